@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Geometry.h"
 #include "platform/types.h"
+
+class CWnd;
 
 namespace automation {
 
@@ -40,5 +43,70 @@ void ClearResponder();
 
 // Used by the message box and the dialog manager of the headless host.
 int Respond(const ModalInfo& info);
+// For modeless windows that show something without waiting for an answer
+// (the progress dialog): logged and matched like a box, but nothing
+// answering is no failure; the result is then 0.
+int Observe(const ModalInfo& info);
+
+// ---- Modal loops -----------------------------------------------------------
+// A modal loop (RunModalLoop: dialogs, and any window run modally) that runs
+// out of messages in the headless host looks for a rule by its window's
+// caption: the rule's callback runs inside the loop (it may type, click,
+// pump and advance the clock), then the loop ends with the rule's code
+// unless the callback ended it. Without a rule the loop asks Respond with
+// kind "dialog" (text: the window's "DialogTemplate" property or class
+// name); its answer is the loop's result.
+void OnDialog(const std::string& captionPart, std::function<void(HWND)> callback, int endCode);
+void RunModalIdle(CWnd* loopOwner);  // called by CWnd::RunModalLoop
+
+// ---- Input (through the host, as real input arrives) -----------------------
+void KeyDown(UINT vk);
+void KeyUp(UINT vk);
+// A key pressed and released, with modifiers held around it.
+void PressKey(UINT vk, bool shift = false, bool ctrl = false, bool alt = false);
+// Windows-1252 text: keys where the US layout has them (the character
+// travels with the key), character events for the rest.
+void TypeText(const std::string& text);
+void TypeChar(unsigned char ch);
+// Mouse actions at a point of a window's client area.
+void MouseMove(HWND hwnd, POINT client);
+void MouseDown(HWND hwnd, POINT client, int button = 0);  // 0 left, 1 right, 2 middle
+void MouseUp(HWND hwnd, POINT client, int button = 0);
+void Click(HWND hwnd, POINT client, int button = 0);
+void DoubleClick(HWND hwnd, POINT client);
+void Wheel(HWND hwnd, POINT client, int delta);
+
+// ---- Running -----------------------------------------------------------------
+// Dispatches every waiting message (input, posted, paint, due timers)
+// through the application's PreTranslateMessage chain; the count handled.
+// A posted WM_QUIT stops the pump and stays posted.
+int PumpUntilIdle();
+// Lets the virtual clock run: timers fire in deadline order, the queue is
+// pumped after each, and the caret blinks.
+void AdvanceClock(DWORD ms);
+DWORD Now();
+
+// ---- Finding and looking -----------------------------------------------------
+HWND FindByCaption(const std::string& caption, HWND under = nullptr);  // exact text
+HWND FindByClass(const std::string& className, HWND under = nullptr);  // without case
+HWND FindById(HWND parent, int id);                                     // any depth
+// The window's pixels (frame included) as they are on its surface.
+bool RenderToPng(HWND hwnd, const std::string& path);
+COLORREF PixelAt(HWND hwnd, int clientX, int clientY);
+
+struct InvalidationRecord {
+  HWND hwnd;
+  bool painted;  // false: invalidated; true: painted (the area BeginPaint handed out)
+  RECT rect;     // client coordinates
+};
+// Log entries for one window (all windows for null), oldest first.
+std::vector<InvalidationRecord> InvalidationLog(HWND hwnd = nullptr);
+void ClearInvalidationLog();
+std::vector<UINT> Beeps();  // MessageBeep types, oldest first
+HCURSOR CurrentCursor();
+
+// Destroys every window and empties the queue, timers, input state and logs:
+// a clean desk between tests.
+void ResetWindows();
 
 }  // namespace automation
