@@ -10,6 +10,8 @@
 #pragma once
 
 #include "platform/base/types.h"
+#include "platform/gfx/SysColors.h"
+#include "platform/host/Keys.h"
 
 // ---- Window messages -------------------------------------------------------
 #define WM_NULL                0x0000
@@ -221,88 +223,6 @@
 #define NM_SETFOCUS            (NM_FIRST - 7)
 #define NM_KILLFOCUS           (NM_FIRST - 8)
 
-// ---- Virtual keys ----------------------------------------------------------
-#define VK_LBUTTON    0x01
-#define VK_RBUTTON    0x02
-#define VK_CANCEL     0x03
-#define VK_MBUTTON    0x04
-#define VK_BACK       0x08
-#define VK_TAB        0x09
-#define VK_CLEAR      0x0C
-#define VK_RETURN     0x0D
-#define VK_SHIFT      0x10
-#define VK_CONTROL    0x11
-#define VK_MENU       0x12
-#define VK_PAUSE      0x13
-#define VK_CAPITAL    0x14
-#define VK_ESCAPE     0x1B
-#define VK_SPACE      0x20
-#define VK_PRIOR      0x21
-#define VK_NEXT       0x22
-#define VK_END        0x23
-#define VK_HOME       0x24
-#define VK_LEFT       0x25
-#define VK_UP         0x26
-#define VK_RIGHT      0x27
-#define VK_DOWN       0x28
-#define VK_SELECT     0x29
-#define VK_PRINT      0x2A
-#define VK_SNAPSHOT   0x2C
-#define VK_INSERT     0x2D
-#define VK_DELETE     0x2E
-#define VK_HELP       0x2F
-// '0'..'9' are 0x30..0x39 and 'A'..'Z' are 0x41..0x5A.
-#define VK_LWIN       0x5B
-#define VK_RWIN       0x5C
-#define VK_APPS       0x5D
-#define VK_NUMPAD0    0x60
-#define VK_NUMPAD1    0x61
-#define VK_NUMPAD2    0x62
-#define VK_NUMPAD3    0x63
-#define VK_NUMPAD4    0x64
-#define VK_NUMPAD5    0x65
-#define VK_NUMPAD6    0x66
-#define VK_NUMPAD7    0x67
-#define VK_NUMPAD8    0x68
-#define VK_NUMPAD9    0x69
-#define VK_MULTIPLY   0x6A
-#define VK_ADD        0x6B
-#define VK_SEPARATOR  0x6C
-#define VK_SUBTRACT   0x6D
-#define VK_DECIMAL    0x6E
-#define VK_DIVIDE     0x6F
-#define VK_F1         0x70
-#define VK_F2         0x71
-#define VK_F3         0x72
-#define VK_F4         0x73
-#define VK_F5         0x74
-#define VK_F6         0x75
-#define VK_F7         0x76
-#define VK_F8         0x77
-#define VK_F9         0x78
-#define VK_F10        0x79
-#define VK_F11        0x7A
-#define VK_F12        0x7B
-#define VK_NUMLOCK    0x90
-#define VK_SCROLL     0x91
-#define VK_LSHIFT     0xA0
-#define VK_RSHIFT     0xA1
-#define VK_LCONTROL   0xA2
-#define VK_RCONTROL   0xA3
-#define VK_LMENU      0xA4
-#define VK_RMENU      0xA5
-#define VK_OEM_1      0xBA
-#define VK_OEM_PLUS   0xBB
-#define VK_OEM_COMMA  0xBC
-#define VK_OEM_MINUS  0xBD
-#define VK_OEM_PERIOD 0xBE
-#define VK_OEM_2      0xBF
-#define VK_OEM_3      0xC0
-#define VK_OEM_4      0xDB
-#define VK_OEM_5      0xDC
-#define VK_OEM_6      0xDD
-#define VK_OEM_7      0xDE
-
 // Key-message lParam bits.
 #define KF_EXTENDED   0x0100
 #define KF_ALTDOWN    0x2000
@@ -475,7 +395,6 @@
 #define MK_SHIFT      0x0004u
 #define MK_CONTROL    0x0008u
 #define MK_MBUTTON    0x0010u
-#define WHEEL_DELTA   120
 
 // ---- Window longs ----------------------------------------------------------
 #define GWL_WNDPROC     (-4)
@@ -555,40 +474,6 @@
 #define SPI_GETWORKAREA          0x0030
 #define SPI_GETWHEELSCROLLLINES  0x0068
 #define SPI_GETNONCLIENTMETRICS  0x0029
-
-// ---- System colours --------------------------------------------------------
-#define COLOR_SCROLLBAR           0
-#define COLOR_BACKGROUND          1
-#define COLOR_DESKTOP             COLOR_BACKGROUND
-#define COLOR_ACTIVECAPTION       2
-#define COLOR_INACTIVECAPTION     3
-#define COLOR_MENU                4
-#define COLOR_WINDOW              5
-#define COLOR_WINDOWFRAME         6
-#define COLOR_MENUTEXT            7
-#define COLOR_WINDOWTEXT          8
-#define COLOR_CAPTIONTEXT         9
-#define COLOR_ACTIVEBORDER        10
-#define COLOR_INACTIVEBORDER      11
-#define COLOR_APPWORKSPACE        12
-#define COLOR_HIGHLIGHT           13
-#define COLOR_HIGHLIGHTTEXT       14
-#define COLOR_BTNFACE             15
-#define COLOR_3DFACE              COLOR_BTNFACE
-#define COLOR_BTNSHADOW           16
-#define COLOR_3DSHADOW            COLOR_BTNSHADOW
-#define COLOR_GRAYTEXT            17
-#define COLOR_BTNTEXT             18
-#define COLOR_INACTIVECAPTIONTEXT 19
-#define COLOR_BTNHIGHLIGHT        20
-#define COLOR_3DHIGHLIGHT         COLOR_BTNHIGHLIGHT
-#define COLOR_3DHILIGHT           COLOR_BTNHIGHLIGHT
-#define COLOR_BTNHILIGHT          COLOR_BTNHIGHLIGHT
-#define COLOR_3DDKSHADOW          21
-#define COLOR_3DLIGHT             22
-#define COLOR_INFOTEXT            23
-#define COLOR_INFOBK              24
-#define COLOR_COUNT               25
 
 // ---- Scroll bars -----------------------------------------------------------
 #define SB_HORZ            0
@@ -721,8 +606,6 @@
 #define CF_UNICODETEXT  13
 
 // ---- Stock cursors and icons (resource ids of LoadCursor/LoadIcon) ---------
-#define MAKEINTRESOURCE(i) (reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(static_cast<WORD>(i))))
-#define IS_INTRESOURCE(p)  ((reinterpret_cast<std::uintptr_t>(p) >> 16) == 0)
 #define IDC_ARROW       MAKEINTRESOURCE(32512)
 #define IDC_IBEAM       MAKEINTRESOURCE(32513)
 #define IDC_WAIT        MAKEINTRESOURCE(32514)
