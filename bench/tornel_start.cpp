@@ -1,7 +1,10 @@
 // tornel's start as the treasurer sees it: the program started as a process
 // on the sample installation and timed until it first presents its main
 // window, with the data (and the program) in the page cache. The headless
-// host ends the process at that first present.
+// host ends the process at that first present; so does the SDL host on a
+// virtual X server (Xvfb, skipped where there is none) once the first
+// window's pixels are on the server: the splash, or the main window when
+// the splash is off.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "common/Settings.h"
+#include "tests/support/XvfbServer.h"
 #include "tools/sampleinst/SampleInstall.h"
 
 namespace {
@@ -43,12 +47,18 @@ void WarmCache(const std::filesystem::path& path) {
 }
 
 // Starts tornel on `home` and waits for it; its exit status, -1 when it
-// could not be started.
-int RunTornel(const std::string& home, const std::string& runtime) {
+// could not be started. With a display it shows its windows there.
+int RunTornel(const std::string& home, const std::string& runtime, const std::string& display = {}) {
   const pid_t pid = ::fork();
   if (pid < 0) return -1;
   if (pid == 0) {
-    ::setenv("KESTROVA_HEADLESS", "1", 1);
+    if (display.empty()) {
+      ::setenv("KESTROVA_HEADLESS", "1", 1);
+    } else {
+      ::unsetenv("KESTROVA_HEADLESS");
+      ::unsetenv("WAYLAND_DISPLAY");
+      ::setenv("DISPLAY", display.c_str(), 1);
+    }
     ::setenv("KESTROVA_EXIT_AT_FIRST_PRESENT", "1", 1);
     ::setenv("KESTROVA_HOME", home.c_str(), 1);
     // A running-copy lock of its own, whatever else runs on the machine.
@@ -61,43 +71,81 @@ int RunTornel(const std::string& home, const std::string& runtime) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void BM_StartToFirstPresent(benchmark::State& state) {
-  const std::string home = MakeFolder("kestrova-bench-home");
-  const std::string runtime = MakeFolder("kestrova-bench-run");
-  if (home.empty() || runtime.empty()) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  InstallOptions options;
-  options.folder = home;
-  options.year = 2026;
-  if (!MakeInstallation(options)) {
-    state.SkipWithError("the sample installation could not be made");
-    return;
-  }
-  // Without the splash window the main window is the first thing shown.
-  const std::string settings = home + "/udata4.dat";
-  if (SettingsSection* s = OpenSettingsSection(settings.c_str(), "OPTWARN")) {
-    PutSettingFlag(s, 'D', 0);
-    CloseSettingsSection(s);
-  }
-  WarmCache(home);
-  WarmCache(KESTROVA_TORNEL_PROGRAM);
-  // One untimed start fills the cache with what the program itself reads.
-  if (RunTornel(home, runtime) != 0) state.SkipWithError("tornel did not reach its first present");
+// A sample installation in temporary folders, removed at the end.
+struct Installation {
+  std::string home = MakeFolder("kestrova-bench-home");
+  std::string runtime = MakeFolder("kestrova-bench-run");
 
+  // Makes the books; the splash shows at the start only when asked for.
+  bool Make(bool splash) {
+    if (home.empty() || runtime.empty()) return false;
+    InstallOptions options;
+    options.folder = home;
+    options.year = 2026;
+    if (!MakeInstallation(options)) return false;
+    const std::string settings = home + "/udata4.dat";
+    if (SettingsSection* s = OpenSettingsSection(settings.c_str(), "OPTWARN")) {
+      PutSettingFlag(s, 'D', splash ? 1 : 0);
+      CloseSettingsSection(s);
+    }
+    WarmCache(home);
+    WarmCache(KESTROVA_TORNEL_PROGRAM);
+    return true;
+  }
+  ~Installation() {
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+    std::filesystem::remove_all(runtime, ec);
+  }
+};
+
+void TimeStarts(benchmark::State& state, const Installation& books, const std::string& display) {
+  // One untimed start fills the cache with what the program itself reads.
+  if (RunTornel(books.home, books.runtime, display) != 0) {
+    state.SkipWithError("tornel did not reach its first present");
+    return;
+  }
   for (auto _ : state) {
-    if (RunTornel(home, runtime) != 0) {
+    if (RunTornel(books.home, books.runtime, display) != 0) {
       state.SkipWithError("tornel did not reach its first present");
       break;
     }
   }
   state.counters["goal_ms"] = kGoalMs;
-  std::error_code ec;
-  std::filesystem::remove_all(home, ec);
-  std::filesystem::remove_all(runtime, ec);
+}
+
+void BM_StartToFirstPresent(benchmark::State& state) {
+  // Without the splash window the main window is the first thing shown.
+  Installation books;
+  if (!books.Make(false)) {
+    state.SkipWithError("the sample installation could not be made");
+    return;
+  }
+  TimeStarts(state, books, {});
 }
 BENCHMARK(BM_StartToFirstPresent)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The start on a real X server: the first window painted, with the splash
+// (argument 1) or without it (0).
+void BM_StartToFirstPaintOnX(benchmark::State& state) {
+  const std::string binary = xvfb::Find();
+  if (binary.empty()) {
+    state.SkipWithError("no Xvfb");
+    return;
+  }
+  xvfb::Server server(binary);
+  if (server.display().empty()) {
+    state.SkipWithError("Xvfb did not start");
+    return;
+  }
+  Installation books;
+  if (!books.Make(state.range(0) != 0)) {
+    state.SkipWithError("the sample installation could not be made");
+    return;
+  }
+  TimeStarts(state, books, server.display());
+}
+BENCHMARK(BM_StartToFirstPaintOnX)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -106,6 +154,6 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("goal: tornel's start to its first painted main window under %.0f ms\n", kGoalMs);
+  std::printf("goal: tornel's start to its first painted window under %.0f ms\n", kGoalMs);
   return 0;
 }
