@@ -108,7 +108,17 @@ static void BM_ConvertCapacityYear(benchmark::State& state) {
   job.ReadOldConfig();
   job.ScanOldData();
   for (auto _ : state) {
-    if (!job.ConvertYear(0)) state.SkipWithError(job.GetErrorText().c_str());
+    if (!job.ConvertYear(0)) {
+      state.SkipWithError(job.GetErrorText().c_str());
+      break;
+    }
+    // The converter never converts over a year that holds data; each run
+    // converts into an empty installation again.
+    state.PauseTiming();
+    std::error_code ec;
+    std::filesystem::remove_all(year.newFolder, ec);
+    std::filesystem::create_directories(year.newFolder, ec);
+    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_ConvertCapacityYear)->Unit(benchmark::kMillisecond);

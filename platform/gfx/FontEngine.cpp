@@ -8,12 +8,14 @@
 #include FT_ADVANCES_H
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/Codepage.h"
@@ -27,12 +29,45 @@ struct LoadedFace {
   cairo_font_face_t* cairo = nullptr;
 };
 
+// What a realized font depends on: the logical font's fields up to its face,
+// the face name up to its end, and the two scales. Text drawing asks for a
+// font for every string it draws, so the key is built and hashed without
+// formatting any text. Scales are kept to a millionth, so that two scales
+// worked out by different routes to the same value share their font.
+struct RealizeKey {
+  unsigned char bytes[offsetof(LOGFONT, lfFaceName) + LF_FACESIZE] = {};
+  long long scaleX = 0;
+  long long scaleY = 0;
+
+  RealizeKey(const LOGFONT& lf, double sx, double sy) {
+    std::memcpy(bytes, &lf, offsetof(LOGFONT, lfFaceName));
+    const size_t faceLen = strnlen(lf.lfFaceName, LF_FACESIZE);
+    std::memcpy(bytes + offsetof(LOGFONT, lfFaceName), lf.lfFaceName, faceLen);
+    scaleX = std::llround(sx * 1e6);
+    scaleY = std::llround(sy * 1e6);
+  }
+  bool operator==(const RealizeKey& o) const {
+    return scaleX == o.scaleX && scaleY == o.scaleY && std::memcmp(bytes, o.bytes, sizeof bytes) == 0;
+  }
+};
+
+struct RealizeKeyHash {
+  size_t operator()(const RealizeKey& k) const {
+    // FNV-1a over the bytes, then the scales mixed in.
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : k.bytes) h = (h ^ c) * 1099511628211ull;
+    h ^= static_cast<uint64_t>(k.scaleX) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<uint64_t>(k.scaleY) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+
 struct Engine {
   FcConfig* config = nullptr;
   FT_Library library = nullptr;
   std::map<std::string, LoadedFace> faces;      // by file path and index
   std::map<std::string, std::string> matches;   // by face, bold, italic
-  std::map<std::string, std::unique_ptr<RealizedFont>> realized;
+  std::unordered_map<RealizeKey, std::unique_ptr<RealizedFont>, RealizeKeyHash> realized;
 
   Engine() {
     config = FcConfigCreate();
@@ -165,13 +200,9 @@ std::string FamilyOf(const char* face) {
 
 const RealizedFont& Realize(const LOGFONT& lf, double scaleX, double scaleY) {
   Engine& e = GetEngine();
-  const std::string face = FaceFor(lf);
-  std::string key(reinterpret_cast<const char*>(&lf), offsetof(LOGFONT, lfFaceName));
-  key += face;
-  char scales[64];
-  std::snprintf(scales, sizeof scales, "|%.6g|%.6g", scaleX, scaleY);
-  key += scales;
+  const RealizeKey key(lf, scaleX, scaleY);
   if (auto it = e.realized.find(key); it != e.realized.end()) return *it->second;
+  const std::string face = FaceFor(lf);
 
   auto f = std::make_unique<RealizedFont>();
   f->weight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
