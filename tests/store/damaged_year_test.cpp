@@ -563,7 +563,7 @@ TEST_F(Robustness, AFileCutInsideARecordOpensWhatIsWholeAndSaysSo) {
       {"equip408.dat", kEquipmentRecordSize},  {"fos408.dat", kFriendRecordSize},
       {"scout408.dat", kMemberRecordSize},     {"split408.dat", kSplitRecordSize},
       {"subac408.dat", kSubAccountRecordSize}, {"suppt408.dat", kSupportLineRecordSize},
-      {"trans408.dat", kTransactionRecordSize}};
+      {"trans408.dat", kTransactionRecordSize}, {"sched408.dat", kScheduleRecordSize}};
   for (const FileKind& kind : loaded) {
     const size_t size = static_cast<size_t>(fixture::FileSize(pristine_ + "/" + kind.name));
     const size_t rec = static_cast<size_t>(kind.recordSize);
