@@ -1,5 +1,9 @@
 #include "app/OneInst.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "platform/base/Kernel.h"
@@ -15,9 +19,42 @@ constexpr DWORD kInvalidHandle = 6;
 COneInst::~COneInst() {
   if (listening_) shell::StopListening();
   if (mutex_) ::CloseHandle(mutex_);
+  if (folderLock_ >= 0) ::close(folderLock_);
+}
+
+int COneInst::LockFolder(int activate) {
+  if (folder_.empty()) return 1;
+  const std::string path = folder_ + "/" + kFolderLockName;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // A folder where no lock file can be made (read-only) holds no books a
+  // second copy could write to.
+  if (fd < 0) return 1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    folderLock_ = fd;
+    return 1;
+  }
+  // The running copy wrote where it listens into the lock file; its
+  // runtime folder may differ from ours.
+  char where[4096] = {};
+  const ssize_t n = ::pread(fd, where, sizeof where - 1, 0);
+  ::close(fd);
+  if (activate && n > 0) shell::AskRunningCopyAtToRaise(std::string(where, static_cast<std::size_t>(n)), name_);
+  return 0;
+}
+
+void COneInst::TellWhereWeListen() {
+  if (folderLock_ < 0) return;
+  const std::string where = shell::ListeningSocketPath();
+  if (::ftruncate(folderLock_, 0) == 0 && !where.empty()) {
+    const ssize_t n = ::pwrite(folderLock_, where.data(), where.size(), 0);
+    (void)n;  // without it a second copy is still refused, only not raising this one
+  }
 }
 
 int COneInst::Check(int activate) {
+  // The lock of the program folder keeps a second copy off the same books
+  // whatever its runtime folder, so it comes before the per-user mutex.
+  if (!LockFolder(activate)) return 0;
   const std::string mutexName = name_ + "_COneInst_Mutex";
   mutex_ = ::CreateMutex(nullptr, TRUE, mutexName.c_str());
   const DWORD error = ::GetLastError();
@@ -25,9 +62,12 @@ int COneInst::Check(int activate) {
     // The running copy is another process: it finds its own window by the
     // title and raises it when asked over its socket.
     if (activate) shell::AskRunningCopyToRaise(name_, name_);
+    if (folderLock_ >= 0) ::close(folderLock_);
+    folderLock_ = -1;
     return 0;
   }
   listening_ = shell::ListenForSecondStarts(name_);
+  TellWhereWeListen();
   return 1;
 }
 

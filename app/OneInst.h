@@ -14,8 +14,12 @@ class COneInst {
   COneInst& operator=(const COneInst&) = delete;
 
   void SetName(const char* name) { name_ = name ? name : ""; }
+  // The program folder whose books this copy works on: Check also locks it
+  // (a lock file in it, held until the guard is destroyed).
+  void SetFolder(const char* folder) { folder_ = folder ? folder : ""; }
   // 1 when no other copy runs (this copy then answers later starts); 0
-  // when one does, after raising its main window when `activate` is set.
+  // when one does, on the same program folder or under the same runtime
+  // folder, after raising its main window when `activate` is set.
   int Check(int activate);
   // Enumeration callback: stops (0) at the first window whose title holds
   // the guard's name, keeping it in the guard.
@@ -23,7 +27,15 @@ class COneInst {
   HWND FoundWindow() const { return window_; }
 
  private:
+  static constexpr const char* kFolderLockName = "tornel.lock";
+  // 0 when another copy holds the program folder's lock.
+  int LockFolder(int activate);
+  // Writes this copy's socket into the folder's lock file for later starts.
+  void TellWhereWeListen();
+
   std::string name_;
+  std::string folder_;
+  int folderLock_ = -1;
   HANDLE mutex_ = nullptr;
   HWND window_ = nullptr;
   bool listening_ = false;

@@ -217,6 +217,7 @@ BOOL CTornelApp::InitInstance() {
   if (!InitFileNames()) return FALSE;
   COneInst& guard = m_oneInst;
   guard.SetName(ProgramTitle);
+  guard.SetFolder(ProgramFolder);
   if (!guard.Check(1)) return FALSE;
   // A year operation stopped part-way (a restore, a rollover) is finished
   // or undone before anything opens the year; only the one running copy

@@ -19,7 +19,21 @@ std::string TrimBlanks(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-bool HasLineEnd(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+// The reader splits lines at line feeds only, so a carriage return inside a
+// value reads back as it stands; a line feed would forge a line of its own.
+bool HasLineEnd(const std::string& s) { return s.find('\n') != std::string::npos; }
+
+// Reads one line whole, however long, so the tail of a long value is never
+// taken for a setting of its own.  False at the end of the file.
+bool ReadLine(FILE* f, std::string* line) {
+  line->clear();
+  int c;
+  while ((c = std::fgetc(f)) != EOF) {
+    if (c == '\n') return true;
+    line->push_back(static_cast<char>(c));
+  }
+  return !line->empty();
+}
 
 }  // namespace
 
@@ -32,10 +46,9 @@ int ReadUnitSettings(const std::string& path, UnitSettings* out, std::string* er
     if (error) *error = "Failed open: " + path;
     return 0;
   }
-  char buf[1024];
   int ok = 1;
-  while (std::fgets(buf, sizeof buf, f)) {
-    std::string line(buf);
+  std::string line;
+  while (ReadLine(f, &line)) {
     std::size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
     CString key(TrimBlanks(line.substr(0, eq)).c_str());

@@ -1,9 +1,12 @@
 // Loading a fiscal year's record files into the key tables.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -82,11 +85,19 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
     if (got < static_cast<size_t>(block)) break;
   }
   int result = 1;
+  struct stat st {};
   if (std::ferror(handle)) {
     // A load that stops short must not pass for a whole one.
     ShowStoreError(ERR_READ, path, MSG_FATAL);
     result = 0;
-  } else if (total > capacity) {
+  } else if (::fstat(fileno(handle), &st) == 0 && st.st_size % size != 0) {
+    // A file cut inside a record (a disk that filled, a copy stopped
+    // part-way): the whole records open, and the user learns what was left.
+    const std::string note = std::string(path) + " ends in a record cut short: the " +
+                             std::to_string(st.st_size % size) + " bytes after its last whole record are left out.";
+    DispMessage(note.c_str(), MSG_ERROR);
+  }
+  if (result && total > capacity) {
     ShowStoreError(ERR_TOO_MANY, w.count, MSG_ERROR);
     if (overCapacityIsFatal) result = 0;
   }

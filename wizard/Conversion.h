@@ -183,6 +183,10 @@ class CConversion {
   int Finish();
   std::string YearYY(int yearIndex) const;
   void NoteCut(int yearIndex, const char* what, int count, const std::string& limit);
+  // Fails the year's converter when `count` records of `fileType` were found
+  // damaged in the way `what` says.
+  int FailDamaged(int yearIndex, int fileType, int count, const std::string& what);
+  bool IsYearAccount(int number) const;
 
   std::string adultSubunit_;
   int appType_ = 5;
@@ -209,6 +213,9 @@ class CConversion {
   std::string statusFile_;
   std::string driveRoot_;
   std::string unitNumber_;
+  // The numbers of the live accounts of the year being converted, which its
+  // transactions and support lines must name.
+  std::vector<int> yearAccounts_;
   int newVersion_ = 4;
   int oldVersion_ = 0;
   int statusFlags_ = 0;

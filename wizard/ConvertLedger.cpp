@@ -31,11 +31,18 @@ int CConversion::ConvertAccounts(int y) {
   // Version 1 gains the Reserve Allocation account, which counts against
   // the main program's limit.
   const int limit = version == 1 ? kCapAccounts - 1 : kCapAccounts;
-  int read = 0;
+  int read = 0, badNumbers = 0;
+  yearAccounts_.clear();
+  if (version == 1) yearAccounts_.push_back(900);
   auto map = [&](const BYTE* o, BYTE* out) {
     if (++read > limit) return 0;
     AccountRecord a = Cleared<AccountRecord>();
     a.number = OldI16(o, 0);
+    if (o[28] == kStatusLive) {
+      // The main program numbers accounts from 1 to 999.
+      if (a.number < 1 || a.number > 999) ++badNumbers;
+      yearAccounts_.push_back(a.number);
+    }
     SetText(a.name, OldText(o, 2, 26).c_str());
     a.status = static_cast<char>(o[28]);
     a.openingBalance = OldMoney(version, o, 30);
@@ -67,6 +74,7 @@ int CConversion::ConvertAccounts(int y) {
   }
   int ok = ConvertRecords(y, kFileAcct, 46, kAccountRecordSize, map, tail);
   NoteCut(y, "accounts", read - limit, std::to_string(kCapAccounts));
+  if (ok) ok = FailDamaged(y, kFileAcct, badNumbers, "account numbers are outside 1 to 999");
   return ok;
 }
 
@@ -92,7 +100,7 @@ int CConversion::ConvertReserves(int y) {
     ReserveRecord r = Cleared<ReserveRecord>();
     r.memberRow = OldI16(o, 0);
     r.account = OldI16(o, 2);
-    r.amount = OldI32(o, 4);
+    r.amount = wiz::CheckedCents(OldI32(o, 4));
     Pack(r, out);
     return 1;
   });
@@ -132,15 +140,15 @@ int CConversion::ConvertEquipment(int y) {
       e.status = static_cast<char>(o[v3 ? 37 : 35]);
       e.condition = static_cast<char>(o[v3 ? 38 : 36]);
       SetDate(e.dateRemoved, version, OldText(o, v3 ? 39 : 37, v3 ? 9 : 7));
-      e.openingValue = OldI32(o, v3 ? 48 : 44);
-      e.price = OldI32(o, v3 ? 52 : 48);
+      e.openingValue = wiz::CheckedCents(OldI32(o, v3 ? 48 : 44));
+      e.price = wiz::CheckedCents(OldI32(o, v3 ? 52 : 48));
       e.quantity = OldI16(o, v3 ? 56 : 52);
       std::string remarks;
       for (int i = 0; i < 4; ++i) remarks += OldText(o, (v3 ? 58 : 54) + 51 * i, 51);
       SetText(e.remarks, remarks.c_str());
-      e.replacementCost = OldI32(o, v3 ? 262 : 258);
+      e.replacementCost = wiz::CheckedCents(OldI32(o, v3 ? 262 : 258));
       e.lineKey = v3 ? OldI32(o, 266) : OldI16(o, 262);
-      e.currentValue = OldI32(o, v3 ? 270 : 264);
+      e.currentValue = wiz::CheckedCents(OldI32(o, v3 ? 270 : 264));
       e.fiscalYear = OldI16(o, v3 ? 274 : 268);
     }
     Pack(e, out);
@@ -199,7 +207,7 @@ int CConversion::ConvertFriends(int y) {
       wiz::CountBadAmount();
       sum = 0;
     }
-    f.total = v3 ? OldI32(o, 28) : static_cast<LONG>(sum);
+    f.total = v3 ? wiz::CheckedCents(OldI32(o, 28)) : static_cast<LONG>(sum);
     Pack(f, out);
     return 1;
   };

@@ -106,8 +106,8 @@ int CConversion::ConvertMembers(int y) {
         PutText(out + 150, 9, OldText(o, youth ? 150 : 156, 9).c_str());
         PutText(out + 160, 30, name.c_str());
       }
-      PutI32(out + 320, OldI32(o, 320));
-      PutI32(out + 324, OldI32(o, 324));
+      PutI32(out + 320, wiz::CheckedCents(OldI32(o, 320)));
+      PutI32(out + 324, wiz::CheckedCents(OldI32(o, 324)));
       PutI32(out + 328, OldI16(o, 328));
       PutI32(out + 332, 1);
       PutI32(out + 336, kind);
@@ -149,8 +149,8 @@ int CConversion::ConvertMembers(int y) {
         SetText(m.workExt, OldText(o, L.text2, 6).c_str());
       }
     }
-    m.openingBalance = version == 1 ? wiz::ToCents(OldFloat(o, L.opening)) : OldI32(o, L.opening);
-    m.currentBalance = version == 1 ? wiz::ToCents(OldFloat(o, L.current)) : OldI32(o, L.current);
+    m.openingBalance = version == 1 ? wiz::ToCents(OldFloat(o, L.opening)) : wiz::CheckedCents(OldI32(o, L.opening));
+    m.currentBalance = version == 1 ? wiz::ToCents(OldFloat(o, L.current)) : wiz::CheckedCents(OldI32(o, L.current));
     m.transCount = OldI16(o, L.count);
     m.passbook = 1;
     SetText(m.dateLeft, wiz::ExpandOldDate(OldText(o, L.quit, 7).c_str()).c_str());

@@ -4,6 +4,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 
 #include <vector>
@@ -115,6 +116,17 @@ void CConversion::CloseBoth(FILE* in, NewFile& out) {
   if (out.IsOpen() && !out.Close() && lastError_.empty()) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, out.Name()));
 }
 
+int CConversion::FailDamaged(int y, int fileType, int count, const std::string& what) {
+  if (count <= 0) return 1;
+  lastError_.clear();
+  Fail(OldFilePath(y, fileType) + " is damaged: " + std::to_string(count) + " " + what);
+  return Finish();
+}
+
+bool CConversion::IsYearAccount(int number) const {
+  return std::find(yearAccounts_.begin(), yearAccounts_.end(), number) != yearAccounts_.end();
+}
+
 int CConversion::ConvertRecords(int y, int fileType, int oldSize, int newSize, const RecordMapper& map,
                                 const RecordTail& tail) {
   lastError_.clear();
@@ -135,6 +147,11 @@ int CConversion::ConvertRecords(int y, int fileType, int oldSize, int newSize, c
          std::to_string(oldSize) + "-byte records");
     return Finish();
   }
+  // A year without accounts, members or transactions may be new, or may
+  // have lost its file: the status page says which file held nothing.
+  if (!hasOld && (fileType == kFileAcct || fileType == kFileScout || fileType == kFileTrans))
+    AddStatusNote(years_[static_cast<std::size_t>(y)] + " " + oldName + ":	" +
+                  (oldBytes > 0 || FileExists(oldName.c_str()) ? "empty" : "missing") + ", nothing converted from it");
   if (!hasOld && !tail) {
     CreateEmpty(newName);
     return Finish();
@@ -158,8 +175,7 @@ int CConversion::ConvertRecords(int y, int fileType, int oldSize, int newSize, c
     }
   }
   if (const int bad = wiz::TakeBadAmounts(); bad > 0 && lastError_.empty())
-    Fail(oldName + " is damaged: " + std::to_string(bad) +
-         " amounts are no number or beyond +-21,474,836.47");
+    Fail(wiz::BadAmountsText(oldName, bad));
   if (lastError_.empty() && tail && out.IsOpen()) tail(out);
   CloseBoth(in, out);
   return Finish();

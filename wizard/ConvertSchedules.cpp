@@ -62,7 +62,7 @@ int CConversion::ConvertSchedules(int y) {
       std::string date = OldText(o, 41 + dateWidth * i, dateWidth);
       if (date.empty()) continue;
       SetText(s.dueDates[i], v3 ? date.c_str() : wiz::ExpandOldDate(date.c_str()).c_str());
-      s.amounts[i] = OldI32(o, amounts + 4 * i);
+      s.amounts[i] = wiz::CheckedCents(OldI32(o, amounts + 4 * i));
     }
     Pack(s, out);
     return 1;
@@ -75,8 +75,8 @@ int CConversion::ConvertParticipants(int y) {
       ParticipantRecord p = Cleared<ParticipantRecord>();
       p.scheduleRow = OldI16(o, 0);
       p.memberRow = OldI16(o, 2);
-      p.initialOwed = OldI32(o, 4);
-      p.initialPaid = OldI32(o, 8);
+      p.initialOwed = wiz::CheckedCents(OldI32(o, 4));
+      p.initialPaid = wiz::CheckedCents(OldI32(o, 8));
       Pack(p, out);
       return 1;
     });
@@ -90,6 +90,7 @@ int CConversion::ConvertParticipants(int y) {
   const std::string memberName = OldFilePath(y, kFileScout);
   FILE* in = nullptr;
   NewFile out;
+  wiz::TakeBadAmounts();
   if (OpenBoth(memberName, in, newName, out)) {
     BYTE rec[216];
     // Rows past the member limit were not converted.
@@ -108,6 +109,10 @@ int CConversion::ConvertParticipants(int y) {
       if (!out.Write(bytes, sizeof bytes)) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, newName));
     }
   }
+  // An amount owed that is no number is damage of the member file, never
+  // an amount of nothing owed.
+  if (const int bad = wiz::TakeBadAmounts(); bad > 0 && lastError_.empty())
+    Fail(wiz::BadAmountsText(memberName, bad));
   CloseBoth(in, out);
   return Finish();
 }

@@ -19,7 +19,7 @@ using wiz::OldText;
 int CConversion::ConvertTransactions(int y) {
   const int version = oldVersion_;
   const int d = version == 3 ? 2 : 0;  // version 3's longer date shifts the rest
-  int numbersCut = 0;
+  int numbersCut = 0, badDates = 0, unknownAccounts = 0;
   int ok = ConvertRecords(y, kFileTrans, version == 3 ? 78 : 76, kTransactionRecordSize,
                           [&](const BYTE* o, BYTE* out) {
     TransactionRecord t = Cleared<TransactionRecord>();
@@ -42,16 +42,23 @@ int CConversion::ConvertTransactions(int y) {
     t.amount = OldMoney(version, o, 68 + d);
     t.cleared = OldI16(o, 72 + d);
     t.multiLine = OldI16(o, 74 + d);
+    if (t.status == kStatusLive) {
+      if (!wiz::IsValidDate(t.date)) ++badDates;
+      if (!IsYearAccount(t.account)) ++unknownAccounts;
+    }
     Pack(t, out);
     return 1;
   });
   NoteCut(y, "transaction numbers", numbersCut, "8 characters");
+  if (ok) ok = FailDamaged(y, kFileTrans, badDates, "transaction dates are no valid dates");
+  if (ok) ok = FailDamaged(y, kFileTrans, unknownAccounts, "transactions name an account the year does not have");
   return ok;
 }
 
 int CConversion::ConvertSupportTrans(int y) {
   const int version = oldVersion_;
-  return ConvertRecords(y, kFileSuppt, version == 1 ? 40 : 48, kSupportLineRecordSize, [&](const BYTE* o, BYTE* out) {
+  int unknownAccounts = 0;
+  int ok = ConvertRecords(y, kFileSuppt, version == 1 ? 40 : 48, kSupportLineRecordSize, [&](const BYTE* o, BYTE* out) {
     SupportLineRecord s = Cleared<SupportLineRecord>();
     s.id = OldI16(o, 0);
     s.line = OldI16(o, 2);
@@ -66,17 +73,20 @@ int CConversion::ConvertSupportTrans(int y) {
     } else {
       s.reserveAccount = OldI16(o, 6);
       s.status = static_cast<char>(o[8]);
-      s.amount = OldI32(o, 10);
+      s.amount = wiz::CheckedCents(OldI32(o, 10));
       s.factor = OldI16(o, 14);
-      s.reserveAmount = OldI32(o, 16);
+      s.reserveAmount = wiz::CheckedCents(OldI32(o, 16));
       s.reserveFactor = OldI16(o, 20);
       s.cleared = OldI16(o, 22);
       s.split = OldI16(o, 24);
       SetText(s.remarks, OldText(o, 26, 22).c_str());
     }
+    if (s.status == kStatusLive && !IsYearAccount(s.account)) ++unknownAccounts;
     Pack(s, out);
     return 1;
   });
+  if (ok) ok = FailDamaged(y, kFileSuppt, unknownAccounts, "support lines name an account the year does not have");
+  return ok;
 }
 
 int CConversion::ConvertSplits(int y) {
@@ -122,15 +132,15 @@ int CConversion::ConvertSubAccounts(int y) {
     if (version == 3) {
       s.lineKey = OldI32(o, 0);
       s.units = OldI16(o, 4);
-      s.cash = OldI32(o, 6);
-      s.accountAmount = OldI32(o, 10);
+      s.cash = wiz::CheckedCents(OldI32(o, 6));
+      s.accountAmount = wiz::CheckedCents(OldI32(o, 10));
       s.memberRow = OldI16(o, 14);
     } else {
       s.lineKey = OldI16(o, 0);
       s.units = OldI16(o, 2);
       if (version == 2) {
-        s.cash = OldI32(o, 4);
-        s.accountAmount = OldI32(o, 8);
+        s.cash = wiz::CheckedCents(OldI32(o, 4));
+        s.accountAmount = wiz::CheckedCents(OldI32(o, 8));
         s.memberRow = OldI16(o, 12);
       } else {
         LONG cents = wiz::ToCents(OldFloat(o, 4));

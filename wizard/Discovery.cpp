@@ -112,7 +112,7 @@ int CConversion::ReadOldConfig() {
   } else if (!SetOldVersion(found)) {
     oldFolder_.clear();
   } else if (FILE* f = std::fopen(name.c_str(), "rb")) {
-    std::string line, key, value;
+    std::string line, key, value, fiscalYear;
     std::vector<std::pair<std::string, std::string>> entries;
     while (wiz::ReadTextLine(f, line, 258)) {
       line = wiz::Trim(wiz::ToUpper(line), true, true);
@@ -130,8 +130,15 @@ int CConversion::ReadOldConfig() {
         entries.emplace_back(text, MapOldPath(value.substr(slash + 1)));
       } else if (key == "IMPORT DIRECTORY") {
         importFolder_ = value;
+      } else if (key == "FISCAL YEAR") {
+        int year = std::atoi(value.c_str());
+        if (year < 100) year = ExpandYear(year);
+        fiscalYear = std::to_string(year);
       }
     }
+    // Every line of a whole file ends with its line end: a file cut short
+    // may have lost the years after the cut.
+    const bool cut = std::fseek(f, -1, SEEK_END) == 0 && std::fgetc(f) != '\n';
     std::fclose(f);
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -142,6 +149,12 @@ int CConversion::ReadOldConfig() {
     // Nothing to convert is no installation ready for use.
     if (years_.empty()) {
       Fail("The old configuration file names no fiscal year:  " + name);
+      oldFolder_.clear();
+    } else if (cut) {
+      Fail(name + " is damaged: its last line is cut short");
+      oldFolder_.clear();
+    } else if (!fiscalYear.empty() && std::find(years_.begin(), years_.end(), fiscalYear) == years_.end()) {
+      Fail(name + " is damaged: its current fiscal year " + fiscalYear + " has no data folder");
       oldFolder_.clear();
     }
   } else {

@@ -40,7 +40,7 @@ float OldFloat(const BYTE* rec, int off) {
 }
 
 LONG OldMoney(int version, const BYTE* rec, int off) {
-  return version == 1 ? ToCents(OldFloat(rec, off)) : OldI32(rec, off);
+  return static_cast<LONG>(version == 1 ? ToCents(OldFloat(rec, off)) : CheckedCents(OldI32(rec, off)));
 }
 
 std::string OldText(const BYTE* rec, int off, int width) {

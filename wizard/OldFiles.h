@@ -29,7 +29,8 @@ inline LONG OldI32(const BYTE* rec, int off) {
 float OldFloat(const BYTE* rec, int off);
 // A text field of `width` bytes, cut at its terminator (or the width).
 std::string OldText(const BYTE* rec, int off, int width);
-// Money of an old record: float dollars in version 1, int32 cents after.
+// Money of an old record: float dollars in version 1, int32 cents after;
+// a value out of range counts as a bad amount (wiz::ToCents).
 LONG OldMoney(int version, const BYTE* rec, int off);
 
 // A record of the new layout with every field zero.

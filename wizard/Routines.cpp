@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "common/Dates.h"
 #include "common/FileUtil.h"
@@ -175,12 +177,23 @@ int ValidatePath(std::string& path, int flags, std::string& message) {
 
 namespace {
 int badAmounts = 0;
+// A stored amount holds at most +-21,474,836.46: the integer's own extremes
+// are what a damaged field reads as.
+constexpr long kMaxCents = 2147483646L;
 }  // namespace
 
+long CheckedCents(long cents) {
+  if (cents > kMaxCents || cents < -kMaxCents) {
+    ++badAmounts;
+    return 0;
+  }
+  return cents;
+}
+
 long ToCents(float dollars) {
-  // A stored amount holds at most +-21,474,836.47: anything else (no
-  // number, or beyond) is damage, never a value to wrap into one.
-  constexpr double kMaxDollars = 21474836.47;
+  // Anything that is no number or beyond the stored range is damage, never
+  // a value to wrap into one.
+  constexpr double kMaxDollars = kMaxCents / 100.0;
   double d = dollars;
   if (!std::isfinite(d) || std::fabs(d) > kMaxDollars + 0.004) {
     ++badAmounts;
@@ -192,10 +205,26 @@ long ToCents(float dollars) {
 
 void CountBadAmount() { ++badAmounts; }
 
+std::string BadAmountsText(const std::string& file, int bad) {
+  return file + " is damaged: " + std::to_string(bad) + " amounts are no number or beyond +-21,474,836.46";
+}
+
 int TakeBadAmounts() {
   const int n = badAmounts;
   badAmounts = 0;
   return n;
+}
+
+bool IsValidDate(const char* yyyymmdd) {
+  if (!yyyymmdd || std::strlen(yyyymmdd) != 8) return false;
+  for (int i = 0; i < 8; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(yyyymmdd[i]))) return false;
+  const int year = std::atoi(std::string(yyyymmdd, 4).c_str());
+  const int month = std::atoi(std::string(yyyymmdd + 4, 2).c_str());
+  const int day = std::atoi(yyyymmdd + 6);
+  if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+  const int length = month == 2 && IsLeapYear(year) ? 29 : MonthLengths[month - 1];
+  return day <= length;
 }
 
 std::string ExpandOldDate(const char* yymmdd) {

@@ -54,12 +54,19 @@ enum PathFlags {
 int ValidatePath(std::string& path, int flags, std::string& message);
 
 // Old money of version 1: float dollars to cents, halves away from zero.
-// An amount that is no number or beyond +-21,474,836.47 gives 0 and is
+// An amount that is no number or beyond +-21,474,836.46 gives 0 and is
 // counted: TakeBadAmounts returns the count since its last call.
 long ToCents(float dollars);
+// Old money of versions 2 and 3, integer cents: the two extremes of the
+// integer (no sum or negation of them fits) are damage, counted as above.
+long CheckedCents(long cents);
 int TakeBadAmounts();
 // Counts an amount out of range found elsewhere (a total that overflows).
 void CountBadAmount();
+// The message of an old file holding `bad` such amounts.
+std::string BadAmountsText(const std::string& file, int bad);
+// A yyyymmdd date of the calendar (no empty one).
+bool IsValidDate(const char* yyyymmdd);
 // yymmdd to yyyymmdd (years above 50 in the 1900s); empty stays empty.
 std::string ExpandOldDate(const char* yymmdd);
 // The fiscal year + 1 when the month index lies before the start month.

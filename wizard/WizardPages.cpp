@@ -212,10 +212,12 @@ void StartPage::Activate(const CConversion&) {
 
 bool StartPage::Next(CConversion& job) const {
   SetWaitCursor(1);
-  int ok = job.ConvertAll();
+  job.ConvertAll();
   SetWaitCursor(0);
-  // The run has shown its failure already; the page only stays.
-  return ok != 0;
+  // The run has shown its failure already and went through every year: a
+  // damaged year is an error of that year on the status page, and running
+  // again from here would only meet the same damage.
+  return true;
 }
 
 void StatusPage::Activate(const CConversion& job) {

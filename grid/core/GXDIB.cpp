@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,13 @@ WORD U16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 bool IsIntResource(LPCTSTR name) { return reinterpret_cast<std::uintptr_t>(name) < 0x10000; }
 
 // A global-memory DIB as 32-bit top-down pixels (blue, green, red, 0).
+// The rows of a header's signed height (negative: stored top-down); the
+// most negative height has no positive counterpart and gives none.
+int RowsOf(LONG rawHeight) {
+  if (rawHeight == std::numeric_limits<LONG>::min()) return 0;
+  return rawHeight < 0 ? -rawHeight : rawHeight;
+}
+
 bool DecodeDib(HGLOBAL dib, int& width, int& height, std::vector<BYTE>& pixels) {
   const SIZE_T size = ::GlobalSize(dib);
   const BYTE* p = static_cast<const BYTE*>(::GlobalLock(dib));
@@ -38,7 +46,7 @@ bool DecodeDib(HGLOBAL dib, int& width, int& height, std::vector<BYTE>& pixels) 
   if (size >= kHeaderSize && I32(p) >= 40) {
     width = I32(p + 4);
     const LONG rawHeight = I32(p + 8);
-    height = rawHeight < 0 ? -rawHeight : rawHeight;
+    height = RowsOf(rawHeight);
     const int bits = U16(p + 14);
     const LONG compression = I32(p + 16);
     const int colors = GXDIBNumColors(p);
@@ -188,7 +196,7 @@ BOOL CGXDIB::Attach(HGLOBAL dib) {
   if (p == nullptr) return FALSE;
   colors_ = GXDIBNumColors(p);
   width_ = I32(p + 4);
-  height_ = std::abs(static_cast<int>(I32(p + 8)));
+  height_ = RowsOf(I32(p + 8));
   ::GlobalUnlock(dib);
   handle_ = dib;
   isGdiObject_ = FALSE;

@@ -17,6 +17,12 @@ namespace {
 
 constexpr std::uint32_t kWhite = 0x00FFFFFFu;
 
+// Bounds of a BMP file read from disk: a picture larger than any screen the
+// program draws on (a background picture included) is refused rather than
+// read whole into memory.
+constexpr std::uint64_t kMaxBmpPixels = 8192ull * 8192ull;
+constexpr std::streamoff kMaxBmpFileBytes = 4 * static_cast<std::streamoff>(kMaxBmpPixels) + 65536;
+
 int RowBytes(int width, int bpp) { return ((width * bpp + 15) / 16) * 2; }
 
 GdiObjectImpl* NewBitmapImpl(int width, int height, int bpp) {
@@ -100,9 +106,13 @@ HBITMAP DecodeBmp(const std::vector<unsigned char>& bytes) {
   // order).
   if (compression != 0 && !(compression == 3 && bpp == 32)) return nullptr;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return nullptr;
+  // A top-down file stores its height negated; the most negative height has
+  // no positive counterpart and is refused with the other sizes out of range.
   const bool topDown = height < 0;
-  if (height < 0) height = -height;
-  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
+  const std::int64_t rows = topDown ? -static_cast<std::int64_t>(height) : height;
+  if (width <= 0 || rows <= 0 || width > 32767 || rows > 32767) return nullptr;
+  height = static_cast<std::int32_t>(rows);
+  if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxBmpPixels) return nullptr;
 
   std::vector<std::uint32_t> palette;
   if (bpp <= 8) {
@@ -180,9 +190,13 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 
 HBITMAP LoadBitmapFile(const char* path) {
   if (!path) return nullptr;
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return nullptr;
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::streamoff size = in.tellg();
+  if (size < 0 || size > kMaxBmpFileBytes) return nullptr;
+  in.seekg(0);
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
   return DecodeBmp(bytes);
 }
 

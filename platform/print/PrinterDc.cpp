@@ -2,6 +2,8 @@
 #include "platform/print/PrinterDc.h"
 
 #include <cairo-pdf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -74,6 +76,16 @@ HDC MakePrinterDC(LPCSTR device, LPCSTR output, const DEVMODE* devMode) {
   return dc;
 }
 
+// Creates the file, or takes an existing one, readable and writable by the
+// user alone before anything is written into it.
+bool MakePrivateFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool made = ::fchmod(fd, 0600) == 0;
+  ::close(fd);
+  return made;
+}
+
 void EndSurface(HDC dc, Job* job) {
   SetPrinterSurface(dc, nullptr);
   cairo_surface_finish(job->surface);
@@ -107,6 +119,13 @@ int StartDoc(HDC dc, const DOCINFO* info) {
     if (fd < 0) return Fail("Cannot make a spool file in the temporary folder.");
     close(fd);
     job->path = pattern;
+  }
+  // A report printed to a file holds the books' figures: the file is the
+  // user's alone, like every file of the books (the spool file already is).
+  if (!job->temporary && !MakePrivateFile(job->path)) {
+    const std::string path = job->path;
+    job->path.clear();
+    return Fail("Cannot write the file \"" + path + "\".");
   }
   const PrinterPage* page = PrinterPageOf(dc);
   const double w = page->physWidth * 72.0 / page->dpiX, h = page->physHeight * 72.0 / page->dpiY;

@@ -31,11 +31,31 @@ std::set<MutexHandle*>& Live() {
 
 namespace shell {
 
+namespace {
+constexpr int kRuntimeFolderTries = 8;
+}  // namespace
+
+bool TakePrivateFolder(const std::string& path) {
+  mkdir(path.c_str(), 0700);
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
 std::string RuntimeFolder() {
   const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-  std::string dir = xdg && *xdg ? std::string(xdg) + "/kestrova" : "/tmp/kestrova-" + std::to_string(getuid());
-  mkdir(dir.c_str(), 0700);
-  return dir;
+  if (xdg && *xdg) {
+    const std::string dir = std::string(xdg) + "/kestrova";
+    if (TakePrivateFolder(dir)) return dir;
+  }
+  // The shared temporary folder: anyone may make a folder of the name we
+  // would use first, so one that is not our own and private is passed over
+  // for the next name.
+  const std::string base = "/tmp/kestrova-" + std::to_string(getuid());
+  for (int i = 0; i < kRuntimeFolderTries; ++i) {
+    const std::string dir = i == 0 ? base : base + "-" + std::to_string(i);
+    if (TakePrivateFolder(dir)) return dir;
+  }
+  return std::string();
 }
 
 std::string RuntimeFile(const std::string& name, const char* suffix) {
@@ -45,14 +65,15 @@ std::string RuntimeFile(const std::string& name, const char* suffix) {
     safe += (std::isalnum(u) || c == '-' || c == '_' || c == '.') ? c : '_';
   }
   if (safe.empty() || safe[0] == '.') safe.insert(safe.begin(), '_');
-  return RuntimeFolder() + "/" + safe + suffix;
+  const std::string folder = RuntimeFolder();
+  return folder.empty() ? std::string() : folder + "/" + safe + suffix;
 }
 
 }  // namespace shell
 
 HANDLE CreateMutex(SECURITY_ATTRIBUTES*, BOOL, LPCSTR name) {
   const std::string path = shell::RuntimeFile(name ? name : "", ".lock");
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = path.empty() ? -1 : open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;

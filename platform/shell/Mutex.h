@@ -18,10 +18,14 @@ HANDLE CreateMutex(SECURITY_ATTRIBUTES* attributes, BOOL initialOwner, LPCSTR na
 BOOL CloseHandle(HANDLE handle);
 
 namespace shell {
+// Makes the folder (mode 0700) when missing; true only when it is then a
+// folder (not a link) of this user that no one else may open.
+bool TakePrivateFolder(const std::string& path);
 // The folder of the user's lock files and sockets: $XDG_RUNTIME_DIR/kestrova,
-// else /tmp/kestrova-<uid>; made (mode 0700) when missing.
+// else /tmp/kestrova-<uid>, else /tmp/kestrova-<uid>-1 ... -7, the first
+// that TakePrivateFolder takes; empty when none is.
 std::string RuntimeFolder();
 // A mutex or socket name as a file name of that folder ("/" and the like
-// replaced).
+// replaced); empty without a runtime folder.
 std::string RuntimeFile(const std::string& name, const char* suffix);
 }  // namespace shell

@@ -22,14 +22,15 @@ int g_listen = -1;
 std::string g_socketPath;
 UINT_PTR g_timer = 0;
 
-bool Address(const std::string& name, sockaddr_un* addr) {
-  const std::string path = RuntimeFile(name, ".sock");
+bool PathAddress(const std::string& path, sockaddr_un* addr) {
   std::memset(addr, 0, sizeof *addr);
   addr->sun_family = AF_UNIX;
-  if (path.size() >= sizeof addr->sun_path) return false;
+  if (path.empty() || path.size() >= sizeof addr->sun_path) return false;
   std::memcpy(addr->sun_path, path.c_str(), path.size() + 1);
   return true;
 }
+
+bool Address(const std::string& name, sockaddr_un* addr) { return PathAddress(RuntimeFile(name, ".sock"), addr); }
 
 struct Search {
   const std::string* part;
@@ -124,9 +125,15 @@ void ServeSecondStarts() {
   }
 }
 
+std::string ListeningSocketPath() { return g_listen >= 0 ? g_socketPath : std::string(); }
+
 bool AskRunningCopyToRaise(const std::string& name, const std::string& titlePart, int timeoutMs) {
+  return AskRunningCopyAtToRaise(RuntimeFile(name, ".sock"), titlePart, timeoutMs);
+}
+
+bool AskRunningCopyAtToRaise(const std::string& socketPath, const std::string& titlePart, int timeoutMs) {
   sockaddr_un addr;
-  if (!Address(name, &addr) || titlePart.find('\n') != std::string::npos) return false;
+  if (!PathAddress(socketPath, &addr) || titlePart.find('\n') != std::string::npos) return false;
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   std::string answer;

@@ -22,6 +22,11 @@ void ServeSecondStarts();
 // found and raised it; false when none listens, none answers within
 // `timeoutMs` or it has no such window.
 bool AskRunningCopyToRaise(const std::string& name, const std::string& titlePart, int timeoutMs = 2000);
+// The same, asking the copy that listens on the socket file `socketPath`
+// (one whose runtime folder may differ from this copy's).
+bool AskRunningCopyAtToRaise(const std::string& socketPath, const std::string& titlePart, int timeoutMs = 2000);
+// The socket file this copy listens on; empty when it does not listen.
+std::string ListeningSocketPath();
 
 // Raises this process's top-level window whose title contains `titlePart`:
 // restored when minimized, then brought to the front. The window, or null.

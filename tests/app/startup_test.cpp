@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,6 +56,7 @@
 #include "platform/gfx/SysColors.h"
 #include "platform/menus/Menu.h"
 #include "platform/print/Printers.h"
+#include "platform/shell/RunningCopy.h"
 #include "platform/testing/Automation.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
@@ -244,6 +246,56 @@ TEST_F(StartupTest, ASecondCopyEndsWithoutAMessage) {
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(app.m_pMainWnd, nullptr);
   app.ExitInstance();
+}
+
+TEST_F(StartupTest, ASecondCopyOnTheSameProgramFolderIsRefusedWhateverItsRuntimeFolder) {
+  MakeSample();
+  SetUnitType(0);
+  // The first copy holds the program folder and listens in its own runtime
+  // folder; the second start has another one.
+  auto first = std::make_unique<COneInst>();
+  first->SetName(ProgramTitle);
+  first->SetFolder(home->path().c_str());
+  ASSERT_EQ(first->Check(0), 1);
+  const Home otherRuntime;
+  ::setenv("XDG_RUNTIME_DIR", otherRuntime.path().c_str(), 1);
+  {
+    CTornelApp app;
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    app.ExitInstance();
+  }
+  // The second start is another process: it still finds the first and asks
+  // it to come forward.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    COneInst second;
+    second.SetName(ProgramTitle);
+    second.SetFolder(home->path().c_str());
+    const int refused = second.Check(1) == 0;
+    ::_exit(refused ? 0 : 1);
+  }
+  ASSERT_GT(child, 0);
+  HWND window = ::CreateWindowEx(0, "STATIC", (std::string(ProgramTitle) + " - FY2026").c_str(),
+                                 WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  ::ShowWindow(window, SW_MINIMIZE);
+  int status = -1;
+  for (int i = 0; i < 500 && ::waitpid(child, &status, WNOHANG) != child; ++i) {
+    shell::ServeSecondStarts();
+    ::usleep(10000);
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(::IsIconic(window));
+  ::DestroyWindow(window);
+  // Once the first copy ends, the folder is free again.
+  first.reset();
+  COneInst later;
+  later.SetName(ProgramTitle);
+  later.SetFolder(home->path().c_str());
+  EXPECT_EQ(later.Check(0), 1);
 }
 
 TEST_F(StartupTest, AFailedPasswordEndsWithCodeOneBeforeTheTip) {

@@ -60,6 +60,35 @@ TEST(UnitSettings, ReaderAcceptsLineFeedsAndRefusesBadTypes) {
   EXPECT_EQ(error, "Failed open: " + (dir / "missing.txt"));
 }
 
+TEST(UnitSettings, LongLinesAreReadWholeAndCarriageReturnsWriteBack) {
+  TempFolder dir;
+  const std::string path = dir / "unitset4.txt";
+  const std::string hash = HashPassword("campfire");
+  // A prompt whose tail, past any fixed buffer, looks like a setting.
+  for (std::size_t pad : {1000u, 1013u, 1023u, 1024u, 5000u}) {
+    const std::string prompt = std::string(pad, 'p') + "Password = x";
+    WriteBytes(path, "Unit Type = 1\r\nPassword\t= " + hash + "\r\nPassword Prompt\t= " + prompt + "\r\n");
+    UnitSettings s;
+    std::string error;
+    ASSERT_EQ(ReadUnitSettings(path, &s, &error), 1) << pad << error;
+    EXPECT_EQ(s.prompt, prompt) << pad;
+    EXPECT_EQ(s.passwordHash, hash) << pad;
+  }
+  // A lone carriage return inside a value is taken by the reader, so saving
+  // the same settings again must not be refused.
+  WriteBytes(path, "Unit Type = 1\r\nUnit Number = 12\r34\r\nPassword Prompt = a\rb\r\n");
+  UnitSettings s;
+  std::string error;
+  ASSERT_EQ(ReadUnitSettings(path, &s, &error), 1) << error;
+  EXPECT_EQ(s.unitNumber, "12\r34");
+  EXPECT_EQ(s.prompt, "a\rb");
+  ASSERT_EQ(WriteUnitSettings(path, s), 1);
+  UnitSettings back;
+  ASSERT_EQ(ReadUnitSettings(path, &back, &error), 1) << error;
+  EXPECT_EQ(back.unitNumber, s.unitNumber);
+  EXPECT_EQ(back.prompt, s.prompt);
+}
+
 TEST(UnitSettings, FailedReplacementKeepsTheOldFile) {
   TempFolder dir;
   const std::string path = UnitSettingsPath(dir.path());

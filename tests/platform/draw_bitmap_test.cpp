@@ -131,6 +131,7 @@ TEST(DrawBitmap, RefusesMalformedFiles) {
       {"pixel offset beyond end", [](Bytes& b) { Put32(b, 10, 0x7FFFFFF0u); }},
       {"huge width", [](Bytes& b) { Put32(b, 18, 0x40000000u); }},
       {"zero height", [](Bytes& b) { Put32(b, 22, 0); }},
+      {"most negative height", [](Bytes& b) { Put32(b, 22, 0x80000000u); }},
       {"odd depth", [](Bytes& b) { Put16(b, 28, 7); }},
       {"compressed", [](Bytes& b) { Put32(b, 30, 1); }},
       {"palette too long", [](Bytes& b) { Put32(b, 46, 100000); }},
@@ -140,6 +141,24 @@ TEST(DrawBitmap, RefusesMalformedFiles) {
     Bytes b = good;
     c.spoil(b);
     const std::string path = WriteTemp(b, "kestrova_draw_bad.bmp");
+    CBitmap bmp;
+    EXPECT_FALSE(bmp.LoadBitmap(path.c_str())) << c.what;
+    std::filesystem::remove(path);
+  }
+  // Files too large to be a picture the program shows: a sound picture
+  // padded far past its pixels, and a black-and-white one of more pixels
+  // than any screen (both sparse, so cheap to make).
+  struct Large { const char* what; Bytes head; std::uintmax_t size; };
+  Bytes huge = MakeBmp(1, false);
+  huge.resize(62);
+  Put32(huge, 18, 9000);
+  Put32(huge, 22, 9000);
+  Put32(huge, 46, 2);
+  const Large large[] = {{"padded past the bound", good, 300u << 20},
+                         {"too many pixels", huge, 62 + 9000u * 1128u}};
+  for (const Large& c : large) {
+    const std::string path = WriteTemp(c.head, "kestrova_draw_large.bmp");
+    std::filesystem::resize_file(path, c.size);
     CBitmap bmp;
     EXPECT_FALSE(bmp.LoadBitmap(path.c_str())) << c.what;
     std::filesystem::remove(path);

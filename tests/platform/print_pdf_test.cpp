@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cups/cups.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +83,31 @@ TEST_F(PrintPdf, TwoPagesGiveTwoLetterPagesWithTheirText) {
   const std::string page2 = Output("pdftotext -f 2 -l 2 '" + out + "' -");
   EXPECT_NE(page1.find("Troop dues collected"), std::string::npos) << page1;
   EXPECT_NE(page2.find("Camp fees \xC2\xA7 paid"), std::string::npos) << page2;
+}
+
+TEST_F(PrintPdf, TheFileIsTheUsersAlone) {
+  // Under the usual mask, a new file and one that was readable by all
+  // before (printed over) are both left private.
+  const mode_t mask = ::umask(022);
+  const std::string fresh = File("fresh.pdf"), again = File("again.pdf");
+  std::FILE* f = std::fopen(again.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  ::chmod(again.c_str(), 0644);
+  for (const std::string& out : {fresh, again}) {
+    CDC dc;
+    ASSERT_TRUE(dc.CreateDC(nullptr, "PDF file", nullptr, nullptr));
+    DOCINFO info;
+    info.lpszDocName = "Member Report";
+    info.lpszOutput = out.c_str();
+    ASSERT_GT(dc.StartDoc(&info), 0);
+    ASSERT_GT(dc.StartPage(), 0);
+    dc.TextOut(100, 100, CString("Dues owed"));
+    ASSERT_GT(dc.EndPage(), 0);
+    ASSERT_GT(dc.EndDoc(), 0);
+    EXPECT_EQ(fs::status(out).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write) << out;
+  }
+  ::umask(mask);
 }
 
 TEST_F(PrintPdf, PaperAndOrientationComeFromTheDevMode) {

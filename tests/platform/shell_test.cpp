@@ -2,6 +2,7 @@
 // help without a manual, and the single running copy.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -150,6 +152,36 @@ TEST_F(Shell, ANamedMutexIsHeldUntilItsHandleCloses) {
   HANDLE again = CreateMutex(nullptr, FALSE, "Kestrova/Treasurer");
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
   CloseHandle(again);
+}
+
+TEST_F(Shell, TheRuntimeFolderIsOnlyEverAPrivateFolderOfTheUsersOwn) {
+  // The folder the program would use, made first by someone else, made
+  // open to all, or a link elsewhere, is passed over.
+  const std::string mine = (dir_ / "kestrova").string();
+  const std::string elsewhere = (dir_ / "elsewhere").string();
+  struct Case { const char* what; std::function<bool()> plant; };
+  const Case cases[] = {
+      {"open to all", [&] { return ::mkdir(mine.c_str(), 0700) == 0 && ::chmod(mine.c_str(), 0777) == 0; }},
+      {"another user's", [&] { return ::mkdir(mine.c_str(), 0700) == 0 && ::chown(mine.c_str(), 65534, 65534) == 0; }},
+      {"a link", [&] { return ::mkdir(elsewhere.c_str(), 0700) == 0 && ::symlink(elsewhere.c_str(), mine.c_str()) == 0; }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(mine);
+    fs::remove_all(elsewhere);
+    if (!c.plant()) {
+      ADD_FAILURE() << "cannot plant " << c.what;
+      continue;
+    }
+    const std::string used = shell::RuntimeFolder();
+    EXPECT_NE(used, mine) << c.what;
+    struct stat st {};
+    ASSERT_EQ(::lstat(used.c_str(), &st), 0) << c.what << " " << used;
+    EXPECT_TRUE(S_ISDIR(st.st_mode)) << c.what;
+    EXPECT_EQ(st.st_uid, ::geteuid()) << c.what;
+    EXPECT_EQ(st.st_mode & 077, 0u) << c.what;
+  }
+  fs::remove_all(mine);
+  EXPECT_EQ(shell::RuntimeFolder(), mine);
 }
 
 TEST_F(Shell, ASecondStartFindsTheFirstAndRaisesItsWindow) {

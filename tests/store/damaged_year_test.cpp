@@ -555,6 +555,44 @@ TEST_F(Robustness, LineOfAnIdBeyondTheKeyRangeIsRemovedAsDangling) {
   automation::ClearResponder();
 }
 
+// A record file cut inside a record opens with what is whole, and says so
+// naming the file; a file of whole records says nothing.
+TEST_F(Robustness, AFileCutInsideARecordOpensWhatIsWholeAndSaysSo) {
+  const FileKind loaded[] = {
+      {"acct408.dat", kAccountRecordSize},     {"budge408.dat", kBudgetRecordSize},
+      {"equip408.dat", kEquipmentRecordSize},  {"fos408.dat", kFriendRecordSize},
+      {"scout408.dat", kMemberRecordSize},     {"split408.dat", kSplitRecordSize},
+      {"subac408.dat", kSubAccountRecordSize}, {"suppt408.dat", kSupportLineRecordSize},
+      {"trans408.dat", kTransactionRecordSize}, {"sched408.dat", kScheduleRecordSize}};
+  for (const FileKind& kind : loaded) {
+    const size_t size = static_cast<size_t>(fixture::FileSize(pristine_ + "/" + kind.name));
+    const size_t rec = static_cast<size_t>(kind.recordSize);
+    ASSERT_GE(size, rec) << kind.name;
+    const struct {
+      const char* label;
+      size_t keep;
+      bool cut;
+    } cases[] = {{"cut mid-record", size - rec / 2, true}, {"one byte short", size - 1, true},
+                 {"a whole record short", size - rec, false}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(kind.name) + ": " + c.label);
+      const size_t keep = c.keep;
+      Lay(kind.name, Damage{c.label, [keep](std::string& b) { b.resize(keep); }});
+      automation::ClearResponder();
+      automation::SetResponder(Answer);
+      ::alarm(kCaseSeconds);
+      EXPECT_EQ(OpenDatabase(work_.c_str(), "08", 1), 1);
+      ::alarm(0);
+      bool told = false;
+      for (const auto& m : automation::ModalLog())
+        told = told || (m.text.find(work_ + "/" + kind.name) != std::string::npos &&
+                        m.text.find("ends in a record cut short") != std::string::npos);
+      EXPECT_EQ(told, c.cut);
+      automation::ClearResponder();
+    }
+  }
+}
+
 TEST_F(Robustness, SumsOfHugeAmountsRefuseInsteadOfWrapping) {
   for (const HugeCase& c : HugeCases(work_)) {
     std::snprintf(g_case, sizeof g_case, "huge amounts: %s", c.label);

@@ -80,6 +80,23 @@ TEST(Discovery, ScanListsMembersAndSubunitsOnce) {
   EXPECT_EQ(job.GetSubunits(), (std::vector<std::string>{"Eagle", "Hawk", "Adults", "Owl"}));
 }
 
+TEST(Discovery, AConfigurationCutShortIsRefusedNotReadAsFewerYears) {
+  // Cut inside the last year's line, and cut just before it (the line end
+  // of the one before stays).
+  for (const char* keep : {"Data Folder = 09/C:\\OLD", "Data Fol", ""}) {
+    SCOPED_TRACE(keep);
+    OldInstall inst(2);
+    inst.WriteConfig({"08", "09"});
+    inst.WriteText(inst.OldPath("config", ""),
+                   "Fiscal Year = 09\r\nData Folder = 08/C:\\OLDTROOP\\FY08\r\n" + std::string(keep));
+    CConversion job;
+    ASSERT_EQ(job.SetOldFolder(inst.OldFolder()), 1);
+    EXPECT_EQ(job.ReadOldConfig(), 0);
+    EXPECT_NE(job.GetErrorText().find(inst.OldPath("config", "") + " is damaged"), std::string::npos)
+        << job.GetErrorText();
+  }
+}
+
 TEST(Discovery, MissingUnitFileStopsTheScan) {
   OldInstall inst(3);
   inst.WriteConfig({"08"});

@@ -3,6 +3,7 @@
 // marked members without a sub-unit of their name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -39,8 +40,9 @@ std::unique_ptr<OldInstall> ConvertedWith(int version, CConversion& job, Change 
 TEST(EdgeCases, MissingFilesGiveEmptyFilesAndVersionOneKeepsItsReserveAccount) {
   CConversion job;
   auto inst = ConvertedWith(1, job, [](OldInstall& i) {
-    std::filesystem::remove(i.OldPath("acct", "08"));
-    std::filesystem::remove(i.OldPath("equip", "08"));
+    // Without accounts, the year's postings would name accounts it does
+    // not have: they go too.
+    for (const char* stem : {"acct", "equip", "trans", "suppt"}) std::filesystem::remove(i.OldPath(stem, "08"));
   });
   EXPECT_TRUE(std::filesystem::exists(NewYearFile(*inst, "equip", "08")));
   EXPECT_TRUE(ReadFile(NewYearFile(*inst, "equip", "08")).empty());
@@ -150,6 +152,14 @@ TEST(EdgeCases, OlderWorksheetFilesGiveAnEmptyOne) {
 
 namespace {
 
+// Overwrites bytes of an old file in place.
+void Patch(const std::string& path, long offset, const OldRec& bytes) {
+  std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+  ASSERT_TRUE(f.is_open()) << path;
+  f.seekp(offset);
+  f.write(reinterpret_cast<const char*>(bytes.Bytes().data()), static_cast<std::streamsize>(bytes.Bytes().size()));
+}
+
 // Damaged old files fail their year with a message naming the file, never
 // converted into something else silently.
 TEST(EdgeCases, DamagedOldFilesFailTheirYearNamingTheFile) {
@@ -180,6 +190,33 @@ TEST(EdgeCases, DamagedOldFilesFailTheirYearNamingTheFile) {
        "has no valid \"FISCAL DATE\" line"},
       {"a missing member file", [](OldInstall& inst) { std::filesystem::remove(inst.OldPath("scout", "08")); },
        "scout", "Failed open: ", 2},
+      {"a transaction amount of the largest integer",
+       [](OldInstall& inst) { Patch(inst.OldPath("trans", "08"), 68, OldRec(4).I32(0, 2147483647L)); }, "trans",
+       "amounts are no number or beyond", 2},
+      {"a transaction amount of the smallest integer",
+       [](OldInstall& inst) { Patch(inst.OldPath("trans", "08"), 70, OldRec(4).I32(0, -2147483647L - 1)); }, "trans",
+       "amounts are no number or beyond", 3},
+      {"a support line amount of the largest integer",
+       [](OldInstall& inst) { Patch(inst.OldPath("suppt", "08"), 10, OldRec(4).I32(0, 2147483647L)); }, "suppt",
+       "amounts are no number or beyond", 3},
+      {"a transaction dated 20089999",
+       [](OldInstall& inst) { Patch(inst.OldPath("trans", "08"), 8, OldRec(9).Text(0, 9, "20089999")); }, "trans",
+       "transaction dates are no valid dates", 3},
+      {"a transaction dated 08/02/30",
+       [](OldInstall& inst) { Patch(inst.OldPath("trans", "08"), 8, OldRec(7).Text(0, 7, "080230")); }, "trans",
+       "transaction dates are no valid dates", 2},
+      {"an amount owed that is no number",
+       [](OldInstall& inst) { Patch(inst.OldPath("scout", "08"), 212, OldRec(4).F32(0, std::nanf(""))); }, "scout",
+       "amounts are no number or beyond", 1},
+      {"account number 32767",
+       [](OldInstall& inst) { Patch(inst.OldPath("acct", "08"), 0, OldRec(2).I16(0, 32767)); }, "acct",
+       "account numbers are outside 1 to 999", 2},
+      {"a support line naming account 12345",
+       [](OldInstall& inst) { Patch(inst.OldPath("suppt", "08"), 4, OldRec(2).I16(0, 12345)); }, "suppt",
+       "support lines name an account the year does not have", 3},
+      {"a transaction naming account 4321",
+       [](OldInstall& inst) { Patch(inst.OldPath("trans", "08"), 2, OldRec(2).I16(0, 4321)); }, "trans",
+       "transactions name an account the year does not have", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -197,6 +234,36 @@ TEST(EdgeCases, DamagedOldFilesFailTheirYearNamingTheFile) {
     EXPECT_NE(wiz::ToUpper(error).find(wiz::ToUpper(inst.OldPath(c.stem, "08"))), std::string::npos) << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     automation::ClearResponder();
+  }
+}
+
+// A year whose accounts, members or transactions file holds nothing may be
+// new or may have lost the file: the status page names the file either way.
+TEST(EdgeCases, AnEmptyOrMissingMainFileIsNamedOnTheStatusPage) {
+  const struct {
+    const char* stem;
+    bool missing;
+    int version;
+  } cases[] = {{"acct", true, 2}, {"acct", false, 3}, {"scout", false, 3}, {"trans", true, 2}, {"trans", false, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.stem) + (c.missing ? " missing" : " empty"));
+    OldInstall inst(c.version);
+    inst.WriteConfig({"08"});
+    inst.WriteStandardYear("08");
+    CConversion job;
+    PrepareJob(job, inst);
+    const std::string path = inst.OldPath(c.stem, "08");
+    if (c.missing) std::filesystem::remove(path);
+    else std::filesystem::resize_file(path, 0);
+    automation::AlwaysAnswer("Error", "", IDOK);
+    job.ConvertAll();
+    automation::ClearResponder();
+    // Old file names are matched without regard to case.
+    const std::string note =
+        wiz::ToUpper("2008 " + path + ":\t" + (c.missing ? "missing" : "empty") + ", nothing converted from it");
+    bool named = false;
+    for (const std::string& line : job.GetStatusLines()) named = named || wiz::ToUpper(line) == note;
+    EXPECT_TRUE(named) << note << "\n" << ::testing::PrintToString(job.GetStatusLines());
   }
 }
 

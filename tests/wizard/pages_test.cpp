@@ -240,7 +240,7 @@ TEST(Pages, FiscalYearRowsScrollAndFolders) {
   EXPECT_EQ(page.RangeMax(), 0);
 }
 
-TEST(Pages, FailedStartStaysAndCancelWritesMinusOne) {
+TEST(Pages, AFailedYearGoesOnToTheStatusPageAndCancelWritesMinusOne) {
   OldInstall inst(3);
   inst.WriteConfig({"08"});
   inst.WriteStandardYear("08");
@@ -250,8 +250,10 @@ TEST(Pages, FailedStartStaysAndCancelWritesMinusOne) {
   // The failure is shown once, by the run, not again by the page.
   automation::ExpectMessageBox("Error", "Failed open: ", IDOK);
   StartPage start;
-  EXPECT_FALSE(start.Next(job));
+  EXPECT_TRUE(start.Next(job));
   EXPECT_TRUE(automation::PendingExpectations().empty());
+  EXPECT_EQ(job.GetYearStatus(), (std::vector<unsigned>{kStatusError}));
+  EXPECT_EQ(job.GetResult(), kStatusError);
   job.SetStatus(kStatusCancelled);
   job.WriteStatusFile();
   auto bytes = oldinst::ReadFile(inst.Base() + "/st.txt");

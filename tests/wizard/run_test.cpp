@@ -176,14 +176,15 @@ TEST_F(Run, CapacityCutsAreReported) {
   inst.WriteConfig({"08"});
   inst.WriteStandardYear("08");
   std::vector<OldRec> accounts, equipment, members, trans;
-  for (int i = 0; i < 120; ++i) accounts.push_back(OldRec(46).I16(0, 1000 + i));
+  for (int i = 0; i < 120; ++i) accounts.push_back(OldRec(46).I16(0, 1 + i));
   for (int i = 0; i < 401; ++i) equipment.push_back(OldRec(96).Text(0, 21, "Item"));
   for (int i = 0; i < 330; ++i) members.push_back(OldRec(216).Text(0, 12, "M").Text(12, 16, std::to_string(i)));
-  trans.push_back(OldRec(76).I16(0, 1).I32(4, 123456789));
+  trans.push_back(OldRec(76).I16(0, 1).I16(2, 1).I32(4, 123456789).Text(8, 7, "080210"));
   inst.WriteRecords("acct", "08", accounts);
   inst.WriteRecords("equip", "08", equipment);
   inst.WriteRecords("scout", "08", members);
   inst.WriteRecords("trans", "08", trans);
+  inst.WriteRecords("suppt", "08", {});  // the standard lines name accounts replaced above
   std::string unit = "FISCAL DATE = 002008\r\n";
   for (int i = 0; i < 30; ++i) unit += "SUBUNIT = S" + std::to_string(i) + "\r\n";
   for (const char* a : {"1 A St", "2 B St", "A line far longer than the slot", "Springfield, IL 62701"})

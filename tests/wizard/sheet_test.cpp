@@ -195,7 +195,7 @@ TEST_F(SheetTest, BackSkipsDisabledPagesAndNoHidesIdentification) {
   EXPECT_EQ(sheet_->ActiveSlot(), kSlotWelcome);
 }
 
-TEST_F(SheetTest, RefusedAnswersAndAFailedConversionKeepThePage) {
+TEST_F(SheetTest, RefusedAnswersKeepThePageAndAFailedYearEndsOnTheStatusPage) {
   Install(3, 1);
   Open(Switches("s"));
   ASSERT_EQ(sheet_->ActiveSlot(), kSlotMode);
@@ -216,7 +216,7 @@ TEST_F(SheetTest, RefusedAnswersAndAFailedConversionKeepThePage) {
   // One box for the failure: a second one would find no answer and fail.
   automation::ExpectMessageBox("Error", "Failed open: ", IDOK);
   Press(ID_WIZNEXT);
-  EXPECT_EQ(sheet_->ActiveSlot(), kSlotStart);
+  EXPECT_EQ(sheet_->ActiveSlot(), kSlotStatus);
   EXPECT_TRUE(automation::PendingExpectations().empty());
 }
 
