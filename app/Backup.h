@@ -27,19 +27,28 @@ inline constexpr int BACKUP_PROGRAM_FILES = 2;
 // destination changed), 1 when a cancel was requested.
 int BackupFiles(const char* pattern, const char* programFolder, const char* folderA, const char* folderB,
                 int direction, int flags);
+// The same, filling `whole` with the names (in the destination folder) of
+// the files that arrived as copies of their sources: an empty stand-in for
+// a program file that could not be copied is not among them.
+int BackupFiles(const char* pattern, const char* programFolder, const char* folderA, const char* folderB,
+                int direction, int flags, std::vector<std::string>* whole);
 
 // Backs the loaded year up into `folder` (made when missing); its record
-// files are closed meanwhile and opened again after.
+// files are closed meanwhile and opened again after. A folder holding
+// another year's set (or record files) is refused. The new set is made
+// whole in a working folder of `folder` and only then replaces the set
+// there, so that a stop at any point leaves the old set or the new one
+// whole (the journal finishes or undoes it at the next start).
 void BackupData(const char* folder);
 
 // Restores year `yy` from the backup set in `restoreFolder` (checked whole
-// against its manifest first). The year is built in a fresh folder beside
-// `dataFolder` (or `dataFolder` itself for a new year when it does not
-// exist), checked to open, and only then named as the year's folder in the
-// year list and the configuration, after which the replaced files are
-// removed; a new year is added. A stop at any point leaves the old year or
-// the restored one whole (the journal finishes or undoes it at the next
-// start). Says when it is done.
+// against its manifest first). The year is built in a working folder
+// inside `dataFolder` (made for a new year), checked to open, and only then
+// committed: its files move into `dataFolder`, replacing the year's own,
+// and a new year is added to the year list and the configuration. The year
+// keeps its folder. A stop at any point leaves the old year or the restored
+// one whole (the journal finishes or undoes it at the next start). Says
+// when it is done, or what kept it from finishing.
 void RestoreData(const char* dataFolder, const char* restoreFolder, const char* yy, int newYear, int flags);
 
 // Opens the loaded year again; when it does not open, no table stays half

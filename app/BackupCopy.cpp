@@ -45,6 +45,7 @@ struct CopyItem {
   std::string keptAside;      // the replaced destination, while renaming
   bool hadDestination = false;
   bool placed = false;
+  bool whole = false;  // a copy of its source, not an empty stand-in
 };
 
 constexpr std::size_t kChunk = 10240;
@@ -100,8 +101,12 @@ bool CopyFileTo(const std::string& source, const std::string& target, const std:
       break;
     }
     if (n > 0) {
-      if (!CheckDiskSpace(FolderOf(target).c_str(), static_cast<unsigned long>(n)) ||
-          std::fwrite(buffer.data(), 1, n, out) != n) {
+      if (!CheckDiskSpace(FolderOf(target).c_str(), static_cast<unsigned long>(n))) {
+        errno = ENOSPC;
+        problem = "Could not write destination file";
+        break;
+      }
+      if (std::fwrite(buffer.data(), 1, n, out) != n) {
         problem = "Could not write destination file";
         break;
       }
@@ -114,9 +119,14 @@ bool CopyFileTo(const std::string& source, const std::string& target, const std:
   if (std::fclose(out) != 0 && !problem) problem = "Could not write destination file";
   // A copy of another size than its source (the source changed, or the disk
   // lost data) is no copy.
-  if (!problem && copied != expected) problem = "The copy is incomplete:";
+  if (!problem && copied != expected) {
+    errno = 0;  // no call failed: the sizes differ
+    problem = "The copy is incomplete:";
+  }
   if (problem) {
+    const int error = errno;
     std::remove(target.c_str());
+    errno = error;
     ShowCopyError(problem, *problemPath);
     return false;
   }
@@ -248,6 +258,12 @@ std::vector<std::string> YearRecordFiles(const std::string& folder, const char* 
 
 int BackupFiles(const char* pattern, const char* programFolder, const char* folderA, const char* folderB,
                 int direction, int flags) {
+  return BackupFiles(pattern, programFolder, folderA, folderB, direction, flags, nullptr);
+}
+
+int BackupFiles(const char* pattern, const char* programFolder, const char* folderA, const char* folderB,
+                int direction, int flags, std::vector<std::string>* whole) {
+  if (whole) whole->clear();
   const std::string yearFolder = folderA;
   const std::string backupFolder = folderB;
   if (SameFile(yearFolder, backupFolder) || (flags & BACKUP_PROGRAM_FILES && SameFile(programFolder, backupFolder))) {
@@ -310,13 +326,20 @@ int BackupFiles(const char* pattern, const char* programFolder, const char* fold
       if (!EmptyTemporary(item)) result = 2;
       continue;
     }
-    if (CopyToTemporary(item)) continue;
+    if (CopyToTemporary(item)) {
+      item.whole = true;
+      continue;
+    }
     // A backup keeps going without an optional program file, leaving an
     // empty copy; a restore changes nothing unless every file arrived.
     if (!item.required && direction && EmptyTemporary(item)) continue;
     result = 2;
   }
   if (result == 0 && !PlaceAll(items)) result = 2;
+  // An empty stand-in is no copy of its file: it is not named as whole.
+  if (result == 0 && whole)
+    for (const CopyItem& item : items)
+      if (item.whole) whole->push_back(item.destination.substr(item.destination.rfind('/') + 1));
   if (result != 0) DropTemporaries(items);
   ReportProgress("", total, total);
   return result;

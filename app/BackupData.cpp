@@ -1,10 +1,12 @@
 // Backing the loaded year up, restoring a year, and the two dialogs'
 // remembered settings (section "BACKUP").
+#include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <cstdio>
@@ -57,36 +59,12 @@ bool EndsWithNoCase(const std::string& text, const char* tail) {
   return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, tail) == 0;
 }
 
-// A folder beside `folder` that does not exist yet, for a year built anew:
-// "<folder>-1", "<folder>-2", ... (a number already at its end is replaced),
-// or `folder` itself when it does not exist.
-std::string FreshSibling(const std::string& folder) {
-  if (!FileExists(folder.c_str()) && !IsDirectory(folder.c_str())) return folder;
-  std::string base = folder;
-  const std::string::size_type dash = base.rfind('-');
-  const std::string::size_type slash = base.rfind('/');
-  if (dash != std::string::npos && (slash == std::string::npos || dash > slash) && dash + 1 < base.size() &&
-      base.find_first_not_of("0123456789", dash + 1) == std::string::npos)
-    base.resize(dash);
-  for (int k = 0; k < 10000; ++k) {
-    const std::string candidate = k == 0 ? base : base + "-" + std::to_string(k);
-    struct stat st;
-    if (::lstat(candidate.c_str(), &st) != 0) return candidate;
-  }
-  return std::string();
-}
-
 void SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
   }
-}
-
-std::string ParentOf(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -102,37 +80,116 @@ bool ReopenLoadedYearOrQuit(const char* failureText) {
   return false;
 }
 
+namespace {
+
+// Whether `folder` holds the backup set, or the record files, of a year
+// other than `year`: a backup of this year there would leave that set
+// unrestorable.
+bool HoldsAnotherYear(const std::string& folder, const char* year) {
+  const std::string manifestPath = ResolvePathCase(BackupManifestPath(folder));
+  if (FileExists(manifestPath.c_str())) {
+    std::string text;
+    if (std::FILE* f = std::fopen(manifestPath.c_str(), "rb")) {
+      char buffer[4096];
+      std::size_t n;
+      while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() < (1u << 20)) text.append(buffer, n);
+      std::fclose(f);
+    }
+    BackupManifest manifest;
+    std::string error;
+    if (ParseBackupManifest(text, &manifest, &error) && manifest.year != year) return true;
+  }
+  const std::string own = std::string("acct") + DataFormatMajor() + (year + 2) + ".dat";
+  for (const std::string& name : YearRecordFiles(folder, DataFormatMajor()))
+    if (strncasecmp(name.c_str(), "acct", 4) == 0 && strcasecmp(name.c_str(), own.c_str()) != 0) return true;
+  return false;
+}
+
+// The regular files of `folder`, by name.
+std::vector<std::string> FilesOf(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      struct stat st;
+      if (::lstat(JoinPath(folder, name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
 void BackupData(const char* folderText) {
   PromptAnswerOk = 1;
   if (!CurrentYearNode) return;
   const std::string folder = AbsoluteFolder(folderText);
+  if (SameFolderPath(folder, CurrentYearNode->folder) || SameFolderPath(folder, ProgramFolder)) {
+    DispMessage("Backup Path:  May not be the same as the original data path", MSG_WARNING);
+    return;
+  }
   if (!FileExists(folder.c_str()) && !MakePath(folder.c_str())) {
     DispMessage("Could not make the backup folder", MSG_FATAL);
     return;
   }
+  if (HoldsAnotherYear(folder, CurrentFiscalYear)) {
+    DispMessage("Backup folder contains a different fiscal year", MSG_WARNING);
+    return;
+  }
   const std::string pattern = Pattern(FiscalYearYY);
-  // The set is whole only once its new manifest is written: until then no
-  // manifest (an older one would vouch for files being replaced).
-  const std::string manifest = ResolvePathCase(BackupManifestPath(folder));
-  StopPoint(manifest.c_str());
-  if (::unlink(manifest.c_str()) != 0 && errno != ENOENT) {
-    const std::string text = "Could not remove the old backup's manifest " + manifest;
-    DispMessage(text.c_str(), MSG_FATAL);
+  // The new set is made whole beside the old one, in a working folder of
+  // the backup folder, and only then moves into its place: until the move
+  // the old set stays whole, and the journal lets the next start finish a
+  // move that was stopped.
+  YearJournal journal;
+  journal.operation = "Backup";
+  journal.state = "Build";
+  journal.year = CurrentFiscalYear;
+  journal.folder = folder;
+  journal.work = JoinPath(folder, ".backup-" + std::to_string(::getpid()));
+  if (!WriteYearJournal(ProgramFolder, journal)) {
+    DispMessage("Could not write the backup's journal in the program folder", MSG_FATAL);
+    return;
+  }
+  RemoveWorkFolder(journal.work);  // an older run's, of the same number
+  StopPoint(journal.work.c_str());
+  if (::mkdir(journal.work.c_str(), 0700) != 0) {
+    DispMessage("Could not make the backup folder", MSG_FATAL);
+    RemoveYearJournal(ProgramFolder);
     return;
   }
   CloseDataFiles();
   // The copy shows its own failures; the year is open again either way.
-  const std::vector<std::string> names = YearRecordFiles(CurrentYearNode->folder, pattern.c_str());
-  if (BackupFiles(pattern.c_str(), ProgramFolder, CurrentYearNode->folder, folder.c_str(), 1,
-                  BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES) == 0) {
-    std::vector<std::string> set = names;
-    const std::string major = DataFormatMajor();
-    for (const ProgramFileCopy& f : ProgramFileCopies(ProgramFolder)) {
-      const std::string bu = f.stem + major + ".bu";
-      if (FileExists(JoinPath(folder, bu).c_str())) set.push_back(bu);
+  std::vector<std::string> set;
+  bool whole = BackupFiles(pattern.c_str(), ProgramFolder, CurrentYearNode->folder, journal.work.c_str(), 1,
+                           BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES, &set) == 0;
+  if (whole && !WriteBackupManifest(journal.work, CurrentFiscalYear, set)) {
+    DispMessage("Could not write the backup's manifest: the backup is not whole", MSG_FATAL);
+    whole = false;
+  }
+  if (whole) {
+    // Every file of the new set moves, an empty stand-in too (its manifest
+    // does not name it); the manifest moves last.
+    journal.names = FilesOf(journal.work);
+    journal.state = "Move";
+    if (!WriteYearJournal(ProgramFolder, journal)) {
+      DispMessage("Could not write the backup's journal in the program folder", MSG_FATAL);
+      whole = false;
     }
-    if (!WriteBackupManifest(folder, CurrentFiscalYear, set))
-      DispMessage("Could not write the backup's manifest: the backup is not whole", MSG_FATAL);
+  }
+  if (whole) {
+    if (FinishBackupMove(journal)) {
+      RemoveYearJournal(ProgramFolder);
+    } else {
+      const std::string text = "The new backup could not be put in place in " + folder +
+                               "; it is finished at the next start";
+      DispMessage(text.c_str(), MSG_FATAL);
+    }
+  } else {
+    RemoveWorkFolder(journal.work);
+    RemoveYearJournal(ProgramFolder);
   }
   ReopenLoadedYearOrQuit("Database initialization failed.\n\nPlease exit and re-enter program");
 }
@@ -181,16 +238,21 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     }
   }
 
-  // The year is built in a folder of its own, beside its folder, and
-  // becomes the year's through the configuration write: until then the
-  // year is the old one whole, after it the new one.
+  // The year is built in a working folder inside its own folder; once it is
+  // whole and opens, the journal's "Commit" makes it the year's, and its
+  // files move into the year's folder: the year keeps its folder's name.
   YearJournal journal;
   journal.operation = "Restore";
   journal.state = "Build";
   journal.year = year;
-  journal.folder = records ? FreshSibling(dataFolder) : dataFolder;
-  journal.oldFolder = newYear ? "" : dataFolder;
+  journal.folder = dataFolder;
+  journal.names = recordNames;
+  journal.oldFolder = records ? "" : dataFolder;  // only program files: the year's folder stays as it is
   for (const auto& copy : programCopies) journal.placed.push_back(copy.second);
+  if (records) {
+    journal.madeFolder = !IsDirectory(dataFolder.c_str());
+    journal.work = JoinPath(dataFolder, ".restore-" + std::to_string(::getpid()));
+  }
   if (journal.folder.empty() || journal.folder.size() >= sizeof FiscalYearNode::folder) {
     DispMessage("Creating new data folder", MSG_FATAL);
     return;
@@ -202,8 +264,9 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   const char* failure = nullptr;
   int kind = MSG_WARNING;
   if (records) {
-    StopPoint(journal.folder.c_str());
-    if (::mkdir(journal.folder.c_str(), 0700) != 0) {
+    StopPoint(journal.work.c_str());
+    RemoveWorkFolder(journal.work);  // an older run's, of the same number
+    if ((journal.madeFolder && ::mkdir(dataFolder.c_str(), 0700) != 0) || ::mkdir(journal.work.c_str(), 0700) != 0) {
       failure = "Creating new data folder";
       kind = MSG_FATAL;
     }
@@ -222,14 +285,14 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     if (!CopySyncedFile(from, to, shownAs)) failure = "Check to be sure you identified the correct Restore Path";
   };
   for (const std::string& name : recordNames)
-    copy(name + "...", ResolvePathCase(JoinPath(restoreFolder, name)), JoinPath(journal.folder, name),
+    copy(name + "...", ResolvePathCase(JoinPath(restoreFolder, name)), JoinPath(journal.work, name),
          JoinPath(journal.folder, name));
   for (const auto& [from, to] : programCopies) copy(to, from, to + ".part~", to);
   ReportProgress("", total, total);
   if (!failure) {
     if (records) {
+      SyncFolder(journal.work);
       SyncFolder(journal.folder);
-      SyncFolder(ParentOf(journal.folder));
     }
     SyncFolder(ProgramFolder);
   }
@@ -237,7 +300,7 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   // The restored year must open before it replaces anything.
   CloseYear();
   if (!failure && records) {
-    if (!OpenDatabase(journal.folder.c_str(), yy, 0)) failure = "The restored fiscal year does not open";
+    if (!OpenDatabase(journal.work.c_str(), yy, 0)) failure = "The restored fiscal year does not open";
     CloseYear();
   }
   if (!failure) {
@@ -251,12 +314,14 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program");
     return;
   }
-  const bool finished = FinishRestore(journal);
+  std::string finishError;
+  const bool finished = FinishRestore(journal, &finishError);
   if (finished) RemoveYearJournal(ProgramFolder);
   if (!ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program")) return;
   if (!finished) {
-    DispMessage("The restore could not be recorded in the configuration; it is finished at the next start",
-                MSG_ERROR);
+    const std::string text = "The restore of fiscal year " + std::string(year) + " is not finished: " +
+                             finishError + ". It is finished at the next start";
+    DispMessage(text.c_str(), MSG_ERROR);
     return;
   }
   char text[64];

@@ -12,10 +12,12 @@
 #include "app/Backup.h"
 #include "app/BackupManifest.h"
 #include "app/FiscalYearDlg.h"
+#include "app/YearJournal.h"
 #include "common/ConfigFile.h"
 #include "common/DlgUtil.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/StopPoint.h"
 #include "platform/window/Window.h"
 #include "store/DataFiles.h"
 #include "store/KeyTable.h"
@@ -101,26 +103,50 @@ int DeleteFiscalYear(FiscalYearNode* node) {
     for (const char* stem : {"cnfg", "udata", "unitset"}) names.push_back(stem + major + ".bu");
     names.push_back(BackupManifestPath("").substr(1));
   }
-  std::string failed;
-  for (const std::string& name : names) {
-    const std::string path = ResolvePathCase(JoinPath(folder, name));
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) failed += "\n" + path;
-  }
-  ShowWaitCursor(0);
-  if (!failed.empty()) {
-    // The year stays known while any of its files remain.
-    const std::string text = "Could not remove these files of FY" + yy + ":" + failed +
-                             "\n\nThe fiscal year remains in the list";
-    DispMessage(text.c_str(), MSG_ERROR);
+  // The year leaves the list and the configuration first, and its files go
+  // after: a stop in between leaves files of a year no longer listed, which
+  // the journal has the next start remove, never a listed year that will
+  // not open.
+  YearJournal journal;
+  journal.operation = "Delete";
+  journal.state = "Commit";
+  journal.year = node->year;
+  journal.folder = folder;
+  journal.names = names;
+  if (!WriteYearJournal(ProgramFolder, journal)) {
+    ShowWaitCursor(0);
+    DispMessage("Could not write the deletion's journal in the program folder", MSG_FATAL);
     return 0;
   }
-  // A folder that holds other files stays.
-  ::rmdir(folder.c_str());
   char year[5];
   std::snprintf(year, sizeof year, "%s", node->year);
   RemoveYearNode(year);
   SortYearList();
-  ReadWriteConfig(1);
+  StopPoint(ConfigFileName);
+  if (ReadWriteConfig(1) != 1) {
+    // The configuration on the disk still lists the year: it stays.
+    FiscalYearNode* back = FindYearNode(year, 1, &YearList);
+    if (back) std::snprintf(back->folder, sizeof back->folder, "%s", folder.c_str());
+    SortYearList();
+    RemoveYearJournal(ProgramFolder);
+    ShowWaitCursor(0);
+    DispMessage("Could not write the configuration file: the fiscal year remains in the list", MSG_ERROR);
+    return 0;
+  }
+  const bool removed = FinishYearDeletion(journal);
+  ShowWaitCursor(0);
+  if (!removed) {
+    std::string failed;
+    for (const std::string& name : names) {
+      const std::string path = ResolvePathCase(JoinPath(folder, name));
+      if (FileExists(path.c_str())) failed += "\n" + path;
+    }
+    const std::string text = "FY" + yy + " is no longer in the list, but these of its files could not be removed:" +
+                             failed + "\n\nTheir removal is tried again at the next start";
+    DispMessage(text.c_str(), MSG_ERROR);
+    return 1;
+  }
+  RemoveYearJournal(ProgramFolder);
   return 1;
 }
 

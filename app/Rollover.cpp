@@ -372,19 +372,52 @@ bool RecordNewYear(RolloverRun& run) {
 // After a failure: the list, the configuration and the year's folder as
 // they were, and the old year loaded again (or the program quits rather
 // than run on half-loaded tables).
-void ReturnToOldYear(RolloverRun& run) {
+// The configuration names the new year and cannot be put back: the
+// rollover has taken effect. The new year stays the current one, its files
+// stay in its folder (the next start tidies the working folder), and the
+// program opens it or, when it will not open now, asks for a restart.
+bool RolloverStands(RolloverRun& run) {
+  if (!run.nodeExisted) FindYearNode(run.newYearText, 1, &YearList);
+  if (FiscalYearNode* n = FindYearNode(run.newYearText, 0, &YearList))
+    std::snprintf(n->folder, sizeof n->folder, "%s", run.folder.c_str());
+  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "%s", run.newYearText);
+  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "%s", run.newYY);
+  SortYearList();
+  CloseDataFiles();
+  CloseScheduleFiles();
+  CloseReserveFile();
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "The rollover into fiscal year %s has taken effect: it is the current fiscal year, but it could "
+                "not be opened now. Exit and re-enter the program to open it",
+                run.newYearText);
+  if (!ReopenLoadedYearOrQuit(text)) return false;
+  std::snprintf(text, sizeof text,
+                "The rollover into fiscal year %s has taken effect, although a step after it failed: it is the "
+                "current fiscal year",
+                run.newYearText);
+  DispMessage(text, MSG_INFORMATION);
+  RemoveWorkFolder(run.journal.work);
+  RemoveYearJournal(ProgramFolder);
+  return true;
+}
+
+// True when the rollover has taken effect after all (and its year is open).
+bool ReturnToOldYear(RolloverRun& run) {
   if (run.errorText) DispMessage(run.errorText, MSG_FATAL);
-  DispMessage("Rollover Cancelled", MSG_INFORMATION);
-  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "%s", run.oldYear);
-  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "%s", run.oldYY);
   if (run.configChanged) {
     if (!run.nodeExisted) RemoveYearNode(run.newYearText);
     else if (FiscalYearNode* n = FindYearNode(run.newYearText, 0, &YearList))
       std::snprintf(n->folder, sizeof n->folder, "%s", run.nodeOldFolder);
+    std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "%s", run.oldYear);
+    std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "%s", run.oldYY);
     SortYearList();
     StopPoint(ConfigFileName);
-    ReadWriteConfig(1);
+    if (ReadWriteConfig(1) != 1) return RolloverStands(run);
   }
+  DispMessage("Rollover Cancelled", MSG_INFORMATION);
+  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "%s", run.oldYear);
+  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "%s", run.oldYY);
   SortYearList();
   if (run.closed) {
     CloseDataFiles();
@@ -404,6 +437,7 @@ void ReturnToOldYear(RolloverRun& run) {
     ::rmdir(run.folder.c_str());
   }
   if (run.closed) ReopenLoadedYearOrQuit("Database initialization failed.\n\nPlease exit and re-enter program");
+  return false;
 }
 
 }  // namespace
@@ -453,7 +487,7 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
     RemoveWorkFolder(run.journal.work);
     RemoveYearJournal(ProgramFolder);
   } else {
-    ReturnToOldYear(run);
+    ok = ReturnToOldYear(run);
   }
   SetMainTitle(0);
   return ok ? 1 : 0;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +14,7 @@
 #include "common/FileUtil.h"
 #include "common/Messages.h"
 #include "common/StopPoint.h"
+#include "common/UnitSettings.h"
 #include "store/DataFiles.h"
 
 namespace {
@@ -76,15 +78,40 @@ std::vector<std::string> YearFiles(const std::string& folder, const std::string&
   return names;
 }
 
-// Leftovers of a copy run stopped between its renames.
-void TidyCopyLeftovers(const std::string& folder) {
-  for (const Entry& e : EntriesOf(folder)) {
+// Whether `name` is the temporary copy of a file written whole (through
+// a temporary file renamed over it): "<file>.XXXXXX", six letters or digits
+// after the name of one of the `known` files written that way.
+bool IsWholeWriteTemporary(const std::string& name, const std::vector<std::string>& known) {
+  if (name.size() < 8 || name[name.size() - 7] != '.') return false;
+  for (std::size_t i = name.size() - 6; i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  const std::string base = name.substr(0, name.size() - 7);
+  for (const std::string& k : known)
+    if (base == k) return true;
+  return false;
+}
+
+std::string BaseName(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Leftovers of a copy run stopped between its renames, and of whole-file
+// writes stopped before their rename.
+void TidyCopyLeftovers(const std::string& folder, const std::vector<std::string>& known) {
+  const std::vector<Entry> entries = EntriesOf(folder);
+  for (const Entry& e : entries) {
     if (e.folder) {
-      if (e.name.rfind(".rollover-", 0) == 0) RemoveWorkFolder(JoinPath(folder, e.name));
+      if (e.name.rfind(".rollover-", 0) == 0 || e.name.rfind(".restore-", 0) == 0)
+        RemoveWorkFolder(JoinPath(folder, e.name));
       continue;
     }
     const std::string path = JoinPath(folder, e.name);
-    if (EndsWith(e.name, ".part~")) {
+    if (IsWholeWriteTemporary(e.name, known)) {
+      Unlink(path);
+    } else if (EndsWith(e.name, ".part~")) {
       Unlink(path);
     } else if (EndsWith(e.name, ".old~")) {
       const std::string original = path.substr(0, path.size() - 5);
@@ -97,10 +124,23 @@ void TidyCopyLeftovers(const std::string& folder) {
   }
 }
 
-bool IsRolloverWorkFolder(const std::string& work) {
+bool IsWorkFolder(const std::string& work, const char* prefix) {
   const std::string::size_type slash = work.rfind('/');
-  return work.compare(slash == std::string::npos ? 0 : slash + 1, 10, ".rollover-") == 0;
+  return work.compare(slash == std::string::npos ? 0 : slash + 1, std::strlen(prefix), prefix) == 0;
 }
+
+bool IsRolloverWorkFolder(const std::string& work) { return IsWorkFolder(work, ".rollover-"); }
+
+// A working folder that lies directly in `folder` and carries the
+// operation's prefix: a damaged journal naming any other folder is never
+// emptied.
+bool IsWorkFolderOf(const std::string& work, const std::string& folder, const char* prefix) {
+  const std::string::size_type slash = work.rfind('/');
+  return slash != std::string::npos && work.compare(0, slash, folder) == 0 && slash == folder.size() &&
+         IsWorkFolder(work, prefix) && work.find("/..") == std::string::npos;
+}
+
+std::string ManifestName() { return std::string("manifest") + DataFormatMajor() + ".bu"; }
 
 void SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -158,14 +198,22 @@ bool ParseYearJournal(const std::string& text, YearJournal* j, std::string* erro
     else if (strcasecmp(k, "Placed") == 0) j->placed.push_back(value);
   }
   const bool yearOk = j->year.size() == 4 && std::strspn(j->year.c_str(), "0123456789") == 4;
-  const bool kindOk = j->operation == "Restore" || j->operation == "Rollover";
+  const bool kindOk = j->operation == "Restore" || j->operation == "Rollover" || j->operation == "Backup" ||
+                      j->operation == "Delete";
   const bool stateOk = j->state == "Build" || j->state == "Commit" || j->state == "Move";
+  // A restore's and a backup's working folder lie in their folder.
+  bool workOk = true;
+  if (j->operation == "Restore" && !j->work.empty()) workOk = IsWorkFolderOf(j->work, j->folder, ".restore-");
+  if (j->operation == "Backup") workOk = IsWorkFolderOf(j->work, j->folder, ".backup-");
+  // A deletion removes the year's record files and backup copies, nothing else.
+  if (j->operation == "Delete")
+    for (const std::string& n : j->names) workOk = workOk && (EndsWithNoCase(n, ".dat") || EndsWithNoCase(n, ".bu"));
   // Names are bare file names of the year's folder; a path would let the
   // journal move files elsewhere.
   bool namesOk = true;
   for (const std::string& n : j->names)
     namesOk = namesOk && !n.empty() && n.find('/') == std::string::npos && n != "." && n != "..";
-  if (!yearOk || !kindOk || !stateOk || j->folder.empty() || !namesOk ||
+  if (!yearOk || !kindOk || !stateOk || j->folder.empty() || !namesOk || !workOk ||
       (j->operation == "Rollover" && j->work.empty())) {
     *error = "it is not the journal of a year operation";
     return false;
@@ -204,20 +252,57 @@ void RemoveWorkFolder(const std::string& work) {
   ::rmdir(work.c_str());
 }
 
-bool FinishRestore(const YearJournal& j) {
+bool FinishRestore(const YearJournal& j, std::string* error) {
+  std::string ignored;
+  std::string& why = error ? *error : ignored;
   for (const std::string& dest : j.placed) {
     const std::string temp = dest + ".part~";
-    if (FileExists(temp.c_str())) Rename(temp, dest);
+    if (!FileExists(temp.c_str())) continue;
+    StopPoint(dest.c_str());
+    if (::rename(temp.c_str(), dest.c_str()) != 0) {
+      why = "Could not put " + dest + " in place: " + std::strerror(errno);
+      return false;
+    }
+  }
+  if (!j.work.empty()) {
+    // The restored record files (`names`) replace the year's own in its
+    // folder; the year's files the backup does not hold go.
+    for (const std::string& name : j.names) {
+      const std::string from = JoinPath(j.work, name);
+      if (!FileExists(from.c_str())) continue;  // moved before a stop
+      const std::string dest = JoinPath(j.folder, name);
+      StopPoint(dest.c_str());
+      if (::rename(from.c_str(), dest.c_str()) != 0) {
+        why = "Could not put " + dest + " in place: " + std::strerror(errno);
+        return false;
+      }
+    }
+    // So do the year's files the set does not hold, also one that differs
+    // from a restored file's name only in case (the store would find either).
+    for (const std::string& name : YearFiles(j.folder, j.year)) {
+      bool inSet = false;
+      for (const std::string& n : j.names) inSet = inSet || n == name;
+      if (!inSet) Unlink(JoinPath(j.folder, name));
+    }
+    SyncFolder(j.folder);
   }
   FiscalYearNode* node = FindYearNode(j.year.c_str(), 1, &YearList);
-  if (!node || j.folder.size() >= sizeof node->folder) return false;
+  if (!node || j.folder.size() >= sizeof node->folder) {
+    why = "Could not add the fiscal year to the list";
+    return false;
+  }
   if (std::strcmp(node->folder, j.folder.c_str()) != 0) {
     std::snprintf(node->folder, sizeof node->folder, "%s", j.folder.c_str());
     SortYearList();
     StopPoint(ConfigFileName);
-    if (ReadWriteConfig(1) != 1) return false;
+    if (ReadWriteConfig(1) != 1) {
+      why = "Could not write the configuration file";
+      return false;
+    }
   }
-  // The replaced files of the year, in the folder it no longer uses.
+  if (!j.work.empty()) RemoveWorkFolder(j.work);
+  // The replaced files of the year, in the folder it no longer uses (a
+  // restore of an older run, which built the year in a folder of its own).
   if (!j.oldFolder.empty() && j.oldFolder != j.folder) {
     for (const std::string& name : YearFiles(j.oldFolder, j.year)) Unlink(JoinPath(j.oldFolder, name));
     StopPoint(j.oldFolder.c_str());
@@ -228,11 +313,57 @@ bool FinishRestore(const YearJournal& j) {
 
 void UndoRestore(const YearJournal& j) {
   for (const std::string& dest : j.placed) Unlink(dest + ".part~");
+  if (!j.work.empty()) {
+    RemoveWorkFolder(j.work);
+    if (j.madeFolder) ::rmdir(j.folder.c_str());
+    return;
+  }
   // The new folder holds only what the restore copied there; a folder that
   // a known year uses is never removed, whatever a damaged journal says.
   for (const FiscalYearNode* n = YearList; n; n = n->next)
     if (j.folder == n->folder) return;
   if (j.folder != j.oldFolder) RemoveWorkFolder(j.folder);
+}
+
+bool FinishBackupMove(const YearJournal& j) {
+  const std::string manifest = ManifestName();
+  const std::string newManifest = JoinPath(j.work, manifest);
+  if (FileExists(newManifest.c_str())) {
+    // The old set's manifest goes before any of its files is replaced: a
+    // set is never vouched for by a manifest it no longer matches.
+    const std::string old = ResolvePathCase(JoinPath(j.folder, manifest));
+    StopPoint(old.c_str());
+    if (::unlink(old.c_str()) != 0 && errno != ENOENT) return false;
+    for (const std::string& name : j.names) {
+      if (name == manifest) continue;
+      const std::string from = JoinPath(j.work, name);
+      if (!FileExists(from.c_str())) continue;  // moved before a stop
+      const std::string to = ResolvePathCase(JoinPath(j.folder, name));
+      StopPoint(to.c_str());
+      if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    }
+    SyncFolder(j.folder);
+    StopPoint(JoinPath(j.folder, manifest).c_str());
+    if (::rename(newManifest.c_str(), JoinPath(j.folder, manifest).c_str()) != 0) return false;
+    SyncFolder(j.folder);
+  }
+  RemoveWorkFolder(j.work);
+  return true;
+}
+
+bool FinishYearDeletion(const YearJournal& j) {
+  bool ok = true;
+  for (const std::string& name : j.names) {
+    const std::string path = ResolvePathCase(JoinPath(j.folder, name));
+    StopPoint(path.c_str());
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) ok = false;
+  }
+  if (!ok) return false;
+  SyncFolder(j.folder);
+  // A folder that holds other files (or another year's) stays.
+  StopPoint(j.folder.c_str());
+  ::rmdir(j.folder.c_str());
+  return true;
 }
 
 void UndoRolloverMove(const YearJournal& j) {
@@ -250,40 +381,99 @@ void UndoRolloverMove(const YearJournal& j) {
   if (j.madeFolder) ::rmdir(j.folder.c_str());
 }
 
+namespace {
+
+void Tell(const std::string& text) { DispMessage(text.c_str(), MSG_INFORMATION); }
+
+// Finishes or undoes what the journal records; returns the words that tell
+// the user what was done, or an empty text when the journal must stay.
+void Recover(const YearJournal& j) {
+  const std::string year = "fiscal year " + j.year;
+  if (j.operation == "Restore") {
+    if (j.state == "Commit") {
+      std::string error;
+      if (!FinishRestore(j, &error)) {
+        DispMessage(("The restore of " + year + " that was stopped part-way could not be finished (" + error +
+                     "); it is tried again at the next start")
+                        .c_str(),
+                    MSG_ERROR);
+        return;
+      }
+      Tell("The restore of " + year + " was stopped part-way when the program last ended; it has been finished");
+    } else {
+      UndoRestore(j);
+      Tell("The restore of " + year + " was stopped part-way when the program last ended; it has been undone, "
+           "and the books are as they were before it");
+    }
+  } else if (j.operation == "Rollover") {
+    if (!IsRolloverWorkFolder(j.work)) return;
+    const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
+    // The configuration write that makes the new year current is the
+    // rollover's last step: before it, the old year is whole.
+    const bool committed = std::strcmp(CurrentFiscalYear, j.year.c_str()) == 0 && node &&
+                           std::strcmp(node->folder, j.folder.c_str()) == 0 && j.state == "Move";
+    if (committed) {
+      RemoveWorkFolder(j.work);
+      Tell("The rollover into " + year + " was stopped part-way when the program last ended; it had taken "
+           "effect and has been finished: " + year + " is the current year");
+    } else {
+      if (j.state == "Move") {
+        UndoRolloverMove(j);
+      } else {
+        RemoveWorkFolder(j.work);
+        if (j.madeFolder) ::rmdir(j.folder.c_str());
+      }
+      Tell("The rollover into " + year + " was stopped part-way when the program last ended; it has been "
+           "undone, and fiscal year " + std::string(CurrentFiscalYear) + " is the current year as before");
+    }
+  } else if (j.operation == "Backup") {
+    if (j.state == "Move") {
+      if (!FinishBackupMove(j)) {
+        DispMessage(("The backup of " + year + " in " + j.folder +
+                     " that was stopped part-way could not be finished; it is tried again at the next start")
+                        .c_str(),
+                    MSG_ERROR);
+        return;
+      }
+      Tell("The backup of " + year + " in " + j.folder +
+           " was stopped part-way when the program last ended; it has been finished");
+    } else {
+      RemoveWorkFolder(j.work);
+      Tell("The backup of " + year + " in " + j.folder +
+           " was stopped part-way when the program last ended; it did not finish, and the backup that was "
+           "there before is kept");
+    }
+  } else if (j.operation == "Delete") {
+    // The configuration write that leaves the year out commits the
+    // deletion: a year still listed was never deleted.
+    if (FindYearNode(j.year.c_str(), 0, &YearList)) {
+      Tell("The deletion of " + year + " was stopped part-way when the program last ended, before it took "
+           "effect: the year is kept");
+    } else if (!FinishYearDeletion(j)) {
+      DispMessage(("The deletion of " + year + " was stopped part-way when the program last ended; some of "
+                   "its files in " + j.folder + " could not be removed")
+                      .c_str(),
+                  MSG_ERROR);
+    } else {
+      Tell("The deletion of " + year + " was stopped part-way when the program last ended; it has been finished");
+    }
+  }
+  RemoveYearJournal(ProgramFolder);
+}
+
+}  // namespace
+
 void RecoverYearOperations() {
   YearJournal j;
   std::string error;
   if (ReadYearJournal(ProgramFolder, &j, &error)) {
-    if (j.operation == "Restore") {
-      if (j.state == "Commit") {
-        if (!FinishRestore(j)) {
-          DispMessage("The restore of a fiscal year could not be finished; it is tried again at the next start",
-                      MSG_ERROR);
-          return;
-        }
-      } else {
-        UndoRestore(j);
-      }
-    } else if (IsRolloverWorkFolder(j.work)) {
-      const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
-      // The configuration write that makes the new year current is the
-      // rollover's last step: before it, the old year is whole.
-      const bool committed = std::strcmp(CurrentFiscalYear, j.year.c_str()) == 0 && node &&
-                             std::strcmp(node->folder, j.folder.c_str()) == 0 && j.state == "Move";
-      if (committed)
-        RemoveWorkFolder(j.work);
-      else if (j.state == "Move")
-        UndoRolloverMove(j);
-      else {
-        RemoveWorkFolder(j.work);
-        if (j.madeFolder) ::rmdir(j.folder.c_str());
-      }
-    }
-    RemoveYearJournal(ProgramFolder);
+    Recover(j);
   } else if (!error.empty()) {
     const std::string text = "The journal " + YearJournalPath(ProgramFolder) + " cannot be read: " + error;
     DispMessage(text.c_str(), MSG_ERROR);
   }
-  TidyCopyLeftovers(ProgramFolder);
-  for (const FiscalYearNode* node = YearList; node; node = node->next) TidyCopyLeftovers(node->folder);
+  TidyCopyLeftovers(ProgramFolder, {BaseName(ConfigFileName), BaseName(YearJournalPath(ProgramFolder)),
+                                     BaseName(UnitSettingsPath(ProgramFolder))});
+  for (const FiscalYearNode* node = YearList; node; node = node->next)
+    TidyCopyLeftovers(node->folder, {std::string("unit") + DataFormatMajor() + (node->year + 2) + ".dat"});
 }

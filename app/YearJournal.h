@@ -6,29 +6,32 @@
 // finishes the operation or undoes it, so that the books hold the old year
 // or the new one whole, never a mixture.
 //
-// A restore builds the year in a fresh folder and is committed by the
-// configuration write that names that folder; a rollover moves its files
-// into the year's folder, keeping what it replaces aside in its working
-// folder, and is committed by the configuration write that makes the new
-// year current.
+// A restore builds the year in a working folder inside the year's folder
+// and is committed by the journal's "Commit", after which its files move
+// into the year's folder; a rollover moves its files into the year's
+// folder, keeping what it replaces aside in its working folder, and is
+// committed by the configuration write that makes the new year current. A
+// backup builds its set in a working folder of the backup folder and is
+// committed by the journal's "Move"; a year deletion is committed by the
+// configuration write that leaves the year out, after which its files go.
 #pragma once
 
 #include <string>
 #include <vector>
 
 struct YearJournal {
-  std::string operation;  // "Restore" or "Rollover"
+  std::string operation;  // "Restore", "Rollover", "Backup" or "Delete"
   // "Build": nothing live changed yet, undone at start. A restore's
   // "Commit": finished at start. A rollover's "Move": its files are being
   // moved into the year's folder; finished when the configuration already
   // makes the new year current, else undone.
   std::string state;
   std::string year;       // the year made, four digits
-  std::string folder;     // the year's folder once the operation is over
+  std::string folder;     // the year's folder once the operation is over (a backup's: the backup folder)
   std::string oldFolder;  // restore: the folder the year had (empty for a new year)
-  std::string work;       // rollover: its working folder
-  bool madeFolder = false;             // rollover: `folder` was made by it
-  std::vector<std::string> names;      // rollover: the files moved into `folder`
+  std::string work;       // its working folder inside `folder` (a restore of older runs: none)
+  bool madeFolder = false;             // `folder` was made by it
+  std::vector<std::string> names;      // rollover, backup: the files moved into `folder`
   std::vector<std::string> placed;     // restore: program files whose "<path>.part~" goes into place
 };
 
@@ -40,11 +43,14 @@ bool ParseYearJournal(const std::string& text, YearJournal* journal, std::string
 void RemoveYearJournal(const char* programFolder);
 
 // Finishing and undoing, also used by the operations themselves.
-// A restore: puts the program files in place, names `folder` as the year's
-// in the year list and the configuration, and removes the year's files left
-// in its old folder. False when the configuration could not be written
-// (the journal then stays for the next start).
-bool FinishRestore(const YearJournal& journal);
+// A restore: puts the program files in place, moves the restored record
+// files from its working folder into the year's folder (removing the
+// year's files the backup does not hold), names `folder` as the year's in
+// the year list and the configuration, and removes the working folder.
+// False, with `error` telling what failed, when a file could not be put in
+// place or the configuration could not be written (the journal then stays
+// for the next start, which tries again).
+bool FinishRestore(const YearJournal& journal, std::string* error = nullptr);
 // Removes what a restore built, leaving the year as it was.
 void UndoRestore(const YearJournal& journal);
 // Puts back what a rollover replaced in the year's folder and removes what
@@ -52,10 +58,20 @@ void UndoRestore(const YearJournal& journal);
 void UndoRolloverMove(const YearJournal& journal);
 // Removes a working folder and everything in it.
 void RemoveWorkFolder(const std::string& work);
+// A backup: its new set, whole in the working folder, replaces the set in
+// the backup folder: the old manifest goes first, the files follow, the
+// new manifest last. False when a step failed (the journal stays).
+bool FinishBackupMove(const YearJournal& journal);
+// A year deletion: removes the year's files listed in `names` from its
+// folder, then the folder when nothing else is left in it. False when a
+// file could not be removed (the journal stays).
+bool FinishYearDeletion(const YearJournal& journal);
 
 // At start, after the configuration was read: finishes or undoes the
-// operation a journal records, then tidies what older runs left in the
-// program folder and the year folders: "*.part~" copies are removed, a
-// "*.old~" file goes back in place when its file is missing (else it is
-// removed), and ".rollover-*" working folders are removed.
+// operation a journal records and says what it did, then tidies what older
+// runs left in the program folder and the year folders: "*.part~" copies
+// are removed, a "*.old~" file goes back in place when its file is missing
+// (else it is removed), the temporary copies of a file written whole
+// ("<name>.XXXXXX" beside it) are removed, and ".rollover-*" and
+// ".restore-*" working folders are removed.
 void RecoverYearOperations();

@@ -52,7 +52,9 @@ void DispMessage(const char* text, int kind) {
     while (!shown.empty() && (shown.back() == '.' || shown.back() == '\n' || shown.back() == '\r'))
       shown.pop_back();
     shown += '.';
-    if (kind == MSG_FATAL) {
+    // Without an error of the failed call (errno cleared before it, or a
+    // failure no system call reported) nothing is appended.
+    if (kind == MSG_FATAL && savedErrno != 0) {
       std::string err = std::strerror(savedErrno);
       if (!err.empty() && err.back() == '\n') err.pop_back();
       shown += "\n\n\"" + err + "\"";

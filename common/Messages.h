@@ -17,7 +17,7 @@ enum MessageKind {
   MSG_ERROR = 0,        // "Error", OK, exclamation icon
   MSG_INFORMATION = 1,  // "Information", OK, information icon
   MSG_PROMPT = 2,       // "Prompt", OK and Cancel; sets PromptAnswerOk
-  MSG_FATAL = 3,        // "Fatal Error", OK, stop icon, with the errno text
+  MSG_FATAL = 3,        // "Fatal Error", OK, stop icon, with the errno text when errno is set
   MSG_WARNING = 4,      // "Warning", OK, exclamation icon
 };
 

@@ -217,7 +217,8 @@ CString PutRecord(FILE* f, int row, const Rec* rec, const char* me) {
   Pack(*rec, buf);
   // Within a store operation the group files are put back with the record
   // files when it fails.
-  NoteRecordWrite(f, static_cast<long long>(row) * RecordSize<Rec>::value, RecordSize<Rec>::value);
+  if (!NoteRecordWrite(f, static_cast<long long>(row) * RecordSize<Rec>::value, RecordSize<Rec>::value))
+    return CString("Write failed in ") + me;
   if (std::fwrite(buf, sizeof buf, 1, f) != 1) return CString("Write failed in ") + me;
   // Committed to the disk on each flush.
   if (std::fflush(f) != 0 || ::fsync(fileno(f)) != 0) return CString("Flush failed in ") + me;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <set>
 #include <string>
 
 #include "common/FileUtil.h"
@@ -73,9 +74,17 @@ namespace {
 
 std::string CheckMarkPath() { return JoinPath(DataFolder, "integrity.chk"); }
 
+// Years marked while their folder could not take the mark (a disk turned
+// read-only): the mark is kept for the rest of the run.
+std::set<std::string>& MarkedInMemory() {
+  static std::set<std::string> folders;
+  return folders;
+}
+
 }  // namespace
 
 void MarkYearForIntegrityCheck() {
+  MarkedInMemory().insert(DataFolder);
   int fd = ::open(CheckMarkPath().c_str(), O_WRONLY | O_CREAT, 0600);
   if (fd >= 0) {
     ::fsync(fd);
@@ -83,11 +92,14 @@ void MarkYearForIntegrityCheck() {
   }
 }
 
-int YearMarkedForIntegrityCheck() { return ::access(CheckMarkPath().c_str(), F_OK) == 0 ? 1 : 0; }
+int YearMarkedForIntegrityCheck() {
+  return MarkedInMemory().count(DataFolder) != 0 || ::access(CheckMarkPath().c_str(), F_OK) == 0 ? 1 : 0;
+}
 
 int RunPendingIntegrityCheck() {
   if (!YearMarkedForIntegrityCheck()) return 1;
   if (!CheckDataIntegrity(0)) return 0;
   ::unlink(CheckMarkPath().c_str());
+  MarkedInMemory().erase(DataFolder);
   return 1;
 }

@@ -34,8 +34,9 @@ void RebuildIndexes(int total, int* position);
 int IntegrityProgressTotal();
 
 // A year whose failed change could not be undone is marked in its data
-// folder; its next open runs the check (without asking) and takes the mark
-// away once the check went through.
+// folder (and, for the rest of the run, in memory: the folder may not take
+// the mark); its next open runs the check (without asking) and takes the
+// mark away once the check went through.
 void MarkYearForIntegrityCheck();
 int YearMarkedForIntegrityCheck();
 // Runs the check when the loaded year is marked. Returns 0 when a marked

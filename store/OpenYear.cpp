@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <string>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/OpenYear.h"
+#include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
 #include "store/StoreUtil.h"
@@ -293,6 +295,21 @@ int LoadScheduleKeys(int allocate) {
 
 int OpenDatabase(const char* folder, const char* yy, int allocate) {
   BuildDataFileNames(folder, yy);
+  // A change of the books that never ended (the program stopped during it)
+  // is undone before anything reads the files: its journal gives back every
+  // byte it changed.
+  std::string journalError;
+  const int undone = RecoverPostingJournal(folder, yy, &journalError);
+  if (undone == 1) {
+    DispMessage("A change of the books was stopped part-way when the program last ended; it has been undone, "
+                "and the books are as they were before it",
+                MSG_INFORMATION);
+  } else if (undone < 0) {
+    const std::string text = "A change of the books stopped part-way could not be undone (" + journalError +
+                             "). The data integrity check now looks the fiscal year over";
+    DispMessage(text.c_str(), MSG_ERROR);
+    MarkYearForIntegrityCheck();
+  }
   int ok = ReadWriteUnitInfo(0) && LoadAccountKeys(allocate);
   if (ok) UpdateNextAcctNumbers();
   ok = ok && LoadBudgetKeys(allocate) && LoadEquipmentKeys(allocate) && LoadFriendKeys(allocate) &&

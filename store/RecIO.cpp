@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "common/ErrorText.h"
 #include "common/Messages.h"
+#include "common/StopPoint.h"
 #include "store/DataFiles.h"
 #include "store/RecordWrites.h"
 
@@ -260,9 +262,20 @@ int RecIO(FILE* file, void* buffer, int size, int mode, int row) {
         atEnd = !ok && std::feof(file);
       }
     } else if (mode == 1) {
-      NoteRecordWrite(file, static_cast<long long>(size) * row, size);
+      // A failure's message tells the error of the step that failed, or
+      // none: never one left over from an earlier call.
+      errno = 0;
+      const bool kept = NoteRecordWrite(file, static_cast<long long>(size) * row, size);
       ForgetRecentRead(file);
-      if (HasRoomFor(static_cast<unsigned long>(size)) && (!writeGate || writeGate->Admits(file, row))) {
+      if (!kept) {
+        // What the write replaces could not be kept: it does not happen.
+      } else if (!HasRoomFor(static_cast<unsigned long>(size))) {
+        errno = ENOSPC;
+      } else if (writeGate && !writeGate->Admits(file, row)) {
+        errno = EIO;
+      } else {
+        StopPoint("record write");
+        errno = 0;
         const bool written = positioned
                                  ? ::pwrite(fileno(file), buffer, static_cast<size_t>(size), at) == size
                                  : std::fwrite(buffer, static_cast<size_t>(size), 1, file) == 1;

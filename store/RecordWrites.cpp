@@ -6,8 +6,6 @@ RecordWriteObserver observer = nullptr;
 
 void SetRecordWriteObserver(RecordWriteObserver o) { observer = o; }
 
-void NoteRecordWrite(FILE* file, long long offset, int size) {
-  if (observer) observer(file, offset, size);
-}
+bool NoteRecordWrite(FILE* file, long long offset, int size) { return !observer || observer(file, offset, size); }
 
 bool RecordWritesObserved() { return observer != nullptr; }

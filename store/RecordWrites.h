@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-using RecordWriteObserver = void (*)(FILE* file, long long offset, int size);
+using RecordWriteObserver = bool (*)(FILE* file, long long offset, int size);
 
 // Installs `observer` (null removes it); the outermost store operation
 // installs the journal for as long as it is open.
@@ -15,7 +15,9 @@ void SetRecordWriteObserver(RecordWriteObserver observer);
 
 // Called before `size` bytes at `offset` of `file` are written (also when the
 // write is then refused: the caller may have changed its key row already).
-void NoteRecordWrite(FILE* file, long long offset, int size);
+// False when the observer could not keep what the write replaces: the
+// writer must then not write (errno tells why).
+bool NoteRecordWrite(FILE* file, long long offset, int size);
 
 // Whether an observer listens, that is whether a store operation is open:
 // a writer may then keep what it asked of the disk (its free space) until

@@ -15,6 +15,7 @@
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
+#include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/RecordWrites.h"
 
@@ -318,7 +319,10 @@ struct Journal {
       DispMessage(text.c_str(), MSG_FATAL);
     }
     if (!failed.empty()) MarkYearForIntegrityCheck();
+    rollbackFailed = !failed.empty();
   }
+
+  bool rollbackFailed = false;
 };
 
 Journal& TheJournal() {
@@ -349,7 +353,14 @@ StoreUndo::~StoreUndo() {
   --j.depth;
   if (!outer_) return;
   SetRecordWriteObserver(nullptr);
+  j.rollbackFailed = false;
   if (!keep_) j.Rollback();
+  // What could not be put back stays in the journal on the disk: the year's
+  // next open puts it back.
+  if (j.rollbackFailed)
+    LeavePostingJournal();
+  else
+    RemovePostingJournal();
   j.Clear();
   ForgetDataFolderRoom();
   ForgetRecentRecordReads();
@@ -365,9 +376,9 @@ int StoreUndo::Keep(int ok) {
   return ok;
 }
 
-void StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
+bool StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
   Journal& j = TheJournal();
-  if (j.depth == 0 || file == nullptr || size <= 0) return;
+  if (j.depth == 0 || file == nullptr || size <= 0) return true;
   int fd = fileno(file);
   const int table = TableOfFile(file);
   const bool keptOpen = table >= 0 && table != kSchedule;
@@ -375,13 +386,13 @@ void StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
   if (!keptOpen || seen == j.seen.end()) {
     if (seen != j.seen.end()) j.seen.erase(seen);
     struct stat st;
-    if (::fstat(fd, &st) != 0) return;
+    if (::fstat(fd, &st) != 0) return false;
     auto key = std::make_pair(st.st_dev, st.st_ino);
     auto found = j.fds.find(key);
     int dupFd;
     if (found == j.fds.end()) {
       dupFd = ::dup(fd);
-      if (dupFd < 0) return;
+      if (dupFd < 0) return false;
       j.fds.emplace(key, dupFd);
     } else {
       dupFd = found->second;
@@ -409,5 +420,9 @@ void StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
       e.old.resize(got > 0 ? static_cast<size_t>(got) : 0);
     }
   }
+  // The disk keeps the entry before the write may happen, for a process
+  // that stops before the operation ends.
+  const bool journaled = AppendPostingJournal(file, offset, e.oldSize, e.old.data(), e.old.size());
   j.entries.push_back(std::move(e));
+  return journaled;
 }

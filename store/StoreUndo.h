@@ -13,7 +13,8 @@
 //
 // When the old bytes cannot be put back (a write or a cut that fails), the
 // user is told which file, the year is marked for a data integrity check
-// at its next open, and the touched tables are made to hold what the disk
+// at its next open (and its journal on the disk, store/PostingJournal.h,
+// stays for that open to put the bytes back), and the touched tables are made to hold what the disk
 // now holds rather than a state it does not.
 #pragma once
 
@@ -38,8 +39,10 @@ class StoreUndo {
 // Installed as the record write observer (store/RecordWrites.h) while the
 // outermost scope is open: called before a record writer tries to write
 // `size` bytes at `offset` of `file` (also when the write is then refused:
-// the caller may have changed the key row already).
-void StoreUndoBeforeWrite(FILE* file, long long offset, int size);
+// the caller may have changed the key row already). False when what the
+// write replaces could not be kept (in memory and in the journal on the
+// disk): the write must not happen.
+bool StoreUndoBeforeWrite(FILE* file, long long offset, int size);
 // The journal keeps a descriptor of each record file it has written from
 // one operation to the next; closing the year's files lets them go.
 void StoreUndoForgetFiles();

@@ -153,22 +153,27 @@ TEST_F(BackupRestoreTest, BackupCopiesTheYearAndTheProgramFilesAndRestoreBringsT
   const std::string config = ReadBytes(ConfigFileName);
   RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
   ASSERT_EQ(messages, std::vector<std::string>{"Fiscal year 2008 has been restored."});
-  // The year now lives in a fresh folder beside its old one, which went.
-  EXPECT_EQ(YearFolder(), year.folder() + "-1");
+  // The year lives on in its own folder, and no other folder is left.
+  EXPECT_EQ(YearFolder(), year.folder());
   EXPECT_EQ(Take(YearFolder()), yearBefore);
-  EXPECT_FALSE(fs::exists(year.folder()));
   EXPECT_EQ(ReadBytes(WorksheetFileName), "worksheets");
-  EXPECT_NE(ReadBytes(ConfigFileName).find(year.folder() + "-1"), std::string::npos);
+  EXPECT_EQ(ReadBytes(ConfigFileName), config);
   EXPECT_FALSE(fs::exists(YearJournalPath(ProgramFolder)));
   EXPECT_EQ(fixture::FiscalYear::Balance(101), balance);
-  EXPECT_EQ(fs::status(YearFolder()).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(Folders(), std::vector<std::string>({"backup", "fy2008"}));
 
-  // A second restore moves the year back under its first name.
+  // So after a second restore: no name grows a suffix, and a sub-folder of
+  // the year's folder (its account groups' "temp") stays where it was.
+  fs::create_directories(year.folder() + "/temp");
   messages.clear();
   RestoreData(YearFolder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES);
   EXPECT_EQ(YearFolder(), year.folder());
   EXPECT_EQ(Take(YearFolder()), yearBefore);
   EXPECT_EQ(Folders(), std::vector<std::string>({"backup", "fy2008"}));
+  std::vector<std::string> inYear;
+  for (const auto& e : fs::directory_iterator(year.folder()))
+    if (e.is_directory()) inYear.push_back(e.path().filename().string());
+  EXPECT_EQ(inYear, std::vector<std::string>{"temp"});
 }
 
 TEST_F(BackupRestoreTest, RestoreReplacesAYearFileWhoseNameDiffersInCase) {
@@ -261,10 +266,13 @@ TEST_F(BackupRestoreTest, ABackupFailingAtAnyFileLeavesTheOldBackupAsItWas) {
     ASSERT_FALSE(messages.empty()) << failed;
     if (optional) {
       // A program file that could not be copied leaves an empty copy; the
-      // rest of the backup goes on, and the set is whole with it.
+      // rest of the backup goes on, and the set is whole without it: the
+      // manifest never names the empty copy (restoring it would empty the
+      // program's own file).
       Snapshot expected = fresh;
       const std::string name = fs::path(failed).filename().string();
-      expected[name.substr(0, name.size() - 6)] = "";
+      const std::string bu = name.substr(0, name.size() - 6);
+      expected[bu] = "";
       Snapshot got = Take(backup);
       expected.erase("manifest4.bu");
       EXPECT_TRUE(got.erase("manifest4.bu")) << failed;
@@ -272,11 +280,11 @@ TEST_F(BackupRestoreTest, ABackupFailingAtAnyFileLeavesTheOldBackupAsItWas) {
       BackupManifest manifest;
       std::string error;
       EXPECT_TRUE(CheckBackupSet(backup, "2008", "408", &manifest, &error)) << error;
+      for (const BackupSetFile& f : manifest.files) EXPECT_NE(f.name, bu) << failed;
+      EXPECT_EQ(manifest.files.size(), fresh.size() - 2) << failed;
     } else {
-      // The old set is as it was, but no longer vouched for as whole.
-      Snapshot expected = old;
-      expected.erase("manifest4.bu");
-      EXPECT_EQ(Take(backup), expected) << failed;
+      // The old set is as it was, its manifest with it.
+      EXPECT_EQ(Take(backup), old) << failed;
       const std::string name = fs::path(failed).filename().string();
       EXPECT_NE(messages.front().find(name.substr(0, name.find(".part~"))), std::string::npos)
           << messages.front();
@@ -346,6 +354,8 @@ TEST_F(BackupRestoreTest, RestoringAnUnknownYearMakesItsFolderAndAddsItToTheList
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(std::string(node->folder), home + "/fy2007");
   EXPECT_TRUE(fs::exists(home + "/fy2007/acct407.dat"));
+  EXPECT_EQ(fs::status(home + "/fy2007").permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(Folders(), std::vector<std::string>({"backup", "fy2007", "fy2008"}));
   EXPECT_NE(ReadBytes(ConfigFileName).find("fy2007"), std::string::npos);
 }
 
@@ -385,6 +395,65 @@ TEST_F(BackupRestoreTest, ABackupIntoTheYearsOwnFolderIsRefused) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("May not be the same as the original data path"), std::string::npos);
   EXPECT_EQ(Take(year.folder()), before);
+}
+
+TEST_F(BackupRestoreTest, AProgramFileThatCannotBePutInPlaceIsReportedAndFinishedAtTheNextStart) {
+  BackupData(backup.c_str());
+  const std::string unitBackedUp = ReadBytes(UnitSettingsPath(home));
+  const struct {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"the stored unit settings", UnitSettingsPath(home)},
+      {"the worksheets", WorksheetFileName},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Something stands in the file's place that a rename cannot replace.
+    fs::remove(c.file);
+    fs::create_directories(c.file + "/in the way");
+    messages.clear();
+    RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(Problems(), messages);
+    EXPECT_NE(messages.back().find("is not finished"), std::string::npos) << messages.back();
+    EXPECT_NE(messages.back().find(c.file), std::string::npos) << messages.back();
+    EXPECT_NE(AcctFile, nullptr);
+    // Once the way is clear, the next start finishes the restore and says so.
+    fs::remove_all(c.file);
+    messages.clear();
+    CloseDataFiles();
+    RecoverYearOperations();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.back().find("has been finished"), std::string::npos) << messages.back();
+    EXPECT_EQ(ReadBytes(c.file), c.file == WorksheetFileName ? std::string("worksheets") : unitBackedUp);
+    EXPECT_FALSE(fs::exists(YearJournalPath(ProgramFolder)));
+    EXPECT_EQ(Folders(), std::vector<std::string>({"backup", "fy2008"}));
+    ASSERT_EQ(OpenDatabase(year.folder().c_str(), "08", 0), 1);
+  }
+}
+
+TEST_F(BackupRestoreTest, ABackupIntoAFolderHoldingAnotherYearsSetIsRefused) {
+  BackupData(backup.c_str());
+  // The folder's set becomes one of 2007.
+  for (const auto& [name, bytes] : Take(backup)) {
+    std::string other = name;
+    const std::size_t at = other.find("408");
+    if (at == std::string::npos) continue;
+    other.replace(at, 3, "407");
+    fs::rename(backup + "/" + name, backup + "/" + other);
+  }
+  ResealBackup("2007");
+  const Snapshot set2007 = Take(backup);
+  messages.clear();
+  BackupData(backup.c_str());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Backup folder contains a different fiscal year.");
+  EXPECT_EQ(Take(backup), set2007);
+  BackupManifest manifest;
+  std::string error;
+  EXPECT_TRUE(CheckBackupSet(backup, "2007", "407", &manifest, &error)) << error;
+  EXPECT_NE(AcctFile, nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "YearTestUtil.h"
 #include "app/BackupManifest.h"
 #include "app/FiscalYearDlg.h"
+#include "app/YearJournal.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
 #include "common/Question.h"
@@ -122,21 +123,30 @@ TEST_F(FiscalYearTest, AnotherYearsBackupKeptInTheFolderStays) {
   EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
 }
 
-TEST_F(FiscalYearTest, AYearWithAFileThatCannotBeRemovedStaysKnown) {
+TEST_F(FiscalYearTest, AFileOfADeletedYearThatCannotBeRemovedIsReportedAndRemovedAtTheNextStart) {
   const std::string folder = fy.home() + "/fy2007";
   // A "file" that unlink cannot remove: a folder of that name with content.
   fs::remove(folder + "/part407.dat");
   fs::create_directories(folder + "/part407.dat/keep");
   std::vector<std::string>& shown = AnswerEveryBox();
-  EXPECT_EQ(DeleteFiscalYear(FindYearNode("2007", 0, &YearList)), 0);
+  // The year leaves the list first: never a listed year with files missing.
+  EXPECT_EQ(DeleteFiscalYear(FindYearNode("2007", 0, &YearList)), 1);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].find(folder + "/part407.dat"), std::string::npos) << shown[0];
-  EXPECT_NE(FindYearNode("2007", 0, &YearList), nullptr);
-  EXPECT_EQ(YearCount, 3);
-  EXPECT_TRUE(Lists(FileBytes(ConfigFileName), "2007"));
+  EXPECT_EQ(FindYearNode("2007", 0, &YearList), nullptr);
+  EXPECT_EQ(YearCount, 2);
+  EXPECT_FALSE(Lists(FileBytes(ConfigFileName), "2007"));
   // The other files went.
   EXPECT_FALSE(fs::exists(folder + "/acct407.dat"));
   EXPECT_FALSE(fs::exists(folder + "/ag407_g.dat"));
+  // Once it can be, the next start removes the rest and says so.
+  fs::remove_all(folder + "/part407.dat");
+  WriteBytes(folder + "/part407.dat", "left");
+  shown.clear();
+  RecoverYearOperations();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("deletion of fiscal year 2007"), std::string::npos) << shown[0];
+  EXPECT_FALSE(fs::exists(folder));
 }
 
 TEST_F(FiscalYearTest, TheDialogListsTheOtherYearsAndAsksBeforeActing) {

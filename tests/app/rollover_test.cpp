@@ -16,6 +16,7 @@
 #include "app/Rollover.h"
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
+#include "common/StopPoint.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
@@ -408,6 +409,34 @@ TEST_F(RolloverTest, AFailedRecordWriteAnywhereLeavesTheOldYearLoadedAndCurrent)
     write_failures::Reset();
     ExpectOldYearIntact("write " + std::to_string(k));
   }
+}
+
+TEST_F(RolloverTest, ARolloverThatTookEffectSaysSoAndNeverThatItWasCancelled) {
+  std::vector<std::string>& shown = AnswerEveryBox();
+  // The new year is recorded, then fails to open, and the disk takes no
+  // further write: the configuration cannot be put back.
+  const std::string config = ConfigFileName;
+  int configWrites = 0;
+  SetStopPointHook([&](const char* what) {
+    if (config == what && ++configWrites == 2)
+      std::snprintf(ConfigFileName, sizeof ConfigFileName, "%s", (fy.home() + "/gone/config4.sl").c_str());
+  });
+  SetRolloverFaultGate(MakeGate(13));
+  const int result = DoRollover(newFolder.c_str(), "Jan", 2009, 2009, 1, 0, 0);
+  SetRolloverFaultGate(nullptr);
+  SetStopPointHook(nullptr);
+  std::snprintf(ConfigFileName, sizeof ConfigFileName, "%s", config.c_str());
+  EXPECT_EQ(std::find(shown.begin(), shown.end(), "Rollover Cancelled."), shown.end());
+  ASSERT_FALSE(shown.empty());
+  std::string all;
+  for (const std::string& t : shown) all += t + "|";
+  EXPECT_NE(all.find("rollover into fiscal year 2009 has taken effect"), std::string::npos) << all;
+  // What the disk says is what the program runs on: the new year.
+  EXPECT_EQ(result, 1);
+  EXPECT_STREQ(CurrentFiscalYear, "2009");
+  EXPECT_NE(FileBytes(ConfigFileName).find("Fiscal Year\t= 2009"), std::string::npos);
+  EXPECT_NE(AcctFile, nullptr);
+  EXPECT_EQ(Snapshot(fy.folder()), oldFiles);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// A restore and a rollover stopped at every rename, unlink and file write
-// they make (the process ends there, as on a power loss), followed by the
-// next start's recovery: the books then hold the old year or the new one
-// whole, and nothing the operation made is left behind.
+// A restore, a rollover, a posting, a backup and a year deletion stopped at
+// every rename, unlink and file write they make (the process ends there, as
+// on a power loss), followed by the next start's recovery: the books then
+// hold the old state or the new one whole, the next start says what it did,
+// and nothing the operation made is left behind.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,11 +13,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "YearTestUtil.h"
 #include "app/Backup.h"
+#include "app/BackupManifest.h"
+#include "app/FiscalYearDlg.h"
 #include "app/Rollover.h"
 #include "app/TornelApp.h"
 #include "app/YearJournal.h"
@@ -29,6 +33,7 @@
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
+#include "store/TransStore.h"
 
 namespace fs = std::filesystem;
 
@@ -89,10 +94,22 @@ std::vector<std::string> Leftovers(const std::string& folder) {
   for (const auto& e : fs::recursive_directory_iterator(folder)) {
     const std::string name = e.path().filename().string();
     if (name.find(".part~") != std::string::npos || name.find(".old~") != std::string::npos ||
-        name.rfind(".rollover-", 0) == 0 || name.find(".jnl") != std::string::npos)
+        name.rfind(".rollover-", 0) == 0 || name.rfind(".restore-", 0) == 0 || name.rfind(".backup-", 0) == 0 ||
+        name.find(".jnl") != std::string::npos || name.find(".sl.") != std::string::npos)
       found.push_back(e.path().string());
   }
   return found;
+}
+
+// The names of the files that differ between two snapshots (an empty list
+// when they are the same), for a report that names them.
+std::vector<std::string> Differing(const Files& a, const Files& b) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : a)
+    if (!b.count(name) || b.at(name) != bytes) names.push_back(name);
+  for (const auto& [name, bytes] : b)
+    if (!a.count(name)) names.push_back(name);
+  return names;
 }
 
 class YearStopPointsTest : public testing::Test {
@@ -106,9 +123,16 @@ class YearStopPointsTest : public testing::Test {
     unit.unitNumber = "123";
     ASSERT_EQ(WriteUnitSettings(UnitSettingsPath(home), unit), 1);
     WriteBytes(WorksheetFileName, "worksheets");
-    AnswerEveryBox();
+    texts = &AnswerEveryBox();
     automation::AlwaysAnswer("Progress", "", IDOK);
   }
+  // Whether a box shown since the texts were last cleared said `words`.
+  bool Shown(const std::string& words) const {
+    for (const std::string& t : *texts)
+      if (t.find(words) != std::string::npos) return true;
+    return false;
+  }
+
   void TearDown() override {
     SetStopPointHook(nullptr);
     SetRolloverFaultGate(nullptr);
@@ -125,6 +149,7 @@ class YearStopPointsTest : public testing::Test {
 
   fixture::FiscalYear fy;
   std::string home;
+  std::vector<std::string>* texts = nullptr;
 };
 
 TEST_F(YearStopPointsTest, ARestoreStoppedAnywhereLeavesTheOldYearOrTheRestoredOneWhole) {
@@ -163,6 +188,7 @@ TEST_F(YearStopPointsTest, ARestoreStoppedAnywhereLeavesTheOldYearOrTheRestoredO
     ASSERT_EQ(ReadWriteConfig(0), 1);
     ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
 
+    texts->clear();
     const bool stopped = StoppedAt(
         k,
         [&] {
@@ -170,6 +196,7 @@ TEST_F(YearStopPointsTest, ARestoreStoppedAnywhereLeavesTheOldYearOrTheRestoredO
         },
         &where);
     SCOPED_TRACE(stopped ? "stopped before " + where : "ran to its end");
+    const bool journaled = fs::exists(YearJournalPath(home.c_str()));
     NextStart();
     const std::string folder = FolderOf("2008");
     const Files now = Snapshot(folder);
@@ -178,10 +205,14 @@ TEST_F(YearStopPointsTest, ARestoreStoppedAnywhereLeavesTheOldYearOrTheRestoredO
     // The program files went with the year, all or none.
     EXPECT_EQ(FileBytes(UnitSettingsPath(home)), isNew ? unitRestored : unitCurrent);
     EXPECT_EQ(FileBytes(WorksheetFileName), isNew ? "worksheets" : "worksheets of today");
-    // Only the year's own folder is left, and nothing the restore made.
-    EXPECT_EQ(fs::exists(fy.folder()), folder == fy.folder());
-    EXPECT_EQ(fs::exists(fy.folder() + "-1"), folder == fy.folder() + "-1");
+    // The year keeps its folder, and nothing the restore made is left.
+    EXPECT_EQ(folder, fy.folder());
+    EXPECT_FALSE(fs::exists(fy.folder() + "-1"));
     EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
+    // The next start told what it did.
+    if (journaled) {
+      EXPECT_TRUE(Shown(isNew ? "has been finished" : "has been undone"));
+    }
     EXPECT_EQ(OpenDatabase(folder.c_str(), "08", 0), 1);
     if (!stopped) {
       EXPECT_TRUE(isNew);
@@ -224,6 +255,8 @@ TEST_F(YearStopPointsTest, ARolloverOntoAnExistingYearStoppedAnywhereLeavesBothY
     const bool stopped =
         StoppedAt(k, [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }, &where);
     SCOPED_TRACE(stopped ? "stopped before " + where : "ran to its end");
+    const bool journaled = fs::exists(YearJournalPath(home.c_str()));
+    texts->clear();
     NextStart();
     EXPECT_EQ(Snapshot(fy.folder()), old2008);
     EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
@@ -231,6 +264,9 @@ TEST_F(YearStopPointsTest, ARolloverOntoAnExistingYearStoppedAnywhereLeavesBothY
     if (!isNew) EXPECT_EQ(Snapshot(next), old2009);
     else EXPECT_NE(Snapshot(next), old2009);
     EXPECT_EQ(FolderOf("2009"), next);
+    if (journaled) {
+      EXPECT_TRUE(Shown(isNew ? "has been finished" : "has been undone"));
+    }
     // The current year opens and holds together.
     EXPECT_EQ(OpenDatabase(FolderOf(CurrentFiscalYear).c_str(), FiscalYearYY, 0), 1);
     if (!stopped) {
@@ -276,11 +312,216 @@ TEST_F(YearStopPointsTest, TheStartTidiesWhatOlderCopyRunsLeft) {
   WriteBytes(home + "/udata4.dat.part~", "half");
   fs::create_directories(fy.folder() + "/.rollover-abc");
   WriteBytes(fy.folder() + "/.rollover-abc/acct409.dat", "copy");
+  // Whole-file writes stopped before their rename: the configuration's and
+  // a journal's temporary copies; a file of the user's that only looks
+  // like one stays.
+  WriteBytes(ConfigFileName + std::string(".Ab3xY9"), "half");
+  WriteBytes(YearJournalPath(home.c_str()) + ".q1W2e3", "half");
+  WriteBytes(home + "/notes.txt.abcdef", "the user's");
   NextStart();
   EXPECT_EQ(FileBytes(acct), acctBytes);
   EXPECT_EQ(FileBytes(trans), transBytes);
   EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(ConfigFileName + std::string(".Ab3xY9")));
+  EXPECT_EQ(FileBytes(home + "/notes.txt.abcdef"), "the user's");
   EXPECT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+}
+
+// A deposit with a split expense line on a reserve and a canoe bought on
+// 399 (which brings an equipment item along).
+int AddPurchase() {
+  auto d = std::make_unique<TransactionDetail>();
+  fixture::StartTransaction(*d, NextTransId++, 5, "20080601", 1, 10000, "DEP9", "Camp").multiLine = 1;
+  d->lines[2].account = 399;
+  d->lines[2].amount = 6000;
+  d->lines[2].factor = 1;
+  fixture::SplitCampLine(*d, 5);
+  return AddTransaction(&d->transaction, d->lines, d->splits, d->shares);
+}
+
+TEST_F(YearStopPointsTest, APostingStoppedAnywhereIsUndoneWholeAtTheNextStart) {
+  ASSERT_EQ(AddPurchase(), 1);
+  const LONG purchase = NextTransId - 1;
+  CloseDataFiles();
+  const Files before = Snapshot(fy.folder());
+  const struct {
+    const char* what;
+    std::function<int()> post;
+  } postings[] = {
+      {"adding", [] { return AddPurchase(); }},
+      {"changing",
+       [purchase] {
+         int row = -1;
+         if (!FindTransaction(purchase, &row)) return 0;
+         auto d = std::make_unique<TransactionDetail>();
+         char message[256];
+         if (!LoadTransaction(row, &d->transaction, d->lines, d->splits, d->shares, message)) return 0;
+         SetText(d->transaction.date, "20080102");
+         d->lines[2].amount = 5000;
+         d->lines[5].amount = 5000;
+         d->lines[5].reserveAmount = 5000;
+         d->transaction.amount = 10000;
+         d->shares[5][fixture::kBen].cash = 2500;
+         return ModifyTransaction(row, &d->transaction, d->lines, d->splits, d->shares);
+       }},
+      {"deleting", [purchase] { return DeleteTransaction(purchase, 0); }},
+  };
+  for (const auto& p : postings) {
+    SCOPED_TRACE(p.what);
+    int stops = 0;
+    std::string where;
+    for (int k = 0; k < 1000; ++k) {
+      Lay(fy.folder(), before);
+      FreeYearList();
+      ASSERT_EQ(ReadWriteConfig(0), 1);
+      ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+      const bool stopped = StoppedAt(k, [&] { EXPECT_EQ(p.post(), 1); }, &where);
+      SCOPED_TRACE(stopped ? "stopped before " + where : "ran to its end");
+      texts->clear();
+      NextStart();
+      ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+      CloseDataFiles();
+      const Files now = Snapshot(fy.folder());
+      if (!stopped) {
+        EXPECT_NE(now, before);
+        EXPECT_FALSE(Shown("stopped part-way"));
+        break;
+      }
+      // Never half a posting: the books are as before it, and the start
+      // said that it undid one (once anything of it was on the disk).
+      EXPECT_EQ(Differing(now, before), std::vector<std::string>{});
+      if (where.find("record write") != std::string::npos) {
+        EXPECT_TRUE(Shown("has been undone"));
+      }
+      ++stops;
+    }
+    EXPECT_GT(stops, 20);
+    std::printf("[ stops    ] a posting, %s: %d\n", p.what, stops);
+  }
+}
+
+TEST_F(YearStopPointsTest, ABackupStoppedAnywhereLeavesAWholeSetInItsFolder) {
+  const std::string backup = home + "/backup", other = home + "/backup2007";
+  BackupData(backup.c_str());
+  const Files oldSet = Snapshot(backup);
+  // A set of another year (2007) in a folder of its own.
+  fs::create_directories(other);
+  for (const auto& [name, bytes] : oldSet) {
+    std::string renamed = name;
+    if (const std::size_t at = renamed.find("408"); at != std::string::npos) renamed.replace(at, 3, "407");
+    if (renamed != "manifest4.bu") WriteBytes(other + "/" + renamed, bytes);
+  }
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : Snapshot(other)) names.push_back(name);
+  ASSERT_TRUE(WriteBackupManifest(other, "2007", names));
+  const Files otherSet = Snapshot(other);
+  // The year moves on after its first backup.
+  AccountRecord account;
+  ASSERT_EQ(ReadRecord(AcctFile, account, 0), 1);
+  account.openingBalance += 4321;
+  ASSERT_EQ(WriteRecord(AcctFile, account, 0), 1);
+  CloseDataFiles();
+  const std::string config = FileBytes(ConfigFileName);
+
+  const struct {
+    const char* what;
+    std::string folder;
+    const Files& set;
+    const char* year;
+    bool replaced;  // the backup replaces the set when it runs to its end
+  } cases[] = {
+      {"over its own earlier set", backup, oldSet, "2008", true},
+      {"into a folder holding another year's set", other, otherSet, "2007", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int stops = 0;
+    std::string where;
+    for (int k = 0; k < 1000; ++k) {
+      Lay(c.folder, c.set);
+      WriteBytes(ConfigFileName, config);
+      FreeYearList();
+      ASSERT_EQ(ReadWriteConfig(0), 1);
+      ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+      const bool stopped = StoppedAt(k, [&] { BackupData(c.folder.c_str()); }, &where);
+      SCOPED_TRACE(stopped ? "stopped before " + where : "ran to its end");
+      const bool journaled = fs::exists(YearJournalPath(home.c_str()));
+      texts->clear();
+      NextStart();
+      // The folder holds a whole set: the old one or the new one.
+      BackupManifest manifest;
+      std::string error;
+      EXPECT_TRUE(CheckBackupSet(c.folder, c.year, std::string("4") + (c.year + 2), &manifest, &error)) << error;
+      const Files now = Snapshot(c.folder);
+      const bool isOld = now == c.set;
+      if (!isOld) {
+        EXPECT_NE(now.at("acct408.dat"), c.set.at("acct408.dat"));
+      }
+      EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
+      if (journaled) {
+        EXPECT_TRUE(Shown(isOld ? "the backup that was there before is kept" : "has been finished"));
+      }
+      if (!stopped) {
+        EXPECT_EQ(isOld, !c.replaced);
+        break;
+      }
+      ++stops;
+    }
+    if (c.replaced) {
+      EXPECT_GT(stops, 20);
+    }
+    std::printf("[ stops    ] a backup %s: %d\n", c.what, stops);
+  }
+}
+
+TEST_F(YearStopPointsTest, AYearDeletionStoppedAnywhereLeavesTheYearListedAndWholeOrGone) {
+  const std::string next = home + "/fy2009";
+  ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
+  CloseDataFiles();
+  const Files year2009 = Snapshot(next);
+  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
+  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
+  SortYearList();
+  ASSERT_EQ(ReadWriteConfig(1), 1);
+  const std::string config = FileBytes(ConfigFileName);
+
+  int stops = 0;
+  std::string where;
+  for (int k = 0; k < 1000; ++k) {
+    Lay(next, year2009);
+    WriteBytes(ConfigFileName, config);
+    FreeYearList();
+    ASSERT_EQ(ReadWriteConfig(0), 1);
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    const bool stopped =
+        StoppedAt(k, [&] { EXPECT_EQ(DeleteFiscalYear(FindYearNode("2009", 0, &YearList)), 1); }, &where);
+    SCOPED_TRACE(stopped ? "stopped before " + where : "ran to its end");
+    const bool journaled = fs::exists(YearJournalPath(home.c_str()));
+    texts->clear();
+    NextStart();
+    EXPECT_STREQ(CurrentFiscalYear, "2008");
+    const bool listed = FindYearNode("2009", 0, &YearList) != nullptr;
+    if (listed) {
+      // Still listed: whole, and it opens.
+      EXPECT_EQ(Snapshot(next), year2009);
+      EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 1);
+      CloseDataFiles();
+    } else {
+      // Gone: none of its files is left behind.
+      EXPECT_FALSE(fs::exists(next));
+    }
+    EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
+    if (journaled) {
+      EXPECT_TRUE(Shown(listed ? "the year is kept" : "has been finished"));
+    }
+    if (!stopped) {
+      EXPECT_FALSE(listed);
+      break;
+    }
+    ++stops;
+  }
+  EXPECT_GT(stops, 10);
+  std::printf("[ stops    ] a year deletion: %d\n", stops);
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // The journal of compound operations: a failed write anywhere in an
 // operation leaves every record file, key row, index and counter as it was;
 // an undo that cannot put the bytes back says so, leaves the tables as the
-// disk holds them and has the next open run the integrity check.
+// disk holds them and has the next open run the integrity check. Each write
+// is in the journal on the disk before it happens, for a process that stops
+// part-way.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -17,12 +22,14 @@
 #include "platform/testing/Automation.h"
 #include "common/Question.h"
 #include "platform/dialogs/MessageBox.h"
+#include "common/FileUtil.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/Fixture.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
+#include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
 #include "store/WriteFailures.h"
@@ -225,6 +232,122 @@ TEST(Journal, AnUndoThatCannotWriteIsReportedAndTheYearChecksAtItsNextOpen) {
   ASSERT_EQ(fy.Reopen(), 1);
   EXPECT_EQ(YearMarkedForIntegrityCheck(), 0);
   automation::ClearResponder();
+}
+
+// The posting's journal on the disk, beside the year's files.
+std::string DiskJournal(const FiscalYear& fy) { return fy.folder() + "/undo408.jnl"; }
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(Journal, EveryRecordWriteIsOnTheDiskJournalBeforeItHappensAndTheJournalGoesAfter) {
+  FiscalYear fy;
+  auto d = Purchase();
+  ++NextTransId;
+  // At each record write the journal on the disk already holds the bytes it
+  // replaces, as its last entry.
+  int writes = 0;
+  std::string whole;
+  write_failures::Set([&](FILE* file, int row) {
+    ++writes;
+    whole = Bytes(DiskJournal(fy));
+    std::vector<PostingJournalEntry> entries;
+    EXPECT_TRUE(ParsePostingJournal(whole, &entries));
+    EXPECT_EQ(entries.size(), static_cast<std::size_t>(writes));
+    if (entries.empty()) return true;
+    // The write has not happened yet: the file still holds those bytes.
+    const PostingJournalEntry& last = entries.back();
+    std::string now(last.old.size(), '\0');
+    EXPECT_EQ(::pread(fileno(file), now.data(), now.size(), static_cast<off_t>(last.offset)),
+              static_cast<ssize_t>(now.size()));
+    EXPECT_EQ(now, std::string(last.old.begin(), last.old.end())) << last.name << " row " << row;
+    return true;
+  });
+  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+  write_failures::Reset();
+  EXPECT_GT(writes, 8);
+  EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
+
+  // Whatever the journal's bytes (cut anywhere, any byte changed), reading
+  // it never fails hard and gives a prefix of its entries.
+  std::vector<PostingJournalEntry> full;
+  ASSERT_TRUE(ParsePostingJournal(whole, &full));
+  ASSERT_EQ(full.size(), static_cast<std::size_t>(writes));
+  for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+    std::vector<PostingJournalEntry> got;
+    if (!ParsePostingJournal(whole.substr(0, cut), &got)) continue;
+    ASSERT_LE(got.size(), full.size()) << cut;
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].old, full[i].old) << cut;
+  }
+  for (std::size_t at = 0; at < whole.size(); at += 3) {
+    std::string damaged = whole;
+    damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+    std::vector<PostingJournalEntry> got;
+    if (!ParsePostingJournal(damaged, &got)) continue;
+    ASSERT_LE(got.size(), full.size()) << at;
+    for (const PostingJournalEntry& e : got) EXPECT_EQ(e.name.find('/'), std::string::npos);
+  }
+}
+
+TEST(Journal, AYearWhoseFolderTakesNoMarkStillHasItsCheckRunAtItsNextOpen) {
+  FiscalYear fy;
+  // The mark cannot be made in the year's folder (a link to nowhere stands
+  // in its place, as a disk turned read-only would refuse it).
+  std::filesystem::create_symlink(fy.home() + "/nowhere/integrity.chk", fy.folder() + "/integrity.chk");
+  auto d = Purchase();
+  ++NextTransId;
+  write_failures::FailAfter(3);
+  store_undo_test::SetRestoreHook([] { return false; });
+  automation::AlwaysAnswer("", "", IDOK);
+  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
+  write_failures::Reset();
+  store_undo_test::Reset();
+  EXPECT_EQ(YearMarkedForIntegrityCheck(), 1);
+  // What could not be put back stays in the journal for the next open.
+  EXPECT_TRUE(std::filesystem::exists(DiskJournal(fy)));
+  std::vector<std::string> shown;
+  automation::ClearResponder();
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    shown.push_back(info.text);
+    return ANSWER_YESTOALL;
+  });
+  ASSERT_EQ(fy.Reopen(), 1);
+  automation::ClearResponder();
+  EXPECT_EQ(YearMarkedForIntegrityCheck(), 0);
+  EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
+  bool undone = false;
+  for (const std::string& t : shown) undone = undone || t.find("has been undone") != std::string::npos;
+  EXPECT_TRUE(undone);
+  // The transaction is gone whole.
+  int row = -1;
+  EXPECT_EQ(FindTransaction(d->transaction.id, &row), 0);
+  ExpectTableAsOnDisk(TransTable, TransFile, TransactionRecord{}, "transactions");
+}
+
+TEST(Journal, AFailedWriteOnAFullDiskTellsThatAndNoEarlierError) {
+  FiscalYear fy;
+  auto d = Purchase();
+  ++NextTransId;
+  SetFreeSpaceQuery([](const char*, unsigned long long* free) {
+    *free = 0;
+    return true;
+  });
+  std::vector<std::string> shown;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    shown.push_back(info.text);
+    return IDOK;
+  });
+  errno = ENOENT;  // left over from an earlier call that was fine to fail
+  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
+  SetFreeSpaceQuery(nullptr);
+  automation::ClearResponder();
+  std::string all;
+  for (const std::string& t : shown) all += t + "|";
+  EXPECT_NE(all.find("Failed write"), std::string::npos) << all;
+  EXPECT_NE(all.find(std::strerror(ENOSPC)), std::string::npos) << all;
+  EXPECT_EQ(all.find(std::strerror(ENOENT)), std::string::npos) << all;
 }
 
 }  // namespace

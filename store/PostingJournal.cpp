@@ -1,0 +1,300 @@
+#include "store/PostingJournal.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <map>
+
+#include "common/FileUtil.h"
+#include "common/Messages.h"
+#include "common/StopPoint.h"
+#include "store/DataFiles.h"
+#include "store/RecIO.h"
+
+namespace {
+
+constexpr char kHeader[] = "KSUNDO1\n";
+constexpr std::size_t kHeaderSize = sizeof kHeader - 1;
+// Bounds no real entry comes near: a record is at most a few hundred bytes
+// and a record file a few megabytes.
+constexpr std::uint32_t kMaxName = 255;
+constexpr std::uint32_t kMaxOld = 1u << 20;
+constexpr long long kMaxOffset = 1LL << 32;
+constexpr std::size_t kMaxJournal = 64u << 20;
+
+std::uint32_t Crc32(const unsigned char* data, std::size_t size) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
+}
+
+void Put32(std::string& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+void Put64(std::string& out, long long value) {
+  const auto v = static_cast<unsigned long long>(value);
+  for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+// Reads little-endian fields from a byte string, never past its end.
+struct Reader {
+  const std::string& bytes;
+  std::size_t at;
+  bool Has(std::size_t n) const { return at <= bytes.size() && bytes.size() - at >= n; }
+  bool Get32(std::uint32_t* v) {
+    if (!Has(4)) return false;
+    *v = 0;
+    for (int i = 0; i < 4; ++i) *v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    at += 4;
+    return true;
+  }
+  bool Get64(long long* value) {
+    if (!Has(8)) return false;
+    unsigned long long v = 0;
+    for (int i = 0; i < 8; ++i) v |= static_cast<unsigned long long>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    at += 8;
+    *value = static_cast<long long>(v);
+    return true;
+  }
+};
+
+bool SafeName(const std::string& name) {
+  if (name.empty() || name.size() > kMaxName || name == "." || name == "..") return false;
+  if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos) return false;
+  // Only record files (and the account-group files) are journaled.
+  return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".dat") == 0;
+}
+
+bool SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string RealFolder(const std::string& folder) {
+  char resolved[PATH_MAX];
+  return ::realpath(folder.c_str(), resolved) ? std::string(resolved) : folder;
+}
+
+// The journal of the running operation.
+struct Open {
+  int fd = -1;
+  std::string path;
+  std::string folder;  // real path of the year's folder
+} running;
+
+std::string JournalName(const char* yy) { return std::string("undo") + DataFormatMajor() + yy + ".jnl"; }
+
+// The journal of the loaded year: beside its unit file, with its two digits.
+std::string LoadedJournalPath() {
+  const std::string unit = UnitPath;
+  const std::string::size_type slash = unit.rfind('/');
+  const std::string base = slash == std::string::npos ? unit : unit.substr(slash + 1);
+  // "unit<major><yy>.dat"
+  const std::string major = DataFormatMajor();
+  std::string yy = "00";
+  if (base.size() >= 4 + major.size() + 2 + 4) yy = base.substr(4 + major.size(), 2);
+  return JoinPath(DataFolder, JournalName(yy.c_str()));
+}
+
+bool Begin() {
+  running.path = LoadedJournalPath();
+  running.folder = RealFolder(DataFolder);
+  StopPoint(running.path.c_str());
+  const int fd = ::open(running.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  running.fd = fd;
+  if (!WriteAll(fd, std::string(kHeader, kHeaderSize)) || ::fdatasync(fd) != 0 || !SyncFolder(DataFolder)) {
+    const int saved = errno;
+    ::close(fd);
+    running.fd = -1;
+    ::unlink(running.path.c_str());
+    errno = saved;
+    return false;
+  }
+  return true;
+}
+
+// The bare name of `file` when it lies in the year's folder, else empty.
+std::string NameInFolder(FILE* file) {
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fileno(file));
+  char path[PATH_MAX];
+  const ssize_t n = ::readlink(link, path, sizeof path - 1);
+  if (n <= 0) return std::string();
+  const std::string full(path, static_cast<std::size_t>(n));
+  const std::string::size_type slash = full.rfind('/');
+  if (slash == std::string::npos || full.compare(0, slash, running.folder) != 0 || slash != running.folder.size())
+    return std::string();
+  return full.substr(slash + 1);
+}
+
+}  // namespace
+
+bool AppendPostingJournal(FILE* file, long long offset, long long oldSize, const unsigned char* old,
+                          std::size_t length) {
+  if (file == nullptr || !DataFolder[0]) return true;
+  if (running.fd < 0 && !Begin()) return false;
+  const std::string name = NameInFolder(file);
+  // A file outside the year's folder is put back from memory alone.
+  if (!SafeName(name)) return true;
+  std::string entry;
+  Put32(entry, static_cast<std::uint32_t>(name.size()));
+  entry += name;
+  Put64(entry, offset);
+  Put64(entry, oldSize);
+  Put32(entry, static_cast<std::uint32_t>(length));
+  entry.append(reinterpret_cast<const char*>(old), length);
+  Put32(entry, Crc32(reinterpret_cast<const unsigned char*>(entry.data()), entry.size()));
+  StopPoint(running.path.c_str());
+  return WriteAll(running.fd, entry) && ::fdatasync(running.fd) == 0;
+}
+
+void RemovePostingJournal() {
+  if (running.fd < 0) return;
+  ::close(running.fd);
+  running.fd = -1;
+  StopPoint(running.path.c_str());
+  if (::unlink(running.path.c_str()) != 0 && errno != ENOENT) {
+    // The next open would take the change for one that never ended.
+    const std::string text = "The journal " + running.path + " could not be removed (" + std::strerror(errno) +
+                             "): the change just made will be undone when this fiscal year is opened next";
+    DispMessage(text.c_str(), MSG_ERROR);
+    return;
+  }
+  SyncFolder(DataFolder);
+}
+
+void LeavePostingJournal() {
+  if (running.fd < 0) return;
+  ::close(running.fd);
+  running.fd = -1;
+}
+
+bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries) {
+  entries->clear();
+  if (bytes.size() < kHeaderSize || bytes.compare(0, kHeaderSize, kHeader) != 0) return false;
+  Reader r{bytes, kHeaderSize};
+  for (;;) {
+    const std::size_t start = r.at;
+    std::uint32_t nameLength = 0, oldLength = 0, crc = 0;
+    PostingJournalEntry e;
+    if (!r.Get32(&nameLength) || nameLength > kMaxName || !r.Has(nameLength)) break;
+    e.name = bytes.substr(r.at, nameLength);
+    r.at += nameLength;
+    if (!r.Get64(&e.offset) || !r.Get64(&e.oldSize) || !r.Get32(&oldLength) || oldLength > kMaxOld ||
+        !r.Has(oldLength))
+      break;
+    e.old.assign(bytes.begin() + static_cast<std::ptrdiff_t>(r.at),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(r.at + oldLength));
+    r.at += oldLength;
+    const std::size_t end = r.at;
+    if (!r.Get32(&crc) || crc != Crc32(reinterpret_cast<const unsigned char*>(bytes.data()) + start, end - start))
+      break;
+    // The old bytes lay inside the file as it was.
+    if (!SafeName(e.name) || e.offset < 0 || e.offset > kMaxOffset || e.oldSize < 0 || e.oldSize > kMaxOffset ||
+        e.offset + static_cast<long long>(e.old.size()) > e.oldSize)
+      break;
+    entries->push_back(std::move(e));
+  }
+  return true;
+}
+
+int RecoverPostingJournal(const char* folder, const char* yy, std::string* error) {
+  if (!folder || !yy) return 0;
+  const std::string path = JoinPath(folder, JournalName(yy));
+  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return 0;
+  std::string bytes;
+  char buffer[16384];
+  ssize_t n;
+  while ((n = ::read(in, buffer, sizeof buffer)) > 0 && bytes.size() <= kMaxJournal)
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  const bool readFailed = n < 0;
+  ::close(in);
+  if (readFailed || bytes.size() > kMaxJournal) {
+    *error = "the journal " + path + " cannot be read";
+    return -1;
+  }
+  std::vector<PostingJournalEntry> entries;
+  // Without its header nothing was written yet: no record changed.
+  const bool any = ParsePostingJournal(bytes, &entries) && !entries.empty();
+  std::map<std::string, int> files;
+  bool ok = true;
+  for (auto it = entries.rbegin(); it != entries.rend() && ok; ++it) {
+    const PostingJournalEntry& e = *it;
+    auto found = files.find(e.name);
+    if (found == files.end()) {
+      const std::string target = ResolvePathCase(JoinPath(folder, e.name));
+      const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+      if (fd < 0 && errno == ENOENT) continue;  // nothing of it to put back
+      if (fd < 0) {
+        *error = "cannot open " + target + ": " + std::strerror(errno);
+        ok = false;
+        break;
+      }
+      found = files.emplace(e.name, fd).first;
+    }
+    const int fd = found->second;
+    if (!e.old.empty() &&
+        ::pwrite(fd, e.old.data(), e.old.size(), static_cast<off_t>(e.offset)) != static_cast<ssize_t>(e.old.size())) {
+      *error = "cannot write " + JoinPath(folder, e.name) + ": " + std::strerror(errno);
+      ok = false;
+      break;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_size > e.oldSize && ::ftruncate(fd, static_cast<off_t>(e.oldSize)) != 0) {
+      *error = "cannot cut " + JoinPath(folder, e.name) + ": " + std::strerror(errno);
+      ok = false;
+    }
+  }
+  for (auto& [name, fd] : files) {
+    if (ok && ::fsync(fd) != 0) {
+      *error = "cannot write " + JoinPath(folder, name) + ": " + std::strerror(errno);
+      ok = false;
+    }
+    ::close(fd);
+  }
+  if (!ok) return -1;
+  StopPoint(path.c_str());
+  if (::unlink(path.c_str()) != 0) {
+    *error = "cannot remove the journal " + path + ": " + std::strerror(errno);
+    return -1;
+  }
+  SyncFolder(folder);
+  return any ? 1 : 0;
+}
