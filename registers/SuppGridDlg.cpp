@@ -24,6 +24,7 @@
 #include "registers/AccountChoices.h"
 #include "registers/GridCellTypes.h"
 #include "registers/SplitDlg.h"
+#include "registers/TransRules.h"
 #include "res/resource.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
@@ -308,35 +309,15 @@ bool CSuppGridDlg::SaveRow() {
   if (!msg[0] && ValidateField("Amount", cell(kSuppColAmount, false), 1, FIELD_NUMBER, 0, nullptr, nullptr, msg))
     line.amount = std::atol(text);
   // 3. Reserve account: the support account itself in the reserve allocation register.
-  if (!msg[0]) {
-    cell(kSuppColReserve, true);
-    if (own == kReserveAllocationAccount) {
-      line.reserveAccount = line.account;
-      line.reserveFactor = line.factor;
-      line.reserveAmount = line.amount;
-    } else if (text[0] && std::atoi(text) != 0) {
-      line.reserveAccount = std::atoi(text);
-      line.reserveFactor = static_cast<LONG>(SignByAcctLetter(letter, t.factor));
-      line.reserveAmount = line.amount;
-    } else {
-      line.reserveAccount = line.reserveFactor = line.reserveAmount = 0;
-    }
-  }
-  // 4. Notes, required on an equipment purchase.
-  if (!msg[0]) {
-    std::snprintf(line.remarks, sizeof line.remarks, "%.40s", cell(kSuppColNotes, false));
-    if (line.account == kEquipmentAccount && line.factor == 1)
-      ValidateField("Notes", text, 1, FIELD_TEXT, 0, nullptr, nullptr, msg);
-  }
+  if (!msg[0]) TakeLineReserve(line, own, letter, t.factor, std::atoi(cell(kSuppColReserve, true)));
+  // 4. Notes.
+  if (!msg[0]) std::snprintf(line.remarks, sizeof line.remarks, "%.40s", cell(kSuppColNotes, false));
   const bool isNew = m_line.line < 0;
-  // 5. Room for the support lines and for the equipment item a purchase brings.
-  if (!msg[0]) {
-    const int count = UsedSlots() + (isNew ? 1 : 0);
-    const int excess = count - (m_pLoadedLines ? *m_pLoadedLines : 0) - SupportTable.freeCount;
-    if (excess > 0) std::snprintf(msg, sizeof msg, "Maximum number of support accounts exceeded by %d", excess);
-  }
-  if (!msg[0] && isNew && line.account == kEquipmentAccount && line.factor == 1 && EquipTable.freeCount <= 0)
-    FormatErrorText(msg, ERR_TABLE_FULL, "equipment item");
+  // 5. The rules both support-line dialogs check: notes on a purchase line,
+  // room for the lines and for the equipment item a new purchase brings.
+  PostingProblem problem;
+  if (!msg[0] && !CheckLineBeforeSaving(m_detail, line, isNew, m_pLoadedLines ? *m_pLoadedLines : 0, "Notes", &problem))
+    std::snprintf(msg, sizeof msg, "%s", static_cast<const char*>(problem.message));
   int slot = -1;
   for (int i = 0; !msg[0] && i < kLinesPerTransaction && slot < 0; ++i)
     if (isNew ? m_detail.lines[i].account == 0 : i == m_line.line) slot = i;
@@ -349,16 +330,7 @@ bool CSuppGridDlg::SaveRow() {
   line.line = slot;
   line.id = t.id;
   line.split = m_line.split ? 1 : 0;
-  if (line.split) {
-    const LONG key = LineKey(line.id, line.line);
-    m_split.factor = static_cast<LONG>(ApplyAcctLetterSign(GetAcctClass(t.account), t.factor));
-    line.reserveAmount = static_cast<LONG>(SumPassbookSplit(line.reserveAccount, &m_split, m_shares.get()));
-    m_split.lineKey = key;
-    for (int i = 0; i < kMemberSlots; ++i) m_shares[i].lineKey = key;
-  } else {
-    // A line without a passbook split carries none.
-    ResetSplitBuffers(&m_split, m_shares.get());
-  }
+  FinishLineSplit(line, m_split, m_shares.get(), t);
   m_detail.lines[slot] = line;
   m_detail.splits[slot] = m_split;
   std::memcpy(m_detail.shares[slot], m_shares.get(), sizeof(ShareArray));
@@ -375,10 +347,7 @@ void CSuppGridDlg::SupportChosen() {
   const int own = m_pAccount ? m_pAccount->number : 0;
   m_line.account = std::atoi(FirstWord(m_grid.GetCellText(row, kSuppColSupport)));
   m_line.factor = static_cast<LONG>(SignedAmountByType(AccountLetter(), t.factor, m_line.account));
-  if (own == kReserveAllocationAccount) {
-    m_line.reserveAccount = m_line.account;
-    m_line.reserveFactor = static_cast<LONG>(SignByAcctLetter(GetAcctClass(kReserveAllocationAccount), t.factor));
-  } else if (m_line.reserveAccount == 0 && m_line.account != 0) {
+  if (!ReserveIsTheSupport(m_line, own, t.factor) && m_line.reserveAccount == 0 && m_line.account != 0) {
     char remembered[32] = "";
     GetSettingString(m_pTransSection, 'R', Number(m_line.account), "", "%s", remembered);
     const int reserve = std::atoi(remembered);

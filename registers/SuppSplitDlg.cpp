@@ -20,6 +20,7 @@
 #include "registers/AccountChoices.h"
 #include "registers/FormResize.h"
 #include "registers/SplitDlg.h"
+#include "registers/TransRules.h"
 #include "res/resource.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
@@ -193,10 +194,7 @@ void CSuppSplitDlg::OnSupportAccount() {
   const char letter = AccountLetter();
   m_line.account = LeadingNumber(text);
   m_line.factor = static_cast<LONG>(SignedAmountByType(letter, m_detail.transaction.factor, m_line.account));
-  if (m_pAccount->number == kReserveAllocationAccount) {
-    m_line.reserveAccount = m_line.account;
-    m_line.reserveFactor = static_cast<LONG>(SignByAcctLetter(GetAcctClass(kReserveAllocationAccount), m_detail.transaction.factor));
-  } else if (m_line.reserveAccount == 0) {
+  if (!ReserveIsTheSupport(m_line, m_pAccount->number, m_detail.transaction.factor) && m_line.reserveAccount == 0) {
     char item[16], value[32] = "";
     std::snprintf(item, sizeof item, "%d", static_cast<int>(m_line.account));
     GetSettingString(m_pSection, 'A', item, "", "%s", value);
@@ -308,44 +306,30 @@ int CSuppSplitDlg::SaveLine() {
     if (ValidateDlgField("Amount", text, 1, FIELD_NUMBER, 0, nullptr, nullptr, Item(IDC_TRN_AMOUNT), msg))
       line.amount = static_cast<LONG>(ParseDollars(text));
   }
-  // 2. Reserve account.
+  // Reserve account: the support account itself in the reserve
+  // allocation register.
   if (!msg[0]) {
     CString reserve = ComboText(Item(IDC_TRN_RESERVE));
     reserve.TrimLeft();
-    if (m_pAccount->number == kReserveAllocationAccount) {
-      line.reserveAccount = line.account;
-      line.reserveFactor = line.factor;
-      line.reserveAmount = line.amount;
-    } else if (!reserve.IsEmpty() && LeadingNumber(reserve) != 0) {
-      line.reserveAccount = LeadingNumber(reserve);
-      line.reserveFactor = static_cast<LONG>(SignByAcctLetter(letter, m_detail.transaction.factor));
-      line.reserveAmount = line.amount;
-    } else {
-      line.reserveAccount = line.reserveFactor = line.reserveAmount = 0;
-    }
+    TakeLineReserve(line, m_pAccount->number, letter, m_detail.transaction.factor,
+                    reserve.IsEmpty() ? 0 : LeadingNumber(reserve));
   }
-  // 4, 5. Passbook flag and remarks.
+  // Passbook flag and remarks.
   CString remarks;
   GetDlgItemText(IDC_TRN_REMARKS, remarks);
   if (!msg[0]) {
     line.split = IsDlgButtonChecked(IDC_TRN_PBCHECK) ? 1 : 0;
     std::snprintf(line.remarks, sizeof line.remarks, "%.40s", static_cast<const char*>(remarks));
-    if (line.account == kEquipmentAccount && line.factor == 1) {
-      std::snprintf(text, sizeof text, "%s", line.remarks);
-      ValidateDlgField("Remarks", text, 1, FIELD_TEXT, 0, nullptr, nullptr, Item(IDC_TRN_REMARKS), msg);
-    }
   }
   const bool isNew = m_line.line < 0;
-  // 6. Room for the support lines.
-  if (!msg[0]) {
-    const int count = UsedSlots() + (isNew ? 1 : 0);
-    const int excess = count - (m_pLoadedLines ? *m_pLoadedLines : 0) - SupportTable.freeCount;
-    if (excess > 0) std::snprintf(msg, sizeof msg, "Maximum number of support accounts exceeded by %d", excess);
-  }
-  // 7. Room for the equipment item a new purchase brings.
-  if (!msg[0] && isNew && line.account == kEquipmentAccount && line.factor == 1 && EquipTable.freeCount <= 0) {
-    FormatErrorText(msg, ERR_TABLE_FULL, "equipment item");
-    ::SetFocus(Item(IDC_TRN_SUPPORT));
+  // The rules both support-line dialogs check: remarks on a purchase line,
+  // room for the lines and for the equipment item a new purchase brings.
+  PostingProblem problem;
+  if (!msg[0] &&
+      !CheckLineBeforeSaving(m_detail, line, isNew, m_pLoadedLines ? *m_pLoadedLines : 0, "Remarks", &problem)) {
+    std::snprintf(msg, sizeof msg, "%s", static_cast<const char*>(problem.message));
+    if (problem.field == PostingField::kRemarks) ::SetFocus(Item(IDC_TRN_REMARKS));
+    if (problem.field == PostingField::kSupport) ::SetFocus(Item(IDC_TRN_SUPPORT));
   }
   if (msg[0]) {
     DispMessage(msg, MSG_WARNING);
@@ -360,16 +344,7 @@ int CSuppSplitDlg::SaveLine() {
   }
   line.line = slot;
   line.id = m_detail.transaction.id;
-  if (line.split) {
-    const LONG key = LineKey(line.id, line.line);
-    m_split.factor = static_cast<LONG>(ApplyAcctLetterSign(GetAcctClass(m_detail.transaction.account), m_detail.transaction.factor));
-    line.reserveAmount = static_cast<LONG>(SumPassbookSplit(line.reserveAccount, &m_split, m_shares.get()));
-    m_split.lineKey = key;
-    for (int i = 0; i < kMemberSlots; ++i) m_shares[i].lineKey = key;
-  } else {
-    // A line without a passbook split carries none.
-    ResetSplitBuffers(&m_split, m_shares.get());
-  }
+  FinishLineSplit(line, m_split, m_shares.get(), m_detail.transaction);
   m_detail.lines[slot] = line;
   m_detail.splits[slot] = m_split;
   std::memcpy(m_detail.shares[slot], m_shares.get(), sizeof(ShareArray));

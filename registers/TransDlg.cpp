@@ -526,16 +526,8 @@ void CTransDlg::OnDescriptionKillFocus() {
 
 void CTransDlg::OnTypeKillFocus() {
   TransactionDetail& W = *m_work;
-  const int factor = FactorOfType(ComboText(Item(IDC_TRN_TYPE)));
-  W.transaction.factor = factor;
-  for (int i = 0; i < kLinesPerTransaction; ++i) {
-    SupportLineRecord& l = W.lines[i];
-    if (l.account != 0) {
-      l.factor = static_cast<LONG>(SignedAmountByType(m_cClass, factor, l.account));
-      if (l.split) W.splits[i].factor = static_cast<LONG>(ApplyAcctLetterSign(GetAcctClass(W.transaction.account), factor));
-    }
-    if (l.reserveAccount != 0) l.reserveFactor = static_cast<LONG>(SignByAcctLetter(m_cClass, factor));
-  }
+  W.transaction.factor = FactorOfType(ComboText(Item(IDC_TRN_TYPE)));
+  FollowTransactionSide(W, m_cClass);
 }
 
 void CTransDlg::OnAmountKillFocus() {
@@ -591,10 +583,7 @@ void CTransDlg::OnSupportAccount() {
     ResetSupportLine(i, &W.lines[i]);
     ResetSplitBuffers(&W.splits[i], W.shares[i]);
   }
-  if (m_account.number == kReserveAllocationAccount) {
-    l.reserveAccount = l.account;
-    l.reserveFactor = static_cast<LONG>(SignByAcctLetter(GetAcctClass(kReserveAllocationAccount), Factor()));
-  } else if (l.reserveAccount == 0) {
+  if (!ReserveIsTheSupport(l, m_account.number, Factor()) && l.reserveAccount == 0) {
     char item[16], value[32] = "";
     std::snprintf(item, sizeof item, "%d", static_cast<int>(l.account));
     GetSettingString(m_pSection, 'A', item, "", "%s", value);
@@ -611,21 +600,13 @@ void CTransDlg::OnSupportAccount() {
     DispMessage(msg, MSG_WARNING);
     OnPassbookSplit();
   }
-  const char c = GetAcctClass(l.account);
-  if (m_account.number != kReserveAllocationAccount && c != 'I' && c != 'E')
-    l.reserveAccount = l.reserveFactor = l.reserveAmount = 0;
+  DropReserveUnlessAllowed(l, m_account.number);
   EnableControls();
   MarkChanged();
 }
 
 void CTransDlg::DiscardSupportLines() {
-  // Line 0 goes too: its reserve and passbook split belong to the entries
-  // discarded, and the form (which shows neither) would post them.
-  TransactionDetail& W = *m_work;
-  for (int i = 0; i < kLinesPerTransaction; ++i) {
-    ResetSupportLine(i, &W.lines[i]);
-    ResetSplitBuffers(&W.splits[i], W.shares[i]);
-  }
+  ::DiscardSupportLines(*m_work);
   m_bMulti = 0;
   ComboSelectPrefix(Item(IDC_TRN_RESERVE), nullptr);
   CheckDlgButton(IDC_TRN_PBCHECK, BST_UNCHECKED);
@@ -638,10 +619,7 @@ void CTransDlg::OnReserveAccount() {
     return;
   }
   if (!text.IsEmpty()) {
-    SupportLineRecord& l = m_work->lines[0];
-    l.reserveAccount = LeadingNumber(text);
-    l.reserveFactor = l.reserveAccount ? static_cast<LONG>(SignByAcctLetter(m_cClass, Factor())) : 0;
-    l.reserveAmount = l.reserveAccount ? m_work->transaction.amount : 0;
+    ChooseReserve(m_work->lines[0], LeadingNumber(text), m_cClass, Factor(), m_work->transaction.amount);
   }
   MarkChanged();
 }
@@ -711,29 +689,14 @@ void CTransDlg::OnSplit() {
   }
   const CString supportKept = ComboText(Item(IDC_TRN_SUPPORT));
   FillAccountCombos(3);
-  int used = 0, first = -1;
-  bool remarks = false;
-  for (int i = 0; i < kLinesPerTransaction; ++i) {
-    if (W.lines[i].account == 0) continue;
-    ++used;
-    if (first < 0) first = i;
-    if (W.lines[i].remarks[0]) remarks = true;
-  }
-  m_bMulti = used > 1 || (used == 1 && remarks) ? 1 : 0;
+  bool multi = false;
+  const int used = SettleSupportLines(W, &multi);
+  m_bMulti = multi ? 1 : 0;
   m_loading = true;
   if (m_bMulti) {
     ComboSelectPrefix(Item(IDC_TRN_SUPPORT), "Split");
   } else {
     ComboSelectPrefix(Item(IDC_TRN_SUPPORT), nullptr);
-    if (first > 0) {
-      W.lines[0] = W.lines[first];
-      W.lines[0].line = 0;
-      W.splits[0] = W.splits[first];
-      std::memcpy(W.shares[0], W.shares[first], sizeof(ShareArray));
-      W.lines[first].account = 0;
-      W.lines[first].split = 0;
-      ResetSplitBuffers(&W.splits[first], W.shares[first]);
-    }
     if (used == 1) {
       ComboSelectAccount(Item(IDC_TRN_SUPPORT), W.lines[0].account);
       ComboSelectAccount(Item(IDC_TRN_RESERVE), W.lines[0].reserveAccount);

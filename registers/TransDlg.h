@@ -100,12 +100,12 @@ class CTransDlg : public CDialog {
   bool TakeHeader(char (&msg)[kMessageSize]);
   bool TakeAmount(char (&msg)[kMessageSize]);
   bool TakeSupport(char (&msg)[kMessageSize]);
-  bool TakeRemarks(char (&msg)[kMessageSize]);
-  bool CheckNumberInUse(char (&msg)[kMessageSize]);
-  bool CheckRoom(char (&msg)[kMessageSize]);
+  void TakeRemarks();
+  // The posting rules both transaction screens share, with the focus put
+  // on the field a refusal concerns.
+  bool CheckRules(char (&msg)[kMessageSize]);
   void CompleteSingleLine();
   void DropUnclaimedSplits();
-  bool IsEquipmentPurchase() const;
   // Empties every support line and its passbook split (the form then shows
   // one support account, or none).
   void DiscardSupportLines();

@@ -61,14 +61,7 @@ void CTransGDlg::AmountChanged(ROWCOL row, ROWCOL col) {
     t.factor = 1;
   }
   RecomputeBalances(row);
-  for (int i = 0; i < kLinesPerTransaction; ++i) {
-    SupportLineRecord& l = W.lines[i];
-    if (l.account != 0) {
-      l.factor = static_cast<LONG>(SignedAmountByType(m_cClass, t.factor, l.account));
-      if (l.split) W.splits[i].factor = static_cast<LONG>(ApplyAcctLetterSign(ClassOf(t.account), t.factor));
-    }
-    if (l.reserveAccount != 0) l.reserveFactor = static_cast<LONG>(SignByAcctLetter(m_cClass, t.factor));
-  }
+  FollowTransactionSide(W, m_cClass);
   if (amount == t.amount) return;
   t.amount = amount;
   if (IsSingleLine()) W.lines[0].amount = amount;
@@ -90,6 +83,9 @@ void CTransGDlg::SupportChanged(ROWCOL row) {
       SetCell(row, kColSupport, "Split");
       return;
     }
+    DiscardSupportLines(W);
+    SetCell(row, kColReserve, "");
+    SetCell(row, kColPassbook, "0");
   }
   t.multiLine = text == "Split" ? 1 : 0;
   if (t.multiLine) {
@@ -105,10 +101,7 @@ void CTransGDlg::SupportChanged(ROWCOL row) {
     ResetSupportLine(i, &W.lines[i]);
     ResetSplitBuffers(&W.splits[i], W.shares[i]);
   }
-  if (m_account.number == kReserveAllocationAccount) {
-    l0.reserveAccount = l0.account;
-    l0.reserveFactor = static_cast<LONG>(SignByAcctLetter(m_cClass, t.factor));
-  } else if (l0.reserveAccount == 0 && l0.account != 0) {
+  if (!ReserveIsTheSupport(l0, m_account.number, t.factor) && l0.reserveAccount == 0 && l0.account != 0) {
     char remembered[32] = "";
     GetSettingString(m_pTransSection, 'R', Cents(l0.account), "", "%s", remembered);
     int position = 0;
@@ -121,21 +114,14 @@ void CTransGDlg::SupportChanged(ROWCOL row) {
     DispMessage(CString("There may not be a ") + UnitNoun + " Share for dues", MSG_WARNING);
     EditPassbookSplit();
   }
-  const char letter = ClassOf(l0.account);
-  if (m_account.number != kReserveAllocationAccount && letter != 'I' && letter != 'E') {
-    l0.reserveAccount = 0;
-    l0.reserveFactor = 0;
-    l0.reserveAmount = 0;
-  }
+  DropReserveUnlessAllowed(l0, m_account.number);
   UpdateRowControls(row);
 }
 
 void CTransGDlg::ReserveChanged(ROWCOL row) {
   TransactionDetail& W = *m_edit;
-  SupportLineRecord& l0 = W.lines[0];
-  l0.reserveAccount = std::atoi(m_grid.GetCellText(row, kColReserve));
-  l0.reserveFactor = static_cast<LONG>(SignByAcctLetter(m_cClass, W.transaction.factor));
-  l0.reserveAmount = W.transaction.amount;
+  ChooseReserve(W.lines[0], std::atoi(m_grid.GetCellText(row, kColReserve)), m_cClass, W.transaction.factor,
+                W.transaction.amount);
 }
 
 void CTransGDlg::OnLeftEdited() {
@@ -215,27 +201,12 @@ void CTransGDlg::OnSupportGrid() {
   const bool ok = dlg.DoModal() == IDOK;
   if (ok) SetRowAmount(row, W.transaction.amount);
   LoadAccountLists(3);
-  int used = 0, first = -1;
-  bool remarks = false;
-  for (int i = 0; i < kLinesPerTransaction; ++i) {
-    if (W.lines[i].account == 0) continue;
-    ++used;
-    if (first < 0) first = i;
-    if (W.lines[i].remarks[0]) remarks = true;
-  }
-  W.transaction.multiLine = used > 1 || (used == 1 && remarks) ? 1 : 0;
+  bool multi = false;
+  SettleSupportLines(W, &multi);
+  W.transaction.multiLine = multi ? 1 : 0;
   if (W.transaction.multiLine) {
     SetCell(row, kColSupport, "Split");
   } else {
-    if (first > 0) {
-      W.lines[0] = W.lines[first];
-      W.lines[0].line = 0;
-      W.splits[0] = W.splits[first];
-      std::memcpy(W.shares[0], W.shares[first], sizeof(ShareArray));
-      W.lines[first].account = 0;
-      W.lines[first].split = 0;
-      ResetSplitBuffers(&W.splits[first], W.shares[first]);
-    }
     SetCell(row, kColSupport, W.lines[0].account ? Cents(W.lines[0].account) : CString());
     SetCell(row, kColReserve, W.lines[0].reserveAccount ? Cents(W.lines[0].reserveAccount) : CString());
     SetCell(row, kColPassbook, W.lines[0].split ? "1" : "0");
@@ -320,34 +291,22 @@ bool CTransGDlg::SaveRow() {
   if (!msg[0] && dateOk && ValidateField("Support", cell(kColSupport), 1, FIELD_TEXT, 0, nullptr, nullptr, msg))
     t.multiLine = CString(text) == "Split" ? 1 : 0;
   const bool single = !t.multiLine;
-  if (!msg[0] && dateOk && single) {
-    W.lines[0].account = std::atoi(text);
-    W.lines[0].factor = static_cast<LONG>(SignedAmountByType(m_cClass, t.factor, W.lines[0].account));
-  }
-  // 9. Notes, required on an equipment purchase.
+  if (!msg[0] && dateOk && single) W.lines[0].account = std::atoi(text);
+  // Every line takes the side the row's amount now stands on: lines made
+  // before the amount was typed were made for the side proposed then.
+  if (!msg[0] && dateOk) FollowTransactionSide(W, m_cClass);
+  // 9. Notes.
+  if (!msg[0] && dateOk) std::snprintf(t.remarks, sizeof t.remarks, "%.40s", cell(kColNotes));
+  // 10-13. The rules both transaction screens check before posting; a
+  // number found anew for one in use shows in the row.
   if (!msg[0] && dateOk) {
-    cell(kColNotes);
-    if (IsEquipmentPurchase(W, m_account.number))
-      ValidateField("Notes", text, 1, FIELD_TEXT, 0, nullptr, nullptr, msg);
-    std::snprintf(t.remarks, sizeof t.remarks, "%.40s", text);
+    char number[sizeof t.number];
+    std::snprintf(number, sizeof number, "%s", t.number);
+    PostingProblem problem;
+    if (!CheckBeforePosting(W, *m_loaded, m_account.number, m_nCurrentIndex < 0, "Notes", &problem))
+      std::snprintf(msg, sizeof msg, "%s", static_cast<const char*>(problem.message));
+    if (std::strcmp(number, t.number) != 0) SetCell(row, kColNumber, t.number);
   }
-  // 10. Number in use.
-  if (!msg[0] && dateOk && t.number[0] && AllDigits(t.number) &&
-      std::strcmp(t.number, m_loaded->transaction.number) != 0 && IsTransactionNumberUsed(t.account, t.number)) {
-    if (AskQuestion("Num:  Transaction number is already used.\n\nDo you want to find the next available number",
-                    ANSWER_YES, 0) != ANSWER_YES) {
-      std::snprintf(msg, sizeof msg, "Num:  Duplicate transaction number");
-    } else if (!FindNextTransactionNumber(m_account.number, t.number)) {
-      std::snprintf(msg, sizeof msg, "Num:  Remaining transaction numbers have been used");
-    } else {
-      SetCell(row, kColNumber, t.number);
-    }
-  }
-  // 11. Room for the equipment item of a new purchase.
-  if (!msg[0] && dateOk && m_nCurrentIndex < 0 && EquipTable.freeCount <= 0 && IsEquipmentPurchase(W, m_account.number))
-    FormatErrorText(msg, ERR_TABLE_FULL, "equipment item");
-  // 12, 13. Room for passbook splits and their entries.
-  if (!msg[0] && dateOk) std::snprintf(msg, sizeof msg, "%s", static_cast<const char*>(SplitRoomError(W, *m_loaded)));
   // 14, 15. The single support line.
   if (!msg[0] && dateOk && single) PrepareSingleLine(W);
   ClearUnclaimedPassbookData(W);

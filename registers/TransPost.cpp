@@ -29,8 +29,11 @@
 // empty. One warning at most is shown, at the end.
 int CTransDlg::Validate() {
   char msg[kMessageSize] = "";
-  const bool taken = TakeHeader(msg) && TakeAmount(msg) && TakeSupport(msg) && TakeRemarks(msg) &&
-                     CheckNumberInUse(msg) && CheckRoom(msg);
+  bool taken = TakeHeader(msg) && TakeAmount(msg) && TakeSupport(msg);
+  if (taken) {
+    TakeRemarks();
+    taken = CheckRules(msg);
+  }
   if (taken) CompleteSingleLine();
   DropUnclaimedSplits();
   if (msg[0]) {
@@ -105,75 +108,39 @@ bool CTransDlg::TakeSupport(char (&msg)[kMessageSize]) {
   t.multiLine = support == "Split" ? 1 : 0;
   // The lines follow the type and the amount as they now stand.
   OnTypeKillFocus();
-  if (!t.multiLine) {
-    W.lines[0].amount = t.amount;
-    return true;
-  }
-  // Split lines are posted only when they add up to the transaction: the
-  // splits dialog was left (or its total carried back) for another amount.
-  long long lines = 0;
-  for (const SupportLineRecord& l : W.lines)
-    if (l.account != 0) lines += l.amount;
-  if (lines != t.amount) {
-    std::snprintf(msg, kMessageSize, "Support accounts are out of balance");
-    ::SetFocus(Item(IDC_TRN_AMOUNT));
-    return false;
-  }
+  if (!t.multiLine) W.lines[0].amount = t.amount;
   return true;
 }
 
-bool CTransDlg::IsEquipmentPurchase() const { return ::IsEquipmentPurchase(*m_work, m_account.number); }
-
-bool CTransDlg::TakeRemarks(char (&msg)[kMessageSize]) {
+void CTransDlg::TakeRemarks() {
   TransactionRecord& t = m_work->transaction;
   char text[64];
   ::GetWindowText(Item(IDC_TRN_REMARKS), text, sizeof text);
   std::snprintf(t.remarks, sizeof t.remarks, "%.40s", text);
-  // A purchase makes an equipment item, which the remarks describe.
-  if (IsEquipmentPurchase())
-    return ValidateDlgField("Remarks", text, 1, FIELD_TEXT, 0, nullptr, nullptr, Item(IDC_TRN_REMARKS), msg) != 0;
-  return true;
 }
 
-bool CTransDlg::CheckNumberInUse(char (&msg)[kMessageSize]) {
+bool CTransDlg::CheckRules(char (&msg)[kMessageSize]) {
   TransactionRecord& t = m_work->transaction;
-  // Only a number the treasurer typed anew is checked: the loaded record's
-  // own number is in use by itself.
-  if (!t.number[0] || !AllDigits(t.number) || std::strcmp(t.number, m_loaded->transaction.number) == 0 ||
-      !IsTransactionNumberUsed(t.account, t.number))
-    return true;
-  if (AskQuestion("Num:  Transaction number is already used.\n\nDo you want to find the next available number",
-                  ANSWER_YES, 0) != ANSWER_YES) {
-    std::snprintf(msg, kMessageSize, "Num:  Duplicate transaction number");
-    ::SetFocus(Item(IDC_TRN_NUMBER));
-    return false;
+  char number[sizeof t.number];
+  std::snprintf(number, sizeof number, "%s", t.number);
+  PostingProblem problem;
+  const bool passed = CheckBeforePosting(*m_work, *m_loaded, m_account.number, m_nRow < 0, "Remarks", &problem);
+  // A number found anew for one in use shows in the form.
+  if (std::strcmp(number, t.number) != 0) {
+    m_loading = true;
+    SetDlgItemText(IDC_TRN_NUMBER, t.number);
+    m_loading = false;
   }
-  if (!FindNextTransactionNumber(m_account.number, t.number)) {
-    std::snprintf(msg, kMessageSize, "Num:  Remaining transaction numbers have been used");
-    ::SetFocus(Item(IDC_TRN_NUMBER));
-    return false;
+  if (passed) return true;
+  std::snprintf(msg, kMessageSize, "%s", static_cast<const char*>(problem.message));
+  switch (problem.field) {
+    case PostingField::kNumber: ::SetFocus(Item(IDC_TRN_NUMBER)); break;
+    case PostingField::kAmount: ::SetFocus(Item(IDC_TRN_AMOUNT)); break;
+    case PostingField::kSupport: ::SetFocus(Item(IDC_TRN_SUPPORT)); break;
+    case PostingField::kRemarks: ::SetFocus(Item(IDC_TRN_REMARKS)); break;
+    case PostingField::kNone: break;
   }
-  m_loading = true;
-  SetDlgItemText(IDC_TRN_NUMBER, t.number);
-  m_loading = false;
-  return true;
-}
-
-bool CTransDlg::CheckRoom(char (&msg)[kMessageSize]) {
-  // A new purchase brings an equipment item, which needs a free slot.
-  if (m_nRow < 0 && EquipTable.freeCount <= 0 && IsEquipmentPurchase()) {
-    FormatErrorText(msg, ERR_TABLE_FULL, "equipment item");
-    ::SetFocus(Item(IDC_TRN_SUPPORT));
-    return false;
-  }
-  // Passbook splits and their entries beyond what the loaded transaction
-  // already holds need free slots too.
-  const CString room = SplitRoomError(*m_work, *m_loaded);
-  if (!room.IsEmpty()) {
-    std::snprintf(msg, kMessageSize, "%s", static_cast<const char*>(room));
-    return false;
-  }
-  return true;
+  return false;
 }
 
 void CTransDlg::CompleteSingleLine() {

@@ -1,7 +1,10 @@
 #include "registers/TransRules.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "common/DlgUtil.h"
+#include "common/ErrorText.h"
 #include "common/Money.h"
 #include "common/Question.h"
 #include "store/AcctClass.h"
@@ -64,12 +67,182 @@ void ClearUnclaimedPassbookData(TransactionDetail& W) {
 bool IsEquipmentPurchase(const TransactionDetail& W, int registerAccount) {
   const bool single = !W.transaction.multiLine;
   return (registerAccount == kEquipmentAccount && W.transaction.factor == 1) ||
-         (single && W.lines[0].account == kEquipmentAccount && W.lines[0].factor == 1);
+         (single && IsEquipmentPurchaseLine(W.lines[0]));
+}
+
+bool IsEquipmentPurchaseLine(const SupportLineRecord& line) {
+  return line.account == kEquipmentAccount && line.factor == 1;
 }
 
 bool AskDiscardPassbookSplit(TransactionDetail& work) {
   if (AskQuestion("Do you really want to discard the passbook split", ANSWER_NO, 0) != ANSWER_YES) return false;
   work.lines[0].split = 0;
   ResetSplitBuffers(&work.splits[0], work.shares[0]);
+  return true;
+}
+
+void FollowTransactionSide(TransactionDetail& W, char registerClass) {
+  const int factor = W.transaction.factor;
+  for (int i = 0; i < kLinesPerTransaction; ++i) {
+    SupportLineRecord& l = W.lines[i];
+    if (l.account != 0) {
+      l.factor = static_cast<LONG>(SignedAmountByType(registerClass, factor, l.account));
+      if (l.split) W.splits[i].factor = static_cast<LONG>(ApplyAcctLetterSign(GetAcctClass(W.transaction.account), factor));
+    }
+    if (l.reserveAccount != 0) l.reserveFactor = static_cast<LONG>(SignByAcctLetter(registerClass, factor));
+  }
+}
+
+void DiscardSupportLines(TransactionDetail& W) {
+  for (int i = 0; i < kLinesPerTransaction; ++i) {
+    ResetSupportLine(i, &W.lines[i]);
+    ResetSplitBuffers(&W.splits[i], W.shares[i]);
+  }
+  W.transaction.multiLine = 0;
+}
+
+int SettleSupportLines(TransactionDetail& W, bool* multi) {
+  int used = 0, first = -1;
+  bool remarks = false;
+  for (int i = 0; i < kLinesPerTransaction; ++i) {
+    if (W.lines[i].account == 0) continue;
+    ++used;
+    if (first < 0) first = i;
+    if (W.lines[i].remarks[0]) remarks = true;
+  }
+  *multi = used > 1 || (used == 1 && remarks);
+  if (!*multi && first > 0) {
+    W.lines[0] = W.lines[first];
+    W.lines[0].line = 0;
+    W.splits[0] = W.splits[first];
+    std::memcpy(W.shares[0], W.shares[first], sizeof(ShareArray));
+    W.lines[first].account = 0;
+    W.lines[first].split = 0;
+    ResetSplitBuffers(&W.splits[first], W.shares[first]);
+  }
+  return used;
+}
+
+bool ReserveAllowed(int supportAccount) {
+  const char letter = GetAcctClass(supportAccount);
+  return letter == 'I' || letter == 'E';
+}
+
+bool ReserveIsTheSupport(SupportLineRecord& l, int registerAccount, int factor) {
+  if (registerAccount != kReserveAllocationAccount) return false;
+  l.reserveAccount = l.account;
+  l.reserveFactor = static_cast<LONG>(SignByAcctLetter(GetAcctClass(kReserveAllocationAccount), factor));
+  return true;
+}
+
+void DropReserveUnlessAllowed(SupportLineRecord& l, int registerAccount) {
+  if (registerAccount == kReserveAllocationAccount || ReserveAllowed(l.account)) return;
+  l.reserveAccount = l.reserveFactor = l.reserveAmount = 0;
+}
+
+void ChooseReserve(SupportLineRecord& l, int reserveAccount, char registerClass, int factor, LONG amount) {
+  l.reserveAccount = reserveAccount;
+  l.reserveFactor = reserveAccount ? static_cast<LONG>(SignByAcctLetter(registerClass, factor)) : 0;
+  l.reserveAmount = reserveAccount ? amount : 0;
+}
+
+void TakeLineReserve(SupportLineRecord& line, int registerAccount, char registerClass, int factor,
+                     int reserveAccount) {
+  if (registerAccount == kReserveAllocationAccount) {
+    line.reserveAccount = line.account;
+    line.reserveFactor = line.factor;
+    line.reserveAmount = line.amount;
+  } else if (reserveAccount != 0) {
+    line.reserveAccount = reserveAccount;
+    line.reserveFactor = static_cast<LONG>(SignByAcctLetter(registerClass, factor));
+    line.reserveAmount = line.amount;
+  } else {
+    line.reserveAccount = line.reserveFactor = line.reserveAmount = 0;
+  }
+}
+
+void FinishLineSplit(SupportLineRecord& line, SplitRecord& split, SubAccountRecord* shares,
+                     const TransactionRecord& t) {
+  if (!line.split) {
+    ResetSplitBuffers(&split, shares);
+    return;
+  }
+  const LONG key = LineKey(line.id, line.line);
+  split.factor = static_cast<LONG>(ApplyAcctLetterSign(GetAcctClass(t.account), t.factor));
+  line.reserveAmount = static_cast<LONG>(SumPassbookSplit(line.reserveAccount, &split, shares));
+  split.lineKey = key;
+  for (int i = 0; i < kMemberSlots; ++i) shares[i].lineKey = key;
+}
+
+namespace {
+
+bool Refuse(PostingProblem* problem, const char* message, PostingField field) {
+  problem->message = message;
+  problem->field = field;
+  return false;
+}
+
+// Remarks a purchase needs: the equipment item is described by them.
+bool RemarksGiven(const char* remarks, const char* remarksName, PostingProblem* problem) {
+  char text[64], msg[256] = "";
+  std::snprintf(text, sizeof text, "%s", remarks);
+  if (ValidateField(remarksName, text, 1, FIELD_TEXT, 0, nullptr, nullptr, msg)) return true;
+  return Refuse(problem, msg, PostingField::kRemarks);
+}
+
+}  // namespace
+
+bool CheckBeforePosting(TransactionDetail& W, const TransactionDetail& loaded, int registerAccount, bool isNew,
+                        const char* remarksName, PostingProblem* problem) {
+  TransactionRecord& t = W.transaction;
+  // Split lines are posted only when they add up to the transaction: the
+  // splits were left (or their total carried back) for another amount.
+  if (t.multiLine) {
+    long long lines = 0;
+    for (const SupportLineRecord& l : W.lines)
+      if (l.account != 0) lines += l.amount;
+    if (lines != t.amount) return Refuse(problem, "Support accounts are out of balance", PostingField::kAmount);
+  }
+  if (IsEquipmentPurchase(W, registerAccount) && !RemarksGiven(t.remarks, remarksName, problem)) return false;
+  // Only a number typed anew is checked: the loaded record's own number is
+  // in use by itself.
+  if (t.number[0] && AllDigits(t.number) && std::strcmp(t.number, loaded.transaction.number) != 0 &&
+      IsTransactionNumberUsed(t.account, t.number)) {
+    if (AskQuestion("Num:  Transaction number is already used.\n\nDo you want to find the next available number",
+                    ANSWER_YES, 0) != ANSWER_YES)
+      return Refuse(problem, "Num:  Duplicate transaction number", PostingField::kNumber);
+    if (!FindNextTransactionNumber(registerAccount, t.number))
+      return Refuse(problem, "Num:  Remaining transaction numbers have been used", PostingField::kNumber);
+  }
+  char msg[256] = "";
+  // A new purchase brings an equipment item, which needs a free slot.
+  if (isNew && EquipTable.freeCount <= 0 && IsEquipmentPurchase(W, registerAccount)) {
+    FormatErrorText(msg, ERR_TABLE_FULL, "equipment item");
+    return Refuse(problem, msg, PostingField::kSupport);
+  }
+  // Passbook splits and their entries beyond what the loaded transaction
+  // already holds need free slots too.
+  const CString room = SplitRoomError(W, loaded);
+  if (!room.IsEmpty()) return Refuse(problem, room, PostingField::kNone);
+  return true;
+}
+
+bool CheckLineBeforeSaving(const TransactionDetail& detail, const SupportLineRecord& line, bool isNew,
+                           int loadedLines, const char* remarksName, PostingProblem* problem) {
+  if (IsEquipmentPurchaseLine(line) && !RemarksGiven(line.remarks, remarksName, problem)) return false;
+  int used = isNew ? 1 : 0;
+  for (const SupportLineRecord& l : detail.lines)
+    if (l.account != 0) ++used;
+  char msg[256] = "";
+  const int excess = used - loadedLines - SupportTable.freeCount;
+  if (excess > 0) {
+    std::snprintf(msg, sizeof msg, "Maximum number of support accounts exceeded by %d", excess);
+    return Refuse(problem, msg, PostingField::kNone);
+  }
+  // A new purchase line brings an equipment item, which needs a free slot.
+  if (isNew && IsEquipmentPurchaseLine(line) && EquipTable.freeCount <= 0) {
+    FormatErrorText(msg, ERR_TABLE_FULL, "equipment item");
+    return Refuse(problem, msg, PostingField::kSupport);
+  }
   return true;
 }

@@ -1,7 +1,11 @@
 // The rules the transaction form and the register grid share when they
-// check and save a transaction: room for new passbook splits and their
+// check and save a transaction, and that their support-line dialogs share
+// when they save a line: the signs that follow the transaction's side, the
+// checks before posting, when a transaction needs several support lines,
+// which reserve a line moves, room for new passbook splits and their
 // entries, the single support line made from the transaction, and no
-// passbook data left on a line whose flag does not claim it.
+// passbook data left on a line whose flag does not claim it. Both screens
+// call these, so that what one posts the other posts too.
 #pragma once
 
 #include "store/TransStore.h"
@@ -25,3 +29,73 @@ void ClearUnclaimedPassbookData(TransactionDetail& work);
 bool AskDiscardPassbookSplit(TransactionDetail& work);
 // Whether a transaction is an equipment purchase (account 399 bought).
 bool IsEquipmentPurchase(const TransactionDetail& work, int registerAccount);
+// Whether a support line buys equipment (account 399 on the buying side).
+bool IsEquipmentPurchaseLine(const SupportLineRecord& line);
+
+// Every line's factor, its passbook split's factor and its reserve factor
+// follow the transaction's side (its factor) in a register of class
+// `registerClass`. Lines may have been made while the transaction stood on
+// the other side (split before the amount was typed): a screen runs this
+// when it posts, so no line moves the books the wrong way.
+void FollowTransactionSide(TransactionDetail& work, char registerClass);
+
+// Discarding the multiple-account entries takes every line, line 0 too:
+// its reserve and passbook split belong to the entries discarded, and a
+// screen showing one account shows neither, so it would post them unseen.
+void DiscardSupportLines(TransactionDetail& work);
+
+// After the support lines were edited: a transaction needs several lines
+// when more than one line has an account, or when its only line has
+// remarks of its own (one account shown in a row has no room for them).
+// A single line is moved into slot 0. Returns the number of used lines;
+// `multi` gets whether the transaction is multi-line.
+int SettleSupportLines(TransactionDetail& work, bool* multi);
+
+// Whether a support account may carry a reserve (income and expense only).
+bool ReserveAllowed(int supportAccount);
+// In the reserve allocation register the support account is itself the
+// reserve it moves: line `l` takes it (with its sign) and true is
+// returned; elsewhere nothing changes and false is returned.
+bool ReserveIsTheSupport(SupportLineRecord& l, int registerAccount, int factor);
+// The reserve of line 0 of a single-line transaction once its support
+// account was chosen: outside the reserve allocation register a support
+// account that may carry none leaves none.
+void DropReserveUnlessAllowed(SupportLineRecord& l, int registerAccount);
+// A reserve chosen for line 0: it moves by the transaction's amount with
+// the sign of the register's side; no reserve (0) moves nothing.
+void ChooseReserve(SupportLineRecord& l, int reserveAccount, char registerClass, int factor, LONG amount);
+// The reserve of a support line saved by a support-line dialog: in the
+// reserve allocation register the line's own account with the line's sign
+// and amount; elsewhere the chosen reserve (0 for none) by the line's
+// amount with the sign of the register's side.
+void TakeLineReserve(SupportLineRecord& line, int registerAccount, char registerClass, int factor,
+                     int reserveAccount);
+// A saved support line with a passbook split: the split's factor follows
+// the transaction's side, its reserve amount is what the split reserves,
+// and the split and shares get the line's key. Without a split the line
+// carries none.
+void FinishLineSplit(SupportLineRecord& line, SplitRecord& split, SubAccountRecord* shares,
+                     const TransactionRecord& transaction);
+
+// Which field a refused posting concerns, for the screen to put the focus
+// on.
+enum class PostingField { kNone, kNumber, kAmount, kSupport, kRemarks };
+struct PostingProblem {
+  CString message;
+  PostingField field = PostingField::kNone;
+};
+// The checks a transaction passes before it is posted, in this order: the
+// support lines of a multi-line transaction add up to its amount; an
+// equipment purchase has remarks (`remarksName` is the screen's name of
+// the field); a number typed anew is not in use (asks for the next free
+// number, which then replaces the transaction's); a new purchase finds
+// room for its equipment item; the passbook splits and entries added find
+// room. True when all pass; otherwise `problem` gets the first refusal.
+bool CheckBeforePosting(TransactionDetail& work, const TransactionDetail& loaded, int registerAccount, bool isNew,
+                        const char* remarksName, PostingProblem* problem);
+// The checks a support line passes before a support-line dialog saves it
+// into `detail`: a purchase line has remarks, the lines find room in the
+// store beside the `loadedLines` it held, and a new purchase line finds
+// room for its equipment item.
+bool CheckLineBeforeSaving(const TransactionDetail& detail, const SupportLineRecord& line, bool isNew,
+                           int loadedLines, const char* remarksName, PostingProblem* problem);

@@ -192,6 +192,40 @@ TEST_F(RegisterGridTest, ChecksRefuseTheRowAndLeavingAskesToSave) {
     EXPECT_EQ(grid->GetRowCount(), row - 1);
     Press(h, IDCANCEL);
   });
+  // The later checks in order: a purchase without notes is refused before
+  // its number is looked at; with notes, a number in use asks for the next
+  // free one, and the row is saved with it only on Yes.
+  const int live = TransTable.liveCount;
+  Run(101, [&](HWND h) {
+    CTransGrid* grid = GridOf(h);
+    Press(h, IDC_TRG_INSERT);
+    ROWCOL row = 0, col = 0;
+    grid->GetCurrentCell(row, col);
+    TypeInto(grid, row, kColNumber, "1001");
+    TypeInto(grid, row, kColDescription, "Outfitters again");
+    TypeInto(grid, row, kColWithdrawal, "75.00");
+    TypeInto(grid, row, kColSupport, "399");
+    automation::ExpectMessageBox("Warning", "Notes:  A value must be supplied", IDOK);
+    Press(h, IDC_TRG_SAVE);
+    EXPECT_TRUE(grid->CanSaveRow());
+    TypeInto(grid, row, kColNotes, "Tent");
+    automation::ExpectMessageBox("", "Num:  Transaction number is already used.", ANSWER_NO);
+    automation::ExpectMessageBox("Warning", "Num:  Duplicate transaction number", IDOK);
+    Press(h, IDC_TRG_SAVE);
+    EXPECT_TRUE(grid->GetCellValue(row, kColId).IsEmpty());
+    automation::ExpectMessageBox("", "Num:  Transaction number is already used.", ANSWER_YES);
+    Press(h, IDC_TRG_SAVE);
+    // The saved row is found by its description wherever the register
+    // places it.
+    ROWCOL saved = 0;
+    for (ROWCOL r = 1; r <= grid->GetRowCount(); ++r)
+      if (std::string(grid->GetCellValue(r, kColDescription)) == "Outfitters again") saved = r;
+    ASSERT_NE(saved, 0u);
+    EXPECT_FALSE(grid->GetCellValue(saved, kColId).IsEmpty());
+    EXPECT_EQ(std::string(grid->GetCellValue(saved, kColNumber)), "1003");
+    Press(h, IDCANCEL);
+  });
+  EXPECT_EQ(TransTable.liveCount, live + 1);
 }
 
 TEST_F(RegisterGridTest, AmountCellStoresWhatItShowsAndTheMonthFollowsTheDate) {

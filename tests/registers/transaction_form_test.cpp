@@ -4,6 +4,7 @@
 // entry, and its picture with a split transaction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -139,13 +140,19 @@ TEST_F(TransactionFormTest, AnEquipmentPurchaseNeedsRemarksAndAddsItsItem) {
 }
 
 TEST_F(TransactionFormTest, ChecksInOrderAndKeepsTheEntry) {
+  // Entries with more than one fault show the first in the form's order
+  // only: no later check runs (no number question is asked).
   struct Case {
     Entry entry;
     const char* message;
+    const char* kept;  // the amount the form still shows
   } cases[] = {
-      {{"Deposit", "5.00", "520 /", nullptr, "", "", "03/15/09"}, "Date:  "},
-      {{"Deposit", "", "520 /"}, "Amount:  A value must be supplied"},
-      {{"Deposit", "5.00", nullptr}, "Support:  A value must be supplied"},
+      {{"Deposit", "5.00", "520 /", nullptr, "", "", "03/15/09"}, "Date:  ", "$ 5.00"},
+      {{"Deposit", "", "520 /"}, "Amount:  A value must be supplied", ""},
+      {{"Deposit", "5.00", nullptr}, "Support:  A value must be supplied", "$ 5.00"},
+      {{"Deposit", "", nullptr, nullptr, "", "", "03/15/09"}, "Date:  ", ""},
+      {{"Deposit", "", nullptr}, "Amount:  A value must be supplied", ""},
+      {{"Withdrawal", "75.00", "399 /", nullptr, "", "1001"}, "Remarks:  A value must be supplied", "$ 75.00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -160,6 +167,7 @@ TEST_F(TransactionFormTest, ChecksInOrderAndKeepsTheEntry) {
       Press(h, IDCANCEL);
     });
     EXPECT_EQ(TransTable.liveCount, live);
+    EXPECT_EQ(amount, c.kept);
   }
 }
 
@@ -328,6 +336,17 @@ TEST_F(TransactionFormTest, TheListAfterPostingsIsTheListBuiltAnew) {
   });
   EXPECT_EQ(after, fresh);
   EXPECT_GE(after.size(), 8u);
+  // The running balances in date order: the opening 1000.00, the fixture's
+  // deposit of 100.00 and checks of 50.00 and 80.00, and the postings above.
+  std::vector<std::string> balances;
+  for (const std::string& row : after)
+    if (std::count(row.begin(), row.end(), '|') == 10) {
+      const size_t from = row.rfind('|', row.size() - 2) + 1;
+      balances.push_back(row.substr(from, row.size() - 1 - from));
+    }
+  const std::vector<std::string> expected = {"$1000.00", "$1100.00", "$1050.00", "$1048.75",
+                                             "$968.75",   "$993.75",   "$984.75",   "$987.75"};
+  EXPECT_EQ(balances, expected);
 }
 
 }  // namespace

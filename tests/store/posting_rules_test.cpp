@@ -3,6 +3,7 @@
 
 #include <array>
 #include <map>
+#include <string>
 
 #include "common/Dates.h"
 #include "platform/testing/Automation.h"
@@ -80,6 +81,33 @@ TEST(AcctClass, UpdateAcctBalanceModes) {
   EXPECT_EQ(fixture::FiscalYear::Usage(201), usage);
   automation::ExpectMessageBox("Error", "Unmatched primary acct", IDOK);
   EXPECT_EQ(UpdateAcctBalance(555, 1, 1, "primary acct"), 0);
+}
+
+// Balances are 32-bit in the files: a posting that would carry one past
+// either end of the range stems from a damaged record and is refused whole,
+// leaving the balance as it was; one that reaches the end is posted.
+TEST(AcctClass, UpdateAcctBalanceRefusesBalancesBeyondTheAmountRange) {
+  fixture::FiscalYear fy;
+  ASSERT_EQ(UpdateAcctBalance(201, 0, 2147483647LL - 10 - fixture::FiscalYear::Balance(201), "test"), 1);
+  struct Step {
+    int mode;
+    long long amount;
+    bool posted;
+    long long balance;  // afterwards
+  } steps[] = {
+      {0, 10, true, 2147483647LL},           {0, 1, false, 2147483647LL},
+      {1, 1, false, 2147483647LL},           {-1, -1, false, 2147483647LL},
+      {-1, 1, true, 2147483646LL},           {0, -4294967294LL, true, -2147483648LL},
+      {-1, 1, false, -2147483648LL},         {0, -4294967296LL, false, -2147483648LL},
+      {1, 4294967295LL, true, 2147483647LL},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::to_string(s.mode) + " " + std::to_string(s.amount));
+    if (!s.posted) automation::ExpectMessageBox("Error", "savings", IDOK);
+    EXPECT_EQ(UpdateAcctBalance(201, s.mode, s.amount, "savings"), s.posted ? 1 : 0);
+    EXPECT_EQ(fixture::FiscalYear::Balance(201), s.balance);
+    for (const std::string& p : automation::PendingExpectations()) ADD_FAILURE() << "pending: " << p;
+  }
 }
 
 TEST(AcctClass, EquipmentActivityCountsItemsNotPurchases) {

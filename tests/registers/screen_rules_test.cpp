@@ -1,0 +1,463 @@
+// The posting rules the transaction form and the register grid share, and
+// that their support-line dialogs share: each rule on its own, in tables
+// with literal results, and the refusals as each screen shows them, so
+// that a rule changed in one place or skipped by one screen fails here.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/AppTestUtil.h"
+#include "common/Question.h"
+#include "grid/cells/GXControlFactory.h"
+#include "platform/base/MessageBoxDefs.h"
+#include "platform/testing/Automation.h"
+#include "platform/window/Window.h"
+#include "registers/EntryTyping.h"
+#include "registers/RegistersTestUtil.h"
+#include "registers/SuppGrid.h"
+#include "registers/SuppGridDlg.h"
+#include "registers/SuppSplitDlg.h"
+#include "registers/TransRules.h"
+#include "res/resource.h"
+#include "store/AcctClass.h"
+#include "store/Fixture.h"
+#include "store/KeyTable.h"
+#include "store/Queries.h"
+#include "store/Xfer.h"
+
+namespace {
+
+using namespace typing;
+
+class ScreenRulesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    automation::ResetWindows();
+    ResetXferDefaults();
+    GXInitLibrary(new CGXControlFactory);
+  }
+  void TearDown() override {
+    for (const std::string& p : automation::PendingExpectations()) ADD_FAILURE() << "pending: " << p;
+    automation::ResetWindows();
+  }
+  fixture::FiscalYear fy;
+};
+
+// A new single-line transaction of register 101: `factor` x `amount` on
+// support account `support` with its line's sign.
+std::unique_ptr<TransactionDetail> NewEntry(int factor, LONG amount, int support) {
+  auto d = NewSupportTransaction(amount);
+  d->transaction.factor = factor;
+  d->lines[0].account = support;
+  d->lines[0].amount = amount;
+  d->lines[0].factor = static_cast<LONG>(SignedAmountByType('A', factor, support));
+  return d;
+}
+
+// Line 0 split in cash among Anna and Ben.
+void SplitLineZero(TransactionDetail& d, LONG anna, LONG ben) {
+  d.lines[0].split = 1;
+  d.shares[0][fixture::kAnna].cash = anna;
+  d.shares[0][fixture::kBen].cash = ben;
+}
+
+TEST_F(ScreenRulesTest, ChecksBeforePostingRefuseInOrder) {
+  struct Case {
+    const char* name;
+    int registerAccount;
+    bool isNew;
+    std::function<void(TransactionDetail& work, TransactionDetail& loaded)> setup;
+    int answer;             // to the number question; 0 when none is asked
+    const char* message;    // the refusal; empty when the checks pass
+    PostingField field;
+    const char* number;     // the transaction's number afterwards
+  } cases[] = {
+      {"a deposit passes", 101, true, [](TransactionDetail&, TransactionDetail&) {}, 0, "", PostingField::kNone, ""},
+      {"split lines off the amount", 101, true,
+       [](TransactionDetail& w, TransactionDetail&) {
+         w.transaction.multiLine = 1;
+         w.lines[1] = w.lines[0];
+         w.lines[1].line = 1;
+         w.lines[1].account = 201;
+         w.lines[0].amount = 2000;
+         w.lines[1].amount = 500;
+       },
+       0, "Support accounts are out of balance", PostingField::kAmount, ""},
+      {"split lines on the amount", 101, true,
+       [](TransactionDetail& w, TransactionDetail&) {
+         w.transaction.multiLine = 1;
+         w.lines[1] = w.lines[0];
+         w.lines[1].line = 1;
+         w.lines[1].account = 201;
+         w.lines[0].amount = 2000;
+         w.lines[1].amount = 1000;
+       },
+       0, "", PostingField::kNone, ""},
+      {"a purchase without remarks", 101, true,
+       [](TransactionDetail& w, TransactionDetail&) { w.lines[0].factor = 1, w.lines[0].account = 399; }, 0,
+       "Remarks:  A value must be supplied", PostingField::kRemarks, ""},
+      {"a purchase in the equipment register", 399, false,
+       [](TransactionDetail& w, TransactionDetail&) { w.transaction.factor = 1; }, 0,
+       "Remarks:  A value must be supplied", PostingField::kRemarks, ""},
+      {"remarks come before the number", 101, true,
+       [](TransactionDetail& w, TransactionDetail&) {
+         w.lines[0].factor = 1, w.lines[0].account = 399;
+         std::strcpy(w.transaction.number, "1001");
+       },
+       0, "Remarks:  A value must be supplied", PostingField::kRemarks, "1001"},
+      {"a number in use kept", 101, true,
+       [](TransactionDetail& w, TransactionDetail&) { std::strcpy(w.transaction.number, "1001"); }, ANSWER_NO,
+       "Num:  Duplicate transaction number", PostingField::kNumber, "1001"},
+      {"a number in use replaced", 101, true,
+       [](TransactionDetail& w, TransactionDetail&) { std::strcpy(w.transaction.number, "1001"); }, ANSWER_YES, "",
+       PostingField::kNone, "1003"},
+      {"the loaded transaction's own number", 101, false,
+       [](TransactionDetail& w, TransactionDetail& l) {
+         std::strcpy(w.transaction.number, "1001");
+         std::strcpy(l.transaction.number, "1001");
+       },
+       0, "", PostingField::kNone, "1001"},
+      {"a number not made of digits", 101, true,
+       [](TransactionDetail& w, TransactionDetail&) { std::strcpy(w.transaction.number, "DEP1"); }, 0, "",
+       PostingField::kNone, "DEP1"},
+      {"no room for a new purchase's item", 101, true,
+       [](TransactionDetail& w, TransactionDetail&) {
+         w.lines[0].factor = 1, w.lines[0].account = 399;
+         std::strcpy(w.transaction.remarks, "Dining fly");
+         EquipTable.freeCount = 0;
+       },
+       0, "The system now holds the maximum number of equipment items", PostingField::kSupport, ""},
+      {"an edited purchase needs no new item", 101, false,
+       [](TransactionDetail& w, TransactionDetail&) {
+         w.lines[0].factor = 1, w.lines[0].account = 399;
+         std::strcpy(w.transaction.remarks, "Dining fly");
+         EquipTable.freeCount = 0;
+       },
+       0, "", PostingField::kNone, ""},
+      {"no room for a passbook split", 101, true,
+       [](TransactionDetail& w, TransactionDetail&) {
+         SplitLineZero(w, 1800, 1200);
+         SplitTable.freeCount = 0;
+       },
+       0, "Maximum number of passbook splits exceeded by 1", PostingField::kNone, ""},
+      {"the loaded split takes no new room", 101, false,
+       [](TransactionDetail& w, TransactionDetail& l) {
+         SplitLineZero(w, 1800, 1200);
+         SplitLineZero(l, 1000, 2000);
+         l.lines[0].account = 520;
+         SplitTable.freeCount = 0;
+         SubAcctTable.freeCount = 0;
+       },
+       0, "", PostingField::kNone, ""},
+      {"no room for the split's entries", 101, true,
+       [](TransactionDetail& w, TransactionDetail&) {
+         SplitLineZero(w, 1800, 1200);
+         SubAcctTable.freeCount = 1;
+       },
+       0, "Maximum number of passbook split entries exceeded by 1", PostingField::kNone, ""},
+  };
+  const int equipment = EquipTable.freeCount, splits = SplitTable.freeCount, entries = SubAcctTable.freeCount;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto work = NewEntry(1, 3000, 520);
+    auto loaded = NewEntry(1, 0, 0);
+    c.setup(*work, *loaded);
+    if (c.answer != 0)
+      automation::ExpectMessageBox("", "Num:  Transaction number is already used", c.answer);
+    PostingProblem problem;
+    const bool passed = CheckBeforePosting(*work, *loaded, c.registerAccount, c.isNew, "Remarks", &problem);
+    EquipTable.freeCount = equipment;
+    SplitTable.freeCount = splits;
+    SubAcctTable.freeCount = entries;
+    EXPECT_EQ(passed, c.message[0] == '\0');
+    EXPECT_EQ(std::string(problem.message), c.message);
+    EXPECT_EQ(problem.field, c.field);
+    EXPECT_STREQ(work->transaction.number, c.number);
+    for (const std::string& p : automation::PendingExpectations()) ADD_FAILURE() << "pending: " << p;
+    automation::ResetWindows();
+  }
+}
+
+TEST_F(ScreenRulesTest, ChecksBeforeSavingASupportLine) {
+  struct Case {
+    const char* name;
+    int account, factor;
+    const char* remarks;
+    bool isNew;
+    int loadedLines;
+    int supportFree, equipmentFree;
+    const char* message;
+  } cases[] = {
+      {"a line passes", 520, -1, "", true, 0, 5, 5, ""},
+      {"a purchase line without remarks", 399, 1, "", true, 0, 5, 5, "Notes:  A value must be supplied"},
+      {"a sale line needs none", 399, -1, "", true, 0, 5, 5, ""},
+      {"no room for the lines", 520, -1, "", true, 0, 1, 5, "Maximum number of support accounts exceeded by 1"},
+      {"the loaded lines take no new room", 520, -1, "", true, 1, 1, 5, ""},
+      {"no room for a new purchase line's item", 399, 1, "Tent", true, 0, 5, 0,
+       "The system now holds the maximum number of equipment items"},
+      {"an edited purchase line needs no new item", 399, 1, "Tent", false, 0, 5, 0, ""},
+  };
+  const int support = SupportTable.freeCount, equipment = EquipTable.freeCount;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // One line already in the transaction.
+    auto d = NewEntry(-1, 3000, 620);
+    SupportLineRecord line;
+    ResetSupportLine(1, &line);
+    line.account = c.account;
+    line.factor = c.factor;
+    std::strcpy(line.remarks, c.remarks);
+    SupportTable.freeCount = c.supportFree;
+    EquipTable.freeCount = c.equipmentFree;
+    PostingProblem problem;
+    const bool passed = CheckLineBeforeSaving(*d, line, c.isNew, c.loadedLines, "Notes", &problem);
+    SupportTable.freeCount = support;
+    EquipTable.freeCount = equipment;
+    EXPECT_EQ(passed, c.message[0] == '\0');
+    EXPECT_EQ(std::string(problem.message), c.message);
+  }
+}
+
+TEST_F(ScreenRulesTest, WhenATransactionNeedsSeveralLines) {
+  struct Case {
+    const char* name;
+    int slots[3];          // accounts of lines 0, 1 and 2
+    int remarksSlot;       // the line with remarks of its own, or -1
+    bool multi;
+    int used;
+    int lineZero;          // line 0's account afterwards
+  } cases[] = {
+      {"no line", {0, 0, 0}, -1, false, 0, 0},
+      {"one line", {520, 0, 0}, -1, false, 1, 520},
+      {"one line further down moves up", {0, 0, 620}, -1, false, 1, 620},
+      {"one line with remarks", {0, 620, 0}, 1, true, 1, 0},
+      {"two lines", {520, 0, 201}, -1, true, 2, 520},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto d = NewSupportTransaction(3000);
+    for (int i = 0; i < 3; ++i) {
+      d->lines[i].account = c.slots[i];
+      d->lines[i].line = i;
+      d->lines[i].amount = c.slots[i] ? 3000 : 0;
+    }
+    if (c.remarksSlot >= 0) std::strcpy(d->lines[c.remarksSlot].remarks, "for the camp");
+    bool multi = !c.multi;
+    EXPECT_EQ(SettleSupportLines(*d, &multi), c.used);
+    EXPECT_EQ(multi, c.multi);
+    EXPECT_EQ(d->lines[0].account, c.lineZero);
+    EXPECT_EQ(d->lines[0].line, 0);
+    if (!c.multi && c.used == 1) {
+      for (int i = 1; i < 3; ++i) EXPECT_EQ(d->lines[i].account, 0) << "line " << i;
+    }
+  }
+}
+
+TEST_F(ScreenRulesTest, WhichReserveALineMoves) {
+  struct Case {
+    const char* name;
+    int registerAccount;
+    char registerClass;
+    int support, lineFactor, factor, chosen;
+    int reserve, reserveFactor, reserveAmount;
+  } cases[] = {
+      // The reserve allocation register: the line's own account, sign and amount.
+      {"allocation", 900, 'S', 710, 1, 1, 0, 710, 1, 1500},
+      {"allocation taken back", 900, 'S', 710, -1, -1, 620, 710, -1, 1500},
+      {"expense from a reserve", 101, 'A', 620, 1, -1, 710, 710, -1, 1500},
+      {"income to a reserve", 101, 'A', 520, 1, 1, 710, 710, 1, 1500},
+      {"no reserve", 101, 'A', 620, 1, -1, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SupportLineRecord line;
+    ResetSupportLine(0, &line);
+    line.account = c.support;
+    line.factor = c.lineFactor;
+    line.amount = 1500;
+    line.reserveAccount = 999, line.reserveFactor = 7, line.reserveAmount = 7;
+    TakeLineReserve(line, c.registerAccount, c.registerClass, c.factor, c.chosen);
+    EXPECT_EQ(line.reserveAccount, c.reserve);
+    EXPECT_EQ(line.reserveFactor, c.reserveFactor);
+    EXPECT_EQ(line.reserveAmount, c.reserveAmount);
+  }
+  // Line 0 of a transaction: the support account chosen, then the reserve.
+  SupportLineRecord l;
+  ResetSupportLine(0, &l);
+  l.account = 710;
+  EXPECT_TRUE(ReserveIsTheSupport(l, 900, -1));
+  EXPECT_EQ(l.reserveAccount, 710);
+  EXPECT_EQ(l.reserveFactor, -1);
+  l.account = 201;
+  EXPECT_FALSE(ReserveIsTheSupport(l, 101, -1));
+  DropReserveUnlessAllowed(l, 101);
+  EXPECT_EQ(l.reserveAccount, 0) << "savings carry no reserve";
+  l.reserveAccount = 710;
+  DropReserveUnlessAllowed(l, 900);
+  EXPECT_EQ(l.reserveAccount, 710) << "the allocation register keeps its own";
+  ChooseReserve(l, 710, 'A', 1, 2500);
+  EXPECT_EQ(l.reserveFactor, 1);
+  EXPECT_EQ(l.reserveAmount, 2500);
+  ChooseReserve(l, 0, 'A', 1, 2500);
+  EXPECT_EQ(l.reserveFactor, 0);
+  EXPECT_EQ(l.reserveAmount, 0);
+}
+
+TEST_F(ScreenRulesTest, LinesFollowTheSideTheTransactionEndsOn) {
+  // Lines made for a withdrawal (income, savings with a passbook split, a
+  // reserve) while the amount was typed as a deposit.
+  auto d = NewSupportTransaction(3000);
+  d->transaction.multiLine = 1;
+  const int accounts[] = {520, 201};
+  for (int i = 0; i < 2; ++i) {
+    d->lines[i].account = accounts[i];
+    d->lines[i].line = i;
+    d->lines[i].factor = static_cast<LONG>(SignedAmountByType('A', -1, accounts[i]));
+  }
+  d->lines[0].split = 1;
+  d->splits[0].factor = -1;
+  d->lines[0].reserveAccount = 710;
+  d->lines[0].reserveFactor = -1;
+  d->transaction.factor = 1;
+  FollowTransactionSide(*d, 'A');
+  EXPECT_EQ(d->lines[0].factor, 1) << "income rises";
+  EXPECT_EQ(d->lines[1].factor, -1) << "savings fall";
+  EXPECT_EQ(d->splits[0].factor, 1) << "the passbooks take the deposit's side";
+  EXPECT_EQ(d->lines[0].reserveFactor, 1) << "the reserve rises";
+  // Discarding the entries takes line 0 with its reserve and split too.
+  SplitLineZero(*d, 1000, 500);
+  DiscardSupportLines(*d);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(d->lines[i].account, 0);
+    EXPECT_EQ(d->lines[i].reserveAccount, 0);
+    EXPECT_EQ(d->lines[i].split, 0);
+  }
+  EXPECT_EQ(d->shares[0][fixture::kAnna].cash, 0);
+  EXPECT_EQ(d->transaction.multiLine, 0);
+}
+
+// The same refusals as each screen shows them: nothing is posted.
+TEST_F(ScreenRulesTest, BothScreensRefuseWhatTheRulesRefuse) {
+  struct Case {
+    const char* name;
+    Entry entry;
+    const char* number;
+    std::function<void()> before;  // once the entry is typed
+    int numberAnswer;
+    const char* formMessage;
+    const char* gridMessage;
+  } cases[] = {
+      {"number in use", {"Number", 101, "Deposit", "5.00", "520"}, "1001", [] {}, ANSWER_NO,
+       "Num:  Duplicate transaction number", "Num:  Duplicate transaction number"},
+      {"notes on a purchase", {"Purchase", 101, "Withdrawal", "75.00", "399"}, "", [] {}, 0,
+       "Remarks:  A value must be supplied", "Notes:  A value must be supplied"},
+      {"room for the equipment item", {"Purchase", 101, "Withdrawal", "75.00", "399", nullptr, {}, "Fly"}, "",
+       [] { EquipTable.freeCount = 0; }, 0, "maximum number of equipment items",
+       "maximum number of equipment items"},
+      {"room for passbook splits",
+       {"Split", 101, "Deposit", "10.00", "520", nullptr, {{"Smith", IDC_PBS_CASH0, "10"}}}, "",
+       [] { SplitTable.freeCount = 0; }, 0, "Maximum number of passbook splits exceeded by 1",
+       "Maximum number of passbook splits exceeded by 1"},
+  };
+  const int equipment = EquipTable.freeCount, splits = SplitTable.freeCount;
+  for (const Case& c : cases) {
+    for (bool form : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (form ? " in the form" : " in the grid"));
+      const int live = TransTable.liveCount;
+      auto script = [&](HWND h) {
+        if (form)
+          FormType(h, c.entry, c.number);
+        else
+          GridType(h, c.entry, c.number);
+        c.before();
+        if (c.numberAnswer != 0)
+          automation::ExpectMessageBox("", "Num:  Transaction number is already used", c.numberAnswer);
+        automation::ExpectMessageBox("Warning", form ? c.formMessage : c.gridMessage, IDOK);
+        Press(h, form ? IDC_TRN_POST : IDC_TRG_SAVE);
+        EquipTable.freeCount = equipment;
+        SplitTable.freeCount = splits;
+        automation::AlwaysAnswer("", "", ANSWER_NO);
+      };
+      if (form)
+        RunFormOn(101, script);
+      else
+        RunGridOn(101, script);
+      automation::ClearResponder();
+      EXPECT_EQ(TransTable.liveCount, live);
+    }
+  }
+}
+
+// Both screens' support-line dialogs and both screens' rows apply the same
+// line rules: in the reserve allocation register the line's account is its
+// reserve, and one line with remarks of its own keeps the row a split.
+TEST_F(ScreenRulesTest, BothScreensKeepTheLineRules) {
+  for (bool form : {true, false}) {
+    SCOPED_TRACE(form ? "form" : "grid");
+    const int live = TransTable.liveCount;
+    auto d = NewSupportTransaction(2000);
+    d->transaction.account = 900;
+    d->transaction.factor = 1;
+    const std::vector<Line> lines = {{"710", "20.00"}};
+    AccountRecord account = fixture::FiscalYear::Account(900);
+    int loaded = 0;
+    if (form) {
+      automation::OnDialog("Support Account Split", [&](HWND s) {
+        FormTypeSupportLines(s, lines);
+        Press(s, IDCANCEL);
+      }, IDABORT);
+      ListOfValues reserve, nonReserve;
+      CSuppSplitDlg dlg(*d);
+      dlg.m_pAccount = &account;
+      dlg.m_pLoadedLines = &loaded;
+      dlg.m_pReserveList = &reserve;
+      dlg.m_pNonReserveList = &nonReserve;
+      dlg.DoModal();
+    } else {
+      RunSupportGrid(*d, 900, [&](HWND s) {
+        GridTypeSupportLines(s, lines);
+        Press(s, IDCANCEL);
+      });
+    }
+    EXPECT_EQ(d->lines[0].account, 710);
+    EXPECT_EQ(d->lines[0].reserveAccount, 710);
+    EXPECT_EQ(d->lines[0].reserveFactor, d->lines[0].factor);
+    EXPECT_EQ(d->lines[0].reserveAmount, 2000);
+
+    // One line with remarks of its own: the row shows "Split" and the
+    // transaction posts as a split.
+    const Entry remarked{"Remarked", 101, "Deposit", "30.00", "Split", nullptr, {}, "",
+                         {{"520", "30.00", nullptr, {}, "for the camp"}}};
+    std::string shown;
+    if (form) {
+      RunFormOn(101, [&](HWND h) {
+        FormType(h, remarked, "");
+        char text[32] = "";
+        GetWindowText(GetDlgItem(h, IDC_TRN_SUPPORT), text, sizeof text);
+        shown = text;
+        Press(h, IDC_TRN_POST);
+      });
+    } else {
+      RunGridOn(101, [&](HWND h) {
+        const ROWCOL row = GridType(h, remarked, "");
+        shown = GridOf(h)->GetCellValue(row, kColSupport);
+        Press(h, IDC_TRG_SAVE);
+      });
+    }
+    EXPECT_EQ(shown, "Split");
+    EXPECT_EQ(TransTable.liveCount, live + 1);
+    int row = -1;
+    ASSERT_EQ(FindTransaction(static_cast<int>(NextTransId - 1), &row), 1);
+    TransactionRecord t;
+    SupportLineRecord stored[kLinesPerTransaction];
+    char error[256] = "";
+    ASSERT_EQ(LoadTransaction(row, &t, stored, nullptr, nullptr, error), 1) << error;
+    EXPECT_EQ(t.multiLine, 1);
+    EXPECT_STREQ(stored[0].remarks, "for the camp");
+  }
+}
+
+}  // namespace
