@@ -382,28 +382,46 @@ BOOL CZanthGrid::RemoveCurrentRow() {
   return TRUE;
 }
 
-BOOL CZanthGrid::Paste() {
-  // A paste is typing: the text goes through the current cell's editor, so
-  // that the row becomes modified and the cell reads the text as typed.
-  // Nothing is pasted into the cells around it and no row or column is
-  // added; a cell without an editor of text refuses it.
+namespace {
+
+// The current cell's editor of text, editing with its whole text selected;
+// null when the cell has none or may not be edited.
+CGXEditControl* EditCurrentCell(CGXGridCore& grid) {
   ROWCOL row = 0, col = 0;
-  if (!GetCurrentCell(row, col) || row == 0) return FALSE;
-  auto* editor = dynamic_cast<CGXEditControl*>(GetCurrentCellControl());
-  if (editor == nullptr || editor->GetSafeHwnd() == nullptr) return FALSE;
+  if (!grid.GetCurrentCell(row, col) || row == 0) return nullptr;
+  auto* editor = dynamic_cast<CGXEditControl*>(grid.GetCurrentCellControl());
+  if (editor == nullptr || editor->GetSafeHwnd() == nullptr) return nullptr;
   if (!editor->IsActive()) {
-    if (editor->IsReadOnly() || !editor->OnStartEditing()) return FALSE;
+    if (editor->IsReadOnly() || !editor->OnStartEditing()) return nullptr;
     editor->SetActive(TRUE);
     editor->SetSel(0, -1);
   }
+  return editor;
+}
+
+}  // namespace
+
+// Paste, cut and clear are typing: they go through the current cell's
+// editor, so that the row becomes modified and the cell reads the text as
+// typed. Nothing reaches the cells around it and no row or column is added;
+// a cell without an editor of text refuses them.
+BOOL CZanthGrid::Paste() {
+  CGXEditControl* editor = EditCurrentCell(*this);
+  if (editor == nullptr) return FALSE;
   CGXControl& cell = *editor;
   return cell.CanPaste() && cell.Paste();
 }
 
 BOOL CZanthGrid::Cut() {
-  // Cutting is deleting typed text: only inside a cell being edited.
   CGXControl* control = GetCurrentCellControl();
   return control != nullptr && control->IsActive() && control->CanCut() && control->Cut();
+}
+
+BOOL CZanthGrid::Clear(BOOL) {
+  CGXEditControl* editor = EditCurrentCell(*this);
+  if (editor == nullptr) return FALSE;
+  editor->ReplaceSel("");
+  return TRUE;
 }
 
 BOOL CZanthGrid::MoveRecordRow(ROWCOL from, ROWCOL dest) {

@@ -82,6 +82,7 @@ class CZanthGrid : public CGXGridWnd {
   void OnCellButtonClicked(ROWCOL row, ROWCOL col) override;
   BOOL Paste() override;
   BOOL Cut() override;
+  BOOL Clear(BOOL valuesOnly) override;
   // Moves a row of a clean grid to the place `dest` (the row's number once
   // moved); the current cell stays on the record it was on.
   BOOL MoveRecordRow(ROWCOL from, ROWCOL dest);

@@ -21,6 +21,7 @@
 #include "grid/cells/GXControlFactory.h"
 #include "grid/controls/GXPopupCalculator.h"
 #include "grid/core/GXToolTipProxy.h"
+#include "platform/host/Keys.h"
 #include "platform/testing/Automation.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/Window.h"
@@ -258,7 +259,8 @@ TEST_F(RegisterScreenTest, SavingOnTheWayToAnotherRowLandsOnThatRow) {
 
 // A paste on a saved row goes through the cell's editing: the row becomes
 // modified and the amount is read as typed; it never adds rows or columns.
-TEST_F(RegisterScreenTest, PastingIntoASavedRowEditsItLikeTyping) {
+// Cut and Delete likewise.
+TEST_F(RegisterScreenTest, PasteCutAndDeleteOnASavedRowAreEditsOfTheRow) {
   const int transactions = TransTable.liveCount;
   Run(101, [&](HWND h) {
     CTransGrid* grid = GridOf(h);
@@ -288,6 +290,27 @@ TEST_F(RegisterScreenTest, PastingIntoASavedRowEditsItLikeTyping) {
     grid->SetCurrentCell(1, kColDescription);
     automation::PumpUntilIdle();
     EXPECT_NE(Value(grid, row, kColWithdrawal), "1234");
+    // Cutting or clearing a cell nobody is editing changes nothing of the
+    // row: the grid never empties a cell behind the store's back.
+    const struct {
+      ROWCOL col;
+      UINT key;
+      bool ctrl;
+    } keys[] = {{kColDescription, 'X', true}, {kColCleared, 'X', true}, {kColCleared, VK_DELETE, false},
+                {kColSupport, VK_DELETE, false}};
+    for (const auto& k : keys) {
+      SCOPED_TRACE(k.col);
+      const std::string before = Value(grid, row, k.col);
+      grid->SetCurrentCell(row, k.col);
+      automation::PumpUntilIdle();
+      automation::PressKey(k.key, false, k.ctrl);
+      automation::PumpUntilIdle();
+      EXPECT_TRUE(Value(grid, row, k.col) == before || grid->CanSaveRow()) << "changed only as an edit of the row";
+      if (grid->CanSaveRow()) automation::ExpectMessageBox("", "Do you wish to save your changes", ANSWER_NO);
+      grid->SetCurrentCell(1, kColDescription);
+      automation::PumpUntilIdle();
+      EXPECT_EQ(Value(grid, row, k.col), before);
+    }
     Press(h, IDCANCEL);
   });
   EXPECT_EQ(TransTable.liveCount, transactions);
