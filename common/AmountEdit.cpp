@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/Messages.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/host/Keys.h"
 
@@ -37,6 +38,13 @@ CString PrintNumber(const char* pattern, double value) {
 void SetAmountCalculatorOpener(AmountCalculatorOpener opener) { calculatorOpener = opener; }
 AmountCalculatorOpener GetAmountCalculatorOpener() { return calculatorOpener; }
 
+CString AmountRangeMessage(const char* field, const char* minimum, const char* maximum) {
+  CString text;
+  text.Format("%s:  Value out of range (%s - %s)", field != nullptr ? field : "", minimum != nullptr ? minimum : "",
+              maximum != nullptr ? maximum : "");
+  return text;
+}
+
 BEGIN_MESSAGE_MAP(CAmountEdit, CEdit)
   ON_MESSAGE(WM_CALCULATOR_RESULT, OnCalculatorResult)
   ON_MESSAGE(kTakeFocusBack, OnTakeFocusBack)
@@ -44,8 +52,8 @@ END_MESSAGE_MAP()
 
 void CAmountEdit::SetFormat(int mode, const char* minimum, const char* maximum, int decimals) {
   m_nMode = mode;
-  if (minimum) m_dMin = ToNumber(minimum);
-  if (maximum) m_dMax = ToNumber(maximum);
+  if (minimum) m_dMin = ToNumber(minimum), m_strMin = minimum;
+  if (maximum) m_dMax = ToNumber(maximum), m_strMax = maximum;
   m_nDecimals = decimals;
 }
 
@@ -149,6 +157,10 @@ void CAmountEdit::OnKillFocus(CWnd* newWnd) {
   GetText(t);
   if (!t.IsEmpty()) {
     m_dValue = ToNumber(t);
+    // A typed amount the field cannot hold is taken as the nearest limit
+    // only once the treasurer has been told so.
+    if (m_bTyped && !m_strField.IsEmpty() && (m_dValue < m_dMin || m_dValue > m_dMax))
+      DispMessage(AmountRangeMessage(m_strField, m_strMin, m_strMax), MSG_WARNING);
     if (m_bTyped) LastAmount = m_dValue;
     // The unfocused form, whichever window the platform reports as focused
     // while the focus is being handed on.

@@ -26,6 +26,10 @@ using AmountCalculatorOpener = bool (*)(CWnd* owner, const RECT& rect, double st
 void SetAmountCalculatorOpener(AmountCalculatorOpener opener);
 AmountCalculatorOpener GetAmountCalculatorOpener();
 
+// The message that a typed amount of the field `field` lies beyond the
+// limits `minimum` to `maximum` (texts as the field was given them).
+CString AmountRangeMessage(const char* field, const char* minimum, const char* maximum);
+
 class CAmountEdit : public CEdit {
  public:
   CAmountEdit() = default;
@@ -35,6 +39,9 @@ class CAmountEdit : public CEdit {
   // Null limit texts leave that limit as it is.
   void SetFormat(int mode, const char* minimum, const char* maximum, int decimals);
   void SetChangeFlag(int* changed) { m_pbChanged = changed; }
+  // Names the field for the message that a typed amount beyond the limits
+  // is taken as the nearest limit; a field without a name clamps silently.
+  void SetFieldName(const char* name) { m_strField = name != nullptr ? name : ""; }
 
   CString ParseText(const CString& text) const;
   void GetText(CString& out) const;
@@ -76,6 +83,7 @@ class CAmountEdit : public CEdit {
   CString m_strText;
   int m_nDecimals = 0;
   int m_bTyped = 0;
+  CString m_strField, m_strMin, m_strMax;
 
   DECLARE_MESSAGE_MAP()
 };

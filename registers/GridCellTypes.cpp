@@ -12,6 +12,7 @@
 #include "common/CalendarDlg.h"
 #include "common/DateEdit.h"
 #include "common/Dates.h"
+#include "common/Messages.h"
 #include "common/Money.h"
 #include "grid/cells/GXGridCombo.h"
 #include "grid/controls/GXPopupCalculator.h"
@@ -160,8 +161,8 @@ LRESULT CGridCombo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 CGridDollar::CGridDollar(CZanthGrid* grid) : CGXEditControl(grid, 2002), m_pZanthGrid(grid) {}
 
-CString CGridDollar::FormatAmount(long cents, BOOL editForm) const {
-  cents = std::clamp(cents, m_nMinimum, m_nMaximum);
+CString CGridDollar::FormatAmount(long cents, BOOL editForm, BOOL clamp) const {
+  if (clamp) cents = std::clamp(cents, m_nMinimum, m_nMaximum);
   return editForm ? CString(FormatCents(cents)) : FormatDollars(cents, 1);
 }
 
@@ -171,7 +172,10 @@ BOOL CGridDollar::GetControlText(CString& text, ROWCOL row, ROWCOL col, LPCTSTR 
     text.Empty();
     return TRUE;
   }
-  text = FormatAmount(std::atol(source), m_pGrid->IsCurrentCell(row, col));
+  // The limits are those of a typed amount: a cell nobody types into (a
+  // running balance) shows whatever the books hold.
+  const BOOL displayOnly = style.GetIncludeReadOnly() && style.GetReadOnly();
+  text = FormatAmount(std::atol(source), m_pGrid->IsCurrentCell(row, col), !displayOnly);
   return TRUE;
 }
 
@@ -196,6 +200,30 @@ BOOL CGridDollar::ValidateString(const CString& text) {
   for (int i = 0; i < text.GetLength(); ++i)
     if (std::strchr("0123456789.-", text[i]) == nullptr || text[i] == '\0') return FALSE;
   return TRUE;
+}
+
+BOOL CGridDollar::OnValidate() {
+  if (m_bInit && IsActive() && GetModify() && m_hWnd != nullptr) {
+    CString typed, kept;
+    GetValue(typed);
+    for (int i = 0; i < typed.GetLength(); ++i)
+      if (std::strchr("0123456789.-", typed[i]) != nullptr && typed[i] != '\0') kept += typed[i];
+    const long cents = kept.IsEmpty() ? 0 : ParseDollars(kept);
+    if (cents < m_nMinimum || cents > m_nMaximum) {
+      // The amount is taken as the nearest limit, but never unseen: the
+      // treasurer is told the range and sees the amount that is kept.
+      auto limit = [](long value) {
+        CString text;
+        text.Format("%ld", value);
+        return text.Left(text.GetLength() - 2) + "." + text.Right(2);
+      };
+      const CString field = m_pGrid->GetCellValue(0, m_nCol);
+      DispMessage(AmountRangeMessage(field, limit(m_nMinimum), limit(m_nMaximum)), MSG_WARNING);
+      SetWindowText(FormatAmount(std::clamp(cents, m_nMinimum, m_nMaximum), TRUE));
+      SetModify(TRUE);
+    }
+  }
+  return CGXEditControl::OnValidate();
 }
 
 DWORD CGridDollar::CalcEditStyle(CRect& rect, int lineHeight) {
@@ -233,6 +261,8 @@ void CGridDollar::OpenCalculator() {
   CRect rect = m_pGrid->CalcCellRect(row, col);
   GetGridWnd()->ClientToScreen(&rect);
   auto* calculator = new CGXBPopupCalculator;
+  // The calculator owns itself: it goes when its window closes.
+  calculator->m_bAutoDelete = TRUE;
   if (!calculator->CreatePopup(WS_POPUP | WS_VISIBLE | CGXBPopupCalculator::kStyleSendOnEquals, rect, GetGridWnd())) {
     delete calculator;
     return;

@@ -56,14 +56,16 @@ class CGridDollar : public CGXEditControl {
   BOOL RButtonUp(UINT flags, CPoint point, UINT hit) override;
   BOOL HandleChar(UINT ch, UINT repeat, UINT flags) override;
   BOOL ValidateString(const CString& text) override;
+  BOOL OnValidate() override;
   DWORD CalcEditStyle(CRect& rect, int lineHeight) override;
 
   // Stores a text into the current cell as typing would.
   void SetCellText(const CString& text);
   void RecallLastAmount(UINT ch);
   void OpenCalculator();
-  // The amount shown for a number of cents, clamped to the limits.
-  CString FormatAmount(long cents, BOOL editForm) const;
+  // The amount shown for a number of cents, clamped to the limits unless
+  // the cell only shows it.
+  CString FormatAmount(long cents, BOOL editForm, BOOL clamp = TRUE) const;
 
   long m_nMinimum = -999999;
   long m_nMaximum = 9999999;

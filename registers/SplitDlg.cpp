@@ -125,6 +125,9 @@ BOOL CSplitDlg::OnInitDialog() {
     m_account[i].SubclassDlgItem(IDC_PBS_ACCT0 + i, this);
     m_account[i].SetFormat(CAmountEdit::kDollars, "-999.99", "9999.99", 2);
     for (CAmountEdit* e : {&m_units[i], &m_cash[i], &m_account[i]}) e->SetLimitText(7);
+    m_units[i].SetFieldName("Units");
+    m_cash[i].SetFieldName("Cash");
+    m_account[i].SetFieldName("Account");
     m_units[i].SetChangeFlag(&m_unitsTyped[i]);
     m_cash[i].SetChangeFlag(&m_bChanged);
     m_account[i].SetChangeFlag(&m_bChanged);

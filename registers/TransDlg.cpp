@@ -102,6 +102,7 @@ BOOL CTransDlg::OnInitDialog() {
   m_amount.SetLimitText(8);
   m_amount.SetChangeFlag(&m_bChanged);
   m_amount.SetFormat(CAmountEdit::kDollars, "-9999.99", "99999.99", 2);
+  m_amount.SetFieldName("Amount");
   FillAccountCombos(3);
   ::SendMessage(Item(IDC_TRN_REMARKS), EM_LIMITTEXT, 40, 0);
   StartFormSize(this, m_size);

@@ -394,15 +394,60 @@ void CTransGDlg::OnSave() {
     RecomputeBalances(std::max<ROWCOL>(CurrentRow(), 2));
     UpdateTotals();
     UpdateButtons();
-    // The next new row follows once the grid has finished moving: a row is
-    // never inserted in the middle of a current-cell move.
-    if (index < 0 && TransTable.freeCount > 0 && !m_insertPosted) {
+    // The row takes its place by date, and the next new row follows, once
+    // the grid has finished moving: rows are never moved or inserted in the
+    // middle of a current-cell move.
+    m_savedId = m_edit->transaction.id;
+    m_savedNew = index < 0;
+    if (!m_insertPosted) {
       m_insertPosted = true;
       PostMessage(kPostedInsert);
     }
   } else {
     m_grid.SetValidityFlag(2);
   }
+}
+
+void CTransGDlg::AfterSave() {
+  if (!m_grid.IsRowClean() || m_savedId == 0) return;
+  const ROWCOL current = CurrentRow();
+  // A save made on leaving the row for another one leaves the treasurer on
+  // the row chosen: no new row takes them away from it.
+  const bool stayed = current > 1 && std::atol(m_grid.GetCellValue(current, kColId)) == m_savedId;
+  PlaceSavedRow(m_savedId);
+  if (!stayed || !m_savedNew || TransTable.freeCount <= 0) return;
+  // New transactions are entered at the end of the register.
+  ROWCOL row = 0, col = 0;
+  if (m_grid.GetCurrentCell(row, col) && row != m_grid.GetRowCount()) {
+    m_grid.SetCurrentCell(m_grid.GetRowCount(), col);
+    if (!m_grid.IsRowClean()) return;
+  }
+  OnInsert();
+}
+
+void CTransGDlg::PlaceSavedRow(LONG id) {
+  ROWCOL from = 0;
+  for (ROWCOL r = 2; r <= m_grid.GetRowCount() && from == 0; ++r)
+    if (!m_grid.GetCellValue(r, kColId).IsEmpty() && std::atol(m_grid.GetCellValue(r, kColId)) == id) from = r;
+  if (from == 0) return;
+  // The rows of the register that the transaction table's date order puts
+  // before it, counted as the register loads them.
+  ROWCOL place = 2;
+  for (int index : Positions(TransTable.byDateAcctNumber, TransTable.rowCount)) {
+    if (index < 0 || index >= TransTable.rowCount) continue;
+    const TransKey& key = TransTable.keys[static_cast<size_t>(index)];
+    if (key.status == kStatusDeleted) continue;
+    if (key.id == id) break;
+    if (key.account == m_account.number) ++place;
+    for (int s = 0; s < SupportTable.rowCount; ++s) {
+      const SupportKey& k = SupportTable.keys[static_cast<size_t>(s)];
+      if (k.status != kStatusDeleted && k.id == key.id && k.account == m_account.number) ++place;
+    }
+  }
+  place = std::min(place, m_grid.GetRowCount());
+  if (place == from || !m_grid.MoveRecordRow(from, place)) return;
+  RecomputeBalances(std::min(from, place));
+  UpdateTotals();
 }
 
 void CTransGDlg::OnPrint() { PrintAccountRegister(m_account.number, '1'); }
@@ -467,7 +512,7 @@ BOOL CTransGDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT CTransGDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kPostedInsert) {
     m_insertPosted = false;
-    if (m_grid.IsRowClean() && TransTable.freeCount > 0) OnInsert();
+    AfterSave();
     return 0;
   }
   return CDialog::WindowProc(message, wParam, lParam);

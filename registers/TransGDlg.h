@@ -90,6 +90,13 @@ class CTransGDlg : public CDialog {
   SettingsSection* m_pGridSection = nullptr;
   SettingsSection* m_pTransSection = nullptr;
   bool m_insertPosted = false;
+  // The transaction saved last, for the work that follows the save once the
+  // grid has finished moving.
+  LONG m_savedId = 0;
+  bool m_savedNew = false;
+  void AfterSave();
+  // Moves the row of transaction `id` to its place in date order.
+  void PlaceSavedRow(LONG id);
 };
 
 // Runs the register grid on an account (the Register button's opener).

@@ -10,6 +10,8 @@
 #include "grid/core/GXFont.h"
 #include "grid/core/GXProperties.h"
 #include "grid/core/GXStylesMap.h"
+#include "grid/core/GXToolTipProxy.h"
+#include "grid/features/GXGridMoveRowsColsImp.h"
 #include "platform/window/Messages.h"
 #include "registers/GridCellTypes.h"
 
@@ -26,6 +28,10 @@ BOOL CZanthGrid::SubclassGridControl(UINT controlId, CWnd* parentDialog) {
 void CZanthGrid::InitializeGrid() {
   EnableCellTips(TRUE);
   CGXGridWnd::InitializeGrid();
+  // Column tips of several lines wrap at their line breaks only.
+  if (auto* proxy = dynamic_cast<CGXToolTipCtrlProxy*>(GetToolTipProxy()); proxy != nullptr && proxy->Create()) {
+    if (CToolTipCtrl* tips = proxy->GetToolTipCtrl()) tips->SetMaxTipWidth(32767);
+  }
   SetupGrid();
 }
 
@@ -93,9 +99,15 @@ void CZanthGrid::SetSavePrompt(LPCTSTR text) {
 
 void CZanthGrid::EndLockedUpdate() {
   SetLockRedraw(FALSE);
-  GetParam()->EnableUndo(TRUE);
+  // No grid-level undo: the owning dialog keeps the current row's record in
+  // step with its cells as they are edited and the store knows every other
+  // row as it is shown, so replaying grid changes would part the screen
+  // from both. A cell being edited keeps its own undo in its editor.
+  GetParam()->EmptyUndoList();
   Redraw(2, TRUE);
   m_bNotifyLock = FALSE;
+  m_HiddenBySetup.assign(GetColCount() + 1, false);
+  for (ROWCOL c = 0; c <= GetColCount(); ++c) m_HiddenBySetup[c] = IsColHidden(c) != FALSE;
   NotifyStateChanged();
 }
 
@@ -188,7 +200,13 @@ int CZanthGrid::GetColWidth(ROWCOL col) {
   return std::max(width, GetGridRect().Width() - before - 1);
 }
 
-BOOL CZanthGrid::CanResizeCols(ROWCOL col) { return !IsColHidden(col); }
+// A column the program hides stays hidden; one the user dragged to no width
+// comes back by a double click on its boundary.
+BOOL CZanthGrid::CanResizeCols(ROWCOL col) { return !IsColHidden(col) || !IsHiddenBySetup(col); }
+
+BOOL CZanthGrid::IsHiddenBySetup(ROWCOL col) const {
+  return col < m_HiddenBySetup.size() && m_HiddenBySetup[col];
+}
 
 BOOL CZanthGrid::OnModifiedCell(ROWCOL row, ROWCOL col) {
   const BOOL result = CGXGridWnd::OnModifiedCell(row, col);
@@ -360,6 +378,59 @@ BOOL CZanthGrid::RemoveCurrentRow() {
   const ROWCOL target = std::min(row, GetRowCount());
   m_nTrackedRow = 0;
   if (target > 0 && CGXGridWnd::CanSelectCell(TRUE, target, col, row, col)) SetCurrentCell(target, col, 10);
+  Invalidate();
+  return TRUE;
+}
+
+namespace {
+
+// The current cell's editor of text, editing with its whole text selected;
+// null when the cell has none or may not be edited.
+CGXEditControl* EditCurrentCell(CGXGridCore& grid) {
+  ROWCOL row = 0, col = 0;
+  if (!grid.GetCurrentCell(row, col) || row == 0) return nullptr;
+  auto* editor = dynamic_cast<CGXEditControl*>(grid.GetCurrentCellControl());
+  if (editor == nullptr || editor->GetSafeHwnd() == nullptr) return nullptr;
+  if (!editor->IsActive()) {
+    if (editor->IsReadOnly() || !editor->OnStartEditing()) return nullptr;
+    editor->SetActive(TRUE);
+    editor->SetSel(0, -1);
+  }
+  return editor;
+}
+
+}  // namespace
+
+// Paste, cut and clear are typing: they go through the current cell's
+// editor, so that the row becomes modified and the cell reads the text as
+// typed. Nothing reaches the cells around it and no row or column is added;
+// a cell without an editor of text refuses them.
+BOOL CZanthGrid::Paste() {
+  CGXEditControl* editor = EditCurrentCell(*this);
+  if (editor == nullptr) return FALSE;
+  CGXControl& cell = *editor;
+  return cell.CanPaste() && cell.Paste();
+}
+
+BOOL CZanthGrid::Cut() {
+  CGXControl* control = GetCurrentCellControl();
+  return control != nullptr && control->IsActive() && control->CanCut() && control->Cut();
+}
+
+BOOL CZanthGrid::Clear(BOOL) {
+  CGXEditControl* editor = EditCurrentCell(*this);
+  if (editor == nullptr) return FALSE;
+  editor->ReplaceSel("");
+  return TRUE;
+}
+
+BOOL CZanthGrid::MoveRecordRow(ROWCOL from, ROWCOL dest) {
+  // The row being edited keeps its place until it is saved.
+  if (m_nEditState != 0 || from == dest || from == 0 || dest == 0) return FALSE;
+  EnableMoveRowsCols();
+  if (!MoveRows(from, from, dest, 1, kNoUndo)) return FALSE;
+  // The grid moved the current cell with its record; the painted row follows.
+  if (m_nTrackedRow > 0) m_nTrackedRow = GXMovedIndex(m_nTrackedRow, from, from, dest);
   Invalidate();
   return TRUE;
 }

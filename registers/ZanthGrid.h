@@ -80,6 +80,12 @@ class CZanthGrid : public CGXGridWnd {
   void OnMovedCurrentCell(ROWCOL row, ROWCOL col) override;
   BOOL CanSelectCell(BOOL entering, ROWCOL row, ROWCOL col, ROWCOL oldRow, ROWCOL oldCol) override;
   void OnCellButtonClicked(ROWCOL row, ROWCOL col) override;
+  BOOL Paste() override;
+  BOOL Cut() override;
+  BOOL Clear(BOOL valuesOnly) override;
+  // Moves a row of a clean grid to the place `dest` (the row's number once
+  // moved); the current cell stays on the record it was on.
+  BOOL MoveRecordRow(ROWCOL from, ROWCOL dest);
 
  protected:
   // The application's part of the grid's set-up.
@@ -102,4 +108,9 @@ class CZanthGrid : public CGXGridWnd {
   BOOL m_bNotifyingCell = FALSE;  // a cell notification is being handled
   CString m_sSavePrompt;
   std::vector<CString> m_SavedRow;
+
+ private:
+  // Whether the set-up hid the column (it was hidden when the load ended).
+  BOOL IsHiddenBySetup(ROWCOL col) const;
+  std::vector<bool> m_HiddenBySetup;
 };

@@ -243,7 +243,7 @@ void CGXCheckBox::OnClickedButton(CGXChild* child) {
   FreeStyle(TRUE);
   const CGXStyle& style = GetStyle();
   const CString next = ToggledValue(style.GetIncludeValue() ? style.GetValue() : CString(), style);
-  m_pGrid->SetValueRange(CGXRange(m_nRow, m_nCol), next, 0, 2);
+  m_pGrid->SetValueRangeFromString(CGXRange(m_nRow, m_nCol), next, 0, 2);
   CGXControl::OnClickedButton(child);
 }
 
@@ -268,7 +268,7 @@ BOOL CGXCheckBoxEx::Store() {
   const CString value = m_pStyle->GetValue();
   SetActive(FALSE);
   m_bModified = FALSE;
-  return m_pGrid->SetValueRange(CGXRange(m_nRow, m_nCol), value, 0, 1);
+  return m_pGrid->SetValueRangeFromString(CGXRange(m_nRow, m_nCol), value, 0, 1);
 }
 
 void CGXCheckBoxEx::Draw(CDC* dc, const CRect& rect, ROWCOL row, ROWCOL col, const CGXStyle& style,

@@ -109,7 +109,7 @@ BOOL CGXComboBoxWnd::Store() {
   if (!m_bModified || !GetCurrentText(text)) return TRUE;
   SetActive(FALSE);
   FreeStyle(TRUE);
-  return m_pGrid->SetValueRange(CGXRange(m_nRow, m_nCol), text, 0, 1);
+  return m_pGrid->SetValueRangeFromString(CGXRange(m_nRow, m_nCol), text, 0, 1);
 }
 
 CRect CGXComboBoxWnd::GetCellRect(ROWCOL row, ROWCOL col, const CRect* cellRect, const CGXStyle* style) {

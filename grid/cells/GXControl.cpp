@@ -404,8 +404,10 @@ BOOL CGXControl::LButtonDown(UINT flags, CPoint point, UINT) {
   }
   return FALSE;
 }
-BOOL CGXControl::MButtonDown(UINT flags, CPoint point, UINT hit) { return LButtonDown(flags, point, hit); }
-BOOL CGXControl::RButtonDown(UINT flags, CPoint point, UINT hit) { return LButtonDown(flags, point, hit); }
+// Only the left button presses a cell's buttons: the other buttons open
+// menus and calculators over the cell.
+BOOL CGXControl::MButtonDown(UINT, CPoint, UINT) { return FALSE; }
+BOOL CGXControl::RButtonDown(UINT, CPoint, UINT) { return FALSE; }
 
 BOOL CGXControl::LButtonUp(UINT flags, CPoint point, UINT) {
   const CRect cell = PrepareChildren();
@@ -415,15 +417,11 @@ BOOL CGXControl::LButtonUp(UINT flags, CPoint point, UINT) {
 }
 BOOL CGXControl::MButtonUp(UINT flags, CPoint point, UINT) {
   const CRect cell = PrepareChildren();
-  BOOL result = m_pChildFocus != nullptr ? m_pChildFocus->LButtonUp(flags, point) : FALSE;
-  if (cell.PtInRect(point)) result = m_pGrid->OnMiddleClickedCell(m_nRow, m_nCol, flags, point) || result;
-  return result;
+  return cell.PtInRect(point) && m_pGrid->OnMiddleClickedCell(m_nRow, m_nCol, flags, point);
 }
 BOOL CGXControl::RButtonUp(UINT flags, CPoint point, UINT) {
   const CRect cell = PrepareChildren();
-  BOOL result = m_pChildFocus != nullptr ? m_pChildFocus->LButtonUp(flags, point) : FALSE;
-  if (cell.PtInRect(point)) result = m_pGrid->OnRightClickedCell(m_nRow, m_nCol, flags, point) || result;
-  return result;
+  return cell.PtInRect(point) && m_pGrid->OnRightClickedCell(m_nRow, m_nCol, flags, point);
 }
 
 // Double clicks: each child under the point in turn until one takes it;

@@ -127,7 +127,7 @@ BOOL CGXRadioButton::LButtonUp(UINT flags, CPoint point, UINT hit) {
     if (index >= 0 && index != value && OnStartEditing()) {
       CString text;
       text.Format("%d", index);
-      m_pGrid->SetValueRange(CGXRange(m_nRow, m_nCol), text, 0, 2);
+      m_pGrid->SetValueRangeFromString(CGXRange(m_nRow, m_nCol), text, 0, 2);
     }
     if (index >= 0) OnClickedButton(nullptr);
   }
@@ -144,7 +144,7 @@ BOOL CGXRadioButton::ProcessKeys(UINT message, UINT key, UINT repeat, UINT flags
   if (next >= count) next = 0;
   CString text;
   text.Format("%d", next);
-  m_pGrid->SetValueRange(CGXRange(m_nRow, m_nCol), text, 0, 2);
+  m_pGrid->SetValueRangeFromString(CGXRange(m_nRow, m_nCol), text, 0, 2);
   return TRUE;
 }
 
@@ -178,7 +178,7 @@ BOOL CGXRadioButtonEx::Store() {
   const CString value = m_pStyle->GetValue();
   SetActive(FALSE);
   m_bModified = FALSE;
-  return m_pGrid->SetValueRange(CGXRange(m_nRow, m_nCol), value, 0, 1);
+  return m_pGrid->SetValueRangeFromString(CGXRange(m_nRow, m_nCol), value, 0, 1);
 }
 
 std::vector<CGXRadioButton::Item> CGXRadioButtonEx::Layout(CDC* dc, const CRect& rect, const CGXStyle& style) {

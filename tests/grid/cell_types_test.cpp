@@ -16,6 +16,8 @@
 #include "grid/cells/GXPushbutton.h"
 #include "grid/cells/GXRadioButton.h"
 #include "grid/cells/GXTabbedComboBox.h"
+#include "grid/GridFeatures.h"
+#include "grid/core/GXData.h"
 #include "grid/core/GXGridWnd.h"
 #include "platform/host/Keys.h"
 #include "platform/testing/Automation.h"
@@ -512,6 +514,62 @@ TEST_F(CellTypes, TabbedComboTitlesSortingAndSharedMaps) {
   shared.SetChoiceList("8\tEight");
   CString line;
   EXPECT_TRUE(combo->GetKeyMap(4, shared)->Lookup("8", line));
+}
+
+// The right and middle buttons open menus and calculators over a cell:
+// only the left one presses the cell's button.
+TEST_F(CellTypes, OnlyTheLeftButtonPressesACellsButton) {
+  Column(1, CGXStyle().SetControl(GX_IDS_CTRL_PUSHBTN).SetChoiceList("..."));
+  grid.SetCurrentCell(1, 1);
+  automation::PumpUntilIdle();
+  const struct {
+    int button;  // as the automation names them: 0 left, 1 right, 2 middle
+    int clicks;
+  } cases[] = {{1, 0}, {2, 0}, {0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    grid.clicks = 0;
+    automation::AdvanceClock(600);
+    automation::Click(grid.m_hWnd, Center(1, 1), c.button);
+    automation::PumpUntilIdle();
+    EXPECT_EQ(grid.clicks, c.clicks);
+  }
+}
+
+// Cells that store a value of their own store it as typed text is stored:
+// a number is recognised as a number.
+TEST_F(CellTypes, CheckBoxRadioAndWindowsComboStoreNumbersAsNumbers) {
+  gridtest::ScopedNumberFormatting numbers;
+  Column(2, CGXStyle().SetControl(GX_IDS_CTRL_CHECKBOX3D).SetHorizontalAlignment(DT_CENTER)
+                .SetVerticalAlignment(DT_VCENTER));
+  Column(3, CGXStyle().SetControl(GX_IDS_CTRL_RADIOBTN).SetChoiceList("One\nTwo"));
+  Column(4, CGXStyle().SetControl(GX_IDS_CTRL_CBS_DROPDOWNLIST).SetChoiceList("10\n20"));
+  grid.SetRowHeight(1, 1, 40);
+  grid.SetValueRange(CGXRange(1, 2), "0");
+  grid.SetValueRange(CGXRange(1, 3), "0");
+  for (ROWCOL col : {ROWCOL{2}, ROWCOL{3}}) {
+    SCOPED_TRACE(col);
+    grid.SetCurrentCell(1, col);
+    automation::PumpUntilIdle();
+    automation::TypeChar(' ');
+    automation::PumpUntilIdle();
+    EXPECT_EQ(Value(1, col), "1");
+  }
+  // The drop-down list's down key chooses its next line; leaving stores it.
+  grid.SetCurrentCell(1, 4);
+  automation::PumpUntilIdle();
+  auto* combo = static_cast<CGXComboBoxWnd*>(grid.GetRegisteredControl(GX_IDS_CTRL_CBS_DROPDOWNLIST));
+  combo->SetActive(TRUE);
+  combo->SetModify(TRUE);
+  combo->SetValue("20");
+  grid.SetCurrentCell(2, 4);
+  automation::PumpUntilIdle();
+  EXPECT_EQ(Value(1, 4), "20");
+  for (ROWCOL col : {ROWCOL{2}, ROWCOL{3}, ROWCOL{4}}) {
+    CGXStyle stored;
+    ASSERT_TRUE(grid.GetParam()->GetData()->GetStyleRowCol(1, col, stored, 0, CGXGridCore::kStoreCell)) << col;
+    EXPECT_EQ(stored.GetValueType(), 1u) << col;
+  }
 }
 
 }  // namespace

@@ -234,6 +234,7 @@ TEST_F(RegisterGridTest, AmountCellStoresWhatItShowsAndTheMonthFollowsTheDate) {
     Press(h, IDC_TRG_INSERT);
     ROWCOL row = 0, col = 0;
     grid->GetCurrentCell(row, col);
+    automation::ExpectMessageBox("Warning", "Deposit:  Value out of range (-9999.99 - 99999.99)", IDOK);
     TypeInto(grid, row, kColDeposit, "123456.78");
     TypeInto(grid, row, kColDate, "03/15/08");
     TypeInto(grid, row, kColNotes, "x");
