@@ -41,9 +41,10 @@ class CDate8 : public CEdit {
   CString DateAfter(const CString& stored, int months, int days);
   CString DateBefore(const CString& stored, int months, int days);
   static bool IsLeapYear(int year);
-  // Checks the text the last exchange read; `label` null makes an empty
-  // date acceptable.
-  bool Validate(const char* label);
+  // Checks the text the last exchange read; a date that is none is reported
+  // with the field's `label`. An empty date is acceptable when `label` is
+  // null or the date is not `required`.
+  bool Validate(const char* label, bool required = true);
 
   // ---- Data exchange ----
   void SaveValue(CString& value);

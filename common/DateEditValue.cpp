@@ -250,13 +250,14 @@ CString CDate8::DateBefore(const CString& stored, int months, int days) {
   return m_szDate[0] == '\0' ? CString() : SubtractMonthsDays(months, days);
 }
 
-bool CDate8::Validate(const char* label) {
+bool CDate8::Validate(const char* label, bool required) {
   if (!Parse(m_strText)) {
-    ShowInfoBox("Invalid date.", "Info");
+    // Named as every other field's message is, so the user knows which.
+    ShowInfoBox(label != nullptr ? CString(label) + ":  Invalid date." : CString("Invalid date."), "Info");
     if (m_hWnd) SetFocus();
     return false;
   }
-  if (m_szDate[0] == '\0' && label != nullptr) {
+  if (m_szDate[0] == '\0' && label != nullptr && required) {
     ShowRequiredError(label);
     if (m_hWnd) SetFocus();
     return false;

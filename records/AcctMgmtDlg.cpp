@@ -104,9 +104,14 @@ bool CAcctMgmtDlg::FillRows() {
     if (ReadRecord(AcctFile, rec, row) != 1) return false;
     const char* className = rec.classRow >= 0 && rec.classRow < 9 ? AcctClassTable[rec.classRow].name : "";
     CString balance, count;
-    if (rec.number != kReserveAllocationAccount && (rec.currentBalance != 0 || rec.usageCount != 0))
+    // The equipment account's stored count takes in its items too (a new
+    // year starts it at the items carried over): the list shows the
+    // transactions, as the account's register does.
+    const int transactions =
+        rec.number == kEquipmentAccount ? CountAccountPostings(rec.number) : static_cast<int>(rec.usageCount);
+    if (rec.number != kReserveAllocationAccount && (rec.currentBalance != 0 || transactions != 0))
       balance = FormatDollars(rec.currentBalance, 0);
-    if (rec.usageCount != 0) count.Format("%d", static_cast<int>(rec.usageCount));
+    if (transactions != 0) count.Format("%d", transactions);
     CString text;
     text.Format("%3d-%-s\t%s\t%s\t%s", static_cast<int>(rec.number), rec.name, className,
                 static_cast<const char*>(balance), static_cast<const char*>(count));

@@ -266,7 +266,7 @@ void CBalanceDlg::OnReport() {
   if (!run) return;
   if (!UpdateData(TRUE)) return;
   if (!m_strDate.IsEmpty()) {
-    if (!m_date.Validate(nullptr)) return;
+    if (!m_date.Validate("Closing Date")) return;
     char date[16], message[300];
     std::snprintf(date, sizeof date, "%s", static_cast<const char*>(m_strDate));
     if (!ValidateDlgField("Closing Date", date, 0, FIELD_DATE, DF_YYYYMMDD, nullptr, nullptr,

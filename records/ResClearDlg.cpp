@@ -42,7 +42,8 @@ BOOL CResClearDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CResClearDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
-  if (!m_date.Validate(nullptr)) return;
+  // An empty date is reported below, with the range the date must keep.
+  if (!m_date.Validate("Clearance Date", false)) return;
   char date[16];
   std::snprintf(date, sizeof date, "%s", static_cast<const char*>(m_strDate));
   char message[300];

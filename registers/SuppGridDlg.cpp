@@ -415,13 +415,14 @@ void CSuppGridDlg::OnPassbookSplit() {
   if (ok) m_grid.MarkRowModified();
 }
 
-void CSuppGridDlg::CreateAccountInCell(HWND edit) {
+void CSuppGridDlg::CreateAccountInCell(HWND) {
   ROWCOL row = 0, col = 0;
   m_grid.GetCurrentCell(row, col);
   const int number = CreateAccountByDialog(this);
   if (number == 0) return;
   FillAccountLists(col == kSuppColSupport ? 1 : 2);
-  if (edit != nullptr) ::SetWindowText(edit, Number(number));
+  // Stored into the cell, whose control takes the refilled list with it.
+  m_grid.StoreShownCell(row, col, Number(number));
 }
 
 void CSuppGridDlg::OnLog() {

@@ -262,10 +262,13 @@ void CTransGDlg::UpdateButtons() {
 
 void CTransGDlg::UpdateRowControls(ROWCOL row) {
   if (row < 2 || row > m_grid.GetRowCount()) return;
-  if (m_grid.GetCellValue(row, kColId).IsEmpty() && !(row == CurrentRow() && m_nCurrentIndex < 0 &&
+  // While the grid moves between cells (a cell filled in as another is
+  // left) it has no current cell: the row in edit is the one it tracks.
+  const ROWCOL editing = CurrentRow() > 0 ? CurrentRow() : m_grid.GetTrackedRow();
+  if (m_grid.GetCellValue(row, kColId).IsEmpty() && !(row == editing && m_nCurrentIndex < 0 &&
                                                       m_grid.IsEditState(CZanthGrid::EditStateNewRow)))
     return;
-  const bool single = CurrentRow() == row ? IsSingleLine() : m_grid.GetCellValue(row, kColSupport) != "Split";
+  const bool single = editing == row ? IsSingleLine() : m_grid.GetCellValue(row, kColSupport) != "Split";
   const CString supportText = m_grid.GetCellText(row, kColSupport);
   const char letter = single ? ClassOf(std::atoi(supportText)) : ' ';
   const bool reserveAllowed = single && (letter == 'I' || letter == 'E');
@@ -277,7 +280,7 @@ void CTransGDlg::UpdateRowControls(ROWCOL row) {
   const bool passbookAllowed = single && (letter == 'I' || letter == 'E' || letter == 'R');
   if (!passbookAllowed) {
     if (m_grid.GetCellValue(row, kColPassbook) != "0") m_grid.SetValueRange(CGXRange(row, kColPassbook), "0", 0, 1);
-    if (single && row == CurrentRow()) {
+    if (single && row == editing) {
       m_edit->lines[0].split = 0;
       ResetSplitBuffers(&m_edit->splits[0], m_edit->shares[0]);
     }

@@ -234,13 +234,15 @@ void CTransGDlg::OnNextNumber(HWND edit) {
   if (edit != nullptr) ::SetWindowText(edit, next);
 }
 
-void CTransGDlg::OnNewAccount(HWND edit) {
+void CTransGDlg::OnNewAccount(HWND) {
   ROWCOL row = 0, col = 0;
   m_grid.GetCurrentCell(row, col);
   const int number = CreateAccountByDialog(this);
   if (number == 0) return;
   LoadAccountLists(col == kColSupport ? 1 : 2);
-  if (edit != nullptr) ::SetWindowText(edit, Cents(number));
+  // Stored into the cell, whose control takes the refilled list with it: a
+  // number only typed into the editor is not in the list the cell checks.
+  m_grid.StoreShownCell(row, col, Cents(number));
 }
 
 bool CTransGDlg::SaveRow() {

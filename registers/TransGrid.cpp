@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "common/DateEdit.h"
 #include "grid/cells/GXControl.h"
 #include "grid/cells/GXControlFactory.h"
 #include "grid/cells/GXTabbedComboBox.h"
@@ -158,6 +159,18 @@ BOOL CTransGrid::OnValidateCell(ROWCOL row, ROWCOL col) {
   // A dialog the notification opens takes the focus, and the grid validates
   // the same cell again on losing it: that one must not open it twice.
   if (control == nullptr || !control->GetModify() || m_bNotifyingCell) return result;
+  if (col == kColDate) {
+    // A date that is no date (02/31) is refused here, before the month
+    // follows it, not only when the row is saved.
+    CString text;
+    control->GetCurrentText(text);
+    CDate8 date;
+    if (!date.Parse(text)) {
+      SetWarningText("Date:  Invalid date.");
+      return FALSE;
+    }
+    return result;
+  }
   m_bNotifyingCell = TRUE;
   if (col == kColWithdrawal || col == kColDeposit) Notify(GridNotifyAmountChanged);
   else if (col == kColReserve) Notify(GridNotifyReserveChanged);

@@ -306,3 +306,16 @@ int AutoCloseReserves(int account, const char* date, char* messageOut, size_t si
                   FormatDateShort(date, DF_YYYYMMDD), "Reserve Allocation");
   return 1;
 }
+
+int CountAccountPostings(int number) {
+  int count = 0;
+  for (int r = 0; r < TransTable.rowCount; ++r) {
+    const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
+    if (k.status != kStatusDeleted && k.account == number) ++count;
+  }
+  for (int r = 0; r < SupportTable.rowCount; ++r) {
+    const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
+    if (k.status != kStatusDeleted && (k.account == number || k.reserveAccount == number)) ++count;
+  }
+  return count;
+}

@@ -1,9 +1,11 @@
 // Load/save function of the transaction dialog and register, and the digit
 // test they use.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/Dates.h"
 #include "store/KeyTable.h"
@@ -23,9 +25,21 @@ namespace {
 bool AllDigits(const char* text) { return text[0] && SkipChars(text, "0123456789") == nullptr; }
 
 // The next number above `number` the account has not used; emptied when
-// there is none.
+// there is none. A number of other characters (DEP2, T1) cannot be counted
+// on: the proposal then follows the account's latest number of digits, so
+// that a new transaction is never offered a number just used.
 void AdvanceNumber(LONG account, char (&number)[9]) {
-  if (!AllDigits(number)) return;
+  if (!number[0]) return;
+  if (!AllDigits(number)) {
+    SetText(number, "0");
+    const std::vector<int>& index = TransTable.byDateAcctNumber;
+    for (int i = std::min<int>(TransTable.rowCount, static_cast<int>(index.size())) - 1; i >= 0; --i) {
+      const TransKey& key = TransTable.keys[static_cast<size_t>(index[static_cast<size_t>(i)])];
+      if (key.status == kStatusDeleted || key.account != account || !AllDigits(key.number)) continue;
+      std::snprintf(number, sizeof number, "%.8s", key.number);
+      break;
+    }
+  }
   if (!FindNextTransactionNumber(account, number)) number[0] = '\0';
 }
 
@@ -34,7 +48,9 @@ void AdvanceNumber(LONG account, char (&number)[9]) {
 int XferTransaction(int save, int account, int row, int lastNumber, TransactionRecord* trans,
                     SupportLineRecord* lines, SplitRecord* splits, ShareArray* shares) {
   XferDefaults& d = TheXferDefaults();
-  if (!d.transDate[0]) {
+  // A date remembered from another year (the one before a rollover) is
+  // outside the loaded one: the proposal starts again from the year's own.
+  if (!d.transDate[0] || !DateInRange(FiscalStartDate, FiscalEndDate, d.transDate, DF_YYYYMMDD)) {
     SetText(d.transDate, FirstDefaultDate());
     d.transMonth = std::atoi(std::string(d.transDate).substr(4, 2).c_str()) - 1;
   }

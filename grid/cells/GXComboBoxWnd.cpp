@@ -32,6 +32,11 @@ LRESULT CGXComboEditPart::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
           m_pCombo->FilterGridKey(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)))
         return 0;
       break;
+    case WM_GETDLGCODE:
+      // Tab is the grid's, to move between cells, not the dialog's.
+      if (m_pCombo != nullptr && m_pCombo->GetGrid() != nullptr)
+        return m_pCombo->GetGrid()->OnGridGetDlgCode(static_cast<UINT>(CWnd::WindowProc(message, wParam, lParam)));
+      break;
     default: break;
   }
   return CWnd::WindowProc(message, wParam, lParam);
@@ -571,6 +576,10 @@ LRESULT CGXComboBoxWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       if (FilterGridKey(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam))) return 0;
       break;
+    case WM_GETDLGCODE:
+      // A drop-down list has the focus itself: Tab must reach the grid
+      // (FilterGridKey) instead of moving the dialog's focus.
+      return m_pGrid->OnGridGetDlgCode(static_cast<UINT>(CComboBox::WindowProc(message, wParam, lParam)));
     case WM_ERASEBKGND: {
       CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
       CRect client;

@@ -125,7 +125,7 @@ TEST_F(DateEdit, ExchangeAndValidation) {
   EXPECT_EQ(Save(), "20030105");
   SetWindowText(field, "13/45/03");
   EXPECT_EQ(Save(), "13/45/03");
-  automation::ExpectMessageBox("Info", "Invalid date.", IDOK);
+  automation::ExpectMessageBox("Info", "Purchase Date:  Invalid date.", IDOK);
   SetFocus(other);
   EXPECT_FALSE(date.Validate("Purchase Date"));
   EXPECT_EQ(GetFocus(), field);
@@ -135,6 +135,7 @@ TEST_F(DateEdit, ExchangeAndValidation) {
   automation::ExpectMessageBox("Error", "Purchase Date required", IDOK);
   EXPECT_FALSE(date.Validate("Purchase Date"));
   EXPECT_TRUE(date.Validate(nullptr));
+  EXPECT_TRUE(date.Validate("Purchase Date", false));
   EXPECT_TRUE(automation::PendingExpectations().empty());
 }
 

@@ -87,6 +87,19 @@ TEST_F(AcctMgmtTest, ListsTheAccountsWithTheirClassBalanceAndCount) {
   EXPECT_EQ(rows[3][0], "710-Camp Reserve");
 }
 
+// Account 399's stored count takes in its equipment items (after a rollover
+// it is the items alone); the list shows its transactions: the canoe's.
+TEST_F(AcctMgmtTest, TheEquipmentAccountShowsItsTransactionsNotItsItems) {
+  ASSERT_EQ(fixture::FiscalYear::Account(399).usageCount, 2) << "the tent entered by hand and the canoe's posting";
+  std::string count;
+  Run([&](HWND h) {
+    HWND list = GetDlgItem(h, IDC_REC_LIST);
+    count = ListCell(list, RowOf(list, 399), 3);
+    Press(h, IDCANCEL);
+  });
+  EXPECT_EQ(count, "1");
+}
+
 TEST_F(AcctMgmtTest, TheSelectedAccountsClassDecidesItsButtons) {
   struct Case {
     int number;

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "app/AppTestUtil.h"
@@ -21,6 +23,7 @@
 #include "registers/TransGrid.h"
 #include "registers/TransRules.h"
 #include "res/resource.h"
+#include "store/AccountStore.h"
 #include "store/Fixture.h"
 #include "store/SplitStore.h"
 #include "store/KeyTable.h"
@@ -282,6 +285,143 @@ TEST_F(RegisterCellsTest, TabMovesThroughTheRowsCellsAsTheTreasurerTypes) {
     Press(h, IDCANCEL);
   });
   EXPECT_EQ(fixture::FiscalYear::Balance(520) - income, 2500);
+}
+
+TEST_F(RegisterCellsTest, TabAndShiftTabMoveBetweenCellsFromEveryCellType) {
+  const int income = fixture::FiscalYear::Balance(520);
+  RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL row) {
+    grid->SetFocus();
+    ASSERT_TRUE(grid->SetCurrentCell(row, kColDate));
+    automation::PumpUntilIdle();
+    // From the date over the month's drop-down list on to the number, typed
+    // at full speed: nothing lands on the dialog's buttons.
+    automation::TypeText("12/20/08\t\t1501\tCar wash\t\t25.00\t\t520");
+    automation::PumpUntilIdle();
+    EXPECT_EQ(Text(grid, row, kColNumber), "1501");
+    EXPECT_EQ(Text(grid, row, kColDescription), "Car wash");
+    EXPECT_EQ(Text(grid, row, kColDeposit), "2500");
+    EXPECT_EQ(Text(grid, row, kColSupport), "520");
+    EXPECT_FALSE(grid->IsRowClean()) << "the row is not saved by a key meant for a cell";
+    // Every cell of the row in turn, by Tab and back by Shift+Tab.
+    const ROWCOL cells[] = {kColDate,    kColMonth,   kColNumber,   kColDescription,    kColWithdrawal, kColDeposit,
+                            kColCleared, kColSupport, kColReserve, kColPassbook, kColPassbookButton, kColNotes};
+    auto expectAt = [&](ROWCOL want, const char* how) {
+      automation::PumpUntilIdle();
+      ROWCOL r = 0, c = 0;
+      grid->GetCurrentCell(r, c);
+      EXPECT_EQ(c, want) << how;
+      EXPECT_EQ(r, row) << how;
+      const HWND focus = GetFocus();
+      EXPECT_TRUE(focus == grid->GetSafeHwnd() || IsChild(grid->GetSafeHwnd(), focus)) << how << " leaves the grid";
+    };
+    grid->SetCurrentCell(row, kColDate);
+    expectAt(kColDate, "start");
+    for (size_t i = 1; i < std::size(cells); ++i) {
+      automation::PressKey(VK_TAB);
+      expectAt(cells[i], "Tab");
+    }
+    for (size_t i = std::size(cells) - 1; i > 0; --i) {
+      automation::PressKey(VK_TAB, true);
+      expectAt(cells[i - 1], "Shift+Tab");
+    }
+    Press(h, IDC_TRG_SAVE);
+    Press(h, IDCANCEL);
+  });
+  EXPECT_EQ(fixture::FiscalYear::Balance(520) - income, 2500);
+}
+
+TEST_F(RegisterCellsTest, AnImpossibleDateIsRefusedWhenTheCellIsLeft) {
+  for (const char* typed : {"02/31/08", "04/31/08", "13/01/08", "02/30/08"}) {
+    SCOPED_TRACE(typed);
+    RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL row) {
+      const std::string month = Text(grid, row, kColMonth);
+      TypeIntoCell(grid, row, kColDate, typed);
+      automation::ExpectMessageBox("", "Date:  Invalid date.", IDOK);
+      automation::PressKey(VK_TAB);
+      automation::PumpUntilIdle();
+      EXPECT_TRUE(automation::PendingExpectations().empty());
+      ROWCOL r = 0, c = 0;
+      grid->GetCurrentCell(r, c);
+      EXPECT_EQ(c, static_cast<ROWCOL>(kColDate)) << "the date keeps the user";
+      EXPECT_EQ(Text(grid, row, kColMonth), month) << "the month does not follow a date that is none";
+      (void)h;  // the dialog is ended with the refused date still in its cell
+    });
+  }
+  // A real date is taken, and the month follows it.
+  RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL row) {
+    TypeIntoCell(grid, row, kColDate, "02/29/08");
+    automation::PressKey(VK_TAB);
+    automation::PumpUntilIdle();
+    EXPECT_EQ(Text(grid, row, kColMonth), "Feb");
+    CloseDiscarding(h);
+  });
+}
+
+// A row filled in from an earlier description opens the cells its support
+// account allows, as choosing that account does.
+TEST_F(RegisterCellsTest, ARowFilledFromADescriptionEnablesTheCellsItsAccountAllows) {
+  RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL row) {
+    TypeIntoCell(grid, row, kColDescription, "Camp s");
+    automation::PressKey(VK_TAB);
+    automation::PumpUntilIdle();
+    ASSERT_EQ(Value(grid, row, kColSupport), "620");
+    for (ROWCOL col : {kColReserve, kColPassbook, kColPassbookButton}) {
+      CGXStyle style;
+      grid->ComposeStyleRowCol(row, col, style);
+      EXPECT_TRUE(!style.GetIncludeEnabled() || style.GetEnabled()) << "column " << col;
+      EXPECT_TRUE(!style.GetIncludeReadOnly() || !style.GetReadOnly()) << "column " << col;
+    }
+    // Tab from the support account goes on to the reserve account.
+    grid->SetCurrentCell(row, kColSupport);
+    automation::PumpUntilIdle();
+    automation::PressKey(VK_TAB);
+    automation::PumpUntilIdle();
+    ROWCOL r = 0, c = 0;
+    grid->GetCurrentCell(r, c);
+    EXPECT_EQ(c, static_cast<ROWCOL>(kColReserve));
+    CloseDiscarding(h);
+  });
+}
+
+// Answers "Create New Account" in an account cell with account 640.
+void CreateAccount640(HWND grid, POINT cellCenter) {
+  automation::OnDialog("Account Information", [](HWND info) {
+    SetField(info, IDC_ACCT_NUMBER, "640");
+    SetField(info, IDC_ACCT_NAME, "Supplies");
+    Press(info, IDOK);
+  }, IDABORT);
+  automation::ExpectMessageBox("", "Create New Account", 1);
+  automation::AdvanceClock(600);
+  automation::Click(grid, cellCenter, 1);
+  automation::PumpUntilIdle();
+}
+
+// An account made from the account cell's menu is in the cell's list and
+// in the cell, and the row goes on with Tab and is saved with it.
+TEST_F(RegisterCellsTest, AnAccountCreatedFromTheSupportCellIsChosenAndTheRowGoesOn) {
+  RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL row) {
+    TypeIntoCell(grid, row, kColDescription, "Supplies refund");
+    TypeIntoCell(grid, row, kColDeposit, "12.00");
+    grid->SetCurrentCell(row, kColSupport);
+    automation::PumpUntilIdle();
+    CreateAccount640(grid->GetSafeHwnd(), grid->CalcCellRect(row, kColSupport).CenterPoint());
+    EXPECT_EQ(Text(grid, row, kColSupport), "640");
+    CGXStyle style;
+    grid->ComposeStyleRowCol(row, kColSupport, style);
+    EXPECT_NE(std::string(style.GetChoiceList()).find("640"), std::string::npos) << "the list holds the new account";
+    automation::PressKey(VK_TAB);
+    automation::PumpUntilIdle();
+    ROWCOL r = 0, c = 0;
+    grid->GetCurrentCell(r, c);
+    EXPECT_EQ(c, static_cast<ROWCOL>(kColReserve)) << "Tab leaves the cell";
+    EXPECT_EQ(Value(grid, row, kColSupport), "640");
+    Press(h, IDC_TRG_SAVE);
+    EXPECT_FALSE(grid->GetCellValue(row, kColId).IsEmpty()) << "the row is saved";
+    Press(h, IDCANCEL);
+  });
+  int pos = 0;
+  ASSERT_EQ(FindAcctIndex(640, &pos), 1);
+  EXPECT_EQ(std::abs(fixture::FiscalYear::Balance(640)), 1200) << "posted to the new account";
 }
 
 }  // namespace

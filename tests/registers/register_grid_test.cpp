@@ -460,4 +460,34 @@ TEST_F(RegisterGridTest, ANewRowsProposedNumberShowsWhole) {
   });
 }
 
+// After a save the next row proposes a number no transaction uses, also
+// when the saved number was not made of digits alone.
+TEST_F(RegisterGridTest, ANewRowProposesTheNextFreeNumberAfterEachSave) {
+  struct Step {
+    const char* typed;     // the number saved
+    const char* proposed;  // what the next row then shows
+  };
+  const Step steps[] = {{"DEP2", "1003"}, {"1003", "1004"}, {"T1", "1004"}, {"1500", "1501"}, {"DEP3", "1501"}};
+  Run(101, [&](HWND h) {
+    CTransGrid* grid = GridOf(h);
+    Press(h, IDC_TRG_INSERT);
+    for (const Step& s : steps) {
+      SCOPED_TRACE(s.typed);
+      ROWCOL row = 0, col = 0;
+      grid->GetCurrentCell(row, col);
+      TypeInto(grid, row, kColNumber, s.typed);
+      TypeInto(grid, row, kColDescription, "Entry");
+      TypeInto(grid, row, kColDeposit, "1.00");
+      TypeInto(grid, row, kColSupport, "520");
+      Press(h, IDC_TRG_SAVE);
+      automation::PumpUntilIdle();
+      ROWCOL next = 0;
+      grid->GetCurrentCell(next, col);
+      ASSERT_EQ(next, row + 1) << "a fresh row follows the save";
+      EXPECT_EQ(std::string(grid->GetCellText(next, kColNumber)), s.proposed);
+    }
+    Press(h, IDCANCEL);
+  });
+}
+
 }  // namespace

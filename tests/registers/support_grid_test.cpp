@@ -23,6 +23,7 @@
 #include "registers/SuppGrid.h"
 #include "registers/SuppGridDlg.h"
 #include "res/resource.h"
+#include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
@@ -309,6 +310,42 @@ TEST_F(SupportGridTest, TheAccountCellsMenuAsksAccountInformationForANewAccount)
     automation::ClearResponder();
   });
   EXPECT_TRUE(opened);
+}
+
+// An account made there is in the cell's list and in the cell, and Tab
+// goes on from it.
+TEST_F(SupportGridTest, AnAccountCreatedFromTheCellsMenuIsChosenAndTheRowGoesOn) {
+  auto d = NewSupportTransaction(0);
+  RunSupportGrid(*d, 101, [&](HWND h) {
+    CSuppGrid* grid = GridOf(h);
+    Press(h, IDC_SGR_INSERT);
+    grid->SetFocus();
+    grid->SetCurrentCell(1, kSuppColSupport);
+    automation::PumpUntilIdle();
+    automation::OnDialog("Account Information", [](HWND info) {
+      SetField(info, IDC_ACCT_NUMBER, "640");
+      SetField(info, IDC_ACCT_NAME, "Supplies");
+      Press(info, IDOK);
+    }, IDABORT);
+    automation::ExpectMessageBox("", "Create New Account", 1);
+    automation::AdvanceClock(600);
+    automation::Click(grid->GetSafeHwnd(), grid->CalcCellRect(1, kSuppColSupport).CenterPoint(), 1);
+    automation::PumpUntilIdle();
+    CGXStyle style;
+    grid->ComposeStyleRowCol(1, kSuppColSupport, style);
+    EXPECT_NE(std::string(style.GetChoiceList()).find("640"), std::string::npos) << "the list holds the new account";
+    automation::PressKey(VK_TAB);
+    automation::PumpUntilIdle();
+    ROWCOL r = 0, c = 0;
+    grid->GetCurrentCell(r, c);
+    EXPECT_EQ(c, static_cast<ROWCOL>(kSuppColAmount)) << "Tab leaves the cell";
+    EXPECT_EQ(Value(grid, 1, kSuppColSupport), "640");
+    automation::AlwaysAnswer("", "Do you wish to save your changes", ANSWER_NO);
+    Press(h, IDCANCEL);
+    automation::ClearResponder();
+  });
+  int pos = 0;
+  EXPECT_EQ(FindAcctIndex(640, &pos), 1);
 }
 
 }  // namespace

@@ -410,14 +410,33 @@ TEST_F(XferTransactionTest, ProposesDateMonthAndNextNumber) {
   EXPECT_STREQ(d->transaction.number, "1004");
   EXPECT_EQ(d->transaction.factor, -1);
 
+  // A number not made of digits is not proposed again: the next free one
+  // after the account's latest number of digits is.
   ASSERT_EQ(SaveNew("ATM", "20080316", 2), 1);
   ASSERT_EQ(Load(101, 1000), 1);
-  EXPECT_STREQ(d->transaction.number, "ATM");  // proposed again unchanged
+  EXPECT_STREQ(d->transaction.number, "1004");
 
   ASSERT_EQ(Load(1, 7), 1);  // another account: factor 1, its own numbers
   EXPECT_EQ(d->transaction.factor, 1);
   EXPECT_STREQ(d->transaction.number, "8");
   EXPECT_STREQ(d->transaction.date, "20080316");
+}
+
+TEST_F(XferTransactionTest, ADateRememberedFromAnotherYearGivesWayToTheLoadedYears) {
+  TodayVsFiscalYear = 1;
+  ASSERT_EQ(Load(101, 1000), 1);
+  ASSERT_EQ(SaveNew("1003", "20080315", 2), 1);
+  // The next year loaded in the same run, as after a rollover.
+  char start[9], end[9];
+  SetText(start, FiscalStartDate);
+  SetText(end, FiscalEndDate);
+  SetText(FiscalStartDate, "20090101");
+  SetText(FiscalEndDate, "20091231");
+  ASSERT_EQ(Load(101, 1000), 1);
+  EXPECT_STREQ(d->transaction.date, "20091231");
+  EXPECT_EQ(d->transaction.month, 11);
+  SetText(FiscalStartDate, start);
+  SetText(FiscalEndDate, end);
 }
 
 TEST_F(XferTransactionTest, FullTableRefusesTheNewTransactionAndKeepsTheEntry) {

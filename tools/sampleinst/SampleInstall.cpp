@@ -134,21 +134,24 @@ bool MakeFiles(const InstallOptions& o) {
   return true;
 }
 
-MemberRow Member(int type, const char* last, const char* first, const char* subunit) {
+std::string Date(int year, int month, int day) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", year % 10000, month % 100, day % 100);
+  return std::string(text, 8);
+}
+
+// Scouts and adults carry the date they joined (the member dialogs require
+// one); subunits have none.
+MemberRow Member(int type, const char* last, const char* first, const char* subunit, const std::string& joined) {
   MemberRow m;
   std::memset(&m, 0, sizeof m);
   m.type = type;
   SetText(m.lastName, last);
   SetText(m.firstName, first);
   SetText(m.subunit, subunit);
+  SetText(m.dateJoined, joined.c_str());
   m.passbook = 1;
   return m;
-}
-
-std::string Date(int year, int month, int day) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d%02d%02d", year % 10000, month % 100, day % 100);
-  return std::string(text, 8);
 }
 
 bool AddAccount(int number, const char* name, int opening, const int* rows = nullptr, int count = 0,
@@ -182,9 +185,10 @@ bool AddSystemAccounts() {
 // schedule and transactions with support lines and splits.
 bool FillSample(int year) {
   int anna, ben, carl, eagles, hawks;
-  MemberRow m1 = Member(0, "Smith", "Anna", "Eagles"), m2 = Member(0, "Jones", "Ben", "Hawks");
-  MemberRow m3 = Member(1, "Brown", "Carl", "Adults");
-  MemberRow s1 = Member(2, "", "", "Eagles"), s2 = Member(2, "", "", "Hawks");
+  MemberRow m1 = Member(0, "Smith", "Anna", "Eagles", Date(year - 2, 9, 15));
+  MemberRow m2 = Member(0, "Jones", "Ben", "Hawks", Date(year - 1, 3, 1));
+  MemberRow m3 = Member(1, "Brown", "Carl", "Adults", Date(year - 3, 6, 20));
+  MemberRow s1 = Member(2, "", "", "Eagles", ""), s2 = Member(2, "", "", "Hawks", "");
   if (AddMember(&m1, &anna) != 1 || AddMember(&m2, &ben) != 1 || AddAdult(&m3, &carl) != 1 ||
       AddSubunit(&s1, &eagles) != 1 || AddSubunit(&s2, &hawks) != 1)
     return Fail("members");
@@ -260,7 +264,8 @@ bool FillSample(int year) {
     t = TransactionRecord{};
     t.id = NextTransId++;
     t.account = 101;
-    t.month = month;
+    // The stored month counts from 0 (January), as the date's own month less one.
+    t.month = month - 1;
     SetText(t.number, number);
     SetText(t.date, Date(year, month, day).c_str());
     SetText(t.payee, payee);

@@ -1,0 +1,116 @@
+// The sample installation scripts/run makes, opened as the program opens it:
+// its postings fall in the months their dates name, and its people carry the
+// dates the member dialogs require.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/ConfigFile.h"
+#include "common/Dates.h"
+#include "common/Settings.h"
+#include "common/TempFolder.h"
+#include "platform/gfx/Dc.h"
+#include "reports/FinancialReports.h"
+#include "reports/RptContext.h"
+#include "reports/RptDriver.h"
+#include "reports/RptParams.h"
+#include "reports/RptSelection.h"
+#include "store/KeyTable.h"
+#include "store/MemberStore.h"
+#include "store/RecIO.h"
+#include "store/UnitInfo.h"
+#include "tools/sampleinst/SampleInstall.h"
+
+namespace {
+
+class SampleInstallTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kestrova-sample-XXXXXX";
+    home_ = ::mkdtemp(tmpl);
+    InstallOptions o;
+    o.folder = home_;
+    o.year = 2026;
+    ASSERT_TRUE(MakeInstallation(o));
+    // The year opened as the start-up opens it.
+    const std::string folder = home_ + "/fy2026";
+    std::snprintf(ProgramFolder, sizeof ProgramFolder, "%s", home_.c_str());
+    std::snprintf(TempFolder, sizeof TempFolder, "%s", home_.c_str());
+    std::snprintf(SettingsFileName, sizeof SettingsFileName, "%s/udata4.dat", home_.c_str());
+    std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2026");
+    std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "26");
+    BuildDataFileNames(folder.c_str(), "26");
+    ASSERT_EQ(ReadWriteUnitInfo(0), 1);
+    ASSERT_EQ(OpenDatabase(folder.c_str(), "26", 1), 1);
+  }
+  void TearDown() override {
+    FreeRpt(&ctx_);
+    FreeRptTables();
+    CloseDataFiles();
+    std::error_code ec;
+    std::filesystem::remove_all(home_, ec);
+  }
+  // The records of the monthly income and expense report for `month`.
+  std::vector<std::string> MonthReport(int month) {
+    EXPECT_TRUE(AllocRptTables(1));
+    ClearRptActivity();
+    EXPECT_TRUE(SelectAcctsByClass(1));
+    RptFirstMonth = FiscalFirstMonth;
+    RptMonth = month;
+    RptOrder = 'N';
+    RptOptionA = RptOptionB = RptOptionC = RptOptionD = 0;
+    FreeRpt(&ctx_);
+    EXPECT_TRUE(InitRpt(&ctx_));
+    ctx_->reportId = 1;
+    ctx_->lineWidth = kRptPortraitWidth;
+    EXPECT_TRUE(PrepareRptBuild(ctx_));
+    EXPECT_EQ(BuildMonthlyIncExpReport(ctx_), 1);
+    std::vector<std::string> lines;
+    std::FILE* f = std::fopen(ctx_->tempName, "rb");
+    char record[256];
+    while (f && std::fread(record, 256, 1, f) == 1) {
+      CutRptRecord(record);
+      lines.emplace_back(record);
+    }
+    if (f) std::fclose(f);
+    return lines;
+  }
+  static bool Has(const std::vector<std::string>& lines, const std::string& a, const std::string& b) {
+    for (const std::string& l : lines)
+      if (l.find(a) != std::string::npos && l.find(b) != std::string::npos) return true;
+    return false;
+  }
+  std::string home_;
+  RptContext* ctx_ = nullptr;
+};
+
+TEST_F(SampleInstallTest, EachMonthsReportShowsThePostingsDatedInIt) {
+  // The popcorn sale of January 20 is January's income; the camp store
+  // check of February 5 is February's expense.
+  const auto january = MonthReport(0);
+  EXPECT_TRUE(Has(january, "}January 2026{", "")) << testing::PrintToString(january);
+  EXPECT_TRUE(Has(january, "Fundraising", "   100.00 ")) << testing::PrintToString(january);
+  EXPECT_FALSE(Has(january, "Camping", "    50.00 ")) << testing::PrintToString(january);
+  const auto february = MonthReport(1);
+  EXPECT_TRUE(Has(february, "Camping", "    50.00 ")) << testing::PrintToString(february);
+}
+
+TEST_F(SampleInstallTest, ScoutsAndAdultsHaveValidJoinedDates) {
+  int people = 0;
+  for (int row = 0; row < MemberTable.rowCount; ++row) {
+    MemberRow m{};
+    ASSERT_EQ(ReadMemberRecord(MemberFile, &m, 4, 1, row), 1);
+    if (m.type == 2) continue;
+    ++people;
+    // Joined before the year's first postings, in the stored date form.
+    EXPECT_EQ(std::string(m.dateJoined).size(), 8u) << m.lastName;
+    EXPECT_LT(CompareDates(m.dateJoined, "20260101", DF_YYYYMMDD), 0) << m.lastName;
+  }
+  EXPECT_EQ(people, 3);
+}
+
+}  // namespace
