@@ -213,7 +213,10 @@ int SumAcctActivity(int number, char letter, int month, const char* date, int* m
           sum += item.currentValue;
           if (!byDate && m == month) sumMonth += item.currentValue;
         }
-      } else if (byDate && std::strcmp(date, FiscalStartDate) != 0) {
+      } else if (byDate && CompareDates(date, FiscalStartDate, DF_YYYYMMDD) >= 0) {
+        // An item of an earlier year loses its value on the year's first
+        // day, as the equipment's value change has it: a balance through
+        // that day shows it, and one before the year does not.
         sum += static_cast<long long>(item.currentValue) - item.openingValue;
       }
     }
