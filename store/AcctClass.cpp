@@ -171,7 +171,10 @@ int SumAcctActivity(int number, char letter, int month, const char* date, int* m
   if (!failure) {
     for (int s = 0; s < SupportTable.rowCount; ++s) {
       const SupportKey& l = SupportTable.keys[static_cast<size_t>(s)];
-      if (l.status == kStatusDeleted || (letter == 'R' ? l.reserveAccount : l.account) != number) continue;
+      // A reserve account's activity is its reserve postings and the lines
+      // posted on it, as its balance takes them.
+      const bool matches = letter == 'R' ? l.reserveAccount == number || l.account == number : l.account == number;
+      if (l.status == kStatusDeleted || !matches) continue;
       linesOf[l.id].push_back(s);
     }
   }
@@ -188,8 +191,8 @@ int SumAcctActivity(int number, char letter, int month, const char* date, int* m
           break;
         }
         if (number == kEquipmentAccount && line.factor != -1) continue;
-        const long long v =
-            letter == 'R' ? Posted(line.reserveFactor, line.reserveAmount) : Posted(line.factor, line.amount);
+        const long long v = letter == 'R' && line.reserveAccount == number ? Posted(line.reserveFactor, line.reserveAmount)
+                                                                            : Posted(line.factor, line.amount);
         sum += v;
         if (!byDate && k.month == month) sumMonth += v;
       }
