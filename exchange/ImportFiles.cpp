@@ -66,12 +66,14 @@ void Set(char (&out)[N], const char* text) {
   std::memcpy(out, text, strnlen(text, N - 1));
 }
 
-// YYMMDD into the stored date; an empty field is today.
+// YYMMDD into the stored date. An empty field stays empty: a matched
+// member keeps its own date (dues are counted from it), and only a new
+// member gets today's date.
 void JoinDate(const std::vector<unsigned char>& record, OlderField f, char (&out)[9]) {
   char shortDate[7];
   Take(record, f, shortDate);
   if (shortDate[0] == '\0')
-    Set(out, TodayDate);
+    out[0] = '\0';
   else
     FormatDate(shortDate, DF_YYMMDD, DF_YYYYMMDD, out, sizeof out);
 }
@@ -96,9 +98,9 @@ int ReadOlder(std::FILE* file, int size, int record, const char* item, std::vect
   return r;
 }
 
-bool IsCurrentSet(const std::string& tag) { return tag == kImportCommon || tag == kImportKva; }
-
 }  // namespace
+
+bool IsCurrentSet(const std::string& tag) { return tag == kImportCommon || tag == kImportKva; }
 
 ImportSubunitTable::ImportSubunitTable() { std::fill(std::begin(assignments), std::end(assignments), -1); }
 

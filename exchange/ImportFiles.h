@@ -34,6 +34,10 @@ struct ImportSubunitTable {
   ImportSubunitTable();
 };
 
+// True for the sibling's current file sets, whose records are taken as
+// they stand; the older sets are converted field by field.
+bool IsCurrentSet(const std::string& tag);
+
 // Each returns 0 on success; otherwise it has shown the failure.
 int DetectImportVersion(bool troop, const char* folder, ImportFileSet* set);
 int ImportSubunits(bool troop, const ImportFileSet& set, ImportSubunitTable* table);

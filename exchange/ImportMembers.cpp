@@ -68,6 +68,7 @@ void ImportMembers(const char* folder, int importAdults) {
   ImportFileSet set;
   ImportSubunitTable table;
   stopped = DetectImportVersion(troop, folder, &set) != 0 || ImportSubunits(troop, set, &table) != 0;
+  run.newJoinsToday = !IsCurrentSet(set.tag);
   if (!stopped) {
     if (std::FILE* scouts = std::fopen(set.scouts.c_str(), "rb")) {
       stopped = !RunPass(0, troop, set, table, scouts, run);

@@ -11,6 +11,7 @@
 #include "common/UnitVocab.h"
 #include "reports/ImportLog.h"
 #include "store/KeyTable.h"
+#include "store/MemberStore.h"
 #include "store/OtherStores.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
@@ -158,6 +159,8 @@ int Merge(MemberRow* imported, ImportRun& run, int type) {
   added.status = 0;
   added.passbook = 1;
   added.selected = 0;
+  if (run.newJoinsToday && added.dateJoined[0] == '\0')
+    std::snprintf(added.dateJoined, sizeof added.dateJoined, "%s", TodayDate);
   if (scout && EnsureImportSubunit(added.subunit, run) != 0) added.subunit[0] = '\0';
   // The row is taken after the subunit, which may have used the free one.
   if (full()) return 0;
@@ -244,21 +247,29 @@ void ImportDeleteMember(int row, int kind, ImportRun& run) {
     LogImportChange(kind, IMPORT_DELETED, name.c_str(), "Not deleted (has outstanding balance)");
     return;
   }
-  const bool quit = m.transCount != 0;
-  m.status = quit ? 1 : kStatusDeleted;
-  if (quit) std::snprintf(m.dateLeft, sizeof m.dateLeft, "%s", TodayDate);
-  // The key row changes only once the record holds the change.
-  if (WriteMemberRecord(MemberFile, &m, row) != 1) {
-    ShowFailure(ERR_WRITE, "import delete");
-    return;
-  }
-  if (quit) {
+  if (m.transCount != 0) {
+    m.status = 1;
+    std::snprintf(m.dateLeft, sizeof m.dateLeft, "%s", TodayDate);
+    // The key row changes only once the record holds the change.
+    if (WriteMemberRecord(MemberFile, &m, row) != 1) {
+      ShowFailure(ERR_WRITE, "import delete");
+      return;
+    }
     k.status = 1;
     LogImportChange(kind, IMPORT_DELETED, name.c_str(), "Quit Date set to today's date");
     return;
   }
-  MarkKeyRowDeleted(MemberTable, row);
-  --(kind == 0 ? ScoutCount : AdultCount);
+  // A deleted member's row is reused by the next addition, so a member
+  // whose reserves would pass to that newcomer stays, as the store's own
+  // delete refuses it.
+  bool reserved = false;
+  if (!MemberHoldsReserves(row, &reserved)) return;
+  if (reserved) {
+    LogImportChange(kind, IMPORT_DELETED, name.c_str(), "Not deleted (has reserved funds)");
+    return;
+  }
+  // The store's delete also frees the member's reserve and participant
+  // records, and keeps the key row as it was when a write fails.
+  if (!MarkMemberDeleted(&m, row, "import delete", kind == 0 ? &ScoutCount : &AdultCount)) return;
   LogImportChange(kind, IMPORT_DELETED, name.c_str(), "Removed from database");
-  DeleteParticipants(-1, row);
 }

@@ -23,6 +23,9 @@ struct ImportRun {
   int deletionAnswer;
   bool firstSubunitCall = true;
   bool limitShown = false;
+  // Set for the older file sets, which leave a join date they lack
+  // empty: a member they add joins today; a matched one keeps its date.
+  bool newJoinsToday = false;
   // New subunit names that could not be made, each listed once.
   std::vector<std::string> notAdded;
 

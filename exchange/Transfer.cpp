@@ -108,18 +108,25 @@ void WriteMemberTransferFiles(const char* folder) {
   std::string error;
   const std::string scoutsPath = SiblingScoutsFile(folder), adultsPath = SiblingAdultsFile(folder);
   const bool scoutsExisted = FileExists(scoutsPath.c_str()), adultsExisted = FileExists(adultsPath.c_str());
+  // Only active members go across, so only they count against the
+  // sibling program's limit.
+  int active[2] = {0, 0};  // scouts, adults
+  for (int row = 0; row < MemberTable.rowCount; ++row) {
+    const MemberKey& key = MemberTable.keys[static_cast<std::size_t>(row)];
+    if (key.status == 0 && (key.type == 0 || key.type == 1)) ++active[key.type];
+  }
   std::FILE* adults = nullptr;
   std::FILE* scouts = nullptr;
-  if (MakeFolder(folder, error)) {
-    adults = OpenForUpdate(adultsPath, adultsExisted);
-    if (adults == nullptr) error = ErrorText(ERR_OPEN, adultsPath.c_str());
-  }
-  if (error.empty()) {
-    scouts = OpenForUpdate(scoutsPath, scoutsExisted);
-    if (scouts == nullptr) error = ErrorText(ERR_OPEN, scoutsPath.c_str());
-  }
-  bool goOn = true;
-  if (error.empty()) goOn = AskTooMany(ScoutCount, "scout") && AskTooMany(AdultCount, "adult");
+  const auto open = [&error](std::FILE*& f, const std::string& path, bool existed) {
+    f = OpenForUpdate(path, existed);
+    if (f == nullptr) error = ErrorText(ERR_OPEN, path.c_str());
+  };
+  bool goOn = AskTooMany(active[0], "scout") && AskTooMany(active[1], "adult");
+  // The existing files are opened for the warning about their contents; a
+  // new file is made only once every question is answered, so that
+  // declining leaves nothing behind.
+  if (goOn && adultsExisted) open(adults, adultsPath, true);
+  if (goOn && error.empty() && scoutsExisted) open(scouts, scoutsPath, true);
   if (goOn && error.empty() && ((adultsExisted && HoldsData(adults)) || (scoutsExisted && HoldsData(scouts)))) {
     char text[400];
     std::snprintf(text, sizeof text,
@@ -128,8 +135,12 @@ void WriteMemberTransferFiles(const char* folder) {
                   MasterAppName, SubunitWord);
     goOn = AskQuestion(text, ANSWER_NO, 0) == ANSWER_YES;
   }
+  if (goOn && error.empty() && (adults == nullptr || scouts == nullptr) && MakeFolder(folder, error)) {
+    if (adults == nullptr) open(adults, adultsPath, false);
+    if (error.empty() && scouts == nullptr) open(scouts, scoutsPath, false);
+  }
   if (goOn && error.empty()) {
-    const int total = MemberTable.rowCount + (ScoutCount < kSiblingRecords) + (AdultCount < kSiblingRecords);
+    const int total = MemberTable.rowCount + (active[0] < kSiblingRecords) + (active[1] < kSiblingRecords);
     int position = 0;
     ReportProgress("", 0, total);
     int written[2] = {0, 0};  // scouts, adults

@@ -184,6 +184,9 @@ class CRpt31 : public CRptDlg {
       const LRESULT at = SendDlgItemMessage(IDC_RPT_ACCT_LIST, LB_FINDSTRING, static_cast<WPARAM>(-1),
                                             reinterpret_cast<LPARAM>(prefix));
       if (at >= 0) SendDlgItemMessage(IDC_RPT_ACCT_LIST, LB_SETSEL, TRUE, at);
+      // The preset serves this showing only: the dialog shown again after
+      // the preview keeps what the user chose.
+      RptOptionB = 0;
     }
     SetupSizing({IDC_RPT_ACCT_LIST}, true, m_nWidth, m_nHeight);
     CenterWindow();
@@ -210,7 +213,9 @@ class CRpt31 : public CRptDlg {
     m_perPage = Checked(IDC_RPT_PAGE);
     RptOrder = m_acctOrder;
     RptTransOrder = m_transOrder;
-    RptOptionB = m_noTrans;
+    // Not in the slot a register screen presets with its account number.
+    RptOptionA = m_noTrans;
+    RptOptionB = 0;
     RptOptionH = m_twoLine;
     RptOptionG = m_perPage;
     CopyDate(RptFirstDate, first);

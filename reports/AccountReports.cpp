@@ -149,10 +149,6 @@ int BuildAccountSummaryReport(RptContext* c) {
 
   std::unordered_set<int> chosen;
   for (int i = 0; i < AcctCount; ++i) chosen.insert(AcctList[static_cast<std::size_t>(i)]);
-  // The equipment's value change on the year's first day corrects 399's
-  // opening activity at the two dates where the activity sum misses it.
-  int equipChange = 0;
-  bool equipChangeKnown = false;
   bool anyAccount = false;
   long long openingTotal = 0, netTotal = 0;
   const std::string head1 = RptPrintf("{30} {%d} {%d}Opening{%d} {%d}Net{%d} {%d}Current", kSpacer, kAmt, kSpacer,
@@ -189,16 +185,10 @@ int BuildAccountSummaryReport(RptContext* c) {
         f.Stop();
         break;
       }
-      long long opening = openingActivity;
-      if (number == kEquipmentAccount) {
-        if (!equipChangeKnown && !GetEquipValueChange(FiscalStartDate, FiscalStartDate, &equipChange)) {
-          f.Stop();
-          break;
-        }
-        equipChangeKnown = true;
-        if (std::strcmp(RptFirstDate, FiscalStartDate) == 0) opening += equipChange;
-        if (std::strcmp(dayBefore, FiscalStartDate) == 0) opening -= equipChange;
-      }
+      // 399 too: the activity sum holds the equipment's value change from
+      // the year's first day on, so a range opens where the one before it
+      // closed.
+      const long long opening = openingActivity;
       const long long openingBalance = a.openingBalance + opening;
       const long long net = closingActivity - opening;
       openingTotal += openingBalance;

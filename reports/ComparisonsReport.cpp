@@ -208,7 +208,9 @@ int BuildIncExpComparisonsReport(RptContext* c) {
           failure.Stop();  // shown by the store
           break;
         }
-        if (closing != 0) active = true;
+        // Activity in the range that cancels earlier activity ends at 0, so
+        // a balance at either end marks the member.
+        if (closing != 0 || opening != 0 || reserve != 0) active = true;
         if (!cmp.At(j).reserve) {
           values[j] = static_cast<long long>(closing) - opening;
         } else {
@@ -228,7 +230,8 @@ int BuildIncExpComparisonsReport(RptContext* c) {
         }
       }
       if (failure.Failed()) break;
-      if (active)
+      // Every printed line counts in the totals that close it.
+      if (active || RptOptionE == 'Y')
         for (std::size_t j = 0; j < n; ++j) {
           typeTotals[j] += values[j];
           grand[j] += values[j];

@@ -272,13 +272,21 @@ bool WriteMemberPaymentDetails(RptContext* c, const char* headerText, const Memb
       Shown(error);
       return false;
     }
+    // Payments to the account count once, under the schedule they count
+    // with; under the account's other schedules the rows show what was due.
+    int paymentSchedule = -1;
+    if (!PaymentScheduleOf(sched.account, member, &paymentSchedule)) {
+      Shown(error);
+      return false;
+    }
+    const int paidTo = paymentSchedule == s ? static_cast<int>(sched.account) : -1;
     int n = 0;
     while (n < 60 && sched.dueDates[n][0]) ++n;
     const char* startDate = nullptr;
     for (int d = 0; d < n && startDate == nullptr; ++d)
       if (!m.dateJoined[0] || CompareDates(sched.dueDates[d], m.dateJoined, DF_YYYYMMDD) >= 0)
         startDate = sched.dueDates[d];
-    if (!WritePaymentDueRow(c, member, sched.account, nullptr, startDate ? startDate : run.limit, startDate == nullptr,
+    if (!WritePaymentDueRow(c, member, paidTo, nullptr, startDate ? startDate : run.limit, startDate == nullptr,
                             0, &paid, error))
       return false;
     for (int d = 0; d < n && CompareDates(sched.dueDates[d], run.limit, DF_YYYYMMDD) <= 0; ++d) {
@@ -288,7 +296,7 @@ bool WriteMemberPaymentDetails(RptContext* c, const char* headerText, const Memb
       if (!joined || !stayed) continue;
       scheduled += sched.amounts[d];
       const bool last = d + 1 >= n;
-      if (!WritePaymentDueRow(c, member, sched.account, due, last ? run.limit : sched.dueDates[d + 1], last,
+      if (!WritePaymentDueRow(c, member, paidTo, due, last ? run.limit : sched.dueDates[d + 1], last,
                               sched.amounts[d], &paid, error))
         return false;
     }

@@ -46,21 +46,23 @@ std::string Printf3d(int n) {
 }
 
 // A value as it goes into the file: a line break inside a value would start
-// a new line, and without a qualifier a delimiter inside a value would
-// start a new field, so either becomes a blank.
-void PutValue(std::FILE* f, const std::string& value, char delimiter, const char* qualifier) {
-  const bool bare = qualifier == nullptr || qualifier[0] == '\0';
+// a new line, and outside qualifiers a delimiter inside a value would start
+// a new field, so either becomes a blank. Between qualifiers the qualifier
+// itself is doubled, as a reader expects, or it would end the value early.
+void PutValue(std::FILE* f, const std::string& value, char delimiter, const char* qualifier, bool quoted) {
   for (char ch : value) {
-    if (ch == '\r' || ch == '\n' || (bare && ch == delimiter)) ch = ' ';
+    if (ch == '\r' || ch == '\n' || (!quoted && ch == delimiter)) ch = ' ';
+    if (quoted && ch == qualifier[0]) std::fputc(ch, f);
     std::fputc(ch, f);
   }
 }
 
 void PutField(std::FILE* f, const std::string& value, bool qualified, char delimiter, const char* qualifier,
               bool last) {
-  if (qualified && qualifier) std::fputs(qualifier, f);
-  PutValue(f, value, delimiter, qualifier);
-  if (qualified && qualifier) std::fputs(qualifier, f);
+  const bool quoted = qualified && qualifier && qualifier[0] != '\0';
+  if (quoted) std::fputs(qualifier, f);
+  PutValue(f, value, delimiter, qualifier, quoted);
+  if (quoted) std::fputs(qualifier, f);
   if (!last) std::fputc(delimiter, f);
 }
 
@@ -202,17 +204,16 @@ int ExportRegister(const char* path, const std::vector<int>& accounts, char orde
 
     // The opening balance: the year's opening plus what was posted before
     // the range.
+    // A sum that fails has shown why; the balances would be wrong, so the
+    // export ends.
     int monthTotal = 0, before = 0;
-    SumAcctActivity(number, letter, 0, dayBefore, &monthTotal, &before);
-    writer.balance_ = static_cast<long long>(acct.openingBalance) + before;
-    if (number == kEquipmentAccount) {
-      int change = 0;
-      GetEquipValueChange(dayBefore, startDate, &change);
-      if (std::strcmp(dayBefore, FiscalStartDate) == 0)
-        writer.balance_ -= change;
-      else
-        writer.balance_ += change;
+    if (!SumAcctActivity(number, letter, 0, dayBefore, &monthTotal, &before)) {
+      error = FormatError(ERR_READ, "register balance");
+      break;
     }
+    // For 399 the sum holds the equipment's value change from the year's
+    // first day on, as the other reports' balances do.
+    writer.balance_ = static_cast<long long>(acct.openingBalance) + before;
     if (acct.usageCount > 0 || idleAccounts) {
       RegisterExportRow row;
       row.description = "Opening Balance";
@@ -277,13 +278,15 @@ int ExportRegister(const char* path, const std::vector<int>& accounts, char orde
 
     if (number == kEquipmentAccount && error.empty()) {
       int manual = 0, change = 0;
-      GetEquipValueAt(startDate, endDate, &manual);
+      if (!GetEquipValueAt(startDate, endDate, &manual) || !GetEquipValueChange(startDate, endDate, &change)) {
+        error = FormatError(ERR_READ, "register balance");
+        break;
+      }
       if (manual != 0) {
         RegisterExportRow row;
         row.description = "Manually Entered Items";
         if (!writer.Write(number, name, row, manual, 1, true)) break;
       }
-      GetEquipValueChange(startDate, endDate, &change);
       if (change != 0) {
         RegisterExportRow row;
         row.description = "Depreciation";
@@ -298,6 +301,9 @@ int ExportRegister(const char* path, const std::vector<int>& accounts, char orde
   if (progressOpen) ReportProgress(kProgressCaption, total, total);
   if (f != nullptr) std::fclose(f);
   if (!error.empty()) {
+    // What was written before the failure is not the register: no file is
+    // left to be taken for the whole export.
+    if (f != nullptr) std::remove(path);
     DispMessage(error.c_str(), MSG_ERROR);
     return 0;
   }

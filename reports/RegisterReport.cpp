@@ -158,7 +158,7 @@ int BuildAccountRegisterReport(RptContext* c) {
     // user, and removed whatever happens below.
     std::remove(path.c_str());
     const int written = ExportRegister(path.c_str(), AccountsInReportOrder(), RptTransOrder, 0, '\t', "", 0,
-                                       RptOptionB, RptFirstDate, RptSecondDate);
+                                       RptOptionA, RptFirstDate, RptSecondDate);
     if (!PrintRegisterExport(c, path.c_str(), written, error) && error.empty())
       error = ErrorText(ERR_READ, "register export");
     if (error.empty() && written == 0 &&

@@ -221,9 +221,12 @@ int BuildSavingsCards(RptContext* c) {
           failure.Set(ERR_READ, "member");
           break;
         }
-        int initialOwed = 0, owed = 0, initialPaid = 0, paid = 0, found = 0;
-        if (!GetParticipantDues(row, -1, memberRow, TodayDate, 1, 0, &m, &initialOwed, &owed, &initialPaid, &paid,
-                                &found)) {
+        // The member's payments to the account punch the card of the
+        // schedule they count with, once.
+        int initialOwed = 0, owed = 0, initialPaid = 0, paid = 0, found = 0, paymentSchedule = -1;
+        if (!PaymentScheduleOf(number, memberRow, &paymentSchedule) ||
+            !GetParticipantDues(row, -1, memberRow, TodayDate, paymentSchedule == row ? 1 : 0, 0, &m, &initialOwed,
+                                &owed, &initialPaid, &paid, &found)) {
           failure.Stop();  // shown by the store
           break;
         }

@@ -363,9 +363,13 @@ int BuildScheduleTrackerReport(RptContext* c) {
             if (type == 2) grouping = false;
           }
         }
-        int initialOwed = 0, owed = 0, initialPaid = 0, paid = 0, found = 0;
-        if (!GetParticipantDues(s, record[static_cast<std::size_t>(row)], row, RptSecondDate, 1, 1, &m, &initialOwed,
-                                &owed, &initialPaid, &paid, &found)) {
+        // The member's payments to the account mark the schedule they count
+        // with; the account's other schedules have the initial amounts only.
+        int initialOwed = 0, owed = 0, initialPaid = 0, paid = 0, found = 0, paymentSchedule = -1;
+        if (!PaymentScheduleOf(sched.account, row, &paymentSchedule) ||
+            !GetParticipantDues(s, record[static_cast<std::size_t>(row)], row, RptSecondDate,
+                                paymentSchedule == s ? 1 : 0, 1, &m, &initialOwed, &owed, &initialPaid, &paid,
+                                &found)) {
           std::snprintf(error, sizeof error, " ");
           break;
         }

@@ -171,7 +171,10 @@ int SumAcctActivity(int number, char letter, int month, const char* date, int* m
   if (!failure) {
     for (int s = 0; s < SupportTable.rowCount; ++s) {
       const SupportKey& l = SupportTable.keys[static_cast<size_t>(s)];
-      if (l.status == kStatusDeleted || (letter == 'R' ? l.reserveAccount : l.account) != number) continue;
+      // A reserve account's activity is its reserve postings and the lines
+      // posted on it, as its balance takes them.
+      const bool matches = letter == 'R' ? l.reserveAccount == number || l.account == number : l.account == number;
+      if (l.status == kStatusDeleted || !matches) continue;
       linesOf[l.id].push_back(s);
     }
   }
@@ -188,8 +191,8 @@ int SumAcctActivity(int number, char letter, int month, const char* date, int* m
           break;
         }
         if (number == kEquipmentAccount && line.factor != -1) continue;
-        const long long v =
-            letter == 'R' ? Posted(line.reserveFactor, line.reserveAmount) : Posted(line.factor, line.amount);
+        const long long v = letter == 'R' && line.reserveAccount == number ? Posted(line.reserveFactor, line.reserveAmount)
+                                                                            : Posted(line.factor, line.amount);
         sum += v;
         if (!byDate && k.month == month) sumMonth += v;
       }
@@ -213,7 +216,10 @@ int SumAcctActivity(int number, char letter, int month, const char* date, int* m
           sum += item.currentValue;
           if (!byDate && m == month) sumMonth += item.currentValue;
         }
-      } else if (byDate && std::strcmp(date, FiscalStartDate) != 0) {
+      } else if (byDate && CompareDates(date, FiscalStartDate, DF_YYYYMMDD) >= 0) {
+        // An item of an earlier year loses its value on the year's first
+        // day, as the equipment's value change has it: a balance through
+        // that day shows it, and one before the year does not.
         sum += static_cast<long long>(item.currentValue) - item.openingValue;
       }
     }

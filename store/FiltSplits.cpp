@@ -186,7 +186,16 @@ int CFiltSplits::Initialize(const CString& folder, const CString& fromDate, cons
       if (share.memberRow >= 0 && share.memberRow < static_cast<LONG>(passbookPos.size()))
         passbook = passbookPos[static_cast<size_t>(share.memberRow)];
       AmountSum amount;
-      amount.AddTimes(SignedAmount(line.account, -1, split.factor, share.cash, share.accountAmount), split.factor);
+      if (line.account == kDuesAccount) {
+        // Dues are the unit's income whether a member pays them in cash or
+        // from the passbook: the whole share is the unit's, as the account
+        // holds it. (The passbook side of a dues share is its debit, which
+        // is no income of the member's.)
+        amount.AddTimes(static_cast<long long>(share.cash) + share.accountAmount, split.factor);
+        passbook = -1;
+      } else {
+        amount.AddTimes(SignedAmount(line.account, -1, split.factor, share.cash, share.accountAmount), split.factor);
+      }
       put(inRange, line.account, passbook, amount);
     }
   }

@@ -135,11 +135,21 @@ int MayDeleteMember(const MemberRow& form, int row, const char* const refusals[3
     DispMessage(refusals[1], MSG_WARNING);
     return 0;
   }
+  bool reserved = false;
+  if (!MemberHoldsReserves(row, &reserved)) return 0;
+  if (reserved) {
+    DispMessage(refusals[2], MSG_WARNING);
+    return 0;
+  }
+  return 1;
+}
+
+int MemberHoldsReserves(int row, bool* reserved) {
+  *reserved = false;
   if (!OpenReserveFile()) return 0;
   // Each account on its own: reserves of opposite signs on two accounts
   // are still reserved funds.
-  bool reserved = false;
-  for (int r = 0; r < AcctTable.rowCount && !reserved; ++r) {
+  for (int r = 0; r < AcctTable.rowCount && !*reserved; ++r) {
     const AcctKey& k = AcctTable.keys[static_cast<size_t>(r)];
     if (k.status == kStatusDeleted || GetAcctClass(k.number) != 'R') continue;
     int reserve = 0;
@@ -147,13 +157,9 @@ int MayDeleteMember(const MemberRow& form, int row, const char* const refusals[3
       CloseReserveFile();
       return 0;
     }
-    reserved = reserve != 0;
+    *reserved = reserve != 0;
   }
   CloseReserveFile();
-  if (reserved) {
-    DispMessage(refusals[2], MSG_WARNING);
-    return 0;
-  }
   return 1;
 }
 
@@ -193,14 +199,19 @@ int MarkMemberDeleted(MemberRow* form, int row, const char* word, int* counter) 
   MarkKeyRowDeleted(MemberTable, row);
   if (counter) --*counter;
   CountPassbookMembers();
-  ParticipantFile = OpenRecordFile(ParticipantPath);
+  // A caller that holds the schedule files open (the member import) keeps
+  // its handle.
+  const bool opened = ParticipantFile == nullptr;
+  if (opened) ParticipantFile = OpenRecordFile(ParticipantPath);
   if (ParticipantFile == nullptr) {
     // The member stays deleted; only its participant records remain.
     ShowStoreError(ERR_OPEN, "participant", MSG_FATAL);
   } else {
     DeleteParticipants(-1, row);
-    std::fclose(ParticipantFile);
-    ParticipantFile = nullptr;
+    if (opened) {
+      std::fclose(ParticipantFile);
+      ParticipantFile = nullptr;
+    }
   }
   return undo.Keep(1);
 }

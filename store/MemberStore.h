@@ -80,4 +80,7 @@ int DeletePersonMember(int typeMask, const char* lastName, const char* firstName
 // reserves go together or not at all) and deletes its participant records;
 // `word` names the kind in a failed write.
 int MayDeleteMember(const MemberRow& form, int row, const char* const refusals[3]);
+// Whether the member at `row` holds reserved funds on any one reserve
+// account, without a message; 0 when the reserve file cannot be read.
+int MemberHoldsReserves(int row, bool* reserved);
 int MarkMemberDeleted(MemberRow* form, int row, const char* word, int* counter);

@@ -301,6 +301,23 @@ int GetParticipantDues(int scheduleRow, int startSlot, int memberRow, const char
   return 1;
 }
 
+int PaymentScheduleOf(int account, int memberRow, int* scheduleRowOut) {
+  *scheduleRowOut = -1;
+  ParticipantRecord part;
+  for (int row = 0;; ++row) {
+    const int r = ReadRecord(ParticipantFile, part, row);
+    if (r == -1) return 1;
+    if (r == 0) {
+      ShowStoreError(ERR_READ, "participant", MSG_FATAL);
+      return 0;
+    }
+    if (part.memberRow != memberRow || part.scheduleRow < 0 || part.scheduleRow >= ScheduleTable.rowCount) continue;
+    const ScheduleKey& k = ScheduleTable.keys[static_cast<size_t>(part.scheduleRow)];
+    if (k.status != kStatusLive || k.account != account) continue;
+    if (*scheduleRowOut < 0 || part.scheduleRow < *scheduleRowOut) *scheduleRowOut = part.scheduleRow;
+  }
+}
+
 namespace {
 
 constexpr const char* kEquipValuesBeyond = "equipment values (beyond the amount range)";

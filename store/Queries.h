@@ -51,6 +51,12 @@ int SumSplitsForAcct(int account, int memberRow, const char* fromDate, const cha
 int GetParticipantDues(int scheduleRow, int startSlot, int memberRow, const char* date, int countPayments,
                        int paidToDate, const MemberRow* member, int* initialOwedOut, int* owedInOut,
                        int* initialPaidOut, int* paidInOut, int* foundOut);
+// The books do not say which schedule a payment is for, so the payments to
+// an account count once: with the first live schedule of that account, in
+// table order, that the member takes part in. Sets *scheduleRowOut to it
+// (-1 when there is none); 0 after a failed read of the participant file
+// (shown).
+int PaymentScheduleOf(int account, int memberRow, int* scheduleRowOut);
 int GetEquipValueChange(const char* fromDate, const char* toDate, int* sumOut);
 int GetEquipValueAt(const char* fromDate, const char* toDate, int* sumOut);
 int GetEquipOriginalValue(const char* date, int* valueOut);

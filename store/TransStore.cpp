@@ -20,6 +20,19 @@ bool IsPurchase(int account, int factor) { return account == kEquipmentAccount &
 
 bool PostsReserve(const SupportLineRecord& l) { return l.reserveAccount != 0 && l.reserveAccount != l.account; }
 
+// A line posted on a reserve account that names no reserve account is a
+// reserve posting of its own account whatever register it comes from: it
+// names the account as its reserve account, as the allocation register's
+// lines do, so that the members' reserves count its shares, and the
+// account's activity its amount, as its balance does (which takes it once,
+// PostsReserve being false).
+void KeepOwnReserve(SupportLineRecord* line) {
+  if (line->account == 0 || GetAcctClass(line->account) != 'R' || line->reserveAccount != 0) return;
+  line->reserveAccount = line->account;
+  line->reserveFactor = line->factor;
+  line->reserveAmount = line->amount;
+}
+
 // The remarks that describe a line's equipment item: its own in a
 // multi-line transaction, else the transaction's.
 const char* LineDescription(const TransactionRecord& t, const SupportLineRecord& l) {
@@ -195,6 +208,7 @@ int AddSupportLine(const TransactionRecord* transaction, SupportLineRecord* line
   StoreUndo undo;
   SupportKeyTable& t = SupportTable;
   line->id = transaction->id;
+  KeepOwnReserve(line);
   int row = FirstFreeRow(t);
   if (RefuseWhenFull(t, row, "support account")) return 0;
   if (WriteRecord(SupportFile, *line, row) != 1) {
@@ -312,6 +326,7 @@ int ModifySupportLine(const TransactionRecord* transaction, SupportLineRecord* l
   int row = FindLiveLineRow(line->id, line->line);
   if (row < 0) return 0;
   StoreUndo undo;
+  KeepOwnReserve(line);
   // A line that moves to another account, or that starts or stops being a
   // purchase on 399, changes what it brings along: it is taken off and
   // posted anew.

@@ -143,7 +143,7 @@ TEST_F(ImportFilesTest, OlderTroopScoutsWithTheirPatrols) {
   EXPECT_EQ(t.type, 0);
   EXPECT_STREQ(rows[1].address1, "5 Pine Court");
   EXPECT_STREQ(rows[1].city, "Dayton");
-  EXPECT_STREQ(rows[1].dateJoined, "20260615");  // no date: today
+  EXPECT_STREQ(rows[1].dateJoined, "");  // no date: the merge decides
   EXPECT_STREQ(rows[1].subunit, "");
   EXPECT_STREQ(rows[2].lastName, "Zane");
   EXPECT_STREQ(rows[2].subunit, "");

@@ -193,6 +193,65 @@ TEST_F(ImportMembersTest, TheDeletionPassFollowsTheAnswers) {
   }
 }
 
+// The reserve records naming a member row, as {account, amount}.
+std::vector<std::pair<int, int>> ReservesOf(int memberRow) {
+  std::vector<std::pair<int, int>> out;
+  EXPECT_EQ(OpenReserveFile(), 1);
+  ReserveRecord rec;
+  for (int r = 0; ReadRecord(ReserveFile, rec, r) == 1; ++r)
+    if (rec.memberRow == memberRow && rec.account != -1) out.emplace_back(rec.account, rec.amount);
+  CloseReserveFile();
+  return out;
+}
+
+TEST_F(ImportMembersTest, AMemberHoldingReservesIsKeptAndADeletedOneLeavesNoneBehind) {
+  const int dan = AddPerson(0, "Doe", "Dan", "Eagles", "20080101");
+  const int eve = AddPerson(0, "Eve", "Ella", "Eagles", "20080101");
+  // Dan holds 25.00 on the reserve account 710; Eve's record there holds
+  // nothing. Neither has a balance or transactions.
+  ASSERT_EQ(OpenReserveFile(), 1);
+  int free = 0;
+  ReserveRecord rec;
+  for (const ReserveRecord& put : {ReserveRecord{dan, 710, 2500}, ReserveRecord{eve, 710, 0}}) {
+    while (ReadRecord(ReserveFile, rec, free) == 1 && rec.account != -1) ++free;
+    ASSERT_EQ(WriteRecord(ReserveFile, put, free), 1);
+  }
+  CloseReserveFile();
+  folder_.Current(true, "COMMON\r\n", Unchanged({fixture::kAnna, fixture::kBen}), {});
+  automation::ExpectMessageBox("", "Confirm delete of:  \"Doe, Dan\"", ANSWER_YESTOALL);
+  Import(0);
+  EXPECT_EQ(MemberTable.keys[static_cast<std::size_t>(dan)].status, 0);
+  EXPECT_EQ(Local(dan).status, 0);
+  EXPECT_EQ(ReservesOf(dan), (std::vector<std::pair<int, int>>{{710, 2500}}));
+  EXPECT_EQ(MemberTable.keys[static_cast<std::size_t>(eve)].status, kStatusDeleted);
+  // Eve's row is the next addition's, which starts with nothing reserved.
+  EXPECT_TRUE(ReservesOf(eve).empty());
+  const std::vector<Entry> expected = {{0, 2, "Doe, Dan", "Not deleted (has reserved funds)"},
+                                       {0, 2, "Eve, Ella", "Removed from database"}};
+  EXPECT_EQ(logged, expected);
+}
+
+// An older set without a join date: the matched member keeps the date her
+// dues are counted from; only a new member joins today.
+TEST_F(ImportMembersTest, AnOlderSetWithoutJoinDatesKeepsTheMatchedMembersDate) {
+  const std::string annaJoined = Local(fixture::kAnna).dateJoined;
+  ASSERT_NE(annaJoined, "");
+  ASSERT_NE(annaJoined, TodayDate);
+  folder_.Write("lindaq.dat", "ZRD 4.0\n");
+  folder_.Write("talvik.dat", Folder::UnitFile(true, {}));
+  folder_.Write("quesno.dat", Folder::AssignmentFile(true, {}));
+  std::vector<sibling::OlderRecord> records;
+  for (auto [last, first] : {std::pair{"Smith", "Anna"}, std::pair{"Jones", "Ben"}, std::pair{"Young", "Uma"}})
+    records.push_back(sibling::OlderRecord(1370).Text(0, last).Text(16, first));
+  folder_.Write("fenmor.dat", Folder::Records(records));
+  Import(0);
+  EXPECT_EQ(Local(fixture::kAnna).dateJoined, annaJoined);
+  ASSERT_EQ(Rows(0, "Young", "Uma").size(), 1u);
+  EXPECT_STREQ(Local(Rows(0, "Young", "Uma")[0]).dateJoined, TodayDate);
+  const std::vector<Entry> expected = {{0, 0, "Young, Uma", ""}};
+  EXPECT_EQ(logged, expected);
+}
+
 TEST_F(ImportMembersTest, AFailedDeletionLeavesTheMemberAsItWas) {
   const int dan = AddPerson(0, "Doe", "Dan", "Eagles", "20080101");
   std::FILE* writable = MemberFile;

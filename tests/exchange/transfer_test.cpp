@@ -1,5 +1,6 @@
 // The transfer out: the sibling program's member files byte by byte and
 // the district's friends-of-scouting totals.
+#include <algorithm>
 #include <filesystem>
 
 #include "ExchangeTest.h"
@@ -71,6 +72,7 @@ TEST_F(TransferTest, IntoAFullOldFileLeavesNoGhostsAndAQuitMemberStaysHome) {
   automation::ExpectMessageBox("", "The destination data files might not be empty", ANSWER_NO);
   WriteMemberTransferFiles(out_.c_str());
   EXPECT_EQ(ReadAll(out_ + "/szovk.dat"), std::string(kFileSize + 512, '\xff'));
+  EXPECT_FALSE(std::filesystem::exists(out_ + "/lzovk.dat"));
   automation::ExpectMessageBox("", "Any existing Brindlex scouts, adults, and patrols\nmay be overwritten",
                                ANSWER_YES);
   Transfer();
@@ -81,11 +83,24 @@ TEST_F(TransferTest, IntoAFullOldFileLeavesNoGhostsAndAQuitMemberStaysHome) {
 }
 
 TEST_F(TransferTest, MoreThanTwoHundredScoutsAsksFirst) {
-  ScoutCount = 230;
-  automation::ExpectMessageBox("", "There are 230 scouts defined in", ANSWER_NO);
+  // 230 scouts besides the fixture's two, of whom 30 have left: only the
+  // 202 who would go across count. Declining leaves no file behind.
+  const std::size_t rows = static_cast<std::size_t>(MemberTable.rowCount);
+  const std::vector<MemberKey> before = MemberTable.keys;
+  MemberTable.keys.resize(std::max(MemberTable.keys.size(), rows + 230));
+  for (std::size_t i = 0; i < 230; ++i) {
+    MemberTable.keys[rows + i] = MemberTable.keys[fixture::kAnna];
+    MemberTable.keys[rows + i].status = i < 30 ? 1 : 0;
+  }
+  MemberTable.rowCount += 230;
+  automation::ExpectMessageBox("", "There are 202 scouts defined in", ANSWER_NO);
   WriteMemberTransferFiles(out_.c_str());
-  EXPECT_NE(automation::ModalLog().back().text.find("only 200 are permitted in Brindlex.\nYou will loose 30 scouts"),
+  EXPECT_NE(automation::ModalLog().back().text.find("only 200 are permitted in Brindlex.\nYou will loose 2 scouts"),
             std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(out_ + "/szovk.dat"));
+  EXPECT_FALSE(std::filesystem::exists(out_ + "/lzovk.dat"));
+  MemberTable.keys = before;
+  MemberTable.rowCount = static_cast<int>(rows);
   SetUnitType(1);
   EXPECT_EQ(SiblingScoutsFile("/x/"), "/x/czovk.dat");
   EXPECT_EQ(SiblingAdultsFile("/x"), "/x/azovk.dat");

@@ -5,6 +5,7 @@
 #include "common/Dates.h"
 #include "common/UnitVocab.h"
 #include "reports/AccountParams.h"
+#include "reports/RegisterReport.h"
 #include "reports/RptDriver.h"
 #include "reports/RptParams.h"
 #include "res/resource.h"
@@ -184,6 +185,46 @@ TEST_F(AccountParamsTest, RegisterFormComesBackAfterItsPreviewWithItsAccount) {
   ClearRptRegistry();
   SetRptPreviewer(nullptr);
   EXPECT_EQ(shown, (std::vector<std::string>{"", "201 / Savings", "201 / Savings", ""}));
+}
+
+// Report 31 from a register screen showing 201: the user adds 101 and asks
+// for accounts without transactions. After each preview the dialog comes
+// back with the user's choice, and OK prints it again; the next run from
+// the menu starts from it too.
+TEST_F(AccountParamsTest, RegisterReportComesBackAfterItsPreviewWithTheUsersChoice) {
+  RegisterRptLauncher(31, GetRpt31Params);
+  static std::vector<std::vector<int>> printed;
+  printed.clear();
+  RegisterRptBuilder(31, [](RptContext*) {
+    printed.emplace_back(AcctList.begin(), AcctList.begin() + AcctCount);
+    return 1;
+  });
+  SetRptPreviewer([](RptContext*, int*) { return 1; });
+  const std::vector<std::string> chosen = {"101/Checking", "201/Savings"};
+  std::vector<std::vector<std::string>> shown;
+  std::vector<bool> idle;
+  const auto dialog = [&](int button, bool choose) {
+    automation::OnDialog("Account Register Report", [&, button, choose](HWND h) {
+      shown.push_back(Selected(h, IDC_RPT_ACCT_LIST));
+      idle.push_back(Checked(h, IDC_RPT_NO_TRANS));
+      if (choose) {
+        Select(h, IDC_RPT_ACCT_LIST, chosen);
+        Check(h, IDC_RPT_NO_TRANS, true);
+      }
+      Press(h, button);
+    }, IDABORT);
+  };
+  dialog(IDOK, true);
+  dialog(IDOK, false);
+  dialog(IDCANCEL, false);
+  PrintAccountRegister(201, '1');
+  dialog(IDCANCEL, false);
+  ReportDriver(31, nullptr);
+  ClearRptRegistry();
+  SetRptPreviewer(nullptr);
+  EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{{"201/Savings"}, chosen, chosen, chosen}));
+  EXPECT_EQ(idle, (std::vector<bool>{false, true, true, true}));
+  EXPECT_EQ(printed, (std::vector<std::vector<int>>{{101, 201}, {101, 201}}));
 }
 
 TEST_F(AccountParamsTest, ProfitCenterReport) {

@@ -98,6 +98,38 @@ TEST_F(AccountReportsTest, AccountSummaryWithReserveShares) {
   EXPECT_EQ(body, expected);
 }
 
+// Adjoining ranges add up on 399: a range opens at the value the statement
+// gives for the day before it. Last year's tent (150.00) is worth 120.00
+// from the year's first day on; the canoe brings 200.00 at the end.
+TEST_F(AccountReportsTest, EquipmentRangesOpenWhereTheDayBeforeClosed) {
+  const struct {
+    const char* first;
+    const char* dayBefore;  // null: the day before the year
+    long long opening;
+  } cases[] = {{"20080101", nullptr, 15000}, {"20080102", "20080101", 12000}, {"20080301", "20080229", 12000}};
+  const auto has = [](const std::vector<std::string>& body, const std::string& line) {
+    return std::find(body.begin(), body.end(), line) != body.end();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    Choose({399});
+    std::snprintf(RptFirstDate, sizeof RptFirstDate, "%s", c.first);
+    std::snprintf(RptSecondDate, sizeof RptSecondDate, "20081231");
+    RptOptionE = 'N';
+    EXPECT_TRUE(has(Build(30, BuildAccountSummaryReport), "{3r}399{1} {26}Equipment" + Figures(c.opening, 20000 - c.opening)));
+    if (c.dayBefore == nullptr) continue;
+    SelectByClass(2);
+    ClearRptActivity();
+    std::snprintf(RptSecondDate, sizeof RptSecondDate, "%s", c.dayBefore);
+    RptOptionA = 1;
+    RptOptionB = 0;
+    RptOptionD = 0;
+    const auto statement = Build(2, BuildFinancialStatement);
+    EXPECT_TRUE(has(statement, "{13} {16}Other Asset{1} {4}399{26}Equipment                {1} {9r}" +
+                                   FormatRptAmount(c.opening, 9)));
+  }
+}
+
 TEST_F(AccountReportsTest, AccountSummaryFromTheYearsFirstDay) {
   Choose({101, 201, 399});
   std::snprintf(RptFirstDate, sizeof RptFirstDate, "20080101");

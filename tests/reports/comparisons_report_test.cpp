@@ -64,6 +64,35 @@ TEST_F(ComparisonsReportTest, OneAccountNoNetColumnAndTypesWithoutActivity) {
   EXPECT_TRUE(RecordsWith("(*)").empty());
 }
 
+// Anna gives her 40.00 of the popcorn sale back in June: over March to
+// December her passbook ends at 0.00 on 520, yet it moved by (40.00). Her
+// line counts in every total it is printed above, whether passbooks without
+// activity are asked for or not, and the totals meet the actuals.
+TEST_F(ComparisonsReportTest, ActivityThatCancelsEarlierActivityCountsInEveryTotal) {
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 6, "20080601", -1, 4000, "1003", "Refund");
+  d->lines[0].account = 520;
+  d->lines[0].amount = 4000;
+  d->lines[0].factor = SignedAmountByType('A', -1, 520);
+  d->lines[0].split = 1;
+  d->splits[0].factor = -1;
+  d->shares[0][fixture::kAnna].accountAmount = 4000;
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  for (char inactive : {'Y', 'N'}) {
+    SCOPED_TRACE(inactive);
+    RptContext* c = Compare({520}, 1, 'Y', inactive);
+    std::snprintf(RptFirstDate, sizeof RptFirstDate, "20080301");
+    ASSERT_EQ(BuildIncExpComparisonsReport(c), 1);
+    EXPECT_EQ(RecordsWith("{28}Smith, Anna {2} {8r}(   40.00)").size(), 1u);
+    EXPECT_EQ(RecordsWith("{28}Jones, Ben {2} {8r}     0.00 ").size(), 1u);
+    EXPECT_EQ(RecordsWith("{28r}Patrol Total: {2} {8r}(   40.00)").size(), 1u);
+    EXPECT_EQ(RecordsWith("{28r}Scout Total: {2} {8r}(   40.00)").size(), 1u);
+    EXPECT_EQ(RecordsWith("{28r}Troop Actuals: {2} {8r}(   40.00)").size(), 1u);
+    EXPECT_EQ(RecordsWith("{28r}Net Troop Activity:{2} {8r}     0.00 ").size(), 1u);
+    FreeRptTables();
+  }
+}
+
 TEST_F(ComparisonsReportTest, AMissingAccountIsAnErrorAndTheRunGoesOn) {
   RptContext* c = Compare({520, 655}, 1, 'N', 'N');
   automation::ExpectMessageBox("Error", "Failed find: R11 acct", IDOK);

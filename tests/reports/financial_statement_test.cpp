@@ -11,6 +11,7 @@
 #include "store/MemberStore.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
+#include "store/SplitStore.h"
 #include "store/TransStore.h"
 
 namespace {
@@ -85,6 +86,38 @@ TEST_F(FinancialStatementTest, OptionsAndAsOfDate) {
     for (const auto& line : c.present) EXPECT_TRUE(Has(body, line)) << line;
     for (const auto& line : c.absent) EXPECT_FALSE(Has(body, line)) << line;
   }
+}
+
+// 30.00 deposited to checking goes on the camp reserve itself, split to
+// Anna, as a register may post it: her reserve grows to 60.00 while her
+// passbook stays at 40.00. The statement, the passbook sums and the books
+// agree: 710 holds 90.00 and Anna has (20.00) available.
+TEST_F(FinancialStatementTest, ALineOnAReserveAccountSplitToAPassbookReservesForTheMember) {
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 5, "20080520", 1, 3000, "DEP6", "Camp savings");
+  d->lines[0].account = 710;
+  d->lines[0].amount = 3000;
+  d->lines[0].factor = SignedAmountByType('A', 1, 710);
+  d->lines[0].split = 1;
+  d->splits[0].factor = 1;
+  d->shares[0][fixture::kAnna].cash = 3000;
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  ASSERT_EQ(fixture::FiscalYear::Balance(710), 9000);
+
+  SelectByClass(2);
+  std::snprintf(RptSecondDate, sizeof RptSecondDate, "20081231");
+  RptOptionD = 1;
+  const auto body = Build(2, BuildFinancialStatement);
+  EXPECT_TRUE(Has(body, "{13} {16}Reserves   {1} {4}710{26}Camp Reserve             {1} {9r}     90.00 "));
+  EXPECT_TRUE(Has(body, "{28}Smith, Anna {3} {9r}(    20.00) "));
+  // The passbook balances report's sums, over all accounts and on 710.
+  ASSERT_EQ(OpenReserveFile(), 1);
+  int opening = 0, closing = 0, reserved = 0, onAccount = 0;
+  EXPECT_EQ(SumPassbook(fixture::kAnna, -1, FiscalStartDate, FiscalEndDate, &opening, &closing, &reserved), 1);
+  EXPECT_EQ(closing - reserved, -2000);
+  EXPECT_EQ(SumPassbook(fixture::kAnna, 710, FiscalStartDate, FiscalEndDate, &opening, &closing, &onAccount), 1);
+  EXPECT_EQ(onAccount, 6000);
+  CloseReserveFile();
 }
 
 TEST_F(FinancialStatementTest, AttachmentListsAvailableFundsAndMarksOverspentReserves) {

@@ -146,8 +146,12 @@ TEST_F(MemberStatementsTest, PaymentDetailsPerScheduleWithTheirPayments) {
   ASSERT_NE(evan, r.end());
   EXPECT_EQ(std::count_if(evan, r.end(), [](const std::string& s) { return s.find("{8}0") == 0; }), 1);
   EXPECT_EQ(RecordsWith("{37-}Selected Accounts").size(), 1u);  // only Anna is in two schedules
-  EXPECT_EQ(RecordsWith("{9.}Total{8r}    50.00 {12} {8r}    20.00 ").size(), 1u);
-  EXPECT_EQ(RecordsWith("{27.}Total Due{2} {8r}    30.00 ").size(), 1u);
+  // Her one payment of 10.00 to 599 counts once, under the dues it counts
+  // with, though the camp fee's rows run over its date too: 15.00 + 35.00
+  // scheduled, 10.00 paid, as report 21 has it.
+  EXPECT_EQ(RecordsWith("{8}01/20/08").size(), 1u);
+  EXPECT_EQ(RecordsWith("{9.}Total{8r}    50.00 {12} {8r}    10.00 ").size(), 1u);
+  EXPECT_EQ(RecordsWith("{27.}Total Due{2} {8r}    40.00 ").size(), 1u);
 
   const auto pages = PrintedPages();
   if (!pages.empty()) {

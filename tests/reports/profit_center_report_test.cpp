@@ -93,4 +93,35 @@ TEST_F(ProfitCenterReportTest, IdleCentreLeftOutAndOneCentrePerPage) {
   EXPECT_EQ(Cells(totals[0])[8], "    50.00 ");
 }
 
+// A dues deposit of 25.00: Anna pays 10.00 in cash, Ben 15.00 from his
+// passbook. Account 599 holds 25.00 of income, all of it the unit's; the
+// centre shows that, and no member has a passbook share in it.
+TEST_F(ProfitCenterReportTest, ACentreHoldingTheDuesAccountShowsTheDuesReceived) {
+  CAcctGroup dues;
+  dues.SetName("Dues");
+  dues.AddAccount(599);
+  ASSERT_EQ(TheAcctGroupDBase().Add(dues), 1);
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 3, "20080315", 1, 2500, "DEP5", "Dues");
+  d->lines[0].account = 599;
+  d->lines[0].amount = 2500;
+  d->lines[0].factor = SignedAmountByType('A', 1, 599);
+  d->lines[0].split = 1;
+  d->splits[0].factor = 1;
+  d->shares[0][fixture::kAnna].cash = 1000;
+  d->shares[0][fixture::kBen].accountAmount = 1500;
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  ASSERT_EQ(fixture::FiscalYear::Balance(599), 2500);
+
+  RptContext* c = Centres({"Dues"}, 4, 0);
+  ASSERT_EQ(BuildProfitCenterReport(c), 1);
+  const auto centre = RecordsWith("{31}Dues ");
+  ASSERT_EQ(centre.size(), 1u);
+  EXPECT_EQ(Cells(centre[0]), (std::vector<std::string>{"    25.00 ", "     0.00 ", "    25.00 ", "     0.00 ",
+                                                          "     0.00 ", "     0.00 ", "    25.00 ", "     0.00 ",
+                                                          "    25.00 "}));
+  EXPECT_TRUE(RecordsWith("Smith, Anna").empty());
+  EXPECT_TRUE(RecordsWith("Jones, Ben").empty());
+}
+
 }  // namespace

@@ -138,6 +138,75 @@ TEST_F(RegisterExportTest, NamesRowIsCountedAndQualified) {
   EXPECT_EQ(lines[1].substr(0, 40), "101\t\"Checking\"\t\"DEP1\"\t02/10/08\t\"Popcorn ");
 }
 
+// A value holding the qualifier or the delimiter keeps every field of its
+// line in place: a reader of qualified fields (doubled qualifiers stand for
+// one) finds fifteen, with any qualifier and without one.
+TEST_F(RegisterExportTest, ValuesNeverShiftFields) {
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 6, "20080615", 1, 1500, "7\"a", "Say \"hi\", ok");
+  SetText(t.remarks, "it's, \"done\"");
+  d->lines[0].account = 520;
+  d->lines[0].amount = 1500;
+  d->lines[0].factor = SignedAmountByType('A', 1, 520);
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  const auto split = [](const std::string& line, char quote) {
+    std::vector<std::string> fields(1);
+    bool inQuotes = false, quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const char ch = line[i];
+      if (inQuotes && ch == quote && i + 1 < line.size() && line[i + 1] == quote) {
+        fields.back() += quote;
+        ++i;
+      } else if (quote && ch == quote && (inQuotes || (fields.back().empty() && !quoted))) {
+        inQuotes = !inQuotes;
+        quoted = true;
+      } else if (!inQuotes && ch == ',') {
+        fields.emplace_back();
+        quoted = false;
+      } else {
+        fields.back() += ch;
+      }
+    }
+    return fields;
+  };
+  const std::string path = home_ + "/register.csv";
+  for (const char* qualifier : {"\"", "'", ""}) {
+    SCOPED_TRACE(qualifier);
+    ASSERT_EQ(ExportRegister(path.c_str(), {101}, 'D', 0, ',', qualifier, 0, 0, "20080601", "20080630"), 2);
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    ASSERT_FALSE(line.empty());
+    line.pop_back();  // the CR
+    const auto fields = split(line, qualifier[0]);
+    ASSERT_EQ(fields.size(), 15u) << line;
+    EXPECT_EQ(fields[2], "7\"a");
+    EXPECT_EQ(fields[4], qualifier[0] ? "Say \"hi\", ok" : "Say \"hi\"  ok");
+    EXPECT_EQ(fields[10], qualifier[0] ? "it's, \"done\"" : "it's  \"done\"");
+    EXPECT_EQ(fields[11], "520");
+  }
+}
+
+// A balance that cannot be summed (the equipment file unreadable) ends the
+// export with a message and a result of 0, and leaves no file that could be
+// taken for the register.
+TEST_F(RegisterExportTest, AFailedSumEndsTheExportWithoutAFile) {
+  const std::string path = home_ + "/register.txt";
+  std::FILE* equipment = EquipFile;
+  EquipFile = std::fopen((home_ + "/unreadable").c_str(), "wb");
+  ASSERT_NE(EquipFile, nullptr);
+  automation::AlwaysAnswer("Fatal Error", "", IDOK);
+  automation::ExpectMessageBox("Error", "Failed read: register balance", IDOK);
+  const int result = ExportRegister(path.c_str(), {101, 399}, 'D', 0, '\t', "", 0, 0, "20080301", "20081231");
+  EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+  automation::ClearResponder();
+  std::fclose(EquipFile);
+  EquipFile = equipment;
+  EXPECT_EQ(result, 0);
+  EXPECT_FALSE(std::ifstream(path).good());
+}
+
 TEST_F(RegisterExportTest, EquipmentAccountEndsWithHandEnteredItemsAndDepreciation) {
   EquipmentRecord lamp;
   SetText(lamp.description, "Lamp");

@@ -17,7 +17,7 @@ class RegisterReportTest : public RptYearTest {
     std::snprintf(RptSecondDate, sizeof RptSecondDate, "20081231");
     RptOrder = 'N';
     RptTransOrder = 'D';
-    RptOptionB = idle;
+    RptOptionA = idle;
     RptOptionG = perPage;
     RptOptionH = twoLine;
     return c;

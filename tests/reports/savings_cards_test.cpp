@@ -28,10 +28,12 @@ class SavingsCardsTest : public RptYearTest {
 TEST_F(SavingsCardsTest, ClassicCardsPairAcrossSchedulesWithNumberedBoxes) {
   RptContext* c = Cards(1, 0);
   ASSERT_EQ(BuildSavingsCards(c), 1);
-  // Camp fee: Anna's 10.00 covers the first box; Carl's old debt leaves his
-  // boxes unmarked. Monthly dues: Evan joined after two due dates, so box 3
+  // Anna's one payment of 10.00 to 599 counts once, with the dues: her camp
+  // fee card beside Carl's (whose old debt leaves his boxes unmarked) has no
+  // box punched. Monthly dues: Evan joined after two due dates, so box 3
   // keeps its number; Anna's 10.00 marks two boxes.
-  EXPECT_EQ(RecordsWith("{1} {3}p {3}02{3}..").size(), 1u);
+  EXPECT_EQ(RecordsWith("{1} {3}01{3}02{3}..{3}..{3}..{3}..{3}..{3}..{3}..{3}..{3}..{3}..{3} {1} {3}01{3}02{3}..").size(),
+            1u);
   EXPECT_EQ(RecordsWith("{1} {3}..{3}..{3}03{3}..").size(), 1u);
   EXPECT_EQ(RecordsWith("{1} {3}p {3}p {3}03{3}..").size(), 1u);
   // Six cards, two to a row.
@@ -49,10 +51,12 @@ TEST_F(SavingsCardsTest, ClassicCardsPairAcrossSchedulesWithNumberedBoxes) {
 TEST_F(SavingsCardsTest, DatedCardsBesideTheUnitsRecord) {
   RptContext* c = Cards(0, 1);
   ASSERT_EQ(BuildSavingsCards(c), 1);
-  // Varying amounts up to 25.00: boxes of the amount's width, three to a row.
-  EXPECT_EQ(RecordsWith("{1} {12}01/15 $10.00p  {12}04/15 $25.00__ {15} {1} {12}01/15 $10.00p  {12}04/15 $25.00__ {15} ")
+  // Varying amounts up to 25.00: boxes of the amount's width, three to a
+  // row; Anna's payment counts with her dues, not here too.
+  EXPECT_EQ(RecordsWith("{1} {12}01/15 $10.00__ {12}04/15 $25.00__ {15} {1} {12}01/15 $10.00__ {12}04/15 $25.00__ {15} ")
                 .size(),
-            1u);
+            2u);
+  EXPECT_EQ(RecordsWith("{1} {7}01/01p  {7}02/01p  {7}03/01__ {18} ").size(), 1u);
   // Equal amounts: 6 wide with a gap of 1.
   EXPECT_EQ(RecordsWith("{1} {7}.. {7}.. {7}03/01__ {18} ").size(), 1u);
   EXPECT_EQ(RecordsWith("{F1}{8}Amount:{F4}{27}$5.00 (1 @ $5.00){4} ").size(), 1u);

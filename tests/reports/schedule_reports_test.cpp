@@ -68,8 +68,10 @@ TEST_F(ScheduleReportsTest, TrackerMarksPaidAndOpenPaymentsPerSchedule) {
   // Dues: Anna's 10.00 covers two payments; Evan's first two are before he joined.
   EXPECT_EQ(RecordsWith("{30} Smith, Anna{2} {14} {2} {8}01/01p {1} {8}02/01p {1} {8}03/01__").size(), 1u);
   EXPECT_EQ(RecordsWith("{30} Kim, Evan{2} {14} {2} {8}..........{1} {8}..........{1} {8}03/01__").size(), 1u);
-  // Camp fee with mixed amounts: four to a row, with their amounts.
+  // Camp fee with mixed amounts: four to a row, with their amounts. Anna's
+  // one payment to 599 counts with the dues, not a second time here.
   EXPECT_EQ(RecordsWith("{30}*Brown, Carl{2} {14} {2} {19}01/15  $10.00__{1} {19}04/15  $25.00__").size(), 1u);
+  EXPECT_EQ(RecordsWith("{30} Smith, Anna{2} {14} {2} {19}01/15  $10.00__{1} {19}04/15  $25.00__").size(), 1u);
   EXPECT_EQ(RecordsWith("{F1}{130.}Adults{F4}").size(), 1u);
   EXPECT_EQ(RecordsWith("{F1}{130.}Hawks Patrol{F4}").size(), 1u);
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/Dates.h"
 #include "platform/testing/Automation.h"
 #include "platform/dialogs/MessageBox.h"
 #include "store/AccountStore.h"
@@ -157,6 +158,12 @@ TEST(Transactions, ReservePostingOfAReserveLineFollowsAChange) {
   ASSERT_EQ(ModifyTransaction(row, &d->transaction, d->lines, d->splits, d->shares), 1);
   EXPECT_EQ(FiscalYear::Balance(720), 500);
   EXPECT_EQ(FiscalYear::Balance(710), 6000 + 1000);
+  // The reports' activity sums of both accounts agree with their balances.
+  for (auto [number, balance] : {std::pair{710, 7000}, std::pair{720, 500}}) {
+    int activity = 0;
+    ASSERT_EQ(SumAcctActivity(number, 'R', 0, FiscalEndDate, nullptr, &activity), 1);
+    EXPECT_EQ(FiscalYear::Account(number).openingBalance + activity, balance) << number;
+  }
   ASSERT_EQ(DeleteTransaction(d->transaction.id, 0), 1);
   EXPECT_EQ(FiscalYear::Balance(720), 0);
 }
