@@ -159,6 +159,9 @@ struct StatementRecords {
   LineShares shares;
   std::unordered_map<LONG, std::vector<int>> linesById;  // rows in row order
   std::vector<const SupportKey*> live;                   // of live transactions
+  // For each account, the live transactions with a live line on it, in the
+  // transactions' date order.
+  std::unordered_map<int, std::vector<const TransKey*>> transactionsOn;
   std::unordered_map<long long, ParticipantRecord> participants;
 
   static long long ParticipantKey(int schedule, int member) {
@@ -172,6 +175,15 @@ struct StatementRecords {
     }
     live = LiveLines(LiveTransactionDates());
     if (!withParticipants) return true;
+    for (int i = 0; i < TransTable.rowCount; ++i) {
+      const TransKey& t =
+          TransTable.keys[static_cast<std::size_t>(TransTable.byDateAcctNumber[static_cast<std::size_t>(i)])];
+      if (t.status != kStatusLive) continue;
+      for (int r : LinesOf(t.id)) {
+        std::vector<const TransKey*>& on = transactionsOn[SupportTable.keys[static_cast<std::size_t>(r)].account];
+        if (on.empty() || on.back() != &t) on.push_back(&t);
+      }
+    }
     ParticipantRecord part;
     for (int row = 0;; ++row) {
       const int got = ReadRecord(ParticipantFile, part, row);
@@ -218,9 +230,11 @@ int WritePaymentDueRow(RptContext* c, const StatementRecords& records, int membe
                        const char* end, bool endIncluded, long long amountDue, long long* paid, char* error) {
   std::string start = due ? F("{8}%s{1} {8r}%s{3} ", DateMdy(due).c_str(), Amount(amountDue).c_str()) : "{20} ";
   bool any = false;
-  for (int i = 0; i < TransTable.rowCount && !error[0]; ++i) {
-    const TransKey& t = TransTable.keys[static_cast<std::size_t>(TransTable.byDateAcctNumber[static_cast<std::size_t>(i)])];
-    if (t.status != kStatusLive) continue;
+  const auto on = records.transactionsOn.find(account);
+  static const std::vector<const TransKey*> none;
+  for (const TransKey* live : on == records.transactionsOn.end() ? none : on->second) {
+    if (error[0]) break;
+    const TransKey& t = *live;
     if (due && CompareDates(t.date, due, DF_YYYYMMDD) < 0) continue;
     const int toEnd = CompareDates(t.date, end, DF_YYYYMMDD);
     if (toEnd > 0 || (toEnd == 0 && !endIncluded)) continue;
