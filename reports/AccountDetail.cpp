@@ -84,15 +84,17 @@ bool WriteLines(DetailRun& run, const std::vector<std::string>& lines, const cha
 
 bool WriteHeading(DetailRun& run, Section& s, bool closing) {
   RptContext* c = run.c;
+  // The new page of an account comes first: room made before it could end
+  // a page with nothing but the column headers.
+  if (!closing && RptOptionG && run.headings > 0 && !EndRptPage(c, 0)) {
+    run.f.Stop();
+    return false;
+  }
   if (!NeedRptLines(c, 3)) {
     run.f.Stop();
     return false;
   }
   if (!closing) {
-    if (RptOptionG && run.headings > 0 && !EndRptPage(c, 0)) {
-      run.f.Stop();
-      return false;
-    }
     ++run.headings;
     s.headingDue = false;
     const std::string head =

@@ -80,7 +80,6 @@ int BuildEquipmentInventoryReport(RptContext* c) {
   SetRptColumnHeaders(c, {h1.c_str(), h2.c_str(), h3.c_str()});
   const std::vector<std::string>& groupList = grouping == 2 ? RptCategory2List : RptCategory1List;
   const int groups = grouping ? static_cast<int>(groupList.size()) : 1;
-  const int reserved = grouping ? 3 : 1;
   const int rows = EquipTable.rowCount > 0 ? EquipTable.rowCount : 0;
   RptProgress progress((groups + 1) * rows);
   RptFailure failure;
@@ -141,15 +140,28 @@ int BuildEquipmentInventoryReport(RptContext* c) {
         failure.Set(ERR_READ, "R5 equipment");
         break;
       }
-      NeedRptLines(c, reserved);
+      // The extended information takes two lines and the wrapped remarks
+      // beside the item's line: the whole item stays on one page.
+      CStringArray remarks;
+      if (extended) {
+        WrapTextToLines(e.remarks[0] ? e.remarks : " ", 34, remarks);
+        if (remarks.GetSize() == 0) remarks.Add(CString(" "));
+      }
+      const int itemLines = extended ? 2 + static_cast<int>(remarks.GetSize()) : 1;
+      if (grouping && !headed && RptOptionG == 1 && groupsPrinted > 0 &&
+          !(EndRptPage(c, 0) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS))) {
+        failure.Set(ERR_WRITE, "R5 Header");
+        break;
+      }
+      if (!NeedRptLines(c, (grouping && !headed ? 2 : 0) + itemLines)) {
+        failure.Stop();  // the page end showed its own message
+        break;
+      }
       if (grouping && !headed) {
-        bool ok = true;
-        if (RptOptionG == 1 && groupsPrinted > 0)
-          ok = EndRptPage(c, 0) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS);
         const std::string& value = groupList[static_cast<std::size_t>(g)];
         const std::string heading =
             F("{F%d}{%d.}%s {F%d}", 1, c->lineWidth, RptEscape(value.empty() ? "Unassigned" : value).c_str(), 4);
-        if (!ok || !WriteRptLines(c, {" ", heading.c_str()})) {
+        if (!WriteRptLines(c, {" ", heading.c_str()})) {
           failure.Set(ERR_WRITE, "R5 Header");
           break;
         }
@@ -182,9 +194,6 @@ int BuildEquipmentInventoryReport(RptContext* c) {
         failure.Set(ERR_WRITE, "R5 equipment 2");
         break;
       }
-      CStringArray remarks;
-      WrapTextToLines(e.remarks[0] ? e.remarks : " ", 34, remarks);
-      if (remarks.GetSize() == 0) remarks.Add(CString(" "));
       for (int i = 0; i < remarks.GetSize(); ++i) {
         const std::string piece = RptEscape(remarks[i].GetString());
         const std::string text = (i == 0 ? std::string("{78} {14}Remarks: ") : std::string("{92} ")) + "{34}" + piece;
@@ -195,7 +204,10 @@ int BuildEquipmentInventoryReport(RptContext* c) {
       }
     }
     if (!failure.Failed() && headed) {
-      NeedRptLines(c, 2);
+      if (!NeedRptLines(c, 2)) {
+        failure.Stop();
+        break;
+      }
       const std::string total = F("{35} {12}Group Total:{1} {%dr}%s{1} {%dr}%s{1} {%dr}%s", kMoney,
                                   Dollars(group.price).c_str(), kMoney, Dollars(group.value).c_str(), kMoney,
                                   Dollars(group.cost).c_str());
@@ -205,11 +217,11 @@ int BuildEquipmentInventoryReport(RptContext* c) {
   if (!failure.Failed()) {
     bool ok;
     if (anyListed) {
-      NeedRptLines(c, 2);
+      if (!NeedRptLines(c, 2)) failure.Stop();
       const std::string total = F("{35} {12}Total:{1} {%dr}%s{1} {%dr}%s{1} {%dr}%s", kMoney,
                                   Dollars(report.price).c_str(), kMoney, Dollars(report.value).c_str(), kMoney,
                                   Dollars(report.cost).c_str());
-      ok = WriteRptLines(c, {rule.c_str(), total.c_str()}) != 0;
+      ok = failure.Failed() || WriteRptLines(c, {rule.c_str(), total.c_str()}) != 0;
     } else {
       ok = WriteRptText(c, "*** No items were found which matched report parameters ***") != 0;
     }

@@ -242,7 +242,7 @@ class CRpt13 : public CRptDlg {
       DispMessage(error, MSG_FATAL);
       return false;
     }
-    if (!rec.Title().empty() && ListIndex(rec.Title()) < 0) {
+    if (!rec.Title().empty() && ListIndex(rec.Title(), true) < 0) {
       m_titles.push_back(rec.Title());
       SendDlgItemMessage(IDC_WKS_TITLE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rec.Title().c_str()));
     }
@@ -255,7 +255,8 @@ class CRpt13 : public CRptDlg {
     m_buffer.SetTitle(title);
     int slot = 0;
     if (!FindWorksheet(title, &slot) || !ConfirmDelete(title.c_str())) return;
-    const int entry = ListIndex(title);
+    // The file holds titles that differ only in case apart: so does the list.
+    const int entry = ListIndex(title, true);
     m_buffer = WorksheetRecord{};
     CString error;
     if (!WriteWorksheet(m_file, slot, m_buffer, &error)) {
@@ -299,13 +300,14 @@ class CRpt13 : public CRptDlg {
                                         IDC_WKS_HEAD6, IDC_WKS_HEAD7, IDC_WKS_HEAD8, IDC_WKS_HEAD9, IDC_WKS_HEAD10};
 
   std::string TitleText() const { return static_cast<const char*>(Text(IDC_WKS_TITLE)); }
-  // The list entry equal to `title` without regard to case; -1 for none.
-  int ListIndex(const std::string& title) const {
+  // The list entry equal to `title` without regard to case, or exactly as
+  // the worksheet file compares titles; -1 for none.
+  int ListIndex(const std::string& title, bool exact = false) const {
     const int count = static_cast<int>(SendDlgItemMessage(IDC_WKS_TITLE, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
       char text[64] = "";
       SendDlgItemMessage(IDC_WKS_TITLE, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-      if (CompareNoCase(text, title.c_str()) == 0) return i;
+      if (exact ? title == text : CompareNoCase(text, title.c_str()) == 0) return i;
     }
     return -1;
   }

@@ -49,6 +49,14 @@ void Shown(char* error) {
   if (!error[0]) std::snprintf(error, 320, " ");
 }
 
+// Makes room for n lines; a page end that failed has shown its message, and
+// the statements stop.
+bool Room(RptContext* c, int n, char* error) {
+  if (NeedRptLines(c, n)) return true;
+  Shown(error);
+  return false;
+}
+
 // Whether a statement shows reserve columns: a reserve account was chosen.
 bool ReserveChosen() {
   for (int i = 0; i < AcctCount; ++i)
@@ -142,6 +150,69 @@ std::vector<const SupportKey*> LiveLines(const TransactionDates& dates) {
   return lines;
 }
 
+}  // namespace
+
+// The records every member's statement reads, gathered once for a build:
+// the passbook splits with their shares, the live support lines by
+// transaction, and the participant records of the schedules.
+struct StatementRecords {
+  LineShares shares;
+  std::unordered_map<LONG, std::vector<int>> linesById;  // rows in row order
+  std::vector<const SupportKey*> live;                   // of live transactions
+  // For each account, the live transactions with a live line on it, in the
+  // transactions' date order.
+  std::unordered_map<int, std::vector<const TransKey*>> transactionsOn;
+  std::unordered_map<long long, ParticipantRecord> participants;
+
+  static long long ParticipantKey(int schedule, int member) {
+    return static_cast<long long>(schedule) << 32 | static_cast<unsigned>(member);
+  }
+  bool Load(const char* shareItem, const char* splitItem, bool withParticipants, char* error) {
+    if (!shares.Load(shareItem, splitItem, error)) return false;
+    for (int r = 0; r < SupportTable.rowCount; ++r) {
+      const SupportKey& k = SupportTable.keys[static_cast<std::size_t>(r)];
+      if (k.status == kStatusLive) linesById[k.id].push_back(r);
+    }
+    live = LiveLines(LiveTransactionDates());
+    if (!withParticipants) return true;
+    for (int i = 0; i < TransTable.rowCount; ++i) {
+      const TransKey& t =
+          TransTable.keys[static_cast<std::size_t>(TransTable.byDateAcctNumber[static_cast<std::size_t>(i)])];
+      if (t.status != kStatusLive) continue;
+      for (int r : LinesOf(t.id)) {
+        std::vector<const TransKey*>& on = transactionsOn[SupportTable.keys[static_cast<std::size_t>(r)].account];
+        if (on.empty() || on.back() != &t) on.push_back(&t);
+      }
+    }
+    ParticipantRecord part;
+    for (int row = 0;; ++row) {
+      const int got = ReadRecord(ParticipantFile, part, row);
+      if (got == -1) break;
+      if (got == 0) {
+        Fail(error, ERR_READ, "participant");
+        return false;
+      }
+      // The first record of a member in a schedule is the one that counts.
+      participants.emplace(ParticipantKey(part.scheduleRow, part.memberRow), part);
+    }
+    return true;
+  }
+  const std::vector<int>& LinesOf(LONG id) const {
+    static const std::vector<int> none;
+    const auto it = linesById.find(id);
+    return it == linesById.end() ? none : it->second;
+  }
+};
+
+namespace {
+
+// The records given, or gathered here for a call of its own.
+const StatementRecords* Gathered(const StatementRecords* given, StatementRecords& own, const char* shareItem,
+                                 const char* splitItem, char* error) {
+  if (given != nullptr) return given;
+  return own.Load(shareItem, splitItem, false, error) ? &own : nullptr;
+}
+
 std::string DateMdy(const char* date) {
   return std::string(date + 4, 2) + "/" + std::string(date + 6, 2) + "/" + std::string(date + 2, 2);
 }
@@ -155,43 +226,33 @@ struct PaymentRun {
   int total = 1;
 };
 
-int WritePaymentDueRow(RptContext* c, int member, int account, const char* due, const char* end, bool endIncluded,
-                       long long amountDue, long long* paid, char* error) {
+int WritePaymentDueRow(RptContext* c, const StatementRecords& records, int member, int account, const char* due,
+                       const char* end, bool endIncluded, long long amountDue, long long* paid, char* error) {
   std::string start = due ? F("{8}%s{1} {8r}%s{3} ", DateMdy(due).c_str(), Amount(amountDue).c_str()) : "{20} ";
   bool any = false;
-  for (int i = 0; i < TransTable.rowCount && !error[0]; ++i) {
-    const TransKey& t = TransTable.keys[static_cast<std::size_t>(TransTable.byDateAcctNumber[static_cast<std::size_t>(i)])];
-    if (t.status != kStatusLive) continue;
+  const auto on = records.transactionsOn.find(account);
+  static const std::vector<const TransKey*> none;
+  for (const TransKey* live : on == records.transactionsOn.end() ? none : on->second) {
+    if (error[0]) break;
+    const TransKey& t = *live;
     if (due && CompareDates(t.date, due, DF_YYYYMMDD) < 0) continue;
     const int toEnd = CompareDates(t.date, end, DF_YYYYMMDD);
     if (toEnd > 0 || (toEnd == 0 && !endIncluded)) continue;
-    for (int r = 0; r < SupportTable.rowCount && !error[0]; ++r) {
+    for (int r : records.LinesOf(t.id)) {
+      if (error[0]) break;
       const SupportKey& line = SupportTable.keys[static_cast<std::size_t>(r)];
-      if (line.id != t.id || line.status != kStatusLive || line.account != account) continue;
-      const LONG key = LineKey(line.id, line.line);
-      SubAccountRecord share;
-      bool found = false;
-      for (int s = 0; s < SubAcctTable.rowCount && !found; ++s) {
-        if (SubAcctTable.keys[static_cast<std::size_t>(s)] != key) continue;
-        if (ReadRecord(SubAcctFile, share, s) != 1) {
-          Fail(error, ERR_READ, "sub-account");
-          break;
-        }
-        found = share.memberRow == member;
-      }
-      if (error[0] || !found) continue;
-      int splitRow = -1;
-      SplitRecord split;
-      if (!FindSplitRow(key, &splitRow)) {
+      if (line.account != account) continue;
+      const SubAccountRecord* found = records.shares.Of(line, member);
+      if (found == nullptr) continue;
+      const SubAccountRecord& share = *found;
+      const SplitRecord* splitFound = records.shares.Split(line);
+      if (splitFound == nullptr) {
         FormatErrorText(error, 320, ERR_UNMATCHED, "split");
         DispMessage(error, MSG_ERROR);
         std::snprintf(error, 320, " ");
         break;
       }
-      if (ReadRecord(SplitFile, split, splitRow) != 1) {
-        Fail(error, ERR_READ, "split");
-        break;
-      }
+      const SplitRecord& split = *splitFound;
       const struct {
         long long amount;
         const char* label;
@@ -200,7 +261,7 @@ int WritePaymentDueRow(RptContext* c, int member, int account, const char* due, 
       for (const auto& a : amounts) {
         if (a.amount == 0) continue;
         *paid += a.amount;
-        NeedRptLines(c, 1);
+        if (!Room(c, 1, error)) break;
         const std::string row = start + F("{8}%s{1} {8r}%s{3} {12}%s", DateMdy(t.date).c_str(),
                                           Amount(a.amount).c_str(), a.label);
         if (!WriteRptText(c, row.c_str())) {
@@ -212,18 +273,16 @@ int WritePaymentDueRow(RptContext* c, int member, int account, const char* due, 
       }
     }
   }
-  if (!error[0] && !any) {
-    NeedRptLines(c, 1);
-    if (!WriteRptText(c, start.c_str())) Fail(error, ERR_WRITE, "R20 sched details");
-  }
+  if (!error[0] && !any && Room(c, 1, error) && !WriteRptText(c, start.c_str()))
+    Fail(error, ERR_WRITE, "R20 sched details");
   return error[0] ? 0 : 1;
 }
 
 // Report 20's body for one member: each chosen schedule the member takes
 // part in. Returns false after a failure.
-bool WriteMemberPaymentDetails(RptContext* c, const char* headerText, const MemberRow& m, int member,
-                               PaymentRun& run, long long* scheduledSum, long long* paidSum, int* printed,
-                               char* error) {
+bool WriteMemberPaymentDetails(RptContext* c, const StatementRecords& records, const char* headerText,
+                               const MemberRow& m, int member, PaymentRun& run, long long* scheduledSum,
+                               long long* paidSum, int* printed, char* error) {
   for (int i = 0; i < ScheduleTable.rowCount && !error[0]; ++i) {
     const int s = ScheduleTable.byAccount[static_cast<std::size_t>(i)];
     const ScheduleKey& k = ScheduleTable.keys[static_cast<std::size_t>(s)];
@@ -232,21 +291,9 @@ bool WriteMemberPaymentDetails(RptContext* c, const char* headerText, const Memb
     const std::string head = F("{%d=}%s (%d - %s)", c->lineWidth, RptEscape(k.name).c_str(), static_cast<int>(k.account),
                                RptEscape(AccountName(k.account)).c_str());
     SetRptColumnHeaders(c, {head.c_str(), headerText});
-    ParticipantRecord part;
-    bool found = false;
-    for (int row = 0;; ++row) {
-      const int r = ReadRecord(ParticipantFile, part, row);
-      if (r == -1) break;
-      if (r == 0) {
-        Fail(error, ERR_READ, "participant");
-        return false;
-      }
-      if (part.scheduleRow == s && part.memberRow == member) {
-        found = true;
-        break;
-      }
-    }
-    if (!found) continue;
+    const auto taking = records.participants.find(StatementRecords::ParticipantKey(s, member));
+    if (taking == records.participants.end()) continue;
+    const ParticipantRecord& part = taking->second;
     long long scheduled = part.initialOwed, paid = part.initialPaid;
     if (*printed == 0) {
       if (!run.firstMember) {
@@ -286,7 +333,7 @@ bool WriteMemberPaymentDetails(RptContext* c, const char* headerText, const Memb
     for (int d = 0; d < n && startDate == nullptr; ++d)
       if (!m.dateJoined[0] || CompareDates(sched.dueDates[d], m.dateJoined, DF_YYYYMMDD) >= 0)
         startDate = sched.dueDates[d];
-    if (!WritePaymentDueRow(c, member, paidTo, nullptr, startDate ? startDate : run.limit, startDate == nullptr,
+    if (!WritePaymentDueRow(c, records, member, paidTo, nullptr, startDate ? startDate : run.limit, startDate == nullptr,
                             0, &paid, error))
       return false;
     for (int d = 0; d < n && CompareDates(sched.dueDates[d], run.limit, DF_YYYYMMDD) <= 0; ++d) {
@@ -296,11 +343,12 @@ bool WriteMemberPaymentDetails(RptContext* c, const char* headerText, const Memb
       if (!joined || !stayed) continue;
       scheduled += sched.amounts[d];
       const bool last = d + 1 >= n;
-      if (!WritePaymentDueRow(c, member, paidTo, due, last ? run.limit : sched.dueDates[d + 1], last,
+      if (!WritePaymentDueRow(c, records, member, paidTo, due, last ? run.limit : sched.dueDates[d + 1], last,
                               sched.amounts[d], &paid, error))
         return false;
     }
-    if (NeedRptLines(c, 5)) {
+    if (!Room(c, 5, error)) return false;
+    {
       std::vector<std::string> lines;
       if (part.initialOwed != 0 || part.initialPaid != 0)
         lines.push_back(F("{9}%s Total:{8r}%s{12} {8r}%s", run.priorYear.c_str(), Amount(part.initialOwed).c_str(),
@@ -325,7 +373,8 @@ bool WriteMemberPaymentDetails(RptContext* c, const char* headerText, const Memb
 }  // namespace
 
 int WriteMemberAcctTotals(RptContext* c, int member, long long* income, long long* expense, long long* otherNet,
-                          long long* reserves, long long* otherReserves, char* error) {
+                          long long* reserves, long long* otherReserves, char* error,
+                          const StatementRecords* given) {
   const bool reserveColumns = ReserveChosen();
   *income = *expense = *otherNet = 0;
   if (reserves) *reserves = 0;
@@ -343,9 +392,11 @@ int WriteMemberAcctTotals(RptContext* c, int member, long long* income, long lon
     Type1Activ[0][static_cast<std::size_t>(Type1Count)] = 0;
     candidate[k.number] = Type1Count++;
   }
-  LineShares shares;
-  if (!shares.Load("R9 sub-acct", "R9 split", error)) return 0;
-  for (const SupportKey* line : LiveLines(LiveTransactionDates())) {
+  StatementRecords own;
+  const StatementRecords* records = Gathered(given, own, "R9 sub-acct", "R9 split", error);
+  if (records == nullptr) return 0;
+  const LineShares& shares = records->shares;
+  for (const SupportKey* line : records->live) {
     for (int account : {static_cast<int>(line->account), static_cast<int>(line->reserveAccount)}) {
       auto it = candidate.find(account);
       if (it == candidate.end()) continue;
@@ -390,7 +441,7 @@ int WriteMemberAcctTotals(RptContext* c, int member, long long* income, long lon
       res = Amount(sum);
       reserveTotal += sum;
     }
-    NeedRptLines(c, 1);
+    if (!Room(c, 1, error)) return 0;
     const std::string line = F("{4}%3.3d{26}%s{3} {8r}%s{3} {8r}%s{3} {8r}%s", number,
                                RptEscape(AccountName(number)).c_str(), in.c_str(), out.c_str(), res.c_str());
     if (!WriteRptText(c, line.c_str())) {
@@ -400,7 +451,7 @@ int WriteMemberAcctTotals(RptContext* c, int member, long long* income, long lon
     ++lines;
   }
   if (reserves) *reserves = reserveTotal;
-  if (NeedRptLines(c, 2)) {
+  if (Room(c, 2, error)) {
     if (lines > 0) {
       const std::string rules = std::string("{33} {8-}{3} {8-}") + (reserveColumns ? "{3} {8-}" : "");
       const std::string totals = F("{33} {8r}%s{3} {8r}%s{3} {8r}%s", Amount(*income).c_str(), Amount(*expense).c_str(),
@@ -415,7 +466,7 @@ int WriteMemberAcctTotals(RptContext* c, int member, long long* income, long lon
 
 int WriteMemberTransDetails(RptContext* c, int member, long long* opening, long long* income, long long* expense,
                             long long* otherNet, long long* openingReserve, long long* reserves,
-                            long long* otherReserves, char* error) {
+                            long long* otherReserves, char* error, const StatementRecords* given) {
   const bool reserveColumns = ReserveChosen();
   *income = *expense = *otherNet = 0;
   if (reserves) *reserves = 0;
@@ -424,8 +475,10 @@ int WriteMemberTransDetails(RptContext* c, int member, long long* opening, long 
     const char cls = GetAcctClass(account);
     return (cls == 'I' || cls == 'E' || cls == 'R') && Chosen(account);
   };
-  LineShares shares;
-  if (!shares.Load("R17 sub-account", "R17 split", error)) return 0;
+  StatementRecords own;
+  const StatementRecords* records = Gathered(given, own, "R17 sub-account", "R17 split", error);
+  if (records == nullptr) return 0;
+  const LineShares& shares = records->shares;
   if (!WriteRptBlock(c, RPT_BLOCK_HEADERS)) {
     Fail(error, ERR_WRITE, "R17 trans");
     return 0;
@@ -440,9 +493,9 @@ int WriteMemberTransDetails(RptContext* c, int member, long long* opening, long 
     const bool inPeriod = DateInRange(RptFirstDate, RptSecondDate, t.date, DF_YYYYMMDD);
     const bool before = !inPeriod && DateInRange(FiscalStartDate, dayBefore, t.date, DF_YYYYMMDD);
     if (!inPeriod && !before) continue;
-    for (int r = 0; r < SupportTable.rowCount && !error[0]; ++r) {
+    for (int r : records->LinesOf(t.id)) {
+      if (error[0]) break;
       const SupportKey& line = SupportTable.keys[static_cast<std::size_t>(r)];
-      if (line.id != t.id || line.status != kStatusLive) continue;
       std::vector<int> accounts{static_cast<int>(line.account)};
       if (line.reserveAccount != 0 && line.reserveAccount != line.account) accounts.push_back(line.reserveAccount);
       for (int account : accounts) {
@@ -466,7 +519,7 @@ int WriteMemberTransDetails(RptContext* c, int member, long long* opening, long 
           continue;
         }
         if (share == 0) continue;
-        NeedRptLines(c, RptOptionH ? 2 : 1);
+        if (!Room(c, RptOptionH ? 2 : 1, error)) break;
         SupportLineRecord record;
         if (ReadRecord(SupportFile, record, r) != 1) {
           Fail(error, ERR_READ, "R17 supt acct");
@@ -502,7 +555,7 @@ int WriteMemberTransDetails(RptContext* c, int member, long long* opening, long 
   }
   if (error[0]) return 0;
   if (reserves) *reserves = reserveSum;
-  if (NeedRptLines(c, 2)) {
+  if (Room(c, 2, error)) {
     if (lines > 0) {
       const std::string rules = F("{43} %s{3} %s{3} %s", "{8-}", "{8-}", reserveColumns ? "{8-}" : "");
       const std::string totals = F("{10} {30.}Totals{3} {8r}%s{3} {8r}%s{3} {8r}%s", Amount(*income).c_str(),
@@ -536,7 +589,7 @@ int WriteMemberReserveTotals(RptContext* c, int member, long long* reserveTotal,
     activitySum += activity;
     if (opening == 0 && activity == 0) continue;
     if (current < 0) *negative = true;
-    NeedRptLines(c, 1);
+    if (!Room(c, 1, error)) return 0;
     const std::string line = F("{4}%3.3d{26}%s{3} {8r}%s{3} {8r}%s{3} {8r}%s{1}%c", number,
                                RptEscape(AccountName(number)).c_str(), Amount(opening).c_str(),
                                Amount(activity).c_str(), Amount(current).c_str(), current < 0 ? '*' : ' ');
@@ -546,7 +599,7 @@ int WriteMemberReserveTotals(RptContext* c, int member, long long* reserveTotal,
     }
     ++lines;
   }
-  if (NeedRptLines(c, 2)) {
+  if (Room(c, 2, error)) {
     if (lines > 0) {
       const std::string totals = F("{33} {8r}%s{3} {8r}%s{3} {8r}%s", Amount(openingSum).c_str(),
                                    Amount(activitySum).c_str(), Amount(openingSum + activitySum).c_str());
@@ -582,6 +635,10 @@ int BuildMemberStatements(RptContext* c) {
     return 0;
   }
   char error[320] = "";
+  StatementRecords records;
+  if (id == 9 || id == 17 || id == 20)
+    records.Load(id == 9 ? "R9 sub-acct" : id == 17 ? "R17 sub-account" : "sub-account",
+                 id == 9 ? "R9 split" : id == 17 ? "R17 split" : "split", id == 20, error);
   for (int i = 0; i < ScoutListCount && !error[0]; ++i) {
     const int row = ScoutList[static_cast<std::size_t>(i)];
     if (id != 20) c->pageNumber = 1;
@@ -617,16 +674,16 @@ int BuildMemberStatements(RptContext* c) {
       SetRptColumnHeaders(c, {(std::string("{30-}Account{3} {8-}Income{3} {8-}Expense") +
                                (reserveColumns ? "{3} {8-}Reserve" : ""))
                                   .c_str()});
-      ok = WriteMemberAcctTotals(c, row, &income, &expense, &otherNet, &reserves, &otherReserves, error);
+      ok = WriteMemberAcctTotals(c, row, &income, &expense, &otherNet, &reserves, &otherReserves, error, &records);
     } else if (id == 17) {
       SetRptColumnHeaders(c, {(std::string("{9-}Date{1} {30-}") + (RptOptionH ? "Account/Remarks" : "Account") +
                                "{3} {8-}Income{3} {8-}Expense{3} " + (reserveColumns ? "{8-}Reserve" : ""))
                                   .c_str()});
       ok = WriteMemberTransDetails(c, row, &opening, &income, &expense, &otherNet, &openingReserve, &reserves,
-                                   &otherReserves, error);
+                                   &otherReserves, error, &records);
     } else if (id == 20) {
-      ok = WriteMemberPaymentDetails(c, "{17-}Scheduled Payment{3} {17-}Actual Payments{3} {17-}Payment Type", m, row,
-                                     run, &scheduledSum, &paidSum, &printed, error);
+      ok = WriteMemberPaymentDetails(c, records, "{17-}Scheduled Payment{3} {17-}Actual Payments{3} {17-}Payment Type",
+                                     m, row, run, &scheduledSum, &paidSum, &printed, error);
     } else {
       SetRptColumnHeaders(c, {"{33}            {8}Opening{3}  {8}Net{3}       {8}Current",
                               "{30-}Account{3} {8-}Balance{3} {8-}Activity{3} {8-}Balance"});
@@ -636,7 +693,7 @@ int BuildMemberStatements(RptContext* c) {
       Shown(error);
       break;
     }
-    if ((id == 9 || id == 17) && NeedRptLines(c, 6)) {
+    if ((id == 9 || id == 17) && Room(c, 6, error)) {
       const int w = id == 9 ? 41 : 51;
       const long long current = opening + income - expense + otherNet;
       const std::vector<std::string> lines{
@@ -648,7 +705,7 @@ int BuildMemberStatements(RptContext* c) {
           F("{%d.}Current Balance{3} {%dr}%s", w, 8, Amount(current).c_str())};
       for (const std::string& l : lines)
         if (!WriteRptText(c, l.c_str())) Fail(error, ERR_WRITE, "total R9");
-      if (reserveColumns && !error[0] && NeedRptLines(c, 8)) {
+      if (reserveColumns && !error[0] && Room(c, 8, error)) {
         const int v = id == 9 ? 52 : 62;
         const long long currentReserve = openingReserve + reserves + otherReserves;
         negative = audit.IsNegative(row) != 0;
@@ -668,7 +725,7 @@ int BuildMemberStatements(RptContext* c) {
           if (!WriteRptText(c, l.c_str())) Fail(error, ERR_WRITE, "Grand Total");
       }
     }
-    if (id == 20 && printed > 1 && !error[0] && NeedRptLines(c, 5)) {
+    if (id == 20 && printed > 1 && !error[0] && Room(c, 5, error)) {
       const std::vector<std::string> lines{
           " ", "{37-}Selected Accounts", "{17-}Scheduled Payment{3} {17-}Actual Payments",
           F("{9.}Total{%dr}%s{12} {%dr}%s", 8, Amount(scheduledSum).c_str(), 8, Amount(paidSum).c_str()),
@@ -676,7 +733,7 @@ int BuildMemberStatements(RptContext* c) {
       for (const std::string& l : lines)
         if (!WriteRptText(c, l.c_str())) Fail(error, ERR_WRITE, "total R20");
     }
-    if (id == 29 && !error[0] && NeedRptLines(c, 5)) {
+    if (id == 29 && !error[0] && Room(c, 5, error)) {
       const std::vector<std::string> lines{
           " ", F("{52.}Current Balance{3} {8r}%s", Amount(m.currentBalance).c_str()),
           F("{52.}Reserved Funds{3} {8r}%s", Amount(reserveTotal).c_str()), "{55} {8-}",
@@ -684,7 +741,7 @@ int BuildMemberStatements(RptContext* c) {
       for (const std::string& l : lines)
         if (!WriteRptText(c, l.c_str())) Fail(error, ERR_WRITE, "total R9");
     }
-    if (id != 20 && negative && !error[0] && NeedRptLines(c, 4)) {
+    if (id != 20 && negative && !error[0] && Room(c, 4, error)) {
       CStringArray notes;
       GetReserveFootnotes(id == 29 ? 1 : 0, &notes);
       for (int n = 0; n < notes.GetSize(); ++n)

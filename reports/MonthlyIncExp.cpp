@@ -100,16 +100,18 @@ void WriteGroup(RptContext* c, Group& g, bool budgets, const char* lineWord, con
     const auto at = index.find(k.number);
     if (at == index.end()) continue;
     const auto i = static_cast<std::size_t>(at->second);
+    // The totals take every account of the section, printed or not, so
+    // that the filters change only which lines show.
+    long long v[4];
+    for (int col = 0; col < 4; ++col) {
+      v[col] = g.activ[col][i];
+      g.totals[col] += v[col];
+    }
     if (!g.used[i] && !RptOptionA) continue;
     if (g.activ[1][i] == 0 && g.activ[3][i] == 0 && !RptOptionB) continue;
     if (!NeedRptLines(c, 1)) {
       f.Stop();
       break;
-    }
-    long long v[4];
-    for (int col = 0; col < 4; ++col) {
-      v[col] = g.activ[col][i];
-      g.totals[col] += v[col];
     }
     const std::string name = RptData(k.name);
     const std::string label = budgets ? RptPrintf("{4}%3.3d{21}%-20.20s", static_cast<int>(k.number), name.c_str())

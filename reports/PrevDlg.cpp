@@ -127,6 +127,11 @@ void CPrevDlg::Layout() {
   const double wholePpi = std::min(widthPpi, H / (2 * 0.13 + paperH_));
   zoom_[0] = std::max(1, static_cast<int>(widthPpi * 100 / 96 + 0.5));
   zoom_[1] = std::max(1, static_cast<int>(wholePpi * 100 / 96));
+  // The page shown stays the one shown, at the same place within it; the
+  // whole page is shown from its top.
+  const int shownPage = ShownPage();
+  const double inPage =
+      cellH_ > 0 && shownPage == TopPage() ? static_cast<double>(vOffset_ - shownPage * cellH_) / cellH_ : 0;
   const int z = zoom_[zoomIndex_];
   ppi_ = std::max(1, z * 96 / 100);
   gapX_ = static_cast<int>(0.25 * ppi_);
@@ -138,16 +143,15 @@ void CPrevDlg::Layout() {
   const int pages = std::max(1, PageCount());
   docW_ = cellW_;
   docH_ = cellH_ * pages;
-  // Each scroll position keeps its relative place in its range.
+  // The horizontal position keeps its relative place in its range.
   const double hPlace = hRange_ > 0 ? static_cast<double>(hOffset_) / hRange_ : 0;
-  const double vPlace = vRange_ > 0 ? static_cast<double>(vOffset_) / vRange_ : 0;
   hRange_ = std::max(0, docW_ - V);
   vRange_ = std::max(0, docH_ - H);
   lineStep_ = ppi_;
   hPageStep_ = std::max(1, V - ppi_);
   vPageStep_ = std::max(1, H - ppi_);
   hOffset_ = static_cast<int>(hPlace * hRange_ + 0.5);
-  vOffset_ = static_cast<int>(vPlace * vRange_ + 0.5);
+  vOffset_ = std::clamp(static_cast<int>((shownPage + (zoomIndex_ == 1 ? 0 : inPage)) * cellH_ + 0.5), 0, vRange_);
   for (auto [bar, range, offset, page] : {std::tuple{&hBar_, hRange_, hOffset_, V}, std::tuple{&vBar_, vRange_, vOffset_, H}}) {
     if (!bar->GetSafeHwnd()) continue;
     SCROLLINFO info{};

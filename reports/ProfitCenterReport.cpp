@@ -160,6 +160,13 @@ int BuildProfitCenterReport(RptContext* c) {
       FormatErrorText(error, ERR_WRITE, "Profit Center report");
   }
   int progress = 0;
+  // Room for n lines; a page end that failed has shown its message (a
+  // blank error text) and the report stops.
+  auto room = [&](int n) {
+    if (NeedRptLines(c, n)) return true;
+    std::snprintf(error, sizeof error, " ");
+    return false;
+  };
   for (std::size_t i = 0; opened && !error[0] && i < centres.size(); ++i) {
     const std::string& name = centres[i];
     CAcctGroup group;
@@ -169,7 +176,7 @@ int BuildProfitCenterReport(RptContext* c) {
     }
     AcctNumberList accounts;
     group.CopyAccounts(&accounts);
-    NeedRptLines(c, 3);
+    if (!room(3)) break;
     CenterTable table;
     const CString sumError = SumCenterActivity(group, splits, table);
     if (!sumError.IsEmpty()) {
@@ -197,7 +204,7 @@ int BuildProfitCenterReport(RptContext* c) {
         if (shown) {
           char label[64];
           GetAcctLabel(static_cast<int>(a), label);
-          NeedRptLines(c, 2);
+          if (!room(2)) break;
           if (!WriteCenterLine(c, 2, passbookDetails, label, t, row + 1, 3, error, sizeof error)) break;
         }
         if (passbookDetails && shown) {
@@ -208,14 +215,13 @@ int BuildProfitCenterReport(RptContext* c) {
             CenterTable m;
             Zero(m);
             m[row][kPassbook] = row == kIncome ? income : other;
-            NeedRptLines(c, 1);
+            if (!room(1)) break;
             WriteCenterLine(c, 4, 0, MemberName(passbook).c_str(), m, row + 1, 2, error, sizeof error);
           }
           if (!error[0] && !splits.GetErrorText().IsEmpty())
             std::snprintf(error, sizeof error, "%s", static_cast<const char*>(splits.GetErrorText()));
         }
-        if (passbookDetails && !error[0]) {
-          NeedRptLines(c, 1);
+        if (passbookDetails && !error[0] && room(1)) {
           if (!WriteRptText(c, " ")) FormatErrorText(error, ERR_WRITE, "Profit Center report");
           needBlank = false;
         }
@@ -233,7 +239,7 @@ int BuildProfitCenterReport(RptContext* c) {
         m[kExpense][kPassbook] = other;
         CompleteCenterTotals(m);
         if (HasCenterActivity(RptOptionH & 4, m)) {
-          NeedRptLines(c, 1);
+          if (!room(1)) break;
           WriteCenterLine(c, 2, 0, MemberName(passbook).c_str(), m, 3, 2, error, sizeof error);
         }
       }
@@ -243,13 +249,14 @@ int BuildProfitCenterReport(RptContext* c) {
     if (!error[0]) {
       if (RptOptionG) {
         if (i + 1 < centres.size()) {
-          if (!EndRptPage(c, 0) || !WriteRptBlock(c, RPT_BLOCK_HEADERS))
+          if (!EndRptPage(c, 0))
+            std::snprintf(error, sizeof error, " ");  // shown by the page end
+          else if (!WriteRptBlock(c, RPT_BLOCK_HEADERS))
             FormatErrorText(error, ERR_WRITE, "Profit Center report");
         } else {
           needBlank = true;
         }
-      } else if (details) {
-        NeedRptLines(c, 1);
+      } else if (details && room(1)) {
         if (!WriteRptText(c, " ")) FormatErrorText(error, ERR_WRITE, "Profit Center report");
         needBlank = false;
       }
@@ -258,13 +265,14 @@ int BuildProfitCenterReport(RptContext* c) {
   }
   if (opened && !error[0] && centres.size() > 1) {
     // Room for the blank line and the totals together.
-    NeedRptLines(c, needBlank ? 3 : 2);
-    if (needBlank) WriteRptBlankLines(c, 1);
-    CompleteCenterTotals(grand);
-    WriteCenterLine(c, 0, details, "Totals:", grand, 3, 3, error, sizeof error);
+    if (room(needBlank ? 3 : 2)) {
+      if (needBlank) WriteRptBlankLines(c, 1);
+      CompleteCenterTotals(grand);
+      WriteCenterLine(c, 0, details, "Totals:", grand, 3, 3, error, sizeof error);
+    }
   }
   if (opened) CloseRpt(c);
-  if (error[0]) DispMessage(error, MSG_FATAL);
+  if (error[0] && std::strcmp(error, " ") != 0) DispMessage(error, MSG_FATAL);
   return opened && !error[0] ? 1 : 0;
 }
 

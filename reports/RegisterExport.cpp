@@ -264,8 +264,11 @@ int ExportRegister(const char* path, const std::vector<int>& accounts, char orde
             row.cleared = t.cleared ? "X" : " ";
             row.split = multi ? "" : (line.split != 0 ? "X" : " ");
             row.remarks = Cut(line.remarks, 47);
-            row.supportId = std::to_string(number);
-            row.supportName = name;
+            // The other side of the posting, as the primary line names its
+            // support account: money came from (or went to) the
+            // transaction's own account.
+            row.supportId = std::to_string(t.account);
+            row.supportName = AccountName(t.account);
             SetReserveFields(line, row);
             if (!writer.Write(number, name, row, line.amount, line.factor, true)) break;
           }

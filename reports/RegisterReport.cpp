@@ -26,6 +26,8 @@ namespace {
 // The reader's limits: fields of up to 47 characters in lines of up to 511.
 constexpr std::size_t kFieldWidth = 47;
 constexpr std::size_t kLineWidth = 511;
+// The error text of a failure its own function has shown already.
+const char* const kShown = " ";
 
 enum Field { kAcctId, kName, kNum, kDate, kDescription, kWithdrawal, kDeposit, kBalance, kCleared, kSplit,
              kRemarks, kSupptId, kSupptName, kResId };
@@ -111,7 +113,10 @@ int PrintRegisterExport(RptContext* c, const char* path, int lineCount, std::str
       SetRptColumnHeaders(c, {head.c_str(), " ", labelled.c_str(), rule});
       bool ok = true;
       if (!first && (RptOptionG || RptPageFull(c, 7))) {
-        ok = EndRptPage(c, 0) != 0;
+        if (!EndRptPage(c, 0)) {
+          error = kShown;
+          break;
+        }
       } else if (!first) {
         ok = WriteRptLines(c, {" ", " "}) != 0;
       }
@@ -126,13 +131,15 @@ int PrintRegisterExport(RptContext* c, const char* path, int lineCount, std::str
                   f[kNum].c_str(), f[kDate].c_str(), f[kDescription].c_str(), f[kWithdrawal].c_str(),
                   f[kDeposit].c_str(), f[kCleared].c_str(), f[kSupptId].c_str(), f[kSplit].c_str(),
                   f[kBalance].c_str());
+    if (!NeedRptLines(c, twoLine ? 3 : 1)) {
+      error = kShown;
+      break;
+    }
     int ok;
     if (twoLine) {
       const std::string remarks = Formatted("{18} {24}%s {21} {3}%s ", f[kRemarks].c_str(), f[kResId].c_str());
-      NeedRptLines(c, 3);
       ok = WriteRptLines(c, {posting.c_str(), remarks.c_str(), " "});
     } else {
-      NeedRptLines(c, 1);
       ok = WriteRptText(c, posting.c_str());
     }
     if (!ok) error = ErrorText(ERR_WRITE, "primary transaction");
@@ -169,7 +176,7 @@ int BuildAccountRegisterReport(RptContext* c) {
   }
   CloseRpt(c);
   std::remove(path.c_str());
-  if (!error.empty()) DispMessage(error.c_str(), MSG_FATAL);
+  if (!error.empty() && error != kShown) DispMessage(error.c_str(), MSG_FATAL);
   return opened && error.empty() ? 1 : 0;
 }
 

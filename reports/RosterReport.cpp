@@ -111,6 +111,19 @@ void Fail(char* error, ErrorTextIndex index, const char* item) {
   if (!error[0]) FormatErrorText(error, 320, index, item);
 }
 
+// Room for n lines, or the page ended; a failure has shown its message: the
+// error becomes the blank text of a shown failure and the report stops.
+bool Room(RptContext* c, int n, char* error) {
+  if (NeedRptLines(c, n)) return true;
+  std::snprintf(error, 2, " ");
+  return false;
+}
+bool Ended(RptContext* c, char* error) {
+  if (EndRptPage(c, 0)) return true;
+  std::snprintf(error, 2, " ");
+  return false;
+}
+
 }  // namespace
 
 int BuildRosterReport(RptContext* c) {
@@ -149,13 +162,13 @@ int BuildRosterReport(RptContext* c) {
       SetRptColumnHeaders(c, {adultHeaders.c_str()});
       // With a page per group the adults' group change below starts their page.
       if (!(RptOptionG && grouped && scouts))
-        ok = RptPageFull(c, 7) ? NeedRptLines(c, 7) != 0 : WriteRptBlock(c, RPT_BLOCK_HEADERS) != 0;
+        ok = RptPageFull(c, 7) ? Room(c, 7, error) : WriteRptBlock(c, RPT_BLOCK_HEADERS) != 0;
     }
     if (ok && grouped) {
       const std::string name = SubunitGroupName(m.subunit);
       if (!haveGroup || CompareNoCase(name.c_str(), group.c_str()) != 0) {
         if (RptOptionG && haveGroup)
-          ok = EndRptPage(c, 0) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS);
+          ok = Ended(c, error) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS);
         haveGroup = true;
         group = name;
         if (ok && k.type == 0) ok = WriteSubunitHeader(c, group.c_str(), 3) != 0;
@@ -163,12 +176,12 @@ int BuildRosterReport(RptContext* c) {
     }
     const std::vector<std::string> block = RosterBlock(m, k.type == 1, extended, grouped);
     // Room for the whole block, so that it never runs into the footer.
-    if (ok) NeedRptLines(c, static_cast<int>(block.size()));
+    if (ok) ok = Room(c, static_cast<int>(block.size()), error);
     if (!ok || !WriteBlock(c, block)) Fail(error, ERR_WRITE, "R8 details");
   }
   CloseRpt(c);
   if (error[0]) {
-    DispMessage(error, MSG_FATAL);
+    if (std::strcmp(error, " ") != 0) DispMessage(error, MSG_FATAL);
     return 0;
   }
   return 1;
@@ -226,11 +239,11 @@ int BuildPassbookBalancesReport(RptContext* c) {
     long long sums[3] = {0, 0, 0}, group[3] = {0, 0, 0};
     bool ok;
     if (!RptOptionG)
-      ok = RptPageFull(c, 4) ? NeedRptLines(c, 4) != 0 : WriteRptBlock(c, RPT_BLOCK_HEADERS) != 0;
+      ok = RptPageFull(c, 4) ? Room(c, 4, error) : WriteRptBlock(c, RPT_BLOCK_HEADERS) != 0;
     else if (typesDone == 0)
       ok = WriteRptBlock(c, RPT_BLOCK_HEADERS) != 0;
     else
-      ok = EndRptPage(c, 0) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS);
+      ok = Ended(c, error) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS);
     ++typesDone;
     if (!ok) {
       Fail(error, ERR_WRITE, "R10 summary");
@@ -261,7 +274,7 @@ int BuildPassbookBalancesReport(RptContext* c) {
           if (type == 0 && haveGroup) ok = WriteSubunitTotals(c, 27, 1, 9, group, reserves ? 3 : 2, totalsFormat);
           group[0] = group[1] = group[2] = 0;
           if (ok && RptOptionG && haveGroup && type != 2)
-            ok = EndRptPage(c, 0) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS);
+            ok = Ended(c, error) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS);
           if (ok && type == 0) ok = WriteSubunitHeader(c, name.c_str(), 3) != 0;
           haveGroup = true;
           current = name;
@@ -271,7 +284,7 @@ int BuildPassbookBalancesReport(RptContext* c) {
           }
         }
       }
-      NeedRptLines(c, 3);
+      if (!Room(c, 3, error)) break;
       for (long long* s : {group, sums, unit}) {
         s[0] += opening;
         s[1] += ending;
@@ -304,7 +317,8 @@ int BuildPassbookBalancesReport(RptContext* c) {
       std::snprintf(error, sizeof error, " ");
       break;
     }
-    if (NeedRptLines(c, 3)) {
+    if (!Room(c, 3, error)) break;
+    {
       std::string f[5];
       fields(sums[0], sums[1], sums[2], f);
       const std::string label = F("{27r}%5s Totals:", MemberTypeWord(type));
@@ -313,7 +327,7 @@ int BuildPassbookBalancesReport(RptContext* c) {
       if (!WriteRptLines(c, {ruleLine.c_str(), line.c_str(), " "})) Fail(error, ERR_WRITE, "R10 member total");
     }
   }
-  if (!error[0] && types > 1 && NeedRptLines(c, 2)) {
+  if (!error[0] && types > 1 && Room(c, 2, error)) {
     std::string f[5];
     fields(unit[0], unit[1], unit[2], f);
     const std::string line =

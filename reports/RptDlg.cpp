@@ -36,6 +36,13 @@ CString CRptDlg::Text(int id) const {
 void CRptDlg::Warn(const char* text) { DispMessage(text, MSG_WARNING); }
 
 bool CRptDlg::ReadDatePair(CDate8& from, CDate8& to, CString& first, CString& second) {
+  // Dates the report does not use (both fields greyed) are not checked:
+  // the user could not mend them.
+  if (!IsEnabled(from.GetDlgCtrlID()) && !IsEnabled(to.GetDlgCtrlID())) {
+    from.SaveValue(first);
+    to.SaveValue(second);
+    return true;
+  }
   from.SaveValue(first);
   if (!from.Validate("First Date")) return false;
   to.SaveValue(second);
@@ -156,6 +163,9 @@ void CRptMonthDlg::NormaliseMonth() {
 }
 
 int CRptMonthDlg::ValidateMonth() {
+  // Enter confirms without the field losing the focus: the typed month is
+  // put in its usual form here as leaving the field does.
+  NormaliseMonth();
   char text[16];
   std::snprintf(text, sizeof text, "%s", static_cast<const char*>(Text(IDC_RPT_MONTH)));
   char message[300] = "";

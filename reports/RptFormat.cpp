@@ -53,7 +53,9 @@ void FormatRptPercent(long long part, long long whole, int width, char* out, std
   // 64-bit: parts above $214,748.36 overflow a 32-bit product.
   const long long p = part * 100 / whole;
   std::string text;
-  if (!FitsDigits(p, n)) {
+  // The field's extra place takes the sign: a negative needs its digits
+  // to fit as a positive does.
+  if (!FitsDigits(p < 0 ? -p : p, n)) {
     text.assign(n + 1, '_');
   } else {
     char field[48];

@@ -26,6 +26,15 @@ double ReadDecimal(const std::string& s, std::size_t& at) {
   return std::atof(s.substr(start, at - start).c_str());
 }
 
+// A position of the absolute-position code, which may lie left of or above
+// the text area (a margin wider than the distance from the paper's edge).
+double ReadSignedDecimal(const std::string& s, std::size_t& at) {
+  const bool negative = at < s.size() && s[at] == '-';
+  if (negative) ++at;
+  const double value = ReadDecimal(s, at);
+  return negative ? -value : value;
+}
+
 }  // namespace
 
 RptParser::RptParser(const RptContext* context, int originX, int originY, int scale)
@@ -102,11 +111,11 @@ int RptParser::Next(RptSegment* out) {
           break;
         case '+':
           absolute = true;
-          ax = ReadDecimal(s, cursor_);
+          ax = ReadSignedDecimal(s, cursor_);
           while (cursor_ < s.size() && s[cursor_] != ',' && s[cursor_] != '}') ++cursor_;
           if (cursor_ < s.size() && s[cursor_] == ',') {
             ++cursor_;
-            ay = ReadDecimal(s, cursor_);
+            ay = ReadSignedDecimal(s, cursor_);
           }
           while (cursor_ < s.size() && s[cursor_] != '}') ++cursor_;
           break;
@@ -162,7 +171,8 @@ int RptParser::Next(RptSegment* out) {
     out->columnStart = columnCount_;
     columnCount_ += width;
     if (absolute) {
-      const int skipped = static_cast<int>(ax * scale_ * lineWidth / usable);
+      // Plain text has no columns left of the text area.
+      const int skipped = std::max(static_cast<int>(ax * scale_ * lineWidth / usable), -out->columnStart);
       out->columnStart += skipped;
       columnCount_ += skipped;
     }

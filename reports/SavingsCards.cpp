@@ -77,7 +77,7 @@ void BuildClassicCard(const Card& card, const Schedule& s, const std::vector<std
   const char* word = MemberTypeWord(card.type);
   const bool subunit = card.type == 2;
   const std::string name = subunit ? std::string() : RptEscape(F("%s %s", m.firstName, m.lastName));
-  const std::string patrol = m.subunit[0] && !subunit ? "\"" + RptEscape(m.subunit) + "\"" : std::string(" ");
+  const std::string patrol = m.subunit[0] ? "\"" + RptEscape(m.subunit) + "\"" : std::string(" ");
   std::vector<std::string> text = {
       " ",
       F("{F%d}{30c}%s{F%d}", 1, CardTitle(card).c_str(), 4),
@@ -172,7 +172,10 @@ int BuildSavingsCards(RptContext* c) {
   CardBuffer buffer;
   auto writeOut = [&] {
     const int n = static_cast<int>(buffer.lines.size());
-    if (n > 0 && NeedRptLines(c, n)) {
+    // The card lines come with a blank line above and below them.
+    if (n > 0 && !NeedRptLines(c, n + 2)) {
+      failure.Stop();  // the page end showed its own message
+    } else if (n > 0) {
       bool ok = WriteRptLines(c, {" ", buffer.lines[0].c_str()}) != 0;
       for (int i = 1; i < n && ok; ++i) ok = WriteRptText(c, buffer.lines[static_cast<std::size_t>(i)].c_str()) != 0;
       if (!ok) {

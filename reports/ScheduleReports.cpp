@@ -67,6 +67,21 @@ std::vector<std::pair<int, ParticipantRecord>> Participants(bool* failed) {
   return list;
 }
 
+// Room for n lines; a page end that failed has shown its message: the
+// error becomes the blank text of a shown failure and the report stops.
+bool Room(RptContext* c, int n, char* error) {
+  if (NeedRptLines(c, n)) return true;
+  std::snprintf(error, 2, " ");
+  return false;
+}
+
+// Ends the page; a failure has shown its message, as with Room.
+bool Ended(RptContext* c, char* error) {
+  if (EndRptPage(c, 0)) return true;
+  std::snprintf(error, 2, " ");
+  return false;
+}
+
 bool TypeChosen(int type) { return type >= 0 && type <= 2 && (RptOptionD & (1 << type)) != 0; }
 
 const MemberKey* KeyOfRow(int row) {
@@ -143,11 +158,11 @@ int BuildPaymentStatusReport(RptContext* c) {
     long long typeTotals[2] = {0, 0};
     bool ok;
     if (!RptOptionG)
-      ok = RptPageFull(c, 4) ? NeedRptLines(c, 4) != 0 : WriteRptBlock(c, RPT_BLOCK_HEADERS) != 0;
+      ok = RptPageFull(c, 4) ? Room(c, 4, error) : WriteRptBlock(c, RPT_BLOCK_HEADERS) != 0;
     else if (types == 0)
       ok = WriteRptBlock(c, RPT_BLOCK_HEADERS) != 0;
     else
-      ok = EndRptPage(c, 0) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS);
+      ok = Ended(c, error) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS);
     ++types;
     if (!ok) {
       SetError(error, sizeof error, ERR_WRITE, "R21 summary");
@@ -206,7 +221,7 @@ int BuildPaymentStatusReport(RptContext* c) {
       if (headingDue) {
         headingDue = false;
         if (RptOptionG && groups > 0 &&
-            !(EndRptPage(c, 0) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS))) {
+            !(Ended(c, error) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS))) {
           SetError(error, sizeof error, ERR_WRITE, "R21 summary");
           break;
         }
@@ -219,7 +234,7 @@ int BuildPaymentStatusReport(RptContext* c) {
           groupShown = true;
         }
       }
-      NeedRptLines(c, 3);
+      if (!Room(c, 3, error)) break;
       const std::string line = F("{31}%s{2} {14}%s {2} {8r}%s{2} {8r}%s{2} {8r}%s",
                                  RptEscape(MemberDisplayName(*k, false)).c_str(), RptEscape(m.homePhone).c_str(),
                                  Amount(owedSum).c_str(), Amount(paidSum).c_str(), Amount(owedSum - paidSum).c_str());
@@ -230,7 +245,8 @@ int BuildPaymentStatusReport(RptContext* c) {
       std::snprintf(error, sizeof error, " ");
       break;
     }
-    if (NeedRptLines(c, 3)) {
+    if (!Room(c, 3, error)) break;
+    {
       const std::string totals =
           F("{31} {2} {14r}%ss' Totals:{2} {8r}%s{2} {8r}%s{2} {8r}%s", word, Amount(typeTotals[0]).c_str(),
             Amount(typeTotals[1]).c_str(), Amount(typeTotals[0] - typeTotals[1]).c_str());
@@ -238,7 +254,7 @@ int BuildPaymentStatusReport(RptContext* c) {
         SetError(error, sizeof error, ERR_WRITE, "R21 member total");
     }
   }
-  if (!error[0] && types > 1 && NeedRptLines(c, 2)) {
+  if (!error[0] && types > 1 && Room(c, 2, error)) {
     const std::string totals = F("{31} {2} {14r}Participant Totals:{2} {8r}%s{2} {8r}%s{2} {8r}%s",
                                  Amount(grand[0]).c_str(), Amount(grand[1]).c_str(), Amount(grand[0] - grand[1]).c_str());
     if (!WriteRptLines(c, {rule.c_str(), totals.c_str()})) SetError(error, sizeof error, ERR_WRITE, "R21 unit total");
@@ -317,9 +333,9 @@ int BuildScheduleTrackerReport(RptContext* c) {
     if (firstPrinted)
       ok = WriteRptBlock(c, RPT_BLOCK_HEADERS) != 0;
     else if (RptOptionG)
-      ok = EndRptPage(c, 0) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS);
+      ok = Ended(c, error) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS);
     else
-      ok = RptPageFull(c, 7) ? NeedRptLines(c, 7) != 0 : WriteRptBlock(c, RPT_BLOCK_HEADERS) != 0;
+      ok = RptPageFull(c, 7) ? Room(c, 7, error) : WriteRptBlock(c, RPT_BLOCK_HEADERS) != 0;
     firstPrinted = false;
     if (!ok) {
       SetError(error, sizeof error, ERR_WRITE, "schedule");
@@ -345,9 +361,12 @@ int BuildScheduleTrackerReport(RptContext* c) {
           const std::string name = type == 2 ? std::string("<subunits>") : SubunitGroupName(m.subunit);
           if (!haveGroup || name != group) {
             if (haveGroup) {
-              const bool broke = RptOptionG ? EndRptPage(c, 0) && WriteRptBlock(c, RPT_BLOCK_TITLE) &&
-                                                  WriteRptBlock(c, RPT_BLOCK_HEADERS)
-                                            : NeedRptLines(c, 2) && WriteRptBlankLines(c, 2);
+              if (!(RptOptionG ? EndRptPage(c, 0) : Room(c, 2, error))) {
+                std::snprintf(error, sizeof error, " ");  // shown by the page end
+                break;
+              }
+              const bool broke = RptOptionG ? WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS)
+                                            : WriteRptBlankLines(c, 2);
               if (!broke) {
                 SetError(error, sizeof error, ERR_WRITE, "participant");
                 break;
@@ -381,7 +400,7 @@ int BuildScheduleTrackerReport(RptContext* c) {
               counts ? sched.amounts[i] + (i > 0 ? cumulative[static_cast<std::size_t>(i - 1)] : 0) : 0;
         }
         // The rows and the blank line after several rows stay together.
-        NeedRptLines(c, rows > 1 ? rows + 1 : rows);
+        if (!Room(c, rows > 1 ? rows + 1 : rows, error)) break;
         const char mark = MemberTypeMark(k->type);
         for (int r = 0; r < rows && !error[0]; ++r) {
           std::string line;
@@ -440,7 +459,7 @@ int WriteScheduleParticipants(RptContext* c, char (*headers)[256], int scheduleR
   for (const auto& [record, p] : Participants(&failed)) {
     (void)record;
     if (p.scheduleRow != scheduleRow) continue;
-    NeedRptLines(c, 1);
+    if (!Room(c, 1, error)) return 0;
     MemberRow m;
     if (!ReadReportMember(p.memberRow, &m)) {
       SetError(error, errorSize, ERR_READ, "member");
@@ -461,7 +480,7 @@ int WriteScheduleParticipants(RptContext* c, char (*headers)[256], int scheduleR
     SetError(error, errorSize, ERR_READ, "participant");
     return 0;
   }
-  NeedRptLines(c, listed == 0 ? 2 : 1);
+  if (!Room(c, listed == 0 ? 2 : 1, error)) return 0;
   if (listed == 0 && !WriteRptText(c, "{34}*** No participants identified ***")) {
     SetError(error, errorSize, ERR_WRITE, "warning");
     return 0;
@@ -494,7 +513,7 @@ int BuildScheduleListReport(RptContext* c) {
       SetError(error, sizeof error, ERR_READ, "schedule");
       break;
     }
-    if (RptOptionG && !first && !(EndRptPage(c, 0) && WriteRptBlock(c, RPT_BLOCK_TITLE))) {
+    if (RptOptionG && !first && !(Ended(c, error) && WriteRptBlock(c, RPT_BLOCK_TITLE))) {
       SetError(error, sizeof error, ERR_WRITE, "schedule");
       break;
     }
@@ -516,7 +535,7 @@ int BuildScheduleListReport(RptContext* c) {
     std::snprintf(headers[3], 256, " ");
     std::snprintf(headers[4], 256, "{51-}Scheduled Payments");
     SetRptColumnHeaders(c, headers, 5);
-    if (!(RptPageFull(c, 9) ? NeedRptLines(c, 9) : WriteRptBlock(c, RPT_BLOCK_HEADERS))) {
+    if (!(RptPageFull(c, 9) ? Room(c, 9, error) : WriteRptBlock(c, RPT_BLOCK_HEADERS))) {
       SetError(error, sizeof error, ERR_WRITE, "schedule");
       break;
     }
@@ -534,14 +553,13 @@ int BuildScheduleListReport(RptContext* c) {
         if (col > 0) line += "   ";
         line += cell;
       }
-      NeedRptLines(c, 1);
-      if (!WriteRptText(c, line.c_str())) SetError(error, sizeof error, ERR_WRITE, "schedule");
+      if (Room(c, 1, error) && !WriteRptText(c, line.c_str())) SetError(error, sizeof error, ERR_WRITE, "schedule");
     }
-    if (!error[0] && !(NeedRptLines(c, 1) && WriteRptText(c, " "))) SetError(error, sizeof error, ERR_WRITE, "schedule");
+    if (!error[0] && Room(c, 1, error) && !WriteRptText(c, " ")) SetError(error, sizeof error, ERR_WRITE, "schedule");
     if (!error[0] && RptOptionE == 'Y') WriteScheduleParticipants(c, headers, s, error, sizeof error);
   }
   CloseRpt(c);
-  if (error[0]) DispMessage(error, MSG_FATAL);
+  if (error[0] && std::strcmp(error, " ") != 0) DispMessage(error, MSG_FATAL);
   CloseScheduleFiles();
   return error[0] ? 0 : 1;
 }

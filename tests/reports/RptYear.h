@@ -69,6 +69,35 @@ class RptYearTest : public RptTest {
     dc.DeleteDC();
     return PdfPageTexts(pdf);
   }
+  // The built report printed to a PDF file: every page's words with their
+  // places; empty when the PDF tools are missing.
+  std::vector<PdfPage> PrintedWords() {
+    if (!HavePdfTools()) return {};
+    PrintedPages();
+    return PdfPageWords(home_ + "/report.pdf");
+  }
+  // Every printed page keeps its body above the footer's rule (a line and
+  // a half of the footer font above the bottom margin) and prints nothing
+  // below the bottom margin. A point of slack covers the font's rounding.
+  void ExpectInsidePages(const std::vector<PdfPage>& pages) const {
+    const double footerLine = ctx_->fontHeight[RPT_FONT_FOOTER] / 100.0;
+    const double bottom = (ctx_->paperHeight - ctx_->bottomMargin) * 72;
+    const double rule = bottom - 1.5 * footerLine * 72;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      double footerTop = bottom;
+      for (const PdfWord& w : pages[p].words)
+        if (w.text == "Page") footerTop = std::min(footerTop, w.yMin);
+      for (const PdfWord& w : pages[p].words) {
+        EXPECT_LE(w.yMax, bottom + 1) << "page " << p + 1 << ": \"" << w.text << "\" below the bottom margin";
+        const bool footerWord = w.yMin >= footerTop - 1 &&
+                                (w.text == "Page" || w.text.find_first_not_of("0123456789") == std::string::npos ||
+                                 std::string(ctx_->dateText).find(w.text) != std::string::npos);
+        if (!footerWord) {
+          EXPECT_LE(w.yMax, rule + 1) << "page " << p + 1 << ": \"" << w.text << "\" over the footer";
+        }
+      }
+    }
+  }
   // Body records that hold `text`.
   std::vector<std::string> RecordsWith(const std::string& text) const {
     std::vector<std::string> found;

@@ -1,8 +1,11 @@
 // Report 4 on the fixture year.
 #include <algorithm>
+#include <cctype>
 #include <memory>
+#include <set>
 
 #include "FinReportTestSupport.h"
+#include "reports/RptFonts.h"
 #include "store/RecIO.h"
 #include "store/TransStore.h"
 
@@ -164,6 +167,32 @@ TEST_F(AccountDetailTest, EachAccountOnANewPage) {
     if (lines[i] == "{ff}") {
       EXPECT_EQ(lines[i + 1].rfind("{F1}{130=}", 0), 0u);
     }
+  }
+}
+
+// With a page per account, whatever room an account leaves at the foot of
+// its page, no printed page holds only the column headers.
+TEST_F(AccountDetailTest, ANewPagePerAccountNeverPrintsOnlyTheColumnHeaders) {
+  if (!HavePdfTools()) GTEST_SKIP() << "no PDF tools";
+  PostFairDeposit();
+  Choose({101, 520, 620});
+  RptOptionG = 1;
+  const std::set<std::string> headers = {"Date", "Account", "Trans", "Description", "Amount", "Clr", "Remarks"};
+  // Pages of one to three lines more than checking's section takes.
+  for (float margin = 6.0f; margin < 6.65f; margin += 0.1f) {
+    RptContext* c = Prepare(4, kRptLandscapeWidth);
+    c->bottomMargin = margin;
+    ASSERT_TRUE(CreateRptFonts(c, 100));
+    ASSERT_EQ(BuildAccountDetailReport(c), 1);
+    const auto pages = PrintedWords();
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      bool more = false;
+      for (const PdfWord& w : pages[p].words)
+        more = more || (!headers.count(w.text) && w.text != "Page" && !std::isdigit(static_cast<unsigned char>(w.text[0])) &&
+                        std::string(c->dateText).find(w.text) == std::string::npos);
+      EXPECT_TRUE(more) << "margin " << margin << ": page " << p + 1 << " of " << pages.size();
+    }
+    ExpectInsidePages(pages);
   }
 }
 

@@ -112,4 +112,29 @@ TEST_F(EquipmentReportsTest, TheFormFillsOnePage) {
   }
 }
 
+// Items with remarks of several lines fill pages: on the printed pages every
+// item's lines stay above the footer and the bottom margin, grouped or not.
+TEST_F(EquipmentReportsTest, ExtendedInformationStaysAboveTheFooter) {
+  for (int i = 0; i < 30; ++i) {
+    EquipmentRecord e;
+    SetText(e.inventoryId, std::to_string(100 + i).c_str());
+    SetText(e.description, "Patrol box");
+    SetText(e.purchaseDate, "20050301");
+    e.quantity = 1;
+    e.condition = 'G';
+    SetText(e.category1, "Camping");
+    SetText(e.remarks, "Plywood box with hinged lid, two burners, lantern hooks, the first aid kit and a dishwashing set");
+    ASSERT_EQ(AddEquipItem(&e, 1, nullptr), 1);
+  }
+  for (char grouping : {'0', '1'}) {
+    RptContext* c = Inventory('N', grouping, 'N', 'Y');
+    ASSERT_EQ(BuildEquipmentInventoryReport(c), 1);
+    ASSERT_GT(c->pageCount, 2);
+    const auto pages = PrintedWords();
+    if (pages.empty()) return;
+    SCOPED_TRACE(grouping);
+    ExpectInsidePages(pages);
+  }
+}
+
 }  // namespace

@@ -98,6 +98,22 @@ TEST_F(FinancialParamsTest, MonthFieldNumbersCaseAndSpinner) {
   }, GetRpt1Params);
 }
 
+// Enter confirms with the focus still in the month field: a month typed in
+// lower case is taken there as the mouse's OK takes it.
+TEST_F(FinancialParamsTest, ALowerCaseMonthIsTakenWithEnter) {
+  for (const char* typed : {"mar", "MAR", "3"}) {
+    RptMonth = -1;
+    EXPECT_EQ(Run(1, "Monthly Income/Expense Report", [&](HWND h) {
+      SetField(h, IDC_RPT_MONTH, typed);
+      SetFocus(GetDlgItem(h, IDC_RPT_MONTH));
+      automation::PumpUntilIdle();
+      automation::PressKey(VK_RETURN);
+      automation::PumpUntilIdle();
+    }, GetRpt1Params), 1) << typed;
+    EXPECT_EQ(RptMonth, 2) << typed;
+  }
+}
+
 TEST_F(FinancialParamsTest, StatementAndSummaryDateChecks) {
   // An "As of" date outside the year is refused; inside it is the slot.
   EXPECT_EQ(Run(2, "Financial Statement", [&](HWND h) {

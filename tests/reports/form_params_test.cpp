@@ -243,6 +243,33 @@ TEST_F(FormParamsTest, WorksheetDialogSavesLoadsAndDeletes) {
   EXPECT_EQ(Key("RPT13", 'A'), "Swim Test");
 }
 
+// The file keeps titles that differ only in case apart, and so does the
+// title list: deleting one leaves the other listed, whichever goes.
+TEST_F(FormParamsTest, DeletingOneOfTwoTitlesDifferingInCaseKeepsTheOther) {
+  for (const char* deleted : {"camp", "Camp"}) {
+    SCOPED_TRACE(deleted);
+    WriteFile({Sheet("Camp", "Paid"), Sheet("camp", "Owed")});
+    const std::string kept = std::string(deleted) == "camp" ? "Camp" : "camp";
+    std::vector<std::string> listed;
+    Run(13, "General Purpose Worksheet", [&](HWND h) {
+      SetField(h, IDC_WKS_TITLE, deleted);
+      SendMessage(h, WM_COMMAND, MAKEWPARAM(IDC_WKS_TITLE, CBN_EDITCHANGE), 0);
+      automation::ExpectMessageBox("Question", std::string("\"") + deleted + "\"", ANSWER_YES);
+      Press(h, IDC_WKS_DELETE);
+      HWND combo = GetDlgItem(h, IDC_WKS_TITLE);
+      const int n = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0));
+      for (int i = 0; i < n; ++i) {
+        char text[64] = "";
+        SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        listed.emplace_back(text);
+      }
+      Press(h, IDCANCEL);
+    }, GetRpt13Params);
+    EXPECT_EQ(listed, std::vector<std::string>{kept});
+    EXPECT_EQ(FileTitles(), (std::vector<std::string>{kept == "Camp" ? "Camp" : "", kept == "camp" ? "camp" : ""}));
+  }
+}
+
 TEST_F(FormParamsTest, WorksheetGroupsAndAnEmptyTitle) {
   EXPECT_EQ(Run(13, "General Purpose Worksheet", [&](HWND h) {
     EXPECT_FALSE(Enabled(h, IDC_WKS_SAVE));

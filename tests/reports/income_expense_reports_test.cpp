@@ -103,6 +103,35 @@ TEST_F(IncomeExpenseTest, MonthlyReportPeriodsAndInclusionOptions) {
   }
 }
 
+// The budgets of accounts the filters leave out still count: the section
+// and net totals are the same whichever accounts print.
+TEST_F(IncomeExpenseTest, MonthlyTotalsDoNotChangeWithTheFilters) {
+  std::vector<std::string> all;
+  for (int unused : {1, 0})
+    for (int zero : {1, 0}) {
+      SCOPED_TRACE(std::to_string(unused) + std::to_string(zero));
+      SelectByClass(1);
+      ClearRptActivity();
+      RptFirstMonth = 0;
+      RptMonth = 1;  // February: Camping has its budget and no activity
+      RptOptionC = 1;
+      RptOptionA = unused;
+      RptOptionB = zero;
+      const auto body = Build(1, BuildMonthlyIncExpReport);
+      std::vector<std::string> totals;
+      std::copy_if(body.begin(), body.end(), std::back_inserter(totals),
+                   [](const std::string& l) { return l.rfind("{25.}", 0) == 0; });
+      if (all.empty()) {
+        all = totals;
+        ASSERT_EQ(all.size(), 3u);
+        EXPECT_EQ(all[1].rfind("{25.}Total{1} {8r}    10.00 {1} {8r}     0.00 {1} {5r}   0%{2} {8r}    20.00 ", 0), 0u)
+            << all[1];
+      } else {
+        EXPECT_EQ(totals, all);
+      }
+    }
+}
+
 TEST_F(IncomeExpenseTest, MonthlyReportCutsLongNamesInTheBudgetLayout) {
   SelectByClass(1);
   RptMonth = 1;

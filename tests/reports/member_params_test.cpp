@@ -100,6 +100,22 @@ TEST_F(MemberParamsTest, RosterAndPassbookBalances) {
   }
 }
 
+// Reversed dates remembered from other reports never stop the roster, which
+// uses no dates; the passbook balances, which use them, still refuse them.
+TEST_F(MemberParamsTest, DatesTheDialogDoesNotUseAreNotChecked) {
+  RptDates.SetDates("20080331", "20080101", DF_YYYYMMDD);
+  EXPECT_EQ(Run(8, "Roster", [&](HWND h) {
+    const std::size_t shown = automation::ModalLog().size();
+    Press(h, IDOK);
+    EXPECT_EQ(automation::ModalLog().size(), shown);  // no message
+  }, GetRpt8Params), 1);
+  EXPECT_EQ(Run(10, "Passbook Balances Report", [&](HWND h) {
+    automation::ExpectMessageBox("Warning", "Second Date", IDOK);
+    Press(h, IDOK);
+    Press(h, IDCANCEL);
+  }, GetRpt8Params), 0);
+}
+
 TEST_F(MemberParamsTest, StatementPickersChecksAndSlots) {
   MemberTable.keys[fixture::kBen].status = 1;  // Ben has left, passbook kept
   const std::vector<std::string> none;

@@ -5,6 +5,7 @@
 #include "reports/LabelNames.h"
 #include "reports/MemberHead.h"
 #include "reports/MemberStatements.h"
+#include "reports/RptFonts.h"
 #include "reports/RptPaging.h"
 
 namespace {
@@ -174,6 +175,52 @@ TEST_F(MemberStatementsTest, FiveMailingLinesUseTheSmallFontRaised) {
   const double L = c->leftMargin, T = c->topMargin;
   EXPECT_EQ(RecordsWith("{F0}" + At("{+%f,%f}", 1.025 - L, 2.15 - T + H(4)) + "Parents/Guardians of").size(), 1u);
   EXPECT_EQ(RecordsWith("{F0}" + At("{+%f,%f}", 1.025 - L, 2.15 - T + 5 * H(4)) + "Springfield, IL 62701").size(), 1u);
+}
+
+// The envelope's windows are at fixed places on the paper: whatever margins
+// the page setup allows, the printed return address, mailing address and
+// member information start there, one line below the other.
+TEST_F(MemberStatementsTest, TheWindowEnvelopeHeadPrintsAtTheWindowsForAnyMargins) {
+  if (!HavePdfTools()) GTEST_SKIP() << "no PDF tools";
+  for (float margin : {0.25f, 0.7f, 0.75f, 1.0f, 1.5f}) {
+    SCOPED_TRACE(margin);
+    RptContext* c = Statement(9, {fixture::kAnna}, {520, 710});
+    c->leftMargin = c->topMargin = c->rightMargin = margin;
+    ASSERT_TRUE(CreateRptFonts(c, 100));
+    ASSERT_EQ(BuildMemberStatements(c), 1);
+    const auto pages = PrintedWords();
+    ASSERT_FALSE(pages.empty());
+    // The leftmost printing of a word (the name shows in both frames).
+    auto word = [&](const char* text) {
+      PdfWord found;
+      found.xMin = 1e9;
+      for (const PdfWord& w : pages[0].words)
+        if (w.text == text && w.xMin < found.xMin) found = w;
+      EXPECT_LT(found.xMin, 1e9) << text << " not printed";
+      return found;
+    };
+    // The text of line n stands on n lines of its font below the frame's
+    // top; a point of slack covers the rounding to device units.
+    const double h0 = H(0) * 72, h4 = H(4) * 72;
+    struct Expected {
+      const char* text;
+      double x, bottom, line;
+    } expected[] = {
+        {"Troop", 0.825 * 72, 0.7 * 72 + 1 * h0, h0},
+        {"Oak", 0.825 * 72, 0.7 * 72 + 2 * h0, h0},
+        {"troop123@example.org", 0.825 * 72, 0.7 * 72 + 4 * h0, h0},
+        {"Smith,", 1.025 * 72, 2.25 * 72 + 1 * h4, h4},
+        {"Scout:", 4.625 * 72, 0.7 * 72 + 1 * h4, h4},
+    };
+    for (const Expected& e : expected) {
+      const PdfWord w = word(e.text);
+      if (std::string(e.text) != "Oak") {
+        EXPECT_NEAR(w.xMin, e.x, 1.5) << e.text;
+      }
+      EXPECT_LE(w.yMax, e.bottom + 0.5 * e.line) << e.text;
+      EXPECT_GE(w.yMax, e.bottom - 0.5 * e.line) << e.text;
+    }
+  }
 }
 
 TEST(LabelNamesTest, NameLinesByModeThenTheAddress) {

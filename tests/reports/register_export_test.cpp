@@ -85,16 +85,17 @@ TEST_F(RegisterExportTest, MultiLineTransactionUnderEveryAccountItPostsTo) {
   EXPECT_EQ(primary[11], "<s>");
   EXPECT_EQ(primary[12], "");
   EXPECT_EQ(primary[6], "   300.00 ");
-  // Support lines: "<sup>", the account as "%d", its own remarks and amount,
-  // and an empty Split on a multi-line transaction.
+  // Support lines: "<sup>", the other side of the posting (the transaction's
+  // own account) as "%d", its own remarks and amount, and an empty Split on
+  // a multi-line transaction.
   for (int i : {3, 5}) {
     const auto f = Fields(lines[static_cast<std::size_t>(i)]);
     EXPECT_EQ(f[2], "<sup>");
     EXPECT_EQ(f[3], "06/01/08");
     EXPECT_EQ(f[4], "Car wash");
     EXPECT_EQ(f[9], "");
-    EXPECT_EQ(f[11], f[0]);
-    EXPECT_EQ(f[12], f[1]);
+    EXPECT_EQ(f[11], "101");
+    EXPECT_EQ(f[12], "Checking");
   }
   EXPECT_EQ(Fields(lines[3])[10], "Wash {soap}");
   EXPECT_EQ(Fields(lines[3])[0], "520");
@@ -109,7 +110,7 @@ TEST_F(RegisterExportTest, SupportLineCarriesItsReserveAccount) {
   const auto f = Fields(lines[1]);
   EXPECT_EQ(f[2], "<sup>");
   EXPECT_EQ(f[9], " ");  // a single line without a passbook split
-  EXPECT_EQ(f[11], "620");
+  EXPECT_EQ(f[11], "101");  // paid from checking
   EXPECT_EQ(f[13], "710");
   EXPECT_EQ(f[14], "Camp Reserve");
 }

@@ -50,6 +50,20 @@ TEST_F(RegisterReportTest, OneLinePerPostingUnderTheAccountsHeader) {
   }
 }
 
+// Money paid from another account: the Sup column of the paying account's
+// line names the expense, and the expense account's line names the account
+// the money came from, as the transaction form shows it.
+TEST_F(RegisterReportTest, SupColumnNamesTheOtherSideOfEachPosting) {
+  RptContext* c = Register({101, 620});
+  ASSERT_EQ(BuildAccountRegisterReport(c), 1);
+  const auto lines = RecordsWith("Camp store");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("{8}1001{1} "), std::string::npos);
+  EXPECT_NE(lines[0].find("{3}620 {1}"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("{8}<sup>{1} "), std::string::npos);
+  EXPECT_NE(lines[1].find("{3}101 {1}"), std::string::npos) << lines[1];
+}
+
 TEST_F(RegisterReportTest, TwoLineDisplayAddsRemarksReserveAndBlankLine) {
   RptContext* c = Register({101}, 1);
   ASSERT_EQ(BuildAccountRegisterReport(c), 1);

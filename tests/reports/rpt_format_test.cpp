@@ -42,6 +42,10 @@ TEST(RptFormatTest, Percentages) {
       {50, 4, 2, "___%"},
       {1, 2, -2, " 50"},
       {-1, 4, 3, " -25%"},
+      // A negative wider than its field shows the overflow mark too.
+      {-999, 100, 3, "-999%"},
+      {-50, 1, 3, "____%"},
+      {-50, 1, -3, "____"},
       // Parts above $214,748.36 overflow a 32-bit product.
       {50000000, 100000000, 3, "  50%"},
   };

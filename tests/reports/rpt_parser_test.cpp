@@ -96,6 +96,14 @@ TEST_F(RptParserTest, FontsHeightsPositionsAndBreaks) {
   s = Parse(p, "{ff}");
   ASSERT_EQ(s.size(), 1u);
   EXPECT_EQ(s[0].pageBreak, 1);
+  // A position left of or above the text area (a margin wider than the
+  // item's distance from the paper's edge) stays there.
+  RptParser q(c_, 100, 100, 100);
+  s = Parse(q, "{F0}{+-0.175000,-0.250000}Return");
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].textX, 100 - 17);
+  EXPECT_FLOAT_EQ(q.y, 75);
+  EXPECT_EQ(s[0].columnStart, 0);  // plain text has no column left of the area
   // Characters that are no mark-up are consumed inside a group.
   s = Parse(p, "{10xyz}Text");
   ASSERT_EQ(s.size(), 1u);

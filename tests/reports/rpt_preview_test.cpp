@@ -119,6 +119,35 @@ TEST_F(RptPreviewTest, AtTheDocumentsEndTheLastPageIsTheOneShown) {
   });
 }
 
+// Changing the zoom keeps the page shown: "Whole Page" chosen on page 2
+// shows page 2 entire, and a larger zoom chosen there starts at its top.
+TEST_F(RptPreviewTest, ZoomKeepsThePageShown) {
+  Build(3);
+  struct Case {
+    int from, to;
+  } cases[] = {{0, 1}, {4, 1}, {1, 4}, {1, 0}};
+  for (const Case& k : cases) {
+    Run(nullptr, [&](CPrevDlg& dlg, HWND h) {
+      SCOPED_TRACE(std::to_string(k.from) + " to " + std::to_string(k.to));
+      dlg.SelectZoom(k.from);
+      Press(h, IDC_PRV_NEXT);
+      ASSERT_EQ(Text(h, IDC_PRV_PAGE), "Page 2 of 3");
+      dlg.SelectZoom(k.to);
+      automation::PumpUntilIdle();
+      EXPECT_EQ(Text(h, IDC_PRV_PAGE), "Page 2 of 3");
+      RECT frame;
+      ::GetClientRect(::GetDlgItem(h, IDC_PRV_FRAME), &frame);
+      const int viewH = frame.bottom - frame.top - 4, cell = dlg.PageCellHeight(), gap = cell / 90;
+      if (k.to == 1) {
+        EXPECT_LE(dlg.VerticalOffset(), cell + gap);             // page 2's top is in view
+        EXPECT_GE(dlg.VerticalOffset() + viewH, 2 * cell - gap);  // and so is its foot
+      } else {
+        EXPECT_NEAR(dlg.VerticalOffset(), cell, 1);
+      }
+    });
+  }
+}
+
 TEST_F(RptPreviewTest, TheOpeningSizeIsTheLeastAndTheLastSizeIsRemembered) {
   Build(1);
   const auto size = [](HWND h) {

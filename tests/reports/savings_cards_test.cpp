@@ -2,7 +2,11 @@
 // 5.00 on January 1, February 1 and March 1 (Anna, who paid 10.00, Ben,
 // Dana and Evan, who joined February 15) and the camp fee of 10.00 and
 // 25.00 (Anna and Carl) on 599.
+#include <algorithm>
+
 #include "RptYear.h"
+#include "common/UnitVocab.h"
+#include "reports/RptFonts.h"
 #include "reports/SavingsCards.h"
 
 namespace {
@@ -84,6 +88,53 @@ TEST_F(SavingsCardsTest, BoxesHoldLargeAmountsAndOneBoxPerRow) {
   ASSERT_EQ(BuildSavingsCards(c), 1);
   EXPECT_EQ(RecordsWith("{1} {17}03/01 $12345678.90__ {22} ").size(), 1u);
   EXPECT_EQ(RecordsWith("{1} {17}04/01 $1.00__ {22} ").size(), 1u);
+}
+
+TEST_F(SavingsCardsTest, ASubunitsClassicCardNamesTheSubunit) {
+  ASSERT_EQ(OpenScheduleFiles(), 1);
+  auto slots = std::make_unique<ParticipantRecord[]>(kMemberSlots);
+  ScheduleRecord flag;
+  flag.account = 599;
+  SetText(flag.name, "Flag");
+  flag.amounts[0] = 500;
+  SetText(flag.dueDates[0], "20080301");
+  slots[fixture::kEagles].scheduleRow = 3;
+  slots[fixture::kEagles].memberRow = fixture::kEagles;
+  ASSERT_EQ(AddSchedule(&flag, slots.get(), nullptr), 1);
+  CloseScheduleFiles();
+  RptContext* c = Cards(1, 1);
+  ASSERT_EQ(BuildSavingsCards(c), 1);
+  // Both the subunit's card and the unit's record card: the title, a blank
+  // name line, then the quoted subunit.
+  const auto r = Records();
+  const auto title = std::find_if(r.begin(), r.end(), [](const std::string& line) {
+    return line.find("{F1}{30c}" + std::string(SubunitNoun) + " Savings Card{F4} ") != std::string::npos;
+  });
+  ASSERT_LT(title + 4, r.end());
+  EXPECT_NE(title[3].find("{30c}{F1}{30c}{F4} {2}..{4} {1} {3}..{30c}{F1}{30c}{F4} "), std::string::npos) << title[3];
+  EXPECT_NE(title[4].find("{30c}\"Eagles\" {2}..{4} {1} {3}..{30c}\"Eagles\" "), std::string::npos) << title[4];
+}
+
+// Pages with room for a card with its blank lines above and below, and
+// for just its own lines again: on the printed pages every card stays above
+// the footer, in both styles.
+TEST_F(SavingsCardsTest, CardsStayAboveTheFooterOnEveryPage) {
+  if (!HavePdfTools()) GTEST_SKIP() << "no PDF tools";
+  for (int classic : {1, 0}) {
+    SCOPED_TRACE(classic ? "classic" : "dated");
+    RptContext* c = Cards(classic, 1);
+    ASSERT_EQ(BuildSavingsCards(c), 1);
+    const auto r = Records();
+    ASSERT_EQ(r.at(0), " ");
+    const auto lines = static_cast<float>(std::find(r.begin() + 1, r.end(), " ") - r.begin() - 1);
+    c = Cards(classic, 1);
+    const float page = (2 * lines + 2.1f) * c->fontHeight[RPT_FONT_BODY] + 2 * c->fontHeight[RPT_FONT_FOOTER];
+    c->bottomMargin = c->paperHeight - c->topMargin - page / 100;
+    ASSERT_TRUE(CreateRptFonts(c, 100));
+    ASSERT_EQ(BuildSavingsCards(c), 1);
+    ASSERT_GT(c->pageCount, 2);
+    ExpectInsidePages(PrintedWords());
+  }
 }
 
 }  // namespace
