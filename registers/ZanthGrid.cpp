@@ -205,7 +205,9 @@ int CZanthGrid::GetColWidth(ROWCOL col) {
 BOOL CZanthGrid::CanResizeCols(ROWCOL col) { return !IsColHidden(col) || !IsHiddenBySetup(col); }
 
 BOOL CZanthGrid::IsHiddenBySetup(ROWCOL col) const {
-  return col < m_HiddenBySetup.size() && m_HiddenBySetup[col];
+  // Until the load has ended, every hidden column is the program's.
+  if (col >= m_HiddenBySetup.size()) return m_HiddenBySetup.empty();
+  return m_HiddenBySetup[col];
 }
 
 BOOL CZanthGrid::OnModifiedCell(ROWCOL row, ROWCOL col) {
