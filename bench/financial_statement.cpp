@@ -4,9 +4,15 @@
 // "goal_ms" milliseconds, a tenth of what a popular open-source
 // double-entry program takes for its balance sheet on a book of this size.
 //
+// Beside it, the member statements 9, 17 and 20 for every member of the
+// same year, built ("statements_ms") against report 2 built on that year
+// ("report2_ms"). Goal: within five times report 2's time ("goal_ms").
+//
 // The year: 100 accounts of every class (6 reserve accounts with member
 // shares), 325 members with passbooks, 700 transactions with 1400 support
-// lines, 699 passbook splits of 12 shares, 400 equipment items.
+// lines, 699 passbook splits of 12 shares, 400 equipment items; three
+// schedules of twelve monthly dues on income accounts, every member taking
+// part.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -22,6 +28,7 @@
 #include "platform/gfx/Dc.h"
 #include "platform/testing/Automation.h"
 #include "reports/FinancialReports.h"
+#include "reports/MemberStatements.h"
 #include "reports/RptDriver.h"
 #include "reports/RptRender.h"
 #include "reports/RptSelection.h"
@@ -53,6 +60,22 @@ struct Year : BenchYear {
   Year() : BenchYear("002008") {
     std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
     for (const char* s : kStems) Write(s, {});
+    Fill<ScheduleRecord>("sched", 3, [](int i) {
+      ScheduleRecord r;
+      r.account = 500 + i;
+      std::snprintf(r.name, sizeof r.name, "Dues %d", i);
+      for (int m = 0; m < 12; ++m) {
+        r.amounts[m] = 500;
+        std::snprintf(r.dueDates[m], sizeof r.dueDates[m], "2008%02d01", m + 1);
+      }
+      return r;
+    });
+    Fill<ParticipantRecord>("part", 3 * 325, [](int i) {
+      ParticipantRecord r;
+      r.scheduleRow = i / 325;
+      r.memberRow = i % 325;
+      return r;
+    });
     Fill<AccountRecord>("acct", 100, [](int i) {
       AccountRecord a;
       a.number = AccountNumber(i);
@@ -209,10 +232,73 @@ void BM_FinancialStatementAtCapacity(benchmark::State& state) {
 }
 BENCHMARK(BM_FinancialStatementAtCapacity)->Unit(benchmark::kMillisecond);
 
+// Builds report `id` once; its seconds, 0 after a failure.
+double BuildSeconds(int id) {
+  const double start = Seconds();
+  ClearRptActivity();
+  RptContext* c = nullptr;
+  InitRpt(&c);
+  c->reportId = id;
+  const int ok = BuildRpt(c);
+  FreeRpt(&c);
+  return ok ? Seconds() - start : 0;
+}
+
+// The statements of every member (argument: the report), each iteration
+// timed beside report 2 built on the same year.
+void BM_MemberStatementsAtCapacity(benchmark::State& state) {
+  const int id = static_cast<int>(state.range(0));
+  automation::AlwaysAnswer("", "", 1);
+  Year y;
+  std::snprintf(TempFolder, sizeof TempFolder, "%s", y.home.c_str());
+  SetCapacities();
+  if (!OpenDatabase(y.folder.c_str(), "08", 1)) {
+    state.SkipWithError("open failed");
+    return;
+  }
+  double statements = 0, report2 = 0;
+  for (auto _ : state) {
+    AllocRptTables(2);
+    Type1Count = Type2Count = 0;
+    for (int i = 0; i < AcctTable.rowCount; ++i) {
+      const int n = static_cast<int>(AcctTable.keys[static_cast<size_t>(AcctTable.byNumber[i])].number);
+      if (GetAcctClass(n) == 'A') Type1Acts[static_cast<size_t>(Type1Count++)] = n;
+      if (GetAcctClass(n) == 'L') Type2Acts[static_cast<size_t>(Type2Count++)] = n;
+    }
+    std::snprintf(RptSecondDate, sizeof RptSecondDate, "20081231");
+    RptOptionA = RptOptionB = RptOptionD = 1;
+    const double two = BuildSeconds(2);
+    FreeRptTables();
+    AllocRptTables(id);
+    ScoutListCount = 0;
+    for (int row = 0; row < MemberTable.rowCount; ++row) ScoutList[static_cast<size_t>(ScoutListCount++)] = row;
+    AcctCount = 0;
+    for (int n : {500, 501, 502, 600, 700}) AcctList[static_cast<size_t>(AcctCount++)] = n;
+    std::snprintf(RptFirstDate, sizeof RptFirstDate, "20080101");
+    std::snprintf(RptSecondDate, sizeof RptSecondDate, "20081231");
+    RptOptionA = 0;
+    RptOptionB = 1;
+    RptOptionG = 3;
+    RptOptionH = 0;
+    RptOrder = 'N';
+    const double each = BuildSeconds(id);
+    FreeRptTables();
+    if (two <= 0 || each <= 0) state.SkipWithError("build failed");
+    report2 += two;
+    statements += each;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["statements_ms"] = statements / n * 1000;
+  state.counters["report2_ms"] = report2 / n * 1000;
+  state.counters["goal_ms"] = 5 * report2 / n * 1000;
+}
+BENCHMARK(BM_MemberStatementsAtCapacity)->Arg(9)->Arg(17)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   InstallFinancialReports();
+  InstallMemberStatements();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

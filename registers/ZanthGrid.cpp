@@ -204,8 +204,25 @@ int CZanthGrid::GetColWidth(ROWCOL col) {
 // comes back by a double click on its boundary.
 BOOL CZanthGrid::CanResizeCols(ROWCOL col) { return !IsColHidden(col) || !IsHiddenBySetup(col); }
 
+BOOL CZanthGrid::HideCols(ROWCOL from, ROWCOL to, BOOL hide, UINT flags, int commandMode) {
+  if (hide || m_HiddenBySetup.empty()) return CGXGridWnd::HideCols(from, to, hide, flags, commandMode);
+  // Showing columns again after the load (a double click on an edge) shows
+  // only those the user hid: the ones the set-up hid stay hidden.
+  BOOL result = TRUE;
+  for (ROWCOL c = from; c <= to && c <= GetColCount(); ++c) {
+    if (IsHiddenBySetup(c)) continue;
+    ROWCOL last = c;
+    while (last < to && last < GetColCount() && !IsHiddenBySetup(last + 1)) ++last;
+    result = CGXGridWnd::HideCols(c, last, FALSE, flags, commandMode) && result;
+    c = last;
+  }
+  return result;
+}
+
 BOOL CZanthGrid::IsHiddenBySetup(ROWCOL col) const {
-  return col < m_HiddenBySetup.size() && m_HiddenBySetup[col];
+  // Until the load has ended, every hidden column is the program's.
+  if (col >= m_HiddenBySetup.size()) return m_HiddenBySetup.empty();
+  return m_HiddenBySetup[col];
 }
 
 BOOL CZanthGrid::OnModifiedCell(ROWCOL row, ROWCOL col) {

@@ -75,6 +75,7 @@ class CZanthGrid : public CGXGridWnd {
   BOOL FetchCellStyle(ROWCOL row, ROWCOL col, CGXStyle& style, int mode, int storeKind) override;
   int GetColWidth(ROWCOL col) override;
   BOOL CanResizeCols(ROWCOL col) override;
+  BOOL HideCols(ROWCOL from, ROWCOL to, BOOL hide = TRUE, UINT flags = 1, int commandMode = 0) override;
   BOOL OnModifiedCell(ROWCOL row, ROWCOL col) override;
   BOOL OnLeftCell(ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol) override;
   void OnMovedCurrentCell(ROWCOL row, ROWCOL col) override;

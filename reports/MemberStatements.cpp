@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <limits>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -162,10 +164,34 @@ struct StatementRecords {
   // For each account, the live transactions with a live line on it, in the
   // transactions' date order.
   std::unordered_map<int, std::vector<const TransKey*>> transactionsOn;
-  std::unordered_map<long long, ParticipantRecord> participants;
+  std::unordered_map<unsigned long long, ParticipantRecord> participants;
+  // Each member's opening reserves: its first reserve record of every live
+  // reserve account, as the store reads them for one member.
+  std::unordered_map<int, long long> openingReserves;
 
-  static long long ParticipantKey(int schedule, int member) {
-    return static_cast<long long>(schedule) << 32 | static_cast<unsigned>(member);
+  static unsigned long long ParticipantKey(int schedule, int member) {
+    return static_cast<unsigned long long>(static_cast<unsigned>(schedule)) << 32 | static_cast<unsigned>(member);
+  }
+  bool LoadReserves(char* error) {
+    std::map<std::pair<LONG, LONG>, int> first;  // (account, member) -> amount
+    ReserveRecord rec;
+    for (int row = 0;; ++row) {
+      const int got = ReadRecord(ReserveFile, rec, row);
+      if (got == -1) break;
+      if (got == 0) {
+        Fail(error, ERR_READ, "reserve");
+        return false;
+      }
+      first.emplace(std::make_pair(rec.account, rec.memberRow), rec.amount);
+    }
+    for (int r = 0; r < AcctTable.rowCount; ++r) {
+      const AcctKey& k = AcctTable.keys[static_cast<std::size_t>(r)];
+      if (k.status == kStatusDeleted || GetAcctClass(k.number) != 'R') continue;
+      for (auto it = first.lower_bound({k.number, std::numeric_limits<LONG>::min()});
+           it != first.end() && it->first.first == k.number; ++it)
+        openingReserves[static_cast<int>(it->first.second)] += it->second;
+    }
+    return true;
   }
   bool Load(const char* shareItem, const char* splitItem, bool withParticipants, char* error) {
     if (!shares.Load(shareItem, splitItem, error)) return false;
@@ -637,8 +663,10 @@ int BuildMemberStatements(RptContext* c) {
   char error[320] = "";
   StatementRecords records;
   if (id == 9 || id == 17 || id == 20)
-    records.Load(id == 9 ? "R9 sub-acct" : id == 17 ? "R17 sub-account" : "sub-account",
-                 id == 9 ? "R9 split" : id == 17 ? "R17 split" : "split", id == 20, error);
+    if (records.Load(id == 9 ? "R9 sub-acct" : id == 17 ? "R17 sub-account" : "sub-account",
+                     id == 9 ? "R9 split" : id == 17 ? "R17 split" : "split", id == 20, error) &&
+        id != 20)
+      records.LoadReserves(error);
   for (int i = 0; i < ScoutListCount && !error[0]; ++i) {
     const int row = ScoutList[static_cast<std::size_t>(i)];
     if (id != 20) c->pageNumber = 1;
@@ -649,12 +677,8 @@ int BuildMemberStatements(RptContext* c) {
     }
     long long opening = m.openingBalance, openingReserve = 0;
     if (id == 9 || id == 17) {
-      int initial = 0;
-      if (!SumMemberReserves(-1, row, &initial, nullptr, nullptr)) {
-        Shown(error);
-        break;
-      }
-      openingReserve = initial;
+      const auto reserved = records.openingReserves.find(row);
+      if (reserved != records.openingReserves.end()) openingReserve = reserved->second;
     }
     const char* word = MemberTypeWord(m.type);
     if (id == 9) SetRptTitle(c, F("%s Income/Expense Totals", word).c_str(), 0);

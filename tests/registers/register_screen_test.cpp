@@ -375,6 +375,18 @@ TEST_F(RegisterScreenTest, AColumnDraggedToNoWidthComesBack) {
     }
     Press(h, IDCANCEL);
   });
+  // A system account's register has no Withdrawal column: a double click
+  // on the edge before it brings none back.
+  Run(900, [&](HWND h) {
+    CTransGrid* grid = GridOf(h);
+    ASSERT_TRUE(grid->IsColHidden(kColWithdrawal));
+    const CRect header = grid->CalcCellRect(0, kColDescription);
+    automation::AdvanceClock(600);
+    automation::DoubleClick(grid->GetSafeHwnd(), CPoint(header.right - 2, header.CenterPoint().y));
+    automation::PumpUntilIdle();
+    EXPECT_TRUE(grid->IsColHidden(kColWithdrawal));
+    Press(h, IDCANCEL);
+  });
 }
 
 // The calculator of an amount cell goes with its window; the column tips
