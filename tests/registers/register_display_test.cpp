@@ -3,7 +3,8 @@
 // list dropped from the keyboard: the list lies under its cell on the
 // display, the keyboard comes back to the register when the list closes,
 // and one screen shot of the register with its list is written beside the
-// test program for a person to look at.
+// test program for a person to look at. Keys typed on that server move
+// between a new row's cells, over the month's drop-down list too.
 #include <SDL.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AppTestUtil.h"
 #include "grid/cells/GXComboBox.h"
 #include "grid/cells/GXControl.h"
 #include "grid/cells/GXControlFactory.h"
@@ -102,6 +104,52 @@ TEST_F(RegisterDisplay, TheRegisterWithADroppedListOnTheDisplay) {
     if (auto* combo = dynamic_cast<CGXComboBox*>(support)) combo->ShowDropDown(FALSE);
     PumpFor(300, [&] { return SDL_GetKeyboardFocus() == dialogWindow; });
     EXPECT_EQ(SDL_GetKeyboardFocus(), dialogWindow);
+    dialog.DestroyWindow();
+  }
+}
+
+class RegisterDisplayKeys : public sdl_display::XServerTest<true> {};
+
+TEST_F(RegisterDisplayKeys, TabFromTheMonthsListGoesOnToTheNextCellAndShiftTabComesBack) {
+  fixture::FiscalYear fy;
+  ResetXferDefaults();
+  GXInitLibrary(new CGXControlFactory);
+  {
+    CTransGDlg dialog;
+    dialog.m_account = fixture::FiscalYear::Account(101);
+    ASSERT_TRUE(dialog.Create(IDD_TRANSGRID));
+    dialog.SetWindowPos(nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dialog.ShowWindow(SW_SHOW);
+    PumpFor(300);
+    Press(dialog.m_hWnd, IDC_TRG_INSERT);
+    CTransGrid& grid = dialog.Grid();
+    ROWCOL row = 0, col = 0;
+    grid.GetCurrentCell(row, col);
+    grid.SetFocus();
+    grid.SetCurrentCell(row, kColDate);
+    PumpFor(200);
+    auto at = [&] {
+      ROWCOL r = 0, c = 0;
+      grid.GetCurrentCell(r, c);
+      return c;
+    };
+    auto inGrid = [&] {
+      const HWND focus = ::GetFocus();
+      return focus == grid.GetSafeHwnd() || ::IsChild(grid.GetSafeHwnd(), focus);
+    };
+    // Date, Mon (a drop-down list), Num, Description.
+    ASSERT_EQ(xdotool::RunWhilePumping({xdo, "key", "--delay", "60", "Tab", "Tab", "Tab"}), 0);
+    PumpFor(300);
+    EXPECT_EQ(at(), static_cast<ROWCOL>(kColDescription));
+    EXPECT_TRUE(inGrid()) << "the keys left the grid";
+    ASSERT_EQ(xdotool::RunWhilePumping({xdo, "key", "--delay", "60", "shift+Tab", "shift+Tab"}), 0);
+    PumpFor(300);
+    EXPECT_EQ(at(), static_cast<ROWCOL>(kColMonth));
+    ASSERT_EQ(xdotool::RunWhilePumping({xdo, "key", "--delay", "60", "shift+Tab"}), 0);
+    PumpFor(300);
+    EXPECT_EQ(at(), static_cast<ROWCOL>(kColDate));
+    EXPECT_TRUE(inGrid()) << "the keys left the grid";
+    EXPECT_FALSE(grid.IsRowClean()) << "the new row is still in edit, not saved or reset by a button";
     dialog.DestroyWindow();
   }
 }
