@@ -51,7 +51,7 @@ void WriteRegisterExportRow(std::FILE* file, int account, const std::string& acc
 // Order letters: 'T' by account, number and date; 'D' by date, account and
 // number; any other by account, payee and date. Dates are yyyymmdd, both
 // days included. The number of lines written (the names row included), or
-// 0 after a failure, which it shows.
+// 0 after a failure, which it shows; the file is then removed.
 int ExportRegister(const char* path, const std::vector<int>& accounts, char order, int progressOffset,
                    char delimiter, const char* qualifier, int namesRow, int idleAccounts, const char* startDate,
                    const char* endDate);

@@ -303,6 +303,20 @@ int GetParticipantDues(int scheduleRow, int startSlot, int memberRow, const char
 
 int PaymentScheduleOf(int account, int memberRow, int* scheduleRowOut) {
   *scheduleRowOut = -1;
+  // The usual account has one schedule: the participants need no reading
+  // (statements ask for every member and schedule).
+  int live = 0, only = -1;
+  for (int r = 0; r < ScheduleTable.rowCount && live < 2; ++r) {
+    const ScheduleKey& k = ScheduleTable.keys[static_cast<size_t>(r)];
+    if (k.status == kStatusLive && k.account == account) {
+      ++live;
+      only = r;
+    }
+  }
+  if (live < 2) {
+    *scheduleRowOut = only;
+    return 1;
+  }
   ParticipantRecord part;
   for (int row = 0;; ++row) {
     const int r = ReadRecord(ParticipantFile, part, row);

@@ -54,7 +54,8 @@ int GetParticipantDues(int scheduleRow, int startSlot, int memberRow, const char
 // The books do not say which schedule a payment is for, so the payments to
 // an account count once: with the first live schedule of that account, in
 // table order, that the member takes part in. Sets *scheduleRowOut to it
-// (-1 when there is none); 0 after a failed read of the participant file
+// (-1 when there is none; the account's only live schedule, when it has
+// one, whoever takes part); 0 after a failed read of the participant file
 // (shown).
 int PaymentScheduleOf(int account, int memberRow, int* scheduleRowOut);
 int GetEquipValueChange(const char* fromDate, const char* toDate, int* sumOut);
