@@ -20,6 +20,7 @@ int CConversion::ConvertTransactions(int y) {
   const int version = oldVersion_;
   const int d = version == 3 ? 2 : 0;  // version 3's longer date shifts the rest
   int numbersCut = 0, badDates = 0, unknownAccounts = 0;
+  yearTransIds_.clear();
   int ok = ConvertRecords(y, kFileTrans, version == 3 ? 78 : 76, kTransactionRecordSize,
                           [&](const BYTE* o, BYTE* out) {
     TransactionRecord t = Cleared<TransactionRecord>();
@@ -45,6 +46,7 @@ int CConversion::ConvertTransactions(int y) {
     if (t.status == kStatusLive) {
       if (!wiz::IsValidDate(t.date)) ++badDates;
       if (!IsYearAccount(t.account)) ++unknownAccounts;
+      yearTransIds_.insert(t.id);
     }
     Pack(t, out);
     return 1;
@@ -57,7 +59,8 @@ int CConversion::ConvertTransactions(int y) {
 
 int CConversion::ConvertSupportTrans(int y) {
   const int version = oldVersion_;
-  int unknownAccounts = 0;
+  int unknownAccounts = 0, orphans = 0;
+  yearLineKeys_.clear();
   int ok = ConvertRecords(y, kFileSuppt, version == 1 ? 40 : 48, kSupportLineRecordSize, [&](const BYTE* o, BYTE* out) {
     SupportLineRecord s = Cleared<SupportLineRecord>();
     s.id = OldI16(o, 0);
@@ -81,17 +84,23 @@ int CConversion::ConvertSupportTrans(int y) {
       s.split = OldI16(o, 24);
       SetText(s.remarks, OldText(o, 26, 22).c_str());
     }
-    if (s.status == kStatusLive && !IsYearAccount(s.account)) ++unknownAccounts;
+    if (s.status == kStatusLive) {
+      if (!IsYearAccount(s.account)) ++unknownAccounts;
+      if (!yearTransIds_.count(s.id)) ++orphans;
+      yearLineKeys_.insert(LineKey(s.id, s.line));
+    }
     Pack(s, out);
     return 1;
   });
   if (ok) ok = FailDamaged(y, kFileSuppt, unknownAccounts, "support lines name an account the year does not have");
+  if (ok) ok = FailDamaged(y, kFileSuppt, orphans, "support lines belong to no transaction of the year");
   return ok;
 }
 
 int CConversion::ConvertSplits(int y) {
   const int version = oldVersion_;
-  return ConvertRecords(y, kFileSplit, version == 3 ? 18 : 16, kSplitRecordSize, [&](const BYTE* o, BYTE* out) {
+  int orphans = 0;
+  int ok = ConvertRecords(y, kFileSplit, version == 3 ? 18 : 16, kSplitRecordSize, [&](const BYTE* o, BYTE* out) {
     SplitRecord s = Cleared<SplitRecord>();
     const int d = version == 3 ? 2 : 0;
     s.lineKey = version == 3 ? OldI32(o, 0) : OldI16(o, 0);
@@ -100,14 +109,18 @@ int CConversion::ConvertSplits(int y) {
     s.rounding = OldMoney(version, o, 6 + d);
     s.unitShare = OldMoney(version, o, 10 + d);
     s.factor = OldI16(o, 14 + d);
+    if (!yearLineKeys_.count(s.lineKey)) ++orphans;
     Pack(s, out);
     return 1;
   });
+  if (ok) ok = FailDamaged(y, kFileSplit, orphans, "splits belong to no support line of the year");
+  return ok;
 }
 
 int CConversion::ConvertSubAccounts(int y) {
   const int version = oldVersion_;
   static const int kSizes[4] = {0, 10, 14, 16};
+  int orphans = 0;
   FILE* splits = nullptr;
   if (version == 1 && GetFileSize(OldFilePath(y, kFileSubac).c_str()) >= kSizes[1]) {
     const std::string splitName = OldFilePath(y, kFileSplit);
@@ -150,9 +163,11 @@ int CConversion::ConvertSubAccounts(int y) {
       }
     }
     if (s.lineKey == -1) return 0;
+    if (!yearLineKeys_.count(s.lineKey)) ++orphans;
     Pack(s, out);
     return 1;
   });
   if (splits) std::fclose(splits);
+  if (ok) ok = FailDamaged(y, kFileSubac, orphans, "shares belong to no support line of the year");
   return ok;
 }
