@@ -221,6 +221,9 @@ class CConversion {
   // support lines, which its support lines, splits and shares must name.
   std::set<LONG> yearTransIds_;
   std::set<LONG> yearLineKeys_;
+  // Keys of the live support lines marked split, and of the splits.
+  std::set<LONG> yearSplitLines_;
+  std::set<LONG> yearSplitKeys_;
   int newVersion_ = 4;
   int oldVersion_ = 0;
   int statusFlags_ = 0;

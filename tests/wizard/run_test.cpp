@@ -265,8 +265,9 @@ TEST_F(Run, VersionOneEquipmentConditionAndShares) {
   // already holding data is never converted over).
   std::filesystem::remove(inst.OldPath("split", "08"));
   std::filesystem::remove_all(inst.NewFolder() + "/fy2008");
+  // Its split line has lost its split: the split file is named.
   EXPECT_EQ(job.ConvertAll(), 0);
-  EXPECT_EQ(job.GetErrorText(), "Failed open: " + inst.OldPath("split", "08"));
+  EXPECT_EQ(job.GetErrorText(), inst.OldPath("split", "08") + " is damaged: 1 support lines marked split have no split");
 }
 
 }  // namespace
