@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,13 @@ class CConversion {
   // The numbers of the live accounts of the year being converted, which its
   // transactions and support lines must name.
   std::vector<int> yearAccounts_;
+  // The ids of the year's live transactions and the keys of its live
+  // support lines, which its support lines, splits and shares must name.
+  std::set<LONG> yearTransIds_;
+  std::set<LONG> yearLineKeys_;
+  // Keys of the live support lines marked split, and of the splits.
+  std::set<LONG> yearSplitLines_;
+  std::set<LONG> yearSplitKeys_;
   int newVersion_ = 4;
   int oldVersion_ = 0;
   int statusFlags_ = 0;

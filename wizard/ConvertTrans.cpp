@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "common/FileUtil.h"
 #include "store/Records.h"
@@ -20,6 +21,7 @@ int CConversion::ConvertTransactions(int y) {
   const int version = oldVersion_;
   const int d = version == 3 ? 2 : 0;  // version 3's longer date shifts the rest
   int numbersCut = 0, badDates = 0, unknownAccounts = 0;
+  yearTransIds_.clear();
   int ok = ConvertRecords(y, kFileTrans, version == 3 ? 78 : 76, kTransactionRecordSize,
                           [&](const BYTE* o, BYTE* out) {
     TransactionRecord t = Cleared<TransactionRecord>();
@@ -45,6 +47,7 @@ int CConversion::ConvertTransactions(int y) {
     if (t.status == kStatusLive) {
       if (!wiz::IsValidDate(t.date)) ++badDates;
       if (!IsYearAccount(t.account)) ++unknownAccounts;
+      yearTransIds_.insert(t.id);
     }
     Pack(t, out);
     return 1;
@@ -57,7 +60,9 @@ int CConversion::ConvertTransactions(int y) {
 
 int CConversion::ConvertSupportTrans(int y) {
   const int version = oldVersion_;
-  int unknownAccounts = 0;
+  int unknownAccounts = 0, orphans = 0;
+  yearLineKeys_.clear();
+  yearSplitLines_.clear();
   int ok = ConvertRecords(y, kFileSuppt, version == 1 ? 40 : 48, kSupportLineRecordSize, [&](const BYTE* o, BYTE* out) {
     SupportLineRecord s = Cleared<SupportLineRecord>();
     s.id = OldI16(o, 0);
@@ -81,17 +86,25 @@ int CConversion::ConvertSupportTrans(int y) {
       s.split = OldI16(o, 24);
       SetText(s.remarks, OldText(o, 26, 22).c_str());
     }
-    if (s.status == kStatusLive && !IsYearAccount(s.account)) ++unknownAccounts;
+    if (s.status == kStatusLive) {
+      if (!IsYearAccount(s.account)) ++unknownAccounts;
+      if (!yearTransIds_.count(s.id)) ++orphans;
+      yearLineKeys_.insert(LineKey(s.id, s.line));
+      if (s.split) yearSplitLines_.insert(LineKey(s.id, s.line));
+    }
     Pack(s, out);
     return 1;
   });
   if (ok) ok = FailDamaged(y, kFileSuppt, unknownAccounts, "support lines name an account the year does not have");
+  if (ok) ok = FailDamaged(y, kFileSuppt, orphans, "support lines belong to no transaction of the year");
   return ok;
 }
 
 int CConversion::ConvertSplits(int y) {
   const int version = oldVersion_;
-  return ConvertRecords(y, kFileSplit, version == 3 ? 18 : 16, kSplitRecordSize, [&](const BYTE* o, BYTE* out) {
+  int orphans = 0;
+  yearSplitKeys_.clear();
+  int ok = ConvertRecords(y, kFileSplit, version == 3 ? 18 : 16, kSplitRecordSize, [&](const BYTE* o, BYTE* out) {
     SplitRecord s = Cleared<SplitRecord>();
     const int d = version == 3 ? 2 : 0;
     s.lineKey = version == 3 ? OldI32(o, 0) : OldI16(o, 0);
@@ -100,14 +113,27 @@ int CConversion::ConvertSplits(int y) {
     s.rounding = OldMoney(version, o, 6 + d);
     s.unitShare = OldMoney(version, o, 10 + d);
     s.factor = OldI16(o, 14 + d);
+    if (!yearLineKeys_.count(s.lineKey)) ++orphans;
+    yearSplitKeys_.insert(s.lineKey);
     Pack(s, out);
     return 1;
   });
+  if (ok) ok = FailDamaged(y, kFileSplit, orphans, "splits belong to no support line of the year");
+  int unsplit = 0;
+  for (LONG key : yearSplitLines_) unsplit += yearSplitKeys_.count(key) ? 0 : 1;
+  if (ok) ok = FailDamaged(y, kFileSplit, unsplit, "support lines marked split have no split");
+  return ok;
 }
 
 int CConversion::ConvertSubAccounts(int y) {
   const int version = oldVersion_;
   static const int kSizes[4] = {0, 10, 14, 16};
+  int orphans = 0, strangers = 0;
+  std::set<LONG> shared;
+  // Shares name members by their row of the old member file (the rows the
+  // sub-units get after them are no members of a share).
+  static const int kMemberSizes[4] = {1, 216, 224, 512};
+  const long members = GetFileSize(OldFilePath(y, kFileScout).c_str()) / kMemberSizes[version >= 1 && version <= 3 ? version : 0];
   FILE* splits = nullptr;
   if (version == 1 && GetFileSize(OldFilePath(y, kFileSubac).c_str()) >= kSizes[1]) {
     const std::string splitName = OldFilePath(y, kFileSplit);
@@ -150,9 +176,17 @@ int CConversion::ConvertSubAccounts(int y) {
       }
     }
     if (s.lineKey == -1) return 0;
+    if (!yearLineKeys_.count(s.lineKey)) ++orphans;
+    if (s.memberRow < 0 || s.memberRow >= members) ++strangers;
+    shared.insert(s.lineKey);
     Pack(s, out);
     return 1;
   });
   if (splits) std::fclose(splits);
+  if (ok) ok = FailDamaged(y, kFileSubac, orphans, "shares belong to no support line of the year");
+  if (ok) ok = FailDamaged(y, kFileSubac, strangers, "shares name a member the year does not have");
+  int unshared = 0;
+  for (LONG key : yearSplitKeys_) unshared += shared.count(key) ? 0 : 1;
+  if (ok) ok = FailDamaged(y, kFileSubac, unshared, "splits have no shares");
   return ok;
 }

@@ -42,7 +42,8 @@ TEST(EdgeCases, MissingFilesGiveEmptyFilesAndVersionOneKeepsItsReserveAccount) {
   auto inst = ConvertedWith(1, job, [](OldInstall& i) {
     // Without accounts, the year's postings would name accounts it does
     // not have: they go too.
-    for (const char* stem : {"acct", "equip", "trans", "suppt"}) std::filesystem::remove(i.OldPath(stem, "08"));
+    for (const char* stem : {"acct", "equip", "trans", "suppt", "split", "subac"})
+      std::filesystem::remove(i.OldPath(stem, "08"));
   });
   EXPECT_TRUE(std::filesystem::exists(NewYearFile(*inst, "equip", "08")));
   EXPECT_TRUE(ReadFile(NewYearFile(*inst, "equip", "08")).empty());
@@ -214,6 +215,15 @@ TEST(EdgeCases, DamagedOldFilesFailTheirYearNamingTheFile) {
       {"a support line naming account 12345",
        [](OldInstall& inst) { Patch(inst.OldPath("suppt", "08"), 4, OldRec(2).I16(0, 12345)); }, "suppt",
        "support lines name an account the year does not have", 3},
+      {"a support line of no transaction",
+       [](OldInstall& inst) { Patch(inst.OldPath("suppt", "08"), 48, OldRec(2).I16(0, 77)); }, "suppt",
+       "support lines belong to no transaction of the year", 2},
+      {"a split of no support line",
+       [](OldInstall& inst) { Patch(inst.OldPath("split", "08"), 18, OldRec(4).I32(0, 990)); }, "split",
+       "splits belong to no support line of the year", 3},
+      {"a share of no support line",
+       [](OldInstall& inst) { Patch(inst.OldPath("subac", "08"), 0, OldRec(2).I16(0, 990)); }, "subac",
+       "shares belong to no support line of the year", 1},
       {"a transaction naming account 4321",
        [](OldInstall& inst) { Patch(inst.OldPath("trans", "08"), 2, OldRec(2).I16(0, 4321)); }, "trans",
        "transactions name an account the year does not have", 1},

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "OldInstall.h"
 #include "WizardTestUtil.h"
@@ -12,6 +14,7 @@
 #include "common/Dates.h"
 #include "common/Settings.h"
 #include "common/UnitSettings.h"
+#include "platform/dialogs/MessageBox.h"
 #include "platform/testing/Automation.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
@@ -94,5 +97,43 @@ TEST_P(EndToEnd, ConvertedYearOpensAndNeedsNoRepair) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, EndToEnd, testing::Values(1, 2, 3));
+
+// A year the wizard reports successful from damaged or partial old data is
+// one the integrity check finds nothing to repair in; a year it cannot
+// vouch for is reported as an error.
+TEST(EndToEndDamaged, AYearReportedSuccessfulNeedsNoRepair) {
+  const struct {
+    const char* stem;
+    int version;
+  } emptied[] = {{"scout", 1}, {"scout", 2}, {"scout", 3}, {"trans", 1}, {"trans", 2}, {"trans", 3},
+                 {"suppt", 2}, {"suppt", 3}, {"acct", 2},  {"acct", 3},  {"split", 3}, {"subac", 2},
+                 {"part", 2},  {"sched", 3}, {"resrv", 3}, {"budge", 2}, {"equip", 3}, {"fos", 1}};
+  for (const auto& c : emptied) {
+    SCOPED_TRACE(std::string(c.stem) + " emptied, version " + std::to_string(c.version));
+    OldInstall inst(c.version);
+    inst.WriteConfig({"08"});
+    inst.WriteStandardYear("08");
+    CConversion job;
+    PrepareJob(job, inst);
+    inst.WriteText(inst.OldPath(c.stem, "08"), "");
+    automation::AlwaysAnswer("Error", "", IDOK);
+    job.ConvertAll();
+    automation::ClearResponder();
+    if (job.GetYearStatus() != std::vector<unsigned>{kStatusSuccessful}) continue;
+    const std::string folder = inst.NewFolder() + "/fy2008";
+    std::snprintf(SettingsFileName, MAX_PATH, "%s/udata4.dat", inst.NewFolder().c_str());
+    std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
+    std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
+    std::snprintf(TodayDate, sizeof TodayDate, "20080615");
+    SetCapacities();
+    ASSERT_EQ(OpenDatabase(folder.c_str(), "08", 1), 1);
+    EXPECT_EQ(CheckDataIntegrity(0), 1);
+    for (const auto& box : automation::ModalLog()) EXPECT_NE(box.kind, "messagebox") << box.caption << ": " << box.text;
+    CloseDataFiles();
+    CloseReserveFile();
+    CloseScheduleFiles();
+    automation::ClearResponder();
+  }
+}
 
 }  // namespace

@@ -184,7 +184,9 @@ TEST_F(Run, CapacityCutsAreReported) {
   inst.WriteRecords("equip", "08", equipment);
   inst.WriteRecords("scout", "08", members);
   inst.WriteRecords("trans", "08", trans);
-  inst.WriteRecords("suppt", "08", {});  // the standard lines name accounts replaced above
+  // The standard lines, their splits and shares belong to transactions
+  // replaced above.
+  for (const char* stem : {"suppt", "split", "subac"}) inst.WriteRecords(stem, "08", {});
   std::string unit = "FISCAL DATE = 002008\r\n";
   for (int i = 0; i < 30; ++i) unit += "SUBUNIT = S" + std::to_string(i) + "\r\n";
   for (const char* a : {"1 A St", "2 B St", "A line far longer than the slot", "Springfield, IL 62701"})
@@ -263,8 +265,9 @@ TEST_F(Run, VersionOneEquipmentConditionAndShares) {
   // already holding data is never converted over).
   std::filesystem::remove(inst.OldPath("split", "08"));
   std::filesystem::remove_all(inst.NewFolder() + "/fy2008");
+  // Its split line has lost its split: the split file is named.
   EXPECT_EQ(job.ConvertAll(), 0);
-  EXPECT_EQ(job.GetErrorText(), "Failed open: " + inst.OldPath("split", "08"));
+  EXPECT_EQ(job.GetErrorText(), inst.OldPath("split", "08") + " is damaged: 1 support lines marked split have no split");
 }
 
 }  // namespace
