@@ -221,6 +221,7 @@ TEST_F(YearStopPointsTest, ARestoreStoppedAnywhereLeavesTheOldYearOrTheRestoredO
     ++stops;
   }
   EXPECT_GT(stops, 20);
+  std::printf("[ stops    ] a restore: %d\n", stops);
 }
 
 TEST_F(YearStopPointsTest, ARolloverOntoAnExistingYearStoppedAnywhereLeavesBothYearsWhole) {
@@ -276,6 +277,7 @@ TEST_F(YearStopPointsTest, ARolloverOntoAnExistingYearStoppedAnywhereLeavesBothY
     ++stops;
   }
   EXPECT_GT(stops, 30);
+  std::printf("[ stops    ] a rollover onto an existing year: %d\n", stops);
 }
 
 TEST_F(YearStopPointsTest, ARolloverOntoAnExistingYearThatFailsPutsThatYearBack) {
