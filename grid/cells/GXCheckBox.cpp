@@ -11,7 +11,9 @@
 #include "platform/window/Messages.h"
 
 const GXControlClass CGXCheckBox::CGXCheckBoxRecord = {"CGXCheckBox", &CGXControl::CGXControlRecord};
-const GXControlClass CGXCheckBoxEx::CGXCheckBoxExRecord = {"CGXCheckBoxEx", &CGXCheckBox::CGXCheckBoxRecord};
+// The record tree is the controls' own: the Ex cell counts as a control of
+// its own kind, not as a plain check box.
+const GXControlClass CGXCheckBoxEx::CGXCheckBoxExRecord = {"CGXCheckBoxEx", &CGXControl::CGXControlRecord};
 
 CGXCheckBox::CGXCheckBox(CGXGridCore* grid, BOOL draw3d, UINT screenBitmap, UINT printBitmap)
     : CGXControl(grid), m_bDraw3d(draw3d) {

@@ -62,7 +62,9 @@ class CGXComboBoxWnd : public CComboBox, public CGXStatic {
   BOOL HandleChar(UINT ch, UINT repeat, UINT flags) override;
   BOOL InsertText(LPCTSTR text) override;
   BOOL SysKeyDown(UINT key, UINT repeat, UINT flags) override;
+  BOOL FindText(void* request, ROWCOL row, ROWCOL col, BOOL fromCurrent, BOOL select) override;
   void ReplaceSel(LPCTSTR text) override;
+  BOOL ReplaceAll(void* request, ROWCOL row, ROWCOL col) override;
   int GetSelectedText(CString& text) override;
   void OnClickedButton(CGXChild* child) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -135,14 +135,21 @@ void CGXControlFactory::RegisterUserAttributes(CGXStylesMap* map) {
 }
 
 // The feature objects register themselves through their own registrars;
-// with none built, a new grid keeps the core's own behaviour.
-// Every grid of the program gets every feature there is, in this order.
+// with none built, a new grid keeps the core's own behaviour. Every grid of
+// the program gets every feature there is, in this order (which is also the
+// order of their auto-delete list).
 void CGXControlFactory::EnableGridFeatures(CGXGridCore* grid) {
+  grid->EnableFindReplace();
   grid->EnableHideCells();
   grid->EnableAutoScroll();
   grid->EnableResizeToFit();
+  grid->EnableUpdateHint();
   grid->EnableCommandFactory();
+  grid->EnableSort();
+  grid->EnableOldDrawing();
   grid->EnableCoveredCells();
+  grid->EnableMergeCells();
+  grid->EnableFloatCells();
   grid->EnablePrint();
   grid->EnableUserSelectRange();
   grid->EnableExcelLikeFrame();
@@ -151,36 +158,34 @@ void CGXControlFactory::EnableGridFeatures(CGXGridCore* grid) {
   grid->EnableOptimizedUpdate();
   grid->EnableMarkEditHeader();
   grid->EnableFreezeMenuHelper();
+  grid->EnableDirectCopyMoveCells();
   grid->EnableTextDataExchange();
   grid->EnableStyleDataExchange();
   grid->EnableCutPaste();
   grid->EnableClearCells();
-  grid->EnableFloatCells();
-  grid->EnableMergeCells();
-  grid->EnableOldDrawing();
   grid->EnableExcelLikeFill();
-  grid->EnableDirectCopyMoveCells();
-  grid->EnableSort();
-  grid->EnableFindReplace();
-  grid->EnableUpdateHint();
 }
 
+// The data movers come with the rest, so that a data object used before
+// any grid exists can already sort and move its cells.
 void CGXControlFactory::EnableAppFeatures() {
   GXEnablePrintDevice();
+  GXEnableStyleCompareSubset();
   GXEnableStyleSerialize();
   GXEnableSerializeQVX5Compatible();
   GXEnableProfile();
   GXEnableDocSerialize();
+  GXEnableParamCopyOperator();
   GXEnableDrawRotatedText();
   GXEnableNumberFormatting();
   GXEnableOleDateTime();
   GXEnableNoOleDateTime();
+  GXEnableSortMoveData();
+  GXEnableDataCopyMoveCells();
   GXEnableLongOperation();
   GXEnableCoveredCellPool();
   GXEnableSpanCellPool();
   GXEnableDelayedRangePool();
-  GXEnableStyleCompareSubset();
-  GXEnableParamCopyOperator();
 }
 // The tab window registers its own class and its tab strip's.
 void CGXControlFactory::RegisterWndClasses(HINSTANCE instance) {

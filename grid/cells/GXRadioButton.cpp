@@ -10,8 +10,10 @@
 #include "platform/window/Messages.h"
 
 const GXControlClass CGXRadioButton::CGXRadioButtonRecord = {"CGXRadioButton", &CGXControl::CGXControlRecord};
+// The record tree is the controls' own: the Ex cell counts as a control of
+// its own kind, not as plain radio buttons.
 const GXControlClass CGXRadioButtonEx::CGXRadioButtonExRecord = {"CGXRadioButtonEx",
-                                                                 &CGXRadioButton::CGXRadioButtonRecord};
+                                                                 &CGXControl::CGXControlRecord};
 
 std::vector<CString> CGXRadioButton::Lines(const CGXStyle& style) {
   std::vector<CString> lines;

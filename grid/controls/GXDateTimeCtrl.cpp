@@ -70,6 +70,20 @@ void CGXBDateTimeCtrl::InvalidateGadget(CGXBDTGadget* gadget, BOOL update) {
   if (update) UpdateWindow();
 }
 
+void CGXBDateTimeCtrl::ResetGadgetState() {
+  CGXBDateTimeFields::ResetGadgetState();
+  DeleteCalendar();
+  scroll_ = 0;
+}
+
+// New gadgets have no place yet: without a layout nothing would be drawn
+// and every click would land on the last field.
+void CGXBDateTimeCtrl::OnGadgetsRebuilt() {
+  if (m_hWnd == nullptr) return;
+  LayoutGadgets();
+  Invalidate();
+}
+
 void CGXBDateTimeCtrl::CaptureGadget(CGXBDTGadget* gadget) {
   CGXBDateTimeFields::CaptureGadget(gadget);
   if (m_hWnd != nullptr) SetCapture();
@@ -295,7 +309,6 @@ void CGXBDateTimeCtrl::OnSysColorChange() {
 
 void CGXBDateTimeCtrl::OnDestroy() {
   ResetGadgetState();
-  DeleteCalendar();
   CWnd::OnDestroy();
 }
 
@@ -309,8 +322,6 @@ LRESULT CGXBDateTimeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT: return reinterpret_cast<LRESULT>(font_);
     case WM_WININICHANGE:
       RebuildGadgets();
-      LayoutGadgets();
-      Invalidate();
       return 0;
     case 0x7D7: return OnCalendarChosen();
     case 0x7D8: return OnCalendarCancelled();

@@ -28,6 +28,8 @@ class CGXBDateTimeCtrl : public CWnd, public CGXBDateTimeFields {
   // Field editor hooks on the window.
   void NotifyChanged() override;
   void InvalidateGadget(CGXBDTGadget* gadget, BOOL update) override;
+  void ResetGadgetState() override;
+  void OnGadgetsRebuilt() override;
   void CaptureGadget(CGXBDTGadget* gadget) override;
   void ReleaseGadget() override;
   void UpdateNow() override;

@@ -703,6 +703,7 @@ void CGXBDateTimeFields::RebuildGadgets() {
   // The first editable field is current, so keys reach a field at once.
   const int first = FirstEditable();
   current_ = first >= 0 ? first : 0;
+  OnGadgetsRebuilt();
 }
 
 int CGXBDateTimeFields::NextEditable(int from, int dir) const {

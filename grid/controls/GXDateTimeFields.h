@@ -98,7 +98,9 @@ class CGXBDateTimeFields {
   int LastEditable() const;
   // Moves the focus state to gadget `index`.
   void MoveToGadget(int index);
-  void ResetGadgetState();
+  // Gives up a gadget's mouse capture and makes the first gadget current;
+  // a window also closes its pop-up calendar and scrolls back.
+  virtual void ResetGadgetState();
 
   // Input, as the window's handlers pass it on.
   void FieldKeyDown(UINT key, BOOL shift);
@@ -114,6 +116,8 @@ class CGXBDateTimeFields {
   // What the gadgets call.
   virtual int OnGadgetNotify(int code, int id, int value);
   virtual void InvalidateGadget(CGXBDTGadget* /*gadget*/, BOOL /*update*/) {}
+  // After a rebuild: a window lays the new gadgets out and repaints.
+  virtual void OnGadgetsRebuilt() {}
   virtual void CaptureGadget(CGXBDTGadget* gadget) { capture_ = gadget; }
   virtual void ReleaseGadget() { capture_ = nullptr; }
   CGXBDTGadget* GetCaptureGadget() const { return capture_; }

@@ -24,10 +24,15 @@ void CGXAppData::AddWindowOnce(HWND window) {
   if (std::find(windows_.begin(), windows_.end(), window) == windows_.end()) windows_.push_back(window);
 }
 
+void CGXAppData::RemoveWindow(HWND window) {
+  windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
+}
+
 void CGXAppData::DeleteAutoDeleteObjects() {
   // Deleting may register more objects; take the list first.
   auto pending = std::move(autoDelete_);
   autoDelete_.clear();
+  autoDeleteObjects_.clear();
   for (auto& del : pending) del();
 }
 
@@ -338,10 +343,6 @@ void GXInitLibrary(CObject* controlFactory) {
   app->m_bBelowVersion4 = FALSE;
   app->m_b16BitBased = FALSE;
 
-  // The application-wide features come before the texts and classes, so
-  // that what follows may already use them.
-  if (auto* factory = dynamic_cast<CGXControlFactory*>(app->m_pControlFactory)) factory->EnableAppFeatures();
-
   for (int i = 0; i < 30; ++i) app->m_texts[i] = GXGetString(kLibraryTextIds[i]);
   GXLongOperationTexts& texts = GXGetLongOperationTexts();
   texts.abortQuestion = GXGetString(20081);
@@ -367,6 +368,9 @@ void GXInitLibrary(CObject* controlFactory) {
   GXRegisterFormulaSheetClass();
 
   GXGetSysColorCache().Refresh();
+  // The application-wide features come last, once the texts they show and
+  // the classes they use are there.
+  if (auto* factory = dynamic_cast<CGXControlFactory*>(app->m_pControlFactory)) factory->EnableAppFeatures();
   GXNotifyDateTimeImp();
   app->m_bInitDone = TRUE;
 }

@@ -24,11 +24,16 @@ class CGXAppData {
   ~CGXAppData();
 
   // Objects the library deletes at exit, the newest first.
+  // `registered` names the object the entry stands for when that is not
+  // `object` itself (a holder that also empties a slot).
   template <class T>
-  void AddAutoDelete(T* object) {
+  void AddAutoDelete(T* object, const void* registered = nullptr) {
     autoDelete_.insert(autoDelete_.begin(), [object] { delete object; });
+    autoDeleteObjects_.insert(autoDeleteObjects_.begin(), registered != nullptr ? registered : object);
   }
   void DeleteAutoDeleteObjects();
+  // The objects of that list, the newest first: the order of registration.
+  const std::vector<const void*>& GetAutoDeleteObjects() const { return autoDeleteObjects_; }
 
   void RegisterGrid(const void* key, CGXGridCore* grid);
   void UnregisterGrid(CGXGridCore* grid);
@@ -36,6 +41,9 @@ class CGXAppData {
   std::size_t RegistryKeyCount() const { return registry_.size(); }
 
   void AddWindowOnce(HWND window);
+  // A window that goes leaves the list: its handle may come back as
+  // another window's.
+  void RemoveWindow(HWND window);
   const std::vector<HWND>& GetRegisteredWindows() const { return windows_; }
 
   BOOL m_bInitDone = FALSE;
@@ -72,6 +80,7 @@ class CGXAppData {
 
  private:
   std::vector<std::function<void()>> autoDelete_;
+  std::vector<const void*> autoDeleteObjects_;
   std::map<const void*, std::vector<CGXGridCore*>> registry_;
   std::vector<HWND> windows_;
 };

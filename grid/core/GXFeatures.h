@@ -186,6 +186,17 @@ class CGXAbstractCommandFactory {
     (void)range, (void)destRow, (void)destCol;
     return nullptr;
   }
+  // Range names: setting one (without a range: deleting it) and putting
+  // back a deleted one with the data object's information on it (taken).
+  virtual CGXCommand* CreateSetRangeNameCmd(LPCTSTR name, BOOL hasRange, const CGXRange& range) {
+    (void)name, (void)hasRange, (void)range;
+    return nullptr;
+  }
+  virtual CGXCommand* CreateDeleteRangeNameCmd(LPCTSTR name, const CGXRange& range, CObject* object) {
+    delete object;
+    (void)name, (void)range;
+    return nullptr;
+  }
   // Undoes an insertion.
   virtual CGXCommand* CreateRemoveRowsCommand(BOOL rows, ROWCOL from, ROWCOL to) {
     (void)rows, (void)from, (void)to;

@@ -386,7 +386,7 @@ class CGXGridCore {
   virtual BOOL GetCopyStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style);
   virtual CString GetCopyTextRowCol(ROWCOL row, ROWCOL col);
   virtual BOOL CutRangeList(CGXRangeList& ranges, BOOL textOnly);
-  virtual BOOL ClearCells(CGXRangeList& ranges, BOOL valuesOnly);
+  virtual BOOL ClearCells(CGXRangeList& ranges, BOOL clearStyles);
   virtual BOOL PasteStylesFromArchive(CArchive& ar, const CGXRange& at);
   virtual BOOL PasteTextFromBuffer(LPCTSTR buffer, const CGXRange& at);
   virtual BOOL CalcTextBufferDimension(LPCTSTR buffer, ROWCOL& rows, ROWCOL& cols);
@@ -395,9 +395,9 @@ class CGXGridCore {
   virtual BOOL SetControlTextRowCol(ROWCOL row, ROWCOL col, const CString& text, UINT flags = 1,
                                     const CGXStyle* style = nullptr);
   virtual BOOL PasteTextRowCol(ROWCOL row, ROWCOL col, const CString& text);
-  virtual BOOL PasteDirectCopy(const CGXRange& at);
-  virtual BOOL PasteClipboardText(const CGXRange& at);
-  virtual BOOL IsPasteFormatAvailable();
+  virtual BOOL PasteDirect(const CGXRange& at);
+  virtual BOOL PasteFromClipboard(const CGXRange& at);
+  virtual BOOL CanPasteFromClipboard();
   virtual BOOL StoreCopyCells(const CGXRange& range, ROWCOL destRow, ROWCOL destCol);
   // `undoInfo` is the address of the move's undo information, which the
   // data object may fill when `createUndo` is set.
@@ -408,7 +408,7 @@ class CGXGridCore {
   // (null for a new move); the operation takes it over.
   virtual BOOL MoveCells(const CGXRange& range, ROWCOL destRow, ROWCOL destCol, CObject* undoInfo = nullptr,
                          UINT flags = 1, int commandMode = kRecordUndo);
-  virtual BOOL CutPasteOp13();
+  virtual BOOL ConfirmPasteSize();
   virtual BOOL OnSelectionEdgeClick(ROWCOL row, ROWCOL col);
   virtual BOOL EdgeDragOp5();
   virtual BOOL ReservedFeatureOp0();
@@ -434,7 +434,7 @@ class CGXGridCore {
   virtual BOOL Copy();
   virtual BOOL Paste();
   virtual BOOL Cut();
-  virtual BOOL Clear(BOOL valuesOnly);
+  virtual BOOL Clear(BOOL clearStyles);
   virtual BOOL CanCopy();
   virtual BOOL CanCut();
   virtual BOOL CanPaste();
@@ -815,7 +815,10 @@ class CGXGridCore {
   template <class T>
   void AddAutoDelete(T* object) {
     autoDelete_.insert(autoDelete_.begin(), [object] { delete object; });
+    autoDeleteObjects_.insert(autoDeleteObjects_.begin(), object);
   }
+  // The objects of that list, the newest first: the order of registration.
+  const std::vector<const void*>& GetAutoDeleteObjects() const { return autoDeleteObjects_; }
 
   // Values and base styles.
   CString GetCellValue(ROWCOL row, ROWCOL col);
@@ -1177,6 +1180,7 @@ class CGXGridCore {
   std::map<WORD, CGXControl*> controls_;
 
   std::vector<std::function<void()>> autoDelete_;
+  std::vector<const void*> autoDeleteObjects_;
   std::vector<CGXStyle*> recycled_;
 
   // --- library initialisation: the control factory's default control ---

@@ -165,8 +165,8 @@ CString CGXGridCore::GetCopyTextRowCol(ROWCOL row, ROWCOL col) {
 BOOL CGXGridCore::CutRangeList(CGXRangeList& ranges, BOOL textOnly) {
   GX_FORWARD(m_pCutPasteImp, CutRangeList(this, ranges, textOnly), FALSE);
 }
-BOOL CGXGridCore::ClearCells(CGXRangeList& ranges, BOOL valuesOnly) {
-  GX_FORWARD(m_pClearCellsImp, ClearCells(this, ranges, valuesOnly), FALSE);
+BOOL CGXGridCore::ClearCells(CGXRangeList& ranges, BOOL clearStyles) {
+  GX_FORWARD(m_pClearCellsImp, ClearCells(this, ranges, clearStyles), FALSE);
 }
 BOOL CGXGridCore::PasteStylesFromArchive(CArchive& ar, const CGXRange& at) {
   GX_FORWARD(m_pStyleDataExchangeImp, PasteStylesFromArchive(this, ar, at), FALSE);
@@ -180,12 +180,12 @@ BOOL CGXGridCore::CalcTextBufferDimension(LPCTSTR buffer, ROWCOL& rows, ROWCOL& 
 BOOL CGXGridCore::PasteTextRowCol(ROWCOL row, ROWCOL col, const CString& text) {
   GX_FORWARD(m_pTextDataExchangeImp, PasteTextRowCol(this, row, col, text), FALSE);
 }
-BOOL CGXGridCore::PasteDirectCopy(const CGXRange& at) { GX_FORWARD(m_pCutPasteImp, PasteDirectCopy(this, at), FALSE); }
-BOOL CGXGridCore::PasteClipboardText(const CGXRange& at) {
-  GX_FORWARD(m_pCutPasteImp, PasteClipboardText(this, at), FALSE);
+BOOL CGXGridCore::PasteDirect(const CGXRange& at) { GX_FORWARD(m_pCutPasteImp, PasteDirect(this, at), FALSE); }
+BOOL CGXGridCore::PasteFromClipboard(const CGXRange& at) {
+  GX_FORWARD(m_pCutPasteImp, PasteFromClipboard(this, at), FALSE);
 }
-BOOL CGXGridCore::IsPasteFormatAvailable() { GX_FORWARD(m_pCutPasteImp, IsPasteFormatAvailable(this), FALSE); }
-BOOL CGXGridCore::CutPasteOp13() { GX_FORWARD(m_pCutPasteImp, CutPasteOp13(this), FALSE); }
+BOOL CGXGridCore::CanPasteFromClipboard() { GX_FORWARD(m_pCutPasteImp, CanPasteFromClipboard(this), FALSE); }
+BOOL CGXGridCore::ConfirmPasteSize() { GX_FORWARD(m_pCutPasteImp, ConfirmPasteSize(this), FALSE); }
 BOOL CGXGridCore::CopyTextToClipboard(CGXRangeList& ranges) {
   GX_FORWARD(m_pCutPasteImp, CopyTextToClipboard(this, ranges), FALSE);
 }
@@ -195,7 +195,7 @@ BOOL CGXGridCore::CopyStylesToClipboard(CGXRangeList& ranges, UINT flags) {
 BOOL CGXGridCore::Copy() { GX_FORWARD(m_pCutPasteImp, Copy(this), FALSE); }
 BOOL CGXGridCore::Paste() { GX_FORWARD(m_pCutPasteImp, Paste(this), FALSE); }
 BOOL CGXGridCore::Cut() { GX_FORWARD(m_pCutPasteImp, Cut(this), FALSE); }
-BOOL CGXGridCore::Clear(BOOL valuesOnly) { GX_FORWARD(m_pClearCellsImp, Clear(this, valuesOnly), FALSE); }
+BOOL CGXGridCore::Clear(BOOL clearStyles) { GX_FORWARD(m_pClearCellsImp, Clear(this, clearStyles), FALSE); }
 BOOL CGXGridCore::CanCopy() { GX_FORWARD(m_pCutPasteImp, CanCopy(this), FALSE); }
 BOOL CGXGridCore::CanCut() { GX_FORWARD(m_pCutPasteImp, CanCut(this), FALSE); }
 BOOL CGXGridCore::CanPaste() { GX_FORWARD(m_pCutPasteImp, CanPaste(this), FALSE); }

@@ -100,8 +100,8 @@ class CGXAbstractGridClearCellsImp {
  public:
   virtual ~CGXAbstractGridClearCellsImp() = default;
   virtual BOOL CanClear(CGXGridCore* grid) = 0;
-  virtual BOOL Clear(CGXGridCore* grid, BOOL valuesOnly) = 0;
-  virtual BOOL ClearCells(CGXGridCore* grid, CGXRangeList& ranges, BOOL valuesOnly) = 0;
+  virtual BOOL Clear(CGXGridCore* grid, BOOL clearStyles) = 0;
+  virtual BOOL ClearCells(CGXGridCore* grid, CGXRangeList& ranges, BOOL clearStyles) = 0;
 };
 
 class CGXAbstractGridCutPasteImp {
@@ -116,11 +116,11 @@ class CGXAbstractGridCutPasteImp {
   virtual BOOL Cut(CGXGridCore* grid) = 0;
   virtual BOOL CutRangeList(CGXGridCore* grid, CGXRangeList& ranges, BOOL textOnly) = 0;
   virtual BOOL CanPaste(CGXGridCore* grid) = 0;
-  virtual BOOL IsPasteFormatAvailable(CGXGridCore* grid) = 0;
+  virtual BOOL CanPasteFromClipboard(CGXGridCore* grid) = 0;
   virtual BOOL Paste(CGXGridCore* grid) = 0;
-  virtual BOOL PasteDirectCopy(CGXGridCore* grid, const CGXRange& at) = 0;
-  virtual BOOL PasteClipboardText(CGXGridCore* grid, const CGXRange& at) = 0;
-  virtual BOOL CutPasteOp13(CGXGridCore* grid) = 0;
+  virtual BOOL PasteDirect(CGXGridCore* grid, const CGXRange& at) = 0;
+  virtual BOOL PasteFromClipboard(CGXGridCore* grid, const CGXRange& at) = 0;
+  virtual BOOL ConfirmPasteSize(CGXGridCore* grid) = 0;
 };
 
 class CGXAbstractGridTextDataExchangeImp {

@@ -141,12 +141,15 @@ class CGXGridParam : public CObject {
   ROWCOL m_nLastSortRow = static_cast<ROWCOL>(-1);
   ROWCOL m_nLastSortCol = static_cast<ROWCOL>(-1);
   BOOL m_bReverseNextSort = FALSE;
+  // Direct copy and move: a copy leaves this object's address on the
+  // clipboard ("GX_DIRECTCOPY"); with the deferred cut a cut only marks the
+  // ranges and the cells move when pasted; with direct paste a paste into
+  // this parameter object takes the cells from the pending ranges.
   BOOL m_bDirectCopy = FALSE;
   BOOL m_bDeferredCut = FALSE;
-  // Switched on with the other formula options by a formula data object;
-  // nothing else in this system reads it.
-  BOOL m_bFormulaData = FALSE;
+  BOOL m_bDirectPaste = FALSE;
   BOOL m_bCutPending = FALSE;
+  // The ranges last copied or cut (the clipboard range list).
   CGXRangeList m_PendingRanges;
   WORD m_wEditOptions = 0;
   CGXRangeList m_RecalcRanges;

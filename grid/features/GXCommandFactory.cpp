@@ -77,6 +77,12 @@ BOOL CGXCommandFactory::ExecuteCommand(CGXGridCore* grid, CGXCommand* command, i
   param->m_bReadOnlyGuard = FALSE;
   BOOL result = FALSE;
   try {
+    // What the data object kept of the change goes back first.
+    if (param->GetData() != nullptr && command->m_pDataUndoInfo != nullptr) {
+      const BOOL recording = EnableDataUndo(grid, commandMode != CGXGridCore::kNoUndo);
+      ApplyDataUndoInfo(grid, command->m_pDataUndoInfo, commandMode != CGXGridCore::kNoUndo, FALSE);
+      EnableDataUndo(grid, recording);
+    }
     result = command->Execute(grid, commandMode);
   } catch (...) {
     param->m_bReadOnlyGuard = oldGuard;
@@ -106,6 +112,7 @@ void CGXCommandFactory::AddCommand(CGXGridCore* grid, CGXCommand* command, int c
   CGXGridParam* param = grid->GetParam();
   if (param == nullptr || command == nullptr) return;
   if (commandMode == CGXGridCore::kRecordUndo) param->EmptyRedoList();
+  if (command->m_pDataUndoInfo == nullptr) command->m_pDataUndoInfo = GetDataUndoInfo(grid);
   CObList& list = TargetList(*param, commandMode);
   if (auto* recorded = dynamic_cast<CGXRecordedCommand*>(command)) {
     ROWCOL row = 0, col = 0;

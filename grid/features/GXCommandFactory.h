@@ -13,6 +13,8 @@ class CGXCommandFactory : public CGXAbstractCommandFactory {
   CGXCommand* CreateSetStyleRangeCommand(const CGXRange& range, int storeKind, CObArray* styles) override;
   CGXCommand* CreateMoveDataCommand(BOOL rows, const CGXRange& range, CDWordArray* order) override;
   CGXCommand* CreateMoveCellsCommand(const CGXRange& range, ROWCOL destRow, ROWCOL destCol, CObject* info) override;
+  CGXCommand* CreateSetRangeNameCmd(LPCTSTR name, BOOL hasRange, const CGXRange& range) override;
+  CGXCommand* CreateDeleteRangeNameCmd(LPCTSTR name, const CGXRange& range, CObject* object) override;
   CGXCommand* CreateChangeStylesMapCommand(const CGXStylesMap& current) override;
   CGXCommand* CreateChangePropertiesCommand(const CGXProperties& current) override;
   CGXCommand* CreateChangeBaseStyleCommand(WORD id, const CGXStyle& current, LPCTSTR name) override;

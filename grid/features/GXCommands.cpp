@@ -157,3 +157,21 @@ CString CGXChangePropertiesCmd::GetName() const { return KindName(20186); }
 BOOL CGXChangeBaseStyleCmd::Execute(CGXGridCore* grid, int commandMode) {
   return grid->ChangeBaseStyle(id_, *style_, 2, 2, commandMode);
 }
+
+BOOL CGXSetRangeNameCmd::Execute(CGXGridCore* grid, int commandMode) {
+  return hasRange_ ? grid->SetRangeName(name_, range_, nullptr, commandMode)
+                   : grid->DeleteRangeName(name_, commandMode);
+}
+CString CGXSetRangeNameCmd::GetName() const { return KindName(20188); }
+
+BOOL CGXDeleteRangeNameCmd::Execute(CGXGridCore* grid, int commandMode) {
+  return grid->SetRangeName(name_, range_, object_.get(), commandMode);
+}
+CString CGXDeleteRangeNameCmd::GetName() const { return KindName(20189); }
+
+CGXCommand* CGXCommandFactory::CreateSetRangeNameCmd(LPCTSTR name, BOOL hasRange, const CGXRange& range) {
+  return new CGXSetRangeNameCmd(name, hasRange, range);
+}
+CGXCommand* CGXCommandFactory::CreateDeleteRangeNameCmd(LPCTSTR name, const CGXRange& range, CObject* object) {
+  return new CGXDeleteRangeNameCmd(name, range, object);
+}

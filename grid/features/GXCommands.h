@@ -185,3 +185,31 @@ class CGXChangeBaseStyleCmd : public CGXRecordedCommand {
   std::unique_ptr<CGXStyle> style_;
   CString name_;
 };
+
+// Sets a range name again (or, without a range, deletes it).
+class CGXSetRangeNameCmd : public CGXRecordedCommand {
+ public:
+  CGXSetRangeNameCmd(LPCTSTR name, BOOL hasRange, const CGXRange& range)
+      : name_(name != nullptr ? name : ""), hasRange_(hasRange), range_(range) {}
+  BOOL Execute(CGXGridCore* grid, int commandMode) override;
+  CString GetName() const override;
+
+ private:
+  CString name_;
+  BOOL hasRange_;
+  CGXRange range_;
+};
+
+// Puts back a deleted range name with what the data object kept of it.
+class CGXDeleteRangeNameCmd : public CGXRecordedCommand {
+ public:
+  CGXDeleteRangeNameCmd(LPCTSTR name, const CGXRange& range, CObject* object)
+      : name_(name != nullptr ? name : ""), range_(range), object_(object) {}
+  BOOL Execute(CGXGridCore* grid, int commandMode) override;
+  CString GetName() const override;
+
+ private:
+  CString name_;
+  CGXRange range_;
+  std::unique_ptr<CObject> object_;
+};

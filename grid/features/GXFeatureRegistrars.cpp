@@ -71,7 +71,7 @@ void EnableAppFeature(Slot*& slot) {
   if (slot != nullptr) return;
   Imp* object = new Imp;
   slot = object;
-  GXGetAppData()->AddAutoDelete(new SlotOwner<Slot>{slot, object});
+  GXGetAppData()->AddAutoDelete(new SlotOwner<Slot>{slot, object}, dynamic_cast<const void*>(object));
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ constexpr FeatureText kFeatureTexts[] = {
     {20182, "Sort Columns"},
     {20185, "Styles Map Changes"},
     {20186, "Property Settings"},
+    {20188, "Set Range Name"},
+    {20189, "Delete Range Name"},
 };
 
 }  // namespace

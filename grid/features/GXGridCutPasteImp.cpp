@@ -49,6 +49,44 @@ CGXControl* CurrentControl(CGXGridCore* grid) {
   return grid->GetCurrentCell(row, col) ? grid->GetCurrentCellControl() : nullptr;
 }
 
+// The format that names the parameter object whose cells were copied; its
+// data means something only inside this running program. Registering a
+// name again gives the same format.
+UINT DirectCopyFormat() { return ::RegisterClipboardFormat("GX_DIRECTCOPY"); }
+
+BOOL PutDirectCopy(CGXGridCore* grid, CGXGridParam* param) {
+  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, sizeof param);
+  if (block == nullptr) return FALSE;
+  void* bytes = ::GlobalLock(block);
+  if (bytes == nullptr) {
+    ::GlobalFree(block);
+    return FALSE;
+  }
+  std::memcpy(bytes, &param, sizeof param);
+  ::GlobalUnlock(block);
+  return PutOnClipboard(grid, DirectCopyFormat(), block);
+}
+
+// The clipboard holds "GX_DIRECTCOPY" naming this parameter object.
+bool ClipboardNames(CGXGridCore* grid, const CGXGridParam* param) {
+  if (!::IsClipboardFormatAvailable(DirectCopyFormat()) || !::OpenClipboard(GridWindow(grid))) return false;
+  bool names = false;
+  if (HANDLE block = ::GetClipboardData(DirectCopyFormat())) {
+    const void* bytes = ::GlobalLock(block);
+    if (bytes != nullptr && ::GlobalSize(block) >= sizeof param) {
+      const CGXGridParam* named = nullptr;
+      std::memcpy(&named, bytes, sizeof named);
+      names = named == param;
+    }
+    if (bytes != nullptr) ::GlobalUnlock(block);
+  }
+  ::CloseClipboard();
+  return names;
+}
+
+bool DirectMovePending(const CGXGridParam* param) { return param->m_bDeferredCut && param->m_bCutPending; }
+bool DirectCopyPossible(const CGXGridParam* param) { return param->m_bDirectCopy && !param->m_bCutPending; }
+
 }  // namespace
 
 BOOL CGXGridCutPasteImp::PrepareRanges(CGXGridCore* grid, CGXRangeList& ranges) {
@@ -82,9 +120,8 @@ BOOL CGXGridCutPasteImp::Copy(CGXGridCore* grid) {
   CGXControl* control = CurrentControl(grid);
   if (control != nullptr && (param->m_SelRects.IsEmpty() || control->IsActive()) && control->Copy()) return TRUE;
   CGXLongOperation scope;
-  CGXRangeList ranges;
-  if (!PrepareRanges(grid, ranges)) return FALSE;
-  return CopyRangeList(grid, ranges, FALSE);
+  if (!PrepareRanges(grid, param->m_PendingRanges)) return FALSE;
+  return CopyRangeList(grid, param->m_PendingRanges, FALSE);
 }
 
 BOOL CGXGridCutPasteImp::CopyRangeList(CGXGridCore* grid, CGXRangeList& ranges, BOOL textOnly) {
@@ -93,6 +130,8 @@ BOOL CGXGridCutPasteImp::CopyRangeList(CGXGridCore* grid, CGXRangeList& ranges, 
   if (grid->m_nClipboardFlags & GX_CB_TEXT) result |= CopyTextToClipboard(grid, ranges);
   if (!textOnly && (grid->m_nClipboardFlags & GX_CB_STYLES))
     result |= CopyStylesToClipboard(grid, ranges, (grid->m_nClipboardFlags & GX_CB_COMPOSED) != 0);
+  CGXGridParam* param = grid->GetParam();
+  if (param != nullptr && (param->m_bDirectCopy || param->m_bDeferredCut)) PutDirectCopy(grid, param);
   return result;
 }
 
@@ -146,9 +185,15 @@ BOOL CGXGridCutPasteImp::Cut(CGXGridCore* grid) {
   EmptyForGrid(grid);
   CGXControl* control = CurrentControl(grid);
   if (control != nullptr && (param->m_SelRects.IsEmpty() || control->IsActive()) && control->Cut()) return TRUE;
-  CGXRangeList ranges;
-  if (!PrepareRanges(grid, ranges)) return FALSE;
-  return CutRangeList(grid, ranges, (grid->m_nClipboardFlags & GX_CB_STYLES) != 0);
+  if (param->m_bDeferredCut) {
+    // The cells stay, marked, until they are pasted.
+    if (!grid->Copy()) return FALSE;
+    param->m_bCutPending = TRUE;
+    grid->Redraw(2, TRUE);
+    return TRUE;
+  }
+  if (!PrepareRanges(grid, param->m_PendingRanges)) return FALSE;
+  return CutRangeList(grid, param->m_PendingRanges, (grid->m_nClipboardFlags & GX_CB_STYLES) != 0);
 }
 
 BOOL CGXGridCutPasteImp::CutRangeList(CGXGridCore* grid, CGXRangeList& ranges, BOOL clearStyles) {
@@ -166,12 +211,13 @@ BOOL CGXGridCutPasteImp::CutRangeList(CGXGridCore* grid, CGXRangeList& ranges, B
 BOOL CGXGridCutPasteImp::CanPaste(CGXGridCore* grid) {
   CGXGridParam* param = grid->GetParam();
   if (param == nullptr || (grid->IsReadOnly() && param->m_bReadOnlyGuard)) return FALSE;
+  if (param->m_bDirectPaste && (DirectMovePending(param) || DirectCopyPossible(param))) return TRUE;
   CGXControl* control = CurrentControl(grid);
   if (control != nullptr && control->CanPaste()) return TRUE;
-  return IsPasteFormatAvailable(grid);
+  return CanPasteFromClipboard(grid);
 }
 
-BOOL CGXGridCutPasteImp::IsPasteFormatAvailable(CGXGridCore*) {
+BOOL CGXGridCutPasteImp::CanPasteFromClipboard(CGXGridCore*) {
   return ::IsClipboardFormatAvailable(CF_TEXT) || ::IsClipboardFormatAvailable(CF_OEMTEXT) ||
          ::IsClipboardFormatAvailable(GXGetAppData()->m_uiStylesClipboardFormat);
 }
@@ -189,10 +235,15 @@ BOOL CGXGridCutPasteImp::Paste(CGXGridCore* grid) {
   CGXRange target = *ranges.GetHead();
   target.ExpandToCells(GXFirstClipboardRow(grid), GXFirstClipboardCol(grid), grid->GetRowCount(),
                        grid->GetColCount());
+  CGXGridParam* param = grid->GetParam();
+  if (param->m_bDirectPaste) {
+    if (DirectMovePending(param)) return PasteDirect(grid, target);
+    if (DirectCopyPossible(param) && ClipboardNames(grid, param)) return PasteDirect(grid, target);
+  }
   if (!::OpenClipboard(GridWindow(grid))) return FALSE;
   BOOL result = FALSE;
   try {
-    result = PasteClipboardText(grid, target);
+    result = PasteFromClipboard(grid, target);
   } catch (...) {
     ::CloseClipboard();
     throw;
@@ -201,7 +252,7 @@ BOOL CGXGridCutPasteImp::Paste(CGXGridCore* grid) {
   return result;
 }
 
-BOOL CGXGridCutPasteImp::PasteClipboardText(CGXGridCore* grid, const CGXRange& range) {
+BOOL CGXGridCutPasteImp::PasteFromClipboard(CGXGridCore* grid, const CGXRange& range) {
   CGXRange at = range;
   at.top = std::max(at.top, GXFirstClipboardRow(grid));
   at.left = std::max(at.left, GXFirstClipboardCol(grid));
@@ -242,12 +293,63 @@ BOOL CGXGridCutPasteImp::PasteClipboardText(CGXGridCore* grid, const CGXRange& r
   return result;
 }
 
-BOOL CGXGridCutPasteImp::PasteDirectCopy(CGXGridCore*, const CGXRange&) {
-  // No grid of this system copies or moves cells directly.
-  return TRUE;
+BOOL CGXGridCutPasteImp::PasteDirect(CGXGridCore* grid, const CGXRange& at) {
+  CGXGridParam* param = grid->GetParam();
+  if (param == nullptr) return FALSE;
+  const bool move = DirectMovePending(param);
+  if (param->m_PendingRanges.IsEmpty() || (!move && !DirectCopyPossible(param))) return TRUE;
+  CDWordArray rowStarts, rowEnds, colStarts, colEnds;
+  param->m_PendingRanges.GetRowIntervals(grid->GetRowCount(), rowStarts, rowEnds, FALSE);
+  param->m_PendingRanges.GetColIntervals(grid->GetColCount(), colStarts, colEnds, FALSE);
+  const CString name = GXFeatureText(move ? 20179 : 20178);
+  CGXLongOperation scope;
+  scope.SetStatusText(name);
+  const bool several = param->m_PendingRanges.GetCount() > 1;
+  if (several) grid->BeginTrans(name);
+  const bool lock = move || several;
+  const BOOL oldLock = lock ? grid->SetLockRedraw(TRUE) : FALSE;
+  ROWCOL currentRow = 0, currentCol = 0;
+  const BOOL hasCurrent = grid->GetCurrentCell(currentRow, currentCol);
+  bool current = false, ok = true;
+  try {
+    ROWCOL destRow = at.top;
+    for (int rb = 0; rb < rowStarts.GetSize() && ok; ++rb) {
+      ROWCOL destCol = at.left;
+      for (int cb = 0; cb < colStarts.GetSize() && ok; ++cb) {
+        const CGXRange band(rowStarts[rb], colStarts[cb], rowEnds[rb], colEnds[cb]);
+        ok = move ? grid->MoveCells(band, destRow, destCol, nullptr, 2, 0) != FALSE
+                  : grid->CopyCells(band, destRow, destCol, 2) != FALSE;
+        const CGXRange placed(destRow, destCol, destRow + band.GetHeight() - 1, destCol + band.GetWidth() - 1);
+        if (hasCurrent && placed.IsCellInRange(currentRow, currentCol)) current = true;
+        destCol += band.GetWidth();
+      }
+      destRow += rowEnds[rb] - rowStarts[rb] + 1;
+    }
+  } catch (CMemoryException* e) {
+    e->Delete();
+    ok = false;
+    AfxMessageBox(GXFeatureText(20149), MB_OK);
+  }
+  if (several) {
+    if (ok) grid->CommitTrans();
+    else grid->Rollback();
+  }
+  if (move) {
+    param->m_bCutPending = FALSE;
+    param->m_PendingRanges.DeleteAll();
+  }
+  if (lock) {
+    grid->SetLockRedraw(oldLock);
+    grid->Redraw(2, TRUE);
+  }
+  if (current) {
+    grid->DelayFloatCells(CGXRange(currentRow, currentCol));
+    grid->SetCurrentCell(currentRow, currentCol, 10);
+  }
+  return ok ? TRUE : FALSE;
 }
 
-BOOL CGXGridCutPasteImp::CutPasteOp13(CGXGridCore*) {
+BOOL CGXGridCutPasteImp::ConfirmPasteSize(CGXGridCore*) {
   return AfxMessageBox(GXFeatureText(20175), MB_OKCANCEL) == IDOK;
 }
 

@@ -21,13 +21,15 @@ class CGXGridCutPasteImp : public CGXAbstractGridCutPasteImp {
   // styles, else values only).
   BOOL CutRangeList(CGXGridCore* grid, CGXRangeList& ranges, BOOL clearStyles) override;
   BOOL CanPaste(CGXGridCore* grid) override;
-  BOOL IsPasteFormatAvailable(CGXGridCore* grid) override;
+  BOOL CanPasteFromClipboard(CGXGridCore* grid) override;
   BOOL Paste(CGXGridCore* grid) override;
-  BOOL PasteDirectCopy(CGXGridCore* grid, const CGXRange& at) override;
+  // Copies (or, after a deferred cut, moves) the ranges last copied in this
+  // parameter object to `at`, band by band; FALSE when a block failed.
+  BOOL PasteDirect(CGXGridCore* grid, const CGXRange& at) override;
   // The paste from an open clipboard into a range.
-  BOOL PasteClipboardText(CGXGridCore* grid, const CGXRange& at) override;
+  BOOL PasteFromClipboard(CGXGridCore* grid, const CGXRange& at) override;
   // Asks whether a block of another size may be pasted.
-  BOOL CutPasteOp13(CGXGridCore* grid) override;
+  BOOL ConfirmPasteSize(CGXGridCore* grid) override;
 
  private:
   // The selection (or the current cell) as cell ranges; FALSE when none.

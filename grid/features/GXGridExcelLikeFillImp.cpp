@@ -190,7 +190,7 @@ BOOL CGXGridExcelLikeFillImp::FillRange(CGXGridCore* grid, const CGXRange& sourc
   auto clear = [&](const CGXRange& range) {
     CGXRangeList list;
     list.AddTail(new CGXRange(range));
-    grid->ClearCells(list, !styles);
+    grid->ClearCells(list, styles);
   };
   if (target.GetHeight() < source.GetHeight()) {
     clear(CGXRange(target.bottom + 1, target.left, source.bottom, target.right));

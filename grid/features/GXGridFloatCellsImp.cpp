@@ -304,12 +304,14 @@ void CGXGridFloatCellsImp::SetFloatCellsMode(CGXGridCore* grid, WORD mode, BOOL 
 }
 
 void CGXGridCore::EnableFloatCells() {
-  GXEnableSpanCellPool();
-  GXEnableDelayedRangePool();
   if (m_pFloatCellsImp == nullptr) {
     auto* object = new CGXGridFloatCellsImp;
     m_pFloatCellsImp = object;
     AddAutoDelete(object);
   }
+  GXEnableSpanCellPool();
+  GXEnableDelayedRangePool();
   GXEnableDrawSpannedCells(this);
+  // Floating needs the text widths.
+  EnableCalcSize();
 }

@@ -75,7 +75,14 @@ void CGXGridParamCopyOperatorImp::CopyParam(CGXGridParam& t, const CGXGridParam&
   t.m_wUndoRemovedCols = s.m_wUndoRemovedCols;
   t.m_nHeaderRows = s.m_nHeaderRows;
   t.m_nHeaderCols = s.m_nHeaderCols;
-  t.m_archived = s.m_archived;
+  // Every archived option travels except options5 and option10: a copy
+  // keeps the target's own.
+  {
+    const CGXGridParam::ArchivedOptions kept = t.m_archived;
+    t.m_archived = s.m_archived;
+    for (int i = 0; i < 2; ++i) t.m_archived.options5[i] = kept.options5[i];
+    t.m_archived.option10 = kept.option10;
+  }
   t.m_sTitle = s.m_sTitle;
 
   // 3-6: the owned objects, copied; the target owns what is made for it.
@@ -175,9 +182,7 @@ void CGXGridParamCopyOperatorImp::CopyProperties(CGXProperties& t, const CGXProp
   t.m_bPrintFrame = s.m_bPrintFrame;
   for (int i = 0; i < 2; ++i) t.m_nDistances[i] = s.m_nDistances[i];
   t.m_nFirstPage = s.m_nFirstPage;
-  for (int i = 0; i < 2; ++i) t.m_wPrintOptions[i] = s.m_wPrintOptions[i];
-  t.m_awColBreaks.Copy(s.m_awColBreaks);
-  t.m_awRowBreaks.Copy(s.m_awRowBreaks);
+  // The two print options and the page breaks stay the target's.
   t.GetDataHeader() = const_cast<CGXProperties&>(s).GetDataHeader();
   t.GetDataFooter() = const_cast<CGXProperties&>(s).GetDataFooter();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -130,6 +131,10 @@ void CGXGridSortImp::SortKeyArray(CGXGridCore*, std::vector<CGXSortRecord>& reco
       int result = 0;
       if (key.sortType == CGXSortInfo::alphanumeric) {
         result = key.bCase ? a.texts[i].Collate(b.texts[i]) : a.texts[i].CollateNoCase(b.texts[i]);
+      } else if (std::isnan(a.values[i]) || std::isnan(b.values[i])) {
+        // "NaN" converts but compares with nothing: it goes after every
+        // number in both directions, so the order stays strict and weak.
+        if (std::isnan(a.values[i]) != std::isnan(b.values[i])) return std::isnan(b.values[i]);
       } else if (a.values[i] != b.values[i]) {
         result = a.values[i] < b.values[i] ? -1 : 1;
       }

@@ -112,7 +112,7 @@ BOOL CGXGridStyleDataExchangeImp::PasteStylesFromArchive(CGXGridCore* grid, CArc
   if (rows == 0 || cols == 0 || static_cast<unsigned long long>(rows) * cols > 0x3FFFFFFEull) return FALSE;
   CGXRange target(at.top, at.left, at.top + rows - 1, at.left + cols - 1);
   if ((grid->m_nClipboardFlags & GX_CB_ASKSIZE) && (target.bottom != at.bottom || target.right != at.right) &&
-      !grid->CutPasteOp13())
+      !grid->ConfirmPasteSize())
     return FALSE;
 
   grid->BeginTrans(GXFeatureText(20154));

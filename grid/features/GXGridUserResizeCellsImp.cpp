@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "grid/core/GXDragLineWnd.h"
 #include "grid/core/GXGridCore.h"
+#include "grid/core/GXProperties.h"
+#include "platform/framework/WindowDc.h"
 
 namespace {
 
@@ -50,8 +53,23 @@ void SizeInterval(CGXGridCore* grid, BOOL rows, ROWCOL from, ROWCOL to, int size
     }
     return;
   }
+  // A hidden one is shown at size 0 first, so that undoing the new size
+  // leaves it at 0, as invisible as it was.
+  CGXGridParam* param = grid->GetParam();
   for (ROWCOL i = from; i <= to; ++i) {
-    if (Hidden(grid, rows, i)) rows ? grid->StoreHideRow(i, FALSE) : grid->StoreHideCol(i, FALSE);
+    if (Hidden(grid, rows, i)) {
+      if (rows) {
+        grid->StoreRowHeight(i, 0);
+        grid->StoreHideRow(i, FALSE);
+      } else {
+        grid->StoreColWidth(i, 0);
+        if (param != nullptr && param->m_wMergeCellsMode != 0) {
+          grid->HideCols(i, i, FALSE);
+        } else {
+          grid->StoreHideCol(i, FALSE);
+        }
+      }
+    }
     if (i == to) break;
   }
   if (rows) {
@@ -62,6 +80,8 @@ void SizeInterval(CGXGridCore* grid, BOOL rows, ROWCOL from, ROWCOL to, int size
 }
 
 }  // namespace
+
+CGXGridUserResizeCellsImp::~CGXGridUserResizeCellsImp() = default;
 
 BOOL CGXGridUserResizeCellsImp::StartTracking(CGXGridCore* grid, ROWCOL row, ROWCOL col, int kind) {
   CGXGridParam* param = grid->GetParam();
@@ -81,10 +101,90 @@ BOOL CGXGridUserResizeCellsImp::StartTracking(CGXGridCore* grid, ROWCOL row, ROW
   startSize_ = lastSize_ = rows ? grid->GetRowHeight(index) : grid->GetColWidth(index);
   hadStoredSize_ = (rows ? param->m_RowHeights : param->m_ColWidths).Lookup(index, storedValue_);
   wasHidden_ = Hidden(grid, rows, index);
-  live_ = (options & 0x80) != 0;
+
+  // The feedback the option word asks for; immediate sizing needs none.
+  immediate_ = (options & 0x100) != 0;
+  live_ = (options & 0x80) != 0 && !immediate_;
+  const CGXProperties* properties = param->GetProperties();
+  const BOOL linesShown =
+      properties == nullptr || (rows ? properties->GetDisplayHorzLines() : properties->GetDisplayVertLines());
+  lineWindow_ = linesShown && !(options & 0x20) && !immediate_;
+  inverted_ = !(options & 0x40) && !immediate_;
+  headerRedraw_ = !(options & 0x10) && !immediate_;
+
+  // The lines run across the grid up to the last visible row (column); in
+  // live mode they stay out of the headers, which are redrawn meanwhile.
+  const CRect gridRect = grid->GetGridRect();
+  if (rows) {
+    const ROWCOL last = grid->CalcRightColFromRect(gridRect);
+    lineFrom_ = live_ ? grid->CalcRectFromRange(0, 0, 0, grid->GetHeaderCols()).right : gridRect.left;
+    lineTo_ = std::min<int>(gridRect.right, grid->CalcRectFromRange(0, last, 0, last).right);
+  } else {
+    const ROWCOL last = grid->CalcBottomRowFromRect(gridRect);
+    lineFrom_ = live_ ? grid->CalcRectFromRange(0, 0, grid->GetHeaderRows(), 0).bottom : gridRect.top;
+    lineTo_ = std::min<int>(gridRect.bottom, grid->CalcRectFromRange(last, 0, last, 0).bottom);
+  }
+  initialLine_ = currentLine_ = LineAt(startEdge_ + startSize_);
+
+  CWnd* wnd = grid->m_pGridWnd;
+  const bool window = wnd != nullptr && wnd->m_hWnd != nullptr;
+  if (lineWindow_ && window) {
+    if (lineWnd_ == nullptr) {
+      auto line = std::make_unique<CGXDragLineWnd>(grid);
+      CGXProperties* props = param->GetProperties();
+      line->m_pen.SetColor(props != nullptr ? props->GetColor(3) : RGB(0, 0, 0));
+      if (line->Create(wnd)) lineWnd_ = std::move(line);
+    }
+    if (lineWnd_ != nullptr) {
+      lineWnd_->MoveWindow(&currentLine_, FALSE);
+      lineWnd_->ShowWindow(SW_SHOWNA);
+      lineWnd_->UpdateWindow();
+    }
+  }
   moved_ = FALSE;
   tracking_ = TRUE;
+  if (headerRedraw_ && window) {
+    CRect header = rect;
+    wnd->InvalidateRect(&header, FALSE);
+  }
   return TRUE;
+}
+
+CRect CGXGridUserResizeCellsImp::LineAt(int position) const {
+  return rows_ ? CRect(lineFrom_, position, lineTo_, position + 1) : CRect(position, lineFrom_, position + 1, lineTo_);
+}
+
+void CGXGridUserResizeCellsImp::InvertLine(CGXGridCore* grid, const CRect& line) {
+  CWnd* wnd = grid->m_pGridWnd;
+  if (wnd == nullptr || wnd->m_hWnd == nullptr || line.IsRectEmpty()) return;
+  CClientDC dc(wnd);
+  dc.InvertRect(&line);
+}
+
+// Takes the feedback away: the line window goes and an inverted line is
+// inverted back.
+void CGXGridUserResizeCellsImp::EndFeedback(CGXGridCore* grid) {
+  if (lineWnd_ != nullptr) {
+    lineWnd_->DestroyWindow();
+    lineWnd_.reset();
+  }
+  if (inverted_ && currentLine_ != initialLine_) InvertLine(grid, currentLine_);
+  currentLine_ = initialLine_;
+}
+
+void CGXGridUserResizeCellsImp::InvalidateHeaders(CGXGridCore* grid, bool headerCellOnly) {
+  CWnd* wnd = grid->m_pGridWnd;
+  if (wnd == nullptr || wnd->m_hWnd == nullptr) return;
+  const CRect gridRect = grid->GetGridRect();
+  CRect area = grid->CalcRectFromRange(rows_ ? index_ : 0, rows_ ? 0 : index_, rows_ ? index_ : 0, rows_ ? 0 : index_);
+  if (!headerCellOnly) {
+    if (rows_) {
+      area.bottom = gridRect.bottom;
+    } else {
+      area.right = gridRect.right;
+    }
+  }
+  wnd->InvalidateRect(&area, FALSE);
 }
 
 int CGXGridUserResizeCellsImp::SizeAt(CGXGridCore* grid, CPoint point) const {
@@ -118,14 +218,42 @@ void CGXGridUserResizeCellsImp::MoveTracking(CGXGridCore* grid, UINT, CPoint poi
   const int size = SizeAt(grid, point);
   if (rows_ ? !grid->OnTrackRowHeight(index_, size) : !grid->OnTrackColWidth(index_, size)) return;
   moved_ = TRUE;
+  const int previous = lastSize_;
   lastSize_ = size;
-  if (live_) {
-    // Live feedback: the grid is shown with the new size, which is then put
-    // back until the button is released.
+
+  // The line stays clear of the grid's right (bottom) border by more than
+  // a sizing frame; beyond, it goes back to its place.
+  const CRect gridRect = grid->GetGridRect();
+  const int position = startEdge_ + std::max(size, 0);
+  const int frame = ::GetSystemMetrics(rows_ ? SM_CYFRAME : SM_CXFRAME) + 1;
+  const CRect line = (rows_ ? gridRect.bottom : gridRect.right) - position > frame ? LineAt(position) : initialLine_;
+  if (inverted_ && line != currentLine_) {
+    if (currentLine_ != initialLine_) InvertLine(grid, currentLine_);
+    if (line != initialLine_) InvertLine(grid, line);
+  }
+  currentLine_ = line;
+  if (lineWnd_ != nullptr) {
+    lineWnd_->MoveWindow(&currentLine_, FALSE);
+    lineWnd_->UpdateWindow();
+  }
+
+  if (immediate_) {
+    // Immediate sizing: the size is stored at every move.
     const int oldMode = grid->SetDrawMode(1);
     StoreTemporarily(grid, size);
     grid->ResetLastVisible();
-    grid->Redraw(2, FALSE);
+    int old = previous;
+    rows_ ? grid->UpdateChangedRowHeights(index_, index_, &old, 2, FALSE)
+          : grid->UpdateChangedColWidths(index_, index_, &old, 2, FALSE);
+    grid->SetDrawMode(oldMode);
+  } else if (live_) {
+    // Live feedback: the headers are shown with the new size, which is then
+    // put back until the button is released.
+    const int oldMode = grid->SetDrawMode(1);
+    StoreTemporarily(grid, size);
+    grid->ResetLastVisible();
+    InvalidateHeaders(grid, false);
+    if (grid->m_pGridWnd != nullptr && grid->m_pGridWnd->m_hWnd != nullptr) grid->m_pGridWnd->UpdateWindow();
     RestoreStart(grid);
     grid->SetDrawMode(oldMode);
   }
@@ -134,19 +262,32 @@ void CGXGridUserResizeCellsImp::MoveTracking(CGXGridCore* grid, UINT, CPoint poi
 void CGXGridUserResizeCellsImp::CancelTracking(CGXGridCore* grid) {
   if (!tracking_) return;
   tracking_ = FALSE;
-  if (live_ && moved_) grid->Redraw(1, FALSE);
+  EndFeedback(grid);
+  if (immediate_) {
+    RestoreStart(grid);
+    grid->Redraw(1, FALSE);
+  } else if (live_ && moved_) {
+    InvalidateHeaders(grid, false);
+  }
+  if (headerRedraw_) InvalidateHeaders(grid, true);
 }
 
 void CGXGridUserResizeCellsImp::EndTracking(CGXGridCore* grid, UINT keyFlags, CPoint point, ROWCOL row, ROWCOL col) {
   if (!tracking_) return;
   if (moved_) MoveTracking(grid, keyFlags, point, row, col);
   tracking_ = FALSE;
+  EndFeedback(grid);
   const int size = std::max(lastSize_, Minimum(grid, rows_));
+  // What immediate sizing stored goes back first, so that the change is
+  // made (and undone) as one.
+  if (immediate_) RestoreStart(grid);
+  if (live_) InvalidateHeaders(grid, false);
   const BOOL agreed = rows_ ? grid->OnTrackRowHeightEnd(index_, size) : grid->OnTrackColWidthEnd(index_, size);
   if (agreed && moved_ && std::abs(size - startSize_) > 1) {
     Apply(grid, size);
-  } else if (live_) {
-    grid->Redraw(1, FALSE);
+  } else {
+    if (headerRedraw_) InvalidateHeaders(grid, true);
+    if (live_ || immediate_) grid->Redraw(1, FALSE);
   }
   grid->UpdateScrollbars(FALSE, FALSE);
 }

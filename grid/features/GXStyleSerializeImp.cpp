@@ -23,8 +23,11 @@ enum : DWORD {
   kArBaseStyle = 1u << 14, kArEnabled = 1u << 15, kArTriState = 1u << 16, kAr3dFrame = 1u << 17,
   kArAutoSize = 1u << 19, kArDataWord = 1u << 20, kArFloat = 1u << 21, kArFlood = 1u << 22, kArMerge = 1u << 23,
   kArFormat = 1u << 24, kArPlaces = 1u << 25,
-  // Bit 18 names nothing in an archive; a damaged file's bit 18 is dropped.
-  kArMask = ((1u << 26) - 1) & ~(1u << 18),
+  kArUserAttr = 1u << 18,
+  kArMask = (1u << 26) - 1,
+  // The user attributes' map object, not bit 18, decides on reading: a
+  // damaged file's bit 18 without a map is dropped.
+  kArReadMask = kArMask & ~kArUserAttr,
 };
 
 DWORD ReadDword(CArchive& ar) {
@@ -237,7 +240,7 @@ void CGXStyleSerializeImpl::WriteStyle(const CGXStyle& style, CArchive& ar, cons
 void CGXStyleSerializeImpl::ReadStyle(CGXStyle& style, CArchive& ar, const CGXStylesMap* map) {
   const WORD schema = ReadWord(ar);
   if (schema > kStyleSchema) AfxThrowArchiveException(CArchiveException::badSchema);
-  const DWORD bits = ReadDword(ar) & kArMask;
+  const DWORD bits = ReadDword(ar) & kArReadMask;
   style.SetIncludeMask(bits);
   if (bits & kArHorz) style.SetHorizontalAlignment(ReadDword(ar));
   if (bits & kArVert) style.SetVerticalAlignment(ReadDword(ar));

@@ -609,6 +609,7 @@ void CGXTabWnd::OnSettingChange(UINT flags, LPCTSTR section) {
 
 void CGXTabWnd::OnDestroy() {
   CancelRename();
+  GXGetAppData()->RemoveWindow(m_hWnd);
   // The strip (and with it every owned sheet) goes with the window.
   if (m_pBeam != nullptr) {
     CGXTabBeam* beam = m_pBeam;

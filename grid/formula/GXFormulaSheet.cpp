@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <strings.h>
 
 #include "grid/core/GXAppData.h"
@@ -107,7 +108,7 @@ void CGXFormulaSheet::InitParam(CObject* param) {
   if (auto* gridParam = dynamic_cast<CGXGridParam*>(param)) {
     gridParam->m_bDirectCopy = TRUE;
     gridParam->m_bDeferredCut = TRUE;
-    gridParam->m_bFormulaData = TRUE;
+    gridParam->m_bDirectPaste = TRUE;
     gridParam->m_wEditOptions = 1;
   }
 }
@@ -207,6 +208,15 @@ UINT CGXFormulaSheet::FetchFormat(ROWCOL row, ROWCOL col, UINT& places) {
 
 BOOL CGXFormulaSheet::StoreInput(ROWCOL row, ROWCOL col, LPCTSTR text) {
   if (!text || !*text) return StoreText(row, col, "");
+  // A cell keeps no longer text than this: typed text beyond it is refused,
+  // with the reason, rather than cut without a word.
+  auto storeTyped = [&](LPCTSTR typed) {
+    if (std::strlen(typed) <= kGXMaxText) return StoreText(row, col, typed);
+    if (!InRange(row, col)) return FALSE;
+    GXSheetGet(sheet_)->messageArmed = 1;
+    GXSheetMessage(sheet_, EngineRow(row), EngineCol(col), std::string("ERROR: ") + GXErrorText(150));
+    return FALSE;
+  };
   UINT places = 0;
   UINT format = FetchFormat(row, col, places);
   double number = 0;
@@ -219,7 +229,7 @@ BOOL CGXFormulaSheet::StoreInput(ROWCOL row, ROWCOL col, LPCTSTR text) {
     return ok;
   }
   if (strcasecmp(text, "#N/A") == 0) return StoreFormula(row, col, "=NA()");
-  if (text[0] == '\'') return StoreText(row, col, text + 1);
+  if (text[0] == '\'') return storeTyped(text + 1);
   if (text[0] == '=') return StoreFormula(row, col, text);
   COleDateTime date;
   if (date.ParseDateTime(text) && date.GetStatus() == COleDateTime::valid) {
@@ -232,7 +242,7 @@ BOOL CGXFormulaSheet::StoreInput(ROWCOL row, ROWCOL col, LPCTSTR text) {
     }
     return ok;
   }
-  return StoreText(row, col, text);
+  return storeTyped(text);
 }
 
 BOOL CGXFormulaSheet::FetchNumber(ROWCOL row, ROWCOL col, double& value) {
@@ -672,7 +682,8 @@ BOOL CGXFormulaSheet::SetRangeName(LPCTSTR name, const CGXRange& range, CObject*
     GXRestoreName(sheet_, info->savedName);
     info->savedName = nullptr;
   } else {
-    GXDefineName(sheet_, name, ref);
+    // A name the engine refuses ("9lives") is no success.
+    if (!GXDefineName(sheet_, name, ref)) return FALSE;
     GXRecalcForced(sheet_);
   }
   if (info) ReinsertCells(info->first);

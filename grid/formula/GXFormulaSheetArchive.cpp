@@ -117,7 +117,9 @@ void CGXFormulaSheet::Serialize(CArchive& ar) {
     bool compiled = true;
     auto code = std::make_unique<GX_CODE>();
     if (kind == GX_KIND_FORMULA || kind == GX_KIND_CONST_FORMULA) {
-      formula = CutText(ar.ReadCString());
+      // Read whole: the writer stores formulas of any length, and a cut
+      // formula would compile to another one or turn into text.
+      formula = ar.ReadCString();
       compiled = GXCompile(sheet_, formula, code.get()) != 0;
     }
     GX_VALUE value;

@@ -31,6 +31,9 @@ constexpr int kErrTokenOverflow = 280;
 constexpr int kErrUndefinedName = 281;
 constexpr int kErrUnrepresentable = 282;
 constexpr int kMaxArgs = 100;
+// Every nesting level recurses; a formula can hold no more items than this
+// anyway, and the bound keeps a long run of "(" from exhausting the stack.
+constexpr int kMaxNesting = kGXMaxItems;
 
 struct ParseError {
   int number;
@@ -113,6 +116,12 @@ class Parser {
   }
 
   int Expression() {
+    struct Nesting {
+      int& depth;
+      explicit Nesting(int& d) : depth(d) { ++depth; }
+      ~Nesting() { --depth; }
+    } nesting(depth_);
+    if (depth_ > kMaxNesting) Fail(kErrTokenOverflow);
     int cond = LogicalOr();
     if (Peek().kind != GX_TK_QUESTION) return cond;
     Next();
@@ -570,6 +579,7 @@ class Parser {
   std::vector<GX_TOKEN> tokens_;
   size_t pos_ = 0;
   int lastPos_ = 0;
+  int depth_ = 0;
   std::vector<GX_ITEM> items_;
 };
 

@@ -35,14 +35,17 @@ void FormulaText(const std::uint8_t* data, std::size_t size) {
 }
 
 // Reads a formula sheet from an archive; what was read is written and read
-// back again.
+// back again, and reads back equal: written once more, it gives the same
+// bytes (long formulas and texts included).
 void FormulaArchive(const std::uint8_t* data, std::size_t size) {
   PrepareRun();
   CGXFormulaSheet sheet;
   if (!ReadSerialized(sheet, std::vector<BYTE>(data, data + size))) return;
   sheet.Recalculate(TRUE);
+  const std::vector<BYTE> written = WriteSerialized(sheet);
   CGXFormulaSheet back;
-  FuzzCheck(ReadSerialized(back, WriteSerialized(sheet)), "a formula sheet written by the program reads back");
+  FuzzCheck(ReadSerialized(back, written), "a formula sheet written by the program reads back");
+  FuzzCheck(WriteSerialized(back) == written, "a formula sheet written by the program reads back changed");
 }
 
 }  // namespace fuzz

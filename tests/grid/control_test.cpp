@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "grid/cells/GXCheckBox.h"
 #include "grid/cells/GXControl.h"
 #include "grid/cells/GXControlFactory.h"
+#include "grid/cells/GXRadioButton.h"
 #include "grid/cells/GXStatic.h"
 #include "grid/core/GXDIB.h"
 #include "grid/core/GXGridCore.h"
@@ -103,6 +105,14 @@ TEST_F(CellControl, KindTestsWalkTheControlsOwnRecords) {
   const GXControlClass copy = {"CGXStatic", nullptr};
   EXPECT_TRUE(header.IsKindOfControl(&copy));
   EXPECT_FALSE(header.IsWndKindOf(RUNTIME_CLASS(CWnd))) << "windowless";
+  // The cells with modify state extend the plain ones, but their records
+  // hang under the control's own.
+  CGXCheckBoxEx box(grid.get(), FALSE);
+  CGXRadioButtonEx radio(grid.get(), FALSE);
+  EXPECT_FALSE(box.IsKindOfControl(&CGXCheckBox::CGXCheckBoxRecord));
+  EXPECT_FALSE(radio.IsKindOfControl(&CGXRadioButton::CGXRadioButtonRecord));
+  EXPECT_TRUE(box.IsKindOfControl(&CGXControl::CGXControlRecord));
+  EXPECT_TRUE(radio.IsKindOfControl(&CGXControl::CGXControlRecord));
 }
 
 TEST_F(CellControl, BindsToOneCellAndReadsItsComposedValue) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,36 @@ TEST_F(DateTimeCtrl, CalendarPlacementAndRange) {
   automation::PumpUntilIdle();
   EXPECT_EQ(ctrl.GetCalendar(), nullptr);
   EXPECT_EQ(Text(ctrl.GetDateTime()), "2000-03-15 09:30");
+}
+
+// A picture or no-edit change on a live control rebuilds its fields: they
+// are laid out and drawn again, the view scrolls back to the first field,
+// and an open calendar closes.
+TEST_F(DateTimeCtrl, ARebuiltControlLaysOutScrollsBackAndClosesItsCalendar) {
+  Make(CRect(10, 10, 110, 32));  // too narrow for the whole picture
+  const struct {
+    const char* what;
+    std::function<void()> rebuild;
+  } cases[] = {
+      {"custom format", [&] { ctrl.SetCustomFormat("dd'.'MM'.'yyyy HH':'mm':'ss"); }},
+      {"format type", [&] { ctrl.SetFormatType(4); }},
+      {"no edit", [&] { ctrl.SetNoEdit(0x02); }},
+  };
+  for (const auto& c : cases) {
+    ctrl.SetCustomFormat("MM'/'dd'/'yyyy hh':'mm':'ss");
+    ctrl.MoveToGadget(ctrl.LastEditable());
+    ASSERT_GT(ctrl.GetScrollOffset(), 0) << c.what;
+    ctrl.OpenCalendar();
+    automation::PumpUntilIdle();
+    ASSERT_NE(ctrl.GetCalendar(), nullptr) << c.what;
+    automation::ClearInvalidationLog();
+    c.rebuild();
+    EXPECT_EQ(ctrl.GetScrollOffset(), 0) << c.what;
+    EXPECT_EQ(ctrl.GetCalendar(), nullptr) << c.what;
+    for (const CGXBDTGadget* g : ctrl.GetGadgets()) EXPECT_FALSE(g->GetRect().IsRectEmpty()) << c.what;
+    EXPECT_FALSE(automation::InvalidationLog(ctrl.m_hWnd).empty()) << c.what;
+    automation::PumpUntilIdle();
+  }
 }
 
 }  // namespace

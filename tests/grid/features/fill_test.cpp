@@ -58,10 +58,19 @@ TEST_F(Fill, UpwardsAndSidewaysTheCycleStartsAtTheBlocksStart) {
 }
 
 TEST_F(Fill, DraggingBackInsideClearsWhatIsLeftOut) {
+  grid->ApplyStyle(CGXRange(4, 1), CGXStyle().SetFont(CGXFont().SetBold(TRUE)));
   FillDrag(CGXRange(2, 1, 5, 2), 3, 2);
   EXPECT_EQ(Column(1), "a1 a2 a3   a6 a7 a8 ");
   EXPECT_EQ(Column(2), "b1 b2 b3   b6 b7 b8 ");
   EXPECT_EQ(Column(3), "c1 c2 c3 c4 c5 c6 c7 c8 ");
+  EXPECT_TRUE(grid->GetCachedCellStyle(4, 1).GetFont().GetBold()) << "a texts fill clears texts only";
+
+  // A style fill clears the whole styles left out.
+  grid->GetParam()->m_bFillOption = 2;
+  grid->SetValueRange(CGXRange(4, 1), "a4");
+  FillDrag(CGXRange(2, 1, 5, 1), 3, 1);
+  EXPECT_EQ(Column(1), "a1 a2 a3   a6 a7 a8 ");
+  EXPECT_FALSE(grid->GetCachedCellStyle(4, 1).GetFont().GetBold());
 }
 
 TEST_F(Fill, TheOptionSaysWhetherTextsOrWholeStylesFill) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "grid/cells/GXComboBoxWnd.h"
 #include "grid/cells/GXControlFactory.h"
 #include "grid/core/GXFindReplaceState.h"
 #include "grid/cells/GXEditControl.h"
@@ -112,6 +113,26 @@ TEST_F(FindReplace, AnEditCellFindingTheTextMovesTheCurrentCellThere) {
   }
   edit->GetSel(start, end);
   EXPECT_EQ(start, 0) << "the last match stays selected";
+}
+
+// A Windows combo cell searches its own text: the found part is selected
+// in its edit part, and replace-all changes the cell's value.
+TEST_F(FindReplace, AWindowsComboCellFindsAndReplacesInItsOwnText) {
+  grid->ApplyStyle(CGXRange(1, 4, 6, 4), CGXStyle().SetControl(GX_IDS_CTRL_CBS_DROPDOWN));
+  grid->SetValueRange(CGXRange(5, 4), "green apple");
+  ASSERT_TRUE(grid->SetCurrentCell(1, 4));
+  grid->OnFindNext("APPLE", TRUE, FALSE);
+  EXPECT_EQ(Current(), "5,4");
+  auto* combo = dynamic_cast<CGXComboBoxWnd*>(grid->GetCurrentCellControl());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_TRUE(combo->IsActive());
+  const DWORD sel = combo->GetEditSel();
+  EXPECT_EQ(LOWORD(sel), 6);
+  EXPECT_EQ(HIWORD(sel), 11);
+  combo->SetActive(FALSE);
+  ASSERT_TRUE(grid->SetCurrentCell(1, 4));
+  grid->OnReplaceAll("apple", "pear", FALSE);
+  EXPECT_EQ(Value(5, 4), "green pear");
 }
 
 TEST_F(FindReplace, ReplaceAllFromTheCurrentRowDownAsOneUndoStep) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "grid/core/GXAppData.h"
 #include "grid/core/GXGridParam.h"
 #include "grid/features/FeatureGrid.h"
 #include "grid/formula/GXFormulaSheet.h"
@@ -39,7 +40,15 @@ TEST(ParamCopy, TheCopySharesNothingAndOwnsWhatWasMadeForIt) {
   Populate(source, new CGXData);
   target.m_bFillOption = TRUE;
   target.m_nLastSortCol = 3;
+  source.m_archived.options5[0] = source.m_archived.options5[1] = 1;
+  source.m_archived.option10 = 9;
+  source.m_archived.option11 = 4;
+  source.m_archived.options9[2] = 5;
   target.CopyFrom(source);
+  EXPECT_EQ(target.m_archived.options5[0] + target.m_archived.options5[1], 0) << "kept";
+  EXPECT_EQ(target.m_archived.option10, 0) << "kept";
+  EXPECT_EQ(target.m_archived.option11, 4) << "copied";
+  EXPECT_EQ(target.m_archived.options9[2], 5) << "copied";
 
   ASSERT_NE(target.GetData(), nullptr);
   EXPECT_NE(target.GetData(), source.GetData());
@@ -66,6 +75,23 @@ TEST(ParamCopy, TheCopySharesNothingAndOwnsWhatWasMadeForIt) {
 
   target.CopyFrom(target);
   EXPECT_EQ(CellValue(*target.GetData(), 2, 2), "one") << "a copy into itself changes nothing";
+}
+
+TEST(ParamCopy, PropertiesKeepTheirOwnPageBreaksAndPrintOptions) {
+  FeatureLibrary library;
+  CGXProperties source, target;
+  source.m_nMargins[0] = 12;
+  source.m_awRowBreaks.Add(5);
+  source.m_wPrintOptions[0] = 3;
+  target.m_awColBreaks.Add(7);
+  target.m_wPrintOptions[1] = 9;
+  GXGetAppData()->m_pParamCopyOperatorImp->CopyProperties(target, source);
+  EXPECT_EQ(target.m_nMargins[0], 12);
+  EXPECT_EQ(target.m_awRowBreaks.GetSize(), 0);
+  ASSERT_EQ(target.m_awColBreaks.GetSize(), 1);
+  EXPECT_EQ(target.m_awColBreaks[0], 7u);
+  EXPECT_EQ(target.m_wPrintOptions[0], 0);
+  EXPECT_EQ(target.m_wPrintOptions[1], 9);
 }
 
 TEST(ParamCopy, AFormulaSheetCopiesIntoAFormulaSheet) {

@@ -202,17 +202,20 @@ TEST_F(GridPrinting, PageNumbersMayStartAtAnyNumber) {
 
 namespace {
 
+// The title travels with a copied parameter object; the page breaks and
+// the two print options stay with the grid they were set in.
 TEST_F(GridPrinting, PrintSettingsTravelWithACopiedParameterObject) {
   grid->GetParam()->m_sTitle = "Ledger";
   Props().m_awColBreaks.Add(4);
   Props().m_wPrintOptions[1] = 3;
+  Props().m_nMargins[2] = 55;
   CGXGridParam copy;
   copy.CopyFrom(*grid->GetParam());
   EXPECT_EQ(copy.m_sTitle, "Ledger");
   ASSERT_NE(copy.GetProperties(), nullptr);
-  ASSERT_EQ(copy.GetProperties()->m_awColBreaks.GetSize(), 1);
-  EXPECT_EQ(copy.GetProperties()->m_awColBreaks.GetAt(0), 4u);
-  EXPECT_EQ(copy.GetProperties()->m_wPrintOptions[1], 3);
+  EXPECT_EQ(copy.GetProperties()->m_nMargins[2], 55);
+  EXPECT_EQ(copy.GetProperties()->m_awColBreaks.GetSize(), 0);
+  EXPECT_EQ(copy.GetProperties()->m_wPrintOptions[1], 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,25 @@ TEST_F(Sorting, StableInBothDirectionsAndLimitedToTheRange) {
   EXPECT_EQ(Column(2), "1 2 3 4 5 ") << "so do the cells beside a block";
   ASSERT_TRUE(grid->Undo());
   EXPECT_EQ(Column(1), "d c b a e ");
+}
+
+// Enough rows for the sort to partition: a "NaN" key once let it run past
+// its array.
+TEST_F(Sorting, NotANumberGoesAfterEveryNumber) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 60; ++i) texts.push_back(i % 3 == 0 ? "NaN" : std::to_string((i * 37) % 50));
+  std::vector<const char*> keys;
+  for (const std::string& t : texts) keys.push_back(t.c_str());
+  for (DWORD order : {CGXSortInfo::ascending, CGXSortInfo::descending}) {
+    Load(keys);
+    SortColumn1(CGXSortInfo::numeric, order);
+    std::vector<double> numbers;
+    for (ROWCOL r = 1; r <= 40; ++r) numbers.push_back(std::stod(std::string(Value(r, 1))));
+    EXPECT_TRUE(order == CGXSortInfo::ascending ? std::is_sorted(numbers.begin(), numbers.end())
+                                                : std::is_sorted(numbers.rbegin(), numbers.rend()))
+        << Column(1);
+    for (ROWCOL r = 41; r <= 60; ++r) EXPECT_EQ(std::string(Value(r, 1)), "NaN") << r;
+  }
 }
 
 TEST_F(Sorting, OneStepOfUndoRestoresTheOrder) {

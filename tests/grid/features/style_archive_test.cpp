@@ -164,6 +164,17 @@ TEST_F(StyleArchive, WritesOnlyWhatTheStyleSets) {
   CGXStyle floating;
   floating.SetFloatCell(TRUE);
   EXPECT_EQ(Write(floating), Bytes().W(6).D(1u << 21).W(0).W(0).B(1).v);
+
+  // User attributes have their own bit in the archived word, with the map.
+  CGXStyle attributes;
+  attributes.SetUserAttribute(52797, "255");
+  const std::vector<BYTE> written = Write(attributes);
+  ASSERT_GT(written.size(), 6u);
+  EXPECT_EQ(std::vector<BYTE>(written.begin(), written.begin() + 6), Bytes().W(6).D(1u << 18).v);
+  CGXStyle back;
+  Read(written, back);
+  EXPECT_TRUE(back.GetIncludeUserAttributes());
+  EXPECT_EQ(std::string(back.GetUserAttribute(52797).GetValue()), "255");
 }
 
 TEST_F(StyleArchive, EveryAttributeReadsBack) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "grid/core/GXAppData.h"
 #include "grid/features/GXTabWnd.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/framework/Document.h"
@@ -249,6 +251,17 @@ TEST_F(TabWindow, WithOneTabBothArrowsAreGrey) {
   automation::Click(Beam().m_hWnd, POINT{Beam().m_nButtonWidth + 2, 3});
   automation::PumpUntilIdle();
   EXPECT_EQ(Beam().m_nFirstVisible, 0);
+}
+
+// Grids find their shared scroll bars through the registered tab windows;
+// a destroyed one leaves the list, so that a later window that happens to
+// get its handle is not taken for it.
+TEST_F(TabWindow, ADestroyedTabWindowLeavesTheRegisteredWindows) {
+  const HWND handle = tabs.m_hWnd;
+  const auto& registered = GXGetAppData()->GetRegisteredWindows();
+  EXPECT_NE(std::find(registered.begin(), registered.end(), handle), registered.end());
+  tabs.DestroyWindow();
+  EXPECT_EQ(std::find(registered.begin(), registered.end(), handle), registered.end());
 }
 
 TEST_F(TabWindow, ShiftAndCtrlClicksMarkTabs) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "grid/features/FeatureGrid.h"
 #include "grid/features/GXCommandFactory.h"
 #include "grid/features/GXCommands.h"
@@ -167,6 +169,63 @@ TEST_F(Undo, ModifiedEditIsUndoneFirst) {
   // Undo with nothing recorded and no edit.
   EXPECT_FALSE(grid->Undo());
   EXPECT_FALSE(MenuItem(TRUE).second);
+}
+
+// A data object that keeps undo information of its own: hands out one
+// object after a change and notes how it is applied.
+class KeepingData : public CGXData {
+ public:
+  CObject* GetAdvancedUndoInfo() override { return std::exchange(pending, nullptr); }
+  BOOL UndoAdvanced(CObject* info, BOOL record, BOOL) override {
+    applied = info;
+    appliedRecording = record;
+    return TRUE;
+  }
+  BOOL EnableUndoInfo(BOOL enable) override { return std::exchange(recording, enable); }
+  CObject* pending = nullptr;
+  CObject* applied = nullptr;
+  BOOL appliedRecording = FALSE, recording = FALSE;
+};
+
+// A command takes what the data object kept of its change, and the undo
+// gives it back to the data object (recording the redo) before the replay.
+TEST_F(Undo, CommandsCarryTheDataObjectsOwnUndoInformation) {
+  auto* data = new KeepingData;
+  data->StoreRowCount(5);
+  data->StoreColCount(5);
+  grid->GetParam()->SetData(data, TRUE);
+  auto* kept = new CGXStyle;
+  data->pending = kept;
+  const int height = grid->GetDefaultRowHeight();
+  ASSERT_TRUE(grid->SetDefaultRowHeight(height + 7));
+  auto* command = dynamic_cast<CGXCommand*>(grid->GetParam()->GetUndoList().GetHead());
+  ASSERT_NE(command, nullptr);
+  EXPECT_EQ(command->m_pDataUndoInfo, kept);
+  ASSERT_TRUE(grid->Undo());
+  EXPECT_EQ(data->applied, kept);
+  EXPECT_TRUE(data->appliedRecording);
+  EXPECT_FALSE(data->recording) << "recording is switched back";
+  EXPECT_EQ(grid->GetDefaultRowHeight(), height);
+}
+
+// The range-name commands replay through the grid's range-name operations,
+// which this library leaves without a feature: they fail and stay on the
+// list, and the object a deletion kept goes with its command.
+TEST_F(Undo, RangeNameCommandsStayWhenTheirReplayFails) {
+  auto* factory = grid->m_pCommandFactory;
+  ASSERT_NE(factory, nullptr);
+  CGXCommand* set = factory->CreateSetRangeNameCmd("Total", TRUE, CGXRange(1, 1, 2, 2));
+  CGXCommand* removed = factory->CreateDeleteRangeNameCmd("Total", CGXRange(1, 1), new CGXStyle);
+  ASSERT_NE(set, nullptr);
+  ASSERT_NE(removed, nullptr);
+  EXPECT_EQ(dynamic_cast<CGXRecordedCommand*>(set)->GetName(), "Set Range Name");
+  EXPECT_EQ(dynamic_cast<CGXRecordedCommand*>(removed)->GetName(), "Delete Range Name");
+  grid->AddCommand(set, CGXGridCore::kRecordUndo);
+  EXPECT_FALSE(grid->Undo());
+  EXPECT_EQ(UndoCount(), 1);
+  grid->AddCommand(removed, CGXGridCore::kRecordUndo);
+  EXPECT_FALSE(grid->Undo());
+  EXPECT_EQ(UndoCount(), 2);
 }
 
 TEST(UndoWithoutFeature, ForwardersAnswerAbsent) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "grid/GridHost.h"
+#include "grid/core/GXAppData.h"
 #include "grid/features/FeatureGrid.h"
 
 namespace {
@@ -108,6 +109,71 @@ TEST_F(UserResize, OptionBitOneChangesTheDefaultWidth) {
   Drag(edge, CPoint(edge.x + 24, edge.y));
   EXPECT_NEAR(grid->GetDefaultColWidth(), width + 24, 1);
   EXPECT_NEAR(grid->GetColWidth(4), width + 24, 1);
+}
+
+TEST_F(UserResize, UndoingADragThatRevealedAHiddenColumnHidesItAgain) {
+  grid->HideCols(3, 3);
+  ASSERT_TRUE(grid->IsColHidden(3));
+  // The hidden column's boundary lies on the previous column's edge.
+  const CPoint edge = ColEdge(2);
+  CPoint hiddenEdge(edge.x - 4, edge.y);
+  while (hiddenEdge.x < edge.x + 4 && grid->HitTest(hiddenEdge) != CGXGridCore::kHitHiddenCol) ++hiddenEdge.x;
+  ASSERT_EQ(grid->HitTest(hiddenEdge), CGXGridCore::kHitHiddenCol);
+  Drag(hiddenEdge, CPoint(hiddenEdge.x + 30, edge.y));
+  EXPECT_FALSE(grid->IsColHidden(3));
+  EXPECT_GT(grid->GetColWidth(3), 20);
+  ASSERT_TRUE(grid->Undo());
+  EXPECT_EQ(grid->GetColWidth(3), 0) << "as invisible as before the drag";
+}
+
+// While the boundary is dragged: the line where it would go is inverted
+// (default option word), shown as a line window unless bit 32 says no, and
+// with bit 256 the width changes at every move. Bit 16 clear redraws the
+// header cell when tracking starts.
+TEST_F(UserResize, TrackingFeedbackFollowsTheOptionWord) {
+  const struct {
+    WORD options;
+    bool inverted, window, immediate, headerRedraw;
+  } cases[] = {
+      {0xB2, true, false, false, false},
+      {0x02, true, true, false, true},
+      {0x62, false, false, false, true},
+      {0x102, false, false, true, false},
+  };
+  const std::string lineClass = static_cast<LPCTSTR>(GXGetAppData()->m_texts[30]);
+  for (const auto& c : cases) {
+    grid->GetParam()->m_wColResize = c.options;
+    grid->Redraw(1, FALSE);
+    automation::PumpUntilIdle();
+    const int width = grid->GetColWidth(2);
+    const CPoint edge = ColEdge(2);
+    const CPoint to(edge.x + 30, edge.y);
+    const int y = grid->CalcCellRect(5, 3).CenterPoint().y;
+    const COLORREF before = automation::PixelAt(Hwnd(), to.x, y);
+    const CRect header = grid->CalcCellRect(0, 2);
+    automation::ClearInvalidationLog();
+    automation::AdvanceClock(1000);
+    automation::MouseDown(Hwnd(), edge, 0);
+    automation::PumpUntilIdle();
+    bool headerInvalidated = false;
+    for (const auto& record : automation::InvalidationLog(Hwnd()))
+      if (!record.painted && CRect(record.rect) == header) headerInvalidated = true;
+    automation::MouseMove(Hwnd(), to);
+    automation::PumpUntilIdle();
+    const COLORREF during = automation::PixelAt(Hwnd(), to.x, y);
+    const bool window = automation::FindByClass(lineClass, Hwnd()) != nullptr;
+    const int widthDuring = grid->GetColWidth(2);
+    automation::MouseUp(Hwnd(), to, 0);
+    automation::PumpUntilIdle();
+    EXPECT_EQ(during == (~before & 0xFFFFFFu), c.inverted) << c.options;
+    EXPECT_EQ(window, c.window) << c.options;
+    EXPECT_EQ(widthDuring != width, c.immediate) << c.options;
+    EXPECT_EQ(headerInvalidated, c.headerRedraw) << c.options;
+    EXPECT_EQ(automation::FindByClass(lineClass, Hwnd()), nullptr) << c.options;
+    EXPECT_NEAR(grid->GetColWidth(2), width + 30, 1) << c.options;
+    ASSERT_TRUE(grid->Undo()) << "one change, whatever the feedback";
+    EXPECT_EQ(grid->GetColWidth(2), width) << c.options;
+  }
 }
 
 }  // namespace

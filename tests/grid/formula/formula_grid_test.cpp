@@ -10,6 +10,7 @@
 #include "grid/core/GXGridCore.h"
 #include "grid/formula/GXFormulaSheet.h"
 #include "platform/testing/Automation.h"
+#include "platform/window/Clipboard.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(FormulaGrid, TheSheetSwitchesOnTheGridsFormulaOptions) {
   const CGXGridParam& param = *grid->GetParam();
   EXPECT_TRUE(param.m_bDirectCopy);
   EXPECT_TRUE(param.m_bDeferredCut);
-  EXPECT_TRUE(param.m_bFormulaData);
+  EXPECT_TRUE(param.m_bDirectPaste);
   EXPECT_EQ(param.m_wEditOptions, 1);
 }
 
@@ -168,6 +169,55 @@ TEST_F(FormulaGrid, MovingCellsIsUndoneWithWhatTheyOverwrote) {
   EXPECT_EQ(Shown(1, 3), "11");
   ASSERT_TRUE(grid->Redo());
   EXPECT_EQ(Shown(4, 1) + " " + Shown(5, 1), "5 6");
+}
+
+// A cut in a formula grid only marks its cells; the paste moves them with
+// the references to them, as one step of undo. A copy names the grid's
+// parameter object on the clipboard, and its paste copies the cells.
+TEST_F(FormulaGrid, CutCellsMoveWhenPastedAndCopiedCellsCopyDirectly) {
+  ASSERT_TRUE(sheet->StoreNumber(1, 1, 5));
+  ASSERT_TRUE(sheet->StoreFormula(1, 2, "=A1*2"));
+  ASSERT_TRUE(sheet->StoreFormula(3, 1, "=A1+1"));
+  sheet->Recalculate(TRUE);
+  CGXGridParam* param = grid->GetParam();
+  auto select = [&](const CGXRange& range) {
+    param->m_SelRects.DeleteAll();
+    ASSERT_TRUE(grid->SetCurrentCell(range.top, range.left, 0));
+    param->m_SelRects.AddTail(new CGXRange(range));
+  };
+  auto pasteAt = [&](ROWCOL row, ROWCOL col) {
+    param->m_SelRects.DeleteAll();
+    EXPECT_TRUE(grid->SetCurrentCell(row, col, 0));
+    EXPECT_TRUE(grid->CanPaste());
+    return grid->Paste();
+  };
+  auto edit = [&](ROWCOL row, ROWCOL col) {
+    CString text;
+    sheet->FetchEditText(row, col, text);
+    return std::string(static_cast<LPCTSTR>(text));
+  };
+
+  select(CGXRange(1, 1, 1, 2));
+  ASSERT_TRUE(grid->Cut());
+  EXPECT_TRUE(param->m_bCutPending);
+  EXPECT_EQ(Shown(1, 1) + " " + Shown(1, 2), "5 10") << "the cut cells stay until pasted";
+  ASSERT_TRUE(pasteAt(5, 3));
+  EXPECT_FALSE(param->m_bCutPending);
+  EXPECT_EQ(Shown(1, 1) + "|" + Shown(1, 2), "|");
+  EXPECT_EQ(Shown(5, 3) + " " + Shown(5, 4), "5 10");
+  EXPECT_EQ(edit(5, 4), "=C5*2");
+  EXPECT_EQ(edit(3, 1), "=C5+1") << "references follow the moved cells";
+  ASSERT_TRUE(grid->Undo());
+  EXPECT_EQ(Shown(1, 1) + " " + Shown(1, 2), "5 10");
+  EXPECT_EQ(edit(3, 1), "=A1+1");
+
+  select(CGXRange(1, 1));
+  ASSERT_TRUE(grid->Copy());
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  EXPECT_NE(::GetClipboardData(::RegisterClipboardFormat("GX_DIRECTCOPY")), nullptr);
+  ::CloseClipboard();
+  ASSERT_TRUE(pasteAt(8, 2));
+  EXPECT_EQ(Shown(8, 2) + " " + Shown(1, 1), "5 5");
 }
 
 }  // namespace

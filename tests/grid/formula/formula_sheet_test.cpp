@@ -70,6 +70,20 @@ TEST(FormulaSheet, NotAvailableAndCompileErrors) {
   sheet.ResetMessage();
   EXPECT_FALSE(sheet.StoreFormula(1, 1, "1+2"));  // no "=", no message
   EXPECT_EQ(Message(sheet), "<armed>");
+  // A text longer than a cell keeps is refused with the reason, not cut.
+  sheet.ResetMessage();
+  for (const std::string& typed : {std::string(600, 'x'), "'" + std::string(512, 'y')}) {
+    EXPECT_FALSE(sheet.StoreInput(3, 3, typed.c_str()));
+    EXPECT_EQ(Display(sheet, 3, 3), "7");
+    EXPECT_EQ(Message(sheet), "Cell C3: ERROR: resultant string too long");
+  }
+  EXPECT_TRUE(sheet.StoreInput(4, 3, std::string(511, 'z').c_str()));
+  EXPECT_EQ(Display(sheet, 4, 3), std::string(511, 'z'));
+  // Typed nesting far too deep is refused like any other formula error.
+  std::string deep = "=" + std::string(20000, '(') + "1" + std::string(20000, ')');
+  EXPECT_FALSE(sheet.StoreInput(3, 3, deep.c_str()));
+  EXPECT_EQ(Display(sheet, 3, 3), "7");
+  EXPECT_EQ(Message(sheet), "Cell C3: ERROR: token buffer overflow (Pos 200)");
 }
 
 TEST(FormulaSheet, EvaluationErrorMessage) {
@@ -176,6 +190,11 @@ TEST(FormulaSheet, RangeNames) {
   EXPECT_EQ(Edit(sheet, 1, 1), "=Total*2");
   delete undo;
   EXPECT_FALSE(sheet.GetRangeName("Nope", range));
+  // Names the engine refuses are reported as refused.
+  for (const char* refused : {"9lives", "", "a b"}) {
+    EXPECT_FALSE(sheet.SetRangeName(refused, CGXRange(2, 2), nullptr)) << refused;
+    EXPECT_FALSE(sheet.GetRangeName(refused, range)) << refused;
+  }
 }
 
 TEST(FormulaSheet, MoveCellsUndo) {
@@ -276,6 +295,33 @@ TEST(FormulaSheet, ArchiveRoundTrip) {
     EXPECT_EQ(e->m_cause, CArchiveException::badSchema);
     e->Delete();
   }
+}
+
+// Sums of about a hundred cells pass 511 characters; they come back as the
+// same formulas with the same values.
+TEST(FormulaSheet, ArchiveKeepsFormulasOverFiveHundredElevenCharacters) {
+  CGXFormulaSheet sheet;
+  std::string sum = "=A1000", lead = "=2";
+  for (int row = 1000; row <= 1099; ++row) {
+    sheet.StoreNumber(static_cast<ROWCOL>(row), 1, 1);
+    if (row > 1000) sum += "+A" + std::to_string(row);
+    if (row < 1099) lead += "+A" + std::to_string(row);
+  }
+  ASSERT_GT(sum.size(), 511u);
+  ASSERT_GT(lead.size(), 511u);
+  ASSERT_TRUE(sheet.StoreFormula(1, 1, sum.c_str()));
+  ASSERT_TRUE(sheet.StoreFormula(1, 2, lead.c_str()));
+  sheet.Recalculate(TRUE);
+  ASSERT_EQ(Display(sheet, 1, 1), "100");
+  ASSERT_EQ(Display(sheet, 1, 2), "101");
+  std::vector<BYTE> bytes = gridtest::Store([&](CArchive& ar) { sheet.Serialize(ar); });
+  CGXFormulaSheet back;
+  gridtest::Load(bytes, [&](CArchive& ar) { back.Serialize(ar); });
+  EXPECT_EQ(Edit(back, 1, 1), sum);
+  EXPECT_EQ(Edit(back, 1, 2), lead);
+  back.Recalculate(TRUE);
+  EXPECT_EQ(Display(back, 1, 1), "100");
+  EXPECT_EQ(Display(back, 1, 2), "101");
 }
 
 TEST(FormulaSheet, ArchivedCellStyleReferredToTwiceIsRefused) {

@@ -174,6 +174,23 @@ TEST_F(EngineSheet, ItemBufferHoldsTwoHundredItems) {
   EXPECT_EQ(GXEngineState()->errorCode, 280);
 }
 
+// Each nesting level is a recursion of the parser: a run of 20,000 "(" or of
+// conditionals is a compile error, not a stack overflow, while 200 levels
+// still compile.
+TEST_F(EngineSheet, DeepNestingIsACompileError) {
+  auto nested = [](int levels) { return "=" + std::string(levels, '(') + "1" + std::string(levels, ')'); };
+  std::string conditionals = "=";
+  for (int i = 0; i < 20000; ++i) conditionals += "1?1:";
+  conditionals += "1";
+  GX_CODE code;
+  EXPECT_TRUE(GXCompile(sheet_, nested(199).c_str(), &code));
+  for (const std::string& deep : {nested(20000), conditionals}) {
+    EXPECT_FALSE(GXCompile(sheet_, deep.c_str(), &code));
+    EXPECT_EQ(GXEngineState()->errorCode, 280);
+    EXPECT_TRUE(code.items.empty());
+  }
+}
+
 namespace {
 
 void SumEntry(GX_OPERAND& result, std::vector<GX_OPERAND>& args) {
