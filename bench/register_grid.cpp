@@ -5,9 +5,11 @@
 //
 // The commits (fsyncs) are no-ops, so that the figures are the CPU of the
 // work itself. Counters: "grid_us_qN" and "store_us_qN" the CPU per posting
-// by quarter of the year's room (q4 at capacity); "open_ms" and
-// "repaint_ms" for the 700-transaction register. Goal: every posting and
-// the opening under "goal_ms" (a person never waits for them).
+// by quarter of the year's room (q4 at capacity), "overhead_ms_qN" what the
+// grid adds to the store per posting; "open_ms" and "repaint_ms" for the
+// 700-transaction register. Each figure X is held to its "goal_X": the
+// grid's overhead under 5 ms in every quarter (flat over the year), the
+// opening under 10 ms.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -136,8 +138,9 @@ void BM_RegisterGridPostsAYearOfTransactions(benchmark::State& state) {
     const std::string n = std::to_string(q + 1);
     state.counters["grid_us_q" + n] = grid.Micros(q);
     state.counters["store_us_q" + n] = store.Micros(q);
+    state.counters["overhead_ms_q" + n] = (grid.Micros(q) - store.Micros(q)) / 1e3;
+    state.counters["goal_overhead_ms_q" + n] = 5;
   }
-  state.counters["goal_ms"] = 50;
 }
 BENCHMARK(BM_RegisterGridPostsAYearOfTransactions)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -177,7 +180,7 @@ void BM_RegisterGridOpensAndRepaintsA700TransactionRegister(benchmark::State& st
   state.counters["rows"] = rows;
   state.counters["open_ms"] = runs ? open * 1e3 / runs : 0;
   state.counters["repaint_ms"] = runs ? repaint * 1e3 / runs : 0;
-  state.counters["goal_ms"] = 50;
+  state.counters["goal_open_ms"] = 10;
 }
 BENCHMARK(BM_RegisterGridOpensAndRepaintsA700TransactionRegister)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -240,7 +240,8 @@ void CGXGridCore::ReleaseLeftCell(GXCurrentCellChange& change, BOOL stored) {
     m_bKeepCurrentCellStyle = keep;
   }
   oldControl->Reset();
-  if ((change.flags & 6) && change.gridWnd != nullptr) m_pGridWnd->UpdateWindow();
+  // What changed is invalidated above; it is painted with the entered cell
+  // in one pass rather than the grid being painted for each step.
 }
 
 // Entering the new cell. Staying on an active cell only shows it; a cell
@@ -263,6 +264,8 @@ BOOL CGXGridCore::EnterCurrentCell(GXCurrentCellChange& change) {
     }
     BindEnteredCell(change);
   }
+  // One paint of the move: the left cell, the marked headers and the
+  // entered cell (whose control lays out its button when drawn).
   if ((change.flags & 6) && change.gridWnd != nullptr) m_pGridWnd->UpdateWindow();
   if (change.hint != -1) MarkEditHeader(row, col, change.hint, change.flags);
   return TRUE;

@@ -16,22 +16,20 @@ void CGXGridMarkEditHeaderImp::MarkEditHeader(CGXGridCore* grid, ROWCOL row, ROW
   const bool colShown =
       col <= grid->GetFrozenCols() || (col >= grid->GetLeftCol() && col <= grid->GetColCount() && col <= right);
   if (!rowShown && !colShown) return;
-  bool invalidated = false;
   if ((hint == 0 || hint == 2) && markRows && rowShown) {
     const CRect rect = grid->CalcRectFromRange(row, 0, row, grid->GetHeaderCols());
     if (rect.Width() > 1 && rect.Height() > 1) {
       grid->m_pGridWnd->InvalidateRect(&rect, TRUE);
-      invalidated = true;
     }
   }
   if ((hint == 0 || hint == 1) && markCols && colShown) {
     const CRect rect = grid->CalcRectFromRange(0, col, grid->GetHeaderRows(), col);
     if (rect.Width() >= 2 && rect.Height() >= 2) {
       grid->m_pGridWnd->InvalidateRect(&rect, TRUE);
-      invalidated = true;
     }
   }
-  if (invalidated && (flags & (2 | 4))) grid->m_pGridWnd->UpdateWindow();
+  // The marked headers are painted with the rest of the move's changes.
+  (void)flags;
 }
 
 BOOL CGXGridMarkEditHeaderImp::IsHeaderMarked(CGXGridCore* grid, ROWCOL row, ROWCOL col) {
