@@ -82,7 +82,7 @@ bool WriteLines(DetailRun& run, const std::vector<std::string>& lines, const cha
   return true;
 }
 
-bool WriteHeading(DetailRun& run, Section& s, bool closing) {
+bool WriteAcctDetailHeading(DetailRun& run, Section& s, bool closing) {
   RptContext* c = run.c;
   // The new page of an account comes first: room made before it could end
   // a page with nothing but the column headers.
@@ -178,13 +178,13 @@ void WriteSplit(DetailRun& run, const TransactionRecord& t, const SupportLineRec
   }
 }
 
-void WriteDetailLine(DetailRun& run, Section& s, bool primary, const TransactionRecord& t, int supportRow) {
+void WriteAcctDetailLine(DetailRun& run, Section& s, bool primary, const TransactionRecord& t, int supportRow) {
   SupportLineRecord line;
   if (ReadRecord(SupportFile, line, supportRow) != 1) {
     run.f.Set(ERR_READ, "R4 suppt trans");
     return;
   }
-  if (s.headingDue && !WriteHeading(run, s, false)) return;
+  if (s.headingDue && !WriteAcctDetailHeading(run, s, false)) return;
   ++s.lines;
   const bool shareOfMany = primary && t.multiLine;
   const bool reserveSide = !primary && s.letter == 'R';
@@ -280,7 +280,7 @@ void WriteEquipAdjustments(DetailRun& run, Section& s) {
     WriteLines(run, {RptPrintf("{59} {29.}Depreciation {2} {11r}%s", Amount(depreciation).c_str())}, "R4 part5 1");
 }
 
-void WriteSection(DetailRun& run, Section& s) {
+void WriteAcctDetailSection(DetailRun& run, Section& s) {
   for (int row : IndexRows(TransTable, RptTransOrder == 'C' ? TransTable.byDateAcctNumber : TransTable.byAcctNumberDate)) {
     if (run.f.Failed()) return;
     const TransKey& k = TransTable.keys[static_cast<std::size_t>(row)];
@@ -292,7 +292,7 @@ void WriteSection(DetailRun& run, Section& s) {
       TransactionRecord t;
       if (!ReadTransaction(run, row, &t)) return;
       if (t.multiLine) {
-        if (s.headingDue && !WriteHeading(run, s, false)) return;
+        if (s.headingDue && !WriteAcctDetailHeading(run, s, false)) return;
         char date[16] = "", label[16] = "";
         FormatDate(t.date, DF_YYYYMMDD, DF_MM_DD_YY, date);
         GetAmountColumnLabel(s.number, t.factor, 0, label);
@@ -305,11 +305,11 @@ void WriteSection(DetailRun& run, Section& s) {
         for (std::size_t i = 1; i < wrapped.size(); ++i) out.push_back("{110} {17}" + wrapped[i]);
         if (!WriteLines(run, out, "R4 multi header")) return;
         for (int line : support) {
-          WriteDetailLine(run, s, true, t, line);
+          WriteAcctDetailLine(run, s, true, t, line);
           if (run.f.Failed()) return;
         }
       } else if (!support.empty()) {
-        WriteDetailLine(run, s, true, t, support.front());
+        WriteAcctDetailLine(run, s, true, t, support.front());
       }
       continue;
     }
@@ -319,15 +319,15 @@ void WriteSection(DetailRun& run, Section& s) {
       if (!names) continue;
       TransactionRecord t;
       if (!ReadTransaction(run, row, &t)) return;
-      WriteDetailLine(run, s, false, t, line);
+      WriteAcctDetailLine(run, s, false, t, line);
       if (run.f.Failed()) return;
     }
   }
   if (run.f.Failed()) return;
-  if (s.lines == 0 && RptOptionB && !WriteHeading(run, s, false)) return;
+  if (s.lines == 0 && RptOptionB && !WriteAcctDetailHeading(run, s, false)) return;
   if (s.lines > 0 || RptOptionB) {
     if (s.number == kEquipmentAccount) WriteEquipAdjustments(run, s);
-    if (!run.f.Failed()) WriteHeading(run, s, true);
+    if (!run.f.Failed()) WriteAcctDetailHeading(run, s, true);
   }
 }
 
@@ -400,7 +400,7 @@ int BuildAccountDetailReport(RptContext* c) {
       }
       s.balance += activity;
     }
-    WriteSection(run, s);
+    WriteAcctDetailSection(run, s);
     progress.Step();
   }
   CloseRpt(c);

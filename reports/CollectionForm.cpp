@@ -120,7 +120,7 @@ int BuildPaymentCollectionForm(RptContext* c) {
     if (!ok) failure.Set(ERR_WRITE, step);
   };
   for (int k = 0; k < 3 && !failure.Failed(); ++k) {
-    const char* word = MemberTypeWord(k);
+    const char* word = MemberTypeWords(k);
     const std::string head2 = F("{28-}%s ", word) + tail;
     SetRptColumnHeaders(c, {head1.c_str(), head2.c_str()});
     type.Clear();

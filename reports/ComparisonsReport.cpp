@@ -53,7 +53,8 @@ class Comparisons {
   // The cells of one row. An expense account's value is shown negated (the
   // array keeps the shown value) while the net column adds the values as
   // they came; a reserve column carries its marker.
-  std::string Row(Values& values, const std::string* markers, Values* accumulate, std::string* rules) const {
+  std::string FormatComparisonRow(Values& values, const std::string* markers, Values* accumulate,
+                                  std::string* rules) const {
     std::string cells;
     long long incExp = 0, reserves = 0;
     auto cell = [&](long long v) { return F("{%d} {%dr}%s", kGap, kField, FormatRptAmount(v, kField).c_str()); };
@@ -85,7 +86,7 @@ class Comparisons {
   std::string RuleLine() const {
     Values zero(columns_.size(), 0);
     std::string rules;
-    Row(zero, nullptr, nullptr, &rules);
+    FormatComparisonRow(zero, nullptr, nullptr, &rules);
     return "{28} " + rules;
   }
   int incExpCount_ = 0, reserveCount_ = 0;
@@ -94,96 +95,44 @@ class Comparisons {
   std::vector<Column> columns_;
 };
 
-}  // namespace
+// The column headings: one line of kinds, one of numbers after the member
+// type's word, one of rules.
+struct Headings {
+  std::string kinds = "{28} ", numbersTail = " ", rules = "{28-}";
+};
 
-int BuildIncExpComparisonsReport(RptContext* c) {
-  std::vector<Column> columns;
-  for (int i = 0; i < AcctCount && i < kMaxAccounts; ++i) {
-    Column col;
-    col.number = AcctList[static_cast<std::size_t>(i)];
-    col.letter = GetAcctClass(col.number);
-    col.reserve = col.letter == 'R';
-    columns.push_back(col);
-  }
-  const Comparisons cmp(columns);
-  const std::size_t n = cmp.Size();
-  const bool grouped = RptOrder == 'Y';
-  const bool perPage = RptOptionG != 0;
-  char dayBefore[9];
-  AddToDate(RptFirstDate, 0, 0, -1, dayBefore);
-  SetRptTitle(c, "Income/Expense Comparisons", RptOptionG);
-  SetRptSubtitle(c, F("%s - %s", FormatDateLong(RptFirstDate, DF_YYYYMMDD), FormatDateLong(RptSecondDate, DF_YYYYMMDD))
-                        .c_str());
-  std::string head1 = "{28} ", head2Tail = " ", head3 = "{28-}";
-  for (std::size_t j = 0; j < n; ++j)
-    if (!cmp.At(j).reserve) {
-      head1 += F("{%d} {%d}%s", kGap, kField, cmp.Expense(j) ? "Exp Act" : "Inc Act");
-      head2Tail += F("{%d} {%d}%3.3d", kGap, kField, cmp.At(j).number);
-      head3 += F("{%d} {%d-}", kGap, kField);
-    }
-  if (cmp.incExpCount_ > 1) {
-    head1 += F("{%d} {%d}Net", kGap, kField);
-    head2Tail += F("{%d} {%d}Inc/(Exp)", kGap, kField);
-    head3 += F("{%d} {%d-}", kGap, kField);
-  }
-  for (std::size_t j = 0; j < n; ++j)
-    if (cmp.At(j).reserve) {
-      head1 += F("{%d} {%d}Res Act{1} ", kGap, kField);
-      head2Tail += F("{%d} {%d}%3.3d    {1} ", kGap, kField, cmp.At(j).number);
-      head3 += F("{%d} {%d-}{1} ", kGap, kField);
-    }
-  if (cmp.reserveCount_ > 1) {
-    head1 += F("{%d} {%d}Total", kGap, kField);
-    head2Tail += F("{%d} {%d}Reserves", kGap, kField);
-    head3 += F("{%d} {%d-}", kGap, kField);
-  }
-  if (!OpenRpt(c)) return 0;
-  if (!WriteRptBlock(c, RPT_BLOCK_TITLE)) {
-    CloseRpt(c);
-    return 0;
-  }
-  if (!OpenReserveFile()) {
-    CloseRpt(c);
-    return 0;
-  }
-  RptFailure failure;
-  const std::vector<int> members = MemberIndex(grouped);
-  int types = 0;
-  for (int k = 0; k < 3; ++k) types += (RptOptionD >> k) & 1;
-  RptProgress progress(types * static_cast<int>(members.size()));
-  std::vector<char> chosen(static_cast<std::size_t>(MemberTable.rowCount > 0 ? MemberTable.rowCount : 0), 0);
-  for (int i = 0; i < ScoutListCount; ++i) {
-    const int row = ScoutList[static_cast<std::size_t>(i)];
-    if (row >= 0 && row < static_cast<int>(chosen.size())) chosen[static_cast<std::size_t>(row)] = 1;
-  }
-  Values grand(n, 0), typeTotals(n, 0), subunitTotals(n, 0);
-  bool anyPrinted = false, notesSet = false, firstType = true;
-  const std::string ruleLine = cmp.RuleLine();
-  auto writeSubunitTotal = [&] {
-    NeedRptLines(c, 3);
-    const std::string cells = cmp.Row(subunitTotals, nullptr, nullptr, nullptr);
-    const std::string total = F("{28r}%s Total: %s", SubunitNoun, cells.c_str());
-    if (!WriteRptLines(c, {ruleLine.c_str(), total.c_str(), " "})) failure.Set(ERR_WRITE, "R11 subunit");
-    subunitTotals.assign(n, 0);
+Headings ComparisonHeadings(const Comparisons& cmp) {
+  Headings h;
+  auto add = [&](const char* kind, const std::string& number, const char* tail) {
+    h.kinds += F("{%d} {%d}%s%s", kGap, kField, kind, tail);
+    h.numbersTail += F("{%d} {%d}%s%s", kGap, kField, number.c_str(), tail);
+    h.rules += F("{%d} {%d-}%s", kGap, kField, tail);
   };
-  for (int k = 0; k < 3 && !failure.Failed(); ++k) {
-    if (((RptOptionD >> k) & 1) == 0) continue;
-    const char* word = MemberTypeWord(k);
-    const std::string head2 = F("{28}%s", word) + head2Tail;
-    SetRptColumnHeaders(c, {head1.c_str(), head2.c_str(), head3.c_str()});
-    typeTotals.assign(n, 0);
-    subunitTotals.assign(n, 0);
-    bool ok;
-    if (!perPage)
-      ok = RptPageFull(c, 5) ? NeedRptLines(c, 5) != 0 : WriteRptBlock(c, RPT_BLOCK_HEADERS) != 0;
-    else if (firstType)
-      ok = WriteRptBlock(c, RPT_BLOCK_HEADERS) != 0;
-    else
-      ok = EndRptPage(c, 0) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS);
-    firstType = false;
-    if (!ok) {
+  for (std::size_t j = 0; j < cmp.Size(); ++j)
+    if (!cmp.At(j).reserve) add(cmp.Expense(j) ? "Exp Act" : "Inc Act", F("%3.3d", cmp.At(j).number), "");
+  if (cmp.incExpCount_ > 1) add("Net", "Inc/(Exp)", "");
+  for (std::size_t j = 0; j < cmp.Size(); ++j)
+    if (cmp.At(j).reserve) add("Res Act", F("%3.3d    ", cmp.At(j).number), "{1} ");
+  if (cmp.reserveCount_ > 1) add("Total", "Reserves", "");
+  return h;
+}
+
+// Writes the report from the figures gathered per member and per account;
+// the state here is what the lines written so far have added up.
+class ComparisonsWriter {
+ public:
+  ComparisonsWriter(RptContext* c, const Comparisons& cmp)
+      : c_(c), cmp_(cmp), n_(cmp.Size()), grand_(n_, 0), typeTotals_(n_, 0), subunitTotals_(n_, 0),
+        ruleLine_(cmp.RuleLine()), headings_(ComparisonHeadings(cmp)) {}
+
+  RptFailure failure;
+  bool anyPrinted = false;
+
+  void WriteMemberType(int k, const std::vector<int>& members, const std::vector<char>& chosen, RptProgress& progress) {
+    const char* word = MemberTypeWords(k);
+    if (!StartMemberType(word)) {
       failure.Stop();
-      break;
+      return;
     }
     std::string lastSubunit = "==";
     bool printedInSubunit = false, headingDue = false, printedInType = false;
@@ -198,147 +147,253 @@ int BuildIncExpComparisonsReport(RptContext* c) {
         failure.Set(ERR_READ, "R11 scout");
         break;
       }
-      NeedRptLines(c, 3);
-      Values values(n, 0);
-      std::string markers(n, ' ');
-      bool active = false;
-      for (std::size_t j = 0; j < n; ++j) {
-        int opening = 0, closing = 0, reserve = 0;
-        if (!SumPassbook(row, cmp.At(j).number, RptFirstDate, RptSecondDate, &opening, &closing, &reserve)) {
-          failure.Stop();  // shown by the store
-          break;
-        }
-        // Activity in the range that cancels earlier activity ends at 0, so
-        // a balance at either end marks the member.
-        if (closing != 0 || opening != 0 || reserve != 0) active = true;
-        if (!cmp.At(j).reserve) {
-          values[j] = static_cast<long long>(closing) - opening;
-        } else {
-          values[j] = reserve;
-          if (reserve < 0) {
-            markers[j] = '*';
-            if (!notesSet) {
-              CStringArray notes;
-              GetReserveFootnotes(1, &notes);
-              char lines[4][256] = {};
-              for (int i = 0; i < notes.GetSize() && i < 4; ++i)
-                std::snprintf(lines[i], 256, "%s", notes[i].GetString());
-              SetRptNotes(c, lines, 4);
-              notesSet = true;
-            }
-          }
-        }
+      NeedRptLines(c_, 3);
+      MemberComparison figures;
+      if (!GatherMemberComparison(row, Accounts(), RptFirstDate, RptSecondDate, &figures)) {
+        failure.Stop();  // shown by the store
+        break;
       }
-      if (failure.Failed()) break;
+      if (figures.markers.find('*') != std::string::npos) SetReserveNotes();
       // Every printed line counts in the totals that close it.
-      if (active || RptOptionE == 'Y')
-        for (std::size_t j = 0; j < n; ++j) {
-          typeTotals[j] += values[j];
-          grand[j] += values[j];
+      if (figures.active || RptOptionE == 'Y')
+        for (std::size_t j = 0; j < n_; ++j) {
+          typeTotals_[j] += figures.values[j];
+          grand_[j] += figures.values[j];
         }
       const std::string subunit = SubunitGroupName(m.subunit);
-      if (grouped && subunit != lastSubunit) {
-        if (k == 0 && printedInSubunit) writeSubunitTotal();
-        if (perPage && printedInSubunit && !failure.Failed() &&
-            !(EndRptPage(c, 0) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS)))
+      if (grouped_ && subunit != lastSubunit) {
+        if (k == 0 && printedInSubunit) WriteSubunitTotal();
+        if (perPage_ && printedInSubunit && !failure.Failed() &&
+            !(EndRptPage(c_, 0) && WriteRptBlock(c_, RPT_BLOCK_TITLE) && WriteRptBlock(c_, RPT_BLOCK_HEADERS)))
           failure.Stop();
         lastSubunit = subunit;
         printedInSubunit = false;
         headingDue = true;
       }
       if (failure.Failed()) break;
-      if (!active && RptOptionE != 'Y') continue;
-      if (k == 0 && grouped && headingDue) {
-        if (!WriteSubunitHeader(c, subunit.c_str(), 3)) {
+      if (!figures.active && RptOptionE != 'Y') continue;
+      if (k == 0 && grouped_ && headingDue) {
+        if (!WriteSubunitHeader(c_, subunit.c_str(), 3)) {
           failure.Stop();
           break;
         }
         headingDue = false;
       }
       const std::string name = RptEscape(MemberDisplayName(key, false));
-      const std::string cells = cmp.Row(values, &markers, &subunitTotals, nullptr);
-      if (!WriteRptText(c, F("{28}%s %s", name.c_str(), cells.c_str()).c_str())) {
+      const std::string cells = cmp_.FormatComparisonRow(figures.values, &figures.markers, &subunitTotals_, nullptr);
+      if (!WriteRptText(c_, F("{28}%s %s", name.c_str(), cells.c_str()).c_str())) {
         failure.Set(ERR_WRITE, "R11 sub-acct");
         break;
       }
       printedInSubunit = printedInType = anyPrinted = true;
     }
-    if (failure.Failed()) break;
-    if (grouped && k == 0 && printedInSubunit) writeSubunitTotal();
-    if (failure.Failed()) break;
-    if (NeedRptLines(c, 2)) {
-      bool written;
-      if (!printedInType) {
-        written = WriteRptLines(
-            c, {F("{46}*** No activity was found for selected %ss ***", word).c_str(), " "});
+    if (failure.Failed()) return;
+    if (grouped_ && k == 0 && printedInSubunit) WriteSubunitTotal();
+    if (failure.Failed()) return;
+    WriteTypeTotal(word, printedInType);
+  }
+
+  void WritePassbookTotals(int types) {
+    if (!failure.Failed() && anyPrinted && NeedRptLines(c_, 2)) {
+      const std::string cells = cmp_.FormatComparisonRow(grand_, nullptr, nullptr, nullptr);
+      if (types > 1 && !WriteRptLines(c_, {ruleLine_.c_str(), F("{28r}Passbook Totals: %s", cells.c_str()).c_str()}))
+        failure.Set(ERR_WRITE, "R11 total 2");
+    }
+  }
+
+  // The unit's actuals, the difference from the passbook totals and the
+  // account names. A missing account is reported as an error of its own
+  // but the report goes on with its actual activity as 0.
+  void WriteActuals(const char* dayBefore, RptFailure& lookup) {
+    Values actuals(n_, 0);
+    std::vector<std::string> names(n_);
+    if (!failure.Failed() && !GatherComparisonActuals(Accounts(), dayBefore, RptSecondDate, &actuals, &names, &lookup))
+      failure.Stop();  // shown by the store
+    if (!failure.Failed()) {
+      const std::string cells = cmp_.FormatComparisonRow(actuals, nullptr, nullptr, nullptr);
+      NeedRptLines(c_, 2);
+      if (!WriteRptText(c_, F("{28r}%s Actuals: %s", UnitNoun, cells.c_str()).c_str()))
+        failure.Set(ERR_WRITE, "R11 u-tots");
+    }
+    if (!failure.Failed() && !lookup.Failed() && NeedRptLines(c_, 3)) {
+      // Every column shows the shown actual less the shown passbook total.
+      Values net(n_, 0);
+      for (std::size_t j = 0; j < n_; ++j) {
+        net[j] = actuals[j] - grand_[j];
+        if (cmp_.Expense(j)) net[j] = -net[j];
+      }
+      const std::string cells = cmp_.FormatComparisonRow(net, nullptr, nullptr, nullptr);
+      if (!WriteRptLines(c_, {ruleLine_.c_str(), F("{28r}Net %s Activity:%s", UnitNoun, cells.c_str()).c_str(),
+                              "{28r}(Actuals - Totals)"}))
+        failure.Set(ERR_WRITE, "R11 inc/loss");
+    }
+    if (!failure.Failed() && !lookup.Failed() && NeedRptLines(c_, static_cast<int>(n_) + 4)) {
+      if (!WriteRptLines(c_, {" ", " ", "{20}Account Definitions:"})) {
+        failure.Set(ERR_WRITE, "R11 account definition intro");
       } else {
-        const std::string cells = cmp.Row(typeTotals, nullptr, nullptr, nullptr);
-        written = WriteRptLines(c, {ruleLine.c_str(), F("{28r}%s Total: %s", word, cells.c_str()).c_str(), " "});
+        for (std::size_t j = 0; j < n_; ++j)
+          if (!WriteRptText(c_, F("{4} {4}%3.3d{1} {25}%s", cmp_.At(j).number, names[j].c_str()).c_str())) {
+            failure.Set(ERR_WRITE, "R11 acct defs");
+            break;
+          }
       }
-      if (!written) failure.Set(ERR_WRITE, "R11 total 1");
     }
   }
-  if (!failure.Failed() && anyPrinted && NeedRptLines(c, 2)) {
-    const std::string cells = cmp.Row(grand, nullptr, nullptr, nullptr);
-    if (types > 1 && !WriteRptLines(c, {ruleLine.c_str(), F("{28r}Passbook Totals: %s", cells.c_str()).c_str()}))
-      failure.Set(ERR_WRITE, "R11 total 2");
+
+ private:
+  std::vector<int> Accounts() const {
+    std::vector<int> accounts;
+    for (std::size_t j = 0; j < n_; ++j) accounts.push_back(cmp_.At(j).number);
+    return accounts;
   }
-  // A missing account is reported as an error of its own but the report
-  // goes on with its actual activity as 0.
-  RptFailure lookup;
-  Values actuals(n, 0);
-  std::vector<std::string> names(n);
-  if (!failure.Failed()) {
-    for (std::size_t j = 0; j < n; ++j) {
-      AccountRecord a;
-      if (!ReadAccountByNumber(cmp.At(j).number, &a)) {
-        lookup.Set(ERR_FIND, "R11 acct", MSG_ERROR);
-        names[j] = "...unknown";
-        continue;
-      }
-      names[j] = RptEscape(a.name);
-      int through = 0, before = 0;
-      if (!SumAcctActivity(cmp.At(j).number, cmp.At(j).letter, 0, RptSecondDate, nullptr, &through) ||
-          !SumAcctActivity(cmp.At(j).number, cmp.At(j).letter, 0, dayBefore, nullptr, &before)) {
-        failure.Stop();  // shown by the store
-        break;
-      }
-      actuals[j] = static_cast<long long>(through) - before;
-      if (cmp.Expense(j)) actuals[j] = -actuals[j];
-    }
+  // The headings of a member type: on a page of its own when asked for,
+  // else below the previous type where room remains.
+  bool StartMemberType(const char* word) {
+    const std::string numbers = F("{28}%s", word) + headings_.numbersTail;
+    SetRptColumnHeaders(c_, {headings_.kinds.c_str(), numbers.c_str(), headings_.rules.c_str()});
+    typeTotals_.assign(n_, 0);
+    subunitTotals_.assign(n_, 0);
+    bool ok;
+    if (!perPage_)
+      ok = RptPageFull(c_, 5) ? NeedRptLines(c_, 5) != 0 : WriteRptBlock(c_, RPT_BLOCK_HEADERS) != 0;
+    else if (firstType_)
+      ok = WriteRptBlock(c_, RPT_BLOCK_HEADERS) != 0;
+    else
+      ok = EndRptPage(c_, 0) && WriteRptBlock(c_, RPT_BLOCK_TITLE) && WriteRptBlock(c_, RPT_BLOCK_HEADERS);
+    firstType_ = false;
+    return ok;
   }
-  if (!failure.Failed()) {
-    const std::string cells = cmp.Row(actuals, nullptr, nullptr, nullptr);
-    NeedRptLines(c, 2);
-    if (!WriteRptText(c, F("{28r}%s Actuals: %s", UnitNoun, cells.c_str()).c_str()))
-      failure.Set(ERR_WRITE, "R11 u-tots");
+  // The footnotes explaining the reserve mark, set at the first marked line
+  // so that only the pages from there on carry them.
+  void SetReserveNotes() {
+    if (notesSet_) return;
+    CStringArray notes;
+    GetReserveFootnotes(1, &notes);
+    char lines[4][256] = {};
+    for (int i = 0; i < notes.GetSize() && i < 4; ++i) std::snprintf(lines[i], 256, "%s", notes[i].GetString());
+    SetRptNotes(c_, lines, 4);
+    notesSet_ = true;
   }
-  if (!failure.Failed() && !lookup.Failed() && NeedRptLines(c, 3)) {
-    // Every column shows the shown actual less the shown passbook total.
-    Values net(n, 0);
-    for (std::size_t j = 0; j < n; ++j) {
-      net[j] = actuals[j] - grand[j];
-      if (cmp.Expense(j)) net[j] = -net[j];
-    }
-    const std::string cells = cmp.Row(net, nullptr, nullptr, nullptr);
-    if (!WriteRptLines(c, {ruleLine.c_str(), F("{28r}Net %s Activity:%s", UnitNoun, cells.c_str()).c_str(),
-                           "{28r}(Actuals - Totals)"}))
-      failure.Set(ERR_WRITE, "R11 inc/loss");
+  void WriteSubunitTotal() {
+    NeedRptLines(c_, 3);
+    const std::string cells = cmp_.FormatComparisonRow(subunitTotals_, nullptr, nullptr, nullptr);
+    const std::string total = F("{28r}%s Total: %s", SubunitNoun, cells.c_str());
+    if (!WriteRptLines(c_, {ruleLine_.c_str(), total.c_str(), " "})) failure.Set(ERR_WRITE, "R11 subunit");
+    subunitTotals_.assign(n_, 0);
   }
-  if (!failure.Failed() && !lookup.Failed() && NeedRptLines(c, static_cast<int>(n) + 4)) {
-    if (!WriteRptLines(c, {" ", " ", "{20}Account Definitions:"})) {
-      failure.Set(ERR_WRITE, "R11 account definition intro");
+  void WriteTypeTotal(const char* word, bool printedInType) {
+    if (!NeedRptLines(c_, 2)) return;
+    bool written;
+    if (!printedInType) {
+      written = WriteRptLines(c_, {F("{46}*** No activity was found for selected %ss ***", word).c_str(), " "});
     } else {
-      for (std::size_t j = 0; j < n; ++j)
-        if (!WriteRptText(c, F("{4} {4}%3.3d{1} {25}%s", cmp.At(j).number, names[j].c_str()).c_str())) {
-          failure.Set(ERR_WRITE, "R11 acct defs");
-          break;
-        }
+      const std::string cells = cmp_.FormatComparisonRow(typeTotals_, nullptr, nullptr, nullptr);
+      written = WriteRptLines(c_, {ruleLine_.c_str(), F("{28r}%s Total: %s", word, cells.c_str()).c_str(), " "});
+    }
+    if (!written) failure.Set(ERR_WRITE, "R11 total 1");
+  }
+
+  RptContext* c_;
+  const Comparisons& cmp_;
+  std::size_t n_;
+  Values grand_, typeTotals_, subunitTotals_;
+  const std::string ruleLine_;
+  const Headings headings_;
+  const bool grouped_ = RptOrder == 'Y';
+  const bool perPage_ = RptOptionG != 0;
+  bool notesSet_ = false, firstType_ = true;
+};
+
+}  // namespace
+
+bool GatherMemberComparison(int memberRow, const std::vector<int>& accounts, const char* first, const char* last,
+                            MemberComparison* out) {
+  const std::size_t n = accounts.size();
+  out->values.assign(n, 0);
+  out->markers.assign(n, ' ');
+  out->active = false;
+  for (std::size_t j = 0; j < n; ++j) {
+    int opening = 0, closing = 0, reserve = 0;
+    if (!SumPassbook(memberRow, accounts[j], first, last, &opening, &closing, &reserve)) return false;
+    // Activity in the range that cancels earlier activity ends at 0, so
+    // a balance at either end marks the member.
+    if (closing != 0 || opening != 0 || reserve != 0) out->active = true;
+    if (GetAcctClass(accounts[j]) != 'R') {
+      out->values[j] = static_cast<long long>(closing) - opening;
+    } else {
+      out->values[j] = reserve;
+      if (reserve < 0) out->markers[j] = '*';
     }
   }
+  return true;
+}
+
+bool GatherComparisonActuals(const std::vector<int>& accounts, const char* dayBefore, const char* last,
+                             std::vector<long long>* actuals, std::vector<std::string>* names, RptFailure* lookup) {
+  const std::size_t n = accounts.size();
+  actuals->assign(n, 0);
+  names->assign(n, std::string());
+  for (std::size_t j = 0; j < n; ++j) {
+    AccountRecord a;
+    if (!ReadAccountByNumber(accounts[j], &a)) {
+      lookup->Set(ERR_FIND, "R11 acct", MSG_ERROR);
+      (*names)[j] = "...unknown";
+      continue;
+    }
+    (*names)[j] = RptEscape(a.name);
+    const char letter = GetAcctClass(accounts[j]);
+    int through = 0, before = 0;
+    if (!SumAcctActivity(accounts[j], letter, 0, last, nullptr, &through) ||
+        !SumAcctActivity(accounts[j], letter, 0, dayBefore, nullptr, &before))
+      return false;
+    (*actuals)[j] = static_cast<long long>(through) - before;
+    if (letter == 'E') (*actuals)[j] = -(*actuals)[j];
+  }
+  return true;
+}
+
+int BuildIncExpComparisonsReport(RptContext* c) {
+  std::vector<Column> columns;
+  for (int i = 0; i < AcctCount && i < kMaxAccounts; ++i) {
+    Column col;
+    col.number = AcctList[static_cast<std::size_t>(i)];
+    col.letter = GetAcctClass(col.number);
+    col.reserve = col.letter == 'R';
+    columns.push_back(col);
+  }
+  const Comparisons cmp(columns);
+  char dayBefore[9];
+  AddToDate(RptFirstDate, 0, 0, -1, dayBefore);
+  SetRptTitle(c, "Income/Expense Comparisons", RptOptionG);
+  SetRptSubtitle(c, F("%s - %s", FormatDateLong(RptFirstDate, DF_YYYYMMDD), FormatDateLong(RptSecondDate, DF_YYYYMMDD))
+                        .c_str());
+  if (!OpenRpt(c)) return 0;
+  if (!WriteRptBlock(c, RPT_BLOCK_TITLE)) {
+    CloseRpt(c);
+    return 0;
+  }
+  if (!OpenReserveFile()) {
+    CloseRpt(c);
+    return 0;
+  }
+  ComparisonsWriter writer(c, cmp);
+  const std::vector<int> members = MemberIndex(RptOrder == 'Y');
+  int types = 0;
+  for (int k = 0; k < 3; ++k) types += (RptOptionD >> k) & 1;
+  RptProgress progress(types * static_cast<int>(members.size()));
+  std::vector<char> chosen(static_cast<std::size_t>(MemberTable.rowCount > 0 ? MemberTable.rowCount : 0), 0);
+  for (int i = 0; i < ScoutListCount; ++i) {
+    const int row = ScoutList[static_cast<std::size_t>(i)];
+    if (row >= 0 && row < static_cast<int>(chosen.size())) chosen[static_cast<std::size_t>(row)] = 1;
+  }
+  for (int k = 0; k < 3 && !writer.failure.Failed(); ++k)
+    if (((RptOptionD >> k) & 1) != 0) writer.WriteMemberType(k, members, chosen, progress);
+  writer.WritePassbookTotals(types);
+  RptFailure lookup;
+  writer.WriteActuals(dayBefore, lookup);
   CloseReserveFile();
   CloseRpt(c);
-  if (failure.Failed()) return failure.Finish();
+  if (writer.failure.Failed()) return writer.failure.Finish();
   return lookup.Finish();
 }
 

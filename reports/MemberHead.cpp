@@ -87,7 +87,7 @@ void EnvelopeHead(RptContext* c, const MemberRow& m, int format, HeadWriter& out
   auto y = [&](int n) { return 0.7 - T + n * h4; };
   const MemberKey key = KeyOf(m);
   const char* info = "Member Information";
-  const std::string first = F("{+%f,%f}{%s}{8}%s: {30}%s {%s}", x, y(1), "F1", MemberTypeWord(m.type),
+  const std::string first = F("{+%f,%f}{%s}{8}%s: {30}%s {%s}", x, y(1), "F1", MemberTypeWords(m.type),
                               E(MemberDisplayName(key, false).c_str()).c_str(), "F4");
   const std::string joined = F("{+%f,%f}{%s}{8}Joined:{%s} {30}%s ", x, y(2), "F1", "F4", Joined(m).c_str());
   auto phones = [&](int at) {

@@ -680,7 +680,7 @@ int BuildMemberStatements(RptContext* c) {
       const auto reserved = records.openingReserves.find(row);
       if (reserved != records.openingReserves.end()) openingReserve = reserved->second;
     }
-    const char* word = MemberTypeWord(m.type);
+    const char* word = MemberTypeWords(m.type);
     if (id == 9) SetRptTitle(c, F("%s Income/Expense Totals", word).c_str(), 0);
     if (id == 17) SetRptTitle(c, F("%s Transaction Details", word).c_str(), 0);
     if (id == 29) SetRptTitle(c, F("%s Reserve Totals", word).c_str(), 0);

@@ -232,7 +232,7 @@ int BuildPassbookBalancesReport(RptContext* c) {
     if ((RptOptionD & (1 << type)) == 0) continue;
     std::string second = head2;
     const std::size_t q = second.find('?');
-    const std::string word = MemberTypeWord(type);
+    const std::string word = MemberTypeWords(type);
     second.replace(q, std::min<std::size_t>(word.size(), 8), word);
     second.erase(std::remove(second.begin(), second.end(), '?'), second.end());
     SetRptColumnHeaders(c, {head1.c_str(), second.c_str(), rules.c_str()});
@@ -321,7 +321,7 @@ int BuildPassbookBalancesReport(RptContext* c) {
     {
       std::string f[5];
       fields(sums[0], sums[1], sums[2], f);
-      const std::string label = F("{27r}%5s Totals:", MemberTypeWord(type));
+      const std::string label = F("{27r}%5s Totals:", MemberTypeWords(type));
       const std::string line =
           F(totalsFormat, label.c_str(), f[0].c_str(), f[1].c_str(), f[2].c_str(), f[3].c_str(), f[4].c_str());
       if (!WriteRptLines(c, {ruleLine.c_str(), line.c_str(), " "})) Fail(error, ERR_WRITE, "R10 member total");

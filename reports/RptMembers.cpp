@@ -29,6 +29,6 @@ std::string SubunitGroupName(const char* subunit) {
   return subunit && subunit[0] ? subunit : "UNKNOWN";
 }
 
-const char* MemberTypeWord(int type) {
+const char* MemberTypeWords(int type) {
   return type >= 0 && type <= 2 ? MemberKindWords[type] : "";
 }

@@ -23,4 +23,4 @@ bool MemberActiveOn(const MemberRow& member, const char* date);
 // The group heading name of a member's subunit: "UNKNOWN" when empty.
 std::string SubunitGroupName(const char* subunit);
 // "Scout", "Adult" or the subunit word.
-const char* MemberTypeWord(int type);
+const char* MemberTypeWords(int type);

@@ -50,7 +50,7 @@ void RptParser::StartLine(const char* line) {
   x = static_cast<float>(originX_);
 }
 
-int RptParser::Next(RptSegment* out) {
+int RptParser::ParseRptLine(RptSegment* out) {
   *out = RptSegment{};
   const std::string& s = line_;
   const auto fontHeight = [this](int f) { return f >= 0 && f < kRptFontCount ? c_->fontHeight[f] : 0.0f; };

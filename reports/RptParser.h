@@ -32,7 +32,7 @@ class RptParser {
   // The next segment: 1 when it has content (text, a rule or a page
   // break), 0 when the line has none left (a last call that may still
   // have moved the position or changed the font).
-  int Next(RptSegment* out);
+  int ParseRptLine(RptSegment* out);
 
   float x = 0;
   float y = 0;

@@ -60,7 +60,7 @@ void CRptPreviewSource::DrawPage(CDC* dc, int page, int x, int y, int ppi) {
     record[kRptRecordSize] = '\0';
     CutRptRecord(record);
     parser.StartLine(record);
-    while (parser.Next(&segment)) {
+    while (parser.ParseRptLine(&segment)) {
       if (segment.pageBreak) {
         end = true;
         break;

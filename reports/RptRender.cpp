@@ -144,7 +144,7 @@ int PrintPages(RptContext* c, CDC* dc, int firstPage, int lastPage, std::string*
     record[kRptRecordSize] = '\0';
     CutRptRecord(record);
     parser.StartLine(record);
-    while (parser.Next(&segment)) {
+    while (parser.ParseRptLine(&segment)) {
       if (segment.pageBreak) {
         ++p;
         parser.font = RPT_FONT_BODY;
@@ -344,7 +344,7 @@ int ExportRptText(RptContext* c) {
     record[kRptRecordSize] = '\0';
     CutRptRecord(record);
     parser.StartLine(record);
-    while (parser.Next(&segment)) {
+    while (parser.ParseRptLine(&segment)) {
       if (segment.pageBreak) {
         if (!page.Write(out, r) || std::fputc('\f', out) == EOF) error = ErrorText(ERR_WRITE, "text page break");
         r = 0;  // the break's own row begins the next page

@@ -74,7 +74,7 @@ void BuildClassicCard(const Card& card, const Schedule& s, const std::vector<std
   for (int slot = 41; slot >= 30; --slot) b.Append(20, "{3}" + boxes[static_cast<std::size_t>(slot)]);
   b.Append(20, "{3} ");
   const std::string first = Dollars(s.record.amounts[0]);
-  const char* word = MemberTypeWord(card.type);
+  const char* word = MemberTypeWords(card.type);
   const bool subunit = card.type == 2;
   const std::string name = subunit ? std::string() : RptEscape(F("%s %s", m.firstName, m.lastName));
   const std::string patrol = m.subunit[0] ? "\"" + RptEscape(m.subunit) + "\"" : std::string(" ");

@@ -146,7 +146,7 @@ int BuildPaymentStatusReport(RptContext* c) {
   const int total = ((RptOptionD & 1) + ((RptOptionD >> 1) & 1) + ((RptOptionD >> 2) & 1)) * MemberTable.rowCount;
   for (int type = 0; type <= 2 && !error[0]; ++type) {
     if (!TypeChosen(type)) continue;
-    const char* word = MemberTypeWord(type);
+    const char* word = MemberTypeWords(type);
     if (type < 2)
       SetRptColumnHeaders(c, {"{31} {2} {14} {2} {8}Scheduled{2} {8}Amount{2} {8}Amount",
                               F("{31}%s {2} {14}Phone {2} {8}Amount{2} {8}Paid{2} {8}Due", word).c_str(),

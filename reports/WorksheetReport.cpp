@@ -66,8 +66,8 @@ int BuildWorksheet(RptContext* c) {
                          (perPage && !subunitRecord && otherSubunit && !noHeadingYet);
     bool ok = true;
     if (typeChanged) {
-      const std::string head2 = (subunitRecord ? F("{29-}%s ", MemberTypeWord(k.type))
-                                               : F("{28-}%s / Phone{1} ", MemberTypeWord(k.type))) +
+      const std::string head2 = (subunitRecord ? F("{29-}%s ", MemberTypeWords(k.type))
+                                               : F("{28-}%s / Phone{1} ", MemberTypeWords(k.type))) +
                                 rules;
       SetRptColumnHeaders(c, {head1.c_str(), head2.c_str()});
     }

@@ -68,7 +68,7 @@ void ReportFile(const std::uint8_t* data, std::size_t size) {
         record[kRptRecordSize] = '\0';
         CutRptRecord(record);
         parser.StartLine(record);
-        while (parser.Next(&segment)) drawer.Draw(segment, parser.font, &error);
+        while (parser.ParseRptLine(&segment)) drawer.Draw(segment, parser.font, &error);
       }
       CloseRptFile(c);
     }

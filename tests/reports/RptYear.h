@@ -105,6 +105,16 @@ class RptYearTest : public RptTest {
       if (r.find(text) != std::string::npos) found.push_back(r);
     return found;
   }
+  // The first body record that holds `text`; a report without one fails the
+  // test naming the text instead of indexing past the end.
+  std::string FirstRecordWith(const std::string& text) const {
+    const std::vector<std::string> found = RecordsWith(text);
+    if (found.empty()) {
+      ADD_FAILURE() << "no body record holds \"" << text << "\"";
+      return {};
+    }
+    return found.front();
+  }
   // Members in two patrols and without one, and dues: Dana Lee (Hawks) and
   // Evan Kim (no patrol, joined February 15) join the fixture's Eagles Anna
   // and Ben; beside "Monthly Dues" (5.00 on January 1, February 1 and

@@ -32,7 +32,7 @@ TEST_F(CollectionFormTest, OwedPerPatrolKindAndUnit) {
   // Anna owes three months of dues and the camp's first 10.00, less her
   // 10.00 paid once although she takes part in two schedules of 599; 520
   // has no schedule and stays an empty column.
-  EXPECT_EQ(RecordsWith("{28}Smith, Anna")[0], "{28}Smith, Anna{2} {7r}  15.00{7}/_______{16} {2} {7r}  15.00{7}/_______");
+  EXPECT_EQ(FirstRecordWith("{28}Smith, Anna"), "{28}Smith, Anna{2} {7r}  15.00{7}/_______{16} {2} {7r}  15.00{7}/_______");
   EXPECT_EQ(RecordsWith("{28}Kim, Evan{2} {7r}   5.00").size(), 1u);  // joined after two due dates
   EXPECT_EQ(RecordsWith("{28}Brown, Carl{2} {7r}  12.00").size(), 1u);  // with last year's 2.00
   EXPECT_EQ(RecordsWith("UNKNOWN Patrol").size(), 1u);

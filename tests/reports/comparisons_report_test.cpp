@@ -30,9 +30,9 @@ TEST_F(ComparisonsReportTest, ColumnsTotalsActualsAndTheReserveMark) {
   EXPECT_EQ(RecordsWith("{28}Scout {2} {8}520{2} {8}620{2} {8}Inc/(Exp){2} {8}710    {1} ").size(), 1u);
   // An expense is shown with its sign turned; the net adds the values as
   // they came, and the negative reserve is marked.
-  EXPECT_EQ(RecordsWith("{28}Smith, Anna ")[0],
+  EXPECT_EQ(FirstRecordWith("{28}Smith, Anna "),
             "{28}Smith, Anna {2} {8r}    40.00 {2} {8r}    90.00 {2} {8r}(   50.00){2} {8r}(   60.00){1}*");
-  EXPECT_EQ(RecordsWith("{28r}Patrol Total: ")[0],
+  EXPECT_EQ(FirstRecordWith("{28r}Patrol Total: "),
             "{28r}Patrol Total: {2} {8r}   100.00 {2} {8r}    90.00 {2} {8r}    10.00 {2} {8r}(   10.00){1} ");
   // Carl has no activity: listed only because inactive passbooks were asked for.
   EXPECT_EQ(RecordsWith("{28}Brown, Carl {2} {8r}     0.00 ").size(), 1u);
@@ -100,6 +100,50 @@ TEST_F(ComparisonsReportTest, AMissingAccountIsAnErrorAndTheRunGoesOn) {
   EXPECT_EQ(RecordsWith("{28r}Troop Actuals: {2} {8r}   100.00 {2} {8r}     0.00 ").size(), 1u);
   EXPECT_TRUE(RecordsWith("Account Definitions").empty());
   EXPECT_TRUE(RecordsWith("Passbook Totals").empty());  // one type asked for
+}
+
+// The figures alone, before any mark-up: Anna has 40.00 of the popcorn sale
+// and her initial 30.00 camp reserve, Ben 60.00 and 50.00, Carl nothing;
+// the unit took in 100.00, paid 50.00 for camping (shown turned: an expense)
+// and drew 20.00 from the reserve. Anna then spends 90.00 out of reserve.
+TEST_F(ComparisonsReportTest, TheGatheredFiguresOfTheYear) {
+  const std::vector<int> accounts = {520, 620, 710, 655};
+  ASSERT_NE(OpenReserveFile(), 0);
+  struct Case {
+    int row;
+    std::vector<long long> values;
+    const char* markers;
+    bool active;
+  };
+  const auto expectMembers = [&](const std::vector<Case>& cases) {
+    for (const Case& k : cases) {
+      MemberComparison m;
+      ASSERT_TRUE(GatherMemberComparison(k.row, accounts, "20080101", "20081231", &m)) << k.row;
+      EXPECT_EQ(m.values, k.values) << k.row;
+      EXPECT_EQ(m.markers, k.markers) << k.row;
+      EXPECT_EQ(m.active, k.active) << k.row;
+    }
+  };
+  expectMembers({{fixture::kAnna, {4000, 0, 3000, 0}, "    ", true},
+                 {fixture::kBen, {6000, 0, 5000, 0}, "    ", true},
+                 {fixture::kCarl, {0, 0, 0, 0}, "    ", false}});
+  std::vector<long long> actuals;
+  std::vector<std::string> names;
+  RptFailure lookup;
+  ASSERT_TRUE(GatherComparisonActuals(accounts, "20071231", "20081231", &actuals, &names, &lookup));
+  EXPECT_EQ(actuals, (std::vector<long long>{10000, -5000, -2000, 0}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Fundraising", "Camping", "Camp Reserve", "...unknown"}));
+  EXPECT_TRUE(lookup.Failed());  // 655 is not an account
+  lookup = RptFailure{};
+  CloseReserveFile();
+
+  fixture::SpendAnnaReserve(9000, nullptr);
+  ASSERT_NE(OpenReserveFile(), 0);
+  expectMembers({{fixture::kAnna, {4000, -9000, -6000, 0}, "  * ", true}});
+  ASSERT_TRUE(GatherComparisonActuals(accounts, "20071231", "20081231", &actuals, &names, &lookup));
+  EXPECT_EQ(actuals, (std::vector<long long>{10000, -14000, -11000, 0}));
+  lookup = RptFailure{};
+  CloseReserveFile();
 }
 
 }  // namespace

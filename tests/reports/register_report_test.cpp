@@ -31,7 +31,7 @@ TEST_F(RegisterReportTest, OneLinePerPostingUnderTheAccountsHeader) {
   const auto head = RecordsWith("{77=}101  Checking");
   ASSERT_EQ(head.size(), 1u);
   ASSERT_EQ(RecordsWith("W/D(-)").size(), 1u);
-  EXPECT_NE(RecordsWith("W/D(-)")[0].find("{8}W/D(-){1} {8}Dep(+){1} {1}C{1} {3}Sup{1}"), std::string::npos);
+  EXPECT_NE(FirstRecordWith("W/D(-)").find("{8}W/D(-){1} {8}Dep(+){1} {1}C{1} {3}Sup{1}"), std::string::npos);
   const auto opening = RecordsWith("Opening Balance");
   ASSERT_EQ(opening.size(), 1u);
   EXPECT_EQ(opening[0], "{8} {1} {8}  {1} {24}Opening Balance {1} {8r} {1} {8r} {1} {1} {1} {3}  {1} {2} {1} {8r}  1000.00 ");
@@ -90,7 +90,7 @@ TEST_F(RegisterReportTest, LabelsFollowEachAccountAndPagesFollowTheOption) {
     EXPECT_EQ(c->pageCount, k.pages);
     EXPECT_EQ(RecordsWith("{77=}401  Loan").size(), 1u);
     ASSERT_EQ(RecordsWith("Pmt(-)").size(), 1u);
-    EXPECT_NE(RecordsWith("Pmt(-)")[0].find("{8}Pmt(-){1} {8}Chg(+){1}"), std::string::npos);
+    EXPECT_NE(FirstRecordWith("Pmt(-)").find("{8}Pmt(-){1} {8}Chg(+){1}"), std::string::npos);
     FreeRptTables();
   }
 }

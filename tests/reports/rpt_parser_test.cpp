@@ -16,7 +16,7 @@ class RptParserTest : public RptTest {
     std::vector<RptSegment> segments;
     parser.StartLine(line);
     RptSegment s;
-    while (parser.Next(&s)) segments.push_back(s);
+    while (parser.ParseRptLine(&s)) segments.push_back(s);
     last_ = s;
     return segments;
   }
