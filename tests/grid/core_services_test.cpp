@@ -205,7 +205,12 @@ TEST_F(CoreServices, PrintMarginsMoveEachSideInwards) {
 }
 
 TEST_F(CoreServices, CurrentCellTextIsEmptyWithoutACurrentCell) {
+  grid->RegisterControl(grid->GetStandardStyle().GetControl(), new CountedControl(grid.get(), &deleted), TRUE);
+  grid->SetValueRange(CGXRange(2, 3), "Kindling");
   EXPECT_TRUE(grid->GetCurrentCellText().IsEmpty());
+  // With the cell current, its text is the cell's.
+  ASSERT_TRUE(grid->SetCurrentCell(2, 3));
+  EXPECT_EQ(grid->GetCurrentCellText(), "Kindling");
 }
 
 class CountedPlugin : public CGXPluginComponent {

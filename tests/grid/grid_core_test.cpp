@@ -14,6 +14,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/menus/Menu.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/framework/CWinApp.h"
 
 namespace {
 
@@ -270,6 +271,23 @@ TEST_F(GridCore, InitialiseNeedsTheLibrary) {
   // The window class comes with the library's initialisation, which ran.
   CGXGridCore other;
   EXPECT_NO_THROW(other.Initialize());
+  ASSERT_NE(other.GetParam(), nullptr);
+  EXPECT_NE(other.GetParam()->GetData(), nullptr);
+  EXPECT_NE(other.GetParam()->GetStylesMap(), nullptr);
+  EXPECT_NE(other.GetParam()->GetProperties(), nullptr);
+  // Without the class (a grid set up before the library) the grid refuses
+  // to start rather than run half made.
+  ASSERT_TRUE(::UnregisterClass("GXWND", AfxGetInstanceHandle()));
+  CGXGridCore early;
+  bool refused = false;
+  try {
+    early.Initialize();
+  } catch (CNotSupportedException* e) {
+    refused = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(refused);
+  GXInitLibrary();
 }
 
 TEST_F(GridCore, SharedParameterObjectOutlivesTheGridThatDoesNotOwnIt) {

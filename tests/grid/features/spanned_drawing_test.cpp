@@ -43,8 +43,12 @@ TEST_F(SpannedDrawing, ABlockScrolledHalfOutIsDrawnAtItsFullSize) {
 }
 
 TEST_F(SpannedDrawing, WithoutTheFeatureEachCellIsDrawnAlone) {
+  // Row 3 of the block: the block's colour with the feature, a cell of its
+  // own (drawn from its own, uncoloured style) without.
+  const CPoint inside(Cell(3, 3).left - 30, Cell(3, 1).top + 9);
+  EXPECT_EQ(At(inside.x, inside.y), RGB(0, 128, 255)) << "with the feature the block is one cell";
   grid->m_pDrawSpannedCellsImp = nullptr;
-  EXPECT_NE(At(Cell(3, 3).left - 30, Cell(3, 1).top + 9), RGB(0, 128, 255));
+  EXPECT_NE(At(inside.x, inside.y), RGB(0, 128, 255));
 }
 
 TEST_F(SpannedDrawing, CoveredHiddenAndResizedGolden) {

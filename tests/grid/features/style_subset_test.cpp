@@ -66,7 +66,15 @@ TEST(StyleSubset, ContainmentByAttribute) {
 
 TEST(StyleSubset, WithoutTheFeatureNothingIsContained) {
   CGXStyle style;
+  style.SetValue("v").SetFont(CGXFont().SetBold(TRUE));
+  CGXStyle part;
+  part.SetValue("v");
   EXPECT_FALSE(style.IsSubSet(style));
+  EXPECT_FALSE(style.IsSubSet(part));
+  // The same styles once the library brings the feature.
+  FeatureLibrary library;
+  EXPECT_TRUE(style.IsSubSet(style));
+  EXPECT_TRUE(style.IsSubSet(part));
 }
 
 }  // namespace

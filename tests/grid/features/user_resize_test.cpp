@@ -89,8 +89,10 @@ TEST_F(UserResize, DraggingBelowOnePixelHidesAndADoubleClickShowsAgain) {
 
 TEST_F(UserResize, DoubleClickResetsToTheDefaultWidth) {
   grid->SetColWidth(2, 2, 150);
+  ASSERT_EQ(grid->GetColWidth(2), 150);
   DoubleClick(ColEdge(2));
-  EXPECT_EQ(grid->GetColWidth(2), grid->GetDefaultColWidth());
+  // The grid's default width for the fixture's 8-pixel font.
+  EXPECT_EQ(grid->GetColWidth(2), 80);
 }
 
 TEST_F(UserResize, SelectedColumnsAllTakeTheNewWidth) {
