@@ -7,12 +7,18 @@
 #include "app/ReportCommands.h"
 #include "app/RolloverDlg.h"
 #include "app/ShellDialogs.h"
+#include "common/DateEdit.h"
 #include "common/DialogPresenters.h"
+#include "common/Trace.h"
 #include "records/AccountCommands.h"
 #include "records/MemberCommands.h"
 #include "registers/RegisterCommands.h"
+#include "reports/RptDates.h"
 
 void WireProgram() {
+  // The global trace log counts the depth of 1 from the start, before any
+  // named log of the program's own code.
+  TheTraceLog();
   // Questions, messages and progress show as windows on a display.
   InstallDialogPresenters();
   InstallCommandStrings();
@@ -25,4 +31,6 @@ void WireProgram() {
   InstallReportCommands();
   InstallAmountCalculator();
   InstallGridPreview();
+  InstallDateEditParse();
+  InstallReportDatesReset();
 }

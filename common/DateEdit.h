@@ -99,3 +99,7 @@ class CDateEditEx : public CDate8 {
 extern CDate8 DateParser;
 
 void DDX_Date(CDataExchange* pDX, CDate8& control, CString& value);
+
+// Makes the date parser the normaliser of the "today" the date edits offer
+// (common/Dates.h), so that they propose what they would accept when typed.
+void InstallDateEditParse();

@@ -31,11 +31,9 @@ int MonthLength(int month, int year) {
 
 CString NormaliseWithParser(const CString& text);
 
-// The date edit installs its parse as the normaliser of "today" before any
-// caller asks for it.
-const bool kNormaliserInstalled = (SetDateNormaliser(&NormaliseWithParser), true);
-
 }  // namespace
+
+void InstallDateEditParse() { SetDateNormaliser(&NormaliseWithParser); }
 
 IMPLEMENT_DYNAMIC(CDate8, CEdit)
 

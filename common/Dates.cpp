@@ -415,6 +415,7 @@ DateNormaliser dateNormaliser = nullptr;
 }
 
 void SetDateNormaliser(DateNormaliser normaliser) { dateNormaliser = normaliser; }
+DateNormaliser GetDateNormaliser() { return dateNormaliser; }
 
 CString GetDefaultDateText(bool normalise) {
   char text[kPartRoom];

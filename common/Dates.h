@@ -82,8 +82,9 @@ bool MonthInRange(int first, int last, int month);
 int GetFiscalYearOfMonth(int month);
 
 // The date the date edit offers as "today", in code 7. With `normalise` the
-// text goes through the date edit's own parse (installed by the date edit;
-// without one the text is returned as is).
+// text goes through the date edit's own parse (InstallDateEditParse;
+// without it the date engine gives the stored form).
 CString GetDefaultDateText(bool normalise);
 using DateNormaliser = CString (*)(const CString& text);
 void SetDateNormaliser(DateNormaliser normaliser);
+DateNormaliser GetDateNormaliser();

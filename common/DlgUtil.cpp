@@ -25,10 +25,6 @@ namespace {
 
 PrintSetupLoader printSetupLoader = nullptr;
 
-FocusSetter focusSetter = nullptr;
-MainTitleSetter mainTitleSetter = nullptr;
-WaitCursorSetter waitCursorSetter = nullptr;
-
 void SetProblem(char* message, size_t size, const char* text) {
   if (message) std::snprintf(message, size, "%s", text);
 }
@@ -178,7 +174,7 @@ bool ValidatePath(char* name, int flags, char* message, size_t size) {
   // The normal form is never longer: it goes back in place.
   std::memcpy(name, path.c_str(), path.size() + 1);
 
-  const char* kind = (flags & VP_FILE) ? "File" : (flags & VP_FLOPPY) ? "Floppy drive" : (flags & VP_FOLDER) ? "Folder" : "Drive";
+  const char* kind = (flags & VP_FILE) ? "File" : (flags & VP_FOLDER) ? "Folder" : "Drive";
   bool exists = (flags & VP_FILE) ? (FileExists(path.c_str()) && !IsDirectory(path.c_str())) : IsDirectory(path.c_str());
   auto ask = [&](const std::string& problem, const char* question) {
     if (AskQuestion((problem + question).c_str(), ANSWER_NO, 0) == ANSWER_YES) return true;
@@ -208,11 +204,6 @@ bool ValidatePath(char* name, int flags, char* message, size_t size) {
   } else if ((flags & VP_MUST_NOT_EXIST) && exists) {
     std::snprintf(text, sizeof text, "%s already exists", kind);
     SetProblem(message, size, text);
-    return false;
-  }
-  if (flags & VP_FLOPPY) {
-    // There are no floppy drives.
-    SetProblem(message, size, "Not a floppy drive");
     return false;
   }
   return true;
@@ -285,14 +276,9 @@ bool ValidateDatePairStr(const CString& first, const CString& second, HWND focus
   return ok;
 }
 
-void SetFocusSetter(FocusSetter setter) { focusSetter = setter; }
 void SetFocusHwnd(HWND hwnd) {
-  if (!hwnd) return;
-  if (focusSetter) focusSetter(hwnd);
-  else ::SetFocus(hwnd);
+  if (hwnd) ::SetFocus(hwnd);
 }
-
-void SetMainTitleSetter(MainTitleSetter setter) { mainTitleSetter = setter; }
 
 CString MainTitleText() {
   CString title;
@@ -302,19 +288,10 @@ CString MainTitleText() {
 
 void SetMainTitle(int hint) {
   if (hint != 0 && !(hint & 8)) return;
-  if (mainTitleSetter) {
-    mainTitleSetter(MainTitleText());
-  } else if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd()) {
-    main->SetWindowText(MainTitleText());
-  }
+  if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd()) main->SetWindowText(MainTitleText());
 }
 
-void SetWaitCursorSetter(WaitCursorSetter setter) { waitCursorSetter = setter; }
 void SetWaitCursor(int on) {
-  if (waitCursorSetter) {
-    waitCursorSetter(on);
-    return;
-  }
   static HCURSOR replaced = nullptr;
   HCURSOR wait = ::LoadCursor(nullptr, IDC_WAIT);
   if (on) {
@@ -394,5 +371,3 @@ void SetBoldFont(HWND hwnd) {
   GiveFont(hwnd, bold, 2.1, 600);
 }
 
-void EditFieldHook(...) {}
-void ListFieldHook(...) {}

@@ -22,7 +22,6 @@ inline constexpr int VP_FILE = 0x8;
 inline constexpr int VP_COLON = 0x10;
 inline constexpr int VP_MUST_EXIST = 0x20;
 inline constexpr int VP_MUST_NOT_EXIST = 0x40;
-inline constexpr int VP_FLOPPY = 0x200;
 inline constexpr int VP_ASK_OVERWRITE = 0x400;
 inline constexpr int VP_OFFER_CREATE = 0x800;
 
@@ -72,18 +71,10 @@ bool ValidatePath(char* name, int flags, char (&message)[N]) {
 class CWnd;
 
 void SetFocusHwnd(HWND hwnd);
-// Replacements for how the focus moves, how the main window's title is set
-// and how the wait cursor shows (null: the window layer's own).
-using FocusSetter = void (*)(HWND hwnd);
-void SetFocusSetter(FocusSetter setter);
-using MainTitleSetter = void (*)(const char* title);
-void SetMainTitleSetter(MainTitleSetter setter);
 // For hint 0 or a hint with bit 8 the main window's title becomes
 // "<ProgramTitle> - FY<year>".
 void SetMainTitle(int hint);
 CString MainTitleText();
-using WaitCursorSetter = void (*)(int on);
-void SetWaitCursorSetter(WaitCursorSetter setter);
 // On: the wait cursor, remembering the one it replaced; off: that one back.
 void SetWaitCursor(int on);
 // Shifts a control by dx, dy (move set) or grows its right and bottom edges
@@ -96,8 +87,6 @@ bool ShowTextFile(const char* fileName, const char* caption);
 // large 1.75 times its height; bold 2.1 times, weight 600.
 void SetLargeFont(HWND hwnd);
 void SetBoldFont(HWND hwnd);
-void EditFieldHook(...);
-void ListFieldHook(...);
 
 // The printer's page geometry (filled by SetupPrinter for the default
 // printer at start-up and for the chosen printer when a report prints).

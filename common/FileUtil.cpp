@@ -254,9 +254,6 @@ bool IsDirectory(const char* path) {
   return path && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// There are no drive letters here, so no path names a floppy drive.
-bool IsFloppyDrive(char) { return false; }
-
 bool EmptyFile(const char* path) {
   if (!path) return false;
   int fd = open(path, O_RDWR | O_CREAT | O_TRUNC, 0600);

@@ -45,7 +45,6 @@ bool ReadTextLine(std::FILE* file, std::string& line);
 bool FileExists(const char* path);  // wildcards allowed
 long GetFileSize(const char* path);  // 0 when it cannot be examined
 bool IsDirectory(const char* path);
-bool IsFloppyDrive(char letter);
 bool EmptyFile(const char* path);
 // Creates every missing folder along the path (private: 0700); true when all
 // exist after.

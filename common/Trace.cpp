@@ -180,9 +180,3 @@ CTraceLog& TheTraceLog() {
   static CTraceLog log;
   return log;
 }
-
-namespace {
-// The global log exists before the program's own code runs, so that its
-// depth of 1 is counted from the start.
-const bool traceLogBuilt = (TheTraceLog(), true);
-}  // namespace

@@ -89,8 +89,6 @@ void FillMacroTable() {
   }
 }
 
-const bool macrosFilled = (FillMacroTable(), true);
-
 }  // namespace
 
 void SetUnitType(int type) {
@@ -136,6 +134,8 @@ void SetMonthMacros(int firstMonth) {
 
 void ExpandTextMacros(char* text, std::size_t size) {
   if (!text || size == 0) return;
+  // Before any unit type is chosen the macros stand for the troop's words.
+  if (TextMacroTable[0].token[0] == '\0') FillMacroTable();
   std::string work(text, strnlen(text, size - 1));
   // Each pass removes one "&"; a value that brings its own "&" back would
   // never end, so the passes are bounded.

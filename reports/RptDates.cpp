@@ -18,13 +18,11 @@ CString Convert(const CString& date, int fromCode, int toCode) {
   return CString(out);
 }
 
-// Opening a fiscal year brings back that year's defaults.
-const bool registered = [] {
-  SetFiscalYearOpenedHook([] { RptDates.ResetToDefaults(); });
-  return true;
-}();
-
 }  // namespace
+
+void InstallReportDatesReset() {
+  SetFiscalYearOpenedHook([] { RptDates.ResetToDefaults(); });
+}
 
 CRptDates::CRptDates() = default;
 CRptDates::~CRptDates() = default;

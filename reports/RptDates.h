@@ -34,3 +34,6 @@ class CRptDates {
 
 // The one report date memory of the program.
 extern CRptDates RptDates;
+
+// Opening a fiscal year brings back that year's default dates.
+void InstallReportDatesReset();

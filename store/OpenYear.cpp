@@ -135,6 +135,7 @@ void Store(Table& t, const Key& key, bool live) {
 }  // namespace
 
 void SetFiscalYearOpenedHook(std::function<void()> hook) { OpenedHook() = std::move(hook); }
+const std::function<void()>& GetFiscalYearOpenedHook() { return OpenedHook(); }
 
 int LoadAccountKeys(int allocate) {
   AcctKeyTable& t = AcctTable;

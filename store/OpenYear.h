@@ -6,3 +6,4 @@
 // Called at the end of every open of a fiscal year, successful or not (the
 // report date memory resets itself through it).
 void SetFiscalYearOpenedHook(std::function<void()> hook);
+const std::function<void()>& GetFiscalYearOpenedHook();

@@ -109,12 +109,9 @@ std::string FormatErrorTextStr(int index, const char* item) {
   return t;
 }
 
-bool IsFloppyDrive(char) { return false; }
-
 int ValidatePath(std::string& path, int flags, std::string& message) {
   message.clear();
-  const char* kind = (flags & kPathFile) ? "File" : (flags & kPathFolder) ? "Folder"
-                     : (flags & kPathFloppy) ? "Floppy drive" : "Drive";
+  const char* kind = (flags & kPathFile) ? "File" : (flags & kPathFolder) ? "Folder" : "Drive";
   std::string allowed = "/";
   if (flags & kPathColon) allowed += ":";
   if (flags & kPathFolder) allowed += ":\\._-~ ";
@@ -166,10 +163,6 @@ int ValidatePath(std::string& path, int flags, std::string& message) {
     }
   } else if ((flags & kPathMustNotExist) && exists) {
     message = std::string(kind) + " already exists";
-    return 0;
-  }
-  if (flags & kPathFloppy) {
-    message = "Not a floppy drive";
     return 0;
   }
   return 1;

@@ -36,16 +36,12 @@ inline std::string FormatErrorTextStr(int index, const std::string& item) {
   return FormatErrorTextStr(index, item.c_str());
 }
 
-// There are no floppy drives: never true.
-bool IsFloppyDrive(char letter);
-
 enum PathFlags {
   kPathFolder = 0x004,
   kPathFile = 0x008,
   kPathColon = 0x010,
   kPathMustExist = 0x020,
   kPathMustNotExist = 0x040,
-  kPathFloppy = 0x200,
   kPathAskOverwrite = 0x400,
   kPathAskCreate = 0x800,
 };

@@ -21,14 +21,10 @@ std::set<HMENU>& live() {
 
 CMenu* menuFromHandle(HMENU h) { return CMenu::FromHandle(h); }
 
-// CWnd's handlers receive menus as objects through this hook.
-const bool hooked = [] {
-  AfxMenuFromHandle = menuFromHandle;
-  return true;
-}();
-
 HMENU newMenu(bool popup) {
-  (void)hooked;
+  // CWnd's handlers receive menus as objects through this hook; a handle
+  // exists only once a menu was made here.
+  AfxMenuFromHandle = menuFromHandle;
   auto* m = new MenuImpl;
   m->popup = popup;
   live().insert(m);

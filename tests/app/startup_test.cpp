@@ -36,7 +36,9 @@
 #include "app/TornelApp.h"
 #include "app/TornelView.h"
 #include "common/ConfigFile.h"
+#include "common/Dates.h"
 #include "common/DlgUtil.h"
+#include "common/Trace.h"
 #include "common/PrefValues.h"
 #include "common/PrintSettings.h"
 #include "common/Question.h"
@@ -46,6 +48,7 @@
 #include "common/UnitVocab.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
+#include "store/OpenYear.h"
 #include "store/UnitInfo.h"
 #include "res/resource.h"
 #include "common/Version.h"
@@ -54,6 +57,7 @@
 #include "platform/gfx/GdiApi.h"
 #include "platform/gfx/GdiDefs.h"
 #include "platform/gfx/SysColors.h"
+#include "platform/framework/CWnd.h"
 #include "platform/menus/Menu.h"
 #include "platform/print/Printers.h"
 #include "platform/shell/RunningCopy.h"
@@ -563,7 +567,13 @@ TEST_F(StartupTest, CommandsOfPartsNotBuiltAreDisabled) {
 TEST_F(StartupTest, TheProgramsWiringFillsEverySeam) {
   // What main() installs: a seam left unfilled here is a feature the
   // program lacks though its test passes.
+  SetDateNormaliser(nullptr);
+  SetFiscalYearOpenedHook(nullptr);
   WireProgram();
+  // The date edits offer "today" through their own parse; opening a year
+  // brings back the report dates' defaults.
+  EXPECT_NE(GetDateNormaliser(), nullptr);
+  EXPECT_TRUE(GetFiscalYearOpenedHook());
   const UINT commands[] = {ID_FILE_ROLLOVER,   ID_FILE_BACKUP,    ID_FILE_RESTORE, ID_EDIT_ACCOUNTS,
                            ID_EDIT_PROFIT_CENTERS, ID_EDIT_FRIENDS, ID_EDIT_SCOUTS,  ID_EDIT_ADULTS,
                            ID_EDIT_SUBUNITS,   ID_EDIT_SCHEDULES, ID_EDIT_EQUIPMENT, ID_OPTIONS_PREFERENCES};
@@ -595,6 +605,32 @@ TEST_F(StartupTest, TheProgramsWiringFillsEverySeam) {
   Quit(app);
   ClearCommands();
   SetAmountCalculatorOpener(nullptr);
+}
+
+TEST_F(StartupTest, AFreshProgramGetsItsGlobalsFromTheWiringAndTheLayers) {
+  // The child starts as a new process, so nothing another test did is
+  // there: only what the layers set up themselves and what WireProgram
+  // installs. The exit status names the first one missing.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // 1: menus reach the window's handlers as objects once one was made.
+        const HMENU menu = ::CreateMenu();
+        if (AfxMenuFromHandle(menu) == nullptr) std::_Exit(1);
+        // 2: before a unit type is chosen the texts speak of a troop.
+        char text[32] = "&Unit &unit";
+        ExpandTextMacros(text, sizeof text);
+        if (std::strcmp(text, "Troop troop") != 0) std::_Exit(2);
+        WireProgram();
+        // 3: the global trace log is the outermost one.
+        if (TraceDepth != 1) std::_Exit(3);
+        // 4: the date edits offer "today" through their own parse.
+        if (GetDateNormaliser() == nullptr) std::_Exit(4);
+        // 5: opening a year brings back the report dates' defaults.
+        if (!GetFiscalYearOpenedHook()) std::_Exit(5);
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // The paper's interior in the preview's page area: the white run around

@@ -170,7 +170,6 @@ TEST(Files, PathsAreJoinedAndFoundWhateverTheCase) {
   EXPECT_TRUE(IsDirectory((dir / "FY2004/Reports").c_str()));
   EXPECT_EQ(ResolvePathCase(dir / "fy2004/reports"), dir / "FY2004/Reports");
   EXPECT_EQ(ResolvePathCase(dir / "fy2004/missing"), dir / "fy2004/missing");
-  EXPECT_FALSE(IsFloppyDrive('A'));
 
   // "*" and "?" are wildcards; brackets are part of a name.
   WriteBytes(dir / "Troop [12].dat", "x");

@@ -199,8 +199,5 @@ TEST(Validation, PathsKeepTheirCaseAndAskAsTheFlagsSay) {
   std::snprintf(path, sizeof path, "%s/none/file.txt", dir.path().c_str());
   EXPECT_FALSE(ValidatePath(path, VP_FOLDER | VP_FILE, message));
   EXPECT_STREQ(message, "Folder does not exist");
-  std::snprintf(path, sizeof path, "%s", dir.path().c_str());
-  EXPECT_FALSE(ValidatePath(path, VP_FOLDER | VP_FLOPPY, message));
-  EXPECT_STREQ(message, "Not a floppy drive");
   EXPECT_TRUE(automation::PendingExpectations().empty());
 }

@@ -25,6 +25,8 @@ class RptDatesTest : public testing::Test {
     SetYear(6, 2003);  // July 2003 - June 2004
     std::snprintf(TodayDate, sizeof TodayDate, "20031115");
     SetInstance(7);
+    // As the program's wiring does: a year open resets the dates.
+    InstallReportDatesReset();
     RptDates.ResetToDefaults();
   }
   void TearDown() override {
