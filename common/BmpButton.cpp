@@ -52,18 +52,18 @@ Span Place(int itemStart, int itemEnd, int workStart, int workEnd, int size, int
 
 void CBmpButton::SetBitmaps(int normal, int down, int disabled) {
   auto name = [](int id) { return id != 0 ? std::to_string(id) : std::string(); };
-  m_normal = name(normal);
-  m_down = name(down);
+  m_nBitmap = name(normal);
+  m_nBitmapDown = name(down);
   m_focus.clear();
-  m_disabled = name(disabled);
+  m_nBitmapDisabled = name(disabled);
 }
 
 void CBmpButton::SetBitmapNames(const char* normal, const char* down, const char* focus, const char* disabled) {
   auto name = [](const char* text) { return std::string(text ? text : ""); };
-  m_normal = name(normal);
-  m_down = name(down);
+  m_nBitmap = name(normal);
+  m_nBitmapDown = name(down);
   m_focus = name(focus);
-  m_disabled = name(disabled);
+  m_nBitmapDisabled = name(disabled);
 }
 
 UINT CBmpButton::ReplaceStyleBits(UINT mask, UINT bits) {
@@ -88,13 +88,13 @@ void CBmpButton::DrawItem(LPDRAWITEMSTRUCT di) {
   const bool disabled = (di->itemState & (ODS_GRAYED | ODS_DISABLED)) != 0;
 
   const bool focused = (di->itemState & ODS_FOCUS) != 0;
-  const std::string* name = &m_normal;
+  const std::string* name = &m_nBitmap;
   bool dither = false;
-  if (pressed && !m_down.empty())
-    name = &m_down;
+  if (pressed && !m_nBitmapDown.empty())
+    name = &m_nBitmapDown;
   else if (!pressed && disabled) {
-    if (!m_disabled.empty())
-      name = &m_disabled;
+    if (!m_nBitmapDisabled.empty())
+      name = &m_nBitmapDisabled;
     else
       dither = true;
   } else if (!pressed && focused && !m_focus.empty())

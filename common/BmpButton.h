@@ -32,8 +32,8 @@ class CBmpButton : public CButton {
   UINT ReplaceStyleBits(UINT mask, UINT bits);
 
   int m_bStretch = 0;
-  std::string m_normal;
-  std::string m_down;
+  std::string m_nBitmap;
+  std::string m_nBitmapDown;
   std::string m_focus;
-  std::string m_disabled;
+  std::string m_nBitmapDisabled;
 };

@@ -22,8 +22,8 @@ void WriteDialogSize(SettingsSection* section, char key, int value) {
 void DialogSizer::Start(CWnd* dlg, int savedWidth, int savedHeight) {
   RECT r{};
   dlg->GetWindowRect(&r);
-  m_minWidth = m_lastWidth = r.right - r.left;
-  m_minHeight = m_lastHeight = r.bottom - r.top;
+  m_nMinWidth = m_nLastWidth = r.right - r.left;
+  m_nMinHeight = m_nLastHeight = r.bottom - r.top;
   if (savedWidth != 0) dlg->SetWindowPos(nullptr, 0, 0, savedWidth, savedHeight, SWP_NOMOVE | SWP_NOZORDER);
 }
 
@@ -33,21 +33,21 @@ void DialogSizer::Step(CWnd* dlg, int* width, int* height, int* dx, int* dy) {
   *width = r.right - r.left;
   *height = r.bottom - r.top;
   m_raised = false;
-  if (*width < m_minWidth || (m_fixedWidth && *width != m_minWidth)) {
-    *width = m_minWidth;
+  if (*width < m_nMinWidth || (m_fixedWidth && *width != m_nMinWidth)) {
+    *width = m_nMinWidth;
     m_raised = true;
   }
-  if (*height < m_minHeight) {
-    *height = m_minHeight;
+  if (*height < m_nMinHeight) {
+    *height = m_nMinHeight;
     m_raised = true;
   }
-  *dx = *width - m_lastWidth;
-  *dy = *height - m_lastHeight;
-  m_lastWidth = *width;
-  m_lastHeight = *height;
+  *dx = *width - m_nLastWidth;
+  *dy = *height - m_nLastHeight;
+  m_nLastWidth = *width;
+  m_nLastHeight = *height;
 }
 
 void DialogSizer::Finish(CWnd* dlg) {
   dlg->Invalidate();
-  if (m_raised) dlg->SetWindowPos(nullptr, 0, 0, m_lastWidth, m_lastHeight, SWP_NOMOVE | SWP_NOZORDER);
+  if (m_raised) dlg->SetWindowPos(nullptr, 0, 0, m_nLastWidth, m_nLastHeight, SWP_NOMOVE | SWP_NOZORDER);
 }

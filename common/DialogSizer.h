@@ -15,7 +15,7 @@ class DialogSizer {
   // At opening: the window's size becomes the minimum and the last size;
   // then the remembered size (when there is one) is applied.
   void Start(CWnd* dlg, int savedWidth, int savedHeight);
-  bool Started() const { return m_minWidth != 0; }
+  bool Started() const { return m_nMinWidth != 0; }
   // The width stays at the minimum: the window may only grow taller.
   void SetFixedWidth() { m_fixedWidth = true; }
   // At a size event: the window's size, raised to the minimum, into
@@ -26,8 +26,8 @@ class DialogSizer {
   void Finish(CWnd* dlg);
 
  private:
-  int m_minWidth = 0, m_minHeight = 0;
-  int m_lastWidth = 0, m_lastHeight = 0;
+  int m_nMinWidth = 0, m_nMinHeight = 0;
+  int m_nLastWidth = 0, m_nLastHeight = 0;
   bool m_raised = false;
   bool m_fixedWidth = false;
 };

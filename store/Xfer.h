@@ -48,7 +48,7 @@ int XferSubunit(int save, int isNew, int* pos, MemberRow* form, MemberRow* store
 // ResetTransactionDetail fill. A new transaction while the table is full is
 // refused with the capacity notice and 0, so that the entry stays open.
 int XferTransaction(int save, int account, int row, int lastNumber, TransactionRecord* trans,
-                    SupportLineRecord* lines, SplitRecord* splits, ShareArray* shares);
+                    SupportLineRecord* lines, SplitRecord* splits, ShareArray* subAccounts);
 // Reads (0) or writes (1) the unit information file.
 int XferUnitInfo(int save);
 

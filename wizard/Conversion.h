@@ -16,7 +16,7 @@
 
 class NewFile;
 
-enum StatusValue {
+enum StatusFlags {
   kStatusUnknown = 0,
   kStatusCancelled = 1,
   kStatusSuccessful = 2,

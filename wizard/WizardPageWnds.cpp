@@ -29,9 +29,9 @@ void FillCombo(CWnd& page, int id, const std::vector<std::string>& items, int se
   page.SendDlgItemMessage(id, CB_SETCURSEL, static_cast<WPARAM>(selected));
 }
 
-class ModeWnd : public CWizPage {
+class CModDlg : public CWizPage {
  public:
-  ModeWnd() : CWizPage(IDD_WIZ_MODE, kSlotMode) {}
+  CModDlg() : CWizPage(IDD_WIZ_MODE, kSlotMode) {}
 
  protected:
   void Load() override {
@@ -66,27 +66,29 @@ class TextWnd : public CWizPage {
  protected:
   void Load() override {
     logic_.Activate(Job());
-    SetMessage(logic_.text);
+    DoDataExchangeText();
   }
+  // The message text is all these pages exchange.
+  void DoDataExchangeText() { SetMessage(logic_.text); }
   Logic logic_;
 };
 
-class WelcomeWnd : public TextWnd<WelcomePage> {
+class CWelDlg : public TextWnd<WelcomePage> {
  public:
-  WelcomeWnd() : TextWnd(IDD_WIZ_WELCOME, kSlotWelcome) {}
+  CWelDlg() : TextWnd(IDD_WIZ_WELCOME, kSlotWelcome) {}
 };
 
-class StartWnd : public TextWnd<StartPage> {
+class CStaDlg : public TextWnd<StartPage> {
  public:
-  StartWnd() : TextWnd(IDD_WIZ_START, kSlotStart) {}
+  CStaDlg() : TextWnd(IDD_WIZ_START, kSlotStart) {}
 
  protected:
   bool Save() override { return logic_.Next(Job()); }
 };
 
-class SourceWnd : public CWizPage {
+class CSrcDlg : public CWizPage {
  public:
-  SourceWnd() : CWizPage(IDD_WIZ_SOURCE, kSlotSource) {}
+  CSrcDlg() : CWizPage(IDD_WIZ_SOURCE, kSlotSource) {}
 
  protected:
   void Load() override {
@@ -112,9 +114,9 @@ class SourceWnd : public CWizPage {
   SourcePage logic_;
 };
 
-class AdultWnd : public CWizPage {
+class CAQDlg : public CWizPage {
  public:
-  AdultWnd() : CWizPage(IDD_WIZ_ADULT, kSlotAdult) {}
+  CAQDlg() : CWizPage(IDD_WIZ_ADULT, kSlotAdult) {}
 
  protected:
   void Load() override {
@@ -132,9 +134,9 @@ class AdultWnd : public CWizPage {
   AdultPage logic_;
 };
 
-class SubunitQuestionWnd : public CWizPage {
+class CSQDlg : public CWizPage {
  public:
-  SubunitQuestionWnd() : CWizPage(IDD_WIZ_SUBUNIT_QUESTION, kSlotSubunitQuestion) {}
+  CSQDlg() : CWizPage(IDD_WIZ_SUBUNIT_QUESTION, kSlotSubunitQuestion) {}
 
  protected:
   void Load() override {
@@ -153,9 +155,9 @@ class SubunitQuestionWnd : public CWizPage {
   SubunitQuestionPage logic_;
 };
 
-class IdentificationWnd : public CWizPage {
+class CSIDDlg : public CWizPage {
  public:
-  IdentificationWnd() : CWizPage(IDD_WIZ_IDENTIFICATION, kSlotIdentification) {}
+  CSIDDlg() : CWizPage(IDD_WIZ_IDENTIFICATION, kSlotIdentification) {}
 
  protected:
   void Load() override {
@@ -188,9 +190,9 @@ class IdentificationWnd : public CWizPage {
   IdentificationPage logic_;
 };
 
-class FiscalYearWnd : public CWizPage {
+class CFYSDlg : public CWizPage {
  public:
-  FiscalYearWnd() : CWizPage(IDD_WIZ_FISCAL_YEARS, kSlotFiscalYears) {}
+  CFYSDlg() : CWizPage(IDD_WIZ_FISCAL_YEARS, kSlotFiscalYears) {}
 
  protected:
   static constexpr int kChecks[FiscalYearPage::kRows] = {1026, 1027, 1034, 1037, 1040, 1043};
@@ -286,9 +288,9 @@ class FiscalYearWnd : public CWizPage {
   }
 };
 
-class StatusWnd : public CWizPage {
+class CCSDlg : public CWizPage {
  public:
-  StatusWnd() : CWizPage(IDD_WIZ_STATUS, kSlotStatus) {}
+  CCSDlg() : CWizPage(IDD_WIZ_STATUS, kSlotStatus) {}
 
  protected:
   void Load() override {
@@ -307,14 +309,14 @@ class StatusWnd : public CWizPage {
 
 std::unique_ptr<CWizPage> MakeWizardPage(int slot) {
   switch (slot) {
-    case kSlotMode: return std::make_unique<ModeWnd>();
-    case kSlotWelcome: return std::make_unique<WelcomeWnd>();
-    case kSlotSource: return std::make_unique<SourceWnd>();
-    case kSlotAdult: return std::make_unique<AdultWnd>();
-    case kSlotSubunitQuestion: return std::make_unique<SubunitQuestionWnd>();
-    case kSlotIdentification: return std::make_unique<IdentificationWnd>();
-    case kSlotFiscalYears: return std::make_unique<FiscalYearWnd>();
-    case kSlotStart: return std::make_unique<StartWnd>();
-    default: return std::make_unique<StatusWnd>();
+    case kSlotMode: return std::make_unique<CModDlg>();
+    case kSlotWelcome: return std::make_unique<CWelDlg>();
+    case kSlotSource: return std::make_unique<CSrcDlg>();
+    case kSlotAdult: return std::make_unique<CAQDlg>();
+    case kSlotSubunitQuestion: return std::make_unique<CSQDlg>();
+    case kSlotIdentification: return std::make_unique<CSIDDlg>();
+    case kSlotFiscalYears: return std::make_unique<CFYSDlg>();
+    case kSlotStart: return std::make_unique<CStaDlg>();
+    default: return std::make_unique<CCSDlg>();
   }
 }
