@@ -101,7 +101,7 @@ int DeleteFiscalYear(FiscalYearNode* node) {
   // left here; those of another year's backup kept in the folder stay.
   if (BackupCopiesAreOfYear(folder, node)) {
     for (const char* stem : {"cnfg", "udata", "unitset"}) names.push_back(stem + major + ".bu");
-    names.push_back(BackupManifestPath("").substr(1));
+    names.push_back("manifest" + major + ".bu");
   }
   // The year leaves the list and the configuration first, and its files go
   // after: a stop in between leaves files of a year no longer listed, which

@@ -15,6 +15,7 @@
 #include "common/Messages.h"
 #include "common/StopPoint.h"
 #include "common/UnitSettings.h"
+#include "app/Backup.h"
 #include "store/DataFiles.h"
 
 namespace {
@@ -141,6 +142,70 @@ bool IsWorkFolderOf(const std::string& work, const std::string& folder, const ch
 }
 
 std::string ManifestName() { return std::string("manifest") + DataFormatMajor() + ".bu"; }
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return text;
+}
+
+// A record file of the journal's year: "*<major><yy>*.dat".
+bool IsYearRecordName(const std::string& name, const std::string& year) {
+  const std::string lower = Lower(name);
+  return EndsWith(lower, ".dat") &&
+         lower.substr(0, lower.size() - 4).find(Lower(DataFormatMajor() + year.substr(2))) != std::string::npos;
+}
+
+// The files a year deletion removes: the year's record files and the
+// backup copies of the program files a backup of it may have left.
+bool IsDeletionName(const std::string& name, const std::string& year) {
+  const std::string lower = Lower(name), major = Lower(DataFormatMajor());
+  if (lower == Lower(ManifestName())) return true;
+  for (const char* stem : {"cnfg", "udata", "unitset"})
+    if (lower == stem + major + ".bu") return true;
+  return IsYearRecordName(name, year);
+}
+
+// Whether the journal names only what its operation could have made: its
+// working folder directly inside its folder, plain names of the kinds it
+// moves, program files of this installation, and for a deletion a folder
+// that holds (or the configuration gives) a year. A damaged journal would
+// otherwise have the start remove or move files anywhere.
+bool ActsOnOwnFiles(const YearJournal& j, std::string* error) {
+  const auto fail = [&](const char* why) {
+    *error = why;
+    return false;
+  };
+  if (j.folder.empty() || j.folder[0] != '/' || j.folder.find("/..") != std::string::npos)
+    return fail("its folder is not a full path");
+  const char* prefix = j.operation == "Restore"    ? ".restore-"
+                       : j.operation == "Rollover" ? ".rollover-"
+                       : j.operation == "Backup"   ? ".backup-"
+                                                   : nullptr;
+  if (prefix && !j.work.empty() &&
+      (!IsWorkFolderOf(j.work, j.folder, prefix) || BaseName(j.work).size() <= std::strlen(prefix)))
+    return fail("its working folder is not one of the program's");
+  if (j.operation == "Delete" && !j.work.empty()) return fail("a deletion has no working folder");
+  for (const std::string& n : j.names) {
+    const bool kind = j.operation == "Backup"   ? EndsWithNoCase(n, ".dat") || EndsWithNoCase(n, ".bu")
+                      : j.operation == "Delete" ? IsDeletionName(n, j.year)
+                                                : IsYearRecordName(n, j.year);
+    if (!kind) return fail("it names a file that is not one of the year's");
+  }
+  const std::vector<ProgramFileCopy> copies = ProgramFileCopies(ProgramFolder);
+  for (const std::string& p : j.placed) {
+    bool known = false;
+    for (const ProgramFileCopy& c : copies) known = known || c.file == p;
+    if (!known) return fail("it names a program file that is not one of this installation's");
+  }
+  const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
+  if (j.operation == "Restore") {
+    // Without a working folder the year's own folder is all it touches.
+    if (j.work.empty() && j.oldFolder != j.folder) return fail("it names a folder the restore did not make");
+    if (!j.oldFolder.empty() && j.oldFolder != j.folder && !(node && j.oldFolder == node->folder))
+      return fail("its old folder is not the year's");
+  }
+  return true;
+}
 
 void SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -467,7 +532,13 @@ void RecoverYearOperations() {
   YearJournal j;
   std::string error;
   if (ReadYearJournal(ProgramFolder, &j, &error)) {
-    Recover(j);
+    if (ActsOnOwnFiles(j, &error)) {
+      Recover(j);
+    } else {
+      // Left as it is, for whoever looks into it; nothing it names is touched.
+      const std::string text = "The journal " + YearJournalPath(ProgramFolder) + " could not be used: " + error;
+      DispMessage(text.c_str(), MSG_ERROR);
+    }
   } else if (!error.empty()) {
     const std::string text = "The journal " + YearJournalPath(ProgramFolder) + " cannot be read: " + error;
     DispMessage(text.c_str(), MSG_ERROR);

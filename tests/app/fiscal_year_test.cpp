@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -147,6 +148,61 @@ TEST_F(FiscalYearTest, AFileOfADeletedYearThatCannotBeRemovedIsReportedAndRemove
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].find("deletion of fiscal year 2007"), std::string::npos) << shown[0];
   EXPECT_FALSE(fs::exists(folder));
+}
+
+// A damaged journal names folders and files the operations never made: the
+// start acts on none of them, keeps the journal and says it could not use it.
+TEST_F(FiscalYearTest, AJournalNamingFilesOutsideTheProgramsOwnIsNotActedOn) {
+  const std::string by = fy.home() + "-bystander";
+  fs::create_directories(by + "/.rollover-1");
+  struct Cleanup {
+    std::string path;
+    ~Cleanup() { fs::remove_all(path); }
+  } cleanup{by};
+  for (const char* name : {"keep.txt", "notes.dat", "acct4.bu", ".rollover-1/acct409.dat"})
+    WriteBytes(by + "/" + name, name);
+  WriteBytes(by + "/keep.txt.part~", "replacement");
+  const auto snapshot = [&] {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& e : fs::recursive_directory_iterator(by))
+      files.emplace_back(e.path().string(), e.is_regular_file() ? FileBytes(e.path().string()) : "<folder>");
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const auto before = snapshot();
+  const std::string fy09 = fy.home() + "/fy2009";
+  const std::string cases[] = {
+      // A rollover's working folder that is not inside its folder.
+      "Operation = Rollover\nState = Build\nYear = 2009\nFolder = " + fy09 + "\nWork = " + by + "/.rollover-1\n",
+      // A rollover whose names are no record files of its year.
+      "Operation = Rollover\nState = Move\nYear = 2009\nFolder = " + by + "\nWork = " + by +
+          "/.rollover-1\nName = notes.dat\nName = keep.txt\n",
+      // A restore without a working folder in a folder it did not make.
+      "Operation = Restore\nState = Build\nYear = 2009\nFolder = " + by + "\n",
+      // A restore putting a file in place that is no program file.
+      "Operation = Restore\nState = Commit\nYear = 2009\nFolder = " + fy09 + "\nOld Folder = " + fy09 +
+          "\nPlaced = " + by + "/keep.txt\n",
+      // A deletion in a folder that is no year's, of files that are not the year's.
+      "Operation = Delete\nState = Commit\nYear = 2006\nFolder = " + by + "\nName = notes.dat\nName = acct4.bu\n",
+      // A backup whose working folder lies elsewhere, and names with paths.
+      "Operation = Backup\nState = Build\nYear = 2008\nFolder = " + fy09 + "\nWork = " + by + "\n",
+      "Operation = Rollover\nState = Move\nYear = 2009\nFolder = " + fy09 + "\nWork = " + fy09 +
+          "/.rollover-2\nName = ../../" + fs::path(by).filename().string() + "/notes.dat\n",
+  };
+  const std::string journal = YearJournalPath(ProgramFolder);
+  std::vector<std::string>& shown = AnswerEveryBox();
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    WriteBytes(journal, text);
+    shown.clear();
+    RecoverYearOperations();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(FileBytes(journal), text);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(journal), std::string::npos) << shown[0];
+  }
+  fs::remove(journal);
+  EXPECT_EQ(FindYearNode("2009", 0, &YearList) != nullptr, true);
 }
 
 TEST_F(FiscalYearTest, TheDialogListsTheOtherYearsAndAsksBeforeActing) {
