@@ -1,0 +1,66 @@
+// The year's open acting on a damaged posting journal: the bytes are the
+// journal of a small year folder holding two record files. Whatever the
+// bytes, the recovery only writes back into record files that are there,
+// never makes a file, and either removes the journal or says why not.
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fuzz/FuzzTargets.h"
+#include "store/DataFiles.h"
+#include "store/PostingJournal.h"
+
+namespace fuzz {
+
+namespace {
+
+std::set<std::string> FilesIn(const std::string& folder) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) names.insert(entry.path().filename());
+  return names;
+}
+
+}  // namespace
+
+void DamagedPostingJournal(const std::uint8_t* data, std::size_t size) {
+  PrepareRun();
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+  std::vector<PostingJournalEntry> entries;
+  if (ParsePostingJournal(bytes, &entries)) {
+    for (const PostingJournalEntry& e : entries) {
+      FuzzCheck(!e.name.empty() && e.name.find('/') == std::string::npos, "an entry names a file of the folder");
+      FuzzCheck(e.offset >= 0 && e.offset + static_cast<long long>(e.old.size()) <= e.oldSize,
+                "an entry's old bytes lie inside the file as it was");
+      // Entries that would make files of gigabytes are sound but too slow
+      // to act on here.
+      if (e.oldSize > (1 << 20)) return;
+    }
+  }
+
+  const std::string folder = WorkFolder() + "/postingjournal";
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  std::filesystem::create_directories(folder, ec);
+  const std::string major = DataFormatMajor();
+  const std::vector<std::uint8_t> record(64, 0x5A);
+  for (const char* stem : {"acct", "trans"})
+    WriteWhole(folder + "/" + stem + major + "09.dat", record.data(), record.size());
+  const std::string journal = "undo" + major + "09.jnl";
+  WriteWhole(folder + "/" + journal, data, size);
+  const std::set<std::string> before = FilesIn(folder);
+
+  std::string error;
+  const int result = RecoverPostingJournal(folder.c_str(), "09", &error);
+  FuzzCheck(result >= -1 && result <= 1, "the recovery answers undone, nothing or failed");
+  FuzzCheck(result >= 0 || !error.empty(), "a recovery that failed says why");
+  std::set<std::string> after = FilesIn(folder);
+  if (result >= 0) FuzzCheck(after.count(journal) == 0, "a journal applied is removed");
+  after.insert(journal);
+  FuzzCheck(after == before, "the recovery makes no file");
+}
+
+}  // namespace fuzz
