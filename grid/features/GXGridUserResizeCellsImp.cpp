@@ -168,7 +168,7 @@ void CGXGridUserResizeCellsImp::EndFeedback(CGXGridCore* grid) {
     lineWnd_->DestroyWindow();
     lineWnd_.reset();
   }
-  if (inverted_ && currentLine_ != initialLine_) InvertLine(grid, currentLine_);
+  if (inverted_ && !currentLine_.EqualRect(&initialLine_)) InvertLine(grid, currentLine_);
   currentLine_ = initialLine_;
 }
 
@@ -227,9 +227,9 @@ void CGXGridUserResizeCellsImp::MoveTracking(CGXGridCore* grid, UINT, CPoint poi
   const int position = startEdge_ + std::max(size, 0);
   const int frame = ::GetSystemMetrics(rows_ ? SM_CYFRAME : SM_CXFRAME) + 1;
   const CRect line = (rows_ ? gridRect.bottom : gridRect.right) - position > frame ? LineAt(position) : initialLine_;
-  if (inverted_ && line != currentLine_) {
-    if (currentLine_ != initialLine_) InvertLine(grid, currentLine_);
-    if (line != initialLine_) InvertLine(grid, line);
+  if (inverted_ && !line.EqualRect(&currentLine_)) {
+    if (!currentLine_.EqualRect(&initialLine_)) InvertLine(grid, currentLine_);
+    if (!line.EqualRect(&initialLine_)) InvertLine(grid, line);
   }
   currentLine_ = line;
   if (lineWnd_ != nullptr) {
