@@ -7,24 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/Crc32.h"
 #include "common/FileUtil.h"
 #include "common/StopPoint.h"
 #include "store/DataFiles.h"
 
 namespace {
-
-const std::array<std::uint32_t, 256>& CrcTable() {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  return table;
-}
 
 std::string Trim(const std::string& text) {
   std::size_t a = 0, b = text.size();
@@ -66,13 +54,12 @@ std::string BackupManifestPath(const std::string& folder) {
 bool FileChecksum(const std::string& path, long long* size, std::uint32_t* checksum) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
-  const auto& table = CrcTable();
   std::uint32_t crc = 0xFFFFFFFFu;
   long long total = 0;
   unsigned char buffer[16384];
   std::size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-    for (std::size_t i = 0; i < n; ++i) crc = table[(crc ^ buffer[i]) & 0xFF] ^ (crc >> 8);
+    crc = Crc32Update(crc, buffer, n);
     total += static_cast<long long>(n);
   }
   const bool ok = !std::ferror(f);

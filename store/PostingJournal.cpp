@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 
+#include "common/Crc32.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
 #include "common/StopPoint.h"
@@ -30,21 +31,6 @@ constexpr std::uint32_t kMaxName = 255;
 constexpr std::uint32_t kMaxOld = 1u << 20;
 constexpr long long kMaxOffset = 1LL << 32;
 constexpr std::size_t kMaxJournal = 64u << 20;
-
-std::uint32_t Crc32(const unsigned char* data, std::size_t size) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
-}
 
 void Put32(std::string& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
