@@ -53,7 +53,10 @@ void PastedText(const std::uint8_t* data, std::size_t size) {
     PutOnClipboard(edit, text);
     ::SendMessage(edit, WM_PASTE, 0, 0);
     const LRESULT length = ::SendMessage(edit, WM_GETTEXTLENGTH, 0, 0);
-    FuzzCheck(length >= 0 && static_cast<std::size_t>(length) <= text.size() + 1, "an edit holds no more than pasted");
+    // A multi-line edit keeps its line breaks as CR LF, so a lone CR or LF
+    // pasted takes two characters there.
+    const std::size_t most = (style & ES_MULTILINE) ? 2 * text.size() : text.size() + 1;
+    FuzzCheck(length >= 0 && static_cast<std::size_t>(length) <= most, "an edit holds no more than pasted");
     ::DestroyWindow(edit);
   }
 }
