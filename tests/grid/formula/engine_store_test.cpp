@@ -249,8 +249,8 @@ TEST(FormulaTexts, ErrorTexts) {
   EXPECT_STREQ(GXErrorText(-1), "unknown error");
   EXPECT_STREQ(GXErrorText(1), "");
   EXPECT_STREQ(GXErrorText(70), "divide by zero");
-  EXPECT_STREQ(GXErrorText(6), "illegal range specification");
-  EXPECT_STREQ(GXErrorText(7), "illegal cell address specification");
+  EXPECT_STREQ(GXErrorText(6), "illegal range reference");
+  EXPECT_STREQ(GXErrorText(7), "illegal cell address reference");
   EXPECT_STREQ(GXErrorText(253), "expected to find \"=\" here");
   EXPECT_STREQ(GXErrorText(355), "ending line with a \\");
   EXPECT_STREQ(GXErrorText(381), "precompiled regular expression is invalid");
