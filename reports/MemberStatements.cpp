@@ -347,11 +347,11 @@ bool WriteMemberPaymentDetails(RptContext* c, const StatementRecords& records, c
     }
     // Payments to the account count once, under the schedule they count
     // with; under the account's other schedules the rows show what was due.
-    int paymentSchedule = -1;
-    if (!PaymentScheduleOf(sched.account, member, &paymentSchedule)) {
-      Shown(error);
-      return false;
-    }
+    // The participants are gathered already: no reading of their file per
+    // member and schedule.
+    const int paymentSchedule = PaymentScheduleOf(static_cast<int>(sched.account), [&](int row) {
+      return records.participants.count(StatementRecords::ParticipantKey(row, member)) != 0;
+    });
     const int paidTo = paymentSchedule == s ? static_cast<int>(sched.account) : -1;
     int n = 0;
     while (n < 60 && sched.dueDates[n][0]) ++n;

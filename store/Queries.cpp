@@ -301,10 +301,11 @@ int GetParticipantDues(int scheduleRow, int startSlot, int memberRow, const char
   return 1;
 }
 
-int PaymentScheduleOf(int account, int memberRow, int* scheduleRowOut) {
-  *scheduleRowOut = -1;
-  // The usual account has one schedule: the participants need no reading
-  // (statements ask for every member and schedule).
+namespace {
+
+// The account's only live schedule when it has one (-1 for none), or -2
+// when several share it and the participants decide.
+int OnlyScheduleOf(int account) {
   int live = 0, only = -1;
   for (int r = 0; r < ScheduleTable.rowCount && live < 2; ++r) {
     const ScheduleKey& k = ScheduleTable.keys[static_cast<size_t>(r)];
@@ -313,10 +314,27 @@ int PaymentScheduleOf(int account, int memberRow, int* scheduleRowOut) {
       only = r;
     }
   }
-  if (live < 2) {
-    *scheduleRowOut = only;
-    return 1;
+  return live < 2 ? only : -2;
+}
+
+}  // namespace
+
+int PaymentScheduleOf(int account, const std::function<bool(int)>& takesPart) {
+  const int only = OnlyScheduleOf(account);
+  if (only != -2) return only;
+  for (int r = 0; r < ScheduleTable.rowCount; ++r) {
+    const ScheduleKey& k = ScheduleTable.keys[static_cast<size_t>(r)];
+    if (k.status == kStatusLive && k.account == account && takesPart(r)) return r;
   }
+  return -1;
+}
+
+int PaymentScheduleOf(int account, int memberRow, int* scheduleRowOut) {
+  // The usual account has one schedule: the participants need no reading
+  // (statements ask for every member and schedule).
+  *scheduleRowOut = OnlyScheduleOf(account);
+  if (*scheduleRowOut != -2) return 1;
+  *scheduleRowOut = -1;
   ParticipantRecord part;
   for (int row = 0;; ++row) {
     const int r = ReadRecord(ParticipantFile, part, row);

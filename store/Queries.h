@@ -3,6 +3,8 @@
 // dues, equipment values and the return address.
 #pragma once
 
+#include <functional>
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -58,6 +60,9 @@ int GetParticipantDues(int scheduleRow, int startSlot, int memberRow, const char
 // one, whoever takes part); 0 after a failed read of the participant file
 // (shown).
 int PaymentScheduleOf(int account, int memberRow, int* scheduleRowOut);
+// The same rule for a caller that has the participants at hand already:
+// `takesPart(scheduleRow)` says whether the member takes part in a schedule.
+int PaymentScheduleOf(int account, const std::function<bool(int)>& takesPart);
 int GetEquipValueChange(const char* fromDate, const char* toDate, int* sumOut);
 int GetEquipValueAt(const char* fromDate, const char* toDate, int* sumOut);
 int GetEquipOriginalValue(const char* date, int* valueOut);
