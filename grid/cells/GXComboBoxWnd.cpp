@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "grid/cells/GXComboBox.h"
+#include "grid/cells/GXEditControl.h"
 #include "grid/core/GXAppData.h"
 #include "grid/core/GXDrawing.h"
 #include "grid/core/GXFindReplaceState.h"
@@ -423,20 +424,6 @@ void CGXComboBoxWnd::ReplaceSel(LPCTSTR text) {
   if (m_wndEdit.GetSafeHwnd() != nullptr) SetEditSel(start, start + inserted.GetLength());
 }
 
-namespace {
-
-// Where `find` occurs in `text` from `from` on, in upper case unless the
-// case must match; -1 when nowhere.
-int FindFolded(const CString& text, const CString& find, BOOL matchCase, int from) {
-  if (find.IsEmpty()) return -1;
-  if (matchCase) return text.Find(find, from);
-  CString upperText(text), upperFind(find);
-  upperText.MakeUpper();
-  upperFind.MakeUpper();
-  return upperText.Find(upperFind, from);
-}
-
-}  // namespace
 
 // The combo searches its own text: the edit part of the cell being edited
 // from its selection on, any other cell in the text it shows. An
@@ -450,7 +437,7 @@ BOOL CGXComboBoxWnd::FindText(void* request, ROWCOL row, ROWCOL col, BOOL fromCu
     GetWindowText(value);
     const DWORD sel = m_wndEdit.GetSafeHwnd() != nullptr ? GetEditSel() : 0;
     const int start = std::clamp<int>(LOWORD(sel), 0, value.GetLength());
-    const int at = FindFolded(value, find->strFind, find->bCase, fromCurrent ? start : start + 1);
+    const int at = CGXEditControl::FindIn(value, find->strFind, find->bCase, fromCurrent ? start : start + 1);
     if (at < 0) return FALSE;
     if (select) {
       m_pGrid->ScrollCellInView(row, col);
@@ -462,7 +449,7 @@ BOOL CGXComboBoxWnd::FindText(void* request, ROWCOL row, ROWCOL col, BOOL fromCu
   if (find->m_pStyle == nullptr) m_pGrid->ComposeStyleRowCol(row, col, composed);
   CString shown;
   GetControlText(shown, row, col, nullptr, find->m_pStyle != nullptr ? *find->m_pStyle : composed);
-  if (FindFolded(shown, find->strFind, find->bCase, 0) < 0) return FALSE;
+  if (CGXEditControl::FindIn(shown, find->strFind, find->bCase, 0) < 0) return FALSE;
   if (select) {
     m_pGrid->ScrollCellInView(row, col);
     // A cell that may not be left keeps the search where it is.
@@ -472,7 +459,7 @@ BOOL CGXComboBoxWnd::FindText(void* request, ROWCOL row, ROWCOL col, BOOL fromCu
     Refresh();
     CString value;
     GetWindowText(value);
-    const int at = FindFolded(value, find->strFind, find->bCase, 0);
+    const int at = CGXEditControl::FindIn(value, find->strFind, find->bCase, 0);
     if (at >= 0 && m_wndEdit.GetSafeHwnd() != nullptr) SetEditSel(at, at + length);
   }
   return TRUE;
@@ -489,17 +476,8 @@ BOOL CGXComboBoxWnd::ReplaceAll(void* request, ROWCOL row, ROWCOL col) {
     m_pGrid->ComposeStyleRowCol(row, col, composed);
     GetControlText(source, row, col, nullptr, composed);
   }
-  // Occurrences are found in the text as it was; the result grows as long
-  // as it needs.
   CString result;
-  int from = 0, replaced = 0;
-  for (int at; (at = FindFolded(source, find->strFind, find->bCase, from)) >= 0; ++replaced) {
-    result += source.Mid(from, at - from);
-    result += find->strReplace;
-    from = at + find->strFind.GetLength();
-  }
-  if (replaced == 0) return FALSE;
-  result += source.Mid(from);
+  if (CGXEditControl::ReplaceIn(source, find->strFind, find->strReplace, find->bCase, &result) == 0) return FALSE;
   m_pGrid->SetValueRange(CGXRange(row, col), result);
   return TRUE;
 }

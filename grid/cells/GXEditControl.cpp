@@ -348,6 +348,19 @@ int CGXEditControl::FindIn(const CString& text, const CString& find, BOOL matchC
   return upperText.Find(upperFind, start);
 }
 
+int CGXEditControl::ReplaceIn(const CString& source, const CString& find, const CString& replace, BOOL matchCase,
+                              CString* result) {
+  result->Empty();
+  int from = 0, replaced = 0;
+  for (int at; (at = FindIn(source, find, matchCase, from)) >= 0; ++replaced) {
+    *result += source.Mid(from, at - from);
+    *result += replace;
+    from = at + find.GetLength();
+  }
+  *result += source.Mid(from);
+  return replaced;
+}
+
 BOOL CGXEditControl::FindText(void* request, ROWCOL row, ROWCOL col, BOOL fromCurrent, BOOL select) {
   const auto* find = static_cast<const GXFindReplaceState*>(request);
   if (find == nullptr) return FALSE;
@@ -401,16 +414,8 @@ BOOL CGXEditControl::ReplaceAll(void* request, ROWCOL row, ROWCOL col) {
     m_pGrid->ComposeStyleRowCol(row, col, composed);
     GetControlText(source, row, col, nullptr, composed);
   }
-  // The result grows as it needs: a replacement may make it any length.
   CString result;
-  int from = 0, replaced = 0;
-  for (int at; (at = FindIn(source, find->strFind, find->bCase, from)) >= 0; ++replaced) {
-    result += source.Mid(from, at - from);
-    result += find->strReplace;
-    from = at + find->strFind.GetLength();
-  }
-  if (replaced == 0) return FALSE;
-  result += source.Mid(from);
+  if (ReplaceIn(source, find->strFind, find->strReplace, find->bCase, &result) == 0) return FALSE;
   CGXStyle composed;
   m_pGrid->ComposeStyleRowCol(row, col, composed);
   SetControlText(row, col, result, 2, &composed);

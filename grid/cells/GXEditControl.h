@@ -77,9 +77,17 @@ class CGXEditControl : public CEdit, public CGXStatic {
   // The cell as a grid control: the edit window's own Copy, Cut and Paste
   // share the names of the cell's clipboard operations.
   CGXControl& AsControl() { return *this; }
-  // The cell's display text searched for the request's text.
-  static int FindIn(const CString& text, const CString& find, BOOL matchCase, int start);
 
+ public:
+  // The cell's display text searched for the request's text (also for the
+  // other text cells' find and replace).
+  static int FindIn(const CString& text, const CString& find, BOOL matchCase, int start);
+  // `source` with every occurrence of `find` replaced, found in the text as
+  // it was (the result grows as long as it needs); the count replaced.
+  static int ReplaceIn(const CString& source, const CString& find, const CString& replace, BOOL matchCase,
+                       CString* result);
+
+ protected:
   BOOL m_bAutoSize = FALSE;
   BOOL m_bVertScrollBar = FALSE;
   UINT m_nID;
