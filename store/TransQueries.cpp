@@ -1,0 +1,133 @@
+#include "store/TransQueries.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <unordered_set>
+
+#include "store/KeyTable.h"
+
+namespace {
+
+// The first rowCount entries of an index that point inside the table: the
+// rest of the index is unused room, and a damaged entry is no row.
+std::vector<int> RowsOf(const std::vector<int>& index) {
+  const int count = std::min(TransTable.rowCount, static_cast<int>(index.size()));
+  std::vector<int> rows;
+  rows.reserve(static_cast<size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) {
+    const int row = index[static_cast<size_t>(i)];
+    if (row >= 0 && row < TransTable.rowCount) rows.push_back(row);
+  }
+  return rows;
+}
+
+// A transaction number of digits only (an empty one is not).
+bool DigitsOnly(const char* text) {
+  if (!text[0]) return false;
+  for (const char* p = text; *p; ++p)
+    if (*p < '0' || *p > '9') return false;
+  return true;
+}
+
+const TransKey& KeyAt(int row) { return TransTable.keys[static_cast<size_t>(row)]; }
+
+// Ids of the transactions with a support line on `account`.
+std::unordered_set<LONG> IdsWithLinesOn(LONG account) {
+  std::unordered_set<LONG> ids;
+  for (int r = 0; r < SupportTable.rowCount; ++r) {
+    const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
+    if (k.status != kStatusDeleted && k.account == account) ids.insert(k.id);
+  }
+  return ids;
+}
+
+// How many support lines on `account` each transaction has.
+int LinesOn(LONG account, LONG id) {
+  int n = 0;
+  for (int r = 0; r < SupportTable.rowCount; ++r) {
+    const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
+    if (k.status != kStatusDeleted && k.id == id && k.account == account) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+std::vector<int> TransRowsByDate() { return RowsOf(TransTable.byDateAcctNumber); }
+
+std::vector<int> AccountTransactionsByDate(LONG account) {
+  const std::unordered_set<LONG> withLines = IdsWithLinesOn(account);
+  std::vector<int> rows;
+  for (int row : TransRowsByDate()) {
+    const TransKey& key = KeyAt(row);
+    if (key.status == kStatusDeleted) continue;
+    if (key.account == account || withLines.count(key.id)) rows.push_back(row);
+  }
+  return rows;
+}
+
+int AccountEntryCount(LONG account) {
+  int count = 0;
+  for (int r = 0; r < TransTable.rowCount; ++r) {
+    const TransKey& k = KeyAt(r);
+    if (k.status != kStatusDeleted && k.account == account) ++count;
+  }
+  for (int r = 0; r < SupportTable.rowCount; ++r) {
+    const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
+    if (k.status != kStatusDeleted && k.account == account) ++count;
+  }
+  return count;
+}
+
+int AccountEntriesBefore(LONG account, LONG id) {
+  int before = 0;
+  for (int row : TransRowsByDate()) {
+    const TransKey& key = KeyAt(row);
+    if (key.status == kStatusDeleted) continue;
+    if (key.id == id) break;
+    if (key.account == account) ++before;
+    before += LinesOn(account, key.id);
+  }
+  return before;
+}
+
+int LiveTransactionRow(LONG id) {
+  for (int r = 0; r < TransTable.rowCount; ++r)
+    if (KeyAt(r).id == id && KeyAt(r).status != kStatusDeleted) return r;
+  return -1;
+}
+
+bool TransactionSlotFree() { return TransTable.freeCount > 0; }
+
+bool LatestDigitNumber(LONG account, char (&number)[9]) {
+  number[0] = '\0';
+  const std::vector<int> rows = TransRowsByDate();
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    const TransKey& key = KeyAt(*it);
+    if (key.status == kStatusDeleted || key.account != account || !DigitsOnly(key.number)) continue;
+    std::snprintf(number, sizeof number, "%.8s", key.number);
+    return true;
+  }
+  return false;
+}
+
+int LatestTransactionWithPayee(LONG account, const char* payee) {
+  const std::vector<int> rows = TransRowsByDate();
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    const TransKey& key = KeyAt(*it);
+    if (key.status != kStatusDeleted && key.account == account && std::strcmp(key.payee, payee) == 0) return *it;
+  }
+  return -1;
+}
+
+std::vector<std::string> AccountPayees(LONG account) {
+  std::vector<std::string> payees;
+  for (int row : RowsOf(TransTable.byAcctPayeeDate)) {
+    const TransKey& key = KeyAt(row);
+    if (key.status == kStatusDeleted || key.account != account || !key.payee[0]) continue;
+    if (!payees.empty() && payees.back() == key.payee) continue;
+    payees.emplace_back(key.payee);
+  }
+  return payees;
+}

@@ -1,0 +1,45 @@
+// Questions the register screens ask about the loaded year's transactions,
+// answered from the key tables alone (no record is read). The screens list
+// and place rows through these, so that both agree on which transactions
+// a register shows and in what order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/base/types.h"
+
+// The transaction table's rows in date order (date, account, number); an
+// index entry outside the table is skipped, the unused room after the
+// table's rows is not read.
+std::vector<int> TransRowsByDate();
+
+// The rows, in date order, of the transactions `account`'s register shows:
+// its own and those with a support line on it, deleted ones left out.
+std::vector<int> AccountTransactionsByDate(LONG account);
+
+// How many entries `account`'s register shows: its own transactions and
+// the support lines on it of any transaction.
+int AccountEntryCount(LONG account);
+
+// How many of the register's entries come before transaction `id` in date
+// order (all of them when `id` is not there).
+int AccountEntriesBefore(LONG account, LONG id);
+
+// The row of transaction `id` when it is not deleted, else -1.
+int LiveTransactionRow(LONG id);
+
+// A transaction record is free for a new transaction.
+bool TransactionSlotFree();
+
+// The number of `account`'s latest transaction, in date order, whose
+// number is made of digits only; false (and `number` empty) when none is.
+bool LatestDigitNumber(LONG account, char (&number)[9]);
+
+// The row of `account`'s latest transaction, in date order, whose payee is
+// `payee`; -1 when none is.
+int LatestTransactionWithPayee(LONG account, const char* payee);
+
+// The payees of `account`'s transactions, each once, in payee order;
+// empty payees left out.
+std::vector<std::string> AccountPayees(LONG account);

@@ -1,0 +1,107 @@
+// The register screens' questions about transactions, asked of small key
+// tables written out here: which rows a register shows and in what order,
+// the entries before a transaction, the latest number and payee, the
+// payees, the row of an id and a free slot.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "store/KeyTable.h"
+#include "store/TransQueries.h"
+
+namespace {
+
+TransKey Trans(LONG id, LONG account, const char* number, const char* payee, char status = kStatusLive) {
+  TransKey k;
+  k.id = id;
+  k.account = account;
+  std::strncpy(k.number, number, sizeof k.number - 1);
+  std::strncpy(k.payee, payee, sizeof k.payee - 1);
+  k.status = status;
+  return k;
+}
+
+SupportKey Line(LONG id, LONG account, char status = kStatusLive) {
+  SupportKey k;
+  k.id = id;
+  k.account = account;
+  k.status = status;
+  return k;
+}
+
+class TransQueries : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_trans = TransTable;
+    m_support = SupportTable;
+    // Rows 0-5 and one unused row of room. Date order: 3, 0, 5, 1, 2, 4.
+    TransTable = {};
+    TransTable.keys = {Trans(10, 101, "7", "Camp"),         Trans(11, 520, "X1", "Store"),
+                       Trans(12, 101, "12", "Bank"),        Trans(13, 101, "A", "Camp"),
+                       Trans(14, 101, "30", "Dues", kStatusDeleted), Trans(15, 101, "", "Bank"),
+                       Trans(0, 0, "", "")};
+    TransTable.rowCount = 6;
+    TransTable.freeCount = 1;
+    TransTable.byDateAcctNumber = {3, 0, 5, 1, 2, 4, 6};
+    // Payee order (Bank, Camp, Dues, Store): 2, 5, 0, 3, 4, 1.
+    TransTable.byAcctPayeeDate = {2, 5, 0, 3, 4, 1, 6};
+    // Transaction 11 (of 520) has two lines on 101; 12 one on 520 and a
+    // deleted one on 101.
+    SupportTable = {};
+    SupportTable.keys = {Line(11, 101), Line(11, 101), Line(12, 520), Line(12, 101, kStatusDeleted)};
+    SupportTable.rowCount = 4;
+  }
+  void TearDown() override {
+    TransTable = m_trans;
+    SupportTable = m_support;
+  }
+  TransKeyTable m_trans;
+  SupportKeyTable m_support;
+};
+
+TEST_F(TransQueries, RegisterRowsAreOwnAndLinedTransactionsInDateOrder) {
+  EXPECT_EQ(TransRowsByDate(), (std::vector<int>{3, 0, 5, 1, 2, 4}));
+  EXPECT_EQ(AccountTransactionsByDate(101), (std::vector<int>{3, 0, 5, 1, 2}));
+  EXPECT_EQ(AccountTransactionsByDate(520), (std::vector<int>{1, 2}));
+  EXPECT_EQ(AccountTransactionsByDate(999), std::vector<int>{});
+  // A damaged index entry is no row.
+  TransTable.byDateAcctNumber[1] = 40;
+  EXPECT_EQ(TransRowsByDate(), (std::vector<int>{3, 5, 1, 2, 4}));
+}
+
+TEST_F(TransQueries, EntriesCountOwnTransactionsAndLiveLines) {
+  EXPECT_EQ(AccountEntryCount(101), 6);  // four own, two lines of 11
+  EXPECT_EQ(AccountEntryCount(520), 2);
+  EXPECT_EQ(AccountEntriesBefore(101, 13), 0);
+  EXPECT_EQ(AccountEntriesBefore(101, 15), 2);
+  EXPECT_EQ(AccountEntriesBefore(101, 12), 5);
+  EXPECT_EQ(AccountEntriesBefore(101, 99), 6);
+  EXPECT_EQ(AccountEntriesBefore(520, 12), 1);
+}
+
+TEST_F(TransQueries, LatestNumberAndPayeeFollowTheDateOrder) {
+  char number[9] = "junk";
+  EXPECT_TRUE(LatestDigitNumber(101, number));
+  EXPECT_STREQ(number, "12");  // 30 is deleted, 13's "A" is no number
+  EXPECT_FALSE(LatestDigitNumber(520, number));
+  EXPECT_STREQ(number, "");
+  EXPECT_EQ(LatestTransactionWithPayee(101, "Bank"), 2);
+  EXPECT_EQ(LatestTransactionWithPayee(101, "Camp"), 0);
+  EXPECT_EQ(LatestTransactionWithPayee(101, "Dues"), -1);
+  EXPECT_EQ(LatestTransactionWithPayee(101, "camp"), -1);
+  EXPECT_EQ(AccountPayees(101), (std::vector<std::string>{"Bank", "Camp"}));
+  EXPECT_EQ(AccountPayees(520), (std::vector<std::string>{"Store"}));
+}
+
+TEST_F(TransQueries, RowOfAnIdAndAFreeSlot) {
+  EXPECT_EQ(LiveTransactionRow(12), 2);
+  EXPECT_EQ(LiveTransactionRow(14), -1);  // deleted
+  EXPECT_EQ(LiveTransactionRow(99), -1);
+  EXPECT_TRUE(TransactionSlotFree());
+  TransTable.freeCount = 0;
+  EXPECT_FALSE(TransactionSlotFree());
+}
+
+}  // namespace
