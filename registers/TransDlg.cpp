@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -31,18 +30,13 @@
 #include "store/AcctClass.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
+#include "store/TransQueries.h"
 #include "store/Xfer.h"
 
 namespace {
 
 const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-// The first `count` entries of an index: the rest of it is unused room.
-std::vector<int> Positions(const std::vector<int>& index, int count) {
-  const size_t n = static_cast<size_t>(std::clamp(count, 0, static_cast<int>(index.size())));
-  return std::vector<int>(index.begin(), index.begin() + static_cast<std::ptrdiff_t>(n));
-}
 
 }  // namespace
 
@@ -225,21 +219,11 @@ void CTransDlg::FillList(bool selectLast) {
     append(std::move(opening));
   }
   // Only transactions of this account and those with a line naming it are read.
-  std::set<LONG> offsets;
-  for (int r = 0; r < SupportTable.rowCount; ++r) {
-    const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
-    if (k.status != kStatusDeleted && k.account == m_account.number) offsets.insert(k.id);
-  }
   char error[256] = "";
   TransactionRecord t;
   SupportLineRecord lines[kLinesPerTransaction];
   std::vector<RegisterRow> rows;
-  for (int row : Positions(TransTable.byDateAcctNumber, TransTable.rowCount)) {
-    if (error[0]) break;
-    if (row < 0 || row >= TransTable.rowCount) continue;
-    const TransKey& key = TransTable.keys[static_cast<size_t>(row)];
-    if (key.status == kStatusDeleted) continue;
-    if (key.account != m_account.number && !offsets.count(key.id)) continue;
+  for (int row : AccountTransactionsByDate(m_account.number)) {
     if (!LoadTransaction(row, &t, lines, nullptr, nullptr, error)) break;
     rows.clear();
     RowsOf(t, lines, rows);
@@ -312,10 +296,7 @@ void CTransDlg::RefreshTransaction(LONG id, bool added) {
   if (!rows.empty()) {
     // Each transaction's place in the register's order, by its key row; the
     // list's rows are in that order, so the place is found by halving.
-    std::vector<int> rank(static_cast<size_t>(TransTable.rowCount), INT_MAX);
-    int next = 0;
-    for (int r : Positions(TransTable.byDateAcctNumber, TransTable.rowCount))
-      if (r >= 0 && r < TransTable.rowCount) rank[static_cast<size_t>(r)] = next++;
+    const std::vector<int> rank = TransDateRanks();
     for (RegisterRow& r : rows) r.transRow = row;
     const int mine = rank[static_cast<size_t>(row)];
     auto rankOf = [&rank](const RegisterRow& r) {
@@ -369,30 +350,13 @@ void CTransDlg::FillDescriptions() {
   ::GetWindowText(Item(IDC_TRN_DESCR), text.GetBuffer(64), 64);
   text.ReleaseBuffer();
   ComboClear(Item(IDC_TRN_DESCR));
-  const char* previous = "";
-  for (int row : Positions(TransTable.byAcctPayeeDate, TransTable.rowCount)) {
-    if (row < 0 || row >= TransTable.rowCount) continue;
-    const TransKey& k = TransTable.keys[static_cast<size_t>(row)];
-    if (k.account != m_account.number || k.status != kStatusLive || !k.payee[0] ||
-        std::strcmp(k.payee, previous) == 0)
-      continue;
-    ComboAdd(Item(IDC_TRN_DESCR), k.payee);
-    previous = k.payee;
-  }
+  for (const std::string& payee : AccountPayees(m_account.number)) ComboAdd(Item(IDC_TRN_DESCR), payee.c_str());
   ::SetWindowText(Item(IDC_TRN_DESCR), text);
   m_loading = wasLoading;
 }
 
 void CTransDlg::UpdateTitle() {
-  int count = 0;
-  for (int r = 0; r < TransTable.rowCount; ++r) {
-    const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
-    if (k.status != kStatusDeleted && k.account == m_account.number) ++count;
-  }
-  for (int r = 0; r < SupportTable.rowCount; ++r) {
-    const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
-    if (k.status != kStatusDeleted && k.account == m_account.number) ++count;
-  }
+  const int count = AccountEntryCount(m_account.number);
   char caption[96];
   std::snprintf(caption, sizeof caption, "%d / %s (%d transaction%s)", static_cast<int>(m_account.number),
                 m_account.name, count, count == 1 ? "" : "s");
@@ -489,15 +453,7 @@ void CTransDlg::OnNumberChange() {
   for (char* p = number; *p; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
   if (std::strcmp(number, "N") != 0) return;
   char next[9] = "";
-  const std::vector<int> byDate = Positions(TransTable.byDateAcctNumber, TransTable.rowCount);
-  for (auto it = byDate.rbegin(); it != byDate.rend(); ++it) {
-    if (*it < 0 || *it >= TransTable.rowCount) continue;
-    const TransKey& k = TransTable.keys[static_cast<size_t>(*it)];
-    if (k.account != m_account.number || k.status != kStatusLive || !AllDigits(k.number)) continue;
-    std::snprintf(next, sizeof next, "%s", k.number);
-    if (!FindNextTransactionNumber(m_account.number, next)) next[0] = '\0';
-    break;
-  }
+  if (LatestDigitNumber(m_account.number, next) && !FindNextTransactionNumber(m_account.number, next)) next[0] = '\0';
   m_loading = true;
   ::SetWindowText(Item(IDC_TRN_NUMBER), next);
   m_loading = false;
@@ -732,7 +688,7 @@ void CTransDlg::EnableControls() {
   if (CWnd* w = GetDlgItem(IDC_TRN_ADDRESERVE)) w->EnableWindow(reserveOk && AccountSlotFree());
   if (CWnd* w = GetDlgItem(IDC_TRN_ADDSUPPORT)) w->EnableWindow(AccountSlotFree());
   if (CWnd* w = GetDlgItem(IDC_TRN_LIST)) w->EnableWindow(!m_bChanged);
-  const bool post = m_bChanged && (m_nRow >= 0 || TransTable.freeCount > 0);
+  const bool post = m_bChanged && (m_nRow >= 0 || TransactionSlotFree());
   if (CWnd* w = GetDlgItem(IDC_TRN_POST)) w->EnableWindow(post);
   if (m_bChanged) ::SendMessage(GetSafeHwnd(), DM_SETDEFID, IDC_TRN_POST, 0);
   if (CWnd* w = GetDlgItem(IDC_TRN_TYPE)) w->EnableWindow(m_cClass != 'S');

@@ -28,6 +28,7 @@
 #include "store/MemberStore.h"
 #include "store/Queries.h"
 #include "store/SplitStore.h"
+#include "store/TransQueries.h"
 #include "store/Xfer.h"
 
 namespace {
@@ -35,12 +36,6 @@ namespace {
 const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr UINT kPostedInsert = WM_USER + 0x1A0;
-
-std::vector<int> Positions(const std::vector<int>& index, int count) {
-  std::vector<int> rows;
-  for (int i = 0; i < count && i < static_cast<int>(index.size()); ++i) rows.push_back(index[static_cast<size_t>(i)]);
-  return rows;
-}
 
 CString Cents(long cents) {
   CString text;
@@ -150,17 +145,7 @@ void CTransGDlg::LoadRegister(bool first) {
   char error[256] = "";
   TransactionDetail& t = *m_edit;
   auto put = [&](ROWCOL r, ROWCOL c, const CString& text) { m_grid.SetValueRange(CGXRange(r, c), text, 0, 0); };
-  for (int index : Positions(TransTable.byDateAcctNumber, TransTable.rowCount)) {
-    if (error[0]) break;
-    if (index < 0 || index >= TransTable.rowCount) continue;
-    const TransKey& key = TransTable.keys[static_cast<size_t>(index)];
-    if (key.status == kStatusDeleted) continue;
-    bool names = key.account == m_account.number;
-    for (int s = 0; !names && s < SupportTable.rowCount; ++s) {
-      const SupportKey& k = SupportTable.keys[static_cast<size_t>(s)];
-      names = k.status != kStatusDeleted && k.id == key.id && k.account == m_account.number;
-    }
-    if (!names) continue;
+  for (int index : AccountTransactionsByDate(m_account.number)) {
     if (!LoadTransaction(index, &t.transaction, t.lines, t.splits, t.shares, error)) break;
     const TransactionRecord& tr = t.transaction;
     const CString date = FormatDateShort(tr.date, DF_YYYYMMDD);
@@ -252,7 +237,7 @@ void CTransGDlg::UpdateButtons() {
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(on);
   };
   enable(IDC_TRG_DELETE, m_grid.CanDeleteRow());
-  enable(IDC_TRG_INSERT, m_grid.IsRowClean() && TransTable.freeCount > 0);
+  enable(IDC_TRG_INSERT, m_grid.IsRowClean() && TransactionSlotFree());
   enable(IDC_TRG_RESET, m_grid.CanResetRow());
   enable(IDC_TRG_SAVE, m_grid.CanSaveRow());
   enable(IDC_TRG_SPLIT, m_grid.CanDeleteRow() || !m_grid.IsRowClean());
@@ -295,15 +280,7 @@ void CTransGDlg::UpdateRowControls(ROWCOL row) {
 
 void CTransGDlg::LoadDescriptionChoices() {
   std::vector<CString> list;
-  CString previous;
-  for (int index : Positions(TransTable.byAcctPayeeDate, TransTable.rowCount)) {
-    if (index < 0 || index >= TransTable.rowCount) continue;
-    const TransKey& key = TransTable.keys[static_cast<size_t>(index)];
-    if (key.status == kStatusDeleted || key.account != m_account.number || key.payee[0] == '\0') continue;
-    if (previous == key.payee) continue;
-    previous = key.payee;
-    list.push_back(previous);
-  }
+  for (const std::string& payee : AccountPayees(m_account.number)) list.emplace_back(payee.c_str());
   m_grid.SetDescriptionChoices(list);
 }
 
@@ -314,11 +291,7 @@ void CTransGDlg::OnLoadTrans() {
   if (const ROWCOL row = CurrentRow(); row > 0) {
     const CString id = m_grid.GetCellValue(row, kColId);
     if (!id.IsEmpty()) {
-      const LONG wanted = std::atol(id);
-      for (int i = 0; i < TransTable.rowCount && found < 0; ++i)
-        if (TransTable.keys[static_cast<size_t>(i)].id == wanted &&
-            TransTable.keys[static_cast<size_t>(i)].status != kStatusDeleted)
-          found = i;
+      found = LiveTransactionRow(std::atol(id));
     }
   }
   LoadTrans(found);
@@ -389,9 +362,7 @@ void CTransGDlg::OnSave() {
   if (m_grid.TransferCurrentCell(TRUE, 2, TRUE) && SaveRow() && (m_grid.CommitRow() || m_grid.IsRowClean())) {
     m_grid.SetValidityFlag(1);
     m_bChanged = 1;
-    m_nCurrentIndex = -1;
-    for (int i = 0; i < TransTable.rowCount; ++i)
-      if (TransTable.keys[static_cast<size_t>(i)].id == m_edit->transaction.id) m_nCurrentIndex = i;
+    m_nCurrentIndex = LiveTransactionRow(m_edit->transaction.id);
     *m_loaded = *m_edit;
     m_grid.SaveRowCopy(CurrentRow());
     RecomputeBalances(std::max<ROWCOL>(CurrentRow(), 2));
@@ -418,7 +389,7 @@ void CTransGDlg::AfterSave() {
   // the row chosen: no new row takes them away from it.
   const bool stayed = current > 1 && std::atol(m_grid.GetCellValue(current, kColId)) == m_savedId;
   PlaceSavedRow(m_savedId);
-  if (!stayed || !m_savedNew || TransTable.freeCount <= 0) return;
+  if (!stayed || !m_savedNew || !TransactionSlotFree()) return;
   // New transactions are entered at the end of the register.
   ROWCOL row = 0, col = 0;
   if (m_grid.GetCurrentCell(row, col) && row != m_grid.GetRowCount()) {
@@ -435,19 +406,8 @@ void CTransGDlg::PlaceSavedRow(LONG id) {
   if (from == 0) return;
   // The rows of the register that the transaction table's date order puts
   // before it, counted as the register loads them.
-  ROWCOL place = 2;
-  for (int index : Positions(TransTable.byDateAcctNumber, TransTable.rowCount)) {
-    if (index < 0 || index >= TransTable.rowCount) continue;
-    const TransKey& key = TransTable.keys[static_cast<size_t>(index)];
-    if (key.status == kStatusDeleted) continue;
-    if (key.id == id) break;
-    if (key.account == m_account.number) ++place;
-    for (int s = 0; s < SupportTable.rowCount; ++s) {
-      const SupportKey& k = SupportTable.keys[static_cast<size_t>(s)];
-      if (k.status != kStatusDeleted && k.id == key.id && k.account == m_account.number) ++place;
-    }
-  }
-  place = std::min(place, m_grid.GetRowCount());
+  const ROWCOL place =
+      std::min<ROWCOL>(2 + static_cast<ROWCOL>(AccountEntriesBefore(m_account.number, id)), m_grid.GetRowCount());
   if (place == from || !m_grid.MoveRecordRow(from, place)) return;
   RecomputeBalances(std::min(from, place));
   UpdateTotals();

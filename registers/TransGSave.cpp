@@ -25,6 +25,7 @@
 #include "store/AcctClass.h"
 #include "store/KeyTable.h"
 #include "store/SplitStore.h"
+#include "store/TransQueries.h"
 #include "store/Xfer.h"
 
 namespace {
@@ -135,23 +136,18 @@ void CTransGDlg::AutoFillFromDescription(ROWCOL row) {
   if (description.IsEmpty() || !m_grid.GetCellText(row, kColWithdrawal).IsEmpty() ||
       !m_grid.GetCellText(row, kColDeposit).IsEmpty() || !m_grid.GetCellText(row, kColSupport).IsEmpty())
     return;
-  const std::vector<int>& index = TransTable.byDateAcctNumber;
-  for (int i = std::min<int>(TransTable.rowCount, static_cast<int>(index.size())) - 1; i >= 0; --i) {
-    const int r = index[static_cast<size_t>(i)];
-    const TransKey& key = TransTable.keys[static_cast<size_t>(r)];
-    if (key.status == kStatusDeleted || key.account != m_account.number || description != key.payee) continue;
-    auto earlier = std::make_unique<TransactionDetail>();
-    char error[256] = "";
-    if (!LoadTransaction(r, &earlier->transaction, earlier->lines, nullptr, nullptr, error)) return;
-    const ROWCOL amountCol = earlier->transaction.factor == 1 ? kColDeposit : kColWithdrawal;
-    SetCell(row, amountCol, Cents(earlier->transaction.amount));
-    SetCell(row, amountCol == kColDeposit ? kColWithdrawal : kColDeposit, "");
-    AmountChanged(row, amountCol);
-    SetCell(row, kColSupport, earlier->transaction.multiLine ? CString() : Cents(earlier->lines[0].account));
-    SupportChanged(row);
-    m_grid.MarkRowModified();
-    return;
-  }
+  const int r = LatestTransactionWithPayee(m_account.number, description);
+  if (r < 0) return;
+  auto earlier = std::make_unique<TransactionDetail>();
+  char error[256] = "";
+  if (!LoadTransaction(r, &earlier->transaction, earlier->lines, nullptr, nullptr, error)) return;
+  const ROWCOL amountCol = earlier->transaction.factor == 1 ? kColDeposit : kColWithdrawal;
+  SetCell(row, amountCol, Cents(earlier->transaction.amount));
+  SetCell(row, amountCol == kColDeposit ? kColWithdrawal : kColDeposit, "");
+  AmountChanged(row, amountCol);
+  SetCell(row, kColSupport, earlier->transaction.multiLine ? CString() : Cents(earlier->lines[0].account));
+  SupportChanged(row);
+  m_grid.MarkRowModified();
 }
 
 void CTransGDlg::OnPassbookCheck() {
@@ -217,16 +213,9 @@ void CTransGDlg::OnSupportGrid() {
 }
 
 void CTransGDlg::OnNextNumber(HWND edit) {
-  char number[16] = "0";
-  const std::vector<int>& index = TransTable.byDateAcctNumber;
-  for (int i = std::min<int>(TransTable.rowCount, static_cast<int>(index.size())) - 1; i >= 0; --i) {
-    const TransKey& key = TransTable.keys[static_cast<size_t>(index[static_cast<size_t>(i)])];
-    if (key.status == kStatusDeleted || key.account != m_account.number || !AllDigits(key.number)) continue;
-    std::snprintf(number, sizeof number, "%s", key.number);
-    break;
-  }
+  // With no numbered transaction yet the search starts from "0".
   char next[9];
-  std::snprintf(next, sizeof next, "%.8s", number);
+  if (!LatestDigitNumber(m_account.number, next)) std::snprintf(next, sizeof next, "0");
   if (!FindNextTransactionNumber(m_account.number, next)) {
     DispMessage("The next transaction number could not be found", MSG_ERROR);
     next[0] = '\0';

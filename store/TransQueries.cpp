@@ -1,6 +1,7 @@
 #include "store/TransQueries.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <unordered_set>
@@ -55,6 +56,13 @@ int LinesOn(LONG account, LONG id) {
 }  // namespace
 
 std::vector<int> TransRowsByDate() { return RowsOf(TransTable.byDateAcctNumber); }
+
+std::vector<int> TransDateRanks() {
+  std::vector<int> rank(static_cast<size_t>(std::max(TransTable.rowCount, 0)), INT_MAX);
+  int next = 0;
+  for (int row : TransRowsByDate()) rank[static_cast<size_t>(row)] = next++;
+  return rank;
+}
 
 std::vector<int> AccountTransactionsByDate(LONG account) {
   const std::unordered_set<LONG> withLines = IdsWithLinesOn(account);

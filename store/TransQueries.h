@@ -13,6 +13,9 @@
 // index entry outside the table is skipped, the unused room after the
 // table's rows is not read.
 std::vector<int> TransRowsByDate();
+// Each row's place in that order (INT_MAX for a row the index leaves out),
+// one entry per row of the table.
+std::vector<int> TransDateRanks();
 
 // The rows, in date order, of the transactions `account`'s register shows:
 // its own and those with a support line on it, deleted ones left out.

@@ -4,6 +4,7 @@
 // payees, the row of an id and a free slot.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -66,9 +67,11 @@ TEST_F(TransQueries, RegisterRowsAreOwnAndLinedTransactionsInDateOrder) {
   EXPECT_EQ(AccountTransactionsByDate(101), (std::vector<int>{3, 0, 5, 1, 2}));
   EXPECT_EQ(AccountTransactionsByDate(520), (std::vector<int>{1, 2}));
   EXPECT_EQ(AccountTransactionsByDate(999), std::vector<int>{});
+  EXPECT_EQ(TransDateRanks(), (std::vector<int>{1, 3, 4, 0, 5, 2}));
   // A damaged index entry is no row.
   TransTable.byDateAcctNumber[1] = 40;
   EXPECT_EQ(TransRowsByDate(), (std::vector<int>{3, 5, 1, 2, 4}));
+  EXPECT_EQ(TransDateRanks(), (std::vector<int>{INT_MAX, 2, 3, 0, 4, 1}));
 }
 
 TEST_F(TransQueries, EntriesCountOwnTransactionsAndLiveLines) {
