@@ -233,22 +233,19 @@ void CTransDlg::FillList(bool selectLast) {
     }
   }
   if (m_account.number == kEquipmentAccount) {
-    int items = 0, change = 0;
-    GetEquipValueAt(FiscalStartDate, TodayDate, &items);
-    if (items != 0) {
+    const EquipmentRegisterChanges equipment = EquipmentRegisterFigures();
+    if (equipment.manualItems != 0) {
       RegisterRow manual;
-      manual.delta = items;
+      manual.delta = equipment.manualItems;
       manual.texts[3] = "Manually Entered Items ";
-      manual.texts[5] = static_cast<const char*>(FormatDollars(items, 0));
+      manual.texts[5] = static_cast<const char*>(FormatDollars(equipment.manualItems, 0));
       append(std::move(manual));
     }
-    const bool inside = std::strcmp(TodayDate, FiscalStartDate) >= 0 && std::strcmp(TodayDate, FiscalEndDate) <= 0;
-    GetEquipValueChange(FiscalStartDate, inside ? TodayDate : FiscalEndDate, &change);
-    if (change != 0) {
+    if (equipment.depreciation != 0) {
       RegisterRow depreciation;
-      depreciation.delta = -change;
+      depreciation.delta = -equipment.depreciation;
       depreciation.texts[3] = "Depreciation ";
-      depreciation.texts[4] = static_cast<const char*>(FormatDollars(change, 0));
+      depreciation.texts[4] = static_cast<const char*>(FormatDollars(equipment.depreciation, 0));
       append(std::move(depreciation));
     }
   }

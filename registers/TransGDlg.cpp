@@ -144,61 +144,11 @@ void CTransGDlg::LoadRegister(bool first) {
   m_grid.MarkRowReadOnly(1);
   char error[256] = "";
   TransactionDetail& t = *m_edit;
-  auto put = [&](ROWCOL r, ROWCOL c, const CString& text) { m_grid.SetValueRange(CGXRange(r, c), text, 0, 0); };
   for (int index : AccountTransactionsByDate(m_account.number)) {
     if (!LoadTransaction(index, &t.transaction, t.lines, t.splits, t.shares, error)) break;
-    const TransactionRecord& tr = t.transaction;
-    const CString date = FormatDateShort(tr.date, DF_YYYYMMDD);
-    if (tr.account == m_account.number) {
-      m_grid.SetRowCount(++row, 0);
-      put(row, kColId, Cents(tr.id));
-      put(row, kColDate, date);
-      put(row, kColMonth, kMonthNames[std::clamp<int>(tr.month, 0, 11)]);
-      put(row, kColNumber, tr.number);
-      if (AllDigits(tr.number)) m_nHighestNumber = std::max(m_nHighestNumber, std::atoi(tr.number));
-      put(row, kColDescription, tr.payee);
-      put(row, tr.factor != -1 ? kColDeposit : kColWithdrawal, Cents(tr.amount));
-      put(row, kColCleared, tr.cleared ? "1" : "0");
-      const bool single = !tr.multiLine;
-      put(row, kColSupport, single ? Cents(t.lines[0].account) : CString("Split"));
-      if (single && t.lines[0].reserveAccount != 0 && ClassOf(t.lines[0].account) != 'R')
-        put(row, kColReserve, Cents(t.lines[0].reserveAccount));
-      put(row, kColPassbook, single && t.lines[0].split ? "1" : "0");
-      put(row, kColNotes, tr.remarks);
-      UpdateRowControls(row);
-    }
-    for (const SupportLineRecord& line : t.lines) {
-      if (line.account != m_account.number || line.status == kStatusDeleted) continue;
-      m_grid.SetRowCount(++row, 0);
-      put(row, kColDate, date);
-      put(row, kColDescription, tr.payee);
-      put(row, kColNotes, line.remarks);
-      put(row, line.factor != -1 ? kColDeposit : kColWithdrawal, Cents(line.amount));
-      put(row, kColCleared, tr.cleared ? "1" : "0");
-      put(row, kColSupport, Cents(tr.account));
-      m_grid.MarkRowReadOnly(row);
-    }
+    row = PutTransactionRows(row, t);
   }
-  if (m_account.number == kEquipmentAccount) {
-    int items = 0, change = 0;
-    GetEquipValueAt(FiscalStartDate, TodayDate, &items);
-    if (items != 0) {
-      m_grid.SetRowCount(++row, 0);
-      put(row, kColNumber, "AutoPost");
-      put(row, kColDescription, "Manually Entered Items");
-      put(row, kColDeposit, Cents(items));
-      m_grid.MarkRowReadOnly(row);
-    }
-    const bool inside = std::strcmp(TodayDate, FiscalStartDate) >= 0 && std::strcmp(TodayDate, FiscalEndDate) <= 0;
-    GetEquipValueChange(FiscalStartDate, inside ? TodayDate : FiscalEndDate, &change);
-    if (change != 0) {
-      m_grid.SetRowCount(++row, 0);
-      put(row, kColNumber, "AutoPost");
-      put(row, kColDescription, "Depreciation");
-      put(row, kColWithdrawal, Cents(change));
-      m_grid.MarkRowReadOnly(row);
-    }
-  }
+  if (m_account.number == kEquipmentAccount) row = PutEquipmentRows(row);
   m_grid.GetParam()->SetReadOnlyGuard(guard);
   m_grid.SetLockRedraw(FALSE);
   m_grid.Redraw(2, TRUE);
@@ -209,6 +159,66 @@ void CTransGDlg::LoadRegister(bool first) {
   UpdateTotals();
   UpdateButtons();
   if (error[0]) DispMessage(error, MSG_FATAL);
+}
+
+void CTransGDlg::PutCell(ROWCOL row, ROWCOL col, const CString& text) {
+  m_grid.SetValueRange(CGXRange(row, col), text, 0, 0);
+}
+
+ROWCOL CTransGDlg::PutTransactionRows(ROWCOL row, const TransactionDetail& t) {
+  const TransactionRecord& tr = t.transaction;
+  const CString date = FormatDateShort(tr.date, DF_YYYYMMDD);
+  if (tr.account == m_account.number) {
+    m_grid.SetRowCount(++row, 0);
+    PutCell(row, kColId, Cents(tr.id));
+    PutCell(row, kColDate, date);
+    PutCell(row, kColMonth, kMonthNames[std::clamp<int>(tr.month, 0, 11)]);
+    PutCell(row, kColNumber, tr.number);
+    if (AllDigits(tr.number)) m_nHighestNumber = std::max(m_nHighestNumber, std::atoi(tr.number));
+    PutCell(row, kColDescription, tr.payee);
+    PutCell(row, tr.factor != -1 ? kColDeposit : kColWithdrawal, Cents(tr.amount));
+    PutCell(row, kColCleared, tr.cleared ? "1" : "0");
+    const bool single = !tr.multiLine;
+    PutCell(row, kColSupport, single ? Cents(t.lines[0].account) : CString("Split"));
+    if (single && t.lines[0].reserveAccount != 0 && ClassOf(t.lines[0].account) != 'R')
+      PutCell(row, kColReserve, Cents(t.lines[0].reserveAccount));
+    PutCell(row, kColPassbook, single && t.lines[0].split ? "1" : "0");
+    PutCell(row, kColNotes, tr.remarks);
+    UpdateRowControls(row);
+  }
+  // A line of another register's transaction that names this account shows
+  // read-only, with that register's account as its support.
+  for (const SupportLineRecord& line : t.lines) {
+    if (line.account != m_account.number || line.status == kStatusDeleted) continue;
+    m_grid.SetRowCount(++row, 0);
+    PutCell(row, kColDate, date);
+    PutCell(row, kColDescription, tr.payee);
+    PutCell(row, kColNotes, line.remarks);
+    PutCell(row, line.factor != -1 ? kColDeposit : kColWithdrawal, Cents(line.amount));
+    PutCell(row, kColCleared, tr.cleared ? "1" : "0");
+    PutCell(row, kColSupport, Cents(tr.account));
+    m_grid.MarkRowReadOnly(row);
+  }
+  return row;
+}
+
+ROWCOL CTransGDlg::PutEquipmentRows(ROWCOL row) {
+  const EquipmentRegisterChanges equipment = EquipmentRegisterFigures();
+  if (equipment.manualItems != 0) {
+    m_grid.SetRowCount(++row, 0);
+    PutCell(row, kColNumber, "AutoPost");
+    PutCell(row, kColDescription, "Manually Entered Items");
+    PutCell(row, kColDeposit, Cents(equipment.manualItems));
+    m_grid.MarkRowReadOnly(row);
+  }
+  if (equipment.depreciation != 0) {
+    m_grid.SetRowCount(++row, 0);
+    PutCell(row, kColNumber, "AutoPost");
+    PutCell(row, kColDescription, "Depreciation");
+    PutCell(row, kColWithdrawal, Cents(equipment.depreciation));
+    m_grid.MarkRowReadOnly(row);
+  }
+  return row;
 }
 
 void CTransGDlg::RecomputeBalances(ROWCOL fromRow) {

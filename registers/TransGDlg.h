@@ -48,6 +48,14 @@ class CTransGDlg : public CDialog {
  private:
   void LoadAccountLists(int flags);
   void LoadRegister(bool first);
+  // The rows of one loaded transaction after `row` (its own row, and a
+  // read-only row for each of its lines on this account); the last row.
+  ROWCOL PutTransactionRows(ROWCOL row, const TransactionDetail& t);
+  // The equipment account's closing rows, made of the items themselves.
+  ROWCOL PutEquipmentRows(ROWCOL row);
+  void PutCell(ROWCOL row, ROWCOL col, const CString& text);
+  static constexpr size_t kSaveMessageSize = 256;
+  void TakeRowCells(ROWCOL row, char (&msg)[kSaveMessageSize], bool* dateOk);
   void LoadDescriptionChoices();
   void UpdateTotals();
   void UpdateButtons();

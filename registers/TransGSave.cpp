@@ -234,28 +234,28 @@ void CTransGDlg::OnNewAccount(HWND) {
   m_grid.StoreShownCell(row, col, Cents(number));
 }
 
-bool CTransGDlg::SaveRow() {
+// Reads the row's cells into the edit buffers in the order the treasurer
+// meets them, stopping at the first refusal (its text in `msg`); an
+// unreadable date clears `dateOk` and stops the reading too.
+void CTransGDlg::TakeRowCells(ROWCOL row, char (&msg)[kSaveMessageSize], bool* dateOk) {
   TransactionDetail& W = *m_edit;
   TransactionRecord& t = W.transaction;
-  const ROWCOL row = CurrentRow();
-  char msg[256] = "";
-  bool dateOk = true;
   char text[64];
   auto cell = [&](ROWCOL col) {
     std::snprintf(text, sizeof text, "%s", static_cast<const char*>(m_grid.GetCellText(row, col)));
     return text;
   };
-  // 1.
+  // The row saves as the transaction it was loaded as (a new row keeps the
+  // id and status the store proposed).
   t.id = m_loaded->transaction.id;
   t.status = m_loaded->transaction.status;
-  // 2. Num.
   ValidateField("Num", cell(kColNumber), 0, FIELD_TEXT, 0, nullptr, nullptr, msg);
   std::snprintf(t.number, sizeof t.number, "%.8s", text);
-  // 3. Date.
+  // The date must be readable, then inside the fiscal year.
   if (!msg[0]) {
     CDate8 date;
     if (!date.Parse(cell(kColDate))) {
-      dateOk = false;
+      *dateOk = false;
       std::snprintf(msg, sizeof msg, "Invalid date.");
     } else {
       std::snprintf(text, sizeof text, "%s", static_cast<const char*>(date.GetText()));
@@ -263,33 +263,40 @@ bool CTransGDlg::SaveRow() {
       std::snprintf(t.date, sizeof t.date, "%.8s", text);
     }
   }
-  // 4. Month.
-  if (!msg[0] && dateOk && ValidateField("Month", cell(kColMonth), 1, FIELD_DATE, DF_MON, nullptr, nullptr, msg)) {
+  const auto going = [&] { return !msg[0] && *dateOk; };
+  // The month is required and one of the twelve names.
+  if (going() && ValidateField("Month", cell(kColMonth), 1, FIELD_DATE, DF_MON, nullptr, nullptr, msg)) {
     for (int m = 0; m < 12; ++m)
       if (CString(kMonths[m]).CompareNoCase(text) == 0) t.month = m;
   }
-  // 5. Description.
-  if (!msg[0] && dateOk) std::snprintf(t.payee, sizeof t.payee, "%.25s", cell(kColDescription));
-  // 6. Amount.
-  if (!msg[0] && dateOk) {
+  if (going()) std::snprintf(t.payee, sizeof t.payee, "%.25s", cell(kColDescription));
+  // The amount is required; its column gives the side.
+  if (going()) {
     std::snprintf(text, sizeof text, "%s", static_cast<const char*>(GetAmountText(row)));
     if (ValidateField("Amount", text, 1, FIELD_NUMBER, 0, nullptr, nullptr, msg)) t.amount = std::atol(text);
     t.factor = m_grid.GetCellText(row, kColWithdrawal).IsEmpty() ? 1 : -1;
   }
-  // 7. Cleared.
-  if (!msg[0] && dateOk) t.cleared = std::atoi(cell(kColCleared)) != 0 ? 1 : 0;
-  // 8. Support.
-  if (!msg[0] && dateOk && ValidateField("Support", cell(kColSupport), 1, FIELD_TEXT, 0, nullptr, nullptr, msg))
+  if (going()) t.cleared = std::atoi(cell(kColCleared)) != 0 ? 1 : 0;
+  // The support account is required: an account, or "Split" for several.
+  if (going() && ValidateField("Support", cell(kColSupport), 1, FIELD_TEXT, 0, nullptr, nullptr, msg))
     t.multiLine = CString(text) == "Split" ? 1 : 0;
-  const bool single = !t.multiLine;
-  if (!msg[0] && dateOk && single) W.lines[0].account = std::atoi(text);
+  if (going() && !t.multiLine) W.lines[0].account = std::atoi(text);
   // Every line takes the side the row's amount now stands on: lines made
   // before the amount was typed were made for the side proposed then.
-  if (!msg[0] && dateOk) FollowTransactionSide(W, m_cClass);
-  // 9. Notes.
-  if (!msg[0] && dateOk) std::snprintf(t.remarks, sizeof t.remarks, "%.40s", cell(kColNotes));
-  // 10-13. The rules both transaction screens check before posting; a
-  // number found anew for one in use shows in the row.
+  if (going()) FollowTransactionSide(W, m_cClass);
+  if (going()) std::snprintf(t.remarks, sizeof t.remarks, "%.40s", cell(kColNotes));
+}
+
+bool CTransGDlg::SaveRow() {
+  TransactionDetail& W = *m_edit;
+  TransactionRecord& t = W.transaction;
+  const ROWCOL row = CurrentRow();
+  char msg[kSaveMessageSize] = "";
+  bool dateOk = true;
+  TakeRowCells(row, msg, &dateOk);
+  const bool single = !t.multiLine;
+  // The rules both transaction screens check before posting; a number found
+  // anew for one in use shows in the row.
   if (!msg[0] && dateOk) {
     char number[sizeof t.number];
     std::snprintf(number, sizeof number, "%s", t.number);
@@ -298,18 +305,21 @@ bool CTransGDlg::SaveRow() {
       std::snprintf(msg, sizeof msg, "%s", static_cast<const char*>(problem.message));
     if (std::strcmp(number, t.number) != 0) SetCell(row, kColNumber, t.number);
   }
-  // 14, 15. The single support line.
+  // A single support line takes the transaction's id, amount and cleared
+  // mark.
   if (!msg[0] && dateOk && single) PrepareSingleLine(W);
   ClearUnclaimedPassbookData(W);
-  // 16. The reserve account last used with this support account.
+  // The reserve account last used with this support account is proposed
+  // the next time that support account is chosen.
   if (single && W.lines[0].account != 0)
     PutSettingString(m_pTransSection, 'R', Cents(W.lines[0].account), Cents(W.lines[0].reserveAccount));
-  // 17. A save the store refuses is a failed save: the row stays in edit
-  // with the store's message.
+  // A save the store refuses is a failed save: the row stays in edit with
+  // the store's message.
   bool saved = false;
   if (msg[0]) DispMessage(msg, MSG_WARNING);
   else if (dateOk) saved = XferTransaction(1, m_account.number, m_nCurrentIndex, 0, &t, W.lines, W.splits, W.shares) != 0;
-  // 18.
+  // A readable date leaves the payee list refreshed with whatever was typed,
+  // and a stored row its id.
   if (dateOk) {
     LoadDescriptionChoices();
     if (saved) SetCell(row, kColId, Cents(t.id));

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "common/Dates.h"
 #include "store/KeyTable.h"
+#include "store/Queries.h"
 
 namespace {
 
@@ -138,4 +140,12 @@ std::vector<std::string> AccountPayees(LONG account) {
     payees.emplace_back(key.payee);
   }
   return payees;
+}
+
+EquipmentRegisterChanges EquipmentRegisterFigures() {
+  EquipmentRegisterChanges figures;
+  GetEquipValueAt(FiscalStartDate, TodayDate, &figures.manualItems);
+  const bool inside = std::strcmp(TodayDate, FiscalStartDate) >= 0 && std::strcmp(TodayDate, FiscalEndDate) <= 0;
+  GetEquipValueChange(FiscalStartDate, inside ? TodayDate : FiscalEndDate, &figures.depreciation);
+  return figures;
 }

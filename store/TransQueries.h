@@ -1,5 +1,5 @@
 // Questions the register screens ask about the loaded year's transactions,
-// answered from the key tables alone (no record is read). The screens list
+// answered from the key tables (only the equipment figures read records). The screens list
 // and place rows through these, so that both agree on which transactions
 // a register shows and in what order.
 #pragma once
@@ -46,3 +46,13 @@ int LatestTransactionWithPayee(LONG account, const char* payee);
 // The payees of `account`'s transactions, each once, in payee order;
 // empty payees left out.
 std::vector<std::string> AccountPayees(LONG account);
+
+// The equipment account's register ends in two figures the items make: the
+// price of the items entered by hand (no transaction brought them) bought
+// from the year's start to today, and the depreciation from the year's
+// start to today (to the year's end when today is outside the year).
+struct EquipmentRegisterChanges {
+  int manualItems = 0;
+  int depreciation = 0;
+};
+EquipmentRegisterChanges EquipmentRegisterFigures();
