@@ -254,7 +254,7 @@ void CSplitDlg::RecomputeShares() {
   UpdateTotals();
 }
 
-void CSplitDlg::OnRowFocus(int id) {
+void CSplitDlg::OnFieldSetFocus(int id) {
   int row = -1;
   for (int first : {IDC_PBS_UNITS0, IDC_PBS_CASH0, IDC_PBS_ACCT0})
     if (InRange(id, first)) row = id - first;
@@ -263,36 +263,65 @@ void CSplitDlg::OnRowFocus(int id) {
   if (row >= 0) m_unitsTyped[row] = 0;
 }
 
-void CSplitDlg::OnRowLeft(int id) {
-  if (m_nFocusRow < 0 || m_nFocusPos >= HolderCount()) return;
-  const int row = m_nFocusRow;
-  CAmountEdit& edit = InRange(id, IDC_PBS_UNITS0) ? m_units[row] : InRange(id, IDC_PBS_CASH0) ? m_cash[row] : m_account[row];
-  CString text;
-  edit.GetText(text);
-  SubAccountRecord& s = ShareOf(m_nFocusPos);
+bool CSplitDlg::TakeNotedRow(CAmountEdit (&edits)[kRows], int* row, CString& text) {
+  if (m_nFocusRow < 0 || m_nFocusPos >= HolderCount()) return false;
+  *row = m_nFocusRow;
+  edits[*row].GetText(text);
   m_nFocusRow = -1;
-  if (InRange(id, IDC_PBS_UNITS0)) {
-    if (!m_unitsTyped[row]) {
-      UpdateTotals();
-      return;
-    }
-    m_unitsTyped[row] = 0;
-    m_bChanged = 1;
-    s.units = static_cast<LONG>(ParseDollars(text));
-    if (!text.IsEmpty() && m_pSplit) {
-      const long share = ComputeShare(m_pSplit->amountPerUnit, m_pSplit->rounding, s.units);
-      SetStandardValue(s, share);
-      CAmountEdit& shown = m_bCashStandard ? m_cash[row] : m_account[row];
-      m_filling = true;
-      shown.LoadValue(share ? CString(FormatCents(share)) : CString());
-      m_filling = false;
-    }
-  } else if (InRange(id, IDC_PBS_CASH0)) {
-    s.cash = static_cast<LONG>(ParseDollars(text));
-  } else {
-    s.accountAmount = static_cast<LONG>(ParseDollars(text));
+  return true;
+}
+
+void CSplitDlg::OnUnitsKillFocus() {
+  int row = -1;
+  CString text;
+  if (!TakeNotedRow(m_units, &row, text)) return;
+  SubAccountRecord& s = ShareOf(m_nFocusPos);
+  if (!m_unitsTyped[row]) {
+    UpdateTotals();
+    return;
+  }
+  m_unitsTyped[row] = 0;
+  m_bChanged = 1;
+  s.units = static_cast<LONG>(ParseDollars(text));
+  if (!text.IsEmpty() && m_pSplit) {
+    const long share = ComputeShare(m_pSplit->amountPerUnit, m_pSplit->rounding, s.units);
+    SetStandardValue(s, share);
+    CAmountEdit& shown = m_bCashStandard ? m_cash[row] : m_account[row];
+    m_filling = true;
+    shown.LoadValue(share ? CString(FormatCents(share)) : CString());
+    m_filling = false;
   }
   UpdateTotals();
+}
+
+void CSplitDlg::OnCashKillFocus() {
+  int row = -1;
+  CString text;
+  if (!TakeNotedRow(m_cash, &row, text)) return;
+  ShareOf(m_nFocusPos).cash = static_cast<LONG>(ParseDollars(text));
+  UpdateTotals();
+}
+
+void CSplitDlg::OnAccountKillFocus() {
+  int row = -1;
+  CString text;
+  if (!TakeNotedRow(m_account, &row, text)) return;
+  ShareOf(m_nFocusPos).accountAmount = static_cast<LONG>(ParseDollars(text));
+  UpdateTotals();
+}
+
+void CSplitDlg::OnUnitRateKillFocus() {
+  CString text;
+  m_rate.GetText(text);
+  m_pSplit->amountPerUnit = static_cast<LONG>(ParseDollars(text.Left(7)));
+  RecomputeShares();
+}
+
+void CSplitDlg::OnIncrementKillFocus() {
+  CString text;
+  m_increment.GetText(text);
+  m_pSplit->rounding = static_cast<LONG>(ParseDollars(text.Left(7)));
+  RecomputeShares();
 }
 
 void CSplitDlg::OnSetAll() {
@@ -356,15 +385,14 @@ BOOL CSplitDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam), code = HIWORD(wParam);
   const bool rowField = InRange(id, IDC_PBS_UNITS0) || InRange(id, IDC_PBS_CASH0) || InRange(id, IDC_PBS_ACCT0);
   if (rowField && !m_filling) {
-    if (code == EN_SETFOCUS) OnRowFocus(id);
-    if (code == EN_KILLFOCUS) OnRowLeft(id);
+    if (code == EN_SETFOCUS) OnFieldSetFocus(id);
+    if (code == EN_KILLFOCUS && InRange(id, IDC_PBS_UNITS0)) OnUnitsKillFocus();
+    if (code == EN_KILLFOCUS && InRange(id, IDC_PBS_CASH0)) OnCashKillFocus();
+    if (code == EN_KILLFOCUS && InRange(id, IDC_PBS_ACCT0)) OnAccountKillFocus();
   }
-  if ((id == IDC_PBS_RATE || id == IDC_PBS_INCR) && code == EN_KILLFOCUS && !m_filling && m_pSplit) {
-    CString text;
-    (id == IDC_PBS_RATE ? m_rate : m_increment).GetText(text);
-    (id == IDC_PBS_RATE ? m_pSplit->amountPerUnit : m_pSplit->rounding) =
-        static_cast<LONG>(ParseDollars(text.Left(7)));
-    RecomputeShares();
+  if (code == EN_KILLFOCUS && !m_filling && m_pSplit) {
+    if (id == IDC_PBS_RATE) OnUnitRateKillFocus();
+    if (id == IDC_PBS_INCR) OnIncrementKillFocus();
   }
   if (code == BN_CLICKED) {
     if (id == IDC_PBS_UNITS_RADIO || id == IDC_PBS_CASH_RADIO || id == IDC_PBS_ACCOUNT_RADIO) {

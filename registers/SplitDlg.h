@@ -68,8 +68,16 @@ class CSplitDlg : public CDialog {
   void UpdateTotals();
   void RecomputeShares();
   void OnSetAll();
-  void OnRowFocus(int id);
-  void OnRowLeft(int id);
+  // A row's edit took the focus: its row and holder are noted.
+  void OnFieldSetFocus(int id);
+  // The noted row (cleared) and the text of its edit among `edits`; false
+  // when no holder's row is noted.
+  bool TakeNotedRow(CAmountEdit (&edits)[kRows], int* row, CString& text);
+  void OnUnitsKillFocus();
+  void OnCashKillFocus();
+  void OnAccountKillFocus();
+  void OnUnitRateKillFocus();
+  void OnIncrementKillFocus();
   void ScrollTo(int position);
   long PassbooksTotal() const;
 

@@ -41,6 +41,9 @@ class CSuppGrid : public CZanthGrid {
   BOOL OnModifiedCell(ROWCOL row, ROWCOL col) override;
   BOOL OnLeftCell(ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol) override;
   void OnCellButtonClicked(ROWCOL row, ROWCOL col) override;
+  // Removes the current row without a question: a line's row is only the
+  // view of its slot, which the dialog frees itself.
+  BOOL DeleteCurrentRow() { return DeleteRow(nullptr); }
 
  private:
   void SetupColumns();

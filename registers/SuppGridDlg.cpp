@@ -101,7 +101,7 @@ BOOL CSuppGridDlg::OnInitDialog() {
   m_grid.SubclassGridControl(IDC_SGR_GRID, this);
   FillAccountLists(3);
   m_grid.SetSavePrompt("Do you wish to save your changes to the current transaction");
-  m_grid.SetColorScheme(GridColours[0], GridColours[1], GridColours[2], GridColours[3], GridColours[4]);
+  m_grid.SetColorScheme(TransGridColors[0], TransGridColors[1], TransGridColors[2], TransGridColors[3], TransGridColors[4]);
   m_grid.EndLockedUpdate();
   StartFormSize(this, m_size);
   // The size message of the window's making came before the controls were
@@ -251,6 +251,29 @@ void CSuppGridDlg::EnableRowCells(ROWCOL row) {
 
 void CSuppGridDlg::OnRowChanged() { LoadLine(SlotOfRow(CurrentRow())); }
 
+// The grid put the row's stored texts back: the line buffer follows them.
+void CSuppGridDlg::OnCancelEdit() { OnRowChanged(); }
+
+void CSuppGridDlg::OnGridState() {
+  EnableButtons();
+  EnableRowCells(CurrentRow());
+}
+
+void CSuppGridDlg::OnResetRow() { m_grid.ResetRow(); }
+
+void CSuppGridDlg::OnSupportCell() { SupportChosen(); }
+
+// A modified support cell was left: the choice counts as made there.
+void CSuppGridDlg::OnSupportCellLeft() { SupportChosen(); }
+
+void CSuppGridDlg::OnReserveCell() { ReserveChosen(CurrentRow()); }
+
+void CSuppGridDlg::OnAmountCell() { AmountChanged(); }
+
+// The account cell asks for a new account with its edit window; the new
+// account goes into the current cell, whichever window asked.
+void CSuppGridDlg::OnCreateAccount(HWND) { CreateAccountInCell(); }
+
 void CSuppGridDlg::OnInsertRow() {
   m_grid.InsertNewRow();
   LoadLine(-1);
@@ -263,7 +286,7 @@ void CSuppGridDlg::OnDeleteRow() {
   // A row without a saved line has no slot to free.
   if (slot < 0) return;
   if (CWnd* close = GetDlgItem(IDCANCEL)) close->SetFocus();
-  if (!m_grid.DeleteRow(nullptr)) return;
+  if (!m_grid.DeleteCurrentRow()) return;
   // The freed slot keeps no passbook data for the next line to inherit.
   m_detail.lines[slot].account = 0;
   m_detail.lines[slot].split = 0;
@@ -300,29 +323,30 @@ bool CSuppGridDlg::SaveRow() {
     return text;
   };
   SupportLineRecord line = m_line;
-  // 1. Support account.
+  // A line needs its support account; its sign follows that account's
+  // class and the transaction's side.
   if (ValidateField("Support", cell(kSuppColSupport, true), 1, FIELD_TEXT, 0, nullptr, nullptr, msg)) {
     line.account = std::atoi(text);
     line.factor = static_cast<LONG>(SignedAmountByType(letter, t.factor, line.account));
   }
-  // 2. Amount in cents.
+  // The amount is required and a number (cents).
   if (!msg[0] && ValidateField("Amount", cell(kSuppColAmount, false), 1, FIELD_NUMBER, 0, nullptr, nullptr, msg))
     line.amount = std::atol(text);
-  // 3. Reserve account: the support account itself in the reserve allocation register.
+  // Reserve account: the support account itself in the reserve allocation register.
   if (!msg[0]) TakeLineReserve(line, own, letter, t.factor, std::atoi(cell(kSuppColReserve, true)));
-  // 4. Notes.
   if (!msg[0]) std::snprintf(line.remarks, sizeof line.remarks, "%.40s", cell(kSuppColNotes, false));
   const bool isNew = m_line.line < 0;
-  // 5. The rules both support-line dialogs check: notes on a purchase line,
+  // The rules both support-line dialogs check: notes on a purchase line,
   // room for the lines and for the equipment item a new purchase brings.
   PostingProblem problem;
   if (!msg[0] && !CheckLineBeforeSaving(m_detail, line, isNew, m_pLoadedLines ? *m_pLoadedLines : 0, "Notes", &problem))
     std::snprintf(msg, sizeof msg, "%s", static_cast<const char*>(problem.message));
+  // A new line takes the first free slot; an edited one keeps its own.
   int slot = -1;
   for (int i = 0; !msg[0] && i < kLinesPerTransaction && slot < 0; ++i)
     if (isNew ? m_detail.lines[i].account == 0 : i == m_line.line) slot = i;
   if (!msg[0] && slot < 0) std::snprintf(msg, sizeof msg, "Maximum number of support accounts exceeded by 1");
-  // 6.
+  // A refused line stays in edit with the reason shown.
   if (msg[0]) {
     DispMessage(msg, MSG_WARNING);
     return false;
@@ -415,7 +439,7 @@ void CSuppGridDlg::OnPassbookSplit() {
   if (ok) m_grid.MarkRowModified();
 }
 
-void CSuppGridDlg::CreateAccountInCell(HWND) {
+void CSuppGridDlg::CreateAccountInCell() {
   ROWCOL row = 0, col = 0;
   m_grid.GetCurrentCell(row, col);
   const int number = CreateAccountByDialog(this);
@@ -471,24 +495,20 @@ void CSuppGridDlg::OnSize(UINT type, int cx, int cy) {
 BOOL CSuppGridDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (DialogHelpCommand(wParam, DialogHelpContext(IDD_SUPPGRID))) return TRUE;
   const UINT id = LOWORD(wParam), code = HIWORD(wParam);
-  // The account cell asks for a new account with its edit window.
   if (id == IDC_SGR_GRID && code == GridNotifyNewAccount) {
-    CreateAccountInCell(reinterpret_cast<HWND>(lParam));
+    OnCreateAccount(reinterpret_cast<HWND>(lParam));
     return TRUE;
   }
   if (id == IDC_SGR_GRID && reinterpret_cast<HWND>(lParam) == m_grid.GetSafeHwnd()) {
     switch (code) {
-      case GridNotifyCancelEdit:
+      case GridNotifyCancelEdit: OnCancelEdit(); return TRUE;
       case GridNotifyRowChanged: OnRowChanged(); return TRUE;
       case GridNotifySaveRow: OnSaveRow(); return TRUE;
-      case GridNotifyStateChanged:
-        EnableButtons();
-        EnableRowCells(CurrentRow());
-        return TRUE;
-      case SuppNotifySupportLeft:
-      case SuppNotifySupportChanged: SupportChosen(); return TRUE;
-      case SuppNotifyReserveChanged: ReserveChosen(CurrentRow()); return TRUE;
-      case SuppNotifyAmountChanged: AmountChanged(); return TRUE;
+      case GridNotifyStateChanged: OnGridState(); return TRUE;
+      case SuppNotifySupportLeft: OnSupportCellLeft(); return TRUE;
+      case SuppNotifySupportChanged: OnSupportCell(); return TRUE;
+      case SuppNotifyReserveChanged: OnReserveCell(); return TRUE;
+      case SuppNotifyAmountChanged: OnAmountCell(); return TRUE;
       case SuppNotifyPassbookButton: OnPassbookSplit(); return TRUE;
       case SuppNotifyPassbookCheck: OnPassbookCheck(); return TRUE;
       default: return TRUE;
@@ -500,7 +520,7 @@ BOOL CSuppGridDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (id) {
       case IDC_SGR_INSERT: OnInsertRow(); return TRUE;
       case IDC_SGR_DELETE: OnDeleteRow(); return TRUE;
-      case IDC_SGR_RESET: m_grid.ResetRow(); return TRUE;
+      case IDC_SGR_RESET: OnResetRow(); return TRUE;
       case IDC_SGR_SAVE: OnSaveRow(); return TRUE;
       case IDC_SGR_LOG: OnLog(); return TRUE;
       default: break;

@@ -56,6 +56,14 @@ class CSuppGridDlg : public CDialog {
   void EnableRowCells(ROWCOL row);
 
   void OnRowChanged();
+  void OnCancelEdit();
+  void OnGridState();
+  void OnResetRow();
+  // The single cells' notifications.
+  void OnSupportCell();
+  void OnSupportCellLeft();
+  void OnReserveCell();
+  void OnAmountCell();
   void OnInsertRow();
   void OnDeleteRow();
   void OnSaveRow();
@@ -66,7 +74,8 @@ class CSuppGridDlg : public CDialog {
   void AmountChanged();
   void OnPassbookCheck();
   void OnPassbookSplit();
-  void CreateAccountInCell(HWND edit);
+  void OnCreateAccount(HWND edit);
+  void CreateAccountInCell();
 
   TransactionDetail& m_detail;
   SupportLineRecord m_line{};

@@ -187,7 +187,7 @@ void CSuppSplitDlg::MarkChanged() {
 void CSuppSplitDlg::OnSupportAccount() {
   CString text = ComboText(Item(IDC_TRN_SUPPORT));
   if (text == "New") {
-    CreateAccount(true);
+    OnAddSupportAccount();
     return;
   }
   if (text.IsEmpty()) return;
@@ -214,7 +214,7 @@ void CSuppSplitDlg::OnSupportAccount() {
 void CSuppSplitDlg::OnReserveAccount() {
   CString text = ComboText(Item(IDC_TRN_RESERVE));
   if (text == "New") {
-    CreateAccount(false);
+    OnAddReserveAccount();
     return;
   }
   if (text.IsEmpty()) return;
@@ -222,6 +222,17 @@ void CSuppSplitDlg::OnReserveAccount() {
   m_line.reserveFactor = static_cast<LONG>(SignByAcctLetter(AccountLetter(), m_detail.transaction.factor));
   MarkChanged();
 }
+
+void CSuppSplitDlg::OnAddSupportAccount() { CreateAccount(true); }
+
+void CSuppSplitDlg::OnAddReserveAccount() { CreateAccount(false); }
+
+void CSuppSplitDlg::OnPost() { PostLine(); }
+
+// A click may have chosen another row: Edit and Delete follow the choice.
+void CSuppSplitDlg::OnListClick() { EnableListButtons(); }
+
+void CSuppSplitDlg::OnListDblClk() { OnEdit(); }
 
 void CSuppSplitDlg::CreateAccount(bool forSupport) {
   const int target = forSupport ? IDC_TRN_SUPPORT : IDC_TRN_RESERVE;
@@ -287,7 +298,7 @@ int CSuppSplitDlg::SaveLine() {
   OnAmountKillFocus();
   char msg[256] = "";
   char text[64] = "";
-  // 1. Support account, required.
+  // A line needs its support account (blanks before it do not count).
   CString support = ComboText(Item(IDC_TRN_SUPPORT));
   support.TrimLeft();
   std::snprintf(text, sizeof text, "%s", static_cast<const char*>(support));
@@ -298,7 +309,7 @@ int CSuppSplitDlg::SaveLine() {
     line.account = LeadingNumber(text);
     line.factor = static_cast<LONG>(SignedAmountByType(letter, m_detail.transaction.factor, line.account));
   }
-  // 3. Amount (the reserve amount follows it).
+  // The amount is required and a number (the reserve amount follows it).
   CString amount;
   m_amount.GetText(amount);
   if (!msg[0]) {
@@ -476,10 +487,10 @@ BOOL CSuppSplitDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       case IDC_TRN_DELETE: OnDelete(); return TRUE;
       case IDC_TRN_EDIT: OnEdit(); return TRUE;
       case IDC_TRN_PBSPLIT: OnPassbookSplit(); return TRUE;
-      case IDC_TRN_POST: PostLine(); return TRUE;
+      case IDC_TRN_POST: OnPost(); return TRUE;
       case IDC_TRN_PBCHECK: OnPassbookCheck(); return TRUE;
-      case IDC_TRN_ADDSUPPORT: CreateAccount(true); return TRUE;
-      case IDC_TRN_ADDRESERVE: CreateAccount(false); return TRUE;
+      case IDC_TRN_ADDSUPPORT: OnAddSupportAccount(); return TRUE;
+      case IDC_TRN_ADDRESERVE: OnAddReserveAccount(); return TRUE;
       default: break;
     }
   }
@@ -490,11 +501,11 @@ BOOL CSuppSplitDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
   if (hdr && static_cast<int>(hdr->idFrom) == IDC_TRN_LIST) {
     if (hdr->code == NM_DBLCLK) {
-      OnEdit();
+      OnListDblClk();
       return TRUE;
     }
     if (hdr->code == NM_CLICK || hdr->code == LVN_ITEMCHANGED) {
-      EnableListButtons();
+      OnListClick();
       return TRUE;
     }
   }

@@ -52,6 +52,11 @@ class CSuppSplitDlg : public CDialog {
   void OnSupportAccount();
   void OnReserveAccount();
   void CreateAccount(bool forSupport);
+  void OnAddSupportAccount();
+  void OnAddReserveAccount();
+  void OnPost();
+  void OnListClick();
+  void OnListDblClk();
   void OnAmountKillFocus();
   void OnPassbookSplit();
   void OnPassbookCheck();

@@ -514,7 +514,7 @@ void CTransDlg::OnSupportAccount() {
     DiscardSupportLines();
   }
   if (text == "New") {
-    CreateAccount(true);
+    OnAddSupportAccount();
     return;
   }
   m_bMulti = text == "Split" ? 1 : 0;
@@ -569,7 +569,7 @@ void CTransDlg::DiscardSupportLines() {
 void CTransDlg::OnReserveAccount() {
   CString text = ComboText(Item(IDC_TRN_RESERVE));
   if (text == "New") {
-    CreateAccount(false);
+    OnAddReserveAccount();
     return;
   }
   if (!text.IsEmpty()) {
@@ -577,6 +577,17 @@ void CTransDlg::OnReserveAccount() {
   }
   MarkChanged();
 }
+
+void CTransDlg::OnAddSupportAccount() { CreateAccount(true); }
+
+void CTransDlg::OnAddReserveAccount() { CreateAccount(false); }
+
+void CTransDlg::OnPost() { PostTrans(); }
+
+// A click may have chosen another row: Edit and Delete follow the choice.
+void CTransDlg::OnListClick() { EnableListButtons(); }
+
+void CTransDlg::OnListDblClk() { OnEdit(); }
 
 void CTransDlg::CreateAccount(bool forSupport) {
   const int target = forSupport ? IDC_TRN_SUPPORT : IDC_TRN_RESERVE;
@@ -748,11 +759,11 @@ BOOL CTransDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       case IDC_TRN_DELETE: OnDelete(); return TRUE;
       case IDC_TRN_EDIT: OnEdit(); return TRUE;
       case IDC_TRN_PBSPLIT: OnPassbookSplit(); return TRUE;
-      case IDC_TRN_POST: PostTrans(); return TRUE;
+      case IDC_TRN_POST: OnPost(); return TRUE;
       case IDC_TRN_SPLIT: OnSplit(); return TRUE;
       case IDC_TRN_PBCHECK: OnPassbookCheck(); return TRUE;
-      case IDC_TRN_ADDSUPPORT: CreateAccount(true); return TRUE;
-      case IDC_TRN_ADDRESERVE: CreateAccount(false); return TRUE;
+      case IDC_TRN_ADDSUPPORT: OnAddSupportAccount(); return TRUE;
+      case IDC_TRN_ADDRESERVE: OnAddReserveAccount(); return TRUE;
       case IDC_TRN_PRINT: PrintAccountRegister(m_account.number, '1'); return TRUE;
       default: break;
     }
@@ -764,11 +775,11 @@ BOOL CTransDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
   if (hdr && static_cast<int>(hdr->idFrom) == IDC_TRN_LIST) {
     if (hdr->code == NM_DBLCLK) {
-      OnEdit();
+      OnListDblClk();
       return TRUE;
     }
     if (hdr->code == NM_CLICK || hdr->code == LVN_ITEMCHANGED) {
-      EnableListButtons();
+      OnListClick();
       return TRUE;
     }
   }

@@ -90,6 +90,11 @@ class CTransDlg : public CDialog {
   void OnSupportAccount();
   void OnReserveAccount();
   void CreateAccount(bool forSupport);
+  void OnAddSupportAccount();
+  void OnAddReserveAccount();
+  void OnPost();
+  void OnListClick();
+  void OnListDblClk();
   void OnPassbookCheck();
   void OnPassbookSplit();
   void OnSplit();

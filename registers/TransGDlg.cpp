@@ -47,8 +47,8 @@ CString Cents(long cents) {
 
 CTransGDlg::CTransGDlg(CWnd* parent)
     : CDialog(IDD_TRANSGRID, parent),
-      m_edit(std::make_unique<TransactionDetail>()),
-      m_loaded(std::make_unique<TransactionDetail>()) {
+      m_edit(std::make_unique<RegisterTransactionBuffers>()),
+      m_loaded(std::make_unique<RegisterTransactionBuffers>()) {
   ResetTransactionDetail(m_edit->lines, m_edit->splits, m_edit->shares);
   ResetTransactionDetail(m_loaded->lines, m_loaded->splits, m_loaded->shares);
   m_pGridSection = OpenSettingsSection(SettingsFileName, "TGRID");
@@ -86,7 +86,7 @@ BOOL CTransGDlg::OnInitDialog() {
   LoadAccountLists(3);
   m_grid.SetSavePrompt("Do you wish to save your changes to the current transaction");
   m_grid.SetAccountKind(m_cClass == 'A' ? 0 : m_cClass == 'L' ? 1 : m_cClass == 'S' ? 2 : 0);
-  m_grid.SetColorScheme(GridColours[0], GridColours[1], GridColours[2], GridColours[3], GridColours[4]);
+  m_grid.SetColorScheme(TransGridColors[0], TransGridColors[1], TransGridColors[2], TransGridColors[3], TransGridColors[4]);
   m_grid.EndLockedUpdate();
   StartFormSize(this, m_size);
   // The size message of the window's making came before the controls were
@@ -307,6 +307,22 @@ void CTransGDlg::OnLoadTrans() {
   LoadTrans(found);
 }
 
+// The grid put the row's stored texts back: the buffers hold the stored
+// transaction again.
+void CTransGDlg::OnCancelEdit() {
+  CTraceScope scope("CTransGDlg::OnCancelEdit");
+  OnLoadTrans();
+}
+
+void CTransGDlg::OnAmountChanged() {
+  ROWCOL row = 0, col = 0;
+  if (m_grid.GetCurrentCell(row, col)) AmountChanged(row, col);
+}
+
+void CTransGDlg::OnReserveChanged() { ReserveChanged(CurrentRow()); }
+
+void CTransGDlg::OnSupportChanged() { SupportChanged(CurrentRow()); }
+
 void CTransGDlg::LoadTrans(int index) {
   CTraceScope scope("CTransGDlg::_LoadTrans");
   SetWaitCursor(1);
@@ -443,18 +459,14 @@ BOOL CTransGDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam), code = HIWORD(wParam);
   if (id == IDC_TRG_GRID && reinterpret_cast<HWND>(lParam) == m_grid.GetSafeHwnd()) {
     switch (code) {
-      case GridNotifyCancelEdit: OnLoadTrans(); return TRUE;
+      case GridNotifyCancelEdit: OnCancelEdit(); return TRUE;
       case GridNotifyRowChanged: OnLoadTrans(); return TRUE;
       case GridNotifySaveRow: OnSave(); return TRUE;
       case GridNotifyStateChanged: OnGridStateChanged(); return TRUE;
       case GridNotifyLeftEdited: OnLeftEdited(); return TRUE;
-      case GridNotifyAmountChanged: {
-        ROWCOL row = 0, col = 0;
-        if (m_grid.GetCurrentCell(row, col)) AmountChanged(row, col);
-        return TRUE;
-      }
-      case GridNotifyReserveChanged: ReserveChanged(CurrentRow()); return TRUE;
-      case GridNotifySupportChanged: SupportChanged(CurrentRow()); return TRUE;
+      case GridNotifyAmountChanged: OnAmountChanged(); return TRUE;
+      case GridNotifyReserveChanged: OnReserveChanged(); return TRUE;
+      case GridNotifySupportChanged: OnSupportChanged(); return TRUE;
       case GridNotifyPassbookButton: EditPassbookSplit(); return TRUE;
       case GridNotifyPassbookCheck: OnPassbookCheck(); return TRUE;
       default: return TRUE;

@@ -17,6 +17,10 @@
 
 struct SettingsSection;
 
+// The transaction of the register's current row with its lines, splits and
+// shares, as edited, and as the store gave it.
+using RegisterTransactionBuffers = TransactionDetail;
+
 class CTransGDlg : public CDialog {
  public:
   explicit CTransGDlg(CWnd* parent = nullptr);
@@ -61,6 +65,7 @@ class CTransGDlg : public CDialog {
   void UpdateButtons();
   void UpdateRowControls(ROWCOL row);
   void OnLoadTrans();
+  void OnCancelEdit();
   void LoadTrans(int index);
   void OnInsert();
   void OnDelete();
@@ -69,6 +74,9 @@ class CTransGDlg : public CDialog {
   void OnGridStateChanged();
   // Row editing: the cells the user changed.
   void OnLeftEdited();
+  void OnAmountChanged();
+  void OnReserveChanged();
+  void OnSupportChanged();
   void AmountChanged(ROWCOL row, ROWCOL col);
   void SupportChanged(ROWCOL row);
   void ReserveChanged(ROWCOL row);
@@ -77,13 +85,16 @@ class CTransGDlg : public CDialog {
   void EditPassbookSplit();
   void OnSupportGrid();
   void OnNextNumber(HWND edit);
+  // The number after the account's latest all-digit one; empty (after a
+  // message) when none is free.
+  CString FindNextTransNumber();
   void OnNewAccount(HWND edit);
   ROWCOL CurrentRow();
   char ClassOf(int account) const;
   bool IsSingleLine() const { return m_edit->transaction.multiLine == 0; }
   void SetCell(ROWCOL row, ROWCOL col, const CString& text);
 
-  std::unique_ptr<TransactionDetail> m_edit, m_loaded;
+  std::unique_ptr<RegisterTransactionBuffers> m_edit, m_loaded;
   std::vector<CString> m_supportChoices, m_reserveChoices;
   char m_cClass = ' ';
   long m_nRunningBalance = 0;

@@ -212,7 +212,7 @@ void CTransGDlg::OnSupportGrid() {
   if (ok) m_grid.MarkRowModified();
 }
 
-void CTransGDlg::OnNextNumber(HWND edit) {
+CString CTransGDlg::FindNextTransNumber() {
   // With no numbered transaction yet the search starts from "0".
   char next[9];
   if (!LatestDigitNumber(m_account.number, next)) std::snprintf(next, sizeof next, "0");
@@ -220,6 +220,11 @@ void CTransGDlg::OnNextNumber(HWND edit) {
     DispMessage("The next transaction number could not be found", MSG_ERROR);
     next[0] = '\0';
   }
+  return next;
+}
+
+void CTransGDlg::OnNextNumber(HWND edit) {
+  const CString next = FindNextTransNumber();
   if (edit != nullptr) ::SetWindowText(edit, next);
 }
 
@@ -259,7 +264,8 @@ void CTransGDlg::TakeRowCells(ROWCOL row, char (&msg)[kSaveMessageSize], bool* d
       std::snprintf(msg, sizeof msg, "Invalid date.");
     } else {
       std::snprintf(text, sizeof text, "%s", static_cast<const char*>(date.GetText()));
-      ValidateField("Date", text, 1, FIELD_DATE, DF_YYYYMMDD, FiscalStartDate, FiscalEndDate, msg);
+      const FiscalYearRange year = FiscalYearDates();
+      ValidateField("Date", text, 1, FIELD_DATE, DF_YYYYMMDD, year.start, year.end, msg);
       std::snprintf(t.date, sizeof t.date, "%.8s", text);
     }
   }

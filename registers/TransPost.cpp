@@ -65,7 +65,8 @@ bool CTransDlg::TakeHeader(char (&msg)[kMessageSize]) {
   m_date.SaveValue(date);
   if (!m_date.Validate("Date")) return false;
   std::snprintf(text, sizeof text, "%s", static_cast<const char*>(date));
-  ValidateDlgField("Date", text, 1, FIELD_DATE, DF_YYYYMMDD, FiscalStartDate, FiscalEndDate, Item(IDC_TRN_DATE), msg);
+  const FiscalYearRange year = FiscalYearDates();
+  ValidateDlgField("Date", text, 1, FIELD_DATE, DF_YYYYMMDD, year.start, year.end, Item(IDC_TRN_DATE), msg);
   std::snprintf(t.date, sizeof t.date, "%.8s", text);
   if (msg[0]) return false;
 

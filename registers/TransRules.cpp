@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/Dates.h"
 #include "common/DlgUtil.h"
 #include "common/ErrorText.h"
 #include "common/Money.h"
@@ -13,6 +14,8 @@
 #include "store/Xfer.h"
 
 bool AllDigits(const char* text) { return text[0] && SkipChars(text, "0123456789") == nullptr; }
+
+FiscalYearRange FiscalYearDates() { return {FiscalStartDate, FiscalEndDate}; }
 
 void CountSplits(const TransactionDetail& d, int* splits, int* shares) {
   *splits = *shares = 0;

@@ -12,6 +12,14 @@
 
 // A number made of digits only (and not empty).
 bool AllDigits(const char* text);
+
+// The loaded fiscal year's first and last dates (yyyymmdd): both screens
+// take a transaction's date only between them.
+struct FiscalYearRange {
+  const char* start;
+  const char* end;
+};
+FiscalYearRange FiscalYearDates();
 // Passbook splits, and member shares taking part in them, of the lines
 // that carry a split.
 void CountSplits(const TransactionDetail& d, int* splits, int* shares);

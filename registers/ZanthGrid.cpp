@@ -7,6 +7,7 @@
 #include "common/Question.h"
 #include "common/Trace.h"
 #include "grid/cells/GXControl.h"
+#include "grid/cells/GXControlFactory.h"
 #include "grid/core/GXFont.h"
 #include "grid/core/GXProperties.h"
 #include "grid/core/GXStylesMap.h"
@@ -14,6 +15,19 @@
 #include "grid/features/GXGridMoveRowsColsImp.h"
 #include "platform/window/Messages.h"
 #include "registers/GridCellTypes.h"
+
+namespace {
+
+// The library's user attribute for text that does not fit its cell: "1"
+// ends it in an ellipsis, so a cut description or note shows it is cut.
+constexpr WORD kEllipsisAttribute = 52792;
+// The grid property that chooses the current cell's frame, and the text id
+// of its "No Border." choice: the register marks the current row by its
+// colour, not by a frame around the cell.
+constexpr WORD kCurrentCellFrameProperty = 51005;
+constexpr UINT kNoBorderText = 20059;
+
+}  // namespace
 
 BOOL CZanthGrid::SubclassGridControl(UINT controlId, CWnd* parentDialog) {
   const BOOL result = SubclassDlgItem(controlId, parentDialog);
@@ -60,14 +74,14 @@ void CZanthGrid::SetupGrid() {
   CGXStyle header;
   CGXFont normal;
   normal.SetWeight(FW_NORMAL);
-  header.SetControl(52513).SetFont(normal).SetBorder(CGXStyle::kTop, pen).SetBorder(CGXStyle::kRight, pen);
+  header.SetControl(GX_IDS_CTRL_STATIC).SetFont(normal).SetBorder(CGXStyle::kTop, pen).SetBorder(CGXStyle::kRight, pen);
   ChangeColHeaderStyle(header, 0, 2);
   ApplyHeaderColors();
   CGXStyle standard;
-  standard.SetUserAttribute(52792, "1");
+  standard.SetUserAttribute(kEllipsisAttribute, "1");
   ChangeStandardStyle(standard, 0, 2);
   if (CGXProperties* properties = GetParam()->GetProperties())
-    properties->SetUserProperty(51005, CGXStyle().SetValue(GXGetString(20059)));
+    properties->SetUserProperty(kCurrentCellFrameProperty, CGXStyle().SetValue(GXGetString(kNoBorderText)));
   ApplyStyle(CGXRange().SetTable(), CGXStyle().SetVerticalAlignment(DT_VCENTER), 0, 0);
   HideCols(0, 0);
   NotifyStateChanged();
@@ -274,12 +288,16 @@ void CZanthGrid::OnCellButtonClicked(ROWCOL row, ROWCOL col) {
 BOOL CZanthGrid::CheckRowLeave(BOOL ask) {
   if (m_nEditState == 0) return FALSE;
   if (!ask) return TRUE;
-  int answer = ANSWER_NO;
-  if ((m_nEditState & EditStateModified) != 0)
-    answer = AskSaveChanges(m_sSavePrompt.IsEmpty() ? "Do you wish to save your changes" : m_sSavePrompt);
+  const int answer = AskSaveRow();
   if (answer == ANSWER_CANCEL) return TRUE;
   if (answer == ANSWER_YES) return !RequestRowSave();
   return !DiscardRowEdits();
+}
+
+int CZanthGrid::AskSaveRow() {
+  // A new row nobody typed into has nothing to save.
+  if ((m_nEditState & EditStateModified) == 0) return ANSWER_NO;
+  return AskSaveChanges(m_sSavePrompt.IsEmpty() ? "Do you wish to save your changes" : m_sSavePrompt);
 }
 
 BOOL CZanthGrid::RequestRowSave() {

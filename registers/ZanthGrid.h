@@ -44,6 +44,8 @@ class CZanthGrid : public CGXGridWnd {
   void MarkRowReadOnly(ROWCOL row);
   // True when the current row must not be left (ask: put the save question).
   BOOL CheckRowLeave(BOOL ask);
+  // The answer to the save question for the row in edit (Yes, No, Cancel).
+  int AskSaveRow();
   BOOL CanDeleteRow();
   BOOL IsRowClean() { return m_nEditState == 0; }
   BOOL CanResetRow() { return m_nEditState != 0; }
