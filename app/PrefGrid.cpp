@@ -23,7 +23,7 @@ CPrefGrid::CPrefGrid() : CColourPage(IDD_PREF_GRID, GridColourNames, kGridColour
 void CPrefGrid::LoadValues() {
   m_bUseGrids = UseGridEntry ? 1 : 0;
   for (int i = 0; i < kGridColourCount; ++i) {
-    m_working[i] = GridColours[i];
+    m_working[i] = TransGridColors[i];
     m_defaults[i] = DefaultGridColours[i];
   }
   m_bChanged = 0;
@@ -31,7 +31,7 @@ void CPrefGrid::LoadValues() {
 
 void CPrefGrid::StoreValues() {
   UseGridEntry = m_bUseGrids;
-  for (int i = 0; i < kGridColourCount; ++i) GridColours[i] = m_working[i];
+  for (int i = 0; i < kGridColourCount; ++i) TransGridColors[i] = m_working[i];
 }
 
 void CPrefGrid::Refresh() {

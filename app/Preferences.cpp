@@ -78,7 +78,7 @@ int XferConfig(int save) {
     labelAccess.set(value);
     UseGridEntry = GetSettingFlag(config, 'M', 1) ? 1 : 0;
     for (int i = 0; i < kGridColourCount; ++i)
-      GridColours[i] = static_cast<COLORREF>(
+      TransGridColors[i] = static_cast<COLORREF>(
           GetSettingInt(config, static_cast<char>('a' + i), static_cast<int>(DefaultGridColours[i])));
   } else {
     StoreToolPath(config, 'A', CalculatorPath);
@@ -95,7 +95,7 @@ int XferConfig(int save) {
     PutSettingText(config, 'L', labelAccess.get());
     PutSettingFlag(config, 'M', UseGridEntry);
     for (int i = 0; i < kGridColourCount; ++i)
-      PutSettingInt(config, static_cast<char>('a' + i), static_cast<int>(GridColours[i]));
+      PutSettingInt(config, static_cast<char>('a' + i), static_cast<int>(TransGridColors[i]));
   }
   CloseSettingsSection(config);
   if (save != 0) {

@@ -12,7 +12,7 @@ COLORREF BackgroundColour = kDefaultBackgroundColour;
 char BackgroundColourName[64];
 int BackgroundMode = 0;
 int UseGridEntry = 1;
-COLORREF GridColours[kGridColourCount] = {0x8ead5b, 0xccffcc, 0xe6ffe6, 0x7fffff, 0xb1b1ff,
+COLORREF TransGridColors[kGridColourCount] = {0x8ead5b, 0xccffcc, 0xe6ffe6, 0x7fffff, 0xb1b1ff,
                                           0xcccc33, 0xffffb4, 0xffffe6, 0x7fffff, 0xb1b1ff};
 const COLORREF DefaultGridColours[kGridColourCount] = {0x8ead5b, 0xccffcc, 0xe6ffe6, 0x7fffff, 0xb1b1ff,
                                                        0xcccc33, 0xffffb4, 0xffffe6, 0x7fffff, 0xb1b1ff};

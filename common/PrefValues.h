@@ -26,7 +26,7 @@ extern int UseGridEntry;                    // 'M': 1 register grid, 0 transacti
 // Colours of the register grid (0-4: headers, odd rows, even rows, current
 // row, edited row) and of the support-account grid (5-9, the same order).
 inline constexpr int kGridColourCount = 10;
-extern COLORREF GridColours[kGridColourCount];        // 'a' .. 'j'
+extern COLORREF TransGridColors[kGridColourCount];  // 'a' .. 'j'
 extern const COLORREF DefaultGridColours[kGridColourCount];
 
 inline constexpr COLORREF kDefaultBackgroundColour = 0x808000;

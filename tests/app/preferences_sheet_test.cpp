@@ -340,7 +340,7 @@ TEST_F(PreferencesSheetTest, SetPasswordStoresTheNewPasswordOrKeepsTheOld) {
 }
 
 TEST_F(PreferencesSheetTest, GridColoursAreEditedPerElementAndDefaultRestoresOneGrid) {
-  for (COLORREF& c : GridColours) c = RGB(1, 2, 3);
+  for (COLORREF& c : TransGridColors) c = RGB(1, 2, 3);
   CPrefDlg sheet;
   Run(sheet, [&](HWND h) {
     CPrefGrid& page = sheet.m_grids;
@@ -365,9 +365,9 @@ TEST_F(PreferencesSheetTest, GridColoursAreEditedPerElementAndDefaultRestoresOne
     Press(h, IDOK);
   });
   EXPECT_EQ(sheet.m_bSaved, 1);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(GridColours[i], RGB(1, 2, 3)) << i;
-  for (int i = 5; i < 9; ++i) EXPECT_EQ(GridColours[i], DefaultGridColours[i]) << i;
-  EXPECT_EQ(GridColours[9], RGB(255, 255, 255));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(TransGridColors[i], RGB(1, 2, 3)) << i;
+  for (int i = 5; i < 9; ++i) EXPECT_EQ(TransGridColors[i], DefaultGridColours[i]) << i;
+  EXPECT_EQ(TransGridColors[9], RGB(255, 255, 255));
   EXPECT_EQ(UseGridEntry, 0);
 }
 

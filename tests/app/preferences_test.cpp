@@ -39,7 +39,7 @@ TEST_F(PreferencesTest, MissingSectionLoadsDefaults) {
   BackgroundColour = 1;
   BackgroundMode = StretchPicture = 5;
   UseGridEntry = 0;
-  for (COLORREF& c : GridColours) c = 0;
+  for (COLORREF& c : TransGridColors) c = 0;
 
   ASSERT_EQ(XferConfig(0), 1);
   EXPECT_STREQ(CalculatorPath, "");  // "c:\windows\calc.exe" does not exist here
@@ -57,7 +57,7 @@ TEST_F(PreferencesTest, MissingSectionLoadsDefaults) {
   const COLORREF expected[10] = {RGB(91, 173, 142),  RGB(204, 255, 204), RGB(230, 255, 230), RGB(255, 255, 127),
                                  RGB(255, 177, 177), RGB(51, 204, 204),  RGB(180, 255, 255), RGB(230, 255, 255),
                                  RGB(255, 255, 127), RGB(255, 177, 177)};
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(GridColours[i], expected[i]) << i;
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(TransGridColors[i], expected[i]) << i;
 }
 
 TEST_F(PreferencesTest, StoreAndLoadRoundTrip) {
@@ -75,7 +75,7 @@ TEST_F(PreferencesTest, StoreAndLoadRoundTrip) {
   std::strcpy(BackgroundColourName, "Grey - Deep");
   BackgroundMode = 1;
   UseGridEntry = 0;
-  GridColours[9] = RGB(9, 9, 9);
+  TransGridColors[9] = RGB(9, 9, 9);
   SetMailLabelNameAccess({[](const char*) {}, [] { return "Avery 5161 - Address"; }});
   ASSERT_EQ(XferConfig(1), 1);
   SetMailLabelNameAccess({nullptr, nullptr});
@@ -91,7 +91,7 @@ TEST_F(PreferencesTest, StoreAndLoadRoundTrip) {
   BackupMode = IntegrityCheckMode = BackgroundMode = StretchPicture = 0;
   BackgroundColour = 0;
   UseGridEntry = 1;
-  GridColours[9] = 0;
+  TransGridColors[9] = 0;
   ASSERT_EQ(XferConfig(0), 1);
   EXPECT_EQ(std::string(CalculatorPath), dir / "calc");
   EXPECT_STREQ(CalendarPath, "");  // not the default, although calendar.exe exists
@@ -105,7 +105,7 @@ TEST_F(PreferencesTest, StoreAndLoadRoundTrip) {
   EXPECT_EQ(BackgroundMode, 1);
   EXPECT_STREQ(CurrentMailLabelName(), "Avery 5161 - Address");
   EXPECT_EQ(UseGridEntry, 0);
-  EXPECT_EQ(GridColours[9], RGB(9, 9, 9));
+  EXPECT_EQ(TransGridColors[9], RGB(9, 9, 9));
 }
 
 TEST_F(PreferencesTest, ToolPathOfMissingFileIsDropped) {
