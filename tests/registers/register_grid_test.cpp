@@ -169,15 +169,39 @@ TEST_F(RegisterGridTest, ASaveTheStoreRefusesKeepsTheRowInEditAndAFailedDeleteKe
 }
 
 TEST_F(RegisterGridTest, ChecksRefuseTheRowAndLeavingAskesToSave) {
+  // Each check refuses the row with its own words and keeps it in edit;
+  // nothing reaches the store.
+  struct Refusal {
+    const char* name;
+    const char* amount;   // typed into Deposit
+    const char* support;  // typed into Support
+    const char* date;     // typed into Date, when not null
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {"empty amount", "", "520", nullptr, "Amount:  A value must be supplied"},
+      {"empty support account", "25.00", "", nullptr, "Support:  A value must be supplied"},
+      {"unreadable date", "25.00", "520", "02/30/08", "Date:  Invalid date."},
+      {"date outside the year", "25.00", "520", "03/15/09", "Date:  Value out of range (01/01/08 - 12/31/08)."},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.name);
+    const int live = TransTable.liveCount;
+    Run(101, [&](HWND h) {
+      CTransGrid* grid = GridOf(h);
+      const Posting typed{r.name, 101, kColDeposit, r.amount, r.support, nullptr, {}};
+      const ROWCOL row = TypePosting(h, typed);
+      if (r.date != nullptr) TypeInto(grid, row, kColDate, r.date);
+      automation::ExpectMessageBox("", r.message, IDOK);
+      Press(h, IDC_TRG_SAVE);
+      EXPECT_TRUE(grid->CanSaveRow()) << "the row stays in edit";
+      EXPECT_TRUE(grid->GetCellValue(row, kColId).IsEmpty());
+    });
+    EXPECT_EQ(TransTable.liveCount, live);
+  }
   Run(101, [&](HWND h) {
     CTransGrid* grid = GridOf(h);
     const ROWCOL row = TypePosting(h, kPostings[0]);
-    // A date outside the fiscal year is refused with the date check's message.
-    TypeInto(grid, row, kColDate, "03/15/09");
-    automation::ExpectMessageBox("Warning", "Date:  ", IDOK);
-    Press(h, IDC_TRG_SAVE);
-    EXPECT_TRUE(grid->CanSaveRow());
-    TypeInto(grid, row, kColDate, "03/15/08");
     // Leaving the row asks; Cancel keeps the user in it.
     automation::ExpectMessageBox("", "Do you wish to save your changes to the current transaction", ANSWER_CANCEL);
     grid->SetCurrentCell(1, kColDescription);
