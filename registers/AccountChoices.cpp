@@ -107,3 +107,35 @@ int CreateAccountFromChoice(CWnd* parent, HWND target, HWND other, bool forSuppo
   ComboSelectAccount(target, number);
   return number;
 }
+
+namespace {
+
+// The texts of a list, the account `skip` left out.
+std::vector<CString> ChoiceTexts(const ListOfValues& list, int skip) {
+  std::vector<CString> out;
+  for (int i = 0; i < list.Count(); ++i) {
+    const char* text = list.texts[static_cast<size_t>(i)].data();
+    if (LeadingNumber(text) == skip) continue;
+    out.emplace_back(text);
+  }
+  return out;
+}
+
+}  // namespace
+
+void LoadGridChoices(int flags, int registerAccount, ListOfValues& nonReserve, ListOfValues& reserve,
+                     std::vector<CString>& supportChoices, std::vector<CString>& reserveChoices) {
+  if (flags & 1) {
+    GetListOfValues("NR-ACCT", 1, &nonReserve);
+    if (registerAccount == kReserveAllocationAccount) {
+      GetListOfValues("R-ACCT", 1, &reserve);
+      supportChoices = ChoiceTexts(reserve, registerAccount);
+    } else {
+      supportChoices = ChoiceTexts(nonReserve, registerAccount);
+    }
+  }
+  if (flags & 2) {
+    GetListOfValues("R-ACCT", 1, &reserve);
+    reserveChoices = ChoiceTexts(reserve, -1);
+  }
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "platform/base/CString.h"
 #include "platform/base/types.h"
@@ -32,6 +33,14 @@ void FillSupportChoices(HWND combo, const ListOfValues& nonReserve, const ListOf
                         int registerAccount, bool withSplit);
 // The reserve list: " ", every reserve account and "New" while a slot is free.
 void FillReserveChoices(HWND combo, const ListOfValues& reserve);
+
+// The grids' choice lists, refilled from the store by `flags` (1 support,
+// 2 reserve) with the account lists they come from: the support choices
+// are every non-reserve account but the register's own (for the reserve
+// allocation account, every reserve account but itself), the reserve
+// choices every reserve account.
+void LoadGridChoices(int flags, int registerAccount, ListOfValues& nonReserve, ListOfValues& reserve,
+                     std::vector<CString>& supportChoices, std::vector<CString>& reserveChoices);
 
 // Opens Account Information for a new account; the new account's number,
 // 0 when none was added.

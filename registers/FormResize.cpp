@@ -14,6 +14,12 @@ void StartFormSize(CWnd* dlg, FormSize& size) {
   size.minCy = size.lastCy = r.bottom - r.top;
 }
 
+void StartFormSize(CWnd* dlg, FormSize& size, int keptCx, int keptCy) {
+  StartFormSize(dlg, size);
+  size.firstSize = 0;
+  if (keptCx != 0) dlg->SetWindowPos(nullptr, 0, 0, keptCx, keptCy, SWP_NOMOVE | SWP_NOZORDER);
+}
+
 void ResizeForm(CWnd* dlg, FormSize& size, int listId, std::initializer_list<int> rightIds) {
   RECT r{};
   dlg->GetWindowRect(&r);

@@ -19,6 +19,11 @@ struct FormSize {
 
 // Takes the window's present size as minimum and last size.
 void StartFormSize(CWnd* dlg, FormSize& size);
+// The same at the end of a screen's set-up, then gives the window the size
+// it was left at (`keptCx` 0: none kept). The size message of the window's
+// making came before the controls were there: every size from now on lays
+// them out.
+void StartFormSize(CWnd* dlg, FormSize& size, int keptCx, int keptCy);
 // Lays the controls out for the window's present size (raised to the
 // minimum); the size reached becomes the last size.
 void ResizeForm(CWnd* dlg, FormSize& size, int listId, std::initializer_list<int> rightIds);

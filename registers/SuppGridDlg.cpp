@@ -103,11 +103,7 @@ BOOL CSuppGridDlg::OnInitDialog() {
   m_grid.SetSavePrompt("Do you wish to save your changes to the current transaction");
   m_grid.SetColorScheme(TransGridColors[0], TransGridColors[1], TransGridColors[2], TransGridColors[3], TransGridColors[4]);
   m_grid.EndLockedUpdate();
-  StartFormSize(this, m_size);
-  // The size message of the window's making came before the controls were
-  // there: every size from now on lays them out.
-  m_size.firstSize = 0;
-  if (m_cx != 0) SetWindowPos(nullptr, 0, 0, m_cx, m_cy, SWP_NOMOVE | SWP_NOZORDER);
+  StartFormSize(this, m_size, m_cx, m_cy);
   UpdateTotals();
   FillGrid(true);
   LoadLine(-1);
@@ -122,31 +118,10 @@ BOOL CSuppGridDlg::OnInitDialog() {
 }
 
 void CSuppGridDlg::FillAccountLists(int flags) {
-  auto entries = [](const ListOfValues& list, int skip) {
-    std::vector<CString> out;
-    for (int i = 0; i < list.Count(); ++i) {
-      const char* text = list.texts[static_cast<size_t>(i)].data();
-      if (LeadingNumber(text) == skip) continue;
-      out.emplace_back(text);
-    }
-    return out;
-  };
   const int own = m_pAccount ? m_pAccount->number : 0;
-  if (flags & 1) {
-    GetListOfValues("NR-ACCT", 1, &m_nonReserve);
-    if (own == kReserveAllocationAccount) {
-      GetListOfValues("R-ACCT", 1, &m_reserve);
-      m_supportChoices = entries(m_reserve, own);
-    } else {
-      m_supportChoices = entries(m_nonReserve, own);
-    }
-    m_grid.SetSupportChoices(m_supportChoices);
-  }
-  if (flags & 2) {
-    GetListOfValues("R-ACCT", 1, &m_reserve);
-    m_reserveChoices = entries(m_reserve, -1);
-    m_grid.SetReserveChoices(m_reserveChoices);
-  }
+  LoadGridChoices(flags, own, m_nonReserve, m_reserve, m_supportChoices, m_reserveChoices);
+  if (flags & 1) m_grid.SetSupportChoices(m_supportChoices);
+  if (flags & 2) m_grid.SetReserveChoices(m_reserveChoices);
 }
 
 void CSuppGridDlg::FillGrid(bool selectLast) {

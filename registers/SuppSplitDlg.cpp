@@ -75,9 +75,7 @@ BOOL CSuppSplitDlg::OnInitDialog() {
   m_amount.SetFormat(CAmountEdit::kDollars, "-9999.99", "99999.99", 2);
   m_amount.SetChangeFlag(&m_bChanged);
   ::SendMessage(Item(IDC_TRN_REMARKS), EM_LIMITTEXT, 40, 0);
-  StartFormSize(this, m_size);
-  m_size.firstSize = 0;
-  if (m_cx != 0) SetWindowPos(nullptr, 0, 0, m_cx, m_cy, SWP_NOMOVE | SWP_NOZORDER);
+  StartFormSize(this, m_size, m_cx, m_cy);
 
   RECT r{};
   ::GetClientRect(Item(IDC_TRN_LIST), &r);

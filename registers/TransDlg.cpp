@@ -99,9 +99,7 @@ BOOL CTransDlg::OnInitDialog() {
   m_amount.SetFieldName("Amount");
   FillAccountCombos(3);
   ::SendMessage(Item(IDC_TRN_REMARKS), EM_LIMITTEXT, 40, 0);
-  StartFormSize(this, m_size);
-  m_size.firstSize = 0;
-  if (m_cx != 0) SetWindowPos(nullptr, 0, 0, m_cx, m_cy, SWP_NOMOVE | SWP_NOZORDER);
+  StartFormSize(this, m_size, m_cx, m_cy);
   // Printing needs the account register report and its dialog.
   if (CWnd* print = GetDlgItem(IDC_TRN_PRINT)) print->EnableWindow(AccountRegisterReportReady() ? TRUE : FALSE);
   SetListColumns();

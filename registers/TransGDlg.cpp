@@ -88,11 +88,7 @@ BOOL CTransGDlg::OnInitDialog() {
   m_grid.SetAccountKind(m_cClass == 'A' ? 0 : m_cClass == 'L' ? 1 : m_cClass == 'S' ? 2 : 0);
   m_grid.SetColorScheme(TransGridColors[0], TransGridColors[1], TransGridColors[2], TransGridColors[3], TransGridColors[4]);
   m_grid.EndLockedUpdate();
-  StartFormSize(this, m_size);
-  // The size message of the window's making came before the controls were
-  // there: every size from now on lays them out.
-  m_size.firstSize = 0;
-  if (m_cx != 0) SetWindowPos(nullptr, 0, 0, m_cx, m_cy, SWP_NOMOVE | SWP_NOZORDER);
+  StartFormSize(this, m_size, m_cx, m_cy);
   UpdateTotals();
   LoadRegister(true);
   SendMessage(DM_SETDEFID, IDC_TRG_SAVE);
@@ -103,31 +99,12 @@ BOOL CTransGDlg::OnInitDialog() {
 }
 
 void CTransGDlg::LoadAccountLists(int flags) {
-  auto entries = [](const ListOfValues& list, int skip) {
-    std::vector<CString> out;
-    for (int i = 0; i < list.Count(); ++i) {
-      const char* text = list.texts[static_cast<size_t>(i)].data();
-      if (LeadingNumber(text) == skip) continue;
-      out.emplace_back(text);
-    }
-    return out;
-  };
+  LoadGridChoices(flags, m_account.number, m_nonReserve, m_reserve, m_supportChoices, m_reserveChoices);
   if (flags & 1) {
-    GetListOfValues("NR-ACCT", 1, &m_nonReserve);
-    if (m_account.number == kReserveAllocationAccount) {
-      GetListOfValues("R-ACCT", 1, &m_reserve);
-      m_supportChoices = entries(m_reserve, m_account.number);
-    } else {
-      m_supportChoices = entries(m_nonReserve, m_account.number);
-    }
     m_supportChoices.emplace_back("Split / Multiple Support Accounts");
     m_grid.SetSupportChoices(m_supportChoices);
   }
-  if (flags & 2) {
-    GetListOfValues("R-ACCT", 1, &m_reserve);
-    m_reserveChoices = entries(m_reserve, -1);
-    m_grid.SetReserveChoices(m_reserveChoices);
-  }
+  if (flags & 2) m_grid.SetReserveChoices(m_reserveChoices);
 }
 
 void CTransGDlg::LoadRegister(bool first) {
