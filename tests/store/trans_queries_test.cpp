@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/Dates.h"
+#include "store/Fixture.h"
 #include "store/KeyTable.h"
+#include "store/OtherStores.h"
 #include "store/TransQueries.h"
 
 namespace {
@@ -105,6 +109,39 @@ TEST_F(TransQueries, RowOfAnIdAndAFreeSlot) {
   EXPECT_TRUE(TransactionSlotFree());
   TransTable.freeCount = 0;
   EXPECT_FALSE(TransactionSlotFree());
+}
+
+// The equipment register's closing figures on the fixture year (a tent
+// bought by hand before the year: 150.00, now worth 120.00) with a lantern
+// bought by hand on 03/01/08 for 40.00, now worth 35.00.
+TEST(EquipmentRegisterFigures, HandEnteredItemsAndDepreciationUpToToday) {
+  fixture::FiscalYear fy;
+  EquipmentRecord lantern;
+  std::snprintf(lantern.inventoryId, sizeof lantern.inventoryId, "13");
+  std::snprintf(lantern.description, sizeof lantern.description, "Lantern");
+  std::snprintf(lantern.purchaseDate, sizeof lantern.purchaseDate, "20080301");
+  lantern.price = 4000;
+  lantern.currentValue = 3500;
+  lantern.quantity = 1;
+  lantern.lineKey = -1;
+  lantern.condition = 'G';
+  ASSERT_EQ(AddEquipItem(&lantern, 0, nullptr), 1);
+  struct Case {
+    const char* today;
+    int manualItems, depreciation;
+  };
+  const Case cases[] = {
+      {"20080615", 4000, 3500},  // after the lantern's purchase
+      {"20080215", 0, 3000},     // before it: only the tent has lost value
+      {"20090310", 4000, 3500},  // after the year: depreciation to its end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.today);
+    std::snprintf(TodayDate, sizeof TodayDate, "%s", c.today);
+    const EquipmentRegisterChanges figures = EquipmentRegisterFigures();
+    EXPECT_EQ(figures.manualItems, c.manualItems);
+    EXPECT_EQ(figures.depreciation, c.depreciation);
+  }
 }
 
 }  // namespace
