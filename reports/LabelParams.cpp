@@ -292,9 +292,13 @@ class CRpt25 : public CRptDlg {
   }
   bool OnControl(int id, int code) override {
     if (id != IDC_EQL_BUTTON || code != BN_CLICKED) return false;
+    OnSelectAll();
+    return true;
+  }
+  // The first click selects every item, the next clears the selection.
+  void OnSelectAll() {
     m_toggle = !m_toggle;
     SendDlgItemMessage(IDC_EQL_LIST, LB_SETSEL, m_toggle ? TRUE : FALSE, -1);
-    return true;
   }
   void OnOK() override {
     if (SendDlgItemMessage(IDC_EQL_LIST, LB_GETSELCOUNT, 0, 0) <= 0) {
@@ -412,11 +416,13 @@ class CRpt5 : public CRptDlg {
         return true;
       }
     if (id == IDC_EQI_NO_GROUPING || id == IDC_EQI_BY_CAT1 || id == IDC_EQI_BY_CAT2) {
-      Enable(IDC_RPT_PAGE, !Checked(IDC_EQI_NO_GROUPING));
+      OnGroupingChange();
       return true;
     }
     return false;
   }
+  // A group per page means nothing without a grouping.
+  void OnGroupingChange() { Enable(IDC_RPT_PAGE, !Checked(IDC_EQI_NO_GROUPING)); }
   void ReadChosen(int id, CStringArray& out) {
     out.RemoveAll();
     const int count = static_cast<int>(SendDlgItemMessage(id, LB_GETCOUNT, 0, 0));

@@ -19,9 +19,9 @@ std::string Amount(long long v) { return FormatRptAmount(v, 8); }
 // year's list first.
 template <class Fn>
 void ForUncleared(const ReconContext& state, int factor, Fn&& each) {
-  for (const ReconList* list : {state.previousItems, state.items}) {
+  for (const ReconList* list : {state.BalancePriorItems, state.BalanceItems}) {
     if (list == nullptr) continue;
-    for (const ReconItem& item : *list) {
+    for (const BalanceItem& item : *list) {
       if (item.row < 0) break;
       if (!item.cleared && item.factor == factor) each(item);
     }
@@ -41,8 +41,8 @@ bool WriteGroup(RptContext* c, std::initializer_list<const char*> lines, RptFail
 
 int BuildReconciliationStatement(RptContext* c) {
   const auto* state = static_cast<const ReconContext*>(c->owner);
-  if (state == nullptr || state->account == nullptr) return 0;
-  const AccountRecord& account = *state->account;
+  if (state == nullptr || state->BalanceAccount == nullptr) return 0;
+  const AccountRecord& account = *state->BalanceAccount;
   RptFailure f;
   SetRptTitle(c, "Reconciliation Statement", 0);
   SetRptSubtitle(c, RptPrintf("Account %d - %s (%s)", static_cast<int>(account.number), account.name,
@@ -52,11 +52,11 @@ int BuildReconciliationStatement(RptContext* c) {
   // the lists always agree, whenever the dialog last recomputed its own.
   long long plus = 0, minus = 0;
   int items = 0;
-  ForUncleared(*state, 1, [&](const ReconItem& item) { plus += item.amount; });
-  ForUncleared(*state, -1, [&](const ReconItem& item) { minus += item.amount; });
-  for (const ReconList* list : {state->previousItems, state->items})
+  ForUncleared(*state, 1, [&](const BalanceItem& item) { plus += item.amount; });
+  ForUncleared(*state, -1, [&](const BalanceItem& item) { minus += item.amount; });
+  for (const ReconList* list : {state->BalancePriorItems, state->BalanceItems})
     if (list)
-      for (const ReconItem& item : *list) {
+      for (const BalanceItem& item : *list) {
         if (item.row < 0) break;
         ++items;
       }
@@ -67,12 +67,12 @@ int BuildReconciliationStatement(RptContext* c) {
   const bool asset = account.classRow >= 0 && account.classRow < 9 && AcctClassTable[account.classRow].letter == 'A';
   const char* plusLabel = asset ? "Uncleared Deposits" : "Uncleared Charges";
   const char* minusLabel = asset ? "Uncleared Withdrawals" : "Uncleared Payments";
-  const long long adjusted = state->statementBalance + plus - minus;
+  const long long adjusted = state->BalanceStatementBalance + plus - minus;
   const long long outOfBalance = adjusted - account.currentBalance;
   if (!f.Failed()) {
     const std::string date =
-        RptPrintf("{33.}Statement Date{1} {8r}%s", FormatDateShort(state->statementDate, DF_MMDDYY));
-    const std::string balance = RptPrintf("{33.}Statement Balance{1} {8r}%s", Amount(state->statementBalance).c_str());
+        RptPrintf("{33.}Statement Date{1} {8r}%s", FormatDateShort(state->BalanceStatementDate, DF_MMDDYY));
+    const std::string balance = RptPrintf("{33.}Statement Balance{1} {8r}%s", Amount(state->BalanceStatementBalance).c_str());
     const std::string plusLine = RptPrintf("{31.}%s{2r}(+){1} {8r}%s", plusLabel, Amount(plus).c_str());
     const std::string minusLine = RptPrintf("{31.}%s{2r}(-){1} {8r}%s", minusLabel, Amount(minus).c_str());
     const std::string adjustedLine = RptPrintf("{33.}Adjusted Statement Balance{1} {8r}%s", Amount(adjusted).c_str());
@@ -93,7 +93,7 @@ int BuildReconciliationStatement(RptContext* c) {
     }
     long long total = 0;
     int listed = 0;
-    ForUncleared(*state, factor, [&](const ReconItem& item) {
+    ForUncleared(*state, factor, [&](const BalanceItem& item) {
       if (f.Failed()) return;
       progress.Step();
       if (!NeedRptLines(c, 1)) {
