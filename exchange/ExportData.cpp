@@ -279,7 +279,15 @@ std::string WriteExportFile(char letter, const std::vector<int>& accounts, char 
   const char* q = qualifier ? qualifier : "";
   if (letter == 'R') {
     // The register export opens and writes the file itself.
-    if (ExportRegister(path, accounts, 'D', 0, delimiter, q, namesRow, 0, FiscalStartDate, FiscalEndDate) == 0)
+    RegisterExportFile file;
+    file.path = path;
+    file.accounts = accounts;
+    file.delimiter = delimiter;
+    file.qualifier = q;
+    file.namesRow = namesRow;
+    file.startDate = FiscalStartDate;
+    file.endDate = FiscalEndDate;
+    if (ExportRegister(file) == 0)
       return "No register records exported";
     return "";
   }
