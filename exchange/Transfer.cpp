@@ -90,8 +90,12 @@ std::string UnitNumberText() {
 
 }  // namespace
 
-std::string SiblingScoutsFile(const char* folder) { return InFolder(folder, SiblingMemberFiles::Of(UnitType != 1).scouts); }
-std::string SiblingAdultsFile(const char* folder) { return InFolder(folder, SiblingMemberFiles::Of(UnitType != 1).adults); }
+std::string SiblingScoutsFile(const char* folder) {
+  return InFolder(folder, SiblingMemberFiles::Of(UnitType != 1).scouts);
+}
+std::string SiblingAdultsFile(const char* folder) {
+  return InFolder(folder, SiblingMemberFiles::Of(UnitType != 1).adults);
+}
 
 std::string FosTransferFile(const char* folder) {
   const std::string name = std::string(UnitNoun) + " " + UnitNumberText() + " FOS Transfer.xfr";

@@ -65,8 +65,9 @@ void CTransferDlg::ShowType() {
   if (folder[0] != '\0') m_changed = true;
   std::string text;
   if (m_nType == 0) {
-    text = std::string("Transferring data to ") + SiblingProgramName + " will cause all existing " + SiblingProgramName +
-           " scouts, adults, and " + SubunitWord + "s to be overwritten.\n\nThis action cannot be reversed!!";
+    text = std::string("Transferring data to ") + SiblingProgramName + " will cause all existing " +
+           SiblingProgramName + " scouts, adults, and " + SubunitWord +
+           "s to be overwritten.\n\nThis action cannot be reversed!!";
     SetDlgItemText(IDC_XFR_NOTE_FRAME, "WARNING");
   } else {
     text = std::string("Create a file containing summary information on your Friends of Scouting fund drive for "

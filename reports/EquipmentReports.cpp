@@ -202,9 +202,9 @@ class InventoryWriter {
     FormatDate(e.purchaseDate, DF_YYYYMMDD, DF_MM_DD_YY, date);
     std::string line = F("{7}%-6s{1} {8}%s{1}%c{20}%-20s{1} {4r}%d{1} {4}%c{1} {%dr}%s{1} {%dr}%s{1} {%dr}%s",
                          RptEscape(e.inventoryId).c_str(), date, isRemoved ? '*' : ' ',
-                         RptEscape(e.description).c_str(), static_cast<int>(e.quantity), e.condition ? e.condition : ' ',
-                         kMoney, Dollars(e.price).c_str(), kMoney, Dollars(e.currentValue).c_str(), kMoney,
-                         Dollars(e.replacementCost).c_str());
+                         RptEscape(e.description).c_str(), static_cast<int>(e.quantity),
+                         e.condition ? e.condition : ' ', kMoney, Dollars(e.price).c_str(), kMoney,
+                         Dollars(e.currentValue).c_str(), kMoney, Dollars(e.replacementCost).c_str());
     if (extended_) line += F("{1} {14}%s: {34}%s", RptEscape(caption1_).c_str(), RptEscape(e.category1).c_str());
     if (!WriteRptText(c_, line.c_str())) return Fail(ERR_WRITE, "R5 equipment 1");
     if (extended_) return WriteExtended(e, remarks);

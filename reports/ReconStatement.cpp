@@ -58,7 +58,8 @@ void WriteReconSummary(RptContext* c, const ReconContext& state, const ReconLabe
   const std::string plusLine = RptPrintf("{31.}%s{2r}(+){1} {8r}%s", labels.plus, Amount(plus).c_str());
   const std::string minusLine = RptPrintf("{31.}%s{2r}(-){1} {8r}%s", labels.minus, Amount(minus).c_str());
   const std::string adjustedLine = RptPrintf("{33.}Adjusted Statement Balance{1} {8r}%s", Amount(adjusted).c_str());
-  const std::string current = RptPrintf("{31.}Account Balance{2r}(-){1} {8r}%s", Amount(account.currentBalance).c_str());
+  const std::string current =
+      RptPrintf("{31.}Account Balance{2r}(-){1} {8r}%s", Amount(account.currentBalance).c_str());
   const std::string out = RptPrintf("{33.}Out-of-Balance Amount{1} {8r}%s", Amount(outOfBalance).c_str());
   WriteGroup(c, {" ", date.c_str(), " "}, f) &&
       WriteGroup(c, {balance.c_str(), plusLine.c_str(), minusLine.c_str(), "{34} {8-}"}, f) &&

@@ -211,7 +211,8 @@ TEST_F(RegisterExportTest, AFailedSumEndsTheExportWithoutAFile) {
   ASSERT_NE(EquipFile, nullptr);
   automation::AlwaysAnswer("Fatal Error", "", IDOK);
   automation::ExpectMessageBox("Error", "Failed read: register balance", IDOK);
-  const int result = ExportRegister({.path = path.c_str(), .accounts = {101, 399}, .startDate = "20080301", .endDate = "20081231"});
+  const int result =
+      ExportRegister({.path = path.c_str(), .accounts = {101, 399}, .startDate = "20080301", .endDate = "20081231"});
   EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
   automation::ClearResponder();
   std::fclose(EquipFile);
