@@ -279,14 +279,13 @@ std::string WriteExportFile(char letter, const std::vector<int>& accounts, char 
   const char* q = qualifier ? qualifier : "";
   if (letter == 'R') {
     // The register export opens and writes the file itself.
-    RegisterExportFile file;
-    file.path = path;
-    file.accounts = accounts;
-    file.delimiter = delimiter;
-    file.qualifier = q;
-    file.namesRow = namesRow;
-    file.startDate = FiscalStartDate;
-    file.endDate = FiscalEndDate;
+    const RegisterExportFile file{.path = path,
+                                  .accounts = accounts,
+                                  .delimiter = delimiter,
+                                  .qualifier = q,
+                                  .namesRow = namesRow,
+                                  .startDate = FiscalStartDate,
+                                  .endDate = FiscalEndDate};
     if (ExportRegister(file) == 0)
       return "No register records exported";
     return "";
