@@ -49,7 +49,7 @@ void MarkUserName(CString& name) {
 CMailLblDlg::CMailLblDlg() : CPrefPage(IDD_PREF_LABELS) {}
 
 void CMailLblDlg::LoadValues() {
-  SetLabelStore(&MailLabelStore);
+  SetStore(&MailLabelStore);
   CopyLabelFrom(CurrentMailLabel);
 }
 

@@ -22,7 +22,7 @@ class CMailLblDlg : public CPrefPage {
 
   void CopyLabelFrom(const CMailLabel& label);
   void CopyLabelTo(CMailLabel& label) const;
-  void SetLabelStore(CMailLabelDBase* store) { m_pStore = store; }
+  void SetStore(CMailLabelDBase* store) { m_pStore = store; }
   // Selects and loads the working label's name once the page is shown.
   void SelectCurrentLabel();
   // The fields into the working label, checked and stored; true when the

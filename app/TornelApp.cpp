@@ -126,7 +126,7 @@ int InitFileNames() {
   if (!ReadWriteConfig(0)) return 0;
   BuildProgramFile(SettingsFileName, sizeof SettingsFileName, "udata%s.dat", major);
   BuildProgramFile(WorksheetFileName, sizeof WorksheetFileName, "worksht%s.dat", major);
-  BuildProgramFile(MailLabelFileName, sizeof MailLabelFileName, "labels%s.dat", major);
+  BuildProgramFile(MailLabelFileName, sizeof MailLabelFileName, LabelsFile, major);
   MailLabelStore.SetFileName(MailLabelFileName);
 
   UnitSettings unit;

@@ -110,6 +110,43 @@ std::string ErrorText(ErrorTextIndex index, const char* item) {
   return text;
 }
 
+// The file an export writes: its folder is made with its parents when
+// missing, and the file is opened for the user alone.
+class ExportFile {
+ public:
+  explicit ExportFile(const char* path) {
+    const std::string file = path;
+    const std::size_t slash = file.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) {
+      const std::string folder = file.substr(0, slash);
+      if (!IsDirectory(folder.c_str()) && !MakePath(folder.c_str())) {
+        error_ = "Could not make the export folder";
+        return;
+      }
+    }
+    file_ = OpenPrivateFile(path, "wb");
+    if (file_ == nullptr) error_ = ErrorText(ERR_OPEN, "export file");
+  }
+  ~ExportFile() { Close(); }
+  ExportFile(const ExportFile&) = delete;
+  ExportFile& operator=(const ExportFile&) = delete;
+
+  // Null when the file could not be made; Error() then says why.
+  std::FILE* Handle() const { return file_; }
+  const std::string& Error() const { return error_; }
+  // False when the last buffered lines could not be written.
+  bool Close() {
+    if (file_ == nullptr) return true;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    return closed;
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string error_;
+};
+
 void WriteMember(Line& line, const MemberRow& m) {
   line.Text(m.lastName).Text(m.firstName);
   if (m.type == 0) line.Text(m.subunit);
@@ -242,24 +279,20 @@ std::string WriteExportFile(char letter, const std::vector<int>& accounts, char 
   const char* q = qualifier ? qualifier : "";
   if (letter == 'R') {
     // The register export opens and writes the file itself.
-    if (ExportRegister(path, accounts, 'D', 0, delimiter, q, namesRow, 0, FiscalStartDate, FiscalEndDate) == 0)
+    const RegisterExportFile file{.path = path,
+                                  .accounts = accounts,
+                                  .delimiter = delimiter,
+                                  .qualifier = q,
+                                  .namesRow = namesRow,
+                                  .startDate = FiscalStartDate,
+                                  .endDate = FiscalEndDate};
+    if (ExportRegister(file) == 0)
       return "No register records exported";
     return "";
   }
-  std::string error;
-  // The folder of the file, made with its parents when missing.
-  const std::string file = path;
-  const std::size_t slash = file.find_last_of('/');
-  if (slash != std::string::npos && slash > 0) {
-    const std::string folder = file.substr(0, slash);
-    if (!IsDirectory(folder.c_str()) && !MakePath(folder.c_str())) error = "Could not make the export folder";
-  }
-  std::FILE* f = nullptr;
-  if (error.empty()) {
-    f = OpenPrivateFile(path, "wb");
-    if (f == nullptr) error = ErrorText(ERR_OPEN, "export file");
-  }
-  if (f != nullptr) {
+  ExportFile file(path);
+  std::string error = file.Error();
+  if (std::FILE* f = file.Handle()) {
     const DataSet set = SetOf(letter);
     ReportProgress("", 0, 100);
     bool progressOpen = true;
@@ -276,7 +309,7 @@ std::string WriteExportFile(char letter, const std::vector<int>& accounts, char 
     }
     // An empty set or an early stop never reaches the total.
     if (progressOpen) ReportProgress(set.progress, 1, 1);
-    if (std::fclose(f) != 0 && error.empty()) error = kWriteFailed;
+    if (!file.Close() && error.empty()) error = kWriteFailed;
   }
   return error;
 }

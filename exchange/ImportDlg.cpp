@@ -16,6 +16,7 @@
 #include "common/UnitIcon.h"
 #include "common/UnitVocab.h"
 #include "exchange/ImportMembers.h"
+#include "exchange/SiblingProgram.h"
 #include "platform/window/CtlDefs.h"
 #include "platform/window/Messages.h"
 #include "res/resource.h"
@@ -59,7 +60,7 @@ BOOL CImportDlg::OnInitDialog() {
   if (CWnd* title = GetDlgItem(IDC_SHELL_TITLE)) SetBoldFont(title->GetSafeHwnd());
   SendDlgItemMessage(IDC_IMP_FOLDER, EM_LIMITTEXT, MAX_PATH - 1, 0);
   char label[128];
-  std::snprintf(label, sizeof label, "%s Data &Folder:", MasterAppName);
+  std::snprintf(label, sizeof label, "%s Data &Folder:", SiblingProgramName);
   SetDlgItemText(IDC_IMP_FOLDER_LABEL, label);
   m_changed = false;
   // A stored folder filled into the box counts as a change.

@@ -11,6 +11,7 @@
 #include "common/FileUtil.h"
 #include "common/Messages.h"
 #include "common/StrUtil.h"
+#include "exchange/SiblingProgram.h"
 #include "store/MemberStore.h"
 #include "store/RecIO.h"
 #include "store/Records.h"
@@ -106,8 +107,9 @@ ImportSubunitTable::ImportSubunitTable() { std::fill(std::begin(assignments), st
 
 int DetectImportVersion(bool troop, const char* folder, ImportFileSet* set) {
   const std::string base = folder ? folder : "";
-  set->scouts = JoinPath(base, troop ? "szovk.dat" : "czovk.dat");
-  set->adults = JoinPath(base, troop ? "lzovk.dat" : "azovk.dat");
+  const SiblingMemberFiles files = SiblingMemberFiles::Of(troop);
+  set->scouts = JoinPath(base, files.scouts);
+  set->adults = JoinPath(base, files.adults);
   set->unit.clear();
   set->assignments.clear();
   const std::string version = JoinPath(base, troop ? "lindaq.dat" : "mervot.dat");

@@ -15,6 +15,7 @@
 #include "common/UnitSettings.h"
 #include "common/UnitVocab.h"
 #include "common/Version.h"
+#include "exchange/SiblingProgram.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
 
@@ -75,7 +76,7 @@ bool AskTooMany(int count, const char* word) {
   std::snprintf(text, sizeof text,
                 "There are %d %ss defined in %s and\nonly %d are permitted in %s.\nYou will loose %d %ss in the "
                 "transfer.\n\nDo you really wish to continue",
-                count, word, static_cast<const char*>(ProgramVersion.GetAppName()), kSiblingRecords, MasterAppName,
+                count, word, static_cast<const char*>(ProgramVersion.GetAppName()), kSiblingRecords, SiblingProgramName,
                 count - kSiblingRecords, word);
   return AskQuestion(text, ANSWER_YES, 0) == ANSWER_YES;
 }
@@ -89,8 +90,12 @@ std::string UnitNumberText() {
 
 }  // namespace
 
-std::string SiblingScoutsFile(const char* folder) { return InFolder(folder, UnitType == 1 ? "czovk.dat" : "szovk.dat"); }
-std::string SiblingAdultsFile(const char* folder) { return InFolder(folder, UnitType == 1 ? "azovk.dat" : "lzovk.dat"); }
+std::string SiblingScoutsFile(const char* folder) {
+  return InFolder(folder, SiblingMemberFiles::Of(UnitType != 1).scouts);
+}
+std::string SiblingAdultsFile(const char* folder) {
+  return InFolder(folder, SiblingMemberFiles::Of(UnitType != 1).adults);
+}
 
 std::string FosTransferFile(const char* folder) {
   const std::string name = std::string(UnitNoun) + " " + UnitNumberText() + " FOS Transfer.xfr";
@@ -132,7 +137,7 @@ void WriteMemberTransferFiles(const char* folder) {
     std::snprintf(text, sizeof text,
                   "WARNING:  The destination data files might not be empty.\nAny existing %s scouts, adults, and "
                   "%ss\nmay be overwritten.\n\nDo you really wish to continue",
-                  MasterAppName, SubunitWord);
+                  SiblingProgramName, SubunitWord);
     goOn = AskQuestion(text, ANSWER_NO, 0) == ANSWER_YES;
   }
   if (goOn && error.empty() && (adults == nullptr || scouts == nullptr) && MakeFolder(folder, error)) {

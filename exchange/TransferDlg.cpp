@@ -16,6 +16,7 @@
 #include "common/UnitVocab.h"
 #include "common/Version.h"
 #include "exchange/Transfer.h"
+#include "exchange/SiblingProgram.h"
 #include "platform/window/CtlDefs.h"
 #include "platform/window/Messages.h"
 #include "res/resource.h"
@@ -46,7 +47,7 @@ BOOL CTransferDlg::OnInitDialog() {
   CheckDlgButton(IDC_XFR_SIBLING, m_nType == 0 ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(IDC_XFR_DISTRICT, m_nType == 1 ? BST_CHECKED : BST_UNCHECKED);
   CenterWindow();
-  const std::string sibling = std::string(MasterAppName) + " Transfer File";
+  const std::string sibling = std::string(SiblingProgramName) + " Transfer File";
   SetDlgItemText(IDC_XFR_SIBLING, sibling.c_str());
   ShowType();
   m_browse.SubclassDlgItem(IDC_XCH_BROWSE, this);
@@ -64,8 +65,9 @@ void CTransferDlg::ShowType() {
   if (folder[0] != '\0') m_changed = true;
   std::string text;
   if (m_nType == 0) {
-    text = std::string("Transferring data to ") + MasterAppName + " will cause all existing " + MasterAppName +
-           " scouts, adults, and " + SubunitWord + "s to be overwritten.\n\nThis action cannot be reversed!!";
+    text = std::string("Transferring data to ") + SiblingProgramName + " will cause all existing " +
+           SiblingProgramName + " scouts, adults, and " + SubunitWord +
+           "s to be overwritten.\n\nThis action cannot be reversed!!";
     SetDlgItemText(IDC_XFR_NOTE_FRAME, "WARNING");
   } else {
     text = std::string("Create a file containing summary information on your Friends of Scouting fund drive for "

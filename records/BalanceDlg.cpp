@@ -58,7 +58,7 @@ CBalanceDlg::CBalanceDlg(CWnd* parent) : CDialog(IDD_BALANCE, parent) {
 CBalanceDlg::~CBalanceDlg() {
   if (m_pSection) CloseSettingsSection(m_pSection);
   // The statement may not point at lists that are gone.
-  if (TheReconContext.items == &m_items) ResetReconContext();
+  if (TheReconContext.BalanceItems == &m_items) ResetReconContext();
 }
 
 void CBalanceDlg::DoDataExchange(CDataExchange* pDX) {
@@ -161,7 +161,7 @@ void CBalanceDlg::SizeColumns() {
 void CBalanceDlg::AddItems(ReconList& list, bool previous) {
   HWND view = ::GetDlgItem(GetSafeHwnd(), IDC_BAL_LIST);
   for (size_t i = 0; i < list.size() && list[i].row >= 0; ++i) {
-    const ReconItem& item = list[i];
+    const BalanceItem& item = list[i];
     const int row = static_cast<int>(::SendMessage(view, LVM_GETITEMCOUNT, 0, 0));
     LVITEM lv{};
     lv.mask = LVIF_TEXT | LVIF_PARAM;
@@ -207,7 +207,7 @@ void CBalanceDlg::Fill(bool keepScroll) {
   Recompute();
 }
 
-ReconItem* CBalanceDlg::ItemOfRow(int row) {
+BalanceItem* CBalanceDlg::ItemOfRow(int row) {
   HWND view = ::GetDlgItem(GetSafeHwnd(), IDC_BAL_LIST);
   LVITEM lv{};
   lv.mask = LVIF_PARAM;
@@ -226,7 +226,7 @@ void CBalanceDlg::Recompute() {
   m_unclearedIncreases = m_unclearedDecreases = 0;
   for (const ReconList* list : {&m_prevItems, &m_items}) {
     if (list == &m_prevItems && !m_prevLoaded) continue;
-    for (const ReconItem& item : *list) {
+    for (const BalanceItem& item : *list) {
       if (item.row < 0) break;
       if (item.cleared) continue;
       (item.factor == 1 ? m_unclearedIncreases : m_unclearedDecreases) += item.amount;
@@ -241,7 +241,7 @@ void CBalanceDlg::Recompute() {
 }
 
 void CBalanceDlg::Toggle(int row) {
-  ReconItem* item = ItemOfRow(row);
+  BalanceItem* item = ItemOfRow(row);
   if (!item) return;
   m_bChanged = 1;
   item->cleared = item->cleared ? 0 : 1;
@@ -277,15 +277,15 @@ void CBalanceDlg::OnReport() {
   }
   Recompute();
   ReconContext& c = TheReconContext;
-  c.account = &m_account;
+  c.BalanceAccount = &m_account;
   char mmddyy[16] = "";
   if (!m_strDate.IsEmpty()) FormatDate(m_strDate, DF_YYYYMMDD, DF_MMDDYY, mmddyy);
-  std::snprintf(c.statementDate, sizeof c.statementDate, "%.6s", mmddyy);
-  c.statementBalance = ParseDollars(m_strEnding);
-  c.unclearedIncreases = m_unclearedIncreases;
-  c.unclearedDecreases = m_unclearedDecreases;
-  c.previousItems = m_prevLoaded ? &m_prevItems : nullptr;
-  c.items = &m_items;
+  std::snprintf(c.BalanceStatementDate, sizeof c.BalanceStatementDate, "%.6s", mmddyy);
+  c.BalanceStatementBalance = ParseDollars(m_strEnding);
+  c.BalanceUnclearedPlus = m_unclearedIncreases;
+  c.BalanceUnclearedMinus = m_unclearedDecreases;
+  c.BalancePriorItems = m_prevLoaded ? &m_prevItems : nullptr;
+  c.BalanceItems = &m_items;
   run(16, nullptr);
 }
 

@@ -116,8 +116,7 @@ class CRpt4 : public CRptDlg {
     if (m_pContext) m_pContext->lineWidth = kRptLandscapeWidth;
     m_picker.ReadSelection();
     AcctCount = m_picker.GetSelectedIds(AcctList);
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    Accept();
   }
   CDate8 m_from, m_to;
 };
@@ -135,9 +134,8 @@ int GetRpt4Params(RptContext* c) {
   dlg.m_acctOrder = RptText('F', "N")[0];
   dlg.m_transOrder = RptText('G', "C")[0];
   dlg.m_newPage = RptFlag('H', true);
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
-  dlg.m_picker.SaveSelection();
-  WarnPickerFailure(&dlg.m_picker, nullptr);
+  if (!dlg.RunAccepted()) return launch.Done(false);
+  SavePickerSelections(&dlg.m_picker, nullptr);
   RptDates.SetDates(dlg.m_first, dlg.m_second, DF_YYYYMMDD);
   PutRptFlag('D', dlg.m_noTrans);
   const char chosen[2] = {dlg.m_splits, 0};
@@ -228,8 +226,7 @@ class CRpt31 : public CRptDlg {
         if (AcctCount >= static_cast<int>(AcctList.size())) AcctList.resize(static_cast<size_t>(AcctCount) + 1);
         AcctList[static_cast<size_t>(AcctCount++)] = AcctTable.keys[static_cast<size_t>(r)].number;
       }
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    Accept();
   }
   CDate8 m_from, m_to;
 };
@@ -244,19 +241,16 @@ int GetRpt31Params(RptContext* c) {
   dlg.m_transOrder = RptText('E', "D")[0];
   dlg.m_twoLine = RptFlag('C', false);
   dlg.m_perPage = RptFlag('D', false);
-  dlg.m_nWidth = RptInt('X', 0);
-  dlg.m_nHeight = RptInt('Y', 0);
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
-  dlg.m_picker.SaveSelection();
-  WarnPickerFailure(&dlg.m_picker, nullptr);
+  GetRptSize(dlg);
+  if (!dlg.RunAccepted()) return launch.Done(false);
+  SavePickerSelections(&dlg.m_picker, nullptr);
   RptDates.SetDates(dlg.m_first, dlg.m_second, DF_YYYYMMDD);
   PutRptFlag('A', dlg.m_noTrans);
   PutRptText('B', std::string(1, dlg.m_acctOrder));
   PutRptText('E', std::string(1, dlg.m_transOrder));
   PutRptFlag('C', dlg.m_twoLine);
   PutRptFlag('D', dlg.m_perPage);
-  PutRptInt('X', dlg.m_nWidth);
-  PutRptInt('Y', dlg.m_nHeight);
+  PutRptSize(dlg);
   return launch.Done(true);
 }
 
@@ -305,8 +299,7 @@ class CRpt23 : public CRptDlg {
     if (at >= 0) SendDlgItemMessage(IDC_RPT_ACCT_COMBO, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(entry));
     entry[3] = '\0';
     PutFirstAccount(std::atoi(entry));
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    Accept();
   }
   const ListOfValues& m_accounts;
 };
@@ -317,7 +310,7 @@ int GetRpt23Params(RptContext* c) {
   if (!GetListOfValues("ALS-ACCT", 1, &accounts)) return launch.Done(false);
   CRpt23 dlg(c, accounts);
   dlg.m_title = RptText('A', "Transaction Register").c_str();
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
+  if (!dlg.RunAccepted()) return launch.Done(false);
   PutRptText('A', static_cast<const char*>(dlg.m_title));
   return launch.Done(true);
 }
@@ -407,8 +400,7 @@ class CRpt34 : public CRptDlg {
     m_zeroCenters = Checked(IDC_RPT_ZERO_CENTERS);
     m_zeroAccts = Checked(IDC_RPT_ZERO_ACCTS);
     m_zeroPassbooks = Checked(IDC_RPT_ZERO_PASSBOOKS);
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    Accept();
   }
   CDate8 m_from, m_to;
   SettingsSection* m_section = nullptr;
@@ -429,7 +421,7 @@ int GetRpt34Params(RptContext* c) {
   dlg.m_zeroCenters = GetSettingFlag(RptParamSection, 'D', 1);
   dlg.m_zeroAccts = GetSettingFlag(RptParamSection, 'E', 1);
   dlg.m_zeroPassbooks = GetSettingFlag(RptParamSection, 'F', 1);
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
+  if (!dlg.RunAccepted()) return launch.Done(false);
   RptDates.SetDates(dlg.m_first, dlg.m_second, DF_YYYYMMDD);
   PutSettingFlag(RptParamSection, 'A', dlg.m_acctDetails);
   PutSettingFlag(RptParamSection, 'B', dlg.m_pbDetails);
@@ -566,8 +558,7 @@ class CRpt21 : public CRptDlg {
     RptOrder = IsEnabled(IDC_RPT_GROUP_BY) && m_group ? 'Y' : 'N';
     RptOptionG = m_group && m_perPage ? 1 : 0;
     if (m_pContext && m_pContext->reportId == 32) m_pContext->lineWidth = kRptLandscapeWidth;
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    Accept();
   }
   CDate8 m_dateEdit;
   const ListOfValues& m_accounts;
@@ -596,9 +587,8 @@ int GetRpt21Params(RptContext* c, int account) {
   dlg->m_subunits = GetSettingFlag(RptParamSection, 'D', 0);
   dlg->m_group = GetSettingFlag(RptParamSection, 'E', 0);
   dlg->m_perPage = GetSettingFlag(RptParamSection, 'F', 0);
-  if (dlg->DoModal() != IDOK || !dlg->m_bAccepted) return launch.Done(false);
-  dlg->m_picker.SaveSelection();
-  WarnPickerFailure(&dlg->m_picker, nullptr);
+  if (!dlg->RunAccepted()) return launch.Done(false);
+  SavePickerSelections(&dlg->m_picker, nullptr);
   RptDates.SetSecondDate(dlg->m_date, DF_YYYYMMDD);
   PutSettingFlag(RptParamSection, 'B', dlg->m_scouts);
   PutSettingFlag(RptParamSection, 'C', dlg->m_adults);
@@ -631,8 +621,7 @@ class CRpt28 : public CRptDlg {
     RptOrder = m_order;
     RptOptionE = m_participants ? 'Y' : 'N';
     RptOptionG = m_perPage;
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    Accept();
   }
 };
 
@@ -643,7 +632,7 @@ int GetRpt28Params(RptContext* c) {
   dlg.m_order = RptText('A', "A")[0];
   dlg.m_participants = RptFlag('B', false);
   dlg.m_perPage = RptFlag('C', false);
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
+  if (!dlg.RunAccepted()) return launch.Done(false);
   PutRptText('A', std::string(1, dlg.m_order));
   PutRptFlag('B', dlg.m_participants);
   PutRptFlag('C', dlg.m_perPage);

@@ -129,12 +129,83 @@ int BuildAccountListReport(RptContext* c) {
   return f.Finish();
 }
 
+namespace {
+
+struct SummarySection {
+  char letter;
+  const char* label;
+};
+
+// The running state of the summary: whether any account was listed, and
+// the totals of the section being written.
+struct SummaryTotals {
+  bool anyAccount = false;
+  long long opening = 0, net = 0;
+};
+
+// The accounts of one class chosen for the summary, each with its balance
+// at the start of the range and its activity in the range, after the
+// previous section's totals and this section's headings.
+void WriteSummarySection(RptContext* c, const SummarySection& section, const std::unordered_set<int>& chosen,
+                         const char* dayBefore, RptProgress& progress, SummaryTotals& totals, RptFailure& f) {
+  const std::string head1 = RptPrintf("{30} {%d} {%d}Opening{%d} {%d}Net{%d} {%d}Current", kSpacer, kAmt, kSpacer,
+                                      kAmt, kSpacer, kAmt);
+  bool sectionStarted = false;
+  for (int row : IndexRows(AcctTable, AcctTable.byNumber)) {
+    if (f.Failed()) break;
+    progress.Step();
+    const AcctKey& k = AcctTable.keys[static_cast<std::size_t>(row)];
+    const int number = static_cast<int>(k.number);
+    if (k.status == kStatusDeleted || !chosen.count(number) || GetAcctClass(number) != section.letter) continue;
+    AccountRecord a;
+    if (ReadRecord(AcctFile, a, row) != 1) {
+      f.Set(ERR_READ, "account");
+      break;
+    }
+    if (!sectionStarted) {
+      if (totals.anyAccount && !WriteSectionTotal(c, totals.opening, totals.net, true, f)) break;
+      const std::string head2 = RptPrintf("%s{%d} {%d-}Balance{%d} {%d-}Activity{%d} {%d-}Balance", section.label,
+                                          kSpacer, kAmt, kSpacer, kAmt, kSpacer, kAmt);
+      SetRptColumnHeaders(c, {head1.c_str(), head2.c_str()});
+      totals.opening = totals.net = 0;
+      if (!WriteHeadersWithRoom(c, 5)) {
+        f.Stop();
+        break;
+      }
+      sectionStarted = totals.anyAccount = true;
+    }
+    int openingActivity = 0, closingActivity = 0;
+    if (!SumAcctActivity(number, section.letter, 0, dayBefore, nullptr, &openingActivity) ||
+        !SumAcctActivity(number, section.letter, 0, RptSecondDate, nullptr, &closingActivity)) {
+      f.Stop();
+      break;
+    }
+    // 399 too: the activity sum holds the equipment's value change from
+    // the year's first day on, so a range opens where the one before it
+    // closed.
+    const long long opening = openingActivity;
+    const long long openingBalance = a.openingBalance + opening;
+    const long long net = closingActivity - opening;
+    totals.opening += openingBalance;
+    totals.net += net;
+    if (!NeedRptLines(c, 1)) {
+      f.Stop();
+      break;
+    }
+    const std::string line = RptPrintf("{3r}%d{1} {26}%s", number, RptData(a.name).c_str()) +
+                             ThreeAmounts(openingBalance, net, openingBalance + net);
+    if (!WriteRptText(c, line.c_str())) f.Set(ERR_WRITE, "account");
+    if (!f.Failed() && RptOptionE == 'Y' && section.letter == 'R')
+      WriteReserveDetails(c, number, openingBalance, net, f);
+  }
+}
+
+}  // namespace
+
 int BuildAccountSummaryReport(RptContext* c) {
-  static const struct {
-    char letter;
-    const char* label;
-  } kSections[6] = {{'A', "{30-}Assets"},  {'L', "{30-}Liabilities"}, {'I', "{30-}Income"},
-                    {'E', "{30-}Expense"}, {'R', "{30-}Reserves"},    {'S', "{30-}System"}};
+  static const SummarySection kSections[6] = {{'A', "{30-}Assets"},  {'L', "{30-}Liabilities"},
+                                              {'I', "{30-}Income"},  {'E', "{30-}Expense"},
+                                              {'R', "{30-}Reserves"}, {'S', "{30-}System"}};
   RptFailure f;
   SetRptTitle(c, "Account Summary", 0);
   const std::string first = FormatDateLong(RptFirstDate, DF_YYYYMMDD);
@@ -146,66 +217,15 @@ int BuildAccountSummaryReport(RptContext* c) {
   if (!WriteRptBlock(c, RPT_BLOCK_TITLE)) f.Stop();
   if (!f.Failed() && !OpenReserveFile()) f.Stop();
   const bool reserveOpen = !f.Failed();
-
   std::unordered_set<int> chosen;
   for (int i = 0; i < AcctCount; ++i) chosen.insert(AcctList[static_cast<std::size_t>(i)]);
-  bool anyAccount = false;
-  long long openingTotal = 0, netTotal = 0;
-  const std::string head1 = RptPrintf("{30} {%d} {%d}Opening{%d} {%d}Net{%d} {%d}Current", kSpacer, kAmt, kSpacer,
-                                      kAmt, kSpacer, kAmt);
-  for (const auto& section : kSections) {
+  SummaryTotals totals;
+  for (const SummarySection& section : kSections) {
     if (f.Failed()) break;
-    bool sectionStarted = false;
-    for (int row : IndexRows(AcctTable, AcctTable.byNumber)) {
-      if (f.Failed()) break;
-      progress.Step();
-      const AcctKey& k = AcctTable.keys[static_cast<std::size_t>(row)];
-      const int number = static_cast<int>(k.number);
-      if (k.status == kStatusDeleted || !chosen.count(number) || GetAcctClass(number) != section.letter) continue;
-      AccountRecord a;
-      if (ReadRecord(AcctFile, a, row) != 1) {
-        f.Set(ERR_READ, "account");
-        break;
-      }
-      if (!sectionStarted) {
-        if (anyAccount && !WriteSectionTotal(c, openingTotal, netTotal, true, f)) break;
-        const std::string head2 = RptPrintf("%s{%d} {%d-}Balance{%d} {%d-}Activity{%d} {%d-}Balance", section.label,
-                                            kSpacer, kAmt, kSpacer, kAmt, kSpacer, kAmt);
-        SetRptColumnHeaders(c, {head1.c_str(), head2.c_str()});
-        openingTotal = netTotal = 0;
-        if (!WriteHeadersWithRoom(c, 5)) {
-          f.Stop();
-          break;
-        }
-        sectionStarted = anyAccount = true;
-      }
-      int openingActivity = 0, closingActivity = 0;
-      if (!SumAcctActivity(number, section.letter, 0, dayBefore, nullptr, &openingActivity) ||
-          !SumAcctActivity(number, section.letter, 0, RptSecondDate, nullptr, &closingActivity)) {
-        f.Stop();
-        break;
-      }
-      // 399 too: the activity sum holds the equipment's value change from
-      // the year's first day on, so a range opens where the one before it
-      // closed.
-      const long long opening = openingActivity;
-      const long long openingBalance = a.openingBalance + opening;
-      const long long net = closingActivity - opening;
-      openingTotal += openingBalance;
-      netTotal += net;
-      if (!NeedRptLines(c, 1)) {
-        f.Stop();
-        break;
-      }
-      const std::string line = RptPrintf("{3r}%d{1} {26}%s", number, RptData(a.name).c_str()) +
-                               ThreeAmounts(openingBalance, net, openingBalance + net);
-      if (!WriteRptText(c, line.c_str())) f.Set(ERR_WRITE, "account");
-      if (!f.Failed() && RptOptionE == 'Y' && section.letter == 'R')
-        WriteReserveDetails(c, number, openingBalance, net, f);
-    }
+    WriteSummarySection(c, section, chosen, dayBefore, progress, totals, f);
   }
   // The last section's totals, also when no account was listed at all.
-  if (!f.Failed()) WriteSectionTotal(c, openingTotal, netTotal, true, f);
+  if (!f.Failed()) WriteSectionTotal(c, totals.opening, totals.net, true, f);
   CloseRpt(c);
   if (reserveOpen) CloseReserveFile();
   return f.Finish();

@@ -68,146 +68,191 @@ bool FormatOwedCells(const Owed& owed, std::string* text) {
   return printed;
 }
 
+// What a member owes on each account on the collection day, net of what
+// was paid; payments into an account count once, with the first schedule
+// the member takes part in. False when the store failed (it has shown why).
+bool GatherMemberOwed(const std::vector<std::vector<int>>& schedules, int row, MemberRow& m, Owed* member) {
+  for (std::size_t j = 0; j < schedules.size(); ++j) {
+    int owed = 0, paid = 0, found = 0;
+    for (int s : schedules[j])
+      if (!GetParticipantDues(s, -1, row, RptSecondDate, found ? 0 : 1, 1, &m, nullptr, &owed, nullptr, &paid, &found))
+        return false;
+    if (found) {
+      member->amount[j] = owed > paid ? static_cast<long long>(owed) - paid : 0;
+      member->takesPart[j] = 1;
+    }
+  }
+  return true;
+}
+
+// The live schedules of each account, in file order.
+std::vector<std::vector<int>> SchedulesOfAccounts(const std::vector<int>& accounts) {
+  std::vector<std::vector<int>> schedules(accounts.size());
+  for (int row = 0; row < ScheduleTable.rowCount; ++row) {
+    const ScheduleKey& k = ScheduleTable.keys[static_cast<std::size_t>(row)];
+    if (k.status != 0) continue;
+    for (std::size_t j = 0; j < accounts.size(); ++j)
+      if (k.account == accounts[j]) schedules[j].push_back(row);
+  }
+  return schedules;
+}
+
+class CollectionWriter {
+ public:
+  CollectionWriter(RptContext* c, const std::vector<int>& accounts, RptFailure& failure)
+      : c_(c), n_(accounts.size()), failure_(failure), unit_(n_), type_(n_), subunit_(n_), member_(n_) {
+    for (int number : accounts) {
+      AccountRecord a;
+      const std::string name = ReadAccountByNumber(number, &a) ? F("%.14s", a.name) : F("%3.3d (unknown)", number);
+      head1_ += "{2} {14}" + RptEscape(name);
+      tail_ += "{2} {14-}Owes/Paid";
+      ruleLine_ += "{2} {14-}";
+    }
+    if (n_ > 1) {
+      head1_ += "{2} {14}Total";
+      tail_ += "{2} {14-}Owes/Paid";
+      ruleLine_ += "{2} {14-}";
+    }
+  }
+
+  // The members of type k that owe or take part, with the subunits' and the
+  // type's totals.
+  void WriteType(int k, const std::vector<int>& members, const std::vector<std::vector<int>>& schedules,
+                 RptProgress& progress) {
+    const char* word = MemberTypeWords(k);
+    const std::string head2 = F("{28-}%s ", word) + tail_;
+    SetRptColumnHeaders(c_, {head1_.c_str(), head2.c_str()});
+    type_.Clear();
+    noneYet_ = totalWritten_ = noSubunitYet_ = true;
+    for (int row : members) {
+      if (failure_.Failed()) break;
+      progress.Step();
+      member_.Clear();
+      const MemberKey& key = MemberTable.keys[static_cast<std::size_t>(row)];
+      if (key.type != k || key.status == 2 || key.passbook == 0) continue;
+      if (!WriteMember(k, row, key, schedules)) break;
+    }
+    if (failure_.Failed()) return;
+    if (grouped_ && k == 0 && !noSubunitYet_ && !totalWritten_) {
+      NeedRptLines(c_, 3);
+      TotalLines(F("%s Totals:", SubunitNoun).c_str(), subunit_, "R22 sub total", false);
+    }
+    if (!noneYet_ && !failure_.Failed() && NeedRptLines(c_, 3))
+      TotalLines(F("%s Totals:", word).c_str(), type_, "R22 member total", true);
+  }
+
+  // The totals of every member, under more than one type listed.
+  void WriteUnitTotals() {
+    if (!failure_.Failed() && typesListed_ > 1 && NeedRptLines(c_, 2))
+      TotalLines("Member Totals:", unit_, "R22 unit total", false);
+  }
+
+ private:
+  void TotalLines(const char* label, const Owed& totals, const char* step, bool blank) {
+    std::string cells;
+    FormatOwedCells(totals, &cells);
+    const std::string total = F("{28r}%s", label) + cells;
+    const bool ok = blank ? WriteRptLines(c_, {ruleLine_.c_str(), total.c_str(), " "})
+                          : WriteRptLines(c_, {ruleLine_.c_str(), total.c_str()});
+    if (!ok) failure_.Set(ERR_WRITE, step);
+  }
+
+  // One member's line, after the type's headers and the subunit's heading
+  // where they start; false when the report stops.
+  bool WriteMember(int k, int row, const MemberKey& key, const std::vector<std::vector<int>>& schedules) {
+    MemberRow m;
+    if (!ReadReportMember(row, &m)) {
+      failure_.Set(ERR_READ, "scout");
+      return false;
+    }
+    if (!MemberActiveOn(m, RptSecondDate)) return true;
+    if (!GatherMemberOwed(schedules, row, m, &member_)) {
+      failure_.Stop();  // shown by the store
+      return false;
+    }
+    std::string cells;
+    if (!FormatOwedCells(member_, &cells)) return true;
+    const std::string text = "{28}" + RptEscape(MemberDisplayName(key, false)) + cells;
+    bool ok = true;
+    if (noneYet_) {
+      noneYet_ = false;
+      ++typesListed_;
+      if (!perPage_)
+        ok = RptPageFull(c_, 4) ? NeedRptLines(c_, 4) != 0 : WriteRptBlock(c_, RPT_BLOCK_HEADERS) != 0;
+      else if (k == 0)
+        ok = WriteRptBlock(c_, RPT_BLOCK_HEADERS) != 0;
+      else
+        ok = EndRptPage(c_, 0) && WriteRptBlock(c_, RPT_BLOCK_TITLE) && WriteRptBlock(c_, RPT_BLOCK_HEADERS);
+    }
+    if (ok && grouped_ && m.subunit != lastSubunit_) ok = StartSubunit(k, m.subunit);
+    if (failure_.Failed()) return false;
+    if (!ok) {
+      failure_.Stop();
+      return false;
+    }
+    NeedRptLines(c_, 3);
+    if (!WriteRptText(c_, text.c_str())) {
+      failure_.Set(ERR_WRITE, "R22 detail");
+      return false;
+    }
+    subunit_.Add(member_);
+    type_.Add(member_);
+    unit_.Add(member_);
+    return true;
+  }
+
+  // The last subunit's totals and the new subunit's page and heading.
+  bool StartSubunit(int k, const char* subunit) {
+    bool ok = true;
+    if (k == 0 && !noSubunitYet_ && !totalWritten_) {
+      NeedRptLines(c_, 3);
+      TotalLines(F("%s Totals:", SubunitNoun).c_str(), subunit_, "R22 sub total", true);
+      totalWritten_ = true;
+    }
+    subunit_.Clear();
+    lastSubunit_ = subunit;
+    if (totalWritten_ && !failure_.Failed()) {
+      if (perPage_ && !noSubunitYet_)
+        ok = EndRptPage(c_, 0) && WriteRptBlock(c_, RPT_BLOCK_TITLE) && WriteRptBlock(c_, RPT_BLOCK_HEADERS);
+      if (ok && k == 0) ok = WriteSubunitHeader(c_, SubunitGroupName(subunit).c_str(), 3) != 0;
+      noSubunitYet_ = false;
+      totalWritten_ = false;
+    }
+    return ok;
+  }
+
+  RptContext* c_;
+  const std::size_t n_;
+  RptFailure& failure_;
+  const bool grouped_ = RptOrder == 'Y';
+  const bool perPage_ = RptOptionG != 0;
+  std::string head1_ = "{28} ", tail_, ruleLine_ = "{28} ";
+  Owed unit_, type_, subunit_, member_;
+  std::string lastSubunit_ = "==";
+  bool noneYet_ = true, totalWritten_ = true, noSubunitYet_ = true;
+  int typesListed_ = 0;
+};
+
 }  // namespace
 
 int BuildPaymentCollectionForm(RptContext* c) {
   std::vector<int> accounts;
   for (int i = 0; i < AcctCount && i < kMaxAccounts; ++i) accounts.push_back(AcctList[static_cast<std::size_t>(i)]);
-  const std::size_t n = accounts.size();
-  const bool grouped = RptOrder == 'Y';
-  const bool perPage = RptOptionG != 0;
   SetRptTitle(c, "Payment Collection Form", RptOptionG);
   SetRptSubtitle(c, F("For %s", FormatDateLong(RptSecondDate, DF_YYYYMMDD)).c_str());
-  std::string head1 = "{28} ", tail, ruleLine = "{28} ";
-  for (int number : accounts) {
-    AccountRecord a;
-    const std::string name = ReadAccountByNumber(number, &a) ? F("%.14s", a.name) : F("%3.3d (unknown)", number);
-    head1 += "{2} {14}" + RptEscape(name);
-    tail += "{2} {14-}Owes/Paid";
-    ruleLine += "{2} {14-}";
-  }
-  if (n > 1) {
-    head1 += "{2} {14}Total";
-    tail += "{2} {14-}Owes/Paid";
-    ruleLine += "{2} {14-}";
-  }
-  // The live schedules of each account, in file order.
-  std::vector<std::vector<int>> schedules(n);
-  for (int row = 0; row < ScheduleTable.rowCount; ++row) {
-    const ScheduleKey& k = ScheduleTable.keys[static_cast<std::size_t>(row)];
-    if (k.status != 0) continue;
-    for (std::size_t j = 0; j < n; ++j)
-      if (k.account == accounts[j]) schedules[j].push_back(row);
-  }
+  RptFailure failure;
+  CollectionWriter writer(c, accounts, failure);
+  const std::vector<std::vector<int>> schedules = SchedulesOfAccounts(accounts);
   if (!OpenScheduleFiles()) return 0;
   if (!OpenRpt(c)) {
     CloseScheduleFiles();
     return 0;
   }
-  RptFailure failure;
   if (!WriteRptBlock(c, RPT_BLOCK_TITLE)) failure.Stop();
-  const std::vector<int> members = MemberIndex(grouped);
+  const std::vector<int> members = MemberIndex(RptOrder == 'Y');
   RptProgress progress(3 * static_cast<int>(members.size()));
-  Owed unit(n), type(n), subunit(n), member(n);
-  std::string lastSubunit = "==";
-  int typesListed = 0;
-  auto totalLines = [&](const char* label, const Owed& totals, const char* step, bool blank) {
-    std::string cells;
-    FormatOwedCells(totals, &cells);
-    const std::string total = F("{28r}%s", label) + cells;
-    const bool ok = blank ? WriteRptLines(c, {ruleLine.c_str(), total.c_str(), " "})
-                          : WriteRptLines(c, {ruleLine.c_str(), total.c_str()});
-    if (!ok) failure.Set(ERR_WRITE, step);
-  };
-  for (int k = 0; k < 3 && !failure.Failed(); ++k) {
-    const char* word = MemberTypeWords(k);
-    const std::string head2 = F("{28-}%s ", word) + tail;
-    SetRptColumnHeaders(c, {head1.c_str(), head2.c_str()});
-    type.Clear();
-    bool noneYet = true, totalWritten = true, noSubunitYet = true;
-    for (int row : members) {
-      if (failure.Failed()) break;
-      progress.Step();
-      member.Clear();
-      const MemberKey& key = MemberTable.keys[static_cast<std::size_t>(row)];
-      if (key.type != k || key.status == 2 || key.passbook == 0) continue;
-      MemberRow m;
-      if (!ReadReportMember(row, &m)) {
-        failure.Set(ERR_READ, "scout");
-        break;
-      }
-      if (!MemberActiveOn(m, RptSecondDate)) continue;
-      for (std::size_t j = 0; j < n && !failure.Failed(); ++j) {
-        int owed = 0, paid = 0, found = 0;
-        for (int s : schedules[j]) {
-          // Payments into the account count once, with the first schedule
-          // the member takes part in.
-          if (!GetParticipantDues(s, -1, row, RptSecondDate, found ? 0 : 1, 1, &m, nullptr, &owed, nullptr, &paid,
-                                  &found)) {
-            failure.Stop();  // shown by the store
-            break;
-          }
-        }
-        if (found) {
-          member.amount[j] = owed > paid ? static_cast<long long>(owed) - paid : 0;
-          member.takesPart[j] = 1;
-        }
-      }
-      if (failure.Failed()) break;
-      std::string cells;
-      if (!FormatOwedCells(member, &cells)) continue;
-      const std::string text = "{28}" + RptEscape(MemberDisplayName(key, false)) + cells;
-      bool ok = true;
-      if (noneYet) {
-        noneYet = false;
-        ++typesListed;
-        if (!perPage)
-          ok = RptPageFull(c, 4) ? NeedRptLines(c, 4) != 0 : WriteRptBlock(c, RPT_BLOCK_HEADERS) != 0;
-        else if (k == 0)
-          ok = WriteRptBlock(c, RPT_BLOCK_HEADERS) != 0;
-        else
-          ok = EndRptPage(c, 0) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS);
-      }
-      if (ok && grouped && m.subunit != lastSubunit) {
-        if (k == 0 && !noSubunitYet && !totalWritten) {
-          NeedRptLines(c, 3);
-          totalLines(F("%s Totals:", SubunitNoun).c_str(), subunit, "R22 sub total", true);
-          totalWritten = true;
-        }
-        subunit.Clear();
-        lastSubunit = m.subunit;
-        if (totalWritten && !failure.Failed()) {
-          if (perPage && !noSubunitYet)
-            ok = EndRptPage(c, 0) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS);
-          if (ok && k == 0) ok = WriteSubunitHeader(c, SubunitGroupName(m.subunit).c_str(), 3) != 0;
-          noSubunitYet = false;
-          totalWritten = false;
-        }
-      }
-      if (failure.Failed()) break;
-      if (!ok) {
-        failure.Stop();
-        break;
-      }
-      NeedRptLines(c, 3);
-      if (!WriteRptText(c, text.c_str())) {
-        failure.Set(ERR_WRITE, "R22 detail");
-        break;
-      }
-      subunit.Add(member);
-      type.Add(member);
-      unit.Add(member);
-    }
-    if (failure.Failed()) break;
-    if (grouped && k == 0 && !noSubunitYet && !totalWritten) {
-      NeedRptLines(c, 3);
-      totalLines(F("%s Totals:", SubunitNoun).c_str(), subunit, "R22 sub total", false);
-    }
-    if (!noneYet && !failure.Failed() && NeedRptLines(c, 3))
-      totalLines(F("%s Totals:", word).c_str(), type, "R22 member total", true);
-  }
-  if (!failure.Failed() && typesListed > 1 && NeedRptLines(c, 2))
-    totalLines("Member Totals:", unit, "R22 unit total", false);
+  for (int k = 0; k < 3 && !failure.Failed(); ++k) writer.WriteType(k, members, schedules, progress);
+  writer.WriteUnitTotals();
   CloseRpt(c);
   CloseScheduleFiles();
   return failure.Finish();

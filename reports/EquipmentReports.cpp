@@ -62,12 +62,7 @@ struct Totals {
   }
 };
 
-}  // namespace
-
-int BuildEquipmentInventoryReport(RptContext* c) {
-  const bool extended = RptOptionE == 'Y';
-  const bool removed = RptOptionF == 'Y';
-  const int grouping = RptGroupBy == '1' ? 1 : RptGroupBy == '2' ? 2 : 0;
+void SetInventoryHeadings(RptContext* c, bool extended) {
   SetRptTitle(c, "Equipment Inventory", 0);
   std::string h1 = F("{7}Invent{1} {8}Purch{32} {%d}Purch{1} {%d}Current{1} {%d}Replace", kMoney, kMoney, kMoney);
   std::string h2 = F("{7}Num{1} {8}Date{1} {20}Description{1} {4}Qty{1} {4}Cnd{1} {%d}Price{1} {%d}Value{1} {%d}Cost",
@@ -78,12 +73,26 @@ int BuildEquipmentInventoryReport(RptContext* c) {
     h3 += "{1} {52-}";
   }
   SetRptColumnHeaders(c, {h1.c_str(), h2.c_str(), h3.c_str()});
-  const std::vector<std::string>& groupList = grouping == 2 ? RptCategory2List : RptCategory1List;
-  const int groups = grouping ? static_cast<int>(groupList.size()) : 1;
-  const int rows = EquipTable.rowCount > 0 ? EquipTable.rowCount : 0;
-  RptProgress progress((groups + 1) * rows);
-  RptFailure failure;
+}
+
+// Whether an item passes the ID range and the chosen conditions.
+bool InventoryChosen(const EquipmentRecord& e) {
   static const char kConditions[] = {'E', 'G', 'F', 'P'};
+  if (RptIdFrom[0] && (IdNumber(e.inventoryId) < IdNumber(RptIdFrom) || IdNumber(e.inventoryId) > IdNumber(RptIdTo)))
+    return false;
+  if (EquipCount <= 0) return true;
+  for (int i = 0; i < EquipCount && i < 4; ++i) {
+    const int code = RptConditionList[i];
+    if (code >= 0 && code < 4 && e.condition == kConditions[code]) return true;
+  }
+  return false;
+}
+
+// For each equipment row, the group it is listed in (0 without grouping),
+// or -1 when it is not listed. Nothing is listed after a failed read: the
+// report ends with the error.
+std::vector<int> GatherInventoryGroups(int grouping, bool removed, RptProgress& progress, RptFailure& failure) {
+  const int rows = EquipTable.rowCount > 0 ? EquipTable.rowCount : 0;
   std::vector<int> groupOf(static_cast<std::size_t>(rows), -1);
   for (int row = 0; row < rows; ++row) {
     progress.Step();
@@ -94,25 +103,19 @@ int BuildEquipmentInventoryReport(RptContext* c) {
       failure.Set(ERR_READ, "R5 equipment");
       continue;
     }
-    if (RptIdFrom[0] && (IdNumber(e.inventoryId) < IdNumber(RptIdFrom) || IdNumber(e.inventoryId) > IdNumber(RptIdTo)))
-      continue;
-    if (EquipCount > 0) {
-      bool chosen = false;
-      for (int i = 0; i < EquipCount && i < 4; ++i) {
-        const int code = RptConditionList[i];
-        if (code >= 0 && code < 4 && e.condition == kConditions[code]) chosen = true;
-      }
-      if (!chosen) continue;
-    }
+    if (!InventoryChosen(e)) continue;
     const int at1 = FindCategory(RptCategory1List, e.category1);
     const int at2 = FindCategory(RptCategory2List, e.category2);
     if (at1 < 0 || at2 < 0) continue;
     groupOf[static_cast<std::size_t>(row)] = grouping == 1 ? at1 : grouping == 2 ? at2 : 0;
   }
-  // Nothing is listed after a failed read: the report ends with the error.
   if (failure.Failed()) std::fill(groupOf.begin(), groupOf.end(), -1);
-  if (!OpenRpt(c)) return 0;
-  if (!failure.Failed() && !(WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS))) failure.Stop();
+  return groupOf;
+}
+
+// The rows in the chosen order: by description, by date and description,
+// by inventory ID, or as stored.
+std::vector<int> InventoryOrder(int rows) {
   std::vector<int> order;
   if (RptOrder == 'A' || RptOrder == 'C' || RptOrder == 'N') {
     const auto index = IndexRows(EquipTable, RptOrder == 'A'   ? EquipTable.byDescription
@@ -122,111 +125,155 @@ int BuildEquipmentInventoryReport(RptContext* c) {
   } else {
     for (int row = 0; row < rows; ++row) order.push_back(row);
   }
-  const std::string caption1 = extended ? CategoryCaption('A', "Category &1:") : std::string();
-  const std::string caption2 = extended ? CategoryCaption('B', "Category &2:") : std::string();
-  Totals report;
-  bool anyListed = false, notesSet = false;
-  int groupsPrinted = 0;
-  const std::string rule = F("{48} {%d-}{1} {%d-}{1} {%d-}", kMoney, kMoney, kMoney);
-  for (int g = 0; g < groups && !failure.Failed(); ++g) {
+  return order;
+}
+
+class InventoryWriter {
+ public:
+  InventoryWriter(RptContext* c, int grouping, bool extended, RptFailure& failure)
+      : c_(c), grouping_(grouping), extended_(extended), failure_(failure) {}
+
+  // The items of group g with the group's heading and total.
+  void WriteGroup(int g, const std::string& value, const std::vector<int>& order, const std::vector<int>& groupOf,
+                  RptProgress& progress) {
     Totals group;
     bool headed = false;
+    const int rows = static_cast<int>(groupOf.size());
     for (int row : order) {
-      if (failure.Failed()) break;
+      if (failure_.Failed()) break;
       progress.Step();
       if (row < 0 || row >= rows || groupOf[static_cast<std::size_t>(row)] != g) continue;
       EquipmentRecord e;
       if (ReadRecord(EquipFile, e, row) != 1) {
-        failure.Set(ERR_READ, "R5 equipment");
+        failure_.Set(ERR_READ, "R5 equipment");
         break;
       }
-      // The extended information takes two lines and the wrapped remarks
-      // beside the item's line: the whole item stays on one page.
-      CStringArray remarks;
-      if (extended) {
-        WrapTextToLines(e.remarks[0] ? e.remarks : " ", 34, remarks);
-        if (remarks.GetSize() == 0) remarks.Add(CString(" "));
-      }
-      const int itemLines = extended ? 2 + static_cast<int>(remarks.GetSize()) : 1;
-      if (grouping && !headed && RptOptionG == 1 && groupsPrinted > 0 &&
-          !(EndRptPage(c, 0) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS))) {
-        failure.Set(ERR_WRITE, "R5 Header");
-        break;
-      }
-      if (!NeedRptLines(c, (grouping && !headed ? 2 : 0) + itemLines)) {
-        failure.Stop();  // the page end showed its own message
-        break;
-      }
-      if (grouping && !headed) {
-        const std::string& value = groupList[static_cast<std::size_t>(g)];
-        const std::string heading =
-            F("{F%d}{%d.}%s {F%d}", 1, c->lineWidth, RptEscape(value.empty() ? "Unassigned" : value).c_str(), 4);
-        if (!WriteRptLines(c, {" ", heading.c_str()})) {
-          failure.Set(ERR_WRITE, "R5 Header");
-          break;
-        }
-        headed = true;
-        ++groupsPrinted;
-      }
-      const bool isRemoved = EquipTable.keys[static_cast<std::size_t>(row)].status == 1;
-      if (isRemoved && !notesSet) {
-        SetRptNotes(c, {" ", "(*) - Removed from service"});
-        notesSet = true;
-      }
+      if (!WriteItem(row, e, value, headed)) break;
       group.Add(e);
-      report.Add(e);
-      anyListed = true;
-      char date[16] = "";
-      FormatDate(e.purchaseDate, DF_YYYYMMDD, DF_MM_DD_YY, date);
-      std::string line = F("{7}%-6s{1} {8}%s{1}%c{20}%-20s{1} {4r}%d{1} {4}%c{1} {%dr}%s{1} {%dr}%s{1} {%dr}%s",
-                           RptEscape(e.inventoryId).c_str(), date, isRemoved ? '*' : ' ',
-                           RptEscape(e.description).c_str(), static_cast<int>(e.quantity),
-                           e.condition ? e.condition : ' ', kMoney, Dollars(e.price).c_str(), kMoney,
-                           Dollars(e.currentValue).c_str(), kMoney, Dollars(e.replacementCost).c_str());
-      if (extended) line += F("{1} {14}%s: {34}%s", RptEscape(caption1).c_str(), RptEscape(e.category1).c_str());
-      if (!WriteRptText(c, line.c_str())) {
-        failure.Set(ERR_WRITE, "R5 equipment 1");
-        break;
-      }
-      if (!extended) continue;
-      if (!WriteRptText(c, F("{78} {14}%s: {34}%s", RptEscape(caption2).c_str(), RptEscape(e.category2).c_str())
-                               .c_str())) {
-        failure.Set(ERR_WRITE, "R5 equipment 2");
-        break;
-      }
-      for (int i = 0; i < remarks.GetSize(); ++i) {
-        const std::string piece = RptEscape(remarks[i].GetString());
-        const std::string text = (i == 0 ? std::string("{78} {14}Remarks: ") : std::string("{92} ")) + "{34}" + piece;
-        if (!WriteRptText(c, text.c_str())) {
-          failure.Set(ERR_WRITE, "R5 remarks 3");
-          break;
-        }
-      }
     }
-    if (!failure.Failed() && headed) {
-      if (!NeedRptLines(c, 2)) {
-        failure.Stop();
-        break;
-      }
-      const std::string total = F("{35} {12}Group Total:{1} {%dr}%s{1} {%dr}%s{1} {%dr}%s", kMoney,
-                                  Dollars(group.price).c_str(), kMoney, Dollars(group.value).c_str(), kMoney,
-                                  Dollars(group.cost).c_str());
-      if (!WriteRptLines(c, {rule.c_str(), total.c_str()})) failure.Set(ERR_WRITE, "R5 Footer");
-    }
+    if (!failure_.Failed() && headed) WriteTotal("Group Total:", group, "R5 Footer");
   }
-  if (!failure.Failed()) {
-    bool ok;
-    if (anyListed) {
-      if (!NeedRptLines(c, 2)) failure.Stop();
-      const std::string total = F("{35} {12}Total:{1} {%dr}%s{1} {%dr}%s{1} {%dr}%s", kMoney,
-                                  Dollars(report.price).c_str(), kMoney, Dollars(report.value).c_str(), kMoney,
-                                  Dollars(report.cost).c_str());
-      ok = failure.Failed() || WriteRptLines(c, {rule.c_str(), total.c_str()}) != 0;
-    } else {
-      ok = WriteRptText(c, "*** No items were found which matched report parameters ***") != 0;
+
+  // The report's total, or the line that says nothing was listed.
+  void WriteEnd() {
+    if (failure_.Failed()) return;
+    if (!anyListed_) {
+      if (!WriteRptText(c_, "*** No items were found which matched report parameters ***"))
+        failure_.Set(ERR_WRITE, "R5 equipment total");
+      return;
     }
-    if (!ok) failure.Set(ERR_WRITE, "R5 equipment total");
+    WriteTotal("Total:", report_, "R5 equipment total");
   }
+
+ private:
+  // One item, and the group's heading before the group's first; false
+  // when the report stops.
+  bool WriteItem(int row, const EquipmentRecord& e, const std::string& value, bool& headed) {
+    // The extended information takes two lines and the wrapped remarks
+    // beside the item's line: the whole item stays on one page.
+    CStringArray remarks;
+    if (extended_) {
+      WrapTextToLines(e.remarks[0] ? e.remarks : " ", 34, remarks);
+      if (remarks.GetSize() == 0) remarks.Add(CString(" "));
+    }
+    const int itemLines = extended_ ? 2 + static_cast<int>(remarks.GetSize()) : 1;
+    if (grouping_ && !headed && RptOptionG == 1 && groupsPrinted_ > 0 &&
+        !(EndRptPage(c_, 0) && WriteRptBlock(c_, RPT_BLOCK_TITLE) && WriteRptBlock(c_, RPT_BLOCK_HEADERS)))
+      return Fail(ERR_WRITE, "R5 Header");
+    if (!NeedRptLines(c_, (grouping_ && !headed ? 2 : 0) + itemLines)) {
+      failure_.Stop();  // the page end showed its own message
+      return false;
+    }
+    if (grouping_ && !headed) {
+      const std::string heading =
+          F("{F%d}{%d.}%s {F%d}", 1, c_->lineWidth, RptEscape(value.empty() ? "Unassigned" : value).c_str(), 4);
+      if (!WriteRptLines(c_, {" ", heading.c_str()})) return Fail(ERR_WRITE, "R5 Header");
+      headed = true;
+      ++groupsPrinted_;
+    }
+    const bool isRemoved = EquipTable.keys[static_cast<std::size_t>(row)].status == 1;
+    if (isRemoved && !notesSet_) {
+      SetRptNotes(c_, {" ", "(*) - Removed from service"});
+      notesSet_ = true;
+    }
+    report_.Add(e);
+    anyListed_ = true;
+    char date[16] = "";
+    FormatDate(e.purchaseDate, DF_YYYYMMDD, DF_MM_DD_YY, date);
+    std::string line = F("{7}%-6s{1} {8}%s{1}%c{20}%-20s{1} {4r}%d{1} {4}%c{1} {%dr}%s{1} {%dr}%s{1} {%dr}%s",
+                         RptEscape(e.inventoryId).c_str(), date, isRemoved ? '*' : ' ',
+                         RptEscape(e.description).c_str(), static_cast<int>(e.quantity),
+                         e.condition ? e.condition : ' ', kMoney, Dollars(e.price).c_str(), kMoney,
+                         Dollars(e.currentValue).c_str(), kMoney, Dollars(e.replacementCost).c_str());
+    if (extended_) line += F("{1} {14}%s: {34}%s", RptEscape(caption1_).c_str(), RptEscape(e.category1).c_str());
+    if (!WriteRptText(c_, line.c_str())) return Fail(ERR_WRITE, "R5 equipment 1");
+    if (extended_) return WriteExtended(e, remarks);
+    return true;
+  }
+
+  // The second category and the remarks under the item's line.
+  bool WriteExtended(const EquipmentRecord& e, const CStringArray& remarks) {
+    if (!WriteRptText(c_, F("{78} {14}%s: {34}%s", RptEscape(caption2_).c_str(), RptEscape(e.category2).c_str())
+                              .c_str()))
+      return Fail(ERR_WRITE, "R5 equipment 2");
+    for (int i = 0; i < remarks.GetSize(); ++i) {
+      const std::string piece = RptEscape(remarks[i].GetString());
+      const std::string text = (i == 0 ? std::string("{78} {14}Remarks: ") : std::string("{92} ")) + "{34}" + piece;
+      if (!WriteRptText(c_, text.c_str())) {
+        failure_.Set(ERR_WRITE, "R5 remarks 3");
+        break;
+      }
+    }
+    return true;
+  }
+
+  void WriteTotal(const char* label, const Totals& t, const char* item) {
+    if (!NeedRptLines(c_, 2)) {
+      failure_.Stop();
+      return;
+    }
+    const std::string rule = F("{48} {%d-}{1} {%d-}{1} {%d-}", kMoney, kMoney, kMoney);
+    const std::string total = F("{35} {12}%s{1} {%dr}%s{1} {%dr}%s{1} {%dr}%s", label, kMoney,
+                                Dollars(t.price).c_str(), kMoney, Dollars(t.value).c_str(), kMoney,
+                                Dollars(t.cost).c_str());
+    if (!WriteRptLines(c_, {rule.c_str(), total.c_str()})) failure_.Set(ERR_WRITE, item);
+  }
+
+  bool Fail(ErrorTextIndex index, const char* item) {
+    failure_.Set(index, item);
+    return false;
+  }
+
+  RptContext* c_;
+  const int grouping_;
+  const bool extended_;
+  RptFailure& failure_;
+  const std::string caption1_ = extended_ ? CategoryCaption('A', "Category &1:") : std::string();
+  const std::string caption2_ = extended_ ? CategoryCaption('B', "Category &2:") : std::string();
+  Totals report_;
+  bool anyListed_ = false, notesSet_ = false;
+  int groupsPrinted_ = 0;
+};
+
+}  // namespace
+
+int BuildEquipmentInventoryReport(RptContext* c) {
+  const bool extended = RptOptionE == 'Y';
+  const int grouping = RptGroupBy == '1' ? 1 : RptGroupBy == '2' ? 2 : 0;
+  SetInventoryHeadings(c, extended);
+  const std::vector<std::string>& groupList = grouping == 2 ? RptCategory2List : RptCategory1List;
+  const int groups = grouping ? static_cast<int>(groupList.size()) : 1;
+  const int rows = EquipTable.rowCount > 0 ? EquipTable.rowCount : 0;
+  RptProgress progress((groups + 1) * rows);
+  RptFailure failure;
+  const std::vector<int> groupOf = GatherInventoryGroups(grouping, RptOptionF == 'Y', progress, failure);
+  if (!OpenRpt(c)) return 0;
+  if (!failure.Failed() && !(WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS))) failure.Stop();
+  const std::vector<int> order = InventoryOrder(rows);
+  InventoryWriter writer(c, grouping, extended, failure);
+  for (int g = 0; g < groups && !failure.Failed(); ++g)
+    writer.WriteGroup(g, grouping ? groupList[static_cast<std::size_t>(g)] : std::string(), order, groupOf, progress);
+  writer.WriteEnd();
   CloseRpt(c);
   return failure.Finish();
 }

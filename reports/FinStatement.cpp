@@ -187,13 +187,22 @@ void WritePassbookAttachment(RptContext* c, RptProgress& progress, RptFailure& f
 
 }  // namespace
 
-bool SumMemberLiability(const char* date, long long* scouts, long long* adults, long long* subunits) {
-  long long* byType[3] = {scouts, adults, subunits};
-  for (long long* t : byType) *t = 0;
-  RptFailure f;
-  if (!OpenReserveFile()) return false;  // shown by the store
-  // The reserve file, the splits and their shares are read whole: at
-  // capacity that is thousands of records.
+namespace {
+
+// Adds to a member's passbook in ScoutActiv and to the total of the
+// member's type.
+struct LiabilityTotals {
+  long long* byType[3];
+  void Add(int member, long long amount) const {
+    if (member < 0 || member >= MemberTable.rowCount || member >= static_cast<int>(ScoutActiv.size())) return;
+    ScoutActiv[static_cast<std::size_t>(member)] += static_cast<int>(amount);
+    const LONG type = MemberTable.keys[static_cast<std::size_t>(member)].type;
+    if (type >= 0 && type < 3) *byType[type] += amount;
+  }
+};
+
+// The reserve file whole: at capacity that is thousands of records.
+std::vector<ReserveRecord> ReadAllReserves(RptFailure& f) {
   std::vector<ReserveRecord> reserves, chunk;
   for (int first = 0;; first += 1024) {
     const int got = ReadRecords(ReserveFile, chunk, first, 1024);
@@ -204,12 +213,16 @@ bool SumMemberLiability(const char* date, long long* scouts, long long* adults, 
     reserves.insert(reserves.end(), chunk.begin(), chunk.end());
     if (got < 1024) break;
   }
-  auto add = [&](int member, long long amount) {
-    if (member < 0 || member >= MemberTable.rowCount || member >= static_cast<int>(ScoutActiv.size())) return;
-    ScoutActiv[static_cast<std::size_t>(member)] += static_cast<int>(amount);
-    const LONG type = MemberTable.keys[static_cast<std::size_t>(member)].type;
-    if (type >= 0 && type < 3) *byType[type] += amount;
-  };
+  return reserves;
+}
+
+// Each passbook's opening balance less its opening reserves.
+void AddPassbookOpenings(const LiabilityTotals& totals, RptFailure& f) {
+  if (!OpenReserveFile()) {
+    f.Stop();  // shown by the store
+    return;
+  }
+  const std::vector<ReserveRecord> reserves = ReadAllReserves(f);
   for (int r = 0; r < MemberTable.rowCount && !f.Failed(); ++r) {
     const MemberKey& k = MemberTable.keys[static_cast<std::size_t>(r)];
     if (k.status == kStatusDeleted || !k.passbook) continue;
@@ -218,12 +231,38 @@ bool SumMemberLiability(const char* date, long long* scouts, long long* adults, 
       f.Set(ERR_READ, "scout liability");
       break;
     }
-    add(r, m.openingBalance);
+    totals.Add(r, m.openingBalance);
     for (const ReserveRecord& rec : reserves)
-      if (rec.memberRow == r && rec.account != -1) add(r, -static_cast<long long>(rec.amount));
+      if (rec.memberRow == r && rec.account != -1) totals.Add(r, -static_cast<long long>(rec.amount));
   }
   CloseReserveFile();
+}
 
+// One split's shares: what each member's passbook gained or lost, and
+// what moved into or out of a reserve.
+bool AddSplitShares(const LiabilityTotals& totals, const SupportKey& lk, const SplitRecord& split,
+                    const std::vector<int>& members, const std::vector<SubAccountRecord>& shareRecords,
+                    RptFailure& f) {
+  for (int a : members) {
+    if (a >= static_cast<int>(shareRecords.size())) {
+      f.Set(ERR_READ, "subact activity");
+      return false;
+    }
+    const SubAccountRecord& share = shareRecords[static_cast<std::size_t>(a)];
+    if (GetAcctClass(static_cast<int>(lk.account)) != 'R')
+      totals.Add(share.memberRow,
+                 SignedAmount(static_cast<int>(lk.account), -1, split.factor, share.cash, share.accountAmount) *
+                     split.factor);
+    if (lk.reserveAccount != 0)
+      totals.Add(share.memberRow, -SignedAmount(static_cast<int>(lk.reserveAccount), static_cast<int>(lk.account),
+                                                split.factor, share.cash, share.accountAmount) *
+                                      split.factor);
+  }
+  return true;
+}
+
+// The shares of the year's live transactions up to `date`.
+void AddLiabilityShares(const LiabilityTotals& totals, const char* date, RptFailure& f) {
   // Splits by transaction id, live support lines by line key.
   std::unordered_map<LONG, std::vector<int>> splitsById;
   for (int s = 0; s < SplitTable.rowCount; ++s) {
@@ -252,32 +291,85 @@ bool SumMemberLiability(const char* date, long long* scouts, long long* adults, 
         f.Set(ERR_UNMATCHED, "liability split", MSG_ERROR);
         break;
       }
-      const SupportKey& lk = SupportTable.keys[static_cast<std::size_t>(line->second)];
       if (s >= static_cast<int>(splitRecords.size())) {
         f.Set(ERR_READ, "split activity");
         break;
       }
-      const SplitRecord& split = splitRecords[static_cast<std::size_t>(s)];
       const auto members = shares.find(key);
       if (members == shares.end()) continue;
-      for (int a : members->second) {
-        if (a >= static_cast<int>(shareRecords.size())) {
-          f.Set(ERR_READ, "subact activity");
-          break;
-        }
-        const SubAccountRecord& share = shareRecords[static_cast<std::size_t>(a)];
-        if (GetAcctClass(static_cast<int>(lk.account)) != 'R')
-          add(share.memberRow,
-              SignedAmount(static_cast<int>(lk.account), -1, split.factor, share.cash, share.accountAmount) *
-                  split.factor);
-        if (lk.reserveAccount != 0)
-          add(share.memberRow, -SignedAmount(static_cast<int>(lk.reserveAccount), static_cast<int>(lk.account),
-                                             split.factor, share.cash, share.accountAmount) *
-                                   split.factor);
-      }
-      if (f.Failed()) break;
+      if (!AddSplitShares(totals, SupportTable.keys[static_cast<std::size_t>(line->second)],
+                          splitRecords[static_cast<std::size_t>(s)], members->second, shareRecords, f))
+        break;
     }
   }
+}
+
+// The reserve accounts in number order, added to the liabilities.
+void WriteReserveLines(RptContext* c, long long* liabilities, RptFailure& f) {
+  bool firstReserve = true;
+  for (int row : IndexRows(AcctTable, AcctTable.byNumber)) {
+    if (f.Failed()) break;
+    const AcctKey& k = AcctTable.keys[static_cast<std::size_t>(row)];
+    if (k.status == kStatusDeleted || GetAcctClass(static_cast<int>(k.number)) != 'R') continue;
+    AccountRecord a;
+    if (ReadRecord(AcctFile, a, row) != 1) {
+      f.Set(ERR_READ, "reserve");
+      break;
+    }
+    long long balance = 0;
+    if (!BalanceAsOf(a, 'R', &balance)) {
+      f.Stop();
+      break;
+    }
+    *liabilities += balance;
+    if (balance == 0 && !RptOptionB) continue;
+    if (!NeedRptLines(c, 1)) {
+      f.Stop();
+      break;
+    }
+    if (!WriteRptText(c, AccountLine(firstReserve ? "Reserves" : "", a, balance).c_str())) f.Set(ERR_WRITE, "reserve");
+    firstReserve = false;
+  }
+}
+
+// What the unit owes its passbook holders, added to the liabilities.
+// Without these figures the liabilities and the net worth would be wrong,
+// so a failure ends the report (after its message).
+void WritePassbookLiabilities(RptContext* c, RptProgress& progress, long long* liabilities, RptFailure& f) {
+  long long scouts = 0, adults = 0, subunits = 0;
+  if (!SumMemberLiability(RptSecondDate, &scouts, &adults, &subunits)) {
+    f.Stop();
+    return;
+  }
+  for (int i = 0; i < TransTable.rowCount + MemberTable.rowCount; ++i) progress.Step();
+  std::vector<std::string> lines;
+  if (scouts != 0 || RptOptionB)
+    lines.push_back(RptPrintf("{13} {17}Passbook Holders {30}%ss {1} {%dr}%s", MemberKindWords[0], kAmt,
+                              Amount(scouts).c_str()));
+  if (adults != 0 || RptOptionB)
+    lines.push_back(RptPrintf("{30} {30}%ss {1} {%dr}%s", MemberKindWords[1], kAmt, Amount(adults).c_str()));
+  if (subunits != 0 || RptOptionB)
+    lines.push_back(RptPrintf("{30} {30}%ss {1} {%dr}%s", SubunitNoun, kAmt, Amount(subunits).c_str()));
+  *liabilities += scouts + adults + subunits;
+  if (lines.empty()) return;
+  if (!NeedRptLines(c, static_cast<int>(lines.size()))) {
+    f.Stop();
+    return;
+  }
+  char block[3][256] = {};
+  for (std::size_t i = 0; i < lines.size(); ++i) std::snprintf(block[i], sizeof block[i], "%s", lines[i].c_str());
+  if (!WriteRptLines(c, block, static_cast<int>(lines.size()))) f.Set(ERR_WRITE, "R2 passbooks");
+}
+
+}  // namespace
+
+bool SumMemberLiability(const char* date, long long* scouts, long long* adults, long long* subunits) {
+  const LiabilityTotals totals{{scouts, adults, subunits}};
+  for (long long* t : totals.byType) *t = 0;
+  RptFailure f;
+  AddPassbookOpenings(totals, f);
+  if (f.stopped) return false;  // the reserve file did not open; shown by the store
+  AddLiabilityShares(totals, date, f);
   return f.Finish() == 1;
 }
 
@@ -304,64 +396,8 @@ int BuildFinancialStatement(RptContext* c) {
   }
   if (!f.Failed()) GroupBalances(Type2Acts, Type2Count, Type2Activ, 'L', "R2 acct 2", &liabilities, progress, f);
   if (!f.Failed()) GroupLines(c, Type2Acts, Type2Count, Type2Activ, 'L', "R2 acct 2", f);
-
-  // Reserve accounts, in number order.
-  bool firstReserve = true;
-  for (int row : IndexRows(AcctTable, AcctTable.byNumber)) {
-    if (f.Failed()) break;
-    const AcctKey& k = AcctTable.keys[static_cast<std::size_t>(row)];
-    if (k.status == kStatusDeleted || GetAcctClass(static_cast<int>(k.number)) != 'R') continue;
-    AccountRecord a;
-    if (ReadRecord(AcctFile, a, row) != 1) {
-      f.Set(ERR_READ, "reserve");
-      break;
-    }
-    long long balance = 0;
-    if (!BalanceAsOf(a, 'R', &balance)) {
-      f.Stop();
-      break;
-    }
-    liabilities += balance;
-    if (balance == 0 && !RptOptionB) continue;
-    if (!NeedRptLines(c, 1)) {
-      f.Stop();
-      break;
-    }
-    if (!WriteRptText(c, AccountLine(firstReserve ? "Reserves" : "", a, balance).c_str())) f.Set(ERR_WRITE, "reserve");
-    firstReserve = false;
-  }
-
-  // What the unit owes its passbook holders. Without these figures the
-  // liabilities and the net worth would be wrong, so a failure ends the
-  // report (after its message).
-  if (!f.Failed()) {
-    long long scouts = 0, adults = 0, subunits = 0;
-    if (!SumMemberLiability(RptSecondDate, &scouts, &adults, &subunits)) {
-      f.Stop();
-    } else {
-      for (int i = 0; i < TransTable.rowCount + MemberTable.rowCount; ++i) progress.Step();
-      std::vector<std::string> lines;
-      if (scouts != 0 || RptOptionB)
-        lines.push_back(RptPrintf("{13} {17}Passbook Holders {30}%ss {1} {%dr}%s", MemberKindWords[0], kAmt,
-                                  Amount(scouts).c_str()));
-      if (adults != 0 || RptOptionB)
-        lines.push_back(
-            RptPrintf("{30} {30}%ss {1} {%dr}%s", MemberKindWords[1], kAmt, Amount(adults).c_str()));
-      if (subunits != 0 || RptOptionB)
-        lines.push_back(RptPrintf("{30} {30}%ss {1} {%dr}%s", SubunitNoun, kAmt, Amount(subunits).c_str()));
-      liabilities += scouts + adults + subunits;
-      if (!lines.empty()) {
-        if (!NeedRptLines(c, static_cast<int>(lines.size()))) {
-          f.Stop();
-        } else {
-          char block[3][256] = {};
-          for (std::size_t i = 0; i < lines.size(); ++i)
-            std::snprintf(block[i], sizeof block[i], "%s", lines[i].c_str());
-          if (!WriteRptLines(c, block, static_cast<int>(lines.size()))) f.Set(ERR_WRITE, "R2 passbooks");
-        }
-      }
-    }
-  }
+  WriteReserveLines(c, &liabilities, f);
+  if (!f.Failed()) WritePassbookLiabilities(c, progress, &liabilities, f);
   if (!f.Failed()) WriteTotal(c, "Total Liabilities", liabilities, "R2 liability totals", f);
   if (!f.Failed()) {
     if (!NeedRptLines(c, 1)) {

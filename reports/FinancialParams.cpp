@@ -67,8 +67,7 @@ class CRpt1 : public CRptMonthDlg {
     RptOptionA = m_noTrans;
     RptOptionB = m_zeroNet;
     RptOptionC = m_budgets;
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    Accept();
   }
 };
 
@@ -81,7 +80,7 @@ int GetRpt1Params(RptContext* c) {
   dlg.m_order = RptText('C', "N")[0];
   dlg.m_zeroNet = RptFlag('D', false);
   dlg.m_budgets = RptFlag('E', false);
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
+  if (!dlg.RunAccepted()) return launch.Done(false);
   RptDates.SetSecondDate(dlg.m_month, DF_MON);
   PutRptFlag('B', dlg.m_noTrans);
   PutRptText('C', std::string(1, dlg.m_order));
@@ -127,8 +126,7 @@ class CRpt2 : public CRptDlg {
     RptOptionA = m_equipment;
     RptOptionD = m_attachment;
     std::snprintf(RptSecondDate, sizeof RptSecondDate, "%.8s", text);
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    Accept();
   }
   CDate8 m_dateEdit;
 };
@@ -141,7 +139,7 @@ int GetRpt2Params(RptContext* c) {
   dlg.m_zero = RptFlag('B', true);
   dlg.m_equipment = RptFlag('C', false);
   dlg.m_attachment = RptFlag('D', false);
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
+  if (!dlg.RunAccepted()) return launch.Done(false);
   RptDates.SetSecondDate(dlg.m_date, DF_YYYYMMDD);
   PutRptFlag('B', dlg.m_zero);
   PutRptFlag('C', dlg.m_equipment);
@@ -169,8 +167,7 @@ class CRpt3 : public CRptDlg {
     RptOrder = m_order;
     RptOptionA = m_noTrans;
     if (m_pContext) m_pContext->lineWidth = kRptLandscapeWidth;
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    Accept();
   }
 };
 
@@ -180,7 +177,7 @@ int GetRpt3Params(RptContext* c) {
   if (!SelectAcctsByClass(1)) return launch.Missing("income/expense account");
   dlg.m_noTrans = RptFlag('A', true);
   dlg.m_order = RptText('B', "N")[0];
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
+  if (!dlg.RunAccepted()) return launch.Done(false);
   PutRptFlag('A', dlg.m_noTrans);
   PutRptText('B', std::string(1, dlg.m_order));
   return launch.Done(true);
@@ -209,11 +206,29 @@ class CRptAcctListDlg : public CRptMonthDlg {
   }
 };
 
-class CRpt6 : public CRptAcctListDlg {
+// The two budget reports' dialogs: accounts, order and the accounts
+// without a budget, on the wide page.
+class CRptBudgetDlg : public CRptAcctListDlg {
  public:
-  explicit CRpt6(RptContext* c) : CRptAcctListDlg(IDD_RPT6, c) {}
+  using CRptAcctListDlg::CRptAcctListDlg;
   bool m_noBudgets = false;
   char m_order = 'N';
+
+ protected:
+  void TakeBudgetChoices() {
+    m_order = ReadOrder(this);
+    m_noBudgets = Checked(IDC_RPT_BUDGETS);
+    RptOrder = m_order;
+    RptOptionB = m_noBudgets;
+    if (m_pContext) m_pContext->lineWidth = kRptLandscapeWidth;
+    TakeAccounts(m_picker);
+    Accept();
+  }
+};
+
+class CRpt6 : public CRptBudgetDlg {
+ public:
+  explicit CRpt6(RptContext* c) : CRptBudgetDlg(IDD_RPT6, c) {}
 
  protected:
   BOOL OnInitDialog() override {
@@ -226,15 +241,7 @@ class CRpt6 : public CRptAcctListDlg {
     return TRUE;
   }
   void OnOK() override {
-    if (!AccountsChosen()) return;
-    m_order = ReadOrder(this);
-    m_noBudgets = Checked(IDC_RPT_BUDGETS);
-    RptOrder = m_order;
-    RptOptionB = m_noBudgets;
-    if (m_pContext) m_pContext->lineWidth = kRptLandscapeWidth;
-    TakeAccounts(m_picker);
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    if (AccountsChosen()) TakeBudgetChoices();
   }
 };
 
@@ -244,24 +251,19 @@ int GetRpt6Params(RptContext* c) {
   if (!AnyLiveBudget()) return launch.Missing("budget");
   dlg.m_noBudgets = RptFlag('B', false);
   dlg.m_order = RptText('C', "N")[0];
-  dlg.m_nWidth = RptInt('X', 0);
-  dlg.m_nHeight = RptInt('Y', 0);
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
-  dlg.m_picker.SaveSelection();
-  WarnPickerFailure(&dlg.m_picker, nullptr);
+  GetRptSize(dlg);
+  if (!dlg.RunAccepted()) return launch.Done(false);
+  SavePickerSelections(&dlg.m_picker, nullptr);
   PutRptFlag('B', dlg.m_noBudgets);
   PutRptText('C', std::string(1, dlg.m_order));
-  PutRptInt('X', dlg.m_nWidth);
-  PutRptInt('Y', dlg.m_nHeight);
+  PutRptSize(dlg);
   return launch.Done(true);
 }
 
-class CRpt7 : public CRptAcctListDlg {
+class CRpt7 : public CRptBudgetDlg {
  public:
-  explicit CRpt7(RptContext* c) : CRptAcctListDlg(IDD_RPT7, c) {}
+  explicit CRpt7(RptContext* c) : CRptBudgetDlg(IDD_RPT7, c) {}
   CString m_month;
-  bool m_noBudgets = false;
-  char m_order = 'N';
 
  protected:
   BOOL OnInitDialog() override {
@@ -279,16 +281,9 @@ class CRpt7 : public CRptAcctListDlg {
     const int month = ValidateMonth();
     if (month < 0) return;
     m_month = MonthAbbrs[month];
-    m_order = ReadOrder(this);
-    m_noBudgets = Checked(IDC_RPT_BUDGETS);
     RptFirstMonth = FiscalFirstMonth;
     RptMonth = month;
-    RptOrder = m_order;
-    RptOptionB = m_noBudgets;
-    if (m_pContext) m_pContext->lineWidth = kRptLandscapeWidth;
-    TakeAccounts(m_picker);
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    TakeBudgetChoices();
   }
 };
 
@@ -299,16 +294,13 @@ int GetRpt7Params(RptContext* c) {
   dlg.m_month = RptDates.GetSecondDate(DF_MON);
   dlg.m_noBudgets = RptFlag('C', false);
   dlg.m_order = RptText('D', "N")[0];
-  dlg.m_nWidth = RptInt('X', 0);
-  dlg.m_nHeight = RptInt('Y', 0);
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
-  dlg.m_picker.SaveSelection();
-  WarnPickerFailure(&dlg.m_picker, nullptr);
+  GetRptSize(dlg);
+  if (!dlg.RunAccepted()) return launch.Done(false);
+  SavePickerSelections(&dlg.m_picker, nullptr);
   RptDates.SetSecondDate(dlg.m_month, DF_MON);
   PutRptFlag('C', dlg.m_noBudgets);
   PutRptText('D', std::string(1, dlg.m_order));
-  PutRptInt('X', dlg.m_nWidth);
-  PutRptInt('Y', dlg.m_nHeight);
+  PutRptSize(dlg);
   return launch.Done(true);
 }
 
@@ -327,8 +319,7 @@ class CRpt18 : public CRptDlg {
   void OnOK() override {
     m_order = ReadOrder(this);
     RptOrder = m_order;
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    Accept();
   }
 };
 
@@ -337,7 +328,7 @@ int GetRpt18Params(RptContext* c) {
   RptLaunch launch(18);
   if (!AnyLiveAccount()) return launch.Missing("account");
   dlg.m_order = RptText('A', "N")[0];
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
+  if (!dlg.RunAccepted()) return launch.Done(false);
   PutRptText('A', std::string(1, dlg.m_order));
   return launch.Done(true);
 }
@@ -372,8 +363,7 @@ class CRpt30 : public CRptAcctListDlg {
     std::snprintf(RptSecondDate, sizeof RptSecondDate, "%s", static_cast<const char*>(second));
     RptOptionE = m_details ? 'Y' : 'N';
     TakeAccounts(m_picker);
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    Accept();
   }
   CDate8 m_from, m_to;
 };
@@ -383,15 +373,12 @@ int GetRpt30Params(RptContext* c) {
   RptLaunch launch(30);
   RptDates.GetDates(dlg.m_first, dlg.m_second, DF_YYYYMMDD);
   dlg.m_details = RptFlag('C', false);
-  dlg.m_nWidth = RptInt('X', 0);
-  dlg.m_nHeight = RptInt('Y', 0);
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
-  dlg.m_picker.SaveSelection();
-  WarnPickerFailure(&dlg.m_picker, nullptr);
+  GetRptSize(dlg);
+  if (!dlg.RunAccepted()) return launch.Done(false);
+  SavePickerSelections(&dlg.m_picker, nullptr);
   RptDates.SetDates(dlg.m_first, dlg.m_second, DF_YYYYMMDD);
   PutRptFlag('C', dlg.m_details);
-  PutRptInt('X', dlg.m_nWidth);
-  PutRptInt('Y', dlg.m_nHeight);
+  PutRptSize(dlg);
   return launch.Done(true);
 }
 

@@ -138,8 +138,7 @@ class CRpt11 : public CRptDlg {
       if (k.selected && k.type >= 0 && k.type <= 2) RptOptionD |= 1 << k.type;
     }
     if (m_pContext) m_pContext->lineWidth = WidthForAccounts(AcctCount);
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    Accept();
   }
   CDate8 m_from, m_to;
 };
@@ -152,18 +151,14 @@ int GetRpt11Params(RptContext* c) {
   dlg.m_zero = RptFlag('F', false);
   dlg.m_group = RptFlag('C', false);
   dlg.m_perPage = RptFlag('E', false, dlg.m_group ? "Y" : "N");
-  dlg.m_nWidth = RptInt('X', 0);
-  dlg.m_nHeight = RptInt('Y', 0);
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
-  dlg.m_accounts.SaveSelection();
-  dlg.m_members.SaveSelection();
-  WarnPickerFailure(&dlg.m_accounts, &dlg.m_members);
+  GetRptSize(dlg);
+  if (!dlg.RunAccepted()) return launch.Done(false);
+  SavePickerSelections(&dlg.m_accounts, &dlg.m_members);
   RptDates.SetDates(dlg.m_first, dlg.m_second, DF_YYYYMMDD);
   PutRptFlag('F', dlg.m_zero);
   PutRptFlag('C', dlg.m_group);
   PutRptFlag('E', dlg.m_perPage, dlg.m_group ? "Y" : "N");
-  PutRptInt('X', dlg.m_nWidth);
-  PutRptInt('Y', dlg.m_nHeight);
+  PutRptSize(dlg);
   return launch.Done(true);
 }
 
@@ -190,8 +185,7 @@ class CRpt12 : public CRptDlg {
     RptOrder = m_order;
     RptOptionC = m_spacing - '0';
     RptOptionH = m_remarks;
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    Accept();
   }
 };
 
@@ -202,7 +196,7 @@ int GetRpt12Params(RptContext* c) {
   dlg.m_order = RptText('A', "A")[0];
   dlg.m_remarks = RptFlag('B', false);
   dlg.m_spacing = RptText('C', "1")[0];
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
+  if (!dlg.RunAccepted()) return launch.Done(false);
   PutRptText('A', std::string(1, dlg.m_order));
   PutRptFlag('B', dlg.m_remarks);
   PutRptText('C', std::string(1, dlg.m_spacing));
@@ -408,8 +402,7 @@ class CRpt13 : public CRptDlg {
     RptOrder = IsEnabled(IDC_RPT_GROUP_BY) && m_group ? 'Y' : 'N';
     RptOptionG = m_group && m_perPage ? 1 : 0;
     m_buffer.SetTitle(title);
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    Accept();
   }
   std::vector<std::string>& m_titles;
   CFillCombo m_combo;
@@ -439,7 +432,7 @@ int GetRpt13Params(RptContext* c) {
     FormatErrorTextStr(error, ERR_OPEN, WorksheetFileName);
     DispMessage(error, MSG_FATAL);
   }
-  const bool accepted = dlg.DoModal() == IDOK && dlg.m_bAccepted;
+  const bool accepted = dlg.RunAccepted();
   if (dlg.m_file) std::fclose(dlg.m_file);
   if (!accepted) return launch.Done(false);
   PutRptText('A', dlg.m_buffer.Title());
@@ -514,8 +507,7 @@ class CRpt22 : public CRptDlg {
     RptOrder = m_group ? 'Y' : 'N';
     RptOptionG = m_group && m_perPage ? 1 : 0;
     if (m_pContext) m_pContext->lineWidth = WidthForAccounts(AcctCount);
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    Accept();
   }
   const ListOfValues& m_list;
   CDate8 m_dateEdit;
@@ -532,17 +524,14 @@ int GetRpt22Params(RptContext* c) {
   dlg.m_owesNothing = RptFlag('H', false);
   dlg.m_group = RptFlag('E', true);
   dlg.m_perPage = RptFlag('G', false, dlg.m_group ? "Y" : "N");
-  dlg.m_nWidth = RptInt('X', 0);
-  dlg.m_nHeight = RptInt('Y', 0);
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
+  GetRptSize(dlg);
+  if (!dlg.RunAccepted()) return launch.Done(false);
   RptDates.SetSecondDate(dlg.m_date, DF_YYYYMMDD);
-  dlg.m_accounts.SaveSelection();
-  WarnPickerFailure(&dlg.m_accounts, nullptr);
+  SavePickerSelections(&dlg.m_accounts, nullptr);
   PutRptFlag('H', dlg.m_owesNothing);
   PutRptFlag('E', dlg.m_group);
   PutRptFlag('G', dlg.m_perPage, dlg.m_group ? "Y" : "N");
-  PutRptInt('X', dlg.m_nWidth);
-  PutRptInt('Y', dlg.m_nHeight);
+  PutRptSize(dlg);
   return launch.Done(true);
 }
 
@@ -592,8 +581,7 @@ class CRpt33 : public CRptDlg {
     AcctCount = m_accounts.GetSelectedIds(AcctList);
     m_members.ReadSelection();
     ScoutListCount = m_members.GetSelectedRows(ScoutList);
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    Accept();
   }
   const ListOfValues& m_list;
 };
@@ -615,10 +603,8 @@ int GetRpt33Params(RptContext* c) {
   dlg->m_style = GetSettingInt(RptParamSection, 'B', 0);
   dlg->m_nWidth = GetSettingInt(RptParamSection, 'X', 0);
   dlg->m_nHeight = GetSettingInt(RptParamSection, 'Y', 0);
-  if (dlg->DoModal() != IDOK || !dlg->m_bAccepted) return launch.Done(false);
-  dlg->m_accounts.SaveSelection();
-  dlg->m_members.SaveSelection();
-  WarnPickerFailure(&dlg->m_accounts, &dlg->m_members);
+  if (!dlg->RunAccepted()) return launch.Done(false);
+  SavePickerSelections(&dlg->m_accounts, &dlg->m_members);
   PutSettingFlag(RptParamSection, 'A', dlg->m_unitCards);
   PutSettingInt(RptParamSection, 'B', dlg->m_style);
   PutSettingInt(RptParamSection, 'X', dlg->m_nWidth);

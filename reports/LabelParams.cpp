@@ -216,8 +216,7 @@ class CRpt15 : public CRptDlg {
     if (id == 155)
       for (int i = 0; i < 4; ++i) std::snprintf(RptAddressLines[i], sizeof RptAddressLines[i], "%.34s", m_lines[i].c_str());
     if (m_pContext) m_pContext->reportId = id;
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    Accept();
   }
 };
 
@@ -245,7 +244,7 @@ int GetRpt15Params(RptContext* c) {
                            static_cast<const char*>(UnitAddress2), static_cast<const char*>(city)})
     dlg.m_typeLines.push_back({154, line});
   for (int i = 0; i < 4; ++i) dlg.m_typeLines.push_back({155, dlg.m_lines[i]});
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
+  if (!dlg.RunAccepted()) return launch.Done(false);
   c->labelFlag = 1;
   PutRptText('A', dlg.m_type);
   const char* chosen = dlg.m_type.c_str();
@@ -292,9 +291,13 @@ class CRpt25 : public CRptDlg {
   }
   bool OnControl(int id, int code) override {
     if (id != IDC_EQL_BUTTON || code != BN_CLICKED) return false;
+    OnSelectAll();
+    return true;
+  }
+  // The first click selects every item, the next clears the selection.
+  void OnSelectAll() {
     m_toggle = !m_toggle;
     SendDlgItemMessage(IDC_EQL_LIST, LB_SETSEL, m_toggle ? TRUE : FALSE, -1);
-    return true;
   }
   void OnOK() override {
     if (SendDlgItemMessage(IDC_EQL_LIST, LB_GETSELCOUNT, 0, 0) <= 0) {
@@ -319,8 +322,7 @@ class CRpt25 : public CRptDlg {
             static_cast<int>(SendDlgItemMessage(IDC_EQL_LIST, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
       }
     if (m_pContext) m_pContext->clipText = 1;
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    Accept();
   }
   const ListOfValues& m_items;
   SettingsSection* m_section = nullptr;
@@ -334,11 +336,10 @@ int GetRpt25Params(RptContext* c) {
   if (!GetListOfValues("EQUIP", 1, &items)) return launch.Done(false);
   CRpt25 dlg(c, items);
   dlg.m_definition = RptText('A', CurrentMailLabel.GetName());
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
+  if (!dlg.RunAccepted()) return launch.Done(false);
   c->labelFlag = 1;
   PutRptText('A', dlg.m_definition);
-  PutRptInt('X', dlg.m_nWidth);
-  PutRptInt('Y', dlg.m_nHeight);
+  PutRptSize(dlg);
   return launch.Done(true);
 }
 
@@ -412,11 +413,13 @@ class CRpt5 : public CRptDlg {
         return true;
       }
     if (id == IDC_EQI_NO_GROUPING || id == IDC_EQI_BY_CAT1 || id == IDC_EQI_BY_CAT2) {
-      Enable(IDC_RPT_PAGE, !Checked(IDC_EQI_NO_GROUPING));
+      OnGroupingChange();
       return true;
     }
     return false;
   }
+  // A group per page means nothing without a grouping.
+  void OnGroupingChange() { Enable(IDC_RPT_PAGE, !Checked(IDC_EQI_NO_GROUPING)); }
   void ReadChosen(int id, CStringArray& out) {
     out.RemoveAll();
     const int count = static_cast<int>(SendDlgItemMessage(id, LB_GETCOUNT, 0, 0));
@@ -479,8 +482,7 @@ class CRpt5 : public CRptDlg {
     }
     TakeCategories(m_chosen1, Entries(m_cat1), RptCategory1List);
     TakeCategories(m_chosen2, Entries(m_cat2), RptCategory2List);
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    Accept();
   }
   const ListOfValues& m_cat1;
   const ListOfValues& m_cat2;
@@ -512,9 +514,8 @@ int GetRpt5Params(RptContext* c) {
   dlg.m_grouping = RptText('H', "N")[0];
   dlg.m_perPage = RptFlag('I', false);
   GetSettingArray(RptParamSection, 'J', dlg.m_chosenConditions);
-  dlg.m_nWidth = RptInt('X', 0);
-  dlg.m_nHeight = RptInt('Y', 0);
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
+  GetRptSize(dlg);
+  if (!dlg.RunAccepted()) return launch.Done(false);
   PutRptText('A', dlg.m_idFrom);
   PutRptText('B', dlg.m_idTo);
   PutSettingArray(RptParamSection, 'C', &dlg.m_chosen1);
@@ -525,8 +526,7 @@ int GetRpt5Params(RptContext* c) {
   PutRptText('H', std::string(1, dlg.m_grouping));
   PutRptFlag('I', dlg.m_perPage);
   PutSettingArray(RptParamSection, 'J', &dlg.m_chosenConditions);
-  PutRptInt('X', dlg.m_nWidth);
-  PutRptInt('Y', dlg.m_nHeight);
+  PutRptSize(dlg);
   return launch.Done(true);
 }
 

@@ -86,106 +86,142 @@ int WriteLabelFrame(RptContext* c, const MailLabelDef& sheet, const LabelText& t
   return 1;
 }
 
+namespace {
+
+// The labels of one run in sheet order, and the item of the read that
+// ended the list early (none when every record was read).
+struct LabelList {
+  std::vector<LabelText> labels;
+  const char* readFailure = nullptr;
+};
+
+// Reports 150 to 152: the chosen kinds of member, one label per address
+// unless duplicates are kept, and a blank label between the scouts and the
+// adults when scouts are chosen.
+LabelList GatherMemberLabels(int style, bool keepDuplicates) {
+  LabelList out;
+  bool blankPending = false;
+  if (RptOptionD & 1)
+    for (int row = 0; row < MemberTable.rowCount; ++row)
+      if (MemberTable.keys[static_cast<std::size_t>(row)].type == 0 &&
+          MemberTable.keys[static_cast<std::size_t>(row)].status != 2)
+        blankPending = true;
+  const std::vector<int> members = MemberIndex(false);
+  RptProgress progress(static_cast<int>(members.size()));
+  Address previous;
+  bool havePrevious = false;
+  for (int row : members) {
+    progress.Step();
+    MemberRow m;
+    if (!ReadReportMember(row, &m)) {
+      out.readFailure = "R15x scout";
+      break;
+    }
+    if (m.status != 0 || m.type < 0 || m.type > 2 || (RptOptionD & (1 << m.type)) == 0) continue;
+    const Address address{m.address1, m.address2, m.city, m.state, m.zip};
+    if (!keepDuplicates && havePrevious && address == previous) continue;
+    previous = address;
+    havePrevious = true;
+    if (blankPending && m.type == 1) {
+      out.labels.emplace_back();
+      blankPending = false;
+    }
+    std::vector<std::string> lines;
+    BuildLabelNames(m, style, lines);
+    out.labels.push_back(TextOf(lines));
+  }
+  return out;
+}
+
+// Report 153: the friends by name.
+LabelList GatherFriendLabels() {
+  LabelList out;
+  const auto order = IndexRows(FriendTable, FriendTable.byName);
+  RptProgress progress(static_cast<int>(order.size()));
+  for (int row : order) {
+    progress.Step();
+    if (FriendTable.keys[static_cast<std::size_t>(row)].status == 2) continue;
+    FriendRecord f;
+    if (ReadRecord(FriendFile, f, row) != 1) {
+      out.readFailure = "R15x friend";
+      break;
+    }
+    std::vector<std::string> lines{F("%s %s", f.firstName, f.lastName)};
+    if (f.address1[0]) lines.push_back(f.address1);
+    if (f.address2[0]) lines.push_back(f.address2);
+    char city[36];
+    FormatCityLine(f.city, f.state, f.zip, 35, city);
+    lines.push_back(city);
+    out.labels.push_back(TextOf(lines));
+  }
+  return out;
+}
+
+// Reports 154 and 155: the typed address, as many times as asked.
+LabelList GatherAddressLabels() {
+  std::vector<std::string> lines;
+  for (const auto& line : RptAddressLines) {
+    char text[sizeof line + 1];
+    std::snprintf(text, sizeof text, "%.*s", static_cast<int>(sizeof line), line);
+    if (text[0]) lines.push_back(text);
+  }
+  LabelList out;
+  RptProgress progress(RptOptionG);
+  for (int i = 0; i < RptOptionG; ++i) {
+    progress.Step();
+    out.labels.push_back(TextOf(lines));
+  }
+  return out;
+}
+
+// Report 25: a label for each piece of each chosen equipment item.
+LabelList GatherEquipmentLabels() {
+  LabelList out;
+  RptProgress progress(EquipCount);
+  for (int i = 0; i < EquipCount && i < static_cast<int>(EquipList.size()); ++i) {
+    progress.Step();
+    EquipmentRecord e;
+    if (ReadRecord(EquipFile, e, EquipList[static_cast<std::size_t>(i)]) != 1) {
+      out.readFailure = "R25 equip";
+      break;
+    }
+    const int q = e.quantity;
+    char date[16] = "";
+    FormatDate(e.purchaseDate, DF_YYYYMMDD, DF_MM_DD_YY, date);
+    for (int k = 1; k <= q; ++k) {
+      std::string number = F("Inv Num..... %-6s", e.inventoryId[0] ? e.inventoryId : "???");
+      if (q > 1) number += F("    (%d of %d)", k, q);
+      std::string value = "Curr Value.." + FormatRptAmount(e.currentValue, 7);
+      if (q > 1) value += F("(all %d)", q);
+      out.labels.push_back(TextOf({F("Descrip..... %-s", e.description), number,
+                                   F("Condition... %-s", ConditionName(e.condition)),
+                                   "Pur Price..." + FormatRptAmount(e.price, 7) + "(" + date + ")", value}));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 int BuildLabels(RptContext* c) {
   const MailLabelDef sheet = CurrentMailLabel.Definition();
   int index = c->firstLabel > 0 ? c->firstLabel - 1 : 0;
   int firstSheet = 1;
-  const bool keepDuplicates = RptOptionF == 'Y';
   if (!OpenRpt(c)) return 0;
-  RptFailure failure;
-  auto place = [&](const LabelText& t) {
-    if (!WriteLabelFrame(c, sheet, t, &firstSheet, &index)) failure.Stop();  // shown
-  };
   const int id = c->reportId;
-  if (id >= 150 && id <= 152) {
-    bool blankPending = false;
-    if (RptOptionD & 1)
-      for (int row = 0; row < MemberTable.rowCount; ++row)
-        if (MemberTable.keys[static_cast<std::size_t>(row)].type == 0 &&
-            MemberTable.keys[static_cast<std::size_t>(row)].status != 2)
-          blankPending = true;
-    const std::vector<int> members = MemberIndex(false);
-    RptProgress progress(static_cast<int>(members.size()));
-    Address previous;
-    bool havePrevious = false;
-    for (int row : members) {
-      if (failure.Failed()) break;
-      progress.Step();
-      MemberRow m;
-      if (!ReadReportMember(row, &m)) {
-        failure.Set(ERR_READ, "R15x scout");
-        break;
-      }
-      if (m.status != 0 || m.type < 0 || m.type > 2 || (RptOptionD & (1 << m.type)) == 0) continue;
-      const Address address{m.address1, m.address2, m.city, m.state, m.zip};
-      if (!keepDuplicates && havePrevious && address == previous) continue;
-      previous = address;
-      havePrevious = true;
-      // A blank label parts the scouts from the adults.
-      if (blankPending && m.type == 1) {
-        place(LabelText{});
-        blankPending = false;
-        if (failure.Failed()) break;
-      }
-      std::vector<std::string> lines;
-      BuildLabelNames(m, id - 150, lines);
-      place(TextOf(lines));
+  LabelList list;
+  if (id >= 150 && id <= 152) list = GatherMemberLabels(id - 150, RptOptionF == 'Y');
+  else if (id == 153) list = GatherFriendLabels();
+  else if (id == 154 || id == 155) list = GatherAddressLabels();
+  else if (id == 25) list = GatherEquipmentLabels();
+  RptFailure failure;
+  for (const LabelText& t : list.labels)
+    if (!WriteLabelFrame(c, sheet, t, &firstSheet, &index)) {
+      failure.Stop();  // shown
+      break;
     }
-  } else if (id == 153) {
-    const auto order = IndexRows(FriendTable, FriendTable.byName);
-    RptProgress progress(static_cast<int>(order.size()));
-    for (int row : order) {
-      if (failure.Failed()) break;
-      progress.Step();
-      if (FriendTable.keys[static_cast<std::size_t>(row)].status == 2) continue;
-      FriendRecord f;
-      if (ReadRecord(FriendFile, f, row) != 1) {
-        failure.Set(ERR_READ, "R15x friend");
-        break;
-      }
-      std::vector<std::string> lines{F("%s %s", f.firstName, f.lastName)};
-      if (f.address1[0]) lines.push_back(f.address1);
-      if (f.address2[0]) lines.push_back(f.address2);
-      char city[36];
-      FormatCityLine(f.city, f.state, f.zip, 35, city);
-      lines.push_back(city);
-      place(TextOf(lines));
-    }
-  } else if (id == 154 || id == 155) {
-    std::vector<std::string> lines;
-    for (const auto& line : RptAddressLines) {
-      char text[sizeof line + 1];
-      std::snprintf(text, sizeof text, "%.*s", static_cast<int>(sizeof line), line);
-      if (text[0]) lines.push_back(text);
-    }
-    const LabelText t = TextOf(lines);
-    RptProgress progress(RptOptionG);
-    for (int i = 0; i < RptOptionG && !failure.Failed(); ++i) {
-      progress.Step();
-      place(t);
-    }
-  } else if (id == 25) {
-    RptProgress progress(EquipCount);
-    for (int i = 0; i < EquipCount && i < static_cast<int>(EquipList.size()) && !failure.Failed(); ++i) {
-      progress.Step();
-      EquipmentRecord e;
-      if (ReadRecord(EquipFile, e, EquipList[static_cast<std::size_t>(i)]) != 1) {
-        failure.Set(ERR_READ, "R25 equip");
-        break;
-      }
-      const int q = e.quantity;
-      char date[16] = "";
-      FormatDate(e.purchaseDate, DF_YYYYMMDD, DF_MM_DD_YY, date);
-      for (int k = 1; k <= q && !failure.Failed(); ++k) {
-        std::string number = F("Inv Num..... %-6s", e.inventoryId[0] ? e.inventoryId : "???");
-        if (q > 1) number += F("    (%d of %d)", k, q);
-        std::string value = "Curr Value.." + FormatRptAmount(e.currentValue, 7);
-        if (q > 1) value += F("(all %d)", q);
-        place(TextOf({F("Descrip..... %-s", e.description), number, F("Condition... %-s", ConditionName(e.condition)),
-                      "Pur Price..." + FormatRptAmount(e.price, 7) + "(" + date + ")", value}));
-      }
-    }
-  }
+  // The labels read before a failed read are placed; then the failure.
+  if (!failure.Failed() && list.readFailure) failure.Set(ERR_READ, list.readFailure);
   // Labels carry no footer: the file is closed as it stands.
   const int closed = c->file ? std::fclose(c->file) : 0;
   c->file = nullptr;

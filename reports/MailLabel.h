@@ -75,6 +75,12 @@ class CMailLabel {
   std::vector<RECT> boxes_;
 };
 
+// The labels file of the program folder, shared by every fiscal year: the
+// placeholder takes the major number of the data version. Records of 112
+// bytes with no header; a blank one (empty name) is never reused, so the
+// file only grows.
+inline constexpr const char* LabelsFile = "labels%s.dat";
+
 class CMailLabelDBase {
  public:
   CMailLabelDBase() = default;

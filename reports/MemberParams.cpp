@@ -96,8 +96,7 @@ class CRpt8 : public CRptDlg {
     RptOptionG = m_group && m_perPage ? 1 : 0;
     RptOptionH = m_extended;
     if (m_pContext) m_pContext->lineWidth = Report() == 8 && m_extended ? kRptLandscapeWidth : kRptPortraitWidth;
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    Accept();
   }
   CDate8 m_from, m_to;
 };
@@ -114,7 +113,7 @@ int GetRpt8Params(RptContext* c) {
   // The page choice is remembered once with grouping and once without.
   dlg.m_perPage = RptFlag('E', false, dlg.m_group ? "Y" : "N");
   dlg.m_extended = RptFlag('F', false);
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
+  if (!dlg.RunAccepted()) return launch.Done(false);
   RptDates.SetDates(dlg.m_first, dlg.m_second, DF_YYYYMMDD);
   PutRptFlag('A', dlg.m_scouts);
   PutRptFlag('B', dlg.m_adults);
@@ -190,8 +189,7 @@ class CRptStatementDlg : public CRptDlg {
     ReadOptions();
     if (m_hasAccounts) m_accounts.ReadSelection();
     m_members.ReadSelection();
-    m_bAccepted = 1;
-    EndDialog(IDOK);
+    Accept();
   }
 };
 
@@ -201,9 +199,7 @@ namespace {
 // order: the selections into the records, the return address, the envelope
 // format, and the chosen accounts and members for the builder.
 void FinishStatement(CRptStatementDlg& dlg) {
-  if (dlg.m_hasAccounts) dlg.m_accounts.SaveSelection();
-  dlg.m_members.SaveSelection();
-  WarnPickerFailure(dlg.m_hasAccounts ? &dlg.m_accounts : nullptr, &dlg.m_members);
+  SavePickerSelections(dlg.m_hasAccounts ? &dlg.m_accounts : nullptr, &dlg.m_members);
 }
 
 void TakeStatementSelection(CRptStatementDlg& dlg) {
@@ -240,16 +236,14 @@ int GetRpt9Params(RptContext* c) {
   dlg.m_envelope = RptFlag('B', false);
   dlg.m_noTrans = RptFlag('C', true);
   dlg.m_order = RptInt('D', 0);
-  dlg.m_nWidth = RptInt('X', 0);
-  dlg.m_nHeight = RptInt('Y', 0);
+  GetRptSize(dlg);
   LoadRptAddress();
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
+  if (!dlg.RunAccepted()) return launch.Done(false);
   FinishStatement(dlg);
   PutRptFlag('B', dlg.m_envelope);
   PutRptFlag('C', dlg.m_noTrans);
   PutRptInt('D', dlg.m_order);
-  PutRptInt('X', dlg.m_nWidth);
-  PutRptInt('Y', dlg.m_nHeight);
+  PutRptSize(dlg);
   SaveRptAddress();
   TakeStatementSelection(dlg);
   RptOrder = dlg.m_order == 1 ? 'A' : 'N';
@@ -289,17 +283,15 @@ int GetRpt17Params(RptContext* c) {
   if (!AnyMember()) return launch.Missing("member");
   dlg.m_remarks = RptFlag('A', false);
   dlg.m_envelope = RptFlag('B', false);
-  dlg.m_nWidth = RptInt('X', 0);
-  dlg.m_nHeight = RptInt('Y', 0);
+  GetRptSize(dlg);
   LoadRptAddress();
   RptDates.GetDates(dlg.m_first, dlg.m_second, DF_YYYYMMDD);
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
+  if (!dlg.RunAccepted()) return launch.Done(false);
   FinishStatement(dlg);
   RptDates.SetDates(dlg.m_first, dlg.m_second, DF_YYYYMMDD);
   PutRptFlag('A', dlg.m_remarks);
   PutRptFlag('B', dlg.m_envelope);
-  PutRptInt('X', dlg.m_nWidth);
-  PutRptInt('Y', dlg.m_nHeight);
+  PutRptSize(dlg);
   SaveRptAddress();
   TakeStatementSelection(dlg);
   CopyDate(RptFirstDate, dlg.m_first);
@@ -328,15 +320,13 @@ int GetRpt20Params(RptContext* c) {
   dlg.m_scheduleAccounts = &accounts;
   dlg.m_future = RptFlag('A', false);
   dlg.m_envelope = RptFlag('B', false);
-  dlg.m_nWidth = RptInt('X', 0);
-  dlg.m_nHeight = RptInt('Y', 0);
+  GetRptSize(dlg);
   LoadRptAddress();
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
+  if (!dlg.RunAccepted()) return launch.Done(false);
   FinishStatement(dlg);
   PutRptFlag('A', dlg.m_future);
   PutRptFlag('B', dlg.m_envelope);
-  PutRptInt('X', dlg.m_nWidth);
-  PutRptInt('Y', dlg.m_nHeight);
+  PutRptSize(dlg);
   SaveRptAddress();
   TakeStatementSelection(dlg);
   RptOptionB = dlg.m_future;
@@ -363,15 +353,13 @@ int GetRpt29Params(RptContext* c) {
   if (!AnyMember()) return launch.Missing("member");
   dlg.m_envelope = RptFlag('B', false);
   dlg.m_order = RptInt('C', 0);
-  dlg.m_nWidth = RptInt('X', 0);
-  dlg.m_nHeight = RptInt('Y', 0);
+  GetRptSize(dlg);
   LoadRptAddress();
-  if (dlg.DoModal() != IDOK || !dlg.m_bAccepted) return launch.Done(false);
+  if (!dlg.RunAccepted()) return launch.Done(false);
   FinishStatement(dlg);
   PutRptFlag('B', dlg.m_envelope);
   PutRptInt('C', dlg.m_order);
-  PutRptInt('X', dlg.m_nWidth);
-  PutRptInt('Y', dlg.m_nHeight);
+  PutRptSize(dlg);
   SaveRptAddress();
   TakeStatementSelection(dlg);
   RptOrder = dlg.m_order == 1 ? 'A' : 'N';

@@ -304,6 +304,71 @@ int WritePaymentDueRow(RptContext* c, const StatementRecords& records, int membe
   return error[0] ? 0 : 1;
 }
 
+// One schedule's rows for a member: what was paid before the first due
+// date of the member's time in the unit, each due date with the payments
+// up to the next, and the schedule's totals. `scheduled` and `paid` start
+// at the initial amounts. False after a failure.
+bool WriteSchedulePayments(RptContext* c, const StatementRecords& records, const MemberRow& m, int member, int s,
+                           const ParticipantRecord& part, const PaymentRun& run, long long* scheduledOut,
+                           long long* paidOut, char* error) {
+  long long& scheduled = *scheduledOut;
+  long long& paid = *paidOut;
+  ScheduleRecord sched;
+  if (ReadRecord(ScheduleFile, sched, s) != 1) {
+    Fail(error, ERR_READ, "schedule");
+    return false;
+  }
+  if (!(RptPageFull(c, 4) ? NeedRptLines(c, 4) : WriteRptBlock(c, RPT_BLOCK_HEADERS))) {
+    Shown(error);
+    return false;
+  }
+  // Payments to the account count once, under the schedule they count
+  // with; under the account's other schedules the rows show what was due.
+  // The participants are gathered already: no reading of their file per
+  // member and schedule.
+  const int paymentSchedule = PaymentScheduleOf(static_cast<int>(sched.account), [&](int row) {
+    return records.participants.count(StatementRecords::ParticipantKey(row, member)) != 0;
+  });
+  const int paidTo = paymentSchedule == s ? static_cast<int>(sched.account) : -1;
+  int n = 0;
+  while (n < 60 && sched.dueDates[n][0]) ++n;
+  const char* startDate = nullptr;
+  for (int d = 0; d < n && startDate == nullptr; ++d)
+    if (!m.dateJoined[0] || CompareDates(sched.dueDates[d], m.dateJoined, DF_YYYYMMDD) >= 0)
+      startDate = sched.dueDates[d];
+  if (!WritePaymentDueRow(c, records, member, paidTo, nullptr, startDate ? startDate : run.limit, startDate == nullptr,
+                          0, &paid, error))
+    return false;
+  for (int d = 0; d < n && CompareDates(sched.dueDates[d], run.limit, DF_YYYYMMDD) <= 0; ++d) {
+    const char* due = sched.dueDates[d];
+    const bool joined = !m.dateJoined[0] || CompareDates(due, m.dateJoined, DF_YYYYMMDD) >= 0;
+    const bool stayed = !m.dateLeft[0] || CompareDates(due, m.dateLeft, DF_YYYYMMDD) <= 0;
+    if (!joined || !stayed) continue;
+    scheduled += sched.amounts[d];
+    const bool last = d + 1 >= n;
+    if (!WritePaymentDueRow(c, records, member, paidTo, due, last ? run.limit : sched.dueDates[d + 1], last,
+                            sched.amounts[d], &paid, error))
+      return false;
+  }
+  if (!Room(c, 5, error)) return false;
+  {
+    std::vector<std::string> lines;
+    if (part.initialOwed != 0 || part.initialPaid != 0)
+      lines.push_back(F("{9}%s Total:{8r}%s{12} {8r}%s", run.priorYear.c_str(), Amount(part.initialOwed).c_str(),
+                        Amount(part.initialPaid).c_str()));
+    lines.push_back("{9} {8-}{12} {8-}");
+    lines.push_back(F("{9.}Total{8r}%s{12} {8r}%s", Amount(scheduled).c_str(), Amount(paid).c_str()));
+    lines.push_back(F("{27.}Amount Due{2} {8r}%s", Amount(scheduled - paid).c_str()));
+    lines.push_back(" ");
+    for (const std::string& l : lines)
+      if (!WriteRptText(c, l.c_str())) {
+        Fail(error, ERR_WRITE, "R20 sched totals");
+        return false;
+      }
+  }
+  return true;
+}
+
 // Report 20's body for one member: each chosen schedule the member takes
 // part in. Returns false after a failure.
 bool WriteMemberPaymentDetails(RptContext* c, const StatementRecords& records, const char* headerText,
@@ -336,59 +401,7 @@ bool WriteMemberPaymentDetails(RptContext* c, const StatementRecords& records, c
         return false;
       }
     }
-    ScheduleRecord sched;
-    if (ReadRecord(ScheduleFile, sched, s) != 1) {
-      Fail(error, ERR_READ, "schedule");
-      return false;
-    }
-    if (!(RptPageFull(c, 4) ? NeedRptLines(c, 4) : WriteRptBlock(c, RPT_BLOCK_HEADERS))) {
-      Shown(error);
-      return false;
-    }
-    // Payments to the account count once, under the schedule they count
-    // with; under the account's other schedules the rows show what was due.
-    // The participants are gathered already: no reading of their file per
-    // member and schedule.
-    const int paymentSchedule = PaymentScheduleOf(static_cast<int>(sched.account), [&](int row) {
-      return records.participants.count(StatementRecords::ParticipantKey(row, member)) != 0;
-    });
-    const int paidTo = paymentSchedule == s ? static_cast<int>(sched.account) : -1;
-    int n = 0;
-    while (n < 60 && sched.dueDates[n][0]) ++n;
-    const char* startDate = nullptr;
-    for (int d = 0; d < n && startDate == nullptr; ++d)
-      if (!m.dateJoined[0] || CompareDates(sched.dueDates[d], m.dateJoined, DF_YYYYMMDD) >= 0)
-        startDate = sched.dueDates[d];
-    if (!WritePaymentDueRow(c, records, member, paidTo, nullptr, startDate ? startDate : run.limit, startDate == nullptr,
-                            0, &paid, error))
-      return false;
-    for (int d = 0; d < n && CompareDates(sched.dueDates[d], run.limit, DF_YYYYMMDD) <= 0; ++d) {
-      const char* due = sched.dueDates[d];
-      const bool joined = !m.dateJoined[0] || CompareDates(due, m.dateJoined, DF_YYYYMMDD) >= 0;
-      const bool stayed = !m.dateLeft[0] || CompareDates(due, m.dateLeft, DF_YYYYMMDD) <= 0;
-      if (!joined || !stayed) continue;
-      scheduled += sched.amounts[d];
-      const bool last = d + 1 >= n;
-      if (!WritePaymentDueRow(c, records, member, paidTo, due, last ? run.limit : sched.dueDates[d + 1], last,
-                              sched.amounts[d], &paid, error))
-        return false;
-    }
-    if (!Room(c, 5, error)) return false;
-    {
-      std::vector<std::string> lines;
-      if (part.initialOwed != 0 || part.initialPaid != 0)
-        lines.push_back(F("{9}%s Total:{8r}%s{12} {8r}%s", run.priorYear.c_str(), Amount(part.initialOwed).c_str(),
-                          Amount(part.initialPaid).c_str()));
-      lines.push_back("{9} {8-}{12} {8-}");
-      lines.push_back(F("{9.}Total{8r}%s{12} {8r}%s", Amount(scheduled).c_str(), Amount(paid).c_str()));
-      lines.push_back(F("{27.}Amount Due{2} {8r}%s", Amount(scheduled - paid).c_str()));
-      lines.push_back(" ");
-      for (const std::string& l : lines)
-        if (!WriteRptText(c, l.c_str())) {
-          Fail(error, ERR_WRITE, "R20 sched totals");
-          return false;
-        }
-    }
+    if (!WriteSchedulePayments(c, records, m, member, s, part, run, &scheduled, &paid, error)) return false;
     *scheduledSum += scheduled;
     *paidSum += paid;
     ++*printed;
@@ -398,14 +411,12 @@ bool WriteMemberPaymentDetails(RptContext* c, const StatementRecords& records, c
 
 }  // namespace
 
-int WriteMemberAcctTotals(RptContext* c, int member, long long* income, long long* expense, long long* otherNet,
-                          long long* reserves, long long* otherReserves, char* error,
-                          const StatementRecords* given) {
-  const bool reserveColumns = ReserveChosen();
-  *income = *expense = *otherNet = 0;
-  if (reserves) *reserves = 0;
-  if (otherReserves) *otherReserves = 0;
-  // Candidates: every live income, expense and reserve account.
+namespace {
+
+// The member's share of every live income, expense and reserve account in
+// Type1Acts, Type1Activ[0] and Type1Used (an activity in it); the map
+// gives each account's entry.
+std::unordered_map<int, int> GatherMemberAcctSums(const StatementRecords& records, int member) {
   std::unordered_map<int, int> candidate;
   Type1Count = 0;
   for (int pos = 0; pos < AcctTable.rowCount; ++pos) {
@@ -418,11 +429,8 @@ int WriteMemberAcctTotals(RptContext* c, int member, long long* income, long lon
     Type1Activ[0][static_cast<std::size_t>(Type1Count)] = 0;
     candidate[k.number] = Type1Count++;
   }
-  StatementRecords own;
-  const StatementRecords* records = Gathered(given, own, "R9 sub-acct", "R9 split", error);
-  if (records == nullptr) return 0;
-  const LineShares& shares = records->shares;
-  for (const SupportKey* line : records->live) {
+  const LineShares& shares = records.shares;
+  for (const SupportKey* line : records.live) {
     for (int account : {static_cast<int>(line->account), static_cast<int>(line->reserveAccount)}) {
       auto it = candidate.find(account);
       if (it == candidate.end()) continue;
@@ -436,6 +444,22 @@ int WriteMemberAcctTotals(RptContext* c, int member, long long* income, long lon
       if (share != 0) Type1Used[static_cast<std::size_t>(it->second)] = 1;
     }
   }
+  return candidate;
+}
+
+}  // namespace
+
+int WriteMemberAcctTotals(RptContext* c, int member, long long* income, long long* expense, long long* otherNet,
+                          long long* reserves, long long* otherReserves, char* error,
+                          const StatementRecords* given) {
+  const bool reserveColumns = ReserveChosen();
+  *income = *expense = *otherNet = 0;
+  if (reserves) *reserves = 0;
+  if (otherReserves) *otherReserves = 0;
+  StatementRecords own;
+  const StatementRecords* records = Gathered(given, own, "R9 sub-acct", "R9 split", error);
+  if (records == nullptr) return 0;
+  const std::unordered_map<int, int> candidate = GatherMemberAcctSums(*records, member);
   if (!WriteRptBlock(c, RPT_BLOCK_HEADERS)) {
     Fail(error, ERR_WRITE, "T9 accounts");
     return 0;
@@ -489,6 +513,48 @@ int WriteMemberAcctTotals(RptContext* c, int member, long long* income, long lon
   }
   return error[0] ? 0 : 1;
 }
+
+namespace {
+
+// One share of the member in a chosen account, with the remarks under it
+// when asked; the share is added to its column's sum. False when the
+// report stops.
+bool WriteTransDetailLine(RptContext* c, const TransKey& t, int r, int account, long long share, long long* income,
+                          long long* expense, long long* reserveSum, char* error) {
+  if (!Room(c, RptOptionH ? 2 : 1, error)) return false;
+  SupportLineRecord record;
+  if (ReadRecord(SupportFile, record, r) != 1) {
+    Fail(error, ERR_READ, "R17 supt acct");
+    return false;
+  }
+  std::string in = "        ", out = "        ", res = "        ";
+  const char cls = GetAcctClass(account);
+  if (cls == 'I') {
+    in = Amount(share);
+    *income += share;
+  } else if (cls == 'E') {
+    out = Amount(-share);
+    *expense += -share;
+  } else {
+    res = Amount(share);
+    *reserveSum += share;
+  }
+  std::vector<std::string> text{F("{9}%s{1} {4}%3.3d{26}%s{3} {8r}%s{3} {8r}%s{3} {8r}%s",
+                                  FormatDateShort(t.date, DF_YYYYMMDD), account,
+                                  RptEscape(AccountName(account)).c_str(), in.c_str(), out.c_str(), res.c_str())};
+  if (RptOptionH) {
+    const char* remarks = record.remarks[0] ? record.remarks : t.remarks;
+    if (remarks[0]) text.push_back(F("{14} {40}%s", RptEscape(remarks).c_str()));
+  }
+  for (const std::string& l : text)
+    if (!WriteRptText(c, l.c_str())) {
+      Fail(error, ERR_WRITE, "R17 trans");
+      break;
+    }
+  return true;
+}
+
+}  // namespace
 
 int WriteMemberTransDetails(RptContext* c, int member, long long* opening, long long* income, long long* expense,
                             long long* otherNet, long long* openingReserve, long long* reserves,
@@ -545,36 +611,7 @@ int WriteMemberTransDetails(RptContext* c, int member, long long* opening, long 
           continue;
         }
         if (share == 0) continue;
-        if (!Room(c, RptOptionH ? 2 : 1, error)) break;
-        SupportLineRecord record;
-        if (ReadRecord(SupportFile, record, r) != 1) {
-          Fail(error, ERR_READ, "R17 supt acct");
-          break;
-        }
-        std::string in = "        ", out = "        ", res = "        ";
-        const char cls = GetAcctClass(account);
-        if (cls == 'I') {
-          in = Amount(share);
-          *income += share;
-        } else if (cls == 'E') {
-          out = Amount(-share);
-          *expense += -share;
-        } else {
-          res = Amount(share);
-          reserveSum += share;
-        }
-        std::vector<std::string> text{F("{9}%s{1} {4}%3.3d{26}%s{3} {8r}%s{3} {8r}%s{3} {8r}%s",
-                                        FormatDateShort(t.date, DF_YYYYMMDD), account,
-                                        RptEscape(AccountName(account)).c_str(), in.c_str(), out.c_str(), res.c_str())};
-        if (RptOptionH) {
-          const char* remarks = record.remarks[0] ? record.remarks : t.remarks;
-          if (remarks[0]) text.push_back(F("{14} {40}%s", RptEscape(remarks).c_str()));
-        }
-        for (const std::string& l : text)
-          if (!WriteRptText(c, l.c_str())) {
-            Fail(error, ERR_WRITE, "R17 trans");
-            break;
-          }
+        if (!WriteTransDetailLine(c, t, r, account, share, income, expense, &reserveSum, error)) break;
         ++lines;
       }
     }
@@ -638,10 +675,142 @@ int WriteMemberReserveTotals(RptContext* c, int member, long long* reserveTotal,
   return error[0] ? 0 : 1;
 }
 
+namespace {
+
+// A member's balances on reports 9 and 17 (cents).
+struct StatementFigures {
+  long long opening, income, expense, otherNet;
+  long long openingReserve, reserves, otherReserves;
+};
+
+// The balance summary under reports 9 and 17, and with reserve columns the
+// reserve summary; true when the member's reserve is below 0 (asked of the
+// audit only when the reserve summary is written).
+bool WriteStatementBalances(RptContext* c, int id, const StatementFigures& f, bool reserveColumns,
+                            const CResAudit& audit, int row, char* error) {
+  if (!Room(c, 6, error)) return false;
+  const int w = id == 9 ? 41 : 51;
+  const long long current = f.opening + f.income - f.expense + f.otherNet;
+  const std::vector<std::string> lines{
+      " ",
+      F("{%d.}Opening Balance{3} {%dr}%s", w, 8, Amount(f.opening).c_str()),
+      F("{%d.}Net Income/(Loss) - Selected Accounts{3} {%dr}%s", w, 8, Amount(f.income - f.expense).c_str()),
+      F("{%d.}Net Income/(Loss) - Other Accounts{3} {%dr}%s", w, 8, Amount(f.otherNet).c_str()),
+      F("{%d} {%d-}", w + 3, 8),
+      F("{%d.}Current Balance{3} {%dr}%s", w, 8, Amount(current).c_str())};
+  for (const std::string& l : lines)
+    if (!WriteRptText(c, l.c_str())) Fail(error, ERR_WRITE, "total R9");
+  if (!reserveColumns || error[0] || !Room(c, 8, error)) return false;
+  const int v = id == 9 ? 52 : 62;
+  const long long currentReserve = f.openingReserve + f.reserves + f.otherReserves;
+  const bool negative = audit.IsNegative(row) != 0;
+  const char mark = negative ? '*' : ' ';
+  const std::string rule = F("{%d} {%d-}", v + 3, 8);
+  const std::vector<std::string> more{
+      " ",
+      F("{%d.}Opening Reserve Balance{3} {%dr}%s", v, 8, Amount(f.openingReserve).c_str()),
+      F("{%d.}Net Incr/(Decr) - Selected Reserves{3} {%dr}%s", v, 8, Amount(f.reserves).c_str()),
+      F("{%d.}Net Incr/(Decr) - Other Reserves{3} {%dr}%s", v, 8, Amount(f.otherReserves).c_str()),
+      rule,
+      F("{%d.}Current Reserve Balance{3} {%dr}%s{1}%c", v, 8, Amount(currentReserve).c_str(), mark),
+      rule,
+      F("{%d.}Available Funds (Current Balance-Reserve Balance){3} {%dr}%s{1}%c", v, 8,
+        Amount(current - currentReserve).c_str(), mark)};
+  for (const std::string& l : more)
+    if (!WriteRptText(c, l.c_str())) Fail(error, ERR_WRITE, "Grand Total");
+  return negative;
+}
+
+// Report 20's totals over the member's schedules.
+void WritePaymentTotals(RptContext* c, long long scheduledSum, long long paidSum, char* error) {
+  if (!Room(c, 5, error)) return;
+  const std::vector<std::string> lines{
+      " ", "{37-}Selected Accounts", "{17-}Scheduled Payment{3} {17-}Actual Payments",
+      F("{9.}Total{%dr}%s{12} {%dr}%s", 8, Amount(scheduledSum).c_str(), 8, Amount(paidSum).c_str()),
+      F("{%d.}Total Due{2} {%dr}%s", 27, 8, Amount(scheduledSum - paidSum).c_str())};
+  for (const std::string& l : lines)
+    if (!WriteRptText(c, l.c_str())) Fail(error, ERR_WRITE, "total R20");
+}
+
+// Report 29's balance, reserved and available funds.
+void WriteReserveBalances(RptContext* c, long long currentBalance, long long reserveTotal, char* error) {
+  if (!Room(c, 5, error)) return;
+  const std::vector<std::string> lines{
+      " ", F("{52.}Current Balance{3} {8r}%s", Amount(currentBalance).c_str()),
+      F("{52.}Reserved Funds{3} {8r}%s", Amount(reserveTotal).c_str()), "{55} {8-}",
+      F("{52.}Available Funds{3} {8r}%s", Amount(currentBalance - reserveTotal).c_str())};
+  for (const std::string& l : lines)
+    if (!WriteRptText(c, l.c_str())) Fail(error, ERR_WRITE, "total R9");
+}
+
+// One member's statement of report id: the title and address, the body,
+// the balances and the reserve footnotes. False when the run stops.
+bool WriteMemberStatement(RptContext* c, int id, int row, const MemberRow& m, const StatementRecords& records,
+                          PaymentRun& run, const CResAudit& audit, char* error) {
+  const bool reserveColumns = (id == 9 || id == 17) && ReserveChosen();
+  long long opening = m.openingBalance, openingReserve = 0;
+  if (id == 9 || id == 17) {
+    const auto reserved = records.openingReserves.find(row);
+    if (reserved != records.openingReserves.end()) openingReserve = reserved->second;
+  }
+  const char* word = MemberTypeWords(m.type);
+  if (id == 9) SetRptTitle(c, F("%s Income/Expense Totals", word).c_str(), 0);
+  if (id == 17) SetRptTitle(c, F("%s Transaction Details", word).c_str(), 0);
+  if (id == 29) SetRptTitle(c, F("%s Reserve Totals", word).c_str(), 0);
+  if (id == 20) SetRptTitle(c, "Member Payment Details", 0);
+  if (id != 20 && !WriteMemberAddressBlock(c, m, RptOptionG)) {
+    Shown(error);
+    return false;
+  }
+  long long income = 0, expense = 0, otherNet = 0, reserves = 0, otherReserves = 0, reserveTotal = 0;
+  bool negative = false;
+  long long scheduledSum = 0, paidSum = 0;
+  int printed = 0;
+  int ok = 1;
+  if (id == 9) {
+    SetRptColumnHeaders(c, {(std::string("{30-}Account{3} {8-}Income{3} {8-}Expense") +
+                             (reserveColumns ? "{3} {8-}Reserve" : ""))
+                                .c_str()});
+    ok = WriteMemberAcctTotals(c, row, &income, &expense, &otherNet, &reserves, &otherReserves, error, &records);
+  } else if (id == 17) {
+    SetRptColumnHeaders(c, {(std::string("{9-}Date{1} {30-}") + (RptOptionH ? "Account/Remarks" : "Account") +
+                             "{3} {8-}Income{3} {8-}Expense{3} " + (reserveColumns ? "{8-}Reserve" : ""))
+                                .c_str()});
+    ok = WriteMemberTransDetails(c, row, &opening, &income, &expense, &otherNet, &openingReserve, &reserves,
+                                 &otherReserves, error, &records);
+  } else if (id == 20) {
+    ok = WriteMemberPaymentDetails(c, records, "{17-}Scheduled Payment{3} {17-}Actual Payments{3} {17-}Payment Type",
+                                   m, row, run, &scheduledSum, &paidSum, &printed, error);
+  } else {
+    SetRptColumnHeaders(c, {"{33}            {8}Opening{3}  {8}Net{3}       {8}Current",
+                            "{30-}Account{3} {8-}Balance{3} {8-}Activity{3} {8-}Balance"});
+    ok = WriteMemberReserveTotals(c, row, &reserveTotal, &negative, error);
+  }
+  if (!ok) {
+    Shown(error);
+    return false;
+  }
+  if (id == 9 || id == 17) {
+    const StatementFigures figures{opening, income, expense, otherNet, openingReserve, reserves, otherReserves};
+    negative = WriteStatementBalances(c, id, figures, reserveColumns, audit, row, error);
+  }
+  if (id == 20 && printed > 1 && !error[0]) WritePaymentTotals(c, scheduledSum, paidSum, error);
+  if (id == 29 && !error[0]) WriteReserveBalances(c, m.currentBalance, reserveTotal, error);
+  if (id != 20 && negative && !error[0] && Room(c, 4, error)) {
+    CStringArray notes;
+    GetReserveFootnotes(id == 29 ? 1 : 0, &notes);
+    for (int n = 0; n < notes.GetSize(); ++n)
+      if (!WriteRptText(c, notes[n].IsEmpty() ? " " : RptEscape(static_cast<const char*>(notes[n])).c_str()))
+        Fail(error, ERR_WRITE, "Footnote");
+  }
+  return true;
+}
+
+}  // namespace
+
 int BuildMemberStatements(RptContext* c) {
   const int id = c->reportId;
   CResAudit audit;
-  const bool reserveColumns = (id == 9 || id == 17) && ReserveChosen();
   if (id == 17)
     SetRptSubtitle(c, F("%s - %s", FormatDateLong(RptFirstDate, DF_YYYYMMDD), FormatDateLong(RptSecondDate, DF_YYYYMMDD))
                           .c_str());
@@ -675,103 +844,7 @@ int BuildMemberStatements(RptContext* c) {
       Fail(error, ERR_READ, "detail scout data");
       break;
     }
-    long long opening = m.openingBalance, openingReserve = 0;
-    if (id == 9 || id == 17) {
-      const auto reserved = records.openingReserves.find(row);
-      if (reserved != records.openingReserves.end()) openingReserve = reserved->second;
-    }
-    const char* word = MemberTypeWords(m.type);
-    if (id == 9) SetRptTitle(c, F("%s Income/Expense Totals", word).c_str(), 0);
-    if (id == 17) SetRptTitle(c, F("%s Transaction Details", word).c_str(), 0);
-    if (id == 29) SetRptTitle(c, F("%s Reserve Totals", word).c_str(), 0);
-    if (id == 20) SetRptTitle(c, "Member Payment Details", 0);
-    if (id != 20 && !WriteMemberAddressBlock(c, m, RptOptionG)) {
-      Shown(error);
-      break;
-    }
-    long long income = 0, expense = 0, otherNet = 0, reserves = 0, otherReserves = 0, reserveTotal = 0;
-    bool negative = false;
-    long long scheduledSum = 0, paidSum = 0;
-    int printed = 0;
-    int ok = 1;
-    if (id == 9) {
-      SetRptColumnHeaders(c, {(std::string("{30-}Account{3} {8-}Income{3} {8-}Expense") +
-                               (reserveColumns ? "{3} {8-}Reserve" : ""))
-                                  .c_str()});
-      ok = WriteMemberAcctTotals(c, row, &income, &expense, &otherNet, &reserves, &otherReserves, error, &records);
-    } else if (id == 17) {
-      SetRptColumnHeaders(c, {(std::string("{9-}Date{1} {30-}") + (RptOptionH ? "Account/Remarks" : "Account") +
-                               "{3} {8-}Income{3} {8-}Expense{3} " + (reserveColumns ? "{8-}Reserve" : ""))
-                                  .c_str()});
-      ok = WriteMemberTransDetails(c, row, &opening, &income, &expense, &otherNet, &openingReserve, &reserves,
-                                   &otherReserves, error, &records);
-    } else if (id == 20) {
-      ok = WriteMemberPaymentDetails(c, records, "{17-}Scheduled Payment{3} {17-}Actual Payments{3} {17-}Payment Type",
-                                     m, row, run, &scheduledSum, &paidSum, &printed, error);
-    } else {
-      SetRptColumnHeaders(c, {"{33}            {8}Opening{3}  {8}Net{3}       {8}Current",
-                              "{30-}Account{3} {8-}Balance{3} {8-}Activity{3} {8-}Balance"});
-      ok = WriteMemberReserveTotals(c, row, &reserveTotal, &negative, error);
-    }
-    if (!ok) {
-      Shown(error);
-      break;
-    }
-    if ((id == 9 || id == 17) && Room(c, 6, error)) {
-      const int w = id == 9 ? 41 : 51;
-      const long long current = opening + income - expense + otherNet;
-      const std::vector<std::string> lines{
-          " ",
-          F("{%d.}Opening Balance{3} {%dr}%s", w, 8, Amount(opening).c_str()),
-          F("{%d.}Net Income/(Loss) - Selected Accounts{3} {%dr}%s", w, 8, Amount(income - expense).c_str()),
-          F("{%d.}Net Income/(Loss) - Other Accounts{3} {%dr}%s", w, 8, Amount(otherNet).c_str()),
-          F("{%d} {%d-}", w + 3, 8),
-          F("{%d.}Current Balance{3} {%dr}%s", w, 8, Amount(current).c_str())};
-      for (const std::string& l : lines)
-        if (!WriteRptText(c, l.c_str())) Fail(error, ERR_WRITE, "total R9");
-      if (reserveColumns && !error[0] && Room(c, 8, error)) {
-        const int v = id == 9 ? 52 : 62;
-        const long long currentReserve = openingReserve + reserves + otherReserves;
-        negative = audit.IsNegative(row) != 0;
-        const char mark = negative ? '*' : ' ';
-        const std::string rule = F("{%d} {%d-}", v + 3, 8);
-        const std::vector<std::string> more{
-            " ",
-            F("{%d.}Opening Reserve Balance{3} {%dr}%s", v, 8, Amount(openingReserve).c_str()),
-            F("{%d.}Net Incr/(Decr) - Selected Reserves{3} {%dr}%s", v, 8, Amount(reserves).c_str()),
-            F("{%d.}Net Incr/(Decr) - Other Reserves{3} {%dr}%s", v, 8, Amount(otherReserves).c_str()),
-            rule,
-            F("{%d.}Current Reserve Balance{3} {%dr}%s{1}%c", v, 8, Amount(currentReserve).c_str(), mark),
-            rule,
-            F("{%d.}Available Funds (Current Balance-Reserve Balance){3} {%dr}%s{1}%c", v, 8,
-              Amount(current - currentReserve).c_str(), mark)};
-        for (const std::string& l : more)
-          if (!WriteRptText(c, l.c_str())) Fail(error, ERR_WRITE, "Grand Total");
-      }
-    }
-    if (id == 20 && printed > 1 && !error[0] && Room(c, 5, error)) {
-      const std::vector<std::string> lines{
-          " ", "{37-}Selected Accounts", "{17-}Scheduled Payment{3} {17-}Actual Payments",
-          F("{9.}Total{%dr}%s{12} {%dr}%s", 8, Amount(scheduledSum).c_str(), 8, Amount(paidSum).c_str()),
-          F("{%d.}Total Due{2} {%dr}%s", 27, 8, Amount(scheduledSum - paidSum).c_str())};
-      for (const std::string& l : lines)
-        if (!WriteRptText(c, l.c_str())) Fail(error, ERR_WRITE, "total R20");
-    }
-    if (id == 29 && !error[0] && Room(c, 5, error)) {
-      const std::vector<std::string> lines{
-          " ", F("{52.}Current Balance{3} {8r}%s", Amount(m.currentBalance).c_str()),
-          F("{52.}Reserved Funds{3} {8r}%s", Amount(reserveTotal).c_str()), "{55} {8-}",
-          F("{52.}Available Funds{3} {8r}%s", Amount(m.currentBalance - reserveTotal).c_str())};
-      for (const std::string& l : lines)
-        if (!WriteRptText(c, l.c_str())) Fail(error, ERR_WRITE, "total R9");
-    }
-    if (id != 20 && negative && !error[0] && Room(c, 4, error)) {
-      CStringArray notes;
-      GetReserveFootnotes(id == 29 ? 1 : 0, &notes);
-      for (int n = 0; n < notes.GetSize(); ++n)
-        if (!WriteRptText(c, notes[n].IsEmpty() ? " " : RptEscape(static_cast<const char*>(notes[n])).c_str()))
-          Fail(error, ERR_WRITE, "Footnote");
-    }
+    if (!WriteMemberStatement(c, id, row, m, records, run, audit, error)) break;
     if (!error[0] && id != 20 && i + 1 < ScoutListCount && !EndRptPage(c, 0)) Shown(error);
     ReportProgress(nullptr, ++run.progress, run.total);
   }

@@ -109,10 +109,154 @@ CString SumCenterActivity(const CAcctGroup& group, CFiltSplits& splits, CenterTa
   return error;
 }
 
-int BuildProfitCenterReport(RptContext* c) {
-  const bool accountDetails = (RptOptionC & 2) != 0;
-  const bool passbookDetails = (RptOptionC & 4) != 0;
-  const bool details = accountDetails || passbookDetails;
+std::vector<PassbookActivity> GatherPassbookActivity(CFiltSplits& splits, const std::vector<UINT>& accounts,
+                                                     CString* error) {
+  std::vector<PassbookActivity> out;
+  int passbook = 0, income = 0, other = 0;
+  for (int first = 1; splits.GetNextPass(first, 1, ToArray(accounts), &passbook, &income, &other); first = 0)
+    if (passbook != -1) out.push_back({passbook, income, other});
+  *error = splits.GetErrorText();
+  return out;
+}
+
+namespace {
+
+// Writes the report centre by centre; the first failure stops it, with its
+// text in `error` (a single blank: already shown).
+class CenterWriter {
+ public:
+  CenterWriter(RptContext* c, CFiltSplits& splits, int total) : c_(c), splits_(splits), total_(total) {
+    Zero(grand_);
+  }
+
+  void WriteCentre(const std::string& name, const CAcctGroup& group, bool last) {
+    AcctNumberList accounts;
+    group.CopyAccounts(&accounts);
+    if (!Room(3)) return;
+    CenterTable table;
+    if (!Take(SumCenterActivity(group, splits_, table))) return;
+    if (HasCenterActivity(RptOptionH & 1, table)) {
+      for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < 3; ++col) grand_[r][col] += table[r][col];
+      if (!WriteCenterLine(c_, 0, details_, name.c_str(), table, 3, 3, error, sizeof error)) return;
+    }
+    if (accountDetails_) {
+      for (UINT a : accounts) {
+        if (error[0] || !WriteAccount(a)) break;
+        ReportProgress(name.c_str(), ++progress_, total_);
+      }
+    } else if (passbookDetails_ && !accounts.empty()) {
+      WriteCentrePassbooks(std::vector<UINT>(accounts.begin(), accounts.end()));
+    }
+    if (!error[0]) EndCentre(last);
+    ReportProgress(name.c_str(), ++progress_, total_);
+  }
+
+  // The grand totals under more than one centre.
+  void WriteTotals() {
+    // Room for the blank line and the totals together.
+    if (!Room(needBlank_ ? 3 : 2)) return;
+    if (needBlank_) WriteRptBlankLines(c_, 1);
+    CompleteCenterTotals(grand_);
+    WriteCenterLine(c_, 0, details_, "Totals:", grand_, 3, 3, error, sizeof error);
+  }
+
+  char error[320] = "";
+
+ private:
+  // Room for n lines; a page end that failed has shown its message (a
+  // blank error text) and the report stops.
+  bool Room(int n) {
+    if (NeedRptLines(c_, n)) return true;
+    std::snprintf(error, sizeof error, " ");
+    return false;
+  }
+  bool Take(const CString& failure) {
+    if (!failure.IsEmpty()) std::snprintf(error, sizeof error, "%s", static_cast<const char*>(failure));
+    return failure.IsEmpty();
+  }
+  void Blank() {
+    if (!WriteRptText(c_, " ")) FormatErrorText(error, ERR_WRITE, "Profit Center report");
+    needBlank_ = false;
+  }
+
+  // One account of the centre, and its members under it. False when it
+  // stopped before its members (no progress step then).
+  bool WriteAccount(UINT a) {
+    const int row = GetAcctClass(static_cast<int>(a)) == 'I' ? kIncome : kExpense;
+    CenterTable t;
+    Zero(t);
+    if (!Take(SumAccounts(splits_, {a}, &t[row][kUnit], &t[row][kPassbook]))) return false;
+    CompleteCenterTotals(t);
+    const bool shown = HasCenterActivity(RptOptionH & 2, t);
+    if (shown) {
+      char label[64];
+      GetAcctLabel(static_cast<int>(a), label);
+      if (!Room(2)) return false;
+      if (!WriteCenterLine(c_, 2, passbookDetails_, label, t, row + 1, 3, error, sizeof error)) return false;
+    }
+    if (passbookDetails_ && shown) {
+      CString failure;
+      for (const PassbookActivity& p : GatherPassbookActivity(splits_, {a}, &failure)) {
+        if (error[0]) break;
+        CenterTable m;
+        Zero(m);
+        m[row][kPassbook] = row == kIncome ? p.income : p.other;
+        if (!Room(1)) break;
+        WriteCenterLine(c_, 4, 0, MemberName(p.passbook).c_str(), m, row + 1, 2, error, sizeof error);
+      }
+      if (!error[0]) Take(failure);
+    }
+    if (passbookDetails_ && !error[0] && Room(1)) Blank();
+    return true;
+  }
+
+  // The members under a centre shown without its accounts.
+  void WriteCentrePassbooks(const std::vector<UINT>& accounts) {
+    CString failure;
+    for (const PassbookActivity& p : GatherPassbookActivity(splits_, accounts, &failure)) {
+      if (error[0]) break;
+      CenterTable m;
+      Zero(m);
+      m[kIncome][kPassbook] = p.income;
+      m[kExpense][kPassbook] = p.other;
+      CompleteCenterTotals(m);
+      if (HasCenterActivity(RptOptionH & 4, m)) {
+        if (!Room(1)) break;
+        WriteCenterLine(c_, 2, 0, MemberName(p.passbook).c_str(), m, 3, 2, error, sizeof error);
+      }
+    }
+    if (!error[0]) Take(failure);
+  }
+
+  // A new page after each centre but the last, or a blank line under a
+  // centre with details.
+  void EndCentre(bool last) {
+    if (RptOptionG) {
+      if (last) {
+        needBlank_ = true;
+      } else if (!EndRptPage(c_, 0)) {
+        std::snprintf(error, sizeof error, " ");  // shown by the page end
+      } else if (!WriteRptBlock(c_, RPT_BLOCK_HEADERS)) {
+        FormatErrorText(error, ERR_WRITE, "Profit Center report");
+      }
+    } else if (details_ && Room(1)) {
+      Blank();
+    }
+  }
+
+  RptContext* c_;
+  CFiltSplits& splits_;
+  const bool accountDetails_ = (RptOptionC & 2) != 0;
+  const bool passbookDetails_ = (RptOptionC & 4) != 0;
+  const bool details_ = accountDetails_ || passbookDetails_;
+  CenterTable grand_;
+  bool needBlank_ = true;
+  int progress_ = 0;
+  const int total_;
+};
+
+void SetCenterHeadings(RptContext* c) {
   SetRptTitle(c, "Profit Center Report", 0);
   char subtitle[96];
   std::snprintf(subtitle, sizeof subtitle, "%s - %s", FormatDateLong(RptFirstDate, DF_YYYYMMDD),
@@ -125,152 +269,61 @@ int BuildProfitCenterReport(RptContext* c) {
   for (int i = 0; i < 9; ++i) rules += "{10-}{1} ";
   SetRptColumnHeaders(c, {top.c_str(), names.c_str(), rules.c_str()});
   c->clipText = 1;
+}
 
-  CenterTable grand;
-  Zero(grand);
-  bool needBlank = true;
-  char error[320] = "";
-  const std::vector<std::string>& centres = RptCategory1List;
-  CAcctGroupDBase& groups = TheAcctGroupDBase();
-
-  // Every account of the chosen centres, once, for the filtered splits.
-  std::vector<UINT> all;
-  int total = static_cast<int>(centres.size());
-  for (const std::string& name : centres) {
+// Every account of the chosen centres, once, for the filtered splits, and
+// the progress total (a step per centre, and per account with details).
+CString CollectCenterAccounts(CAcctGroupDBase& groups, bool accountDetails, std::vector<UINT>* all, int* total) {
+  *total = static_cast<int>(RptCategory1List.size());
+  for (const std::string& name : RptCategory1List) {
     CAcctGroup group;
     if (!groups.Get(CString(name.c_str()), &group) || !groups.GetErrorText().IsEmpty()) {
-      std::snprintf(error, sizeof error, "%s", static_cast<const char*>(groups.GetErrorText()));
-      if (!error[0]) FormatErrorText(error, ERR_READ, "profit center");
-      break;
+      if (!groups.GetErrorText().IsEmpty()) return groups.GetErrorText();
+      char error[320];
+      FormatErrorText(error, ERR_READ, "profit center");
+      return CString(error);
     }
     AcctNumberList accounts;
     group.CopyAccounts(&accounts);
-    if (accountDetails) total += static_cast<int>(accounts.size());
+    if (accountDetails) *total += static_cast<int>(accounts.size());
     for (UINT a : accounts)
-      if (std::find(all.begin(), all.end(), a) == all.end()) all.push_back(a);
+      if (std::find(all->begin(), all->end(), a) == all->end()) all->push_back(a);
   }
+  return CString();
+}
+
+}  // namespace
+
+int BuildProfitCenterReport(RptContext* c) {
+  SetCenterHeadings(c);
+  const std::vector<std::string>& centres = RptCategory1List;
+  CAcctGroupDBase& groups = TheAcctGroupDBase();
+  std::vector<UINT> all;
+  int total = 0;
+  CString failure = CollectCenterAccounts(groups, (RptOptionC & 2) != 0, &all, &total);
   CFiltSplits splits;
-  if (!error[0] && !splits.Initialize(CString(TempFolder), CString(RptFirstDate), CString(RptSecondDate), ToArray(all)))
-    std::snprintf(error, sizeof error, "%s", static_cast<const char*>(splits.GetErrorText()));
+  if (failure.IsEmpty() &&
+      !splits.Initialize(CString(TempFolder), CString(RptFirstDate), CString(RptSecondDate), ToArray(all)))
+    failure = splits.GetErrorText();
+  CenterWriter writer(c, splits, total);
+  char* error = writer.error;
+  std::snprintf(error, sizeof writer.error, "%s", static_cast<const char*>(failure));
 
   bool opened = false;
   if (!error[0] && OpenRpt(c)) {
     opened = true;
     if (!WriteRptBlock(c, RPT_BLOCK_TITLE) || !WriteRptBlock(c, RPT_BLOCK_HEADERS))
-      FormatErrorText(error, ERR_WRITE, "Profit Center report");
+      FormatErrorText(error, sizeof writer.error, ERR_WRITE, "Profit Center report");
   }
-  int progress = 0;
-  // Room for n lines; a page end that failed has shown its message (a
-  // blank error text) and the report stops.
-  auto room = [&](int n) {
-    if (NeedRptLines(c, n)) return true;
-    std::snprintf(error, sizeof error, " ");
-    return false;
-  };
   for (std::size_t i = 0; opened && !error[0] && i < centres.size(); ++i) {
-    const std::string& name = centres[i];
     CAcctGroup group;
-    if (!groups.Get(CString(name.c_str()), &group)) {
-      std::snprintf(error, sizeof error, "%s", static_cast<const char*>(groups.GetErrorText()));
+    if (!groups.Get(CString(centres[i].c_str()), &group)) {
+      std::snprintf(error, sizeof writer.error, "%s", static_cast<const char*>(groups.GetErrorText()));
       break;
     }
-    AcctNumberList accounts;
-    group.CopyAccounts(&accounts);
-    if (!room(3)) break;
-    CenterTable table;
-    const CString sumError = SumCenterActivity(group, splits, table);
-    if (!sumError.IsEmpty()) {
-      std::snprintf(error, sizeof error, "%s", static_cast<const char*>(sumError));
-      break;
-    }
-    if (HasCenterActivity(RptOptionH & 1, table)) {
-      for (int r = 0; r < 3; ++r)
-        for (int col = 0; col < 3; ++col) grand[r][col] += table[r][col];
-      if (!WriteCenterLine(c, 0, details, name.c_str(), table, 3, 3, error, sizeof error)) break;
-    }
-    if (accountDetails) {
-      for (UINT a : accounts) {
-        if (error[0]) break;
-        const int row = GetAcctClass(static_cast<int>(a)) == 'I' ? kIncome : kExpense;
-        CenterTable t;
-        Zero(t);
-        const CString e = SumAccounts(splits, {a}, &t[row][kUnit], &t[row][kPassbook]);
-        if (!e.IsEmpty()) {
-          std::snprintf(error, sizeof error, "%s", static_cast<const char*>(e));
-          break;
-        }
-        CompleteCenterTotals(t);
-        const bool shown = HasCenterActivity(RptOptionH & 2, t);
-        if (shown) {
-          char label[64];
-          GetAcctLabel(static_cast<int>(a), label);
-          if (!room(2)) break;
-          if (!WriteCenterLine(c, 2, passbookDetails, label, t, row + 1, 3, error, sizeof error)) break;
-        }
-        if (passbookDetails && shown) {
-          int passbook = 0, income = 0, other = 0;
-          for (int first = 1; !error[0] && splits.GetNextPass(first, 1, ToArray(std::vector<UINT>{a}), &passbook, &income, &other);
-               first = 0) {
-            if (passbook == -1) continue;
-            CenterTable m;
-            Zero(m);
-            m[row][kPassbook] = row == kIncome ? income : other;
-            if (!room(1)) break;
-            WriteCenterLine(c, 4, 0, MemberName(passbook).c_str(), m, row + 1, 2, error, sizeof error);
-          }
-          if (!error[0] && !splits.GetErrorText().IsEmpty())
-            std::snprintf(error, sizeof error, "%s", static_cast<const char*>(splits.GetErrorText()));
-        }
-        if (passbookDetails && !error[0] && room(1)) {
-          if (!WriteRptText(c, " ")) FormatErrorText(error, ERR_WRITE, "Profit Center report");
-          needBlank = false;
-        }
-        ReportProgress(name.c_str(), ++progress, total);
-      }
-    } else if (passbookDetails && !accounts.empty()) {
-      std::vector<UINT> list(accounts.begin(), accounts.end());
-      int passbook = 0, income = 0, other = 0;
-      for (int first = 1; !error[0] && splits.GetNextPass(first, 1, ToArray(list), &passbook, &income, &other);
-           first = 0) {
-        if (passbook == -1) continue;
-        CenterTable m;
-        Zero(m);
-        m[kIncome][kPassbook] = income;
-        m[kExpense][kPassbook] = other;
-        CompleteCenterTotals(m);
-        if (HasCenterActivity(RptOptionH & 4, m)) {
-          if (!room(1)) break;
-          WriteCenterLine(c, 2, 0, MemberName(passbook).c_str(), m, 3, 2, error, sizeof error);
-        }
-      }
-      if (!error[0] && !splits.GetErrorText().IsEmpty())
-        std::snprintf(error, sizeof error, "%s", static_cast<const char*>(splits.GetErrorText()));
-    }
-    if (!error[0]) {
-      if (RptOptionG) {
-        if (i + 1 < centres.size()) {
-          if (!EndRptPage(c, 0))
-            std::snprintf(error, sizeof error, " ");  // shown by the page end
-          else if (!WriteRptBlock(c, RPT_BLOCK_HEADERS))
-            FormatErrorText(error, ERR_WRITE, "Profit Center report");
-        } else {
-          needBlank = true;
-        }
-      } else if (details && room(1)) {
-        if (!WriteRptText(c, " ")) FormatErrorText(error, ERR_WRITE, "Profit Center report");
-        needBlank = false;
-      }
-    }
-    ReportProgress(name.c_str(), ++progress, total);
+    writer.WriteCentre(centres[i], group, i + 1 == centres.size());
   }
-  if (opened && !error[0] && centres.size() > 1) {
-    // Room for the blank line and the totals together.
-    if (room(needBlank ? 3 : 2)) {
-      if (needBlank) WriteRptBlankLines(c, 1);
-      CompleteCenterTotals(grand);
-      WriteCenterLine(c, 0, details, "Totals:", grand, 3, 3, error, sizeof error);
-    }
-  }
+  if (opened && !error[0] && centres.size() > 1) writer.WriteTotals();
   if (opened) CloseRpt(c);
   if (error[0] && std::strcmp(error, " ") != 0) DispMessage(error, MSG_FATAL);
   return opened && !error[0] ? 1 : 0;

@@ -4,7 +4,10 @@
 // optionally per account and per member.
 #pragma once
 
+#include <vector>
+
 #include "platform/base/CString.h"
+#include "platform/base/types.h"
 #include "reports/RptContext.h"
 
 class CAcctGroup;
@@ -26,6 +29,18 @@ int WriteCenterLine(RptContext* context, int indent, int bold, const char* name,
                     int rows, int columns, char* error, int errorSize);
 // The centre's table from the filtered splits; an empty text on success.
 CString SumCenterActivity(const CAcctGroup& group, CFiltSplits& splits, CenterTable& table);
+
+// One member's passbook activity in a set of accounts (cents; the other
+// accounts' sum as the filtered splits give it, expenses negative).
+struct PassbookActivity {
+  int passbook = 0;
+  int income = 0;
+  int other = 0;
+};
+// The members with activity in `accounts`, in the filtered splits' order;
+// `error` gets the splits' failure, the members before it kept.
+std::vector<PassbookActivity> GatherPassbookActivity(CFiltSplits& splits, const std::vector<UINT>& accounts,
+                                                     CString* error);
 
 int BuildProfitCenterReport(RptContext* context);
 void InstallProfitCenterReport();

@@ -157,156 +157,191 @@ void WriteRegisterExportRow(std::FILE* file, int account, const std::string& acc
   if (std::ferror(file)) error = FormatError(ERR_WRITE, "register export");
 }
 
-int ExportRegister(const char* path, const std::vector<int>& accounts, char order, int progressOffset,
-                   char delimiter, const char* qualifier, int namesRow, int idleAccounts, const char* startDate,
-                   const char* endDate) {
+namespace {
+
+// The progress of an export: accounts times transactions, after what the
+// caller has already counted.
+struct ExportProgress {
+  int position = 0;
+  int total = 0;
+  bool open = false;
+  void Step() {
+    ReportProgress(kProgressCaption, ++position, total);
+    if (position == total) open = false;
+  }
+};
+
+// A transaction's own line on its account: the support account is named
+// unless the transaction is split over several lines.
+RegisterExportRow PrimaryRow(const TransactionDetail& d, const char* date) {
+  const TransactionRecord& t = d.transaction;
+  const bool multi = t.multiLine != 0;
+  RegisterExportRow row;
+  row.number = Cut(t.number, 8);
+  row.date = date;
+  row.description = Cut(t.payee, 25);
+  row.cleared = t.cleared ? "X" : " ";
+  row.split = (multi || d.lines[0].split != 0) ? "X" : " ";
+  row.remarks = Cut(t.remarks, 40);
+  if (multi) {
+    row.supportId = "<s>";
+  } else {
+    row.supportId = Printf3d(d.lines[0].account);
+    row.supportName = AccountName(d.lines[0].account);
+    SetReserveFields(d.lines[0], row);
+  }
+  return row;
+}
+
+// A support line of another transaction that posts to the account.
+RegisterExportRow SupportRow(const TransactionDetail& d, const SupportLineRecord& line, const char* date) {
+  const TransactionRecord& t = d.transaction;
+  RegisterExportRow row;
+  row.number = "<sup>";
+  row.date = date;
+  row.description = Cut(t.payee, 25);
+  row.cleared = t.cleared ? "X" : " ";
+  row.split = t.multiLine != 0 ? "" : (line.split != 0 ? "X" : " ");
+  row.remarks = Cut(line.remarks, 47);
+  // The other side of the posting, as the primary line names its support
+  // account: money came from (or went to) the transaction's own account.
+  row.supportId = std::to_string(t.account);
+  row.supportName = AccountName(t.account);
+  SetReserveFields(line, row);
+  return row;
+}
+
+// The lines of one loaded transaction on account `number`; false when one
+// could not be written.
+bool WriteTransactionLines(RegisterWriter& writer, int number, const std::string& name, const TransactionDetail& d) {
+  const TransactionRecord& t = d.transaction;
+  char date[32];
+  FormatDate(t.date, DF_YYYYMMDD, DF_MM_DD_YY, date);
+  if (t.account == number) {
+    RegisterExportRow row = PrimaryRow(d, date);
+    return writer.Write(number, name, row, t.amount, t.factor, true);
+  }
+  for (int l = 0; l < kLinesPerTransaction; ++l) {
+    const SupportLineRecord& line = d.lines[l];
+    if (line.id < 0 || line.status == kStatusDeleted || line.account != number) continue;
+    RegisterExportRow row = SupportRow(d, line, date);
+    if (!writer.Write(number, name, row, line.amount, line.factor, true)) return false;
+  }
+  return true;
+}
+
+// The equipment account's hand-entered items and the depreciation of the
+// range, each when not 0.
+void WriteEquipmentLines(const RegisterExportFile& file, int number, const std::string& name, RegisterWriter& writer,
+                         std::string& error) {
+  int manual = 0, change = 0;
+  if (!GetEquipValueAt(file.startDate, file.endDate, &manual) ||
+      !GetEquipValueChange(file.startDate, file.endDate, &change)) {
+    error = FormatError(ERR_READ, "register balance");
+    return;
+  }
+  if (manual != 0) {
+    RegisterExportRow row;
+    row.description = "Manually Entered Items";
+    if (!writer.Write(number, name, row, manual, 1, true)) return;
+  }
+  if (change != 0) {
+    RegisterExportRow row;
+    row.description = "Depreciation";
+    writer.Write(number, name, row, change, -1, true);
+  }
+}
+
+// One account's lines: the opening balance, its transactions in the order
+// of `index`, and the equipment lines. An account that is not there is
+// passed over; a failure sets `error`.
+void ExportAccount(const RegisterExportFile& file, int number, const char* dayBefore, const std::vector<int>& index,
+                   TransactionDetail& d, RegisterWriter& writer, ExportProgress& progress, std::string& error) {
+  int pos = -1;
+  if (!FindAcctIndex(number, &pos)) return;
+  AccountRecord acct;
+  if (ReadRecord(AcctFile, acct, AcctTable.byNumber[static_cast<std::size_t>(pos)]) != 1) {
+    error = FormatError(ERR_READ, "account");
+    return;
+  }
+  const std::string name = Cut(acct.name, 25);
+  // The opening balance: the year's opening plus what was posted before
+  // the range. A sum that fails has shown why; the balances would be
+  // wrong, so the export ends.
+  int monthTotal = 0, before = 0;
+  if (!SumAcctActivity(number, GetAcctClass(number), 0, dayBefore, &monthTotal, &before)) {
+    error = FormatError(ERR_READ, "register balance");
+    return;
+  }
+  // For 399 the sum holds the equipment's value change from the year's
+  // first day on, as the other reports' balances do.
+  writer.balance_ = static_cast<long long>(acct.openingBalance) + before;
+  if (acct.usageCount > 0 || file.idleAccounts) {
+    RegisterExportRow row;
+    row.description = "Opening Balance";
+    if (!writer.Write(number, name, row, 0, 0, false)) return;
+  }
+  const std::unordered_set<LONG> supporting = TransactionsSupporting(number);
+  for (int i = 0; i < TransTable.rowCount && error.empty(); ++i) {
+    const int r = index[static_cast<std::size_t>(i)];
+    const TransKey& k = TransTable.keys[static_cast<std::size_t>(r)];
+    if (k.status == kStatusLive && DateInRange(file.startDate, file.endDate, k.date, DF_YYYYMMDD) &&
+        (k.account == number || supporting.count(k.id) != 0)) {
+      char message[320] = "";
+      if (!LoadTransaction(r, &d.transaction, d.lines, d.splits, d.shares, message)) {
+        error = message[0] ? message : FormatError(ERR_READ, "transaction");
+        return;
+      }
+      if (!WriteTransactionLines(writer, number, name, d)) return;
+    }
+    progress.Step();
+  }
+  if (number == kEquipmentAccount && error.empty()) WriteEquipmentLines(file, number, name, writer, error);
+}
+
+}  // namespace
+
+int ExportRegister(const RegisterExportFile& file) {
   char dayBefore[9];
-  AddToDate(startDate, 0, 0, -1, dayBefore);
+  AddToDate(file.startDate, 0, 0, -1, dayBefore);
   std::string error;
   int count = 0;
-  const char* q = qualifier ? qualifier : "";
+  const char* q = file.qualifier ? file.qualifier : "";
 
-  std::FILE* f = OpenPrivateFile(path, "wb");
+  std::FILE* f = OpenPrivateFile(file.path, "wb");
   if (f == nullptr) error = FormatError(ERR_OPEN, "register export file");
 
-  const int total = progressOffset + static_cast<int>(accounts.size()) * TransTable.rowCount;
-  int position = 0;
-  bool progressOpen = false;
+  ExportProgress progress;
+  progress.total = file.progressOffset + static_cast<int>(file.accounts.size()) * TransTable.rowCount;
   if (f != nullptr) {
-    ReportProgress(kProgressCaption, 0, total);
-    progressOpen = total > 0;
+    ReportProgress(kProgressCaption, 0, progress.total);
+    progress.open = progress.total > 0;
   }
-  if (f != nullptr && namesRow) {
+  if (f != nullptr && file.namesRow) {
     for (int i = 0; i < kRegisterExportFields; ++i)
-      PutField(f, RegisterExportFieldNames[i], true, delimiter, q, i == kRegisterExportFields - 1);
+      PutField(f, RegisterExportFieldNames[i], true, file.delimiter, q, i == kRegisterExportFields - 1);
     std::fputs("\r\n", f);
     ++count;
     if (std::ferror(f)) error = FormatError(ERR_WRITE, "register export headers");
   }
 
-  const std::vector<int>& index = order == 'T'   ? TransTable.byAcctNumberDate
-                                  : order == 'D' ? TransTable.byDateAcctNumber
-                                                 : TransTable.byAcctPayeeDate;
+  const std::vector<int>& index = file.order == 'T'   ? TransTable.byAcctNumberDate
+                                  : file.order == 'D' ? TransTable.byDateAcctNumber
+                                                      : TransTable.byAcctPayeeDate;
   auto detail = std::make_unique<TransactionDetail>();
-  RegisterWriter writer(f, delimiter, q, error);
-
-  for (std::size_t a = 0; f != nullptr && error.empty() && a < accounts.size(); ++a) {
-    const int number = accounts[a];
-    int pos = -1;
-    if (!FindAcctIndex(number, &pos)) continue;
-    AccountRecord acct;
-    if (ReadRecord(AcctFile, acct, AcctTable.byNumber[static_cast<std::size_t>(pos)]) != 1) {
-      error = FormatError(ERR_READ, "account");
-      break;
-    }
-    const std::string name = Cut(acct.name, 25);
-    const char letter = GetAcctClass(number);
-
-    // The opening balance: the year's opening plus what was posted before
-    // the range.
-    // A sum that fails has shown why; the balances would be wrong, so the
-    // export ends.
-    int monthTotal = 0, before = 0;
-    if (!SumAcctActivity(number, letter, 0, dayBefore, &monthTotal, &before)) {
-      error = FormatError(ERR_READ, "register balance");
-      break;
-    }
-    // For 399 the sum holds the equipment's value change from the year's
-    // first day on, as the other reports' balances do.
-    writer.balance_ = static_cast<long long>(acct.openingBalance) + before;
-    if (acct.usageCount > 0 || idleAccounts) {
-      RegisterExportRow row;
-      row.description = "Opening Balance";
-      if (!writer.Write(number, name, row, 0, 0, false)) break;
-    }
-
-    const std::unordered_set<LONG> supporting = TransactionsSupporting(number);
-    for (int i = 0; i < TransTable.rowCount && error.empty(); ++i) {
-      const int r = index[static_cast<std::size_t>(i)];
-      const TransKey& k = TransTable.keys[static_cast<std::size_t>(r)];
-      const bool candidate = k.status == kStatusLive && DateInRange(startDate, endDate, k.date, DF_YYYYMMDD) &&
-                             (k.account == number || supporting.count(k.id) != 0);
-      if (candidate) {
-        char message[320] = "";
-        TransactionDetail& d = *detail;
-        if (!LoadTransaction(r, &d.transaction, d.lines, d.splits, d.shares, message)) {
-          error = message[0] ? message : FormatError(ERR_READ, "transaction");
-          break;
-        }
-        const TransactionRecord& t = d.transaction;
-        char date[32];
-        FormatDate(t.date, DF_YYYYMMDD, DF_MM_DD_YY, date);
-        const bool multi = t.multiLine != 0;
-        if (t.account == number) {
-          RegisterExportRow row;
-          row.number = Cut(t.number, 8);
-          row.date = date;
-          row.description = Cut(t.payee, 25);
-          row.cleared = t.cleared ? "X" : " ";
-          row.split = (multi || d.lines[0].split != 0) ? "X" : " ";
-          row.remarks = Cut(t.remarks, 40);
-          if (multi) {
-            row.supportId = "<s>";
-          } else {
-            row.supportId = Printf3d(d.lines[0].account);
-            row.supportName = AccountName(d.lines[0].account);
-            SetReserveFields(d.lines[0], row);
-          }
-          if (!writer.Write(number, name, row, t.amount, t.factor, true)) break;
-        } else {
-          for (int l = 0; l < kLinesPerTransaction; ++l) {
-            const SupportLineRecord& line = d.lines[l];
-            if (line.id < 0 || line.status == kStatusDeleted || line.account != number) continue;
-            RegisterExportRow row;
-            row.number = "<sup>";
-            row.date = date;
-            row.description = Cut(t.payee, 25);
-            row.cleared = t.cleared ? "X" : " ";
-            row.split = multi ? "" : (line.split != 0 ? "X" : " ");
-            row.remarks = Cut(line.remarks, 47);
-            // The other side of the posting, as the primary line names its
-            // support account: money came from (or went to) the
-            // transaction's own account.
-            row.supportId = std::to_string(t.account);
-            row.supportName = AccountName(t.account);
-            SetReserveFields(line, row);
-            if (!writer.Write(number, name, row, line.amount, line.factor, true)) break;
-          }
-        }
-      }
-      if (!error.empty()) break;
-      ReportProgress(kProgressCaption, ++position, total);
-      if (position == total) progressOpen = false;
-    }
-
-    if (number == kEquipmentAccount && error.empty()) {
-      int manual = 0, change = 0;
-      if (!GetEquipValueAt(startDate, endDate, &manual) || !GetEquipValueChange(startDate, endDate, &change)) {
-        error = FormatError(ERR_READ, "register balance");
-        break;
-      }
-      if (manual != 0) {
-        RegisterExportRow row;
-        row.description = "Manually Entered Items";
-        if (!writer.Write(number, name, row, manual, 1, true)) break;
-      }
-      if (change != 0) {
-        RegisterExportRow row;
-        row.description = "Depreciation";
-        if (!writer.Write(number, name, row, change, -1, true)) break;
-      }
-    }
-  }
+  RegisterWriter writer(f, file.delimiter, q, error);
+  for (std::size_t a = 0; f != nullptr && error.empty() && a < file.accounts.size(); ++a)
+    ExportAccount(file, file.accounts[a], dayBefore, index, *detail, writer, progress, error);
   count += writer.lines_;
 
   // Skipped accounts and an early end leave the progress short of its
   // total: close it here.
-  if (progressOpen) ReportProgress(kProgressCaption, total, total);
+  if (progress.open) ReportProgress(kProgressCaption, progress.total, progress.total);
   if (f != nullptr) std::fclose(f);
   if (!error.empty()) {
     // What was written before the failure is not the register: no file is
     // left to be taken for the whole export.
-    if (f != nullptr) std::remove(path);
+    if (f != nullptr) std::remove(file.path);
     DispMessage(error.c_str(), MSG_ERROR);
     return 0;
   }

@@ -48,10 +48,23 @@ void WriteRegisterExportRow(std::FILE* file, int account, const std::string& acc
                             const RegisterExportRow& row, char delimiter, const char* qualifier,
                             std::string& error);
 
-// Order letters: 'T' by account, number and date; 'D' by date, account and
-// number; any other by account, payee and date. Dates are yyyymmdd, both
-// days included. The number of lines written (the names row included), or
-// 0 after a failure, which it shows; the file is then removed.
-int ExportRegister(const char* path, const std::vector<int>& accounts, char order, int progressOffset,
-                   char delimiter, const char* qualifier, int namesRow, int idleAccounts, const char* startDate,
-                   const char* endDate);
+// What a register export writes and where.
+struct RegisterExportFile {
+  const char* path = "";
+  std::vector<int> accounts;
+  // 'T' by account, number and date; 'D' by date, account and number; any
+  // other by account, payee and date.
+  char order = 'D';
+  // Steps the caller's progress has already counted before the export's.
+  int progressOffset = 0;
+  char delimiter = '\t';
+  const char* qualifier = "";  // put round text fields; empty for none
+  int namesRow = 0;            // non-zero: a first row of field names
+  int idleAccounts = 0;        // non-zero: an opening line for accounts never used
+  const char* startDate = "";  // yyyymmdd, both days included
+  const char* endDate = "";
+};
+
+// The number of lines written (the names row included), or 0 after a
+// failure, which it shows; the file is then removed.
+int ExportRegister(const RegisterExportFile& file);

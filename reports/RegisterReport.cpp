@@ -164,8 +164,12 @@ int BuildAccountRegisterReport(RptContext* c) {
     // The file holds the members' money: it is made afresh, private to the
     // user, and removed whatever happens below.
     std::remove(path.c_str());
-    const int written = ExportRegister(path.c_str(), AccountsInReportOrder(), RptTransOrder, 0, '\t', "", 0,
-                                       RptOptionA, RptFirstDate, RptSecondDate);
+    const int written = ExportRegister({.path = path.c_str(),
+                                        .accounts = AccountsInReportOrder(),
+                                        .order = RptTransOrder,
+                                        .idleAccounts = RptOptionA,
+                                        .startDate = RptFirstDate,
+                                        .endDate = RptSecondDate});
     if (!PrintRegisterExport(c, path.c_str(), written, error) && error.empty())
       error = ErrorText(ERR_READ, "register export");
     if (error.empty() && written == 0 &&

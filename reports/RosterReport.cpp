@@ -187,157 +187,198 @@ int BuildRosterReport(RptContext* c) {
   return 1;
 }
 
+namespace {
+
+const char* const kBalanceLineFormat = "%s{1} {9r}%s{1} {9r}%s{1} {9r}%s{1} {9r}%s{1}%c{0} {9r}%s{1}%c";
+const char* const kBalanceTotalsFormat = "%s{1} {9r}%s{1} {9r}%s{1} {9r}%s{1} {9r}%s{1} {0} {9r}%s{1} ";
+
+// A passbook's figures over the report's dates: its opening and ending
+// balances and its reserved funds at the end (cents).
+struct PassbookFigures {
+  long long opening = 0, ending = 0, reserved = 0;
+  void Add(const PassbookFigures& f) {
+    opening += f.opening;
+    ending += f.ending;
+    reserved += f.reserved;
+  }
+};
+
+class BalancesWriter {
+ public:
+  BalancesWriter(RptContext* c, int total) : c_(c), total_(total) {
+    std::string ruleLine = "{27} ";
+    for (int i = 0; i < (reserves_ ? 5 : 3); ++i) ruleLine += "{1} {9-}";
+    ruleLine_ = ruleLine;
+  }
+
+  // The members of one type, with their subunits' and the type's totals.
+  void WriteType(int type, const std::vector<int>& members) {
+    SetHeaders(type);
+    bool ok;
+    if (!RptOptionG)
+      ok = RptPageFull(c_, 4) ? Room(c_, 4, error) : WriteRptBlock(c_, RPT_BLOCK_HEADERS) != 0;
+    else if (typesDone_ == 0)
+      ok = WriteRptBlock(c_, RPT_BLOCK_HEADERS) != 0;
+    else
+      ok = Ended(c_, error) && WriteRptBlock(c_, RPT_BLOCK_TITLE) && WriteRptBlock(c_, RPT_BLOCK_HEADERS);
+    ++typesDone_;
+    if (!ok) {
+      Fail(error, ERR_WRITE, "R10 summary");
+      return;
+    }
+    sums_ = group_ = PassbookFigures();
+    haveGroup_ = false;
+    written_ = 0;
+    for (int row : members) {
+      ReportProgress(nullptr, ++progress_, total_ > 0 ? total_ : 1);
+      const MemberKey& k = MemberTable.keys[static_cast<std::size_t>(row)];
+      if (k.status == kStatusDeleted || k.passbook == 0 || k.type != type) continue;
+      if (!WriteMember(row, k, type)) break;
+    }
+    if (error[0]) return;
+    if (grouped_ && type == 0 && written_ > 0 && !WriteGroupTotals()) {
+      std::snprintf(error, sizeof error, " ");
+      return;
+    }
+    if (!Room(c_, 3, error)) return;
+    const std::string line = TotalsLine(F("{27r}%5s Totals:", MemberTypeWords(type)).c_str(), sums_);
+    if (!WriteRptLines(c_, {ruleLine_.c_str(), line.c_str(), " "})) Fail(error, ERR_WRITE, "R10 member total");
+  }
+
+  // The totals of every passbook, under more than one type.
+  void WriteUnitTotals(int types) {
+    if (error[0] || types <= 1 || !Room(c_, 2, error)) return;
+    const std::string line = TotalsLine("{27r}Passbook Totals:", unit_);
+    if (!WriteRptLines(c_, {ruleLine_.c_str(), line.c_str()})) Fail(error, ERR_WRITE, "R10 unit total");
+  }
+
+  char error[320] = "";
+
+ private:
+  void SetHeaders(int type) {
+    std::string head1 = "{27} {1} {9}Opening{1} {9}Income /{1} {9}Ending";
+    std::string head2 = "{27}???????? {1} {9}Balance{1} {9}(Expense){1} {9}Balance";
+    std::string rules = "{27-}";
+    if (reserves_) {
+      head1 += "{1} {9}Reserved{1} {9}Available";
+      head2 += "{1} {9}Funds{1} {9}Funds";
+    }
+    for (int i = 0; i < (reserves_ ? 5 : 3); ++i) rules += "{1} {9-}";
+    const std::size_t q = head2.find('?');
+    const std::string word = MemberTypeWords(type);
+    head2.replace(q, std::min<std::size_t>(word.size(), 8), word);
+    head2.erase(std::remove(head2.begin(), head2.end(), '?'), head2.end());
+    SetRptColumnHeaders(c_, {head1.c_str(), head2.c_str(), rules.c_str()});
+  }
+
+  // The five amount fields of a line (the last two only with reserves).
+  void Fields(const PassbookFigures& f, std::string out[5]) const {
+    out[0] = FormatRptAmount(f.opening, 9);
+    out[1] = FormatRptAmount(f.ending - f.opening, 9);
+    out[2] = FormatRptAmount(f.ending, 9);
+    out[3] = reserves_ ? FormatRptAmount(f.reserved, 9) : std::string();
+    out[4] = reserves_ ? FormatRptAmount(f.ending - f.reserved, 9) : std::string();
+  }
+  std::string TotalsLine(const char* label, const PassbookFigures& t) const {
+    std::string f[5];
+    Fields(t, f);
+    return F(kBalanceTotalsFormat, label, f[0].c_str(), f[1].c_str(), f[2].c_str(), f[3].c_str(), f[4].c_str());
+  }
+  bool WriteGroupTotals() {
+    long long group[3] = {group_.opening, group_.ending, group_.reserved};
+    return WriteSubunitTotals(c_, 27, 1, 9, group, reserves_ ? 3 : 2, kBalanceTotalsFormat) != 0;
+  }
+
+  // One member's line; false when the report stops.
+  bool WriteMember(int row, const MemberKey& k, int type) {
+    MemberRow m;
+    if (!ReadReportMember(row, &m)) {
+      Fail(error, ERR_READ, "R10 data");
+      return false;
+    }
+    if (!MemberActiveOn(m, RptSecondDate)) return true;
+    int opening = 0, ending = 0, reserved = 0;
+    if (!SumPassbook(row, -1, RptFirstDate, RptSecondDate, &opening, &ending, &reserved)) {
+      std::snprintf(error, sizeof error, " ");  // shown by the store
+      return false;
+    }
+    const PassbookFigures figures{opening, ending, reserved};
+    if (grouped_ && !StartGroup(SubunitGroupName(m.subunit), type)) return false;
+    if (!Room(c_, 3, error)) return false;
+    for (PassbookFigures* s : {&group_, &sums_, &unit_}) s->Add(figures);
+    char mark = ' ';
+    if (reserves_ && audit_.IsNegative(row)) {
+      mark = '*';
+      CStringArray notes;
+      GetReserveFootnotes(0, &notes);
+      char lines[4][256];
+      for (int i = 0; i < 4; ++i)
+        std::snprintf(lines[i], 256, "%s", i < notes.GetSize() ? static_cast<const char*>(notes[i]) : "");
+      SetRptNotes(c_, lines, 4);
+    }
+    std::string f[5];
+    Fields(figures, f);
+    const std::string name = "{27}" + RptEscape(MemberDisplayName(k, false));
+    const std::string line = F(kBalanceLineFormat, name.c_str(), f[0].c_str(), f[1].c_str(), f[2].c_str(),
+                               f[3].c_str(), mark, f[4].c_str(), mark);
+    if (!WriteRptText(c_, line.c_str())) {
+      Fail(error, ERR_WRITE, "R10 summary");
+      return false;
+    }
+    ++written_;
+    return true;
+  }
+
+  // The last subunit's totals, a new page when asked, and the scouts'
+  // subunit heading, when the member's subunit differs from the last one's.
+  bool StartGroup(const std::string& name, int type) {
+    if (haveGroup_ && CompareNoCase(name.c_str(), current_.c_str()) == 0) return true;
+    bool ok = true;
+    if (type == 0 && haveGroup_) ok = WriteGroupTotals();
+    group_ = PassbookFigures();
+    if (ok && RptOptionG && haveGroup_ && type != 2)
+      ok = Ended(c_, error) && WriteRptBlock(c_, RPT_BLOCK_TITLE) && WriteRptBlock(c_, RPT_BLOCK_HEADERS);
+    if (ok && type == 0) ok = WriteSubunitHeader(c_, name.c_str(), 3) != 0;
+    haveGroup_ = true;
+    current_ = name;
+    if (!ok) std::snprintf(error, sizeof error, " ");
+    return ok;
+  }
+
+  RptContext* c_;
+  CResAudit audit_;
+  const bool grouped_ = RptOrder == 'Y';
+  const bool reserves_ = HasReserveAccounts() != 0;
+  std::string ruleLine_;
+  PassbookFigures unit_, sums_, group_;
+  bool haveGroup_ = false;
+  std::string current_;
+  int written_ = 0, progress_ = 0, typesDone_ = 0;
+  const int total_;
+};
+
+}  // namespace
+
 int BuildPassbookBalancesReport(RptContext* c) {
-  CResAudit audit;
-  const bool grouped = RptOrder == 'Y';
-  const bool reserves = HasReserveAccounts() != 0;
   SetRptTitle(c, "Passbook Balances", RptOptionG);
   SetRptSubtitle(c, F("%s - %s", FormatDateLong(RptFirstDate, DF_YYYYMMDD), FormatDateLong(RptSecondDate, DF_YYYYMMDD))
                         .c_str());
-  std::string head1 = "{27} {1} {9}Opening{1} {9}Income /{1} {9}Ending";
-  std::string head2 = "{27}???????? {1} {9}Balance{1} {9}(Expense){1} {9}Balance";
-  std::string rules = "{27-}";
-  const int columns = reserves ? 5 : 3;
-  if (reserves) {
-    head1 += "{1} {9}Reserved{1} {9}Available";
-    head2 += "{1} {9}Funds{1} {9}Funds";
-  }
-  std::string ruleLine = "{27} ";
-  for (int i = 0; i < columns; ++i) {
-    rules += "{1} {9-}";
-    ruleLine += "{1} {9-}";
-  }
-  const char* lineFormat = "%s{1} {9r}%s{1} {9r}%s{1} {9r}%s{1} {9r}%s{1}%c{0} {9r}%s{1}%c";
-  const char* totalsFormat = "%s{1} {9r}%s{1} {9r}%s{1} {9r}%s{1} {9r}%s{1} {0} {9r}%s{1} ";
-  char error[320] = "";
-  auto fields = [&](long long opening, long long ending, long long reserved, std::string out[5]) {
-    out[0] = FormatRptAmount(opening, 9);
-    out[1] = FormatRptAmount(ending - opening, 9);
-    out[2] = FormatRptAmount(ending, 9);
-    out[3] = reserves ? FormatRptAmount(reserved, 9) : std::string();
-    out[4] = reserves ? FormatRptAmount(ending - reserved, 9) : std::string();
-  };
-  const std::vector<int> members = MemberIndex(grouped);
+  const std::vector<int> members = MemberIndex(RptOrder == 'Y');
   int types = 0;
   for (int t = 0; t <= 2; ++t) types += (RptOptionD >> t) & 1;
-  const int total = types * static_cast<int>(members.size());
+  BalancesWriter writer(c, types * static_cast<int>(members.size()));
   if (!OpenRpt(c)) return 0;
   if (!WriteRptBlock(c, RPT_BLOCK_TITLE) || !OpenReserveFile()) {
     CloseRpt(c);
     return 0;
   }
-  long long unit[3] = {0, 0, 0};
-  int progress = 0, typesDone = 0;
-  for (int type = 0; type <= 2 && !error[0]; ++type) {
-    if ((RptOptionD & (1 << type)) == 0) continue;
-    std::string second = head2;
-    const std::size_t q = second.find('?');
-    const std::string word = MemberTypeWords(type);
-    second.replace(q, std::min<std::size_t>(word.size(), 8), word);
-    second.erase(std::remove(second.begin(), second.end(), '?'), second.end());
-    SetRptColumnHeaders(c, {head1.c_str(), second.c_str(), rules.c_str()});
-    long long sums[3] = {0, 0, 0}, group[3] = {0, 0, 0};
-    bool ok;
-    if (!RptOptionG)
-      ok = RptPageFull(c, 4) ? Room(c, 4, error) : WriteRptBlock(c, RPT_BLOCK_HEADERS) != 0;
-    else if (typesDone == 0)
-      ok = WriteRptBlock(c, RPT_BLOCK_HEADERS) != 0;
-    else
-      ok = Ended(c, error) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS);
-    ++typesDone;
-    if (!ok) {
-      Fail(error, ERR_WRITE, "R10 summary");
-      break;
-    }
-    bool haveGroup = false;
-    int written = 0;
-    std::string current;
-    for (int row : members) {
-      ReportProgress(nullptr, ++progress, total > 0 ? total : 1);
-      const MemberKey& k = MemberTable.keys[static_cast<std::size_t>(row)];
-      if (k.status == kStatusDeleted || k.passbook == 0 || k.type != type) continue;
-      MemberRow m;
-      if (!ReadReportMember(row, &m)) {
-        Fail(error, ERR_READ, "R10 data");
-        break;
-      }
-      if (!MemberActiveOn(m, RptSecondDate)) continue;
-      int opening = 0, ending = 0, reserved = 0;
-      if (!SumPassbook(row, -1, RptFirstDate, RptSecondDate, &opening, &ending, &reserved)) {
-        std::snprintf(error, sizeof error, " ");  // shown by the store
-        break;
-      }
-      if (grouped) {
-        const std::string name = SubunitGroupName(m.subunit);
-        if (!haveGroup || CompareNoCase(name.c_str(), current.c_str()) != 0) {
-          ok = true;
-          if (type == 0 && haveGroup) ok = WriteSubunitTotals(c, 27, 1, 9, group, reserves ? 3 : 2, totalsFormat);
-          group[0] = group[1] = group[2] = 0;
-          if (ok && RptOptionG && haveGroup && type != 2)
-            ok = Ended(c, error) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS);
-          if (ok && type == 0) ok = WriteSubunitHeader(c, name.c_str(), 3) != 0;
-          haveGroup = true;
-          current = name;
-          if (!ok) {
-            std::snprintf(error, sizeof error, " ");
-            break;
-          }
-        }
-      }
-      if (!Room(c, 3, error)) break;
-      for (long long* s : {group, sums, unit}) {
-        s[0] += opening;
-        s[1] += ending;
-        s[2] += reserved;
-      }
-      char mark = ' ';
-      if (reserves && audit.IsNegative(row)) {
-        mark = '*';
-        CStringArray notes;
-        GetReserveFootnotes(0, &notes);
-        char lines[4][256];
-        for (int i = 0; i < 4; ++i)
-          std::snprintf(lines[i], 256, "%s", i < notes.GetSize() ? static_cast<const char*>(notes[i]) : "");
-        SetRptNotes(c, lines, 4);
-      }
-      std::string f[5];
-      fields(opening, ending, reserved, f);
-      const std::string name = "{27}" + RptEscape(MemberDisplayName(k, false));
-      const std::string line = F(lineFormat, name.c_str(), f[0].c_str(), f[1].c_str(), f[2].c_str(), f[3].c_str(),
-                                 mark, f[4].c_str(), mark);
-      if (!WriteRptText(c, line.c_str())) {
-        Fail(error, ERR_WRITE, "R10 summary");
-        break;
-      }
-      ++written;
-    }
-    if (error[0]) break;
-    if (grouped && type == 0 && written > 0 &&
-        !WriteSubunitTotals(c, 27, 1, 9, group, reserves ? 3 : 2, totalsFormat)) {
-      std::snprintf(error, sizeof error, " ");
-      break;
-    }
-    if (!Room(c, 3, error)) break;
-    {
-      std::string f[5];
-      fields(sums[0], sums[1], sums[2], f);
-      const std::string label = F("{27r}%5s Totals:", MemberTypeWords(type));
-      const std::string line =
-          F(totalsFormat, label.c_str(), f[0].c_str(), f[1].c_str(), f[2].c_str(), f[3].c_str(), f[4].c_str());
-      if (!WriteRptLines(c, {ruleLine.c_str(), line.c_str(), " "})) Fail(error, ERR_WRITE, "R10 member total");
-    }
-  }
-  if (!error[0] && types > 1 && Room(c, 2, error)) {
-    std::string f[5];
-    fields(unit[0], unit[1], unit[2], f);
-    const std::string line =
-        F(totalsFormat, "{27r}Passbook Totals:", f[0].c_str(), f[1].c_str(), f[2].c_str(), f[3].c_str(), f[4].c_str());
-    if (!WriteRptLines(c, {ruleLine.c_str(), line.c_str()})) Fail(error, ERR_WRITE, "R10 unit total");
-  }
+  for (int type = 0; type <= 2 && !writer.error[0]; ++type)
+    if ((RptOptionD & (1 << type)) != 0) writer.WriteType(type, members);
+  writer.WriteUnitTotals(types);
   CloseRpt(c);
   CloseReserveFile();
-  if (error[0] && std::strcmp(error, " ") != 0) DispMessage(error, MSG_FATAL);
-  return error[0] ? 0 : 1;
+  if (writer.error[0] && std::strcmp(writer.error, " ") != 0) DispMessage(writer.error, MSG_FATAL);
+  return writer.error[0] ? 0 : 1;
 }
 
 void InstallRosterReports() {

@@ -30,6 +30,10 @@ void ShowFailure(ErrorTextIndex index, const char* item) {
 
 int NextRptFileNumber() { return nextFileNumber; }
 
+std::string RptLineFile(const char* folder, int number) {
+  return JoinPath(folder && folder[0] ? folder : ".", "rpt_" + std::to_string(number) + ".txt");
+}
+
 void FormatRptDateText(const char* date, char* out, std::size_t size) {
   if (size == 0) return;
   out[0] = '\0';
@@ -47,8 +51,7 @@ int InitRpt(RptContext** out) {
     return 0;
   }
   RptContext& c = **out;
-  const char* folder = TempFolder[0] ? TempFolder : ".";
-  const std::string name = JoinPath(folder, "rpt_" + std::to_string(nextFileNumber++) + ".txt");
+  const std::string name = RptLineFile(TempFolder, nextFileNumber++);
   std::snprintf(c.tempName, sizeof c.tempName, "%s", name.c_str());
   FormatRptDateText(TodayDate, c.dateText, sizeof c.dateText);
   c.lineWidth = kRptPortraitWidth;

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/GdiDefs.h"
@@ -137,3 +138,6 @@ void CloseRptFile(RptContext* context);
 void FormatRptDateText(const char* yyyymmdd, char* out, std::size_t size);
 // The running number of the next report file (1 for the first of a run).
 int NextRptFileNumber();
+// The path of report file `number` (rpt_<n>.txt) in `folder`, or in the
+// working folder when none is set.
+std::string RptLineFile(const char* folder, int number);

@@ -20,8 +20,15 @@ class CRptDlg : public CDialog {
   // The window size the launcher remembers ("X", "Y"); 0 for the template's.
   int m_nWidth = 0;
   int m_nHeight = 0;
+  // Runs the dialog; true when it ended with OK and took the choices.
+  bool RunAccepted() { return DoModal() == IDOK && m_bAccepted; }
 
  protected:
+  // OK's last step, once the choices are taken.
+  void Accept() {
+    m_bAccepted = 1;
+    EndDialog(IDOK);
+  }
   bool Checked(int id) const { return IsDlgButtonChecked(id) == BST_CHECKED; }
   void SetCheck(int id, bool on) { CheckDlgButton(id, on ? BST_CHECKED : BST_UNCHECKED); }
   void Enable(int id, bool on);

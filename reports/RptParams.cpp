@@ -7,6 +7,7 @@
 #include "common/Dates.h"
 #include "common/ErrorText.h"
 #include "common/Messages.h"
+#include "reports/RptDlg.h"
 #include "reports/RptSelection.h"
 #include "store/AcctClass.h"
 #include "store/KeyTable.h"
@@ -127,4 +128,14 @@ int RptMonthIndex(const char* text) {
   for (int m = 0; m < 12; ++m)
     if (text && CompareNoCase(text, MonthAbbrs[m]) == 0) return m;
   return -1;
+}
+
+void GetRptSize(CRptDlg& dlg) {
+  dlg.m_nWidth = RptInt('X', 0);
+  dlg.m_nHeight = RptInt('Y', 0);
+}
+
+void PutRptSize(const CRptDlg& dlg) {
+  PutRptInt('X', dlg.m_nWidth);
+  PutRptInt('Y', dlg.m_nHeight);
 }

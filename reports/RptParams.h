@@ -14,6 +14,8 @@
 #include "common/Settings.h"
 #include "platform/base/CString.h"
 
+class CRptDlg;
+
 // The open section while a launcher runs, the launcher's result and the
 // warning of a launcher that cannot run.
 extern SettingsSection* RptParamSection;
@@ -43,6 +45,9 @@ std::string RptText(char key, const char* def, const char* item = nullptr);
 void PutRptText(char key, const std::string& value, const char* item = nullptr);
 int RptInt(char key, int def);
 void PutRptInt(char key, int value);
+// The remembered window size of a resizable dialog (keys 'X' and 'Y').
+void GetRptSize(CRptDlg& dlg);
+void PutRptSize(const CRptDlg& dlg);
 
 // The data checks of the launchers: whether at least one live record exists.
 bool AnyLiveTransaction();

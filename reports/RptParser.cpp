@@ -35,6 +35,105 @@ double ReadSignedDecimal(const std::string& s, std::size_t& at) {
   return negative ? -value : value;
 }
 
+// What a segment's groups set besides its text: the column width, a
+// box's size in inches (after '*') and the lines a rule or box spans, and
+// an absolute position in inches.
+struct SegmentMarks {
+  int width = -1;
+  double boxWidth = -1, boxHeight = -1;
+  int extra = 0;
+  bool absolute = false;
+  double ax = 0, ay = 0;
+};
+
+// One group, from after its '{' through its '}'; `cursor` moves past it.
+// Rules and page breaks make the segment content; letters that are not
+// mark-up are consumed and ignored.
+void ReadGroup(const std::string& s, std::size_t& cursor, SegmentMarks& m, RptSegment* out, bool& content,
+               int& font) {
+  bool decimal = false;
+  while (cursor < s.size()) {
+    const char g = s[cursor];
+    if (g == '}') {
+      ++cursor;
+      return;
+    }
+    if (IsDigit(g)) {
+      if (decimal)
+        m.boxWidth = ReadDecimal(s, cursor);
+      else
+        m.width = ReadInt(s, cursor);
+      continue;
+    }
+    ++cursor;
+    switch (g) {
+      case '*':
+        decimal = true;
+        break;
+      case ',':
+        if (decimal)
+          m.boxHeight = ReadDecimal(s, cursor);
+        else
+          m.extra = ReadInt(s, cursor);
+        break;
+      case '+':
+        m.absolute = true;
+        m.ax = ReadSignedDecimal(s, cursor);
+        while (cursor < s.size() && s[cursor] != ',' && s[cursor] != '}') ++cursor;
+        if (cursor < s.size() && s[cursor] == ',') {
+          ++cursor;
+          m.ay = ReadSignedDecimal(s, cursor);
+        }
+        while (cursor < s.size() && s[cursor] != '}') ++cursor;
+        break;
+      case '=':
+        out->ruleType = 0, content = true;
+        break;
+      case '-':
+        out->ruleType = 1, content = true;
+        break;
+      case '.':
+        out->ruleType = 2, content = true;
+        break;
+      case ':':
+        out->ruleType = 3, content = true;
+        break;
+      case 'F':
+        if (cursor < s.size() && IsDigit(s[cursor])) {
+          const int f = ReadInt(s, cursor);
+          if (f < kRptFontCount) font = f;
+        }
+        break;
+      case 'l':
+      case 'c':
+      case 'r':
+        out->align = g;
+        break;
+      case 'f':
+        out->pageBreak = 1, content = true;
+        if (cursor < s.size() && s[cursor] == 'f') ++cursor;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// A rule's or box's place and size: a box's height is in lines of the
+// font, and a box far taller than any page is damage.
+void PlaceRule(RptSegment* out, const SegmentMarks& m, int extra, int length, float x, float y, float fontHeight,
+               const int* penWidth) {
+  out->ruleX = x;
+  out->ruleY = m.boxHeight >= 0 ? y : y - fontHeight / 2;
+  out->ruleLength = length;
+  extra = std::min(extra, 500);
+  if (extra > 0) {
+    out->boxHeight = static_cast<int>((extra + 1) * fontHeight);
+    out->ruleLength += penWidth[out->ruleType];
+    out->boxLines = extra + 1;
+  }
+}
+
 }  // namespace
 
 RptParser::RptParser(const RptContext* context, int originX, int originY, int scale)
@@ -57,22 +156,14 @@ int RptParser::ParseRptLine(RptSegment* out) {
   if (lineStart_) {
     columnOffset_ = 0;
     tallest_ = 0;
-    for (std::size_t i = s.find("{F", cursor_); i != std::string::npos; i = s.find("{F", i + 2)) {
-      std::size_t at = i + 2;
-      if (at < s.size() && IsDigit(s[at])) {
-        const float h = fontHeight(ReadInt(s, at));
-        if (h > tallest_) tallest_ = h;
-      }
-    }
+    // The line is as tall as the tallest font it names.
+    for (std::size_t i = s.find("{F", cursor_); i != std::string::npos; i = s.find("{F", i + 2))
+      if (std::size_t at = i + 2; at < s.size() && IsDigit(s[at]))
+        tallest_ = std::max(tallest_, fontHeight(ReadInt(s, at)));
   }
 
   bool content = false;
-  int width = -1;
-  bool decimal = false;
-  double boxWidth = -1, boxHeight = -1;
-  int extra = 0;
-  bool absolute = false;
-  double ax = 0, ay = 0;
+  SegmentMarks m;
   std::string text;
   while (cursor_ < s.size()) {
     const char ch = s[cursor_];
@@ -84,81 +175,16 @@ int RptParser::ParseRptLine(RptSegment* out) {
     }
     if (content) break;  // the next segment starts here
     ++cursor_;           // a group
-    while (cursor_ < s.size()) {
-      const char g = s[cursor_];
-      if (g == '}') {
-        ++cursor_;
-        decimal = false;
-        break;
-      }
-      if (IsDigit(g)) {
-        if (decimal)
-          boxWidth = ReadDecimal(s, cursor_);
-        else
-          width = ReadInt(s, cursor_);
-        continue;
-      }
-      ++cursor_;
-      switch (g) {
-        case '*':
-          decimal = true;
-          break;
-        case ',':
-          if (decimal)
-            boxHeight = ReadDecimal(s, cursor_);
-          else
-            extra = ReadInt(s, cursor_);
-          break;
-        case '+':
-          absolute = true;
-          ax = ReadSignedDecimal(s, cursor_);
-          while (cursor_ < s.size() && s[cursor_] != ',' && s[cursor_] != '}') ++cursor_;
-          if (cursor_ < s.size() && s[cursor_] == ',') {
-            ++cursor_;
-            ay = ReadSignedDecimal(s, cursor_);
-          }
-          while (cursor_ < s.size() && s[cursor_] != '}') ++cursor_;
-          break;
-        case '=':
-          out->ruleType = 0, content = true;
-          break;
-        case '-':
-          out->ruleType = 1, content = true;
-          break;
-        case '.':
-          out->ruleType = 2, content = true;
-          break;
-        case ':':
-          out->ruleType = 3, content = true;
-          break;
-        case 'F':
-          if (cursor_ < s.size() && IsDigit(s[cursor_])) {
-            const int f = ReadInt(s, cursor_);
-            if (f < kRptFontCount) font = f;
-          }
-          break;
-        case 'l':
-        case 'c':
-        case 'r':
-          out->align = g;
-          break;
-        case 'f':
-          out->pageBreak = 1, content = true;
-          if (cursor_ < s.size() && s[cursor_] == 'f') ++cursor_;
-          break;
-        default:  // not mark-up: consumed and ignored
-          break;
-      }
-    }
+    ReadGroup(s, cursor_, m, out, content, font);
   }
   std::size_t lead = 0;
   while (lead < text.size() && (text[lead] == ' ' || text[lead] == '\t')) ++lead;
   out->text = text.substr(lead);
 
   x = static_cast<float>(originX_ + columnOffset_);
-  if (absolute) {
-    x = static_cast<float>(originX_ + static_cast<int>(ax * scale_));
-    y = static_cast<float>(originY_ + static_cast<int>(ay * scale_));
+  if (m.absolute) {
+    x = static_cast<float>(originX_ + static_cast<int>(m.ax * scale_));
+    y = static_cast<float>(originY_ + static_cast<int>(m.ay * scale_));
   }
   out->cell.left = static_cast<int>(x);
   out->cell.right = out->cell.left;
@@ -166,13 +192,13 @@ int RptParser::ParseRptLine(RptSegment* out) {
   int W = 0;
   const float usable = c_->usableWidth > 0 ? c_->usableWidth : 1;
   const int lineWidth = c_->lineWidth > 0 ? c_->lineWidth : kRptPortraitWidth;
-  if (width >= 0) {
-    W = static_cast<int>(width * usable / lineWidth + 0.5f);
+  if (m.width >= 0) {
+    W = static_cast<int>(m.width * usable / lineWidth + 0.5f);
     out->columnStart = columnCount_;
-    columnCount_ += width;
-    if (absolute) {
+    columnCount_ += m.width;
+    if (m.absolute) {
       // Plain text has no columns left of the text area.
-      const int skipped = std::max(static_cast<int>(ax * scale_ * lineWidth / usable), -out->columnStart);
+      const int skipped = std::max(static_cast<int>(m.ax * scale_ * lineWidth / usable), -out->columnStart);
       out->columnStart += skipped;
       columnCount_ += skipped;
     }
@@ -188,25 +214,16 @@ int RptParser::ParseRptLine(RptSegment* out) {
   }
   out->columnEnd = columnCount_;
   out->textX = x;
-  if (content && lineStart_ && !absolute) y += tallest_ > 0 ? tallest_ : fontHeight(font);
+  if (content && lineStart_ && !m.absolute) y += tallest_ > 0 ? tallest_ : fontHeight(font);
   out->cell.bottom = static_cast<int>(y);
   out->cell.top = static_cast<int>(y - fontHeight(font));
-  if (boxWidth >= 0 || boxHeight >= 0) {
-    W = static_cast<int>((boxWidth > 0 ? boxWidth : 0) * scale_);
+  int extra = m.extra;
+  if (m.boxWidth >= 0 || m.boxHeight >= 0) {
+    W = static_cast<int>((m.boxWidth > 0 ? m.boxWidth : 0) * scale_);
     const float h = fontHeight(font);
-    extra = h > 0 ? static_cast<int>((boxHeight > 0 ? boxHeight : 0) * scale_ / h - 1) : 0;
+    extra = h > 0 ? static_cast<int>((m.boxHeight > 0 ? m.boxHeight : 0) * scale_ / h - 1) : 0;
   }
-  if (out->ruleType >= 0) {
-    out->ruleX = x;
-    out->ruleY = boxHeight >= 0 ? y : y - fontHeight(font) / 2;
-    out->ruleLength = W;
-    extra = std::min(extra, 500);  // a box far taller than any page is damage
-    if (extra > 0) {
-      out->boxHeight = static_cast<int>((extra + 1) * fontHeight(font));
-      out->ruleLength += c_->penWidth[out->ruleType];
-      out->boxLines = extra + 1;
-    }
-  }
+  if (out->ruleType >= 0) PlaceRule(out, m, extra, W, x, y, fontHeight(font), c_->penWidth);
   lineStart_ = !content || out->pageBreak;
   return content ? 1 : 0;
 }

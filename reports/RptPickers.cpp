@@ -257,3 +257,9 @@ void WarnPickerFailure(const CAcctPicker* accounts, const CPassbookList* passboo
   else if (passbooks && !passbooks->m_error.IsEmpty()) error = &passbooks->m_error;
   if (error) DispMessage(*error, MSG_WARNING);
 }
+
+void SavePickerSelections(CAcctPicker* accounts, CPassbookList* passbooks) {
+  if (accounts) accounts->SaveSelection();
+  if (passbooks) passbooks->SaveSelection();
+  WarnPickerFailure(accounts, passbooks);
+}

@@ -68,3 +68,6 @@ class CPassbookList {
 
 // Shows a picker's failure to store its selection once, as a Warning.
 void WarnPickerFailure(const CAcctPicker* accounts, const CPassbookList* passbooks);
+// After OK: stores the selection of each picker given, then warns of a
+// failure to store one.
+void SavePickerSelections(CAcctPicker* accounts, CPassbookList* passbooks);

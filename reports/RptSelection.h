@@ -1,11 +1,12 @@
-// The program-wide report selection tables (allocated by the report driver
-// for one run: parameter dialogs fill them, builders read them) and the
-// report option slots (set by a parameter dialog when accepted, read by the
-// same report's builder; each report gives each slot its own meaning).
+// The program-wide report selection tables, allocated by the report driver
+// for one run: parameter dialogs fill them, builders read them. The option
+// slots the same dialogs set come with them (reports/RptOptions.h).
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "reports/RptOptions.h"
 
 // Selection tables; sized by the store's capacities while a run lasts.
 extern std::vector<int> AcctList;  // accounts chosen in a dialog
@@ -32,23 +33,6 @@ extern std::vector<std::string> RptCategory2List;
 // Per-column totals of the two account groups; cleared before each build.
 extern long long Type1Totals[13];
 extern long long Type2Totals[13];
-
-// Report option slots.
-extern char RptFirstDate[9];   // yyyymmdd
-extern char RptSecondDate[9];  // yyyymmdd (a range's end, or "As of")
-extern char RptOrder;
-extern char RptTransOrder;
-extern char RptGroupBy;
-extern int RptMonth;       // calendar month index
-extern int RptFirstMonth;  // the fiscal first month, copied on OK
-extern int RptOptionA, RptOptionB, RptOptionC, RptOptionD;
-extern char RptOptionE, RptOptionF;
-extern int RptOptionG, RptOptionH;
-extern char RptIdFrom[12];
-extern char RptIdTo[12];
-extern char RptUserTitle[32];
-extern char RptColumnHeads[10][9];
-extern char RptAddressLines[5][35];
 
 // Allocates the tables for a run of report `reportId` and fills the live
 // member and equipment lists; 0 after "Failed alloc: %s".

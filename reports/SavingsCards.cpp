@@ -65,6 +65,13 @@ std::string CardTitle(const Card& card) {
   return F("%s Savings Card", card.type == 2 ? SubunitNoun : "Personal");
 }
 
+// One of a classic card's side lines: the left box, the text centred
+// between the sides, the right box.
+void FormatCardSideLine(CardBuffer& b, int line, const std::string& left, const std::string& text,
+                        const std::string& right) {
+  b.Append(line, F("{3}%s{30c}%s {2}%s{4} ", left.c_str(), text.c_str(), right.c_str()));
+}
+
 void BuildClassicCard(const Card& card, const Schedule& s, const std::vector<std::string>& boxes, CardBuffer& b) {
   const MemberRow& m = *card.member;
   b.Append(0, F("{F%d}{%d,%d=}{3} ", 4, 37, 20));
@@ -103,11 +110,12 @@ void BuildClassicCard(const Card& card, const Schedule& s, const std::vector<std
                              F("card is kept by the %s and must", UnitNoun), "be kept up-to-date at all times."});
   }
   text.insert(text.end(), {" ", " "});
+  // The boxes run clockwise round the card: 60 down to 43 on the left,
+  // 13 up to 30 on the right.
   for (int line = 2; line <= 19; ++line) {
     const std::string& left = boxes[static_cast<std::size_t>(59 - (line - 2))];
     const std::string& right = boxes[static_cast<std::size_t>(12 + (line - 2))];
-    b.Append(line, F("{3}%s{30c}%s {2}%s{4} ", left.c_str(), text[static_cast<std::size_t>(line - 2)].c_str(),
-                     right.c_str()));
+    FormatCardSideLine(b, line, left, text[static_cast<std::size_t>(line - 2)], right);
   }
 }
 
@@ -144,12 +152,141 @@ void BuildDatedCard(const Card& card, const Schedule& s, int inRange, long long 
   }
 }
 
+// The card lines built so far, with a blank line above and below them,
+// when room for them can be made; a failed write is shown at once and
+// stops the run. The buffer is emptied in every case.
+void WriteCardLines(RptContext* c, CardBuffer& buffer, RptFailure& failure) {
+  const int n = static_cast<int>(buffer.lines.size());
+  if (n > 0 && !NeedRptLines(c, n + 2)) {
+    failure.Stop();  // the page end showed its own message
+  } else if (n > 0) {
+    bool ok = WriteRptLines(c, {" ", buffer.lines[0].c_str()}) != 0;
+    for (int i = 1; i < n && ok; ++i) ok = WriteRptText(c, buffer.lines[static_cast<std::size_t>(i)].c_str()) != 0;
+    if (!ok) {
+      char text[320];
+      FormatErrorText(text, sizeof text, ERR_WRITE, "participant");
+      DispMessage(text, MSG_FATAL);
+      failure.Stop();
+    }
+  }
+  if (!failure.Failed()) WriteRptText(c, " ");
+  buffer.lines.clear();
+  buffer.waiting = false;
+}
+
+// A schedule's payments as a card shows them: its due dates (up to 60),
+// whether every amount is the same, and the width of the largest.
+bool ReadCardSchedule(int row, Schedule* s) {
+  if (ReadRecord(ScheduleFile, s->record, row) != 1) return false;
+  long long largest = 0;
+  while (s->count < kSlots && s->record.dueDates[s->count][0]) {
+    largest = std::max<long long>(largest, s->record.amounts[s->count]);
+    if (s->record.amounts[s->count] != s->record.amounts[0]) s->allEqual = false;
+    ++s->count;
+  }
+  s->amountWidth = static_cast<int>(std::to_string(largest).size()) + 1;
+  return true;
+}
+
+// The boxes of a member's card: dots outside the member's time in the
+// unit, the covered ones marked, the others numbered or dated.
+std::vector<std::string> CardBoxes(const Schedule& s, const CardPayments& p, bool classic) {
+  std::vector<std::string> boxes(kSlots, "..");
+  for (int b = p.before; b < p.before + p.inRange && b < s.count; ++b) {
+    const bool marked = b < p.before + p.covered;
+    if (classic) {
+      boxes[static_cast<std::size_t>(b)] = marked ? "p " : F("%2.2d", b + 1);
+    } else {
+      char date[16] = "";
+      FormatDate(s.record.dueDates[b], DF_YYYYMMDD, DF_MM_DD_SPLIT, date);
+      std::string text = date;
+      if (!s.allEqual) text += " " + Dollars(s.record.amounts[b]);
+      boxes[static_cast<std::size_t>(b)] = text + (marked ? "p " : "__");
+    }
+  }
+  return boxes;
+}
+
+class CardsWriter {
+ public:
+  CardsWriter(RptContext* c, bool classic, bool unitCards) : c_(c), classic_(classic), unitCards_(unitCards) {}
+
+  // The cards of one chosen member on schedule `row`; nothing for a member
+  // who does not take part.
+  void WriteMemberCards(int number, const AccountRecord& account, int row, const Schedule& s, int memberRow) {
+    const MemberKey& key = MemberTable.keys[static_cast<std::size_t>(memberRow)];
+    MemberRow m;
+    if (!ReadReportMember(memberRow, &m)) {
+      failure.Set(ERR_READ, "member");
+      return;
+    }
+    // The member's payments to the account punch the card of the schedule
+    // they count with, once.
+    int initialOwed = 0, owed = 0, initialPaid = 0, paid = 0, found = 0, paymentSchedule = -1;
+    if (!PaymentScheduleOf(number, memberRow, &paymentSchedule) ||
+        !GetParticipantDues(row, -1, memberRow, TodayDate, paymentSchedule == row ? 1 : 0, 0, &m, &initialOwed, &owed,
+                            &initialPaid, &paid, &found)) {
+      failure.Stop();  // shown by the store
+      return;
+    }
+    if (!found) return;
+    const CardPayments payments =
+        CountCardPayments(s.record, s.count, m.dateJoined, m.dateLeft, static_cast<long long>(paid) - initialOwed);
+    const std::vector<std::string> boxes = CardBoxes(s, payments, classic_);
+    Card card;
+    card.accountNumber = number;
+    card.accountName = account.name;
+    card.member = &m;
+    card.type = key.type;
+    auto build = [&](const Card& which) {
+      if (classic_) BuildClassicCard(which, s, boxes, buffer_);
+      else BuildDatedCard(which, s, payments.inRange, payments.sum, boxes, buffer_);
+    };
+    build(card);
+    if (unitCards_) {
+      Card unit = card;
+      unit.unit = true;
+      build(unit);
+      WriteCardLines(c_, buffer_, failure);
+    } else if (buffer_.waiting) {
+      WriteCardLines(c_, buffer_, failure);
+    } else {
+      buffer_.waiting = true;
+    }
+  }
+  // Writes a card still waiting for its neighbour.
+  void Flush() {
+    if (buffer_.waiting && !failure.Failed()) WriteCardLines(c_, buffer_, failure);
+  }
+
+  RptFailure failure;
+
+ private:
+  RptContext* c_;
+  const bool classic_, unitCards_;
+  CardBuffer buffer_;
+};
+
 }  // namespace
+
+CardPayments CountCardPayments(const ScheduleRecord& schedule, int count, const char* joined, const char* left,
+                               long long credit) {
+  CardPayments p;
+  for (int slot = 0; slot < count; ++slot) {
+    const char* due = schedule.dueDates[slot];
+    if (joined[0] && std::strcmp(due, joined) < 0) {
+      ++p.before;
+    } else if (!left[0] || std::strcmp(due, left) <= 0) {
+      ++p.inRange;
+      p.sum += schedule.amounts[slot];
+      if (p.sum <= credit) ++p.covered;
+    }
+  }
+  return p;
+}
 
 int BuildSavingsCards(RptContext* c) {
   const bool classic = RptOptionG == 1;
-  const bool unitCards = RptOptionB != 0;
-  RptFailure failure;
   std::vector<char> chosen(static_cast<std::size_t>(std::max(0, MemberTable.rowCount)), 0);
   for (int i = 0; i < ScoutListCount; ++i) {
     const int row = ScoutList[static_cast<std::size_t>(i)];
@@ -169,26 +306,8 @@ int BuildSavingsCards(RptContext* c) {
     return 0;
   }
   RptProgress progress(live * static_cast<int>(members.size()));
-  CardBuffer buffer;
-  auto writeOut = [&] {
-    const int n = static_cast<int>(buffer.lines.size());
-    // The card lines come with a blank line above and below them.
-    if (n > 0 && !NeedRptLines(c, n + 2)) {
-      failure.Stop();  // the page end showed its own message
-    } else if (n > 0) {
-      bool ok = WriteRptLines(c, {" ", buffer.lines[0].c_str()}) != 0;
-      for (int i = 1; i < n && ok; ++i) ok = WriteRptText(c, buffer.lines[static_cast<std::size_t>(i)].c_str()) != 0;
-      if (!ok) {
-        char text[320];
-        FormatErrorText(text, sizeof text, ERR_WRITE, "participant");
-        DispMessage(text, MSG_FATAL);  // shown at once; it stops the run
-        failure.Stop();
-      }
-    }
-    if (!failure.Failed()) WriteRptText(c, " ");
-    buffer.lines.clear();
-    buffer.waiting = false;
-  };
+  CardsWriter writer(c, classic, RptOptionB != 0);
+  RptFailure& failure = writer.failure;
   for (int i = 0; i < AcctCount && !failure.Failed(); ++i) {
     const int number = AcctList[static_cast<std::size_t>(i)];
     AccountRecord account;
@@ -201,91 +320,23 @@ int BuildSavingsCards(RptContext* c) {
       const ScheduleKey& k = ScheduleTable.keys[static_cast<std::size_t>(row)];
       if (k.status != 0 || k.account != number) continue;
       Schedule s;
-      if (ReadRecord(ScheduleFile, s.record, row) != 1) {
+      if (!ReadCardSchedule(row, &s)) {
         failure.Set(ERR_READ, "schedule");
         break;
       }
-      long long largest = 0;
-      while (s.count < kSlots && s.record.dueDates[s.count][0]) {
-        largest = std::max<long long>(largest, s.record.amounts[s.count]);
-        if (s.record.amounts[s.count] != s.record.amounts[0]) s.allEqual = false;
-        ++s.count;
-      }
-      s.amountWidth = static_cast<int>(std::to_string(largest).size()) + 1;
       for (int memberRow : members) {
         if (failure.Failed()) break;
         progress.Step();
         const MemberKey& key = MemberTable.keys[static_cast<std::size_t>(memberRow)];
-        if (memberRow >= static_cast<int>(chosen.size()) || !chosen[static_cast<std::size_t>(memberRow)] ||
-            key.status == 2 || key.passbook == 0)
-          continue;
-        MemberRow m;
-        if (!ReadReportMember(memberRow, &m)) {
-          failure.Set(ERR_READ, "member");
-          break;
-        }
-        // The member's payments to the account punch the card of the
-        // schedule they count with, once.
-        int initialOwed = 0, owed = 0, initialPaid = 0, paid = 0, found = 0, paymentSchedule = -1;
-        if (!PaymentScheduleOf(number, memberRow, &paymentSchedule) ||
-            !GetParticipantDues(row, -1, memberRow, TodayDate, paymentSchedule == row ? 1 : 0, 0, &m, &initialOwed,
-                                &owed, &initialPaid, &paid, &found)) {
-          failure.Stop();  // shown by the store
-          break;
-        }
-        if (!found) continue;
-        const long long credit = static_cast<long long>(paid) - initialOwed;
-        int before = 0, inRange = 0, covered = 0;
-        long long sum = 0;
-        for (int slot = 0; slot < s.count; ++slot) {
-          const char* due = s.record.dueDates[slot];
-          if (m.dateJoined[0] && std::strcmp(due, m.dateJoined) < 0) {
-            ++before;
-          } else if (!m.dateLeft[0] || std::strcmp(due, m.dateLeft) <= 0) {
-            ++inRange;
-            sum += s.record.amounts[slot];
-            if (sum <= credit) ++covered;
-          }
-        }
-        std::vector<std::string> boxes(kSlots, "..");
-        for (int b = before; b < before + inRange && b < s.count; ++b) {
-          const bool marked = b < before + covered;
-          if (classic) {
-            boxes[static_cast<std::size_t>(b)] = marked ? "p " : F("%2.2d", b + 1);
-          } else {
-            char date[16] = "";
-            FormatDate(s.record.dueDates[b], DF_YYYYMMDD, DF_MM_DD_SPLIT, date);
-            std::string text = date;
-            if (!s.allEqual) text += " " + Dollars(s.record.amounts[b]);
-            boxes[static_cast<std::size_t>(b)] = text + (marked ? "p " : "__");
-          }
-        }
-        Card card;
-        card.accountNumber = number;
-        card.accountName = account.name;
-        card.member = &m;
-        card.type = key.type;
-        auto build = [&](const Card& which) {
-          if (classic) BuildClassicCard(which, s, boxes, buffer);
-          else BuildDatedCard(which, s, inRange, sum, boxes, buffer);
-        };
-        build(card);
-        if (unitCards) {
-          Card unit = card;
-          unit.unit = true;
-          build(unit);
-          writeOut();
-        } else if (buffer.waiting) {
-          writeOut();
-        } else {
-          buffer.waiting = true;
-        }
+        if (memberRow < static_cast<int>(chosen.size()) && chosen[static_cast<std::size_t>(memberRow)] &&
+            key.status != 2 && key.passbook != 0)
+          writer.WriteMemberCards(number, account, row, s, memberRow);
       }
       // Dated cards of different schedules differ in height: never paired.
-      if (!classic && buffer.waiting && !failure.Failed()) writeOut();
+      if (!classic) writer.Flush();
     }
   }
-  if (buffer.waiting && !failure.Failed()) writeOut();
+  writer.Flush();
   CloseRpt(c);
   CloseScheduleFiles();
   return failure.Finish();

@@ -105,25 +105,16 @@ std::string MonthDay(const char* date) { return std::string(date + 4, 2) + "/" +
 
 }  // namespace
 
-int BuildPaymentStatusReport(RptContext* c) {
-  const int account = AcctCount > 0 ? AcctList[0] : 0;
-  const bool grouped = RptOrder == 'Y';
-  SetRptTitle(c, c->reportId == 14 ? "Dues Status" : "Scheduled Payment Status", RptOptionG);
-  SetRptSubtitle(c, F("As of %s", FormatDateLong(RptSecondDate, DF_YYYYMMDD)).c_str());
-  const std::string rule = "{31} {2} {14} {2} {8-}{2} {8-}{2} {8-}";
-  const char* groupFormat = "%s{2} {8r}%s{2} {8r}%s{2} {8r}%s{2} {8r}%s{2} {8r}%s";
-  char error[320] = "";
-  if (!OpenScheduleFiles()) return 0;
-  if (!OpenRpt(c)) {
-    CloseScheduleFiles();
-    return 0;
-  }
-  bool failed = false;
-  const auto participants = Participants(&failed);
-  if (failed) SetError(error, sizeof error, ERR_READ, "participant");
-  const std::vector<int> schedules = SchedulesOf(account);
-  // Who takes part in a live schedule of the account, and how many.
-  std::vector<bool> takesPart(static_cast<std::size_t>(MemberTable.rowCount), false);
+namespace {
+
+const char* const kStatusRule = "{31} {2} {14} {2} {8-}{2} {8-}{2} {8-}";
+const char* const kStatusGroupFormat = "%s{2} {8r}%s{2} {8r}%s{2} {8r}%s{2} {8r}%s{2} {8r}%s";
+
+// Who takes part in a live schedule of the account (by member row), and
+// how many of them are of the chosen types.
+int GatherStatusParticipants(const std::vector<std::pair<int, ParticipantRecord>>& participants,
+                             const std::vector<int>& schedules, std::vector<bool>* takesPart) {
+  takesPart->assign(static_cast<std::size_t>(MemberTable.rowCount), false);
   int count = 0;
   for (const auto& [record, p] : participants) {
     (void)record;
@@ -131,311 +122,450 @@ int BuildPaymentStatusReport(RptContext* c) {
     for (int s : schedules) live = live || s == p.scheduleRow;
     const MemberKey* k = KeyOfRow(p.memberRow);
     if (!live || k == nullptr) continue;
-    takesPart[static_cast<std::size_t>(p.memberRow)] = true;
+    (*takesPart)[static_cast<std::size_t>(p.memberRow)] = true;
     if (TypeChosen(k->type)) ++count;
   }
+  return count;
+}
+
+// A member's amounts scheduled and paid as of the report date over the
+// account's schedules (the initial amounts counted once); `found` is false
+// when the member takes part in none. False when the store failed (it has
+// shown why).
+bool GatherMemberDues(const std::vector<int>& schedules, int row, MemberRow& m, long long* owedSum,
+                      long long* paidSum, bool* found) {
+  *owedSum = *paidSum = 0;
+  *found = false;
+  for (int s : schedules) {
+    int initialOwed = 0, owed = 0, initialPaid = 0, paid = 0, here = 0;
+    if (!GetParticipantDues(s, -1, row, RptSecondDate, *found ? 0 : 1, 1, &m, &initialOwed, &owed, &initialPaid, &paid,
+                            &here))
+      return false;
+    if (here) {
+      *owedSum += owed;
+      *paidSum += paid;
+      *found = true;
+    }
+  }
+  return true;
+}
+
+void SetStatusHeaders(RptContext* c, int type) {
+  const char* word = MemberTypeWords(type);
+  if (type < 2)
+    SetRptColumnHeaders(c, {"{31} {2} {14} {2} {8}Scheduled{2} {8}Amount{2} {8}Amount",
+                            F("{31}%s {2} {14}Phone {2} {8}Amount{2} {8}Paid{2} {8}Due", word).c_str(),
+                            "{31-}{2} {14-}{2} {8-}{2} {8-}{2} {8-}"});
+  else
+    SetRptColumnHeaders(c, {"{31} {2} {14} {2} {8}Scheduled{2} {8}Amount{2} {8}Amount",
+                            F("{49}%s {8}Amount{2} {8}Paid{2} {8}Due", word).c_str(),
+                            "{47-} {2} {8-}{2} {8-}{2} {8-}"});
+}
+
+class StatusWriter {
+ public:
+  StatusWriter(RptContext* c, const std::vector<int>& schedules, const std::vector<bool>& takesPart)
+      : c_(c), schedules_(schedules), takesPart_(takesPart) {}
+
+  // The members of one type, with their subunits' and the type's totals.
+  void WriteType(int type, const std::vector<int>& members) {
+    SetStatusHeaders(c_, type);
+    bool ok;
+    if (!RptOptionG)
+      ok = RptPageFull(c_, 4) ? Room(c_, 4, error) : WriteRptBlock(c_, RPT_BLOCK_HEADERS) != 0;
+    else if (types == 0)
+      ok = WriteRptBlock(c_, RPT_BLOCK_HEADERS) != 0;
+    else
+      ok = Ended(c_, error) && WriteRptBlock(c_, RPT_BLOCK_TITLE) && WriteRptBlock(c_, RPT_BLOCK_HEADERS);
+    ++types;
+    if (!ok) {
+      SetError(error, sizeof error, ERR_WRITE, "R21 summary");
+      return;
+    }
+    typeTotals_[0] = typeTotals_[1] = 0;
+    haveGroup_ = headingDue_ = groupShown_ = false;
+    groups_ = 0;
+    groupTotals_[0] = groupTotals_[1] = 0;
+    const int total = ((RptOptionD & 1) + ((RptOptionD >> 1) & 1) + ((RptOptionD >> 2) & 1)) * MemberTable.rowCount;
+    for (int row : members) {
+      if (error[0]) break;
+      ReportProgress(nullptr, ++progress_, total > 0 ? total : 1);
+      const MemberKey* k = KeyOfRow(row);
+      if (k == nullptr || k->type != type || k->status == kStatusDeleted || k->passbook == 0 ||
+          !takesPart_[static_cast<std::size_t>(row)])
+        continue;
+      if (!WriteMember(row, *k, type)) break;
+    }
+    if (error[0]) return;
+    if (type == 0 && groupShown_ && !WriteSubunitTotals(c_, 47, 2, 8, groupTotals_, 2, kStatusGroupFormat)) {
+      std::snprintf(error, sizeof error, " ");
+      return;
+    }
+    if (!Room(c_, 3, error)) return;
+    const std::string totals = F("{31} {2} {14r}%ss' Totals:{2} {8r}%s{2} {8r}%s{2} {8r}%s", MemberTypeWords(type),
+                                 Amount(typeTotals_[0]).c_str(), Amount(typeTotals_[1]).c_str(),
+                                 Amount(typeTotals_[0] - typeTotals_[1]).c_str());
+    if (!WriteRptLines(c_, {kStatusRule, totals.c_str(), " "}))
+      SetError(error, sizeof error, ERR_WRITE, "R21 member total");
+  }
+
+  // The totals of every type, under more than one.
+  void WriteGrandTotals() {
+    if (error[0] || types <= 1 || !Room(c_, 2, error)) return;
+    const std::string totals = F("{31} {2} {14r}Participant Totals:{2} {8r}%s{2} {8r}%s{2} {8r}%s",
+                                 Amount(grand_[0]).c_str(), Amount(grand_[1]).c_str(),
+                                 Amount(grand_[0] - grand_[1]).c_str());
+    if (!WriteRptLines(c_, {kStatusRule, totals.c_str()})) SetError(error, sizeof error, ERR_WRITE, "R21 unit total");
+  }
+
+  char error[320] = "";
+  int types = 0;
+
+ private:
+  // One member's line, after the subunit's heading when it starts a
+  // subunit; false when the report stops.
+  bool WriteMember(int row, const MemberKey& k, int type) {
+    MemberRow m;
+    if (!ReadReportMember(row, &m)) {
+      SetError(error, sizeof error, ERR_READ, "R21 data");
+      return false;
+    }
+    if (!MemberActiveOn(m, RptSecondDate)) return true;
+    if (grouped_ && (!haveGroup_ || CompareNoCase(group_.c_str(), SubunitGroupName(m.subunit).c_str()) != 0)) {
+      if (type == 0 && groupShown_ && !WriteSubunitTotals(c_, 47, 2, 8, groupTotals_, 2, kStatusGroupFormat)) {
+        std::snprintf(error, sizeof error, " ");  // shown by the engine
+        return false;
+      }
+      group_ = SubunitGroupName(m.subunit);
+      haveGroup_ = true;
+      groupTotals_[0] = groupTotals_[1] = 0;
+      headingDue_ = true;
+      groupShown_ = false;
+    }
+    long long owedSum = 0, paidSum = 0;
+    bool found = false;
+    if (!GatherMemberDues(schedules_, row, m, &owedSum, &paidSum, &found)) {
+      std::snprintf(error, sizeof error, "%s", " ");  // shown by the store
+      return true;
+    }
+    if (!found) return true;
+    for (long long* t : {groupTotals_, typeTotals_, grand_}) {
+      t[0] += owedSum;
+      t[1] += paidSum;
+    }
+    if (headingDue_ && !WriteGroupHeading(type)) return false;
+    if (!Room(c_, 3, error)) return false;
+    const std::string line = F("{31}%s{2} {14}%s {2} {8r}%s{2} {8r}%s{2} {8r}%s",
+                               RptEscape(MemberDisplayName(k, false)).c_str(), RptEscape(m.homePhone).c_str(),
+                               Amount(owedSum).c_str(), Amount(paidSum).c_str(), Amount(owedSum - paidSum).c_str());
+    if (!WriteRptText(c_, line.c_str())) SetError(error, sizeof error, ERR_WRITE, "R21 summary");
+    return true;
+  }
+
+  // A new page for each subunit after the first when asked, and the
+  // scouts' subunit heading.
+  bool WriteGroupHeading(int type) {
+    headingDue_ = false;
+    if (RptOptionG && groups_ > 0 &&
+        !(Ended(c_, error) && WriteRptBlock(c_, RPT_BLOCK_TITLE) && WriteRptBlock(c_, RPT_BLOCK_HEADERS))) {
+      SetError(error, sizeof error, ERR_WRITE, "R21 summary");
+      return false;
+    }
+    ++groups_;
+    if (type != 0) return true;
+    if (!WriteSubunitHeader(c_, group_.c_str(), 3)) {
+      std::snprintf(error, sizeof error, " ");
+      return false;
+    }
+    groupShown_ = true;
+    return true;
+  }
+
+  RptContext* c_;
+  const std::vector<int>& schedules_;
+  const std::vector<bool>& takesPart_;
+  const bool grouped_ = RptOrder == 'Y';
+  long long grand_[2] = {0, 0}, typeTotals_[2] = {0, 0}, groupTotals_[2] = {0, 0};
+  std::string group_;
+  bool haveGroup_ = false, headingDue_ = false, groupShown_ = false;
+  int groups_ = 0, progress_ = 0;
+};
+
+}  // namespace
+
+int BuildPaymentStatusReport(RptContext* c) {
+  const int account = AcctCount > 0 ? AcctList[0] : 0;
+  SetRptTitle(c, c->reportId == 14 ? "Dues Status" : "Scheduled Payment Status", RptOptionG);
+  SetRptSubtitle(c, F("As of %s", FormatDateLong(RptSecondDate, DF_YYYYMMDD)).c_str());
+  if (!OpenScheduleFiles()) return 0;
+  if (!OpenRpt(c)) {
+    CloseScheduleFiles();
+    return 0;
+  }
+  bool failed = false;
+  const auto participants = Participants(&failed);
+  const std::vector<int> schedules = SchedulesOf(account);
+  std::vector<bool> takesPart;
+  const int count = GatherStatusParticipants(participants, schedules, &takesPart);
+  StatusWriter writer(c, schedules, takesPart);
+  char* error = writer.error;
+  if (failed) SetError(error, sizeof writer.error, ERR_READ, "participant");
   if (!error[0] && (!WriteRptBlock(c, RPT_BLOCK_TITLE) ||
                     !WriteRptText(c, F("{F1}{%d-}%d-%s  (%d participants){F4}", c->lineWidth, account,
                                        RptEscape(AccountName(account)).c_str(), count)
                                          .c_str())))
-    SetError(error, sizeof error, ERR_WRITE, "R21 summary");
-
-  long long grand[2] = {0, 0};
-  int types = 0, progress = 0;
-  const std::vector<int> members = MemberIndex(grouped);
-  const int total = ((RptOptionD & 1) + ((RptOptionD >> 1) & 1) + ((RptOptionD >> 2) & 1)) * MemberTable.rowCount;
-  for (int type = 0; type <= 2 && !error[0]; ++type) {
-    if (!TypeChosen(type)) continue;
-    const char* word = MemberTypeWords(type);
-    if (type < 2)
-      SetRptColumnHeaders(c, {"{31} {2} {14} {2} {8}Scheduled{2} {8}Amount{2} {8}Amount",
-                              F("{31}%s {2} {14}Phone {2} {8}Amount{2} {8}Paid{2} {8}Due", word).c_str(),
-                              "{31-}{2} {14-}{2} {8-}{2} {8-}{2} {8-}"});
-    else
-      SetRptColumnHeaders(c, {"{31} {2} {14} {2} {8}Scheduled{2} {8}Amount{2} {8}Amount",
-                              F("{49}%s {8}Amount{2} {8}Paid{2} {8}Due", word).c_str(),
-                              "{47-} {2} {8-}{2} {8-}{2} {8-}"});
-    long long typeTotals[2] = {0, 0};
-    bool ok;
-    if (!RptOptionG)
-      ok = RptPageFull(c, 4) ? Room(c, 4, error) : WriteRptBlock(c, RPT_BLOCK_HEADERS) != 0;
-    else if (types == 0)
-      ok = WriteRptBlock(c, RPT_BLOCK_HEADERS) != 0;
-    else
-      ok = Ended(c, error) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS);
-    ++types;
-    if (!ok) {
-      SetError(error, sizeof error, ERR_WRITE, "R21 summary");
-      break;
-    }
-    std::string group;
-    bool haveGroup = false, headingDue = false, groupShown = false;
-    int groups = 0;
-    long long groupTotals[2] = {0, 0};
-    for (int row : members) {
-      if (error[0]) break;
-      ReportProgress(nullptr, ++progress, total > 0 ? total : 1);
-      const MemberKey* k = KeyOfRow(row);
-      if (k == nullptr || k->type != type || k->status == kStatusDeleted || k->passbook == 0 ||
-          !takesPart[static_cast<std::size_t>(row)])
-        continue;
-      MemberRow m;
-      if (!ReadReportMember(row, &m)) {
-        SetError(error, sizeof error, ERR_READ, "R21 data");
-        break;
-      }
-      if (!MemberActiveOn(m, RptSecondDate)) continue;
-      if (grouped && (!haveGroup || CompareNoCase(group.c_str(), SubunitGroupName(m.subunit).c_str()) != 0)) {
-        if (type == 0 && groupShown && !WriteSubunitTotals(c, 47, 2, 8, groupTotals, 2, groupFormat)) {
-          std::snprintf(error, sizeof error, " ");  // shown by the engine
-          break;
-        }
-        group = SubunitGroupName(m.subunit);
-        haveGroup = true;
-        groupTotals[0] = groupTotals[1] = 0;
-        headingDue = true;
-        groupShown = false;
-      }
-      long long owedSum = 0, paidSum = 0;
-      bool found = false;
-      for (int s : schedules) {
-        int initialOwed = 0, owed = 0, initialPaid = 0, paid = 0, here = 0;
-        if (!GetParticipantDues(s, -1, row, RptSecondDate, found ? 0 : 1, 1, &m, &initialOwed, &owed, &initialPaid,
-                                &paid, &here)) {
-          std::snprintf(error, sizeof error, "%s", " ");  // shown by the store
-          break;
-        }
-        if (here) {
-          owedSum += owed;
-          paidSum += paid;
-          found = true;
-        }
-      }
-      if (error[0] || !found) continue;
-      groupTotals[0] += owedSum;
-      groupTotals[1] += paidSum;
-      typeTotals[0] += owedSum;
-      typeTotals[1] += paidSum;
-      grand[0] += owedSum;
-      grand[1] += paidSum;
-      if (headingDue) {
-        headingDue = false;
-        if (RptOptionG && groups > 0 &&
-            !(Ended(c, error) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS))) {
-          SetError(error, sizeof error, ERR_WRITE, "R21 summary");
-          break;
-        }
-        ++groups;
-        if (type == 0) {
-          if (!WriteSubunitHeader(c, group.c_str(), 3)) {
-            std::snprintf(error, sizeof error, " ");
-            break;
-          }
-          groupShown = true;
-        }
-      }
-      if (!Room(c, 3, error)) break;
-      const std::string line = F("{31}%s{2} {14}%s {2} {8r}%s{2} {8r}%s{2} {8r}%s",
-                                 RptEscape(MemberDisplayName(*k, false)).c_str(), RptEscape(m.homePhone).c_str(),
-                                 Amount(owedSum).c_str(), Amount(paidSum).c_str(), Amount(owedSum - paidSum).c_str());
-      if (!WriteRptText(c, line.c_str())) SetError(error, sizeof error, ERR_WRITE, "R21 summary");
-    }
-    if (error[0]) break;
-    if (type == 0 && groupShown && !WriteSubunitTotals(c, 47, 2, 8, groupTotals, 2, groupFormat)) {
-      std::snprintf(error, sizeof error, " ");
-      break;
-    }
-    if (!Room(c, 3, error)) break;
-    {
-      const std::string totals =
-          F("{31} {2} {14r}%ss' Totals:{2} {8r}%s{2} {8r}%s{2} {8r}%s", word, Amount(typeTotals[0]).c_str(),
-            Amount(typeTotals[1]).c_str(), Amount(typeTotals[0] - typeTotals[1]).c_str());
-      if (!WriteRptLines(c, {rule.c_str(), totals.c_str(), " "}))
-        SetError(error, sizeof error, ERR_WRITE, "R21 member total");
-    }
-  }
-  if (!error[0] && types > 1 && Room(c, 2, error)) {
-    const std::string totals = F("{31} {2} {14r}Participant Totals:{2} {8r}%s{2} {8r}%s{2} {8r}%s",
-                                 Amount(grand[0]).c_str(), Amount(grand[1]).c_str(), Amount(grand[0] - grand[1]).c_str());
-    if (!WriteRptLines(c, {rule.c_str(), totals.c_str()})) SetError(error, sizeof error, ERR_WRITE, "R21 unit total");
-  }
+    SetError(error, sizeof writer.error, ERR_WRITE, "R21 summary");
+  const std::vector<int> members = MemberIndex(RptOrder == 'Y');
+  for (int type = 0; type <= 2 && !error[0]; ++type)
+    if (TypeChosen(type)) writer.WriteType(type, members);
+  writer.WriteGrandTotals();
   CloseRpt(c);
   CloseScheduleFiles();
   if (error[0] && std::strcmp(error, " ") != 0) DispMessage(error, MSG_FATAL);
   return error[0] ? 0 : 1;
 }
 
-int BuildScheduleTrackerReport(RptContext* c) {
-  const int account = AcctCount > 0 ? AcctList[0] : 0;
+namespace {
+
+// A schedule as the tracker lists it: its due dates (filled slots), whether
+// every amount is the same (ten dates to a line, else four), and the first
+// participant record of each member that takes part in it.
+struct TrackerSchedule {
+  ScheduleRecord record;
+  int n = 0;
+  bool same = true;
+  int rows = 1;
+  std::vector<int> participant;  // per member row; -1 not taking part
+  int count = 0;                 // members of the chosen types taking part
+};
+
+// ERR_READ's item on a failure, else null.
+const char* GatherTrackerSchedule(int s, TrackerSchedule* t) {
+  if (ReadRecord(ScheduleFile, t->record, s) != 1) return "schedule";
+  t->n = FilledSlots(t->record);
+  for (int i = 1; i < t->n; ++i) t->same = t->same && t->record.amounts[i] == t->record.amounts[0];
+  const int perRow = t->same ? 10 : 4;
+  t->rows = t->n > 0 ? (t->n + perRow - 1) / perRow : 1;
+  bool failed = false;
+  t->participant.assign(static_cast<std::size_t>(MemberTable.rowCount), -1);
+  for (const auto& [row, p] : Participants(&failed)) {
+    const MemberKey* k = KeyOfRow(p.memberRow);
+    if (p.scheduleRow != s || k == nullptr || !TypeChosen(k->type)) continue;
+    int& first = t->participant[static_cast<std::size_t>(p.memberRow)];
+    if (first < 0) {
+      ++t->count;
+      first = row;
+    }
+  }
+  return failed ? "participant" : nullptr;
+}
+
+// One member's line of marks: the amount due by each date since joining,
+// summed, against what the member has paid beyond the initial amount.
+struct TrackerMember {
+  long long credit = 0;
+  std::vector<long long> cumulative;
+};
+
+// False when the store failed (it has shown why).
+bool GatherTrackerMember(const TrackerSchedule& t, int s, int row, MemberRow& m, TrackerMember* out) {
+  // The member's payments to the account mark the schedule they count
+  // with; the account's other schedules have the initial amounts only.
+  int initialOwed = 0, owed = 0, initialPaid = 0, paid = 0, found = 0, paymentSchedule = -1;
+  if (!PaymentScheduleOf(t.record.account, row, &paymentSchedule) ||
+      !GetParticipantDues(s, t.participant[static_cast<std::size_t>(row)], row, RptSecondDate,
+                          paymentSchedule == s ? 1 : 0, 1, &m, &initialOwed, &owed, &initialPaid, &paid, &found))
+    return false;
+  out->credit = static_cast<long long>(paid) - initialOwed;
+  out->cumulative.assign(static_cast<std::size_t>(t.n), 0);
+  for (int i = 0; i < t.n; ++i) {
+    const bool counts = !(m.dateJoined[0] && CompareDates(t.record.dueDates[i], m.dateJoined, DF_YYYYMMDD) < 0);
+    out->cumulative[static_cast<std::size_t>(i)] =
+        counts ? t.record.amounts[i] + (i > 0 ? out->cumulative[static_cast<std::size_t>(i - 1)] : 0) : 0;
+  }
+  return true;
+}
+
+// Line r of a member's marks: the name and phone on the first, then the
+// dates down the columns, dots outside the member's time in the unit.
+std::string TrackerLine(const TrackerSchedule& t, const TrackerMember& f, const MemberRow& m, char mark, int type,
+                        int r) {
+  std::string line;
+  if (r > 0)
+    line = "{48} ";
+  else if (type == 2)
+    line = F("{48}%c%s ", mark, RptEscape(m.subunit).c_str());
+  else
+    line = F("{30}%c%s, %s{2} {14}%s {2} ", mark, RptEscape(m.lastName).c_str(), RptEscape(m.firstName).c_str(),
+             RptEscape(m.homePhone).c_str());
+  for (int col = 0;; ++col) {
+    const int p = col * t.rows + r;
+    if (p >= t.n) break;
+    const char* due = t.record.dueDates[p];
+    const bool outside = (m.dateJoined[0] && CompareDates(due, m.dateJoined, DF_YYYYMMDD) < 0) ||
+                         (m.dateLeft[0] && CompareDates(due, m.dateLeft, DF_YYYYMMDD) > 0);
+    if (col > 0) line += "{1} ";
+    if (outside) {
+      line += F("{%d}..........", t.same ? 8 : 19);
+      continue;
+    }
+    const char* cellMark = f.cumulative[static_cast<std::size_t>(p)] > f.credit ? "__" : "p ";
+    const std::string md = MonthDay(due);
+    if (t.same)
+      line += F("{8}%s%s", md.c_str(), cellMark);
+    else
+      line += F("{19}%s  %-s%s", md.c_str(), static_cast<const char*>(FormatDollars(t.record.amounts[p], 0)), cellMark);
+  }
+  return line;
+}
+
+class TrackerWriter {
+ public:
+  TrackerWriter(RptContext* c, int account, const AccountRecord& acct, int total)
+      : c_(c), account_(account), acct_(acct), total_(total) {
+    GetAcctClassName(account, className_);
+  }
+
+  void WriteSchedule(int s, const std::vector<int>& members) {
+    TrackerSchedule t;
+    if (const char* item = GatherTrackerSchedule(s, &t)) {
+      SetError(error, sizeof error, ERR_READ, item);
+      return;
+    }
+    SetHeaders(t);
+    if (t.count == 0) {
+      progress_ += 3 * MemberTable.rowCount;
+      return;
+    }
+    bool ok;
+    if (firstPrinted_)
+      ok = WriteRptBlock(c_, RPT_BLOCK_HEADERS) != 0;
+    else if (RptOptionG)
+      ok = Ended(c_, error) && WriteRptBlock(c_, RPT_BLOCK_TITLE) && WriteRptBlock(c_, RPT_BLOCK_HEADERS);
+    else
+      ok = RptPageFull(c_, 7) ? Room(c_, 7, error) : WriteRptBlock(c_, RPT_BLOCK_HEADERS) != 0;
+    firstPrinted_ = false;
+    if (!ok) {
+      SetError(error, sizeof error, ERR_WRITE, "schedule");
+      return;
+    }
+    grouping_ = grouped_;
+    haveGroup_ = false;
+    for (int type = 0; type <= 2 && !error[0]; ++type)
+      for (int row : members) {
+        ReportProgress(nullptr, ++progress_, total_ > 0 ? total_ : 1);
+        const MemberKey* k = KeyOfRow(row);
+        if (k == nullptr || k->type != type || k->status == kStatusDeleted || k->passbook == 0 ||
+            t.participant[static_cast<std::size_t>(row)] < 0)
+          continue;
+        if (!WriteMember(t, s, row, *k, type)) break;
+      }
+  }
+
+  char error[320] = "";
+
+ private:
+  void SetHeaders(const TrackerSchedule& t) {
+    const std::string payments = t.same && t.n > 0
+                                     ? F("%-s", static_cast<const char*>(FormatDollars(t.record.amounts[0], 0)))
+                                     : "mixed amounts";
+    const std::string head = F("{%d}Schedule: %s {5} {F4}{70}Account: %d-%s (%s)     Payments: %d at %s",
+                               static_cast<int>(std::strlen(t.record.name)) + 10, RptEscape(t.record.name).c_str(),
+                               account_, RptEscape(acct_.name).c_str(), className_, t.n, payments.c_str());
+    const std::string heavy = F("{%d=}", c_->lineWidth);
+    const std::string columns = F("{30-}Participant{2} {14-}Phone{2} {%d-}Scheduled Payments", c_->lineWidth - 48);
+    SetRptColumnHeaders(c_, {heavy.c_str(), head.c_str(), heavy.c_str(), " ", columns.c_str()});
+  }
+
+  // A member's lines; false when the report stops.
+  bool WriteMember(const TrackerSchedule& t, int s, int row, const MemberKey& k, int type) {
+    MemberRow m;
+    if (!ReadReportMember(row, &m)) {
+      SetError(error, sizeof error, ERR_READ, "scout");
+      return false;
+    }
+    if (!MemberActiveOn(m, RptSecondDate)) return true;
+    if (grouping_ && !StartGroup(type == 2 ? std::string("<subunits>") : SubunitGroupName(m.subunit), t.rows, type))
+      return false;
+    TrackerMember f;
+    if (!GatherTrackerMember(t, s, row, m, &f)) {
+      std::snprintf(error, sizeof error, " ");
+      return false;
+    }
+    // The rows and the blank line after several rows stay together.
+    if (!Room(c_, t.rows > 1 ? t.rows + 1 : t.rows, error)) return false;
+    const char mark = MemberTypeMark(k.type);
+    for (int r = 0; r < t.rows && !error[0]; ++r)
+      if (!WriteRptText(c_, TrackerLine(t, f, m, mark, type, r).c_str()))
+        SetError(error, sizeof error, ERR_WRITE, "participant");
+    if (!error[0] && t.rows > 1 && !WriteRptText(c_, " ")) SetError(error, sizeof error, ERR_WRITE, "participant");
+    return !error[0];
+  }
+
+  // A subunit heading when the member's group differs from the last one's;
+  // false when the report stops.
+  bool StartGroup(const std::string& name, int rows, int type) {
+    if (haveGroup_ && name == group_) return true;
+    if (haveGroup_) {
+      if (!(RptOptionG ? EndRptPage(c_, 0) : Room(c_, 2, error))) {
+        std::snprintf(error, sizeof error, " ");  // shown by the page end
+        return false;
+      }
+      const bool broke = RptOptionG ? WriteRptBlock(c_, RPT_BLOCK_TITLE) && WriteRptBlock(c_, RPT_BLOCK_HEADERS)
+                                    : WriteRptBlankLines(c_, 2);
+      if (!broke) {
+        SetError(error, sizeof error, ERR_WRITE, "participant");
+        return false;
+      }
+    }
+    group_ = name;
+    haveGroup_ = true;
+    if (!WriteSubunitHeader(c_, group_.c_str(), rows)) {
+      std::snprintf(error, sizeof error, " ");
+      return false;
+    }
+    // The subunits' own passbooks come last: no heading follows.
+    if (type == 2) grouping_ = false;
+    return true;
+  }
+
+  RptContext* c_;
+  const int account_;
+  const AccountRecord& acct_;
+  char className_[16] = "";
   // Grouping is this build's own: every schedule of the report, and every
   // rebuild after the preview, is grouped as the dialog asked.
-  const bool grouped = RptOrder == 'Y';
+  const bool grouped_ = RptOrder == 'Y';
+  bool grouping_ = false, haveGroup_ = false, firstPrinted_ = true;
+  std::string group_;
+  int progress_ = 0;
+  const int total_;
+};
+
+}  // namespace
+
+int BuildScheduleTrackerReport(RptContext* c) {
+  const int account = AcctCount > 0 ? AcctList[0] : 0;
   SetRptTitle(c, "Schedule Tracker", RptOptionG);
   SetRptSubtitle(c, F("As of %s", FormatDateLong(RptSecondDate, DF_YYYYMMDD)).c_str());
-  char error[320] = "";
   if (!OpenScheduleFiles()) return 0;
   if (!OpenRpt(c)) {
     CloseScheduleFiles();
     return 0;
   }
-  if (!WriteRptBlock(c, RPT_BLOCK_TITLE)) SetError(error, sizeof error, ERR_WRITE, "schedule");
-  int pos = -1;
+  const std::vector<int> schedules = SchedulesOf(account, &ScheduleTable.byName);
   AccountRecord acct;
+  TrackerWriter writer(c, account, acct, static_cast<int>(schedules.size()) * 3 * MemberTable.rowCount);
+  char* error = writer.error;
+  if (!WriteRptBlock(c, RPT_BLOCK_TITLE)) SetError(error, sizeof writer.error, ERR_WRITE, "schedule");
+  int pos = -1;
   if (!error[0] && (!FindAcctIndex(account, &pos) ||
                     ReadRecord(AcctFile, acct, AcctTable.byNumber[static_cast<std::size_t>(pos)]) != 1))
-    SetError(error, sizeof error, ERR_READ, "account");
-  char className[16];
-  GetAcctClassName(account, className);
-  const std::vector<int> schedules = SchedulesOf(account, &ScheduleTable.byName);
-  const std::vector<int> members = MemberIndex(grouped);
-  const int total = static_cast<int>(schedules.size()) * 3 * MemberTable.rowCount;
-  int progress = 0;
-  bool firstPrinted = true;
+    SetError(error, sizeof writer.error, ERR_READ, "account");
+  const std::vector<int> members = MemberIndex(RptOrder == 'Y');
   for (int s : schedules) {
     if (error[0]) break;
-    ScheduleRecord sched;
-    if (ReadRecord(ScheduleFile, sched, s) != 1) {
-      SetError(error, sizeof error, ERR_READ, "schedule");
-      break;
-    }
-    const int n = FilledSlots(sched);
-    bool same = true;
-    for (int i = 1; i < n; ++i) same = same && sched.amounts[i] == sched.amounts[0];
-    const int perRow = same ? 10 : 4;
-    const int rows = n > 0 ? (n + perRow - 1) / perRow : 1;
-
-    bool failed = false;
-    std::vector<int> record(static_cast<std::size_t>(MemberTable.rowCount), -1);
-    int count = 0;
-    for (const auto& [row, p] : Participants(&failed)) {
-      const MemberKey* k = KeyOfRow(p.memberRow);
-      if (p.scheduleRow != s || k == nullptr || !TypeChosen(k->type)) continue;
-      if (record[static_cast<std::size_t>(p.memberRow)] < 0) ++count;
-      if (record[static_cast<std::size_t>(p.memberRow)] < 0) record[static_cast<std::size_t>(p.memberRow)] = row;
-    }
-    if (failed) {
-      SetError(error, sizeof error, ERR_READ, "participant");
-      break;
-    }
-    const std::string payments =
-        same && n > 0 ? F("%-s", static_cast<const char*>(FormatDollars(sched.amounts[0], 0))) : "mixed amounts";
-    const std::string head = F("{%d}Schedule: %s {5} {F4}{70}Account: %d-%s (%s)     Payments: %d at %s",
-                               static_cast<int>(std::strlen(sched.name)) + 10, RptEscape(sched.name).c_str(), account,
-                               RptEscape(acct.name).c_str(), className, n, payments.c_str());
-    const std::string heavy = F("{%d=}", c->lineWidth);
-    const std::string columns = F("{30-}Participant{2} {14-}Phone{2} {%d-}Scheduled Payments", c->lineWidth - 48);
-    SetRptColumnHeaders(c, {heavy.c_str(), head.c_str(), heavy.c_str(), " ", columns.c_str()});
-    if (count == 0) {
-      progress += 3 * MemberTable.rowCount;
-      continue;
-    }
-    bool ok;
-    if (firstPrinted)
-      ok = WriteRptBlock(c, RPT_BLOCK_HEADERS) != 0;
-    else if (RptOptionG)
-      ok = Ended(c, error) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS);
-    else
-      ok = RptPageFull(c, 7) ? Room(c, 7, error) : WriteRptBlock(c, RPT_BLOCK_HEADERS) != 0;
-    firstPrinted = false;
-    if (!ok) {
-      SetError(error, sizeof error, ERR_WRITE, "schedule");
-      break;
-    }
-    bool grouping = grouped;
-    bool haveGroup = false;
-    std::string group;
-    for (int type = 0; type <= 2 && !error[0]; ++type) {
-      for (int row : members) {
-        ReportProgress(nullptr, ++progress, total > 0 ? total : 1);
-        const MemberKey* k = KeyOfRow(row);
-        if (k == nullptr || k->type != type || k->status == kStatusDeleted || k->passbook == 0 ||
-            record[static_cast<std::size_t>(row)] < 0)
-          continue;
-        MemberRow m;
-        if (!ReadReportMember(row, &m)) {
-          SetError(error, sizeof error, ERR_READ, "scout");
-          break;
-        }
-        if (!MemberActiveOn(m, RptSecondDate)) continue;
-        if (grouping) {
-          const std::string name = type == 2 ? std::string("<subunits>") : SubunitGroupName(m.subunit);
-          if (!haveGroup || name != group) {
-            if (haveGroup) {
-              if (!(RptOptionG ? EndRptPage(c, 0) : Room(c, 2, error))) {
-                std::snprintf(error, sizeof error, " ");  // shown by the page end
-                break;
-              }
-              const bool broke = RptOptionG ? WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS)
-                                            : WriteRptBlankLines(c, 2);
-              if (!broke) {
-                SetError(error, sizeof error, ERR_WRITE, "participant");
-                break;
-              }
-            }
-            group = name;
-            haveGroup = true;
-            if (!WriteSubunitHeader(c, group.c_str(), rows)) {
-              std::snprintf(error, sizeof error, " ");
-              break;
-            }
-            // The subunits' own passbooks come last: no heading follows.
-            if (type == 2) grouping = false;
-          }
-        }
-        // The member's payments to the account mark the schedule they count
-        // with; the account's other schedules have the initial amounts only.
-        int initialOwed = 0, owed = 0, initialPaid = 0, paid = 0, found = 0, paymentSchedule = -1;
-        if (!PaymentScheduleOf(sched.account, row, &paymentSchedule) ||
-            !GetParticipantDues(s, record[static_cast<std::size_t>(row)], row, RptSecondDate,
-                                paymentSchedule == s ? 1 : 0, 1, &m, &initialOwed, &owed, &initialPaid, &paid,
-                                &found)) {
-          std::snprintf(error, sizeof error, " ");
-          break;
-        }
-        const long long credit = static_cast<long long>(paid) - initialOwed;
-        std::vector<long long> cumulative(static_cast<std::size_t>(n), 0);
-        for (int i = 0; i < n; ++i) {
-          const bool counts = !(m.dateJoined[0] && CompareDates(sched.dueDates[i], m.dateJoined, DF_YYYYMMDD) < 0);
-          cumulative[static_cast<std::size_t>(i)] =
-              counts ? sched.amounts[i] + (i > 0 ? cumulative[static_cast<std::size_t>(i - 1)] : 0) : 0;
-        }
-        // The rows and the blank line after several rows stay together.
-        if (!Room(c, rows > 1 ? rows + 1 : rows, error)) break;
-        const char mark = MemberTypeMark(k->type);
-        for (int r = 0; r < rows && !error[0]; ++r) {
-          std::string line;
-          if (r > 0)
-            line = "{48} ";
-          else if (type == 2)
-            line = F("{48}%c%s ", mark, RptEscape(m.subunit).c_str());
-          else
-            line = F("{30}%c%s, %s{2} {14}%s {2} ", mark, RptEscape(m.lastName).c_str(),
-                     RptEscape(m.firstName).c_str(), RptEscape(m.homePhone).c_str());
-          for (int col = 0;; ++col) {
-            const int p = col * rows + r;
-            if (p >= n) break;
-            const char* due = sched.dueDates[p];
-            const bool outside = (m.dateJoined[0] && CompareDates(due, m.dateJoined, DF_YYYYMMDD) < 0) ||
-                                 (m.dateLeft[0] && CompareDates(due, m.dateLeft, DF_YYYYMMDD) > 0);
-            if (col > 0) line += "{1} ";
-            if (outside) {
-              line += F("{%d}..........", same ? 8 : 19);
-              continue;
-            }
-            const char* cellMark = cumulative[static_cast<std::size_t>(p)] > credit ? "__" : "p ";
-            const std::string md = MonthDay(due);
-            if (same)
-              line += F("{8}%s%s", md.c_str(), cellMark);
-            else
-              line += F("{19}%s  %-s%s", md.c_str(), static_cast<const char*>(FormatDollars(sched.amounts[p], 0)),
-                        cellMark);
-          }
-          if (!WriteRptText(c, line.c_str())) SetError(error, sizeof error, ERR_WRITE, "participant");
-        }
-        if (!error[0] && rows > 1 && !WriteRptText(c, " ")) SetError(error, sizeof error, ERR_WRITE, "participant");
-        if (error[0]) break;
-      }
-    }
+    writer.WriteSchedule(s, members);
   }
   CloseRpt(c);
   if (error[0] && std::strcmp(error, " ") != 0) DispMessage(error, MSG_FATAL);

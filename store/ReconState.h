@@ -10,7 +10,7 @@
 #include "platform/base/types.h"
 #include "store/Records.h"
 
-struct ReconItem {
+struct BalanceItem {
   LONG amount = 0;         // cents as stored; the side is the factor's
   LONG factor = 0;         // +1 the line increases the account's balance
   LONG row = -1;           // transaction or support-line row; -1 ends a list
@@ -24,17 +24,19 @@ struct ReconItem {
 };
 
 // A list of items ends with an item whose row is -1 (the vector holds it).
-using ReconList = std::vector<ReconItem>;
+using ReconList = std::vector<BalanceItem>;
 
 // The figures of the last balancing, shared with the reconciliation
 // statement (report 16). Reset when a balancing dialog is made.
 struct ReconContext {
-  const AccountRecord* account = nullptr;
-  char statementDate[7] = {};  // mmddyy
-  long statementBalance = 0;
-  long unclearedIncreases = 0;
-  long unclearedDecreases = 0;
-  const ReconList* previousItems = nullptr;  // null until loaded
-  const ReconList* items = nullptr;
+  const AccountRecord* BalanceAccount = nullptr;
+  char BalanceStatementDate[7] = {};  // mmddyy
+  long BalanceStatementBalance = 0;
+  // The totals of the uncleared lines that add to the account (factor +1)
+  // and that take from it (factor -1).
+  long BalanceUnclearedPlus = 0;
+  long BalanceUnclearedMinus = 0;
+  const ReconList* BalancePriorItems = nullptr;  // the previous year's; null until loaded
+  const ReconList* BalanceItems = nullptr;       // the loaded year's
 };
 

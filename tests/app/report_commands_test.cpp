@@ -154,10 +154,10 @@ TEST_F(ReportCommandsTest, TheBalancingReportButtonPrintsTheReconciliationStatem
   std::snprintf(items[0].date, sizeof items[0].date, "03/05/08");
   std::snprintf(items[0].description, sizeof items[0].description, "Camp store");
   ResetReconContext();
-  TheReconContext.account = &checking;
-  std::snprintf(TheReconContext.statementDate, sizeof TheReconContext.statementDate, "033108");
-  TheReconContext.statementBalance = 52500;
-  TheReconContext.items = &items;
+  TheReconContext.BalanceAccount = &checking;
+  std::snprintf(TheReconContext.BalanceStatementDate, sizeof TheReconContext.BalanceStatementDate, "033108");
+  TheReconContext.BalanceStatementBalance = 52500;
+  TheReconContext.BalanceItems = &items;
   run(16, nullptr);
   ResetReconContext();
   ASSERT_EQ(shown.size(), 1u);

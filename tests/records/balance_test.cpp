@@ -315,13 +315,13 @@ TEST_F(BalanceTest, AnAccountWithoutLinesAndTheReportOnceItsDriverIsInstalled) {
   });
   SetRecordReportRunner(nullptr);
   EXPECT_EQ(reportRuns, 1);
-  EXPECT_STREQ(seenContext.statementDate, "033108");
-  EXPECT_EQ(seenContext.statementBalance, 100000);
-  EXPECT_EQ(seenContext.unclearedIncreases, 10000);
-  EXPECT_EQ(seenContext.unclearedDecreases, 13000);
-  EXPECT_EQ(seenContext.previousItems, nullptr);
+  EXPECT_STREQ(seenContext.BalanceStatementDate, "033108");
+  EXPECT_EQ(seenContext.BalanceStatementBalance, 100000);
+  EXPECT_EQ(seenContext.BalanceUnclearedPlus, 10000);
+  EXPECT_EQ(seenContext.BalanceUnclearedMinus, 13000);
+  EXPECT_EQ(seenContext.BalancePriorItems, nullptr);
   // The statement's lists went with the dialog.
-  EXPECT_EQ(TheReconContext.items, nullptr);
+  EXPECT_EQ(TheReconContext.BalanceItems, nullptr);
 }
 
 }  // namespace

@@ -18,10 +18,10 @@ TEST_F(FinancialReportsPdfTest, EveryReportPrintsItsFigures) {
   items[0].row = 1;
   std::snprintf(items[0].description, sizeof items[0].description, "Camp store");
   ReconContext recon;
-  recon.account = &checking;
-  std::snprintf(recon.statementDate, sizeof recon.statementDate, "033108");
-  recon.statementBalance = 102000;
-  recon.items = &items;
+  recon.BalanceAccount = &checking;
+  std::snprintf(recon.BalanceStatementDate, sizeof recon.BalanceStatementDate, "033108");
+  recon.BalanceStatementBalance = 102000;
+  recon.BalanceItems = &items;
   struct Case {
     int id;
     RptBuilder builder;

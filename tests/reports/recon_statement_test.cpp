@@ -9,9 +9,9 @@ namespace {
 
 class ReconStatementTest : public RptTest {
  protected:
-  static ReconItem Item(int amount, int factor, int row, int cleared, const char* number, const char* date,
+  static BalanceItem Item(int amount, int factor, int row, int cleared, const char* number, const char* date,
                         const char* description) {
-    ReconItem item;
+    BalanceItem item;
     item.amount = amount;
     item.factor = factor;
     item.row = row;
@@ -43,15 +43,15 @@ TEST_F(ReconStatementTest, UnclearedItemsExplainTheStatement) {
                      Item(10000, 1, 0, 1, "DEP1", "02/10/08", "Popcorn sale"),
                      Item(2500, -1, 5, 0, "", "05/01/08", "[Camp {fee}]"), Item(0, 0, -1, 0, "", "", "")};
   ReconContext state;
-  state.account = &checking;
-  std::snprintf(state.statementDate, sizeof state.statementDate, "033108");
-  state.statementBalance = 103000;
+  state.BalanceAccount = &checking;
+  std::snprintf(state.BalanceStatementDate, sizeof state.BalanceStatementDate, "033108");
+  state.BalanceStatementBalance = 103000;
   // Totals the dialog computed before its last change: the statement takes
   // the totals of the lists it prints instead.
-  state.unclearedIncreases = 0;
-  state.unclearedDecreases = 99900;
-  state.previousItems = &previous;
-  state.items = &items;
+  state.BalanceUnclearedPlus = 0;
+  state.BalanceUnclearedMinus = 99900;
+  state.BalancePriorItems = &previous;
+  state.BalanceItems = &items;
   const std::vector<std::string> expected = {
       " ",
       "{33.}Statement Date{1} {8r}03/31/08",
@@ -93,10 +93,10 @@ TEST_F(ReconStatementTest, ALiabilityWithoutUnclearedItems) {
   loan.currentBalance = 20000;
   ReconList items = {Item(0, 0, -1, 0, "", "", "")};
   ReconContext state;
-  state.account = &loan;
-  std::snprintf(state.statementDate, sizeof state.statementDate, "033108");
-  state.statementBalance = 25000;
-  state.items = &items;
+  state.BalanceAccount = &loan;
+  std::snprintf(state.BalanceStatementDate, sizeof state.BalanceStatementDate, "033108");
+  state.BalanceStatementBalance = 25000;
+  state.BalanceItems = &items;
   const auto body = Build(state);
   const std::vector<std::string> summary(body.begin() + 3, body.begin() + 12);
   const std::vector<std::string> expected = {"{33.}Statement Balance{1} {8r}   250.00 ",

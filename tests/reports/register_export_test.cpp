@@ -16,7 +16,14 @@ class RegisterExportTest : public RptYearTest {
                                   const char* to = "20081231", int idle = 0, int names = 0,
                                   const char* qualifier = "", char order = 'D', int* result = nullptr) {
     const std::string path = home_ + "/register.txt";
-    const int n = ExportRegister(path.c_str(), accounts, order, 0, '\t', qualifier, names, idle, from, to);
+    const int n = ExportRegister({.path = path.c_str(),
+                                     .accounts = accounts,
+                                     .order = order,
+                                     .qualifier = qualifier,
+                                     .namesRow = names,
+                                     .idleAccounts = idle,
+                                     .startDate = from,
+                                     .endDate = to});
     if (result) *result = n;
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -173,7 +180,12 @@ TEST_F(RegisterExportTest, ValuesNeverShiftFields) {
   const std::string path = home_ + "/register.csv";
   for (const char* qualifier : {"\"", "'", ""}) {
     SCOPED_TRACE(qualifier);
-    ASSERT_EQ(ExportRegister(path.c_str(), {101}, 'D', 0, ',', qualifier, 0, 0, "20080601", "20080630"), 2);
+    ASSERT_EQ(ExportRegister({.path = path.c_str(),
+                              .accounts = {101},
+                              .delimiter = ',',
+                              .qualifier = qualifier,
+                              .startDate = "20080601",
+                              .endDate = "20080630"}), 2);
     std::ifstream in(path, std::ios::binary);
     std::string line;
     std::getline(in, line);
@@ -199,7 +211,8 @@ TEST_F(RegisterExportTest, AFailedSumEndsTheExportWithoutAFile) {
   ASSERT_NE(EquipFile, nullptr);
   automation::AlwaysAnswer("Fatal Error", "", IDOK);
   automation::ExpectMessageBox("Error", "Failed read: register balance", IDOK);
-  const int result = ExportRegister(path.c_str(), {101, 399}, 'D', 0, '\t', "", 0, 0, "20080301", "20081231");
+  const int result =
+      ExportRegister({.path = path.c_str(), .accounts = {101, 399}, .startDate = "20080301", .endDate = "20081231"});
   EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
   automation::ClearResponder();
   std::fclose(EquipFile);
@@ -239,8 +252,10 @@ TEST(RegisterAmountTest, LargeAmountsWidenInsteadOfUnderscores) {
 
 TEST_F(RegisterExportTest, UnwritableFileIsReported) {
   automation::ExpectMessageBox("Error", "Failed open: register export file", IDOK);
-  EXPECT_EQ(ExportRegister((home_ + "/no/such/folder/x.txt").c_str(), {101}, 'D', 0, '\t', "", 0, 0, "20080101",
-                           "20081231"),
+  EXPECT_EQ(ExportRegister({.path = (home_ + "/no/such/folder/x.txt").c_str(),
+                            .accounts = {101},
+                            .startDate = "20080101",
+                            .endDate = "20081231"}),
             0);
 }
 

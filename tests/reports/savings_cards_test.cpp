@@ -3,11 +3,14 @@
 // Dana and Evan, who joined February 15) and the camp fee of 10.00 and
 // 25.00 (Anna and Carl) on 599.
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "RptYear.h"
 #include "common/UnitVocab.h"
 #include "reports/RptFonts.h"
 #include "reports/SavingsCards.h"
+#include "store/Records.h"
 
 namespace {
 
@@ -138,3 +141,39 @@ TEST_F(SavingsCardsTest, CardsStayAboveTheFooterOnEveryPage) {
 }
 
 }  // namespace
+
+// The boxes a member's card gives to the member: a due date on the day of
+// joining or of leaving is the member's, and the credit covers whole
+// amounts in date order only.
+TEST(CardPaymentsTest, JoiningLeavingAndCreditPlaceTheBoxes) {
+  ScheduleRecord s;
+  const char* dates[] = {"20080101", "20080201", "20080301", "20080401"};
+  const LONG amounts[] = {500, 700, 500, 900};
+  for (int i = 0; i < 4; ++i) {
+    std::snprintf(s.dueDates[i], sizeof s.dueDates[i], "%s", dates[i]);
+    s.amounts[i] = amounts[i];
+  }
+  struct Case {
+    const char* joined;
+    const char* left;
+    long long credit;
+    int before, inRange, covered;
+    long long sum;
+  } cases[] = {
+      {"", "", 0, 0, 4, 0, 2600},
+      {"", "", 1199, 0, 4, 1, 2600},  // 1.99 short of the second amount
+      {"", "", 1200, 0, 4, 2, 2600},
+      {"20080201", "", 2100, 1, 3, 3, 2100},  // joined on a due date
+      {"20080115", "20080301", 5000, 1, 2, 2, 1200},  // left on a due date
+      {"20080115", "20080131", 5000, 1, 0, 0, 0},
+      {"", "", -500, 0, 4, 0, 2600},  // owing: nothing covered
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.joined) + "/" + c.left + "/" + std::to_string(c.credit));
+    const CardPayments p = CountCardPayments(s, 4, c.joined, c.left, c.credit);
+    EXPECT_EQ(p.before, c.before);
+    EXPECT_EQ(p.inRange, c.inRange);
+    EXPECT_EQ(p.covered, c.covered);
+    EXPECT_EQ(p.sum, c.sum);
+  }
+}
