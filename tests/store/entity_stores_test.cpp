@@ -507,7 +507,7 @@ TEST(Queries, PersonNames) {
   FormatPersonName(nullptr, 1, MemberTable.keys[fixture::kCarl], nullptr, out);
   EXPECT_STREQ(out, "*Brown, Carl");
   FormatPersonName("[", 0, MemberTable.keys[fixture::kEagles], "]", out);
-  EXPECT_EQ(std::string(out), std::string("[Eagles ") + SubunitNoun + "]");
+  EXPECT_STREQ(out, "[Eagles Den]");
 }
 
 TEST(Capacity, StoresRefuseWhenFull) {
