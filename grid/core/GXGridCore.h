@@ -1,6 +1,8 @@
 // The grid engine: everything a grid does except owning a window. It is
 // bound to a parameter object that holds the shared state, composes what a
 // cell shows from layered styles, and stores styles into the data object.
+// Derived grids and the feature objects change what it does by overriding
+// its virtual operations.
 #pragma once
 
 #include <cstdint>
