@@ -5,18 +5,18 @@
 
 namespace {
 
-bool OpenPopupCalculator(CWnd* owner, const RECT& rect, double start) {
+CWnd* OpenPopupCalculator(CWnd* owner, const RECT& rect, double start) {
   auto* calculator = new CGXBPopupCalculator;
   if (!calculator->CreatePopup(WS_POPUP | WS_VISIBLE | CGXBPopupCalculator::kStyleSendOnEquals, rect, owner)) {
     // Self-deletion is armed only for a window that exists, so a failed
     // creation is cleaned up here exactly once.
     delete calculator;
-    return false;
+    return nullptr;
   }
   calculator->m_bAutoDelete = TRUE;
   calculator->SetOwner(owner);
   calculator->SetValue(start);
-  return true;
+  return calculator;
 }
 
 }  // namespace

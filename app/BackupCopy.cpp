@@ -70,7 +70,7 @@ void ShowCopyError(const char* what, const std::string& path) {
 // Copies `source` to `target` (a name the caller chose), synced, and checks
 // the copy's size; `shownAs` names the destination in a message. False after
 // its message, which names the file.
-bool CopyFileTo(const std::string& source, const std::string& target, const std::string& shownAs) {
+bool CopyFilesToDisks(const std::string& source, const std::string& target, const std::string& shownAs) {
   if (SameFile(source, shownAs)) {
     ShowCopyError("A file cannot be copied onto itself:", shownAs);
     return false;
@@ -136,7 +136,7 @@ bool CopyFileTo(const std::string& source, const std::string& target, const std:
 // Copies `item.source` to its temporary name and checks the copy's size.
 bool CopyToTemporary(CopyItem& item) {
   item.temporary = item.destination + ".part~";
-  return CopyFileTo(item.source, item.temporary, item.destination);
+  return CopyFilesToDisks(item.source, item.temporary, item.destination);
 }
 
 // An empty file under the temporary name, for a program file whose copy
@@ -238,7 +238,7 @@ std::vector<std::string> RecordFiles(const std::string& folder, const char* patt
 void SetCopyStepGate(CopyStepGate gate) { Gate() = std::move(gate); }
 
 bool CopySyncedFile(const std::string& source, const std::string& target, const std::string& shownAs) {
-  return CopyFileTo(source, target, shownAs);
+  return CopyFilesToDisks(source, target, shownAs);
 }
 
 std::vector<ProgramFileCopy> ProgramFileCopies(const char* programFolder) {

@@ -110,8 +110,8 @@ bool CopyYearFiles(const std::string& from, const std::string& to, const std::st
 
 // Gives a copied file the new year's name: the two digits after the stem
 // and the data version become the new year's.
-bool RenameCopy(const std::string& folder, const char* stem, const char* suffix, const char* oldYY,
-                const char* newYY) {
+bool RolloverRenameFile(const std::string& folder, const char* stem, const char* suffix, const char* oldYY,
+                        const char* newYY) {
   const std::string major = DataFormatMajor();
   const std::string oldName = std::string(stem) + major + oldYY + suffix + ".dat";
   const std::string newName = std::string(stem) + major + newYY + suffix + ".dat";
@@ -128,7 +128,7 @@ bool RenameCopies(const std::string& folder, const char* oldYY, const char* newY
                 {"fos", ""},   {"part", ""},   {"resrv", ""},   {"sched", ""}, {"scout", ""},
                 {"subac", ""}, {"split", ""},  {"suppt", ""},   {"trans", ""}, {"unit", ""}};
   for (const auto& f : kFiles)
-    if (!RenameCopy(folder, f.stem, f.suffix, oldYY, newYY)) return false;
+    if (!RolloverRenameFile(folder, f.stem, f.suffix, oldYY, newYY)) return false;
   return true;
 }
 

@@ -30,6 +30,8 @@ endfunction()
 # linked with the folder's library; its GoogleTest cases are run by CTest.
 function(kestrova_tests folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp")
+  # The store's fixture is a library of its own (kestrova_test_fixture).
+  list(FILTER sources EXCLUDE REGEX "/tests/store/(Fixture|WriteFailures)\\.cpp$")
   if(NOT sources)
     return()
   endif()

@@ -181,7 +181,7 @@ void CAmountEdit::OpenCalculator() {
   GetWindowRect(&r);
   CString shown;
   GetWindowText(shown);
-  calculatorOpener(this, r, ToNumber(shown));
+  if (CWnd* opened = calculatorOpener(this, r, ToNumber(shown))) m_pCalculator = opened;
 }
 
 LRESULT CAmountEdit::OnCalculatorResult(WPARAM, LPARAM lParam) {

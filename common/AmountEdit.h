@@ -22,7 +22,9 @@ extern double LastAmount;
 // as its parent and notification window and `start` as its number; false when
 // it cannot be created. The calculator is installed by the grid library;
 // with none installed the right button opens nothing.
-using AmountCalculatorOpener = bool (*)(CWnd* owner, const RECT& rect, double start);
+// Opens the pop-up calculator over `rect`; returns its window, or null when
+// none could be opened.
+using AmountCalculatorOpener = CWnd* (*)(CWnd* owner, const RECT& rect, double start);
 void SetAmountCalculatorOpener(AmountCalculatorOpener opener);
 AmountCalculatorOpener GetAmountCalculatorOpener();
 
@@ -76,6 +78,9 @@ class CAmountEdit : public CEdit {
   void OpenCalculator();
 
   int* m_pbChanged = nullptr;
+  // The calculator opened last. It deletes itself when its window closes,
+  // so the pointer is only set, never used afterwards.
+  CWnd* m_pCalculator = nullptr;
   int m_nMode = kWhole;
   double m_dMax = 0;
   double m_dMin = 0;

@@ -98,7 +98,10 @@ class CDateEditEx : public CDate8 {
 // The program's windowless date parser.
 extern CDate8 DateParser;
 
-void DDX_Date(CDataExchange* pDX, CDate8& control, CString& value);
+// The date edit as the exchange function spells its type.
+using CDate = CDate8;
+
+void DDX_Date(CDataExchange* pDX, CDate& control, CString& value);
 
 // Makes the date parser the normaliser of the "today" the date edits offer
 // (common/Dates.h), so that they propose what they would accept when typed.

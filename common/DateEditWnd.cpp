@@ -170,7 +170,7 @@ void CDate8::LoadValue(const CString& value) {
   SetWindowText(m_strText);
 }
 
-void DDX_Date(CDataExchange* pDX, CDate8& control, CString& value) {
+void DDX_Date(CDataExchange* pDX, CDate& control, CString& value) {
   if (control.GetSafeHwnd() == nullptr) return;
   if (pDX->m_bSaveAndValidate)
     control.SaveValue(value);

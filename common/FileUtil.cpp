@@ -24,7 +24,7 @@ char LastFileErrorText[129] = "<place holder for dynamic error message>";
 
 namespace {
 
-const char* const kFileErrors[32] = {
+const char* const FileErrorTable[32] = {
     "Unknown error number, no error message found",
     "<place holder for dynamic error message>",
     "File is empty",
@@ -315,7 +315,7 @@ int ReadWholeFile(const char* path, char** out) {
 int SetFileErrorText(const char* subjectText, int code) {
   if (code < 0 || code > 31) code = 0;
   std::string subject = subjectText ? subjectText : "";
-  std::string message = code == 0 ? "" : (code == 1 ? std::string(LastFileErrorText) : kFileErrors[code]);
+  std::string message = code == 0 ? "" : (code == 1 ? std::string(LastFileErrorText) : FileErrorTable[code]);
   std::size_t room = sizeof LastFileErrorText - 1;
   std::size_t extra = code == 0 ? 0 : message.size() + 2;
   if (subject.size() + extra > room) subject.resize(extra < room ? room - extra : 0);
@@ -334,7 +334,7 @@ const char* GetFileErrorMessage(int code) {
     return copy;
   }
   if (code < 0 || code > 31) code = 0;
-  return kFileErrors[code];
+  return FileErrorTable[code];
 }
 
 void ShowWaitCursor(int on) { SetWaitCursor(on); }

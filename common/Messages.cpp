@@ -33,7 +33,7 @@ MessagePresenter* messagePresenter = nullptr;
 // Without a window presenter the box goes to the host without an owner
 // window: the headless host hands it to the test responder.
 int ShowBox(const char* text, const char* caption, UINT type) {
-  return messagePresenter ? messagePresenter->Show(text, caption, type) : MessageBox(nullptr, text, caption, type);
+  return messagePresenter ? messagePresenter->Show(text, caption, type) : MessageBoxA(nullptr, text, caption, type);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/window/CtlDefs.h"
 #include "platform/gfx/Dc.h"
+#include "platform/gfx/GdiApi.h"
 #include "platform/gfx/GdiObject.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/framework/WindowDc.h"
@@ -100,10 +101,10 @@ void CProgressWindow::PaintBar(CDC* dc) {
   // part: the text changes colour where the fill ends.
   dc->SetBkColor(m_barColor);
   dc->SetTextColor(m_light);
-  dc->ExtTextOut(m_textAt.x, m_textAt.y, ETO_OPAQUE | ETO_CLIPPED, &filled, text, count, nullptr);
+  ::ExtTextOutA(dc->GetSafeHdc(), m_textAt.x, m_textAt.y, ETO_OPAQUE | ETO_CLIPPED, &filled, text, count, nullptr);
   dc->SetBkColor(m_light);
   dc->SetTextColor(m_barColor);
-  dc->ExtTextOut(m_textAt.x, m_textAt.y, ETO_OPAQUE | ETO_CLIPPED, &rest, text, count, nullptr);
+  ::ExtTextOutA(dc->GetSafeHdc(), m_textAt.x, m_textAt.y, ETO_OPAQUE | ETO_CLIPPED, &rest, text, count, nullptr);
   dc->SetTextAlign(oldAlign);
   dc->SelectObject(oldFont);
 }

@@ -11,6 +11,7 @@
 
 #include "common/Question.h"
 #include "common/Settings.h"
+#include "platform/base/Kernel.h"
 
 extern char** environ;
 
@@ -113,9 +114,7 @@ CString CVersionNumber::Format(int flags) const {
 CString GetProgramFilePath() {
   if (!programFileOverride.empty()) return programFileOverride;
   char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return "";
-  path[n] = '\0';
+  if (GetModuleFileNameA(nullptr, path, sizeof path) == 0) return "";
   return path;
 }
 

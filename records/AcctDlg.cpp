@@ -58,7 +58,7 @@ void CAcctDlg::SetupFields() {
 }
 
 int CAcctDlg::LoadFields() {
-  const int ok = XferAccount(0, m_bNew, m_pCurPos, nullptr, &m_loaded, m_holders, &m_holderCount, m_shares);
+  const int ok = XferAccount(0, m_bNew, m_pPos, nullptr, &m_loaded, m_holders, &m_holderCount, m_shares);
   if (!ok) return 0;
   m_edited = m_loaded;
   if (m_loaded.number < 1)
@@ -281,5 +281,5 @@ int CAcctDlg::Validate() {
   m_edited.openingBalance = static_cast<LONG>(opening);
   m_edited.currentBalance = static_cast<LONG>(m_loaded.currentBalance - m_loaded.openingBalance + opening);
   m_edited.memberReserves = m_bSplit ? 1 : 0;
-  return XferAccount(1, m_bNew, m_pCurPos, &m_edited, &m_loaded, m_holders, &m_holderCount, m_shares);
+  return XferAccount(1, m_bNew, m_pPos, &m_edited, &m_loaded, m_holders, &m_holderCount, m_shares);
 }

@@ -5,7 +5,7 @@
 //
 //   CAcctDlg dlg;
 //   dlg.m_bNew = 1;              // 0 to edit the account at *pos
-//   dlg.m_pCurPos = &pos;        // -1 for an add
+//   dlg.m_pPos = &pos;        // -1 for an add
 //   if (dlg.LoadRecord(1)) dlg.DoModal();
 //
 // After an add the caller's position designates the new account in

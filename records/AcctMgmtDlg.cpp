@@ -160,7 +160,7 @@ int CAcctMgmtDlg::LookupSelected() {
 bool CAcctMgmtDlg::OpenInfo(bool isNew) {
   CAcctDlg dlg;
   dlg.m_bNew = isNew ? 1 : 0;
-  dlg.m_pCurPos = &m_nCurPos;
+  dlg.m_pPos = &m_nCurPos;
   if (!dlg.LoadRecord(1)) return false;
   dlg.DoModal();
   return true;
@@ -222,7 +222,7 @@ void CAcctMgmtDlg::OnBudget() {
   m_nCurPos = pos;
   CBudgetDlg dlg;
   dlg.m_bNew = 0;
-  dlg.m_pCurPos = &m_nCurPos;
+  dlg.m_pPos = &m_nCurPos;
   if (dlg.LoadRecord(1)) dlg.DoModal();
 }
 

@@ -34,7 +34,7 @@ void CAdultDlg::SetupFields() {
 
 int CAdultDlg::LoadFields() {
   m_bNew = m_nMode == 0 ? 1 : 0;
-  if (!XferAdult(0, m_nMode, m_pCurPos, &m_form, &m_stored)) return 0;
+  if (!XferAdult(0, m_nMode, m_pPos, &m_form, &m_stored)) return 0;
   TextsFromStored();
   return 1;
 }
@@ -64,7 +64,7 @@ void CAdultDlg::TakeOwnFields() {
 
 int CAdultDlg::LiveCount() const { return AdultCount; }
 
-int CAdultDlg::Save() { return XferAdult(1, m_nMode, m_pCurPos, &m_form, &m_stored); }
+int CAdultDlg::Save() { return XferAdult(1, m_nMode, m_pPos, &m_form, &m_stored); }
 
 void CAdultDlg::UpdateEntityControls() {
   CString left;

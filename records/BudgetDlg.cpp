@@ -54,7 +54,7 @@ void CBudgetDlg::SetupFields() {
 }
 
 int CBudgetDlg::LoadFields() {
-  if (!XferBudget(0, 0, m_pCurPos, &m_account, &m_loaded)) return 0;
+  if (!XferBudget(0, 0, m_pPos, &m_account, &m_loaded)) return 0;
   m_edited = m_loaded;
   const char* className = m_account.classRow >= 0 && m_account.classRow < 9 ? AcctClassTable[m_account.classRow].name : "";
   m_strCaption.Format("%d - %s (%s)", static_cast<int>(m_account.number), m_account.name, className);
@@ -133,7 +133,7 @@ int CBudgetDlg::Validate() {
     DispMessage(message, MSG_WARNING);
     return 0;
   }
-  return XferBudget(1, 0, m_pCurPos, &m_account, &m_edited);
+  return XferBudget(1, 0, m_pPos, &m_account, &m_edited);
 }
 
 void CBudgetDlg::WriteLog(FILE* out) {

@@ -64,7 +64,7 @@ void CEquipDlg::SetupFields() {
   m_cat2Label.SubclassDlgItem(IDC_EQ_CAT2_LABEL, this, IDC_EQ_CAT2, "Category &2:", 'B');
   m_cat1.SubclassDlgItem(IDC_EQ_CAT1, this);
   m_cat2.SubclassDlgItem(IDC_EQ_CAT2, this);
-  for (auto [combo, list] : {std::pair{&m_cat1, &m_cat1List}, std::pair{&m_cat2, &m_cat2List}}) {
+  for (auto [combo, list] : {std::pair{&m_cat1, m_pCat1List.get()}, std::pair{&m_cat2, m_pCat2List.get()}}) {
     combo->LimitText(31);
     for (const auto& text : list->texts) {
       if (!text[0]) break;
@@ -74,7 +74,7 @@ void CEquipDlg::SetupFields() {
 }
 
 int CEquipDlg::LoadFields() {
-  if (!XferEquipment(0, m_bNew, m_pCurPos, &m_cat1List, &m_cat2List, &m_stored)) return 0;
+  if (!XferEquipment(0, m_bNew, m_pPos, m_pCat1List.get(), m_pCat2List.get(), &m_stored)) return 0;
   m_rec = m_stored;
   char text[32];
   m_strDescription = m_rec.description;
@@ -254,5 +254,5 @@ int CEquipDlg::Validate() {
   }
   m_cat1.AddCurrentText();
   m_cat2.AddCurrentText();
-  return XferEquipment(1, m_bNew, m_pCurPos, &m_cat1List, &m_cat2List, &m_rec);
+  return XferEquipment(1, m_bNew, m_pPos, m_pCat1List.get(), m_pCat2List.get(), &m_rec);
 }

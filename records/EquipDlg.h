@@ -3,6 +3,8 @@
 // price the posting gave them.
 #pragma once
 
+#include <memory>
+
 #include "common/AmountEdit.h"
 #include "common/DateEdit.h"
 #include "common/EditLabel.h"
@@ -43,7 +45,9 @@ class CEquipDlg : public CRecordInfoDlg {
 
  private:
   int Warn(const char* text, int focusId);
-  ListOfValues m_cat1List, m_cat2List;
+  // The category values known so far, rebuilt by every load and save.
+  std::unique_ptr<ListOfValues> m_pCat1List = std::make_unique<ListOfValues>();
+  std::unique_ptr<ListOfValues> m_pCat2List = std::make_unique<ListOfValues>();
   CDateEditEx m_purchase, m_removed;
   CAmountEdit m_price, m_value, m_replace;
   CLabelStatic m_cat1Label, m_cat2Label;

@@ -54,7 +54,7 @@ int CEquipMgmtDlg::LookupSelected() {
 bool CEquipMgmtDlg::OpenInfo(bool isNew) {
   CEquipDlg dlg;
   dlg.m_bNew = isNew ? 1 : 0;
-  dlg.m_pCurPos = &m_nCurPos;
+  dlg.m_pPos = &m_nCurPos;
   if (!dlg.LoadRecord(1)) return false;
   dlg.DoModal();
   return true;

@@ -86,7 +86,7 @@ void CFriendDlg::SetupFields() {
 }
 
 int CFriendDlg::LoadFields() {
-  if (!XferFriend(0, m_bNew, m_pCurPos, &m_loaded)) return 0;
+  if (!XferFriend(0, m_bNew, m_pPos, &m_loaded)) return 0;
   m_edited = m_loaded;
   m_strLast = Text(m_loaded.lastName);
   m_strFirst = Text(m_loaded.firstName);
@@ -179,7 +179,7 @@ int CFriendDlg::Validate() {
     DispMessage(message, MSG_WARNING);
     return 0;
   }
-  return XferFriend(1, m_bNew, m_pCurPos, &m_edited);
+  return XferFriend(1, m_bNew, m_pPos, &m_edited);
 }
 
 // ---- Friend Management ----
@@ -237,7 +237,7 @@ int CFriendListDlg::LookupSelected() {
 bool CFriendListDlg::OpenInfo(bool isNew) {
   CFriendDlg dlg;
   dlg.m_bNew = isNew ? 1 : 0;
-  dlg.m_pCurPos = &m_nCurPos;
+  dlg.m_pPos = &m_nCurPos;
   if (!dlg.LoadRecord(1)) return false;
   dlg.DoModal();
   return true;

@@ -114,7 +114,7 @@ bool CScoutMgmtDlg::CanAdd() { return MemberTable.freeCount > 0; }
 bool CScoutMgmtDlg::OpenInfo(bool isNew) {
   CScoutDlg dlg;
   dlg.m_bNew = isNew ? 1 : 0;
-  dlg.m_pCurPos = &m_nCurPos;
+  dlg.m_pPos = &m_nCurPos;
   if (!dlg.LoadRecord(1)) return false;
   dlg.DoModal();
   return true;
@@ -163,7 +163,7 @@ bool CAdultMgmtDlg::CanAdd() { return MemberTable.freeCount > 0; }
 bool CAdultMgmtDlg::OpenInfo(bool isNew) {
   CAdultDlg dlg;
   dlg.m_nMode = isNew ? 0 : 1;
-  dlg.m_pCurPos = &m_nCurPos;
+  dlg.m_pPos = &m_nCurPos;
   if (!dlg.LoadRecord(1)) return false;
   dlg.DoModal();
   return true;
@@ -195,7 +195,7 @@ bool CSubunitMgmtDlg::CanAdd() { return MemberTable.freeCount > 0 && SubunitCoun
 bool CSubunitMgmtDlg::OpenInfo(bool isNew) {
   CSubunitDlg dlg;
   dlg.m_bNew = isNew ? 1 : 0;
-  dlg.m_pCurPos = &m_nCurPos;
+  dlg.m_pPos = &m_nCurPos;
   if (!dlg.LoadRecord(1)) return false;
   dlg.DoModal();
   return true;

@@ -85,7 +85,7 @@ void CPersonDlg::TextsFromStored() {
   GiveOwnFields();
 }
 
-void CPersonDlg::OpeningChanged() {
+void CPersonDlg::OnKillfocusObal() {
   CString opening;
   m_opening.GetText(opening);
   const long now = ParseDollars(opening) + (m_stored.currentBalance - m_stored.openingBalance);
@@ -100,7 +100,7 @@ bool CPersonDlg::IsEditableField(int id) const {
 
 BOOL CPersonDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam), code = HIWORD(wParam);
-  if (id == IDC_MEM_OBAL && code == EN_KILLFOCUS && !Loading()) OpeningChanged();
+  if (id == IDC_MEM_OBAL && code == EN_KILLFOCUS && !Loading()) OnKillfocusObal();
   if (code == EN_CHANGE && !Loading() && GetSafeHwnd()) {
     if ((id == IDC_MEM_JOINED && DateFieldDiffers(m_joined, m_shownJoined)) ||
         (id == IDC_MEM_LEFT && DateFieldDiffers(m_left, m_shownLeft)))
@@ -164,9 +164,9 @@ int CPersonDlg::Validate() {
       m_strLeft.Empty();
       SetDlgItemText(IDC_MEM_LEFT, "");
       m_form.dateLeft[0] = '\0';
-    } else if (ChecksReserves() && m_pCurPos && *m_pCurPos >= 0 && *m_pCurPos < MemberTable.rowCount) {
+    } else if (ChecksReserves() && m_pPos && *m_pPos >= 0 && *m_pPos < MemberTable.rowCount) {
       bool reserved = false;
-      const int row = MemberTable.byTypeName[static_cast<size_t>(*m_pCurPos)];
+      const int row = MemberTable.byTypeName[static_cast<size_t>(*m_pPos)];
       if (MemberHasReserves(row, &reserved) && reserved) problem = ReservedText();
     }
     if (!problem) {

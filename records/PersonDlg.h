@@ -44,7 +44,7 @@ class CPersonDlg : public CRecordInfoDlg {
   // Fills the texts from m_stored after a load (m_form becomes a copy).
   void TextsFromStored();
   // The Current display after the opening balance lost the focus.
-  void OpeningChanged();
+  void OnKillfocusObal();
 
   void DoDataExchange(CDataExchange* pDX) override;
   void SetupFields() override;

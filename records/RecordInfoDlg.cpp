@@ -164,10 +164,10 @@ void CRecordInfoDlg::OnPrevNext(int direction) {
 }
 
 void CRecordInfoDlg::Step(int direction) {
-  if (!m_pCurPos) return;
+  if (!m_pPos) return;
   const int size = IndexSize();
   if (size <= 0) return;
-  int pos = *m_pCurPos;
+  int pos = *m_pPos;
   const bool announce = LiveCount() > 1;
   // At most one pass round the index: a table without a live record keeps
   // the position.
@@ -181,11 +181,11 @@ void CRecordInfoDlg::Step(int direction) {
       if (announce) DispMessage(WrapToFirstText(), MSG_INFORMATION);
     }
     if (IsLiveAt(pos)) {
-      const int from = *m_pCurPos;
-      *m_pCurPos = pos;
+      const int from = *m_pPos;
+      *m_pPos = pos;
       // A record that cannot be read is not taken as the current one: the
       // position goes back, and saving stays off until a load succeeds.
-      if (!LoadRecord(0)) *m_pCurPos = from;
+      if (!LoadRecord(0)) *m_pPos = from;
       return;
     }
   }

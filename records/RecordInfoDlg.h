@@ -8,7 +8,7 @@
 // "<< &Prev", IDC_REC_NEXT "&Next  >>", IDC_SHELL_HELP).
 //
 // The caller constructs the dialog, sets m_bNew (1 add, 0 edit) and
-// m_pCurPos (the address of its position in the primary index; -1 for an
+// m_pPos (the address of its position in the primary index; -1 for an
 // add), calls LoadRecord(1) and, when that returned 1, runs it modally. The
 // dialog moves the caller's position as it steps and as it adds.
 #pragma once
@@ -25,7 +25,7 @@ class CRecordInfoDlg : public CDialog {
   CRecordInfoDlg(UINT templateId, CWnd* parent = nullptr);
 
   int m_bNew = 0;
-  int* m_pCurPos = nullptr;
+  int* m_pPos = nullptr;
   int m_bChanged = 0;
 
   // Loads the record at the current position, or a blank one when adding,

@@ -44,8 +44,8 @@ CSchDlg::CSchDlg(CWnd* parent) : CPropertySheet("Schedule Information", parent) 
 }
 
 int CSchDlg::EditedRow() const {
-  if (m_bNew || !m_pCurPos || *m_pCurPos < 0 || *m_pCurPos >= ScheduleTable.rowCount) return -1;
-  return ScheduleTable.byName[static_cast<size_t>(*m_pCurPos)];
+  if (m_bNew || !m_pPos || *m_pPos < 0 || *m_pPos >= ScheduleTable.rowCount) return -1;
+  return ScheduleTable.byName[static_cast<size_t>(*m_pPos)];
 }
 
 BOOL CSchDlg::OnInitDialog() {
@@ -166,7 +166,7 @@ void CSchDlg::LayOutButtons() {
 int CSchDlg::LoadRecord(int rebuildHolders) {
   if (rebuildHolders) m_nHolders = BuildHolderList(m_slots);
   SetWaitCursor(1);
-  const int ok = XferSchedule(0, m_bNew, m_pCurPos, &m_account, &m_loaded, m_slots);
+  const int ok = XferSchedule(0, m_bNew, m_pPos, &m_account, &m_loaded, m_slots);
   SetWaitCursor(0);
   // A failed load has shown why. What it read is not shown: saving a
   // schedule with part of its participants would free the others. The
@@ -277,7 +277,7 @@ int CSchDlg::Validate() {
     return 0;
   }
   if (!m_gen.Validate() || !m_dates.Validate() || !m_part.Validate()) return 0;
-  return XferSchedule(1, m_bNew, m_pCurPos, &m_account, &m_edited, m_slots);
+  return XferSchedule(1, m_bNew, m_pPos, &m_account, &m_edited, m_slots);
 }
 
 void CSchDlg::ReloadPages() {
@@ -328,7 +328,7 @@ void CSchDlg::OnCancel() {
 }
 
 void CSchDlg::OnPrevNext(int direction) {
-  if (!m_pCurPos) return;
+  if (!m_pPos) return;
   StoreShownPage();
   if (Changed()) {
     switch (AskSaveChanges("Do you wish to save your changes")) {
@@ -344,7 +344,7 @@ void CSchDlg::OnPrevNext(int direction) {
   const int size = ScheduleTable.rowCount;
   if (size <= 0) return;
   const bool announce = ScheduleTable.liveCount > 1;
-  int pos = *m_pCurPos;
+  int pos = *m_pPos;
   for (int tries = 0; tries <= size; ++tries) {
     pos += direction;
     if (pos < 0) {
@@ -357,10 +357,10 @@ void CSchDlg::OnPrevNext(int direction) {
     const int row = ScheduleTable.byName[static_cast<size_t>(pos)];
     if (ScheduleTable.keys[static_cast<size_t>(row)].status != kStatusDeleted) break;
   }
-  const int from = *m_pCurPos;
-  *m_pCurPos = pos;
+  const int from = *m_pPos;
+  *m_pPos = pos;
   // A schedule that cannot be read does not become the current one.
-  if (!LoadRecord(0)) *m_pCurPos = from;
+  if (!LoadRecord(0)) *m_pPos = from;
   ReloadPages();
 }
 

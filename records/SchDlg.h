@@ -16,7 +16,7 @@ class CSchDlg : public CPropertySheet {
 
   // Set by the caller before the sheet runs.
   int m_bNew = 0;
-  int* m_pCurPos = nullptr;
+  int* m_pPos = nullptr;
 
   int m_bChanged = 0;
   ScheduleRecord m_loaded{};

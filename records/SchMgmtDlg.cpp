@@ -56,7 +56,7 @@ int CSchMgmtDlg::LookupSelected() {
 bool CSchMgmtDlg::OpenInfo(bool isNew) {
   auto sheet = std::make_unique<CSchDlg>();
   sheet->m_bNew = isNew ? 1 : 0;
-  sheet->m_pCurPos = &m_nCurPos;
+  sheet->m_pPos = &m_nCurPos;
   sheet->DoModal();
   return true;
 }

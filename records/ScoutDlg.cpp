@@ -47,7 +47,7 @@ void CScoutDlg::SetupFields() {
 }
 
 int CScoutDlg::LoadFields() {
-  if (!XferScout(0, m_bNew, m_pCurPos, &m_form, &m_stored)) return 0;
+  if (!XferScout(0, m_bNew, m_pPos, &m_form, &m_stored)) return 0;
   TextsFromStored();
   return 1;
 }
@@ -75,7 +75,7 @@ void CScoutDlg::TakeOwnFields() {
 
 int CScoutDlg::LiveCount() const { return ScoutCount; }
 
-int CScoutDlg::Save() { return XferScout(1, m_bNew, m_pCurPos, &m_form, &m_stored); }
+int CScoutDlg::Save() { return XferScout(1, m_bNew, m_pPos, &m_form, &m_stored); }
 
 void CScoutDlg::UpdateEntityControls() {
   CString left;
@@ -101,7 +101,7 @@ BOOL CScoutDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CScoutDlg::OnConvertToAdult() {
   CAdultDlg adult;
   adult.m_nMode = 2;
-  adult.m_pCurPos = m_pCurPos;
+  adult.m_pPos = m_pPos;
   if (!adult.LoadRecord(1)) return;
   // What the user sees here goes over, saved or not; the parents and the
   // Date Left stay behind.

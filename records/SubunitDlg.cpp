@@ -58,7 +58,7 @@ void CSubunitDlg::SetupFields() {
 }
 
 int CSubunitDlg::LoadFields() {
-  if (!XferSubunit(0, m_bNew, m_pCurPos, &m_form, &m_stored)) return 0;
+  if (!XferSubunit(0, m_bNew, m_pPos, &m_form, &m_stored)) return 0;
   m_form = m_stored;
   m_strName = m_stored.subunit;
   m_strRemarks = m_stored.remarks;
@@ -68,9 +68,9 @@ int CSubunitDlg::LoadFields() {
   m_strOpening = FormatCents(m_stored.openingBalance);
   m_strCurrent = FormatDollars(m_stored.currentBalance, 1);
   m_bReserved = false;
-  if (!m_bNew && m_pCurPos && *m_pCurPos >= 0 && *m_pCurPos < MemberTable.rowCount) {
+  if (!m_bNew && m_pPos && *m_pPos >= 0 && *m_pPos < MemberTable.rowCount) {
     bool reserved = false;
-    if (MemberHasReserves(MemberTable.byTypeName[static_cast<size_t>(*m_pCurPos)], &reserved))
+    if (MemberHasReserves(MemberTable.byTypeName[static_cast<size_t>(*m_pPos)], &reserved))
       m_bReserved = reserved;
   }
   return 1;
@@ -214,5 +214,5 @@ int CSubunitDlg::Validate() {
       if (message[0]) return Warn(message, IDC_SUB_CLOSED);
     }
   }
-  return XferSubunit(1, m_bNew, m_pCurPos, &m_form, &m_stored);
+  return XferSubunit(1, m_bNew, m_pPos, &m_form, &m_stored);
 }

@@ -79,7 +79,7 @@ int CreateAccountByDialog(CWnd* parent) {
   int pos = -1;
   CAcctDlg dlg(parent);
   dlg.m_bNew = 1;
-  dlg.m_pCurPos = &pos;
+  dlg.m_pPos = &pos;
   if (!dlg.LoadRecord(1)) return 0;
   dlg.DoModal();
   if (pos < 0 || pos >= static_cast<int>(AcctTable.byNumber.size())) return 0;

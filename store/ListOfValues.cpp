@@ -254,19 +254,27 @@ int ListOfValues::Count() const {
   return n;
 }
 
-int GetListOfValues(const char* type, int showErrors, ListOfValues* out, const char* worksheetFile) {
+int GetListOfValues(const char* type, int showErrors, std::vector<std::array<char, 32>>* textsOut,
+                    std::vector<int>* idsOut, const char* worksheetFile) {
+  ListOfValues list;
   // One entry more than the room: a full list still ends in an empty text.
-  out->texts.assign(kListRoom + 1, {});
-  out->ids.assign(kListRoom + 1, -1);
-  Builder b(out);
+  list.texts.assign(kListRoom + 1, {});
+  list.ids.assign(kListRoom + 1, -1);
+  Builder b(&list);
   const std::string t = type ? type : "";
   if (!FillList(b, t, worksheetFile)) b.failure = "Unknown LOV type: " + t;
   // A failed list is no list: the caller gets it empty.
   if (!b.failure.empty()) {
     if (showErrors == 1) DispMessage(b.failure.c_str(), b.failureKind);
-    out->texts.clear();
-    out->ids.clear();
+    if (textsOut) textsOut->clear();
+    if (idsOut) idsOut->clear();
     return 0;
   }
+  if (textsOut) *textsOut = std::move(list.texts);
+  if (idsOut) *idsOut = std::move(list.ids);
   return 1;
+}
+
+int GetListOfValues(const char* type, int showErrors, ListOfValues* out, const char* worksheetFile) {
+  return GetListOfValues(type, showErrors, &out->texts, &out->ids, worksheetFile);
 }

@@ -27,8 +27,8 @@ int DeleteEquipOfPosting(int lineKey, int* valueOut);
 // Copies description, purchase date and price of a changed posting to 399
 // into its item. When the item's current value still equals its old price,
 // the current value follows the new price and account 399 moves with it.
-// No item holding the posting's key is nothing to do. Returns 1 on success
-// (the original reports failures without a result).
+// No item holding the posting's key is nothing to do. Returns 1 on success,
+// 0 after a failure shown, so that the posting's save can stop there.
 int UpdateEquipFromTrans(EquipmentRecord* fromLine);
 int FindEquipItem(int prefixMode, const char* text, int useDescription, int* posOut);
 // The item a purchase posting to 399 brings along.

@@ -29,6 +29,10 @@ struct ListOfValues {
 // Builds the list of the given type ("ACCOUNT", "IE-ACCT", "SCOUT", ...);
 // on failure shows the message when `showErrors` is 1 and returns 0.
 // The "WORKSHEET" type lists the titles of `worksheetFile` (may be null).
+// The texts go to `textsOut` and the ids to `idsOut`; a null one is not
+// wanted. A failed list leaves both empty.
+int GetListOfValues(const char* type, int showErrors, std::vector<std::array<char, 32>>* textsOut,
+                    std::vector<int>* idsOut, const char* worksheetFile = nullptr);
 int GetListOfValues(const char* type, int showErrors, ListOfValues* out, const char* worksheetFile = nullptr);
 
 // The mark of a member type in lists: '*' adult, 0xBB subunit, ' ' scout.

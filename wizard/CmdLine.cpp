@@ -67,7 +67,7 @@ int CCmdLine::Find(const std::string& name, std::string& value) const {
   return static_cast<int>(names_.size());
 }
 
-std::string JoinArguments(int argc, char** argv) {
+std::string CommandLine(int argc, char** argv) {
   std::string line;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];

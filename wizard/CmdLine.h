@@ -23,4 +23,4 @@ class CCmdLine {
 
 // The program's arguments as one command line: an argument holding a blank
 // or a tab is quoted (with single quotes when it holds a double quote).
-std::string JoinArguments(int argc, char** argv);
+std::string CommandLine(int argc, char** argv);

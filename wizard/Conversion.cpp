@@ -188,14 +188,19 @@ int CConversion::GetResult() const {
   return kStatusError;
 }
 
-void CConversion::WriteStatusFile() const {
-  if (statusFile_.empty()) return;
-  int code = -1;
-  for (int r = GetResult(); r > 1; r >>= 1) ++code;
-  FILE* f = OpenPrivateFile(statusFile_.c_str(), "wb");
+void StatusFile::Write(int code) const {
+  if (name.empty()) return;
+  FILE* f = OpenPrivateFile(name.c_str(), "wb");
   if (!f) return;
   std::fprintf(f, "%d\n", code);
   std::fclose(f);
+}
+
+void CConversion::WriteStatusFile() const {
+  // The code is the base-2 logarithm of the result, less one.
+  int code = -1;
+  for (int r = GetResult(); r > 1; r >>= 1) ++code;
+  statusFile_.Write(code);
 }
 
 std::string CConversion::YearYY(int yearIndex) const {

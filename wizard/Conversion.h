@@ -46,6 +46,15 @@ inline constexpr int kCapFriends = 200;
 inline constexpr int kCapSubunits = 25;
 inline constexpr int kCapMembers = 325;
 
+// The file through which the installer learns the outcome: one line "%d\n"
+// of the result's code (-1 cancelled, 0 successful, 1 error, 2 failed).
+struct StatusFile {
+  std::string name;
+  // Replaces the file with the code's line; nothing without a name, and
+  // nothing reported when the file cannot be made.
+  void Write(int code) const;
+};
+
 class CConversion {
  public:
   CConversion();
@@ -60,7 +69,7 @@ class CConversion {
   int SetStatus(int value);
   void SetImportFolder(const std::string& folder) { importFolder_ = folder; }
   void SetAdultSubunit(const std::string& name) { adultSubunit_ = name; }
-  void SetStatusFile(const std::string& name) { statusFile_ = name; }
+  void SetStatusFile(const std::string& name) { statusFile_.name = name; }
   void SetYearSelection(const std::vector<unsigned>& selection) { selection_ = selection; }
   void SetSubunitMembers(const std::vector<std::string>& names) { subunitMembers_ = names; }
   // The folder that stands for the root of the drive letters in the old
@@ -76,7 +85,7 @@ class CConversion {
   const std::string& GetInstallFolder() const { return installFolder_; }
   const std::string& GetAdultSubunit() const { return adultSubunit_; }
   const std::string& GetDriveRoot() const { return driveRoot_; }
-  const std::string& GetStatusFile() const { return statusFile_; }
+  const std::string& GetStatusFile() const { return statusFile_.name; }
   const std::vector<std::string>& GetYears() const { return years_; }
   const std::vector<std::string>& GetNewFolders() const { return newFolders_; }
   const std::vector<std::string>& GetOldFolders() const { return oldFolders_; }
@@ -211,7 +220,7 @@ class CConversion {
   std::string importFolder_;
   std::string installFolder_;
   std::string oldFolder_;
-  std::string statusFile_;
+  StatusFile statusFile_;
   std::string driveRoot_;
   std::string unitNumber_;
   // The numbers of the live accounts of the year being converted, which its

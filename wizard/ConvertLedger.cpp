@@ -8,6 +8,7 @@
 #include "wizard/Conversion.h"
 #include "wizard/NewFile.h"
 #include "wizard/OldFiles.h"
+#include "wizard/OldRecords.h"
 #include "wizard/Routines.h"
 
 using wiz::OldFloat;
@@ -72,7 +73,7 @@ int CConversion::ConvertAccounts(int y) {
       if (!out.Write(bytes, sizeof bytes)) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, out.Name()));
     };
   }
-  int ok = ConvertRecords(y, kFileAcct, 46, kAccountRecordSize, map, tail);
+  int ok = ConvertRecords(y, kFileAcct, OldAccountRecord::kSize, kAccountRecordSize, map, tail);
   NoteCut(y, "accounts", read - limit, std::to_string(kCapAccounts));
   if (ok) ok = FailDamaged(y, kFileAcct, badNumbers, "account numbers are outside 1 to 999");
   return ok;
@@ -80,7 +81,7 @@ int CConversion::ConvertAccounts(int y) {
 
 int CConversion::ConvertBudgets(int y) {
   const int version = oldVersion_;
-  return ConvertRecords(y, kFileBudge, 52, kBudgetRecordSize, [&](const BYTE* o, BYTE* out) {
+  return ConvertRecords(y, kFileBudge, OldBudgetRecord::kSize, kBudgetRecordSize, [&](const BYTE* o, BYTE* out) {
     BudgetRecord b = Cleared<BudgetRecord>();
     b.number = OldI16(o, 0);
     b.status = static_cast<char>(o[2]);
@@ -96,7 +97,7 @@ int CConversion::ConvertReserves(int y) {
     CreateEmpty(NewFilePath(y, kFileResrv));
     return Finish();
   }
-  return ConvertRecords(y, kFileResrv, 8, kReserveRecordSize, [](const BYTE* o, BYTE* out) {
+  return ConvertRecords(y, kFileResrv, OldReserveRecord::kSize, kReserveRecordSize, [](const BYTE* o, BYTE* out) {
     ReserveRecord r = Cleared<ReserveRecord>();
     r.memberRow = OldI16(o, 0);
     r.account = OldI16(o, 2);
@@ -108,7 +109,6 @@ int CConversion::ConvertReserves(int y) {
 
 int CConversion::ConvertEquipment(int y) {
   const int version = oldVersion_;
-  static const int kSizes[4] = {0, 96, 270, 276};
   int read = 0;
   auto map = [&](const BYTE* o, BYTE* out) {
     if (++read > kCapEquipment) return 0;
@@ -154,7 +154,7 @@ int CConversion::ConvertEquipment(int y) {
     Pack(e, out);
     return 1;
   };
-  int ok = ConvertRecords(y, kFileEquip, kSizes[version >= 1 && version <= 3 ? version : 0], kEquipmentRecordSize, map);
+  int ok = ConvertRecords(y, kFileEquip, OldEquipmentRecord::Size(version), kEquipmentRecordSize, map);
   NoteCut(y, "equipment items", read - kCapEquipment, std::to_string(kCapEquipment));
   return ok;
 }
@@ -211,7 +211,7 @@ int CConversion::ConvertFriends(int y) {
     Pack(f, out);
     return 1;
   };
-  int ok = ConvertRecords(y, kFileFos, version == 3 ? 226 : 220, kFriendRecordSize, map);
+  int ok = ConvertRecords(y, kFileFos, OldFriendRecord::Size(version), kFriendRecordSize, map);
   NoteCut(y, "friends", read - kCapFriends, std::to_string(kCapFriends));
   return ok;
 }

@@ -14,6 +14,7 @@
 #include "wizard/Conversion.h"
 #include "wizard/NewFile.h"
 #include "wizard/OldFiles.h"
+#include "wizard/OldRecords.h"
 #include "wizard/Routines.h"
 
 using wiz::OldFloat;
@@ -177,8 +178,7 @@ int CConversion::ConvertMembers(int y) {
       ++written;
     }
   };
-  static const int kSizes[4] = {0, 216, 224, 512};
-  int ok = ConvertRecords(y, kFileScout, kSizes[version >= 1 && version <= 3 ? version : 0], kMemberRecordSize, map, tail);
+  int ok = ConvertRecords(y, kFileScout, OldMemberRecord::Size(version), kMemberRecordSize, map, tail);
   NoteCut(y, "members", read - kCapMembers, std::to_string(kCapMembers));
   NoteCut(y, "sub-units", unplaced, written >= kCapMembers ? std::to_string(kCapMembers) + " members" : std::to_string(kCapSubunits));
   return ok;

@@ -8,6 +8,7 @@
 #include "wizard/Conversion.h"
 #include "wizard/NewFile.h"
 #include "wizard/OldFiles.h"
+#include "wizard/OldRecords.h"
 #include "wizard/Routines.h"
 
 using wiz::OldI16;
@@ -47,7 +48,7 @@ int CConversion::ConvertSchedules(int y) {
     return Finish();
   }
   const bool v3 = version == 3;
-  return ConvertRecords(y, kFileSched, v3 ? 822 : 702, kScheduleRecordSize, [&](const BYTE* o, BYTE* out) {
+  return ConvertRecords(y, kFileSched, OldScheduleRecord::Size(version), kScheduleRecordSize, [&](const BYTE* o, BYTE* out) {
     ScheduleRecord s = Cleared<ScheduleRecord>();
     SetText(s.name, OldText(o, 0, 26).c_str());
     s.account = OldI16(o, 26);
@@ -71,7 +72,7 @@ int CConversion::ConvertSchedules(int y) {
 
 int CConversion::ConvertParticipants(int y) {
   if (oldVersion_ != 1) {
-    return ConvertRecords(y, kFilePart, 12, kParticipantRecordSize, [](const BYTE* o, BYTE* out) {
+    return ConvertRecords(y, kFilePart, OldParticipantRecord::kSize, kParticipantRecordSize, [](const BYTE* o, BYTE* out) {
       ParticipantRecord p = Cleared<ParticipantRecord>();
       p.scheduleRow = OldI16(o, 0);
       p.memberRow = OldI16(o, 2);
@@ -92,7 +93,7 @@ int CConversion::ConvertParticipants(int y) {
   NewFile out;
   wiz::TakeBadAmounts();
   if (OpenBoth(memberName, in, newName, out)) {
-    BYTE rec[216];
+    BYTE rec[OldMemberRecord::Size(1)];
     // Rows past the member limit were not converted.
     for (int row = 0; row < kCapMembers && lastError_.empty(); ++row) {
       if (std::fread(rec, 1, sizeof rec, in) != sizeof rec) {

@@ -18,6 +18,7 @@
 #include "store/AcctGroup.h"
 #include "wizard/Conversion.h"
 #include "wizard/NewFile.h"
+#include "wizard/OldRecords.h"
 #include "wizard/Routines.h"
 
 int CConversion::ConvertUserData() {
@@ -45,12 +46,12 @@ int CConversion::ConvertWorksheets() {
   lastError_.clear();
   const std::string oldName = ResolvePathCase(JoinPath(oldFolder_, "worksht" + std::to_string(oldVersion_) + ".dat"));
   const std::string newName = NewFilePath(0, kFileWorksht);
-  const long minSize = oldVersion_ == 3 ? 122 : 1;
+  const long minSize = oldVersion_ == 3 ? OldWorksheetRecord::kSize : 1;
   if (GetFileSize(oldName.c_str()) >= minSize) {
     FILE* in = nullptr;
     NewFile out;
     if (OpenBoth(oldName, in, newName, out) && oldVersion_ == 3) {
-      BYTE oldRec[122];
+      BYTE oldRec[OldWorksheetRecord::kSize];
       while (lastError_.empty()) {
         std::size_t got = std::fread(oldRec, 1, sizeof oldRec, in);
         if (got != sizeof oldRec) {

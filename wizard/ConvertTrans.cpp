@@ -1,4 +1,5 @@
 // Converters of transactions, support lines, splits and sub-accounts.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "store/Records.h"
 #include "wizard/Conversion.h"
 #include "wizard/OldFiles.h"
+#include "wizard/OldRecords.h"
 #include "wizard/Routines.h"
 
 using wiz::OldFloat;
@@ -22,7 +24,7 @@ int CConversion::ConvertTransactions(int y) {
   const int d = version == 3 ? 2 : 0;  // version 3's longer date shifts the rest
   int numbersCut = 0, badDates = 0, unknownAccounts = 0;
   yearTransIds_.clear();
-  int ok = ConvertRecords(y, kFileTrans, version == 3 ? 78 : 76, kTransactionRecordSize,
+  int ok = ConvertRecords(y, kFileTrans, OldTransactionRecord::Size(version), kTransactionRecordSize,
                           [&](const BYTE* o, BYTE* out) {
     TransactionRecord t = Cleared<TransactionRecord>();
     t.id = OldI16(o, 0);
@@ -63,7 +65,7 @@ int CConversion::ConvertSupportTrans(int y) {
   int unknownAccounts = 0, orphans = 0;
   yearLineKeys_.clear();
   yearSplitLines_.clear();
-  int ok = ConvertRecords(y, kFileSuppt, version == 1 ? 40 : 48, kSupportLineRecordSize, [&](const BYTE* o, BYTE* out) {
+  int ok = ConvertRecords(y, kFileSuppt, OldSupportLineRecord::Size(version), kSupportLineRecordSize, [&](const BYTE* o, BYTE* out) {
     SupportLineRecord s = Cleared<SupportLineRecord>();
     s.id = OldI16(o, 0);
     s.line = OldI16(o, 2);
@@ -104,7 +106,7 @@ int CConversion::ConvertSplits(int y) {
   const int version = oldVersion_;
   int orphans = 0;
   yearSplitKeys_.clear();
-  int ok = ConvertRecords(y, kFileSplit, version == 3 ? 18 : 16, kSplitRecordSize, [&](const BYTE* o, BYTE* out) {
+  int ok = ConvertRecords(y, kFileSplit, OldSplitRecord::Size(version), kSplitRecordSize, [&](const BYTE* o, BYTE* out) {
     SplitRecord s = Cleared<SplitRecord>();
     const int d = version == 3 ? 2 : 0;
     s.lineKey = version == 3 ? OldI32(o, 0) : OldI16(o, 0);
@@ -127,15 +129,13 @@ int CConversion::ConvertSplits(int y) {
 
 int CConversion::ConvertSubAccounts(int y) {
   const int version = oldVersion_;
-  static const int kSizes[4] = {0, 10, 14, 16};
   int orphans = 0, strangers = 0;
   std::set<LONG> shared;
   // Shares name members by their row of the old member file (the rows the
   // sub-units get after them are no members of a share).
-  static const int kMemberSizes[4] = {1, 216, 224, 512};
-  const long members = GetFileSize(OldFilePath(y, kFileScout).c_str()) / kMemberSizes[version >= 1 && version <= 3 ? version : 0];
+  const long members = GetFileSize(OldFilePath(y, kFileScout).c_str()) / std::max(1, OldMemberRecord::Size(version));
   FILE* splits = nullptr;
-  if (version == 1 && GetFileSize(OldFilePath(y, kFileSubac).c_str()) >= kSizes[1]) {
+  if (version == 1 && GetFileSize(OldFilePath(y, kFileSubac).c_str()) >= OldSubAccountRecord::Size(1)) {
     const std::string splitName = OldFilePath(y, kFileSplit);
     splits = std::fopen(splitName.c_str(), "rb");
     if (!splits) {
@@ -147,13 +147,13 @@ int CConversion::ConvertSubAccounts(int y) {
   // Version 1 kept one amount: cash when the split of the same line adds,
   // else the account amount.
   auto splitFactor = [splits](LONG key) -> LONG {
-    BYTE rec[16];
+    BYTE rec[OldSplitRecord::Size(1)];
     std::rewind(splits);
     while (std::fread(rec, 1, sizeof rec, splits) == sizeof rec)
       if (OldI16(rec, 0) == key) return OldI16(rec, 14);
     return 1;
   };
-  int ok = ConvertRecords(y, kFileSubac, kSizes[version >= 1 && version <= 3 ? version : 0], kSubAccountRecordSize, [&](const BYTE* o, BYTE* out) {
+  int ok = ConvertRecords(y, kFileSubac, OldSubAccountRecord::Size(version), kSubAccountRecordSize, [&](const BYTE* o, BYTE* out) {
     SubAccountRecord s = Cleared<SubAccountRecord>();
     if (version == 3) {
       s.lineKey = OldI32(o, 0);

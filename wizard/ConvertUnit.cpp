@@ -10,6 +10,7 @@
 #include "wizard/Conversion.h"
 #include "wizard/NewFile.h"
 #include "wizard/OldFiles.h"
+#include "wizard/OldRecords.h"
 #include "wizard/Routines.h"
 
 namespace {
@@ -37,7 +38,7 @@ int CConversion::ConvertUnit(int y) {
   wiz::TakeBadAmounts();
   if (OpenBoth(oldName, in, newName, out)) {
     std::string line, key, value;
-    while (lastError_.empty() && wiz::ReadTextLine(in, line, 79)) {
+    while (lastError_.empty() && wiz::ReadTextLine(in, line, OldUnitFile::kLineChars)) {
       line = wiz::TrimLineEnd(line);
       if (wiz::SplitKeyValue(line, key, value)) {
         value = wiz::Trim(value, true, true);

@@ -11,6 +11,7 @@
 #include "common/FileUtil.h"
 #include "wizard/Conversion.h"
 #include "wizard/OldFiles.h"
+#include "wizard/OldRecords.h"
 #include "wizard/Routines.h"
 
 namespace {
@@ -43,8 +44,6 @@ void RemoveRepeats(std::vector<std::string>& list) {
     if (std::find(kept.begin(), kept.end(), s) == kept.end()) kept.push_back(s);
   list.swap(kept);
 }
-
-const int kOldMemberSize[4] = {0, 216, 224, 512};
 
 }  // namespace
 
@@ -100,7 +99,7 @@ int CConversion::ReadOldConfig() {
   std::string name;
   int found = 0;
   for (int n = 4; n >= 1; --n) {
-    name = ResolvePathCase(JoinPath(oldFolder_, "config" + std::to_string(n) + ".sl"));
+    name = ResolvePathCase(JoinPath(oldFolder_, OldConfigFile::Name(n)));
     if (FileExists(name.c_str()) && !IsDirectory(name.c_str())) {
       found = n;
       break;
@@ -114,7 +113,7 @@ int CConversion::ReadOldConfig() {
   } else if (FILE* f = std::fopen(name.c_str(), "rb")) {
     std::string line, key, value, fiscalYear;
     std::vector<std::pair<std::string, std::string>> entries;
-    while (wiz::ReadTextLine(f, line, 258)) {
+    while (wiz::ReadTextLine(f, line, OldConfigFile::kLineChars)) {
       line = wiz::Trim(wiz::ToUpper(line), true, true);
       if (!wiz::SplitKeyValue(line, key, value)) continue;
       key = wiz::Trim(key, false, true);
@@ -172,14 +171,14 @@ int CConversion::ScanOldData() {
   lastError_.clear();
   oldSubunits_.clear();
   members_.clear();
-  const int size = oldVersion_ >= 1 && oldVersion_ <= 3 ? kOldMemberSize[oldVersion_] : 0;
+  const int size = OldMemberRecord::Size(oldVersion_);
   for (std::size_t i = 0; i < years_.size() && lastError_.empty(); ++i) {
     const int y = static_cast<int>(i);
     SetWaitCursor(1);
     std::string unitName = OldFilePath(y, kFileUnit);
     if (FILE* f = std::fopen(unitName.c_str(), "rb")) {
       std::string line, key, value;
-      while (wiz::ReadTextLine(f, line, 79)) {
+      while (wiz::ReadTextLine(f, line, OldUnitFile::kLineChars)) {
         if (!wiz::SplitKeyValue(wiz::TrimLineEnd(line), key, value)) continue;
         if (wiz::EqualNoCase(wiz::Trim(key, false, true), "subunit"))
           oldSubunits_.push_back(wiz::Trim(value, true, false));

@@ -109,6 +109,12 @@ std::string FormatErrorTextStr(int index, const char* item) {
   return t;
 }
 
+std::string MakeFullPath(const std::string& path) {
+  std::string full = NormalizePath(path);
+  while (full.size() > 1 && full.back() == '/') full.pop_back();
+  return full;
+}
+
 int ValidatePath(std::string& path, int flags, std::string& message) {
   message.clear();
   const char* kind = (flags & kPathFile) ? "File" : (flags & kPathFolder) ? "Folder" : "Drive";
@@ -123,10 +129,7 @@ int ValidatePath(std::string& path, int flags, std::string& message) {
       return 0;
     }
   }
-  // Separators become "/" and a trailing one goes (the root stays "/").
-  std::string norm = NormalizePath(path);
-  while (norm.size() > 1 && norm.back() == '/') norm.pop_back();
-  path = norm;
+  path = MakeFullPath(path);
 
   const bool isFile = (flags & kPathFile) != 0;
   auto askCreate = [&](const std::string& text) {

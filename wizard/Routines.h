@@ -45,8 +45,11 @@ enum PathFlags {
   kPathAskOverwrite = 0x400,
   kPathAskCreate = 0x800,
 };
-// Checks a file or folder name by `flags`, normalises `path` (separators to
-// "/", no trailing separator) and returns 1, or 0 with `message`.
+// The path rebuilt whole: separators become "/" and trailing ones go (the
+// root stays "/").
+std::string MakeFullPath(const std::string& path);
+// Checks a file or folder name by `flags`, rebuilds `path` with
+// MakeFullPath and returns 1, or 0 with `message`.
 int ValidatePath(std::string& path, int flags, std::string& message);
 
 // Old money of version 1: float dollars to cents, halves away from zero.

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   // Without a display nobody can answer the pages: the sheet then ends as
   // cancelled, which the status file reports.
   platform::SelectHost(argc, argv);
-  const std::string commandLine = JoinArguments(argc, argv);
+  const std::string commandLine = CommandLine(argc, argv);
   DialogFolderPicker picker;
   CMovraneApp app(TheConversion(), &picker, commandLine.c_str());
   app.InitInstance();

@@ -1,8 +1,8 @@
 // The behaviour of a grid cell. The grid keeps one control per control id
 // and binds it to one cell at a time; the control draws the cell, holds its
 // value while it is edited, validates it and reports back to the grid.
-// Virtual operations are declared in their fixed slot order, because the
-// cell types and the application's grids override by slot.
+// The cell types and the application's grids override its virtual
+// operations.
 #pragma once
 
 #include "grid/cells/GXChild.h"

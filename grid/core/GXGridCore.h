@@ -1,8 +1,8 @@
 // The grid engine: everything a grid does except owning a window. It is
 // bound to a parameter object that holds the shared state, composes what a
 // cell shows from layered styles, and stores styles into the data object.
-// Virtual operations are declared in their fixed slot order, because
-// derived grids and the feature objects rely on it.
+// Derived grids and the feature objects change what it does by overriding
+// its virtual operations.
 #pragma once
 
 #include <cstdint>
@@ -59,7 +59,7 @@ class CGXGridCore {
   CGXGridCore(const CGXGridCore&) = delete;
   CGXGridCore& operator=(const CGXGridCore&) = delete;
 
-  // ---- virtual operations, in their fixed slot order (begin) ----
+  // ---- virtual operations ----
   virtual ~CGXGridCore();
   virtual void SetPrintDC(CDC* dc, BOOL recalc = TRUE);
   virtual void SetModifiedFlag(BOOL modified);

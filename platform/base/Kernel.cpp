@@ -1,5 +1,9 @@
 #include "platform/base/Kernel.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -162,3 +166,17 @@ thread_local DWORD g_lastError = 0;
 
 DWORD GetLastError() { return g_lastError; }
 void SetLastError(DWORD code) { g_lastError = code; }
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR path, DWORD size) {
+  if (module != nullptr || path == nullptr || size == 0) return 0;
+  char buffer[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) {
+    path[0] = '\0';
+    return 0;
+  }
+  const DWORD length = std::min(static_cast<DWORD>(n), size - 1);
+  std::memcpy(path, buffer, length);
+  path[length] = '\0';
+  return length;
+}

@@ -70,3 +70,9 @@ int wvsprintf(LPSTR buffer, LPCSTR format, va_list args) KESTROVA_PRINTF(2, 0);
 #define ERROR_ALREADY_EXISTS 183
 DWORD GetLastError();
 void SetLastError(DWORD code);
+
+// ---- The program file ----------------------------------------------------------
+// The full path of the running program (module null: there are no other
+// modules), NUL-terminated and cut to `size` - 1 characters when longer.
+// Returns the characters copied; 0 when the path cannot be read.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR path, DWORD size);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/controls/CtlCommon.h"
+#include "platform/controls/TextMouse.h"
 #include "platform/host/Host.h"
 #include "platform/window/Dispatch.h"
 
@@ -773,27 +774,6 @@ LRESULT onMouseMove(Edit* e, HWND, UINT, WPARAM, LPARAM lParam) {
   return 0;
 }
 
-LRESULT onLButtonUp(Edit* e, HWND hwnd, UINT, WPARAM, LPARAM) {
-  if (e->tracking) {
-    e->tracking = false;
-    if (GetCapture() == hwnd) ReleaseCapture();
-  }
-  return 0;
-}
-
-LRESULT onCaptureChanged(Edit* e, HWND, UINT, WPARAM, LPARAM) {
-  e->tracking = false;
-  return 0;
-}
-
-LRESULT onSetCursor(Edit*, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(static_cast<std::uintptr_t>(lParam)) == HTCLIENT) {
-    SetCursor(LoadCursor(nullptr, IDC_IBEAM));
-    return TRUE;
-  }
-  return DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
 LRESULT onVScroll(Edit* e, HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
   bool vert = msg == WM_VSCROLL;
   int code = LOWORD(wParam);
@@ -1090,9 +1070,9 @@ const wnd::HandlerTable<Edit>& editProcHandlers() {
       {WM_LBUTTONDOWN, &onLButtonDown},
       {WM_LBUTTONDBLCLK, &onLButtonDown},
       {WM_MOUSEMOVE, &onMouseMove},
-      {WM_LBUTTONUP, &onLButtonUp},
-      {WM_CAPTURECHANGED, &onCaptureChanged},
-      {WM_SETCURSOR, &onSetCursor},
+      {WM_LBUTTONUP, &OnTextLButtonUp<Edit>},
+      {WM_CAPTURECHANGED, &OnTextCaptureChanged<Edit>},
+      {WM_SETCURSOR, &OnTextSetCursor<Edit>},
       {WM_VSCROLL, &onVScroll},
       {WM_HSCROLL, &onVScroll},
       {WM_MOUSEWHEEL, &onMouseWheel},

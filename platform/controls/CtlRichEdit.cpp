@@ -12,6 +12,7 @@
 
 #include "platform/base/Kernel.h"
 #include "platform/controls/CtlCommon.h"
+#include "platform/controls/TextMouse.h"
 #include "platform/controls/CtlRichEdit.h"
 #include "platform/controls/RichText.h"
 #include "platform/gfx/GdiObject.h"
@@ -591,27 +592,6 @@ LRESULT onMouseMove(Rich* r, HWND, UINT, WPARAM, LPARAM lParam) {
   return 0;
 }
 
-LRESULT onLButtonUp(Rich* r, HWND hwnd, UINT, WPARAM, LPARAM) {
-  if (r->tracking) {
-    r->tracking = false;
-    if (GetCapture() == hwnd) ReleaseCapture();
-  }
-  return 0;
-}
-
-LRESULT onCaptureChanged(Rich* r, HWND, UINT, WPARAM, LPARAM) {
-  r->tracking = false;
-  return 0;
-}
-
-LRESULT onSetCursor(Rich*, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(static_cast<std::uintptr_t>(lParam)) == HTCLIENT) {
-    SetCursor(LoadCursor(nullptr, IDC_IBEAM));
-    return TRUE;
-  }
-  return DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
 LRESULT onPaint(Rich* r, HWND, UINT, WPARAM, LPARAM) {
   PaintScope painting(r->hwnd);
   if (!painting.dc) return 0;
@@ -1117,9 +1097,9 @@ const wnd::HandlerTable<Rich>& richHandlers() {
       {WM_LBUTTONDOWN, &onLButtonDown},
       {WM_LBUTTONDBLCLK, &onLButtonDown},
       {WM_MOUSEMOVE, &onMouseMove},
-      {WM_LBUTTONUP, &onLButtonUp},
-      {WM_CAPTURECHANGED, &onCaptureChanged},
-      {WM_SETCURSOR, &onSetCursor},
+      {WM_LBUTTONUP, &OnTextLButtonUp<Rich>},
+      {WM_CAPTURECHANGED, &OnTextCaptureChanged<Rich>},
+      {WM_SETCURSOR, &OnTextSetCursor<Rich>},
       {WM_CUT, &onCut},
       {WM_COPY, &onCopy},
       {WM_PASTE, &onPaste},

@@ -6,7 +6,7 @@
 
 // On a display the box is a real modal dialog; without a user nobody could
 // press a button, so the host answers it.
-int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (!platform::GetHost().Interactive()) {
     platform::ModalQuestion q;
     q.kind = "messagebox";

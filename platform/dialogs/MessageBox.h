@@ -6,5 +6,8 @@
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/base/types.h"
 
-int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+inline int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  return MessageBoxA(owner, text, caption, type);
+}
 int AfxMessageBox(LPCSTR text, UINT type = MB_OK, UINT helpId = 0);

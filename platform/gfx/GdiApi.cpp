@@ -117,7 +117,7 @@ BOOL StretchBlt(HDC dc, int x, int y, int w, int h, HDC source, int xs, int ys, 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF c) { return Of(dc) ? Of(dc)->SetPixel(x, y, c) : CLR_INVALID; }
 COLORREF GetPixel(HDC dc, int x, int y) { return Of(dc) ? Of(dc)->GetPixel(x, y) : CLR_INVALID; }
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) { return Of(dc) ? Of(dc)->TextOut(x, y, text, count) : FALSE; }
-BOOL ExtTextOut(HDC dc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count, const int* dx) {
+BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count, const int* dx) {
   return Of(dc) ? Of(dc)->ExtTextOut(x, y, options, rect, text, count, dx) : FALSE;
 }
 int DrawText(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {

@@ -47,7 +47,7 @@ BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int xSr
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC dc, int x, int y);
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count);
-BOOL ExtTextOut(HDC dc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count, const int* dx);
+BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count, const int* dx);
 int DrawText(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format);
 BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int count, LPSIZE size);
 BOOL GetTextMetrics(HDC dc, LPTEXTMETRIC metrics);

@@ -44,7 +44,7 @@ BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, ULONG_PTR data) {
     return FALSE;
   }
   const std::string target = shell::HelpTarget(manual, command, data);
-  if (shell::ShellResult(ShellExecute(owner, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32)
+  if (shell::ShellResult(ShellExecuteA(owner, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32)
     return TRUE;
   MessageBox(owner, ("The manual \"" + manual + "\" could not be opened.").c_str(), "Help", MB_OK | MB_ICONEXCLAMATION);
   return FALSE;

@@ -19,8 +19,12 @@
 // `parameters` (split as a command line), anything else is handed to the
 // desktop's opener. `directory` is the started program's working folder.
 // Other verbs give SE_ERR_NOASSOC. > 32 on success.
-HINSTANCE ShellExecute(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory,
-                       int showCmd);
+HINSTANCE ShellExecuteA(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                        int showCmd);
+inline HINSTANCE ShellExecute(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                              int showCmd) {
+  return ShellExecuteA(owner, operation, file, parameters, directory, showCmd);
+}
 // Starts the program of a command line ("prog arg \"an arg\""): > 31 on
 // success, ERROR_FILE_NOT_FOUND (2) when there is no such program.
 UINT WinExec(LPCSTR commandLine, UINT showCmd);

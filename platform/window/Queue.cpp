@@ -49,7 +49,7 @@ HWND TopLevelOfNative(platform::NativeWindow native) {
 
 // ---- Sending and posting ---------------------------------------------------
 
-LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   WindowImpl* w = Get(hwnd);
   if (!w) return 0;
   State& s = S();

@@ -549,7 +549,7 @@ int GetDlgCtrlID(HWND hwnd) {
   return w && !IsTop(w) ? static_cast<int>(w->id) : 0;
 }
 
-HWND FindWindow(LPCSTR className, LPCSTR windowName) {
+HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
   for (HWND h : topOrder()) {
     if (className && lower(className) != lower(h->className.c_str())) continue;
     if (windowName && h->text != windowName) continue;

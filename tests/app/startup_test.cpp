@@ -459,9 +459,22 @@ TEST_F(StartupTest, MenuAndPromptsCarryTheUnitsWords) {
     int type;
     const char* subunits;
     const char* info;
-  } cases[] = {{0, "Patrols (&P)...", "Troop &Information..."}, {1, "Dens (&P)...", "Pack &Information..."},
-               {2, "Patrols (&P)...", "Crew &Information..."},  {3, "Squads (&P)...", "Team &Information..."},
-               {4, "Patrols (&P)...", "Troop &Information..."}, {5, "Squads (&P)...", "Troop &Information..."}};
+    const char* reports;
+    const char* subunitPrompt;
+    const char* importPrompt;
+  } cases[] = {
+      {0, "Patrols (&P)...", "Troop &Information...", "Troop &Income/Expense Reports",
+       "Add, review, change, or delete patrols", "Import data from Brindlex"},
+      {1, "Dens (&P)...", "Pack &Information...", "Pack &Income/Expense Reports",
+       "Add, review, change, or delete dens", "Import data from Harrowin"},
+      {2, "Patrols (&P)...", "Crew &Information...", "Crew &Income/Expense Reports",
+       "Add, review, change, or delete patrols", "Import data from Brindlex"},
+      {3, "Squads (&P)...", "Team &Information...", "Team &Income/Expense Reports",
+       "Add, review, change, or delete squads", "Import data from Brindlex"},
+      {4, "Patrols (&P)...", "Troop &Information...", "Troop &Income/Expense Reports",
+       "Add, review, change, or delete patrols", "Import data from Brindlex GS"},
+      {5, "Squads (&P)...", "Troop &Information...", "Troop &Income/Expense Reports",
+       "Add, review, change, or delete squads", "Import data from Brindlex AHG"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     MakeSample(c.type);
@@ -477,16 +490,16 @@ TEST_F(StartupTest, MenuAndPromptsCarryTheUnitsWords) {
     EXPECT_STREQ(text, c.info);
     HMENU reports = ::GetSubMenu(menu, 2);
     ::GetMenuString(reports, 6, text, sizeof text, MF_BYPOSITION);
-    EXPECT_EQ(std::string(text), std::string(UnitNoun) + " &Income/Expense Reports");
+    EXPECT_STREQ(text, c.reports);
     EXPECT_NE(::GetSubMenu(reports, 6), nullptr);
 
     CString prompt;
     frame->GetMessageString(ID_EDIT_SUBUNITS, prompt);
-    EXPECT_EQ(std::string(prompt), std::string("Add, review, change, or delete ") + SubunitWord + "s");
+    EXPECT_STREQ(prompt, c.subunitPrompt);
     frame->GetMessageString(ID_FILE_TRANSFER, prompt);
     EXPECT_STREQ(prompt, "Transfer data to other Brindlex Software programs");
     frame->GetMessageString(ID_FILE_IMPORT, prompt);
-    EXPECT_EQ(std::string(prompt), std::string("Import data from ") + MasterAppName);
+    EXPECT_STREQ(prompt, c.importPrompt);
     frame->GetMessageString(ID_EDIT_ACCOUNTS, prompt);
     EXPECT_STREQ(prompt, "Manage all aspects of your accounts (add/edit, budget, schedule, etc)");
     Quit(app);

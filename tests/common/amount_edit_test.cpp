@@ -56,12 +56,12 @@ struct CalculatorCall {
   double start = 0;
 };
 CalculatorCall calls;
-bool OpenTestCalculator(CWnd* owner, const RECT& rect, double start) {
+CWnd* OpenTestCalculator(CWnd* owner, const RECT& rect, double start) {
   ++calls.count;
   calls.owner = owner->GetSafeHwnd();
   calls.rect = rect;
   calls.start = start;
-  return true;
+  return owner;
 }
 
 class AmountEdit : public FieldDialogTest<CAmountEdit, DDX_Amount> {

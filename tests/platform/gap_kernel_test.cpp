@@ -131,4 +131,17 @@ TEST(GapKernel, SharedFileTradesItsContentsAsBlocks) {
   EXPECT_EQ(GlobalBlockCount(), before);
 }
 
+TEST(GapKernel, ModuleFileNameIsTheRunningProgramCutToTheBuffer) {
+  char full[PATH_MAX] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, full, sizeof full);
+  ASSERT_GT(length, 0u);
+  EXPECT_EQ(std::strlen(full), length);
+  EXPECT_NE(std::string(full).find("platform_tests"), std::string::npos);
+  char cut[5];
+  EXPECT_EQ(GetModuleFileNameA(nullptr, cut, sizeof cut), 4u);
+  EXPECT_EQ(std::string(cut), std::string(full, 4));
+  int other = 0;
+  EXPECT_EQ(GetModuleFileNameA(&other, full, sizeof full), 0u);
+}
+
 }  // namespace

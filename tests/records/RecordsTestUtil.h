@@ -43,7 +43,7 @@ int RunRecordDlg(const std::string& caption, int* pos, bool adding, std::functio
     Dlg dlg;
     dlg.m_bNew = adding;
     if (prepare) prepare(dlg);
-    dlg.m_pCurPos = pos;
+    dlg.m_pPos = pos;
     ASSERT_EQ(dlg.LoadRecord(1), 1);
     result = static_cast<int>(dlg.DoModal());
   });

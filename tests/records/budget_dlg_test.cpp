@@ -35,7 +35,7 @@ class BudgetDlgTest : public RecordDialogTest {
     ASSERT_EQ(FindAcctIndex(number, &pos), 1);
     Drive("Account Budget", std::move(script), [&] {
       CBudgetDlg dlg;
-      dlg.m_pCurPos = &pos;
+      dlg.m_pPos = &pos;
       ASSERT_EQ(dlg.LoadRecord(1), 1);
       dlg.DoModal();
     });

@@ -78,9 +78,9 @@ class CThingDlg : public CRecordInfoDlg {
     }
     if (m_bNew) {
       things.rows.push_back(static_cast<const char*>(m_name));
-      *m_pCurPos = static_cast<int>(things.rows.size()) - 1;
+      *m_pPos = static_cast<int>(things.rows.size()) - 1;
     } else {
-      things.rows[static_cast<size_t>(*m_pCurPos)] = static_cast<const char*>(m_name);
+      things.rows[static_cast<size_t>(*m_pPos)] = static_cast<const char*>(m_name);
     }
     return 1;
   }
@@ -95,12 +95,12 @@ class CThingDlg : public CRecordInfoDlg {
     }
     // A row named "!" cannot be read: the load fails part-way, as a damaged
     // record does, and leaves its garbage behind.
-    if (things.rows[static_cast<size_t>(*m_pCurPos)] == "!") {
+    if (things.rows[static_cast<size_t>(*m_pPos)] == "!") {
       m_name = "garbage";
       DispMessage("Failed read: thing", MSG_FATAL);
       return 0;
     }
-    m_name = things.rows[static_cast<size_t>(*m_pCurPos)].c_str();
+    m_name = things.rows[static_cast<size_t>(*m_pPos)].c_str();
     return 1;
   }
   bool TableFull() const override { return things.Live() >= things.capacity; }
@@ -134,7 +134,7 @@ class CThingListDlg : public CRecordListDlg {
   bool OpenInfo(bool isNew) override {
     CThingDlg dlg;
     dlg.m_bNew = isNew;
-    dlg.m_pCurPos = &m_nCurPos;
+    dlg.m_pPos = &m_nCurPos;
     if (!dlg.LoadRecord(1)) return false;
     dlg.DoModal();
     return true;
@@ -277,7 +277,7 @@ TEST_F(RecordBaseTest, PrevAndNextSkipDeletedRowsAndWrapWithAMessage) {
     Press(h, IDCANCEL);
   }, IDABORT);
   CThingDlg dlg;
-  dlg.m_pCurPos = &pos;
+  dlg.m_pPos = &pos;
   ASSERT_EQ(dlg.LoadRecord(1), 1);
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_EQ(names, (std::vector<std::string>{"apple", "cherry", "apple", "cherry"}));
@@ -289,7 +289,7 @@ TEST_F(RecordBaseTest, PrevAndNextSkipDeletedRowsAndWrapWithAMessage) {
   bool prev = true;
   automation::OnDialog("Thing Information", [&](HWND h) { prev = Enabled(h, IDC_REC_PREV); }, IDCANCEL);
   CThingDlg one;
-  one.m_pCurPos = &pos;
+  one.m_pPos = &pos;
   one.LoadRecord(1);
   one.DoModal();
   EXPECT_FALSE(prev);
@@ -312,7 +312,7 @@ TEST_F(RecordBaseTest, CancelAsksOnlyAfterAChangeAndItsAnswersDecide) {
       Press(h, IDCANCEL);  // unchanged: no question
     }, IDABORT);
     CThingDlg plain;
-    plain.m_pCurPos = &pos;
+    plain.m_pPos = &pos;
     plain.LoadRecord(1);
     EXPECT_EQ(plain.DoModal(), IDCANCEL);
 
@@ -322,7 +322,7 @@ TEST_F(RecordBaseTest, CancelAsksOnlyAfterAChangeAndItsAnswersDecide) {
       Press(h, IDCANCEL);
     }, IDABORT);
     CThingDlg dlg;
-    dlg.m_pCurPos = &pos;
+    dlg.m_pPos = &pos;
     dlg.LoadRecord(1);
     EXPECT_EQ(dlg.DoModal(), c.result) << c.answer;
     EXPECT_EQ(things.rows[0], c.stored) << c.answer;
@@ -350,7 +350,7 @@ TEST_F(RecordBaseTest, ApplyWhileAddingClearsTheFormAndClosesWhenTheTableIsFull)
   }, IDABORT);
   CThingDlg dlg;
   dlg.m_bNew = 1;
-  dlg.m_pCurPos = &pos;
+  dlg.m_pPos = &pos;
   ASSERT_EQ(dlg.LoadRecord(1), 1);
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_TRUE(okEnabled);
@@ -387,7 +387,7 @@ TEST_F(RecordBaseTest, AFailedLoadOnPrevNextGoesBackAndSavesNothing) {
     Press(h, IDOK);
   }, IDABORT);
   CThingDlg dlg;
-  dlg.m_pCurPos = &pos;
+  dlg.m_pPos = &pos;
   ASSERT_EQ(dlg.LoadRecord(1), 1);
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_FALSE(okEnabled);

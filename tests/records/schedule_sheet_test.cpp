@@ -85,7 +85,7 @@ class ScheduleSheetTest : public RecordDialogTest {
     }
     sheet = std::make_unique<CSchDlg>();
     sheet->m_bNew = name == nullptr;
-    sheet->m_pCurPos = &pos;
+    sheet->m_pPos = &pos;
     int result = 0;
     Drive("Schedule Information", std::move(script), [&] { result = static_cast<int>(sheet->DoModal()); });
     return result;

@@ -2,6 +2,7 @@
 // deleted rows, refusals with their messages, and what each keeps in step.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -507,7 +508,7 @@ TEST(Queries, PersonNames) {
   FormatPersonName(nullptr, 1, MemberTable.keys[fixture::kCarl], nullptr, out);
   EXPECT_STREQ(out, "*Brown, Carl");
   FormatPersonName("[", 0, MemberTable.keys[fixture::kEagles], "]", out);
-  EXPECT_EQ(std::string(out), std::string("[Eagles ") + SubunitNoun + "]");
+  EXPECT_STREQ(out, "[Eagles Den]");
 }
 
 TEST(Capacity, StoresRefuseWhenFull) {
@@ -565,6 +566,19 @@ TEST(Queries, ListsOfValues) {
   ListOfValues list;
   ASSERT_EQ(GetListOfValues("EQUIP", 1, &list), 1);
   EXPECT_STREQ(list.texts[1].data(), "Tent\\12");
+  // Only the arrays asked for are handed over; a failed list empties them.
+  std::vector<std::array<char, 32>> texts;
+  std::vector<int> ids{7};
+  ASSERT_EQ(GetListOfValues("EQUIP", 1, &texts, nullptr), 1);
+  EXPECT_STREQ(texts[1].data(), "Tent\\12");
+  EXPECT_EQ(ids, std::vector<int>{7});
+  ASSERT_EQ(GetListOfValues("R-ACCT", 1, nullptr, &ids), 1);
+  EXPECT_EQ(ids[0], 710);
+  EXPECT_STREQ(texts[0].data(), "Canoe");
+  automation::ExpectMessageBox("Error", "Unknown LOV type: NONE", IDOK);
+  EXPECT_EQ(GetListOfValues("NONE", 1, &texts, &ids), 0);
+  EXPECT_TRUE(texts.empty());
+  EXPECT_TRUE(ids.empty());
   // Nothing to list: the message only when asked for.
   automation::ExpectMessageBox("Error", "No adults are defined yet", IDOK);
   automation::ExpectMessageBox("Question", "Carl Brown", ANSWER_YES);

@@ -54,7 +54,7 @@ TEST(CmdLine, ArgumentsWithBlanksSurviveTheRoundTrip) {
   std::string a0 = "movrane", a1 = "-o", a2 = "/tmp/My Troop", a3 = "-a", a4 = "The \"Old\" Ones";
   char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data()};
   CCmdLine cmd;
-  cmd.Parse(JoinArguments(5, argv));
+  cmd.Parse(CommandLine(5, argv));
   std::string value;
   cmd.Find("o", value);
   EXPECT_EQ(value, "/tmp/My Troop");
