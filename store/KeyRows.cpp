@@ -1,0 +1,51 @@
+#include "store/KeyRows.h"
+
+#include <cstdint>
+
+namespace {
+
+size_t Hash(LONG key) { return static_cast<size_t>(static_cast<std::uint32_t>(key) * 0x9E3779B1u); }
+
+}  // namespace
+
+void KeyRows::Build(const std::vector<std::pair<LONG, int>>& entries) {
+  // At most half the slots in use keeps the probes short.
+  size_t slots = 16;
+  while (slots < 2 * entries.size()) slots *= 2;
+  mask_ = slots - 1;
+  keys_.assign(slots, 0);
+  count_.assign(slots, 0);
+  start_.assign(slots, 0);
+  std::vector<int> slotOf(entries.size());
+  for (size_t e = 0; e < entries.size(); ++e) {
+    const LONG key = entries[e].first;
+    size_t s = Hash(key) & mask_;
+    while (count_[s] != 0 && keys_[s] != key) s = (s + 1) & mask_;
+    keys_[s] = key;
+    ++count_[s];
+    slotOf[e] = static_cast<int>(s);
+  }
+  int next = 0;
+  for (size_t s = 0; s < slots; ++s) {
+    start_[s] = next;
+    next += count_[s];
+  }
+  // Entries come in row order, so each key's rows stay in row order.
+  std::vector<int> fill(start_);
+  rows_.assign(entries.size(), 0);
+  for (size_t e = 0; e < entries.size(); ++e)
+    rows_[static_cast<size_t>(fill[static_cast<size_t>(slotOf[e])]++)] = entries[e].second;
+}
+
+int KeyRows::Slot(LONG key) const {
+  if (keys_.empty()) return -1;
+  for (size_t s = Hash(key) & mask_; count_[s] != 0; s = (s + 1) & mask_)
+    if (keys_[s] == key) return static_cast<int>(s);
+  return -1;
+}
+
+std::span<const int> KeyRows::Rows(LONG key) const {
+  const int s = Slot(key);
+  if (s < 0) return {};
+  return {rows_.data() + start_[static_cast<size_t>(s)], static_cast<size_t>(count_[static_cast<size_t>(s)])};
+}
