@@ -4,22 +4,32 @@
 
 namespace {
 
-size_t Hash(LONG key) { return static_cast<size_t>(static_cast<std::uint32_t>(key) * 0x9E3779B1u); }
+// The top bits of a multiplicative hash: line keys are multiples of ten
+// and more, which the low bits of the product would cluster.
+size_t Hash(LONG key, int shift) {
+  return static_cast<size_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(key)) * 0x9E3779B97F4A7C15ull) >>
+                             shift);
+}
 
 }  // namespace
 
 void KeyRows::Build(const std::vector<std::pair<LONG, int>>& entries) {
   // At most half the slots in use keeps the probes short.
   size_t slots = 16;
-  while (slots < 2 * entries.size()) slots *= 2;
+  int bits = 4;
+  while (slots < 2 * entries.size()) {
+    slots *= 2;
+    ++bits;
+  }
   mask_ = slots - 1;
+  shift_ = 64 - bits;
   keys_.assign(slots, 0);
   count_.assign(slots, 0);
   start_.assign(slots, 0);
   std::vector<int> slotOf(entries.size());
   for (size_t e = 0; e < entries.size(); ++e) {
     const LONG key = entries[e].first;
-    size_t s = Hash(key) & mask_;
+    size_t s = Hash(key, shift_);
     while (count_[s] != 0 && keys_[s] != key) s = (s + 1) & mask_;
     keys_[s] = key;
     ++count_[s];
@@ -39,7 +49,7 @@ void KeyRows::Build(const std::vector<std::pair<LONG, int>>& entries) {
 
 int KeyRows::Slot(LONG key) const {
   if (keys_.empty()) return -1;
-  for (size_t s = Hash(key) & mask_; count_[s] != 0; s = (s + 1) & mask_)
+  for (size_t s = Hash(key, shift_); count_[s] != 0; s = (s + 1) & mask_)
     if (keys_[s] == key) return static_cast<int>(s);
   return -1;
 }

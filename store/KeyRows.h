@@ -39,4 +39,5 @@ class KeyRows {
   std::vector<int> count_;  // by slot: 0 for a free slot
   std::vector<int> rows_;   // grouped by key, in row order within a key
   size_t mask_ = 0;
+  int shift_ = 60;
 };
