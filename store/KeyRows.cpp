@@ -14,10 +14,16 @@ size_t Hash(LONG key, int shift) {
 }  // namespace
 
 void KeyRows::Build(const std::vector<std::pair<LONG, int>>& entries) {
-  // At most half the slots in use keeps the probes short.
+  // A key has no more places than runs of equal keys in row order, and
+  // a split's shares mostly lie together: sized by the runs, at most half
+  // the slots are in use, which keeps the probes short, and the table
+  // stays small for a table of thousands of rows over a few hundred keys.
+  size_t runs = 0;
+  for (size_t e = 0; e < entries.size(); ++e)
+    if (e == 0 || entries[e].first != entries[e - 1].first) ++runs;
   size_t slots = 16;
   int bits = 4;
-  while (slots < 2 * entries.size()) {
+  while (slots < 2 * runs) {
     slots *= 2;
     ++bits;
   }
@@ -27,11 +33,15 @@ void KeyRows::Build(const std::vector<std::pair<LONG, int>>& entries) {
   count_.assign(slots, 0);
   start_.assign(slots, 0);
   std::vector<int> slotOf(entries.size());
+  size_t s = 0;
   for (size_t e = 0; e < entries.size(); ++e) {
     const LONG key = entries[e].first;
-    size_t s = Hash(key, shift_);
-    while (count_[s] != 0 && keys_[s] != key) s = (s + 1) & mask_;
-    keys_[s] = key;
+    // A row of the key before it takes its slot without a probe.
+    if (e == 0 || key != entries[e - 1].first) {
+      s = Hash(key, shift_);
+      while (count_[s] != 0 && keys_[s] != key) s = (s + 1) & mask_;
+      keys_[s] = key;
+    }
     ++count_[s];
     slotOf[e] = static_cast<int>(s);
   }
