@@ -1,8 +1,10 @@
 // The full data integrity check, recalculation included, on a fiscal year
 // filled to capacity: 690 transactions with two support lines each, one of
-// them split among a dozen of 300 members.
+// them split among a dozen of 300 members. "check_ms" is the CPU time of
+// one check, held to "goal_check_ms".
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <cstdio>
 #include <cstring>
@@ -122,16 +124,29 @@ class FullYear {
   std::string folder_;
 };
 
+double CpuSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 void BM_IntegrityCheckFullYear(benchmark::State& state) {
   FullYear year;
   QuietProgress progress;
   SetProgressPresenter(&progress);
+  double cpu = 0;
+  long checks = 0;
   for (auto _ : state) {
     automation::ClearResponder();
     automation::AlwaysAnswer("Question", "", ANSWER_YESTOALL);
     automation::AlwaysAnswer("", "", IDOK);
+    const double start = CpuSeconds();
     benchmark::DoNotOptimize(CheckDataIntegrity(0));
+    cpu += CpuSeconds() - start;
+    ++checks;
   }
+  state.counters["check_ms"] = checks ? cpu * 1e3 / static_cast<double>(checks) : 0;
+  state.counters["goal_check_ms"] = 1.5;
   state.counters["transactions"] = TransTable.liveCount;
   state.counters["sub-accounts"] = SubAcctTable.liveCount;
   SetProgressPresenter(nullptr);

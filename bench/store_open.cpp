@@ -1,6 +1,6 @@
 // Opening a fiscal year filled to a quarter, half and every capacity,
 // beside reading the same files' bytes (the open's goal,
-// "goal_open_per_read", is within 5 times that); posting 700
+// "goal_open_per_read", is within 3 times that at every fullness); posting 700
 // transactions into an empty year; and posting into a year at capacity,
 // with the CPU per posting apart from the commits, and the commits (fsyncs)
 // per posting with their time.
@@ -176,7 +176,7 @@ void BM_OpenYear(benchmark::State& state) {
   }
   state.counters["subaccounts"] = SubAcctTable.liveCount;
   state.counters["open_per_read"] = open / static_cast<double>(opens) / read;
-  state.counters["goal_open_per_read"] = 5;
+  state.counters["goal_open_per_read"] = 3;
 }
 BENCHMARK(BM_OpenYear)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 

@@ -10,7 +10,9 @@
 // CPU of the work itself. Counters, by quarter of the year's room filled
 // (q1 the first quarter ... q4 the last, at capacity): "form_us_qN" and
 // "store_us_qN" the CPU per posting, "overhead_us_qN" the form's cost over
-// the store's (goal: under "goal_overhead_us" at capacity, and flat).
+// the store's (goal: under "goal_overhead_us" at capacity), and
+// "form_q4_per_q1" the last quarter's form posting over the first's (goal:
+// flat within noise, "goal_form_q4_per_q1").
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -146,7 +148,11 @@ void BM_FormPostsAYearOfTransactions(benchmark::State& state) {
     state.counters["store_us_q" + n] = store.Micros(q);
     state.counters["overhead_us_q" + n] = form.Micros(q) - store.Micros(q);
   }
+  // At capacity: the last quarter's.
+  state.counters["overhead_us"] = form.Micros(3) - store.Micros(3);
   state.counters["goal_overhead_us"] = 1000;
+  state.counters["form_q4_per_q1"] = form.Micros(0) > 0 ? form.Micros(3) / form.Micros(0) : 0;
+  state.counters["goal_form_q4_per_q1"] = 1.1;
 }
 BENCHMARK(BM_FormPostsAYearOfTransactions)->Unit(benchmark::kMillisecond)->Iterations(1);
 

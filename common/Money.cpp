@@ -19,11 +19,26 @@ const char* FormatCents(long cents) {
 }
 
 CString FormatDollars(long cents, int blankAfterDollar) {
-  std::string plain = FormatCents(cents);
-  if (!plain.empty() && plain[0] == '-') plain.erase(0, 1);
-  CString text;
-  text.Format("%s$%s%s%s", cents < 0 ? "(" : "", blankAfterDollar ? " " : "", plain.c_str(), cents < 0 ? ")" : "");
-  return text;
+  // Written from the end, without a format to parse: a register writes
+  // the running balance of every row after a posting's place.
+  unsigned long long absolute = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents)
+                                          : static_cast<unsigned long long>(cents);
+  char text[48];
+  char* end = text + sizeof text;
+  char* p = end;
+  if (cents < 0) *--p = ')';
+  *--p = static_cast<char>('0' + absolute % 10);
+  *--p = static_cast<char>('0' + absolute / 10 % 10);
+  *--p = '.';
+  unsigned long long dollars = absolute / 100;
+  do {
+    *--p = static_cast<char>('0' + dollars % 10);
+    dollars /= 10;
+  } while (dollars != 0);
+  if (blankAfterDollar) *--p = ' ';
+  *--p = '$';
+  if (cents < 0) *--p = '(';
+  return CString(p, static_cast<int>(end - p));
 }
 
 long ParseDollars(const char* text) {

@@ -261,7 +261,7 @@ int RecalcMemberBalances(int total, int* position) {
     if (k.id > kMaxTransId) continue;
     lineAccounts.emplace(LineKey(k.id, k.line), k.account);
   }
-  std::unordered_map<LONG, std::vector<int>> sharesByKey = RowsByKey(SubAcctTable);
+  const KeyRows sharesByKey = RowsByKey(SubAcctTable);
 
   for (int s = 0; s < SplitTable.rowCount && !failure.Any(); ++s) {
     const LONG key = SplitTable.keys[static_cast<size_t>(s)];
@@ -277,7 +277,7 @@ int RecalcMemberBalances(int total, int* position) {
         break;
       }
       const bool reserve = GetAcctClass(line->second) == 'R';
-      for (int r : sharesByKey[key]) {
+      for (int r : sharesByKey.Rows(key)) {
         SubAccountRecord share;
         if (ReadRecord(SubAcctFile, share, r) != 1) {
           failure.Set(ERR_READ, "recalc sub-account");

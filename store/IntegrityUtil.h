@@ -3,9 +3,8 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
-#include <vector>
 
+#include "store/KeyRows.h"
 #include "store/KeyTable.h"
 #include "store/Records.h"
 
@@ -26,7 +25,7 @@ std::string VerifyText(const TransactionRecord& t, int supportAccount);
 
 // The rows of a split or sub-account table by line key, in row order
 // (free rows left out).
-std::unordered_map<LONG, std::vector<int>> RowsByKey(const LineKeyTable& t);
+KeyRows RowsByKey(const LineKeyTable& t);
 
 // Frees split / sub-account slots on disk and in their tables; `item`
 // names the failure. True when written.

@@ -4,8 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <span>
 #include <vector>
 
 #include "common/Dates.h"
@@ -25,14 +24,26 @@ namespace integrity {
 
 namespace {
 char caption[64] = "Processing...";
+// The percentage of the last step reported, -1 when none since the caption
+// was set.
+int reportedPercent = -1;
 }  // namespace
 
-void SetCaption(const char* text) { std::snprintf(caption, sizeof caption, "%s", text); }
+void SetCaption(const char* text) {
+  std::snprintf(caption, sizeof caption, "%s", text);
+  reportedPercent = -1;
+}
 
 void Advance(int total, int* position) {
   ++*position;
   // The last step is the check's own: the window closes only then.
-  ReportProgress(caption, *position < total ? *position : total - 1, total);
+  const int step = *position < total ? *position : total - 1;
+  // The display changes only with the percentage: the tens of thousands of
+  // steps within one percent are not reported one by one.
+  const int percent = total > 0 && step > 0 ? static_cast<int>(static_cast<long long>(step) * 100 / total) : -1;
+  if (percent >= 0 && percent == reportedPercent) return;
+  reportedPercent = percent;
+  ReportProgress(caption, step, total);
 }
 
 void Notice(const std::string& text) { DispMessage(text.c_str(), MSG_ERROR); }
@@ -50,11 +61,11 @@ std::string VerifyText(const TransactionRecord& t, int supportAccount) {
   return text;
 }
 
-std::unordered_map<LONG, std::vector<int>> RowsByKey(const LineKeyTable& t) {
-  std::unordered_map<LONG, std::vector<int>> rows;
-  for (int r = 0; r < t.rowCount; ++r)
-    if (t.keys[static_cast<size_t>(r)] != -1) rows[t.keys[static_cast<size_t>(r)]].push_back(r);
-  return rows;
+KeyRows RowsByKey(const LineKeyTable& t) {
+  return KeyRows(t.rowCount, [&t](int r, LONG* key) {
+    *key = t.keys[static_cast<size_t>(r)];
+    return *key != -1;
+  });
 }
 
 bool FreeSplit(int row, const char* item) {
@@ -103,13 +114,17 @@ namespace {
 // ReadTransactionById make, without walking every row for each one.
 class RowLookup {
  public:
-  RowLookup() {
-    for (int r = 0; r < SupportTable.rowCount; ++r) {
-      const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
-      lines_[LineKey(k.id, k.line)].push_back(r);
-    }
-    for (int r = 0; r < TransTable.rowCount; ++r) trans_[TransTable.keys[static_cast<size_t>(r)].id].push_back(r);
-  }
+  RowLookup()
+      : lines_(SupportTable.rowCount,
+               [](int r, LONG* key) {
+                 const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
+                 *key = LineKey(k.id, k.line);
+                 return true;
+               }),
+        trans_(TransTable.rowCount, [](int r, LONG* key) {
+          *key = TransTable.keys[static_cast<size_t>(r)].id;
+          return true;
+        }) {}
   // The first live line of the key.
   bool Line(LONG lineKey, SupportLineRecord* record) const {
     return First(lines_, lineKey, SupportFile, record, "support account");
@@ -121,11 +136,8 @@ class RowLookup {
 
  private:
   template <class Rec>
-  static bool First(const std::unordered_map<LONG, std::vector<int>>& rows, LONG key, FILE* file, Rec* record,
-                    const char* word) {
-    auto found = rows.find(key);
-    if (found == rows.end()) return false;
-    for (int r : found->second) {
+  static bool First(const KeyRows& rows, LONG key, FILE* file, Rec* record, const char* word) {
+    for (int r : rows.Rows(key)) {
       Rec rec;
       if (ReadRecord(file, rec, r) != 1) {
         ShowStoreError(ERR_READ, word, MSG_FATAL);
@@ -138,23 +150,16 @@ class RowLookup {
     }
     return false;
   }
-  std::unordered_map<LONG, std::vector<int>> lines_, trans_;
+  KeyRows lines_, trans_;
 };
 
-std::unordered_set<LONG> LiveTransactionIds() {
-  std::unordered_set<LONG> ids;
-  for (int r = 0; r < TransTable.rowCount; ++r) {
+// The ids of the live transactions (Has).
+KeyRows LiveTransactionIds() {
+  return KeyRows(TransTable.rowCount, [](int r, LONG* key) {
     const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
-    if (k.status != kStatusDeleted) ids.insert(k.id);
-  }
-  return ids;
-}
-
-std::unordered_set<LONG> KeysOf(const LineKeyTable& t) {
-  std::unordered_set<LONG> keys;
-  for (int r = 0; r < t.rowCount; ++r)
-    if (t.keys[static_cast<size_t>(r)] != -1) keys.insert(t.keys[static_cast<size_t>(r)]);
-  return keys;
+    *key = k.id;
+    return k.status != kStatusDeleted;
+  });
 }
 
 bool ClassTakesSplit(LONG account) {
@@ -165,14 +170,14 @@ bool ClassTakesSplit(LONG account) {
 }  // namespace
 
 void ValidateTransactions(int total, int* position) {
-  const std::unordered_set<LONG> ids = LiveTransactionIds();
+  const KeyRows ids = LiveTransactionIds();
   for (int r = 0; r < SupportTable.rowCount; ++r) {
     const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
     // A line whose id lies beyond kMaxTransId (a damaged record) has no line
     // key of its own: its key wraps onto another line's. It goes like a line
     // without its transaction, and its split and shares, matching no line,
     // go in the passes after this one.
-    if (k.status != kStatusDeleted && (k.id > kMaxTransId || !ids.count(k.id))) RemoveDanglingLine(r);
+    if (k.status != kStatusDeleted && (k.id > kMaxTransId || !ids.Has(k.id))) RemoveDanglingLine(r);
     Advance(total, position);
   }
 }
@@ -180,34 +185,45 @@ void ValidateTransactions(int total, int* position) {
 void ValidatePassbooks(int total, int* position) {
   LineKeyTable& t = SubAcctTable;
   // The rows of each key, so that looking for a duplicate visits only the
-  // shares of the same split.
-  const std::unordered_map<LONG, std::vector<int>> rowsByKey = RowsByKey(t);
+  // shares of the same split, and the member row of each share once read:
+  // a share is compared with every later one of its split, and its record
+  // is not read again for each. The pass frees shares but changes no live
+  // one, so a member row once read holds for the whole pass.
+  const KeyRows rowsByKey = RowsByKey(t);
+  std::vector<LONG> memberOf(static_cast<size_t>(t.rowCount));
+  std::vector<bool> read(static_cast<size_t>(t.rowCount), false);
+  auto memberRow = [&](int row, const char* item, LONG* member) {
+    if (!read[static_cast<size_t>(row)]) {
+      SubAccountRecord share;
+      if (ReadRecord(SubAcctFile, share, row) != 1) {
+        ReadFailure(item);
+        return false;
+      }
+      memberOf[static_cast<size_t>(row)] = share.memberRow;
+      read[static_cast<size_t>(row)] = true;
+    }
+    *member = memberOf[static_cast<size_t>(row)];
+    return true;
+  };
   for (int j = 0; j < t.rowCount; ++j) {
     Advance(total, position);
     const LONG key = t.keys[static_cast<size_t>(j)];
     if (key == -1) continue;
-    SubAccountRecord share;
-    if (ReadRecord(SubAcctFile, share, j) != 1) {
-      ReadFailure("SubAcct to search");
-      continue;
-    }
+    LONG m;
+    if (!memberRow(j, "SubAcct to search", &m)) continue;
     char text[128] = "";
     int freeRow = -1;
-    const LONG m = share.memberRow;
     if (m < 0 || m >= MemberTable.rowCount || MemberTable.keys[static_cast<size_t>(m)].status == kStatusDeleted) {
       std::snprintf(text, sizeof text, "Removed subact (#%d) w/o matching member (#%d)", j, m);
       freeRow = j;
     } else {
-      const std::vector<int>& rows = rowsByKey.at(key);
+      const std::span<const int> rows = rowsByKey.Rows(key);
       for (auto it = std::upper_bound(rows.begin(), rows.end(), j); it != rows.end(); ++it) {
         const int i = *it;
         if (t.keys[static_cast<size_t>(i)] != key) continue;
-        SubAccountRecord other;
-        if (ReadRecord(SubAcctFile, other, i) != 1) {
-          ReadFailure("SubAcct to compare");
-          continue;
-        }
-        if (other.memberRow == m) {
+        LONG other;
+        if (!memberRow(i, "SubAcct to compare", &other)) continue;
+        if (other == m) {
           std::snprintf(text, sizeof text, "Removed duplicate subact #%d/%d", key, m);
           freeRow = i;
           break;
@@ -221,26 +237,26 @@ void ValidatePassbooks(int total, int* position) {
 void ValidatePassbookSplits(int total, int* position) {
   LineKeyTable& t = SplitTable;
   // 1. Splits without sub-accounts.
-  const std::unordered_set<LONG> shareKeys = KeysOf(SubAcctTable);
+  const KeyRows shareKeys = RowsByKey(SubAcctTable);
   for (int k = 0; k < t.rowCount; ++k) {
     Advance(total, position);
     const LONG key = t.keys[static_cast<size_t>(k)];
-    if (key != -1 && !shareKeys.count(key) && FreeSplit(k, "Split delete 1"))
+    if (key != -1 && !shareKeys.Has(key) && FreeSplit(k, "Split delete 1"))
       Notice("Split without subacounts has been removed.");
   }
   // 2. Splits without their line: the first live line of the key whose
   // account takes a split.
-  std::unordered_map<LONG, int> lineRows;
-  for (int r = 0; r < SupportTable.rowCount; ++r) {
+  const KeyRows lineRows(SupportTable.rowCount, [](int r, LONG* key) {
     const SupportKey& s = SupportTable.keys[static_cast<size_t>(r)];
-    if (s.status != kStatusDeleted && ClassTakesSplit(s.account)) lineRows.emplace(LineKey(s.id, s.line), r);
-  }
+    *key = LineKey(s.id, s.line);
+    return s.status != kStatusDeleted && ClassTakesSplit(s.account);
+  });
   for (int k = 0; k < t.rowCount; ++k) {
     Advance(total, position);
     const LONG key = t.keys[static_cast<size_t>(k)];
     if (key == -1) continue;
-    const auto found = lineRows.find(key);
-    const int lineRow = found == lineRows.end() ? -1 : found->second;
+    const std::span<const int> lines = lineRows.Rows(key);
+    const int lineRow = lines.empty() ? -1 : lines.front();
     if (lineRow < 0) {
       char text[64];
       std::snprintf(text, sizeof text, "Removed dangling split #%d", key);
@@ -263,12 +279,12 @@ void ValidatePassbookSplits(int total, int* position) {
       Notice("Missing split has been re-attached.\n\n" + VerifyText(trans, 0));
   }
   // 3. Duplicate splits: the first of a key stays.
-  const std::unordered_map<LONG, std::vector<int>> splitsByKey = RowsByKey(t);
+  const KeyRows splitsByKey = RowsByKey(t);
   for (int k = 0; k < t.rowCount; ++k) {
     Advance(total, position);
     const LONG key = t.keys[static_cast<size_t>(k)];
     if (key == -1) continue;
-    const std::vector<int>& rows = splitsByKey.at(key);
+    const std::span<const int> rows = splitsByKey.Rows(key);
     for (auto it = std::upper_bound(rows.begin(), rows.end(), k); it != rows.end(); ++it) {
       const int i = *it;
       if (t.keys[static_cast<size_t>(i)] != key) continue;
@@ -280,12 +296,12 @@ void ValidatePassbookSplits(int total, int* position) {
 }
 
 void ValidatePassbooks2(int total, int* position) {
-  const std::unordered_set<LONG> splitKeys = KeysOf(SplitTable);
+  const KeyRows splitKeys = RowsByKey(SplitTable);
   LineKeyTable& t = SubAcctTable;
   for (int j = 0; j < t.rowCount; ++j) {
     Advance(total, position);
     const LONG key = t.keys[static_cast<size_t>(j)];
-    if (key == -1 || splitKeys.count(key)) continue;
+    if (key == -1 || splitKeys.Has(key)) continue;
     char text[64];
     std::snprintf(text, sizeof text, "Removed dangling sub-account #%d", key);
     if (FreeSubAccount(j, "SubAcct delete")) Notice(text);
@@ -293,7 +309,7 @@ void ValidatePassbooks2(int total, int* position) {
 }
 
 void ValidatePassbookSplits2(int total, int* position) {
-  std::unordered_map<LONG, std::vector<int>> sharesByKey = RowsByKey(SubAcctTable);
+  const KeyRows sharesByKey = RowsByKey(SubAcctTable);
   const RowLookup lookup;
 
   for (int k = 0; k < SplitTable.rowCount; ++k) {
@@ -311,7 +327,7 @@ void ValidatePassbookSplits2(int total, int* position) {
     const bool cash = trans.factor == 1 && trans.account != kReserveAllocationAccount;
     long long members = 0;
     bool complete = true;
-    for (int r : sharesByKey[key]) {
+    for (int r : sharesByKey.Rows(key)) {
       SubAccountRecord share;
       if (ReadRecord(SubAcctFile, share, r) != 1) {
         ReadFailure("Repair subacccount 2");
@@ -344,7 +360,7 @@ void ValidatePassbookSplits2(int total, int* position) {
 void ValidateSupportLines(int total, int* position) {
   SupportKeyTable& t = SupportTable;
   // 1. Split flags that point at no split.
-  const std::unordered_set<LONG> splitKeys = KeysOf(SplitTable);
+  const KeyRows splitKeys = RowsByKey(SplitTable);
   for (int r = 0; r < t.rowCount; ++r) {
     Advance(total, position);
     if (t.keys[static_cast<size_t>(r)].status == kStatusDeleted) continue;
@@ -353,7 +369,7 @@ void ValidateSupportLines(int total, int* position) {
       ReadFailure("Recalc suppt");
       continue;
     }
-    if (line.split == 0 || splitKeys.count(LineKey(line.id, line.line))) continue;
+    if (line.split == 0 || splitKeys.Has(LineKey(line.id, line.line))) continue;
     line.split = 0;
     if (WriteRecord(SupportFile, line, r) != 1) {
       WriteFailure("Suppt Multi set");
@@ -364,17 +380,17 @@ void ValidateSupportLines(int total, int* position) {
       Notice("Unmatched split reference has been removed.\n\n" + VerifyText(trans, 0));
   }
   // 2. Lines whose transaction is gone.
-  const std::unordered_set<LONG> ids = LiveTransactionIds();
+  const KeyRows ids = LiveTransactionIds();
   for (int r = 0; r < t.rowCount; ++r) {
     Advance(total, position);
     const SupportKey& k = t.keys[static_cast<size_t>(r)];
-    if (k.status != kStatusDeleted && !ids.count(k.id)) RemoveDanglingLine(r);
+    if (k.status != kStatusDeleted && !ids.Has(k.id)) RemoveDanglingLine(r);
   }
   // 3. The reserve amount of a split line is what its split gives the
   // reserve account.
   std::vector<SubAccountRecord> shares(kMemberSlots);
-  const std::unordered_map<LONG, std::vector<int>> splitsByKey = RowsByKey(SplitTable);
-  const std::unordered_map<LONG, std::vector<int>> sharesByKey = RowsByKey(SubAcctTable);
+  const KeyRows splitsByKey = RowsByKey(SplitTable);
+  const KeyRows sharesByKey = RowsByKey(SubAcctTable);
   for (int r = 0; r < t.rowCount; ++r) {
     Advance(total, position);
     if (t.keys[static_cast<size_t>(r)].status == kStatusDeleted) continue;
@@ -385,9 +401,9 @@ void ValidateSupportLines(int total, int* position) {
     }
     if (line.split == 0 || line.reserveAccount == 0) continue;
     const LONG key = LineKey(line.id, line.line);
-    const auto splitRows = splitsByKey.find(key);
-    if (splitRows == splitsByKey.end()) continue;
-    const int splitRow = splitRows->second.front();
+    const std::span<const int> splitRows = splitsByKey.Rows(key);
+    if (splitRows.empty()) continue;
+    const int splitRow = splitRows.front();
     SplitRecord split;
     if (ReadRecord(SplitFile, split, splitRow) != 1) {
       ReadFailure("Recalc split");
@@ -398,9 +414,7 @@ void ValidateSupportLines(int total, int* position) {
     std::fill(shares.begin(), shares.end(), SubAccountRecord{0, 0, 0, 0, 0, 0});
     bool complete = true;
     size_t used = 0;
-    const auto shareRows = sharesByKey.find(key);
-    const std::vector<int> none;
-    for (int s : shareRows == sharesByKey.end() ? none : shareRows->second) {
+    for (int s : sharesByKey.Rows(key)) {
       if (!complete || used >= shares.size()) break;
       if (ReadRecord(SubAcctFile, shares[used], s) != 1) {
         ReadFailure("Recalc subact");

@@ -1,7 +1,9 @@
 // Loading a fiscal year's record files into the key tables.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <cstdio>
 #include <cstring>
@@ -41,20 +43,24 @@ struct LoadWords {
   const char* count;      // capacity word
 };
 
+// The memory the loads read into, kept from one load to the next: the year
+// is read a file at a time, each in one read where its size allows, and
+// fresh pages for every file would cost more to fault in than the read.
+std::vector<BYTE>& LoadBuffer() {
+  static std::vector<BYTE> buffer;
+  return buffer;
+}
+
 // The common loader. `take` receives each record read while the table has
 // room and says whether the row was stored; it returns false to stop
-// storing (sub-accounts over their live limit).
+// storing (sub-accounts over their live limit). The file is read whole in
+// one read where it fits the table (and one record more), else in reads of
+// that many records: a damaged file of any size takes no more memory. A
+// file whose size is unknown is read `block` records at a time.
 template <class Rec, class Take>
 int LoadFile(FILE*& handle, const char* path, int capacity, int block, const LoadWords& w,
              bool overCapacityIsFatal, bool closeAfter, int& rowCount, Take take) {
   constexpr int size = RecordSize<Rec>::value;
-  std::vector<BYTE> buf;
-  try {
-    buf.resize(static_cast<size_t>(block) * size);
-  } catch (...) {
-    ShowStoreError(ERR_ALLOC, w.block, MSG_FATAL);
-    return 0;
-  }
   if (handle) std::fclose(handle);
   handle = std::fopen(path, "r+b");
   if (handle == nullptr) {
@@ -66,33 +72,61 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
     DispMessage(w.buffering ? w.buffering : w.open, MSG_FATAL);
     return 0;
   }
+  struct stat st {};
+  // Only a plain file's size says where its records end; an empty one is
+  // read all the same, since a special file may show no size and still
+  // read (or fail to).
+  const bool sized = ::fstat(fileno(handle), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+  const size_t inFile = sized ? static_cast<size_t>(st.st_size) / size : 0;
+  // The whole file in one read where it fits the table and one record more.
+  const size_t records =
+      sized ? std::max<size_t>(1, std::min(inFile, static_cast<size_t>(capacity) + 1)) : static_cast<size_t>(block);
+  std::vector<BYTE>& buf = LoadBuffer();
+  try {
+    if (buf.size() < records * size) buf.resize(records * size);
+  } catch (...) {
+    ShowStoreError(ERR_ALLOC, w.block, MSG_FATAL);
+    return 0;
+  }
+  // The stream is unbuffered: reading its descriptor reads the stream.
+  const int fd = fileno(handle);
   long total = 0;
-  bool storing = true;
-  for (;;) {
-    size_t got = std::fread(buf.data(), size, static_cast<size_t>(block), handle);
+  bool storing = true, failed = false;
+  while (!sized || static_cast<size_t>(total) < inFile) {
+    const size_t want = records * size;
+    size_t bytes = 0;
+    while (bytes < want) {
+      const ssize_t n = ::read(fd, buf.data() + bytes, want - bytes);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        failed = n < 0;
+        break;
+      }
+      bytes += static_cast<size_t>(n);
+    }
+    const size_t got = bytes / size;
     for (size_t i = 0; i < got; ++i) {
       ++total;
       if (rowCount < capacity && storing) {
-        const BYTE* bytes = buf.data() + i * size;
+        const BYTE* record = buf.data() + i * size;
         // A table that keeps one field reads it from the bytes.
         if constexpr (std::is_invocable_v<Take, const BYTE*>) {
-          storing = take(bytes);
+          storing = take(record);
         } else {
           Rec rec;
-          Unpack(bytes, rec);
+          Unpack(record, rec);
           storing = take(rec);
         }
       }
     }
-    if (got < static_cast<size_t>(block)) break;
+    if (failed || bytes < want) break;
   }
   int result = 1;
-  struct stat st {};
-  if (std::ferror(handle)) {
+  if (failed) {
     // A load that stops short must not pass for a whole one.
     ShowStoreError(ERR_READ, path, MSG_FATAL);
     result = 0;
-  } else if (::fstat(fileno(handle), &st) == 0 && st.st_size % size != 0) {
+  } else if (sized && st.st_size % size != 0) {
     // A file cut inside a record (a disk that filled, a copy stopped
     // part-way): the whole records open, and the user learns what was left.
     const std::string note = std::string(path) + " ends in a record cut short: the " +

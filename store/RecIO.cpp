@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -57,10 +56,23 @@ std::function<bool(FILE*)>& CommitHook() {
 bool Commit(FILE* file) { return CommitHook() ? CommitHook()(file) : CommitRecordWrite(file); }
 
 // The read copies of RecordReadCache: the bytes of each kept-open file,
-// read whole at its first read while a cache scope is open.
+// read whole at its first read while a cache scope is open. A copy's
+// memory outlives its scope and is read into again by the next one: fresh
+// pages cost more to fault in and clear than the read itself, and a check
+// that runs again would pay that for every file each time.
+struct ReadCopy {
+  FILE* file = nullptr;  // the file copied in the open scope, or none
+  size_t size = 0;       // the copy's bytes; `memory` may hold more
+  std::vector<BYTE> memory;
+  BYTE* data() { return memory.data(); }
+};
+
 struct ReadCopies {
   int depth = 0;
-  std::map<FILE*, std::vector<BYTE>> files;
+  ReadCopy copies[9];
+  void ForgetAll() {
+    for (ReadCopy& c : copies) c.file = nullptr;
+  }
 };
 
 ReadCopies& Copies() {
@@ -68,31 +80,50 @@ ReadCopies& Copies() {
   return copies;
 }
 
-bool KeptOpen(FILE* file) {
-  for (FILE* f : {AcctFile, BudgetFile, EquipFile, FriendFile, MemberFile, SplitFile, SubAcctFile, SupportFile,
-                  TransFile})
-    if (f == file) return true;
-  return false;
+// The index of a kept-open file among the nine, or -1.
+int KeptOpenIndex(FILE* file) {
+  const FILE* files[] = {AcctFile, BudgetFile, EquipFile, FriendFile, MemberFile, SplitFile, SubAcctFile,
+                         SupportFile, TransFile};
+  for (int i = 0; i < 9; ++i)
+    if (files[i] == file) return i;
+  return -1;
+}
+
+bool KeptOpen(FILE* file) { return KeptOpenIndex(file) >= 0; }
+
+// The copy of `file` in the open scope, if it was read.
+ReadCopy* ReadCopyOf(FILE* file) {
+  ReadCopies& c = Copies();
+  if (c.depth == 0 || file == nullptr) return nullptr;
+  for (ReadCopy& copy : c.copies)
+    if (copy.file == file) return &copy;
+  return nullptr;
 }
 
 // The copy of `file`, read now when needed; null when the file is not
 // cached or cannot be read whole.
-std::vector<BYTE>* CopyOf(FILE* file) {
+ReadCopy* CopyOf(FILE* file) {
   ReadCopies& c = Copies();
-  if (c.depth == 0 || !KeptOpen(file)) return nullptr;
-  auto found = c.files.find(file);
-  if (found != c.files.end()) return &found->second;
+  if (c.depth == 0) return nullptr;
+  if (ReadCopy* copy = ReadCopyOf(file)) return copy;
+  const int index = KeptOpenIndex(file);
+  if (index < 0) return nullptr;
+  ReadCopy& copy = c.copies[index];
+  copy.file = nullptr;
   int fd = fileno(file);
   struct stat st;
   if (::fstat(fd, &st) != 0 || st.st_size < 0) return nullptr;
-  std::vector<BYTE> bytes(static_cast<size_t>(st.st_size));
+  const size_t size = static_cast<size_t>(st.st_size);
+  if (copy.memory.size() < size) copy.memory.resize(size);
   size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+  while (got < size) {
+    ssize_t n = ::pread(fd, copy.data() + got, size - got, static_cast<off_t>(got));
     if (n <= 0) return nullptr;
     got += static_cast<size_t>(n);
   }
-  return &c.files.emplace(file, std::move(bytes)).first->second;
+  copy.file = file;
+  copy.size = size;
+  return &copy;
 }
 
 // The free space of the data folder as last asked within the running store
@@ -136,11 +167,8 @@ struct RecentRead {
 RecentRead recentReads[9];
 
 RecentRead* RecentSlot(FILE* file) {
-  const FILE* files[] = {AcctFile, BudgetFile, EquipFile, FriendFile, MemberFile, SplitFile, SubAcctFile,
-                         SupportFile, TransFile};
-  for (int i = 0; i < 9; ++i)
-    if (files[i] == file) return &recentReads[i];
-  return nullptr;
+  const int i = KeptOpenIndex(file);
+  return i < 0 ? nullptr : &recentReads[i];
 }
 
 void NoteRecentRead(FILE* file, off_t at, const void* bytes, int size) {
@@ -182,11 +210,11 @@ void ForgetRecentRecordReads() {
 RecordReadCache::RecordReadCache() { ++Copies().depth; }
 
 RecordReadCache::~RecordReadCache() {
-  if (--Copies().depth == 0) Copies().files.clear();
+  if (--Copies().depth == 0) Copies().ForgetAll();
 }
 
 void DropRecordReadCopies() {
-  Copies().files.clear();
+  Copies().ForgetAll();
   ForgetRecentRecordReads();
 }
 
@@ -208,8 +236,8 @@ int ReadRecordBlock(FILE* file, void* buffer, int size, int first, int count) {
   const size_t want = static_cast<size_t>(size) * static_cast<size_t>(count);
   const off_t at = static_cast<off_t>(size) * static_cast<off_t>(first);
   size_t got = 0;
-  if (std::vector<BYTE>* copy = CopyOf(file)) {
-    if (static_cast<size_t>(at) < copy->size()) got = std::min(want, copy->size() - static_cast<size_t>(at));
+  if (ReadCopy* copy = CopyOf(file)) {
+    if (static_cast<size_t>(at) < copy->size) got = std::min(want, copy->size - static_cast<size_t>(at));
     if (got) std::memcpy(buffer, copy->data() + at, got);
   } else if (KeptOpen(file)) {
     while (got < want) {
@@ -232,9 +260,9 @@ int RecIO(FILE* file, void* buffer, int size, int mode, int row) {
     return 0;
   }
   if (mode == 0 && size > 0 && row >= 0) {
-    if (std::vector<BYTE>* copy = CopyOf(file)) {
+    if (ReadCopy* copy = CopyOf(file)) {
       size_t at = static_cast<size_t>(size) * static_cast<size_t>(row);
-      if (at + static_cast<size_t>(size) > copy->size()) return -1;
+      if (at + static_cast<size_t>(size) > copy->size) return -1;
       std::memcpy(buffer, copy->data() + at, static_cast<size_t>(size));
       return 1;
     }
@@ -283,16 +311,22 @@ int RecIO(FILE* file, void* buffer, int size, int mode, int row) {
       }
     }
   }
-  if (mode == 1 && Copies().depth > 0) {
-    auto found = Copies().files.find(file);
-    // A failed write may have left part of the record: the copy is read
-    // again when next needed.
-    if (found != Copies().files.end() && !ok) Copies().files.erase(found);
-    else if (found != Copies().files.end()) {
-      std::vector<BYTE>& copy = found->second;
-      size_t at = static_cast<size_t>(size) * static_cast<size_t>(row);
-      if (copy.size() < at + static_cast<size_t>(size)) copy.resize(at + static_cast<size_t>(size));
-      std::memcpy(copy.data() + at, buffer, static_cast<size_t>(size));
+  if (mode == 1) {
+    if (ReadCopy* copy = ReadCopyOf(file)) {
+      const size_t at = static_cast<size_t>(size) * static_cast<size_t>(row);
+      const size_t end = at + static_cast<size_t>(size);
+      // A failed write may have left part of the record: the copy is read
+      // again when next needed.
+      if (!ok) {
+        copy->file = nullptr;
+      } else {
+        if (copy->memory.size() < end) copy->memory.resize(end);
+        // A write past the end leaves the bytes between as the file has
+        // them: zeros.
+        if (copy->size < at) std::memset(copy->data() + copy->size, 0, at - copy->size);
+        std::memcpy(copy->data() + at, buffer, static_cast<size_t>(size));
+        copy->size = std::max(copy->size, end);
+      }
     }
   }
   if (ok) return 1;

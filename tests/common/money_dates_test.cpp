@@ -16,6 +16,15 @@ TEST(Money, FormatAndParse) {
   EXPECT_EQ(FormatDollars(-1, 0), "($0.01)");
   EXPECT_EQ(FormatDollars(-1234, 1), "($ 12.34)");
   EXPECT_EQ(FormatDollars(1234, 0), "$12.34");
+  // Every amount above in dollars: the same digits, a sign as parentheses.
+  for (const auto& c : plain) {
+    const bool negative = c.second[0] == '-';
+    const std::string digits = c.second + (negative ? 1 : 0);
+    for (int blank : {0, 1})
+      EXPECT_EQ(std::string(FormatDollars(c.first, blank)),
+                (negative ? "(" : "") + std::string(blank ? "$ " : "$") + digits + (negative ? ")" : ""))
+          << c.first;
+  }
 
   const std::pair<const char*, long> parsed[] = {
       {"($12.34)", -1234}, {"-12.34", -1234}, {"12.34-", -1234}, {"$ -12.34", -1234}, {"12.346", 1235},

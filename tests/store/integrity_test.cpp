@@ -194,6 +194,43 @@ TEST_F(IntegrityTest, DuplicateSubAccountAndLostSplitFlagAreRepaired) {
   EXPECT_EQ(FiscalYear::MemberBalance(kAnna), 4000);
 }
 
+// A share repeats only within its own split: Anna's shares in two splits
+// both stay, while a second share of Ben's in the same split and a second
+// record of that split go, wherever in their files the copies lie.
+TEST_F(IntegrityTest, SharesAndSplitsRepeatOnlyWithinTheirSplit) {
+  LONG id = 0;
+  ASSERT_NO_FATAL_FAILURE(fixture::SpendAnnaReserve(2500, &id));
+  const LONG key = LineKey(1, 0), other = LineKey(id, 0);
+  int benRow = -1;
+  for (int r : RowsWithKey(SubAcctTable, key)) {
+    SubAccountRecord s;
+    ASSERT_EQ(ReadRecord(SubAcctFile, s, r), 1);
+    if (s.memberRow == kBen) benRow = r;
+  }
+  SubAccountRecord ben;
+  ASSERT_EQ(ReadRecord(SubAcctFile, ben, benRow), 1);
+  const int dupShare = SubAcctTable.rowCount;
+  ASSERT_EQ(WriteRecord(SubAcctFile, ben, dupShare), 1);
+  SubAcctTable.keys[static_cast<size_t>(SubAcctTable.rowCount++)] = key;
+  const std::vector<int> splitRows = RowsWithKey(SplitTable, key);
+  ASSERT_EQ(splitRows.size(), 1u);
+  SplitRecord split;
+  ASSERT_EQ(ReadRecord(SplitFile, split, splitRows[0]), 1);
+  const int dupSplit = SplitTable.rowCount;
+  ASSERT_EQ(WriteRecord(SplitFile, split, dupSplit), 1);
+  SplitTable.keys[static_cast<size_t>(SplitTable.rowCount++)] = key;
+
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Notices(), (std::vector<std::string>{"Removed duplicate subact #10/1.", "Removed duplicate split *10.",
+                                                 kDuesNotice}));
+  EXPECT_EQ(SubAcctTable.keys[static_cast<size_t>(dupShare)], -1);
+  EXPECT_EQ(SplitTable.keys[static_cast<size_t>(dupSplit)], -1);
+  EXPECT_EQ(RowsWithKey(SplitTable, key), splitRows);
+  EXPECT_EQ(RowsWithKey(SubAcctTable, key).size(), 2u);
+  EXPECT_EQ(RowsWithKey(SubAcctTable, other).size(), 1u);
+  EXPECT_EQ(FiscalYear::MemberBalance(kBen), 6000);
+}
+
 TEST_F(IntegrityTest, MemberWhoLeftWithABalanceIsActiveAgain) {
   EditMember(kAnna, [](MemberRow& m) {
     m.status = kStatusMarked;

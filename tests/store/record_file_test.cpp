@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -93,6 +94,35 @@ TEST(RecIO, ReadCopiesFollowWritesAppendsAndUndo) {
   EXPECT_EQ(back.lineKey, 4242);
   s.lineKey = first;
   ASSERT_EQ(WriteRecord(SplitFile, s, 0), 1);
+}
+
+// A cache scope reads the file as it is at its start, whatever an earlier
+// scope read or wrote: a file cut short between two scopes ends where it
+// now ends, and a record written past that end leaves zeros before it.
+TEST(RecIO, EachReadCacheScopeReadsTheFileAsItNowIs) {
+  fixture::FiscalYear fy;
+  const int rows = SplitTable.rowCount;
+  SplitRecord s, back;
+  {
+    RecordReadCache cache;
+    ASSERT_EQ(ReadRecord(SplitFile, s, 0), 1);
+    s.lineKey = 4545;
+    ASSERT_EQ(WriteRecord(SplitFile, s, rows), 1);
+    ASSERT_EQ(WriteRecord(SplitFile, s, rows + 1), 1);
+  }
+  ASSERT_EQ(::ftruncate(fileno(SplitFile), static_cast<off_t>(rows) * kSplitRecordSize), 0);
+  s.lineKey = 4646;
+  ASSERT_EQ(WriteRecord(SplitFile, s, 0), 1);
+  RecordReadCache cache;
+  ASSERT_EQ(ReadRecord(SplitFile, back, 0), 1);
+  EXPECT_EQ(back.lineKey, 4646);
+  EXPECT_EQ(ReadRecord(SplitFile, back, rows), -1);
+  s.lineKey = 4747;
+  ASSERT_EQ(WriteRecord(SplitFile, s, rows + 2), 1);
+  ASSERT_EQ(ReadRecord(SplitFile, back, rows), 1);
+  EXPECT_EQ(back.lineKey, 0);
+  ASSERT_EQ(ReadRecord(SplitFile, back, rows + 2), 1);
+  EXPECT_EQ(back.lineKey, 4747);
 }
 
 TEST(RecIO, NullHandleShowsItsMessage) {
