@@ -246,7 +246,7 @@ BOOL CZanthGrid::OnLeftCell(ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol
   }
   // The tracked row is drawn as one (its colours, its dotted lines and the
   // frame of the current cell): a move inside it draws the row again.
-  if (newRow == m_nTrackedRow && row == m_nTrackedRow) RedrawRange(CGXRange().SetRows(row, row), 1);
+  if (newRow == m_nTrackedRow && row == m_nTrackedRow && newCol != col) RedrawRange(CGXRange().SetRows(row, row), 1);
   return TRUE;
 }
 
@@ -365,7 +365,6 @@ ROWCOL CZanthGrid::InsertNewRow() {
   const ROWCOL row = (!has || current == 0 || current == GetRowCount()) ? GetRowCount() + 1 : current;
   InsertRows(row, 1);
   SetLeftCol(0);
-  Invalidate();
   MoveToFirstEditableCell(row);
   const BOOL guard = GetParam()->m_bReadOnlyGuard;
   GetParam()->SetReadOnlyGuard(FALSE);
