@@ -60,32 +60,34 @@ class RegisterRepaintTest : public ::testing::Test {
   fixture::FiscalYear fy;
 };
 
-TEST_F(RegisterRepaintTest, AMoveAlongTheRowInEditMarksOnlyThatRowAndTheHeaders) {
+TEST_F(RegisterRepaintTest, TypingAlongTheRowInEditMarksOnlyThatRowAndTheHeaders) {
   Run([&](HWND h) {
     CTransGrid* grid = GridOf(h);
     Press(h, IDC_TRG_INSERT);
-    automation::TypeText("3001\tShop");
-    automation::PumpUntilIdle();
     ROWCOL row = 0, col = 0;
     ASSERT_TRUE(grid->GetCurrentCell(row, col));
-    automation::ClearInvalidationLog();
-    automation::TypeText("\t");
-    automation::PumpUntilIdle();
     CRect marked = grid->CalcCellRect(row, 0);
     marked.right = grid->GetGridRect().right;
     CRect headers = grid->CalcCellRect(0, 0);
     headers.right = grid->GetGridRect().right;
-    int seen = 0;
-    for (const auto& record : automation::InvalidationLog(grid->m_hWnd)) {
-      if (record.painted) continue;
-      ++seen;
-      CRect r(record.rect), inRow, inHeaders;
-      inRow.IntersectRect(&r, &marked);
-      inHeaders.IntersectRect(&r, &headers);
-      EXPECT_TRUE(inRow == r || inHeaders == r)
-          << "marked " << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
+    // Num, Description, Withdrawal, an empty Deposit and the support
+    // account, whose kind decides the reserve and passbook cells.
+    for (const char* field : {"3001\t", "Shop\t", "12.50\t", "\t", "620\t"}) {
+      automation::ClearInvalidationLog();
+      automation::TypeText(field);
+      automation::PumpUntilIdle();
+      int seen = 0;
+      for (const auto& record : automation::InvalidationLog(grid->m_hWnd)) {
+        if (record.painted) continue;
+        ++seen;
+        CRect r(record.rect), inRow, inHeaders;
+        inRow.IntersectRect(&r, &marked);
+        inHeaders.IntersectRect(&r, &headers);
+        EXPECT_TRUE(inRow == r || inHeaders == r) << "typing " << field << " marked " << r.left << "," << r.top
+                                                  << "-" << r.right << "," << r.bottom;
+      }
+      EXPECT_GT(seen, 0) << field;
     }
-    EXPECT_GT(seen, 0);
     automation::ExpectMessageBox("", "discard your new data", IDYES);
     Press(h, IDC_TRG_RESET);
     Press(h, IDCANCEL);
