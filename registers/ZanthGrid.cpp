@@ -137,7 +137,8 @@ void CZanthGrid::NotifyStateChanged() {
 void CZanthGrid::RefreshGrid() {
   if (m_hWnd == nullptr) return;
   // The edit state shows only in the tracked row's colours.
-  if (m_nTrackedRow > 0 && m_nTrackedRow <= GetRowCount()) RedrawRange(CGXRange().SetRows(m_nTrackedRow, m_nTrackedRow), 1);
+  if (m_nTrackedRow > 0 && m_nTrackedRow <= GetRowCount())
+    RedrawRange(CGXRange().SetRows(m_nTrackedRow, m_nTrackedRow), 1);
   NotifyStateChanged();
 }
 
