@@ -134,11 +134,9 @@ void CGridCombo::AutoComplete(UINT ch) {
   CString line;
   const BOOL match = !choices.IsEmpty() && FindStringInChoiceList(line, text, choices, FALSE) >= 0;
   if (match) text = line;
-  // The active control shows what is typed; the stored value only changes
-  // how the row is drawn once the control leaves it, so the row is marked
-  // for the next paint instead of the whole grid being painted per key.
+  // The active control shows what is typed; storing it marks the cell
+  // itself, and nothing else in the row looks different for it.
   SetControlText(row, col, text, 0, nullptr);
-  m_pGrid->RedrawRowCol(row, 0, row, m_pGrid->GetColCount(), 1, FALSE);
   if (match) {
     SetWindowText(text);
     SetSel(caret, -1);

@@ -262,7 +262,8 @@ void CTransGDlg::UpdateRowControls(ROWCOL row) {
     m_grid.ApplyStyle(CGXRange(row, c), CGXStyle().SetEnabled(passbookOn).SetReadOnly(!passbookOn), 0, 0);
   m_grid.GetParam()->SetReadOnlyGuard(guard);
   m_grid.SetAllowNewAccount(AccountSlotFree());
-  m_grid.Invalidate(FALSE);
+  // Only this row's cells changed.
+  m_grid.RedrawRange(CGXRange().SetRows(row, row), 1);
 }
 
 void CTransGDlg::LoadDescriptionChoices() {

@@ -150,7 +150,9 @@ void CZanthGrid::NotifyStateChanged() {
 
 void CZanthGrid::RefreshGrid() {
   if (m_hWnd == nullptr) return;
-  Invalidate(TRUE);
+  // The edit state shows only in the tracked row's colours.
+  if (m_nTrackedRow > 0 && m_nTrackedRow <= GetRowCount())
+    RedrawRange(CGXRange().SetRows(m_nTrackedRow, m_nTrackedRow), 1);
   NotifyStateChanged();
 }
 
@@ -257,6 +259,9 @@ BOOL CZanthGrid::OnLeftCell(ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol
     m_bRepaintNewRow = TRUE;
     return FALSE;
   }
+  // The tracked row is drawn as one (its colours, its dotted lines and the
+  // frame of the current cell): a move inside it draws the row again.
+  if (newRow == m_nTrackedRow && row == m_nTrackedRow && newCol != col) RedrawRange(CGXRange().SetRows(row, row), 1);
   return TRUE;
 }
 
@@ -379,7 +384,6 @@ ROWCOL CZanthGrid::InsertNewRow() {
   const ROWCOL row = (!has || current == 0 || current == GetRowCount()) ? GetRowCount() + 1 : current;
   InsertRows(row, 1);
   SetLeftCol(0);
-  Invalidate();
   MoveToFirstEditableCell(row);
   const BOOL guard = GetParam()->m_bReadOnlyGuard;
   GetParam()->SetReadOnlyGuard(FALSE);

@@ -368,8 +368,12 @@ void CGXControl::Refresh() {
   if (!m_bInit) return;
   if (GetModify() || IsActive()) m_pGrid->DelayFloatCells(CGXRange(m_nRow, m_nCol));
   Hide();
-  if (m_pGrid->m_pGridWnd != nullptr && m_pGrid->m_pGridWnd->GetSafeHwnd() != nullptr)
-    m_pGrid->m_pGridWnd->Invalidate(TRUE);
+  CWnd* grid = m_pGrid->m_pGridWnd;
+  if (grid == nullptr || grid->GetSafeHwnd() == nullptr) return;
+  // Only the cell changes: an active cell is drawn over its covered block,
+  // an inactive one with whatever spans it.
+  const CRect cell = IsActive() ? m_pGrid->CalcCellRect(m_nRow, m_nCol) : m_pGrid->CalcCellRectSpanned(m_nRow, m_nCol);
+  if (!cell.IsRectEmpty()) grid->InvalidateRect(&cell, TRUE);
 }
 
 CRect CGXControl::PrepareChildren() {

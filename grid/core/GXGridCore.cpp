@@ -578,8 +578,17 @@ BOOL CGXGridCore::ApplyStyleToRange(const CGXRange& range, const CGXStyle* style
 
 void CGXGridCore::UpdateStyleRange(const CGXRange& range, const CGXStyle* style, int mode, int storeKind,
                                    UINT redrawFlags, BOOL sendHint) {
-  // Spanned cells need their feature; without it the range stands as it is.
-  if (redrawFlags != 0) Redraw(redrawFlags, FALSE);
+  // Only the changed cells are drawn again; a change that touches spanned
+  // (merged or floating) cells may move their blocks: all is drawn then.
+  if (redrawFlags != 0 && m_pParam != nullptr && !m_pParam->m_bLockRedraw && m_pGridWnd != nullptr &&
+      m_pGridWnd->m_hWnd != nullptr && m_pGridWnd->IsWindowVisible()) {
+    CGXRange touched = range;
+    if (TouchesSpannedCells(touched, FALSE, FALSE, FALSE)) {
+      Redraw(redrawFlags, FALSE);
+    } else {
+      RedrawRange(range, redrawFlags, FALSE);
+    }
+  }
   if (auto* hints = HintSender(sendHint)) hints->HintUpdateStyleRange(this, range, style, mode, storeKind, redrawFlags);
 }
 

@@ -1,5 +1,8 @@
 #include "grid/core/GXGridWnd.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "grid/core/GXFindReplaceState.h"
 #include "platform/base/Exceptions.h"
 #include "platform/controls/CtlControls.h"
@@ -7,6 +10,7 @@
 #include "platform/framework/CWinApp.h"
 #include "platform/framework/WindowDc.h"
 #include "platform/gfx/Dc.h"
+#include "platform/window/Painting.h"
 
 namespace {
 
@@ -18,6 +22,50 @@ constexpr UINT kSheetRenamed = 0x791;
 constexpr UINT kCanDeactivate = 0x792;
 constexpr UINT kMoveCurrentCell = 0x7A3;
 constexpr UINT kDeferSize = 0x7CB;
+
+// The parts of an update region that lines of untouched pixels separate,
+// each as its bounding rectangle: a cell left in one row and a header
+// marked at the top are painted apart, without the rows between them.
+// Empty when the region is one part or too scattered to be worth parting,
+// and when the parts would pass over `keep`: the current cell's control
+// lays itself out when it is drawn, so a paint that reaches around it
+// draws it as the whole area would.
+std::vector<CRect> SeparateParts(HWND wnd, const CRect& keep) {
+  CRgn update;
+  update.CreateRectRgn(0, 0, 0, 0);
+  if (::GetUpdateRgn(wnd, update, FALSE) != COMPLEXREGION) return {};
+  CRect box;
+  update.GetRgnBox(&box);
+  std::vector<CRect> parts;
+  CRgn strip, inside;
+  strip.CreateRectRgn(0, 0, 0, 0);
+  inside.CreateRectRgn(0, 0, 0, 0);
+  auto close = [&](int top, int bottom) {
+    strip.SetRectRgn(box.left, top, box.right, bottom);
+    inside.CombineRgn(&update, &strip, RGN_AND);
+    CRect part;
+    inside.GetRgnBox(&part);
+    parts.push_back(part);
+  };
+  int top = -1;
+  for (int y = box.top; y < box.bottom; ++y) {
+    const CRect line(box.left, y, box.right, y + 1);
+    const bool touched = update.RectInRegion(&line) != FALSE;
+    if (touched && top < 0) top = y;
+    if (!touched && top >= 0) {
+      close(top, y);
+      top = -1;
+    }
+  }
+  if (top >= 0) close(top, box.bottom);
+  constexpr std::size_t kMostParts = 4;
+  if (parts.size() < 2 || parts.size() > kMostParts) return {};
+  CRect overlap;
+  if (!keep.IsRectEmpty() && overlap.IntersectRect(&box, &keep) &&
+      std::none_of(parts.begin(), parts.end(), [&](const CRect& part) { return overlap.IntersectRect(&part, &keep); }))
+    return {};
+  return parts;
+}
 
 }  // namespace
 
@@ -185,9 +233,21 @@ void CGXGridWnd::OnPaint() {
     ValidateRect(nullptr);
     AfxThrowNotSupportedException();
   }
+  ROWCOL row = 0, col = 0;
+  const CRect current = GetCurrentCell(row, col) ? CalcCellRect(row, col) : CRect(0, 0, 0, 0);
+  const std::vector<CRect> parts = SeparateParts(m_hWnd, current);
   CPaintDC dc(this);
   PrepareDC(&dc, FALSE);
-  OnDraw(&dc);
+  if (parts.empty()) {
+    OnDraw(&dc);
+    return;
+  }
+  for (const CRect& part : parts) {
+    const int saved = dc.SaveDC();
+    dc.IntersectClipRect(&part);
+    OnDraw(&dc);
+    dc.RestoreDC(saved);
+  }
 }
 
 void CGXGridWnd::OnNcPaint() {

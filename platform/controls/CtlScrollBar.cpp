@@ -633,8 +633,11 @@ int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw) {
   if (bar != SB_HORZ && bar != SB_VERT) return 0;
   WindowBars* wb = barsOf(hwnd, true);
   BarState& b = bar == SB_VERT ? wb->vert : wb->horz;
+  const BarState before = b;
   applyInfo(b, *info);
   int pos = b.pos;
+  // The same range, page and position draw the same bar: nothing to paint.
+  const bool changed = b.min != before.min || b.max != before.max || b.page != before.page || b.pos != before.pos;
   // A bar shows while there is something to scroll; with
   // SIF_DISABLENOSCROLL it stays, disabled, when there is not.
   if (info->fMask & (SIF_RANGE | SIF_PAGE)) {
@@ -642,7 +645,7 @@ int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw) {
     if (need || (info->fMask & SIF_DISABLENOSCROLL)) showWindowBar(hwnd, bar, true);
     else showWindowBar(hwnd, bar, false);
   }
-  if (redraw && IsWindow(hwnd)) invalidateFrame(hwnd);
+  if (redraw && changed && IsWindow(hwnd)) invalidateFrame(hwnd);
   return pos;
 }
 

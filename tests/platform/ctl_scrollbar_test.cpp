@@ -3,6 +3,7 @@
 // standard bars in a window's frame that come and go with the need to
 // scroll; the wheel over a multi-line edit.
 #include "ctl_support.h"
+#include "platform/window/WindowImpl.h"
 
 using namespace ctltest;
 
@@ -153,6 +154,32 @@ TEST_F(ScrollBar, WindowBarsComeAndGoWithTheRange) {
   EXPECT_TRUE(GetWindowLong(v, GWL_STYLE) & WS_VSCROLL) << "kept, disabled";
   ShowScrollBar(v, SB_BOTH, FALSE);
   EXPECT_FALSE(GetWindowLong(v, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL));
+}
+
+// Setting what a window's bar already shows paints nothing; a new
+// position paints the frame again.
+TEST_F(ScrollBar, AWindowBarIsPaintedAgainOnlyWhenItChanges) {
+  platformtest::registerClassOnce("CtlTestView", viewProc, COLOR_WINDOW);
+  HWND v = CreateWindowEx(0, "CtlTestView", "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 150, parent, nullptr, nullptr,
+                          nullptr);
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMin = 0;
+  si.nMax = 499;
+  si.nPage = 150;
+  si.nPos = 20;
+  SetScrollInfo(v, SB_VERT, &si, TRUE);
+  pump();
+  ASSERT_FALSE(wnd::NeedsPaint(v));
+  SetScrollInfo(v, SB_VERT, &si, TRUE);
+  EXPECT_FALSE(wnd::NeedsPaint(v)) << "the same bar again";
+  si.nPos = 40;
+  SetScrollInfo(v, SB_VERT, &si, TRUE);
+  EXPECT_TRUE(wnd::NeedsPaint(v)) << "the thumb moved";
+  pump();
+  si.nMax = 599;
+  SetScrollInfo(v, SB_VERT, &si, FALSE);
+  EXPECT_FALSE(wnd::NeedsPaint(v)) << "asked not to redraw";
 }
 
 TEST_F(ScrollBar, WheelScrollsAMultiLineEdit) {

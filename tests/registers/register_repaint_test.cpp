@@ -1,0 +1,118 @@
+// The register grid paints what a posting changes and no more: moving
+// along the row in edit marks that row and the column headers, and after
+// every step of a posting typed and saved the screen shows what a paint of
+// the whole dialog shows.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "app/AppTestUtil.h"
+#include "grid/cells/GXControlFactory.h"
+#include "platform/testing/Automation.h"
+#include "platform/window/Window.h"
+#include "registers/RegistersTestUtil.h"
+#include "registers/TransGDlg.h"
+#include "registers/TransGrid.h"
+#include "res/resource.h"
+#include "store/Fixture.h"
+#include "store/Xfer.h"
+
+namespace {
+
+CTransGrid* GridOf(HWND dlg) {
+  return dynamic_cast<CTransGrid*>(CWnd::FromHandlePermanent(GetDlgItem(dlg, IDC_TRG_GRID)));
+}
+
+std::string Picture(HWND dlg, const std::string& name) {
+  const std::string path = ::testing::TempDir() + name;
+  EXPECT_TRUE(automation::RenderToPng(dlg, path));
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The pending paints done, the dialog looks as it does painted anew.
+void ExpectSameAsWholePaint(HWND dlg, const std::string& step) {
+  automation::PumpUntilIdle();
+  const std::string partial = Picture(dlg, "register-repaint-partial.png");
+  RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  EXPECT_TRUE(partial == Picture(dlg, "register-repaint-whole.png")) << "stale pixels after " << step;
+  automation::ClearInvalidationLog();
+}
+
+class RegisterRepaintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    automation::ResetWindows();
+    ResetXferDefaults();
+    GXInitLibrary(new CGXControlFactory);
+  }
+  void TearDown() override { automation::ResetWindows(); }
+  void Run(std::function<void(HWND)> script) {
+    automation::OnDialog("Account Register", std::move(script), IDABORT);
+    CTransGDlg dlg;
+    dlg.m_account = fixture::FiscalYear::Account(101);
+    dlg.DoModal();
+  }
+  fixture::FiscalYear fy;
+};
+
+TEST_F(RegisterRepaintTest, TypingAlongTheRowInEditMarksOnlyThatRowAndTheHeaders) {
+  Run([&](HWND h) {
+    CTransGrid* grid = GridOf(h);
+    Press(h, IDC_TRG_INSERT);
+    ROWCOL row = 0, col = 0;
+    ASSERT_TRUE(grid->GetCurrentCell(row, col));
+    CRect marked = grid->CalcCellRect(row, 0);
+    marked.right = grid->GetGridRect().right;
+    CRect headers = grid->CalcCellRect(0, 0);
+    headers.right = grid->GetGridRect().right;
+    // Num, Description, Withdrawal, an empty Deposit and the support
+    // account, whose kind decides the reserve and passbook cells.
+    for (const char* field : {"3001\t", "Shop\t", "12.50\t", "\t", "620\t"}) {
+      automation::ClearInvalidationLog();
+      automation::TypeText(field);
+      automation::PumpUntilIdle();
+      int seen = 0;
+      for (const auto& record : automation::InvalidationLog(grid->m_hWnd)) {
+        if (record.painted) continue;
+        ++seen;
+        CRect r(record.rect), inRow, inHeaders;
+        inRow.IntersectRect(&r, &marked);
+        inHeaders.IntersectRect(&r, &headers);
+        EXPECT_TRUE(inRow == r || inHeaders == r) << "typing " << field << " marked " << r.left << "," << r.top
+                                                  << "-" << r.right << "," << r.bottom;
+      }
+      EXPECT_GT(seen, 0) << field;
+    }
+    automation::ExpectMessageBox("", "discard your new data", IDYES);
+    Press(h, IDC_TRG_RESET);
+    Press(h, IDCANCEL);
+  });
+}
+
+TEST_F(RegisterRepaintTest, EveryStepOfAPostingLeavesTheScreenAsAWholePaintShowsIt) {
+  Run([&](HWND h) {
+    Press(h, IDC_TRG_INSERT);
+    ExpectSameAsWholePaint(h, "insert");
+    // Num, Description (a combo completing from earlier descriptions), an
+    // empty Withdrawal, Deposit, and the support account.
+    for (const char* field : {"3001\t", "Pay", "ee 1\t", "\t", "12.50\t", "\t", "520\t"}) {
+      automation::TypeText(field);
+      ExpectSameAsWholePaint(h, std::string("typing ") + field);
+    }
+    Press(h, IDC_TRG_SAVE);
+    ExpectSameAsWholePaint(h, "save");
+    automation::TypeText("3002\t");
+    ExpectSameAsWholePaint(h, "typing into the next row");
+    automation::ExpectMessageBox("", "discard your new data", IDYES);
+    Press(h, IDC_TRG_RESET);
+    ExpectSameAsWholePaint(h, "reset");
+    Press(h, IDCANCEL);
+  });
+}
+
+}  // namespace
