@@ -38,7 +38,7 @@ bool FindBlock(CGXGridCore* grid, ROWCOL row, ROWCOL col, CGXRange& block, bool&
 
 }  // namespace
 
-BOOL CGXDrawSpannedCellsImp::EvalVisibleSpans(CGXGridCore* grid, CGXRange& range, ROWCOL frozenRows,
+BOOL CGXDrawSpannedCellsImp::EvalSpannedCellsInView(CGXGridCore* grid, CGXRange& range, ROWCOL frozenRows,
                                               ROWCOL frozenCols, ROWCOL topRow, ROWCOL leftCol, ROWCOL lastRow,
                                               ROWCOL lastCol, BOOL redraw, BOOL changed, BOOL useGridStyles) {
   (void)changed;

@@ -83,7 +83,7 @@ void SizeInterval(CGXGridCore* grid, BOOL rows, ROWCOL from, ROWCOL to, int size
 
 CGXGridUserResizeCellsImp::~CGXGridUserResizeCellsImp() = default;
 
-BOOL CGXGridUserResizeCellsImp::StartTracking(CGXGridCore* grid, ROWCOL row, ROWCOL col, int kind) {
+BOOL CGXGridUserResizeCellsImp::BeginTracking(CGXGridCore* grid, ROWCOL row, ROWCOL col, int kind) {
   CGXGridParam* param = grid->GetParam();
   if (param == nullptr) return FALSE;
   const BOOL rows = kind == 1;

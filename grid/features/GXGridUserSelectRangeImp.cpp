@@ -115,7 +115,7 @@ void PaintChanges(CGXGridCore* grid, const CGXRange& area, bool headers,
 
 // ------------------------------------------------------------- keyboard
 
-BOOL CGXGridUserSelectRangeImp::MoveCurrentCell(CGXGridCore* grid, int direction, ROWCOL count) {
+BOOL CGXGridUserSelectRangeImp::KeyboardMove(CGXGridCore* grid, int direction, ROWCOL count) {
   CGXGridParam* param = grid->GetParam();
   if (param == nullptr) return grid->DoMoveCurrentCell(direction, count, TRUE);
   const bool extend = KeyDown(VK_SHIFT) && Allowed(grid, 64);

@@ -16,7 +16,7 @@
 
 class CGXGridUserSelectRangeImp : public CGXAbstractGridUserSelectRangeImp {
  public:
-  BOOL MoveCurrentCell(CGXGridCore* grid, int direction, ROWCOL count) override;
+  BOOL KeyboardMove(CGXGridCore* grid, int direction, ROWCOL count) override;
   BOOL OnLButtonDown(CGXGridCore* grid, POINT point, UINT keys, int hit, ROWCOL row, ROWCOL col) override;
   BOOL OnMouseMove(CGXGridCore* grid, POINT point, UINT keys, ROWCOL row, ROWCOL col) override;
   BOOL OnLButtonUp(CGXGridCore* grid, POINT point, UINT keys) override;

@@ -191,7 +191,7 @@ class SpanningCells : public CGXAbstractDrawSpannedCellsImp {
     ++drawn;
     return TRUE;
   }
-  BOOL EvalVisibleSpans(CGXGridCore*, CGXRange&, ROWCOL, ROWCOL, ROWCOL, ROWCOL, ROWCOL, ROWCOL, BOOL, BOOL,
+  BOOL EvalSpannedCellsInView(CGXGridCore*, CGXRange&, ROWCOL, ROWCOL, ROWCOL, ROWCOL, ROWCOL, ROWCOL, BOOL, BOOL,
                         BOOL) override {
     return FALSE;
   }
