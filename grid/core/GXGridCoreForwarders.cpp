@@ -64,7 +64,8 @@ void CGXGridCore::ExpandToCoveredCells(CGXRange& range) {
 BOOL CGXGridCore::EvalVisibleSpans(CGXRange& range, ROWCOL frozenRows, ROWCOL frozenCols, ROWCOL topRow,
                                    ROWCOL leftCol, ROWCOL lastRow, ROWCOL lastCol, BOOL flag1, BOOL flag2, BOOL flag3) {
   GX_FORWARD(m_pDrawSpannedCellsImp,
-             EvalSpannedCellsInView(this, range, frozenRows, frozenCols, topRow, leftCol, lastRow, lastCol, flag1, flag2, flag3),
+             EvalSpannedCellsInView(this, range, frozenRows, frozenCols, topRow, leftCol, lastRow, lastCol, flag1,
+                                    flag2, flag3),
              FALSE);
 }
 

@@ -41,13 +41,12 @@ class CGXAbstractGridHideCellsImp {
 class CGXAbstractGridCoveredCellsImp {
  public:
   virtual ~CGXAbstractGridCoveredCellsImp() = default;
-  virtual BOOL SetCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right,
-                                     UINT flags, int commandMode) = 0;
+  virtual BOOL SetCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right, UINT flags,
+                               int commandMode) = 0;
   virtual CGXRange* GetCoveredCells(CGXGridCore* grid, ROWCOL row, ROWCOL col, CGXRange& range) = 0;
-  virtual BOOL StoreCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right,
-                                       BOOL set) = 0;
-  virtual void RedrawCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right,
-                                        UINT flags, BOOL sendHint) = 0;
+  virtual BOOL StoreCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right, BOOL set) = 0;
+  virtual void RedrawCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right, UINT flags,
+                                  BOOL sendHint) = 0;
   virtual void ExpandRange(CGXGridCore* grid, CGXRange& range) = 0;
   // 5, 6: before rows (columns) from..to are removed, the blocks that end
   // or start among them are adjusted; `flags` (the update mode) may change.
@@ -147,8 +146,8 @@ class CGXAbstractDrawSpannedCellsImp {
   virtual BOOL PrepareCell(CGXGridCore* grid, void* paintContext, int rowIndex, int colIndex) = 0;
   virtual BOOL DrawCell(CGXGridCore* grid, void* paintContext, int rowIndex, int colIndex) = 0;
   virtual BOOL EvalSpannedCellsInView(CGXGridCore* grid, CGXRange& range, ROWCOL frozenRows, ROWCOL frozenCols,
-                                ROWCOL topRow, ROWCOL leftCol, ROWCOL lastRow, ROWCOL lastCol, BOOL flag1, BOOL flag2,
-                                BOOL flag3) = 0;
+                                      ROWCOL topRow, ROWCOL leftCol, ROWCOL lastRow, ROWCOL lastCol, BOOL flag1,
+                                      BOOL flag2, BOOL flag3) = 0;
 };
 
 class CGXAbstractGridSortImp {
@@ -214,8 +213,7 @@ class CGXAbstractGridFloatCellsImp {
   virtual BOOL GetFloatedCellsRange(CGXGridCore* grid, ROWCOL row, ROWCOL col, CGXRange& range) = 0;
   // The static cell's answer: `floats` TRUE asks whether its text may
   // float, FALSE whether it may be flooded by a neighbour's text.
-  virtual BOOL CanStaticCellFloat(CGXControl* control, ROWCOL row, ROWCOL col, const CGXStyle& style,
-                                      BOOL floats) = 0;
+  virtual BOOL CanStaticCellFloat(CGXControl* control, ROWCOL row, ROWCOL col, const CGXStyle& style, BOOL floats) = 0;
   virtual BOOL CanFloatCell(CGXGridCore* grid, ROWCOL row, ROWCOL col, const CGXStyle& style, BOOL floats) = 0;
   // A one-cell request removes the span at (top, left).
   virtual BOOL SetFloatedCellsRange(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right,

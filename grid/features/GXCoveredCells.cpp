@@ -97,8 +97,8 @@ CGXRange* CGXGridCoveredCellsImp::GetCoveredCells(CGXGridCore* grid, ROWCOL row,
   return &range;
 }
 
-BOOL CGXGridCoveredCellsImp::StoreCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom,
-                                                     ROWCOL right, BOOL set) {
+BOOL CGXGridCoveredCellsImp::StoreCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right,
+                                               BOOL set) {
   if (bottom >= kLimit || right >= kLimit) return FALSE;
   CGXGridParam* param = grid->GetParam();
   CGXCoveredCellPool* pool = PoolOf(param);
@@ -141,8 +141,8 @@ BOOL CGXGridCoveredCellsImp::StoreCoveredCells(CGXGridCore* grid, ROWCOL top, RO
   }
 }
 
-BOOL CGXGridCoveredCellsImp::SetCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom,
-                                                   ROWCOL right, UINT flags, int commandMode) {
+BOOL CGXGridCoveredCellsImp::SetCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right,
+                                             UINT flags, int commandMode) {
   CGXGridParam* param = grid->GetParam();
   if (param == nullptr) return FALSE;
   CGXRange old;
@@ -163,8 +163,8 @@ BOOL CGXGridCoveredCellsImp::SetCoveredCells(CGXGridCore* grid, ROWCOL top, ROWC
   return TRUE;
 }
 
-void CGXGridCoveredCellsImp::RedrawCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom,
-                                                      ROWCOL right, UINT flags, BOOL sendHint) {
+void CGXGridCoveredCellsImp::RedrawCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right,
+                                                UINT flags, BOOL sendHint) {
   if (auto* hints = grid->HintSender(sendHint)) hints->HintRedrawWithCoveredCells(grid, top, left, bottom, right, flags);
   CGXGridParam* param = grid->GetParam();
   if (param == nullptr || param->m_bLockRedraw) return;

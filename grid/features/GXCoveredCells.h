@@ -34,12 +34,11 @@ class CGXCoveredCellPoolImpl : public CGXCoveredCellPoolImp {
 class CGXGridCoveredCellsImp : public CGXAbstractGridCoveredCellsImp {
  public:
   BOOL SetCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right, UINT flags,
-                             int commandMode) override;
+                       int commandMode) override;
   CGXRange* GetCoveredCells(CGXGridCore* grid, ROWCOL row, ROWCOL col, CGXRange& range) override;
-  BOOL StoreCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right,
-                               BOOL set) override;
+  BOOL StoreCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right, BOOL set) override;
   void RedrawCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right, UINT flags,
-                                BOOL sendHint) override;
+                          BOOL sendHint) override;
   void ExpandRange(CGXGridCore* grid, CGXRange& range) override;
   // Before rows (columns) from..to are removed: shrinks the blocks that end
   // among them and removes those that start among them, with undo.

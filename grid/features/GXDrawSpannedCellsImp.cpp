@@ -39,8 +39,8 @@ bool FindBlock(CGXGridCore* grid, ROWCOL row, ROWCOL col, CGXRange& block, bool&
 }  // namespace
 
 BOOL CGXDrawSpannedCellsImp::EvalSpannedCellsInView(CGXGridCore* grid, CGXRange& range, ROWCOL frozenRows,
-                                              ROWCOL frozenCols, ROWCOL topRow, ROWCOL leftCol, ROWCOL lastRow,
-                                              ROWCOL lastCol, BOOL redraw, BOOL changed, BOOL useGridStyles) {
+                                                    ROWCOL frozenCols, ROWCOL topRow, ROWCOL leftCol, ROWCOL lastRow,
+                                                    ROWCOL lastCol, BOOL redraw, BOOL changed, BOOL useGridStyles) {
   (void)changed;
   if (grid->GetFloatCellsMode() == 0 && grid->GetMergeCellsMode() == 0) return FALSE;
   CGXRange cells = range;

@@ -125,7 +125,7 @@ void CGXGridExcelLikeFrameImp::DrawFrame(CGXGridCore* grid, CDC* dc, const CRect
 }
 
 void CGXGridExcelLikeFrameImp::TrackFrame(CGXGridCore* grid, CDC* dc, const CGXRange& range, int handle,
-                                                   int handleOnly) {
+                                          int handleOnly) {
   if (dc == nullptr || grid->GetParam() == nullptr || grid->GetParam()->m_bLockRedraw || !range.IsValid()) return;
   const CRect area = grid->GetGridRect();
   const std::vector<PaneSpan> rowSpans = Spans(grid, true, range.top, range.bottom, area.top, area.bottom);

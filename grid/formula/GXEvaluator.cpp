@@ -107,8 +107,10 @@ class Evaluator {
   GX_OPERAND Relative(const GX_ITEM& item) {
     const GX_EVAL_STATE& st = GXEvalState();
     long long row = st.row, col = st.col;
-    if (item.rowOffset >= 0) row += static_cast<long long>(std::trunc(GXOperandToNumber(sheet_, GXEvalItem(item.rowOffset))));
-    if (item.colOffset >= 0) col += static_cast<long long>(std::trunc(GXOperandToNumber(sheet_, GXEvalItem(item.colOffset))));
+    if (item.rowOffset >= 0)
+      row += static_cast<long long>(std::trunc(GXOperandToNumber(sheet_, GXEvalItem(item.rowOffset))));
+    if (item.colOffset >= 0)
+      col += static_cast<long long>(std::trunc(GXOperandToNumber(sheet_, GXEvalItem(item.colOffset))));
     GX_REF ref;
     ref.SetRow1(static_cast<int>(row & 0xFFFFFF));
     ref.SetCol1(static_cast<int>(col & 0x1FFF));

@@ -192,7 +192,7 @@ class SpanningCells : public CGXAbstractDrawSpannedCellsImp {
     return TRUE;
   }
   BOOL EvalSpannedCellsInView(CGXGridCore*, CGXRange&, ROWCOL, ROWCOL, ROWCOL, ROWCOL, ROWCOL, ROWCOL, BOOL, BOOL,
-                        BOOL) override {
+                              BOOL) override {
     return FALSE;
   }
   int drawn = 0;
