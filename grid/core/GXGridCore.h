@@ -464,6 +464,9 @@ class CGXGridCore {
   virtual void OnDraw(CDC* dc);
   virtual void OnPrepareDC(CDC* dc);
   virtual BOOL DrawCell(CDC* dc, ROWCOL row, ROWCOL col, const CRect& rect, const CGXStyle& style);
+  // A spanned block drawn as one cell over `rect`, its first cell (row, col)
+  // giving the control, with the drawing-a-span flag raised meanwhile.
+  void DrawCellControl(CDC* dc, ROWCOL row, ROWCOL col, const CRect& rect, const CGXStyle& style);
   // Marks the headers of a cell that became or stopped being current
   // (through the edit-header feature; nothing without it).
   virtual void MarkEditHeader(ROWCOL row, ROWCOL col, int hint, UINT flags);

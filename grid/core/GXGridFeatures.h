@@ -303,6 +303,12 @@ class CGXAbstractGridExcelLikeFrameImp {
 class CGXAbstractGridUserResizeCellsImp {
  public:
   virtual ~CGXAbstractGridUserResizeCellsImp() = default;
+  // A press on a row or column boundary (hit code of the hit test) starts
+  // tracking it with the mouse captured; FALSE for other hits or when
+  // tracking does not start.
+  virtual BOOL OnButtonDown(CGXGridCore* grid, int hit, ROWCOL row, ROWCOL col);
+  // The release while tracking ends it; FALSE when nothing was tracked.
+  virtual BOOL OnButtonUp(CGXGridCore* grid, UINT keyFlags, CPoint point);
   // kind 1 a row height, 2 a column width.
   virtual BOOL BeginTracking(CGXGridCore* grid, ROWCOL row, ROWCOL col, int kind) = 0;
   virtual void MoveTracking(CGXGridCore* grid, UINT keyFlags, CPoint point, ROWCOL row, ROWCOL col) = 0;

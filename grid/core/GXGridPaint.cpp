@@ -501,6 +501,22 @@ BOOL CGXGridCore::DrawCell(CDC* dc, ROWCOL row, ROWCOL col, const CRect& rect, c
   return TRUE;
 }
 
+void CGXGridCore::DrawCellControl(CDC* dc, ROWCOL row, ROWCOL col, const CRect& rect, const CGXStyle& style) {
+  const BOOL oldSpan = m_bDrawingSpan;
+  m_bDrawingSpan = TRUE;
+  // The caller has filled the block's background already.
+  const BOOL oldFill = m_bBackgroundToFill;
+  m_bBackgroundToFill = FALSE;
+  try {
+    DrawCell(dc, row, col, rect, style);
+  } catch (...) {
+    m_bDrawingSpan = oldSpan;
+    throw;
+  }
+  m_bBackgroundToFill = oldFill;
+  m_bDrawingSpan = oldSpan;
+}
+
 void CGXGridCore::FillInterior(CDC* dc, const CRect& rect, const CGXStyleInterior& interior) {
   // Printed in black and white, a colour is white and a pattern black on
   // white.

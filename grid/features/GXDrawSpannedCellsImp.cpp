@@ -114,14 +114,9 @@ BOOL CGXDrawSpannedCellsImp::DrawCell(CGXGridCore* grid, void* paintContext, int
   CRect clip = part;
   if (!ctx.clip.IsRectEmpty()) clip.IntersectRect(&clip, &ctx.clip);
   dc->IntersectClipRect(&clip);
-  const BOOL oldSpan = grid->m_bDrawingSpan;
-  grid->m_bDrawingSpan = TRUE;
   try {
     if (ctx.useColors) grid->FillInterior(dc, whole, style.GetInterior());
-    const BOOL oldFill = grid->m_bBackgroundToFill;
-    grid->m_bBackgroundToFill = FALSE;
-    grid->DrawCell(dc, block.top, block.left, whole, style);
-    grid->m_bBackgroundToFill = oldFill;
+    grid->DrawCellControl(dc, block.top, block.left, whole, style);
     // The block's own edge lines: its neighbours draw the far ones.
     CGXProperties* props = grid->GetParam() != nullptr ? grid->GetParam()->GetProperties() : nullptr;
     const BOOL atRightBottom = grid->GetParam() != nullptr && grid->GetParam()->m_bLinesAtRightBottom;
@@ -132,11 +127,9 @@ BOOL CGXDrawSpannedCellsImp::DrawCell(CGXGridCore* grid, void* paintContext, int
         grid->DrawGridLine(dc, whole.left, whole.top, whole.Width(), 1, 2, block.top, 0);
     }
   } catch (...) {
-    grid->m_bDrawingSpan = oldSpan;
     dc->RestoreDC(saved);
     throw;
   }
-  grid->m_bDrawingSpan = oldSpan;
   dc->RestoreDC(saved);
   // The current cell of a covered block is its first cell, and its frame
   // goes round the whole block; in a merged or floated block the current
