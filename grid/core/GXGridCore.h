@@ -250,6 +250,16 @@ class CGXGridCore {
   // are marked (the range and the flag are not needed for it).
   virtual void RedrawSelectionHeaders(const CGXRange* range, BOOL flag, BOOL sendHint);
   virtual BOOL CanSelectRange(const CGXRange& range, BOOL flag1, BOOL flag2, BOOL flag3, BOOL flag4);
+  // The user range selection's hooks: whether a selection may start at a
+  // cell and whether it may change (a null range: clearing it all), both
+  // asked through CanSelectRange; after each change the change is reported
+  // and the marked headers repainted.
+  virtual BOOL OnStartSelection(ROWCOL row, ROWCOL col, UINT keyFlags, int x, int y);
+  virtual BOOL OnChangingSelection(const CGXRange* range, BOOL byMouse, BOOL byKey);
+  virtual void OnChangedSelection(const CGXRange* range, BOOL byMouse, BOOL byKey);
+  // A Ctrl+click on a selected header takes it out of the selection
+  // (through the user range selection; FALSE without it).
+  BOOL OnCtrlClickSelectedHeader(ROWCOL row, ROWCOL col, UINT keyFlags, POINT point);
   virtual void OnSelectionChanged(const CGXRange& range, BOOL flag1, BOOL flag2);
   virtual BOOL CanApplyFill(const CGXRange& range, BOOL flag1, BOOL flag2);
   virtual BOOL CanChangeFillRange(const CGXRange& current, const CGXRange& proposed);

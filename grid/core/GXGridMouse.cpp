@@ -191,8 +191,7 @@ BOOL CGXGridCore::OnGridLButtonDown(UINT flags, CPoint point) {
       if (m_pUserSelectRangeImp != nullptr) m_pUserSelectRangeImp->OnLButtonDown(this, point, flags, hit, row, col);
       // Ctrl+click on the header of a row or column selected before takes
       // it out of the selection; the press ends there.
-      if (hit == kHitHeader && (flags & MK_CONTROL) && m_pUserSelectRangeImp != nullptr &&
-          m_pUserSelectRangeImp->CtrlClickHeader(this, row, col, flags, point)) {
+      if (hit == kHitHeader && (flags & MK_CONTROL) && OnCtrlClickSelectedHeader(row, col, flags, point)) {
         m_nMouseAction = 0;
         return TRUE;
       }
