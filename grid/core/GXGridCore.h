@@ -31,7 +31,7 @@ class CScrollBar;
 struct CPrintInfo;
 struct GXCellMove;
 struct GXCurrentCellChange;
-struct GXPaintContext;
+struct CGXGridPaintPass;
 
 // Switches the spreadsheet-like selection frame off for a scope (around row
 // and column operations) and restores its state afterwards.
@@ -717,8 +717,8 @@ class CGXGridCore {
   int SetDrawMode(int mode);
   int GetDrawMode() const { return m_nDrawMode; }
   // The block being painted (null outside a paint); the spanned-cells and
-  // old-drawing objects read and mark its cells (grid/core/GXPaintContext.h).
-  GXPaintContext* GetPaintContext() const;
+  // old-drawing objects read and mark its cells (grid/core/GXGridPaintPass.h).
+  CGXGridPaintPass* GetPaintContext() const;
   // Printing with the properties' black-and-white setting on.
   BOOL PrintsBlackWhite();
 
@@ -736,15 +736,15 @@ class CGXGridCore {
  protected:
   int m_nDrawMode = 0;
   int m_nPaintNesting = 0;
-  GXPaintContext* m_pPaintContext = nullptr;
-  friend struct GXPaintContext;
+  CGXGridPaintPass* m_pPaintContext = nullptr;
+  friend struct CGXGridPaintPass;
   friend class CGXGridOldDrawingImp;
 
  private:
   void PaintDirect(CDC* dc, BOOL buffered);
-  void DrawLinesOf(GXPaintContext& ctx, ROWCOL index, bool vertical);
-  void FillRowBackground(GXPaintContext& ctx, ROWCOL r);
-  void DrawCellOfPass(GXPaintContext& ctx, ROWCOL r, ROWCOL c);
+  void DrawLinesOf(CGXGridPaintPass& ctx, ROWCOL index, bool vertical);
+  void FillRowBackground(CGXGridPaintPass& ctx, ROWCOL r);
+  void DrawCellOfPass(CGXGridPaintPass& ctx, ROWCOL r, ROWCOL c);
 
  public:
   // ---- painting (end) ----

@@ -4,7 +4,7 @@
 
 #include "grid/cells/GXControl.h"
 #include "grid/core/GXGridCore.h"
-#include "grid/core/GXPaintContext.h"
+#include "grid/core/GXGridPaintPass.h"
 #include "grid/core/GXProperties.h"
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 // The visible part of a block that starts at client cell (r, c): the run of
 // client rows and columns that follow on screen without a jump (the jump
 // from the frozen rows to the scrolled ones starts another part).
-void PartEnd(const GXPaintContext& ctx, const CGXRange& block, ROWCOL r, ROWCOL c, ROWCOL& r2, ROWCOL& c2) {
+void PartEnd(const CGXGridPaintPass& ctx, const CGXRange& block, ROWCOL r, ROWCOL c, ROWCOL& r2, ROWCOL& c2) {
   r2 = r;
   while (r2 + 1 < ctx.nRows && ctx.rows[r2 + 1] == ctx.rows[r2] + 1 && ctx.rows[r2 + 1] <= block.bottom) ++r2;
   c2 = c;
@@ -64,7 +64,7 @@ BOOL CGXDrawSpannedCellsImp::EvalSpannedCellsInView(CGXGridCore* grid, CGXRange&
 }
 
 BOOL CGXDrawSpannedCellsImp::PrepareCell(CGXGridCore* grid, void* paintContext, int rowIndex, int colIndex) {
-  auto& ctx = *static_cast<GXPaintContext*>(paintContext);
+  auto& ctx = *static_cast<CGXGridPaintPass*>(paintContext);
   const ROWCOL r = static_cast<ROWCOL>(rowIndex), c = static_cast<ROWCOL>(colIndex);
   CGXRange block;
   bool covered = false;
@@ -88,7 +88,7 @@ BOOL CGXDrawSpannedCellsImp::PrepareCell(CGXGridCore* grid, void* paintContext, 
 }
 
 BOOL CGXDrawSpannedCellsImp::DrawCell(CGXGridCore* grid, void* paintContext, int rowIndex, int colIndex) {
-  auto& ctx = *static_cast<GXPaintContext*>(paintContext);
+  auto& ctx = *static_cast<CGXGridPaintPass*>(paintContext);
   const ROWCOL r = static_cast<ROWCOL>(rowIndex), c = static_cast<ROWCOL>(colIndex);
   const std::size_t i = ctx.Index(r, c);
   if (ctx.styles[i] == nullptr) return FALSE;
