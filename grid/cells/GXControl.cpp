@@ -237,6 +237,12 @@ BOOL CGXControl::GetCurrentText(CString& text) {
   return TRUE;
 }
 
+void CGXControl::LoadEditedValue(ROWCOL row, ROWCOL col, CGXStyle& style) {
+  if (!m_pGrid->IsCurrentCell(row, col) || !IsInitializedFor(row, col) || !IsActive()) return;
+  CString text;
+  if (GetCurrentText(text)) style.SetValue(text);
+}
+
 void CGXControl::SetCurrentText(const CString& text) {
   if (!m_bInit) return;
   GetStyle().SetValue(text);

@@ -79,6 +79,9 @@ class CGXControl {
   virtual void GetValue(CString& text);
   virtual void SetValue(LPCTSTR text);
   virtual BOOL GetCurrentText(CString& text);
+  // While the control is active on the current cell (row, col), the text
+  // being edited stands in for the style's value; otherwise nothing.
+  void LoadEditedValue(ROWCOL row, ROWCOL col, CGXStyle& style);
   virtual void SetCurrentText(const CString& text);
   virtual BOOL GetControlText(CString& text, ROWCOL row, ROWCOL col, LPCTSTR value, const CGXStyle& style);
   virtual BOOL SetControlText(ROWCOL row, ROWCOL col, const CString& text, UINT flags, const CGXStyle* style);

@@ -52,7 +52,7 @@ CSize CGXStatic::CalcContentSize(CDC* dc, ROWCOL row, ROWCOL col, const CGXStyle
 BOOL CGXStatic::CanFloatCell(ROWCOL row, ROWCOL col, const CGXStyle& style, BOOL floats) {
   // Floating is the floating-cells feature's decision; without it no cell floats.
   CGXAbstractGridFloatCellsImp* imp = m_pGrid->m_pFloatCellsImp;
-  return imp != nullptr && imp->CanFloatCellForControl(this, row, col, style, floats);
+  return imp != nullptr && imp->CanStaticCellFloat(this, row, col, style, floats);
 }
 
 UINT CGXStatic::TextFormat(const CGXStyle& style) {

@@ -101,7 +101,10 @@ class CGXBCalculator : public CWnd {
   int GetCapacity() const { return capacity_; }
   int GetDecimals() const { return decimals_; }
   const CString& GetSeparator() const { return separator_; }
-  const std::vector<std::unique_ptr<CGXBCalcBtn>>& GetButtons() const { return buttons_; }
+  // The keys, owned by the calculator.
+  using CGXBCalcBtnArray = std::vector<std::unique_ptr<CGXBCalcBtn>>;
+
+  const CGXBCalcBtnArray& GetButtons() const { return buttons_; }
   int FindButtonByKey(const CString& typed) const;
   const CRect& GetDisplayRect() const { return display_; }
 
@@ -163,7 +166,7 @@ class CGXBCalculator : public CWnd {
   int rowGap_ = 1;
   int keyGap_ = 0;
   int held_ = -1;
-  std::vector<std::unique_ptr<CGXBCalcBtn>> buttons_;
+  CGXBCalcBtnArray buttons_;
   CSize clientSize_;
   DWORD style_ = 0;
   BOOL isPopup_ = FALSE;  // Tab stays inside a drop-down calculator

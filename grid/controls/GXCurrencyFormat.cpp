@@ -55,6 +55,10 @@ void GXInsertGrouping(CString& text, int integerEnd, const CString& grouping, ch
   int group = 0;
   int second = 0;
   if (std::sscanf(grouping, "%i;%i", &group, &second) < 1 || group <= 0) return;
+  GXInsertSeparators(text, integerEnd, group, separator);
+}
+
+void GXInsertSeparators(CString& text, int integerEnd, int group, char separator) {
   integerEnd = std::clamp(integerEnd, 0, text.GetLength());
   CString out;
   for (int i = 0; i < integerEnd; ++i) {

@@ -91,6 +91,8 @@ int GXGetLocaleInt(LCTYPE type, int defaultValue);
 // character followed by a positive multiple of the first group size of
 // `grouping` ("3;0").
 void GXInsertGrouping(CString& text, int integerEnd, const CString& grouping, char separator);
+// The same with the group size itself (greater than 0).
+void GXInsertSeparators(CString& text, int integerEnd, int group, char separator);
 void GXRemoveChar(CString& text, char ch);
 BOOL GXIsAllDigits(const CString& text);
 CString GXKeepDigits(const CString& text);

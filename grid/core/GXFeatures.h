@@ -112,11 +112,11 @@ class CGXLongOperationImp {
   virtual ~CGXLongOperationImp() = default;
   virtual void Start() = 0;
   virtual void End() = 0;
-  virtual void ClearStatusText() = 0;
+  virtual void FreeStatusText() = 0;
   virtual void SetProgress(DWORD done, DWORD total) = 0;
-  virtual BOOL PollAbort(BOOL& aborted) = 0;
+  virtual BOOL DoMessagesWithAbort(BOOL& aborted) = 0;
   virtual BOOL CheckElapsed() = 0;
-  virtual BOOL PumpMessages() = 0;
+  virtual BOOL DoMessages() = 0;
   // The status text of the innermost scope.
   virtual void SetStatusText(LPCTSTR text) { (void)text; }
 

@@ -31,7 +31,7 @@ class CScrollBar;
 struct CPrintInfo;
 struct GXCellMove;
 struct GXCurrentCellChange;
-struct GXPaintContext;
+struct CGXGridPaintPass;
 
 // Switches the spreadsheet-like selection frame off for a scope (around row
 // and column operations) and restores its state afterwards.
@@ -250,6 +250,16 @@ class CGXGridCore {
   // are marked (the range and the flag are not needed for it).
   virtual void RedrawSelectionHeaders(const CGXRange* range, BOOL flag, BOOL sendHint);
   virtual BOOL CanSelectRange(const CGXRange& range, BOOL flag1, BOOL flag2, BOOL flag3, BOOL flag4);
+  // The user range selection's hooks: whether a selection may start at a
+  // cell and whether it may change (a null range: clearing it all), both
+  // asked through CanSelectRange; after each change the change is reported
+  // and the marked headers repainted.
+  virtual BOOL OnStartSelection(ROWCOL row, ROWCOL col, UINT keyFlags, int x, int y);
+  virtual BOOL OnChangingSelection(const CGXRange* range, BOOL byMouse, BOOL byKey);
+  virtual void OnChangedSelection(const CGXRange* range, BOOL byMouse, BOOL byKey);
+  // A Ctrl+click on a selected header takes it out of the selection
+  // (through the user range selection; FALSE without it).
+  BOOL OnCtrlClickSelectedHeader(ROWCOL row, ROWCOL col, UINT keyFlags, POINT point);
   virtual void OnSelectionChanged(const CGXRange& range, BOOL flag1, BOOL flag2);
   virtual BOOL CanApplyFill(const CGXRange& range, BOOL flag1, BOOL flag2);
   virtual BOOL CanChangeFillRange(const CGXRange& current, const CGXRange& proposed);
@@ -464,6 +474,9 @@ class CGXGridCore {
   virtual void OnDraw(CDC* dc);
   virtual void OnPrepareDC(CDC* dc);
   virtual BOOL DrawCell(CDC* dc, ROWCOL row, ROWCOL col, const CRect& rect, const CGXStyle& style);
+  // A spanned block drawn as one cell over `rect`, its first cell (row, col)
+  // giving the control, with the drawing-a-span flag raised meanwhile.
+  void DrawCellControl(CDC* dc, ROWCOL row, ROWCOL col, const CRect& rect, const CGXStyle& style);
   // Marks the headers of a cell that became or stopped being current
   // (through the edit-header feature; nothing without it).
   virtual void MarkEditHeader(ROWCOL row, ROWCOL col, int hint, UINT flags);
@@ -704,8 +717,8 @@ class CGXGridCore {
   int SetDrawMode(int mode);
   int GetDrawMode() const { return m_nDrawMode; }
   // The block being painted (null outside a paint); the spanned-cells and
-  // old-drawing objects read and mark its cells (grid/core/GXPaintContext.h).
-  GXPaintContext* GetPaintContext() const;
+  // old-drawing objects read and mark its cells (grid/core/GXGridPaintPass.h).
+  CGXGridPaintPass* GetPaintContext() const;
   // Printing with the properties' black-and-white setting on.
   BOOL PrintsBlackWhite();
 
@@ -723,15 +736,15 @@ class CGXGridCore {
  protected:
   int m_nDrawMode = 0;
   int m_nPaintNesting = 0;
-  GXPaintContext* m_pPaintContext = nullptr;
-  friend struct GXPaintContext;
+  CGXGridPaintPass* m_pPaintContext = nullptr;
+  friend struct CGXGridPaintPass;
   friend class CGXGridOldDrawingImp;
 
  private:
   void PaintDirect(CDC* dc, BOOL buffered);
-  void DrawLinesOf(GXPaintContext& ctx, ROWCOL index, bool vertical);
-  void FillRowBackground(GXPaintContext& ctx, ROWCOL r);
-  void DrawCellOfPass(GXPaintContext& ctx, ROWCOL r, ROWCOL c);
+  void DrawLinesOf(CGXGridPaintPass& ctx, ROWCOL index, bool vertical);
+  void FillRowBackground(CGXGridPaintPass& ctx, ROWCOL r);
+  void DrawCellOfPass(CGXGridPaintPass& ctx, ROWCOL r, ROWCOL c);
 
  public:
   // ---- painting (end) ----

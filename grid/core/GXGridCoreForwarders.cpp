@@ -45,26 +45,27 @@ BOOL CGXGridCore::StoreHideCol(ROWCOL col, BOOL hide) { GX_FORWARD(m_pHideCellsI
 
 BOOL CGXGridCore::SetCoveredCellsRowCol(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right, UINT flags,
                                         int commandMode) {
-  GX_FORWARD(m_pCoveredCellsImp, SetCoveredCellsRowCol(this, top, left, bottom, right, flags, commandMode), FALSE);
+  GX_FORWARD(m_pCoveredCellsImp, SetCoveredCells(this, top, left, bottom, right, flags, commandMode), FALSE);
 }
 CGXRange* CGXGridCore::GetCoveredCellsRowCol(ROWCOL row, ROWCOL col, CGXRange& range) {
-  GX_FORWARD(m_pCoveredCellsImp, GetCoveredCellsRowCol(this, row, col, range), nullptr);
+  GX_FORWARD(m_pCoveredCellsImp, GetCoveredCells(this, row, col, range), nullptr);
 }
 BOOL CGXGridCore::StoreCoveredCellsRowCol(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right, BOOL set) {
-  GX_FORWARD(m_pCoveredCellsImp, StoreCoveredCellsRowCol(this, top, left, bottom, right, set), FALSE);
+  GX_FORWARD(m_pCoveredCellsImp, StoreCoveredCells(this, top, left, bottom, right, set), FALSE);
 }
 void CGXGridCore::UpdateCoveredCellsRowCol(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right, UINT flags,
                                            BOOL sendHint) {
-  GX_FORWARD_VOID(m_pCoveredCellsImp, UpdateCoveredCellsRowCol(this, top, left, bottom, right, flags, sendHint));
+  GX_FORWARD_VOID(m_pCoveredCellsImp, RedrawCoveredCells(this, top, left, bottom, right, flags, sendHint));
 }
 void CGXGridCore::ExpandToCoveredCells(CGXRange& range) {
-  GX_FORWARD_VOID(m_pCoveredCellsImp, ExpandToCoveredCells(this, range));
+  GX_FORWARD_VOID(m_pCoveredCellsImp, ExpandRange(this, range));
 }
 
 BOOL CGXGridCore::EvalVisibleSpans(CGXRange& range, ROWCOL frozenRows, ROWCOL frozenCols, ROWCOL topRow,
                                    ROWCOL leftCol, ROWCOL lastRow, ROWCOL lastCol, BOOL flag1, BOOL flag2, BOOL flag3) {
   GX_FORWARD(m_pDrawSpannedCellsImp,
-             EvalVisibleSpans(this, range, frozenRows, frozenCols, topRow, leftCol, lastRow, lastCol, flag1, flag2, flag3),
+             EvalSpannedCellsInView(this, range, frozenRows, frozenCols, topRow, leftCol, lastRow, lastCol, flag1,
+                                    flag2, flag3),
              FALSE);
 }
 
@@ -410,12 +411,12 @@ void CGXGridCore::FlushBeforeDraw() {}
 // ------------------------------------------------- spreadsheet-like frame
 
 void CGXGridCore::TrackSelectionFrame(CDC* dc, const CGXRange& range, int v1, int v2) {
-  GX_FORWARD_VOID(m_pExcelLikeFrameImp, TrackSelectionFrame(this, dc, range, v1, v2));
+  GX_FORWARD_VOID(m_pExcelLikeFrameImp, TrackFrame(this, dc, range, v1, v2));
 }
 void CGXGridCore::DrawSelectionFrame(CDC* dc, BOOL flag, const CGXRange& range) {
   GX_FORWARD_VOID(m_pExcelLikeFrameImp, DrawSelectionFrame(this, dc, flag, range));
 }
-void CGXGridCore::ToggleSelectionFrame() { GX_FORWARD_VOID(m_pExcelLikeFrameImp, ToggleSelectionFrame(this)); }
+void CGXGridCore::ToggleSelectionFrame() { GX_FORWARD_VOID(m_pExcelLikeFrameImp, RedrawHandle(this)); }
 BOOL CGXGridCore::SetFrameState(BOOL state, BOOL flag) {
   GX_FORWARD(m_pExcelLikeFrameImp, SetFrameState(this, state, flag), FALSE);
 }

@@ -53,6 +53,20 @@ BOOL CGXGridCore::NotifySelectionChanged(const CGXRange& range, BOOL flag1, BOOL
 }
 
 BOOL CGXGridCore::CanSelectRange(const CGXRange&, BOOL, BOOL, BOOL, BOOL) { return TRUE; }
+
+BOOL CGXGridCore::OnStartSelection(ROWCOL row, ROWCOL col, UINT keyFlags, int x, int y) {
+  return CanSelectRange(CGXRange(row, col), static_cast<BOOL>(keyFlags), x, y, TRUE) != FALSE;
+}
+BOOL CGXGridCore::OnChangingSelection(const CGXRange* range, BOOL byMouse, BOOL byKey) {
+  return CanSelectRange(range != nullptr ? *range : CGXRange(), byMouse, byKey, FALSE, FALSE) != FALSE;
+}
+void CGXGridCore::OnChangedSelection(const CGXRange* range, BOOL byMouse, BOOL byKey) {
+  NotifySelectionChanged(range != nullptr ? *range : CGXRange(), byMouse, byKey);
+  RedrawSelectionHeaders(range, byMouse, FALSE);
+}
+BOOL CGXGridCore::OnCtrlClickSelectedHeader(ROWCOL row, ROWCOL col, UINT keyFlags, POINT point) {
+  return m_pUserSelectRangeImp != nullptr && m_pUserSelectRangeImp->CtrlClickHeader(this, row, col, keyFlags, point);
+}
 void CGXGridCore::OnSelectionChanged(const CGXRange&, BOOL, BOOL) {}
 BOOL CGXGridCore::CanApplyFill(const CGXRange&, BOOL, BOOL) { return TRUE; }
 BOOL CGXGridCore::CanChangeFillRange(const CGXRange&, const CGXRange&) { return TRUE; }

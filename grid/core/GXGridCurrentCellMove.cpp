@@ -66,7 +66,7 @@ void CGXGridCore::ResetCurrentCell(BOOL store) {
 }
 
 void CGXGridCore::MarkEditHeader(ROWCOL row, ROWCOL col, int hint, UINT flags) {
-  if (m_pMarkEditHeaderImp != nullptr) m_pMarkEditHeaderImp->MarkEditHeader(this, row, col, hint, flags);
+  if (m_pMarkEditHeaderImp != nullptr) m_pMarkEditHeaderImp->InvalidateHeaders(this, row, col, hint, flags);
 }
 
 void CGXGridCore::SetSelection(POSITION pos, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right) {

@@ -24,12 +24,12 @@ class CDocument;
 class CGXAbstractGridHideCellsImp {
  public:
   virtual ~CGXAbstractGridHideCellsImp() = default;
-  virtual void AdjustAfterInsertRows(CGXGridCore* grid, ROWCOL at, ROWCOL count) = 0;
-  virtual void AdjustAfterInsertCols(CGXGridCore* grid, ROWCOL at, ROWCOL count) = 0;
-  virtual void AdjustAfterRemoveRows(CGXGridCore* grid, ROWCOL from, ROWCOL to) = 0;
-  virtual void AdjustAfterRemoveCols(CGXGridCore* grid, ROWCOL from, ROWCOL to) = 0;
-  virtual void AdjustAfterMoveRows(CGXGridCore* grid, ROWCOL from, ROWCOL to, ROWCOL dest) = 0;
-  virtual void AdjustAfterMoveCols(CGXGridCore* grid, ROWCOL from, ROWCOL to, ROWCOL dest) = 0;
+  virtual void InsertRowBits(CGXGridCore* grid, ROWCOL at, ROWCOL count) = 0;
+  virtual void InsertColBits(CGXGridCore* grid, ROWCOL at, ROWCOL count) = 0;
+  virtual void RemoveRowBits(CGXGridCore* grid, ROWCOL from, ROWCOL to) = 0;
+  virtual void RemoveColBits(CGXGridCore* grid, ROWCOL from, ROWCOL to) = 0;
+  virtual void MoveRowBits(CGXGridCore* grid, ROWCOL from, ROWCOL to, ROWCOL dest) = 0;
+  virtual void MoveColBits(CGXGridCore* grid, ROWCOL from, ROWCOL to, ROWCOL dest) = 0;
   virtual BOOL HideRows(CGXGridCore* grid, ROWCOL from, ROWCOL to, BOOL hide, UINT flags, int commandMode) = 0;
   virtual BOOL IsRowHidden(CGXGridCore* grid, ROWCOL row) = 0;
   virtual BOOL StoreHideRow(CGXGridCore* grid, ROWCOL row, BOOL hide) = 0;
@@ -41,14 +41,13 @@ class CGXAbstractGridHideCellsImp {
 class CGXAbstractGridCoveredCellsImp {
  public:
   virtual ~CGXAbstractGridCoveredCellsImp() = default;
-  virtual BOOL SetCoveredCellsRowCol(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right,
-                                     UINT flags, int commandMode) = 0;
-  virtual CGXRange* GetCoveredCellsRowCol(CGXGridCore* grid, ROWCOL row, ROWCOL col, CGXRange& range) = 0;
-  virtual BOOL StoreCoveredCellsRowCol(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right,
-                                       BOOL set) = 0;
-  virtual void UpdateCoveredCellsRowCol(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right,
-                                        UINT flags, BOOL sendHint) = 0;
-  virtual void ExpandToCoveredCells(CGXGridCore* grid, CGXRange& range) = 0;
+  virtual BOOL SetCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right, UINT flags,
+                               int commandMode) = 0;
+  virtual CGXRange* GetCoveredCells(CGXGridCore* grid, ROWCOL row, ROWCOL col, CGXRange& range) = 0;
+  virtual BOOL StoreCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right, BOOL set) = 0;
+  virtual void RedrawCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right, UINT flags,
+                                  BOOL sendHint) = 0;
+  virtual void ExpandRange(CGXGridCore* grid, CGXRange& range) = 0;
   // 5, 6: before rows (columns) from..to are removed, the blocks that end
   // or start among them are adjusted; `flags` (the update mode) may change.
   // TRUE when a block changed.
@@ -146,9 +145,9 @@ class CGXAbstractDrawSpannedCellsImp {
   virtual ~CGXAbstractDrawSpannedCellsImp() = default;
   virtual BOOL PrepareCell(CGXGridCore* grid, void* paintContext, int rowIndex, int colIndex) = 0;
   virtual BOOL DrawCell(CGXGridCore* grid, void* paintContext, int rowIndex, int colIndex) = 0;
-  virtual BOOL EvalVisibleSpans(CGXGridCore* grid, CGXRange& range, ROWCOL frozenRows, ROWCOL frozenCols,
-                                ROWCOL topRow, ROWCOL leftCol, ROWCOL lastRow, ROWCOL lastCol, BOOL flag1, BOOL flag2,
-                                BOOL flag3) = 0;
+  virtual BOOL EvalSpannedCellsInView(CGXGridCore* grid, CGXRange& range, ROWCOL frozenRows, ROWCOL frozenCols,
+                                      ROWCOL topRow, ROWCOL leftCol, ROWCOL lastRow, ROWCOL lastCol, BOOL flag1,
+                                      BOOL flag2, BOOL flag3) = 0;
 };
 
 class CGXAbstractGridSortImp {
@@ -214,8 +213,7 @@ class CGXAbstractGridFloatCellsImp {
   virtual BOOL GetFloatedCellsRange(CGXGridCore* grid, ROWCOL row, ROWCOL col, CGXRange& range) = 0;
   // The static cell's answer: `floats` TRUE asks whether its text may
   // float, FALSE whether it may be flooded by a neighbour's text.
-  virtual BOOL CanFloatCellForControl(CGXControl* control, ROWCOL row, ROWCOL col, const CGXStyle& style,
-                                      BOOL floats) = 0;
+  virtual BOOL CanStaticCellFloat(CGXControl* control, ROWCOL row, ROWCOL col, const CGXStyle& style, BOOL floats) = 0;
   virtual BOOL CanFloatCell(CGXGridCore* grid, ROWCOL row, ROWCOL col, const CGXStyle& style, BOOL floats) = 0;
   // A one-cell request removes the span at (top, left).
   virtual BOOL SetFloatedCellsRange(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right,
@@ -294,9 +292,9 @@ class CGXAbstractGridExcelLikeFrameImp {
   // 0: inverts one piece of the frame (reached through DrawFrameOutline).
   virtual void DrawFrame(CGXGridCore* grid, CDC* dc, const CRect& clip, const CRect& frame, BOOL topVisible,
                          BOOL leftVisible, int handle, BOOL handleOnly) = 0;
-  virtual void TrackSelectionFrame(CGXGridCore* grid, CDC* dc, const CGXRange& range, int value1, int value2) = 0;
+  virtual void TrackFrame(CGXGridCore* grid, CDC* dc, const CGXRange& range, int value1, int value2) = 0;
   virtual void DrawSelectionFrame(CGXGridCore* grid, CDC* dc, BOOL flag, const CGXRange& range) = 0;
-  virtual void ToggleSelectionFrame(CGXGridCore* grid) = 0;
+  virtual void RedrawHandle(CGXGridCore* grid) = 0;
   virtual BOOL SetFrameState(CGXGridCore* grid, BOOL state, BOOL flag) = 0;
 };
 
@@ -305,8 +303,14 @@ class CGXAbstractGridExcelLikeFrameImp {
 class CGXAbstractGridUserResizeCellsImp {
  public:
   virtual ~CGXAbstractGridUserResizeCellsImp() = default;
+  // A press on a row or column boundary (hit code of the hit test) starts
+  // tracking it with the mouse captured; FALSE for other hits or when
+  // tracking does not start.
+  virtual BOOL OnButtonDown(CGXGridCore* grid, int hit, ROWCOL row, ROWCOL col);
+  // The release while tracking ends it; FALSE when nothing was tracked.
+  virtual BOOL OnButtonUp(CGXGridCore* grid, UINT keyFlags, CPoint point);
   // kind 1 a row height, 2 a column width.
-  virtual BOOL StartTracking(CGXGridCore* grid, ROWCOL row, ROWCOL col, int kind) = 0;
+  virtual BOOL BeginTracking(CGXGridCore* grid, ROWCOL row, ROWCOL col, int kind) = 0;
   virtual void MoveTracking(CGXGridCore* grid, UINT keyFlags, CPoint point, ROWCOL row, ROWCOL col) = 0;
   virtual void CancelTracking(CGXGridCore* grid) = 0;
   virtual void EndTracking(CGXGridCore* grid, UINT keyFlags, CPoint point, ROWCOL row, ROWCOL col) = 0;
@@ -325,7 +329,7 @@ class CGXAbstractGridUserSelectRangeImp {
   virtual ~CGXAbstractGridUserSelectRangeImp() = default;
   // 0: moves the current cell by a direction code (extending the selection
   // with Shift); whether it moved.
-  virtual BOOL MoveCurrentCell(CGXGridCore* grid, int direction, ROWCOL count) = 0;
+  virtual BOOL KeyboardMove(CGXGridCore* grid, int direction, ROWCOL count) = 0;
   virtual BOOL OnLButtonDown(CGXGridCore* grid, POINT point, UINT keys, int hit, ROWCOL row, ROWCOL col) = 0;
   virtual BOOL OnMouseMove(CGXGridCore* grid, POINT point, UINT keys, ROWCOL row, ROWCOL col) = 0;
   virtual BOOL OnLButtonUp(CGXGridCore* grid, POINT point, UINT keys) = 0;
@@ -357,7 +361,7 @@ class CGXAbstractGridSortClickImp {
 class CGXAbstractGridMarkEditHeaderImp {
  public:
   virtual ~CGXAbstractGridMarkEditHeaderImp() = default;
-  virtual void MarkEditHeader(CGXGridCore* grid, ROWCOL row, ROWCOL col, int hint, UINT flags) = 0;
+  virtual void InvalidateHeaders(CGXGridCore* grid, ROWCOL row, ROWCOL col, int hint, UINT flags) = 0;
 };
 
 // The old drawing path: offered each paint pass before the core draws it.

@@ -123,7 +123,7 @@ int CGXGridCore::HitTestSelectionEdge(ROWCOL row, ROWCOL col, CPoint point, cons
 // ------------------------------------------------------ resize tracking
 
 BOOL CGXGridCore::StartResizeTracking(ROWCOL row, ROWCOL col, int kind) {
-  return m_pUserResizeCellsImp != nullptr && m_pUserResizeCellsImp->StartTracking(this, row, col, kind);
+  return m_pUserResizeCellsImp != nullptr && m_pUserResizeCellsImp->BeginTracking(this, row, col, kind);
 }
 void CGXGridCore::MoveResizeTracking(UINT keyFlags, CPoint point, ROWCOL row, ROWCOL col) {
   if (m_pUserResizeCellsImp != nullptr) m_pUserResizeCellsImp->MoveTracking(this, keyFlags, point, row, col);

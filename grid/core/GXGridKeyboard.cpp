@@ -244,7 +244,7 @@ BOOL CGXGridCore::OnGridKeyDown(UINT key, UINT repeat, UINT flags) {
 }
 
 BOOL CGXGridCore::MoveCurrentCell(int direction, ROWCOL count) {
-  if (m_pUserSelectRangeImp != nullptr) return m_pUserSelectRangeImp->MoveCurrentCell(this, direction, count);
+  if (m_pUserSelectRangeImp != nullptr) return m_pUserSelectRangeImp->KeyboardMove(this, direction, count);
   const BOOL moved = DoMoveCurrentCell(direction, count, TRUE);
   m_rgKeyAnchor = CGXRange();
   return moved;

@@ -191,8 +191,7 @@ BOOL CGXGridCore::OnGridLButtonDown(UINT flags, CPoint point) {
       if (m_pUserSelectRangeImp != nullptr) m_pUserSelectRangeImp->OnLButtonDown(this, point, flags, hit, row, col);
       // Ctrl+click on the header of a row or column selected before takes
       // it out of the selection; the press ends there.
-      if (hit == kHitHeader && (flags & MK_CONTROL) && m_pUserSelectRangeImp != nullptr &&
-          m_pUserSelectRangeImp->CtrlClickHeader(this, row, col, flags, point)) {
+      if (hit == kHitHeader && (flags & MK_CONTROL) && OnCtrlClickSelectedHeader(row, col, flags, point)) {
         m_nMouseAction = 0;
         return TRUE;
       }
@@ -221,16 +220,7 @@ BOOL CGXGridCore::OnGridLButtonDown(UINT flags, CPoint point) {
     }
     // Other hits are row and column edges: the resize feature tracks them
     // while the mouse is held.
-    if (m_pUserResizeCellsImp == nullptr || (hit != kHitRowEdge && hit != kHitColEdge && hit != kHitHiddenRow &&
-                                             hit != kHitHiddenCol))
-      return FALSE;
-    const int kind = hit == kHitRowEdge || hit == kHitHiddenRow ? 1 : 2;
-    if (!StartResizeTracking(row, col, kind)) return FALSE;
-    m_bResizeTracking = TRUE;
-    m_nResizeTrackFlags = static_cast<UINT>(kind);
-    m_nResizeTrackIndex = kind == 1 ? row : col;
-    SetCapture();
-    return TRUE;
+    return m_pUserResizeCellsImp != nullptr && m_pUserResizeCellsImp->OnButtonDown(this, hit, row, col);
   });
 }
 
@@ -311,10 +301,8 @@ BOOL CGXGridCore::OnGridLButtonUp(UINT flags, CPoint point) {
       const UINT action = PhaseFlags(*this, 0x10, row, col);
       OnLeftButtonCellAction(m_nPressedRow, m_nPressedCol, row, col, point.x, point.y, flags, action);
       m_nMouseAction = 0;
-    } else if (m_bResizeTracking) {
-      m_bResizeTracking = FALSE;
-      ::ReleaseCapture();
-      EndResizeTracking(flags, point, 0, 0);
+    } else if (m_bResizeTracking && m_pUserResizeCellsImp != nullptr) {
+      m_pUserResizeCellsImp->OnButtonUp(this, flags, point);
     }
     return TRUE;
   });

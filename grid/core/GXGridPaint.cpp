@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "grid/core/GXDrawing.h"
 #include "grid/cells/GXControl.h"
+#include "grid/core/GXDrawing.h"
 #include "grid/core/GXGridCore.h"
-#include "grid/core/GXPaintContext.h"
+#include "grid/core/GXGridPaintPass.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ void CGXGridCore::DrawCellRange(ROWCOL firstRow, ROWCOL firstCol, ROWCOL lastRow
   if (firstRow == kNone || firstCol == kNone || lastRow == kNone || lastCol == kNone || lastRow < firstRow ||
       lastCol < firstCol || m_pParam == nullptr)
     return;
-  GXPaintContext ctx;
+  CGXGridPaintPass ctx;
   ctx.dc = dc;
   ctx.nRows = lastRow - firstRow + 1;
   ctx.nCols = lastCol - firstCol + 1;
@@ -192,10 +192,10 @@ void CGXGridCore::DrawCellRange(ROWCOL firstRow, ROWCOL firstCol, ROWCOL lastRow
                                                                  : RGB(255, 255, 255);
   dc->GetClipBox(&ctx.clip);
 
-  GXPaintContext* const savedContext = m_pPaintContext;
+  CGXGridPaintPass* const savedContext = m_pPaintContext;
   struct Restore {
     CGXGridCore* g;
-    GXPaintContext* saved;
+    CGXGridPaintPass* saved;
     ~Restore() {
       g->m_pPaintContext = saved;
       --g->m_nPaintNesting;
@@ -335,7 +335,7 @@ void CGXGridCore::DrawCellRange(ROWCOL firstRow, ROWCOL firstCol, ROWCOL lastRow
   }
 }
 
-void CGXGridCore::FillRowBackground(GXPaintContext& ctx, ROWCOL r) {
+void CGXGridCore::FillRowBackground(CGXGridPaintPass& ctx, ROWCOL r) {
   for (ROWCOL c = 0; c < ctx.nCols; ++c) ctx.flags[ctx.Index(r, c)] |= kBackground;
   for (ROWCOL c = 0; c < ctx.nCols;) {
     const std::size_t i = ctx.Index(r, c);
@@ -363,7 +363,7 @@ void CGXGridCore::FillRowBackground(GXPaintContext& ctx, ROWCOL r) {
 
 // Grid lines and borders along one row (horizontal) or one column
 // (vertical), in runs of equal pens.
-void CGXGridCore::DrawLinesOf(GXPaintContext& ctx, ROWCOL index, bool vertical) {
+void CGXGridCore::DrawLinesOf(CGXGridPaintPass& ctx, ROWCOL index, bool vertical) {
   const int size = vertical ? ctx.widths[index] : ctx.heights[index];
   if (size <= 0) return;
   CGXProperties* props = m_pParam->GetProperties();
@@ -429,7 +429,7 @@ void CGXGridCore::DrawLinesOf(GXPaintContext& ctx, ROWCOL index, bool vertical) 
 
 // ------------------------------------------------------------ one cell
 
-void CGXGridCore::DrawCellOfPass(GXPaintContext& ctx, ROWCOL r, ROWCOL c) {
+void CGXGridCore::DrawCellOfPass(CGXGridPaintPass& ctx, ROWCOL r, ROWCOL c) {
   if (m_pDrawSpannedCellsImp != nullptr &&
       m_pDrawSpannedCellsImp->DrawCell(this, &ctx, static_cast<int>(r), static_cast<int>(c)))
     return;
@@ -450,7 +450,7 @@ void CGXGridCore::DrawCellOfPass(GXPaintContext& ctx, ROWCOL r, ROWCOL c) {
   }
 }
 
-GXPaintContext* CGXGridCore::GetPaintContext() const { return m_pPaintContext; }
+CGXGridPaintPass* CGXGridCore::GetPaintContext() const { return m_pPaintContext; }
 
 BOOL CGXGridCore::PrintsBlackWhite() {
   CGXProperties* props = m_pParam != nullptr ? m_pParam->GetProperties() : nullptr;
@@ -499,6 +499,22 @@ BOOL CGXGridCore::DrawCell(CDC* dc, ROWCOL row, ROWCOL col, const CRect& rect, c
   dc->SetBkMode(oldMode);
   if (old != nullptr) dc->SelectObject(old);
   return TRUE;
+}
+
+void CGXGridCore::DrawCellControl(CDC* dc, ROWCOL row, ROWCOL col, const CRect& rect, const CGXStyle& style) {
+  const BOOL oldSpan = m_bDrawingSpan;
+  m_bDrawingSpan = TRUE;
+  // The caller has filled the block's background already.
+  const BOOL oldFill = m_bBackgroundToFill;
+  m_bBackgroundToFill = FALSE;
+  try {
+    DrawCell(dc, row, col, rect, style);
+  } catch (...) {
+    m_bDrawingSpan = oldSpan;
+    throw;
+  }
+  m_bBackgroundToFill = oldFill;
+  m_bDrawingSpan = oldSpan;
 }
 
 void CGXGridCore::FillInterior(CDC* dc, const CRect& rect, const CGXStyleInterior& interior) {

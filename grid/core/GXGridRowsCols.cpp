@@ -215,9 +215,9 @@ BOOL GXGridAxis::StoreInsert(ROWCOL at, ROWCOL count, BOOL force) {
   g.SetModifiedFlag(TRUE);
   if (g.m_pHideCellsImp != nullptr) {
     if (rows) {
-      g.m_pHideCellsImp->AdjustAfterInsertRows(&g, at, count);
+      g.m_pHideCellsImp->InsertRowBits(&g, at, count);
     } else {
-      g.m_pHideCellsImp->AdjustAfterInsertCols(&g, at, count);
+      g.m_pHideCellsImp->InsertColBits(&g, at, count);
     }
   }
   SizeMap().InsertKeys(at, count);
@@ -247,9 +247,9 @@ BOOL GXGridAxis::StoreRemove(ROWCOL from, ROWCOL to, BOOL force) {
   g.SetModifiedFlag(TRUE);
   if (g.m_pHideCellsImp != nullptr) {
     if (rows) {
-      g.m_pHideCellsImp->AdjustAfterRemoveRows(&g, from, to);
+      g.m_pHideCellsImp->RemoveRowBits(&g, from, to);
     } else {
-      g.m_pHideCellsImp->AdjustAfterRemoveCols(&g, from, to);
+      g.m_pHideCellsImp->RemoveColBits(&g, from, to);
     }
   }
   SizeMap().RemoveKeys(from, to);

@@ -33,7 +33,7 @@ int CGXLongOperation::GetNestingCount() { return Nesting(); }
 BOOL CGXLongOperation::IsInnermost() const { return level_ == Nesting(); }
 
 void CGXLongOperation::ClearStatusText() {
-  if (CGXLongOperationImp* imp = Feature()) imp->ClearStatusText();
+  if (CGXLongOperationImp* imp = Feature()) imp->FreeStatusText();
 }
 
 BOOL CGXLongOperation::SetProgress(DWORD done, DWORD total) {
@@ -47,7 +47,7 @@ BOOL CGXLongOperation::SetProgress(DWORD done, DWORD total) {
 BOOL CGXLongOperation::PollAbort(BOOL& aborted) {
   aborted = FALSE;
   CGXLongOperationImp* imp = Feature();
-  return imp != nullptr && imp->PollAbort(aborted);
+  return imp != nullptr && imp->DoMessagesWithAbort(aborted);
 }
 
 BOOL CGXLongOperation::CheckElapsed() {
@@ -57,5 +57,5 @@ BOOL CGXLongOperation::CheckElapsed() {
 
 BOOL CGXLongOperation::PumpMessages() {
   CGXLongOperationImp* imp = Feature();
-  return imp != nullptr && imp->PumpMessages();
+  return imp != nullptr && imp->DoMessages();
 }

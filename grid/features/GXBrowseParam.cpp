@@ -52,6 +52,4 @@ void CGXBrowseParam::CopyFrom(const CGXGridParam& other) {
   m_nMaxValue = browse->m_nMaxValue;
 }
 
-short GXBrowseFieldFromCol(ROWCOL dataCol, ROWCOL headerCols) {
-  return static_cast<short>(dataCol - headerCols - 1);
-}
+short GetFieldFromCol(ROWCOL dataCol, ROWCOL headerCols) { return static_cast<short>(dataCol - headerCols - 1); }

@@ -52,4 +52,4 @@ class CGXBrowseParam : public CGXGridParam {
 
 // A browsing grid's field of a column: its column in the data less the
 // header columns and one.
-short GXBrowseFieldFromCol(ROWCOL dataCol, ROWCOL headerCols);
+short GetFieldFromCol(ROWCOL dataCol, ROWCOL headerCols);

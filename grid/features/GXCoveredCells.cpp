@@ -86,7 +86,7 @@ BOOL OverlapsOtherBlock(const CGXRangeList& list, const CGXRange& rect, POSITION
 
 }  // namespace
 
-CGXRange* CGXGridCoveredCellsImp::GetCoveredCellsRowCol(CGXGridCore* grid, ROWCOL row, ROWCOL col, CGXRange& range) {
+CGXRange* CGXGridCoveredCellsImp::GetCoveredCells(CGXGridCore* grid, ROWCOL row, ROWCOL col, CGXRange& range) {
   if (row >= kLimit || col >= kLimit) return nullptr;
   CGXGridParam* param = grid->GetParam();
   CGXCoveredCellPool* pool = PoolOf(param);
@@ -97,8 +97,8 @@ CGXRange* CGXGridCoveredCellsImp::GetCoveredCellsRowCol(CGXGridCore* grid, ROWCO
   return &range;
 }
 
-BOOL CGXGridCoveredCellsImp::StoreCoveredCellsRowCol(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom,
-                                                     ROWCOL right, BOOL set) {
+BOOL CGXGridCoveredCellsImp::StoreCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right,
+                                               BOOL set) {
   if (bottom >= kLimit || right >= kLimit) return FALSE;
   CGXGridParam* param = grid->GetParam();
   CGXCoveredCellPool* pool = PoolOf(param);
@@ -141,8 +141,8 @@ BOOL CGXGridCoveredCellsImp::StoreCoveredCellsRowCol(CGXGridCore* grid, ROWCOL t
   }
 }
 
-BOOL CGXGridCoveredCellsImp::SetCoveredCellsRowCol(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom,
-                                                   ROWCOL right, UINT flags, int commandMode) {
+BOOL CGXGridCoveredCellsImp::SetCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right,
+                                             UINT flags, int commandMode) {
   CGXGridParam* param = grid->GetParam();
   if (param == nullptr) return FALSE;
   CGXRange old;
@@ -163,8 +163,8 @@ BOOL CGXGridCoveredCellsImp::SetCoveredCellsRowCol(CGXGridCore* grid, ROWCOL top
   return TRUE;
 }
 
-void CGXGridCoveredCellsImp::UpdateCoveredCellsRowCol(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom,
-                                                      ROWCOL right, UINT flags, BOOL sendHint) {
+void CGXGridCoveredCellsImp::RedrawCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right,
+                                                UINT flags, BOOL sendHint) {
   if (auto* hints = grid->HintSender(sendHint)) hints->HintRedrawWithCoveredCells(grid, top, left, bottom, right, flags);
   CGXGridParam* param = grid->GetParam();
   if (param == nullptr || param->m_bLockRedraw) return;
@@ -179,7 +179,7 @@ void CGXGridCoveredCellsImp::UpdateCoveredCellsRowCol(CGXGridCore* grid, ROWCOL 
   grid->RedrawRowCol(top, left, bottom, right, flags, FALSE);
 }
 
-void CGXGridCoveredCellsImp::ExpandToCoveredCells(CGXGridCore* grid, CGXRange& range) {
+void CGXGridCoveredCellsImp::ExpandRange(CGXGridCore* grid, CGXRange& range) {
   CGXGridParam* param = grid->GetParam();
   if (param == nullptr || param->m_CoveredCellsList.IsEmpty() || !range.IsValid()) return;
   CGXRange block;

@@ -33,14 +33,13 @@ class CGXCoveredCellPoolImpl : public CGXCoveredCellPoolImp {
 
 class CGXGridCoveredCellsImp : public CGXAbstractGridCoveredCellsImp {
  public:
-  BOOL SetCoveredCellsRowCol(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right, UINT flags,
-                             int commandMode) override;
-  CGXRange* GetCoveredCellsRowCol(CGXGridCore* grid, ROWCOL row, ROWCOL col, CGXRange& range) override;
-  BOOL StoreCoveredCellsRowCol(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right,
-                               BOOL set) override;
-  void UpdateCoveredCellsRowCol(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right, UINT flags,
-                                BOOL sendHint) override;
-  void ExpandToCoveredCells(CGXGridCore* grid, CGXRange& range) override;
+  BOOL SetCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right, UINT flags,
+                       int commandMode) override;
+  CGXRange* GetCoveredCells(CGXGridCore* grid, ROWCOL row, ROWCOL col, CGXRange& range) override;
+  BOOL StoreCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right, BOOL set) override;
+  void RedrawCoveredCells(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right, UINT flags,
+                          BOOL sendHint) override;
+  void ExpandRange(CGXGridCore* grid, CGXRange& range) override;
   // Before rows (columns) from..to are removed: shrinks the blocks that end
   // among them and removes those that start among them, with undo.
   // `flags` becomes 1 when anything changed; TRUE then.

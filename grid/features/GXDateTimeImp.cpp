@@ -48,6 +48,24 @@ bool TakeNumber(const char*& p, int most, int& value, int& digits) {
   return digits > 0;
 }
 
+// The day, month and year of a date text, each read by TakeNumber; FALSE
+// when missing or out of range. A year of one or two digits from 1 to 99
+// lies in the 1900s; one written 00 stays 0.
+BOOL GXParseDay(const char*& p, int& day) {
+  int digits = 0;
+  return TakeNumber(p, 2, day, digits) && day >= 1 && day <= 31;
+}
+BOOL GXParseMonth(const char*& p, int& month) {
+  int digits = 0;
+  return TakeNumber(p, 2, month, digits) && month >= 1 && month <= 12;
+}
+BOOL GXParseYear(const char*& p, int& year) {
+  int digits = 0;
+  if (!TakeNumber(p, 4, year, digits)) return FALSE;
+  if (digits <= 2 && year >= 1 && year <= 99) year += 1900;
+  return TRUE;
+}
+
 struct Parsed {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   bool hasDate = false, hasTime = false;
@@ -109,18 +127,10 @@ BOOL ParseText(Parsed& out, LPCTSTR source, int order) {
     const char* p = date;
     int day = 0, month = 0, year = 0;
     for (int f = 0; f < 3; ++f) {
-      int value = 0, digits = 0;
-      if (fields[f] == 'y') {
-        if (!TakeNumber(p, 4, value, digits)) return FALSE;
-        if (digits <= 2 && value >= 1 && value <= 99) value += 1900;
-        year = value;
-      } else if (fields[f] == 'm') {
-        if (!TakeNumber(p, 2, value, digits) || value < 1 || value > 12) return FALSE;
-        month = value;
-      } else {
-        if (!TakeNumber(p, 2, value, digits) || value < 1 || value > 31) return FALSE;
-        day = value;
-      }
+      const BOOL ok = fields[f] == 'y'   ? GXParseYear(p, year)
+                      : fields[f] == 'm' ? GXParseMonth(p, month)
+                                         : GXParseDay(p, day);
+      if (!ok) return FALSE;
     }
     if (day > GXDaysInMonth(month, year)) return FALSE;
     out.year = year;

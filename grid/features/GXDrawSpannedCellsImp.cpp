@@ -4,7 +4,7 @@
 
 #include "grid/cells/GXControl.h"
 #include "grid/core/GXGridCore.h"
-#include "grid/core/GXPaintContext.h"
+#include "grid/core/GXGridPaintPass.h"
 #include "grid/core/GXProperties.h"
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 // The visible part of a block that starts at client cell (r, c): the run of
 // client rows and columns that follow on screen without a jump (the jump
 // from the frozen rows to the scrolled ones starts another part).
-void PartEnd(const GXPaintContext& ctx, const CGXRange& block, ROWCOL r, ROWCOL c, ROWCOL& r2, ROWCOL& c2) {
+void PartEnd(const CGXGridPaintPass& ctx, const CGXRange& block, ROWCOL r, ROWCOL c, ROWCOL& r2, ROWCOL& c2) {
   r2 = r;
   while (r2 + 1 < ctx.nRows && ctx.rows[r2 + 1] == ctx.rows[r2] + 1 && ctx.rows[r2 + 1] <= block.bottom) ++r2;
   c2 = c;
@@ -38,9 +38,9 @@ bool FindBlock(CGXGridCore* grid, ROWCOL row, ROWCOL col, CGXRange& block, bool&
 
 }  // namespace
 
-BOOL CGXDrawSpannedCellsImp::EvalVisibleSpans(CGXGridCore* grid, CGXRange& range, ROWCOL frozenRows,
-                                              ROWCOL frozenCols, ROWCOL topRow, ROWCOL leftCol, ROWCOL lastRow,
-                                              ROWCOL lastCol, BOOL redraw, BOOL changed, BOOL useGridStyles) {
+BOOL CGXDrawSpannedCellsImp::EvalSpannedCellsInView(CGXGridCore* grid, CGXRange& range, ROWCOL frozenRows,
+                                                    ROWCOL frozenCols, ROWCOL topRow, ROWCOL leftCol, ROWCOL lastRow,
+                                                    ROWCOL lastCol, BOOL redraw, BOOL changed, BOOL useGridStyles) {
   (void)changed;
   if (grid->GetFloatCellsMode() == 0 && grid->GetMergeCellsMode() == 0) return FALSE;
   CGXRange cells = range;
@@ -64,7 +64,7 @@ BOOL CGXDrawSpannedCellsImp::EvalVisibleSpans(CGXGridCore* grid, CGXRange& range
 }
 
 BOOL CGXDrawSpannedCellsImp::PrepareCell(CGXGridCore* grid, void* paintContext, int rowIndex, int colIndex) {
-  auto& ctx = *static_cast<GXPaintContext*>(paintContext);
+  auto& ctx = *static_cast<CGXGridPaintPass*>(paintContext);
   const ROWCOL r = static_cast<ROWCOL>(rowIndex), c = static_cast<ROWCOL>(colIndex);
   CGXRange block;
   bool covered = false;
@@ -88,7 +88,7 @@ BOOL CGXDrawSpannedCellsImp::PrepareCell(CGXGridCore* grid, void* paintContext, 
 }
 
 BOOL CGXDrawSpannedCellsImp::DrawCell(CGXGridCore* grid, void* paintContext, int rowIndex, int colIndex) {
-  auto& ctx = *static_cast<GXPaintContext*>(paintContext);
+  auto& ctx = *static_cast<CGXGridPaintPass*>(paintContext);
   const ROWCOL r = static_cast<ROWCOL>(rowIndex), c = static_cast<ROWCOL>(colIndex);
   const std::size_t i = ctx.Index(r, c);
   if (ctx.styles[i] == nullptr) return FALSE;
@@ -114,14 +114,9 @@ BOOL CGXDrawSpannedCellsImp::DrawCell(CGXGridCore* grid, void* paintContext, int
   CRect clip = part;
   if (!ctx.clip.IsRectEmpty()) clip.IntersectRect(&clip, &ctx.clip);
   dc->IntersectClipRect(&clip);
-  const BOOL oldSpan = grid->m_bDrawingSpan;
-  grid->m_bDrawingSpan = TRUE;
   try {
     if (ctx.useColors) grid->FillInterior(dc, whole, style.GetInterior());
-    const BOOL oldFill = grid->m_bBackgroundToFill;
-    grid->m_bBackgroundToFill = FALSE;
-    grid->DrawCell(dc, block.top, block.left, whole, style);
-    grid->m_bBackgroundToFill = oldFill;
+    grid->DrawCellControl(dc, block.top, block.left, whole, style);
     // The block's own edge lines: its neighbours draw the far ones.
     CGXProperties* props = grid->GetParam() != nullptr ? grid->GetParam()->GetProperties() : nullptr;
     const BOOL atRightBottom = grid->GetParam() != nullptr && grid->GetParam()->m_bLinesAtRightBottom;
@@ -132,11 +127,9 @@ BOOL CGXDrawSpannedCellsImp::DrawCell(CGXGridCore* grid, void* paintContext, int
         grid->DrawGridLine(dc, whole.left, whole.top, whole.Width(), 1, 2, block.top, 0);
     }
   } catch (...) {
-    grid->m_bDrawingSpan = oldSpan;
     dc->RestoreDC(saved);
     throw;
   }
-  grid->m_bDrawingSpan = oldSpan;
   dc->RestoreDC(saved);
   // The current cell of a covered block is its first cell, and its frame
   // goes round the whole block; in a merged or floated block the current

@@ -12,9 +12,9 @@ class CGXDrawSpannedCellsImp : public CGXAbstractDrawSpannedCellsImp {
   BOOL DrawCell(CGXGridCore* grid, void* paintContext, int rowIndex, int colIndex) override;
   // Floating and merged cells of the visible parts are brought up to date
   // (the program's own grids switch neither on: nothing changes then).
-  BOOL EvalVisibleSpans(CGXGridCore* grid, CGXRange& range, ROWCOL frozenRows, ROWCOL frozenCols, ROWCOL topRow,
-                        ROWCOL leftCol, ROWCOL lastRow, ROWCOL lastCol, BOOL redraw, BOOL changed,
-                        BOOL useGridStyles) override;
+  BOOL EvalSpannedCellsInView(CGXGridCore* grid, CGXRange& range, ROWCOL frozenRows, ROWCOL frozenCols, ROWCOL topRow,
+                              ROWCOL leftCol, ROWCOL lastRow, ROWCOL lastCol, BOOL redraw, BOOL changed,
+                              BOOL useGridStyles) override;
 };
 
 // Cell flags the spanned drawing adds to the core's: a covered block, and

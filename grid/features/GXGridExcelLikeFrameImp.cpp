@@ -124,8 +124,8 @@ void CGXGridExcelLikeFrameImp::DrawFrame(CGXGridCore* grid, CDC* dc, const CRect
   }
 }
 
-void CGXGridExcelLikeFrameImp::TrackSelectionFrame(CGXGridCore* grid, CDC* dc, const CGXRange& range, int handle,
-                                                   int handleOnly) {
+void CGXGridExcelLikeFrameImp::TrackFrame(CGXGridCore* grid, CDC* dc, const CGXRange& range, int handle,
+                                          int handleOnly) {
   if (dc == nullptr || grid->GetParam() == nullptr || grid->GetParam()->m_bLockRedraw || !range.IsValid()) return;
   const CRect area = grid->GetGridRect();
   const std::vector<PaneSpan> rowSpans = Spans(grid, true, range.top, range.bottom, area.top, area.bottom);
@@ -169,7 +169,7 @@ void CGXGridExcelLikeFrameImp::DrawSelectionFrame(CGXGridCore* grid, CDC* dc, BO
   }
 }
 
-void CGXGridExcelLikeFrameImp::ToggleSelectionFrame(CGXGridCore* grid) {
+void CGXGridExcelLikeFrameImp::RedrawHandle(CGXGridCore* grid) {
   if (!FrameOn(grid) || grid->m_nFrameHandle == 0 || !grid->m_rgFrame.IsValid() || !WindowShown(grid)) return;
   grid->TrackSelectionFrame(grid->GetClientDC(), grid->m_rgFrame, grid->m_nFrameHandle, TRUE);
   grid->ReleaseClientDC();

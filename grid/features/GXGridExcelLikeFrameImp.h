@@ -16,12 +16,12 @@ class CGXGridExcelLikeFrameImp : public CGXAbstractGridExcelLikeFrameImp {
                  int handle, BOOL handleOnly) override;
   // Splits a range of cells over the grid's panes and draws each piece
   // (value1: the handle's corner, value2: only the handle).
-  void TrackSelectionFrame(CGXGridCore* grid, CDC* dc, const CGXRange& range, int handle, int handleOnly) override;
+  void TrackFrame(CGXGridCore* grid, CDC* dc, const CGXRange& range, int handle, int handleOnly) override;
   // Erases the frame on screen (with eraseOld) and stores, and with a
   // device context draws, the frame of `range` when it is valid.
   void DrawSelectionFrame(CGXGridCore* grid, CDC* dc, BOOL eraseOld, const CGXRange& range) override;
   // Toggles only the handle (around scrolling the window).
-  void ToggleSelectionFrame(CGXGridCore* grid) override;
+  void RedrawHandle(CGXGridCore* grid) override;
   // TRUE shows the frame again, FALSE hides and locks it; the previous state.
   BOOL SetFrameState(CGXGridCore* grid, BOOL state, BOOL sendHint) override;
 };

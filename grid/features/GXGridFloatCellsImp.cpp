@@ -63,7 +63,7 @@ struct RedrawLock {
 
 }  // namespace
 
-BOOL CGXGridFloatCellsImp::CanFloatCellForControl(CGXControl*, ROWCOL, ROWCOL, const CGXStyle& style, BOOL floats) {
+BOOL CGXGridFloatCellsImp::CanStaticCellFloat(CGXControl*, ROWCOL, ROWCOL, const CGXStyle& style, BOOL floats) {
   if (!floats) return style.GetValue().IsEmpty();
   // Turned text would leave its cell sideways.
   const CGXFont& font = style.GetFont();

@@ -17,7 +17,7 @@ class CGXGridFloatCellsImp : public CGXAbstractGridFloatCellsImp {
   BOOL EvalFloatCells(CGXGridCore* grid, const CGXRange& range, BOOL redrawAtOnce, CGXRange* changed,
                       BOOL useGridStyles) override;
   BOOL GetFloatedCellsRange(CGXGridCore* grid, ROWCOL row, ROWCOL col, CGXRange& range) override;
-  BOOL CanFloatCellForControl(CGXControl* control, ROWCOL row, ROWCOL col, const CGXStyle& style, BOOL floats) override;
+  BOOL CanStaticCellFloat(CGXControl* control, ROWCOL row, ROWCOL col, const CGXStyle& style, BOOL floats) override;
   BOOL CanFloatCell(CGXGridCore* grid, ROWCOL row, ROWCOL col, const CGXStyle& style, BOOL floats) override;
   BOOL SetFloatedCellsRange(CGXGridCore* grid, ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right,
                             UINT flags) override;

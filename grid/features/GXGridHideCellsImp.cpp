@@ -105,22 +105,22 @@ CByteArray* Bits(CGXGridCore* grid, BOOL rows) {
 
 }  // namespace
 
-void CGXGridHideCellsImp::AdjustAfterInsertRows(CGXGridCore* grid, ROWCOL at, ROWCOL count) {
+void CGXGridHideCellsImp::InsertRowBits(CGXGridCore* grid, ROWCOL at, ROWCOL count) {
   if (CByteArray* bits = Bits(grid, TRUE)) GXInsertHiddenBits(*bits, at, count);
 }
-void CGXGridHideCellsImp::AdjustAfterInsertCols(CGXGridCore* grid, ROWCOL at, ROWCOL count) {
+void CGXGridHideCellsImp::InsertColBits(CGXGridCore* grid, ROWCOL at, ROWCOL count) {
   if (CByteArray* bits = Bits(grid, FALSE)) GXInsertHiddenBits(*bits, at, count);
 }
-void CGXGridHideCellsImp::AdjustAfterRemoveRows(CGXGridCore* grid, ROWCOL from, ROWCOL to) {
+void CGXGridHideCellsImp::RemoveRowBits(CGXGridCore* grid, ROWCOL from, ROWCOL to) {
   if (CByteArray* bits = Bits(grid, TRUE)) GXRemoveHiddenBits(*bits, from, to);
 }
-void CGXGridHideCellsImp::AdjustAfterRemoveCols(CGXGridCore* grid, ROWCOL from, ROWCOL to) {
+void CGXGridHideCellsImp::RemoveColBits(CGXGridCore* grid, ROWCOL from, ROWCOL to) {
   if (CByteArray* bits = Bits(grid, FALSE)) GXRemoveHiddenBits(*bits, from, to);
 }
-void CGXGridHideCellsImp::AdjustAfterMoveRows(CGXGridCore* grid, ROWCOL from, ROWCOL to, ROWCOL dest) {
+void CGXGridHideCellsImp::MoveRowBits(CGXGridCore* grid, ROWCOL from, ROWCOL to, ROWCOL dest) {
   if (CByteArray* bits = Bits(grid, TRUE)) GXMoveHiddenBits(*bits, from, to, dest);
 }
-void CGXGridHideCellsImp::AdjustAfterMoveCols(CGXGridCore* grid, ROWCOL from, ROWCOL to, ROWCOL dest) {
+void CGXGridHideCellsImp::MoveColBits(CGXGridCore* grid, ROWCOL from, ROWCOL to, ROWCOL dest) {
   if (CByteArray* bits = Bits(grid, FALSE)) GXMoveHiddenBits(*bits, from, to, dest);
 }
 

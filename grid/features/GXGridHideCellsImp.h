@@ -8,12 +8,12 @@
 
 class CGXGridHideCellsImp : public CGXAbstractGridHideCellsImp {
  public:
-  void AdjustAfterInsertRows(CGXGridCore* grid, ROWCOL at, ROWCOL count) override;
-  void AdjustAfterInsertCols(CGXGridCore* grid, ROWCOL at, ROWCOL count) override;
-  void AdjustAfterRemoveRows(CGXGridCore* grid, ROWCOL from, ROWCOL to) override;
-  void AdjustAfterRemoveCols(CGXGridCore* grid, ROWCOL from, ROWCOL to) override;
-  void AdjustAfterMoveRows(CGXGridCore* grid, ROWCOL from, ROWCOL to, ROWCOL dest) override;
-  void AdjustAfterMoveCols(CGXGridCore* grid, ROWCOL from, ROWCOL to, ROWCOL dest) override;
+  void InsertRowBits(CGXGridCore* grid, ROWCOL at, ROWCOL count) override;
+  void InsertColBits(CGXGridCore* grid, ROWCOL at, ROWCOL count) override;
+  void RemoveRowBits(CGXGridCore* grid, ROWCOL from, ROWCOL to) override;
+  void RemoveColBits(CGXGridCore* grid, ROWCOL from, ROWCOL to) override;
+  void MoveRowBits(CGXGridCore* grid, ROWCOL from, ROWCOL to, ROWCOL dest) override;
+  void MoveColBits(CGXGridCore* grid, ROWCOL from, ROWCOL to, ROWCOL dest) override;
   BOOL HideRows(CGXGridCore* grid, ROWCOL from, ROWCOL to, BOOL hide, UINT flags, int commandMode) override;
   BOOL IsRowHidden(CGXGridCore* grid, ROWCOL row) override;
   BOOL StoreHideRow(CGXGridCore* grid, ROWCOL row, BOOL hide) override;

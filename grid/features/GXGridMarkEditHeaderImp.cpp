@@ -2,7 +2,7 @@
 
 #include "grid/core/GXGridCore.h"
 
-void CGXGridMarkEditHeaderImp::MarkEditHeader(CGXGridCore* grid, ROWCOL row, ROWCOL col, int hint, UINT flags) {
+void CGXGridMarkEditHeaderImp::InvalidateHeaders(CGXGridCore* grid, ROWCOL row, ROWCOL col, int hint, UINT flags) {
   CGXGridParam* param = grid->GetParam();
   if (param == nullptr || param->m_bLockRedraw || grid->m_pGridWnd == nullptr ||
       grid->m_pGridWnd->m_hWnd == nullptr)

@@ -8,7 +8,7 @@
 class CGXGridMarkEditHeaderImp : public CGXAbstractGridMarkEditHeaderImp {
  public:
   // `hint` 0 both headers, 1 the column header only, 2 the row header only.
-  void MarkEditHeader(CGXGridCore* grid, ROWCOL row, ROWCOL col, int hint, UINT flags) override;
+  void InvalidateHeaders(CGXGridCore* grid, ROWCOL row, ROWCOL col, int hint, UINT flags) override;
   // Whether the header cell (row, col) is drawn marked.
   virtual BOOL IsHeaderMarked(CGXGridCore* grid, ROWCOL row, ROWCOL col);
 };

@@ -116,9 +116,9 @@ BOOL CGXGridMoveRowsColsImp::StoreMove(CGXGridCore* grid, bool rows, ROWCOL from
   grid->SetModifiedFlag(TRUE);
   if (CGXAbstractGridHideCellsImp* hide = grid->m_pHideCellsImp) {
     if (rows) {
-      hide->AdjustAfterMoveRows(grid, from, to, dest);
+      hide->MoveRowBits(grid, from, to, dest);
     } else {
-      hide->AdjustAfterMoveCols(grid, from, to, dest);
+      hide->MoveColBits(grid, from, to, dest);
     }
   }
   (rows ? param->m_RowHeights : param->m_ColWidths).MoveKeys(from, to, dest);

@@ -3,14 +3,14 @@
 #include "grid/cells/GXControl.h"
 #include "grid/core/GXDrawing.h"
 #include "grid/core/GXGridCore.h"
-#include "grid/core/GXPaintContext.h"
+#include "grid/core/GXGridPaintPass.h"
 #include "grid/core/GXProperties.h"
 
 BOOL CGXGridOldDrawingImp::DrawPass(CGXGridCore* grid, CDC* dc, void* paintContext) {
   CGXGridParam* param = grid->GetParam();
   if (!grid->m_bOldDrawingPath && !(param != nullptr && param->m_bTransparentBackground)) return FALSE;
   grid->m_bOldDrawingPath = TRUE;
-  auto& ctx = *static_cast<GXPaintContext*>(paintContext);
+  auto& ctx = *static_cast<CGXGridPaintPass*>(paintContext);
   DrawBackgrounds(grid, paintContext, 0);
   ctx.frameControl = nullptr;
   for (ROWCOL r = 0; r < ctx.nRows; ++r) {
@@ -38,7 +38,7 @@ BOOL CGXGridOldDrawingImp::DrawPass(CGXGridCore* grid, CDC* dc, void* paintConte
 }
 
 void CGXGridOldDrawingImp::DrawBackgrounds(CGXGridCore* grid, void* paintContext, int) {
-  auto& ctx = *static_cast<GXPaintContext*>(paintContext);
+  auto& ctx = *static_cast<CGXGridPaintPass*>(paintContext);
   CGXGridParam* param = grid->GetParam();
   if (param == nullptr || param->m_bTransparentBackground || ctx.nRows == 0 || ctx.nCols == 0) return;
   CDC* dc = ctx.dc;

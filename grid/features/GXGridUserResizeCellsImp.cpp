@@ -83,7 +83,28 @@ void SizeInterval(CGXGridCore* grid, BOOL rows, ROWCOL from, ROWCOL to, int size
 
 CGXGridUserResizeCellsImp::~CGXGridUserResizeCellsImp() = default;
 
-BOOL CGXGridUserResizeCellsImp::StartTracking(CGXGridCore* grid, ROWCOL row, ROWCOL col, int kind) {
+BOOL CGXAbstractGridUserResizeCellsImp::OnButtonDown(CGXGridCore* grid, int hit, ROWCOL row, ROWCOL col) {
+  if (hit != CGXGridCore::kHitRowEdge && hit != CGXGridCore::kHitColEdge && hit != CGXGridCore::kHitHiddenRow &&
+      hit != CGXGridCore::kHitHiddenCol)
+    return FALSE;
+  const int kind = hit == CGXGridCore::kHitRowEdge || hit == CGXGridCore::kHitHiddenRow ? 1 : 2;
+  if (!grid->StartResizeTracking(row, col, kind)) return FALSE;
+  grid->m_bResizeTracking = TRUE;
+  grid->m_nResizeTrackFlags = static_cast<UINT>(kind);
+  grid->m_nResizeTrackIndex = kind == 1 ? row : col;
+  grid->SetCapture();
+  return TRUE;
+}
+
+BOOL CGXAbstractGridUserResizeCellsImp::OnButtonUp(CGXGridCore* grid, UINT keyFlags, CPoint point) {
+  if (!grid->m_bResizeTracking) return FALSE;
+  grid->m_bResizeTracking = FALSE;
+  ::ReleaseCapture();
+  grid->EndResizeTracking(keyFlags, point, 0, 0);
+  return TRUE;
+}
+
+BOOL CGXGridUserResizeCellsImp::BeginTracking(CGXGridCore* grid, ROWCOL row, ROWCOL col, int kind) {
   CGXGridParam* param = grid->GetParam();
   if (param == nullptr) return FALSE;
   const BOOL rows = kind == 1;

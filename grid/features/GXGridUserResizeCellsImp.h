@@ -12,7 +12,7 @@ class CGXGridUserResizeCellsImp : public CGXAbstractGridUserResizeCellsImp {
  public:
   ~CGXGridUserResizeCellsImp() override;
   // kind 1 a row height, 2 a column width.
-  BOOL StartTracking(CGXGridCore* grid, ROWCOL row, ROWCOL col, int kind) override;
+  BOOL BeginTracking(CGXGridCore* grid, ROWCOL row, ROWCOL col, int kind) override;
   void MoveTracking(CGXGridCore* grid, UINT keyFlags, CPoint point, ROWCOL row, ROWCOL col) override;
   void CancelTracking(CGXGridCore* grid) override;
   void EndTracking(CGXGridCore* grid, UINT keyFlags, CPoint point, ROWCOL row, ROWCOL col) override;

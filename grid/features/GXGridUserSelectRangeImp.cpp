@@ -29,23 +29,12 @@ CGXRangeList& List(CGXGridCore* grid) { return grid->GetParam()->m_SelRects; }
 bool Allowed(CGXGridCore* grid, WORD bits) { return grid->GetParam()->TestSelectionAllowed(bits) != FALSE; }
 bool RowMode(CGXGridCore* grid, WORD bits) { return grid->GetParam()->TestSelectionFlags(bits) != FALSE; }
 
-// The grid's veto points and notification (see the header).
-bool MayStart(CGXGridCore* grid, ROWCOL row, ROWCOL col, UINT keys, int x, int y) {
-  return grid->CanSelectRange(CGXRange(row, col), static_cast<BOOL>(keys), x, y, TRUE) != FALSE;
-}
-bool MayChange(CGXGridCore* grid, const CGXRange* range, BOOL byMouse, BOOL byKey) {
-  return grid->CanSelectRange(range != nullptr ? *range : CGXRange(), byMouse, byKey, FALSE, FALSE) != FALSE;
-}
-void Changed(CGXGridCore* grid, const CGXRange* range, BOOL byMouse, BOOL byKey) {
-  grid->NotifySelectionChanged(range != nullptr ? *range : CGXRange(), byMouse, byKey);
-  grid->RedrawSelectionHeaders(range, byMouse, FALSE);
-}
 const CGXRange* CurrentRange(CGXGridCore* grid) {
   return grid->m_posCurrentSelection != nullptr ? List(grid).GetAt(grid->m_posCurrentSelection) : nullptr;
 }
 void ClearSelection(CGXGridCore* grid) {
   grid->SetSelection(nullptr);
-  Changed(grid, nullptr, TRUE, FALSE);
+  grid->OnChangedSelection(nullptr, TRUE, FALSE);
 }
 // A new, still empty range at the end of the list becomes the current one.
 void StartRange(CGXGridCore* grid) { grid->m_posCurrentSelection = List(grid).AddTail(new CGXRange()); }
@@ -115,7 +104,7 @@ void PaintChanges(CGXGridCore* grid, const CGXRange& area, bool headers,
 
 // ------------------------------------------------------------- keyboard
 
-BOOL CGXGridUserSelectRangeImp::MoveCurrentCell(CGXGridCore* grid, int direction, ROWCOL count) {
+BOOL CGXGridUserSelectRangeImp::KeyboardMove(CGXGridCore* grid, int direction, ROWCOL count) {
   CGXGridParam* param = grid->GetParam();
   if (param == nullptr) return grid->DoMoveCurrentCell(direction, count, TRUE);
   const bool extend = KeyDown(VK_SHIFT) && Allowed(grid, 64);
@@ -123,37 +112,37 @@ BOOL CGXGridUserSelectRangeImp::MoveCurrentCell(CGXGridCore* grid, int direction
   if (RowMode(grid, 2)) {
     if (!grid->GetCurrentCell(row, col)) return FALSE;
     if (grid->m_posCurrentSelection == nullptr || !extend) {
-      if (!MayChange(grid, nullptr, TRUE, FALSE)) return FALSE;
+      if (!grid->OnChangingSelection(nullptr, TRUE, FALSE)) return FALSE;
       grid->SetSelection(nullptr);
       StartRange(grid);
       grid->m_nSelAnchorRow = row, grid->m_nSelAnchorCol = col;
     }
-    if (!MayChange(grid, CurrentRange(grid), FALSE, TRUE)) return FALSE;
+    if (!grid->OnChangingSelection(CurrentRange(grid), FALSE, TRUE)) return FALSE;
     grid->DoMoveCurrentCell(direction, count, TRUE);
     grid->GetCurrentCell(row, col);
     if (CurrentRangeVanished(grid)) StartRange(grid);
     grid->SetSelection(grid->m_posCurrentSelection, extend ? grid->m_nSelAnchorRow : row, 0, row, 0);
     grid->m_nSelLastRow = row, grid->m_nSelLastCol = col;
-    Changed(grid, CurrentRange(grid), FALSE, TRUE);
+    grid->OnChangedSelection(CurrentRange(grid), FALSE, TRUE);
     if (!extend) grid->m_nSelAnchorRow = row, grid->m_nSelAnchorCol = col;
     return TRUE;
   }
   if (RowMode(grid, 1)) {
     if (!grid->GetCurrentCell(row, col)) return FALSE;
     if (grid->m_posCurrentSelection == nullptr || CurrentRangeVanished(grid)) {
-      if (!MayChange(grid, nullptr, TRUE, FALSE)) return FALSE;
+      if (!grid->OnChangingSelection(nullptr, TRUE, FALSE)) return FALSE;
       grid->SetSelection(nullptr);
       StartRange(grid);
-      Changed(grid, nullptr, TRUE, FALSE);
+      grid->OnChangedSelection(nullptr, TRUE, FALSE);
     }
-    if (!MayChange(grid, CurrentRange(grid), FALSE, TRUE)) return FALSE;
+    if (!grid->OnChangingSelection(CurrentRange(grid), FALSE, TRUE)) return FALSE;
     grid->DoMoveCurrentCell(direction, count, TRUE);
     grid->GetCurrentCell(row, col);
     if (CurrentRangeVanished(grid)) StartRange(grid);
     grid->SetSelection(grid->m_posCurrentSelection, row, 0, row, 0);
     grid->m_nSelAnchorRow = grid->m_nSelLastRow = row;
     grid->m_nSelAnchorCol = grid->m_nSelLastCol = col;
-    Changed(grid, CurrentRange(grid), FALSE, TRUE);
+    grid->OnChangedSelection(CurrentRange(grid), FALSE, TRUE);
     return TRUE;
   }
   if (!extend) {
@@ -163,18 +152,18 @@ BOOL CGXGridUserSelectRangeImp::MoveCurrentCell(CGXGridCore* grid, int direction
   }
   if (!grid->GetCurrentCell(row, col)) return FALSE;
   if (grid->m_posCurrentSelection == nullptr || CurrentRangeVanished(grid)) {
-    if (!MayStart(grid, row, col, 0, 0, 0) || !MayChange(grid, nullptr, TRUE, FALSE)) return FALSE;
+    if (!grid->OnStartSelection(row, col, 0, 0, 0) || !grid->OnChangingSelection(nullptr, TRUE, FALSE)) return FALSE;
     grid->SetSelection(nullptr);
     StartRange(grid);
     grid->m_nSelAnchorRow = row, grid->m_nSelAnchorCol = col;
   }
-  if (!MayChange(grid, CurrentRange(grid), FALSE, TRUE)) return FALSE;
+  if (!grid->OnChangingSelection(CurrentRange(grid), FALSE, TRUE)) return FALSE;
   if (!grid->DoMoveCurrentCell(direction, count, FALSE)) return FALSE;
   grid->GetCurrentCell(row, col);
   if (CurrentRangeVanished(grid)) StartRange(grid);
   grid->SetSelection(grid->m_posCurrentSelection, grid->m_nSelAnchorRow, grid->m_nSelAnchorCol, row, col);
   grid->m_nSelLastRow = row, grid->m_nSelLastCol = col;
-  Changed(grid, CurrentRange(grid), FALSE, TRUE);
+  grid->OnChangedSelection(CurrentRange(grid), FALSE, TRUE);
   return TRUE;
 }
 
@@ -187,9 +176,9 @@ BOOL CGXGridUserSelectRangeImp::OnLButtonDown(CGXGridCore* grid, POINT point, UI
   CGXRangeList& list = List(grid);
   if (row == 0 && col == 0) {
     // The corner toggles the whole table.
-    if (!Allowed(grid, 4) || !MayStart(grid, 0, 0, keys, point.x, point.y)) return FALSE;
+    if (!Allowed(grid, 4) || !grid->OnStartSelection(0, 0, keys, point.x, point.y)) return FALSE;
     const bool selected = list.IsCellInListExcept(0, 0, nullptr) != FALSE;
-    if (MayChange(grid, nullptr, TRUE, FALSE) && !selected) ClearSelection(grid);
+    if (grid->OnChangingSelection(nullptr, TRUE, FALSE) && !selected) ClearSelection(grid);
     grid->SelectRange(CGXRange().SetTable(), !selected, TRUE);
     return TRUE;
   }
@@ -206,17 +195,17 @@ BOOL CGXGridUserSelectRangeImp::OnLButtonDown(CGXGridCore* grid, POINT point, UI
   } else if (rowMode1) {
     multi = shiftExt = false;
   }
-  if (!Allowed(grid, 0xFF) || !MayStart(grid, row, col, keys, point.x, point.y)) return FALSE;
-  if (!shiftExt && !multi && MayChange(grid, nullptr, TRUE, FALSE)) ClearSelection(grid);
+  if (!Allowed(grid, 0xFF) || !grid->OnStartSelection(row, col, keys, point.x, point.y)) return FALSE;
+  if (!shiftExt && !multi && grid->OnChangingSelection(nullptr, TRUE, FALSE)) ClearSelection(grid);
   ROWCOL curRow = 0, curCol = 0;
   const bool hasCurrent = grid->GetCurrentCell(curRow, curCol) != FALSE;
   if (multi && !shiftExt && list.IsEmpty() && hasCurrent && !(curRow == row && curCol == col) && !rowMode1 &&
       !rowMode2) {
     // Ctrl+click keeps the cell that was current as the first range.
     const CGXRange cell(curRow, curCol);
-    if (MayChange(grid, &cell, TRUE, FALSE)) {
+    if (grid->OnChangingSelection(&cell, TRUE, FALSE)) {
       grid->SelectRange(cell, TRUE, TRUE);
-      Changed(grid, &cell, TRUE, FALSE);
+      grid->OnChangedSelection(&cell, TRUE, FALSE);
     }
   }
   const bool starts = (rowHeader && Allowed(grid, 1)) || (colHeader && Allowed(grid, 2)) || (dataCell && Allowed(grid, 8));
@@ -231,9 +220,9 @@ BOOL CGXGridUserSelectRangeImp::OnLButtonDown(CGXGridCore* grid, POINT point, UI
     }
     const ROWCOL top = colHeader ? 0 : grid->m_nSelAnchorRow, left = rowHeader ? 0 : grid->m_nSelAnchorCol;
     const CGXRange range = GXSelectionRange(top, left, colHeader ? 0 : row, rowHeader ? 0 : col);
-    if (MayChange(grid, &range, TRUE, FALSE)) {
+    if (grid->OnChangingSelection(&range, TRUE, FALSE)) {
       grid->SetSelection(grid->m_posCurrentSelection, top, left, colHeader ? 0 : row, rowHeader ? 0 : col);
-      Changed(grid, CurrentRange(grid), TRUE, FALSE);
+      grid->OnChangedSelection(CurrentRange(grid), TRUE, FALSE);
     }
     grid->m_nSelLastRow = row, grid->m_nSelLastCol = col;
     grid->m_nMouseAction |= kMouseSelecting;
@@ -255,9 +244,9 @@ BOOL CGXGridUserSelectRangeImp::OnLButtonDown(CGXGridCore* grid, POINT point, UI
   } else {
     return TRUE;  // a plain press on a cell: the range grows as the mouse moves
   }
-  if (MayChange(grid, &range, TRUE, FALSE)) {
+  if (grid->OnChangingSelection(&range, TRUE, FALSE)) {
     grid->SetSelection(grid->m_posCurrentSelection, range.top, range.left, range.bottom, range.right);
-    Changed(grid, CurrentRange(grid), TRUE, FALSE);
+    grid->OnChangedSelection(CurrentRange(grid), TRUE, FALSE);
   }
   return TRUE;
 }
@@ -284,11 +273,12 @@ BOOL CGXGridUserSelectRangeImp::OnMouseMove(CGXGridCore* grid, POINT, UINT, ROWC
     }
   }
   grid->m_nSelLastRow = row, grid->m_nSelLastCol = col;
-  if (grid->m_posCurrentSelection != nullptr && !CurrentRangeVanished(grid) && MayChange(grid, &range, TRUE, FALSE)) {
+  if (grid->m_posCurrentSelection != nullptr && !CurrentRangeVanished(grid) &&
+      grid->OnChangingSelection(&range, TRUE, FALSE)) {
     const ROWCOL top = range.IsCols() ? 0 : range.top, bottom = range.IsCols() ? 0 : range.bottom;
     const ROWCOL left = range.IsRows() ? 0 : range.left, right = range.IsRows() ? 0 : range.right;
     grid->SetSelection(grid->m_posCurrentSelection, top, left, bottom, right);
-    Changed(grid, CurrentRange(grid), TRUE, FALSE);
+    grid->OnChangedSelection(CurrentRange(grid), TRUE, FALSE);
   }
   return TRUE;
 }
@@ -303,9 +293,10 @@ BOOL CGXGridUserSelectRangeImp::OnLButtonUp(CGXGridCore* grid, POINT, UINT) {
       row > grid->GetHeaderRows() && col > grid->GetHeaderCols()) {
     if (grid->m_nMouseAction & kCtrlAtPress) {
       const CGXRange cell(row, col);
-      if (grid->m_posCurrentSelection != nullptr && !CurrentRangeVanished(grid) && MayChange(grid, &cell, FALSE, FALSE)) {
+      if (grid->m_posCurrentSelection != nullptr && !CurrentRangeVanished(grid) &&
+          grid->OnChangingSelection(&cell, FALSE, FALSE)) {
         grid->SetSelection(grid->m_posCurrentSelection, row, col, row, col);
-        Changed(grid, CurrentRange(grid), FALSE, FALSE);
+        grid->OnChangedSelection(CurrentRange(grid), FALSE, FALSE);
       }
       return TRUE;
     }
@@ -317,7 +308,7 @@ BOOL CGXGridUserSelectRangeImp::OnLButtonUp(CGXGridCore* grid, POINT, UINT) {
     List(grid).DeleteAt(grid->m_posCurrentSelection);
     grid->m_posCurrentSelection = nullptr;
   }
-  Changed(grid, CurrentRangeVanished(grid) ? nullptr : CurrentRange(grid), FALSE, FALSE);
+  grid->OnChangedSelection(CurrentRangeVanished(grid) ? nullptr : CurrentRange(grid), FALSE, FALSE);
   return TRUE;
 }
 
@@ -346,7 +337,7 @@ void CGXGridUserSelectRangeImp::SelectRange(CGXGridCore* grid, const CGXRange& r
   if (grid->GetParam() == nullptr) return;
   const CGXRangeList old(List(grid));
   if (!grid->StoreSelectRange(range, select)) return;
-  Changed(grid, &range, FALSE, FALSE);
+  grid->OnChangedSelection(&range, FALSE, FALSE);
   if (update) grid->UpdateSelectRange(range, &old, TRUE);
 }
 

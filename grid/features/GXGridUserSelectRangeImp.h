@@ -5,18 +5,16 @@
 // the cell the mouse reached last live in the grid. Changes are painted by
 // inverting the cells whose selected state changed.
 //
-// The grid's hooks: CanSelectRange(range, keys, x, y, TRUE) may refuse to
-// start a selection at a cell, CanSelectRange(range, byMouse, byKey, FALSE,
-// FALSE) may refuse a change (an invalid range: clearing it all), and every
-// change is reported through NotifySelectionChanged and repaints the marked
-// headers.
+// The grid's hooks: OnStartSelection may refuse to start a selection at a
+// cell, OnChangingSelection may refuse a change (a null range: clearing it
+// all), and every change is reported through OnChangedSelection.
 #pragma once
 
 #include "grid/core/GXGridFeatures.h"
 
 class CGXGridUserSelectRangeImp : public CGXAbstractGridUserSelectRangeImp {
  public:
-  BOOL MoveCurrentCell(CGXGridCore* grid, int direction, ROWCOL count) override;
+  BOOL KeyboardMove(CGXGridCore* grid, int direction, ROWCOL count) override;
   BOOL OnLButtonDown(CGXGridCore* grid, POINT point, UINT keys, int hit, ROWCOL row, ROWCOL col) override;
   BOOL OnMouseMove(CGXGridCore* grid, POINT point, UINT keys, ROWCOL row, ROWCOL col) override;
   BOOL OnLButtonUp(CGXGridCore* grid, POINT point, UINT keys) override;

@@ -50,7 +50,7 @@ void CGXLongOperationImpl::End() {
   }
 }
 
-void CGXLongOperationImpl::ClearStatusText() {
+void CGXLongOperationImpl::FreeStatusText() {
   if (level_ > 0 && level_ < kLevels) texts_[level_].Empty();
 }
 
@@ -124,7 +124,7 @@ void CGXLongOperationImpl::ProcessMessages() {
   }
 }
 
-BOOL CGXLongOperationImpl::PollAbort(BOOL& aborted) {
+BOOL CGXLongOperationImpl::DoMessagesWithAbort(BOOL& aborted) {
   aborted = FALSE;
   if (!Due()) {
     aborted = aborted_;
@@ -156,7 +156,7 @@ BOOL CGXLongOperationImpl::PollAbort(BOOL& aborted) {
   return TRUE;
 }
 
-BOOL CGXLongOperationImpl::PumpMessages() {
+BOOL CGXLongOperationImpl::DoMessages() {
   if (!Due()) return FALSE;
   Show(FALSE);
   ProcessMessages();

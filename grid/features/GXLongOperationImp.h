@@ -19,12 +19,12 @@ class CGXLongOperationImpl : public CGXLongOperationImp {
 
   void Start() override;
   void End() override;
-  void ClearStatusText() override;
+  void FreeStatusText() override;
   void SetStatusText(LPCTSTR text) override;
   void SetProgress(DWORD done, DWORD total) override;
-  BOOL PollAbort(BOOL& aborted) override;
+  BOOL DoMessagesWithAbort(BOOL& aborted) override;
   BOOL CheckElapsed() override;
-  BOOL PumpMessages() override;
+  BOOL DoMessages() override;
 
   // The text shown on the status bar at the last update (empty when none).
   const CString& GetLastShownText() const { return lastShown_; }

@@ -7,11 +7,7 @@ void GXComposeSpanStyle(CGXGridCore* grid, ROWCOL row, ROWCOL col, CGXStyle& sty
   grid->ComposeStyleRowCol(row, col, style);
   control = grid->GetRegisteredControl(style.GetControl());
   // While a cell is edited its text floats and merges as it is typed.
-  if (control != nullptr && grid->IsCurrentCell(row, col) && control->IsInitializedFor(row, col) &&
-      control->IsActive()) {
-    CString text;
-    if (control->GetCurrentText(text)) style.SetValue(text);
-  }
+  if (control != nullptr) control->LoadEditedValue(row, col, style);
 }
 
 const CGXStyle& CGXSpanRowCache::Get(CGXGridCore* grid, ROWCOL row, ROWCOL col, CGXControl*& control,

@@ -107,6 +107,9 @@ struct GX_NAME {
   GX_REF ref;
 };
 
+// A range whose cells changed since the last recalculation, waiting for it.
+using GX_CHANGED_RANGE = GX_REF;
+
 struct GX_SHEET {
   static constexpr uint32_t kBuckets = 32749;
   std::array<GX_CELL*, kBuckets> hash{};
@@ -131,7 +134,7 @@ struct GX_SHEET {
   std::vector<int> colCounts;  // index column
   GX_REF used;
   int usedValid = 0;
-  std::vector<GX_REF> pending;  // changed ranges for the next recalculation
+  std::vector<GX_CHANGED_RANGE> pending;
   int recalcFlags = 0;          // bit 0 running, bit 1 forced, bit 6 iterating
   int messageArmed = 0;
   int undoRecording = 0;

@@ -41,7 +41,7 @@ struct GX_EVAL_STATE {
   std::vector<GX_OPERAND>* args = nullptr;
 };
 
-GX_EVAL_STATE& EvalState() {
+GX_EVAL_STATE& GXEvalState() {
   static GX_EVAL_STATE state;
   return state;
 }
@@ -65,13 +65,13 @@ class Evaluator {
  public:
   Evaluator(int sheet, const std::vector<GX_ITEM>& items) : sheet_(sheet), items_(items) {}
 
-  GX_OPERAND Item(int index) {
+  GX_OPERAND GXEvalItem(int index) {
     if (index < 0 || index >= static_cast<int>(items_.size())) GXEvalRaise(kErrUnconsumed);
     const GX_ITEM& item = items_[index];
     GX_OPERAND o;
     switch (item.kind) {
       case GX_ITEM_OPERATOR:
-        return Operator(item);
+        return GXEvalOperator(item);
       case GX_ITEM_NUMBER:
         return Number(item.number);
       case GX_ITEM_STRING:
@@ -95,7 +95,7 @@ class Evaluator {
       case GX_ITEM_NAME:
         GXEvalRaise(kErrUnresolvedName);
       case GX_ITEM_FUNCTION:
-        return Call(index);
+        return GXCallFunction(index);
       case GX_ITEM_RELATIVE:
         return Relative(item);
       default:
@@ -105,10 +105,12 @@ class Evaluator {
 
  private:
   GX_OPERAND Relative(const GX_ITEM& item) {
-    const GX_EVAL_STATE& st = EvalState();
+    const GX_EVAL_STATE& st = GXEvalState();
     long long row = st.row, col = st.col;
-    if (item.rowOffset >= 0) row += static_cast<long long>(std::trunc(GXOperandToNumber(sheet_, Item(item.rowOffset))));
-    if (item.colOffset >= 0) col += static_cast<long long>(std::trunc(GXOperandToNumber(sheet_, Item(item.colOffset))));
+    if (item.rowOffset >= 0)
+      row += static_cast<long long>(std::trunc(GXOperandToNumber(sheet_, GXEvalItem(item.rowOffset))));
+    if (item.colOffset >= 0)
+      col += static_cast<long long>(std::trunc(GXOperandToNumber(sheet_, GXEvalItem(item.colOffset))));
     GX_REF ref;
     ref.SetRow1(static_cast<int>(row & 0xFFFFFF));
     ref.SetCol1(static_cast<int>(col & 0x1FFF));
@@ -124,14 +126,14 @@ class Evaluator {
   double Num(const GX_OPERAND& o) { return GXOperandToNumber(sheet_, o); }
   int32_t Int(const GX_OPERAND& o) { return GXOperandToInt(sheet_, o); }
 
-  GX_OPERAND Operator(const GX_ITEM& item) {
+  GX_OPERAND GXEvalOperator(const GX_ITEM& item) {
     switch (item.op) {
       case GX_OP_ADD:
       case GX_OP_SUB:
       case GX_OP_MUL:
       case GX_OP_DIV:
       case GX_OP_POW: {
-        GX_OPERAND l = Item(item.left), r = Item(item.right);
+        GX_OPERAND l = GXEvalItem(item.left), r = GXEvalItem(item.right);
         double a = Num(l), b = Num(r);
         switch (item.op) {
           case GX_OP_ADD: return Number(a + b);
@@ -148,33 +150,33 @@ class Evaluator {
         }
       }
       case GX_OP_PLUS:
-        return Number(Num(Item(item.right)));
+        return Number(Num(GXEvalItem(item.right)));
       case GX_OP_NEG:
-        return Number(-Num(Item(item.right)));
+        return Number(-Num(GXEvalItem(item.right)));
       case GX_OP_MOD: {
-        GX_OPERAND l = Item(item.left), r = Item(item.right);
+        GX_OPERAND l = GXEvalItem(item.left), r = GXEvalItem(item.right);
         int32_t a = Int(l), b = Int(r);
         if (b == 0) GXEvalRaise(kErrModZero);
         if (b == -1) return Number(0);
         return Number(a % b);
       }
       case GX_OP_AND: {
-        if (Num(Item(item.left)) == 0) return Number(0);
-        return Number(Num(Item(item.right)) != 0 ? 1 : 0);
+        if (Num(GXEvalItem(item.left)) == 0) return Number(0);
+        return Number(Num(GXEvalItem(item.right)) != 0 ? 1 : 0);
       }
       case GX_OP_OR: {
-        if (Num(Item(item.left)) != 0) return Number(1);
-        return Number(Num(Item(item.right)) != 0 ? 1 : 0);
+        if (Num(GXEvalItem(item.left)) != 0) return Number(1);
+        return Number(Num(GXEvalItem(item.right)) != 0 ? 1 : 0);
       }
       case GX_OP_NOT:
-        return Number(Num(Item(item.right)) == 0 ? 1 : 0);
+        return Number(Num(GXEvalItem(item.right)) == 0 ? 1 : 0);
       case GX_OP_CAT:
         return Concatenate(item);
       case GX_OP_BITOR:
       case GX_OP_BITXOR:
       case GX_OP_SHL:
       case GX_OP_SHR: {
-        GX_OPERAND l = Item(item.left), r = Item(item.right);
+        GX_OPERAND l = GXEvalItem(item.left), r = GXEvalItem(item.right);
         int32_t a = Int(l), b = Int(r);
         uint32_t ua = static_cast<uint32_t>(a);
         unsigned shift = static_cast<uint32_t>(b) % 32;
@@ -186,7 +188,7 @@ class Evaluator {
         }
       }
       case GX_OP_BITNOT:
-        return Number(~Int(Item(item.right)));
+        return Number(~Int(GXEvalItem(item.right)));
       case GX_OP_EQ:
       case GX_OP_NE:
       case GX_OP_LT:
@@ -197,10 +199,10 @@ class Evaluator {
       case GX_OP_COND: {
         if (item.right < 0 || items_[item.right].kind != GX_ITEM_EXTENSION) GXEvalRaise(kErrUnconsumed);
         const GX_ITEM& ext = items_[item.right];
-        return Num(Item(item.left)) != 0 ? Item(ext.left) : Item(ext.right);
+        return Num(GXEvalItem(item.left)) != 0 ? GXEvalItem(ext.left) : GXEvalItem(ext.right);
       }
       case GX_OP_RANGE: {
-        GX_OPERAND l = Item(item.left), r = Item(item.right);
+        GX_OPERAND l = GXEvalItem(item.left), r = GXEvalItem(item.right);
         if (l.kind != GX_OPND_CELLREF || r.kind != GX_OPND_CELLREF) GXEvalRaise(kErrRangeOperands);
         GX_OPERAND o;
         o.kind = GX_OPND_RANGE;
@@ -214,7 +216,7 @@ class Evaluator {
         return o;
       }
       case GX_OP_PERCENT:
-        return Number(Num(Item(item.right)) * 0.01);
+        return Number(Num(GXEvalItem(item.right)) * 0.01);
       case GX_OP_ERROR:
         return ErrorOperand(kErrIllegalRef);
       default:
@@ -223,7 +225,7 @@ class Evaluator {
   }
 
   GX_OPERAND Concatenate(const GX_ITEM& item) {
-    GX_OPERAND l = Item(item.left), r = Item(item.right);
+    GX_OPERAND l = GXEvalItem(item.left), r = GXEvalItem(item.right);
     if (!GXOperandDeref(sheet_, l) || !GXOperandDeref(sheet_, r)) GXEvalRaise(kErrBadCat);
     if (l.kind != r.kind) GXEvalRaise(kErrCatTypes);
     if (l.kind == GX_OPND_TEXT) {
@@ -237,7 +239,7 @@ class Evaluator {
   GX_OPERAND Compare(const GX_ITEM& item) {
     static const uint32_t kIllegal[] = {94, 90, 93, 96, 92, 95};  // ==, !=, <, >, <=, >=
     uint32_t illegal = kIllegal[item.op - GX_OP_EQ];
-    GX_OPERAND l = Item(item.left), r = Item(item.right);
+    GX_OPERAND l = GXEvalItem(item.left), r = GXEvalItem(item.right);
     if (!GXOperandDeref(sheet_, l)) GXEvalRaise(illegal);
     if (!GXOperandDeref(sheet_, r)) GXEvalRaise(illegal);
     int cmp;
@@ -292,9 +294,9 @@ class Evaluator {
     if (o.kind == GX_OPND_TEXT) o = Number(strtod(o.text.c_str(), nullptr));
   }
 
-  GX_OPERAND Call(int index) {
+  GX_OPERAND GXCallFunction(int index) {
     const GX_ITEM& fn = items_[index];
-    GX_EVAL_STATE& st = EvalState();
+    GX_EVAL_STATE& st = GXEvalState();
     if (!fn.function) GXEvalRaise(kErrUnresolvedName);
     st.function = fn.function->name.c_str();
     std::vector<GX_OPERAND> args;
@@ -308,7 +310,7 @@ class Evaluator {
         args.push_back(o);
         continue;
       }
-      GX_OPERAND o = Item(arg.left);
+      GX_OPERAND o = GXEvalItem(arg.left);
       if (arg.paramType >= 0 && arg.paramType <= 2) Coerce(o);
       args.push_back(std::move(o));
     }
@@ -326,18 +328,18 @@ class Evaluator {
 
 }  // namespace
 
-bool GXEvalRunning() { return EvalState().sheet != 0; }
+bool GXEvalRunning() { return GXEvalState().sheet != 0; }
 
 void GXEvalRaise(uint32_t code, uint32_t extra) {
-  GX_EVAL_STATE& st = EvalState();
+  GX_EVAL_STATE& st = GXEvalState();
   st.errorCode = code;
   st.errorExtra = extra;
   throw EvalRaised{code, extra};
 }
 
 GX_OPERAND GXEvaluate(int sheet, int row, int col, const std::vector<GX_ITEM>& items, int root) {
-  GX_EVAL_STATE saved = EvalState();
-  GX_EVAL_STATE& st = EvalState();
+  GX_EVAL_STATE saved = GXEvalState();
+  GX_EVAL_STATE& st = GXEvalState();
   GX_ENGINE_STATE* engine = GXEngineState();
   engine->errorFlag = 0;
   st = GX_EVAL_STATE{};
@@ -347,7 +349,7 @@ GX_OPERAND GXEvaluate(int sheet, int row, int col, const std::vector<GX_ITEM>& i
   GX_OPERAND result;
   try {
     Evaluator evaluator(sheet, items);
-    result = evaluator.Item(root);
+    result = evaluator.GXEvalItem(root);
   } catch (const EvalRaised& e) {
     engine->errorFlag = 1;
     result = ErrorOperand(e.code, e.extra);
@@ -464,10 +466,10 @@ GX_VALUE GXOperandToValue(int sheet, const GX_OPERAND& operand) {
   if (o.kind == GX_OPND_CELLREF) {
     // Outside a running evaluation a cell holding an error gives the blank
     // error instead of raising.
-    GX_EVAL_STATE saved = EvalState();
-    EvalState().sheet = 0;
+    GX_EVAL_STATE saved = GXEvalState();
+    GXEvalState().sheet = 0;
     GXOperandDeref(sheet, o);
-    EvalState() = saved;
+    GXEvalState() = saved;
   }
   switch (o.kind) {
     case GX_OPND_NUMBER:

@@ -40,9 +40,9 @@ struct ParseError {
   int position;
 };
 
-class Parser {
+class GX_PARSER {
  public:
-  Parser(int sheet, const char* text) : sheet_(sheet) {
+  GX_PARSER(int sheet, const char* text) : sheet_(sheet) {
     GXScanSetInput(text ? text : "");
     for (;;) {
       tokens_.push_back(GXScan());
@@ -107,7 +107,7 @@ class Parser {
     return i;
   }
 
-  int Binary(int left, int op, int (Parser::*next)()) {
+  int Binary(int left, int op, int (GX_PARSER::*next)()) {
     int item = NewOperator(op);
     int right = (this->*next)();
     items_[item].left = static_cast<int16_t>(left);
@@ -142,7 +142,7 @@ class Parser {
     int left = LogicalAnd();
     while (Peek().kind == GX_TK_OR) {
       Next();
-      left = Binary(left, GX_OP_OR, &Parser::LogicalAnd);
+      left = Binary(left, GX_OP_OR, &GX_PARSER::LogicalAnd);
     }
     return left;
   }
@@ -151,7 +151,7 @@ class Parser {
     int left = BitOr();
     while (Peek().kind == GX_TK_AND) {
       Next();
-      left = Binary(left, GX_OP_AND, &Parser::BitOr);
+      left = Binary(left, GX_OP_AND, &GX_PARSER::BitOr);
     }
     return left;
   }
@@ -160,7 +160,7 @@ class Parser {
     int left = BitXor();
     while (Peek().kind == GX_TK_BAR) {
       Next();
-      left = Binary(left, GX_OP_BITOR, &Parser::BitXor);
+      left = Binary(left, GX_OP_BITOR, &GX_PARSER::BitXor);
     }
     return left;
   }
@@ -169,7 +169,7 @@ class Parser {
     int left = Concat();
     while (Peek().kind == GX_TK_CARET) {
       Next();
-      left = Binary(left, GX_OP_BITXOR, &Parser::Concat);
+      left = Binary(left, GX_OP_BITXOR, &GX_PARSER::Concat);
     }
     return left;
   }
@@ -178,7 +178,7 @@ class Parser {
     int left = Equality();
     while (Peek().kind == GX_TK_AMP) {
       Next();
-      left = Binary(left, GX_OP_CAT, &Parser::Equality);
+      left = Binary(left, GX_OP_CAT, &GX_PARSER::Equality);
     }
     return left;
   }
@@ -190,7 +190,7 @@ class Parser {
       int op = k == GX_TK_ASSIGN || k == GX_TK_EQ ? GX_OP_EQ : k == GX_TK_NE ? GX_OP_NE : -1;
       if (op < 0) return left;
       Next();
-      left = Binary(left, op, &Parser::Comparison);
+      left = Binary(left, op, &GX_PARSER::Comparison);
     }
   }
 
@@ -201,7 +201,7 @@ class Parser {
       int op = k == GX_TK_LT ? GX_OP_LT : k == GX_TK_GT ? GX_OP_GT : k == GX_TK_LE ? GX_OP_LE : k == GX_TK_GE ? GX_OP_GE : -1;
       if (op < 0) return left;
       Next();
-      left = Binary(left, op, &Parser::Shift);
+      left = Binary(left, op, &GX_PARSER::Shift);
     }
   }
 
@@ -212,7 +212,7 @@ class Parser {
       int op = k == GX_TK_SHL ? GX_OP_SHL : k == GX_TK_SHR ? GX_OP_SHR : -1;
       if (op < 0) return left;
       Next();
-      left = Binary(left, op, &Parser::Additive);
+      left = Binary(left, op, &GX_PARSER::Additive);
     }
   }
 
@@ -223,7 +223,7 @@ class Parser {
       int op = k == GX_TK_PLUS ? GX_OP_ADD : k == GX_TK_MINUS ? GX_OP_SUB : -1;
       if (op < 0) return left;
       Next();
-      left = Binary(left, op, &Parser::Multiplicative);
+      left = Binary(left, op, &GX_PARSER::Multiplicative);
     }
   }
 
@@ -234,7 +234,7 @@ class Parser {
       int op = k == GX_TK_STAR ? GX_OP_MUL : k == GX_TK_SLASH ? GX_OP_DIV : k == GX_TK_PERCENT ? GX_OP_MOD : -1;
       if (op < 0) return left;
       Next();
-      left = Binary(left, op, &Parser::Unary);
+      left = Binary(left, op, &GX_PARSER::Unary);
     }
   }
 
@@ -257,7 +257,7 @@ class Parser {
     int left = Postfix();
     while (Peek().kind == GX_TK_POWER) {
       Next();
-      left = Binary(left, GX_OP_POW, &Parser::Postfix);
+      left = Binary(left, GX_OP_POW, &GX_PARSER::Postfix);
     }
     return left;
   }
@@ -589,7 +589,7 @@ int GXCompile(int sheet, const char* text, GX_CODE* code) {
   GX_ENGINE_STATE* state = GXEngineState();
   *code = GX_CODE{};
   try {
-    Parser parser(sheet, text);
+    GX_PARSER parser(sheet, text);
     parser.Parse(*code);
   } catch (const ParseError& e) {
     *code = GX_CODE{};

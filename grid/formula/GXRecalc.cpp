@@ -196,7 +196,7 @@ int GXCountViolations(int sheet, GX_CELL_POOL& pool) {
 
 namespace {
 
-int RecalcPass(int sheet) {
+int GXRecalcPass(int sheet) {
   GX_SHEET* s = GXSheetGet(sheet);
   bool work = false;
   GX_POOL_ITER it;
@@ -241,11 +241,11 @@ int Recalc(int sheet, bool forced) {
   }
   s->recalcFlags |= kGXRecalcRunning;
   s->cycle = 0;
-  RecalcPass(sheet);
+  GXRecalcPass(sheet);
   if (s->cycle) {
     s->recalcFlags |= kGXRecalcIterating;
     for (int i = 0; i < s->iterations; ++i) {
-      int violations = RecalcPass(sheet);
+      int violations = GXRecalcPass(sheet);
       if (s->checkConstraints && violations == 0) break;
     }
   }

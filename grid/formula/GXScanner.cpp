@@ -14,7 +14,7 @@ struct GX_PARSE_STATE {
   int position = 0;   // running token position
 };
 
-GX_PARSE_STATE& ParseState() {
+GX_PARSE_STATE& GXParseState() {
   static GX_PARSE_STATE state;
   return state;
 }
@@ -107,14 +107,14 @@ int TwoCharCode(const std::string& s, size_t i) {
 }  // namespace
 
 void GXScanSetInput(const std::string& text) {
-  GX_PARSE_STATE& st = ParseState();
+  GX_PARSE_STATE& st = GXParseState();
   st.input = text;
   st.offset = 0;
   st.position = 0;
 }
 
 GX_TOKEN GXScan() {
-  GX_PARSE_STATE& st = ParseState();
+  GX_PARSE_STATE& st = GXParseState();
   const std::string& s = st.input;
   for (;;) {
     size_t i = st.offset;

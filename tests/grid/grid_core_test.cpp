@@ -184,15 +184,15 @@ TEST_F(GridCore, EveryForwarderAnswersAsIfItsFeatureWereAbsent) {
 // Covered blocks from a table of their own.
 class CoveredBlocks : public CGXAbstractGridCoveredCellsImp {
  public:
-  BOOL SetCoveredCellsRowCol(CGXGridCore*, ROWCOL, ROWCOL, ROWCOL, ROWCOL, UINT, int) override { return FALSE; }
-  CGXRange* GetCoveredCellsRowCol(CGXGridCore*, ROWCOL row, ROWCOL col, CGXRange& range) override {
+  BOOL SetCoveredCells(CGXGridCore*, ROWCOL, ROWCOL, ROWCOL, ROWCOL, UINT, int) override { return FALSE; }
+  CGXRange* GetCoveredCells(CGXGridCore*, ROWCOL row, ROWCOL col, CGXRange& range) override {
     if (!block.IsCellInRange(row, col)) return nullptr;
     range = block;
     return &range;
   }
-  BOOL StoreCoveredCellsRowCol(CGXGridCore*, ROWCOL, ROWCOL, ROWCOL, ROWCOL, BOOL) override { return FALSE; }
-  void UpdateCoveredCellsRowCol(CGXGridCore*, ROWCOL, ROWCOL, ROWCOL, ROWCOL, UINT, BOOL) override {}
-  void ExpandToCoveredCells(CGXGridCore*, CGXRange&) override {}
+  BOOL StoreCoveredCells(CGXGridCore*, ROWCOL, ROWCOL, ROWCOL, ROWCOL, BOOL) override { return FALSE; }
+  void RedrawCoveredCells(CGXGridCore*, ROWCOL, ROWCOL, ROWCOL, ROWCOL, UINT, BOOL) override {}
+  void ExpandRange(CGXGridCore*, CGXRange&) override {}
   BOOL PrepareRemoveRows(CGXGridCore*, ROWCOL, ROWCOL, UINT&, int) override { return FALSE; }
   BOOL PrepareRemoveCols(CGXGridCore*, ROWCOL, ROWCOL, UINT&, int) override { return FALSE; }
   CGXRange block{2, 2, 3, 4};
@@ -451,15 +451,15 @@ class AbortingFeature : public CGXLongOperationImp {
   explicit AbortingFeature(int after) : after_(after) {}
   void Start() override {}
   void End() override {}
-  void ClearStatusText() override {}
+  void FreeStatusText() override {}
   void SetProgress(DWORD, DWORD) override {}
-  BOOL PollAbort(BOOL& aborted) override {
+  BOOL DoMessagesWithAbort(BOOL& aborted) override {
     // The user presses Escape once.
     aborted = ++polls_ == after_ + 1;
     return aborted;
   }
   BOOL CheckElapsed() override { return TRUE; }
-  BOOL PumpMessages() override { return FALSE; }
+  BOOL DoMessages() override { return FALSE; }
 
  private:
   int after_;
@@ -558,9 +558,9 @@ TEST(GridFindReplaceState, CommitKeepsTheCopyOnlyWithMatchCase) {
 class FrameStates : public CGXAbstractGridExcelLikeFrameImp {
  public:
   void DrawFrame(CGXGridCore*, CDC*, const CRect&, const CRect&, BOOL, BOOL, int, BOOL) override {}
-  void TrackSelectionFrame(CGXGridCore*, CDC*, const CGXRange&, int, int) override {}
+  void TrackFrame(CGXGridCore*, CDC*, const CGXRange&, int, int) override {}
   void DrawSelectionFrame(CGXGridCore*, CDC*, BOOL, const CGXRange&) override {}
-  void ToggleSelectionFrame(CGXGridCore*) override {}
+  void RedrawHandle(CGXGridCore*) override {}
   BOOL SetFrameState(CGXGridCore*, BOOL state, BOOL) override {
     const BOOL old = current;
     current = state;

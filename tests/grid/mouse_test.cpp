@@ -163,7 +163,7 @@ TEST_F(GridMouse, KeysWhileTheMouseIsHeldAreSwallowedAndEscCancels) {
 // Records the tracking of an edge.
 class RecordingResize : public CGXAbstractGridUserResizeCellsImp {
  public:
-  BOOL StartTracking(CGXGridCore*, ROWCOL, ROWCOL col, int kind) override {
+  BOOL BeginTracking(CGXGridCore*, ROWCOL, ROWCOL col, int kind) override {
     return log.push_back("start " + std::to_string(kind) + " " + std::to_string(col)), TRUE;
   }
   void MoveTracking(CGXGridCore*, UINT, CPoint, ROWCOL, ROWCOL) override { log.push_back("move"); }

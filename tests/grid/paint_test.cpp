@@ -7,7 +7,7 @@
 
 #include "grid/PaintedGridTest.h"
 #include "grid/cells/GXControl.h"
-#include "grid/core/GXPaintContext.h"
+#include "grid/core/GXGridPaintPass.h"
 #include "platform/draw_canvas.h"
 #include "platform/framework/WindowDc.h"
 #include "support/GoldenImage.h"
@@ -186,13 +186,13 @@ class SpanningCells : public CGXAbstractDrawSpannedCellsImp {
  public:
   BOOL PrepareCell(CGXGridCore*, void*, int, int) override { return FALSE; }
   BOOL DrawCell(CGXGridCore* grid, void* context, int r, int c) override {
-    auto* ctx = static_cast<GXPaintContext*>(context);
+    auto* ctx = static_cast<CGXGridPaintPass*>(context);
     if (ctx != grid->GetPaintContext() || ctx->rows[r] != 2 || ctx->cols[c] != 2) return FALSE;
     ++drawn;
     return TRUE;
   }
-  BOOL EvalVisibleSpans(CGXGridCore*, CGXRange&, ROWCOL, ROWCOL, ROWCOL, ROWCOL, ROWCOL, ROWCOL, BOOL, BOOL,
-                        BOOL) override {
+  BOOL EvalSpannedCellsInView(CGXGridCore*, CGXRange&, ROWCOL, ROWCOL, ROWCOL, ROWCOL, ROWCOL, ROWCOL, BOOL, BOOL,
+                              BOOL) override {
     return FALSE;
   }
   int drawn = 0;

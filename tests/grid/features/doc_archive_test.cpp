@@ -386,7 +386,7 @@ TEST_F(GridDocument, CopyingBrowseParametersLeavesFieldsAndStyles) {
   EXPECT_EQ(target.m_dwOptions[0], 5u);
   EXPECT_EQ(target.m_nMaxValue, 12);
   EXPECT_EQ(target.m_pStyles, nullptr);
-  EXPECT_EQ(GXBrowseFieldFromCol(4, 1), 2);
+  EXPECT_EQ(GetFieldFromCol(4, 1), 2);
 }
 
 TEST_F(GridDocument, BrowseFieldsOwnTheirObjectsOnceAsTheListGrows) {

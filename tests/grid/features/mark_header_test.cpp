@@ -36,13 +36,13 @@ TEST_F(MarkHeader, HeadersOfTheCurrentCellAreMarked) {
 
 TEST_F(MarkHeader, MarkingRepaintsOnlyTheHeadersAsked) {
   wnd.ValidateRect(nullptr);
-  mark->MarkEditHeader(grid.get(), 5, 3, 1, 0);
+  mark->InvalidateHeaders(grid.get(), 5, 3, 1, 0);
   RECT update{};
   ASSERT_TRUE(wnd.GetUpdateRect(&update, FALSE));
   const CRect colHeader = grid->CalcRectFromRange(0, 3, 0, 3);
   EXPECT_EQ(CRect(update), colHeader) << "only the column header";
   wnd.ValidateRect(nullptr);
-  mark->MarkEditHeader(grid.get(), 5, 3, 0, 0);
+  mark->InvalidateHeaders(grid.get(), 5, 3, 0, 0);
   ASSERT_TRUE(wnd.GetUpdateRect(&update, FALSE));
   const CRect rowHeader = grid->CalcRectFromRange(5, 0, 5, 0);
   CRect both;

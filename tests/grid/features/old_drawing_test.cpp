@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "grid/PaintedGridTest.h"
-#include "grid/core/GXPaintContext.h"
+#include "grid/core/GXGridPaintPass.h"
 #include "grid/features/GXGridOldDrawingImp.h"
 
 namespace {
@@ -32,7 +32,7 @@ TEST_F(OldDrawing, ATransparentGridTakesTheOldPathAndKeepsIt) {
 TEST_F(OldDrawing, EqualBackgroundsAreFilledAsOneRectangle) {
   // A pass of two rows of twelve cells: ten equal cells in the first row
   // and a lone coloured cell below them.
-  GXPaintContext ctx;
+  CGXGridPaintPass ctx;
   ctx.nRows = 2;
   ctx.nCols = 12;
   for (ROWCOL r = 0; r < 2; ++r) {

@@ -28,7 +28,7 @@ enum GXPaintCellFlag : WORD {
   GX_PAINT_FROZEN_ROW = 0x1000,
 };
 
-struct GXPaintContext {
+struct CGXGridPaintPass {
   ROWCOL nRows = 0, nCols = 0;
   ROWCOL topRow = 0, leftCol = 0;
   ROWCOL frozenRows = 0, frozenCols = 0, headerRows = 0, headerCols = 0;
