@@ -93,6 +93,7 @@ void BM_Build100Pages(benchmark::State& state) {
     FreeRpt(&c);
   }
   state.counters["pages/s"] = benchmark::Counter(kPages, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["goal_real_time"] = 100;  // ms: a 100-page report built within a tenth of a second
 }
 BENCHMARK(BM_Build100Pages)->Unit(benchmark::kMillisecond);
 
@@ -320,6 +321,7 @@ void BM_Export100PagesAsText(benchmark::State& state) {
     if (!ExportRptText(c)) state.SkipWithError("export failed");
   state.counters["pages/s"] = benchmark::Counter(kPages, benchmark::Counter::kIsIterationInvariantRate);
   FreeRpt(&c);
+  state.counters["goal_real_time"] = 100;  // ms: saved as text within a tenth of a second
 }
 BENCHMARK(BM_Export100PagesAsText)->Unit(benchmark::kMillisecond);
 
@@ -344,6 +346,7 @@ void BM_PreviewPageImage(benchmark::State& state) {
   }
   dc.SelectObject(old);
   FreeRpt(&c);
+  state.counters["goal_real_time"] = 16;  // ms: a page switch in the preview within one frame of the screen
 }
 BENCHMARK(BM_PreviewPageImage)->Unit(benchmark::kMillisecond);
 

@@ -112,19 +112,19 @@ struct Installation {
   }
 };
 
-void TimeStarts(benchmark::State& state, const Installation& books, const std::string& display) {
+void TimeStarts(benchmark::State& state, const Installation& books) {
   // One untimed start fills the cache with what the program itself reads.
-  if (RunTornel(books.home, books.runtime, display) != 0) {
+  if (RunTornel(books.home, books.runtime) != 0) {
     state.SkipWithError("tornel did not reach its first present");
     return;
   }
   for (auto _ : state) {
-    if (RunTornel(books.home, books.runtime, display) != 0) {
+    if (RunTornel(books.home, books.runtime) != 0) {
       state.SkipWithError("tornel did not reach its first present");
       break;
     }
   }
-  state.counters["goal_ms"] = kGoalMs;
+  state.counters["goal_real_time"] = kGoalMs;
 }
 
 // tornel's starts on a display, each paired with a start of the bare SDL2
@@ -165,7 +165,7 @@ void BM_StartToFirstPresent(benchmark::State& state) {
     state.SkipWithError("the sample installation could not be made");
     return;
   }
-  TimeStarts(state, books, {});
+  TimeStarts(state, books);
 }
 BENCHMARK(BM_StartToFirstPresent)->Unit(benchmark::kMillisecond)->UseRealTime();
 
