@@ -189,7 +189,8 @@ void BM_StartToFirstPaintOnX(benchmark::State& state) {
   }
   TimeStartsAgainstBare(state, books, server.display());
 }
-BENCHMARK(BM_StartToFirstPaintOnX)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+// Enough pairs for a steady median on a shared machine.
+BENCHMARK(BM_StartToFirstPaintOnX)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
 
 }  // namespace
 
