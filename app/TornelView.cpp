@@ -33,7 +33,13 @@
 IMPLEMENT_DYNCREATE(CTornelDoc, CDocument)
 IMPLEMENT_DYNCREATE(CTornelView, CView)
 
+namespace {
+// Posted by the first paint: the start's dialogs that follow it.
+constexpr UINT kFirstPaintDialogs = WM_APP + 1;
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CTornelView, CView)
+  ON_MESSAGE(kFirstPaintDialogs, OnFirstPaintDialogs)
   ON_COMMAND(ID_FILE_OPEN_YEAR, OnFileOpenYear)
   ON_COMMAND(ID_FILE_DELETE_YEAR, OnFileDeleteYear)
   ON_COMMAND(ID_EDIT_INTEGRITY, OnEditIntegrity)
@@ -200,11 +206,21 @@ void CTornelView::RunFirstPaintStep() {
       return;
     }
   }
+  // The tip and the reminder wait until this paint is on the screen: a
+  // dialog opened within the paint would hold back the main window's first
+  // pixels. The password above stays inside it, so that nothing reaches the
+  // main window before the password is proven.
+  PostMessage(kFirstPaintDialogs);
+}
+
+LRESULT CTornelView::OnFirstPaintDialogs(WPARAM, LPARAM) {
+  ShellDialogs& dialogs = TheShellDialogs();
   if (dialogs.tipOfTheDay) dialogs.tipOfTheDay(true);
   if (!ProgramVersion.RemindIfOld()) {
     const CString error = ProgramVersion.GetErrorText();
     if (!error.IsEmpty()) DispMessage(error, MSG_ERROR);
   }
+  return 0;
 }
 
 void CTornelView::ResetBackground() {

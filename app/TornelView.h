@@ -21,6 +21,7 @@ class CTornelView : public CView {
   BOOL OnEraseBkgnd(CDC* dc) override;
   void OnDestroy() override;
   void RunFirstPaintStep();
+  LRESULT OnFirstPaintDialogs(WPARAM, LPARAM);
   void DrawBackgroundPicture(CDC* dc);
 
   // Commands.

@@ -43,6 +43,7 @@ void BM_TypeIntoEdit(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kCount);
+  state.counters["goal_real_time"] = 250;  // ms: 10,000 keys at 25 us each: far ahead of any typist
 }
 BENCHMARK(BM_TypeIntoEdit)->Unit(benchmark::kMillisecond);
 
@@ -69,6 +70,7 @@ void BM_FillSortedListBox(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kCount);
+  state.counters["goal_real_time"] = 250;  // ms: a list of 10,000 items filled within a quarter second
 }
 BENCHMARK(BM_FillSortedListBox)->Unit(benchmark::kMillisecond);
 

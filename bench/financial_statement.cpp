@@ -1,12 +1,14 @@
 // The financial statement (report 2) with its passbook attachment on a
 // fiscal year filled to capacity, built and printed to a PDF file, beside
 // copying the year's record files ("statement_per_copy"). Goal: under
-// "goal_ms" milliseconds, a tenth of what a popular open-source
-// double-entry program takes for its balance sheet on a book of this size.
+// "goal_statement_ms" milliseconds, a twentieth of what a popular
+// open-source double-entry program takes for its balance sheet on a book of
+// this size.
 //
 // Beside it, the member statements 9, 17 and 20 for every member of the
 // same year, built ("statements_ms") against report 2 built on that year
-// ("report2_ms"). Goal: within five times report 2's time ("goal_ms").
+// ("report2_ms"). Goal: within five times report 2's time
+// ("goal_statements_ms").
 //
 // The year: 100 accounts of every class (6 reserve accounts with member
 // shares), 325 members with passbooks, 700 transactions with 1400 support
@@ -227,7 +229,7 @@ void BM_FinancialStatementAtCapacity(benchmark::State& state) {
   state.counters["build_ms"] = building / static_cast<double>(state.iterations()) * 1000;
   state.counters["copy_ms"] = copy * 1000;
   state.counters["statement_per_copy"] = each / copy;
-  state.counters["goal_ms"] = 110;
+  state.counters["goal_statement_ms"] = 50;
   FreeRptTables();
 }
 BENCHMARK(BM_FinancialStatementAtCapacity)->Unit(benchmark::kMillisecond);
@@ -290,7 +292,7 @@ void BM_MemberStatementsAtCapacity(benchmark::State& state) {
   const double n = static_cast<double>(state.iterations());
   state.counters["statements_ms"] = statements / n * 1000;
   state.counters["report2_ms"] = report2 / n * 1000;
-  state.counters["goal_ms"] = 5 * report2 / n * 1000;
+  state.counters["goal_statements_ms"] = 5 * report2 / n * 1000;
 }
 BENCHMARK(BM_MemberStatementsAtCapacity)->Arg(9)->Arg(17)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -34,6 +34,7 @@ void BM_RecalcChain(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(GXCellFind(sheet, 10000, 0)->value.number);
   GXSheetDestroy(sheet);
+  state.counters["goal_real_time"] = 16;  // ms: a recalculation within one frame of the screen
 }
 BENCHMARK(BM_RecalcChain)->Unit(benchmark::kMillisecond);
 
@@ -48,6 +49,7 @@ void BM_RecalcChainChangedRange(benchmark::State& state) {
     GXRecalc(sheet);
   }
   GXSheetDestroy(sheet);
+  state.counters["goal_real_time"] = 16;  // ms: a recalculation within one frame of the screen
 }
 BENCHMARK(BM_RecalcChainChangedRange)->Unit(benchmark::kMillisecond);
 
@@ -62,6 +64,7 @@ void BM_Parse100k(benchmark::State& state) {
     for (const std::string& t : texts) benchmark::DoNotOptimize(GXCompile(sheet, t.c_str(), &code));
   }
   GXSheetDestroy(sheet);
+  state.counters["goal_real_time"] = 250;  // ms: a sheet of 100,000 formulas compiled within a quarter second
 }
 BENCHMARK(BM_Parse100k)->Unit(benchmark::kMillisecond);
 

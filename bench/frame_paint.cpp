@@ -29,6 +29,7 @@ void BM_RepaintMainFrame(benchmark::State& state) {
   }
   AfxSetStringTable(nullptr);
   automation::ResetWindows();
+  state.counters["goal_real_time"] = 16;  // ms: within one frame of the screen
 }
 BENCHMARK(BM_RepaintMainFrame)->Unit(benchmark::kMillisecond);
 

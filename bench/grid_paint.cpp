@@ -5,7 +5,10 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "grid/core/GXGridCore.h"
 #include "platform/gfx/Dc.h"
@@ -53,24 +56,58 @@ struct BenchGrid {
 void BM_Repaint(benchmark::State& state) {
   BenchGrid g(static_cast<ROWCOL>(state.range(0)));
   for (auto _ : state) g.Paint();
+  state.counters["goal_real_time"] = 4;  // ms
 }
 BENCHMARK(BM_Repaint)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void BM_ScrollStep(benchmark::State& state) {
-  const ROWCOL rows = static_cast<ROWCOL>(state.range(0));
-  BenchGrid g(rows);
-  const ROWCOL start = rows / 2;
-  // The rows scrolled through carry text like the first ones.
-  g.grid->SetValueRange(CGXRange(start, 1, start + 126, 15), "1,234.56", 0, 0);
-  g.grid->SetTopRow(start, 0);
-  ROWCOL top = start;
-  for (auto _ : state) {
+// A grid scrolled a row at a time through the middle of its rows.
+struct ScrollGrid {
+  explicit ScrollGrid(ROWCOL rows) : g(rows), start(rows / 2), top(rows / 2) {
+    // The rows scrolled through carry text like the first ones.
+    g.grid->SetValueRange(CGXRange(start, 1, start + 126, 15), "1,234.56", 0, 0);
+    g.grid->SetTopRow(start, 0);
+  }
+  void Step() {
     top = top + 1 < start + 100 ? top + 1 : start;
     g.grid->SetTopRow(top, 0);
     g.Paint();
   }
+  BenchGrid g;
+  ROWCOL start, top;
+};
+
+void BM_ScrollStep(benchmark::State& state) {
+  ScrollGrid g(static_cast<ROWCOL>(state.range(0)));
+  for (auto _ : state) g.Step();
+  state.counters["goal_real_time"] = 4;  // ms, as a repaint
 }
 BENCHMARK(BM_ScrollStep)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The step in the 1,000,000-row grid against the 1,000-row one's, taking
+// turns (the window layer holds one bench grid at a time): the time is the
+// large grid's step, "per_small" the median of the two's ratio in each turn.
+void BM_ScrollStepLargeAgainstSmall(benchmark::State& state) {
+  constexpr int kSteps = 50;
+  auto steps = [](ROWCOL rows) {
+    ScrollGrid g(rows);
+    g.Step();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSteps; ++i) g.Step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kSteps;
+  };
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const bool largeFirst = ratios.size() % 2 == 0;
+    const double a = steps(largeFirst ? 1000000 : 1000), b = steps(largeFirst ? 1000 : 1000000);
+    const double large = largeFirst ? a : b, small = largeFirst ? b : a;
+    state.SetIterationTime(large);
+    ratios.push_back(large / small);
+  }
+  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+  state.counters["per_small"] = ratios[ratios.size() / 2];
+  state.counters["goal_per_small"] = 1.2;
+}
+BENCHMARK(BM_ScrollStepLargeAgainstSmall)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 }  // namespace
 

@@ -58,6 +58,8 @@ void BM_ComposeCells(benchmark::State& state) {
   state.counters["ns/cell"] = benchmark::Counter(static_cast<double>(state.iterations() * kRows * kCols),
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
                                                  benchmark::Counter::kIs1000);
+  // The figure is in seconds a cell: 500 ns, a grid of 20,000 cells composed within 10 ms.
+  state.counters["goal_ns/cell"] = 500e-9;
 }
 BENCHMARK(BM_ComposeCells)->Unit(benchmark::kMillisecond);
 
@@ -87,6 +89,7 @@ void BM_DrawCellText(benchmark::State& state) {
   dc.SelectObject(old);
   DeleteSurfaceDC(dc.Detach());
   cairo_surface_destroy(surface);
+  state.counters["goal_real_time"] = 4;  // ms: a register's cells within the grid repaint's 4 ms
 }
 BENCHMARK(BM_DrawCellText)->Unit(benchmark::kMillisecond);
 

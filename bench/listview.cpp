@@ -64,6 +64,7 @@ void BM_FillListView(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kRows);
+  state.counters["goal_real_time"] = 100;  // ms: 10,000 rows shown within a tenth of a second
 }
 BENCHMARK(BM_FillListView)->Unit(benchmark::kMillisecond);
 
@@ -84,6 +85,7 @@ void BM_ScrollListViewByPages(benchmark::State& state) {
   }
   state.SetItemsProcessed(pages);
   state.counters["pages"] = benchmark::Counter(pages, benchmark::Counter::kAvgIterations);
+  state.counters["goal_real_time"] = 1000;  // ms: about 480 pages, each under 2 ms
 }
 BENCHMARK(BM_ScrollListViewByPages)->Unit(benchmark::kMillisecond);
 

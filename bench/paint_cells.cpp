@@ -48,6 +48,7 @@ void BM_PaintCells(benchmark::State& state) {
   state.counters["cells/frame"] = (kWidth / kCellWidth + 1) * (kHeight / kCellHeight);
   DeleteSurfaceDC(dc.Detach());
   cairo_surface_destroy(surface);
+  state.counters["goal_real_time"] = 16;  // ms: a frame full of cells within one frame of the screen
 }
 BENCHMARK(BM_PaintCells)->Unit(benchmark::kMillisecond);
 

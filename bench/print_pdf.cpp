@@ -48,6 +48,7 @@ void BM_Print100PagesToPdf(benchmark::State& state) {
     dc.EndDoc();
   }
   std::remove(file.c_str());
+  state.counters["goal_real_time"] = 250;  // ms: 2.5 ms a page
 }
 BENCHMARK(BM_Print100PagesToPdf)->Unit(benchmark::kMillisecond);
 

@@ -214,7 +214,7 @@ void BM_RolloverFullYear(benchmark::State& state) {
     // The wall-clock ratio waits on the disk like the copy does; on a shared
     // machine the CPU of the rollover is the steadier figure.
     state.counters["rollover_cpu_ms"] = cpu / runs * 1000;
-    state.counters["goal_per_cp"] = 5;
+    state.counters["goal_rollover_per_cp"] = 5;
   }
 }
 // Argument: the budget mode (0 keeps the old budgets, 1 rebuilds them from

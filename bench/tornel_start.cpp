@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +25,10 @@
 namespace {
 
 constexpr double kGoalMs = 150;
+// On a display tornel is held to a bare SDL2 program showing a window of
+// the main window's size: at most this many times its time.
+constexpr double kGoalPerBare = 1.2;
+constexpr int kMainWindowWidth = 768, kMainWindowHeight = 576;
 
 std::string MakeFolder(const char* name) {
   std::string pattern = (std::filesystem::temp_directory_path() / name).string() + "-XXXXXX";
@@ -47,8 +53,10 @@ void WarmCache(const std::filesystem::path& path) {
 }
 
 // Starts tornel on `home` and waits for it; its exit status, -1 when it
-// could not be started. With a display it shows its windows there.
-int RunTornel(const std::string& home, const std::string& runtime, const std::string& display = {}) {
+// could not be started. With a display it shows its windows there; with
+// `bare` the bare SDL2 program runs there instead of tornel.
+int RunTornel(const std::string& home, const std::string& runtime, const std::string& display = {},
+              bool bare = false) {
   const pid_t pid = ::fork();
   if (pid < 0) return -1;
   if (pid == 0) {
@@ -63,6 +71,11 @@ int RunTornel(const std::string& home, const std::string& runtime, const std::st
     ::setenv("KESTROVA_HOME", home.c_str(), 1);
     // A running-copy lock of its own, whatever else runs on the machine.
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    if (bare) {
+      const std::string width = std::to_string(kMainWindowWidth), height = std::to_string(kMainWindowHeight);
+      ::execl(KESTROVA_BARE_SDL_PROGRAM, KESTROVA_BARE_SDL_PROGRAM, width.c_str(), height.c_str(),
+              static_cast<char*>(nullptr));
+    }
     ::execl(KESTROVA_TORNEL_PROGRAM, KESTROVA_TORNEL_PROGRAM, static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -99,19 +112,50 @@ struct Installation {
   }
 };
 
-void TimeStarts(benchmark::State& state, const Installation& books, const std::string& display) {
+void TimeStarts(benchmark::State& state, const Installation& books) {
   // One untimed start fills the cache with what the program itself reads.
-  if (RunTornel(books.home, books.runtime, display) != 0) {
+  if (RunTornel(books.home, books.runtime) != 0) {
     state.SkipWithError("tornel did not reach its first present");
     return;
   }
   for (auto _ : state) {
-    if (RunTornel(books.home, books.runtime, display) != 0) {
+    if (RunTornel(books.home, books.runtime) != 0) {
       state.SkipWithError("tornel did not reach its first present");
       break;
     }
   }
-  state.counters["goal_ms"] = kGoalMs;
+  state.counters["goal_real_time"] = kGoalMs;
+}
+
+// tornel's starts on a display, each paired with a start of the bare SDL2
+// program (taking turns which goes first): the time is tornel's,
+// "per_bare" the median of tornel's time over the bare program's.
+void TimeStartsAgainstBare(benchmark::State& state, const Installation& books, const std::string& display) {
+  if (RunTornel(books.home, books.runtime, display) != 0 || RunTornel(books.home, books.runtime, display, true) != 0) {
+    state.SkipWithError("tornel or the bare program did not reach its first present");
+    return;
+  }
+  std::vector<double> ratios;
+  double bareSeconds = 0;
+  for (auto _ : state) {
+    double tornel = 0, bare = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool runBare = (turn + ratios.size()) % 2 == 1;
+      const auto start = std::chrono::steady_clock::now();
+      if (RunTornel(books.home, books.runtime, display, runBare) != 0) {
+        state.SkipWithError("tornel or the bare program did not reach its first present");
+        return;
+      }
+      (runBare ? bare : tornel) = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.SetIterationTime(tornel);
+    bareSeconds += bare;
+    ratios.push_back(tornel / bare);
+  }
+  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+  state.counters["per_bare"] = ratios[ratios.size() / 2];
+  state.counters["bare_ms"] = bareSeconds * 1000 / static_cast<double>(state.iterations());
+  state.counters["goal_per_bare"] = kGoalPerBare;
 }
 
 void BM_StartToFirstPresent(benchmark::State& state) {
@@ -121,7 +165,7 @@ void BM_StartToFirstPresent(benchmark::State& state) {
     state.SkipWithError("the sample installation could not be made");
     return;
   }
-  TimeStarts(state, books, {});
+  TimeStarts(state, books);
 }
 BENCHMARK(BM_StartToFirstPresent)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -143,9 +187,10 @@ void BM_StartToFirstPaintOnX(benchmark::State& state) {
     state.SkipWithError("the sample installation could not be made");
     return;
   }
-  TimeStarts(state, books, server.display());
+  TimeStartsAgainstBare(state, books, server.display());
 }
-BENCHMARK(BM_StartToFirstPaintOnX)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Enough pairs for a steady median on a shared machine.
+BENCHMARK(BM_StartToFirstPaintOnX)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
 
 }  // namespace
 
@@ -154,6 +199,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("goal: tornel's start to its first painted window under %.0f ms\n", kGoalMs);
+  std::printf("goal: tornel's start to its first painted window under %.0f ms, on a display within %.1f times a bare "
+              "SDL2 program's\n", kGoalMs, kGoalPerBare);
   return 0;
 }

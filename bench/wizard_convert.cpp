@@ -69,7 +69,7 @@ struct OldYear {
     Records("part", 50 * 325, [](int i) { return Rec(12).I16(0, i / 325).I16(2, i % 325).I32(4, 500); });
     Records("resrv", 50, [](int i) { return Rec(8).I16(0, i).I16(2, 710).I32(4, 100); });
     Records("trans", 700, [](int i) { return Rec(78).I16(0, i).I16(2, 101).I32(4, i).Text(8, "20080110").I16(68, 1); });
-    Records("suppt", 1400, [](int i) { return Rec(48).I16(0, i / 2).I16(2, i % 2).I16(4, 520).I32(10, 100).I16(14, 1); });
+    Records("suppt", 1400, [](int i) { return Rec(48).I16(0, i / 2).I16(2, i % 2).I16(4, 150).I32(10, 100).I16(14, 1); });
     Records("split", 700, [](int i) { return Rec(18).I32(0, i * 10).I16(16, 1); });
     Records("subac", 8000, [](int i) { return Rec(16).I32(0, (i % 700) * 10).I16(4, 1).I32(6, 10).I16(14, i % 325); });
   }
@@ -120,6 +120,7 @@ static void BM_ConvertCapacityYear(benchmark::State& state) {
     std::filesystem::create_directories(year.newFolder, ec);
     state.ResumeTiming();
   }
+  state.counters["goal_real_time"] = 1000;  // ms: a full year converted within a second
 }
 BENCHMARK(BM_ConvertCapacityYear)->Unit(benchmark::kMillisecond);
 

@@ -76,10 +76,21 @@ cairo_font_options_t* FontOptions(bool mono, double em) {
   return mono || em <= kCrispTextPixels ? none : gray;
 }
 
+// How far a glyph on a vector surface may stand from its whole-pixel place
+// (device pixels): there each glyph follows the one before by the font's
+// own unrounded advance, the advance a PDF or PostScript viewer applies
+// unaided, and is set back only where the rounding of the run so far has
+// drifted further than this. Every glyph stays within half a device pixel
+// of where measuring put it, and the page names far fewer glyph positions
+// of its own.
+constexpr double kVectorGlyphStray = 0.5;
+
 // Draws glyphs from surface point (x, baseline); `advances` gives each
-// character's device advance. `clip` (surface pixels) further limits it.
+// character's device advance; `ownAdvances` (null when the caller fixed the
+// advances) the font's advances unrounded, for vector surfaces. `clip`
+// (surface pixels) further limits it.
 void DrawGlyphs(DcImpl* d, const fonts::RealizedFont& f, double x, double baseline, const char* text, int n,
-                const std::vector<int>& advances, const RECT* clip) {
+                const std::vector<int>& advances, const double* ownAdvances, const RECT* clip) {
   if (!f.face || n <= 0) return;
   cairo_t* cr = dc::Cairo(d);
   if (!cr) return;
@@ -100,12 +111,17 @@ void DrawGlyphs(DcImpl* d, const fonts::RealizedFont& f, double x, double baseli
   std::vector<cairo_glyph_t> glyphs;
   glyphs.reserve(static_cast<std::size_t>(n));
   const double ca = std::cos(angle), sa = std::sin(angle);
-  double along = 0;
+  if (cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE) ownAdvances = nullptr;
+  const double extra = ExtraPx(d);
+  double along = 0, pen = 0;
   for (int i = 0; i < n; ++i) {
     const unsigned char ch = Byte(text[i]);
+    double at = along;
+    if (ownAdvances && std::fabs(pen - along) <= kVectorGlyphStray) at = pen;
     if (ch >= 32 && ch != 0x7F && f.glyph[ch] != 0 && ch != ' ')
-      glyphs.push_back(cairo_glyph_t{f.glyph[ch], x + along * ca, baseline - along * sa});
+      glyphs.push_back(cairo_glyph_t{f.glyph[ch], x + at * ca, baseline - at * sa});
     along += advances[static_cast<std::size_t>(i)];
+    if (ownAdvances) pen = at + ownAdvances[ch] + extra;
   }
   if (!glyphs.empty()) cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
   cairo_restore(cr);
@@ -164,7 +180,7 @@ int TextCore(DcImpl* d, int x, int y, const char* text, int n, const TextOpts& o
     if (clipPtr) IntersectRect(&cell, &cell, clipPtr);
     dc::FillRect(d, cell, dc::SolidPaint(dc::Fit(d, d->st.bkColor)));
   }
-  DrawGlyphs(d, f, left, baseline, text, n, adv, clipPtr);
+  DrawGlyphs(d, f, left, baseline, text, n, adv, o.dx ? nullptr : f.exactAdvance, clipPtr);
   if (!rotated && (f.underline || f.strikeOut) && n > 0) {
     const dc::Paint ink = dc::SolidPaint(dc::Fit(d, d->st.textColor));
     auto bar = [&](int top, int thickness) {
@@ -517,7 +533,7 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
     std::string shown = l.text;
     for (char& c : shown)
       if (c == '\t') c = ' ';
-    DrawGlyphs(d, f, left, baseline, shown.data(), static_cast<int>(shown.size()), adv, clip);
+    DrawGlyphs(d, f, left, baseline, shown.data(), static_cast<int>(shown.size()), adv, f.exactAdvance, clip);
     int cx = left;
     for (std::size_t i = 0; i < l.text.size(); ++i) {
       if (l.mark[i]) {

@@ -299,6 +299,7 @@ const RealizedFont& Realize(const LOGFONT& lf, double scaleX, double scaleY) {
     FT_Fixed adv = 0;
     FT_Get_Advance(ft, g, FT_LOAD_NO_SCALE, &adv);
     f->glyph[c] = g;
+    f->exactAdvance[c] = adv * px * stretch;
     f->advance[c] = Round(adv * px * stretch);
   }
   f->face = lfce->cairo;

@@ -29,6 +29,7 @@ struct RealizedFont {
   double emX = 0, emY = 0;   // font size in pixels, across and up
   double escapement = 0;     // degrees, counter-clockwise
   int advance[256] = {};     // per Windows-1252 character
+  double exactAdvance[256] = {};  // the same, unrounded
   unsigned glyph[256] = {};  // glyph index, 0 when the font has none
   cairo_font_face_t* face = nullptr;  // null when no font file was found
 };

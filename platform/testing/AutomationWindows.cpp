@@ -288,7 +288,7 @@ bool RenderToPng(HWND hwnd, const std::string& path) {
   WindowImpl* w = wnd::Get(hwnd);
   if (!w) return false;
   WindowImpl* top = wnd::Root(w);
-  if (!top->surface) return false;
+  if (!wnd::SurfaceOf(top)) return false;
   RECT r = wnd::WindowRectInSurface(w);
   RECT whole{0, 0, cairo_image_surface_get_width(top->surface), cairo_image_surface_get_height(top->surface)};
   if (!IntersectRect(&r, &r, &whole)) return false;
@@ -307,7 +307,7 @@ COLORREF PixelAt(HWND hwnd, int x, int y) {
   WindowImpl* w = wnd::Get(hwnd);
   if (!w) return 0;
   WindowImpl* top = wnd::Root(w);
-  if (!top->surface) return 0;
+  if (!wnd::SurfaceOf(top)) return 0;
   POINT o = wnd::SurfaceOffset(w);
   int sx = o.x + w->client.left + x, sy = o.y + w->client.top + y;
   if (sx < 0 || sy < 0 || sx >= cairo_image_surface_get_width(top->surface) ||

@@ -16,7 +16,7 @@ bool SnapshotToPng(HWND hwnd, const std::string& path, int margin) {
   std::vector<HWND> shown;
   RECT bounds = top->rect;
   for (HWND h : order) {
-    if (!wnd::Get(h) || !h->surface || !IsWindowVisible(h)) continue;
+    if (!wnd::Get(h) || !wnd::SurfaceOf(h) || !IsWindowVisible(h)) continue;
     bool mine = h == top;
     for (HWND o = h->owner; o && !mine; o = o->owner) mine = o == top;
     if (!mine) continue;

@@ -98,7 +98,7 @@ void PresentAll() {
   platform::Host& host = platform::GetHost();
   for (HWND h : S().live) {
     if (!IsTop(h) || IsRectEmpty(&h->dirty)) continue;
-    if (Shown(h) && h->surface) {
+    if (Shown(h) && SurfaceOf(h)) {
       cairo_surface_flush(h->surface);
       host.Present(h->native, h->surface, h->dirty.left, h->dirty.top, h->dirty.right - h->dirty.left,
                    h->dirty.bottom - h->dirty.top);
@@ -116,16 +116,34 @@ void EnsureSurface(HWND hwnd) {
       cairo_image_surface_get_height(w->surface) == height)
     return;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  cairo_t* cr = cairo_create(s);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  if (w->surface) {
+  if (w->surface && !w->blank) {
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
     cairo_set_source_surface(cr, w->surface, 0, 0);
     cairo_paint(cr);
-    cairo_surface_destroy(w->surface);
+    cairo_destroy(cr);
+  } else {
+    // Painted white at its first use: the first touch of a large new
+    // surface's pixels is costly, and a window made hidden (the main window
+    // behind the splash) need not pay it before anything shows.
+    w->blank = true;
   }
-  cairo_destroy(cr);
+  if (w->surface) cairo_surface_destroy(w->surface);
   w->surface = s;
+}
+
+cairo_surface_t* SurfaceOf(HWND top) {
+  WindowImpl* w = Get(top);
+  if (!w || !w->surface) return nullptr;
+  if (w->blank) {
+    cairo_t* cr = cairo_create(w->surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    w->blank = false;
+  }
+  return w->surface;
 }
 
 void DropSurface(HWND hwnd) {
@@ -249,7 +267,7 @@ RECT caretRectInSurface() {
 void caretToggle() {
   Caret& c = S().caret;
   WindowImpl* top = Root(c.owner);
-  if (!top || !top->surface) return;
+  if (!top || !SurfaceOf(top)) return;
   RECT r = caretRectInSurface();
   RECT whole{0, 0, cairo_image_surface_get_width(top->surface), cairo_image_surface_get_height(top->surface)};
   invertSurface(top->surface, whole, r);
@@ -345,7 +363,7 @@ void DefaultNcPaint(HWND hwnd) {
   WindowImpl* w = Get(hwnd);
   if (!w || !hasFrame(w)) return;
   WindowImpl* top = Root(w);
-  if (!top->surface) return;
+  if (!SurfaceOf(top)) return;
   CaretHide();
   RECT clip = visibleWindowInSurface(w);
   RECT wr = WindowRectInSurface(w);
@@ -441,7 +459,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   OffsetRect(&clip, o.x + w->client.left, o.y + w->client.top);
   if (!IntersectRect(&clip, &clip, &vis)) clip = RECT{0, 0, 0, 0};
   CaretHide();
-  HDC dc = CreateSurfaceDC(top->surface, o.x + w->client.left, o.y + w->client.top, clip);
+  HDC dc = CreateSurfaceDC(SurfaceOf(top), o.x + w->client.left, o.y + w->client.top, clip);
   dcs()[dc] = DcInfo{top, clip};
   ps->hdc = dc;
   ps->rcPaint = box;
@@ -474,7 +492,7 @@ HDC GetDC(HWND hwnd) {
   POINT o = SurfaceOffset(w);
   RECT clip = VisibleClientInSurface(w);
   CaretHide();
-  HDC dc = CreateSurfaceDC(top->surface, o.x + w->client.left, o.y + w->client.top, clip);
+  HDC dc = CreateSurfaceDC(SurfaceOf(top), o.x + w->client.left, o.y + w->client.top, clip);
   dcs()[dc] = DcInfo{top, clip};
   return dc;
 }
@@ -486,7 +504,7 @@ HDC GetWindowDC(HWND hwnd) {
   POINT o = SurfaceOffset(w);
   RECT clip = visibleWindowInSurface(w);
   CaretHide();
-  HDC dc = CreateSurfaceDC(top->surface, o.x, o.y, clip);
+  HDC dc = CreateSurfaceDC(SurfaceOf(top), o.x, o.y, clip);
   dcs()[dc] = DcInfo{top, clip};
   return dc;
 }
@@ -638,7 +656,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clipRect, 
   OffsetRect(&to, dx, dy);
   IntersectRect(&to, &to, &clip);
   IntersectRect(&to, &to, &vis);
-  if (!IsRectEmpty(&to) && top->surface && (dx || dy)) {
+  if (!IsRectEmpty(&to) && SurfaceOf(top) && (dx || dy)) {
     cairo_surface_flush(top->surface);
     int width = to.right - to.left, height = to.bottom - to.top;
     cairo_surface_t* tmp = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);

@@ -64,6 +64,7 @@ struct WindowImpl {
   // Top-level windows only.
   platform::NativeWindow native = 0;
   cairo_surface_t* surface = nullptr;
+  bool blank = false;       // the surface is still to be painted white (SurfaceOf)
   RECT dirty{0, 0, 0, 0};   // surface pixels changed since the last present
   bool maximized = false;
   bool minimized = false;
@@ -166,6 +167,9 @@ void PaintNow(HWND hwnd);           // synchronous WM_NCPAINT / WM_PAINT, then t
 void NcPaintIfNeeded(HWND hwnd);    // WM_NCPAINT when the frame waits for it
 void RecalcClient(HWND hwnd);       // WM_NCCALCSIZE
 void EnsureSurface(HWND hwnd);
+// The top-level window's surface for drawing or reading, white where
+// nothing was drawn yet; null when it has none.
+cairo_surface_t* SurfaceOf(HWND top);
 void DropSurface(HWND hwnd);
 void MarkDirty(HWND top, const RECT& surfaceRect);
 void PresentAll();

@@ -21,6 +21,7 @@
 #include "grid/features/GXGridPrintPreview.h"
 #include "platform/commdlg/PrintDlg.h"
 #include "platform/framework/FrameDefs.h"
+#include "platform/host/HeadlessHost.h"
 #include "platform/print_support.h"
 #include "reports/RptPdf.h"
 #include "common/CommonTestUtil.h"
@@ -176,6 +177,10 @@ TEST_F(StartupTest, SampleStartsToTheFirstPaint) {
   TheShellDialogs().tipOfTheDay = [](bool atStartup) {
     EXPECT_TRUE(atStartup);
     ++tips;
+    // The tip comes once the main window's first frame is on the screen,
+    // not within its first paint, which would hold that frame back.
+    const HWND main = TheApp().m_pMainWnd->m_hWnd;
+    EXPECT_GT(platform::GetHeadlessHost()->State(automation::NativeOf(main))->presents, 0);
   };
   CTornelApp app;
   ASSERT_TRUE(app.InitInstance());

@@ -5,14 +5,17 @@
 #include <cups/cups.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/base/Kernel.h"
 #include "platform/gfx/Dc.h"
+#include "platform/gfx/FontEngine.h"
 #include "platform/gfx/GdiApi.h"
 #include "platform/print/PrinterDc.h"
 #include "platform/print/Printers.h"
@@ -230,6 +233,127 @@ TEST_F(PrintPdf, BitmapsAndStyledLinesReachThePage) {
   for (std::size_t i = row.size() - 900; i < row.size(); ++i) dark += static_cast<unsigned char>(row[i]) < 128;
   EXPECT_GT(dark, 900 * 6 / 10);
   EXPECT_LT(dark, 900 * 9 / 10);
+}
+
+TEST_F(PrintPdf, WidePenLinesStayLinesOnThePage) {
+  CDC dc;
+  const std::string out = File("rule.pdf");
+  ASSERT_TRUE(dc.CreateDC(nullptr, "PDF file", out.c_str(), nullptr));
+  ASSERT_GT(dc.StartDoc("Rule"), 0);
+  dc.StartPage();
+  CPen wide(PS_SOLID, 9, RGB(0, 0, 0));
+  CPen* oldPen = dc.SelectObject(&wide);
+  dc.MoveTo(300, 600);
+  dc.LineTo(1500, 600);
+  dc.SelectObject(oldPen);
+  dc.EndPage();
+  ASSERT_GT(dc.EndDoc(), 0);
+  // A path, not a picture of one.
+  const std::string images = Output("pdfimages -list '" + out + "'");
+  EXPECT_EQ(images.find("image"), images.rfind("image")) << images;
+  EXPECT_EQ(images.find("stencil"), std::string::npos) << images;
+  // Nine device pixels thick around the line's pixel row, from end to end
+  // with its round caps (at the device resolution).
+  auto dark = [&](int x, int y, int w, int h) {
+    const std::string gray = Output("pdftoppm -gray -r 300 -f 1 -l 1 -x " + std::to_string(x) + " -y " +
+                                    std::to_string(y) + " -W " + std::to_string(w) + " -H " + std::to_string(h) +
+                                    " '" + out + "'");
+    int n = 0;
+    for (std::size_t i = gray.size() - static_cast<std::size_t>(w * h); i < gray.size(); ++i)
+      n += static_cast<unsigned char>(gray[i]) < 128;
+    return n;
+  };
+  EXPECT_EQ(dark(300, 597, 1201, 7), 1201 * 7);
+  EXPECT_EQ(dark(300, 590, 1201, 5) + dark(300, 607, 1201, 5), 0);
+  EXPECT_GT(dark(296, 600, 4, 1), 2);
+  EXPECT_EQ(dark(290, 600, 4, 1), 0);
+}
+
+// Text printed at the font's own advances against the same text with its
+// advances given (the whole device pixels that measuring gives), in words
+// of one to three letters and figures in no order: every word starts where
+// measuring put it, to half a device pixel, and far more words follow the
+// one before by the font's own advances, which the page then need not
+// state (with whole pixels only those whose rounding the page ignores do).
+TEST_F(PrintPdf, TextFollowsTheFontsOwnAdvancesWithinHalfAPixel) {
+  const std::string own = File("own.pdf"), given = File("given.pdf");
+  LOGFONT lf{};
+  lf.lfHeight = -42;
+  lf.lfWeight = FW_NORMAL;
+  std::strcpy(lf.lfFaceName, "Arial");
+  std::vector<std::string> lines;
+  std::vector<std::vector<std::string>> words;
+  unsigned seed = 7;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int line = 0; line < 20; ++line) {
+    std::string text;
+    words.emplace_back();
+    for (int w = 0; w < 16; ++w) {
+      std::string word;
+      for (unsigned i = 0, n = 1 + next(3); i < n; ++i) {
+        const unsigned pick = next(36);
+        word += pick < 26 ? static_cast<char>('a' + pick) : static_cast<char>('0' + pick - 26);
+      }
+      words.back().push_back(word);
+      text += word + " ";
+    }
+    lines.push_back(text);
+  }
+  for (const std::string& out : {own, given}) {
+    CDC dc;
+    ASSERT_TRUE(dc.CreateDC(nullptr, "PDF file", out.c_str(), nullptr));
+    ASSERT_GT(dc.StartDoc("Advances"), 0);
+    dc.StartPage();
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* old = dc.SelectObject(&font);
+    int widths[256] = {};
+    ASSERT_TRUE(dc.GetCharWidth(0, 255, widths));
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+      const std::string& text = lines[line];
+      const int n = static_cast<int>(text.size());
+      const int y = 150 + static_cast<int>(line) * 60;
+      if (out == own) {
+        dc.TextOut(150, y, text.c_str(), n);
+      } else {
+        std::vector<int> dx;
+        for (char c : text) dx.push_back(widths[static_cast<unsigned char>(c)]);
+        dc.ExtTextOut(150, y, 0, nullptr, text.c_str(), static_cast<UINT>(n), dx.data());
+      }
+    }
+    dc.SelectObject(old);
+    dc.EndPage();
+    ASSERT_GT(dc.EndDoc(), 0);
+  }
+  auto starts = [](const std::string& pdf) {
+    const std::string html = Output("pdftotext -bbox '" + pdf + "' -");
+    std::vector<double> out;
+    for (std::size_t at = html.find("xMin=\""); at != std::string::npos; at = html.find("xMin=\"", at + 1))
+      out.push_back(std::atof(html.c_str() + at + 6));
+    return out;
+  };
+  const std::vector<double> ownStarts = starts(own), givenStarts = starts(given);
+  ASSERT_EQ(ownStarts.size(), 20u * 16);
+  ASSERT_EQ(givenStarts.size(), ownStarts.size());
+  // Half a device pixel is 0.12 points; the page's own rounding of glyph
+  // positions adds a little.
+  for (std::size_t i = 0; i < ownStarts.size(); ++i) EXPECT_NEAR(ownStarts[i], givenStarts[i], 0.15) << i;
+  const fonts::RealizedFont& f = fonts::Realize(lf, 1, 1);
+  int ownFollow = 0, givenFollow = 0;
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    for (std::size_t k = 0; k + 1 < 16; ++k) {
+      const std::size_t i = line * 16 + k;
+      double step = f.exactAdvance[' '];
+      for (char c : words[line][k]) step += f.exactAdvance[static_cast<unsigned char>(c)];
+      step *= 72.0 / 300;
+      ownFollow += std::fabs(ownStarts[i + 1] - ownStarts[i] - step) < 0.02;
+      givenFollow += std::fabs(givenStarts[i + 1] - givenStarts[i] - step) < 0.02;
+    }
+  }
+  EXPECT_GT(ownFollow, givenFollow * 4 / 3) << givenFollow;
 }
 
 TEST_F(PrintPdf, PrinterTextMetricsMatchTheScreensAtTheSameHeight) {

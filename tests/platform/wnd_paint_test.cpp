@@ -44,6 +44,22 @@ TEST_F(WndPainting, FrameThenBackgroundThenClientAndParentsBeforeChildren) {
   EXPECT_EQ(kWhite, automation::PixelAt(p, 100, 100)) << "the class background is erased";
 }
 
+// A window's pixels are white where nothing drew, whenever they are first
+// used: a hidden window grown before any use is white all over, and a
+// shown one grown keeps what was drawn, white in its new part.
+TEST_F(WndPainting, AWindowIsWhiteWhereNothingDrewWheneverItsPixelsAreFirstUsed) {
+  HWND unused = top("Q", RECT{0, 0, 100, 100}, WS_POPUP);
+  MoveWindow(unused, 0, 0, 200, 200, FALSE);
+  EXPECT_EQ(kWhite, automation::PixelAt(unused, 150, 150));
+  EXPECT_EQ(kWhite, automation::PixelAt(unused, 50, 50));
+  HWND drawn = top("P", RECT{0, 0, 100, 100}, WS_POPUP | WS_VISIBLE);
+  automation::PumpUntilIdle();
+  fill(drawn, RECT{10, 10, 20, 20}, kRed);
+  MoveWindow(drawn, 0, 0, 200, 200, FALSE);
+  EXPECT_EQ(kRed, automation::PixelAt(drawn, 15, 15));
+  EXPECT_EQ(kWhite, automation::PixelAt(drawn, 150, 150));
+}
+
 // A new caption repaints the frame only: what the client area and its
 // children drew stays, though nobody asks them to paint again.
 TEST_F(WndPainting, NewCaptionOfAFramedWindowKeepsTheClientPixels) {
