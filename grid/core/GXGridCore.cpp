@@ -58,9 +58,9 @@ void CGXGridCore::Initialize() {
   if (!::GetClassInfo(AfxGetInstanceHandle(), "GXWND", &wc)) AfxThrowNotSupportedException();
   for (CGXPluginComponent* plugin : m_Plugins) plugin->PlugIn(m_pGridWnd);
   if (m_pTooltipProxy != nullptr) m_pTooltipProxy->Create();
-  if (m_pStyleA == nullptr) m_pStyleA = CreateScratchStyle();
-  if (m_pStyleB == nullptr) m_pStyleB = CreateScratchStyle();
-  if (m_pCurrentCellStyle == nullptr) m_pCurrentCellStyle = CreateScratchStyle();
+  if (m_pStyleA == nullptr) m_pStyleA = CreateStyle();
+  if (m_pStyleB == nullptr) m_pStyleB = CreateStyle();
+  if (m_pCurrentCellStyle == nullptr) m_pCurrentCellStyle = CreateStyle();
   m_pStyleClass = m_pStyleA->GetRuntimeClass();
 
   if (m_pParam == nullptr) SetParam(nullptr, TRUE);
@@ -134,7 +134,7 @@ const CGXStyle& CGXGridCore::GetBaseStyle(WORD id) {
 
 // ---------------------------------------------------------- scratch styles
 
-CGXStyle* CGXGridCore::CreateScratchStyle() {
+CGXStyle* CGXGridCore::CreateStyle() {
   if (!recycled_.empty()) {
     CGXStyle* s = recycled_.back();
     recycled_.pop_back();
@@ -149,7 +149,7 @@ CGXStyle* CGXGridCore::CreateScratchStyle() {
   return style;
 }
 
-void CGXGridCore::RecycleScratchStyle(CGXStyle* style) {
+void CGXGridCore::RecycleStyle(CGXStyle* style) {
   if (style == nullptr) return;
   style->Free();
   if (recycled_.size() < 500) {
@@ -288,7 +288,7 @@ void CGXGridCore::ComposeStyleRowCol(ROWCOL r, ROWCOL c, CGXStyle& s, BOOL withS
 }
 
 CString CGXGridCore::GetCellValue(ROWCOL row, ROWCOL col) {
-  if (m_pStyleB == nullptr) m_pStyleB = CreateScratchStyle();
+  if (m_pStyleB == nullptr) m_pStyleB = CreateStyle();
   // Emptied whole: an attribute left from the last cell (a base-style id,
   // say) would lend that cell's value to this one.
   m_pStyleB->Free();
@@ -304,7 +304,7 @@ CString CGXGridCore::GetCellValue(ROWCOL row, ROWCOL col) {
 }
 
 CString CGXGridCore::GetStoredCellValue(ROWCOL row, ROWCOL col) {
-  if (m_pStyleA == nullptr) m_pStyleA = CreateScratchStyle();
+  if (m_pStyleA == nullptr) m_pStyleA = CreateStyle();
   m_pStyleA->Free();
   FetchCellStyle(row, col, *m_pStyleA, 0, m_nDefaultStoreKind);
   return m_pStyleA->GetValue();
@@ -334,7 +334,7 @@ BOOL CGXGridCore::StoreCellThroughControl(ROWCOL row, ROWCOL col, const CGXStyle
   const CGXStyle* composed = mayUseComposedInHand ? m_pComposedInHand : nullptr;
   CGXStyle* scratch = nullptr;
   if (composed == nullptr) {
-    scratch = CreateScratchStyle();
+    scratch = CreateStyle();
     ComposeStyleRowCol(row, col, *scratch, TRUE);
     composed = scratch;
   }
@@ -345,10 +345,10 @@ BOOL CGXGridCore::StoreCellThroughControl(ROWCOL row, ROWCOL col, const CGXStyle
     stored = control != nullptr ? control->StoreStyleRowCol(row, col, style, mode, storeKind, composed) != nullptr
                                 : StoreStyleRowCol(row, col, style, mode, storeKind);
   } catch (...) {
-    if (scratch != nullptr) RecycleScratchStyle(scratch);
+    if (scratch != nullptr) RecycleStyle(scratch);
     throw;
   }
-  if (scratch != nullptr) RecycleScratchStyle(scratch);
+  if (scratch != nullptr) RecycleStyle(scratch);
   return stored;
 }
 
@@ -358,18 +358,18 @@ CGXControl* CGXGridCore::FindRegisteredControl(WORD id) const {
 }
 
 BOOL CGXGridCore::SetValueRange(const CGXRange& range, LPCTSTR text, int mode, UINT redrawFlags) {
-  CGXStyle* scratch = CreateScratchStyle();
+  CGXStyle* scratch = CreateStyle();
   scratch->SetValue(text);
   const BOOL result = ApplyStyleToRange(range, scratch, mode, 0, nullptr, redrawFlags, kRecordUndo);
-  RecycleScratchStyle(scratch);
+  RecycleStyle(scratch);
   return result;
 }
 
 BOOL CGXGridCore::SetValueRangeFromString(const CGXRange& range, LPCTSTR text, int mode, UINT redrawFlags) {
-  CGXStyle* scratch = CreateScratchStyle();
+  CGXStyle* scratch = CreateStyle();
   scratch->SetValue(text);
   const BOOL result = ApplyStyleToRange(range, scratch, mode, m_nDefaultStoreKind, nullptr, redrawFlags, kRecordUndo);
-  RecycleScratchStyle(scratch);
+  RecycleStyle(scratch);
   return result;
 }
 
@@ -377,13 +377,13 @@ BOOL CGXGridCore::SetControlTextRowCol(ROWCOL row, ROWCOL col, const CString& te
                                        const CGXStyle* style) {
   CGXStyle* composed = nullptr;
   if (style == nullptr) {
-    composed = CreateScratchStyle();
+    composed = CreateStyle();
     ComposeStyleRowCol(row, col, *composed, TRUE);
     style = composed;
   }
   CGXControl* control = GetRegisteredControl(style->GetControl());
   const BOOL result = control != nullptr && control->SetControlText(row, col, text, flags, style);
-  if (composed != nullptr) RecycleScratchStyle(composed);
+  if (composed != nullptr) RecycleStyle(composed);
   return result;
 }
 
@@ -398,11 +398,11 @@ CObArray* CGXGridCore::CollectRangeStyles(const CGXRange& range, int storeKind, 
     for (ROWCOL r = range.top; r <= range.bottom; ++r) {
       for (ROWCOL c = range.left; c <= range.right; ++c) {
         const DWORD index = (r - range.top) * width + (c - range.left);
-        CGXStyle* s = CreateScratchStyle();
+        CGXStyle* s = CreateStyle();
         if (FetchCellStyle(r, c, *s, 2, storeKind)) {
           styles->SetAt(static_cast<int>(index), s);
         } else {
-          RecycleScratchStyle(s);
+          RecycleStyle(s);
         }
         if (scope != nullptr && scope->CheckElapsed()) {
           scope->SetProgress(index, count);
@@ -478,13 +478,13 @@ BOOL CGXGridCore::ApplyStyleToRange(const CGXRange& range, const CGXStyle* style
   // Flags and the data object's undo recording come back on every exit.
   const BOOL oldInRangeStore = m_bInRangeStore;
   m_bInRangeStore = TRUE;
-  const BOOL oldDataUndo = EnableDataUndo(m_pParam->m_bUndoEnabled && commandMode != kNoUndo);
+  const BOOL oldDataUndo = EnableDataUndoInfo(m_pParam->m_bUndoEnabled && commandMode != kNoUndo);
   struct Restore {
     CGXGridCore* grid;
     BOOL inRange, dataUndo;
     CObArray** undo;
     ~Restore() {
-      grid->EnableDataUndo(dataUndo);
+      grid->EnableDataUndoInfo(dataUndo);
       grid->m_bInRangeStore = inRange;
       DeleteStyles(*undo);
     }
@@ -542,15 +542,15 @@ BOOL CGXGridCore::ApplyStyleToRange(const CGXRange& range, const CGXStyle* style
 
   if (aborted) {
     if (undo != nullptr && longOp != nullptr && longOp->rollbackRequested) {
-      if (CObject* info = GetDataUndoInfo()) {
+      if (CObject* info = TakeDataUndoInfo()) {
         if (ApplyDataUndoInfo(info, FALSE, FALSE)) RecalcAndRedraw(TRUE, nullptr, TRUE);
         delete info;
       }
       ApplyStyleToRange(done, nullptr, 2, undoKind, undo, redrawFlags, kNoUndo);
     } else if (undo != nullptr) {
       UpdateStyleRange(range, style, mode, kind, redrawFlags, TRUE);
-      if (CObject* info = GetDataUndoInfo()) undo->SetAtGrow(static_cast<int>(count), info);
-      AddCommand(m_pCommandFactory->CreateSetStyleRangeCommand(range, undoKind, undo), commandMode);
+      if (CObject* info = TakeDataUndoInfo()) undo->SetAtGrow(static_cast<int>(count), info);
+      AddCommand(m_pCommandFactory->CreateSetStyleRangeCmd(range, undoKind, undo), commandMode);
       undo = nullptr;
     } else {
       UpdateStyleRange(done, style, mode, kind, redrawFlags, TRUE);
@@ -559,17 +559,17 @@ BOOL CGXGridCore::ApplyStyleToRange(const CGXRange& range, const CGXStyle* style
   }
 
   if (changed) {
-    EnableDataUndo(oldDataUndo);
+    EnableDataUndoInfo(oldDataUndo);
     DelayFloatCells(range);
     DelayMergeCells(range);
     UpdateStyleRange(range, style, mode, kind, redrawFlags, TRUE);
     SetModifiedFlag(TRUE);
     if (undo != nullptr) {
-      if (CObject* info = GetDataUndoInfo()) undo->SetAtGrow(static_cast<int>(count), info);
-      AddCommand(m_pCommandFactory->CreateSetStyleRangeCommand(range, undoKind, undo), commandMode);
+      if (CObject* info = TakeDataUndoInfo()) undo->SetAtGrow(static_cast<int>(count), info);
+      AddCommand(m_pCommandFactory->CreateSetStyleRangeCmd(range, undoKind, undo), commandMode);
       undo = nullptr;  // the command owns the array now
     }
-    if (commandMode == kAsUndo || commandMode == kAsRedo) ShowUndoneCell(range.top, range.left, TRUE);
+    if (commandMode == kAsUndo || commandMode == kAsRedo) ShowUndoRedoPosition(range.top, range.left, TRUE);
   } else if (undo != nullptr) {
     DiscardDataUndoInfo();
   }
@@ -672,7 +672,7 @@ bool Records(CGXGridCore& grid, int commandMode) {
 BOOL CGXGridCore::ChangeStylesMap(const CGXStylesMap& map, UINT redrawFlags, int commandMode) {
   if (m_pParam == nullptr || Guarded() || m_pParam->GetStylesMap() == nullptr) return FALSE;
   if (Records(*this, commandMode))
-    AddCommand(m_pCommandFactory->CreateChangeStylesMapCommand(*m_pParam->GetStylesMap()), commandMode);
+    AddCommand(m_pCommandFactory->CreateChangeStylesMapCmd(*m_pParam->GetStylesMap()), commandMode);
   *m_pParam->GetStylesMap() = map;
   SetModifiedFlag(TRUE);
   DelayFloatCells(CGXRange().SetTable());
@@ -689,7 +689,7 @@ void CGXGridCore::UpdateStylesMap(UINT redrawFlags, BOOL sendHint) {
 BOOL CGXGridCore::ChangeProperties(const CGXProperties& properties, UINT redrawFlags, int commandMode) {
   if (m_pParam == nullptr || Guarded() || m_pParam->GetProperties() == nullptr) return FALSE;
   if (Records(*this, commandMode))
-    AddCommand(m_pCommandFactory->CreateChangePropertiesCommand(*m_pParam->GetProperties()), commandMode);
+    AddCommand(m_pCommandFactory->CreateChangePropertiesCmd(*m_pParam->GetProperties()), commandMode);
   *m_pParam->GetProperties() = properties;
   SetModifiedFlag(TRUE);
   UpdateProperties(redrawFlags, TRUE);
@@ -709,7 +709,7 @@ BOOL CGXGridCore::ChangeBaseStyle(WORD id, const CGXStyle& style, int mode, UINT
   if (m_bInitDone && Records(*this, commandMode)) {
     UINT resourceId = 0;
     LPCTSTR name = map->GetStyleEntry(id, resourceId);
-    AddCommand(m_pCommandFactory->CreateChangeBaseStyleCommand(id, *base, name), commandMode);
+    AddCommand(m_pCommandFactory->CreateChangeBaseStyleCmd(id, *base, name), commandMode);
   }
   base->ChangeStyle(style, mode);
   SetModifiedFlag(TRUE);

@@ -112,11 +112,13 @@ void CGXGridCore::AddCommand(CGXCommand* command, int commandMode) {
 }
 
 void CGXGridCore::RemoveCommand(int commandMode) { GX_FORWARD_VOID(m_pCommandFactory, RemoveCommand(this, commandMode)); }
-void CGXGridCore::ShowUndoneCell(ROWCOL row, ROWCOL col, BOOL redraw) {
-  GX_FORWARD_VOID(m_pCommandFactory, ShowUndoneCell(this, row, col, redraw));
+void CGXGridCore::ShowUndoRedoPosition(ROWCOL row, ROWCOL col, BOOL redraw) {
+  GX_FORWARD_VOID(m_pCommandFactory, ShowUndoRedoPosition(this, row, col, redraw));
 }
-BOOL CGXGridCore::EnableDataUndo(BOOL enable) { GX_FORWARD(m_pCommandFactory, EnableDataUndo(this, enable), FALSE); }
-CObject* CGXGridCore::GetDataUndoInfo() { GX_FORWARD(m_pCommandFactory, GetDataUndoInfo(this), nullptr); }
+BOOL CGXGridCore::EnableDataUndoInfo(BOOL enable) {
+  GX_FORWARD(m_pCommandFactory, EnableDataUndoInfo(this, enable), FALSE);
+}
+CObject* CGXGridCore::TakeDataUndoInfo() { GX_FORWARD(m_pCommandFactory, TakeDataUndoInfo(this), nullptr); }
 BOOL CGXGridCore::ApplyDataUndoInfo(CObject* info, BOOL createUndo, BOOL flag) {
   GX_FORWARD(m_pCommandFactory, ApplyDataUndoInfo(this, info, createUndo, flag), FALSE);
 }

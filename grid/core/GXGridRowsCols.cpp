@@ -87,7 +87,9 @@ BOOL GXGridAxis::Remove(ROWCOL from, ROWCOL to, UINT flags, int commandMode) {
   const bool records = Records(commandMode);
   CObArray* cellStyles = nullptr;
   CObArray* baseStyles = nullptr;
-  if (records && !g.m_pCommandFactory->CollectRemovedRows(&g, rows, from, to, cellStyles, baseStyles)) return FALSE;
+  if (records && !(rows ? g.m_pCommandFactory->CollectRemovedRows(&g, from, to, cellStyles, baseStyles)
+                         : g.m_pCommandFactory->CollectRemovedCols(&g, from, to, cellStyles, baseStyles)))
+    return FALSE;
   const ROWCOL count = to - from + 1, cross = CrossCount() + 1;
   if (commandMode == CGXGridCore::kRecordUndo) g.BeginTrans(g.m_pAppData->m_texts[rows ? 6 : 7]);
   // Covered blocks reaching into the removed rows are cut back first.
@@ -113,9 +115,9 @@ BOOL GXGridAxis::Remove(ROWCOL from, ROWCOL to, UINT flags, int commandMode) {
       delete array;
     }
   };
-  const BOOL oldDataUndo = g.EnableDataUndo(g.m_pParam->m_bUndoEnabled && commandMode != CGXGridCore::kNoUndo);
+  const BOOL oldDataUndo = g.EnableDataUndoInfo(g.m_pParam->m_bUndoEnabled && commandMode != CGXGridCore::kNoUndo);
   const BOOL stored = rows ? g.StoreRemoveRows(from, to, FALSE) : g.StoreRemoveCols(from, to, FALSE);
-  g.EnableDataUndo(oldDataUndo);
+  g.EnableDataUndoInfo(oldDataUndo);
   if (stored) {
     if (rows) {
       g.UpdateRemoveRows(from, to, sizes, flags, TRUE);
@@ -124,14 +126,15 @@ BOOL GXGridAxis::Remove(ROWCOL from, ROWCOL to, UINT flags, int commandMode) {
     }
     CGXCommand* command = nullptr;
     if (records) {
-      if (CObject* info = g.GetDataUndoInfo()) {
+      if (CObject* info = g.TakeDataUndoInfo()) {
         if (cellStyles != nullptr) {
           cellStyles->SetAtGrow(static_cast<int>(count * cross), info);
         } else {
           delete info;
         }
       }
-      command = g.m_pCommandFactory->CreateInsertRowsCommand(rows, from, count, sizes, cellStyles, baseStyles, cross);
+      command = rows ? g.m_pCommandFactory->CreateInsertRowsCmd(from, count, sizes, cellStyles, baseStyles, cross)
+                     : g.m_pCommandFactory->CreateInsertColsCmd(from, count, sizes, cellStyles, baseStyles, cross);
     } else {
       g.DiscardDataUndoInfo();
     }
@@ -164,9 +167,9 @@ BOOL GXGridAxis::Insert(ROWCOL at, ROWCOL count, int* sizes, CObArray* cellStyle
     dataUndo = cellStyles->GetAt(static_cast<int>(undoIndex));
   if (dataUndo != nullptr) g.ApplyDataUndoInfo(dataUndo, commandMode != CGXGridCore::kNoUndo, TRUE);
 
-  const BOOL oldDataUndo = g.EnableDataUndo(g.m_pParam->m_bUndoEnabled && commandMode != CGXGridCore::kNoUndo);
+  const BOOL oldDataUndo = g.EnableDataUndoInfo(g.m_pParam->m_bUndoEnabled && commandMode != CGXGridCore::kNoUndo);
   const BOOL stored = rows ? g.StoreInsertRows(at, count, FALSE) : g.StoreInsertCols(at, count, FALSE);
-  g.EnableDataUndo(oldDataUndo);
+  g.EnableDataUndoInfo(oldDataUndo);
   if (stored) {
     for (ROWCOL i = 0; sizes != nullptr && i < count; ++i) StoreSize(at + i, sizes[i]);
     if (cellStyles != nullptr) {
@@ -194,7 +197,9 @@ BOOL GXGridAxis::Insert(ROWCOL at, ROWCOL count, int* sizes, CObArray* cellStyle
       g.UpdateInsertCols(at, count, flags, TRUE);
     }
     if (Records(commandMode))
-      File(g.m_pCommandFactory->CreateRemoveRowsCommand(rows, at, at + count - 1), commandMode,
+      File(rows ? g.m_pCommandFactory->CreateRemoveRowsCmd(at, at + count - 1)
+                : g.m_pCommandFactory->CreateRemoveColsCmd(at, at + count - 1),
+           commandMode,
            rows ? at : g.m_nTopRow, rows ? g.m_nLeftCol : at);
     if (dataUndo != nullptr) {
       g.ApplyDataUndoInfo(dataUndo, commandMode != CGXGridCore::kNoUndo, FALSE);
@@ -394,8 +399,9 @@ BOOL GXGridAxis::SetFrozen(ROWCOL frozen, ROWCOL header, UINT flags, int command
     g.UpdateFrozenCols(oldFrozen, oldHeader, flags, TRUE);
   }
   if (Records(commandMode))
-    File(g.m_pCommandFactory->CreateSetFrozenCommand(rows, oldFrozen, oldHeader), commandMode, g.m_nTopRow,
-         g.m_nLeftCol);
+    File(rows ? g.m_pCommandFactory->CreateSetFrozenRowsCmd(oldFrozen, oldHeader)
+              : g.m_pCommandFactory->CreateSetFrozenColsCmd(oldFrozen, oldHeader),
+         commandMode, g.m_nTopRow, g.m_nLeftCol);
   return TRUE;
 }
 

@@ -156,9 +156,9 @@ BOOL CGXGridCoveredCellsImp::SetCoveredCellsRowCol(CGXGridCore* grid, ROWCOL top
   grid->UpdateCoveredCellsRowCol(update.top, update.left, update.bottom, update.right, flags, TRUE);
   CGXCommandFactory* factory = GXGetCommandFactory(grid);
   if (factory != nullptr && commandMode != CGXGridCore::kNoUndo && param->m_bUndoEnabled) {
-    grid->AddCommand(factory->CreateSetCoveredCellsCommand(top, left, oldBottom, oldRight), commandMode);
+    grid->AddCommand(factory->CreateSetCoveredCellsCmd(top, left, oldBottom, oldRight), commandMode);
     if (commandMode == CGXGridCore::kAsUndo || commandMode == CGXGridCore::kAsRedo)
-      grid->ShowUndoneCell(top, left, TRUE);
+      grid->ShowUndoRedoPosition(top, left, TRUE);
   }
   return TRUE;
 }

@@ -193,19 +193,19 @@ BOOL CGXGridDirectCopyMoveCellsImp::CopyCells(CGXGridCore* grid, const CGXRange&
 
   grid->FreeObjectCache();
   grid->MarkRangeRecalc(target);
-  const BOOL oldDataUndo = grid->EnableDataUndo(undo);
+  const BOOL oldDataUndo = grid->EnableDataUndoInfo(undo);
   const BOOL copied = grid->StoreCopyCells(block, destRow, destCol);
-  grid->EnableDataUndo(oldDataUndo);
+  grid->EnableDataUndoInfo(oldDataUndo);
 
   if (copied) {
     grid->CommitTrans();
     grid->DelayFloatCells(target);
     grid->DelayMergeCells(target);
     grid->SetModifiedFlag(TRUE);
-    CObject* dataUndo = grid->GetDataUndoInfo();
+    CObject* dataUndo = grid->TakeDataUndoInfo();
     if (styles != nullptr) {
       if (dataUndo != nullptr) styles->SetAtGrow(static_cast<int>(target.GetHeight() * target.GetWidth()), dataUndo);
-      grid->AddCommand(grid->m_pCommandFactory->CreateSetStyleRangeCommand(target, grid->m_nDefaultStoreKind, styles),
+      grid->AddCommand(grid->m_pCommandFactory->CreateSetStyleRangeCmd(target, grid->m_nDefaultStoreKind, styles),
                        CGXGridCore::kRecordUndo);
     } else {
       delete dataUndo;
@@ -248,7 +248,7 @@ BOOL CGXGridDirectCopyMoveCellsImp::MoveCells(CGXGridCore* grid, const CGXRange&
     grid->DelayMergeCells(block);
     grid->SetModifiedFlag(TRUE);
     if (createUndo) {
-      grid->AddCommand(grid->m_pCommandFactory->CreateMoveCellsCommand(block, destRow, destCol, info), commandMode);
+      grid->AddCommand(grid->m_pCommandFactory->CreateMoveCellsCmd(block, destRow, destCol, info), commandMode);
       info = nullptr;
     }
   }

@@ -398,7 +398,7 @@ BOOL CGXGridClearCellsImp::ClearCells(CGXGridCore* grid, CGXRangeList& ranges, B
       }
       for (ROWCOL row = block.top; !stopped; ++row) {
         for (ROWCOL col = block.left; !stopped; ++col) {
-          CGXStyle* style = grid->CreateScratchStyle();
+          CGXStyle* style = grid->CreateStyle();
           grid->ComposeStyleRowCol(row, col, *style);
           CString text;
           CGXControl* control = grid->GetRegisteredControl(style->GetControl());
@@ -411,7 +411,7 @@ BOOL CGXGridClearCellsImp::ClearCells(CGXGridCore* grid, CGXRangeList& ranges, B
                                                    : grid->SetValueRange(CGXRange(row, col), "", 0, 1);
             if (!stored) stopped = true;
           }
-          grid->RecycleScratchStyle(style);
+          grid->RecycleStyle(style);
           if (scope.CheckElapsed()) {
             BOOL abort = FALSE;
             scope.PollAbort(abort);
