@@ -24,9 +24,9 @@ class CGXRange;
 struct CGXStyleInterior;
 struct CGXStyleBorder;
 
-class CGXNumberFormattingImp {
+class CGXAbstractNumberFormattingImp {
  public:
-  virtual ~CGXNumberFormattingImp() = default;
+  virtual ~CGXAbstractNumberFormattingImp() = default;
   // 0: the display text of a value by the style's Format and Places.
   virtual CString FormatDisplayText(const CGXStyle& style, LPCTSTR value, unsigned valueType, unsigned format,
                                     unsigned places) = 0;
@@ -34,9 +34,9 @@ class CGXNumberFormattingImp {
   virtual BOOL TextToNumber(LPCTSTR text, double& number, BOOL mode1, BOOL mode2) = 0;
 };
 
-class CGXStyleSerializeImp {
+class CGXAbstractStyleSerializeImp {
  public:
-  virtual ~CGXStyleSerializeImp() = default;
+  virtual ~CGXAbstractStyleSerializeImp() = default;
   virtual void SerializeFont(CGXFont& font, CArchive& ar) = 0;
   virtual void SerializeInterior(CGXStyleInterior& interior, CArchive& ar) = 0;
   virtual void SerializeBorder(CGXStyleBorder& border, CArchive& ar) = 0;
@@ -49,9 +49,9 @@ class CGXAbstractStyleCompareSubsetImp {
   virtual BOOL ContainsStyle(const CGXStyle& style, const CGXStyle& subset) = 0;
 };
 
-class CGXGridProfileImp {
+class CGXAbstractGridProfileImp {
  public:
-  virtual ~CGXGridProfileImp() = default;
+  virtual ~CGXAbstractGridProfileImp() = default;
   virtual void WriteStylesMap(CGXStylesMap& map) = 0;
   virtual void WriteFont(const CGXFont& font, LPCTSTR section, LPCTSTR key) = 0;
   virtual void WriteStyle(const CGXStyle& style, LPCTSTR section, const CGXStylesMap* map) = 0;
@@ -62,9 +62,9 @@ class CGXGridProfileImp {
   virtual BOOL ReadProperties(CGXProperties& properties) = 0;
 };
 
-class CGXGridDocSerializeImp {
+class CGXAbstractGridDocSerializeImp {
  public:
-  virtual ~CGXGridDocSerializeImp() = default;
+  virtual ~CGXAbstractGridDocSerializeImp() = default;
   virtual void SerializeStylesMap(CGXStylesMap& map, CArchive& ar) = 0;
   virtual void SerializeData(CGXData& data, CArchive& ar) = 0;
   virtual void SerializeRowArrays(CObject& arrays, CArchive& ar) = 0;
@@ -81,9 +81,9 @@ class CGXAbstractGridParamCopyOperatorImp {
   virtual void CopyProperties(CGXProperties& dest, const CGXProperties& src) = 0;
 };
 
-class CGXCoveredCellPoolImp {
+class CGXAbstractCoveredCellPoolImp {
  public:
-  virtual ~CGXCoveredCellPoolImp() = default;
+  virtual ~CGXAbstractCoveredCellPoolImp() = default;
   virtual CObject* CreatePool(CGXGridParam& param) = 0;
   virtual void RebuildPool(CObject* pool, CGXRangeList& covered) = 0;
 };
@@ -107,9 +107,9 @@ class CGXAbstractGridSortMoveDataImp {
 
 // Long operations: the scope calls and the shared state the range store
 // reads and writes.
-class CGXLongOperationImp {
+class CGXAbstractLongOperationImp {
  public:
-  virtual ~CGXLongOperationImp() = default;
+  virtual ~CGXAbstractLongOperationImp() = default;
   virtual void Start() = 0;
   virtual void End() = 0;
   virtual void ClearStatusText() = 0;

@@ -445,7 +445,7 @@ BOOL CGXGridCore::ApplyStyleToRange(const CGXRange& range, const CGXStyle* style
 
   CGXLongOperation scope;
   scope.SetStatusText(m_pAppData->m_texts[3]);
-  CGXLongOperationImp* longOp = m_pAppData->m_pLongOperationImp;
+  CGXAbstractLongOperationImp* longOp = m_pAppData->m_pLongOperationImp;
   if (longOp != nullptr) longOp->rollbackPossible = commandMode == kRecordUndo;
 
   CObArray* undo = nullptr;

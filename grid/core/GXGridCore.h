@@ -947,6 +947,7 @@ class CGXGridCore {
   void EnableExcelLikeFill();
   void EnableMoveRowsCols();
   void EnableCalcSize();
+  void EnableDrawSpannedCells();
   // Makes a new mouse-wheel and panning plug-in for the grid each time it is
   // called (no once-only test), stores it above and adds it as a plug-in.
   void EnableIntelliMouse();

@@ -20,15 +20,15 @@ CGXStylesMap& CGXStylesMap::operator=(const CGXStylesMap& other) {
 }
 
 void CGXStylesMap::Serialize(CArchive& ar) {
-  if (CGXGridDocSerializeImp* imp = GXGetAppData()->m_pDocSerializeImp) imp->SerializeStylesMap(*this, ar);
+  if (CGXAbstractGridDocSerializeImp* imp = GXGetAppData()->m_pDocSerializeImp) imp->SerializeStylesMap(*this, ar);
 }
 
 void CGXStylesMap::WriteProfile() {
-  if (CGXGridProfileImp* imp = GXGetAppData()->m_pGridProfileImp) imp->WriteStylesMap(*this);
+  if (CGXAbstractGridProfileImp* imp = GXGetAppData()->m_pGridProfileImp) imp->WriteStylesMap(*this);
 }
 
 BOOL CGXStylesMap::ReadProfile() {
-  CGXGridProfileImp* imp = GXGetAppData()->m_pGridProfileImp;
+  CGXAbstractGridProfileImp* imp = GXGetAppData()->m_pGridProfileImp;
   return imp != nullptr ? imp->ReadStylesMap(*this) : FALSE;
 }
 

@@ -12,7 +12,7 @@
 #include "platform/base/Exceptions.h"
 
 BOOL GXTextToNumber(LPCTSTR text, double& number) {
-  CGXNumberFormattingImp* imp = GXGetAppData()->m_pNumberFormattingImp;
+  CGXAbstractNumberFormattingImp* imp = GXGetAppData()->m_pNumberFormattingImp;
   if (imp == nullptr || text == nullptr) return FALSE;
   double value = 0;
   if (!imp->TextToNumber(text, value, FALSE, FALSE)) return FALSE;

@@ -48,9 +48,9 @@ BOOL CGXCoveredCellPool::Store(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL ri
   return changed;
 }
 
-CObject* CGXCoveredCellPoolImpl::CreatePool(CGXGridParam&) { return new CGXCoveredCellPool; }
+CObject* CGXCoveredCellPoolImp::CreatePool(CGXGridParam&) { return new CGXCoveredCellPool; }
 
-void CGXCoveredCellPoolImpl::RebuildPool(CObject* object, CGXRangeList& covered) {
+void CGXCoveredCellPoolImp::RebuildPool(CObject* object, CGXRangeList& covered) {
   auto* pool = dynamic_cast<CGXCoveredCellPool*>(object);
   if (pool == nullptr) return;
   pool->RemoveAll();

@@ -161,7 +161,7 @@ BOOL CGXGridDirectCopyMoveCellsImp::CopyCells(CGXGridCore* grid, const CGXRange&
   grid->BeginTrans(GXFeatureText(20178));
   CGXLongOperation scope;
   scope.SetStatusText(GXFeatureText(20178));
-  CGXLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp;
+  CGXAbstractLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp;
   if (longOp != nullptr) longOp->rollbackPossible = TRUE;
 
   const BOOL undo = RecordsUndo(grid);

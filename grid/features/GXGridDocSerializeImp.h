@@ -12,7 +12,7 @@
 class CGXStylePtrArray;
 class CGXStylePtrArrayPtrArray;
 
-class CGXGridDocSerializeImpl : public CGXGridDocSerializeImp {
+class CGXGridDocSerializeImp : public CGXAbstractGridDocSerializeImp {
  public:
   static constexpr WORD kParamSchema = 10;
   static constexpr WORD kPropertiesSchema = 4;

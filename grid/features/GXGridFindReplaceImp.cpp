@@ -43,7 +43,7 @@ class SearchProgress {
     done_ += 100;
     if (!scope_.CheckElapsed()) return TRUE;
     if (scope_.IsInnermost()) {
-      if (CGXLongOperationImp* imp = GXGetAppData()->m_pLongOperationImp)
+      if (CGXAbstractLongOperationImp* imp = GXGetAppData()->m_pLongOperationImp)
         imp->percentDone = static_cast<int>(std::min<unsigned long long>(100, done_ / std::max<ROWCOL>(total_, 1)));
     }
     BOOL aborted = FALSE;
@@ -241,7 +241,7 @@ void CGXGridFindReplaceImp::OnReplaceAll(CGXGridCore* grid, LPCTSTR find, LPCTST
     grid->OnSearchRow(row + 2, 0);
   }
   if (aborted) {
-    CGXLongOperationImp* imp = GXGetAppData()->m_pLongOperationImp;
+    CGXAbstractLongOperationImp* imp = GXGetAppData()->m_pLongOperationImp;
     if (!transaction) AfxThrowUserException();
     if (imp != nullptr && imp->rollbackRequested) grid->Rollback();
     else grid->CommitTrans();

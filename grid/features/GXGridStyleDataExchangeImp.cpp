@@ -118,7 +118,7 @@ BOOL CGXGridStyleDataExchangeImp::PasteStylesFromArchive(CGXGridCore* grid, CArc
   grid->BeginTrans(GXFeatureText(20154));
   CGXLongOperation scope;
   scope.SetStatusText(GXFeatureText(20152));
-  if (CGXLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp) longOp->rollbackPossible = TRUE;
+  if (CGXAbstractLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp) longOp->rollbackPossible = TRUE;
   grid->TransferCurrentCell(TRUE, 2, TRUE);
 
   BOOL ok = FALSE;
@@ -161,7 +161,7 @@ BOOL CGXGridStyleDataExchangeImp::PasteStylesFromArchive(CGXGridCore* grid, CArc
   } else {
     ok = FALSE;
   }
-  CGXLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp;
+  CGXAbstractLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp;
   if (!ok || (longOp != nullptr && longOp->rollbackRequested)) {
     grid->Rollback();
     return FALSE;

@@ -129,7 +129,7 @@ BOOL CGXGridTextDataExchangeImp::PasteText(CGXGridCore* grid, LPCTSTR text, std:
   const CString separators = Separators(grid->m_sPasteTextSeparator);
   CGXLongOperation scope;
   scope.SetStatusText(GXFeatureText(20152));
-  if (CGXLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp) longOp->rollbackPossible = TRUE;
+  if (CGXAbstractLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp) longOp->rollbackPossible = TRUE;
   grid->TransferCurrentCell(TRUE, 2, TRUE);
   grid->BeginTrans(GXFeatureText(20154));
   const BOOL oldLock = param->m_bLockRedraw;
@@ -179,7 +179,7 @@ BOOL CGXGridTextDataExchangeImp::PasteText(CGXGridCore* grid, LPCTSTR text, std:
       if (abort) aborted = stopped = true;
     }
   }
-  CGXLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp;
+  CGXAbstractLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp;
   if (aborted && longOp != nullptr && longOp->rollbackRequested) {
     grid->Rollback();
   } else {
