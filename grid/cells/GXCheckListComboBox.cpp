@@ -83,7 +83,7 @@ CListBox* CGXCheckListComboBox::CreateListBox(CWnd* dropDown, UINT id) {
 
 void CGXCheckListComboBox::FillListBox(CListBox* box) {
   auto* list = static_cast<CCheckListBox*>(box);
-  CGXStyle* style = m_pGrid->CreateStyle();
+  CGXStyle* style = m_pGrid->CreateScratchStyle();
   m_pGrid->ComposeStyleRowCol(m_nRow, m_nCol, *style);
   m_nItemCount = 0;
   if (style->GetIncludeChoiceList()) {
@@ -105,7 +105,7 @@ void CGXCheckListComboBox::FillListBox(CListBox* box) {
     const DWORD bit = DWORD{1} << i;
     list->SetCheck(i, (mask & bit) == bit ? 1 : 0);
   }
-  m_pGrid->RecycleStyle(style);
+  m_pGrid->RecycleScratchStyle(style);
 }
 
 DWORD CGXCheckListComboBox::CheckedMask(CCheckListBox* list, int count) {
@@ -116,10 +116,10 @@ DWORD CGXCheckListComboBox::CheckedMask(CCheckListBox* list, int count) {
 }
 
 void CGXCheckListComboBox::TakeListSelection(CListBox* box) {
-  CGXStyle* style = m_pGrid->CreateStyle();
+  CGXStyle* style = m_pGrid->CreateScratchStyle();
   m_pGrid->ComposeStyleRowCol(m_nRow, m_nCol, *style);
   const DWORD old = style->GetIncludeValue() ? MaskOf(style->GetValue()) : 0;
-  m_pGrid->RecycleStyle(style);
+  m_pGrid->RecycleScratchStyle(style);
   const DWORD now = CheckedMask(static_cast<CCheckListBox*>(box), m_nItemCount);
   if (now == old) return;
   SetModify(TRUE);

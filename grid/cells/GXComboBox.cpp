@@ -212,10 +212,10 @@ BOOL CGXComboBox::GetCurrentText(CString& text) {
 
 BOOL CGXComboBox::ConvertControlTextToValue(CString& text, ROWCOL row, ROWCOL col, const CGXStyle* style) {
   if (style != nullptr) return ConvertByMode(text, *style);
-  CGXStyle* scratch = m_pGrid->CreateStyle();
+  CGXStyle* scratch = m_pGrid->CreateScratchStyle();
   m_pGrid->ComposeStyleRowCol(row, col, *scratch);
   const BOOL result = ConvertByMode(text, *scratch);
-  m_pGrid->RecycleStyle(scratch);
+  m_pGrid->RecycleScratchStyle(scratch);
   return result;
 }
 
@@ -380,7 +380,7 @@ void CGXComboBox::ShowDropDown(BOOL show) {
   }
   if (m_pDropDownWnd != nullptr || !m_bInit) return;
   m_pGrid->m_bDropDownCell = TRUE;
-  CGXStyle* style = m_pGrid->CreateStyle();
+  CGXStyle* style = m_pGrid->CreateScratchStyle();
   m_pGrid->ComposeStyleRowCol(m_nRow, m_nCol, *style);
   const CRect cellRect = m_pGrid->CalcCellRect(m_nRow, m_nCol);
   CRect desktop = GXDesktopRect();
@@ -397,7 +397,7 @@ void CGXComboBox::ShowDropDown(BOOL show) {
   list->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_pListFont->GetSafeHandle()), TRUE);
   MeasureTextHeight(*style);
   CRect rect = PlaceDropDown(*style, cellRect, m_nTextHeight, desktop);
-  m_pGrid->RecycleStyle(style);
+  m_pGrid->RecycleScratchStyle(style);
   GXSetInDropDown(TRUE);
   rect.IntersectRect(&rect, &desktop);
   ::SetWindowPos(dropDown->GetSafeHwnd(), HWND_TOPMOST, rect.left - 1, rect.top, rect.Width() + 1, rect.Height(),

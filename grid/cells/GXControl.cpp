@@ -259,7 +259,7 @@ BOOL CGXControl::GetControlText(CString& text, ROWCOL, ROWCOL, LPCTSTR value, co
 BOOL CGXControl::SetControlText(ROWCOL row, ROWCOL col, const CString& text, UINT flags, const CGXStyle* style) {
   CGXStyle* scratch = nullptr;
   if (style == nullptr) {
-    scratch = m_pGrid->CreateStyle();
+    scratch = m_pGrid->CreateScratchStyle();
     m_pGrid->ComposeStyleRowCol(row, col, *scratch);
     style = scratch;
   }
@@ -270,7 +270,7 @@ BOOL CGXControl::SetControlText(ROWCOL row, ROWCOL col, const CString& text, UIN
     LimitConvertedValue(value, *style);
     result = m_pGrid->SetValueRangeFromString(CGXRange(row, col), value, 0, flags);
   }
-  if (scratch != nullptr) m_pGrid->RecycleStyle(scratch);
+  if (scratch != nullptr) m_pGrid->RecycleScratchStyle(scratch);
   m_pGrid->m_pStyleBeingStored = nullptr;
   return result;
 }

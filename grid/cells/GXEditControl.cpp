@@ -512,7 +512,7 @@ void CGXEditControl::UpdateEditStyle() {
 // The user changed the window's alignment or reading order (through the
 // system's own keys): the cell keeps the change.
 void CGXEditControl::OnStyleChanged(int which, const STYLESTRUCT& change) {
-  CGXStyle* scratch = m_pGrid->CreateStyle();
+  CGXStyle* scratch = m_pGrid->CreateScratchStyle();
   BOOL store = FALSE;
   if (which == GWL_STYLE) {
     const DWORD oldAlign = change.styleOld & (ES_CENTER | ES_RIGHT);
@@ -529,7 +529,7 @@ void CGXEditControl::OnStyleChanged(int which, const STYLESTRUCT& change) {
     store = TRUE;
   }
   if (store) StoreStyleRowCol(m_nRow, m_nCol, scratch, 0, CGXGridCore::kStoreCell, nullptr);
-  m_pGrid->RecycleStyle(scratch);
+  m_pGrid->RecycleScratchStyle(scratch);
 }
 
 BOOL CGXEditControl::FilterTypedChar(UINT ch, UINT repeat, UINT flags) {

@@ -549,7 +549,7 @@ void CGXTabbedComboBox::ShowDropDown(BOOL show) {
   m_pGrid->m_bControlMovesWindows = TRUE;
   m_pGrid->m_bDropDownCell = TRUE;
   m_pGrid->m_bBusy = TRUE;
-  CGXStyle* style = m_pGrid->CreateStyle();
+  CGXStyle* style = m_pGrid->CreateScratchStyle();
   m_pGrid->ComposeStyleRowCol(m_nRow, m_nCol, *style);
   const CRect cellRect = m_pGrid->CalcCellRect(m_nRow, m_nCol);
   CRect desktop = GXDesktopRect();
@@ -562,7 +562,7 @@ void CGXTabbedComboBox::ShowDropDown(BOOL show) {
   m_pListFont->CreateFontIndirect(&lf);
   list->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_pListFont->GetSafeHandle()), TRUE);
   CRect rect = PlaceDropDown(*style, cellRect, m_nLineHeight, desktop);
-  m_pGrid->RecycleStyle(style);
+  m_pGrid->RecycleScratchStyle(style);
   if (m_bDispTitleRow) {
     if (m_pHeader->GetSafeHwnd() == nullptr) m_pHeader->CreateHeaderWnd();
     m_pHeader->m_bDisplayAllCols = m_bDisplayAllCols;

@@ -54,7 +54,7 @@ struct GXGridAxis {
   void File(CGXCommand* command, int commandMode, ROWCOL row, ROWCOL col) {
     if (command == nullptr) return;
     g.AddCommand(command, commandMode);
-    if (commandMode == CGXGridCore::kAsUndo || commandMode == CGXGridCore::kAsRedo) g.ShowUndoRedoPosition(row, col, FALSE);
+    if (commandMode == CGXGridCore::kAsUndo || commandMode == CGXGridCore::kAsRedo) g.ShowUndoneCell(row, col, FALSE);
   }
 
   // Pixels per stored thousandth: 1000 / character size, at least 1 so that

@@ -58,9 +58,9 @@ void CGXGridCore::Initialize() {
   if (!::GetClassInfo(AfxGetInstanceHandle(), "GXWND", &wc)) AfxThrowNotSupportedException();
   for (CGXPluginComponent* plugin : m_Plugins) plugin->PlugIn(m_pGridWnd);
   if (m_pTooltipProxy != nullptr) m_pTooltipProxy->Create();
-  if (m_pStyleA == nullptr) m_pStyleA = CreateStyle();
-  if (m_pStyleB == nullptr) m_pStyleB = CreateStyle();
-  if (m_pCurrentCellStyle == nullptr) m_pCurrentCellStyle = CreateStyle();
+  if (m_pStyleA == nullptr) m_pStyleA = CreateScratchStyle();
+  if (m_pStyleB == nullptr) m_pStyleB = CreateScratchStyle();
+  if (m_pCurrentCellStyle == nullptr) m_pCurrentCellStyle = CreateScratchStyle();
   m_pStyleClass = m_pStyleA->GetRuntimeClass();
 
   if (m_pParam == nullptr) SetParam(nullptr, TRUE);
@@ -134,7 +134,7 @@ const CGXStyle& CGXGridCore::GetBaseStyle(WORD id) {
 
 // ---------------------------------------------------------- scratch styles
 
-CGXStyle* CGXGridCore::CreateStyle() {
+CGXStyle* CGXGridCore::CreateScratchStyle() {
   if (!recycled_.empty()) {
     CGXStyle* s = recycled_.back();
     recycled_.pop_back();
@@ -149,7 +149,7 @@ CGXStyle* CGXGridCore::CreateStyle() {
   return style;
 }
 
-void CGXGridCore::RecycleStyle(CGXStyle* style) {
+void CGXGridCore::RecycleScratchStyle(CGXStyle* style) {
   if (style == nullptr) return;
   style->Free();
   if (recycled_.size() < 500) {
@@ -288,7 +288,7 @@ void CGXGridCore::ComposeStyleRowCol(ROWCOL r, ROWCOL c, CGXStyle& s, BOOL withS
 }
 
 CString CGXGridCore::GetCellValue(ROWCOL row, ROWCOL col) {
-  if (m_pStyleB == nullptr) m_pStyleB = CreateStyle();
+  if (m_pStyleB == nullptr) m_pStyleB = CreateScratchStyle();
   // Emptied whole: an attribute left from the last cell (a base-style id,
   // say) would lend that cell's value to this one.
   m_pStyleB->Free();
@@ -304,7 +304,7 @@ CString CGXGridCore::GetCellValue(ROWCOL row, ROWCOL col) {
 }
 
 CString CGXGridCore::GetStoredCellValue(ROWCOL row, ROWCOL col) {
-  if (m_pStyleA == nullptr) m_pStyleA = CreateStyle();
+  if (m_pStyleA == nullptr) m_pStyleA = CreateScratchStyle();
   m_pStyleA->Free();
   FetchCellStyle(row, col, *m_pStyleA, 0, m_nDefaultStoreKind);
   return m_pStyleA->GetValue();
@@ -334,7 +334,7 @@ BOOL CGXGridCore::StoreCellThroughControl(ROWCOL row, ROWCOL col, const CGXStyle
   const CGXStyle* composed = mayUseComposedInHand ? m_pComposedInHand : nullptr;
   CGXStyle* scratch = nullptr;
   if (composed == nullptr) {
-    scratch = CreateStyle();
+    scratch = CreateScratchStyle();
     ComposeStyleRowCol(row, col, *scratch, TRUE);
     composed = scratch;
   }
@@ -345,10 +345,10 @@ BOOL CGXGridCore::StoreCellThroughControl(ROWCOL row, ROWCOL col, const CGXStyle
     stored = control != nullptr ? control->StoreStyleRowCol(row, col, style, mode, storeKind, composed) != nullptr
                                 : StoreStyleRowCol(row, col, style, mode, storeKind);
   } catch (...) {
-    if (scratch != nullptr) RecycleStyle(scratch);
+    if (scratch != nullptr) RecycleScratchStyle(scratch);
     throw;
   }
-  if (scratch != nullptr) RecycleStyle(scratch);
+  if (scratch != nullptr) RecycleScratchStyle(scratch);
   return stored;
 }
 
@@ -358,18 +358,18 @@ CGXControl* CGXGridCore::FindRegisteredControl(WORD id) const {
 }
 
 BOOL CGXGridCore::SetValueRange(const CGXRange& range, LPCTSTR text, int mode, UINT redrawFlags) {
-  CGXStyle* scratch = CreateStyle();
+  CGXStyle* scratch = CreateScratchStyle();
   scratch->SetValue(text);
   const BOOL result = ApplyStyleToRange(range, scratch, mode, 0, nullptr, redrawFlags, kRecordUndo);
-  RecycleStyle(scratch);
+  RecycleScratchStyle(scratch);
   return result;
 }
 
 BOOL CGXGridCore::SetValueRangeFromString(const CGXRange& range, LPCTSTR text, int mode, UINT redrawFlags) {
-  CGXStyle* scratch = CreateStyle();
+  CGXStyle* scratch = CreateScratchStyle();
   scratch->SetValue(text);
   const BOOL result = ApplyStyleToRange(range, scratch, mode, m_nDefaultStoreKind, nullptr, redrawFlags, kRecordUndo);
-  RecycleStyle(scratch);
+  RecycleScratchStyle(scratch);
   return result;
 }
 
@@ -377,13 +377,13 @@ BOOL CGXGridCore::SetControlTextRowCol(ROWCOL row, ROWCOL col, const CString& te
                                        const CGXStyle* style) {
   CGXStyle* composed = nullptr;
   if (style == nullptr) {
-    composed = CreateStyle();
+    composed = CreateScratchStyle();
     ComposeStyleRowCol(row, col, *composed, TRUE);
     style = composed;
   }
   CGXControl* control = GetRegisteredControl(style->GetControl());
   const BOOL result = control != nullptr && control->SetControlText(row, col, text, flags, style);
-  if (composed != nullptr) RecycleStyle(composed);
+  if (composed != nullptr) RecycleScratchStyle(composed);
   return result;
 }
 
@@ -398,11 +398,11 @@ CObArray* CGXGridCore::CollectRangeStyles(const CGXRange& range, int storeKind, 
     for (ROWCOL r = range.top; r <= range.bottom; ++r) {
       for (ROWCOL c = range.left; c <= range.right; ++c) {
         const DWORD index = (r - range.top) * width + (c - range.left);
-        CGXStyle* s = CreateStyle();
+        CGXStyle* s = CreateScratchStyle();
         if (FetchCellStyle(r, c, *s, 2, storeKind)) {
           styles->SetAt(static_cast<int>(index), s);
         } else {
-          RecycleStyle(s);
+          RecycleScratchStyle(s);
         }
         if (scope != nullptr && scope->CheckElapsed()) {
           scope->SetProgress(index, count);
@@ -478,13 +478,13 @@ BOOL CGXGridCore::ApplyStyleToRange(const CGXRange& range, const CGXStyle* style
   // Flags and the data object's undo recording come back on every exit.
   const BOOL oldInRangeStore = m_bInRangeStore;
   m_bInRangeStore = TRUE;
-  const BOOL oldDataUndo = EnableDataUndoInfo(m_pParam->m_bUndoEnabled && commandMode != kNoUndo);
+  const BOOL oldDataUndo = EnableDataUndo(m_pParam->m_bUndoEnabled && commandMode != kNoUndo);
   struct Restore {
     CGXGridCore* grid;
     BOOL inRange, dataUndo;
     CObArray** undo;
     ~Restore() {
-      grid->EnableDataUndoInfo(dataUndo);
+      grid->EnableDataUndo(dataUndo);
       grid->m_bInRangeStore = inRange;
       DeleteStyles(*undo);
     }
@@ -542,14 +542,14 @@ BOOL CGXGridCore::ApplyStyleToRange(const CGXRange& range, const CGXStyle* style
 
   if (aborted) {
     if (undo != nullptr && longOp != nullptr && longOp->rollbackRequested) {
-      if (CObject* info = TakeDataUndoInfo()) {
+      if (CObject* info = GetDataUndoInfo()) {
         if (ApplyDataUndoInfo(info, FALSE, FALSE)) RecalcAndRedraw(TRUE, nullptr, TRUE);
         delete info;
       }
       ApplyStyleToRange(done, nullptr, 2, undoKind, undo, redrawFlags, kNoUndo);
     } else if (undo != nullptr) {
       UpdateStyleRange(range, style, mode, kind, redrawFlags, TRUE);
-      if (CObject* info = TakeDataUndoInfo()) undo->SetAtGrow(static_cast<int>(count), info);
+      if (CObject* info = GetDataUndoInfo()) undo->SetAtGrow(static_cast<int>(count), info);
       AddCommand(m_pCommandFactory->CreateSetStyleRangeCmd(range, undoKind, undo), commandMode);
       undo = nullptr;
     } else {
@@ -559,17 +559,17 @@ BOOL CGXGridCore::ApplyStyleToRange(const CGXRange& range, const CGXStyle* style
   }
 
   if (changed) {
-    EnableDataUndoInfo(oldDataUndo);
+    EnableDataUndo(oldDataUndo);
     DelayFloatCells(range);
     DelayMergeCells(range);
     UpdateStyleRange(range, style, mode, kind, redrawFlags, TRUE);
     SetModifiedFlag(TRUE);
     if (undo != nullptr) {
-      if (CObject* info = TakeDataUndoInfo()) undo->SetAtGrow(static_cast<int>(count), info);
+      if (CObject* info = GetDataUndoInfo()) undo->SetAtGrow(static_cast<int>(count), info);
       AddCommand(m_pCommandFactory->CreateSetStyleRangeCmd(range, undoKind, undo), commandMode);
       undo = nullptr;  // the command owns the array now
     }
-    if (commandMode == kAsUndo || commandMode == kAsRedo) ShowUndoRedoPosition(range.top, range.left, TRUE);
+    if (commandMode == kAsUndo || commandMode == kAsRedo) ShowUndoneCell(range.top, range.left, TRUE);
   } else if (undo != nullptr) {
     DiscardDataUndoInfo();
   }

@@ -82,8 +82,8 @@ class CGXGridCore {
   virtual BOOL StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* style, int mode, int storeKind);
   virtual void UpdateStyleRange(const CGXRange& range, const CGXStyle* style, int mode, int storeKind,
                                 UINT redrawFlags, BOOL sendHint);
-  virtual CGXStyle* CreateStyle();
-  virtual void RecycleStyle(CGXStyle* style);
+  virtual CGXStyle* CreateScratchStyle();
+  virtual void RecycleScratchStyle(CGXStyle* style);
   virtual BOOL ChangeStylesMap(const CGXStylesMap& map, UINT redrawFlags, int commandMode);
   virtual void UpdateStylesMap(UINT redrawFlags, BOOL sendHint);
   virtual BOOL ChangeProperties(const CGXProperties& properties, UINT redrawFlags, int commandMode);
@@ -290,9 +290,9 @@ class CGXGridCore {
   virtual BOOL OnUpdateEditRedo(CCmdUI* item);
   virtual void AddCommand(CGXCommand* command, int commandMode);
   virtual void RemoveCommand(int commandMode);
-  virtual void ShowUndoRedoPosition(ROWCOL row, ROWCOL col, BOOL redraw);
-  virtual BOOL EnableDataUndoInfo(BOOL enable);
-  virtual CObject* TakeDataUndoInfo();
+  virtual void ShowUndoneCell(ROWCOL row, ROWCOL col, BOOL redraw);
+  virtual BOOL EnableDataUndo(BOOL enable);
+  virtual CObject* GetDataUndoInfo();
   virtual BOOL ApplyDataUndoInfo(CObject* info, BOOL createUndo, BOOL flag);
   virtual void DiscardDataUndoInfo();
   virtual BOOL ExecuteCommand(CGXCommand* command, int commandMode);

@@ -112,13 +112,13 @@ void CGXGridCore::AddCommand(CGXCommand* command, int commandMode) {
 }
 
 void CGXGridCore::RemoveCommand(int commandMode) { GX_FORWARD_VOID(m_pCommandFactory, RemoveCommand(this, commandMode)); }
-void CGXGridCore::ShowUndoRedoPosition(ROWCOL row, ROWCOL col, BOOL redraw) {
+void CGXGridCore::ShowUndoneCell(ROWCOL row, ROWCOL col, BOOL redraw) {
   GX_FORWARD_VOID(m_pCommandFactory, ShowUndoRedoPosition(this, row, col, redraw));
 }
-BOOL CGXGridCore::EnableDataUndoInfo(BOOL enable) {
+BOOL CGXGridCore::EnableDataUndo(BOOL enable) {
   GX_FORWARD(m_pCommandFactory, EnableDataUndoInfo(this, enable), FALSE);
 }
-CObject* CGXGridCore::TakeDataUndoInfo() { GX_FORWARD(m_pCommandFactory, TakeDataUndoInfo(this), nullptr); }
+CObject* CGXGridCore::GetDataUndoInfo() { GX_FORWARD(m_pCommandFactory, TakeDataUndoInfo(this), nullptr); }
 BOOL CGXGridCore::ApplyDataUndoInfo(CObject* info, BOOL createUndo, BOOL flag) {
   GX_FORWARD(m_pCommandFactory, ApplyDataUndoInfo(this, info, createUndo, flag), FALSE);
 }

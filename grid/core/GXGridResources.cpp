@@ -80,7 +80,7 @@ const CGXStyle& CGXGridCore::GetCachedCellStyle(ROWCOL row, ROWCOL col) {
     if (found != styleCache_.end()) result = found->second.get();
   }
   if (result == nullptr) {
-    std::unique_ptr<CGXStyle> style(CreateStyle());
+    std::unique_ptr<CGXStyle> style(CreateScratchStyle());
     ComposeStyleRowCol(row, col, *style, TRUE);
     if (IsReadOnly()) style->SetReadOnly(TRUE);
     result = style.get();
@@ -88,7 +88,7 @@ const CGXStyle& CGXGridCore::GetCachedCellStyle(ROWCOL row, ROWCOL col) {
       currentCellStyles_.push_back(std::move(style));
     } else {
       std::unique_ptr<CGXStyle>& slot = styleCache_[CellKey(row, col)];
-      if (slot != nullptr) RecycleStyle(slot.release());
+      if (slot != nullptr) RecycleScratchStyle(slot.release());
       slot = std::move(style);
     }
   }
@@ -118,7 +118,7 @@ void CGXGridCore::FreeObjectCache() {
       ++it;
       continue;
     }
-    RecycleStyle(it->second.release());
+    RecycleScratchStyle(it->second.release());
     it = styleCache_.erase(it);
   }
   if (!marks && !m_bKeepCurrentCellStyle) ForgetCurrentCellStyle();

@@ -115,9 +115,9 @@ BOOL GXGridAxis::Remove(ROWCOL from, ROWCOL to, UINT flags, int commandMode) {
       delete array;
     }
   };
-  const BOOL oldDataUndo = g.EnableDataUndoInfo(g.m_pParam->m_bUndoEnabled && commandMode != CGXGridCore::kNoUndo);
+  const BOOL oldDataUndo = g.EnableDataUndo(g.m_pParam->m_bUndoEnabled && commandMode != CGXGridCore::kNoUndo);
   const BOOL stored = rows ? g.StoreRemoveRows(from, to, FALSE) : g.StoreRemoveCols(from, to, FALSE);
-  g.EnableDataUndoInfo(oldDataUndo);
+  g.EnableDataUndo(oldDataUndo);
   if (stored) {
     if (rows) {
       g.UpdateRemoveRows(from, to, sizes, flags, TRUE);
@@ -126,7 +126,7 @@ BOOL GXGridAxis::Remove(ROWCOL from, ROWCOL to, UINT flags, int commandMode) {
     }
     CGXCommand* command = nullptr;
     if (records) {
-      if (CObject* info = g.TakeDataUndoInfo()) {
+      if (CObject* info = g.GetDataUndoInfo()) {
         if (cellStyles != nullptr) {
           cellStyles->SetAtGrow(static_cast<int>(count * cross), info);
         } else {
@@ -167,9 +167,9 @@ BOOL GXGridAxis::Insert(ROWCOL at, ROWCOL count, int* sizes, CObArray* cellStyle
     dataUndo = cellStyles->GetAt(static_cast<int>(undoIndex));
   if (dataUndo != nullptr) g.ApplyDataUndoInfo(dataUndo, commandMode != CGXGridCore::kNoUndo, TRUE);
 
-  const BOOL oldDataUndo = g.EnableDataUndoInfo(g.m_pParam->m_bUndoEnabled && commandMode != CGXGridCore::kNoUndo);
+  const BOOL oldDataUndo = g.EnableDataUndo(g.m_pParam->m_bUndoEnabled && commandMode != CGXGridCore::kNoUndo);
   const BOOL stored = rows ? g.StoreInsertRows(at, count, FALSE) : g.StoreInsertCols(at, count, FALSE);
-  g.EnableDataUndoInfo(oldDataUndo);
+  g.EnableDataUndo(oldDataUndo);
   if (stored) {
     for (ROWCOL i = 0; sizes != nullptr && i < count; ++i) StoreSize(at + i, sizes[i]);
     if (cellStyles != nullptr) {

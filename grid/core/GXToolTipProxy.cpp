@@ -58,19 +58,19 @@ BOOL CGXToolTipCtrlProxy::OnMouseMove(CPoint point) {
   m_nCol = col;
   m_sText.Empty();
   if (hit != CGXGridCore::kHitNone) {
-    CGXStyle* style = m_pGrid->CreateStyle();
+    CGXStyle* style = m_pGrid->CreateScratchStyle();
     const BOOL old = m_pGrid->m_bComposingForTip;
     m_pGrid->m_bComposingForTip = TRUE;
     try {
       m_pGrid->ComposeStyleRowCol(row, col, *style);
     } catch (...) {
       m_pGrid->m_bComposingForTip = old;
-      m_pGrid->RecycleStyle(style);
+      m_pGrid->RecycleScratchStyle(style);
       throw;
     }
     m_pGrid->m_bComposingForTip = old;
     if (style->HasUserAttribute(kTooltipText)) m_sText = style->GetUserAttribute(kTooltipText).GetValue();
-    m_pGrid->RecycleStyle(style);
+    m_pGrid->RecycleScratchStyle(style);
   }
   if (!m_sText.IsEmpty()) {
     if (!Create()) return TRUE;

@@ -384,9 +384,9 @@ BOOL CGXCommandFactory::CollectRemoved(CGXGridCore* grid, BOOL rows, ROWCOL from
   const DWORD total = (wantCells ? count * cross : 0) + (wantOwn ? count : 0);
   DWORD collected = 0;
   auto fetch = [&](ROWCOL row, ROWCOL col, int kind) -> CGXStyle* {
-    CGXStyle* style = grid->CreateStyle();
+    CGXStyle* style = grid->CreateScratchStyle();
     if (grid->FetchCellStyle(row, col, *style, 2, kind)) return style;
-    grid->RecycleStyle(style);
+    grid->RecycleScratchStyle(style);
     return nullptr;
   };
   auto poll = [&]() -> bool {

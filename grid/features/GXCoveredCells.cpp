@@ -158,7 +158,7 @@ BOOL CGXGridCoveredCellsImp::SetCoveredCellsRowCol(CGXGridCore* grid, ROWCOL top
   if (factory != nullptr && commandMode != CGXGridCore::kNoUndo && param->m_bUndoEnabled) {
     grid->AddCommand(factory->CreateSetCoveredCellsCmd(top, left, oldBottom, oldRight), commandMode);
     if (commandMode == CGXGridCore::kAsUndo || commandMode == CGXGridCore::kAsRedo)
-      grid->ShowUndoRedoPosition(top, left, TRUE);
+      grid->ShowUndoneCell(top, left, TRUE);
   }
   return TRUE;
 }

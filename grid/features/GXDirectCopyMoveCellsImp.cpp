@@ -193,16 +193,16 @@ BOOL CGXGridDirectCopyMoveCellsImp::CopyCells(CGXGridCore* grid, const CGXRange&
 
   grid->FreeObjectCache();
   grid->MarkRangeRecalc(target);
-  const BOOL oldDataUndo = grid->EnableDataUndoInfo(undo);
+  const BOOL oldDataUndo = grid->EnableDataUndo(undo);
   const BOOL copied = grid->StoreCopyCells(block, destRow, destCol);
-  grid->EnableDataUndoInfo(oldDataUndo);
+  grid->EnableDataUndo(oldDataUndo);
 
   if (copied) {
     grid->CommitTrans();
     grid->DelayFloatCells(target);
     grid->DelayMergeCells(target);
     grid->SetModifiedFlag(TRUE);
-    CObject* dataUndo = grid->TakeDataUndoInfo();
+    CObject* dataUndo = grid->GetDataUndoInfo();
     if (styles != nullptr) {
       if (dataUndo != nullptr) styles->SetAtGrow(static_cast<int>(target.GetHeight() * target.GetWidth()), dataUndo);
       grid->AddCommand(grid->m_pCommandFactory->CreateSetStyleRangeCmd(target, grid->m_nDefaultStoreKind, styles),

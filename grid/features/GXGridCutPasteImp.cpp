@@ -398,7 +398,7 @@ BOOL CGXGridClearCellsImp::ClearCells(CGXGridCore* grid, CGXRangeList& ranges, B
       }
       for (ROWCOL row = block.top; !stopped; ++row) {
         for (ROWCOL col = block.left; !stopped; ++col) {
-          CGXStyle* style = grid->CreateStyle();
+          CGXStyle* style = grid->CreateScratchStyle();
           grid->ComposeStyleRowCol(row, col, *style);
           CString text;
           CGXControl* control = grid->GetRegisteredControl(style->GetControl());
@@ -411,7 +411,7 @@ BOOL CGXGridClearCellsImp::ClearCells(CGXGridCore* grid, CGXRangeList& ranges, B
                                                    : grid->SetValueRange(CGXRange(row, col), "", 0, 1);
             if (!stored) stopped = true;
           }
-          grid->RecycleStyle(style);
+          grid->RecycleScratchStyle(style);
           if (scope.CheckElapsed()) {
             BOOL abort = FALSE;
             scope.PollAbort(abort);

@@ -197,7 +197,7 @@ BOOL CGXGridExcelLikeFillImp::FillRange(CGXGridCore* grid, const CGXRange& sourc
   } else if (target.GetWidth() < source.GetWidth()) {
     clear(CGXRange(source.top, target.right + 1, source.bottom, source.right));
   } else {
-    CGXStyle* scratch = grid->CreateStyle();
+    CGXStyle* scratch = grid->CreateScratchStyle();
     auto fillCell = [&](ROWCOL fromRow, ROWCOL fromCol, ROWCOL row, ROWCOL col) {
       if (styles) {
         scratch->Free();
@@ -226,7 +226,7 @@ BOOL CGXGridExcelLikeFillImp::FillRange(CGXGridCore* grid, const CGXRange& sourc
         from = from == source.right ? source.left : from + 1;
       }
     }
-    grid->RecycleStyle(scratch);
+    grid->RecycleScratchStyle(scratch);
   }
   grid->CommitTrans();
   return TRUE;

@@ -205,7 +205,7 @@ BOOL CGXGridHideCellsImp::HideRange(CGXGridCore* grid, BOOL rows, ROWCOL from, R
                           : factory->CreateHideColsCmd(from, to, old.release()),
                      commandMode);
     if (commandMode == CGXGridCore::kAsUndo || commandMode == CGXGridCore::kAsRedo)
-      grid->ShowUndoRedoPosition(rows ? from : grid->GetTopRow(), rows ? grid->GetLeftCol() : from, FALSE);
+      grid->ShowUndoneCell(rows ? from : grid->GetTopRow(), rows ? grid->GetLeftCol() : from, FALSE);
   }
   return TRUE;
 }

@@ -76,9 +76,9 @@ BOOL CGXGridMoveRowsColsImp::Move(CGXGridCore* grid, bool rows, ROWCOL from, ROW
       flags = (flags | 1) & ~6u;
     }
   }
-  const BOOL oldDataUndo = grid->EnableDataUndoInfo(param->m_bUndoEnabled && commandMode != CGXGridCore::kNoUndo);
+  const BOOL oldDataUndo = grid->EnableDataUndo(param->m_bUndoEnabled && commandMode != CGXGridCore::kNoUndo);
   const BOOL stored = rows ? grid->StoreMoveRows(from, to, dest, FALSE) : grid->StoreMoveCols(from, to, dest, FALSE);
-  grid->EnableDataUndoInfo(oldDataUndo);
+  grid->EnableDataUndo(oldDataUndo);
   if (!stored) {
     grid->DiscardDataUndoInfo();
     if (commandMode == CGXGridCore::kRecordUndo) grid->Rollback();
@@ -95,7 +95,7 @@ BOOL CGXGridMoveRowsColsImp::Move(CGXGridCore* grid, bool rows, ROWCOL from, ROW
               : grid->m_pCommandFactory->CreateMoveColsCmd(dest, dest + to - from, from),
          commandMode);
     if (commandMode == CGXGridCore::kAsUndo || commandMode == CGXGridCore::kAsRedo) {
-      grid->ShowUndoRedoPosition(rows ? dest : grid->GetTopRow(), rows ? grid->GetLeftCol() : dest, FALSE);
+      grid->ShowUndoneCell(rows ? dest : grid->GetTopRow(), rows ? grid->GetLeftCol() : dest, FALSE);
     }
   } else {
     grid->DiscardDataUndoInfo();

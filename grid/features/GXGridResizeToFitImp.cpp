@@ -144,7 +144,7 @@ BOOL CGXGridResizeToFitImp::Resize(CGXGridCore* grid, BOOL rows, const CGXRange&
   auto sum = [&](ROWCOL from, ROWCOL to) { return rows ? grid->SumRowHeights(from, to) : grid->SumColWidths(from, to); };
 
   BOOL aborted = FALSE;
-  CGXStyle* style = grid->CreateStyle();
+  CGXStyle* style = grid->CreateScratchStyle();
   for (ROWCOL i = first; !aborted; ++i) {
     int limit = 0;
     if (i == 0) {
@@ -206,7 +206,7 @@ BOOL CGXGridResizeToFitImp::Resize(CGXGridCore* grid, BOOL rows, const CGXRange&
     }
     if (i >= last) break;
   }
-  grid->RecycleStyle(style);
+  grid->RecycleScratchStyle(style);
   if (oldFont != nullptr) dc.SelectObject(oldFont);
   if (aborted) {
     grid->Rollback();

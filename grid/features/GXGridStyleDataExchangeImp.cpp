@@ -67,11 +67,11 @@ BOOL CGXGridStyleDataExchangeImp::CopyStylesToArchive(CGXGridCore* grid, CArchiv
       for (ROWCOL row = bands.rowStarts[rb]; !aborted; ++row) {
         for (int cb = 0; cb < bands.colStarts.GetSize() && !aborted; ++cb) {
           for (ROWCOL col = bands.colStarts[cb]; !aborted; ++col) {
-            CGXStyle* style = grid->CreateStyle();
+            CGXStyle* style = grid->CreateScratchStyle();
             if (GetCopyStyleRowCol(grid, row, col, *style)) {
               array->SetAt(static_cast<int>(index), style);
             } else {
-              grid->RecycleStyle(style);
+              grid->RecycleScratchStyle(style);
             }
             ++index;
             if (scope.CheckElapsed()) {

@@ -94,7 +94,7 @@ BOOL CGXGridTextDataExchangeImp::CopyTextToBuffer(CGXGridCore* grid, CString& bu
 }
 
 CString CGXGridTextDataExchangeImp::GetCopyTextRowCol(CGXGridCore* grid, ROWCOL row, ROWCOL col) {
-  CGXStyle* style = grid->CreateStyle();
+  CGXStyle* style = grid->CreateScratchStyle();
   grid->ComposeStyleRowCol(row, col, *style);
   CString text;
   if (CGXControl* control = grid->GetRegisteredControl(style->GetControl())) {
@@ -102,12 +102,12 @@ CString CGXGridTextDataExchangeImp::GetCopyTextRowCol(CGXGridCore* grid, ROWCOL 
   } else {
     text = style->GetValue();
   }
-  grid->RecycleStyle(style);
+  grid->RecycleScratchStyle(style);
   return text;
 }
 
 BOOL CGXGridTextDataExchangeImp::PasteTextRowCol(CGXGridCore* grid, ROWCOL row, ROWCOL col, const CString& text) {
-  CGXStyle* style = grid->CreateStyle();
+  CGXStyle* style = grid->CreateScratchStyle();
   grid->ComposeStyleRowCol(row, col, *style);
   BOOL result = FALSE;
   if (CGXControl* control = grid->GetRegisteredControl(style->GetControl())) {
@@ -115,7 +115,7 @@ BOOL CGXGridTextDataExchangeImp::PasteTextRowCol(CGXGridCore* grid, ROWCOL row, 
   } else {
     result = grid->SetValueRange(CGXRange(row, col), text, 0, 1);
   }
-  grid->RecycleStyle(style);
+  grid->RecycleScratchStyle(style);
   return result;
 }
 

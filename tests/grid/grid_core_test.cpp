@@ -65,8 +65,8 @@ TEST_F(GridCore, InitialisedWithoutFeatures) {
   EXPECT_EQ(GXLookupAppEntry(param->GetData()), grid.get());
   EXPECT_EQ(grid->GetStandardStyle().GetControl(), 52512);
   // Each forwarder answers as if its feature were absent.
-  EXPECT_FALSE(grid->EnableDataUndoInfo(TRUE));
-  EXPECT_EQ(grid->TakeDataUndoInfo(), nullptr);
+  EXPECT_FALSE(grid->EnableDataUndo(TRUE));
+  EXPECT_EQ(grid->GetDataUndoInfo(), nullptr);
   EXPECT_FALSE(grid->ApplyDataUndoInfo(nullptr, FALSE, FALSE));
   grid->DiscardDataUndoInfo();
   grid->AddCommand(new SetStyleRangeCommand(CGXRange(1, 1), 0, new CObArray), 0);  // deleted, not filed
@@ -101,7 +101,7 @@ TEST_F(GridCore, EveryForwarderAnswersAsIfItsFeatureWereAbsent) {
       {"SetCoveredCellsRowCol", g.SetCoveredCellsRowCol(1, 1, 2, 2)},
       {"GetCoveredCellsRowCol", g.GetCoveredCellsRowCol(1, 1, r) != nullptr},
       {"StoreCoveredCellsRowCol", g.StoreCoveredCellsRowCol(1, 1, 2, 2, TRUE)}, {"Undo", g.Undo()}, {"Redo", g.Redo()},
-      {"EnableDataUndoInfo", g.EnableDataUndoInfo(TRUE)}, {"TakeDataUndoInfo", g.TakeDataUndoInfo() != nullptr},
+      {"EnableDataUndo", g.EnableDataUndo(TRUE)}, {"GetDataUndoInfo", g.GetDataUndoInfo() != nullptr},
       {"ApplyDataUndoInfo", g.ApplyDataUndoInfo(nullptr, FALSE, FALSE)}, {"ExecuteCommand", g.ExecuteCommand(nullptr, 0)},
       {"SetRangeName", g.SetRangeName("n", r, nullptr, 0)}, {"GetRangeName", g.GetRangeName("n", r)},
       {"DeleteRangeName", g.DeleteRangeName("n", 0)}, {"CopyRangeList", g.CopyRangeList(list, FALSE)},
@@ -144,7 +144,7 @@ TEST_F(GridCore, EveryForwarderAnswersAsIfItsFeatureWereAbsent) {
   g.CommitTrans();
   g.Rollback();
   g.RemoveCommand(0);
-  g.ShowUndoRedoPosition(1, 1, TRUE);
+  g.ShowUndoneCell(1, 1, TRUE);
   g.DiscardDataUndoInfo();
   g.FreezeCols();
   g.UnfreezeCols();
