@@ -153,13 +153,13 @@ BOOL CGXGridCore::CutRange(const CGXRange& range) {
 }
 
 BOOL CGXGridCore::CopyTextToBuffer(CString& buffer, const CGXRangeList& ranges) {
-  GX_FORWARD(m_pTextDataExchangeImp, CopyTextToBuffer(this, buffer, ranges), FALSE);
+  GX_FORWARD(m_pTextDataExchangeImp, CopyTextToFile(this, buffer, ranges), FALSE);
 }
 BOOL CGXGridCore::CopyStylesToArchive(CArchive& ar, const CGXRangeList& ranges) {
   GX_FORWARD(m_pStyleDataExchangeImp, CopyStylesToArchive(this, ar, ranges), FALSE);
 }
 BOOL CGXGridCore::GetCopyStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style) {
-  GX_FORWARD(m_pStyleDataExchangeImp, GetCopyStyleRowCol(this, row, col, style), FALSE);
+  GX_FORWARD(m_pStyleDataExchangeImp, GetStyleForCopy(this, row, col, style), FALSE);
 }
 CString CGXGridCore::GetCopyTextRowCol(ROWCOL row, ROWCOL col) {
   GX_FORWARD(m_pTextDataExchangeImp, GetCopyTextRowCol(this, row, col), CString());
@@ -177,7 +177,7 @@ BOOL CGXGridCore::PasteTextFromBuffer(LPCTSTR buffer, const CGXRange& at) {
   GX_FORWARD(m_pTextDataExchangeImp, PasteTextFromBuffer(this, buffer, at), FALSE);
 }
 BOOL CGXGridCore::CalcTextBufferDimension(LPCTSTR buffer, ROWCOL& rows, ROWCOL& cols) {
-  GX_FORWARD(m_pTextDataExchangeImp, CalcTextBufferDimension(this, buffer, rows, cols), FALSE);
+  GX_FORWARD(m_pTextDataExchangeImp, CalcBufferDimension(this, buffer, rows, cols), FALSE);
 }
 BOOL CGXGridCore::PasteTextRowCol(ROWCOL row, ROWCOL col, const CString& text) {
   GX_FORWARD(m_pTextDataExchangeImp, PasteTextRowCol(this, row, col, text), FALSE);
@@ -353,7 +353,7 @@ void CGXGridCore::ExpandRangeToMergedCells(CGXRange& range) {
 // --------------------------------------------------------- find and replace
 
 void CGXGridCore::OnFindNext(LPCTSTR text, BOOL down, BOOL matchCase) {
-  GX_FORWARD_VOID(m_pFindReplaceImp, OnFindNext(this, text, down, matchCase));
+  GX_FORWARD_VOID(m_pFindReplaceImp, FindNextText(this, text, down, matchCase));
 }
 void CGXGridCore::OnReplaceSel(LPCTSTR find, BOOL down, BOOL matchCase, LPCTSTR replace) {
   GX_FORWARD_VOID(m_pFindReplaceImp, OnReplaceSel(this, find, down, matchCase, replace));

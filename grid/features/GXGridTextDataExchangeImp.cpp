@@ -52,7 +52,7 @@ CString Separators(const CString& configured) { return configured.IsEmpty() ? CS
 
 }  // namespace
 
-BOOL CGXGridTextDataExchangeImp::CopyTextToBuffer(CGXGridCore* grid, CString& buffer, const CGXRangeList& ranges) {
+BOOL CGXGridTextDataExchangeImp::CopyTextToFile(CGXGridCore* grid, CString& buffer, const CGXRangeList& ranges) {
   GXBands bands;
   buffer.Empty();
   if (!GXSplitBands(grid, ranges, bands)) return FALSE;
@@ -191,7 +191,7 @@ BOOL CGXGridTextDataExchangeImp::PasteText(CGXGridCore* grid, LPCTSTR text, std:
   return !stopped;
 }
 
-BOOL CGXGridTextDataExchangeImp::CalcTextBufferDimension(CGXGridCore* grid, LPCTSTR buffer, ROWCOL& rows,
+BOOL CGXGridTextDataExchangeImp::CalcBufferDimension(CGXGridCore* grid, LPCTSTR buffer, ROWCOL& rows,
                                                          ROWCOL& cols) {
   rows = 0;
   cols = 1;
