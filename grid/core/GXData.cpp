@@ -32,7 +32,7 @@ void CGXStylePtrArrayPtrArray::DeleteAll() {
 }
 
 void CGXStylePtrArrayPtrArray::Serialize(CArchive& ar) {
-  if (CGXAbstractGridDocSerializeImp* imp = GXGetAppData()->m_pDocSerializeImp) imp->SerializeRowArrays(*this, ar);
+  if (CGXAbstractGridDocSerializeImp* imp = GXGetAppData()->m_pDocSerializeImp) imp->SerializeStyleRows(*this, ar);
 }
 
 void GXMovePtrArrayBlock(CPtrArray& array, DWORD from, DWORD to, DWORD dest) {

@@ -67,7 +67,7 @@ class CGXAbstractGridDocSerializeImp {
   virtual ~CGXAbstractGridDocSerializeImp() = default;
   virtual void SerializeStylesMap(CGXStylesMap& map, CArchive& ar) = 0;
   virtual void SerializeData(CGXData& data, CArchive& ar) = 0;
-  virtual void SerializeRowArrays(CObject& arrays, CArchive& ar) = 0;
+  virtual void SerializeStyleRows(CObject& arrays, CArchive& ar) = 0;
   virtual void SerializeStyleArray(CObject& styles, CArchive& ar) = 0;
   virtual void SerializeProperties(CGXProperties& properties, CArchive& ar) = 0;
   virtual void SerializeParam(CGXGridParam& param, CArchive& ar) = 0;

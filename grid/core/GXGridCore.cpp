@@ -21,12 +21,7 @@ CGXGridCore::CGXGridCore(CWnd* window, CDocument* document, BOOL further)
 }
 
 CGXGridCore::~CGXGridCore() {
-  // The controls go first: a control may still reach the parameter object
-  // (its styles map, its data) while it is torn down.
-  DeleteRegisteredControls();
-  FreeObjectCache();
-  if (m_bOwnParam) delete m_pParam;
-  m_pParam = nullptr;
+  FreeObjects();
   delete m_pStyleA;
   delete m_pStyleB;
   delete m_pCurrentCellStyle;
@@ -40,6 +35,15 @@ CGXGridCore::~CGXGridCore() {
   for (CGXStyle* s : recycled_) delete s;
   recycled_.clear();
   m_pAppData->UnregisterGrid(this);
+}
+
+void CGXGridCore::FreeObjects() {
+  // The controls go first: a control may still reach the parameter object
+  // (its styles map, its data) while it is torn down.
+  DeleteRegisteredControls();
+  FreeObjectCache();
+  if (m_bOwnParam) delete m_pParam;
+  m_pParam = nullptr;
 }
 
 void CGXGridCore::SetModifiedFlag(BOOL) {

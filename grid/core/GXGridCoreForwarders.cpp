@@ -253,7 +253,7 @@ BOOL CGXGridCore::StoreMoveDataRows(const CGXRange& range, const CDWordArray& or
 void CGXGridCore::UpdateMoveDataRows(const CGXRange& range, UINT flags, BOOL sendHint) {
   GX_FORWARD_VOID(m_pSortImp, UpdateMoveDataRows(this, range, flags, sendHint));
 }
-void CGXGridCore::GetSortKeyRow(ROWCOL row, const CGXSortInfoArray& keys, std::vector<CString>& texts) {
+void CGXGridCore::GetSortRowKeys(ROWCOL row, const CGXSortInfoArray& keys, std::vector<CString>& texts) {
   GX_FORWARD_VOID(m_pSortImp, GetSortKeyRow(this, row, keys, texts));
 }
 void CGXGridCore::SortCols(CGXRange range, CGXSortInfoArray& keys, UINT flags) {
@@ -268,10 +268,10 @@ BOOL CGXGridCore::StoreMoveDataCols(const CGXRange& range, const CDWordArray& or
 void CGXGridCore::UpdateMoveDataCols(const CGXRange& range, UINT flags, BOOL sendHint) {
   GX_FORWARD_VOID(m_pSortImp, UpdateMoveDataCols(this, range, flags, sendHint));
 }
-void CGXGridCore::GetSortKeyCol(ROWCOL col, const CGXSortInfoArray& keys, std::vector<CString>& texts) {
+void CGXGridCore::GetSortColKeys(ROWCOL col, const CGXSortInfoArray& keys, std::vector<CString>& texts) {
   GX_FORWARD_VOID(m_pSortImp, GetSortKeyCol(this, col, keys, texts));
 }
-void CGXGridCore::SortKeyArray(std::vector<CGXSortRecord>& records, const CGXSortInfoArray& keys) {
+void CGXGridCore::SortKeys(std::vector<CGXSortRecord>& records, const CGXSortInfoArray& keys) {
   GX_FORWARD_VOID(m_pSortImp, SortKeyArray(this, records, keys));
 }
 

@@ -173,7 +173,7 @@ void CGXGridDocSerializeImp::SerializeStyleArray(CObject& object, CArchive& ar) 
   SwapPointers(styles, read);
 }
 
-void CGXGridDocSerializeImp::SerializeRowArrays(CObject& object, CArchive& ar) {
+void CGXGridDocSerializeImp::SerializeStyleRows(CObject& object, CArchive& ar) {
   auto& rows = dynamic_cast<CGXStylePtrArrayPtrArray&>(object);
   if (ar.IsStoring()) {
     WriteRowArrays(rows, ar);

@@ -25,7 +25,7 @@ class CGXGridDocSerializeImp : public CGXAbstractGridDocSerializeImp {
 
   void SerializeStylesMap(CGXStylesMap& map, CArchive& ar) override;
   void SerializeData(CGXData& data, CArchive& ar) override;
-  void SerializeRowArrays(CObject& arrays, CArchive& ar) override;
+  void SerializeStyleRows(CObject& arrays, CArchive& ar) override;
   void SerializeStyleArray(CObject& styles, CArchive& ar) override;
   void SerializeProperties(CGXProperties& properties, CArchive& ar) override;
   void SerializeParam(CGXGridParam& param, CArchive& ar) override;

@@ -250,7 +250,7 @@ void CGXGridSortImp::Sort(CGXGridCore* grid, BOOL rows, CGXRange range, CGXSortI
     }
   }
 
-  grid->SortKeyArray(records, keys);
+  grid->SortKeys(records, keys);
 
   CDWordArray order;
   order.SetSize(static_cast<int>(records.size()));
