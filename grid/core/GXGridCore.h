@@ -730,6 +730,10 @@ class CGXGridCore {
  private:
   void PaintDirect(CDC* dc, BOOL buffered);
   void DrawLinesOf(GXPaintContext& ctx, ROWCOL index, bool vertical);
+  void DrawRowLines(GXPaintContext& ctx, ROWCOL r);
+  void DrawColLines(GXPaintContext& ctx, ROWCOL c);
+  // Inverts every cell of the block that is marked selected.
+  void DrawSelectedCells(GXPaintContext& ctx);
   void FillRowBackground(GXPaintContext& ctx, ROWCOL r);
   void DrawCellOfPass(GXPaintContext& ctx, ROWCOL r, ROWCOL c);
 
