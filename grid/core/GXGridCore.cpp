@@ -116,15 +116,15 @@ void CGXGridCore::RefreshBaseStyles() {
   m_pStandardStyle = m_pRowHeaderStyle = m_pColHeaderStyle = nullptr;
   CGXStylesMap* map = m_pParam ? m_pParam->GetStylesMap() : nullptr;
   if (map == nullptr) return;
-  map->LookupStyle(map->m_wStyleStandard, m_pStandardStyle);
-  map->LookupStyle(map->m_wStyleRowHeader, m_pRowHeaderStyle);
-  map->LookupStyle(map->m_wStyleColHeader, m_pColHeaderStyle);
+  map->LookupEntry(map->m_wStyleStandard, m_pStandardStyle);
+  map->LookupEntry(map->m_wStyleRowHeader, m_pRowHeaderStyle);
+  map->LookupEntry(map->m_wStyleColHeader, m_pColHeaderStyle);
 }
 
 const CGXStyle& CGXGridCore::GetStandardStyle() {
   if (m_pStandardStyle != nullptr) return *m_pStandardStyle;
   CGXStylesMap* map = m_pParam ? m_pParam->GetStylesMap() : nullptr;
-  if (map == nullptr || !map->LookupStyle(map->m_wStyleStandard, m_pStandardStyle) || m_pStandardStyle == nullptr)
+  if (map == nullptr || !map->LookupEntry(map->m_wStyleStandard, m_pStandardStyle) || m_pStandardStyle == nullptr)
     AfxThrowNotSupportedException();
   return *m_pStandardStyle;
 }
@@ -132,7 +132,7 @@ const CGXStyle& CGXGridCore::GetStandardStyle() {
 const CGXStyle& CGXGridCore::GetBaseStyle(WORD id) {
   CGXStylesMap* map = m_pParam ? m_pParam->GetStylesMap() : nullptr;
   const CGXStyle* style = nullptr;
-  if (map == nullptr || !map->LookupStyle(id, style) || style == nullptr) AfxThrowNotSupportedException();
+  if (map == nullptr || !map->LookupEntry(id, style) || style == nullptr) AfxThrowNotSupportedException();
   return *style;
 }
 
@@ -709,7 +709,7 @@ BOOL CGXGridCore::ChangeBaseStyle(WORD id, const CGXStyle& style, int mode, UINT
   if (m_pParam == nullptr || Guarded()) return FALSE;
   CGXStylesMap* map = m_pParam->GetStylesMap();
   CGXStyle* base = nullptr;
-  if (map == nullptr || !map->LookupStyle(id, base) || base == nullptr) return FALSE;
+  if (map == nullptr || !map->LookupEntry(id, base) || base == nullptr) return FALSE;
   if (m_bInitDone && Records(*this, commandMode)) {
     UINT resourceId = 0;
     LPCTSTR name = map->GetStyleEntry(id, resourceId);

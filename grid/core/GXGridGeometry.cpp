@@ -231,7 +231,7 @@ void CGXGridCore::RecalcCharSize() { MeasureStandardFont(); }
 void CGXGridCore::MeasureStandardFont() {
   CGXStylesMap* map = m_pParam ? m_pParam->GetStylesMap() : nullptr;
   const CGXStyle* standard = nullptr;
-  if (map == nullptr || !map->LookupStyle(map->m_wStyleStandard, standard) || standard == nullptr) return;
+  if (map == nullptr || !map->LookupEntry(map->m_wStyleStandard, standard) || standard == nullptr) return;
   if (!standard->GetIncludeFont()) {
     m_dxWidth = 10;
     m_dyHeight = 15;

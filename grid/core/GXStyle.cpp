@@ -594,7 +594,7 @@ CGXStyle& CGXStyle::LoadBaseStyle(const CGXStylesMap& map) {
     const UINT id = reached->baseStyle_;
     if (!visited.insert(id).second) break;
     const CGXStyle* base = nullptr;
-    if (!map.LookupStyle(static_cast<WORD>(id), base) || base == nullptr) break;
+    if (!map.LookupEntry(static_cast<WORD>(id), base) || base == nullptr) break;
     ChangeStyle(*base, 1);
     reached = base;
   }

@@ -107,14 +107,14 @@ void CGXStylesMap::SetStyleEntry(WORD id, const CGXStyle& style, LPCTSTR name, U
   e.builtIn = builtIn;
 }
 
-BOOL CGXStylesMap::LookupStyle(WORD id, const CGXStyle*& style) const {
+BOOL CGXStylesMap::LookupEntry(WORD id, const CGXStyle*& style) const {
   auto it = styles_.find(id);
   if (it == styles_.end()) return FALSE;
   style = it->second.style.get();
   return TRUE;
 }
 
-BOOL CGXStylesMap::LookupStyle(WORD id, CGXStyle*& style) {
+BOOL CGXStylesMap::LookupEntry(WORD id, CGXStyle*& style) {
   auto it = styles_.find(id);
   if (it == styles_.end()) return FALSE;
   style = it->second.style.get();

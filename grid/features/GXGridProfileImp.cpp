@@ -383,7 +383,7 @@ void CGXGridProfileImp::WriteStylesMap(CGXStylesMap& map) {
   Write(map.m_sSection, nullptr, nullptr);
   for (const auto& [name, id] : map.NameIds()) {
     const CGXStyle* style = nullptr;
-    if (!map.LookupStyle(id, style) || style == nullptr) continue;
+    if (!map.LookupEntry(id, style) || style == nullptr) continue;
     UINT resourceId = 0;
     map.GetStyleEntry(id, resourceId);
     const CString identifier = Identifier(name, resourceId);
@@ -415,8 +415,8 @@ BOOL CGXGridProfileImp::ReadStylesMap(CGXStylesMap& map) {
   map.m_wStyleRowHeader = map.FindIdByResourceId(52769);
   const CGXStyle* standard = nullptr;
   CGXStyle* editable = nullptr;
-  if (map.LookupStyle(map.m_wStyleStandard, standard) && standard != nullptr &&
-      map.LookupStyle(map.m_wStyleStandard, editable) && editable != nullptr) {
+  if (map.LookupEntry(map.m_wStyleStandard, standard) && standard != nullptr &&
+      map.LookupEntry(map.m_wStyleStandard, editable) && editable != nullptr) {
     CGXStyle defaults;
     defaults.SetDefaultStyle();
     editable->ChangeStyle(defaults, 1);
