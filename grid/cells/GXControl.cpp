@@ -553,7 +553,7 @@ void CGXControl::GetSortKey(ROWCOL, ROWCOL, void*, const CGXStyle& style, CStrin
 
 BOOL CGXControl::FindText(void* request, ROWCOL row, ROWCOL col, BOOL fromCurrent, BOOL select) {
   if (m_pGrid->m_pFindReplaceImp == nullptr) return FALSE;
-  return m_pGrid->m_pFindReplaceImp->FindTextInControl(this, request, row, col, fromCurrent, select);
+  return m_pGrid->m_pFindReplaceImp->FindTextInCell(this, request, row, col, fromCurrent, select);
 }
 
 void CGXControl::ReplaceSel(LPCTSTR text) {
@@ -562,7 +562,7 @@ void CGXControl::ReplaceSel(LPCTSTR text) {
 
 BOOL CGXControl::ReplaceAll(void* request, ROWCOL row, ROWCOL col) {
   if (m_pGrid->m_pFindReplaceImp == nullptr) return FALSE;
-  return m_pGrid->m_pFindReplaceImp->ReplaceAllInControl(this, request, row, col);
+  return m_pGrid->m_pFindReplaceImp->ReplaceAllInCell(this, request, row, col);
 }
 
 int CGXControl::GetSelectedText(CString& text) {

@@ -379,17 +379,30 @@ void CGXDateTimeCtrl::Draw(CDC* dc, const CRect& rect, ROWCOL row, ROWCOL col, c
     if (!meets.IntersectRect(&g->GetRect(), &text)) continue;
     const int id = g->GetId();
     if (id == kSpin) {
-      if (showSpin) g->Draw(dc);
+      if (auto* spin = dynamic_cast<CGXBDTSpinGadget*>(g); spin != nullptr && showSpin) DrawSpinGadget(dc, *spin);
     } else if (id == kCalendarButton) {
-      if (showButton) g->Draw(dc);
+      if (auto* button = dynamic_cast<CGXBDTButtonGadget*>(g); button != nullptr && showButton)
+        DrawButtonGadget(dc, *button);
     } else if (!value.IsEmpty()) {
-      g->Draw(dc);
+      if (auto* numeric = dynamic_cast<CGXBDTNumericGadget*>(g)) {
+        DrawNumericGadget(dc, *numeric);
+      } else if (auto* list = dynamic_cast<CGXBDTListGadget*>(g)) {
+        DrawListGadget(dc, *list);
+      } else if (auto* separator = dynamic_cast<CGXBDTStaticGadget*>(g)) {
+        DrawStaticGadget(dc, *separator);
+      }
     }
   }
   dc->RestoreDC(save);
   if (old != nullptr) dc->SelectObject(old);
   (void)baseStyle;
 }
+
+void CGXDateTimeCtrl::DrawSpinGadget(CDC* dc, CGXBDTSpinGadget& gadget) { gadget.Draw(dc); }
+void CGXDateTimeCtrl::DrawNumericGadget(CDC* dc, CGXBDTNumericGadget& gadget) { gadget.Draw(dc); }
+void CGXDateTimeCtrl::DrawListGadget(CDC* dc, CGXBDTListGadget& gadget) { gadget.Draw(dc); }
+void CGXDateTimeCtrl::DrawStaticGadget(CDC* dc, CGXBDTStaticGadget& gadget) { gadget.Draw(dc); }
+void CGXDateTimeCtrl::DrawButtonGadget(CDC* dc, CGXBDTButtonGadget& gadget) { gadget.Draw(dc); }
 
 void CGXDateTimeCtrl::Hide() {
   if (m_hWnd == nullptr || !IsWindowVisible()) return;

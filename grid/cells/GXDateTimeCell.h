@@ -7,6 +7,7 @@
 
 #include "grid/cells/GXStatic.h"
 #include "grid/controls/GXDateTimeCtrl.h"
+#include "grid/controls/GXDateTimeGadgets.h"
 
 constexpr WORD GX_IDS_CTRL_DATETIME = 52543;
 constexpr WORD GX_IDS_CTRL_DATETIMENOCAL = 52544;
@@ -51,6 +52,13 @@ class CGXDateTimeCtrl : public CGXBDateTimeCtrl, public CGXStatic {
   // non-zero number); FALSE when it gives none.
   static BOOL DateFromText(const CString& text, BOOL forceNumber, COleDateTime& date);
   virtual int ActivateFromPoint(int x, int y, int flag);
+  // How an inactive cell draws each kind of gadget of its drawing editor;
+  // by default as the edit window draws it.
+  virtual void DrawSpinGadget(CDC* dc, CGXBDTSpinGadget& gadget);
+  virtual void DrawNumericGadget(CDC* dc, CGXBDTNumericGadget& gadget);
+  virtual void DrawListGadget(CDC* dc, CGXBDTListGadget& gadget);
+  virtual void DrawStaticGadget(CDC* dc, CGXBDTStaticGadget& gadget);
+  virtual void DrawButtonGadget(CDC* dc, CGXBDTButtonGadget& gadget);
 
   // Field editor hooks: a read-only cell refuses changes; a change
   // refreshes the cell.

@@ -11,6 +11,9 @@
 #include "platform/window/Clipboard.h"
 #include "platform/window/CtlDefs.h"
 
+void CGXRichEditCtrl::StreamInRtf(HWND window, const std::string& text) { RichEditStreamIn(window, text, SF_RTF); }
+std::string CGXRichEditCtrl::StreamOutRtf(HWND window) { return RichEditStreamOut(window, SF_RTF); }
+
 const GXControlClass CGXRichEditCtrl::CGXRichEditCtrlRecord = {"CGXRichEditCtrl", &CGXControl::CGXControlRecord};
 
 UINT GXRichTextClipboardFormat() { return RichTextClipboardFormat(); }
@@ -145,7 +148,7 @@ void CGXRichEditCtrl::LoadHelper(const CString& value, const CGXStyle& style) {
   SetDefaultsFromStyle(m_helper.m_hWnd, style);
   const std::string wanted(value);
   if (m_helperLoaded && wanted == m_helperValue && !wanted.empty()) return;
-  RichEditStreamIn(m_helper.m_hWnd, wanted);
+  StreamInRtf(m_helper.m_hWnd, wanted);
   m_helperValue = wanted;
   m_helperLoaded = true;
 }
@@ -254,7 +257,7 @@ void CGXRichEditCtrl::SetValue(LPCTSTR text) {
 void CGXRichEditCtrl::SetCurrentText(const CString& text) {
   if (m_hWnd == nullptr) return;
   ResizeLock lock;
-  RichEditStreamIn(m_hWnd, std::string(text));
+  StreamInRtf(m_hWnd, std::string(text));
 }
 
 BOOL CGXRichEditCtrl::GetCurrentText(CString& text) {
@@ -263,7 +266,7 @@ BOOL CGXRichEditCtrl::GetCurrentText(CString& text) {
     text = CGXControl::GetStyle().GetIncludeValue() ? CGXControl::GetStyle().GetValue() : CString();
     return TRUE;
   }
-  text = CString(RichEditStreamOut(m_hWnd).c_str());
+  text = CString(StreamOutRtf(m_hWnd).c_str());
   return TRUE;
 }
 
@@ -621,7 +624,7 @@ BOOL CGXRichEditCtrl::ReplaceAll(void* request, ROWCOL row, ROWCOL col) {
     Store();
     return TRUE;
   }
-  const std::string rtf = RichEditStreamOut(window);
+  const std::string rtf = StreamOutRtf(window);
   m_helperLoaded = false;  // the hidden window no longer holds the stored value
   m_pGrid->SetValueRangeFromString(CGXRange(row, col), rtf.c_str(), 2);
   return TRUE;

@@ -32,6 +32,9 @@ class CGXRichEditCtrl : public CGXEditControl {
   static unsigned StyleToFormat(const CGXStyle& style, RtfCharFormat& format, bool& setsAlign, RtfAlign& align);
   // The style's font, colour and alignment from a format.
   static void FormatToStyle(const RtfCharFormat& format, RtfAlign align, CGXStyle& style);
+  // Cell values enter and leave a rich edit window only as RTF text.
+  static void StreamInRtf(HWND window, const std::string& text);
+  static std::string StreamOutRtf(HWND window);
 
   // A row grown by typing may shrink again, down to its height when the
   // cell was initialised.

@@ -60,22 +60,22 @@ class CGXAppData {
   // Application-wide feature slots, empty until the registrars that the
   // control factory calls at initialisation fill them, in the order the
   // feature library relies on.
-  CGXCoveredCellPoolImp* m_pCoveredCellPoolImp = nullptr;
+  CGXAbstractCoveredCellPoolImp* m_pCoveredCellPoolImp = nullptr;
   CGXAbstractSpanCellPoolImp* m_pSpanCellPoolImp = nullptr;
   CGXAbstractDelayedRangePoolImp* m_pDelayedRangePoolImp = nullptr;
   CGXAbstractPrintDeviceImp* m_pPrintDeviceImp = nullptr;
   CGXAbstractStyleCompareSubsetImp* m_pStyleCompareSubsetImp = nullptr;
-  CGXStyleSerializeImp* m_pStyleSerializeImp = nullptr;
-  CGXGridDocSerializeImp* m_pDocSerializeImp = nullptr;
-  CGXGridProfileImp* m_pGridProfileImp = nullptr;
+  CGXAbstractStyleSerializeImp* m_pStyleSerializeImp = nullptr;
+  CGXAbstractGridDocSerializeImp* m_pDocSerializeImp = nullptr;
+  CGXAbstractGridProfileImp* m_pGridProfileImp = nullptr;
   CGXAbstractGridParamCopyOperatorImp* m_pParamCopyOperatorImp = nullptr;
   CGXAbstractGridSortMoveDataImp* m_pSortMoveDataImp = nullptr;
   CGXAbstractDrawRotatedTextImp* m_pDrawRotatedTextImp = nullptr;
   CGXAbstractDateTimeImp* m_pDateTimeImp = nullptr;
   CGXAbstractDataCopyMoveCellsImp* m_pDataCopyMoveCellsImp = nullptr;
-  CGXLongOperationImp* m_pLongOperationImp = nullptr;
+  CGXAbstractLongOperationImp* m_pLongOperationImp = nullptr;
   CGXAbstractSerializeQVX5CompatibleImp* m_pSerializeQVX5Imp = nullptr;
-  CGXNumberFormattingImp* m_pNumberFormattingImp = nullptr;
+  CGXAbstractNumberFormattingImp* m_pNumberFormattingImp = nullptr;
   CGXAbstractTabWndInterface* m_pTabWndInt = nullptr;
 
  private:

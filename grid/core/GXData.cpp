@@ -23,7 +23,7 @@ void CGXStylePtrArray::CopyFrom(const CGXStylePtrArray& other) {
 }
 
 void CGXStylePtrArray::Serialize(CArchive& ar) {
-  if (CGXGridDocSerializeImp* imp = GXGetAppData()->m_pDocSerializeImp) imp->SerializeStyleArray(*this, ar);
+  if (CGXAbstractGridDocSerializeImp* imp = GXGetAppData()->m_pDocSerializeImp) imp->SerializeStyleArray(*this, ar);
 }
 
 void CGXStylePtrArrayPtrArray::DeleteAll() {
@@ -32,7 +32,7 @@ void CGXStylePtrArrayPtrArray::DeleteAll() {
 }
 
 void CGXStylePtrArrayPtrArray::Serialize(CArchive& ar) {
-  if (CGXGridDocSerializeImp* imp = GXGetAppData()->m_pDocSerializeImp) imp->SerializeRowArrays(*this, ar);
+  if (CGXAbstractGridDocSerializeImp* imp = GXGetAppData()->m_pDocSerializeImp) imp->SerializeStyleRows(*this, ar);
 }
 
 void GXMovePtrArrayBlock(CPtrArray& array, DWORD from, DWORD to, DWORD dest) {
@@ -56,7 +56,7 @@ void GXMovePtrArrayBlock(CPtrArray& array, DWORD from, DWORD to, DWORD dest) {
 CGXData::~CGXData() { DeleteContents(); }
 
 void CGXData::Serialize(CArchive& ar) {
-  if (CGXGridDocSerializeImp* imp = GXGetAppData()->m_pDocSerializeImp) imp->SerializeData(*this, ar);
+  if (CGXAbstractGridDocSerializeImp* imp = GXGetAppData()->m_pDocSerializeImp) imp->SerializeData(*this, ar);
 }
 
 void CGXData::DeleteContents() {
@@ -236,7 +236,7 @@ BOOL CGXData::StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* style, in
     StoreInto(*cells, static_cast<int>(col), *style, mode);
     stored = cells->StyleAt(static_cast<int>(col));
   }
-  CGXNumberFormattingImp* numbers = GXGetAppData()->m_pNumberFormattingImp;
+  CGXAbstractNumberFormattingImp* numbers = GXGetAppData()->m_pNumberFormattingImp;
   if (kind == 1 && numbers != nullptr && mode != 3 && stored != nullptr && style->GetIncludeValue() &&
       style->GetValueType() != 1) {
     double value = 0;

@@ -132,7 +132,7 @@ class CGXData : public CObject {
   CGXStylePtrArrayPtrArray& CellsRef() { return cells_; }
 
  protected:
-  friend class CGXGridDocSerializeImpl;
+  friend class CGXGridDocSerializeImp;
   ROWCOL rowCount_ = 0;
   ROWCOL colCount_ = 0;
   CGXStylePtrArray rowStyles_;

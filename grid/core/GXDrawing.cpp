@@ -260,7 +260,7 @@ int CGXDrawingAndFormatting::CharFromPoint(CDC* dc, LPCTSTR text, int length, in
 
 CString& CGXDrawingAndFormatting::FormatValue(CString& out, const CGXStyle& style, LPCTSTR value, unsigned valueType,
                                               unsigned format, unsigned places) {
-  if (CGXNumberFormattingImp* imp = GXGetAppData()->m_pNumberFormattingImp) {
+  if (CGXAbstractNumberFormattingImp* imp = GXGetAppData()->m_pNumberFormattingImp) {
     out = imp->FormatDisplayText(style, value, valueType, format, places);
   } else if (value != nullptr) {
     out = value;
@@ -271,7 +271,7 @@ CString& CGXDrawingAndFormatting::FormatValue(CString& out, const CGXStyle& styl
 }
 
 BOOL CGXDrawingAndFormatting::ParseValue(LPCTSTR text, double& number, BOOL mode1, BOOL mode2) {
-  CGXNumberFormattingImp* imp = GXGetAppData()->m_pNumberFormattingImp;
+  CGXAbstractNumberFormattingImp* imp = GXGetAppData()->m_pNumberFormattingImp;
   return imp != nullptr && imp->TextToNumber(text, number, mode1, mode2);
 }
 

@@ -24,9 +24,9 @@ class CGXRange;
 struct CGXStyleInterior;
 struct CGXStyleBorder;
 
-class CGXNumberFormattingImp {
+class CGXAbstractNumberFormattingImp {
  public:
-  virtual ~CGXNumberFormattingImp() = default;
+  virtual ~CGXAbstractNumberFormattingImp() = default;
   // 0: the display text of a value by the style's Format and Places.
   virtual CString FormatDisplayText(const CGXStyle& style, LPCTSTR value, unsigned valueType, unsigned format,
                                     unsigned places) = 0;
@@ -34,9 +34,9 @@ class CGXNumberFormattingImp {
   virtual BOOL TextToNumber(LPCTSTR text, double& number, BOOL mode1, BOOL mode2) = 0;
 };
 
-class CGXStyleSerializeImp {
+class CGXAbstractStyleSerializeImp {
  public:
-  virtual ~CGXStyleSerializeImp() = default;
+  virtual ~CGXAbstractStyleSerializeImp() = default;
   virtual void SerializeFont(CGXFont& font, CArchive& ar) = 0;
   virtual void SerializeInterior(CGXStyleInterior& interior, CArchive& ar) = 0;
   virtual void SerializeBorder(CGXStyleBorder& border, CArchive& ar) = 0;
@@ -49,9 +49,9 @@ class CGXAbstractStyleCompareSubsetImp {
   virtual BOOL ContainsStyle(const CGXStyle& style, const CGXStyle& subset) = 0;
 };
 
-class CGXGridProfileImp {
+class CGXAbstractGridProfileImp {
  public:
-  virtual ~CGXGridProfileImp() = default;
+  virtual ~CGXAbstractGridProfileImp() = default;
   virtual void WriteStylesMap(CGXStylesMap& map) = 0;
   virtual void WriteFont(const CGXFont& font, LPCTSTR section, LPCTSTR key) = 0;
   virtual void WriteStyle(const CGXStyle& style, LPCTSTR section, const CGXStylesMap* map) = 0;
@@ -62,12 +62,12 @@ class CGXGridProfileImp {
   virtual BOOL ReadProperties(CGXProperties& properties) = 0;
 };
 
-class CGXGridDocSerializeImp {
+class CGXAbstractGridDocSerializeImp {
  public:
-  virtual ~CGXGridDocSerializeImp() = default;
+  virtual ~CGXAbstractGridDocSerializeImp() = default;
   virtual void SerializeStylesMap(CGXStylesMap& map, CArchive& ar) = 0;
   virtual void SerializeData(CGXData& data, CArchive& ar) = 0;
-  virtual void SerializeRowArrays(CObject& arrays, CArchive& ar) = 0;
+  virtual void SerializeStyleRows(CObject& arrays, CArchive& ar) = 0;
   virtual void SerializeStyleArray(CObject& styles, CArchive& ar) = 0;
   virtual void SerializeProperties(CGXProperties& properties, CArchive& ar) = 0;
   virtual void SerializeParam(CGXGridParam& param, CArchive& ar) = 0;
@@ -81,9 +81,9 @@ class CGXAbstractGridParamCopyOperatorImp {
   virtual void CopyProperties(CGXProperties& dest, const CGXProperties& src) = 0;
 };
 
-class CGXCoveredCellPoolImp {
+class CGXAbstractCoveredCellPoolImp {
  public:
-  virtual ~CGXCoveredCellPoolImp() = default;
+  virtual ~CGXAbstractCoveredCellPoolImp() = default;
   virtual CObject* CreatePool(CGXGridParam& param) = 0;
   virtual void RebuildPool(CObject* pool, CGXRangeList& covered) = 0;
 };
@@ -107,9 +107,9 @@ class CGXAbstractGridSortMoveDataImp {
 
 // Long operations: the scope calls and the shared state the range store
 // reads and writes.
-class CGXLongOperationImp {
+class CGXAbstractLongOperationImp {
  public:
-  virtual ~CGXLongOperationImp() = default;
+  virtual ~CGXAbstractLongOperationImp() = default;
   virtual void Start() = 0;
   virtual void End() = 0;
   virtual void FreeStatusText() = 0;
@@ -132,14 +132,14 @@ class CGXAbstractCommandFactory {
   virtual ~CGXAbstractCommandFactory() = default;
   // A command that restores the cells of a range from the styles collected
   // before a range store (owning the array and its styles).
-  virtual CGXCommand* CreateSetStyleRangeCommand(const CGXRange& range, int storeKind, CObArray* styles) = 0;
-  virtual CGXCommand* CreateChangeStylesMapCommand(const CGXStylesMap& current) = 0;
-  virtual CGXCommand* CreateChangePropertiesCommand(const CGXProperties& current) = 0;
-  virtual CGXCommand* CreateChangeBaseStyleCommand(WORD id, const CGXStyle& current, LPCTSTR name) = 0;
+  virtual CGXCommand* CreateSetStyleRangeCmd(const CGXRange& range, int storeKind, CObArray* styles) = 0;
+  virtual CGXCommand* CreateChangeStylesMapCmd(const CGXStylesMap& current) = 0;
+  virtual CGXCommand* CreateChangePropertiesCmd(const CGXProperties& current) = 0;
+  virtual CGXCommand* CreateChangeBaseStyleCmd(WORD id, const CGXStyle& current, LPCTSTR name) = 0;
   // Switching, taking, replaying and discarding the data object's own
   // undo information.
-  virtual BOOL EnableDataUndo(CGXGridCore* grid, BOOL enable) = 0;
-  virtual CObject* GetDataUndoInfo(CGXGridCore* grid) = 0;
+  virtual BOOL EnableDataUndoInfo(CGXGridCore* grid, BOOL enable) = 0;
+  virtual CObject* TakeDataUndoInfo(CGXGridCore* grid) = 0;
   virtual BOOL ApplyDataUndoInfo(CGXGridCore* grid, CObject* info, BOOL createUndo, BOOL flag) = 0;
   virtual void DiscardDataUndoInfo(CGXGridCore* grid) = 0;
   virtual BOOL ExecuteCommand(CGXGridCore* grid, CGXCommand* command, int commandMode) = 0;
@@ -152,36 +152,99 @@ class CGXAbstractCommandFactory {
   virtual void BeginTrans(CGXGridCore* grid, LPCTSTR name) = 0;
   virtual void CommitTrans(CGXGridCore* grid) = 0;
   virtual void Rollback(CGXGridCore* grid) = 0;
-  virtual void ShowUndoneCell(CGXGridCore* grid, ROWCOL row, ROWCOL col, BOOL redraw) = 0;
+  virtual void ShowUndoRedoPosition(CGXGridCore* grid, ROWCOL row, ROWCOL col, BOOL redraw) = 0;
   virtual BOOL OnUpdateEditUndo(CGXGridCore* grid, CCmdUI* item) = 0;
   virtual BOOL OnUpdateEditRedo(CGXGridCore* grid, CCmdUI* item) = 0;
 
-  // Commands of the row and column operations (`rows` FALSE: columns). A
-  // factory that makes none of them answers null and nothing is filed.
-  // Sizes are arrays of new[]; a command takes over the arrays given.
-  virtual CGXCommand* CreateSetSizesCommand(BOOL rows, ROWCOL from, ROWCOL to, int* oldSizes) {
-    (void)rows, (void)from, (void)to, (void)oldSizes;
+  // Commands of the row and column operations. A factory that makes none of
+  // them answers null and nothing is filed. Sizes and states are arrays of
+  // new[]; a command takes over the arrays given.
+  virtual CGXCommand* CreateBlockCmd(LPCTSTR name) {
+    (void)name;
     return nullptr;
   }
-  virtual CGXCommand* CreateSetDefaultSizeCommand(BOOL rows, int oldSize) {
-    (void)rows, (void)oldSize;
+  virtual CGXCommand* CreateSetRowHeightCmd(ROWCOL from, ROWCOL to, int* oldHeights) {
+    (void)from, (void)to, (void)oldHeights;
     return nullptr;
   }
-  virtual CGXCommand* CreateSetFrozenCommand(BOOL rows, ROWCOL oldFrozen, ROWCOL oldHeader) {
-    (void)rows, (void)oldFrozen, (void)oldHeader;
+  virtual CGXCommand* CreateSetColWidthCmd(ROWCOL from, ROWCOL to, int* oldWidths) {
+    (void)from, (void)to, (void)oldWidths;
     return nullptr;
   }
-  // Undoes a sort: puts the rows (columns) of the range back in the order
+  virtual CGXCommand* CreateHideRowsCmd(ROWCOL from, ROWCOL to, BOOL* oldStates) {
+    (void)from, (void)to, (void)oldStates;
+    return nullptr;
+  }
+  virtual CGXCommand* CreateHideColsCmd(ROWCOL from, ROWCOL to, BOOL* oldStates) {
+    (void)from, (void)to, (void)oldStates;
+    return nullptr;
+  }
+  virtual CGXCommand* CreateSetDefaultRowHeightCmd(int oldHeight) {
+    (void)oldHeight;
+    return nullptr;
+  }
+  virtual CGXCommand* CreateSetDefaultColWidthCmd(int oldWidth) {
+    (void)oldWidth;
+    return nullptr;
+  }
+  // Undoes a move: moves first..last (where the block went) to `dest`.
+  virtual CGXCommand* CreateMoveRowsCmd(ROWCOL first, ROWCOL last, ROWCOL dest) {
+    (void)first, (void)last, (void)dest;
+    return nullptr;
+  }
+  virtual CGXCommand* CreateMoveColsCmd(ROWCOL first, ROWCOL last, ROWCOL dest) {
+    (void)first, (void)last, (void)dest;
+    return nullptr;
+  }
+  // Undo an insertion.
+  virtual CGXCommand* CreateRemoveRowsCmd(ROWCOL from, ROWCOL to) {
+    (void)from, (void)to;
+    return nullptr;
+  }
+  virtual CGXCommand* CreateRemoveColsCmd(ROWCOL from, ROWCOL to) {
+    (void)from, (void)to;
+    return nullptr;
+  }
+  // Undo a removal: the rows (columns) come back with their sizes, cell
+  // styles (crossCount to a row or column) and own styles.
+  virtual CGXCommand* CreateInsertRowsCmd(ROWCOL row, ROWCOL count, int* heights, CObArray* cellStyles,
+                                          CObArray* rowStyles, ROWCOL colCount) {
+    (void)row, (void)count, (void)heights, (void)cellStyles, (void)rowStyles, (void)colCount;
+    return nullptr;
+  }
+  virtual CGXCommand* CreateInsertColsCmd(ROWCOL col, ROWCOL count, int* widths, CObArray* cellStyles,
+                                          CObArray* colStyles, ROWCOL rowCount) {
+    (void)col, (void)count, (void)widths, (void)cellStyles, (void)colStyles, (void)rowCount;
+    return nullptr;
+  }
+  virtual CGXCommand* CreateSetCoveredCellsCmd(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right) {
+    (void)top, (void)left, (void)bottom, (void)right;
+    return nullptr;
+  }
+  virtual CGXCommand* CreateSetFrozenRowsCmd(ROWCOL oldFrozen, ROWCOL oldHeader) {
+    (void)oldFrozen, (void)oldHeader;
+    return nullptr;
+  }
+  virtual CGXCommand* CreateSetFrozenColsCmd(ROWCOL oldFrozen, ROWCOL oldHeader) {
+    (void)oldFrozen, (void)oldHeader;
+    return nullptr;
+  }
+  // Undo a sort: put the rows (columns) of the range back in the order
   // given (entry i: the offset of the row that goes to offset i); the
   // command takes the array.
-  virtual CGXCommand* CreateMoveDataCommand(BOOL rows, const CGXRange& range, CDWordArray* order) {
+  virtual CGXCommand* CreateMoveDataRowsCmd(const CGXRange& range, CDWordArray* order) {
     delete order;
-    (void)rows, (void)range;
+    (void)range;
+    return nullptr;
+  }
+  virtual CGXCommand* CreateMoveDataColsCmd(const CGXRange& range, CDWordArray* order) {
+    delete order;
+    (void)range;
     return nullptr;
   }
   // Undoes a move of cells: `range` is where they came from; the command
   // takes the information on the cells the move overwrote.
-  virtual CGXCommand* CreateMoveCellsCommand(const CGXRange& range, ROWCOL destRow, ROWCOL destCol, CObject* info) {
+  virtual CGXCommand* CreateMoveCellsCmd(const CGXRange& range, ROWCOL destRow, ROWCOL destCol, CObject* info) {
     delete info;
     (void)range, (void)destRow, (void)destCol;
     return nullptr;
@@ -197,23 +260,17 @@ class CGXAbstractCommandFactory {
     (void)name, (void)range;
     return nullptr;
   }
-  // Undoes an insertion.
-  virtual CGXCommand* CreateRemoveRowsCommand(BOOL rows, ROWCOL from, ROWCOL to) {
-    (void)rows, (void)from, (void)to;
-    return nullptr;
+  // Collect what undoing a removal needs; FALSE refuses the removal.
+  virtual BOOL CollectRemovedRows(CGXGridCore* grid, ROWCOL from, ROWCOL to, CObArray*& cellStyles,
+                                  CObArray*& rowStyles) {
+    (void)grid, (void)from, (void)to;
+    cellStyles = rowStyles = nullptr;
+    return TRUE;
   }
-  // Undoes a removal: the rows come back with their sizes, cell styles
-  // (crossCount to a row) and base styles.
-  virtual CGXCommand* CreateInsertRowsCommand(BOOL rows, ROWCOL at, ROWCOL count, int* sizes, CObArray* cellStyles,
-                                              CObArray* baseStyles, ROWCOL crossCount) {
-    (void)rows, (void)at, (void)count, (void)sizes, (void)cellStyles, (void)baseStyles, (void)crossCount;
-    return nullptr;
-  }
-  // Collects what undoing a removal needs; FALSE refuses the removal.
-  virtual BOOL CollectRemovedRows(CGXGridCore* grid, BOOL rows, ROWCOL from, ROWCOL to, CObArray*& cellStyles,
-                                  CObArray*& baseStyles) {
-    (void)grid, (void)rows, (void)from, (void)to;
-    cellStyles = baseStyles = nullptr;
+  virtual BOOL CollectRemovedCols(CGXGridCore* grid, ROWCOL from, ROWCOL to, CObArray*& cellStyles,
+                                  CObArray*& colStyles) {
+    (void)grid, (void)from, (void)to;
+    cellStyles = colStyles = nullptr;
     return TRUE;
   }
 };

@@ -440,11 +440,11 @@ BOOL CGXFont::IsSubSet(const CGXFont& o) const {
 }
 
 void CGXFont::Serialize(CArchive& ar) {
-  if (CGXStyleSerializeImp* imp = GXGetAppData()->m_pStyleSerializeImp) imp->SerializeFont(*this, ar);
+  if (CGXAbstractStyleSerializeImp* imp = GXGetAppData()->m_pStyleSerializeImp) imp->SerializeFont(*this, ar);
 }
 
 CGXFont* GXReadFont(CArchive& ar) { return static_cast<CGXFont*>(ar.ReadObject(RUNTIME_CLASS(CGXFont))); }
 
 void GXWriteFontProfile(const CGXFont& font, LPCTSTR section, LPCTSTR key) {
-  if (CGXGridProfileImp* imp = GXGetAppData()->m_pGridProfileImp) imp->WriteFont(font, section, key);
+  if (CGXAbstractGridProfileImp* imp = GXGetAppData()->m_pGridProfileImp) imp->WriteFont(font, section, key);
 }

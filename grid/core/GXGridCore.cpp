@@ -21,12 +21,7 @@ CGXGridCore::CGXGridCore(CWnd* window, CDocument* document, BOOL further)
 }
 
 CGXGridCore::~CGXGridCore() {
-  // The controls go first: a control may still reach the parameter object
-  // (its styles map, its data) while it is torn down.
-  DeleteRegisteredControls();
-  FreeObjectCache();
-  if (m_bOwnParam) delete m_pParam;
-  m_pParam = nullptr;
+  FreeObjects();
   delete m_pStyleA;
   delete m_pStyleB;
   delete m_pCurrentCellStyle;
@@ -40,6 +35,15 @@ CGXGridCore::~CGXGridCore() {
   for (CGXStyle* s : recycled_) delete s;
   recycled_.clear();
   m_pAppData->UnregisterGrid(this);
+}
+
+void CGXGridCore::FreeObjects() {
+  // The controls go first: a control may still reach the parameter object
+  // (its styles map, its data) while it is torn down.
+  DeleteRegisteredControls();
+  FreeObjectCache();
+  if (m_bOwnParam) delete m_pParam;
+  m_pParam = nullptr;
 }
 
 void CGXGridCore::SetModifiedFlag(BOOL) {
@@ -112,15 +116,15 @@ void CGXGridCore::RefreshBaseStyles() {
   m_pStandardStyle = m_pRowHeaderStyle = m_pColHeaderStyle = nullptr;
   CGXStylesMap* map = m_pParam ? m_pParam->GetStylesMap() : nullptr;
   if (map == nullptr) return;
-  map->LookupStyle(map->m_wStyleStandard, m_pStandardStyle);
-  map->LookupStyle(map->m_wStyleRowHeader, m_pRowHeaderStyle);
-  map->LookupStyle(map->m_wStyleColHeader, m_pColHeaderStyle);
+  map->LookupEntry(map->m_wStyleStandard, m_pStandardStyle);
+  map->LookupEntry(map->m_wStyleRowHeader, m_pRowHeaderStyle);
+  map->LookupEntry(map->m_wStyleColHeader, m_pColHeaderStyle);
 }
 
 const CGXStyle& CGXGridCore::GetStandardStyle() {
   if (m_pStandardStyle != nullptr) return *m_pStandardStyle;
   CGXStylesMap* map = m_pParam ? m_pParam->GetStylesMap() : nullptr;
-  if (map == nullptr || !map->LookupStyle(map->m_wStyleStandard, m_pStandardStyle) || m_pStandardStyle == nullptr)
+  if (map == nullptr || !map->LookupEntry(map->m_wStyleStandard, m_pStandardStyle) || m_pStandardStyle == nullptr)
     AfxThrowNotSupportedException();
   return *m_pStandardStyle;
 }
@@ -128,7 +132,7 @@ const CGXStyle& CGXGridCore::GetStandardStyle() {
 const CGXStyle& CGXGridCore::GetBaseStyle(WORD id) {
   CGXStylesMap* map = m_pParam ? m_pParam->GetStylesMap() : nullptr;
   const CGXStyle* style = nullptr;
-  if (map == nullptr || !map->LookupStyle(id, style) || style == nullptr) AfxThrowNotSupportedException();
+  if (map == nullptr || !map->LookupEntry(id, style) || style == nullptr) AfxThrowNotSupportedException();
   return *style;
 }
 
@@ -445,7 +449,7 @@ BOOL CGXGridCore::ApplyStyleToRange(const CGXRange& range, const CGXStyle* style
 
   CGXLongOperation scope;
   scope.SetStatusText(m_pAppData->m_texts[3]);
-  CGXLongOperationImp* longOp = m_pAppData->m_pLongOperationImp;
+  CGXAbstractLongOperationImp* longOp = m_pAppData->m_pLongOperationImp;
   if (longOp != nullptr) longOp->rollbackPossible = commandMode == kRecordUndo;
 
   CObArray* undo = nullptr;
@@ -550,7 +554,7 @@ BOOL CGXGridCore::ApplyStyleToRange(const CGXRange& range, const CGXStyle* style
     } else if (undo != nullptr) {
       UpdateStyleRange(range, style, mode, kind, redrawFlags, TRUE);
       if (CObject* info = GetDataUndoInfo()) undo->SetAtGrow(static_cast<int>(count), info);
-      AddCommand(m_pCommandFactory->CreateSetStyleRangeCommand(range, undoKind, undo), commandMode);
+      AddCommand(m_pCommandFactory->CreateSetStyleRangeCmd(range, undoKind, undo), commandMode);
       undo = nullptr;
     } else {
       UpdateStyleRange(done, style, mode, kind, redrawFlags, TRUE);
@@ -566,7 +570,7 @@ BOOL CGXGridCore::ApplyStyleToRange(const CGXRange& range, const CGXStyle* style
     SetModifiedFlag(TRUE);
     if (undo != nullptr) {
       if (CObject* info = GetDataUndoInfo()) undo->SetAtGrow(static_cast<int>(count), info);
-      AddCommand(m_pCommandFactory->CreateSetStyleRangeCommand(range, undoKind, undo), commandMode);
+      AddCommand(m_pCommandFactory->CreateSetStyleRangeCmd(range, undoKind, undo), commandMode);
       undo = nullptr;  // the command owns the array now
     }
     if (commandMode == kAsUndo || commandMode == kAsRedo) ShowUndoneCell(range.top, range.left, TRUE);
@@ -681,7 +685,7 @@ bool Records(CGXGridCore& grid, int commandMode) {
 BOOL CGXGridCore::ChangeStylesMap(const CGXStylesMap& map, UINT redrawFlags, int commandMode) {
   if (m_pParam == nullptr || Guarded() || m_pParam->GetStylesMap() == nullptr) return FALSE;
   if (Records(*this, commandMode))
-    AddCommand(m_pCommandFactory->CreateChangeStylesMapCommand(*m_pParam->GetStylesMap()), commandMode);
+    AddCommand(m_pCommandFactory->CreateChangeStylesMapCmd(*m_pParam->GetStylesMap()), commandMode);
   *m_pParam->GetStylesMap() = map;
   SetModifiedFlag(TRUE);
   DelayFloatCells(CGXRange().SetTable());
@@ -698,7 +702,7 @@ void CGXGridCore::UpdateStylesMap(UINT redrawFlags, BOOL sendHint) {
 BOOL CGXGridCore::ChangeProperties(const CGXProperties& properties, UINT redrawFlags, int commandMode) {
   if (m_pParam == nullptr || Guarded() || m_pParam->GetProperties() == nullptr) return FALSE;
   if (Records(*this, commandMode))
-    AddCommand(m_pCommandFactory->CreateChangePropertiesCommand(*m_pParam->GetProperties()), commandMode);
+    AddCommand(m_pCommandFactory->CreateChangePropertiesCmd(*m_pParam->GetProperties()), commandMode);
   *m_pParam->GetProperties() = properties;
   SetModifiedFlag(TRUE);
   UpdateProperties(redrawFlags, TRUE);
@@ -714,11 +718,11 @@ BOOL CGXGridCore::ChangeBaseStyle(WORD id, const CGXStyle& style, int mode, UINT
   if (m_pParam == nullptr || Guarded()) return FALSE;
   CGXStylesMap* map = m_pParam->GetStylesMap();
   CGXStyle* base = nullptr;
-  if (map == nullptr || !map->LookupStyle(id, base) || base == nullptr) return FALSE;
+  if (map == nullptr || !map->LookupEntry(id, base) || base == nullptr) return FALSE;
   if (m_bInitDone && Records(*this, commandMode)) {
     UINT resourceId = 0;
     LPCTSTR name = map->GetStyleEntry(id, resourceId);
-    AddCommand(m_pCommandFactory->CreateChangeBaseStyleCommand(id, *base, name), commandMode);
+    AddCommand(m_pCommandFactory->CreateChangeBaseStyleCmd(id, *base, name), commandMode);
   }
   base->ChangeStyle(style, mode);
   SetModifiedFlag(TRUE);

@@ -138,14 +138,14 @@ class CGXGridCore {
                             int commandMode = kRecordUndo);
   virtual BOOL StoreMoveDataRows(const CGXRange& range, const CDWordArray& order);
   virtual void UpdateMoveDataRows(const CGXRange& range, UINT flags, BOOL sendHint = TRUE);
-  virtual void GetSortKeyRow(ROWCOL row, const CGXSortInfoArray& keys, std::vector<CString>& texts);
+  virtual void GetSortRowKeys(ROWCOL row, const CGXSortInfoArray& keys, std::vector<CString>& texts);
   virtual void SortCols(CGXRange range, CGXSortInfoArray& keys, UINT flags = 1);
   virtual BOOL MoveDataCols(const CGXRange& range, const CDWordArray& order, UINT flags = 1,
                             int commandMode = kRecordUndo);
   virtual BOOL StoreMoveDataCols(const CGXRange& range, const CDWordArray& order);
   virtual void UpdateMoveDataCols(const CGXRange& range, UINT flags, BOOL sendHint = TRUE);
-  virtual void GetSortKeyCol(ROWCOL col, const CGXSortInfoArray& keys, std::vector<CString>& texts);
-  virtual void SortKeyArray(std::vector<CGXSortRecord>& records, const CGXSortInfoArray& keys);
+  virtual void GetSortColKeys(ROWCOL col, const CGXSortInfoArray& keys, std::vector<CString>& texts);
+  virtual void SortKeys(std::vector<CGXSortRecord>& records, const CGXSortInfoArray& keys);
   // The text a cell sorts by, as its control gives it.
   virtual void GetSortKey(CGXControl* control, ROWCOL row, ROWCOL col, void* sortInfo, const CGXStyle& style,
                           CString& key);
@@ -743,6 +743,10 @@ class CGXGridCore {
  private:
   void PaintDirect(CDC* dc, BOOL buffered);
   void DrawLinesOf(CGXGridPaintPass& ctx, ROWCOL index, bool vertical);
+  void DrawRowLines(CGXGridPaintPass& ctx, ROWCOL r);
+  void DrawColLines(CGXGridPaintPass& ctx, ROWCOL c);
+  // Inverts every cell of the block that is marked selected.
+  void DrawSelectedCells(CGXGridPaintPass& ctx);
   void FillRowBackground(CGXGridPaintPass& ctx, ROWCOL r);
   void DrawCellOfPass(CGXGridPaintPass& ctx, ROWCOL r, ROWCOL c);
 
@@ -960,6 +964,7 @@ class CGXGridCore {
   void EnableExcelLikeFill();
   void EnableMoveRowsCols();
   void EnableCalcSize();
+  void EnableDrawSpannedCells();
   // Makes a new mouse-wheel and panning plug-in for the grid each time it is
   // called (no once-only test), stores it above and adds it as a plug-in.
   void EnableIntelliMouse();
@@ -1032,6 +1037,9 @@ class CGXGridCore {
   // Deletes every registered control (the grid's destruction does this
   // before an owned parameter object goes).
   void DeleteRegisteredControls();
+  // What the grid holds for its controls, drawing and parameter object is
+  // let go of before the rest of it is torn down.
+  void FreeObjects();
   // Every control this grid has made, in id order.
   std::vector<CGXControl*> RegisteredControls() const;
   // --- library initialisation: control factory steps ---

@@ -114,10 +114,12 @@ void CGXGridCore::AddCommand(CGXCommand* command, int commandMode) {
 
 void CGXGridCore::RemoveCommand(int commandMode) { GX_FORWARD_VOID(m_pCommandFactory, RemoveCommand(this, commandMode)); }
 void CGXGridCore::ShowUndoneCell(ROWCOL row, ROWCOL col, BOOL redraw) {
-  GX_FORWARD_VOID(m_pCommandFactory, ShowUndoneCell(this, row, col, redraw));
+  GX_FORWARD_VOID(m_pCommandFactory, ShowUndoRedoPosition(this, row, col, redraw));
 }
-BOOL CGXGridCore::EnableDataUndo(BOOL enable) { GX_FORWARD(m_pCommandFactory, EnableDataUndo(this, enable), FALSE); }
-CObject* CGXGridCore::GetDataUndoInfo() { GX_FORWARD(m_pCommandFactory, GetDataUndoInfo(this), nullptr); }
+BOOL CGXGridCore::EnableDataUndo(BOOL enable) {
+  GX_FORWARD(m_pCommandFactory, EnableDataUndoInfo(this, enable), FALSE);
+}
+CObject* CGXGridCore::GetDataUndoInfo() { GX_FORWARD(m_pCommandFactory, TakeDataUndoInfo(this), nullptr); }
 BOOL CGXGridCore::ApplyDataUndoInfo(CObject* info, BOOL createUndo, BOOL flag) {
   GX_FORWARD(m_pCommandFactory, ApplyDataUndoInfo(this, info, createUndo, flag), FALSE);
 }
@@ -152,13 +154,13 @@ BOOL CGXGridCore::CutRange(const CGXRange& range) {
 }
 
 BOOL CGXGridCore::CopyTextToBuffer(CString& buffer, const CGXRangeList& ranges) {
-  GX_FORWARD(m_pTextDataExchangeImp, CopyTextToBuffer(this, buffer, ranges), FALSE);
+  GX_FORWARD(m_pTextDataExchangeImp, CopyTextToFile(this, buffer, ranges), FALSE);
 }
 BOOL CGXGridCore::CopyStylesToArchive(CArchive& ar, const CGXRangeList& ranges) {
   GX_FORWARD(m_pStyleDataExchangeImp, CopyStylesToArchive(this, ar, ranges), FALSE);
 }
 BOOL CGXGridCore::GetCopyStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style) {
-  GX_FORWARD(m_pStyleDataExchangeImp, GetCopyStyleRowCol(this, row, col, style), FALSE);
+  GX_FORWARD(m_pStyleDataExchangeImp, GetStyleForCopy(this, row, col, style), FALSE);
 }
 CString CGXGridCore::GetCopyTextRowCol(ROWCOL row, ROWCOL col) {
   GX_FORWARD(m_pTextDataExchangeImp, GetCopyTextRowCol(this, row, col), CString());
@@ -176,7 +178,7 @@ BOOL CGXGridCore::PasteTextFromBuffer(LPCTSTR buffer, const CGXRange& at) {
   GX_FORWARD(m_pTextDataExchangeImp, PasteTextFromBuffer(this, buffer, at), FALSE);
 }
 BOOL CGXGridCore::CalcTextBufferDimension(LPCTSTR buffer, ROWCOL& rows, ROWCOL& cols) {
-  GX_FORWARD(m_pTextDataExchangeImp, CalcTextBufferDimension(this, buffer, rows, cols), FALSE);
+  GX_FORWARD(m_pTextDataExchangeImp, CalcBufferDimension(this, buffer, rows, cols), FALSE);
 }
 BOOL CGXGridCore::PasteTextRowCol(ROWCOL row, ROWCOL col, const CString& text) {
   GX_FORWARD(m_pTextDataExchangeImp, PasteTextRowCol(this, row, col, text), FALSE);
@@ -252,7 +254,7 @@ BOOL CGXGridCore::StoreMoveDataRows(const CGXRange& range, const CDWordArray& or
 void CGXGridCore::UpdateMoveDataRows(const CGXRange& range, UINT flags, BOOL sendHint) {
   GX_FORWARD_VOID(m_pSortImp, UpdateMoveDataRows(this, range, flags, sendHint));
 }
-void CGXGridCore::GetSortKeyRow(ROWCOL row, const CGXSortInfoArray& keys, std::vector<CString>& texts) {
+void CGXGridCore::GetSortRowKeys(ROWCOL row, const CGXSortInfoArray& keys, std::vector<CString>& texts) {
   GX_FORWARD_VOID(m_pSortImp, GetSortKeyRow(this, row, keys, texts));
 }
 void CGXGridCore::SortCols(CGXRange range, CGXSortInfoArray& keys, UINT flags) {
@@ -267,10 +269,10 @@ BOOL CGXGridCore::StoreMoveDataCols(const CGXRange& range, const CDWordArray& or
 void CGXGridCore::UpdateMoveDataCols(const CGXRange& range, UINT flags, BOOL sendHint) {
   GX_FORWARD_VOID(m_pSortImp, UpdateMoveDataCols(this, range, flags, sendHint));
 }
-void CGXGridCore::GetSortKeyCol(ROWCOL col, const CGXSortInfoArray& keys, std::vector<CString>& texts) {
+void CGXGridCore::GetSortColKeys(ROWCOL col, const CGXSortInfoArray& keys, std::vector<CString>& texts) {
   GX_FORWARD_VOID(m_pSortImp, GetSortKeyCol(this, col, keys, texts));
 }
-void CGXGridCore::SortKeyArray(std::vector<CGXSortRecord>& records, const CGXSortInfoArray& keys) {
+void CGXGridCore::SortKeys(std::vector<CGXSortRecord>& records, const CGXSortInfoArray& keys) {
   GX_FORWARD_VOID(m_pSortImp, SortKeyArray(this, records, keys));
 }
 
@@ -352,7 +354,7 @@ void CGXGridCore::ExpandRangeToMergedCells(CGXRange& range) {
 // --------------------------------------------------------- find and replace
 
 void CGXGridCore::OnFindNext(LPCTSTR text, BOOL down, BOOL matchCase) {
-  GX_FORWARD_VOID(m_pFindReplaceImp, OnFindNext(this, text, down, matchCase));
+  GX_FORWARD_VOID(m_pFindReplaceImp, FindNextText(this, text, down, matchCase));
 }
 void CGXGridCore::OnReplaceSel(LPCTSTR find, BOOL down, BOOL matchCase, LPCTSTR replace) {
   GX_FORWARD_VOID(m_pFindReplaceImp, OnReplaceSel(this, find, down, matchCase, replace));

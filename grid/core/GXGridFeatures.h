@@ -125,18 +125,18 @@ class CGXAbstractGridCutPasteImp {
 class CGXAbstractGridTextDataExchangeImp {
  public:
   virtual ~CGXAbstractGridTextDataExchangeImp() = default;
-  virtual BOOL CopyTextToBuffer(CGXGridCore* grid, CString& buffer, const CGXRangeList& ranges) = 0;
+  virtual BOOL CopyTextToFile(CGXGridCore* grid, CString& buffer, const CGXRangeList& ranges) = 0;
   virtual CString GetCopyTextRowCol(CGXGridCore* grid, ROWCOL row, ROWCOL col) = 0;
   virtual BOOL PasteTextFromBuffer(CGXGridCore* grid, LPCTSTR buffer, const CGXRange& at) = 0;
   virtual BOOL PasteTextRowCol(CGXGridCore* grid, ROWCOL row, ROWCOL col, const CString& text) = 0;
-  virtual BOOL CalcTextBufferDimension(CGXGridCore* grid, LPCTSTR buffer, ROWCOL& rows, ROWCOL& cols) = 0;
+  virtual BOOL CalcBufferDimension(CGXGridCore* grid, LPCTSTR buffer, ROWCOL& rows, ROWCOL& cols) = 0;
 };
 
 class CGXAbstractGridStyleDataExchangeImp {
  public:
   virtual ~CGXAbstractGridStyleDataExchangeImp() = default;
   virtual BOOL CopyStylesToArchive(CGXGridCore* grid, CArchive& ar, const CGXRangeList& ranges) = 0;
-  virtual BOOL GetCopyStyleRowCol(CGXGridCore* grid, ROWCOL row, ROWCOL col, CGXStyle& style) = 0;
+  virtual BOOL GetStyleForCopy(CGXGridCore* grid, ROWCOL row, ROWCOL col, CGXStyle& style) = 0;
   virtual BOOL PasteStylesFromArchive(CGXGridCore* grid, CArchive& ar, const CGXRange& at) = 0;
 };
 
@@ -263,15 +263,15 @@ class CGXAbstractGridFindReplaceImp {
  public:
   virtual ~CGXAbstractGridFindReplaceImp() = default;
   virtual void OnShowFindReplaceDialog(CGXGridCore* grid, BOOL findOnly) = 0;
-  virtual void OnFindNext(CGXGridCore* grid, LPCTSTR text, BOOL down, BOOL matchCase) = 0;
-  virtual BOOL FindTextInControl(CGXControl* control, void* request, ROWCOL row, ROWCOL col, BOOL fromCurrent,
-                                 BOOL select) = 0;
+  virtual void FindNextText(CGXGridCore* grid, LPCTSTR text, BOOL down, BOOL matchCase) = 0;
+  virtual BOOL FindTextInCell(CGXControl* control, void* request, ROWCOL row, ROWCOL col, BOOL fromCurrent,
+                              BOOL select) = 0;
   virtual BOOL FindInCells(CGXGridCore* grid, ROWCOL row, ROWCOL col, UINT flags) = 0;
   virtual BOOL FindNext(CGXGridCore* grid, UINT flags) = 0;
   virtual void OnReplaceSel(CGXGridCore* grid, LPCTSTR find, BOOL down, BOOL matchCase, LPCTSTR replace) = 0;
   virtual void OnReplaceAll(CGXGridCore* grid, LPCTSTR find, LPCTSTR replace, BOOL matchCase) = 0;
   virtual LRESULT OnFindReplace(CGXGridCore* grid, WPARAM wParam, LPARAM lParam) = 0;
-  virtual BOOL ReplaceAllInControl(CGXControl* control, void* request, ROWCOL row, ROWCOL col) = 0;
+  virtual BOOL ReplaceAllInCell(CGXControl* control, void* request, ROWCOL row, ROWCOL col) = 0;
 };
 
 class CGXAbstractGridDirectCopyMoveCellsImp {

@@ -75,7 +75,8 @@ BOOL GXGridAxis::SetSizes(ROWCOL from, ROWCOL to, int size, int* sizes, UINT fla
   if (g.GetFloatCellsMode() != 0) g.DelayFloatCells(rows ? CGXRange().SetRows(from, to) : CGXRange().SetCols(from, to));
   UpdateChanged(from, to, old.get(), flags, TRUE);
   if (Records(commandMode)) {
-    CGXCommand* command = g.m_pCommandFactory->CreateSetSizesCommand(rows, from, to, old.get());
+    CGXCommand* command = rows ? g.m_pCommandFactory->CreateSetRowHeightCmd(from, to, old.get())
+                                  : g.m_pCommandFactory->CreateSetColWidthCmd(from, to, old.get());
     if (command != nullptr) old.release();
     File(command, commandMode, rows ? from : g.m_nTopRow, rows ? g.m_nLeftCol : from);
   }
@@ -89,7 +90,8 @@ BOOL GXGridAxis::SetDefault(int size, UINT flags, int commandMode) {
   if (g.GetFloatCellsMode() != 0) g.DelayFloatCells(CGXRange().SetTable());
   UpdateChanged(1, Count(), nullptr, flags, TRUE);
   if (Records(commandMode))
-    File(g.m_pCommandFactory->CreateSetDefaultSizeCommand(rows, old), commandMode, g.m_nTopRow, g.m_nLeftCol);
+    File(rows ? g.m_pCommandFactory->CreateSetDefaultRowHeightCmd(old) : g.m_pCommandFactory->CreateSetDefaultColWidthCmd(old),
+         commandMode, g.m_nTopRow, g.m_nLeftCol);
   return TRUE;
 }
 
@@ -229,7 +231,7 @@ void CGXGridCore::RecalcCharSize() { MeasureStandardFont(); }
 void CGXGridCore::MeasureStandardFont() {
   CGXStylesMap* map = m_pParam ? m_pParam->GetStylesMap() : nullptr;
   const CGXStyle* standard = nullptr;
-  if (map == nullptr || !map->LookupStyle(map->m_wStyleStandard, standard) || standard == nullptr) return;
+  if (map == nullptr || !map->LookupEntry(map->m_wStyleStandard, standard) || standard == nullptr) return;
   if (!standard->GetIncludeFont()) {
     m_dxWidth = 10;
     m_dyHeight = 15;

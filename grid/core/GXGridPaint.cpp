@@ -293,7 +293,7 @@ void CGXGridCore::DrawCellRange(ROWCOL firstRow, ROWCOL firstCol, ROWCOL lastRow
       ctx.frameControl->DrawFrame(dc, ctx.frameRect);
       ctx.frameControl = nullptr;
     }
-    DrawLinesOf(ctx, r, false);
+    DrawRowLines(ctx, r);
     if (m_bRedrawAllPass) dc->RestoreDC(saved);
   }
 
@@ -326,13 +326,15 @@ void CGXGridCore::DrawCellRange(ROWCOL firstRow, ROWCOL firstCol, ROWCOL lastRow
         DrawDragLine(dc, 2, lastRow + 1, 0);
     }
   }
-  for (ROWCOL c = 0; c < ctx.nCols; ++c) DrawLinesOf(ctx, c, true);
+  for (ROWCOL c = 0; c < ctx.nCols; ++c) DrawColLines(ctx, c);
 
-  if (ctx.drawSelection) {
-    for (ROWCOL r = 0; r < ctx.nRows; ++r)
-      for (ROWCOL c = 0; c < ctx.nCols; ++c)
-        if (ctx.flags[ctx.Index(r, c)] & kSelected) DrawInvertCell(dc, ctx.rows[r], ctx.cols[c], ctx.CellRect(r, c));
-  }
+  if (ctx.drawSelection) DrawSelectedCells(ctx);
+}
+
+void CGXGridCore::DrawSelectedCells(CGXGridPaintPass& ctx) {
+  for (ROWCOL r = 0; r < ctx.nRows; ++r)
+    for (ROWCOL c = 0; c < ctx.nCols; ++c)
+      if (ctx.flags[ctx.Index(r, c)] & kSelected) DrawInvertCell(ctx.dc, ctx.rows[r], ctx.cols[c], ctx.CellRect(r, c));
 }
 
 void CGXGridCore::FillRowBackground(CGXGridPaintPass& ctx, ROWCOL r) {
@@ -361,8 +363,11 @@ void CGXGridCore::FillRowBackground(CGXGridPaintPass& ctx, ROWCOL r) {
   }
 }
 
+void CGXGridCore::DrawRowLines(CGXGridPaintPass& ctx, ROWCOL r) { DrawLinesOf(ctx, r, false); }
+void CGXGridCore::DrawColLines(CGXGridPaintPass& ctx, ROWCOL c) { DrawLinesOf(ctx, c, true); }
+
 // Grid lines and borders along one row (horizontal) or one column
-// (vertical), in runs of equal pens.
+// (vertical), in runs of equal pens: the row and column lines share it.
 void CGXGridCore::DrawLinesOf(CGXGridPaintPass& ctx, ROWCOL index, bool vertical) {
   const int size = vertical ? ctx.widths[index] : ctx.heights[index];
   if (size <= 0) return;

@@ -36,7 +36,7 @@ CGXGridParam::~CGXGridParam() {
 }
 
 void CGXGridParam::Serialize(CArchive& ar) {
-  if (CGXGridDocSerializeImp* imp = GXGetAppData()->m_pDocSerializeImp) imp->SerializeParam(*this, ar);
+  if (CGXAbstractGridDocSerializeImp* imp = GXGetAppData()->m_pDocSerializeImp) imp->SerializeParam(*this, ar);
 }
 
 void CGXGridParam::CopyFrom(const CGXGridParam& other) {
@@ -65,9 +65,9 @@ void CGXGridParam::EmptyUndoList() { GXDeleteListObjects(m_UndoList); }
 
 void CGXGridParam::EnsureCoveredCellPool() {
   if (m_pCoveredCellPool != nullptr) return;
-  if (CGXCoveredCellPoolImp* imp = m_pAppData->m_pCoveredCellPoolImp) m_pCoveredCellPool = imp->CreatePool(*this);
+  if (CGXAbstractCoveredCellPoolImp* imp = m_pAppData->m_pCoveredCellPoolImp) m_pCoveredCellPool = imp->CreatePool(*this);
 }
 
 void CGXGridParam::UpdateCoveredCellPool() {
-  if (CGXCoveredCellPoolImp* imp = m_pAppData->m_pCoveredCellPoolImp) imp->RebuildPool(m_pCoveredCellPool, m_CoveredCellsList);
+  if (CGXAbstractCoveredCellPoolImp* imp = m_pAppData->m_pCoveredCellPoolImp) imp->RebuildPool(m_pCoveredCellPool, m_CoveredCellsList);
 }

@@ -136,7 +136,7 @@ CDC* CGXGridCore::GetClientDC() {
     clientDCOldFont_ = nullptr;
     CGXStylesMap* map = m_pParam ? m_pParam->GetStylesMap() : nullptr;
     const CGXStyle* standard = nullptr;
-    if (map != nullptr && map->LookupStyle(map->m_wStyleStandard, standard) && standard != nullptr &&
+    if (map != nullptr && map->LookupEntry(map->m_wStyleStandard, standard) && standard != nullptr &&
         standard->GetIncludeFont()) {
       // A font of its own, so that releasing the object caches never
       // deletes the font this context holds selected.

@@ -87,7 +87,9 @@ BOOL GXGridAxis::Remove(ROWCOL from, ROWCOL to, UINT flags, int commandMode) {
   const bool records = Records(commandMode);
   CObArray* cellStyles = nullptr;
   CObArray* baseStyles = nullptr;
-  if (records && !g.m_pCommandFactory->CollectRemovedRows(&g, rows, from, to, cellStyles, baseStyles)) return FALSE;
+  if (records && !(rows ? g.m_pCommandFactory->CollectRemovedRows(&g, from, to, cellStyles, baseStyles)
+                         : g.m_pCommandFactory->CollectRemovedCols(&g, from, to, cellStyles, baseStyles)))
+    return FALSE;
   const ROWCOL count = to - from + 1, cross = CrossCount() + 1;
   if (commandMode == CGXGridCore::kRecordUndo) g.BeginTrans(g.m_pAppData->m_texts[rows ? 6 : 7]);
   // Covered blocks reaching into the removed rows are cut back first.
@@ -131,7 +133,8 @@ BOOL GXGridAxis::Remove(ROWCOL from, ROWCOL to, UINT flags, int commandMode) {
           delete info;
         }
       }
-      command = g.m_pCommandFactory->CreateInsertRowsCommand(rows, from, count, sizes, cellStyles, baseStyles, cross);
+      command = rows ? g.m_pCommandFactory->CreateInsertRowsCmd(from, count, sizes, cellStyles, baseStyles, cross)
+                     : g.m_pCommandFactory->CreateInsertColsCmd(from, count, sizes, cellStyles, baseStyles, cross);
     } else {
       g.DiscardDataUndoInfo();
     }
@@ -194,7 +197,9 @@ BOOL GXGridAxis::Insert(ROWCOL at, ROWCOL count, int* sizes, CObArray* cellStyle
       g.UpdateInsertCols(at, count, flags, TRUE);
     }
     if (Records(commandMode))
-      File(g.m_pCommandFactory->CreateRemoveRowsCommand(rows, at, at + count - 1), commandMode,
+      File(rows ? g.m_pCommandFactory->CreateRemoveRowsCmd(at, at + count - 1)
+                : g.m_pCommandFactory->CreateRemoveColsCmd(at, at + count - 1),
+           commandMode,
            rows ? at : g.m_nTopRow, rows ? g.m_nLeftCol : at);
     if (dataUndo != nullptr) {
       g.ApplyDataUndoInfo(dataUndo, commandMode != CGXGridCore::kNoUndo, FALSE);
@@ -394,8 +399,9 @@ BOOL GXGridAxis::SetFrozen(ROWCOL frozen, ROWCOL header, UINT flags, int command
     g.UpdateFrozenCols(oldFrozen, oldHeader, flags, TRUE);
   }
   if (Records(commandMode))
-    File(g.m_pCommandFactory->CreateSetFrozenCommand(rows, oldFrozen, oldHeader), commandMode, g.m_nTopRow,
-         g.m_nLeftCol);
+    File(rows ? g.m_pCommandFactory->CreateSetFrozenRowsCmd(oldFrozen, oldHeader)
+              : g.m_pCommandFactory->CreateSetFrozenColsCmd(oldFrozen, oldHeader),
+         commandMode, g.m_nTopRow, g.m_nLeftCol);
   return TRUE;
 }
 

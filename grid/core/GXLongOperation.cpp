@@ -9,23 +9,23 @@ int& Nesting() {
   return count;
 }
 
-CGXLongOperationImp* Feature() { return GXGetAppData()->m_pLongOperationImp; }
+CGXAbstractLongOperationImp* Feature() { return GXGetAppData()->m_pLongOperationImp; }
 
 }  // namespace
 
 CGXLongOperation::CGXLongOperation() {
   level_ = ++Nesting();
-  if (CGXLongOperationImp* imp = Feature()) imp->Start();
+  if (CGXAbstractLongOperationImp* imp = Feature()) imp->Start();
 }
 
 CGXLongOperation::~CGXLongOperation() {
-  if (CGXLongOperationImp* imp = Feature()) imp->End();
+  if (CGXAbstractLongOperationImp* imp = Feature()) imp->End();
   --Nesting();
 }
 
 void CGXLongOperation::SetStatusText(LPCTSTR text) {
   statusText_ = text;
-  if (CGXLongOperationImp* imp = Feature()) imp->SetStatusText(text);
+  if (CGXAbstractLongOperationImp* imp = Feature()) imp->SetStatusText(text);
 }
 
 int CGXLongOperation::GetNestingCount() { return Nesting(); }
@@ -33,11 +33,11 @@ int CGXLongOperation::GetNestingCount() { return Nesting(); }
 BOOL CGXLongOperation::IsInnermost() const { return level_ == Nesting(); }
 
 void CGXLongOperation::ClearStatusText() {
-  if (CGXLongOperationImp* imp = Feature()) imp->FreeStatusText();
+  if (CGXAbstractLongOperationImp* imp = Feature()) imp->FreeStatusText();
 }
 
 BOOL CGXLongOperation::SetProgress(DWORD done, DWORD total) {
-  if (CGXLongOperationImp* imp = Feature()) {
+  if (CGXAbstractLongOperationImp* imp = Feature()) {
     imp->SetProgress(done, total);
     return TRUE;
   }
@@ -46,16 +46,16 @@ BOOL CGXLongOperation::SetProgress(DWORD done, DWORD total) {
 
 BOOL CGXLongOperation::PollAbort(BOOL& aborted) {
   aborted = FALSE;
-  CGXLongOperationImp* imp = Feature();
+  CGXAbstractLongOperationImp* imp = Feature();
   return imp != nullptr && imp->DoMessagesWithAbort(aborted);
 }
 
 BOOL CGXLongOperation::CheckElapsed() {
-  CGXLongOperationImp* imp = Feature();
+  CGXAbstractLongOperationImp* imp = Feature();
   return imp != nullptr && imp->CheckElapsed();
 }
 
 BOOL CGXLongOperation::PumpMessages() {
-  CGXLongOperationImp* imp = Feature();
+  CGXAbstractLongOperationImp* imp = Feature();
   return imp != nullptr && imp->DoMessages();
 }

@@ -54,15 +54,15 @@ CGXProperties& CGXProperties::operator=(const CGXProperties& other) {
 }
 
 void CGXProperties::Serialize(CArchive& ar) {
-  if (CGXGridDocSerializeImp* imp = GXGetAppData()->m_pDocSerializeImp) imp->SerializeProperties(*this, ar);
+  if (CGXAbstractGridDocSerializeImp* imp = GXGetAppData()->m_pDocSerializeImp) imp->SerializeProperties(*this, ar);
 }
 
 void CGXProperties::WriteProfile() {
-  if (CGXGridProfileImp* imp = GXGetAppData()->m_pGridProfileImp) imp->WriteProperties(*this);
+  if (CGXAbstractGridProfileImp* imp = GXGetAppData()->m_pGridProfileImp) imp->WriteProperties(*this);
 }
 
 BOOL CGXProperties::ReadProfile() {
-  CGXGridProfileImp* imp = GXGetAppData()->m_pGridProfileImp;
+  CGXAbstractGridProfileImp* imp = GXGetAppData()->m_pGridProfileImp;
   return imp != nullptr ? imp->ReadProperties(*this) : FALSE;
 }
 

@@ -594,7 +594,7 @@ CGXStyle& CGXStyle::LoadBaseStyle(const CGXStylesMap& map) {
     const UINT id = reached->baseStyle_;
     if (!visited.insert(id).second) break;
     const CGXStyle* base = nullptr;
-    if (!map.LookupStyle(static_cast<WORD>(id), base) || base == nullptr) break;
+    if (!map.LookupEntry(static_cast<WORD>(id), base) || base == nullptr) break;
     ChangeStyle(*base, 1);
     reached = base;
   }
@@ -637,15 +637,15 @@ BOOL CGXStyle::IsSubSet(const CGXStyle& other) const {
 void CGXStyle::Serialize(CArchive& ar) { SerializeEx(ar, nullptr); }
 
 void CGXStyle::SerializeEx(CArchive& ar, const CGXStylesMap* map) {
-  if (CGXStyleSerializeImp* imp = GXGetAppData()->m_pStyleSerializeImp) imp->SerializeStyle(*this, ar, map);
+  if (CGXAbstractStyleSerializeImp* imp = GXGetAppData()->m_pStyleSerializeImp) imp->SerializeStyle(*this, ar, map);
 }
 
 void CGXStyle::WriteProfile(LPCTSTR section, const CGXStylesMap* map) const {
-  if (CGXGridProfileImp* imp = GXGetAppData()->m_pGridProfileImp) imp->WriteStyle(*this, section, map);
+  if (CGXAbstractGridProfileImp* imp = GXGetAppData()->m_pGridProfileImp) imp->WriteStyle(*this, section, map);
 }
 
 BOOL CGXStyle::ReadProfile(LPCTSTR section, const CGXStylesMap* map) {
-  CGXGridProfileImp* imp = GXGetAppData()->m_pGridProfileImp;
+  CGXAbstractGridProfileImp* imp = GXGetAppData()->m_pGridProfileImp;
   return imp != nullptr ? imp->ReadStyle(*this, section, map) : FALSE;
 }
 

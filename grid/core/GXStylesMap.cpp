@@ -20,15 +20,15 @@ CGXStylesMap& CGXStylesMap::operator=(const CGXStylesMap& other) {
 }
 
 void CGXStylesMap::Serialize(CArchive& ar) {
-  if (CGXGridDocSerializeImp* imp = GXGetAppData()->m_pDocSerializeImp) imp->SerializeStylesMap(*this, ar);
+  if (CGXAbstractGridDocSerializeImp* imp = GXGetAppData()->m_pDocSerializeImp) imp->SerializeStylesMap(*this, ar);
 }
 
 void CGXStylesMap::WriteProfile() {
-  if (CGXGridProfileImp* imp = GXGetAppData()->m_pGridProfileImp) imp->WriteStylesMap(*this);
+  if (CGXAbstractGridProfileImp* imp = GXGetAppData()->m_pGridProfileImp) imp->WriteStylesMap(*this);
 }
 
 BOOL CGXStylesMap::ReadProfile() {
-  CGXGridProfileImp* imp = GXGetAppData()->m_pGridProfileImp;
+  CGXAbstractGridProfileImp* imp = GXGetAppData()->m_pGridProfileImp;
   return imp != nullptr ? imp->ReadStylesMap(*this) : FALSE;
 }
 
@@ -107,14 +107,14 @@ void CGXStylesMap::SetStyleEntry(WORD id, const CGXStyle& style, LPCTSTR name, U
   e.builtIn = builtIn;
 }
 
-BOOL CGXStylesMap::LookupStyle(WORD id, const CGXStyle*& style) const {
+BOOL CGXStylesMap::LookupEntry(WORD id, const CGXStyle*& style) const {
   auto it = styles_.find(id);
   if (it == styles_.end()) return FALSE;
   style = it->second.style.get();
   return TRUE;
 }
 
-BOOL CGXStylesMap::LookupStyle(WORD id, CGXStyle*& style) {
+BOOL CGXStylesMap::LookupEntry(WORD id, CGXStyle*& style) {
   auto it = styles_.find(id);
   if (it == styles_.end()) return FALSE;
   style = it->second.style.get();

@@ -40,8 +40,8 @@ class CGXStylesMap : public CObject {
   WORD RegisterStyle(UINT stringId, const CGXStyle& style, BOOL builtIn);
   WORD RegisterStyleByName(LPCTSTR name, const CGXStyle& style, BOOL builtIn);
   void SetStyleEntry(WORD id, const CGXStyle& style, LPCTSTR name, UINT resourceId, BOOL builtIn);
-  BOOL LookupStyle(WORD id, const CGXStyle*& style) const;
-  BOOL LookupStyle(WORD id, CGXStyle*& style);
+  BOOL LookupEntry(WORD id, const CGXStyle*& style) const;
+  BOOL LookupEntry(WORD id, CGXStyle*& style);
   // Name and resource id of an entry; null and 0 when the id is unknown.
   LPCTSTR GetStyleEntry(WORD id, UINT& resourceId) const;
   WORD FindIdByName(LPCTSTR name) const;

@@ -12,7 +12,7 @@
 #include "platform/base/Exceptions.h"
 
 BOOL GXTextToNumber(LPCTSTR text, double& number) {
-  CGXNumberFormattingImp* imp = GXGetAppData()->m_pNumberFormattingImp;
+  CGXAbstractNumberFormattingImp* imp = GXGetAppData()->m_pNumberFormattingImp;
   if (imp == nullptr || text == nullptr) return FALSE;
   double value = 0;
   if (!imp->TextToNumber(text, value, FALSE, FALSE)) return FALSE;
@@ -219,13 +219,27 @@ BOOL CGXUserAttribute::IsEqual(const CGXAbstractUserAttribute& other) const {
   }
 }
 
+namespace {
+
+// The 8 value bytes of a number go to the archive one byte at a time, so
+// that the stored form does not depend on how the value is laid out.
+void GXWriteRawBytes(CArchive& ar, const BYTE* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) ar << bytes[i];
+}
+
+void GXReadRawBytes(CArchive& ar, BYTE* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) ar >> bytes[i];
+}
+
+}  // namespace
+
 void CGXUserAttribute::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << kind_;
     if (kind_ == shortText || kind_ == longText) {
       ar.WriteCString(Text());
     } else {
-      for (BYTE b : value_) ar << b;
+      GXWriteRawBytes(ar, value_, sizeof value_);
     }
     return;
   }
@@ -238,7 +252,7 @@ void CGXUserAttribute::Serialize(CArchive& ar) {
     if (text.IsEmpty()) kind_ = shortText;
   } else {
     BYTE raw[8];
-    for (BYTE& b : raw) ar >> b;
+    GXReadRawBytes(ar, raw, sizeof raw);
     ReleaseText();
     kind_ = kind;
     std::memcpy(value_, raw, sizeof value_);

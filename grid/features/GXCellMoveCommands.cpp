@@ -13,11 +13,15 @@ CString KindName(UINT id) {
 
 }  // namespace
 
-BOOL CGXMoveDataCmd::Execute(CGXGridCore* grid, int commandMode) {
-  return rows_ ? grid->MoveDataRows(range_, *order_, 2, commandMode)
-               : grid->MoveDataCols(range_, *order_, 2, commandMode);
+BOOL CGXMoveDataRowsCmd::Execute(CGXGridCore* grid, int commandMode) {
+  return grid->MoveDataRows(range_, *order_, 2, commandMode);
 }
-CString CGXMoveDataCmd::GetName() const { return KindName(rows_ ? 20181 : 20182); }
+CString CGXMoveDataRowsCmd::GetName() const { return KindName(20181); }
+
+BOOL CGXMoveDataColsCmd::Execute(CGXGridCore* grid, int commandMode) {
+  return grid->MoveDataCols(range_, *order_, 2, commandMode);
+}
+CString CGXMoveDataColsCmd::GetName() const { return KindName(20182); }
 
 BOOL CGXMoveCellsCmd::Execute(CGXGridCore* grid, int commandMode) {
   // The cells lie at the destination now; they go back to the source.
@@ -27,10 +31,13 @@ BOOL CGXMoveCellsCmd::Execute(CGXGridCore* grid, int commandMode) {
 }
 CString CGXMoveCellsCmd::GetName() const { return KindName(20179); }
 
-CGXCommand* CGXCommandFactory::CreateMoveDataCommand(BOOL rows, const CGXRange& range, CDWordArray* order) {
-  return new CGXMoveDataCmd(rows, range, order);
+CGXCommand* CGXCommandFactory::CreateMoveDataRowsCmd(const CGXRange& range, CDWordArray* order) {
+  return new CGXMoveDataRowsCmd(range, order);
 }
-CGXCommand* CGXCommandFactory::CreateMoveCellsCommand(const CGXRange& range, ROWCOL destRow, ROWCOL destCol,
-                                                      CObject* info) {
+CGXCommand* CGXCommandFactory::CreateMoveDataColsCmd(const CGXRange& range, CDWordArray* order) {
+  return new CGXMoveDataColsCmd(range, order);
+}
+CGXCommand* CGXCommandFactory::CreateMoveCellsCmd(const CGXRange& range, ROWCOL destRow, ROWCOL destCol,
+                                                  CObject* info) {
   return new CGXMoveCellsCmd(range, destRow, destCol, info);
 }

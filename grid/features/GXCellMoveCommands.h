@@ -6,16 +6,27 @@
 #include "grid/features/GXCommands.h"
 #include "platform/base/Collections.h"
 
-// Puts the rows (columns) of a range into the order that was there before a
-// sort: entry i is the offset of the row that goes to offset i.
-class CGXMoveDataCmd : public CGXRecordedCommand {
+// Puts the rows of a range into the order that was there before a sort:
+// entry i is the offset of the row that goes to offset i.
+class CGXMoveDataRowsCmd : public CGXRecordedCommand {
  public:
-  CGXMoveDataCmd(BOOL rows, const CGXRange& range, CDWordArray* order) : rows_(rows), range_(range), order_(order) {}
+  CGXMoveDataRowsCmd(const CGXRange& range, CDWordArray* order) : range_(range), order_(order) {}
   BOOL Execute(CGXGridCore* grid, int commandMode) override;
   CString GetName() const override;
 
  private:
-  BOOL rows_;
+  CGXRange range_;
+  std::unique_ptr<CDWordArray> order_;
+};
+
+// The same for the columns of a range.
+class CGXMoveDataColsCmd : public CGXRecordedCommand {
+ public:
+  CGXMoveDataColsCmd(const CGXRange& range, CDWordArray* order) : range_(range), order_(order) {}
+  BOOL Execute(CGXGridCore* grid, int commandMode) override;
+  CString GetName() const override;
+
+ private:
   CGXRange range_;
   std::unique_ptr<CDWordArray> order_;
 };

@@ -16,48 +16,70 @@ CGXCommandFactory* GXGetCommandFactory(CGXGridCore* grid) {
 
 // --------------------------------------------------------------- creation
 
-CGXCommand* CGXCommandFactory::CreateSetStyleRangeCommand(const CGXRange& range, int storeKind, CObArray* styles) {
+CGXBlockCmd* CGXCommandFactory::CreateBlockCmd(LPCTSTR name) { return new CGXBlockCmd(name); }
+CGXCommand* CGXCommandFactory::CreateSetRowHeightCmd(ROWCOL from, ROWCOL to, int* oldHeights) {
+  return new CGXSetRowHeightCmd(from, to, oldHeights);
+}
+CGXCommand* CGXCommandFactory::CreateHideRowsCmd(ROWCOL from, ROWCOL to, BOOL* oldStates) {
+  return new CGXHideRowsCmd(from, to, oldStates);
+}
+CGXCommand* CGXCommandFactory::CreateSetDefaultRowHeightCmd(int oldHeight) {
+  return new CGXSetDefaultRowHeightCmd(oldHeight);
+}
+CGXCommand* CGXCommandFactory::CreateSetColWidthCmd(ROWCOL from, ROWCOL to, int* oldWidths) {
+  return new CGXSetColWidthCmd(from, to, oldWidths);
+}
+CGXCommand* CGXCommandFactory::CreateHideColsCmd(ROWCOL from, ROWCOL to, BOOL* oldStates) {
+  return new CGXHideColsCmd(from, to, oldStates);
+}
+CGXCommand* CGXCommandFactory::CreateSetDefaultColWidthCmd(int oldWidth) {
+  return new CGXSetDefaultColWidthCmd(oldWidth);
+}
+CGXCommand* CGXCommandFactory::CreateMoveRowsCmd(ROWCOL first, ROWCOL last, ROWCOL dest) {
+  return new CGXMoveRowsCmd(first, last, dest);
+}
+CGXCommand* CGXCommandFactory::CreateMoveColsCmd(ROWCOL first, ROWCOL last, ROWCOL dest) {
+  return new CGXMoveColsCmd(first, last, dest);
+}
+CGXCommand* CGXCommandFactory::CreateRemoveRowsCmd(ROWCOL from, ROWCOL to) { return new CGXRemoveRowsCmd(from, to); }
+CGXCommand* CGXCommandFactory::CreateRemoveColsCmd(ROWCOL from, ROWCOL to) { return new CGXRemoveColsCmd(from, to); }
+CGXCommand* CGXCommandFactory::CreateInsertRowsCmd(ROWCOL row, ROWCOL count, int* heights, CObArray* cellStyles,
+                                                   CObArray* rowStyles, ROWCOL colCount) {
+  return new CGXInsertRowsCmd(row, count, heights, cellStyles, rowStyles, colCount);
+}
+CGXCommand* CGXCommandFactory::CreateInsertColsCmd(ROWCOL col, ROWCOL count, int* widths, CObArray* cellStyles,
+                                                   CObArray* colStyles, ROWCOL rowCount) {
+  return new CGXInsertColsCmd(col, count, widths, cellStyles, colStyles, rowCount);
+}
+CGXCommand* CGXCommandFactory::CreateSetCoveredCellsCmd(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right) {
+  return new CGXSetCoveredCellsCmd(top, left, bottom, right);
+}
+CGXCommand* CGXCommandFactory::CreateSetStyleRangeCmd(const CGXRange& range, int storeKind, CObArray* styles) {
   return new CGXSetStyleRangeCmd(range, storeKind, styles);
 }
-CGXCommand* CGXCommandFactory::CreateChangeStylesMapCommand(const CGXStylesMap& current) {
+CGXCommand* CGXCommandFactory::CreateSetFrozenRowsCmd(ROWCOL oldFrozen, ROWCOL oldHeader) {
+  return new CGXSetFrozenRowsCmd(oldFrozen, oldHeader);
+}
+CGXCommand* CGXCommandFactory::CreateSetFrozenColsCmd(ROWCOL oldFrozen, ROWCOL oldHeader) {
+  return new CGXSetFrozenColsCmd(oldFrozen, oldHeader);
+}
+CGXCommand* CGXCommandFactory::CreateChangeStylesMapCmd(const CGXStylesMap& current) {
   return new CGXChangeStylesMapCmd(current);
 }
-CGXCommand* CGXCommandFactory::CreateChangePropertiesCommand(const CGXProperties& current) {
+CGXCommand* CGXCommandFactory::CreateChangePropertiesCmd(const CGXProperties& current) {
   return new CGXChangePropertiesCmd(current);
 }
-CGXCommand* CGXCommandFactory::CreateChangeBaseStyleCommand(WORD id, const CGXStyle& current, LPCTSTR name) {
+CGXCommand* CGXCommandFactory::CreateChangeBaseStyleCmd(WORD id, const CGXStyle& current, LPCTSTR name) {
   return new CGXChangeBaseStyleCmd(id, current, name);
-}
-CGXCommand* CGXCommandFactory::CreateSetSizesCommand(BOOL rows, ROWCOL from, ROWCOL to, int* oldSizes) {
-  return new CGXSetSizesCmd(rows, from, to, oldSizes);
-}
-CGXCommand* CGXCommandFactory::CreateSetDefaultSizeCommand(BOOL rows, int oldSize) {
-  return new CGXSetDefaultSizeCmd(rows, oldSize);
-}
-CGXCommand* CGXCommandFactory::CreateSetFrozenCommand(BOOL rows, ROWCOL oldFrozen, ROWCOL oldHeader) {
-  return new CGXSetFrozenCmd(rows, oldFrozen, oldHeader);
-}
-CGXCommand* CGXCommandFactory::CreateRemoveRowsCommand(BOOL rows, ROWCOL from, ROWCOL to) {
-  return new CGXRemoveRowsColsCmd(rows, from, to);
-}
-CGXCommand* CGXCommandFactory::CreateInsertRowsCommand(BOOL rows, ROWCOL at, ROWCOL count, int* sizes,
-                                                       CObArray* cellStyles, CObArray* baseStyles, ROWCOL crossCount) {
-  return new CGXInsertRowsColsCmd(rows, at, count, sizes, cellStyles, baseStyles, crossCount);
-}
-CGXCommand* CGXCommandFactory::CreateHideCommand(BOOL rows, ROWCOL from, ROWCOL to, BOOL* oldStates) {
-  return new CGXHideCmd(rows, from, to, oldStates);
-}
-CGXCommand* CGXCommandFactory::CreateSetCoveredCellsCommand(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right) {
-  return new CGXSetCoveredCellsCmd(top, left, bottom, right);
 }
 
 // ------------------------------------------------------ data undo hooks
 
-BOOL CGXCommandFactory::EnableDataUndo(CGXGridCore* grid, BOOL enable) {
+BOOL CGXCommandFactory::EnableDataUndoInfo(CGXGridCore* grid, BOOL enable) {
   CGXData* data = grid->GetParam() != nullptr ? grid->GetParam()->GetData() : nullptr;
   return data != nullptr ? data->EnableUndoInfo(enable) : FALSE;
 }
-CObject* CGXCommandFactory::GetDataUndoInfo(CGXGridCore* grid) {
+CObject* CGXCommandFactory::TakeDataUndoInfo(CGXGridCore* grid) {
   CGXData* data = grid->GetParam() != nullptr ? grid->GetParam()->GetData() : nullptr;
   return data != nullptr ? data->GetAdvancedUndoInfo() : nullptr;
 }
@@ -65,7 +87,7 @@ BOOL CGXCommandFactory::ApplyDataUndoInfo(CGXGridCore* grid, CObject* info, BOOL
   CGXData* data = grid->GetParam() != nullptr ? grid->GetParam()->GetData() : nullptr;
   return data != nullptr && info != nullptr ? data->UndoAdvanced(info, createUndo, flag) : FALSE;
 }
-void CGXCommandFactory::DiscardDataUndoInfo(CGXGridCore* grid) { delete GetDataUndoInfo(grid); }
+void CGXCommandFactory::DiscardDataUndoInfo(CGXGridCore* grid) { delete TakeDataUndoInfo(grid); }
 
 // ------------------------------------------------------------ the lists
 
@@ -79,9 +101,9 @@ BOOL CGXCommandFactory::ExecuteCommand(CGXGridCore* grid, CGXCommand* command, i
   try {
     // What the data object kept of the change goes back first.
     if (param->GetData() != nullptr && command->m_pDataUndoInfo != nullptr) {
-      const BOOL recording = EnableDataUndo(grid, commandMode != CGXGridCore::kNoUndo);
+      const BOOL recording = EnableDataUndoInfo(grid, commandMode != CGXGridCore::kNoUndo);
       ApplyDataUndoInfo(grid, command->m_pDataUndoInfo, commandMode != CGXGridCore::kNoUndo, FALSE);
-      EnableDataUndo(grid, recording);
+      EnableDataUndoInfo(grid, recording);
     }
     result = command->Execute(grid, commandMode);
   } catch (...) {
@@ -112,7 +134,7 @@ void CGXCommandFactory::AddCommand(CGXGridCore* grid, CGXCommand* command, int c
   CGXGridParam* param = grid->GetParam();
   if (param == nullptr || command == nullptr) return;
   if (commandMode == CGXGridCore::kRecordUndo) param->EmptyRedoList();
-  if (command->m_pDataUndoInfo == nullptr) command->m_pDataUndoInfo = GetDataUndoInfo(grid);
+  if (command->m_pDataUndoInfo == nullptr) command->m_pDataUndoInfo = TakeDataUndoInfo(grid);
   CObList& list = TargetList(*param, commandMode);
   if (auto* recorded = dynamic_cast<CGXRecordedCommand*>(command)) {
     ROWCOL row = 0, col = 0;
@@ -212,7 +234,7 @@ void CGXCommandFactory::BeginTrans(CGXGridCore* grid, LPCTSTR name) {
     ++param->m_nUndoNesting;
     return;
   }
-  auto* block = new CGXBlockCmd(name);
+  CGXBlockCmd* block = CreateBlockCmd(name);
   ROWCOL row = 0, col = 0;
   block->m_bHasCurrentCell = grid->GetCurrentCell(row, col);
   block->m_nRow = row, block->m_nCol = col;
@@ -256,11 +278,11 @@ void CGXCommandFactory::EndBlockReplay(CGXGridCore* grid) {
   if (--blockNesting_ > 0) return;
   if (pendingShown_) {
     pendingShown_ = FALSE;
-    ShowUndoneCell(grid, pendingRow_, pendingCol_, pendingMove_);
+    ShowUndoRedoPosition(grid, pendingRow_, pendingCol_, pendingMove_);
   }
 }
 
-void CGXCommandFactory::ShowUndoneCell(CGXGridCore* grid, ROWCOL row, ROWCOL col, BOOL moveCurrent) {
+void CGXCommandFactory::ShowUndoRedoPosition(CGXGridCore* grid, ROWCOL row, ROWCOL col, BOOL moveCurrent) {
   if (IsReplayingBlock()) {
     pendingShown_ = TRUE;
     pendingRow_ = row, pendingCol_ = col, pendingMove_ = moveCurrent;
@@ -320,8 +342,18 @@ BOOL CGXCommandFactory::OnUpdateEditRedo(CGXGridCore* grid, CCmdUI* item) { retu
 
 // -------------------------------------------- what undoing a removal needs
 
-BOOL CGXCommandFactory::CollectRemovedRows(CGXGridCore* grid, BOOL rows, ROWCOL from, ROWCOL to,
-                                           CObArray*& cellStyles, CObArray*& baseStyles) {
+BOOL CGXCommandFactory::CollectRemovedRows(CGXGridCore* grid, ROWCOL from, ROWCOL to, CObArray*& cellStyles,
+                                           CObArray*& rowStyles) {
+  return CollectRemoved(grid, TRUE, from, to, cellStyles, rowStyles);
+}
+
+BOOL CGXCommandFactory::CollectRemovedCols(CGXGridCore* grid, ROWCOL from, ROWCOL to, CObArray*& cellStyles,
+                                           CObArray*& colStyles) {
+  return CollectRemoved(grid, FALSE, from, to, cellStyles, colStyles);
+}
+
+BOOL CGXCommandFactory::CollectRemoved(CGXGridCore* grid, BOOL rows, ROWCOL from, ROWCOL to, CObArray*& cellStyles,
+                                       CObArray*& baseStyles) {
   cellStyles = baseStyles = nullptr;
   CGXGridParam* param = grid->GetParam();
   if (param == nullptr) return TRUE;

@@ -10,28 +10,40 @@
 
 class CGXCommandFactory : public CGXAbstractCommandFactory {
  public:
-  CGXCommand* CreateSetStyleRangeCommand(const CGXRange& range, int storeKind, CObArray* styles) override;
-  CGXCommand* CreateMoveDataCommand(BOOL rows, const CGXRange& range, CDWordArray* order) override;
-  CGXCommand* CreateMoveCellsCommand(const CGXRange& range, ROWCOL destRow, ROWCOL destCol, CObject* info) override;
+  CGXBlockCmd* CreateBlockCmd(LPCTSTR name) override;
+  CGXCommand* CreateSetRowHeightCmd(ROWCOL from, ROWCOL to, int* oldHeights) override;
+  CGXCommand* CreateHideRowsCmd(ROWCOL from, ROWCOL to, BOOL* oldStates) override;
+  CGXCommand* CreateSetDefaultRowHeightCmd(int oldHeight) override;
+  CGXCommand* CreateSetColWidthCmd(ROWCOL from, ROWCOL to, int* oldWidths) override;
+  CGXCommand* CreateHideColsCmd(ROWCOL from, ROWCOL to, BOOL* oldStates) override;
+  CGXCommand* CreateSetDefaultColWidthCmd(int oldWidth) override;
+  CGXCommand* CreateMoveRowsCmd(ROWCOL first, ROWCOL last, ROWCOL dest) override;
+  CGXCommand* CreateMoveColsCmd(ROWCOL first, ROWCOL last, ROWCOL dest) override;
+  CGXCommand* CreateRemoveRowsCmd(ROWCOL from, ROWCOL to) override;
+  CGXCommand* CreateRemoveColsCmd(ROWCOL from, ROWCOL to) override;
+  CGXCommand* CreateInsertRowsCmd(ROWCOL row, ROWCOL count, int* heights, CObArray* cellStyles, CObArray* rowStyles,
+                                  ROWCOL colCount) override;
+  CGXCommand* CreateInsertColsCmd(ROWCOL col, ROWCOL count, int* widths, CObArray* cellStyles, CObArray* colStyles,
+                                  ROWCOL rowCount) override;
+  CGXCommand* CreateSetCoveredCellsCmd(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right) override;
+  CGXCommand* CreateSetStyleRangeCmd(const CGXRange& range, int storeKind, CObArray* styles) override;
+  CGXCommand* CreateSetFrozenRowsCmd(ROWCOL oldFrozen, ROWCOL oldHeader) override;
+  CGXCommand* CreateSetFrozenColsCmd(ROWCOL oldFrozen, ROWCOL oldHeader) override;
+  CGXCommand* CreateMoveDataRowsCmd(const CGXRange& range, CDWordArray* order) override;
+  CGXCommand* CreateMoveDataColsCmd(const CGXRange& range, CDWordArray* order) override;
+  CGXCommand* CreateChangeStylesMapCmd(const CGXStylesMap& current) override;
+  CGXCommand* CreateChangePropertiesCmd(const CGXProperties& current) override;
+  CGXCommand* CreateChangeBaseStyleCmd(WORD id, const CGXStyle& current, LPCTSTR name) override;
+  CGXCommand* CreateMoveCellsCmd(const CGXRange& range, ROWCOL destRow, ROWCOL destCol, CObject* info) override;
   CGXCommand* CreateSetRangeNameCmd(LPCTSTR name, BOOL hasRange, const CGXRange& range) override;
   CGXCommand* CreateDeleteRangeNameCmd(LPCTSTR name, const CGXRange& range, CObject* object) override;
-  CGXCommand* CreateChangeStylesMapCommand(const CGXStylesMap& current) override;
-  CGXCommand* CreateChangePropertiesCommand(const CGXProperties& current) override;
-  CGXCommand* CreateChangeBaseStyleCommand(WORD id, const CGXStyle& current, LPCTSTR name) override;
-  CGXCommand* CreateSetSizesCommand(BOOL rows, ROWCOL from, ROWCOL to, int* oldSizes) override;
-  CGXCommand* CreateSetDefaultSizeCommand(BOOL rows, int oldSize) override;
-  CGXCommand* CreateSetFrozenCommand(BOOL rows, ROWCOL oldFrozen, ROWCOL oldHeader) override;
-  CGXCommand* CreateRemoveRowsCommand(BOOL rows, ROWCOL from, ROWCOL to) override;
-  CGXCommand* CreateInsertRowsCommand(BOOL rows, ROWCOL at, ROWCOL count, int* sizes, CObArray* cellStyles,
-                                      CObArray* baseStyles, ROWCOL crossCount) override;
-  BOOL CollectRemovedRows(CGXGridCore* grid, BOOL rows, ROWCOL from, ROWCOL to, CObArray*& cellStyles,
-                          CObArray*& baseStyles) override;
-  // Commands of the hiding and covered-cells features.
-  virtual CGXCommand* CreateHideCommand(BOOL rows, ROWCOL from, ROWCOL to, BOOL* oldStates);
-  virtual CGXCommand* CreateSetCoveredCellsCommand(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right);
+  BOOL CollectRemovedRows(CGXGridCore* grid, ROWCOL from, ROWCOL to, CObArray*& cellStyles,
+                          CObArray*& rowStyles) override;
+  BOOL CollectRemovedCols(CGXGridCore* grid, ROWCOL from, ROWCOL to, CObArray*& cellStyles,
+                          CObArray*& colStyles) override;
 
-  BOOL EnableDataUndo(CGXGridCore* grid, BOOL enable) override;
-  CObject* GetDataUndoInfo(CGXGridCore* grid) override;
+  BOOL EnableDataUndoInfo(CGXGridCore* grid, BOOL enable) override;
+  CObject* TakeDataUndoInfo(CGXGridCore* grid) override;
   BOOL ApplyDataUndoInfo(CGXGridCore* grid, CObject* info, BOOL createUndo, BOOL flag) override;
   void DiscardDataUndoInfo(CGXGridCore* grid) override;
   BOOL ExecuteCommand(CGXGridCore* grid, CGXCommand* command, int commandMode) override;
@@ -43,7 +55,7 @@ class CGXCommandFactory : public CGXAbstractCommandFactory {
   void CommitTrans(CGXGridCore* grid) override;
   void Rollback(CGXGridCore* grid) override;
   // Shows the cell an undo or redo changed (kept until a block ends).
-  void ShowUndoneCell(CGXGridCore* grid, ROWCOL row, ROWCOL col, BOOL moveCurrent) override;
+  void ShowUndoRedoPosition(CGXGridCore* grid, ROWCOL row, ROWCOL col, BOOL moveCurrent) override;
   BOOL OnUpdateEditUndo(CGXGridCore* grid, CCmdUI* item) override;
   BOOL OnUpdateEditRedo(CGXGridCore* grid, CCmdUI* item) override;
 
@@ -54,6 +66,9 @@ class CGXCommandFactory : public CGXAbstractCommandFactory {
 
  private:
   BOOL UpdateEditItem(CGXGridCore* grid, CCmdUI* item, BOOL undo);
+  // Both removals collect alike; `rows` FALSE: columns.
+  BOOL CollectRemoved(CGXGridCore* grid, BOOL rows, ROWCOL from, ROWCOL to, CObArray*& cellStyles,
+                      CObArray*& ownStyles);
 
   int blockNesting_ = 0;
   BOOL pendingShown_ = FALSE;

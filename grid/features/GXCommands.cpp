@@ -86,39 +86,85 @@ BOOL CGXBlockCmd::Execute(CGXGridCore* grid, int commandMode) {
 
 // ---------------------------------------------------------- simple kinds
 
-BOOL CGXSetSizesCmd::Execute(CGXGridCore* grid, int commandMode) {
-  return rows_ ? grid->SetRowHeight(from_, to_, 0, sizes_.get(), 2, commandMode)
-               : grid->SetColWidth(from_, to_, 0, sizes_.get(), 2, commandMode);
+BOOL CGXSetRowHeightCmd::Execute(CGXGridCore* grid, int commandMode) {
+  return grid->SetRowHeight(from_, to_, 0, heights_.get(), 2, commandMode);
 }
-CString CGXSetSizesCmd::GetName() const { return KindName(rows_ ? 20158 : 20159); }
+CString CGXSetRowHeightCmd::GetName() const { return KindName(20158); }
 
-BOOL CGXHideCmd::Execute(CGXGridCore* grid, int commandMode) {
+BOOL CGXSetColWidthCmd::Execute(CGXGridCore* grid, int commandMode) {
+  return grid->SetColWidth(from_, to_, 0, widths_.get(), 2, commandMode);
+}
+CString CGXSetColWidthCmd::GetName() const { return KindName(20159); }
+
+namespace {
+
+// Hidden states go back through the hiding feature, which takes one state
+// per row or column.
+BOOL RestoreHidden(CGXGridCore* grid, BOOL rows, ROWCOL from, ROWCOL to, BOOL* states, int commandMode) {
   auto* hide = dynamic_cast<CGXGridHideCellsImp*>(grid->m_pHideCellsImp);
   if (hide == nullptr) return FALSE;
-  return hide->HideRange(grid, rows_, from_, to_, FALSE, states_.get(), 2, commandMode);
+  return hide->HideRange(grid, rows, from, to, FALSE, states, 2, commandMode);
 }
-CString CGXHideCmd::GetName() const { return KindName(rows_ ? 20170 : 20171); }
 
-BOOL CGXSetDefaultSizeCmd::Execute(CGXGridCore* grid, int commandMode) {
-  return rows_ ? grid->SetDefaultRowHeight(size_, 2, commandMode) : grid->SetDefaultColWidth(size_, 2, commandMode);
+}  // namespace
+
+BOOL CGXHideRowsCmd::Execute(CGXGridCore* grid, int commandMode) {
+  return RestoreHidden(grid, TRUE, from_, to_, states_.get(), commandMode);
 }
-CString CGXSetDefaultSizeCmd::GetName() const { return KindName(rows_ ? 20160 : 20161); }
+CString CGXHideRowsCmd::GetName() const { return KindName(20170); }
 
-BOOL CGXRemoveRowsColsCmd::Execute(CGXGridCore* grid, int commandMode) {
-  return rows_ ? grid->RemoveRows(from_, to_, 2, commandMode) : grid->RemoveCols(from_, to_, 2, commandMode);
+BOOL CGXHideColsCmd::Execute(CGXGridCore* grid, int commandMode) {
+  return RestoreHidden(grid, FALSE, from_, to_, states_.get(), commandMode);
 }
-CString CGXRemoveRowsColsCmd::GetName() const { return KindName(rows_ ? 20164 : 20165); }
+CString CGXHideColsCmd::GetName() const { return KindName(20171); }
 
-CGXInsertRowsColsCmd::~CGXInsertRowsColsCmd() {
+BOOL CGXSetDefaultRowHeightCmd::Execute(CGXGridCore* grid, int commandMode) {
+  return grid->SetDefaultRowHeight(height_, 2, commandMode);
+}
+CString CGXSetDefaultRowHeightCmd::GetName() const { return KindName(20160); }
+
+BOOL CGXSetDefaultColWidthCmd::Execute(CGXGridCore* grid, int commandMode) {
+  return grid->SetDefaultColWidth(width_, 2, commandMode);
+}
+CString CGXSetDefaultColWidthCmd::GetName() const { return KindName(20161); }
+
+BOOL CGXMoveRowsCmd::Execute(CGXGridCore* grid, int commandMode) {
+  return grid->MoveRows(first_, last_, dest_, 2, commandMode);
+}
+CString CGXMoveRowsCmd::GetName() const { return KindName(20162); }
+
+BOOL CGXMoveColsCmd::Execute(CGXGridCore* grid, int commandMode) {
+  return grid->MoveCols(first_, last_, dest_, 2, commandMode);
+}
+CString CGXMoveColsCmd::GetName() const { return KindName(20163); }
+
+BOOL CGXRemoveRowsCmd::Execute(CGXGridCore* grid, int commandMode) {
+  return grid->RemoveRows(from_, to_, 2, commandMode);
+}
+CString CGXRemoveRowsCmd::GetName() const { return KindName(20164); }
+
+BOOL CGXRemoveColsCmd::Execute(CGXGridCore* grid, int commandMode) {
+  return grid->RemoveCols(from_, to_, 2, commandMode);
+}
+CString CGXRemoveColsCmd::GetName() const { return KindName(20165); }
+
+CGXInsertRowsCmd::~CGXInsertRowsCmd() {
   DeleteStyleArray(cellStyles_);
-  DeleteStyleArray(baseStyles_);
+  DeleteStyleArray(rowStyles_);
 }
+BOOL CGXInsertRowsCmd::Execute(CGXGridCore* grid, int commandMode) {
+  return grid->InsertRows(row_, count_, heights_.get(), cellStyles_, rowStyles_, colCount_, 2, commandMode);
+}
+CString CGXInsertRowsCmd::GetName() const { return KindName(20145); }
 
-BOOL CGXInsertRowsColsCmd::Execute(CGXGridCore* grid, int commandMode) {
-  return rows_ ? grid->InsertRows(at_, count_, sizes_.get(), cellStyles_, baseStyles_, cross_, 2, commandMode)
-               : grid->InsertCols(at_, count_, sizes_.get(), cellStyles_, baseStyles_, cross_, 2, commandMode);
+CGXInsertColsCmd::~CGXInsertColsCmd() {
+  DeleteStyleArray(cellStyles_);
+  DeleteStyleArray(colStyles_);
 }
-CString CGXInsertRowsColsCmd::GetName() const { return KindName(rows_ ? 20145 : 20146); }
+BOOL CGXInsertColsCmd::Execute(CGXGridCore* grid, int commandMode) {
+  return grid->InsertCols(col_, count_, widths_.get(), cellStyles_, colStyles_, rowCount_, 2, commandMode);
+}
+CString CGXInsertColsCmd::GetName() const { return KindName(20146); }
 
 BOOL CGXSetCoveredCellsCmd::Execute(CGXGridCore* grid, int commandMode) {
   return grid->SetCoveredCellsRowCol(top_, left_, bottom_, right_, 2, commandMode);
@@ -132,11 +178,15 @@ BOOL CGXSetStyleRangeCmd::Execute(CGXGridCore* grid, int commandMode) {
 }
 CString CGXSetStyleRangeCmd::GetName() const { return KindName(20167); }
 
-BOOL CGXSetFrozenCmd::Execute(CGXGridCore* grid, int commandMode) {
-  return rows_ ? grid->SetFrozenRows(frozen_, header_, 2, commandMode)
-               : grid->SetFrozenCols(frozen_, header_, 2, commandMode);
+BOOL CGXSetFrozenRowsCmd::Execute(CGXGridCore* grid, int commandMode) {
+  return grid->SetFrozenRows(frozen_, header_, 2, commandMode);
 }
-CString CGXSetFrozenCmd::GetName() const { return KindName(rows_ ? 20169 : 20168); }
+CString CGXSetFrozenRowsCmd::GetName() const { return KindName(20169); }
+
+BOOL CGXSetFrozenColsCmd::Execute(CGXGridCore* grid, int commandMode) {
+  return grid->SetFrozenCols(frozen_, header_, 2, commandMode);
+}
+CString CGXSetFrozenColsCmd::GetName() const { return KindName(20168); }
 
 CGXChangeStylesMapCmd::CGXChangeStylesMapCmd(const CGXStylesMap& map) : map_(new CGXStylesMap(map)) {}
 CGXChangeStylesMapCmd::~CGXChangeStylesMapCmd() = default;

@@ -44,74 +44,155 @@ class CGXBlockCmd : public CGXRecordedCommand {
   std::deque<CGXCommand*> commands_;
 };
 
-// Row heights or column widths from..to.
-class CGXSetSizesCmd : public CGXRecordedCommand {
+// The previous heights of rows from..to (an array of new[], owned).
+class CGXSetRowHeightCmd : public CGXRecordedCommand {
  public:
-  CGXSetSizesCmd(BOOL rows, ROWCOL from, ROWCOL to, int* sizes) : rows_(rows), from_(from), to_(to), sizes_(sizes) {}
+  CGXSetRowHeightCmd(ROWCOL from, ROWCOL to, int* heights) : from_(from), to_(to), heights_(heights) {}
   BOOL Execute(CGXGridCore* grid, int commandMode) override;
   CString GetName() const override;
 
  private:
-  BOOL rows_;
   ROWCOL from_, to_;
-  std::unique_ptr<int[]> sizes_;
+  std::unique_ptr<int[]> heights_;
 };
 
-// The hidden states of rows or columns from..to.
-class CGXHideCmd : public CGXRecordedCommand {
+// The previous widths of columns from..to (an array of new[], owned).
+class CGXSetColWidthCmd : public CGXRecordedCommand {
  public:
-  CGXHideCmd(BOOL rows, ROWCOL from, ROWCOL to, BOOL* states) : rows_(rows), from_(from), to_(to), states_(states) {}
+  CGXSetColWidthCmd(ROWCOL from, ROWCOL to, int* widths) : from_(from), to_(to), widths_(widths) {}
   BOOL Execute(CGXGridCore* grid, int commandMode) override;
   CString GetName() const override;
 
  private:
-  BOOL rows_;
+  ROWCOL from_, to_;
+  std::unique_ptr<int[]> widths_;
+};
+
+// The previous hidden states of rows from..to.
+class CGXHideRowsCmd : public CGXRecordedCommand {
+ public:
+  CGXHideRowsCmd(ROWCOL from, ROWCOL to, BOOL* states) : from_(from), to_(to), states_(states) {}
+  BOOL Execute(CGXGridCore* grid, int commandMode) override;
+  CString GetName() const override;
+
+ private:
   ROWCOL from_, to_;
   std::unique_ptr<BOOL[]> states_;
 };
 
-class CGXSetDefaultSizeCmd : public CGXRecordedCommand {
+// The previous hidden states of columns from..to.
+class CGXHideColsCmd : public CGXRecordedCommand {
  public:
-  CGXSetDefaultSizeCmd(BOOL rows, int size) : rows_(rows), size_(size) {}
+  CGXHideColsCmd(ROWCOL from, ROWCOL to, BOOL* states) : from_(from), to_(to), states_(states) {}
   BOOL Execute(CGXGridCore* grid, int commandMode) override;
   CString GetName() const override;
 
  private:
-  BOOL rows_;
-  int size_;
+  ROWCOL from_, to_;
+  std::unique_ptr<BOOL[]> states_;
 };
 
-// Undoes an insertion: removes the rows (columns) again.
-class CGXRemoveRowsColsCmd : public CGXRecordedCommand {
+class CGXSetDefaultRowHeightCmd : public CGXRecordedCommand {
  public:
-  CGXRemoveRowsColsCmd(BOOL rows, ROWCOL from, ROWCOL to) : rows_(rows), from_(from), to_(to) {}
+  explicit CGXSetDefaultRowHeightCmd(int height) : height_(height) {}
   BOOL Execute(CGXGridCore* grid, int commandMode) override;
   CString GetName() const override;
 
  private:
-  BOOL rows_;
+  int height_;
+};
+
+class CGXSetDefaultColWidthCmd : public CGXRecordedCommand {
+ public:
+  explicit CGXSetDefaultColWidthCmd(int width) : width_(width) {}
+  BOOL Execute(CGXGridCore* grid, int commandMode) override;
+  CString GetName() const override;
+
+ private:
+  int width_;
+};
+
+// Undoes a move of rows: moves first..last (where they went) to `dest`
+// (where they came from).
+class CGXMoveRowsCmd : public CGXRecordedCommand {
+ public:
+  CGXMoveRowsCmd(ROWCOL first, ROWCOL last, ROWCOL dest) : first_(first), last_(last), dest_(dest) {}
+  BOOL Execute(CGXGridCore* grid, int commandMode) override;
+  CString GetName() const override;
+
+ private:
+  ROWCOL first_, last_, dest_;
+};
+
+class CGXMoveColsCmd : public CGXRecordedCommand {
+ public:
+  CGXMoveColsCmd(ROWCOL first, ROWCOL last, ROWCOL dest) : first_(first), last_(last), dest_(dest) {}
+  BOOL Execute(CGXGridCore* grid, int commandMode) override;
+  CString GetName() const override;
+
+ private:
+  ROWCOL first_, last_, dest_;
+};
+
+// Undoes an insertion: removes the rows again.
+class CGXRemoveRowsCmd : public CGXRecordedCommand {
+ public:
+  CGXRemoveRowsCmd(ROWCOL from, ROWCOL to) : from_(from), to_(to) {}
+  BOOL Execute(CGXGridCore* grid, int commandMode) override;
+  CString GetName() const override;
+
+ private:
   ROWCOL from_, to_;
 };
 
-// Undoes a removal: the rows (columns) come back with their sizes, cell
-// styles and own styles.
-class CGXInsertRowsColsCmd : public CGXRecordedCommand {
+// Undoes an insertion: removes the columns again.
+class CGXRemoveColsCmd : public CGXRecordedCommand {
  public:
-  CGXInsertRowsColsCmd(BOOL rows, ROWCOL at, ROWCOL count, int* sizes, CObArray* cellStyles, CObArray* baseStyles,
-                       ROWCOL crossCount)
-      : rows_(rows), at_(at), count_(count), sizes_(sizes), cellStyles_(cellStyles), baseStyles_(baseStyles),
-        cross_(crossCount) {}
-  ~CGXInsertRowsColsCmd() override;
+  CGXRemoveColsCmd(ROWCOL from, ROWCOL to) : from_(from), to_(to) {}
   BOOL Execute(CGXGridCore* grid, int commandMode) override;
   CString GetName() const override;
 
  private:
-  BOOL rows_;
-  ROWCOL at_, count_;
-  std::unique_ptr<int[]> sizes_;
+  ROWCOL from_, to_;
+};
+
+// Undoes a removal: the rows come back with their heights, their cells'
+// styles (colCount to a row) and their own styles; all owned.
+class CGXInsertRowsCmd : public CGXRecordedCommand {
+ public:
+  CGXInsertRowsCmd(ROWCOL row, ROWCOL count, int* heights, CObArray* cellStyles, CObArray* rowStyles,
+                   ROWCOL colCount)
+      : row_(row), count_(count), heights_(heights), cellStyles_(cellStyles), rowStyles_(rowStyles),
+        colCount_(colCount) {}
+  ~CGXInsertRowsCmd() override;
+  BOOL Execute(CGXGridCore* grid, int commandMode) override;
+  CString GetName() const override;
+
+ private:
+  ROWCOL row_, count_;
+  std::unique_ptr<int[]> heights_;
   CObArray* cellStyles_;
-  CObArray* baseStyles_;
-  ROWCOL cross_;
+  CObArray* rowStyles_;
+  ROWCOL colCount_;
+};
+
+// Undoes a removal of columns, as the row kind does for rows.
+class CGXInsertColsCmd : public CGXRecordedCommand {
+ public:
+  CGXInsertColsCmd(ROWCOL col, ROWCOL count, int* widths, CObArray* cellStyles, CObArray* colStyles,
+                   ROWCOL rowCount)
+      : col_(col), count_(count), widths_(widths), cellStyles_(cellStyles), colStyles_(colStyles),
+        rowCount_(rowCount) {}
+  ~CGXInsertColsCmd() override;
+  BOOL Execute(CGXGridCore* grid, int commandMode) override;
+  CString GetName() const override;
+
+ private:
+  ROWCOL col_, count_;
+  std::unique_ptr<int[]> widths_;
+  CObArray* cellStyles_;
+  CObArray* colStyles_;
+  ROWCOL rowCount_;
 };
 
 class CGXSetCoveredCellsCmd : public CGXRecordedCommand {
@@ -140,14 +221,23 @@ class CGXSetStyleRangeCmd : public CGXRecordedCommand {
   CObArray* styles_;
 };
 
-class CGXSetFrozenCmd : public CGXRecordedCommand {
+class CGXSetFrozenRowsCmd : public CGXRecordedCommand {
  public:
-  CGXSetFrozenCmd(BOOL rows, ROWCOL frozen, ROWCOL header) : rows_(rows), frozen_(frozen), header_(header) {}
+  CGXSetFrozenRowsCmd(ROWCOL frozen, ROWCOL header) : frozen_(frozen), header_(header) {}
   BOOL Execute(CGXGridCore* grid, int commandMode) override;
   CString GetName() const override;
 
  private:
-  BOOL rows_;
+  ROWCOL frozen_, header_;
+};
+
+class CGXSetFrozenColsCmd : public CGXRecordedCommand {
+ public:
+  CGXSetFrozenColsCmd(ROWCOL frozen, ROWCOL header) : frozen_(frozen), header_(header) {}
+  BOOL Execute(CGXGridCore* grid, int commandMode) override;
+  CString GetName() const override;
+
+ private:
   ROWCOL frozen_, header_;
 };
 

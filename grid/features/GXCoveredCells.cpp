@@ -48,9 +48,9 @@ BOOL CGXCoveredCellPool::Store(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL ri
   return changed;
 }
 
-CObject* CGXCoveredCellPoolImpl::CreatePool(CGXGridParam&) { return new CGXCoveredCellPool; }
+CObject* CGXCoveredCellPoolImp::CreatePool(CGXGridParam&) { return new CGXCoveredCellPool; }
 
-void CGXCoveredCellPoolImpl::RebuildPool(CObject* object, CGXRangeList& covered) {
+void CGXCoveredCellPoolImp::RebuildPool(CObject* object, CGXRangeList& covered) {
   auto* pool = dynamic_cast<CGXCoveredCellPool*>(object);
   if (pool == nullptr) return;
   pool->RemoveAll();
@@ -156,7 +156,7 @@ BOOL CGXGridCoveredCellsImp::SetCoveredCells(CGXGridCore* grid, ROWCOL top, ROWC
   grid->UpdateCoveredCellsRowCol(update.top, update.left, update.bottom, update.right, flags, TRUE);
   CGXCommandFactory* factory = GXGetCommandFactory(grid);
   if (factory != nullptr && commandMode != CGXGridCore::kNoUndo && param->m_bUndoEnabled) {
-    grid->AddCommand(factory->CreateSetCoveredCellsCommand(top, left, oldBottom, oldRight), commandMode);
+    grid->AddCommand(factory->CreateSetCoveredCellsCmd(top, left, oldBottom, oldRight), commandMode);
     if (commandMode == CGXGridCore::kAsUndo || commandMode == CGXGridCore::kAsRedo)
       grid->ShowUndoneCell(top, left, TRUE);
   }

@@ -25,7 +25,7 @@ class CGXCoveredCellPool : public CObject {
 };
 
 // Application-wide: makes pools and rebuilds them from a covered-cell list.
-class CGXCoveredCellPoolImpl : public CGXCoveredCellPoolImp {
+class CGXCoveredCellPoolImp : public CGXAbstractCoveredCellPoolImp {
  public:
   CObject* CreatePool(CGXGridParam& param) override;
   void RebuildPool(CObject* pool, CGXRangeList& covered) override;

@@ -161,7 +161,7 @@ BOOL CGXGridDirectCopyMoveCellsImp::CopyCells(CGXGridCore* grid, const CGXRange&
   grid->BeginTrans(GXFeatureText(20178));
   CGXLongOperation scope;
   scope.SetStatusText(GXFeatureText(20178));
-  CGXLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp;
+  CGXAbstractLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp;
   if (longOp != nullptr) longOp->rollbackPossible = TRUE;
 
   const BOOL undo = RecordsUndo(grid);
@@ -205,7 +205,7 @@ BOOL CGXGridDirectCopyMoveCellsImp::CopyCells(CGXGridCore* grid, const CGXRange&
     CObject* dataUndo = grid->GetDataUndoInfo();
     if (styles != nullptr) {
       if (dataUndo != nullptr) styles->SetAtGrow(static_cast<int>(target.GetHeight() * target.GetWidth()), dataUndo);
-      grid->AddCommand(grid->m_pCommandFactory->CreateSetStyleRangeCommand(target, grid->m_nDefaultStoreKind, styles),
+      grid->AddCommand(grid->m_pCommandFactory->CreateSetStyleRangeCmd(target, grid->m_nDefaultStoreKind, styles),
                        CGXGridCore::kRecordUndo);
     } else {
       delete dataUndo;
@@ -248,7 +248,7 @@ BOOL CGXGridDirectCopyMoveCellsImp::MoveCells(CGXGridCore* grid, const CGXRange&
     grid->DelayMergeCells(block);
     grid->SetModifiedFlag(TRUE);
     if (createUndo) {
-      grid->AddCommand(grid->m_pCommandFactory->CreateMoveCellsCommand(block, destRow, destCol, info), commandMode);
+      grid->AddCommand(grid->m_pCommandFactory->CreateMoveCellsCmd(block, destRow, destCol, info), commandMode);
       info = nullptr;
     }
   }

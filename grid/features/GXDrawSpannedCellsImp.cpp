@@ -148,10 +148,3 @@ BOOL CGXDrawSpannedCellsImp::DrawCell(CGXGridCore* grid, void* paintContext, int
   }
   return TRUE;
 }
-
-void GXEnableDrawSpannedCells(CGXGridCore* grid) {
-  if (grid->m_pDrawSpannedCellsImp != nullptr) return;
-  auto* object = new CGXDrawSpannedCellsImp;
-  grid->m_pDrawSpannedCellsImp = object;
-  grid->AddAutoDelete(object);
-}

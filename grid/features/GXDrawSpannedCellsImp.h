@@ -20,7 +20,3 @@ class CGXDrawSpannedCellsImp : public CGXAbstractDrawSpannedCellsImp {
 // Cell flags the spanned drawing adds to the core's: a covered block, and
 // the cells of a block after its first.
 constexpr WORD GX_PAINT_COVERED = 0x0080, GX_PAINT_CONTINUATION = 0x0100;
-
-// Makes the grid's spanned-cells drawing object once (the covered, merged
-// and floating cells registrars all need it).
-void GXEnableDrawSpannedCells(CGXGridCore* grid);

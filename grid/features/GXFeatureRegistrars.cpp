@@ -87,7 +87,7 @@ void CGXGridCore::EnableCoveredCells() {
   GXEnableCoveredCellPool();
   if (m_pParam != nullptr) m_pParam->EnsureCoveredCellPool();
   // Covered blocks are drawn as one cell.
-  EnableGridFeature<CGXDrawSpannedCellsImp>(this, m_pDrawSpannedCellsImp);
+  EnableDrawSpannedCells();
 }
 
 void CGXGridCore::EnableTextDataExchange() {
@@ -157,6 +157,11 @@ void CGXGridCore::EnableOptimizedUpdate() {
   EnableGridFeature<CGXGridOptimizedUpdateImp>(this, m_pOptimizedUpdateImp);
 }
 
+// The covered, merged and floating cells registrars all need it.
+void CGXGridCore::EnableDrawSpannedCells() {
+  EnableGridFeature<CGXDrawSpannedCellsImp>(this, m_pDrawSpannedCellsImp);
+}
+
 void CGXGridCore::EnableCalcSize() { EnableGridFeature<CGXCalcSizeImp>(this, m_pCalcSizeImp); }
 
 // Hints only leave a grid that belongs to a document.
@@ -174,15 +179,15 @@ void CGXGridCore::EnablePrint() { EnableGridFeature<CGXGridPrintImp>(this, m_pPr
 
 // ------------------------------------------------------ application-wide
 
-void GXEnableLongOperation() { EnableAppFeature<CGXLongOperationImpl>(GXGetAppData()->m_pLongOperationImp); }
+void GXEnableLongOperation() { EnableAppFeature<CGXLongOperationImp>(GXGetAppData()->m_pLongOperationImp); }
 
-void GXEnableCoveredCellPool() { EnableAppFeature<CGXCoveredCellPoolImpl>(GXGetAppData()->m_pCoveredCellPoolImp); }
+void GXEnableCoveredCellPool() { EnableAppFeature<CGXCoveredCellPoolImp>(GXGetAppData()->m_pCoveredCellPoolImp); }
 
 void GXEnableNumberFormatting() {
-  EnableAppFeature<CGXNumberFormattingImpl>(GXGetAppData()->m_pNumberFormattingImp);
+  EnableAppFeature<CGXNumberFormattingImp>(GXGetAppData()->m_pNumberFormattingImp);
 }
 
-void GXEnableStyleSerialize() { EnableAppFeature<CGXStyleSerializeImpl>(GXGetAppData()->m_pStyleSerializeImp); }
+void GXEnableStyleSerialize() { EnableAppFeature<CGXStyleSerializeImp>(GXGetAppData()->m_pStyleSerializeImp); }
 
 void GXEnableSerializeQVX5Compatible() {
   EnableAppFeature<CGXSerializeQVX5CompatibleImp>(GXGetAppData()->m_pSerializeQVX5Imp);
@@ -204,7 +209,7 @@ void GXEnableDrawRotatedText() {
 }
 
 void GXEnableDocSerialize() {
-  EnableAppFeature<CGXGridDocSerializeImpl>(GXGetAppData()->m_pDocSerializeImp);
+  EnableAppFeature<CGXGridDocSerializeImp>(GXGetAppData()->m_pDocSerializeImp);
   GXEnableStyleSerialize();
   GXEnableSpanCellPool();
   GXEnableDelayedRangePool();
@@ -212,7 +217,7 @@ void GXEnableDocSerialize() {
 
 void GXEnablePrintDevice() { EnableAppFeature<CGXPrintDeviceImp>(GXGetAppData()->m_pPrintDeviceImp); }
 
-void GXEnableProfile() { EnableAppFeature<CGXGridProfileImpl>(GXGetAppData()->m_pGridProfileImp); }
+void GXEnableProfile() { EnableAppFeature<CGXGridProfileImp>(GXGetAppData()->m_pGridProfileImp); }
 
 void GXEnableStyleCompareSubset() {
   EnableAppFeature<CGXStyleCompareSubsetImp>(GXGetAppData()->m_pStyleCompareSubsetImp);

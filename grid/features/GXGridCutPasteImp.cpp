@@ -375,7 +375,7 @@ BOOL CGXGridClearCellsImp::ClearCells(CGXGridCore* grid, CGXRangeList& ranges, B
   grid->BeginTrans(GXFeatureText(20180));
   CGXLongOperation scope;
   scope.SetStatusText(GXFeatureText(20180));
-  if (CGXLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp) longOp->rollbackPossible = TRUE;
+  if (CGXAbstractLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp) longOp->rollbackPossible = TRUE;
   // Whole rows, columns and the table start below the headers.
   CGXRangeList cells;
   for (POSITION pos = ranges.GetHeadPosition(); pos != nullptr;) {
@@ -424,7 +424,7 @@ BOOL CGXGridClearCellsImp::ClearCells(CGXGridCore* grid, CGXRangeList& ranges, B
     }
   }
   if (stopped) {
-    CGXLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp;
+    CGXAbstractLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp;
     if (aborted && longOp != nullptr && longOp->rollbackRequested) {
       grid->Rollback();
     } else {

@@ -100,7 +100,7 @@ bool NextIndex(CArchive& ar, CPtrArray& out, DWORD count, DWORD& index) {
   index = ReadDword(ar);
   if (index == kEndOfPairs) return false;
   // An index beyond the count would write past the array's end.
-  if (index >= count || index > CGXGridDocSerializeImpl::kMaxIndex) Refuse();
+  if (index >= count || index > CGXGridDocSerializeImp::kMaxIndex) Refuse();
   if (static_cast<int>(index) >= out.GetSize()) out.SetSize(static_cast<int>(index) + 1);
   // An index given twice would lose the first element.
   if (out.GetAt(static_cast<int>(index)) != nullptr) Refuse();
@@ -122,7 +122,7 @@ void ReadDwordArray(CArchive& ar, CDWordArray& values) {
 
 // ------------------------------------------------------- sparse arrays
 
-void CGXGridDocSerializeImpl::WriteStyleArray(const CGXStylePtrArray& styles, CArchive& ar) {
+void CGXGridDocSerializeImp::WriteStyleArray(const CGXStylePtrArray& styles, CArchive& ar) {
   ar << kArraySchema << static_cast<DWORD>(styles.GetSize());
   for (int i = 0; i < styles.GetSize(); ++i) {
     if (const CGXStyle* style = styles.StyleAt(i)) {
@@ -133,14 +133,14 @@ void CGXGridDocSerializeImpl::WriteStyleArray(const CGXStylePtrArray& styles, CA
   ar << kEndOfPairs;
 }
 
-void CGXGridDocSerializeImpl::ReadStyleArray(CGXStylePtrArray& out, CArchive& ar) {
+void CGXGridDocSerializeImp::ReadStyleArray(CGXStylePtrArray& out, CArchive& ar) {
   ReadSchema(ar, kArraySchema);
   const DWORD count = ReadElementCount(ar, out);
   DWORD index = 0;
   while (NextIndex(ar, out, count, index)) out.SetAt(static_cast<int>(index), ReadOwned<CGXStyle>(ar, RUNTIME_CLASS(CGXStyle)).release());
 }
 
-void CGXGridDocSerializeImpl::WriteRowArrays(const CGXStylePtrArrayPtrArray& rows, CArchive& ar) {
+void CGXGridDocSerializeImp::WriteRowArrays(const CGXStylePtrArrayPtrArray& rows, CArchive& ar) {
   ar << kArraySchema << static_cast<DWORD>(rows.GetSize());
   for (int i = 0; i < rows.GetSize(); ++i) {
     if (const CGXStylePtrArray* row = rows.RowAt(i)) {
@@ -151,7 +151,7 @@ void CGXGridDocSerializeImpl::WriteRowArrays(const CGXStylePtrArrayPtrArray& row
   ar << kEndOfPairs;
 }
 
-void CGXGridDocSerializeImpl::ReadRowArrays(CGXStylePtrArrayPtrArray& out, CArchive& ar) {
+void CGXGridDocSerializeImp::ReadRowArrays(CGXStylePtrArrayPtrArray& out, CArchive& ar) {
   ReadSchema(ar, kArraySchema);
   const DWORD count = ReadElementCount(ar, out);
   DWORD index = 0;
@@ -162,7 +162,7 @@ void CGXGridDocSerializeImpl::ReadRowArrays(CGXStylePtrArrayPtrArray& out, CArch
   }
 }
 
-void CGXGridDocSerializeImpl::SerializeStyleArray(CObject& object, CArchive& ar) {
+void CGXGridDocSerializeImp::SerializeStyleArray(CObject& object, CArchive& ar) {
   auto& styles = dynamic_cast<CGXStylePtrArray&>(object);
   if (ar.IsStoring()) {
     WriteStyleArray(styles, ar);
@@ -173,7 +173,7 @@ void CGXGridDocSerializeImpl::SerializeStyleArray(CObject& object, CArchive& ar)
   SwapPointers(styles, read);
 }
 
-void CGXGridDocSerializeImpl::SerializeRowArrays(CObject& object, CArchive& ar) {
+void CGXGridDocSerializeImp::SerializeStyleRows(CObject& object, CArchive& ar) {
   auto& rows = dynamic_cast<CGXStylePtrArrayPtrArray&>(object);
   if (ar.IsStoring()) {
     WriteRowArrays(rows, ar);
@@ -186,14 +186,14 @@ void CGXGridDocSerializeImpl::SerializeRowArrays(CObject& object, CArchive& ar) 
 
 // ---------------------------------------------------------------- data
 
-void CGXGridDocSerializeImpl::WriteData(const CGXData& data, CArchive& ar) {
+void CGXGridDocSerializeImp::WriteData(const CGXData& data, CArchive& ar) {
   ar << kDataSchema << static_cast<DWORD>(data.rowCount_) << static_cast<DWORD>(data.colCount_);
   WriteRowArrays(data.cells_, ar);
   WriteStyleArray(data.rowStyles_, ar);
   WriteStyleArray(data.colStyles_, ar);
 }
 
-void CGXGridDocSerializeImpl::ReadData(CGXData& data, CArchive& ar) {
+void CGXGridDocSerializeImp::ReadData(CGXData& data, CArchive& ar) {
   ReadSchema(ar, kDataSchema);
   const DWORD rows = ReadDword(ar);
   const DWORD cols = ReadDword(ar);
@@ -209,7 +209,7 @@ void CGXGridDocSerializeImpl::ReadData(CGXData& data, CArchive& ar) {
   SwapPointers(data.colStyles_, colStyles);
 }
 
-void CGXGridDocSerializeImpl::SwapData(CGXData& a, CGXData& b) {
+void CGXGridDocSerializeImp::SwapData(CGXData& a, CGXData& b) {
   std::swap(a.rowCount_, b.rowCount_);
   std::swap(a.colCount_, b.colCount_);
   SwapPointers(a.cells_, b.cells_);
@@ -217,7 +217,7 @@ void CGXGridDocSerializeImpl::SwapData(CGXData& a, CGXData& b) {
   SwapPointers(a.colStyles_, b.colStyles_);
 }
 
-void CGXGridDocSerializeImpl::SerializeData(CGXData& data, CArchive& ar) {
+void CGXGridDocSerializeImp::SerializeData(CGXData& data, CArchive& ar) {
   if (ar.IsStoring()) {
     WriteData(data, ar);
   } else {
@@ -227,7 +227,7 @@ void CGXGridDocSerializeImpl::SerializeData(CGXData& data, CArchive& ar) {
 
 // ---------------------------------------------------------- styles map
 
-void CGXGridDocSerializeImpl::SerializeStylesMap(CGXStylesMap& map, CArchive& ar) {
+void CGXGridDocSerializeImp::SerializeStylesMap(CGXStylesMap& map, CArchive& ar) {
   if (!ar.IsStoring()) {
     ReadStylesMap(map, ar);
     return;
@@ -261,7 +261,7 @@ void CGXGridDocSerializeImpl::SerializeStylesMap(CGXStylesMap& map, CArchive& ar
   }
 }
 
-void CGXGridDocSerializeImpl::ReadStylesMap(CGXStylesMap& map, CArchive& ar) {
+void CGXGridDocSerializeImp::ReadStylesMap(CGXStylesMap& map, CArchive& ar) {
   const WORD schema = ReadSchema(ar, kStylesMapSchema);
   CGXStylesMap read(map.GetStyleClass());
   auto newStyle = [&read]() {
@@ -329,7 +329,7 @@ void CGXGridDocSerializeImpl::ReadStylesMap(CGXStylesMap& map, CArchive& ar) {
 
 // ----------------------------------------------------------- properties
 
-void CGXGridDocSerializeImpl::SerializeProperties(CGXProperties& properties, CArchive& ar) {
+void CGXGridDocSerializeImp::SerializeProperties(CGXProperties& properties, CArchive& ar) {
   if (ar.IsStoring()) {
     WriteProperties(properties, ar);
   } else {
@@ -337,7 +337,7 @@ void CGXGridDocSerializeImpl::SerializeProperties(CGXProperties& properties, CAr
   }
 }
 
-void CGXGridDocSerializeImpl::WriteProperties(CGXProperties& p, CArchive& ar) {
+void CGXGridDocSerializeImp::WriteProperties(CGXProperties& p, CArchive& ar) {
   ar << kPropertiesSchema;
   ar.WriteCount(static_cast<DWORD>(p.ColorValues().size()));
   for (const GXPackedColor& color : p.ColorValues()) ar << static_cast<DWORD>(color.Transfer());
@@ -366,7 +366,7 @@ void CGXGridDocSerializeImpl::WriteProperties(CGXProperties& p, CArchive& ar) {
   ar << static_cast<DWORD>(p.m_bPrintColHeaders);
 }
 
-void CGXGridDocSerializeImpl::ReadProperties(CGXProperties& p, CArchive& ar) {
+void CGXGridDocSerializeImp::ReadProperties(CGXProperties& p, CArchive& ar) {
   const WORD schema = ReadSchema(ar, kPropertiesSchema);
   const DWORD colorCount = ar.ReadCount(4);
   std::vector<GXPackedColor> colors;
@@ -454,7 +454,7 @@ void CGXGridDocSerializeImpl::ReadProperties(CGXProperties& p, CArchive& ar) {
 
 // ------------------------------------------------------ parameter object
 
-void CGXGridDocSerializeImpl::SerializeParam(CGXGridParam& param, CArchive& ar) {
+void CGXGridDocSerializeImp::SerializeParam(CGXGridParam& param, CArchive& ar) {
   if (ar.IsStoring()) {
     WriteParam(param, ar);
   } else {
@@ -468,7 +468,7 @@ BYTE B(BOOL value) { return static_cast<BYTE>(value ? 1 : 0); }
 
 }  // namespace
 
-void CGXGridDocSerializeImpl::WriteParam(CGXGridParam& p, CArchive& ar) {
+void CGXGridDocSerializeImp::WriteParam(CGXGridParam& p, CArchive& ar) {
   const CGXGridParam::ArchivedOptions& o = p.m_archived;
   ar << kParamSchema;
   ar << o.options1[0] << o.options1[1] << o.coreFlag << B(p.m_bUndoEnabled) << B(p.m_bNumberedRowHeaders)
@@ -546,7 +546,7 @@ void RequeuePools(CGXGridParam& p, CObject* delayedPool, std::initializer_list<C
 
 }  // namespace
 
-void CGXGridDocSerializeImpl::ReadParam(CGXGridParam& param, CArchive& ar) {
+void CGXGridDocSerializeImp::ReadParam(CGXGridParam& param, CArchive& ar) {
   const WORD schema = ReadSchema(ar, kParamSchema);
   CGXGridParam read;
   CGXGridParam::ArchivedOptions& o = read.m_archived;

@@ -12,7 +12,7 @@
 class CGXStylePtrArray;
 class CGXStylePtrArrayPtrArray;
 
-class CGXGridDocSerializeImpl : public CGXGridDocSerializeImp {
+class CGXGridDocSerializeImp : public CGXAbstractGridDocSerializeImp {
  public:
   static constexpr WORD kParamSchema = 10;
   static constexpr WORD kPropertiesSchema = 4;
@@ -25,7 +25,7 @@ class CGXGridDocSerializeImpl : public CGXGridDocSerializeImp {
 
   void SerializeStylesMap(CGXStylesMap& map, CArchive& ar) override;
   void SerializeData(CGXData& data, CArchive& ar) override;
-  void SerializeRowArrays(CObject& arrays, CArchive& ar) override;
+  void SerializeStyleRows(CObject& arrays, CArchive& ar) override;
   void SerializeStyleArray(CObject& styles, CArchive& ar) override;
   void SerializeProperties(CGXProperties& properties, CArchive& ar) override;
   void SerializeParam(CGXGridParam& param, CArchive& ar) override;

@@ -43,7 +43,7 @@ class SearchProgress {
     done_ += 100;
     if (!scope_.CheckElapsed()) return TRUE;
     if (scope_.IsInnermost()) {
-      if (CGXLongOperationImp* imp = GXGetAppData()->m_pLongOperationImp)
+      if (CGXAbstractLongOperationImp* imp = GXGetAppData()->m_pLongOperationImp)
         imp->percentDone = static_cast<int>(std::min<unsigned long long>(100, done_ / std::max<ROWCOL>(total_, 1)));
     }
     BOOL aborted = FALSE;
@@ -127,7 +127,7 @@ LRESULT CGXGridFindReplaceImp::OnFindReplace(CGXGridCore* grid, WPARAM, LPARAM l
   return 0;
 }
 
-void CGXGridFindReplaceImp::OnFindNext(CGXGridCore* grid, LPCTSTR text, BOOL down, BOOL matchCase) {
+void CGXGridFindReplaceImp::FindNextText(CGXGridCore* grid, LPCTSTR text, BOOL down, BOOL matchCase) {
   if (!HasCells(grid)) return;
   GXFindReplaceState& state = GXGetFindReplaceState();
   state.strFind = text != nullptr ? text : "";
@@ -175,8 +175,8 @@ BOOL CGXGridFindReplaceImp::FindInCells(CGXGridCore* grid, ROWCOL row, ROWCOL co
   return FALSE;
 }
 
-BOOL CGXGridFindReplaceImp::FindTextInControl(CGXControl* control, void* request, ROWCOL row, ROWCOL col,
-                                              BOOL fromCurrent, BOOL select) {
+BOOL CGXGridFindReplaceImp::FindTextInCell(CGXControl* control, void* request, ROWCOL row, ROWCOL col,
+                                           BOOL fromCurrent, BOOL select) {
   auto* state = static_cast<GXFindReplaceState*>(request);
   CGXGridCore* grid = control->GetGrid();
   if (state == nullptr || grid == nullptr) return FALSE;
@@ -241,7 +241,7 @@ void CGXGridFindReplaceImp::OnReplaceAll(CGXGridCore* grid, LPCTSTR find, LPCTST
     grid->OnSearchRow(row + 2, 0);
   }
   if (aborted) {
-    CGXLongOperationImp* imp = GXGetAppData()->m_pLongOperationImp;
+    CGXAbstractLongOperationImp* imp = GXGetAppData()->m_pLongOperationImp;
     if (!transaction) AfxThrowUserException();
     if (imp != nullptr && imp->rollbackRequested) grid->Rollback();
     else grid->CommitTrans();
@@ -252,7 +252,7 @@ void CGXGridFindReplaceImp::OnReplaceAll(CGXGridCore* grid, LPCTSTR find, LPCTST
   grid->RecalcAndRedraw(TRUE, nullptr, TRUE);
 }
 
-BOOL CGXGridFindReplaceImp::ReplaceAllInControl(CGXControl* control, void* request, ROWCOL row, ROWCOL col) {
+BOOL CGXGridFindReplaceImp::ReplaceAllInCell(CGXControl* control, void* request, ROWCOL row, ROWCOL col) {
   auto* state = static_cast<GXFindReplaceState*>(request);
   CGXGridCore* grid = control->GetGrid();
   if (state == nullptr || grid == nullptr || state->strFindUpper.IsEmpty()) return FALSE;

@@ -9,13 +9,13 @@
 class CGXGridFindReplaceImp : public CGXAbstractGridFindReplaceImp {
  public:
   void OnShowFindReplaceDialog(CGXGridCore* grid, BOOL findOnly) override;
-  void OnFindNext(CGXGridCore* grid, LPCTSTR text, BOOL down, BOOL matchCase) override;
-  BOOL FindTextInControl(CGXControl* control, void* request, ROWCOL row, ROWCOL col, BOOL fromCurrent,
-                         BOOL select) override;
+  void FindNextText(CGXGridCore* grid, LPCTSTR text, BOOL down, BOOL matchCase) override;
+  BOOL FindTextInCell(CGXControl* control, void* request, ROWCOL row, ROWCOL col, BOOL fromCurrent,
+                      BOOL select) override;
   BOOL FindInCells(CGXGridCore* grid, ROWCOL row, ROWCOL col, UINT flags) override;
   BOOL FindNext(CGXGridCore* grid, UINT flags) override;
   void OnReplaceSel(CGXGridCore* grid, LPCTSTR find, BOOL down, BOOL matchCase, LPCTSTR replace) override;
   void OnReplaceAll(CGXGridCore* grid, LPCTSTR find, LPCTSTR replace, BOOL matchCase) override;
   LRESULT OnFindReplace(CGXGridCore* grid, WPARAM wParam, LPARAM lParam) override;
-  BOOL ReplaceAllInControl(CGXControl* control, void* request, ROWCOL row, ROWCOL col) override;
+  BOOL ReplaceAllInCell(CGXControl* control, void* request, ROWCOL row, ROWCOL col) override;
 };

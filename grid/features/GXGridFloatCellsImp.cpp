@@ -311,7 +311,7 @@ void CGXGridCore::EnableFloatCells() {
   }
   GXEnableSpanCellPool();
   GXEnableDelayedRangePool();
-  GXEnableDrawSpannedCells(this);
+  EnableDrawSpannedCells();
   // Floating needs the text widths.
   EnableCalcSize();
 }

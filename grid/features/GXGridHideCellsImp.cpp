@@ -201,7 +201,9 @@ BOOL CGXGridHideCellsImp::HideRange(CGXGridCore* grid, BOOL rows, ROWCOL from, R
   }
   CGXCommandFactory* factory = GXGetCommandFactory(grid);
   if (factory != nullptr && commandMode != CGXGridCore::kNoUndo && param->m_bUndoEnabled) {
-    grid->AddCommand(factory->CreateHideCommand(rows, from, to, old.release()), commandMode);
+    grid->AddCommand(rows ? factory->CreateHideRowsCmd(from, to, old.release())
+                          : factory->CreateHideColsCmd(from, to, old.release()),
+                     commandMode);
     if (commandMode == CGXGridCore::kAsUndo || commandMode == CGXGridCore::kAsRedo)
       grid->ShowUndoneCell(rows ? from : grid->GetTopRow(), rows ? grid->GetLeftCol() : from, FALSE);
   }

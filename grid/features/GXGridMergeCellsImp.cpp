@@ -402,7 +402,7 @@ void CGXGridCore::EnableMergeCells() {
     m_pMergeCellsImp = object;
     AddAutoDelete(object);
   }
-  GXEnableDrawSpannedCells(this);
+  EnableDrawSpannedCells();
   GXEnableSpanCellPool();
   GXEnableDelayedRangePool();
   GXEnableStyleCompareSubset();  // alike neighbours are found by style containment

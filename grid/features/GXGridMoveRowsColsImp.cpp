@@ -27,6 +27,11 @@ bool Records(CGXGridCore* grid, int commandMode) {
          grid->GetParam()->m_bUndoEnabled;
 }
 
+// Files a command the factory made (nothing when it made none).
+void File(CGXGridCore* grid, CGXCommand* command, int commandMode) {
+  if (command != nullptr) grid->AddCommand(command, commandMode);
+}
+
 CGXSpanCellPool* Pool(CObject* pool) { return static_cast<CGXSpanCellPool*>(pool); }
 
 }  // namespace
@@ -61,10 +66,11 @@ BOOL CGXGridMoveRowsColsImp::Move(CGXGridCore* grid, bool rows, ROWCOL from, ROW
       const bool shifted = (dest < from && start >= dest && start < from) || (dest > from && start > to && start < dest + n);
       if (!inBlock && !shifted) continue;
       if (records) {
-        grid->AddCommand(new CGXSetCoveredCellsCmd(block.top, block.left, block.bottom, block.right),
-                         CGXGridCore::kRecordUndo);
-        grid->AddCommand(new CGXSetCoveredCellsCmd(block.top, block.left, block.top, block.left),
-                         CGXGridCore::kRecordUndo);
+        CGXAbstractCommandFactory* factory = grid->m_pCommandFactory;
+        File(grid, factory->CreateSetCoveredCellsCmd(block.top, block.left, block.bottom, block.right),
+             CGXGridCore::kRecordUndo);
+        File(grid, factory->CreateSetCoveredCellsCmd(block.top, block.left, block.top, block.left),
+             CGXGridCore::kRecordUndo);
       }
       // The covering must be drawn anew: repaint all, later.
       flags = (flags | 1) & ~6u;
@@ -84,7 +90,10 @@ BOOL CGXGridMoveRowsColsImp::Move(CGXGridCore* grid, bool rows, ROWCOL from, ROW
     grid->UpdateMoveCols(from, to, dest, flags, TRUE);
   }
   if (records) {
-    grid->AddCommand(new CGXMoveRowsColsCmd(rows, dest, dest + to - from, from), commandMode);
+    File(grid,
+         rows ? grid->m_pCommandFactory->CreateMoveRowsCmd(dest, dest + to - from, from)
+              : grid->m_pCommandFactory->CreateMoveColsCmd(dest, dest + to - from, from),
+         commandMode);
     if (commandMode == CGXGridCore::kAsUndo || commandMode == CGXGridCore::kAsRedo) {
       grid->ShowUndoneCell(rows ? dest : grid->GetTopRow(), rows ? grid->GetLeftCol() : dest, FALSE);
     }
@@ -221,13 +230,4 @@ void CGXGridMoveRowsColsImp::UpdateMove(CGXGridCore* grid, bool rows, ROWCOL fro
     }
   }
   if (CGXNoToolTipCtrlProxy* tips = grid->GetToolTipProxy()) tips->Reset();
-}
-
-BOOL CGXMoveRowsColsCmd::Execute(CGXGridCore* grid, int commandMode) {
-  return rows_ ? grid->MoveRows(from_, to_, dest_, 2, commandMode) : grid->MoveCols(from_, to_, dest_, 2, commandMode);
-}
-
-CString CGXMoveRowsColsCmd::GetName() const {
-  CString name = GXFeatureText(rows_ ? 20162 : 20163);
-  return name.IsEmpty() ? CString(" ") : name;
 }

@@ -24,17 +24,5 @@ class CGXGridMoveRowsColsImp : public CGXAbstractGridMoveRowsColsImp {
   void UpdateMove(CGXGridCore* grid, bool rows, ROWCOL from, ROWCOL to, ROWCOL dest, UINT flags);
 };
 
-// Undoes a move: moves the block back from where it went.
-class CGXMoveRowsColsCmd : public CGXRecordedCommand {
- public:
-  CGXMoveRowsColsCmd(BOOL rows, ROWCOL from, ROWCOL to, ROWCOL dest) : rows_(rows), from_(from), to_(to), dest_(dest) {}
-  BOOL Execute(CGXGridCore* grid, int commandMode) override;
-  CString GetName() const override;
-
- private:
-  BOOL rows_;
-  ROWCOL from_, to_, dest_;
-};
-
 // Where an index lands when from..to moves so that `from` becomes `dest`.
 ROWCOL GXMovedIndex(ROWCOL index, ROWCOL from, ROWCOL to, ROWCOL dest);

@@ -334,7 +334,7 @@ bool HeaderCell(CGXData* data, CGXStylesMap* map, ROWCOL row, ROWCOL col, CGXSty
   if (!data->GetStyleRowCol(row, col, style, 2, 0) || !style.GetIncludeValue() || style.GetValue().IsEmpty())
     return false;
   const CGXStyle* standard = nullptr;
-  if (map != nullptr && map->LookupStyle(map->m_wStyleStandard, standard) && standard != nullptr)
+  if (map != nullptr && map->LookupEntry(map->m_wStyleStandard, standard) && standard != nullptr)
     style.ChangeStyle(*standard, 1);
   return true;
 }
@@ -344,7 +344,7 @@ bool HeaderCell(CGXData* data, CGXStylesMap* map, ROWCOL row, ROWCOL col, CGXSty
 CFont* SelectCellFont(CGXGridCore* grid, CDC* dc, const CGXStyle& style, CGXStylesMap* map) {
   if (grid == nullptr || !style.GetIncludeFont()) return nullptr;
   const CGXStyle* standard = nullptr;
-  if (map != nullptr && map->LookupStyle(map->m_wStyleStandard, standard) && standard != nullptr &&
+  if (map != nullptr && map->LookupEntry(map->m_wStyleStandard, standard) && standard != nullptr &&
       standard->GetIncludeFont() && standard->GetFont() == style.GetFont())
     return nullptr;
   return grid->SelectStyleFont(dc, style, nullptr);

@@ -130,7 +130,7 @@ CString StyleSection(const CGXStylesMap& map, const CString& identifier) {
 
 // ----------------------------------------------------------- properties
 
-void CGXGridProfileImpl::WriteProperties(CGXProperties& p) {
+void CGXGridProfileImp::WriteProperties(CGXProperties& p) {
   const CString& section = p.m_sSection;
   for (int i = 0; i < p.GetColorCount(); ++i)
     WriteUnsigned(section, p.GetColorName(i), p.ColorValues()[static_cast<std::size_t>(i)].Transfer());
@@ -164,7 +164,7 @@ void CGXGridProfileImpl::WriteProperties(CGXProperties& p) {
   Write(section, "Distances", text);
 }
 
-BOOL CGXGridProfileImpl::ReadProperties(CGXProperties& p) {
+BOOL CGXGridProfileImp::ReadProperties(CGXProperties& p) {
   const CString& section = p.m_sSection;
   ::WriteProfileString(nullptr, nullptr, nullptr);
   if (ReadNames(section).empty()) return FALSE;
@@ -202,7 +202,7 @@ BOOL CGXGridProfileImpl::ReadProperties(CGXProperties& p) {
 
 // -------------------------------------------------------------- styles
 
-void CGXGridProfileImpl::WriteStyle(const CGXStyle& style, LPCTSTR section, const CGXStylesMap* map) {
+void CGXGridProfileImp::WriteStyle(const CGXStyle& style, LPCTSTR section, const CGXStylesMap* map) {
   if (section == nullptr || *section == '\0') return;
   auto put = [section](LPCTSTR key, BOOL set, unsigned long value) {
     if (set) {
@@ -271,7 +271,7 @@ void CGXGridProfileImpl::WriteStyle(const CGXStyle& style, LPCTSTR section, cons
   }
 }
 
-BOOL CGXGridProfileImpl::ReadStyle(CGXStyle& style, LPCTSTR section, const CGXStylesMap* map) {
+BOOL CGXGridProfileImp::ReadStyle(CGXStyle& style, LPCTSTR section, const CGXStylesMap* map) {
   if (section == nullptr || *section == '\0') return 0;
   style.Free();
   auto value = [section](LPCTSTR key) { return Read(section, key); };
@@ -361,12 +361,12 @@ BOOL CGXGridProfileImpl::ReadStyle(CGXStyle& style, LPCTSTR section, const CGXSt
 
 // ------------------------------------------------------------- fonts
 
-void CGXGridProfileImpl::WriteFont(const CGXFont& font, LPCTSTR section, LPCTSTR key) {
+void CGXGridProfileImp::WriteFont(const CGXFont& font, LPCTSTR section, LPCTSTR key) {
   if (section == nullptr || key == nullptr) return;
   Write(section, key, font.GetDescription());
 }
 
-BOOL CGXGridProfileImpl::ReadFont(CGXFont& font, LPCTSTR section, LPCTSTR key) {
+BOOL CGXGridProfileImp::ReadFont(CGXFont& font, LPCTSTR section, LPCTSTR key) {
   if (section == nullptr || key == nullptr) return FALSE;
   const CString text = Read(section, key);
   if (text.IsEmpty()) return FALSE;
@@ -376,14 +376,14 @@ BOOL CGXGridProfileImpl::ReadFont(CGXFont& font, LPCTSTR section, LPCTSTR key) {
 
 // ---------------------------------------------------------- styles map
 
-void CGXGridProfileImpl::WriteStylesMap(CGXStylesMap& map) {
+void CGXGridProfileImp::WriteStylesMap(CGXStylesMap& map) {
   // The old list goes with its sections.
   for (const CString& identifier : ReadNames(map.m_sSection))
     Write(StyleSection(map, identifier), nullptr, nullptr);
   Write(map.m_sSection, nullptr, nullptr);
   for (const auto& [name, id] : map.NameIds()) {
     const CGXStyle* style = nullptr;
-    if (!map.LookupStyle(id, style) || style == nullptr) continue;
+    if (!map.LookupEntry(id, style) || style == nullptr) continue;
     UINT resourceId = 0;
     map.GetStyleEntry(id, resourceId);
     const CString identifier = Identifier(name, resourceId);
@@ -392,7 +392,7 @@ void CGXGridProfileImpl::WriteStylesMap(CGXStylesMap& map) {
   }
 }
 
-BOOL CGXGridProfileImpl::ReadStylesMap(CGXStylesMap& map) {
+BOOL CGXGridProfileImp::ReadStylesMap(CGXStylesMap& map) {
   // The whole list, however long.
   const std::vector<CString> identifiers = ReadNames(map.m_sSection);
   if (identifiers.empty()) return FALSE;
@@ -415,8 +415,8 @@ BOOL CGXGridProfileImpl::ReadStylesMap(CGXStylesMap& map) {
   map.m_wStyleRowHeader = map.FindIdByResourceId(52769);
   const CGXStyle* standard = nullptr;
   CGXStyle* editable = nullptr;
-  if (map.LookupStyle(map.m_wStyleStandard, standard) && standard != nullptr &&
-      map.LookupStyle(map.m_wStyleStandard, editable) && editable != nullptr) {
+  if (map.LookupEntry(map.m_wStyleStandard, standard) && standard != nullptr &&
+      map.LookupEntry(map.m_wStyleStandard, editable) && editable != nullptr) {
     CGXStyle defaults;
     defaults.SetDefaultStyle();
     editable->ChangeStyle(defaults, 1);

@@ -6,7 +6,7 @@
 
 #include "grid/core/GXFeatures.h"
 
-class CGXGridProfileImpl : public CGXGridProfileImp {
+class CGXGridProfileImp : public CGXAbstractGridProfileImp {
  public:
   void WriteStylesMap(CGXStylesMap& map) override;
   void WriteFont(const CGXFont& font, LPCTSTR section, LPCTSTR key) override;

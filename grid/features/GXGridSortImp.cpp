@@ -250,7 +250,7 @@ void CGXGridSortImp::Sort(CGXGridCore* grid, BOOL rows, CGXRange range, CGXSortI
     }
   }
 
-  grid->SortKeyArray(records, keys);
+  grid->SortKeys(records, keys);
 
   CDWordArray order;
   order.SetSize(static_cast<int>(records.size()));
@@ -302,7 +302,9 @@ BOOL CGXGridSortImp::MoveData(CGXGridCore* grid, BOOL rows, const CGXRange& rang
     auto* inverse = new CDWordArray;
     inverse->SetSize(order.GetSize());
     for (int i = 0; i < order.GetSize(); ++i) (*inverse)[static_cast<int>(order[i])] = static_cast<DWORD>(i);
-    grid->AddCommand(grid->m_pCommandFactory->CreateMoveDataCommand(rows, range, inverse), commandMode);
+    grid->AddCommand(rows ? grid->m_pCommandFactory->CreateMoveDataRowsCmd(range, inverse)
+                          : grid->m_pCommandFactory->CreateMoveDataColsCmd(range, inverse),
+                     commandMode);
   }
   grid->SetModifiedFlag(TRUE);
   return TRUE;

@@ -37,7 +37,7 @@ void DeleteArray(CObArray* array) {
 
 }  // namespace
 
-BOOL CGXGridStyleDataExchangeImp::GetCopyStyleRowCol(CGXGridCore* grid, ROWCOL row, ROWCOL col, CGXStyle& style) {
+BOOL CGXGridStyleDataExchangeImp::GetStyleForCopy(CGXGridCore* grid, ROWCOL row, ROWCOL col, CGXStyle& style) {
   if (grid->m_nClipboardFlags & GX_CB_COMPOSED) {
     grid->ComposeStyleRowCol(row, col, style);
     return TRUE;
@@ -68,7 +68,7 @@ BOOL CGXGridStyleDataExchangeImp::CopyStylesToArchive(CGXGridCore* grid, CArchiv
         for (int cb = 0; cb < bands.colStarts.GetSize() && !aborted; ++cb) {
           for (ROWCOL col = bands.colStarts[cb]; !aborted; ++col) {
             CGXStyle* style = grid->CreateScratchStyle();
-            if (GetCopyStyleRowCol(grid, row, col, *style)) {
+            if (GetStyleForCopy(grid, row, col, *style)) {
               array->SetAt(static_cast<int>(index), style);
             } else {
               grid->RecycleScratchStyle(style);
@@ -118,7 +118,7 @@ BOOL CGXGridStyleDataExchangeImp::PasteStylesFromArchive(CGXGridCore* grid, CArc
   grid->BeginTrans(GXFeatureText(20154));
   CGXLongOperation scope;
   scope.SetStatusText(GXFeatureText(20152));
-  if (CGXLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp) longOp->rollbackPossible = TRUE;
+  if (CGXAbstractLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp) longOp->rollbackPossible = TRUE;
   grid->TransferCurrentCell(TRUE, 2, TRUE);
 
   BOOL ok = FALSE;
@@ -161,7 +161,7 @@ BOOL CGXGridStyleDataExchangeImp::PasteStylesFromArchive(CGXGridCore* grid, CArc
   } else {
     ok = FALSE;
   }
-  CGXLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp;
+  CGXAbstractLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp;
   if (!ok || (longOp != nullptr && longOp->rollbackRequested)) {
     grid->Rollback();
     return FALSE;

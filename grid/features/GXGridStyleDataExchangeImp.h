@@ -9,7 +9,7 @@ class CGXGridStyleDataExchangeImp : public CGXAbstractGridStyleDataExchangeImp {
  public:
   // FALSE when aborted or too big; the archive then holds only the counts.
   BOOL CopyStylesToArchive(CGXGridCore* grid, CArchive& ar, const CGXRangeList& ranges) override;
-  BOOL GetCopyStyleRowCol(CGXGridCore* grid, ROWCOL row, ROWCOL col, CGXStyle& style) override;
+  BOOL GetStyleForCopy(CGXGridCore* grid, ROWCOL row, ROWCOL col, CGXStyle& style) override;
   // FALSE (rolled back) when the archive is damaged or the target lies
   // outside the grid.
   BOOL PasteStylesFromArchive(CGXGridCore* grid, CArchive& ar, const CGXRange& at) override;

@@ -52,7 +52,7 @@ CString Separators(const CString& configured) { return configured.IsEmpty() ? CS
 
 }  // namespace
 
-BOOL CGXGridTextDataExchangeImp::CopyTextToBuffer(CGXGridCore* grid, CString& buffer, const CGXRangeList& ranges) {
+BOOL CGXGridTextDataExchangeImp::CopyTextToFile(CGXGridCore* grid, CString& buffer, const CGXRangeList& ranges) {
   GXBands bands;
   buffer.Empty();
   if (!GXSplitBands(grid, ranges, bands)) return FALSE;
@@ -129,7 +129,7 @@ BOOL CGXGridTextDataExchangeImp::PasteText(CGXGridCore* grid, LPCTSTR text, std:
   const CString separators = Separators(grid->m_sPasteTextSeparator);
   CGXLongOperation scope;
   scope.SetStatusText(GXFeatureText(20152));
-  if (CGXLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp) longOp->rollbackPossible = TRUE;
+  if (CGXAbstractLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp) longOp->rollbackPossible = TRUE;
   grid->TransferCurrentCell(TRUE, 2, TRUE);
   grid->BeginTrans(GXFeatureText(20154));
   const BOOL oldLock = param->m_bLockRedraw;
@@ -179,7 +179,7 @@ BOOL CGXGridTextDataExchangeImp::PasteText(CGXGridCore* grid, LPCTSTR text, std:
       if (abort) aborted = stopped = true;
     }
   }
-  CGXLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp;
+  CGXAbstractLongOperationImp* longOp = GXGetAppData()->m_pLongOperationImp;
   if (aborted && longOp != nullptr && longOp->rollbackRequested) {
     grid->Rollback();
   } else {
@@ -191,7 +191,7 @@ BOOL CGXGridTextDataExchangeImp::PasteText(CGXGridCore* grid, LPCTSTR text, std:
   return !stopped;
 }
 
-BOOL CGXGridTextDataExchangeImp::CalcTextBufferDimension(CGXGridCore* grid, LPCTSTR buffer, ROWCOL& rows,
+BOOL CGXGridTextDataExchangeImp::CalcBufferDimension(CGXGridCore* grid, LPCTSTR buffer, ROWCOL& rows,
                                                          ROWCOL& cols) {
   rows = 0;
   cols = 1;

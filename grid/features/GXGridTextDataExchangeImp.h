@@ -6,11 +6,11 @@
 
 class CGXGridTextDataExchangeImp : public CGXAbstractGridTextDataExchangeImp {
  public:
-  BOOL CopyTextToBuffer(CGXGridCore* grid, CString& buffer, const CGXRangeList& ranges) override;
+  BOOL CopyTextToFile(CGXGridCore* grid, CString& buffer, const CGXRangeList& ranges) override;
   CString GetCopyTextRowCol(CGXGridCore* grid, ROWCOL row, ROWCOL col) override;
   BOOL PasteTextFromBuffer(CGXGridCore* grid, LPCTSTR buffer, const CGXRange& at) override;
   BOOL PasteTextRowCol(CGXGridCore* grid, ROWCOL row, ROWCOL col, const CString& text) override;
-  BOOL CalcTextBufferDimension(CGXGridCore* grid, LPCTSTR buffer, ROWCOL& rows, ROWCOL& cols) override;
+  BOOL CalcBufferDimension(CGXGridCore* grid, LPCTSTR buffer, ROWCOL& rows, ROWCOL& cols) override;
   // The paste of at most `size` bytes (or up to a NUL).
   virtual BOOL PasteText(CGXGridCore* grid, LPCTSTR text, std::size_t size, const CGXRange& at);
 };

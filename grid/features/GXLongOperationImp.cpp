@@ -11,13 +11,13 @@
 #include "platform/framework/FrameDefs.h"
 #include "platform/window/Window.h"
 
-CGXLongOperationImpl::CGXLongOperationImpl() : m_clock([] { return static_cast<DWORD>(::GetTickCount()); }) {}
+CGXLongOperationImp::CGXLongOperationImp() : m_clock([] { return static_cast<DWORD>(::GetTickCount()); }) {}
 
-CString CGXLongOperationImpl::CurrentText() const {
+CString CGXLongOperationImp::CurrentText() const {
   return level_ > 0 && level_ < kLevels ? texts_[level_] : CString();
 }
 
-void CGXLongOperationImpl::Start() {
+void CGXLongOperationImp::Start() {
   ++level_;
   if (level_ == 1) {
     percentDone = -1;
@@ -36,7 +36,7 @@ void CGXLongOperationImpl::Start() {
   if (level_ < kLevels) started_[level_] = lastUpdate_[level_] = m_clock();
 }
 
-void CGXLongOperationImpl::End() {
+void CGXLongOperationImp::End() {
   if (level_ <= 0) return;
   if (level_ < kLevels) texts_[level_].Empty();
   if (--level_ > 0) return;
@@ -50,31 +50,31 @@ void CGXLongOperationImpl::End() {
   }
 }
 
-void CGXLongOperationImpl::FreeStatusText() {
+void CGXLongOperationImp::FreeStatusText() {
   if (level_ > 0 && level_ < kLevels) texts_[level_].Empty();
 }
 
-void CGXLongOperationImpl::SetStatusText(LPCTSTR text) {
+void CGXLongOperationImp::SetStatusText(LPCTSTR text) {
   if (level_ <= 0 || level_ >= kLevels) return;
   if (m_nStatusDepthLimit >= 0 && level_ - 1 > m_nStatusDepthLimit) return;
   texts_[level_] = text != nullptr ? text : "";
 }
 
-void CGXLongOperationImpl::SetProgress(DWORD done, DWORD total) {
+void CGXLongOperationImp::SetProgress(DWORD done, DWORD total) {
   if (total == 0) return;
   percentDone = static_cast<int>(std::min<unsigned long long>(100, static_cast<unsigned long long>(done) * 100 / total));
 }
 
-BOOL CGXLongOperationImpl::Due() const {
+BOOL CGXLongOperationImp::Due() const {
   if (level_ <= 0) return FALSE;
   const int at = std::min(level_, kLevels - 1);
   const DWORD now = m_clock();
   return waitCursor_ ? now - lastUpdate_[at] >= kUpdateInterval : now - started_[at] >= kFirstDelay;
 }
 
-BOOL CGXLongOperationImpl::CheckElapsed() { return Due(); }
+BOOL CGXLongOperationImp::CheckElapsed() { return Due(); }
 
-void CGXLongOperationImpl::Show(BOOL withAbortHint) {
+void CGXLongOperationImp::Show(BOOL withAbortHint) {
   if (m_nStatusDepthLimit >= 0 && level_ - 1 > m_nStatusDepthLimit) return;
   CString text = CurrentText();
   if (percentDone >= 0) {
@@ -96,7 +96,7 @@ void CGXLongOperationImpl::Show(BOOL withAbortHint) {
     frame->SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(text)));
 }
 
-void CGXLongOperationImpl::ProcessMessages() {
+void CGXLongOperationImp::ProcessMessages() {
   if (!waitCursor_) {
     waitCursor_ = TRUE;
     if (CWinApp* app = AfxGetApp()) app->BeginWaitCursor();
@@ -124,7 +124,7 @@ void CGXLongOperationImpl::ProcessMessages() {
   }
 }
 
-BOOL CGXLongOperationImpl::DoMessagesWithAbort(BOOL& aborted) {
+BOOL CGXLongOperationImp::DoMessagesWithAbort(BOOL& aborted) {
   aborted = FALSE;
   if (!Due()) {
     aborted = aborted_;
@@ -156,7 +156,7 @@ BOOL CGXLongOperationImpl::DoMessagesWithAbort(BOOL& aborted) {
   return TRUE;
 }
 
-BOOL CGXLongOperationImpl::DoMessages() {
+BOOL CGXLongOperationImp::DoMessages() {
   if (!Due()) return FALSE;
   Show(FALSE);
   ProcessMessages();

@@ -10,12 +10,12 @@
 #include "platform/Afx.h"
 #include "platform/base/CString.h"
 
-class CGXLongOperationImpl : public CGXLongOperationImp {
+class CGXLongOperationImp : public CGXAbstractLongOperationImp {
  public:
   static constexpr int kLevels = 64;
   static constexpr DWORD kFirstDelay = 750, kUpdateInterval = 1500;
 
-  CGXLongOperationImpl();
+  CGXLongOperationImp();
 
   void Start() override;
   void End() override;

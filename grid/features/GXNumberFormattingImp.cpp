@@ -159,7 +159,7 @@ CString GXFormatNumber(const CString& text, unsigned format, unsigned places) {
   }
 }
 
-CString CGXNumberFormattingImpl::FormatDisplayText(const CGXStyle& style, LPCTSTR value, unsigned valueType,
+CString CGXNumberFormattingImp::FormatDisplayText(const CGXStyle& style, LPCTSTR value, unsigned valueType,
                                                    unsigned format, unsigned places) {
   CString text = value != nullptr ? CString(value) : style.GetValue();
   if (value == nullptr) valueType = style.GetValueType();
@@ -173,11 +173,11 @@ CString CGXNumberFormattingImpl::FormatDisplayText(const CGXStyle& style, LPCTST
   }
 }
 
-BOOL CGXNumberFormattingImpl::TextToNumber(LPCTSTR text, double& number, BOOL, BOOL) {
+BOOL CGXNumberFormattingImp::TextToNumber(LPCTSTR text, double& number, BOOL, BOOL) {
   return ParseValue(text, number, nullptr, nullptr);
 }
 
-BOOL CGXNumberFormattingImpl::ParseValue(LPCTSTR text, double& number, unsigned* format, unsigned* places) {
+BOOL CGXNumberFormattingImp::ParseValue(LPCTSTR text, double& number, unsigned* format, unsigned* places) {
   if (text == nullptr) return FALSE;
   const char* p = text;
   while (*p == ' ') ++p;

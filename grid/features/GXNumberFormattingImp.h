@@ -7,7 +7,7 @@
 #include "platform/Afx.h"
 #include "platform/base/CString.h"
 
-class CGXNumberFormattingImpl : public CGXNumberFormattingImp {
+class CGXNumberFormattingImp : public CGXAbstractNumberFormattingImp {
  public:
   CString FormatDisplayText(const CGXStyle& style, LPCTSTR value, unsigned valueType, unsigned format,
                             unsigned places) override;

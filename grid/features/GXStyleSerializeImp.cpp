@@ -58,7 +58,7 @@ const CGXStylesMap* MapOf(CArchive& ar, const CGXStylesMap* map) {
 
 // ------------------------------------------------------------------- font
 
-void CGXStyleSerializeImpl::SerializeFont(CGXFont& font, CArchive& ar) {
+void CGXStyleSerializeImp::SerializeFont(CGXFont& font, CArchive& ar) {
   if (ar.IsStoring()) {
     ar << kFontSchema;
     DWORD mask = 0;
@@ -105,7 +105,7 @@ void CGXStyleSerializeImpl::SerializeFont(CGXFont& font, CArchive& ar) {
   }
 }
 
-void CGXStyleSerializeImpl::ReadFontSchema1(CGXFont& font, CArchive& ar) {
+void CGXStyleSerializeImp::ReadFontSchema1(CGXFont& font, CArchive& ar) {
   LOGFONT lf{};
   lf.lfHeight = static_cast<LONG>(static_cast<std::int32_t>(ReadDword(ar)));
   lf.lfWeight = static_cast<LONG>(static_cast<std::int32_t>(ReadDword(ar)));
@@ -132,7 +132,7 @@ void CGXStyleSerializeImpl::ReadFontSchema1(CGXFont& font, CArchive& ar) {
 
 // --------------------------------------------------------------- interior
 
-void CGXStyleSerializeImpl::SerializeInterior(CGXStyleInterior& interior, CArchive& ar) {
+void CGXStyleSerializeImp::SerializeInterior(CGXStyleInterior& interior, CArchive& ar) {
   if (ar.IsStoring()) {
     ar << static_cast<DWORD>(interior.brushStyle) << static_cast<DWORD>(interior.fill.Transfer())
        << static_cast<DWORD>(interior.hatch) << static_cast<DWORD>(interior.pattern)
@@ -157,7 +157,7 @@ void CGXStyleSerializeImpl::SerializeInterior(CGXStyleInterior& interior, CArchi
 
 // ----------------------------------------------------------------- border
 
-void CGXStyleSerializeImpl::SerializeBorder(CGXStyleBorder& border, CArchive& ar) {
+void CGXStyleSerializeImp::SerializeBorder(CGXStyleBorder& border, CArchive& ar) {
   if (ar.IsStoring()) {
     ar << static_cast<DWORD>(border.style) << static_cast<WORD>(border.width)
        << static_cast<WORD>(border.GetInclude() ? 1 : 0) << static_cast<DWORD>(border.color.Transfer());
@@ -174,7 +174,7 @@ void CGXStyleSerializeImpl::SerializeBorder(CGXStyleBorder& border, CArchive& ar
 
 // ------------------------------------------------------------------ style
 
-void CGXStyleSerializeImpl::SerializeStyle(CGXStyle& style, CArchive& ar, const CGXStylesMap* map) {
+void CGXStyleSerializeImp::SerializeStyle(CGXStyle& style, CArchive& ar, const CGXStylesMap* map) {
   map = MapOf(ar, map);
   if (ar.IsStoring()) {
     WriteStyle(style, ar, map);
@@ -183,7 +183,7 @@ void CGXStyleSerializeImpl::SerializeStyle(CGXStyle& style, CArchive& ar, const 
   }
 }
 
-void CGXStyleSerializeImpl::WriteStyle(const CGXStyle& style, CArchive& ar, const CGXStylesMap* map) {
+void CGXStyleSerializeImp::WriteStyle(const CGXStyle& style, CArchive& ar, const CGXStylesMap* map) {
   const DWORD bits = style.ConvertIncludeBits() & kArMask;
   ar << kStyleSchema << bits;
   if (bits & kArHorz) ar << static_cast<DWORD>(style.GetHorizontalAlignment());
@@ -237,7 +237,7 @@ void CGXStyleSerializeImpl::WriteStyle(const CGXStyle& style, CArchive& ar, cons
   if (bits & kArValue) ar << static_cast<BYTE>(style.GetValueType());
 }
 
-void CGXStyleSerializeImpl::ReadStyle(CGXStyle& style, CArchive& ar, const CGXStylesMap* map) {
+void CGXStyleSerializeImp::ReadStyle(CGXStyle& style, CArchive& ar, const CGXStylesMap* map) {
   const WORD schema = ReadWord(ar);
   if (schema > kStyleSchema) AfxThrowArchiveException(CArchiveException::badSchema);
   const DWORD bits = ReadDword(ar) & kArReadMask;

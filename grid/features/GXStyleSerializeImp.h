@@ -5,7 +5,7 @@
 
 #include "grid/core/GXFeatures.h"
 
-class CGXStyleSerializeImpl : public CGXStyleSerializeImp {
+class CGXStyleSerializeImp : public CGXAbstractStyleSerializeImp {
  public:
   static constexpr WORD kStyleSchema = 6;
   static constexpr WORD kFontSchema = 2;

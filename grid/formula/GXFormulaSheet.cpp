@@ -431,7 +431,7 @@ BOOL CGXFormulaSheet::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, in
     CGXGridCore* grid = GXLookupAppEntry(this);
     const CGXStyle* violation = nullptr;
     if (id && grid && grid->GetParam() && grid->GetParam()->m_pStylesMap &&
-        grid->GetParam()->m_pStylesMap->LookupStyle(id, violation) && violation)
+        grid->GetParam()->m_pStylesMap->LookupEntry(id, violation) && violation)
       style.ChangeStyle(*violation, 1);
     cell->flags |= kGXChanged;
   }

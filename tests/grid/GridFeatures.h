@@ -10,7 +10,7 @@ namespace gridtest {
 
 // Parses plain decimal numbers, as the number-formatting feature does for
 // texts without symbols.
-class PlainNumbers : public CGXNumberFormattingImp {
+class PlainNumbers : public CGXAbstractNumberFormattingImp {
  public:
   CString FormatDisplayText(const CGXStyle&, LPCTSTR value, unsigned, unsigned, unsigned) override {
     return value ? CString(value) : CString();

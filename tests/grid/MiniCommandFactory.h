@@ -31,20 +31,20 @@ class SetStyleRangeCommand : public CGXCommand {
 // The least command factory: set-style-range commands and the undo limit.
 class MiniFactory : public CGXAbstractCommandFactory {
  public:
-  CGXCommand* CreateSetStyleRangeCommand(const CGXRange& range, int kind, CObArray* styles) override {
+  CGXCommand* CreateSetStyleRangeCmd(const CGXRange& range, int kind, CObArray* styles) override {
     return new SetStyleRangeCommand(range, kind, styles);
   }
-  CGXCommand* CreateChangeStylesMapCommand(const CGXStylesMap&) override { return nullptr; }
-  CGXCommand* CreateChangePropertiesCommand(const CGXProperties&) override { return nullptr; }
-  CGXCommand* CreateChangeBaseStyleCommand(WORD, const CGXStyle&, LPCTSTR) override { return nullptr; }
-  BOOL EnableDataUndo(CGXGridCore* grid, BOOL enable) override {
+  CGXCommand* CreateChangeStylesMapCmd(const CGXStylesMap&) override { return nullptr; }
+  CGXCommand* CreateChangePropertiesCmd(const CGXProperties&) override { return nullptr; }
+  CGXCommand* CreateChangeBaseStyleCmd(WORD, const CGXStyle&, LPCTSTR) override { return nullptr; }
+  BOOL EnableDataUndoInfo(CGXGridCore* grid, BOOL enable) override {
     return grid->GetParam()->GetData()->EnableUndoInfo(enable);
   }
-  CObject* GetDataUndoInfo(CGXGridCore* grid) override { return grid->GetParam()->GetData()->GetAdvancedUndoInfo(); }
+  CObject* TakeDataUndoInfo(CGXGridCore* grid) override { return grid->GetParam()->GetData()->GetAdvancedUndoInfo(); }
   BOOL ApplyDataUndoInfo(CGXGridCore* grid, CObject* info, BOOL createUndo, BOOL flag) override {
     return grid->GetParam()->GetData()->UndoAdvanced(info, createUndo, flag);
   }
-  void DiscardDataUndoInfo(CGXGridCore* grid) override { delete GetDataUndoInfo(grid); }
+  void DiscardDataUndoInfo(CGXGridCore* grid) override { delete TakeDataUndoInfo(grid); }
   BOOL ExecuteCommand(CGXGridCore* grid, CGXCommand* command, int mode) override { return command->Execute(grid, mode); }
   void RemoveCommand(CGXGridCore*, int) override {}
   BOOL Undo(CGXGridCore*) override { return FALSE; }
@@ -52,7 +52,7 @@ class MiniFactory : public CGXAbstractCommandFactory {
   void BeginTrans(CGXGridCore*, LPCTSTR) override {}
   void CommitTrans(CGXGridCore*) override {}
   void Rollback(CGXGridCore*) override {}
-  void ShowUndoneCell(CGXGridCore*, ROWCOL row, ROWCOL col, BOOL) override { shown.emplace_back(row, col); }
+  void ShowUndoRedoPosition(CGXGridCore*, ROWCOL row, ROWCOL col, BOOL) override { shown.emplace_back(row, col); }
   BOOL OnUpdateEditUndo(CGXGridCore*, CCmdUI*) override { return FALSE; }
   BOOL OnUpdateEditRedo(CGXGridCore*, CCmdUI*) override { return FALSE; }
   std::vector<std::pair<ROWCOL, ROWCOL>> shown;

@@ -446,7 +446,7 @@ TEST_F(GridCore, TooLargeForUndoAsksFirst) {
 }
 
 // A long-operation feature whose user aborts after a number of polls.
-class AbortingFeature : public CGXLongOperationImp {
+class AbortingFeature : public CGXAbstractLongOperationImp {
  public:
   explicit AbortingFeature(int after) : after_(after) {}
   void Start() override {}

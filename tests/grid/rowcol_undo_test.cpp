@@ -64,20 +64,29 @@ class SizesCommand : public CGXCommand {
 // The row and column commands on top of the least factory.
 class RowColFactory : public gridtest::MiniFactory {
  public:
-  CGXCommand* CreateSetSizesCommand(BOOL rows, ROWCOL from, ROWCOL to, int* old) override {
-    return new SizesCommand(rows, from, to, old);
+  CGXCommand* CreateSetRowHeightCmd(ROWCOL from, ROWCOL to, int* old) override {
+    return new SizesCommand(TRUE, from, to, old);
   }
-  CGXCommand* CreateRemoveRowsCommand(BOOL rows, ROWCOL from, ROWCOL to) override {
-    return new RemoveRowsCmd(rows, from, to);
+  CGXCommand* CreateSetColWidthCmd(ROWCOL from, ROWCOL to, int* old) override {
+    return new SizesCommand(FALSE, from, to, old);
   }
-  CGXCommand* CreateInsertRowsCommand(BOOL rows, ROWCOL at, ROWCOL count, int* sizes, CObArray* cells,
-                                      CObArray* bases, ROWCOL cross) override {
-    return new InsertCommand(rows, at, count, sizes, cells, bases, cross);
+  CGXCommand* CreateRemoveRowsCmd(ROWCOL from, ROWCOL to) override { return new RemoveRowsCmd(TRUE, from, to); }
+  CGXCommand* CreateRemoveColsCmd(ROWCOL from, ROWCOL to) override { return new RemoveRowsCmd(FALSE, from, to); }
+  CGXCommand* CreateInsertRowsCmd(ROWCOL at, ROWCOL count, int* sizes, CObArray* cells, CObArray* bases,
+                                  ROWCOL cross) override {
+    return new InsertCommand(TRUE, at, count, sizes, cells, bases, cross);
   }
-  BOOL CollectRemovedRows(CGXGridCore* grid, BOOL rows, ROWCOL from, ROWCOL to, CObArray*& cells,
-                          CObArray*& bases) override {
+  CGXCommand* CreateInsertColsCmd(ROWCOL at, ROWCOL count, int* sizes, CObArray* cells, CObArray* bases,
+                                  ROWCOL cross) override {
+    return new InsertCommand(FALSE, at, count, sizes, cells, bases, cross);
+  }
+  BOOL CollectRemovedCols(CGXGridCore*, ROWCOL, ROWCOL, CObArray*& cells, CObArray*& bases) override {
+    ADD_FAILURE() << "only rows are removed here";
+    cells = bases = nullptr;
+    return TRUE;
+  }
+  BOOL CollectRemovedRows(CGXGridCore* grid, ROWCOL from, ROWCOL to, CObArray*& cells, CObArray*& bases) override {
     if (refuse) return FALSE;
-    EXPECT_TRUE(rows);
     cells = grid->CollectRangeStyles(CGXRange(from, 0, to, grid->GetColCount()), 0, nullptr);
     bases = new CObArray;
     for (ROWCOL r = from; r <= to; ++r) {

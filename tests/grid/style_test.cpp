@@ -173,7 +173,7 @@ TEST_F(GridStylesMapTest, StandardStylesTakeTheFirstIds) {
   EXPECT_EQ(map.m_wStyleColHeader, 1);
   EXPECT_EQ(map.m_wStyleRowHeader, 2);
   const CGXStyle* standard = nullptr;
-  ASSERT_TRUE(map.LookupStyle(0, standard));
+  ASSERT_TRUE(map.LookupEntry(0, standard));
   EXPECT_EQ(standard->GetControl(), 52512);
   EXPECT_EQ(standard->GetFont().GetQuarterPoints(), 32u);
   EXPECT_EQ(standard->GetPlaces(), 13u);
@@ -195,7 +195,7 @@ TEST_F(GridStylesMapTest, RegisteringANameAgainReplacesItsStyle) {
   b.SetValue("b");
   EXPECT_EQ(map.RegisterStyleByName("Amount", b, FALSE), id);
   const CGXStyle* got = nullptr;
-  ASSERT_TRUE(map.LookupStyle(id, got));
+  ASSERT_TRUE(map.LookupEntry(id, got));
   EXPECT_EQ(got->GetValue(), "b");
   EXPECT_EQ(map.RegisterStyle(60001, a, FALSE), 4) << "an unknown string id is named UA%u";
   EXPECT_EQ(map.FindIdByName("UA60001"), 4);
@@ -209,7 +209,7 @@ TEST_F(GridStylesMapTest, BaseStyleChainsFillInOrderAndStopOnCycles) {
   b.SetBaseStyle(idA).SetInteriorColor(RGB(2, 2, 2));
   const WORD idB = map.RegisterStyleByName("B", b, FALSE);
   CGXStyle* storedA = nullptr;
-  ASSERT_TRUE(map.LookupStyle(idA, storedA));
+  ASSERT_TRUE(map.LookupEntry(idA, storedA));
   storedA->SetBaseStyle(map.m_wStyleStandard);
 
   CGXStyle cell;

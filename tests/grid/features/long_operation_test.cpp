@@ -15,7 +15,7 @@ class LongOperation : public gridtest::FeatureGridTest {
  protected:
   void SetUp() override {
     FeatureGridTest::SetUp();
-    imp = dynamic_cast<CGXLongOperationImpl*>(GXGetAppData()->m_pLongOperationImp);
+    imp = dynamic_cast<CGXLongOperationImp*>(GXGetAppData()->m_pLongOperationImp);
     ASSERT_NE(imp, nullptr);
     imp->m_clock = [this] { return now; };
     ASSERT_TRUE(window.CreateEx(0, nullptr, "Keys", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr));
@@ -27,7 +27,7 @@ class LongOperation : public gridtest::FeatureGridTest {
   void PressEscape() { ::PostMessage(window.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0); }
   std::string Shown() { return std::string(imp->GetLastShownText()); }
 
-  CGXLongOperationImpl* imp = nullptr;
+  CGXLongOperationImp* imp = nullptr;
   DWORD now = 0;
   CWnd window;
 };

@@ -51,7 +51,7 @@ TEST(NumberFormat, HugeFixedValuesPrintInFull) {
 }
 
 TEST(NumberFormat, StylesWithoutAFormatOrWithTextShowTheValue) {
-  CGXNumberFormattingImpl imp;
+  CGXNumberFormattingImp imp;
   CGXStyle style;
   style.SetValue("3.14159");
   EXPECT_STREQ(imp.FormatDisplayText(style, nullptr, 1, 0, 0), "3.14159");
@@ -80,7 +80,7 @@ TEST(NumberFormat, ParsingRecognisesTheFormat) {
       {"abc", false, 0, 0, 0},
       {"", false, 0, 0, 0},
   };
-  CGXNumberFormattingImpl imp;
+  CGXNumberFormattingImp imp;
   for (const auto& c : cases) {
     double value = 0;
     unsigned format = 99, places = 99;

@@ -66,10 +66,10 @@ TEST(ParamCopy, TheCopySharesNothingAndOwnsWhatWasMadeForIt) {
   CGXStyle changed("two");
   source.GetData()->StoreStyleRowCol(2, 2, &changed, 0, 0);
   CGXStyle* standard = nullptr;
-  ASSERT_TRUE(source.GetStylesMap()->LookupStyle(source.GetStylesMap()->m_wStyleStandard, standard));
+  ASSERT_TRUE(source.GetStylesMap()->LookupEntry(source.GetStylesMap()->m_wStyleStandard, standard));
   standard->SetValue("changed");
   const CGXStyle* copied = nullptr;
-  ASSERT_TRUE(target.GetStylesMap()->LookupStyle(target.GetStylesMap()->m_wStyleStandard, copied));
+  ASSERT_TRUE(target.GetStylesMap()->LookupEntry(target.GetStylesMap()->m_wStyleStandard, copied));
   EXPECT_NE(copied->GetValue(), "changed");
   EXPECT_EQ(CellValue(*target.GetData(), 2, 2), "one");
 

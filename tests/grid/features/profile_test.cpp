@@ -146,11 +146,11 @@ TEST_F(GridProfile, BaseStylesComeBackByResourceIdOrName) {
   read.CreateStandardStyles();
   ASSERT_TRUE(read.ReadProfile());
   const CGXStyle* style = nullptr;
-  ASSERT_TRUE(read.LookupStyle(read.m_wStyleStandard, style));
+  ASSERT_TRUE(read.LookupEntry(read.m_wStyleStandard, style));
   EXPECT_EQ(style->GetValue(), "std");
   EXPECT_TRUE(style->GetIncludeFont()) << "completed with the defaults";
   const WORD last = read.FindIdByName("A rather long base style name number 59");
-  ASSERT_TRUE(read.LookupStyle(last, style)) << "the whole list is read";
+  ASSERT_TRUE(read.LookupEntry(last, style)) << "the whole list is read";
   EXPECT_EQ(style->GetValue(), "59");
 
   CGXStylesMap empty;

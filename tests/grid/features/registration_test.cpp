@@ -57,7 +57,7 @@ TEST(FeatureRegistration, StartUpSwitchesTheFeaturesOnInOrder) {
   EXPECT_NE(app->m_pSortMoveDataImp, nullptr) << "before any grid exists";
   EXPECT_NE(app->m_pDataCopyMoveCellsImp, nullptr) << "before any grid exists";
   const std::vector<const void*> appObjects = app->GetAutoDeleteObjects();
-  CGXLongOperationImp* longOp = app->m_pLongOperationImp;
+  CGXAbstractLongOperationImp* longOp = app->m_pLongOperationImp;
   GXEnableLongOperation();
   EXPECT_EQ(app->m_pLongOperationImp, longOp) << "a second call keeps the object";
   {
