@@ -161,7 +161,7 @@ void CBalanceDlg::SizeColumns() {
 void CBalanceDlg::AddItems(ReconList& list, bool previous) {
   HWND view = ::GetDlgItem(GetSafeHwnd(), IDC_BAL_LIST);
   for (size_t i = 0; i < list.size() && list[i].row >= 0; ++i) {
-    const BalanceItem& item = list[i];
+    const ReconItem& item = list[i];
     const int row = static_cast<int>(::SendMessage(view, LVM_GETITEMCOUNT, 0, 0));
     LVITEM lv{};
     lv.mask = LVIF_TEXT | LVIF_PARAM;
@@ -207,7 +207,7 @@ void CBalanceDlg::Fill(bool keepScroll) {
   Recompute();
 }
 
-BalanceItem* CBalanceDlg::ItemOfRow(int row) {
+ReconItem* CBalanceDlg::ItemOfRow(int row) {
   HWND view = ::GetDlgItem(GetSafeHwnd(), IDC_BAL_LIST);
   LVITEM lv{};
   lv.mask = LVIF_PARAM;
@@ -226,7 +226,7 @@ void CBalanceDlg::Recompute() {
   m_unclearedIncreases = m_unclearedDecreases = 0;
   for (const ReconList* list : {&m_prevItems, &m_items}) {
     if (list == &m_prevItems && !m_prevLoaded) continue;
-    for (const BalanceItem& item : *list) {
+    for (const ReconItem& item : *list) {
       if (item.row < 0) break;
       if (item.cleared) continue;
       (item.factor == 1 ? m_unclearedIncreases : m_unclearedDecreases) += item.amount;
@@ -241,7 +241,7 @@ void CBalanceDlg::Recompute() {
 }
 
 void CBalanceDlg::Toggle(int row) {
-  BalanceItem* item = ItemOfRow(row);
+  ReconItem* item = ItemOfRow(row);
   if (!item) return;
   m_bChanged = 1;
   item->cleared = item->cleared ? 0 : 1;

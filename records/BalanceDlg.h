@@ -35,7 +35,7 @@ class CBalanceDlg : public CDialog {
   long m_ending = 0, m_unclearedIncreases = 0, m_unclearedDecreases = 0;
 
   // The item a list row shows.
-  BalanceItem* ItemOfRow(int row);
+  ReconItem* ItemOfRow(int row);
   // The previous fiscal year (null when none is known) and its number.
   const FiscalYearNode* PreviousYear() const { return m_prevYear; }
   int PreviousYearNumber() const { return m_prevYearNumber; }

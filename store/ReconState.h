@@ -10,7 +10,7 @@
 #include "platform/base/types.h"
 #include "store/Records.h"
 
-struct BalanceItem {
+struct ReconItem {
   LONG amount = 0;         // cents as stored; the side is the factor's
   LONG factor = 0;         // +1 the line increases the account's balance
   LONG row = -1;           // transaction or support-line row; -1 ends a list
@@ -23,8 +23,11 @@ struct BalanceItem {
   char description[30] = {};
 };
 
+// The reconciliation statement reads the same lines under its own name.
+using BalanceItem = ReconItem;
+
 // A list of items ends with an item whose row is -1 (the vector holds it).
-using ReconList = std::vector<BalanceItem>;
+using ReconList = std::vector<ReconItem>;
 
 // The figures of the last balancing, shared with the reconciliation
 // statement (report 16). Reset when a balancing dialog is made.

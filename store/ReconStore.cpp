@@ -15,7 +15,7 @@
 
 int ReconCount(const ReconList& list) {
   int n = 0;
-  for (const BalanceItem& item : list) {
+  for (const ReconItem& item : list) {
     if (item.row < 0) break;
     ++n;
   }
@@ -97,7 +97,7 @@ bool CollectItems(int account, int thisYear, ReconList* list) {
         ShowFailure(ERR_READ, "transaction");
         return false;
       }
-      BalanceItem item;
+      ReconItem item;
       item.amount = t.amount;
       item.factor = t.factor;
       item.row = row;
@@ -119,7 +119,7 @@ bool CollectItems(int account, int thisYear, ReconList* list) {
         ShowFailure(ERR_READ, "support account");
         return false;
       }
-      BalanceItem item;
+      ReconItem item;
       item.amount = l.amount;
       item.factor = l.factor;
       item.row = s;
@@ -155,7 +155,7 @@ int LoadReconItems(int account, const char* folder, const FiscalYearNode* year, 
     list->clear();
     return 0;
   }
-  BalanceItem end;
+  ReconItem end;
   end.row = -1;
   list->push_back(end);
   return 1;
@@ -165,7 +165,7 @@ int SaveClearedFlags(const char* folder, const FiscalYearNode* year, int thisYea
   const char* failure = nullptr;
   ErrorTextIndex failureIndex = ERR_READ;
   auto write = [&]() {
-    for (const BalanceItem& item : list) {
+    for (const ReconItem& item : list) {
       if (item.row < 0) break;
       if (item.cleared == item.clearedAtLoad) continue;
       if (item.isTransaction) {
