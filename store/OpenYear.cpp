@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <cstdio>
 #include <cstring>
@@ -246,6 +247,17 @@ int LoadScoutKeys(int allocate) {
   return ok;
 }
 
+namespace {
+
+// The line key that leads a split or sub-account record (little-endian),
+// read in place: these tables hold thousands of rows.
+LONG LeadingLineKey(const BYTE* r) {
+  return static_cast<LONG>(static_cast<uint32_t>(r[0]) | static_cast<uint32_t>(r[1]) << 8 |
+                           static_cast<uint32_t>(r[2]) << 16 | static_cast<uint32_t>(r[3]) << 24);
+}
+
+}  // namespace
+
 int LoadSplitKeys(int allocate) {
   LineKeyTable& s = SplitTable;
   Allocate(s, SplitCapacity, allocate, {});
@@ -253,7 +265,7 @@ int LoadSplitKeys(int allocate) {
   LoadWords ws{"split block", "split", "Split file buffering", "split"};
   int ok = LoadFile<SplitRecord>(SplitFile, SplitPath, SplitCapacity, 682, ws, true, false, s.rowCount,
                                  [&](const BYTE* r) {
-                                   const LONG key = GetI32(r);  // the line key leads the record
+                                   const LONG key = LeadingLineKey(r);
                                    Store(s, key, key != -1);
                                    return true;
                                  });
@@ -262,12 +274,17 @@ int LoadSplitKeys(int allocate) {
   Allocate(a, SubAcctCapacity, allocate, {});
   a.freeCount = InitialSubAcctFree();
   bool over = false;
+  // The room left is followed here rather than read back from the table
+  // after every row: reading it back right after the row's store waits on
+  // that store.
+  int room = a.freeCount;
   LoadWords wa{"subaccount block", "sub-account", nullptr, "sub-account"};
   ok = LoadFile<SubAccountRecord>(SubAcctFile, SubAcctPath, SubAcctCapacity, 682, wa, true, false, a.rowCount,
                                   [&](const BYTE* r) {
-                                    const LONG key = GetI32(r);  // the line key leads the record
-                                    Store(a, key, key != -1);
-                                    if (a.freeCount < 0) {
+                                    const LONG key = LeadingLineKey(r);
+                                    const bool live = key != -1;
+                                    Store(a, key, live);
+                                    if (live && --room < 0) {
                                       over = true;
                                       return false;
                                     }

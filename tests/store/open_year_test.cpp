@@ -75,6 +75,27 @@ TEST(OpenYear, CapacityOverflow) {
   EXPECT_TRUE(automation::PendingExpectations().empty());
 }
 
+// Live sub-accounts beyond the room the members leave them: the message,
+// and the rows stop at the first one over; a deleted row takes no room.
+TEST(OpenYear, SubAccountsBeyondTheirRoom) {
+  fixture::FiscalYear fy(false);
+  CloseDataFiles();
+  const int room = InitialSubAcctFree();
+  SubAccountRecord live, deleted;
+  live.lineKey = LineKey(1, 0);
+  deleted.lineKey = -1;
+  std::vector<SubAccountRecord> rows(static_cast<size_t>(room) + 2, live);
+  rows[0] = deleted;
+  rows.push_back(live);
+  Append(fixture::FilePath(fy, "subac"), rows);
+  automation::ExpectMessageBox("Error", "Number of sub-accounts exceeds maximum", IDOK);
+  OpenDatabase(fy.folder().c_str(), "08", 0);
+  EXPECT_EQ(SubAcctTable.rowCount, room + 2);
+  EXPECT_EQ(SubAcctTable.liveCount, room + 1);
+  EXPECT_EQ(SubAcctTable.freeCount, -1);
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+}
+
 TEST(OpenYear, MissingFileFailsTheOpen) {
   fixture::FiscalYear fy(false);
   CloseDataFiles();
