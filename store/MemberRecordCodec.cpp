@@ -128,8 +128,9 @@ MemberKey KeyOf(const MemberRow& f) {
   return k;
 }
 
-MemberKey KeyOfRecord(const MemberRecord& record) {
-  const BYTE* b = record.bytes;
+MemberKey KeyOfRecord(const MemberRecord& record) { return KeyOfRecordBytes(record.bytes); }
+
+MemberKey KeyOfRecordBytes(const BYTE* b) {
   const LONG own = GetI32(b + 336);
   int layout = -1;
   if (own == 0) layout = 0;

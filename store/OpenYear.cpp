@@ -93,6 +93,10 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
   const int fd = fileno(handle);
   long total = 0;
   bool storing = true, failed = false;
+  // One record to unpack into, reused: every field the keys take is
+  // unpacked anew for each record, and clearing it first for each would
+  // cost as much as the unpacking.
+  Rec rec;
   while (!sized || static_cast<size_t>(total) < inFile) {
     const size_t want = records * size;
     size_t bytes = 0;
@@ -114,7 +118,6 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
         if constexpr (std::is_invocable_v<Take, const BYTE*>) {
           storing = take(record);
         } else {
-          Rec rec;
           Unpack(record, rec);
           storing = take(rec);
         }
@@ -228,16 +231,16 @@ int LoadScoutKeys(int allocate) {
   ScoutCount = AdultCount = SubunitCount = 0;
   LoadWords w{"member block", "scout", "Scout file buffering", "member"};
   int ok = LoadFile<MemberRecord>(MemberFile, MemberPath, MemberCapacity, 32, w, true, false, t.rowCount,
-                                  [&](const MemberRecord& r) {
-                                    char status = static_cast<char>(r.bytes[353]);
-                                    LONG type = GetI32(r.bytes + 336);
+                                  [&](const BYTE* r) {
+                                    char status = static_cast<char>(r[353]);
+                                    LONG type = GetI32(r + 336);
                                     bool live = status != kStatusDeleted;
                                     if (live) {
                                       if (type == 0) ++ScoutCount;
                                       else if (type == 1) ++AdultCount;
                                       else if (type == 2) ++SubunitCount;
                                     }
-                                    Store(t, KeyOfRecord(r), live);
+                                    Store(t, KeyOfRecordBytes(r), live);
                                     return true;
                                   });
   if (ok) {
