@@ -58,27 +58,59 @@ int Compare(const TextKey<W>& a, const TextKey<W>& b) {
 }
 int Compare(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
-// Eight bytes of a key from byte 8 x `part` on, as a number that orders as
-// the bytes do (zero past the key's end).
+// Lays the bytes that decide an order among a table's keys side by side,
+// as two numbers that order as those bytes do. Bytes that are alike in
+// every key decide nothing and are left out: keys of a year often share
+// their leading bytes (an account number, a year, a common word), and
+// only what follows them tells the rows apart. `whole` says that the
+// numbers hold every deciding byte, so that equal numbers mean equal keys.
+template <class K>
+struct Packer;
+template <>
+struct Packer<int> {
+  Packer(const std::vector<int>&, int) {}
+  static constexpr bool whole = true;
+  void operator()(int k, uint64_t& high, uint64_t& low) const {
+    high = static_cast<uint64_t>(static_cast<int64_t>(k) - static_cast<int64_t>(INT32_MIN));
+    low = 0;
+  }
+};
 template <int W>
-uint64_t Prefix(const TextKey<W>& k, int part) {
-  unsigned char bytes[8] = {};
-  int from = 8 * part;
-  if (from < W) std::memcpy(bytes, k.b + from, static_cast<size_t>(std::min(8, W - from)));
-  uint64_t v;
-  std::memcpy(&v, bytes, 8);
-  return __builtin_bswap64(v);
-}
-uint64_t Prefix(int k, int part) {
-  return part == 0 ? static_cast<uint64_t>(static_cast<int64_t>(k) - static_cast<int64_t>(INT32_MIN)) : 0;
-}
+struct Packer<TextKey<W>> {
+  Packer(const std::vector<TextKey<W>>& keys, int n) {
+    unsigned char differ[W] = {};
+    for (int r = 1; r < n; ++r)
+      for (int i = 0; i < W; ++i) differ[i] |= keys[static_cast<size_t>(r)].b[i] ^ keys[0].b[i];
+    int deciding = 0;
+    for (int i = 0; i < W; ++i) {
+      if (!differ[i]) continue;
+      if (deciding < 16) at[deciding] = static_cast<unsigned char>(i);
+      ++deciding;
+    }
+    count = std::min(deciding, 16);
+    whole = deciding <= 16;
+  }
+  void operator()(const TextKey<W>& k, uint64_t& high, uint64_t& low) const {
+    unsigned char bytes[16] = {};
+    for (int i = 0; i < count; ++i) bytes[i] = k.b[at[i]];
+    std::memcpy(&high, bytes, 8);
+    std::memcpy(&low, bytes + 8, 8);
+    high = __builtin_bswap64(high);
+    low = __builtin_bswap64(low);
+  }
+  unsigned char at[16] = {};
+  int count = 0;
+  bool whole = false;
+};
 
 // Builds a text key piece by piece as the printf formats of the keys
 // would ("%-25s", "%8s", "%.3d" ...); what passes W - 1 characters is cut.
+// The key is written where it is kept: a copy read back right after its
+// bytes were written one by one would wait on those writes.
 template <int W>
 class KeyWriter {
  public:
-  KeyWriter() { std::memset(key_.b, 0, W); }
+  explicit KeyWriter(TextKey<W>& key) : key_(key) { std::memset(key_.b, 0, W); }
   // A text field of at most `max` bytes (it may lack its terminator).
   KeyWriter& Text(const char* s, size_t max) {
     Append(s, Length(s, max));
@@ -104,15 +136,16 @@ class KeyWriter {
   // with one digit fewer for a negative value.
   KeyWriter& Int(long long v, int digits) {
     unsigned long long u = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-    char tmp[24];
-    int n = 0;
+    char text[24];
+    int at = static_cast<int>(sizeof text);
     do {
-      tmp[n++] = static_cast<char>('0' + u % 10);
+      text[--at] = static_cast<char>('0' + u % 10);
       u /= 10;
     } while (u != 0);
-    if (v < 0) Put('-');
-    for (int i = n; i < digits; ++i) Put('0');
-    while (n > 0) Put(tmp[--n]);
+    const int shown = static_cast<int>(sizeof text) - at;
+    if (v < 0) Fill('-', 1);
+    if (shown < digits) Fill('0', static_cast<size_t>(digits - shown));
+    Append(text + at, static_cast<size_t>(shown));
     return *this;
   }
   KeyWriter& ZeroPadded(long long v, int width) { return Int(v, v < 0 ? width - 1 : width); }
@@ -120,7 +153,6 @@ class KeyWriter {
     Put(c);
     return *this;
   }
-  const TextKey<W>& Key() const { return key_; }
 
  private:
   static size_t Length(const char* s, size_t max) {
@@ -128,21 +160,26 @@ class KeyWriter {
     while (n < max && s[n]) ++n;
     return n;
   }
-  // The characters that still fit, folded.
+  // The characters that still fit, folded. The place is kept in locals:
+  // the bytes written may alias anything, the writer's own length too.
   void Append(const char* s, size_t n) {
+    const int len = len_;
+    n = std::min(n, static_cast<size_t>(W - 1 - len));
+    unsigned char* to = key_.b + len;
+    for (size_t i = 0; i < n; ++i) to[i] = kFold.to[static_cast<unsigned char>(s[i])];
+    len_ = len + static_cast<int>(n);
+  }
+  // `n` times `c`, as far as it fits (`c` is no capital letter).
+  void Fill(char c, size_t n) {
     n = std::min(n, static_cast<size_t>(W - 1 - len_));
-    for (size_t i = 0; i < n; ++i) key_.b[len_ + i] = kFold.to[static_cast<unsigned char>(s[i])];
+    std::memset(key_.b + len_, c, n);
     len_ += static_cast<int>(n);
   }
-  void Blanks(size_t n) {
-    n = std::min(n, static_cast<size_t>(W - 1 - len_));
-    std::memset(key_.b + len_, ' ', n);
-    len_ += static_cast<int>(n);
-  }
+  void Blanks(size_t n) { Fill(' ', n); }
   void Put(char c) {
     if (len_ < W - 1) key_.b[len_++] = kFold.to[static_cast<unsigned char>(c)];
   }
-  TextKey<W> key_;
+  TextKey<W>& key_;
   int len_ = 0;
 };
 
@@ -156,6 +193,7 @@ struct IndexMemory {
 // One build of one index over rows 0 .. n-1. `changed` lists the rows
 // whose key may differ from the remembered one (every row from the
 // remembered count on included), or `all` says that every row changed.
+// `make(r, key)` writes the key of row r.
 template <class K, class Make>
 void BuildIndex(IndexMemory<K>& m, std::vector<int>& index, int n, bool all, const std::vector<int>& changed,
                 Make make) {
@@ -168,24 +206,34 @@ void BuildIndex(IndexMemory<K>& m, std::vector<int>& index, int n, bool all, con
               std::equal(m.order.begin(), m.order.end(), index.begin());
   m.keys.resize(static_cast<size_t>(n));
   if (!kept) {
-    // A whole build sorts the rows with the first sixteen bytes of their
-    // keys beside them: most comparisons end there, without looking up
-    // the keys.
+    // A whole build sorts the rows with the deciding bytes of their keys
+    // beside them: most comparisons end there, without looking up the
+    // keys, and where those bytes are all the keys differ in, every one.
     struct Item {
       uint64_t high, low;
       int row;
     };
+    for (int r = 0; r < n; ++r) make(r, m.keys[static_cast<size_t>(r)]);
+    const Packer<K> pack(m.keys, n);
     std::vector<Item> items(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) {
-      K& k = m.keys[static_cast<size_t>(r)];
-      k = make(r);
-      items[static_cast<size_t>(r)] = {Prefix(k, 0), Prefix(k, 1), r};
+      Item& it = items[static_cast<size_t>(r)];
+      pack(m.keys[static_cast<size_t>(r)], it.high, it.low);
+      it.row = r;
     }
-    std::sort(items.begin(), items.end(), [&less](const Item& a, const Item& b) {
-      if (a.high != b.high) return a.high < b.high;
-      if (a.low != b.low) return a.low < b.low;
-      return less(a.row, b.row);
-    });
+    if (pack.whole) {
+      std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        return a.row < b.row;
+      });
+    } else {
+      std::sort(items.begin(), items.end(), [&less](const Item& a, const Item& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        return less(a.row, b.row);
+      });
+    }
     m.order.resize(static_cast<size_t>(n));
     for (int p = 0; p < n; ++p) m.order[static_cast<size_t>(p)] = items[static_cast<size_t>(p)].row;
   } else if (!changed.empty()) {
@@ -214,7 +262,7 @@ void BuildIndex(IndexMemory<K>& m, std::vector<int>& index, int n, bool all, con
       BuildIndex(m, index, n, true, changed, make);
       return;
     }
-    for (int r : changed) m.keys[static_cast<size_t>(r)] = make(r);
+    for (int r : changed) make(r, m.keys[static_cast<size_t>(r)]);
     for (int r : changed) {
       auto at = m.order.insert(std::lower_bound(m.order.begin(), m.order.end(), r, less), r);
       low = std::min(low, static_cast<size_t>(at - m.order.begin()));
@@ -306,11 +354,14 @@ void SortLongKeys(int count, const long* keys, int* index) {
 }
 
 void TransNumberKey(const char* number, char (&out)[9]) {
-  size_t n = strnlen(number, 8);
-  bool digits = number[0] != 0;
-  for (const char* p = number; *p; ++p)
-    if (*p < '0' || *p > '9') digits = false;
-  if (digits && std::strlen(number) <= 8) {
+  // One pass over at most nine characters: a number longer than eight is
+  // never right-aligned, whatever follows.
+  size_t n = 0;
+  bool digits = true;
+  for (; n < 8 && number[n]; ++n)
+    if (number[n] < '0' || number[n] > '9') digits = false;
+  digits = digits && n > 0 && (n < 8 || number[8] == 0);
+  if (digits) {
     std::memset(out, '0', 8);
     std::memcpy(out + 8 - n, number, n);
     out[8] = 0;
@@ -379,9 +430,9 @@ void SortAccounts() {
   std::vector<int>& changed = Changed();
   bool all = !FindChanged(t.keys, n, memo.seen, changed);
   auto key = [&](int r) -> const AcctKey& { return t.keys[static_cast<size_t>(r)]; };
-  BuildIndex(memo.byNumber, t.byNumber, n, all, changed, [&](int r) { return static_cast<int>(key(r).number); });
-  BuildIndex(memo.byName, t.byName, n, all, changed, [&](int r) {
-    return KeyWriter<29>().Left(key(r).name, sizeof key(r).name, 25).Int(key(r).number, 1).Key();
+  BuildIndex(memo.byNumber, t.byNumber, n, all, changed, [&](int r, int& k) { k = static_cast<int>(key(r).number); });
+  BuildIndex(memo.byName, t.byName, n, all, changed, [&](int r, auto& out) {
+    KeyWriter<29>(out).Left(key(r).name, sizeof key(r).name, 25).Int(key(r).number, 1);
   });
 }
 
@@ -393,15 +444,15 @@ void SortEquipment() {
   std::vector<int>& changed = Changed();
   bool all = !FindChanged(t.keys, n, memo.seen, changed);
   auto key = [&](int r) -> const EquipKey& { return t.keys[static_cast<size_t>(r)]; };
-  BuildIndex(memo.byDescription, t.byDescription, n, all, changed, [&](int r) {
-    return KeyWriter<29>().Text(key(r).description, sizeof key(r).description).Key();
+  BuildIndex(memo.byDescription, t.byDescription, n, all, changed, [&](int r, auto& out) {
+    KeyWriter<29>(out).Text(key(r).description, sizeof key(r).description);
   });
-  BuildIndex(memo.byDateDescription, t.byDateDescription, n, all, changed, [&](int r) {
+  BuildIndex(memo.byDateDescription, t.byDateDescription, n, all, changed, [&](int r, auto& out) {
     const EquipKey& k = key(r);
-    return KeyWriter<29>().Text(k.purchaseDate, sizeof k.purchaseDate).Text(k.description, sizeof k.description).Key();
+    KeyWriter<29>(out).Text(k.purchaseDate, sizeof k.purchaseDate).Text(k.description, sizeof k.description);
   });
-  BuildIndex(memo.byInventory, t.byInventory, n, all, changed, [&](int r) {
-    return KeyWriter<29>().Int(InventoryNumber(key(r).inventoryId, sizeof key(r).inventoryId), 6).Key();
+  BuildIndex(memo.byInventory, t.byInventory, n, all, changed, [&](int r, auto& out) {
+    KeyWriter<29>(out).Int(InventoryNumber(key(r).inventoryId, sizeof key(r).inventoryId), 6);
   });
 }
 
@@ -413,18 +464,17 @@ void SortFriends() {
   std::vector<int>& changed = Changed();
   bool all = !FindChanged(t.keys, n, memo.seen, changed);
   auto key = [&](int r) -> const FriendKey& { return t.keys[static_cast<size_t>(r)]; };
-  BuildIndex(memo.byName, t.byName, n, all, changed, [&](int r) {
+  BuildIndex(memo.byName, t.byName, n, all, changed, [&](int r, auto& out) {
     const FriendKey& k = key(r);
-    return KeyWriter<37>().Exact(k.lastName, sizeof k.lastName, 15).Exact(k.firstName, sizeof k.firstName, 11).Key();
+    KeyWriter<37>(out).Exact(k.lastName, sizeof k.lastName, 15).Exact(k.firstName, sizeof k.firstName, 11);
   });
   // The largest total first, then by name.
-  BuildIndex(memo.byContribution, t.byContribution, n, all, changed, [&](int r) {
+  BuildIndex(memo.byContribution, t.byContribution, n, all, changed, [&](int r, auto& out) {
     const FriendKey& k = key(r);
-    return KeyWriter<37>()
+    KeyWriter<37>(out)
         .ZeroPadded(1000000000LL - k.total, 10)
         .Exact(k.lastName, sizeof k.lastName, 15)
-        .Exact(k.firstName, sizeof k.firstName, 11)
-        .Key();
+        .Exact(k.firstName, sizeof k.firstName, 11);
   });
 }
 
@@ -437,8 +487,8 @@ void SortSchedules() {
   bool all = !FindChanged(t.keys, n, memo.seen, changed);
   auto key = [&](int r) -> const ScheduleKey& { return t.keys[static_cast<size_t>(r)]; };
   BuildIndex(memo.byName, t.byName, n, all, changed,
-             [&](int r) { return KeyWriter<26>().Text(key(r).name, sizeof key(r).name).Key(); });
-  BuildIndex(memo.byAccount, t.byAccount, n, all, changed, [&](int r) { return static_cast<int>(key(r).account); });
+             [&](int r, auto& out) { KeyWriter<26>(out).Text(key(r).name, sizeof key(r).name); });
+  BuildIndex(memo.byAccount, t.byAccount, n, all, changed, [&](int r, int& k) { k = static_cast<int>(key(r).account); });
 }
 
 void SortMembers() {
@@ -450,20 +500,23 @@ void SortMembers() {
   bool all = !FindChanged(t.keys, n, memo.seen, changed);
   auto key = [&](int r) -> const MemberKey& { return t.keys[static_cast<size_t>(r)]; };
   auto letter = [](const MemberKey& k) { return static_cast<char>('a' + ((k.type >= 0 && k.type <= 2) ? k.type : 0)); };
-  BuildIndex(memo.byTypeName, t.byTypeName, n, all, changed, [&](int r) {
+  BuildIndex(memo.byTypeName, t.byTypeName, n, all, changed, [&](int r, auto& out) {
     const MemberKey& k = key(r);
-    KeyWriter<64> w;
+    KeyWriter<64> w(out);
     w.Char(letter(k));
-    if (k.type == 2) return w.Left(k.subunit, sizeof k.subunit, 29).Key();
-    return w.Left(k.lastName, sizeof k.lastName, 15).Left(k.firstName, sizeof k.firstName, 11).Key();
+    if (k.type == 2) {
+      w.Left(k.subunit, sizeof k.subunit, 29);
+      return;
+    }
+    w.Left(k.lastName, sizeof k.lastName, 15).Left(k.firstName, sizeof k.firstName, 11);
   });
-  BuildIndex(memo.byTypeSubunitName, t.byTypeSubunitName, n, all, changed, [&](int r) {
+  BuildIndex(memo.byTypeSubunitName, t.byTypeSubunitName, n, all, changed, [&](int r, auto& out) {
     const MemberKey& k = key(r);
-    KeyWriter<64> w;
+    KeyWriter<64> w(out);
     w.Char(letter(k));
     if (k.type == 1) w.Left("Adults", 6, 29);
     else w.Left(k.subunit, sizeof k.subunit, 29);
-    return w.Left(k.lastName, sizeof k.lastName, 15).Left(k.firstName, sizeof k.firstName, 11).Key();
+    w.Left(k.lastName, sizeof k.lastName, 15).Left(k.firstName, sizeof k.firstName, 11);
   });
 }
 
@@ -541,12 +594,11 @@ void SortSupportLines() {
   };
   auto key = [&](int r) -> const SupportKey& { return t.keys[static_cast<size_t>(r)]; };
   BuildIndex(memo.byLineKey, t.byLineKey, n, all, changed,
-             [&](int r) { return static_cast<int>(LineKey(key(r).id, key(r).line)); });
-  BuildIndex(memo.byTransDate, t.byTransDate, n, all, changed, [&](int r) {
-    KeyWriter<9> w;
+             [&](int r, int& k) { k = static_cast<int>(LineKey(key(r).id, key(r).line)); });
+  BuildIndex(memo.byTransDate, t.byTransDate, n, all, changed, [&](int r, auto& out) {
+    KeyWriter<9> w(out);
     int tr = dateRow(key(r).id);
     if (tr >= 0) w.Text(TransTable.keys[static_cast<size_t>(tr)].date, sizeof TransKey::date);
-    return w.Key();
   });
 }
 
@@ -558,21 +610,21 @@ void SortTransactions() {
   std::vector<int>& changed = Changed();
   bool all = !FindChanged(t.keys, n, memo.seen, changed);
   auto key = [&](int r) -> const TransKey& { return t.keys[static_cast<size_t>(r)]; };
-  BuildIndex(memo.byAcctNumberDate, t.byAcctNumberDate, n, all, changed, [&](int r) {
+  BuildIndex(memo.byAcctNumberDate, t.byAcctNumberDate, n, all, changed, [&](int r, auto& out) {
     const TransKey& k = key(r);
     char number[9];
     TransNumberKey(k.number, number);
-    return KeyWriter<37>().Int(k.account, 3).Text(number, 8).Right(k.date, sizeof k.date, 8).Key();
+    KeyWriter<37>(out).Int(k.account, 3).Text(number, 8).Right(k.date, sizeof k.date, 8);
   });
-  BuildIndex(memo.byDateAcctNumber, t.byDateAcctNumber, n, all, changed, [&](int r) {
+  BuildIndex(memo.byDateAcctNumber, t.byDateAcctNumber, n, all, changed, [&](int r, auto& out) {
     const TransKey& k = key(r);
     char number[9];
     TransNumberKey(k.number, number);
-    return KeyWriter<37>().Right(k.date, sizeof k.date, 8).Int(k.account, 3).Text(number, 8).Key();
+    KeyWriter<37>(out).Right(k.date, sizeof k.date, 8).Int(k.account, 3).Text(number, 8);
   });
-  BuildIndex(memo.byAcctPayeeDate, t.byAcctPayeeDate, n, all, changed, [&](int r) {
+  BuildIndex(memo.byAcctPayeeDate, t.byAcctPayeeDate, n, all, changed, [&](int r, auto& out) {
     const TransKey& k = key(r);
-    return KeyWriter<37>().Int(k.account, 3).Left(k.payee, sizeof k.payee, 25).Right(k.date, sizeof k.date, 8).Key();
+    KeyWriter<37>(out).Int(k.account, 3).Left(k.payee, sizeof k.payee, 25).Right(k.date, sizeof k.date, 8);
   });
 }
 

@@ -1,5 +1,6 @@
 // Packing and unpacking between MemberRow and the 512-byte member record,
 // whose first 320 bytes are laid out by member type.
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -97,6 +98,17 @@ void WriteTexts(BYTE* b, const TextField (&texts)[N], MemberRow* form) {
   for (const TextField& t : texts) PutText(b + t.at, t.width, t.field(*form));
 }
 
+// The text of `width` bytes at `at` (at most width - 1 characters, up to
+// its first zero byte) into a key field, cut to fit it.
+template <size_t N>
+void KeyText(const BYTE* b, int at, int width, char (&field)[N]) {
+  const size_t keep = std::min(static_cast<size_t>(width - 1), N - 1);
+  size_t n = 0;
+  while (n < keep && b[at + static_cast<int>(n)] != 0) ++n;
+  std::memcpy(field, b + at, n);
+  field[n] = 0;
+}
+
 }  // namespace
 
 MemberKey KeyOf(const MemberRow& f) {
@@ -116,8 +128,9 @@ MemberKey KeyOf(const MemberRow& f) {
   return k;
 }
 
-MemberKey KeyOfRecord(const MemberRecord& record) {
-  const BYTE* b = record.bytes;
+MemberKey KeyOfRecord(const MemberRecord& record) { return KeyOfRecordBytes(record.bytes); }
+
+MemberKey KeyOfRecordBytes(const BYTE* b) {
   const LONG own = GetI32(b + 336);
   int layout = -1;
   if (own == 0) layout = 0;
@@ -125,25 +138,14 @@ MemberKey KeyOfRecord(const MemberRecord& record) {
   else if (own == 2) layout = 2;
   MemberKey k;
   if (layout < 0) return k;
-  decltype(MemberRow::lastName) last = {};
-  decltype(MemberRow::firstName) first = {};
-  decltype(MemberRow::subunit) subunit = {};
-  if (layout == 0) {
-    Get(b, 0, 16, last);
-    Get(b, 16, 12, first);
-    Get(b, 160, 30, subunit);
-  } else if (layout == 1) {
-    Get(b, 0, 16, last);
-    Get(b, 16, 12, first, 11);
-  } else {
-    Get(b, 160, 30, subunit);
-  }
+  // The texts go straight from the bytes into the key, cut as reading
+  // them into the form and copying that into the key would cut them.
   if (layout != 2) {
-    CopyText(k.firstName, sizeof k.firstName, first);
-    CopyText(k.lastName, sizeof k.lastName, last);
+    KeyText(b, 0, 16, k.lastName);
+    KeyText(b, 16, 12, k.firstName);
   }
   if (layout == 1) CopyText(k.subunit, sizeof k.subunit, "Adults");
-  else CopyText(k.subunit, 30, subunit);  // the record holds 29 characters
+  else KeyText(b, 160, 30, k.subunit);
   k.type = layout;
   k.status = static_cast<char>(b[353]);
   k.passbook = GetI32(b + 332);

@@ -48,6 +48,8 @@ MemberKey KeyOf(const MemberRow& form);
 // required (what KeyOf gives after ConvertMemberRecord with type 4 and
 // requireMarker 1), reading only the key's fields.
 MemberKey KeyOfRecord(const MemberRecord& record);
+// The same from a record's bytes as they lie in the file.
+MemberKey KeyOfRecordBytes(const BYTE* bytes);
 
 // Direction 1 unpacks `record` into `form`, 0 packs `form` into `record`.
 // `type` (unpack): 0, 1, 2 forces that layout, 4 takes the record's own.

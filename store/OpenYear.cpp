@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <cstdio>
 #include <cstring>
@@ -92,6 +93,10 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
   const int fd = fileno(handle);
   long total = 0;
   bool storing = true, failed = false;
+  // One record to unpack into, reused: every field the keys take is
+  // unpacked anew for each record, and clearing it first for each would
+  // cost as much as the unpacking.
+  Rec rec;
   while (!sized || static_cast<size_t>(total) < inFile) {
     const size_t want = records * size;
     size_t bytes = 0;
@@ -113,7 +118,6 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
         if constexpr (std::is_invocable_v<Take, const BYTE*>) {
           storing = take(record);
         } else {
-          Rec rec;
           Unpack(record, rec);
           storing = take(rec);
         }
@@ -227,16 +231,16 @@ int LoadScoutKeys(int allocate) {
   ScoutCount = AdultCount = SubunitCount = 0;
   LoadWords w{"member block", "scout", "Scout file buffering", "member"};
   int ok = LoadFile<MemberRecord>(MemberFile, MemberPath, MemberCapacity, 32, w, true, false, t.rowCount,
-                                  [&](const MemberRecord& r) {
-                                    char status = static_cast<char>(r.bytes[353]);
-                                    LONG type = GetI32(r.bytes + 336);
+                                  [&](const BYTE* r) {
+                                    char status = static_cast<char>(r[353]);
+                                    LONG type = GetI32(r + 336);
                                     bool live = status != kStatusDeleted;
                                     if (live) {
                                       if (type == 0) ++ScoutCount;
                                       else if (type == 1) ++AdultCount;
                                       else if (type == 2) ++SubunitCount;
                                     }
-                                    Store(t, KeyOfRecord(r), live);
+                                    Store(t, KeyOfRecordBytes(r), live);
                                     return true;
                                   });
   if (ok) {
@@ -246,6 +250,17 @@ int LoadScoutKeys(int allocate) {
   return ok;
 }
 
+namespace {
+
+// The line key that leads a split or sub-account record (little-endian),
+// read in place: these tables hold thousands of rows.
+LONG LeadingLineKey(const BYTE* r) {
+  return static_cast<LONG>(static_cast<uint32_t>(r[0]) | static_cast<uint32_t>(r[1]) << 8 |
+                           static_cast<uint32_t>(r[2]) << 16 | static_cast<uint32_t>(r[3]) << 24);
+}
+
+}  // namespace
+
 int LoadSplitKeys(int allocate) {
   LineKeyTable& s = SplitTable;
   Allocate(s, SplitCapacity, allocate, {});
@@ -253,7 +268,7 @@ int LoadSplitKeys(int allocate) {
   LoadWords ws{"split block", "split", "Split file buffering", "split"};
   int ok = LoadFile<SplitRecord>(SplitFile, SplitPath, SplitCapacity, 682, ws, true, false, s.rowCount,
                                  [&](const BYTE* r) {
-                                   const LONG key = GetI32(r);  // the line key leads the record
+                                   const LONG key = LeadingLineKey(r);
                                    Store(s, key, key != -1);
                                    return true;
                                  });
@@ -262,12 +277,17 @@ int LoadSplitKeys(int allocate) {
   Allocate(a, SubAcctCapacity, allocate, {});
   a.freeCount = InitialSubAcctFree();
   bool over = false;
+  // The room left is followed here rather than read back from the table
+  // after every row: reading it back right after the row's store waits on
+  // that store.
+  int room = a.freeCount;
   LoadWords wa{"subaccount block", "sub-account", nullptr, "sub-account"};
   ok = LoadFile<SubAccountRecord>(SubAcctFile, SubAcctPath, SubAcctCapacity, 682, wa, true, false, a.rowCount,
                                   [&](const BYTE* r) {
-                                    const LONG key = GetI32(r);  // the line key leads the record
-                                    Store(a, key, key != -1);
-                                    if (a.freeCount < 0) {
+                                    const LONG key = LeadingLineKey(r);
+                                    const bool live = key != -1;
+                                    Store(a, key, live);
+                                    if (live && --room < 0) {
                                       over = true;
                                       return false;
                                     }

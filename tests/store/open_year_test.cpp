@@ -75,6 +75,27 @@ TEST(OpenYear, CapacityOverflow) {
   EXPECT_TRUE(automation::PendingExpectations().empty());
 }
 
+// Live sub-accounts beyond the room the members leave them: the message,
+// and the rows stop at the first one over; a deleted row takes no room.
+TEST(OpenYear, SubAccountsBeyondTheirRoom) {
+  fixture::FiscalYear fy(false);
+  CloseDataFiles();
+  const int room = InitialSubAcctFree();
+  SubAccountRecord live, deleted;
+  live.lineKey = LineKey(1, 0);
+  deleted.lineKey = -1;
+  std::vector<SubAccountRecord> rows(static_cast<size_t>(room) + 2, live);
+  rows[0] = deleted;
+  rows.push_back(live);
+  Append(fixture::FilePath(fy, "subac"), rows);
+  automation::ExpectMessageBox("Error", "Number of sub-accounts exceeds maximum", IDOK);
+  OpenDatabase(fy.folder().c_str(), "08", 0);
+  EXPECT_EQ(SubAcctTable.rowCount, room + 2);
+  EXPECT_EQ(SubAcctTable.liveCount, room + 1);
+  EXPECT_EQ(SubAcctTable.freeCount, -1);
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+}
+
 TEST(OpenYear, MissingFileFailsTheOpen) {
   fixture::FiscalYear fy(false);
   CloseDataFiles();
@@ -419,4 +440,55 @@ TEST(SortedIndexes, KeptUpToDateRowByRowTheyMatchTheirKeys) {
   std::swap(TransTable.byAcctNumberDate[0], TransTable.byAcctNumberDate[1]);
   SortTransactions();
   EXPECT_EQ(Order(TransTable.byAcctNumberDate, n), kept);
+}
+
+// Rows whose keys tie, or differ only in case, keep their row order; the
+// orders are written out so that a comparison that decides ties by
+// anything but the row shows.
+TEST(SortedIndexes, TiesAndCaseKeepRowOrder) {
+  fixture::FiscalYear fy(false);
+  struct Trans {
+    const char *number, *payee, *date;
+  };
+  const Trans trans[] = {{"100", "Camp Store", "20080301"}, {"ATM", "camp store", "20080301"},
+                         {"100", "CAMP STORE", "20080215"}, {"95", "Troop", "20080301"},
+                         {"100", "camp store", "20080301"}, {"atm", "Troop", "20080215"}};
+  const int n = static_cast<int>(std::size(trans));
+  TransTable.keys.assign(static_cast<size_t>(n), {});
+  for (auto* ix : {&TransTable.byAcctNumberDate, &TransTable.byDateAcctNumber, &TransTable.byAcctPayeeDate})
+    ix->assign(static_cast<size_t>(n), 0);
+  for (int r = 0; r < n; ++r) {
+    TransKey& k = TransTable.keys[static_cast<size_t>(r)];
+    k.id = r + 1;
+    k.account = 101;
+    SetText(k.number, trans[r].number);
+    SetText(k.payee, trans[r].payee);
+    SetText(k.date, trans[r].date);
+  }
+  TransTable.rowCount = n;
+  SortTransactions();
+  EXPECT_EQ(Order(TransTable.byAcctNumberDate, n), (std::vector<int>{3, 2, 0, 4, 5, 1}));
+  EXPECT_EQ(Order(TransTable.byDateAcctNumber, n), (std::vector<int>{2, 5, 3, 0, 4, 1}));
+  EXPECT_EQ(Order(TransTable.byAcctPayeeDate, n), (std::vector<int>{2, 0, 1, 4, 5, 3}));
+
+  struct Member {
+    LONG type;
+    const char *last, *first, *subunit;
+  };
+  const Member members[] = {{0, "Smith", "Ann", "Eagles"}, {0, "smith", "ann", "Bears"}, {1, "Jones", "Bob", ""},
+                            {0, "Adams", "Zed", "Eagles"}, {2, "", "", "Bears"},        {0, "SMITH", "Ann", "Bears"}};
+  const int m = static_cast<int>(std::size(members));
+  MemberTable.keys.assign(static_cast<size_t>(m), {});
+  for (auto* ix : {&MemberTable.byTypeName, &MemberTable.byTypeSubunitName}) ix->assign(static_cast<size_t>(m), 0);
+  for (int r = 0; r < m; ++r) {
+    MemberKey& k = MemberTable.keys[static_cast<size_t>(r)];
+    k.type = members[r].type;
+    SetText(k.lastName, members[r].last);
+    SetText(k.firstName, members[r].first);
+    SetText(k.subunit, members[r].subunit);
+  }
+  MemberTable.rowCount = m;
+  SortMembers();
+  EXPECT_EQ(Order(MemberTable.byTypeName, m), (std::vector<int>{3, 0, 1, 5, 2, 4}));
+  EXPECT_EQ(Order(MemberTable.byTypeSubunitName, m), (std::vector<int>{1, 5, 3, 0, 2, 4}));
 }
