@@ -1,7 +1,9 @@
 // The fiscal year 2008 of a benchmark, in a temporary home of its own that
 // is removed afterwards: the settings file's place, today's date, the
 // year's empty group files and its unit file with the given fiscal date.
-// The record files are written directly by the benchmark.
+// The record files are written directly by the benchmark. `base` is the
+// folder the home is made in: a memory-backed one takes the disk's flushes
+// out of a figure that is meant to count the program's own work.
 #pragma once
 
 #include <stdlib.h>
@@ -19,9 +21,9 @@
 
 struct BenchYear {
   std::string home, folder;
-  explicit BenchYear(const char* fiscalDate) {
-    char tmpl[] = "/tmp/kestrova-bench-XXXXXX";
-    home = ::mkdtemp(tmpl);
+  explicit BenchYear(const char* fiscalDate, const char* base = "/tmp") {
+    std::string tmpl = std::string(base) + "/kestrova-bench-XXXXXX";
+    home = ::mkdtemp(tmpl.data());
     folder = home + "/fy2008";
     std::filesystem::create_directories(folder);
     ::setenv("KESTROVA_HOME", home.c_str(), 1);

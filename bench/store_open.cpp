@@ -39,7 +39,7 @@ const char* const kStems[] = {"acct", "budge", "equip", "fos", "scout", "split",
                               "suppt", "trans", "sched", "part", "resrv"};
 
 struct Year : BenchYear {
-  Year() : BenchYear("002008") {
+  explicit Year(const char* base = "/tmp") : BenchYear("002008", base) {
     std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
     for (const char* s : kStems) Write(s, {});
   }
@@ -256,10 +256,11 @@ double WallSeconds() {
 // Posts 100 transactions into a year at capacity (600 transactions, 1200
 // support lines, 699 splits, 8375 sub-accounts, 325 members ...), each with
 // one support line, as the treasurer enters them. With the first argument
-// 0 the commit after each record write is a no-op: "cpu_us_per_posting" is
-// then the store's own work. With 1 the commits are real:
+// 0 the commit after each record write is a no-op and the year lies in
+// memory (/dev/shm, where there is one), so the posting journal's flushes
+// cost nothing either: "cpu_us_per_posting" is then the store's own work. With 1 the commits are real:
 // "fsyncs_per_posting" and "fsync_ms_per_posting" give their number and
-// their time; "goal_cpu_us" is the goal of the first figure. The second
+// their time; "goal_cpu_us_per_posting" is the goal of the first figure. The second
 // argument splits each line among as many members
 // (the year then has room for the splits and their shares).
 void BM_PostAtCapacity(benchmark::State& state) {
@@ -271,7 +272,8 @@ void BM_PostAtCapacity(benchmark::State& state) {
   long commits = 0, postings = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto y = std::make_unique<Year>();
+    const bool inMemory = !sync && std::filesystem::is_directory("/dev/shm");
+    auto y = std::make_unique<Year>(inMemory ? "/dev/shm" : "/tmp");
     FillToCapacity(*y, 700 - kPostings, 0, members > 0 ? kPostings : 0);
     SetCapacities();
     if (!y->Open(1)) state.SkipWithError("open failed");
@@ -297,7 +299,7 @@ void BM_PostAtCapacity(benchmark::State& state) {
   }
   if (!sync) state.counters["cpu_us_per_posting"] = cpu * 1e6 / static_cast<double>(postings);
   // The goal for a posting with one support line, without its commits.
-  if (!sync && members == 0) state.counters["goal_cpu_us"] = 35;
+  if (!sync && members == 0) state.counters["goal_cpu_us_per_posting"] = 35;
   state.counters["fsyncs_per_posting"] = static_cast<double>(commits) / static_cast<double>(postings);
   if (sync) state.counters["fsync_ms_per_posting"] = commitTime * 1e3 / static_cast<double>(postings);
 }
