@@ -84,6 +84,20 @@ class OtherYearFiles {
   bool m_restored = false;
 };
 
+// The figures every line of the list carries, from its transaction or
+// support-line record.
+template <class Record>
+ReconItem ItemOf(const Record& r, int row, int thisYear, int isTransaction) {
+  ReconItem item;
+  item.amount = r.amount;
+  item.factor = r.factor;
+  item.row = row;
+  item.thisYear = thisYear;
+  item.clearedAtLoad = item.cleared = r.cleared;
+  item.isTransaction = isTransaction;
+  return item;
+}
+
 // Collects the loaded tables' items of `account` into `list`; false after
 // a read failure's message.
 bool CollectItems(int account, int thisYear, ReconList* list) {
@@ -97,13 +111,7 @@ bool CollectItems(int account, int thisYear, ReconList* list) {
         ShowFailure(ERR_READ, "transaction");
         return false;
       }
-      ReconItem item;
-      item.amount = t.amount;
-      item.factor = t.factor;
-      item.row = row;
-      item.thisYear = thisYear;
-      item.clearedAtLoad = item.cleared = t.cleared;
-      item.isTransaction = 1;
+      ReconItem item = ItemOf(t, row, thisYear, 1);
       std::memcpy(item.number, t.number, sizeof item.number - 1);
       FormatDate(t.date, 18, 7, item.date);
       std::snprintf(item.description, sizeof item.description, "%.*s", static_cast<int>(sizeof item.description - 1),
@@ -119,13 +127,7 @@ bool CollectItems(int account, int thisYear, ReconList* list) {
         ShowFailure(ERR_READ, "support account");
         return false;
       }
-      ReconItem item;
-      item.amount = l.amount;
-      item.factor = l.factor;
-      item.row = s;
-      item.thisYear = thisYear;
-      item.clearedAtLoad = item.cleared = l.cleared;
-      item.isTransaction = 0;
+      ReconItem item = ItemOf(l, s, thisYear, 0);
       FormatDate(key.date, 18, 7, item.date);
       char payee[sizeof key.payee + 1] = {};
       std::memcpy(payee, key.payee, sizeof key.payee);

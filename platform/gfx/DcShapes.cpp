@@ -127,13 +127,8 @@ void CosmeticLine(DcImpl* d, const Pen& pen, POINT a, POINT b, int& phase) {
 
 void WideLine(DcImpl* d, const Pen& pen, const std::vector<POINT>& pts, bool closed) {
   if (pts.size() < 2) return;
-  if (!dc::Lock(d).data) {
-    // A vector surface: the same stroke kept as a path, not as a mask
-    // image (a printer's page would carry one for every wide line).
-    cairo_t* cr = dc::Cairo(d);
-    if (!cr) return;
-    cairo_save(cr);
-    dc::SetSource(cr, pen.color);
+  // The wide, round-ended stroke through the points' pixel centres.
+  const auto stroke = [&](cairo_t* cr) {
     cairo_set_line_width(cr, pen.width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -141,6 +136,15 @@ void WideLine(DcImpl* d, const Pen& pen, const std::vector<POINT>& pts, bool clo
     for (std::size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
     if (closed) cairo_close_path(cr);
     cairo_stroke(cr);
+  };
+  if (!dc::Lock(d).data) {
+    // A vector surface: the same stroke kept as a path, not as a mask
+    // image (a printer's page would carry one for every wide line).
+    cairo_t* cr = dc::Cairo(d);
+    if (!cr) return;
+    cairo_save(cr);
+    dc::SetSource(cr, pen.color);
+    stroke(cr);
     cairo_restore(cr);
     return;
   }
@@ -153,15 +157,7 @@ void WideLine(DcImpl* d, const Pen& pen, const std::vector<POINT>& pts, bool clo
   }
   InflateRect(&bounds, pen.width + 1, pen.width + 1);
   RECT box;
-  cairo_surface_t* mask = MakeMask(d, bounds, box, [&](cairo_t* cr) {
-    cairo_set_line_width(cr, pen.width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_move_to(cr, pts[0].x + 0.5, pts[0].y + 0.5);
-    for (std::size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
-    if (closed) cairo_close_path(cr);
-    cairo_stroke(cr);
-  });
+  cairo_surface_t* mask = MakeMask(d, bounds, box, stroke);
   ApplyMask(d, mask, box, dc::SolidPaint(pen.color));
 }
 
