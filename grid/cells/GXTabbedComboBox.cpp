@@ -138,6 +138,18 @@ void GXDrawTabbedLine(CDC* dc, const CRect& rect, const CString& item, BOOL show
   dc->SetBkMode(oldMode);
 }
 
+// Widens each column's width (-1: no field seen yet) to the extent of the
+// line's field in it: the text, or the width of the bitmap the field names.
+static void GXMeasureTabFields(CDC* dc, const CString& line, int* widths) {
+  int tabs = 0;
+  for (int k = 0; k < line.GetLength(); ++k) tabs += line[k] == '\t';
+  for (int i = 0; i < kMaxColumns && i <= tabs; ++i) {
+    const CString field = Field(line, i);
+    const CSize picture = GXTabbedFieldBitmapSize(field);
+    widths[i] = std::max<int>(widths[i], picture.cx > 0 ? picture.cx : dc->GetTextExtent(field).cx);
+  }
+}
+
 void GXLayoutTabbedChoices(CDC* dc, const CString& choices, BOOL titles, int textCol, BOOL showAll,
                            const CString& widthsText, GXTabbedColumns& out) {
   int widths[kMaxColumns];
@@ -148,13 +160,7 @@ void GXLayoutTabbedChoices(CDC* dc, const CString& choices, BOOL titles, int tex
   BOOL first = TRUE;
   while (!rest.IsEmpty()) {
     GXExtractLine(rest, line);
-    int tabs = 0;
-    for (int k = 0; k < line.GetLength(); ++k) tabs += line[k] == '\t';
-    for (int i = 0; i < kMaxColumns && i <= tabs; ++i) {
-      const CString field = Field(line, i);
-      const CSize picture = GXTabbedFieldBitmapSize(field);
-      widths[i] = std::max<int>(widths[i], picture.cx > 0 ? picture.cx : dc->GetTextExtent(field).cx);
-    }
+    GXMeasureTabFields(dc, line, widths);
     const CString item = textCol > 0 ? Field(line, textCol) + "\t" + line : line;
     if (first && titles) out.titles = item;
     else out.items.push_back(item);

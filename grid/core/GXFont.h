@@ -31,6 +31,12 @@ struct GXFaceEntry {
   BOOL plainFace = FALSE;
 };
 
+// Packed font description to its shared font data.
+class CGXMapFontData : public GXHashMap<GXByte8Key, GXFontData*, GXByte8Hash> {
+ public:
+  CGXMapFontData() : GXHashMap(257) {}
+};
+
 // The face table and the shared font data of the application.
 class GXFontState {
  public:
@@ -48,7 +54,7 @@ class GXFontState {
 
   int m_nLogPixelsY = 96;
   int m_nLogPixelsX = 96;
-  GXHashMap<GXByte8Key, GXFontData*, GXByte8Hash> fontData{257};
+  CGXMapFontData fontData;
 
  private:
   void FillFromDisplay();

@@ -434,6 +434,9 @@ class CGXGridCore {
   virtual BOOL IsCellRecalcPending(ROWCOL row, ROWCOL col);
   virtual void MarkCellRecalc(ROWCOL row, ROWCOL col, BOOL flag);
   virtual void MarkRangeRecalc(const CGXRange& range);
+  // Tells the data object that a range is about to change, unless an
+  // enclosing operation has already done so (the change mark).
+  void PrepareChangeRange(const CGXRange& range);
   // Recalculates formulas (when asked) and repaints everything; a data
   // object without formulas stops at once. The error text goes to
   // `errorText`, or into a message box without one; FALSE then.

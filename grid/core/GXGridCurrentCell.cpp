@@ -93,6 +93,9 @@ void CGXGridCore::MarkRangeRecalc(const CGXRange& range) {
   if (m_bRedrawAllPass) return;
   if (CGXData* data = DataOf(m_pParam)) data->AddRecalcRange(range);
 }
+void CGXGridCore::PrepareChangeRange(const CGXRange& range) {
+  if (!m_bChangeMark) MarkRangeRecalc(range);
+}
 void CGXGridCore::RunDataRecalc(BOOL flag) {
   if (CGXData* data = DataOf(m_pParam)) data->Recalc(flag);
 }

@@ -39,15 +39,19 @@ class GXHashMap {
     }
   }
 
-  Node* Find(const KEY& key) const {
+  // The entry of a key (null when absent); `bucket` is the key's bucket
+  // either way, so that an insertion need not hash the key again.
+  Node* GetAssocAt(const KEY& key, UINT& bucket) const {
+    bucket = HASH()(key) % bucketCount_;
     if (table_.empty()) return nullptr;
-    for (Node* n = table_[HASH()(key) % bucketCount_]; n != nullptr; n = n->next)
+    for (Node* n = table_[bucket]; n != nullptr; n = n->next)
       if (n->key == key) return n;
     return nullptr;
   }
 
   BOOL Lookup(const KEY& key, VALUE& value) const {
-    Node* n = Find(key);
+    UINT b = 0;
+    Node* n = GetAssocAt(key, b);
     if (n == nullptr) return FALSE;
     value = n->value;
     return TRUE;
@@ -55,9 +59,9 @@ class GXHashMap {
 
   // The value slot of a key, created value-initialised when absent.
   VALUE& operator[](const KEY& key) {
-    if (Node* n = Find(key)) return n->value;
+    UINT b = 0;
+    if (Node* n = GetAssocAt(key, b)) return n->value;
     if (table_.empty()) table_.assign(bucketCount_, nullptr);
-    const UINT b = HASH()(key) % bucketCount_;
     Node* n = new Node{table_[b], b, key, VALUE{}};
     table_[b] = n;
     ++count_;

@@ -170,3 +170,8 @@ CString CGXProperties::GetTokenArgs(CString& rest) {
   CGXAbstractGridPrintImp* imp = PrintFeature();
   return imp != nullptr ? imp->GetTokenArgs(*this, rest) : CString();
 }
+
+CString CGXProperties::GetPrintText(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_tokenValues.size()) return CString();
+  return m_tokenValues[static_cast<std::size_t>(index)];
+}

@@ -62,6 +62,8 @@ class CGXProperties : public CObject {
   int CalcHeaderFooterHeight(CDC* dc, CGXData* headerOrFooter, CGXStylesMap* map);
   void DrawHeaderFooter(CDC* dc, void* info, const RECT& rect, CGXData* headerOrFooter, CGXStylesMap* map);
   CString GetTokenArgs(CString& rest);
+  // The text of the page being printed for a token index (empty when none).
+  CString GetPrintText(int index) const;
 
   CGXData& GetDataHeader() { return header_; }
   CGXData& GetDataFooter() { return footer_; }

@@ -192,7 +192,7 @@ BOOL CGXGridDirectCopyMoveCellsImp::CopyCells(CGXGridCore* grid, const CGXRange&
   }
 
   grid->FreeObjectCache();
-  grid->MarkRangeRecalc(target);
+  grid->PrepareChangeRange(target);
   const BOOL oldDataUndo = grid->EnableDataUndo(undo);
   const BOOL copied = grid->StoreCopyCells(block, destRow, destCol);
   grid->EnableDataUndo(oldDataUndo);
@@ -234,10 +234,8 @@ BOOL CGXGridDirectCopyMoveCellsImp::MoveCells(CGXGridCore* grid, const CGXRange&
   const CGXRange block = CellBlock(*data, range);
   const CGXRange target = TargetOf(block, destRow, destCol);
   grid->FreeObjectCache();
-  if (!grid->m_bChangeMark) {
-    grid->MarkRangeRecalc(target);
-    grid->MarkRangeRecalc(block);
-  }
+  grid->PrepareChangeRange(target);
+  grid->PrepareChangeRange(block);
   const BOOL createUndo = RecordsUndo(grid) && commandMode != CGXGridCore::kNoUndo;
   CObject* info = owned.release();
   const BOOL moved = grid->StoreMoveCells(block, destRow, destCol, info, createUndo, commandMode);

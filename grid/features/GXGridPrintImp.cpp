@@ -428,8 +428,7 @@ CString CGXGridPrintImp::GetTokenValue(CGXProperties& p, int index, CString& res
     localtime_r(&now, &local);
     return GXFormatHeaderDate(format, local);
   }
-  if (index < 0 || static_cast<std::size_t>(index) >= p.m_tokenValues.size()) return CString();
-  return p.m_tokenValues[static_cast<std::size_t>(index)];
+  return p.GetPrintText(index);
 }
 
 CString CGXGridPrintImp::GetTokenArgs(CGXProperties&, CString& rest) {
