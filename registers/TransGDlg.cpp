@@ -28,6 +28,7 @@
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/Queries.h"
+#include "store/RecIO.h"
 #include "store/SplitStore.h"
 #include "store/TransQueries.h"
 #include "store/Xfer.h"
@@ -133,16 +134,22 @@ void CTransGDlg::LoadRegister(bool first) {
   char error[256] = "";
   TransactionDetail& t = *m_edit;
   const std::vector<int> indices = AccountTransactionsByDate(m_account.number);
-  for (size_t i = 0; i < indices.size(); ++i) {
-    // The rows show no split or member share: those are read only where a
-    // line has a split (its records must still be found), and for the last
-    // transaction, which the edit buffers keep whole as they always have.
-    const bool whole = !LoadTransaction(indices[i], &t.transaction, t.lines, nullptr, nullptr, error) ||
-                       i + 1 == indices.size() || HasSplitLine(t);
-    if (whole && !LoadTransaction(indices[i], &t.transaction, t.lines, t.splits, t.shares, error)) break;
-    row = PutTransactionRows(row, t);
+  {
+    // Hundreds of transactions and their lines: each file is read once,
+    // whole, rather than a system call per record.
+    RecordReadCache cache;
+    for (size_t i = 0; i < indices.size(); ++i) {
+      // The rows show no split or member share: those are read only where
+      // a line has a split (its records must still be found), and for the
+      // last transaction, which the edit buffers keep whole as they always
+      // have.
+      const bool whole = !LoadTransaction(indices[i], &t.transaction, t.lines, nullptr, nullptr, error) ||
+                         i + 1 == indices.size() || HasSplitLine(t);
+      if (whole && !LoadTransaction(indices[i], &t.transaction, t.lines, t.splits, t.shares, error)) break;
+      row = PutTransactionRows(row, t);
+    }
+    if (m_account.number == kEquipmentAccount) row = PutEquipmentRows(row);
   }
-  if (m_account.number == kEquipmentAccount) row = PutEquipmentRows(row);
   // Rows are added in blocks while filling; the spare ones go here.
   if (m_grid.GetRowCount() > row) m_grid.SetRowCount(row, 0);
   m_grid.GetParam()->SetReadOnlyGuard(guard);
