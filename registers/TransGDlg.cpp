@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "common/Dates.h"
 #include "common/DlgUtil.h"
@@ -27,6 +28,7 @@
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/Queries.h"
+#include "store/RecIO.h"
 #include "store/SplitStore.h"
 #include "store/TransQueries.h"
 #include "store/Xfer.h"
@@ -107,6 +109,16 @@ void CTransGDlg::LoadAccountLists(int flags) {
   if (flags & 2) m_grid.SetReserveChoices(m_reserveChoices);
 }
 
+namespace {
+
+bool HasSplitLine(const TransactionDetail& t) {
+  for (const SupportLineRecord& line : t.lines)
+    if (line.account != 0 && line.split) return true;
+  return false;
+}
+
+}  // namespace
+
 void CTransGDlg::LoadRegister(bool first) {
   const ROWCOL top = m_grid.GetTopRow(), left = m_grid.GetLeftCol();
   m_grid.SetLockRedraw(TRUE);
@@ -121,11 +133,25 @@ void CTransGDlg::LoadRegister(bool first) {
   m_grid.MarkRowReadOnly(1);
   char error[256] = "";
   TransactionDetail& t = *m_edit;
-  for (int index : AccountTransactionsByDate(m_account.number)) {
-    if (!LoadTransaction(index, &t.transaction, t.lines, t.splits, t.shares, error)) break;
-    row = PutTransactionRows(row, t);
+  const std::vector<int> indices = AccountTransactionsByDate(m_account.number);
+  {
+    // Hundreds of transactions and their lines: each file is read once,
+    // whole, rather than a system call per record.
+    RecordReadCache cache;
+    for (size_t i = 0; i < indices.size(); ++i) {
+      // The rows show no split or member share: those are read only where
+      // a line has a split (its records must still be found), and for the
+      // last transaction, which the edit buffers keep whole as they always
+      // have.
+      const bool whole = !LoadTransaction(indices[i], &t.transaction, t.lines, nullptr, nullptr, error) ||
+                         i + 1 == indices.size() || HasSplitLine(t);
+      if (whole && !LoadTransaction(indices[i], &t.transaction, t.lines, t.splits, t.shares, error)) break;
+      row = PutTransactionRows(row, t);
+    }
+    if (m_account.number == kEquipmentAccount) row = PutEquipmentRows(row);
   }
-  if (m_account.number == kEquipmentAccount) row = PutEquipmentRows(row);
+  // Rows are added in blocks while filling; the spare ones go here.
+  if (m_grid.GetRowCount() > row) m_grid.SetRowCount(row, 0);
   m_grid.GetParam()->SetReadOnlyGuard(guard);
   m_grid.SetLockRedraw(FALSE);
   m_grid.Redraw(2, TRUE);
@@ -138,6 +164,12 @@ void CTransGDlg::LoadRegister(bool first) {
   if (error[0]) DispMessage(error, MSG_FATAL);
 }
 
+// Each insert of rows walks the grid's row maps: rows come in blocks, so a
+// register of hundreds of rows is not inserted one row at a time.
+void CTransGDlg::AddRow(ROWCOL row) {
+  if (row > m_grid.GetRowCount()) m_grid.SetRowCount(row + 255, 0);
+}
+
 void CTransGDlg::PutCell(ROWCOL row, ROWCOL col, const CString& text) {
   m_grid.SetValueRange(CGXRange(row, col), text, 0, 0);
 }
@@ -146,7 +178,7 @@ ROWCOL CTransGDlg::PutTransactionRows(ROWCOL row, const TransactionDetail& t) {
   const TransactionRecord& tr = t.transaction;
   const CString date = FormatDateShort(tr.date, DF_YYYYMMDD);
   if (tr.account == m_account.number) {
-    m_grid.SetRowCount(++row, 0);
+    AddRow(++row);
     PutCell(row, kColId, Cents(tr.id));
     PutCell(row, kColDate, date);
     PutCell(row, kColMonth, kMonthNames[std::clamp<int>(tr.month, 0, 11)]);
@@ -167,7 +199,7 @@ ROWCOL CTransGDlg::PutTransactionRows(ROWCOL row, const TransactionDetail& t) {
   // read-only, with that register's account as its support.
   for (const SupportLineRecord& line : t.lines) {
     if (line.account != m_account.number || line.status == kStatusDeleted) continue;
-    m_grid.SetRowCount(++row, 0);
+    AddRow(++row);
     PutCell(row, kColDate, date);
     PutCell(row, kColDescription, tr.payee);
     PutCell(row, kColNotes, line.remarks);
@@ -182,14 +214,14 @@ ROWCOL CTransGDlg::PutTransactionRows(ROWCOL row, const TransactionDetail& t) {
 ROWCOL CTransGDlg::PutEquipmentRows(ROWCOL row) {
   const EquipmentRegisterChanges equipment = EquipmentRegisterFigures();
   if (equipment.manualItems != 0) {
-    m_grid.SetRowCount(++row, 0);
+    AddRow(++row);
     PutCell(row, kColNumber, "AutoPost");
     PutCell(row, kColDescription, "Manually Entered Items");
     PutCell(row, kColDeposit, Cents(equipment.manualItems));
     m_grid.MarkRowReadOnly(row);
   }
   if (equipment.depreciation != 0) {
-    m_grid.SetRowCount(++row, 0);
+    AddRow(++row);
     PutCell(row, kColNumber, "AutoPost");
     PutCell(row, kColDescription, "Depreciation");
     PutCell(row, kColWithdrawal, Cents(equipment.depreciation));

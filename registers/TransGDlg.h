@@ -57,6 +57,7 @@ class CTransGDlg : public CDialog {
   ROWCOL PutTransactionRows(ROWCOL row, const TransactionDetail& t);
   // The equipment account's closing rows, made of the items themselves.
   ROWCOL PutEquipmentRows(ROWCOL row);
+  void AddRow(ROWCOL row);
   void PutCell(ROWCOL row, ROWCOL col, const CString& text);
   static constexpr size_t kSaveMessageSize = 256;
   void TakeRowCells(ROWCOL row, char (&msg)[kSaveMessageSize], bool* dateOk);

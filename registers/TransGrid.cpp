@@ -203,8 +203,10 @@ void CTransGrid::OnCellButtonClicked(ROWCOL row, ROWCOL col) {
 
 BOOL CTransGrid::FetchCellStyle(ROWCOL row, ROWCOL col, CGXStyle& style, int mode, int storeKind) {
   const BOOL result = CZanthGrid::FetchCellStyle(row, col, style, mode, storeKind);
+  // A tip is of no use to a caller after the value alone (the register reads
+  // the amounts and accounts of every row that way).
   if (row == 0 || storeKind != kStoreCell || (col != kColSupport && col != kColReserve && col != kColNotes) ||
-      !style.GetIncludeValue())
+      !style.GetIncludeValue() || m_bValueOnly)
     return result;
   const CString value = style.GetValue();
   if (value.IsEmpty()) return result;

@@ -90,6 +90,9 @@ class CGXControl {
   virtual void LimitConvertedValue(CString& value, const CGXStyle& style);
   virtual const CGXStyle* StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* style, int mode, int storeKind,
                                            const CGXStyle* currentStyle);
+  // Whether StoreStyleRowCol reads more of currentStyle than the read-only
+  // guard does; the grid composes the whole style only for such a control.
+  virtual BOOL ReadsStyleToStore() const { return FALSE; }
   virtual int GetCurrentStyleValue(ROWCOL row, ROWCOL col, CGXStyle& target);
   virtual BOOL GetChoiceListItem(CString& text, LPCTSTR choices, int index);
   virtual int FindStringInChoiceList(CString& text, LPCTSTR find, LPCTSTR choices, BOOL exact);

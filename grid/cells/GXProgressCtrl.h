@@ -24,6 +24,8 @@ class CGXProgressCtrl : public CGXControl {
   // Values beyond the bounds are stored as the nearest bound.
   const CGXStyle* StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* style, int mode, int storeKind,
                                    const CGXStyle* currentStyle) override;
+  // The bounds may come from anywhere in the cell's style.
+  BOOL ReadsStyleToStore() const override { return TRUE; }
 
   virtual void FormatCaption(CString& out, ROWCOL row, ROWCOL col, const CGXStyle& style);
   // 1: the bar in the text colour, 0: the rest in the interior colour.

@@ -255,6 +255,9 @@ CString ColumnLetters(ROWCOL col) {
 }  // namespace
 
 void CGXGridCore::ComposeStyleRowCol(ROWCOL r, ROWCOL c, CGXStyle& s, BOOL withStandard) {
+  // Taken for this cell alone: a style fetched below may compose others.
+  const BOOL controlOnly = m_bControlOnly;
+  m_bControlOnly = FALSE;
   FetchCellStyle(r, c, s, 2, kStoreCell);
   if (m_bValueOnly && s.GetIncludeValue()) return;
   const ROWCOL hr = GetHeaderRows(), hc = GetHeaderCols();
@@ -263,6 +266,9 @@ void CGXGridCore::ComposeStyleRowCol(ROWCOL r, ROWCOL c, CGXStyle& s, BOOL withS
     FetchCellStyle(0, c, s, 1, kStoreBase);
     if (c > hc) FetchCellStyle(0, 0, s, 1, kStoreBase);
   }
+  // What follows only fills attributes still missing: a control found by
+  // now is the cell's control.
+  if (controlOnly && s.GetIncludeControl()) return;
   CGXStylesMap* map = m_pParam ? m_pParam->GetStylesMap() : nullptr;
   if (map != nullptr) s.LoadBaseStyle(*map);
   if (r <= hr && m_pColHeaderStyle != nullptr) s.ChangeStyle(*m_pColHeaderStyle, 1);
@@ -337,13 +343,32 @@ BOOL CGXGridCore::StoreCellThroughControl(ROWCOL row, ROWCOL col, const CGXStyle
   if (storeKind < 0) return StoreStyleRowCol(row, col, style, mode, storeKind);
   const CGXStyle* composed = mayUseComposedInHand ? m_pComposedInHand : nullptr;
   CGXStyle* scratch = nullptr;
+  // With the read-only guard off, a control stores without looking at the
+  // cell's style (filling a grid stores thousands of cells this way): the
+  // style is composed only as far as it names the control, and in whole for
+  // a control that reads it.
+  const bool guardOff = m_pParam == nullptr || !m_pParam->m_bReadOnlyGuard;
+  bool partial = false;
   if (composed == nullptr) {
     scratch = CreateScratchStyle();
-    ComposeStyleRowCol(row, col, *scratch, TRUE);
+    m_bControlOnly = guardOff;
+    try {
+      ComposeStyleRowCol(row, col, *scratch, TRUE);
+    } catch (...) {
+      m_bControlOnly = FALSE;
+      RecycleScratchStyle(scratch);
+      throw;
+    }
+    m_bControlOnly = FALSE;
+    partial = guardOff;
     composed = scratch;
   }
   const WORD id = style != nullptr && style->GetIncludeControl() ? style->GetControl() : composed->GetControl();
   CGXControl* control = GetRegisteredControl(id);
+  if (partial && control != nullptr && control->ReadsStyleToStore()) {
+    scratch->Free();
+    ComposeStyleRowCol(row, col, *scratch, TRUE);
+  }
   BOOL stored = FALSE;
   try {
     stored = control != nullptr ? control->StoreStyleRowCol(row, col, style, mode, storeKind, composed) != nullptr

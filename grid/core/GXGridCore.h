@@ -1098,6 +1098,7 @@ class CGXGridCore {
   CRuntimeClass* m_pStyleClass = RUNTIME_CLASS(CGXStyle);
   const CGXStyle* m_pComposedInHand = nullptr;
   BOOL m_bValueOnly = FALSE;
+  BOOL m_bControlOnly = FALSE;
   BOOL m_bInRangeStore = FALSE;
   const CGXStyle* m_pStandardStyle = nullptr;
   const CGXStyle* m_pRowHeaderStyle = nullptr;

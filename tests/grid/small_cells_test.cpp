@@ -112,6 +112,23 @@ TEST_F(SmallCells, ProgressCellKeepsItsValueWithinTheBoundsAndDrawsItsBar) {
   }
 }
 
+// With the read-only guard off a store composes the cell's style only as far
+// as its control; the progress cell still finds bounds set further down.
+TEST_F(SmallCells, ProgressBoundsFromTheStandardStyleHoldWithTheGuardOff) {
+  grid.ChangeStandardStyle(CGXStyle()
+                               .SetUserAttribute(GX_IDS_UA_PROGRESS_LOW, "0")
+                               .SetUserAttribute(GX_IDS_UA_PROGRESS_HIGH, "100"),
+                           0, 0);
+  Column(1, CGXStyle().SetControl(GX_IDS_CTRL_PROGRESS));
+  for (BOOL guard : {TRUE, FALSE}) {
+    grid.GetParam()->SetReadOnlyGuard(guard);
+    grid.SetValueRange(CGXRange(1, 1), "150");
+    EXPECT_EQ(Value(1, 1), "100") << guard;
+    grid.SetValueRange(CGXRange(1, 1), "-5");
+    EXPECT_EQ(Value(1, 1), "0") << guard;
+  }
+}
+
 TEST(DaoBitmap, PictureBytesAreFoundBehindAForeignHeader) {
   std::vector<BYTE> bytes(78, 0x55);
   const std::vector<BYTE> bmp = testbmp::Bytes(2, 2, RGB(255, 0, 0));
