@@ -45,7 +45,8 @@ function(kestrova_tests folder)
   # Release test run is there for faults that show only in optimised code).
   # Without optimisation gcc cannot bound the numbers a test formats and
   # warns of truncation at every small buffer; the product code still checks.
-  target_compile_options(${folder}_tests PRIVATE -O0 -Wno-format-truncation)
+  # (clang has no such warning, nor the option.)
+  target_compile_options(${folder}_tests PRIVATE -O0 $<$<CXX_COMPILER_ID:GNU>:-Wno-format-truncation>)
   # CTest starts a sanitizer test program once per test: as a position-
   # dependent program it skips two million start-up relocations of its
   # instrumented data, a third of its start-up time.

@@ -50,11 +50,14 @@ bool DecodeDib(HGLOBAL dib, int& width, int& height, std::vector<BYTE>& pixels) 
     const int bits = U16(p + 14);
     const LONG compression = I32(p + 16);
     const int colors = GXDIBNumColors(p);
-    const std::size_t palette = static_cast<std::size_t>(I32(p)) ;
+    const std::size_t palette = static_cast<std::size_t>(I32(p));
     const std::size_t bitsAt = palette + static_cast<std::size_t>(colors) * 4;
     const std::size_t stride = ((static_cast<std::size_t>(width) * bits + 31) / 32) * 4;
+    // The rows must lie inside the block; asked by division, since a
+    // forged width and height can make their product wrap.
+    const bool rowsFit = bitsAt <= size && stride > 0 && static_cast<std::size_t>(height) <= (size - bitsAt) / stride;
     if (width > 0 && height > 0 && compression == 0 && (bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32) &&
-        bitsAt + stride * static_cast<std::size_t>(height) <= size) {
+        rowsFit) {
       pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
       for (int y = 0; y < height; ++y) {
         const BYTE* row = p + bitsAt + stride * static_cast<std::size_t>(rawHeight < 0 ? y : height - 1 - y);
