@@ -163,6 +163,29 @@ int LoadReconItems(int account, const char* folder, const FiscalYearNode* year, 
   return 1;
 }
 
+namespace {
+
+// Rewrites the cleared mark of the record behind `item`; on failure names
+// the kind of record and whether reading or writing it failed.
+template <class Record>
+bool SetCleared(FILE* file, const ReconItem& item, const char* what, const char*& failure, ErrorTextIndex& index) {
+  Record r;
+  if (ReadRecord(file, r, item.row) != 1) {
+    failure = what;
+    index = ERR_READ;
+    return false;
+  }
+  r.cleared = item.cleared;
+  if (WriteRecord(file, r, item.row) != 1) {
+    failure = what;
+    index = ERR_WRITE;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int SaveClearedFlags(const char* folder, const FiscalYearNode* year, int thisYear, const ReconList& list) {
   const char* failure = nullptr;
   ErrorTextIndex failureIndex = ERR_READ;
@@ -170,33 +193,10 @@ int SaveClearedFlags(const char* folder, const FiscalYearNode* year, int thisYea
     for (const ReconItem& item : list) {
       if (item.row < 0) break;
       if (item.cleared == item.clearedAtLoad) continue;
-      if (item.isTransaction) {
-        TransactionRecord t;
-        if (ReadRecord(TransFile, t, item.row) != 1) {
-          failure = "transaction";
-          failureIndex = ERR_READ;
-          return;
-        }
-        t.cleared = item.cleared;
-        if (WriteRecord(TransFile, t, item.row) != 1) {
-          failure = "transaction";
-          failureIndex = ERR_WRITE;
-          return;
-        }
-      } else {
-        SupportLineRecord l;
-        if (ReadRecord(SupportFile, l, item.row) != 1) {
-          failure = "support account";
-          failureIndex = ERR_READ;
-          return;
-        }
-        l.cleared = item.cleared;
-        if (WriteRecord(SupportFile, l, item.row) != 1) {
-          failure = "support account";
-          failureIndex = ERR_WRITE;
-          return;
-        }
-      }
+      const bool ok = item.isTransaction
+                          ? SetCleared<TransactionRecord>(TransFile, item, "transaction", failure, failureIndex)
+                          : SetCleared<SupportLineRecord>(SupportFile, item, "support account", failure, failureIndex);
+      if (!ok) return;
     }
   };
   bool ok = true;
