@@ -255,9 +255,10 @@ CString ColumnLetters(ROWCOL col) {
 }  // namespace
 
 void CGXGridCore::ComposeStyleRowCol(ROWCOL r, ROWCOL c, CGXStyle& s, BOOL withStandard) {
-  // Taken for this cell alone: a style fetched below may compose others.
-  const BOOL controlOnly = m_bControlOnly;
-  m_bControlOnly = FALSE;
+  ComposeStyleUpTo(r, c, s, withStandard, false);
+}
+
+void CGXGridCore::ComposeStyleUpTo(ROWCOL r, ROWCOL c, CGXStyle& s, BOOL withStandard, bool controlOnly) {
   FetchCellStyle(r, c, s, 2, kStoreCell);
   if (m_bValueOnly && s.GetIncludeValue()) return;
   const ROWCOL hr = GetHeaderRows(), hc = GetHeaderCols();
@@ -351,15 +352,12 @@ BOOL CGXGridCore::StoreCellThroughControl(ROWCOL row, ROWCOL col, const CGXStyle
   bool partial = false;
   if (composed == nullptr) {
     scratch = CreateScratchStyle();
-    m_bControlOnly = guardOff;
     try {
-      ComposeStyleRowCol(row, col, *scratch, TRUE);
+      ComposeStyleUpTo(row, col, *scratch, TRUE, guardOff);
     } catch (...) {
-      m_bControlOnly = FALSE;
       RecycleScratchStyle(scratch);
       throw;
     }
-    m_bControlOnly = FALSE;
     partial = guardOff;
     composed = scratch;
   }

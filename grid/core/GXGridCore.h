@@ -1098,7 +1098,6 @@ class CGXGridCore {
   CRuntimeClass* m_pStyleClass = RUNTIME_CLASS(CGXStyle);
   const CGXStyle* m_pComposedInHand = nullptr;
   BOOL m_bValueOnly = FALSE;
-  BOOL m_bControlOnly = FALSE;
   BOOL m_bInRangeStore = FALSE;
   const CGXStyle* m_pStandardStyle = nullptr;
   const CGXStyle* m_pRowHeaderStyle = nullptr;
@@ -1201,6 +1200,9 @@ class CGXGridCore {
   // ---- state the feature objects keep in the grid (end) ----
 
  private:
+  // The cell's composed style; with `controlOnly` it stops once the style
+  // names its control, since what follows only fills missing attributes.
+  void ComposeStyleUpTo(ROWCOL row, ROWCOL col, CGXStyle& style, BOOL withStandard, bool controlOnly);
   // Cell controls by id (owned; one control may stand under several ids).
   std::map<WORD, CGXControl*> controls_;
 
