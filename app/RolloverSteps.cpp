@@ -8,12 +8,14 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/Rollover.h"
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/Money.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
@@ -289,8 +291,29 @@ bool RolloverAccounts(int keepAll) {
   return true;
 }
 
+namespace {
+
+// The items carried, for the notice that their value differs from account
+// 399: a few by name and value, then how many more.
+std::string CarriedItemsText(const std::vector<EquipmentRecord>& items) {
+  constexpr size_t kNamed = 8;
+  std::string text;
+  for (size_t i = 0; i < items.size() && i < kNamed; ++i) {
+    if (i) text += ", ";
+    text += items[i].description;
+    text += " (";
+    text += static_cast<LPCTSTR>(FormatDollars(items[i].currentValue, 0));
+    text += ")";
+  }
+  if (items.size() > kNamed) text += " and " + std::to_string(items.size() - kNamed) + " more";
+  return text;
+}
+
+}  // namespace
+
 bool RolloverEquipment() {
   long long total = 0;
+  std::vector<EquipmentRecord> carried;
   for (int r = 0; r < EquipTable.rowCount; ++r) {
     EquipmentRecord e;
     if (ReadRecord(EquipFile, e, r) != 1) return Fail("Read equip rollover");
@@ -300,7 +323,10 @@ bool RolloverEquipment() {
       e.status = kStatusDeleted;
       EquipTable.keys[static_cast<size_t>(r)].status = kStatusDeleted;
     }
-    if (e.status == kStatusLive) total += e.currentValue;
+    if (e.status == kStatusLive) {
+      total += e.currentValue;
+      carried.push_back(e);
+    }
     if (WriteRecord(EquipFile, e, r) != 1) return Fail("Write equip rollover");
   }
   if (total < INT_MIN || total > INT_MAX) return Fail("Equipment value beyond the amount range");
@@ -309,9 +335,18 @@ bool RolloverEquipment() {
   const int row = AcctTable.byNumber[static_cast<size_t>(pos)];
   AccountRecord a;
   if (ReadRecord(AcctFile, a, row) != 1) return FailTemplate(ERR_READ, "account");
-  // The balance opens at the items' value, and nothing has moved it yet.
-  a.openingBalance = a.currentBalance = static_cast<LONG>(total);
-  if (WriteRecord(AcctFile, a, row) != 1) return FailTemplate(ERR_WRITE, "account");
+  // Account 399 opens where the old year closed it (the accounts' step
+  // carried it), so that net worth stays as it was: an item sold during
+  // the year has left the account through its sale, not through its item.
+  if (a.openingBalance != total) {
+    std::string text = "Account " + std::to_string(kEquipmentAccount) + " opens at " +
+                       static_cast<LPCTSTR>(FormatDollars(a.openingBalance, 0)) +
+                       ", where the old year closed it, but the equipment carried is worth " +
+                       static_cast<LPCTSTR>(FormatDollars(static_cast<long>(total), 0));
+    if (!carried.empty()) text += ": " + CarriedItemsText(carried);
+    text += ".\n\nEnter a Removal Date for the items no longer held";
+    DispMessage(text.c_str(), MSG_WARNING);
+  }
   return true;
 }
 

@@ -22,6 +22,7 @@
 #include "store/AcctClass.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
+#include "store/PassbookColumn.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
 
@@ -86,7 +87,7 @@ long CSplitDlg::SignedShare(const SubAccountRecord& s) const {
 
 BOOL CSplitDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_nSplitFactor = static_cast<int>(ApplyAcctLetterSign(GetAcctClass(m_nTransAccount), m_nFactor));
+  m_nSplitFactor = PassbookSplitFactor(m_nTransAccount, m_nFactor);
   if (m_pSplit) m_pSplit->factor = m_nSplitFactor;
 
   // Every live passbook holder, scouts, adults and subunits, by name.
@@ -144,7 +145,7 @@ BOOL CSplitDlg::OnInitDialog() {
   std::snprintf(label, sizeof label, "%s's Share:", UnitNoun);
   SetDlgItemText(IDC_PBS_UNIT_LABEL, label);
 
-  m_bCashStandard = (m_nFactor == 1 && m_nTransAccount != kReserveAllocationAccount) ? 1 : 0;
+  m_bCashStandard = PassbookCashIsStandard(m_nSplitFactor, m_nTransAccount) ? 1 : 0;
   // The three headings' ids are not in order: each is set on its own.
   CheckDlgButton(IDC_PBS_UNITS_RADIO, BST_UNCHECKED);
   CheckDlgButton(IDC_PBS_CASH_RADIO, m_bCashStandard ? BST_CHECKED : BST_UNCHECKED);

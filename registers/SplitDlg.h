@@ -9,6 +9,7 @@
 
 #include "common/AmountEdit.h"
 #include "platform/dialogs/Dialog.h"
+#include "store/PassbookColumn.h"
 #include "store/Records.h"
 
 class CScrollBar;
@@ -56,7 +57,7 @@ class CSplitDlg : public CDialog {
   SubAccountRecord& ShareOf(int holder) { return m_pShares[m_holders[static_cast<size_t>(holder)].row]; }
   bool HolderActive(int holder) const;
   int HolderCount() const { return static_cast<int>(m_holders.size()); }
-  long StandardValue(const SubAccountRecord& s) const { return m_bCashStandard ? s.cash : s.accountAmount; }
+  long StandardValue(const SubAccountRecord& s) const { return StandardShare(s, m_bCashStandard != 0); }
   void SetStandardValue(SubAccountRecord& s, long value) {
     if (m_bCashStandard) s.cash = value; else s.accountAmount = value;
   }

@@ -10,6 +10,7 @@
 #include "common/Question.h"
 #include "store/AcctClass.h"
 #include "store/KeyTable.h"
+#include "store/PassbookColumn.h"
 #include "store/SplitStore.h"
 #include "store/Xfer.h"
 
@@ -52,7 +53,7 @@ void PrepareSingleLine(TransactionDetail& W) {
   l.remarks[0] = '\0';
   if (l.split) {
     const LONG key = LineKey(l.id, l.line);
-    W.splits[0].factor = static_cast<LONG>(ApplyAcctLetterSign(GetAcctClass(t.account), t.factor));
+    W.splits[0].factor = static_cast<LONG>(PassbookSplitFactor(t.account, t.factor));
     l.reserveAmount = static_cast<LONG>(SumPassbookSplit(l.reserveAccount, &W.splits[0], W.shares[0]));
     W.splits[0].lineKey = key;
     for (int m = 0; m < kMemberSlots; ++m) W.shares[0][m].lineKey = key;
@@ -90,7 +91,7 @@ void FollowTransactionSide(TransactionDetail& W, char registerClass) {
     SupportLineRecord& l = W.lines[i];
     if (l.account != 0) {
       l.factor = static_cast<LONG>(SignedAmountByType(registerClass, factor, l.account));
-      if (l.split) W.splits[i].factor = static_cast<LONG>(ApplyAcctLetterSign(GetAcctClass(W.transaction.account), factor));
+      if (l.split) W.splits[i].factor = static_cast<LONG>(PassbookSplitFactor(W.transaction.account, factor));
     }
     if (l.reserveAccount != 0) l.reserveFactor = static_cast<LONG>(SignByAcctLetter(registerClass, factor));
   }
@@ -171,7 +172,7 @@ void FinishLineSplit(SupportLineRecord& line, SplitRecord& split, SubAccountReco
     return;
   }
   const LONG key = LineKey(line.id, line.line);
-  split.factor = static_cast<LONG>(ApplyAcctLetterSign(GetAcctClass(t.account), t.factor));
+  split.factor = static_cast<LONG>(PassbookSplitFactor(t.account, t.factor));
   line.reserveAmount = static_cast<LONG>(SumPassbookSplit(line.reserveAccount, &split, shares));
   split.lineKey = key;
   for (int i = 0; i < kMemberSlots; ++i) shares[i].lineKey = key;

@@ -9,6 +9,7 @@
 
 #include "common/FileUtil.h"
 #include "common/Question.h"
+#include "store/IntegrityPending.h"
 #include "store/IntegrityUtil.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
@@ -26,6 +27,11 @@ int CheckDataIntegrity(int ask) {
 
   // The passes read every record of most files one at a time.
   RecordReadCache cache;
+  // What one run notes for its questions is not carried to the next.
+  integrity::Pending().Clear();
+  struct ForgetPending {
+    ~ForgetPending() { integrity::Pending().Clear(); }
+  } forget;
   const int total = IntegrityProgressTotal();
   int position = 0;
   auto pass = [&](const char* caption) {

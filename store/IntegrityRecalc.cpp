@@ -11,6 +11,7 @@
 #include "common/Question.h"
 #include "store/AcctClass.h"
 #include "store/Integrity.h"
+#include "store/IntegrityPending.h"
 #include "store/IntegrityUtil.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
@@ -46,6 +47,7 @@ struct Failure {
   ErrorTextIndex index = ERR_UNKNOWN;
   const char* item = nullptr;
   bool cancelled = false;
+  bool reported = false;  // a failure already shown by the step that met it
   void Set(ErrorTextIndex i, const char* it) {
     if (!failed) {
       failed = true;
@@ -53,7 +55,7 @@ struct Failure {
       item = it;
     }
   }
-  bool Any() const { return failed || cancelled; }
+  bool Any() const { return failed || cancelled || reported; }
   int Finish() const {
     if (cancelled) DispMessage("Re-calculation cancelled", MSG_INFORMATION);
     else if (index == ERR_UNMATCHED || index == ERR_PARSE)
@@ -196,7 +198,8 @@ int RecalcAccountBalances(int total, int* position) {
         break;
       }
       if (letter == 'R') {
-        balance += Posted(line.reserveFactor, line.reserveAmount);
+        const PendingReserve* pending = Pending().Reserve(r);
+        balance += Posted(line.reserveFactor, pending ? pending->reserveAmount : line.reserveAmount);
       } else {
         if (equipment && line.factor != -1) continue;
         balance += Posted(line.factor, line.amount);
@@ -209,6 +212,17 @@ int RecalcAccountBalances(int total, int* position) {
       break;
     }
     const LONG newBalance = balance.Value();
+    // The reserve amounts the validation found wrong change with the
+    // balance they make, or not at all.
+    auto writePendingReserves = [&] {
+      if (letter != 'R') return true;
+      for (int r : rowsOf(reserveRows, acct.number))
+        if (!Pending().Write(r)) {
+          failure.reported = true;
+          return false;
+        }
+      return true;
+    };
 
     bool changed = false;
     if (equipment) {
@@ -225,10 +239,13 @@ int RecalcAccountBalances(int total, int* position) {
         break;
       }
       if (AnswerMemory::Applies(answer)) {
+        if (!writePendingReserves()) break;
         acct.currentBalance = newBalance;
         acct.usageCount = static_cast<LONG>(count);
         changed = true;
       }
+    } else if (!writePendingReserves()) {
+      break;
     } else if (count != acct.usageCount) {
       char text[160];
       std::snprintf(text, sizeof text, "Account %d/%s 'usage' flag reset from %d to %lld", acct.number, acct.name,

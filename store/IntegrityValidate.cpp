@@ -13,8 +13,10 @@
 #include "common/UnitVocab.h"
 #include "store/AcctClass.h"
 #include "store/Integrity.h"
+#include "store/IntegrityPending.h"
 #include "store/IntegrityUtil.h"
 #include "store/KeyTable.h"
+#include "store/PassbookColumn.h"
 #include "store/RecIO.h"
 #include "store/SplitStore.h"
 #include "store/StoreUtil.h"
@@ -324,7 +326,9 @@ void ValidatePassbookSplits2(int total, int* position) {
     SupportLineRecord line;
     TransactionRecord trans;
     if (!lookup.Line(key, &line) || !lookup.Transaction(line.id, &trans)) continue;
-    const bool cash = trans.factor == 1 && trans.account != kReserveAllocationAccount;
+    // The members' part is counted as the split dialog offers it and the
+    // posting moves it.
+    const bool cash = PassbookCashIsStandard(PassbookSplitFactor(trans.account, trans.factor), trans.account);
     long long members = 0;
     bool complete = true;
     for (int r : sharesByKey.Rows(key)) {
@@ -334,7 +338,7 @@ void ValidatePassbookSplits2(int total, int* position) {
         complete = false;
         break;
       }
-      members += cash ? share.cash : share.accountAmount;
+      members += StandardShare(share, cash);
     }
     if (!complete) continue;
     const long long wide = line.amount - members;
@@ -345,14 +349,20 @@ void ValidatePassbookSplits2(int total, int* position) {
     }
     const LONG unitShare = static_cast<LONG>(wide);
     const LONG previous = split.unitShare;
+    char text[160];
+    std::snprintf(text, sizeof text, "Resetting '%s Share' from %s to %s.\n\n", UnitNoun ? UnitNoun : "",
+                  static_cast<LPCTSTR>(FormatDollars(previous, 0)), static_cast<LPCTSTR>(FormatDollars(unitShare, 0)));
+    // The share of a line drawn from a reserve makes the line's reserve
+    // amount: it waits for the reserve account's recalculation.
+    if (line.reserveAccount != 0) {
+      Pending().NoteUnitShare(k, unitShare, text + VerifyText(trans, line.account));
+      continue;
+    }
     split.unitShare = unitShare;
     if (WriteRecord(SplitFile, split, k) != 1) {
       WriteFailure("Repair split 2");
       continue;
     }
-    char text[160];
-    std::snprintf(text, sizeof text, "Resetting '%s Share' from %s to %s.\n\n", UnitNoun ? UnitNoun : "",
-                  static_cast<LPCTSTR>(FormatDollars(previous, 0)), static_cast<LPCTSTR>(FormatDollars(unitShare, 0)));
     DispMessage((text + VerifyText(trans, line.account)).c_str(), MSG_INFORMATION);
   }
 }
@@ -424,15 +434,17 @@ void ValidateSupportLines(int total, int* position) {
       }
     }
     if (!complete) continue;
+    const PendingUnitShare* unitShare = Pending().UnitShare(splitRow);
+    if (unitShare) split.unitShare = unitShare->unitShare;
     const long long reserve = SumPassbookSplit(line.reserveAccount, &split, shares.data());
     if (reserve == line.reserveAmount) continue;
     if (!FitsLong(reserve)) {
       Notice("Reserve shares beyond the amount range have been left as they are.");
       continue;
     }
-    line.reserveAmount = static_cast<LONG>(reserve);
-    if (WriteRecord(SupportFile, line, r) != 1) WriteFailure("Recalc support 3");
+    Pending().NoteReserve(r, static_cast<LONG>(reserve), unitShare ? splitRow : -1);
   }
+  Pending().WriteUnclaimedUnitShares();
 }
 
 void ValidateInitialReserves(int total, int* position) {

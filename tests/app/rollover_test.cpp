@@ -26,6 +26,7 @@
 #include "store/OtherStores.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
+#include "store/TransStore.h"
 #include "store/UnitInfo.h"
 #include "store/WriteFailures.h"
 
@@ -197,7 +198,7 @@ TEST_F(RolloverTest, CarriesEveryValueIntoTheNewYear) {
   EXPECT_EQ(FiscalStartYear, 2009);
 
   // Accounts: idle ones dropped (never 399, 599, 900), income and expense
-  // at 0, the rest opening at their closing balance, 399 at its items.
+  // at 0, the rest (399 too) opening at their closing balance.
   for (const AccountRecord& was : old.accounts) {
     SCOPED_TRACE(was.number);
     const bool fixed = was.number == 399 || was.number == 599 || was.number == 900;
@@ -211,7 +212,6 @@ TEST_F(RolloverTest, CarriesEveryValueIntoTheNewYear) {
     const AccountRecord now = fixture::FiscalYear::Account(was.number);
     const char letter = GetAcctClass(was.number);
     int expected = letter == 'E' || letter == 'I' ? 0 : was.currentBalance;
-    if (was.number == 399) expected = old.liveItemsValue;
     EXPECT_EQ(now.openingBalance, expected);
     EXPECT_EQ(now.currentBalance, expected);
     EXPECT_EQ(now.usageCount, was.number == 399 ? old.liveItems : 0);
@@ -298,6 +298,52 @@ TEST_F(RolloverTest, CarriesEveryValueIntoTheNewYear) {
   for (const char* stem : {"trans", "suppt", "split", "subac"})
     EXPECT_EQ(fixture::FileSize(newFolder + "/" + stem + "409.dat"), 0) << stem;
   EXPECT_EQ(TransTable.rowCount, 0);
+}
+
+// The canoe (80.00) is sold for 60.00 by a deposit whose support line is
+// 399: the new year keeps the old year's net worth, 399 opening at its
+// closing balance, and the rollover names the items whose value differs
+// from it, carried as they are.
+TEST_F(RolloverTest, EquipmentSoldDuringTheYearKeepsNetWorth) {
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 10, "20081105", 1, 6000, "DEP9", "Canoe sale");
+  d->lines[0].account = kEquipmentAccount;
+  d->lines[0].amount = 6000;
+  d->lines[0].factor = static_cast<LONG>(SignedAmountByType('A', 1, kEquipmentAccount));
+  ASSERT_EQ(d->lines[0].factor, -1);
+  SetText(d->lines[0].remarks, "Canoe");
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  auto netWorth = [](bool opening) {
+    long long worth = 0;
+    for (const AccountRecord& a : ReadAll<AccountRecord>(AcctFile)) {
+      if (a.status == kStatusDeleted) continue;
+      const char letter = GetAcctClass(a.number);
+      const long long balance = opening ? a.openingBalance : a.currentBalance;
+      if (letter == 'A') worth += balance;
+      if (letter == 'L') worth -= balance;
+    }
+    return worth;
+  };
+  const long long closing = netWorth(false);
+  const int closing399 = fixture::FiscalYear::Balance(kEquipmentAccount);
+  EXPECT_EQ(closing399, 12000 + 8000 - 6000);
+  std::vector<std::string>& boxes = AnswerEveryBox();
+  ASSERT_EQ(DoRollover(newFolder.c_str(), "Jan", 2009, 2009, 0, 0, 2), 1);
+  ASSERT_STREQ(CurrentFiscalYear, "2009");
+  EXPECT_EQ(netWorth(true), closing);
+  EXPECT_EQ(fixture::FiscalYear::Account(kEquipmentAccount).openingBalance, closing399);
+  EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), closing399);
+  EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
+                          [](const std::string& b) {
+                            return b.find("Account 399 opens at $140.00") != std::string::npos &&
+                                   b.find("worth $80.00: Canoe ($80.00)") != std::string::npos;
+                          }),
+            1)
+      << testing::PrintToString(boxes);
+  int canoes = 0;
+  for (const EquipmentRecord& e : ReadAll<EquipmentRecord>(EquipFile))
+    if (e.status == kStatusLive && std::strcmp(e.description, "Canoe") == 0 && e.currentValue == 8000) ++canoes;
+  EXPECT_EQ(canoes, 1);
 }
 
 TEST_F(RolloverTest, BudgetModesAndScheduleShifts) {

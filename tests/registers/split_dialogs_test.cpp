@@ -138,3 +138,49 @@ TEST_F(SplitDialogsTest, CarryBackMakesThePassbooksShareTheLineAmount) {
 }
 
 }  // namespace
+
+namespace {
+
+// The column the dialog offers first, and so the unit's share it leaves,
+// follow the line's split factor: a charge on a card or loan takes the
+// members' part from their passbooks as a cheque does, a refund on it is
+// brought in cash as a deposit is.
+TEST_F(SplitDialogsTest, TheStandardColumnFollowsTheLinesFactor) {
+  const struct {
+    int factor, account;
+    bool cash;
+    LONG splitFactor;
+  } cases[] = {
+      {1, 101, true, 1},  {-1, 101, false, -1},  // deposit, cheque
+      {1, 401, false, -1}, {-1, 401, true, 1},   // charge, refund on the loan
+      {1, 900, false, 1},  {-1, 900, false, -1}, // reserve allocation: passbooks only
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.account) + " by " + std::to_string(c.factor));
+    LONG amount = 10000;
+    auto holder = std::make_unique<TransactionDetail>();
+    SplitRecord split;
+    ResetSplitBuffers(&split, holder->shares[0]);
+    bool cashChecked = false;
+    automation::OnDialog("PassBook Split", [&](HWND h) {
+      cashChecked = IsDlgButtonChecked(h, IDC_PBS_CASH_RADIO) == BST_CHECKED;
+      SetFocus(GetDlgItem(h, c.cash ? IDC_PBS_CASH0 : IDC_PBS_ACCT0));
+      automation::PumpUntilIdle();
+      automation::TypeText("40");
+      automation::PumpUntilIdle();
+      Press(h, IDCANCEL);
+    }, IDABORT);
+    EXPECT_EQ(RunPassbookSplit(c.factor, c.account, 620, &amount, &split, holder->shares[0]), IDOK);
+    EXPECT_EQ(cashChecked, c.cash);
+    EXPECT_EQ(split.factor, c.splitFactor);
+    LONG cash = 0, account = 0;
+    for (const SubAccountRecord& s : holder->shares[0]) {
+      cash += s.cash;
+      account += s.accountAmount;
+    }
+    EXPECT_EQ(c.cash ? cash : account, 4000);
+    EXPECT_EQ(split.unitShare, 6000);
+  }
+}
+
+}  // namespace

@@ -70,11 +70,11 @@ long FileSize(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
 }
 
-FiscalYear::FiscalYear(bool populate) {
-  char tmpl[] = "/tmp/kestrova-store-XXXXXX";
-  char* dir = ::mkdtemp(tmpl);
+FiscalYear::FiscalYear(bool populate, const char* base) {
+  std::string tmpl = std::string(base) + "/kestrova-store-XXXXXX";
+  char* dir = ::mkdtemp(tmpl.data());
   EXPECT_NE(dir, nullptr);
-  home_ = dir ? dir : "/tmp";
+  home_ = dir ? dir : base;
   ::setenv("KESTROVA_HOME", home_.c_str(), 1);
   folder_ = home_ + "/fy2008";
   std::filesystem::create_directories(folder_);

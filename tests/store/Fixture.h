@@ -21,8 +21,9 @@ inline constexpr int kEagles = 3; // subunit, passbook
 
 class FiscalYear {
  public:
-  // Makes the folder and empty record files only (no year open).
-  explicit FiscalYear(bool populate = true);
+  // Makes the folder and empty record files only (no year open). The
+  // program folder is made in `base`.
+  explicit FiscalYear(bool populate = true, const char* base = "/tmp");
   ~FiscalYear();
   FiscalYear(const FiscalYear&) = delete;
   FiscalYear& operator=(const FiscalYear&) = delete;

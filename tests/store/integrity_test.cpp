@@ -11,12 +11,14 @@
 #include "platform/testing/Automation.h"
 #include "platform/dialogs/MessageBox.h"
 #include "store/AccountStore.h"
+#include "store/AcctClass.h"
 #include "store/Fixture.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/OtherStores.h"
 #include "store/RecIO.h"
+#include "store/SplitStore.h"
 #include "store/TransStore.h"
 #include "store/WriteFailures.h"
 
@@ -494,6 +496,85 @@ TEST_F(IntegrityTest, FriendTotalThatCannotBeWrittenStaysInTheTable) {
   write_failures::Reset();
   EXPECT_TRUE(automation::PendingExpectations().empty());
   EXPECT_EQ(FriendTable.keys[static_cast<size_t>(row)].total, 50000);
+}
+
+}  // namespace
+
+namespace {
+
+// A 100.00 charge on the loan account for camping, drawn from reserve 710,
+// of which Anna pays 40.00 from her passbook: as the split dialog leaves it,
+// the unit's share is 60.00 and the line draws 100.00 from the reserve.
+// `unitShare` and `reserveAmount` may give other figures, as a posting made
+// by the transaction's factor in place of the line's did.
+LONG PostCardCharge(LONG unitShare, LONG reserveAmount) {
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 6, "20080620", 1, 10000, nullptr, "Camp");
+  t.account = 401;
+  SupportLineRecord& l = d->lines[0];
+  l.account = 620;
+  l.amount = 10000;
+  l.factor = SignedAmountByType('L', 1, 620);
+  l.reserveAccount = 710;
+  l.reserveFactor = -1;
+  l.reserveAmount = reserveAmount;
+  l.split = 1;
+  d->splits[0].factor = -1;
+  d->splits[0].unitShare = unitShare;
+  d->shares[0][kAnna].accountAmount = 4000;
+  EXPECT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  return t.id;
+}
+
+TEST_F(IntegrityTest, ASplitOnACardPostedAsTheScreensPostItIsSound) {
+  const int reserve = FiscalYear::Balance(710);
+  const LONG id = PostCardCharge(6000, 10000);
+  EXPECT_EQ(FiscalYear::Balance(710), reserve - 10000);
+  EXPECT_EQ(FiscalYear::MemberBalance(kAnna), 0);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_TRUE(Boxes("Question").empty());
+  EXPECT_TRUE(Boxes("Information").empty());
+  EXPECT_EQ(FiscalYear::Balance(710), reserve - 10000);
+  int splitRow = -1;
+  ASSERT_EQ(FindSplitRow(LineKey(id, 0), &splitRow), 1);
+  SplitRecord split;
+  ASSERT_EQ(ReadRecord(SplitFile, split, splitRow), 1);
+  EXPECT_EQ(split.unitShare, 6000);
+}
+
+// A unit share and reserve draw that disagree with the split are put right
+// only together with the reserve's balance: a declined question leaves the
+// split, the line and the account, and so every report, as they were.
+TEST_F(IntegrityTest, AWrongReserveDrawChangesOnlyWithItsAccountsBalance) {
+  const struct {
+    int answer;
+    LONG unitShare, reserveAmount;
+    int drawn;
+    size_t notices;
+  } cases[] = {{ANSWER_NO, 10000, 14000, 14000, 0}, {ANSWER_YES, 6000, 10000, 10000, 1}};
+  for (const auto& c : cases) {
+    FiscalYear year;
+    GiveFriendsTheirYearlyAmounts();
+    automation::ClearResponder();
+    automation::AlwaysAnswer("Progress", "", IDOK);
+    const int reserve = FiscalYear::Balance(710);
+    const LONG id = PostCardCharge(10000, 14000);
+    automation::ExpectMessageBox("Question", "Reset account 710/Camp Reserve", c.answer);
+    automation::AlwaysAnswer("", "", IDOK);
+    EXPECT_EQ(CheckDataIntegrity(0), 1);
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+    EXPECT_EQ(Boxes("Question").size(), 1u);
+    EXPECT_EQ(Boxes("Information").size(), c.notices);
+    EXPECT_EQ(FiscalYear::Balance(710), reserve - c.drawn);
+    int splitRow = -1;
+    ASSERT_EQ(FindSplitRow(LineKey(id, 0), &splitRow), 1);
+    SplitRecord split;
+    ASSERT_EQ(ReadRecord(SplitFile, split, splitRow), 1);
+    EXPECT_EQ(split.unitShare, c.unitShare);
+    SupportLineRecord line;
+    ASSERT_EQ(ReadSupportLine(LineKey(id, 0), &line), 1);
+    EXPECT_EQ(line.reserveAmount, c.reserveAmount);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+#include "store/IntegrityPending.h"
+
+#include <set>
+#include <utility>
+
+#include "common/Messages.h"
+#include "store/IntegrityUtil.h"
+#include "store/RecIO.h"
+
+namespace integrity {
+
+void PendingRepairs::Clear() {
+  unitShares_.clear();
+  reserves_.clear();
+}
+
+void PendingRepairs::NoteUnitShare(int splitRow, LONG unitShare, std::string notice) {
+  unitShares_[splitRow] = PendingUnitShare{unitShare, std::move(notice)};
+}
+
+const PendingUnitShare* PendingRepairs::UnitShare(int splitRow) const {
+  auto found = unitShares_.find(splitRow);
+  return found == unitShares_.end() ? nullptr : &found->second;
+}
+
+void PendingRepairs::NoteReserve(int lineRow, LONG reserveAmount, int splitRow) {
+  reserves_[lineRow] = PendingReserve{reserveAmount, splitRow};
+}
+
+const PendingReserve* PendingRepairs::Reserve(int lineRow) const {
+  auto found = reserves_.find(lineRow);
+  return found == reserves_.end() ? nullptr : &found->second;
+}
+
+bool PendingRepairs::WriteUnitShare(int splitRow) {
+  auto found = unitShares_.find(splitRow);
+  if (found == unitShares_.end()) return true;
+  const PendingUnitShare pending = std::move(found->second);
+  unitShares_.erase(found);
+  SplitRecord split;
+  if (ReadRecord(SplitFile, split, splitRow) != 1) {
+    ReadFailure("Repair split 2");
+    return false;
+  }
+  split.unitShare = pending.unitShare;
+  if (WriteRecord(SplitFile, split, splitRow) != 1) {
+    WriteFailure("Repair split 2");
+    return false;
+  }
+  DispMessage(pending.notice.c_str(), MSG_INFORMATION);
+  return true;
+}
+
+bool PendingRepairs::WriteUnclaimedUnitShares() {
+  bool ok = true;
+  std::set<int> claimed;
+  for (const auto& [line, reserve] : reserves_)
+    if (reserve.splitRow >= 0) claimed.insert(reserve.splitRow);
+  for (auto it = unitShares_.begin(); it != unitShares_.end();) {
+    const int row = it->first;
+    ++it;
+    if (!claimed.count(row) && !WriteUnitShare(row)) ok = false;
+  }
+  return ok;
+}
+
+bool PendingRepairs::Write(int lineRow) {
+  auto found = reserves_.find(lineRow);
+  if (found == reserves_.end()) return true;
+  const PendingReserve pending = found->second;
+  reserves_.erase(found);
+  SupportLineRecord line;
+  if (ReadRecord(SupportFile, line, lineRow) != 1) {
+    ReadFailure("Recalc suppt 3");
+    return false;
+  }
+  line.reserveAmount = pending.reserveAmount;
+  if (WriteRecord(SupportFile, line, lineRow) != 1) {
+    WriteFailure("Recalc support 3");
+    return false;
+  }
+  return pending.splitRow < 0 || WriteUnitShare(pending.splitRow);
+}
+
+PendingRepairs& Pending() {
+  static PendingRepairs repairs;
+  return repairs;
+}
+
+}  // namespace integrity

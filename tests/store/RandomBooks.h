@@ -1,0 +1,436 @@
+// Random books for the ledger tests: a year of deposits, cheques, transfers,
+// card charges and payments, lines drawn from reserves, passbook splits,
+// equipment bought and sold, edits and deletions, posted through the
+// store's own functions with the detail filled as the transaction screens
+// fill it; and, written apart from the store's sign rules, a double-entry
+// ledger of what each of those transactions means, against which the
+// store's figures are checked.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/Dates.h"
+#include "common/Money.h"
+#include "store/AccountStore.h"
+#include "store/AcctClass.h"
+#include "store/Fixture.h"
+#include "store/KeyTable.h"
+#include "store/MemberStore.h"
+#include "store/OtherStores.h"
+#include "store/PassbookColumn.h"
+#include "store/RecIO.h"
+#include "store/SplitStore.h"
+#include "store/TransStore.h"
+#include "store/Xfer.h"
+
+namespace books {
+
+// The chart of accounts of the books, with opening balances.
+struct Opening {
+  int number;
+  const char* name;
+  int balance;
+};
+inline constexpr Opening kAccounts[] = {
+    {1, "Petty Cash", 5000},    {101, "Checking", 300000},  {201, "Savings", 100000}, {399, "Equipment", 0},
+    {401, "Card", 0},           {402, "Loan", 50000},       {520, "Fundraising", 0},  {530, "Donations", 0},
+    {599, "Dues", 0},           {610, "Supplies", 0},       {620, "Camping", 0},      {710, "Camp Reserve", 15000},
+    {720, "Trailer Reserve", 20000}, {900, "Reserve Allocation", 0},
+};
+// Member reserves of 710: rows 0 and 1.
+inline constexpr int kReserveMembers[] = {0, 1};
+inline constexpr int kReserveShares[] = {3000, 2000};
+inline constexpr int kMembers = 4;
+inline constexpr int kMemberOpenings[kMembers] = {2000, 0, 5000, 1000};
+
+inline constexpr int kRegisters[] = {101, 101, 101, 101, 1, 201, 401, 401, 402};
+inline constexpr int kIncomeExpense[] = {520, 530, 610, 620};
+inline constexpr int kTransfers[] = {1, 101, 201, 401, 402};
+inline constexpr int kReserves[] = {710, 720};
+
+// The class of an account as the books use it, by its number alone.
+inline char ClassOf(int n) {
+  if (n >= 1 && n < 400) return 'A';
+  if (n < 500) return 'L';
+  if (n < 600) return 'I';
+  if (n < 700) return 'E';
+  if (n < 800) return 'R';
+  return 'S';
+}
+inline bool DebitNormal(int n) { return ClassOf(n) == 'A' || ClassOf(n) == 'E'; }
+
+struct Line {
+  int account = 0;
+  LONG amount = 0;
+  int reserve = 0;                           // reserve the line draws on or adds to
+  std::vector<std::pair<int, LONG>> parts;   // members' parts of a split line
+};
+
+struct Spec {
+  int reg = 101;
+  int factor = 1;
+  std::string date;
+  int month = 0;  // calendar month, 0 = January
+  std::vector<Line> lines;
+  std::string remarks;
+  LONG Amount() const {
+    LONG sum = 0;
+    for (const Line& l : lines) sum += l.amount;
+    return sum;
+  }
+  // Money comes in to the register (a deposit to an asset, a payment or
+  // refund credited to a card or loan).
+  bool MoneyIn() const { return (ClassOf(reg) == 'A') == (factor == 1); }
+};
+
+// What the transactions mean, kept by date: account balances (debit-normal
+// accounts count debits up, the others credits), reserves (an earmark that
+// grows with money in and is drawn on by money out) and passbooks (what
+// the unit holds for each member).
+class Ledger {
+ public:
+  struct Effect {
+    std::string date;
+    int month;
+    int account;  // -1: a member
+    int member;
+    long long amount;
+  };
+  void Post(LONG id, const Spec& s) {
+    std::vector<Effect>& e = live_[id];
+    auto put = [&](int account, bool debit, long long amount) {
+      e.push_back({s.date, s.month, account, -1, debit == DebitNormal(account) ? amount : -amount});
+    };
+    const bool in = s.MoneyIn();
+    put(s.reg, in, s.Amount());
+    for (const Line& l : s.lines) {
+      put(l.account, !in, l.amount);
+      if (l.reserve) e.push_back({s.date, s.month, l.reserve, -1, in ? l.amount : -l.amount});
+      for (const auto& [member, part] : l.parts) e.push_back({s.date, s.month, -1, member, in ? part : -part});
+    }
+  }
+  void Remove(LONG id) { live_.erase(id); }
+
+  long long Balance(int account, const std::string& through) const {
+    long long b = OpeningOf(account);
+    for (const auto& [id, effects] : live_)
+      for (const Effect& e : effects)
+        if (e.account == account && e.date <= through) b += e.amount;
+    return b;
+  }
+  long long MonthActivity(int account, int month) const {
+    long long sum = 0;
+    for (const auto& [id, effects] : live_)
+      for (const Effect& e : effects)
+        if (e.account == account && e.month == month) sum += e.amount;
+    return sum;
+  }
+  long long Passbook(int member, const std::string& through) const {
+    long long b = kMemberOpenings[member];
+    for (const auto& [id, effects] : live_)
+      for (const Effect& e : effects)
+        if (e.account == -1 && e.member == member && e.date <= through) b += e.amount;
+    return b;
+  }
+  static long long OpeningOf(int account) {
+    for (const Opening& o : kAccounts)
+      if (o.number == account) return o.balance;
+    return 0;
+  }
+
+ private:
+  std::map<LONG, std::vector<Effect>> live_;
+};
+
+// The year: its first month (0 = January) in 2008, the accounts, members
+// and reserves above, and no transaction.
+class Year {
+ public:
+  // Every record write and journal entry is committed to the disk: the
+  // year lives in memory-backed storage when there is one.
+  explicit Year(int firstMonth) : fy_(false, std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp") {
+    SetRecordCommitHook([](FILE* f) { return std::fflush(f) == 0; });
+    FILE* unit = std::fopen((fy_.folder() + "/unit408.dat").c_str(), "wb");
+    EXPECT_NE(unit, nullptr);
+    if (unit) {
+      std::fprintf(unit, "Address     = 1 Elm Street\r\nCity        = Springfield\r\nFiscal Date = %02d2008\r\n",
+                   firstMonth);
+      std::fclose(unit);
+    }
+    EXPECT_EQ(fy_.Reopen(), 1);
+    for (int m = 0; m < kMembers; ++m) {
+      MemberRow row;
+      std::memset(&row, 0, sizeof row);
+      row.type = m == 3 ? 1 : 0;
+      char name[16];
+      std::snprintf(name, sizeof name, "Member%d", m);
+      SetText(row.lastName, name);
+      SetText(row.firstName, "Pat");
+      SetText(row.subunit, m == 3 ? "Adults" : "Owls");
+      SetText(row.dateJoined, "20070901");
+      row.passbook = 1;
+      row.openingBalance = row.currentBalance = kMemberOpenings[m];
+      int at = -1;
+      EXPECT_EQ(m == 3 ? AddAdult(&row, &at) : AddMember(&row, &at), 1);
+      EXPECT_EQ(at, m);
+    }
+    for (const Opening& o : kAccounts) {
+      AccountRecord a;
+      a.number = o.number;
+      SetText(a.name, o.name);
+      a.openingBalance = a.currentBalance = o.balance;
+      a.classRow = GetAcctClassRow(o.number);
+      int rows[2] = {kReserveMembers[0], kReserveMembers[1]};
+      int shares[2] = {kReserveShares[0], kReserveShares[1]};
+      a.memberReserves = o.number == 710 ? 1 : 0;
+      EXPECT_EQ(AddAcct(&a, o.number == 710 ? rows : nullptr, o.number == 710 ? 2 : 0,
+                        o.number == 710 ? shares : nullptr, nullptr),
+                1)
+          << o.number;
+    }
+  }
+  ~Year() { SetRecordCommitHook(nullptr); }
+  fixture::FiscalYear& fy() { return fy_; }
+
+ private:
+  fixture::FiscalYear fy_;
+};
+
+// The transaction detail of `s` as the screens hand it to the store: each
+// line's factor and reserve factor from the register's class and the
+// transaction's type, a split's factor and unit share as the passbook split
+// dialog leaves them (the members' parts typed in the column it offers),
+// and the reserve a split line moves as its split gives it.
+inline void FillDetail(const Spec& s, LONG id, TransactionDetail& d) {
+  ResetTransactionDetail(d.lines, d.splits, d.shares);
+  TransactionRecord& t = d.transaction;
+  t = TransactionRecord{};
+  t.id = id;
+  t.account = s.reg;
+  t.month = s.month;
+  SetText(t.date, s.date.c_str());
+  SetText(t.payee, "Payee");
+  SetText(t.remarks, s.remarks.c_str());
+  t.status = kStatusLive;
+  t.factor = s.factor;
+  t.amount = s.Amount();
+  t.multiLine = s.lines.size() > 1 ? 1 : 0;
+  const char registerClass = GetAcctClass(s.reg);
+  for (size_t i = 0; i < s.lines.size(); ++i) {
+    const Line& spec = s.lines[i];
+    SupportLineRecord& l = d.lines[i];
+    l.id = id;
+    l.line = static_cast<LONG>(i);
+    l.status = kStatusLive;
+    l.account = spec.account;
+    l.amount = spec.amount;
+    l.factor = static_cast<LONG>(SignedAmountByType(registerClass, s.factor, spec.account));
+    if (spec.reserve) {
+      l.reserveAccount = spec.reserve;
+      l.reserveFactor = static_cast<LONG>(SignByAcctLetter(registerClass, s.factor));
+      l.reserveAmount = spec.amount;
+    }
+    if (spec.parts.empty()) continue;
+    SplitRecord& split = d.splits[i];
+    SubAccountRecord* shares = d.shares[i];
+    l.split = 1;
+    split.factor = PassbookSplitFactor(s.reg, s.factor);
+    const bool cash = PassbookCashIsStandard(split.factor, s.reg);
+    long members = 0;
+    for (const auto& [member, part] : spec.parts) {
+      (cash ? shares[member].cash : shares[member].accountAmount) = part;
+      members += StandardShare(shares[member], cash);
+    }
+    split.unitShare = static_cast<LONG>(spec.amount - members);
+    l.reserveAmount = static_cast<LONG>(SumPassbookSplit(l.reserveAccount, &split, shares));
+    const LONG key = LineKey(id, static_cast<LONG>(i));
+    split.lineKey = key;
+    for (int m = 0; m < kMemberSlots; ++m) shares[m].lineKey = key;
+  }
+}
+
+// Dates of the year that starts in `firstMonth` of 2008.
+inline void DateOf(int firstMonth, int monthOfYear, int day, std::string* date, int* month) {
+  const int calendar = (firstMonth + monthOfYear) % 12;
+  const int year = 2008 + (firstMonth + monthOfYear) / 12;
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", year, calendar + 1, day);
+  *date = text;
+  *month = calendar;
+}
+inline std::string MonthEnd(int firstMonth, int monthOfYear) {
+  std::string date;
+  int month;
+  DateOf(firstMonth, monthOfYear, 1, &date, &month);
+  const int year = std::stoi(date.substr(0, 4));
+  const int days[12] = {31, year % 4 == 0 ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  DateOf(firstMonth, monthOfYear, days[month], &date, &month);
+  return date;
+}
+
+// Random books, posted one operation at a time through the store and into
+// the ledger alike.
+class Books {
+ public:
+  Books(unsigned seed, int firstMonth) : rng_(seed), first_(firstMonth) {}
+
+  // Adds, changes or deletes one transaction; false once the store refused.
+  bool Step() {
+    const int op = Pick(20);
+    if (op < 3 && !live_.empty()) return Delete();
+    if (op < 6 && !live_.empty()) return Edit();
+    return Add();
+  }
+  const Ledger& ledger() const { return ledger_; }
+
+ private:
+  struct Posted {
+    Spec spec;
+    bool equipment;
+  };
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+  template <class T, size_t N>
+  T PickOf(const T (&items)[N]) {
+    return items[Pick(static_cast<int>(N))];
+  }
+  LONG Amount() { return 100 * (1 + Pick(400)) + Pick(100); }
+
+  void Date(Spec& s) { DateOf(first_, Pick(12), 1 + Pick(28), &s.date, &s.month); }
+
+  // An income or expense line, now and then drawing on or adding to a
+  // reserve and divided among passbooks.
+  Line SupportLine() {
+    Line l;
+    l.account = PickOf(kIncomeExpense);
+    l.amount = Amount();
+    if (Pick(3) == 0) l.reserve = PickOf(kReserves);
+    if (Pick(3) == 0) {
+      const int count = 1 + Pick(3);
+      for (int k = 0; k < count; ++k) {
+        const int member = (k + Pick(kMembers)) % kMembers;
+        bool taken = false;
+        for (const auto& p : l.parts) taken = taken || p.first == member;
+        if (!taken) l.parts.push_back({member, 1 + Pick(static_cast<int>(l.amount / count))});
+      }
+    }
+    return l;
+  }
+
+  Spec NewSpec(bool* equipment) {
+    Spec s;
+    s.reg = PickOf(kRegisters);
+    s.factor = Pick(2) ? 1 : -1;
+    Date(s);
+    *equipment = false;
+    const int kind = Pick(10);
+    if (kind < 4) {
+      s.lines.push_back(SupportLine());
+    } else if (kind < 7) {
+      const int count = 2 + Pick(3);
+      for (int i = 0; i < count; ++i) s.lines.push_back(SupportLine());
+    } else if (kind < 8) {
+      Line l;
+      do l.account = PickOf(kTransfers);
+      while (l.account == s.reg);
+      l.amount = Amount();
+      s.lines.push_back(l);
+    } else {
+      // Equipment bought (money out) or sold (money in, into an asset).
+      *equipment = true;
+      const bool sale = kind == 9;
+      if (sale && ClassOf(s.reg) != 'A') s.reg = 101;
+      s.factor = (ClassOf(s.reg) == 'A') == sale ? 1 : -1;
+      char what[24];
+      std::snprintf(what, sizeof what, "Item %d", ++items_);
+      s.remarks = what;
+      Line l;
+      l.account = kEquipmentAccount;
+      l.amount = Amount();
+      s.lines.push_back(l);
+    }
+    return s;
+  }
+
+  bool Add() {
+    bool equipment = false;
+    const Spec s = NewSpec(&equipment);
+    auto d = std::make_unique<TransactionDetail>();
+    const LONG id = NextTransId;
+    FillDetail(s, id, *d);
+    if (XferTransaction(1, s.reg, -1, 0, &d->transaction, d->lines, d->splits, d->shares) != 1) {
+      ADD_FAILURE() << "adding " << id;
+      return false;
+    }
+    ledger_.Post(id, s);
+    live_[id] = Posted{s, equipment};
+    return true;
+  }
+
+  LONG AnyLive(bool* equipment) {
+    auto it = live_.begin();
+    std::advance(it, Pick(static_cast<int>(live_.size())));
+    *equipment = it->second.equipment;
+    return it->first;
+  }
+
+  bool Edit() {
+    bool equipment = false;
+    const LONG id = AnyLive(&equipment);
+    if (equipment) return Delete(id);
+    // The transaction stays in its register; type, date and lines change.
+    const int reg = live_[id].spec.reg;
+    bool newEquipment = false;
+    Spec s = NewSpec(&newEquipment);
+    while (newEquipment) s = NewSpec(&newEquipment);
+    s.reg = reg;
+    for (Line& l : s.lines)
+      while (l.account == reg) l.account = PickOf(kTransfers);
+    int row = -1;
+    if (!FindTransactionRow(id, &row) || row < 0) {
+      ADD_FAILURE() << "finding " << id;
+      return false;
+    }
+    auto d = std::make_unique<TransactionDetail>();
+    FillDetail(s, id, *d);
+    if (XferTransaction(1, reg, row, 0, &d->transaction, d->lines, d->splits, d->shares) != 1) {
+      ADD_FAILURE() << "changing " << id;
+      return false;
+    }
+    ledger_.Remove(id);
+    ledger_.Post(id, s);
+    live_[id] = Posted{s, false};
+    return true;
+  }
+
+  bool Delete() {
+    bool equipment = false;
+    return Delete(AnyLive(&equipment));
+  }
+  bool Delete(LONG id) {
+    if (DeleteTransaction(static_cast<int>(id), 0) != 1) {
+      ADD_FAILURE() << "deleting " << id;
+      return false;
+    }
+    ledger_.Remove(id);
+    live_.erase(id);
+    return true;
+  }
+
+  std::mt19937 rng_;
+  int first_;
+  int items_ = 0;
+  Ledger ledger_;
+  std::map<LONG, Posted> live_;
+};
+
+}  // namespace books
