@@ -265,8 +265,8 @@ class TextPage {
     }
     return rows_[r];
   }
-  // A text's characters; a rule's fill (`text` false) is not a field's own
-  // and a text may cover it.
+  // Puts a text's characters, or a rule's fill (`isText` false), which is
+  // no field's own: a text may cover it.
   void Put(std::size_t r, int column, const std::string& text, bool isText = true) {
     if (column < 0) column = 0;
     std::string& row = Row(r);
