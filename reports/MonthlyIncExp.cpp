@@ -107,8 +107,12 @@ void WriteGroup(RptContext* c, Group& g, bool budgets, const char* lineWord, con
       v[col] = g.activ[col][i];
       g.totals[col] += v[col];
     }
-    if (!g.used[i] && !RptOptionA) continue;
-    if (g.activ[1][i] == 0 && g.activ[3][i] == 0 && !RptOptionB) continue;
+    // An account with a budget in the period always shows beside the
+    // budgets: its budget is in the totals, so its line must be too for the
+    // lines to add up to them.
+    const bool budgeted = budgets && (v[0] != 0 || v[2] != 0);
+    if (!budgeted && !g.used[i] && !RptOptionA) continue;
+    if (!budgeted && v[1] == 0 && v[3] == 0 && !RptOptionB) continue;
     if (!NeedRptLines(c, 1)) {
       f.Stop();
       break;

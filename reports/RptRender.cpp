@@ -259,16 +259,33 @@ namespace {
 class TextPage {
  public:
   std::string& Row(std::size_t r) {
-    if (rows_.size() <= r) rows_.resize(r + 1);
+    if (rows_.size() <= r) {
+      rows_.resize(r + 1);
+      texts_.resize(r + 1);
+    }
     return rows_[r];
   }
-  void Put(std::size_t r, int column, const std::string& text) {
+  // Puts a text's characters, or a rule's fill (`isText` false), which is
+  // no field's own: a text may cover it.
+  void Put(std::size_t r, int column, const std::string& text, bool isText = true) {
     if (column < 0) column = 0;
     std::string& row = Row(r);
-    if (row.size() < column + text.size()) row.resize(column + text.size(), ' ');
-    row.replace(column, text.size(), text);
+    std::string& marks = texts_[r];
+    const std::size_t end = static_cast<std::size_t>(column) + text.size();
+    if (row.size() < end) row.resize(end, ' ');
+    if (marks.size() < end) marks.resize(end, ' ');
+    row.replace(static_cast<std::size_t>(column), text.size(), text);
+    for (std::size_t i = 0; i < text.size(); ++i)
+      marks[static_cast<std::size_t>(column) + i] = isText && text[i] != ' ' ? 't' : ' ';
   }
-  void PutChar(std::size_t r, int column, char ch) { Put(r, column, std::string(1, ch)); }
+  void PutChar(std::size_t r, int column, char ch) { Put(r, column, std::string(1, ch), false); }
+  // Whether place `column` of row `r` holds a character of a text.
+  bool HoldsText(std::size_t r, int column) {
+    Row(r);
+    const std::string& marks = texts_[r];
+    return column >= 0 && static_cast<std::size_t>(column) < marks.size() &&
+           marks[static_cast<std::size_t>(column)] == 't';
+  }
   // Writes the first `count` rows (more when boxes reached further), each
   // without its trailing blanks.
   bool Write(std::FILE* out, std::size_t count) {
@@ -280,22 +297,49 @@ class TextPage {
       if (std::fwrite(row.data(), 1, row.size(), out) != row.size()) return false;
     }
     rows_.clear();
+    texts_.clear();
     return true;
   }
 
  private:
   std::vector<std::string> rows_;
+  std::vector<std::string> texts_;  // 't' where a text's character stands
 };
+
+// A text wider than its column (an amount in brackets is two characters
+// wider than its column) reaches left over the places before it. There it
+// may take only blanks and rule fill: the characters an earlier text put
+// on the row stay whole. It gives up first the blanks that pad it after
+// its first character, so that its digits stay under those of the other
+// rows, and moves right only by what those cannot give. Returns where the
+// text starts.
+int KeepEarlierFields(TextPage& page, std::size_t r, int at, int start, std::string& text) {
+  if (at >= start || text.empty()) return at;
+  int free = at;
+  for (int col = start - 1; col >= at; --col)
+    if (page.HoldsText(r, col)) {
+      free = col + 1;
+      break;
+    }
+  const int need = free - at;
+  if (need <= 0) return at;
+  std::size_t padding = 0;
+  while (1 + padding < text.size() && text[1 + padding] == ' ') ++padding;
+  text.erase(1, std::min<std::size_t>(padding, static_cast<std::size_t>(need)));
+  return free;
+}
 
 void PlaceSegment(TextPage& page, std::size_t r, const RptSegment& s) {
   const int start = s.columnStart;
   const int end = s.columnEnd;
-  const int length = static_cast<int>(s.text.size());
+  std::string text = s.text;
   int at = start;
-  if (s.align == 'c') at = start + (end - start - length) / 2;
-  if (s.align == 'r') at = end - length;
+  if (s.align == 'c') at = start + (end - start - static_cast<int>(text.size())) / 2;
+  if (s.align == 'r') at = end - static_cast<int>(text.size());
   if (at < start && s.align != 'l') at = std::max(0, at);
-  if (!s.text.empty()) page.Put(r, at, s.text);
+  at = KeepEarlierFields(page, r, at, start, text);
+  const int length = static_cast<int>(text.size());
+  if (!text.empty()) page.Put(r, at, text);
   if (s.ruleType < 0 || s.ruleType > 2) return;
   const char fill = "=-."[s.ruleType];
   const int from = s.text.empty() ? start : at + length + 1;

@@ -389,6 +389,50 @@ TEST_F(RolloverTest, BudgetModesAndScheduleShifts) {
   }
 }
 
+// What a participant owes and has paid goes into the new year: a dues
+// schedule carries what is left owing, any other schedule its amounts owed
+// and paid as they stand. Anna paid 7.00 of her 15.00 dues, and 15.00 of a
+// 20.00 camp fee (an expense account) from her passbook.
+TEST_F(RolloverTest, ParticipantsCarryWhatTheyOweAndHavePaid) {
+  ASSERT_EQ(OpenScheduleFiles(), 1);
+  ScheduleRecord camp;
+  camp.account = 620;
+  SetText(camp.name, "Summer Camp");
+  camp.frequency = 'M';
+  SetText(camp.dueDates[0], "20080601");
+  camp.amounts[0] = 2000;
+  auto slots = std::make_unique<ParticipantRecord[]>(kMemberSlots);
+  slots[kAnna].scheduleRow = 0;
+  slots[kAnna].memberRow = kAnna;
+  int campRow = -1;
+  ASSERT_EQ(AddSchedule(&camp, slots.get(), &campRow), 1);
+  CloseScheduleFiles();
+  const struct {
+    int account, factor, cash, month;
+    const char* date;
+  } payments[] = {{599, 1, 700, 1, "20080215"}, {620, -1, 1500, 5, "20080610"}};
+  for (const auto& p : payments) {
+    auto d = std::make_unique<TransactionDetail>();
+    TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, p.month, p.date, p.factor, p.cash);
+    d->lines[0].account = p.account;
+    d->lines[0].amount = p.cash;
+    d->lines[0].factor = static_cast<LONG>(SignedAmountByType('A', p.factor, p.account));
+    d->lines[0].split = 1;
+    d->splits[0].factor = p.factor;
+    d->shares[0][kAnna].cash = p.cash;
+    ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  }
+  AnswerEveryBox();
+  ASSERT_EQ(DoRollover(newFolder.c_str(), "Jan", 2009, 2009, 0, 0, 2), 1);
+  ASSERT_EQ(OpenScheduleFiles(), 1);
+  std::map<int, std::pair<int, int>> anna;  // schedule row -> initial owed and paid
+  for (const ParticipantRecord& p : ReadAll<ParticipantRecord>(ParticipantFile))
+    if (p.memberRow == kAnna) anna[p.scheduleRow] = {p.initialOwed, p.initialPaid};
+  CloseScheduleFiles();
+  const std::map<int, std::pair<int, int>> expected = {{0, {1500 - 700, 0}}, {campRow, {2000, 1500}}};
+  EXPECT_EQ(anna, expected);
+}
+
 TEST_F(RolloverTest, ExcludedBudgetsLeaveNoBudgetRecord) {
   AnswerEveryBox();
   ASSERT_EQ(DoRollover(newFolder.c_str(), "Jan", 2009, 2009, 1, 2, 0), 1);

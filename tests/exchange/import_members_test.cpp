@@ -151,21 +151,24 @@ TEST_F(ImportMembersTest, MatchedMembersTakeOverChangesAndNewOnesAreAdded) {
 TEST_F(ImportMembersTest, TheDeletionPassFollowsTheAnswers) {
   const struct {
     const char* what;
+    int benBalance;  // Ben holds money, or owes the unit
     std::vector<int> answers;
     char ben, dan, quinn;  // statuses after the pass
     std::vector<std::string> texts;
   } cases[] = {
-      {"Yes To All", {ANSWER_YESTOALL}, 0, 2, 1,
+      {"Yes To All", 500, {ANSWER_YESTOALL}, 0, 2, 1,
        {"Not deleted (has outstanding balance)", "Removed from database", "Quit Date set to today's date"}},
-      {"No To All", {ANSWER_NOTOALL}, 0, 0, 0, {}},
-      {"No, Yes, No", {ANSWER_NO, ANSWER_YES, ANSWER_NO}, 0, 2, 0, {"Removed from database"}},
+      {"Yes To All, Ben owing", -500, {ANSWER_YESTOALL}, 0, 2, 1,
+       {"Not deleted (has outstanding balance)", "Removed from database", "Quit Date set to today's date"}},
+      {"No To All", 500, {ANSWER_NOTOALL}, 0, 0, 0, {}},
+      {"No, Yes, No", 500, {ANSWER_NO, ANSWER_YES, ANSWER_NO}, 0, 2, 0, {"Removed from database"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     year_.reset();
     year_ = std::make_unique<fixture::FiscalYear>();
     logged.clear();
-    Change(fixture::kBen, [](MemberRow& m) { m.currentBalance = 500; });
+    Change(fixture::kBen, [&c](MemberRow& m) { m.currentBalance = c.benBalance; });
     const int dan = AddPerson(0, "Doe", "Dan", "Eagles", "20080101");
     const int quinn = AddPerson(0, "Quill", "Quinn", "Eagles", "20080101");
     Change(quinn, [](MemberRow& m) {

@@ -252,6 +252,34 @@ TEST_F(RegisterGridTest, ChecksRefuseTheRowAndLeavingAskesToSave) {
   EXPECT_EQ(TransTable.liveCount, live + 1);
 }
 
+// Insert puts the new row above the row the treasurer clicked, the rows
+// below moving down one.
+TEST_F(RegisterGridTest, InsertPutsTheNewRowAboveTheCurrentRow) {
+  Run(101, [&](HWND h) {
+    CTransGrid* grid = GridOf(h);
+    std::vector<std::string> before;
+    for (ROWCOL r = 1; r <= grid->GetRowCount(); ++r) before.emplace_back(grid->GetCellValue(r, kColDescription));
+    ASSERT_GE(before.size(), 4u);
+    const auto current = [grid] {
+      ROWCOL row = 0, col = 0;
+      grid->GetCurrentCell(row, col);
+      return row;
+    };
+    ClickCell(grid, 3, kColDescription);
+    ASSERT_EQ(current(), 3u);
+    Press(h, IDC_TRG_INSERT);
+    EXPECT_EQ(current(), 3u);
+    std::vector<std::string> after;
+    for (ROWCOL r = 1; r <= grid->GetRowCount(); ++r) after.emplace_back(grid->GetCellValue(r, kColDescription));
+    std::vector<std::string> expected = before;
+    expected.insert(expected.begin() + 2, "");
+    EXPECT_EQ(after, expected);
+    automation::AlwaysAnswer("", "", ANSWER_NO);
+    Press(h, IDCANCEL);
+    automation::ClearResponder();
+  });
+}
+
 TEST_F(RegisterGridTest, AmountCellStoresWhatItShowsAndTheMonthFollowsTheDate) {
   Run(101, [&](HWND h) {
     CTransGrid* grid = GridOf(h);

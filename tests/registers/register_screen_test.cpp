@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/AppTestUtil.h"
@@ -32,6 +33,7 @@
 #include "res/resource.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
+#include "store/TransStore.h"
 #include "store/Xfer.h"
 
 namespace {
@@ -149,6 +151,32 @@ TEST_F(RegisterScreenTest, TheBalanceColumnShowsBalancesBeyondTheTypedLimits) {
     ASSERT_LT(balance, -999999) << "the row's balance lies below the typed minimum";
     EXPECT_EQ(Shown(grid, row, kColBalance), std::string(FormatDollars(balance, 1)));
     CloseDiscarding(h);
+  });
+}
+
+// An amount cell that is typed into shows its amount within the typed
+// limits even when the books hold more (a year converted from an older
+// version): a deposit of 123456.78 shows as 99999.99, while the balance
+// beside it, a cell no one types into, shows what the books hold.
+TEST_F(RegisterScreenTest, AnAmountCellShowsAStoredAmountWithinItsLimits) {
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 5, "20080601", 1, 12345678, nullptr, "Legacy");
+  d->lines[0].account = 520;
+  d->lines[0].amount = 12345678;
+  d->lines[0].factor = 1;
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  const LONG id = t.id;
+  Run(101, [&](HWND h) {
+    CTransGrid* grid = GridOf(h);
+    const ROWCOL row = RowOf(grid, id);
+    ASSERT_NE(row, 0u);
+    ASSERT_NE(CurrentRow(grid), row);
+    EXPECT_EQ(Value(grid, row, kColDeposit), "12345678");
+    EXPECT_EQ(Shown(grid, row, kColDeposit), "$ 99999.99");
+    const long balance = std::atol(grid->GetCellValue(row, kColBalance));
+    ASSERT_GT(balance, 9999999);
+    EXPECT_EQ(Shown(grid, row, kColBalance), std::string(FormatDollars(balance, 1)));
+    Press(h, IDCANCEL);
   });
 }
 

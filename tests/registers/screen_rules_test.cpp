@@ -26,6 +26,8 @@
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/Queries.h"
+#include "store/RecIO.h"
+#include "store/SplitStore.h"
 #include "store/Xfer.h"
 
 namespace {
@@ -102,6 +104,13 @@ TEST_F(ScreenRulesTest, ChecksBeforePostingRefuseInOrder) {
       {"a purchase in the equipment register", 399, false,
        [](TransactionDetail& w, TransactionDetail&) { w.transaction.factor = 1; }, 0,
        "Remarks:  A value must be supplied", PostingField::kRemarks, ""},
+      // A sale leaves an item; it brings none.
+      {"a sale in the equipment register", 399, true,
+       [](TransactionDetail& w, TransactionDetail&) {
+         w.transaction.factor = -1;
+         EquipTable.freeCount = 0;
+       },
+       0, "", PostingField::kNone, ""},
       {"remarks come before the number", 101, true,
        [](TransactionDetail& w, TransactionDetail&) {
          w.lines[0].factor = 1, w.lines[0].account = 399;
@@ -293,17 +302,59 @@ TEST_F(ScreenRulesTest, WhichReserveALineMoves) {
   EXPECT_EQ(l.reserveFactor, -1);
   l.account = 201;
   EXPECT_FALSE(ReserveIsTheSupport(l, 101, -1));
-  DropReserveUnlessAllowed(l, 101);
-  EXPECT_EQ(l.reserveAccount, 0) << "savings carry no reserve";
-  l.reserveAccount = 710;
-  DropReserveUnlessAllowed(l, 900);
-  EXPECT_EQ(l.reserveAccount, 710) << "the allocation register keeps its own";
+  // Income and expense keep the reserve chosen for them; elsewhere only the
+  // allocation register keeps its own.
+  const struct {
+    int support, registerAccount, kept;
+  } drops[] = {{201, 101, 0}, {520, 101, 710}, {620, 101, 710}, {201, 900, 710}};
+  for (const auto& c : drops) {
+    l.account = c.support;
+    l.reserveAccount = 710;
+    DropReserveUnlessAllowed(l, c.registerAccount);
+    EXPECT_EQ(l.reserveAccount, c.kept) << c.support << " in " << c.registerAccount;
+  }
   ChooseReserve(l, 710, 'A', 1, 2500);
   EXPECT_EQ(l.reserveFactor, 1);
   EXPECT_EQ(l.reserveAmount, 2500);
   ChooseReserve(l, 0, 'A', 1, 2500);
   EXPECT_EQ(l.reserveFactor, 0);
   EXPECT_EQ(l.reserveAmount, 0);
+}
+
+// A transaction of one line: the line takes its id, amount and cleared
+// mark; its reserve moves by the amount, or by what the passbook split
+// reserves, and nothing without a reserve.
+TEST_F(ScreenRulesTest, TheSingleLineTakesTheTransactionsFigures) {
+  const struct {
+    const char* name;
+    int reserve;
+    bool split;
+    LONG reserveAmount;
+  } cases[] = {
+      {"no reserve", 0, false, 0},
+      {"a reserve", 710, false, 3000},
+      {"a reserve and a split", 710, true, 1500},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto d = NewEntry(1, 3000, 520);
+    d->transaction.id = 77;
+    d->transaction.cleared = 1;
+    d->lines[0].amount = 1;
+    d->lines[0].reserveAmount = 1;
+    d->lines[0].reserveAccount = c.reserve;
+    if (c.split) SplitLineZero(*d, 1000, 500);
+    PrepareSingleLine(*d);
+    EXPECT_EQ(d->lines[0].id, 77);
+    EXPECT_EQ(d->lines[0].amount, 3000);
+    EXPECT_EQ(d->lines[0].cleared, 1);
+    EXPECT_EQ(d->lines[0].reserveAmount, c.reserveAmount);
+    if (c.split) {
+      EXPECT_EQ(d->splits[0].factor, 1) << "the passbooks take the deposit's side";
+      EXPECT_EQ(d->splits[0].lineKey, LineKey(77, 0));
+      EXPECT_EQ(d->shares[0][fixture::kBen].lineKey, LineKey(77, 0));
+    }
+  }
 }
 
 TEST_F(ScreenRulesTest, LinesFollowTheSideTheTransactionEndsOn) {
@@ -337,6 +388,42 @@ TEST_F(ScreenRulesTest, LinesFollowTheSideTheTransactionEndsOn) {
   }
   EXPECT_EQ(d->shares[0][fixture::kAnna].cash, 0);
   EXPECT_EQ(d->transaction.multiLine, 0);
+}
+
+// A row typed as a deposit, its support lines and a passbook split made
+// for that side, then its amount moved to the withdrawal column: it posts
+// what the same row typed as a withdrawal from the start posts, the split
+// drawing on the passbook.
+TEST_F(ScreenRulesTest, ASplitLineMadeForADepositPostsAsThePaymentTheRowBecame) {
+  const std::vector<Line> lines = {{"620", "20.00", nullptr, {{"Smith", IDC_PBS_ACCT0, "20"}}}, {"201", "10.00"}};
+  // The balances each way moves, and the split's factor.
+  const auto post = [&](const char* type) {
+    const int accounts[] = {101, 201, 620};
+    std::vector<int> before = {fixture::FiscalYear::MemberBalance(fixture::kAnna)};
+    for (int a : accounts) before.push_back(fixture::FiscalYear::Balance(a));
+    const Entry entry{"Camp fee", 101, type, "30.00", "Split", nullptr, {}, "", lines};
+    RunGridOn(101, [&](HWND h) {
+      const ROWCOL row = GridType(h, entry, "");
+      if (DepositSide(type)) {
+        TypeIntoCell(GridOf(h), row, kColWithdrawal, "30.00");
+        TypeIntoCell(GridOf(h), row, kColNotes, "");
+        EXPECT_TRUE(GridOf(h)->GetCellValue(row, kColDeposit).IsEmpty());
+      }
+      Press(h, IDC_TRG_SAVE);
+    });
+    std::vector<int> moved = {fixture::FiscalYear::MemberBalance(fixture::kAnna) - before[0]};
+    for (std::size_t i = 0; i < std::size(accounts); ++i)
+      moved.push_back(fixture::FiscalYear::Balance(accounts[i]) - before[i + 1]);
+    int splitRow = -1;
+    SplitRecord split;
+    EXPECT_EQ(FindSplitRow(LineKey(static_cast<LONG>(NextTransId - 1), 0), &splitRow), 1);
+    EXPECT_EQ(ReadRecord(SplitFile, split, splitRow), 1);
+    moved.push_back(split.factor);
+    return moved;
+  };
+  const std::vector<int> payment = post("Withdrawal");
+  EXPECT_EQ(payment, (std::vector<int>{-2000, -3000, 1000, 2000, -1}));
+  EXPECT_EQ(post("Deposit"), payment);
 }
 
 // The same refusals as each screen shows them: nothing is posted.

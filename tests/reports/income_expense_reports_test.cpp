@@ -103,33 +103,72 @@ TEST_F(IncomeExpenseTest, MonthlyReportPeriodsAndInclusionOptions) {
   }
 }
 
-// The budgets of accounts the filters leave out still count: the section
-// and net totals are the same whichever accounts print.
-TEST_F(IncomeExpenseTest, MonthlyTotalsDoNotChangeWithTheFilters) {
-  std::vector<std::string> all;
-  for (int unused : {1, 0})
-    for (int zero : {1, 0}) {
-      SCOPED_TRACE(std::to_string(unused) + std::to_string(zero));
-      SelectByClass(1);
-      ClearRptActivity();
-      RptFirstMonth = 0;
-      RptMonth = 1;  // February: Camping has its budget and no activity
-      RptOptionC = 1;
-      RptOptionA = unused;
-      RptOptionB = zero;
-      const auto body = Build(1, BuildMonthlyIncExpReport);
-      std::vector<std::string> totals;
-      std::copy_if(body.begin(), body.end(), std::back_inserter(totals),
-                   [](const std::string& l) { return l.rfind("{25.}", 0) == 0; });
-      if (all.empty()) {
-        all = totals;
-        ASSERT_EQ(all.size(), 3u);
-        EXPECT_EQ(all[1].rfind("{25.}Total{1} {8r}    10.00 {1} {8r}     0.00 {1} {5r}   0%{2} {8r}    20.00 ", 0), 0u)
-            << all[1];
-      } else {
-        EXPECT_EQ(totals, all);
+// The amounts of a report 1 line, column by column ("(   10.00)" is -1000).
+std::vector<long long> Amounts(const std::string& line) {
+  std::vector<long long> out;
+  for (std::size_t at = line.find("{8r}"); at != std::string::npos; at = line.find("{8r}", at + 1)) {
+    const std::string field = line.substr(at + 4, line.find('{', at + 4) - at - 4);
+    std::string digits;
+    for (char ch : field)
+      if (ch != ' ' && ch != '(' && ch != ')' && ch != '.') digits += ch;
+    out.push_back((field.find('(') != std::string::npos ? -1 : 1) * std::stoll(digits));
+  }
+  return out;
+}
+
+// Whichever accounts the filters leave out, each section's account lines
+// add up to its total, column by column, and the totals (and the net) stay
+// the same: an account with a budget and no activity still shows beside
+// the budgets, since its budget counts.
+TEST_F(IncomeExpenseTest, MonthlyLinesAddUpToTheTotalsWhateverTheFilters) {
+  for (int budgets : {1, 0}) {
+    std::vector<std::string> all;
+    for (int unused : {1, 0})
+      for (int zero : {1, 0}) {
+        SCOPED_TRACE(std::to_string(budgets) + std::to_string(unused) + std::to_string(zero));
+        SelectByClass(1);
+        ClearRptActivity();
+        RptFirstMonth = 0;
+        RptMonth = 1;  // February: Camping has its budget and no activity
+        RptOptionC = budgets;
+        RptOptionA = unused;
+        RptOptionB = zero;
+        const auto body = Build(1, BuildMonthlyIncExpReport);
+        std::vector<std::string> totals;
+        std::vector<long long> sum(budgets ? 4 : 2, 0);
+        int sections = 0;
+        bool camping = false;
+        for (const std::string& l : body) {
+          if (l.rfind(budgets ? "{4}" : "{10} {4}", 0) == 0) {
+            camping = camping || l.find("620") != std::string::npos;
+            const std::vector<long long> v = Amounts(l);
+            ASSERT_EQ(v.size(), sum.size()) << l;
+            for (std::size_t col = 0; col < v.size(); ++col) sum[col] += v[col];
+          } else if (l.find("Total{1}") != std::string::npos) {
+            ++sections;
+            EXPECT_EQ(Amounts(l), sum) << l;
+            sum.assign(sum.size(), 0);
+          }
+          if (l.find(budgets ? "{25.}" : "{36.}") != std::string::npos) totals.push_back(l);
+        }
+        EXPECT_EQ(sections, 2);
+        // With the budgets, Camping shows whatever the filters say.
+        if (budgets) {
+          EXPECT_TRUE(camping);
+        }
+        if (all.empty()) {
+          all = totals;
+          ASSERT_EQ(all.size(), 3u);
+          if (budgets) {
+            EXPECT_EQ(all[1].rfind("{25.}Total{1} {8r}    10.00 {1} {8r}     0.00 {1} {5r}   0%{2} {8r}    20.00 ", 0),
+                      0u)
+                << all[1];
+          }
+        } else {
+          EXPECT_EQ(totals, all);
+        }
       }
-    }
+  }
 }
 
 TEST_F(IncomeExpenseTest, MonthlyReportCutsLongNamesInTheBudgetLayout) {

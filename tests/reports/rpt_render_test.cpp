@@ -111,6 +111,40 @@ TEST_F(RptRenderTest, TextExportNeverDropsLines) {
   for (int i : {0, 78, 79, 199}) EXPECT_NE(text.find("Label " + std::to_string(i) + "\r\n"), std::string::npos) << i;
 }
 
+// A bracketed amount is two characters wider than its column and reaches
+// over the places before it; next to another field it never takes that
+// field's characters. It gives up its padding first, so its digits stay in
+// line with the other rows', and moves right only for a full amount.
+TEST_F(RptRenderTest, TextExportKeepsAdjacentFieldsWhole) {
+  const struct {
+    const char* line;
+    const char* row;
+  } cases[] = {
+      {"{20}Donations{1} {8r}(  459.24){1} {8r}(  145.21)", "Donations          (  459.24)( 145.21)"},
+      {"{20}Dues{1} {8r}   12.00 {1} {8r}   13.00 ", "Dues                   12.00    13.00"},
+      {"{20}Mixed{1} {8r}   12.00 {1} {8r}(  145.21)", "Mixed                  12.00(  145.21)"},
+      {"{20}Full{1} {8r}(12345.67){1} {8r}(99999.99){1} {8r}(    1.00)",
+       "Full               (12345.67)(99999.99)(  1.00)"},
+      {"{20}Goal{1} {8r}(  459.24){1} {5r}-166%", "Goal               (  459.24) -166%"},
+      // A rule's fill is no field's: the bracket may stand on its last dot.
+      {"{20.}Total{1} {8r}(  459.24){1} {8r}(  145.21)", "Total .............(  459.24)( 145.21)"},
+  };
+  RptContext* c = Prepare();
+  ASSERT_TRUE(OpenRpt(c));
+  for (const auto& k : cases) WriteRptLine(c, k.line);
+  ASSERT_TRUE(CloseRpt(c));
+  const std::string out = home_ + "/amounts.txt";
+  std::snprintf(c->saveAsName, sizeof c->saveAsName, "%s", out.c_str());
+  ASSERT_EQ(ExportRptText(c), 1);
+  std::istringstream text(ReadAll(out));
+  for (const auto& k : cases) {
+    std::string row;
+    ASSERT_TRUE(std::getline(text, row));
+    if (!row.empty() && row.back() == '\r') row.pop_back();
+    EXPECT_EQ(row, k.row) << k.line;
+  }
+}
+
 TEST_F(RptRenderTest, PrintingMakesTheRangeCopiesAndCollation) {
   if (!HavePdfTools()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
   BuildPages(5);

@@ -491,7 +491,15 @@ TEST(Queries, NextScheduleDate) {
     int week, d, m, y, nd, nm, ny;
   } cases[] = {{'W', 0, 28, 2, 2009, 7, 3, 2009},  {'W', 0, 28, 2, 2008, 6, 3, 2008},
                {'M', 2, 13, 1, 2009, 10, 2, 2009},  // 2nd Tuesday to 2nd Tuesday
-               {'M', 2, 10, 2, 2009, 10, 3, 2009},  {'W', 0, 28, 12, 2008, 4, 1, 2009}};
+               {'M', 2, 10, 2, 2009, 10, 3, 2009},  {'W', 0, 28, 12, 2008, 4, 1, 2009},
+               // Four weeks on would be the 1st Thursday: a week more keeps the 2nd.
+               {'M', 2, 8, 1, 2009, 12, 2, 2009},
+               // Five weeks on where the month has room: the 1st Thursday.
+               {'M', 1, 1, 1, 2009, 5, 2, 2009},
+               // A 5th Thursday the next month lacks: its 4th.
+               {'M', 5, 29, 1, 2009, 26, 2, 2009},
+               // 1 February: five weeks on in a leap year's 29 days, four in 28.
+               {'M', 1, 1, 2, 2008, 7, 3, 2008},    {'M', 1, 1, 2, 2009, 1, 3, 2009}};
   for (auto& c : cases) {
     int d = c.d, m = c.m, y = c.y;
     NextScheduleDate(c.letter, c.week, &d, &m, &y);
@@ -639,6 +647,59 @@ TEST(Queries, DuesOwedAndMemberReserves) {
   EXPECT_EQ(total, 5000 + shares);
   ASSERT_EQ(SumMemberReserves(710, -1, &initial, nullptr, nullptr), 1);
   EXPECT_EQ(initial, 8000);  // all members: the account's opening balance
+}
+
+// A member's payments are the member's shares of the lines on the
+// schedule's account: dues paid in by a deposit, and a camp fee (an
+// expense) drawn from the member's passbook by a cheque, each count as
+// paid, not as owed more.
+TEST(Queries, PaymentsToAScheduleAreTheMembersSharesWhateverTheAccountsClass) {
+  FiscalYear fy;
+  ASSERT_EQ(OpenScheduleFiles(), 1);
+  ScheduleRecord camp;
+  camp.account = 620;
+  SetText(camp.name, "Summer Camp");
+  camp.frequency = 'M';
+  SetText(camp.dueDates[0], "20080601");
+  camp.amounts[0] = 2000;
+  auto slots = std::make_unique<ParticipantRecord[]>(kMemberSlots);
+  slots[kAnna].scheduleRow = 0;
+  slots[kAnna].memberRow = kAnna;
+  int campRow = -1;
+  ASSERT_EQ(AddSchedule(&camp, slots.get(), &campRow), 1);
+  CloseScheduleFiles();
+  const struct {
+    int account, factor, splitFactor, cash, month;
+    const char* date;
+  } payments[] = {{599, 1, 1, 700, 1, "20080215"}, {620, -1, -1, 1500, 5, "20080610"}};
+  for (const auto& p : payments) {
+    auto d = std::make_unique<TransactionDetail>();
+    TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, p.month, p.date, p.factor, p.cash);
+    d->lines[0].account = p.account;
+    d->lines[0].amount = p.cash;
+    d->lines[0].factor = static_cast<LONG>(SignedAmountByType('A', p.factor, p.account));
+    d->lines[0].split = 1;
+    d->splits[0].factor = p.splitFactor;
+    d->shares[0][kAnna].cash = p.cash;
+    ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  }
+  MemberRow anna;
+  ASSERT_EQ(ReadMemberRecord(MemberFile, &anna, 4, 1, kAnna), 1);
+  const struct {
+    int scheduleRow, owed, paid;
+  } expected[] = {{0, 1500, 700}, {campRow, 2000, 1500}};
+  ASSERT_EQ(OpenScheduleFiles(), 1);
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.scheduleRow);
+    int owed = 0, paid = 0, found = 0;
+    ASSERT_EQ(GetParticipantDues(e.scheduleRow, 0, kAnna, "20081231", 1, 1, &anna, nullptr, &owed, nullptr, &paid,
+                                 &found),
+              1);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(owed, e.owed);
+    EXPECT_EQ(paid, e.paid);
+  }
+  CloseScheduleFiles();
 }
 
 TEST(Queries, EquipmentValues) {

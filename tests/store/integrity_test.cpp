@@ -196,6 +196,32 @@ TEST_F(IntegrityTest, DuplicateSubAccountAndLostSplitFlagAreRepaired) {
   EXPECT_EQ(FiscalYear::MemberBalance(kAnna), 4000);
 }
 
+// A split whose only live line is on an account of a class that takes no
+// split (savings here) has no line to belong to: it goes as dangling, and
+// the line is not marked as split.
+TEST_F(IntegrityTest, SplitOnALineOfAClassTakingNoSplitIsRemoved) {
+  const LONG key = LineKey(1, 0);
+  int lineRow = -1;
+  for (int r = 0; r < SupportTable.rowCount; ++r)
+    if (LineKey(SupportTable.keys[static_cast<size_t>(r)].id, SupportTable.keys[static_cast<size_t>(r)].line) == key)
+      lineRow = r;
+  SupportLineRecord line;
+  ASSERT_EQ(ReadRecord(SupportFile, line, lineRow), 1);
+  line.account = 201;
+  line.split = 0;
+  ASSERT_EQ(WriteRecord(SupportFile, line, lineRow), 1);
+  SupportTable.keys[static_cast<size_t>(lineRow)].account = 201;
+
+  EXPECT_EQ(Run(), 1);
+  const std::vector<std::string> notices = Notices();
+  EXPECT_NE(std::find(notices.begin(), notices.end(), "Removed dangling split #10."), notices.end());
+  for (const std::string& n : notices) EXPECT_EQ(n.find("re-attached"), std::string::npos) << n;
+  EXPECT_TRUE(RowsWithKey(SplitTable, key).empty());
+  ASSERT_EQ(ReadRecord(SupportFile, line, lineRow), 1);
+  EXPECT_EQ(line.split, 0);
+  EXPECT_EQ(FiscalYear::MemberBalance(kAnna), 0);
+}
+
 // A share repeats only within its own split: Anna's shares in two splits
 // both stay, while a second share of Ben's in the same split and a second
 // record of that split go, wherever in their files the copies lie.
