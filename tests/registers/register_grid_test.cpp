@@ -168,6 +168,32 @@ TEST_F(RegisterGridTest, ASaveTheStoreRefusesKeepsTheRowInEditAndAFailedDeleteKe
   EXPECT_EQ(fixture::FiscalYear::Balance(101) - balance, 2500);
 }
 
+// Split clicked and the support lines closed: the keys go back to the grid,
+// so Enter goes on with the row instead of opening the lines again.
+TEST_F(RegisterGridTest, AfterTheSupportLinesCloseTheKeysGoBackToTheGrid) {
+  int opened = 0;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    if (info.kind != "dialog" || info.text.find("SUPPGRID") == std::string::npos) return 0;
+    ++opened;
+    return IDCANCEL;
+  });
+  bool inGrid = false;
+  Run(101, [&](HWND h) {
+    HWND grid = GridOf(h)->GetSafeHwnd();
+    TypePosting(h, kPostings[0]);
+    automation::Click(GetDlgItem(h, IDC_TRG_SPLIT), POINT{5, 5});
+    automation::PumpUntilIdle();
+    automation::PressKey(VK_RETURN);
+    automation::PumpUntilIdle();
+    inGrid = GetFocus() == grid || IsChild(grid, GetFocus());
+    automation::AlwaysAnswer("", "", ANSWER_NO);
+    Press(h, IDCANCEL);
+  });
+  automation::ClearResponder();
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(inGrid);
+}
+
 TEST_F(RegisterGridTest, ChecksRefuseTheRowAndLeavingAskesToSave) {
   // Each check refuses the row with its own words and keeps it in edit;
   // nothing reaches the store.
