@@ -72,7 +72,10 @@ INT_PTR COptWarnDlg::DoModal() {
   // reformat it, and taking it back may select it all.
   CString text;
   DWORD start = 0, end = 0;
-  if (::IsWindow(m_hKeysTo)) {
+  char kind[16] = "";
+  if (::IsWindow(m_hKeysTo)) ::GetClassName(m_hKeysTo, kind, sizeof kind);
+  const bool edit = CString(kind).CompareNoCase("Edit") == 0;
+  if (edit) {
     char buffer[256] = "";
     ::GetWindowText(m_hKeysTo, buffer, sizeof buffer);
     text = buffer;
@@ -81,10 +84,12 @@ INT_PTR COptWarnDlg::DoModal() {
   const INT_PTR result = CBandDialog::DoModal();
   if (::IsWindow(m_hKeysTo)) {
     ::SetFocus(m_hKeysTo);
-    char now[256] = "";
-    ::GetWindowText(m_hKeysTo, now, sizeof now);
-    if (text != now) ::SetWindowText(m_hKeysTo, text);
-    ::SendMessage(m_hKeysTo, EM_SETSEL, start, end);
+    if (edit) {
+      char now[256] = "";
+      ::GetWindowText(m_hKeysTo, now, sizeof now);
+      if (text != now) ::SetWindowText(m_hKeysTo, text);
+      ::SendMessage(m_hKeysTo, EM_SETSEL, start, end);
+    }
     // The kept keys are played now, ahead of anything typed after the
     // answer, each to the window that has the focus when it comes (a Tab
     // among them moves on to the next field), as the loop would.

@@ -219,11 +219,12 @@ TEST_F(ScheduleSheetTest, RefusesMissingAndDuplicatedDatesOnTheDatesPage) {
 }
 
 // The explanation opens on the first key typed into an Initial Owed; the
-// keys typed while it is up go on into the field once it is answered.
+// keys typed while it is up go on once it is answered, into the field and,
+// after a Tab, into the next one.
 TEST_F(ScheduleSheetTest, TheInitialOwedExplanationKeepsTheKeysTypedBehindIt) {
   int warnings = 0;
   automation::OnDialog("One Moment", [&](HWND) { ++warnings; }, IDOK);
-  std::string typed;
+  std::string typed, paid;
   Run(nullptr, [&](HWND h) {
     Header(h, "Camp Fees", "520");
     sheet->SetActivePage(&sheet->m_part);
@@ -234,13 +235,17 @@ TEST_F(ScheduleSheetTest, TheInitialOwedExplanationKeepsTheKeysTypedBehindIt) {
     automation::PressKey(VK_HOME);
     automation::PressKey(VK_END, true);
     automation::TypeText("10.00");
+    automation::PressKey(VK_TAB);  // on to Initial Paid, typed behind it too
+    automation::TypeText("2");
     automation::PumpUntilIdle();
     typed = Text(h, IDC_SCH_OWED0);
+    paid = Text(h, IDC_SCH_PAID0);
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
     Press(h, IDCANCEL);
   });
   EXPECT_EQ(warnings, 1);
-  EXPECT_EQ(typed, "10.00");
+  EXPECT_EQ(typed, "$ 10.00");  // shown as an amount once left
+  EXPECT_EQ(paid, "2");
 }
 
 TEST_F(ScheduleSheetTest, ParticipantsOwedAndPaidAndOneSchedulePerAccount) {
