@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -28,6 +29,8 @@
 #include "reports/RptSelection.h"
 #include "res/resource.h"
 #include "store/Fixture.h"
+#include "store/RecIO.h"
+#include "store/TransStore.h"
 #include "store/KeyTable.h"
 #include "store/WriteFailures.h"
 #include "store/Xfer.h"
@@ -276,6 +279,30 @@ TEST_F(RegisterGridTest, ChecksRefuseTheRowAndLeavingAskesToSave) {
     Press(h, IDCANCEL);
   });
   EXPECT_EQ(TransTable.liveCount, live + 1);
+}
+
+// A stored date that is no date (a damaged file) is refused when its row is
+// saved, naming the field as the cell's own check does.
+TEST_F(RegisterGridTest, AnUnreadableStoredDateIsRefusedNamingItsField) {
+  int row = -1;
+  ASSERT_EQ(FindTransactionRow(2, &row), 1);
+  TransactionRecord t;
+  ASSERT_EQ(ReadRecord(TransFile, t, row), 1);
+  std::snprintf(t.date, sizeof t.date, "20080230");
+  ASSERT_EQ(WriteRecord(TransFile, t, row), 1);
+  Run(t.account, [&](HWND h) {
+    CTransGrid* grid = GridOf(h);
+    ROWCOL damaged = 0;
+    for (ROWCOL r = 2; r <= grid->GetRowCount(); ++r)
+      if (std::atol(grid->GetCellValue(r, kColId)) == 2) damaged = r;
+    ASSERT_NE(damaged, 0u);
+    TypeInto(grid, damaged, kColNotes, "checked");
+    automation::ExpectMessageBox("", "Date:  Invalid date.", IDOK);
+    Press(h, IDC_TRG_SAVE);
+    automation::AlwaysAnswer("", "", ANSWER_NO);
+    Press(h, IDCANCEL);
+    automation::ClearResponder();
+  });
 }
 
 TEST_F(RegisterGridTest, AmountCellStoresWhatItShowsAndTheMonthFollowsTheDate) {
