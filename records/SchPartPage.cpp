@@ -190,9 +190,10 @@ void CSchPart::OnOwedChange(int row) {
                 "payment.  You would enter that amount here.\n\nPlease read the online help for more details.",
                 UnitWord);
   COptWarnDlg warning(this, 'B', text, DialogHelpContext(IDD_SCHED_PART));
+  // The key that raised it is in the field; those typed after it follow it
+  // there, and typing goes on where they left it.
+  warning.KeepTypingFor(m_owed[row].GetSafeHwnd());
   warning.DoModal();
-  // Typing goes on where it was.
-  SetFocusHwnd(m_owed[row].GetSafeHwnd());
 }
 
 BOOL CSchPart::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -58,7 +58,7 @@ int CheckDueDates(const ScheduleRecord& rec, char* message, size_t size, int* sl
     char text[16];
     std::snprintf(text, sizeof text, "%.8s", rec.dueDates[i]);
     if (SkipChars(text, "0123456789") != nullptr) {
-      Message(message, size, "Invalid date");
+      Message(message, size, "Date:  Invalid date");
       *slot = i;
       return 0;
     }

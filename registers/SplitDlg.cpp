@@ -163,13 +163,16 @@ BOOL CSplitDlg::OnInitDialog() {
 void CSplitDlg::OnColumnChoice() {
   const int mode = IsDlgButtonChecked(IDC_PBS_UNITS_RADIO) ? 0 : IsDlgButtonChecked(IDC_PBS_CASH_RADIO) ? 1 : 2;
   m_nMode = mode;
+  // The chosen column opens first: the keys typed behind the choice go on
+  // into it once the caution is answered.
+  EnableRows();
   const bool nonStandard = (mode == 2 && m_bCashStandard) || (mode == 1 && !m_bCashStandard);
   if (nonStandard && !m_bWarned) {
     m_bWarned = 1;
     COptWarnDlg warn(this, 'A', kNonStandardWarning, kNonStandardHelp);
+    warn.KeepTypingFor(::GetFocus());
     warn.DoModal();
   }
-  EnableRows();
 }
 
 void CSplitDlg::ShowRows(int position) {

@@ -496,7 +496,11 @@ BOOL CTransGDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       case IDC_TRG_DELETE: OnDelete(); return TRUE;
       case IDC_TRG_RESET: m_grid.ResetRow(); return TRUE;
       case IDC_TRG_SAVE: OnSave(); return TRUE;
-      case IDC_TRG_SPLIT: OnSupportGrid(); return TRUE;
+      case IDC_TRG_SPLIT:
+        OnSupportGrid();
+        // The row goes on in the grid: Enter must not press Split again.
+        GotoDlgCtrl(&m_grid);
+        return TRUE;
       case IDC_TRG_PRINT: OnPrint(); return TRUE;
       default: break;
     }

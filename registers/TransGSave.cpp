@@ -261,7 +261,7 @@ void CTransGDlg::TakeRowCells(ROWCOL row, char (&msg)[kSaveMessageSize], bool* d
     CDate8 date;
     if (!date.Parse(cell(kColDate))) {
       *dateOk = false;
-      std::snprintf(msg, sizeof msg, "Invalid date.");
+      std::snprintf(msg, sizeof msg, "Date:  Invalid date.");
     } else {
       std::snprintf(text, sizeof text, "%s", static_cast<const char*>(date.GetText()));
       const FiscalYearRange year = FiscalYearDates();

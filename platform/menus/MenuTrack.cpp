@@ -152,6 +152,11 @@ class Tracker {
     int idleRounds = 0;
     while (!done_) {
       MSG m;
+      if (PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE) && pressPassesThrough(m)) {
+        // Left in the queue: the window under the pointer takes the click.
+        done_ = true;
+        break;
+      }
       if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
         idleRounds = 0;
         if (m.message == WM_QUIT) {
@@ -376,6 +381,21 @@ class Tracker {
       }
       MessageBeep(0);
     }
+  }
+
+  // With no pop-up open (one closed by Escape, or the bar entered by Alt or
+  // F10) nothing shows that a press could dismiss: a press outside the bar
+  // ends the menu mode and still does what it points at, as a tool bar
+  // button's click. With a pop-up open the press only closes the menu.
+  bool pressPassesThrough(const MSG& m) {
+    if (!barWnd_ || levels.size() != 1) return false;
+    UINT msg = m.message;
+    if (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK) msg = msg - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
+    if (msg != WM_LBUTTONDOWN && msg != WM_RBUTTONDOWN && msg != WM_LBUTTONDBLCLK && msg != WM_RBUTTONDBLCLK)
+      return false;
+    size_t level = 0;
+    int index = -1;
+    return !hit(m.pt, &level, &index);
   }
 
   // The level and item under a screen point; false when outside every level.

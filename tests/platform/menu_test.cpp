@@ -300,6 +300,42 @@ TEST_F(MenuTest, TheMenuBarTakesRoomAndAnswersTheKeyboard) {
   SetMenu(owner, nullptr);
 }
 
+// A menu closed with Escape leaves only the bar selected: the next press
+// outside the bar ends the menu mode and still reaches the window under
+// it. While a pop-up is open a press elsewhere only closes the menu.
+TEST_F(MenuTest, APressOutsideTheBarAfterEscapeReachesTheWindowUnderIt) {
+  CMenu bar;
+  ASSERT_TRUE(bar.LoadMenu(IDR_GALLERY));
+  ASSERT_TRUE(SetMenu(owner, bar.m_hMenu));
+  constexpr UINT kTool = 77;
+  HWND tool = CreateWindowEx(0, "Button", "Tool", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 280, 200, 80, 24, owner,
+                             reinterpret_cast<HMENU>(kTool), nullptr, nullptr);
+  ASSERT_NE(tool, nullptr);
+  const POINT fileTitle{12, -GetSystemMetrics(SM_CYMENU) / 2};
+  struct Case {
+    const char* what;
+    bool byMouse;
+    bool escape;
+    bool clicked;
+  } cases[] = {
+      {"opened by Alt+F, closed with Escape", false, true, true},
+      {"opened by a click on its title, closed with Escape", true, true, true},
+      {"still open", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    seen().commands.clear();
+    if (c.byMouse) automation::Click(owner, fileTitle);
+    else automation::PressKey('F', false, false, true);
+    if (c.escape) automation::PressKey(VK_ESCAPE);
+    automation::Click(tool, POINT{10, 10});
+    automation::PumpUntilIdle();
+    EXPECT_EQ(seen().commands, c.clicked ? std::vector<UINT>{kTool} : std::vector<UINT>{});
+    EXPECT_EQ(automation::FindByClass("#32768"), nullptr);
+  }
+  SetMenu(owner, nullptr);
+}
+
 // Command-UI routing to a window's update handlers.
 class UpdatingWnd : public CWnd {
  public:

@@ -191,6 +191,7 @@ TEST_F(ScheduleSheetTest, RefusesMissingAndDuplicatedDatesOnTheDatesPage) {
   } cases[] = {
       {{"", ""}, "Dates:  You must identify dates for the schedule", 0},
       {{"02/01/08", "02/01/08"}, "Date:  The date 02/01/08 is duplicated", IDC_SCH_DATE0},
+      {{"02/01/08", "02/30/08"}, "Date:  Invalid date", IDC_SCH_DATE0 + 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -215,6 +216,36 @@ TEST_F(ScheduleSheetTest, RefusesMissingAndDuplicatedDatesOnTheDatesPage) {
       EXPECT_EQ(focus, c.focus);
     }
   }
+}
+
+// The explanation opens on the first key typed into an Initial Owed; the
+// keys typed while it is up go on once it is answered, into the field and,
+// after a Tab, into the next one.
+TEST_F(ScheduleSheetTest, TheInitialOwedExplanationKeepsTheKeysTypedBehindIt) {
+  int warnings = 0;
+  automation::OnDialog("One Moment", [&](HWND) { ++warnings; }, IDOK);
+  std::string typed, paid;
+  Run(nullptr, [&](HWND h) {
+    Header(h, "Camp Fees", "520");
+    sheet->SetActivePage(&sheet->m_part);
+    Tick(h, 0);
+    HWND owed = Find(h, IDC_SCH_OWED0);
+    automation::Click(owed, POINT{4, 4});
+    automation::PumpUntilIdle();
+    automation::PressKey(VK_HOME);
+    automation::PressKey(VK_END, true);
+    automation::TypeText("10.00");
+    automation::PressKey(VK_TAB);  // on to Initial Paid, typed behind it too
+    automation::TypeText("2");
+    automation::PumpUntilIdle();
+    typed = Text(h, IDC_SCH_OWED0);
+    paid = Text(h, IDC_SCH_PAID0);
+    automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
+    Press(h, IDCANCEL);
+  });
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(typed, "$ 10.00");  // shown as an amount once left
+  EXPECT_EQ(paid, "2");
 }
 
 TEST_F(ScheduleSheetTest, ParticipantsOwedAndPaidAndOneSchedulePerAccount) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -28,6 +29,8 @@
 #include "reports/RptSelection.h"
 #include "res/resource.h"
 #include "store/Fixture.h"
+#include "store/RecIO.h"
+#include "store/TransStore.h"
 #include "store/KeyTable.h"
 #include "store/WriteFailures.h"
 #include "store/Xfer.h"
@@ -168,6 +171,32 @@ TEST_F(RegisterGridTest, ASaveTheStoreRefusesKeepsTheRowInEditAndAFailedDeleteKe
   EXPECT_EQ(fixture::FiscalYear::Balance(101) - balance, 2500);
 }
 
+// Split clicked and the support lines closed: the keys go back to the grid,
+// so Enter goes on with the row instead of opening the lines again.
+TEST_F(RegisterGridTest, AfterTheSupportLinesCloseTheKeysGoBackToTheGrid) {
+  int opened = 0;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    if (info.kind != "dialog" || info.text.find("SUPPGRID") == std::string::npos) return 0;
+    ++opened;
+    return IDCANCEL;
+  });
+  bool inGrid = false;
+  Run(101, [&](HWND h) {
+    HWND grid = GridOf(h)->GetSafeHwnd();
+    TypePosting(h, kPostings[0]);
+    automation::Click(GetDlgItem(h, IDC_TRG_SPLIT), POINT{5, 5});
+    automation::PumpUntilIdle();
+    automation::PressKey(VK_RETURN);
+    automation::PumpUntilIdle();
+    inGrid = GetFocus() == grid || IsChild(grid, GetFocus());
+    automation::AlwaysAnswer("", "", ANSWER_NO);
+    Press(h, IDCANCEL);
+  });
+  automation::ClearResponder();
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(inGrid);
+}
+
 TEST_F(RegisterGridTest, ChecksRefuseTheRowAndLeavingAskesToSave) {
   // Each check refuses the row with its own words and keeps it in edit;
   // nothing reaches the store.
@@ -274,6 +303,30 @@ TEST_F(RegisterGridTest, InsertPutsTheNewRowAboveTheCurrentRow) {
     std::vector<std::string> expected = before;
     expected.insert(expected.begin() + 2, "");
     EXPECT_EQ(after, expected);
+    automation::AlwaysAnswer("", "", ANSWER_NO);
+    Press(h, IDCANCEL);
+    automation::ClearResponder();
+  });
+}
+
+// A stored date that is no date (a damaged file) is refused when its row is
+// saved, naming the field as the cell's own check does.
+TEST_F(RegisterGridTest, AnUnreadableStoredDateIsRefusedNamingItsField) {
+  int row = -1;
+  ASSERT_EQ(FindTransactionRow(2, &row), 1);
+  TransactionRecord t;
+  ASSERT_EQ(ReadRecord(TransFile, t, row), 1);
+  std::snprintf(t.date, sizeof t.date, "20080230");
+  ASSERT_EQ(WriteRecord(TransFile, t, row), 1);
+  Run(t.account, [&](HWND h) {
+    CTransGrid* grid = GridOf(h);
+    ROWCOL damaged = 0;
+    for (ROWCOL r = 2; r <= grid->GetRowCount(); ++r)
+      if (std::atol(grid->GetCellValue(r, kColId)) == 2) damaged = r;
+    ASSERT_NE(damaged, 0u);
+    TypeInto(grid, damaged, kColNotes, "checked");
+    automation::ExpectMessageBox("", "Date:  Invalid date.", IDOK);
+    Press(h, IDC_TRG_SAVE);
     automation::AlwaysAnswer("", "", ANSWER_NO);
     Press(h, IDCANCEL);
     automation::ClearResponder();

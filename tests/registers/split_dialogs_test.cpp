@@ -137,6 +137,33 @@ TEST_F(SplitDialogsTest, CarryBackMakesThePassbooksShareTheLineAmount) {
   EXPECT_EQ(split.unitShare, 0);
 }
 
+// Choosing the Account column where Cash is the standard raises the
+// caution; the keys typed behind the choice (Tab to the first account
+// amount and the amount) go on once it is answered.
+TEST_F(SplitDialogsTest, TheColumnCautionKeepsTheKeysTypedBehindTheChoice) {
+  LONG amount = 1000;
+  auto holder = std::make_unique<TransactionDetail>();
+  SplitRecord split;
+  ResetSplitBuffers(&split, holder->shares[0]);
+  int cautions = 0;
+  std::string typed, focus;
+  automation::OnDialog("One Moment", [&](HWND) { ++cautions; }, IDOK);
+  automation::OnDialog("PassBook Split", [&](HWND h) {
+    SetFocus(GetDlgItem(h, IDC_PBS_CASH_RADIO));
+    automation::PumpUntilIdle();
+    automation::PressKey('A', false, false, true);
+    automation::PressKey(VK_TAB);
+    automation::TypeText("4.00");
+    automation::PumpUntilIdle();
+    typed = FieldText(h, IDC_PBS_ACCT0);
+    EXPECT_EQ(GetFocus(), GetDlgItem(h, IDC_PBS_ACCT0));
+    Press(h, IDCANCEL);
+  }, IDABORT);
+  RunPassbookSplit(1, 101, 520, &amount, &split, holder->shares[0]);
+  EXPECT_EQ(cautions, 1);
+  EXPECT_EQ(typed, "4.00");
+}
+
 }  // namespace
 
 namespace {

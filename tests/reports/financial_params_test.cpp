@@ -114,6 +114,30 @@ TEST_F(FinancialParamsTest, ALowerCaseMonthIsTakenWithEnter) {
   }
 }
 
+// The month typed key by key over the selected text, then one Enter: the
+// dialog takes it and closes, whatever the letter case.
+TEST_F(FinancialParamsTest, AMonthTypedAsKeysIsTakenWithOneEnter) {
+  struct Case {
+    const char* typed;
+    int month;
+  } cases[] = {{"mar", 2}, {"MAR", 2}, {"jAn", 0}, {"12", 11}};
+  for (const Case& c : cases) {
+    RptMonth = -1;
+    std::string shown;
+    EXPECT_EQ(Run(1, "Monthly Income/Expense Report", [&](HWND h) {
+      SetFocus(GetDlgItem(h, IDC_RPT_MONTH));
+      automation::PumpUntilIdle();
+      automation::PressKey(VK_HOME);
+      automation::PressKey(VK_END, true);
+      automation::TypeText(c.typed);
+      automation::PressKey(VK_RETURN);
+      automation::PumpUntilIdle();
+      if (IsWindow(h)) shown = FieldText(h, IDC_RPT_MONTH);  // still open: what it shows
+    }, GetRpt1Params), 1) << c.typed << " left the dialog open showing " << shown;
+    EXPECT_EQ(RptMonth, c.month) << c.typed;
+  }
+}
+
 TEST_F(FinancialParamsTest, StatementAndSummaryDateChecks) {
   // An "As of" date outside the year is refused; inside it is the slot.
   EXPECT_EQ(Run(2, "Financial Statement", [&](HWND h) {

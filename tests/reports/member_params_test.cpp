@@ -7,6 +7,7 @@
 #include "RptDialogTest.h"
 #include "common/Dates.h"
 #include "common/UnitVocab.h"
+#include "reports/FinancialParams.h"
 #include "reports/MemberParams.h"
 #include "reports/RptAddress.h"
 #include "res/resource.h"
@@ -114,6 +115,50 @@ TEST_F(MemberParamsTest, DatesTheDialogDoesNotUseAreNotChecked) {
     Press(h, IDOK);
     Press(h, IDCANCEL);
   }, GetRpt8Params), 0);
+}
+
+// An ordinary evening: the Account Summary for March, then the Monthly
+// Income/Expense for January, whose month end becomes the remembered second
+// date. The dialog that greys its dates then runs on Enter; the one that
+// uses them refuses the reversed pair.
+TEST_F(MemberParamsTest, DatesRememberedReversedByOtherReportsStopOnlyTheDialogsThatUseThem) {
+  struct Case {
+    int report;
+    const char* caption;
+    bool greyed;
+  } cases[] = {{8, "Roster", true}, {10, "Passbook Balances Report", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    ASSERT_EQ(Run(30, "Account Summary Report", [&](HWND h) {
+      Select(h, IDC_RPT_ACCT_LIST, {"101/Checking"});
+      SetField(h, IDC_RPT_FROM, "03/01/08");
+      SetField(h, IDC_RPT_TO, "03/31/08");
+      Press(h, IDOK);
+    }, GetRpt30Params), 1);
+    ASSERT_EQ(Run(1, "Monthly Income/Expense Report", [&](HWND h) {
+      SetField(h, IDC_RPT_MONTH, "Jan");
+      Press(h, IDOK);
+    }, GetRpt1Params), 1);
+    std::string from, to;
+    bool enabled = true, open = true;
+    const int result = Run(c.report, c.caption, [&](HWND h) {
+      from = FieldText(h, IDC_RPT_FROM);
+      to = FieldText(h, IDC_RPT_TO);
+      enabled = Enabled(h, IDC_RPT_FROM) || Enabled(h, IDC_RPT_TO);
+      if (!c.greyed) automation::ExpectMessageBox("Warning", "Second Date", IDOK);
+      SetFocus(GetDlgItem(h, IDC_RPT_SCOUTS));
+      automation::PumpUntilIdle();
+      automation::PressKey(VK_RETURN);
+      automation::PumpUntilIdle();
+      open = IsWindowVisible(h) != 0;  // an ended dialog is hidden until its loop returns
+      if (open) Press(h, IDCANCEL);
+    }, GetRpt8Params);
+    EXPECT_EQ(from, "03/01/08");
+    EXPECT_EQ(to, "01/31/08");
+    EXPECT_EQ(enabled, !c.greyed);
+    EXPECT_EQ(open, !c.greyed);
+    EXPECT_EQ(result, c.greyed ? 1 : 0);
+  }
 }
 
 TEST_F(MemberParamsTest, StatementPickersChecksAndSlots) {
