@@ -14,6 +14,7 @@
 
 #include "platform/base/types.h"
 
+class CCmdLine;
 class NewFile;
 
 enum StatusFlags {
@@ -122,6 +123,8 @@ class CConversion {
 
   // ---- Command line ----
   int ParseCommandLine(const std::string& commandLine);
+  // The switches already split (the program's own arguments).
+  int ApplyCommandLine(const CCmdLine& switches);
 
   // ---- Discovery ----
   int ReadOldConfig();
