@@ -16,6 +16,7 @@
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
 #include "common/DlgUtil.h"
+#include "common/FileUtil.h"
 #include "common/Messages.h"
 #include "common/Settings.h"
 #include "common/SplashWindow.h"
@@ -120,6 +121,12 @@ int InitFileNames() {
   if (!ok) return 0;
 
   const CString major = DataVersion.Format(2);
+  // A folder whose files' paths would not fit is refused before anything
+  // is read there, naming it.
+  if (const std::string refused = ProgramFolderRefusal(DefaultProgramFolder()); !refused.empty()) {
+    DispMessage(refused.c_str(), MSG_ERROR);
+    return 0;
+  }
   InitConfigFileName();
   // The tips file ships with the program, among its resources.
   std::snprintf(TipsFileName, sizeof TipsFileName, "%s", ResourcePath("varntips.qdx").c_str());

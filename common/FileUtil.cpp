@@ -158,6 +158,12 @@ std::string DefaultProgramFolder() {
   return JoinPath(JoinPath(user && *user ? user : ".", ".local/share"), "kestrova");
 }
 
+std::string ProgramFolderRefusal(const std::string& folder) {
+  if (folder.size() <= kProgramFolderMax) return std::string();
+  return "The program folder's path is too long (" + std::to_string(folder.size()) + " characters, at most " +
+         std::to_string(kProgramFolderMax) + "): " + folder + "\nChoose a shorter folder in KESTROVA_HOME";
+}
+
 int WriteFileAtomic(const char* path, const void* data, std::size_t size) {
   if (!path || !*path) return 7;
   std::string temp = std::string(path) + ".XXXXXX";

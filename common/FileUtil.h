@@ -25,6 +25,13 @@ std::string ResolvePathCase(std::string_view path);
 // The per-user program folder: $KESTROVA_HOME, else $XDG_DATA_HOME/kestrova,
 // else ~/.local/share/kestrova.
 std::string DefaultProgramFolder();
+// The longest program folder: the deepest path kept in it (a year's folder,
+// a record file and a temporary name beside it, some 60 characters) must
+// still fit a path of MAX_PATH bytes.
+inline constexpr std::size_t kProgramFolderMax = MAX_PATH - 1 - 60;
+// Empty when `folder` can be the program folder; else the message that
+// refuses it, naming it. Asked before anything is read or written there.
+std::string ProgramFolderRefusal(const std::string& folder);
 
 // Writes `size` bytes to `path` through a temporary file in the same folder,
 // synced and renamed over the old file, so that a crash leaves the old or the

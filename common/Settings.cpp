@@ -113,9 +113,9 @@ bool WriteRecord(SettingsSection* h, long offset, const unsigned char* rec) {
   if (std::fseek(h->stream, offset, SEEK_SET) != 0) return false;
   bool ok = std::fwrite(rec, 1, kSettingsRecordSize, h->stream) == kSettingsRecordSize;
   ok = (std::fflush(h->stream) == 0) && ok;
-  // Every record write reaches the disk before the caller goes on.
-  if (ok && commitHook) commitHook(fileno(h->stream));
-  else if (ok) fsync(fileno(h->stream));
+  // Every record write reaches the disk before the caller goes on; one
+  // that cannot is a failed write.
+  if (ok) ok = commitHook ? commitHook(fileno(h->stream)) : fsync(fileno(h->stream)) == 0;
   return ok;
 }
 
@@ -166,21 +166,23 @@ SettingsSection* OpenSettingsSection(const char* fileName, const char* section) 
   return h;
 }
 
-void CloseSettingsSection(SettingsSection* handle) {
-  if (!handle) return;
+int CloseSettingsSection(SettingsSection* handle) {
+  if (!handle) return 0;
+  bool ok = true;
   SettingsFileNode* prev = &listHead;
   for (SettingsFileNode* n = listHead.next; n; prev = n, n = n->next) {
     if (n->stream != handle->stream) continue;
     if (--n->useCount > 0) {
-      std::fflush(n->stream);
+      ok = std::fflush(n->stream) == 0;
     } else {
-      std::fclose(n->stream);
+      ok = std::fclose(n->stream) == 0;
       prev->next = n->next;
       delete n;
     }
     break;
   }
   delete handle;
+  return ok ? 1 : 0;
 }
 
 void SetSettingsCommitHook(SettingsCommitHook hook) { commitHook = hook; }

@@ -39,7 +39,9 @@ struct SettingsSection;  // an open section (handle)
 extern char SettingsFileName[MAX_PATH];
 
 SettingsSection* OpenSettingsSection(const char* fileName, const char* section);
-void CloseSettingsSection(SettingsSection* handle);
+// 1 when the file's stream was flushed (and closed, with its last section)
+// without an error.
+int CloseSettingsSection(SettingsSection* handle);
 
 // A value longer than `out` holds is cut. Without a match `def` is
 // formatted with `format` (callers pass "%s"); a null default gives an
@@ -63,7 +65,7 @@ float GetSettingFloat(SettingsSection* handle, char key, float def);
 // Reading stops at the first index missing.
 void GetSettingArray(SettingsSection* handle, char key, CStringArray& array);
 
-// 1 when a record was written. A value longer than 254 characters is refused
+// 1 when a record was written and reached the disk. A value longer than 254 characters is refused
 // with a message and nothing is written.
 int PutSettingString(SettingsSection* handle, char key, const char* item, const char* value);
 int PutSettingText(SettingsSection* handle, char key, const char* value);

@@ -40,19 +40,30 @@ void CCmdLine::Parse(const std::string& text) {
     }
     word = wiz::Trim(word, true, false);
     if (word.empty()) continue;
-    // Paths begin with "/" here: a "/" word is a switch only as "/" and one
-    // letter (every switch is one), so absolute paths stay values.
-    if (word[0] == '-' || (word[0] == '/' && word.size() == 2)) {
-      names_.push_back(word.substr(1));
-      values_.emplace_back();
-      pending = true;
-    } else if (pending) {
-      values_.back() = word;
-      pending = false;
-    } else {
-      names_.emplace_back();
-      values_.push_back(word);
-    }
+    AddWord(word, pending);
+  }
+}
+
+void CCmdLine::Parse(const std::vector<std::string>& arguments) {
+  names_.clear();
+  values_.clear();
+  bool pending = false;
+  for (const std::string& word : arguments) AddWord(word, pending);
+}
+
+void CCmdLine::AddWord(const std::string& word, bool& pending) {
+  // Paths begin with "/" here: a "/" word is a switch only as "/" and one
+  // letter (every switch is one), so absolute paths stay values.
+  if (!word.empty() && (word[0] == '-' || (word[0] == '/' && word.size() == 2))) {
+    names_.push_back(word.substr(1));
+    values_.emplace_back();
+    pending = true;
+  } else if (pending) {
+    values_.back() = word;
+    pending = false;
+  } else {
+    names_.emplace_back();
+    values_.push_back(word);
   }
 }
 
@@ -67,24 +78,13 @@ int CCmdLine::Find(const std::string& name, std::string& value) const {
   return static_cast<int>(names_.size());
 }
 
-std::string CommandLine(int argc, char** argv) {
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (!line.empty()) line += ' ';
-    if (arg.find_first_of(" \t") != std::string::npos || arg.empty()) {
-      char q = arg.find('"') != std::string::npos ? '\'' : '"';
-      line += q + arg + q;
-    } else {
-      line += arg;
-    }
-  }
-  return line;
-}
-
 int CConversion::ParseCommandLine(const std::string& commandLine) {
   CCmdLine cmd;
   cmd.Parse(commandLine);
+  return ApplyCommandLine(cmd);
+}
+
+int CConversion::ApplyCommandLine(const CCmdLine& cmd) {
   std::string value;
   auto refused = [this] { wiz::DispMessage(lastError_, wiz::kError); };
   cmd.Find("t", value);

@@ -9,6 +9,10 @@ class CCmdLine {
  public:
   virtual ~CCmdLine() = default;
   void Parse(const std::string& commandLine);
+  // The program's arguments as the system hands them over: each one is a
+  // word as it stands (no quotes to read, nothing trimmed), so a value
+  // holding quotes or blanks reaches its switch unchanged.
+  void Parse(const std::vector<std::string>& arguments);
   // Empties `value`, then copies the value of the first switch called
   // `name`; the number of entries.
   int Find(const std::string& name, std::string& value) const;
@@ -17,10 +21,9 @@ class CCmdLine {
   const std::vector<std::string>& Values() const { return values_; }
 
  private:
+  // A switch, the value of the pending one, or a plain word.
+  void AddWord(const std::string& word, bool& pending);
+
   std::vector<std::string> names_;
   std::vector<std::string> values_;
 };
-
-// The program's arguments as one command line: an argument holding a blank
-// or a tab is quoted (with single quotes when it holds a double quote).
-std::string CommandLine(int argc, char** argv);

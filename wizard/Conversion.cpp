@@ -15,6 +15,7 @@ const ConversionFileType ConversionFileTypeTable[kFileTypeCount] = {
 namespace {
 
 WriteFaultHook writeFault;
+FileCallHook fileCallFault;
 
 struct Words {
   const char* unit;
@@ -27,6 +28,11 @@ const Words kWords[7] = {{"Troop", "patrol"}, {"Pack", "den"},   {"Crew", "patro
 
 void SetWriteFaultHook(WriteFaultHook hook) { writeFault = std::move(hook); }
 bool WriteFaults(const std::string& path) { return writeFault && writeFault(path); }
+void SetFileCallHook(FileCallHook hook) { fileCallFault = std::move(hook); }
+bool CallFails(FileCall call, const std::string& path) {
+  if ((call == FileCall::kWrite || call == FileCall::kReplace) && WriteFaults(path)) return true;
+  return fileCallFault && fileCallFault(call, path);
+}
 
 CConversion& TheConversion() {
   static CConversion job;

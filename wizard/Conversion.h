@@ -14,6 +14,7 @@
 
 #include "platform/base/types.h"
 
+class CCmdLine;
 class NewFile;
 
 enum StatusFlags {
@@ -122,6 +123,8 @@ class CConversion {
 
   // ---- Command line ----
   int ParseCommandLine(const std::string& commandLine);
+  // The switches already split (the program's own arguments).
+  int ApplyCommandLine(const CCmdLine& switches);
 
   // ---- Discovery ----
   int ReadOldConfig();
@@ -174,8 +177,17 @@ class CConversion {
   using RecordTail = std::function<void(NewFile& out)>;
   int ConvertRecords(int yearIndex, int fileType, int oldSize, int newSize, const RecordMapper& map,
                      const RecordTail& tail = nullptr);
-  // Creates (or empties) a new file; "Failed create" on failure.
+  // Creates (or empties) a new file, synced; "Failed create" on failure.
   bool CreateEmpty(const std::string& name);
+  // The two account-group files of year `y`.
+  std::vector<std::string> AcctGroupFiles(int y) const;
+  // True when the configuration already in the program folder lists
+  // `folder` as a year's data folder: that year is in use.
+  bool FolderListed(const std::string& folder) const;
+  // Removes what the conversion of year `y` wrote after it failed (and its
+  // folder when the run made it): the year is listed nowhere and holds
+  // nothing of the user's. Tells which file stayed.
+  void RemoveYearOutput(int y, bool madeFolder);
   // A record file of year `y` with data in `folder` (the year is in use
   // there), or empty.
   std::string YearDataIn(const std::string& folder, int y) const;
@@ -247,3 +259,14 @@ CConversion& TheConversion();
 using WriteFaultHook = std::function<bool(const std::string& path)>;
 void SetWriteFaultHook(WriteFaultHook hook);
 bool WriteFaults(const std::string& path);
+
+// The calls the wizard makes to the file system to build the new
+// installation. A file written whole through a temporary file and a rename
+// is one call (kReplace).
+enum class FileCall { kOpen, kWrite, kSync, kClose, kMakeFolder, kReplace, kRemove };
+// A seam for tests: when set, asked before each such call with the file or
+// folder; true fails that call as a full disk would. The write-fault hook
+// above is asked as well for writes and replacements.
+using FileCallHook = std::function<bool(FileCall call, const std::string& path)>;
+void SetFileCallHook(FileCallHook hook);
+bool CallFails(FileCall call, const std::string& path);

@@ -3,8 +3,10 @@
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include <vector>
@@ -16,23 +18,40 @@
 
 int CConversion::ConvertAll() {
   lastError_.clear();
+  errorShown_ = false;
   statusFlags_ = 0;
   statusLines_.clear();
   yearStatus_.assign(years_.size(), 0);
-  if (!rootFolder_.empty() && !IsDirectory(rootFolder_.c_str()) && !MakePath(rootFolder_.c_str()))
+  if (!rootFolder_.empty() && !IsDirectory(rootFolder_.c_str()) &&
+      (CallFails(FileCall::kMakeFolder, rootFolder_) || !MakePath(rootFolder_.c_str())))
     Fail(wiz::FormatErrorTextStr(wiz::kErrCreate, rootFolder_));
   bool setupPassed = false;
   if (lastError_.empty() && ConvertUserData()) setupPassed = ConvertWorksheets() != 0;
+  // Without the preferences and worksheets the configuration is not
+  // written: the failure is shown now, before the years empty the last
+  // error, so the user learns why no year can be opened yet.
+  if (!setupPassed) Finish();
   for (std::size_t i = 0; i < years_.size(); ++i) ConvertYear(static_cast<int>(i));
   // The configuration lists the years that converted, also when the last
-  // one failed: without it the main program could open none of them.
+  // one failed: without it the main program could open none of them. It is
+  // written last: until it is, no year of this run is listed anywhere, so a
+  // run stopped by a failure before it can simply be run again.
+  bool written = false;
   if (setupPassed) {
-    std::string yearError = lastError_;
-    if (ConvertConfig() && ConvertUnitSettings()) lastError_ = yearError;
+    const std::string yearError = lastError_;
+    const bool yearShown = errorShown_;
+    written = ConvertUnitSettings() && ConvertConfig();
+    // A configuration that could not be written is shown now; the last
+    // error stays the year's when one failed.
+    if (!written) Finish();
+    if (written || !yearError.empty()) {
+      lastError_ = yearError;
+      errorShown_ = yearShown;
+    }
   }
   // A converter showed its failure at once; the run shows only what nobody
   // has shown yet, so each failure reaches the user in one box.
-  if (lastError_.empty()) return 1;
+  if (lastError_.empty()) return written ? 1 : 0;
   Finish();
   return 0;
 }
@@ -43,15 +62,20 @@ int CConversion::ConvertYear(int y) {
   int status = kStatusSkipped;
   if (i < selection_.size() && selection_[i]) {
     const std::string& folder = i < newFolders_.size() ? newFolders_[i] : std::string();
+    const bool existed = IsDirectory(folder.c_str());
+    std::string kept;
     if (oldVersion_ < 1 || oldVersion_ > 3) {
       Fail("Old version cannot be set to \"unknown\"");
       status = kStatusError;
-    } else if (!IsDirectory(folder.c_str()) && (folder.empty() || ::mkdir(folder.c_str(), 0700) != 0)) {
+    } else if (!existed && (folder.empty() || CallFails(FileCall::kMakeFolder, folder) ||
+                            ::mkdir(folder.c_str(), 0700) != 0)) {
       Fail("Could not create FY" + years_[i] + " folder");
       status = kStatusError;
-    } else if (const std::string kept = YearDataIn(folder, y); !kept.empty()) {
-      // A year already in use here (entries made since an earlier run) is
-      // never truncated by converting it again.
+    } else if (kept = YearDataIn(folder, y); !kept.empty() && FolderListed(folder)) {
+      // A year the installation lists is in use (entries made since an
+      // earlier run): it is never truncated by converting it again. Data in
+      // a folder no configuration lists is what an earlier run left when it
+      // failed, and is converted again.
       Fail("FY" + years_[i] + " already holds data in " + kept + ": it was not converted again, and kept as it is");
       status = kStatusError;
     } else {
@@ -70,11 +94,36 @@ int CConversion::ConvertYear(int y) {
           break;
         }
       }
+      if (status != kStatusSuccessful) RemoveYearOutput(y, !existed);
     }
+    // The year's own failure is shown at once, as a converter's is: the
+    // next year empties the last error.
+    if (status == kStatusError) Finish();
   }
   if (i < yearStatus_.size()) yearStatus_[i] = static_cast<unsigned>(status);
   AddStatus(years_[i], status);
   return lastError_.empty() ? 1 : 0;
+}
+
+void CConversion::RemoveYearOutput(int y, bool madeFolder) {
+  std::vector<std::string> names;
+  for (int t = 0; t < kFileTypeCount; ++t)
+    if (ConversionFileTypeTable[t].perYear) names.push_back(NewFilePath(y, t));
+  for (const std::string& name : AcctGroupFiles(y)) names.push_back(name);
+  std::string left;
+  for (const std::string& name : names) {
+    struct stat st;
+    if (::stat(name.c_str(), &st) != 0) continue;
+    if ((CallFails(FileCall::kRemove, name) || std::remove(name.c_str()) != 0) && left.empty()) left = name;
+  }
+  const std::string& folder = newFolders_[static_cast<std::size_t>(y)];
+  if (left.empty() && madeFolder && !CallFails(FileCall::kRemove, folder)) ::rmdir(folder.c_str());
+  if (left.empty()) return;
+  // The converter has shown its own failure; this one follows it.
+  Finish();
+  Fail("Could not remove " + left + ": the next conversion converts FY" + years_[static_cast<std::size_t>(y)] +
+       " again");
+  Finish();
 }
 
 std::string CConversion::YearDataIn(const std::string& folder, int y) const {
@@ -96,7 +145,8 @@ std::string CConversion::YearDataIn(const std::string& folder, int y) const {
 }
 
 bool CConversion::CreateEmpty(const std::string& name) {
-  if (WriteFaults(name) || !EmptyFile(name.c_str())) {
+  NewFile out;
+  if (WriteFaults(name) || !out.Open(name, "wb") || !out.Close()) {
     Fail(wiz::FormatErrorTextStr(wiz::kErrCreate, name));
     return false;
   }

@@ -3,9 +3,9 @@
 // empty account-group files of each year.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <string>
 #include <utility>
@@ -29,9 +29,14 @@ int CConversion::ConvertUserData() {
   if (!FileExists(name.c_str())) CreateEmpty(name);
   if (lastError_.empty() && WriteFaults(name)) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
   if (lastError_.empty()) {
-    if (SettingsSection* s = OpenSettingsSection(name.c_str(), "CONFIG")) {
-      int ok = PutSettingInt(s, 'D', 0) & PutSettingInt(s, 'E', 0) & PutSettingText(s, 'F', importFolder_.c_str());
-      CloseSettingsSection(s);
+    SettingsSection* s = CallFails(FileCall::kOpen, name) ? nullptr : OpenSettingsSection(name.c_str(), "CONFIG");
+    if (s) {
+      // The keys in their order, each reaching the disk, up to the first
+      // that fails; the section is closed whatever happened.
+      auto put = [&](const auto& write) { return !CallFails(FileCall::kWrite, name) && write() == 1; };
+      bool ok = put([&] { return PutSettingInt(s, 'D', 0); }) && put([&] { return PutSettingInt(s, 'E', 0); }) &&
+                put([&] { return PutSettingText(s, 'F', importFolder_.c_str()); });
+      ok = CloseSettingsSection(s) == 1 && !CallFails(FileCall::kClose, name) && ok;
       if (!ok) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
     } else {
       // A section that cannot be opened is a write that did not happen.
@@ -127,25 +132,25 @@ int CConversion::ConvertConfig() {
   if (!existing.currentYear.empty() && folders.count(existing.currentYear)) latest = existing.currentYear;
   if (latest.empty() && !folders.empty()) latest = folders.rbegin()->first;
   if (latest.empty() && !years_.empty()) latest = years_[0];
-  if (folders.empty() && existing.exists) {
-    // A configuration naming no data folder never replaces one.
-    Fail("No fiscal year was converted: " + name + " was left as it was");
+  if (folders.empty()) {
+    // A configuration naming no data folder opens nothing: it never
+    // replaces one, and none is written. When a year failed, its message
+    // says why; else the run says what to do.
+    if (std::find(yearStatus_.begin(), yearStatus_.end(), static_cast<unsigned>(kStatusError)) != yearStatus_.end()) {
+      AddStatus("Configuration", kStatusSkipped);
+      return 0;
+    }
+    Fail("No fiscal year was converted: " + name + (existing.exists ? " was left as it was" : " was not written") +
+         ".\nSelect a year to convert and run the conversion again");
     AddStatus("Configuration", kStatusFailed);
     return 0;
-  }
-  if (latest.empty()) {
-    // No year at all: the calendar year, so that the file stays readable.
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    latest = std::to_string(tm.tm_year + 1900);
   }
   std::string text = "Fiscal Year\t= " + latest + "\nProgram Folder\t= " + rootFolder_ + "\n";
   for (const std::string& line : existing.otherLines) text += line + "\n";
   for (const auto& [year, folder] : folders) text += "Data Folder\t= " + year + "/" + folder + "\n";
   // Written through a temporary file and a rename: a failure leaves the
   // old file (or none), never half of one.
-  if (WriteFaults(name) || WriteFileAtomic(name.c_str(), text.data(), text.size()) != 0)
+  if (CallFails(FileCall::kReplace, name) || WriteFileAtomic(name.c_str(), text.data(), text.size()) != 0)
     Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
   AddStatus("Configuration", lastError_.empty() ? kStatusSuccessful : kStatusFailed);
   return lastError_.empty() ? 1 : 0;
@@ -160,22 +165,36 @@ int CConversion::ConvertUnitSettings() {
   if (FileExists(name.c_str())) ReadUnitSettings(name, &settings, &ignored);
   settings.unitType = GetMainUnitType();
   if (!unitNumber_.empty()) settings.unitNumber = unitNumber_;
-  if (WriteFaults(name) || !WriteUnitSettings(name, settings)) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
+  if (CallFails(FileCall::kReplace, name) || !WriteUnitSettings(name, settings)) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
   AddStatus("Unit Settings", lastError_.empty() ? kStatusSuccessful : kStatusFailed);
   return lastError_.empty() ? 1 : 0;
 }
 
-int CConversion::CreateAcctGroups(int y) {
-  lastError_.clear();
+std::vector<std::string> CConversion::AcctGroupFiles(int y) const {
   const std::string& folder = newFolders_[static_cast<std::size_t>(y)];
   const std::string base = JoinPath(folder, "ag" + std::to_string(newVersion_) + YearYY(y));
   CAcctGroupDBase groups;
   groups.Initialize(JoinPath(folder, "temp").c_str(), base.c_str());
   GroupNameList names;
   groups.GetFileNames(&names);
+  std::vector<std::string> files;
+  for (const CString& n : names) files.emplace_back(static_cast<const char*>(n));
+  return files;
+}
+
+bool CConversion::FolderListed(const std::string& folder) const {
+  const ExistingConfig existing = ReadExistingConfig(NewFilePath(0, kFileConfig));
+  const std::string wanted = wiz::MakeFullPath(folder);
+  for (const auto& entry : existing.folders)
+    if (wiz::MakeFullPath(entry.second) == wanted) return true;
+  return false;
+}
+
+int CConversion::CreateAcctGroups(int y) {
+  lastError_.clear();
   std::string error;
-  for (const CString& n : names) {
-    if (!CreateEmpty(static_cast<const char*>(n)) && error.empty()) error = lastError_;
+  for (const std::string& name : AcctGroupFiles(y)) {
+    if (!CreateEmpty(name) && error.empty()) error = lastError_;
     lastError_.clear();
   }
   lastError_ = error;

@@ -2,15 +2,21 @@
 // which runs the wizard once and returns without a message loop.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/framework/CWinApp.h"
+#include "wizard/CmdLine.h"
 
 class CConversion;
 class FolderPicker;
 
 class CMovraneApp : public CWinApp {
  public:
-  // `picker` may be null: the browse buttons are then disabled.
+  // `picker` may be null: the browse buttons are then disabled. The
+  // switches come as one command line, or as the program's arguments.
   CMovraneApp(CConversion& job, FolderPicker* picker, const char* commandLine);
+  CMovraneApp(CConversion& job, FolderPicker* picker, const std::vector<std::string>& arguments);
 
   // Applies the command line, runs the sheet and writes the status file;
   // always FALSE, so no message loop follows.
@@ -19,5 +25,5 @@ class CMovraneApp : public CWinApp {
  private:
   CConversion& job_;
   FolderPicker* picker_;
-  const char* commandLine_;
+  CCmdLine switches_;
 };

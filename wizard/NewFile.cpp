@@ -10,12 +10,12 @@ bool NewFile::Open(const std::string& name, const char* mode) {
   name_ = name;
   failed_ = false;
   // The converted books are private, as every file of the system is.
-  file_ = OpenPrivateFile(name.c_str(), mode);
+  file_ = CallFails(FileCall::kOpen, name) ? nullptr : OpenPrivateFile(name.c_str(), mode);
   return file_ != nullptr;
 }
 
 bool NewFile::Write(const void* data, std::size_t size) {
-  if (!file_ || WriteFaults(name_)) {
+  if (!file_ || CallFails(FileCall::kWrite, name_)) {
     failed_ = true;
     return false;
   }
@@ -25,8 +25,9 @@ bool NewFile::Write(const void* data, std::size_t size) {
 
 bool NewFile::Close() {
   if (!file_) return !failed_;
-  if (std::fflush(file_) != 0 || ::fsync(fileno(file_)) != 0) failed_ = true;
-  if (std::fclose(file_) != 0) failed_ = true;
+  if (CallFails(FileCall::kSync, name_) || std::fflush(file_) != 0 || ::fsync(fileno(file_)) != 0) failed_ = true;
+  // Closed whatever happened before; a failed close is a failed write.
+  if (std::fclose(file_) != 0 || CallFails(FileCall::kClose, name_)) failed_ = true;
   file_ = nullptr;
   return !failed_;
 }

@@ -37,6 +37,7 @@
 #include "app/TornelApp.h"
 #include "app/TornelView.h"
 #include "common/ConfigFile.h"
+#include "common/FileUtil.h"
 #include "common/Dates.h"
 #include "common/DlgUtil.h"
 #include "common/Trace.h"
@@ -230,6 +231,36 @@ TEST_F(StartupTest, FailingStepsEndTheStartWithTheirMessage) {
     EXPECT_EQ(app.m_pMainWnd, nullptr);
     app.ExitInstance();
   }
+}
+
+TEST_F(StartupTest, AProgramFolderTooLongIsRefusedByNameBeforeAnythingIsWritten) {
+  const Home dir;
+  // 325 characters, in folders of a length each the system takes.
+  std::string folder = dir.path();
+  while (folder.size() < 325) folder += "/" + std::string(std::min<std::size_t>(60, 325 - folder.size() - 1), 'k');
+  ASSERT_EQ(folder.size(), 325u);
+  std::filesystem::create_directories(folder);
+  InstallOptions o;
+  o.folder = folder;
+  o.year = 2026;
+  EXPECT_FALSE(MakeInstallation(o));
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  // The program started on it names the folder and reads nothing.
+  const char* before = std::getenv("KESTROVA_HOME");
+  const std::string kept = before ? before : "";
+  ::setenv("KESTROVA_HOME", folder.c_str(), 1);
+  automation::ClearResponder();
+  automation::AlwaysAnswer("", "", IDOK);
+  CTornelApp app;
+  EXPECT_FALSE(app.InitInstance());
+  const auto shown = Messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("too long"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find(folder), std::string::npos) << shown[0];
+  app.ExitInstance();
+  ::setenv("KESTROVA_HOME", kept.c_str(), 1);
+  // The longest folder the system takes is still taken.
+  EXPECT_EQ(ProgramFolderRefusal(std::string(kProgramFolderMax, 'k')), "");
 }
 
 TEST_F(StartupTest, AMissingLabelFileIsReportedAndTheStartGoesOn) {

@@ -42,6 +42,16 @@ TEST_F(SettingsTest, RecordsAreWrittenByteExact) {
                                    Record("MAINWIN", 'F', "", "0.750000") + Record("MAINWIN", 'D', "", "Y"));
 }
 
+TEST_F(SettingsTest, AWriteThatCannotReachTheDiskIsAFailedWrite) {
+  SettingsSection* s = Open("CONFIG");
+  ASSERT_NE(s, nullptr);
+  SetSettingsCommitHook([](int) { return false; });
+  EXPECT_EQ(PutSettingInt(s, 'D', 0), 0);
+  SetSettingsCommitHook(nullptr);
+  EXPECT_EQ(PutSettingInt(s, 'E', 0), 1);
+  EXPECT_EQ(CloseSettingsSection(s), 1);
+}
+
 TEST_F(SettingsTest, RewriteKeepsTheRecordsTailAndReusesFreeSlots) {
   // A record written by another program with bytes after the value area.
   std::string old = Record("CONFIG", 'B', "", "7");

@@ -4,7 +4,9 @@
 // discovered and converted.
 //
 // Properties: the run never crashes; a year is listed in the configuration
-// it writes only when it converted.
+// it writes only when it converted. The starting installation is sound and
+// must be accepted, and an input that changes nothing converts whole, so a
+// target that no longer reaches the readers fails.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +57,7 @@ void OldFiles(const std::uint8_t* data, std::size_t size) {
   SoundOld& sound = Sound(1 + data[0] % 3);
   std::map<std::string, std::string> files = sound.files;
   std::size_t at = 1;
+  const bool unchanged = size < 5;
   while (at + 4 <= size) {
     auto file = std::next(files.begin(), data[at] % files.size());
     std::string& bytes = file->second;
@@ -71,17 +74,25 @@ void OldFiles(const std::uint8_t* data, std::size_t size) {
   }
   for (const auto& [path, bytes] : files)
     WriteWhole(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  // A new installation folder that exists and is empty, as the installer
+  // leaves it.
   std::error_code ec;
   const std::string target = sound.inst->NewFolder();
   fs::remove_all(target, ec);
+  fs::create_directories(target, ec);
 
   CConversion job;
   job.SetAppType(0);
-  if (job.SetOldFolder(sound.inst->OldFolder()) != 1 || job.SetInstallFolder(target) != 1) return;
+  FuzzCheck(job.SetOldFolder(sound.inst->OldFolder()) == 1, "the previous installation folder is accepted");
+  FuzzCheck(job.SetInstallFolder(target) == 1, "the new installation folder is accepted");
   job.SetAdultSubunit("Adults");
-  if (job.ReadOldConfig() != 1 || job.ScanOldData() != 1) return;
-  job.ConvertAll();
+  const bool discovered = job.ReadOldConfig() == 1 && job.ScanOldData() == 1;
+  FuzzCheck(discovered || !unchanged, "a sound installation is discovered");
+  if (!discovered) return;
+  const int converted = job.ConvertAll();
+  FuzzCheck(converted == 1 || !unchanged, "a sound installation converts whole");
   const std::string config = ReadAll(target + "/config4.sl");
+  FuzzCheck(!unchanged || config.find("Data Folder\t= 2008/") != std::string::npos, "a converted year is listed");
   const std::vector<unsigned> status = job.GetYearStatus();
   const std::vector<std::string> years = job.GetYears();
   for (std::size_t i = 0; i < years.size() && i < status.size(); ++i)

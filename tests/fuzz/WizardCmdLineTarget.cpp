@@ -1,6 +1,7 @@
 // The conversion wizard's command line: split into switches and applied to
 // a conversion job (every refusal shown and answered).
 #include <string>
+#include <vector>
 
 #include "fuzz/FuzzTargets.h"
 #include "wizard/CmdLine.h"
@@ -16,6 +17,21 @@ void WizardCommandLine(const std::uint8_t* data, std::size_t size) {
   FuzzCheck(parsed.Names().size() == parsed.Values().size(), "every switch has its value");
   for (const std::string& value : parsed.Values())
     FuzzCheck(value.empty() || (value[0] != ' ' && value[0] != '\t'), "a value starts with no blank");
+  // The same bytes as the program's arguments (split at NUL bytes): every
+  // argument that is no switch is a value as it stands.
+  std::vector<std::string> arguments(1);
+  for (char c : line) {
+    if (c == '\0') arguments.emplace_back();
+    else arguments.back() += c;
+  }
+  CCmdLine split;
+  split.Parse(arguments);
+  std::vector<std::string> words, values;
+  for (const std::string& argument : arguments)
+    if (!argument.empty() && argument[0] != '-' && !(argument[0] == '/' && argument.size() == 2)) words.push_back(argument);
+  for (const std::string& v : split.Values())
+    if (!v.empty()) values.push_back(v);
+  FuzzCheck(values == words, "every argument reaches its switch unchanged");
   // The status file is named but never written here: the job is not run.
   CConversion job;
   job.ParseCommandLine(line);

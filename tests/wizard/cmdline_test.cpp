@@ -50,16 +50,27 @@ TEST(CmdLine, FindTakesTheFirstOfASwitchGivenTwice) {
   EXPECT_EQ(value, "");
 }
 
-TEST(CmdLine, ArgumentsWithBlanksSurviveTheRoundTrip) {
-  std::string a0 = "movrane", a1 = "-o", a2 = "/tmp/My Troop", a3 = "-a", a4 = "The \"Old\" Ones";
-  char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data()};
+TEST(CmdLine, EveryArgumentReachesItsSwitchUnchanged) {
+  // Quotes, apostrophes and blanks are the folder's or the name's own: an
+  // argument is never read for quotes again.
+  const char* const values[] = {"o'brien", "a\"b", "x y", "it's a \"b\"", "/tmp/My Troop", "The \"Old\" Ones",
+                                "'", "\"", " lead", "tab\there"};
+  for (const char* v : values) {
+    CCmdLine cmd;
+    cmd.Parse(std::vector<std::string>{"-a", v, "-s", std::string("/st/") + v, "plain", "-t"});
+    std::string value;
+    EXPECT_EQ(cmd.Find("a", value), 4) << v;
+    EXPECT_EQ(value, v);
+    cmd.Find("s", value);
+    EXPECT_EQ(value, std::string("/st/") + v);
+    EXPECT_EQ(cmd.Values()[2], "plain") << v;
+    EXPECT_EQ(cmd.Names()[3], "t") << v;
+  }
+  // A switch written with "/" stays one; an absolute path stays a value.
   CCmdLine cmd;
-  cmd.Parse(CommandLine(5, argv));
-  std::string value;
-  cmd.Find("o", value);
-  EXPECT_EQ(value, "/tmp/My Troop");
-  cmd.Find("a", value);
-  EXPECT_EQ(value, "The \"Old\" Ones");
+  cmd.Parse(std::vector<std::string>{"/t", "1", "-o", "/old"});
+  EXPECT_EQ(cmd.Names(), (std::vector<std::string>{"t", "o"}));
+  EXPECT_EQ(cmd.Values(), (std::vector<std::string>{"1", "/old"}));
 }
 
 TEST(CmdLine, AppliesEverySwitchAndReadsTheOldInstallation) {

@@ -45,7 +45,7 @@ TEST_P(EndToEnd, ConvertedYearOpensAndNeedsNoRepair) {
   EXPECT_EQ(job.GetResult(), kStatusSuccessful);
   EXPECT_EQ(job.GetStatusLines(),
             (std::vector<std::string>{"Preferences:\tSuccessful", "Worksheets:\tSuccessful", "2008:\t\tSuccessful",
-                                      "Configuration:\tSuccessful", "Unit Settings:\tSuccessful"}));
+                                      "Unit Settings:\tSuccessful", "Configuration:\tSuccessful"}));
 
   // The configuration as the main program reads it.
   const std::string folder = inst.NewFolder() + "/fy2008";

@@ -44,7 +44,10 @@ TEST_F(Run, FailedYearIsLeftOutOfTheConfiguration) {
   std::vector<std::string> folders = job.GetNewFolders();
   folders[1] = inst.Base() + "/none/fy1999";
   ASSERT_EQ(job.SetNewFolders(folders), 1);
+  // Shown at once: the next year empties the last error.
+  automation::ExpectMessageBox("Error", "Could not create FY1999 folder.", IDOK);
   EXPECT_EQ(job.ConvertAll(), 1);
+  EXPECT_TRUE(automation::PendingExpectations().empty());
   EXPECT_EQ(job.GetYearStatus(), (std::vector<unsigned>{kStatusSuccessful, kStatusError, kStatusSuccessful}));
   EXPECT_EQ(job.GetStatusLines()[3], "1999:\t\tError");
   EXPECT_EQ(job.GetResult(), kStatusError);
@@ -68,9 +71,11 @@ TEST_F(Run, FailedLastYearStillWritesTheConfiguration) {
   EXPECT_EQ(job.GetYearStatus(), (std::vector<unsigned>{kStatusSuccessful, kStatusError}));
   EXPECT_EQ(Config(inst), "Fiscal Year\t= 2007\nProgram Folder\t= " + inst.NewFolder() + "\nData Folder\t= 2007/" +
                               inst.NewFolder() + "/fy2007\n");
-  // The converters before the unit file wrote theirs, those after did not.
-  EXPECT_TRUE(std::filesystem::exists(NewYearFile(inst, "budge", "08")));
+  // What the converters before the unit file wrote is the run's own
+  // output, listed nowhere: it is removed with the folder the run made.
+  EXPECT_FALSE(std::filesystem::exists(NewYearFile(inst, "budge", "08")));
   EXPECT_FALSE(std::filesystem::exists(NewYearFile(inst, "scout", "08")));
+  EXPECT_FALSE(std::filesystem::exists(inst.NewFolder() + "/fy2008"));
 }
 
 TEST_F(Run, InjectedWriteFailureMarksTheYearError) {
@@ -103,25 +108,37 @@ TEST_F(Run, FailedConfigurationLeavesTheOldOneWhole) {
   automation::AlwaysAnswer("Error", "Failed write: " + config, IDOK);
   EXPECT_EQ(job.ConvertAll(), 0);
   EXPECT_EQ(ReadText(config), "Fiscal Year\t= 2006\r\n");
-  EXPECT_EQ(job.GetStatusLines()[3], "Configuration:\tFailed");
+  EXPECT_EQ(job.GetStatusLines()[4], "Configuration:\tFailed");
   EXPECT_EQ(job.GetResult(), kStatusFailed);
   for (const auto& entry : std::filesystem::directory_iterator(inst.NewFolder()))
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
-TEST_F(Run, UnselectedYearIsSkippedAndSkippedYearsWriteNoDataFolder) {
+TEST_F(Run, UnselectedYearIsSkippedAndAConfigurationWithoutAYearIsNeverWritten) {
   OldInstall inst(2);
   inst.WriteConfig({"98", "99"});
   inst.WriteStandardYear("98");
   inst.WriteStandardYear("99");
   CConversion job;
   PrepareJob(job, inst);
-  job.SetYearSelection({0, 0});
+  job.SetYearSelection({0, 1});
   EXPECT_EQ(job.ConvertAll(), 1);
   EXPECT_EQ(job.GetStatusLines()[2], "1998:\t\tSkipped");
   EXPECT_FALSE(std::filesystem::exists(inst.NewFolder() + "/fy1998"));
-  EXPECT_EQ(Config(inst), "Fiscal Year\t= 1998\nProgram Folder\t= " + inst.NewFolder() + "\n");
-  EXPECT_EQ(job.GetResult(), kStatusSuccessful);  // the setup steps succeeded; skipped years do not count
+  EXPECT_EQ(Config(inst).find("1998/"), std::string::npos);
+  EXPECT_EQ(job.GetResult(), kStatusSuccessful);  // skipped years do not count
+  // With every year skipped the main program could open nothing: the
+  // configuration is not written, and the run says so.
+  std::filesystem::remove(inst.NewFolder() + "/config4.sl");
+  CConversion none;
+  PrepareJob(none, inst);
+  none.SetYearSelection({0, 0});
+  automation::ExpectMessageBox("Error", "No fiscal year was converted: " + inst.NewFolder() + "/config4.sl was not written", IDOK);
+  EXPECT_EQ(none.ConvertAll(), 0);
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+  EXPECT_FALSE(std::filesystem::exists(inst.NewFolder() + "/config4.sl"));
+  EXPECT_EQ(none.GetStatusLines().back(), "Configuration:\tFailed");
+  EXPECT_EQ(none.GetResult(), kStatusFailed);
 }
 
 TEST_F(Run, WorksheetsCopiedRecordByRecord) {

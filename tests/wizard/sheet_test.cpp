@@ -246,6 +246,21 @@ TEST_F(SheetTest, ApplicationRunsTheSheetOnceAndNamesItselfByTheUnitType) {
   EXPECT_STREQ(AfxGetAppName(), "PackTallyo Conversion");
 }
 
+TEST_F(SheetTest, AnOldFolderWithAnApostropheIsTakenAndTheStatusFileWritten) {
+  Install(2);
+  // The previous installation in a folder whose name holds an apostrophe.
+  const std::string folder = inst_->Base() + "/o'brien";
+  std::filesystem::create_directory_symlink(inst_->OldFolder(), folder);
+  CMovraneApp app(job_, nullptr, std::vector<std::string>{"-o", folder, "-a", "Den \"A\" Mom's group", "-s",
+                                                          StatusFile()});
+  automation::OnDialog("Mode Selection", [](HWND h) { ::SendMessage(h, WM_COMMAND, IDCANCEL, 0); }, -1);
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_EQ(job_.GetOldFolder(), folder);
+  EXPECT_EQ(job_.GetAdultSubunit(), "Den \"A\" Mom's group");
+  EXPECT_EQ(job_.GetYears(), (std::vector<std::string>{"2007", "2008"}));
+  EXPECT_EQ(ReadFile(StatusFile()), "-1\n");
+}
+
 TEST_F(SheetTest, BrowseButtonsShowTheFolderPictureOfTheirState) {
   Install(2);
   FakePicker picker;

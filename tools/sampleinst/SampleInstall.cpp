@@ -305,6 +305,11 @@ bool FillSample(int year) {
 }  // namespace
 
 bool MakeInstallation(const InstallOptions& options) {
+  // Refused before anything is written: half an installation would stay.
+  if (const std::string refused = ProgramFolderRefusal(options.folder); !refused.empty()) {
+    std::fprintf(stderr, "sampleinst: %s\n", refused.c_str());
+    return false;
+  }
   ::setenv("KESTROVA_HOME", options.folder.c_str(), 1);
   InitConfigFileName();
   if (FileExists(ConfigFileName)) {
