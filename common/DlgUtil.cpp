@@ -282,7 +282,9 @@ void SetFocusHwnd(HWND hwnd) {
 
 CString MainTitleText() {
   CString title;
-  title.Format("%s %s- FY%s", ProgramTitle, "", CurrentFiscalYear);
+  // The year is named "FY" and its last two digits wherever it is shown.
+  const std::size_t length = std::strlen(CurrentFiscalYear);
+  title.Format("%s %s- FY%s", ProgramTitle, "", CurrentFiscalYear + (length >= 4 ? length - 2 : 0));
   return title;
 }
 

@@ -75,8 +75,10 @@ bool WriteReserveDetails(RptContext* c, int reserve, long long opening, long lon
       FormatPersonName(nullptr, 1, k, nullptr, name);
       const char mark = before + memberNet < 0 ? '*' : ' ';
       if (mark == '*') SetNotes(c, 1);
+      // Three blanks and the name fill the 30 columns of the account's own
+      // number and name, so the amounts stand under the account's.
       const std::string line =
-          RptPrintf("{5} {27}%s", RptData(name).c_str()) + ThreeAmounts(before, memberNet, before + memberNet) +
+          RptPrintf("{3} {27}%s", RptData(name).c_str()) + ThreeAmounts(before, memberNet, before + memberNet) +
           RptPrintf("{1}%c", mark);
       if (!WriteRptText(c, line.c_str())) f.Set(ERR_WRITE, "member");
       if (f.Failed()) break;
@@ -88,7 +90,7 @@ bool WriteReserveDetails(RptContext* c, int reserve, long long opening, long lon
     return false;
   }
   const std::string label = RptPrintf("%s Share", UnitNoun);
-  const std::string line = RptPrintf("{5} {27}%s", label.c_str()) + ThreeAmounts(opening, net, opening + net);
+  const std::string line = RptPrintf("{3} {27}%s", label.c_str()) + ThreeAmounts(opening, net, opening + net);
   if (!WriteRptLines(c, {line.c_str(), " "})) f.Set(ERR_WRITE, "unit share");
   return !f.Failed();
 }

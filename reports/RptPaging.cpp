@@ -8,6 +8,7 @@
 #include "common/Dates.h"
 #include "common/ErrorText.h"
 #include "common/Messages.h"
+#include "common/SubunitTitle.h"
 #include "common/UnitVocab.h"
 #include "reports/RptFormat.h"
 #include "reports/RptMarkup.h"
@@ -162,8 +163,8 @@ int WriteSubunitHeader(RptContext* c, const char* name, int n) {
     std::snprintf(line, sizeof line, "{F%d}{%d.}%ss{F%d}", RPT_FONT_HEADING, c->lineWidth, SubunitNoun,
                   RPT_FONT_BODY);
   else
-    std::snprintf(line, sizeof line, "{F%d}{%d.}%s %s{F%d}", RPT_FONT_HEADING, c->lineWidth, plain.c_str(),
-                  SubunitNoun, RPT_FONT_BODY);
+    std::snprintf(line, sizeof line, "{F%d}{%d.}%s{F%d}", RPT_FONT_HEADING, c->lineWidth,
+                  SubunitTitle(plain.c_str()).c_str(), RPT_FONT_BODY);
   if (!WriteRptText(c, line)) {
     ShowWriteFailure("subunit header");
     return 0;

@@ -6,6 +6,7 @@
 
 #include "common/Address.h"
 #include "common/Dates.h"
+#include "common/SubunitTitle.h"
 #include "common/UnitVocab.h"
 #include "store/AcctClass.h"
 #include "store/AccountStore.h"
@@ -49,7 +50,7 @@ void FormatPersonName(const char* prefix, int withMark, const MemberKey& k, cons
   const char* p = prefix ? prefix : "";
   const char* s = suffix ? suffix : "";
   if (k.type == 2)
-    std::snprintf(out, size, "%s%s%s %s%s", p, mark, k.subunit, SubunitNoun ? SubunitNoun : "", s);
+    std::snprintf(out, size, "%s%s%s%s", p, mark, SubunitTitle(k.subunit, SubunitNoun ? SubunitNoun : "").c_str(), s);
   else
     std::snprintf(out, size, "%s%s%s, %s%s", p, mark, k.lastName, k.firstName, s);
 }

@@ -156,14 +156,46 @@ BOOL CGXControl::NotifyLeftCell(ROWCOL newRow, ROWCOL newCol) {
 }
 BOOL CGXControl::OnDeleteCell() { return m_pGrid->OnDeleteCell(m_nRow, m_nCol); }
 
-CRect CGXControl::GetCellRect(ROWCOL row, ROWCOL col, const CRect* cellRect, const CGXStyle*) {
-  if (cellRect != nullptr) return *cellRect;
-  // Without a given rectangle the cell's place in the grid window, so that
-  // the children of a bound cell are where the mouse finds them.
-  if (m_pGrid->m_pGridWnd == nullptr || m_pGrid->m_pGridWnd->GetSafeHwnd() == nullptr ||
-      row == static_cast<ROWCOL>(-1) || col == static_cast<ROWCOL>(-1))
-    return CRect(0, 0, 0, 0);
-  return m_pGrid->CalcCellRect(row, col);
+CRect CGXControl::GetCellRect(ROWCOL row, ROWCOL col, const CRect* cellRect, const CGXStyle* style) {
+  CRect whole;
+  if (cellRect != nullptr) {
+    whole = *cellRect;
+  } else {
+    // Without a given rectangle the cell's place in the grid window, so that
+    // the children of a bound cell are where the mouse finds them.
+    if (m_pGrid->m_pGridWnd == nullptr || m_pGrid->m_pGridWnd->GetSafeHwnd() == nullptr ||
+        row == static_cast<ROWCOL>(-1) || col == static_cast<ROWCOL>(-1))
+      return CRect(0, 0, 0, 0);
+    whole = m_pGrid->CalcCellRect(row, col);
+  }
+  CGXStyle composed;
+  if (style == nullptr) {
+    if (row == static_cast<ROWCOL>(-1) || col == static_cast<ROWCOL>(-1)) return whole;
+    m_pGrid->ComposeStyleRowCol(row, col, composed);
+    style = &composed;
+  }
+  // The borders and the current-cell frame are painted after the contents;
+  // text, buttons and check boxes keep clear of them.
+  CRect inside;
+  m_pGrid->GetCellInsideRect(inside, whole, style, TRUE);
+  CGXGridParam* param = m_pGrid->GetParam();
+  if (param == nullptr || param->m_bLinesAtRightBottom) return inside;
+  // The line that ends the frozen columns or rows is drawn on the last
+  // frozen cell's own right or bottom pixel. The right edge follows the
+  // horizontal lines setting and the bottom edge the vertical one.
+  CGXProperties* props = param->GetProperties();
+  auto bordered = [style](int side) {
+    if (!style->GetIncludeBorders() || !style->HasBorder(side)) return false;
+    const CGXStyleBorder& b = style->GetBorders(side);
+    return b.GetInclude() && b.style != 5;
+  };
+  if (props != nullptr && col == m_pGrid->GetFrozenCols() && col > m_pGrid->GetHeaderCols() &&
+      props->GetDisplayHorzLines() && !bordered(CGXStyle::kRight))
+    inside.right -= 1;
+  if (props != nullptr && row == m_pGrid->GetFrozenRows() && row > m_pGrid->GetHeaderRows() &&
+      props->GetDisplayVertLines() && !bordered(CGXStyle::kBottom))
+    inside.bottom -= 1;
+  return inside;
 }
 
 // A cell needs room for its borders, grid lines and 3-D frame besides its

@@ -31,7 +31,9 @@ void CGXPushbutton::Draw(CDC* dc, const CRect& rect, ROWCOL row, ROWCOL col, con
   CFont* old = m_pGrid->SelectStyleFont(dc, style, nullptr);
   Draw3dFrame(dc, rect, style);
   dc->SetTextColor(style.GetIncludeTextColor() ? style.GetTextColor() : RGB(0, 0, 0));
-  OnInitChildren(row, col, rect);
+  // The face keeps inside the cell's borders and grid lines, where Init
+  // placed it for the mouse too.
+  OnInitChildren(row, col, GetCellRect(row, col, &rect, &style));
   const BOOL active = IsCurrentCell() && m_pGrid->m_pGridWnd != nullptr &&
                       ::GetFocus() == m_pGrid->m_pGridWnd->GetSafeHwnd();
   for (int i = 0; i < GetChildCount(); ++i) GetChild(i)->Draw(dc, active, style);

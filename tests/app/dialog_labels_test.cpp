@@ -15,7 +15,7 @@
 #include "res/resource.h"
 
 TEST(DialogLabels, CheckAndRadioTextsFitBesideTheirGlyphs) {
-  for (UINT dialog : {IDD_SUBUNIT, IDD_ROLLOVER, IDD_RPT9, IDD_RPT17, IDD_RPT20, IDD_RPT29}) {
+  for (UINT dialog : {IDD_SUBUNIT, IDD_ROLLOVER, IDD_RPT9, IDD_RPT17, IDD_RPT20, IDD_RPT29, IDD_TRANSFER}) {
     automation::ResetWindows();
     CDialog d(dialog);
     ASSERT_TRUE(d.Create(dialog)) << dialog;
@@ -66,7 +66,7 @@ bool IsGroupBox(HWND c) {
 }  // namespace
 
 TEST(DialogLabels, ControlsInAGroupKeepClearOfItsFrame) {
-  for (UINT dialog : {IDD_RPT8, IDD_RPT9, IDD_RPT17, IDD_RPT20, IDD_RPT29}) {
+  for (UINT dialog : {IDD_RPT8, IDD_RPT9, IDD_RPT17, IDD_RPT20, IDD_RPT29, IDD_TRANSFER}) {
     automation::ResetWindows();
     CDialog d(dialog);
     ASSERT_TRUE(d.Create(dialog)) << dialog;

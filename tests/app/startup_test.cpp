@@ -191,7 +191,8 @@ TEST_F(StartupTest, SampleStartsToTheFirstPaint) {
   EXPECT_EQ(app.m_bFirstPaintPending, 0);
   char title[128] = {};
   ::GetWindowText(app.m_pMainWnd->m_hWnd, title, sizeof title);
-  EXPECT_NE(std::string(title).find("FY2026"), std::string::npos) << title;
+  EXPECT_NE(std::string(title).find("- FY26"), std::string::npos) << title;
+  EXPECT_EQ(std::string(title).find("FY2026"), std::string::npos) << "the year is named in one form";
   EXPECT_STREQ(UnitName, "Troop 42");
   EXPECT_STREQ(CurrentMailLabel.GetName(), "Avery 5160 - Address");
   EXPECT_EQ(CurrentMailLabel.Definition().across, 3);

@@ -120,15 +120,15 @@ TEST_F(DlgUtilWindows, FocusTitleAndWaitCursor) {
   SetMainTitle(0);
   char title[128] = "";
   GetWindowText(parent, title, sizeof title);
-  EXPECT_STREQ(title, (std::string(ProgramTitle) + " - FY2004").c_str());
+  EXPECT_STREQ(title, (std::string(ProgramTitle) + " - FY04").c_str());
   SetMainTitle(4);  // other hints leave the title alone
   std::strcpy(CurrentFiscalYear, "2005");
   SetMainTitle(4);
   GetWindowText(parent, title, sizeof title);
-  EXPECT_STREQ(title, (std::string(ProgramTitle) + " - FY2004").c_str());
+  EXPECT_STREQ(title, (std::string(ProgramTitle) + " - FY04").c_str());
   SetMainTitle(8 | 1);
   GetWindowText(parent, title, sizeof title);
-  EXPECT_STREQ(title, (std::string(ProgramTitle) + " - FY2005").c_str());
+  EXPECT_STREQ(title, (std::string(ProgramTitle) + " - FY05").c_str());
   app.m_pMainWnd = nullptr;
   main.Detach();
   SetUnitType(0);

@@ -351,10 +351,11 @@ TEST_F(CellControl, StaticTextIsInsetAndHeaderTooSmallDrawsNothing) {
   CGXStatic control(grid.get());
   const int e = CGXStatic::TextInset();
   const CRect cell(10, 10, 110, 30);
-  EXPECT_EQ(control.GetCellRect(1, 1, &cell, nullptr), CRect(10 + e, 10, 110 - e / 2, 30));
+  // The grid lines on the left and top are not the text's.
+  EXPECT_EQ(control.GetCellRect(1, 1, &cell, nullptr), CRect(11 + e, 11, 110 - e / 2, 30));
   CGXStyle right;
   right.SetHorizontalAlignment(DT_RIGHT);
-  EXPECT_EQ(control.GetCellRect(1, 1, &cell, &right), CRect(10 + e, 10, 110 - e - 1, 30));
+  EXPECT_EQ(control.GetCellRect(1, 1, &cell, &right), CRect(11 + e, 11, 110 - e - 1, 30));
 
   CGXHeader header(grid.get());
   drawtest::Canvas canvas(40, 40);

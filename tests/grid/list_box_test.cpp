@@ -17,11 +17,13 @@ class ListBoxCell : public gridtest::CellGridTest {
     Column(1, CGXStyle().SetControl(GX_IDS_CTRL_LISTBOX).SetChoiceList("Red\nGreen\nBlue\nCyan\nMagenta\nYellow"));
   }
   CGXListBox* List() { return Control<CGXListBox>(GX_IDS_CTRL_LISTBOX); }
-  // Whether the pixel near the right end of the cell at `y` is inverted.
+  // Whether the pixel near the right end of the cell at `y` below the
+  // inside's top (under the grid line) is inverted.
   bool InvertedAt(ROWCOL row, int y) {
     grid.Invalidate();
     grid.UpdateWindow();
-    const CRect cell = grid.CalcCellRect(row, 1);
+    CRect cell;
+    grid.GetCellInsideRect(cell, grid.CalcCellRect(row, 1), &grid.GetCachedCellStyle(row, 1), TRUE);
     return automation::PixelAt(grid.m_hWnd, cell.right - 6, cell.top + y) == RGB(0, 0, 0);
   }
 };

@@ -73,11 +73,34 @@ TEST_F(ScoutDlgTest, ChecksTheFieldsInOrderWithTheirMessages) {
   }
 }
 
+// The text of the static that stands right above `box`, starting where it
+// starts; empty when none does.
+std::string CaptionAbove(HWND dialog, int box) {
+  RECT b;
+  ::GetWindowRect(::GetDlgItem(dialog, box), &b);
+  for (HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+    char cls[32] = "";
+    ::GetClassName(c, cls, sizeof cls);
+    RECT r;
+    ::GetWindowRect(c, &r);
+    if (std::string(cls) == "Static" && ::IsWindowVisible(c) && r.left == b.left && r.bottom <= b.top &&
+        b.top - r.bottom < 8) {
+      char text[64] = "";
+      ::GetWindowText(c, text, sizeof text);
+      return text;
+    }
+  }
+  return "";
+}
+
 TEST_F(ScoutDlgTest, LooksAsDrawn) {
-  std::string subunit, group;
+  std::string subunit, group, lastCaption, firstCaption;
   Run(fixture::kAnna, [&](HWND h) {
     subunit = FieldText(h, IDC_MEM_SUBUNIT);
     group = FieldText(h, IDC_MEM_INFO_GROUP);
+    // The parents' boxes say which holds the last and which the first name.
+    lastCaption = CaptionAbove(h, IDC_MEM_PARENT1_LAST);
+    firstCaption = CaptionAbove(h, IDC_MEM_PARENT1_FIRST);
     automation::PumpUntilIdle();
     EXPECT_TRUE(golden::Matches("records/scout_information.png", [&](const std::string& path) {
       return automation::RenderToPng(h, path);
@@ -86,6 +109,8 @@ TEST_F(ScoutDlgTest, LooksAsDrawn) {
   });
   EXPECT_EQ(subunit, "Eagles");
   EXPECT_EQ(group, "Troop Information");
+  EXPECT_EQ(lastCaption, "Last");
+  EXPECT_EQ(firstCaption, "First");
 }
 
 TEST_F(ScoutDlgTest, MovingThroughTheFieldsChangesNothing) {

@@ -4,7 +4,8 @@
 // display, the keyboard comes back to the register when the list closes,
 // and one screen shot of the register with its list is written beside the
 // test program for a person to look at. Keys typed on that server move
-// between a new row's cells, over the month's drop-down list too.
+// between a new row's cells, over the month's drop-down list too. The
+// buttons of the row being edited keep inside its dotted borders.
 #include <SDL.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -104,6 +105,71 @@ TEST_F(RegisterDisplay, TheRegisterWithADroppedListOnTheDisplay) {
     if (auto* combo = dynamic_cast<CGXComboBox*>(support)) combo->ShowDropDown(FALSE);
     PumpFor(300, [&] { return SDL_GetKeyboardFocus() == dialogWindow; });
     EXPECT_EQ(SDL_GetKeyboardFocus(), dialogWindow);
+    dialog.DestroyWindow();
+  }
+}
+
+// The colour the display shows at a point of a top-level window (screen
+// coordinates).
+COLORREF ShownAt(platform::SdlHost* sdl, HWND hwnd, POINT at) {
+  SDL_Window* win = sdl->Window(wnd::Get(hwnd)->native);
+  SDL_Surface* shown = win != nullptr ? SDL_GetWindowSurface(win) : nullptr;
+  SDL_Surface* argb = shown != nullptr ? SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  if (argb == nullptr) return CLR_INVALID;
+  RECT r;
+  ::GetWindowRect(hwnd, &r);
+  const int x = at.x - r.left, y = at.y - r.top;
+  COLORREF colour = CLR_INVALID;
+  if (x >= 0 && y >= 0 && x < argb->w && y < argb->h) {
+    const Uint32 p = static_cast<const Uint32*>(argb->pixels)[y * (argb->pitch / 4) + x];
+    colour = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+  SDL_FreeSurface(argb);
+  return colour;
+}
+
+// The row being edited has dotted right and bottom borders; on the display
+// the drop-down arrow and the passbook button keep their right edges inside
+// them instead of under the dots.
+TEST_F(RegisterDisplay, ButtonsOfTheEditedRowKeepInsideItsDottedBorders) {
+  fixture::FiscalYear fy;
+  ResetXferDefaults();
+  GXInitLibrary(new CGXControlFactory);
+  {
+    CTransGDlg dialog;
+    dialog.m_account = fixture::FiscalYear::Account(101);
+    ASSERT_TRUE(dialog.Create(IDD_TRANSGRID));
+    dialog.SetWindowPos(nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dialog.ShowWindow(SW_SHOW);
+    PumpFor(300);
+    CTransGrid& grid = dialog.Grid();
+    grid.SetFocus();
+    grid.SetCurrentCell(3, kColNotes);
+    PumpFor(300);
+    for (ROWCOL col : {kColSupport, kColPassbookButton}) {
+      SCOPED_TRACE(col);
+      // Row 2 has no borders. In the edited row the dots take the cell's
+      // last column of pixels, and the button stands one pixel further in:
+      // its right side shows as row 2's does, moved left by one.
+      CRect plain = grid.CalcCellRect(2, col), edited = grid.CalcCellRect(3, col);
+      grid.ClientToScreen(&plain);
+      grid.ClientToScreen(&edited);
+      ASSERT_EQ(plain.Height(), edited.Height());
+      int compared = 0, differing = 0;
+      for (int k = 2; k < plain.Height() - 3; ++k)
+        for (int dx = 1; dx <= 3; ++dx) {
+          const COLORREF face = ShownAt(sdl, dialog.m_hWnd, {plain.right - dx, plain.top + k});
+          // Only the button's own greys, black and white; the cells'
+          // backgrounds differ between the rows.
+          if (face != RGB(0, 0, 0) && face != RGB(128, 128, 128) && face != RGB(192, 192, 192) &&
+              face != RGB(255, 255, 255))
+            continue;
+          ++compared;
+          differing += ShownAt(sdl, dialog.m_hWnd, {edited.right - dx - 1, edited.top + k}) != face ? 1 : 0;
+        }
+      EXPECT_GT(compared, 10);
+      EXPECT_EQ(differing, 0);
+    }
     dialog.DestroyWindow();
   }
 }

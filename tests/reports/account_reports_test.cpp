@@ -1,5 +1,7 @@
 // Reports 18 and 30 on the fixture year.
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 
 #include "FinReportTestSupport.h"
 #include "store/AccountStore.h"
@@ -83,10 +85,10 @@ TEST_F(AccountReportsTest, AccountSummaryWithReserveShares) {
       head1,
       "{F1}{30-}Reserves{3} {9-}Balance{3} {9-}Activity{3} {9-}Balance{F4}",
       "{3r}710{1} {26}Camp Reserve" + Figures(8000, -6000),
-      "{5} {27} Jones, Ben" + Figures(5000, 0) + "{1} ",
-      "{5} {27} Smith, Anna" + Figures(3000, -4000) + "{1}*",
+      "{3} {27} Jones, Ben" + Figures(5000, 0) + "{1} ",
+      "{3} {27} Smith, Anna" + Figures(3000, -4000) + "{1}*",
       // What is left is the unit's: the 20.00 spent in March.
-      "{5} {27}Troop Share" + Figures(0, -2000),
+      "{3} {27}Troop Share" + Figures(0, -2000),
       " ",
       rules,
       "{30.}Total" + Figures(8000, -6000),
@@ -96,6 +98,50 @@ TEST_F(AccountReportsTest, AccountSummaryWithReserveShares) {
       "{F2}actually held.  This causes the member's Available Funds to appear greater than they actually are.",
       "{F2}"};
   EXPECT_EQ(body, expected);
+}
+
+// Printed, the reserve's member and unit share lines put their three
+// amounts under the reserve account's own.
+TEST_F(AccountReportsTest, ReserveSharesPrintUnderTheAccountsColumns) {
+  if (!HavePdfTools()) GTEST_SKIP() << "no PDF tools";
+  fixture::SpendAnnaReserve(4000);
+  Choose({710});
+  std::snprintf(RptFirstDate, sizeof RptFirstDate, "20080301");
+  std::snprintf(RptSecondDate, sizeof RptSecondDate, "20081231");
+  RptOptionE = 'Y';
+  Build(30, BuildAccountSummaryReport);
+  const auto pages = PrintedWords();
+  ASSERT_FALSE(pages.empty());
+  // The amounts on the line of the word `on`, left to right. A positive
+  // amount keeps a blank where a negative one closes its parenthesis, so
+  // only amounts of the same sign end at the same place.
+  auto amounts = [&](const std::string& on) {
+    std::vector<PdfWord> found;
+    double y = -1;
+    for (const PdfWord& w : pages[0].words)
+      if (w.text == on) y = w.yMin;
+    for (const PdfWord& w : pages[0].words)
+      if (y >= 0 && std::abs(w.yMin - y) < 1 && w.text.find('.') != std::string::npos &&
+          std::any_of(w.text.begin(), w.text.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); }))
+        found.push_back(w);
+    std::sort(found.begin(), found.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
+    return found;
+  };
+  const std::vector<PdfWord> account = amounts("710");
+  ASSERT_EQ(account.size(), 3u);
+  int compared = 0;
+  for (const char* on : {"Jones,", "Smith,", "Share"}) {
+    SCOPED_TRACE(on);
+    const std::vector<PdfWord> line = amounts(on);
+    ASSERT_EQ(line.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      // A member's negative reserve has its mark printed right after it.
+      if (line[i].text.back() == '*' || (line[i].text.back() == ')') != (account[i].text.back() == ')')) continue;
+      EXPECT_NEAR(line[i].xMax, account[i].xMax, 0.5) << "column " << i << ": " << line[i].text;
+      ++compared;
+    }
+  }
+  EXPECT_GE(compared, 4);
 }
 
 // Adjoining ranges add up on 399: a range opens at the value the statement

@@ -106,21 +106,23 @@ TEST_F(RptPagingTest, GroupHeadingsSeparatorsAndTotals) {
   ASSERT_TRUE(WriteSubunitHeader(c, "Adults", 2));
   ASSERT_TRUE(WriteSubunitHeader(c, "<subunits>", 2));
   ASSERT_TRUE(WriteSubunitHeader(c, "Eagle", 2));
+  ASSERT_TRUE(WriteSubunitHeader(c, "Flaming Arrow Patrol", 2));
   ASSERT_TRUE(WriteRptSeparator(c));
   const long long amounts[3] = {1000, 250, 0};
   ASSERT_TRUE(WriteSubunitTotals(c, 20, 1, 10, amounts, 1, "%s{1} {10r}%s{1} {10r}%s{1} {10r}%s"));
   CloseRptFile(c);
   const auto lines = Records();
-  ASSERT_GE(lines.size(), 9u);
+  ASSERT_GE(lines.size(), 10u);
   EXPECT_EQ(lines[0], "{F1}{77.}Adults{F4}");
   EXPECT_EQ(lines[1], "{F1}{77.}Patrols{F4}");
   EXPECT_EQ(lines[2], "{F1}{77.}Eagle Patrol{F4}");
-  EXPECT_EQ(lines[3], " ");
-  EXPECT_EQ(lines[4], "{77=}");
-  EXPECT_EQ(lines[5], " ");
-  EXPECT_EQ(lines[6], "{20} {1} {10-}{1} {10-}{1} {10-}{1} {10-}{1} {10-}");
-  EXPECT_EQ(lines[7], "{20r}Patrol Total:{1} {10r}      10.00 {1} {10r}       2.50 {1} {10r}       7.50 ");
-  EXPECT_EQ(lines[8], " ");
+  EXPECT_EQ(lines[3], "{F1}{77.}Flaming Arrow Patrol{F4}") << "the word is not added twice";
+  EXPECT_EQ(lines[4], " ");
+  EXPECT_EQ(lines[5], "{77=}");
+  EXPECT_EQ(lines[6], " ");
+  EXPECT_EQ(lines[7], "{20} {1} {10-}{1} {10-}{1} {10-}{1} {10-}{1} {10-}");
+  EXPECT_EQ(lines[8], "{20r}Patrol Total:{1} {10r}      10.00 {1} {10r}       2.50 {1} {10r}       7.50 ");
+  EXPECT_EQ(lines[9], " ");
 }
 
 TEST_F(RptPagingTest, MonthColumnsFollowTheFiscalYear) {

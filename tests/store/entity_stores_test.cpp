@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -517,6 +518,11 @@ TEST(Queries, PersonNames) {
   EXPECT_STREQ(out, "*Brown, Carl");
   FormatPersonName("[", 0, MemberTable.keys[fixture::kEagles], "]", out);
   EXPECT_STREQ(out, "[Eagles Den]");
+  // A subunit whose name already ends with the word is not named twice.
+  MemberKey named = MemberTable.keys[fixture::kEagles];
+  std::snprintf(named.subunit, sizeof named.subunit, "%s", "Wolf Den");
+  FormatPersonName(nullptr, 0, named, nullptr, out);
+  EXPECT_STREQ(out, "Wolf Den");
 }
 
 TEST(Capacity, StoresRefuseWhenFull) {
