@@ -6,6 +6,8 @@
 // reports work on these; full records stay on disk.
 #pragma once
 
+#include <span>
+
 #include <vector>
 
 #include "platform/base/types.h"
@@ -177,6 +179,11 @@ void SortSchedules();
 void SortMembers();
 void SortSupportLines();
 void SortTransactions();
+
+// The support rows whose line key (transaction id and line) is `lineKey`,
+// in the order of the line-key index, found in that index instead of by
+// walking the table. Deleted rows are among them.
+std::span<const int> SupportRowsOfLineKey(LONG lineKey);
 
 // The transaction-number part of the first two transaction index keys:
 // digits only are right-aligned in 8 and zero-padded, else the first 8

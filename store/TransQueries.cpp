@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "common/Dates.h"
@@ -45,14 +46,15 @@ std::unordered_set<LONG> IdsWithLinesOn(LONG account) {
   return ids;
 }
 
-// How many support lines on `account` each transaction has.
-int LinesOn(LONG account, LONG id) {
-  int n = 0;
+// How many support lines on `account` each transaction has (only those
+// with one are listed).
+std::unordered_map<LONG, int> LinesOnPerTransaction(LONG account) {
+  std::unordered_map<LONG, int> lines;
   for (int r = 0; r < SupportTable.rowCount; ++r) {
     const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
-    if (k.status != kStatusDeleted && k.id == id && k.account == account) ++n;
+    if (k.status != kStatusDeleted && k.account == account) ++lines[k.id];
   }
-  return n;
+  return lines;
 }
 
 }  // namespace
@@ -91,13 +93,17 @@ int AccountEntryCount(LONG account) {
 }
 
 int AccountEntriesBefore(LONG account, LONG id) {
+  // The lines on the account counted per transaction once, so that the
+  // walk in date order stays one pass over each table: the grid asks this
+  // after every row it saves.
+  const std::unordered_map<LONG, int> lines = LinesOnPerTransaction(account);
   int before = 0;
   for (int row : TransRowsByDate()) {
     const TransKey& key = KeyAt(row);
     if (key.status == kStatusDeleted) continue;
     if (key.id == id) break;
     if (key.account == account) ++before;
-    before += LinesOn(account, key.id);
+    if (auto it = lines.find(key.id); it != lines.end()) before += it->second;
   }
   return before;
 }

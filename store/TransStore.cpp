@@ -173,12 +173,17 @@ int LoadTransaction(int row, TransactionRecord* transaction, SupportLineRecord* 
   if (ReadRecord(TransFile, *transaction, row) != 1) FormatErrorText(text, ERR_READ, "transaction");
   if (!text[0] && lines) {
     ResetTransactionDetail(lines, splits, shares);
-    for (int pos = 0; pos < SupportTable.rowCount && !text[0]; ++pos) {
-      int r = SupportTable.byLineKey[static_cast<size_t>(pos)];
-      const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
-      if (k.id != transaction->id || k.status != 0 || k.line < 0 || k.line >= kLinesPerTransaction) continue;
-      if (ReadRecord(SupportFile, lines[k.line], r) != 1) FormatErrorText(text, ERR_READ, "support account");
-    }
+    // The line-key index holds the transaction's lines side by side: each
+    // line's key is looked up instead of walking every support line.
+    for (int line = 0; line < kLinesPerTransaction && !text[0]; ++line)
+      for (int r : SupportRowsOfLineKey(LineKey(transaction->id, line))) {
+        const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
+        if (k.id != transaction->id || k.status != 0 || k.line != line) continue;
+        if (ReadRecord(SupportFile, lines[line], r) != 1) {
+          FormatErrorText(text, ERR_READ, "support account");
+          break;
+        }
+      }
   }
   for (int i = 0; lines && splits && i < kLinesPerTransaction && !text[0]; ++i) {
     if (lines[i].account == 0 || !lines[i].split) continue;
