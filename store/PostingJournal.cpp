@@ -116,6 +116,7 @@ struct Open {
   std::string path;
   bool synced = false;        // every entry written is on the disk
   bool folderSynced = false;  // and so is the journal's name
+  bool headed = false;        // the header is written
 } running;
 
 std::string JournalName(const char* yy) { return std::string("undo") + DataFormatMajor() + yy + ".jnl"; }
@@ -152,15 +153,8 @@ bool Begin() {
   if (fd < 0) return false;
   running.fd = fd;
   running.synced = running.folderSynced = false;
-  // Flushed with the entries (SyncPostingJournal).
-  if (!WriteAll(fd, std::string(kHeader, kHeaderSize))) {
-    const int saved = errno;
-    ::close(fd);
-    running.fd = -1;
-    ::unlink(running.path.c_str());
-    errno = saved;
-    return false;
-  }
+  // The header goes with the first entry, in one write.
+  running.headed = false;
   return true;
 }
 
@@ -188,17 +182,20 @@ bool AppendPostingJournal(const std::string& name, long long offset, long long o
   if (running.fd < 0 && !Begin()) return false;
   // A file outside the year's folder is put back from memory alone.
   if (!SafeName(name)) return true;
-  std::string entry;
+  std::string entry = running.headed ? std::string() : std::string(kHeader, kHeaderSize);
+  const std::size_t start = entry.size();
   Put32(entry, static_cast<std::uint32_t>(name.size()));
   entry += name;
   Put64(entry, offset);
   Put64(entry, oldSize);
   Put32(entry, static_cast<std::uint32_t>(length));
   entry.append(reinterpret_cast<const char*>(old), length);
-  Put32(entry, Crc32(reinterpret_cast<const unsigned char*>(entry.data()), entry.size()));
+  Put32(entry, Crc32(reinterpret_cast<const unsigned char*>(entry.data()) + start, entry.size() - start));
   StopPoint(running.path.c_str());
   running.synced = false;
-  return WriteAll(running.fd, entry);
+  if (!WriteAll(running.fd, entry)) return false;
+  running.headed = true;
+  return true;
 }
 
 bool SyncPostingJournal() {
