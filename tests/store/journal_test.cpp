@@ -24,6 +24,7 @@
 #include "platform/testing/Automation.h"
 #include "common/Question.h"
 #include "platform/dialogs/MessageBox.h"
+#include "common/Crc32.h"
 #include "common/FileUtil.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
@@ -415,6 +416,39 @@ TEST(Journal, AJournalLeftByAFailedUndoStaysWholeThroughTheSessionsLaterPostings
   EXPECT_EQ(FindTransaction(next->transaction.id, &row), 0);
   ExpectTableAsOnDisk(TransTable, TransFile, TransactionRecord{}, "transactions");
   ExpectTableAsOnDisk(SupportTable, SupportFile, SupportLineRecord{}, "support lines");
+}
+
+TEST(Journal, AJournalTheOpenCouldNotApplyStaysWholeThroughTheSessionsPostings) {
+  FiscalYear fy;
+  // The journal of a stopped change names a record file the open cannot
+  // write back (a folder stands in its place).
+  std::filesystem::create_directory(fy.folder() + "/stuck408.dat");
+  std::string entry;
+  auto put = [&entry](unsigned long long v, int bytes) {
+    for (int i = 0; i < bytes; ++i) entry.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  put(12, 4);
+  entry += "stuck408.dat";
+  put(0, 8);
+  put(4, 8);
+  put(4, 4);
+  entry += "old!";
+  put(Crc32(reinterpret_cast<const unsigned char*>(entry.data()), entry.size()), 4);
+  const std::string journal = "KSUNDO1\n" + entry;
+  std::ofstream(DiskJournal(fy), std::ios::binary) << journal;
+  automation::AlwaysAnswer("", "", ANSWER_YESTOALL);
+  ASSERT_EQ(fy.Reopen(), 1);
+  automation::ClearResponder();
+  ASSERT_EQ(Bytes(DiskJournal(fy)), journal);
+  auto d = Purchase();
+  ++NextTransId;
+  int posted = -1;
+  const std::string shown = ShownWhile([&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
+  EXPECT_EQ(posted, 0);
+  EXPECT_NE(shown.find("opened again"), std::string::npos) << shown;
+  EXPECT_EQ(Bytes(DiskJournal(fy)), journal);
+  int row = -1;
+  EXPECT_EQ(FindTransaction(d->transaction.id, &row), 0);
 }
 
 TEST(Journal, APostingWhoseFolderCannotBeFlushedAfterItsJournalGoesIsUndoneAndSaysSo) {
