@@ -302,6 +302,11 @@ int RecIO(FILE* file, void* buffer, int size, int mode, int row) {
       } else {
         ok = std::fread(buffer, static_cast<size_t>(size), 1, file) == 1;
         atEnd = !ok && std::feof(file);
+        // Another stream of a file the open operation wrote sees its
+        // writes too.
+        if (HoldsRecordWrites() &&
+            OverlayHeldRecords(file, at, buffer, static_cast<size_t>(size)) == static_cast<size_t>(size))
+          ok = true;
       }
     } else if (mode == 1) {
       // A failure's message tells the error of the step that failed, or
