@@ -472,6 +472,9 @@ int StoreUndo::Keep(int ok) {
     DispMessage(text.c_str(), MSG_FATAL);
     return 0;
   }
+  // A write the scope still makes goes to its file at once: nothing would
+  // write a held one now.
+  if (outer_) SetRecordWriteObserver(nullptr);
   keep_ = true;
   return ok;
 }

@@ -370,6 +370,27 @@ TEST(Journal, APostingFlushesTheDiskOncePerFileItTouchesNotPerRecord) {
   }
 }
 
+TEST(Journal, AWriteMadeAfterTheOperationIsKeptReachesItsFile) {
+  FiscalYear fy;
+  AccountRecord a;
+  ASSERT_EQ(ReadRecord(AcctFile, a, 0), 1);
+  const LONG was = a.currentBalance;
+  {
+    StoreUndo undo;
+    a.currentBalance = was + 1;
+    ASSERT_EQ(WriteRecord(AcctFile, a, 0), 1);
+    ASSERT_EQ(undo.Keep(1), 1);
+    a.currentBalance = was + 2;
+    ASSERT_EQ(WriteRecord(AcctFile, a, 0), 1);
+  }
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(AcctPath, "rb"), std::fclose);
+  ASSERT_NE(file, nullptr);
+  AccountRecord back;
+  ASSERT_EQ(ReadRecord(file.get(), back, 0), 1);
+  EXPECT_EQ(back.currentBalance, was + 2);
+  EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
+}
+
 // The boxes shown while `op` runs, each answered OK.
 std::string ShownWhile(const std::function<void()>& op) {
   std::string all;
