@@ -1,5 +1,6 @@
 #include "store/StoreUndo.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -171,6 +172,8 @@ struct Journal {
     int dupFd;
     const std::string* name;
     long long size;  // as the journaled writes leave it
+    bool writable;   // the stream may write (the held bytes go through
+                     // the kept descriptor, which may)
   };
   std::vector<Seen> seen;
 
@@ -502,12 +505,15 @@ bool StoreUndoBeforeWrite(FILE* file, long long offset, int size, bool willHold)
       kept.folder = DataFolder;
       kept.name = PostingJournalName(kept.fd);
     }
-    j.seen.push_back({fd, kept.fd, &kept.name, static_cast<long long>(st.st_size)});
+    const int flags = ::fcntl(fd, F_GETFL);
+    const bool writable = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+    j.seen.push_back({fd, kept.fd, &kept.name, static_cast<long long>(st.st_size), writable});
     seen = j.seen.end() - 1;
   }
   const int dupFd = seen->dupFd;
   const std::string& name = *seen->name;
   const long long fileSize = seen->size;
+  const bool writable = seen->writable;
   // Should this write be refused the file stays shorter than noted: the
   // earliest entry of each file holds its true size, and the undo, going
   // backwards, cuts the file to it last.
@@ -534,6 +540,11 @@ bool StoreUndoBeforeWrite(FILE* file, long long offset, int size, bool willHold)
   bool journaled = AppendPostingJournal(name, offset, e.oldSize, e.old.data(), e.old.size());
   if (journaled && !willHold) journaled = SyncPostingJournal();
   j.entries.push_back(std::move(e));
+  // A stream that cannot write fails its write at once, as it would itself.
+  if (journaled && willHold && !writable) {
+    errno = EBADF;
+    return false;
+  }
   return journaled;
 }
 
