@@ -150,7 +150,7 @@ bool SyncFiles(const std::string& work) {
 class DeferredCommits {
  public:
   DeferredCommits() {
-    SetRecordCommitHook([](FILE* file) { return std::fflush(file) == 0; });
+    SetRecordCommitHook([](int) { return true; });
   }
   ~DeferredCommits() { SetRecordCommitHook(nullptr); }
   DeferredCommits(const DeferredCommits&) = delete;

@@ -81,7 +81,7 @@ Quarters ThroughTheGrid() {
   ResetXferDefaults();
   GXInitLibrary(new CGXControlFactory);
   fixture::FiscalYear fy;
-  SetRecordCommitHook([](FILE*) { return true; });
+  SetRecordCommitHook([](int) { return true; });
   const int room = TransTable.freeCount;
   automation::OnDialog("Account Register", [&](HWND h) {
     Press(h, IDC_TRG_INSERT);
@@ -129,7 +129,7 @@ void BM_RegisterGridPostsAYearOfTransactions(benchmark::State& state) {
     automation::AlwaysAnswer("", "", IDOK);
     ResetXferDefaults();
     fixture::FiscalYear fy;
-    SetRecordCommitHook([](FILE*) { return true; });
+    SetRecordCommitHook([](int) { return true; });
     PostThroughTheStore(&store);
     SetRecordCommitHook(nullptr);
     automation::ClearResponder();
@@ -152,7 +152,7 @@ void BM_RegisterGridOpensAndRepaintsA700TransactionRegister(benchmark::State& st
   ResetXferDefaults();
   GXInitLibrary(new CGXControlFactory);
   fixture::FiscalYear fy;
-  SetRecordCommitHook([](FILE*) { return true; });
+  SetRecordCommitHook([](int) { return true; });
   PostThroughTheStore(nullptr);
   SetRecordCommitHook(nullptr);
   double open = 0, repaint = 0;

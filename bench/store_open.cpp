@@ -28,6 +28,7 @@
 #include "platform/testing/Automation.h"
 #include "store/AcctClass.h"
 #include "store/AccountStore.h"
+#include "store/DiskFlush.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/RecIO.h"
@@ -256,13 +257,15 @@ double WallSeconds() {
 // Posts 100 transactions into a year at capacity (600 transactions, 1200
 // support lines, 699 splits, 8375 sub-accounts, 325 members ...), each with
 // one support line, as the treasurer enters them. With the first argument
-// 0 the commit after each record write is a no-op and the year lies in
-// memory (/dev/shm, where there is one), so the posting journal's flushes
-// cost nothing either: "cpu_us_per_posting" is then the store's own work. With 1 the commits are real:
-// "fsyncs_per_posting" and "fsync_ms_per_posting" give their number and
-// their time; "goal_cpu_us_per_posting" is the goal of the first figure. The second
-// argument splits each line among as many members
-// (the year then has room for the splits and their shares).
+// 0 the flush of each record file is a no-op and the year lies in memory
+// (/dev/shm, where there is one), so the posting journal's flushes cost
+// nothing either: "cpu_us_per_posting" is then the store's own work. With 1
+// the flushes are real: "flushes_per_posting" counts every flush a posting
+// asks of the disk (record files, journal, folder) and
+// "fsync_ms_per_posting" times those of the record files; each figure's
+// goal is beside it. The second argument splits each line among as many
+// members (the year then has room for the splits and their shares): the
+// flushes follow the files a posting touches, not its records.
 void BM_PostAtCapacity(benchmark::State& state) {
   const bool sync = state.range(0) != 0;
   const int members = static_cast<int>(state.range(1));
@@ -270,6 +273,7 @@ void BM_PostAtCapacity(benchmark::State& state) {
   constexpr int kPostings = 100;
   double cpu = 0, commitTime = 0;
   long commits = 0, postings = 0;
+  long long flushes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const bool inMemory = !sync && std::filesystem::is_directory("/dev/shm");
@@ -277,20 +281,22 @@ void BM_PostAtCapacity(benchmark::State& state) {
     FillToCapacity(*y, 700 - kPostings, 0, members > 0 ? kPostings : 0);
     SetCapacities();
     if (!y->Open(1)) state.SkipWithError("open failed");
-    SetRecordCommitHook([&](FILE* f) {
+    SetRecordCommitHook([&](int fd) {
       ++commits;
       if (!sync) return true;
       double start = WallSeconds();
-      bool ok = CommitRecordWrite(f);
+      bool ok = FlushToDisk(fd);
       commitTime += WallSeconds() - start;
       return ok;
     });
     auto d = std::make_unique<TransactionDetail>();
     state.ResumeTiming();
+    const long long flushesBefore = DiskFlushCount();
     double start = CpuSeconds();
     for (int i = 0; i < kPostings; ++i)
       if (!Post(*d, i + 2000, members)) state.SkipWithError("posting failed");
     cpu += CpuSeconds() - start;
+    flushes += DiskFlushCount() - flushesBefore;
     postings += kPostings;
     state.PauseTiming();
     SetRecordCommitHook(nullptr);
@@ -298,10 +304,14 @@ void BM_PostAtCapacity(benchmark::State& state) {
     state.ResumeTiming();
   }
   if (!sync) state.counters["cpu_us_per_posting"] = cpu * 1e6 / static_cast<double>(postings);
-  // The goal for a posting with one support line, without its commits.
+  // The goal for a posting with one support line, without its flushes.
   if (!sync && members == 0) state.counters["goal_cpu_us_per_posting"] = 35;
   state.counters["fsyncs_per_posting"] = static_cast<double>(commits) / static_cast<double>(postings);
-  if (sync) state.counters["fsync_ms_per_posting"] = commitTime * 1e3 / static_cast<double>(postings);
+  if (sync) {
+    state.counters["fsync_ms_per_posting"] = commitTime * 1e3 / static_cast<double>(postings);
+    state.counters["flushes_per_posting"] = static_cast<double>(flushes) / static_cast<double>(postings);
+    state.counters["goal_flushes_per_posting"] = members == 0 ? 4 : 8;
+  }
 }
 BENCHMARK(BM_PostAtCapacity)
     ->Args({0, 0})

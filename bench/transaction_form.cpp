@@ -83,7 +83,7 @@ Quarters ThroughTheForm() {
   automation::AlwaysAnswer("", "", IDOK);
   ResetXferDefaults();
   fixture::FiscalYear fy;
-  SetRecordCommitHook([](FILE*) { return true; });
+  SetRecordCommitHook([](int) { return true; });
   SetSettingsCommitHook([](int) { return true; });
   const int room = TransTable.freeCount;
   automation::OnDialog("101 / ", [&](HWND h) {
@@ -116,7 +116,7 @@ Quarters ThroughTheStore() {
   automation::AlwaysAnswer("", "", IDOK);
   ResetXferDefaults();
   fixture::FiscalYear fy;
-  SetRecordCommitHook([](FILE*) { return true; });
+  SetRecordCommitHook([](int) { return true; });
   const int room = TransTable.freeCount;
   auto d = std::make_unique<TransactionDetail>();
   for (int i = 0; i < room; ++i) {

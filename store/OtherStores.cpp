@@ -133,9 +133,8 @@ int DeleteSubunit(const char* name) {
   if (!MayDeleteMember(form, row, refusals)) return 0;
   StoreUndo undo;
   if (!MarkMemberDeleted(&form, row, "subunit", &SubunitCount)) return 0;
-  undo.Keep(1);
   RenameMembersSubunit(name, "");
-  return 1;
+  return undo.Keep(1);
 }
 
 int RenameMembersSubunit(const char* oldName, const char* newName) {
@@ -243,7 +242,7 @@ int PostEquipToAccount(EquipmentRecord* item, const char* oldPurchaseDate, int o
       }
     }
   }
-  undo.Keep(ok);
+  ok = undo.Keep(ok);
   SortEquipment();
   return ok;
 }

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 
 #include "common/Crc32.h"
@@ -19,6 +20,7 @@
 #include "common/Messages.h"
 #include "common/StopPoint.h"
 #include "store/DataFiles.h"
+#include "store/DiskFlush.h"
 #include "store/RecIO.h"
 
 namespace {
@@ -69,11 +71,23 @@ bool SafeName(const std::string& name) {
   return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".dat") == 0;
 }
 
+std::function<bool()>& FolderSyncHook() {
+  static std::function<bool()> hook;
+  return hook;
+}
+
+// False, with errno set, when the folder's names did not reach the disk.
 bool SyncFolder(const std::string& folder) {
+  if (FolderSyncHook() && !FolderSyncHook()()) {
+    errno = EIO;
+    return false;
+  }
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
+  const bool ok = FlushToDisk(fd);
+  const int saved = errno;
   ::close(fd);
+  errno = saved;
   return ok;
 }
 
@@ -100,7 +114,9 @@ std::string RealFolder(const std::string& folder) {
 struct Open {
   int fd = -1;
   std::string path;
-  std::string folder;  // real path of the year's folder
+  bool synced = false;        // every entry written is on the disk
+  bool folderSynced = false;  // and so is the journal's name
+  bool headed = false;        // the header is written
 } running;
 
 std::string JournalName(const char* yy) { return std::string("undo") + DataFormatMajor() + yy + ".jnl"; }
@@ -119,56 +135,97 @@ std::string LoadedJournalPath() {
 
 bool Begin() {
   running.path = LoadedJournalPath();
-  running.folder = RealFolder(DataFolder);
   StopPoint(running.path.c_str());
-  const int fd = ::open(running.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  running.fd = fd;
-  if (!WriteAll(fd, std::string(kHeader, kHeaderSize)) || ::fdatasync(fd) != 0 || !SyncFolder(DataFolder)) {
-    const int saved = errno;
-    ::close(fd);
-    running.fd = -1;
-    ::unlink(running.path.c_str());
-    errno = saved;
+  // A journal already there is not this operation's: an undo that failed
+  // (in memory, or at the year's open) left it for the next open to put the
+  // old bytes back. Starting over it would lose them, and applying it now
+  // would change the disk under the tables: the year takes no change until
+  // it is opened again.
+  const int fd = ::open(running.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0 && errno == EEXIST) {
+    const std::string text = "The books cannot be changed until this fiscal year is opened again: a change that "
+                             "could not be undone is kept in " +
+                             running.path + " for the next open to undo";
+    DispMessage(text.c_str(), MSG_ERROR);
+    errno = EBUSY;
     return false;
   }
+  if (fd < 0) return false;
+  running.fd = fd;
+  running.synced = running.folderSynced = false;
+  // The header goes with the first entry, in one write.
+  running.headed = false;
   return true;
-}
-
-// The bare name of `file` when it lies in the year's folder, else empty.
-std::string NameInFolder(FILE* file) {
-  char link[64];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fileno(file));
-  char path[PATH_MAX];
-  const ssize_t n = ::readlink(link, path, sizeof path - 1);
-  if (n <= 0) return std::string();
-  const std::string full(path, static_cast<std::size_t>(n));
-  const std::string::size_type slash = full.rfind('/');
-  if (slash == std::string::npos || full.compare(0, slash, running.folder) != 0 || slash != running.folder.size())
-    return std::string();
-  return full.substr(slash + 1);
 }
 
 }  // namespace
 
-bool AppendPostingJournal(FILE* file, long long offset, long long oldSize, const unsigned char* old,
+std::string PostingJournalName(int fd) {
+  if (!DataFolder[0]) return std::string();
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char path[PATH_MAX];
+  const ssize_t n = ::readlink(link, path, sizeof path - 1);
+  if (n <= 0) return std::string();
+  const std::string full(path, static_cast<std::size_t>(n));
+  const std::string folder = RealFolder(DataFolder);
+  const std::string::size_type slash = full.rfind('/');
+  if (slash == std::string::npos || slash != folder.size() || full.compare(0, slash, folder) != 0)
+    return std::string();
+  const std::string name = full.substr(slash + 1);
+  return SafeName(name) ? name : std::string();
+}
+
+bool AppendPostingJournal(const std::string& name, long long offset, long long oldSize, const unsigned char* old,
                           std::size_t length) {
-  if (file == nullptr || !DataFolder[0]) return true;
+  if (!DataFolder[0]) return true;
   if (running.fd < 0 && !Begin()) return false;
-  const std::string name = NameInFolder(file);
   // A file outside the year's folder is put back from memory alone.
   if (!SafeName(name)) return true;
-  std::string entry;
+  std::string entry = running.headed ? std::string() : std::string(kHeader, kHeaderSize);
+  const std::size_t start = entry.size();
   Put32(entry, static_cast<std::uint32_t>(name.size()));
   entry += name;
   Put64(entry, offset);
   Put64(entry, oldSize);
   Put32(entry, static_cast<std::uint32_t>(length));
   entry.append(reinterpret_cast<const char*>(old), length);
-  Put32(entry, Crc32(reinterpret_cast<const unsigned char*>(entry.data()), entry.size()));
+  Put32(entry, Crc32(reinterpret_cast<const unsigned char*>(entry.data()) + start, entry.size() - start));
   StopPoint(running.path.c_str());
-  return WriteAll(running.fd, entry) && ::fdatasync(running.fd) == 0;
+  running.synced = false;
+  if (!WriteAll(running.fd, entry)) return false;
+  running.headed = true;
+  return true;
 }
+
+bool SyncPostingJournal() {
+  if (running.fd < 0) return true;
+  if (!running.synced) {
+    if (!FlushDataToDisk(running.fd)) return false;
+    running.synced = true;
+  }
+  if (!running.folderSynced) {
+    if (!SyncFolder(DataFolder)) return false;
+    running.folderSynced = true;
+  }
+  return true;
+}
+
+bool FinishPostingJournal() {
+  if (running.fd < 0) return true;
+  ::close(running.fd);
+  running.fd = -1;
+  StopPoint(running.path.c_str());
+  // Until the folder holds no journal on the disk, a stop would undo the
+  // operation at the next open.
+  return ::unlink(running.path.c_str()) == 0 && SyncFolder(DataFolder);
+}
+
+std::string RunningPostingJournal() { return running.path; }
+
+namespace posting_journal_test {
+void SetFolderSyncHook(std::function<bool()> hook) { FolderSyncHook() = std::move(hook); }
+}  // namespace posting_journal_test
 
 void RemovePostingJournal() {
   if (running.fd < 0) return;
@@ -182,6 +239,8 @@ void RemovePostingJournal() {
     DispMessage(text.c_str(), MSG_ERROR);
     return;
   }
+  // The files hold the old bytes again: a journal a stop brings back puts
+  // back the same bytes, so the folder's flush may fail unheeded.
   SyncFolder(DataFolder);
 }
 
@@ -269,7 +328,7 @@ int RecoverPostingJournal(const char* folder, const char* yy, std::string* error
     }
   }
   for (auto& [name, fd] : files) {
-    if (ok && ::fsync(fd) != 0) {
+    if (ok && !FlushToDisk(fd)) {
       *error = "cannot write " + JoinPath(folder, name) + ": " + std::strerror(errno);
       ok = false;
     }
@@ -281,6 +340,10 @@ int RecoverPostingJournal(const char* folder, const char* yy, std::string* error
     *error = "cannot remove the journal " + path + ": " + std::strerror(errno);
     return -1;
   }
-  SyncFolder(folder);
+  // A journal that came back after a later change would undo that change.
+  if (!SyncFolder(folder)) {
+    *error = "cannot flush the folder " + std::string(folder) + ": " + std::strerror(errno);
+    return -1;
+  }
   return any ? 1 : 0;
 }

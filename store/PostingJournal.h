@@ -4,10 +4,12 @@
 // each record write replaces in memory, which serves a write that fails.
 // When the process itself stops part-way (power lost, killed), memory is
 // gone: so each of those entries is also appended to a file in the year's
-// folder, and synced, before its record is written. The file is removed
-// once the operation is over (kept, or undone in memory). A file found when
-// the year is opened is the journal of an operation that never ended: its
-// entries, put back in reverse order, undo it.
+// folder as its write is noted, and the file (with its name in the folder)
+// is flushed to the disk once, before the first of the operation's records
+// can reach the disk. The file is removed once the operation is over (kept,
+// or undone in memory). A file found when the year is opened is the journal
+// of an operation that never ended: its entries, put back in reverse order,
+// undo it.
 //
 // File "undo<major><yy>.jnl": the header "KSUNDO1\n", then entries of
 //   u32 name length, name (a bare file name of the year's folder),
@@ -19,6 +21,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,12 +32,30 @@ struct PostingJournalEntry {
   std::vector<unsigned char> old;
 };
 
-// Appends the entry for a write of `file` (a file of the year's folder) and
-// syncs it; the first entry of an operation makes the file. False (errno set)
-// when the journal cannot be written: the record write must then not happen.
-bool AppendPostingJournal(FILE* file, long long offset, long long oldSize, const unsigned char* old,
+// The bare name of the file open at `fd` when it is a record file of the
+// loaded year's folder, else empty (asks the system: callers keep it with
+// their descriptor).
+std::string PostingJournalName(int fd);
+
+// Appends the entry for a write of the record file `name` of the year's
+// folder (empty: a file outside it, put back from memory alone); the first
+// entry of an operation makes the file. The entry is written, not flushed. False (errno set)
+// when the journal cannot be written, or when a journal is on the disk
+// already (an undo that failed left it for the year's next open: the year
+// takes no change until then): the record write must then not happen.
+bool AppendPostingJournal(const std::string& name, long long offset, long long oldSize, const unsigned char* old,
                           std::size_t length);
-// The operation is over (kept, or undone in memory): the journal goes (a
+// Flushes the entries written so far, and the folder when the journal is new
+// there, to the disk: before any of the operation's records may reach it.
+// False (errno set) when that fails.
+bool SyncPostingJournal();
+// The operation is kept: the journal goes and the folder is flushed, the
+// step that makes the operation final. False (errno set) when either fails:
+// the operation must then be undone.
+bool FinishPostingJournal();
+// The path of the running operation's journal (for a message).
+std::string RunningPostingJournal();
+// The operation was undone in memory: the journal goes (a
 // journal that cannot be removed is reported: the next open would undo the
 // operation).
 void RemovePostingJournal();
@@ -45,6 +66,12 @@ void LeavePostingJournal();
 // The entries of a journal's bytes, up to the first one that is cut short
 // or damaged. False when the bytes are not a journal at all (no header).
 bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries);
+
+// Test seam: consulted before each flush of the year's folder; false makes
+// the flush fail as an error of the disk would.
+namespace posting_journal_test {
+void SetFolderSyncHook(std::function<bool()> hook);
+}  // namespace posting_journal_test
 
 // At the open of the year in `folder` (two-digit year `yy`): undoes the
 // operation a journal left there records and removes the journal. Returns

@@ -13,6 +13,7 @@
 #include "common/Messages.h"
 #include "common/StopPoint.h"
 #include "store/DataFiles.h"
+#include "store/DiskFlush.h"
 #include "store/RecordWrites.h"
 
 char AcctPath[MAX_PATH];
@@ -48,12 +49,12 @@ namespace {
 
 RecordWriteGate* writeGate = nullptr;
 
-std::function<bool(FILE*)>& CommitHook() {
-  static std::function<bool(FILE*)> hook;
+std::function<bool(int)>& CommitHook() {
+  static std::function<bool(int)> hook;
   return hook;
 }
 
-bool Commit(FILE* file) { return CommitHook() ? CommitHook()(file) : CommitRecordWrite(file); }
+bool Commit(FILE* file) { return std::fflush(file) == 0 && CommitRecordFile(fileno(file)); }
 
 // The read copies of RecordReadCache: the bytes of each kept-open file,
 // read whole at its first read while a cache scope is open. A copy's
@@ -107,7 +108,8 @@ ReadCopy* CopyOf(FILE* file) {
   if (c.depth == 0) return nullptr;
   if (ReadCopy* copy = ReadCopyOf(file)) return copy;
   const int index = KeptOpenIndex(file);
-  if (index < 0) return nullptr;
+  // The file's bytes would miss the writes the open operation holds.
+  if (index < 0 || HoldsRecordWrites()) return nullptr;
   ReadCopy& copy = c.copies[index];
   copy.file = nullptr;
   int fd = fileno(file);
@@ -218,14 +220,13 @@ void DropRecordReadCopies() {
   ForgetRecentRecordReads();
 }
 
-bool CommitRecordWrite(FILE* file) {
-  if (std::fflush(file) != 0) return false;
-  return ::fsync(fileno(file)) == 0;
-}
+bool CommitRecordWrite(FILE* file) { return std::fflush(file) == 0 && FlushToDisk(fileno(file)); }
+
+bool CommitRecordFile(int fd) { return CommitHook() ? CommitHook()(fd) : FlushToDisk(fd); }
 
 void SetRecordWriteGate(RecordWriteGate* gate) { writeGate = gate; }
 
-void SetRecordCommitHook(std::function<bool(FILE* file)> hook) { CommitHook() = std::move(hook); }
+void SetRecordCommitHook(std::function<bool(int fd)> hook) { CommitHook() = std::move(hook); }
 
 int ReadRecordBlock(FILE* file, void* buffer, int size, int first, int count) {
   if (file == nullptr) {
@@ -239,7 +240,9 @@ int ReadRecordBlock(FILE* file, void* buffer, int size, int first, int count) {
   if (ReadCopy* copy = CopyOf(file)) {
     if (static_cast<size_t>(at) < copy->size) got = std::min(want, copy->size - static_cast<size_t>(at));
     if (got) std::memcpy(buffer, copy->data() + at, got);
-  } else if (KeptOpen(file)) {
+    return static_cast<int>(got / static_cast<size_t>(size));
+  }
+  if (KeptOpen(file)) {
     while (got < want) {
       const ssize_t n = ::pread(fileno(file), static_cast<BYTE*>(buffer) + got, want - got, at + static_cast<off_t>(got));
       if (n < 0) return -1;
@@ -250,6 +253,12 @@ int ReadRecordBlock(FILE* file, void* buffer, int size, int first, int count) {
     if (fseeko(file, at, SEEK_SET) != 0) return -1;
     got = std::fread(buffer, 1, want, file);
     if (got < want && std::ferror(file)) return -1;
+  }
+  // The writes the open operation holds are part of the file, also past
+  // its end on the disk.
+  if (HoldsRecordWrites()) {
+    std::memset(static_cast<BYTE*>(buffer) + got, 0, want - got);
+    got = std::max(got, OverlayHeldRecords(file, at, buffer, want));
   }
   return static_cast<int>(got / static_cast<size_t>(size));
 }
@@ -280,7 +289,12 @@ int RecIO(FILE* file, void* buffer, int size, int mode, int row) {
   bool atEnd = false;
   if (placed) {
     if (mode == 0) {
-      if (positioned) {
+      if (positioned && HoldsRecordWrites() &&
+          OverlayHeldRecords(file, at, buffer, static_cast<size_t>(size)) == static_cast<size_t>(size)) {
+        // A write the open operation holds: not what the disk has.
+        ok = true;
+        ForgetRecentRead(file);
+      } else if (positioned) {
         const ssize_t n = ::pread(fileno(file), buffer, static_cast<size_t>(size), at);
         ok = n == size;
         atEnd = n >= 0 && n < size;
@@ -288,17 +302,31 @@ int RecIO(FILE* file, void* buffer, int size, int mode, int row) {
       } else {
         ok = std::fread(buffer, static_cast<size_t>(size), 1, file) == 1;
         atEnd = !ok && std::feof(file);
+        // Another stream of a file the open operation wrote sees its
+        // writes too.
+        if (HoldsRecordWrites() &&
+            OverlayHeldRecords(file, at, buffer, static_cast<size_t>(size)) == static_cast<size_t>(size))
+          ok = true;
       }
     } else if (mode == 1) {
       // A failure's message tells the error of the step that failed, or
       // none: never one left over from an earlier call.
       errno = 0;
-      const bool kept = NoteRecordWrite(file, static_cast<long long>(size) * row, size);
+      // Within a store operation a record written at its place is held
+      // until the operation ends (store/StoreUndo.h): the journal reaches
+      // the disk before any of the operation's records do.
+      const bool hold = positioned && RecordWritesObserved();
+      const bool kept = NoteRecordWrite(file, static_cast<long long>(size) * row, size, hold);
       ForgetRecentRead(file);
       if (!kept) {
         // What the write replaces could not be kept: it does not happen.
       } else if (!HasRoomFor(static_cast<unsigned long>(size))) {
         errno = ENOSPC;
+      } else if (hold) {
+        const bool refused = writeGate && !writeGate->Admits(file, row);
+        HoldRecordWrite(file, at, buffer, size, refused);
+        ok = !refused;
+        if (refused) errno = EIO;
       } else if (writeGate && !writeGate->Admits(file, row)) {
         errno = EIO;
       } else {

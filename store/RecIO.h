@@ -3,7 +3,7 @@
 // Each kind of record has a file of fixed-size records in the year's data
 // folder, addressed by record number (the row). RecIO reads or writes one
 // record; every write is checked against the free disk space first and
-// committed to the disk after. The handles and paths are globals: other
+// committed to the disk after (within a store operation, at its end). The handles and paths are globals: other
 // parts of the system read records through them with RecIO directly.
 #pragma once
 
@@ -134,14 +134,19 @@ void ForgetRecentRecordReads();
 // it cannot be opened.
 FILE* OpenRecordFile(const char* path);
 
-// Flushes the stream and makes the system put its data on the disk: the
-// commit after every record write.
+// Flushes the stream and makes the system put its data on the disk.
 bool CommitRecordWrite(FILE* file);
+// Puts a record file's data on the disk, through the commit hook when one
+// is set: after each record write outside a store operation, and once per
+// file the operation wrote at its end.
+bool CommitRecordFile(int fd);
 
 // A seam under the record writes: an installed gate is asked before each
 // record write and may refuse it; a refused write fails as an error of the
-// disk would (nothing reaches the file). The system installs none; tests
-// install one to fail writes at chosen places.
+// disk would (nothing reaches the file). Within a store operation the
+// writes it held until then go to the files first, as a disk failing
+// part-way through the operation would leave them. The system installs
+// none; tests install one to fail writes at chosen places.
 class RecordWriteGate {
  public:
   virtual ~RecordWriteGate() = default;
@@ -151,7 +156,8 @@ class RecordWriteGate {
 // Installs `gate` (not owned); null removes it.
 void SetRecordWriteGate(RecordWriteGate* gate);
 
-// A seam over the commit after each record write: when set, `hook` commits
-// instead of CommitRecordWrite (a measurement may count and time the real
-// commit, or skip it). Null restores the real commit.
-void SetRecordCommitHook(std::function<bool(FILE* file)> hook);
+// A seam over the commit of a record file (CommitRecordFile): when set,
+// `hook` puts the descriptor's data on the disk instead of FlushToDisk (a
+// measurement may count and time the real flush, or skip it). Null
+// restores the real flush.
+void SetRecordCommitHook(std::function<bool(int fd)> hook);

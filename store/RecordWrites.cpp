@@ -1,11 +1,23 @@
 #include "store/RecordWrites.h"
 
 namespace {
-RecordWriteObserver observer = nullptr;
+const RecordWriteObserver* observer = nullptr;
 }  // namespace
 
-void SetRecordWriteObserver(RecordWriteObserver o) { observer = o; }
+void SetRecordWriteObserver(const RecordWriteObserver* o) { observer = o; }
 
-bool NoteRecordWrite(FILE* file, long long offset, int size) { return !observer || observer(file, offset, size); }
+bool NoteRecordWrite(FILE* file, long long offset, int size, bool willHold) {
+  return !observer || observer->before(file, offset, size, willHold);
+}
 
 bool RecordWritesObserved() { return observer != nullptr; }
+
+void HoldRecordWrite(FILE* file, long long offset, const void* bytes, int size, bool refused) {
+  if (observer) observer->hold(file, offset, bytes, size, refused);
+}
+
+std::size_t OverlayHeldRecords(FILE* file, long long offset, void* buffer, std::size_t length) {
+  return observer ? observer->overlay(file, offset, buffer, length) : 0;
+}
+
+bool HoldsRecordWrites() { return observer && observer->holdsAny(); }

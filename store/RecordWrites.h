@@ -1,25 +1,57 @@
 // The note every record write gives before it changes a file, so that the
 // journal of an open store operation (store/StoreUndo.h) can keep the bytes
-// it replaces. The writers (record I/O, the account group files) know only
-// this note, not the journal, which in turn reads records back and marks a
-// year for the integrity check: the writers stay below both.
+// it replaces, and the hand-over of the bytes themselves: within an
+// operation the record files' writes are held in memory and reach the files
+// at its end, once the journal is on the disk. The writers (record I/O, the
+// account group files) know only these calls, not the journal, which in
+// turn reads records back and marks a year for the integrity check: the
+// writers stay below both.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
-using RecordWriteObserver = bool (*)(FILE* file, long long offset, int size);
+struct RecordWriteObserver {
+  // Before `size` bytes at `offset` of `file` are written (also when the
+  // write is then refused: the caller may have changed its key row
+  // already). `willHold`: the writer hands the bytes over (hold) instead of
+  // writing them itself. False when what the write replaces could not be
+  // kept: the writer must then not write (errno tells why).
+  bool (*before)(FILE* file, long long offset, int size, bool willHold);
+  // Takes the bytes of the write just noted, to be written at the
+  // operation's end. With `refused` (the test gate refused the write) it
+  // takes none: the writes held so far go to the files, as a disk failing
+  // at this write would leave them, and the write fails.
+  void (*hold)(FILE* file, long long offset, const void* bytes, int size, bool refused);
+  // Copies every held byte of [offset, offset + length) of `file` over the
+  // same place of `buffer`; returns how far from `offset` the last of them
+  // ends (0: none held there).
+  std::size_t (*overlay)(FILE* file, long long offset, void* buffer, std::size_t length);
+  // Whether any write is held.
+  bool (*holdsAny)();
+};
 
-// Installs `observer` (null removes it); the outermost store operation
-// installs the journal for as long as it is open.
-void SetRecordWriteObserver(RecordWriteObserver observer);
+// Installs `observer` (null removes it; not owned); the outermost store
+// operation installs the journal for as long as it is open.
+void SetRecordWriteObserver(const RecordWriteObserver* observer);
 
-// Called before `size` bytes at `offset` of `file` are written (also when the
-// write is then refused: the caller may have changed its key row already).
-// False when the observer could not keep what the write replaces: the
-// writer must then not write (errno tells why).
-bool NoteRecordWrite(FILE* file, long long offset, int size);
+// Called before `size` bytes at `offset` of `file` are written; see
+// RecordWriteObserver::before. True without an observer.
+bool NoteRecordWrite(FILE* file, long long offset, int size, bool willHold = false);
 
 // Whether an observer listens, that is whether a store operation is open:
 // a writer may then keep what it asked of the disk (its free space) until
-// the operation ends, since the operation's own writes are all it changes.
+// the operation ends, since the operation's own writes are all it changes,
+// and a writer of a record file holds its writes (HoldRecordWrite).
 bool RecordWritesObserved();
+
+// Hands the bytes of the write just noted (with willHold) to the open
+// operation; see RecordWriteObserver::hold.
+void HoldRecordWrite(FILE* file, long long offset, const void* bytes, int size, bool refused);
+
+// The held bytes over a read of `file`; see RecordWriteObserver::overlay.
+// 0 without an observer.
+std::size_t OverlayHeldRecords(FILE* file, long long offset, void* buffer, std::size_t length);
+
+// Whether the open operation holds any write.
+bool HoldsRecordWrites();

@@ -1,17 +1,22 @@
 #include "store/StoreUndo.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/Messages.h"
+#include "common/StopPoint.h"
 #include "store/AcctClass.h"
+#include "store/DiskFlush.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
@@ -108,10 +113,13 @@ struct Counters {
 struct Entry {
   int fd;                          // duplicate of the file's descriptor
   long long offset;
-  std::vector<unsigned char> old;  // the bytes that were there
+  std::vector<unsigned char> old;  // the bytes the disk had there
   long long oldSize;               // file size before the write
   int table;                       // -1: a file without a key table
   int row;
+  std::vector<unsigned char> held;  // the bytes to write at the end
+  bool holds = false;               // `held` is yet to be written
+  bool applied = false;             // the write went to the file
 };
 
 std::function<bool()>& RestoreHook() {
@@ -139,13 +147,21 @@ struct Journal {
   int passbooks[3];
   int nextNumbers[9];
   std::vector<Entry> entries;
-  // One duplicate descriptor per file (device, inode): it stays valid when
+  int heldCount = 0;         // entries whose bytes are yet to be written
+  std::vector<int> written;  // descriptors of the files held writes went to
+  // One duplicate descriptor per file (device, inode), with the file's name
+  // in the year's folder for the journal on the disk: it stays valid when
   // the store closes the stream before the scope ends. They are kept from
-  // one operation to the next (making and closing them cost as much as a
-  // posting's writes) until the year's files are closed; a file replaced
-  // under its name has another inode, and the one kept cannot be reused
-  // while its descriptor is open.
-  std::map<std::pair<dev_t, ino_t>, int> fds;
+  // one operation to the next (making and closing them, and asking the
+  // system for the name, cost as much as a posting's writes) until the
+  // year's files are closed; a file replaced under its name has another
+  // inode, and the one kept cannot be reused while its descriptor is open.
+  struct Kept {
+    int fd;
+    std::string name;    // empty: not a record file of the year's folder
+    std::string folder;  // the year's folder the name was taken in
+  };
+  std::map<std::pair<dev_t, ino_t>, Kept> fds;
   // The size of each kept-open record file seen, by the stream's
   // descriptor, followed through the writes: only RecIO writes those files,
   // each write is journaled and none of them is closed during an operation,
@@ -154,7 +170,10 @@ struct Journal {
   struct Seen {
     int fd;          // the stream's own descriptor
     int dupFd;
+    const std::string* name;
     long long size;  // as the journaled writes leave it
+    bool writable;   // the stream may write (the held bytes go through
+                     // the kept descriptor, which may)
   };
   std::vector<Seen> seen;
 
@@ -173,11 +192,76 @@ struct Journal {
   void Clear() {
     entries.clear();
     seen.clear();
+    written.clear();
+    heldCount = 0;
   }
 
   void CloseFiles() {
-    for (auto& [key, fd] : fds) ::close(fd);
+    for (auto& [key, kept] : fds) ::close(kept.fd);
     fds.clear();
+  }
+
+  // The kept descriptor of `file` when this operation has written it, else
+  // -1.
+  int DescriptorOf(FILE* file) const {
+    const int fd = fileno(file);
+    const int table = TableOfFile(file);
+    if (table >= 0 && table != kSchedule) {
+      for (const Seen& s : seen)
+        if (s.fd == fd) return s.dupFd;
+      return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return -1;
+    const auto found = fds.find(std::make_pair(st.st_dev, st.st_ino));
+    return found == fds.end() ? -1 : found->second.fd;
+  }
+
+  // Writes the held bytes to their files, in the order they were written,
+  // once the journal is on the disk. False (errno set; `failedFd` the file,
+  // or -1 for the journal) when that fails.
+  bool WriteHeld(int* failedFd) {
+    if (heldCount == 0) return true;
+    if (!SyncPostingJournal()) {
+      *failedFd = -1;
+      return false;
+    }
+    for (Entry& e : entries) {
+      if (!e.holds) continue;
+      e.holds = false;
+      --heldCount;
+      StopPoint("record write");
+      e.applied = true;
+      if (std::find(written.begin(), written.end(), e.fd) == written.end()) written.push_back(e.fd);
+      errno = 0;
+      const ssize_t n = ::pwrite(e.fd, e.held.data(), e.held.size(), static_cast<off_t>(e.offset));
+      if (n != static_cast<ssize_t>(e.held.size())) {
+        if (n >= 0) errno = ENOSPC;
+        *failedFd = e.fd;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Ends the operation on the disk: its records written, each file it
+  // wrote flushed once, the journal removed and the folder flushed. False
+  // (errno set, `what` the file) when a step fails.
+  bool Commit(std::string* what) {
+    int failedFd = -1;
+    bool ok = WriteHeld(&failedFd);
+    for (std::size_t i = 0; ok && i < written.size(); ++i)
+      if (!CommitRecordFile(written[i])) {
+        failedFd = written[i];
+        ok = false;
+      }
+    if (ok && !FinishPostingJournal()) failedFd = -1, ok = false;
+    if (!ok) {
+      const int saved = errno;
+      *what = failedFd < 0 ? RunningPostingJournal() : PathOfDescriptor(failedFd);
+      errno = saved;
+    }
+    return ok;
   }
 
   // Puts the old bytes back; returns the descriptors where that failed.
@@ -188,6 +272,8 @@ struct Journal {
     };
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
       const Entry& e = *it;
+      // A held write never reached its file.
+      if (!e.applied) continue;
       if (!e.old.empty()) {
         ssize_t put = RestoreAllowed() ? ::pwrite(e.fd, e.old.data(), e.old.size(), static_cast<off_t>(e.offset)) : -1;
         if (put != static_cast<ssize_t>(e.old.size())) fail(e.fd);
@@ -200,11 +286,11 @@ struct Journal {
       }
     }
     // Only the files this operation wrote are synced.
-    std::vector<int> written;
+    std::vector<int> changed;
     for (const Entry& e : entries)
-      if (std::find(written.begin(), written.end(), e.fd) == written.end()) written.push_back(e.fd);
-    for (int fd : written)
-      if (::fsync(fd) != 0) fail(fd);
+      if (e.applied && std::find(changed.begin(), changed.end(), e.fd) == changed.end()) changed.push_back(e.fd);
+    for (int fd : changed)
+      if (!FlushToDisk(fd)) fail(fd);
     return failed;
   }
 
@@ -332,6 +418,13 @@ Journal& TheJournal() {
 
 }  // namespace
 
+namespace {
+void Hold(FILE* file, long long offset, const void* bytes, int size, bool refused);
+std::size_t Overlay(FILE* file, long long offset, void* buffer, std::size_t length);
+bool HoldsAny();
+const RecordWriteObserver kObserver{StoreUndoBeforeWrite, Hold, Overlay, HoldsAny};
+}  // namespace
+
 namespace store_undo_test {
 void SetRestoreHook(std::function<bool()> hook) { RestoreHook() = std::move(hook); }
 void Reset() { RestoreHook() = nullptr; }
@@ -342,7 +435,7 @@ StoreUndo::StoreUndo() : outer_(TheJournal().depth == 0) {
   ++j.depth;
   if (outer_) {
     j.Begin();
-    SetRecordWriteObserver(StoreUndoBeforeWrite);
+    SetRecordWriteObserver(&kObserver);
     ForgetDataFolderRoom();
     ForgetRecentRecordReads();
   }
@@ -372,11 +465,24 @@ void StoreUndoForgetFiles() {
 }
 
 int StoreUndo::Keep(int ok) {
-  if (ok) keep_ = true;
+  if (!ok) return ok;
+  // The outermost scope makes the operation final on the disk; should a
+  // step of that fail, the operation is undone as any failed one.
+  std::string what;
+  if (outer_ && !TheJournal().Commit(&what)) {
+    const std::string text = "The change could not be made final on the disk (" + what + ": " +
+                             std::strerror(errno) + "); it has been undone";
+    DispMessage(text.c_str(), MSG_FATAL);
+    return 0;
+  }
+  // A write the scope still makes goes to its file at once: nothing would
+  // write a held one now.
+  if (outer_) SetRecordWriteObserver(nullptr);
+  keep_ = true;
   return ok;
 }
 
-bool StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
+bool StoreUndoBeforeWrite(FILE* file, long long offset, int size, bool willHold) {
   Journal& j = TheJournal();
   if (j.depth == 0 || file == nullptr || size <= 0) return true;
   int fd = fileno(file);
@@ -389,19 +495,25 @@ bool StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
     if (::fstat(fd, &st) != 0) return false;
     auto key = std::make_pair(st.st_dev, st.st_ino);
     auto found = j.fds.find(key);
-    int dupFd;
     if (found == j.fds.end()) {
-      dupFd = ::dup(fd);
+      const int dupFd = ::dup(fd);
       if (dupFd < 0) return false;
-      j.fds.emplace(key, dupFd);
-    } else {
-      dupFd = found->second;
+      found = j.fds.emplace(key, Journal::Kept{dupFd, std::string(), std::string()}).first;
     }
-    j.seen.push_back({fd, dupFd, static_cast<long long>(st.st_size)});
+    Journal::Kept& kept = found->second;
+    if (kept.folder != DataFolder) {
+      kept.folder = DataFolder;
+      kept.name = PostingJournalName(kept.fd);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    const bool writable = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+    j.seen.push_back({fd, kept.fd, &kept.name, static_cast<long long>(st.st_size), writable});
     seen = j.seen.end() - 1;
   }
   const int dupFd = seen->dupFd;
+  const std::string& name = *seen->name;
   const long long fileSize = seen->size;
+  const bool writable = seen->writable;
   // Should this write be refused the file stays shorter than noted: the
   // earliest entry of each file holds its true size, and the undo, going
   // backwards, cuts the file to it last.
@@ -412,6 +524,9 @@ bool StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
   e.oldSize = fileSize;
   e.table = table;
   e.row = static_cast<int>(offset / size);
+  // A writer that writes itself does so at once: the journal must be on the
+  // disk before.
+  e.applied = !willHold;
   if (offset < fileSize) {
     long long n = std::min<long long>(size, fileSize - offset);
     e.old.resize(static_cast<size_t>(n));
@@ -420,9 +535,57 @@ bool StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
       e.old.resize(got > 0 ? static_cast<size_t>(got) : 0);
     }
   }
-  // The disk keeps the entry before the write may happen, for a process
+  // The disk keeps the entry before the write may reach it, for a process
   // that stops before the operation ends.
-  const bool journaled = AppendPostingJournal(file, offset, e.oldSize, e.old.data(), e.old.size());
+  bool journaled = AppendPostingJournal(name, offset, e.oldSize, e.old.data(), e.old.size());
+  if (journaled && !willHold) journaled = SyncPostingJournal();
   j.entries.push_back(std::move(e));
+  // A stream that cannot write fails its write at once, as it would itself.
+  if (journaled && willHold && !writable) {
+    errno = EBADF;
+    return false;
+  }
   return journaled;
 }
+
+namespace {
+
+void Hold(FILE*, long long offset, const void* bytes, int size, bool refused) {
+  Journal& j = TheJournal();
+  if (j.depth == 0 || j.entries.empty()) return;
+  if (refused) {
+    int failedFd = -1;
+    j.WriteHeld(&failedFd);
+    return;
+  }
+  Entry& e = j.entries.back();
+  if (e.offset != offset || e.holds) return;
+  const auto* from = static_cast<const unsigned char*>(bytes);
+  e.held.assign(from, from + size);
+  e.holds = true;
+  ++j.heldCount;
+}
+
+std::size_t Overlay(FILE* file, long long offset, void* buffer, std::size_t length) {
+  const Journal& j = TheJournal();
+  if (j.heldCount == 0 || file == nullptr) return 0;
+  const int dupFd = j.DescriptorOf(file);
+  if (dupFd < 0) return 0;
+  const long long end = offset + static_cast<long long>(length);
+  long long reached = offset;
+  // In the order written: a later write of the same place wins.
+  for (const Entry& e : j.entries) {
+    if (!e.holds || e.fd != dupFd) continue;
+    const long long from = std::max(offset, e.offset);
+    const long long to = std::min(end, e.offset + static_cast<long long>(e.held.size()));
+    if (from >= to) continue;
+    std::memcpy(static_cast<unsigned char*>(buffer) + (from - offset), e.held.data() + (from - e.offset),
+                static_cast<std::size_t>(to - from));
+    reached = std::max(reached, to);
+  }
+  return static_cast<std::size_t>(reached - offset);
+}
+
+bool HoldsAny() { return TheJournal().heldCount > 0; }
+
+}  // namespace

@@ -4,12 +4,18 @@
 // lines, splits, shares and balances) opens a StoreUndo scope first. While
 // the outermost scope is open, every record write remembers the bytes it
 // replaces and the key-table row it stands for, and the scope keeps the
-// tables' counters as they were. Unless the operation commits, leaving the
-// scope puts the old bytes back (in reverse order, cutting off records it
-// appended), reads the touched key rows back from the restored records,
-// puts the counters back and rebuilds the indexes of the touched tables, so
-// that neither the disk nor the tables keep half an operation. Inner scopes
-// join the outermost one.
+// tables' counters as they were. The writes to the year's record files are
+// held in memory (reads see them) while the journal of what they replace is
+// written to the disk (store/PostingJournal.h); when the operation keeps
+// them, the journal is flushed once, the held bytes go to their files, each
+// file written is flushed once, and the journal goes: a posting's flushes
+// follow the files it touches, not its records. Unless the operation
+// commits, leaving the scope drops the held writes, puts back the old bytes
+// of any that reached a file (in reverse order, cutting off records it
+// appended), reads the touched key rows back from the disk, puts the
+// counters back and rebuilds the indexes of the touched tables, so that
+// neither the disk nor the tables keep half an operation. Inner scopes join
+// the outermost one.
 //
 // When the old bytes cannot be put back (a write or a cut that fails), the
 // user is told which file, the year is marked for a data integrity check
@@ -28,7 +34,10 @@ class StoreUndo {
   StoreUndo(const StoreUndo&) = delete;
   StoreUndo& operator=(const StoreUndo&) = delete;
   // Keeps what was done. Returns `ok` for convenience: `return undo.Keep(ok)`
-  // keeps only when ok is non-zero.
+  // keeps only when ok is non-zero. The outermost scope's Keep ends the
+  // operation on the disk (its journal removed, the folder flushed) and
+  // returns 0, the operation then undone, when that fails: nothing may be
+  // written in the scope after it.
   int Keep(int ok);
 
  private:
@@ -42,7 +51,7 @@ class StoreUndo {
 // the caller may have changed the key row already). False when what the
 // write replaces could not be kept (in memory and in the journal on the
 // disk): the write must not happen.
-bool StoreUndoBeforeWrite(FILE* file, long long offset, int size);
+bool StoreUndoBeforeWrite(FILE* file, long long offset, int size, bool willHold);
 // The journal keeps a descriptor of each record file it has written from
 // one operation to the next; closing the year's files lets them go.
 void StoreUndoForgetFiles();

@@ -459,6 +459,10 @@ class Robustness : public ::testing::Test {
         if (*w.file != file) continue;
         struct stat st;
         long rows = ::fstat(fileno(file), &st) == 0 ? static_cast<long>(st.st_size / w.recordSize) : 0;
+        // A store operation holds its writes until it ends: the record
+        // before this one is on the disk or among them, as reads see it.
+        std::vector<unsigned char> before(static_cast<size_t>(w.recordSize));
+        if (row > rows && RecIO(file, before.data(), w.recordSize, 0, row - 1) == 1) rows = row;
         EXPECT_GE(row, 0) << g_case;
         if (w.capacity) {
           EXPECT_LT(row, *w.capacity) << g_case << ": write beyond the table";

@@ -9,12 +9,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,9 +24,11 @@
 #include "platform/testing/Automation.h"
 #include "common/Question.h"
 #include "platform/dialogs/MessageBox.h"
+#include "common/Crc32.h"
 #include "common/FileUtil.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
+#include "store/DiskFlush.h"
 #include "store/Fixture.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
@@ -324,6 +328,166 @@ TEST(Journal, AYearWhoseFolderTakesNoMarkStillHasItsCheckRunAtItsNextOpen) {
   int row = -1;
   EXPECT_EQ(FindTransaction(d->transaction.id, &row), 0);
   ExpectTableAsOnDisk(TransTable, TransFile, TransactionRecord{}, "transactions");
+}
+
+TEST(Journal, APostingFlushesTheDiskOncePerFileItTouchesNotPerRecord) {
+  FiscalYear fy;
+  const struct {
+    const char* what;
+    std::function<std::unique_ptr<TransactionDetail>()> make;
+  } postings[] = {
+      {"one line",
+       [] {
+         auto d = std::make_unique<TransactionDetail>();
+         fixture::StartTransaction(*d, NextTransId, 5, "20080601", 1, 6000, "DEP10").multiLine = 1;
+         d->lines[2].account = 520;
+         d->lines[2].amount = 6000;
+         d->lines[2].factor = 1;
+         return d;
+       }},
+      {"split among members, a reserve and a purchase", [] { return Purchase(); }},
+  };
+  for (const auto& p : postings) {
+    SCOPED_TRACE(p.what);
+    auto d = p.make();
+    ++NextTransId;
+    int writes = 0;
+    std::set<std::pair<dev_t, ino_t>> files;
+    write_failures::Set([&](FILE* file, int) {
+      struct stat st;
+      if (::fstat(fileno(file), &st) == 0) files.emplace(st.st_dev, st.st_ino);
+      ++writes;
+      return true;
+    });
+    const long long before = DiskFlushCount();
+    EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+    const long long flushes = DiskFlushCount() - before;
+    write_failures::Reset();
+    // The journal and its name in the folder before the first record, each
+    // file once, the folder once the journal is gone.
+    EXPECT_EQ(flushes, static_cast<long long>(files.size()) + 3) << writes << " writes";
+    EXPECT_GE(writes, static_cast<int>(files.size()));
+  }
+}
+
+TEST(Journal, AWriteMadeAfterTheOperationIsKeptReachesItsFile) {
+  FiscalYear fy;
+  AccountRecord a;
+  ASSERT_EQ(ReadRecord(AcctFile, a, 0), 1);
+  const LONG was = a.currentBalance;
+  {
+    StoreUndo undo;
+    a.currentBalance = was + 1;
+    ASSERT_EQ(WriteRecord(AcctFile, a, 0), 1);
+    ASSERT_EQ(undo.Keep(1), 1);
+    a.currentBalance = was + 2;
+    ASSERT_EQ(WriteRecord(AcctFile, a, 0), 1);
+  }
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(AcctPath, "rb"), std::fclose);
+  ASSERT_NE(file, nullptr);
+  AccountRecord back;
+  ASSERT_EQ(ReadRecord(file.get(), back, 0), 1);
+  EXPECT_EQ(back.currentBalance, was + 2);
+  EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
+}
+
+// The boxes shown while `op` runs, each answered OK.
+std::string ShownWhile(const std::function<void()>& op) {
+  std::string all;
+  automation::ClearResponder();
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    all += info.text + "|";
+    return IDOK;
+  });
+  op();
+  automation::ClearResponder();
+  return all;
+}
+
+TEST(Journal, AJournalLeftByAFailedUndoStaysWholeThroughTheSessionsLaterPostings) {
+  FiscalYear fy;
+  auto d = Purchase();
+  ++NextTransId;
+  write_failures::FailAfter(3);
+  store_undo_test::SetRestoreHook([] { return false; });
+  automation::AlwaysAnswer("", "", IDOK);
+  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
+  write_failures::Reset();
+  store_undo_test::Reset();
+  const std::string left = Bytes(DiskJournal(fy));
+  ASSERT_FALSE(left.empty());
+  // The year takes no change until it is opened again: a posting would
+  // start its journal over the one left, and drop it once it went through.
+  auto next = Purchase();
+  ++NextTransId;
+  int posted = -1;
+  const std::string shown =
+      ShownWhile([&] { posted = AddTransaction(&next->transaction, next->lines, next->splits, next->shares); });
+  EXPECT_EQ(posted, 0);
+  EXPECT_NE(shown.find("opened again"), std::string::npos) << shown;
+  EXPECT_EQ(Bytes(DiskJournal(fy)), left);
+
+  // The next open undoes the first posting whole; the second never was.
+  automation::AlwaysAnswer("", "", ANSWER_YESTOALL);
+  ASSERT_EQ(fy.Reopen(), 1);
+  automation::ClearResponder();
+  EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
+  int row = -1;
+  EXPECT_EQ(FindTransaction(d->transaction.id, &row), 0);
+  EXPECT_EQ(FindTransaction(next->transaction.id, &row), 0);
+  ExpectTableAsOnDisk(TransTable, TransFile, TransactionRecord{}, "transactions");
+  ExpectTableAsOnDisk(SupportTable, SupportFile, SupportLineRecord{}, "support lines");
+}
+
+TEST(Journal, AJournalTheOpenCouldNotApplyStaysWholeThroughTheSessionsPostings) {
+  FiscalYear fy;
+  // The journal of a stopped change names a record file the open cannot
+  // write back (a folder stands in its place).
+  std::filesystem::create_directory(fy.folder() + "/stuck408.dat");
+  std::string entry;
+  auto put = [&entry](unsigned long long v, int bytes) {
+    for (int i = 0; i < bytes; ++i) entry.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  put(12, 4);
+  entry += "stuck408.dat";
+  put(0, 8);
+  put(4, 8);
+  put(4, 4);
+  entry += "old!";
+  put(Crc32(reinterpret_cast<const unsigned char*>(entry.data()), entry.size()), 4);
+  const std::string journal = "KSUNDO1\n" + entry;
+  std::ofstream(DiskJournal(fy), std::ios::binary) << journal;
+  automation::AlwaysAnswer("", "", ANSWER_YESTOALL);
+  ASSERT_EQ(fy.Reopen(), 1);
+  automation::ClearResponder();
+  ASSERT_EQ(Bytes(DiskJournal(fy)), journal);
+  auto d = Purchase();
+  ++NextTransId;
+  int posted = -1;
+  const std::string shown = ShownWhile([&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
+  EXPECT_EQ(posted, 0);
+  EXPECT_NE(shown.find("opened again"), std::string::npos) << shown;
+  EXPECT_EQ(Bytes(DiskJournal(fy)), journal);
+  int row = -1;
+  EXPECT_EQ(FindTransaction(d->transaction.id, &row), 0);
+}
+
+TEST(Journal, APostingWhoseFolderCannotBeFlushedAfterItsJournalGoesIsUndoneAndSaysSo) {
+  FiscalYear fy;
+  auto d = Purchase();
+  ++NextTransId;
+  const State before = State::Take(fy);
+  // The flush at the journal's making goes through; the one after its
+  // removal fails: a stop could bring the journal back and undo a posting
+  // the treasurer saw made.
+  posting_journal_test::SetFolderSyncHook([&] { return std::filesystem::exists(DiskJournal(fy)); });
+  int posted = -1;
+  const std::string shown =
+      ShownWhile([&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
+  posting_journal_test::SetFolderSyncHook(nullptr);
+  EXPECT_EQ(posted, 0);
+  EXPECT_NE(shown.find("could not be made final"), std::string::npos) << shown;
+  EXPECT_TRUE(State::Take(fy) == before);
 }
 
 TEST(Journal, AFailedWriteOnAFullDiskTellsThatAndNoEarlierError) {

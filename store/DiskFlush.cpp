@@ -1,0 +1,19 @@
+#include "store/DiskFlush.h"
+
+#include <unistd.h>
+
+namespace {
+long long flushes = 0;
+}  // namespace
+
+bool FlushToDisk(int fd) {
+  ++flushes;
+  return ::fsync(fd) == 0;
+}
+
+bool FlushDataToDisk(int fd) {
+  ++flushes;
+  return ::fdatasync(fd) == 0;
+}
+
+long long DiskFlushCount() { return flushes; }
