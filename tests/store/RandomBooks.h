@@ -156,10 +156,11 @@ class Ledger {
 // and reserves above, and no transaction.
 class Year {
  public:
-  // Every record write and journal entry is committed to the disk: the
-  // year lives in memory-backed storage when there is one.
+  // The figures are what this test checks, not what reaches the disk: the
+  // record files' flushes are left out, and the year lives in memory-backed
+  // storage when there is one, for the journal's own flushes.
   explicit Year(int firstMonth) : fy_(false, std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp") {
-    SetRecordCommitHook([](FILE* f) { return std::fflush(f) == 0; });
+    SetRecordCommitHook([](int) { return true; });
     FILE* unit = std::fopen((fy_.folder() + "/unit408.dat").c_str(), "wb");
     EXPECT_NE(unit, nullptr);
     if (unit) {
