@@ -95,8 +95,9 @@ void ClearBooks(MemberRow* row) {
 int ReadOlder(std::FILE* file, int size, int record, const char* item, std::vector<unsigned char>& bytes) {
   bytes.assign(static_cast<size_t>(size), 0);
   const int r = RecIO(file, bytes.data(), size, 0, record);
-  if (r == 0) ShowError(ERR_READ, item);
-  return r;
+  if (r != 0) return r;
+  ShowError(ERR_READ, item);
+  return kImportReadFailed;
 }
 
 }  // namespace
@@ -196,7 +197,7 @@ int ReadImportScout(bool troop, const std::string& tag, std::FILE* file, int rec
   if (IsCurrentSet(tag)) {
     const int r = ReadMemberRecord(file, row, 0, 0, record);
     if (r == 0) ShowError(ERR_READ, "import scout");
-    if (r != 1) return r;
+    if (r != 1) return r == 0 ? kImportReadFailed : r;
     if (row->lastName[0] == '\0') return 0;
     row->type = 0;
     ClearBooks(row);
@@ -232,7 +233,7 @@ int ReadImportAdult(bool troop, const std::string& tag, std::FILE* file, int rec
   if (IsCurrentSet(tag)) {
     const int r = ReadMemberRecord(file, row, 1, 0, record);
     if (r == 0) ShowError(ERR_READ, "import adult");
-    if (r != 1) return r;
+    if (r != 1) return r == 0 ? kImportReadFailed : r;
     if (row->lastName[0] == '\0') return 0;
     row->type = 1;
     ClearBooks(row);
