@@ -1,6 +1,8 @@
 #include "exchange/ImportFiles.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -79,10 +81,20 @@ void JoinDate(const std::vector<unsigned char>& record, OlderField f, char (&out
     FormatDate(shortDate, DF_YYMMDD, DF_YYYYMMDD, out, sizeof out);
 }
 
-// City, state and zip out of the last address line that holds anything.
+// City, state and zip out of the last address line that holds anything,
+// when that line ends in a zip. A line without one is a street ("12 Oak
+// Ct" would give the state CT): it stays, and the city, state and zip stay
+// empty, so a matched member keeps its own.
 void SplitAddress(MemberRow* row) {
   char* line = row->address2[0] ? row->address2 : row->address1;
-  SplitCityStateZip(line, row->city, row->state, row->zip);
+  char copy[sizeof row->address1];
+  std::snprintf(copy, sizeof copy, "%s", line);
+  SplitCityStateZip(copy, row->city, row->state, row->zip);
+  if (row->zip[0] == '\0') {
+    row->city[0] = row->state[0] = '\0';
+    return;
+  }
+  line[0] = '\0';
 }
 
 // Imported members bring no money and no history: those belong to the

@@ -239,6 +239,39 @@ TEST_F(ImportFilesTest, CurrentFilesSplitTheCityLineOnlyForTheAddressLineGenerat
   }
 }
 
+// Only a line that ends in a zip is a city line: a street line without one
+// ("12 Oak Ct") is no city "12 Oak" in the state CT.
+TEST_F(ImportFilesTest, OnlyALineEndingInAZipGivesCityStateAndZip) {
+  const struct {
+    const char* line;
+    const char* city;
+    const char* state;
+    const char* zip;
+  } cases[] = {
+      {"12 Oak Ct", "", "", ""},
+      {"Riverton OH", "", "", ""},
+      {"Springfield, IL 62701", "Springfield", "IL", "62701"},
+      {"Boise Idaho 83702-1234", "Boise", "ID", "83702-1234"},
+      {"Riverton 44101", "Riverton", "", "44101"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    MemberRow scout = Person(0, "North", "Nell");
+    std::strcpy(scout.address1, "7 Elm St");
+    std::strcpy(scout.address2, c.line);
+    folder_.Current(true, "", {scout}, {});
+    const auto scouts = ReadAll(folder_.File("szovk.dat"), [&](std::FILE* f, int n, MemberRow* r) {
+      return ReadImportScout(true, kImportKva, f, n, ImportSubunitTable(), r);
+    });
+    ASSERT_EQ(scouts.size(), 1u);
+    EXPECT_STREQ(scouts[0].city, c.city);
+    EXPECT_STREQ(scouts[0].state, c.state);
+    EXPECT_STREQ(scouts[0].zip, c.zip);
+    EXPECT_STREQ(scouts[0].address2, c.zip[0] ? "" : c.line);  // a street line stays
+    EXPECT_STREQ(scouts[0].address1, "7 Elm St");
+  }
+}
+
 TEST_F(ImportFilesTest, MissingOrShortSubunitFilesEndTheImport) {
   const struct {
     const char* what;
