@@ -104,6 +104,18 @@ void ClearBooks(MemberRow* row) {
   row->openingBalance = row->currentBalance = row->transCount = 0;
 }
 
+// A version file that cannot be used: the file looked for, the folder it
+// was looked for in and why, so that the treasurer can choose the sibling
+// program's own data folder.
+void ShowVersionFailure(ErrorTextIndex index, const char* name, const std::string& folder, const char* why) {
+  char head[128];
+  FormatErrorText(head, index, "import version");
+  std::string text = std::string(head) + " file " + name + " in " + (folder.empty() ? "." : folder) + " (" + why + ").";
+  if (SiblingProgramName && SiblingProgramName[0])
+    text += std::string(" Choose the ") + SiblingProgramName + " data folder.";
+  DispMessage(text.c_str(), MSG_FATAL);
+}
+
 int ReadOlder(std::FILE* file, int size, int record, const char* item, std::vector<unsigned char>& bytes) {
   bytes.assign(static_cast<size_t>(size), 0);
   const int r = RecIO(file, bytes.data(), size, 0, record);
@@ -125,17 +137,20 @@ int DetectImportVersion(bool troop, const char* folder, ImportFileSet* set) {
   set->adults = JoinPath(base, files.adults);
   set->unit.clear();
   set->assignments.clear();
-  const std::string version = JoinPath(base, troop ? "lindaq.dat" : "mervot.dat");
+  const char* versionName = troop ? "lindaq.dat" : "mervot.dat";
+  const std::string version = JoinPath(base, versionName);
   std::FILE* in = std::fopen(version.c_str(), "r");
   if (in == nullptr) {
-    ShowError(ERR_OPEN, "import version");
+    ShowVersionFailure(ERR_OPEN, versionName, base, std::strerror(errno));
     return 1;
   }
   char tag[16] = "";
+  errno = 0;
   const bool read = std::fgets(tag, sizeof tag, in) != nullptr;
+  const int readError = std::ferror(in) ? errno : 0;
   std::fclose(in);
   if (!read) {
-    ShowError(ERR_READ, "import version");
+    ShowVersionFailure(ERR_READ, versionName, base, readError ? std::strerror(readError) : "it holds no line");
     return 1;
   }
   // The line end goes first, so that blanks before it are trimmed too.

@@ -53,6 +53,7 @@ TEST_F(ImportFilesTest, TheVersionFileAndTheFilesPresentChooseTheSet) {
     bool current;         // both current member files present
     const char* tag;      // null: refused with `message`
     const char* message;
+    const char* why = nullptr;  // a version file that cannot be used: the reason given after its name
   } cases[] = {
       {"current files win over an older tag", true, "ZRD 4.0\r\n", true, "COMMON", nullptr},
       {"any other tag reads the current files", false, "Anything\n", true, "COMMON", nullptr},
@@ -62,8 +63,8 @@ TEST_F(ImportFilesTest, TheVersionFileAndTheFilesPresentChooseTheSet) {
       {"a pack with the troop tag", false, "ZRD 4.0\n", false, nullptr, "Incompatible import version"},
       {"a troop with the pack tag", true, "XK 2.0\n", false, nullptr, "Incompatible import version"},
       {"the current tag without its files", true, "KVA 1.0\n", false, nullptr, "Incompatible import version"},
-      {"no version file", true, nullptr, true, nullptr, "Failed open: import version"},
-      {"an empty version file", true, "", true, nullptr, "Failed read: import version"},
+      {"no version file", true, nullptr, true, nullptr, "Failed open: import version", "No such file or directory"},
+      {"an empty version file", false, "", true, nullptr, "Failed read: import version", "it holds no line"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -74,7 +75,12 @@ TEST_F(ImportFilesTest, TheVersionFileAndTheFilesPresentChooseTheSet) {
       folder_.Write(c.troop ? "lindaq.dat" : "mervot.dat", c.version);
     else
       std::filesystem::remove(folder_.File(c.troop ? "lindaq.dat" : "mervot.dat"));
-    if (c.message) automation::ExpectMessageBox("", c.message, IDOK);
+    // The file that cannot be used is named with the folder looked in.
+    std::string message = c.message ? c.message : "";
+    if (c.why)
+      message += std::string(" file ") + (c.troop ? "lindaq.dat" : "mervot.dat") + " in " + folder_.Path() + " (" +
+                 c.why + ").";
+    if (c.message) automation::ExpectMessageBox("", message, IDOK);
     ImportFileSet set;
     const int result = DetectImportVersion(c.troop, folder_.Path().c_str(), &set);
     EXPECT_EQ(result == 0, c.tag != nullptr);
