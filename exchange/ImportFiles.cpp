@@ -104,15 +104,20 @@ void ClearBooks(MemberRow* row) {
   row->openingBalance = row->currentBalance = row->transCount = 0;
 }
 
-// A version file that cannot be used: the file looked for, the folder it
-// was looked for in and why, so that the treasurer can choose the sibling
-// program's own data folder.
-void ShowVersionFailure(ErrorTextIndex index, const char* name, const std::string& folder, const char* why) {
+// A version file that cannot be used: the file looked for and the folder
+// it was looked for in, so that the treasurer can choose the sibling
+// program's own data folder. The system's reason (`error`) is shown after
+// the text; `why` says what was wrong when no call failed.
+void ShowVersionFailure(ErrorTextIndex index, const char* name, const std::string& folder, int error,
+                        const char* why) {
   char head[128];
   FormatErrorText(head, index, "import version");
-  std::string text = std::string(head) + " file " + name + " in " + (folder.empty() ? "." : folder) + " (" + why + ").";
+  std::string text = std::string(head) + " file " + name + " in " + (folder.empty() ? "." : folder);
+  if (why) text += std::string(" (") + why + ")";
+  text += ".";
   if (SiblingProgramName && SiblingProgramName[0])
     text += std::string(" Choose the ") + SiblingProgramName + " data folder.";
+  errno = error;
   DispMessage(text.c_str(), MSG_FATAL);
 }
 
@@ -141,7 +146,7 @@ int DetectImportVersion(bool troop, const char* folder, ImportFileSet* set) {
   const std::string version = JoinPath(base, versionName);
   std::FILE* in = std::fopen(version.c_str(), "r");
   if (in == nullptr) {
-    ShowVersionFailure(ERR_OPEN, versionName, base, std::strerror(errno));
+    ShowVersionFailure(ERR_OPEN, versionName, base, errno, nullptr);
     return 1;
   }
   char tag[16] = "";
@@ -150,7 +155,7 @@ int DetectImportVersion(bool troop, const char* folder, ImportFileSet* set) {
   const int readError = std::ferror(in) ? errno : 0;
   std::fclose(in);
   if (!read) {
-    ShowVersionFailure(ERR_READ, versionName, base, readError ? std::strerror(readError) : "it holds no line");
+    ShowVersionFailure(ERR_READ, versionName, base, readError, readError ? nullptr : "it holds no line");
     return 1;
   }
   // The line end goes first, so that blanks before it are trimmed too.

@@ -53,7 +53,9 @@ TEST_F(ImportFilesTest, TheVersionFileAndTheFilesPresentChooseTheSet) {
     bool current;         // both current member files present
     const char* tag;      // null: refused with `message`
     const char* message;
-    const char* why = nullptr;  // a version file that cannot be used: the reason given after its name
+    // A version file that cannot be used: named with its folder, then why
+    // when no system call said it.
+    const char* why = nullptr;
   } cases[] = {
       {"current files win over an older tag", true, "ZRD 4.0\r\n", true, "COMMON", nullptr},
       {"any other tag reads the current files", false, "Anything\n", true, "COMMON", nullptr},
@@ -63,7 +65,7 @@ TEST_F(ImportFilesTest, TheVersionFileAndTheFilesPresentChooseTheSet) {
       {"a pack with the troop tag", false, "ZRD 4.0\n", false, nullptr, "Incompatible import version"},
       {"a troop with the pack tag", true, "XK 2.0\n", false, nullptr, "Incompatible import version"},
       {"the current tag without its files", true, "KVA 1.0\n", false, nullptr, "Incompatible import version"},
-      {"no version file", true, nullptr, true, nullptr, "Failed open: import version", "No such file or directory"},
+      {"no version file", true, nullptr, true, nullptr, "Failed open: import version", ""},
       {"an empty version file", false, "", true, nullptr, "Failed read: import version", "it holds no line"},
   };
   for (const auto& c : cases) {
@@ -78,8 +80,8 @@ TEST_F(ImportFilesTest, TheVersionFileAndTheFilesPresentChooseTheSet) {
     // The file that cannot be used is named with the folder looked in.
     std::string message = c.message ? c.message : "";
     if (c.why)
-      message += std::string(" file ") + (c.troop ? "lindaq.dat" : "mervot.dat") + " in " + folder_.Path() + " (" +
-                 c.why + ").";
+      message += std::string(" file ") + (c.troop ? "lindaq.dat" : "mervot.dat") + " in " + folder_.Path() +
+                 (c.why[0] ? std::string(" (") + c.why + ")" : "") + ".";
     if (c.message) automation::ExpectMessageBox("", message, IDOK);
     ImportFileSet set;
     const int result = DetectImportVersion(c.troop, folder_.Path().c_str(), &set);
