@@ -1,6 +1,8 @@
 #include "exchange/ImportFiles.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -79,10 +81,20 @@ void JoinDate(const std::vector<unsigned char>& record, OlderField f, char (&out
     FormatDate(shortDate, DF_YYMMDD, DF_YYYYMMDD, out, sizeof out);
 }
 
-// City, state and zip out of the last address line that holds anything.
+// City, state and zip out of the last address line that holds anything,
+// when that line ends in a zip. A line without one is a street ("12 Oak
+// Ct" would give the state CT): it stays, and the city, state and zip stay
+// empty, so a matched member keeps its own.
 void SplitAddress(MemberRow* row) {
   char* line = row->address2[0] ? row->address2 : row->address1;
-  SplitCityStateZip(line, row->city, row->state, row->zip);
+  char copy[sizeof row->address1];
+  std::snprintf(copy, sizeof copy, "%s", line);
+  SplitCityStateZip(copy, row->city, row->state, row->zip);
+  if (row->zip[0] == '\0') {
+    row->city[0] = row->state[0] = '\0';
+    return;
+  }
+  line[0] = '\0';
 }
 
 // Imported members bring no money and no history: those belong to the
@@ -92,11 +104,29 @@ void ClearBooks(MemberRow* row) {
   row->openingBalance = row->currentBalance = row->transCount = 0;
 }
 
+// A version file that cannot be used: the file looked for and the folder
+// it was looked for in, so that the treasurer can choose the sibling
+// program's own data folder. The system's reason (`error`) is shown after
+// the text; `why` says what was wrong when no call failed.
+void ShowVersionFailure(ErrorTextIndex index, const char* name, const std::string& folder, int error,
+                        const char* why) {
+  char head[128];
+  FormatErrorText(head, index, "import version");
+  std::string text = std::string(head) + " file " + name + " in " + (folder.empty() ? "." : folder);
+  if (why) text += std::string(" (") + why + ")";
+  text += ".";
+  if (SiblingProgramName && SiblingProgramName[0])
+    text += std::string(" Choose the ") + SiblingProgramName + " data folder.";
+  errno = error;
+  DispMessage(text.c_str(), MSG_FATAL);
+}
+
 int ReadOlder(std::FILE* file, int size, int record, const char* item, std::vector<unsigned char>& bytes) {
   bytes.assign(static_cast<size_t>(size), 0);
   const int r = RecIO(file, bytes.data(), size, 0, record);
-  if (r == 0) ShowError(ERR_READ, item);
-  return r;
+  if (r != 0) return r;
+  ShowError(ERR_READ, item);
+  return kImportReadFailed;
 }
 
 }  // namespace
@@ -112,17 +142,20 @@ int DetectImportVersion(bool troop, const char* folder, ImportFileSet* set) {
   set->adults = JoinPath(base, files.adults);
   set->unit.clear();
   set->assignments.clear();
-  const std::string version = JoinPath(base, troop ? "lindaq.dat" : "mervot.dat");
+  const char* versionName = troop ? "lindaq.dat" : "mervot.dat";
+  const std::string version = JoinPath(base, versionName);
   std::FILE* in = std::fopen(version.c_str(), "r");
   if (in == nullptr) {
-    ShowError(ERR_OPEN, "import version");
+    ShowVersionFailure(ERR_OPEN, versionName, base, errno, nullptr);
     return 1;
   }
   char tag[16] = "";
+  errno = 0;
   const bool read = std::fgets(tag, sizeof tag, in) != nullptr;
+  const int readError = std::ferror(in) ? errno : 0;
   std::fclose(in);
   if (!read) {
-    ShowError(ERR_READ, "import version");
+    ShowVersionFailure(ERR_READ, versionName, base, readError, readError ? nullptr : "it holds no line");
     return 1;
   }
   // The line end goes first, so that blanks before it are trimmed too.
@@ -196,7 +229,7 @@ int ReadImportScout(bool troop, const std::string& tag, std::FILE* file, int rec
   if (IsCurrentSet(tag)) {
     const int r = ReadMemberRecord(file, row, 0, 0, record);
     if (r == 0) ShowError(ERR_READ, "import scout");
-    if (r != 1) return r;
+    if (r != 1) return r == 0 ? kImportReadFailed : r;
     if (row->lastName[0] == '\0') return 0;
     row->type = 0;
     ClearBooks(row);
@@ -232,7 +265,7 @@ int ReadImportAdult(bool troop, const std::string& tag, std::FILE* file, int rec
   if (IsCurrentSet(tag)) {
     const int r = ReadMemberRecord(file, row, 1, 0, record);
     if (r == 0) ShowError(ERR_READ, "import adult");
-    if (r != 1) return r;
+    if (r != 1) return r == 0 ? kImportReadFailed : r;
     if (row->lastName[0] == '\0') return 0;
     row->type = 1;
     ClearBooks(row);

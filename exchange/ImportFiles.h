@@ -42,8 +42,9 @@ bool IsCurrentSet(const std::string& tag);
 int DetectImportVersion(bool troop, const char* folder, ImportFileSet* set);
 int ImportSubunits(bool troop, const ImportFileSet& set, ImportSubunitTable* table);
 
-// -1 at the end of the file, 0 for a skipped record or a failed read (the
-// failure shown), 1 when `row` holds a member to merge.
+// -1 at the end of the file, 0 for a skipped record, kImportReadFailed for
+// a failed read (the failure shown), 1 when `row` holds a member to merge.
+inline constexpr int kImportReadFailed = -2;
 int ReadImportScout(bool troop, const std::string& tag, std::FILE* file, int record, const ImportSubunitTable& table,
                     MemberRow* row);
 int ReadImportAdult(bool troop, const std::string& tag, std::FILE* file, int record, MemberRow* row);

@@ -28,7 +28,9 @@ std::string ErrorText(ErrorTextIndex index, const char* item) {
 
 // One pass: every record of the file merged, then the local members of the
 // kind that the file did not bring offered for deletion. False when the
-// import stopped.
+// import stopped at a failure it has shown: a record of the file that
+// cannot be read stops it too, before its local member could be taken for
+// one the file no longer has.
 bool RunPass(int kind, bool troop, const ImportFileSet& set, const ImportSubunitTable& table, std::FILE* file,
              ImportRun& run) {
   run.StartPass();
@@ -37,26 +39,36 @@ bool RunPass(int kind, bool troop, const ImportFileSet& set, const ImportSubunit
   for (int n = 0; !stopped; ++n) {
     const int got = kind == 0 ? ReadImportScout(troop, set.tag, file, n, table, &row)
                               : ReadImportAdult(troop, set.tag, file, n, &row);
+    if (got == kImportReadFailed) stopped = true;
     if (got < 0) break;
     if (got == 1) stopped = (kind == 0 ? MergeImportScout(&row, run) : MergeImportAdult(&row, run)) != 0;
   }
-  for (int r = 0; r < MemberTable.rowCount && !stopped; ++r) ImportDeleteMember(r, kind, run);
+  for (int r = 0; r < MemberTable.rowCount && !stopped; ++r) stopped = !ImportDeleteMember(r, kind, run);
   SortMembers();
   CountPassbookMembers();
   return !stopped;
 }
+
+// Said when an import stopped at a failure after it began to change the
+// members: what it did is kept, member by member, and a second import
+// brings the rest.
+constexpr const char* kImportStopped =
+    "Import stopped by the failure shown: the members merged before it are kept, each whole. "
+    "Import again once the cause is mended to bring in the rest.";
 
 }  // namespace
 
 void ImportMembers(const char* folder, int importAdults) {
   std::string error;
   bool stopped = false;
-  const bool schedules = OpenScheduleFiles() == 1;
-  // Only participants change during the import.
-  if (schedules && ScheduleFile) {
-    std::fclose(ScheduleFile);
-    ScheduleFile = nullptr;
+  // Only participants change during the import; a scout it adds must join
+  // the dues schedule, so without the participant file nothing is imported.
+  if (OpenScheduleFiles() != 1) {
+    CloseScheduleFiles();
+    return;
   }
+  std::fclose(ScheduleFile);
+  ScheduleFile = nullptr;
   ShowWaitCursor(1);
   const std::string logPath = JoinPath(TempFolder, "IMPORT.TMP");
   ImportLogFile = OpenPrivateFile(logPath.c_str(), "w+b");
@@ -69,10 +81,12 @@ void ImportMembers(const char* folder, int importAdults) {
   ImportSubunitTable table;
   stopped = DetectImportVersion(troop, folder, &set) != 0 || ImportSubunits(troop, set, &table) != 0;
   run.newJoinsToday = !IsCurrentSet(set.tag);
+  bool merging = false;
   if (!stopped) {
     if (std::FILE* scouts = std::fopen(set.scouts.c_str(), "rb")) {
+      merging = true;
       stopped = !RunPass(0, troop, set, table, scouts, run);
-      ReadWriteUnitInfo(1);
+      if (!stopped) stopped = ReadWriteUnitInfo(1) != 1;
       std::fclose(scouts);
     } else {
       error = ErrorText(ERR_OPEN, "import scout");
@@ -89,6 +103,8 @@ void ImportMembers(const char* folder, int importAdults) {
 
   if (!error.empty()) {
     DispMessage(error.c_str(), MSG_FATAL);
+  } else if (stopped && merging) {
+    DispMessage(kImportStopped, MSG_WARNING);
   } else if (ImportLogFile && ImportLogCount > 0 && !stopped) {
     if (AskQuestion("Import complete.\n\nDo you wish to generate a report", ANSWER_YES, 0) == ANSWER_YES)
       ReportDriver(27, nullptr);
@@ -97,5 +113,5 @@ void ImportMembers(const char* folder, int importAdults) {
   ImportLogFile = nullptr;
   std::remove(logPath.c_str());
   ShowWaitCursor(0);
-  if (schedules) CloseScheduleFiles();
+  CloseScheduleFiles();
 }

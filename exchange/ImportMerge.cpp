@@ -15,6 +15,7 @@
 #include "store/OtherStores.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
+#include "store/StoreUndo.h"
 #include "store/StoreUtil.h"
 #include "store/TextCompare.h"
 
@@ -118,6 +119,8 @@ int Merge(MemberRow* imported, ImportRun& run, int type) {
   MemberKeyTable& t = MemberTable;
   if (found >= 0) {
     run.checklist[static_cast<std::size_t>(found)] = 1;
+    // The member and a subunit it brings go in together or not at all.
+    StoreUndo undo;
     MemberRow local;
     if (ReadMemberRecord(MemberFile, &local, 4, 0, found) != 1) {
       ShowFailure(ERR_READ, word);
@@ -128,23 +131,21 @@ int Merge(MemberRow* imported, ImportRun& run, int type) {
     if (line1 || line2) LogImportChange(type, IMPORT_MODIFIED, name.c_str(), "Updated address");
     for (const Change& c : scout ? kScoutChanges : kAdultChanges)
       if (TakeOverText(c, local, *imported)) LogImportChange(type, IMPORT_MODIFIED, name.c_str(), c.text);
-    bool moved = false;
     if (scout && imported->subunit[0] && CompareNoCase(local.subunit, imported->subunit) != 0) {
       char text[64];
-      if (EnsureImportSubunit(imported->subunit, run) != 0) {
+      const int made = EnsureImportSubunit(imported->subunit, run);
+      if (made < 0) return 1;
+      if (made != 0) {
         std::snprintf(text, sizeof text, "NOTE: Could not add new %s", Word());
       } else {
         std::snprintf(local.subunit, sizeof local.subunit, "%s", imported->subunit);
         std::snprintf(text, sizeof text, "Updated %s", Word());
-        moved = true;
       }
       LogImportChange(type, IMPORT_MODIFIED, name.c_str(), text);
     }
-    if (WriteMemberRecord(MemberFile, &local, found) != 1) {
-      ShowFailure(ERR_WRITE, word);
-      return 1;
-    }
-    if (moved) std::memcpy(t.keys[static_cast<std::size_t>(found)].subunit, KeyOf(local).subunit, sizeof(MemberKey::subunit));
+    // The store writes the record and brings its key row up to date.
+    if (!ModifyMemberKeyed(&local, found, word, false)) return 1;
+    undo.Keep(1);
     return 0;
   }
   const auto full = [&, scout] {
@@ -154,6 +155,9 @@ int Merge(MemberRow* imported, ImportRun& run, int type) {
     return true;
   };
   if (full()) return 0;
+  // The member, a subunit it brings and (for a scout) its place in the dues
+  // schedule go in together or not at all.
+  StoreUndo undo;
   MemberRow added = *imported;
   added.type = type;
   added.status = 0;
@@ -161,20 +165,22 @@ int Merge(MemberRow* imported, ImportRun& run, int type) {
   added.selected = 0;
   if (run.newJoinsToday && added.dateJoined[0] == '\0')
     std::snprintf(added.dateJoined, sizeof added.dateJoined, "%s", TodayDate);
-  if (scout && EnsureImportSubunit(added.subunit, run) != 0) added.subunit[0] = '\0';
-  // The row is taken after the subunit, which may have used the free one.
-  if (full()) return 0;
-  const int row = FirstFreeRow(t);
-  // The table follows the disk only once the record is there.
-  if (WriteMemberRecord(MemberFile, &added, row) != 1) {
-    ShowFailure(ERR_WRITE, word);
-    return 1;
+  if (scout) {
+    const int made = EnsureImportSubunit(added.subunit, run);
+    if (made < 0) return 1;
+    if (made != 0) added.subunit[0] = '\0';
   }
-  PutLiveKeyRow(t, row, KeyOf(added));
-  ++(scout ? ScoutCount : AdultCount);
+  // The row is taken after the subunit, which may have used the free one;
+  // the subunit made stays.
+  if (full()) {
+    undo.Keep(1);
+    return 0;
+  }
+  int row = -1;
+  if (!(scout ? AddScoutRecord(&added, &row, word) : AddMemberRecord(&added, &row, word))) return 1;
+  undo.Keep(1);
   run.checklist[static_cast<std::size_t>(row)] = 1;
   run.addedThisPass[static_cast<std::size_t>(row)] = 1;
-  if (scout) AddParticipantToSchedules(row);
   LogImportChange(type, IMPORT_ADDED, name.c_str(), nullptr);
   return 0;
 }
@@ -199,7 +205,6 @@ int EnsureImportSubunit(const char* name, ImportRun& run) {
   }
   if (name == nullptr || name[0] == '\0' || LiveSubunit(name)) return 0;
   MemberKeyTable& t = MemberTable;
-  int result = 0;
   if (t.freeCount > 0 && HasRoomFor(t, FirstFreeRow(t)) && SubunitCount < SubunitCapacity) {
     run.limitShown = false;
     MemberRow subunit;
@@ -207,19 +212,19 @@ int EnsureImportSubunit(const char* name, ImportRun& run) {
     subunit.type = 2;
     std::snprintf(subunit.subunit, sizeof subunit.subunit, "%s", name);
     int row = -1;
-    if (AddSubunit(&subunit, &row)) {
-      LogImportChange(IMPORT_SUBUNIT, IMPORT_ADDED, name, nullptr);
-      return 0;
-    }
-  } else {
-    if (!run.limitShown) {
-      char text[64];
-      std::snprintf(text, sizeof text, "Max # of %ss reached", Word());
-      DispMessage(text, MSG_INFORMATION);
-    }
-    run.limitShown = true;
-    result = 1;
+    // A subunit that cannot be written stops the import: its member would
+    // name a subunit the year does not have.
+    if (!AddSubunit(&subunit, &row)) return -1;
+    LogImportChange(IMPORT_SUBUNIT, IMPORT_ADDED, name, nullptr);
+    return 0;
   }
+  if (!run.limitShown) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Max # of %ss reached", Word());
+    DispMessage(text, MSG_INFORMATION);
+  }
+  run.limitShown = true;
+  const int result = 1;
   for (const std::string& listed : run.notAdded)
     if (listed == name) return result;
   // The list holds 25 names; one more is still logged.
@@ -228,48 +233,45 @@ int EnsureImportSubunit(const char* name, ImportRun& run) {
   return result;
 }
 
-void ImportDeleteMember(int row, int kind, ImportRun& run) {
-  if (row < 0 || row >= MemberTable.rowCount || run.deletionAnswer == ANSWER_NOTOALL) return;
+bool ImportDeleteMember(int row, int kind, ImportRun& run) {
+  if (row < 0 || row >= MemberTable.rowCount || run.deletionAnswer == ANSWER_NOTOALL) return true;
   MemberKey& k = MemberTable.keys[static_cast<std::size_t>(row)];
-  if (k.status != 0 || k.type != kind || run.checklist[static_cast<std::size_t>(row)]) return;
+  if (k.status != 0 || k.type != kind || run.checklist[static_cast<std::size_t>(row)]) return true;
   const std::string name = Name(k.lastName, k.firstName);
   if (run.deletionAnswer != ANSWER_YESTOALL) {
     const std::string question = "Confirm delete of:  \"" + name + "\"";
     run.deletionAnswer = AskQuestion(question.c_str(), ANSWER_NO, ANSWER_YESTOALL | ANSWER_NOTOALL);
   }
-  if (run.deletionAnswer != ANSWER_YES && run.deletionAnswer != ANSWER_YESTOALL) return;
+  if (run.deletionAnswer != ANSWER_YES && run.deletionAnswer != ANSWER_YESTOALL) return true;
   MemberRow m;
   if (ReadMemberRecord(MemberFile, &m, 4, 0, row) != 1) {
     ShowFailure(ERR_READ, "import delete");
-    return;
+    return false;
   }
   if (m.currentBalance != 0) {
     LogImportChange(kind, IMPORT_DELETED, name.c_str(), "Not deleted (has outstanding balance)");
-    return;
+    return true;
   }
   if (m.transCount != 0) {
     m.status = 1;
     std::snprintf(m.dateLeft, sizeof m.dateLeft, "%s", TodayDate);
-    // The key row changes only once the record holds the change.
-    if (WriteMemberRecord(MemberFile, &m, row) != 1) {
-      ShowFailure(ERR_WRITE, "import delete");
-      return;
-    }
-    k.status = 1;
+    // The store changes the key row only once the record holds the change.
+    if (!ModifyMemberKeyed(&m, row, "import delete", false)) return false;
     LogImportChange(kind, IMPORT_DELETED, name.c_str(), "Quit Date set to today's date");
-    return;
+    return true;
   }
   // A deleted member's row is reused by the next addition, so a member
   // whose reserves would pass to that newcomer stays, as the store's own
   // delete refuses it.
   bool reserved = false;
-  if (!MemberHoldsReserves(row, &reserved)) return;
+  if (!MemberHoldsReserves(row, &reserved)) return false;
   if (reserved) {
     LogImportChange(kind, IMPORT_DELETED, name.c_str(), "Not deleted (has reserved funds)");
-    return;
+    return true;
   }
   // The store's delete also frees the member's reserve and participant
-  // records, and keeps the key row as it was when a write fails.
-  if (!MarkMemberDeleted(&m, row, "import delete", kind == 0 ? &ScoutCount : &AdultCount)) return;
+  // records, all or nothing.
+  if (!MarkMemberDeleted(&m, row, "import delete", kind == 0 ? &ScoutCount : &AdultCount)) return false;
   LogImportChange(kind, IMPORT_DELETED, name.c_str(), "Removed from database");
+  return true;
 }

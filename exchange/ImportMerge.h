@@ -35,12 +35,15 @@ struct ImportRun {
 inline constexpr int kImportNotAddedNames = 25;
 
 // 0 on success; non-zero after a failure they have shown, which stops the
-// import.
+// import. Each member goes in whole (with a subunit it brings and its place
+// in the dues schedule) or not at all.
 int MergeImportScout(MemberRow* imported, ImportRun& run);
 int MergeImportAdult(MemberRow* imported, ImportRun& run);
-// Makes sure a subunit of this name exists; non-zero only when the member
-// table or the subunit capacity is full.
+// Makes sure a subunit of this name exists: 0 when it does, 1 when the
+// member table or the subunit capacity is full, -1 after a failure it has
+// shown (which stops the import).
 int EnsureImportSubunit(const char* name, ImportRun& run);
 // Offers member `row` of `kind` (0 scouts, 1 adults) for deletion when the
-// import did not bring it; shows its own failures.
-void ImportDeleteMember(int row, int kind, ImportRun& run);
+// import did not bring it. False after a failure it has shown (the member
+// stays as it was), which stops the import.
+bool ImportDeleteMember(int row, int kind, ImportRun& run);

@@ -53,10 +53,48 @@ void CountPassbookMembers() {
 
 int GetPassbookMemberTotal() { return PassbookCount[0] + PassbookCount[1] + PassbookCount[2]; }
 
+namespace {
+
+// The participant file for one member operation. A caller that holds it
+// open (the member import) keeps its handle; otherwise it is opened here and
+// closed again at the end.
+class ParticipantFileUse {
+ public:
+  ParticipantFileUse() : opened_(ParticipantFile == nullptr) {
+    if (opened_) ParticipantFile = OpenRecordFile(ParticipantPath);
+    if (ParticipantFile == nullptr) ShowStoreError(ERR_OPEN, "participant", MSG_FATAL);
+  }
+  ~ParticipantFileUse() {
+    if (opened_ && ParticipantFile != nullptr) {
+      std::fclose(ParticipantFile);
+      ParticipantFile = nullptr;
+    }
+  }
+  ParticipantFileUse(const ParticipantFileUse&) = delete;
+  ParticipantFileUse& operator=(const ParticipantFileUse&) = delete;
+  bool Ok() const { return ParticipantFile != nullptr; }
+
+ private:
+  bool opened_;
+};
+
+// Frees every schedule participation of the member row; false after a
+// failure it has shown.
+bool FreeParticipations(int row) {
+  ParticipantFileUse participants;
+  return participants.Ok() && DeleteParticipants(-1, row) == 1;
+}
+
+}  // namespace
+
 int AddMemberRecord(MemberRow* form, int* rowOut, const char* word) {
+  StoreUndo undo;
   MemberKeyTable& t = MemberTable;
   int row = FirstFreeRow(t);
   if (RefuseWhenFull(t, row, "member")) return 0;
+  // A deleted member's row may still be named by participations (a year
+  // damaged before deletes freed them whole): the newcomer owes none of them.
+  if (row < t.rowCount && !FreeParticipations(row)) return 0;
   if (WriteMemberRecord(MemberFile, form, row) != 1) {
     ShowStoreError(ERR_WRITE, word, MSG_FATAL);
     return 0;
@@ -67,22 +105,25 @@ int AddMemberRecord(MemberRow* form, int* rowOut, const char* word) {
   CountPassbookMembers();
   SortMembers();
   if (rowOut) *rowOut = row;
-  return 1;
+  return undo.Keep(1);
 }
 
-int AddMember(MemberRow* form, int* rowOut) {
+int AddScoutRecord(MemberRow* form, int* rowOut, const char* word) {
   StoreUndo undo;
   int row = -1;
-  if (!AddMemberRecord(form, &row, "scout")) return 0;
-  if (OpenScheduleFiles()) {
-    AddParticipantToSchedules(row);
-    CloseScheduleFiles();
-  }
+  if (!AddMemberRecord(form, &row, word)) return 0;
+  // A scout that cannot join the dues schedule is not added: nothing would
+  // ever join it later.
+  ParticipantFileUse participants;
+  if (!participants.Ok() || !AddParticipantToSchedules(row)) return 0;
   if (rowOut) *rowOut = row;
   return undo.Keep(1);
 }
 
+int AddMember(MemberRow* form, int* rowOut) { return AddScoutRecord(form, rowOut, "scout"); }
+
 int ModifyMemberKeyed(MemberRow* form, int row, const char* word, bool names, LONG keyType) {
+  StoreUndo undo;
   if (WriteMemberRecord(MemberFile, form, row) != 1) {
     ShowStoreError(ERR_WRITE, word, MSG_FATAL);
     return 0;
@@ -99,7 +140,7 @@ int ModifyMemberKeyed(MemberRow* form, int row, const char* word, bool names, LO
   k.passbook = form->passbook;
   CountPassbookMembers();
   SortMembers();
-  return 1;
+  return undo.Keep(1);
 }
 
 int ModifyMember(MemberRow* form, int row) { return ModifyMemberKeyed(form, row, "scout", true); }
@@ -195,24 +236,12 @@ int MarkMemberDeleted(MemberRow* form, int row, const char* word, int* counter) 
     ShowStoreError(ERR_WRITE, word, MSG_FATAL);
     return 0;
   }
-  if (!FreeMemberReserves(row)) return 0;
+  // The row is the next addition's: a delete whose reserves or
+  // participations stay would pass them, and their dues, to the newcomer.
+  if (!FreeMemberReserves(row) || !FreeParticipations(row)) return 0;
   MarkKeyRowDeleted(MemberTable, row);
   if (counter) --*counter;
   CountPassbookMembers();
-  // A caller that holds the schedule files open (the member import) keeps
-  // its handle.
-  const bool opened = ParticipantFile == nullptr;
-  if (opened) ParticipantFile = OpenRecordFile(ParticipantPath);
-  if (ParticipantFile == nullptr) {
-    // The member stays deleted; only its participant records remain.
-    ShowStoreError(ERR_OPEN, "participant", MSG_FATAL);
-  } else {
-    DeleteParticipants(-1, row);
-    if (opened) {
-      std::fclose(ParticipantFile);
-      ParticipantFile = nullptr;
-    }
-  }
   return undo.Keep(1);
 }
 

@@ -66,8 +66,12 @@ int DeleteScout(const char* lastName, const char* firstName);
 
 // Shared by the member stores: adds a member of any type at the first
 // deleted row (or the end), keeping table, counters and indexes in step
-// with the disk. `word` names the kind in a failed write.
+// with the disk; a reused row's participations are freed first. All or
+// nothing. `word` names the kind in a failed write.
 int AddMemberRecord(MemberRow* form, int* rowOut, const char* word);
+// Adds a scout and joins it to the dues schedule, all or nothing (AddMember
+// with its own word for a failed write).
+int AddScoutRecord(MemberRow* form, int* rowOut, const char* word);
 // Shared by the member stores: writes a changed member and brings its key
 // row up to date (the names only when `names`; the member type when
 // `keyType` is not -1).
@@ -78,9 +82,9 @@ int DeletePersonMember(int typeMask, const char* lastName, const char* firstName
 // [1] or [2], a member that still has a balance, transactions or reserved
 // funds on any one reserve account. MarkMemberDeleted marks the member at
 // `row` deleted on disk and in the table, takes it off `counter` (may be
-// null) and the live count, frees its reserve records (the mark and the
-// reserves go together or not at all) and deletes its participant records;
-// `word` names the kind in a failed write.
+// null) and the live count, and frees its reserve and participant records:
+// the mark and the clean-up go together or not at all. `word` names the
+// kind in a failed write.
 int MayDeleteMember(const MemberRow& form, int row, const char* const refusals[3]);
 // Whether the member at `row` holds reserved funds on any one reserve
 // account, without a message; 0 when the reserve file cannot be read.

@@ -93,7 +93,7 @@ int AddParticipant(ParticipantRecord participant) {
   return 1;
 }
 
-void AddParticipantToSchedules(int memberRow) {
+int AddParticipantToSchedules(int memberRow) {
   int found = -1, count = 0;
   for (int r = 0; r < ScheduleTable.rowCount; ++r) {
     const ScheduleKey& k = ScheduleTable.keys[static_cast<size_t>(r)];
@@ -102,7 +102,7 @@ void AddParticipantToSchedules(int memberRow) {
       ++count;
     }
   }
-  if (count == 1) AddParticipant(ParticipantRecord{found, memberRow, 0, 0});
+  return count == 1 ? AddParticipant(ParticipantRecord{found, memberRow, 0, 0}) : 1;
 }
 
 int DeleteParticipants(int scheduleRow, int memberRow) {

@@ -45,7 +45,9 @@ void FormatPersonName(const char* prefix, int withMark, const MemberKey& keyRow,
 }
 void NextScheduleDate(char letter, int weekOfMonth, int* day, int* month, int* year);
 int AddParticipant(ParticipantRecord participant);
-void AddParticipantToSchedules(int memberRow);
+// Joins the member to the dues schedule when exactly one live schedule is on
+// the dues account; 0 after a failure it has shown.
+int AddParticipantToSchedules(int memberRow);
 int DeleteParticipants(int scheduleRow, int memberRow);
 void RemoveFromDuesSchedules(int memberRow);
 // Date of each live transaction by id (pointing into TransTable).

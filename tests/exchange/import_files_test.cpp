@@ -53,6 +53,9 @@ TEST_F(ImportFilesTest, TheVersionFileAndTheFilesPresentChooseTheSet) {
     bool current;         // both current member files present
     const char* tag;      // null: refused with `message`
     const char* message;
+    // A version file that cannot be used: named with its folder, then why
+    // when no system call said it.
+    const char* why = nullptr;
   } cases[] = {
       {"current files win over an older tag", true, "ZRD 4.0\r\n", true, "COMMON", nullptr},
       {"any other tag reads the current files", false, "Anything\n", true, "COMMON", nullptr},
@@ -62,8 +65,8 @@ TEST_F(ImportFilesTest, TheVersionFileAndTheFilesPresentChooseTheSet) {
       {"a pack with the troop tag", false, "ZRD 4.0\n", false, nullptr, "Incompatible import version"},
       {"a troop with the pack tag", true, "XK 2.0\n", false, nullptr, "Incompatible import version"},
       {"the current tag without its files", true, "KVA 1.0\n", false, nullptr, "Incompatible import version"},
-      {"no version file", true, nullptr, true, nullptr, "Failed open: import version"},
-      {"an empty version file", true, "", true, nullptr, "Failed read: import version"},
+      {"no version file", true, nullptr, true, nullptr, "Failed open: import version", ""},
+      {"an empty version file", false, "", true, nullptr, "Failed read: import version", "it holds no line"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -74,7 +77,12 @@ TEST_F(ImportFilesTest, TheVersionFileAndTheFilesPresentChooseTheSet) {
       folder_.Write(c.troop ? "lindaq.dat" : "mervot.dat", c.version);
     else
       std::filesystem::remove(folder_.File(c.troop ? "lindaq.dat" : "mervot.dat"));
-    if (c.message) automation::ExpectMessageBox("", c.message, IDOK);
+    // The file that cannot be used is named with the folder looked in.
+    std::string message = c.message ? c.message : "";
+    if (c.why)
+      message += std::string(" file ") + (c.troop ? "lindaq.dat" : "mervot.dat") + " in " + folder_.Path() +
+                 (c.why[0] ? std::string(" (") + c.why + ")" : "") + ".";
+    if (c.message) automation::ExpectMessageBox("", message, IDOK);
     ImportFileSet set;
     const int result = DetectImportVersion(c.troop, folder_.Path().c_str(), &set);
     EXPECT_EQ(result == 0, c.tag != nullptr);
@@ -236,6 +244,39 @@ TEST_F(ImportFilesTest, CurrentFilesSplitTheCityLineOnlyForTheAddressLineGenerat
     });
     ASSERT_EQ(adults.size(), 1u);
     EXPECT_STREQ(adults[0].zip, kva ? "97201" : "");
+  }
+}
+
+// Only a line that ends in a zip is a city line: a street line without one
+// ("12 Oak Ct") is no city "12 Oak" in the state CT.
+TEST_F(ImportFilesTest, OnlyALineEndingInAZipGivesCityStateAndZip) {
+  const struct {
+    const char* line;
+    const char* city;
+    const char* state;
+    const char* zip;
+  } cases[] = {
+      {"12 Oak Ct", "", "", ""},
+      {"Riverton OH", "", "", ""},
+      {"Springfield, IL 62701", "Springfield", "IL", "62701"},
+      {"Boise Idaho 83702-1234", "Boise", "ID", "83702-1234"},
+      {"Riverton 44101", "Riverton", "", "44101"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    MemberRow scout = Person(0, "North", "Nell");
+    std::strcpy(scout.address1, "7 Elm St");
+    std::strcpy(scout.address2, c.line);
+    folder_.Current(true, "", {scout}, {});
+    const auto scouts = ReadAll(folder_.File("szovk.dat"), [&](std::FILE* f, int n, MemberRow* r) {
+      return ReadImportScout(true, kImportKva, f, n, ImportSubunitTable(), r);
+    });
+    ASSERT_EQ(scouts.size(), 1u);
+    EXPECT_STREQ(scouts[0].city, c.city);
+    EXPECT_STREQ(scouts[0].state, c.state);
+    EXPECT_STREQ(scouts[0].zip, c.zip);
+    EXPECT_STREQ(scouts[0].address2, c.zip[0] ? "" : c.line);  // a street line stays
+    EXPECT_STREQ(scouts[0].address1, "7 Elm St");
   }
 }
 

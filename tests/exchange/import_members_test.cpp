@@ -148,6 +148,26 @@ TEST_F(ImportMembersTest, MatchedMembersTakeOverChangesAndNewOnesAreAdded) {
   EXPECT_FALSE(std::filesystem::exists(home_ + "/IMPORT.TMP"));
 }
 
+// The sibling's address-line generation hands a street line without a zip:
+// the member keeps the city and state she has.
+TEST_F(ImportMembersTest, AStreetLineNeverReplacesTheCityAndState) {
+  Change(fixture::kAnna, [](MemberRow& m) {
+    std::snprintf(m.city, sizeof m.city, "Riverton");
+    std::snprintf(m.state, sizeof m.state, "OH");
+  });
+  MemberRow anna = Local(fixture::kAnna);
+  std::snprintf(anna.address1, sizeof anna.address1, "12 Oak Ct");
+  anna.address2[0] = anna.city[0] = anna.state[0] = '\0';
+  folder_.Current(true, "KVA 1.0\r\n", {anna, Local(fixture::kBen)}, {});
+  Import(0);
+  const MemberRow after = Local(fixture::kAnna);
+  EXPECT_STREQ(after.address1, "12 Oak Ct");
+  EXPECT_STREQ(after.city, "Riverton");
+  EXPECT_STREQ(after.state, "OH");
+  const std::vector<Entry> expected = {{0, 1, "Smith, Anna", "Updated address"}};
+  EXPECT_EQ(logged, expected);
+}
+
 TEST_F(ImportMembersTest, TheDeletionPassFollowsTheAnswers) {
   const struct {
     const char* what;

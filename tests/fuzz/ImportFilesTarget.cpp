@@ -1,14 +1,29 @@
 // The member import's readers of the sibling program's files: the version
 // file, the older sets' unit and assignment files, and the scout and adult
-// records of every set, each over any bytes.
+// records of every set, each over any bytes; and the whole import of those
+// records into a sound year, through the merge.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "common/TempFolder.h"
+#include "common/Question.h"
 #include "exchange/ImportFiles.h"
+#include "exchange/ImportMembers.h"
 #include "fuzz/FuzzTargets.h"
+#include "platform/testing/Automation.h"
+#include "store/Fixture.h"
+#include "store/KeyTable.h"
 #include "store/MemberStore.h"
+#include "store/RecIO.h"
+#include "store/TextCompare.h"
 
 namespace fuzz {
 namespace {
@@ -23,6 +38,106 @@ void CheckTexts(const MemberRow& row) {
                 ends(row.dateJoined, sizeof row.dateJoined) && ends(row.fatherLast, sizeof row.fatherLast) &&
                 ends(row.fatherFirst, sizeof row.fatherFirst) && ends(row.spouse, sizeof row.spouse),
             "an imported text ends within its field");
+}
+
+// A sound year, opened once; its files are laid down again before each
+// import.
+struct SoundYear {
+  std::unique_ptr<fixture::FiscalYear> year;
+  std::map<std::string, std::string> files;  // path -> bytes
+};
+
+SoundYear& Sound() {
+  static SoundYear sound = [] {
+    SoundYear s;
+    s.year = std::make_unique<fixture::FiscalYear>();
+    CloseDataFiles();
+    CloseReserveFile();
+    CloseScheduleFiles();
+    for (const auto& entry : std::filesystem::directory_iterator(s.year->folder())) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      s.files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return s;
+  }();
+  return sound;
+}
+
+using Names = std::vector<std::pair<std::string, std::string>>;  // last, first
+
+// The members the import took in: each name the readers gave is a live
+// member of its kind, unless the import said it stopped or the table was
+// full. And every member is whole: its key row is what its record reads
+// back, and the counts are the table's.
+void CheckMerged(const Names& scouts, const Names& adults) {
+  bool shortOf = false;
+  for (const automation::ModalInfo& box : automation::ModalLog())
+    shortOf = shortOf || box.caption == "Fatal Error" || box.text.find("max #") != std::string::npos;
+  const auto live = [](int type, const std::pair<std::string, std::string>& name) {
+    for (int r = 0; r < MemberTable.rowCount; ++r) {
+      const MemberKey& k = MemberTable.keys[static_cast<std::size_t>(r)];
+      if (k.status != kStatusDeleted && k.type == type && CompareNoCase(k.lastName, name.first.c_str()) == 0 &&
+          CompareNoCase(k.firstName, name.second.c_str()) == 0)
+        return true;
+    }
+    return false;
+  };
+  if (!shortOf) {
+    for (const auto& name : scouts) FuzzCheck(live(0, name), "every scout read is merged into the year");
+    for (const auto& name : adults) FuzzCheck(live(1, name), "every adult read is merged into the year");
+  }
+  int counts[3] = {};
+  for (int r = 0; r < MemberTable.rowCount; ++r) {
+    MemberRecord rec;
+    FuzzCheck(ReadRecord(MemberFile, rec, r) == 1, "every member row has its record");
+    const MemberKey disk = KeyOfRecord(rec), &key = MemberTable.keys[static_cast<std::size_t>(r)];
+    FuzzCheck(key.status == disk.status && key.type == disk.type &&
+                  std::strncmp(key.lastName, disk.lastName, sizeof key.lastName) == 0,
+              "a member's key row is what its record reads back");
+    if (key.status != kStatusDeleted && key.type >= 0 && key.type <= 2) ++counts[key.type];
+  }
+  FuzzCheck(ScoutCount == counts[0] && AdultCount == counts[1] && SubunitCount == counts[2],
+            "the member counts are the table's");
+}
+
+// The records of the sibling folder through the whole import into the
+// sound year: the scouts and adults files both hold the input's records.
+void ImportIntoYear(bool troop, const std::string& tag, const std::uint8_t* records, std::size_t size,
+                    const Names& scouts, const Names& adults) {
+  SoundYear& sound = Sound();
+  CloseDataFiles();
+  CloseReserveFile();
+  CloseScheduleFiles();
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(sound.year->folder(), ec))
+    if (!sound.files.count(entry.path().string())) std::filesystem::remove_all(entry.path(), ec);
+  for (const auto& [path, bytes] : sound.files)
+    WriteWhole(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  FuzzCheck(sound.year->Reopen() == 1, "the sound year opens");
+  const std::string folder = WorkFolder() + "/sibling";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const auto put = [&folder](const char* name, const std::string& bytes) {
+    WriteWhole(folder + "/" + name, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  };
+  const bool current = tag == kImportCommon || tag == kImportKva;
+  put(troop ? "lindaq.dat" : "mervot.dat", current ? tag + "\r\n" : tag + "\n");
+  if (current) {
+    WriteWhole(folder + (troop ? "/szovk.dat" : "/czovk.dat"), records, size);
+    WriteWhole(folder + (troop ? "/lzovk.dat" : "/azovk.dat"), records, size);
+  } else {
+    std::string unit(troop ? 948 : 990, '\0'), assigned(troop ? 10000 : 12200, '\0');
+    std::memcpy(&unit[troop ? 461 : 54], "Eagles", 6);
+    put(troop ? "talvik.dat" : "gravin.dat", unit);
+    put(troop ? "quesno.dat" : "holtup.dat", assigned);  // every scout in the first subunit
+    WriteWhole(folder + (troop ? "/fenmor.dat" : "/dopsen.dat"), records, size);
+    WriteWhole(folder + (troop ? "/wirrel.dat" : "/yarmes.dat"), records, size);
+  }
+  std::snprintf(TempFolder, sizeof TempFolder, "%s", WorkFolder().c_str());
+  automation::AlwaysAnswer("", "Import complete.", ANSWER_NO);
+  ImportMembers(folder.c_str(), 1);
+  CheckMerged(scouts, adults);
 }
 
 }  // namespace
@@ -63,7 +178,8 @@ void ImportSubunitFiles(const std::uint8_t* data, std::size_t size) {
 }
 
 // The first byte chooses the set and the unit's kind; the rest is read as
-// the scouts file and as the adults file, with a few subunit names.
+// the scouts file and as the adults file, with a few subunit names, and
+// then imported into a sound year.
 void ImportMemberRecords(const std::uint8_t* data, std::size_t size) {
   PrepareRun();
   static const char* const kTags[] = {kImportCommon, kImportKva, kImportZrd, kImportXk};
@@ -78,9 +194,19 @@ void ImportMemberRecords(const std::uint8_t* data, std::size_t size) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) return;
   MemberRow row;
-  for (int n = 0; n < 400 && ReadImportScout(troop, tag, f, n, table, &row) >= 0; ++n) CheckTexts(row);
-  for (int n = 0; n < 400 && ReadImportAdult(troop, tag, f, n, &row) >= 0; ++n) CheckTexts(row);
+  Names scouts, adults;
+  // The import reads each file to its end; names past the first 400 records
+  // are not followed.
+  for (int n = 0, got; n < 400 && (got = ReadImportScout(troop, tag, f, n, table, &row)) >= 0; ++n) {
+    CheckTexts(row);
+    if (got == 1) scouts.emplace_back(row.lastName, row.firstName);
+  }
+  for (int n = 0, got; n < 400 && (got = ReadImportAdult(troop, tag, f, n, &row)) >= 0; ++n) {
+    CheckTexts(row);
+    if (got == 1) adults.emplace_back(row.lastName, row.firstName);
+  }
   std::fclose(f);
+  ImportIntoYear(troop, tag, size ? data + 1 : data, size ? size - 1 : 0, scouts, adults);
 }
 
 }  // namespace fuzz

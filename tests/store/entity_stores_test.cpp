@@ -369,6 +369,75 @@ TEST(Members, ReservesOfOppositeSignsRefuseTheDeleteAndADeleteFreesThem) {
   EXPECT_EQ(FindMember(0, 1, "Gray", "Dora", nullptr), 1);
 }
 
+// The participations naming a member row, as {schedule row, initial owed}.
+std::vector<std::pair<int, int>> ParticipationsOf(int memberRow) {
+  std::vector<std::pair<int, int>> out;
+  std::FILE* f = std::fopen(ParticipantPath, "rb");
+  EXPECT_NE(f, nullptr);
+  ParticipantRecord p;
+  for (int r = 0; f && ReadRecord(f, p, r) == 1; ++r)
+    if (p.scheduleRow != -1 && p.memberRow == memberRow) out.emplace_back(p.scheduleRow, p.initialOwed);
+  if (f) std::fclose(f);
+  return out;
+}
+
+TEST(Members, ADeleteWhoseParticipationsStayIsUndoneAndAReusedRowStartsWithNone) {
+  FiscalYear fy;
+  MemberRow dora;
+  std::memset(&dora, 0, sizeof dora);
+  SetText(dora.lastName, "Gray");
+  SetText(dora.firstName, "Dora");
+  dora.passbook = 1;
+  int doraRow = -1;
+  ASSERT_EQ(AddMember(&dora, &doraRow), 1);
+  const std::vector<std::pair<int, int>> joined = ParticipationsOf(doraRow);
+  ASSERT_EQ(joined.size(), 1u);  // the dues schedule
+  const int dues = joined[0].first;
+  const std::string kept = ParticipantPath;
+  const struct {
+    const char* what;
+    void (*fail)();
+    const char* message;
+  } cases[] = {
+      {"the participant file cannot be opened",
+       [] { std::snprintf(ParticipantPath, sizeof ParticipantPath, "/nonexistent/part.dat"); },
+       "Failed open: participant"},
+      {"a participation cannot be freed",
+       [] { write_failures::Set([](FILE* file, int) { return file != ParticipantFile; }); }, "Failed write: participant"},
+  };
+  const int scouts = ScoutCount;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.fail();
+    automation::ExpectMessageBox("Question", "Dora Gray", ANSWER_YES);
+    automation::ExpectMessageBox("Fatal Error", c.message, IDOK);
+    EXPECT_EQ(DeleteScout("Gray", "Dora"), 0);
+    write_failures::Reset();
+    std::snprintf(ParticipantPath, sizeof ParticipantPath, "%s", kept.c_str());
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+    EXPECT_EQ(MemberTable.keys[static_cast<size_t>(doraRow)].status, kStatusLive);
+    MemberRow onDisk;
+    ASSERT_EQ(ReadMemberRecord(MemberFile, &onDisk, 4, 1, doraRow), 1);
+    EXPECT_EQ(onDisk.status, kStatusLive);
+    EXPECT_EQ(ScoutCount, scouts);
+    EXPECT_EQ(ParticipationsOf(doraRow), joined);
+  }
+
+  // A row deleted while its participations stayed (a year damaged so): the
+  // scout who takes it owes only the dues of its own joining.
+  automation::ExpectMessageBox("Question", "Dora Gray", ANSWER_YES);
+  ASSERT_EQ(DeleteScout("Gray", "Dora"), 1);
+  ASSERT_EQ(OpenScheduleFiles(), 1);
+  ASSERT_EQ(AddParticipant(ParticipantRecord{dues, doraRow, 2500, 0}), 1);
+  CloseScheduleFiles();
+  MemberRow eve = dora;
+  SetText(eve.firstName, "Eve");
+  int eveRow = -1;
+  ASSERT_EQ(AddMember(&eve, &eveRow), 1);
+  ASSERT_EQ(eveRow, doraRow);
+  EXPECT_EQ(ParticipationsOf(eveRow), (std::vector<std::pair<int, int>>{{dues, 0}}));
+}
+
 TEST(Members, RenameAndSubunitDelete) {
   FiscalYear fy;
   ASSERT_EQ(RenameMembersSubunit("EAGLES", "Hawks"), 1);
