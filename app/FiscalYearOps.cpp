@@ -133,14 +133,13 @@ int DeleteFiscalYear(FiscalYearNode* node) {
     DispMessage("Could not write the configuration file: the fiscal year remains in the list", MSG_ERROR);
     return 0;
   }
-  const bool removed = FinishYearDeletion(journal);
+  std::vector<std::string> left;
+  const bool removed = FinishYearDeletion(journal, &left);
   ShowWaitCursor(0);
   if (!removed) {
+    // Each file named as the removal left it, a backup copy (".bu") too.
     std::string failed;
-    for (const std::string& name : names) {
-      const std::string path = ResolvePathCase(JoinPath(folder, name));
-      if (FileExists(path.c_str())) failed += "\n" + path;
-    }
+    for (const std::string& name : left) failed += "\n" + name;
     const std::string text = "FY" + yy + " is no longer in the list, but these of its files could not be removed:" +
                              failed + "\n\nTheir removal is tried again at the next start";
     DispMessage(text.c_str(), MSG_ERROR);
