@@ -2,6 +2,8 @@
 // year, and the selection dialog.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -124,6 +126,24 @@ TEST_F(FiscalYearTest, AnotherYearsBackupKeptInTheFolderStays) {
     EXPECT_TRUE(fs::exists(folder + "/" + name)) << name;
   EXPECT_FALSE(fs::exists(folder + "/acct409.dat"));
   EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
+}
+
+TEST_F(FiscalYearTest, AManifestThatIsAFifoNeitherBlocksTheDeletionNorVouchesForTheCopies) {
+  const std::string folder = fy.home() + "/fy2009";
+  WriteBytes(folder + "/udata4.bu", "someone's copy");
+  ASSERT_EQ(::mkfifo((folder + "/manifest4.bu").c_str(), 0600), 0);
+  // In a child, so that a deletion that waits for ever fails here.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(10);
+    AnswerEveryBox();
+    const bool deleted = DeleteFiscalYear(FindYearNode("2009", 0, &YearList)) == 1;
+    ::_exit(deleted && fs::exists(folder + "/udata4.bu") && !fs::exists(folder + "/acct409.dat") ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status)) << "the deletion did not end";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(FiscalYearTest, AFileOfADeletedYearThatCannotBeRemovedIsReportedAndRemovedAtTheNextStart) {
