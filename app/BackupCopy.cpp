@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "app/Backup.h"
 #include "app/TornelApp.h"
 #include "common/ConfigFile.h"
+#include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
 #include "common/Question.h"
@@ -69,26 +71,34 @@ void ShowCopyError(const char* what, const std::string& path) {
 
 // Copies `source` to `target` (a name the caller chose), synced, and checks
 // the copy's size; `shownAs` names the destination in a message. False after
-// its message, which names the file.
-bool CopyFilesToDisks(const std::string& source, const std::string& target, const std::string& shownAs) {
-  if (SameFile(source, shownAs)) {
-    ShowCopyError("A file cannot be copied onto itself:", shownAs);
+// its message, which names the file; with `problemOut` the message is not
+// shown but given there.
+bool CopyFilesToDisks(const std::string& source, const std::string& target, const std::string& shownAs,
+                      std::string* problemOut = nullptr) {
+  const auto fail = [&](const char* what, const std::string& path) {
+    if (problemOut) {
+      const int error = errno;
+      *problemOut = std::string(what) + " " + path + (error ? std::string(": ") + std::strerror(error) : "");
+    } else {
+      ShowCopyError(what, path);
+    }
     return false;
+  };
+  if (SameFile(source, shownAs)) {
+    errno = 0;
+    return fail("A file cannot be copied onto itself:", shownAs);
   }
   std::FILE* in = std::fopen(source.c_str(), "rb");
-  if (!in) {
-    ShowCopyError("Could not open source file", source);
-    return false;
-  }
+  if (!in) return fail("Could not open source file", source);
   struct stat st;
   const long long expected = ::fstat(fileno(in), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
   StopPoint(target.c_str());
-  std::FILE* out = GateAdmits(target) ? OpenPrivateFile(target.c_str(), "wb") : nullptr;
-  if (!out) {
+  const int out = GateAdmits(target) ? filecalls::Open(target, O_WRONLY | O_CREAT | O_TRUNC, 0600) : -1;
+  if (out < 0) {
     std::fclose(in);
-    ShowCopyError("Could not open destination file", shownAs);
-    return false;
+    return fail("Could not open destination file", shownAs);
   }
+  ::fchmod(out, 0600);
   std::vector<char> buffer(kChunk);
   long long copied = 0;
   const char* problem = nullptr;
@@ -106,7 +116,7 @@ bool CopyFilesToDisks(const std::string& source, const std::string& target, cons
         problem = "Could not write destination file";
         break;
       }
-      if (std::fwrite(buffer.data(), 1, n, out) != n) {
+      if (!filecalls::WriteAll(out, buffer.data(), n, target)) {
         problem = "Could not write destination file";
         break;
       }
@@ -115,28 +125,30 @@ bool CopyFilesToDisks(const std::string& source, const std::string& target, cons
     if (n < kChunk) break;
   }
   std::fclose(in);
-  if (!problem && (std::fflush(out) != 0 || ::fsync(fileno(out)) != 0)) problem = "Could not write destination file";
-  if (std::fclose(out) != 0 && !problem) problem = "Could not write destination file";
+  int error = errno;
+  if (!problem && !filecalls::Sync(out, target)) problem = "Could not write destination file", error = errno;
+  if (!filecalls::Close(out, target) && !problem) problem = "Could not write destination file", error = errno;
   // A copy of another size than its source (the source changed, or the disk
   // lost data) is no copy.
   if (!problem && copied != expected) {
-    errno = 0;  // no call failed: the sizes differ
+    error = 0;  // no call failed: the sizes differ
     problem = "The copy is incomplete:";
   }
   if (problem) {
-    const int error = errno;
     std::remove(target.c_str());
     errno = error;
-    ShowCopyError(problem, *problemPath);
-    return false;
+    return fail(problem, *problemPath);
   }
   return true;
 }
 
 // Copies `item.source` to its temporary name and checks the copy's size.
-bool CopyToTemporary(CopyItem& item) {
+// With `problem` a failure is not shown but told there.
+bool CopyToTemporary(CopyItem& item, std::string* problem = nullptr) {
   item.temporary = item.destination + ".part~";
-  return CopyFilesToDisks(item.source, item.temporary, item.destination);
+  if (CopyFilesToDisks(item.source, item.temporary, item.destination, problem)) return true;
+  item.temporary.clear();
+  return false;
 }
 
 // An empty file under the temporary name, for a program file whose copy
@@ -149,21 +161,27 @@ bool EmptyTemporary(CopyItem& item) {
   return std::fclose(f) == 0;
 }
 
-void SyncFolderOf(const std::string& path) {
-  const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
 void DropTemporaries(std::vector<CopyItem>& items) {
   for (CopyItem& item : items)
     if (!item.temporary.empty() && !item.placed) std::remove(item.temporary.c_str());
 }
 
+// Puts back what the placed items replaced, newest first.
+void UnplaceAll(std::vector<CopyItem>& items) {
+  for (std::size_t j = items.size(); j-- > 0;) {
+    CopyItem& item = items[j];
+    if (!item.placed) continue;
+    if (item.hadDestination)
+      std::rename(item.keptAside.c_str(), item.destination.c_str());
+    else
+      std::remove(item.destination.c_str());
+    item.placed = false;
+    item.temporary.clear();
+  }
+}
+
 // Renames every temporary into place; the replaced files are kept aside until
-// all are placed, and put back when one rename fails.
+// all are placed and the folders synced, and put back when a step fails.
 bool PlaceAll(std::vector<CopyItem>& items) {
   std::size_t failed = items.size();
   for (std::size_t i = 0; i < items.size() && failed == items.size(); ++i) {
@@ -174,14 +192,14 @@ bool PlaceAll(std::vector<CopyItem>& items) {
     if (item.hadDestination) {
       item.keptAside = item.destination + ".old~";
       StopPoint(item.keptAside.c_str());
-      if (std::rename(item.destination.c_str(), item.keptAside.c_str()) != 0) {
+      if (!filecalls::Rename(item.destination, item.keptAside)) {
         item.hadDestination = false;
         failed = i;
         break;
       }
     }
     StopPoint(item.destination.c_str());
-    if (!GateAdmits(item.destination) || std::rename(item.temporary.c_str(), item.destination.c_str()) != 0) {
+    if (!GateAdmits(item.destination) || !filecalls::Rename(item.temporary, item.destination)) {
       if (item.hadDestination) std::rename(item.keptAside.c_str(), item.destination.c_str());
       item.hadDestination = false;
       failed = i;
@@ -189,26 +207,29 @@ bool PlaceAll(std::vector<CopyItem>& items) {
     }
     item.placed = true;
   }
-  if (failed != items.size()) {
-    ShowCopyError("Could not put the copy in place:", items[failed].destination);
-    for (std::size_t j = failed; j-- > 0;) {
-      CopyItem& item = items[j];
-      if (!item.placed) continue;
-      if (item.hadDestination)
-        std::rename(item.keptAside.c_str(), item.destination.c_str());
-      else
-        std::remove(item.destination.c_str());
-      item.placed = false;
-      item.temporary.clear();
-    }
+  // The renames last only once their folders reached the disk; until then
+  // the replaced files stay aside.
+  std::string unsynced;
+  if (failed == items.size() && !items.empty()) {
+    if (!SyncFolderOf(items.front().destination)) unsynced = items.front().destination;
+    else if (!SyncFolderOf(items.back().destination)) unsynced = items.back().destination;
+  }
+  if (failed != items.size() || !unsynced.empty()) {
+    ShowCopyError("Could not put the copy in place:", unsynced.empty() ? items[failed].destination : FolderOf(unsynced));
+    UnplaceAll(items);
     DropTemporaries(items);
     return false;
   }
   for (CopyItem& item : items)
     if (item.hadDestination) std::remove(item.keptAside.c_str());
-  if (!items.empty()) SyncFolderOf(items.front().destination);
-  if (!items.empty()) SyncFolderOf(items.back().destination);
   return true;
+}
+
+// "preferences" for "Preferences...": how a message names a program file.
+std::string CopyName(const std::string& caption) {
+  std::string name = caption.substr(0, caption.find("..."));
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
 }
 
 bool EndsWithNoCase(const std::string& text, const char* tail) {
@@ -315,6 +336,7 @@ int BackupFiles(const char* pattern, const char* programFolder, const char* fold
   const int total = static_cast<int>(items.size()) + 1;
   ReportProgress("", 0, total);
   int result = 0;
+  std::vector<std::string> left;  // the optional copies a backup is made without
   for (std::size_t i = 0; i < items.size() && result == 0; ++i) {
     CopyItem& item = items[i];
     if (IsCancelRequested()) {
@@ -326,16 +348,29 @@ int BackupFiles(const char* pattern, const char* programFolder, const char* fold
       if (!EmptyTemporary(item)) result = 2;
       continue;
     }
-    if (CopyToTemporary(item)) {
+    // A backup keeps going without an optional program file: the new set
+    // has no copy of it (its manifest names none), and a copy an earlier
+    // set left in the folder stays. A restore changes nothing unless every
+    // file arrived.
+    const bool optional = !item.required && direction;
+    std::string problem;
+    if (CopyToTemporary(item, optional ? &problem : nullptr)) {
       item.whole = true;
       continue;
     }
-    // A backup keeps going without an optional program file, leaving an
-    // empty copy; a restore changes nothing unless every file arrived.
-    if (!item.required && direction && EmptyTemporary(item)) continue;
+    if (optional) {
+      left.push_back("the " + CopyName(item.caption) + " copy (" + problem + ")");
+      continue;
+    }
     result = 2;
   }
   if (result == 0 && !PlaceAll(items)) result = 2;
+  if (result == 0 && !left.empty()) {
+    std::string text = "The backup is made without ";
+    for (std::size_t i = 0; i < left.size(); ++i) text += (i ? ", and without " : "") + left[i];
+    text += ". An earlier copy of that file in the backup folder is kept";
+    DispMessage(text.c_str(), MSG_WARNING);
+  }
   // An empty stand-in is no copy of its file: it is not named as whole.
   if (result == 0 && whole)
     for (const CopyItem& item : items)

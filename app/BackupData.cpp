@@ -20,6 +20,7 @@
 #include "app/BackupManifest.h"
 #include "app/YearJournal.h"
 #include "common/ConfigFile.h"
+#include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/FolderPaths.h"
 #include "common/Messages.h"
@@ -59,14 +60,6 @@ bool EndsWithNoCase(const std::string& text, const char* tail) {
   return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, tail) == 0;
 }
 
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
 }  // namespace
 
 bool ReopenLoadedYearOrQuit(const char* failureText) {
@@ -88,16 +81,11 @@ namespace {
 bool HoldsAnotherYear(const std::string& folder, const char* year) {
   const std::string manifestPath = ResolvePathCase(BackupManifestPath(folder));
   if (FileExists(manifestPath.c_str())) {
-    std::string text;
-    if (std::FILE* f = std::fopen(manifestPath.c_str(), "rb")) {
-      char buffer[4096];
-      std::size_t n;
-      while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() < (1u << 20)) text.append(buffer, n);
-      std::fclose(f);
-    }
+    std::string text, error;
     BackupManifest manifest;
-    std::string error;
-    if (ParseBackupManifest(text, &manifest, &error) && manifest.year != year) return true;
+    if (ReadBackupManifestText(manifestPath, &text, &error) && ParseBackupManifest(text, &manifest, &error) &&
+        manifest.year != year)
+      return true;
   }
   const std::string own = std::string("acct") + DataFormatMajor() + (year + 2) + ".dat";
   for (const std::string& name : YearRecordFiles(folder, DataFormatMajor()))
@@ -289,12 +277,11 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
          JoinPath(journal.folder, name));
   for (const auto& [from, to] : programCopies) copy(to, from, to + ".part~", to);
   ReportProgress("", total, total);
-  if (!failure) {
-    if (records) {
-      SyncFolder(journal.work);
-      SyncFolder(journal.folder);
-    }
-    SyncFolder(ProgramFolder);
+  // The copies count only once their folders reached the disk.
+  if (!failure && ((records && (!SyncFolder(journal.work) || !SyncFolder(journal.folder))) ||
+                   !SyncFolder(ProgramFolder))) {
+    failure = "The restored files could not be written to the disk";
+    kind = MSG_FATAL;
   }
 
   // The restored year must open before it replaces anything.

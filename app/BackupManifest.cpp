@@ -1,6 +1,9 @@
 #include "app/BackupManifest.h"
 
 #include <strings.h>
+#include <sys/stat.h>
+
+#include <limits>
 
 #include <array>
 #include <cstdio>
@@ -9,6 +12,7 @@
 
 #include "common/Crc32.h"
 #include "common/FileUtil.h"
+#include "common/RegularFile.h"
 #include "common/StopPoint.h"
 #include "store/DataFiles.h"
 
@@ -33,41 +37,36 @@ bool EndsWithNoCase(const std::string& text, const char* tail) {
   return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, tail) == 0;
 }
 
-// A manifest is a few hundred bytes; anything beyond a megabyte is not one.
-bool ReadSmallFile(const std::string& path, std::string* text) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text->size() < (1u << 20)) text->append(buffer, n);
-  const bool ok = !std::ferror(f) && text->size() < (1u << 20);
-  std::fclose(f);
-  return ok;
-}
-
 }  // namespace
+
+bool ReadBackupManifestText(const std::string& path, std::string* text, std::string* reason) {
+  // A manifest is a few hundred bytes; anything beyond a megabyte is not one.
+  return ReadRegularFile(path, 1 << 20, text, reason);
+}
 
 std::string BackupManifestPath(const std::string& folder) {
   return JoinPath(folder, std::string("manifest") + DataFormatMajor() + ".bu");
 }
 
-bool FileChecksum(const std::string& path, long long* size, std::uint32_t* checksum) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
+bool FileChecksum(const std::string& path, long long limit, long long* size, std::uint32_t* checksum,
+                  std::string* reason) {
   std::uint32_t crc = 0xFFFFFFFFu;
   long long total = 0;
-  unsigned char buffer[16384];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-    crc = Crc32Update(crc, buffer, n);
-    total += static_cast<long long>(n);
-  }
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  if (!ok) return false;
+  const bool read = ReadRegularFile(
+      path, limit,
+      [&](const unsigned char* bytes, std::size_t n) {
+        crc = Crc32Update(crc, bytes, n);
+        total += static_cast<long long>(n);
+      },
+      reason);
+  if (!read) return false;
   *size = total;
   *checksum = crc ^ 0xFFFFFFFFu;
   return true;
+}
+
+bool FileChecksum(const std::string& path, long long* size, std::uint32_t* checksum) {
+  return FileChecksum(path, std::numeric_limits<long long>::max(), size, checksum, nullptr);
 }
 
 bool ParseBackupManifest(const std::string& text, BackupManifest* manifest, std::string* error) {
@@ -148,9 +147,12 @@ bool CheckBackupSet(const std::string& folder, const char* year, const std::stri
                     BackupManifest* manifest, std::string* error) {
   const std::string path = ResolvePathCase(BackupManifestPath(folder));
   const std::string where = "The backup in folder " + folder;
-  std::string text;
-  if (!ReadSmallFile(path, &text)) {
-    *error = where + " is not a whole backup set: it has no manifest (a backup that did not finish?)";
+  std::string text, unread;
+  if (!ReadBackupManifestText(path, &text, &unread)) {
+    struct stat st {};
+    *error = ::lstat(path.c_str(), &st) == 0
+                 ? where + " has a manifest that cannot be read: " + unread
+                 : where + " is not a whole backup set: it has no manifest (a backup that did not finish?)";
     return false;
   }
   std::string why;
@@ -166,8 +168,16 @@ bool CheckBackupSet(const std::string& folder, const char* year, const std::stri
   for (const BackupSetFile& f : manifest->files) {
     long long size = -1;
     std::uint32_t sum = 0;
-    if (!FileChecksum(ResolvePathCase(JoinPath(folder, f.name)), &size, &sum)) {
-      *error = where + " lacks the file " + f.name;
+    // Only a regular file of the size the manifest gives is read, and no
+    // byte past it: a link to a device or a FIFO in its place would never
+    // end the check.
+    const std::string file = ResolvePathCase(JoinPath(folder, f.name));
+    std::string why;
+    if (!FileChecksum(file, f.size, &size, &sum, &why)) {
+      struct stat st {};
+      *error = ::lstat(file.c_str(), &st) != 0 ? where + " lacks the file " + f.name
+                                               : where + " is damaged: the file " + f.name + " cannot be read (" +
+                                                     why + ")";
       return false;
     }
     if (size != f.size || sum != f.checksum) {

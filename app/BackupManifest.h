@@ -28,6 +28,15 @@ std::string BackupManifestPath(const std::string& folder);
 
 // CRC-32 of a file's bytes; false when it cannot be read whole.
 bool FileChecksum(const std::string& path, long long* size, std::uint32_t* checksum);
+// The same for a regular file of at most `limit` bytes, never reading past
+// it; anything else (a link, a device, a FIFO, a larger file) is refused
+// with `reason`.
+bool FileChecksum(const std::string& path, long long limit, long long* size, std::uint32_t* checksum,
+                  std::string* reason);
+
+// The text of the manifest at `path`: a regular file of at most a megabyte.
+// False with `reason` (errno set when it could not be opened).
+bool ReadBackupManifestText(const std::string& path, std::string* text, std::string* reason);
 
 // Parses a manifest's text; false (with the reason) for anything that is not
 // one: no year, a line it cannot take, a name with a path in it.

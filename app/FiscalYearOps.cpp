@@ -2,6 +2,7 @@
 // year that is not loaded.
 #include <stdio.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -63,16 +64,13 @@ bool BackupCopiesAreOfYear(const std::string& folder, const FiscalYearNode* node
   BackupManifest manifest;
   std::string error;
   const std::string path = ResolvePathCase(BackupManifestPath(folder));
-  if (FileExists(path.c_str())) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    // A manifest that is no regular file (a FIFO would never end the read)
+    // vouches for nothing: the copies stay.
     std::string text;
-    if (f) {
-      char buffer[4096];
-      std::size_t n;
-      while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() < (1u << 20)) text.append(buffer, n);
-      std::fclose(f);
-    }
-    return ParseBackupManifest(text, &manifest, &error) && manifest.year == node->year;
+    return ReadBackupManifestText(path, &text, &error) && ParseBackupManifest(text, &manifest, &error) &&
+           manifest.year == node->year;
   }
   for (FiscalYearNode* n = YearList; n; n = n->next)
     if (n != node && std::strcmp(n->folder, node->folder) == 0) return false;
@@ -133,14 +131,13 @@ int DeleteFiscalYear(FiscalYearNode* node) {
     DispMessage("Could not write the configuration file: the fiscal year remains in the list", MSG_ERROR);
     return 0;
   }
-  const bool removed = FinishYearDeletion(journal);
+  std::vector<std::string> left;
+  const bool removed = FinishYearDeletion(journal, &left);
   ShowWaitCursor(0);
   if (!removed) {
+    // Each file named as the removal left it, a backup copy (".bu") too.
     std::string failed;
-    for (const std::string& name : names) {
-      const std::string path = ResolvePathCase(JoinPath(folder, name));
-      if (FileExists(path.c_str())) failed += "\n" + path;
-    }
+    for (const std::string& name : left) failed += "\n" + name;
     const std::string text = "FY" + yy + " is no longer in the list, but these of its files could not be removed:" +
                              failed + "\n\nTheir removal is tried again at the next start";
     DispMessage(text.c_str(), MSG_ERROR);

@@ -2,9 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <string>
+
+#include "common/Messages.h"
 
 #include "platform/base/Kernel.h"
 #include "platform/shell/Mutex.h"
@@ -25,13 +30,35 @@ COneInst::~COneInst() {
 int COneInst::LockFolder(int activate) {
   if (folder_.empty()) return 1;
   const std::string path = folder_ + "/" + kFolderLockName;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  // A folder where no lock file can be made (read-only) holds no books a
-  // second copy could write to.
-  if (fd < 0) return 1;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  // Without the lock nothing keeps a second copy off the same books: they
+  // are not opened. (A lock file left by a start as another user, or one
+  // replaced by a link, stays until someone removes it.)
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const std::string reason = fd < 0 && errno == ELOOP ? "it is a symbolic link"
+                               : fd < 0                 ? std::strerror(errno)
+                                                        : "it is not a regular file";
+    if (fd >= 0) ::close(fd);
+    const std::string text = "The books in " + folder_ + " cannot be locked against a second copy of the program: "
+                             "the lock file " + path + " cannot be opened (" + reason +
+                             "). Remove that file (it may be left from a start as another user, or as "
+                             "administrator), then start the program again";
+    DispMessage(text.c_str(), MSG_ERROR);
+    return 0;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
     folderLock_ = fd;
     return 1;
+  }
+  if (errno != EWOULDBLOCK) {
+    const std::string reason = std::strerror(errno);
+    ::close(fd);
+    const std::string text = "The books in " + folder_ + " cannot be locked against a second copy of the program: "
+                             "the lock file " + path + " cannot be locked (" + reason +
+                             "). Start the program again; when this stays, remove that file first";
+    DispMessage(text.c_str(), MSG_ERROR);
+    return 0;
   }
   // The running copy wrote where it listens into the lock file; its
   // runtime folder may differ from ours.

@@ -19,7 +19,8 @@ class COneInst {
   void SetFolder(const char* folder) { folder_ = folder ? folder : ""; }
   // 1 when no other copy runs (this copy then answers later starts); 0
   // when one does, on the same program folder or under the same runtime
-  // folder, after raising its main window when `activate` is set.
+  // folder, after raising its main window when `activate` is set; 0 also
+  // when the program folder's lock cannot be taken, after saying so.
   int Check(int activate);
   // Enumeration callback: stops (0) at the first window whose title holds
   // the guard's name, keeping it in the guard.
@@ -28,7 +29,8 @@ class COneInst {
 
  private:
   static constexpr const char* kFolderLockName = "tornel.lock";
-  // 0 when another copy holds the program folder's lock.
+  // 0 when another copy holds the program folder's lock, or when the lock
+  // cannot be taken (told to the user, naming the lock file).
   int LockFolder(int activate);
   // Writes this copy's socket into the folder's lock file for later starts.
   void TellWhereWeListen();

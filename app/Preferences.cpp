@@ -4,9 +4,11 @@
 #include <cstring>
 #include <string>
 
+
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
 #include "common/FileUtil.h"
+#include "common/Messages.h"
 #include "common/Settings.h"
 #include "reports/MailLabel.h"
 #include "reports/RptDates.h"
@@ -38,8 +40,48 @@ void LoadToolPath(SettingsSection* config, char key, const char* def, char (&pat
   Copy(path, value);
 }
 
-void StoreToolPath(SettingsSection* config, char key, const char* path) {
-  PutSettingText(config, key, path[0] ? path : "x");
+int StoreToolPath(SettingsSection* config, char key, const char* path) {
+  return PutSettingText(config, key, path[0] ? path : "x");
+}
+
+// Writes every "CONFIG" key; false when a write failed.
+bool StoreConfig(SettingsSection* config) {
+  int ok = StoreToolPath(config, 'A', CalculatorPath);
+  ok &= StoreToolPath(config, 'B', CalendarPath);
+  ok &= StoreToolPath(config, 'C', NotepadPath);
+  ok &= PutSettingInt(config, 'D', BackupMode);
+  ok &= PutSettingInt(config, 'E', IntegrityCheckMode);
+  // 'F' belongs to the conversion program, which writes it.
+  ok &= PutSettingText(config, 'G', UserPictureFile);
+  ok &= PutSettingInt(config, 'H', StretchPicture);
+  ok &= PutSettingInt(config, 'I', static_cast<int>(BackgroundColour));
+  ok &= PutSettingText(config, 'J', BackgroundColourName);
+  ok &= PutSettingInt(config, 'K', BackgroundMode);
+  ok &= PutSettingText(config, 'L', labelAccess.get());
+  ok &= PutSettingFlag(config, 'M', UseGridEntry);
+  for (int i = 0; i < kGridColourCount; ++i)
+    ok &= PutSettingInt(config, static_cast<char>('a' + i), static_cast<int>(TransGridColors[i]));
+  return ok != 0;
+}
+
+// The preferences land together or not at all: they are written into a copy
+// of the settings file that replaces it whole. False after telling the user.
+bool SaveConfig(SettingsSection* config) {
+  std::string reason;
+  bool saved = false;
+  if (config && BeginSettingsBatch(config, &reason)) {
+    const bool written = StoreConfig(config);
+    if (!written) reason = "a setting could not be written";
+    saved = EndSettingsBatch(config, written, &reason) && written;
+  } else if (!config) {
+    reason = std::string("the file ") + SettingsFileName + " cannot be opened";
+  }
+  if (!saved) {
+    const std::string text = "The preferences could not be saved in " + std::string(SettingsFileName) + " (" +
+                             reason + "); the ones saved before are kept.";
+    DispMessage(text.c_str(), MSG_ERROR);
+  }
+  return saved;
 }
 
 }  // namespace
@@ -80,27 +122,12 @@ int XferConfig(int save) {
     for (int i = 0; i < kGridColourCount; ++i)
       TransGridColors[i] = static_cast<COLORREF>(
           GetSettingInt(config, static_cast<char>('a' + i), static_cast<int>(DefaultGridColours[i])));
-  } else {
-    StoreToolPath(config, 'A', CalculatorPath);
-    StoreToolPath(config, 'B', CalendarPath);
-    StoreToolPath(config, 'C', NotepadPath);
-    PutSettingInt(config, 'D', BackupMode);
-    PutSettingInt(config, 'E', IntegrityCheckMode);
-    // 'F' belongs to the conversion program, which writes it.
-    PutSettingText(config, 'G', UserPictureFile);
-    PutSettingInt(config, 'H', StretchPicture);
-    PutSettingInt(config, 'I', static_cast<int>(BackgroundColour));
-    PutSettingText(config, 'J', BackgroundColourName);
-    PutSettingInt(config, 'K', BackgroundMode);
-    PutSettingText(config, 'L', labelAccess.get());
-    PutSettingFlag(config, 'M', UseGridEntry);
-    for (int i = 0; i < kGridColourCount; ++i)
-      PutSettingInt(config, static_cast<char>('a' + i), static_cast<int>(TransGridColors[i]));
   }
+  const bool saved = save == 0 || SaveConfig(config);
   CloseSettingsSection(config);
   if (save != 0) {
     TodayVsFiscalYear = CompareWithFiscalYear();
     RptDates.ResetToDefaults();
   }
-  return 1;
+  return saved ? 1 : 0;
 }

@@ -6,7 +6,8 @@
 #include "common/PrefValues.h"
 
 // Loads (0) or stores (1) section "CONFIG". Storing also recomputes
-// TodayVsFiscalYear and resets the report dates. Returns 1.
+// TodayVsFiscalYear and resets the report dates. 1, or 0 when the store
+// failed (told to the user; the settings file is as it was).
 int XferConfig(int save);
 
 // Where the current mailing label's name lives: the current label object

@@ -21,6 +21,7 @@
 #include "app/YearJournal.h"
 #include "common/ConfigFile.h"
 #include "common/DlgUtil.h"
+#include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/FolderPaths.h"
 #include "common/Messages.h"
@@ -57,14 +58,6 @@ std::vector<std::string> FilesIn(const std::string& folder) {
     ::closedir(d);
   }
   return names;
-}
-
-bool SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
 }
 
 // Copies one file whole, synced, and checks the copy's size.

@@ -11,11 +11,15 @@
 #include <cstring>
 
 #include "common/ConfigFile.h"
+#include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/RegularFile.h"
 #include "common/StopPoint.h"
 #include "common/UnitSettings.h"
 #include "app/Backup.h"
+#include "app/TornelApp.h"
+#include "common/Settings.h"
 #include "store/DataFiles.h"
 
 namespace {
@@ -207,14 +211,6 @@ bool ActsOnOwnFiles(const YearJournal& j, std::string* error) {
   return true;
 }
 
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
 }  // namespace
 
 std::string YearJournalPath(const char* programFolder) {
@@ -288,20 +284,18 @@ bool ParseYearJournal(const std::string& text, YearJournal* j, std::string* erro
 
 bool ReadYearJournal(const char* programFolder, YearJournal* journal, std::string* error) {
   const std::string path = YearJournalPath(programFolder);
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  // A journal is a few lines; anything beyond a megabyte is not one.
   std::string text;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() < (1u << 20)) text.append(buffer, n);
-  std::fclose(f);
+  if (!ReadRegularFile(path, 1 << 20, &text, error)) return false;
   return ParseYearJournal(text, journal, error);
 }
 
-void RemoveYearJournal(const char* programFolder) {
+bool RemoveYearJournal(const char* programFolder) {
   const std::string path = YearJournalPath(programFolder);
-  Unlink(path);
-  SyncFolder(programFolder);
+  StopPoint(path.c_str());
+  return filecalls::Unlink(path) && SyncFolder(programFolder);
 }
 
 void RemoveWorkFolder(const std::string& work) {
@@ -324,8 +318,16 @@ bool FinishRestore(const YearJournal& j, std::string* error) {
     const std::string temp = dest + ".part~";
     if (!FileExists(temp.c_str())) continue;
     StopPoint(dest.c_str());
-    if (::rename(temp.c_str(), dest.c_str()) != 0) {
+    if (!filecalls::Rename(temp, dest)) {
       why = "Could not put " + dest + " in place: " + std::strerror(errno);
+      return false;
+    }
+  }
+  // The program files' renames reach the disk before anything can remove
+  // the journal that finishes them.
+  for (const std::string& dest : j.placed) {
+    if (!SyncFolderOf(dest)) {
+      why = "Could not write the folder of " + dest + " to the disk: " + std::strerror(errno);
       return false;
     }
   }
@@ -337,7 +339,7 @@ bool FinishRestore(const YearJournal& j, std::string* error) {
       if (!FileExists(from.c_str())) continue;  // moved before a stop
       const std::string dest = JoinPath(j.folder, name);
       StopPoint(dest.c_str());
-      if (::rename(from.c_str(), dest.c_str()) != 0) {
+      if (!filecalls::Rename(from, dest)) {
         why = "Could not put " + dest + " in place: " + std::strerror(errno);
         return false;
       }
@@ -349,7 +351,10 @@ bool FinishRestore(const YearJournal& j, std::string* error) {
       for (const std::string& n : j.names) inSet = inSet || n == name;
       if (!inSet) Unlink(JoinPath(j.folder, name));
     }
-    SyncFolder(j.folder);
+    if (!SyncFolder(j.folder)) {
+      why = "Could not write the folder " + j.folder + " to the disk: " + std::strerror(errno);
+      return false;
+    }
   }
   FiscalYearNode* node = FindYearNode(j.year.c_str(), 1, &YearList);
   if (!node || j.folder.size() >= sizeof node->folder) {
@@ -398,33 +403,39 @@ bool FinishBackupMove(const YearJournal& j) {
     // set is never vouched for by a manifest it no longer matches.
     const std::string old = ResolvePathCase(JoinPath(j.folder, manifest));
     StopPoint(old.c_str());
-    if (::unlink(old.c_str()) != 0 && errno != ENOENT) return false;
+    if (!filecalls::Unlink(old)) return false;
+    // ... and that removal reaches the disk before the first rename can.
+    if (!SyncFolder(j.folder)) return false;
     for (const std::string& name : j.names) {
       if (name == manifest) continue;
       const std::string from = JoinPath(j.work, name);
       if (!FileExists(from.c_str())) continue;  // moved before a stop
       const std::string to = ResolvePathCase(JoinPath(j.folder, name));
       StopPoint(to.c_str());
-      if (::rename(from.c_str(), to.c_str()) != 0) return false;
+      if (!filecalls::Rename(from, to)) return false;
     }
-    SyncFolder(j.folder);
+    if (!SyncFolder(j.folder) || !SyncFolder(j.work)) return false;
     StopPoint(JoinPath(j.folder, manifest).c_str());
-    if (::rename(newManifest.c_str(), JoinPath(j.folder, manifest).c_str()) != 0) return false;
-    SyncFolder(j.folder);
+    if (!filecalls::Rename(newManifest, JoinPath(j.folder, manifest))) return false;
+    if (!SyncFolder(j.folder)) return false;
   }
   RemoveWorkFolder(j.work);
   return true;
 }
 
-bool FinishYearDeletion(const YearJournal& j) {
-  bool ok = true;
+bool FinishYearDeletion(const YearJournal& j, std::vector<std::string>* left) {
+  std::vector<std::string> kept;
   for (const std::string& name : j.names) {
     const std::string path = ResolvePathCase(JoinPath(j.folder, name));
     StopPoint(path.c_str());
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) ok = false;
+    if (!filecalls::Unlink(path)) kept.push_back(path + " (" + std::strerror(errno) + ")");
   }
-  if (!ok) return false;
-  SyncFolder(j.folder);
+  // Removals the disk may not keep are not done (a folder already gone
+  // holds none).
+  if (kept.empty() && IsDirectory(j.folder.c_str()) && !SyncFolder(j.folder))
+    kept.push_back("the folder " + j.folder + " (" + std::strerror(errno) + ")");
+  if (left) *left = kept;
+  if (!kept.empty()) return false;
   // A folder that holds other files (or another year's) stays.
   StopPoint(j.folder.c_str());
   ::rmdir(j.folder.c_str());
@@ -441,7 +452,7 @@ void UndoRolloverMove(const YearJournal& j) {
     else if (!FileExists(JoinPath(j.work, name).c_str()))
       Unlink(inFolder);  // moved there by the rollover, and nothing was replaced
   }
-  SyncFolder(j.folder);
+  (void)SyncFolder(j.folder);  // an undo goes on: the journal that repeats it stays until it is removed
   RemoveWorkFolder(j.work);
   if (j.madeFolder) ::rmdir(j.folder.c_str());
 }
@@ -514,11 +525,14 @@ void Recover(const YearJournal& j) {
     if (FindYearNode(j.year.c_str(), 0, &YearList)) {
       Tell("The deletion of " + year + " was stopped part-way when the program last ended, before it took "
            "effect: the year is kept");
-    } else if (!FinishYearDeletion(j)) {
-      DispMessage(("The deletion of " + year + " was stopped part-way when the program last ended; some of "
-                   "its files in " + j.folder + " could not be removed")
-                      .c_str(),
-                  MSG_ERROR);
+    } else if (std::vector<std::string> left; !FinishYearDeletion(j, &left)) {
+      // The journal stays until every file is gone.
+      std::string text = "The deletion of " + year + " was stopped part-way when the program last ended; these "
+                         "of its files could not be removed:";
+      for (const std::string& name : left) text += "\n" + name;
+      text += "\n\nTheir removal is tried again at the next start";
+      DispMessage(text.c_str(), MSG_ERROR);
+      return;
     } else {
       Tell("The deletion of " + year + " was stopped part-way when the program last ended; it has been finished");
     }
@@ -544,7 +558,8 @@ void RecoverYearOperations() {
     DispMessage(text.c_str(), MSG_ERROR);
   }
   TidyCopyLeftovers(ProgramFolder, {BaseName(ConfigFileName), BaseName(YearJournalPath(ProgramFolder)),
-                                     BaseName(UnitSettingsPath(ProgramFolder))});
+                                     BaseName(UnitSettingsPath(ProgramFolder)), BaseName(SettingsFileName),
+                                     BaseName(MailLabelFileName)});
   for (const FiscalYearNode* node = YearList; node; node = node->next)
     TidyCopyLeftovers(node->folder, {std::string("unit") + DataFormatMajor() + (node->year + 2) + ".dat"});
 }

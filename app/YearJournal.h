@@ -40,7 +40,8 @@ bool WriteYearJournal(const char* programFolder, const YearJournal& journal);
 // False when there is none, or it cannot be read (then `error` says why).
 bool ReadYearJournal(const char* programFolder, YearJournal* journal, std::string* error);
 bool ParseYearJournal(const std::string& text, YearJournal* journal, std::string* error);
-void RemoveYearJournal(const char* programFolder);
+// False when the removal, or the program folder's sync after it, failed.
+bool RemoveYearJournal(const char* programFolder);
 
 // Finishing and undoing, also used by the operations themselves.
 // A restore: puts the program files in place, moves the restored record
@@ -64,8 +65,9 @@ void RemoveWorkFolder(const std::string& work);
 bool FinishBackupMove(const YearJournal& journal);
 // A year deletion: removes the year's files listed in `names` from its
 // folder, then the folder when nothing else is left in it. False when a
-// file could not be removed (the journal stays).
-bool FinishYearDeletion(const YearJournal& journal);
+// file could not be removed or the folder not synced after (the journal
+// stays); `left` then names each file, or the folder, with the reason.
+bool FinishYearDeletion(const YearJournal& journal, std::vector<std::string>* left = nullptr);
 
 // At start, after the configuration was read: finishes or undoes the
 // operation a journal records and says what it did, then tidies what older

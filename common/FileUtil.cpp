@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/DlgUtil.h"
+#include "common/FileCalls.h"
 #include "common/Messages.h"
 
 char LastFileErrorText[129] = "<place holder for dynamic error message>";
@@ -167,38 +168,17 @@ std::string ProgramFolderRefusal(const std::string& folder) {
 int WriteFileAtomic(const char* path, const void* data, std::size_t size) {
   if (!path || !*path) return 7;
   std::string temp = std::string(path) + ".XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
+  const int fd = filecalls::MakeTemporary(temp);
   if (fd < 0) return 7;
   fchmod(fd, 0600);
-  const char* p = static_cast<const char*>(data);
-  std::size_t left = size;
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (close(fd) != 0) ok = false;
-  if (ok && std::rename(name.data(), path) != 0) ok = false;
+  bool ok = filecalls::WriteAll(fd, data, size, temp) && filecalls::Sync(fd, temp);
+  int saved = errno;
+  if (!filecalls::Close(fd, temp) && ok) ok = false, saved = errno;
+  if (ok && !ReplaceFile(temp, path)) ok = false, saved = errno;
   if (!ok) {
-    int saved = errno;
-    unlink(name.data());
+    unlink(temp.c_str());
     errno = saved;
     return 13;
-  }
-  // The rename itself reaches the disk with the folder.
-  int dfd = open(ParentFolder(path).c_str(), O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
   }
   return 0;
 }

@@ -36,7 +36,9 @@ std::string ProgramFolderRefusal(const std::string& folder);
 // Writes `size` bytes to `path` through a temporary file in the same folder,
 // synced and renamed over the old file, so that a crash leaves the old or the
 // new file. 0 on success; else the error-text index of what failed: 7 (the
-// file could not be made) or 13 (writing failed).
+// file could not be made) or 13 (writing failed, or the folder could not be
+// synced after the rename: the old file is then put back). Its calls go
+// through the seam of common/FileCalls.h.
 int WriteFileAtomic(const char* path, const void* data, std::size_t size);
 
 // The books hold members' names, addresses and money: every file and folder

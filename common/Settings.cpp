@@ -1,9 +1,11 @@
 #include "common/Settings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "common/FileCalls.h"
 #include "common/Messages.h"
 #include "platform/base/Collections.h"
 
@@ -109,14 +112,36 @@ ScanResult Scan(SettingsSection* h, char key, const char* item) {
 
 SettingsCommitHook commitHook = nullptr;
 
+// The batch of a file whose writes go to its copy beside it (one at a
+// time): the copy's name and the descriptor of the file itself, kept while
+// the stream writes into the copy.
+struct Batch {
+  std::FILE* stream = nullptr;
+  std::string file;
+  std::string copy;
+  int original = -1;
+};
+Batch batch;
+
 bool WriteRecord(SettingsSection* h, long offset, const unsigned char* rec) {
   if (std::fseek(h->stream, offset, SEEK_SET) != 0) return false;
   bool ok = std::fwrite(rec, 1, kSettingsRecordSize, h->stream) == kSettingsRecordSize;
   ok = (std::fflush(h->stream) == 0) && ok;
+  // Within a batch the copy reaches the disk once, before it replaces the
+  // file.
+  if (batch.stream == h->stream) return ok;
   // Every record write reaches the disk before the caller goes on; one
   // that cannot is a failed write.
-  if (ok) ok = commitHook ? commitHook(fileno(h->stream)) : fsync(fileno(h->stream)) == 0;
+  if (ok) ok = commitHook ? commitHook(fileno(h->stream)) : filecalls::Sync(fileno(h->stream), SettingsFileName);
   return ok;
+}
+
+// Puts the stream back on the file itself and drops the copy.
+void DropBatch() {
+  ::dup2(batch.original, fileno(batch.stream));
+  ::close(batch.original);
+  ::unlink(batch.copy.c_str());
+  batch = Batch{};
 }
 
 }  // namespace
@@ -186,6 +211,82 @@ int CloseSettingsSection(SettingsSection* handle) {
 }
 
 void SetSettingsCommitHook(SettingsCommitHook hook) { commitHook = hook; }
+
+bool BeginSettingsBatch(SettingsSection* handle, std::string* reason) {
+  std::string ignored;
+  std::string& why = reason ? *reason : ignored;
+  if (!handle || !handle->stream || batch.stream) {
+    why = "the settings file is not open";
+    return false;
+  }
+  const char* file = nullptr;
+  for (SettingsFileNode* n = listHead.next; n; n = n->next)
+    if (n->stream == handle->stream) file = n->fileName;
+  if (!file) {
+    why = "the settings file is not open";
+    return false;
+  }
+  // The copy starts as the file's bytes.
+  const int fd = fileno(handle->stream);
+  std::string bytes;
+  char buffer[16384];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = std::strerror(errno);
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    at += n;
+  }
+  std::string copy = std::string(file) + ".XXXXXX";
+  const int copyFd = filecalls::MakeTemporary(copy);
+  if (copyFd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  ::fchmod(copyFd, 0600);
+  const int original = ::dup(fd);
+  if (!filecalls::WriteAll(copyFd, bytes.data(), bytes.size(), copy) || original < 0 ||
+      ::dup2(copyFd, fd) < 0) {
+    why = std::strerror(errno);
+    if (original >= 0) ::close(original);
+    ::close(copyFd);
+    ::unlink(copy.c_str());
+    return false;
+  }
+  ::close(copyFd);
+  batch.stream = handle->stream;
+  batch.file = file;
+  batch.copy = copy;
+  batch.original = original;
+  return true;
+}
+
+bool EndSettingsBatch(SettingsSection* handle, bool keep, std::string* reason) {
+  std::string ignored;
+  std::string& why = reason ? *reason : ignored;
+  if (!handle || batch.stream != handle->stream) {
+    why = "no batch of the settings file is open";
+    return false;
+  }
+  const int fd = fileno(batch.stream);
+  if (!keep) {
+    DropBatch();
+    return true;
+  }
+  if (!filecalls::Sync(fd, batch.copy) || !ReplaceFile(batch.copy, batch.file)) {
+    why = std::strerror(errno);
+    DropBatch();  // the file is as it was: the stream goes back to it
+    return false;
+  }
+  // The stream stays on the copy, now the file.
+  ::close(batch.original);
+  batch = Batch{};
+  return true;
+}
 
 int SettingsFileUseCount(const char* fileName) {
   for (SettingsFileNode* n = listHead.next; n; n = n->next)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "platform/base/types.h"
 
@@ -78,6 +79,15 @@ void DeleteSettingKey(SettingsSection* handle, char key);
 
 // Number of open sections sharing the file's stream (0 when not open).
 int SettingsFileUseCount(const char* fileName);
+
+// Writes that must land together (the preferences): between Begin and End
+// every write to the section's file goes to a copy of it beside it, and End
+// with `keep` replaces the file by the copy whole (synced, renamed, the
+// folder synced); without `keep`, or when a step fails, the file stays as it
+// was before Begin. False with `reason` when a step failed. One batch at a
+// time; its calls go through common/FileCalls.h.
+bool BeginSettingsBatch(SettingsSection* handle, std::string* reason);
+bool EndSettingsBatch(SettingsSection* handle, bool keep, std::string* reason);
 
 // Replaces the wait for the disk after each record write (benchmarks that
 // measure the work without its commits, as they do the record store's);

@@ -310,6 +310,9 @@ std::string WriteExportFile(char letter, const std::vector<int>& accounts, char 
     // An empty set or an early stop never reaches the total.
     if (progressOpen) ReportProgress(set.progress, 1, 1);
     if (!file.Close() && error.empty()) error = kWriteFailed;
+    // A file cut short by a failure is not the export: none is left to be
+    // taken for it.
+    if (!error.empty()) std::remove(path);
   }
   return error;
 }

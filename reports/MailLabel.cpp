@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <string>
+
+#include "common/FileUtil.h"
 
 CMailLabel CurrentMailLabel;
 CMailLabelDBase MailLabelStore;
@@ -234,9 +237,35 @@ bool CMailLabelDBase::Put(int number, const MailLabelDef* in) {
     error_ = "Invalid file pointer for CMailLabelDBase::Put";
   else if (std::fseek(file_, number * kRecordSize, SEEK_SET) != 0)
     error_ = "Seek failed in CMailLabelDBase::Put";
-  else if (std::fwrite(in, sizeof *in, 1, file_) != 1 || std::fflush(file_) != 0)
-    error_ = "Write failed in CMailLabelDBase::Put";
+  else if (!ReplaceRecord(number, in))
+    error_.Format("Write failed in CMailLabelDBase::Put: %s", std::strerror(errno));
   return error_.IsEmpty();
+}
+
+// The file is written whole beside itself and renamed over the old one: a
+// failure at any step leaves the definitions as they were. The open file is
+// then the new one.
+bool CMailLabelDBase::ReplaceRecord(int number, const MailLabelDef* in) {
+  std::string bytes;
+  char buffer[8192];
+  const int fd = fileno(file_);
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    at += n;
+  }
+  const std::size_t at = static_cast<std::size_t>(number) * kRecordSize;
+  if (bytes.size() < at + kRecordSize) bytes.resize(at + kRecordSize, '\0');
+  std::memcpy(bytes.data() + at, in, kRecordSize);
+  if (WriteFileAtomic(fileName_.c_str(), bytes.data(), bytes.size()) != 0) return false;
+  std::FILE* renewed = std::fopen(fileName_.c_str(), "rb+e");
+  if (!renewed) return false;
+  std::fclose(file_);
+  file_ = renewed;
+  return true;
 }
 
 bool CMailLabelDBase::GetNames(int classMask, int kindMask, std::vector<std::string>* names) {

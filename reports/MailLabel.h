@@ -110,6 +110,8 @@ class CMailLabelDBase {
   CString GetErrorText() const { return error_; }
 
  private:
+  bool ReplaceRecord(int number, const MailLabelDef* in);
+
   CString error_;
   std::FILE* file_ = nullptr;
   std::string fileName_ = "labels.dat";

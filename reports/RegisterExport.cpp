@@ -337,7 +337,8 @@ int ExportRegister(const RegisterExportFile& file) {
   // Skipped accounts and an early end leave the progress short of its
   // total: close it here.
   if (progress.open) ReportProgress(kProgressCaption, progress.total, progress.total);
-  if (f != nullptr) std::fclose(f);
+  // The last lines are written at the close.
+  if (f != nullptr && std::fclose(f) != 0 && error.empty()) error = FormatError(ERR_WRITE, "register export file");
   if (!error.empty()) {
     // What was written before the failure is not the register: no file is
     // left to be taken for the whole export.

@@ -20,6 +20,17 @@
 
 namespace {
 
+// `text`, then what the printer said of its last failure, when it said
+// anything.
+std::string WithPrintError(const std::string& text) {
+  const std::string said = LastPrintError();
+  return said.empty() ? text : text + ".\n" + said;
+}
+
+}  // namespace
+
+namespace {
+
 std::string ErrorText(ErrorTextIndex index, const char* item) {
   char text[320];
   FormatErrorText(text, sizeof text, index, item);
@@ -129,7 +140,7 @@ int PrintPages(RptContext* c, CDC* dc, int firstPage, int lastPage, std::string*
   int p = first;
   if (first > pages || !SeekRptPage(c, first - 1)) p = pages + 1;
   if (dc->StartPage() <= 0) {
-    *error = "Report page start 1 failed";
+    *error = WithPrintError("Report page start 1 failed");
     return 0;
   }
   bool pageOpen = true, drawn = false;
@@ -153,7 +164,7 @@ int PrintPages(RptContext* c, CDC* dc, int firstPage, int lastPage, std::string*
         drawer.Forget();
         if (drawn) {
           if (dc->EndPage() <= 0) {
-            *error = "Report page end 1 failed";
+            *error = WithPrintError("Report page end 1 failed");
             return 0;
           }
           pageOpen = drawn = false;
@@ -163,7 +174,7 @@ int PrintPages(RptContext* c, CDC* dc, int firstPage, int lastPage, std::string*
       if (segment.text.empty() && (segment.ruleType < 0 || segment.ruleType == 3)) continue;
       if (!pageOpen) {
         if (dc->StartPage() <= 0) {
-          *error = "Report page start 2 failed";
+          *error = WithPrintError("Report page start 2 failed");
           return 0;
         }
         dc->SetMapMode(MM_LOENGLISH);
@@ -184,7 +195,7 @@ int PrintPages(RptContext* c, CDC* dc, int firstPage, int lastPage, std::string*
     if (ended <= 0) {
       char text[64];
       std::snprintf(text, sizeof text, "Report page end 2 failed (%d)", ended);
-      *error = text;
+      *error = WithPrintError(text);
       return 0;
     }
   }
@@ -217,7 +228,8 @@ int PrintRpt(RptContext* c, CDC* dc, const RptPrintRange& range) {
     return 0;
   }
   std::string error;
-  if (dc->StartDoc(&info) <= 0) error = "Report document start failed";
+  // The printer's own words say which file could not be made and why.
+  if (dc->StartDoc(&info) <= 0) error = WithPrintError("Report document start failed");
   const int copies = std::max(1, range.copies);
   if (error.empty() && range.collate) {
     for (int copy = 1; copy <= copies && error.empty(); ++copy) {
@@ -244,7 +256,7 @@ int PrintRpt(RptContext* c, CDC* dc, const RptPrintRange& range) {
     if (ended <= 0) {
       char text[160];
       std::snprintf(text, sizeof text, "EndDoc failed (%d)", ended);
-      DispMessage(text, MSG_FATAL);
+      DispMessage(WithPrintError(text).c_str(), MSG_ERROR);
       result = 0;
     }
   }

@@ -33,6 +33,8 @@ struct Job {
   ABORTPROC abortProc = nullptr;
   cairo_surface_t* surface = nullptr;
   std::string path;     // the PDF being written
+  int fd = -1;          // open on it while the surface writes
+  int writeError = 0;   // errno of the first write that failed
   bool temporary = false;  // a spool file for a CUPS printer
   std::string title;
   bool pageOpen = false;
@@ -46,6 +48,8 @@ struct Job {
       surface = nullptr;
       if (!path.empty()) std::remove(path.c_str());
     }
+    if (fd >= 0) ::close(fd);
+    fd = -1;
     path.clear();
     pageOpen = false;
   }
@@ -76,14 +80,49 @@ HDC MakePrinterDC(LPCSTR device, LPCSTR output, const DEVMODE* devMode) {
   return dc;
 }
 
-// Creates the file, or takes an existing one, readable and writable by the
-// user alone before anything is written into it.
-bool MakePrivateFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool made = ::fchmod(fd, 0600) == 0;
-  ::close(fd);
-  return made;
+// Creates the file, or empties an existing one, readable and writable by
+// the user alone before anything is written into it. The descriptor, or -1
+// with errno set.
+int MakePrivateFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  if (::fchmod(fd, 0600) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+// The surface's writer: a write that fails (a full disk, an I/O error) is
+// kept for EndDoc, which then reports the document unwritten.
+cairo_status_t WritePdfBytes(void* closure, const unsigned char* data, unsigned int length) {
+  Job* job = static_cast<Job*>(closure);
+  if (job->writeError) return CAIRO_STATUS_WRITE_ERROR;
+  while (length > 0) {
+    const ssize_t n = ::write(job->fd, data, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      job->writeError = n < 0 ? errno : EIO;
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
+    data += n;
+    length -= static_cast<unsigned int>(n);
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Ends the file's writing: synced and closed. The errno of the first step
+// that failed, the writes' included; 0 when the file is whole on the disk.
+int CloseDocumentFile(Job* job) {
+  int error = job->writeError;
+  if (job->fd >= 0) {
+    if (!error && ::fsync(job->fd) != 0 && errno != EINVAL) error = errno;
+    if (::close(job->fd) != 0 && !error) error = errno;
+  }
+  job->fd = -1;
+  return error;
 }
 
 void EndSurface(HDC dc, Job* job) {
@@ -122,20 +161,25 @@ int StartDoc(HDC dc, const DOCINFO* info) {
   }
   // A report printed to a file holds the books' figures: the file is the
   // user's alone, like every file of the books (the spool file already is).
-  if (!job->temporary && !MakePrivateFile(job->path)) {
-    const std::string path = job->path;
+  job->writeError = 0;
+  job->fd = MakePrivateFile(job->path);
+  if (job->fd < 0) {
+    const std::string path = job->path, reason = std::strerror(errno);
+    if (job->temporary) std::remove(path.c_str());
     job->path.clear();
-    return Fail("Cannot write the file \"" + path + "\".");
+    return Fail("Cannot write the file \"" + path + "\": " + reason + ".");
   }
   const PrinterPage* page = PrinterPageOf(dc);
   const double w = page->physWidth * 72.0 / page->dpiX, h = page->physHeight * 72.0 / page->dpiY;
-  cairo_surface_t* s = cairo_pdf_surface_create(job->path.c_str(), w, h);
+  cairo_surface_t* s = cairo_pdf_surface_create_for_stream(WritePdfBytes, job, w, h);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
+    const int error = CloseDocumentFile(job);
     const std::string path = job->path;
-    if (job->temporary) std::remove(path.c_str());
+    std::remove(path.c_str());
     job->path.clear();
-    return Fail("Cannot write the file \"" + path + "\".");
+    return Fail("Cannot write the file \"" + path + "\"" + (error ? std::string(": ") + std::strerror(error) : "") +
+                ".");
   }
   cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_TITLE, job->title.c_str());
   cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATOR, "Kestrova");
@@ -164,10 +208,13 @@ int EndPage(HDC dc) {
     job->Discard();
     return Fail("Printing was cancelled.", SP_APPABORT);
   }
-  if (cairo_surface_status(job->surface) != CAIRO_STATUS_SUCCESS) {
+  if (cairo_surface_status(job->surface) != CAIRO_STATUS_SUCCESS || job->writeError) {
+    const std::string path = job->path;
+    const int error = job->writeError;
     SetPrinterSurface(dc, nullptr);
     job->Discard();
-    return Fail("Writing the printed pages failed.");
+    return Fail("Writing the printed pages to \"" + path + "\" failed" +
+                (error ? std::string(": ") + std::strerror(error) : "") + ".");
   }
   return 1;
 }
@@ -182,14 +229,17 @@ int EndDoc(HDC dc) {
     job->pageOpen = false;
   }
   EndSurface(dc, job);
-  const bool written = cairo_surface_status(job->surface) == CAIRO_STATUS_SUCCESS;
+  const bool drawn = cairo_surface_status(job->surface) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(job->surface);
   job->surface = nullptr;
+  const int unwritten = CloseDocumentFile(job);
   const std::string path = job->path;
   job->path.clear();
-  if (!written) {
+  // A file cut short by a failed write is no report: it goes.
+  if (!drawn || unwritten) {
     std::remove(path.c_str());
-    return Fail("Writing the file \"" + path + "\" failed.");
+    return Fail("Writing the file \"" + path + "\" failed" +
+                (unwritten ? std::string(": ") + std::strerror(unwritten) : "") + ".");
   }
   if (!job->temporary) return 1;
   std::string error;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -25,6 +29,7 @@
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
+#include "support/FailingCalls.h"
 
 namespace fs = std::filesystem;
 
@@ -211,6 +216,32 @@ TEST_F(BackupRestoreTest, RestoreRefusesASetThatIsNotWhole) {
        "holds no file of fiscal year 2008"},
       {"a damaged manifest", [&] { WriteBytes(backup + "/manifest4.bu", "Fiscal Year = 2008\nFile = 1 2\n"); },
        "has a damaged manifest"},
+      {"a file changed in place at the same size",
+       [&] {
+         std::string bytes = backupWhole.at("trans408.dat");
+         bytes[bytes.size() / 2] ^= 0x01;
+         WriteBytes(backup + "/trans408.dat", bytes);
+       },
+       "the file trans408.dat differs"},
+      {"a set of 2008 holding only 2007's record files",
+       [&] {
+         for (const auto& [name, bytes] : backupWhole) {
+           if (name.find("408") == std::string::npos || name.find(".dat") == std::string::npos) continue;
+           std::string other = name;
+           other.replace(other.find("408"), 3, "407");
+           fs::rename(backup + "/" + name, backup + "/" + other);
+         }
+         ResealBackup();
+       },
+       "holds no file of fiscal year 2008"},
+      {"a name with a folder in it",
+       [&] {
+         WriteBytes(backup + "/manifest4.bu",
+                    "Fiscal Year = 2008\r\nFile = 3 0d4a1185 sub/acct408.dat\r\n");
+       },
+       "has a damaged manifest"},
+      {"a record file grown past its size", [&] { WriteBytes(backup + "/trans408.dat", backupWhole.at("trans408.dat") + "x"); },
+       "the file trans408.dat cannot be read (it is larger than"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -265,14 +296,20 @@ TEST_F(BackupRestoreTest, ABackupFailingAtAnyFileLeavesTheOldBackupAsItWas) {
                           failed.find("unitset") == std::string::npos;
     ASSERT_FALSE(messages.empty()) << failed;
     if (optional) {
-      // A program file that could not be copied leaves an empty copy; the
-      // rest of the backup goes on, and the set is whole without it: the
-      // manifest never names the empty copy (restoring it would empty the
-      // program's own file).
+      // A program file that could not be copied is left out, and said so;
+      // the rest of the backup goes on, and the set is whole without it:
+      // the manifest does not name it, and the earlier set's copy stays.
       Snapshot expected = fresh;
       const std::string name = fs::path(failed).filename().string();
       const std::string bu = name.substr(0, name.size() - 6);
-      expected[bu] = "";
+      expected[bu] = old.at(bu);
+      const std::string word = bu.rfind("udata", 0) == 0     ? "preferences"
+                               : bu.rfind("worksht", 0) == 0 ? "worksheets"
+                               : bu.rfind("labels", 0) == 0  ? "labels"
+                                                             : "notepad";
+      ASSERT_EQ(messages.size(), 1u) << failed;
+      EXPECT_EQ(messages[0].rfind("The backup is made without the " + word + " copy (", 0), 0u) << messages[0];
+      EXPECT_NE(messages[0].find(bu), std::string::npos) << messages[0];
       Snapshot got = Take(backup);
       expected.erase("manifest4.bu");
       EXPECT_TRUE(got.erase("manifest4.bu")) << failed;
@@ -457,3 +494,167 @@ TEST_F(BackupRestoreTest, ABackupIntoAFolderHoldingAnotherYearsSetIsRefused) {
 }
 
 }  // namespace
+
+TEST_F(BackupRestoreTest, ACheckOfASetRefusesALinkToADeviceAndAFifoWithoutReadingThem) {
+  BackupData(backup.c_str());
+  const std::string record = backup + "/trans408.dat", saved = ReadBytes(record);
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", record); }},
+      {"a FIFO", [&] { ::mkfifo(record.c_str(), 0600); }},
+      {"a link to a whole copy", [&] {
+         WriteBytes(home + "/elsewhere.dat", saved);
+         fs::create_symlink(home + "/elsewhere.dat", record);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(record);
+    c.make();
+    // In a child, so that a check that never ends fails here after a while.
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::alarm(10);
+      BackupManifest manifest;
+      std::string error;
+      const bool refused = !CheckBackupSet(backup, "2008", "408", &manifest, &error) &&
+                           error.find("the file trans408.dat cannot be read") != std::string::npos;
+      ::_exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "the check did not end";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+}
+
+// The folder syncs that make the renames last come between the steps that
+// depend on them.
+TEST_F(BackupRestoreTest, TheBackupsMoveAndTheRestoresProgramFilesAreSyncedBeforeTheNextStepCounts) {
+  BackupData(backup.c_str());
+  WriteBytes(WorksheetFileName, "worksheets, later");
+  FailingCalls calls;
+  BackupData(backup.c_str());
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  const std::vector<std::string>& log = calls.Log();
+  const auto at = [&](const std::string& entry, std::size_t from = 0) {
+    const auto it = std::find(log.begin() + static_cast<std::ptrdiff_t>(from), log.end(), entry);
+    return static_cast<std::size_t>(it - log.begin());
+  };
+  const std::size_t removed = at("Unlink " + backup + "/manifest4.bu");
+  ASSERT_LT(removed, log.size()) << ::testing::PrintToString(log);
+  std::size_t firstRename = removed;
+  while (firstRename < log.size() && log[firstRename].rfind("Rename " + backup + "/", 0) != 0) ++firstRename;
+  ASSERT_LT(firstRename, log.size());
+  EXPECT_LT(at("Sync " + backup, removed), firstRename) << ::testing::PrintToString(log);
+
+  calls.Reset();
+  RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
+  EXPECT_EQ(Problems(), std::vector<std::string>{});
+  const std::size_t placed = at("Rename " + std::string(WorksheetFileName));
+  const std::size_t journalGone = at("Unlink " + YearJournalPath(ProgramFolder), placed);
+  ASSERT_LT(journalGone, log.size()) << ::testing::PrintToString(log);
+  EXPECT_LT(at("Sync " + home, placed), journalGone) << ::testing::PrintToString(log);
+}
+
+// Each file-system call of a backup over an older set, and of a restore,
+// failing in turn: the user is told, and after the next start the backup
+// folder holds a whole set (the old one or the new), the year and the
+// program files are the old ones or the restored ones, nothing is left
+// half done.
+TEST_F(BackupRestoreTest, EveryFailedCallOfABackupOrARestoreIsToldAndLeavesTheFilesWhole) {
+  BackupData(backup.c_str());
+  const Snapshot oldSet = Take(backup);
+  WriteBytes(WorksheetFileName, "worksheets, later");
+  FailingCalls calls;
+  BackupData(backup.c_str());
+  ASSERT_TRUE(messages.empty());
+  const Snapshot newSet = Take(backup);
+  const int backupCalls = calls.Count();
+  std::map<std::string, int> outcomes;
+  const auto restart = [&] {
+    CloseDataFiles();
+    calls.Reset();
+    RecoverYearOperations();
+    ASSERT_EQ(OpenDatabase(YearFolder().c_str(), "08", 0), 1);
+  };
+  // Every call with EIO; the disk full, or gone read-only from there on,
+  // for a sample.
+  for (const int error : {EIO, ENOSPC, EROFS}) {
+    for (int n = 0; n < backupCalls; ++n) {
+      if (error != EIO && n % 3 != 0) continue;
+      fs::remove_all(backup);
+      fs::create_directories(backup);
+      for (const auto& [name, bytes] : oldSet) WriteBytes(backup + "/" + name, bytes);
+      messages.clear();
+      calls.Reset();
+      calls.Fail(n, error, error == EROFS);
+      BackupData(backup.c_str());
+      const std::string failed = calls.Log().size() > static_cast<std::size_t>(n) ? calls.Log()[n] : "?";
+      SCOPED_TRACE(std::to_string(error) + " at " + failed);
+      const bool told = !messages.empty();
+      const bool journalLeft = fs::exists(YearJournalPath(ProgramFolder));
+      restart();
+      BackupManifest manifest;
+      std::string why;
+      EXPECT_TRUE(CheckBackupSet(backup, "2008", "408", &manifest, &why)) << why;
+      const Snapshot now = Take(backup);
+      bool asOld = true, asNew = true;
+      for (const auto& [name, bytes] : now) {
+        if (name == "manifest4.bu") continue;
+        asOld = asOld && oldSet.count(name) && oldSet.at(name) == bytes;
+        asNew = asNew && ((newSet.count(name) && newSet.at(name) == bytes) ||
+                          (oldSet.count(name) && oldSet.at(name) == bytes && name.find(".bu") != std::string::npos));
+      }
+      EXPECT_TRUE(asOld || asNew) << "the backup folder holds a mixture";
+      EXPECT_EQ(Folders(), std::vector<std::string>({"backup", "fy2008"}));
+      for (const auto& e : fs::directory_iterator(backup)) EXPECT_FALSE(e.is_directory()) << e.path();
+      // Not told only when the new set was made whole (a failure after it,
+      // in removing the journal, has the next start remove it).
+      if (!told) {
+        EXPECT_EQ(now, newSet);
+      }
+      ++outcomes[!told                        ? "whole"
+                 : asOld && now == oldSet      ? "told, the old set kept"
+                 : journalLeft                 ? "told, the new set finished at the next start"
+                                               : "told, the new set made without a program file"];
+    }
+  }
+  for (const auto& [what, count] : outcomes) std::printf("backup: %d %s\n", count, what.c_str());
+
+  // The restore of the new set over a year and program files that differ.
+  const Snapshot yearBackedUp = Take(year.folder());
+  calls.Reset();
+  messages.clear();
+  RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
+  ASSERT_EQ(Problems(), std::vector<std::string>{});
+  const int restoreCalls = calls.Count();
+  const std::string worksheetsBackedUp = ReadBytes(WorksheetFileName);
+  outcomes.clear();
+  for (const int error : {EIO, ENOSPC, EROFS}) {
+    for (int n = 0; n < restoreCalls; ++n) {
+      if (error != EIO && n % 3 != 0) continue;
+      WriteBytes(WorksheetFileName, "worksheets, changed since");
+      messages.clear();
+      calls.Reset();
+      calls.Fail(n, error, error == EROFS);
+      RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
+      const std::string failed = calls.Log().size() > static_cast<std::size_t>(n) ? calls.Log()[n] : "?";
+      SCOPED_TRACE(std::to_string(error) + " at " + failed);
+      const bool told = !Problems().empty();
+      const bool journalLeft = fs::exists(YearJournalPath(ProgramFolder));
+      restart();
+      const std::string worksheets = ReadBytes(WorksheetFileName);
+      EXPECT_TRUE(worksheets == worksheetsBackedUp || worksheets == "worksheets, changed since");
+      EXPECT_EQ(Take(YearFolder()), yearBackedUp);  // the year's files are the backup's, as they were
+      EXPECT_EQ(Folders(), std::vector<std::string>({"backup", "fy2008"}));
+      ++outcomes[!told                           ? "restored whole"
+                 : journalLeft                   ? "told, finished at the next start"
+                 : worksheets == worksheetsBackedUp ? "told, restored"
+                                                    : "told, the old files kept"];
+    }
+  }
+  for (const auto& [what, count] : outcomes) std::printf("restore: %d %s\n", count, what.c_str());
+}

@@ -2,11 +2,14 @@
 // year, and the selection dialog.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
+#include "support/FailingCalls.h"
 
 namespace {
 
@@ -124,6 +128,24 @@ TEST_F(FiscalYearTest, AnotherYearsBackupKeptInTheFolderStays) {
   EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
 }
 
+TEST_F(FiscalYearTest, AManifestThatIsAFifoNeitherBlocksTheDeletionNorVouchesForTheCopies) {
+  const std::string folder = fy.home() + "/fy2009";
+  WriteBytes(folder + "/udata4.bu", "someone's copy");
+  ASSERT_EQ(::mkfifo((folder + "/manifest4.bu").c_str(), 0600), 0);
+  // In a child, so that a deletion that waits for ever fails here.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(10);
+    AnswerEveryBox();
+    const bool deleted = DeleteFiscalYear(FindYearNode("2009", 0, &YearList)) == 1;
+    ::_exit(deleted && fs::exists(folder + "/udata4.bu") && !fs::exists(folder + "/acct409.dat") ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status)) << "the deletion did not end";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST_F(FiscalYearTest, AFileOfADeletedYearThatCannotBeRemovedIsReportedAndRemovedAtTheNextStart) {
   const std::string folder = fy.home() + "/fy2007";
   // A "file" that unlink cannot remove: a folder of that name with content.
@@ -148,6 +170,88 @@ TEST_F(FiscalYearTest, AFileOfADeletedYearThatCannotBeRemovedIsReportedAndRemove
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].find("deletion of fiscal year 2007"), std::string::npos) << shown[0];
   EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(FiscalYearTest, ABackupCopyThatCannotBeRemovedIsNamedAndItsJournalStaysUntilItIsGone) {
+  const std::string folder = fy.home() + "/fy2007";
+  // A backup of 2007 made into its own folder: its copies go with the year.
+  for (const char* name : {"cnfg4.bu", "udata4.bu", "unitset4.bu"}) WriteBytes(folder + "/" + name, name);
+  ASSERT_TRUE(WriteBackupManifest(folder, "2007", {"cnfg4.bu", "udata4.bu", "unitset4.bu"}));
+  const std::string stuck = folder + "/udata4.bu", journal = YearJournalPath(ProgramFolder);
+  FailingCalls calls;
+  calls.FailOn(filecalls::Call::Unlink, "udata4.bu", EIO);
+  std::vector<std::string>& shown = AnswerEveryBox();
+  EXPECT_EQ(DeleteFiscalYear(FindYearNode("2007", 0, &YearList)), 1);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(stuck + " (Input/output error)"), std::string::npos) << shown[0];
+  EXPECT_FALSE(Lists(FileBytes(ConfigFileName), "2007"));
+  // Starts while it still cannot be removed say so and keep the journal.
+  for (int start = 0; start < 2; ++start) {
+    shown.clear();
+    RecoverYearOperations();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(stuck), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("tried again at the next start"), std::string::npos) << shown[0];
+    EXPECT_TRUE(fs::exists(journal));
+    EXPECT_TRUE(fs::exists(stuck));
+  }
+  // Once it can be, the next start finishes and the journal goes.
+  calls.Reset();
+  shown.clear();
+  RecoverYearOperations();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("it has been finished"), std::string::npos) << shown[0];
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_FALSE(fs::exists(journal));
+}
+
+// Each file-system call of a year deletion failing in turn: the user is
+// told, and after the next start the year is either listed with every file
+// or gone with every file.
+TEST_F(FiscalYearTest, EveryFailedCallOfAYearDeletionIsToldAndLeavesTheYearWholeOrGone) {
+  const std::string folder = fy.home() + "/fy2009";
+  const auto whole = Snapshot(folder);
+  std::vector<std::string>& shown = AnswerEveryBox();
+  FailingCalls calls;
+  ASSERT_EQ(DeleteFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  ASSERT_TRUE(shown.empty());
+  const int count = calls.Count();
+  std::map<std::string, int> outcomes;
+  for (const int error : {EIO, ENOSPC, EROFS}) {
+    for (int n = 0; n < count; ++n) {
+      if (error != EIO && n % 3 != 0) continue;  // the others for a sample
+      fs::remove_all(folder);
+      AddYear("2009");
+      shown.clear();
+      calls.Reset();
+      calls.Fail(n, error, error == EROFS);
+      DeleteFiscalYear(FindYearNode("2009", 0, &YearList));
+      SCOPED_TRACE(std::to_string(error) + " at " + calls.Log().at(static_cast<std::size_t>(n)));
+      const bool told = !shown.empty();
+      const bool journalLeft = fs::exists(YearJournalPath(ProgramFolder));
+      // The next start, the configuration read again.
+      calls.Reset();
+      FreeYearList();
+      ASSERT_EQ(ReadWriteConfig(0), 1);
+      RecoverYearOperations();
+      const bool listed = FindYearNode("2009", 0, &YearList) != nullptr;
+      EXPECT_EQ(Lists(FileBytes(ConfigFileName), "2009"), listed);
+      if (listed) {
+        EXPECT_EQ(Snapshot(folder), whole);
+      } else {
+        EXPECT_FALSE(fs::exists(folder));
+      }
+      EXPECT_FALSE(fs::exists(YearJournalPath(ProgramFolder)));
+      // Not told only when the year was deleted whole (a failure after it,
+      // in removing the journal, has the next start remove it).
+      EXPECT_TRUE(told || !listed);
+      ++outcomes[!told         ? "deleted whole"
+                 : listed      ? "told, the year kept whole"
+                 : journalLeft ? "told, the files removed at the next start"
+                               : "told, the year deleted"];
+    }
+  }
+  for (const auto& [what, n] : outcomes) std::printf("year deletion: %d %s\n", n, what.c_str());
 }
 
 // A damaged journal names folders and files the operations never made: the

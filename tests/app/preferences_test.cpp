@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/Preferences.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
 #include "common/Settings.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/testing/Automation.h"
+#include "support/FailingCalls.h"
 
 namespace {
 
@@ -18,6 +26,14 @@ class PreferencesTest : public testing::Test {
     std::snprintf(SettingsFileName, sizeof SettingsFileName, "%s", (dir / "udata4.dat").c_str());
     std::snprintf(ProgramFolder, sizeof ProgramFolder, "%s", dir.path().c_str());
     SetMailLabelNameAccess({nullptr, nullptr});
+  }
+  // The preferences' records of the settings file ("CONFIG"), as stored.
+  static std::string ConfigRecords() {
+    const std::string bytes = ReadBytes(SettingsFileName);
+    std::string config;
+    for (std::size_t at = 0; at + kSettingsRecordSize <= bytes.size(); at += kSettingsRecordSize)
+      if (bytes.compare(at, 7, std::string("CONFIG\0", 7)) == 0) config += bytes.substr(at, kSettingsRecordSize);
+    return config;
   }
   std::string Stored(char key) {
     SettingsSection* s = OpenSettingsSection(SettingsFileName, "CONFIG");
@@ -135,3 +151,79 @@ TEST_F(PreferencesTest, StoreRecomputesTodayAgainstYearAndResetsReportDates) {
 }
 
 }  // namespace
+
+TEST_F(PreferencesTest, SavedPreferencesLandWholeOrAreToldUnsaved) {
+  // Another section's settings, and preferences never saved.
+  XferConfig(0);
+  SettingsSection* other = OpenSettingsSection(SettingsFileName, "TRANS");
+  ASSERT_EQ(PutSettingText(other, 'B', "kept"), 1);
+  CloseSettingsSection(other);
+  const std::string file = ReadBytes(SettingsFileName), before = ConfigRecords();
+  std::vector<std::string> shown;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    if (info.kind == "messagebox") shown.push_back(info.text);
+    return IDOK;
+  });
+  const auto save = [&] {
+    BackupMode = 2;
+    std::strcpy(UserPictureFile, "/pictures/a-new-and-longer-name.bmp");
+    return XferConfig(1);
+  };
+  FailingCalls calls;
+  ASSERT_EQ(save(), 1);
+  const std::string after = ConfigRecords();
+  ASSERT_NE(after, before);
+  // The preferences' own calls: the copy made and written, synced, the old
+  // file linked aside, the rename, the folder's sync. (The report dates'
+  // reset that follows writes records of its own.)
+  const std::vector<std::string> steps = calls.Log();
+  ASSERT_GE(steps.size(), 7u);
+  ASSERT_EQ(steps[6], "Sync " + dir.path()) << ::testing::PrintToString(steps);
+  const int count = 7;
+  // Every call, the disk full, failing or gone read-only from there on:
+  // told and the old preferences kept, or saved whole.
+  int told = 0, saved = 0;
+  for (const int error : {EIO, ENOSPC, EROFS}) {
+    for (int n = 0; n < count; ++n) {
+      SCOPED_TRACE(std::to_string(error) + " at " + steps[n]);
+      WriteBytes(SettingsFileName, file);
+      calls.Reset();
+      calls.Fail(n, error, error == EROFS);
+      shown.clear();
+      if (save() == 1) {
+        EXPECT_TRUE(shown.empty());
+        EXPECT_EQ(ConfigRecords(), after);
+        ++saved;
+      } else {
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].find("The preferences could not be saved in " + std::string(SettingsFileName)),
+                  std::string::npos)
+            << shown[0];
+        EXPECT_EQ(ConfigRecords(), before);
+        ++told;
+      }
+    }
+  }
+  // Only the link that keeps the old file for putting it back may fail
+  // without harm (gone read-only there, the rename fails too).
+  EXPECT_EQ(saved, 2);
+  EXPECT_EQ(told + saved, 3 * count);
+  std::printf("saving the preferences: %d failed calls, %d told, %d saved whole\n", 3 * count, told, saved);
+  // A setting that cannot be written (the file may not grow past what it
+  // holds): nothing of the new preferences lands.
+  calls.Reset();
+  WriteBytes(SettingsFileName, file);
+  ::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  rlimit limited = old;
+  limited.rlim_cur = file.size();
+  ::setrlimit(RLIMIT_FSIZE, &limited);
+  shown.clear();
+  const int grown = save();
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(grown, 0);
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_EQ(ConfigRecords(), before);
+  automation::ClearResponder();
+}

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -337,6 +338,46 @@ TEST_F(StartupTest, ASecondCopyOnTheSameProgramFolderIsRefusedWhateverItsRuntime
   later.SetName(ProgramTitle);
   later.SetFolder(home->path().c_str());
   EXPECT_EQ(later.Check(0), 1);
+}
+
+TEST_F(StartupTest, ALockFileThatCannotBeTakenKeepsTheBooksClosedAndSaysWhatToDo) {
+  MakeSample();
+  SetUnitType(0);
+  automation::AlwaysAnswer("", "", IDOK);
+  const std::string lock = *home / "tornel.lock";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* reason;
+  } cases[] = {
+      {"a link to a file", [&] { std::filesystem::create_symlink(*home / "config4.sl", lock); }, "symbolic link"},
+      {"a link to nothing", [&] { std::filesystem::create_symlink(*home / "none", lock); }, "symbolic link"},
+      {"a folder", [&] { std::filesystem::create_directory(lock); }, "Is a directory"},
+      {"a FIFO", [&] { ::mkfifo(lock.c_str(), 0600); }, "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(lock);
+    c.make();
+    const std::size_t before = Messages().size();
+    COneInst guard;
+    guard.SetName(ProgramTitle);
+    guard.SetFolder(home->path().c_str());
+    EXPECT_EQ(guard.Check(0), 0);
+    const std::vector<std::string> shown = Messages();
+    ASSERT_EQ(shown.size(), before + 1);
+    EXPECT_NE(shown.back().find("the lock file " + lock + " cannot be opened"), std::string::npos) << shown.back();
+    EXPECT_NE(shown.back().find(c.reason), std::string::npos) << shown.back();
+    EXPECT_NE(shown.back().find("Remove that file"), std::string::npos) << shown.back();
+  }
+  // The program itself does not start on such books.
+  std::filesystem::remove_all(lock);
+  std::filesystem::create_symlink(*home / "config4.sl", lock);
+  CTornelApp app;
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+  app.ExitInstance();
+  EXPECT_NE(Messages().back().find(lock), std::string::npos);
 }
 
 TEST_F(StartupTest, AFailedPasswordEndsWithCodeOneBeforeTheTip) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "CommonTestUtil.h"
@@ -8,6 +9,7 @@
 #include "platform/base/Collections.h"
 #include "platform/testing/Automation.h"
 #include "platform/dialogs/MessageBox.h"
+#include "support/FailingCalls.h"
 
 namespace {
 
@@ -164,4 +166,65 @@ TEST_F(SettingsTest, StringArraysRoundTripAndShrink) {
   ASSERT_EQ(read.GetSize(), 1);
   EXPECT_EQ(read[0], "only");
   CloseSettingsSection(s);
+}
+
+TEST_F(SettingsTest, AWriteWhoseSyncFailsIsNotReportedWritten) {
+  SettingsSection* s = Open("CONFIG");
+  ASSERT_NE(s, nullptr);
+  SetSettingsCommitHook([](int) { return false; });
+  EXPECT_EQ(PutSettingInt(s, 'D', 1), 0);
+  SetSettingsCommitHook(nullptr);
+  EXPECT_EQ(PutSettingInt(s, 'D', 2), 1);
+  CloseSettingsSection(s);
+}
+
+TEST_F(SettingsTest, ABatchLandsWholeOrNotAtAllWhateverCallFails) {
+  const std::string before = Record("CONFIG", 'A', "", "calc") + Record("TRANS", 'B', "", "kept");
+  const std::string after = Record("CONFIG", 'A', "", "none") + Record("TRANS", 'B', "", "kept") +
+                            Record("CONFIG", 'C', "", "new");
+  // The batch's writes, through a section of the file that another one
+  // shares; that one reads the file as it is after the batch.
+  const auto run = [&](bool keep, std::string* reason) {
+    SettingsSection* other = Open("TRANS");
+    SettingsSection* s = Open("CONFIG");
+    bool ended = false;
+    if (BeginSettingsBatch(s, reason)) {
+      const bool written = PutSettingText(s, 'A', "none") == 1 && PutSettingText(s, 'C', "new") == 1;
+      ended = EndSettingsBatch(s, keep && written, reason) && written;
+    }
+    char value[16] = "";
+    GetSettingText(other, 'B', "", value);
+    EXPECT_STREQ(value, "kept");
+    EXPECT_EQ(PutSettingText(other, 'B', "kept"), 1);  // the stream still writes into the file
+    CloseSettingsSection(s);
+    CloseSettingsSection(other);
+    return ended;
+  };
+  WriteBytes(file(), before);
+  std::string reason;
+  EXPECT_TRUE(run(false, &reason));
+  EXPECT_EQ(ReadBytes(file()), before);  // not kept: as it was
+  FailingCalls calls;
+  EXPECT_TRUE(run(true, &reason)) << reason;
+  EXPECT_EQ(ReadBytes(file()), after);
+  const int count = calls.Count();
+  const std::vector<std::string> steps = calls.Log();
+  // The copy made and written; then synced, the file linked aside, the
+  // rename, the folder opened and synced.
+  ASSERT_EQ(count, 7) << ::testing::PrintToString(calls.Log());
+  for (int n = 0; n < count; ++n) {
+    SCOPED_TRACE(steps[n]);
+    WriteBytes(file(), before);
+    calls.Reset();
+    calls.Fail(n, ENOSPC);
+    reason.clear();
+    // Without the link aside the batch still lands whole.
+    const bool harmless = n == 3;
+    EXPECT_EQ(run(true, &reason), harmless);
+    EXPECT_EQ(reason.empty(), harmless);
+    EXPECT_EQ(ReadBytes(file()), harmless ? after : before);
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 1) << "the copy was left";
+  }
 }

@@ -1,4 +1,9 @@
 // The export writer: every data set's lines on the fixture year.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+
 #include "ExchangeTest.h"
 #include "common/Money.h"
 #include "common/Question.h"
@@ -148,13 +153,26 @@ TEST_F(ExportDataTest, Failures) {
   EXPECT_EQ(WriteExportFile('S', {}, ',', "\"", 1, inside.c_str()), "Could not make the export folder");
   // A register export that writes nothing.
   EXPECT_EQ(WriteExportFile('R', {}, ',', "", 0, (home_ + "/r.txt").c_str()), "No register records exported");
-  // A record that cannot be read: the lines before it stay.
+  // A file that cannot be written whole (the disk full, as a size limit):
+  // no part of it is left to be taken for the export.
+  const std::string full = home_ + "/full.txt";
+  ::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  rlimit limited = old;
+  limited.rlim_cur = 8;
+  ::setrlimit(RLIMIT_FSIZE, &limited);
+  const std::string written = WriteExportFile('S', {}, ',', "\"", 1, full.c_str());
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(written, "Writing export data");
+  EXPECT_FALSE(std::filesystem::exists(full));
+  // A record that cannot be read: the lines before it are no export either.
   MemberTable.rowCount = fixture::kBen + 1;
   std::fclose(MemberFile);
   MemberFile = std::fopen((home_ + "/blocker").c_str(), "rb");
   const std::string path = home_ + "/s.txt";
   EXPECT_EQ(WriteExportFile('S', {}, ',', "\"", 1, path.c_str()), "Reading data for export");
-  EXPECT_EQ(Lines(path).size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(ExportDataTest, AsksForTheFormatReportAfterwards) {

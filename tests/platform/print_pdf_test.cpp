@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cups/cups.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -182,11 +184,13 @@ TEST_F(PrintPdf, FailedAndAbortedDocumentsLeaveNoFile) {
   EXPECT_EQ(dc.EndPage(), SP_APPABORT);
   EXPECT_FALSE(fs::exists(aborted));
 
-  // A file that cannot be written is refused at the start.
+  // A file that cannot be written is refused at the start, naming the
+  // file and the system's reason.
   const std::string bad = File("missing/folder/x.pdf");
   info.lpszOutput = bad.c_str();
   dc.SetAbortProc(nullptr);
   EXPECT_EQ(dc.StartDoc(&info), SP_ERROR);
+  EXPECT_EQ(std::string(LastPrintError()), "Cannot write the file \"" + bad + "\": No such file or directory.");
 
   // A DC deleted in the middle of a document throws it away.
   info.lpszOutput = aborted.c_str();
@@ -194,6 +198,46 @@ TEST_F(PrintPdf, FailedAndAbortedDocumentsLeaveNoFile) {
   dc.StartPage();
   dc.DeleteDC();
   EXPECT_FALSE(fs::exists(aborted));
+}
+
+TEST_F(PrintPdf, ADocumentWhoseWritesFailIsReportedAndLeavesNoFile) {
+  // A full disk, as a file size limit: the writes fail at the start, or
+  // after one or two blocks of the about 12 kB the document takes.
+  ::signal(SIGXFSZ, SIG_IGN);
+  for (const rlim_t limit : {rlim_t{0}, rlim_t{4096}, rlim_t{8192}}) {
+    SCOPED_TRACE(limit);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateDC(nullptr, "PDF file", nullptr, nullptr));
+    const std::string out = File("cut.pdf");
+    DOCINFO info;
+    info.lpszDocName = "Cut";
+    info.lpszOutput = out.c_str();
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limited = old;
+    limited.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    int started = dc.StartDoc(&info), paged = 0, ended = 0;
+    if (started > 0) {
+      CFont font;
+      font.CreateFont(-50, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+      CFont* was = dc.SelectObject(&font);
+      for (int page = 1; page <= 2; ++page) {
+        dc.StartPage();
+        dc.TextOut(300, 300, CString("Troop dues collected, page ") + (page == 1 ? "one" : "two"));
+        dc.Rectangle(300, 500, 900, 800);
+        paged = dc.EndPage();
+        if (paged <= 0) break;
+      }
+      dc.SelectObject(was);
+      if (paged > 0) ended = dc.EndDoc();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(started > 0 && paged > 0 && ended > 0) << "the document was reported printed";
+    EXPECT_NE(std::string(LastPrintError()).find(out), std::string::npos) << LastPrintError();
+    EXPECT_NE(std::string(LastPrintError()).find("File too large"), std::string::npos) << LastPrintError();
+    EXPECT_FALSE(fs::exists(out));
+  }
 }
 
 TEST_F(PrintPdf, BitmapsAndStyledLinesReachThePage) {

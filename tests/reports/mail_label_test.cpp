@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "reports/MailLabel.h"
+#include "support/FailingCalls.h"
 
 namespace {
 
@@ -279,3 +281,49 @@ TEST_F(LabelStoreTest, AnUnopenableFileFailsWithItsText) {
 }
 
 }  // namespace
+
+TEST_F(LabelStoreTest, AStoreFailingAtAnyCallLeavesTheDefinitionsAsTheyWere) {
+  Install({Avery5160("Stock", kLabelClassPredefined), Avery5160("Mine")});
+  const auto bytes = [&] {
+    std::string s;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+      char b[4096];
+      for (std::size_t n; (n = std::fread(b, 1, sizeof b, f)) > 0;) s.append(b, n);
+      std::fclose(f);
+    }
+    return s;
+  };
+  const std::string before = bytes();
+  CMailLabel label;
+  MailLabelDef d = Avery5160("Mine");
+  d.across = 2;
+  label.SetDefinition(&d);
+  FailingCalls calls;
+  ASSERT_TRUE(store.Store(label)) << store.GetErrorText().GetString();
+  const std::string after = bytes();
+  ASSERT_NE(after, before);
+  const int count = calls.Count();
+  const std::vector<std::string> steps = calls.Log();
+  ASSERT_EQ(count, 8) << ::testing::PrintToString(calls.Log());  // written aside, renamed, the folder synced
+  int told = 0, whole = 0;
+  for (const int error : {EIO, ENOSPC, EROFS}) {
+    for (int n = 0; n < count; ++n) {
+      SCOPED_TRACE(std::to_string(error) + " at " + steps[n]);
+      Install({Avery5160("Stock", kLabelClassPredefined), Avery5160("Mine")});
+      calls.Reset();
+      calls.Fail(n, error, error == EROFS);
+      if (store.Store(label)) {
+        // Only the link that keeps the old file failed.
+        EXPECT_EQ(bytes(), after);
+        ++whole;
+      } else {
+        EXPECT_EQ(std::string(store.GetErrorText().GetString()).rfind("Write failed in CMailLabelDBase::Put: ", 0), 0u);
+        EXPECT_EQ(bytes(), before);
+        ++told;
+      }
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator{}), 1);
+    }
+  }
+  EXPECT_EQ(whole, 2);  // only the link that keeps the old file failed (not read-only: the rename fails too)
+  std::printf("saving label definitions: %d failed calls, %d told, %d saved whole\n", 3 * count, told, whole);
+}

@@ -1,11 +1,17 @@
 // Rendering a built report: plain text and printing (to the PDF printer,
 // read back page by page).
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include <fstream>
 #include <sstream>
 
 #include "RptPdf.h"
+#include "platform/testing/Automation.h"
 #include "RptTestSupport.h"
 #include "platform/gfx/Dc.h"
 #include "reports/RptPaging.h"
@@ -163,6 +169,49 @@ TEST_F(RptRenderTest, PrintingMakesTheRangeCopiesAndCollation) {
     SCOPED_TRACE(std::to_string(c.range.firstPage) + "-" + std::to_string(c.range.lastPage));
     EXPECT_EQ(PrintedPageNumbers(c.range), c.pages);
   }
+}
+
+TEST_F(RptRenderTest, APrintToAFileThatCannotBeWrittenSaysWhichFileAndWhy) {
+  BuildPages(2);
+  automation::AlwaysAnswer("", "", IDOK);
+  ::signal(SIGXFSZ, SIG_IGN);
+  const std::string unwritable = home_ + "/no such folder/out.pdf", full = home_ + "/full.pdf";
+  const struct {
+    const std::string& file;
+    rlim_t limit;  // of the file's size: a full disk
+    const char* said;
+  } cases[] = {
+      {unwritable, RLIM_INFINITY, "Report document start failed.\nCannot write the file \""},
+      {full, 4096, nullptr},  // at a page's end or the document's, as the writes go
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::snprintf(ctx_->saveAsName, sizeof ctx_->saveAsName, "%s", c.file.c_str());
+    CDC dc;
+    ASSERT_TRUE(dc.CreateDC(nullptr, "PDF file", c.file.c_str(), nullptr));
+    const std::size_t before = automation::ModalLog().size();
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limited = old;
+    limited.rlim_cur = std::min(c.limit, old.rlim_max);
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    const int printed = PrintRpt(ctx_, &dc, RptPrintRange{});
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    dc.DeleteDC();
+    EXPECT_EQ(printed, 0);
+    const auto& log = automation::ModalLog();
+    ASSERT_EQ(log.size(), before + 1);
+    const std::string text = log.back().text;
+    if (c.said) {
+      EXPECT_EQ(text.rfind(c.said, 0), 0u) << text;
+    }
+    EXPECT_NE(text.find(c.file), std::string::npos) << text;
+    EXPECT_TRUE(text.find("No such file or directory") != std::string::npos ||
+                text.find("File too large") != std::string::npos)
+        << text;
+    EXPECT_FALSE(std::filesystem::exists(c.file));
+  }
+  automation::ClearResponder();
 }
 
 TEST_F(RptRenderTest, PrintedTextIsTheReportsText) {

@@ -1,0 +1,157 @@
+#include "common/FileCalls.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace filecalls {
+namespace {
+
+FailureHook& Hook() {
+  static FailureHook hook;
+  return hook;
+}
+
+// True when the hook fails the call (errno then set).
+bool Refused(Call call, const std::string& path) {
+  if (!Hook()) return false;
+  const int error = Hook()(call, path);
+  if (error == 0) return false;
+  errno = error;
+  return true;
+}
+
+}  // namespace
+
+void SetFailureHook(FailureHook hook) { Hook() = std::move(hook); }
+
+int Open(const std::string& path, int flags, mode_t mode) {
+  if (Refused(Call::Open, path)) return -1;
+  int fd;
+  do fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int MakeTemporary(std::string& pathTemplate) {
+  if (Refused(Call::Open, pathTemplate)) return -1;
+  std::vector<char> name(pathTemplate.begin(), pathTemplate.end());
+  name.push_back('\0');
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) pathTemplate = name.data();
+  return fd;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size, const std::string& path) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    if (Refused(Call::Write, path)) return false;
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool Sync(int fd, const std::string& path) {
+  if (Refused(Call::Sync, path)) return false;
+  return ::fsync(fd) == 0;
+}
+
+bool Close(int fd, const std::string& path) {
+  if (Refused(Call::Close, path)) {
+    const int error = errno;
+    ::close(fd);  // the descriptor goes all the same
+    errno = error;
+    return false;
+  }
+  return ::close(fd) == 0;
+}
+
+bool Rename(const std::string& from, const std::string& to) {
+  if (Refused(Call::Rename, to)) return false;
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool Link(const std::string& from, const std::string& to) {
+  if (Refused(Call::Link, to)) return false;
+  return ::link(from.c_str(), to.c_str()) == 0;
+}
+
+bool Unlink(const std::string& path) {
+  if (Refused(Call::Unlink, path)) return false;
+  return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+bool MakeFolder(const std::string& path, mode_t mode) {
+  if (Refused(Call::MakeFolder, path)) return false;
+  return ::mkdir(path.c_str(), mode) == 0;
+}
+
+bool RemoveFolder(const std::string& path) {
+  if (Refused(Call::RemoveFolder, path)) return false;
+  return ::rmdir(path.c_str()) == 0;
+}
+
+}  // namespace filecalls
+
+bool SyncFolder(const std::string& folder) {
+  const std::string path = folder.empty() ? "." : folder;
+  const int fd = filecalls::Open(path, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  const bool synced = filecalls::Sync(fd, path);
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return synced;
+}
+
+bool ReplaceFile(const std::string& copy, const std::string& path) {
+  // The old file's second name: the copy's, its last letter changed until
+  // the name is free. A file system without links (a memory stick's) keeps
+  // none: a failed sync there leaves the new file in place.
+  std::string kept;
+  struct stat st {};
+  const bool hadOld = ::lstat(path.c_str(), &st) == 0;
+  if (hadOld) {
+    static const char kLetters[] = "KLMNPQRSTVWXYZ";
+    for (const char* c = kLetters; *c && kept.empty(); ++c) {
+      std::string name = copy;
+      name.back() = *c;
+      if (name == copy) continue;
+      if (filecalls::Link(path, name)) kept = name;
+      else if (errno != EEXIST) break;
+    }
+  }
+  if (!filecalls::Rename(copy, path)) {
+    const int error = errno;
+    if (!kept.empty()) ::unlink(kept.c_str());
+    errno = error;
+    return false;
+  }
+  if (!SyncFolderOf(path)) {
+    // Not known to last: the old file goes back (or the new one away).
+    const int error = errno;
+    if (!kept.empty()) std::rename(kept.c_str(), path.c_str());
+    else if (!hadOld) ::unlink(path.c_str());
+    errno = error;
+    return false;
+  }
+  if (!kept.empty()) ::unlink(kept.c_str());  // a link left by a stop is tidied at the next start
+  return true;
+}
+
+bool SyncFolderOf(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  return SyncFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+}

@@ -1,0 +1,52 @@
+// The file-system calls of the steps that must reach the disk whole: writing
+// a file aside and renaming it into place, syncing a folder, removing and
+// renaming files. They go through one seam, so that a test can fail any one
+// of them (the disk full, gone read-only, an I/O error) and see that the
+// failure is told and the files stay whole.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace filecalls {
+
+enum class Call { Open, Write, Sync, Close, Rename, Link, Unlink, MakeFolder, RemoveFolder };
+
+// Asked before each call with the path it acts on (for a write, sync or
+// close: the path the descriptor was opened with, when known); an answer
+// other than 0 fails the call with that errno. Empty: every call runs.
+using FailureHook = std::function<int(Call call, const std::string& path)>;
+void SetFailureHook(FailureHook hook);
+
+// open(2), mkstemp(3) and the others, failing as the hook says. `path` of
+// Write, Sync and Close only names the file to the hook.
+int Open(const std::string& path, int flags, mode_t mode = 0600);
+int MakeTemporary(std::string& pathTemplate);  // mkstemp; the template is filled in
+bool WriteAll(int fd, const void* data, std::size_t size, const std::string& path);
+bool Sync(int fd, const std::string& path);
+bool Close(int fd, const std::string& path);
+bool Rename(const std::string& from, const std::string& to);
+bool Link(const std::string& from, const std::string& to);
+// False only for a failure other than "no such file".
+bool Unlink(const std::string& path);
+bool MakeFolder(const std::string& path, mode_t mode = 0700);
+bool RemoveFolder(const std::string& path);
+
+}  // namespace filecalls
+
+// Puts `copy` (written and synced beside `path`) in the place of `path`
+// for good: the rename reaches the disk with the folder's sync. Until then
+// the old file stays linked under a second name ("<path>.XXXXXX", which the
+// start tidies away), so that when a step fails it goes back in place:
+// false (errno set) leaves `path` as it was, and `copy` gone or as it was.
+bool ReplaceFile(const std::string& copy, const std::string& path);
+
+// Makes the entries of `folder` (files made, renamed or removed in it) reach
+// the disk. False, errno set, when it could not be opened or synced: the
+// step that changed the folder is then not known to last.
+bool SyncFolder(const std::string& folder);
+// The same for the folder holding `path`.
+bool SyncFolderOf(const std::string& path);

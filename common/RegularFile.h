@@ -1,0 +1,19 @@
+// Reading a file that another program, a damaged disk or a hand may have
+// replaced: only a regular file of a known greatest size is read, a
+// symbolic link, a device, a FIFO or a folder never (a read of /dev/zero
+// never ends, one of a FIFO waits for ever), and no byte past that size.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+// Gives the file's bytes to `take` in pieces, `limit` bytes at most. False,
+// with `reason` saying why, when the path cannot be opened, is not a
+// regular file (a symbolic link is not followed), holds more than `limit`
+// bytes, or a read fails.
+bool ReadRegularFile(const std::string& path, long long limit,
+                     const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
+                     std::string* reason);
+// The same into `text`, which gets the file's bytes whole.
+bool ReadRegularFile(const std::string& path, long long limit, std::string* text, std::string* reason);
