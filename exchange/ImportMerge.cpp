@@ -145,8 +145,9 @@ int Merge(MemberRow* imported, ImportRun& run, int type) {
     }
     // The store writes the record and brings its key row up to date.
     if (!ModifyMemberKeyed(&local, found, word, false)) return 1;
-    undo.Keep(1);
-    return 0;
+    // Keep ends the member's writes on the disk; when that fails they are
+    // undone and the failure has been shown.
+    return undo.Keep(1) ? 0 : 1;
   }
   const auto full = [&, scout] {
     if (t.freeCount > 0 && HasRoomFor(t, FirstFreeRow(t))) return false;
@@ -172,13 +173,10 @@ int Merge(MemberRow* imported, ImportRun& run, int type) {
   }
   // The row is taken after the subunit, which may have used the free one;
   // the subunit made stays.
-  if (full()) {
-    undo.Keep(1);
-    return 0;
-  }
+  if (full()) return undo.Keep(1) ? 0 : 1;
   int row = -1;
   if (!(scout ? AddScoutRecord(&added, &row, word) : AddMemberRecord(&added, &row, word))) return 1;
-  undo.Keep(1);
+  if (!undo.Keep(1)) return 1;
   run.checklist[static_cast<std::size_t>(row)] = 1;
   run.addedThisPass[static_cast<std::size_t>(row)] = 1;
   LogImportChange(type, IMPORT_ADDED, name.c_str(), nullptr);

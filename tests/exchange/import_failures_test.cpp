@@ -15,6 +15,7 @@
 #include "common/Dates.h"
 #include "exchange/ImportMembers.h"
 #include "reports/RptDriver.h"
+#include "store/DiskFlush.h"
 #include "store/WriteFailures.h"
 
 namespace {
@@ -175,9 +176,12 @@ TEST_F(ImportFailuresTest, EachFailedCallLeavesEveryMemberWholeAndTheNextImportF
   // The import that never fails, and how many record writes it makes.
   FreshYear();
   int writes = 0;
+  int commits = 0;
   write_failures::Set([&writes](FILE*, int) { return ++writes > 0; });
+  SetRecordCommitHook([&commits](int fd) { return ++commits > 0 && FlushToDisk(fd); });
   const std::vector<Box> clean = Import();
   write_failures::Reset();
+  SetRecordCommitHook(nullptr);
   ASSERT_FALSE(clean.empty());
   EXPECT_EQ(clean.back().text.find("Import complete."), 0u);
   ExpectWhole();
@@ -194,14 +198,15 @@ TEST_F(ImportFailuresTest, EachFailedCallLeavesEveryMemberWholeAndTheNextImportF
     told += FailedRunEndsWell(Import(), members, parts);
   }
   EXPECT_EQ(told, writes) << "every write of the import is one the import cannot do without";
-  for (int failing = 1; failing <= writes; ++failing) {
+  ASSERT_GT(commits, 0);
+  for (int failing = 1; failing <= commits; ++failing) {
     SCOPED_TRACE("commit " + std::to_string(failing) + " failed after its write");
     FreshYear();
-    SetRecordCommitHook([n = 0, failing](FILE* file) mutable { return CommitRecordWrite(file) && ++n != failing; });
+    SetRecordCommitHook([n = 0, failing](int fd) mutable { return FlushToDisk(fd) && ++n != failing; });
     told += FailedRunEndsWell(Import(), members, parts);
   }
-  EXPECT_EQ(told, 2 * writes);
-  std::printf("import: %d record writes and %d commits failed in turn, each told and whole\n", writes, writes);
+  EXPECT_EQ(told, writes + commits);
+  std::printf("import: %d record writes and %d commits failed in turn, each told and whole\n", writes, commits);
 }
 
 TEST_F(ImportFailuresTest, WithoutTheScheduleFilesNothingIsImported) {
