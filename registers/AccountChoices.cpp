@@ -7,6 +7,7 @@
 #include "platform/window/CtlDefs.h"
 #include "platform/window/Window.h"
 #include "records/AcctDlg.h"
+#include "res/resource.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/KeyTable.h"
@@ -106,6 +107,15 @@ int CreateAccountFromChoice(CWnd* parent, HWND target, HWND other, bool forSuppo
   }
   ComboSelectAccount(target, number);
   return number;
+}
+
+void AddAccountToTransLists(CWnd* screen, bool forSupport, const std::function<void(int flags)>& refill,
+                            const std::function<void(bool forSupport)>& chosen) {
+  const HWND support = ::GetDlgItem(screen->GetSafeHwnd(), IDC_TRN_SUPPORT);
+  const HWND reserve = ::GetDlgItem(screen->GetSafeHwnd(), IDC_TRN_RESERVE);
+  const HWND target = forSupport ? support : reserve;
+  const HWND other = forSupport ? reserve : support;
+  if (CreateAccountFromChoice(screen, target, other, forSupport, refill) != 0) chosen(forSupport);
 }
 
 namespace {

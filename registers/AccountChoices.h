@@ -55,5 +55,13 @@ int CreateAccountByDialog(CWnd* parent);
 int CreateAccountFromChoice(CWnd* parent, HWND target, HWND other, bool forSupport,
                             const std::function<void(int flags)>& refill);
 
+// A new support (`forSupport`) or reserve account asked for on a transaction
+// screen (its Add button or its list's "New"): CreateAccountFromChoice on the
+// screen's lists (IDC_TRN_SUPPORT, IDC_TRN_RESERVE of `screen`); with an
+// account added, `chosen(forSupport)` takes the list's new choice as a
+// selection in the list would.
+void AddAccountToTransLists(CWnd* screen, bool forSupport, const std::function<void(int flags)>& refill,
+                            const std::function<void(bool forSupport)>& chosen);
+
 // The number an account text starts with (0 for " " or text without one).
 int LeadingNumber(const char* text);
