@@ -10,7 +10,7 @@
 #include "res/resource.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
-#include "store/KeyTable.h"
+#include "store/TableQueries.h"
 
 void ComboClear(HWND combo) { ::SendMessage(combo, CB_RESETCONTENT, 0, 0); }
 
@@ -52,7 +52,7 @@ bool ComboSelectAccount(HWND combo, int number) {
   return ComboSelectPrefix(combo, prefix);
 }
 
-bool AccountSlotFree() { return AcctTable.freeCount > 0; }
+bool AccountSlotFree() { return FreeRecordCounts().accounts > 0; }
 
 void FillSupportChoices(HWND combo, const ListOfValues& nonReserve, const ListOfValues& reserve,
                         int registerAccount, bool withSplit) {
@@ -83,10 +83,8 @@ int CreateAccountByDialog(CWnd* parent) {
   dlg.m_pPos = &pos;
   if (!dlg.LoadRecord(1)) return 0;
   dlg.DoModal();
-  if (pos < 0 || pos >= static_cast<int>(AcctTable.byNumber.size())) return 0;
-  const int row = AcctTable.byNumber[static_cast<size_t>(pos)];
-  if (row < 0 || row >= AcctTable.rowCount) return 0;
-  return AcctTable.keys[static_cast<size_t>(row)].number;
+  const AcctKey* added = AccountKeyAt(pos);
+  return added ? added->number : 0;
 }
 
 int LeadingNumber(const char* text) { return text ? std::atoi(text) : 0; }
