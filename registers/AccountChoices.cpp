@@ -7,6 +7,7 @@
 #include "platform/window/CtlDefs.h"
 #include "platform/window/Window.h"
 #include "records/AcctDlg.h"
+#include "registers/ZanthGrid.h"
 #include "res/resource.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
@@ -114,6 +115,18 @@ void AddAccountToTransLists(CWnd* screen, bool forSupport, const std::function<v
   const HWND target = forSupport ? support : reserve;
   const HWND other = forSupport ? reserve : support;
   if (CreateAccountFromChoice(screen, target, other, forSupport, refill) != 0) chosen(forSupport);
+}
+
+void AddAccountInGridCell(CWnd* screen, CZanthGrid& grid, ROWCOL supportCol,
+                          const std::function<void(int flags)>& refill) {
+  ROWCOL row = 0, col = 0;
+  grid.GetCurrentCell(row, col);
+  const int number = CreateAccountByDialog(screen);
+  if (number == 0) return;
+  refill(col == supportCol ? 1 : 2);
+  CString text;
+  text.Format("%d", number);
+  grid.StoreShownCell(row, col, text);
 }
 
 namespace {
