@@ -98,7 +98,7 @@ void CAcctMgmtDlg::SizeColumns() {
 }
 
 bool CAcctMgmtDlg::FillRows() {
-  for (const AccountPlace& place : AccountsByNumber()) {
+  for (const IndexPlace& place : AccountsByNumber()) {
     AccountRecord rec;
     if (ReadRecord(AcctFile, rec, place.row) != 1) return false;
     const char* className = rec.classRow >= 0 && rec.classRow < 9 ? AcctClassTable[rec.classRow].name : "";

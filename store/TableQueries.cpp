@@ -8,18 +8,28 @@ namespace {
 
 bool InTable(int row, int rowCount) { return row >= 0 && row < rowCount; }
 
-}  // namespace
-
-std::vector<AccountPlace> AccountsByNumber() {
-  std::vector<AccountPlace> places;
-  const int count = std::min(AcctTable.rowCount, static_cast<int>(AcctTable.byNumber.size()));
+// The first rowCount entries of `index` whose row is in the table and not
+// deleted.
+template <class Table>
+std::vector<IndexPlace> LivePlaces(const Table& table, const std::vector<int>& index) {
+  std::vector<IndexPlace> places;
+  const int rows = std::min(table.rowCount, static_cast<int>(table.keys.size()));
+  const int count = std::min(table.rowCount, static_cast<int>(index.size()));
   for (int pos = 0; pos < count; ++pos) {
-    const int row = AccountRowAt(pos);
-    if (row < 0 || AcctTable.keys[static_cast<size_t>(row)].status == kStatusDeleted) continue;
+    const int row = index[static_cast<size_t>(pos)];
+    if (!InTable(row, rows) || table.keys[static_cast<size_t>(row)].status == kStatusDeleted) continue;
     places.push_back({pos, row});
   }
   return places;
 }
+
+}  // namespace
+
+std::vector<IndexPlace> AccountsByNumber() { return LivePlaces(AcctTable, AcctTable.byNumber); }
+
+std::vector<IndexPlace> EquipmentByDescription() { return LivePlaces(EquipTable, EquipTable.byDescription); }
+
+std::vector<IndexPlace> SchedulesByName() { return LivePlaces(ScheduleTable, ScheduleTable.byName); }
 
 int LiveAccountCount() { return AcctTable.liveCount; }
 
@@ -72,5 +82,6 @@ FreeRecords FreeRecordCounts() {
   free.passbookSplits = SplitTable.freeCount;
   free.splitShares = SubAcctTable.freeCount;
   free.equipment = EquipTable.freeCount;
+  free.schedules = ScheduleTable.freeCount;
   return free;
 }

@@ -7,14 +7,17 @@
 
 #include "store/KeyTable.h"
 
-// An account's place in the number order and its row in the table.
-struct AccountPlace {
+// A record's place in one of its table's orders (its index) and its row.
+struct IndexPlace {
   int pos = -1;
   int row = -1;
 };
-// The accounts in number order, deleted ones left out; an index entry
-// outside the table is skipped.
-std::vector<AccountPlace> AccountsByNumber();
+// The records of a table in the order of one of its indexes, deleted ones
+// left out; an index entry outside the table is skipped. The management
+// lists show these, each row standing for its place.
+std::vector<IndexPlace> AccountsByNumber();
+std::vector<IndexPlace> EquipmentByDescription();
+std::vector<IndexPlace> SchedulesByName();
 // How many accounts are in use.
 int LiveAccountCount();
 // The row of the account at `pos` of the number order; -1 when `pos` or
@@ -44,5 +47,6 @@ struct FreeRecords {
   int passbookSplits = 0;
   int splitShares = 0;
   int equipment = 0;
+  int schedules = 0;
 };
 FreeRecords FreeRecordCounts();

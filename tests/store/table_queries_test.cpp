@@ -30,8 +30,9 @@ class TableQueries : public ::testing::Test {
   void SetUp() override {
     m_acct = AcctTable;
     m_member = MemberTable;
-    m_free = {TransTable.freeCount, SupportTable.freeCount, SplitTable.freeCount, SubAcctTable.freeCount,
-              EquipTable.freeCount};
+    m_equip = EquipTable;
+    m_schedule = ScheduleTable;
+    m_free = {TransTable.freeCount, SupportTable.freeCount, SplitTable.freeCount, SubAcctTable.freeCount};
     // Rows 0-3 and a row of room. Number order: 101 (2), 520 (0), 620
     // (deleted, 3), 710 (1).
     AcctTable = {};
@@ -45,20 +46,23 @@ class TableQueries : public ::testing::Test {
   void TearDown() override {
     AcctTable = m_acct;
     MemberTable = m_member;
+    EquipTable = m_equip;
+    ScheduleTable = m_schedule;
     TransTable.freeCount = m_free[0];
     SupportTable.freeCount = m_free[1];
     SplitTable.freeCount = m_free[2];
     SubAcctTable.freeCount = m_free[3];
-    EquipTable.freeCount = m_free[4];
   }
   AcctKeyTable m_acct;
   MemberKeyTable m_member;
+  EquipKeyTable m_equip;
+  ScheduleKeyTable m_schedule;
   std::vector<int> m_free;
 };
 
-std::vector<int> Rows(const std::vector<AccountPlace>& places) {
+std::vector<int> Rows(const std::vector<IndexPlace>& places) {
   std::vector<int> rows;
-  for (const AccountPlace& p : places) rows.push_back(p.pos * 10 + p.row);
+  for (const IndexPlace& p : places) rows.push_back(p.pos * 10 + p.row);
   return rows;
 }
 
@@ -71,6 +75,27 @@ TEST_F(TableQueries, AccountsInNumberOrderLeaveOutDeletedOnesAndDamagedEntries) 
   EXPECT_EQ(Rows(AccountsByNumber()), (std::vector<int>{2, 31}));
   AcctTable.byNumber.resize(2);  // an index shorter than the table
   EXPECT_EQ(Rows(AccountsByNumber()), (std::vector<int>{2}));
+}
+
+// The management lists of equipment and schedules walk their own indexes
+// by the same rule as the accounts.
+TEST_F(TableQueries, EquipmentAndSchedulesInTheirIndexOrder) {
+  EquipTable = {};
+  EquipTable.keys.resize(4);
+  EquipTable.keys[1].status = kStatusDeleted;
+  EquipTable.rowCount = 3;
+  EquipTable.byDescription = {2, 1, 0, 3};
+  ScheduleTable = {};
+  ScheduleTable.keys.resize(3);
+  ScheduleTable.keys[0].status = kStatusMarked;  // marked is not deleted
+  ScheduleTable.rowCount = 3;
+  ScheduleTable.byName = {1, 7, 0};
+  const struct {
+    const char* list;
+    std::vector<IndexPlace> (*query)();
+    std::vector<int> places;  // pos * 10 + row
+  } cases[] = {{"equipment", &EquipmentByDescription, {2, 20}}, {"schedules", &SchedulesByName, {1, 20}}};
+  for (const auto& c : cases) EXPECT_EQ(Rows(c.query()), c.places) << c.list;
 }
 
 TEST_F(TableQueries, AnAccountByPlaceOrNumber) {
@@ -127,10 +152,11 @@ TEST_F(TableQueries, EachTablesFreeRecordsAreToldApart) {
   SplitTable.freeCount = 4;
   SubAcctTable.freeCount = 5;
   EquipTable.freeCount = 6;
+  ScheduleTable.freeCount = 7;
   const FreeRecords free = FreeRecordCounts();
   EXPECT_EQ((std::vector<int>{free.accounts, free.transactions, free.supportLines, free.passbookSplits,
-                              free.splitShares, free.equipment}),
-            (std::vector<int>{1, 2, 3, 4, 5, 6}));
+                              free.splitShares, free.equipment, free.schedules}),
+            (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
 }
 
 }  // namespace
