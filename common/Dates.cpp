@@ -180,9 +180,9 @@ int MonthLength(int month, int year) {  // month 1..12
   return (month == 2 && IsLeapYear(year)) ? 29 : MonthLengths[month - 1];
 }
 
-void Derive(Parts& d) {
+// 1.-2. The four- and two-digit years, each from the other.
+void DeriveYears(Parts& d) {
   char buf[32];
-  // 1. Four-digit year.
   if (!d.has(P_YEAR4)) {
     if (d.has(P_YY)) {
       int yy = FieldNumber(d.p[P_YY]);
@@ -192,40 +192,44 @@ void Derive(Parts& d) {
       d.p[P_YEAR4] = "0000";
     }
   }
-  // 2. Two-digit year.
   if (!d.has(P_YY)) d.p[P_YY] = d.p[P_YEAR4].size() >= 2 ? d.p[P_YEAR4].substr(d.p[P_YEAR4].size() - 2) : "00";
-  int year = FieldNumber(d.p[P_YEAR4]);
-  bool leap = IsLeapYear(year);
+}
 
-  // 3. Day, from the day of the year or the hours of the month.
+// 3. Day, from the day of the year or the hours of the month; the month
+// that reckoning lands in (0 when it was not made).
+int DeriveDay(Parts& d, int year, bool leap) {
+  if (d.has(P_DD)) return 0;
   int foundMonth = 0;
-  if (!d.has(P_DD)) {
-    int day = -1;
-    if (d.has(P_DDD) || d.has(P_HHH)) {
-      int month = 1;
-      if (d.has(P_DDD)) {
-        day = FieldNumber(d.p[P_DDD]);
-      } else {
-        day = FieldNumber(d.p[P_HHH]) / 24;
-      }
-      while (month < 12 && day > MonthLengths[month - 1]) {
-        day -= MonthLengths[month - 1];
-        ++month;
-      }
-      if (d.has(P_DDD) && leap && month > 2) {
-        if (--day < 1) {
-          --month;
-          day = MonthLength(month, year);
-        }
-      }
-      foundMonth = month;
+  int day = -1;
+  if (d.has(P_DDD) || d.has(P_HHH)) {
+    int month = 1;
+    if (d.has(P_DDD)) {
+      day = FieldNumber(d.p[P_DDD]);
+    } else {
+      day = FieldNumber(d.p[P_HHH]) / 24;
     }
-    if (day >= 0) {
-      std::snprintf(buf, sizeof buf, "%2.2d", day);
-      d.p[P_DD] = buf;
+    while (month < 12 && day > MonthLengths[month - 1]) {
+      day -= MonthLengths[month - 1];
+      ++month;
     }
+    if (d.has(P_DDD) && leap && month > 2) {
+      if (--day < 1) {
+        --month;
+        day = MonthLength(month, year);
+      }
+    }
+    foundMonth = month;
   }
-  // 4. Month name.
+  if (day >= 0) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%2.2d", day);
+    d.p[P_DD] = buf;
+  }
+  return foundMonth;
+}
+
+// 4.-6. Month name, abbreviation and number, each from what is there.
+void DeriveMonth(Parts& d, int foundMonth) {
   if (!d.has(P_MONTHNAME)) {
     if (d.has(P_MM)) {
       int mm = FieldNumber(d.p[P_MM]);
@@ -239,27 +243,33 @@ void Derive(Parts& d) {
       d.p[P_MONTHNAME] = MonthNames[foundMonth - 1];
     }
   }
-  // 5. Abbreviation.
   if (!d.has(P_MONABBR)) d.p[P_MONABBR] = d.p[P_MONTHNAME].substr(0, 3);
-  // 6. Month number.
   if (!d.has(P_MM)) {
     for (int m = 0; m < 12; ++m) {
       if (d.p[P_MONTHNAME] == MonthNamesUpper[m] || d.p[P_MONTHNAME] == MonthNames[m]) {
+        char buf[32];
         std::snprintf(buf, sizeof buf, "%2.2d", m + 1);
         d.p[P_MM] = buf;
       }
     }
   }
-  // 7. Day of the year.
-  if (!d.has(P_DDD)) {
-    int mm = FieldNumber(d.p[P_MM]);
-    int ddd = FieldNumber(d.p[P_DD]);
-    for (int m = 1; m < mm && m <= 12; ++m) ddd += MonthLengths[m - 1];
-    if (leap && mm > 2) ++ddd;
-    std::snprintf(buf, sizeof buf, "%3.3d", ddd);
-    d.p[P_DDD] = buf;
-  }
-  // 8.-10. Hours, minutes, seconds.
+}
+
+// 7. Day of the year.
+void DeriveDayOfYear(Parts& d, bool leap) {
+  if (d.has(P_DDD)) return;
+  int mm = FieldNumber(d.p[P_MM]);
+  int ddd = FieldNumber(d.p[P_DD]);
+  for (int m = 1; m < mm && m <= 12; ++m) ddd += MonthLengths[m - 1];
+  if (leap && mm > 2) ++ddd;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%3.3d", ddd);
+  d.p[P_DDD] = buf;
+}
+
+// 8.-10. Hours, minutes, seconds.
+void DeriveTime(Parts& d) {
+  char buf[32];
   if (!d.has(P_HHH)) {
     if (d.has(P_HH)) {
       std::snprintf(buf, sizeof buf, "0%2.2s", d.p[P_HH].c_str());
@@ -274,6 +284,18 @@ void Derive(Parts& d) {
   }
   if (!d.has(P_MI)) d.p[P_MI] = "00";
   if (!d.has(P_SS)) d.p[P_SS] = "00";
+}
+
+// Fills every part the format did not give from those it did, in an order
+// where each step may use what the earlier ones made.
+void Derive(Parts& d) {
+  DeriveYears(d);
+  const int year = FieldNumber(d.p[P_YEAR4]);
+  const bool leap = IsLeapYear(year);
+  const int foundMonth = DeriveDay(d, year, leap);
+  DeriveMonth(d, foundMonth);
+  DeriveDayOfYear(d, leap);
+  DeriveTime(d);
 }
 
 void CopyPart(DatePart* out, const std::string& part) {

@@ -21,7 +21,8 @@
 #include "res/resource.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
-#include "store/KeyTable.h"
+#include "store/TableQueries.h"
+#include "store/TransQueries.h"
 #include "store/RecIO.h"
 
 namespace {
@@ -97,11 +98,9 @@ void CAcctMgmtDlg::SizeColumns() {
 }
 
 bool CAcctMgmtDlg::FillRows() {
-  for (int pos = 0; pos < AcctTable.rowCount; ++pos) {
-    const int row = AcctTable.byNumber[static_cast<size_t>(pos)];
-    if (AcctTable.keys[static_cast<size_t>(row)].status == kStatusDeleted) continue;
+  for (const IndexPlace& place : AccountsByNumber()) {
     AccountRecord rec;
-    if (ReadRecord(AcctFile, rec, row) != 1) return false;
+    if (ReadRecord(AcctFile, rec, place.row) != 1) return false;
     const char* className = rec.classRow >= 0 && rec.classRow < 9 ? AcctClassTable[rec.classRow].name : "";
     CString balance, count;
     // The equipment account's stored count takes in its items too (a new
@@ -115,7 +114,7 @@ bool CAcctMgmtDlg::FillRows() {
     CString text;
     text.Format("%3d-%-s\t%s\t%s\t%s", static_cast<int>(rec.number), rec.name, className,
                 static_cast<const char*>(balance), static_cast<const char*>(count));
-    AddRow(text, pos);
+    AddRow(text, place.pos);
   }
   return true;
 }
@@ -124,12 +123,12 @@ void CAcctMgmtDlg::OnFillFailed() { ShowError(ERR_READ, MSG_FATAL); }
 
 CString CAcctMgmtDlg::CaptionText() {
   CString s;
-  const int n = AcctTable.liveCount;
+  const int n = LiveAccountCount();
   s.Format("Account Management (%d account%s)", n, n == 1 ? "" : "s");
   return s;
 }
 
-bool CAcctMgmtDlg::CanAdd() { return AcctTable.freeCount > 0; }
+bool CAcctMgmtDlg::CanAdd() { return FreeRecordCounts().accounts > 0; }
 
 int CAcctMgmtDlg::SelectedAccount() const {
   const int row = const_cast<CAcctMgmtDlg*>(this)->List().Selected();
@@ -144,7 +143,7 @@ void CAcctMgmtDlg::UpdateEntityButtons() {
       (letter == 'A' || letter == 'L' || letter == 'S') && GetAccountRegisterOpener() != nullptr,
       letter == 'A' || letter == 'L',
       number != 0,
-      letter == 'R' && TransTable.freeCount > 0,
+      letter == 'R' && TransactionSlotFree(),
   };
   for (int i = 0; i < 4; ++i) {
     EnableItem(kPictures[i].id, states[i]);
@@ -184,7 +183,7 @@ bool CAcctMgmtDlg::ReadSelected(AccountRecord* out) {
     return false;
   }
   m_nCurPos = pos;
-  if (ReadRecord(AcctFile, *out, AcctTable.byNumber[static_cast<size_t>(pos)]) != 1) {
+  if (ReadRecord(AcctFile, *out, AccountRowAt(pos)) != 1) {
     ShowError(ERR_READ, MSG_FATAL);
     return false;
   }
@@ -228,7 +227,7 @@ void CAcctMgmtDlg::OnBudget() {
 
 void CAcctMgmtDlg::OnAutoClear() {
   const int number = SelectedAccount();
-  if (GetAcctClass(number) != 'R' || TransTable.freeCount <= 0) return;
+  if (GetAcctClass(number) != 'R' || !TransactionSlotFree()) return;
   const int pos = LookupSelected();
   if (pos < 0) {
     ShowError(ERR_NOT_FOUND, MSG_ERROR);
@@ -237,7 +236,7 @@ void CAcctMgmtDlg::OnAutoClear() {
   m_nCurPos = pos;
   CResClearDlg dlg;
   dlg.m_strNumber.Format("%d", number);
-  dlg.m_strName = AcctTable.keys[static_cast<size_t>(AcctTable.byNumber[static_cast<size_t>(pos)])].name;
+  if (const AcctKey* k = AccountKeyAt(pos)) dlg.m_strName = k->name;
   dlg.m_strDate = TodayVsFiscalYear != 0 ? FiscalEndDate : TodayDate;
   if (dlg.DoModal() != IDOK) return;
   SetWaitCursor(1);
@@ -280,7 +279,7 @@ BOOL CAcctMgmtDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CAcctMgmtDlg::WriteAccountLog(FILE* out) {
   LogLine(out, "Row  ID    Sel Del Name                      OpenBal   CurrBal   TCnt BRec Type Multi");
   AccountRecord rec;
-  for (int row = 0; row < AcctTable.rowCount; ++row) {
+  for (int row = 0; row < AccountRowCount(); ++row) {
     if (ReadRecord(AcctFile, rec, row) != 1) return;
     LogLine(out, "%4d %5d %3d %3d %-25.25s %9ld %9ld %4d %4d %4d %5d", row, static_cast<int>(rec.number),
             static_cast<int>(rec.selected), static_cast<int>(rec.status), rec.name, static_cast<long>(rec.openingBalance),

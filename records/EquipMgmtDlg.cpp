@@ -10,6 +10,7 @@
 #include "store/KeyTable.h"
 #include "store/OtherStores.h"
 #include "store/RecIO.h"
+#include "store/TableQueries.h"
 
 CEquipMgmtDlg::CEquipMgmtDlg() : CRecordListDlg(IDD_EQUIP_MGMT, "EKEY") {}
 
@@ -25,12 +26,11 @@ void CEquipMgmtDlg::SetupList() {
 }
 
 bool CEquipMgmtDlg::FillRows() {
-  for (int pos = 0; pos < EquipTable.rowCount; ++pos) {
-    const EquipKey& k = EquipTable.keys[static_cast<size_t>(EquipTable.byDescription[static_cast<size_t>(pos)])];
-    if (k.status == kStatusDeleted) continue;
+  for (const IndexPlace& place : EquipmentByDescription()) {
+    const EquipKey& k = EquipTable.keys[static_cast<size_t>(place.row)];
     char text[48];
     std::snprintf(text, sizeof text, "%-s\t%-s", k.description, k.inventoryId);
-    AddRow(text, pos);
+    AddRow(text, place.pos);
   }
   return true;
 }
@@ -42,7 +42,7 @@ CString CEquipMgmtDlg::CaptionText() {
   return text;
 }
 
-bool CEquipMgmtDlg::CanAdd() { return EquipTable.freeCount > 0; }
+bool CEquipMgmtDlg::CanAdd() { return FreeRecordCounts().equipment > 0; }
 
 // Several items may share a description: a row stands for its own index
 // position, never for the first item found by its text.

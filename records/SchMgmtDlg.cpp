@@ -12,6 +12,7 @@
 #include "store/KeyTable.h"
 #include "store/OtherStores.h"
 #include "store/RecIO.h"
+#include "store/TableQueries.h"
 
 CSchMgmtDlg::CSchMgmtDlg() : CRecordListDlg(IDD_SCHED_MGMT, "SCHK") {}
 
@@ -21,12 +22,11 @@ void CSchMgmtDlg::SetupList() {
 }
 
 bool CSchMgmtDlg::FillRows() {
-  for (int pos = 0; pos < ScheduleTable.rowCount; ++pos) {
-    const ScheduleKey& k = ScheduleTable.keys[static_cast<size_t>(ScheduleTable.byName[static_cast<size_t>(pos)])];
-    if (k.status == kStatusDeleted) continue;
+  for (const IndexPlace& place : SchedulesByName()) {
+    const ScheduleKey& k = ScheduleTable.keys[static_cast<size_t>(place.row)];
     char text[64];
     std::snprintf(text, sizeof text, "%-s\t%-d", k.name, static_cast<int>(k.account));
-    AddRow(text, pos);
+    AddRow(text, place.pos);
   }
   return true;
 }
@@ -38,7 +38,7 @@ CString CSchMgmtDlg::CaptionText() {
   return text;
 }
 
-bool CSchMgmtDlg::CanAdd() { return ScheduleTable.freeCount > 0; }
+bool CSchMgmtDlg::CanAdd() { return FreeRecordCounts().schedules > 0; }
 
 CString CSchMgmtDlg::SelectedName() {
   const int row = List().Selected();

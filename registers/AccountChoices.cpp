@@ -7,9 +7,11 @@
 #include "platform/window/CtlDefs.h"
 #include "platform/window/Window.h"
 #include "records/AcctDlg.h"
+#include "registers/ZanthGrid.h"
+#include "res/resource.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
-#include "store/KeyTable.h"
+#include "store/TableQueries.h"
 
 void ComboClear(HWND combo) { ::SendMessage(combo, CB_RESETCONTENT, 0, 0); }
 
@@ -51,7 +53,7 @@ bool ComboSelectAccount(HWND combo, int number) {
   return ComboSelectPrefix(combo, prefix);
 }
 
-bool AccountSlotFree() { return AcctTable.freeCount > 0; }
+bool AccountSlotFree() { return FreeRecordCounts().accounts > 0; }
 
 void FillSupportChoices(HWND combo, const ListOfValues& nonReserve, const ListOfValues& reserve,
                         int registerAccount, bool withSplit) {
@@ -82,10 +84,8 @@ int CreateAccountByDialog(CWnd* parent) {
   dlg.m_pPos = &pos;
   if (!dlg.LoadRecord(1)) return 0;
   dlg.DoModal();
-  if (pos < 0 || pos >= static_cast<int>(AcctTable.byNumber.size())) return 0;
-  const int row = AcctTable.byNumber[static_cast<size_t>(pos)];
-  if (row < 0 || row >= AcctTable.rowCount) return 0;
-  return AcctTable.keys[static_cast<size_t>(row)].number;
+  const AcctKey* added = AccountKeyAt(pos);
+  return added ? added->number : 0;
 }
 
 int LeadingNumber(const char* text) { return text ? std::atoi(text) : 0; }
@@ -106,6 +106,27 @@ int CreateAccountFromChoice(CWnd* parent, HWND target, HWND other, bool forSuppo
   }
   ComboSelectAccount(target, number);
   return number;
+}
+
+void AddAccountToTransLists(CWnd* screen, bool forSupport, const std::function<void(int flags)>& refill,
+                            const std::function<void(bool forSupport)>& chosen) {
+  const HWND support = ::GetDlgItem(screen->GetSafeHwnd(), IDC_TRN_SUPPORT);
+  const HWND reserve = ::GetDlgItem(screen->GetSafeHwnd(), IDC_TRN_RESERVE);
+  const HWND target = forSupport ? support : reserve;
+  const HWND other = forSupport ? reserve : support;
+  if (CreateAccountFromChoice(screen, target, other, forSupport, refill) != 0) chosen(forSupport);
+}
+
+void AddAccountInGridCell(CWnd* screen, CZanthGrid& grid, ROWCOL supportCol,
+                          const std::function<void(int flags)>& refill) {
+  ROWCOL row = 0, col = 0;
+  grid.GetCurrentCell(row, col);
+  const int number = CreateAccountByDialog(screen);
+  if (number == 0) return;
+  refill(col == supportCol ? 1 : 2);
+  CString text;
+  text.Format("%d", number);
+  grid.StoreShownCell(row, col, text);
 }
 
 namespace {

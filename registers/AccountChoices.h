@@ -6,11 +6,13 @@
 #include <functional>
 #include <vector>
 
+#include "grid/core/GXRange.h"
 #include "platform/base/CString.h"
 #include "platform/base/types.h"
 #include "store/Queries.h"
 
 class CWnd;
+class CZanthGrid;
 
 // Items of a drop list (window `combo`).
 void ComboClear(HWND combo);
@@ -54,6 +56,23 @@ int CreateAccountByDialog(CWnd* parent);
 // number; 0 when none was added (the target's choice is then cleared).
 int CreateAccountFromChoice(CWnd* parent, HWND target, HWND other, bool forSupport,
                             const std::function<void(int flags)>& refill);
+
+// A new support (`forSupport`) or reserve account asked for on a transaction
+// screen (its Add button or its list's "New"): CreateAccountFromChoice on the
+// screen's lists (IDC_TRN_SUPPORT, IDC_TRN_RESERVE of `screen`); with an
+// account added, `chosen(forSupport)` takes the list's new choice as a
+// selection in the list would.
+void AddAccountToTransLists(CWnd* screen, bool forSupport, const std::function<void(int flags)>& refill,
+                            const std::function<void(bool forSupport)>& chosen);
+
+// "Create New Account" in a grid's account cell (the support cell in
+// column `supportCol`, else the reserve cell): opens Account Information;
+// with an account added, refills the grid's lists through `refill` (flags 1
+// support, 2 reserve) and stores the number into the current cell, whose
+// control takes the refilled list with it (a number only typed into the
+// editor is not in the list the cell checks).
+void AddAccountInGridCell(CWnd* screen, CZanthGrid& grid, ROWCOL supportCol,
+                          const std::function<void(int flags)>& refill);
 
 // The number an account text starts with (0 for " " or text without one).
 int LeadingNumber(const char* text);

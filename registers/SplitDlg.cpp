@@ -21,6 +21,7 @@
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/KeyTable.h"
+#include "store/TableQueries.h"
 #include "store/MemberStore.h"
 #include "store/PassbookColumn.h"
 #include "store/Queries.h"
@@ -77,7 +78,7 @@ long CSplitDlg::ComputeShare(long perUnit, long increment, long units) {
 
 bool CSplitDlg::HolderActive(int holder) const {
   const int row = m_holders[static_cast<size_t>(holder)].row;
-  return row >= 0 && row < MemberTable.rowCount && MemberTable.keys[static_cast<size_t>(row)].status == kStatusLive;
+  return MemberLive(row);
 }
 
 long CSplitDlg::SignedShare(const SubAccountRecord& s) const {
@@ -92,12 +93,7 @@ BOOL CSplitDlg::OnInitDialog() {
 
   // Every live passbook holder, scouts, adults and subunits, by name.
   m_holders.clear();
-  const int indexed = std::min(MemberTable.rowCount, static_cast<int>(MemberTable.byTypeName.size()));
-  for (int pos = 0; pos < indexed; ++pos) {
-    const int row = MemberTable.byTypeName[static_cast<size_t>(pos)];
-    if (row < 0 || row >= MemberTable.rowCount || row >= kMemberSlots) continue;
-    const MemberKey& k = MemberTable.keys[static_cast<size_t>(row)];
-    if (k.status == kStatusDeleted || !k.passbook) continue;
+  for (const int row : PassbookHolderRows()) {
     Holder h;
     h.row = row;
     MemberRow member{};
@@ -107,12 +103,9 @@ BOOL CSplitDlg::OnInitDialog() {
   }
 
   if (CWnd* title = GetDlgItem(IDC_TRN_TITLE)) SetLargeFont(title->GetSafeHwnd());
-  int pos = -1;
   char caption[96] = "Passbook Split";
-  if (FindAcctIndex(m_nSupportAccount, &pos) && pos >= 0 && pos < static_cast<int>(AcctTable.byNumber.size())) {
-    const AcctKey& k = AcctTable.keys[static_cast<size_t>(AcctTable.byNumber[static_cast<size_t>(pos)])];
-    std::snprintf(caption, sizeof caption, "PassBook Split  (%d / %s)", m_nSupportAccount, k.name);
-  }
+  if (const AcctKey* k = AccountKeyOf(m_nSupportAccount))
+    std::snprintf(caption, sizeof caption, "PassBook Split  (%d / %s)", m_nSupportAccount, k->name);
   SetWindowText(caption);
 
   HWND bar = ::GetDlgItem(GetSafeHwnd(), IDC_PBS_SCROLL);
@@ -187,7 +180,7 @@ void CSplitDlg::ShowRows(int position) {
       const Holder& h = m_holders[static_cast<size_t>(holder)];
       const SubAccountRecord& s = m_pShares[h.row];
       char text[80] = "";
-      FormatPersonName("", 1, MemberTable.keys[static_cast<size_t>(h.row)], "", text);
+      if (const MemberKey* k = MemberKeyAt(h.row)) FormatPersonName("", 1, *k, "", text);
       if (name) name->SetWindowText(text);
       if (balance) balance->SetWindowText(FormatDollars(h.projected, 0));
       m_units[i].LoadValue(s.units ? UnitsText(s.units) : CString());

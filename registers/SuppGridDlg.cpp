@@ -415,13 +415,7 @@ void CSuppGridDlg::OnPassbookSplit() {
 }
 
 void CSuppGridDlg::CreateAccountInCell() {
-  ROWCOL row = 0, col = 0;
-  m_grid.GetCurrentCell(row, col);
-  const int number = CreateAccountByDialog(this);
-  if (number == 0) return;
-  FillAccountLists(col == kSuppColSupport ? 1 : 2);
-  // Stored into the cell, whose control takes the refilled list with it.
-  m_grid.StoreShownCell(row, col, Number(number));
+  AddAccountInGridCell(this, m_grid, kSuppColSupport, [this](int flags) { FillAccountLists(flags); });
 }
 
 void CSuppGridDlg::OnLog() {

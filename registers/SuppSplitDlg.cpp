@@ -185,7 +185,7 @@ void CSuppSplitDlg::MarkChanged() {
 void CSuppSplitDlg::OnSupportAccount() {
   CString text = ComboText(Item(IDC_TRN_SUPPORT));
   if (text == "New") {
-    OnAddSupportAccount();
+    AddAccount(true);
     return;
   }
   if (text.IsEmpty()) return;
@@ -212,7 +212,7 @@ void CSuppSplitDlg::OnSupportAccount() {
 void CSuppSplitDlg::OnReserveAccount() {
   CString text = ComboText(Item(IDC_TRN_RESERVE));
   if (text == "New") {
-    OnAddReserveAccount();
+    AddAccount(false);
     return;
   }
   if (text.IsEmpty()) return;
@@ -221,10 +221,6 @@ void CSuppSplitDlg::OnReserveAccount() {
   MarkChanged();
 }
 
-void CSuppSplitDlg::OnAddSupportAccount() { CreateAccount(true); }
-
-void CSuppSplitDlg::OnAddReserveAccount() { CreateAccount(false); }
-
 void CSuppSplitDlg::OnPost() { PostLine(); }
 
 // A click may have chosen another row: Edit and Delete follow the choice.
@@ -232,16 +228,10 @@ void CSuppSplitDlg::OnListClick() { EnableListButtons(); }
 
 void CSuppSplitDlg::OnListDblClk() { OnEdit(); }
 
-void CSuppSplitDlg::CreateAccount(bool forSupport) {
-  const int target = forSupport ? IDC_TRN_SUPPORT : IDC_TRN_RESERVE;
-  const int other = forSupport ? IDC_TRN_RESERVE : IDC_TRN_SUPPORT;
-  if (CreateAccountFromChoice(this, Item(target), Item(other), forSupport,
-                              [this](int flags) { FillAccountCombos(flags); }) == 0)
-    return;
-  if (forSupport)
-    OnSupportAccount();
-  else
-    OnReserveAccount();
+void CSuppSplitDlg::AddAccount(bool forSupport) {
+  AddAccountToTransLists(
+      this, forSupport, [this](int flags) { FillAccountCombos(flags); },
+      [this](bool support) { support ? OnSupportAccount() : OnReserveAccount(); });
 }
 
 void CSuppSplitDlg::OnAmountKillFocus() {
@@ -487,8 +477,8 @@ BOOL CSuppSplitDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       case IDC_TRN_PBSPLIT: OnPassbookSplit(); return TRUE;
       case IDC_TRN_POST: OnPost(); return TRUE;
       case IDC_TRN_PBCHECK: OnPassbookCheck(); return TRUE;
-      case IDC_TRN_ADDSUPPORT: OnAddSupportAccount(); return TRUE;
-      case IDC_TRN_ADDRESERVE: OnAddReserveAccount(); return TRUE;
+      case IDC_TRN_ADDSUPPORT: AddAccount(true); return TRUE;
+      case IDC_TRN_ADDRESERVE: AddAccount(false); return TRUE;
       default: break;
     }
   }

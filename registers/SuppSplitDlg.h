@@ -51,9 +51,8 @@ class CSuppSplitDlg : public CDialog {
   void LoadLine(bool fromList);
   void OnSupportAccount();
   void OnReserveAccount();
-  void CreateAccount(bool forSupport);
-  void OnAddSupportAccount();
-  void OnAddReserveAccount();
+  // The Add buttons and the lists' "New".
+  void AddAccount(bool forSupport);
   void OnPost();
   void OnListClick();
   void OnListDblClk();

@@ -512,7 +512,7 @@ void CTransDlg::OnSupportAccount() {
     DiscardSupportLines();
   }
   if (text == "New") {
-    OnAddSupportAccount();
+    AddAccount(true);
     return;
   }
   m_bMulti = text == "Split" ? 1 : 0;
@@ -567,7 +567,7 @@ void CTransDlg::DiscardSupportLines() {
 void CTransDlg::OnReserveAccount() {
   CString text = ComboText(Item(IDC_TRN_RESERVE));
   if (text == "New") {
-    OnAddReserveAccount();
+    AddAccount(false);
     return;
   }
   if (!text.IsEmpty()) {
@@ -576,10 +576,6 @@ void CTransDlg::OnReserveAccount() {
   MarkChanged();
 }
 
-void CTransDlg::OnAddSupportAccount() { CreateAccount(true); }
-
-void CTransDlg::OnAddReserveAccount() { CreateAccount(false); }
-
 void CTransDlg::OnPost() { PostTrans(); }
 
 // A click may have chosen another row: Edit and Delete follow the choice.
@@ -587,16 +583,10 @@ void CTransDlg::OnListClick() { EnableListButtons(); }
 
 void CTransDlg::OnListDblClk() { OnEdit(); }
 
-void CTransDlg::CreateAccount(bool forSupport) {
-  const int target = forSupport ? IDC_TRN_SUPPORT : IDC_TRN_RESERVE;
-  const int other = forSupport ? IDC_TRN_RESERVE : IDC_TRN_SUPPORT;
-  if (CreateAccountFromChoice(this, Item(target), Item(other), forSupport,
-                              [this](int flags) { FillAccountCombos(flags); }) == 0)
-    return;
-  if (forSupport)
-    OnSupportAccount();
-  else
-    OnReserveAccount();
+void CTransDlg::AddAccount(bool forSupport) {
+  AddAccountToTransLists(
+      this, forSupport, [this](int flags) { FillAccountCombos(flags); },
+      [this](bool support) { support ? OnSupportAccount() : OnReserveAccount(); });
 }
 
 void CTransDlg::OnPassbookCheck() {
@@ -760,8 +750,8 @@ BOOL CTransDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       case IDC_TRN_POST: OnPost(); return TRUE;
       case IDC_TRN_SPLIT: OnSplit(); return TRUE;
       case IDC_TRN_PBCHECK: OnPassbookCheck(); return TRUE;
-      case IDC_TRN_ADDSUPPORT: OnAddSupportAccount(); return TRUE;
-      case IDC_TRN_ADDRESERVE: OnAddReserveAccount(); return TRUE;
+      case IDC_TRN_ADDSUPPORT: AddAccount(true); return TRUE;
+      case IDC_TRN_ADDRESERVE: AddAccount(false); return TRUE;
       case IDC_TRN_PRINT: PrintAccountRegister(m_account.number, '1'); return TRUE;
       default: break;
     }

@@ -89,9 +89,8 @@ class CTransDlg : public CDialog {
   void OnAmountKillFocus();
   void OnSupportAccount();
   void OnReserveAccount();
-  void CreateAccount(bool forSupport);
-  void OnAddSupportAccount();
-  void OnAddReserveAccount();
+  // The Add buttons and the lists' "New".
+  void AddAccount(bool forSupport);
   void OnPost();
   void OnListClick();
   void OnListDblClk();

@@ -229,14 +229,7 @@ void CTransGDlg::OnNextNumber(HWND edit) {
 }
 
 void CTransGDlg::OnNewAccount(HWND) {
-  ROWCOL row = 0, col = 0;
-  m_grid.GetCurrentCell(row, col);
-  const int number = CreateAccountByDialog(this);
-  if (number == 0) return;
-  LoadAccountLists(col == kColSupport ? 1 : 2);
-  // Stored into the cell, whose control takes the refilled list with it: a
-  // number only typed into the editor is not in the list the cell checks.
-  m_grid.StoreShownCell(row, col, Cents(number));
+  AddAccountInGridCell(this, m_grid, kColSupport, [this](int flags) { LoadAccountLists(flags); });
 }
 
 // Reads the row's cells into the edit buffers in the order the treasurer

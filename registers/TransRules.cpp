@@ -9,7 +9,7 @@
 #include "common/Money.h"
 #include "common/Question.h"
 #include "store/AcctClass.h"
-#include "store/KeyTable.h"
+#include "store/TableQueries.h"
 #include "store/PassbookColumn.h"
 #include "store/SplitStore.h"
 #include "store/Xfer.h"
@@ -32,12 +32,13 @@ CString SplitRoomError(const TransactionDetail& work, const TransactionDetail& l
   int workSplits, workShares, loadedSplits, loadedShares;
   CountSplits(work, &workSplits, &workShares);
   CountSplits(loaded, &loadedSplits, &loadedShares);
+  const FreeRecords free = FreeRecordCounts();
   CString message;
-  if (workSplits - loadedSplits > SplitTable.freeCount)
-    message.Format("Maximum number of passbook splits exceeded by %d", workSplits - loadedSplits - SplitTable.freeCount);
-  else if (workShares - loadedShares > SubAcctTable.freeCount)
+  if (workSplits - loadedSplits > free.passbookSplits)
+    message.Format("Maximum number of passbook splits exceeded by %d", workSplits - loadedSplits - free.passbookSplits);
+  else if (workShares - loadedShares > free.splitShares)
     message.Format("Maximum number of passbook split entries exceeded by %d",
-                   workShares - loadedShares - SubAcctTable.freeCount);
+                   workShares - loadedShares - free.splitShares);
   return message;
 }
 
@@ -220,7 +221,7 @@ bool CheckBeforePosting(TransactionDetail& W, const TransactionDetail& loaded, i
   }
   char msg[256] = "";
   // A new purchase brings an equipment item, which needs a free slot.
-  if (isNew && EquipTable.freeCount <= 0 && IsEquipmentPurchase(W, registerAccount)) {
+  if (isNew && FreeRecordCounts().equipment <= 0 && IsEquipmentPurchase(W, registerAccount)) {
     FormatErrorText(msg, ERR_TABLE_FULL, "equipment item");
     return Refuse(problem, msg, PostingField::kSupport);
   }
@@ -238,13 +239,13 @@ bool CheckLineBeforeSaving(const TransactionDetail& detail, const SupportLineRec
   for (const SupportLineRecord& l : detail.lines)
     if (l.account != 0) ++used;
   char msg[256] = "";
-  const int excess = used - loadedLines - SupportTable.freeCount;
+  const int excess = used - loadedLines - FreeRecordCounts().supportLines;
   if (excess > 0) {
     std::snprintf(msg, sizeof msg, "Maximum number of support accounts exceeded by %d", excess);
     return Refuse(problem, msg, PostingField::kNone);
   }
   // A new purchase line brings an equipment item, which needs a free slot.
-  if (isNew && IsEquipmentPurchaseLine(line) && EquipTable.freeCount <= 0) {
+  if (isNew && IsEquipmentPurchaseLine(line) && FreeRecordCounts().equipment <= 0) {
     FormatErrorText(msg, ERR_TABLE_FULL, "equipment item");
     return Refuse(problem, msg, PostingField::kSupport);
   }

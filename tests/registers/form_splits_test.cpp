@@ -360,6 +360,35 @@ TEST_F(FormSplitsTest, NewOpensAccountInformationAndNothingAddedClearsTheChoice)
   EXPECT_EQ(support, "");
 }
 
+// The Add button and the list's "New" both make the account and leave it
+// chosen in the support list.
+TEST_F(FormSplitsTest, AnAccountAddedFromTheFormIsChosenInTheSupportList) {
+  const struct {
+    const char* how;
+    int number;
+    const char* name;
+  } cases[] = {{"button", 640, "Supplies"}, {"New", 641, "Badges"}};
+  for (const auto& c : cases) {
+    std::string support;
+    Run(101, [&](HWND h) {
+      automation::OnDialog("Account Information", [&](HWND info) {
+        SetField(info, IDC_ACCT_NUMBER, std::to_string(c.number).c_str());
+        SetField(info, IDC_ACCT_NAME, c.name);
+        Press(info, IDOK);
+      }, IDABORT);
+      if (std::string(c.how) == "New")
+        Choose(h, IDC_TRN_SUPPORT, "New");
+      else
+        Press(h, IDC_TRN_ADDSUPPORT);
+      support = ComboSelection(h, IDC_TRN_SUPPORT);
+      automation::AlwaysAnswer("", "Do you wish to save your changes", ANSWER_NO);
+      Press(h, IDCANCEL);
+      automation::ClearResponder();
+    });
+    EXPECT_EQ(support.rfind(std::to_string(c.number) + " /", 0), 0u) << c.how << ": " << support;
+  }
+}
+
 TEST_F(FormSplitsTest, PictureWithASplitTransaction) {
   Run(101, [&](HWND h) {
     Enter(h, "Deposit", "25.00", nullptr, "Car wash");

@@ -126,6 +126,25 @@ TEST_F(RegisterGridTest, PostingsTypedIntoRowsMoveTheBalancesAsTheFormDoes) {
   }
 }
 
+// Enter in a typed row is the key that saves it: the grid leaves it to the
+// dialog, whose default button is Save.
+TEST_F(RegisterGridTest, EnterInATypedRowSavesIt) {
+  const int transactions = TransTable.liveCount;
+  const int balance = fixture::FiscalYear::Balance(520);
+  Run(101, [&](HWND h) {
+    CTransGrid* grid = GridOf(h);
+    const ROWCOL row = TypePosting(h, kPostings[0]);
+    grid->SetFocus();
+    automation::PumpUntilIdle();
+    automation::PressKey(VK_RETURN);
+    automation::PumpUntilIdle();
+    EXPECT_FALSE(grid->GetCellValue(row, kColId).IsEmpty()) << "the row knows its transaction";
+    Press(h, IDCANCEL);
+  });
+  EXPECT_EQ(TransTable.liveCount, transactions + 1);
+  EXPECT_EQ(fixture::FiscalYear::Balance(520) - balance, 2500);
+}
+
 TEST_F(RegisterGridTest, ASaveTheStoreRefusesKeepsTheRowInEditAndAFailedDeleteKeepsTheRow) {
   const int transactions = TransTable.liveCount;
   const int balance = fixture::FiscalYear::Balance(101);
