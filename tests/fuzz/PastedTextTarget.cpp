@@ -102,7 +102,9 @@ void PasteIntoLibraryGrid(const std::string& text) {
   MakeGrid(grid, false);
   PutOnClipboard(grid.m_hWnd, text, {CF_TEXT});
   grid.SetCurrentCell(2, 1);
-  FuzzCheck(grid.Paste(), "the grid takes the clipboard's text");
+  // A cell that refuses its text stops the paste there (and Paste says
+  // so); the cells before it keep what they took.
+  grid.Paste();
   FuzzCheck(grid.stored > 0, "the grid pastes the clipboard's text into its cells");
   grid.DestroyWindow();
 }
