@@ -118,9 +118,11 @@ void Recover(const std::string& program, const std::string& text) {
 void SoundJournalsAreRecovered(const std::string& program) {
   const std::string w = program;
   LayProgramFolder(program);
-  Recover(program, "Operation = Restore\r\nState = Commit\r\nYear = 2008\r\nFolder = " + w + "/fy2008\r\nOld Folder = " +
-                       w + "/fy2008\r\nWork = " + w + "/fy2008/.restore-1\r\nName = acct408.dat\r\nName = trans408.dat\r\n"
-                       "Placed = " + UnitSettingsPath(program) + "\r\n");
+  Recover(program, "Operation = Restore\r\nState = Commit\r\nYear = 2008\r\nFolder = " + w +
+                       "/fy2008\r\nOld Folder = " + w + "/fy2008\r\nWork = " + w +
+                       "/fy2008/.restore-1\r\nName = acct408.dat\r\nName = trans408.dat\r\n"
+                       "Placed = " +
+                       UnitSettingsPath(program) + "\r\n");
   FuzzCheck(ReadAll(w + "/fy2008/acct408.dat") == "restored accounts" &&
                 ReadAll(w + "/fy2008/trans408.dat") == "restored transactions" && !Exists(w + "/fy2008/fos408.dat") &&
                 !Exists(w + "/fy2008/.restore-1") && ReadAll(UnitSettingsPath(program)) == "restored unit",

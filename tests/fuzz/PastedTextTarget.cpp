@@ -138,8 +138,8 @@ void PasteIntoCurrencyEdit(const std::string& text) {
   HWND parent = ::CreateWindowEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 60, nullptr, nullptr, nullptr,
                                  nullptr);
   CountingCurrencyEdit edit;
-  FuzzCheck(parent != nullptr && edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 160, 32),
-                                             CWnd::FromHandle(parent), 77),
+  FuzzCheck(parent != nullptr &&
+                edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 160, 32), CWnd::FromHandle(parent), 77),
             "the currency edit is made");
   edit.SetValue(1234.5);
   edit.SetFocus();
@@ -158,8 +158,8 @@ void PasteIntoCurrencyEdit(const std::string& text) {
 
 void PasteIntoEdits(const std::string& text) {
   for (DWORD style : {static_cast<DWORD>(ES_AUTOHSCROLL), static_cast<DWORD>(ES_MULTILINE | ES_AUTOVSCROLL)}) {
-    HWND edit = ::CreateWindowEx(0, "EDIT", "", WS_POPUP | WS_VISIBLE | style, 0, 0, 200, 80, nullptr, nullptr,
-                                 nullptr, nullptr);
+    HWND edit = ::CreateWindowEx(0, "EDIT", "", WS_POPUP | WS_VISIBLE | style, 0, 0, 200, 80, nullptr, nullptr, nullptr,
+                                 nullptr);
     FuzzCheck(edit != nullptr, "the edit is made");
     ::SendMessage(edit, EM_LIMITTEXT, 0, 0);
     PutOnClipboard(edit, text, {CF_TEXT});

@@ -37,8 +37,8 @@
 #include "reports/RptParams.h"
 #include "reports/RptSelection.h"
 #include "reports/ScheduleReports.h"
-#include "store/Fixture.h"
 #include "store/AccountStore.h"
+#include "store/Fixture.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 #include "store/Queries.h"
@@ -68,19 +68,20 @@ void CloseYear() {
 
 // What the readers found; the sound year's answers are checked.
 struct Answers {
-  int accounts = 0;            // entries of the account type list
-  int members = 0;             // entries of the member list
-  int checkingEntries = 0;     // entries of account 101's register
-  int checkingPayees = 0;      // payees of account 101
-  int reports = 0;             // reports built whole
-  int checkingRows = -1;       // rows of account 101's register screen (-1: it did not open)
+  int accounts = 0;         // entries of the account list
+  int members = 0;          // entries of the member list
+  int checkingEntries = 0;  // entries of account 101's register
+  int checkingPayees = 0;   // payees of account 101
+  int reports = 0;          // reports built whole
+  int checkingRows = -1;    // rows of account 101's register screen (-1: it did not open)
 };
 
 // The questions the registers ask of every account's transactions, and the
 // sums the reports and member screens ask per account and member.
 void AskQueries(Answers& answers) {
-  for (const char* type : {"ACCOUNT", "IE-ACCT", "IER-ACCT", "AL-ACCT", "ALS-ACCT", "NR-ACCT", "R-ACCT", "ACCTTYPE", "ADULT", "SCOUT", "SUBUNIT", "MEMBER", "PASSBOOK", "EQUIP", "ECOND", "ECAT1",
-                           "ECAT2", "FRIEND", "SCHED", "SCH-ACCT", "YEAR"}) {
+  for (const char* type : {"ACCOUNT",  "IE-ACCT", "IER-ACCT", "AL-ACCT", "ALS-ACCT", "NR-ACCT",  "R-ACCT",
+                           "ACCTTYPE", "ADULT",   "SCOUT",    "SUBUNIT", "MEMBER",   "PASSBOOK", "EQUIP",
+                           "ECOND",    "ECAT1",   "ECAT2",    "FRIEND",  "SCHED",    "SCH-ACCT", "YEAR"}) {
     ListOfValues list;
     if (GetListOfValues(type, 1, &list) == 1) {
       if (std::string(type) == "ACCOUNT") answers.accounts = list.Count();
@@ -139,8 +140,11 @@ void BuildReports(Answers& answers) {
   const struct {
     int id;
     RptBuilder build;
-  } reports[] = {{2, BuildFinancialStatement}, {17, BuildMemberStatements}, {20, BuildMemberStatements},
-                 {29, BuildMemberStatements}, {28, BuildScheduleListReport}};
+  } reports[] = {{2, BuildFinancialStatement},
+                 {17, BuildMemberStatements},
+                 {20, BuildMemberStatements},
+                 {29, BuildMemberStatements},
+                 {28, BuildScheduleListReport}};
   for (const auto& report : reports) {
     RptContext* c = nullptr;
     if (!InitRpt(&c)) continue;
@@ -178,10 +182,13 @@ int OpenRegister(LONG number) {
     return -1;
   if (GXGetAppData()->m_pControlFactory == nullptr) GXInitLibrary(new CGXControlFactory);
   int rows = -1;
-  automation::OnDialog("Register", [&](HWND h) {
-    if (auto* grid = dynamic_cast<CTransGrid*>(CWnd::FromHandlePermanent(::GetDlgItem(h, IDC_TRG_GRID))))
-      rows = static_cast<int>(grid->GetRowCount());
-  }, IDCANCEL);
+  automation::OnDialog(
+      "Register",
+      [&](HWND h) {
+        if (auto* grid = dynamic_cast<CTransGrid*>(CWnd::FromHandlePermanent(::GetDlgItem(h, IDC_TRG_GRID))))
+          rows = static_cast<int>(grid->GetRowCount());
+      },
+      IDCANCEL);
   CTransGDlg dlg;
   dlg.m_account = account;
   dlg.DoModal();
