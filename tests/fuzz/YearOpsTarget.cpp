@@ -7,6 +7,11 @@
 // Properties: a restore leaves the year as it was, or holds exactly files
 // of the backup set, with nothing of the operation left behind; a rollover
 // never changes the old year's bytes, and a new year it makes opens.
+//
+// The manifest target puts its input as the manifest of a backup folder
+// and of a year's folder: a backup refuses a folder whose manifest names
+// another year, and a year deletion removes the backup copies in its
+// folder only when their manifest names that year.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -17,12 +22,14 @@
 
 #include "app/Backup.h"
 #include "app/BackupManifest.h"
+#include "app/FiscalYearDlg.h"
 #include "app/Rollover.h"
 #include "app/TornelApp.h"
 #include "app/YearJournal.h"
 #include "common/ConfigFile.h"
 #include "common/UnitSettings.h"
 #include "fuzz/FuzzTargets.h"
+#include "platform/testing/Automation.h"
 #include "store/Fixture.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
@@ -132,6 +139,11 @@ Installation& Install() {
   return installation;
 }
 
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
 bool NothingLeftBehind(const std::string& home) {
   std::error_code ec;
   for (const auto& e : fs::recursive_directory_iterator(home, ec)) {
@@ -202,6 +214,55 @@ void DamagedRollover(const std::uint8_t* data, std::size_t size) {
     CheckDataIntegrity(0);
   }
   CloseYear();
+}
+
+void ManifestChecks(const std::uint8_t* data, std::size_t size) {
+  PrepareRun();
+  Installation& in = Install();
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  BackupManifest manifest;
+  std::string error;
+  const bool parsed = ParseBackupManifest(text, &manifest, &error);
+
+  // A backup into a folder holding only the input as its manifest.
+  in.Reset(in.yearFiles);
+  FuzzCheck(OpenDatabase(in.year->folder().c_str(), "08", 0) == 1, "the sound year opens");
+  const std::string folder = in.home + "/other-backup";
+  Lay(folder, {{"manifest4.bu", text}});
+  BackupData(folder.c_str());
+  bool refused = false;
+  for (const automation::ModalInfo& box : automation::ModalLog())
+    refused = refused || box.text.find("contains a different fiscal year") != std::string::npos;
+  FuzzCheck(refused == (parsed && manifest.year != "2008"), "a backup refuses a set of another year, only that");
+  if (refused) {
+    FuzzCheck(Take(folder) == Files{{"manifest4.bu", text}}, "a refused backup leaves the folder as it was");
+  } else {
+    BackupManifest made;
+    FuzzCheck(ParseBackupManifest(ReadAll(folder + "/manifest4.bu"), &made, &error) && made.year == "2008",
+              "the backup leaves a set of its year");
+  }
+  CloseYear();
+
+  // The deletion of 2007, whose folder holds a backup's program copies
+  // under the input as their manifest.
+  in.Reset(in.yearFiles);
+  const std::string old = in.home + "/fy2007";
+  const Files copies{{"cnfg4.bu", "c"}, {"udata4.bu", "u"}, {"unitset4.bu", "s"}, {"manifest4.bu", text}};
+  Files files = copies;
+  files["acct407.dat"] = "a";
+  files["trans407.dat"] = "t";
+  Lay(old, files);
+  FiscalYearNode* node = FindYearNode("2007", 1, &YearList);
+  std::snprintf(node->folder, sizeof node->folder, "%s", old.c_str());
+  SortYearList();
+  PrepareRun();
+  FuzzCheck(DeleteFiscalYear(FindYearNode("2007", 0, &YearList)) == 1, "a year not loaded is deleted");
+  FuzzCheck(FindYearNode("2007", 0, &YearList) == nullptr, "the deleted year leaves the list");
+  const Files left = Take(old);
+  const bool ours = parsed && manifest.year == "2007";
+  FuzzCheck(left == (ours ? Files{} : copies), "the deletion takes the backup copies of its year, only those");
+  FuzzCheck(!Exists(YearJournalPath(ProgramFolder)), "the deletion's journal goes");
+  in.Reset(in.yearFiles);
 }
 
 }  // namespace fuzz
