@@ -606,7 +606,10 @@ std::span<const int> SupportRowsOfLineKey(LONG lineKey) {
   const SupportKeyTable& t = SupportTable;
   const int n = std::min(t.rowCount, static_cast<int>(t.byLineKey.size()));
   if (n <= 0) return {};
-  auto keyOf = [&t](int r) { return LineKey(t.keys[static_cast<size_t>(r)].id, t.keys[static_cast<size_t>(r)].line); };
+  auto keyOf = [](int r) {
+    const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
+    return LineKey(k.id, k.line);
+  };
   const auto first = t.byLineKey.begin(), last = first + n;
   const auto from = std::lower_bound(first, last, lineKey, [&](int r, LONG k) { return keyOf(r) < k; });
   const auto to = std::upper_bound(from, last, lineKey, [&](LONG k, int r) { return k < keyOf(r); });
