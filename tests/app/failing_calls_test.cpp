@@ -26,9 +26,14 @@
 #include "app/TornelApp.h"
 #include "app/YearJournal.h"
 #include "common/CommonTestUtil.h"
+#include "exchange/ImportMembers.h"
+#include "exchange/SiblingFiles.h"
 #include "common/ConfigFile.h"
 #include "common/PrefValues.h"
+#include "common/Question.h"
 #include "common/UnitSettings.h"
+#include "platform/gfx/Dc.h"
+#include "platform/print/PrinterDc.h"
 #include "platform/testing/Automation.h"
 #include "reports/MailLabel.h"
 #include "store/FailingCalls.h"
@@ -119,6 +124,9 @@ struct Operation {
   // Files that may differ from the whole result when the user was told
   // (a backup's empty stand-in for an optional file it could not copy).
   std::vector<std::string> toldMayDiffer;
+  // Puts what may differ between two whole runs (a date a file holds) in a
+  // form that does not.
+  std::function<void(Tree&)> normalise;
 };
 
 class FailingCallsTest : public testing::Test {
@@ -206,25 +214,32 @@ class FailingCallsTest : public testing::Test {
   void Loop(const Operation& op) {
     Tally tally;
     std::vector<std::string> knownSeen;
-    const Tree before = TreeOf(home);
+    const Tree laid = TreeOf(home);
+    Tree before = laid;
+    if (op.normalise) op.normalise(before);
     const Tree outside = Outside();
     const auto told = [&](int result) {
       for (const std::string& t : *texts)
         if (op.done == nullptr || t.find(op.done) == std::string::npos) return true;
       return op.toldByResult && result == 0;
     };
-    Lay(before);
+    Lay(laid);
     failing_calls::Arm(INT_MAX, EIO);
     texts->clear();
     ASSERT_EQ(op.run(), 1);
     const int calls = failing_calls::Disarm();
     ASSERT_FALSE(told(1)) << testing::PrintToString(*texts);
     CloseDataFiles();
-    const Tree after = TreeOf(home);
+    const auto treeNow = [&] {
+      Tree tree = TreeOf(home);
+      if (op.normalise) op.normalise(tree);
+      return tree;
+    };
+    const Tree after = treeNow();
     ASSERT_GT(calls, 0);
     for (const Failure& f : op.failures) {
       for (int n = 0; n < calls; n += f.stride) {
-        Lay(before);
+        Lay(laid);
         texts->clear();
         failing_calls::Arm(n, f.error, f.onward);
         const int said = op.run();
@@ -240,9 +255,8 @@ class FailingCallsTest : public testing::Test {
         CheckEveryYear(&problems, &startSaid);
         // Told: the books are as they were, or as the operation makes them.
         // Not told: it did its work whole (perhaps finished at this start).
-        const Tree now = TreeOf(home);
+        const Tree now = treeNow();
         if (wasTold) {
-          ++tally.told;
           if (now != before) {
             Tree mayDiffer = now, whole = after;
             for (const std::string& name : op.toldMayDiffer) mayDiffer.erase(name), whole.erase(name);
@@ -251,14 +265,16 @@ class FailingCallsTest : public testing::Test {
         } else {
           if (said != 1) problems.push_back("not told, and it did not succeed");
           AddDiffering(&problems, "not told, and not whole", now, after);
-          ++(startSaid ? tally.finishedAtStart : tally.whole);
         }
         AddDiffering(&problems, "changed outside the program folder", Outside(), outside);
         if (std::getenv("KESTROVA_FAILING_CALLS_SHOW"))
           std::printf("  %s at %d: %s -> %s%s%s\n", f.name, n, call.c_str(), wasTold ? "told" : "not told",
                       startSaid ? ", the start said something" : "",
                       problems.empty() ? "" : (", WRONG " + testing::PrintToString(problems)).c_str());
-        if (problems.empty()) continue;
+        if (problems.empty()) {
+          ++(wasTold ? tally.told : startSaid ? tally.finishedAtStart : tally.whole);
+          continue;
+        }
         const Known* known = nullptr;
         for (const Known& k : op.known)
           if (call.find(k.call) != std::string::npos) known = &k;
@@ -292,7 +308,7 @@ class FailingCallsTest : public testing::Test {
   }
 
   static void Report(const std::string& what, const Tally& t) {
-    std::printf("[ failed   ] %s: %d calls failed; told %d, whole %d, finished at the next start %d, known fault %d\n",
+    std::printf("[ failed   ] %s: %d calls failed; told %d, whole %d, finished at the next start %d; known fault %d\n",
                 what.c_str(), t.tried, t.told, t.whole, t.finishedAtStart, t.known);
   }
 
@@ -430,6 +446,65 @@ TEST_F(FailingCallsTest, SavingALabelDefinitionIsToldOrWhole) {
   label.SetName("*Crew");
   Loop({"saving a label definition", [&] { return MailLabelStore.Store(label) ? 1 : 0; }, Failures(1), nullptr,
         true});
+}
+
+TEST_F(FailingCallsTest, AMemberImportIsToldOrWhole) {
+  sibling::Folder folder(home + "/sibling");
+  MemberRow anna{};
+  ASSERT_EQ(ReadMemberRecord(MemberFile, &anna, 4, 0, fixture::kAnna), 1);
+  std::snprintf(anna.homePhone, sizeof anna.homePhone, "555-0111");
+  MemberRow ben{};
+  ASSERT_EQ(ReadMemberRecord(MemberFile, &ben, 4, 0, fixture::kBen), 1);
+  folder.Current(true, "COMMON\r\n", {anna, ben, sibling::Person(0, "New", "Nick", "Eagles")}, {});
+  CloseDataFiles();
+  std::snprintf(TodayDate, sizeof TodayDate, "20080610");
+  automation::AlwaysAnswer("", "Import complete", ANSWER_NO);
+  Loop({"a member import",
+        [&] {
+          ImportMembers(folder.Path().c_str(), 0);
+          return 1;
+        },
+        Failures(2),
+        nullptr,
+        false,
+        {{"", "a member import that fails part-way is not undone whole yet"}}});
+}
+
+// A PDF file holds the time it was made: two whole ones compare alike.
+void WholePdfs(Tree& tree) {
+  for (auto& [name, bytes] : tree)
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0)
+      bytes = bytes.rfind("%PDF", 0) == 0 && bytes.find("%%EOF") != std::string::npos ? "<whole PDF>" : "<broken PDF>";
+}
+
+TEST_F(FailingCallsTest, PrintingToAPdfFileIsToldOrWhole) {
+  const std::string out = home + "/ledger.pdf";
+  const auto print = [&] {
+    CDC dc;
+    if (!dc.CreateDC(nullptr, "PDF file", nullptr, nullptr)) return 0;
+    DOCINFO info;
+    info.lpszDocName = "Ledger Report";
+    info.lpszOutput = out.c_str();
+    if (dc.StartDoc(&info) <= 0) return 0;
+    for (int page = 1; page <= 2; ++page) {
+      if (dc.StartPage() <= 0) return 0;
+      dc.TextOut(300, 300, CString("Troop dues collected"));
+      dc.Rectangle(300, 500, 900, 800);
+      if (dc.EndPage() <= 0) return 0;
+    }
+    return dc.EndDoc() > 0 ? 1 : 0;
+  };
+  Loop({"printing to a PDF file",
+        print,
+        Failures(1),
+        nullptr,
+        true,
+        {{"fopen " + out, "a PDF file that could not be started is left behind empty"},
+         {"fwrite " + out, "a failed write of a PDF file does not reach EndDoc yet"},
+         {"fflush " + out, "a failed write of a PDF file does not reach EndDoc yet"},
+         {"fclose " + out, "a failed write of a PDF file does not reach EndDoc yet"}},
+        {},
+        WholePdfs});
 }
 
 }  // namespace

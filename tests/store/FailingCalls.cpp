@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -66,6 +67,7 @@ void MarkStream(FILE* f, bool on) {
 bool Fails(const char* call, const char* path) {
   if (!armed) return false;
   const int n = counted++;
+  if (std::getenv("KESTROVA_FAILING_CALLS_TRACE")) std::fprintf(stderr, "call %d: %s %s\n", n, call, path ? path : "");
   if (n == failAt || (onward && n > failAt)) {
     if (!failed) std::snprintf(failedCall, sizeof failedCall, "%s %s", call, path ? path : "(open file)");
     failed = true;
@@ -310,6 +312,19 @@ int rmdir(const char* path) noexcept {
   NEXT(rmdir);
   if (Below(path) && Fails("rmdir", path)) return -1;
   return next_rmdir(path);
+}
+
+// A temporary file made here is written through its descriptor.
+int mkstemp(char* pattern) {
+  NEXT(mkstemp);
+  if (Below(pattern) && Fails("mkstemp", pattern)) return -1;
+  return Opened(next_mkstemp(pattern), pattern, true);
+}
+
+int mkostemp(char* pattern, int flags) {
+  NEXT(mkostemp);
+  if (Below(pattern) && Fails("mkostemp", pattern)) return -1;
+  return Opened(next_mkostemp(pattern, flags), pattern, true);
 }
 
 FILE* fopen(const char* path, const char* mode) {
