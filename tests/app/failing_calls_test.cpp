@@ -63,10 +63,8 @@ void LayTree(const std::string& folder, const Tree& tree) {
   fs::remove_all(folder);
   fs::create_directories(folder);
   for (const auto& [name, bytes] : tree) {
-    if (bytes == "<folder>")
-      fs::create_directories(folder + "/" + name);
-    else
-      WriteBytes(folder + "/" + name, bytes);
+    if (bytes == "<folder>") fs::create_directories(folder + "/" + name);
+    else WriteBytes(folder + "/" + name, bytes);
   }
 }
 
@@ -346,7 +344,12 @@ TEST_F(FailingCallsTest, APostingAddedChangedOrDeletedIsToldOrWhole) {
     return ModifyTransaction(row, &d->transaction, d->lines, d->splits, d->shares);
   };
   const Operation postings[] = {
-      {"a posting, adding", [nextId] { NextTransId = nextId; return AddPurchase(); }, Failures(1)},
+      {"a posting, adding",
+       [nextId] {
+         NextTransId = nextId;
+         return AddPurchase();
+       },
+       Failures(1)},
       {"a posting, changing", change, Failures(1)},
       {"a posting, deleting", [purchase] { return DeleteTransaction(purchase, 0); }, Failures(1)},
   };
@@ -417,11 +420,11 @@ TEST_F(FailingCallsTest, AYearDeletionIsToldOrWhole) {
 TEST_F(FailingCallsTest, SavingTheUnitInformationOrThePasswordIsToldOrWhole) {
   UnitSettings unit;
   unit.unitNumber = "456";
-  Loop({"saving the unit information", [&] { return WriteUnitSettings(UnitSettingsPath(home), unit); },
-        Failures(1), nullptr, true});
-  unit.passwordHash = "5f4dcc3b5aa765d61d8327deb882cf99";
-  Loop({"saving the password", [&] { return WriteUnitSettings(UnitSettingsPath(home), unit); }, Failures(1),
+  Loop({"saving the unit information", [&] { return WriteUnitSettings(UnitSettingsPath(home), unit); }, Failures(1),
         nullptr, true});
+  unit.passwordHash = "5f4dcc3b5aa765d61d8327deb882cf99";
+  Loop({"saving the password", [&] { return WriteUnitSettings(UnitSettingsPath(home), unit); }, Failures(1), nullptr,
+        true});
 }
 
 TEST_F(FailingCallsTest, SavingThePreferencesIsToldOrWhole) {
@@ -444,8 +447,7 @@ TEST_F(FailingCallsTest, SavingALabelDefinitionIsToldOrWhole) {
   label.SetName("*Troop");
   ASSERT_TRUE(MailLabelStore.Store(label));
   label.SetName("*Crew");
-  Loop({"saving a label definition", [&] { return MailLabelStore.Store(label) ? 1 : 0; }, Failures(1), nullptr,
-        true});
+  Loop({"saving a label definition", [&] { return MailLabelStore.Store(label) ? 1 : 0; }, Failures(1), nullptr, true});
 }
 
 TEST_F(FailingCallsTest, AMemberImportIsToldOrWhole) {

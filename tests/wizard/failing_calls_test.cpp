@@ -147,7 +147,9 @@ TEST_F(FailingCallsTest, AConversionIsToldOrWhole) {
     int error;
     bool onward;
     int stride;
-  } failures[] = {{"EIO", EIO, false, 1}, {"ENOSPC", ENOSPC, false, 5}, {"EROFS", EROFS, false, 7},
+  } failures[] = {{"EIO", EIO, false, 1},
+                  {"ENOSPC", ENOSPC, false, 5},
+                  {"EROFS", EROFS, false, 7},
                   {"read-only from", EROFS, true, 3}};
   int tried = 0, told = 0, wholeRuns = 0;
   for (const auto& f : failures) {
