@@ -32,6 +32,7 @@
 #include "common/PrefValues.h"
 #include "common/Question.h"
 #include "common/UnitSettings.h"
+#include "common/UnitVocab.h"
 #include "platform/gfx/Dc.h"
 #include "platform/print/PrinterDc.h"
 #include "platform/testing/Automation.h"
@@ -451,6 +452,7 @@ TEST_F(FailingCallsTest, SavingALabelDefinitionIsToldOrWhole) {
 }
 
 TEST_F(FailingCallsTest, AMemberImportIsToldOrWhole) {
+  UnitType = 0;  // a troop: the sibling program's troop files
   sibling::Folder folder(home + "/sibling");
   MemberRow anna{};
   ASSERT_EQ(ReadMemberRecord(MemberFile, &anna, 4, 0, fixture::kAnna), 1);
