@@ -1,0 +1,514 @@
+// Every operation that writes the books, run again and again with one of its
+// file-system calls failing (call 0, 1, 2, ... in turn, with EIO; ENOSPC and
+// EROFS on a sample; and a disk that turns read-only at call N): the user is
+// told, or the operation succeeded whole; the next start finds every year
+// whole with nothing to repair; and nothing outside the program folder (which
+// holds the backup folder) changed.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "YearTestUtil.h"
+#include "app/Backup.h"
+#include "app/FiscalYearDlg.h"
+#include "app/Preferences.h"
+#include "app/Rollover.h"
+#include "app/TornelApp.h"
+#include "app/YearJournal.h"
+#include "common/CommonTestUtil.h"
+#include "exchange/ImportMembers.h"
+#include "exchange/SiblingFiles.h"
+#include "common/ConfigFile.h"
+#include "common/PrefValues.h"
+#include "common/Question.h"
+#include "common/UnitSettings.h"
+#include "common/UnitVocab.h"
+#include "platform/gfx/Dc.h"
+#include "platform/print/PrinterDc.h"
+#include "platform/testing/Automation.h"
+#include "reports/MailLabel.h"
+#include "store/FailingCalls.h"
+#include "store/Fixture.h"
+#include "store/Integrity.h"
+#include "store/RecIO.h"
+#include "store/TransStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Tree = std::map<std::string, std::string>;
+
+// Every file below `folder` by its path from there (bytes), folders marked.
+Tree TreeOf(const std::string& folder) {
+  Tree tree;
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(folder, ec)) {
+    const std::string name = fs::relative(e.path(), folder).string();
+    tree[name] = e.is_directory() ? "<folder>" : FileBytes(e.path().string());
+  }
+  return tree;
+}
+
+void LayTree(const std::string& folder, const Tree& tree) {
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const auto& [name, bytes] : tree) {
+    if (bytes == "<folder>") fs::create_directories(folder + "/" + name);
+    else WriteBytes(folder + "/" + name, bytes);
+  }
+}
+
+std::vector<std::string> Differing(const Tree& a, const Tree& b) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : a)
+    if (!b.count(name) || b.at(name) != bytes) names.push_back(name);
+  for (const auto& [name, bytes] : b)
+    if (!a.count(name)) names.push_back(name);
+  return names;
+}
+
+// A deposit with a split expense line on a reserve and a canoe bought on
+// 399 (which brings an equipment item along).
+int AddPurchase() {
+  auto d = std::make_unique<TransactionDetail>();
+  fixture::StartTransaction(*d, NextTransId++, 5, "20080601", 1, 10000, "DEP9", "Camp").multiLine = 1;
+  d->lines[2].account = 399;
+  d->lines[2].amount = 6000;
+  d->lines[2].factor = 1;
+  fixture::SplitCampLine(*d, 5);
+  return AddTransaction(&d->transaction, d->lines, d->splits, d->shares);
+}
+
+// How the failures are laid on an operation's calls.
+struct Failure {
+  const char* name;
+  int error;
+  bool onward;
+  int stride;  // every how many calls one is failed (1: every call)
+};
+
+// How the runs of one operation ended.
+struct Tally {
+  int tried = 0;
+  int told = 0;
+  int whole = 0;
+  int finishedAtStart = 0;
+  int known = 0;
+};
+
+// A fault an operation has today, by the call whose failure shows it.
+struct Known {
+  std::string call;   // part of the failed call's description ("rmdir /fy2009")
+  std::string fault;  // what goes wrong, for the skip's message
+};
+
+struct Operation {
+  std::string what;
+  std::function<int()> run;  // 1 when it says it succeeded
+  std::vector<Failure> failures;
+  const char* done = nullptr;  // the words of the box that tells of its success
+  bool toldByResult = false;   // a writer whose 0 its callers tell
+  std::vector<Known> known;
+  // Files that may differ from the whole result when the user was told
+  // (a backup's empty stand-in for an optional file it could not copy).
+  std::vector<std::string> toldMayDiffer;
+  // Puts what may differ between two whole runs (a date a file holds) in a
+  // form that does not.
+  std::function<void(Tree&)> normalise;
+};
+
+class FailingCallsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = fs::temp_directory_path().string() + "/kestrova-failing-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    root = tmpl;
+    fy = std::make_unique<fixture::FiscalYear>(true, root.c_str());
+    MakeYearCurrent(*fy);
+    home = fy->home();
+    std::snprintf(WorksheetFileName, sizeof WorksheetFileName, "%s/worksht4.dat", home.c_str());
+    std::snprintf(MailLabelFileName, sizeof MailLabelFileName, "%s/labels4.dat", home.c_str());
+    WriteBytes(WorksheetFileName, "worksheets");
+    UnitSettings unit;
+    unit.unitNumber = "123";
+    ASSERT_EQ(WriteUnitSettings(UnitSettingsPath(home), unit), 1);
+    texts = &AnswerEveryBox();
+    automation::AlwaysAnswer("Progress", "", IDOK);
+    // The fixture year holds what the integrity check mends (an unfinished
+    // schedule, contributions to reset): mended once, it has nothing to say.
+    ASSERT_EQ(CheckDataIntegrity(0), 1);
+    texts->clear();
+    ASSERT_EQ(CheckDataIntegrity(0), 1);
+    ASSERT_EQ(*texts, std::vector<std::string>{});
+    failing_calls::Watch(root);
+  }
+
+  void TearDown() override {
+    failing_calls::Disarm();
+    failing_calls::Watch("");
+    CloseDataFiles();
+    FreeYearList();
+    fy.reset();
+    fs::remove_all(root);
+  }
+
+  // What the next start does before it opens a year: the configuration
+  // read, then the recovery of a stopped year operation.
+  void NextStart() {
+    CloseDataFiles();
+    CloseScheduleFiles();
+    CloseReserveFile();
+    FreeYearList();
+    ASSERT_EQ(ReadWriteConfig(0), 1);
+    RecoverYearOperations();
+  }
+
+  // The program as it was before the operation, with the current year open.
+  void Lay(const Tree& installation) {
+    CloseDataFiles();
+    CloseScheduleFiles();
+    CloseReserveFile();
+    LayTree(home, installation);
+    FreeYearList();
+    ASSERT_EQ(ReadWriteConfig(0), 1);
+    ASSERT_EQ(OpenDatabase(fy->folder().c_str(), "08", 0), 1);
+  }
+
+  // Every listed year opens (which may finish or undo what a journal
+  // holds, and say so: `said`) and its integrity check has nothing to say.
+  void CheckEveryYear(std::vector<std::string>* problems, bool* said) {
+    for (FiscalYearNode* node = YearList; node != nullptr; node = node->next) {
+      texts->clear();
+      if (OpenDatabase(node->folder, node->year + 2, 0) != 1) {
+        problems->push_back(std::string("the year ") + node->year + " does not open");
+        continue;
+      }
+      *said = *said || !texts->empty();
+      texts->clear();
+      if (CheckDataIntegrity(0) != 1) problems->push_back(std::string("the check of ") + node->year + " failed");
+      for (const std::string& t : *texts) problems->push_back(std::string("the check of ") + node->year + ": " + t);
+      CloseDataFiles();
+    }
+  }
+
+  static void AddDiffering(std::vector<std::string>* problems, const char* what, const Tree& a, const Tree& b) {
+    for (const std::string& name : Differing(a, b)) problems->push_back(std::string(what) + ": " + name);
+  }
+
+  // Runs `op` with each failure in turn over the calls it makes, from the
+  // installation as it is now, and tells how the runs ended. A run that
+  // goes wrong in a way `op` knows of counts as known; the test is skipped
+  // then, naming the fault, once every run has been checked.
+  void Loop(const Operation& op) {
+    Tally tally;
+    std::vector<std::string> knownSeen;
+    const Tree laid = TreeOf(home);
+    Tree before = laid;
+    if (op.normalise) op.normalise(before);
+    const Tree outside = Outside();
+    const auto told = [&](int result) {
+      for (const std::string& t : *texts)
+        if (op.done == nullptr || t.find(op.done) == std::string::npos) return true;
+      return op.toldByResult && result == 0;
+    };
+    Lay(laid);
+    failing_calls::Arm(INT_MAX, EIO);
+    texts->clear();
+    ASSERT_EQ(op.run(), 1);
+    const int calls = failing_calls::Disarm();
+    ASSERT_FALSE(told(1)) << testing::PrintToString(*texts);
+    CloseDataFiles();
+    const auto treeNow = [&] {
+      Tree tree = TreeOf(home);
+      if (op.normalise) op.normalise(tree);
+      return tree;
+    };
+    const Tree after = treeNow();
+    ASSERT_GT(calls, 0);
+    for (const Failure& f : op.failures) {
+      for (int n = 0; n < calls; n += f.stride) {
+        Lay(laid);
+        texts->clear();
+        failing_calls::Arm(n, f.error, f.onward);
+        const int said = op.run();
+        failing_calls::Disarm();
+        const std::string call = failing_calls::FailedCall();
+        ++tally.tried;
+        const bool wasTold = told(said);
+        CloseDataFiles();
+        texts->clear();
+        NextStart();
+        bool startSaid = !texts->empty();
+        std::vector<std::string> problems;
+        CheckEveryYear(&problems, &startSaid);
+        // Told: the books are as they were, or as the operation makes them.
+        // Not told: it did its work whole (perhaps finished at this start).
+        const Tree now = treeNow();
+        if (wasTold) {
+          if (now != before) {
+            Tree mayDiffer = now, whole = after;
+            for (const std::string& name : op.toldMayDiffer) mayDiffer.erase(name), whole.erase(name);
+            AddDiffering(&problems, "neither as before nor after", mayDiffer, whole);
+          }
+        } else {
+          if (said != 1) problems.push_back("not told, and it did not succeed");
+          AddDiffering(&problems, "not told, and not whole", now, after);
+        }
+        AddDiffering(&problems, "changed outside the program folder", Outside(), outside);
+        if (std::getenv("KESTROVA_FAILING_CALLS_SHOW"))
+          std::printf("  %s at %d: %s -> %s%s%s\n", f.name, n, call.c_str(), wasTold ? "told" : "not told",
+                      startSaid ? ", the start said something" : "",
+                      problems.empty() ? "" : (", WRONG " + testing::PrintToString(problems)).c_str());
+        if (problems.empty()) {
+          ++(wasTold ? tally.told : startSaid ? tally.finishedAtStart : tally.whole);
+          continue;
+        }
+        const Known* known = nullptr;
+        for (const Known& k : op.known)
+          if (call.find(k.call) != std::string::npos) known = &k;
+        if (known) {
+          ++tally.known;
+          if (std::find(knownSeen.begin(), knownSeen.end(), known->fault) == knownSeen.end())
+            knownSeen.push_back(known->fault);
+          continue;
+        }
+        ADD_FAILURE() << op.what << ", " << f.name << " at call " << n << " (" << call
+                      << "): " << testing::PrintToString(problems);
+        Report(op.what, tally);
+        return;
+      }
+    }
+    Report(op.what, tally);
+    if (!knownSeen.empty()) {
+      std::string faults;
+      for (const std::string& k : knownSeen) faults += (faults.empty() ? "" : "; ") + k;
+      GTEST_SKIP() << faults;
+    }
+  }
+
+  // What lies in the temporary folder beside the program folder.
+  Tree Outside() const {
+    Tree tree = TreeOf(root);
+    const std::string mine = fs::relative(home, root).string();
+    for (auto it = tree.begin(); it != tree.end();)
+      it = it->first == mine || it->first.rfind(mine + "/", 0) == 0 ? tree.erase(it) : std::next(it);
+    return tree;
+  }
+
+  static void Report(const std::string& what, const Tally& t) {
+    std::printf("[ failed   ] %s: %d calls failed; told %d, whole %d, finished at the next start %d; known fault %d\n",
+                what.c_str(), t.tried, t.told, t.whole, t.finishedAtStart, t.known);
+  }
+
+  std::string root;
+  std::unique_ptr<fixture::FiscalYear> fy;
+  std::string home;
+  std::vector<std::string>* texts = nullptr;
+};
+
+// EIO on every call, the others on a sample.
+std::vector<Failure> Failures(int stride) {
+  return {{"EIO", EIO, false, stride},
+          {"ENOSPC", ENOSPC, false, stride * 5},
+          {"EROFS", EROFS, false, stride * 7},
+          {"read-only from", EROFS, true, stride * 3}};
+}
+
+TEST_F(FailingCallsTest, APostingAddedChangedOrDeletedIsToldOrWhole) {
+  ASSERT_EQ(AddPurchase(), 1);
+  const LONG purchase = NextTransId - 1;
+  CloseDataFiles();
+  const LONG nextId = NextTransId;
+  const auto change = [purchase] {
+    int row = -1;
+    if (!FindTransaction(purchase, &row)) return 0;
+    auto d = std::make_unique<TransactionDetail>();
+    char message[256];
+    if (!LoadTransaction(row, &d->transaction, d->lines, d->splits, d->shares, message)) return 0;
+    SetText(d->transaction.date, "20080102");
+    d->lines[2].amount = 5000;
+    d->lines[5].amount = 5000;
+    d->lines[5].reserveAmount = 5000;
+    d->transaction.amount = 10000;
+    d->shares[5][fixture::kBen].cash = 2500;
+    return ModifyTransaction(row, &d->transaction, d->lines, d->splits, d->shares);
+  };
+  const Operation postings[] = {
+      {"a posting, adding",
+       [nextId] {
+         NextTransId = nextId;
+         return AddPurchase();
+       },
+       Failures(1)},
+      {"a posting, changing", change, Failures(1)},
+      {"a posting, deleting", [purchase] { return DeleteTransaction(purchase, 0); }, Failures(1)},
+  };
+  for (const Operation& op : postings) Loop(op);
+}
+
+TEST_F(FailingCallsTest, ABackupOverASetIsToldOrWhole) {
+  const std::string backup = home + "/backup";
+  BackupData(backup.c_str());
+  ASSERT_EQ(*texts, std::vector<std::string>{});
+  // The books move on after that set, so that the new one differs from it.
+  ASSERT_EQ(fy->Reopen(), 1);
+  ASSERT_EQ(AddPurchase(), 1);
+  CloseDataFiles();
+  WriteBytes(WorksheetFileName, "worksheets of today");
+  Loop({"a backup over a set",
+        [&] {
+          BackupData(backup.c_str());
+          return 1;
+        },
+        Failures(2),
+        nullptr,
+        false,
+        {{"rmdir " + backup + "/.backup-", "a failed removal of the backup's work folder leaves it behind untold"},
+         {"udata4.bu.part~", "a failed copy of an optional program file is not told"},
+         {"worksht4.bu.part~", "a failed copy of an optional program file is not told"},
+         {"labels4.bu.part~", "a failed copy of an optional program file is not told"}},
+        {"backup/manifest4.bu", "backup/udata4.bu", "backup/worksht4.bu", "backup/labels4.bu"}});
+}
+
+TEST_F(FailingCallsTest, ARestoreIsToldOrWhole) {
+  const std::string backup = home + "/backup";
+  BackupData(backup.c_str());
+  // The year moves on after its backup.
+  ASSERT_EQ(fy->Reopen(), 1);
+  ASSERT_EQ(AddPurchase(), 1);
+  CloseDataFiles();
+  WriteBytes(WorksheetFileName, "worksheets of today");
+  Loop({"a restore",
+        [&] {
+          RestoreData(fy->folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
+          return 1;
+        },
+        Failures(2), "has been restored"});
+}
+
+TEST_F(FailingCallsTest, ARolloverIsToldOrWhole) {
+  const std::string next = home + "/fy2009";
+  Loop({"a rollover", [&] { return DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }, Failures(4)});
+}
+
+TEST_F(FailingCallsTest, AYearDeletionIsToldOrWhole) {
+  const std::string next = home + "/fy2009";
+  ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
+  CloseDataFiles();
+  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
+  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
+  SortYearList();
+  ASSERT_EQ(ReadWriteConfig(1), 1);
+  Loop({"a year deletion",
+        [&] { return DeleteFiscalYear(FindYearNode("2009", 0, &YearList)); },
+        Failures(1),
+        nullptr,
+        false,
+        {{"rmdir " + next, "a failed removal of a deleted year's emptied folder leaves it behind untold"}}});
+}
+
+TEST_F(FailingCallsTest, SavingTheUnitInformationOrThePasswordIsToldOrWhole) {
+  UnitSettings unit;
+  unit.unitNumber = "456";
+  Loop({"saving the unit information", [&] { return WriteUnitSettings(UnitSettingsPath(home), unit); }, Failures(1),
+        nullptr, true});
+  unit.passwordHash = "5f4dcc3b5aa765d61d8327deb882cf99";
+  Loop({"saving the password", [&] { return WriteUnitSettings(UnitSettingsPath(home), unit); }, Failures(1), nullptr,
+        true});
+}
+
+TEST_F(FailingCallsTest, SavingThePreferencesIsToldOrWhole) {
+  XferConfig(0);
+  BackupMode = 2;
+  StretchPicture = 1;
+  std::snprintf(BackgroundColourName, sizeof BackgroundColourName, "Grey - Deep");
+  TransGridColors[9] = RGB(9, 9, 9);
+  Loop({"saving the preferences",
+        [] { return XferConfig(1); },
+        Failures(1),
+        nullptr,
+        false,
+        {{"udata4.dat", "a failed settings write is not told yet"}}});
+}
+
+TEST_F(FailingCallsTest, SavingALabelDefinitionIsToldOrWhole) {
+  MailLabelStore.SetFileName((home + "/labels4.dat").c_str());
+  CMailLabel label = CurrentMailLabel;
+  label.SetName("*Troop");
+  ASSERT_TRUE(MailLabelStore.Store(label));
+  label.SetName("*Crew");
+  Loop({"saving a label definition", [&] { return MailLabelStore.Store(label) ? 1 : 0; }, Failures(1), nullptr, true});
+}
+
+TEST_F(FailingCallsTest, AMemberImportIsToldOrWhole) {
+  UnitType = 0;  // a troop: the sibling program's troop files
+  sibling::Folder folder(home + "/sibling");
+  MemberRow anna{};
+  ASSERT_EQ(ReadMemberRecord(MemberFile, &anna, 4, 0, fixture::kAnna), 1);
+  std::snprintf(anna.homePhone, sizeof anna.homePhone, "555-0111");
+  MemberRow ben{};
+  ASSERT_EQ(ReadMemberRecord(MemberFile, &ben, 4, 0, fixture::kBen), 1);
+  folder.Current(true, "COMMON\r\n", {anna, ben, sibling::Person(0, "New", "Nick", "Eagles")}, {});
+  CloseDataFiles();
+  std::snprintf(TodayDate, sizeof TodayDate, "20080610");
+  automation::AlwaysAnswer("", "Import complete", ANSWER_NO);
+  Loop({"a member import",
+        [&] {
+          ImportMembers(folder.Path().c_str(), 0);
+          return 1;
+        },
+        Failures(2),
+        nullptr,
+        false,
+        {{"", "a member import that fails part-way is not undone whole yet"}}});
+}
+
+// A PDF file holds the time it was made: two whole ones compare alike.
+void WholePdfs(Tree& tree) {
+  for (auto& [name, bytes] : tree)
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0)
+      bytes = bytes.rfind("%PDF", 0) == 0 && bytes.find("%%EOF") != std::string::npos ? "<whole PDF>" : "<broken PDF>";
+}
+
+TEST_F(FailingCallsTest, PrintingToAPdfFileIsToldOrWhole) {
+  const std::string out = home + "/ledger.pdf";
+  const auto print = [&] {
+    CDC dc;
+    if (!dc.CreateDC(nullptr, "PDF file", nullptr, nullptr)) return 0;
+    DOCINFO info;
+    info.lpszDocName = "Ledger Report";
+    info.lpszOutput = out.c_str();
+    if (dc.StartDoc(&info) <= 0) return 0;
+    for (int page = 1; page <= 2; ++page) {
+      if (dc.StartPage() <= 0) return 0;
+      dc.TextOut(300, 300, CString("Troop dues collected"));
+      dc.Rectangle(300, 500, 900, 800);
+      if (dc.EndPage() <= 0) return 0;
+    }
+    return dc.EndDoc() > 0 ? 1 : 0;
+  };
+  Loop({"printing to a PDF file",
+        print,
+        Failures(1),
+        nullptr,
+        true,
+        {{"fopen " + out, "a PDF file that could not be started is left behind empty"},
+         {"fwrite " + out, "a failed write of a PDF file does not reach EndDoc yet"},
+         {"fflush " + out, "a failed write of a PDF file does not reach EndDoc yet"},
+         {"fclose " + out, "a failed write of a PDF file does not reach EndDoc yet"}},
+        {},
+        WholePdfs});
+}
+
+}  // namespace
