@@ -374,10 +374,7 @@ TEST_F(FailingCallsTest, ABackupOverASetIsToldOrWhole) {
         Failures(2),
         nullptr,
         false,
-        {{"rmdir " + backup + "/.backup-", "a failed removal of the backup's work folder leaves it behind untold"},
-         {"udata4.bu.part~", "a failed copy of an optional program file is not told"},
-         {"worksht4.bu.part~", "a failed copy of an optional program file is not told"},
-         {"labels4.bu.part~", "a failed copy of an optional program file is not told"}},
+        {},
         {"backup/manifest4.bu", "backup/udata4.bu", "backup/worksht4.bu", "backup/labels4.bu"}});
 }
 
@@ -415,7 +412,7 @@ TEST_F(FailingCallsTest, AYearDeletionIsToldOrWhole) {
         Failures(1),
         nullptr,
         false,
-        {{"rmdir " + next, "a failed removal of a deleted year's emptied folder leaves it behind untold"}}});
+        {}});
 }
 
 TEST_F(FailingCallsTest, SavingTheUnitInformationOrThePasswordIsToldOrWhole) {
@@ -439,7 +436,7 @@ TEST_F(FailingCallsTest, SavingThePreferencesIsToldOrWhole) {
         Failures(1),
         nullptr,
         false,
-        {{"udata4.dat", "a failed settings write is not told yet"}}});
+        {}});
 }
 
 TEST_F(FailingCallsTest, SavingALabelDefinitionIsToldOrWhole) {
@@ -471,7 +468,7 @@ TEST_F(FailingCallsTest, AMemberImportIsToldOrWhole) {
         Failures(2),
         nullptr,
         false,
-        {{"", "a member import that fails part-way is not undone whole yet"}}});
+        {}});
 }
 
 // A PDF file holds the time it was made: two whole ones compare alike.
@@ -503,10 +500,7 @@ TEST_F(FailingCallsTest, PrintingToAPdfFileIsToldOrWhole) {
         Failures(1),
         nullptr,
         true,
-        {{"fopen " + out, "a PDF file that could not be started is left behind empty"},
-         {"fwrite " + out, "a failed write of a PDF file does not reach EndDoc yet"},
-         {"fflush " + out, "a failed write of a PDF file does not reach EndDoc yet"},
-         {"fclose " + out, "a failed write of a PDF file does not reach EndDoc yet"}},
+        {},
         {},
         WholePdfs});
 }
