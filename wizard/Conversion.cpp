@@ -173,7 +173,7 @@ int CConversion::GetMainUnitType() const {
   return appType_ == 6 ? 5 : 0;
 }
 
-void CConversion::AddStatus(const std::string& name, int value) {
+void CConversion::AddStatus(const std::string& name, int value, const std::string& why) {
   // The step's own message stays the last error.
   std::string stepError = lastError_;
   if (SetStatus(value)) lastError_ = stepError;
@@ -183,6 +183,7 @@ void CConversion::AddStatus(const std::string& name, int value) {
   if (value == 0) line += "Unknown";
   for (int bit = 0; bit < 5; ++bit)
     if (value == (1 << bit)) line += kWordsByBit[bit];
+  if (!why.empty()) line += " (" + why + ")";
   statusLines_.push_back(line);
 }
 

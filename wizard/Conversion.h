@@ -114,7 +114,9 @@ class CConversion {
   int GetMainUnitType() const;
 
   // ---- Status ----
-  void AddStatus(const std::string& name, int value);
+  // `why`, when given, follows the word in brackets ("Skipped (converted
+  // before)").
+  void AddStatus(const std::string& name, int value, const std::string& why = std::string());
   // A line of its own on the status page (capacity cuts).
   void AddStatusNote(const std::string& line) { statusLines_.push_back(line); }
   int GetResult() const;
@@ -136,6 +138,14 @@ class CConversion {
   std::string OldFilePath(int yearIndex, int fileType) const;
   std::string NewFilePath(int yearIndex, int fileType) const;
   void MakeDefaultFolders();
+  // The folder year `y` gets under the root folder ("fy" and the year);
+  // empty without a root folder.
+  std::string DefaultFolder(int y) const;
+  // True when year `y` was converted into `folder` before: the folder holds
+  // the year's converted data and the new installation's configuration
+  // lists it. Such a year is in use (it may hold entries made since), so it
+  // is not ticked to convert, and a run never converts it over again.
+  bool ConvertedBefore(int y, const std::string& folder) const;
   // An old configuration's path ("c:\old\fy98") as a folder of this machine.
   std::string MapOldPath(const std::string& oldPath) const;
 

@@ -60,10 +60,10 @@ int CConversion::ConvertYear(int y) {
   lastError_.clear();
   const std::size_t i = static_cast<std::size_t>(y);
   int status = kStatusSkipped;
+  std::string why;
   if (i < selection_.size() && selection_[i]) {
     const std::string& folder = i < newFolders_.size() ? newFolders_[i] : std::string();
     const bool existed = IsDirectory(folder.c_str());
-    std::string kept;
     if (oldVersion_ < 1 || oldVersion_ > 3) {
       Fail("Old version cannot be set to \"unknown\"");
       status = kStatusError;
@@ -71,13 +71,13 @@ int CConversion::ConvertYear(int y) {
                             ::mkdir(folder.c_str(), 0700) != 0)) {
       Fail("Could not create FY" + years_[i] + " folder");
       status = kStatusError;
-    } else if (kept = YearDataIn(folder, y); !kept.empty() && FolderListed(folder)) {
+    } else if (ConvertedBefore(y, folder)) {
       // A year the installation lists is in use (entries made since an
-      // earlier run): it is never truncated by converting it again. Data in
-      // a folder no configuration lists is what an earlier run left when it
-      // failed, and is converted again.
-      Fail("FY" + years_[i] + " already holds data in " + kept + ": it was not converted again, and kept as it is");
-      status = kStatusError;
+      // earlier run): it is never truncated by converting it again, and a
+      // run again after a failed one finds it done, which is no error. Data
+      // in a folder no configuration lists is what an earlier run left when
+      // it failed, and is converted again.
+      why = "converted before";
     } else {
       using Step = int (CConversion::*)(int);
       static const Step kSteps[] = {
@@ -101,7 +101,7 @@ int CConversion::ConvertYear(int y) {
     if (status == kStatusError) Finish();
   }
   if (i < yearStatus_.size()) yearStatus_[i] = static_cast<unsigned>(status);
-  AddStatus(years_[i], status);
+  AddStatus(years_[i], status, why);
   return lastError_.empty() ? 1 : 0;
 }
 
@@ -124,6 +124,10 @@ void CConversion::RemoveYearOutput(int y, bool madeFolder) {
   Fail("Could not remove " + left + ": the next conversion converts FY" + years_[static_cast<std::size_t>(y)] +
        " again");
   Finish();
+}
+
+bool CConversion::ConvertedBefore(int y, const std::string& folder) const {
+  return !folder.empty() && !YearDataIn(folder, y).empty() && FolderListed(folder);
 }
 
 std::string CConversion::YearDataIn(const std::string& folder, int y) const {

@@ -83,7 +83,13 @@ std::string CConversion::NewFilePath(int yearIndex, int fileType) const {
 void CConversion::MakeDefaultFolders() {
   newFolders_.resize(years_.size());
   if (rootFolder_.empty()) return;
-  for (std::size_t i = 0; i < years_.size(); ++i) newFolders_[i] = JoinPath(rootFolder_, "fy" + years_[i]);
+  for (std::size_t i = 0; i < years_.size(); ++i) newFolders_[i] = DefaultFolder(static_cast<int>(i));
+}
+
+std::string CConversion::DefaultFolder(int y) const {
+  const std::size_t i = static_cast<std::size_t>(y);
+  if (rootFolder_.empty() || y < 0 || i >= years_.size()) return std::string();
+  return JoinPath(rootFolder_, "fy" + years_[i]);
 }
 
 int CConversion::ReadOldConfig() {

@@ -141,9 +141,15 @@ void IdentificationPage::Next(CConversion& job, const std::vector<std::string>& 
 
 void FiscalYearPage::Activate(const CConversion& job) {
   years_ = job.GetYears();
-  selection_.assign(years_.size(), 1);
   folders_ = job.GetNewFolders();
   folders_.resize(years_.size());
+  // A year left unticked before lost its folder on the way out; it comes
+  // back with its folder under the root, so that ticked it converts.
+  for (std::size_t y = 0; y < years_.size(); ++y)
+    if (folders_[y].empty()) folders_[y] = job.DefaultFolder(static_cast<int>(y));
+  convertedBefore_.assign(years_.size(), 0);
+  selection_.assign(years_.size(), 1);
+  TickWhatIsLeft(job);
   rootEdit = job.GetRootFolder();
   text = "\"Here is a list of all available years for which there is data. Please select the ones you wish to "
          "convert and identify the folders in which to store the converted data.\"";
@@ -187,7 +193,19 @@ void FiscalYearPage::ResetFolders(CConversion& job) {
   if (job.SetRootFolder(rootEdit)) folders_ = job.GetNewFolders();
   else Refused(job);
   folders_.resize(years_.size());
+  TickWhatIsLeft(job);
   position_ = 0;
+}
+
+void FiscalYearPage::TickWhatIsLeft(const CConversion& job) {
+  // Every year is ticked but those the new installation already holds (a
+  // run again after a failed one converts what was left); a tick the user
+  // set stays until the year's state in its folder changes.
+  for (std::size_t y = 0; y < years_.size(); ++y) {
+    const unsigned before = job.ConvertedBefore(static_cast<int>(y), folders_[y]) ? 1 : 0;
+    if (before != convertedBefore_[y]) selection_[y] = before ? 0 : 1;
+    convertedBefore_[y] = before;
+  }
 }
 
 bool FiscalYearPage::Next(CConversion& job) {

@@ -96,8 +96,13 @@ class FiscalYearPage {
   std::string BrowseTitle(int row) const;
 
  private:
+  // Unticks a year converted into its folder before, and ticks again one
+  // that no longer is (after Reset Folders).
+  void TickWhatIsLeft(const CConversion& job);
+
   std::vector<std::string> years_, folders_;
   std::vector<unsigned> selection_;
+  std::vector<unsigned> convertedBefore_;  // per year, as last ticked
   int position_ = 0;
   int rangeMax_ = 0;
 };

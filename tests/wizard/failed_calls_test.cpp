@@ -19,6 +19,7 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/testing/Automation.h"
 #include "wizard/Conversion.h"
+#include "wizard/WizardPages.h"
 
 namespace {
 
@@ -56,19 +57,17 @@ class FailedCalls : public testing::Test {
     fs::remove_all(inst_.NewFolder());
     fs::create_directory(inst_.NewFolder());
   }
-  // A run; with `again` the years the configuration lists are not selected,
-  // as a user told which years failed runs the rest again.
+  // A run; with `again` the years are ticked as the fiscal-year page
+  // leaves them when the treasurer runs the wizard again.
   Outcome Run(FileCallHook hook, bool again = false) {
     automation::ClearResponder();
     automation::AlwaysAnswer("", "", IDOK);
     CConversion job;
     PrepareJob(job, inst_);
     if (again) {
-      const std::vector<std::string> listed = Listed();
-      std::vector<unsigned> selection;
-      for (const std::string& year : job.GetYears())
-        selection.push_back(std::find(listed.begin(), listed.end(), "fy" + year) == listed.end() ? 1 : 0);
-      job.SetYearSelection(selection);
+      FiscalYearPage page;
+      page.Activate(job);
+      EXPECT_TRUE(page.Next(job));
     }
     SetFileCallHook(std::move(hook));
     job.ConvertAll();

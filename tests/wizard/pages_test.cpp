@@ -221,9 +221,11 @@ TEST(Pages, FiscalYearRowsScrollAndFolders) {
   EXPECT_EQ(job.GetNewFolders()[1], "");
   EXPECT_EQ(job.GetNewFolders()[0], inst.NewFolder() + "/fy2001");
   EXPECT_EQ(job.GetYearSelection()[1], 0u);
-  // Coming back selects every year again.
+  // Coming back selects every year again, the year left out with its
+  // folder under the root.
   page.Activate(job);
   EXPECT_TRUE(page.Rows()[1].checked);
+  EXPECT_EQ(page.Rows()[1].folder, inst.NewFolder() + "/fy2002");
 
   std::filesystem::create_directories(inst.Base() + "/root2");
   page.rootEdit = inst.Base() + "/root2";
@@ -238,6 +240,45 @@ TEST(Pages, FiscalYearRowsScrollAndFolders) {
   page.Activate(other);
   EXPECT_FALSE(page.ScrollEnabled());
   EXPECT_EQ(page.RangeMax(), 0);
+}
+
+// A year the new installation already holds is unticked; Reset Folders to
+// a root that does not hold it ticks it again, and a year the user
+// unticked stays unticked.
+TEST(Pages, AYearConvertedBeforeIsUntickedUntilItsFolderChanges) {
+  OldInstall inst(2);
+  inst.WriteConfig({"07", "08"});
+  inst.WriteStandardYear("07");
+  inst.WriteStandardYear("08");
+  CConversion job;
+  job.ParseCommandLine("-t 0 -o " + inst.OldFolder() + " -n " + inst.NewFolder());
+  job.SetYearSelection({1, 0});
+  ASSERT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
+  const auto ticks = [](const FiscalYearPage& page) {
+    std::vector<bool> checked;
+    for (const FiscalYearPage::Row& row : page.Rows())
+      if (row.visible) checked.push_back(row.checked);
+    return checked;
+  };
+  FiscalYearPage page;
+  page.Activate(job);
+  EXPECT_EQ(ticks(page), (std::vector<bool>{false, true}));
+  EXPECT_FALSE(page.Rows()[0].editEnabled);
+  // Data of 2008 in a folder no configuration lists is ticked to convert.
+  std::filesystem::create_directories(inst.NewFolder() + "/fy2008");
+  inst.WriteText(inst.NewFolder() + "/fy2008/acct408.dat", "half");
+  page.Activate(job);
+  EXPECT_EQ(ticks(page), (std::vector<bool>{false, true}));
+  page.EditRow(1, false, inst.NewFolder() + "/fy2008");
+  const std::string root2 = inst.Base() + "/root2";
+  std::filesystem::create_directories(root2);
+  for (const std::string& root : {root2, inst.NewFolder()}) {
+    SCOPED_TRACE(root);
+    page.rootEdit = root;
+    page.ResetFolders(job);
+    EXPECT_EQ(page.Rows()[0].folder, root + "/fy2007");
+    EXPECT_EQ(ticks(page), (std::vector<bool>{root == root2, false}));
+  }
 }
 
 TEST(Pages, AFailedYearGoesOnToTheStatusPageAndCancelWritesMinusOne) {

@@ -314,10 +314,12 @@ TEST_F(Run, ARerunIntoAnInstallationInUseKeepsItsYearsAndTheirEntries) {
   const auto entries = ReadFile(trans);
   CConversion job;
   PrepareJob(job, inst);
-  automation::AlwaysAnswer("Error", "already holds data", IDOK);
-  job.ConvertAll();
-  // Neither year is converted over its data; the list keeps every year.
-  EXPECT_EQ(job.GetYearStatus(), (std::vector<unsigned>{kStatusError, kStatusError}));
+  // Neither year is converted over its data, which is no error: no box,
+  // and the run is successful; the list keeps every year.
+  EXPECT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
+  EXPECT_EQ(job.GetYearStatus(), (std::vector<unsigned>{kStatusSkipped, kStatusSkipped}));
+  EXPECT_EQ(job.GetStatusLines()[3], "2008:\t\tSkipped (converted before)");
+  EXPECT_EQ(job.GetResult(), kStatusSuccessful);
   EXPECT_EQ(ReadFile(trans), entries);
   const std::string after = ReadText(config);
   EXPECT_EQ(after.rfind("Fiscal Year\t= 2009\n", 0), 0u) << after;

@@ -3,8 +3,10 @@
 // without a folder picker, and pictures of two pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "../support/GoldenImage.h"
@@ -43,6 +45,7 @@ class FakePicker : public FolderPicker {
 class SheetTest : public ::testing::Test {
  protected:
   void TearDown() override {
+    SetFileCallHook(nullptr);
     sheet_.reset();
     automation::ResetWindows();
   }
@@ -338,6 +341,108 @@ TEST_F(SheetTest, FiscalYearRowsScrollAndBrowseThroughThePicker) {
   ASSERT_EQ(picker.titles, std::vector<std::string>{"2013 Data Folder"});
   EXPECT_EQ(picker.starts[0], inst_->NewFolder() + "/fy2013");
   EXPECT_EQ(Text(1028), "/picked");
+}
+
+// The treasurer runs the wizard again after a run that failed on 2008 and
+// left 2007 converted and listed: the fiscal-year page leaves 2007
+// unticked, also after Back from the start page, and a 2007 ticked again
+// is reported converted before; the run converts what was left and ends
+// Successful, with 0 in the status file, 2007 kept as it is.
+TEST_F(SheetTest, ARunAgainAfterAFailedYearConvertsWhatWasLeftAndEndsSuccessful) {
+  const struct {
+    const char* what;
+    bool back;       // Back from the start page and Next again
+    bool tickAgain;  // 2007 ticked again
+    const char* line2007;
+  } kCases[] = {
+      {"as the page leaves it", false, false, "2007:\t\tSkipped"},
+      {"back from the start page", true, false, "2007:\t\tSkipped"},
+      {"2007 ticked again", false, true, "2007:\t\tSkipped (converted before)"},
+  };
+  namespace fs = std::filesystem;
+  using Files = std::map<std::string, std::string>;
+  auto years = [this] {
+    Files files;
+    for (const auto& e : fs::recursive_directory_iterator(inst_->NewFolder()))
+      if (e.is_regular_file() && e.path().parent_path() != inst_->NewFolder())
+        files[fs::relative(e.path(), inst_->NewFolder()).string()] = ReadFile(e.path().string());
+    return files;
+  };
+  auto again = [this] {
+    sheet_.reset();
+    automation::ResetWindows();
+    job_ = CConversion();
+    Open(Switches("tonias"));
+  };
+  auto untilSlot = [this](int wanted) {
+    for (int guard = 0; guard < kSlotCount && sheet_->ActiveSlot() != wanted; ++guard) {
+      Answer(sheet_->ActiveSlot());
+      Press(ID_WIZNEXT);
+    }
+    ASSERT_EQ(sheet_->ActiveSlot(), wanted);
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Install(2);
+    // The years as a run without failures converts them.
+    again();
+    WalkToFinish();
+    ASSERT_EQ(job_.GetResult(), kStatusSuccessful);
+    const Files clean = years();
+    fs::remove_all(inst_->NewFolder());
+    fs::create_directory(inst_->NewFolder());
+
+    // The first run: a write of 2008's transactions fails.
+    again();
+    SetFileCallHook([](FileCall call, const std::string& path) {
+      return call == FileCall::kWrite && fs::path(path).filename() == "trans408.dat";
+    });
+    automation::ExpectMessageBox("Error", "Failed write: ", IDOK);
+    WalkToFinish();
+    SetFileCallHook(nullptr);
+    ASSERT_TRUE(automation::PendingExpectations().empty());
+    ASSERT_EQ(job_.GetYearStatus(), (std::vector<unsigned>{kStatusSuccessful, kStatusError}));
+    // An entry made in 2007 since, which no run may convert over.
+    const std::string trans = inst_->NewFolder() + "/fy2007/trans407.dat";
+    {
+      std::ofstream out(trans, std::ios::binary | std::ios::app);
+      out << std::string(40, 'x');
+    }
+    Files expected = clean;
+    expected["fy2007/trans407.dat"] = ReadFile(trans);
+
+    // The run again: no box is answered, so any box fails the test.
+    again();
+    untilSlot(kSlotFiscalYears);
+    EXPECT_EQ(::IsDlgButtonChecked(Page(), 1026), BST_UNCHECKED);
+    EXPECT_FALSE(::IsWindowEnabled(Item(1028)));
+    EXPECT_EQ(::IsDlgButtonChecked(Page(), 1027), BST_CHECKED);
+    if (c.back) {
+      Press(ID_WIZNEXT);
+      ASSERT_EQ(sheet_->ActiveSlot(), kSlotStart);
+      Press(ID_WIZBACK);
+      ASSERT_EQ(sheet_->ActiveSlot(), kSlotFiscalYears);
+      EXPECT_EQ(::IsDlgButtonChecked(Page(), 1026), BST_UNCHECKED);
+      EXPECT_EQ(Text(1028), inst_->NewFolder() + "/fy2007");
+    }
+    if (c.tickAgain) ::SendMessage(Item(1026), BM_CLICK, 0, 0);
+    EXPECT_EQ(WalkToFinish().back(), kSlotStatus);
+    EXPECT_EQ(job_.GetResult(), kStatusSuccessful);
+    const std::vector<std::string>& lines = job_.GetStatusLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.line2007), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "2008:\t\tSuccessful"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Configuration:\tSuccessful"), lines.end());
+    job_.WriteStatusFile();
+    EXPECT_EQ(ReadFile(StatusFile()), "0\n");
+    // 2007 with its entry, 2008 as a run without failures converts it, and
+    // both listed.
+    EXPECT_EQ(years(), expected);
+    const std::string config = ReadFile(inst_->NewFolder() + "/config4.sl");
+    for (const char* year : {"2007", "2008"})
+      EXPECT_NE(config.find(std::string("Data Folder\t= ") + year + "/" + inst_->NewFolder() + "/fy" + year + "\n"),
+                std::string::npos)
+          << config;
+  }
 }
 
 TEST_F(SheetTest, BrowseButtonsAreDisabledWithoutAPicker) {
