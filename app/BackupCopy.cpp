@@ -344,15 +344,23 @@ int BackupFiles(const char* pattern, const char* programFolder, const char* fold
       break;
     }
     ReportProgress(item.caption.c_str(), static_cast<int>(i) + 1, total);
-    if (item.missingSource) {
-      if (!EmptyTemporary(item)) result = 2;
-      continue;
-    }
     // A backup keeps going without an optional program file: the new set
     // has no copy of it (its manifest names none), and a copy an earlier
     // set left in the folder stays. A restore changes nothing unless every
     // file arrived.
     const bool optional = !item.required && direction;
+    if (item.missingSource) {
+      if (EmptyTemporary(item)) continue;
+      if (!optional) {
+        result = 2;
+        continue;
+      }
+      // No stand-in either: the earlier set's file stays where it is.
+      left.push_back("the " + CopyName(item.caption) + " copy (" + std::strerror(errno) + ")");
+      std::remove(item.temporary.c_str());
+      item.temporary.clear();
+      continue;
+    }
     std::string problem;
     if (CopyToTemporary(item, optional ? &problem : nullptr)) {
       item.whole = true;

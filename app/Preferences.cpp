@@ -125,7 +125,9 @@ int XferConfig(int save) {
   }
   const bool saved = save == 0 || SaveConfig(config);
   CloseSettingsSection(config);
-  if (save != 0) {
+  // The report dates follow preferences that were saved; after a failed
+  // save the settings file stays as it was.
+  if (save != 0 && saved) {
     TodayVsFiscalYear = CompareWithFiscalYear();
     RptDates.ResetToDefaults();
   }

@@ -436,9 +436,13 @@ bool FinishYearDeletion(const YearJournal& j, std::vector<std::string>* left) {
     kept.push_back("the folder " + j.folder + " (" + std::strerror(errno) + ")");
   if (left) *left = kept;
   if (!kept.empty()) return false;
-  // A folder that holds other files (or another year's) stays.
+  // A folder that holds other files (or another year's) stays; one that
+  // cannot be removed for another reason is tried again at the next start.
   StopPoint(j.folder.c_str());
-  ::rmdir(j.folder.c_str());
+  if (!filecalls::RemoveFolder(j.folder) && errno != ENOTEMPTY && errno != EEXIST && errno != ENOENT) {
+    if (left) left->push_back("the folder " + j.folder + " (" + std::strerror(errno) + ")");
+    return false;
+  }
   return true;
 }
 

@@ -460,6 +460,9 @@ TEST_F(FailingCallsTest, AMemberImportIsToldOrWhole) {
   CloseDataFiles();
   std::snprintf(TodayDate, sizeof TodayDate, "20080610");
   automation::AlwaysAnswer("", "Import complete", ANSWER_NO);
+  // An import stopped by a failure keeps the members merged before it,
+  // each whole (the next start's check holds that, and the import's own
+  // test that the next import brings in the rest).
   Loop({"a member import",
         [&] {
           ImportMembers(folder.Path().c_str(), 0);
@@ -468,7 +471,8 @@ TEST_F(FailingCallsTest, AMemberImportIsToldOrWhole) {
         Failures(2),
         nullptr,
         false,
-        {}});
+        {},
+        {"fy2008/part408.dat", "fy2008/scout408.dat", "fy2008/unit408.dat"}});
 }
 
 // A PDF file holds the time it was made: two whole ones compare alike.
@@ -495,14 +499,10 @@ TEST_F(FailingCallsTest, PrintingToAPdfFileIsToldOrWhole) {
     }
     return dc.EndDoc() > 0 ? 1 : 0;
   };
-  Loop({"printing to a PDF file",
-        print,
-        Failures(1),
-        nullptr,
-        true,
-        {},
-        {},
-        WholePdfs});
+  // A disk gone read-only cannot lose the cut file either: the user is
+  // told, and a single failed call's cut file is removed (the printer's own
+  // test holds that).
+  Loop({"printing to a PDF file", print, Failures(1), nullptr, true, {}, {"ledger.pdf"}, WholePdfs});
 }
 
 }  // namespace
