@@ -23,6 +23,7 @@
 
 #include "platform/testing/Automation.h"
 #include "common/Question.h"
+#include "common/StopPoint.h"
 #include "platform/dialogs/MessageBox.h"
 #include "common/Crc32.h"
 #include "common/FileUtil.h"
@@ -512,6 +513,130 @@ TEST(Journal, AFailedWriteOnAFullDiskTellsThatAndNoEarlierError) {
   EXPECT_NE(all.find("Failed write"), std::string::npos) << all;
   EXPECT_NE(all.find(std::strerror(ENOSPC)), std::string::npos) << all;
   EXPECT_EQ(all.find(std::strerror(ENOENT)), std::string::npos) << all;
+}
+
+// One journal entry's bytes, as the journal writes them.
+std::string JournalEntry(const std::string& name, long long offset, long long oldSize, const std::string& old) {
+  std::string entry;
+  auto put = [&entry](unsigned long long v, int bytes) {
+    for (int i = 0; i < bytes; ++i) entry.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  put(name.size(), 4);
+  entry += name;
+  put(static_cast<unsigned long long>(offset), 8);
+  put(static_cast<unsigned long long>(oldSize), 8);
+  put(old.size(), 4);
+  entry += old;
+  put(Crc32(reinterpret_cast<const unsigned char*>(entry.data()), entry.size()), 4);
+  return entry;
+}
+
+std::vector<std::string> SoundEntries() {
+  return {JournalEntry("trans408.dat", 0, 64, "abcd"), JournalEntry("supp408.dat", 32, 40, "12345678"),
+          JournalEntry("acct408.dat", 8, 8, ""), JournalEntry("trans408.dat", 60, 64, "wxyz")};
+}
+
+std::string JournalOf(const std::vector<std::string>& entries) {
+  std::string bytes = "KSUNDO1\n";
+  for (const std::string& e : entries) bytes += e;
+  return bytes;
+}
+
+// A journal is read up to its first damaged entry: any one byte of entry k
+// changed leaves exactly the k entries before it, whatever follows.
+TEST(Journal, AJournalWithAByteChangedInAnEntryEndsBeforeThatEntry) {
+  const std::vector<std::string> sound = SoundEntries();
+  std::vector<PostingJournalEntry> got;
+  ASSERT_TRUE(ParsePostingJournal(JournalOf(sound), &got));
+  ASSERT_EQ(got.size(), sound.size());
+  for (std::size_t k = 0; k < sound.size(); ++k) {
+    for (std::size_t at = 0; at < sound[k].size(); ++at) {
+      std::vector<std::string> entries = sound;
+      entries[k][at] = static_cast<char>(entries[k][at] ^ 0xFF);
+      ASSERT_TRUE(ParsePostingJournal(JournalOf(entries), &got)) << k << " " << at;
+      EXPECT_EQ(got.size(), k) << "entry " << k << " byte " << at;
+    }
+  }
+}
+
+// An entry whose old bytes run past the size its file had cannot be one
+// the journal wrote: the journal ends there, even with its check sound.
+TEST(Journal, AJournalEndsAtAnEntryWhoseOldBytesRunPastTheFilesSize) {
+  const struct {
+    long long offset, oldSize;
+    const char* old;
+    bool read;
+  } cases[] = {
+      {0, 4, "abcd", true},   // the whole file
+      {60, 64, "wxyz", true}, // its last bytes
+      {61, 64, "wxyz", false},
+      {0, 3, "abcd", false},
+      {0, 0, "a", false},
+      {64, 64, "", true},  // an append: no old bytes
+  };
+  for (std::size_t k = 0; k < SoundEntries().size(); ++k) {
+    for (const auto& c : cases) {
+      std::vector<std::string> entries = SoundEntries();
+      entries[k] = JournalEntry("trans408.dat", c.offset, c.oldSize, c.old);
+      std::vector<PostingJournalEntry> got;
+      ASSERT_TRUE(ParsePostingJournal(JournalOf(entries), &got));
+      EXPECT_EQ(got.size(), c.read ? entries.size() : k)
+          << "entry " << k << " at " << c.offset << " of " << c.oldSize << " old " << c.old;
+    }
+  }
+}
+
+// The journal reaches the disk after its last entry and before any record
+// of the operation reaches its file, whether the record's bytes wait for
+// the operation's end or its writer writes them at once.
+TEST(Journal, TheJournalIsFlushedAfterItsLastEntryBeforeAnyRecordIsWritten) {
+  FiscalYear fy;
+  const struct {
+    const char* what;
+    std::function<int()> op;
+  } ops[] = {
+      {"a posting",
+       [] {
+         auto d = Purchase();
+         ++NextTransId;
+         return AddTransaction(&d->transaction, d->lines, d->splits, d->shares);
+       }},
+      {"a writer on a stream of its own",
+       [] {
+         std::unique_ptr<FILE, int (*)(FILE*)> other(std::fopen(AcctPath, "r+b"), std::fclose);
+         if (!other) return 0;
+         StoreUndo undo;
+         AccountRecord a;
+         int ok = ReadRecord(AcctFile, a, 0) == 1;
+         for (int row = 0; ok && row < 3; ++row) {
+           ok = ReadRecord(AcctFile, a, row) == 1;
+           a.currentBalance += 1;
+           ok = ok && WriteRecord(other.get(), a, row) == 1;
+         }
+         return undo.Keep(ok);
+       }},
+  };
+  for (const auto& o : ops) {
+    SCOPED_TRACE(o.what);
+    long long flushesAtEntry = -1;
+    int entries = 0, records = 0;
+    SetStopPointHook([&](const char* what) {
+      const std::string step = what;
+      if (step.size() > 4 && step.compare(step.size() - 4, 4, ".jnl") == 0) {
+        ++entries;
+        flushesAtEntry = DiskFlushCount();
+      } else if (step == "record write") {
+        ++records;
+        EXPECT_GT(DiskFlushCount(), flushesAtEntry) << "record " << records;
+      }
+    });
+    const int ok = o.op();
+    SetStopPointHook(nullptr);
+    EXPECT_EQ(ok, 1);
+    EXPECT_GT(entries, 0);
+    EXPECT_GT(records, 0);
+    EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
+  }
 }
 
 }  // namespace
