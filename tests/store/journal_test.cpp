@@ -639,4 +639,114 @@ TEST(Journal, TheJournalIsFlushedAfterItsLastEntryBeforeAnyRecordIsWritten) {
   }
 }
 
+// Writes records of the year outside any store operation: the accounts'
+// first one, and the first transaction through the year's stream and
+// through a stream of its own. What each write returned; `told` gets how
+// often the boxes shown said the year must be opened again.
+std::vector<int> WriteOutsideAnOperation(int* told) {
+  std::unique_ptr<FILE, int (*)(FILE*)> other(std::fopen(TransPath, "r+b"), std::fclose);
+  std::vector<int> written;
+  if (!other) return written;
+  const std::string shown = ShownWhile([&] {
+    AccountRecord a;
+    TransactionRecord t;
+    if (ReadRecord(AcctFile, a, 0) != 1 || ReadRecord(TransFile, t, 0) != 1) return;
+    a.currentBalance += 1;
+    written.push_back(WriteRecord(AcctFile, a, 0));
+    SetText(t.payee, "Mixed");
+    written.push_back(WriteRecord(TransFile, t, 0));
+    written.push_back(WriteRecord(other.get(), t, 0));
+  });
+  *told = 0;
+  for (std::size_t at = shown.find("opened again"); at != std::string::npos; at = shown.find("opened again", at + 1))
+    ++*told;
+  return written;
+}
+
+// While a journal a failed undo left waits for the year's next open, no
+// record write goes through, also outside a store operation (the integrity
+// check's repairs): the open puts the journal's old bytes back, and what
+// was written meanwhile would be left mixed with them. The refusal is told
+// once, and the next open finds the year as it was before the posting.
+TEST(Journal, AJournalLeftByAFailedUndoRefusesEveryRecordWriteUntilTheNextOpen) {
+  FiscalYear fy;
+  const State before = State::Take(fy);
+  auto d = Purchase();
+  ++NextTransId;
+  write_failures::FailAfter(3);
+  store_undo_test::SetRestoreHook([] { return false; });
+  automation::AlwaysAnswer("", "", IDOK);
+  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
+  write_failures::Reset();
+  store_undo_test::Reset();
+  automation::ClearResponder();
+  ASSERT_TRUE(std::filesystem::exists(DiskJournal(fy)));
+  const State left = State::Take(fy);
+  // The files the open puts back, and those written below.
+  std::vector<PostingJournalEntry> journaled;
+  ASSERT_TRUE(ParsePostingJournal(Bytes(DiskJournal(fy)), &journaled));
+  ASSERT_FALSE(journaled.empty());
+  std::set<std::string> putBack = {"acct408.dat", "trans408.dat"};
+  for (const PostingJournalEntry& e : journaled) putBack.insert(e.name);
+
+  int told = 0;
+  EXPECT_EQ(WriteOutsideAnOperation(&told), std::vector<int>(3, 0));
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(State::Take(fy).files == left.files);
+
+  automation::AlwaysAnswer("", "", ANSWER_YESTOALL);
+  ASSERT_EQ(fy.Reopen(), 1);
+  automation::ClearResponder();
+  const State after = State::Take(fy);
+  for (const std::string& name : putBack) EXPECT_TRUE(after.files.at(name) == before.files.at(name)) << name;
+  // The year takes changes again.
+  EXPECT_EQ(WriteOutsideAnOperation(&told), std::vector<int>(3, 1));
+  EXPECT_EQ(told, 0);
+}
+
+// The year's record files, by name.
+std::map<std::string, std::string> RecordFiles(const FiscalYear& fy) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(fy.folder()))
+    if (entry.is_regular_file() && entry.path().extension() == ".dat")
+      files[entry.path().filename().string()] = Bytes(entry.path().string());
+  return files;
+}
+
+// A journal the open could not apply waits on the disk as well: the
+// integrity check that open runs repairs nothing, told once, and no later
+// write of the year's record files goes through, while a record file of
+// another folder (a year being made) takes its writes.
+TEST(Journal, AJournalTheOpenCouldNotApplyRefusesTheYearsRecordWritesOnly) {
+  FiscalYear fy;
+  std::filesystem::create_directory(fy.folder() + "/stuck408.dat");
+  std::ofstream(DiskJournal(fy), std::ios::binary) << JournalOf({JournalEntry("stuck408.dat", 0, 4, "old!")});
+  const std::map<std::string, std::string> files = RecordFiles(fy);
+  std::string shown;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    shown += info.text + "|";
+    return ANSWER_YESTOALL;
+  });
+  ASSERT_EQ(fy.Reopen(), 1);
+  automation::ClearResponder();
+  ASSERT_TRUE(std::filesystem::exists(DiskJournal(fy)));
+  const std::size_t first = shown.find("opened again");
+  EXPECT_NE(first, std::string::npos) << shown;
+  EXPECT_EQ(shown.find("opened again", first + 1), std::string::npos) << shown;
+  EXPECT_TRUE(RecordFiles(fy) == files);
+  int told = -1;
+  EXPECT_EQ(WriteOutsideAnOperation(&told), std::vector<int>(3, 0));
+  EXPECT_EQ(told, 0);
+  EXPECT_TRUE(RecordFiles(fy) == files);
+
+  const std::string elsewhere = fy.home() + "/made408.dat";
+  ASSERT_NE(std::filesystem::path(elsewhere).parent_path(), std::filesystem::path(fy.folder()));
+  std::filesystem::copy_file(AcctPath, elsewhere);
+  std::unique_ptr<FILE, int (*)(FILE*)> made(std::fopen(elsewhere.c_str(), "r+b"), std::fclose);
+  ASSERT_NE(made, nullptr);
+  AccountRecord a;
+  ASSERT_EQ(ReadRecord(AcctFile, a, 0), 1);
+  EXPECT_EQ(WriteRecord(made.get(), a, 0), 1);
+}
+
 }  // namespace
