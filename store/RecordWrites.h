@@ -37,9 +37,9 @@ void SetRecordWriteObserver(const RecordWriteObserver* observer);
 
 // Installs the check a record write to `file` made outside a store
 // operation passes first (null removes it): false refuses the write (errno
-// set), which the writer must then not make. The journal installs one while a journal it
-// could not apply waits on the disk for the year's next open, which puts
-// its old bytes back over whatever was written meanwhile.
+// set), which the writer must then not make. The journal installs one
+// while a journal it could not apply waits on the disk for the year's next
+// open, which puts its old bytes back over whatever was written meanwhile.
 void SetRecordWriteCheck(bool (*check)(FILE* file));
 
 // Called before `size` bytes at `offset` of `file` are written; see
