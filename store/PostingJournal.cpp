@@ -22,6 +22,7 @@
 #include "store/DataFiles.h"
 #include "store/DiskFlush.h"
 #include "store/RecIO.h"
+#include "store/RecordWrites.h"
 
 namespace {
 
@@ -133,6 +134,66 @@ std::string LoadedJournalPath() {
   return JoinPath(DataFolder, JournalName(yy.c_str()));
 }
 
+void TellJournalWaits(const std::string& path) {
+  const std::string text = "The books cannot be changed until this fiscal year is opened again: a change that "
+                           "could not be undone is kept in " +
+                           path + " for the next open to undo";
+  DispMessage(text.c_str(), MSG_ERROR);
+}
+
+// A journal the undo could not apply, waiting on the disk for the year's
+// next open. That open puts its old bytes back over whatever was written
+// meanwhile, leaving a mix: record writes outside a store operation (the
+// integrity check's repairs) are refused too until then, told once.
+// Writes to files of other folders (a year being made) go through.
+struct Waiting {
+  std::string path;    // empty: none
+  std::string folder;  // the journal's folder, links resolved
+  bool told = false;
+} waiting;
+
+// The path, links resolved, of the file open at `fd` (asks the system),
+// or empty.
+std::string PathOf(int fd) {
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char path[PATH_MAX];
+  const ssize_t n = ::readlink(link, path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
+// The folder, links resolved, of the file open at `fd`.
+std::string FolderOf(int fd) {
+  const std::string full = PathOf(fd);
+  const std::string::size_type slash = full.rfind('/');
+  return slash == std::string::npos ? std::string() : full.substr(0, slash);
+}
+
+bool RefuseWhileJournalWaits(FILE* file) {
+  // A file whose folder cannot be told is taken for one of the year's.
+  const std::string folder = file ? FolderOf(fileno(file)) : std::string();
+  if (!folder.empty() && folder != waiting.folder) return true;
+  if (!waiting.told) {
+    waiting.told = true;
+    TellJournalWaits(waiting.path);
+  }
+  errno = EBUSY;
+  return false;
+}
+
+void JournalWaits(const std::string& path, bool told) {
+  waiting.path = path;
+  const std::string::size_type slash = path.rfind('/');
+  waiting.folder = RealFolder(slash == std::string::npos ? std::string(".") : path.substr(0, slash));
+  waiting.told = told;
+  SetRecordWriteCheck(&RefuseWhileJournalWaits);
+}
+
+void NoJournalWaits() {
+  waiting = Waiting{};
+  SetRecordWriteCheck(nullptr);
+}
+
 bool Begin() {
   running.path = LoadedJournalPath();
   StopPoint(running.path.c_str());
@@ -143,10 +204,8 @@ bool Begin() {
   // it is opened again.
   const int fd = ::open(running.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0 && errno == EEXIST) {
-    const std::string text = "The books cannot be changed until this fiscal year is opened again: a change that "
-                             "could not be undone is kept in " +
-                             running.path + " for the next open to undo";
-    DispMessage(text.c_str(), MSG_ERROR);
+    TellJournalWaits(running.path);
+    JournalWaits(running.path, true);
     errno = EBUSY;
     return false;
   }
@@ -162,12 +221,8 @@ bool Begin() {
 
 std::string PostingJournalName(int fd) {
   if (!DataFolder[0]) return std::string();
-  char link[64];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  char path[PATH_MAX];
-  const ssize_t n = ::readlink(link, path, sizeof path - 1);
-  if (n <= 0) return std::string();
-  const std::string full(path, static_cast<std::size_t>(n));
+  const std::string full = PathOf(fd);
+  if (full.empty()) return std::string();
   const std::string folder = RealFolder(DataFolder);
   const std::string::size_type slash = full.rfind('/');
   if (slash == std::string::npos || slash != folder.size() || full.compare(0, slash, folder) != 0)
@@ -248,6 +303,7 @@ void LeavePostingJournal() {
   if (running.fd < 0) return;
   ::close(running.fd);
   running.fd = -1;
+  JournalWaits(running.path, false);
 }
 
 bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries) {
@@ -279,9 +335,9 @@ bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEnt
   return true;
 }
 
-int RecoverPostingJournal(const char* folder, const char* yy, std::string* error) {
-  if (!folder || !yy) return 0;
-  const std::string path = JoinPath(folder, JournalName(yy));
+namespace {
+
+int Recover(const std::string& path, const char* folder, std::string* error) {
   const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return 0;
   std::string bytes;
@@ -346,4 +402,19 @@ int RecoverPostingJournal(const char* folder, const char* yy, std::string* error
     return -1;
   }
   return any ? 1 : 0;
+}
+
+}  // namespace
+
+int RecoverPostingJournal(const char* folder, const char* yy, std::string* error) {
+  // Another year, or this one again: what waited for this open is applied
+  // here or waits on.
+  NoJournalWaits();
+  if (!folder || !yy) return 0;
+  const std::string path = JoinPath(folder, JournalName(yy));
+  const int undone = Recover(path, folder, error);
+  // The open says why it could not apply the journal; a write's refusal
+  // tells once more.
+  if (undone < 0 && ::access(path.c_str(), F_OK) == 0) JournalWaits(path, false);
+  return undone;
 }

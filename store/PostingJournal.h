@@ -61,6 +61,9 @@ std::string RunningPostingJournal();
 void RemovePostingJournal();
 // An undo in memory failed: the journal stays on the disk for the year's
 // next open, which puts the old bytes back. The journal's file is closed.
+// Until that open every record write to the year's folder is refused
+// (told once), also outside a store operation: nothing written meanwhile
+// may be left mixed with the bytes the open puts back.
 void LeavePostingJournal();
 
 // The entries of a journal's bytes, up to the first one that is cut short
@@ -76,5 +79,6 @@ void SetFolderSyncHook(std::function<bool()> hook);
 // At the open of the year in `folder` (two-digit year `yy`): undoes the
 // operation a journal left there records and removes the journal. Returns
 // 0 when there was none, 1 when an operation was undone, -1 when the
-// journal could not be applied (it stays; `error` says why).
+// journal could not be applied (it stays, and the year's record writes are
+// refused as after LeavePostingJournal; `error` says why).
 int RecoverPostingJournal(const char* folder, const char* yy, std::string* error);

@@ -2,12 +2,16 @@
 
 namespace {
 const RecordWriteObserver* observer = nullptr;
+bool (*outsideCheck)(FILE*) = nullptr;
 }  // namespace
 
 void SetRecordWriteObserver(const RecordWriteObserver* o) { observer = o; }
 
+void SetRecordWriteCheck(bool (*check)(FILE*)) { outsideCheck = check; }
+
 bool NoteRecordWrite(FILE* file, long long offset, int size, bool willHold) {
-  return !observer || observer->before(file, offset, size, willHold);
+  if (observer) return observer->before(file, offset, size, willHold);
+  return !outsideCheck || outsideCheck(file);
 }
 
 bool RecordWritesObserved() { return observer != nullptr; }

@@ -35,8 +35,16 @@ struct RecordWriteObserver {
 // operation installs the journal for as long as it is open.
 void SetRecordWriteObserver(const RecordWriteObserver* observer);
 
+// Installs the check a record write to `file` made outside a store
+// operation passes first (null removes it): false refuses the write (errno
+// set), which the writer must then not make. The journal installs one
+// while a journal it could not apply waits on the disk for the year's next
+// open, which puts its old bytes back over whatever was written meanwhile.
+void SetRecordWriteCheck(bool (*check)(FILE* file));
+
 // Called before `size` bytes at `offset` of `file` are written; see
-// RecordWriteObserver::before. True without an observer.
+// RecordWriteObserver::before. Outside a store operation, the check above
+// (true without one).
 bool NoteRecordWrite(FILE* file, long long offset, int size, bool willHold = false);
 
 // Whether an observer listens, that is whether a store operation is open:

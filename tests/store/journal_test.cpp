@@ -23,6 +23,7 @@
 
 #include "platform/testing/Automation.h"
 #include "common/Question.h"
+#include "common/StopPoint.h"
 #include "platform/dialogs/MessageBox.h"
 #include "common/Crc32.h"
 #include "common/FileUtil.h"
@@ -512,6 +513,240 @@ TEST(Journal, AFailedWriteOnAFullDiskTellsThatAndNoEarlierError) {
   EXPECT_NE(all.find("Failed write"), std::string::npos) << all;
   EXPECT_NE(all.find(std::strerror(ENOSPC)), std::string::npos) << all;
   EXPECT_EQ(all.find(std::strerror(ENOENT)), std::string::npos) << all;
+}
+
+// One journal entry's bytes, as the journal writes them.
+std::string JournalEntry(const std::string& name, long long offset, long long oldSize, const std::string& old) {
+  std::string entry;
+  auto put = [&entry](unsigned long long v, int bytes) {
+    for (int i = 0; i < bytes; ++i) entry.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  put(name.size(), 4);
+  entry += name;
+  put(static_cast<unsigned long long>(offset), 8);
+  put(static_cast<unsigned long long>(oldSize), 8);
+  put(old.size(), 4);
+  entry += old;
+  put(Crc32(reinterpret_cast<const unsigned char*>(entry.data()), entry.size()), 4);
+  return entry;
+}
+
+std::vector<std::string> SoundEntries() {
+  return {JournalEntry("trans408.dat", 0, 64, "abcd"), JournalEntry("supp408.dat", 32, 40, "12345678"),
+          JournalEntry("acct408.dat", 8, 8, ""), JournalEntry("trans408.dat", 60, 64, "wxyz")};
+}
+
+std::string JournalOf(const std::vector<std::string>& entries) {
+  std::string bytes = "KSUNDO1\n";
+  for (const std::string& e : entries) bytes += e;
+  return bytes;
+}
+
+// A journal is read up to its first damaged entry: any one byte of entry k
+// changed leaves exactly the k entries before it, whatever follows.
+TEST(Journal, AJournalWithAByteChangedInAnEntryEndsBeforeThatEntry) {
+  const std::vector<std::string> sound = SoundEntries();
+  std::vector<PostingJournalEntry> got;
+  ASSERT_TRUE(ParsePostingJournal(JournalOf(sound), &got));
+  ASSERT_EQ(got.size(), sound.size());
+  for (std::size_t k = 0; k < sound.size(); ++k) {
+    for (std::size_t at = 0; at < sound[k].size(); ++at) {
+      std::vector<std::string> entries = sound;
+      entries[k][at] = static_cast<char>(entries[k][at] ^ 0xFF);
+      ASSERT_TRUE(ParsePostingJournal(JournalOf(entries), &got)) << k << " " << at;
+      EXPECT_EQ(got.size(), k) << "entry " << k << " byte " << at;
+    }
+  }
+}
+
+// An entry whose old bytes run past the size its file had cannot be one
+// the journal wrote: the journal ends there, even with its check sound.
+TEST(Journal, AJournalEndsAtAnEntryWhoseOldBytesRunPastTheFilesSize) {
+  const struct {
+    long long offset, oldSize;
+    const char* old;
+    bool read;
+  } cases[] = {
+      {0, 4, "abcd", true},   // the whole file
+      {60, 64, "wxyz", true}, // its last bytes
+      {61, 64, "wxyz", false},
+      {0, 3, "abcd", false},
+      {0, 0, "a", false},
+      {64, 64, "", true},  // an append: no old bytes
+  };
+  for (std::size_t k = 0; k < SoundEntries().size(); ++k) {
+    for (const auto& c : cases) {
+      std::vector<std::string> entries = SoundEntries();
+      entries[k] = JournalEntry("trans408.dat", c.offset, c.oldSize, c.old);
+      std::vector<PostingJournalEntry> got;
+      ASSERT_TRUE(ParsePostingJournal(JournalOf(entries), &got));
+      EXPECT_EQ(got.size(), c.read ? entries.size() : k)
+          << "entry " << k << " at " << c.offset << " of " << c.oldSize << " old " << c.old;
+    }
+  }
+}
+
+// The journal reaches the disk after its last entry and before any record
+// of the operation reaches its file, whether the record's bytes wait for
+// the operation's end or its writer writes them at once.
+TEST(Journal, TheJournalIsFlushedAfterItsLastEntryBeforeAnyRecordIsWritten) {
+  FiscalYear fy;
+  const struct {
+    const char* what;
+    std::function<int()> op;
+  } ops[] = {
+      {"a posting",
+       [] {
+         auto d = Purchase();
+         ++NextTransId;
+         return AddTransaction(&d->transaction, d->lines, d->splits, d->shares);
+       }},
+      {"a writer on a stream of its own",
+       [] {
+         std::unique_ptr<FILE, int (*)(FILE*)> other(std::fopen(AcctPath, "r+b"), std::fclose);
+         if (!other) return 0;
+         StoreUndo undo;
+         AccountRecord a;
+         int ok = ReadRecord(AcctFile, a, 0) == 1;
+         for (int row = 0; ok && row < 3; ++row) {
+           ok = ReadRecord(AcctFile, a, row) == 1;
+           a.currentBalance += 1;
+           ok = ok && WriteRecord(other.get(), a, row) == 1;
+         }
+         return undo.Keep(ok);
+       }},
+  };
+  for (const auto& o : ops) {
+    SCOPED_TRACE(o.what);
+    long long flushesAtEntry = -1;
+    int entries = 0, records = 0;
+    SetStopPointHook([&](const char* what) {
+      const std::string step = what;
+      if (step.size() > 4 && step.compare(step.size() - 4, 4, ".jnl") == 0) {
+        ++entries;
+        flushesAtEntry = DiskFlushCount();
+      } else if (step == "record write") {
+        ++records;
+        EXPECT_GT(DiskFlushCount(), flushesAtEntry) << "record " << records;
+      }
+    });
+    const int ok = o.op();
+    SetStopPointHook(nullptr);
+    EXPECT_EQ(ok, 1);
+    EXPECT_GT(entries, 0);
+    EXPECT_GT(records, 0);
+    EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
+  }
+}
+
+// Writes records of the year outside any store operation: the accounts'
+// first one, and the first transaction through the year's stream and
+// through a stream of its own. What each write returned; `told` gets how
+// often the boxes shown said the year must be opened again.
+std::vector<int> WriteOutsideAnOperation(int* told) {
+  std::unique_ptr<FILE, int (*)(FILE*)> other(std::fopen(TransPath, "r+b"), std::fclose);
+  std::vector<int> written;
+  if (!other) return written;
+  const std::string shown = ShownWhile([&] {
+    AccountRecord a;
+    TransactionRecord t;
+    if (ReadRecord(AcctFile, a, 0) != 1 || ReadRecord(TransFile, t, 0) != 1) return;
+    a.currentBalance += 1;
+    written.push_back(WriteRecord(AcctFile, a, 0));
+    SetText(t.payee, "Mixed");
+    written.push_back(WriteRecord(TransFile, t, 0));
+    written.push_back(WriteRecord(other.get(), t, 0));
+  });
+  *told = 0;
+  for (std::size_t at = shown.find("opened again"); at != std::string::npos; at = shown.find("opened again", at + 1))
+    ++*told;
+  return written;
+}
+
+// While a journal a failed undo left waits for the year's next open, no
+// record write goes through, also outside a store operation (the integrity
+// check's repairs): the open puts the journal's old bytes back, and what
+// was written meanwhile would be left mixed with them. The refusal is told
+// once, and the next open finds the year as it was before the posting.
+TEST(Journal, AJournalLeftByAFailedUndoRefusesEveryRecordWriteUntilTheNextOpen) {
+  FiscalYear fy;
+  const State before = State::Take(fy);
+  auto d = Purchase();
+  ++NextTransId;
+  write_failures::FailAfter(3);
+  store_undo_test::SetRestoreHook([] { return false; });
+  automation::AlwaysAnswer("", "", IDOK);
+  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
+  write_failures::Reset();
+  store_undo_test::Reset();
+  automation::ClearResponder();
+  ASSERT_TRUE(std::filesystem::exists(DiskJournal(fy)));
+  const State left = State::Take(fy);
+  // The files the open puts back, and those written below.
+  std::vector<PostingJournalEntry> journaled;
+  ASSERT_TRUE(ParsePostingJournal(Bytes(DiskJournal(fy)), &journaled));
+  ASSERT_FALSE(journaled.empty());
+  std::set<std::string> putBack = {"acct408.dat", "trans408.dat"};
+  for (const PostingJournalEntry& e : journaled) putBack.insert(e.name);
+
+  int told = 0;
+  EXPECT_EQ(WriteOutsideAnOperation(&told), std::vector<int>(3, 0));
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(State::Take(fy).files == left.files);
+
+  automation::AlwaysAnswer("", "", ANSWER_YESTOALL);
+  ASSERT_EQ(fy.Reopen(), 1);
+  automation::ClearResponder();
+  const State after = State::Take(fy);
+  for (const std::string& name : putBack) EXPECT_TRUE(after.files.at(name) == before.files.at(name)) << name;
+  // The year takes changes again.
+  EXPECT_EQ(WriteOutsideAnOperation(&told), std::vector<int>(3, 1));
+  EXPECT_EQ(told, 0);
+}
+
+// The year's record files, by name.
+std::map<std::string, std::string> RecordFiles(const FiscalYear& fy) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(fy.folder()))
+    if (entry.is_regular_file() && entry.path().extension() == ".dat")
+      files[entry.path().filename().string()] = Bytes(entry.path().string());
+  return files;
+}
+
+// A journal the open could not apply waits on the disk as well: the
+// integrity check that open runs repairs nothing, told once, and no later
+// write of the year's record files goes through, while a record file of
+// another folder (a year being made) takes its writes.
+TEST(Journal, AJournalTheOpenCouldNotApplyRefusesTheYearsRecordWritesOnly) {
+  FiscalYear fy;
+  std::filesystem::create_directory(fy.folder() + "/stuck408.dat");
+  std::ofstream(DiskJournal(fy), std::ios::binary) << JournalOf({JournalEntry("stuck408.dat", 0, 4, "old!")});
+  const std::map<std::string, std::string> files = RecordFiles(fy);
+  std::string shown;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    shown += info.text + "|";
+    return ANSWER_YESTOALL;
+  });
+  ASSERT_EQ(fy.Reopen(), 1);
+  automation::ClearResponder();
+  ASSERT_TRUE(std::filesystem::exists(DiskJournal(fy)));
+  const std::size_t first = shown.find("opened again");
+  EXPECT_NE(first, std::string::npos) << shown;
+  EXPECT_EQ(shown.find("opened again", first + 1), std::string::npos) << shown;
+  EXPECT_TRUE(RecordFiles(fy) == files);
+  int told = -1;
+  EXPECT_EQ(WriteOutsideAnOperation(&told), std::vector<int>(3, 0));
+  EXPECT_EQ(told, 0);
+  EXPECT_TRUE(RecordFiles(fy) == files);
+
+  const std::string elsewhere = fy.home() + "/made408.dat";
+  ASSERT_NE(std::filesystem::path(elsewhere).parent_path(), std::filesystem::path(fy.folder()));
+  std::filesystem::copy_file(AcctPath, elsewhere);
+  std::unique_ptr<FILE, int (*)(FILE*)> made(std::fopen(elsewhere.c_str(), "r+b"), std::fclose);
+  ASSERT_NE(made, nullptr);
+  AccountRecord a;
+  ASSERT_EQ(ReadRecord(AcctFile, a, 0), 1);
+  EXPECT_EQ(WriteRecord(made.get(), a, 0), 1);
 }
 
 }  // namespace
