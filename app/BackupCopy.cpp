@@ -23,6 +23,7 @@
 #include "common/Question.h"
 #include "common/Settings.h"
 #include "common/StopPoint.h"
+#include "common/StrUtil.h"
 #include "common/UnitSettings.h"
 #include "common/UnitVocab.h"
 #include "store/DataFiles.h"
@@ -230,11 +231,6 @@ std::string CopyName(const std::string& caption) {
   std::string name = caption.substr(0, caption.find("..."));
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return name;
-}
-
-bool EndsWithNoCase(const std::string& text, const char* tail) {
-  const std::size_t n = std::strlen(tail);
-  return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, tail) == 0;
 }
 
 // The year's record files in `folder`: "*<pattern>*.dat", sorted by name.

@@ -27,6 +27,7 @@
 #include "common/Question.h"
 #include "common/Settings.h"
 #include "common/StopPoint.h"
+#include "common/StrUtil.h"
 #include "platform/window/Window.h"
 #include "store/DataFiles.h"
 #include "store/KeyTable.h"
@@ -53,11 +54,6 @@ void CloseYear() {
   CloseDataFiles();
   CloseScheduleFiles();
   CloseReserveFile();
-}
-
-bool EndsWithNoCase(const std::string& text, const char* tail) {
-  const std::size_t n = std::strlen(tail);
-  return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, tail) == 0;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/StrUtil.h"
 #include "common/UnitVocab.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
@@ -29,12 +30,7 @@ int FiscalEndYear = 0;
 
 namespace {
 
-std::string Trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-  return s.substr(b, e - b);
-}
+std::string Trim(const std::string& s) { return TrimChars(s, " \t", " \t"); }
 
 void Fill(char* out, int room, const std::string& value) {
   std::snprintf(out, static_cast<size_t>(room), "%s", value.c_str());
