@@ -23,6 +23,7 @@
 #include "common/Question.h"
 #include "common/Settings.h"
 #include "common/StopPoint.h"
+#include "common/StrUtil.h"
 #include "common/UnitSettings.h"
 #include "common/UnitVocab.h"
 #include "store/DataFiles.h"
@@ -232,11 +233,6 @@ std::string CopyName(const std::string& caption) {
   return name;
 }
 
-bool EndsWithNoCase(const std::string& text, const char* tail) {
-  const std::size_t n = std::strlen(tail);
-  return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, tail) == 0;
-}
-
 // The year's record files in `folder`: "*<pattern>*.dat", sorted by name.
 std::vector<std::string> RecordFiles(const std::string& folder, const char* pattern) {
   std::vector<std::string> names;
@@ -282,6 +278,87 @@ int BackupFiles(const char* pattern, const char* programFolder, const char* fold
   return BackupFiles(pattern, programFolder, folderA, folderB, direction, flags, nullptr);
 }
 
+namespace {
+
+// The year's record files of `from`, each to its place in `to`.
+void AddRecordCopies(const char* pattern, const std::string& from, const std::string& to,
+                     std::vector<CopyItem>* items) {
+  for (const std::string& name : RecordFiles(from, pattern)) {
+    CopyItem item;
+    item.caption = name + "...";
+    item.source = JoinPath(from, name);
+    // A file of the same name in another case (made elsewhere) is the one
+    // the store opens: it is the one replaced.
+    item.destination = ResolvePathCase(JoinPath(to, name));
+    items->push_back(item);
+  }
+}
+
+// The program files, to the backup folder (`direction` 1) or back. False,
+// said, when a file the program needs is missing.
+bool AddProgramCopies(const char* programFolder, const std::string& backupFolder, int direction,
+                      std::vector<CopyItem>* items) {
+  const std::string major = DataFormatMajor();
+  const auto bu = [&](const std::string& stem) { return JoinPath(backupFolder, stem + major + ".bu"); };
+  for (const ProgramFileCopy& f : ProgramFileCopies(programFolder)) {
+    // The configuration names this installation's folders; it is never
+    // copied back.
+    if (!direction && f.stem == "cnfg") continue;
+    CopyItem item;
+    item.caption = f.caption;
+    item.source = direction ? f.file : bu(f.stem);
+    item.destination = direction ? bu(f.stem) : f.file;
+    item.required = f.required;
+    const bool isNotes = f.stem == "notes";
+    if (!FileExists(item.source.c_str())) {
+      if (item.required) {
+        ShowCopyError("Could not open source file", item.source);
+        return false;
+      }
+      // A program file the installation has not made yet: its copy is an
+      // empty file. Restoring one a backup lacks keeps the program's own.
+      if (!direction || isNotes) continue;
+      item.missingSource = true;
+    }
+    items->push_back(item);
+  }
+  return true;
+}
+
+// Copies each item beside its place; 0 when all arrived (`left` names the
+// optional ones a backup goes on without), 1 cancelled, 2 failed.
+int CopyAllAside(std::vector<CopyItem>& items, int direction, int total, std::vector<std::string>* left) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    CopyItem& item = items[i];
+    if (IsCancelRequested()) return 1;
+    ReportProgress(item.caption.c_str(), static_cast<int>(i) + 1, total);
+    // A backup keeps going without an optional program file: the new set
+    // has no copy of it (its manifest names none), and a copy an earlier
+    // set left in the folder stays. A restore changes nothing unless every
+    // file arrived.
+    const bool optional = !item.required && direction;
+    if (item.missingSource) {
+      if (EmptyTemporary(item)) continue;
+      if (!optional) return 2;
+      // No stand-in either: the earlier set's file stays where it is.
+      left->push_back("the " + CopyName(item.caption) + " copy (" + std::strerror(errno) + ")");
+      std::remove(item.temporary.c_str());
+      item.temporary.clear();
+      continue;
+    }
+    std::string problem;
+    if (CopyToTemporary(item, optional ? &problem : nullptr)) {
+      item.whole = true;
+      continue;
+    }
+    if (!optional) return 2;
+    left->push_back("the " + CopyName(item.caption) + " copy (" + problem + ")");
+  }
+  return 0;
+}
+
+}  // namespace
+
 int BackupFiles(const char* pattern, const char* programFolder, const char* folderA, const char* folderB,
                 int direction, int flags, std::vector<std::string>* whole) {
   if (whole) whole->clear();
@@ -292,86 +369,14 @@ int BackupFiles(const char* pattern, const char* programFolder, const char* fold
     return 2;
   }
   std::vector<CopyItem> items;
-  if (flags & BACKUP_RECORD_FILES) {
-    const std::string& from = direction ? yearFolder : backupFolder;
-    const std::string& to = direction ? backupFolder : yearFolder;
-    for (const std::string& name : RecordFiles(from, pattern)) {
-      CopyItem item;
-      item.caption = name + "...";
-      item.source = JoinPath(from, name);
-      // A file of the same name in another case (made elsewhere) is the one
-      // the store opens: it is the one replaced.
-      item.destination = ResolvePathCase(JoinPath(to, name));
-      items.push_back(item);
-    }
-  }
-  if (flags & BACKUP_PROGRAM_FILES) {
-    const std::string major = DataFormatMajor();
-    const auto bu = [&](const std::string& stem) { return JoinPath(backupFolder, stem + major + ".bu"); };
-    const std::vector<ProgramFileCopy> files = ProgramFileCopies(programFolder);
-    for (const ProgramFileCopy& f : files) {
-      // The configuration names this installation's folders; it is never
-      // copied back.
-      if (!direction && f.stem == "cnfg") continue;
-      CopyItem item;
-      item.caption = f.caption;
-      item.source = direction ? f.file : bu(f.stem);
-      item.destination = direction ? bu(f.stem) : f.file;
-      item.required = f.required;
-      const bool isNotes = f.stem == "notes";
-      if (!FileExists(item.source.c_str())) {
-        if (item.required) {
-          ShowCopyError("Could not open source file", item.source);
-          return 2;
-        }
-        // A program file the installation has not made yet: its copy is an
-        // empty file. Restoring one a backup lacks keeps the program's own.
-        if (!direction || isNotes) continue;
-        item.missingSource = true;
-      }
-      items.push_back(item);
-    }
-  }
+  if (flags & BACKUP_RECORD_FILES)
+    AddRecordCopies(pattern, direction ? yearFolder : backupFolder, direction ? backupFolder : yearFolder, &items);
+  if (flags & BACKUP_PROGRAM_FILES && !AddProgramCopies(programFolder, backupFolder, direction, &items)) return 2;
 
   const int total = static_cast<int>(items.size()) + 1;
   ReportProgress("", 0, total);
-  int result = 0;
   std::vector<std::string> left;  // the optional copies a backup is made without
-  for (std::size_t i = 0; i < items.size() && result == 0; ++i) {
-    CopyItem& item = items[i];
-    if (IsCancelRequested()) {
-      result = 1;
-      break;
-    }
-    ReportProgress(item.caption.c_str(), static_cast<int>(i) + 1, total);
-    // A backup keeps going without an optional program file: the new set
-    // has no copy of it (its manifest names none), and a copy an earlier
-    // set left in the folder stays. A restore changes nothing unless every
-    // file arrived.
-    const bool optional = !item.required && direction;
-    if (item.missingSource) {
-      if (EmptyTemporary(item)) continue;
-      if (!optional) {
-        result = 2;
-        continue;
-      }
-      // No stand-in either: the earlier set's file stays where it is.
-      left.push_back("the " + CopyName(item.caption) + " copy (" + std::strerror(errno) + ")");
-      std::remove(item.temporary.c_str());
-      item.temporary.clear();
-      continue;
-    }
-    std::string problem;
-    if (CopyToTemporary(item, optional ? &problem : nullptr)) {
-      item.whole = true;
-      continue;
-    }
-    if (optional) {
-      left.push_back("the " + CopyName(item.caption) + " copy (" + problem + ")");
-      continue;
-    }
-    result = 2;
-  }
+  int result = CopyAllAside(items, direction, total, &left);
   if (result == 0 && !PlaceAll(items)) result = 2;
   if (result == 0 && !left.empty()) {
     std::string text = "The backup is made without ";

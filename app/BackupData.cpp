@@ -27,6 +27,7 @@
 #include "common/Question.h"
 #include "common/Settings.h"
 #include "common/StopPoint.h"
+#include "common/StrUtil.h"
 #include "platform/window/Window.h"
 #include "store/DataFiles.h"
 #include "store/KeyTable.h"
@@ -53,11 +54,6 @@ void CloseYear() {
   CloseDataFiles();
   CloseScheduleFiles();
   CloseReserveFile();
-}
-
-bool EndsWithNoCase(const std::string& text, const char* tail) {
-  const std::size_t n = std::strlen(tail);
-  return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, tail) == 0;
 }
 
 }  // namespace
@@ -182,53 +178,42 @@ void BackupData(const char* folderText) {
   ReopenLoadedYearOrQuit("Database initialization failed.\n\nPlease exit and re-enter program");
 }
 
-void RestoreData(const char* dataFolderText, const char* restoreFolderText, const char* yy, int newYear, int flags) {
-  PromptAnswerOk = 1;
-  const std::string dataFolder = AbsoluteFolder(dataFolderText);
-  const std::string restoreFolder = AbsoluteFolder(restoreFolderText);
-  char year[8];
-  std::snprintf(year, sizeof year, "%d", ExpandYear(std::atoi(yy)));
-  const std::string pattern = Pattern(yy);
-  const bool records = (flags & BACKUP_RECORD_FILES) != 0;
-  if (SameFolderPath(dataFolder, restoreFolder)) {
-    DispMessage("Restore Path:  May not be the same as the original data path", MSG_WARNING);
-    return;
-  }
-  if (!records && newYear) return;  // nothing of an unknown year to restore
+namespace {
 
-  // The set as a whole: a set with a file missing or changed, or none of
-  // the year, restores nothing.
-  BackupManifest manifest;
-  std::string error;
-  if (!CheckBackupSet(restoreFolder, year, pattern, &manifest, &error)) {
-    DispMessage(error.c_str(), MSG_WARNING);
-    return;
-  }
-  std::vector<std::string> recordNames;
-  std::vector<std::pair<std::string, std::string>> programCopies;  // source, destination
+using ProgramCopies = std::vector<std::pair<std::string, std::string>>;  // source, destination
+
+// What of the checked set is restored: the year's record files and the
+// program files the set holds. False, said, when the set lacks a program
+// file the program cannot do without.
+bool ChooseRestoredFiles(const BackupManifest& manifest, const std::string& restoreFolder, const std::string& pattern,
+                         int flags, std::vector<std::string>* recordNames, ProgramCopies* programCopies) {
+  const bool records = (flags & BACKUP_RECORD_FILES) != 0;
   for (const BackupSetFile& f : manifest.files)
     if (records && EndsWithNoCase(f.name, ".dat") && f.name.find(pattern) != std::string::npos)
-      recordNames.push_back(f.name);
-  if (flags & BACKUP_PROGRAM_FILES) {
-    const std::string major = DataFormatMajor();
-    for (const ProgramFileCopy& p : ProgramFileCopies(ProgramFolder)) {
-      if (p.stem == "cnfg") continue;  // names this installation's folders: never copied back
-      const std::string bu = p.stem + major + ".bu";
-      bool listed = false;
-      for (const BackupSetFile& f : manifest.files) listed = listed || strcasecmp(f.name.c_str(), bu.c_str()) == 0;
-      if (!listed) {
-        if (!p.required) continue;  // the program keeps its own
-        const std::string text = "The backup in folder " + restoreFolder + " lacks the file " + bu;
-        DispMessage(text.c_str(), MSG_WARNING);
-        return;
-      }
-      programCopies.emplace_back(ResolvePathCase(JoinPath(restoreFolder, bu)), p.file);
+      recordNames->push_back(f.name);
+  if (!(flags & BACKUP_PROGRAM_FILES)) return true;
+  const std::string major = DataFormatMajor();
+  for (const ProgramFileCopy& p : ProgramFileCopies(ProgramFolder)) {
+    if (p.stem == "cnfg") continue;  // names this installation's folders: never copied back
+    const std::string bu = p.stem + major + ".bu";
+    bool listed = false;
+    for (const BackupSetFile& f : manifest.files) listed = listed || strcasecmp(f.name.c_str(), bu.c_str()) == 0;
+    if (!listed) {
+      if (!p.required) continue;  // the program keeps its own
+      const std::string text = "The backup in folder " + restoreFolder + " lacks the file " + bu;
+      DispMessage(text.c_str(), MSG_WARNING);
+      return false;
     }
+    programCopies->emplace_back(ResolvePathCase(JoinPath(restoreFolder, bu)), p.file);
   }
+  return true;
+}
 
-  // The year is built in a working folder inside its own folder; once it is
-  // whole and opens, the journal's "Commit" makes it the year's, and its
-  // files move into the year's folder: the year keeps its folder's name.
+// The year is built in a working folder inside its own folder; once it is
+// whole and opens, the journal's "Commit" makes it the year's, and its
+// files move into the year's folder: the year keeps its folder's name.
+YearJournal RestoreJournal(const std::string& dataFolder, const char* year, bool records,
+                           const std::vector<std::string>& recordNames, const ProgramCopies& programCopies) {
   YearJournal journal;
   journal.operation = "Restore";
   journal.state = "Build";
@@ -241,22 +226,23 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     journal.madeFolder = !IsDirectory(dataFolder.c_str());
     journal.work = JoinPath(dataFolder, ".restore-" + std::to_string(::getpid()));
   }
-  if (journal.folder.empty() || journal.folder.size() >= sizeof FiscalYearNode::folder) {
-    DispMessage("Creating new data folder", MSG_FATAL);
-    return;
-  }
-  if (!WriteYearJournal(ProgramFolder, journal)) {
-    DispMessage("Could not write the restore's journal in the program folder", MSG_FATAL);
-    return;
-  }
+  return journal;
+}
+
+// Copies the set's files beside the places they take (the records into the
+// working folder, each program file as "<file>.part~"), each and its folder
+// on the disk. Null when all are there; otherwise what failed, `kind` its
+// message's kind.
+const char* CopyRestoredFiles(const YearJournal& journal, const std::string& restoreFolder,
+                              const std::vector<std::string>& recordNames, const ProgramCopies& programCopies,
+                              bool records, int* kind) {
   const char* failure = nullptr;
-  int kind = MSG_WARNING;
   if (records) {
     StopPoint(journal.work.c_str());
     RemoveWorkFolder(journal.work);  // an older run's, of the same number
-    if ((journal.madeFolder && ::mkdir(dataFolder.c_str(), 0700) != 0) || ::mkdir(journal.work.c_str(), 0700) != 0) {
+    if ((journal.madeFolder && ::mkdir(journal.folder.c_str(), 0700) != 0) || ::mkdir(journal.work.c_str(), 0700) != 0) {
       failure = "Creating new data folder";
-      kind = MSG_FATAL;
+      *kind = MSG_FATAL;
     }
   }
   const int total = static_cast<int>(recordNames.size() + programCopies.size()) + 1;
@@ -281,8 +267,68 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   if (!failure && ((records && (!SyncFolder(journal.work) || !SyncFolder(journal.folder))) ||
                    !SyncFolder(ProgramFolder))) {
     failure = "The restored files could not be written to the disk";
-    kind = MSG_FATAL;
+    *kind = MSG_FATAL;
   }
+  return failure;
+}
+
+// Puts the committed restore in place and reopens the loaded year; a finish
+// that stops half-way is completed by the next start from the journal.
+void FinishRestoreAndTell(YearJournal& journal, const char* year) {
+  std::string finishError;
+  const bool finished = FinishRestore(journal, &finishError);
+  if (finished) RemoveYearJournal(ProgramFolder);
+  if (!ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program")) return;
+  if (!finished) {
+    const std::string text = "The restore of fiscal year " + std::string(year) + " is not finished: " +
+                             finishError + ". It is finished at the next start";
+    DispMessage(text.c_str(), MSG_ERROR);
+    return;
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "Fiscal year %s has been restored", year);
+  DispMessage(text, MSG_INFORMATION);
+}
+
+}  // namespace
+
+void RestoreData(const char* dataFolderText, const char* restoreFolderText, const char* yy, int newYear, int flags) {
+  PromptAnswerOk = 1;
+  const std::string dataFolder = AbsoluteFolder(dataFolderText);
+  const std::string restoreFolder = AbsoluteFolder(restoreFolderText);
+  char year[8];
+  std::snprintf(year, sizeof year, "%d", ExpandYear(std::atoi(yy)));
+  const std::string pattern = Pattern(yy);
+  const bool records = (flags & BACKUP_RECORD_FILES) != 0;
+  if (SameFolderPath(dataFolder, restoreFolder)) {
+    DispMessage("Restore Path:  May not be the same as the original data path", MSG_WARNING);
+    return;
+  }
+  if (!records && newYear) return;  // nothing of an unknown year to restore
+
+  // The set as a whole: a set with a file missing or changed, or none of
+  // the year, restores nothing.
+  BackupManifest manifest;
+  std::string error;
+  if (!CheckBackupSet(restoreFolder, year, pattern, &manifest, &error)) {
+    DispMessage(error.c_str(), MSG_WARNING);
+    return;
+  }
+  std::vector<std::string> recordNames;
+  ProgramCopies programCopies;
+  if (!ChooseRestoredFiles(manifest, restoreFolder, pattern, flags, &recordNames, &programCopies)) return;
+
+  YearJournal journal = RestoreJournal(dataFolder, year, records, recordNames, programCopies);
+  if (journal.folder.empty() || journal.folder.size() >= sizeof FiscalYearNode::folder) {
+    DispMessage("Creating new data folder", MSG_FATAL);
+    return;
+  }
+  if (!WriteYearJournal(ProgramFolder, journal)) {
+    DispMessage("Could not write the restore's journal in the program folder", MSG_FATAL);
+    return;
+  }
+  int kind = MSG_WARNING;
+  const char* failure = CopyRestoredFiles(journal, restoreFolder, recordNames, programCopies, records, &kind);
 
   // The restored year must open before it replaces anything.
   CloseYear();
@@ -301,19 +347,7 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program");
     return;
   }
-  std::string finishError;
-  const bool finished = FinishRestore(journal, &finishError);
-  if (finished) RemoveYearJournal(ProgramFolder);
-  if (!ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program")) return;
-  if (!finished) {
-    const std::string text = "The restore of fiscal year " + std::string(year) + " is not finished: " +
-                             finishError + ". It is finished at the next start";
-    DispMessage(text.c_str(), MSG_ERROR);
-    return;
-  }
-  char text[64];
-  std::snprintf(text, sizeof text, "Fiscal year %s has been restored", year);
-  DispMessage(text, MSG_INFORMATION);
+  FinishRestoreAndTell(journal, year);
 }
 
 void XferBackup(int save, char* folder) {

@@ -14,27 +14,19 @@
 #include "common/FileUtil.h"
 #include "common/RegularFile.h"
 #include "common/StopPoint.h"
+#include "common/StrUtil.h"
 #include "store/DataFiles.h"
 
 namespace {
 
-std::string Trim(const std::string& text) {
-  std::size_t a = 0, b = text.size();
-  while (a < b && (text[a] == ' ' || text[a] == '\t')) ++a;
-  while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t' || text[b - 1] == '\r')) --b;
-  return text.substr(a, b - a);
-}
+// A journal or manifest line's blanks; a line written on another system may end in CR.
+std::string Trim(const std::string& text) { return TrimChars(text, " \t", " \t\r"); }
 
 bool AllDigits(const std::string& text, std::size_t maxLength) {
   if (text.empty() || text.size() > maxLength) return false;
   for (char c : text)
     if (c < '0' || c > '9') return false;
   return true;
-}
-
-bool EndsWithNoCase(const std::string& text, const char* tail) {
-  const std::size_t n = std::strlen(tail);
-  return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, tail) == 0;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/StrUtil.h"
 #include "common/UnitVocab.h"
 
 FaqList* LoadedFaqList = nullptr;
@@ -28,7 +29,7 @@ void CopyField(const unsigned char* bytes, std::size_t size, char* out) {
 }
 
 bool HasFaqExtension(const std::string& name) {
-  return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".FAQ") == 0;
+  return name.size() > 4 && EndsWithNoCase(name, ".FAQ");
 }
 
 // Reads one file's header; false when the file is damaged (short, or an

@@ -70,7 +70,10 @@ bool SaveConfig(SettingsSection* config) {
   std::string reason;
   bool saved = false;
   if (config && BeginSettingsBatch(config, &reason)) {
-    const bool written = StoreConfig(config);
+    // The report dates follow the preferences (today against the fiscal
+    // year): they land in the same copy, so both are saved or neither.
+    TodayVsFiscalYear = CompareWithFiscalYear();
+    const bool written = StoreConfig(config) && RptDates.ResetToDefaults();
     if (!written) reason = "a setting could not be written";
     saved = EndSettingsBatch(config, written, &reason) && written;
   } else if (!config) {
@@ -125,11 +128,6 @@ int XferConfig(int save) {
   }
   const bool saved = save == 0 || SaveConfig(config);
   CloseSettingsSection(config);
-  // The report dates follow preferences that were saved; after a failed
-  // save the settings file stays as it was.
-  if (save != 0 && saved) {
-    TodayVsFiscalYear = CompareWithFiscalYear();
-    RptDates.ResetToDefaults();
-  }
+
   return saved ? 1 : 0;
 }

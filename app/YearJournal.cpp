@@ -16,6 +16,7 @@
 #include "common/Messages.h"
 #include "common/RegularFile.h"
 #include "common/StopPoint.h"
+#include "common/StrUtil.h"
 #include "common/UnitSettings.h"
 #include "app/Backup.h"
 #include "app/TornelApp.h"
@@ -24,21 +25,12 @@
 
 namespace {
 
-std::string Trim(const std::string& text) {
-  std::size_t a = 0, b = text.size();
-  while (a < b && (text[a] == ' ' || text[a] == '\t')) ++a;
-  while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t' || text[b - 1] == '\r')) --b;
-  return text.substr(a, b - a);
-}
+// A journal or manifest line's blanks; a line written on another system may end in CR.
+std::string Trim(const std::string& text) { return TrimChars(text, " \t", " \t\r"); }
 
 bool EndsWith(const std::string& text, const char* tail) {
   const std::size_t n = std::strlen(tail);
   return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
-}
-
-bool EndsWithNoCase(const std::string& text, const char* tail) {
-  const std::size_t n = std::strlen(tail);
-  return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, tail) == 0;
 }
 
 struct Entry {

@@ -13,6 +13,7 @@
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/StrUtil.h"
 #include "common/Version.h"
 #include "platform/base/Resources.h"
 
@@ -33,12 +34,7 @@ std::string DataMajor() {
   return major.IsEmpty() ? std::string("4") : major.str();
 }
 
-std::string Trim(const std::string& s) {
-  std::size_t b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return "";
-  std::size_t e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
-}
+std::string Trim(const std::string& s) { return TrimChars(s, " \t\r", " \t\r"); }
 
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

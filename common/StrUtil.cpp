@@ -1,5 +1,7 @@
 #include "common/StrUtil.h"
 
+#include <strings.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -167,6 +169,18 @@ CString TrimCharSets(const CString& text, const CString& leading, const CString&
   std::size_t e = s.size();
   while (e > b && trailing.Find(s[e - 1]) >= 0) --e;
   return CString(s.substr(b, e - b));
+}
+
+std::string TrimChars(const std::string& text, const char* leading, const char* trailing) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && std::strchr(leading, text[b]) && text[b] != '\0') ++b;
+  while (e > b && std::strchr(trailing, text[e - 1]) && text[e - 1] != '\0') --e;
+  return text.substr(b, e - b);
+}
+
+bool EndsWithNoCase(const std::string& text, const char* tail) {
+  const std::size_t n = std::strlen(tail);
+  return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, tail) == 0;
 }
 
 CString FilterChars(const CString& text, const CString& set, bool keep) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "platform/base/CString.h"
 
@@ -42,6 +43,13 @@ bool IsCharInSet(char ch, const CString& set, bool withDigits, bool withLetters)
 bool AllCharsInSet(const CString& text, const CString& set, bool withDigits, bool withLetters);
 bool IsDigitsText(const CString& text, bool allowMinus);
 CString TrimCharSets(const CString& text, const CString& leading, const CString& trailing);
+// `text` without the characters of `leading` at its start and those of
+// `trailing` at its end (an empty set trims nothing there). The readers of
+// "key = value" lines each say which blanks their files may carry.
+std::string TrimChars(const std::string& text, const char* leading, const char* trailing);
+// True when `text` ends with `tail`, letters compared without their case
+// (a file name's ending: "ACCT08.DAT" is a ".dat" file).
+bool EndsWithNoCase(const std::string& text, const char* tail);
 CString FilterChars(const CString& text, const CString& set, bool keep);
 // Copies the fields of `text` into a table of `rows` texts of `width`
 // characters at `buffer`; the number of rows filled.

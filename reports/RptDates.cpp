@@ -49,12 +49,13 @@ void CRptDates::Load() {
   CloseSettingsSection(s);
 }
 
-void CRptDates::Save() {
+bool CRptDates::Save() {
   SettingsSection* s = OpenSettingsSection(SettingsFileName, "RPTDATE");
-  PutSettingInt(s, 'A', instance_);
-  PutSettingText(s, 'B', first_);
-  PutSettingText(s, 'C', second_);
-  CloseSettingsSection(s);
+  bool ok = s != nullptr;
+  ok = PutSettingInt(s, 'A', instance_) && ok;
+  ok = PutSettingText(s, 'B', first_) && ok;
+  ok = PutSettingText(s, 'C', second_) && ok;
+  return CloseSettingsSection(s) && ok;
 }
 
 void CRptDates::GetDates(CString& first, CString& second, int code) {
@@ -105,9 +106,10 @@ CString CRptDates::MonthEndDate(const char* name) {
   return CString();
 }
 
-void CRptDates::ResetToDefaults() {
+bool CRptDates::ResetToDefaults() {
   instance_ = -1;
   Load();
-  Save();
+  const bool saved = Save();
   EnsureLoaded();
+  return saved;
 }

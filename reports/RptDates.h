@@ -13,7 +13,8 @@ class CRptDates {
 
   void EnsureLoaded();
   void Load();
-  void Save();
+  // False when the dates could not be written to the settings file.
+  bool Save();
   void GetDates(CString& first, CString& second, int code);
   CString GetFirstDate(int code);
   CString GetSecondDate(int code);
@@ -22,7 +23,8 @@ class CRptDates {
   void SetSecondDate(const char* second, int code);
   void StoreDate(const char* text, int code, CString& target);
   CString MonthEndDate(const char* name);
-  void ResetToDefaults();
+  // Back to the fiscal year's dates; false when they could not be saved.
+  bool ResetToDefaults();
 
   int GetInstance() const { return instance_; }
 

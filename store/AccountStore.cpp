@@ -217,11 +217,11 @@ int DeleteAcct(int number) {
   return undo.Keep(1);
 }
 
-int AutoCloseReserves(int account, const char* date, char* messageOut, size_t size) {
-  auto detail = std::make_unique<TransactionDetail>();
-  TransactionDetail& d = *detail;
-  ResetTransactionDetail(d.lines, d.splits, d.shares);
-  TransactionRecord& t = d.transaction;
+namespace {
+
+// The close-out's transaction: an "AutoPost" of the reserve allocation
+// account on `date`.
+void StartCloseOut(TransactionRecord& t, int account, const char* date) {
   t.id = NextTransId;
   t.account = kReserveAllocationAccount;
   CopyText(t.number, sizeof t.number, "AutoPost");
@@ -233,6 +233,42 @@ int AutoCloseReserves(int account, const char* date, char* messageOut, size_t si
   t.factor = 1;
   t.cleared = 0;
   t.multiLine = 0;
+}
+
+// Each member's share of the close-out: the passbook's reserve balance on
+// `date`, taken back. False when a passbook cannot be summed or a share
+// lies beyond the amount range. The reserve file is open.
+bool CloseOutShares(int account, const char* date, LONG lineKey, ShareArray& shares, AmountSum* sharesSum,
+                    bool* anyShare) {
+  for (int j = 0; j < MemberCapacity && j < kMemberSlots; ++j) {
+    int opening = 0, closing = 0;
+    if (MemberTable.keys.size() > static_cast<size_t>(j) && j < MemberTable.rowCount &&
+        MemberTable.keys[static_cast<size_t>(j)].status != kStatusDeleted) {
+      if (!SumPassbook(j, account, FiscalStartDate, date, &opening, &closing, nullptr)) return false;
+    }
+    SubAccountRecord& s = shares[j];
+    s.lineKey = lineKey;
+    s.units = 0;
+    s.cash = 0;
+    AmountSum share;
+    share -= closing;
+    if (!TotalsFit("reserve close-out (beyond the amount range)", {share})) return false;
+    s.accountAmount = share.Value();
+    s.memberRow = j;
+    if (s.accountAmount != 0) *anyShare = true;
+    *sharesSum += s.accountAmount;
+  }
+  return true;
+}
+
+}  // namespace
+
+int AutoCloseReserves(int account, const char* date, char* messageOut, size_t size) {
+  auto detail = std::make_unique<TransactionDetail>();
+  TransactionDetail& d = *detail;
+  ResetTransactionDetail(d.lines, d.splits, d.shares);
+  TransactionRecord& t = d.transaction;
+  StartCloseOut(t, account, date);
   int initial = 0, activity = 0;
   if (!SumMemberReserves(account, -1, &initial, nullptr, nullptr)) return 0;
   if (!SumAcctActivity(account, 'R', 0, date, nullptr, &activity)) return 0;
@@ -247,31 +283,9 @@ int AutoCloseReserves(int account, const char* date, char* messageOut, size_t si
   if (!OpenReserveFile()) return 0;
   AmountSum sharesSum;
   bool anyShare = false;
-  for (int j = 0; j < MemberCapacity && j < kMemberSlots; ++j) {
-    int opening = 0, closing = 0;
-    if (MemberTable.keys.size() > static_cast<size_t>(j) && j < MemberTable.rowCount &&
-        MemberTable.keys[static_cast<size_t>(j)].status != kStatusDeleted) {
-      if (!SumPassbook(j, account, FiscalStartDate, date, &opening, &closing, nullptr)) {
-        CloseReserveFile();
-        return 0;
-      }
-    }
-    SubAccountRecord& s = d.shares[0][j];
-    s.lineKey = LineKey(t.id, 0);
-    s.units = 0;
-    s.cash = 0;
-    AmountSum share;
-    share -= closing;
-    if (!TotalsFit(kBeyond, {share})) {
-      CloseReserveFile();
-      return 0;
-    }
-    s.accountAmount = share.Value();
-    s.memberRow = j;
-    if (s.accountAmount != 0) anyShare = true;
-    sharesSum += s.accountAmount;
-  }
+  const bool sharesMade = CloseOutShares(account, date, LineKey(t.id, 0), d.shares[0], &sharesSum, &anyShare);
   CloseReserveFile();
+  if (!sharesMade) return 0;
   SplitRecord& split = d.splits[0];
   split.lineKey = LineKey(t.id, 0);
   split.amountPerUnit = 0;

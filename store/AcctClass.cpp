@@ -1,6 +1,7 @@
 #include "store/AcctClass.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 #include <cstdio>
 #include <cstring>
@@ -139,6 +140,54 @@ int HasReserveAccounts() {
   return 0;
 }
 
+namespace {
+
+// The support lines posted on the account, by transaction id: a report
+// sums every account of a year at capacity, and a search of all lines per
+// transaction made that quadratic.
+std::unordered_map<LONG, std::vector<int>> SupportLinesOf(int number, char letter) {
+  std::unordered_map<LONG, std::vector<int>> linesOf;
+  for (int s = 0; s < SupportTable.rowCount; ++s) {
+    const SupportKey& l = SupportTable.keys[static_cast<size_t>(s)];
+    // A reserve account's activity is its reserve postings and the lines
+    // posted on it, as its balance takes them.
+    const bool matches = letter == 'R' ? l.reserveAccount == number || l.account == number : l.account == number;
+    if (l.status == kStatusDeleted || !matches) continue;
+    linesOf[l.id].push_back(s);
+  }
+  return linesOf;
+}
+
+// The equipment's values in the range (by `date` when given, else through
+// `month`) added to the sums. Null, or what could not be read.
+const char* SumEquipmentValues(const char* date, int month, const std::function<bool(const char*, int)>& inRange,
+                               AmountSum* sum, AmountSum* sumMonth) {
+  const bool byDate = date != nullptr && date[0] != 0;
+  for (int r = 0; r < EquipTable.rowCount; ++r) {
+    if (EquipTable.keys[static_cast<size_t>(r)].status == kStatusDeleted) continue;
+    EquipmentRecord item;
+    if (ReadRecord(EquipFile, item, r) != 1) return "Read equip activity";
+    bool inYear = DateInRange(FiscalStartDate, FiscalEndDate, item.purchaseDate, DF_YYYYMMDD);
+    if (inYear) {
+      int m = -1;
+      if (std::strlen(item.purchaseDate) >= 6)
+        m = (item.purchaseDate[4] - '0') * 10 + (item.purchaseDate[5] - '0') - 1;
+      if (inRange(item.purchaseDate, m)) {
+        *sum += item.currentValue;
+        if (!byDate && m == month) *sumMonth += item.currentValue;
+      }
+    } else if (byDate && CompareDates(date, FiscalStartDate, DF_YYYYMMDD) >= 0) {
+      // An item of an earlier year loses its value on the year's first
+      // day, as the equipment's value change has it: a balance through
+      // that day shows it, and one before the year does not.
+      *sum += static_cast<long long>(item.currentValue) - item.openingValue;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 int SumAcctActivity(int number, char letter, int month, const char* date, int* monthTotal, int* total) {
   const bool byDate = date != nullptr && date[0] != 0;
   AmountSum sumMonth, sum;
@@ -164,20 +213,9 @@ int SumAcctActivity(int number, char letter, int month, const char* date, int* m
     }
   }
   // Support-line postings, through each live transaction of another account.
-  // The lines naming the account are gathered first: a report sums every
-  // account of a year at capacity, and a search of all lines per
-  // transaction made that quadratic.
+  // The lines naming the account are gathered first.
   std::unordered_map<LONG, std::vector<int>> linesOf;
-  if (!failure) {
-    for (int s = 0; s < SupportTable.rowCount; ++s) {
-      const SupportKey& l = SupportTable.keys[static_cast<size_t>(s)];
-      // A reserve account's activity is its reserve postings and the lines
-      // posted on it, as its balance takes them.
-      const bool matches = letter == 'R' ? l.reserveAccount == number || l.account == number : l.account == number;
-      if (l.status == kStatusDeleted || !matches) continue;
-      linesOf[l.id].push_back(s);
-    }
-  }
+  if (!failure) linesOf = SupportLinesOf(number, letter);
   if (!failure && !linesOf.empty()) {
     for (int r = 0; r < TransTable.rowCount && !failure; ++r) {
       const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
@@ -199,31 +237,7 @@ int SumAcctActivity(int number, char letter, int month, const char* date, int* m
     }
   }
   // Equipment values.
-  if (!failure && number == kEquipmentAccount) {
-    for (int r = 0; r < EquipTable.rowCount; ++r) {
-      if (EquipTable.keys[static_cast<size_t>(r)].status == kStatusDeleted) continue;
-      EquipmentRecord item;
-      if (ReadRecord(EquipFile, item, r) != 1) {
-        failure = "Read equip activity";
-        break;
-      }
-      bool inYear = DateInRange(FiscalStartDate, FiscalEndDate, item.purchaseDate, DF_YYYYMMDD);
-      if (inYear) {
-        int m = -1;
-        if (std::strlen(item.purchaseDate) >= 6)
-          m = (item.purchaseDate[4] - '0') * 10 + (item.purchaseDate[5] - '0') - 1;
-        if (inRange(item.purchaseDate, m)) {
-          sum += item.currentValue;
-          if (!byDate && m == month) sumMonth += item.currentValue;
-        }
-      } else if (byDate && CompareDates(date, FiscalStartDate, DF_YYYYMMDD) >= 0) {
-        // An item of an earlier year loses its value on the year's first
-        // day, as the equipment's value change has it: a balance through
-        // that day shows it, and one before the year does not.
-        sum += static_cast<long long>(item.currentValue) - item.openingValue;
-      }
-    }
-  }
+  if (!failure && number == kEquipmentAccount) failure = SumEquipmentValues(date, month, inRange, &sum, &sumMonth);
   if (failure) {
     DispMessage(failure, MSG_FATAL);
     return 0;

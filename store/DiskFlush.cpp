@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "common/FileCalls.h"
+
 namespace {
 long long flushes = 0;
 }  // namespace
@@ -14,6 +16,11 @@ bool FlushToDisk(int fd) {
 bool FlushDataToDisk(int fd) {
   ++flushes;
   return ::fdatasync(fd) == 0;
+}
+
+bool FlushFolderToDisk(const std::string& folder) {
+  ++flushes;
+  return SyncFolder(folder);
 }
 
 long long DiskFlushCount() { return flushes; }

@@ -118,6 +118,41 @@ int CFiltSplits::WriteRow(int row, const FiltSplitRow& in) {
          std::fwrite(buf, kFiltSplitRowSize, 1, file_) == 1;
 }
 
+namespace {
+
+// A member's share of a split line as the line's account takes it;
+// `passbook` becomes -1 where the share is none of the member's.
+AmountSum ShareAmount(LONG account, LONG factor, const SubAccountRecord& share, LONG* passbook) {
+  AmountSum amount;
+  if (account == kDuesAccount) {
+    // Dues are the unit's income whether a member pays them in cash or
+    // from the passbook: the whole share is the unit's, as the account
+    // holds it. (The passbook side of a dues share is its debit, which
+    // is no income of the member's.)
+    amount.AddTimes(static_cast<long long>(share.cash) + share.accountAmount, factor);
+    *passbook = -1;
+  } else {
+    amount.AddTimes(SignedAmount(account, -1, factor, share.cash, share.accountAmount), factor);
+  }
+  return amount;
+}
+
+// The index of `rows` rows: by their sort keys (stable), or as written
+// when there are none.
+void IndexRows(int rows, const std::vector<LONG>* sortKeys, CUIntArray& index) {
+  index.SetSize(rows);
+  for (int i = 0; i < rows; ++i) index.SetAt(i, static_cast<UINT>(i));
+  if (!sortKeys) return;
+  std::vector<int> order(static_cast<size_t>(rows));
+  for (int i = 0; i < rows; ++i) order[static_cast<size_t>(i)] = i;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return (*sortKeys)[static_cast<size_t>(a)] < (*sortKeys)[static_cast<size_t>(b)];
+  });
+  for (int i = 0; i < rows; ++i) index.SetAt(i, static_cast<UINT>(order[static_cast<size_t>(i)]));
+}
+
+}  // namespace
+
 int CFiltSplits::Initialize(const CString& folder, const CString& fromDate, const CString& toDate,
                             const CUIntArray& accounts) {
   errorText_.Empty();
@@ -185,32 +220,14 @@ int CFiltSplits::Initialize(const CString& folder, const CString& fromDate, cons
       LONG passbook = -1;
       if (share.memberRow >= 0 && share.memberRow < static_cast<LONG>(passbookPos.size()))
         passbook = passbookPos[static_cast<size_t>(share.memberRow)];
-      AmountSum amount;
-      if (line.account == kDuesAccount) {
-        // Dues are the unit's income whether a member pays them in cash or
-        // from the passbook: the whole share is the unit's, as the account
-        // holds it. (The passbook side of a dues share is its debit, which
-        // is no income of the member's.)
-        amount.AddTimes(static_cast<long long>(share.cash) + share.accountAmount, split.factor);
-        passbook = -1;
-      } else {
-        amount.AddTimes(SignedAmount(line.account, -1, split.factor, share.cash, share.accountAmount), split.factor);
-      }
+      const AmountSum amount = ShareAmount(line.account, split.factor, share, &passbook);
       put(inRange, line.account, passbook, amount);
     }
   }
   Close();
 
-  rowIndex_.SetSize(rows);
-  for (int i = 0; i < rows; ++i) rowIndex_.SetAt(i, static_cast<UINT>(i));
-  if (errorText_.IsEmpty()) {
-    std::vector<int> order(static_cast<size_t>(rows));
-    for (int i = 0; i < rows; ++i) order[static_cast<size_t>(i)] = i;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-      return sortKeys[static_cast<size_t>(a)] < sortKeys[static_cast<size_t>(b)];
-    });
-    for (int i = 0; i < rows; ++i) rowIndex_.SetAt(i, static_cast<UINT>(order[static_cast<size_t>(i)]));
-  }
+  // Rows as written when the walk failed; otherwise in passbook order.
+  IndexRows(rows, errorText_.IsEmpty() ? &sortKeys : nullptr, rowIndex_);
   return Result();
 }
 

@@ -190,6 +190,41 @@ struct IndexMemory {
   std::vector<int> order;  // the rows in index order
 };
 
+// A whole build: every row's key made anew and the rows sorted with the
+// deciding bytes of their keys beside them: most comparisons end there,
+// without looking up the keys, and where those bytes are all the keys
+// differ in, every one.
+template <class K, class Make, class Less>
+void SortAllRows(IndexMemory<K>& m, int n, Make& make, const Less& less) {
+  struct Item {
+    uint64_t high, low;
+    int row;
+  };
+  for (int r = 0; r < n; ++r) make(r, m.keys[static_cast<size_t>(r)]);
+  const Packer<K> pack(m.keys, n);
+  std::vector<Item> items(static_cast<size_t>(n));
+  for (int r = 0; r < n; ++r) {
+    Item& it = items[static_cast<size_t>(r)];
+    pack(m.keys[static_cast<size_t>(r)], it.high, it.low);
+    it.row = r;
+  }
+  if (pack.whole) {
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      if (a.high != b.high) return a.high < b.high;
+      if (a.low != b.low) return a.low < b.low;
+      return a.row < b.row;
+    });
+  } else {
+    std::sort(items.begin(), items.end(), [&less](const Item& a, const Item& b) {
+      if (a.high != b.high) return a.high < b.high;
+      if (a.low != b.low) return a.low < b.low;
+      return less(a.row, b.row);
+    });
+  }
+  m.order.resize(static_cast<size_t>(n));
+  for (int p = 0; p < n; ++p) m.order[static_cast<size_t>(p)] = items[static_cast<size_t>(p)].row;
+}
+
 // One build of one index over rows 0 .. n-1. `changed` lists the rows
 // whose key may differ from the remembered one (every row from the
 // remembered count on included), or `all` says that every row changed.
@@ -206,36 +241,7 @@ void BuildIndex(IndexMemory<K>& m, std::vector<int>& index, int n, bool all, con
               std::equal(m.order.begin(), m.order.end(), index.begin());
   m.keys.resize(static_cast<size_t>(n));
   if (!kept) {
-    // A whole build sorts the rows with the deciding bytes of their keys
-    // beside them: most comparisons end there, without looking up the
-    // keys, and where those bytes are all the keys differ in, every one.
-    struct Item {
-      uint64_t high, low;
-      int row;
-    };
-    for (int r = 0; r < n; ++r) make(r, m.keys[static_cast<size_t>(r)]);
-    const Packer<K> pack(m.keys, n);
-    std::vector<Item> items(static_cast<size_t>(n));
-    for (int r = 0; r < n; ++r) {
-      Item& it = items[static_cast<size_t>(r)];
-      pack(m.keys[static_cast<size_t>(r)], it.high, it.low);
-      it.row = r;
-    }
-    if (pack.whole) {
-      std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.high != b.high) return a.high < b.high;
-        if (a.low != b.low) return a.low < b.low;
-        return a.row < b.row;
-      });
-    } else {
-      std::sort(items.begin(), items.end(), [&less](const Item& a, const Item& b) {
-        if (a.high != b.high) return a.high < b.high;
-        if (a.low != b.low) return a.low < b.low;
-        return less(a.row, b.row);
-      });
-    }
-    m.order.resize(static_cast<size_t>(n));
-    for (int p = 0; p < n; ++p) m.order[static_cast<size_t>(p)] = items[static_cast<size_t>(p)].row;
+    SortAllRows(m, n, make, less);
   } else if (!changed.empty()) {
     // The changed rows are taken out where their old keys put them (the
     // order is still sorted by those), then put in by their new keys; only
@@ -420,6 +426,42 @@ std::vector<int>& Changed() {
   return changed;
 }
 
+// Walks the transactions against those the last build saw, bringing the
+// remembered ones up to date: `ids` gets the ids whose id or date changed
+// (old and new). True when rows went or more than 16 ids changed: every
+// date key is then made again.
+bool NoteMovedTransactions(SupportIndexes& memo, std::vector<LONG>* ids) {
+  const int transRows = TransTable.rowCount;
+  bool allDates = memo.transSeen.size() > static_cast<size_t>(transRows);
+  for (int r = 0; r < transRows && !allDates; ++r) {
+    const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
+    IdDate now{k.id, {}};
+    std::memcpy(now.date, k.date, sizeof now.date);
+    if (static_cast<size_t>(r) < memo.transSeen.size()) {
+      IdDate& was = memo.transSeen[static_cast<size_t>(r)];
+      if (was == now) continue;
+      ids->push_back(was.id);
+      was = now;
+    } else {
+      memo.transSeen.push_back(now);
+    }
+    ids->push_back(now.id);
+    allDates = ids->size() > 16;
+  }
+  return allDates;
+}
+
+// Every transaction's id and date remembered anew.
+void RememberAllTransactions(SupportIndexes& memo) {
+  memo.transSeen.clear();
+  for (int r = 0; r < TransTable.rowCount; ++r) {
+    const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
+    IdDate now{k.id, {}};
+    std::memcpy(now.date, k.date, sizeof now.date);
+    memo.transSeen.push_back(now);
+  }
+}
+
 }  // namespace
 
 void SortAccounts() {
@@ -528,34 +570,13 @@ void SortSupportLines() {
   // The transactions whose id or date changed since the last build: their
   // lines' date keys are made again.
   std::vector<LONG> ids;
-  int transRows = TransTable.rowCount;
-  bool allDates = memo.transSeen.size() > static_cast<size_t>(transRows);
-  for (int r = 0; r < transRows && !allDates; ++r) {
-    const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
-    IdDate now{k.id, {}};
-    std::memcpy(now.date, k.date, sizeof now.date);
-    if (static_cast<size_t>(r) < memo.transSeen.size()) {
-      IdDate& was = memo.transSeen[static_cast<size_t>(r)];
-      if (was == now) continue;
-      ids.push_back(was.id);
-      was = now;
-    } else {
-      memo.transSeen.push_back(now);
-    }
-    ids.push_back(now.id);
-    allDates = ids.size() > 16;
-  }
+  const int transRows = TransTable.rowCount;
+  const bool allDates = NoteMovedTransactions(memo, &ids);
   std::vector<int>& changed = Changed();
   bool all = !FindChanged(t.keys, n, memo.seen, changed);
   if (allDates) {
     all = true;
-    memo.transSeen.clear();
-    for (int r = 0; r < transRows; ++r) {
-      const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
-      IdDate now{k.id, {}};
-      std::memcpy(now.date, k.date, sizeof now.date);
-      memo.transSeen.push_back(now);
-    }
+    RememberAllTransactions(memo);
   } else if (!all && !ids.empty()) {
     // A transaction new since the last build (a posting) has no lines that
     // were seen then: only ids that lines already held are looked for.

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/Question.h"
 #include "store/IntegrityPending.h"
@@ -91,11 +92,13 @@ std::set<std::string>& MarkedInMemory() {
 
 void MarkYearForIntegrityCheck() {
   MarkedInMemory().insert(DataFolder);
-  int fd = ::open(CheckMarkPath().c_str(), O_WRONLY | O_CREAT, 0600);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
+  // Unheeded failures: the mark in memory holds for the rest of the run.
+  const std::string mark = CheckMarkPath();
+  const int fd = filecalls::Open(mark, O_WRONLY | O_CREAT, 0600);
+  if (fd < 0) return;
+  (void)filecalls::Sync(fd, mark);
+  (void)filecalls::Close(fd, mark);
+  (void)SyncFolderOf(mark);  // the mark's name, so that it outlasts a stop
 }
 
 int YearMarkedForIntegrityCheck() {

@@ -141,14 +141,10 @@ int RecalcEquipmentBalances(int total, int* position) {
   return failure.Finish();
 }
 
-int RecalcAccountBalances(int total, int* position) {
-  Failure failure;
-  AnswerMemory answers;
-  // The live rows that post to each account, in row order: transactions by
-  // their primary account, support lines by their support account and by
-  // their reserve account. The recalculation writes account records only,
-  // so these hold throughout.
-  std::unordered_map<LONG, std::vector<int>> transRows, lineRows, reserveRows;
+// The live rows that post to each account, in row order.
+void GatherPostingRows(std::unordered_map<LONG, std::vector<int>>& transRows,
+                       std::unordered_map<LONG, std::vector<int>>& lineRows,
+                       std::unordered_map<LONG, std::vector<int>>& reserveRows) {
   for (int r = 0; r < TransTable.rowCount; ++r) {
     const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
     if (k.status != kStatusDeleted) transRows[k.account].push_back(r);
@@ -159,6 +155,73 @@ int RecalcAccountBalances(int total, int* position) {
     lineRows[k.account].push_back(r);
     reserveRows[k.reserveAccount].push_back(r);
   }
+}
+
+// Puts the recalculated balance and count in the account record as the
+// user answers (account 399's without asking), with the pending reserve
+// amounts of its lines. False when the recalculation stops here.
+bool ResetAccount(AccountRecord& acct, int a, LONG newBalance, long long count, const std::vector<int>& reserveRows,
+                  AnswerMemory& answers, Failure& failure) {
+  const bool equipment = acct.number == kEquipmentAccount;
+  const char letter = GetAcctClass(acct.number);
+  // The reserve amounts the validation found wrong change with the
+  // balance they make, or not at all.
+  auto writePendingReserves = [&] {
+    if (letter != 'R') return true;
+    for (int r : reserveRows)
+      if (!Pending().Write(r)) {
+        failure.reported = true;
+        return false;
+      }
+    return true;
+  };
+
+  bool changed = false;
+  if (equipment) {
+    changed = newBalance != acct.currentBalance || count != acct.usageCount;
+    acct.currentBalance = newBalance;
+    acct.usageCount = static_cast<LONG>(count);
+  } else if (newBalance != acct.currentBalance) {
+    char question[160];
+    std::snprintf(question, sizeof question, "Reset account %d/%s from %s to %s", acct.number, acct.name,
+                  Dollars(acct.currentBalance).c_str(), Dollars(newBalance).c_str());
+    int answer = answers.Ask(question);
+    if (answer == ANSWER_CANCEL) {
+      failure.cancelled = true;
+      return false;
+    }
+    if (AnswerMemory::Applies(answer)) {
+      if (!writePendingReserves()) return false;
+      acct.currentBalance = newBalance;
+      acct.usageCount = static_cast<LONG>(count);
+      changed = true;
+    }
+  } else if (!writePendingReserves()) {
+    return false;
+  } else if (count != acct.usageCount) {
+    char text[160];
+    std::snprintf(text, sizeof text, "Account %d/%s 'usage' flag reset from %d to %lld", acct.number, acct.name,
+                  acct.usageCount, count);
+    acct.usageCount = static_cast<LONG>(count);
+    changed = true;
+    Notice(text);
+  }
+  if (changed && WriteRecord(AcctFile, acct, a) != 1) {
+    failure.Set(ERR_WRITE, "recalc account");
+    return false;
+  }
+  return true;
+}
+
+int RecalcAccountBalances(int total, int* position) {
+  Failure failure;
+  AnswerMemory answers;
+  // The live rows that post to each account, in row order: transactions by
+  // their primary account, support lines by their support account and by
+  // their reserve account. The recalculation writes account records only,
+  // so these hold throughout.
+  std::unordered_map<LONG, std::vector<int>> transRows, lineRows, reserveRows;
+  GatherPostingRows(transRows, lineRows, reserveRows);
   const std::vector<int> none;
   auto rowsOf = [&none](const std::unordered_map<LONG, std::vector<int>>& rows, LONG number) -> const std::vector<int>& {
     auto found = rows.find(number);
@@ -211,64 +274,17 @@ int RecalcAccountBalances(int total, int* position) {
       failure.Set(ERR_PARSE, "account balance (beyond the amount range)");
       break;
     }
-    const LONG newBalance = balance.Value();
-    // The reserve amounts the validation found wrong change with the
-    // balance they make, or not at all.
-    auto writePendingReserves = [&] {
-      if (letter != 'R') return true;
-      for (int r : rowsOf(reserveRows, acct.number))
-        if (!Pending().Write(r)) {
-          failure.reported = true;
-          return false;
-        }
-      return true;
-    };
-
-    bool changed = false;
-    if (equipment) {
-      changed = newBalance != acct.currentBalance || count != acct.usageCount;
-      acct.currentBalance = newBalance;
-      acct.usageCount = static_cast<LONG>(count);
-    } else if (newBalance != acct.currentBalance) {
-      char question[160];
-      std::snprintf(question, sizeof question, "Reset account %d/%s from %s to %s", acct.number, acct.name,
-                    Dollars(acct.currentBalance).c_str(), Dollars(newBalance).c_str());
-      int answer = answers.Ask(question);
-      if (answer == ANSWER_CANCEL) {
-        failure.cancelled = true;
-        break;
-      }
-      if (AnswerMemory::Applies(answer)) {
-        if (!writePendingReserves()) break;
-        acct.currentBalance = newBalance;
-        acct.usageCount = static_cast<LONG>(count);
-        changed = true;
-      }
-    } else if (!writePendingReserves()) {
-      break;
-    } else if (count != acct.usageCount) {
-      char text[160];
-      std::snprintf(text, sizeof text, "Account %d/%s 'usage' flag reset from %d to %lld", acct.number, acct.name,
-                    acct.usageCount, count);
-      acct.usageCount = static_cast<LONG>(count);
-      changed = true;
-      Notice(text);
-    }
-    if (changed && WriteRecord(AcctFile, acct, a) != 1) {
-      failure.Set(ERR_WRITE, "recalc account");
-      break;
-    }
+    if (!ResetAccount(acct, a, balance.Value(), count, rowsOf(reserveRows, acct.number), answers, failure)) break;
     Advance(total, position);
   }
   return failure.Finish();
 }
 
-int RecalcMemberBalances(int total, int* position) {
-  Failure failure;
+// Each member's count of shares and the change they make to the balance,
+// from the split lines' shares (reserve shares change no balance).
+void SumMemberShares(int total, int* position, std::vector<LONG>& usage, std::vector<AmountSum>& change,
+                     Failure& failure) {
   const int members = MemberTable.rowCount;
-  std::vector<LONG> usage(static_cast<size_t>(members), 0);
-  std::vector<AmountSum> change(static_cast<size_t>(members));
-
   // The support account of every line key, deleted lines included (the
   // first row of a key counts).
   std::unordered_map<LONG, LONG> lineAccounts;
@@ -309,6 +325,15 @@ int RecalcMemberBalances(int total, int* position) {
     }
     Advance(total, position);
   }
+}
+
+int RecalcMemberBalances(int total, int* position) {
+  Failure failure;
+  const int members = MemberTable.rowCount;
+  std::vector<LONG> usage(static_cast<size_t>(members), 0);
+  std::vector<AmountSum> change(static_cast<size_t>(members));
+
+  SumMemberShares(total, position, usage, change, failure);
 
   AnswerMemory answers;
   for (int m = 0; m < members && !failure.Any(); ++m) {

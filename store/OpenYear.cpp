@@ -52,6 +52,38 @@ std::vector<BYTE>& LoadBuffer() {
   return buffer;
 }
 
+// The record file opened anew (closing the one `handle` held), unbuffered
+// as every record file is (see OpenRecordFile). False, said, when not.
+bool OpenForLoad(FILE*& handle, const char* path, const LoadWords& w) {
+  if (handle) std::fclose(handle);
+  handle = std::fopen(path, "r+b");
+  if (handle == nullptr) {
+    ShowStoreError(ERR_OPEN, w.open, MSG_FATAL);
+    return false;
+  }
+  if (std::setvbuf(handle, nullptr, _IONBF, 0) != 0) {
+    DispMessage(w.buffering ? w.buffering : w.open, MSG_FATAL);
+    return false;
+  }
+  return true;
+}
+
+// Reads until `want` bytes are in or the file ends; the bytes read.
+// `failed` is set when a read fails.
+size_t ReadUpTo(int fd, BYTE* into, size_t want, bool* failed) {
+  size_t bytes = 0;
+  while (bytes < want) {
+    const ssize_t n = ::read(fd, into + bytes, want - bytes);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *failed = n < 0;
+      break;
+    }
+    bytes += static_cast<size_t>(n);
+  }
+  return bytes;
+}
+
 // The common loader. `take` receives each record read while the table has
 // room and says whether the row was stored; it returns false to stop
 // storing (sub-accounts over their live limit). The file is read whole in
@@ -62,17 +94,7 @@ template <class Rec, class Take>
 int LoadFile(FILE*& handle, const char* path, int capacity, int block, const LoadWords& w,
              bool overCapacityIsFatal, bool closeAfter, int& rowCount, Take take) {
   constexpr int size = RecordSize<Rec>::value;
-  if (handle) std::fclose(handle);
-  handle = std::fopen(path, "r+b");
-  if (handle == nullptr) {
-    ShowStoreError(ERR_OPEN, w.open, MSG_FATAL);
-    return 0;
-  }
-  // Every record file is unbuffered (see OpenRecordFile).
-  if (std::setvbuf(handle, nullptr, _IONBF, 0) != 0) {
-    DispMessage(w.buffering ? w.buffering : w.open, MSG_FATAL);
-    return 0;
-  }
+  if (!OpenForLoad(handle, path, w)) return 0;
   struct stat st {};
   // Only a plain file's size says where its records end; an empty one is
   // read all the same, since a special file may show no size and still
@@ -99,16 +121,7 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
   Rec rec;
   while (!sized || static_cast<size_t>(total) < inFile) {
     const size_t want = records * size;
-    size_t bytes = 0;
-    while (bytes < want) {
-      const ssize_t n = ::read(fd, buf.data() + bytes, want - bytes);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        failed = n < 0;
-        break;
-      }
-      bytes += static_cast<size_t>(n);
-    }
+    const size_t bytes = ReadUpTo(fd, buf.data(), want, &failed);
     const size_t got = bytes / size;
     for (size_t i = 0; i < got; ++i) {
       ++total;

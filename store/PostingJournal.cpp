@@ -18,7 +18,9 @@
 #include "common/Crc32.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/RegularFile.h"
 #include "common/StopPoint.h"
+#include "common/StrUtil.h"
 #include "store/DataFiles.h"
 #include "store/DiskFlush.h"
 #include "store/RecIO.h"
@@ -69,7 +71,7 @@ bool SafeName(const std::string& name) {
   if (name.empty() || name.size() > kMaxName || name == "." || name == "..") return false;
   if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos) return false;
   // Only record files (and the account-group files) are journaled.
-  return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".dat") == 0;
+  return name.size() > 4 && EndsWithNoCase(name, ".dat");
 }
 
 std::function<bool()>& FolderSyncHook() {
@@ -77,19 +79,14 @@ std::function<bool()>& FolderSyncHook() {
   return hook;
 }
 
-// False, with errno set, when the folder's names did not reach the disk.
-bool SyncFolder(const std::string& folder) {
+// False, with errno set, when the folder's names did not reach the disk
+// (or a test's hook says they did not).
+bool SyncJournalFolder(const std::string& folder) {
   if (FolderSyncHook() && !FolderSyncHook()()) {
     errno = EIO;
     return false;
   }
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = FlushToDisk(fd);
-  const int saved = errno;
-  ::close(fd);
-  errno = saved;
-  return ok;
+  return FlushFolderToDisk(folder);
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -260,7 +257,7 @@ bool SyncPostingJournal() {
     running.synced = true;
   }
   if (!running.folderSynced) {
-    if (!SyncFolder(DataFolder)) return false;
+    if (!SyncJournalFolder(DataFolder)) return false;
     running.folderSynced = true;
   }
   return true;
@@ -273,7 +270,7 @@ bool FinishPostingJournal() {
   StopPoint(running.path.c_str());
   // Until the folder holds no journal on the disk, a stop would undo the
   // operation at the next open.
-  return ::unlink(running.path.c_str()) == 0 && SyncFolder(DataFolder);
+  return ::unlink(running.path.c_str()) == 0 && SyncJournalFolder(DataFolder);
 }
 
 std::string RunningPostingJournal() { return running.path; }
@@ -296,7 +293,7 @@ void RemovePostingJournal() {
   }
   // The files hold the old bytes again: a journal a stop brings back puts
   // back the same bytes, so the folder's flush may fail unheeded.
-  SyncFolder(DataFolder);
+  SyncJournalFolder(DataFolder);
 }
 
 void LeavePostingJournal() {
@@ -338,16 +335,12 @@ bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEnt
 namespace {
 
 int Recover(const std::string& path, const char* folder, std::string* error) {
-  const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return 0;
+  struct stat seen;
+  if (::lstat(path.c_str(), &seen) != 0 && errno == ENOENT) return 0;
+  // A journal there but unreadable (a link, a FIFO, too large, a failed
+  // read) is not taken for none: the changes it undoes would stay half made.
   std::string bytes;
-  char buffer[16384];
-  ssize_t n;
-  while ((n = ::read(in, buffer, sizeof buffer)) > 0 && bytes.size() <= kMaxJournal)
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  const bool readFailed = n < 0;
-  ::close(in);
-  if (readFailed || bytes.size() > kMaxJournal) {
+  if (!ReadRegularFile(path, static_cast<long long>(kMaxJournal), &bytes, nullptr)) {
     *error = "the journal " + path + " cannot be read";
     return -1;
   }
@@ -397,7 +390,7 @@ int Recover(const std::string& path, const char* folder, std::string* error) {
     return -1;
   }
   // A journal that came back after a later change would undo that change.
-  if (!SyncFolder(folder)) {
+  if (!SyncJournalFolder(folder)) {
     *error = "cannot flush the folder " + std::string(folder) + ": " + std::strerror(errno);
     return -1;
   }
@@ -415,6 +408,7 @@ int RecoverPostingJournal(const char* folder, const char* yy, std::string* error
   const int undone = Recover(path, folder, error);
   // The open says why it could not apply the journal; a write's refusal
   // tells once more.
-  if (undone < 0 && ::access(path.c_str(), F_OK) == 0) JournalWaits(path, false);
+  struct stat seen;
+  if (undone < 0 && ::lstat(path.c_str(), &seen) == 0) JournalWaits(path, false);
   return undone;
 }

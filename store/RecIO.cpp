@@ -263,6 +263,90 @@ int ReadRecordBlock(FILE* file, void* buffer, int size, int first, int count) {
   return static_cast<int>(got / static_cast<size_t>(size));
 }
 
+namespace {
+
+// Reads the record at `at` (the stream already there unless `positioned`);
+// `atEnd` says the file ended before it.
+bool ReadPlacedRecord(FILE* file, void* buffer, int size, off_t at, bool positioned, bool* atEnd) {
+  bool ok = false;
+  if (positioned && HoldsRecordWrites() &&
+      OverlayHeldRecords(file, at, buffer, static_cast<size_t>(size)) == static_cast<size_t>(size)) {
+    // A write the open operation holds: not what the disk has.
+    ok = true;
+    ForgetRecentRead(file);
+  } else if (positioned) {
+    const ssize_t n = ::pread(fileno(file), buffer, static_cast<size_t>(size), at);
+    ok = n == size;
+    *atEnd = n >= 0 && n < size;
+    if (ok) NoteRecentRead(file, at, buffer, size);
+  } else {
+    ok = std::fread(buffer, static_cast<size_t>(size), 1, file) == 1;
+    *atEnd = !ok && std::feof(file);
+    // Another stream of a file the open operation wrote sees its
+    // writes too.
+    if (HoldsRecordWrites() &&
+        OverlayHeldRecords(file, at, buffer, static_cast<size_t>(size)) == static_cast<size_t>(size))
+      ok = true;
+  }
+  return ok;
+}
+
+// Writes (or, within a store operation, holds) the record of `row` at `at`;
+// false, errno set, when it did not happen.
+bool WritePlacedRecord(FILE* file, const void* buffer, int size, int row, off_t at, bool positioned) {
+  // A failure's message tells the error of the step that failed, or
+  // none: never one left over from an earlier call.
+  errno = 0;
+  // Within a store operation a record written at its place is held
+  // until the operation ends (store/StoreUndo.h): the journal reaches
+  // the disk before any of the operation's records do.
+  const bool hold = positioned && RecordWritesObserved();
+  const bool kept = NoteRecordWrite(file, static_cast<long long>(size) * row, size, hold);
+  ForgetRecentRead(file);
+  if (!kept) return false;  // what the write replaces could not be kept: it does not happen
+  if (!HasRoomFor(static_cast<unsigned long>(size))) {
+    errno = ENOSPC;
+    return false;
+  }
+  if (hold) {
+    const bool refused = writeGate && !writeGate->Admits(file, row);
+    HoldRecordWrite(file, at, buffer, size, refused);
+    if (refused) errno = EIO;
+    return !refused;
+  }
+  if (writeGate && !writeGate->Admits(file, row)) {
+    errno = EIO;
+    return false;
+  }
+  StopPoint("record write");
+  errno = 0;
+  const bool written = positioned ? ::pwrite(fileno(file), buffer, static_cast<size_t>(size), at) == size
+                                  : std::fwrite(buffer, static_cast<size_t>(size), 1, file) == 1;
+  return written && Commit(file);
+}
+
+// The file's copy in memory follows a write of `row`.
+void KeepReadCopyOfWrite(FILE* file, const void* buffer, int size, int row, bool written) {
+  ReadCopy* copy = ReadCopyOf(file);
+  if (!copy) return;
+  const size_t at = static_cast<size_t>(size) * static_cast<size_t>(row);
+  const size_t end = at + static_cast<size_t>(size);
+  // A failed write may have left part of the record: the copy is read
+  // again when next needed.
+  if (!written) {
+    copy->file = nullptr;
+    return;
+  }
+  if (copy->memory.size() < end) copy->memory.resize(end);
+  // A write past the end leaves the bytes between as the file has
+  // them: zeros.
+  if (copy->size < at) std::memset(copy->data() + copy->size, 0, at - copy->size);
+  std::memcpy(copy->data() + at, buffer, static_cast<size_t>(size));
+  copy->size = std::max(copy->size, end);
+}
+
+}  // namespace
+
 int RecIO(FILE* file, void* buffer, int size, int mode, int row) {
   if (file == nullptr) {
     DispMessage("NULL RecIO file pointer", MSG_ERROR);
@@ -288,75 +372,10 @@ int RecIO(FILE* file, void* buffer, int size, int mode, int row) {
   bool placed = positioned || (size > 0 && row >= 0 && fseeko(file, at, SEEK_SET) == 0);
   bool atEnd = false;
   if (placed) {
-    if (mode == 0) {
-      if (positioned && HoldsRecordWrites() &&
-          OverlayHeldRecords(file, at, buffer, static_cast<size_t>(size)) == static_cast<size_t>(size)) {
-        // A write the open operation holds: not what the disk has.
-        ok = true;
-        ForgetRecentRead(file);
-      } else if (positioned) {
-        const ssize_t n = ::pread(fileno(file), buffer, static_cast<size_t>(size), at);
-        ok = n == size;
-        atEnd = n >= 0 && n < size;
-        if (ok) NoteRecentRead(file, at, buffer, size);
-      } else {
-        ok = std::fread(buffer, static_cast<size_t>(size), 1, file) == 1;
-        atEnd = !ok && std::feof(file);
-        // Another stream of a file the open operation wrote sees its
-        // writes too.
-        if (HoldsRecordWrites() &&
-            OverlayHeldRecords(file, at, buffer, static_cast<size_t>(size)) == static_cast<size_t>(size))
-          ok = true;
-      }
-    } else if (mode == 1) {
-      // A failure's message tells the error of the step that failed, or
-      // none: never one left over from an earlier call.
-      errno = 0;
-      // Within a store operation a record written at its place is held
-      // until the operation ends (store/StoreUndo.h): the journal reaches
-      // the disk before any of the operation's records do.
-      const bool hold = positioned && RecordWritesObserved();
-      const bool kept = NoteRecordWrite(file, static_cast<long long>(size) * row, size, hold);
-      ForgetRecentRead(file);
-      if (!kept) {
-        // What the write replaces could not be kept: it does not happen.
-      } else if (!HasRoomFor(static_cast<unsigned long>(size))) {
-        errno = ENOSPC;
-      } else if (hold) {
-        const bool refused = writeGate && !writeGate->Admits(file, row);
-        HoldRecordWrite(file, at, buffer, size, refused);
-        ok = !refused;
-        if (refused) errno = EIO;
-      } else if (writeGate && !writeGate->Admits(file, row)) {
-        errno = EIO;
-      } else {
-        StopPoint("record write");
-        errno = 0;
-        const bool written = positioned
-                                 ? ::pwrite(fileno(file), buffer, static_cast<size_t>(size), at) == size
-                                 : std::fwrite(buffer, static_cast<size_t>(size), 1, file) == 1;
-        ok = written && Commit(file);
-      }
-    }
+    if (mode == 0) ok = ReadPlacedRecord(file, buffer, size, at, positioned, &atEnd);
+    else if (mode == 1) ok = WritePlacedRecord(file, buffer, size, row, at, positioned);
   }
-  if (mode == 1) {
-    if (ReadCopy* copy = ReadCopyOf(file)) {
-      const size_t at = static_cast<size_t>(size) * static_cast<size_t>(row);
-      const size_t end = at + static_cast<size_t>(size);
-      // A failed write may have left part of the record: the copy is read
-      // again when next needed.
-      if (!ok) {
-        copy->file = nullptr;
-      } else {
-        if (copy->memory.size() < end) copy->memory.resize(end);
-        // A write past the end leaves the bytes between as the file has
-        // them: zeros.
-        if (copy->size < at) std::memset(copy->data() + copy->size, 0, at - copy->size);
-        std::memcpy(copy->data() + at, buffer, static_cast<size_t>(size));
-        copy->size = std::max(copy->size, end);
-      }
-    }
-  }
+  if (mode == 1) KeepReadCopyOfWrite(file, buffer, size, row, ok);
   if (ok) return 1;
   // An end of file left over from an earlier read is no answer for a
   // record that was never reached (a negative row, a bad size).

@@ -10,6 +10,7 @@
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/StrUtil.h"
 #include "common/UnitVocab.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
@@ -29,12 +30,7 @@ int FiscalEndYear = 0;
 
 namespace {
 
-std::string Trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-  return s.substr(b, e - b);
-}
+std::string Trim(const std::string& s) { return TrimChars(s, " \t", " \t"); }
 
 void Fill(char* out, int room, const std::string& value) {
   std::snprintf(out, static_cast<size_t>(room), "%s", value.c_str());
@@ -86,6 +82,70 @@ bool ValidFiscalStart(int firstMonth, int startYear) {
   return firstMonth >= 0 && firstMonth <= 11 && startYear >= 0 && startYear <= 9999;
 }
 
+// One "key = value" line of the unit file taken into the unit's values.
+// False when its value is refused (a fiscal date that is not six digits).
+bool TakeUnitSetting(const std::string& key, const std::string& value, int* addresses) {
+  auto is = [&key](const char* k) { return CompareNoCase(key.c_str(), k) == 0; };
+  if (is("Address")) {
+    if (*addresses == 0) Fill(UnitAddress1, 27, value);
+    else if (*addresses == 1) Fill(UnitAddress2, 27, value);
+    ++*addresses;
+  } else if (is("City")) {
+    Fill(UnitCity, 18, value);
+  } else if (is("State")) {
+    Fill(UnitState, 3, value);
+  } else if (is("Zip")) {
+    Fill(UnitZip, 11, value);
+  } else if (is("Info1")) {
+    Fill(UnitInfo1, 32, value);
+  } else if (is("Info2")) {
+    Fill(UnitInfo2, 32, value);
+  } else if (is("Info3")) {
+    Fill(UnitInfo3, 32, value);
+  } else if (is("Fiscal Date")) {
+    // Two digits of the first month, four of the start year.
+    bool sixDigits = value.size() == 6;
+    for (char c : value) sixDigits = sixDigits && std::isdigit(static_cast<unsigned char>(c));
+    if (!sixDigits) return false;
+    FiscalFirstMonth = std::atoi(value.substr(0, 2).c_str());
+    FiscalStartYear = std::atoi(value.substr(2, 4).c_str());
+    if (FiscalFirstMonth == 0) {
+      FiscalLastMonth = 11;
+      FiscalEndYear = FiscalStartYear;
+    } else {
+      FiscalLastMonth = FiscalFirstMonth - 1;
+      FiscalEndYear = FiscalStartYear + 1;
+    }
+  }
+  return true;
+}
+
+// The year's first and last days from the month and year read; 0, said,
+// when they make no date.
+int SetFiscalYearDates() {
+  char start[32];
+  std::snprintf(start, sizeof start, "%4.4d%2.2d01", FiscalStartYear, FiscalFirstMonth + 1);
+  // A valid start date reads back unchanged through the date engine.
+  char check[32];
+  FormatDate(start, DF_YYYYMMDD, DF_YYYYMMDD, check);
+  bool valid = std::strlen(start) == 8 && FiscalFirstMonth >= 0 && FiscalFirstMonth <= 11 &&
+               FiscalStartYear >= 0 && std::strcmp(start, check) == 0;
+  if (!valid) {
+    char text[256];
+    std::snprintf(text, sizeof text, "Invalid fiscal year start: %s", start);
+    DispMessage(text, MSG_ERROR);
+    FiscalStartDate[0] = FiscalEndDate[0] = 0;
+    return 0;
+  }
+  std::memcpy(FiscalStartDate, start, 9);
+  // Twelve months on, one day back.
+  char next[16];
+  std::snprintf(next, sizeof next, "%4.4d%2.2d01", FiscalStartYear + 1, FiscalFirstMonth + 1);
+  AddToDate(next, 0, 0, -1, FiscalEndDate);
+  SetMonthMacros(FiscalFirstMonth);
+  return 1;
+}
+
 int ReadUnitInfo() {
   FILE* f = std::fopen(UnitPath, "r");
   if (f == nullptr) {
@@ -114,41 +174,9 @@ int ReadUnitInfo() {
     if (eq == std::string::npos) continue;
     std::string key = Trim(line.substr(0, eq));
     std::string value = Trim(line.substr(eq + 1));
-    auto is = [&key](const char* k) { return CompareNoCase(key.c_str(), k) == 0; };
-    if (is("Address")) {
-      if (addresses == 0) Fill(UnitAddress1, 27, value);
-      else if (addresses == 1) Fill(UnitAddress2, 27, value);
-      ++addresses;
-    } else if (is("City")) {
-      Fill(UnitCity, 18, value);
-    } else if (is("State")) {
-      Fill(UnitState, 3, value);
-    } else if (is("Zip")) {
-      Fill(UnitZip, 11, value);
-    } else if (is("Info1")) {
-      Fill(UnitInfo1, 32, value);
-    } else if (is("Info2")) {
-      Fill(UnitInfo2, 32, value);
-    } else if (is("Info3")) {
-      Fill(UnitInfo3, 32, value);
-    } else if (is("Fiscal Date")) {
-      // Two digits of the first month, four of the start year.
-      bool sixDigits = value.size() == 6;
-      for (char c : value) sixDigits = sixDigits && std::isdigit(static_cast<unsigned char>(c));
-      if (!sixDigits) {
-        badFiscalDate = value.substr(0, 60);
-        badLine = lineNumber;
-        continue;
-      }
-      FiscalFirstMonth = std::atoi(value.substr(0, 2).c_str());
-      FiscalStartYear = std::atoi(value.substr(2, 4).c_str());
-      if (FiscalFirstMonth == 0) {
-        FiscalLastMonth = 11;
-        FiscalEndYear = FiscalStartYear;
-      } else {
-        FiscalLastMonth = FiscalFirstMonth - 1;
-        FiscalEndYear = FiscalStartYear + 1;
-      }
+    if (!TakeUnitSetting(key, value, &addresses)) {
+      badFiscalDate = value.substr(0, 60);
+      badLine = lineNumber;
     }
   }
   bool readError = std::ferror(f) != 0;
@@ -165,27 +193,7 @@ int ReadUnitInfo() {
     FiscalStartDate[0] = FiscalEndDate[0] = 0;
     return 0;
   }
-  char start[32];
-  std::snprintf(start, sizeof start, "%4.4d%2.2d01", FiscalStartYear, FiscalFirstMonth + 1);
-  // A valid start date reads back unchanged through the date engine.
-  char check[32];
-  FormatDate(start, DF_YYYYMMDD, DF_YYYYMMDD, check);
-  bool valid = std::strlen(start) == 8 && FiscalFirstMonth >= 0 && FiscalFirstMonth <= 11 &&
-               FiscalStartYear >= 0 && std::strcmp(start, check) == 0;
-  if (!valid) {
-    char text[256];
-    std::snprintf(text, sizeof text, "Invalid fiscal year start: %s", start);
-    DispMessage(text, MSG_ERROR);
-    FiscalStartDate[0] = FiscalEndDate[0] = 0;
-    return 0;
-  }
-  std::memcpy(FiscalStartDate, start, 9);
-  // Twelve months on, one day back.
-  char next[16];
-  std::snprintf(next, sizeof next, "%4.4d%2.2d01", FiscalStartYear + 1, FiscalFirstMonth + 1);
-  AddToDate(next, 0, 0, -1, FiscalEndDate);
-  SetMonthMacros(FiscalFirstMonth);
-  return 1;
+  return SetFiscalYearDates();
 }
 
 int WriteUnitInfo() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/FileUtil.h"
+#include "common/StrUtil.h"
 #include "wizard/Conversion.h"
 #include "wizard/NewFile.h"
 #include "wizard/Routines.h"
@@ -136,7 +137,7 @@ std::string CConversion::YearDataIn(const std::string& folder, int y) const {
   if (DIR* d = ::opendir(folder.c_str())) {
     while (const dirent* e = ::readdir(d)) {
       const std::string name = e->d_name;
-      if (name.size() < 4 || strcasecmp(name.c_str() + name.size() - 4, ".dat") != 0) continue;
+      if (!EndsWithNoCase(name, ".dat")) continue;
       if (name.find(mark) == std::string::npos) continue;
       if (GetFileSize(JoinPath(folder, name).c_str()) > 0) {
         found = JoinPath(folder, name);

@@ -13,6 +13,7 @@
 
 #include "common/Dates.h"
 #include "common/FileUtil.h"
+#include "common/StrUtil.h"
 #include "platform/base/CString.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/framework/CWinApp.h"
@@ -267,12 +268,7 @@ std::string ToLower(std::string text) {
 }
 
 std::string Trim(const std::string& text, bool leading, bool trailing) {
-  std::size_t b = 0, e = text.size();
-  if (leading)
-    while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
-  if (trailing)
-    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
-  return text.substr(b, e - b);
+  return TrimChars(text, leading ? " \t" : "", trailing ? " \t" : "");
 }
 
 void SetApplicationName(const std::string& name) {

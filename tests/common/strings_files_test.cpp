@@ -96,6 +96,37 @@ TEST(Text, CharacterSets) {
   EXPECT_EQ(IntToCString(-42), "-42");
 }
 
+TEST(Text, TrimCharsCutsEachEndsOwnSet) {
+  struct Case {
+    const char* text;
+    const char* leading;
+    const char* trailing;
+    const char* trimmed;
+  } cases[] = {
+      {" \tkey = v \r", " \t", " \t\r", "key = v"},
+      {" \tkey = v \r", " \t", " \t", "key = v \r"},  // a CR the set leaves is kept
+      {"\r x\r", " \t\r", "", "x\r"},                   // an empty set trims nothing
+      {"  ", " ", " ", ""},
+      {"", " \t", " \t", ""},
+      {"a b", " ", " ", "a b"},  // blanks inside stay
+  };
+  for (const Case& c : cases) EXPECT_EQ(TrimChars(c.text, c.leading, c.trailing), c.trimmed) << c.text;
+  // A NUL inside the text is no member of any set.
+  EXPECT_EQ(TrimChars(std::string("\0a\0", 3), " ", " "), std::string("\0a\0", 3));
+}
+
+TEST(Text, EndsWithNoCaseComparesTheTailWithoutCase) {
+  struct Case {
+    const char* text;
+    const char* tail;
+    bool ends;
+  } cases[] = {
+      {"ACCT08.DAT", ".dat", true}, {"acct08.dat", ".DAT", true}, {"acct08.dat.bak", ".dat", false},
+      {".dat", ".dat", true},       {"dat", ".dat", false},       {"x", "", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EndsWithNoCase(c.text, c.tail), c.ends) << c.text << " " << c.tail;
+}
+
 TEST(Address, SplitCityStateZip) {
   const struct {
     const char* line;

@@ -29,6 +29,7 @@
 #include "common/FileUtil.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
+#include "store/DataFiles.h"
 #include "store/DiskFlush.h"
 #include "store/Fixture.h"
 #include "store/Integrity.h"
@@ -750,3 +751,33 @@ TEST(Journal, AJournalTheOpenCouldNotApplyRefusesTheYearsRecordWritesOnly) {
 }
 
 }  // namespace
+
+TEST(Journal, AJournalThatIsNoRegularFileIsRefusedAndKeptNotTakenForNone) {
+  char made[] = "/tmp/kestrova-journal-XXXXXX";
+  ASSERT_NE(::mkdtemp(made), nullptr);
+  const std::string folder = made;
+  const std::string journal = folder + "/undo" + DataFormatMajor() + "09.jnl";
+  // A sound journal that changes nothing, reached only through a link.
+  const std::string elsewhere = folder + "/elsewhere.jnl";
+  std::ofstream(elsewhere, std::ios::binary) << "KSUNDO1\n";
+  struct Case {
+    const char* what;
+    std::function<bool()> make;
+  } cases[] = {
+      {"a link to a journal", [&] { return ::symlink(elsewhere.c_str(), journal.c_str()) == 0; }},
+      {"a folder", [&] { return ::mkdir(journal.c_str(), 0700) == 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.make());
+    std::string error;
+    EXPECT_EQ(RecoverPostingJournal(folder.c_str(), "09", &error), -1);
+    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(journal, ec)));
+    std::filesystem::remove(journal, ec);
+  }
+  std::string error;
+  EXPECT_EQ(RecoverPostingJournal(folder.c_str(), "09", &error), 0) << "no journal at all is none";
+  std::filesystem::remove_all(folder);
+}
