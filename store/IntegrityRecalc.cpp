@@ -130,12 +130,11 @@ int RecalcEquipmentBalances(int total, int* position) {
     }
     if (!failure.Any() && !(FitsLong(opening) && FitsLong(current)))
       failure.Set(ERR_PARSE, "equipment values (beyond the amount range)");
-    if (!failure.Any()) {
-      acct.openingBalance = static_cast<LONG>(opening);
-      acct.currentBalance = static_cast<LONG>(current);
-      acct.usageCount = static_cast<LONG>(count);
-      if (WriteRecord(AcctFile, acct, acctRow) != 1) failure.Set(ERR_WRITE, "recalc equipment");
-    }
+    // Account 399's figures are what the reports show of the equipment: the
+    // account recalculation asks before it lets them change.
+    if (!failure.Any())
+      Pending().NoteEquipment(PendingEquipment{acctRow, static_cast<LONG>(opening), static_cast<LONG>(current),
+                                               static_cast<LONG>(count)});
   }
   Advance(total, position);
   return failure.Finish();
@@ -176,10 +175,11 @@ int RecalcAccountBalances(int total, int* position) {
     }
     const bool equipment = acct.number == kEquipmentAccount;
     const char letter = GetAcctClass(acct.number);
-    // Account 399 starts from what the equipment recalculation stored: its
-    // purchase postings are its items.
-    AmountSum balance(equipment ? acct.currentBalance : acct.openingBalance);
-    long long count = equipment ? acct.usageCount : 0;
+    // Account 399 starts from its items, as the equipment recalculation
+    // found them: its purchase postings are its items.
+    const PendingEquipment* items = equipment ? Pending().Equipment(a) : nullptr;
+    AmountSum balance(items ? items->current : equipment ? acct.currentBalance : acct.openingBalance);
+    long long count = items ? items->count : equipment ? acct.usageCount : 0;
     for (int r : rowsOf(transRows, acct.number)) {
       TransactionRecord t;
       if (ReadRecord(TransFile, t, r) != 1) {
@@ -212,9 +212,15 @@ int RecalcAccountBalances(int total, int* position) {
       break;
     }
     const LONG newBalance = balance.Value();
-    // The reserve amounts the validation found wrong change with the
-    // balance they make, or not at all.
-    auto writePendingReserves = [&] {
+    bool changed = false;
+    // The reserve amounts the validation found wrong, and account 399's
+    // opening balance as its items make it, change with the balance they
+    // go with, or not at all.
+    auto writePending = [&] {
+      if (items && acct.openingBalance != items->opening) {
+        acct.openingBalance = items->opening;
+        changed = true;
+      }
       if (letter != 'R') return true;
       for (int r : rowsOf(reserveRows, acct.number))
         if (!Pending().Write(r)) {
@@ -224,12 +230,7 @@ int RecalcAccountBalances(int total, int* position) {
       return true;
     };
 
-    bool changed = false;
-    if (equipment) {
-      changed = newBalance != acct.currentBalance || count != acct.usageCount;
-      acct.currentBalance = newBalance;
-      acct.usageCount = static_cast<LONG>(count);
-    } else if (newBalance != acct.currentBalance) {
+    if (newBalance != acct.currentBalance) {
       char question[160];
       std::snprintf(question, sizeof question, "Reset account %d/%s from %s to %s", acct.number, acct.name,
                     Dollars(acct.currentBalance).c_str(), Dollars(newBalance).c_str());
@@ -239,12 +240,12 @@ int RecalcAccountBalances(int total, int* position) {
         break;
       }
       if (AnswerMemory::Applies(answer)) {
-        if (!writePendingReserves()) break;
+        if (!writePending()) break;
         acct.currentBalance = newBalance;
         acct.usageCount = static_cast<LONG>(count);
         changed = true;
       }
-    } else if (!writePendingReserves()) {
+    } else if (!writePending()) {
       break;
     } else if (count != acct.usageCount) {
       char text[160];
