@@ -2,11 +2,13 @@
 // optionally beside the budgets, and the net income.
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "common/Dates.h"
 #include "reports/FinReportSupport.h"
 #include "reports/FinancialReports.h"
+#include "reports/RptMarkup.h"
 #include "reports/RptFormat.h"
 #include "reports/RptPaging.h"
 #include "reports/RptSelection.h"
@@ -117,8 +119,10 @@ void WriteGroup(RptContext* c, Group& g, bool budgets, const char* lineWord, con
       f.Stop();
       break;
     }
-    const std::string name = RptData(k.name);
-    const std::string label = budgets ? RptPrintf("{4}%3.3d{21}%-20.20s", static_cast<int>(k.number), name.c_str())
+    // Cut before it is escaped: a cut between the two characters of an
+    // escaped "{" would open a code.
+    const std::string name = RptEscape(std::string_view(k.name).substr(0, budgets ? 20 : std::string_view::npos));
+    const std::string label = budgets ? RptPrintf("{4}%3.3d{21}%-20s", static_cast<int>(k.number), name.c_str())
                                       : RptPrintf("{%d} {4}%3.3d{32}%s", kIndent, static_cast<int>(k.number),
                                                   name.c_str());
     if (!WriteRptText(c, FigureLine(budgets, label, v).c_str())) f.Set(ERR_WRITE, lineWord);

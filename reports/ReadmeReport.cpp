@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "common/ErrorText.h"
 #include "common/Messages.h"
@@ -39,8 +40,9 @@ int WritePlainTextLine(RptContext* c, const std::string& line) {
   const std::string text = PlainLine(line);
   std::size_t at = 0;
   do {
-    const std::string piece = prefix + text.substr(at, room) + " ";
-    at += room;
+    const std::size_t length = RptEscapedPiece(std::string_view(text).substr(at), room);
+    const std::string piece = prefix + text.substr(at, length) + " ";
+    at += length;
     NeedRptLines(c, 1);  // a full page is ended; the line is written regardless
     if (!WriteRptText(c, piece.c_str())) return 0;
   } while (at < text.size());

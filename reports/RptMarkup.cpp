@@ -3,16 +3,23 @@
 #include <cstdio>
 
 std::string RptEscape(std::string_view data) {
-  std::string text(data);
-  for (char& ch : text)
-    if (ch == '{') ch = '(';
+  std::string text;
+  text.reserve(data.size());
+  for (char ch : data) {
+    text += ch;
+    if (ch == '{') text += '{';
+  }
   return text;
 }
 
-void RptEscapeInPlace(char* text) {
-  if (text == nullptr) return;
-  for (; *text; ++text)
-    if (*text == '{') *text = '(';
+std::size_t RptEscapedPiece(std::string_view escaped, std::size_t room) {
+  std::size_t length = 0;
+  while (length < escaped.size()) {
+    const std::size_t step = escaped[length] == '{' && length + 1 < escaped.size() ? 2 : 1;
+    if (length + step > room) break;
+    length += step;
+  }
+  return length;
 }
 
 std::string RptFontCode(int font) { return "{F" + std::to_string(font) + "}"; }

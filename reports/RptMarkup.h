@@ -12,9 +12,11 @@
 //   "{+1.000000,2.500000}"  absolute position in inches
 //   "{ff}"   page break
 //
-// Text cannot contain "{": data written into a line must go through
-// RptEscape, which shows a "{" as "(" so that a name, payee or remark is
-// never read as a code. Mark-up comes only from the builders' own text.
+//   "{{"     a "{" of the text itself
+//
+// Data written into a line must go through RptEscape, which doubles every
+// "{" so that a name, payee or remark is never read as a code and prints as
+// typed. Mark-up comes only from the builders' own text.
 #pragma once
 
 #include <string>
@@ -31,10 +33,11 @@ enum RptRuleType {
 
 inline constexpr const char* kRptPageBreakCode = "{ff}";
 
-// Data as text of a mark-up line: every "{" becomes "(".
+// Data as text of a mark-up line: every "{" becomes "{{".
 std::string RptEscape(std::string_view data);
-// The same in place.
-void RptEscapeInPlace(char* text);
+// The length of the longest start of escaped data that fits in `room`
+// characters without parting the two characters of an escaped "{".
+std::size_t RptEscapedPiece(std::string_view escaped, std::size_t room);
 
 // Small builders of code groups, for lines made piece by piece.
 // "{F%d}"

@@ -46,7 +46,8 @@ void SetRptSubtitle(RptContext* c, const char* subtitle) {
     c->titleHeight += c->fontHeight[RPT_FONT_HEADING] + c->fontHeight[RPT_FONT_BODY];
     c->titleCount += 2;
   }
-  const int n = static_cast<int>(plain.size());
+  // The column is as wide as the subtitle prints, not as its escaped text.
+  const int n = static_cast<int>(std::strlen(subtitle ? subtitle : ""));
   // A subtitle wider than the line leaves the unit's column empty rather
   // than giving it a negative width (which would read as a rule code).
   const int rest = std::max(0, c->lineWidth - n - 10);

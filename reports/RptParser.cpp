@@ -156,10 +156,15 @@ int RptParser::ParseRptLine(RptSegment* out) {
   if (lineStart_) {
     columnOffset_ = 0;
     tallest_ = 0;
-    // The line is as tall as the tallest font it names.
-    for (std::size_t i = s.find("{F", cursor_); i != std::string::npos; i = s.find("{F", i + 2))
-      if (std::size_t at = i + 2; at < s.size() && IsDigit(s[at]))
+    // The line is as tall as the tallest font it names (a "{{" is text).
+    for (std::size_t i = s.find('{', cursor_); i != std::string::npos; i = s.find('{', i + 1)) {
+      if (i + 1 < s.size() && s[i + 1] == '{') {
+        ++i;
+        continue;
+      }
+      if (std::size_t at = i + 2; at < s.size() && s[i + 1] == 'F' && IsDigit(s[at]))
         tallest_ = std::max(tallest_, fontHeight(ReadInt(s, at)));
+    }
   }
 
   bool content = false;
@@ -167,10 +172,11 @@ int RptParser::ParseRptLine(RptSegment* out) {
   std::string text;
   while (cursor_ < s.size()) {
     const char ch = s[cursor_];
-    if (ch != '{') {
+    const bool literal = ch == '{' && cursor_ + 1 < s.size() && s[cursor_ + 1] == '{';
+    if (ch != '{' || literal) {
       text += ch;
       content = true;
-      ++cursor_;
+      cursor_ += literal ? 2 : 1;
       continue;
     }
     if (content) break;  // the next segment starts here

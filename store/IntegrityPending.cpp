@@ -12,6 +12,7 @@ namespace integrity {
 void PendingRepairs::Clear() {
   unitShares_.clear();
   reserves_.clear();
+  equipment_ = PendingEquipment{};
 }
 
 void PendingRepairs::NoteUnitShare(int splitRow, LONG unitShare, std::string notice) {
@@ -30,6 +31,12 @@ void PendingRepairs::NoteReserve(int lineRow, LONG reserveAmount, int splitRow) 
 const PendingReserve* PendingRepairs::Reserve(int lineRow) const {
   auto found = reserves_.find(lineRow);
   return found == reserves_.end() ? nullptr : &found->second;
+}
+
+void PendingRepairs::NoteEquipment(const PendingEquipment& equipment) { equipment_ = equipment; }
+
+const PendingEquipment* PendingRepairs::Equipment(int acctRow) const {
+  return acctRow >= 0 && equipment_.acctRow == acctRow ? &equipment_ : nullptr;
 }
 
 bool PendingRepairs::WriteUnitShare(int splitRow) {

@@ -24,6 +24,16 @@ struct PendingReserve {
   int splitRow = -1;  // the split whose unit share changes with it, -1 none
 };
 
+// Account 399 as its items make it: the opening balance, and the items'
+// current values and their count, from which the account recalculation
+// starts before it adds the sales.
+struct PendingEquipment {
+  int acctRow = -1;
+  LONG opening = 0;
+  LONG current = 0;
+  LONG count = 0;
+};
+
 class PendingRepairs {
  public:
   void Clear();
@@ -31,6 +41,9 @@ class PendingRepairs {
   const PendingUnitShare* UnitShare(int splitRow) const;
   void NoteReserve(int lineRow, LONG reserveAmount, int splitRow);
   const PendingReserve* Reserve(int lineRow) const;
+  void NoteEquipment(const PendingEquipment& equipment);
+  // The figures noted for the account at that row, or none.
+  const PendingEquipment* Equipment(int acctRow) const;
   // Writes the unit shares that wait for no reserve amount (their line's
   // reserve amount stays right). False after a failure was shown.
   bool WriteUnclaimedUnitShares();
@@ -42,6 +55,7 @@ class PendingRepairs {
   bool WriteUnitShare(int splitRow);
   std::map<int, PendingUnitShare> unitShares_;
   std::map<int, PendingReserve> reserves_;
+  PendingEquipment equipment_;
 };
 
 PendingRepairs& Pending();

@@ -130,12 +130,11 @@ int RecalcEquipmentBalances(int total, int* position) {
     }
     if (!failure.Any() && !(FitsLong(opening) && FitsLong(current)))
       failure.Set(ERR_PARSE, "equipment values (beyond the amount range)");
-    if (!failure.Any()) {
-      acct.openingBalance = static_cast<LONG>(opening);
-      acct.currentBalance = static_cast<LONG>(current);
-      acct.usageCount = static_cast<LONG>(count);
-      if (WriteRecord(AcctFile, acct, acctRow) != 1) failure.Set(ERR_WRITE, "recalc equipment");
-    }
+    // Account 399's figures are what the reports show of the equipment: the
+    // account recalculation asks before it lets them change.
+    if (!failure.Any())
+      Pending().NoteEquipment(PendingEquipment{acctRow, static_cast<LONG>(opening), static_cast<LONG>(current),
+                                               static_cast<LONG>(count)});
   }
   Advance(total, position);
   return failure.Finish();
@@ -158,15 +157,21 @@ void GatherPostingRows(std::unordered_map<LONG, std::vector<int>>& transRows,
 }
 
 // Puts the recalculated balance and count in the account record as the
-// user answers (account 399's without asking), with the pending reserve
-// amounts of its lines. False when the recalculation stops here.
+// user answers, with the pending reserve amounts of its lines and, for
+// account 399, the opening balance its items make. False when the
+// recalculation stops here.
 bool ResetAccount(AccountRecord& acct, int a, LONG newBalance, long long count, const std::vector<int>& reserveRows,
-                  AnswerMemory& answers, Failure& failure) {
-  const bool equipment = acct.number == kEquipmentAccount;
+                  const PendingEquipment* items, AnswerMemory& answers, Failure& failure) {
   const char letter = GetAcctClass(acct.number);
-  // The reserve amounts the validation found wrong change with the
-  // balance they make, or not at all.
-  auto writePendingReserves = [&] {
+  bool changed = false;
+  // The reserve amounts the validation found wrong, and account 399's
+  // opening balance as its items make it, change with the balance they
+  // go with, or not at all.
+  auto writePending = [&] {
+    if (items && acct.openingBalance != items->opening) {
+      acct.openingBalance = items->opening;
+      changed = true;
+    }
     if (letter != 'R') return true;
     for (int r : reserveRows)
       if (!Pending().Write(r)) {
@@ -176,12 +181,7 @@ bool ResetAccount(AccountRecord& acct, int a, LONG newBalance, long long count, 
     return true;
   };
 
-  bool changed = false;
-  if (equipment) {
-    changed = newBalance != acct.currentBalance || count != acct.usageCount;
-    acct.currentBalance = newBalance;
-    acct.usageCount = static_cast<LONG>(count);
-  } else if (newBalance != acct.currentBalance) {
+  if (newBalance != acct.currentBalance) {
     char question[160];
     std::snprintf(question, sizeof question, "Reset account %d/%s from %s to %s", acct.number, acct.name,
                   Dollars(acct.currentBalance).c_str(), Dollars(newBalance).c_str());
@@ -191,12 +191,12 @@ bool ResetAccount(AccountRecord& acct, int a, LONG newBalance, long long count, 
       return false;
     }
     if (AnswerMemory::Applies(answer)) {
-      if (!writePendingReserves()) return false;
+      if (!writePending()) return false;
       acct.currentBalance = newBalance;
       acct.usageCount = static_cast<LONG>(count);
       changed = true;
     }
-  } else if (!writePendingReserves()) {
+  } else if (!writePending()) {
     return false;
   } else if (count != acct.usageCount) {
     char text[160];
@@ -239,10 +239,11 @@ int RecalcAccountBalances(int total, int* position) {
     }
     const bool equipment = acct.number == kEquipmentAccount;
     const char letter = GetAcctClass(acct.number);
-    // Account 399 starts from what the equipment recalculation stored: its
-    // purchase postings are its items.
-    AmountSum balance(equipment ? acct.currentBalance : acct.openingBalance);
-    long long count = equipment ? acct.usageCount : 0;
+    // Account 399 starts from its items, as the equipment recalculation
+    // found them: its purchase postings are its items.
+    const PendingEquipment* items = equipment ? Pending().Equipment(a) : nullptr;
+    AmountSum balance(items ? items->current : equipment ? acct.currentBalance : acct.openingBalance);
+    long long count = items ? items->count : equipment ? acct.usageCount : 0;
     for (int r : rowsOf(transRows, acct.number)) {
       TransactionRecord t;
       if (ReadRecord(TransFile, t, r) != 1) {
@@ -274,7 +275,8 @@ int RecalcAccountBalances(int total, int* position) {
       failure.Set(ERR_PARSE, "account balance (beyond the amount range)");
       break;
     }
-    if (!ResetAccount(acct, a, balance.Value(), count, rowsOf(reserveRows, acct.number), answers, failure)) break;
+    if (!ResetAccount(acct, a, balance.Value(), count, rowsOf(reserveRows, acct.number), items, answers, failure))
+      break;
     Advance(total, position);
   }
   return failure.Finish();

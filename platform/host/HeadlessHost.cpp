@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/base/MessageBoxDefs.h"
 
@@ -70,8 +71,20 @@ bool HeadlessHost::IdleUntil(std::optional<DWORD> deadline) {
   if (!events_.empty()) return true;
   if (!deadline) return false;
   LONG wait = static_cast<LONG>(*deadline - now_);
-  if (wait > 0) now_ += static_cast<DWORD>(wait);
-  return true;
+  if (wait > 0) {
+    now_ += static_cast<DWORD>(wait);
+    idled_ += static_cast<DWORD>(wait);
+  }
+  if (idled_ <= kIdleBoundMs) return true;
+  ModalQuestion q;
+  q.kind = "wait";
+  q.caption = "message loop";
+  q.text = "no input for " + std::to_string(idled_ / 1000) + " s of the clock, only timers:";
+  if (describeIdle_) q.text += " " + describeIdle_();
+  idled_ = 0;
+  if (responder_) responder_->WaitedInVain(q);
+  else std::fprintf(stderr, "waited in vain in the headless host: [%s] %s\n", q.caption.c_str(), q.text.c_str());
+  return false;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ class Responder {
   virtual int Answer(const ModalQuestion& question) = 0;
   virtual int Observe(const ModalQuestion& question) = 0;
   virtual void AnswerModalLoop(const ModalLoop& loop) = 0;
+  // A wait that passed its bound (kind "wait"): nothing but timers was left
+  // to bring a message, or a queue never ran dry. Not a question: no answer
+  // ends it; the waiting loop gives up after the report.
+  virtual void WaitedInVain(const ModalQuestion& wait) = 0;
 };
 
 class HeadlessHost : public Host {
@@ -47,7 +52,12 @@ class HeadlessHost : public Host {
   bool WaitEvent(HostEvent& out, int timeoutMs) override;
   bool Interactive() const override { return false; }
   DWORD Now() const override { return now_; }
+  // Runs the clock on to the deadline. A program that idles, with no input
+  // injected and no test moving the clock, for longer than kIdleBoundMs of
+  // the clock waits for what nobody will send: the wait is reported to the
+  // responder (WaitedInVain) and ends as if nothing were left.
   bool IdleUntil(std::optional<DWORD> deadline) override;
+  static constexpr DWORD kIdleBoundMs = 10 * 60 * 1000;
 
   // Without a responder a box is cancelled, a menu dismissed and a modal
   // loop ended with IDCANCEL, each with a line on stderr.
@@ -69,9 +79,19 @@ class HeadlessHost : public Host {
   const std::vector<UINT>& Beeps() const { return beeps_; }
   void ClearBeeps() { beeps_.clear(); }
   bool MouseCaptured() const { return captured_; }
-  void Inject(const HostEvent& e) { events_.push_back(e); }
+  void Inject(const HostEvent& e) {
+    events_.push_back(e);
+    idled_ = 0;
+  }
   bool HasEvents() const { return !events_.empty(); }
-  void Advance(DWORD ms) { now_ += ms; }
+  void Advance(DWORD ms) {
+    now_ += ms;
+    idled_ = 0;
+  }
+  // What a wait past its bound names besides its length (the test side
+  // lists the timers that kept it going).
+  void SetIdleDescriber(std::function<std::string()> describe) { describeIdle_ = std::move(describe); }
+  void ResetIdle() { idled_ = 0; }
   CursorShape Cursor() const { return cursor_; }
   bool QuitRequested() const { return quit_; }
   const NativeState* State(NativeWindow w) const;
@@ -82,6 +102,8 @@ class HeadlessHost : public Host {
   NativeWindow next_ = 1;
   std::deque<HostEvent> events_;
   DWORD now_ = 1000;  // not 0, so that "no time yet" is distinguishable
+  DWORD idled_ = 0;    // clock run on by IdleUntil since the last input or Advance
+  std::function<std::string()> describeIdle_;
   CursorShape cursor_ = CursorShape::Arrow;
   std::string clipboard_;
   bool quit_ = false;

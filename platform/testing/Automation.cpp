@@ -87,6 +87,17 @@ int LogAndMatch(const ModalInfo& info) {
 
 int Observe(const ModalInfo& info) { return LogAndMatch(info); }
 
+void ReportWait(const ModalInfo& wait) {
+  State& s = state();
+  s.log.push_back(wait);
+  if (s.unanswered) {
+    s.unanswered(wait);
+    return;
+  }
+  std::fprintf(stderr, "waited in vain in the headless host: [%s] %s\n", wait.caption.c_str(), wait.text.c_str());
+  std::abort();
+}
+
 int Respond(const ModalInfo& info) {
   if (int answer = LogAndMatch(info)) return answer;
   State& s = state();

@@ -42,6 +42,10 @@ void ClearResponder();
 // The answer to a box by the rules, the responder and the unanswered
 // handler, as the headless host asks it.
 int Respond(const ModalInfo& info);
+// A wait past its bound (kind "wait", see HeadlessHost::IdleUntil and
+// PumpUntilIdle): logged and handed to the unanswered handler at once, never
+// to the rules or the responder, whose answers cannot end it.
+void ReportWait(const ModalInfo& wait);
 // For modeless windows that show something without waiting for an answer
 // (the progress dialog): logged and matched like a box, but nothing
 // answering is no failure; the result is then 0.
@@ -82,7 +86,10 @@ void Wheel(HWND hwnd, POINT client, int delta);
 // ---- Running -----------------------------------------------------------------
 // Dispatches every waiting message (input, posted, paint, due timers)
 // through the application's PreTranslateMessage chain; the count handled.
-// A posted WM_QUIT stops the pump and stays posted.
+// A posted WM_QUIT stops the pump and stays posted. A queue that is not dry
+// after kPumpBound messages (a window that keeps re-posting to itself) is
+// reported as a wait past its bound, and the pump stops.
+inline constexpr int kPumpBound = 1000000;
 int PumpUntilIdle();
 // Lets the virtual clock run: timers fire in deadline order, the queue is
 // pumped after each, and the caret blinks.

@@ -158,7 +158,25 @@ class TestResponder : public platform::Responder {
     int answer = Respond(info);
     if (loop.running()) loop.end(answer);
   }
+  void WaitedInVain(const platform::ModalQuestion& wait) override { ReportWait(wait); }
 };
+
+// A window as a wait report names it: its class and caption.
+std::string Describe(HWND h) {
+  WindowImpl* w = h ? wnd::Get(h) : nullptr;
+  if (!w) return h ? "a window gone" : "no window: a thread timer";
+  return w->className + " '" + w->text + "'";
+}
+
+// The timers that kept an idle program's clock running.
+std::string DescribeTimers() {
+  std::string text;
+  for (const wnd::Timer& t : wnd::S().timers) {
+    if (!text.empty()) text += "; ";
+    text += "timer " + std::to_string(t.id) + " every " + std::to_string(t.interval) + " ms (" + Describe(t.hwnd) + ")";
+  }
+  return text.empty() ? "none" : text;
+}
 
 std::vector<wnd::InvalidationEntry>& paintLog() {
   static std::vector<wnd::InvalidationEntry> log;
@@ -173,7 +191,11 @@ void logPaint(HWND hwnd, bool painted, const RECT& r) {
 
 void AttachToHost() {
   static TestResponder responder;
-  if (platform::HeadlessHost* h = host()) h->SetResponder(&responder);
+  if (platform::HeadlessHost* h = host()) {
+    h->SetResponder(&responder);
+    h->SetIdleDescriber(DescribeTimers);
+    h->ResetIdle();
+  }
   wnd::SetPaintObserver(&logPaint);
 }
 
@@ -242,7 +264,15 @@ int PumpUntilIdle() {
       TranslateMessage(&msg);
       DispatchMessage(&msg);
     }
-    if (n > 1000000) break;  // a window that keeps re-posting to itself
+    if (n >= kPumpBound) {  // a window that keeps re-posting to itself
+      ModalInfo wait;
+      wait.kind = "wait";
+      wait.caption = "PumpUntilIdle";
+      wait.text = std::to_string(n) + " messages and the queue is not dry; the last: message " +
+                  std::to_string(msg.message) + " to " + Describe(msg.hwnd);
+      ReportWait(wait);
+      break;
+    }
   }
   return n;
 }

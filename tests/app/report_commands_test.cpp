@@ -105,7 +105,7 @@ TEST_F(ReportCommandsTest, HelpReadmeShowsTheProgramFoldersReadme) {
   ASSERT_GE(lines.size(), 10u);
   EXPECT_EQ(lines[0], "{F3}{77=}" + home_ + "/readme.txt");
   EXPECT_EQ(lines[3], "{77}Welcome ");
-  EXPECT_EQ(lines[4], "{77}(ff}Not a page break ");
+  EXPECT_EQ(lines[4], "{77}{{ff}Not a page break ");
   for (const auto& line : lines) EXPECT_NE(line, "{ff}");  // one page
 }
 
@@ -115,9 +115,9 @@ TEST_F(ReportCommandsTest, AnFaqAnswerIsReport92) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].reportId, 92);
   const std::vector<std::string> body(shown[0].lines.begin() + 3, shown[0].lines.end() - 3);
-  const std::vector<std::string> expected = {"{77-}Question #17", " ", "How do I print (everything}?", " ",
+  const std::vector<std::string> expected = {"{77-}Question #17", " ", "How do I print {{everything}?", " ",
                                              "{77-}Answer",       " ", "{77}Open the report. ",
-                                             "{77}Then (77=} press Print. "};
+                                             "{77}Then {{77=} press Print. "};
   EXPECT_EQ(body, expected);
   EXPECT_EQ(shown[0].lines[0], "{F3}{77=}Frequently Asked Question");
 }

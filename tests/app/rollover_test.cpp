@@ -16,11 +16,13 @@
 #include "app/Rollover.h"
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
+#include "common/Question.h"
 #include "common/StopPoint.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
 #include "store/Fixture.h"
+#include "store/Integrity.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/OtherStores.h"
@@ -29,6 +31,7 @@
 #include "store/TransStore.h"
 #include "store/UnitInfo.h"
 #include "store/WriteFailures.h"
+#include "store/Xfer.h"
 
 namespace {
 
@@ -304,7 +307,8 @@ TEST_F(RolloverTest, CarriesEveryValueIntoTheNewYear) {
 // 399: the new year keeps the old year's net worth, 399 opening at its
 // closing balance, and the rollover names the items whose value differs
 // from it, carried as they are.
-TEST_F(RolloverTest, EquipmentSoldDuringTheYearKeepsNetWorth) {
+// The canoe (80.00) sold for 60.00 by a deposit whose support line is 399.
+void SellTheCanoe() {
   auto d = std::make_unique<TransactionDetail>();
   TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 10, "20081105", 1, 6000, "DEP9", "Canoe sale");
   d->lines[0].account = kEquipmentAccount;
@@ -313,24 +317,54 @@ TEST_F(RolloverTest, EquipmentSoldDuringTheYearKeepsNetWorth) {
   ASSERT_EQ(d->lines[0].factor, -1);
   SetText(d->lines[0].remarks, "Canoe");
   ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
-  auto netWorth = [](bool opening) {
-    long long worth = 0;
-    for (const AccountRecord& a : ReadAll<AccountRecord>(AcctFile)) {
-      if (a.status == kStatusDeleted) continue;
-      const char letter = GetAcctClass(a.number);
-      const long long balance = opening ? a.openingBalance : a.currentBalance;
-      if (letter == 'A') worth += balance;
-      if (letter == 'L') worth -= balance;
-    }
-    return worth;
-  };
-  const long long closing = netWorth(false);
+}
+
+long long NetWorth(bool opening) {
+  long long worth = 0;
+  for (const AccountRecord& a : ReadAll<AccountRecord>(AcctFile)) {
+    if (a.status == kStatusDeleted) continue;
+    const char letter = GetAcctClass(a.number);
+    const long long balance = opening ? a.openingBalance : a.currentBalance;
+    if (letter == 'A') worth += balance;
+    if (letter == 'L') worth -= balance;
+  }
+  return worth;
+}
+
+// An item's removal as the equipment dialog saves it: a removal date, and
+// the item worth nothing any more.
+void RemoveItem(const char* description, const char* date) {
+  int pos = -1;
+  ASSERT_EQ(FindEquipItem(0, description, 1, &pos), 1);
+  EquipmentRecord item;
+  ASSERT_EQ(XferEquipment(0, 0, &pos, nullptr, nullptr, &item), 1);
+  SetText(item.dateRemoved, date);
+  item.currentValue = 0;
+  ASSERT_EQ(XferEquipment(1, 0, &pos, nullptr, nullptr, &item), 1);
+}
+
+// Runs the integrity check answering No to every question; the questions.
+std::vector<std::string> CheckDecliningEveryQuestion() {
+  std::vector<std::string> questions;
+  automation::SetResponder([&questions](const automation::ModalInfo& info) {
+    if (info.caption != "Question") return IDOK;
+    questions.push_back(info.text);
+    return static_cast<int>(ANSWER_NO);
+  });
+  EXPECT_EQ(CheckDataIntegrity(0), 1);
+  automation::ClearResponder();
+  return questions;
+}
+
+TEST_F(RolloverTest, EquipmentSoldDuringTheYearKeepsNetWorth) {
+  SellTheCanoe();
+  const long long closing = NetWorth(false);
   const int closing399 = fixture::FiscalYear::Balance(kEquipmentAccount);
   EXPECT_EQ(closing399, 12000 + 8000 - 6000);
   std::vector<std::string>& boxes = AnswerEveryBox();
   ASSERT_EQ(DoRollover(newFolder.c_str(), "Jan", 2009, 2009, 0, 0, 2), 1);
   ASSERT_STREQ(CurrentFiscalYear, "2009");
-  EXPECT_EQ(netWorth(true), closing);
+  EXPECT_EQ(NetWorth(true), closing);
   EXPECT_EQ(fixture::FiscalYear::Account(kEquipmentAccount).openingBalance, closing399);
   EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), closing399);
   EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
@@ -344,6 +378,49 @@ TEST_F(RolloverTest, EquipmentSoldDuringTheYearKeepsNetWorth) {
   for (const EquipmentRecord& e : ReadAll<EquipmentRecord>(EquipFile))
     if (e.status == kStatusLive && std::strcmp(e.description, "Canoe") == 0 && e.currentValue == 8000) ++canoes;
   EXPECT_EQ(canoes, 1);
+}
+
+TEST_F(RolloverTest, TheCheckAsksBeforeItRebuildsTheEquipmentAccountOfARolledOverYear) {
+  // The tent removed as the dialog removes it, the canoe sold but kept:
+  // 399 closes at 0.00 + 80.00 - 60.00.
+  RemoveItem("Tent", "20081001");
+  SellTheCanoe();
+  ASSERT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), 2000);
+  EXPECT_EQ(CheckDecliningEveryQuestion(), std::vector<std::string>{});
+  AnswerEveryBox();
+  ASSERT_EQ(DoRollover(newFolder.c_str(), "Jan", 2009, 2009, 0, 0, 2), 1);
+  const long long worth = NetWorth(true);
+  const AccountRecord opened = fixture::FiscalYear::Account(kEquipmentAccount);
+  ASSERT_EQ(opened.openingBalance, 2000);
+
+  // The carried canoe makes 80.00: the check asks, and a No keeps every
+  // figure, at this check and at the next.
+  const std::string question =
+      std::string("Reset account 399/") + opened.name + " from $20.00 to $80.00";
+  for (int run = 0; run < 2; ++run) {
+    const std::vector<std::string> asked = CheckDecliningEveryQuestion();
+    ASSERT_EQ(asked.size(), 1u) << testing::PrintToString(asked);
+    EXPECT_EQ(asked[0].rfind(question, 0), 0u) << asked[0];
+    const AccountRecord now = fixture::FiscalYear::Account(kEquipmentAccount);
+    EXPECT_EQ(now.openingBalance, opened.openingBalance);
+    EXPECT_EQ(now.currentBalance, opened.currentBalance);
+    EXPECT_EQ(now.usageCount, opened.usageCount);
+    EXPECT_EQ(NetWorth(true), worth);
+    EXPECT_EQ(NetWorth(false), worth);
+  }
+
+  // The canoe marked removed as the rollover's warning says: its removal
+  // takes its whole value (80.00) out of 399 once more, after its sale took
+  // 60.00 out in the old year, so 399 stands at -60.00 while the items make
+  // 0.00, and the check still asks.
+  RemoveItem("Canoe", "20090110");
+  EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), -6000);
+  const std::vector<std::string> asked = CheckDecliningEveryQuestion();
+  ASSERT_EQ(asked.size(), 1u) << testing::PrintToString(asked);
+  EXPECT_NE(asked[0].find(std::string("Reset account 399/") + opened.name + " from "), std::string::npos) << asked[0];
+  EXPECT_NE(asked[0].find(" to $0.00"), std::string::npos) << asked[0];
+  EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), -6000);
+  EXPECT_EQ(fixture::FiscalYear::Account(kEquipmentAccount).openingBalance, 2000);
 }
 
 TEST_F(RolloverTest, BudgetModesAndScheduleShifts) {

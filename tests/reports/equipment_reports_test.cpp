@@ -86,7 +86,7 @@ TEST_F(EquipmentReportsTest, FiltersAndExtendedInformation) {
   EXPECT_EQ(RecordsWith("{7}007   {1} {8}04/12/08{1} {20}Canoe").size(), 1u);
   EXPECT_EQ(RecordsWith("{1} {14}Category 1: {34}Water").size(), 1u);
   EXPECT_EQ(RecordsWith("{78} {14}Remarks: {34}Aluminium, two seats; keep the").size(), 1u);
-  EXPECT_EQ(RecordsWith("{92} {34}(spare} paddles with it in the").size(), 1u);
+  EXPECT_EQ(RecordsWith("{92} {34}{{spare} paddles with it in the").size(), 1u);
   EXPECT_EQ(RecordsWith("{78} {14}Remarks: {34} ").size(), 1u);  // the tent has none
 
   c = Inventory('A', 'N', 'N', 'N');

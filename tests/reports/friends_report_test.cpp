@@ -47,7 +47,7 @@ TEST_F(FriendsReportTest, LinesRemarksAndDonationTotals) {
   // beside empty address and telephone columns) and braces in data never
   // open mark-up.
   EXPECT_EQ(*(at + 1), "{2} {26}Springfield {1}  {3}w: {17}555-0001 x12  {1} {32}Scholarship-1990 ");
-  EXPECT_EQ(*(at + 2), "{29} {3}c: {17}555-0002  {1} {32}(camp}-sponsors! ");
+  EXPECT_EQ(*(at + 2), "{29} {3}c: {17}555-0002  {1} {32}{{camp}-sponsors! ");
   EXPECT_EQ(*(at + 3), "{29} {3}f: {17}555-0003  {1} {32}Calls-each-March ");
   EXPECT_EQ(*(at + 4), " ");
   EXPECT_EQ(*(at + 5), " ");

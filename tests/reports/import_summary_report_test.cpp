@@ -64,7 +64,7 @@ TEST_F(ImportSummaryTest, GroupsInOrderWithLeadersAndRepeatedNames) {
   const auto lines = Build();
   const std::vector<std::string> expected = {
       "{F1}{77-}Scouts Added {F4}",
-      "{28}Lee, (Dana}{3} {41}",
+      "{28}Lee, {{Dana}{3} {41}",
       "{F1}{77-}Scouts Modified {F4}",
       "{28.}Smith, Anna{3} {41}Updated address",
       "{28} {3} {41}Updated city",

@@ -175,7 +175,7 @@ TEST_F(IncomeExpenseTest, MonthlyReportCutsLongNamesInTheBudgetLayout) {
   SelectByClass(1);
   RptMonth = 1;
   RptOptionC = 1;
-  // A name of 23 characters keeps 20, its brace shown as a parenthesis.
+  // A name of 23 characters keeps 20, its brace printed as typed.
   AccountRecord a = fixture::FiscalYear::Account(520);
   std::snprintf(a.name, sizeof a.name, "Fundraising {Popcorn} X");
   int pos = -1;
@@ -184,7 +184,7 @@ TEST_F(IncomeExpenseTest, MonthlyReportCutsLongNamesInTheBudgetLayout) {
   ASSERT_EQ(WriteRecord(AcctFile, a, row), 1);
   AcctTable.keys[static_cast<size_t>(row)] = KeyOf(a);
   const auto body = Build(1, BuildMonthlyIncExpReport);
-  EXPECT_EQ(body[3].substr(0, 33), "{4}520{21}Fundraising (Popcorn{1}");
+  EXPECT_EQ(body[3].substr(0, 34), "{4}520{21}Fundraising {{Popcorn{1}");
 }
 
 TEST_F(IncomeExpenseTest, AnnualSummaryShowsFiscalMonthsInWholeDollars) {

@@ -131,7 +131,7 @@ TEST_F(LabelReportsTest, TheSheetBreaksAfterItsLastLabelAndPrintsAtTheSheetsPosi
   EXPECT_EQ(*(brk + 1), frames[26]);
   EXPECT_EQ(std::count(r.begin(), r.end(), "{ff}"), 1);
   // Gaps in the address lines close up; braces never open mark-up.
-  EXPECT_EQ(r[1].substr(r[1].find("{35}")), "{35}Troop (123} ");
+  EXPECT_EQ(r[1].substr(r[1].find("{35}")), "{35}Troop {{123} ");
   EXPECT_EQ(r[2].substr(r[2].find("{35}")), "{35}Springfield ");
 
   // A full sheet from label 1, printed: the first label lies at the sheet's

@@ -77,7 +77,7 @@ TEST_F(ReconStatementTest, UnclearedItemsExplainTheStatement) {
       "{F1} {F4}",
       "{F1}{8-}Date{1} {8-}Trans{1} {28-}Description{1} {8-}Amount{F4}",
       "{8}03/05/08 {1} {8}1001 {1} {28}Camp store {1} {8r}    50.00  ",
-      "{8}05/01/08 {1} {8} {1} {28}[Camp (fee}] {1} {8r}    25.00  ",
+      "{8}05/01/08 {1} {8} {1} {28}[Camp {{fee}] {1} {8r}    25.00  ",
       "{47} {8-}",
       "{18} {28.}Total{1} {8r}    75.00 ",
       " "};

@@ -1,6 +1,8 @@
 // Report 31 (account register) and report 23 (transaction register form)
 // on the fixture year.
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 #include "RptYear.h"
 #include "reports/RegisterReport.h"
@@ -78,6 +80,31 @@ TEST_F(RegisterReportTest, TwoLineDisplayAddsRemarksReserveAndBlankLine) {
   EXPECT_EQ(RecordsWith("{18} {24}Canoe {21} {3}  ").size(), 1u);
 }
 
+TEST_F(RegisterReportTest, BracesInAPayeeAndRemarksPrintAsTyped) {
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 6, "20080615", -1, 2500, "1003", "Pack {ff}{F0} }");
+  SetText(t.remarks, "{Tarp} {24r}");
+  d->lines[0].account = 620;
+  d->lines[0].amount = 2500;
+  d->lines[0].factor = SignedAmountByType('A', -1, 620);
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  RptContext* c = Register({101}, 1);
+  ASSERT_EQ(BuildAccountRegisterReport(c), 1);
+  EXPECT_EQ(c->pageCount, 1) << "no page break out of the payee";
+  const std::string out = home_ + "/register.txt";
+  std::snprintf(c->saveAsName, sizeof c->saveAsName, "%s", out.c_str());
+  ASSERT_EQ(ExportRptText(c), 1);
+  std::ifstream in(out, std::ios::binary);
+  std::string payee, remarks;
+  for (std::string row; std::getline(in, row);) {
+    if (row.find("1003") != std::string::npos) payee = row;
+    if (row.find("Tarp") != std::string::npos) remarks = row;
+  }
+  EXPECT_NE(payee.find("Pack {ff}{F0} }"), std::string::npos) << payee;
+  EXPECT_NE(payee.find("25.00"), std::string::npos) << payee;
+  EXPECT_NE(remarks.find("{Tarp} {24r}"), std::string::npos) << remarks;
+}
+
 TEST_F(RegisterReportTest, LabelsFollowEachAccountAndPagesFollowTheOption) {
   struct Case {
     int perPage;
@@ -127,7 +154,7 @@ TEST_F(RegisterReportTest, TransactionRegisterFormFillsExactlyOnePage) {
   const auto pages = PrintedPages();
   if (!pages.empty()) {
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_NE(pages[0].find("Checkbook (1}"), std::string::npos);
+    EXPECT_NE(pages[0].find("Checkbook {1}"), std::string::npos);
     EXPECT_NE(pages[0].find("Description"), std::string::npos);
   }
 }

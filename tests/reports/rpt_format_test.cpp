@@ -54,8 +54,8 @@ TEST(RptFormatTest, Percentages) {
 }
 
 TEST(RptFormatTest, MarkupHelpersEscapeData) {
-  EXPECT_EQ(RptEscape("a{b}{ff}"), "a(b}(ff}");
-  EXPECT_EQ(RptCell(30, "Smith {Jr}", 'r'), "{30r}Smith (Jr}");
+  EXPECT_EQ(RptEscape("a{b}{ff}"), "a{{b}{{ff}");
+  EXPECT_EQ(RptCell(30, "Smith {Jr}", 'r'), "{30r}Smith {{Jr}");
   EXPECT_EQ(RptCell(12, "x"), "{12}x");
   EXPECT_EQ(RptRuleCode(77, RPT_RULE_HEAVY), "{77=}");
   EXPECT_EQ(RptRuleCode(30, RPT_RULE_DOTTED), "{30.}");

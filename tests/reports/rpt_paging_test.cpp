@@ -91,8 +91,8 @@ TEST_F(RptPagingTest, DataInTitlesNeverBecomesMarkup) {
   SetRptTitle(c, "/home/{ff}/readme.txt", 0);
   std::snprintf(UnitName, sizeof UnitName, "Troop {12}");
   SetRptSubtitle(c, "A {77=} year");
-  EXPECT_STREQ(c->titleLines[0], "{F3}{77=}/home/(ff}/readme.txt");
-  EXPECT_STREQ(c->titleLines[1], "{F1}{22}A (77=} year{55r}Troop (12}");
+  EXPECT_STREQ(c->titleLines[0], "{F3}{77=}/home/{{ff}/readme.txt");
+  EXPECT_STREQ(c->titleLines[1], "{F1}{22}A {{77=} year{55r}Troop {{12}");
   EXPECT_STREQ(c->titleText, "/home/{ff}/readme.txt");
   // A subtitle wider than the line gives the unit a column of width 0.
   SetRptSubtitle(c, std::string(80, 's').c_str());

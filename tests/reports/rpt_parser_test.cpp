@@ -111,4 +111,24 @@ TEST_F(RptParserTest, FontsHeightsPositionsAndBreaks) {
   EXPECT_EQ(s[0].columnEnd, 10);
 }
 
+TEST_F(RptParserTest, ADoubledBraceIsTextAndNoCode) {
+  RptParser p(c_, 0, 0, 100);
+  // Escaped data that looks like a font, a page break and a column: one
+  // segment of text, in the line's own font and height.
+  auto s = Parse(p, "{10}Pack {{F0}{{ff}{{20} }{5}x");
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].text, "Pack {F0}{ff}{20} }");
+  EXPECT_EQ(s[0].pageBreak, 0);
+  EXPECT_EQ(s[0].columnEnd, 10);
+  EXPECT_EQ(s[1].columnStart, 10);
+  EXPECT_EQ(p.font, 4);
+  EXPECT_FLOAT_EQ(p.y, c_->fontHeight[4]);
+  // A doubled brace before a code: the text, then the code.
+  s = Parse(p, "{{{F1}a");
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].text, "{");
+  EXPECT_EQ(s[1].text, "a");
+  EXPECT_EQ(p.font, 1);
+}
+
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(WorksheetReportTest, FilledHeadingsOnlyAndActiveMembers) {
   EXPECT_TRUE(RecordsWith("Patrol{F4}").empty());  // no grouping, no headings
   const auto pages = PrintedPages();
   if (!pages.empty()) {
-    EXPECT_NE(pages[0].find("Camp (Sign-up}"), std::string::npos);
+    EXPECT_NE(pages[0].find("Camp {Sign-up}"), std::string::npos);
     EXPECT_NE(pages[0].find("Tent"), std::string::npos);
     EXPECT_NE(pages[0].find("Smith, Anna"), std::string::npos);
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Dates.h"
+#include "common/Money.h"
 #include "common/Question.h"
 #include "platform/testing/Automation.h"
 #include "platform/dialogs/MessageBox.h"
@@ -397,6 +398,7 @@ TEST_F(IntegrityTest, EquipmentAccountIsRecomputedFromTheItems) {
   EquipmentRecord tent;
   ASSERT_EQ(ReadRecord(EquipFile, tent, EquipTable.byDescription[static_cast<size_t>(pos)]), 1);
   SetBalance(399, 777);
+  const LONG stored = FiscalYear::Account(399).currentBalance;
 
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Notices().at(1), "Dangling equipment item 'Canoe' has been manually entered.");
@@ -406,7 +408,15 @@ TEST_F(IntegrityTest, EquipmentAccountIsRecomputedFromTheItems) {
   EXPECT_EQ(equipment.openingBalance, tent.openingValue);
   EXPECT_EQ(equipment.currentBalance, tent.currentValue + canoe.currentValue);
   EXPECT_EQ(equipment.usageCount, 2);
-  EXPECT_TRUE(Boxes("Question").empty());  // 399 is never asked about
+  // 399 is asked about like every other account (and Yes To All answered).
+  const std::vector<std::string> questions = Boxes("Question");
+  ASSERT_EQ(questions.size(), 1u) << testing::PrintToString(questions);
+  EXPECT_EQ(questions[0].rfind(std::string("Reset account 399/") + equipment.name + " from " +
+                                   static_cast<LPCTSTR>(FormatDollars(stored, 0)) + " to " +
+                                   static_cast<LPCTSTR>(FormatDollars(equipment.currentBalance, 0)),
+                               0),
+            0u)
+      << questions[0];
 }
 
 TEST_F(IntegrityTest, PurchaseEnteredOnTheEquipmentAccountStaysDeletableAfterTheCheck) {

@@ -1,5 +1,6 @@
 // Linked into every test program: a message box or modal dialog that the
-// test did not answer fails the running test with its caption and text, an
+// test did not answer fails the running test with its caption and text, a
+// wait past its bound fails it with what was waited for, an
 // expected box that never showed fails it too, and the responder is reset
 // between tests.
 #include <gtest/gtest.h>
@@ -13,7 +14,10 @@ class ResponderListener : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override {
     automation::ClearResponder();
     automation::SetUnansweredHandler([](const automation::ModalInfo& info) {
-      ADD_FAILURE() << "unanswered " << info.kind << ": [" << info.caption << "] " << info.text;
+      if (info.kind == "wait")
+        ADD_FAILURE() << "waited in vain: [" << info.caption << "] " << info.text;
+      else
+        ADD_FAILURE() << "unanswered " << info.kind << ": [" << info.caption << "] " << info.text;
       // A menu's answer is a command id: IDCANCEL could be one, 0 never is.
       return info.kind == "menu" ? 0 : IDCANCEL;
     });

@@ -127,8 +127,14 @@ TEST(EndToEndDamaged, AYearReportedSuccessfulNeedsNoRepair) {
     std::snprintf(TodayDate, sizeof TodayDate, "20080615");
     SetCapacities();
     ASSERT_EQ(OpenDatabase(folder.c_str(), "08", 1), 1);
+    // Without its equipment file the year keeps account 399's balance and
+    // no items: the check asks before it moves 399 to the items' value.
+    const bool equipment = std::string(c.stem) == "equip";
+    if (equipment) automation::ExpectMessageBox("Question", "Reset account 399/Equipment from $120.00 to $0.00", 2);
     EXPECT_EQ(CheckDataIntegrity(0), 1);
     for (const auto& box : automation::ModalLog()) EXPECT_NE(box.kind, "messagebox") << box.caption << ": " << box.text;
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+    if (equipment) EXPECT_EQ(AccountByNumber(399).currentBalance, 0);
     CloseDataFiles();
     CloseReserveFile();
     CloseScheduleFiles();

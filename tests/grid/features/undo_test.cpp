@@ -103,6 +103,29 @@ TEST_F(Undo, TransactionsGroupNestAndRollBack) {
   EXPECT_EQ(RedoCount(), 0) << "a rollback leaves no entries";
 }
 
+// A command whose replay always fails, as a change the grid can no longer
+// bring back (a row gone, a read-only range) does.
+class FailingCmd : public CGXCommand {
+ public:
+  BOOL Execute(CGXGridCore*, int) override { return FALSE; }
+};
+
+TEST_F(Undo, AFailedBlockLeavesNoHalfBuiltOppositeBlock) {
+  // The block replays the cell change first, then the failing command: the
+  // opposite block has taken the change's opposite when the replay fails.
+  grid->BeginTrans("Pair");
+  grid->AddCommand(new FailingCmd, CGXGridCore::kRecordUndo);
+  Set(1, 1, "a");
+  grid->CommitTrans();
+  ASSERT_EQ(UndoCount(), 1);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_FALSE(grid->Undo());
+    EXPECT_EQ(RedoCount(), 0) << "attempt " << attempt << ": no redo of a block that was not undone";
+    EXPECT_EQ(UndoCount(), 1) << "the failed block waits at the head for the next try";
+    EXPECT_FALSE(MenuItem(FALSE).second);
+  }
+}
+
 TEST_F(Undo, RefusedWhileATransactionIsOpen) {
   Set(1, 1, "a");
   grid->BeginTrans("Open");

@@ -71,6 +71,25 @@ TEST_F(UserResize, DraggingABoundaryWidensTheColumnWithUndo) {
   EXPECT_EQ(grid->GetColWidth(2), width) << "a 1-pixel drag changes nothing";
 }
 
+TEST_F(UserResize, ASizeOnePixelOffIsNoResize) {
+  // The drag ends where the column would be width + change wide.
+  const struct {
+    int change;
+    bool resizes;
+  } cases[] = {{1, false}, {-1, false}, {2, true}, {-2, true}};
+  const int width = grid->GetColWidth(2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    const int undo = grid->GetParam()->GetUndoList().GetCount();
+    const CPoint edge = ColEdge(2);
+    Drag(edge, CPoint(grid->CalcCellRect(0, 2).left + width + c.change, edge.y));
+    EXPECT_EQ(grid->GetColWidth(2), c.resizes ? width + c.change : width);
+    EXPECT_EQ(grid->GetParam()->GetUndoList().GetCount(), undo + (c.resizes ? 1 : 0));
+    if (c.resizes) ASSERT_TRUE(grid->Undo());
+    ASSERT_EQ(grid->GetColWidth(2), width);
+  }
+}
+
 TEST_F(UserResize, DraggingBelowOnePixelHidesAndADoubleClickShowsAgain) {
   const int width = grid->GetColWidth(3);
   const CPoint edge = ColEdge(3);
