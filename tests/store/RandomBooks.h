@@ -76,7 +76,7 @@ struct Line {
   std::vector<std::pair<int, LONG>> parts;   // members' parts of a split line
 };
 
-struct Spec {
+struct Plan {
   int reg = 101;
   int factor = 1;
   std::string date;
@@ -106,7 +106,7 @@ class Ledger {
     int member;
     long long amount;
   };
-  void Post(LONG id, const Spec& s) {
+  void Post(LONG id, const Plan& s) {
     std::vector<Effect>& e = live_[id];
     auto put = [&](int account, bool debit, long long amount) {
       e.push_back({s.date, s.month, account, -1, debit == DebitNormal(account) ? amount : -amount});
@@ -212,7 +212,7 @@ class Year {
 // transaction's type, a split's factor and unit share as the passbook split
 // dialog leaves them (the members' parts typed in the column it offers),
 // and the reserve a split line moves as its split gives it.
-inline void FillDetail(const Spec& s, LONG id, TransactionDetail& d) {
+inline void FillDetail(const Plan& s, LONG id, TransactionDetail& d) {
   ResetTransactionDetail(d.lines, d.splits, d.shares);
   TransactionRecord& t = d.transaction;
   t = TransactionRecord{};
@@ -228,31 +228,31 @@ inline void FillDetail(const Spec& s, LONG id, TransactionDetail& d) {
   t.multiLine = s.lines.size() > 1 ? 1 : 0;
   const char registerClass = GetAcctClass(s.reg);
   for (size_t i = 0; i < s.lines.size(); ++i) {
-    const Line& spec = s.lines[i];
+    const Line& plan = s.lines[i];
     SupportLineRecord& l = d.lines[i];
     l.id = id;
     l.line = static_cast<LONG>(i);
     l.status = kStatusLive;
-    l.account = spec.account;
-    l.amount = spec.amount;
-    l.factor = static_cast<LONG>(SignedAmountByType(registerClass, s.factor, spec.account));
-    if (spec.reserve) {
-      l.reserveAccount = spec.reserve;
+    l.account = plan.account;
+    l.amount = plan.amount;
+    l.factor = static_cast<LONG>(SignedAmountByType(registerClass, s.factor, plan.account));
+    if (plan.reserve) {
+      l.reserveAccount = plan.reserve;
       l.reserveFactor = static_cast<LONG>(SignByAcctLetter(registerClass, s.factor));
-      l.reserveAmount = spec.amount;
+      l.reserveAmount = plan.amount;
     }
-    if (spec.parts.empty()) continue;
+    if (plan.parts.empty()) continue;
     SplitRecord& split = d.splits[i];
     SubAccountRecord* shares = d.shares[i];
     l.split = 1;
     split.factor = PassbookSplitFactor(s.reg, s.factor);
     const bool cash = PassbookCashIsStandard(split.factor, s.reg);
     long members = 0;
-    for (const auto& [member, part] : spec.parts) {
+    for (const auto& [member, part] : plan.parts) {
       (cash ? shares[member].cash : shares[member].accountAmount) = part;
       members += StandardShare(shares[member], cash);
     }
-    split.unitShare = static_cast<LONG>(spec.amount - members);
+    split.unitShare = static_cast<LONG>(plan.amount - members);
     l.reserveAmount = static_cast<LONG>(SumPassbookSplit(l.reserveAccount, &split, shares));
     const LONG key = LineKey(id, static_cast<LONG>(i));
     split.lineKey = key;
@@ -296,7 +296,7 @@ class Books {
 
  private:
   struct Posted {
-    Spec spec;
+    Plan plan;
     bool equipment;
   };
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
@@ -306,7 +306,7 @@ class Books {
   }
   LONG Amount() { return 100 * (1 + Pick(400)) + Pick(100); }
 
-  void Date(Spec& s) { DateOf(first_, Pick(12), 1 + Pick(28), &s.date, &s.month); }
+  void Date(Plan& s) { DateOf(first_, Pick(12), 1 + Pick(28), &s.date, &s.month); }
 
   // An income or expense line, now and then drawing on or adding to a
   // reserve and divided among passbooks.
@@ -327,8 +327,8 @@ class Books {
     return l;
   }
 
-  Spec NewSpec(bool* equipment) {
-    Spec s;
+  Plan NewPlan(bool* equipment) {
+    Plan s;
     s.reg = PickOf(kRegisters);
     s.factor = Pick(2) ? 1 : -1;
     Date(s);
@@ -364,7 +364,7 @@ class Books {
 
   bool Add() {
     bool equipment = false;
-    const Spec s = NewSpec(&equipment);
+    const Plan s = NewPlan(&equipment);
     auto d = std::make_unique<TransactionDetail>();
     const LONG id = NextTransId;
     FillDetail(s, id, *d);
@@ -389,10 +389,10 @@ class Books {
     const LONG id = AnyLive(&equipment);
     if (equipment) return Delete(id);
     // The transaction stays in its register; type, date and lines change.
-    const int reg = live_[id].spec.reg;
+    const int reg = live_[id].plan.reg;
     bool newEquipment = false;
-    Spec s = NewSpec(&newEquipment);
-    while (newEquipment) s = NewSpec(&newEquipment);
+    Plan s = NewPlan(&newEquipment);
+    while (newEquipment) s = NewPlan(&newEquipment);
     s.reg = reg;
     for (Line& l : s.lines)
       while (l.account == reg) l.account = PickOf(kTransfers);
