@@ -8,7 +8,7 @@
 // by quarter of the year's room (q4 at capacity), "overhead_ms_qN" what the
 // grid adds to the store per posting; "open_ms" and "repaint_ms" for the
 // 700-transaction register. Each figure X is held to its "goal_X": the
-// grid's overhead under 5 ms in every quarter (flat over the year), the
+// grid's overhead under 2 ms in every quarter (flat over the year), the
 // opening under 10 ms.
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -139,7 +139,7 @@ void BM_RegisterGridPostsAYearOfTransactions(benchmark::State& state) {
     state.counters["grid_us_q" + n] = grid.Micros(q);
     state.counters["store_us_q" + n] = store.Micros(q);
     state.counters["overhead_ms_q" + n] = (grid.Micros(q) - store.Micros(q)) / 1e3;
-    state.counters["goal_overhead_ms_q" + n] = 5;
+    state.counters["goal_overhead_ms_q" + n] = 2;
   }
 }
 BENCHMARK(BM_RegisterGridPostsAYearOfTransactions)->Unit(benchmark::kMillisecond)->Iterations(1);
