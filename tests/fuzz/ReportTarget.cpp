@@ -37,8 +37,10 @@ void ReportFile(const std::uint8_t* data, std::size_t size) {
     for (int k = 0; std::fread(record, kRptRecordSize, 1, f) == 1; ++k) {
       FuzzCheck(record[kRptRecordSize - 1] == '\0', "a record ends within its 256 bytes");
       CutRptRecord(record);
+      // A brace of the file's text stands doubled, which prints as itself.
       if (k >= 3 && std::strncmp(record, "{77}", 4) == 0)
-        FuzzCheck(std::strchr(record + 4, '{') == nullptr, "file text never reads as mark-up");
+        for (const char* p = std::strchr(record + 4, '{'); p; p = std::strchr(p + 2, '{'))
+          FuzzCheck(p[1] == '{', "file text never reads as mark-up");
     }
     std::fclose(f);
   }
