@@ -85,7 +85,9 @@ TEST_F(UserResize, ASizeOnePixelOffIsNoResize) {
     Drag(edge, CPoint(grid->CalcCellRect(0, 2).left + width + c.change, edge.y));
     EXPECT_EQ(grid->GetColWidth(2), c.resizes ? width + c.change : width);
     EXPECT_EQ(grid->GetParam()->GetUndoList().GetCount(), undo + (c.resizes ? 1 : 0));
-    if (c.resizes) ASSERT_TRUE(grid->Undo());
+    if (c.resizes) {
+      ASSERT_TRUE(grid->Undo());
+    }
     ASSERT_EQ(grid->GetColWidth(2), width);
   }
 }
