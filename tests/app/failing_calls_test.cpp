@@ -104,13 +104,6 @@ struct Tally {
   int told = 0;
   int whole = 0;
   int finishedAtStart = 0;
-  int known = 0;
-};
-
-// A fault an operation has today, by the call whose failure shows it.
-struct Known {
-  std::string call;   // part of the failed call's description ("rmdir /fy2009")
-  std::string fault;  // what goes wrong, for the skip's message
 };
 
 struct Operation {
@@ -119,13 +112,12 @@ struct Operation {
   std::vector<Failure> failures;
   const char* done = nullptr;  // the words of the box that tells of its success
   bool toldByResult = false;   // a writer whose 0 its callers tell
-  std::vector<Known> known;
   // Files that may differ from the whole result when the user was told
   // (a backup's empty stand-in for an optional file it could not copy).
-  std::vector<std::string> toldMayDiffer;
+  std::vector<std::string> toldMayDiffer{};
   // Puts what may differ between two whole runs (a date a file holds) in a
   // form that does not.
-  std::function<void(Tree&)> normalise;
+  std::function<void(Tree&)> normalise{};
 };
 
 class FailingCallsTest : public testing::Test {
@@ -207,12 +199,9 @@ class FailingCallsTest : public testing::Test {
   }
 
   // Runs `op` with each failure in turn over the calls it makes, from the
-  // installation as it is now, and tells how the runs ended. A run that
-  // goes wrong in a way `op` knows of counts as known; the test is skipped
-  // then, naming the fault, once every run has been checked.
+  // installation as it is now, and tells how the runs ended.
   void Loop(const Operation& op) {
     Tally tally;
-    std::vector<std::string> knownSeen;
     const Tree laid = TreeOf(home);
     Tree before = laid;
     if (op.normalise) op.normalise(before);
@@ -274,15 +263,6 @@ class FailingCallsTest : public testing::Test {
           ++(wasTold ? tally.told : startSaid ? tally.finishedAtStart : tally.whole);
           continue;
         }
-        const Known* known = nullptr;
-        for (const Known& k : op.known)
-          if (call.find(k.call) != std::string::npos) known = &k;
-        if (known) {
-          ++tally.known;
-          if (std::find(knownSeen.begin(), knownSeen.end(), known->fault) == knownSeen.end())
-            knownSeen.push_back(known->fault);
-          continue;
-        }
         ADD_FAILURE() << op.what << ", " << f.name << " at call " << n << " (" << call
                       << "): " << testing::PrintToString(problems);
         Report(op.what, tally);
@@ -290,11 +270,6 @@ class FailingCallsTest : public testing::Test {
       }
     }
     Report(op.what, tally);
-    if (!knownSeen.empty()) {
-      std::string faults;
-      for (const std::string& k : knownSeen) faults += (faults.empty() ? "" : "; ") + k;
-      GTEST_SKIP() << faults;
-    }
   }
 
   // What lies in the temporary folder beside the program folder.
@@ -307,8 +282,8 @@ class FailingCallsTest : public testing::Test {
   }
 
   static void Report(const std::string& what, const Tally& t) {
-    std::printf("[ failed   ] %s: %d calls failed; told %d, whole %d, finished at the next start %d; known fault %d\n",
-                what.c_str(), t.tried, t.told, t.whole, t.finishedAtStart, t.known);
+    std::printf("[ failed   ] %s: %d calls failed; told %d, whole %d, finished at the next start %d\n", what.c_str(),
+                t.tried, t.told, t.whole, t.finishedAtStart);
   }
 
   std::string root;
@@ -374,7 +349,6 @@ TEST_F(FailingCallsTest, ABackupOverASetIsToldOrWhole) {
         Failures(2),
         nullptr,
         false,
-        {},
         {"backup/manifest4.bu", "backup/udata4.bu", "backup/worksht4.bu", "backup/labels4.bu"}});
 }
 
@@ -407,12 +381,7 @@ TEST_F(FailingCallsTest, AYearDeletionIsToldOrWhole) {
   std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
   SortYearList();
   ASSERT_EQ(ReadWriteConfig(1), 1);
-  Loop({"a year deletion",
-        [&] { return DeleteFiscalYear(FindYearNode("2009", 0, &YearList)); },
-        Failures(1),
-        nullptr,
-        false,
-        {}});
+  Loop({"a year deletion", [&] { return DeleteFiscalYear(FindYearNode("2009", 0, &YearList)); }, Failures(1)});
 }
 
 TEST_F(FailingCallsTest, SavingTheUnitInformationOrThePasswordIsToldOrWhole) {
@@ -431,12 +400,7 @@ TEST_F(FailingCallsTest, SavingThePreferencesIsToldOrWhole) {
   StretchPicture = 1;
   std::snprintf(BackgroundColourName, sizeof BackgroundColourName, "Grey - Deep");
   TransGridColors[9] = RGB(9, 9, 9);
-  Loop({"saving the preferences",
-        [] { return XferConfig(1); },
-        Failures(1),
-        nullptr,
-        false,
-        {}});
+  Loop({"saving the preferences", [] { return XferConfig(1); }, Failures(1)});
 }
 
 TEST_F(FailingCallsTest, SavingALabelDefinitionIsToldOrWhole) {
@@ -471,7 +435,6 @@ TEST_F(FailingCallsTest, AMemberImportIsToldOrWhole) {
         Failures(2),
         nullptr,
         false,
-        {},
         {"fy2008/part408.dat", "fy2008/scout408.dat", "fy2008/unit408.dat"}});
 }
 
@@ -502,7 +465,7 @@ TEST_F(FailingCallsTest, PrintingToAPdfFileIsToldOrWhole) {
   // A disk gone read-only cannot lose the cut file either: the user is
   // told, and a single failed call's cut file is removed (the printer's own
   // test holds that).
-  Loop({"printing to a PDF file", print, Failures(1), nullptr, true, {}, {"ledger.pdf"}, WholePdfs});
+  Loop({"printing to a PDF file", print, Failures(1), nullptr, true, {"ledger.pdf"}, WholePdfs});
 }
 
 }  // namespace

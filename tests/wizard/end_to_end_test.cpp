@@ -134,7 +134,9 @@ TEST(EndToEndDamaged, AYearReportedSuccessfulNeedsNoRepair) {
     EXPECT_EQ(CheckDataIntegrity(0), 1);
     for (const auto& box : automation::ModalLog()) EXPECT_NE(box.kind, "messagebox") << box.caption << ": " << box.text;
     EXPECT_TRUE(automation::PendingExpectations().empty());
-    if (equipment) EXPECT_EQ(AccountByNumber(399).currentBalance, 0);
+    if (equipment) {
+      EXPECT_EQ(AccountByNumber(399).currentBalance, 0);
+    }
     CloseDataFiles();
     CloseReserveFile();
     CloseScheduleFiles();
