@@ -67,6 +67,7 @@ BOOL GXGridAxis::StoreDefault(int size) {
 }
 
 void GXGridAxis::GetSizes(ROWCOL from, ROWCOL to, int* sizes) {
+  const CGXGridCore::SizeCapScope caps(g);
   const ROWCOL last = std::max(from, to);
   for (ROWCOL i = from;; ++i) {
     sizes[i - from] = Size(i);
@@ -130,6 +131,7 @@ void GXGridAxis::UpdateChangedSizes(ROWCOL from, ROWCOL to, int* oldSizes, UINT 
 }
 
 int GXGridAxis::Sum(ROWCOL from, ROWCOL to, int limit) {
+  const CGXGridCore::SizeCapScope caps(g);
   int sum = 0;
   if (to < from) return 0;
   for (ROWCOL i = from;; ++i) {
@@ -141,6 +143,7 @@ int GXGridAxis::Sum(ROWCOL from, ROWCOL to, int limit) {
 }
 
 int GXGridAxis::SumClient(ROWCOL from, ROWCOL to, int limit) {
+  const CGXGridCore::SizeCapScope caps(g);
   int sum = 0;
   if (to < from) return 0;
   for (ROWCOL i = from;; ++i) {
