@@ -210,6 +210,8 @@ BOOL CZanthGrid::FetchCellStyle(ROWCOL row, ROWCOL col, CGXStyle& style, int mod
 int CZanthGrid::GetColWidth(ROWCOL col) {
   int width = CGXGridWnd::GetColWidth(col);
   if (IsPrinting() || col != GetColCount() || m_hWnd == nullptr || IsColHidden(col)) return width;
+  // The columns before the last are measured against one room of the view.
+  const SizeCapScope caps(*this);
   int before = 0;
   for (ROWCOL c = 0; c < col; ++c)
     if (!IsColHidden(c)) before += CGXGridWnd::GetColWidth(c);

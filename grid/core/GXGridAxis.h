@@ -31,6 +31,9 @@ struct GXGridAxis {
   CGXMapDWordToLong& SizeMap() { return rows ? g.m_pParam->m_RowHeights : g.m_pParam->m_ColWidths; }
   LONG& DefaultSize() { return rows ? g.m_pParam->m_nDefaultRowHeight : g.m_pParam->m_nDefaultColWidth; }
   BOOL CapToView() { return rows ? g.m_bCapRowHeights : g.m_bCapColWidths; }
+  // The room a row or column of this axis is capped to; false when the
+  // window is not shown and nothing is capped.
+  bool Room(int& available);
   // The grid rectangle's near and far edge along this axis.
   int Near(const CRect& r) { return rows ? r.top : r.left; }
   int Far(const CRect& r) { return rows ? r.bottom : r.right; }

@@ -615,6 +615,24 @@ class CGXGridCore {
   int m_nWalkTop = 0, m_nWalkLeft = 0;
   int m_nWalkRight = 0, m_nWalkBottom = 0;
   BOOL m_bWalkValid = FALSE;
+  // While a rectangle or a position is being measured nothing changes the
+  // view, so the room a row or column is capped to is worked out once per
+  // axis for the whole measurement, not at every size asked for.
+  struct SizeCap {
+    int depth = 0;
+    bool known[2] = {}, capped[2] = {};
+    int available[2] = {};
+  } m_sizeCap;
+  // Holds the caps from its first use to the end of the outermost scope.
+  struct SizeCapScope {
+    CGXGridCore& g;
+    explicit SizeCapScope(CGXGridCore& grid) : g(grid) { ++g.m_sizeCap.depth; }
+    ~SizeCapScope() {
+      if (--g.m_sizeCap.depth == 0) g.m_sizeCap.known[0] = g.m_sizeCap.known[1] = false;
+    }
+    SizeCapScope(const SizeCapScope&) = delete;
+    SizeCapScope& operator=(const SizeCapScope&) = delete;
+  };
   // The row and column twins share one implementation.
   friend struct GXGridAxis;
   // Keeps the first visible row or column in step with inserted and

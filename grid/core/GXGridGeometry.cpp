@@ -21,12 +21,31 @@ int GXGridAxis::GetSize(ROWCOL index) {
   LONG stored = 0;
   const int size = SizeMap().Lookup(index, stored) ? static_cast<int>(stored / Factor())
                                                    : (rows ? g.GetDefaultRowHeight() : g.GetDefaultColWidth());
-  if (!CapToView() || index <= Frozen() || g.m_pGridWnd == nullptr || g.m_pGridWnd->m_hWnd == nullptr ||
-      !g.m_pGridWnd->IsWindowVisible())
-    return size;
-  const CRect rect = g.GetGridRect();
-  const int available = Far(rect) - Near(rect) - Sum(0, Frozen(), 0);
+  if (!CapToView() || index <= Frozen()) return size;
+  int available = 0;
+  if (!Room(available)) return size;
   return size >= available ? std::max(available, 0) : size;
+}
+
+bool GXGridAxis::Room(int& available) {
+  CGXGridCore::SizeCap& cap = g.m_sizeCap;
+  const int axis = rows ? 1 : 0;
+  if (cap.depth > 0 && cap.known[axis]) {
+    available = cap.available[axis];
+    return cap.capped[axis];
+  }
+  const bool capped = g.m_pGridWnd != nullptr && g.m_pGridWnd->m_hWnd != nullptr && g.m_pGridWnd->IsWindowVisible();
+  available = 0;
+  if (capped) {
+    const CRect rect = g.GetGridRect();
+    available = Far(rect) - Near(rect) - Sum(0, Frozen(), 0);
+  }
+  if (cap.depth > 0) {
+    cap.known[axis] = true;
+    cap.capped[axis] = capped;
+    cap.available[axis] = available;
+  }
+  return capped;
 }
 
 BOOL GXGridAxis::StoreSizeOf(ROWCOL index, int pixels) {
@@ -48,6 +67,7 @@ BOOL GXGridAxis::StoreDefault(int size) {
 }
 
 void GXGridAxis::GetSizes(ROWCOL from, ROWCOL to, int* sizes) {
+  const CGXGridCore::SizeCapScope caps(g);
   const ROWCOL last = std::max(from, to);
   for (ROWCOL i = from;; ++i) {
     sizes[i - from] = Size(i);
@@ -111,6 +131,7 @@ void GXGridAxis::UpdateChangedSizes(ROWCOL from, ROWCOL to, int* oldSizes, UINT 
 }
 
 int GXGridAxis::Sum(ROWCOL from, ROWCOL to, int limit) {
+  const CGXGridCore::SizeCapScope caps(g);
   int sum = 0;
   if (to < from) return 0;
   for (ROWCOL i = from;; ++i) {
@@ -122,6 +143,7 @@ int GXGridAxis::Sum(ROWCOL from, ROWCOL to, int limit) {
 }
 
 int GXGridAxis::SumClient(ROWCOL from, ROWCOL to, int limit) {
+  const CGXGridCore::SizeCapScope caps(g);
   int sum = 0;
   if (to < from) return 0;
   for (ROWCOL i = from;; ++i) {
@@ -252,6 +274,7 @@ void CGXGridCore::MeasureStandardFont() {
 // ------------------------------------------------------- point to position
 
 ROWCOL GXGridAxis::ClientFromCoord(int coord, int* start) {
+  const CGXGridCore::SizeCapScope caps(g);
   const CRect rect = g.GetGridRect();
   const int near = Near(rect);
   int x = near, out = near;
@@ -348,6 +371,7 @@ CRect CGXGridCore::CalcRectFromRange(ROWCOL top, ROWCOL left, ROWCOL bottom, ROW
   const ROWCOL r2 = client(bottom, frozenRows, firstRow, frozenRows);
   const ROWCOL c2 = client(right, frozenCols, firstCol, frozenCols);
 
+  const SizeCapScope caps(*this);
   const CRect grid = GetGridRect();
   auto walk = [noLimit](int start, int farEdge, ROWCOL from, ROWCOL to, auto size) {
     int x = start;

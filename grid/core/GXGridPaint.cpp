@@ -82,6 +82,9 @@ void CGXGridCore::PaintDirect(CDC* windowDC, BOOL buffered) {
   CRect area;
   if (!area.IntersectRect(&clip, &grid)) return;
   if (buffered && (clip.Width() <= 0 || clip.Height() <= 0)) return;
+  // The scroll bars are settled before this pass and drawing changes no
+  // size, so one cap serves the whole paint.
+  const SizeCapScope caps(*this);
 
   CDC memDC;
   CBitmap bitmap;
