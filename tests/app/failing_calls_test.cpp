@@ -37,7 +37,9 @@
 #include "platform/print/PrinterDc.h"
 #include "platform/testing/Automation.h"
 #include "reports/MailLabel.h"
+#include "Purchase.h"
 #include "store/FailingCalls.h"
+#include "store/FileTree.h"
 #include "store/Fixture.h"
 #include "store/Integrity.h"
 #include "store/RecIO.h"
@@ -47,48 +49,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Tree = std::map<std::string, std::string>;
-
-// Every file below `folder` by its path from there (bytes), folders marked.
-Tree TreeOf(const std::string& folder) {
-  Tree tree;
-  std::error_code ec;
-  for (const auto& e : fs::recursive_directory_iterator(folder, ec)) {
-    const std::string name = fs::relative(e.path(), folder).string();
-    tree[name] = e.is_directory() ? "<folder>" : FileBytes(e.path().string());
-  }
-  return tree;
-}
-
-void LayTree(const std::string& folder, const Tree& tree) {
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  for (const auto& [name, bytes] : tree) {
-    if (bytes == "<folder>") fs::create_directories(folder + "/" + name);
-    else WriteBytes(folder + "/" + name, bytes);
-  }
-}
-
-std::vector<std::string> Differing(const Tree& a, const Tree& b) {
-  std::vector<std::string> names;
-  for (const auto& [name, bytes] : a)
-    if (!b.count(name) || b.at(name) != bytes) names.push_back(name);
-  for (const auto& [name, bytes] : b)
-    if (!a.count(name)) names.push_back(name);
-  return names;
-}
-
-// A deposit with a split expense line on a reserve and a canoe bought on
-// 399 (which brings an equipment item along).
-int AddPurchase() {
-  auto d = std::make_unique<TransactionDetail>();
-  fixture::StartTransaction(*d, NextTransId++, 5, "20080601", 1, 10000, "DEP9", "Camp").multiLine = 1;
-  d->lines[2].account = 399;
-  d->lines[2].amount = 6000;
-  d->lines[2].factor = 1;
-  fixture::SplitCampLine(*d, 5);
-  return AddTransaction(&d->transaction, d->lines, d->splits, d->shares);
-}
+using file_tree::Differing;
+using file_tree::LayTree;
+using file_tree::Tree;
+using file_tree::TreeOf;
 
 // How the failures are laid on an operation's calls.
 struct Failure {
@@ -305,20 +269,7 @@ TEST_F(FailingCallsTest, APostingAddedChangedOrDeletedIsToldOrWhole) {
   const LONG purchase = NextTransId - 1;
   CloseDataFiles();
   const LONG nextId = NextTransId;
-  const auto change = [purchase] {
-    int row = -1;
-    if (!FindTransaction(purchase, &row)) return 0;
-    auto d = std::make_unique<TransactionDetail>();
-    char message[256];
-    if (!LoadTransaction(row, &d->transaction, d->lines, d->splits, d->shares, message)) return 0;
-    SetText(d->transaction.date, "20080102");
-    d->lines[2].amount = 5000;
-    d->lines[5].amount = 5000;
-    d->lines[5].reserveAmount = 5000;
-    d->transaction.amount = 10000;
-    d->shares[5][fixture::kBen].cash = 2500;
-    return ModifyTransaction(row, &d->transaction, d->lines, d->splits, d->shares);
-  };
+  const auto change = [purchase] { return ChangePurchase(purchase); };
   const Operation postings[] = {
       {"a posting, adding",
        [nextId] {

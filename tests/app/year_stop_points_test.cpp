@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Purchase.h"
 #include "YearTestUtil.h"
 #include "app/Backup.h"
 #include "app/BackupManifest.h"
@@ -329,18 +330,6 @@ TEST_F(YearStopPointsTest, TheStartTidiesWhatOlderCopyRunsLeft) {
   EXPECT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
 }
 
-// A deposit with a split expense line on a reserve and a canoe bought on
-// 399 (which brings an equipment item along).
-int AddPurchase() {
-  auto d = std::make_unique<TransactionDetail>();
-  fixture::StartTransaction(*d, NextTransId++, 5, "20080601", 1, 10000, "DEP9", "Camp").multiLine = 1;
-  d->lines[2].account = 399;
-  d->lines[2].amount = 6000;
-  d->lines[2].factor = 1;
-  fixture::SplitCampLine(*d, 5);
-  return AddTransaction(&d->transaction, d->lines, d->splits, d->shares);
-}
-
 TEST_F(YearStopPointsTest, APostingStoppedAnywhereIsUndoneWholeAtTheNextStart) {
   ASSERT_EQ(AddPurchase(), 1);
   const LONG purchase = NextTransId - 1;
@@ -351,21 +340,7 @@ TEST_F(YearStopPointsTest, APostingStoppedAnywhereIsUndoneWholeAtTheNextStart) {
     std::function<int()> post;
   } postings[] = {
       {"adding", [] { return AddPurchase(); }},
-      {"changing",
-       [purchase] {
-         int row = -1;
-         if (!FindTransaction(purchase, &row)) return 0;
-         auto d = std::make_unique<TransactionDetail>();
-         char message[256];
-         if (!LoadTransaction(row, &d->transaction, d->lines, d->splits, d->shares, message)) return 0;
-         SetText(d->transaction.date, "20080102");
-         d->lines[2].amount = 5000;
-         d->lines[5].amount = 5000;
-         d->lines[5].reserveAmount = 5000;
-         d->transaction.amount = 10000;
-         d->shares[5][fixture::kBen].cash = 2500;
-         return ModifyTransaction(row, &d->transaction, d->lines, d->splits, d->shares);
-       }},
+      {"changing", [purchase] { return ChangePurchase(purchase); }},
       {"deleting", [purchase] { return DeleteTransaction(purchase, 0); }},
   };
   for (const auto& p : postings) {

@@ -22,6 +22,7 @@
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/testing/Automation.h"
 #include "store/FailingCalls.h"
+#include "store/FileTree.h"
 #include "store/Integrity.h"
 #include "store/TransStore.h"
 #include "wizard/Conversion.h"
@@ -30,42 +31,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Tree = std::map<std::string, std::string>;
-
-Tree TreeOf(const std::string& folder) {
-  Tree tree;
-  std::error_code ec;
-  for (const auto& e : fs::recursive_directory_iterator(folder, ec)) {
-    const std::string name = fs::relative(e.path(), folder).string();
-    std::ifstream in(e.path(), std::ios::binary);
-    tree[name] = e.is_directory() ? "<folder>"
-                                  : std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  return tree;
-}
-
-void LayTree(const std::string& folder, const Tree& tree) {
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  for (const auto& [name, bytes] : tree) {
-    const std::string path = folder + "/" + name;
-    if (bytes == "<folder>") {
-      fs::create_directories(path);
-    } else {
-      fs::create_directories(fs::path(path).parent_path());
-      std::ofstream(path, std::ios::binary) << bytes;
-    }
-  }
-}
-
-std::vector<std::string> Differing(const Tree& a, const Tree& b) {
-  std::vector<std::string> names;
-  for (const auto& [name, bytes] : a)
-    if (!b.count(name) || b.at(name) != bytes) names.push_back(name);
-  for (const auto& [name, bytes] : b)
-    if (!a.count(name)) names.push_back(name);
-  return names;
-}
+using file_tree::Differing;
+using file_tree::LayTree;
+using file_tree::Tree;
+using file_tree::TreeOf;
 
 class FailingCallsTest : public testing::Test {
  protected:
