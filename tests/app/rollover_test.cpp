@@ -471,19 +471,8 @@ TEST_F(RolloverTest, BudgetModesAndScheduleShifts) {
 // and paid as they stand. Anna paid 7.00 of her 15.00 dues, and 15.00 of a
 // 20.00 camp fee (an expense account) from her passbook.
 TEST_F(RolloverTest, ParticipantsCarryWhatTheyOweAndHavePaid) {
-  ASSERT_EQ(OpenScheduleFiles(), 1);
-  ScheduleRecord camp;
-  camp.account = 620;
-  SetText(camp.name, "Summer Camp");
-  camp.frequency = 'M';
-  SetText(camp.dueDates[0], "20080601");
-  camp.amounts[0] = 2000;
-  auto slots = std::make_unique<ParticipantRecord[]>(kMemberSlots);
-  slots[kAnna].scheduleRow = 0;
-  slots[kAnna].memberRow = kAnna;
-  int campRow = -1;
-  ASSERT_EQ(AddSchedule(&camp, slots.get(), &campRow), 1);
-  CloseScheduleFiles();
+  const int campRow = fixture::AddCampSchedule();
+  ASSERT_GE(campRow, 0);
   const struct {
     int account, factor, cash, month;
     const char* date;

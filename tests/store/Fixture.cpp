@@ -302,4 +302,21 @@ void SpendAnnaReserve(int annaSpent, LONG* idOut) {
   if (idOut) *idOut = t.id;
 }
 
+int AddCampSchedule() {
+  EXPECT_EQ(OpenScheduleFiles(), 1);
+  ScheduleRecord camp;
+  camp.account = 620;
+  SetText(camp.name, "Summer Camp");
+  camp.frequency = 'M';
+  SetText(camp.dueDates[0], "20080601");
+  camp.amounts[0] = 2000;
+  auto slots = std::make_unique<ParticipantRecord[]>(kMemberSlots);
+  slots[kAnna].scheduleRow = 0;
+  slots[kAnna].memberRow = kAnna;
+  int row = -1;
+  EXPECT_EQ(AddSchedule(&camp, slots.get(), &row), 1);
+  CloseScheduleFiles();
+  return row;
+}
+
 }  // namespace fixture

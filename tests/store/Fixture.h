@@ -65,5 +65,9 @@ void SplitCampLine(TransactionDetail& d, int line);
 // Adds a camping expense (620) in April of which Anna spends `annaSpent`
 // out of reserve 710; `idOut` (may be null) gets the transaction's id.
 void SpendAnnaReserve(int annaSpent, LONG* idOut = nullptr);
+// Adds "Summer Camp", a schedule of the camping expense (620) with one due
+// date, 1 June, of 20.00, and Anna its one participant; its row, or -1
+// after a failure the test is told of. The schedule files stay closed.
+int AddCampSchedule();
 
 }  // namespace fixture

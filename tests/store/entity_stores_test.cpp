@@ -730,19 +730,8 @@ TEST(Queries, DuesOwedAndMemberReserves) {
 // paid, not as owed more.
 TEST(Queries, PaymentsToAScheduleAreTheMembersSharesWhateverTheAccountsClass) {
   FiscalYear fy;
-  ASSERT_EQ(OpenScheduleFiles(), 1);
-  ScheduleRecord camp;
-  camp.account = 620;
-  SetText(camp.name, "Summer Camp");
-  camp.frequency = 'M';
-  SetText(camp.dueDates[0], "20080601");
-  camp.amounts[0] = 2000;
-  auto slots = std::make_unique<ParticipantRecord[]>(kMemberSlots);
-  slots[kAnna].scheduleRow = 0;
-  slots[kAnna].memberRow = kAnna;
-  int campRow = -1;
-  ASSERT_EQ(AddSchedule(&camp, slots.get(), &campRow), 1);
-  CloseScheduleFiles();
+  const int campRow = fixture::AddCampSchedule();
+  ASSERT_GE(campRow, 0);
   const struct {
     int account, factor, splitFactor, cash, month;
     const char* date;
