@@ -189,8 +189,11 @@ int RptParser::ParseRptLine(RptSegment* out) {
 
   x = static_cast<float>(originX_ + columnOffset_);
   if (m.absolute) {
-    x = static_cast<float>(originX_ + static_cast<int>(m.ax * scale_));
-    y = static_cast<float>(originY_ + static_cast<int>(m.ay * scale_));
+    // A damaged file may place a line anywhere: far off the page is kept
+    // within what a coordinate can hold.
+    const auto place = [this](double at) { return static_cast<int>(std::clamp(at * scale_, -1e9, 1e9)); };
+    x = static_cast<float>(originX_ + place(m.ax));
+    y = static_cast<float>(originY_ + place(m.ay));
   }
   out->cell.left = static_cast<int>(x);
   out->cell.right = out->cell.left;
