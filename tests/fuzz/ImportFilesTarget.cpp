@@ -15,6 +15,7 @@
 
 #include "common/TempFolder.h"
 #include "common/Question.h"
+#include "common/UnitVocab.h"
 #include "exchange/ImportFiles.h"
 #include "exchange/ImportMembers.h"
 #include "fuzz/FuzzTargets.h"
@@ -68,12 +69,16 @@ using Names = std::vector<std::pair<std::string, std::string>>;  // last, first
 
 // The members the import took in: each name the readers gave is a live
 // member of its kind, unless the import said it stopped or the table was
-// full. And every member is whole: its key row is what its record reads
-// back, and the counts are the table's.
-void CheckMerged(const Names& scouts, const Names& adults) {
-  bool shortOf = false;
-  for (const automation::ModalInfo& box : automation::ModalLog())
+// full; a set of the other kind of unit is refused whole. And every member
+// is whole: its key row is what its record reads back, and the counts are
+// the table's.
+void CheckMerged(bool fits, const Names& scouts, const Names& adults) {
+  bool shortOf = !fits, refused = false;
+  for (const automation::ModalInfo& box : automation::ModalLog()) {
     shortOf = shortOf || box.caption == "Fatal Error" || box.text.find("max #") != std::string::npos;
+    refused = refused || box.text == "Incompatible import version.";
+  }
+  FuzzCheck(fits != refused, "a set is refused exactly when it is of the other kind of unit");
   const auto live = [](int type, const std::pair<std::string, std::string>& name) {
     for (int r = 0; r < MemberTable.rowCount; ++r) {
       const MemberKey& k = MemberTable.keys[static_cast<std::size_t>(r)];
@@ -115,6 +120,9 @@ void ImportIntoYear(bool troop, const std::string& tag, const std::uint8_t* reco
   for (const auto& [path, bytes] : sound.files)
     WriteWhole(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   FuzzCheck(sound.year->Reopen() == 1, "the sound year opens");
+  // The year is the unit's kind the records are read as, so that a pack's
+  // import runs whole too.
+  UnitType = troop ? 0 : 1;
   const std::string folder = WorkFolder() + "/sibling";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
@@ -136,8 +144,13 @@ void ImportIntoYear(bool troop, const std::string& tag, const std::uint8_t* reco
   }
   std::snprintf(TempFolder, sizeof TempFolder, "%s", WorkFolder().c_str());
   automation::AlwaysAnswer("", "Import complete.", ANSWER_NO);
+  const int before = MemberTable.rowCount;
   ImportMembers(folder.c_str(), 1);
-  CheckMerged(scouts, adults);
+  // The older sets are each one kind of unit's: a troop's tag in a pack's
+  // folder, or the other way round, is refused before any member is read.
+  const bool fits = current || tag == (troop ? kImportZrd : kImportXk);
+  if (!fits) FuzzCheck(MemberTable.rowCount == before, "a refused set adds no member");
+  CheckMerged(fits, scouts, adults);
 }
 
 }  // namespace
