@@ -123,7 +123,7 @@ void CAcctMgmtDlg::OnFillFailed() { ShowError(ERR_READ, MSG_FATAL); }
 
 CString CAcctMgmtDlg::CaptionText() {
   CString s;
-  const int n = LiveAccountCount();
+  const int n = LiveCount(StoreTable::kAccounts);
   s.Format("Account Management (%d account%s)", n, n == 1 ? "" : "s");
   return s;
 }
@@ -183,7 +183,7 @@ bool CAcctMgmtDlg::ReadSelected(AccountRecord* out) {
     return false;
   }
   m_nCurPos = pos;
-  if (ReadRecord(AcctFile, *out, AccountRowAt(pos)) != 1) {
+  if (ReadRecord(AcctFile, *out, RowAt(KeyOrder::kAccountsByNumber, pos)) != 1) {
     ShowError(ERR_READ, MSG_FATAL);
     return false;
   }
@@ -279,7 +279,7 @@ BOOL CAcctMgmtDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CAcctMgmtDlg::WriteAccountLog(FILE* out) {
   LogLine(out, "Row  ID    Sel Del Name                      OpenBal   CurrBal   TCnt BRec Type Multi");
   AccountRecord rec;
-  for (int row = 0; row < AccountRowCount(); ++row) {
+  for (int row = 0; row < RowCount(StoreTable::kAccounts); ++row) {
     if (ReadRecord(AcctFile, rec, row) != 1) return;
     LogLine(out, "%4d %5d %3d %3d %-25.25s %9ld %9ld %4d %4d %4d %5d", row, static_cast<int>(rec.number),
             static_cast<int>(rec.selected), static_cast<int>(rec.status), rec.name, static_cast<long>(rec.openingBalance),

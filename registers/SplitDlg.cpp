@@ -180,7 +180,7 @@ void CSplitDlg::ShowRows(int position) {
       const Holder& h = m_holders[static_cast<size_t>(holder)];
       const SubAccountRecord& s = m_pShares[h.row];
       char text[80] = "";
-      if (const MemberKey* k = MemberKeyAt(h.row)) FormatPersonName("", 1, *k, "", text);
+      if (const MemberKey* k = KeyAt<MemberKey>(h.row)) FormatPersonName("", 1, *k, "", text);
       if (name) name->SetWindowText(text);
       if (balance) balance->SetWindowText(FormatDollars(h.projected, 0));
       m_units[i].LoadValue(s.units ? UnitsText(s.units) : CString());

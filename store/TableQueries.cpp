@@ -1,75 +1,181 @@
 #include "store/TableQueries.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "store/AccountStore.h"
+#include "store/AcctClass.h"
+#include "store/StoreUtil.h"
 
 namespace {
 
 bool InTable(int row, int rowCount) { return row >= 0 && row < rowCount; }
 
-// The first rowCount entries of `index` whose row is in the table and not
-// deleted.
+// The rows of `table` a query may read: those counted that the keys hold.
 template <class Table>
-std::vector<IndexPlace> LivePlaces(const Table& table, const std::vector<int>& index) {
+int Rows(const Table& table) {
+  return std::min(table.rowCount, static_cast<int>(table.keys.size()));
+}
+
+template <class F>
+int WithTable(StoreTable table, F&& f) {
+  switch (table) {
+    case StoreTable::kAccounts: return f(AcctTable);
+    case StoreTable::kBudgets: return f(BudgetTable);
+    case StoreTable::kEquipment: return f(EquipTable);
+    case StoreTable::kFriends: return f(FriendTable);
+    case StoreTable::kMembers: return f(MemberTable);
+    case StoreTable::kSchedules: return f(ScheduleTable);
+  }
+  return 0;
+}
+
+template <class F>
+int WithOrder(KeyOrder order, F&& f) {
+  switch (order) {
+    case KeyOrder::kAccountsByNumber: return f(AcctTable, AcctTable.byNumber);
+    case KeyOrder::kEquipmentByDescription: return f(EquipTable, EquipTable.byDescription);
+    case KeyOrder::kFriendsByName: return f(FriendTable, FriendTable.byName);
+    case KeyOrder::kMembersByTypeName: return f(MemberTable, MemberTable.byTypeName);
+    case KeyOrder::kSchedulesByName: return f(ScheduleTable, ScheduleTable.byName);
+  }
+  return -1;
+}
+
+template <class Table>
+int RowOfPlace(const Table& table, const std::vector<int>& index, int pos) {
+  if (pos < 0 || pos >= static_cast<int>(index.size())) return -1;
+  const int row = index[static_cast<size_t>(pos)];
+  return InTable(row, Rows(table)) ? row : -1;
+}
+
+// The places of `order` whose row ListedRowAt gives.
+std::vector<IndexPlace> ListedPlaces(KeyOrder order) {
   std::vector<IndexPlace> places;
-  const int rows = std::min(table.rowCount, static_cast<int>(table.keys.size()));
-  const int count = std::min(table.rowCount, static_cast<int>(index.size()));
+  const int count = WithOrder(order, [](const auto& table, const std::vector<int>& index) {
+    return std::min(table.rowCount, static_cast<int>(index.size()));
+  });
   for (int pos = 0; pos < count; ++pos) {
-    const int row = index[static_cast<size_t>(pos)];
-    if (!InTable(row, rows) || table.keys[static_cast<size_t>(row)].status == kStatusDeleted) continue;
-    places.push_back({pos, row});
+    const int row = ListedRowAt(order, pos);
+    if (row >= 0) places.push_back({pos, row});
   }
   return places;
 }
 
+const AcctKeyTable& TableOf(const AcctKey*) { return AcctTable; }
+const EquipKeyTable& TableOf(const EquipKey*) { return EquipTable; }
+const FriendKeyTable& TableOf(const FriendKey*) { return FriendTable; }
+const MemberKeyTable& TableOf(const MemberKey*) { return MemberTable; }
+const ScheduleKeyTable& TableOf(const ScheduleKey*) { return ScheduleTable; }
+
+// Each member row in the table that is not deleted, in table order, with its key.
+template <class F>
+void ForEachMember(F&& f) {
+  for (int row = 0; row < Rows(MemberTable); ++row) {
+    const MemberKey& k = MemberTable.keys[static_cast<size_t>(row)];
+    if (k.status != kStatusDeleted) f(row, k);
+  }
+}
+
 }  // namespace
 
-std::vector<IndexPlace> AccountsByNumber() { return LivePlaces(AcctTable, AcctTable.byNumber); }
-
-std::vector<IndexPlace> EquipmentByDescription() { return LivePlaces(EquipTable, EquipTable.byDescription); }
-
-std::vector<IndexPlace> SchedulesByName() { return LivePlaces(ScheduleTable, ScheduleTable.byName); }
-
-int LiveAccountCount() { return AcctTable.liveCount; }
-
-int AccountRowAt(int pos) {
-  if (pos < 0 || pos >= static_cast<int>(AcctTable.byNumber.size())) return -1;
-  const int row = AcctTable.byNumber[static_cast<size_t>(pos)];
-  return InTable(row, std::min(AcctTable.rowCount, static_cast<int>(AcctTable.keys.size()))) ? row : -1;
+int RowCount(StoreTable table) {
+  return WithTable(table, [](const auto& t) { return t.rowCount; });
 }
 
-const AcctKey* AccountKeyAt(int pos) {
-  const int row = AccountRowAt(pos);
-  return row < 0 ? nullptr : &AcctTable.keys[static_cast<size_t>(row)];
+int LiveCount(StoreTable table) {
+  return WithTable(table, [](const auto& t) { return t.liveCount; });
 }
+
+template <class Key>
+const Key* KeyAt(int row) {
+  const auto& table = TableOf(static_cast<const Key*>(nullptr));
+  return InTable(row, Rows(table)) ? &table.keys[static_cast<size_t>(row)] : nullptr;
+}
+template const AcctKey* KeyAt<AcctKey>(int);
+template const EquipKey* KeyAt<EquipKey>(int);
+template const FriendKey* KeyAt<FriendKey>(int);
+template const MemberKey* KeyAt<MemberKey>(int);
+template const ScheduleKey* KeyAt<ScheduleKey>(int);
+
+int RowAt(KeyOrder order, int pos) {
+  return WithOrder(order, [pos](const auto& table, const std::vector<int>& index) {
+    return RowOfPlace(table, index, pos);
+  });
+}
+
+int ListedRowAt(KeyOrder order, int pos) {
+  return WithOrder(order, [pos](const auto& table, const std::vector<int>& index) {
+    const int row = RowOfPlace(table, index, pos);
+    return row >= 0 && table.keys[static_cast<size_t>(row)].status != kStatusDeleted ? row : -1;
+  });
+}
+
+std::vector<IndexPlace> AccountsByNumber() { return ListedPlaces(KeyOrder::kAccountsByNumber); }
+
+std::vector<IndexPlace> EquipmentByDescription() { return ListedPlaces(KeyOrder::kEquipmentByDescription); }
+
+std::vector<IndexPlace> FriendsByName() { return ListedPlaces(KeyOrder::kFriendsByName); }
+
+std::vector<IndexPlace> SchedulesByName() { return ListedPlaces(KeyOrder::kSchedulesByName); }
+
+std::vector<IndexPlace> MembersOfKind(LONG type) {
+  std::vector<IndexPlace> places = ListedPlaces(KeyOrder::kMembersByTypeName);
+  std::erase_if(places, [type](const IndexPlace& p) { return KeyAt<MemberKey>(p.row)->type != type; });
+  return places;
+}
+
+const AcctKey* AccountKeyAt(int pos) { return KeyAt<AcctKey>(RowAt(KeyOrder::kAccountsByNumber, pos)); }
 
 const AcctKey* AccountKeyOf(int number) {
   int pos = -1;
   return FindAcctIndex(number, &pos) ? AccountKeyAt(pos) : nullptr;
 }
 
-int AccountRowCount() { return AcctTable.rowCount; }
-
-const MemberKey* MemberKeyAt(int row) {
-  if (!InTable(row, std::min(MemberTable.rowCount, static_cast<int>(MemberTable.keys.size())))) return nullptr;
-  return &MemberTable.keys[static_cast<size_t>(row)];
+std::vector<int> AccountsOfClass(const char* classes) {
+  std::vector<int> rows;
+  for (int row = 0; row < Rows(AcctTable); ++row) {
+    const AcctKey& k = AcctTable.keys[static_cast<size_t>(row)];
+    const char cls = k.status == kStatusDeleted ? '\0' : GetAcctClass(k.number);
+    if (cls != '\0' && std::strchr(classes, cls)) rows.push_back(row);
+  }
+  return rows;
 }
 
 bool MemberLive(int row) {
-  const MemberKey* k = MemberKeyAt(row);
+  const MemberKey* k = KeyAt<MemberKey>(row);
   return k && k->status == kStatusLive;
 }
 
 std::vector<int> PassbookHolderRows() {
   std::vector<int> rows;
-  const int indexed = std::min(MemberTable.rowCount, static_cast<int>(MemberTable.byTypeName.size()));
-  for (int pos = 0; pos < indexed; ++pos) {
-    const int row = MemberTable.byTypeName[static_cast<size_t>(pos)];
-    if (row >= kMemberSlots) continue;
-    const MemberKey* k = MemberKeyAt(row);
-    if (!k || k->status == kStatusDeleted || !k->passbook) continue;
-    rows.push_back(row);
+  for (const IndexPlace& p : ListedPlaces(KeyOrder::kMembersByTypeName))
+    if (p.row < kMemberSlots && KeyAt<MemberKey>(p.row)->passbook) rows.push_back(p.row);
+  return rows;
+}
+
+std::vector<int> MembersNamed(LONG type, const char* last, const char* first) {
+  std::vector<int> rows;
+  ForEachMember([&](int row, const MemberKey& k) {
+    if (k.type == type && CompareNoCase(k.lastName, last) == 0 && CompareNoCase(k.firstName, first) == 0)
+      rows.push_back(row);
+  });
+  return rows;
+}
+
+bool SubunitNamed(const char* name) {
+  bool named = false;
+  ForEachMember([&](int, const MemberKey& k) { named = named || (k.type == 2 && CompareNoCase(k.subunit, name) == 0); });
+  return named;
+}
+
+bool MemberSlotFree() { return MemberTable.freeCount > 0 && HasRoomFor(MemberTable, FirstFreeRow(MemberTable)); }
+
+std::vector<int> LiveSchedulesOn(LONG account) {
+  std::vector<int> rows;
+  for (int row = 0; row < Rows(ScheduleTable); ++row) {
+    const ScheduleKey& k = ScheduleTable.keys[static_cast<size_t>(row)];
+    if (k.status == kStatusLive && k.account == account) rows.push_back(row);
   }
   return rows;
 }
@@ -83,5 +189,7 @@ FreeRecords FreeRecordCounts() {
   free.splitShares = SubAcctTable.freeCount;
   free.equipment = EquipTable.freeCount;
   free.schedules = ScheduleTable.freeCount;
+  free.members = MemberTable.freeCount;
+  free.friends = FriendTable.freeCount;
   return free;
 }

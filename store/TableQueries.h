@@ -7,6 +7,26 @@
 
 #include "store/KeyTable.h"
 
+// The key tables the screens count in.
+enum class StoreTable { kAccounts, kBudgets, kEquipment, kFriends, kMembers, kSchedules };
+// How many rows `table` has, free and deleted ones included.
+int RowCount(StoreTable table);
+// How many of them are in use.
+int LiveCount(StoreTable table);
+
+// The key of the record at `row` of its table (AcctKey, EquipKey, FriendKey,
+// MemberKey or ScheduleKey); nullptr outside the table.
+template <class Key>
+const Key* KeyAt(int row);
+
+// The indexes the record screens list and step through.
+enum class KeyOrder { kAccountsByNumber, kEquipmentByDescription, kFriendsByName, kMembersByTypeName, kSchedulesByName };
+// The row at `pos` of `order`; -1 when `pos` or its entry lies outside the
+// index or the table.
+int RowAt(KeyOrder order, int pos);
+// That row when its record is not deleted (the lists below show it), else -1.
+int ListedRowAt(KeyOrder order, int pos);
+
 // A record's place in one of its table's orders (its index) and its row.
 struct IndexPlace {
   int pos = -1;
@@ -17,27 +37,37 @@ struct IndexPlace {
 // lists show these, each row standing for its place.
 std::vector<IndexPlace> AccountsByNumber();
 std::vector<IndexPlace> EquipmentByDescription();
+std::vector<IndexPlace> FriendsByName();
 std::vector<IndexPlace> SchedulesByName();
-// How many accounts are in use.
-int LiveAccountCount();
-// The row of the account at `pos` of the number order; -1 when `pos` or
-// its entry lies outside the index or the table.
-int AccountRowAt(int pos);
+// The members of kind `type` (0 scout, 1 adult, 2 subunit) by the same rule,
+// in type and name order.
+std::vector<IndexPlace> MembersOfKind(LONG type);
 // The key of the account at `pos` of the number order; nullptr where
-// AccountRowAt gives -1.
+// RowAt gives -1.
 const AcctKey* AccountKeyAt(int pos);
 // The key of account `number`; nullptr when there is none.
 const AcctKey* AccountKeyOf(int number);
-// How many rows the account table has, free and deleted ones included.
-int AccountRowCount();
+// The rows of the accounts whose class is one of `classes` ("R", "IE"), in
+// table order, deleted ones left out.
+std::vector<int> AccountsOfClass(const char* classes);
 
 // The member at `row` has the live status (neither marked nor deleted).
 bool MemberLive(int row);
-// The key of the member at `row`; nullptr outside the table.
-const MemberKey* MemberKeyAt(int row);
 // The members who hold a passbook (scouts, adults and subunits), by type
 // and name, deleted ones left out; only rows a split share can stand for.
 std::vector<int> PassbookHolderRows();
+// The rows of the members of kind `type` named so (case ignored), in table
+// order, deleted ones left out.
+std::vector<int> MembersNamed(LONG type, const char* last, const char* first);
+// A subunit named so (case ignored) is there, deleted ones left out.
+bool SubunitNamed(const char* name);
+// A member record is free for a new member: the table counts a free record
+// and the row an add takes lies within it.
+bool MemberSlotFree();
+
+// The rows of the live schedules (neither marked nor deleted) on `account`,
+// in table order.
+std::vector<int> LiveSchedulesOn(LONG account);
 
 // The free records each table has left for new ones.
 struct FreeRecords {
@@ -48,5 +78,7 @@ struct FreeRecords {
   int splitShares = 0;
   int equipment = 0;
   int schedules = 0;
+  int members = 0;
+  int friends = 0;
 };
 FreeRecords FreeRecordCounts();

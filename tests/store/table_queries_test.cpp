@@ -25,6 +25,15 @@ MemberKey Member(LONG passbook, char status = kStatusLive) {
   return k;
 }
 
+MemberKey Named(LONG type, const char* last, const char* first, char status = kStatusLive) {
+  MemberKey k;
+  k.type = type;
+  std::strncpy(type == 2 ? k.subunit : k.lastName, last, sizeof k.lastName - 1);
+  std::strncpy(k.firstName, first, sizeof k.firstName - 1);
+  k.status = status;
+  return k;
+}
+
 class TableQueries : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -32,6 +41,8 @@ class TableQueries : public ::testing::Test {
     m_member = MemberTable;
     m_equip = EquipTable;
     m_schedule = ScheduleTable;
+    m_friend = FriendTable;
+    m_budget = BudgetTable;
     m_free = {TransTable.freeCount, SupportTable.freeCount, SplitTable.freeCount, SubAcctTable.freeCount};
     // Rows 0-3 and a row of room. Number order: 101 (2), 520 (0), 620
     // (deleted, 3), 710 (1).
@@ -48,6 +59,8 @@ class TableQueries : public ::testing::Test {
     MemberTable = m_member;
     EquipTable = m_equip;
     ScheduleTable = m_schedule;
+    FriendTable = m_friend;
+    BudgetTable = m_budget;
     TransTable.freeCount = m_free[0];
     SupportTable.freeCount = m_free[1];
     SplitTable.freeCount = m_free[2];
@@ -57,6 +70,8 @@ class TableQueries : public ::testing::Test {
   MemberKeyTable m_member;
   EquipKeyTable m_equip;
   ScheduleKeyTable m_schedule;
+  FriendKeyTable m_friend;
+  BudgetKeyTable m_budget;
   std::vector<int> m_free;
 };
 
@@ -69,17 +84,18 @@ std::vector<int> Rows(const std::vector<IndexPlace>& places) {
 TEST_F(TableQueries, AccountsInNumberOrderLeaveOutDeletedOnesAndDamagedEntries) {
   // Each place as pos * 10 + row.
   EXPECT_EQ(Rows(AccountsByNumber()), (std::vector<int>{2, 10, 31}));
-  EXPECT_EQ(LiveAccountCount(), 3);
-  EXPECT_EQ(AccountRowCount(), 4);
+  EXPECT_EQ(LiveCount(StoreTable::kAccounts), 3);
+  EXPECT_EQ(RowCount(StoreTable::kAccounts), 4);
   AcctTable.byNumber[1] = 40;  // outside the table's rows
   EXPECT_EQ(Rows(AccountsByNumber()), (std::vector<int>{2, 31}));
   AcctTable.byNumber.resize(2);  // an index shorter than the table
   EXPECT_EQ(Rows(AccountsByNumber()), (std::vector<int>{2}));
 }
 
-// The management lists of equipment and schedules walk their own indexes
-// by the same rule as the accounts.
-TEST_F(TableQueries, EquipmentAndSchedulesInTheirIndexOrder) {
+// The management lists of equipment, schedules and friends walk their own
+// indexes by the same rule as the accounts, and a record screen steps
+// through the same places.
+TEST_F(TableQueries, EquipmentSchedulesAndFriendsInTheirIndexOrder) {
   EquipTable = {};
   EquipTable.keys.resize(4);
   EquipTable.keys[1].status = kStatusDeleted;
@@ -90,12 +106,59 @@ TEST_F(TableQueries, EquipmentAndSchedulesInTheirIndexOrder) {
   ScheduleTable.keys[0].status = kStatusMarked;  // marked is not deleted
   ScheduleTable.rowCount = 3;
   ScheduleTable.byName = {1, 7, 0};
+  FriendTable = {};
+  FriendTable.keys.resize(3);
+  FriendTable.keys[0].status = kStatusDeleted;
+  FriendTable.rowCount = 3;
+  FriendTable.byName = {0, 2, 1};
   const struct {
     const char* list;
     std::vector<IndexPlace> (*query)();
     std::vector<int> places;  // pos * 10 + row
-  } cases[] = {{"equipment", &EquipmentByDescription, {2, 20}}, {"schedules", &SchedulesByName, {1, 20}}};
+  } cases[] = {{"equipment", &EquipmentByDescription, {2, 20}},
+               {"schedules", &SchedulesByName, {1, 20}},
+               {"friends", &FriendsByName, {12, 21}}};
   for (const auto& c : cases) EXPECT_EQ(Rows(c.query()), c.places) << c.list;
+  const struct {
+    KeyOrder order;
+    int pos;
+    int row;     // RowAt
+    int listed;  // ListedRowAt
+  } places[] = {{KeyOrder::kEquipmentByDescription, 1, 1, -1}, {KeyOrder::kEquipmentByDescription, 3, -1, -1},
+                {KeyOrder::kSchedulesByName, 1, -1, -1},       {KeyOrder::kSchedulesByName, 2, 0, 0},
+                {KeyOrder::kFriendsByName, 0, 0, -1},          {KeyOrder::kFriendsByName, 1, 2, 2},
+                {KeyOrder::kFriendsByName, 3, -1, -1},         {KeyOrder::kAccountsByNumber, 2, 3, -1},
+                {KeyOrder::kAccountsByNumber, 3, 1, 1},        {KeyOrder::kAccountsByNumber, -1, -1, -1}};
+  for (const auto& c : places) {
+    EXPECT_EQ(RowAt(c.order, c.pos), c.row) << static_cast<int>(c.order) << " pos " << c.pos;
+    EXPECT_EQ(ListedRowAt(c.order, c.pos), c.listed) << static_cast<int>(c.order) << " pos " << c.pos;
+  }
+}
+
+// Each kind of key is read from its own table, and only within its rows.
+TEST_F(TableQueries, AKeyIsReadFromItsOwnTable) {
+  EquipTable = {};
+  EquipTable.keys.resize(2);
+  EquipTable.rowCount = 1;
+  FriendTable = {};
+  FriendTable.keys.resize(3);
+  FriendTable.rowCount = 3;
+  ScheduleTable = {};
+  ScheduleTable.keys.resize(1);
+  ScheduleTable.rowCount = 2;  // more rows counted than held
+  MemberTable = {};
+  MemberTable.keys.resize(4);
+  MemberTable.rowCount = 2;
+  const auto reach = [](const auto* first, auto query) {  // rows 0 to 4 read, -1 for none
+    std::vector<int> rows;
+    for (int row = -1; row < 4; ++row) rows.push_back(query(row) ? static_cast<int>(query(row) - first) : -1);
+    return rows;
+  };
+  EXPECT_EQ(reach(AcctTable.keys.data(), &KeyAt<AcctKey>), (std::vector<int>{-1, 0, 1, 2, 3}));
+  EXPECT_EQ(reach(EquipTable.keys.data(), &KeyAt<EquipKey>), (std::vector<int>{-1, 0, -1, -1, -1}));
+  EXPECT_EQ(reach(FriendTable.keys.data(), &KeyAt<FriendKey>), (std::vector<int>{-1, 0, 1, 2, -1}));
+  EXPECT_EQ(reach(MemberTable.keys.data(), &KeyAt<MemberKey>), (std::vector<int>{-1, 0, 1, -1, -1}));
+  EXPECT_EQ(reach(ScheduleTable.keys.data(), &KeyAt<ScheduleKey>), (std::vector<int>{-1, 0, -1, -1, -1}));
 }
 
 TEST_F(TableQueries, AnAccountByPlaceOrNumber) {
@@ -104,7 +167,7 @@ TEST_F(TableQueries, AnAccountByPlaceOrNumber) {
     int row;  // -1: none
   } places[] = {{0, 2}, {3, 1}, {-1, -1}, {4, -1}, {5, -1}, {99, -1}};
   for (const auto& c : places) {
-    EXPECT_EQ(AccountRowAt(c.pos), c.row) << "pos " << c.pos;
+    EXPECT_EQ(RowAt(KeyOrder::kAccountsByNumber, c.pos), c.row) << "pos " << c.pos;
     const AcctKey* k = AccountKeyAt(c.pos);
     EXPECT_EQ(k ? static_cast<int>(k - AcctTable.keys.data()) : -1, c.row) << "pos " << c.pos;
   }
@@ -141,7 +204,126 @@ TEST_F(TableQueries, PassbookHoldersAreLiveMembersWithAPassbookInTypeNameOrder) 
               {-1, false, false}, {kMemberSlots + 2, false, false}};
   for (const auto& c : rows) {
     EXPECT_EQ(MemberLive(c.row), c.live) << "row " << c.row;
-    EXPECT_EQ(MemberKeyAt(c.row) != nullptr, c.key) << "row " << c.row;
+    EXPECT_EQ(KeyAt<MemberKey>(c.row) != nullptr, c.key) << "row " << c.row;
+  }
+}
+
+TEST_F(TableQueries, AccountsOfAClassInTableOrder) {
+  // 520 income, 710 reserve, 101 checking, 620 expense (deleted).
+  const struct {
+    const char* classes;
+    std::vector<int> rows;
+  } cases[] = {{"IE", {0}}, {"R", {1}}, {"A", {2}}, {"L", {}}, {"RAI", {0, 1, 2}}, {"", {}}};
+  for (const auto& c : cases) EXPECT_EQ(AccountsOfClass(c.classes), c.rows) << c.classes;
+}
+
+class MemberQueries : public TableQueries {
+ protected:
+  void SetUp() override {
+    TableQueries::SetUp();
+    MemberTable = {};
+    MemberTable.keys = {Named(0, "Baker", "Ann"),
+                        Named(1, "baker", "ANN"),
+                        Named(0, "BAKER", "ann", kStatusDeleted),
+                        Named(0, "Baker", "Ann", kStatusMarked),
+                        Named(2, "Eagles", ""),
+                        Named(2, "Hawks", "", kStatusDeleted),
+                        MemberKey{}};
+    MemberTable.rowCount = 6;
+    MemberTable.freeCount = 2;
+    MemberTable.byTypeName = {3, 0, 2, 1, 5, 4};
+  }
+};
+
+TEST_F(MemberQueries, MembersOfAKindInTypeNameOrder) {
+  const struct {
+    LONG type;
+    std::vector<int> places;  // pos * 10 + row
+  } cases[] = {{0, {3, 10}}, {1, {31}}, {2, {54}}, {3, {}}};
+  for (const auto& c : cases) EXPECT_EQ(Rows(MembersOfKind(c.type)), c.places) << c.type;
+}
+
+// The import finds a member by kind and name, case ignored; a marked member
+// still counts, a deleted one does not.
+TEST_F(MemberQueries, AMemberOrSubunitByName) {
+  const struct {
+    LONG type;
+    const char* last;
+    const char* first;
+    std::vector<int> rows;
+  } members[] = {{0, "baker", "ann", {0, 3}},
+                 {1, "Baker", "Ann", {1}},
+                 {0, "Baker", "Anne", {}},
+                 {0, "Bake", "Ann", {}},
+                 {2, "Baker", "Ann", {}}};
+  for (const auto& c : members) EXPECT_EQ(MembersNamed(c.type, c.last, c.first), c.rows) << c.type << c.last << c.first;
+  const struct {
+    const char* name;
+    bool named;
+  } subunits[] = {{"eagles", true}, {"EAGLES", true}, {"Hawks", false}, {"Baker", false}, {"Eagle", false}};
+  for (const auto& c : subunits) EXPECT_EQ(SubunitNamed(c.name), c.named) << c.name;
+}
+
+// A member is added at the first deleted row, else after the last one: the
+// table must count a free record and hold that row.
+TEST_F(MemberQueries, AMemberRecordIsFreeOnlyWhereTheAddCanGo) {
+  const struct {
+    const char* what;
+    int freeCount;
+    char row2;   // status of the deleted row 2
+    int rows;    // rows the table holds
+    bool free;
+  } cases[] = {{"a deleted row", 1, kStatusDeleted, 7, true},
+               {"none counted free", 0, kStatusDeleted, 7, false},
+               {"room after the last row", 1, kStatusLive, 7, true},
+               {"no room after the last row", 1, kStatusLive, 6, false}};
+  const MemberKeyTable start = MemberTable;
+  for (const auto& c : cases) {
+    MemberTable = start;
+    MemberTable.freeCount = c.freeCount;
+    MemberTable.keys[2].status = c.row2;
+    MemberTable.keys[5].status = kStatusLive;
+    MemberTable.keys.resize(static_cast<size_t>(c.rows));
+    EXPECT_EQ(MemberSlotFree(), c.free) << c.what;
+  }
+}
+
+TEST_F(TableQueries, LiveSchedulesOfAnAccountInTableOrder) {
+  ScheduleTable = {};
+  ScheduleTable.keys.resize(6);
+  const struct {
+    LONG account;
+    char status;
+  } rows[] = {{520, kStatusLive},    {520, kStatusMarked}, {610, kStatusLive},
+              {520, kStatusDeleted}, {520, kStatusLive},   {520, kStatusLive}};
+  for (size_t r = 0; r < 6; ++r) {
+    ScheduleTable.keys[r].account = rows[r].account;
+    ScheduleTable.keys[r].status = rows[r].status;
+  }
+  ScheduleTable.rowCount = 5;  // row 5 is room
+  EXPECT_EQ(LiveSchedulesOn(520), (std::vector<int>{0, 4}));
+  EXPECT_EQ(LiveSchedulesOn(610), (std::vector<int>{2}));
+  EXPECT_EQ(LiveSchedulesOn(999), (std::vector<int>{}));
+}
+
+TEST_F(TableQueries, EachTablesRowsAndLiveRowsAreToldApart) {
+  AcctTable.rowCount = 11;
+  AcctTable.liveCount = 1;
+  BudgetTable.rowCount = 12;
+  BudgetTable.liveCount = 2;
+  EquipTable.rowCount = 13;
+  EquipTable.liveCount = 3;
+  FriendTable.rowCount = 14;
+  FriendTable.liveCount = 4;
+  MemberTable.rowCount = 15;
+  MemberTable.liveCount = 5;
+  ScheduleTable.rowCount = 16;
+  ScheduleTable.liveCount = 6;
+  const StoreTable tables[] = {StoreTable::kAccounts, StoreTable::kBudgets, StoreTable::kEquipment,
+                               StoreTable::kFriends,  StoreTable::kMembers, StoreTable::kSchedules};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(RowCount(tables[i]), 11 + i) << i;
+    EXPECT_EQ(LiveCount(tables[i]), 1 + i) << i;
   }
 }
 
@@ -153,10 +335,12 @@ TEST_F(TableQueries, EachTablesFreeRecordsAreToldApart) {
   SubAcctTable.freeCount = 5;
   EquipTable.freeCount = 6;
   ScheduleTable.freeCount = 7;
+  MemberTable.freeCount = 8;
+  FriendTable.freeCount = 9;
   const FreeRecords free = FreeRecordCounts();
   EXPECT_EQ((std::vector<int>{free.accounts, free.transactions, free.supportLines, free.passbookSplits,
-                              free.splitShares, free.equipment, free.schedules}),
-            (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+                              free.splitShares, free.equipment, free.schedules, free.members, free.friends}),
+            (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 }  // namespace
