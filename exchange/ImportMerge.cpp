@@ -16,7 +16,7 @@
 #include "store/Queries.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
-#include "store/StoreUtil.h"
+#include "store/TableQueries.h"
 #include "store/TextCompare.h"
 
 namespace {
@@ -92,23 +92,12 @@ bool TakeOverText(const Change& c, MemberRow& local, const MemberRow& imported) 
   return true;
 }
 
-// The live member of `type` named so (case ignored), among the rows that
-// were there when the pass began; -1 when there is none.
+// The member of `type` named so (case ignored), deleted ones left out,
+// among the rows that were there when the pass began; -1 when there is none.
 int FindImported(int type, const char* last, const char* first, const ImportRun& run) {
-  for (int row = 0; row < MemberTable.rowCount; ++row) {
-    const MemberKey& k = MemberTable.keys[static_cast<std::size_t>(row)];
-    if (k.status == kStatusDeleted || k.type != type || run.addedThisPass[static_cast<std::size_t>(row)]) continue;
-    if (CompareNoCase(k.lastName, last) == 0 && CompareNoCase(k.firstName, first) == 0) return row;
-  }
+  for (const int row : MembersNamed(type, last, first))
+    if (!run.addedThisPass[static_cast<std::size_t>(row)]) return row;
   return -1;
-}
-
-bool LiveSubunit(const char* name) {
-  for (int row = 0; row < MemberTable.rowCount; ++row) {
-    const MemberKey& k = MemberTable.keys[static_cast<std::size_t>(row)];
-    if (k.status != kStatusDeleted && k.type == 2 && CompareNoCase(k.subunit, name) == 0) return true;
-  }
-  return false;
 }
 
 int Merge(MemberRow* imported, ImportRun& run, int type) {
@@ -116,7 +105,6 @@ int Merge(MemberRow* imported, ImportRun& run, int type) {
   const char* word = scout ? "local scout" : "local adult";
   const std::string name = Name(imported->lastName, imported->firstName);
   const int found = FindImported(type, imported->lastName, imported->firstName, run);
-  MemberKeyTable& t = MemberTable;
   if (found >= 0) {
     run.checklist[static_cast<std::size_t>(found)] = 1;
     // The member and a subunit it brings go in together or not at all.
@@ -150,7 +138,7 @@ int Merge(MemberRow* imported, ImportRun& run, int type) {
     return undo.Keep(1) ? 0 : 1;
   }
   const auto full = [&, scout] {
-    if (t.freeCount > 0 && HasRoomFor(t, FirstFreeRow(t))) return false;
+    if (MemberSlotFree()) return false;
     DispMessage(scout ? "Cannot add scout; system has max # of members" : "Cannot add adult; system has max # of members",
                 MSG_INFORMATION);
     return true;
@@ -201,9 +189,8 @@ int EnsureImportSubunit(const char* name, ImportRun& run) {
     run.limitShown = false;
     run.notAdded.clear();
   }
-  if (name == nullptr || name[0] == '\0' || LiveSubunit(name)) return 0;
-  MemberKeyTable& t = MemberTable;
-  if (t.freeCount > 0 && HasRoomFor(t, FirstFreeRow(t)) && SubunitCount < SubunitCapacity) {
+  if (name == nullptr || name[0] == '\0' || SubunitNamed(name)) return 0;
+  if (MemberSlotFree() && SubunitCount < SubunitCapacity) {
     run.limitShown = false;
     MemberRow subunit;
     std::memset(&subunit, 0, sizeof subunit);
@@ -232,10 +219,10 @@ int EnsureImportSubunit(const char* name, ImportRun& run) {
 }
 
 bool ImportDeleteMember(int row, int kind, ImportRun& run) {
-  if (row < 0 || row >= MemberTable.rowCount || run.deletionAnswer == ANSWER_NOTOALL) return true;
-  MemberKey& k = MemberTable.keys[static_cast<std::size_t>(row)];
-  if (k.status != 0 || k.type != kind || run.checklist[static_cast<std::size_t>(row)]) return true;
-  const std::string name = Name(k.lastName, k.firstName);
+  const MemberKey* k = KeyAt<MemberKey>(row);
+  if (!k || run.deletionAnswer == ANSWER_NOTOALL) return true;
+  if (k->status != 0 || k->type != kind || run.checklist[static_cast<std::size_t>(row)]) return true;
+  const std::string name = Name(k->lastName, k->firstName);
   if (run.deletionAnswer != ANSWER_YESTOALL) {
     const std::string question = "Confirm delete of:  \"" + name + "\"";
     run.deletionAnswer = AskQuestion(question.c_str(), ANSWER_NO, ANSWER_YESTOALL | ANSWER_NOTOALL);
