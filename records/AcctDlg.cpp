@@ -21,6 +21,7 @@
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/Xfer.h"
+#include "store/TableQueries.h"
 
 namespace {
 
@@ -77,13 +78,10 @@ int CAcctDlg::LoadFields() {
   return 1;
 }
 
-bool CAcctDlg::TableFull() const { return AcctTable.freeCount <= 0; }
-int CAcctDlg::LiveCount() const { return AcctTable.liveCount; }
-int CAcctDlg::IndexSize() const { return AcctTable.rowCount; }
-bool CAcctDlg::IsLiveAt(int pos) const {
-  if (pos < 0 || pos >= AcctTable.rowCount || static_cast<size_t>(pos) >= AcctTable.byNumber.size()) return false;
-  return AcctTable.keys[static_cast<size_t>(AcctTable.byNumber[static_cast<size_t>(pos)])].status != kStatusDeleted;
-}
+bool CAcctDlg::TableFull() const { return FreeRecordCounts().accounts <= 0; }
+int CAcctDlg::LiveCount() const { return ::LiveCount(StoreTable::kAccounts); }
+int CAcctDlg::IndexSize() const { return RowCount(StoreTable::kAccounts); }
+bool CAcctDlg::IsLiveAt(int pos) const { return ListedRowAt(KeyOrder::kAccountsByNumber, pos) >= 0; }
 
 std::vector<int> CAcctDlg::IdentityControls() const {
   return {IDC_ACCT_NUMBER, IDC_ACCT_NUMBER_LABEL, IDC_ACCT_BROWSE};
@@ -106,7 +104,7 @@ int CAcctDlg::NumberOfText() const {
 void CAcctDlg::UpdateEntityControls() {
   const int number = NumberOfText();
   const char letter = GetAcctClass(number);
-  const bool split = letter == 'R' && MemberTable.liveCount > 0;
+  const bool split = letter == 'R' && ::LiveCount(StoreTable::kMembers) > 0;
   EnableItem(IDC_ACCT_SPLIT, split);
   EnableItem(IDC_ACCT_SPLIT_CHECK, split);
   const bool opening = !(letter == 'I' || letter == 'E' || number == kEquipmentAccount);

@@ -17,6 +17,7 @@
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
 #include "store/Xfer.h"
+#include "store/TableQueries.h"
 
 namespace {
 
@@ -66,12 +67,9 @@ int CBudgetDlg::LoadFields() {
   return 1;
 }
 
-int CBudgetDlg::LiveCount() const { return AcctTable.liveCount; }
-int CBudgetDlg::IndexSize() const { return AcctTable.rowCount; }
-bool CBudgetDlg::IsLiveAt(int pos) const {
-  if (pos < 0 || pos >= AcctTable.rowCount) return false;
-  return AcctTable.keys[static_cast<size_t>(AcctTable.byNumber[static_cast<size_t>(pos)])].status != kStatusDeleted;
-}
+int CBudgetDlg::LiveCount() const { return ::LiveCount(StoreTable::kAccounts); }
+int CBudgetDlg::IndexSize() const { return RowCount(StoreTable::kAccounts); }
+bool CBudgetDlg::IsLiveAt(int pos) const { return ListedRowAt(KeyOrder::kAccountsByNumber, pos) >= 0; }
 
 void CBudgetDlg::UpdateControls() {
   EnableItem(IDC_REC_COPYALL, m_nFocusRow >= 0);
@@ -141,7 +139,7 @@ void CBudgetDlg::WriteLog(FILE* out) {
   for (int m = 0; m < 12; ++m) std::fprintf(out, "%9ld ", static_cast<long>(m));
   LogLine(out, "%s", "");
   BudgetRecord rec;
-  for (int row = 0; row < BudgetTable.rowCount; ++row) {
+  for (int row = 0; row < RowCount(StoreTable::kBudgets); ++row) {
     if (ReadRecord(BudgetFile, rec, row) != 1) return;
     std::fprintf(out, "%4d %5d %3d ", row, static_cast<int>(rec.number), static_cast<int>(rec.status));
     for (int m = 0; m < 12; ++m) std::fprintf(out, "%9ld ", static_cast<long>(rec.months[m]));

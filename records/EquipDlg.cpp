@@ -17,6 +17,7 @@
 #include "store/KeyTable.h"
 #include "store/OtherStores.h"
 #include "store/Xfer.h"
+#include "store/TableQueries.h"
 
 namespace {
 
@@ -101,15 +102,11 @@ void CEquipDlg::ShowFields() {
   if (CWnd* field = GetDlgItem(first)) SetFocusHwnd(field->GetSafeHwnd());
 }
 
-bool CEquipDlg::TableFull() const { return EquipTable.freeCount <= 0; }
-int CEquipDlg::LiveCount() const { return EquipTable.liveCount; }
-int CEquipDlg::IndexSize() const { return EquipTable.rowCount; }
+bool CEquipDlg::TableFull() const { return FreeRecordCounts().equipment <= 0; }
+int CEquipDlg::LiveCount() const { return ::LiveCount(StoreTable::kEquipment); }
+int CEquipDlg::IndexSize() const { return RowCount(StoreTable::kEquipment); }
 
-bool CEquipDlg::IsLiveAt(int pos) const {
-  if (pos < 0 || pos >= EquipTable.rowCount) return false;
-  return EquipTable.keys[static_cast<size_t>(EquipTable.byDescription[static_cast<size_t>(pos)])].status !=
-         kStatusDeleted;
-}
+bool CEquipDlg::IsLiveAt(int pos) const { return ListedRowAt(KeyOrder::kEquipmentByDescription, pos) >= 0; }
 
 void CEquipDlg::UpdateEntityControls() {
   // What a posting fixed stays as the posting left it.

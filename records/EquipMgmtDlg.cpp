@@ -27,7 +27,7 @@ void CEquipMgmtDlg::SetupList() {
 
 bool CEquipMgmtDlg::FillRows() {
   for (const IndexPlace& place : EquipmentByDescription()) {
-    const EquipKey& k = EquipTable.keys[static_cast<size_t>(place.row)];
+    const EquipKey& k = *KeyAt<EquipKey>(place.row);
     char text[48];
     std::snprintf(text, sizeof text, "%-s\t%-s", k.description, k.inventoryId);
     AddRow(text, place.pos);
@@ -37,7 +37,7 @@ bool CEquipMgmtDlg::FillRows() {
 
 CString CEquipMgmtDlg::CaptionText() {
   char text[96];
-  const int n = EquipTable.liveCount;
+  const int n = LiveCount(StoreTable::kEquipment);
   std::snprintf(text, sizeof text, "Equipment Management (%d item%s)", n, n == 1 ? "" : "s");
   return text;
 }
@@ -48,7 +48,7 @@ bool CEquipMgmtDlg::CanAdd() { return FreeRecordCounts().equipment > 0; }
 // position, never for the first item found by its text.
 int CEquipMgmtDlg::LookupSelected() {
   const int pos = SelectedData();
-  return pos >= 0 && pos < EquipTable.rowCount ? pos : -1;
+  return RowAt(KeyOrder::kEquipmentByDescription, pos) >= 0 ? pos : -1;
 }
 
 bool CEquipMgmtDlg::OpenInfo(bool isNew) {
@@ -64,7 +64,7 @@ void CEquipMgmtDlg::OnDelete() {
   const int row = List().Selected();
   const int pos = LookupSelected();
   if (row < 0 || pos < 0) return;
-  if (DeleteEquipItemAt(EquipTable.byDescription[static_cast<size_t>(pos)]) != 1) return;
+  if (DeleteEquipItemAt(RowAt(KeyOrder::kEquipmentByDescription, pos)) != 1) return;
   List().Remove(row);
   List().Select(-1);
   m_nCurPos = -1;
@@ -76,7 +76,7 @@ void CEquipMgmtDlg::WriteLog(FILE* out) {
   std::fputs("Row Del InvID  Qty Descrip              DatePurch DateRem Price    ", out);
   std::fputs("OpenVal  Value    ReplCost TrID   Year Cond ", out);
   std::fputs("Cat1                           Cat2                             Remarks\r\n", out);
-  for (int row = 0; row < EquipTable.rowCount; ++row) {
+  for (int row = 0; row < RowCount(StoreTable::kEquipment); ++row) {
     EquipmentRecord e;
     if (ReadRecord(EquipFile, e, row) != 1) {
       char text[128];

@@ -19,6 +19,7 @@
 #include "store/OtherStores.h"
 #include "store/RecIO.h"
 #include "store/Xfer.h"
+#include "store/TableQueries.h"
 
 namespace {
 
@@ -109,13 +110,10 @@ int CFriendDlg::LoadFields() {
   return 1;
 }
 
-bool CFriendDlg::TableFull() const { return FriendTable.freeCount <= 0; }
-int CFriendDlg::LiveCount() const { return FriendTable.liveCount; }
-int CFriendDlg::IndexSize() const { return FriendTable.rowCount; }
-bool CFriendDlg::IsLiveAt(int pos) const {
-  if (pos < 0 || pos >= FriendTable.rowCount) return false;
-  return FriendTable.keys[static_cast<size_t>(FriendTable.byName[static_cast<size_t>(pos)])].status != kStatusDeleted;
-}
+bool CFriendDlg::TableFull() const { return FreeRecordCounts().friends <= 0; }
+int CFriendDlg::LiveCount() const { return ::LiveCount(StoreTable::kFriends); }
+int CFriendDlg::IndexSize() const { return RowCount(StoreTable::kFriends); }
+bool CFriendDlg::IsLiveAt(int pos) const { return ListedRowAt(KeyOrder::kFriendsByName, pos) >= 0; }
 
 bool CFriendDlg::IsEditableField(int id) const {
   // The amounts report their own changes.
@@ -198,24 +196,23 @@ void CFriendListDlg::SetupList() {
 }
 
 bool CFriendListDlg::FillRows() {
-  for (int pos = 0; pos < FriendTable.rowCount; ++pos) {
-    const FriendKey& k = FriendTable.keys[static_cast<size_t>(FriendTable.byName[static_cast<size_t>(pos)])];
-    if (k.status == kStatusDeleted) continue;
+  for (const IndexPlace& place : FriendsByName()) {
+    const FriendKey& k = *KeyAt<FriendKey>(place.row);
     CString text;
     text.Format("%-s\t%-s", static_cast<const char*>(Text(k.lastName)), static_cast<const char*>(Text(k.firstName)));
-    AddRow(text, pos);
+    AddRow(text, place.pos);
   }
   return true;
 }
 
 CString CFriendListDlg::CaptionText() {
   CString s;
-  const int n = FriendTable.liveCount;
+  const int n = ::LiveCount(StoreTable::kFriends);
   s.Format("Friend Management (%d friend%s)", n, n == 1 ? "" : "s");
   return s;
 }
 
-bool CFriendListDlg::CanAdd() { return FriendTable.freeCount > 0; }
+bool CFriendListDlg::CanAdd() { return FreeRecordCounts().friends > 0; }
 
 bool CFriendListDlg::SelectedNames(CString* last, CString* first) {
   const int row = List().Selected();
@@ -262,7 +259,7 @@ void CFriendListDlg::WriteFriendLog(FILE* out) {
   for (int i = 0; i < 4; ++i) std::fputs("Number------- Ext- Cod ", out);
   LogLine(out, "Remarks------------------------------------------- Yr1- Yr2- Yr3- Yr4-");
   FriendRecord r;
-  for (int row = 0; row < FriendTable.rowCount; ++row) {
+  for (int row = 0; row < RowCount(StoreTable::kFriends); ++row) {
     if (ReadRecord(FriendFile, r, row) != 1) return;
     std::fprintf(out, "%3d %7ld %-11s %-15s %c ", row, static_cast<long>(r.total), static_cast<const char*>(Text(r.firstName)),
                  static_cast<const char*>(Text(r.lastName)), r.status ? '0' + r.status : '0');

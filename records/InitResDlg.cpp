@@ -21,6 +21,7 @@
 #include "store/AcctClass.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
+#include "store/TableQueries.h"
 
 CInitResDlg::CInitResDlg(CWnd* parent) : CDialog(IDD_INITRES, parent) {
   SettingsSection* s = OpenSettingsSection(SettingsFileName, "OPTWARN");
@@ -53,8 +54,7 @@ BOOL CInitResDlg::OnInitDialog() {
 }
 
 bool CInitResDlg::HolderEditable(int holder) const {
-  const int row = m_pHolders[holder];
-  return row >= 0 && row < MemberTable.rowCount && MemberTable.keys[static_cast<size_t>(row)].status == 0;
+  return MemberLive(m_pHolders[holder]);
 }
 
 long CInitResDlg::PassbookTotal() const {
@@ -80,9 +80,7 @@ void CInitResDlg::FillRows(int position) {
     CWnd* name = GetDlgItem(IDC_INIT_NAME0 + i);
     if (shown) {
       char text[80] = "";
-      const int row = m_pHolders[holder];
-      if (row >= 0 && row < MemberTable.rowCount)
-        FormatPersonName("", 1, MemberTable.keys[static_cast<size_t>(row)], "", text);
+      if (const MemberKey* k = KeyAt<MemberKey>(m_pHolders[holder])) FormatPersonName("", 1, *k, "", text);
       if (name) name->SetWindowText(text);
       m_amounts[i].LoadValue(FormatCents(m_shares[holder]));
       const bool editable = HolderEditable(holder);

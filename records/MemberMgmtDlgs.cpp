@@ -15,11 +15,16 @@
 #include "store/MemberStore.h"
 #include "store/OtherStores.h"
 #include "store/RecIO.h"
+#include "store/TableQueries.h"
 
 namespace {
 
-const MemberKey& KeyAt(int pos) {
-  return MemberTable.keys[static_cast<size_t>(MemberTable.byTypeName[static_cast<size_t>(pos)])];
+// The member at `pos` of the type and name order (an empty key where the
+// place holds none).
+const MemberKey& MemberAtPlace(int pos) {
+  static const MemberKey kNone;
+  const MemberKey* k = KeyAt<MemberKey>(RowAt(KeyOrder::kMembersByTypeName, pos));
+  return k ? *k : kNone;
 }
 
 const char* Plural(int count) { return count == 1 ? "" : "s"; }
@@ -36,11 +41,7 @@ CMemberMgmtDlg::CMemberMgmtDlg(UINT templateId, const char* section, int memberT
     : CRecordListDlg(templateId, section), m_memberType(memberType) {}
 
 bool CMemberMgmtDlg::FillRows() {
-  for (int pos = 0; pos < MemberTable.rowCount; ++pos) {
-    const MemberKey& k = KeyAt(pos);
-    if (k.type != m_memberType || k.status == kStatusDeleted) continue;
-    AddRow(RowText(pos), pos);
-  }
+  for (const IndexPlace& place : MembersOfKind(m_memberType)) AddRow(RowText(place.pos), place.pos);
   return true;
 }
 
@@ -97,7 +98,7 @@ void CScoutMgmtDlg::SetupList() {
 }
 
 CString CScoutMgmtDlg::RowText(int pos) const {
-  const MemberKey& k = KeyAt(pos);
+  const MemberKey& k = MemberAtPlace(pos);
   char text[128];
   std::snprintf(text, sizeof text, "%-s\t%-s\t%s", k.lastName, k.firstName, k.subunit);
   return text;
@@ -109,7 +110,7 @@ CString CScoutMgmtDlg::CaptionText() {
   return text;
 }
 
-bool CScoutMgmtDlg::CanAdd() { return MemberTable.freeCount > 0; }
+bool CScoutMgmtDlg::CanAdd() { return FreeRecordCounts().members > 0; }
 
 bool CScoutMgmtDlg::OpenInfo(bool isNew) {
   CScoutDlg dlg;
@@ -127,7 +128,7 @@ void CScoutMgmtDlg::WriteLog(FILE* out) {
   std::fputs("Phone         Cell          DateJoin DateQuit DadFName    DadLName        MomFName    MomLName        ",
              out);
   std::fputs("OpenBal  CurrBal  TranCnt EMail                                 Remarks\r\n", out);
-  for (int row = 0; row < MemberTable.rowCount; ++row) {
+  for (int row = 0; row < RowCount(StoreTable::kMembers); ++row) {
     MemberRow m;
     if (ReadMemberRecord(MemberFile, &m, 4, 0, row) != 1) return;
     std::fprintf(out, "%4d %3d %3d %3d %3d %-11.11s %-15.15s %-30.30s ", row, m.status, static_cast<int>(m.type),
@@ -146,7 +147,7 @@ CAdultMgmtDlg::CAdultMgmtDlg() : CMemberMgmtDlg(IDD_ADULT_MGMT, "AKEY", 1) {}
 void CAdultMgmtDlg::SetupList() { SetTabStops(this, {80}); }
 
 CString CAdultMgmtDlg::RowText(int pos) const {
-  const MemberKey& k = KeyAt(pos);
+  const MemberKey& k = MemberAtPlace(pos);
   char text[96];
   std::snprintf(text, sizeof text, "%-s\t%-s", k.lastName, k.firstName);
   return text;
@@ -158,7 +159,7 @@ CString CAdultMgmtDlg::CaptionText() {
   return text;
 }
 
-bool CAdultMgmtDlg::CanAdd() { return MemberTable.freeCount > 0; }
+bool CAdultMgmtDlg::CanAdd() { return FreeRecordCounts().members > 0; }
 
 bool CAdultMgmtDlg::OpenInfo(bool isNew) {
   CAdultDlg dlg;
@@ -181,7 +182,7 @@ void CSubunitMgmtDlg::SetupList() {
   SetDlgItemText(IDC_REC_TITLE, text);
 }
 
-CString CSubunitMgmtDlg::RowText(int pos) const { return KeyAt(pos).subunit; }
+CString CSubunitMgmtDlg::RowText(int pos) const { return MemberAtPlace(pos).subunit; }
 
 CString CSubunitMgmtDlg::CaptionText() {
   char text[128];
@@ -190,7 +191,7 @@ CString CSubunitMgmtDlg::CaptionText() {
   return text;
 }
 
-bool CSubunitMgmtDlg::CanAdd() { return MemberTable.freeCount > 0 && SubunitCount < SubunitCapacity; }
+bool CSubunitMgmtDlg::CanAdd() { return FreeRecordCounts().members > 0 && SubunitCount < SubunitCapacity; }
 
 bool CSubunitMgmtDlg::OpenInfo(bool isNew) {
   CSubunitDlg dlg;

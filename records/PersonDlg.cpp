@@ -14,6 +14,7 @@
 #include "records/MemberReserves.h"
 #include "res/resource.h"
 #include "store/KeyTable.h"
+#include "store/TableQueries.h"
 
 CPersonDlg::CPersonDlg(UINT templateId, CWnd* parent) : CRecordInfoDlg(templateId, parent) {}
 
@@ -56,13 +57,12 @@ void CPersonDlg::SetupFields() {
               {IDC_MEM_OBAL, 7}});
 }
 
-bool CPersonDlg::TableFull() const { return MemberTable.freeCount <= 0; }
-int CPersonDlg::IndexSize() const { return MemberTable.rowCount; }
+bool CPersonDlg::TableFull() const { return FreeRecordCounts().members <= 0; }
+int CPersonDlg::IndexSize() const { return RowCount(StoreTable::kMembers); }
 
 bool CPersonDlg::IsLiveAt(int pos) const {
-  if (pos < 0 || pos >= MemberTable.rowCount) return false;
-  const MemberKey& k = MemberTable.keys[static_cast<size_t>(MemberTable.byTypeName[static_cast<size_t>(pos)])];
-  return k.status != kStatusDeleted && k.type == MemberType();
+  const MemberKey* k = KeyAt<MemberKey>(ListedRowAt(KeyOrder::kMembersByTypeName, pos));
+  return k && k->type == MemberType();
 }
 
 void CPersonDlg::TextsFromStored() {
@@ -164,9 +164,9 @@ int CPersonDlg::Validate() {
       m_strLeft.Empty();
       SetDlgItemText(IDC_MEM_LEFT, "");
       m_form.dateLeft[0] = '\0';
-    } else if (ChecksReserves() && m_pPos && *m_pPos >= 0 && *m_pPos < MemberTable.rowCount) {
+    } else if (const int row = m_pPos ? RowAt(KeyOrder::kMembersByTypeName, *m_pPos) : -1;
+               ChecksReserves() && row >= 0) {
       bool reserved = false;
-      const int row = MemberTable.byTypeName[static_cast<size_t>(*m_pPos)];
       if (MemberHasReserves(row, &reserved) && reserved) problem = ReservedText();
     }
     if (!problem) {

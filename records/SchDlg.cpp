@@ -18,9 +18,9 @@
 #include "records/ScheduleDates.h"
 #include "records/ScheduleParticipants.h"
 #include "res/resource.h"
-#include "store/AcctClass.h"
 #include "store/OtherStores.h"
 #include "store/Xfer.h"
+#include "store/TableQueries.h"
 
 namespace {
 
@@ -44,8 +44,7 @@ CSchDlg::CSchDlg(CWnd* parent) : CPropertySheet("Schedule Information", parent) 
 }
 
 int CSchDlg::EditedRow() const {
-  if (m_bNew || !m_pPos || *m_pPos < 0 || *m_pPos >= ScheduleTable.rowCount) return -1;
-  return ScheduleTable.byName[static_cast<size_t>(*m_pPos)];
+  return m_bNew || !m_pPos ? -1 : RowAt(KeyOrder::kSchedulesByName, *m_pPos);
 }
 
 BOOL CSchDlg::OnInitDialog() {
@@ -108,10 +107,8 @@ void CSchDlg::BuildHeader() {
   MakeControl(this, "Static", "A&ccount:", SS_LEFT, du(7, 50, 58, 8), IDC_SCH_ACCOUNT_LABEL);
   HWND account = MakeControl(this, "ComboBox", "", CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP,
                              du(68, 48, 150, 90), IDC_SCH_ACCOUNT);
-  for (int r = 0; r < AcctTable.rowCount; ++r) {
-    const AcctKey& k = AcctTable.keys[static_cast<size_t>(r)];
-    const char cls = GetAcctClass(k.number);
-    if (k.status == kStatusDeleted || (cls != 'I' && cls != 'E')) continue;
+  for (const int row : AccountsOfClass("IE")) {
+    const AcctKey& k = *KeyAt<AcctKey>(row);
     char text[48];
     std::snprintf(text, sizeof text, "%03d (%s)", static_cast<int>(k.number), k.name);
     ::SendMessage(account, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
@@ -213,7 +210,7 @@ void CSchDlg::RefreshTabCaptions() {
   std::snprintf(text, sizeof text, "Dates (%d)", CountDueDates(m_edited));
   set(1);
   std::snprintf(text, sizeof text, "Participants (%d)",
-                CountTakingPart(m_slots, std::min(MemberTable.liveCount, kMemberSlots)));
+                CountTakingPart(m_slots, std::min(LiveCount(StoreTable::kMembers), kMemberSlots)));
   set(2);
   // The tab control repaints its whole pane, over the page: the page and
   // its controls paint again on top of it.
@@ -227,10 +224,10 @@ void CSchDlg::ShowPage(CPropertyPage* page) {
 }
 
 void CSchDlg::UpdateButtons() {
-  const bool save = !(m_bNew && ScheduleTable.freeCount <= 0) && !m_bLoadFailed;
+  const bool save = !(m_bNew && FreeRecordCounts().schedules <= 0) && !m_bLoadFailed;
   if (CWnd* b = GetDlgItem(IDOK)) b->EnableWindow(save);
   if (CWnd* b = GetDlgItem(IDC_SCH_APPLY)) b->EnableWindow(save);
-  const bool stepping = !m_bNew && ScheduleTable.liveCount >= 2;
+  const bool stepping = !m_bNew && LiveCount(StoreTable::kSchedules) >= 2;
   if (CWnd* b = GetDlgItem(IDC_SCH_PREV)) b->EnableWindow(stepping);
   if (CWnd* b = GetDlgItem(IDC_SCH_NEXT)) b->EnableWindow(stepping);
 }
@@ -305,7 +302,7 @@ void CSchDlg::OnApply() {
   if ((apply && !apply->IsWindowEnabled()) || m_bLoadFailed) return;
   if (!Validate()) return;
   if (m_bNew) {
-    if (ScheduleTable.freeCount <= 0) {
+    if (FreeRecordCounts().schedules <= 0) {
       EndDialog(IDCANCEL);
       return;
     }
@@ -341,9 +338,9 @@ void CSchDlg::OnPrevNext(int direction) {
         return;
     }
   }
-  const int size = ScheduleTable.rowCount;
+  const int size = RowCount(StoreTable::kSchedules);
   if (size <= 0) return;
-  const bool announce = ScheduleTable.liveCount > 1;
+  const bool announce = LiveCount(StoreTable::kSchedules) > 1;
   int pos = *m_pPos;
   for (int tries = 0; tries <= size; ++tries) {
     pos += direction;
@@ -354,8 +351,7 @@ void CSchDlg::OnPrevNext(int direction) {
       pos = 0;
       if (announce) DispMessage("Starting at first schedule", MSG_INFORMATION);
     }
-    const int row = ScheduleTable.byName[static_cast<size_t>(pos)];
-    if (ScheduleTable.keys[static_cast<size_t>(row)].status != kStatusDeleted) break;
+    if (ListedRowAt(KeyOrder::kSchedulesByName, pos) >= 0) break;
   }
   const int from = *m_pPos;
   *m_pPos = pos;

@@ -23,7 +23,7 @@ void CSchMgmtDlg::SetupList() {
 
 bool CSchMgmtDlg::FillRows() {
   for (const IndexPlace& place : SchedulesByName()) {
-    const ScheduleKey& k = ScheduleTable.keys[static_cast<size_t>(place.row)];
+    const ScheduleKey& k = *KeyAt<ScheduleKey>(place.row);
     char text[64];
     std::snprintf(text, sizeof text, "%-s\t%-d", k.name, static_cast<int>(k.account));
     AddRow(text, place.pos);
@@ -33,7 +33,7 @@ bool CSchMgmtDlg::FillRows() {
 
 CString CSchMgmtDlg::CaptionText() {
   char text[96];
-  const int n = ScheduleTable.liveCount;
+  const int n = LiveCount(StoreTable::kSchedules);
   std::snprintf(text, sizeof text, "Schedule Management (%d schedule%s)", n, n == 1 ? "" : "s");
   return text;
 }
@@ -79,7 +79,7 @@ void CSchMgmtDlg::MoveControls(int dx, int dy) {
 
 void CSchMgmtDlg::WriteLog(FILE* out) {
   std::fputs("Row Del AcctID Name                      Freq  Date1    Date2    Date     Amount\r\n", out);
-  for (int row = 0; row < ScheduleTable.rowCount; ++row) {
+  for (int row = 0; row < RowCount(StoreTable::kSchedules); ++row) {
     ScheduleRecord s;
     if (ReadRecord(ScheduleFile, s, row) != 1) {
       char text[128];

@@ -20,6 +20,7 @@
 #include "res/resource.h"
 #include "store/KeyTable.h"
 #include "store/Queries.h"
+#include "store/TableQueries.h"
 
 CSchPart::CSchPart(CSchDlg* sheet) : CPropertyPage(IDD_SCHED_PART), m_sheet(sheet) {}
 
@@ -58,8 +59,7 @@ void CSchPart::LoadRecord(int first) {
     if (!shown) continue;
     const ParticipantRecord& p = m_sheet->m_slots[slot];
     char name[64] = "";
-    if (p.memberRow >= 0 && p.memberRow < MemberTable.rowCount)
-      FormatPersonName("", 1, MemberTable.keys[static_cast<size_t>(p.memberRow)], "", name);
+    if (const MemberKey* k = KeyAt<MemberKey>(p.memberRow)) FormatPersonName("", 1, *k, "", name);
     if (box) box->SetWindowText(name);
     const bool taking = p.scheduleRow != -1;
     if (taking) {

@@ -4,24 +4,18 @@
 
 #include "store/KeyTable.h"
 #include "store/Queries.h"
+#include "store/TableQueries.h"
 
 namespace {
 
-const MemberKey* KeyOfSlot(const ParticipantRecord& slot) {
-  if (slot.memberRow < 0 || slot.memberRow >= MemberTable.rowCount) return nullptr;
-  return &MemberTable.keys[static_cast<size_t>(slot.memberRow)];
-}
+const MemberKey* KeyOfSlot(const ParticipantRecord& slot) { return KeyAt<MemberKey>(slot.memberRow); }
 
 }  // namespace
 
 int BuildHolderList(ParticipantRecord* slots) {
   int count = 0;
-  for (int p = 0; p < MemberTable.rowCount && static_cast<size_t>(p) < MemberTable.byTypeName.size(); ++p) {
-    const int row = MemberTable.byTypeName[static_cast<size_t>(p)];
-    const MemberKey& k = MemberTable.keys[static_cast<size_t>(row)];
-    if (k.status == kStatusDeleted || !k.passbook || count >= kMemberSlots) continue;
-    slots[count++].memberRow = row;
-  }
+  for (const int row : PassbookHolderRows())
+    if (count < kMemberSlots) slots[count++].memberRow = row;
   for (int i = count; i < kMemberSlots; ++i) slots[i].memberRow = -1;
   return count;
 }
@@ -54,10 +48,8 @@ void SetHoldersTakingPart(ParticipantRecord* slots, int holderCount, int state) 
 
 int FindParticipantConflict(const ScheduleRecord& edited, int editedRow, const ParticipantRecord* slots,
                             int holderCount, char* message, size_t size) {
-  for (int row = 0; row < ScheduleTable.rowCount; ++row) {
-    const ScheduleKey& s = ScheduleTable.keys[static_cast<size_t>(row)];
-    if (row == editedRow || s.status != kStatusLive || s.account != edited.account) continue;
-    if (CompareNoCase(s.name, edited.name) == 0) continue;
+  for (const int row : LiveSchedulesOn(edited.account)) {
+    if (row == editedRow || CompareNoCase(KeyAt<ScheduleKey>(row)->name, edited.name) == 0) continue;
     for (int i = 0; i < holderCount && i < kMemberSlots; ++i) {
       if (slots[i].scheduleRow == -1) continue;
       const MemberKey* k = KeyOfSlot(slots[i]);

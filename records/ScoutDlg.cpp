@@ -14,6 +14,7 @@
 #include "res/resource.h"
 #include "store/KeyTable.h"
 #include "store/Xfer.h"
+#include "store/TableQueries.h"
 
 CScoutDlg::CScoutDlg(CWnd* parent) : CPersonDlg(IDD_SCOUT, parent) {}
 
@@ -38,11 +39,8 @@ void CScoutDlg::SetupFields() {
   // A blank first (the list sorts it to the top), then every live subunit.
   if (CWnd* list = GetDlgItem(IDC_MEM_SUBUNIT)) {
     list->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(" "));
-    for (int p = 0; p < MemberTable.rowCount; ++p) {
-      const MemberKey& k = MemberTable.keys[static_cast<size_t>(MemberTable.byTypeName[static_cast<size_t>(p)])];
-      if (k.type == 2 && k.status != kStatusDeleted)
-        list->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(k.subunit));
-    }
+    for (const IndexPlace& place : MembersOfKind(2))
+      list->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(KeyAt<MemberKey>(place.row)->subunit));
   }
 }
 

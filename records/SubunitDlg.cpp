@@ -16,10 +16,11 @@
 #include "res/resource.h"
 #include "store/KeyTable.h"
 #include "store/Xfer.h"
+#include "store/TableQueries.h"
 
 namespace {
 
-bool SubunitsFull() { return MemberTable.freeCount <= 0 || SubunitCount >= SubunitCapacity; }
+bool SubunitsFull() { return FreeRecordCounts().members <= 0 || SubunitCount >= SubunitCapacity; }
 
 }  // namespace
 
@@ -68,10 +69,10 @@ int CSubunitDlg::LoadFields() {
   m_strOpening = FormatCents(m_stored.openingBalance);
   m_strCurrent = FormatDollars(m_stored.currentBalance, 1);
   m_bReserved = false;
-  if (!m_bNew && m_pPos && *m_pPos >= 0 && *m_pPos < MemberTable.rowCount) {
+  const int row = !m_bNew && m_pPos ? RowAt(KeyOrder::kMembersByTypeName, *m_pPos) : -1;
+  if (row >= 0) {
     bool reserved = false;
-    if (MemberHasReserves(MemberTable.byTypeName[static_cast<size_t>(*m_pPos)], &reserved))
-      m_bReserved = reserved;
+    if (MemberHasReserves(row, &reserved)) m_bReserved = reserved;
   }
   return 1;
 }
@@ -83,12 +84,11 @@ void CSubunitDlg::ShowFields() {
 
 bool CSubunitDlg::TableFull() const { return SubunitsFull(); }
 int CSubunitDlg::LiveCount() const { return SubunitCount; }
-int CSubunitDlg::IndexSize() const { return MemberTable.rowCount; }
+int CSubunitDlg::IndexSize() const { return RowCount(StoreTable::kMembers); }
 
 bool CSubunitDlg::IsLiveAt(int pos) const {
-  if (pos < 0 || pos >= MemberTable.rowCount) return false;
-  const MemberKey& k = MemberTable.keys[static_cast<size_t>(MemberTable.byTypeName[static_cast<size_t>(pos)])];
-  return k.status != kStatusDeleted && k.type == 2;
+  const MemberKey* k = KeyAt<MemberKey>(ListedRowAt(KeyOrder::kMembersByTypeName, pos));
+  return k && k->type == 2;
 }
 
 void CSubunitDlg::UpdateEntityControls() {

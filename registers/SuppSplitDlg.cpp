@@ -27,13 +27,13 @@
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/TransStore.h"
+#include "store/TableQueries.h"
 
 namespace {
 
 CString AccountName(int number) {
-  int pos = -1;
-  if (!FindAcctIndex(number, &pos) || pos < 0 || pos >= static_cast<int>(AcctTable.byNumber.size())) return CString();
-  return CString(AcctTable.keys[static_cast<size_t>(AcctTable.byNumber[static_cast<size_t>(pos)])].name);
+  const AcctKey* k = AccountKeyOf(number);
+  return k ? CString(k->name) : CString();
 }
 
 }  // namespace
