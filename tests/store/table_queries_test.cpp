@@ -307,23 +307,23 @@ TEST_F(TableQueries, LiveSchedulesOfAnAccountInTableOrder) {
 }
 
 TEST_F(TableQueries, EachTablesRowsAndLiveRowsAreToldApart) {
-  AcctTable.rowCount = 11;
-  AcctTable.liveCount = 1;
-  BudgetTable.rowCount = 12;
-  BudgetTable.liveCount = 2;
-  EquipTable.rowCount = 13;
-  EquipTable.liveCount = 3;
-  FriendTable.rowCount = 14;
-  FriendTable.liveCount = 4;
-  MemberTable.rowCount = 15;
-  MemberTable.liveCount = 5;
-  ScheduleTable.rowCount = 16;
-  ScheduleTable.liveCount = 6;
-  const StoreTable tables[] = {StoreTable::kAccounts, StoreTable::kBudgets, StoreTable::kEquipment,
-                               StoreTable::kFriends,  StoreTable::kMembers, StoreTable::kSchedules};
+  const struct {
+    StoreTable table;
+    int* rows;
+    int* live;
+  } tables[] = {{StoreTable::kAccounts, &AcctTable.rowCount, &AcctTable.liveCount},
+                {StoreTable::kBudgets, &BudgetTable.rowCount, &BudgetTable.liveCount},
+                {StoreTable::kEquipment, &EquipTable.rowCount, &EquipTable.liveCount},
+                {StoreTable::kFriends, &FriendTable.rowCount, &FriendTable.liveCount},
+                {StoreTable::kMembers, &MemberTable.rowCount, &MemberTable.liveCount},
+                {StoreTable::kSchedules, &ScheduleTable.rowCount, &ScheduleTable.liveCount}};
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(RowCount(tables[i]), 11 + i) << i;
-    EXPECT_EQ(LiveCount(tables[i]), 1 + i) << i;
+    *tables[i].rows = 11 + i;
+    *tables[i].live = 1 + i;
+  }
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(RowCount(tables[i].table), 11 + i) << i;
+    EXPECT_EQ(LiveCount(tables[i].table), 1 + i) << i;
   }
 }
 
