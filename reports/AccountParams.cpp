@@ -28,6 +28,7 @@
 #include "store/AcctGroup.h"
 #include "store/KeyTable.h"
 #include "store/Queries.h"
+#include "store/TableQueries.h"
 
 namespace {
 
@@ -480,12 +481,9 @@ class CRpt21 : public CRptDlg {
                                       reinterpret_cast<LPARAM>(prefix));
       if (at < 0) {
         // The fixed account has no schedule: still the report's account.
-        int pos = -1;
         char entry[48];
-        FindAcctIndex(m_fixed, &pos);
-        std::snprintf(entry, sizeof entry, "%d/%s", m_fixed,
-                      pos >= 0 ? AcctTable.keys[static_cast<size_t>(AcctTable.byNumber[static_cast<size_t>(pos)])].name
-                               : "Unknown");
+        const AcctKey* k = AccountKeyOf(m_fixed);
+        std::snprintf(entry, sizeof entry, "%d/%s", m_fixed, k ? k->name : "Unknown");
         at = SendDlgItemMessage(IDC_RPT_ACCT_COMBO, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
       }
       SendDlgItemMessage(IDC_RPT_ACCT_COMBO, CB_SETCURSEL, static_cast<WPARAM>(at), 0);

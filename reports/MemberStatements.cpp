@@ -22,7 +22,6 @@
 #include "reports/RptMembers.h"
 #include "reports/RptPaging.h"
 #include "reports/RptSelection.h"
-#include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/KeyTable.h"
 #include "store/Queries.h"
@@ -31,6 +30,7 @@
 #include "store/SplitStore.h"
 #include "store/TransStore.h"
 #include "store/UnitInfo.h"
+#include "store/TableQueries.h"
 
 namespace {
 
@@ -73,9 +73,8 @@ bool Chosen(int account) {
 }
 
 std::string AccountName(int number) {
-  int pos = -1;
-  if (!FindAcctIndex(number, &pos)) return "";
-  return AcctTable.keys[static_cast<std::size_t>(AcctTable.byNumber[static_cast<std::size_t>(pos)])].name;
+  const AcctKey* k = AccountKeyOf(number);
+  return k ? k->name : "";
 }
 
 // The live accounts in number order, or by name for order 'A'.

@@ -17,6 +17,7 @@
 #include "store/Queries.h"
 #include "store/RecIO.h"
 #include "store/TransStore.h"
+#include "store/TableQueries.h"
 
 const char* const RegisterExportFieldNames[kRegisterExportFields] = {
     "AcctID",  "Name",    "Num",   "Date",    "Description", "Withdrawal", "Deposit", "Balance",
@@ -34,9 +35,8 @@ std::string Cut(const char* text, std::size_t width) {
 
 // The name of a live account, empty when there is none.
 std::string AccountName(int number) {
-  int pos = -1;
-  if (number == 0 || !FindAcctIndex(number, &pos)) return "";
-  return Cut(AcctTable.keys[static_cast<std::size_t>(AcctTable.byNumber[static_cast<std::size_t>(pos)])].name, 25);
+  const AcctKey* k = number == 0 ? nullptr : AccountKeyOf(number);
+  return k ? Cut(k->name, 25) : "";
 }
 
 std::string Printf3d(int n) {

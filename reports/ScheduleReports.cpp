@@ -23,6 +23,7 @@
 #include "store/Queries.h"
 #include "store/RecIO.h"
 #include "store/TextCompare.h"
+#include "store/TableQueries.h"
 
 namespace {
 
@@ -89,10 +90,9 @@ const MemberKey* KeyOfRow(int row) {
 }
 
 std::string AccountName(int number, bool* found = nullptr) {
-  int pos = -1;
-  const bool ok = FindAcctIndex(number, &pos) != 0;
-  if (found) *found = ok;
-  return ok ? AcctTable.keys[static_cast<std::size_t>(AcctTable.byNumber[static_cast<std::size_t>(pos)])].name : "";
+  const AcctKey* k = AccountKeyOf(number);
+  if (found) *found = k != nullptr;
+  return k ? k->name : "";
 }
 
 int FilledSlots(const ScheduleRecord& s) {
@@ -650,11 +650,11 @@ int BuildScheduleListReport(RptContext* c) {
     first = false;
     std::string accountName = "unknown account", className = "unknown type";
     int pos = -1;
-    if (FindAcctIndex(sched.account, &pos)) {
+    const int row = FindAcctIndex(sched.account, &pos) ? RowAt(KeyOrder::kAccountsByNumber, pos) : -1;
+    if (row >= 0) {
       AccountRecord acct;
-      accountName = AcctTable.keys[static_cast<std::size_t>(AcctTable.byNumber[static_cast<std::size_t>(pos)])].name;
-      if (ReadRecord(AcctFile, acct, AcctTable.byNumber[static_cast<std::size_t>(pos)]) == 1 && acct.classRow >= 0 &&
-          acct.classRow < 9)
+      accountName = KeyAt<AcctKey>(row)->name;
+      if (ReadRecord(AcctFile, acct, row) == 1 && acct.classRow >= 0 && acct.classRow < 9)
         className = AcctClassTable[acct.classRow].name;
     }
     char headers[6][256];
