@@ -276,6 +276,18 @@ TEST_F(BackupRestoreTest, ARestoredYearThatDoesNotOpenReplacesNothing) {
   EXPECT_NE(AcctFile, nullptr);  // the old year is loaded again
 }
 
+// The failed call's error is told, not that of the clean-up after it (which
+// finds no folder to empty where the working folder should have been).
+TEST_F(BackupRestoreTest, ARestoreThatCannotMakeItsWorkingFolderTellsTheErrorOfThatCall) {
+  BackupData(backup.c_str());
+  WriteBytes(year.folder() + "/.restore-" + std::to_string(::getpid()), "in the way");
+  const Snapshot yearNow = Take(year.folder());
+  RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES);
+  EXPECT_EQ(Problems(), std::vector<std::string>{"Creating new data folder.\n\n\"File exists\""});
+  EXPECT_EQ(Take(year.folder()), yearNow);
+  EXPECT_NE(AcctFile, nullptr);
+}
+
 TEST_F(BackupRestoreTest, ABackupFailingAtAnyFileLeavesTheOldBackupAsItWas) {
   BackupData(backup.c_str());
   const Snapshot fresh = Take(backup);
