@@ -143,12 +143,11 @@ Outcome CopyToTemporary(CopyItem& item) {
 
 // An empty file under the temporary name, for a program file whose copy
 // failed: the set stays complete and says the file was missing.
-bool EmptyTemporary(CopyItem& item) {
+Outcome EmptyTemporary(CopyItem& item) {
   item.temporary = item.destination + ".part~";
-  if (!GateAdmits(item.temporary)) return false;
-  std::FILE* f = OpenPrivateFile(item.temporary.c_str(), "wb");
-  if (!f) return false;
-  return std::fclose(f) == 0;
+  std::FILE* f = GateAdmits(item.temporary) ? OpenPrivateFile(item.temporary.c_str(), "wb") : nullptr;
+  if (!f || std::fclose(f) != 0) return CopyFailure("Could not write destination file", item.destination);
+  return Outcome();
 }
 
 void DropTemporaries(std::vector<CopyItem>& items) {
@@ -325,10 +324,11 @@ Outcome CopyAllAside(std::vector<CopyItem>& items, int direction, int total, std
     // file arrived.
     const bool optional = !item.required && direction;
     if (item.missingSource) {
-      if (EmptyTemporary(item)) continue;
-      if (!optional) return CopyFailure("Could not write destination file", item.destination);
+      const Outcome standIn = EmptyTemporary(item);
+      if (standIn) continue;
+      if (!optional) return standIn;
       // No stand-in either: the earlier set's file stays where it is.
-      left->push_back("the " + CopyName(item.caption) + " copy (" + std::strerror(errno) + ")");
+      left->push_back("the " + CopyName(item.caption) + " copy (" + std::strerror(standIn.Error()) + ")");
       std::remove(item.temporary.c_str());
       item.temporary.clear();
       continue;
