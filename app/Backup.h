@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Outcome.h"
+
 // Flag bits of BackupFiles and RestoreData.
 inline constexpr int BACKUP_RECORD_FILES = 1;
 inline constexpr int BACKUP_PROGRAM_FILES = 2;
@@ -23,15 +25,16 @@ inline constexpr int BACKUP_PROGRAM_FILES = 2;
 // BACKUP_PROGRAM_FILES, the program files. Direction 1 copies from
 // `folderA` (record files) and `programFolder` to `folderB`; direction 0
 // copies from `folderB` back, leaving the configuration's copy where it is.
-// 0 when everything was copied, 2 after a failure (shown; nothing of the
-// destination changed), 1 when a cancel was requested.
-int BackupFiles(const char* pattern, const char* programFolder, const char* folderA, const char* folderB,
-                int direction, int flags);
+// Done when everything was copied; failed after a failure it has shown
+// (nothing of the destination changed), or cancelled when a cancel was
+// requested.
+Outcome BackupFiles(const char* pattern, const char* programFolder, const char* folderA, const char* folderB,
+                    int direction, int flags);
 // The same, filling `whole` with the names (in the destination folder) of
 // the files that arrived as copies of their sources: an empty stand-in for
 // a program file that could not be copied is not among them.
-int BackupFiles(const char* pattern, const char* programFolder, const char* folderA, const char* folderB,
-                int direction, int flags, std::vector<std::string>* whole);
+Outcome BackupFiles(const char* pattern, const char* programFolder, const char* folderA, const char* folderB,
+                    int direction, int flags, std::vector<std::string>* whole);
 
 // Backs the loaded year up into `folder` (made when missing); its record
 // files are closed meanwhile and opened again after. A folder holding
@@ -69,9 +72,8 @@ using CopyStepGate = std::function<bool(const char* path)>;
 void SetCopyStepGate(CopyStepGate gate);
 
 // Copies one file to `target` (synced, its size checked, through the copy
-// gate); `shownAs` names the destination in a message. False after its
-// message.
-bool CopySyncedFile(const std::string& source, const std::string& target, const std::string& shownAs);
+// gate); `shownAs` names the destination in the failure's text.
+Outcome CopySyncedFile(const std::string& source, const std::string& target, const std::string& shownAs);
 
 // The program files a backup set holds: the progress caption, the program
 // file, the stem of its copy ("<stem><V>.bu") and whether the set needs it.

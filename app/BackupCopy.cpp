@@ -64,27 +64,17 @@ bool SameFile(const std::string& a, const std::string& b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-void ShowCopyError(const char* what, const std::string& path) {
-  char text[MAX_PATH + 64];
-  std::snprintf(text, sizeof text, "%s %s", what, path.c_str());
-  DispMessage(text, MSG_FATAL);
+// A failed step of a copy run: what failed and the file, with the errno of
+// the failed call as it stands.
+Outcome CopyFailure(const char* what, const std::string& path) {
+  return Outcome::FailedCall(std::string(what) + " " + path);
 }
 
 // Copies `source` to `target` (a name the caller chose), synced, and checks
-// the copy's size; `shownAs` names the destination in a message. False after
-// its message, which names the file; with `problemOut` the message is not
-// shown but given there.
-bool CopyFilesToDisks(const std::string& source, const std::string& target, const std::string& shownAs,
-                      std::string* problemOut = nullptr) {
-  const auto fail = [&](const char* what, const std::string& path) {
-    if (problemOut) {
-      const int error = errno;
-      *problemOut = std::string(what) + " " + path + (error ? std::string(": ") + std::strerror(error) : "");
-    } else {
-      ShowCopyError(what, path);
-    }
-    return false;
-  };
+// the copy's size; `shownAs` names the destination in a message. A failure
+// names the file.
+Outcome CopyFilesToDisks(const std::string& source, const std::string& target, const std::string& shownAs) {
+  const auto fail = CopyFailure;
   if (SameFile(source, shownAs)) {
     errno = 0;
     return fail("A file cannot be copied onto itself:", shownAs);
@@ -140,26 +130,24 @@ bool CopyFilesToDisks(const std::string& source, const std::string& target, cons
     errno = error;
     return fail(problem, *problemPath);
   }
-  return true;
+  return Outcome();
 }
 
 // Copies `item.source` to its temporary name and checks the copy's size.
-// With `problem` a failure is not shown but told there.
-bool CopyToTemporary(CopyItem& item, std::string* problem = nullptr) {
+Outcome CopyToTemporary(CopyItem& item) {
   item.temporary = item.destination + ".part~";
-  if (CopyFilesToDisks(item.source, item.temporary, item.destination, problem)) return true;
-  item.temporary.clear();
-  return false;
+  const Outcome copied = CopyFilesToDisks(item.source, item.temporary, item.destination);
+  if (!copied) item.temporary.clear();
+  return copied;
 }
 
 // An empty file under the temporary name, for a program file whose copy
 // failed: the set stays complete and says the file was missing.
-bool EmptyTemporary(CopyItem& item) {
+Outcome EmptyTemporary(CopyItem& item) {
   item.temporary = item.destination + ".part~";
-  if (!GateAdmits(item.temporary)) return false;
-  std::FILE* f = OpenPrivateFile(item.temporary.c_str(), "wb");
-  if (!f) return false;
-  return std::fclose(f) == 0;
+  std::FILE* f = GateAdmits(item.temporary) ? OpenPrivateFile(item.temporary.c_str(), "wb") : nullptr;
+  if (!f || std::fclose(f) != 0) return CopyFailure("Could not write destination file", item.destination);
+  return Outcome();
 }
 
 void DropTemporaries(std::vector<CopyItem>& items) {
@@ -183,7 +171,7 @@ void UnplaceAll(std::vector<CopyItem>& items) {
 
 // Renames every temporary into place; the replaced files are kept aside until
 // all are placed and the folders synced, and put back when a step fails.
-bool PlaceAll(std::vector<CopyItem>& items) {
+Outcome PlaceAll(std::vector<CopyItem>& items) {
   std::size_t failed = items.size();
   for (std::size_t i = 0; i < items.size() && failed == items.size(); ++i) {
     CopyItem& item = items[i];
@@ -216,14 +204,15 @@ bool PlaceAll(std::vector<CopyItem>& items) {
     else if (!SyncFolderOf(items.back().destination)) unsynced = items.back().destination;
   }
   if (failed != items.size() || !unsynced.empty()) {
-    ShowCopyError("Could not put the copy in place:", unsynced.empty() ? items[failed].destination : FolderOf(unsynced));
+    const Outcome failure = CopyFailure("Could not put the copy in place:",
+                                        unsynced.empty() ? items[failed].destination : FolderOf(unsynced));
     UnplaceAll(items);
     DropTemporaries(items);
-    return false;
+    return failure;
   }
   for (CopyItem& item : items)
     if (item.hadDestination) std::remove(item.keptAside.c_str());
-  return true;
+  return Outcome();
 }
 
 // "preferences" for "Preferences...": how a message names a program file.
@@ -254,7 +243,7 @@ std::vector<std::string> RecordFiles(const std::string& folder, const char* patt
 
 void SetCopyStepGate(CopyStepGate gate) { Gate() = std::move(gate); }
 
-bool CopySyncedFile(const std::string& source, const std::string& target, const std::string& shownAs) {
+Outcome CopySyncedFile(const std::string& source, const std::string& target, const std::string& shownAs) {
   return CopyFilesToDisks(source, target, shownAs);
 }
 
@@ -273,8 +262,8 @@ std::vector<std::string> YearRecordFiles(const std::string& folder, const char* 
   return RecordFiles(folder, pattern);
 }
 
-int BackupFiles(const char* pattern, const char* programFolder, const char* folderA, const char* folderB,
-                int direction, int flags) {
+Outcome BackupFiles(const char* pattern, const char* programFolder, const char* folderA, const char* folderB,
+                    int direction, int flags) {
   return BackupFiles(pattern, programFolder, folderA, folderB, direction, flags, nullptr);
 }
 
@@ -294,10 +283,10 @@ void AddRecordCopies(const char* pattern, const std::string& from, const std::st
   }
 }
 
-// The program files, to the backup folder (`direction` 1) or back. False,
-// said, when a file the program needs is missing.
-bool AddProgramCopies(const char* programFolder, const std::string& backupFolder, int direction,
-                      std::vector<CopyItem>* items) {
+// The program files, to the backup folder (`direction` 1) or back. Failed
+// when a file the program needs is missing.
+Outcome AddProgramCopies(const char* programFolder, const std::string& backupFolder, int direction,
+                         std::vector<CopyItem>* items) {
   const std::string major = DataFormatMajor();
   const auto bu = [&](const std::string& stem) { return JoinPath(backupFolder, stem + major + ".bu"); };
   for (const ProgramFileCopy& f : ProgramFileCopies(programFolder)) {
@@ -311,10 +300,7 @@ bool AddProgramCopies(const char* programFolder, const std::string& backupFolder
     item.required = f.required;
     const bool isNotes = f.stem == "notes";
     if (!FileExists(item.source.c_str())) {
-      if (item.required) {
-        ShowCopyError("Could not open source file", item.source);
-        return false;
-      }
+      if (item.required) return CopyFailure("Could not open source file", item.source);
       // A program file the installation has not made yet: its copy is an
       // empty file. Restoring one a backup lacks keeps the program's own.
       if (!direction || isNotes) continue;
@@ -322,15 +308,15 @@ bool AddProgramCopies(const char* programFolder, const std::string& backupFolder
     }
     items->push_back(item);
   }
-  return true;
+  return Outcome();
 }
 
-// Copies each item beside its place; 0 when all arrived (`left` names the
-// optional ones a backup goes on without), 1 cancelled, 2 failed.
-int CopyAllAside(std::vector<CopyItem>& items, int direction, int total, std::vector<std::string>* left) {
+// Copies each item beside its place; done when all arrived (`left` names
+// the optional ones a backup goes on without).
+Outcome CopyAllAside(std::vector<CopyItem>& items, int direction, int total, std::vector<std::string>* left) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     CopyItem& item = items[i];
-    if (IsCancelRequested()) return 1;
+    if (IsCancelRequested()) return Outcome::Cancelled();
     ReportProgress(item.caption.c_str(), static_cast<int>(i) + 1, total);
     // A backup keeps going without an optional program file: the new set
     // has no copy of it (its manifest names none), and a copy an earlier
@@ -338,57 +324,65 @@ int CopyAllAside(std::vector<CopyItem>& items, int direction, int total, std::ve
     // file arrived.
     const bool optional = !item.required && direction;
     if (item.missingSource) {
-      if (EmptyTemporary(item)) continue;
-      if (!optional) return 2;
+      const Outcome standIn = EmptyTemporary(item);
+      if (standIn) continue;
+      if (!optional) return standIn;
       // No stand-in either: the earlier set's file stays where it is.
-      left->push_back("the " + CopyName(item.caption) + " copy (" + std::strerror(errno) + ")");
+      left->push_back("the " + CopyName(item.caption) + " copy (" + std::strerror(standIn.Error()) + ")");
       std::remove(item.temporary.c_str());
       item.temporary.clear();
       continue;
     }
-    std::string problem;
-    if (CopyToTemporary(item, optional ? &problem : nullptr)) {
+    const Outcome copied = CopyToTemporary(item);
+    if (copied) {
       item.whole = true;
       continue;
     }
-    if (!optional) return 2;
-    left->push_back("the " + CopyName(item.caption) + " copy (" + problem + ")");
+    if (!optional) return copied;
+    left->push_back("the " + CopyName(item.caption) + " copy (" + copied.TextWithReason() + ")");
   }
-  return 0;
+  return Outcome();
 }
 
 }  // namespace
 
-int BackupFiles(const char* pattern, const char* programFolder, const char* folderA, const char* folderB,
-                int direction, int flags, std::vector<std::string>* whole) {
+Outcome BackupFiles(const char* pattern, const char* programFolder, const char* folderA, const char* folderB,
+                    int direction, int flags, std::vector<std::string>* whole) {
   if (whole) whole->clear();
   const std::string yearFolder = folderA;
   const std::string backupFolder = folderB;
   if (SameFile(yearFolder, backupFolder) || (flags & BACKUP_PROGRAM_FILES && SameFile(programFolder, backupFolder))) {
-    DispMessage("Backup Path:  May not be the same as the original data path", MSG_WARNING);
-    return 2;
+    Outcome same = Outcome::Failed("Backup Path:  May not be the same as the original data path");
+    same.Show(MSG_WARNING);
+    return same;
   }
   std::vector<CopyItem> items;
   if (flags & BACKUP_RECORD_FILES)
     AddRecordCopies(pattern, direction ? yearFolder : backupFolder, direction ? backupFolder : yearFolder, &items);
-  if (flags & BACKUP_PROGRAM_FILES && !AddProgramCopies(programFolder, backupFolder, direction, &items)) return 2;
+  if (flags & BACKUP_PROGRAM_FILES) {
+    if (Outcome added = AddProgramCopies(programFolder, backupFolder, direction, &items); !added) {
+      added.Show(MSG_FATAL);
+      return added;
+    }
+  }
 
   const int total = static_cast<int>(items.size()) + 1;
   ReportProgress("", 0, total);
   std::vector<std::string> left;  // the optional copies a backup is made without
-  int result = CopyAllAside(items, direction, total, &left);
-  if (result == 0 && !PlaceAll(items)) result = 2;
-  if (result == 0 && !left.empty()) {
+  Outcome result = CopyAllAside(items, direction, total, &left);
+  if (result) result = PlaceAll(items);
+  result.Show(MSG_FATAL);  // a cancel has nothing to say
+  if (result && !left.empty()) {
     std::string text = "The backup is made without ";
     for (std::size_t i = 0; i < left.size(); ++i) text += (i ? ", and without " : "") + left[i];
     text += ". An earlier copy of that file in the backup folder is kept";
     DispMessage(text.c_str(), MSG_WARNING);
   }
   // An empty stand-in is no copy of its file: it is not named as whole.
-  if (result == 0 && whole)
+  if (result && whole)
     for (const CopyItem& item : items)
       if (item.whole) whole->push_back(item.destination.substr(item.destination.rfind('/') + 1));
-  if (result != 0) DropTemporaries(items);
+  if (!result) DropTemporaries(items);
   ReportProgress("", total, total);
   return result;
 }

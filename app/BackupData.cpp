@@ -77,10 +77,9 @@ namespace {
 bool HoldsAnotherYear(const std::string& folder, const char* year) {
   const std::string manifestPath = ResolvePathCase(BackupManifestPath(folder));
   if (FileExists(manifestPath.c_str())) {
-    std::string text, error;
+    std::string text;
     BackupManifest manifest;
-    if (ReadBackupManifestText(manifestPath, &text, &error) && ParseBackupManifest(text, &manifest, &error) &&
-        manifest.year != year)
+    if (ReadBackupManifestText(manifestPath, &text) && ParseBackupManifest(text, &manifest) && manifest.year != year)
       return true;
   }
   const std::string own = std::string("acct") + DataFormatMajor() + (year + 2) + ".dat";
@@ -133,8 +132,9 @@ void BackupData(const char* folderText) {
   journal.year = CurrentFiscalYear;
   journal.folder = folder;
   journal.work = JoinPath(folder, ".backup-" + std::to_string(::getpid()));
-  if (!WriteYearJournal(ProgramFolder, journal)) {
-    DispMessage("Could not write the backup's journal in the program folder", MSG_FATAL);
+  const char* const unjournalled = "Could not write the backup's journal in the program folder";
+  if (const Outcome written = WriteYearJournal(ProgramFolder, journal); !written) {
+    written.As(unjournalled).Show(MSG_FATAL);
     return;
   }
   RemoveWorkFolder(journal.work);  // an older run's, of the same number
@@ -147,29 +147,27 @@ void BackupData(const char* folderText) {
   CloseDataFiles();
   // The copy shows its own failures; the year is open again either way.
   std::vector<std::string> set;
-  bool whole = BackupFiles(pattern.c_str(), ProgramFolder, CurrentYearNode->folder, journal.work.c_str(), 1,
-                           BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES, &set) == 0;
-  if (whole && !WriteBackupManifest(journal.work, CurrentFiscalYear, set)) {
-    DispMessage("Could not write the backup's manifest: the backup is not whole", MSG_FATAL);
-    whole = false;
+  Outcome whole = BackupFiles(pattern.c_str(), ProgramFolder, CurrentYearNode->folder, journal.work.c_str(), 1,
+                              BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES, &set);
+  if (whole) {
+    whole = WriteBackupManifest(journal.work, CurrentFiscalYear, set);
+    if (!whole) whole.As("Could not write the backup's manifest: the backup is not whole").Show(MSG_FATAL);
   }
   if (whole) {
     // Every file of the new set moves, an empty stand-in too (its manifest
     // does not name it); the manifest moves last.
     journal.names = FilesOf(journal.work);
     journal.state = "Move";
-    if (!WriteYearJournal(ProgramFolder, journal)) {
-      DispMessage("Could not write the backup's journal in the program folder", MSG_FATAL);
-      whole = false;
-    }
+    whole = WriteYearJournal(ProgramFolder, journal);
+    if (!whole) whole.As(unjournalled).Show(MSG_FATAL);
   }
   if (whole) {
-    if (FinishBackupMove(journal)) {
+    const Outcome moved = FinishBackupMove(journal);
+    if (moved) {
       RemoveYearJournal(ProgramFolder);
     } else {
-      const std::string text = "The new backup could not be put in place in " + folder +
-                               "; it is finished at the next start";
-      DispMessage(text.c_str(), MSG_FATAL);
+      moved.As("The new backup could not be put in place in " + folder + "; it is finished at the next start")
+          .Show(MSG_FATAL);
     }
   } else {
     RemoveWorkFolder(journal.work);
@@ -183,15 +181,16 @@ namespace {
 using ProgramCopies = std::vector<std::pair<std::string, std::string>>;  // source, destination
 
 // What of the checked set is restored: the year's record files and the
-// program files the set holds. False, said, when the set lacks a program
-// file the program cannot do without.
-bool ChooseRestoredFiles(const BackupManifest& manifest, const std::string& restoreFolder, const std::string& pattern,
-                         int flags, std::vector<std::string>* recordNames, ProgramCopies* programCopies) {
+// program files the set holds. Failed when the set lacks a program file
+// the program cannot do without.
+Outcome ChooseRestoredFiles(const BackupManifest& manifest, const std::string& restoreFolder,
+                            const std::string& pattern, int flags, std::vector<std::string>* recordNames,
+                            ProgramCopies* programCopies) {
   const bool records = (flags & BACKUP_RECORD_FILES) != 0;
   for (const BackupSetFile& f : manifest.files)
     if (records && EndsWithNoCase(f.name, ".dat") && f.name.find(pattern) != std::string::npos)
       recordNames->push_back(f.name);
-  if (!(flags & BACKUP_PROGRAM_FILES)) return true;
+  if (!(flags & BACKUP_PROGRAM_FILES)) return Outcome();
   const std::string major = DataFormatMajor();
   for (const ProgramFileCopy& p : ProgramFileCopies(ProgramFolder)) {
     if (p.stem == "cnfg") continue;  // names this installation's folders: never copied back
@@ -200,13 +199,11 @@ bool ChooseRestoredFiles(const BackupManifest& manifest, const std::string& rest
     for (const BackupSetFile& f : manifest.files) listed = listed || strcasecmp(f.name.c_str(), bu.c_str()) == 0;
     if (!listed) {
       if (!p.required) continue;  // the program keeps its own
-      const std::string text = "The backup in folder " + restoreFolder + " lacks the file " + bu;
-      DispMessage(text.c_str(), MSG_WARNING);
-      return false;
+      return Outcome::Failed("The backup in folder " + restoreFolder + " lacks the file " + bu);
     }
     programCopies->emplace_back(ResolvePathCase(JoinPath(restoreFolder, bu)), p.file);
   }
-  return true;
+  return Outcome();
 }
 
 // The year is built in a working folder inside its own folder; once it is
@@ -231,32 +228,32 @@ YearJournal RestoreJournal(const std::string& dataFolder, const char* year, bool
 
 // Copies the set's files beside the places they take (the records into the
 // working folder, each program file as "<file>.part~"), each and its folder
-// on the disk. Null when all are there; otherwise what failed, `kind` its
-// message's kind.
-const char* CopyRestoredFiles(const YearJournal& journal, const std::string& restoreFolder,
-                              const std::vector<std::string>& recordNames, const ProgramCopies& programCopies,
-                              bool records, int* kind) {
-  const char* failure = nullptr;
+// on the disk. A copy's own failure is shown as it happens.
+Outcome CopyRestoredFiles(const YearJournal& journal, const std::string& restoreFolder,
+                          const std::vector<std::string>& recordNames, const ProgramCopies& programCopies,
+                          bool records) {
+  Outcome copied;
   if (records) {
     StopPoint(journal.work.c_str());
     RemoveWorkFolder(journal.work);  // an older run's, of the same number
-    if ((journal.madeFolder && ::mkdir(journal.folder.c_str(), 0700) != 0) || ::mkdir(journal.work.c_str(), 0700) != 0) {
-      failure = "Creating new data folder";
-      *kind = MSG_FATAL;
-    }
+    if ((journal.madeFolder && ::mkdir(journal.folder.c_str(), 0700) != 0) || ::mkdir(journal.work.c_str(), 0700) != 0)
+      copied = Outcome::FailedCall("Creating new data folder");
   }
   const int total = static_cast<int>(recordNames.size() + programCopies.size()) + 1;
   ReportProgress("", 0, total);
   int step = 0;
   const auto copy = [&](const std::string& caption, const std::string& from, const std::string& to,
                         const std::string& shownAs) {
-    if (failure) return;
+    if (!copied) return;
     if (IsCancelRequested()) {
-      failure = "Restore cancelled";
+      copied = Outcome::Cancelled("Restore cancelled");
       return;
     }
     ReportProgress(caption.c_str(), ++step, total);
-    if (!CopySyncedFile(from, to, shownAs)) failure = "Check to be sure you identified the correct Restore Path";
+    if (Outcome one = CopySyncedFile(from, to, shownAs); !one) {
+      one.Show(MSG_FATAL);
+      copied = Outcome::Failed("Check to be sure you identified the correct Restore Path");
+    }
   };
   for (const std::string& name : recordNames)
     copy(name + "...", ResolvePathCase(JoinPath(restoreFolder, name)), JoinPath(journal.work, name),
@@ -264,24 +261,20 @@ const char* CopyRestoredFiles(const YearJournal& journal, const std::string& res
   for (const auto& [from, to] : programCopies) copy(to, from, to + ".part~", to);
   ReportProgress("", total, total);
   // The copies count only once their folders reached the disk.
-  if (!failure && ((records && (!SyncFolder(journal.work) || !SyncFolder(journal.folder))) ||
-                   !SyncFolder(ProgramFolder))) {
-    failure = "The restored files could not be written to the disk";
-    *kind = MSG_FATAL;
-  }
-  return failure;
+  if (copied && ((records && (!SyncFolder(journal.work) || !SyncFolder(journal.folder))) || !SyncFolder(ProgramFolder)))
+    copied = Outcome::FailedCall("The restored files could not be written to the disk");
+  return copied;
 }
 
 // Puts the committed restore in place and reopens the loaded year; a finish
 // that stops half-way is completed by the next start from the journal.
 void FinishRestoreAndTell(YearJournal& journal, const char* year) {
-  std::string finishError;
-  const bool finished = FinishRestore(journal, &finishError);
+  const Outcome finished = FinishRestore(journal);
   if (finished) RemoveYearJournal(ProgramFolder);
   if (!ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program")) return;
   if (!finished) {
-    const std::string text = "The restore of fiscal year " + std::string(year) + " is not finished: " +
-                             finishError + ". It is finished at the next start";
+    const std::string text = "The restore of fiscal year " + std::string(year) +
+                             " is not finished: " + finished.TextWithReason() + ". It is finished at the next start";
     DispMessage(text.c_str(), MSG_ERROR);
     return;
   }
@@ -309,41 +302,43 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   // The set as a whole: a set with a file missing or changed, or none of
   // the year, restores nothing.
   BackupManifest manifest;
-  std::string error;
-  if (!CheckBackupSet(restoreFolder, year, pattern, &manifest, &error)) {
-    DispMessage(error.c_str(), MSG_WARNING);
-    return;
-  }
   std::vector<std::string> recordNames;
   ProgramCopies programCopies;
-  if (!ChooseRestoredFiles(manifest, restoreFolder, pattern, flags, &recordNames, &programCopies)) return;
+  Outcome chosen = CheckBackupSet(restoreFolder, year, pattern, &manifest);
+  if (chosen) chosen = ChooseRestoredFiles(manifest, restoreFolder, pattern, flags, &recordNames, &programCopies);
+  if (!chosen) {
+    chosen.Show(MSG_WARNING);
+    return;
+  }
 
   YearJournal journal = RestoreJournal(dataFolder, year, records, recordNames, programCopies);
   if (journal.folder.empty() || journal.folder.size() >= sizeof FiscalYearNode::folder) {
     DispMessage("Creating new data folder", MSG_FATAL);
     return;
   }
-  if (!WriteYearJournal(ProgramFolder, journal)) {
-    DispMessage("Could not write the restore's journal in the program folder", MSG_FATAL);
+  if (const Outcome written = WriteYearJournal(ProgramFolder, journal); !written) {
+    written.As("Could not write the restore's journal in the program folder").Show(MSG_FATAL);
     return;
   }
-  int kind = MSG_WARNING;
-  const char* failure = CopyRestoredFiles(journal, restoreFolder, recordNames, programCopies, records, &kind);
+  Outcome restored = CopyRestoredFiles(journal, restoreFolder, recordNames, programCopies, records);
 
   // The restored year must open before it replaces anything.
   CloseYear();
-  if (!failure && records) {
-    if (!OpenDatabase(journal.work.c_str(), yy, 0)) failure = "The restored fiscal year does not open";
+  if (restored && records) {
+    if (!OpenDatabase(journal.work.c_str(), yy, 0))
+      restored = Outcome::Failed("The restored fiscal year does not open");
     CloseYear();
   }
-  if (!failure) {
+  if (restored) {
     journal.state = "Commit";
-    if (!WriteYearJournal(ProgramFolder, journal)) failure = "Could not write the restore's journal";
+    if (!WriteYearJournal(ProgramFolder, journal)) restored = Outcome::Failed("Could not write the restore's journal");
   }
-  if (failure) {
+  if (!restored) {
     UndoRestore(journal);
     RemoveYearJournal(ProgramFolder);
-    DispMessage(failure, kind);
+    // A failed call is told in the box that names its error; a refusal,
+    // a cancel or a copy already shown, as a warning.
+    restored.Show(restored.Error() ? MSG_FATAL : MSG_WARNING);
     ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program");
     return;
   }

@@ -31,37 +31,35 @@ bool AllDigits(const std::string& text, std::size_t maxLength) {
 
 }  // namespace
 
-bool ReadBackupManifestText(const std::string& path, std::string* text, std::string* reason) {
+Outcome ReadBackupManifestText(const std::string& path, std::string* text) {
   // A manifest is a few hundred bytes; anything beyond a megabyte is not one.
-  return ReadRegularFile(path, 1 << 20, text, reason);
+  std::string why;
+  if (!ReadRegularFile(path, 1 << 20, text, &why)) return Outcome::FailedCall(why);
+  return Outcome();
 }
 
 std::string BackupManifestPath(const std::string& folder) {
   return JoinPath(folder, std::string("manifest") + DataFormatMajor() + ".bu");
 }
 
-bool FileChecksum(const std::string& path, long long limit, long long* size, std::uint32_t* checksum,
-                  std::string* reason) {
+Outcome FileChecksum(const std::string& path, long long limit, long long* size, std::uint32_t* checksum) {
   std::uint32_t crc = 0xFFFFFFFFu;
   long long total = 0;
+  std::string why;
   const bool read = ReadRegularFile(
       path, limit,
       [&](const unsigned char* bytes, std::size_t n) {
         crc = Crc32Update(crc, bytes, n);
         total += static_cast<long long>(n);
       },
-      reason);
-  if (!read) return false;
+      &why);
+  if (!read) return Outcome::FailedCall(why);
   *size = total;
   *checksum = crc ^ 0xFFFFFFFFu;
-  return true;
+  return Outcome();
 }
 
-bool FileChecksum(const std::string& path, long long* size, std::uint32_t* checksum) {
-  return FileChecksum(path, std::numeric_limits<long long>::max(), size, checksum, nullptr);
-}
-
-bool ParseBackupManifest(const std::string& text, BackupManifest* manifest, std::string* error) {
+Outcome ParseBackupManifest(const std::string& text, BackupManifest* manifest) {
   *manifest = BackupManifest{};
   std::size_t at = 0;
   int lineNumber = 0;
@@ -100,14 +98,10 @@ bool ParseBackupManifest(const std::string& text, BackupManifest* manifest, std:
         }
       }
     }
-    *error = "line " + std::to_string(lineNumber) + " cannot be read";
-    return false;
+    return Outcome::Failed("line " + std::to_string(lineNumber) + " cannot be read");
   }
-  if (manifest->year.empty()) {
-    *error = "it names no fiscal year";
-    return false;
-  }
-  return true;
+  if (manifest->year.empty()) return Outcome::Failed("it names no fiscal year");
+  return Outcome();
 }
 
 std::string FormatBackupManifest(const BackupManifest& manifest) {
@@ -120,42 +114,40 @@ std::string FormatBackupManifest(const BackupManifest& manifest) {
   return text;
 }
 
-bool WriteBackupManifest(const std::string& folder, const char* year, const std::vector<std::string>& names) {
+Outcome WriteBackupManifest(const std::string& folder, const char* year, const std::vector<std::string>& names) {
   BackupManifest manifest;
   manifest.year = year;
   for (const std::string& name : names) {
     BackupSetFile file;
     file.name = name;
-    if (!FileChecksum(JoinPath(folder, name), &file.size, &file.checksum)) return false;
+    const Outcome read = FileChecksum(JoinPath(folder, name), std::numeric_limits<long long>::max(), &file.size,
+                                      &file.checksum);
+    if (!read) return read;
     manifest.files.push_back(file);
   }
   const std::string text = FormatBackupManifest(manifest);
   const std::string path = BackupManifestPath(folder);
   StopPoint(path.c_str());
-  return WriteFileAtomic(path.c_str(), text.data(), text.size()) == 0;
+  if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0)
+    return Outcome::FailedCall("Could not write " + path);
+  return Outcome();
 }
 
-bool CheckBackupSet(const std::string& folder, const char* year, const std::string& pattern,
-                    BackupManifest* manifest, std::string* error) {
+Outcome CheckBackupSet(const std::string& folder, const char* year, const std::string& pattern,
+                       BackupManifest* manifest) {
   const std::string path = ResolvePathCase(BackupManifestPath(folder));
   const std::string where = "The backup in folder " + folder;
-  std::string text, unread;
-  if (!ReadBackupManifestText(path, &text, &unread)) {
+  std::string text;
+  if (const Outcome read = ReadBackupManifestText(path, &text); !read) {
     struct stat st {};
-    *error = ::lstat(path.c_str(), &st) == 0
-                 ? where + " has a manifest that cannot be read: " + unread
-                 : where + " is not a whole backup set: it has no manifest (a backup that did not finish?)";
-    return false;
+    return Outcome::Failed(::lstat(path.c_str(), &st) == 0
+                               ? where + " has a manifest that cannot be read: " + read.Text()
+                               : where +
+                                     " is not a whole backup set: it has no manifest (a backup that did not finish?)");
   }
-  std::string why;
-  if (!ParseBackupManifest(text, manifest, &why)) {
-    *error = where + " has a damaged manifest: " + why;
-    return false;
-  }
-  if (manifest->year != year) {
-    *error = where + " holds fiscal year " + manifest->year + ", not " + year;
-    return false;
-  }
+  if (const Outcome parsed = ParseBackupManifest(text, manifest); !parsed)
+    return Outcome::Failed(where + " has a damaged manifest: " + parsed.Text());
+  if (manifest->year != year) return Outcome::Failed(where + " holds fiscal year " + manifest->year + ", not " + year);
   bool recordFile = false;
   for (const BackupSetFile& f : manifest->files) {
     long long size = -1;
@@ -164,23 +156,16 @@ bool CheckBackupSet(const std::string& folder, const char* year, const std::stri
     // byte past it: a link to a device or a FIFO in its place would never
     // end the check.
     const std::string file = ResolvePathCase(JoinPath(folder, f.name));
-    std::string why;
-    if (!FileChecksum(file, f.size, &size, &sum, &why)) {
+    if (const Outcome read = FileChecksum(file, f.size, &size, &sum); !read) {
       struct stat st {};
-      *error = ::lstat(file.c_str(), &st) != 0 ? where + " lacks the file " + f.name
-                                               : where + " is damaged: the file " + f.name + " cannot be read (" +
-                                                     why + ")";
-      return false;
+      return Outcome::Failed(::lstat(file.c_str(), &st) != 0
+                                 ? where + " lacks the file " + f.name
+                                 : where + " is damaged: the file " + f.name + " cannot be read (" + read.Text() + ")");
     }
-    if (size != f.size || sum != f.checksum) {
-      *error = where + " is damaged: the file " + f.name + " differs from the one backed up";
-      return false;
-    }
+    if (size != f.size || sum != f.checksum)
+      return Outcome::Failed(where + " is damaged: the file " + f.name + " differs from the one backed up");
     if (EndsWithNoCase(f.name, ".dat") && f.name.find(pattern) != std::string::npos) recordFile = true;
   }
-  if (!recordFile) {
-    *error = where + " holds no file of fiscal year " + std::string(year);
-    return false;
-  }
-  return true;
+  if (!recordFile) return Outcome::Failed(where + " holds no file of fiscal year " + std::string(year));
+  return Outcome();
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Outcome.h"
+
 struct BackupSetFile {
   std::string name;
   long long size = 0;
@@ -26,30 +28,27 @@ struct BackupManifest {
 // "manifest<V>.bu" in `folder`.
 std::string BackupManifestPath(const std::string& folder);
 
-// CRC-32 of a file's bytes; false when it cannot be read whole.
-bool FileChecksum(const std::string& path, long long* size, std::uint32_t* checksum);
-// The same for a regular file of at most `limit` bytes, never reading past
-// it; anything else (a link, a device, a FIFO, a larger file) is refused
-// with `reason`.
-bool FileChecksum(const std::string& path, long long limit, long long* size, std::uint32_t* checksum,
-                  std::string* reason);
+// CRC-32 of a regular file of at most `limit` bytes, never reading past
+// it; anything else (a link, a device, a FIFO, a larger file) is refused,
+// saying why.
+Outcome FileChecksum(const std::string& path, long long limit, long long* size, std::uint32_t* checksum);
 
 // The text of the manifest at `path`: a regular file of at most a megabyte.
-// False with `reason` (errno set when it could not be opened).
-bool ReadBackupManifestText(const std::string& path, std::string* text, std::string* reason);
+// Failed, saying why, otherwise.
+Outcome ReadBackupManifestText(const std::string& path, std::string* text);
 
-// Parses a manifest's text; false (with the reason) for anything that is not
+// Parses a manifest's text; failed (saying why) for anything that is not
 // one: no year, a line it cannot take, a name with a path in it.
-bool ParseBackupManifest(const std::string& text, BackupManifest* manifest, std::string* error);
+Outcome ParseBackupManifest(const std::string& text, BackupManifest* manifest);
 std::string FormatBackupManifest(const BackupManifest& manifest);
 
 // Lists `names` of `folder` with their sizes and checksums and writes the
-// manifest atomically. False when a file cannot be read or the write fails.
-bool WriteBackupManifest(const std::string& folder, const char* year, const std::vector<std::string>& names);
+// manifest atomically. Failed when a file cannot be read or the write fails.
+Outcome WriteBackupManifest(const std::string& folder, const char* year, const std::vector<std::string>& names);
 
 // Reads the manifest of `folder` and checks every file it lists, and that
 // it is a set of `year` holding at least one record file of the year
-// (`pattern`: the data-format major number and the two-digit year). False
+// (`pattern`: the data-format major number and the two-digit year). Failed
 // with a message for the user naming what is wrong.
-bool CheckBackupSet(const std::string& folder, const char* year, const std::string& pattern,
-                    BackupManifest* manifest, std::string* error);
+Outcome CheckBackupSet(const std::string& folder, const char* year, const std::string& pattern,
+                       BackupManifest* manifest);

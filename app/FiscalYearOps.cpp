@@ -62,15 +62,13 @@ namespace {
 // when no other year shares the folder or left its account file there.
 bool BackupCopiesAreOfYear(const std::string& folder, const FiscalYearNode* node) {
   BackupManifest manifest;
-  std::string error;
   const std::string path = ResolvePathCase(BackupManifestPath(folder));
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) {
     // A manifest that is no regular file (a FIFO would never end the read)
     // vouches for nothing: the copies stay.
     std::string text;
-    return ReadBackupManifestText(path, &text, &error) && ParseBackupManifest(text, &manifest, &error) &&
-           manifest.year == node->year;
+    return ReadBackupManifestText(path, &text) && ParseBackupManifest(text, &manifest) && manifest.year == node->year;
   }
   for (FiscalYearNode* n = YearList; n; n = n->next)
     if (n != node && std::strcmp(n->folder, node->folder) == 0) return false;
@@ -111,9 +109,9 @@ int DeleteFiscalYear(FiscalYearNode* node) {
   journal.year = node->year;
   journal.folder = folder;
   journal.names = names;
-  if (!WriteYearJournal(ProgramFolder, journal)) {
+  if (Outcome written = WriteYearJournal(ProgramFolder, journal); !written) {
     ShowWaitCursor(0);
-    DispMessage("Could not write the deletion's journal in the program folder", MSG_FATAL);
+    written.As("Could not write the deletion's journal in the program folder").Show(MSG_FATAL);
     return 0;
   }
   char year[5];
@@ -131,15 +129,12 @@ int DeleteFiscalYear(FiscalYearNode* node) {
     DispMessage("Could not write the configuration file: the fiscal year remains in the list", MSG_ERROR);
     return 0;
   }
-  std::vector<std::string> left;
-  const bool removed = FinishYearDeletion(journal, &left);
+  const Outcome removed = FinishYearDeletion(journal);
   ShowWaitCursor(0);
   if (!removed) {
     // Each file named as the removal left it, a backup copy (".bu") too.
-    std::string failed;
-    for (const std::string& name : left) failed += "\n" + name;
-    const std::string text = "FY" + yy + " is no longer in the list, but these of its files could not be removed:" +
-                             failed + "\n\nTheir removal is tried again at the next start";
+    const std::string text = "FY" + yy + " is no longer in the list, but these of its files could not be removed:\n" +
+                             removed.Text() + "\n\nTheir removal is tried again at the next start";
     DispMessage(text.c_str(), MSG_ERROR);
     return 1;
   }

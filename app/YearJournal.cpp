@@ -166,11 +166,8 @@ bool IsDeletionName(const std::string& name, const std::string& year) {
 // moves, program files of this installation, and for a deletion a folder
 // that holds (or the configuration gives) a year. A damaged journal would
 // otherwise have the start remove or move files anywhere.
-bool ActsOnOwnFiles(const YearJournal& j, std::string* error) {
-  const auto fail = [&](const char* why) {
-    *error = why;
-    return false;
-  };
+Outcome ActsOnOwnFiles(const YearJournal& j) {
+  const auto fail = [](const char* why) { return Outcome::Failed(why); };
   if (j.folder.empty() || j.folder[0] != '/' || j.folder.find("/..") != std::string::npos)
     return fail("its folder is not a full path");
   const char* prefix = j.operation == "Restore"    ? ".restore-"
@@ -200,7 +197,7 @@ bool ActsOnOwnFiles(const YearJournal& j, std::string* error) {
     if (!j.oldFolder.empty() && j.oldFolder != j.folder && !(node && j.oldFolder == node->folder))
       return fail("its old folder is not the year's");
   }
-  return true;
+  return Outcome();
 }
 
 }  // namespace
@@ -209,7 +206,7 @@ std::string YearJournalPath(const char* programFolder) {
   return JoinPath(programFolder, std::string("yearop") + DataFormatMajor() + ".jnl");
 }
 
-bool WriteYearJournal(const char* programFolder, const YearJournal& j) {
+Outcome WriteYearJournal(const char* programFolder, const YearJournal& j) {
   std::string text = "Operation = " + j.operation + "\r\nState = " + j.state + "\r\nYear = " + j.year +
                      "\r\nFolder = " + j.folder + "\r\n";
   if (!j.oldFolder.empty()) text += "Old Folder = " + j.oldFolder + "\r\n";
@@ -219,10 +216,12 @@ bool WriteYearJournal(const char* programFolder, const YearJournal& j) {
   for (const std::string& p : j.placed) text += "Placed = " + p + "\r\n";
   const std::string path = YearJournalPath(programFolder);
   StopPoint(path.c_str());
-  return WriteFileAtomic(path.c_str(), text.data(), text.size()) == 0;
+  if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0)
+    return Outcome::FailedCall("Could not write the journal " + path);
+  return Outcome();
 }
 
-bool ParseYearJournal(const std::string& text, YearJournal* j, std::string* error) {
+Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
   *j = YearJournal{};
   std::size_t at = 0;
   while (at < text.size()) {
@@ -234,10 +233,7 @@ bool ParseYearJournal(const std::string& text, YearJournal* j, std::string* erro
     line = Trim(line);
     if (line.empty()) continue;
     const std::size_t eq = line.find('=');
-    if (eq == std::string::npos) {
-      *error = "a line without \"=\"";
-      return false;
-    }
+    if (eq == std::string::npos) return Outcome::Failed("a line without \"=\"");
     const std::string key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
     const char* k = key.c_str();
     if (strcasecmp(k, "Operation") == 0) j->operation = value;
@@ -267,27 +263,28 @@ bool ParseYearJournal(const std::string& text, YearJournal* j, std::string* erro
   for (const std::string& n : j->names)
     namesOk = namesOk && !n.empty() && n.find('/') == std::string::npos && n != "." && n != "..";
   if (!yearOk || !kindOk || !stateOk || j->folder.empty() || !namesOk || !workOk ||
-      (j->operation == "Rollover" && j->work.empty())) {
-    *error = "it is not the journal of a year operation";
-    return false;
-  }
-  return true;
+      (j->operation == "Rollover" && j->work.empty()))
+    return Outcome::Failed("it is not the journal of a year operation");
+  return Outcome();
 }
 
-bool ReadYearJournal(const char* programFolder, YearJournal* journal, std::string* error) {
+Outcome ReadYearJournal(const char* programFolder, YearJournal* journal) {
+  *journal = YearJournal{};
   const std::string path = YearJournalPath(programFolder);
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return false;
+  if (::lstat(path.c_str(), &st) != 0) return Outcome();
   // A journal is a few lines; anything beyond a megabyte is not one.
-  std::string text;
-  if (!ReadRegularFile(path, 1 << 20, &text, error)) return false;
-  return ParseYearJournal(text, journal, error);
+  std::string text, why;
+  if (!ReadRegularFile(path, 1 << 20, &text, &why)) return Outcome::FailedCall(why);
+  return ParseYearJournal(text, journal);
 }
 
-bool RemoveYearJournal(const char* programFolder) {
+Outcome RemoveYearJournal(const char* programFolder) {
   const std::string path = YearJournalPath(programFolder);
   StopPoint(path.c_str());
-  return filecalls::Unlink(path) && SyncFolder(programFolder);
+  if (!filecalls::Unlink(path) || !SyncFolder(programFolder))
+    return Outcome::FailedCall("Could not remove the journal " + path);
+  return Outcome();
 }
 
 void RemoveWorkFolder(const std::string& work) {
@@ -303,25 +300,17 @@ void RemoveWorkFolder(const std::string& work) {
   ::rmdir(work.c_str());
 }
 
-bool FinishRestore(const YearJournal& j, std::string* error) {
-  std::string ignored;
-  std::string& why = error ? *error : ignored;
+Outcome FinishRestore(const YearJournal& j) {
   for (const std::string& dest : j.placed) {
     const std::string temp = dest + ".part~";
     if (!FileExists(temp.c_str())) continue;
     StopPoint(dest.c_str());
-    if (!filecalls::Rename(temp, dest)) {
-      why = "Could not put " + dest + " in place: " + std::strerror(errno);
-      return false;
-    }
+    if (!filecalls::Rename(temp, dest)) return Outcome::FailedCall("Could not put " + dest + " in place");
   }
   // The program files' renames reach the disk before anything can remove
   // the journal that finishes them.
   for (const std::string& dest : j.placed) {
-    if (!SyncFolderOf(dest)) {
-      why = "Could not write the folder of " + dest + " to the disk: " + std::strerror(errno);
-      return false;
-    }
+    if (!SyncFolderOf(dest)) return Outcome::FailedCall("Could not write the folder of " + dest + " to the disk");
   }
   if (!j.work.empty()) {
     // The restored record files (`names`) replace the year's own in its
@@ -331,10 +320,7 @@ bool FinishRestore(const YearJournal& j, std::string* error) {
       if (!FileExists(from.c_str())) continue;  // moved before a stop
       const std::string dest = JoinPath(j.folder, name);
       StopPoint(dest.c_str());
-      if (!filecalls::Rename(from, dest)) {
-        why = "Could not put " + dest + " in place: " + std::strerror(errno);
-        return false;
-      }
+      if (!filecalls::Rename(from, dest)) return Outcome::FailedCall("Could not put " + dest + " in place");
     }
     // So do the year's files the set does not hold, also one that differs
     // from a restored file's name only in case (the store would find either).
@@ -343,24 +329,16 @@ bool FinishRestore(const YearJournal& j, std::string* error) {
       for (const std::string& n : j.names) inSet = inSet || n == name;
       if (!inSet) Unlink(JoinPath(j.folder, name));
     }
-    if (!SyncFolder(j.folder)) {
-      why = "Could not write the folder " + j.folder + " to the disk: " + std::strerror(errno);
-      return false;
-    }
+    if (!SyncFolder(j.folder)) return Outcome::FailedCall("Could not write the folder " + j.folder + " to the disk");
   }
   FiscalYearNode* node = FindYearNode(j.year.c_str(), 1, &YearList);
-  if (!node || j.folder.size() >= sizeof node->folder) {
-    why = "Could not add the fiscal year to the list";
-    return false;
-  }
+  if (!node || j.folder.size() >= sizeof node->folder)
+    return Outcome::Failed("Could not add the fiscal year to the list");
   if (std::strcmp(node->folder, j.folder.c_str()) != 0) {
     std::snprintf(node->folder, sizeof node->folder, "%s", j.folder.c_str());
     SortYearList();
     StopPoint(ConfigFileName);
-    if (ReadWriteConfig(1) != 1) {
-      why = "Could not write the configuration file";
-      return false;
-    }
+    if (ReadWriteConfig(1) != 1) return Outcome::Failed("Could not write the configuration file");
   }
   if (!j.work.empty()) RemoveWorkFolder(j.work);
   // The replaced files of the year, in the folder it no longer uses (a
@@ -370,7 +348,7 @@ bool FinishRestore(const YearJournal& j, std::string* error) {
     StopPoint(j.oldFolder.c_str());
     ::rmdir(j.oldFolder.c_str());  // a folder holding other files stays
   }
-  return true;
+  return Outcome();
 }
 
 void UndoRestore(const YearJournal& j) {
@@ -387,55 +365,61 @@ void UndoRestore(const YearJournal& j) {
   if (j.folder != j.oldFolder) RemoveWorkFolder(j.folder);
 }
 
-bool FinishBackupMove(const YearJournal& j) {
+Outcome FinishBackupMove(const YearJournal& j) {
   const std::string manifest = ManifestName();
   const std::string newManifest = JoinPath(j.work, manifest);
+  const auto unsynced = [&] { return Outcome::FailedCall("Could not write the folder " + j.folder + " to the disk"); };
   if (FileExists(newManifest.c_str())) {
     // The old set's manifest goes before any of its files is replaced: a
     // set is never vouched for by a manifest it no longer matches.
     const std::string old = ResolvePathCase(JoinPath(j.folder, manifest));
     StopPoint(old.c_str());
-    if (!filecalls::Unlink(old)) return false;
+    if (!filecalls::Unlink(old)) return Outcome::FailedCall("Could not remove " + old);
     // ... and that removal reaches the disk before the first rename can.
-    if (!SyncFolder(j.folder)) return false;
+    if (!SyncFolder(j.folder)) return unsynced();
     for (const std::string& name : j.names) {
       if (name == manifest) continue;
       const std::string from = JoinPath(j.work, name);
       if (!FileExists(from.c_str())) continue;  // moved before a stop
       const std::string to = ResolvePathCase(JoinPath(j.folder, name));
       StopPoint(to.c_str());
-      if (!filecalls::Rename(from, to)) return false;
+      if (!filecalls::Rename(from, to)) return Outcome::FailedCall("Could not put " + to + " in place");
     }
-    if (!SyncFolder(j.folder) || !SyncFolder(j.work)) return false;
+    if (!SyncFolder(j.folder) || !SyncFolder(j.work)) return unsynced();
     StopPoint(JoinPath(j.folder, manifest).c_str());
-    if (!filecalls::Rename(newManifest, JoinPath(j.folder, manifest))) return false;
-    if (!SyncFolder(j.folder)) return false;
+    if (!filecalls::Rename(newManifest, JoinPath(j.folder, manifest)))
+      return Outcome::FailedCall("Could not put " + JoinPath(j.folder, manifest) + " in place");
+    if (!SyncFolder(j.folder)) return unsynced();
   }
   RemoveWorkFolder(j.work);
-  return true;
+  return Outcome();
 }
 
-bool FinishYearDeletion(const YearJournal& j, std::vector<std::string>* left) {
-  std::vector<std::string> kept;
+Outcome FinishYearDeletion(const YearJournal& j) {
+  // Each file left, and its reason, on a line of its own.
+  std::string left;
+  int firstError = 0;
+  const auto keep = [&](const std::string& what) {
+    if (!firstError) firstError = errno;
+    left += (left.empty() ? "" : "\n") + what + " (" + std::strerror(errno) + ")";
+  };
   for (const std::string& name : j.names) {
     const std::string path = ResolvePathCase(JoinPath(j.folder, name));
     StopPoint(path.c_str());
-    if (!filecalls::Unlink(path)) kept.push_back(path + " (" + std::strerror(errno) + ")");
+    if (!filecalls::Unlink(path)) keep(path);
   }
   // Removals the disk may not keep are not done (a folder already gone
   // holds none).
-  if (kept.empty() && IsDirectory(j.folder.c_str()) && !SyncFolder(j.folder))
-    kept.push_back("the folder " + j.folder + " (" + std::strerror(errno) + ")");
-  if (left) *left = kept;
-  if (!kept.empty()) return false;
+  if (left.empty() && IsDirectory(j.folder.c_str()) && !SyncFolder(j.folder)) keep("the folder " + j.folder);
+  if (!left.empty()) return Outcome::Failed(left, firstError);
   // A folder that holds other files (or another year's) stays; one that
   // cannot be removed for another reason is tried again at the next start.
   StopPoint(j.folder.c_str());
   if (!filecalls::RemoveFolder(j.folder) && errno != ENOTEMPTY && errno != EEXIST && errno != ENOENT) {
-    if (left) left->push_back("the folder " + j.folder + " (" + std::strerror(errno) + ")");
-    return false;
+    keep("the folder " + j.folder);
+    return Outcome::Failed(left, firstError);
   }
-  return true;
+  return Outcome();
 }
 
 void UndoRolloverMove(const YearJournal& j) {
@@ -463,10 +447,9 @@ void Recover(const YearJournal& j) {
   const std::string year = "fiscal year " + j.year;
   if (j.operation == "Restore") {
     if (j.state == "Commit") {
-      std::string error;
-      if (!FinishRestore(j, &error)) {
-        DispMessage(("The restore of " + year + " that was stopped part-way could not be finished (" + error +
-                     "); it is tried again at the next start")
+      if (const Outcome finished = FinishRestore(j); !finished) {
+        DispMessage(("The restore of " + year + " that was stopped part-way could not be finished (" +
+                     finished.TextWithReason() + "); it is tried again at the next start")
                         .c_str(),
                     MSG_ERROR);
         return;
@@ -521,12 +504,12 @@ void Recover(const YearJournal& j) {
     if (FindYearNode(j.year.c_str(), 0, &YearList)) {
       Tell("The deletion of " + year + " was stopped part-way when the program last ended, before it took "
            "effect: the year is kept");
-    } else if (std::vector<std::string> left; !FinishYearDeletion(j, &left)) {
+    } else if (const Outcome removed = FinishYearDeletion(j); !removed) {
       // The journal stays until every file is gone.
-      std::string text = "The deletion of " + year + " was stopped part-way when the program last ended; these "
-                         "of its files could not be removed:";
-      for (const std::string& name : left) text += "\n" + name;
-      text += "\n\nTheir removal is tried again at the next start";
+      const std::string text = "The deletion of " + year +
+                               " was stopped part-way when the program last ended; "
+                               "these of its files could not be removed:\n" +
+                               removed.Text() + "\n\nTheir removal is tried again at the next start";
       DispMessage(text.c_str(), MSG_ERROR);
       return;
     } else {
@@ -540,17 +523,16 @@ void Recover(const YearJournal& j) {
 
 void RecoverYearOperations() {
   YearJournal j;
-  std::string error;
-  if (ReadYearJournal(ProgramFolder, &j, &error)) {
-    if (ActsOnOwnFiles(j, &error)) {
-      Recover(j);
-    } else {
-      // Left as it is, for whoever looks into it; nothing it names is touched.
-      const std::string text = "The journal " + YearJournalPath(ProgramFolder) + " could not be used: " + error;
-      DispMessage(text.c_str(), MSG_ERROR);
-    }
-  } else if (!error.empty()) {
-    const std::string text = "The journal " + YearJournalPath(ProgramFolder) + " cannot be read: " + error;
+  if (const Outcome read = ReadYearJournal(ProgramFolder, &j); !read) {
+    const std::string text = "The journal " + YearJournalPath(ProgramFolder) + " cannot be read: " + read.Text();
+    DispMessage(text.c_str(), MSG_ERROR);
+  } else if (j.operation.empty()) {
+    // No year operation was under way.
+  } else if (const Outcome own = ActsOnOwnFiles(j); own) {
+    Recover(j);
+  } else {
+    // Left as it is, for whoever looks into it; nothing it names is touched.
+    const std::string text = "The journal " + YearJournalPath(ProgramFolder) + " could not be used: " + own.Text();
     DispMessage(text.c_str(), MSG_ERROR);
   }
   TidyCopyLeftovers(ProgramFolder, {BaseName(ConfigFileName), BaseName(YearJournalPath(ProgramFolder)),

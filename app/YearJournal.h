@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Outcome.h"
+
 struct YearJournal {
   std::string operation;  // "Restore", "Rollover", "Backup" or "Delete"
   // "Build": nothing live changed yet, undone at start. A restore's
@@ -36,22 +38,23 @@ struct YearJournal {
 };
 
 std::string YearJournalPath(const char* programFolder);
-bool WriteYearJournal(const char* programFolder, const YearJournal& journal);
-// False when there is none, or it cannot be read (then `error` says why).
-bool ReadYearJournal(const char* programFolder, YearJournal* journal, std::string* error);
-bool ParseYearJournal(const std::string& text, YearJournal* journal, std::string* error);
-// False when the removal, or the program folder's sync after it, failed.
-bool RemoveYearJournal(const char* programFolder);
+Outcome WriteYearJournal(const char* programFolder, const YearJournal& journal);
+// Done with an empty journal (no operation) when there is none; failed,
+// saying why, when there is one that cannot be read.
+Outcome ReadYearJournal(const char* programFolder, YearJournal* journal);
+Outcome ParseYearJournal(const std::string& text, YearJournal* journal);
+// Failed when the removal, or the program folder's sync after it, failed.
+Outcome RemoveYearJournal(const char* programFolder);
 
 // Finishing and undoing, also used by the operations themselves.
 // A restore: puts the program files in place, moves the restored record
 // files from its working folder into the year's folder (removing the
 // year's files the backup does not hold), names `folder` as the year's in
 // the year list and the configuration, and removes the working folder.
-// False, with `error` telling what failed, when a file could not be put in
-// place or the configuration could not be written (the journal then stays
-// for the next start, which tries again).
-bool FinishRestore(const YearJournal& journal, std::string* error = nullptr);
+// Failed, telling what failed, when a file could not be put in place or the
+// configuration could not be written (the journal then stays for the next
+// start, which tries again).
+Outcome FinishRestore(const YearJournal& journal);
 // Removes what a restore built, leaving the year as it was.
 void UndoRestore(const YearJournal& journal);
 // Puts back what a rollover replaced in the year's folder and removes what
@@ -61,13 +64,14 @@ void UndoRolloverMove(const YearJournal& journal);
 void RemoveWorkFolder(const std::string& work);
 // A backup: its new set, whole in the working folder, replaces the set in
 // the backup folder: the old manifest goes first, the files follow, the
-// new manifest last. False when a step failed (the journal stays).
-bool FinishBackupMove(const YearJournal& journal);
+// new manifest last. Failed when a step failed (the journal stays).
+Outcome FinishBackupMove(const YearJournal& journal);
 // A year deletion: removes the year's files listed in `names` from its
-// folder, then the folder when nothing else is left in it. False when a
+// folder, then the folder when nothing else is left in it. Failed when a
 // file could not be removed or the folder not synced after (the journal
-// stays); `left` then names each file, or the folder, with the reason.
-bool FinishYearDeletion(const YearJournal& journal, std::vector<std::string>* left = nullptr);
+// stays); the failure's text then names each file, or the folder, with the
+// reason, one a line.
+Outcome FinishYearDeletion(const YearJournal& journal);
 
 // At start, after the configuration was read: finishes or undoes the
 // operation a journal records and says what it did, then tidies what older

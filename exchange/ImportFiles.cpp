@@ -20,10 +20,13 @@
 
 namespace {
 
-void ShowError(ErrorTextIndex index, const char* item, int kind = MSG_FATAL) {
+// The failure of a step of the import, shown at once.
+Outcome ShownFailure(ErrorTextIndex index, const char* item, int kind = MSG_FATAL, int error = errno) {
   char text[128];
   FormatErrorText(text, index, item);
-  DispMessage(text, kind);
+  Outcome failed = Outcome::Failed(text, error);
+  failed.Show(kind);
+  return failed;
 }
 
 // The older records' layouts: where each field starts, and how many of its
@@ -108,8 +111,7 @@ void ClearBooks(MemberRow* row) {
 // it was looked for in, so that the treasurer can choose the sibling
 // program's own data folder. The system's reason (`error`) is shown after
 // the text; `why` says what was wrong when no call failed.
-void ShowVersionFailure(ErrorTextIndex index, const char* name, const std::string& folder, int error,
-                        const char* why) {
+Outcome VersionFailure(ErrorTextIndex index, const char* name, const std::string& folder, int error, const char* why) {
   char head[128];
   FormatErrorText(head, index, "import version");
   std::string text = std::string(head) + " file " + name + " in " + (folder.empty() ? "." : folder);
@@ -117,16 +119,28 @@ void ShowVersionFailure(ErrorTextIndex index, const char* name, const std::strin
   text += ".";
   if (SiblingProgramName && SiblingProgramName[0])
     text += std::string(" Choose the ") + SiblingProgramName + " data folder.";
-  errno = error;
-  DispMessage(text.c_str(), MSG_FATAL);
+  Outcome failed = Outcome::Failed(text, error);
+  failed.Show(MSG_FATAL);
+  return failed;
 }
 
-int ReadOlder(std::FILE* file, int size, int record, const char* item, std::vector<unsigned char>& bytes) {
+// A record read's code (1 read, 0 failed, else the end of the file) as the
+// outcome, `got` an ended file or a record to look into.
+Outcome RecordRead(int code, const char* item, ImportRecord* got) {
+  *got = code == 1 ? ImportRecord::Member : ImportRecord::End;
+  return code == 0 ? ShownFailure(ERR_READ, item) : Outcome();
+}
+
+// A free record, skipped.
+Outcome Skipped(ImportRecord* got) {
+  *got = ImportRecord::Skipped;
+  return Outcome();
+}
+
+Outcome ReadOlder(std::FILE* file, int size, int record, const char* item, std::vector<unsigned char>& bytes,
+                  ImportRecord* got) {
   bytes.assign(static_cast<size_t>(size), 0);
-  const int r = RecIO(file, bytes.data(), size, 0, record);
-  if (r != 0) return r;
-  ShowError(ERR_READ, item);
-  return kImportReadFailed;
+  return RecordRead(RecIO(file, bytes.data(), size, 0, record), item, got);
 }
 
 }  // namespace
@@ -135,7 +149,7 @@ bool IsCurrentSet(const std::string& tag) { return tag == kImportCommon || tag =
 
 ImportSubunitTable::ImportSubunitTable() { std::fill(std::begin(assignments), std::end(assignments), -1); }
 
-int DetectImportVersion(bool troop, const char* folder, ImportFileSet* set) {
+Outcome DetectImportVersion(bool troop, const char* folder, ImportFileSet* set) {
   const std::string base = folder ? folder : "";
   const SiblingMemberFiles files = SiblingMemberFiles::Of(troop);
   set->scouts = JoinPath(base, files.scouts);
@@ -145,56 +159,43 @@ int DetectImportVersion(bool troop, const char* folder, ImportFileSet* set) {
   const char* versionName = troop ? "lindaq.dat" : "mervot.dat";
   const std::string version = JoinPath(base, versionName);
   std::FILE* in = std::fopen(version.c_str(), "r");
-  if (in == nullptr) {
-    ShowVersionFailure(ERR_OPEN, versionName, base, errno, nullptr);
-    return 1;
-  }
+  if (in == nullptr) return VersionFailure(ERR_OPEN, versionName, base, errno, nullptr);
   char tag[16] = "";
   errno = 0;
   const bool read = std::fgets(tag, sizeof tag, in) != nullptr;
   const int readError = std::ferror(in) ? errno : 0;
   std::fclose(in);
-  if (!read) {
-    ShowVersionFailure(ERR_READ, versionName, base, readError, readError ? nullptr : "it holds no line");
-    return 1;
-  }
+  if (!read) return VersionFailure(ERR_READ, versionName, base, readError, readError ? nullptr : "it holds no line");
   // The line end goes first, so that blanks before it are trimmed too.
   tag[std::strcspn(tag, "\r\n")] = '\0';
   TrimString(tag, 3);
   if (FileExists(set->scouts.c_str()) && FileExists(set->adults.c_str())) {
     set->tag = std::strcmp(tag, kImportKva) == 0 ? kImportKva : kImportCommon;
-    return 0;
+    return Outcome();
   }
   if (troop && std::strcmp(tag, kImportZrd) == 0) {
     *set = {kImportZrd, JoinPath(base, "fenmor.dat"), JoinPath(base, "wirrel.dat"), JoinPath(base, "talvik.dat"),
             JoinPath(base, "quesno.dat")};
-    return 0;
+    return Outcome();
   }
   if (!troop && std::strcmp(tag, kImportXk) == 0) {
     *set = {kImportXk, JoinPath(base, "dopsen.dat"), JoinPath(base, "yarmes.dat"), JoinPath(base, "gravin.dat"),
             JoinPath(base, "holtup.dat")};
-    return 0;
+    return Outcome();
   }
-  ShowError(ERR_INCOMPATIBLE, "import version", MSG_ERROR);
-  return 1;
+  return ShownFailure(ERR_INCOMPATIBLE, "import version", MSG_ERROR, 0);  // no call failed
 }
 
-int ImportSubunits(bool troop, const ImportFileSet& set, ImportSubunitTable* table) {
+Outcome ImportSubunits(bool troop, const ImportFileSet& set, ImportSubunitTable* table) {
   *table = ImportSubunitTable();
-  if (IsCurrentSet(set.tag)) return 0;
+  if (IsCurrentSet(set.tag)) return Outcome();
   std::FILE* unit = std::fopen(set.unit.c_str(), "rb");
-  if (unit == nullptr) {
-    ShowError(ERR_OPEN, "import subunits");
-    return 1;
-  }
+  if (unit == nullptr) return ShownFailure(ERR_OPEN, "import subunits");
   const size_t unitSize = troop ? 948 : 990;
   std::vector<unsigned char> bytes(unitSize);
   const bool unitRead = std::fread(bytes.data(), 1, unitSize, unit) == unitSize;
   std::fclose(unit);
-  if (!unitRead) {
-    ShowError(ERR_READ, "import subunits");
-    return 1;
-  }
+  if (!unitRead) return ShownFailure(ERR_READ, "import subunits");
   const int count = troop ? 17 : kImportSubunitNames, first = troop ? 461 : 54;
   for (int n = 0; n < count; ++n) {
     char name[15] = {};
@@ -206,41 +207,34 @@ int ImportSubunits(bool troop, const ImportFileSet& set, ImportSubunitTable* tab
       Set(table->names[n], ("Den " + std::to_string(n) + " - " + name).c_str());
   }
   std::FILE* assigned = std::fopen(set.assignments.c_str(), "rb");
-  if (assigned == nullptr) {
-    ShowError(ERR_OPEN, "import s2s");
-    return 1;
-  }
+  if (assigned == nullptr) return ShownFailure(ERR_OPEN, "import s2s");
   const size_t assignedSize = troop ? 10000 : 12200, at = troop ? 9200 : 11800;
   bytes.assign(assignedSize, 0);
   const bool assignedRead = std::fread(bytes.data(), 1, assignedSize, assigned) == assignedSize;
   std::fclose(assigned);
-  if (!assignedRead) {
-    ShowError(ERR_READ, "import subunits");
-    return 1;
-  }
+  if (!assignedRead) return ShownFailure(ERR_READ, "import subunits");
   for (int n = 0; n < kImportAssignments; ++n)
     table->assignments[n] = GetI16(bytes.data() + at + 2 * static_cast<size_t>(n));
-  return 0;
+  return Outcome();
 }
 
-int ReadImportScout(bool troop, const std::string& tag, std::FILE* file, int record, const ImportSubunitTable& table,
-                    MemberRow* row) {
+Outcome ReadImportScout(bool troop, const std::string& tag, std::FILE* file, int record,
+                        const ImportSubunitTable& table, MemberRow* row, ImportRecord* got) {
   std::memset(row, 0, sizeof *row);
   if (IsCurrentSet(tag)) {
-    const int r = ReadMemberRecord(file, row, 0, 0, record);
-    if (r == 0) ShowError(ERR_READ, "import scout");
-    if (r != 1) return r == 0 ? kImportReadFailed : r;
-    if (row->lastName[0] == '\0') return 0;
+    const Outcome read = RecordRead(ReadMemberRecord(file, row, 0, 0, record), "import scout", got);
+    if (!read || *got == ImportRecord::End) return read;
+    if (row->lastName[0] == '\0') return Skipped(got);
     row->type = 0;
     ClearBooks(row);
     if (tag == kImportKva) SplitAddress(row);
-    return 1;
+    return read;
   }
   const OlderScoutLayout& l = troop ? kTroopScout : kPackScout;
   std::vector<unsigned char> bytes;
-  const int r = ReadOlder(file, l.size, record, "import scout", bytes);
-  if (r != 1) return r;
-  if (bytes[0] == 0) return 0;
+  const Outcome read = ReadOlder(file, l.size, record, "import scout", bytes, got);
+  if (!read || *got == ImportRecord::End) return read;
+  if (bytes[0] == 0) return Skipped(got);
   Take(bytes, l.last, row->lastName);
   Take(bytes, l.first, row->firstName);
   const bool alternate = bytes[static_cast<size_t>(l.altAddress1.at)] != 0;
@@ -257,26 +251,26 @@ int ReadImportScout(bool troop, const std::string& tag, std::FILE* file, int rec
   row->type = 0;
   ClearBooks(row);
   SplitAddress(row);
-  return 1;
+  return read;
 }
 
-int ReadImportAdult(bool troop, const std::string& tag, std::FILE* file, int record, MemberRow* row) {
+Outcome ReadImportAdult(bool troop, const std::string& tag, std::FILE* file, int record, MemberRow* row,
+                        ImportRecord* got) {
   std::memset(row, 0, sizeof *row);
   if (IsCurrentSet(tag)) {
-    const int r = ReadMemberRecord(file, row, 1, 0, record);
-    if (r == 0) ShowError(ERR_READ, "import adult");
-    if (r != 1) return r == 0 ? kImportReadFailed : r;
-    if (row->lastName[0] == '\0') return 0;
+    const Outcome read = RecordRead(ReadMemberRecord(file, row, 1, 0, record), "import adult", got);
+    if (!read || *got == ImportRecord::End) return read;
+    if (row->lastName[0] == '\0') return Skipped(got);
     row->type = 1;
     ClearBooks(row);
     if (tag == kImportKva) SplitAddress(row);
-    return 1;
+    return read;
   }
   const OlderAdultLayout& l = troop ? kTroopAdult : kPackAdult;
   std::vector<unsigned char> bytes;
-  const int r = ReadOlder(file, l.size, record, "import adult", bytes);
-  if (r != 1) return r;
-  if (bytes[0] == 0) return 0;
+  const Outcome read = ReadOlder(file, l.size, record, "import adult", bytes, got);
+  if (!read || *got == ImportRecord::End) return read;
+  if (bytes[0] == 0) return Skipped(got);
   Take(bytes, l.last, row->lastName);
   Take(bytes, l.first, row->firstName);
   Take(bytes, l.spouse, row->spouse);
@@ -290,5 +284,5 @@ int ReadImportAdult(bool troop, const std::string& tag, std::FILE* file, int rec
   row->type = 1;
   ClearBooks(row);
   SplitAddress(row);
-  return 1;
+  return read;
 }

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "common/Outcome.h"
+
 struct MemberRow;
 
 inline constexpr int kImportSubunitNames = 25;
@@ -38,13 +40,16 @@ struct ImportSubunitTable {
 // they stand; the older sets are converted field by field.
 bool IsCurrentSet(const std::string& tag);
 
-// Each returns 0 on success; otherwise it has shown the failure.
-int DetectImportVersion(bool troop, const char* folder, ImportFileSet* set);
-int ImportSubunits(bool troop, const ImportFileSet& set, ImportSubunitTable* table);
+// Each fails after showing the failure.
+Outcome DetectImportVersion(bool troop, const char* folder, ImportFileSet* set);
+Outcome ImportSubunits(bool troop, const ImportFileSet& set, ImportSubunitTable* table);
 
-// -1 at the end of the file, 0 for a skipped record, kImportReadFailed for
-// a failed read (the failure shown), 1 when `row` holds a member to merge.
-inline constexpr int kImportReadFailed = -2;
-int ReadImportScout(bool troop, const std::string& tag, std::FILE* file, int record, const ImportSubunitTable& table,
-                    MemberRow* row);
-int ReadImportAdult(bool troop, const std::string& tag, std::FILE* file, int record, MemberRow* row);
+// What a record gave: the end of the file, a free record to skip, or a
+// member to merge in `row`.
+enum class ImportRecord { End, Skipped, Member };
+// Fails after showing the failure when the record cannot be read; else
+// `got` says what the record gave.
+Outcome ReadImportScout(bool troop, const std::string& tag, std::FILE* file, int record,
+                        const ImportSubunitTable& table, MemberRow* row, ImportRecord* got);
+Outcome ReadImportAdult(bool troop, const std::string& tag, std::FILE* file, int record, MemberRow* row,
+                        ImportRecord* got);

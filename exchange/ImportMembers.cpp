@@ -37,11 +37,13 @@ bool RunPass(int kind, bool troop, const ImportFileSet& set, const ImportSubunit
   MemberRow row;
   bool stopped = false;
   for (int n = 0; !stopped; ++n) {
-    const int got = kind == 0 ? ReadImportScout(troop, set.tag, file, n, table, &row)
-                              : ReadImportAdult(troop, set.tag, file, n, &row);
-    if (got == kImportReadFailed) stopped = true;
-    if (got < 0) break;
-    if (got == 1) stopped = (kind == 0 ? MergeImportScout(&row, run) : MergeImportAdult(&row, run)) != 0;
+    ImportRecord got = ImportRecord::End;
+    const Outcome read = kind == 0 ? ReadImportScout(troop, set.tag, file, n, table, &row, &got)
+                                   : ReadImportAdult(troop, set.tag, file, n, &row, &got);
+    if (!read) stopped = true;
+    if (!read || got == ImportRecord::End) break;
+    if (got == ImportRecord::Member)
+      stopped = (kind == 0 ? MergeImportScout(&row, run) : MergeImportAdult(&row, run)) != 0;
   }
   for (int r = 0; r < MemberTable.rowCount && !stopped; ++r) stopped = !ImportDeleteMember(r, kind, run);
   SortMembers();
@@ -79,7 +81,7 @@ void ImportMembers(const char* folder, int importAdults) {
   const bool troop = UnitType != 1;
   ImportFileSet set;
   ImportSubunitTable table;
-  stopped = DetectImportVersion(troop, folder, &set) != 0 || ImportSubunits(troop, set, &table) != 0;
+  stopped = !DetectImportVersion(troop, folder, &set) || !ImportSubunits(troop, set, &table);
   run.newJoinsToday = !IsCurrentSet(set.tag);
   bool merging = false;
   if (!stopped) {

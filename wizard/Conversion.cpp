@@ -44,14 +44,14 @@ CConversion::CConversion() = default;
 void CConversion::Reset() { *this = CConversion(); }
 
 int CConversion::Finish() {
-  if (lastError_.empty()) return 1;
-  if (!errorShown_) wiz::DispMessage(lastError_, wiz::kError);
-  errorShown_ = true;
+  if (Ok()) return 1;
+  if (!last_.Shown()) wiz::DispMessage(last_.Text(), wiz::kError);
+  last_.MarkShown();
   return 0;
 }
 
 int CConversion::SetAppType(int type) {
-  lastError_.clear();
+  last_ = Outcome();
   if (type < 0 || type > 6) {
     Fail("Invalid application type - " + std::to_string(type));
     return 0;
@@ -62,7 +62,7 @@ int CConversion::SetAppType(int type) {
 }
 
 int CConversion::SetOldFolder(const std::string& folder) {
-  lastError_.clear();
+  last_ = Outcome();
   if (folder.empty()) {
     Fail("A value must be supplied for the previous installation folder");
     return 0;
@@ -81,14 +81,14 @@ int CConversion::SetOldFolder(const std::string& folder) {
 }
 
 int CConversion::SetInstallFolder(const std::string& folder) {
-  lastError_.clear();
+  last_ = Outcome();
   if (folder.empty()) {
     Fail("A value must be supplied for the installation folder");
     return 0;
   }
-  std::string path = folder, message;
-  if (!wiz::ValidatePath(path, wiz::kPathFolder | wiz::kPathMustExist, message)) {
-    Fail(message);
+  std::string path = folder;
+  if (const Outcome valid = wiz::ValidatePath(path, wiz::kPathFolder | wiz::kPathMustExist); !valid) {
+    last_ = valid;
     return 0;
   }
   installFolder_ = path;
@@ -97,14 +97,15 @@ int CConversion::SetInstallFolder(const std::string& folder) {
 }
 
 int CConversion::SetRootFolder(const std::string& folder) {
-  lastError_.clear();
+  last_ = Outcome();
   if (folder.empty()) {
     Fail("A value must be supplied for the root folder");
     return 0;
   }
-  std::string path = folder, message;
-  if (!wiz::ValidatePath(path, wiz::kPathFolder | wiz::kPathMustExist | wiz::kPathAskCreate, message)) {
-    Fail(message);
+  std::string path = folder;
+  if (const Outcome valid = wiz::ValidatePath(path, wiz::kPathFolder | wiz::kPathMustExist | wiz::kPathAskCreate);
+      !valid) {
+    last_ = valid;
     return 0;
   }
   if (!oldFolder_.empty() && wiz::EqualNoCase(path, oldFolder_)) {
@@ -117,13 +118,13 @@ int CConversion::SetRootFolder(const std::string& folder) {
 }
 
 int CConversion::SetNewFolders(const std::vector<std::string>& folders) {
-  lastError_.clear();
+  last_ = Outcome();
   std::vector<std::string> checked = folders;
   for (std::string& f : checked) {
     if (f.empty()) continue;
-    std::string original = f, message;
-    if (!wiz::ValidatePath(f, wiz::kPathFolder, message)) {
-      Fail(message + ": \"" + original + "\"");
+    const std::string original = f;
+    if (const Outcome valid = wiz::ValidatePath(f, wiz::kPathFolder); !valid) {
+      last_ = valid.As(valid.Text() + ": \"" + original + "\"");
       return 0;
     }
   }
@@ -132,7 +133,7 @@ int CConversion::SetNewFolders(const std::vector<std::string>& folders) {
 }
 
 int CConversion::SetOldVersion(int version) {
-  lastError_.clear();
+  last_ = Outcome();
   if (version == 0) {
     Fail("Old version cannot be set to \"unknown\"");
     return 0;
@@ -146,7 +147,7 @@ int CConversion::SetOldVersion(int version) {
 }
 
 int CConversion::SetStatus(int value) {
-  lastError_.clear();
+  last_ = Outcome();
   if (value < 0 || value > 31) {
     Fail("Invalid status:  " + std::to_string(value));
     return 0;
@@ -175,8 +176,8 @@ int CConversion::GetMainUnitType() const {
 
 void CConversion::AddStatus(const std::string& name, int value, const std::string& why) {
   // The step's own message stays the last error.
-  std::string stepError = lastError_;
-  if (SetStatus(value)) lastError_ = stepError;
+  const Outcome stepOutcome = last_;
+  if (SetStatus(value)) last_ = stepOutcome;
   static const char* const kWordsByBit[] = {"Cancelled", "Successful", "Error", "Failed", "Skipped"};
   std::string line = name + ":\t";
   if (name.size() < 8) line += '\t';

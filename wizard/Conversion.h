@@ -2,8 +2,8 @@
 // tell it, what discovery finds in the previous installation, the converters
 // of every old file, and the status of the run with its status file.
 //
-// Every operation that can fail first empties the last error, leaves the
-// message there on failure and returns 1 or 0; callers show the message.
+// Every operation that can fail first clears the last outcome, records its
+// failure there and returns 1 or 0; callers show the failure's text.
 #pragma once
 
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Outcome.h"
 #include "platform/base/types.h"
 
 class CCmdLine;
@@ -104,7 +105,7 @@ class CConversion {
   int GetFiscalStartMonth() const { return fiscalStartMonth_; }
   int GetFiscalStartYear() const { return fiscalStartYear_; }
   const std::string& GetUnitNumber() const { return unitNumber_; }
-  const std::string& GetErrorText() const { return lastError_; }
+  const std::string& GetErrorText() const { return last_.Text(); }
 
   // ---- Words of the application type ----
   std::string GetUnitWord() const;
@@ -207,11 +208,11 @@ class CConversion {
                 const char* mode = "wb");
   // Closes both; a new file that cannot be flushed is "Failed write".
   void CloseBoth(FILE* in, NewFile& out);
-  void Fail(const std::string& message) {
-    lastError_ = message;
-    errorShown_ = false;
-  }
-  // Shows the last error when set; 1 when it is empty.
+  void Fail(const std::string& message) { last_ = Outcome::Failed(message); }
+  // No failure recorded since the last outcome was cleared.
+  bool Ok() const { return static_cast<bool>(last_); }
+  // Shows the recorded failure unless it was shown already; 1 when there
+  // is none.
   int Finish();
   std::string YearYY(int yearIndex) const;
   void NoteCut(int yearIndex, const char* what, int count, const std::string& limit);
@@ -225,10 +226,9 @@ class CConversion {
   std::string rootFolder_;
   int fiscalStartMonth_ = -1;
   int fiscalStartYear_ = -1;
-  std::string lastError_;
-  // The last error has been shown already (by its converter), so the run
-  // does not show the same box again.
-  bool errorShown_ = false;
+  // The last step's outcome: a failure is shown once (by its converter or
+  // by the run), never in a second box.
+  Outcome last_;
   std::vector<std::string> years_;
   std::vector<std::string> newFolders_;
   std::vector<std::string> oldFolders_;

@@ -93,7 +93,7 @@ int CConversion::ConvertBudgets(int y) {
 
 int CConversion::ConvertReserves(int y) {
   if (oldVersion_ == 1) {
-    lastError_.clear();
+    last_ = Outcome();
     CreateEmpty(NewFilePath(y, kFileResrv));
     return Finish();
   }

@@ -70,7 +70,7 @@ int CConversion::FindSubunitFor(int youth, const std::string& last, const std::s
 }
 
 int CConversion::ConvertMembers(int y) {
-  lastError_.clear();
+  last_ = Outcome();
   // Without its member file a year would convert as a unit without members,
   // its passbooks and participants pointing at nobody.
   if (const std::string oldName = OldFilePath(y, kFileScout); !OldFileFound(oldName)) {
@@ -165,7 +165,7 @@ int CConversion::ConvertMembers(int y) {
   auto tail = [&](NewFile& out) {
     // Sub-units of the unit file that no member stood for.
     for (const std::string& name : oldSubunits_) {
-      if (!lastError_.empty()) break;
+      if (!Ok()) break;
       if (subunits >= kCapSubunits || written >= kCapMembers) {
         ++unplaced;
         continue;

@@ -18,8 +18,7 @@
 #include "wizard/Routines.h"
 
 int CConversion::ConvertAll() {
-  lastError_.clear();
-  errorShown_ = false;
+  last_ = Outcome();
   statusFlags_ = 0;
   statusLines_.clear();
   yearStatus_.assign(years_.size(), 0);
@@ -27,7 +26,7 @@ int CConversion::ConvertAll() {
       (CallFails(FileCall::kMakeFolder, rootFolder_) || !MakePath(rootFolder_.c_str())))
     Fail(wiz::FormatErrorTextStr(wiz::kErrCreate, rootFolder_));
   bool setupPassed = false;
-  if (lastError_.empty() && ConvertUserData()) setupPassed = ConvertWorksheets() != 0;
+  if (Ok() && ConvertUserData()) setupPassed = ConvertWorksheets() != 0;
   // Without the preferences and worksheets the configuration is not
   // written: the failure is shown now, before the years empty the last
   // error, so the user learns why no year can be opened yet.
@@ -39,26 +38,22 @@ int CConversion::ConvertAll() {
   // run stopped by a failure before it can simply be run again.
   bool written = false;
   if (setupPassed) {
-    const std::string yearError = lastError_;
-    const bool yearShown = errorShown_;
+    const Outcome yearOutcome = last_;
     written = ConvertUnitSettings() && ConvertConfig();
     // A configuration that could not be written is shown now; the last
     // error stays the year's when one failed.
     if (!written) Finish();
-    if (written || !yearError.empty()) {
-      lastError_ = yearError;
-      errorShown_ = yearShown;
-    }
+    if (written || !yearOutcome) last_ = yearOutcome;
   }
   // A converter showed its failure at once; the run shows only what nobody
   // has shown yet, so each failure reaches the user in one box.
-  if (lastError_.empty()) return written ? 1 : 0;
+  if (Ok()) return written ? 1 : 0;
   Finish();
   return 0;
 }
 
 int CConversion::ConvertYear(int y) {
-  lastError_.clear();
+  last_ = Outcome();
   const std::size_t i = static_cast<std::size_t>(y);
   int status = kStatusSkipped;
   std::string why;
@@ -103,7 +98,7 @@ int CConversion::ConvertYear(int y) {
   }
   if (i < yearStatus_.size()) yearStatus_[i] = static_cast<unsigned>(status);
   AddStatus(years_[i], status, why);
-  return lastError_.empty() ? 1 : 0;
+  return Ok() ? 1 : 0;
 }
 
 void CConversion::RemoveYearOutput(int y, bool madeFolder) {
@@ -163,17 +158,17 @@ bool CConversion::OpenBoth(const std::string& oldName, FILE*& in, const std::str
   in = std::fopen(oldName.c_str(), "rb");
   if (!in) Fail(wiz::FormatErrorTextStr(wiz::kErrOpen, oldName));
   else if (!out.Open(newName, mode)) Fail(wiz::FormatErrorTextStr(wiz::kErrOpen, newName));
-  return lastError_.empty();
+  return Ok();
 }
 
 void CConversion::CloseBoth(FILE* in, NewFile& out) {
   if (in) std::fclose(in);
-  if (out.IsOpen() && !out.Close() && lastError_.empty()) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, out.Name()));
+  if (out.IsOpen() && !out.Close() && Ok()) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, out.Name()));
 }
 
 int CConversion::FailDamaged(int y, int fileType, int count, const std::string& what) {
   if (count <= 0) return 1;
-  lastError_.clear();
+  last_ = Outcome();
   Fail(OldFilePath(y, fileType) + " is damaged: " + std::to_string(count) + " " + what);
   return Finish();
 }
@@ -184,7 +179,7 @@ bool CConversion::IsYearAccount(int number) const {
 
 int CConversion::ConvertRecords(int y, int fileType, int oldSize, int newSize, const RecordMapper& map,
                                 const RecordTail& tail) {
-  lastError_.clear();
+  last_ = Outcome();
   const std::string oldName = OldFilePath(y, fileType);
   const std::string newName = NewFilePath(y, fileType);
   if (oldSize <= 0) {
@@ -214,10 +209,10 @@ int CConversion::ConvertRecords(int y, int fileType, int oldSize, int newSize, c
   FILE* in = nullptr;
   NewFile out;
   if (hasOld ? !OpenBoth(oldName, in, newName, out, "wb+") : !out.Open(newName, "wb+")) {
-    if (lastError_.empty()) Fail(wiz::FormatErrorTextStr(wiz::kErrOpen, newName));
+    if (Ok()) Fail(wiz::FormatErrorTextStr(wiz::kErrOpen, newName));
   } else if (in) {
     std::vector<BYTE> oldRec(static_cast<std::size_t>(oldSize)), newRec(static_cast<std::size_t>(newSize));
-    while (lastError_.empty()) {
+    while (Ok()) {
       std::fill(oldRec.begin(), oldRec.end(), 0);
       std::fill(newRec.begin(), newRec.end(), 0);
       std::size_t got = std::fread(oldRec.data(), 1, oldRec.size(), in);
@@ -229,9 +224,8 @@ int CConversion::ConvertRecords(int y, int fileType, int oldSize, int newSize, c
         Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, newName));
     }
   }
-  if (const int bad = wiz::TakeBadAmounts(); bad > 0 && lastError_.empty())
-    Fail(wiz::BadAmountsText(oldName, bad));
-  if (lastError_.empty() && tail && out.IsOpen()) tail(out);
+  if (const int bad = wiz::TakeBadAmounts(); bad > 0 && Ok()) Fail(wiz::BadAmountsText(oldName, bad));
+  if (Ok() && tail && out.IsOpen()) tail(out);
   CloseBoth(in, out);
   return Finish();
 }

@@ -26,7 +26,7 @@ constexpr int kDueDates = 60;
 int CConversion::ConvertSchedules(int y) {
   const int version = oldVersion_;
   if (version == 1) {
-    lastError_.clear();
+    last_ = Outcome();
     const std::string newName = NewFilePath(y, kFileSched);
     if (duesDates_.empty()) {
       CreateEmpty(newName);
@@ -82,7 +82,7 @@ int CConversion::ConvertParticipants(int y) {
       return 1;
     });
   }
-  lastError_.clear();
+  last_ = Outcome();
   const std::string newName = NewFilePath(y, kFilePart);
   if (duesDates_.empty()) {
     CreateEmpty(newName);
@@ -95,7 +95,7 @@ int CConversion::ConvertParticipants(int y) {
   if (OpenBoth(memberName, in, newName, out)) {
     BYTE rec[OldMemberRecord::Size(1)];
     // Rows past the member limit were not converted.
-    for (int row = 0; row < kCapMembers && lastError_.empty(); ++row) {
+    for (int row = 0; row < kCapMembers && Ok(); ++row) {
       if (std::fread(rec, 1, sizeof rec, in) != sizeof rec) {
         if (std::ferror(in)) Fail(wiz::FormatErrorTextStr(wiz::kErrRead, memberName));
         break;
@@ -112,8 +112,7 @@ int CConversion::ConvertParticipants(int y) {
   }
   // An amount owed that is no number is damage of the member file, never
   // an amount of nothing owed.
-  if (const int bad = wiz::TakeBadAmounts(); bad > 0 && lastError_.empty())
-    Fail(wiz::BadAmountsText(memberName, bad));
+  if (const int bad = wiz::TakeBadAmounts(); bad > 0 && Ok()) Fail(wiz::BadAmountsText(memberName, bad));
   CloseBoth(in, out);
   return Finish();
 }

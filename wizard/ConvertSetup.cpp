@@ -22,13 +22,13 @@
 #include "wizard/Routines.h"
 
 int CConversion::ConvertUserData() {
-  lastError_.clear();
+  last_ = Outcome();
   const std::string name = NewFilePath(0, kFileUdata);
   // Settings a main program of this version already wrote are kept: the
   // three keys are written in place.
   if (!FileExists(name.c_str())) CreateEmpty(name);
-  if (lastError_.empty() && WriteFaults(name)) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
-  if (lastError_.empty()) {
+  if (Ok() && WriteFaults(name)) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
+  if (Ok()) {
     SettingsSection* s = CallFails(FileCall::kOpen, name) ? nullptr : OpenSettingsSection(name.c_str(), "CONFIG");
     if (s) {
       // The keys in their order, each reaching the disk, up to the first
@@ -43,12 +43,12 @@ int CConversion::ConvertUserData() {
       Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
     }
   }
-  AddStatus("Preferences", lastError_.empty() ? kStatusSuccessful : kStatusFailed);
-  return lastError_.empty() ? 1 : 0;
+  AddStatus("Preferences", Ok() ? kStatusSuccessful : kStatusFailed);
+  return Ok() ? 1 : 0;
 }
 
 int CConversion::ConvertWorksheets() {
-  lastError_.clear();
+  last_ = Outcome();
   const std::string oldName = ResolvePathCase(JoinPath(oldFolder_, "worksht" + std::to_string(oldVersion_) + ".dat"));
   const std::string newName = NewFilePath(0, kFileWorksht);
   const long minSize = oldVersion_ == 3 ? OldWorksheetRecord::kSize : 1;
@@ -57,7 +57,7 @@ int CConversion::ConvertWorksheets() {
     NewFile out;
     if (OpenBoth(oldName, in, newName, out) && oldVersion_ == 3) {
       BYTE oldRec[OldWorksheetRecord::kSize];
-      while (lastError_.empty()) {
+      while (Ok()) {
         std::size_t got = std::fread(oldRec, 1, sizeof oldRec, in);
         if (got != sizeof oldRec) {
           if (std::ferror(in)) Fail(wiz::FormatErrorTextStr(wiz::kErrRead, oldName));
@@ -72,8 +72,8 @@ int CConversion::ConvertWorksheets() {
   } else {
     CreateEmpty(newName);
   }
-  AddStatus("Worksheets", lastError_.empty() ? kStatusSuccessful : kStatusFailed);
-  return lastError_.empty() ? 1 : 0;
+  AddStatus("Worksheets", Ok() ? kStatusSuccessful : kStatusFailed);
+  return Ok() ? 1 : 0;
 }
 
 namespace {
@@ -116,7 +116,7 @@ ExistingConfig ReadExistingConfig(const std::string& name) {
 }  // namespace
 
 int CConversion::ConvertConfig() {
-  lastError_.clear();
+  last_ = Outcome();
   const std::string name = NewFilePath(0, kFileConfig);
   // The years this run converted join those the installation already has:
   // a year not converted now keeps its folder.
@@ -152,12 +152,12 @@ int CConversion::ConvertConfig() {
   // old file (or none), never half of one.
   if (CallFails(FileCall::kReplace, name) || WriteFileAtomic(name.c_str(), text.data(), text.size()) != 0)
     Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
-  AddStatus("Configuration", lastError_.empty() ? kStatusSuccessful : kStatusFailed);
-  return lastError_.empty() ? 1 : 0;
+  AddStatus("Configuration", Ok() ? kStatusSuccessful : kStatusFailed);
+  return Ok() ? 1 : 0;
 }
 
 int CConversion::ConvertUnitSettings() {
-  lastError_.clear();
+  last_ = Outcome();
   const std::string name = UnitSettingsPath(rootFolder_);
   UnitSettings settings;
   std::string ignored;
@@ -166,8 +166,8 @@ int CConversion::ConvertUnitSettings() {
   settings.unitType = GetMainUnitType();
   if (!unitNumber_.empty()) settings.unitNumber = unitNumber_;
   if (CallFails(FileCall::kReplace, name) || !WriteUnitSettings(name, settings)) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
-  AddStatus("Unit Settings", lastError_.empty() ? kStatusSuccessful : kStatusFailed);
-  return lastError_.empty() ? 1 : 0;
+  AddStatus("Unit Settings", Ok() ? kStatusSuccessful : kStatusFailed);
+  return Ok() ? 1 : 0;
 }
 
 std::vector<std::string> CConversion::AcctGroupFiles(int y) const {
@@ -191,12 +191,12 @@ bool CConversion::FolderListed(const std::string& folder) const {
 }
 
 int CConversion::CreateAcctGroups(int y) {
-  lastError_.clear();
-  std::string error;
+  last_ = Outcome();
+  Outcome first;  // the first file's failure is the step's
   for (const std::string& name : AcctGroupFiles(y)) {
-    if (!CreateEmpty(name) && error.empty()) error = lastError_;
-    lastError_.clear();
+    if (!CreateEmpty(name) && first) first = last_;
+    last_ = Outcome();
   }
-  lastError_ = error;
+  last_ = first;
   return Finish();
 }

@@ -139,7 +139,7 @@ int CConversion::ConvertSubAccounts(int y) {
     const std::string splitName = OldFilePath(y, kFileSplit);
     splits = std::fopen(splitName.c_str(), "rb");
     if (!splits) {
-      lastError_.clear();
+      last_ = Outcome();
       Fail(wiz::FormatErrorTextStr(wiz::kErrOpen, splitName));
       return Finish();
     }

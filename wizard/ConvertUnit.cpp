@@ -23,7 +23,7 @@ constexpr std::size_t kAddressWidth = 26;
 }  // namespace
 
 int CConversion::ConvertUnit(int y) {
-  lastError_.clear();
+  last_ = Outcome();
   duesDates_.clear();
   duesAmounts_.clear();
   oldSubunits_.clear();
@@ -38,7 +38,7 @@ int CConversion::ConvertUnit(int y) {
   wiz::TakeBadAmounts();
   if (OpenBoth(oldName, in, newName, out)) {
     std::string line, key, value;
-    while (lastError_.empty() && wiz::ReadTextLine(in, line, OldUnitFile::kLineChars)) {
+    while (Ok() && wiz::ReadTextLine(in, line, OldUnitFile::kLineChars)) {
       line = wiz::TrimLineEnd(line);
       if (wiz::SplitKeyValue(line, key, value)) {
         value = wiz::Trim(value, true, true);
@@ -81,12 +81,11 @@ int CConversion::ConvertUnit(int y) {
       if (!key.empty() && !out.WriteText(key + " = " + value + "\n"))
         Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, newName));
     }
-    if (lastError_.empty() && std::ferror(in)) Fail(wiz::FormatErrorTextStr(wiz::kErrRead, oldName));
+    if (Ok() && std::ferror(in)) Fail(wiz::FormatErrorTextStr(wiz::kErrRead, oldName));
     // Without the start of its year the year's schedules have no dates and
     // the converted year would not open.
-    if (lastError_.empty() && !fiscalDate)
-      Fail(oldName + " is damaged: it has no valid \"FISCAL DATE\" line");
-    if (const int bad = wiz::TakeBadAmounts(); bad > 0 && lastError_.empty())
+    if (Ok() && !fiscalDate) Fail(oldName + " is damaged: it has no valid \"FISCAL DATE\" line");
+    if (const int bad = wiz::TakeBadAmounts(); bad > 0 && Ok())
       Fail(oldName + " is damaged: " + std::to_string(bad) + " dues amounts are no number or out of range");
     if (static_cast<int>(slots.size()) > kAddressSlots) {
       // The last line holds city, state and zip: the lines before it that
@@ -96,7 +95,7 @@ int CConversion::ConvertUnit(int y) {
       slots.resize(kAddressSlots);
       slots.back() = last;
     }
-    if (lastError_.empty() && older && !slots.empty()) {
+    if (Ok() && older && !slots.empty()) {
       char lineBuf[32], city[32] = {}, state[3] = {}, zip[11] = {};
       CopyText(lineBuf, 28, slots.back().c_str());
       SplitCityStateZip(lineBuf, city, state, zip);

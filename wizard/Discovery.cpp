@@ -93,7 +93,7 @@ std::string CConversion::DefaultFolder(int y) const {
 }
 
 int CConversion::ReadOldConfig() {
-  lastError_.clear();
+  last_ = Outcome();
   if (importFolder_.empty()) importFolder_ = appType_ == 1 ? "c:\\gavrel\\data" : "c:\\kelvon\\data";
   if (oldFolder_.empty()) {
     Fail("No source database folder has been defined");
@@ -170,15 +170,15 @@ int CConversion::ReadOldConfig() {
   yearStatus_.assign(years_.size(), 0);
   MakeDefaultFolders();
   SetWaitCursor(0);
-  return lastError_.empty() ? 1 : 0;
+  return Ok() ? 1 : 0;
 }
 
 int CConversion::ScanOldData() {
-  lastError_.clear();
+  last_ = Outcome();
   oldSubunits_.clear();
   members_.clear();
   const int size = OldMemberRecord::Size(oldVersion_);
-  for (std::size_t i = 0; i < years_.size() && lastError_.empty(); ++i) {
+  for (std::size_t i = 0; i < years_.size() && Ok(); ++i) {
     const int y = static_cast<int>(i);
     SetWaitCursor(1);
     std::string unitName = OldFilePath(y, kFileUnit);
@@ -194,7 +194,7 @@ int CConversion::ScanOldData() {
       Fail("Failed Open:  " + unitName);
     }
     std::string memberName = OldFilePath(y, kFileScout);
-    if (!lastError_.empty()) {
+    if (!Ok()) {
     } else if (FILE* f = std::fopen(memberName.c_str(), "rb"); !f || size == 0) {
       if (f) std::fclose(f);
       Fail("Failed Open:  " + memberName);
@@ -225,12 +225,12 @@ int CConversion::ScanOldData() {
   RemoveRepeats(oldSubunits_);
   // The installation cannot be read whole: the source page must be offered
   // again, as after a failed reading of its configuration.
-  if (!lastError_.empty()) oldFolder_.clear();
-  return lastError_.empty() ? 1 : 0;
+  if (!Ok()) oldFolder_.clear();
+  return Ok() ? 1 : 0;
 }
 
 int CConversion::ChooseAdultSubunit(const std::string& name) {
-  lastError_.clear();
+  last_ = Outcome();
   if (name == adultSubunit_) return 1;
   adultSubunit_ = name;
   // Only the first version tells adults by their sub-unit.

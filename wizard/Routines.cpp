@@ -116,8 +116,7 @@ std::string MakeFullPath(const std::string& path) {
   return full;
 }
 
-int ValidatePath(std::string& path, int flags, std::string& message) {
-  message.clear();
+Outcome ValidatePath(std::string& path, int flags) {
   const char* kind = (flags & kPathFile) ? "File" : (flags & kPathFolder) ? "Folder" : "Drive";
   std::string allowed = "/";
   if (flags & kPathColon) allowed += ":";
@@ -125,51 +124,39 @@ int ValidatePath(std::string& path, int flags, std::string& message) {
   if (flags & kPathFile) allowed += "._- ";
   for (unsigned char c : path) {
     if (std::isalnum(c) || c >= 0x80) continue;
-    if (allowed.find(static_cast<char>(c)) == std::string::npos) {
-      message = std::string("Invalid characters in ") + kind + " name:  \"" + path + "\"";
-      return 0;
-    }
+    if (allowed.find(static_cast<char>(c)) == std::string::npos)
+      return Outcome::Failed(std::string("Invalid characters in ") + kind + " name:  \"" + path + "\"");
   }
   path = MakeFullPath(path);
 
   const bool isFile = (flags & kPathFile) != 0;
-  auto askCreate = [&](const std::string& text) {
-    if (AskQuestion((text + ".\n\nDo you wish to create it").c_str(), 'N', 0) == 1) return true;
-    message = "Folder creation cancelled";
-    return false;
+  auto askCreate = [](const std::string& text) {
+    if (AskQuestion((text + ".\n\nDo you wish to create it").c_str(), 'N', 0) == 1) return Outcome();
+    return Outcome::Cancelled("Folder creation cancelled");
   };
   if (isFile) {
     std::size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     if (!IsFolder(folder)) {
-      if (!(flags & kPathAskCreate)) {
-        message = "Folder does not exist";
-        return 0;
-      }
-      if (!askCreate("Folder does not exist")) return 0;
+      if (!(flags & kPathAskCreate)) return Outcome::Failed("Folder does not exist");
+      if (Outcome create = askCreate("Folder does not exist"); !create) return create;
     }
   }
   bool exists = isFile ? (PathExists(path) && !IsFolder(path)) : IsFolder(path);
   if (flags & kPathMustExist) {
     if (!exists) {
-      std::string text = std::string(kind) + " does not exist";
-      if (!(flags & kPathAskCreate)) {
-        message = text;
-        return 0;
-      }
-      if (!askCreate(text)) return 0;
+      const std::string text = std::string(kind) + " does not exist";
+      if (!(flags & kPathAskCreate)) return Outcome::Failed(text);
+      return askCreate(text);
     }
   } else if (flags & kPathAskOverwrite) {
-    if (exists && AskQuestion((std::string(kind) + " already exists.\n\nDo you wish to overwrite it").c_str(),
-                              'N', 0) != 1) {
-      message = "Overwrite cancelled";
-      return 0;
-    }
+    if (exists &&
+        AskQuestion((std::string(kind) + " already exists.\n\nDo you wish to overwrite it").c_str(), 'N', 0) != 1)
+      return Outcome::Cancelled("Overwrite cancelled");
   } else if ((flags & kPathMustNotExist) && exists) {
-    message = std::string(kind) + " already exists";
-    return 0;
+    return Outcome::Failed(std::string(kind) + " already exists");
   }
-  return 1;
+  return Outcome();
 }
 
 namespace {

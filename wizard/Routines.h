@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "common/Outcome.h"
+
 namespace wiz {
 
 enum MessageKind { kError = 0, kInformation = 1, kPrompt = 2, kInformationSound = 3, kFatal = 4 };
@@ -48,9 +50,10 @@ enum PathFlags {
 // The path rebuilt whole: separators become "/" and trailing ones go (the
 // root stays "/").
 std::string MakeFullPath(const std::string& path);
-// Checks a file or folder name by `flags`, rebuilds `path` with
-// MakeFullPath and returns 1, or 0 with `message`.
-int ValidatePath(std::string& path, int flags, std::string& message);
+// Checks a file or folder name by `flags` and rebuilds `path` with
+// MakeFullPath; fails saying why, cancelled when the user declines to
+// create or overwrite.
+Outcome ValidatePath(std::string& path, int flags);
 
 // Old money of version 1: float dollars to cents, halves away from zero.
 // An amount that is no number or beyond +-21,474,836.46 gives 0 and is

@@ -143,8 +143,8 @@ TEST_F(BackupRestoreTest, BackupCopiesTheYearAndTheProgramFilesAndRestoreBringsT
   // The manifest, written last, lists every other file of the set.
   EXPECT_EQ(copy.size(), yearBefore.size() + 7);
   BackupManifest manifest;
-  std::string error;
-  ASSERT_TRUE(ParseBackupManifest(copy["manifest4.bu"], &manifest, &error)) << error;
+  const Outcome parsed = ParseBackupManifest(copy["manifest4.bu"], &manifest);
+  ASSERT_TRUE(parsed) << parsed.Text();
   EXPECT_EQ(manifest.year, "2008");
   EXPECT_EQ(manifest.files.size(), copy.size() - 1);
   EXPECT_NE(AcctFile, nullptr);  // the year is open again
@@ -276,6 +276,18 @@ TEST_F(BackupRestoreTest, ARestoredYearThatDoesNotOpenReplacesNothing) {
   EXPECT_NE(AcctFile, nullptr);  // the old year is loaded again
 }
 
+// The failed call's error is told, not that of the clean-up after it (which
+// finds no folder to empty where the working folder should have been).
+TEST_F(BackupRestoreTest, ARestoreThatCannotMakeItsWorkingFolderTellsTheErrorOfThatCall) {
+  BackupData(backup.c_str());
+  WriteBytes(year.folder() + "/.restore-" + std::to_string(::getpid()), "in the way");
+  const Snapshot yearNow = Take(year.folder());
+  RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES);
+  EXPECT_EQ(Problems(), std::vector<std::string>{"Creating new data folder.\n\n\"File exists\""});
+  EXPECT_EQ(Take(year.folder()), yearNow);
+  EXPECT_NE(AcctFile, nullptr);
+}
+
 TEST_F(BackupRestoreTest, ABackupFailingAtAnyFileLeavesTheOldBackupAsItWas) {
   BackupData(backup.c_str());
   const Snapshot fresh = Take(backup);
@@ -315,8 +327,8 @@ TEST_F(BackupRestoreTest, ABackupFailingAtAnyFileLeavesTheOldBackupAsItWas) {
       EXPECT_TRUE(got.erase("manifest4.bu")) << failed;
       EXPECT_EQ(got, expected) << failed;
       BackupManifest manifest;
-      std::string error;
-      EXPECT_TRUE(CheckBackupSet(backup, "2008", "408", &manifest, &error)) << error;
+      const Outcome checked = CheckBackupSet(backup, "2008", "408", &manifest);
+      EXPECT_TRUE(checked) << checked.Text();
       for (const BackupSetFile& f : manifest.files) EXPECT_NE(f.name, bu) << failed;
       EXPECT_EQ(manifest.files.size(), fresh.size() - 2) << failed;
     } else {
@@ -488,8 +500,8 @@ TEST_F(BackupRestoreTest, ABackupIntoAFolderHoldingAnotherYearsSetIsRefused) {
   EXPECT_EQ(messages[0], "Backup folder contains a different fiscal year.");
   EXPECT_EQ(Take(backup), set2007);
   BackupManifest manifest;
-  std::string error;
-  EXPECT_TRUE(CheckBackupSet(backup, "2007", "407", &manifest, &error)) << error;
+  const Outcome checked = CheckBackupSet(backup, "2007", "407", &manifest);
+  EXPECT_TRUE(checked) << checked.Text();
   EXPECT_NE(AcctFile, nullptr);
 }
 
@@ -518,9 +530,8 @@ TEST_F(BackupRestoreTest, ACheckOfASetRefusesALinkToADeviceAndAFifoWithoutReadin
     if (child == 0) {
       ::alarm(10);
       BackupManifest manifest;
-      std::string error;
-      const bool refused = !CheckBackupSet(backup, "2008", "408", &manifest, &error) &&
-                           error.find("the file trans408.dat cannot be read") != std::string::npos;
+      const Outcome checked = CheckBackupSet(backup, "2008", "408", &manifest);
+      const bool refused = !checked && checked.Text().find("the file trans408.dat cannot be read") != std::string::npos;
       ::_exit(refused ? 0 : 1);
     }
     int status = 0;
@@ -598,8 +609,8 @@ TEST_F(BackupRestoreTest, EveryFailedCallOfABackupOrARestoreIsToldAndLeavesTheFi
       const bool journalLeft = fs::exists(YearJournalPath(ProgramFolder));
       restart();
       BackupManifest manifest;
-      std::string why;
-      EXPECT_TRUE(CheckBackupSet(backup, "2008", "408", &manifest, &why)) << why;
+      const Outcome checked = CheckBackupSet(backup, "2008", "408", &manifest);
+      EXPECT_TRUE(checked) << checked.Text();
       const Snapshot now = Take(backup);
       bool asOld = true, asNew = true;
       for (const auto& [name, bytes] : now) {

@@ -427,8 +427,8 @@ TEST_F(YearStopPointsTest, ABackupStoppedAnywhereLeavesAWholeSetInItsFolder) {
       NextStart();
       // The folder holds a whole set: the old one or the new one.
       BackupManifest manifest;
-      std::string error;
-      EXPECT_TRUE(CheckBackupSet(c.folder, c.year, std::string("4") + (c.year + 2), &manifest, &error)) << error;
+      const Outcome checked = CheckBackupSet(c.folder, c.year, std::string("4") + (c.year + 2), &manifest);
+      EXPECT_TRUE(checked) << checked.Text();
       const Files now = Snapshot(c.folder);
       const bool isOld = now == c.set;
       if (!isOld) {

@@ -35,9 +35,9 @@ class ImportFilesTest : public ExchangeTest {
     if (f == nullptr) return rows;
     MemberRow row;
     for (int n = 0;; ++n) {
-      const int got = read(f, n, &row);
-      if (got < 0) break;
-      rows.push_back(got == 1 ? row : MemberRow{});
+      ImportRecord got = ImportRecord::End;
+      if (!read(f, n, &row, &got) || got == ImportRecord::End) break;
+      rows.push_back(got == ImportRecord::Member ? row : MemberRow{});
     }
     std::fclose(f);
     return rows;
@@ -84,8 +84,9 @@ TEST_F(ImportFilesTest, TheVersionFileAndTheFilesPresentChooseTheSet) {
                  (c.why[0] ? std::string(" (") + c.why + ")" : "") + ".";
     if (c.message) automation::ExpectMessageBox("", message, IDOK);
     ImportFileSet set;
-    const int result = DetectImportVersion(c.troop, folder_.Path().c_str(), &set);
-    EXPECT_EQ(result == 0, c.tag != nullptr);
+    const Outcome result = DetectImportVersion(c.troop, folder_.Path().c_str(), &set);
+    EXPECT_EQ(static_cast<bool>(result), c.tag != nullptr);
+    EXPECT_EQ(result.Shown(), c.tag == nullptr);  // a refusal is told at once
     if (c.tag) {
       EXPECT_EQ(set.tag, c.tag);
     }
@@ -96,8 +97,8 @@ TEST_F(ImportFilesTest, TheVersionFileAndTheFilesPresentChooseTheSet) {
   std::filesystem::create_directories(folder_.Path());
   folder_.Write("lindaq.dat", "ZRD 4.0\n");
   ImportFileSet bare, closed;
-  ASSERT_EQ(DetectImportVersion(true, folder_.Path().c_str(), &bare), 0);
-  ASSERT_EQ(DetectImportVersion(true, (folder_.Path() + "/").c_str(), &closed), 0);
+  ASSERT_TRUE(DetectImportVersion(true, folder_.Path().c_str(), &bare));
+  ASSERT_TRUE(DetectImportVersion(true, (folder_.Path() + "/").c_str(), &closed));
   EXPECT_EQ(bare.scouts, folder_.File("fenmor.dat"));
   EXPECT_EQ(closed.scouts, bare.scouts);
   EXPECT_EQ(closed.assignments, folder_.File("quesno.dat"));
@@ -130,10 +131,10 @@ TEST_F(ImportFilesTest, OlderTroopScoutsWithTheirPatrols) {
 
   ImportFileSet set{kImportZrd, folder_.File("fenmor.dat"), "", folder_.File("talvik.dat"), folder_.File("quesno.dat")};
   ImportSubunitTable table;
-  ASSERT_EQ(ImportSubunits(true, set, &table), 0);
+  ASSERT_TRUE(ImportSubunits(true, set, &table));
   EXPECT_STREQ(table.names[2], "Hawks");
-  const auto rows = ReadAll(set.scouts, [&](std::FILE* f, int n, MemberRow* r) {
-    return ReadImportScout(true, set.tag, f, n, table, r);
+  const auto rows = ReadAll(set.scouts, [&](std::FILE* f, int n, MemberRow* r, ImportRecord* got) {
+    return ReadImportScout(true, set.tag, f, n, table, r, got);
   });
   ASSERT_EQ(rows.size(), 201u);
   const MemberRow& t = rows[0];
@@ -175,18 +176,18 @@ TEST_F(ImportFilesTest, OlderPackDensCountFromZeroAndItsAdultsHaveNoSpouse) {
   ImportFileSet set{kImportXk, folder_.File("dopsen.dat"), folder_.File("yarmes.dat"), folder_.File("gravin.dat"),
                     folder_.File("holtup.dat")};
   ImportSubunitTable table;
-  ASSERT_EQ(ImportSubunits(false, set, &table), 0);
+  ASSERT_TRUE(ImportSubunits(false, set, &table));
   EXPECT_STREQ(table.names[0], "Den 0 - Wolves");
   EXPECT_STREQ(table.names[1], "Den 1 - Bears");
-  const auto cubs = ReadAll(set.scouts, [&](std::FILE* f, int n, MemberRow* r) {
-    return ReadImportScout(false, set.tag, f, n, table, r);
+  const auto cubs = ReadAll(set.scouts, [&](std::FILE* f, int n, MemberRow* r, ImportRecord* got) {
+    return ReadImportScout(false, set.tag, f, n, table, r, got);
   });
   ASSERT_EQ(cubs.size(), 1u);
   EXPECT_STREQ(cubs[0].subunit, "Den 0 - Wolves");
   EXPECT_STREQ(cubs[0].dateJoined, "19990310");
   EXPECT_STREQ(cubs[0].fatherLast, "Cubfather");
-  const auto adults = ReadAll(set.adults, [&](std::FILE* f, int n, MemberRow* r) {
-    return ReadImportAdult(false, set.tag, f, n, r);
+  const auto adults = ReadAll(set.adults, [&](std::FILE* f, int n, MemberRow* r, ImportRecord* got) {
+    return ReadImportAdult(false, set.tag, f, n, r, got);
   });
   ASSERT_EQ(adults.size(), 1u);
   const MemberRow& a = adults[0];
@@ -207,8 +208,8 @@ TEST_F(ImportFilesTest, OlderTroopAdults) {
   leader.Text(0, "Baden").Text(16, "Robert").Text(33, "Olave").Text(45, "1 Gilwell Park").Text(72, "Chingford, NY 10001");
   leader.Text(99, "555-0001").Text(120, "555-0002").Text(133, "7").Text(145, "570801");
   folder_.Write("wirrel.dat", Folder::Records({leader, OlderRecord(1504)}));
-  const auto adults = ReadAll(folder_.File("wirrel.dat"), [&](std::FILE* f, int n, MemberRow* r) {
-    return ReadImportAdult(true, kImportZrd, f, n, r);
+  const auto adults = ReadAll(folder_.File("wirrel.dat"), [&](std::FILE* f, int n, MemberRow* r, ImportRecord* got) {
+    return ReadImportAdult(true, kImportZrd, f, n, r, got);
   });
   ASSERT_EQ(adults.size(), 2u);
   EXPECT_STREQ(adults[0].spouse, "Olave");
@@ -230,8 +231,8 @@ TEST_F(ImportFilesTest, CurrentFilesSplitTheCityLineOnlyForTheAddressLineGenerat
   for (const char* tag : {kImportCommon, kImportKva}) {
     SCOPED_TRACE(tag);
     const bool kva = std::string(tag) == kImportKva;
-    const auto scouts = ReadAll(folder_.File("szovk.dat"), [&](std::FILE* f, int n, MemberRow* r) {
-      return ReadImportScout(true, tag, f, n, ImportSubunitTable(), r);
+    const auto scouts = ReadAll(folder_.File("szovk.dat"), [&](std::FILE* f, int n, MemberRow* r, ImportRecord* got) {
+      return ReadImportScout(true, tag, f, n, ImportSubunitTable(), r, got);
     });
     ASSERT_EQ(scouts.size(), 2u);
     EXPECT_STREQ(scouts[0].subunit, "Owls");
@@ -239,8 +240,8 @@ TEST_F(ImportFilesTest, CurrentFilesSplitTheCityLineOnlyForTheAddressLineGenerat
     EXPECT_STREQ(scouts[0].city, kva ? "Salem" : "");
     EXPECT_EQ(scouts[0].currentBalance, 0);
     EXPECT_STREQ(scouts[1].firstName, "");  // no last name: skipped
-    const auto adults = ReadAll(folder_.File("lzovk.dat"), [&](std::FILE* f, int n, MemberRow* r) {
-      return ReadImportAdult(true, tag, f, n, r);
+    const auto adults = ReadAll(folder_.File("lzovk.dat"), [&](std::FILE* f, int n, MemberRow* r, ImportRecord* got) {
+      return ReadImportAdult(true, tag, f, n, r, got);
     });
     ASSERT_EQ(adults.size(), 1u);
     EXPECT_STREQ(adults[0].zip, kva ? "97201" : "");
@@ -268,8 +269,8 @@ TEST_F(ImportFilesTest, OnlyALineEndingInAZipGivesCityStateAndZip) {
     std::strcpy(scout.address1, "7 Elm St");
     std::strcpy(scout.address2, c.line);
     folder_.Current(true, "", {scout}, {});
-    const auto scouts = ReadAll(folder_.File("szovk.dat"), [&](std::FILE* f, int n, MemberRow* r) {
-      return ReadImportScout(true, kImportKva, f, n, ImportSubunitTable(), r);
+    const auto scouts = ReadAll(folder_.File("szovk.dat"), [&](std::FILE* f, int n, MemberRow* r, ImportRecord* got) {
+      return ReadImportScout(true, kImportKva, f, n, ImportSubunitTable(), r, got);
     });
     ASSERT_EQ(scouts.size(), 1u);
     EXPECT_STREQ(scouts[0].city, c.city);
@@ -297,7 +298,7 @@ TEST_F(ImportFilesTest, MissingOrShortSubunitFilesEndTheImport) {
     ImportFileSet set{kImportZrd, "", "", folder_.File("talvik.dat"), folder_.File("quesno.dat")};
     automation::ExpectMessageBox("Fatal Error", c.message, IDOK);
     ImportSubunitTable table;
-    EXPECT_NE(ImportSubunits(true, set, &table), 0);
+    EXPECT_FALSE(ImportSubunits(true, set, &table));
   }
 }
 

@@ -169,7 +169,7 @@ void ImportVersionFile(const std::uint8_t* data, std::size_t size) {
   }
   WriteWhole(folder + (troop ? "/lindaq.dat" : "/mervot.dat"), size ? data + 1 : data, size ? size - 1 : 0);
   ImportFileSet set;
-  if (DetectImportVersion(troop, folder.c_str(), &set) == 0)
+  if (DetectImportVersion(troop, folder.c_str(), &set))
     FuzzCheck(set.tag == kImportCommon || set.tag == kImportKva || set.tag == kImportZrd || set.tag == kImportXk,
               "a recognised set has one of the four tags");
 }
@@ -186,7 +186,7 @@ void ImportSubunitFiles(const std::uint8_t* data, std::size_t size) {
   WriteWhole(set.unit, rest, half);
   WriteWhole(set.assignments, rest + half, left - half);
   ImportSubunitTable table;
-  if (ImportSubunits(troop, set, &table) != 0) return;
+  if (!ImportSubunits(troop, set, &table)) return;
   for (const auto& name : table.names) FuzzCheck(std::memchr(name, '\0', sizeof name) != nullptr, "a name ends");
 }
 
@@ -210,13 +210,14 @@ void ImportMemberRecords(const std::uint8_t* data, std::size_t size) {
   Names scouts, adults;
   // The import reads each file to its end; names past the first 400 records
   // are not followed.
-  for (int n = 0, got; n < 400 && (got = ReadImportScout(troop, tag, f, n, table, &row)) >= 0; ++n) {
+  ImportRecord got = ImportRecord::End;
+  for (int n = 0; n < 400 && ReadImportScout(troop, tag, f, n, table, &row, &got) && got != ImportRecord::End; ++n) {
     CheckTexts(row);
-    if (got == 1) scouts.emplace_back(row.lastName, row.firstName);
+    if (got == ImportRecord::Member) scouts.emplace_back(row.lastName, row.firstName);
   }
-  for (int n = 0, got; n < 400 && (got = ReadImportAdult(troop, tag, f, n, &row)) >= 0; ++n) {
+  for (int n = 0; n < 400 && ReadImportAdult(troop, tag, f, n, &row, &got) && got != ImportRecord::End; ++n) {
     CheckTexts(row);
-    if (got == 1) adults.emplace_back(row.lastName, row.firstName);
+    if (got == ImportRecord::Member) adults.emplace_back(row.lastName, row.firstName);
   }
   std::fclose(f);
   ImportIntoYear(troop, tag, size ? data + 1 : data, size ? size - 1 : 0, scouts, adults);

@@ -152,9 +152,9 @@ void DamagedJournal(const std::uint8_t* data, std::size_t size) {
     text.replace(at, 2, program);
 
   YearJournal journal;
-  std::string error;
-  const bool parsed = ParseYearJournal(text, &journal, &error);
-  FuzzCheck(parsed || !error.empty(), "a journal not read says why");
+  const Outcome read = ParseYearJournal(text, &journal);
+  const bool parsed = static_cast<bool>(read);
+  FuzzCheck(parsed || !read.Text().empty(), "a journal not read says why");
 
   const SavedGlobals saved;
   static const bool sound = [&] {

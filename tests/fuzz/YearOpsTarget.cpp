@@ -164,13 +164,12 @@ void BackupSet(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   BackupManifest manifest;
   YearJournal journal;
-  std::string error;
-  if (ParseBackupManifest(text, &manifest, &error)) {
+  if (ParseBackupManifest(text, &manifest)) {
     BackupManifest again;
-    FuzzCheck(ParseBackupManifest(FormatBackupManifest(manifest), &again, &error), "a manifest reads back");
+    FuzzCheck(static_cast<bool>(ParseBackupManifest(FormatBackupManifest(manifest), &again)), "a manifest reads back");
     FuzzCheck(again.year == manifest.year && again.files.size() == manifest.files.size(), "the same manifest");
   }
-  ParseYearJournal(text, &journal, &error);
+  ParseYearJournal(text, &journal);
 
   Files set = in.backupFiles;
   Damage(set, data, size);
@@ -221,8 +220,7 @@ void ManifestChecks(const std::uint8_t* data, std::size_t size) {
   Installation& in = Install();
   const std::string text(reinterpret_cast<const char*>(data), size);
   BackupManifest manifest;
-  std::string error;
-  const bool parsed = ParseBackupManifest(text, &manifest, &error);
+  const bool parsed = static_cast<bool>(ParseBackupManifest(text, &manifest));
 
   // A backup into a folder holding only the input as its manifest.
   in.Reset(in.yearFiles);
@@ -238,7 +236,7 @@ void ManifestChecks(const std::uint8_t* data, std::size_t size) {
     FuzzCheck(Take(folder) == Files{{"manifest4.bu", text}}, "a refused backup leaves the folder as it was");
   } else {
     BackupManifest made;
-    FuzzCheck(ParseBackupManifest(ReadAll(folder + "/manifest4.bu"), &made, &error) && made.year == "2008",
+    FuzzCheck(ParseBackupManifest(ReadAll(folder + "/manifest4.bu"), &made) && made.year == "2008",
               "the backup leaves a set of its year");
   }
   CloseYear();

@@ -134,25 +134,30 @@ TEST(Routines, MessagesGetTheirFullStopAndKinds) {
 
 TEST(Routines, ValidatePath) {
   oldinst::OldInstall inst(1);
-  std::string message;
   std::string path = inst.NewFolder() + "/My Books/";
-  EXPECT_EQ(wiz::ValidatePath(path, wiz::kPathFolder, message), 1);
+  // "" when the path is taken, else the refusal's words.
+  const auto refusal = [&](int flags) {
+    const Outcome valid = wiz::ValidatePath(path, flags);
+    return valid ? std::string() : valid.Text();
+  };
+  EXPECT_EQ(refusal(wiz::kPathFolder), "");
   EXPECT_EQ(path, inst.NewFolder() + "/My Books");
   path = "C:\\Old\\FY98";
-  EXPECT_EQ(wiz::ValidatePath(path, wiz::kPathFolder, message), 1);
+  EXPECT_EQ(refusal(wiz::kPathFolder), "");
   EXPECT_EQ(path, "C:/Old/FY98");
   path = "a*b";
-  EXPECT_EQ(wiz::ValidatePath(path, wiz::kPathFolder, message), 0);
-  EXPECT_EQ(message, "Invalid characters in Folder name:  \"a*b\"");
+  EXPECT_EQ(refusal(wiz::kPathFolder), "Invalid characters in Folder name:  \"a*b\"");
   path = inst.NewFolder();
-  EXPECT_EQ(wiz::ValidatePath(path, wiz::kPathFolder | wiz::kPathMustNotExist, message), 0);
-  EXPECT_EQ(message, "Folder already exists");
+  EXPECT_EQ(refusal(wiz::kPathFolder | wiz::kPathMustNotExist), "Folder already exists");
   path = inst.NewFolder() + "/missing";
-  EXPECT_EQ(wiz::ValidatePath(path, wiz::kPathFolder | wiz::kPathMustExist, message), 0);
-  EXPECT_EQ(message, "Folder does not exist");
+  EXPECT_EQ(refusal(wiz::kPathFolder | wiz::kPathMustExist), "Folder does not exist");
   automation::ExpectMessageBox("Question", "Do you wish to create it", IDYES);
-  EXPECT_EQ(wiz::ValidatePath(path, wiz::kPathFolder | wiz::kPathMustExist | wiz::kPathAskCreate, message), 1);
+  EXPECT_EQ(refusal(wiz::kPathFolder | wiz::kPathMustExist | wiz::kPathAskCreate), "");
   EXPECT_FALSE(std::filesystem::exists(path));  // the caller creates what it needs
+  automation::ExpectMessageBox("Question", "Do you wish to create it", IDNO);
+  const Outcome declined = wiz::ValidatePath(path, wiz::kPathFolder | wiz::kPathMustExist | wiz::kPathAskCreate);
+  EXPECT_TRUE(declined.WasCancelled());
+  EXPECT_EQ(declined.Text(), "Folder creation cancelled");
 }
 
 }  // namespace
