@@ -80,6 +80,10 @@ void MouseMove(HWND hwnd, POINT client);
 void MouseDown(HWND hwnd, POINT client, int button = 0);  // 0 left, 1 right, 2 middle
 void MouseUp(HWND hwnd, POINT client, int button = 0);
 void Click(HWND hwnd, POINT client, int button = 0);
+// A left click at the middle of the control `id` under `parent` (any depth),
+// as a person clicks a button or a box; false, and no click, when there is
+// no such control on view.
+bool ClickControl(HWND parent, int id);
 void DoubleClick(HWND hwnd, POINT client);
 void Wheel(HWND hwnd, POINT client, int delta);
 

@@ -243,6 +243,14 @@ void Click(HWND hwnd, POINT client, int button) {
   MouseDown(hwnd, client, button);
   MouseUp(hwnd, client, button);
 }
+bool ClickControl(HWND parent, int id) {
+  HWND control = FindById(parent, id);
+  if (!control || !IsWindowVisible(control)) return false;
+  RECT r;
+  GetClientRect(control, &r);
+  Click(control, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  return true;
+}
 void DoubleClick(HWND hwnd, POINT client) {
   Click(hwnd, client);
   Click(hwnd, client);
