@@ -61,6 +61,13 @@ inline std::string ListCell(HWND list, int row, int column) {
   return text;
 }
 
+// A click on the button or box `id` of `dlg` as the mouse gives it, and the
+// input handled: a control that is hidden or disabled takes no click.
+inline void Click(HWND dlg, int id) {
+  EXPECT_TRUE(automation::ClickControl(dlg, id)) << "control " << id << " is not on view";
+  automation::PumpUntilIdle();
+}
+
 inline bool Enabled(HWND dlg, int id) { return IsWindowEnabled(GetDlgItem(dlg, id)) != 0; }
 inline bool Visible(HWND dlg, int id) { return IsWindowVisible(GetDlgItem(dlg, id)) != 0; }
 

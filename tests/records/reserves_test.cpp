@@ -57,13 +57,13 @@ TEST_F(ReservesTest, ClearanceProposesTheYearsLastDayAndRefusesDatesOutsideTheYe
       text = FieldText(clear, IDC_RES_TEXT);
       SetField(clear, IDC_RES_DATE, "01/15/09");
       automation::ExpectMessageBox("Warning", "Clearance Date:  ", IDOK);
-      Press(clear, IDOK);
+      Click(clear, IDOK);
       SetField(clear, IDC_RES_DATE, "06/30/08");
       automation::ExpectMessageBox("Information", "", IDOK);
-      Press(clear, IDOK);
+      Click(clear, IDOK);
     }, IDABORT);
-    Press(h, IDC_ACCT_AUTOCLEAR);
-    Press(h, IDCANCEL);
+    Click(h, IDC_ACCT_AUTOCLEAR);
+    Click(h, IDCANCEL);
   }, [] {
     CAcctMgmtDlg dlg;
     dlg.DoModal();
@@ -143,7 +143,7 @@ TEST_F(InitResTest, EightRowsScrollThroughTheHoldersByBarAndWheel) {
     automation::Wheel(h, POINT{20, 60}, -120);  // toward the user: down a line
     automation::PumpUntilIdle();
     seen.push_back(Names(h));
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(rangeMax, 19);
   ASSERT_EQ(seen.size(), 4u);
@@ -175,7 +175,7 @@ TEST_F(InitResTest, CopyToAllSkipsInactiveHoldersAndOkCarriesTheShares) {
     automation::PumpUntilIdle();
     passbooks = FieldText(h, IDC_INIT_PASSBOOKS);
     unit = FieldText(h, IDC_INIT_UNIT);
-    Press(h, IDOK);
+    Click(h, IDOK);
   });
   MemberTable.keys[static_cast<size_t>(holders[1])].status = 0;
   EXPECT_EQ(result, IDOK);
@@ -211,7 +211,7 @@ TEST_F(InitResTest, CarryingBackMakesThePassbooksTotalTheOpeningBalance) {
       passbooks = FieldText(h, IDC_INIT_PASSBOOKS);
       unit = FieldText(h, IDC_INIT_UNIT);
       automation::ExpectMessageBox("Question", "Carry passbooks' total back as opening balance", c.answer);
-      Press(h, IDOK);
+      Click(h, IDOK);
     });
     EXPECT_EQ(result, c.result) << c.answer;
     EXPECT_EQ(opening, c.opening) << c.answer;
