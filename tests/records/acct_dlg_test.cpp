@@ -100,7 +100,7 @@ TEST_F(AcctDlgTest, TheNumbersClassDecidesTheOpeningBalanceAndTheSplit) {
       char first[64] = "";
       SendMessage(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(first));
       EXPECT_STREQ(first, "001-094\tCash");
-      SendMessage(list, LB_SETCURSEL, 7, 0);
+      ClickRow(types, IDC_TYPES_LIST, 7);
       Click(types, IDOK);
     }, IDABORT);
     Click(h, IDC_ACCT_BROWSE);

@@ -35,12 +35,6 @@ int RowOf(HWND list, int number) {
   return -1;
 }
 
-void SelectRow(HWND list, int row) {
-  LVITEM set{};
-  set.state = set.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&set));
-  automation::PumpUntilIdle();
-}
 
 std::vector<int> opened;
 void RecordOpen(const AccountRecord& a) { opened.push_back(a.number); }
@@ -114,7 +108,7 @@ TEST_F(AcctMgmtTest, TheSelectedAccountsClassDecidesItsButtons) {
     Run([&](HWND h) {
       HWND list = GetDlgItem(h, IDC_REC_LIST);
       for (const Case& c : withSeam) {
-        SelectRow(list, RowOf(list, c.number));
+        ClickListViewRow(list, RowOf(list, c.number));
         EXPECT_EQ(Enabled(h, IDC_ACCT_REGISTER), c.registerOn && seam) << c.number;
         EXPECT_EQ(Enabled(h, IDC_ACCT_REGISTER_KEY), c.registerOn && seam) << c.number;
         EXPECT_EQ(Enabled(h, IDC_ACCT_BALANCE), c.balance) << c.number;
@@ -131,7 +125,7 @@ TEST_F(AcctMgmtTest, TheSelectedAccountsClassDecidesItsButtons) {
   bool formOff = true;
   Run([&](HWND h) {
     HWND list = GetDlgItem(h, IDC_REC_LIST);
-    SelectRow(list, RowOf(list, 101));
+    ClickListViewRow(list, RowOf(list, 101));
     formOff = !Enabled(h, IDC_ACCT_REGISTER);
     Click(h, IDCANCEL);
   });
@@ -174,7 +168,7 @@ TEST_F(AcctMgmtTest, AddAndDeleteRefillTheListAndTheStoreRefusesInUseAccounts) {
     automation::ExpectMessageBox("Question", "Savings Two", ANSWER_YES);
     Click(h, IDC_REC_DELETE);
     captions.push_back(Caption(h));
-    SelectRow(list, RowOf(list, 101));
+    ClickListViewRow(list, RowOf(list, 101));
     automation::ExpectMessageBox("Question", "Checking", ANSWER_YES);
     automation::ExpectMessageBox("Warning", "Account is involved in transactions - cannot delete", IDOK);
     Click(h, IDC_REC_DELETE);
@@ -239,7 +233,7 @@ TEST_F(AcctMgmtTest, PictureButtonsHaveTips) {
     for (const auto& c : cases) {
       SCOPED_TRACE(c.tip);
       HWND list = GetDlgItem(h, IDC_REC_LIST);
-      SelectRow(list, RowOf(list, c.account));
+      ClickListViewRow(list, RowOf(list, c.account));
       HWND button = GetDlgItem(h, c.id);
       ASSERT_TRUE(IsWindowEnabled(button));
       automation::MouseMove(button, POINT{5, 5});

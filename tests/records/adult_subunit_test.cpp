@@ -153,7 +153,7 @@ TEST_F(MemberDialogsTest, RenamingASubunitRenamesItsScoutsAndNotTheAdults) {
   std::string listCaption;
   Drive("Patrol Management", [&](HWND h) {
     listCaption = Caption(h);
-    SendDlgItemMessage(h, IDC_REC_LIST, LB_SETCURSEL, 0, 0);
+    ClickRow(h, IDC_REC_LIST, 0);
     automation::ExpectMessageBox("Question", "Hawks", ANSWER_YES);
     automation::ExpectMessageBox("Warning", "There are members currently assigned to this patrol - cannot delete",
                                  IDOK);

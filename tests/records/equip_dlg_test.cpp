@@ -105,7 +105,7 @@ TEST_F(EquipDlgTest, AnItemOfAPostingKeepsWhatThePostingFixed) {
     caption = Caption(h);
     const int row = static_cast<int>(
         SendDlgItemMessage(h, IDC_REC_LIST, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Canoe")));
-    SendDlgItemMessage(h, IDC_REC_LIST, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    ClickRow(h, IDC_REC_LIST, row);
     automation::ExpectMessageBox("Question", "Canoe", ANSWER_YES);
     automation::ExpectMessageBox("Warning", "Equipment is involved in transactions - cannot delete", IDOK);
     Click(h, IDC_REC_DELETE);
@@ -165,10 +165,7 @@ TEST_F(EquipDlgTest, EditAndDeleteActOnTheSelectedRowOfTwoWithOneDescription) {
     SendDlgItemMessage(h, IDC_REC_LIST, LB_GETTEXT, static_cast<WPARAM>(first + 1), reinterpret_cast<LPARAM>(text));
     const std::string row = text;
     *inventory = row.substr(row.find('\t') + 1);
-    SendDlgItemMessage(h, IDC_REC_LIST, LB_SETCURSEL, static_cast<WPARAM>(first + 1), 0);
-    SendMessage(h, WM_COMMAND, MAKEWPARAM(IDC_REC_LIST, LBN_SELCHANGE),
-                reinterpret_cast<LPARAM>(GetDlgItem(h, IDC_REC_LIST)));
-    automation::PumpUntilIdle();
+    ClickRow(h, IDC_REC_LIST, first + 1);
     return first + 1;
   };
   std::string selected, edited, deleted;

@@ -131,7 +131,7 @@ TEST_F(FriendTest, ManagementListsByNameAndAFullTableClosesTheLastAdd) {
     captionAfter = Caption(h);
     addEnabled = Enabled(h, IDC_REC_ADD);
     automation::ExpectMessageBox("Question", "Adams", ANSWER_YES);
-    SendMessage(list, LB_SETCURSEL, 0, 0);
+    ClickRow(h, IDC_REC_LIST, 0);
     Click(h, IDC_REC_DELETE);
     Click(h, IDCANCEL);
   }, [] {

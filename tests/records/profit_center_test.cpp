@@ -28,12 +28,10 @@ std::vector<std::string> Items(HWND dlg, int id) {
   return out;
 }
 
+// Clicks the rows in order in a list where a click adds a row to the choice.
 void SelectItems(HWND dlg, int id, std::initializer_list<int> items) {
-  HWND list = GetDlgItem(dlg, id);
-  SendMessage(list, LB_SETSEL, FALSE, -1);
-  for (int i : items) SendMessage(list, LB_SETSEL, TRUE, i);
-  SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-  automation::PumpUntilIdle();
+  EXPECT_EQ(SendDlgItemMessage(dlg, id, LB_GETSELCOUNT, 0, 0), 0) << "a row is chosen already";
+  for (int i : items) ClickRow(dlg, id, i);
 }
 
 class ProfitCenterTest : public RecordDialogTest {
@@ -73,6 +71,7 @@ TEST_F(ProfitCenterTest, AccountsMoveBetweenTheListsInTheOrderOfTheMoves) {
     EXPECT_FALSE(Enabled(h, IDC_PC_REMOVEALL));
     SelectItems(h, IDC_PC_AVAIL, {1, 0});
     Click(h, IDC_PC_ADD);
+    EXPECT_EQ(Items(h, IDC_PC_AVAIL).size(), 0u);  // both chosen rows moved
     Click(h, IDC_PC_ADDALL);
     incl = Items(h, IDC_PC_INCL);
     EXPECT_EQ(FieldText(h, IDC_PC_AVAIL_LABEL), "A&vailable Accounts (0):");

@@ -46,12 +46,8 @@ TEST_F(ReservesTest, ClearanceProposesTheYearsLastDayAndRefusesDatesOutsideTheYe
       item.pszText = cell;
       item.cchTextMax = sizeof cell;
       SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-      if (std::atoi(cell) != 710) continue;
-      LVITEM set{};
-      set.state = set.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-      SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&set));
+      if (std::atoi(cell) == 710) ClickListViewRow(list, row);
     }
-    automation::PumpUntilIdle();
     automation::OnDialog("Reserve Clearance", [&](HWND clear) {
       proposed = FieldText(clear, IDC_RES_DATE);
       text = FieldText(clear, IDC_RES_TEXT);
@@ -132,13 +128,18 @@ TEST_F(InitResTest, EightRowsScrollThroughTheHoldersByBarAndWheel) {
     int lo = 0;
     GetScrollRange(bar, SB_CTL, &lo, &rangeMax);
     seen.push_back(Names(h));
-    SendMessage(h, WM_VSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(bar));
+    // A click in the trough below the thumb pages down; End and Home on the
+    // bar the click gave the focus go to the bottom and the top.
+    RECT r;
+    GetClientRect(bar, &r);
+    automation::Click(bar, POINT{r.right / 2, r.bottom - r.right - 4});
     automation::PumpUntilIdle();
     seen.push_back(Names(h));
-    SendMessage(h, WM_VSCROLL, SB_BOTTOM, reinterpret_cast<LPARAM>(bar));
+    EXPECT_EQ(GetFocus(), bar);
+    automation::PressKey(VK_END);
     automation::PumpUntilIdle();
     seen.push_back(Names(h));
-    SendMessage(h, WM_VSCROLL, SB_TOP, reinterpret_cast<LPARAM>(bar));
+    automation::PressKey(VK_HOME);
     automation::PumpUntilIdle();
     automation::Wheel(h, POINT{20, 60}, -120);  // toward the user: down a line
     automation::PumpUntilIdle();

@@ -164,8 +164,7 @@ TEST_F(ScheduleSheetTest, GeneratesWeeklyAndMonthlyDatesAndAsksBeforeOverwriting
   EXPECT_EQ(sheet->m_edited.frequency, 'W');
 
   Run(nullptr, [&](HWND h) {
-    SendMessage(Find(h, IDC_SCH_MONTHLY), BM_SETCHECK, BST_CHECKED, 0);
-    SendMessage(Find(h, IDC_SCH_WEEKLY), BM_SETCHECK, BST_UNCHECKED, 0);
+    Click(h, IDC_SCH_MONTHLY);
     Set(h, IDC_SCH_FIRST_DATE, "01/02/08");
     Set(h, IDC_SCH_SECOND_DATE, "04/30/08");
     Click(h, IDC_SCH_GENERATE);

@@ -216,7 +216,7 @@ TEST_F(ScoutDlgTest, ListCountsScoutsAndRefusesToDeleteAScoutWithTransactions) {
     caption = Caption(h);
     heading = FieldText(h, IDC_MEM_HEAD3);
     rows = static_cast<int>(SendDlgItemMessage(h, IDC_REC_LIST, LB_GETCOUNT, 0, 0));
-    SendDlgItemMessage(h, IDC_REC_LIST, LB_SETCURSEL, 0, 0);
+    ClickRow(h, IDC_REC_LIST, 0);
     automation::ExpectMessageBox("Question", "Ben Jones", ANSWER_YES);
     automation::ExpectMessageBox("Warning", "Scout has an outstanding balance - cannot delete", IDOK);
     Click(h, IDC_REC_DELETE);
