@@ -75,7 +75,7 @@ TEST_F(RptPreviewTest, OnePageShowsPageOneOfOneWithPagingDisabled) {
 TEST_F(RptPreviewTest, PagingReusesTheCachedImages) {
   Build(5);
   Run(nullptr, [&](CPrevDlg& dlg, HWND h) {
-    dlg.SelectZoom(4);  // 100%
+    ChooseZoom(h, 4);  // 100%
     EXPECT_EQ(dlg.PixelsPerInch(), 96);
     EXPECT_EQ(dlg.CachedPage(0), 0);
     EXPECT_EQ(dlg.CachedPage(2), 2);
@@ -99,7 +99,7 @@ TEST_F(RptPreviewTest, PagingReusesTheCachedImages) {
     EXPECT_TRUE(Enabled(h, IDC_PRV_FIRST));
     // Choosing the zoom already selected does nothing.
     renders = dlg.RenderCount();
-    dlg.SelectZoom(4);
+    ChooseZoom(h, 4);
     EXPECT_EQ(dlg.RenderCount(), renders);
   });
 }
@@ -108,8 +108,8 @@ TEST_F(RptPreviewTest, AtTheDocumentsEndTheLastPageIsTheOneShown) {
   // A whole page per view: the last page's top never reaches the view's
   // top, yet scrolling to the end shows it entire.
   Build(3);
-  Run(nullptr, [&](CPrevDlg& dlg, HWND h) {
-    dlg.SelectZoom(1);
+  Run(nullptr, [&](CPrevDlg&, HWND h) {
+    ChooseZoom(h, 1);
     Click(h, IDC_PRV_LAST);
     EXPECT_EQ(Text(h, IDC_PRV_PAGE), "Page 3 of 3");
     EXPECT_FALSE(Enabled(h, IDC_PRV_NEXT));
@@ -130,7 +130,7 @@ TEST_F(RptPreviewTest, ZoomKeepsThePageShown) {
   for (const Case& k : cases) {
     Run(nullptr, [&](CPrevDlg& dlg, HWND h) {
       SCOPED_TRACE(std::to_string(k.from) + " to " + std::to_string(k.to));
-      dlg.SelectZoom(k.from);
+      ChooseZoom(h, k.from);
       Click(h, IDC_PRV_NEXT);
       ASSERT_EQ(Text(h, IDC_PRV_PAGE), "Page 2 of 3");
       ChooseZoom(h, k.to);
@@ -182,7 +182,7 @@ TEST_F(RptPreviewTest, ZoomTable) {
     const int V = frame.right - frame.left - 4;
     EXPECT_NEAR(dlg.ZoomPercent(0) * 96 / 100.0 * 9.0, V, 9.0 * 96 / 100 + 1);
     EXPECT_LE(dlg.ZoomPercent(1), dlg.ZoomPercent(0));
-    dlg.SelectZoom(8);
+    ChooseZoom(h, 8);
     EXPECT_EQ(dlg.PixelsPerInch(), 24);
   });
 }
@@ -267,7 +267,7 @@ TEST_F(RptPreviewTest, PageSetupChecksTheReportsOwnWidthAndNoReturnsToTheDialog)
 TEST_F(RptPreviewTest, GoldenTwoPageReport) {
   Build(2);
   Run(nullptr, [&](CPrevDlg& dlg, HWND h) {
-    dlg.SelectZoom(8);  // 25%: both pages in view
+    dlg.SelectZoom(8);  // 25%: both pages in view, set without taking the focus the picture would show
     automation::PumpUntilIdle();
     EXPECT_TRUE(golden::Matches("reports/preview_two_pages.png",
                                 [&](const std::string& path) { return automation::RenderToPng(h, path); }));
