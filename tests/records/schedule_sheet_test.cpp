@@ -64,9 +64,14 @@ std::string Tab(HWND sheet, int index) {
 int ActiveTab(HWND sheet) {
   return static_cast<int>(SendMessage(GetDlgItem(sheet, AFX_IDC_TAB_CONTROL), TCM_GETCURSEL, 0, 0));
 }
+// The account that begins with `number` chosen from its list by the mouse.
 void ChooseAccount(HWND sheet, const char* number) {
-  SendMessage(Find(sheet, IDC_SCH_ACCOUNT), CB_SELECTSTRING, static_cast<WPARAM>(-1),
-              reinterpret_cast<LPARAM>(number));
+  HWND combo = Find(sheet, IDC_SCH_ACCOUNT);
+  const int at = static_cast<int>(
+      SendMessage(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(number)));
+  ASSERT_GE(at, 0) << number;
+  EXPECT_TRUE(automation::ChooseComboItem(combo, at)) << number;
+  automation::PumpUntilIdle();
 }
 
 class ScheduleSheetTest : public RecordDialogTest {
