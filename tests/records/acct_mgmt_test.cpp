@@ -35,7 +35,6 @@ int RowOf(HWND list, int number) {
   return -1;
 }
 
-
 std::vector<int> opened;
 void RecordOpen(const AccountRecord& a) { opened.push_back(a.number); }
 

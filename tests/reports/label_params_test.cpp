@@ -85,8 +85,8 @@ TEST_F(LabelParamsTest, LabelTypesAndTheirEffects) {
     SetField(h, IDC_LBL_NUMBER, "12");
     SetField(h, IDC_ADDR_LINE3, "Attn: Treasurer");
     HWND defs = GetDlgItem(h, IDC_LBL_DEF);
-    EXPECT_TRUE(automation::ChooseComboItem(
-        defs, static_cast<int>(SendMessage(defs, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("*Mine")))));
+    const LRESULT mine = SendMessage(defs, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("*Mine"));
+    EXPECT_TRUE(automation::ChooseComboItem(defs, static_cast<int>(mine)));
     automation::PumpUntilIdle();
     Click(h, IDOK);
   }, GetRpt15Params), 1);
