@@ -80,6 +80,14 @@ void MouseMove(HWND hwnd, POINT client);
 void MouseDown(HWND hwnd, POINT client, int button = 0);  // 0 left, 1 right, 2 middle
 void MouseUp(HWND hwnd, POINT client, int button = 0);
 void Click(HWND hwnd, POINT client, int button = 0);
+// A left click at the middle of the control `id` under `parent` (any depth),
+// as a person clicks a button or a box; false, and no click, when there is
+// no such control on view.
+bool ClickControl(HWND parent, int id);
+// A combo box's entry chosen by the mouse: a click on the combo's button
+// opens its list (the queue is pumped for it), then a click on entry
+// `index`; false when the list did not open or the entry is out of its view.
+bool ChooseComboItem(HWND combo, int index);
 void DoubleClick(HWND hwnd, POINT client);
 void Wheel(HWND hwnd, POINT client, int delta);
 

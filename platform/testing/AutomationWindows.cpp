@@ -243,6 +243,30 @@ void Click(HWND hwnd, POINT client, int button) {
   MouseDown(hwnd, client, button);
   MouseUp(hwnd, client, button);
 }
+bool ClickControl(HWND parent, int id) {
+  HWND control = FindById(parent, id);
+  if (!control || !IsWindowVisible(control)) return false;
+  RECT r;
+  GetClientRect(control, &r);
+  Click(control, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  return true;
+}
+bool ChooseComboItem(HWND combo, int index) {
+  RECT r;
+  GetClientRect(combo, &r);
+  Click(combo, POINT{r.right - 6, r.bottom / 2});
+  PumpUntilIdle();
+  HWND list = find(nullptr, [](HWND h) { return classIs(h, WC_COMBOLBOX) && IsWindowVisible(h); });
+  if (!list) return false;
+  RECT item{}, view{};
+  if (SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) == LB_ERR)
+    return false;
+  GetClientRect(list, &view);
+  const POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+  if (!PtInRect(&view, at)) return false;
+  Click(list, at);
+  return true;
+}
 void DoubleClick(HWND hwnd, POINT client) {
   Click(hwnd, client);
   Click(hwnd, client);

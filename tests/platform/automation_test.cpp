@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dlg_support.h"
 #include "platform_support.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/testing/Automation.h"
@@ -80,6 +81,28 @@ TEST_F(BoundedWait, APumpThatNeverRunsDryStopsNamingTheWindow) {
   ASSERT_EQ(waits.size(), 1u);
   EXPECT_EQ(waits[0].caption, "PumpUntilIdle");
   EXPECT_NE(waits[0].text.find("BoundedWaitTest 'Waiter'"), std::string::npos) << waits[0].text;
+}
+
+// A click on a control named by its id arrives through the queue as a
+// person's click: the button takes the focus and reports the click; a
+// disabled one reports nothing; one not on view is not clicked at all.
+class ClickControl : public dlgtest::DialogTest {};
+
+TEST_F(ClickControl, PressesAButtonOnView) {
+  dlgtest::TestDialog* d = open();
+  const auto click = [&](int id) {
+    const bool clicked = automation::ClickControl(d->m_hWnd, id);
+    automation::PumpUntilIdle();
+    return clicked;
+  };
+  EXPECT_TRUE(click(dlgtest::kApply));
+  EXPECT_EQ(d->commands, std::vector<int>{dlgtest::kApply});
+  EXPECT_EQ(GetFocus(), item(dlgtest::kApply));
+  EnableWindow(item(dlgtest::kApply), FALSE);
+  EXPECT_TRUE(click(dlgtest::kApply));
+  EXPECT_FALSE(click(dlgtest::kHidden));
+  EXPECT_FALSE(click(999));
+  EXPECT_EQ(d->commands, std::vector<int>{dlgtest::kApply});
 }
 
 }  // namespace

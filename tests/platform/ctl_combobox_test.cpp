@@ -63,6 +63,23 @@ TEST_F(ComboBox, DropDownListOpensByClickAndChoosesAnItem) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// The automation's choice of an entry goes through the mouse as a
+// person's does, for both kinds that drop a list.
+TEST_F(ComboBox, ChooseComboItemClicksTheButtonAndTheEntry) {
+  for (DWORD style : {static_cast<DWORD>(CBS_DROPDOWN), static_cast<DWORD>(CBS_DROPDOWNLIST)}) {
+    SCOPED_TRACE(style);
+    HWND c = combo(style | WS_VSCROLL);
+    EXPECT_TRUE(automation::ChooseComboItem(c, 2));
+    pump();
+    EXPECT_EQ(droppedList(), nullptr);
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(text(c), "Cherry");
+    EXPECT_EQ(taken(), (Log{"CBN_SETFOCUS", "CBN_DROPDOWN", "CBN_SELENDOK", "CBN_CLOSEUP", "CBN_SELCHANGE"}));
+    DestroyWindow(c);
+    pump();
+  }
+}
+
 TEST_F(ComboBox, ClosingWithoutChoosingCancels) {
   HWND c = combo(CBS_DROPDOWNLIST);
   HWND elsewhere = make(WC_BUTTON, BS_PUSHBUTTON, RECT{200, 10, 280, 35}, "Other", 300);

@@ -11,6 +11,7 @@
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/testing/Automation.h"
 #include "platform/window/CommCtrlDefs.h"
+#include "platform/window/CtlDefs.h"
 #include "platform/window/Window.h"
 
 // Runs `run` (which makes and runs the dialog) while `script` drives the
@@ -59,6 +60,37 @@ inline std::string ListCell(HWND list, int row, int column) {
   item.cchTextMax = sizeof text;
   SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
   return text;
+}
+
+// A click on the button or box `id` of `dlg` as the mouse gives it, and the
+// input handled: a control that is hidden or disabled takes no click.
+inline void Click(HWND dlg, int id) {
+  EXPECT_TRUE(automation::ClickControl(dlg, id)) << "control " << id << " is not on view";
+  automation::PumpUntilIdle();
+}
+
+// A click on row `row` of the list box `id`, as the mouse gives it.
+inline void ClickRow(HWND dlg, int id, int row) {
+  HWND list = GetDlgItem(dlg, id);
+  RECT item{}, client{};
+  ASSERT_NE(SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)), LB_ERR);
+  GetClientRect(list, &client);
+  const POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+  ASSERT_TRUE(PtInRect(&client, at)) << "row " << row << " is scrolled out of view";
+  automation::Click(list, at);
+  automation::PumpUntilIdle();
+}
+
+// A click on row `row` of a list view, as the mouse gives it.
+inline void ClickListViewRow(HWND list, int row) {
+  RECT item{}, client{};
+  item.left = LVIR_BOUNDS;
+  ASSERT_TRUE(SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)));
+  GetClientRect(list, &client);
+  const POINT at{item.left + 4, (item.top + item.bottom) / 2};
+  ASSERT_TRUE(PtInRect(&client, at)) << "row " << row << " is scrolled out of view";
+  automation::Click(list, at);
+  automation::PumpUntilIdle();
 }
 
 inline bool Enabled(HWND dlg, int id) { return IsWindowEnabled(GetDlgItem(dlg, id)) != 0; }

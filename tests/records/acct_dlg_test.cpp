@@ -51,10 +51,10 @@ TEST_F(AcctDlgTest, ChecksInOrderWithTheirMessagesAndSavesATrimmedName) {
       SetField(h, IDC_ACCT_NUMBER, c.number);
       SetField(h, IDC_ACCT_NAME, c.name);
       automation::ExpectMessageBox("Warning", c.message, IDOK);
-      Press(h, IDOK);
+      Click(h, IDOK);
       focus = GetDlgCtrlID(GetFocus());
       automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-      Press(h, IDCANCEL);
+      Click(h, IDCANCEL);
     });
     EXPECT_EQ(result, IDCANCEL) << c.message;
     EXPECT_EQ(focus, std::string(c.message).rfind("Name", 0) == 0 ? IDC_ACCT_NAME : IDC_ACCT_NUMBER) << c.message;
@@ -64,7 +64,7 @@ TEST_F(AcctDlgTest, ChecksInOrderWithTheirMessagesAndSavesATrimmedName) {
   EXPECT_EQ(Run(0, [&](HWND h) {
               SetField(h, IDC_ACCT_NUMBER, "102");
               SetField(h, IDC_ACCT_NAME, "  Second Bank\t");
-              Press(h, IDOK);
+              Click(h, IDOK);
             }, &pos),
             IDOK);
   EXPECT_EQ(AcctTable.liveCount, live + 1);
@@ -100,13 +100,13 @@ TEST_F(AcctDlgTest, TheNumbersClassDecidesTheOpeningBalanceAndTheSplit) {
       char first[64] = "";
       SendMessage(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(first));
       EXPECT_STREQ(first, "001-094\tCash");
-      SendMessage(list, LB_SETCURSEL, 7, 0);
-      Press(types, IDOK);
+      ClickRow(types, IDC_TYPES_LIST, 7);
+      Click(types, IDOK);
     }, IDABORT);
-    Press(h, IDC_ACCT_BROWSE);
+    Click(h, IDC_ACCT_BROWSE);
     look(h);
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   ASSERT_EQ(seen.size(), 5u);
   EXPECT_EQ(seen[0].classText, "(Income)");
@@ -138,18 +138,17 @@ TEST_F(AcctDlgTest, AChangedReserveOpeningReopensTheSplitAndDiscardingItAsks) {
     automation::OnDialog("Initial Passbook Reserves", [&](HWND split) {
       splitShown = true;
       unitShare = FieldText(split, IDC_INIT_UNIT);
-      Press(split, IDOK);
+      Click(split, IDOK);
     }, IDABORT);
     SetFocus(GetDlgItem(h, IDC_ACCT_NAME));
     automation::PumpUntilIdle();
     // Unchecking the split and answering Cancel keeps it and saves nothing.
-    CheckDlgButton(h, IDC_ACCT_SPLIT_CHECK, 0);
-    Press(h, IDC_ACCT_SPLIT_CHECK);
+    Click(h, IDC_ACCT_SPLIT_CHECK);
     automation::ExpectMessageBox("Question", "Do you really wish to discard the passbook split", ANSWER_CANCEL);
-    Press(h, IDOK);
+    Click(h, IDOK);
     EXPECT_EQ(IsDlgButtonChecked(h, IDC_ACCT_SPLIT_CHECK), 1u);
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_TRUE(splitShown);
   EXPECT_EQ(unitShare, "$20.00");  // 100.00 less the shares of 30.00 and 50.00
@@ -163,14 +162,14 @@ TEST_F(AcctDlgTest, PrevAndNextStepThroughTheAccountsWithTheirMessages) {
     EXPECT_FALSE(Enabled(h, IDC_ACCT_NUMBER));
     EXPECT_FALSE(Enabled(h, IDC_ACCT_BROWSE));
     automation::ExpectMessageBox("Information", "Going to last accoumt", IDOK);
-    Press(h, IDC_REC_PREV);
+    Click(h, IDC_REC_PREV);
     numbers.push_back(FieldText(h, IDC_ACCT_NUMBER));
     automation::ExpectMessageBox("Information", "Starting at first account", IDOK);
-    Press(h, IDC_REC_NEXT);
+    Click(h, IDC_REC_NEXT);
     numbers.push_back(FieldText(h, IDC_ACCT_NUMBER));
-    Press(h, IDC_REC_NEXT);
+    Click(h, IDC_REC_NEXT);
     numbers.push_back(FieldText(h, IDC_ACCT_NUMBER));
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   }, &pos);
   EXPECT_EQ(numbers, (std::vector<std::string>{"900", "1", "101"}));
   int expected = -1;
@@ -191,12 +190,12 @@ TEST_F(AcctDlgTest, AnApplyThatFillsTheLastFreeSlotClosesTheDialog) {
     EXPECT_FALSE(Enabled(h, IDC_REC_NEXT));
     SetField(h, IDC_ACCT_NUMBER, "102");
     SetField(h, IDC_ACCT_NAME, "Second Bank");
-    Press(h, IDC_REC_APPLY);
+    Click(h, IDC_REC_APPLY);
     afterApply = {FieldText(h, IDC_ACCT_NUMBER), FieldText(h, IDC_ACCT_NAME)};
     SetField(h, IDC_ACCT_NUMBER, "103");
     SetField(h, IDC_ACCT_NAME, "Third Bank");
     automation::ExpectMessageBox("Information", "maximum number of accounts", IDOK);
-    Press(h, IDC_REC_APPLY);
+    Click(h, IDC_REC_APPLY);
   });
   AcctTable.freeCount = savedFree;
   EXPECT_EQ(result, IDCANCEL);

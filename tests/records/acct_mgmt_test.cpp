@@ -35,13 +35,6 @@ int RowOf(HWND list, int number) {
   return -1;
 }
 
-void SelectRow(HWND list, int row) {
-  LVITEM set{};
-  set.state = set.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&set));
-  automation::PumpUntilIdle();
-}
-
 std::vector<int> opened;
 void RecordOpen(const AccountRecord& a) { opened.push_back(a.number); }
 
@@ -76,7 +69,7 @@ TEST_F(AcctMgmtTest, ListsTheAccountsWithTheirClassBalanceAndCount) {
     for (int number : {1, 520, 900, 710})
       rows.push_back({ListCell(list, RowOf(list, number), 0), ListCell(list, RowOf(list, number), 1),
                       ListCell(list, RowOf(list, number), 2), ListCell(list, RowOf(list, number), 3)});
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(caption, "Account Management (10 accounts)");
   ASSERT_EQ(rows.size(), 4u);
@@ -95,7 +88,7 @@ TEST_F(AcctMgmtTest, TheEquipmentAccountShowsItsTransactionsNotItsItems) {
   Run([&](HWND h) {
     HWND list = GetDlgItem(h, IDC_REC_LIST);
     count = ListCell(list, RowOf(list, 399), 3);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(count, "1");
 }
@@ -114,7 +107,7 @@ TEST_F(AcctMgmtTest, TheSelectedAccountsClassDecidesItsButtons) {
     Run([&](HWND h) {
       HWND list = GetDlgItem(h, IDC_REC_LIST);
       for (const Case& c : withSeam) {
-        SelectRow(list, RowOf(list, c.number));
+        ClickListViewRow(list, RowOf(list, c.number));
         EXPECT_EQ(Enabled(h, IDC_ACCT_REGISTER), c.registerOn && seam) << c.number;
         EXPECT_EQ(Enabled(h, IDC_ACCT_REGISTER_KEY), c.registerOn && seam) << c.number;
         EXPECT_EQ(Enabled(h, IDC_ACCT_BALANCE), c.balance) << c.number;
@@ -123,7 +116,7 @@ TEST_F(AcctMgmtTest, TheSelectedAccountsClassDecidesItsButtons) {
         EXPECT_TRUE(Enabled(h, IDC_REC_EDIT));
         EXPECT_FALSE(Visible(h, IDC_REC_LOG));
       }
-      Press(h, IDCANCEL);
+      Click(h, IDCANCEL);
     });
   }
   // The preference chooses the form while only the grid is installed: off.
@@ -131,9 +124,9 @@ TEST_F(AcctMgmtTest, TheSelectedAccountsClassDecidesItsButtons) {
   bool formOff = true;
   Run([&](HWND h) {
     HWND list = GetDlgItem(h, IDC_REC_LIST);
-    SelectRow(list, RowOf(list, 101));
+    ClickListViewRow(list, RowOf(list, 101));
     formOff = !Enabled(h, IDC_ACCT_REGISTER);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_TRUE(formOff);
 }
@@ -153,7 +146,7 @@ TEST_F(AcctMgmtTest, DoubleClickAndEnterOpenTheRegisterOfAssetAccountsOnly) {
     SetFocus(list);
     automation::PressKey(VK_RETURN);
     automation::PumpUntilIdle();
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(opened, (std::vector<int>{101, 101}));
 }
@@ -164,22 +157,22 @@ TEST_F(AcctMgmtTest, AddAndDeleteRefillTheListAndTheStoreRefusesInUseAccounts) {
     automation::OnDialog("Account Information", [](HWND info) {
       SetField(info, IDC_ACCT_NUMBER, "202");
       SetField(info, IDC_ACCT_NAME, "Savings Two");
-      Press(info, IDOK);
+      Click(info, IDOK);
     }, IDABORT);
-    Press(h, IDC_REC_ADD);
+    Click(h, IDC_REC_ADD);
     captions.push_back(Caption(h));
     HWND list = GetDlgItem(h, IDC_REC_LIST);
     EXPECT_EQ(ListCell(list, static_cast<int>(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)), 0),
               "202-Savings Two");
     automation::ExpectMessageBox("Question", "Savings Two", ANSWER_YES);
-    Press(h, IDC_REC_DELETE);
+    Click(h, IDC_REC_DELETE);
     captions.push_back(Caption(h));
-    SelectRow(list, RowOf(list, 101));
+    ClickListViewRow(list, RowOf(list, 101));
     automation::ExpectMessageBox("Question", "Checking", ANSWER_YES);
     automation::ExpectMessageBox("Warning", "Account is involved in transactions - cannot delete", IDOK);
-    Press(h, IDC_REC_DELETE);
+    Click(h, IDC_REC_DELETE);
     captions.push_back(Caption(h));
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(captions, (std::vector<std::string>{"Account Management (11 accounts)", "Account Management (10 accounts)",
                                                 "Account Management (10 accounts)"}));
@@ -211,7 +204,7 @@ TEST_F(AcctMgmtTest, PictureButtonsFollowTheWindowsSizeWhichKeepsItsMinimumAndIs
     EXPECT_EQ(small.bottom - small.top, r.bottom - r.top);
     SetWindowPos(h, nullptr, 0, 0, r.right - r.left + 41, r.bottom - r.top + 10, SWP_NOMOVE | SWP_NOZORDER);
     automation::PumpUntilIdle();
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   // It reopens at its last size.
   Run([&](HWND h) {
@@ -219,7 +212,7 @@ TEST_F(AcctMgmtTest, PictureButtonsFollowTheWindowsSizeWhichKeepsItsMinimumAndIs
     GetWindowRect(h, &again);
     EXPECT_EQ(again.right - again.left, firstWidth + 41);
     EXPECT_EQ(again.bottom - again.top, firstHeight + 10);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
 }
 
@@ -239,7 +232,7 @@ TEST_F(AcctMgmtTest, PictureButtonsHaveTips) {
     for (const auto& c : cases) {
       SCOPED_TRACE(c.tip);
       HWND list = GetDlgItem(h, IDC_REC_LIST);
-      SelectRow(list, RowOf(list, c.account));
+      ClickListViewRow(list, RowOf(list, c.account));
       HWND button = GetDlgItem(h, c.id);
       ASSERT_TRUE(IsWindowEnabled(button));
       automation::MouseMove(button, POINT{5, 5});
@@ -261,7 +254,7 @@ TEST_F(AcctMgmtTest, PictureButtonsHaveTips) {
       automation::PumpUntilIdle();
       EXPECT_FALSE(IsWindowVisible(tips));
     }
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
 }
 
@@ -271,8 +264,8 @@ TEST_F(AcctMgmtTest, TheHiddenLogShowsEveryRowOfTheAccountFileAndRemovesTheDump)
     automation::OnDialog("Accounts", [&](HWND viewer) {
       text = FieldText(viewer, IDC_TEXTVIEW_TEXT);
     }, IDCANCEL);
-    Press(h, IDC_REC_LOG);
-    Press(h, IDCANCEL);
+    Press(h, IDC_REC_LOG);  // hidden and disabled: only its command reaches the dump
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(text.rfind("Row  ID    Sel Del Name                      OpenBal   CurrBal   TCnt BRec Type Multi\r\n", 0), 0u);
   EXPECT_NE(text.find("   0     1   0   0 Petty Cash                     5000      5000"), std::string::npos);
@@ -295,7 +288,7 @@ TEST_F(AcctMgmtTest, Picture) {
   Run([&](HWND h) {
     EXPECT_TRUE(golden::Matches("records/account_management.png",
                                 [&](const std::string& path) { return automation::RenderToPng(h, path); }));
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
 }
 

@@ -57,7 +57,7 @@ TEST_F(MemberDialogsTest, AdultsInTheirThreeModes) {
       prev = Enabled(h, IDC_REC_PREV);
       ok = Enabled(h, IDOK);
       last = FieldText(h, IDC_MEM_LAST);
-      Press(h, IDCANCEL);
+      Click(h, IDCANCEL);
     });
     EXPECT_EQ(apply, c.apply);
     EXPECT_EQ(prev, c.prev);
@@ -72,11 +72,11 @@ TEST_F(MemberDialogsTest, AdultsInTheirThreeModes) {
     SetField(h, IDC_MEM_LAST, "BROWN");
     SetField(h, IDC_MEM_FIRST, "carl");
     automation::ExpectMessageBox("Warning", "Name (Last,First):  An adult already exists with this name", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     SetField(h, IDC_MEM_LAST, "Smith");
     SetField(h, IDC_MEM_FIRST, "Anna");
     SetFocus(GetDlgItem(h, IDOK));
-    Press(h, IDOK);
+    Click(h, IDOK);
   });
   int pos = -1;
   EXPECT_EQ(FindMember(0, 2, "Smith", "Anna", &pos), 1);
@@ -108,14 +108,13 @@ TEST_F(MemberDialogsTest, PassbookUseCannotBeTurnedOffWhileItHoldsSomething) {
     bool checked = false;
     int focus = 0;
     RunSubunit(fixture::kEagles, [&](HWND h) {
-      SendDlgItemMessage(h, IDC_SUB_PASSBOOK, BM_SETCHECK, BST_UNCHECKED, 0);
-      Press(h, IDC_SUB_PASSBOOK);
+      Click(h, IDC_SUB_PASSBOOK);
       automation::ExpectMessageBox("Warning", c.message, IDOK);
-      Press(h, IDOK);
+      Click(h, IDOK);
       checked = SendDlgItemMessage(h, IDC_SUB_PASSBOOK, BM_GETCHECK, 0, 0) == BST_CHECKED;
       focus = GetDlgCtrlID(GetFocus());
       automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-      Press(h, IDCANCEL);
+      Click(h, IDCANCEL);
     });
     EXPECT_TRUE(checked);
     EXPECT_EQ(focus, IDC_SUB_PASSBOOK);
@@ -125,9 +124,8 @@ TEST_F(MemberDialogsTest, PassbookUseCannotBeTurnedOffWhileItHoldsSomething) {
   eagles.currentBalance = 0;
   ASSERT_EQ(WriteMemberRecord(MemberFile, &eagles, fixture::kEagles), 1);
   EXPECT_EQ(RunSubunit(fixture::kEagles, [&](HWND h) {
-              SendDlgItemMessage(h, IDC_SUB_PASSBOOK, BM_SETCHECK, BST_UNCHECKED, 0);
-              Press(h, IDC_SUB_PASSBOOK);
-              Press(h, IDOK);
+              Click(h, IDC_SUB_PASSBOOK);
+              Click(h, IDOK);
             }),
             IDOK);
   MemberRow saved;
@@ -142,7 +140,7 @@ TEST_F(MemberDialogsTest, RenamingASubunitRenamesItsScoutsAndNotTheAdults) {
               caption = Caption(h);
               title = FieldText(h, IDC_REC_TITLE);
               SetField(h, IDC_SUB_NAME, "Hawks");
-              Press(h, IDOK);
+              Click(h, IDOK);
             }),
             IDOK);
   EXPECT_EQ(caption, "Patrol Information");
@@ -155,12 +153,12 @@ TEST_F(MemberDialogsTest, RenamingASubunitRenamesItsScoutsAndNotTheAdults) {
   std::string listCaption;
   Drive("Patrol Management", [&](HWND h) {
     listCaption = Caption(h);
-    SendDlgItemMessage(h, IDC_REC_LIST, LB_SETCURSEL, 0, 0);
+    ClickRow(h, IDC_REC_LIST, 0);
     automation::ExpectMessageBox("Question", "Hawks", ANSWER_YES);
     automation::ExpectMessageBox("Warning", "There are members currently assigned to this patrol - cannot delete",
                                  IDOK);
-    Press(h, IDC_REC_DELETE);
-    Press(h, IDCANCEL);
+    Click(h, IDC_REC_DELETE);
+    Click(h, IDCANCEL);
   }, [] {
     CSubunitMgmtDlg dlg;
     dlg.DoModal();
@@ -171,9 +169,9 @@ TEST_F(MemberDialogsTest, RenamingASubunitRenamesItsScoutsAndNotTheAdults) {
 TEST_F(MemberDialogsTest, ASubunitRenamedTwiceTakesItsScoutsToTheLastName) {
   EXPECT_EQ(RunSubunit(fixture::kEagles, [&](HWND h) {
               SetField(h, IDC_SUB_NAME, "Hawks");
-              Press(h, IDC_REC_APPLY);
+              Click(h, IDC_REC_APPLY);
               SetField(h, IDC_SUB_NAME, "Owls");
-              Press(h, IDOK);
+              Click(h, IDOK);
             }),
             IDOK);
   EXPECT_STREQ(MemberTable.keys[fixture::kEagles].subunit, "Owls");
@@ -191,9 +189,9 @@ TEST_F(MemberDialogsTest, ADateClosedMustFollowTheDateOpened) {
     SetField(h, IDC_SUB_CLOSED, "09/01/07");
     SetField(h, IDC_SUB_CURRENT, "$ 0.00");
     automation::ExpectMessageBox("Warning", "Date Closed:  Must be later than Date Opened", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
 }
 

@@ -190,7 +190,7 @@ TEST_F(BalanceTest, TogglingComputesTheTotalsAndOkWritesTheMarksAndRemembersTheS
     DoubleClickRow(list, 1);
     DoubleClickRow(list, 1);  // twice: as before
     look(h);
-    Press(h, IDOK);
+    Click(h, IDOK);
   });
   EXPECT_EQ(caption, "101 / Checking");
   EXPECT_EQ(depLabel, "Uncl Deposits:");
@@ -221,7 +221,7 @@ TEST_F(BalanceTest, TogglingComputesTheTotalsAndOkWritesTheMarksAndRemembersTheS
     date = FieldText(h, IDC_BAL_DATE);
     ending = FieldText(h, IDC_BAL_ENDING);
     EXPECT_EQ(ListCell(GetDlgItem(h, IDC_BAL_LIST), 0, 6), "x");
-    Press(h, IDCANCEL);  // nothing toggled: no question
+    Click(h, IDCANCEL);  // nothing toggled: no question
   });
   EXPECT_EQ(date, "03/31/08");
   EXPECT_EQ(ending, "1050.00");
@@ -234,26 +234,22 @@ TEST_F(BalanceTest, ThePreviousYearsItemsComeFirstToggleTheirOwnMarksAndLoadOnce
   Run(101, [&](HWND h) {
     HWND list = GetDlgItem(h, IDC_BAL_LIST);
     EXPECT_TRUE(Enabled(h, IDC_BAL_PREVYEAR));
-    Press(h, IDC_BAL_PREVYEAR);  // BS_AUTOCHECKBOX: the press does not check it
-    CheckDlgButton(h, IDC_BAL_PREVYEAR, 1);
-    Press(h, IDC_BAL_PREVYEAR);
+    Click(h, IDC_BAL_PREVYEAR);
     shownRows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
     firstRows.push_back(ListCell(list, 0, 3));
     deposits.push_back(FieldText(h, IDC_BAL_DEP));
     DoubleClickRow(list, 0);
     firstRows.push_back(ListCell(list, 0, 6));
     firstRows.push_back(ListCell(list, 2, 6));
-    CheckDlgButton(h, IDC_BAL_PREVYEAR, 0);
-    Press(h, IDC_BAL_PREVYEAR);
+    Click(h, IDC_BAL_PREVYEAR);
     hiddenRows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
     deposits.push_back(FieldText(h, IDC_BAL_WD));
     // Checked again, the year is not read again: its file is gone.
     std::filesystem::remove(std::string(prev->folder) + "/suppt407.dat");
-    CheckDlgButton(h, IDC_BAL_PREVYEAR, 1);
-    Press(h, IDC_BAL_PREVYEAR);
+    Click(h, IDC_BAL_PREVYEAR);
     EXPECT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), shownRows);
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(shownRows, 5);
   EXPECT_EQ(hiddenRows, 3);
@@ -270,7 +266,7 @@ TEST_F(BalanceTest, Picture) {
     EXPECT_TRUE(golden::Matches("records/account_balancing.png",
                                 [&](const std::string& path) { return automation::RenderToPng(h, path); }));
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
 }
 
@@ -297,7 +293,7 @@ TEST_F(BalanceTest, AnAccountWithoutLinesAndTheReportOnceItsDriverIsInstalled) {
     FocusThrough(h, IDC_BAL_ENDING, IDC_BAL_DATE);
     adjusted = FieldText(h, IDC_BAL_ADJUSTED);
     variance = FieldText(h, IDC_BAL_VARIANCE);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(rows, 0);
   EXPECT_TRUE(reportOff);
@@ -310,8 +306,8 @@ TEST_F(BalanceTest, AnAccountWithoutLinesAndTheReportOnceItsDriverIsInstalled) {
     EXPECT_TRUE(Enabled(h, IDC_BAL_REPORT));
     SetField(h, IDC_BAL_DATE, "03/31/08");
     SetField(h, IDC_BAL_ENDING, "1000.00");
-    Press(h, IDC_BAL_REPORT);
-    Press(h, IDCANCEL);
+    Click(h, IDC_BAL_REPORT);
+    Click(h, IDCANCEL);
   });
   SetRecordReportRunner(nullptr);
   EXPECT_EQ(reportRuns, 1);

@@ -60,7 +60,7 @@ TEST_F(BudgetDlgTest, RowsFollowTheFiscalYearAndSaveToTheirCalendarMonths) {
     last = FieldText(h, IDC_BUD_LABEL11);
     SetField(h, IDC_BUD_AMOUNT0, "15.00");    // July
     SetField(h, IDC_BUD_AMOUNT11, "-20.50");  // June
-    Press(h, IDOK);
+    Click(h, IDOK);
   });
   EXPECT_EQ(group, "101 - Checking (Checking)");
   EXPECT_EQ(first, "Jul&y:");
@@ -78,8 +78,8 @@ TEST_F(BudgetDlgTest, RowsFollowTheFiscalYearAndSaveToTheirCalendarMonths) {
   Run(620, [&](HWND h) {
     EXPECT_EQ(FieldText(h, IDC_BUD_AMOUNT3), "10.00");
     for (int i = 0; i < 12; ++i) SetField(h, IDC_BUD_AMOUNT0 + i, "0.00");
-    Press(h, IDC_REC_APPLY);
-    Press(h, IDCANCEL);
+    Click(h, IDC_REC_APPLY);
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(fixture::FiscalYear::Account(620).budgetRow, -1);
   EXPECT_EQ(BudgetTable.keys[0].status, kStatusDeleted);
@@ -104,7 +104,7 @@ TEST_F(BudgetDlgTest, AltLCopiesTheFocusedMonthToAllAndDoesNothingWithoutOne) {
     automation::PumpUntilIdle();
     for (int i = 0; i < 12; ++i) amounts.push_back(FieldText(h, IDC_BUD_AMOUNT0 + i));
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(amounts, std::vector<std::string>(12, "12.50"));
   EXPECT_EQ(fixture::FiscalYear::Account(101).budgetRow, -1);
@@ -122,11 +122,17 @@ TEST_F(BudgetDlgTest, AmountsBeyondTheCapacityAreRefusedNamingTheMonth) {
   for (const auto& c : cases) {
     int focus = 0;
     Run(101, [&](HWND h) {
-      SetField(h, IDC_BUD_AMOUNT0 + c.row, c.text);
+      // Typed and entered: the edit's own limits act only when the focus
+      // leaves it, so the field still holds what was typed.
+      Click(h, IDC_BUD_AMOUNT0 + c.row);
+      SendDlgItemMessage(h, IDC_BUD_AMOUNT0 + c.row, EM_SETSEL, 0, -1);
+      automation::TypeText(c.text);
       automation::ExpectMessageBox("Warning", c.message, IDOK);
-      Press(h, IDOK);
+      automation::PressKey(VK_RETURN);
+      automation::PumpUntilIdle();
       focus = GetDlgCtrlID(GetFocus());
-      Press(h, IDCANCEL);
+      automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
+      Click(h, IDCANCEL);
     });
     EXPECT_EQ(focus, IDC_BUD_AMOUNT0 + c.row) << c.message;
     EXPECT_EQ(fixture::FiscalYear::Account(101).budgetRow, -1);
@@ -138,11 +144,11 @@ TEST_F(BudgetDlgTest, PrevAndNextStepThroughEveryAccount) {
   Run(900, [&](HWND h) {
     EXPECT_TRUE(Enabled(h, IDC_REC_PREV));
     automation::ExpectMessageBox("Information", "Starting at first account", IDOK);
-    Press(h, IDC_REC_NEXT);
+    Click(h, IDC_REC_NEXT);
     groups.push_back(FieldText(h, IDC_BUD_CAPTION));
-    Press(h, IDC_REC_NEXT);
+    Click(h, IDC_REC_NEXT);
     groups.push_back(FieldText(h, IDC_BUD_CAPTION));
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(groups, (std::vector<std::string>{"1 - Petty Cash (Cash)", "101 - Checking (Checking)"}));
 }

@@ -52,7 +52,7 @@ TEST_F(EquipDlgTest, ATypedPriceFillsTheValuesThatAreStillZero) {
     automation::PumpUntilIdle();
     kept = FieldText(h, IDC_EQ_VALUE) + "|" + FieldText(h, IDC_EQ_REPLACE);
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(value, "$ 150.00");
   EXPECT_EQ(replace, "$ 150.00");
@@ -68,7 +68,7 @@ TEST_F(EquipDlgTest, ARemovalDateZeroesAndLocksTheCurrentValue) {
     automation::PumpUntilIdle();
     value = FieldText(h, IDC_EQ_VALUE);
     enabled = Enabled(h, IDC_EQ_VALUE);
-    Press(h, IDOK);
+    Click(h, IDOK);
   });
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(value, "$ 0.00");
@@ -77,9 +77,9 @@ TEST_F(EquipDlgTest, ARemovalDateZeroesAndLocksTheCurrentValue) {
   Run("Tent", [&](HWND h) {
     SetField(h, IDC_EQ_REMARKS, "gone");
     automation::ExpectMessageBox("Warning", "Equipment may not be modified after removal", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
 }
 
@@ -92,7 +92,7 @@ TEST_F(EquipDlgTest, AnItemOfAPostingKeepsWhatThePostingFixed) {
     price = Enabled(h, IDC_EQ_PRICE);
     inventory = Enabled(h, IDC_EQ_INVENTORY);
     focus = GetDlgCtrlID(GetFocus());
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_FALSE(description);
   EXPECT_FALSE(date);
@@ -105,11 +105,11 @@ TEST_F(EquipDlgTest, AnItemOfAPostingKeepsWhatThePostingFixed) {
     caption = Caption(h);
     const int row = static_cast<int>(
         SendDlgItemMessage(h, IDC_REC_LIST, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Canoe")));
-    SendDlgItemMessage(h, IDC_REC_LIST, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    ClickRow(h, IDC_REC_LIST, row);
     automation::ExpectMessageBox("Question", "Canoe", ANSWER_YES);
     automation::ExpectMessageBox("Warning", "Equipment is involved in transactions - cannot delete", IDOK);
-    Press(h, IDC_REC_DELETE);
-    Press(h, IDCANCEL);
+    Click(h, IDC_REC_DELETE);
+    Click(h, IDCANCEL);
   }, [] {
     CEquipMgmtDlg dlg;
     dlg.DoModal();
@@ -133,7 +133,7 @@ TEST_F(EquipDlgTest, APurchaseWithinTheYearAsksBeforeANewItemIsSaved) {
       if (c.answer)
         automation::ExpectMessageBox("Question", "This date should be prior to the start of the", c.answer);
       SetFocus(GetDlgItem(h, IDOK));
-      Press(h, IDOK);
+      Click(h, IDOK);
     });
     EXPECT_EQ(result, c.result);
     if (c.result == IDOK) ++added;
@@ -165,10 +165,7 @@ TEST_F(EquipDlgTest, EditAndDeleteActOnTheSelectedRowOfTwoWithOneDescription) {
     SendDlgItemMessage(h, IDC_REC_LIST, LB_GETTEXT, static_cast<WPARAM>(first + 1), reinterpret_cast<LPARAM>(text));
     const std::string row = text;
     *inventory = row.substr(row.find('\t') + 1);
-    SendDlgItemMessage(h, IDC_REC_LIST, LB_SETCURSEL, static_cast<WPARAM>(first + 1), 0);
-    SendMessage(h, WM_COMMAND, MAKEWPARAM(IDC_REC_LIST, LBN_SELCHANGE),
-                reinterpret_cast<LPARAM>(GetDlgItem(h, IDC_REC_LIST)));
-    automation::PumpUntilIdle();
+    ClickRow(h, IDC_REC_LIST, first + 1);
     return first + 1;
   };
   std::string selected, edited, deleted;
@@ -176,13 +173,13 @@ TEST_F(EquipDlgTest, EditAndDeleteActOnTheSelectedRowOfTwoWithOneDescription) {
     secondTent(h, &selected);
     automation::OnDialog("Equipment Information", [&](HWND e) {
       edited = FieldText(e, IDC_EQ_INVENTORY);
-      Press(e, IDCANCEL);
+      Click(e, IDCANCEL);
     }, IDABORT);
-    Press(h, IDC_REC_EDIT);
+    Click(h, IDC_REC_EDIT);
     secondTent(h, &deleted);
     automation::ExpectMessageBox("Question", "Tent", ANSWER_YES);
-    Press(h, IDC_REC_DELETE);
-    Press(h, IDCANCEL);
+    Click(h, IDC_REC_DELETE);
+    Click(h, IDCANCEL);
   }, [] {
     CEquipMgmtDlg dlg;
     dlg.DoModal();

@@ -56,7 +56,7 @@ TEST_F(FriendTest, ANewFriendOffersTheDefaultsAndSavesTrimmedFieldsAndTheTotal) 
     SetField(h, IDC_FOS_PHONE1, "555-0100");
     SetField(h, IDC_FOS_AMOUNT1, "10.00");
     SetField(h, IDC_FOS_AMOUNT3, "25.50");
-    Press(h, IDOK);
+    Click(h, IDOK);
   });
   EXPECT_EQ(kinds[0].rfind("Home", 0), 0u) << kinds[0];
   EXPECT_EQ(kinds[1].rfind("Other", 0), 0u) << kinds[1];
@@ -90,17 +90,17 @@ TEST_F(FriendTest, ChecksInOrderWithTheirMessages) {
       SetField(h, IDC_FOS_FIRST, c.first);
       if (c.amountRow >= 0) SetField(h, IDC_FOS_AMOUNT0 + c.amountRow, c.amount);
       automation::ExpectMessageBox("Warning", c.message, IDOK);
-      Press(h, IDOK);
+      Click(h, IDOK);
       focus = GetDlgCtrlID(GetFocus());
       automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-      Press(h, IDCANCEL);
+      Click(h, IDCANCEL);
     });
     EXPECT_EQ(focus, c.focus) << c.message;
   }
   // A friend's own name in another case counts as unchanged.
   EXPECT_EQ(RunInfo("Miller", [](HWND h) {
               SetField(h, IDC_FOS_LAST, "MILLER");
-              Press(h, IDOK);
+              Click(h, IDOK);
             }),
             IDOK);
   EXPECT_STREQ(Friend("Miller", "Dana").lastName, "MILLER");
@@ -125,15 +125,15 @@ TEST_F(FriendTest, ManagementListsByNameAndAFullTableClosesTheLastAdd) {
       SetField(info, IDC_FOS_LAST, "Baker");
       SetField(info, IDC_FOS_FIRST, "Cy");
       automation::ExpectMessageBox("Information", "maximum number of friends", IDOK);
-      Press(info, IDC_REC_APPLY);
+      Click(info, IDC_REC_APPLY);
     }, IDABORT);
-    Press(h, IDC_REC_ADD);
+    Click(h, IDC_REC_ADD);
     captionAfter = Caption(h);
     addEnabled = Enabled(h, IDC_REC_ADD);
     automation::ExpectMessageBox("Question", "Adams", ANSWER_YES);
-    SendMessage(list, LB_SETCURSEL, 0, 0);
-    Press(h, IDC_REC_DELETE);
-    Press(h, IDCANCEL);
+    ClickRow(h, IDC_REC_LIST, 0);
+    Click(h, IDC_REC_DELETE);
+    Click(h, IDCANCEL);
   }, [] {
     CFriendListDlg dlg;
     dlg.DoModal();
@@ -149,8 +149,8 @@ TEST_F(FriendTest, TheHiddenLogListsEveryRow) {
   std::string text;
   Drive("Friend Management", [&](HWND h) {
     automation::OnDialog("Friends", [&](HWND viewer) { text = FieldText(viewer, IDC_TEXTVIEW_TEXT); }, IDCANCEL);
-    Press(h, IDC_REC_LOG);
-    Press(h, IDCANCEL);
+    Press(h, IDC_REC_LOG);  // hidden and disabled: only its command reaches the dump
+    Click(h, IDCANCEL);
   }, [] {
     CFriendListDlg dlg;
     dlg.DoModal();

@@ -51,8 +51,8 @@ TEST_F(MemberDumpsTest, EachListDumpsItsFileThroughTheViewer) {
     std::string text;
     Drive(c.list, [&](HWND h) {
       automation::OnDialog(c.viewer, [&](HWND viewer) { text = FieldText(viewer, IDC_TEXTVIEW_TEXT); }, IDCANCEL);
-      Press(h, IDC_REC_LOG);
-      Press(h, IDCANCEL);
+      Press(h, IDC_REC_LOG);  // hidden and disabled: only its command reaches the dump
+      Click(h, IDCANCEL);
     }, c.run);
     EXPECT_EQ(text.rfind(c.header, 0), 0u) << text;
     EXPECT_NE(text.find(c.line), std::string::npos) << text;

@@ -28,12 +28,10 @@ std::vector<std::string> Items(HWND dlg, int id) {
   return out;
 }
 
+// Clicks the rows in order in a list where a click adds a row to the choice.
 void SelectItems(HWND dlg, int id, std::initializer_list<int> items) {
-  HWND list = GetDlgItem(dlg, id);
-  SendMessage(list, LB_SETSEL, FALSE, -1);
-  for (int i : items) SendMessage(list, LB_SETSEL, TRUE, i);
-  SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-  automation::PumpUntilIdle();
+  EXPECT_EQ(SendDlgItemMessage(dlg, id, LB_GETSELCOUNT, 0, 0), 0) << "a row is chosen already";
+  for (int i : items) ClickRow(dlg, id, i);
 }
 
 class ProfitCenterTest : public RecordDialogTest {
@@ -68,15 +66,16 @@ TEST_F(ProfitCenterTest, AccountsMoveBetweenTheListsInTheOrderOfTheMoves) {
     captions = {FieldText(h, IDC_PC_AVAIL_LABEL), FieldText(h, IDC_PC_INCL_LABEL)};
     buttons = {Enabled(h, IDC_PC_ADD), Enabled(h, IDC_PC_ADDALL), Enabled(h, IDC_PC_REMOVE),
                Enabled(h, IDC_PC_REMOVEALL), Enabled(h, IDC_REC_PREV)};
-    Press(h, IDC_PC_REMOVEALL);
+    Click(h, IDC_PC_REMOVEALL);
     EXPECT_EQ(Items(h, IDC_PC_INCL).size(), 0u);
     EXPECT_FALSE(Enabled(h, IDC_PC_REMOVEALL));
     SelectItems(h, IDC_PC_AVAIL, {1, 0});
-    Press(h, IDC_PC_ADD);
-    Press(h, IDC_PC_ADDALL);
+    Click(h, IDC_PC_ADD);
+    EXPECT_EQ(Items(h, IDC_PC_AVAIL).size(), 0u);  // both chosen rows moved
+    Click(h, IDC_PC_ADDALL);
     incl = Items(h, IDC_PC_INCL);
     EXPECT_EQ(FieldText(h, IDC_PC_AVAIL_LABEL), "A&vailable Accounts (0):");
-    Press(h, IDOK);
+    Click(h, IDOK);
   });
   // 599 "Dues" is never offered; 710 is a reserve, not income or expense.
   EXPECT_EQ(avail, (std::vector<std::string>{"520 / Fundraising"}));
@@ -99,12 +98,12 @@ TEST_F(ProfitCenterTest, NamesAndAccountsAreCheckedWithTheirMessages) {
   for (const auto& c : cases) {
     RunInfo(true, "", [&](HWND h) {
       SetField(h, IDC_PC_NAME, c.name);
-      if (c.withAccount) Press(h, IDC_PC_ADDALL);
+      if (c.withAccount) Click(h, IDC_PC_ADDALL);
       automation::ExpectMessageBox("Warning", c.message, IDOK);
-      Press(h, IDOK);
+      Click(h, IDOK);
       EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_PC_NAME);
       automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-      Press(h, IDCANCEL);
+      Click(h, IDCANCEL);
     });
   }
   // A name differing only in case is accepted; Apply then offers a blank one.
@@ -112,10 +111,10 @@ TEST_F(ProfitCenterTest, NamesAndAccountsAreCheckedWithTheirMessages) {
   std::string after;
   RunInfo(true, "", [&](HWND h) {
     SetField(h, IDC_PC_NAME, "camp");
-    Press(h, IDC_PC_ADDALL);
-    Press(h, IDC_REC_APPLY);
+    Click(h, IDC_PC_ADDALL);
+    Click(h, IDC_REC_APPLY);
     after = FieldText(h, IDC_PC_NAME);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   }, &endedOn);
   EXPECT_EQ(after, "");
   EXPECT_EQ(TheAcctGroupDBase().CountNames(), 2);
@@ -131,18 +130,18 @@ TEST_F(ProfitCenterTest, RenamingTwiceInOneRunAndStepping) {
     EXPECT_TRUE(Enabled(h, IDC_REC_NEXT));
     // Its own unchanged name is accepted; a rename applied twice replaces
     // the group as it then is.
-    Press(h, IDC_REC_APPLY);
+    Click(h, IDC_REC_APPLY);
     SetField(h, IDC_PC_NAME, "Camping");
-    Press(h, IDC_REC_APPLY);
+    Click(h, IDC_REC_APPLY);
     SetField(h, IDC_PC_NAME, "Camps");
-    Press(h, IDC_REC_APPLY);
+    Click(h, IDC_REC_APPLY);
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDC_REC_NEXT);
+    Click(h, IDC_REC_NEXT);
     names.push_back(FieldText(h, IDC_PC_NAME));
     automation::ExpectMessageBox("Information", "Starting at first center", IDOK);
-    Press(h, IDC_REC_NEXT);
+    Click(h, IDC_REC_NEXT);
     names.push_back(FieldText(h, IDC_PC_NAME));
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(names, (std::vector<std::string>{"Dinner", "Camps"}));
   GroupNameList all;
@@ -166,11 +165,11 @@ TEST_F(ProfitCenterTest, ManagementListsByNameDeletesAndOnlyGrowsTaller) {
     GetWindowRect(h, &r);
     EXPECT_EQ(r.right - r.left, minW);
     automation::ExpectMessageBox("Question", "Camp", ANSWER_YES);
-    Press(h, IDC_REC_DELETE);
+    Click(h, IDC_REC_DELETE);
     afterDelete = Caption(h);
     EXPECT_FALSE(Enabled(h, IDC_REC_EDIT));
     EXPECT_TRUE(Enabled(h, IDC_REC_ADD));
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   }, [] {
     CProfitCenterListDlg dlg;
     dlg.DoModal();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordsTestUtil.h"
 #include "app/AppTestUtil.h"
 #include "common/CommonTestUtil.h"
 #include "common/DialogSizer.h"
@@ -145,14 +146,6 @@ class CThingListDlg : public CRecordListDlg {
   }
 };
 
-std::string Caption(HWND h) {
-  char text[128] = "";
-  GetWindowText(h, text, sizeof text);
-  return text;
-}
-
-bool Enabled(HWND dlg, int id) { return IsWindowEnabled(GetDlgItem(dlg, id)) != 0; }
-
 class RecordBaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -190,12 +183,12 @@ TEST_F(RecordBaseTest, ManagementListCountsSelectsAndEnablesItsButtons) {
     // Add fills the last free slot: the new row is selected, Add disabled.
     automation::OnDialog("Thing Information", [](HWND info) {
       SetField(info, kNameId, "banana");
-      Press(info, IDOK);
+      Click(info, IDOK);
     }, IDABORT);
-    Press(h, IDC_REC_ADD);
+    Click(h, IDC_REC_ADD);
     look(h);
     // Deleting the current record leaves no row selected.
-    Press(h, IDC_REC_DELETE);
+    Click(h, IDC_REC_DELETE);
     look(h);
   }, IDCANCEL);
   CThingListDlg dlg;
@@ -266,15 +259,15 @@ TEST_F(RecordBaseTest, PrevAndNextSkipDeletedRowsAndWrapWithAMessage) {
   automation::OnDialog("Thing Information", [&](HWND h) {
     EXPECT_TRUE(Enabled(h, IDC_REC_PREV));
     names.push_back(FieldText(h, kNameId));
-    Press(h, IDC_REC_NEXT);  // row 1 is deleted
+    Click(h, IDC_REC_NEXT);  // row 1 is deleted
     names.push_back(FieldText(h, kNameId));
     automation::ExpectMessageBox("Information", "Starting at first thing", IDOK);
-    Press(h, IDC_REC_NEXT);
+    Click(h, IDC_REC_NEXT);
     names.push_back(FieldText(h, kNameId));
     automation::ExpectMessageBox("Information", "Going to last thing", IDOK);
-    Press(h, IDC_REC_PREV);
+    Click(h, IDC_REC_PREV);
     names.push_back(FieldText(h, kNameId));
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   }, IDABORT);
   CThingDlg dlg;
   dlg.m_pPos = &pos;
@@ -309,7 +302,7 @@ TEST_F(RecordBaseTest, CancelAsksOnlyAfterAChangeAndItsAnswersDecide) {
     things.rows = {"apple", "cherry"};
     int pos = 0;
     automation::OnDialog("Thing Information", [&](HWND h) {
-      Press(h, IDCANCEL);  // unchanged: no question
+      Click(h, IDCANCEL);  // unchanged: no question
     }, IDABORT);
     CThingDlg plain;
     plain.m_pPos = &pos;
@@ -319,7 +312,7 @@ TEST_F(RecordBaseTest, CancelAsksOnlyAfterAChangeAndItsAnswersDecide) {
     automation::OnDialog("Thing Information", [&](HWND h) {
       SetField(h, kNameId, "apricot");
       automation::ExpectMessageBox("Question", "Do you wish to save your changes", c.answer);
-      Press(h, IDCANCEL);
+      Click(h, IDCANCEL);
     }, IDABORT);
     CThingDlg dlg;
     dlg.m_pPos = &pos;
@@ -344,9 +337,9 @@ TEST_F(RecordBaseTest, ApplyWhileAddingClearsTheFormAndClosesWhenTheTableIsFull)
     afterApply.push_back(FieldText(h, kNameId));
     // An empty name is refused with one warning; nothing saved.
     automation::ExpectMessageBox("Warning", "Name:  A value must be supplied", IDOK);
-    Press(h, IDC_REC_APPLY);
+    Click(h, IDC_REC_APPLY);
     SetField(h, kNameId, "elder");
-    Press(h, IDC_REC_APPLY);  // fills the last slot: the dialog ends
+    Click(h, IDC_REC_APPLY);  // fills the last slot: the dialog ends
   }, IDABORT);
   CThingDlg dlg;
   dlg.m_bNew = 1;
@@ -370,21 +363,21 @@ TEST_F(RecordBaseTest, AFailedLoadOnPrevNextGoesBackAndSavesNothing) {
     SetField(h, kNameId, "apricot");
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
     automation::ExpectMessageBox("Fatal Error", "Failed read: thing", IDOK);
-    Press(h, IDC_REC_NEXT);
+    Click(h, IDC_REC_NEXT);
     okEnabled = Enabled(h, IDOK);
     applyEnabled = Enabled(h, IDC_REC_APPLY);
     nextEnabled = Enabled(h, IDC_REC_NEXT);
     shown = FieldText(h, kNameId);
     // Neither OK nor Enter saves what the failed load left behind.
-    Press(h, IDOK);
+    Click(h, IDOK);
     SetFocus(GetDlgItem(h, kNameId));
     automation::PressKey(VK_RETURN);
     automation::PumpUntilIdle();
     // Stepping the other way loads a readable record and saving works again.
     automation::ExpectMessageBox("Information", "Going to last thing", IDOK);
-    Press(h, IDC_REC_PREV);
+    Click(h, IDC_REC_PREV);
     SetField(h, kNameId, "cranberry");
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, IDABORT);
   CThingDlg dlg;
   dlg.m_pPos = &pos;

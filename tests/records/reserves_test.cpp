@@ -46,24 +46,20 @@ TEST_F(ReservesTest, ClearanceProposesTheYearsLastDayAndRefusesDatesOutsideTheYe
       item.pszText = cell;
       item.cchTextMax = sizeof cell;
       SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-      if (std::atoi(cell) != 710) continue;
-      LVITEM set{};
-      set.state = set.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-      SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&set));
+      if (std::atoi(cell) == 710) ClickListViewRow(list, row);
     }
-    automation::PumpUntilIdle();
     automation::OnDialog("Reserve Clearance", [&](HWND clear) {
       proposed = FieldText(clear, IDC_RES_DATE);
       text = FieldText(clear, IDC_RES_TEXT);
       SetField(clear, IDC_RES_DATE, "01/15/09");
       automation::ExpectMessageBox("Warning", "Clearance Date:  ", IDOK);
-      Press(clear, IDOK);
+      Click(clear, IDOK);
       SetField(clear, IDC_RES_DATE, "06/30/08");
       automation::ExpectMessageBox("Information", "", IDOK);
-      Press(clear, IDOK);
+      Click(clear, IDOK);
     }, IDABORT);
-    Press(h, IDC_ACCT_AUTOCLEAR);
-    Press(h, IDCANCEL);
+    Click(h, IDC_ACCT_AUTOCLEAR);
+    Click(h, IDCANCEL);
   }, [] {
     CAcctMgmtDlg dlg;
     dlg.DoModal();
@@ -132,18 +128,23 @@ TEST_F(InitResTest, EightRowsScrollThroughTheHoldersByBarAndWheel) {
     int lo = 0;
     GetScrollRange(bar, SB_CTL, &lo, &rangeMax);
     seen.push_back(Names(h));
-    SendMessage(h, WM_VSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(bar));
+    // A click in the trough below the thumb pages down; End and Home on the
+    // bar the click gave the focus go to the bottom and the top.
+    RECT r;
+    GetClientRect(bar, &r);
+    automation::Click(bar, POINT{r.right / 2, r.bottom - r.right - 4});
     automation::PumpUntilIdle();
     seen.push_back(Names(h));
-    SendMessage(h, WM_VSCROLL, SB_BOTTOM, reinterpret_cast<LPARAM>(bar));
+    EXPECT_EQ(GetFocus(), bar);
+    automation::PressKey(VK_END);
     automation::PumpUntilIdle();
     seen.push_back(Names(h));
-    SendMessage(h, WM_VSCROLL, SB_TOP, reinterpret_cast<LPARAM>(bar));
+    automation::PressKey(VK_HOME);
     automation::PumpUntilIdle();
     automation::Wheel(h, POINT{20, 60}, -120);  // toward the user: down a line
     automation::PumpUntilIdle();
     seen.push_back(Names(h));
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(rangeMax, 19);
   ASSERT_EQ(seen.size(), 4u);
@@ -175,7 +176,7 @@ TEST_F(InitResTest, CopyToAllSkipsInactiveHoldersAndOkCarriesTheShares) {
     automation::PumpUntilIdle();
     passbooks = FieldText(h, IDC_INIT_PASSBOOKS);
     unit = FieldText(h, IDC_INIT_UNIT);
-    Press(h, IDOK);
+    Click(h, IDOK);
   });
   MemberTable.keys[static_cast<size_t>(holders[1])].status = 0;
   EXPECT_EQ(result, IDOK);
@@ -211,7 +212,7 @@ TEST_F(InitResTest, CarryingBackMakesThePassbooksTotalTheOpeningBalance) {
       passbooks = FieldText(h, IDC_INIT_PASSBOOKS);
       unit = FieldText(h, IDC_INIT_UNIT);
       automation::ExpectMessageBox("Question", "Carry passbooks' total back as opening balance", c.answer);
-      Press(h, IDOK);
+      Click(h, IDOK);
     });
     EXPECT_EQ(result, c.result) << c.answer;
     EXPECT_EQ(opening, c.opening) << c.answer;

@@ -39,14 +39,17 @@ std::string Text(HWND sheet, int id) {
   GetWindowText(Find(sheet, id), buf, sizeof buf);
   return buf;
 }
-void Click(HWND sheet, int id) {
-  HWND c = Find(sheet, id);
-  SendMessage(GetParent(c), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(c));
-  automation::PumpUntilIdle();
-}
 void Tick(HWND sheet, int row) {
-  SendMessage(Find(sheet, IDC_SCH_PART0 + row), BM_SETCHECK, BST_CHECKED, 0);
+  EXPECT_NE(SendMessage(Find(sheet, IDC_SCH_PART0 + row), BM_GETCHECK, 0, 0), BST_CHECKED) << "row " << row;
   Click(sheet, IDC_SCH_PART0 + row);
+}
+// A click on the sheet's tab `index`, as a person turns to a page.
+void ClickTab(HWND sheet, int index) {
+  HWND tabs = GetDlgItem(sheet, AFX_IDC_TAB_CONTROL);
+  RECT r{};
+  ASSERT_TRUE(SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)));
+  automation::Click(tabs, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  automation::PumpUntilIdle();
 }
 std::string Tab(HWND sheet, int index) {
   char buf[64] = "";
@@ -61,9 +64,14 @@ std::string Tab(HWND sheet, int index) {
 int ActiveTab(HWND sheet) {
   return static_cast<int>(SendMessage(GetDlgItem(sheet, AFX_IDC_TAB_CONTROL), TCM_GETCURSEL, 0, 0));
 }
+// The account that begins with `number` chosen from its list by the mouse.
 void ChooseAccount(HWND sheet, const char* number) {
-  SendMessage(Find(sheet, IDC_SCH_ACCOUNT), CB_SELECTSTRING, static_cast<WPARAM>(-1),
-              reinterpret_cast<LPARAM>(number));
+  HWND combo = Find(sheet, IDC_SCH_ACCOUNT);
+  const int at = static_cast<int>(
+      SendMessage(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(number)));
+  ASSERT_GE(at, 0) << number;
+  EXPECT_TRUE(automation::ChooseComboItem(combo, at)) << number;
+  automation::PumpUntilIdle();
 }
 
 class ScheduleSheetTest : public RecordDialogTest {
@@ -123,12 +131,11 @@ TEST_F(ScheduleSheetTest, AnExistingScheduleOpensOnItsDatesWithCountsInTheTabs) 
     EXPECT_FALSE(sheet->m_dates.m_bChanged);
     EXPECT_FALSE(sheet->m_bChanged);
     // Clearing a participant counts at once.
-    Click(h, AFX_IDC_TAB_CONTROL);
-    SendMessage(Find(h, IDC_SCH_PART0), BM_SETCHECK, BST_UNCHECKED, 0);
+    ClickTab(h, 2);
     Click(h, IDC_SCH_PART0);
     tabs[2] = Tab(h, 2);
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(tabs[0], "Generate Dates");
   EXPECT_EQ(tabs[1], "Dates (3)");
@@ -153,7 +160,7 @@ TEST_F(ScheduleSheetTest, GeneratesWeeklyAndMonthlyDatesAndAsksBeforeOverwriting
     active = ActiveTab(h);
     EXPECT_EQ(Text(h, IDC_SCH_DATE0 + 3), "01/28/08");
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(weeklyTab, "Dates (4)");
   EXPECT_EQ(active, 1);
@@ -162,20 +169,18 @@ TEST_F(ScheduleSheetTest, GeneratesWeeklyAndMonthlyDatesAndAsksBeforeOverwriting
   EXPECT_EQ(sheet->m_edited.frequency, 'W');
 
   Run(nullptr, [&](HWND h) {
-    SendMessage(Find(h, IDC_SCH_MONTHLY), BM_SETCHECK, BST_CHECKED, 0);
-    SendMessage(Find(h, IDC_SCH_WEEKLY), BM_SETCHECK, BST_UNCHECKED, 0);
+    Click(h, IDC_SCH_MONTHLY);
     Set(h, IDC_SCH_FIRST_DATE, "01/02/08");
     Set(h, IDC_SCH_SECOND_DATE, "04/30/08");
     Click(h, IDC_SCH_GENERATE);
     // Again, over dates: No keeps them, and the range typed stays.
-    Click(h, AFX_IDC_TAB_CONTROL);
-    sheet->SetActivePage(&sheet->m_gen);
+    ClickTab(h, 0);
     Set(h, IDC_SCH_SECOND_DATE, "02/28/08");
     automation::ExpectMessageBox("Question", "Do you really wish to overwrite the schedule's current dates",
                                  ANSWER_NO);
     Click(h, IDC_SCH_GENERATE);
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   const char* monthly[] = {"20080102", "20080206", "20080305", "20080402", ""};
   for (int i = 0; i < 5; ++i) EXPECT_STREQ(sheet->m_edited.dueDates[i], monthly[i]) << i;
@@ -198,18 +203,17 @@ TEST_F(ScheduleSheetTest, RefusesMissingAndDuplicatedDatesOnTheDatesPage) {
     int active = -1, focus = 0;
     Run(nullptr, [&](HWND h) {
       Header(h, "Camp Fees", "520");
-      sheet->SetActivePage(&sheet->m_part);
-      sheet->SetActivePage(&sheet->m_dates);
+      ClickTab(h, 2);
+      ClickTab(h, 1);
       Set(h, IDC_SCH_DATE0, c.dates[0]);
       Set(h, IDC_SCH_DATE0 + 1, c.dates[1]);
-      sheet->SetActivePage(&sheet->m_gen);
+      ClickTab(h, 0);
       automation::ExpectMessageBox("Warning", c.message, IDOK);
-      SetFocus(Find(h, IDOK));
-      Press(h, IDOK);
+      Click(h, IDOK);
       active = ActiveTab(h);
       focus = GetDlgCtrlID(GetFocus());
       automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-      Press(h, IDCANCEL);
+      Click(h, IDCANCEL);
     });
     EXPECT_EQ(active, 1);
     if (c.focus) {
@@ -227,7 +231,7 @@ TEST_F(ScheduleSheetTest, TheInitialOwedExplanationKeepsTheKeysTypedBehindIt) {
   std::string typed, paid;
   Run(nullptr, [&](HWND h) {
     Header(h, "Camp Fees", "520");
-    sheet->SetActivePage(&sheet->m_part);
+    ClickTab(h, 2);
     Tick(h, 0);
     HWND owed = Find(h, IDC_SCH_OWED0);
     automation::Click(owed, POINT{4, 4});
@@ -241,7 +245,7 @@ TEST_F(ScheduleSheetTest, TheInitialOwedExplanationKeepsTheKeysTypedBehindIt) {
     typed = Text(h, IDC_SCH_OWED0);
     paid = Text(h, IDC_SCH_PAID0);
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(warnings, 1);
   EXPECT_EQ(typed, "$ 10.00");  // shown as an amount once left
@@ -254,13 +258,12 @@ TEST_F(ScheduleSheetTest, ParticipantsOwedAndPaidAndOneSchedulePerAccount) {
   automation::OnDialog("One Moment", [&](HWND) { ++warnings; }, IDOK);
   const int result = Run(nullptr, [&](HWND h) {
     Header(h, "Camp Fees", "520");
-    sheet->SetActivePage(&sheet->m_dates);
+    ClickTab(h, 1);
     Set(h, IDC_SCH_DATE0, "03/01/08");
     Set(h, IDC_SCH_AMOUNT0, "25");
-    sheet->SetActivePage(&sheet->m_part);
+    ClickTab(h, 2);
     automation::ExpectMessageBox("Warning", "Participants:  You must identify participants in the schedule", IDOK);
-    SetFocus(Find(h, IDOK));
-    Press(h, IDOK);
+    Click(h, IDOK);
     Tick(h, 0);
     EXPECT_EQ(Tab(h, 2), "Participants (1)");
     // The first real change of an Initial Owed explains the field, once.
@@ -282,7 +285,7 @@ TEST_F(ScheduleSheetTest, ParticipantsOwedAndPaidAndOneSchedulePerAccount) {
     automation::PumpUntilIdle();
     SetFocus(Find(h, IDOK));
     automation::PumpUntilIdle();
-    Press(h, IDOK);
+    Click(h, IDOK);
   });
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(warnings, 1);
@@ -306,20 +309,19 @@ TEST_F(ScheduleSheetTest, ParticipantsOwedAndPaidAndOneSchedulePerAccount) {
   int focus = 0;
   Run(nullptr, [&](HWND h) {
     Header(h, "Extra Dues", "599");
-    sheet->SetActivePage(&sheet->m_dates);
+    ClickTab(h, 1);
     Set(h, IDC_SCH_DATE0, "03/01/08");
-    sheet->SetActivePage(&sheet->m_part);
+    ClickTab(h, 2);
     Tick(h, 1);
-    sheet->SetActivePage(&sheet->m_gen);
+    ClickTab(h, 0);
     automation::ExpectMessageBox("Warning",
                                  "Participants:  Anna Smith may not be a participant.\nAnna already participates "
                                  "in a different 599 schedule",
                                  IDOK);
-    SetFocus(Find(h, IDOK));
-    Press(h, IDOK);
+    Click(h, IDOK);
     focus = GetDlgCtrlID(GetFocus());
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(ScheduleTable.liveCount, live);
   EXPECT_EQ(focus, IDC_SCH_PART0 + 1);
@@ -328,13 +330,13 @@ TEST_F(ScheduleSheetTest, ParticipantsOwedAndPaidAndOneSchedulePerAccount) {
 TEST_F(ScheduleSheetTest, PassbookHolderTicksEveryActiveHolderThenClearsThem) {
   std::string first, second;
   Run(nullptr, [&](HWND h) {
-    sheet->SetActivePage(&sheet->m_part);
+    ClickTab(h, 2);
     Click(h, IDC_SCH_HOLDERS);
     first = Tab(h, 2);
     Click(h, IDC_SCH_HOLDERS);
     second = Tab(h, 2);
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(first, "Participants (4)");
   EXPECT_EQ(second, "Participants (0)");
@@ -346,16 +348,17 @@ TEST_F(ScheduleSheetTest, EnterAddsAndClearsForTheNextAndPrevNextWrap) {
   int active = -1;
   Run(nullptr, [&](HWND h) {
     Header(h, "Camp Fees", "520");
-    sheet->SetActivePage(&sheet->m_dates);
+    ClickTab(h, 1);
     Set(h, IDC_SCH_DATE0, "03/01/08");
-    sheet->SetActivePage(&sheet->m_part);
+    ClickTab(h, 2);
     Tick(h, 2);
     SetFocus(Find(h, IDC_SCH_NAME));
     automation::PumpUntilIdle();
-    Press(h, IDOK);  // Enter outside OK: saved, and a blank schedule follows
+    automation::PressKey(VK_RETURN);  // Enter outside OK: saved, and a blank schedule follows
+    automation::PumpUntilIdle();
     cleared = Text(h, IDC_SCH_NAME);
     active = ActiveTab(h);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(cleared, "");
   EXPECT_EQ(active, 1);
@@ -364,12 +367,12 @@ TEST_F(ScheduleSheetTest, EnterAddsAndClearsForTheNextAndPrevNextWrap) {
   std::string next, prev;
   Run("Monthly Dues", [&](HWND h) {
     automation::ExpectMessageBox("Information", "Starting at first schedule", IDOK);
-    Press(h, IDC_SCH_NEXT);
+    Click(h, IDC_SCH_NEXT);
     next = Text(h, IDC_SCH_NAME);
     automation::ExpectMessageBox("Information", "Going to last schedule", IDOK);
-    Press(h, IDC_SCH_PREV);
+    Click(h, IDC_SCH_PREV);
     prev = Text(h, IDC_SCH_NAME);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(next, "Camp Fees");
   EXPECT_EQ(prev, "Monthly Dues");
@@ -388,7 +391,7 @@ TEST_F(ScheduleSheetTest, AltLCopiesTheFocusedAmountToEveryDate) {
     SetFocus(Find(h, IDC_SCH_NAME));
     automation::PumpUntilIdle();
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   for (int i = 0; i < 3; ++i) EXPECT_EQ(sheet->m_edited.amounts[i], 700) << i;
   EXPECT_EQ(sheet->m_edited.amounts[3], 0);
@@ -405,12 +408,12 @@ TEST_F(ScheduleSheetTest, EditSchedulesListsThemAndOpensTheSheetWithTheFilesOpen
   automation::OnDialog("Schedule Information", [&](HWND h) {
     sheetName = Text(h, IDC_SCH_NAME);
     open = ScheduleFile != nullptr && ParticipantFile != nullptr;
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   }, IDABORT);
   Drive("Schedule Management", [&](HWND h) {
     list = Caption(h);
-    Press(h, IDC_REC_EDIT);
-    Press(h, IDCANCEL);
+    Click(h, IDC_REC_EDIT);
+    Click(h, IDCANCEL);
   }, [] { FindCommand(ID_EDIT_SCHEDULES)(); });
   ClearCommands();
   EXPECT_EQ(list, "Schedule Management (1 schedule)");

@@ -59,11 +59,11 @@ TEST_F(ScoutDlgTest, ChecksTheFieldsInOrderWithTheirMessages) {
       SetField(h, IDC_MEM_LEFT, c.left);
       if (c.current) SetField(h, IDC_MEM_CURRENT, c.current);
       automation::ExpectMessageBox("Warning", c.message, IDOK);
-      Press(h, IDOK);
+      Click(h, IDOK);
       focus = GetDlgCtrlID(GetFocus());
       left = FieldText(h, IDC_MEM_LEFT);
       automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-      Press(h, IDCANCEL);
+      Click(h, IDCANCEL);
     });
     EXPECT_EQ(focus, c.focus);
     // A balance refuses the Date Left and empties it.
@@ -105,7 +105,7 @@ TEST_F(ScoutDlgTest, LooksAsDrawn) {
     EXPECT_TRUE(golden::Matches("records/scout_information.png", [&](const std::string& path) {
       return automation::RenderToPng(h, path);
     }));
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(subunit, "Eagles");
   EXPECT_EQ(group, "Troop Information");
@@ -119,7 +119,7 @@ TEST_F(ScoutDlgTest, MovingThroughTheFieldsChangesNothing) {
                 SetFocus(GetDlgItem(h, id));
                 automation::PumpUntilIdle();
               }
-              Press(h, IDCANCEL);
+              Click(h, IDCANCEL);
             }),
             IDCANCEL);
 }
@@ -129,14 +129,14 @@ TEST_F(ScoutDlgTest, AScoutMayShareAnAdultsNameAndTheNameItHad) {
   EXPECT_EQ(Run(-1, [&](HWND h) {
               SetField(h, IDC_MEM_LAST, "brown");
               SetField(h, IDC_MEM_FIRST, "carl");
-              Press(h, IDOK);
+              Click(h, IDOK);
             }),
             IDOK);
   EXPECT_EQ(ScoutCount, scouts + 1);
   // Editing Anna in another letter case keeps her own name.
   EXPECT_EQ(Run(fixture::kAnna, [&](HWND h) {
               SetField(h, IDC_MEM_LAST, "SMITH");
-              Press(h, IDOK);
+              Click(h, IDOK);
             }),
             IDOK);
   EXPECT_STREQ(MemberTable.keys[fixture::kAnna].lastName, "SMITH");
@@ -151,13 +151,13 @@ TEST_F(ScoutDlgTest, DateLeftDisablesTheOpeningBalanceAndEnablesTheConversion) {
     after[0] = Enabled(h, IDC_MEM_OBAL);
     after[1] = Enabled(h, IDC_MEM_CONVERT);
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   Run(-1, [&](HWND h) {
     SetField(h, IDC_MEM_LEFT, "06/01/08");
     adding = Enabled(h, IDC_MEM_CONVERT);
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_TRUE(before[0]);
   EXPECT_FALSE(before[1]);
@@ -178,7 +178,7 @@ TEST_F(ScoutDlgTest, ConvertToAdultKeepsTheMemberRecordWithItsPassbook) {
         adultCurrent = FieldText(h, IDC_MEM_CURRENT);
         EXPECT_FALSE(Enabled(h, IDC_REC_APPLY));
         EXPECT_FALSE(Enabled(h, IDC_REC_NEXT));
-        Press(h, IDOK);
+        Click(h, IDOK);
       },
       IDABORT);
   const int result = Run(fixture::kAnna, [&](HWND h) {
@@ -188,7 +188,7 @@ TEST_F(ScoutDlgTest, ConvertToAdultKeepsTheMemberRecordWithItsPassbook) {
                                  "Anna Smith has been moved to the Adult roster.  If Anna belongs to\nany payment "
                                  "schedules, you may wish to review them for appropriateness.",
                                  IDOK);
-    Press(h, IDC_MEM_CONVERT);
+    Click(h, IDC_MEM_CONVERT);
   });
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_EQ(adultLast, "Smith");
@@ -216,12 +216,12 @@ TEST_F(ScoutDlgTest, ListCountsScoutsAndRefusesToDeleteAScoutWithTransactions) {
     caption = Caption(h);
     heading = FieldText(h, IDC_MEM_HEAD3);
     rows = static_cast<int>(SendDlgItemMessage(h, IDC_REC_LIST, LB_GETCOUNT, 0, 0));
-    SendDlgItemMessage(h, IDC_REC_LIST, LB_SETCURSEL, 0, 0);
+    ClickRow(h, IDC_REC_LIST, 0);
     automation::ExpectMessageBox("Question", "Ben Jones", ANSWER_YES);
     automation::ExpectMessageBox("Warning", "Scout has an outstanding balance - cannot delete", IDOK);
-    Press(h, IDC_REC_DELETE);
+    Click(h, IDC_REC_DELETE);
     EXPECT_EQ(SendDlgItemMessage(h, IDC_REC_LIST, LB_GETCOUNT, 0, 0), rows);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   }, [] {
     CScoutMgmtDlg dlg;
     dlg.DoModal();
@@ -242,11 +242,11 @@ TEST_F(ScoutDlgTest, SavesAfterARenameKeepWritingTheSameScout) {
   const int benBalance = fixture::FiscalYear::MemberBalance(fixture::kBen);
   EXPECT_EQ(Run(fixture::kAnna, [&](HWND h) {
               SetField(h, IDC_MEM_LAST, "Adams");
-              Press(h, IDC_REC_APPLY);
+              Click(h, IDC_REC_APPLY);
               SetField(h, IDC_MEM_REMARKS, "renamed");
-              Press(h, IDC_REC_APPLY);
+              Click(h, IDC_REC_APPLY);
               SetField(h, IDC_MEM_LAST, "Smith");
-              Press(h, IDOK);
+              Click(h, IDOK);
             }),
             IDOK);
   EXPECT_STREQ(MemberTable.keys[fixture::kAnna].lastName, "Smith");

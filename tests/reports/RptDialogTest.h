@@ -13,6 +13,7 @@
 #include "common/Settings.h"
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/dialogs/DlgManager.h"
+#include "platform/host/Keys.h"
 #include "platform/testing/Automation.h"
 #include "platform/window/CtlDefs.h"
 #include "platform/window/Messages.h"
@@ -61,9 +62,10 @@ class RptDialogTest : public ::testing::Test {
   }
 
   static bool Checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
-  // A click on a check box or radio button, as the mouse gives it.
+  // A click on a button or box, as the mouse gives it: a control that is
+  // hidden or disabled takes no click.
   static void Click(HWND dlg, int id) {
-    SendMessage(GetDlgItem(dlg, id), BM_CLICK, 0, 0);
+    EXPECT_TRUE(automation::ClickControl(dlg, id)) << "control " << id << " is not on view";
     automation::PumpUntilIdle();
   }
   static void Check(HWND dlg, int id, bool on) {
@@ -90,13 +92,43 @@ class RptDialogTest : public ::testing::Test {
       if (SendMessage(list, LB_GETSEL, i, 0) > 0) out.push_back(all[i]);
     return out;
   }
-  static void Select(HWND dlg, int id, const std::vector<std::string>& which) {
+  // A click on row `row` of a list box, with Ctrl held when `ctrl`; the
+  // wheel brings a row out of view into it first.
+  static void ClickRow(HWND dlg, int id, int row, bool ctrl = false) {
     HWND list = GetDlgItem(dlg, id);
-    SendMessage(list, LB_SETSEL, FALSE, -1);
+    RECT item{}, view{};
+    GetClientRect(list, &view);
+    POINT at{};
+    for (int turns = 0;; ++turns) {
+      ASSERT_NE(SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)), LB_ERR);
+      at = POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+      if (PtInRect(&view, at)) break;
+      ASSERT_LT(turns, 50) << "row " << row << " stays out of view";
+      automation::Wheel(list, POINT{view.right / 2, view.bottom / 2}, at.y < 0 ? 120 : -120);
+      automation::PumpUntilIdle();
+    }
+    if (ctrl) automation::KeyDown(VK_CONTROL);
+    automation::Click(list, at);
+    if (ctrl) automation::KeyUp(VK_CONTROL);
+    automation::PumpUntilIdle();
+  }
+  // The entries `which` chosen in a list of several choices as a person
+  // chooses them: a click on the first, Ctrl and a click on each other;
+  // for none, Ctrl and a click on each chosen one.
+  static void Select(HWND dlg, int id, const std::vector<std::string>& which) {
     const std::vector<std::string> all = Entries(dlg, id);
+    if (which.empty()) {
+      for (size_t i = 0; i < all.size(); ++i)
+        if (SendDlgItemMessage(dlg, id, LB_GETSEL, i, 0) > 0) ClickRow(dlg, id, static_cast<int>(i), true);
+      return;
+    }
+    bool first = true;
     for (size_t i = 0; i < all.size(); ++i)
       for (const std::string& w : which)
-        if (all[i] == w) SendMessage(list, LB_SETSEL, TRUE, static_cast<LPARAM>(i));
+        if (all[i] == w) {
+          ClickRow(dlg, id, static_cast<int>(i), !first);
+          first = false;
+        }
   }
   // Moves the focus into a control and out again (to `next`), as Tab would.
   static void FocusThrough(HWND dlg, int id, int next) {

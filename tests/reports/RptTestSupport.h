@@ -19,6 +19,8 @@
 #include "common/Settings.h"
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/testing/Automation.h"
+#include "platform/window/CtlDefs.h"
+#include "platform/window/Window.h"
 #include "reports/RptContext.h"
 #include "reports/RptDriver.h"
 #include "store/UnitInfo.h"
@@ -40,6 +42,18 @@ class RptTest : public testing::Test {
     FreeRpt(&ctx_);
     std::error_code ec;
     std::filesystem::remove_all(home_, ec);
+  }
+  // A click on a dialog's button or box, as the mouse gives it.
+  static void Click(HWND dlg, int id) {
+    EXPECT_TRUE(automation::ClickControl(dlg, id)) << "control " << id << " is not on view";
+    automation::PumpUntilIdle();
+  }
+  // A field clicked, its text selected and `text` typed over it.
+  static void TypeInto(HWND dlg, int id, const std::string& text) {
+    Click(dlg, id);
+    SendMessage(GetDlgItem(dlg, id), EM_SETSEL, 0, -1);
+    automation::TypeText(text);
+    automation::PumpUntilIdle();
   }
   // A context ready for a builder, as the generator leaves it.
   RptContext* Prepare(int reportId = 91, int lineWidth = 77) {

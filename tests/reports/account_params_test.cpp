@@ -23,8 +23,14 @@ class AccountParamsTest : public RptDialogTest {
     if (at >= 0) SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
     return text;
   }
+  // The entry that begins with `prefix` chosen from the list by the mouse.
   static void Choose(HWND h, int id, const std::string& prefix) {
-    SendMessage(GetDlgItem(h, id), CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(prefix.c_str()));
+    HWND combo = GetDlgItem(h, id);
+    const int at = static_cast<int>(
+        SendMessage(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(prefix.c_str())));
+    ASSERT_GE(at, 0) << prefix;
+    EXPECT_TRUE(automation::ChooseComboItem(combo, at)) << prefix;
+    automation::PumpUntilIdle();
   }
 };
 
@@ -49,13 +55,13 @@ TEST_F(AccountParamsTest, DetailReportRemembersALocationPerSplitsChoice) {
     Select(h, IDC_RPT_ACCT_LIST, {});
     SetField(h, IDC_RPT_FROM, "99/99/99");
     automation::ExpectMessageBox("Warning", "Accounts:  No accounts were selected", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     Select(h, IDC_RPT_ACCT_LIST, {"101/Checking", "520/Fundraising"});
     SetField(h, IDC_RPT_FROM, "02/01/08");
     SetField(h, IDC_RPT_TO, "03/31/08");
     Click(h, IDC_RPT_ACCT_BY_NAME);
     Click(h, IDC_RPT_TRANS_BY_NUMBER);
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt4Params), 1);
   EXPECT_NE(caption.find(" Detail Report"), std::string::npos);
   EXPECT_STREQ(RptFirstDate, "20080201");
@@ -80,14 +86,14 @@ TEST_F(AccountParamsTest, DetailReportRemembersALocationPerSplitsChoice) {
     EXPECT_EQ(Selected(h, IDC_RPT_ACCT_LIST), (std::vector<std::string>{"101/Checking", "520/Fundraising"}));
     Click(h, IDC_RPT_SPLITS_NONDUES);
     Click(h, IDC_RPT_LOC_BOTH);
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt4Params);
   EXPECT_EQ(Key("RPT4", 'J', "N"), "B");
   EXPECT_EQ(Key("RPT4", 'J', "A"), "S");
   PutKey("RPT4", 'E', "A");
   Run(4, "Detail Report", [&](HWND h) {
     EXPECT_TRUE(Checked(h, IDC_RPT_LOC_SUPPORT));
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   }, GetRpt4Params);
 }
 
@@ -102,7 +108,7 @@ TEST_F(AccountParamsTest, RegisterReportListsBalanceSheetAccountsAndTakesTheRegi
     EXPECT_TRUE(Checked(h, IDC_RPT_TWO_LINE));
     EXPECT_TRUE(Checked(h, IDC_RPT_TRANS_BY_DATE));
     Click(h, IDC_RPT_TRANS_BY_DESC);
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt31Params), 1);
   EXPECT_EQ(RptTransOrder, 'P');
   EXPECT_EQ(RptOptionH, 1);
@@ -126,14 +132,14 @@ TEST_F(AccountParamsTest, RegisterReportListsBalanceSheetAccountsAndTakesTheRegi
                  SWP_NOMOVE | SWP_NOZORDER);
     automation::PumpUntilIdle();
     grown = WindowSize(h);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   }, GetRpt31Params);
   EXPECT_EQ(grown.right - grown.left, opened.right - opened.left);  // the width stays
   EXPECT_EQ(grown.bottom - grown.top, opened.bottom - opened.top + 40);
   Run(31, "Account Register Report", [&](HWND h) {
     const RECT again = WindowSize(h);
     EXPECT_EQ(again.bottom - again.top, opened.bottom - opened.top);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   }, GetRpt31Params);
 }
 
@@ -144,16 +150,16 @@ TEST_F(AccountParamsTest, RegisterFormNeedsATitleButNoAccount) {
     EXPECT_EQ(ComboText(h, IDC_RPT_ACCT_COMBO), "");
     SetField(h, IDC_RPT_TITLE, "");
     automation::ExpectMessageBox("Warning", "Register Title", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     SetField(h, IDC_RPT_TITLE, "Camp Float");
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt23Params), 1);
   EXPECT_STREQ(RptUserTitle, "Camp Float");
   EXPECT_EQ(AcctList[0], 0);
   EXPECT_EQ(Key("RPT23", 'A'), "Camp Float");
   EXPECT_EQ(Run(23, "Transaction Register Form", [&](HWND h) {
     Choose(h, IDC_RPT_ACCT_COMBO, "201 ");
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt23Params), 1);
   EXPECT_EQ(AcctList[0], 201);
 }
@@ -169,11 +175,11 @@ TEST_F(AccountParamsTest, RegisterFormComesBackAfterItsPreviewWithItsAccount) {
     automation::OnDialog("Transaction Register Form", [&, choose](HWND h) {
       shown.push_back(ComboText(h, IDC_RPT_ACCT_COMBO));
       if (choose == nullptr) {
-        Press(h, IDCANCEL);
+        Click(h, IDCANCEL);
         return;
       }
       if (*choose != '\0') Choose(h, IDC_RPT_ACCT_COMBO, choose);
-      Press(h, IDOK);
+      Click(h, IDOK);
     }, IDABORT);
   };
   form("201 ");
@@ -211,7 +217,7 @@ TEST_F(AccountParamsTest, RegisterReportComesBackAfterItsPreviewWithTheUsersChoi
         Select(h, IDC_RPT_ACCT_LIST, chosen);
         Check(h, IDC_RPT_NO_TRANS, true);
       }
-      Press(h, button);
+      Click(h, button);
     }, IDABORT);
   };
   dialog(IDOK, true);
@@ -241,15 +247,15 @@ TEST_F(AccountParamsTest, ProfitCenterReport) {
     EXPECT_FALSE(Enabled(h, IDC_RPT_ZERO_PASSBOOKS));
     Check(h, IDC_RPT_PAGE, true);
     // Two presses: all, then none.
-    Press(h, IDC_RPT_CENTERS);
+    Click(h, IDC_RPT_CENTERS);
     EXPECT_EQ(Selected(h, IDC_RPT_CENTER_LIST).size(), 1u);
-    Press(h, IDC_RPT_CENTERS);
+    Click(h, IDC_RPT_CENTERS);
     automation::ExpectMessageBox("Warning", "Profit Centers:  No centers were selected", IDOK);
-    Press(h, IDOK);
-    Press(h, IDC_RPT_CENTERS);
+    Click(h, IDOK);
+    Click(h, IDC_RPT_CENTERS);
     Check(h, IDC_RPT_ZERO_ACCTS, false);
     opened = WindowSize(h);
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt34Params), 1);
   EXPECT_EQ(RptCategory1List, (std::vector<std::string>{"Camp"}));
   EXPECT_EQ(RptOptionC, 2);
@@ -268,7 +274,7 @@ TEST_F(AccountParamsTest, ProfitCenterReport) {
     SetWindowPos(h, nullptr, 0, 0, 10, opened.bottom - opened.top + 30, SWP_NOMOVE | SWP_NOZORDER);
     automation::PumpUntilIdle();
     grown = WindowSize(h);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   }, GetRpt34Params);
   EXPECT_EQ(grown.right - grown.left, opened.right - opened.left);
   EXPECT_EQ(Key("RPT34", 'Y'), std::to_string(opened.bottom - opened.top + 30));
@@ -300,9 +306,9 @@ TEST_F(AccountParamsTest, ScheduleReportsShareOneDialog) {
       EXPECT_FALSE(Enabled(h, IDC_RPT_GROUP_BY));
       EXPECT_FALSE(Enabled(h, IDC_RPT_PAGE));
       automation::ExpectMessageBox("Warning", "At least one type of Participants must be included", IDOK);
-      Press(h, IDOK);
+      Click(h, IDOK);
       Check(h, IDC_RPT_ADULTS, true);
-      Press(h, IDOK);
+      Click(h, IDOK);
     }, [&](RptContext* ctx) { return GetRpt21Params(ctx, c.report == 14 ? 599 : 0); }), 1);
     EXPECT_EQ(AcctList[0], 599);
     EXPECT_STREQ(RptSecondDate, "20080430");
@@ -322,17 +328,17 @@ TEST_F(AccountParamsTest, ScheduleChecksComeInOrder) {
   Run(21, "Scheduled Payment Status Report", [&](HWND h) {
     SendMessage(GetDlgItem(h, IDC_RPT_ACCT_COMBO), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     automation::ExpectMessageBox("Warning", "Account", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     Choose(h, IDC_RPT_ACCT_COMBO, "599/");
     SetField(h, IDC_RPT_ASOF, "04/30/09");
     automation::ExpectMessageBox("Warning", "As of Date", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     // An account below 100 (as a schedule on it would list it) is read
     // up to its "/".
     SendMessage(GetDlgItem(h, IDC_RPT_ACCT_COMBO), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("1/Petty Cash"));
     Choose(h, IDC_RPT_ACCT_COMBO, "1/");
     SetField(h, IDC_RPT_ASOF, "04/30/08");
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, [](RptContext* ctx) { return GetRpt21Params(ctx, 0); });
   EXPECT_EQ(AcctList[0], 1);
   // Without schedules the launcher warns and opens nothing.
@@ -348,7 +354,7 @@ TEST_F(AccountParamsTest, ScheduleListDefaultsToNameOrder) {
   EXPECT_EQ(Run(28, "Schedule List Report", [&](HWND h) {
     EXPECT_TRUE(Checked(h, IDC_RPT_BY_NAME));
     Check(h, IDC_RPT_PARTICIPANTS, true);
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt28Params), 1);
   EXPECT_EQ(RptOrder, 'A');
   EXPECT_EQ(RptOptionE, 'Y');

@@ -29,7 +29,7 @@ TEST_F(FinancialParamsTest, DefaultsSlotsAndRememberedKeys) {
     FocusThrough(h, IDC_RPT_MONTH, IDC_RPT_NO_TRANS);
     Check(h, IDC_RPT_BUDGETS, true);
     Click(h, IDC_RPT_BY_NAME);
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt1Params), 1);
   EXPECT_EQ(month.size(), 3u);
   EXPECT_EQ(RptMonth, 2);
@@ -50,19 +50,19 @@ TEST_F(FinancialParamsTest, DefaultsSlotsAndRememberedKeys) {
     EXPECT_TRUE(Checked(h, IDC_RPT_BUDGETS));
     EXPECT_TRUE(Checked(h, IDC_RPT_BY_NAME));
     Check(h, IDC_RPT_BUDGETS, false);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   }, GetRpt1Params), 0);
   EXPECT_EQ(Key("RPT1", 'E'), "Y");
 
   // Report 3 is always wide; report 18 takes any letter but 'A' as by number.
-  EXPECT_EQ(Run(3, "Annual Income/Expense Report", [&](HWND h) { Press(h, IDOK); }, GetRpt3Params), 1);
+  EXPECT_EQ(Run(3, "Annual Income/Expense Report", [&](HWND h) { Click(h, IDOK); }, GetRpt3Params), 1);
   EXPECT_EQ(ctx_.lineWidth, kRptLandscapeWidth);
   EXPECT_EQ(RptOrder, 'N');
   EXPECT_EQ(Key("RPT3", 'A'), "Y");
   PutKey("RPT18", 'A', "Q");
   EXPECT_EQ(Run(18, "Account List Report", [&](HWND h) {
     EXPECT_TRUE(Checked(h, IDC_RPT_BY_NUMBER));
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt18Params), 1);
   EXPECT_EQ(Key("RPT18", 'A'), "N");
   EXPECT_EQ(ctx_.lineWidth, kRptPortraitWidth);
@@ -83,18 +83,23 @@ TEST_F(FinancialParamsTest, MonthFieldNumbersCaseAndSpinner) {
     HWND spin = GetDlgItem(h, IDC_RPT_MONTH_SPIN);
     SetField(h, IDC_RPT_MONTH, "Dec");
     FocusThrough(h, IDC_RPT_MONTH, IDC_RPT_NO_TRANS);
-    SendMessage(h, WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(spin));
+    RECT arrows;
+    GetClientRect(spin, &arrows);
+    automation::Click(spin, POINT{arrows.right / 2, 2});  // the upper arrow
+    automation::PumpUntilIdle();
     EXPECT_EQ(FieldText(h, IDC_RPT_MONTH), "Jan");
-    SendMessage(h, WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(spin));
+    automation::Click(spin, POINT{arrows.right / 2, arrows.bottom - 3});  // the lower arrow
+    automation::PumpUntilIdle();
     EXPECT_EQ(FieldText(h, IDC_RPT_MONTH), "Dec");
+    // The bar takes no focus, so no key gives its end: the message stands in.
     SendMessage(h, WM_VSCROLL, SB_BOTTOM, reinterpret_cast<LPARAM>(spin));
     EXPECT_EQ(FieldText(h, IDC_RPT_MONTH), "Jan");
     // "13" fails the month check and the dialog stays.
     SetField(h, IDC_RPT_MONTH, "13");
     automation::ExpectMessageBox("", "Accounting Month", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     EXPECT_TRUE(IsWindow(h));
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   }, GetRpt1Params);
 }
 
@@ -143,9 +148,9 @@ TEST_F(FinancialParamsTest, StatementAndSummaryDateChecks) {
   EXPECT_EQ(Run(2, "Financial Statement", [&](HWND h) {
     SetField(h, IDC_RPT_ASOF, "01/15/09");
     automation::ExpectMessageBox("Warning", "As of Date", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     SetField(h, IDC_RPT_ASOF, "06/30/08");
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt2Params), 1);
   EXPECT_STREQ(RptSecondDate, "20080630");
   EXPECT_EQ(RptOptionB, 1);
@@ -157,15 +162,15 @@ TEST_F(FinancialParamsTest, StatementAndSummaryDateChecks) {
     Select(h, IDC_RPT_ACCT_LIST, {});
     SetField(h, IDC_RPT_FROM, "13/45/08");
     automation::ExpectMessageBox("Warning", "Accounts:  No accounts were selected", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     Select(h, IDC_RPT_ACCT_LIST, {"101/Checking"});
     SetField(h, IDC_RPT_FROM, "05/01/08");
     SetField(h, IDC_RPT_TO, "04/01/08");
     automation::ExpectMessageBox("Warning", "Second Date", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     SetField(h, IDC_RPT_TO, "05/31/08");
     Check(h, IDC_RPT_RES_DETAIL, true);
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt30Params), 1);
   EXPECT_STREQ(RptFirstDate, "20080501");
   EXPECT_STREQ(RptSecondDate, "20080531");
@@ -223,14 +228,14 @@ TEST_F(FinancialParamsTest, AccountPickerCyclesAndStoresFlags) {
   EXPECT_EQ(Run(6, "Annual Budget Report", [&](HWND h) {
     all = Entries(h, IDC_RPT_ACCT_LIST);
     EXPECT_EQ(Selected(h, IDC_RPT_ACCT_LIST), none);  // no stored flags yet
-    Press(h, IDC_RPT_ACCOUNTS);
+    Click(h, IDC_RPT_ACCOUNTS);
     EXPECT_EQ(Selected(h, IDC_RPT_ACCT_LIST), all);
-    Press(h, IDC_RPT_ACCOUNTS);
+    Click(h, IDC_RPT_ACCOUNTS);
     EXPECT_EQ(Selected(h, IDC_RPT_ACCT_LIST), none);
     automation::ExpectMessageBox("Warning", "Accounts:  No accounts were selected", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     Select(h, IDC_RPT_ACCT_LIST, {"1/Petty Cash", "620/Camping"});
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt6Params), 1);
   ASSERT_GE(all.size(), 3u);
   EXPECT_EQ(all[0], "1/Petty Cash");
@@ -248,11 +253,11 @@ TEST_F(FinancialParamsTest, AccountPickerCyclesAndStoresFlags) {
   Run(7, "Budget Status Report", [&](HWND h) {
     const std::vector<std::string> stored = {"1/Petty Cash", "620/Camping"};
     EXPECT_EQ(Selected(h, IDC_RPT_ACCT_LIST), stored);
-    Press(h, IDC_RPT_ACCOUNTS);
-    Press(h, IDC_RPT_ACCOUNTS);
-    Press(h, IDC_RPT_ACCOUNTS);
+    Click(h, IDC_RPT_ACCOUNTS);
+    Click(h, IDC_RPT_ACCOUNTS);
+    Click(h, IDC_RPT_ACCOUNTS);
     EXPECT_EQ(Selected(h, IDC_RPT_ACCT_LIST), stored);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   }, GetRpt7Params);
 }
 
@@ -263,7 +268,7 @@ TEST_F(FinancialParamsTest, PickerWriteFailureIsShownOnceAndTheReportStillRuns) 
   automation::ExpectMessageBox("Warning", "account", IDOK);
   EXPECT_EQ(Run(6, "Annual Budget Report", [&](HWND h) {
     Select(h, IDC_RPT_ACCT_LIST, {"101/Checking"});
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt6Params), 1);
   std::fclose(AcctFile);
   AcctFile = saved;
@@ -282,7 +287,7 @@ TEST_F(FinancialParamsTest, ResizingKeepsTheMinimumAndIsRememberedOnOk) {
     grown = WindowSize(h);
     listGrown = WindowSize(GetDlgItem(h, IDC_RPT_ACCT_LIST));
     Select(h, IDC_RPT_ACCT_LIST, {"101/Checking"});
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt6Params);
   EXPECT_EQ(grown.right - grown.left, opened.right - opened.left + 40);
   EXPECT_EQ((listGrown.bottom - listGrown.top) - (listOpened.bottom - listOpened.top), 60);
@@ -297,7 +302,7 @@ TEST_F(FinancialParamsTest, ResizingKeepsTheMinimumAndIsRememberedOnOk) {
     SetWindowPos(h, nullptr, 0, 0, 50, 50, SWP_NOMOVE | SWP_NOZORDER);
     automation::PumpUntilIdle();
     shrunk = WindowSize(h);
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   }, GetRpt6Params);
   EXPECT_EQ(shrunk.right - shrunk.left, opened.right - opened.left);
   EXPECT_EQ(shrunk.bottom - shrunk.top, opened.bottom - opened.top);

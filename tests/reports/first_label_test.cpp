@@ -80,8 +80,12 @@ class FirstLabelTest : public testing::Test {
     GetWindowRect(GetDlgItem(h, IDC_FIRST_LABEL_SHEET), &r);
     POINT p{r.left + static_cast<int>(fx * (r.right - r.left)), r.top + static_cast<int>(fy * (r.bottom - r.top))};
     ScreenToClient(h, &p);
-    SendMessage(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
-    SendMessage(h, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    automation::Click(h, p);
+    automation::PumpUntilIdle();
+  }
+  // A click on a button, as the mouse gives it.
+  static void Click(HWND h, int id) {
+    EXPECT_TRUE(automation::ClickControl(h, id)) << "control " << id << " is not on view";
     automation::PumpUntilIdle();
   }
 
@@ -100,7 +104,7 @@ TEST_F(FirstLabelTest, TheSheetIsDrawnToScaleWithItsNumbers) {
     Run(d, [&](HWND h) {
       EXPECT_EQ(FieldText(h, IDC_FIRST_LABEL_NUMBER), "1");
       EXPECT_TRUE(golden::Matches(c.golden, [&](const std::string& path) { return automation::RenderToPng(h, path); }));
-      Press(h, IDCANCEL);
+      Click(h, IDCANCEL);
     });
   }
 }
@@ -117,7 +121,7 @@ TEST_F(FirstLabelTest, ASheetNarrowerThanItsTractorHolesStillDraws) {
     SetField(h, IDC_FIRST_LABEL_NUMBER, "9");
     ClickSheet(h, 0.5, 0.2);
     EXPECT_EQ(FieldText(h, IDC_FIRST_LABEL_NUMBER), "1");
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
 }
 
@@ -139,7 +143,7 @@ TEST_F(FirstLabelTest, AClickOnALabelChoosesItAndMissesChangeNothing) {
       SetField(h, IDC_FIRST_LABEL_NUMBER, "5");
       ClickSheet(h, c.fx, c.fy);
       EXPECT_EQ(FieldText(h, IDC_FIRST_LABEL_NUMBER), c.shown);
-      Press(h, IDCANCEL);
+      Click(h, IDCANCEL);
     });
   }
 }
@@ -150,11 +154,11 @@ TEST_F(FirstLabelTest, OkTakesOnlyANumberOfTheSheet) {
     for (const char* typed : {"0", "31", "x"}) {
       SetField(h, IDC_FIRST_LABEL_NUMBER, typed);
       automation::ExpectMessageBox("Warning", "Invalid label number (1-30).", IDOK);
-      Press(h, IDOK);
+      Click(h, IDOK);
       EXPECT_TRUE(IsWindowVisible(h)) << typed;
     }
     SetField(h, IDC_FIRST_LABEL_NUMBER, "30");
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, &chosen);
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(chosen, 30);
@@ -170,9 +174,9 @@ TEST_F(FirstLabelTest, ABrokenDefinitionIsToldOnceAndOnlyCancelLeaves) {
     automation::PumpUntilIdle();
     EXPECT_EQ(automation::ModalLog().size(), shown);
     automation::ExpectMessageBox("Warning", "Invalid label number (1-0).", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     EXPECT_TRUE(IsWindowVisible(h));
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   });
   EXPECT_EQ(result, IDCANCEL);
 }
@@ -185,11 +189,11 @@ TEST_F(FirstLabelTest, LabelReportsStartAtTheChosenLabel) {
   automation::OnDialog("First Label", [&](HWND h) {
     automation::PumpUntilIdle();
     SetField(h, IDC_FIRST_LABEL_NUMBER, "14");
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, IDABORT);
   EXPECT_EQ(AskFirstLabel(&context), 1);
   EXPECT_EQ(context.firstLabel, 14);
-  automation::OnDialog("First Label", [&](HWND h) { Press(h, IDCANCEL); }, IDABORT);
+  automation::OnDialog("First Label", [&](HWND h) { Click(h, IDCANCEL); }, IDABORT);
   EXPECT_EQ(AskFirstLabel(&context), 0);
 }
 

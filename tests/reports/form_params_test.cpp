@@ -38,6 +38,27 @@ class FormParamsTest : public RptDialogTest {
     r.SetHeading(0, first);
     return r;
   }
+  // A title typed over the title box's text, as a person types it.
+  static void TypeTitle(HWND h, const std::string& title) {
+    Click(h, IDC_WKS_TITLE);
+    SendDlgItemMessage(h, IDC_WKS_TITLE, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+    automation::TypeText(title);
+    automation::PumpUntilIdle();
+  }
+  // A listed title chosen from the title box's list by the mouse.
+  static void ChooseTitle(HWND h, const std::string& title) {
+    HWND combo = GetDlgItem(h, IDC_WKS_TITLE);
+    const int n = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+      char text[64] = "";
+      SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      if (title != text) continue;
+      EXPECT_TRUE(automation::ChooseComboItem(combo, i));
+      automation::PumpUntilIdle();
+      return;
+    }
+    ADD_FAILURE() << title << " is not listed";
+  }
   // The titles of the file's records, blank ones as "".
   static std::vector<std::string> FileTitles() {
     std::vector<std::string> out;
@@ -87,10 +108,10 @@ TEST_F(FormParamsTest, ComparisonsColumnLimitsAndWidth) {
       Select(h, IDC_RPT_STMT_ACCTS, c.accounts);
       if (c.refusal) {
         automation::ExpectMessageBox("Warning", std::string("Accounts:  ") + c.refusal + " may be selected", IDOK);
-        Press(h, IDOK);
-        Press(h, IDCANCEL);
+        Click(h, IDOK);
+        Click(h, IDCANCEL);
       } else {
-        Press(h, IDOK);
+        Click(h, IDOK);
       }
     }, GetRpt11Params);
     EXPECT_EQ(result, c.refusal ? 0 : 1);
@@ -108,17 +129,17 @@ TEST_F(FormParamsTest, ComparisonsChecksAndPagePerGrouping) {
     EXPECT_EQ(FieldText(h, IDC_RPT_GROUP_BY), std::string("&Group Members by ") + SubunitNoun + ":");
     EXPECT_FALSE(Enabled(h, IDC_RPT_PAGE));
     automation::ExpectMessageBox("Warning", "Members:  No members were selected", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     Select(h, IDC_RPT_MEMBERS, {kAnna});
     automation::ExpectMessageBox("Warning", "Accounts:  No accounts were selected", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     Select(h, IDC_RPT_STMT_ACCTS, {"520/Fundraising"});
     Check(h, IDC_RPT_GROUP_BY, true);
     Check(h, IDC_RPT_PAGE, true);
     // The page box still counts once grouping is cleared.
     Check(h, IDC_RPT_GROUP_BY, false);
     EXPECT_FALSE(Enabled(h, IDC_RPT_PAGE));
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt11Params), 1);
   EXPECT_EQ(RptOrder, 'N');
   EXPECT_EQ(RptOptionG, 1);
@@ -135,7 +156,7 @@ TEST_F(FormParamsTest, FriendsOrderAndSpacing) {
     EXPECT_FALSE(Checked(h, IDC_RPT_BY_NUMBER));
     EXPECT_TRUE(Checked(h, IDC_RPT_DOUBLE));
     Check(h, IDC_RPT_REMARKS, true);
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt12Params), 1);
   EXPECT_EQ(RptOrder, 'D');
   EXPECT_EQ(RptOptionC, 2);
@@ -203,26 +224,27 @@ TEST_F(FormParamsTest, WorksheetDialogSavesLoadsAndDeletes) {
     EXPECT_EQ(FieldText(h, IDC_WKS_HEAD1), "Jan");
     EXPECT_TRUE(Enabled(h, IDC_WKS_DELETE));
     // A new title goes to the last blank record.
-    SetField(h, IDC_WKS_TITLE, "Swim Test");
-    SendMessage(h, WM_COMMAND, MAKEWPARAM(IDC_WKS_TITLE, CBN_EDITCHANGE), 0);
+    TypeTitle(h, "Swim Test");
     EXPECT_FALSE(Enabled(h, IDC_WKS_DELETE));
     SetField(h, IDC_WKS_HEAD1, "Lap 1");
     SetField(h, IDC_WKS_HEAD6, "Wide");
     automation::ExpectMessageBox("Information", "Worksheet has been saved", IDOK);
-    Press(h, IDC_WKS_SAVE);
+    Click(h, IDC_WKS_SAVE);
     EXPECT_EQ(FileTitles(), (std::vector<std::string>{"Camp", "", "Dues", "Swim Test"}));
     EXPECT_TRUE(Enabled(h, IDC_WKS_DELETE));
     // A title differing only in case enables Delete, but the file's lookup
     // is exact: nothing is deleted.
+    // Type-ahead gives a typed title the case of the listed one, so this
+    // text reaches the box by no key: it is set, with the box's notice.
     SetField(h, IDC_WKS_TITLE, "camp");
     SendMessage(h, WM_COMMAND, MAKEWPARAM(IDC_WKS_TITLE, CBN_EDITCHANGE), 0);
     EXPECT_TRUE(Enabled(h, IDC_WKS_DELETE));
-    Press(h, IDC_WKS_DELETE);
+    Click(h, IDC_WKS_DELETE);
     EXPECT_EQ(FileTitles().front(), "Camp");
     // Deleting writes 128 zero bytes and empties the boxes.
     SetField(h, IDC_WKS_TITLE, "Camp");
     automation::ExpectMessageBox("Question", "Do you really want to delete:  \"Camp\"", ANSWER_YES);
-    Press(h, IDC_WKS_DELETE);
+    Click(h, IDC_WKS_DELETE);
     EXPECT_EQ(FieldText(h, IDC_WKS_TITLE), "");
     EXPECT_EQ(FileTitles(), (std::vector<std::string>{"", "", "Dues", "Swim Test"}));
     // Back to the saved worksheet; OK saves it silently in place.
@@ -230,7 +252,7 @@ TEST_F(FormParamsTest, WorksheetDialogSavesLoadsAndDeletes) {
     FocusThrough(h, IDC_WKS_TITLE, IDC_RPT_SCOUTS);
     EXPECT_EQ(FieldText(h, IDC_WKS_HEAD1), "Lap 1");
     EXPECT_EQ(FieldText(h, IDC_WKS_HEAD6), "Wide");
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt13Params), 1);
   std::ifstream in(WorksheetFileName, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -252,10 +274,9 @@ TEST_F(FormParamsTest, DeletingOneOfTwoTitlesDifferingInCaseKeepsTheOther) {
     const std::string kept = std::string(deleted) == "camp" ? "Camp" : "camp";
     std::vector<std::string> listed;
     Run(13, "General Purpose Worksheet", [&](HWND h) {
-      SetField(h, IDC_WKS_TITLE, deleted);
-      SendMessage(h, WM_COMMAND, MAKEWPARAM(IDC_WKS_TITLE, CBN_EDITCHANGE), 0);
+      ChooseTitle(h, deleted);
       automation::ExpectMessageBox("Question", std::string("\"") + deleted + "\"", ANSWER_YES);
-      Press(h, IDC_WKS_DELETE);
+      Click(h, IDC_WKS_DELETE);
       HWND combo = GetDlgItem(h, IDC_WKS_TITLE);
       const int n = static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0));
       for (int i = 0; i < n; ++i) {
@@ -263,7 +284,7 @@ TEST_F(FormParamsTest, DeletingOneOfTwoTitlesDifferingInCaseKeepsTheOther) {
         SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
         listed.emplace_back(text);
       }
-      Press(h, IDCANCEL);
+      Click(h, IDCANCEL);
     }, GetRpt13Params);
     EXPECT_EQ(listed, std::vector<std::string>{kept});
     EXPECT_EQ(FileTitles(), (std::vector<std::string>{kept == "Camp" ? "Camp" : "", kept == "camp" ? "camp" : ""}));
@@ -276,12 +297,12 @@ TEST_F(FormParamsTest, WorksheetGroupsAndAnEmptyTitle) {
     Check(h, IDC_RPT_GROUP_BY, true);
     Check(h, IDC_RPT_SCOUTS, false);
     automation::ExpectMessageBox("Warning", "At least one Group must be included", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     // Subunit records alone: grouping is greyed and does not count.
     Check(h, IDC_RPT_SUBUNITS, true);
     EXPECT_FALSE(Enabled(h, IDC_RPT_GROUP_BY));
     SetField(h, IDC_WKS_HEAD2, "Notes");
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt13Params), 1);
   EXPECT_EQ(RptOrder, 'N');
   EXPECT_EQ(RptOptionD, 4);
@@ -298,11 +319,10 @@ TEST_F(FormParamsTest, AWorksheetFileThatCannotBeOpenedTurnsTheOperationsOff) {
   std::snprintf(WorksheetFileName, MAX_PATH, "%s/missing/worksht4.dat", fy.home().c_str());
   automation::ExpectMessageBox("Fatal Error", "Failed open", IDOK);
   EXPECT_EQ(Run(13, "General Purpose Worksheet", [&](HWND h) {
-    SetField(h, IDC_WKS_TITLE, "Camp");
-    SendMessage(h, WM_COMMAND, MAKEWPARAM(IDC_WKS_TITLE, CBN_EDITCHANGE), 0);
+    TypeTitle(h, "Camp");
     EXPECT_FALSE(Enabled(h, IDC_WKS_SAVE));
     EXPECT_FALSE(Enabled(h, IDC_WKS_DELETE));
-    Press(h, IDOK);  // no silent save, no further message
+    Click(h, IDOK);  // no silent save, no further message
   }, GetRpt13Params), 1);
   EXPECT_STREQ(RptUserTitle, "Camp");
 }
@@ -312,13 +332,13 @@ TEST_F(FormParamsTest, PaymentCollectionAndSavingsCards) {
     EXPECT_EQ(Entries(h, IDC_RPT_SCHED_LIST), (std::vector<std::string>{"599/Dues"}));
     EXPECT_TRUE(Checked(h, IDC_RPT_GROUP_BY));  // grouped by default
     automation::ExpectMessageBox("Warning", "Accounts:  No accounts were selected", IDOK);
-    Press(h, IDOK);
-    Press(h, IDC_RPT_ACCOUNTS);  // all
+    Click(h, IDOK);
+    Click(h, IDC_RPT_ACCOUNTS);  // all
     SetField(h, IDC_RPT_ASOF, "01/15/09");
     automation::ExpectMessageBox("Warning", "Collection Date", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     SetField(h, IDC_RPT_ASOF, "03/15/08");
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt22Params), 1);
   EXPECT_STREQ(RptSecondDate, "20080315");
   EXPECT_EQ(RptOptionD, 7);
@@ -336,10 +356,10 @@ TEST_F(FormParamsTest, PaymentCollectionAndSavingsCards) {
     EXPECT_FALSE(Checked(h, IDC_RPT_DATED));
     EXPECT_FALSE(Checked(h, IDC_RPT_CLASSIC));
     automation::ExpectMessageBox("Warning", "Members:  No members were selected", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     Select(h, IDC_RPT_MEMBERS, {kAnna});
     Click(h, IDC_RPT_CLASSIC);
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, [this](RptContext* c) { return GetRpt33Params(c); }), 1);
   EXPECT_EQ(RptOptionG, 1);
   EXPECT_EQ(RptOrder, 'N');

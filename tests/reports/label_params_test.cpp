@@ -46,10 +46,13 @@ class LabelParamsTest : public RptDialogTest {
     }
     return out;
   }
+  // The label type chosen from its list by the mouse.
   static void ChooseType(HWND h, const std::string& type) {
     HWND combo = GetDlgItem(h, IDC_LBL_TYPE);
-    SendMessage(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(type.c_str()));
-    SendMessage(h, WM_COMMAND, MAKEWPARAM(IDC_LBL_TYPE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    const int at = static_cast<int>(
+        SendMessage(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(type.c_str())));
+    ASSERT_GE(at, 0) << type;
+    EXPECT_TRUE(automation::ChooseComboItem(combo, at)) << type;
     automation::PumpUntilIdle();
   }
 };
@@ -77,12 +80,15 @@ TEST_F(LabelParamsTest, LabelTypesAndTheirEffects) {
     for (const char* number : {"0", "501"}) {
       SetField(h, IDC_LBL_NUMBER, number);
       automation::ExpectMessageBox("Warning", "Number of Labels", IDOK);
-      Press(h, IDOK);
+      Click(h, IDOK);
     }
     SetField(h, IDC_LBL_NUMBER, "12");
     SetField(h, IDC_ADDR_LINE3, "Attn: Treasurer");
-    SendMessage(GetDlgItem(h, IDC_LBL_DEF), CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("*Mine"));
-    Press(h, IDOK);
+    HWND defs = GetDlgItem(h, IDC_LBL_DEF);
+    const LRESULT mine = SendMessage(defs, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("*Mine"));
+    EXPECT_TRUE(automation::ChooseComboItem(defs, static_cast<int>(mine)));
+    automation::PumpUntilIdle();
+    Click(h, IDOK);
   }, GetRpt15Params), 1);
   // Built as manual address labels of the lines shown.
   EXPECT_EQ(ctx_.reportId, 155);
@@ -102,8 +108,8 @@ TEST_F(LabelParamsTest, MembersChecksAndAnUnofferedRememberedType) {
   Run(15, "Labels", [&](HWND h) {
     Check(h, IDC_LBL_SCOUTS, false);
     automation::ExpectMessageBox("Warning", "Either scouts or adults must be included", IDOK);
-    Press(h, IDOK);
-    Press(h, IDCANCEL);
+    Click(h, IDOK);
+    Click(h, IDCANCEL);
   }, GetRpt15Params);
 
   // Without scouts the member types are gone; the remembered "Members"
@@ -114,7 +120,7 @@ TEST_F(LabelParamsTest, MembersChecksAndAnUnofferedRememberedType) {
     EXPECT_EQ(ComboEntries(h, IDC_LBL_TYPE),
               (std::vector<std::string>{"Friends of Scouting", "Manual Address", "Return Address"}));
     EXPECT_EQ(ComboText(h, IDC_LBL_TYPE), "Friends of Scouting");
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt15Params), 1);
   EXPECT_EQ(ctx_.reportId, 153);
   ScoutCount = 2;
@@ -125,8 +131,8 @@ TEST_F(LabelParamsTest, ALabelNameWithoutDefinitionKeepsTheDefaultLabel) {
   Run(15, "Labels", [&](HWND h) {
     EXPECT_EQ(ComboText(h, IDC_LBL_DEF), "");
     automation::ExpectMessageBox("Warning", "Label Definition:  You must select a label", IDOK);
-    Press(h, IDOK);
-    Press(h, IDCANCEL);
+    Click(h, IDOK);
+    Click(h, IDCANCEL);
   }, GetRpt15Params);
   EXPECT_STREQ(CurrentMailLabel.GetName(), "Avery 5160");
 
@@ -134,14 +140,14 @@ TEST_F(LabelParamsTest, ALabelNameWithoutDefinitionKeepsTheDefaultLabel) {
   EXPECT_EQ(Run(25, "Equipment Labels", [&](HWND h) {
     EXPECT_EQ(Entries(h, IDC_EQL_LIST), (std::vector<std::string>{"Canoe", "Tent\\12"}));
     automation::ExpectMessageBox("Warning", "Equipment:  No items were selected", IDOK);
-    Press(h, IDOK);
-    Press(h, IDC_EQL_BUTTON);  // all
+    Click(h, IDOK);
+    Click(h, IDC_EQL_BUTTON);  // all
     SetField(h, IDC_EQL_DEF, "*Typo");
     automation::ExpectMessageBox("Warning", "Label Definition:  You must select a label", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     EXPECT_STREQ(CurrentMailLabel.GetName(), "Avery 5160");
     SetField(h, IDC_EQL_DEF, "*mine");
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt25Params), 1);
   EXPECT_STREQ(CurrentMailLabel.GetName(), "*Mine");
   EXPECT_EQ(ctx_.labelFlag, 1);
@@ -157,7 +163,7 @@ TEST_F(LabelParamsTest, EquipmentLabelsRememberTheirSizeEvenWhenCancelled) {
     opened = WindowSize(h);
     SetWindowPos(h, nullptr, 0, 0, 900, opened.bottom - opened.top + 25, SWP_NOMOVE | SWP_NOZORDER);
     automation::PumpUntilIdle();
-    Press(h, IDCANCEL);
+    Click(h, IDCANCEL);
   }, GetRpt25Params);
   EXPECT_EQ(Key("RPT25", 'X'), std::to_string(opened.right - opened.left));
   EXPECT_EQ(Key("RPT25", 'Y'), std::to_string(opened.bottom - opened.top + 25));
@@ -178,12 +184,12 @@ TEST_F(LabelParamsTest, InventoryFilters) {
     EXPECT_FALSE(Enabled(h, IDC_RPT_PAGE));
     SetField(h, IDC_EQI_FROM, " 12 ");
     automation::ExpectMessageBox("Warning", "Inventory ID Range:  Use of the ID range requires two values", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     SetField(h, IDC_EQI_TO, "20");
     Select(h, IDC_EQI_CAT1, {"(unassigned)"});
     Check(h, IDC_EQI_EXTENDED, true);
     Click(h, IDC_EQI_BY_ID);
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt5Params), 1);
   EXPECT_STREQ(RptIdFrom, "12");
   EXPECT_STREQ(RptIdTo, "20");
@@ -201,7 +207,7 @@ TEST_F(LabelParamsTest, InventoryFilters) {
   EXPECT_EQ(Run(5, "Equipment Inventory Report", [&](HWND h) {
     EXPECT_EQ(Selected(h, IDC_EQI_CAT1), (std::vector<std::string>{"(unassigned)"}));
     Select(h, IDC_EQI_COND, {"Good", "Poor"});
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt5Params), 1);
   EXPECT_EQ(EquipCount, 2);
   EXPECT_EQ(RptConditionList[0], 1);

@@ -55,10 +55,10 @@ TEST_F(MemberParamsTest, RosterAndPassbookBalances) {
     EXPECT_FALSE(Enabled(h, IDC_RPT_GROUP_BY));
     EXPECT_FALSE(Enabled(h, IDC_RPT_PAGE));
     automation::ExpectMessageBox("Warning", "At least one Group must be included", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     Check(h, IDC_RPT_ADULTS, true);
     Check(h, IDC_RPT_EXTENDED, true);
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt8Params), 1);
   EXPECT_EQ(caption, std::string(UnitNoun) + " Roster");
   EXPECT_EQ(RptOptionD, 2);
@@ -80,9 +80,9 @@ TEST_F(MemberParamsTest, RosterAndPassbookBalances) {
     SetField(h, IDC_RPT_FROM, "03/01/08");
     SetField(h, IDC_RPT_TO, "02/01/08");
     automation::ExpectMessageBox("Warning", "Second Date", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     SetField(h, IDC_RPT_TO, "06/30/08");
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt8Params), 1);
   EXPECT_EQ(RptOptionD, 4);
   EXPECT_EQ(RptOrder, 'N');  // grouping needs scouts
@@ -96,7 +96,7 @@ TEST_F(MemberParamsTest, RosterAndPassbookBalances) {
     PutKey("RPT8", 'D', grouping);
     Run(10, "Passbook Balances Report", [&](HWND h) {
       EXPECT_EQ(Checked(h, IDC_RPT_PAGE), grouping[0] == 'Y') << grouping;
-      Press(h, IDCANCEL);
+      Click(h, IDCANCEL);
     }, GetRpt8Params);
   }
 }
@@ -107,13 +107,13 @@ TEST_F(MemberParamsTest, DatesTheDialogDoesNotUseAreNotChecked) {
   RptDates.SetDates("20080331", "20080101", DF_YYYYMMDD);
   EXPECT_EQ(Run(8, "Roster", [&](HWND h) {
     const std::size_t shown = automation::ModalLog().size();
-    Press(h, IDOK);
+    Click(h, IDOK);
     EXPECT_EQ(automation::ModalLog().size(), shown);  // no message
   }, GetRpt8Params), 1);
   EXPECT_EQ(Run(10, "Passbook Balances Report", [&](HWND h) {
     automation::ExpectMessageBox("Warning", "Second Date", IDOK);
-    Press(h, IDOK);
-    Press(h, IDCANCEL);
+    Click(h, IDOK);
+    Click(h, IDCANCEL);
   }, GetRpt8Params), 0);
 }
 
@@ -133,11 +133,11 @@ TEST_F(MemberParamsTest, DatesRememberedReversedByOtherReportsStopOnlyTheDialogs
       Select(h, IDC_RPT_ACCT_LIST, {"101/Checking"});
       SetField(h, IDC_RPT_FROM, "03/01/08");
       SetField(h, IDC_RPT_TO, "03/31/08");
-      Press(h, IDOK);
+      Click(h, IDOK);
     }, GetRpt30Params), 1);
     ASSERT_EQ(Run(1, "Monthly Income/Expense Report", [&](HWND h) {
       SetField(h, IDC_RPT_MONTH, "Jan");
-      Press(h, IDOK);
+      Click(h, IDOK);
     }, GetRpt1Params), 1);
     std::string from, to;
     bool enabled = true, open = true;
@@ -151,7 +151,7 @@ TEST_F(MemberParamsTest, DatesRememberedReversedByOtherReportsStopOnlyTheDialogs
       automation::PressKey(VK_RETURN);
       automation::PumpUntilIdle();
       open = IsWindowVisible(h) != 0;  // an ended dialog is hidden until its loop returns
-      if (open) Press(h, IDCANCEL);
+      if (open) Click(h, IDCANCEL);
     }, GetRpt8Params);
     EXPECT_EQ(from, "03/01/08");
     EXPECT_EQ(to, "01/31/08");
@@ -172,23 +172,23 @@ TEST_F(MemberParamsTest, StatementPickersChecksAndSlots) {
     EXPECT_FALSE(Enabled(h, IDC_RPT_ADDRESSES));
     // Stored (none), all, the active ones, none, stored again.
     EXPECT_EQ(Selected(h, IDC_RPT_MEMBERS), none);
-    Press(h, IDC_RPT_HOLDERS);
+    Click(h, IDC_RPT_HOLDERS);
     EXPECT_EQ(Selected(h, IDC_RPT_MEMBERS), holders);
-    Press(h, IDC_RPT_HOLDERS);
+    Click(h, IDC_RPT_HOLDERS);
     EXPECT_EQ(Selected(h, IDC_RPT_MEMBERS), (std::vector<std::string>{kAnna, kCarl, holders[3]}));
-    Press(h, IDC_RPT_HOLDERS);
+    Click(h, IDC_RPT_HOLDERS);
     EXPECT_EQ(Selected(h, IDC_RPT_MEMBERS), none);
-    Press(h, IDC_RPT_HOLDERS);
+    Click(h, IDC_RPT_HOLDERS);
     EXPECT_EQ(Selected(h, IDC_RPT_MEMBERS), none);
     // Members are checked first, then accounts.
     automation::ExpectMessageBox("Warning", "Members:  No members were selected", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     Select(h, IDC_RPT_MEMBERS, {kBen, kCarl});
     automation::ExpectMessageBox("Warning", "Accounts:  No accounts were selected", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     Select(h, IDC_RPT_STMT_ACCTS, {"620/Camping"});
     Click(h, IDC_RPT_BY_NAME);
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt9Params), 1);
   EXPECT_EQ(RptOptionG, 3);  // no window envelope
   EXPECT_EQ(RptOrder, 'A');
@@ -210,10 +210,10 @@ TEST_F(MemberParamsTest, StatementPickersChecksAndSlots) {
     EXPECT_EQ(Entries(h, IDC_RPT_STMT_ACCTS), (std::vector<std::string>{"599/Dues"}));
     EXPECT_EQ(Selected(h, IDC_RPT_STMT_ACCTS), none);
     EXPECT_EQ(Selected(h, IDC_RPT_MEMBERS), (std::vector<std::string>{kBen, kCarl}));
-    Press(h, IDC_RPT_ACCOUNTS);
+    Click(h, IDC_RPT_ACCOUNTS);
     EXPECT_EQ(Selected(h, IDC_RPT_STMT_ACCTS), (std::vector<std::string>{"599/Dues"}));
     Check(h, IDC_RPT_FUTURE, true);
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt20Params);
   EXPECT_EQ(RptOptionB, 1);
   EXPECT_EQ(AcctList[0], 599);
@@ -225,11 +225,11 @@ TEST_F(MemberParamsTest, StatementDatesAndMissingData) {
     Select(h, IDC_RPT_STMT_ACCTS, {"520/Fundraising"});
     SetField(h, IDC_RPT_FROM, "01/01/07");
     automation::ExpectMessageBox("Warning", "First Date", IDOK);
-    Press(h, IDOK);
+    Click(h, IDOK);
     SetField(h, IDC_RPT_FROM, "02/01/08");
     SetField(h, IDC_RPT_TO, "02/29/08");
     Check(h, IDC_RPT_REMARKS, true);
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt17Params), 1);
   EXPECT_STREQ(RptFirstDate, "20080201");
   EXPECT_STREQ(RptSecondDate, "20080229");
@@ -254,7 +254,7 @@ TEST_F(MemberParamsTest, StatementResizingKeepsTheWidth) {
     grown = WindowSize(h);
     listGrown = WindowSize(GetDlgItem(h, IDC_RPT_MEMBERS));
     Select(h, IDC_RPT_MEMBERS, {kAnna});
-    Press(h, IDOK);
+    Click(h, IDOK);
   }, GetRpt29Params);
   EXPECT_EQ(grown.right - grown.left, opened.right - opened.left);
   EXPECT_EQ(listGrown.bottom - listOpened.bottom, 30);
@@ -272,9 +272,9 @@ TEST_F(MemberParamsTest, AddressesKeepACustomReturnAddress) {
       Check(h, IDC_RPT_ENVELOPE, true);
       EXPECT_TRUE(Enabled(h, IDC_RPT_ADDRESSES));
       automation::OnDialog("Addresses", addresses, IDABORT);
-      Press(h, IDC_RPT_ADDRESSES);
+      Click(h, IDC_RPT_ADDRESSES);
       Select(h, IDC_RPT_MEMBERS, {kAnna});
-      Press(h, IDOK);
+      Click(h, IDOK);
     }, GetRpt29Params);
   };
   // The unit's address first; typed lines with a gap come back closed up.
@@ -285,8 +285,9 @@ TEST_F(MemberParamsTest, AddressesKeepACustomReturnAddress) {
     SetField(a, IDC_ADDR_LINE2, "");
     SetField(a, IDC_ADDR_LINE3, "PO Box 9");
     SetField(a, IDC_ADDR_LINE4, "Springfield");
-    SendMessage(GetDlgItem(a, IDC_ADDR_FORMAT), CB_SETCURSEL, 1, 0);
-    Press(a, IDOK);
+    EXPECT_TRUE(automation::ChooseComboItem(GetDlgItem(a, IDC_ADDR_FORMAT), 1));
+    automation::PumpUntilIdle();
+    Click(a, IDOK);
   }), 1);
   EXPECT_EQ(shown, (std::vector<std::string>{unit[0], unit[1], unit[2], ""}));
   EXPECT_EQ(RptOptionG, 1);
@@ -299,10 +300,10 @@ TEST_F(MemberParamsTest, AddressesKeepACustomReturnAddress) {
   // Reopened: the custom address; Reset to Default leaves none of it.
   EXPECT_EQ(run29([&](HWND a) {
     EXPECT_EQ(FieldText(a, IDC_ADDR_LINE2), "PO Box 9");
-    Press(a, IDC_ADDR_RESET);
+    Click(a, IDC_ADDR_RESET);
     EXPECT_EQ(FieldText(a, IDC_ADDR_LINE2), unit[1]);
     EXPECT_EQ(FieldText(a, IDC_ADDR_LINE4), "");
-    Press(a, IDOK);
+    Click(a, IDOK);
   }), 1);
   EXPECT_EQ(Key("RPTADDR", 'B'), "N");
   EXPECT_EQ(RptOptionG, 1);  // the format stayed
@@ -328,8 +329,8 @@ TEST_F(MemberParamsTest, HoldersOfOneNameStayApart) {
     const std::vector<std::string> entries = Entries(h, IDC_RPT_MEMBERS);
     ASSERT_GE(entries.size(), 2u);
     EXPECT_EQ(entries[0], entries[1]);
-    SendMessage(GetDlgItem(h, IDC_RPT_MEMBERS), LB_SETSEL, TRUE, 1);  // the second one: Anna
-    Press(h, IDOK);
+    ClickRow(h, IDC_RPT_MEMBERS, 1);  // the second one: Anna
+    Click(h, IDOK);
   }, GetRpt29Params), 1);
   ASSERT_EQ(ScoutListCount, 1);
   EXPECT_EQ(ScoutList[0], fixture::kAnna);

@@ -3,6 +3,7 @@
 #include "RptTestSupport.h"
 #include "common/PrintSettings.h"
 #include "common/Question.h"
+#include "platform/host/Keys.h"
 #include "platform/window/Messages.h"
 #include "reports/PageSetupDlg.h"
 #include "res/resource.h"
@@ -15,9 +16,6 @@ class PageSetupTest : public RptTest {
     char text[32] = {};
     ::GetDlgItemText(h, id, text, sizeof text);
     return text;
-  }
-  static void Notify(HWND h, int id, int code) {
-    ::SendMessage(h, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(::GetDlgItem(h, id)));
   }
   // Runs the dialog for report 18 with `body` inside it; its result.
   int Run(const std::function<void(HWND)>& body, int endCode) {
@@ -40,9 +38,9 @@ TEST_F(PageSetupTest, AMarginIsHeldToThePrintersEdgeAndTwoInchesWhenLeft) {
   Run([&](HWND h) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.typed);
-      ::SetDlgItemText(h, IDC_PSU_LEFT, c.typed);
-      Notify(h, IDC_PSU_LEFT, EN_CHANGE);
-      Notify(h, IDC_PSU_LEFT, EN_KILLFOCUS);
+      TypeInto(h, IDC_PSU_LEFT, c.typed);
+      automation::PressKey(VK_TAB);  // leaving the field holds the margin
+      automation::PumpUntilIdle();
       EXPECT_EQ(Text(h, IDC_PSU_LEFT), c.shown);
     }
   }, IDCANCEL);
@@ -62,14 +60,10 @@ TEST_F(PageSetupTest, CancelAsksOnlyAfterAChange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     const int result = Run([&](HWND h) {
-      ::CheckRadioButton(h, IDC_PSU_ALL, IDC_PSU_CURRENT, IDC_PSU_ALL);
-      Notify(h, IDC_PSU_ALL, BN_CLICKED);
-      if (c.changeMargin) {
-        ::SetDlgItemText(h, IDC_PSU_LEFT, "1.25");
-        Notify(h, IDC_PSU_LEFT, EN_CHANGE);
-      }
+      Click(h, IDC_PSU_ALL);
+      if (c.changeMargin) TypeInto(h, IDC_PSU_LEFT, "1.25");
       if (c.answer) automation::ExpectMessageBox("", "Do you wish to save your changes", c.answer);
-      ::SendMessage(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      Click(h, IDCANCEL);
     }, -1);
     EXPECT_EQ(result, c.result);
     EXPECT_TRUE(automation::PendingExpectations().empty());

@@ -52,11 +52,12 @@ class RptPreviewTest : public RptTest {
     ::GetWindowText(::GetDlgItem(h, id), text, sizeof text);
     return text;
   }
-  static bool Enabled(HWND h, int id) { return ::IsWindowEnabled(::GetDlgItem(h, id)) != 0; }
-  static void Press(HWND h, int id) {
-    ::SendMessage(h, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(h, id)));
+  // A zoom chosen from the list as a person chooses it.
+  static void ChooseZoom(HWND h, int index) {
+    EXPECT_TRUE(automation::ChooseComboItem(::GetDlgItem(h, IDC_PRV_ZOOM), index)) << index;
     automation::PumpUntilIdle();
   }
+  static bool Enabled(HWND h, int id) { return ::IsWindowEnabled(::GetDlgItem(h, id)) != 0; }
 };
 
 TEST_F(RptPreviewTest, OnePageShowsPageOneOfOneWithPagingDisabled) {
@@ -74,31 +75,31 @@ TEST_F(RptPreviewTest, OnePageShowsPageOneOfOneWithPagingDisabled) {
 TEST_F(RptPreviewTest, PagingReusesTheCachedImages) {
   Build(5);
   Run(nullptr, [&](CPrevDlg& dlg, HWND h) {
-    dlg.SelectZoom(4);  // 100%
+    ChooseZoom(h, 4);  // 100%
     EXPECT_EQ(dlg.PixelsPerInch(), 96);
     EXPECT_EQ(dlg.CachedPage(0), 0);
     EXPECT_EQ(dlg.CachedPage(2), 2);
     int renders = dlg.RenderCount();
-    Press(h, IDC_PRV_NEXT);
+    Click(h, IDC_PRV_NEXT);
     EXPECT_EQ(Text(h, IDC_PRV_PAGE), "Page 2 of 5");
     EXPECT_EQ(dlg.RenderCount(), renders + 1);  // only the new third page
     EXPECT_EQ(dlg.CachedPage(0), 1);
     EXPECT_EQ(dlg.CachedPage(2), 3);
     renders = dlg.RenderCount();
-    Press(h, IDC_PRV_PREV);
+    Click(h, IDC_PRV_PREV);
     EXPECT_EQ(dlg.RenderCount(), renders + 1);
     EXPECT_EQ(dlg.CachedPage(0), 0);
     EXPECT_EQ(dlg.CachedPage(1), 1);
     EXPECT_FALSE(Enabled(h, IDC_PRV_FIRST));
     renders = dlg.RenderCount();
-    Press(h, IDC_PRV_LAST);
+    Click(h, IDC_PRV_LAST);
     EXPECT_EQ(dlg.RenderCount(), renders + 3);  // a jump renders all three
     EXPECT_EQ(Text(h, IDC_PRV_PAGE), "Page 5 of 5");
     EXPECT_FALSE(Enabled(h, IDC_PRV_NEXT));
     EXPECT_TRUE(Enabled(h, IDC_PRV_FIRST));
     // Choosing the zoom already selected does nothing.
     renders = dlg.RenderCount();
-    dlg.SelectZoom(4);
+    ChooseZoom(h, 4);
     EXPECT_EQ(dlg.RenderCount(), renders);
   });
 }
@@ -107,13 +108,13 @@ TEST_F(RptPreviewTest, AtTheDocumentsEndTheLastPageIsTheOneShown) {
   // A whole page per view: the last page's top never reaches the view's
   // top, yet scrolling to the end shows it entire.
   Build(3);
-  Run(nullptr, [&](CPrevDlg& dlg, HWND h) {
-    dlg.SelectZoom(1);
-    Press(h, IDC_PRV_LAST);
+  Run(nullptr, [&](CPrevDlg&, HWND h) {
+    ChooseZoom(h, 1);
+    Click(h, IDC_PRV_LAST);
     EXPECT_EQ(Text(h, IDC_PRV_PAGE), "Page 3 of 3");
     EXPECT_FALSE(Enabled(h, IDC_PRV_NEXT));
     EXPECT_FALSE(Enabled(h, IDC_PRV_LAST));
-    Press(h, IDC_PRV_PREV);
+    Click(h, IDC_PRV_PREV);
     EXPECT_EQ(Text(h, IDC_PRV_PAGE), "Page 2 of 3");
     EXPECT_TRUE(Enabled(h, IDC_PRV_NEXT));
   });
@@ -129,11 +130,10 @@ TEST_F(RptPreviewTest, ZoomKeepsThePageShown) {
   for (const Case& k : cases) {
     Run(nullptr, [&](CPrevDlg& dlg, HWND h) {
       SCOPED_TRACE(std::to_string(k.from) + " to " + std::to_string(k.to));
-      dlg.SelectZoom(k.from);
-      Press(h, IDC_PRV_NEXT);
+      ChooseZoom(h, k.from);
+      Click(h, IDC_PRV_NEXT);
       ASSERT_EQ(Text(h, IDC_PRV_PAGE), "Page 2 of 3");
-      dlg.SelectZoom(k.to);
-      automation::PumpUntilIdle();
+      ChooseZoom(h, k.to);
       EXPECT_EQ(Text(h, IDC_PRV_PAGE), "Page 2 of 3");
       RECT frame;
       ::GetClientRect(::GetDlgItem(h, IDC_PRV_FRAME), &frame);
@@ -182,7 +182,7 @@ TEST_F(RptPreviewTest, ZoomTable) {
     const int V = frame.right - frame.left - 4;
     EXPECT_NEAR(dlg.ZoomPercent(0) * 96 / 100.0 * 9.0, V, 9.0 * 96 / 100 + 1);
     EXPECT_LE(dlg.ZoomPercent(1), dlg.ZoomPercent(0));
-    dlg.SelectZoom(8);
+    ChooseZoom(h, 8);
     EXPECT_EQ(dlg.PixelsPerInch(), 24);
   });
 }
@@ -192,10 +192,10 @@ TEST_F(RptPreviewTest, SaveAsWritesTheTextFile) {
   const std::string out = home_ + "/saved.txt";
   Run(nullptr, [&](CPrevDlg&, HWND h) {
     automation::OnDialog("Report Save As", [&](HWND f) {
-      ::SetDlgItemText(f, edt1, out.c_str());
-      ::SendMessage(f, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      TypeInto(f, edt1, out);
+      Click(f, IDOK);
     }, IDCANCEL);
-    Press(h, IDC_PRV_EXPORT);
+    Click(h, IDC_PRV_EXPORT);
   });
   std::ifstream in(out, std::ios::binary);
   std::stringstream text;
@@ -212,11 +212,11 @@ TEST_F(RptPreviewTest, PageSetupOkAsksForARebuildAndCancelDoesNot) {
     int rebuild = 0;
     Run(&rebuild, [&](CPrevDlg&, HWND h) {
       automation::OnDialog("Page Setup", [&](HWND s) {
-        ::SetDlgItemText(s, IDC_PSU_LEFT, "1.00");
+        TypeInto(s, IDC_PSU_LEFT, "1.00");
         if (!ok) automation::ExpectMessageBox("Question", "save your changes", ANSWER_NO);
-        ::SendMessage(s, WM_COMMAND, MAKEWPARAM(ok ? IDOK : IDCANCEL, BN_CLICKED), 0);
+        Click(s, ok ? IDOK : IDCANCEL);
       }, IDCANCEL);
-      Press(h, IDC_PRV_SETUP);
+      Click(h, IDC_PRV_SETUP);
     });
     EXPECT_EQ(rebuild, ok ? 1 : 0);
   }
@@ -242,16 +242,16 @@ TEST_F(RptPreviewTest, PageSetupChecksTheReportsOwnWidthAndNoReturnsToTheDialog)
     bool backInDialog = false;
     Run(&rebuild, [&](CPrevDlg&, HWND h) {
       automation::OnDialog("Page Setup", [&](HWND s) {
-        ::SetDlgItemText(s, IDC_PSU_LEFT, narrow ? "2.00" : "0.50");
-        ::SetDlgItemText(s, IDC_PSU_RIGHT, narrow ? "2.00" : "0.50");
+        TypeInto(s, IDC_PSU_LEFT, narrow ? "2.00" : "0.50");
+        TypeInto(s, IDC_PSU_RIGHT, narrow ? "2.00" : "0.50");
         if (narrow) automation::ExpectMessageBox("", "too narrow", ANSWER_NO);
-        ::SendMessage(s, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        Click(s, IDOK);
         if (!narrow) return;
         backInDialog = ::IsWindowVisible(s) != 0;
         automation::ExpectMessageBox("Question", "save your changes", ANSWER_NO);
-        ::SendMessage(s, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        Click(s, IDCANCEL);
       }, IDCANCEL);
-      Press(h, IDC_PRV_SETUP);
+      Click(h, IDC_PRV_SETUP);
     });
     EXPECT_TRUE(automation::PendingExpectations().empty());
     EXPECT_EQ(backInDialog, narrow);
@@ -267,7 +267,7 @@ TEST_F(RptPreviewTest, PageSetupChecksTheReportsOwnWidthAndNoReturnsToTheDialog)
 TEST_F(RptPreviewTest, GoldenTwoPageReport) {
   Build(2);
   Run(nullptr, [&](CPrevDlg& dlg, HWND h) {
-    dlg.SelectZoom(8);  // 25%: both pages in view
+    dlg.SelectZoom(8);  // 25%: both pages in view, set without taking the focus the picture would show
     automation::PumpUntilIdle();
     EXPECT_TRUE(golden::Matches("reports/preview_two_pages.png",
                                 [&](const std::string& path) { return automation::RenderToPng(h, path); }));
