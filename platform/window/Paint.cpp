@@ -78,6 +78,14 @@ void invertSurface(cairo_surface_t* surface, const RECT& clip, const RECT& r) {
 
 wnd::PaintObserver paintObserver = nullptr;
 
+// The surface a DC with this clip (surface pixels) draws on. A DC that can
+// draw nothing (the window does not show) leaves a surface not yet used as
+// it is: painting it white would touch every pixel of a window that may
+// still be hidden, such as a frame that measures its texts as it is made.
+cairo_surface_t* surfaceForDC(WindowImpl* top, const RECT& clip) {
+  return IsRectEmpty(&clip) ? top->surface : SurfaceOf(top);
+}
+
 void logEntry(HWND hwnd, bool painted, const RECT& r) {
   if (paintObserver && !IsRectEmpty(&r)) paintObserver(hwnd, painted, r);
 }
@@ -459,7 +467,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   OffsetRect(&clip, o.x + w->client.left, o.y + w->client.top);
   if (!IntersectRect(&clip, &clip, &vis)) clip = RECT{0, 0, 0, 0};
   CaretHide();
-  HDC dc = CreateSurfaceDC(SurfaceOf(top), o.x + w->client.left, o.y + w->client.top, clip);
+  HDC dc = CreateSurfaceDC(surfaceForDC(top, clip), o.x + w->client.left, o.y + w->client.top, clip);
   dcs()[dc] = DcInfo{top, clip};
   ps->hdc = dc;
   ps->rcPaint = box;
@@ -492,7 +500,7 @@ HDC GetDC(HWND hwnd) {
   POINT o = SurfaceOffset(w);
   RECT clip = VisibleClientInSurface(w);
   CaretHide();
-  HDC dc = CreateSurfaceDC(SurfaceOf(top), o.x + w->client.left, o.y + w->client.top, clip);
+  HDC dc = CreateSurfaceDC(surfaceForDC(top, clip), o.x + w->client.left, o.y + w->client.top, clip);
   dcs()[dc] = DcInfo{top, clip};
   return dc;
 }
@@ -504,7 +512,7 @@ HDC GetWindowDC(HWND hwnd) {
   POINT o = SurfaceOffset(w);
   RECT clip = visibleWindowInSurface(w);
   CaretHide();
-  HDC dc = CreateSurfaceDC(SurfaceOf(top), o.x, o.y, clip);
+  HDC dc = CreateSurfaceDC(surfaceForDC(top, clip), o.x, o.y, clip);
   dcs()[dc] = DcInfo{top, clip};
   return dc;
 }
