@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,7 +72,7 @@ DWORD SetBits(GdiObjectImpl* b, DWORD count, const BYTE* bits) {
 // ---- BMP files ----
 
 struct Reader {
-  const std::vector<unsigned char>& data;
+  std::span<const unsigned char> data;
   bool ok(std::size_t at, std::size_t n) const { return at <= data.size() && n <= data.size() - at; }
   std::uint32_t u16(std::size_t at) const { return data[at] | (data[at + 1] << 8); }
   std::uint32_t u32(std::size_t at) const {
@@ -78,7 +80,7 @@ struct Reader {
   }
 };
 
-HBITMAP DecodeBmp(const std::vector<unsigned char>& bytes) {
+HBITMAP DecodeBmp(std::span<const unsigned char> bytes) {
   Reader r{bytes};
   if (!r.ok(0, 18) || bytes[0] != 'B' || bytes[1] != 'M') return nullptr;
   const std::uint32_t offBits = r.u32(10);
@@ -195,9 +197,11 @@ HBITMAP LoadBitmapFile(const char* path) {
   const std::streamoff size = in.tellg();
   if (size < 0 || size > kMaxBmpFileBytes) return nullptr;
   in.seekg(0);
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
-  return DecodeBmp(bytes);
+  // Not cleared first: a background picture is hundreds of kilobytes, all
+  // of which the read writes.
+  const auto bytes = std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(size));
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.get()), size)) return nullptr;
+  return DecodeBmp(std::span<const unsigned char>(bytes.get(), static_cast<std::size_t>(size)));
 }
 
 BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
