@@ -2,17 +2,15 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/base/Codepage.h"
+#include "platform/base/Pages.h"
 #include "platform/host/Keys.h"
 
 namespace platform {
@@ -299,27 +297,6 @@ void SdlHost::SetNativeCaption(NativeWindow w, const std::string& caption) {
   if (SDL_Window* win = Window(w)) SDL_SetWindowTitle(win, Cp1252ToUtf8(caption).c_str());
 }
 
-namespace {
-
-// Makes the pages of fresh pixels ready in one call: the layer is about to
-// write every one of them, and taking them one fault at a time costs a trap
-// each (several milliseconds for a main window). Only whole pages inside
-// the pixels are asked for; a kernel without the call leaves them to the
-// faults.
-void populatePixels(void* pixels, std::size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto begin = reinterpret_cast<std::uintptr_t>(pixels);
-  const std::uintptr_t first = (begin + page - 1) / page * page, last = (begin + bytes) / page * page;
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-#else
-  (void)pixels;
-  (void)bytes;
-#endif
-}
-
-}  // namespace
-
 // SDL replaces a window's surface, freeing its pixels, at the first
 // SDL_GetWindowSurface after the window's size changed (the user's resize
 // or ours); it tells of that change by this event, as it happens.
@@ -355,7 +332,9 @@ cairo_surface_t* SdlHost::NativeSurface(NativeWindow w, int width, int height) {
   if (!s || s->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(s) || s->w != width || s->h != height ||
       s->pitch % 4 != 0 || s->pitch < cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width))
     return nullptr;
-  populatePixels(s->pixels, static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(height));
+  // The layer writes every pixel at once (a new window is white where
+  // nothing drew).
+  PreparePagesForWriting(s->pixels, static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(height));
   cairo_surface_t* c = cairo_image_surface_create_for_data(static_cast<unsigned char*>(s->pixels),
                                                           CAIRO_FORMAT_RGB24, width, height, s->pitch);
   if (cairo_surface_status(c) != CAIRO_STATUS_SUCCESS) {
