@@ -13,6 +13,7 @@
 #include "platform/gfx/Dc.h"
 #include "platform/gfx/DcState.h"
 #include "platform/gfx/GdiObjectImpl.h"
+#include "platform/base/Pages.h"
 #include "platform/base/Resources.h"
 
 namespace {
@@ -25,6 +26,13 @@ constexpr std::uint32_t kWhite = 0x00FFFFFFu;
 constexpr std::uint64_t kMaxBmpPixels = 8192ull * 8192ull;
 constexpr std::streamoff kMaxBmpFileBytes = 4 * static_cast<std::streamoff>(kMaxBmpPixels) + 65536;
 
+// Memory of a large picture, about to be written whole, is made ready at
+// once (a background picture is hundreds of kilobytes); a small one is not
+// worth the call.
+void prepareLarge(void* data, std::size_t bytes) {
+  if (bytes >= 64 * 1024) platform::PreparePagesForWriting(data, bytes);
+}
+
 int RowBytes(int width, int bpp) { return ((width * bpp + 15) / 16) * 2; }
 
 GdiObjectImpl* NewBitmapImpl(int width, int height, int bpp) {
@@ -35,6 +43,8 @@ GdiObjectImpl* NewBitmapImpl(int width, int height, int bpp) {
     return nullptr;
   }
   // New bitmaps start black; callers fill them before use.
+  prepareLarge(cairo_image_surface_get_data(s),
+               static_cast<std::size_t>(cairo_image_surface_get_stride(s)) * static_cast<std::size_t>(height));
   GdiObjectImpl* o = gdi::NewObject(OBJ_BITMAP);
   o->surface = s;
   o->bpp = bpp;
@@ -200,6 +210,7 @@ HBITMAP LoadBitmapFile(const char* path) {
   // Not cleared first: a background picture is hundreds of kilobytes, all
   // of which the read writes.
   const auto bytes = std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(size));
+  prepareLarge(bytes.get(), static_cast<std::size_t>(size));
   if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.get()), size)) return nullptr;
   return DecodeBmp(std::span<const unsigned char>(bytes.get(), static_cast<std::size_t>(size)));
 }
