@@ -5,12 +5,15 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/gfx/Dc.h"
 #include "platform/gfx/DcState.h"
 #include "platform/gfx/GdiObjectImpl.h"
+#include "platform/base/Pages.h"
 #include "platform/base/Resources.h"
 
 namespace {
@@ -23,6 +26,13 @@ constexpr std::uint32_t kWhite = 0x00FFFFFFu;
 constexpr std::uint64_t kMaxBmpPixels = 8192ull * 8192ull;
 constexpr std::streamoff kMaxBmpFileBytes = 4 * static_cast<std::streamoff>(kMaxBmpPixels) + 65536;
 
+// Memory of a large picture, about to be written whole, is made ready at
+// once (a background picture is hundreds of kilobytes); a small one is not
+// worth the call.
+void prepareLarge(void* data, std::size_t bytes) {
+  if (bytes >= 64 * 1024) platform::PreparePagesForWriting(data, bytes);
+}
+
 int RowBytes(int width, int bpp) { return ((width * bpp + 15) / 16) * 2; }
 
 GdiObjectImpl* NewBitmapImpl(int width, int height, int bpp) {
@@ -33,6 +43,8 @@ GdiObjectImpl* NewBitmapImpl(int width, int height, int bpp) {
     return nullptr;
   }
   // New bitmaps start black; callers fill them before use.
+  prepareLarge(cairo_image_surface_get_data(s),
+               static_cast<std::size_t>(cairo_image_surface_get_stride(s)) * static_cast<std::size_t>(height));
   GdiObjectImpl* o = gdi::NewObject(OBJ_BITMAP);
   o->surface = s;
   o->bpp = bpp;
@@ -70,7 +82,7 @@ DWORD SetBits(GdiObjectImpl* b, DWORD count, const BYTE* bits) {
 // ---- BMP files ----
 
 struct Reader {
-  const std::vector<unsigned char>& data;
+  std::span<const unsigned char> data;
   bool ok(std::size_t at, std::size_t n) const { return at <= data.size() && n <= data.size() - at; }
   std::uint32_t u16(std::size_t at) const { return data[at] | (data[at + 1] << 8); }
   std::uint32_t u32(std::size_t at) const {
@@ -78,7 +90,7 @@ struct Reader {
   }
 };
 
-HBITMAP DecodeBmp(const std::vector<unsigned char>& bytes) {
+HBITMAP DecodeBmp(std::span<const unsigned char> bytes) {
   Reader r{bytes};
   if (!r.ok(0, 18) || bytes[0] != 'B' || bytes[1] != 'M') return nullptr;
   const std::uint32_t offBits = r.u32(10);
@@ -195,9 +207,12 @@ HBITMAP LoadBitmapFile(const char* path) {
   const std::streamoff size = in.tellg();
   if (size < 0 || size > kMaxBmpFileBytes) return nullptr;
   in.seekg(0);
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
-  return DecodeBmp(bytes);
+  // Not cleared first: a background picture is hundreds of kilobytes, all
+  // of which the read writes.
+  const auto bytes = std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(size));
+  prepareLarge(bytes.get(), static_cast<std::size_t>(size));
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.get()), size)) return nullptr;
+  return DecodeBmp(std::span<const unsigned char>(bytes.get(), static_cast<std::size_t>(size)));
 }
 
 BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {

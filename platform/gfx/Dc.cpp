@@ -96,6 +96,15 @@ HDC CreateSurfaceDC(cairo_surface_t* surface, int originX, int originY, const RE
   return d;
 }
 
+void DetachSurfaceDC(HDC dc) {
+  DcImpl* d = dc::Lookup(dc);
+  if (!d || d->memory || d->printer || !d->surface) return;
+  dc::ResetCairo(d);
+  cairo_surface_destroy(d->surface);
+  d->surface = nullptr;
+  d->clipDirty = true;
+}
+
 HDC CreatePrinterSurfaceDC(const PrinterPage& page) {
   DcImpl* d = NewDc();
   d->printer = true;

@@ -111,6 +111,29 @@ bool Transfer(DcImpl* d, RECT dstLogical, DcImpl* s, RECT srcLogical, DWORD rop)
   const bool srcMono = dc::MonoTarget(s), dstMono = dc::MonoTarget(d);
   const std::uint32_t srcBk = gdi::ToPixel(s->st.bkColor);
   const std::uint32_t fg = dc::Fit(d, d->st.textColor), bg = dc::Fit(d, d->st.bkColor);
+  // A plain copy at one size from another surface (a picture drawn from a
+  // memory DC) reads the source's pixels directly; it needs no copy to guard
+  // against an overlap.
+  if (((rop >> 16) & 0xFF) == 0xCC && sw == dw && sh == dh && !flipX && !flipY && srcMono == dstMono &&
+      s->surface != d->surface) {
+    dc::Pixels px = dc::Lock(d);
+    if (px.data) {
+      for (const RECT& c : dc::Clip(d)) {
+        RECT i;
+        if (!IntersectRect(&i, &dst, &c)) continue;
+        for (int y = i.top; y < i.bottom; ++y) {
+          const int sy = st + (y - dst.top);
+          std::uint32_t* row = px.At(0, y);
+          for (int x = i.left; x < i.right; ++x) {
+            const int sx = sl + (x - dst.left);
+            row[x] = sx >= 0 && sy >= 0 && sx < spx.width && sy < spx.height ? *spx.At(sx, sy) & 0xFFFFFFu : 0;
+          }
+        }
+      }
+      dc::Dirty(d);
+      return true;
+    }
+  }
   // Copied first, so that a source overlapping the destination reads the
   // pixels as they were.
   std::vector<std::uint32_t> buf(static_cast<std::size_t>(dw) * dh);

@@ -18,6 +18,9 @@
 // logical (0,0) at surface pixel (originX, originY), every drawing clipped to
 // `deviceClip` (surface pixels). The DC keeps a reference on the surface.
 HDC CreateSurfaceDC(cairo_surface_t* surface, int originX, int originY, const RECT& deviceClip);
+// Takes a surface DC off its surface, whose pixels are about to go: it
+// draws nothing from then on.
+void DetachSurfaceDC(HDC dc);
 // Releases a DC made by CreateSurfaceDC (or any other DC); objects selected
 // into it stay alive with their owners.
 void DeleteSurfaceDC(HDC dc);

@@ -119,6 +119,16 @@ class Host {
   // Shows the pixels of the window's surface; (x, y, width, height) is the
   // part that changed, in surface pixels.
   virtual void Present(NativeWindow w, cairo_surface_t* surface, int x, int y, int width, int height) = 0;
+  // A surface over the native window's own pixels, width x height, for the
+  // layer to draw in place (Present then copies nothing); null when the host
+  // has none of that size and format (or none yet: the layer asks again as
+  // it first draws in a surface of its own), and the layer keeps its own.
+  // The host replaces those pixels only inside this call: the surface it
+  // gave before, if any, then draws nothing more.
+  virtual cairo_surface_t* NativeSurface(NativeWindow, int /*width*/, int /*height*/) { return nullptr; }
+  // False once the host has let the window's pixels go stale (a resize):
+  // the layer asks NativeSurface again, while the old pixels can still be read.
+  virtual bool NativeSurfaceCurrent(NativeWindow, cairo_surface_t*) const { return true; }
 
   // Next event, waiting at most timeoutMs milliseconds (0 polls). False when
   // none arrived in time.

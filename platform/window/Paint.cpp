@@ -78,6 +78,14 @@ void invertSurface(cairo_surface_t* surface, const RECT& clip, const RECT& r) {
 
 wnd::PaintObserver paintObserver = nullptr;
 
+// The surface a DC with this clip (surface pixels) draws on. A DC that can
+// draw nothing (the window does not show) leaves a surface not yet used as
+// it is: painting it white would touch every pixel of a window that may
+// still be hidden, such as a frame that measures its texts as it is made.
+cairo_surface_t* surfaceForDC(WindowImpl* top, const RECT& clip) {
+  return IsRectEmpty(&clip) ? top->surface : SurfaceOf(top);
+}
+
 void logEntry(HWND hwnd, bool painted, const RECT& r) {
   if (paintObserver && !IsRectEmpty(&r)) paintObserver(hwnd, painted, r);
 }
@@ -107,6 +115,62 @@ void PresentAll() {
   }
 }
 
+namespace {
+
+// Gives the top-level window a surface of width x height that shows what the
+// old one did (white where it had nothing): over the native window's own
+// pixels when the host has them, else one of the layer's own.
+void replaceSurface(WindowImpl* w, int width, int height) {
+  platform::Host& host = platform::GetHost();
+  cairo_surface_t* old = w->surface;
+  cairo_surface_t* keep = nullptr;  // the old pixels, readable after the host's call below
+  if (old && !w->blank) {
+    if (w->hostSurface) {
+      // The host drops the old pixels as it gives new ones: copy them first.
+      cairo_surface_flush(old);
+      keep = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(old),
+                                        cairo_image_surface_get_height(old));
+      cairo_t* cr = cairo_create(keep);
+      cairo_set_source_surface(cr, old, 0, 0);
+      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      cairo_paint(cr);
+      cairo_destroy(cr);
+    } else {
+      keep = cairo_surface_reference(old);
+    }
+  }
+  if (old) cairo_surface_destroy(old);
+  w->surface = nullptr;
+  // Contexts still held on the old native pixels must not write into them
+  // once the host has let them go.
+  if (old && w->hostSurface)
+    for (auto& [dc, info] : dcs())
+      if (info.top == w) DetachSurfaceDC(dc);
+  cairo_surface_t* s = host.NativeSurface(w->native, width, height);
+  w->hostSurface = s != nullptr;
+  if (!s) s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  if (keep) {
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_surface(cr, keep, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(keep);
+    w->blank = false;
+  } else {
+    // Painted white at its first use: the first touch of a large new
+    // surface's pixels is costly, and a window made hidden (the main window
+    // behind the splash) need not pay it before anything shows.
+    w->blank = true;
+  }
+  w->surface = s;
+  // New native pixels show nothing yet: all of them are to be presented.
+  if (w->hostSurface) MarkDirty(w, RECT{0, 0, width, height});
+}
+
+}  // namespace
+
 void EnsureSurface(HWND hwnd) {
   WindowImpl* w = Get(hwnd);
   if (!w || !IsTop(w)) return;
@@ -115,27 +179,27 @@ void EnsureSurface(HWND hwnd) {
   if (w->surface && cairo_image_surface_get_width(w->surface) == width &&
       cairo_image_surface_get_height(w->surface) == height)
     return;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  if (w->surface && !w->blank) {
-    cairo_t* cr = cairo_create(s);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_set_source_surface(cr, w->surface, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-  } else {
-    // Painted white at its first use: the first touch of a large new
-    // surface's pixels is costly, and a window made hidden (the main window
-    // behind the splash) need not pay it before anything shows.
-    w->blank = true;
-  }
-  if (w->surface) cairo_surface_destroy(w->surface);
-  w->surface = s;
+  replaceSurface(w, width, height);
 }
 
 cairo_surface_t* SurfaceOf(HWND top) {
   WindowImpl* w = Get(top);
   if (!w || !w->surface) return nullptr;
+  // The host let the native pixels go (a resize it was told of): take new
+  // ones before anything draws or reads.
+  if (w->hostSurface && !platform::GetHost().NativeSurfaceCurrent(w->native, w->surface))
+    replaceSurface(w, cairo_image_surface_get_width(w->surface), cairo_image_surface_get_height(w->surface));
+  // A surface of our own not drawn in yet: the host may have the native
+  // pixels by now (it gives none before the window shows).
+  if (w->blank && !w->hostSurface) {
+    const int width = cairo_image_surface_get_width(w->surface), height = cairo_image_surface_get_height(w->surface);
+    if (cairo_surface_t* s = platform::GetHost().NativeSurface(w->native, width, height)) {
+      cairo_surface_destroy(w->surface);
+      w->surface = s;
+      w->hostSurface = true;
+      MarkDirty(w, RECT{0, 0, width, height});
+    }
+  }
   if (w->blank) {
     cairo_t* cr = cairo_create(w->surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -149,6 +213,7 @@ cairo_surface_t* SurfaceOf(HWND top) {
 void DropSurface(HWND hwnd) {
   if (hwnd->surface) cairo_surface_destroy(hwnd->surface);
   hwnd->surface = nullptr;
+  hwnd->hostSurface = false;
 }
 
 void RecalcClient(HWND hwnd) {
@@ -459,7 +524,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   OffsetRect(&clip, o.x + w->client.left, o.y + w->client.top);
   if (!IntersectRect(&clip, &clip, &vis)) clip = RECT{0, 0, 0, 0};
   CaretHide();
-  HDC dc = CreateSurfaceDC(SurfaceOf(top), o.x + w->client.left, o.y + w->client.top, clip);
+  HDC dc = CreateSurfaceDC(surfaceForDC(top, clip), o.x + w->client.left, o.y + w->client.top, clip);
   dcs()[dc] = DcInfo{top, clip};
   ps->hdc = dc;
   ps->rcPaint = box;
@@ -492,7 +557,7 @@ HDC GetDC(HWND hwnd) {
   POINT o = SurfaceOffset(w);
   RECT clip = VisibleClientInSurface(w);
   CaretHide();
-  HDC dc = CreateSurfaceDC(SurfaceOf(top), o.x + w->client.left, o.y + w->client.top, clip);
+  HDC dc = CreateSurfaceDC(surfaceForDC(top, clip), o.x + w->client.left, o.y + w->client.top, clip);
   dcs()[dc] = DcInfo{top, clip};
   return dc;
 }
@@ -504,7 +569,7 @@ HDC GetWindowDC(HWND hwnd) {
   POINT o = SurfaceOffset(w);
   RECT clip = visibleWindowInSurface(w);
   CaretHide();
-  HDC dc = CreateSurfaceDC(SurfaceOf(top), o.x, o.y, clip);
+  HDC dc = CreateSurfaceDC(surfaceForDC(top, clip), o.x, o.y, clip);
   dcs()[dc] = DcInfo{top, clip};
   return dc;
 }

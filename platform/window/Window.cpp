@@ -414,6 +414,8 @@ BOOL DestroyWindow(HWND hwnd) {
   sendDestroy(w);
   if (!Get(w)) return TRUE;
   if (IsTop(w) && w->native) {
+    // The surface may be over the native window's pixels, which go with it.
+    DropSurface(w);
     platform::GetHost().DestroyNativeWindow(w->native);
     w->native = 0;
   }

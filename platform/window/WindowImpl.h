@@ -65,6 +65,7 @@ struct WindowImpl {
   platform::NativeWindow native = 0;
   cairo_surface_t* surface = nullptr;
   bool blank = false;       // the surface is still to be painted white (SurfaceOf)
+  bool hostSurface = false; // the surface is over the native window's own pixels
   RECT dirty{0, 0, 0, 0};   // surface pixels changed since the last present
   bool maximized = false;
   bool minimized = false;

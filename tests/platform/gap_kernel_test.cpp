@@ -1,5 +1,8 @@
-// Global memory blocks, MulDiv and the byte-string functions.
+// Global memory blocks, MulDiv, the byte-string functions and memory made
+// ready for writing.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstring>
@@ -7,6 +10,7 @@
 
 #include "platform/base/CFile.h"
 #include "platform/base/Kernel.h"
+#include "platform/base/Pages.h"
 
 namespace {
 
@@ -142,6 +146,31 @@ TEST(GapKernel, ModuleFileNameIsTheRunningProgramCutToTheBuffer) {
   EXPECT_EQ(std::string(cut), std::string(full, 4));
   int other = 0;
   EXPECT_EQ(GetModuleFileNameA(&other, full, sizeof full), 0u);
+}
+
+// Memory about to be written is made present at once, its contents
+// unchanged, and only the pages wholly inside it: a page it shares with
+// its neighbours at either end is left alone.
+TEST(GapKernel, MemoryMadeReadyForWritingIsPresentWithinItsWholePagesOnly) {
+#ifndef MADV_POPULATE_WRITE
+  GTEST_SKIP() << "no way to make pages ready here";
+#else
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)), pages = 8;
+  void* map = ::mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(map, MAP_FAILED);
+  // The last page tells whether this kernel can make pages ready at all.
+  auto* base = static_cast<unsigned char*>(map);
+  if (::madvise(base + (pages - 1) * page, page, MADV_POPULATE_WRITE) != 0) {
+    ::munmap(map, pages * page);
+    GTEST_SKIP() << "the kernel cannot make pages ready";
+  }
+  platform::PreparePagesForWriting(base + 100, (pages - 1) * page - 200);
+  unsigned char present[pages] = {};
+  ASSERT_EQ(::mincore(map, pages * page, present), 0);
+  for (std::size_t i = 0; i + 1 < pages; ++i) EXPECT_EQ(present[i] & 1, i == 0 || i == pages - 2 ? 0 : 1) << i;
+  for (std::size_t i = 0; i < pages * page; i += 997) EXPECT_EQ(base[i], 0) << i;
+  ::munmap(map, pages * page);
+#endif
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "dlg_support.h"
 #include "platform/commdlg/FindReplaceDialog.h"
+#include "platform/gfx/GdiApi.h"
+#include "platform/gfx/GdiObject.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/window/WindowImpl.h"
 #include "support/SdlDisplay.h"
@@ -253,6 +255,92 @@ TEST_F(SdlHost, AWindowMovedTwiceQuicklyStaysAtItsLastPlace) {
   pushMoved(id, 500, 20);  // dragged by the user
   PumpFor(500, [&] { return placedAt(500, 20); });
   EXPECT_TRUE(placedAt(500, 20));
+  w.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+constexpr COLORREF kGreen = RGB(0, 128, 0);
+
+// A window that fills its client area with green.
+class GreenWindow : public CWnd {
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_PAINT) {
+      PAINTSTRUCT ps;
+      HDC dc = ::BeginPaint(m_hWnd, &ps);
+      RECT r;
+      ::GetClientRect(m_hWnd, &r);
+      HBRUSH b = CreateSolidBrush(kGreen);
+      FillRect(dc, &r, b);
+      DeleteObject(b);
+      ::EndPaint(m_hWnd, &ps);
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// A window draws straight into the pixels SDL shows, with no copy at each
+// present, and keeps doing so, its pixels whole, when the window is resized
+// by the user or by the program (SDL then frees those pixels and makes new
+// ones), and a device context held across the resize draws nothing.
+TEST_F(SdlHost, AWindowDrawsInTheDisplaysOwnPixelsThroughResizes) {
+  GreenWindow w;
+  ASSERT_TRUE(w.CreateEx(0, nullptr, "Green", WS_POPUP | WS_VISIBLE, 60, 60, 200, 120, nullptr, nullptr));
+  PumpFor(300);
+  SDL_Window* win = sdl->Window(wnd::Get(w.m_hWnd)->native);
+  ASSERT_NE(win, nullptr);
+  // SDL frees the old pixels as it is asked for its surface after a resize:
+  // it is asked only once the layer has taken the new ones.
+  auto current = [&] {
+    return platform::GetHost().NativeSurfaceCurrent(wnd::Get(w.m_hWnd)->native, wnd::Get(w.m_hWnd)->surface);
+  };
+  auto drawsInPlace = [&] {
+    cairo_surface_t* layer = wnd::Get(w.m_hWnd)->surface;
+    if (!current()) return false;
+    SDL_Surface* shown = SDL_GetWindowSurface(win);
+    return layer && shown && cairo_image_surface_get_data(layer) == shown->pixels;
+  };
+  auto showsGreenTo = [&](int width, int height) {
+    if (!current()) return false;
+    SDL_Surface* shown = SDL_GetWindowSurface(win);
+    return shown && shown->w == width && shown->h == height && PixelOf(shown, 1, 1) == kGreen &&
+           PixelOf(shown, width - 2, height - 2) == kGreen;
+  };
+  if (SDL_GetWindowSurface(win)->format->format != SDL_PIXELFORMAT_RGB888)
+    GTEST_SKIP() << "the display's pixels are not 32-bit xRGB";
+  EXPECT_TRUE(drawsInPlace());
+  EXPECT_TRUE(showsGreenTo(200, 120));
+
+  HDC held = ::GetDC(w.m_hWnd);
+  struct Size {
+    const char* by;
+    int width, height;
+  };
+  for (const Size& s : {Size{"the user", 320, 200}, Size{"the program", 150, 90}, Size{"the user", 150, 90}}) {
+    SCOPED_TRACE(s.by);
+    if (std::string(s.by) == "the program") {
+      w.SetWindowPos(nullptr, 0, 0, s.width, s.height, SWP_NOMOVE | SWP_NOZORDER);
+    } else {
+      SDL_SetWindowSize(win, s.width, s.height);
+    }
+    PumpFor(2000, [&] {
+      RECT r;
+      GetWindowRect(w.m_hWnd, &r);
+      return r.right - r.left == s.width && r.bottom - r.top == s.height && showsGreenTo(s.width, s.height);
+    });
+    EXPECT_TRUE(showsGreenTo(s.width, s.height));
+    EXPECT_TRUE(drawsInPlace());
+  }
+  // The context taken before the first resize still draws (into nothing).
+  RECT all{0, 0, 400, 400};
+  FillRect(held, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  ::ReleaseDC(w.m_hWnd, held);
+  PumpFor(100);
+  EXPECT_TRUE(showsGreenTo(150, 90));
   w.DestroyWindow();
 }
 

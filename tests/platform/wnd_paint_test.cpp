@@ -8,6 +8,8 @@
 #include "platform/gfx/Dc.h"
 #include "platform/gfx/GdiObject.h"
 #include "platform/gfx/SysColors.h"
+#include "platform/menus/Menu.h"
+#include "platform/window/WindowImpl.h"
 #include "wnd_support.h"
 
 using namespace wndtest;
@@ -58,6 +60,25 @@ TEST_F(WndPainting, AWindowIsWhiteWhereNothingDrewWheneverItsPixelsAreFirstUsed)
   MoveWindow(drawn, 0, 0, 200, 200, FALSE);
   EXPECT_EQ(kRed, automation::PixelAt(drawn, 15, 15));
   EXPECT_EQ(kWhite, automation::PixelAt(drawn, 150, 150));
+}
+
+// A context on a window that does not show can draw nothing, so it leaves
+// the window's pixels unused: a frame made hidden that measures and redraws
+// its menu bar as it is built does not pay for painting its whole surface
+// white before it shows. Its first paint once shown does that.
+TEST_F(WndPainting, AContextOnAHiddenWindowLeavesItsPixelsUnused) {
+  HWND hidden = top("H", RECT{0, 0, 300, 200}, WS_OVERLAPPEDWINDOW);
+  HMENU bar = CreateMenu();
+  AppendMenu(bar, MF_STRING, 1, "&File");
+  SetMenu(hidden, bar);
+  const auto contexts = {+[](HWND h) { ReleaseDC(h, GetDC(h)); }, +[](HWND h) { ReleaseDC(h, GetWindowDC(h)); },
+                         +[](HWND h) { DrawMenuBar(h); }};
+  for (auto take : contexts) take(hidden);
+  EXPECT_TRUE(wnd::Get(hidden)->blank);
+  ShowWindow(hidden, SW_SHOWNORMAL);
+  automation::PumpUntilIdle();
+  EXPECT_FALSE(wnd::Get(hidden)->blank);
+  EXPECT_EQ(kWhite, automation::PixelAt(hidden, 150, 100));
 }
 
 // A new caption repaints the frame only: what the client area and its

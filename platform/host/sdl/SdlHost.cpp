@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/base/Codepage.h"
+#include "platform/base/Pages.h"
 #include "platform/host/Keys.h"
 
 namespace platform {
@@ -151,6 +152,16 @@ bool SessionBusAtUsualPlace() {
   return ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0;
 }
 
+// A timing run of the program's start ends once the first pixels are on
+// the X server (the update waits for it), at once and with success.
+void endAtFirstPresent(SDL_Window* win) {
+  static const bool end = std::getenv("KESTROVA_EXIT_AT_FIRST_PRESENT") != nullptr;
+  if (end && (SDL_GetWindowFlags(win) & SDL_WINDOW_SHOWN)) {
+    std::fflush(nullptr);
+    std::_Exit(0);
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<SdlHost> SdlHost::Open() {
@@ -186,10 +197,13 @@ std::unique_ptr<SdlHost> SdlHost::Open() {
     host->screenH_ = mode.h;
   }
   SDL_StartTextInput();
+  SDL_AddEventWatch(watchSizes, host.get());
   return host;
 }
 
 SdlHost::~SdlHost() {
+  SDL_DelEventWatch(watchSizes, this);
+  while (!given_.empty()) retire(given_.begin()->first);
   for (auto& [id, w] : windows_) SDL_DestroyWindow(w);
   for (auto& [shape, c] : cursors_) SDL_FreeCursor(c);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -239,6 +253,8 @@ void SdlHost::DestroyNativeWindow(NativeWindow w) {
   auto it = windows_.find(w);
   if (it == windows_.end()) return;
   bool shown = (SDL_GetWindowFlags(it->second) & SDL_WINDOW_SHOWN) != 0;
+  retire(w);
+  stale_.erase(w);
   SDL_DestroyWindow(it->second);
   windows_.erase(it);
   popups_.erase(w);
@@ -281,10 +297,79 @@ void SdlHost::SetNativeCaption(NativeWindow w, const std::string& caption) {
   if (SDL_Window* win = Window(w)) SDL_SetWindowTitle(win, Cp1252ToUtf8(caption).c_str());
 }
 
+// SDL replaces a window's surface, freeing its pixels, at the first
+// SDL_GetWindowSurface after the window's size changed (the user's resize
+// or ours); it tells of that change by this event, as it happens.
+int SdlHost::watchSizes(void* host, SDL_Event* e) {
+  if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+    static_cast<SdlHost*>(host)->stale_.insert(static_cast<NativeWindow>(e->window.windowID));
+  return 0;
+}
+
+void SdlHost::retire(NativeWindow w) {
+  auto it = given_.find(w);
+  if (it == given_.end()) return;
+  // A finished surface ignores drawing: a device context still holding it
+  // draws nothing instead of writing into freed pixels.
+  cairo_surface_finish(it->second.cairo);
+  cairo_surface_destroy(it->second.cairo);
+  given_.erase(it);
+}
+
+cairo_surface_t* SdlHost::NativeSurface(NativeWindow w, int width, int height) {
+  SDL_Window* win = Window(w);
+  if (!win) return nullptr;
+  retire(w);
+  // Not before the window shows: a window is often sized again between
+  // its creation and its showing, and each surface SDL makes costs a round
+  // trip to the X server. The layer asks again as it first draws.
+  if (!(SDL_GetWindowFlags(win) & SDL_WINDOW_SHOWN)) return nullptr;
+  SDL_Surface* s = SDL_GetWindowSurface(win);
+  stale_.erase(w);
+  // cairo's RGB24 is SDL's RGB888 (32-bit xRGB in native order); any other
+  // format, or a size the window has not taken yet, is drawn apart and
+  // copied at Present.
+  if (!s || s->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(s) || s->w != width || s->h != height ||
+      s->pitch % 4 != 0 || s->pitch < cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width))
+    return nullptr;
+  // The layer writes every pixel at once (a new window is white where
+  // nothing drew).
+  PreparePagesForWriting(s->pixels, static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(height));
+  cairo_surface_t* c = cairo_image_surface_create_for_data(static_cast<unsigned char*>(s->pixels),
+                                                          CAIRO_FORMAT_RGB24, width, height, s->pitch);
+  if (cairo_surface_status(c) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(c);
+    return nullptr;
+  }
+  given_[w] = Given{cairo_surface_reference(c), s};
+  return c;
+}
+
+bool SdlHost::NativeSurfaceCurrent(NativeWindow w, cairo_surface_t* surface) const {
+  auto it = given_.find(w);
+  return it != given_.end() && it->second.cairo == surface && !stale_.count(w);
+}
+
 void SdlHost::Present(NativeWindow w, cairo_surface_t* surface, int x, int y, int width, int height) {
   SDL_Window* win = Window(w);
   if (!win || !surface) return;
+  // The layer drew in the window's own pixels: only the update is left.
+  if (auto it = given_.find(w); it != given_.end() && it->second.cairo == surface) {
+    if (stale_.count(w)) return;  // the layer takes new pixels before it presents again
+    cairo_surface_flush(surface);
+    SDL_Surface* own = it->second.sdl;
+    int x0 = std::max(0, x), y0 = std::max(0, y);
+    int x1 = std::min(x + width, own->w), y1 = std::min(y + height, own->h);
+    if (x1 <= x0 || y1 <= y0) return;
+    SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_UpdateWindowSurfaceRects(win, &r, 1);
+    endAtFirstPresent(win);
+    return;
+  }
+  // A surface of the layer's own: SDL may replace the window's pixels here.
+  retire(w);
   SDL_Surface* target = SDL_GetWindowSurface(win);
+  stale_.erase(w);
   if (!target) return;
   cairo_surface_flush(surface);
   const unsigned char* src = cairo_image_surface_get_data(surface);
@@ -304,13 +389,7 @@ void SdlHost::Present(NativeWindow w, cairo_surface_t* surface, int x, int y, in
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
   SDL_UpdateWindowSurfaceRects(win, &r, 1);
-  // A timing run of the program's start ends once the first pixels are on
-  // the X server (the update waits for it), at once and with success.
-  static const bool endAtFirstPresent = std::getenv("KESTROVA_EXIT_AT_FIRST_PRESENT") != nullptr;
-  if (endAtFirstPresent && (SDL_GetWindowFlags(win) & SDL_WINDOW_SHOWN)) {
-    std::fflush(nullptr);
-    std::_Exit(0);
-  }
+  endAtFirstPresent(win);
 }
 
 DWORD SdlHost::Now() const { return static_cast<DWORD>(SDL_GetTicks()); }

@@ -20,6 +20,7 @@
 
 struct SDL_Window;
 struct SDL_Cursor;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace platform {
@@ -40,6 +41,8 @@ class SdlHost : public Host {
   void ShowNativeWindow(NativeWindow w, bool show) override;
   void SetNativeCaption(NativeWindow w, const std::string& caption) override;
   void Present(NativeWindow w, cairo_surface_t* surface, int x, int y, int width, int height) override;
+  cairo_surface_t* NativeSurface(NativeWindow w, int width, int height) override;
+  bool NativeSurfaceCurrent(NativeWindow w, cairo_surface_t* surface) const override;
 
   bool WaitEvent(HostEvent& out, int timeoutMs) override;
   bool Interactive() const override { return true; }
@@ -98,6 +101,19 @@ class SdlHost : public Host {
   bool currentPlace(NativeWindow w, int x, int y);
   bool captured_ = false;
   bool wantCapture_ = false;
+  // The cairo surfaces given over SDL's window surfaces, and the windows
+  // whose SDL surface is to be replaced (SDL did so at its next
+  // SDL_GetWindowSurface, freeing the pixels).
+  struct Given {
+    cairo_surface_t* cairo = nullptr;  // our reference
+    SDL_Surface* sdl = nullptr;
+  };
+  std::map<NativeWindow, Given> given_;
+  std::set<NativeWindow> stale_;
+  static int watchSizes(void* host, SDL_Event* e);
+  // Ends drawing into the surface given over w's pixels, before SDL may
+  // free them.
+  void retire(NativeWindow w);
 };
 
 // True when the command line (--headless) or the environment
