@@ -82,6 +82,18 @@ void MouseUp(HWND hwnd, POINT client, int button = 0);
 void Click(HWND hwnd, POINT client, int button = 0);
 void DoubleClick(HWND hwnd, POINT client);
 void Wheel(HWND hwnd, POINT client, int delta);
+// A click in the middle of the visible control `id` of `parent` (any depth),
+// wherever it lies: what is on top there takes it, a disabled control
+// ignores it. A second click on the same window within the double-click
+// time first lets the clock run past it, as a person's two clicks lie
+// apart. False, and no click, when no such control is shown or the host
+// is not the headless one (on a display, xdotool clicks).
+bool ClickControl(HWND parent, int id);
+// Chooses item `index` of a drop-down combo box with the mouse: a click on
+// its button drops the list, the list is scrolled to show the item, and a
+// click on the item chooses it (pumped). False when the combo is hidden or
+// its list does not drop or has no such item, or on a display.
+bool ChooseItem(HWND combo, int index);
 
 // ---- Running -----------------------------------------------------------------
 // Dispatches every waiting message (input, posted, paint, due timers)
