@@ -66,7 +66,7 @@ class RegisterCellsTest : public ::testing::Test {
   // dialog, the grid and the new row.
   int RunWithNewRow(std::function<void(HWND, CTransGrid*, ROWCOL)> script) {
     automation::OnDialog("Account Register", [&](HWND h) {
-      Press(h, IDC_TRG_INSERT);
+      ClickOn(h, IDC_TRG_INSERT);
       CTransGrid* grid = GridOf(h);
       ROWCOL row = 0, col = 0;
       grid->GetCurrentCell(row, col);
@@ -79,7 +79,7 @@ class RegisterCellsTest : public ::testing::Test {
   // Leaves the dialog, throwing the row away.
   static void CloseDiscarding(HWND h) {
     automation::AlwaysAnswer("", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
     automation::ClearResponder();
   }
   fixture::FiscalYear fy;
@@ -159,7 +159,7 @@ TEST_F(RegisterCellsTest, MouseOpensTheCalculatorTheDateMenuAndTheAccountMenu) {
     bool opened = false;
     automation::OnDialog("Account Information", [&](HWND a) {
       opened = true;
-      Press(a, IDCANCEL);
+      ClickOn(a, IDCANCEL);
     }, IDCANCEL);
     automation::ExpectMessageBox("", "Create New Account", 1);
     RightClick(grid, row, kColSupport);
@@ -184,7 +184,7 @@ TEST_F(RegisterCellsTest, ADescriptionUsedBeforeFillsTheAmountAndSupportOfItsLas
     EXPECT_EQ(Value(grid, row, kColSupport), "620");
     EXPECT_TRUE(grid->CanSaveRow());
     // A row that has its amount already is left as typed.
-    Press(h, IDC_TRG_SAVE);
+    ClickOn(h, IDC_TRG_SAVE);
     ROWCOL next = 0, col = 0;
     grid->GetCurrentCell(next, col);
     TypeIntoCell(grid, next, kColDeposit, "3.00");
@@ -208,7 +208,7 @@ void DepositWithSplit(CTransGrid* grid, ROWCOL row, const char* amount, const ch
   automation::OnDialog("PassBook Split", [=](HWND p) {
     TypeIntoPassbookField(p, IDC_PBS_CASH0 + PassbookHolderRow(p, "Smith"), anna);
     if (ben != nullptr) TypeIntoPassbookField(p, IDC_PBS_CASH0 + PassbookHolderRow(p, "Jones"), ben);
-    Press(p, IDCANCEL);
+    ClickOn(p, IDCANCEL);
   }, IDABORT);
   ClickCell(grid, row, kColPassbookButton);
 }
@@ -222,7 +222,7 @@ TEST_F(RegisterCellsTest, PassbookAndDuesPathsMoveTheMembersAndLeaveNoStaleSplit
     // Fundraising earned by Anna and Ben.
     DepositWithSplit(grid, row, "10.00", "520", "6", "4");
     EXPECT_EQ(Value(grid, row, kColPassbook), "1");
-    Press(h, IDC_TRG_SAVE);
+    ClickOn(h, IDC_TRG_SAVE);
     // Income shared out with 5.00 left to the unit, then moved to dues:
     // dues may not leave a unit share, and the split opens again.
     ROWCOL next = 0, col = 0;
@@ -231,13 +231,13 @@ TEST_F(RegisterCellsTest, PassbookAndDuesPathsMoveTheMembersAndLeaveNoStaleSplit
     automation::ExpectMessageBox("Warning", "There may not be a", IDOK);
     automation::OnDialog("PassBook Split", [](HWND p) {
       automation::ExpectMessageBox("", "On a dues deposit (account #599)", ANSWER_YES);
-      Press(p, IDCANCEL);
+      ClickOn(p, IDCANCEL);
     }, IDABORT);
     TypeIntoCell(grid, next, kColSupport, "599");
     grid->SetCurrentCell(next, kColNotes);
     automation::PumpUntilIdle();
     EXPECT_EQ(Value(grid, next, kColDeposit), "500") << "the amount follows the shares";
-    Press(h, IDC_TRG_SAVE);
+    ClickOn(h, IDC_TRG_SAVE);
     // A split dropped with its check box or lost to a support account that
     // cannot have one posts nothing to the passbooks.
     grid->GetCurrentCell(next, col);
@@ -245,7 +245,7 @@ TEST_F(RegisterCellsTest, PassbookAndDuesPathsMoveTheMembersAndLeaveNoStaleSplit
     automation::ExpectMessageBox("", "Do you really want to discard the passbook split", ANSWER_YES);
     ClickCell(grid, next, kColPassbook);
     EXPECT_EQ(Value(grid, next, kColPassbook), "0");
-    Press(h, IDC_TRG_SAVE);
+    ClickOn(h, IDC_TRG_SAVE);
     grid->GetCurrentCell(next, col);
     DepositWithSplit(grid, next, "9.00", "520", "9", nullptr);
     TypeIntoCell(grid, next, kColSupport, "201");
@@ -256,8 +256,8 @@ TEST_F(RegisterCellsTest, PassbookAndDuesPathsMoveTheMembersAndLeaveNoStaleSplit
     grid->SetCurrentCell(next, kColNotes);
     automation::PumpUntilIdle();
     EXPECT_EQ(Value(grid, next, kColPassbook), "0");
-    Press(h, IDC_TRG_SAVE);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDC_TRG_SAVE);
+    ClickOn(h, IDCANCEL);
   });
   // Dues paid out of a passbook split leave the passbook as it was.
   EXPECT_EQ(fixture::FiscalYear::MemberBalance(fixture::kAnna) - anna, 600);
@@ -281,8 +281,8 @@ TEST_F(RegisterCellsTest, TabMovesThroughTheRowsCellsAsTheTreasurerTypes) {
     EXPECT_EQ(Text(grid, row, kColDeposit), "2500");
     EXPECT_EQ(Text(grid, row, kColSupport), "520");
     EXPECT_EQ(Text(grid, row, kColNotes), "fast");
-    Press(h, IDC_TRG_SAVE);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDC_TRG_SAVE);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_EQ(fixture::FiscalYear::Balance(520) - income, 2500);
 }
@@ -324,8 +324,8 @@ TEST_F(RegisterCellsTest, TabAndShiftTabMoveBetweenCellsFromEveryCellType) {
       automation::PressKey(VK_TAB, true);
       expectAt(cells[i - 1], "Shift+Tab");
     }
-    Press(h, IDC_TRG_SAVE);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDC_TRG_SAVE);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_EQ(fixture::FiscalYear::Balance(520) - income, 2500);
 }
@@ -388,7 +388,7 @@ void CreateAccount640(HWND grid, POINT cellCenter) {
   automation::OnDialog("Account Information", [](HWND info) {
     SetField(info, IDC_ACCT_NUMBER, "640");
     SetField(info, IDC_ACCT_NAME, "Supplies");
-    Press(info, IDOK);
+    ClickOn(info, IDOK);
   }, IDABORT);
   automation::ExpectMessageBox("", "Create New Account", 1);
   automation::AdvanceClock(600);
@@ -415,9 +415,9 @@ TEST_F(RegisterCellsTest, AnAccountCreatedFromTheSupportCellIsChosenAndTheRowGoe
     grid->GetCurrentCell(r, c);
     EXPECT_EQ(c, static_cast<ROWCOL>(kColReserve)) << "Tab leaves the cell";
     EXPECT_EQ(Value(grid, row, kColSupport), "640");
-    Press(h, IDC_TRG_SAVE);
+    ClickOn(h, IDC_TRG_SAVE);
     EXPECT_FALSE(grid->GetCellValue(row, kColId).IsEmpty()) << "the row is saved";
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   int pos = 0;
   ASSERT_EQ(FindAcctIndex(640, &pos), 1);
