@@ -98,8 +98,7 @@ TEST_F(RegisterCellsTest, KeysOfTheNumberDateDescriptionAmountAndAccountCells) {
     EXPECT_EQ(Shown(grid), "01/01/09");
     // A month and day alone become a whole date on leaving the cell.
     TypeIntoCell(grid, row, kColDate, "3/15");
-    grid->SetCurrentCell(row, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, row, kColNotes);
     EXPECT_EQ(Value(grid, row, kColDate), "03/15/08");
     EXPECT_EQ(Value(grid, row, kColMonth), "Mar");
     // The description completes from the register's earlier descriptions:
@@ -112,8 +111,7 @@ TEST_F(RegisterCellsTest, KeysOfTheNumberDateDescriptionAmountAndAccountCells) {
     // An amount is stored in cents and shown in dollars once left.
     TypeIntoCell(grid, row, kColDeposit, "12.5");
     EXPECT_EQ(Shown(grid), "12.5");
-    grid->SetCurrentCell(row, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, row, kColNotes);
     EXPECT_EQ(Value(grid, row, kColDeposit), "1250");
     CString shown;
     if (CGXControl* amount = grid->GetRegisteredControl(kGridDollarId))
@@ -122,13 +120,11 @@ TEST_F(RegisterCellsTest, KeysOfTheNumberDateDescriptionAmountAndAccountCells) {
     // L over the whole amount recalls the last amount entered anywhere.
     LastAmount = 7.25;
     TypeIntoCell(grid, row, kColDeposit, "L");
-    grid->SetCurrentCell(row, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, row, kColNotes);
     EXPECT_EQ(Value(grid, row, kColDeposit), "725");
     // The account cell completes a typed number.
     TypeIntoCell(grid, row, kColSupport, "52");
-    grid->SetCurrentCell(row, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, row, kColNotes);
     EXPECT_EQ(Value(grid, row, kColSupport), "520");
     CloseDiscarding(h);
   });
@@ -142,8 +138,7 @@ TEST_F(RegisterCellsTest, MouseOpensTheCalculatorTheDateMenuAndTheAccountMenu) {
     RightClick(grid, row, kColWithdrawal);
     automation::TypeText("12+30=");
     automation::PumpUntilIdle();
-    grid->SetCurrentCell(row, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, row, kColNotes);
     EXPECT_EQ(Value(grid, row, kColWithdrawal), "4200");
     // The date menu: Copy Date in one row, Paste Date after changing it.
     TypeIntoCell(grid, row, kColDate, "04/01/08");
@@ -176,8 +171,7 @@ TEST_F(RegisterCellsTest, MouseOpensTheCalculatorTheDateMenuAndTheAccountMenu) {
 TEST_F(RegisterCellsTest, ADescriptionUsedBeforeFillsTheAmountAndSupportOfItsLastTransaction) {
   RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL row) {
     TypeIntoCell(grid, row, kColDescription, "Camp s");
-    grid->SetCurrentCell(row, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, row, kColNotes);
     EXPECT_EQ(Value(grid, row, kColDescription), "Camp store");
     EXPECT_EQ(Value(grid, row, kColWithdrawal), "5000");
     EXPECT_EQ(Value(grid, row, kColDeposit), "");
@@ -189,8 +183,7 @@ TEST_F(RegisterCellsTest, ADescriptionUsedBeforeFillsTheAmountAndSupportOfItsLas
     grid->GetCurrentCell(next, col);
     TypeIntoCell(grid, next, kColDeposit, "3.00");
     TypeIntoCell(grid, next, kColDescription, "Outf");
-    grid->SetCurrentCell(next, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, next, kColNotes);
     EXPECT_EQ(Value(grid, next, kColDeposit), "300");
     EXPECT_EQ(Value(grid, next, kColSupport), "");
     CloseDiscarding(h);
@@ -234,8 +227,7 @@ TEST_F(RegisterCellsTest, PassbookAndDuesPathsMoveTheMembersAndLeaveNoStaleSplit
       ClickOn(p, IDCANCEL);
     }, IDABORT);
     TypeIntoCell(grid, next, kColSupport, "599");
-    grid->SetCurrentCell(next, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, next, kColNotes);
     EXPECT_EQ(Value(grid, next, kColDeposit), "500") << "the amount follows the shares";
     ClickOn(h, IDC_TRG_SAVE);
     // A split dropped with its check box or lost to a support account that
@@ -249,12 +241,10 @@ TEST_F(RegisterCellsTest, PassbookAndDuesPathsMoveTheMembersAndLeaveNoStaleSplit
     grid->GetCurrentCell(next, col);
     DepositWithSplit(grid, next, "9.00", "520", "9", nullptr);
     TypeIntoCell(grid, next, kColSupport, "201");
-    grid->SetCurrentCell(next, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, next, kColNotes);
     EXPECT_EQ(Value(grid, next, kColPassbook), "0");
     TypeIntoCell(grid, next, kColSupport, "520");
-    grid->SetCurrentCell(next, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, next, kColNotes);
     EXPECT_EQ(Value(grid, next, kColPassbook), "0");
     ClickOn(h, IDC_TRG_SAVE);
     ClickOn(h, IDCANCEL);

@@ -249,8 +249,7 @@ TEST_F(RegisterScreenTest, ASavedRowTakesItsPlaceByDate) {
     EXPECT_EQ(RowOf(grid, added), 2u);
     ExpectDateOrderAndBalances(grid);
     // The fresh row that followed is left untouched.
-    grid->SetCurrentCell(2, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, 2, kColNotes);
     // Its date changed to the year's last day: it goes to the bottom.
     TypeIntoCell(grid, 2, kColDate, FormatDateShort(FiscalEndDate, DF_YYYYMMDD));
     ClickOn(h, IDC_TRG_SAVE);
@@ -298,8 +297,7 @@ TEST_F(RegisterScreenTest, PasteCutAndDeleteOnASavedRowAreEditsOfTheRow) {
     automation::PressKey('V', false, true);
     automation::PumpUntilIdle();
     EXPECT_TRUE(grid->CanSaveRow()) << "the row is modified";
-    grid->SetCurrentCell(row, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, row, kColNotes);
     EXPECT_EQ(Value(grid, row, kColWithdrawal), "1234");
     // Several lines on a cell: no rows or columns come of them.
     PutOnClipboard(h, "1\t2\t3\n4\t5\t6\n7\t8\t9\n");

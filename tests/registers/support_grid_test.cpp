@@ -208,8 +208,7 @@ TEST_F(SupportGridTest, PassbookDataGoesWithItsFlagAndWithADeletedLine) {
   RunSupportGrid(*d, 101, [&](HWND h) {
     CSuppGrid* grid = GridOf(h);
     ASSERT_EQ(Value(grid, 1, kSuppColPassbook), "1");
-    grid->SetCurrentCell(1, kSuppColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, 1, kSuppColNotes);
     // Clicking the check box asks; No keeps the split.
     automation::ExpectMessageBox("", "Do you really want to discard the passbook split", ANSWER_NO);
     ClickCell(grid, 1, kSuppColPassbook);
@@ -220,8 +219,7 @@ TEST_F(SupportGridTest, PassbookDataGoesWithItsFlagAndWithADeletedLine) {
     EXPECT_TRUE(grid->CanSaveRow());
     ClickOn(h, IDC_SGR_SAVE);
     // The second line goes, and its slot keeps nothing of its split.
-    grid->SetCurrentCell(2, kSuppColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, 2, kSuppColNotes);
     ClickOn(h, IDC_SGR_DELETE);
     EXPECT_EQ(grid->GetRowCount(), 1u);
     automation::ExpectMessageBox("", "carry the support accounts' total back", ANSWER_YES);
