@@ -374,6 +374,9 @@ LRESULT onLButtonDown(Button* b, HWND hwnd, UINT, WPARAM, LPARAM) {
   if (t == BS_GROUPBOX) return 0;
   if (GetFocus() != hwnd) SetFocus(hwnd);
   if (!g_buttons.Get(hwnd)) return 0;
+  // A button released meanwhile (a dialog the focus change showed took
+  // the release) is no press.
+  if (GetAsyncKeyState(VK_LBUTTON) >= 0) return 0;
   SetCapture(hwnd);
   b->tracking = true;
   setPushed(b, true);

@@ -758,6 +758,9 @@ LRESULT onLButtonDown(Edit* e, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   e->typing = false;
   if (msg == WM_LBUTTONDBLCLK) selectWordAt(e, i);
   else setSel(e, (wParam & MK_SHIFT) ? e->anchor : i, i);
+  // A button released meanwhile (a dialog the focus change showed took
+  // the release) drags nothing.
+  if (GetAsyncKeyState(VK_LBUTTON) >= 0) return 0;
   SetCapture(hwnd);
   e->tracking = true;
   return 0;

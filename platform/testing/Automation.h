@@ -80,16 +80,20 @@ void MouseMove(HWND hwnd, POINT client);
 void MouseDown(HWND hwnd, POINT client, int button = 0);  // 0 left, 1 right, 2 middle
 void MouseUp(HWND hwnd, POINT client, int button = 0);
 void Click(HWND hwnd, POINT client, int button = 0);
-// A left click at the middle of the control `id` under `parent` (any depth),
-// as a person clicks a button or a box; false, and no click, when there is
-// no such control on view.
-bool ClickControl(HWND parent, int id);
-// A combo box's entry chosen by the mouse: a click on the combo's button
-// opens its list (the queue is pumped for it), then a click on entry
-// `index`; false when the list did not open or the entry is out of its view.
-bool ChooseComboItem(HWND combo, int index);
 void DoubleClick(HWND hwnd, POINT client);
 void Wheel(HWND hwnd, POINT client, int delta);
+// A click in the middle of the visible control `id` of `parent` (any depth),
+// wherever it lies: what is on top there takes it, a disabled control
+// ignores it. A second click on the same window within the double-click
+// time first lets the clock run past it, as a person's two clicks lie
+// apart. False, and no click, when no such control is shown or the host
+// is not the headless one (on a display, xdotool clicks).
+bool ClickControl(HWND parent, int id);
+// Chooses item `index` of a drop-down combo box with the mouse: a click on
+// its button drops the list, the list is scrolled to show the item, and a
+// click on the item chooses it (pumped). False when the combo is hidden or
+// its list does not drop or has no such item, or on a display.
+bool ChooseItem(HWND combo, int index);
 
 // ---- Running -----------------------------------------------------------------
 // Dispatches every waiting message (input, posted, paint, due timers)

@@ -7,6 +7,7 @@
 #include "platform/framework/CWinApp.h"
 #include "platform/framework/CWnd.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/window/CtlDefs.h"
 #include "platform/window/WindowImpl.h"
 
 namespace automation {
@@ -243,35 +244,65 @@ void Click(HWND hwnd, POINT client, int button) {
   MouseDown(hwnd, client, button);
   MouseUp(hwnd, client, button);
 }
-bool ClickControl(HWND parent, int id) {
-  HWND control = FindById(parent, id);
-  if (!control || !IsWindowVisible(control)) return false;
-  RECT r;
-  GetClientRect(control, &r);
-  Click(control, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-  return true;
-}
-bool ChooseComboItem(HWND combo, int index) {
-  RECT r;
-  GetClientRect(combo, &r);
-  Click(combo, POINT{r.right - 6, r.bottom / 2});
-  PumpUntilIdle();
-  HWND list = find(nullptr, [](HWND h) { return classIs(h, WC_COMBOLBOX) && IsWindowVisible(h); });
-  if (!list) return false;
-  RECT item{}, view{};
-  if (SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) == LB_ERR)
-    return false;
-  GetClientRect(list, &view);
-  const POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
-  if (!PtInRect(&view, at)) return false;
-  Click(list, at);
-  return true;
-}
 void DoubleClick(HWND hwnd, POINT client) {
   Click(hwnd, client);
   Click(hwnd, client);
 }
 void Wheel(HWND hwnd, POINT client, int delta) { mouseEvent(platform::HostEvent::Wheel, hwnd, client, 0, delta); }
+
+namespace {
+
+// A single click: a click on the window clicked last, within the
+// double-click time, waits that time out first.
+void clickOnce(HWND hwnd, POINT client) {
+  static HWND last = nullptr;
+  static DWORD lastAt = 0;
+  const DWORD since = Now() - lastAt;
+  if (hwnd == last && since <= GetDoubleClickTime()) AdvanceClock(GetDoubleClickTime() + 1 - since);
+  Click(hwnd, client);
+  last = hwnd;
+  lastAt = Now();
+}
+
+POINT middleOf(HWND hwnd) {
+  RECT r{};
+  GetClientRect(hwnd, &r);
+  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+}  // namespace
+
+bool ClickControl(HWND parent, int id) {
+  HWND control = FindById(parent, id);
+  if (!host() || !control || !IsWindowVisible(control)) return false;
+  clickOnce(control, middleOf(control));
+  return true;
+}
+
+bool ChooseItem(HWND combo, int index) {
+  if (!host() || !wnd::Get(combo) || !IsWindowVisible(combo)) return false;
+  if (index < 0 || index >= static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0))) return false;
+  if (!SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) {
+    RECT r{};
+    GetClientRect(combo, &r);
+    clickOnce(combo, POINT{r.right - 6, (r.top + r.bottom) / 2});
+    PumpUntilIdle();
+  }
+  HWND list = find(nullptr, [](HWND h) { return classIs(h, WC_COMBOLBOX) && IsWindowVisible(h); });
+  if (!list) return false;
+  RECT client{}, item{};
+  GetClientRect(list, &client);
+  SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+  if (item.top < client.top || item.bottom > client.bottom) {
+    SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+    SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+  }
+  const POINT at{item.left + 5, (item.top + item.bottom) / 2};
+  MouseMove(list, at);
+  clickOnce(list, at);
+  PumpUntilIdle();
+  return true;
+}
 
 int PumpUntilIdle() {
   int n = 0;

@@ -2,6 +2,8 @@
 // a button and reading a control's text.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "platform/testing/Automation.h"
@@ -18,5 +20,13 @@ inline std::string FieldText(HWND dlg, int id) {
 
 inline void Press(HWND dlg, int id) {
   SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
+  automation::PumpUntilIdle();
+}
+
+// Clicks the dialog's control `id` with the mouse, as a person would: the
+// click goes through the input queue to what lies there, and the focus
+// moves as the click moves it. Fails the test when no such control shows.
+inline void ClickOn(HWND dlg, int id) {
+  if (!automation::ClickControl(dlg, id)) ADD_FAILURE() << "no control " << id << " shows to be clicked";
   automation::PumpUntilIdle();
 }

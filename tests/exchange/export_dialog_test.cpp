@@ -29,9 +29,7 @@ class ExportDialogTest : public ExchangeDialogTest {
   static void Choose(HWND dlg, int id, const char* text) {
     HWND box = GetDlgItem(dlg, id);
     const LRESULT at = SendMessage(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
-    SendMessage(box, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
-    SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
-    automation::PumpUntilIdle();
+    ASSERT_TRUE(automation::ChooseItem(box, static_cast<int>(at))) << text;
   }
 };
 
@@ -53,9 +51,9 @@ TEST_F(ExportDialogTest, OffersSetsAndAssetLiabilityAccounts) {
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_EXP_ACCOUNT)));
         // The stored comma counts as a change: Cancel asks.
         automation::ExpectMessageBox("", "Do you wish to cancel the export process", ANSWER_NO);
-        Press(h, IDCANCEL);
+        ClickOn(h, IDCANCEL);
         automation::ExpectMessageBox("", "Do you wish to cancel the export process", ANSWER_YES);
-        Press(h, IDCANCEL);
+        ClickOn(h, IDCANCEL);
       },
       IDABORT);
   RunExportCommand();
@@ -70,21 +68,21 @@ TEST_F(ExportDialogTest, ChecksItsFields) {
         Choose(h, IDC_EXP_DATA, "Scouts");
         SetField(h, IDC_EXP_DELIMITER, " ");
         automation::ExpectMessageBox("Warning", "Field Delimiter:  A value must be supplied", IDOK);
-        Press(h, IDOK);
+        ClickOn(h, IDOK);
         SetField(h, IDC_EXP_DELIMITER, "t");
         automation::ExpectMessageBox("Warning", "Export File:  A value must be supplied", IDOK);
-        Press(h, IDOK);
+        ClickOn(h, IDOK);
         SetField(h, IDC_EXP_FILE, home_ + "/bad|name.txt");
         automation::ExpectMessageBox("Warning", "Export File:  Invalid characters found", IDOK);
-        Press(h, IDOK);
+        ClickOn(h, IDOK);
         // A missing folder: declining leaves the dialog open without a word.
         SetField(h, IDC_EXP_FILE, file);
         automation::ExpectMessageBox("", "Folder does not exist", ANSWER_NO);
-        Press(h, IDOK);
+        ClickOn(h, IDOK);
         SetField(h, IDC_EXP_QUALIFIER, "");
         automation::ExpectMessageBox("", "Folder does not exist", ANSWER_YES);
         automation::ExpectMessageBox("", "Export complete.", ANSWER_NO);
-        Press(h, IDOK);
+        ClickOn(h, IDOK);
       },
       IDABORT);
   RunExportCommand();

@@ -32,7 +32,7 @@ TEST_F(ImportDialogTest, FolderChecksThenTheImportAndTheStoredChoices) {
         EXPECT_EQ(IsDlgButtonChecked(h, IDC_IMP_ADULTS), BST_UNCHECKED);
         // The folder filled in at the opening is already a change.
         automation::ExpectMessageBox("", "Do you wish to cancel the import process", ANSWER_NO);
-        Press(h, IDCANCEL);
+        ClickOn(h, IDCANCEL);
         EXPECT_TRUE(IsWindowVisible(h));
         const struct {
           std::string typed;
@@ -42,15 +42,15 @@ TEST_F(ImportDialogTest, FolderChecksThenTheImportAndTheStoredChoices) {
         for (const auto& r : refused) {
           SetField(h, IDC_IMP_FOLDER, r.typed);
           automation::ExpectMessageBox("Warning", r.message, IDOK);
-          Press(h, IDOK);
+          ClickOn(h, IDOK);
           EXPECT_TRUE(IsWindowVisible(h)) << r.typed;
         }
         SetField(h, IDC_IMP_FOLDER, folder.Path());
-        SendMessage(GetDlgItem(h, IDC_IMP_ADULTS), BM_CLICK, 0, 0);
+        ClickOn(h, IDC_IMP_ADULTS);
         // Nobody in the sibling's files: the fixture's members are offered
         // for deletion, and kept.
         automation::AlwaysAnswer("", "Confirm delete of:", ANSWER_NOTOALL);
-        Press(h, IDOK);
+        ClickOn(h, IDOK);
       },
       IDABORT);
   RunImportCommand();
@@ -65,7 +65,7 @@ TEST_F(ImportDialogTest, FolderChecksThenTheImportAndTheStoredChoices) {
         EXPECT_EQ(FieldText(h, IDC_IMP_FOLDER), folder.Path());
         EXPECT_EQ(IsDlgButtonChecked(h, IDC_IMP_ADULTS), BST_CHECKED);
         automation::ExpectMessageBox("", "Do you wish to cancel the import process", ANSWER_YES);
-        Press(h, IDCANCEL);
+        ClickOn(h, IDCANCEL);
       },
       IDABORT);
   RunImportCommand();

@@ -28,15 +28,14 @@ TEST_F(TransferDialogTest, TypeFolderAndRun) {
         EXPECT_NE(FieldText(h, IDC_XFR_NOTE).find("scouts, adults, and patrols to be overwritten."),
                   std::string::npos);
         EXPECT_EQ(FieldText(h, IDC_XFR_FOLDER), home);
-        SendMessage(GetDlgItem(h, IDC_XFR_DISTRICT), BM_CLICK, 0, 0);
-        automation::PumpUntilIdle();
+        ClickOn(h, IDC_XFR_DISTRICT);
         EXPECT_EQ(FieldText(h, IDC_XFR_NOTE_FRAME), "Note");
         SetField(h, IDC_XFR_FOLDER, out);
         automation::ExpectMessageBox("", "Folder does not exist", ANSWER_NO);
-        Press(h, IDOK);  // declined: stays open, no warning
+        ClickOn(h, IDOK);  // declined: stays open, no warning
         automation::ExpectMessageBox("", "Folder does not exist", ANSWER_YES);
         automation::ExpectMessageBox("Information", "Data transfer complete", IDOK);
-        Press(h, IDOK);
+        ClickOn(h, IDOK);
       },
       IDABORT);
   RunTransferCommand();
@@ -51,7 +50,7 @@ TEST_F(TransferDialogTest, TypeFolderAndRun) {
         EXPECT_EQ(IsDlgButtonChecked(h, IDC_XFR_DISTRICT), BST_CHECKED);
         EXPECT_EQ(FieldText(h, IDC_XFR_FOLDER), out);
         automation::ExpectMessageBox("", "Do you wish to cancel the transfer process", ANSWER_YES);
-        Press(h, IDCANCEL);
+        ClickOn(h, IDCANCEL);
       },
       IDABORT);
   RunTransferCommand();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ctl_support.h"
 #include "dlg_support.h"
 #include "platform_support.h"
 #include "platform/host/HeadlessHost.h"
@@ -103,6 +104,59 @@ TEST_F(ClickControl, PressesAButtonOnView) {
   EXPECT_FALSE(click(dlgtest::kHidden));
   EXPECT_FALSE(click(999));
   EXPECT_EQ(d->commands, std::vector<int>{dlgtest::kApply});
+}
+
+// Controls clicked by their id and items chosen from a dropped list, by
+// the mouse as a person would.
+class ClickingControls : public ctltest::ControlTest {};
+
+TEST_F(ClickingControls, AClickByIdGoesWhereTheMouseWouldGo) {
+  HWND ok = make(WC_BUTTON, BS_PUSHBUTTON, RECT{10, 10, 90, 35}, "OK", 10);
+  HWND off = make(WC_BUTTON, BS_PUSHBUTTON, RECT{100, 10, 180, 35}, "Off", 11);
+  HWND hidden = make(WC_BUTTON, BS_PUSHBUTTON, RECT{190, 10, 270, 35}, "Hidden", 12);
+  make(WC_BUTTON, BS_RADIOBUTTON, RECT{10, 50, 90, 70}, "One", 13);
+  EnableWindow(off, FALSE);
+  ShowWindow(hidden, SW_HIDE);
+  pump();
+  taken();
+  EXPECT_TRUE(automation::ClickControl(parent, 10));
+  pump();
+  EXPECT_EQ(taken(), (ctltest::Log{"BN_CLICKED"}));
+  EXPECT_EQ(GetFocus(), ok);
+  // A disabled control takes the click and does nothing; a hidden or
+  // missing one is not clicked at all.
+  EXPECT_TRUE(automation::ClickControl(parent, 11));
+  EXPECT_FALSE(automation::ClickControl(parent, 12));
+  EXPECT_FALSE(automation::ClickControl(parent, 99));
+  pump();
+  EXPECT_EQ(taken(), ctltest::Log{});
+  // Two clicks on one control are two clicks, not a double click.
+  EXPECT_TRUE(automation::ClickControl(parent, 13));
+  EXPECT_TRUE(automation::ClickControl(parent, 13));
+  pump();
+  EXPECT_EQ(taken(), (ctltest::Log{"BN_CLICKED", "BN_CLICKED"}));
+}
+
+TEST_F(ClickingControls, AnItemIsChosenFromTheDroppedListEvenOutOfView) {
+  HWND c = make(WC_COMBOBOX, CBS_DROPDOWNLIST | WS_VSCROLL, RECT{10, 10, 160, 120}, "", 20);
+  for (int i = 0; i < 30; ++i) {
+    const std::string item = "Item " + std::to_string(i);
+    SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  }
+  pump();
+  taken();
+  ASSERT_TRUE(automation::ChooseItem(c, 25));
+  EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 25);
+  EXPECT_EQ(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+  EXPECT_EQ(taken(), (ctltest::Log{"CBN_SETFOCUS", "CBN_DROPDOWN", "CBN_SELENDOK", "CBN_CLOSEUP", "CBN_SELCHANGE"}));
+  ASSERT_TRUE(automation::ChooseItem(c, 2));
+  EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(taken(), (ctltest::Log{"CBN_DROPDOWN", "CBN_SELENDOK", "CBN_CLOSEUP", "CBN_SELCHANGE"}));
+  EXPECT_FALSE(automation::ChooseItem(c, 30));
+  EXPECT_EQ(taken(), ctltest::Log{});
+  ShowWindow(c, SW_HIDE);
+  EXPECT_FALSE(automation::ChooseItem(c, 1));
+  EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 2);
 }
 
 }  // namespace

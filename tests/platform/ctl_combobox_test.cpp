@@ -65,11 +65,11 @@ TEST_F(ComboBox, DropDownListOpensByClickAndChoosesAnItem) {
 
 // The automation's choice of an entry goes through the mouse as a
 // person's does, for both kinds that drop a list.
-TEST_F(ComboBox, ChooseComboItemClicksTheButtonAndTheEntry) {
+TEST_F(ComboBox, ChooseItemClicksTheButtonAndTheEntry) {
   for (DWORD style : {static_cast<DWORD>(CBS_DROPDOWN), static_cast<DWORD>(CBS_DROPDOWNLIST)}) {
     SCOPED_TRACE(style);
     HWND c = combo(style | WS_VSCROLL);
-    EXPECT_TRUE(automation::ChooseComboItem(c, 2));
+    EXPECT_TRUE(automation::ChooseItem(c, 2));
     pump();
     EXPECT_EQ(droppedList(), nullptr);
     EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 2);

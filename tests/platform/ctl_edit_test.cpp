@@ -213,6 +213,35 @@ TEST_F(Edit, MouseSetsCaretDragsSelectionAndDoubleClickSelectsAWord) {
   EXPECT_EQ(LOWORD(SendMessage(e, EM_CHARFROMPOS, 0, MAKELPARAM(p.x, p.y))), 9);
 }
 
+// A click whose focus change shows a dialog (the field left checks its
+// value): the button is released while the dialog runs, so neither an edit
+// nor a button may keep the mouse afterwards, or the next click is lost.
+TEST_F(Edit, AClickReleasedDuringTheDialogItsFocusChangeShowedKeepsNoMouse) {
+  for (const char* cls : {WC_EDIT, WC_BUTTON}) {
+    SCOPED_TRACE(cls);
+    HWND left = make(WC_EDIT, ES_AUTOHSCROLL | WS_BORDER, RECT{10, 10, 150, 32}, "", 100);
+    HWND clicked = make(cls, WS_BORDER, RECT{10, 50, 150, 72}, "Go", 101);
+    SetFocus(left);
+    pump();
+    replies().onCommand = [&](UINT, WPARAM w, LPARAM) {
+      if (LOWORD(w) != 100 || HIWORD(w) != EN_KILLFOCUS) return;
+      // The dialog's loop, its owner disabled, takes the release.
+      EnableWindow(parent, FALSE);
+      automation::PumpUntilIdle();
+      EnableWindow(parent, TRUE);
+      SetFocus(clicked);  // as the dialog's end gives it back
+    };
+    automation::Click(clicked, POINT{20, 10});
+    pump();
+    replies().onCommand = nullptr;
+    EXPECT_EQ(GetFocus(), clicked);
+    EXPECT_EQ(GetCapture(), nullptr);
+    DestroyWindow(left);
+    DestroyWindow(clicked);
+    pump();
+  }
+}
+
 TEST_F(Edit, LongTextScrollsToKeepTheCaretVisible) {
   HWND e = edit(ES_AUTOHSCROLL, "", RECT{10, 10, 80, 33});
   automation::TypeText("the quick brown fox jumps");

@@ -70,7 +70,7 @@ void ChooseAccount(HWND sheet, const char* number) {
   const int at = static_cast<int>(
       SendMessage(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(number)));
   ASSERT_GE(at, 0) << number;
-  EXPECT_TRUE(automation::ChooseComboItem(combo, at)) << number;
+  EXPECT_TRUE(automation::ChooseItem(combo, at)) << number;
   automation::PumpUntilIdle();
 }
 

@@ -63,7 +63,7 @@ inline std::function<void(HWND)> FillPassbook(std::vector<Share> shares) {
       ASSERT_GE(row, 0) << s.holder;
       TypeIntoPassbookField(p, s.field + row, s.amount);
     }
-    Press(p, IDCANCEL);
+    ClickOn(p, IDCANCEL);
   };
 }
 
@@ -72,36 +72,36 @@ inline std::function<void(HWND)> FillPassbook(std::vector<Share> shares) {
 inline void FormTypeSupportLines(HWND s, const std::vector<Line>& lines) {
   for (const Line& l : lines) {
     Choose(s, IDC_TRN_SUPPORT, std::string(l.account) + " /");
-    SetFocus(GetDlgItem(s, IDC_TRN_AMOUNT));
-    SetField(s, IDC_TRN_AMOUNT, l.amount);
-    SetFocus(GetDlgItem(s, IDC_TRN_REMARKS));
-    automation::PumpUntilIdle();
+    TypeIntoField(s, IDC_TRN_AMOUNT, l.amount);
+    ClickOn(s, IDC_TRN_REMARKS);
     if (l.reserve != nullptr) Choose(s, IDC_TRN_RESERVE, std::string(l.reserve) + " /");
     if (!l.passbook.empty()) {
       automation::OnDialog("PassBook Split", FillPassbook(l.passbook), IDABORT);
-      Press(s, IDC_TRN_PBSPLIT);
+      ClickOn(s, IDC_TRN_PBSPLIT);
     }
-    SetField(s, IDC_TRN_REMARKS, l.notes);
-    Press(s, IDC_TRN_POST);
+    TypeIntoField(s, IDC_TRN_REMARKS, l.notes);
+    ClickOn(s, IDC_TRN_POST);
   }
 }
 
 // Types the entry into the form up to its remarks; posting is the caller's.
 inline void FormType(HWND h, const Entry& e, const char* number) {
-  SetField(h, IDC_TRN_NUMBER, number);
-  SetField(h, IDC_TRN_DATE, "03/15/08");
-  SetWindowText(GetDlgItem(h, IDC_TRN_DESCR), e.name);
-  // The type is chosen in its list, which the focus then leaves.
-  SetFocus(GetDlgItem(h, IDC_TRN_TYPE));
-  Choose(h, IDC_TRN_TYPE, e.type);
-  SetFocus(GetDlgItem(h, IDC_TRN_AMOUNT));
-  SetField(h, IDC_TRN_AMOUNT, e.amount);
-  SetFocus(GetDlgItem(h, IDC_TRN_REMARKS));
-  automation::PumpUntilIdle();
+  TypeIntoField(h, IDC_TRN_NUMBER, number);
+  TypeIntoField(h, IDC_TRN_DATE, "03/15/08");
+  TypeIntoField(h, IDC_TRN_DESCR, e.name);
+  // The type is chosen in its list, which the focus then leaves; a register
+  // of one type shows it in a list nobody can open.
+  if (IsWindowEnabled(GetDlgItem(h, IDC_TRN_TYPE))) {
+    Choose(h, IDC_TRN_TYPE, e.type);
+  } else {
+    EXPECT_EQ(FieldText(h, IDC_TRN_TYPE), e.type);
+  }
+  TypeIntoField(h, IDC_TRN_AMOUNT, e.amount);
+  ClickOn(h, IDC_TRN_REMARKS);
   if (std::string(e.support) == "Split") {
     automation::OnDialog("Support Account Split", [&e](HWND s) {
       FormTypeSupportLines(s, e.lines);
-      Press(s, IDCANCEL);
+      ClickOn(s, IDCANCEL);
     }, IDABORT);
     Choose(h, IDC_TRN_SUPPORT, "Split");
   } else {
@@ -109,10 +109,10 @@ inline void FormType(HWND h, const Entry& e, const char* number) {
     if (e.reserve != nullptr) Choose(h, IDC_TRN_RESERVE, std::string(e.reserve) + " /");
     if (!e.passbook.empty()) {
       automation::OnDialog("PassBook Split", FillPassbook(e.passbook), IDABORT);
-      Press(h, IDC_TRN_PBSPLIT);
+      ClickOn(h, IDC_TRN_PBSPLIT);
     }
   }
-  SetField(h, IDC_TRN_REMARKS, e.notes);
+  TypeIntoField(h, IDC_TRN_REMARKS, e.notes);
 }
 
 // Selects the form's register row with the description `payee` and loads it.
@@ -127,11 +127,8 @@ inline void FormEdit(HWND h, const char* payee) {
     item.cchTextMax = sizeof text;
     SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
     if (std::string(text) != payee) continue;
-    LVITEM set{};
-    set.state = set.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&set));
-    automation::PumpUntilIdle();
-    Press(h, IDC_TRN_EDIT);
+    ClickListRow(list, i);
+    ClickOn(h, IDC_TRN_EDIT);
     return;
   }
   ADD_FAILURE() << "no form row " << payee;
@@ -160,7 +157,7 @@ inline void GridTypeSupportLines(HWND s, const std::vector<Line>& lines) {
   auto* grid = dynamic_cast<CSuppGrid*>(CWnd::FromHandlePermanent(GetDlgItem(s, IDC_SGR_GRID)));
   ASSERT_NE(grid, nullptr);
   for (const Line& l : lines) {
-    Press(s, IDC_SGR_INSERT);
+    ClickOn(s, IDC_SGR_INSERT);
     ROWCOL row = 0, col = 0;
     grid->GetCurrentCell(row, col);
     TypeIntoCell(grid, row, kSuppColSupport, l.account);
@@ -171,7 +168,7 @@ inline void GridTypeSupportLines(HWND s, const std::vector<Line>& lines) {
       ClickCell(grid, row, kSuppColPassbookButton);
     }
     TypeIntoCell(grid, row, kSuppColNotes, l.notes);
-    Press(s, IDC_SGR_SAVE);
+    ClickOn(s, IDC_SGR_SAVE);
   }
 }
 
@@ -179,7 +176,7 @@ inline void GridTypeSupportLines(HWND s, const std::vector<Line>& lines) {
 // caller's.
 inline ROWCOL GridType(HWND h, const Entry& e, const char* number) {
   CTransGrid* grid = GridOf(h);
-  Press(h, IDC_TRG_INSERT);
+  ClickOn(h, IDC_TRG_INSERT);
   const ROWCOL row = CurrentRowOf(grid);
   TypeIntoCell(grid, row, kColNumber, number);
   TypeIntoCell(grid, row, kColDate, "03/15/08");
@@ -188,7 +185,7 @@ inline ROWCOL GridType(HWND h, const Entry& e, const char* number) {
   if (std::string(e.support) == "Split") {
     automation::OnDialog("Support Account", [&e](HWND s) {
       GridTypeSupportLines(s, e.lines);
-      Press(s, IDCANCEL);
+      ClickOn(s, IDCANCEL);
     }, IDABORT);
     TypeIntoCell(grid, row, kColSupport, "Split");
   } else {
@@ -208,7 +205,7 @@ inline ROWCOL GridType(HWND h, const Entry& e, const char* number) {
 inline int RunFormOn(int account, std::function<void(HWND)> script) {
   return RunTransactionFormOn(account, [script](HWND h) {
     script(h);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
 }
 
@@ -217,7 +214,7 @@ inline int RunFormOn(int account, std::function<void(HWND)> script) {
 inline int RunGridOn(int account, std::function<void(HWND)> script) {
   automation::OnDialog("Account Register", [script](HWND h) {
     script(h);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   }, IDABORT);
   CTransGDlg dlg;
   dlg.m_account = fixture::FiscalYear::Account(account);

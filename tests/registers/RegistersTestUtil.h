@@ -11,10 +11,12 @@
 #include <string>
 #include <utility>
 
+#include "app/AppTestUtil.h"
 #include "grid/cells/GXComboBox.h"
 #include "grid/cells/GXGridCombo.h"
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/testing/Automation.h"
+#include "platform/window/CommCtrlDefs.h"
 #include "platform/window/CtlDefs.h"
 #include "platform/window/Window.h"
 #include "registers/SplitDlg.h"
@@ -27,15 +29,37 @@
 #include "store/KeyTable.h"
 #include "store/TransStore.h"
 
-// Chooses the first item of a drop list that begins with `prefix`, as a
-// click in the list would.
+// Chooses the first item of a drop list that begins with `prefix` with the
+// mouse: the list is dropped and the item clicked.
 inline void Choose(HWND dlg, int id, const std::string& prefix) {
   HWND combo = GetDlgItem(dlg, id);
   const int index = static_cast<int>(SendMessage(combo, CB_FINDSTRING, static_cast<WPARAM>(-1),
                                                  reinterpret_cast<LPARAM>(prefix.c_str())));
   ASSERT_GE(index, 0) << prefix;
-  SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+  ASSERT_TRUE(automation::ChooseItem(combo, index)) << prefix;
+}
+
+// Types `text` into the dialog's field `id` as the treasurer does: a click
+// in it, what it holds selected by keys and typed over. The field is left
+// by the next click or key that moves the focus.
+inline void TypeIntoField(HWND dlg, int id, const std::string& text) {
+  ClickOn(dlg, id);
+  automation::PressKey(VK_HOME, false, true);
+  automation::PressKey(VK_END, true, true);
+  if (text.empty()) automation::PressKey(VK_DELETE);
+  automation::TypeText(text);
+  automation::PumpUntilIdle();
+}
+
+// Clicks row `row` of a report list, scrolled into view first.
+inline void ClickListRow(HWND list, int row) {
+  SendMessage(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+  automation::PumpUntilIdle();
+  RECT r{};
+  r.left = LVIR_LABEL;
+  ASSERT_TRUE(SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r))) << row;
+  automation::AdvanceClock(600);  // apart from the last click: no double click
+  automation::Click(list, POINT{r.left + 4, (r.top + r.bottom) / 2});
   automation::PumpUntilIdle();
 }
 

@@ -147,19 +147,19 @@ std::vector<Special> Specials() {
       {"split before the amount", 101,
        [=](HWND h) {
          FormType(h, lantern, "4001");
-         Press(h, IDC_TRN_POST);
+         ClickOn(h, IDC_TRN_POST);
          carryBack("Do you want to carry accounts' total back as transaction total");
          FormType(h, carWash, "4002");
          // The total came back; the money came in.
          Choose(h, IDC_TRN_TYPE, "Deposit");
-         Press(h, IDC_TRN_POST);
+         ClickOn(h, IDC_TRN_POST);
        },
        [=](HWND h) {
          GridType(h, lantern, "4001");
-         Press(h, IDC_TRG_SAVE);
+         ClickOn(h, IDC_TRG_SAVE);
          carryBack("Do you want to carry the support accounts' total back");
          GridType(h, carWash, "4002");
-         Press(h, IDC_TRG_SAVE);
+         ClickOn(h, IDC_TRG_SAVE);
        },
        {{101, 3000 - 300}, {520, 2000}, {201, -1000}, {620, 300}}},
       {"split replaced by one account", 101,
@@ -168,7 +168,7 @@ std::vector<Special> Specials() {
          automation::ExpectMessageBox("Question", "Do you really want to discard the multiple-account entries",
                                       ANSWER_YES);
          Choose(h, IDC_TRN_SUPPORT, "520 /");
-         Press(h, IDC_TRN_POST);
+         ClickOn(h, IDC_TRN_POST);
        },
        [](HWND h) {
          CTransGrid* grid = GridOf(h);
@@ -177,7 +177,7 @@ std::vector<Special> Specials() {
                                       ANSWER_YES);
          TypeIntoCell(grid, row, kColSupport, "520");
          TypeIntoCell(grid, row, kColNotes, "");
-         Press(h, IDC_TRG_SAVE);
+         ClickOn(h, IDC_TRG_SAVE);
        },
        {{101, 0}, {520, 1000}, {201, 1000}, {710, -4000}, {-1 - fixture::kAnna, -2500}, {-1 - fixture::kBen, -1500}}},
       {"amount changed after splitting", 101,
@@ -186,13 +186,11 @@ std::vector<Special> Specials() {
          automation::ExpectMessageBox("Information", "Support accounts are out of balance", IDOK);
          automation::OnDialog("Support Account Split", [](HWND s) {
            FormTypeSupportLines(s, {{"620", "10.00"}});
-           Press(s, IDCANCEL);
+           ClickOn(s, IDCANCEL);
          }, IDABORT);
-         SetFocus(GetDlgItem(h, IDC_TRN_AMOUNT));
-         SetField(h, IDC_TRN_AMOUNT, "40.00");
-         SetFocus(GetDlgItem(h, IDC_TRN_REMARKS));
-         automation::PumpUntilIdle();
-         Press(h, IDC_TRN_POST);
+         TypeIntoField(h, IDC_TRN_AMOUNT, "40.00");
+         ClickOn(h, IDC_TRN_REMARKS);
+         ClickOn(h, IDC_TRN_POST);
        },
        [](HWND h) {
          CTransGrid* grid = GridOf(h);
@@ -200,28 +198,26 @@ std::vector<Special> Specials() {
          automation::ExpectMessageBox("Information", "Support accounts are out of balance", IDOK);
          automation::OnDialog("Support Account", [](HWND s) {
            GridTypeSupportLines(s, {{"620", "10.00"}});
-           Press(s, IDCANCEL);
+           ClickOn(s, IDCANCEL);
          }, IDABORT);
          TypeIntoCell(grid, row, kColDeposit, "40.00");
          TypeIntoCell(grid, row, kColNotes, "");
-         Press(h, IDC_TRG_SAVE);
+         ClickOn(h, IDC_TRG_SAVE);
        },
        {{101, 4000}, {520, 2000}, {201, -1000}, {620, -1000}}},
       {"row edited and saved again", 101,
        [](HWND h) {
          FormEdit(h, "Camp store");
-         SetFocus(GetDlgItem(h, IDC_TRN_AMOUNT));
-         SetField(h, IDC_TRN_AMOUNT, "55.00");
-         SetFocus(GetDlgItem(h, IDC_TRN_REMARKS));
-         automation::PumpUntilIdle();
-         Press(h, IDC_TRN_POST);
+         TypeIntoField(h, IDC_TRN_AMOUNT, "55.00");
+         ClickOn(h, IDC_TRN_REMARKS);
+         ClickOn(h, IDC_TRN_POST);
        },
        [](HWND h) {
          CTransGrid* grid = GridOf(h);
          const ROWCOL row = GridRowOf(grid, "Camp store");
          TypeIntoCell(grid, row, kColWithdrawal, "55.00");
          TypeIntoCell(grid, row, kColNotes, "");
-         Press(h, IDC_TRG_SAVE);
+         ClickOn(h, IDC_TRG_SAVE);
        },
        {{101, -500}, {620, 500}}},
   };
@@ -251,11 +247,11 @@ class FormGridAgreementTest : public ::testing::Test {
         const std::string num = std::to_string(number++);
         const int result = form ? RunFormOn(e->account, [&](HWND h) {
           FormType(h, *e, num.c_str());
-          Press(h, IDC_TRN_POST);
+          ClickOn(h, IDC_TRN_POST);
         })
                                 : RunGridOn(e->account, [&](HWND h) {
                                     GridType(h, *e, num.c_str());
-                                    Press(h, IDC_TRG_SAVE);
+                                    ClickOn(h, IDC_TRG_SAVE);
                                   });
         EXPECT_EQ(result, IDOK);
       }

@@ -94,11 +94,8 @@ void EditRow(HWND h, const char* payee) {
     item.cchTextMax = sizeof text;
     SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
     if (std::string(text) != payee) continue;
-    LVITEM set{};
-    set.state = set.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&set));
-    automation::PumpUntilIdle();
-    Press(h, IDC_TRN_EDIT);
+    ClickListRow(list, i);
+    ClickOn(h, IDC_TRN_EDIT);
     return;
   }
   ADD_FAILURE() << "no row " << payee;
@@ -107,10 +104,9 @@ void EditRow(HWND h, const char* payee) {
 // Types a new amount and posts with the focus still in the amount field,
 // as Enter and Alt+P do.
 void PostNewAmount(HWND h, const char* amount) {
-  SetFocus(GetDlgItem(h, IDC_TRN_AMOUNT));
+  TypeIntoField(h, IDC_TRN_AMOUNT, amount);
+  automation::PressKey('P', false, false, true);
   automation::PumpUntilIdle();
-  SetField(h, IDC_TRN_AMOUNT, amount);
-  Press(h, IDC_TRN_POST);
 }
 
 class FormSplitsTest : public ::testing::Test {
@@ -125,14 +121,12 @@ class FormSplitsTest : public ::testing::Test {
   }
   int Run(int number, std::function<void(HWND)> script) { return RunTransactionFormOn(number, std::move(script)); }
   void Enter(HWND h, const char* type, const char* amount, const char* support, const char* description = "Entry") {
-    SetField(h, IDC_TRN_NUMBER, "");
-    SetField(h, IDC_TRN_DATE, "04/02/08");
-    SetWindowText(GetDlgItem(h, IDC_TRN_DESCR), description);
+    TypeIntoField(h, IDC_TRN_NUMBER, "");
+    TypeIntoField(h, IDC_TRN_DATE, "04/02/08");
+    TypeIntoField(h, IDC_TRN_DESCR, description);
     Choose(h, IDC_TRN_TYPE, type);
-    SetFocus(GetDlgItem(h, IDC_TRN_AMOUNT));
-    SetField(h, IDC_TRN_AMOUNT, amount);
-    SetFocus(GetDlgItem(h, IDC_TRN_REMARKS));
-    automation::PumpUntilIdle();
+    TypeIntoField(h, IDC_TRN_AMOUNT, amount);
+    ClickOn(h, IDC_TRN_REMARKS);
     if (support) Choose(h, IDC_TRN_SUPPORT, support);
   }
   fixture::FiscalYear fy;
@@ -149,22 +143,22 @@ TEST_F(FormSplitsTest, PassbookSplitsMoveMemberBalancesAndDuesMustBalance) {
       TypeInto(s, IDC_PBS_CASH0 + HolderRow(s, "Smith"), "6");
       TypeInto(s, IDC_PBS_CASH0 + HolderRow(s, "Jones"), "4");
       EXPECT_EQ(FieldText(s, IDC_PBS_UNIT), "$0.00");
-      Press(s, IDCANCEL);
+      ClickOn(s, IDCANCEL);
     }, IDABORT);
-    Press(h, IDC_TRN_PBSPLIT);
+    ClickOn(h, IDC_TRN_PBSPLIT);
     EXPECT_EQ(IsDlgButtonChecked(h, IDC_TRN_PBCHECK), BST_CHECKED);
-    Press(h, IDC_TRN_POST);
+    ClickOn(h, IDC_TRN_POST);
     // Dues of 5.00 that leave a unit share: the amount follows the shares.
     Enter(h, "Deposit", "8.00", "599 /");
     automation::OnDialog("PassBook Split", [](HWND s) {
       TypeInto(s, IDC_PBS_CASH0 + HolderRow(s, "Smith"), "5");
       automation::ExpectMessageBox("", "On a dues deposit (account #599)", ANSWER_YES);
-      Press(s, IDCANCEL);
+      ClickOn(s, IDCANCEL);
     }, IDABORT);
-    Press(h, IDC_TRN_PBSPLIT);
+    ClickOn(h, IDC_TRN_PBSPLIT);
     EXPECT_NE(FieldText(h, IDC_TRN_AMOUNT).find("5.00"), std::string::npos);
-    Press(h, IDC_TRN_POST);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDC_TRN_POST);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_EQ(fixture::FiscalYear::MemberBalance(fixture::kAnna) - anna, 600);
   EXPECT_EQ(fixture::FiscalYear::MemberBalance(fixture::kBen) - ben, 400);
@@ -181,17 +175,17 @@ TEST_F(FormSplitsTest, ALineThatCanNoLongerSplitKeepsNoPassbookData) {
     Enter(h, "Deposit", "10.00", "520 /");
     automation::OnDialog("PassBook Split", [](HWND s) {
       TypeInto(s, IDC_PBS_CASH0 + HolderRow(s, "Smith"), "6");
-      Press(s, IDCANCEL);
+      ClickOn(s, IDCANCEL);
     }, IDABORT);
-    Press(h, IDC_TRN_PBSPLIT);
+    ClickOn(h, IDC_TRN_PBSPLIT);
     EXPECT_EQ(IsDlgButtonChecked(h, IDC_TRN_PBCHECK), BST_CHECKED);
     // Savings cannot be split among passbooks: the split goes with it.
     Choose(h, IDC_TRN_SUPPORT, "201 /");
     EXPECT_EQ(IsDlgButtonChecked(h, IDC_TRN_PBCHECK), BST_UNCHECKED);
     Choose(h, IDC_TRN_SUPPORT, "520 /");
     EXPECT_EQ(IsDlgButtonChecked(h, IDC_TRN_PBCHECK), BST_UNCHECKED);
-    Press(h, IDC_TRN_POST);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDC_TRN_POST);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_FALSE(printEnabled);
   EXPECT_EQ(fixture::FiscalYear::MemberBalance(fixture::kAnna), anna);
@@ -202,17 +196,16 @@ TEST_F(FormSplitsTest, ADescriptionRemembersItsTypeAndSupport) {
   std::string type, support;
   Run(101, [&](HWND h) {
     Enter(h, "Withdrawal", "3.00", "620 /", "Camp fee");
-    Press(h, IDC_TRN_POST);
-    SetWindowText(GetDlgItem(h, IDC_TRN_DESCR), "Camp fee");
-    SetFocus(GetDlgItem(h, IDC_TRN_DESCR));
-    automation::PumpUntilIdle();
-    SendMessage(h, WM_COMMAND, MAKEWPARAM(IDC_TRN_DESCR, CBN_KILLFOCUS),
-                reinterpret_cast<LPARAM>(GetDlgItem(h, IDC_TRN_DESCR)));
+    ClickOn(h, IDC_TRN_POST);
+    // The description typed again and left with Tab.
+    ClickOn(h, IDC_TRN_DESCR);
+    automation::TypeText("Camp fee");
+    automation::PressKey(VK_TAB);
     automation::PumpUntilIdle();
     type = ComboSelection(h, IDC_TRN_TYPE);
     support = ComboSelection(h, IDC_TRN_SUPPORT);
     automation::ExpectMessageBox("", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_EQ(type, "Withdrawal");
   EXPECT_EQ(support.rfind("620 /", 0), 0u) << support;
@@ -233,9 +226,7 @@ TEST_F(FormSplitsTest, SetAllCopiesTheFocusedAmountToEveryHolder) {
     automation::PressKey('L', false, false, true);
     automation::PumpUntilIdle();
     // Units at 2.35 rounded to the nearest 0.25 below.
-    CheckDlgButton(s, IDC_PBS_CASH_RADIO, BST_UNCHECKED);
-    CheckDlgButton(s, IDC_PBS_UNITS_RADIO, BST_CHECKED);
-    Press(s, IDC_PBS_UNITS_RADIO);
+    ClickOn(s, IDC_PBS_UNITS_RADIO);
     SetFocus(GetDlgItem(s, IDC_PBS_RATE));
     SetField(s, IDC_PBS_RATE, "2.35");
     SetFocus(GetDlgItem(s, IDC_PBS_INCR));
@@ -247,8 +238,9 @@ TEST_F(FormSplitsTest, SetAllCopiesTheFocusedAmountToEveryHolder) {
     automation::TypeText("1.55");
     automation::PumpUntilIdle();
     automation::ExpectMessageBox("", "Set all units to 1.6", ANSWER_YES);
-    Press(s, IDC_PBS_SETALL);
-    Press(s, IDCANCEL);
+    automation::PressKey('L', false, false, true);
+    automation::PumpUntilIdle();
+    ClickOn(s, IDCANCEL);
   }, IDABORT);
   EXPECT_EQ(RunPassbookSplit(1, 101, 520, &amount, &split, shares), IDOK);
   for (int row : {fixture::kAnna, fixture::kBen, fixture::kCarl, fixture::kEagles}) {
@@ -265,10 +257,10 @@ TEST_F(FormSplitsTest, TenSupportLinesFillTheSplits) {
     for (int i = 0; i < 10; ++i) {
       Choose(h, IDC_TRN_SUPPORT, "620 /");
       SetField(h, IDC_TRN_AMOUNT, "1.00");
-      Press(h, IDC_TRN_POST);
+      ClickOn(h, IDC_TRN_POST);
     }
     fullDisabled = !IsWindowEnabled(GetDlgItem(h, IDC_TRN_SUPPORT)) && !IsWindowEnabled(GetDlgItem(h, IDC_TRN_POST));
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   }, IDABORT);
   EXPECT_EQ(RunSupportSplits(*d), IDOK);
   EXPECT_TRUE(fullDisabled);
@@ -283,9 +275,9 @@ TEST_F(FormSplitsTest, APostedAmountNeverLeavesItsSharesOrLinesBehind) {
   Run(101, [&](HWND h) {
     EditRow(h, "Popcorn sale");
     automation::ExpectMessageBox("Information", "Troop's sub-account share has changed", IDOK);
-    automation::OnDialog("PassBook Split", [](HWND s) { Press(s, IDCANCEL); }, IDABORT);
+    automation::OnDialog("PassBook Split", [](HWND s) { ClickOn(s, IDCANCEL); }, IDABORT);
     PostNewAmount(h, "150.00");
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   auto popcorn = Stored(1);
   EXPECT_EQ(popcorn->transaction.amount, 15000);
@@ -300,10 +292,10 @@ TEST_F(FormSplitsTest, APostedAmountNeverLeavesItsSharesOrLinesBehind) {
     automation::ExpectMessageBox("Information", "Support accounts are out of balance", IDOK);
     automation::OnDialog("Support Account Split", [](HWND s) {
       automation::ExpectMessageBox("", "Do you want to carry accounts' total back as transaction total", ANSWER_YES);
-      Press(s, IDCANCEL);
+      ClickOn(s, IDCANCEL);
     }, IDABORT);
     PostNewAmount(h, "40.00");
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   auto two = Stored(id);
   EXPECT_EQ(two->transaction.amount, 2500);
@@ -320,8 +312,8 @@ TEST_F(FormSplitsTest, DiscardingTheSupportLinesDropsTheFirstLinesReserve) {
                                  ANSWER_YES);
     Choose(h, IDC_TRN_SUPPORT, "620 /");
     EXPECT_EQ(ComboSelection(h, IDC_TRN_RESERVE), "");
-    Press(h, IDC_TRN_POST);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDC_TRN_POST);
+    ClickOn(h, IDCANCEL);
   });
   auto d = Stored(id);
   EXPECT_EQ(d->transaction.multiLine, 0);
@@ -350,11 +342,11 @@ TEST_F(FormSplitsTest, NewOpensAccountInformationAndNothingAddedClearsTheChoice)
   Run(101, [&](HWND h) {
     automation::OnDialog("Account Information", [&](HWND a) {
       opened = true;
-      Press(a, IDCANCEL);
+      ClickOn(a, IDCANCEL);
     }, IDCANCEL);
     Choose(h, IDC_TRN_SUPPORT, "New");
     support = ComboSelection(h, IDC_TRN_SUPPORT);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_TRUE(opened);
   EXPECT_EQ(support, "");
@@ -374,15 +366,15 @@ TEST_F(FormSplitsTest, AnAccountAddedFromTheFormIsChosenInTheSupportList) {
       automation::OnDialog("Account Information", [&](HWND info) {
         SetField(info, IDC_ACCT_NUMBER, std::to_string(c.number).c_str());
         SetField(info, IDC_ACCT_NAME, c.name);
-        Press(info, IDOK);
+        ClickOn(info, IDOK);
       }, IDABORT);
       if (std::string(c.how) == "New")
         Choose(h, IDC_TRN_SUPPORT, "New");
       else
-        Press(h, IDC_TRN_ADDSUPPORT);
+        ClickOn(h, IDC_TRN_ADDSUPPORT);
       support = ComboSelection(h, IDC_TRN_SUPPORT);
       automation::AlwaysAnswer("", "Do you wish to save your changes", ANSWER_NO);
-      Press(h, IDCANCEL);
+      ClickOn(h, IDCANCEL);
       automation::ClearResponder();
     });
     EXPECT_EQ(support.rfind(std::to_string(c.number) + " /", 0), 0u) << c.how << ": " << support;
@@ -396,15 +388,15 @@ TEST_F(FormSplitsTest, PictureWithASplitTransaction) {
     automation::OnDialog("Support Account Split", [](HWND s) {
       Choose(s, IDC_TRN_SUPPORT, "520 /");
       SetField(s, IDC_TRN_AMOUNT, "15.00");
-      Press(s, IDC_TRN_POST);
+      ClickOn(s, IDC_TRN_POST);
       Choose(s, IDC_TRN_SUPPORT, "201 /");
       SetField(s, IDC_TRN_AMOUNT, "10.00");
-      Press(s, IDC_TRN_POST);
-      Press(s, IDCANCEL);
+      ClickOn(s, IDC_TRN_POST);
+      ClickOn(s, IDCANCEL);
     }, IDABORT);
     Choose(h, IDC_TRN_SUPPORT, "Split");
     EXPECT_EQ(ComboSelection(h, IDC_TRN_SUPPORT), "Split");
-    Press(h, IDC_TRN_POST);
+    ClickOn(h, IDC_TRN_POST);
     HWND list = GetDlgItem(h, IDC_TRN_LIST);
     const int rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
     for (int i = 0; i < rows; ++i) {
@@ -421,11 +413,11 @@ TEST_F(FormSplitsTest, PictureWithASplitTransaction) {
       }
     }
     automation::PumpUntilIdle();
-    Press(h, IDC_TRN_EDIT);
+    ClickOn(h, IDC_TRN_EDIT);
     EXPECT_EQ(ComboSelection(h, IDC_TRN_SUPPORT), "Split");
     EXPECT_TRUE(golden::Matches("registers/transaction_form_split.png",
                                 [&](const std::string& path) { return automation::RenderToPng(h, path); }));
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
 }
 

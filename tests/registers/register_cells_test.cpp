@@ -66,7 +66,7 @@ class RegisterCellsTest : public ::testing::Test {
   // dialog, the grid and the new row.
   int RunWithNewRow(std::function<void(HWND, CTransGrid*, ROWCOL)> script) {
     automation::OnDialog("Account Register", [&](HWND h) {
-      Press(h, IDC_TRG_INSERT);
+      ClickOn(h, IDC_TRG_INSERT);
       CTransGrid* grid = GridOf(h);
       ROWCOL row = 0, col = 0;
       grid->GetCurrentCell(row, col);
@@ -79,7 +79,7 @@ class RegisterCellsTest : public ::testing::Test {
   // Leaves the dialog, throwing the row away.
   static void CloseDiscarding(HWND h) {
     automation::AlwaysAnswer("", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
     automation::ClearResponder();
   }
   fixture::FiscalYear fy;
@@ -98,8 +98,7 @@ TEST_F(RegisterCellsTest, KeysOfTheNumberDateDescriptionAmountAndAccountCells) {
     EXPECT_EQ(Shown(grid), "01/01/09");
     // A month and day alone become a whole date on leaving the cell.
     TypeIntoCell(grid, row, kColDate, "3/15");
-    grid->SetCurrentCell(row, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, row, kColNotes);
     EXPECT_EQ(Value(grid, row, kColDate), "03/15/08");
     EXPECT_EQ(Value(grid, row, kColMonth), "Mar");
     // The description completes from the register's earlier descriptions:
@@ -112,8 +111,7 @@ TEST_F(RegisterCellsTest, KeysOfTheNumberDateDescriptionAmountAndAccountCells) {
     // An amount is stored in cents and shown in dollars once left.
     TypeIntoCell(grid, row, kColDeposit, "12.5");
     EXPECT_EQ(Shown(grid), "12.5");
-    grid->SetCurrentCell(row, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, row, kColNotes);
     EXPECT_EQ(Value(grid, row, kColDeposit), "1250");
     CString shown;
     if (CGXControl* amount = grid->GetRegisteredControl(kGridDollarId))
@@ -122,13 +120,11 @@ TEST_F(RegisterCellsTest, KeysOfTheNumberDateDescriptionAmountAndAccountCells) {
     // L over the whole amount recalls the last amount entered anywhere.
     LastAmount = 7.25;
     TypeIntoCell(grid, row, kColDeposit, "L");
-    grid->SetCurrentCell(row, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, row, kColNotes);
     EXPECT_EQ(Value(grid, row, kColDeposit), "725");
     // The account cell completes a typed number.
     TypeIntoCell(grid, row, kColSupport, "52");
-    grid->SetCurrentCell(row, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, row, kColNotes);
     EXPECT_EQ(Value(grid, row, kColSupport), "520");
     CloseDiscarding(h);
   });
@@ -142,8 +138,7 @@ TEST_F(RegisterCellsTest, MouseOpensTheCalculatorTheDateMenuAndTheAccountMenu) {
     RightClick(grid, row, kColWithdrawal);
     automation::TypeText("12+30=");
     automation::PumpUntilIdle();
-    grid->SetCurrentCell(row, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, row, kColNotes);
     EXPECT_EQ(Value(grid, row, kColWithdrawal), "4200");
     // The date menu: Copy Date in one row, Paste Date after changing it.
     TypeIntoCell(grid, row, kColDate, "04/01/08");
@@ -159,7 +154,7 @@ TEST_F(RegisterCellsTest, MouseOpensTheCalculatorTheDateMenuAndTheAccountMenu) {
     bool opened = false;
     automation::OnDialog("Account Information", [&](HWND a) {
       opened = true;
-      Press(a, IDCANCEL);
+      ClickOn(a, IDCANCEL);
     }, IDCANCEL);
     automation::ExpectMessageBox("", "Create New Account", 1);
     RightClick(grid, row, kColSupport);
@@ -176,21 +171,19 @@ TEST_F(RegisterCellsTest, MouseOpensTheCalculatorTheDateMenuAndTheAccountMenu) {
 TEST_F(RegisterCellsTest, ADescriptionUsedBeforeFillsTheAmountAndSupportOfItsLastTransaction) {
   RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL row) {
     TypeIntoCell(grid, row, kColDescription, "Camp s");
-    grid->SetCurrentCell(row, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, row, kColNotes);
     EXPECT_EQ(Value(grid, row, kColDescription), "Camp store");
     EXPECT_EQ(Value(grid, row, kColWithdrawal), "5000");
     EXPECT_EQ(Value(grid, row, kColDeposit), "");
     EXPECT_EQ(Value(grid, row, kColSupport), "620");
     EXPECT_TRUE(grid->CanSaveRow());
     // A row that has its amount already is left as typed.
-    Press(h, IDC_TRG_SAVE);
+    ClickOn(h, IDC_TRG_SAVE);
     ROWCOL next = 0, col = 0;
     grid->GetCurrentCell(next, col);
     TypeIntoCell(grid, next, kColDeposit, "3.00");
     TypeIntoCell(grid, next, kColDescription, "Outf");
-    grid->SetCurrentCell(next, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, next, kColNotes);
     EXPECT_EQ(Value(grid, next, kColDeposit), "300");
     EXPECT_EQ(Value(grid, next, kColSupport), "");
     CloseDiscarding(h);
@@ -208,7 +201,7 @@ void DepositWithSplit(CTransGrid* grid, ROWCOL row, const char* amount, const ch
   automation::OnDialog("PassBook Split", [=](HWND p) {
     TypeIntoPassbookField(p, IDC_PBS_CASH0 + PassbookHolderRow(p, "Smith"), anna);
     if (ben != nullptr) TypeIntoPassbookField(p, IDC_PBS_CASH0 + PassbookHolderRow(p, "Jones"), ben);
-    Press(p, IDCANCEL);
+    ClickOn(p, IDCANCEL);
   }, IDABORT);
   ClickCell(grid, row, kColPassbookButton);
 }
@@ -222,7 +215,7 @@ TEST_F(RegisterCellsTest, PassbookAndDuesPathsMoveTheMembersAndLeaveNoStaleSplit
     // Fundraising earned by Anna and Ben.
     DepositWithSplit(grid, row, "10.00", "520", "6", "4");
     EXPECT_EQ(Value(grid, row, kColPassbook), "1");
-    Press(h, IDC_TRG_SAVE);
+    ClickOn(h, IDC_TRG_SAVE);
     // Income shared out with 5.00 left to the unit, then moved to dues:
     // dues may not leave a unit share, and the split opens again.
     ROWCOL next = 0, col = 0;
@@ -231,13 +224,12 @@ TEST_F(RegisterCellsTest, PassbookAndDuesPathsMoveTheMembersAndLeaveNoStaleSplit
     automation::ExpectMessageBox("Warning", "There may not be a", IDOK);
     automation::OnDialog("PassBook Split", [](HWND p) {
       automation::ExpectMessageBox("", "On a dues deposit (account #599)", ANSWER_YES);
-      Press(p, IDCANCEL);
+      ClickOn(p, IDCANCEL);
     }, IDABORT);
     TypeIntoCell(grid, next, kColSupport, "599");
-    grid->SetCurrentCell(next, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, next, kColNotes);
     EXPECT_EQ(Value(grid, next, kColDeposit), "500") << "the amount follows the shares";
-    Press(h, IDC_TRG_SAVE);
+    ClickOn(h, IDC_TRG_SAVE);
     // A split dropped with its check box or lost to a support account that
     // cannot have one posts nothing to the passbooks.
     grid->GetCurrentCell(next, col);
@@ -245,19 +237,17 @@ TEST_F(RegisterCellsTest, PassbookAndDuesPathsMoveTheMembersAndLeaveNoStaleSplit
     automation::ExpectMessageBox("", "Do you really want to discard the passbook split", ANSWER_YES);
     ClickCell(grid, next, kColPassbook);
     EXPECT_EQ(Value(grid, next, kColPassbook), "0");
-    Press(h, IDC_TRG_SAVE);
+    ClickOn(h, IDC_TRG_SAVE);
     grid->GetCurrentCell(next, col);
     DepositWithSplit(grid, next, "9.00", "520", "9", nullptr);
     TypeIntoCell(grid, next, kColSupport, "201");
-    grid->SetCurrentCell(next, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, next, kColNotes);
     EXPECT_EQ(Value(grid, next, kColPassbook), "0");
     TypeIntoCell(grid, next, kColSupport, "520");
-    grid->SetCurrentCell(next, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, next, kColNotes);
     EXPECT_EQ(Value(grid, next, kColPassbook), "0");
-    Press(h, IDC_TRG_SAVE);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDC_TRG_SAVE);
+    ClickOn(h, IDCANCEL);
   });
   // Dues paid out of a passbook split leave the passbook as it was.
   EXPECT_EQ(fixture::FiscalYear::MemberBalance(fixture::kAnna) - anna, 600);
@@ -281,8 +271,8 @@ TEST_F(RegisterCellsTest, TabMovesThroughTheRowsCellsAsTheTreasurerTypes) {
     EXPECT_EQ(Text(grid, row, kColDeposit), "2500");
     EXPECT_EQ(Text(grid, row, kColSupport), "520");
     EXPECT_EQ(Text(grid, row, kColNotes), "fast");
-    Press(h, IDC_TRG_SAVE);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDC_TRG_SAVE);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_EQ(fixture::FiscalYear::Balance(520) - income, 2500);
 }
@@ -324,8 +314,8 @@ TEST_F(RegisterCellsTest, TabAndShiftTabMoveBetweenCellsFromEveryCellType) {
       automation::PressKey(VK_TAB, true);
       expectAt(cells[i - 1], "Shift+Tab");
     }
-    Press(h, IDC_TRG_SAVE);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDC_TRG_SAVE);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_EQ(fixture::FiscalYear::Balance(520) - income, 2500);
 }
@@ -388,7 +378,7 @@ void CreateAccount640(HWND grid, POINT cellCenter) {
   automation::OnDialog("Account Information", [](HWND info) {
     SetField(info, IDC_ACCT_NUMBER, "640");
     SetField(info, IDC_ACCT_NAME, "Supplies");
-    Press(info, IDOK);
+    ClickOn(info, IDOK);
   }, IDABORT);
   automation::ExpectMessageBox("", "Create New Account", 1);
   automation::AdvanceClock(600);
@@ -415,9 +405,9 @@ TEST_F(RegisterCellsTest, AnAccountCreatedFromTheSupportCellIsChosenAndTheRowGoe
     grid->GetCurrentCell(r, c);
     EXPECT_EQ(c, static_cast<ROWCOL>(kColReserve)) << "Tab leaves the cell";
     EXPECT_EQ(Value(grid, row, kColSupport), "640");
-    Press(h, IDC_TRG_SAVE);
+    ClickOn(h, IDC_TRG_SAVE);
     EXPECT_FALSE(grid->GetCellValue(row, kColId).IsEmpty()) << "the row is saved";
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   int pos = 0;
   ASSERT_EQ(FindAcctIndex(640, &pos), 1);

@@ -187,7 +187,15 @@ TEST_F(RegisterDisplayKeys, TabFromTheMonthsListGoesOnToTheNextCellAndShiftTabCo
     dialog.SetWindowPos(nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     dialog.ShowWindow(SW_SHOW);
     PumpFor(300);
-    Press(dialog.m_hWnd, IDC_TRG_INSERT);
+    // Insert, clicked on the screen.
+    RECT insert;
+    ::GetClientRect(::GetDlgItem(dialog.m_hWnd, IDC_TRG_INSERT), &insert);
+    POINT press{(insert.left + insert.right) / 2, (insert.top + insert.bottom) / 2};
+    ::ClientToScreen(::GetDlgItem(dialog.m_hWnd, IDC_TRG_INSERT), &press);
+    ASSERT_EQ(xdotool::RunWhilePumping({xdo, "mousemove", std::to_string(press.x), std::to_string(press.y), "sleep",
+                                        "0.2", "click", "1"}),
+              0);
+    PumpFor(300);
     CTransGrid& grid = dialog.Grid();
     ROWCOL row = 0, col = 0;
     grid.GetCurrentCell(row, col);

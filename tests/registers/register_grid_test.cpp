@@ -79,7 +79,7 @@ class RegisterGridTest : public ::testing::Test {
   // Inserts a row and types a posting into it; the row is left unsaved.
   static ROWCOL TypePosting(HWND h, const Posting& p) {
     CTransGrid* grid = GridOf(h);
-    Press(h, IDC_TRG_INSERT);
+    ClickOn(h, IDC_TRG_INSERT);
     ROWCOL row = 0, col = 0;
     grid->GetCurrentCell(row, col);
     EXPECT_EQ(col, static_cast<ROWCOL>(kColNumber)) << "a new row starts in Num";
@@ -109,14 +109,14 @@ TEST_F(RegisterGridTest, PostingsTypedIntoRowsMoveTheBalancesAsTheFormDoes) {
     const int transactions = TransTable.liveCount;
     const int result = Run(p.account, [&](HWND h) {
       const ROWCOL row = TypePosting(h, p);
-      Press(h, IDC_TRG_SAVE);
+      ClickOn(h, IDC_TRG_SAVE);
       CTransGrid* grid = GridOf(h);
       EXPECT_FALSE(grid->GetCellValue(row, kColId).IsEmpty()) << "the row knows its transaction";
       // A fresh row follows the save; left untouched it goes without a question.
       ROWCOL current = 0, col = 0;
       grid->GetCurrentCell(current, col);
       EXPECT_EQ(current, row + 1);
-      Press(h, IDCANCEL);
+      ClickOn(h, IDCANCEL);
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(TransTable.liveCount, transactions + 1);
@@ -139,7 +139,7 @@ TEST_F(RegisterGridTest, EnterInATypedRowSavesIt) {
     automation::PressKey(VK_RETURN);
     automation::PumpUntilIdle();
     EXPECT_FALSE(grid->GetCellValue(row, kColId).IsEmpty()) << "the row knows its transaction";
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_EQ(TransTable.liveCount, transactions + 1);
   EXPECT_EQ(fixture::FiscalYear::Balance(520) - balance, 2500);
@@ -155,20 +155,20 @@ TEST_F(RegisterGridTest, ASaveTheStoreRefusesKeepsTheRowInEditAndAFailedDeleteKe
     const int free = TransTable.freeCount;
     TransTable.freeCount = 0;
     automation::ExpectMessageBox("", "maximum number of transactions", IDOK);
-    Press(h, IDC_TRG_SAVE);
+    ClickOn(h, IDC_TRG_SAVE);
     TransTable.freeCount = free;
     EXPECT_TRUE(grid->GetCellValue(row, kColId).IsEmpty());
     EXPECT_TRUE(grid->CanSaveRow()) << "the row stays in edit";
     // A write failure inside the store: the same.
     write_failures::FailAfter(0);
     automation::AlwaysAnswer("", "", IDOK);
-    Press(h, IDC_TRG_SAVE);
+    ClickOn(h, IDC_TRG_SAVE);
     write_failures::Reset();
     automation::ClearResponder();
     EXPECT_TRUE(grid->CanSaveRow());
     EXPECT_TRUE(grid->GetCellValue(row, kColId).IsEmpty());
     // Now it goes through.
-    Press(h, IDC_TRG_SAVE);
+    ClickOn(h, IDC_TRG_SAVE);
     EXPECT_FALSE(grid->GetCellValue(row, kColId).IsEmpty());
     // The fresh row that followed is left untouched: it goes without a question.
     EXPECT_EQ(grid->GetRowCount(), row + 1);
@@ -180,11 +180,11 @@ TEST_F(RegisterGridTest, ASaveTheStoreRefusesKeepsTheRowInEditAndAFailedDeleteKe
     automation::ExpectMessageBox("", "Do you really want to delete", IDYES);
     write_failures::FailAfter(0);
     automation::AlwaysAnswer("", "", IDOK);
-    Press(h, IDC_TRG_DELETE);
+    ClickOn(h, IDC_TRG_DELETE);
     write_failures::Reset();
     automation::ClearResponder();
     EXPECT_EQ(grid->GetRowCount(), rows);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_EQ(TransTable.liveCount, transactions + 1);
   EXPECT_EQ(fixture::FiscalYear::Balance(101) - balance, 2500);
@@ -209,7 +209,7 @@ TEST_F(RegisterGridTest, AfterTheSupportLinesCloseTheKeysGoBackToTheGrid) {
     automation::PumpUntilIdle();
     inGrid = GetFocus() == grid || IsChild(grid, GetFocus());
     automation::AlwaysAnswer("", "", ANSWER_NO);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   automation::ClearResponder();
   EXPECT_EQ(opened, 1);
@@ -241,7 +241,7 @@ TEST_F(RegisterGridTest, ChecksRefuseTheRowAndLeavingAskesToSave) {
       const ROWCOL row = TypePosting(h, typed);
       if (r.date != nullptr) TypeInto(grid, row, kColDate, r.date);
       automation::ExpectMessageBox("", r.message, IDOK);
-      Press(h, IDC_TRG_SAVE);
+      ClickOn(h, IDC_TRG_SAVE);
       EXPECT_TRUE(grid->CanSaveRow()) << "the row stays in edit";
       EXPECT_TRUE(grid->GetCellValue(row, kColId).IsEmpty());
     });
@@ -262,7 +262,7 @@ TEST_F(RegisterGridTest, ChecksRefuseTheRowAndLeavingAskesToSave) {
     grid->SetCurrentCell(1, kColDescription);
     automation::PumpUntilIdle();
     EXPECT_EQ(grid->GetRowCount(), row - 1);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   // The later checks in order: a purchase without notes is refused before
   // its number is looked at; with notes, a number in use asks for the next
@@ -270,7 +270,7 @@ TEST_F(RegisterGridTest, ChecksRefuseTheRowAndLeavingAskesToSave) {
   const int live = TransTable.liveCount;
   Run(101, [&](HWND h) {
     CTransGrid* grid = GridOf(h);
-    Press(h, IDC_TRG_INSERT);
+    ClickOn(h, IDC_TRG_INSERT);
     ROWCOL row = 0, col = 0;
     grid->GetCurrentCell(row, col);
     TypeInto(grid, row, kColNumber, "1001");
@@ -278,15 +278,15 @@ TEST_F(RegisterGridTest, ChecksRefuseTheRowAndLeavingAskesToSave) {
     TypeInto(grid, row, kColWithdrawal, "75.00");
     TypeInto(grid, row, kColSupport, "399");
     automation::ExpectMessageBox("Warning", "Notes:  A value must be supplied", IDOK);
-    Press(h, IDC_TRG_SAVE);
+    ClickOn(h, IDC_TRG_SAVE);
     EXPECT_TRUE(grid->CanSaveRow());
     TypeInto(grid, row, kColNotes, "Tent");
     automation::ExpectMessageBox("", "Num:  Transaction number is already used.", ANSWER_NO);
     automation::ExpectMessageBox("Warning", "Num:  Duplicate transaction number", IDOK);
-    Press(h, IDC_TRG_SAVE);
+    ClickOn(h, IDC_TRG_SAVE);
     EXPECT_TRUE(grid->GetCellValue(row, kColId).IsEmpty());
     automation::ExpectMessageBox("", "Num:  Transaction number is already used.", ANSWER_YES);
-    Press(h, IDC_TRG_SAVE);
+    ClickOn(h, IDC_TRG_SAVE);
     // The saved row is found by its description wherever the register
     // places it.
     ROWCOL saved = 0;
@@ -295,7 +295,7 @@ TEST_F(RegisterGridTest, ChecksRefuseTheRowAndLeavingAskesToSave) {
     ASSERT_NE(saved, 0u);
     EXPECT_FALSE(grid->GetCellValue(saved, kColId).IsEmpty());
     EXPECT_EQ(std::string(grid->GetCellValue(saved, kColNumber)), "1003");
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_EQ(TransTable.liveCount, live + 1);
 }
@@ -315,7 +315,7 @@ TEST_F(RegisterGridTest, InsertPutsTheNewRowAboveTheCurrentRow) {
     };
     ClickCell(grid, 3, kColDescription);
     ASSERT_EQ(current(), 3u);
-    Press(h, IDC_TRG_INSERT);
+    ClickOn(h, IDC_TRG_INSERT);
     EXPECT_EQ(current(), 3u);
     std::vector<std::string> after;
     for (ROWCOL r = 1; r <= grid->GetRowCount(); ++r) after.emplace_back(grid->GetCellValue(r, kColDescription));
@@ -323,7 +323,7 @@ TEST_F(RegisterGridTest, InsertPutsTheNewRowAboveTheCurrentRow) {
     expected.insert(expected.begin() + 2, "");
     EXPECT_EQ(after, expected);
     automation::AlwaysAnswer("", "", ANSWER_NO);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
     automation::ClearResponder();
   });
 }
@@ -345,9 +345,9 @@ TEST_F(RegisterGridTest, AnUnreadableStoredDateIsRefusedNamingItsField) {
     ASSERT_NE(damaged, 0u);
     TypeInto(grid, damaged, kColNotes, "checked");
     automation::ExpectMessageBox("", "Date:  Invalid date.", IDOK);
-    Press(h, IDC_TRG_SAVE);
+    ClickOn(h, IDC_TRG_SAVE);
     automation::AlwaysAnswer("", "", ANSWER_NO);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
     automation::ClearResponder();
   });
 }
@@ -355,7 +355,7 @@ TEST_F(RegisterGridTest, AnUnreadableStoredDateIsRefusedNamingItsField) {
 TEST_F(RegisterGridTest, AmountCellStoresWhatItShowsAndTheMonthFollowsTheDate) {
   Run(101, [&](HWND h) {
     CTransGrid* grid = GridOf(h);
-    Press(h, IDC_TRG_INSERT);
+    ClickOn(h, IDC_TRG_INSERT);
     ROWCOL row = 0, col = 0;
     grid->GetCurrentCell(row, col);
     automation::ExpectMessageBox("Warning", "Deposit:  Value out of range (-9999.99 - 99999.99)", IDOK);
@@ -365,7 +365,7 @@ TEST_F(RegisterGridTest, AmountCellStoresWhatItShowsAndTheMonthFollowsTheDate) {
     EXPECT_EQ(std::string(grid->GetCellValue(row, kColDeposit)), "9999999") << "clamped to 99999.99 as shown";
     EXPECT_EQ(std::string(grid->GetCellValue(row, kColMonth)), "Mar");
     automation::AlwaysAnswer("", "", ANSWER_NO);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
     automation::ClearResponder();
   });
 }
@@ -392,7 +392,7 @@ TEST_F(RegisterGridTest, LayoutFollowsTheKindOfAccount) {
       EXPECT_EQ(std::string(grid->GetCellValue(1, kColDescription)), "Opening Balance");
       EXPECT_FALSE(grid->IsColResizable(kColPassbook));
       EXPECT_NE(grid->m_pIntelliMousePlugin, nullptr) << "the wheel scrolls the register";
-      Press(h, IDCANCEL);
+      ClickOn(h, IDCANCEL);
     });
   }
 }
@@ -404,7 +404,7 @@ TEST_F(RegisterGridTest, ADepositWithTwoSupportLinesAndAPassbookSplitMovesEveryB
             savings = fixture::FiscalYear::Balance(201);
   Run(101, [&](HWND h) {
     CTransGrid* grid = GridOf(h);
-    Press(h, IDC_TRG_INSERT);
+    ClickOn(h, IDC_TRG_INSERT);
     ROWCOL row = 0, col = 0;
     grid->GetCurrentCell(row, col);
     TypeInto(grid, row, kColDescription, "Car wash");
@@ -412,29 +412,29 @@ TEST_F(RegisterGridTest, ADepositWithTwoSupportLinesAndAPassbookSplitMovesEveryB
     automation::OnDialog("Support Account", [](HWND s) {
       auto* lines = dynamic_cast<CSuppGrid*>(CWnd::FromHandlePermanent(GetDlgItem(s, IDC_SGR_GRID)));
       ASSERT_NE(lines, nullptr);
-      Press(s, IDC_SGR_INSERT);
+      ClickOn(s, IDC_SGR_INSERT);
       TypeIntoCell(lines, 1, kSuppColSupport, "520");
       TypeIntoCell(lines, 1, kSuppColAmount, "20.00");
       automation::OnDialog("PassBook Split", [](HWND p) {
         TypeIntoPassbookField(p, IDC_PBS_CASH0 + PassbookHolderRow(p, "Smith"), "12");
         TypeIntoPassbookField(p, IDC_PBS_CASH0 + PassbookHolderRow(p, "Jones"), "8");
-        Press(p, IDCANCEL);
+        ClickOn(p, IDCANCEL);
       }, IDABORT);
       ClickCell(lines, 1, kSuppColPassbookButton);
       EXPECT_EQ(std::string(lines->GetCellValue(1, kSuppColPassbook)), "1");
-      Press(s, IDC_SGR_SAVE);
-      Press(s, IDC_SGR_INSERT);
+      ClickOn(s, IDC_SGR_SAVE);
+      ClickOn(s, IDC_SGR_INSERT);
       TypeIntoCell(lines, 2, kSuppColSupport, "201");
       TypeIntoCell(lines, 2, kSuppColAmount, "10.00");
-      Press(s, IDC_SGR_SAVE);
-      Press(s, IDCANCEL);
+      ClickOn(s, IDC_SGR_SAVE);
+      ClickOn(s, IDCANCEL);
     }, IDABORT);
     TypeInto(grid, row, kColSupport, "Split");
     TypeInto(grid, row, kColNotes, "");
     EXPECT_EQ(std::string(grid->GetCellValue(row, kColSupport)), "Split");
-    Press(h, IDC_TRG_SAVE);
+    ClickOn(h, IDC_TRG_SAVE);
     EXPECT_FALSE(grid->GetCellValue(row, kColId).IsEmpty());
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_EQ(fixture::FiscalYear::Balance(101) - checking, 3000);
   EXPECT_EQ(fixture::FiscalYear::Balance(520) - income, 2000);
@@ -463,20 +463,20 @@ TEST_F(RegisterGridTest, PrintOpensTheRegisterReportForTheRegistersAccountWhenNo
   InstallRegisterReports();
   Run(101, [](HWND h) {
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDC_TRG_PRINT)));
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   RegisterRptLauncher(31, RecordRegisterPreset);
   printedAccount = 0;
   bool whileEditing = true;
   Run(401, [&](HWND h) {
     ASSERT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_TRG_PRINT)));
-    Press(h, IDC_TRG_INSERT);
+    ClickOn(h, IDC_TRG_INSERT);
     whileEditing = IsWindowEnabled(GetDlgItem(h, IDC_TRG_PRINT)) != 0;
     automation::ExpectMessageBox("", "Do you really wish to discard your new data", ANSWER_YES);
-    Press(h, IDC_TRG_RESET);
+    ClickOn(h, IDC_TRG_RESET);
     ASSERT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_TRG_PRINT)));
-    Press(h, IDC_TRG_PRINT);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDC_TRG_PRINT);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_FALSE(whileEditing);
   EXPECT_EQ(printedAccount, 401);
@@ -492,7 +492,7 @@ TEST_F(RegisterGridTest, PictureOfTheRegister) {
     automation::PumpUntilIdle();
     EXPECT_TRUE(golden::Matches("registers/register_grid.png",
                                 [&](const std::string& path) { return automation::RenderToPng(h, path); }));
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
 }
 
@@ -511,11 +511,11 @@ TEST_F(RegisterGridTest, TheGridGrowsWithTheDialogAndTheSizeComesBack) {
     automation::PumpUntilIdle();
     gridAfter = widthOf(GetDlgItem(h, IDC_TRG_GRID));
     dialogWidth = widthOf(h);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   Run(101, [&](HWND h) {
     reopenedWidth = widthOf(h);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_EQ(gridAfter - gridBefore, 80);
   EXPECT_EQ(reopenedWidth, dialogWidth);
@@ -555,7 +555,7 @@ TEST_F(RegisterGridTest, DroppedListsShowWholeRows) {
       dropped.combo->ShowDropDown(FALSE);
       automation::PumpUntilIdle();
     }
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
 }
 
@@ -568,7 +568,7 @@ namespace {
 TEST_F(RegisterGridTest, ANewRowsProposedNumberShowsWhole) {
   Run(101, [&](HWND h) {
     CTransGrid* grid = GridOf(h);
-    Press(h, IDC_TRG_INSERT);
+    ClickOn(h, IDC_TRG_INSERT);
     automation::PumpUntilIdle();
     CGXControl* control = grid->GetCurrentCellControl();
     ASSERT_NE(control, nullptr);
@@ -580,7 +580,7 @@ TEST_F(RegisterGridTest, ANewRowsProposedNumberShowsWhole) {
     RECT format;
     ::SendMessage(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
     EXPECT_EQ(static_cast<short>(LOWORD(::SendMessage(edit, EM_POSFROMCHAR, 0, 0))), format.left);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
 }
 
@@ -594,7 +594,7 @@ TEST_F(RegisterGridTest, ANewRowProposesTheNextFreeNumberAfterEachSave) {
   const Step steps[] = {{"DEP2", "1003"}, {"1003", "1004"}, {"T1", "1004"}, {"1500", "1501"}, {"DEP3", "1501"}};
   Run(101, [&](HWND h) {
     CTransGrid* grid = GridOf(h);
-    Press(h, IDC_TRG_INSERT);
+    ClickOn(h, IDC_TRG_INSERT);
     for (const Step& s : steps) {
       SCOPED_TRACE(s.typed);
       ROWCOL row = 0, col = 0;
@@ -603,14 +603,14 @@ TEST_F(RegisterGridTest, ANewRowProposesTheNextFreeNumberAfterEachSave) {
       TypeInto(grid, row, kColDescription, "Entry");
       TypeInto(grid, row, kColDeposit, "1.00");
       TypeInto(grid, row, kColSupport, "520");
-      Press(h, IDC_TRG_SAVE);
+      ClickOn(h, IDC_TRG_SAVE);
       automation::PumpUntilIdle();
       ROWCOL next = 0;
       grid->GetCurrentCell(next, col);
       ASSERT_EQ(next, row + 1) << "a fresh row follows the save";
       EXPECT_EQ(std::string(grid->GetCellText(next, kColNumber)), s.proposed);
     }
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
 }
 

@@ -63,7 +63,7 @@ class RegisterRepaintTest : public ::testing::Test {
 TEST_F(RegisterRepaintTest, TypingAlongTheRowInEditMarksOnlyThatRowAndTheHeaders) {
   Run([&](HWND h) {
     CTransGrid* grid = GridOf(h);
-    Press(h, IDC_TRG_INSERT);
+    ClickOn(h, IDC_TRG_INSERT);
     ROWCOL row = 0, col = 0;
     ASSERT_TRUE(grid->GetCurrentCell(row, col));
     CRect marked = grid->CalcCellRect(row, 0);
@@ -89,14 +89,14 @@ TEST_F(RegisterRepaintTest, TypingAlongTheRowInEditMarksOnlyThatRowAndTheHeaders
       EXPECT_GT(seen, 0) << field;
     }
     automation::ExpectMessageBox("", "discard your new data", IDYES);
-    Press(h, IDC_TRG_RESET);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDC_TRG_RESET);
+    ClickOn(h, IDCANCEL);
   });
 }
 
 TEST_F(RegisterRepaintTest, EveryStepOfAPostingLeavesTheScreenAsAWholePaintShowsIt) {
   Run([&](HWND h) {
-    Press(h, IDC_TRG_INSERT);
+    ClickOn(h, IDC_TRG_INSERT);
     ExpectSameAsWholePaint(h, "insert");
     // Num, Description (a combo completing from earlier descriptions), an
     // empty Withdrawal, Deposit, and the support account.
@@ -104,14 +104,14 @@ TEST_F(RegisterRepaintTest, EveryStepOfAPostingLeavesTheScreenAsAWholePaintShows
       automation::TypeText(field);
       ExpectSameAsWholePaint(h, std::string("typing ") + field);
     }
-    Press(h, IDC_TRG_SAVE);
+    ClickOn(h, IDC_TRG_SAVE);
     ExpectSameAsWholePaint(h, "save");
     automation::TypeText("3002\t");
     ExpectSameAsWholePaint(h, "typing into the next row");
     automation::ExpectMessageBox("", "discard your new data", IDYES);
-    Press(h, IDC_TRG_RESET);
+    ClickOn(h, IDC_TRG_RESET);
     ExpectSameAsWholePaint(h, "reset");
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
 }
 

@@ -122,13 +122,13 @@ class RegisterScreenTest : public ::testing::Test {
   // Leaves without saving whatever the script left in edit.
   static void CloseDiscarding(HWND h) {
     automation::AlwaysAnswer("", "", ANSWER_NO);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
     automation::ClearResponder();
   }
   // Inserts a row and types a deposit into it, unsaved.
   static ROWCOL TypeDeposit(HWND h, const char* date, const char* amount) {
     CTransGrid* grid = GridOf(h);
-    Press(h, IDC_TRG_INSERT);
+    ClickOn(h, IDC_TRG_INSERT);
     const ROWCOL row = CurrentRow(grid);
     if (date != nullptr) TypeIntoCell(grid, row, kColDate, date);
     TypeIntoCell(grid, row, kColDescription, "Entry");
@@ -143,7 +143,7 @@ class RegisterScreenTest : public ::testing::Test {
 TEST_F(RegisterScreenTest, TheBalanceColumnShowsBalancesBeyondTheTypedLimits) {
   Run(101, [&](HWND h) {
     CTransGrid* grid = GridOf(h);
-    Press(h, IDC_TRG_INSERT);
+    ClickOn(h, IDC_TRG_INSERT);
     const ROWCOL row = CurrentRow(grid);
     TypeIntoCell(grid, row, kColWithdrawal, "99999.99");
     TypeIntoCell(grid, row, kColNotes, "x");
@@ -176,7 +176,7 @@ TEST_F(RegisterScreenTest, AnAmountCellShowsAStoredAmountWithinItsLimits) {
     const long balance = std::atol(grid->GetCellValue(row, kColBalance));
     ASSERT_GT(balance, 9999999);
     EXPECT_EQ(Shown(grid, row, kColBalance), std::string(FormatDollars(balance, 1)));
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
 }
 
@@ -196,7 +196,7 @@ TEST_F(RegisterScreenTest, AnAmountBeyondTheLimitsIsToldBeforeItIsTaken) {
   };
   Run(101, [&](HWND h) {
     CTransGrid* grid = GridOf(h);
-    Press(h, IDC_TRG_INSERT);
+    ClickOn(h, IDC_TRG_INSERT);
     const ROWCOL row = CurrentRow(grid);
     for (const auto& c : cases) {
       SCOPED_TRACE(c.typed);
@@ -212,17 +212,13 @@ TEST_F(RegisterScreenTest, AnAmountBeyondTheLimitsIsToldBeforeItIsTaken) {
 
 TEST_F(RegisterScreenTest, TheFormsAmountBeyondItsLimitsIsToldBeforeItIsTaken) {
   RunTransactionFormOn(101, [](HWND h) {
-    SetFocus(GetDlgItem(h, IDC_TRN_AMOUNT));
-    automation::PumpUntilIdle();
-    automation::TypeText("123456789.99");
-    automation::PumpUntilIdle();
+    TypeIntoField(h, IDC_TRN_AMOUNT, "123456789.99");
     automation::ExpectMessageBox("Warning", "Amount:  Value out of range (-9999.99 - 99999.99)", IDOK);
-    SetFocus(GetDlgItem(h, IDC_TRN_REMARKS));
-    automation::PumpUntilIdle();
+    ClickOn(h, IDC_TRN_REMARKS);
     EXPECT_TRUE(automation::PendingExpectations().empty());
     EXPECT_EQ(FieldText(h, IDC_TRN_AMOUNT), "$ 99999.99");
     automation::AlwaysAnswer("", "", ANSWER_NO);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
 }
 
@@ -234,7 +230,7 @@ TEST_F(RegisterScreenTest, APassbookSplitAmountBeyondItsLimitsIsToldBeforeItIsTa
     automation::ExpectMessageBox("Warning", "Cash:  Value out of range (-999.99 - 9999.99)", IDOK);
     TypeIntoPassbookField(p, IDC_PBS_CASH0 + holder, "12345.67");
     EXPECT_TRUE(automation::PendingExpectations().empty());
-    Press(p, IDCANCEL);
+    ClickOn(p, IDCANCEL);
   }, IDABORT);
   RunPassbookSplit(-1, 101, 620, &d->transaction.amount, &d->splits[0], d->shares[0]);
 }
@@ -248,16 +244,15 @@ TEST_F(RegisterScreenTest, ASavedRowTakesItsPlaceByDate) {
     const CString first = FormatDateShort(FiscalStartDate, DF_YYYYMMDD);
     TypeDeposit(h, first, "7.00");
     const LONG added = NextTransId;
-    Press(h, IDC_TRG_SAVE);
+    ClickOn(h, IDC_TRG_SAVE);
     ASSERT_EQ(NextTransId, added + 1) << "the row was saved";
     EXPECT_EQ(RowOf(grid, added), 2u);
     ExpectDateOrderAndBalances(grid);
     // The fresh row that followed is left untouched.
-    grid->SetCurrentCell(2, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, 2, kColNotes);
     // Its date changed to the year's last day: it goes to the bottom.
     TypeIntoCell(grid, 2, kColDate, FormatDateShort(FiscalEndDate, DF_YYYYMMDD));
-    Press(h, IDC_TRG_SAVE);
+    ClickOn(h, IDC_TRG_SAVE);
     ASSERT_TRUE(grid->IsRowClean());
     EXPECT_GT(RowOf(grid, added), 2u);
     ExpectDateOrderAndBalances(grid);
@@ -302,8 +297,7 @@ TEST_F(RegisterScreenTest, PasteCutAndDeleteOnASavedRowAreEditsOfTheRow) {
     automation::PressKey('V', false, true);
     automation::PumpUntilIdle();
     EXPECT_TRUE(grid->CanSaveRow()) << "the row is modified";
-    grid->SetCurrentCell(row, kColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, row, kColNotes);
     EXPECT_EQ(Value(grid, row, kColWithdrawal), "1234");
     // Several lines on a cell: no rows or columns come of them.
     PutOnClipboard(h, "1\t2\t3\n4\t5\t6\n7\t8\t9\n");
@@ -339,7 +333,7 @@ TEST_F(RegisterScreenTest, PasteCutAndDeleteOnASavedRowAreEditsOfTheRow) {
       automation::PumpUntilIdle();
       EXPECT_EQ(Value(grid, row, k.col), before);
     }
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_EQ(TransTable.liveCount, transactions);
 }
@@ -357,7 +351,7 @@ TEST_F(RegisterScreenTest, UndoNeverBringsBackASavedOrDeletedTransaction) {
     grid->SetCurrentCell(row, kColDescription);
     automation::PumpUntilIdle();
     automation::ExpectMessageBox("", "Do you really want to delete", ANSWER_YES);
-    Press(h, IDC_TRG_DELETE);
+    ClickOn(h, IDC_TRG_DELETE);
     ASSERT_EQ(RowOf(grid, deleted), 0u);
     ASSERT_EQ(TransTable.liveCount, transactions - 1);
     const ROWCOL rows = grid->GetRowCount();
@@ -374,7 +368,7 @@ TEST_F(RegisterScreenTest, UndoNeverBringsBackASavedOrDeletedTransaction) {
     EXPECT_EQ(RowOf(grid, deleted), 0u);
     EXPECT_EQ(std::atol(grid->GetCellValue(rows, kColBalance)), balance);
     EXPECT_TRUE(grid->IsRowClean());
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_EQ(TransTable.liveCount, transactions - 1);
 }
@@ -401,7 +395,7 @@ TEST_F(RegisterScreenTest, AColumnDraggedToNoWidthComesBack) {
       automation::PumpUntilIdle();
       EXPECT_EQ(!grid->IsColHidden(c.hidden), c.comesBack);
     }
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   // A system account's register has no Withdrawal column: a double click
   // on the edge before it brings none back.
@@ -413,7 +407,7 @@ TEST_F(RegisterScreenTest, AColumnDraggedToNoWidthComesBack) {
     automation::DoubleClick(grid->GetSafeHwnd(), CPoint(header.right - 2, header.CenterPoint().y));
     automation::PumpUntilIdle();
     EXPECT_TRUE(grid->IsColHidden(kColWithdrawal));
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
 }
 
@@ -426,7 +420,7 @@ TEST_F(RegisterScreenTest, TheCalculatorOwnsItselfAndTipsWrap) {
     ASSERT_NE(proxy, nullptr);
     ASSERT_NE(proxy->GetToolTipCtrl(), nullptr);
     EXPECT_EQ(proxy->GetToolTipCtrl()->GetMaxTipWidth(), 32767);
-    Press(h, IDC_TRG_INSERT);
+    ClickOn(h, IDC_TRG_INSERT);
     const ROWCOL row = CurrentRow(grid);
     grid->SetCurrentCell(row, kColDeposit);
     automation::PumpUntilIdle();

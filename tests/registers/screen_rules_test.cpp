@@ -409,7 +409,7 @@ TEST_F(ScreenRulesTest, ASplitLineMadeForADepositPostsAsThePaymentTheRowBecame) 
         TypeIntoCell(GridOf(h), row, kColNotes, "");
         EXPECT_TRUE(GridOf(h)->GetCellValue(row, kColDeposit).IsEmpty());
       }
-      Press(h, IDC_TRG_SAVE);
+      ClickOn(h, IDC_TRG_SAVE);
     });
     std::vector<int> moved = {fixture::FiscalYear::MemberBalance(fixture::kAnna) - before[0]};
     for (std::size_t i = 0; i < std::size(accounts); ++i)
@@ -463,7 +463,7 @@ TEST_F(ScreenRulesTest, BothScreensRefuseWhatTheRulesRefuse) {
         if (c.numberAnswer != 0)
           automation::ExpectMessageBox("", "Num:  Transaction number is already used", c.numberAnswer);
         automation::ExpectMessageBox("Warning", form ? c.formMessage : c.gridMessage, IDOK);
-        Press(h, form ? IDC_TRN_POST : IDC_TRG_SAVE);
+        ClickOn(h, form ? IDC_TRN_POST : IDC_TRG_SAVE);
         EquipTable.freeCount = equipment;
         SplitTable.freeCount = splits;
         automation::AlwaysAnswer("", "", ANSWER_NO);
@@ -494,7 +494,7 @@ TEST_F(ScreenRulesTest, BothScreensKeepTheLineRules) {
     if (form) {
       automation::OnDialog("Support Account Split", [&](HWND s) {
         FormTypeSupportLines(s, lines);
-        Press(s, IDCANCEL);
+        ClickOn(s, IDCANCEL);
       }, IDABORT);
       ListOfValues reserve, nonReserve;
       CSuppSplitDlg dlg(*d);
@@ -506,7 +506,7 @@ TEST_F(ScreenRulesTest, BothScreensKeepTheLineRules) {
     } else {
       RunSupportGrid(*d, 900, [&](HWND s) {
         GridTypeSupportLines(s, lines);
-        Press(s, IDCANCEL);
+        ClickOn(s, IDCANCEL);
       });
     }
     EXPECT_EQ(d->lines[0].account, 710);
@@ -525,13 +525,13 @@ TEST_F(ScreenRulesTest, BothScreensKeepTheLineRules) {
         char text[32] = "";
         GetWindowText(GetDlgItem(h, IDC_TRN_SUPPORT), text, sizeof text);
         shown = text;
-        Press(h, IDC_TRN_POST);
+        ClickOn(h, IDC_TRN_POST);
       });
     } else {
       RunGridOn(101, [&](HWND h) {
         const ROWCOL row = GridType(h, remarked, "");
         shown = GridOf(h)->GetCellValue(row, kColSupport);
-        Press(h, IDC_TRG_SAVE);
+        ClickOn(h, IDC_TRG_SAVE);
       });
     }
     EXPECT_EQ(shown, "Split");

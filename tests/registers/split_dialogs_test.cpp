@@ -55,16 +55,12 @@ TEST_F(SplitDialogsTest, ADuesSplitMustMatchTheAmountAndUnitsPassedThroughStay) 
   (*shares)[fixture::kAnna].units = 155;
   automation::OnDialog("PassBook Split", [&](HWND h) {
     // Tabbing through Anna's units leaves the two decimals kept.
-    CheckDlgButton(h, IDC_PBS_CASH_RADIO, BST_UNCHECKED);
-    CheckDlgButton(h, IDC_PBS_UNITS_RADIO, BST_CHECKED);
-    Press(h, IDC_PBS_UNITS_RADIO);
+    ClickOn(h, IDC_PBS_UNITS_RADIO);
     SetFocus(GetDlgItem(h, IDC_PBS_UNITS0));
     automation::PumpUntilIdle();
     SetFocus(GetDlgItem(h, IDC_PBS_RATE));
     automation::PumpUntilIdle();
-    CheckDlgButton(h, IDC_PBS_UNITS_RADIO, BST_UNCHECKED);
-    CheckDlgButton(h, IDC_PBS_CASH_RADIO, BST_CHECKED);
-    Press(h, IDC_PBS_CASH_RADIO);
+    ClickOn(h, IDC_PBS_CASH_RADIO);
     SetFocus(GetDlgItem(h, IDC_PBS_CASH0));
     automation::PumpUntilIdle();
     automation::TypeText("5");
@@ -72,10 +68,10 @@ TEST_F(SplitDialogsTest, ADuesSplitMustMatchTheAmountAndUnitsPassedThroughStay) 
     SetFocus(GetDlgItem(h, IDC_PBS_SCROLL));
     automation::PumpUntilIdle();
     automation::ExpectMessageBox("", "On a dues deposit (account #599)", ANSWER_NO);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
     EXPECT_TRUE(IsWindowVisible(h));
     automation::ExpectMessageBox("", "On a dues deposit (account #599)", ANSWER_YES);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   }, IDABORT);
   EXPECT_EQ(RunPassbookSplit(1, 101, 599, &amount, &split, *shares), IDOK);
   EXPECT_EQ((*shares)[fixture::kAnna].units, 155);
@@ -92,17 +88,13 @@ TEST_F(SplitDialogsTest, SupportLinesTotalIsCarriedBackOnClose) {
       const char* amount;
     } lines[] = {{"620 /", "10.00"}, {"520 /", "20.00"}, {"201 /", "5.00"}};
     for (const auto& l : lines) {
-      HWND combo = GetDlgItem(h, IDC_TRN_SUPPORT);
-      const int i = static_cast<int>(SendMessage(combo, CB_FINDSTRING, static_cast<WPARAM>(-1),
-                                                 reinterpret_cast<LPARAM>(l.account)));
-      SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
-      SendMessage(h, WM_COMMAND, MAKEWPARAM(IDC_TRN_SUPPORT, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+      Choose(h, IDC_TRN_SUPPORT, l.account);
       SetField(h, IDC_TRN_AMOUNT, l.amount);
-      Press(h, IDC_TRN_POST);
+      ClickOn(h, IDC_TRN_POST);
     }
     variance = FieldText(h, IDC_SSP_VARIANCE);
     automation::ExpectMessageBox("", "Do you want to carry accounts' total back as transaction total", ANSWER_YES);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   }, IDABORT);
   EXPECT_EQ(RunSupportSplits(*d), IDOK);
   EXPECT_NE(variance.find("5.00"), std::string::npos) << variance;
@@ -130,7 +122,7 @@ TEST_F(SplitDialogsTest, CarryBackMakesThePassbooksShareTheLineAmount) {
     automation::PumpUntilIdle();
     automation::ExpectMessageBox("", "Do you want to carry the Passbooks' Share back as the new support total",
                                  ANSWER_YES);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   }, IDABORT);
   EXPECT_EQ(RunPassbookSplit(1, 101, 520, &amount, &split, holder->shares[0]), IDOK);
   EXPECT_EQ(amount, 400);
@@ -157,7 +149,7 @@ TEST_F(SplitDialogsTest, TheColumnCautionKeepsTheKeysTypedBehindTheChoice) {
     automation::PumpUntilIdle();
     typed = FieldText(h, IDC_PBS_ACCT0);
     EXPECT_EQ(GetFocus(), GetDlgItem(h, IDC_PBS_ACCT0));
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   }, IDABORT);
   RunPassbookSplit(1, 101, 520, &amount, &split, holder->shares[0]);
   EXPECT_EQ(cautions, 1);
@@ -195,7 +187,7 @@ TEST_F(SplitDialogsTest, TheStandardColumnFollowsTheLinesFactor) {
       automation::PumpUntilIdle();
       automation::TypeText("40");
       automation::PumpUntilIdle();
-      Press(h, IDCANCEL);
+      ClickOn(h, IDCANCEL);
     }, IDABORT);
     EXPECT_EQ(RunPassbookSplit(c.factor, c.account, 620, &amount, &split, holder->shares[0]), IDOK);
     EXPECT_EQ(cashChecked, c.cash);

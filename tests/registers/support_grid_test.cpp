@@ -60,7 +60,7 @@ void PutLine(TransactionDetail& d, int slot, int account, LONG amount) {
 // Inserts a row and types a line into it; the row is left unsaved.
 ROWCOL TypeLine(HWND h, const char* support, const char* amount, const char* notes = nullptr) {
   CSuppGrid* grid = GridOf(h);
-  Press(h, IDC_SGR_INSERT);
+  ClickOn(h, IDC_SGR_INSERT);
   ROWCOL row = 0, col = 0;
   grid->GetCurrentCell(row, col);
   EXPECT_EQ(col, static_cast<ROWCOL>(kSuppColSupport)) << "a new row starts in the support account";
@@ -90,11 +90,11 @@ TEST_F(SupportGridTest, LinesTypedIntoRowsFillTheSlotsAndTheTotalIsCarriedBack) 
   const int result = RunSupportGrid(*d, 101, [&](HWND h) {
     CSuppGrid* grid = GridOf(h);
     const ROWCOL first = TypeLine(h, "620", "10.00", "tent pegs");
-    Press(h, IDC_SGR_SAVE);
+    ClickOn(h, IDC_SGR_SAVE);
     EXPECT_EQ(Value(grid, first, kSuppColSlot), "0");
     EXPECT_TRUE(grid->IsRowClean());
     const ROWCOL second = TypeLine(h, "520", "25.00");
-    Press(h, IDC_SGR_SAVE);
+    ClickOn(h, IDC_SGR_SAVE);
     EXPECT_EQ(Value(grid, second, kSuppColSlot), "1");
     remaining = FieldText(h, IDC_SGR_REMAINING);
     char text[128] = "";
@@ -102,10 +102,10 @@ TEST_F(SupportGridTest, LinesTypedIntoRowsFillTheSlotsAndTheTotalIsCarriedBack) 
     caption = text;
     // No keeps the dialog open; Yes carries the lines' total back.
     automation::ExpectMessageBox("", "Do you want to carry the support accounts' total back", ANSWER_NO);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
     EXPECT_TRUE(IsWindowVisible(h));
     automation::ExpectMessageBox("", "Do you want to carry the support accounts' total back", ANSWER_YES);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(caption, "Support Account Splits (2 accounts)");
@@ -135,8 +135,8 @@ TEST_F(SupportGridTest, DiscardedEditsReloadTheRowsLineAndSavingRewritesTheSameS
     EXPECT_EQ(d->lines[1].amount, 2000);
     // Only the notes changed: the line keeps its slot and amount.
     TypeIntoCell(grid, 2, kSuppColNotes, "again");
-    Press(h, IDC_SGR_SAVE);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDC_SGR_SAVE);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_EQ(d->lines[1].account, 520);
   EXPECT_EQ(d->lines[1].amount, 2000);
@@ -152,7 +152,7 @@ TEST_F(SupportGridTest, TheSupportAccountsClassGovernsTheReserveAndPassbookCells
     TypeIntoCell(grid, row, kSuppColReserve, "710");
     EXPECT_TRUE(CellEnabled(grid, row, kSuppColReserve));
     EXPECT_TRUE(CellEnabled(grid, row, kSuppColPassbook));
-    Press(h, IDC_SGR_SAVE);
+    ClickOn(h, IDC_SGR_SAVE);
     EXPECT_EQ(d->lines[0].reserveAccount, 710);
     EXPECT_EQ(d->lines[0].reserveAmount, 1000);
     // Savings (class A) allows neither.
@@ -162,13 +162,13 @@ TEST_F(SupportGridTest, TheSupportAccountsClassGovernsTheReserveAndPassbookCells
     EXPECT_FALSE(CellEnabled(grid, row, kSuppColReserve));
     EXPECT_FALSE(CellEnabled(grid, row, kSuppColPassbook));
     EXPECT_FALSE(CellEnabled(grid, row, kSuppColPassbookButton));
-    Press(h, IDC_SGR_SAVE);
+    ClickOn(h, IDC_SGR_SAVE);
     // The reserve last saved with camping comes back with it.
     const ROWCOL next = TypeLine(h, "620", "5.00");
     EXPECT_EQ(Value(grid, next, kSuppColReserve), "710");
-    Press(h, IDC_SGR_SAVE);
+    ClickOn(h, IDC_SGR_SAVE);
     automation::ExpectMessageBox("", "carry the support accounts' total back", ANSWER_YES);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_EQ(d->lines[0].account, 201);
   EXPECT_EQ(d->lines[0].reserveAccount, 0);
@@ -188,8 +188,8 @@ TEST_F(SupportGridTest, WithTenLinesInsertIsOffAndSaveIsNotTheDefault) {
     TypeIntoCell(grid, 3, kSuppColNotes, "x");
     EXPECT_TRUE(grid->CanSaveRow());
     defaultWhileEditing = DefaultButton(h);
-    Press(h, IDC_SGR_SAVE);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDC_SGR_SAVE);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_FALSE(insert);
   EXPECT_EQ(defaultWhileEditing, IDCANCEL);
@@ -208,8 +208,7 @@ TEST_F(SupportGridTest, PassbookDataGoesWithItsFlagAndWithADeletedLine) {
   RunSupportGrid(*d, 101, [&](HWND h) {
     CSuppGrid* grid = GridOf(h);
     ASSERT_EQ(Value(grid, 1, kSuppColPassbook), "1");
-    grid->SetCurrentCell(1, kSuppColNotes);
-    automation::PumpUntilIdle();
+    ClickCell(grid, 1, kSuppColNotes);
     // Clicking the check box asks; No keeps the split.
     automation::ExpectMessageBox("", "Do you really want to discard the passbook split", ANSWER_NO);
     ClickCell(grid, 1, kSuppColPassbook);
@@ -218,14 +217,13 @@ TEST_F(SupportGridTest, PassbookDataGoesWithItsFlagAndWithADeletedLine) {
     ClickCell(grid, 1, kSuppColPassbook);
     EXPECT_EQ(Value(grid, 1, kSuppColPassbook), "0");
     EXPECT_TRUE(grid->CanSaveRow());
-    Press(h, IDC_SGR_SAVE);
+    ClickOn(h, IDC_SGR_SAVE);
     // The second line goes, and its slot keeps nothing of its split.
-    grid->SetCurrentCell(2, kSuppColNotes);
-    automation::PumpUntilIdle();
-    Press(h, IDC_SGR_DELETE);
+    ClickCell(grid, 2, kSuppColNotes);
+    ClickOn(h, IDC_SGR_DELETE);
     EXPECT_EQ(grid->GetRowCount(), 1u);
     automation::ExpectMessageBox("", "carry the support accounts' total back", ANSWER_YES);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_EQ(afterNo, "1");
   EXPECT_EQ(d->lines[0].account, 520);
@@ -252,7 +250,7 @@ TEST_F(SupportGridTest, PictureOfTheSupportLines) {
     automation::PumpUntilIdle();
     EXPECT_TRUE(golden::Matches("registers/support_grid.png",
                                 [&](const std::string& path) { return automation::RenderToPng(h, path); }));
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
 }
 
@@ -275,12 +273,12 @@ TEST_F(SupportGridTest, TheGridGrowsWithTheDialogAndTheSizeComesBack) {
     GetWindowRect(GetDlgItem(h, IDCANCEL), &cr2);
     closeMoved = cr2.left - cr.left;
     dialogWidth = widthOf(h);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   RunSupportGrid(*d, 101, [&](HWND h) {
     reopenedWidth = widthOf(h);
     reopenedGrid = widthOf(GetDlgItem(h, IDC_SGR_GRID));
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_EQ(gridAfter - gridBefore, 120);
   EXPECT_EQ(closeMoved, 120);
@@ -293,12 +291,12 @@ TEST_F(SupportGridTest, TheAccountCellsMenuAsksAccountInformationForANewAccount)
   bool opened = false;
   RunSupportGrid(*d, 101, [&](HWND h) {
     CSuppGrid* grid = GridOf(h);
-    Press(h, IDC_SGR_INSERT);
+    ClickOn(h, IDC_SGR_INSERT);
     grid->SetCurrentCell(1, kSuppColSupport);
     automation::PumpUntilIdle();
     automation::OnDialog("Account Information", [&](HWND a) {
       opened = true;
-      Press(a, IDCANCEL);
+      ClickOn(a, IDCANCEL);
     }, IDCANCEL);
     automation::ExpectMessageBox("", "Create New Account", 1);
     automation::AdvanceClock(600);
@@ -306,7 +304,7 @@ TEST_F(SupportGridTest, TheAccountCellsMenuAsksAccountInformationForANewAccount)
     automation::PumpUntilIdle();
     EXPECT_EQ(Value(grid, 1, kSuppColSupport), "");
     automation::AlwaysAnswer("", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
     automation::ClearResponder();
   });
   EXPECT_TRUE(opened);
@@ -318,14 +316,14 @@ TEST_F(SupportGridTest, AnAccountCreatedFromTheCellsMenuIsChosenAndTheRowGoesOn)
   auto d = NewSupportTransaction(0);
   RunSupportGrid(*d, 101, [&](HWND h) {
     CSuppGrid* grid = GridOf(h);
-    Press(h, IDC_SGR_INSERT);
+    ClickOn(h, IDC_SGR_INSERT);
     grid->SetFocus();
     grid->SetCurrentCell(1, kSuppColSupport);
     automation::PumpUntilIdle();
     automation::OnDialog("Account Information", [](HWND info) {
       SetField(info, IDC_ACCT_NUMBER, "640");
       SetField(info, IDC_ACCT_NAME, "Supplies");
-      Press(info, IDOK);
+      ClickOn(info, IDOK);
     }, IDABORT);
     automation::ExpectMessageBox("", "Create New Account", 1);
     automation::AdvanceClock(600);
@@ -341,7 +339,7 @@ TEST_F(SupportGridTest, AnAccountCreatedFromTheCellsMenuIsChosenAndTheRowGoesOn)
     EXPECT_EQ(c, static_cast<ROWCOL>(kSuppColAmount)) << "Tab leaves the cell";
     EXPECT_EQ(Value(grid, 1, kSuppColSupport), "640");
     automation::AlwaysAnswer("", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
     automation::ClearResponder();
   });
   int pos = 0;
@@ -383,7 +381,7 @@ TEST_F(SupportGridTest, TheOneRowReserveListEndsAtItsBorder) {
     dropped.combo->ShowDropDown(FALSE);
     automation::PumpUntilIdle();
     automation::ExpectMessageBox("", "Do you want to carry the support accounts' total back", ANSWER_YES);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
 }
 

@@ -46,12 +46,7 @@ std::string Cell(HWND list, int row, int column) {
 
 int Rows(HWND list) { return static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)); }
 
-void SelectRow(HWND list, int row) {
-  LVITEM set{};
-  set.state = set.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&set));
-  automation::PumpUntilIdle();
-}
+void SelectRow(HWND list, int row) { ClickListRow(list, row); }
 
 struct Entry {
   const char* type;
@@ -65,18 +60,15 @@ struct Entry {
 };
 
 void Fill(HWND h, const Entry& e) {
-  SetField(h, IDC_TRN_NUMBER, e.number);
-  SetField(h, IDC_TRN_DATE, e.date);
-  SetWindowText(GetDlgItem(h, IDC_TRN_DESCR), e.description);
+  TypeIntoField(h, IDC_TRN_NUMBER, e.number);
+  TypeIntoField(h, IDC_TRN_DATE, e.date);
+  TypeIntoField(h, IDC_TRN_DESCR, e.description);
   Choose(h, IDC_TRN_TYPE, e.type);
-  SetFocus(GetDlgItem(h, IDC_TRN_AMOUNT));
-  SetField(h, IDC_TRN_AMOUNT, e.amount);
-  SetFocus(GetDlgItem(h, IDC_TRN_REMARKS));
-  automation::PumpUntilIdle();
+  TypeIntoField(h, IDC_TRN_AMOUNT, e.amount);
+  ClickOn(h, IDC_TRN_REMARKS);
   if (e.support) Choose(h, IDC_TRN_SUPPORT, e.support);
   if (e.reserve) Choose(h, IDC_TRN_RESERVE, e.reserve);
-  SetField(h, IDC_TRN_REMARKS, e.remarks);
-  automation::PumpUntilIdle();
+  TypeIntoField(h, IDC_TRN_REMARKS, e.remarks);
 }
 
 class TransactionFormTest : public ::testing::Test {
@@ -114,8 +106,8 @@ TEST_F(TransactionFormTest, PostsByAccountClassAndMovesTheBalances) {
     for (const auto& d : c.deltas) before.push_back(fixture::FiscalYear::Balance(d.first));
     const int result = Run(c.account, [&](HWND h) {
       Fill(h, c.entry);
-      Press(h, IDC_TRN_POST);
-      Press(h, IDCANCEL);
+      ClickOn(h, IDC_TRN_POST);
+      ClickOn(h, IDCANCEL);
     });
     EXPECT_EQ(result, IDOK);
     for (size_t i = 0; i < c.deltas.size(); ++i)
@@ -130,10 +122,10 @@ TEST_F(TransactionFormTest, AnEquipmentPurchaseNeedsRemarksAndAddsItsItem) {
   Run(101, [&](HWND h) {
     Fill(h, {"Withdrawal", "75.00", "399 /"});
     automation::ExpectMessageBox("Warning", "Remarks:  ", IDOK);
-    Press(h, IDC_TRN_POST);
+    ClickOn(h, IDC_TRN_POST);
     SetField(h, IDC_TRN_REMARKS, "Dining fly");
-    Press(h, IDC_TRN_POST);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDC_TRN_POST);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_EQ(EquipTable.liveCount, items + 1);
   EXPECT_EQ(fixture::FiscalYear::Balance(399) - equipment, 7500);
@@ -161,10 +153,10 @@ TEST_F(TransactionFormTest, ChecksInOrderAndKeepsTheEntry) {
     Run(101, [&](HWND h) {
       Fill(h, c.entry);
       automation::ExpectMessageBox("Warning", c.message, IDOK);
-      Press(h, IDC_TRN_POST);
+      ClickOn(h, IDC_TRN_POST);
       amount = FieldText(h, IDC_TRN_AMOUNT);
       automation::ExpectMessageBox("", "Do you wish to save your changes to the current transaction", ANSWER_NO);
-      Press(h, IDCANCEL);
+      ClickOn(h, IDCANCEL);
     });
     EXPECT_EQ(TransTable.liveCount, live);
     EXPECT_EQ(amount, c.kept);
@@ -180,13 +172,13 @@ TEST_F(TransactionFormTest, UsedNumberAsksForTheNextAndNRecallsIt) {
     Fill(h, {"Deposit", "5.00", "520 /", nullptr, "", "1001"});
     automation::ExpectMessageBox("", "Num:  Transaction number is already used.", ANSWER_NO);
     automation::ExpectMessageBox("Warning", "Num:  Duplicate transaction number", IDOK);
-    Press(h, IDC_TRN_POST);
+    ClickOn(h, IDC_TRN_POST);
     automation::ExpectMessageBox("", "Num:  Transaction number is already used.", ANSWER_YES);
-    Press(h, IDC_TRN_POST);
+    ClickOn(h, IDC_TRN_POST);
     SetField(h, IDC_TRN_NUMBER, "N");
     after = FieldText(h, IDC_TRN_NUMBER);
     automation::ExpectMessageBox("", "Do you wish to save your changes", ANSWER_NO);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_FALSE(recalled.empty());
   EXPECT_NE(recalled, "N");
@@ -199,20 +191,20 @@ TEST_F(TransactionFormTest, EditAndDeleteFromTheList) {
   std::string loaded, afterDelete;
   Run(101, [&](HWND h) {
     Fill(h, {"Deposit", "25.00", "520 /", nullptr, "", "777"});
-    Press(h, IDC_TRN_POST);
+    ClickOn(h, IDC_TRN_POST);
     HWND list = GetDlgItem(h, IDC_TRN_LIST);
     int row = -1;
     for (int i = 0; i < Rows(list); ++i)
       if (Cell(list, i, 1) == "777") row = i;
     ASSERT_GE(row, 0);
     SelectRow(list, row);
-    Press(h, IDC_TRN_EDIT);
+    ClickOn(h, IDC_TRN_EDIT);
     loaded = FieldText(h, IDC_TRN_NUMBER);
     automation::ExpectMessageBox("", "Do you really want to delete", ANSWER_YES);
-    Press(h, IDC_TRN_DELETE);
+    ClickOn(h, IDC_TRN_DELETE);
     // The form no longer holds the deleted transaction.
     afterDelete = FieldText(h, IDC_TRN_NUMBER);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_EQ(loaded, "777");
   EXPECT_NE(afterDelete, "777");
@@ -229,7 +221,7 @@ TEST_F(TransactionFormTest, ATransactionWithoutANumberIsEditedFromTheList) {
   std::string loaded;
   Run(101, [&](HWND h) {
     Fill(h, {"Deposit", "25.00", "520 /", nullptr, "", "", "03/15/08", "Unnumbered gift"});
-    Press(h, IDC_TRN_POST);
+    ClickOn(h, IDC_TRN_POST);
     HWND list = GetDlgItem(h, IDC_TRN_LIST);
     SelectRow(list, 0);
     openingEditable = IsWindowEnabled(GetDlgItem(h, IDC_TRN_EDIT));
@@ -240,14 +232,12 @@ TEST_F(TransactionFormTest, ATransactionWithoutANumberIsEditedFromTheList) {
     EXPECT_EQ(Cell(list, row, 1), "");
     SelectRow(list, row);
     editable = IsWindowEnabled(GetDlgItem(h, IDC_TRN_EDIT));
-    Press(h, IDC_TRN_EDIT);
+    ClickOn(h, IDC_TRN_EDIT);
     loaded = FieldText(h, IDC_TRN_AMOUNT);
-    SetFocus(GetDlgItem(h, IDC_TRN_AMOUNT));
-    SetField(h, IDC_TRN_AMOUNT, "30.00");
-    SetFocus(GetDlgItem(h, IDC_TRN_REMARKS));
-    automation::PumpUntilIdle();
-    Press(h, IDC_TRN_POST);
-    Press(h, IDCANCEL);
+    TypeIntoField(h, IDC_TRN_AMOUNT, "30.00");
+    ClickOn(h, IDC_TRN_REMARKS);
+    ClickOn(h, IDC_TRN_POST);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_FALSE(openingEditable);
   EXPECT_TRUE(editable);
@@ -273,12 +263,12 @@ TEST_F(TransactionFormTest, ARefusedSaveKeepsTheEntry) {
     // A write failure inside the store keeps it too.
     write_failures::FailAfter(0);
     automation::AlwaysAnswer("", "", IDOK);
-    Press(h, IDC_TRN_POST);
+    ClickOn(h, IDC_TRN_POST);
     write_failures::Reset();
     automation::ClearResponder();
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_TRN_POST)));
-    Press(h, IDC_TRN_POST);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDC_TRN_POST);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_NE(amount.find("25.00"), std::string::npos);
 }
@@ -316,23 +306,22 @@ TEST_F(TransactionFormTest, TheListAfterPostingsIsTheListBuiltAnew) {
     };
     for (const Entry& e : entries) {
       Fill(h, e);
-      Press(h, IDC_TRN_POST);
+      ClickOn(h, IDC_TRN_POST);
     }
     // The January withdrawal moves to August with another amount.
     HWND list = GetDlgItem(h, IDC_TRN_LIST);
     for (int i = 0; i < Rows(list); ++i)
       if (Cell(list, i, 3) == "January camp") SelectRow(list, i);
-    Press(h, IDC_TRN_EDIT);
-    SetField(h, IDC_TRN_DATE, "08/01/08");
-    SetFocus(GetDlgItem(h, IDC_TRN_AMOUNT));
-    SetField(h, IDC_TRN_AMOUNT, "9.00");
-    Press(h, IDC_TRN_POST);
+    ClickOn(h, IDC_TRN_EDIT);
+    TypeIntoField(h, IDC_TRN_DATE, "08/01/08");
+    TypeIntoField(h, IDC_TRN_AMOUNT, "9.00");
+    ClickOn(h, IDC_TRN_POST);
     after = cells(h);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   Run(101, [&](HWND h) {
     fresh = cells(h);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_EQ(after, fresh);
   EXPECT_GE(after.size(), 8u);
@@ -369,14 +358,14 @@ TEST_F(TransactionFormTest, PrintOpensTheRegisterReportForTheFormsAccount) {
   InstallRegisterReports();
   Run(101, [](HWND h) {
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDC_TRN_PRINT)));
-    Press(h, IDCANCEL);
+    ClickOn(h, IDCANCEL);
   });
   RegisterRptLauncher(31, RecordRegisterPreset);
   printedAccount = 0;
   Run(401, [](HWND h) {
     ASSERT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_TRN_PRINT)));
-    Press(h, IDC_TRN_PRINT);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDC_TRN_PRINT);
+    ClickOn(h, IDCANCEL);
   });
   EXPECT_EQ(printedAccount, 401);
   EXPECT_EQ(printedDisplay, '1');
@@ -416,13 +405,13 @@ TEST_F(TransactionFormTest, PrintBuildsTheRegisterOfTheFormsAccountOnly) {
         SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
         offered.emplace_back(text);
       }
-    Press(d, IDOK);
+    ClickOn(d, IDOK);
   }, IDOK);
   // After the preview the dialog comes back until it is cancelled.
-  automation::OnDialog("Account Register Report", [](HWND d) { Press(d, IDCANCEL); }, IDCANCEL);
+  automation::OnDialog("Account Register Report", [](HWND d) { ClickOn(d, IDCANCEL); }, IDCANCEL);
   Run(101, [](HWND h) {
-    Press(h, IDC_TRN_PRINT);
-    Press(h, IDCANCEL);
+    ClickOn(h, IDC_TRN_PRINT);
+    ClickOn(h, IDCANCEL);
   });
   ASSERT_EQ(offered.size(), 1u);
   EXPECT_EQ(offered[0].substr(0, 4), "101/");

@@ -29,7 +29,7 @@ class AccountParamsTest : public RptDialogTest {
     const int at = static_cast<int>(
         SendMessage(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(prefix.c_str())));
     ASSERT_GE(at, 0) << prefix;
-    EXPECT_TRUE(automation::ChooseComboItem(combo, at)) << prefix;
+    EXPECT_TRUE(automation::ChooseItem(combo, at)) << prefix;
     automation::PumpUntilIdle();
   }
 };

@@ -53,7 +53,7 @@ class FormParamsTest : public RptDialogTest {
       char text[64] = "";
       SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
       if (title != text) continue;
-      EXPECT_TRUE(automation::ChooseComboItem(combo, i));
+      EXPECT_TRUE(automation::ChooseItem(combo, i));
       automation::PumpUntilIdle();
       return;
     }

@@ -52,7 +52,7 @@ class LabelParamsTest : public RptDialogTest {
     const int at = static_cast<int>(
         SendMessage(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(type.c_str())));
     ASSERT_GE(at, 0) << type;
-    EXPECT_TRUE(automation::ChooseComboItem(combo, at)) << type;
+    EXPECT_TRUE(automation::ChooseItem(combo, at)) << type;
     automation::PumpUntilIdle();
   }
 };
@@ -86,7 +86,7 @@ TEST_F(LabelParamsTest, LabelTypesAndTheirEffects) {
     SetField(h, IDC_ADDR_LINE3, "Attn: Treasurer");
     HWND defs = GetDlgItem(h, IDC_LBL_DEF);
     const LRESULT mine = SendMessage(defs, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("*Mine"));
-    EXPECT_TRUE(automation::ChooseComboItem(defs, static_cast<int>(mine)));
+    EXPECT_TRUE(automation::ChooseItem(defs, static_cast<int>(mine)));
     automation::PumpUntilIdle();
     Click(h, IDOK);
   }, GetRpt15Params), 1);

@@ -285,7 +285,7 @@ TEST_F(MemberParamsTest, AddressesKeepACustomReturnAddress) {
     SetField(a, IDC_ADDR_LINE2, "");
     SetField(a, IDC_ADDR_LINE3, "PO Box 9");
     SetField(a, IDC_ADDR_LINE4, "Springfield");
-    EXPECT_TRUE(automation::ChooseComboItem(GetDlgItem(a, IDC_ADDR_FORMAT), 1));
+    EXPECT_TRUE(automation::ChooseItem(GetDlgItem(a, IDC_ADDR_FORMAT), 1));
     automation::PumpUntilIdle();
     Click(a, IDOK);
   }), 1);

@@ -54,7 +54,7 @@ class RptPreviewTest : public RptTest {
   }
   // A zoom chosen from the list as a person chooses it.
   static void ChooseZoom(HWND h, int index) {
-    EXPECT_TRUE(automation::ChooseComboItem(::GetDlgItem(h, IDC_PRV_ZOOM), index)) << index;
+    EXPECT_TRUE(automation::ChooseItem(::GetDlgItem(h, IDC_PRV_ZOOM), index)) << index;
     automation::PumpUntilIdle();
   }
   static bool Enabled(HWND h, int id) { return ::IsWindowEnabled(::GetDlgItem(h, id)) != 0; }
