@@ -162,6 +162,10 @@ struct Journal {
     int fd;
     std::string name;    // empty: not a record file of the year's folder
     std::string folder;  // the year's folder the name was taken in
+    // The stream last found to write the file (asked of the system once per
+    // stream and descriptor; one found not to is asked each time).
+    const FILE* stream = nullptr;
+    int streamFd = -1;
   };
   std::map<std::pair<dev_t, ino_t>, Kept> fds;
   // The size of each kept-open record file seen, by the stream's
@@ -521,8 +525,13 @@ bool StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
       kept.folder = DataFolder;
       kept.name = PostingJournalName(kept.fd);
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    const bool writable = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+    bool writable = kept.stream == file && kept.streamFd == fd;
+    if (!writable) {
+      const int flags = ::fcntl(fd, F_GETFL);
+      writable = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+      kept.stream = writable ? file : nullptr;
+      kept.streamFd = writable ? fd : -1;
+    }
     j.seen.push_back({fd, kept.fd, &kept.name, static_cast<long long>(st.st_size), writable});
     seen = j.seen.end() - 1;
   }
@@ -541,7 +550,14 @@ bool StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
   e.oldSize = fileSize;
   e.table = table;
   e.row = static_cast<int>(offset / size);
-  if (offset < fileSize) {
+  // A record the operation wrote before: nothing reaches the disk before
+  // the operation is kept, so that write's old bytes are the disk's still.
+  const auto earlier = std::find_if(j.entries.rbegin(), j.entries.rend(), [&](const Entry& x) {
+    return x.fd == dupFd && x.offset == offset && x.held.size() == static_cast<std::size_t>(size);
+  });
+  if (earlier != j.entries.rend()) {
+    e.old = earlier->old;
+  } else if (offset < fileSize) {
     long long n = std::min<long long>(size, fileSize - offset);
     e.old.resize(static_cast<size_t>(n));
     if (n != size || !RecentRecordRead(file, offset, size, e.old.data())) {
