@@ -184,6 +184,8 @@ const char* ReadGroupFileRecord(FILE* file, int row, int count, Rec* out) {
   if (std::fseek(file, static_cast<long>(row) * RecordSize<Rec>::value, SEEK_SET) != 0) return "Seek failed in ";
   BYTE buf[RecordSize<Rec>::value];
   if (std::fread(buf, sizeof buf, 1, file) != 1) return "Read failed in ";
+  // The writes a store operation holds are part of the file.
+  if (HoldsRecordWrites()) OverlayHeldRecords(file, static_cast<long long>(row) * RecordSize<Rec>::value, buf, sizeof buf);
   Unpack(buf, *out);
   return nullptr;
 }
@@ -215,10 +217,15 @@ CString PutRecord(FILE* f, int row, const Rec* rec, const char* me) {
     return CString("Seek failed in ") + me;
   BYTE buf[RecordSize<Rec>::value];
   Pack(*rec, buf);
-  // Within a store operation the group files are put back with the record
-  // files when it fails.
-  if (!NoteRecordWrite(f, static_cast<long long>(row) * RecordSize<Rec>::value, RecordSize<Rec>::value))
-    return CString("Write failed in ") + me;
+  const long long at = static_cast<long long>(row) * RecordSize<Rec>::value;
+  // Within a store operation the group files' writes are held with the
+  // record files' and reach them when it is kept.
+  const bool hold = RecordWritesObserved();
+  if (!NoteRecordWrite(f, at, RecordSize<Rec>::value)) return CString("Write failed in ") + me;
+  if (hold) {
+    HoldRecordWrite(f, at, buf, RecordSize<Rec>::value);
+    return CString();
+  }
   if (std::fwrite(buf, sizeof buf, 1, f) != 1) return CString("Write failed in ") + me;
   // Committed to the disk on each flush.
   if (std::fflush(f) != 0 || ::fsync(fileno(f)) != 0) return CString("Flush failed in ") + me;

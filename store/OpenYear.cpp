@@ -363,17 +363,17 @@ int LoadScheduleKeys(int allocate) {
 
 int OpenDatabase(const char* folder, const char* yy, int allocate) {
   BuildDataFileNames(folder, yy);
-  // A change of the books that never ended (the program stopped during it)
-  // is undone before anything reads the files: its journal gives back every
-  // byte it changed.
+  // A change of the books that never ended (the program stopped while its
+  // records were written) is finished before anything reads the files: its
+  // journal gives every byte it writes.
   std::string journalError;
-  const int undone = RecoverPostingJournal(folder, yy, &journalError);
-  if (undone == 1) {
-    DispMessage("A change of the books was stopped part-way when the program last ended; it has been undone, "
-                "and the books are as they were before it",
+  const int finished = RecoverPostingJournal(folder, yy, &journalError);
+  if (finished == 1) {
+    DispMessage("A change of the books was stopped part-way when the program last ended; it has been finished "
+                "from its journal, and the books hold it whole",
                 MSG_INFORMATION);
-  } else if (undone < 0) {
-    const std::string text = "A change of the books stopped part-way could not be undone (" + journalError +
+  } else if (finished < 0) {
+    const std::string text = "A change of the books stopped part-way could not be finished (" + journalError +
                              "). The data integrity check now looks the fiscal year over";
     DispMessage(text.c_str(), MSG_ERROR);
     MarkYearForIntegrityCheck();

@@ -28,21 +28,24 @@
 
 namespace {
 
-constexpr char kHeader[] = "KSUNDO1\n";
+constexpr char kHeader[] = "KSREDO1\n";
 constexpr std::size_t kHeaderSize = sizeof kHeader - 1;
 // Bounds no real entry comes near: a record is at most a few hundred bytes
 // and a record file a few megabytes.
 constexpr std::uint32_t kMaxName = 255;
-constexpr std::uint32_t kMaxOld = 1u << 20;
+constexpr std::uint32_t kMaxBytes = 1u << 20;
 constexpr long long kMaxOffset = 1LL << 32;
 constexpr std::size_t kMaxJournal = 64u << 20;
 
 void Put32(std::string& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  const char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                     static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
+  out.append(b, 4);
 }
 void Put64(std::string& out, long long value) {
   const auto v = static_cast<unsigned long long>(value);
-  for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  Put32(out, static_cast<std::uint32_t>(v & 0xFFFFFFFFu));
+  Put32(out, static_cast<std::uint32_t>(v >> 32));
 }
 
 // Reads little-endian fields from a byte string, never past its end.
@@ -74,6 +77,22 @@ bool SafeName(const std::string& name) {
   return name.size() > 4 && EndsWithNoCase(name, ".dat");
 }
 
+void AppendEntry(std::string& out, const std::string& name, long long offset, const unsigned char* bytes,
+                 std::size_t length) {
+  Put32(out, static_cast<std::uint32_t>(name.size()));
+  out += name;
+  Put64(out, offset);
+  Put32(out, static_cast<std::uint32_t>(length));
+  out.append(reinterpret_cast<const char*>(bytes), length);
+}
+
+// The commit mark after `count` entries: it checks every byte before it.
+void AppendMark(std::string& out, std::uint32_t count) {
+  Put32(out, 0);
+  Put32(out, count);
+  Put32(out, Crc32(reinterpret_cast<const unsigned char*>(out.data()), out.size()));
+}
+
 std::function<bool()>& FolderSyncHook() {
   static std::function<bool()> hook;
   return hook;
@@ -89,10 +108,10 @@ bool SyncJournalFolder(const std::string& folder) {
   return FlushFolderToDisk(folder);
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAllAt(int fd, const std::string& bytes, off_t at) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = ENOSPC;
@@ -108,16 +127,25 @@ std::string RealFolder(const std::string& folder) {
   return ::realpath(folder.c_str(), resolved) ? std::string(resolved) : folder;
 }
 
-// The journal of the running operation.
+// The journal of the loaded year, open from its first kept operation until
+// its files close.
 struct Open {
   int fd = -1;
   std::string path;
-  bool synced = false;        // every entry written is on the disk
-  bool folderSynced = false;  // and so is the journal's name
-  bool headed = false;        // the header is written
+  bool folderSynced = false;  // the journal's name is on the disk
+  // The journal on the disk may still hold an operation whose records are
+  // written: it must be cut and flushed before any record write that is
+  // not the journal's own.
+  bool cutPending = false;
+  std::string gathered;  // the running operation's header and entries
+  std::uint32_t count = 0;
+  // Each commit's own number: a journal written over a longer one leaves
+  // the older one's end behind it, and should a stop cut the write short,
+  // the older commit mark, which checks the older header, cannot pass.
+  std::uint32_t serial = 0;
 } running;
 
-std::string JournalName(const char* yy) { return std::string("undo") + DataFormatMajor() + yy + ".jnl"; }
+std::string JournalName(const char* yy) { return std::string("post") + DataFormatMajor() + yy + ".jnl"; }
 
 // The journal of the loaded year: beside its unit file, with its two digits.
 std::string LoadedJournalPath() {
@@ -133,16 +161,16 @@ std::string LoadedJournalPath() {
 
 void TellJournalWaits(const std::string& path) {
   const std::string text = "The books cannot be changed until this fiscal year is opened again: a change that "
-                           "could not be undone is kept in " +
-                           path + " for the next open to undo";
+                           "could not be finished is kept in " +
+                           path + " for the next open to write";
   DispMessage(text.c_str(), MSG_ERROR);
 }
 
-// A journal the undo could not apply, waiting on the disk for the year's
-// next open. That open puts its old bytes back over whatever was written
-// meanwhile, leaving a mix: record writes outside a store operation (the
-// integrity check's repairs) are refused too until then, told once.
-// Writes to files of other folders (a year being made) go through.
+// A journal the year could not apply, waiting on the disk for the year's
+// next open. That open writes it over whatever was written meanwhile: record
+// writes outside a store operation (the integrity check's repairs) are
+// refused too until then, told once. Writes to files of other folders (a
+// year being made) go through.
 struct Waiting {
   std::string path;    // empty: none
   std::string folder;  // the journal's folder, links resolved
@@ -166,16 +194,40 @@ std::string FolderOf(int fd) {
   return slash == std::string::npos ? std::string() : full.substr(0, slash);
 }
 
-bool RefuseWhileJournalWaits(FILE* file) {
-  // A file whose folder cannot be told is taken for one of the year's.
-  const std::string folder = file ? FolderOf(fileno(file)) : std::string();
-  if (!folder.empty() && folder != waiting.folder) return true;
-  if (!waiting.told) {
-    waiting.told = true;
-    TellJournalWaits(waiting.path);
+// Cuts the journal to nothing: it carries no operation.
+bool Cut() { return ::ftruncate(running.fd, 0) == 0; }
+
+// Cuts the journal and flushes the cut. False (errno set) when that fails.
+bool CutAndFlush() {
+  if (!Cut() || !FlushDataToDisk(running.fd)) return false;
+  running.cutPending = false;
+  return true;
+}
+
+void UpdateWriteCheck();
+
+bool CheckOutsideWrite(FILE* file) {
+  if (!waiting.path.empty()) {
+    // A file whose folder cannot be told is taken for one of the year's.
+    const std::string folder = file ? FolderOf(fileno(file)) : std::string();
+    if (!folder.empty() && folder != waiting.folder) return true;
+    if (!waiting.told) {
+      waiting.told = true;
+      TellJournalWaits(waiting.path);
+    }
+    errno = EBUSY;
+    return false;
   }
-  errno = EBUSY;
-  return false;
+  if (running.cutPending && running.fd >= 0) {
+    if (!CutAndFlush()) return false;
+    UpdateWriteCheck();
+  }
+  return true;
+}
+
+void UpdateWriteCheck() {
+  const bool needed = !waiting.path.empty() || (running.cutPending && running.fd >= 0);
+  SetRecordWriteCheck(needed ? &CheckOutsideWrite : nullptr);
 }
 
 void JournalWaits(const std::string& path, bool told) {
@@ -183,23 +235,25 @@ void JournalWaits(const std::string& path, bool told) {
   const std::string::size_type slash = path.rfind('/');
   waiting.folder = RealFolder(slash == std::string::npos ? std::string(".") : path.substr(0, slash));
   waiting.told = told;
-  SetRecordWriteCheck(&RefuseWhileJournalWaits);
+  UpdateWriteCheck();
 }
 
 void NoJournalWaits() {
   waiting = Waiting{};
-  SetRecordWriteCheck(nullptr);
+  UpdateWriteCheck();
 }
 
-bool Begin() {
+void ForgetGathered() {
+  running.gathered.clear();
+  running.count = 0;
+}
+
+// Makes the year's journal; false (errno set) when it cannot be.
+bool MakeJournal() {
   running.path = LoadedJournalPath();
-  StopPoint(running.path.c_str());
-  // A journal already there is not this operation's: an undo that failed
-  // (in memory, or at the year's open) left it for the next open to put the
-  // old bytes back. Starting over it would lose them, and applying it now
-  // would change the disk under the tables: the year takes no change until
-  // it is opened again.
-  const int fd = ::open(running.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  // A journal already there is not this session's: one the year could not
+  // apply, or another program's. Writing over it would lose it.
+  const int fd = ::open(running.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0 && errno == EEXIST) {
     TellJournalWaits(running.path);
     JournalWaits(running.path, true);
@@ -208,10 +262,27 @@ bool Begin() {
   }
   if (fd < 0) return false;
   running.fd = fd;
-  running.synced = running.folderSynced = false;
-  // The header goes with the first entry, in one write.
-  running.headed = false;
+  running.folderSynced = false;
+  running.cutPending = false;
   return true;
+}
+
+// After a commit that failed: the journal is cut (a journal just
+// made leaves the folder again). A journal that cannot be cut may hold the
+// operation whole: it waits for the next open.
+void DropFailedCommit() {
+  if (!running.folderSynced) {
+    ::close(running.fd);
+    running.fd = -1;
+    if (::unlink(running.path.c_str()) == 0) SyncJournalFolder(DataFolder);
+    return;
+  }
+  if (Cut()) {
+    running.cutPending = true;
+    UpdateWriteCheck();
+  } else {
+    LeavePostingJournal();
+  }
 }
 
 }  // namespace
@@ -228,135 +299,150 @@ std::string PostingJournalName(int fd) {
   return SafeName(name) ? name : std::string();
 }
 
-bool AppendPostingJournal(const std::string& name, long long offset, long long oldSize, const unsigned char* old,
-                          std::size_t length) {
-  if (!DataFolder[0]) return true;
-  if (running.fd < 0 && !Begin()) return false;
-  // A file outside the year's folder is put back from memory alone.
-  if (!SafeName(name)) return true;
-  std::string entry = running.headed ? std::string() : std::string(kHeader, kHeaderSize);
-  const std::size_t start = entry.size();
-  Put32(entry, static_cast<std::uint32_t>(name.size()));
-  entry += name;
-  Put64(entry, offset);
-  Put64(entry, oldSize);
-  Put32(entry, static_cast<std::uint32_t>(length));
-  entry.append(reinterpret_cast<const char*>(old), length);
-  Put32(entry, Crc32(reinterpret_cast<const unsigned char*>(entry.data()) + start, entry.size() - start));
+bool PostingJournalAdmits() {
+  if (waiting.path.empty()) return true;
+  TellJournalWaits(waiting.path);
+  waiting.told = true;
+  errno = EBUSY;
+  return false;
+}
+
+void AddToPostingJournal(const std::string& name, long long offset, const unsigned char* bytes, std::size_t length) {
+  if (!DataFolder[0] || !SafeName(name)) return;
+  if (running.count == 0) {
+    running.gathered.assign(kHeader, kHeaderSize);
+    Put32(running.gathered, ++running.serial);
+  }
+  AppendEntry(running.gathered, name, offset, bytes, length);
+  ++running.count;
+}
+
+bool CommitPostingJournal() {
+  if (running.count == 0) return true;
+  if (!PostingJournalAdmits() || (running.fd < 0 && !MakeJournal())) {
+    ForgetGathered();
+    return false;
+  }
+  AppendMark(running.gathered, running.count);
   StopPoint(running.path.c_str());
-  running.synced = false;
-  if (!WriteAll(running.fd, entry)) return false;
-  running.headed = true;
+  // The journal was cut after the last operation: it is written from its
+  // start (after a cut that failed, what follows the mark is not read).
+  errno = 0;
+  bool ok = WriteAllAt(running.fd, running.gathered, 0);
+  ForgetGathered();
+  if (ok) {
+    StopPoint("journal flush");
+    ok = FlushDataToDisk(running.fd);
+  }
+  if (ok && !running.folderSynced) {
+    StopPoint("journal folder flush");
+    ok = SyncJournalFolder(DataFolder);
+  }
+  if (!ok) {
+    const int saved = errno;
+    DropFailedCommit();
+    errno = saved;
+    return false;
+  }
+  running.folderSynced = true;
+  running.cutPending = false;
+  UpdateWriteCheck();
   return true;
 }
 
-bool SyncPostingJournal() {
+bool CutPostingJournal(bool flush) {
   if (running.fd < 0) return true;
-  if (!running.synced) {
-    if (!FlushDataToDisk(running.fd)) return false;
-    running.synced = true;
-  }
-  if (!running.folderSynced) {
-    if (!SyncJournalFolder(DataFolder)) return false;
-    running.folderSynced = true;
-  }
-  return true;
-}
-
-bool FinishPostingJournal() {
-  if (running.fd < 0) return true;
-  ::close(running.fd);
-  running.fd = -1;
   StopPoint(running.path.c_str());
-  // Until the folder holds no journal on the disk, a stop would undo the
-  // operation at the next open.
-  return ::unlink(running.path.c_str()) == 0 && SyncJournalFolder(DataFolder);
+  running.cutPending = true;
+  bool ok = flush ? CutAndFlush() : Cut();
+  UpdateWriteCheck();
+  return ok;
 }
 
-std::string RunningPostingJournal() { return running.path; }
+std::string RunningPostingJournal() { return running.path.empty() ? LoadedJournalPath() : running.path; }
 
 namespace posting_journal_test {
 void SetFolderSyncHook(std::function<bool()> hook) { FolderSyncHook() = std::move(hook); }
 }  // namespace posting_journal_test
 
-void RemovePostingJournal() {
-  if (running.fd < 0) return;
-  ::close(running.fd);
-  running.fd = -1;
-  StopPoint(running.path.c_str());
-  if (::unlink(running.path.c_str()) != 0 && errno != ENOENT) {
-    // The next open would take the change for one that never ended.
-    const std::string text = "The journal " + running.path + " could not be removed (" + std::strerror(errno) +
-                             "): the change just made will be undone when this fiscal year is opened next";
-    DispMessage(text.c_str(), MSG_ERROR);
-    return;
-  }
-  // The files hold the old bytes again: a journal a stop brings back puts
-  // back the same bytes, so the folder's flush may fail unheeded.
-  SyncJournalFolder(DataFolder);
-}
-
 void LeavePostingJournal() {
   if (running.fd < 0) return;
   ::close(running.fd);
   running.fd = -1;
+  running.cutPending = false;
   JournalWaits(running.path, false);
+}
+
+void ClosePostingJournal() {
+  ForgetGathered();
+  if (running.fd < 0) return;
+  // Cut and flushed first: should the name come back after a stop, the
+  // journal carries no operation.
+  if (running.cutPending) CutAndFlush();
+  ::close(running.fd);
+  running.fd = -1;
+  running.cutPending = false;
+  running.folderSynced = false;
+  // The year's folder names may have moved on to the next year's already.
+  const std::string::size_type slash = running.path.rfind('/');
+  if (::unlink(running.path.c_str()) == 0 && slash != std::string::npos)
+    SyncJournalFolder(running.path.substr(0, slash));
+  UpdateWriteCheck();
 }
 
 bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries) {
   entries->clear();
   if (bytes.size() < kHeaderSize || bytes.compare(0, kHeaderSize, kHeader) != 0) return false;
   Reader r{bytes, kHeaderSize};
+  std::uint32_t serial = 0;
+  if (!r.Get32(&serial)) return false;
+  std::vector<PostingJournalEntry> got;
   for (;;) {
-    const std::size_t start = r.at;
-    std::uint32_t nameLength = 0, oldLength = 0, crc = 0;
+    std::uint32_t nameLength = 0, length = 0;
+    if (!r.Get32(&nameLength)) return false;
+    if (nameLength == 0) break;
+    if (nameLength > kMaxName || !r.Has(nameLength)) return false;
     PostingJournalEntry e;
-    if (!r.Get32(&nameLength) || nameLength > kMaxName || !r.Has(nameLength)) break;
     e.name = bytes.substr(r.at, nameLength);
     r.at += nameLength;
-    if (!r.Get64(&e.offset) || !r.Get64(&e.oldSize) || !r.Get32(&oldLength) || oldLength > kMaxOld ||
-        !r.Has(oldLength))
-      break;
-    e.old.assign(bytes.begin() + static_cast<std::ptrdiff_t>(r.at),
-                 bytes.begin() + static_cast<std::ptrdiff_t>(r.at + oldLength));
-    r.at += oldLength;
-    const std::size_t end = r.at;
-    if (!r.Get32(&crc) || crc != Crc32(reinterpret_cast<const unsigned char*>(bytes.data()) + start, end - start))
-      break;
-    // The old bytes lay inside the file as it was.
-    if (!SafeName(e.name) || e.offset < 0 || e.offset > kMaxOffset || e.oldSize < 0 || e.oldSize > kMaxOffset ||
-        e.offset + static_cast<long long>(e.old.size()) > e.oldSize)
-      break;
-    entries->push_back(std::move(e));
+    if (!r.Get64(&e.offset) || !r.Get32(&length) || length > kMaxBytes || !r.Has(length)) return false;
+    if (!SafeName(e.name) || e.offset < 0 || e.offset > kMaxOffset) return false;
+    e.bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(r.at),
+                   bytes.begin() + static_cast<std::ptrdiff_t>(r.at + length));
+    r.at += length;
+    got.push_back(std::move(e));
   }
+  std::uint32_t count = 0, crc = 0;
+  if (!r.Get32(&count)) return false;
+  const std::size_t checked = r.at;
+  if (!r.Get32(&crc) || count != got.size() ||
+      crc != Crc32(reinterpret_cast<const unsigned char*>(bytes.data()), checked))
+    return false;
+  *entries = std::move(got);
   return true;
+}
+
+std::string MakePostingJournal(const std::vector<PostingJournalEntry>& entries) {
+  std::string bytes(kHeader, kHeaderSize);
+  Put32(bytes, 1);
+  for (const PostingJournalEntry& e : entries) AppendEntry(bytes, e.name, e.offset, e.bytes.data(), e.bytes.size());
+  AppendMark(bytes, static_cast<std::uint32_t>(entries.size()));
+  return bytes;
 }
 
 namespace {
 
-int Recover(const std::string& path, const char* folder, std::string* error) {
-  struct stat seen;
-  if (::lstat(path.c_str(), &seen) != 0 && errno == ENOENT) return 0;
-  // A journal there but unreadable (a link, a FIFO, too large, a failed
-  // read) is not taken for none: the changes it undoes would stay half made.
-  std::string bytes;
-  if (!ReadRegularFile(path, static_cast<long long>(kMaxJournal), &bytes, nullptr)) {
-    *error = "the journal " + path + " cannot be read";
-    return -1;
-  }
-  std::vector<PostingJournalEntry> entries;
-  // Without its header nothing was written yet: no record changed.
-  const bool any = ParsePostingJournal(bytes, &entries) && !entries.empty();
-  std::map<std::string, int> files;
+// Writes the entries into their files and flushes them; false (`error`
+// set) when a step fails.
+bool WriteBack(const std::vector<PostingJournalEntry>& entries, const char* folder, std::string* error) {
+  std::map<std::string, int> files;  // -1: not there, nothing of it to write
   bool ok = true;
-  for (auto it = entries.rbegin(); it != entries.rend() && ok; ++it) {
-    const PostingJournalEntry& e = *it;
+  for (const PostingJournalEntry& e : entries) {
     auto found = files.find(e.name);
     if (found == files.end()) {
       const std::string target = ResolvePathCase(JoinPath(folder, e.name));
       const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
-      if (fd < 0 && errno == ENOENT) continue;  // nothing of it to put back
-      if (fd < 0) {
+      if (fd < 0 && errno != ENOENT) {
         *error = "cannot open " + target + ": " + std::strerror(errno);
         ok = false;
         break;
@@ -364,51 +450,66 @@ int Recover(const std::string& path, const char* folder, std::string* error) {
       found = files.emplace(e.name, fd).first;
     }
     const int fd = found->second;
-    if (!e.old.empty() &&
-        ::pwrite(fd, e.old.data(), e.old.size(), static_cast<off_t>(e.offset)) != static_cast<ssize_t>(e.old.size())) {
+    if (fd < 0) continue;
+    if (!e.bytes.empty() &&
+        ::pwrite(fd, e.bytes.data(), e.bytes.size(), static_cast<off_t>(e.offset)) != static_cast<ssize_t>(e.bytes.size())) {
       *error = "cannot write " + JoinPath(folder, e.name) + ": " + std::strerror(errno);
       ok = false;
       break;
     }
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_size > e.oldSize && ::ftruncate(fd, static_cast<off_t>(e.oldSize)) != 0) {
-      *error = "cannot cut " + JoinPath(folder, e.name) + ": " + std::strerror(errno);
-      ok = false;
-    }
   }
   for (auto& [name, fd] : files) {
+    if (fd < 0) continue;
     if (ok && !FlushToDisk(fd)) {
       *error = "cannot write " + JoinPath(folder, name) + ": " + std::strerror(errno);
       ok = false;
     }
     ::close(fd);
   }
-  if (!ok) return -1;
+  return ok;
+}
+
+int Recover(const std::string& path, const char* folder, std::string* error) {
+  struct stat seen;
+  if (::lstat(path.c_str(), &seen) != 0 && errno == ENOENT) return 0;
+  // A journal there but unreadable (a link, a FIFO, too large, a failed
+  // read) is not taken for none: the operation it finishes would stay half
+  // made.
+  std::string bytes;
+  if (!ReadRegularFile(path, static_cast<long long>(kMaxJournal), &bytes, nullptr)) {
+    *error = "the journal " + path + " cannot be read";
+    return -1;
+  }
+  // Without its commit mark the operation never reached a record file.
+  std::vector<PostingJournalEntry> entries;
+  const bool committed = ParsePostingJournal(bytes, &entries) && !entries.empty();
+  if (committed && !WriteBack(entries, folder, error)) return -1;
   StopPoint(path.c_str());
   if (::unlink(path.c_str()) != 0) {
     *error = "cannot remove the journal " + path + ": " + std::strerror(errno);
     return -1;
   }
-  // A journal that came back after a later change would undo that change.
+  // A journal that came back after a later change would write over it.
   if (!SyncJournalFolder(folder)) {
     *error = "cannot flush the folder " + std::string(folder) + ": " + std::strerror(errno);
     return -1;
   }
-  return any ? 1 : 0;
+  return committed ? 1 : 0;
 }
 
 }  // namespace
 
 int RecoverPostingJournal(const char* folder, const char* yy, std::string* error) {
-  // Another year, or this one again: what waited for this open is applied
-  // here or waits on.
+  // The year opened before lets its journal go; what waited for this open
+  // is applied here or waits on.
+  ClosePostingJournal();
   NoJournalWaits();
   if (!folder || !yy) return 0;
   const std::string path = JoinPath(folder, JournalName(yy));
-  const int undone = Recover(path, folder, error);
+  const int finished = Recover(path, folder, error);
   // The open says why it could not apply the journal; a write's refusal
   // tells once more.
   struct stat seen;
-  if (undone < 0 && ::lstat(path.c_str(), &seen) == 0) JournalWaits(path, false);
-  return undone;
+  if (finished < 0 && ::lstat(path.c_str(), &seen) == 0) JournalWaits(path, false);
+  return finished;
 }

@@ -1,23 +1,27 @@
-// The store operation's undo journal on the disk.
+// The store operation's redo journal on the disk.
 //
-// The journal of an open store operation (store/StoreUndo.h) keeps the bytes
-// each record write replaces in memory, which serves a write that fails.
-// When the process itself stops part-way (power lost, killed), memory is
-// gone: so each of those entries is also appended to a file in the year's
-// folder as its write is noted, and the file (with its name in the folder)
-// is flushed to the disk once, before the first of the operation's records
-// can reach the disk. The file is removed once the operation is over (kept,
-// or undone in memory). A file found when the year is opened is the journal
-// of an operation that never ended: its entries, put back in reverse order,
-// undo it.
+// A store operation holds its record writes in memory (store/StoreUndo.h).
+// When it is kept, the new bytes of all of them go to a journal file in
+// the year's folder in one write, closed by a commit mark that carries a
+// check of every byte before it, and the journal is flushed once: from
+// then on the operation is made, whatever stops the program. The held
+// bytes then go to their files, each file written is flushed once, and the
+// journal is cut to nothing, without a flush: a cut lost to a stop brings
+// back a journal that writes the same bytes again. The journal stays in
+// the folder from the year's first kept operation until its files close,
+// so that its name reaches the disk once; a record write outside any
+// operation flushes the cut first, so that no journal can come back over a
+// later change. At the year's open a journal with a sound commit mark is
+// written back into its files, and one without it (its operation never
+// reached a file) is dropped.
 //
-// File "undo<major><yy>.jnl": the header "KSUNDO1\n", then entries of
-//   u32 name length, name (a bare file name of the year's folder),
-//   i64 offset, i64 size the file had before the operation's first write
-//   to it, u32 length of the old bytes, the old bytes,
-//   u32 CRC-32 of everything of the entry before it,
-// little-endian. An entry cut short or failing its check ends the journal:
-// its record write never began.
+// File "post<major><yy>.jnl": the header "KSREDO1\n", u32 the commit's
+// number in the session, then entries of
+//   u32 name length (1..255), name (a bare record file name of the year's
+//   folder), i64 offset, u32 length, the bytes,
+// then the commit mark: u32 0, u32 the number of entries, u32 CRC-32 of
+// every byte before the mark's own check; little-endian. Bytes after the
+// mark are not the journal's.
 #pragma once
 
 #include <cstdio>
@@ -28,8 +32,7 @@
 struct PostingJournalEntry {
   std::string name;
   long long offset = 0;
-  long long oldSize = 0;
-  std::vector<unsigned char> old;
+  std::vector<unsigned char> bytes;
 };
 
 // The bare name of the file open at `fd` when it is a record file of the
@@ -37,38 +40,40 @@ struct PostingJournalEntry {
 // their descriptor).
 std::string PostingJournalName(int fd);
 
-// Appends the entry for a write of the record file `name` of the year's
-// folder (empty: a file outside it, put back from memory alone); the first
-// entry of an operation makes the file. The entry is written, not flushed. False (errno set)
-// when the journal cannot be written, or when a journal is on the disk
-// already (an undo that failed left it for the year's next open: the year
-// takes no change until then): the record write must then not happen.
-bool AppendPostingJournal(const std::string& name, long long offset, long long oldSize, const unsigned char* old,
-                          std::size_t length);
-// Flushes the entries written so far, and the folder when the journal is new
-// there, to the disk: before any of the operation's records may reach it.
-// False (errno set) when that fails.
-bool SyncPostingJournal();
-// The operation is kept: the journal goes and the folder is flushed, the
-// step that makes the operation final. False (errno set) when either fails:
-// the operation must then be undone.
-bool FinishPostingJournal();
-// The path of the running operation's journal (for a message).
+// Whether the running operation may change the year's record files: false
+// (errno EBUSY, told) while a journal the year could not apply waits for
+// its next open, which writes that journal back.
+bool PostingJournalAdmits();
+// Gathers the new bytes of a record write of the running operation into
+// the journal to be written (`name` as PostingJournalName gives it; empty:
+// a file outside the year's folder, which the journal does not carry).
+void AddToPostingJournal(const std::string& name, long long offset, const unsigned char* bytes, std::size_t length);
+// Writes what was gathered with its commit mark and flushes it (with the
+// folder when the journal is new there): the step that makes the operation
+// final. True at once when nothing was gathered. False (errno set) when it
+// fails: no record may then be written, and the journal is cut.
+bool CommitPostingJournal();
+// The operation's records are on the disk: the journal is cut (flushed
+// only with `flush`: the records were put back after a failure, and a
+// journal that came back would write the operation again). False when
+// that fails.
+bool CutPostingJournal(bool flush);
+// The path of the year's journal (for a message).
 std::string RunningPostingJournal();
-// The operation was undone in memory: the journal goes (a
-// journal that cannot be removed is reported: the next open would undo the
-// operation).
-void RemovePostingJournal();
-// An undo in memory failed: the journal stays on the disk for the year's
-// next open, which puts the old bytes back. The journal's file is closed.
-// Until that open every record write to the year's folder is refused
-// (told once), also outside a store operation: nothing written meanwhile
-// may be left mixed with the bytes the open puts back.
+// The old bytes of a kept operation could not all be put back after a
+// failure: its committed journal stays on the disk for the year's next
+// open, which writes the operation whole. Until then every record write to
+// the year's folder is refused (told once), also outside a store
+// operation: the journal would write over it.
 void LeavePostingJournal();
+// The year's files close: the journal, cut and flushed, leaves the folder.
+void ClosePostingJournal();
 
-// The entries of a journal's bytes, up to the first one that is cut short
-// or damaged. False when the bytes are not a journal at all (no header).
+// The entries of a journal's bytes when it carries a sound commit mark; false
+// (no entries) when it does not: its operation never began on the disk.
 bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries);
+// The bytes of a committed journal of `entries` (for tests and tools).
+std::string MakePostingJournal(const std::vector<PostingJournalEntry>& entries);
 
 // Test seam: consulted before each flush of the year's folder; false makes
 // the flush fail as an error of the disk would.
@@ -76,9 +81,10 @@ namespace posting_journal_test {
 void SetFolderSyncHook(std::function<bool()> hook);
 }  // namespace posting_journal_test
 
-// At the open of the year in `folder` (two-digit year `yy`): undoes the
-// operation a journal left there records and removes the journal. Returns
-// 0 when there was none, 1 when an operation was undone, -1 when the
-// journal could not be applied (it stays, and the year's record writes are
-// refused as after LeavePostingJournal; `error` says why).
+// At the open of the year in `folder` (two-digit year `yy`): writes back
+// the operation a committed journal there carries, and removes the journal.
+// Returns 0 when there was none (or one without its commit mark), 1 when
+// an operation was finished, -1 when the journal could not be applied (it
+// stays, and the year's record writes are refused as after
+// LeavePostingJournal; `error` says why).
 int RecoverPostingJournal(const char* folder, const char* yy, std::string* error);

@@ -297,26 +297,24 @@ bool WritePlacedRecord(FILE* file, const void* buffer, int size, int row, off_t 
   // A failure's message tells the error of the step that failed, or
   // none: never one left over from an earlier call.
   errno = 0;
-  // Within a store operation a record written at its place is held
-  // until the operation ends (store/StoreUndo.h): the journal reaches
-  // the disk before any of the operation's records do.
-  const bool hold = positioned && RecordWritesObserved();
-  const bool kept = NoteRecordWrite(file, static_cast<long long>(size) * row, size, hold);
+  // Within a store operation a record write is held until the operation
+  // ends (store/StoreUndo.h): the journal carrying it reaches the disk
+  // before any of the operation's records do.
+  const bool hold = RecordWritesObserved();
+  const bool kept = NoteRecordWrite(file, static_cast<long long>(size) * row, size);
   ForgetRecentRead(file);
   if (!kept) return false;  // what the write replaces could not be kept: it does not happen
   if (!HasRoomFor(static_cast<unsigned long>(size))) {
     errno = ENOSPC;
     return false;
   }
-  if (hold) {
-    const bool refused = writeGate && !writeGate->Admits(file, row);
-    HoldRecordWrite(file, at, buffer, size, refused);
-    if (refused) errno = EIO;
-    return !refused;
-  }
   if (writeGate && !writeGate->Admits(file, row)) {
     errno = EIO;
     return false;
+  }
+  if (hold) {
+    HoldRecordWrite(file, at, buffer, size);
+    return true;
   }
   StopPoint("record write");
   errno = 0;

@@ -143,10 +143,9 @@ bool CommitRecordFile(int fd);
 
 // A seam under the record writes: an installed gate is asked before each
 // record write and may refuse it; a refused write fails as an error of the
-// disk would (nothing reaches the file). Within a store operation the
-// writes it held until then go to the files first, as a disk failing
-// part-way through the operation would leave them. The system installs
-// none; tests install one to fail writes at chosen places.
+// disk would (nothing reaches the file; within a store operation, nothing
+// is held). The system installs none; tests install one to fail writes at
+// chosen places.
 class RecordWriteGate {
  public:
   virtual ~RecordWriteGate() = default;

@@ -9,15 +9,15 @@ void SetRecordWriteObserver(const RecordWriteObserver* o) { observer = o; }
 
 void SetRecordWriteCheck(bool (*check)(FILE*)) { outsideCheck = check; }
 
-bool NoteRecordWrite(FILE* file, long long offset, int size, bool willHold) {
-  if (observer) return observer->before(file, offset, size, willHold);
+bool NoteRecordWrite(FILE* file, long long offset, int size) {
+  if (observer) return observer->before(file, offset, size);
   return !outsideCheck || outsideCheck(file);
 }
 
 bool RecordWritesObserved() { return observer != nullptr; }
 
-void HoldRecordWrite(FILE* file, long long offset, const void* bytes, int size, bool refused) {
-  if (observer) observer->hold(file, offset, bytes, size, refused);
+void HoldRecordWrite(FILE* file, long long offset, const void* bytes, int size) {
+  if (observer) observer->hold(file, offset, bytes, size);
 }
 
 std::size_t OverlayHeldRecords(FILE* file, long long offset, void* buffer, std::size_t length) {

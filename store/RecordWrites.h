@@ -1,8 +1,8 @@
 // The note every record write gives before it changes a file, so that the
 // journal of an open store operation (store/StoreUndo.h) can keep the bytes
 // it replaces, and the hand-over of the bytes themselves: within an
-// operation the record files' writes are held in memory and reach the files
-// at its end, once the journal is on the disk. The writers (record I/O, the
+// operation every record write is held in memory and reaches its file at
+// the operation's end, once the journal carrying it is on the disk. The writers (record I/O, the
 // account group files) know only these calls, not the journal, which in
 // turn reads records back and marks a year for the integrity check: the
 // writers stay below both.
@@ -14,15 +14,13 @@
 struct RecordWriteObserver {
   // Before `size` bytes at `offset` of `file` are written (also when the
   // write is then refused: the caller may have changed its key row
-  // already). `willHold`: the writer hands the bytes over (hold) instead of
-  // writing them itself. False when what the write replaces could not be
-  // kept: the writer must then not write (errno tells why).
-  bool (*before)(FILE* file, long long offset, int size, bool willHold);
+  // already). False when what the write replaces could not be kept: the
+  // writer must then not write (errno tells why). A writer that goes on
+  // hands the bytes over (hold) instead of writing them itself.
+  bool (*before)(FILE* file, long long offset, int size);
   // Takes the bytes of the write just noted, to be written at the
-  // operation's end. With `refused` (the test gate refused the write) it
-  // takes none: the writes held so far go to the files, as a disk failing
-  // at this write would leave them, and the write fails.
-  void (*hold)(FILE* file, long long offset, const void* bytes, int size, bool refused);
+  // operation's end.
+  void (*hold)(FILE* file, long long offset, const void* bytes, int size);
   // Copies every held byte of [offset, offset + length) of `file` over the
   // same place of `buffer`; returns how far from `offset` the last of them
   // ends (0: none held there).
@@ -45,7 +43,7 @@ void SetRecordWriteCheck(bool (*check)(FILE* file));
 // Called before `size` bytes at `offset` of `file` are written; see
 // RecordWriteObserver::before. Outside a store operation, the check above
 // (true without one).
-bool NoteRecordWrite(FILE* file, long long offset, int size, bool willHold = false);
+bool NoteRecordWrite(FILE* file, long long offset, int size);
 
 // Whether an observer listens, that is whether a store operation is open:
 // a writer may then keep what it asked of the disk (its free space) until
@@ -53,9 +51,9 @@ bool NoteRecordWrite(FILE* file, long long offset, int size, bool willHold = fal
 // and a writer of a record file holds its writes (HoldRecordWrite).
 bool RecordWritesObserved();
 
-// Hands the bytes of the write just noted (with willHold) to the open
-// operation; see RecordWriteObserver::hold.
-void HoldRecordWrite(FILE* file, long long offset, const void* bytes, int size, bool refused);
+// Hands the bytes of the write just noted to the open operation; see
+// RecordWriteObserver::hold.
+void HoldRecordWrite(FILE* file, long long offset, const void* bytes, int size);
 
 // The held bytes over a read of `file`; see RecordWriteObserver::overlay.
 // 0 without an observer.

@@ -112,6 +112,7 @@ struct Counters {
 
 struct Entry {
   int fd;                          // duplicate of the file's descriptor
+  const std::string* name;         // its name in the journal (empty: none)
   long long offset;
   std::vector<unsigned char> old;  // the bytes the disk had there
   long long oldSize;               // file size before the write
@@ -149,6 +150,7 @@ struct Journal {
   std::vector<Entry> entries;
   int heldCount = 0;         // entries whose bytes are yet to be written
   std::vector<int> written;  // descriptors of the files held writes went to
+  bool committed = false;    // the journal on the disk carries the operation
   // One duplicate descriptor per file (device, inode), with the file's name
   // in the year's folder for the journal on the disk: it stays valid when
   // the store closes the stream before the scope ends. They are kept from
@@ -160,6 +162,10 @@ struct Journal {
     int fd;
     std::string name;    // empty: not a record file of the year's folder
     std::string folder;  // the year's folder the name was taken in
+    // The stream last found to write the file (asked of the system once per
+    // stream and descriptor; one found not to is asked each time).
+    const FILE* stream = nullptr;
+    int streamFd = -1;
   };
   std::map<std::pair<dev_t, ino_t>, Kept> fds;
   // The size of each kept-open record file seen, by the stream's
@@ -194,6 +200,7 @@ struct Journal {
     seen.clear();
     written.clear();
     heldCount = 0;
+    committed = false;
   }
 
   void CloseFiles() {
@@ -218,14 +225,9 @@ struct Journal {
   }
 
   // Writes the held bytes to their files, in the order they were written,
-  // once the journal is on the disk. False (errno set; `failedFd` the file,
-  // or -1 for the journal) when that fails.
+  // once the journal carrying them is on the disk. False (errno set;
+  // `failedFd` the file) when that fails.
   bool WriteHeld(int* failedFd) {
-    if (heldCount == 0) return true;
-    if (!SyncPostingJournal()) {
-      *failedFd = -1;
-      return false;
-    }
     for (Entry& e : entries) {
       if (!e.holds) continue;
       e.holds = false;
@@ -244,24 +246,40 @@ struct Journal {
     return true;
   }
 
-  // Ends the operation on the disk: its records written, each file it
-  // wrote flushed once, the journal removed and the folder flushed. False
-  // (errno set, `what` the file) when a step fails.
+  // Ends the operation on the disk: the journal carrying its new bytes
+  // written and flushed (the operation is then made), its records written,
+  // each file it wrote flushed once, the journal cut. False (errno set,
+  // `what` the file) when a step fails.
   bool Commit(std::string* what) {
+    if (heldCount == 0) return true;
+    for (const Entry& e : entries)
+      if (e.holds) AddToPostingJournal(*e.name, e.offset, e.held.data(), e.held.size());
+    if (!CommitPostingJournal()) {
+      const int saved = errno;
+      *what = RunningPostingJournal();
+      errno = saved;
+      return false;
+    }
+    committed = true;
     int failedFd = -1;
     bool ok = WriteHeld(&failedFd);
-    for (std::size_t i = 0; ok && i < written.size(); ++i)
+    for (std::size_t i = 0; ok && i < written.size(); ++i) {
+      StopPoint("record flush");
       if (!CommitRecordFile(written[i])) {
         failedFd = written[i];
         ok = false;
       }
-    if (ok && !FinishPostingJournal()) failedFd = -1, ok = false;
+    }
     if (!ok) {
       const int saved = errno;
-      *what = failedFd < 0 ? RunningPostingJournal() : PathOfDescriptor(failedFd);
+      *what = PathOfDescriptor(failedFd);
       errno = saved;
+      return false;
     }
-    return ok;
+    // A cut that fails leaves a journal that writes the same bytes again;
+    // the next record write outside an operation tries the cut once more.
+    CutPostingJournal(false);
+    return true;
   }
 
   // Puts the old bytes back; returns the descriptors where that failed.
@@ -419,7 +437,7 @@ Journal& TheJournal() {
 }  // namespace
 
 namespace {
-void Hold(FILE* file, long long offset, const void* bytes, int size, bool refused);
+void Hold(FILE* file, long long offset, const void* bytes, int size);
 std::size_t Overlay(FILE* file, long long offset, void* buffer, std::size_t length);
 bool HoldsAny();
 const RecordWriteObserver kObserver{StoreUndoBeforeWrite, Hold, Overlay, HoldsAny};
@@ -448,12 +466,10 @@ StoreUndo::~StoreUndo() {
   SetRecordWriteObserver(nullptr);
   j.rollbackFailed = false;
   if (!keep_) j.Rollback();
-  // What could not be put back stays in the journal on the disk: the year's
-  // next open puts it back.
-  if (j.rollbackFailed)
-    LeavePostingJournal();
-  else
-    RemovePostingJournal();
+  // An operation that failed after its journal was committed: what could
+  // not be put back stays in the journal on the disk, and the year's next
+  // open writes the operation whole. Put back, the journal is cut for good.
+  if (j.committed && !keep_ && (j.rollbackFailed || !CutPostingJournal(true))) LeavePostingJournal();
   j.Clear();
   ForgetDataFolderRoom();
   ForgetRecentRecordReads();
@@ -461,7 +477,9 @@ StoreUndo::~StoreUndo() {
 
 void StoreUndoForgetFiles() {
   // Between operations only: an open scope still needs its descriptors.
-  if (TheJournal().depth == 0) TheJournal().CloseFiles();
+  if (TheJournal().depth != 0) return;
+  TheJournal().CloseFiles();
+  ClosePostingJournal();
 }
 
 int StoreUndo::Keep(int ok) {
@@ -482,9 +500,11 @@ int StoreUndo::Keep(int ok) {
   return ok;
 }
 
-bool StoreUndoBeforeWrite(FILE* file, long long offset, int size, bool willHold) {
+bool StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
   Journal& j = TheJournal();
   if (j.depth == 0 || file == nullptr || size <= 0) return true;
+  // A journal the year could not apply waits for its next open.
+  if (j.entries.empty() && !PostingJournalAdmits()) return false;
   int fd = fileno(file);
   const int table = TableOfFile(file);
   const bool keptOpen = table >= 0 && table != kSchedule;
@@ -505,8 +525,13 @@ bool StoreUndoBeforeWrite(FILE* file, long long offset, int size, bool willHold)
       kept.folder = DataFolder;
       kept.name = PostingJournalName(kept.fd);
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    const bool writable = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+    bool writable = kept.stream == file && kept.streamFd == fd;
+    if (!writable) {
+      const int flags = ::fcntl(fd, F_GETFL);
+      writable = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+      kept.stream = writable ? file : nullptr;
+      kept.streamFd = writable ? fd : -1;
+    }
     j.seen.push_back({fd, kept.fd, &kept.name, static_cast<long long>(st.st_size), writable});
     seen = j.seen.end() - 1;
   }
@@ -520,14 +545,19 @@ bool StoreUndoBeforeWrite(FILE* file, long long offset, int size, bool willHold)
   seen->size = std::max(fileSize, offset + size);
   Entry e;
   e.fd = dupFd;
+  e.name = &name;
   e.offset = offset;
   e.oldSize = fileSize;
   e.table = table;
   e.row = static_cast<int>(offset / size);
-  // A writer that writes itself does so at once: the journal must be on the
-  // disk before.
-  e.applied = !willHold;
-  if (offset < fileSize) {
+  // A record the operation wrote before: nothing reaches the disk before
+  // the operation is kept, so that write's old bytes are the disk's still.
+  const auto earlier = std::find_if(j.entries.rbegin(), j.entries.rend(), [&](const Entry& x) {
+    return x.fd == dupFd && x.offset == offset && x.held.size() == static_cast<std::size_t>(size);
+  });
+  if (earlier != j.entries.rend()) {
+    e.old = earlier->old;
+  } else if (offset < fileSize) {
     long long n = std::min<long long>(size, fileSize - offset);
     e.old.resize(static_cast<size_t>(n));
     if (n != size || !RecentRecordRead(file, offset, size, e.old.data())) {
@@ -535,29 +565,20 @@ bool StoreUndoBeforeWrite(FILE* file, long long offset, int size, bool willHold)
       e.old.resize(got > 0 ? static_cast<size_t>(got) : 0);
     }
   }
-  // The disk keeps the entry before the write may reach it, for a process
-  // that stops before the operation ends.
-  bool journaled = AppendPostingJournal(name, offset, e.oldSize, e.old.data(), e.old.size());
-  if (journaled && !willHold) journaled = SyncPostingJournal();
   j.entries.push_back(std::move(e));
   // A stream that cannot write fails its write at once, as it would itself.
-  if (journaled && willHold && !writable) {
+  if (!writable) {
     errno = EBADF;
     return false;
   }
-  return journaled;
+  return true;
 }
 
 namespace {
 
-void Hold(FILE*, long long offset, const void* bytes, int size, bool refused) {
+void Hold(FILE*, long long offset, const void* bytes, int size) {
   Journal& j = TheJournal();
   if (j.depth == 0 || j.entries.empty()) return;
-  if (refused) {
-    int failedFd = -1;
-    j.WriteHeld(&failedFd);
-    return;
-  }
   Entry& e = j.entries.back();
   if (e.offset != offset || e.holds) return;
   const auto* from = static_cast<const unsigned char*>(bytes);

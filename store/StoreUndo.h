@@ -2,26 +2,26 @@
 //
 // A store operation that writes several records (a transaction with its
 // lines, splits, shares and balances) opens a StoreUndo scope first. While
-// the outermost scope is open, every record write remembers the bytes it
-// replaces and the key-table row it stands for, and the scope keeps the
-// tables' counters as they were. The writes to the year's record files are
-// held in memory (reads see them) while the journal of what they replace is
-// written to the disk (store/PostingJournal.h); when the operation keeps
-// them, the journal is flushed once, the held bytes go to their files, each
-// file written is flushed once, and the journal goes: a posting's flushes
-// follow the files it touches, not its records. Unless the operation
-// commits, leaving the scope drops the held writes, puts back the old bytes
-// of any that reached a file (in reverse order, cutting off records it
-// appended), reads the touched key rows back from the disk, puts the
-// counters back and rebuilds the indexes of the touched tables, so that
-// neither the disk nor the tables keep half an operation. Inner scopes join
-// the outermost one.
+// the outermost scope is open, every record write is held in memory (reads
+// see it), with the bytes it replaces and the key-table row it stands for,
+// and the scope keeps the tables' counters as they were. When the
+// operation keeps its writes, their new bytes go to the journal on the disk
+// (store/PostingJournal.h), which is flushed once: the operation is then
+// made. The held bytes go to their files, each file written is flushed
+// once, and the journal is cut: a posting's flushes follow the files it
+// touches, not its records. Unless the operation commits, leaving the
+// scope drops the held writes, puts back the old bytes of any that reached
+// a file (a failure after the journal was committed; in reverse order,
+// cutting off records it appended), reads the touched key rows back from
+// the disk, puts the counters back and rebuilds the indexes of the touched
+// tables, so that neither the disk nor the tables keep half an operation.
+// Inner scopes join the outermost one.
 //
 // When the old bytes cannot be put back (a write or a cut that fails), the
 // user is told which file, the year is marked for a data integrity check
-// at its next open (and its journal on the disk, store/PostingJournal.h,
-// stays for that open to put the bytes back), and the touched tables are made to hold what the disk
-// now holds rather than a state it does not.
+// at its next open (and its committed journal on the disk stays for that
+// open to write the operation whole), and the touched tables are made to
+// hold what the disk now holds rather than a state it does not.
 #pragma once
 
 #include <cstdio>
@@ -35,9 +35,9 @@ class StoreUndo {
   StoreUndo& operator=(const StoreUndo&) = delete;
   // Keeps what was done. Returns `ok` for convenience: `return undo.Keep(ok)`
   // keeps only when ok is non-zero. The outermost scope's Keep ends the
-  // operation on the disk (its journal removed, the folder flushed) and
-  // returns 0, the operation then undone, when that fails: nothing may be
-  // written in the scope after it.
+  // operation on the disk (its journal committed, its records written and
+  // flushed) and returns 0, the operation then undone, when that fails:
+  // nothing may be written in the scope after it.
   int Keep(int ok);
 
  private:
@@ -49,11 +49,12 @@ class StoreUndo {
 // outermost scope is open: called before a record writer tries to write
 // `size` bytes at `offset` of `file` (also when the write is then refused:
 // the caller may have changed the key row already). False when what the
-// write replaces could not be kept (in memory and in the journal on the
-// disk): the write must not happen.
-bool StoreUndoBeforeWrite(FILE* file, long long offset, int size, bool willHold);
+// write replaces could not be kept, or the year takes no change (a journal
+// waits for its next open): the write must not happen.
+bool StoreUndoBeforeWrite(FILE* file, long long offset, int size);
 // The journal keeps a descriptor of each record file it has written from
-// one operation to the next; closing the year's files lets them go.
+// one operation to the next; closing the year's files lets them go, and
+// the journal on the disk with them.
 void StoreUndoForgetFiles();
 
 // Test seam: consulted before each write or cut the undo makes; false makes

@@ -330,7 +330,7 @@ TEST_F(YearStopPointsTest, TheStartTidiesWhatOlderCopyRunsLeft) {
   EXPECT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
 }
 
-TEST_F(YearStopPointsTest, APostingStoppedAnywhereIsUndoneWholeAtTheNextStart) {
+TEST_F(YearStopPointsTest, APostingStoppedAnywhereIsUndoneOrFinishedWholeAtTheNextStart) {
   ASSERT_EQ(AddPurchase(), 1);
   const LONG purchase = NextTransId - 1;
   CloseDataFiles();
@@ -345,7 +345,16 @@ TEST_F(YearStopPointsTest, APostingStoppedAnywhereIsUndoneWholeAtTheNextStart) {
   };
   for (const auto& p : postings) {
     SCOPED_TRACE(p.what);
-    int stops = 0;
+    // The books as the posting leaves them, run to its end.
+    Lay(fy.folder(), before);
+    FreeYearList();
+    ASSERT_EQ(ReadWriteConfig(0), 1);
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    ASSERT_EQ(p.post(), 1);
+    CloseDataFiles();
+    const Files after = Snapshot(fy.folder());
+    ASSERT_NE(after, before);
+    int stops = 0, finished = 0;
     std::string where;
     for (int k = 0; k < 1000; ++k) {
       Lay(fy.folder(), before);
@@ -360,20 +369,25 @@ TEST_F(YearStopPointsTest, APostingStoppedAnywhereIsUndoneWholeAtTheNextStart) {
       CloseDataFiles();
       const Files now = Snapshot(fy.folder());
       if (!stopped) {
-        EXPECT_NE(now, before);
+        EXPECT_EQ(Differing(now, after), std::vector<std::string>{});
         EXPECT_FALSE(Shown("stopped part-way"));
         break;
       }
-      // Never half a posting: the books are as before it, and the start
-      // said that it undid one (once anything of it was on the disk).
-      EXPECT_EQ(Differing(now, before), std::vector<std::string>{});
-      if (where.find("record write") != std::string::npos) {
-        EXPECT_TRUE(Shown("has been undone"));
+      // Never half a posting: the books are as before it, or, once its
+      // journal was committed, as after it, and the start said that it
+      // finished it. A record reaches its file only after the commit.
+      if (finished > 0 || where.find("record") != std::string::npos) {
+        EXPECT_EQ(Differing(now, after), std::vector<std::string>{});
+        EXPECT_TRUE(Shown("has been finished"));
+      } else if (now != before) {
+        EXPECT_EQ(Differing(now, after), std::vector<std::string>{});
       }
+      finished += now == after ? 1 : 0;
       ++stops;
     }
     EXPECT_GT(stops, 20);
-    std::printf("[ stops    ] a posting, %s: %d\n", p.what, stops);
+    EXPECT_GT(finished, 0);
+    std::printf("[ stops    ] a posting, %s: %d, %d of them finished at the next start\n", p.what, stops, finished);
   }
 }
 

@@ -33,12 +33,13 @@ void DamagedPostingJournal(const std::uint8_t* data, std::size_t size) {
   if (ParsePostingJournal(bytes, &entries)) {
     for (const PostingJournalEntry& e : entries) {
       FuzzCheck(!e.name.empty() && e.name.find('/') == std::string::npos, "an entry names a file of the folder");
-      FuzzCheck(e.offset >= 0 && e.offset + static_cast<long long>(e.old.size()) <= e.oldSize,
-                "an entry's old bytes lie inside the file as it was");
+      FuzzCheck(e.offset >= 0, "an entry lies inside its file");
       // Entries that would make files of gigabytes are sound but too slow
       // to act on here.
-      if (e.oldSize > (1 << 20)) return;
+      if (e.offset + static_cast<long long>(e.bytes.size()) > (1 << 20)) return;
     }
+  } else {
+    FuzzCheck(entries.empty(), "a journal without its commit mark gives nothing to write");
   }
 
   const std::string folder = WorkFolder() + "/postingjournal";
@@ -49,13 +50,13 @@ void DamagedPostingJournal(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> record(64, 0x5A);
   for (const char* stem : {"acct", "trans"})
     WriteWhole(folder + "/" + stem + major + "09.dat", record.data(), record.size());
-  const std::string journal = "undo" + major + "09.jnl";
+  const std::string journal = "post" + major + "09.jnl";
   WriteWhole(folder + "/" + journal, data, size);
   const std::set<std::string> before = FilesIn(folder);
 
   std::string error;
   const int result = RecoverPostingJournal(folder.c_str(), "09", &error);
-  FuzzCheck(result >= -1 && result <= 1, "the recovery answers undone, nothing or failed");
+  FuzzCheck(result >= -1 && result <= 1, "the recovery answers finished, nothing or failed");
   FuzzCheck(result >= 0 || !error.empty(), "a recovery that failed says why");
   std::set<std::string> after = FilesIn(folder);
   if (result >= 0) FuzzCheck(after.count(journal) == 0, "a journal applied is removed");

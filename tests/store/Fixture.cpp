@@ -19,6 +19,7 @@
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/OtherStores.h"
+#include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/TransStore.h"
 #include "store/UnitInfo.h"
@@ -86,6 +87,9 @@ FiscalYear::FiscalYear(bool populate, const char* base) {
   SetCapacities();
   EXPECT_EQ(OpenDatabase(folder_.c_str(), "08", 1), 1);
   if (populate) Populate();
+  // The year as one just opened: the journal its making left goes, so that
+  // its folder holds the year's files only.
+  ClosePostingJournal();
 }
 
 FiscalYear::~FiscalYear() {

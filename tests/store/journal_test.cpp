@@ -2,8 +2,8 @@
 // operation leaves every record file, key row, index and counter as it was;
 // an undo that cannot put the bytes back says so, leaves the tables as the
 // disk holds them and has the next open run the integrity check. Each write
-// is in the journal on the disk before it happens, for a process that stops
-// part-way.
+// is in the committed journal on the disk before it reaches its file, for a
+// process that stops part-way.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -208,22 +208,32 @@ void ExpectTableAsOnDisk(const Table& table, FILE* file, Rec rec, const char* na
   EXPECT_EQ(table.liveCount, live) << name;
 }
 
+// Once the journal is committed the records reach their files; then the
+// flush of the first file fails, and so does every write of the undo.
+void FailAfterTheRecordsAndInTheUndo() {
+  SetRecordCommitHook([](int) {
+    errno = EIO;
+    return false;
+  });
+  store_undo_test::SetRestoreHook([] { return false; });
+}
+
+void StopFailing() {
+  SetRecordCommitHook(nullptr);
+  store_undo_test::Reset();
+}
+
 TEST(Journal, AnUndoThatCannotWriteIsReportedAndTheYearChecksAtItsNextOpen) {
   FiscalYear fy;
   ASSERT_EQ(YearMarkedForIntegrityCheck(), 0);
   auto d = Purchase();
   ++NextTransId;
-  // The transaction and its first line reach the disk, then a write fails
-  // and so does every write of the undo.
-  write_failures::FailAfter(3);
-  store_undo_test::SetRestoreHook([] { return false; });
-  automation::AlwaysAnswer("", "Transaction addition aborted", IDOK);
-  automation::AlwaysAnswer("", "Failed write", IDOK);
+  FailAfterTheRecordsAndInTheUndo();
+  automation::AlwaysAnswer("", "could not be made final", IDOK);
   automation::ExpectMessageBox("", "trans408.dat", IDOK);
   automation::AlwaysAnswer("", "could not be undone", IDOK);
   EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
-  write_failures::Reset();
-  store_undo_test::Reset();
+  StopFailing();
   EXPECT_TRUE(automation::PendingExpectations().empty());
   EXPECT_EQ(YearMarkedForIntegrityCheck(), 1);
   // The tables hold what the files hold: the transaction that stayed is
@@ -241,59 +251,81 @@ TEST(Journal, AnUndoThatCannotWriteIsReportedAndTheYearChecksAtItsNextOpen) {
 }
 
 // The posting's journal on the disk, beside the year's files.
-std::string DiskJournal(const FiscalYear& fy) { return fy.folder() + "/undo408.jnl"; }
+std::string DiskJournal(const FiscalYear& fy) { return fy.folder() + "/post408.jnl"; }
+
+PostingJournalEntry Entry(const std::string& name, long long offset, const std::string& bytes) {
+  return {name, offset, std::vector<unsigned char>(bytes.begin(), bytes.end())};
+}
 
 std::string Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST(Journal, EveryRecordWriteIsOnTheDiskJournalBeforeItHappensAndTheJournalGoesAfter) {
+// Whether the journal at `path` carries an operation the next open would
+// write.
+bool Committed(const std::string& path) {
+  std::vector<PostingJournalEntry> entries;
+  return ParsePostingJournal(Bytes(path), &entries) && !entries.empty();
+}
+
+// The year's record files, by name.
+std::map<std::string, std::string> RecordFiles(const FiscalYear& fy) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(fy.folder()))
+    if (entry.is_regular_file() && entry.path().extension() == ".dat")
+      files[entry.path().filename().string()] = Bytes(entry.path().string());
+  return files;
+}
+
+TEST(Journal, EveryRecordWriteIsInTheCommittedJournalBeforeAnyReachesItsFileAndTheJournalIsCutAfter) {
   FiscalYear fy;
   auto d = Purchase();
   ++NextTransId;
-  // At each record write the journal on the disk already holds the bytes it
-  // replaces, as its last entry.
-  int writes = 0;
+  const std::map<std::string, std::string> before = RecordFiles(fy);
+  int writes = 0, reached = 0;
+  write_failures::Set([&](FILE*, int) { return ++writes > 0; });
+  // When the first record is about to reach its file, the journal on the
+  // disk carries every write of the operation and no file has changed.
   std::string whole;
-  write_failures::Set([&](FILE* file, int row) {
-    ++writes;
+  SetStopPointHook([&](const char* what) {
+    if (std::string(what) != "record write" || reached++ > 0) return;
     whole = Bytes(DiskJournal(fy));
-    std::vector<PostingJournalEntry> entries;
-    EXPECT_TRUE(ParsePostingJournal(whole, &entries));
-    EXPECT_EQ(entries.size(), static_cast<std::size_t>(writes));
-    if (entries.empty()) return true;
-    // The write has not happened yet: the file still holds those bytes.
-    const PostingJournalEntry& last = entries.back();
-    std::string now(last.old.size(), '\0');
-    EXPECT_EQ(::pread(fileno(file), now.data(), now.size(), static_cast<off_t>(last.offset)),
-              static_cast<ssize_t>(now.size()));
-    EXPECT_EQ(now, std::string(last.old.begin(), last.old.end())) << last.name << " row " << row;
-    return true;
+    EXPECT_TRUE(RecordFiles(fy) == before);
   });
   EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+  SetStopPointHook(nullptr);
   write_failures::Reset();
   EXPECT_GT(writes, 8);
-  EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
+  EXPECT_EQ(reached, writes);
+  EXPECT_FALSE(Committed(DiskJournal(fy))) << "cut once the records are on the disk";
 
-  // Whatever the journal's bytes (cut anywhere, any byte changed), reading
-  // it never fails hard and gives a prefix of its entries.
-  std::vector<PostingJournalEntry> full;
-  ASSERT_TRUE(ParsePostingJournal(whole, &full));
-  ASSERT_EQ(full.size(), static_cast<std::size_t>(writes));
-  for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
-    std::vector<PostingJournalEntry> got;
-    if (!ParsePostingJournal(whole.substr(0, cut), &got)) continue;
-    ASSERT_LE(got.size(), full.size()) << cut;
-    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].old, full[i].old) << cut;
+  // Written over the files as they were, the journal gives the files as the
+  // operation left them.
+  std::vector<PostingJournalEntry> entries;
+  ASSERT_TRUE(ParsePostingJournal(whole, &entries));
+  ASSERT_EQ(entries.size(), static_cast<std::size_t>(writes));
+  std::map<std::string, std::string> replayed = before;
+  for (const PostingJournalEntry& e : entries) {
+    ASSERT_TRUE(replayed.count(e.name)) << e.name;
+    std::string& file = replayed[e.name];
+    const auto end = static_cast<std::size_t>(e.offset) + e.bytes.size();
+    if (file.size() < end) file.resize(end, '\0');
+    std::copy(e.bytes.begin(), e.bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(e.offset));
   }
-  for (std::size_t at = 0; at < whole.size(); at += 3) {
+  EXPECT_TRUE(replayed == RecordFiles(fy));
+
+  // A journal cut anywhere short of its end, or with any byte changed, was
+  // never committed: nothing of it is written back.
+  std::vector<PostingJournalEntry> got;
+  for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+    EXPECT_FALSE(ParsePostingJournal(whole.substr(0, cut), &got)) << cut;
+    EXPECT_TRUE(got.empty());
+  }
+  for (std::size_t at = 0; at < whole.size(); ++at) {
     std::string damaged = whole;
     damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
-    std::vector<PostingJournalEntry> got;
-    if (!ParsePostingJournal(damaged, &got)) continue;
-    ASSERT_LE(got.size(), full.size()) << at;
-    for (const PostingJournalEntry& e : got) EXPECT_EQ(e.name.find('/'), std::string::npos);
+    EXPECT_FALSE(ParsePostingJournal(damaged, &got)) << at;
   }
 }
 
@@ -304,15 +336,14 @@ TEST(Journal, AYearWhoseFolderTakesNoMarkStillHasItsCheckRunAtItsNextOpen) {
   std::filesystem::create_symlink(fy.home() + "/nowhere/integrity.chk", fy.folder() + "/integrity.chk");
   auto d = Purchase();
   ++NextTransId;
-  write_failures::FailAfter(3);
-  store_undo_test::SetRestoreHook([] { return false; });
+  FailAfterTheRecordsAndInTheUndo();
   automation::AlwaysAnswer("", "", IDOK);
   EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
-  write_failures::Reset();
-  store_undo_test::Reset();
+  StopFailing();
   EXPECT_EQ(YearMarkedForIntegrityCheck(), 1);
-  // What could not be put back stays in the journal for the next open.
-  EXPECT_TRUE(std::filesystem::exists(DiskJournal(fy)));
+  // The operation that could not be put back stays in the journal for the
+  // next open.
+  EXPECT_TRUE(Committed(DiskJournal(fy)));
   std::vector<std::string> shown;
   automation::ClearResponder();
   automation::SetResponder([&](const automation::ModalInfo& info) {
@@ -323,13 +354,14 @@ TEST(Journal, AYearWhoseFolderTakesNoMarkStillHasItsCheckRunAtItsNextOpen) {
   automation::ClearResponder();
   EXPECT_EQ(YearMarkedForIntegrityCheck(), 0);
   EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
-  bool undone = false;
-  for (const std::string& t : shown) undone = undone || t.find("has been undone") != std::string::npos;
-  EXPECT_TRUE(undone);
-  // The transaction is gone whole.
+  bool finished = false;
+  for (const std::string& t : shown) finished = finished || t.find("has been finished") != std::string::npos;
+  EXPECT_TRUE(finished);
+  // The transaction is there whole: its journal was committed.
   int row = -1;
-  EXPECT_EQ(FindTransaction(d->transaction.id, &row), 0);
+  EXPECT_EQ(FindTransaction(d->transaction.id, &row), 1);
   ExpectTableAsOnDisk(TransTable, TransFile, TransactionRecord{}, "transactions");
+  ExpectTableAsOnDisk(SupportTable, SupportFile, SupportLineRecord{}, "support lines");
 }
 
 TEST(Journal, APostingFlushesTheDiskOncePerFileItTouchesNotPerRecord) {
@@ -361,13 +393,14 @@ TEST(Journal, APostingFlushesTheDiskOncePerFileItTouchesNotPerRecord) {
       ++writes;
       return true;
     });
+    const bool made = !std::filesystem::exists(DiskJournal(fy));
     const long long before = DiskFlushCount();
     EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
     const long long flushes = DiskFlushCount() - before;
     write_failures::Reset();
-    // The journal and its name in the folder before the first record, each
-    // file once, the folder once the journal is gone.
-    EXPECT_EQ(flushes, static_cast<long long>(files.size()) + 3) << writes << " writes";
+    // The journal once before the first record (with its name in the folder
+    // when the posting made it), each file once after the last.
+    EXPECT_EQ(flushes, static_cast<long long>(files.size()) + 1 + (made ? 1 : 0)) << writes << " writes";
     EXPECT_GE(writes, static_cast<int>(files.size()));
   }
 }
@@ -390,7 +423,68 @@ TEST(Journal, AWriteMadeAfterTheOperationIsKeptReachesItsFile) {
   AccountRecord back;
   ASSERT_EQ(ReadRecord(file.get(), back, 0), 1);
   EXPECT_EQ(back.currentBalance, was + 2);
-  EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
+  EXPECT_FALSE(Committed(DiskJournal(fy)));
+}
+
+// A journal whose cut a stop lost would write its operation again over a
+// later change: before the first record write outside any operation, the
+// cut reaches the disk (once), and it stays cut.
+TEST(Journal, ARecordWriteOutsideAnOperationFlushesTheJournalsCutFirst) {
+  FiscalYear fy;
+  auto d = Purchase();
+  ++NextTransId;
+  ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+  std::vector<long long> flushesAtWrite;
+  SetStopPointHook([&](const char* what) {
+    if (std::string(what) == "record write") flushesAtWrite.push_back(DiskFlushCount());
+  });
+  const long long before = DiskFlushCount();
+  AccountRecord a;
+  ASSERT_EQ(ReadRecord(AcctFile, a, 0), 1);
+  for (int n = 0; n < 2; ++n) {
+    a.currentBalance += 1;
+    EXPECT_EQ(WriteRecord(AcctFile, a, 0), 1);
+  }
+  SetStopPointHook(nullptr);
+  // The cut's flush before the first write; each write's own after it.
+  EXPECT_EQ(flushesAtWrite, (std::vector<long long>{before + 1, before + 2}));
+  EXPECT_FALSE(Committed(DiskJournal(fy)));
+}
+
+// A posting undone after its journal was committed (a file's flush failed)
+// stays undone: its journal is cut on the disk, and the next open does not
+// write it again.
+TEST(Journal, APostingUndoneAfterItsCommitIsNotWrittenAgainByTheNextOpen) {
+  FiscalYear fy;
+  auto d = Purchase();
+  ++NextTransId;
+  const std::map<std::string, std::string> before = RecordFiles(fy);
+  SetRecordCommitHook([](int) {
+    errno = EIO;
+    return false;
+  });
+  std::string shown;
+  const auto answer = [&shown](const automation::ModalInfo& info) {
+    shown += info.text + "|";
+    return ANSWER_YESTOALL;
+  };
+  automation::SetResponder(answer);
+  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
+  SetRecordCommitHook(nullptr);
+  EXPECT_NE(shown.find("could not be made final"), std::string::npos) << shown;
+  EXPECT_TRUE(RecordFiles(fy) == before);
+  EXPECT_FALSE(Committed(DiskJournal(fy)));
+  // A stop now leaves the journal as it is for the next open.
+  const std::string left = Bytes(DiskJournal(fy));
+  CloseDataFiles();
+  std::ofstream(DiskJournal(fy), std::ios::binary) << left;
+  shown.clear();
+  ASSERT_EQ(fy.Reopen(), 1);
+  automation::ClearResponder();
+  EXPECT_EQ(shown.find("has been finished"), std::string::npos) << shown;
+  EXPECT_TRUE(RecordFiles(fy) == before);
+  int row = -1;
+  EXPECT_EQ(FindTransaction(d->transaction.id, &row), 0);
 }
 
 // The boxes shown while `op` runs, each answered OK.
@@ -410,12 +504,10 @@ TEST(Journal, AJournalLeftByAFailedUndoStaysWholeThroughTheSessionsLaterPostings
   FiscalYear fy;
   auto d = Purchase();
   ++NextTransId;
-  write_failures::FailAfter(3);
-  store_undo_test::SetRestoreHook([] { return false; });
+  FailAfterTheRecordsAndInTheUndo();
   automation::AlwaysAnswer("", "", IDOK);
   EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
-  write_failures::Reset();
-  store_undo_test::Reset();
+  StopFailing();
   const std::string left = Bytes(DiskJournal(fy));
   ASSERT_FALSE(left.empty());
   // The year takes no change until it is opened again: a posting would
@@ -429,13 +521,14 @@ TEST(Journal, AJournalLeftByAFailedUndoStaysWholeThroughTheSessionsLaterPostings
   EXPECT_NE(shown.find("opened again"), std::string::npos) << shown;
   EXPECT_EQ(Bytes(DiskJournal(fy)), left);
 
-  // The next open undoes the first posting whole; the second never was.
+  // The next open finishes the first posting whole (its journal was
+  // committed); the second never was.
   automation::AlwaysAnswer("", "", ANSWER_YESTOALL);
   ASSERT_EQ(fy.Reopen(), 1);
   automation::ClearResponder();
   EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
   int row = -1;
-  EXPECT_EQ(FindTransaction(d->transaction.id, &row), 0);
+  EXPECT_EQ(FindTransaction(d->transaction.id, &row), 1);
   EXPECT_EQ(FindTransaction(next->transaction.id, &row), 0);
   ExpectTableAsOnDisk(TransTable, TransFile, TransactionRecord{}, "transactions");
   ExpectTableAsOnDisk(SupportTable, SupportFile, SupportLineRecord{}, "support lines");
@@ -445,19 +538,9 @@ TEST(Journal, AJournalTheOpenCouldNotApplyStaysWholeThroughTheSessionsPostings) 
   FiscalYear fy;
   // The journal of a stopped change names a record file the open cannot
   // write back (a folder stands in its place).
+  CloseDataFiles();
   std::filesystem::create_directory(fy.folder() + "/stuck408.dat");
-  std::string entry;
-  auto put = [&entry](unsigned long long v, int bytes) {
-    for (int i = 0; i < bytes; ++i) entry.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-  };
-  put(12, 4);
-  entry += "stuck408.dat";
-  put(0, 8);
-  put(4, 8);
-  put(4, 4);
-  entry += "old!";
-  put(Crc32(reinterpret_cast<const unsigned char*>(entry.data()), entry.size()), 4);
-  const std::string journal = "KSUNDO1\n" + entry;
+  const std::string journal = MakePostingJournal({Entry("stuck408.dat", 0, "new!")});
   std::ofstream(DiskJournal(fy), std::ios::binary) << journal;
   automation::AlwaysAnswer("", "", ANSWER_YESTOALL);
   ASSERT_EQ(fy.Reopen(), 1);
@@ -474,15 +557,16 @@ TEST(Journal, AJournalTheOpenCouldNotApplyStaysWholeThroughTheSessionsPostings) 
   EXPECT_EQ(FindTransaction(d->transaction.id, &row), 0);
 }
 
-TEST(Journal, APostingWhoseFolderCannotBeFlushedAfterItsJournalGoesIsUndoneAndSaysSo) {
+TEST(Journal, APostingWhoseJournalsNameCannotBeFlushedToTheFolderIsUndoneAndSaysSo) {
   FiscalYear fy;
   auto d = Purchase();
   ++NextTransId;
+  // The year's first posting makes the journal.
+  ASSERT_EQ(fy.Reopen(), 1);
   const State before = State::Take(fy);
-  // The flush at the journal's making goes through; the one after its
-  // removal fails: a stop could bring the journal back and undo a posting
-  // the treasurer saw made.
-  posting_journal_test::SetFolderSyncHook([&] { return std::filesystem::exists(DiskJournal(fy)); });
+  // The folder's flush at the journal's making fails: a stop could lose the
+  // journal while the records were written, leaving half a posting.
+  posting_journal_test::SetFolderSyncHook([] { return false; });
   int posted = -1;
   const std::string shown =
       ShownWhile([&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
@@ -516,73 +600,48 @@ TEST(Journal, AFailedWriteOnAFullDiskTellsThatAndNoEarlierError) {
   EXPECT_EQ(all.find(std::strerror(ENOENT)), std::string::npos) << all;
 }
 
-// One journal entry's bytes, as the journal writes them.
-std::string JournalEntry(const std::string& name, long long offset, long long oldSize, const std::string& old) {
-  std::string entry;
-  auto put = [&entry](unsigned long long v, int bytes) {
-    for (int i = 0; i < bytes; ++i) entry.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+// A journal is read whole, or not at all when anything of it cannot be one
+// the journal wrote, its check sound or not.
+TEST(Journal, AJournalIsReadWholeOrNotAtAll) {
+  const std::vector<PostingJournalEntry> sound = {Entry("trans408.dat", 0, "abcd"), Entry("supp408.dat", 32, "1234"),
+                                                  Entry("acct408.dat", 64, "")};
+  const std::string journal = MakePostingJournal(sound);
+  // The mark's check over every byte before it.
+  const auto checked = [](std::string bytes) {
+    bytes.resize(bytes.size() - 4);
+    const std::uint32_t crc = Crc32(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((crc >> (8 * i)) & 0xFF));
+    return bytes;
   };
-  put(name.size(), 4);
-  entry += name;
-  put(static_cast<unsigned long long>(offset), 8);
-  put(static_cast<unsigned long long>(oldSize), 8);
-  put(old.size(), 4);
-  entry += old;
-  put(Crc32(reinterpret_cast<const unsigned char*>(entry.data()), entry.size()), 4);
-  return entry;
-}
-
-std::vector<std::string> SoundEntries() {
-  return {JournalEntry("trans408.dat", 0, 64, "abcd"), JournalEntry("supp408.dat", 32, 40, "12345678"),
-          JournalEntry("acct408.dat", 8, 8, ""), JournalEntry("trans408.dat", 60, 64, "wxyz")};
-}
-
-std::string JournalOf(const std::vector<std::string>& entries) {
-  std::string bytes = "KSUNDO1\n";
-  for (const std::string& e : entries) bytes += e;
-  return bytes;
-}
-
-// A journal is read up to its first damaged entry: any one byte of entry k
-// changed leaves exactly the k entries before it, whatever follows.
-TEST(Journal, AJournalWithAByteChangedInAnEntryEndsBeforeThatEntry) {
-  const std::vector<std::string> sound = SoundEntries();
-  std::vector<PostingJournalEntry> got;
-  ASSERT_TRUE(ParsePostingJournal(JournalOf(sound), &got));
-  ASSERT_EQ(got.size(), sound.size());
-  for (std::size_t k = 0; k < sound.size(); ++k) {
-    for (std::size_t at = 0; at < sound[k].size(); ++at) {
-      std::vector<std::string> entries = sound;
-      entries[k][at] = static_cast<char>(entries[k][at] ^ 0xFF);
-      ASSERT_TRUE(ParsePostingJournal(JournalOf(entries), &got)) << k << " " << at;
-      EXPECT_EQ(got.size(), k) << "entry " << k << " byte " << at;
-    }
-  }
-}
-
-// An entry whose old bytes run past the size its file had cannot be one
-// the journal wrote: the journal ends there, even with its check sound.
-TEST(Journal, AJournalEndsAtAnEntryWhoseOldBytesRunPastTheFilesSize) {
+  // The count of entries in the mark, one more.
+  std::string counted = journal;
+  ++counted[counted.size() - 8];
   const struct {
-    long long offset, oldSize;
-    const char* old;
+    const char* what;
+    std::string bytes;
     bool read;
+    std::size_t entries;
   } cases[] = {
-      {0, 4, "abcd", true},   // the whole file
-      {60, 64, "wxyz", true}, // its last bytes
-      {61, 64, "wxyz", false},
-      {0, 3, "abcd", false},
-      {0, 0, "a", false},
-      {64, 64, "", true},  // an append: no old bytes
+      {"sound", journal, true, 3},
+      {"with bytes after its mark", journal + "left from an earlier one", true, 3},
+      {"without entries", MakePostingJournal({}), true, 0},
+      {"without its mark", journal.substr(0, journal.size() - 12), false, 0},
+      {"with another count", checked(counted), false, 0},
+      {"naming a path", MakePostingJournal({Entry("../acct408.dat", 0, "abcd")}), false, 0},
+      {"naming a file that is no record file", MakePostingJournal({Entry("tornel.ini", 0, "abcd")}), false, 0},
+      {"before a file's start", MakePostingJournal({Entry("acct408.dat", -4, "abcd")}), false, 0},
+      {"far past a file's end", MakePostingJournal({Entry("acct408.dat", 1LL << 40, "abcd")}), false, 0},
+      {"of an older kind", "KSUNDO1\n" + journal.substr(8), false, 0},
+      {"without its header", std::string(8, '\0') + journal.substr(8), false, 0},
   };
-  for (std::size_t k = 0; k < SoundEntries().size(); ++k) {
-    for (const auto& c : cases) {
-      std::vector<std::string> entries = SoundEntries();
-      entries[k] = JournalEntry("trans408.dat", c.offset, c.oldSize, c.old);
-      std::vector<PostingJournalEntry> got;
-      ASSERT_TRUE(ParsePostingJournal(JournalOf(entries), &got));
-      EXPECT_EQ(got.size(), c.read ? entries.size() : k)
-          << "entry " << k << " at " << c.offset << " of " << c.oldSize << " old " << c.old;
+  for (const auto& c : cases) {
+    std::vector<PostingJournalEntry> got;
+    EXPECT_EQ(ParsePostingJournal(c.bytes, &got), c.read) << c.what;
+    ASSERT_EQ(got.size(), c.entries) << c.what;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].name, sound[i].name);
+      EXPECT_EQ(got[i].offset, sound[i].offset);
+      EXPECT_EQ(got[i].bytes, sound[i].bytes);
     }
   }
 }
@@ -636,7 +695,7 @@ TEST(Journal, TheJournalIsFlushedAfterItsLastEntryBeforeAnyRecordIsWritten) {
     EXPECT_EQ(ok, 1);
     EXPECT_GT(entries, 0);
     EXPECT_GT(records, 0);
-    EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
+    EXPECT_FALSE(Committed(DiskJournal(fy)));
   }
 }
 
@@ -666,24 +725,21 @@ std::vector<int> WriteOutsideAnOperation(int* told) {
 
 // While a journal a failed undo left waits for the year's next open, no
 // record write goes through, also outside a store operation (the integrity
-// check's repairs): the open puts the journal's old bytes back, and what
-// was written meanwhile would be left mixed with them. The refusal is told
-// once, and the next open finds the year as it was before the posting.
+// check's repairs): the open writes the journal's bytes, and what was
+// written meanwhile would be left mixed with them. The refusal is told
+// once, and the next open finds the posting whole and nothing else.
 TEST(Journal, AJournalLeftByAFailedUndoRefusesEveryRecordWriteUntilTheNextOpen) {
   FiscalYear fy;
-  const State before = State::Take(fy);
   auto d = Purchase();
   ++NextTransId;
-  write_failures::FailAfter(3);
-  store_undo_test::SetRestoreHook([] { return false; });
+  FailAfterTheRecordsAndInTheUndo();
   automation::AlwaysAnswer("", "", IDOK);
   EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
-  write_failures::Reset();
-  store_undo_test::Reset();
+  StopFailing();
   automation::ClearResponder();
   ASSERT_TRUE(std::filesystem::exists(DiskJournal(fy)));
   const State left = State::Take(fy);
-  // The files the open puts back, and those written below.
+  // The files the open writes, and those written below.
   std::vector<PostingJournalEntry> journaled;
   ASSERT_TRUE(ParsePostingJournal(Bytes(DiskJournal(fy)), &journaled));
   ASSERT_FALSE(journaled.empty());
@@ -699,19 +755,12 @@ TEST(Journal, AJournalLeftByAFailedUndoRefusesEveryRecordWriteUntilTheNextOpen) 
   ASSERT_EQ(fy.Reopen(), 1);
   automation::ClearResponder();
   const State after = State::Take(fy);
-  for (const std::string& name : putBack) EXPECT_TRUE(after.files.at(name) == before.files.at(name)) << name;
+  for (const std::string& name : putBack) EXPECT_TRUE(after.files.at(name) == left.files.at(name)) << name;
+  int row = -1;
+  EXPECT_EQ(FindTransaction(d->transaction.id, &row), 1);
   // The year takes changes again.
   EXPECT_EQ(WriteOutsideAnOperation(&told), std::vector<int>(3, 1));
   EXPECT_EQ(told, 0);
-}
-
-// The year's record files, by name.
-std::map<std::string, std::string> RecordFiles(const FiscalYear& fy) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(fy.folder()))
-    if (entry.is_regular_file() && entry.path().extension() == ".dat")
-      files[entry.path().filename().string()] = Bytes(entry.path().string());
-  return files;
 }
 
 // A journal the open could not apply waits on the disk as well: the
@@ -720,8 +769,9 @@ std::map<std::string, std::string> RecordFiles(const FiscalYear& fy) {
 // another folder (a year being made) takes its writes.
 TEST(Journal, AJournalTheOpenCouldNotApplyRefusesTheYearsRecordWritesOnly) {
   FiscalYear fy;
+  CloseDataFiles();
   std::filesystem::create_directory(fy.folder() + "/stuck408.dat");
-  std::ofstream(DiskJournal(fy), std::ios::binary) << JournalOf({JournalEntry("stuck408.dat", 0, 4, "old!")});
+  std::ofstream(DiskJournal(fy), std::ios::binary) << MakePostingJournal({Entry("stuck408.dat", 0, "new!")});
   const std::map<std::string, std::string> files = RecordFiles(fy);
   std::string shown;
   automation::SetResponder([&](const automation::ModalInfo& info) {
@@ -756,10 +806,10 @@ TEST(Journal, AJournalThatIsNoRegularFileIsRefusedAndKeptNotTakenForNone) {
   char made[] = "/tmp/kestrova-journal-XXXXXX";
   ASSERT_NE(::mkdtemp(made), nullptr);
   const std::string folder = made;
-  const std::string journal = folder + "/undo" + DataFormatMajor() + "09.jnl";
+  const std::string journal = folder + "/post" + DataFormatMajor() + "09.jnl";
   // A sound journal that changes nothing, reached only through a link.
   const std::string elsewhere = folder + "/elsewhere.jnl";
-  std::ofstream(elsewhere, std::ios::binary) << "KSUNDO1\n";
+  std::ofstream(elsewhere, std::ios::binary) << MakePostingJournal({});
   struct Case {
     const char* what;
     std::function<bool()> make;
