@@ -340,6 +340,11 @@ class CGXGridCore {
   // Keys a cell's control passes on (those its window cannot use); the
   // grid's keyboard handling moves the current cell with them.
   virtual BOOL ProcessKeys(CWnd* sender, UINT message, UINT key, UINT repeat, UINT flags);
+  // Paints what a move of the current cell changed now, unless keys are
+  // typed ahead: those are taken first, and the window is painted once for
+  // all of them when nothing else waits (a paint at each step would be
+  // covered by the next).
+  void UpdateUnlessKeysWait();
   virtual BOOL DoMoveCurrentCell(int direction, ROWCOL count = 1, BOOL maySelect = TRUE);
   // Forgets the current cell (storing a valid edit first when asked).
   virtual void ResetCurrentCell(BOOL store = TRUE);

@@ -42,6 +42,7 @@ class SdlHost : public Host {
   void Present(NativeWindow w, cairo_surface_t* surface, int x, int y, int width, int height) override;
 
   bool WaitEvent(HostEvent& out, int timeoutMs) override;
+  bool KeyWaiting() override;
   bool Interactive() const override { return true; }
   DWORD Now() const override;
   bool IdleUntil(std::optional<DWORD> deadline) override;
