@@ -24,7 +24,20 @@ struct GXGridAxis {
   BOOL& LastShown() { return rows ? g.m_bLastRowShown : g.m_bLastColShown; }
   ROWCOL& CurrentIndex() { return rows ? g.m_nCurrentRow : g.m_nCurrentCol; }
   void RebindCurrentCellControl();
-  int Size(ROWCOL i) { return rows ? g.GetRowHeight(i) : g.GetColWidth(i); }
+  // The size a row or column is drawn with (the grid's own answer, derived
+  // grids included); within a measurement each is asked once.
+  int Size(ROWCOL i) {
+    CGXGridCore::SizeCap& cap = g.m_sizeCap;
+    if (cap.depth == 0) return rows ? g.GetRowHeight(i) : g.GetColWidth(i);
+    CGXGridCore::SizeCap::Slot& slot = cap.slots[rows ? 1 : 0][i % CGXGridCore::SizeCap::kSlots];
+    if (slot.epoch == cap.epoch && slot.index == i) return slot.size;
+    // Stamped with the epoch it was asked in: an answer that stored a size
+    // on the way is not kept.
+    const unsigned long long epoch = cap.epoch;
+    const int size = rows ? g.GetRowHeight(i) : g.GetColWidth(i);
+    slot = {i, epoch, size};
+    return size;
+  }
   BOOL Hidden(ROWCOL i) { return rows ? g.IsRowHidden(i) : g.IsColHidden(i); }
   BOOL StoreSize(ROWCOL i, int pixels) { return rows ? g.StoreRowHeight(i, pixels) : g.StoreColWidth(i, pixels); }
   int CharSize() { return rows ? g.GetFontHeight() : g.GetFontWidth(); }

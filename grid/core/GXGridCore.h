@@ -340,6 +340,11 @@ class CGXGridCore {
   // Keys a cell's control passes on (those its window cannot use); the
   // grid's keyboard handling moves the current cell with them.
   virtual BOOL ProcessKeys(CWnd* sender, UINT message, UINT key, UINT repeat, UINT flags);
+  // Paints what a move of the current cell changed now, unless keys are
+  // typed ahead: those are taken first, and the window is painted once for
+  // all of them when nothing else waits (a paint at each step would be
+  // covered by the next).
+  void UpdateUnlessKeysWait();
   virtual BOOL DoMoveCurrentCell(int direction, ROWCOL count = 1, BOOL maySelect = TRUE);
   // Forgets the current cell (storing a valid edit first when asked).
   virtual void ResetCurrentCell(BOOL store = TRUE);
@@ -589,6 +594,12 @@ class CGXGridCore {
     m_nLastVisibleRow = m_nLastVisibleCol = static_cast<ROWCOL>(-1);
     m_bWalkValid = FALSE;
   }
+  // Sizes and caps kept for a measurement are stale once a size, count,
+  // hidden state, zoom or character size changes.
+  void ForgetSizes() {
+    m_sizeCap.known[0] = m_sizeCap.known[1] = false;
+    ++m_sizeCap.epoch;
+  }
 
   // Character sizes in pixels, on screen and on the printer.
   int m_dxWidth = 10, m_dyHeight = 15;
@@ -618,17 +629,31 @@ class CGXGridCore {
   // While a rectangle or a position is being measured nothing changes the
   // view, so the room a row or column is capped to is worked out once per
   // axis for the whole measurement, not at every size asked for.
+  // The sizes asked for are kept for the measurement too, so that a paint
+  // or a rectangle asks each row or column once: a small table per axis
+  // indexed by the index's low bits, a slot valid while its epoch is the
+  // cap's. Storing a size, a count, a hidden state, the zoom or the
+  // character size moves the epoch on (ForgetSizes).
   struct SizeCap {
+    static constexpr unsigned kSlots = 64;
+    struct Slot {
+      ROWCOL index = 0;
+      unsigned long long epoch = 0;
+      int size = 0;
+    };
     int depth = 0;
     bool known[2] = {}, capped[2] = {};
     int available[2] = {};
+    unsigned long long epoch = 1;
+    Slot slots[2][kSlots];
   } m_sizeCap;
-  // Holds the caps from its first use to the end of the outermost scope.
+  // Holds the caps and sizes from their first use to the end of the
+  // outermost scope.
   struct SizeCapScope {
     CGXGridCore& g;
     explicit SizeCapScope(CGXGridCore& grid) : g(grid) { ++g.m_sizeCap.depth; }
     ~SizeCapScope() {
-      if (--g.m_sizeCap.depth == 0) g.m_sizeCap.known[0] = g.m_sizeCap.known[1] = false;
+      if (--g.m_sizeCap.depth == 0) g.ForgetSizes();
     }
     SizeCapScope(const SizeCapScope&) = delete;
     SizeCapScope& operator=(const SizeCapScope&) = delete;

@@ -266,7 +266,7 @@ BOOL CGXGridCore::EnterCurrentCell(GXCurrentCellChange& change) {
   }
   // One paint of the move: the left cell, the marked headers and the
   // entered cell (whose control lays out its button when drawn).
-  if ((change.flags & 6) && change.gridWnd != nullptr) m_pGridWnd->UpdateWindow();
+  if ((change.flags & 6) && change.gridWnd != nullptr) UpdateUnlessKeysWait();
   if (change.hint != -1) MarkEditHeader(row, col, change.hint, change.flags);
   return TRUE;
 }

@@ -55,6 +55,7 @@ BOOL GXGridAxis::StoreSizeOf(ROWCOL index, int pixels) {
   } else {
     SizeMap().SetAt(index, static_cast<LONG>(pixels) * Factor());
   }
+  g.ForgetSizes();
   g.SetModifiedFlag(TRUE);
   return TRUE;
 }
@@ -62,6 +63,7 @@ BOOL GXGridAxis::StoreSizeOf(ROWCOL index, int pixels) {
 BOOL GXGridAxis::StoreDefault(int size) {
   if (size <= 0 || g.m_pParam == nullptr) return FALSE;
   DefaultSize() = static_cast<LONG>(size) * Factor();
+  g.ForgetSizes();
   g.SetModifiedFlag(TRUE);
   return TRUE;
 }
@@ -226,6 +228,7 @@ void CGXGridCore::SetZoom(int percent, UINT flags) {
 
 BOOL CGXGridCore::StoreZoom(int percent, BOOL sendHint) {
   m_nZoom = percent;
+  ForgetSizes();
   if (m_pParam != nullptr && m_pParam->GetProperties() != nullptr) m_pParam->GetProperties()->m_nZoom = percent;
   if (auto* hints = HintSender(sendHint)) hints->HintStoreZoom(this, percent);
   return TRUE;
@@ -257,6 +260,7 @@ void CGXGridCore::MeasureStandardFont() {
   if (!standard->GetIncludeFont()) {
     m_dxWidth = 10;
     m_dyHeight = 15;
+    ForgetSizes();
     return;
   }
   const LOGFONT lf = standard->GetFont().GetZoomedLogFont(GetZoom());
@@ -269,6 +273,7 @@ void CGXGridCore::MeasureStandardFont() {
   dc.SelectObject(old);
   if (width > 0) m_dxWidth = width;
   if (height > 0) m_dyHeight = height;
+  ForgetSizes();
 }
 
 // ------------------------------------------------------- point to position
@@ -382,8 +387,9 @@ CRect CGXGridCore::CalcRectFromRange(ROWCOL top, ROWCOL left, ROWCOL bottom, ROW
     }
     return x;
   };
-  auto colSize = [this](ROWCOL c) { return GetColWidth(GetColFromClientCol(c)); };
-  auto rowSize = [this](ROWCOL r) { return GetRowHeight(GetRowFromClientRow(r)); };
+  GXGridAxis cols{*this, false}, rowsAxis{*this, true};
+  auto colSize = [&cols](ROWCOL c) { return cols.Size(cols.FromClient(c)); };
+  auto rowSize = [&rowsAxis](ROWCOL r) { return rowsAxis.Size(rowsAxis.FromClient(r)); };
   const int x1 = walk(grid.left, grid.right, 0, c1, colSize);
   const int x2 = c2 < c1 ? x1 : walk(x1, grid.right, c1, c2 + 1, colSize);
   const int y1 = walk(grid.top, grid.bottom, 0, r1, rowSize);

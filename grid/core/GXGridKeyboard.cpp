@@ -91,6 +91,12 @@ BOOL CGXGridCore::OnGridSysKeyUp(UINT, UINT, UINT) { return FALSE; }
 BOOL CGXGridCore::OnGridSysChar(UINT, UINT, UINT) { return FALSE; }
 BOOL CGXGridCore::OnGridSysDeadChar(UINT, UINT, UINT) { return FALSE; }
 
+void CGXGridCore::UpdateUnlessKeysWait() {
+  if (m_pGridWnd == nullptr || m_pGridWnd->GetSafeHwnd() == nullptr) return;
+  if (::GetQueueStatus(QS_KEY) & QS_KEY) return;
+  m_pGridWnd->UpdateWindow();
+}
+
 BOOL CGXGridCore::ProcessKeys(CWnd* sender, UINT message, UINT key, UINT repeat, UINT flags) {
   const HWND gridWnd = m_pGridWnd != nullptr ? m_pGridWnd->GetSafeHwnd() : nullptr;
   if (gridWnd != nullptr && ::GetCapture() == gridWnd) {
@@ -104,6 +110,8 @@ BOOL CGXGridCore::ProcessKeys(CWnd* sender, UINT message, UINT key, UINT repeat,
     GetCurrentCell(row, col);
     if (!control->IsInitializedFor(row, col)) control->Init(row, col);
     if (control->ProcessKeys(message, key, repeat, flags)) {
+      // Painted at once even with keys typed ahead: a control that a key
+      // made active places its window when drawn, and the next keys go there.
       ScrollCellInView(row, col, 2);
       if (gridWnd != nullptr) m_pGridWnd->UpdateWindow();
       return TRUE;
@@ -137,9 +145,7 @@ BOOL CGXGridCore::OnGridKeyDown(UINT key, UINT repeat, UINT flags) {
   const bool shift = ::GetKeyState(VK_SHIFT) < 0;
   const bool alt = ::GetKeyState(VK_MENU) < 0;
   const ROWCOL count = std::max<UINT>(repeat, 1);
-  auto update = [this] {
-    if (m_pGridWnd != nullptr && m_pGridWnd->GetSafeHwnd() != nullptr) m_pGridWnd->UpdateWindow();
-  };
+  auto update = [this] { UpdateUnlessKeysWait(); };
   auto arrowMove = [&](int direction) {
     m_bWarningShown = FALSE;
     const BOOL moved = MoveCurrentCell(direction, count);

@@ -476,6 +476,7 @@ void CGXGridCore::SetPrintDC(CDC* dc, BOOL recalc) {
   }
   m_pPrintDC = dc;
   m_bPrinting = dc != nullptr;
+  ForgetSizes();
   if (dc != nullptr && recalc) {
     MeasureStandardFont();
     m_nPrintLeftCol = GetFrozenCols() + 1;

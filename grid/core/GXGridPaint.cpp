@@ -101,7 +101,10 @@ void CGXGridCore::PaintDirect(CDC* windowDC, BOOL buffered) {
   }
 
   CFont* oldFont = m_pStandardStyle != nullptr ? SelectStyleFont(dc, *m_pStandardStyle, nullptr) : nullptr;
-  if (m_pStandardStyle != nullptr && m_pStandardStyle->GetIncludeFont()) GetFontMetrics(dc, m_dxWidth, m_dyHeight);
+  if (m_pStandardStyle != nullptr && m_pStandardStyle->GetIncludeFont()) {
+    GetFontMetrics(dc, m_dxWidth, m_dyHeight);
+    ForgetSizes();
+  }
 
   auto frameStrips = [&](int right, int bottom) {
     dc->FillSolidRect(grid.left - 1, grid.top - 1, 1, grid.bottom - grid.top + 1, RGB(0, 0, 0));

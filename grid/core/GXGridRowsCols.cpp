@@ -31,6 +31,7 @@ BOOL GXGridAxis::StoreCount(ROWCOL n) {
   CGXData* data = g.m_pParam ? g.m_pParam->GetData() : nullptr;
   if (g.Guarded() || data == nullptr) return FALSE;
   if (!(rows ? data->StoreRowCount(n) : data->StoreColCount(n))) return FALSE;
+  g.ForgetSizes();
   g.SetModifiedFlag(TRUE);
   return TRUE;
 }
@@ -217,6 +218,7 @@ BOOL GXGridAxis::StoreInsert(ROWCOL at, ROWCOL count, BOOL force) {
   if (g.Guarded() || data == nullptr) return FALSE;
   const BOOL done = (rows ? data->StoreInsertRows(at, count) : data->StoreInsertCols(at, count)) || force;
   if (!done) return FALSE;
+  g.ForgetSizes();
   g.SetModifiedFlag(TRUE);
   if (g.m_pHideCellsImp != nullptr) {
     if (rows) {
@@ -249,6 +251,7 @@ BOOL GXGridAxis::StoreRemove(ROWCOL from, ROWCOL to, BOOL force) {
   const ROWCOL oldCount = Count();
   const BOOL done = (rows ? data->StoreRemoveRows(from, to) : data->StoreRemoveCols(from, to)) || force;
   if (!done) return FALSE;
+  g.ForgetSizes();
   g.SetModifiedFlag(TRUE);
   if (g.m_pHideCellsImp != nullptr) {
     if (rows) {
@@ -409,6 +412,7 @@ BOOL GXGridAxis::StoreFrozen(ROWCOL frozen, ROWCOL header) {
   if (g.m_pParam == nullptr || g.Guarded()) return FALSE;
   (rows ? g.m_pParam->m_nFrozenRows : g.m_pParam->m_nFrozenCols) = frozen;
   (rows ? g.m_pParam->m_nHeaderRows : g.m_pParam->m_nHeaderCols) = header;
+  g.ForgetSizes();
   g.SetModifiedFlag(TRUE);
   return TRUE;
 }

@@ -370,10 +370,13 @@ void CGXGridCore::UpdateScrollbars(BOOL noRepaint, BOOL onlyWhenCountsChanged) {
 
   ResetLastVisible();
   GXGridAxis rowAxis{*this, true}, colAxis{*this, false};
-  const ROWCOL lastLeft = m_nHScrollMode != 0 ? LastPossibleFirst(colAxis, Extent(ScrollArea(*this, colAxis), false))
-                                              : m_nLeftCol;
-  const ROWCOL lastTop = m_nVScrollMode != 0 ? LastPossibleFirst(rowAxis, Extent(ScrollArea(*this, rowAxis), true))
-                                             : m_nTopRow;
+  ROWCOL lastLeft = m_nLeftCol, lastTop = m_nTopRow;
+  {
+    // Measuring only: the rows and columns are asked once for both.
+    const SizeCapScope caps(*this);
+    if (m_nHScrollMode != 0) lastLeft = LastPossibleFirst(colAxis, Extent(ScrollArea(*this, colAxis), false));
+    if (m_nVScrollMode != 0) lastTop = LastPossibleFirst(rowAxis, Extent(ScrollArea(*this, rowAxis), true));
+  }
   if ((m_nVScrollMode & 8) && m_nTopRow > lastTop && m_nTopRow > GetFrozenRows() + 1) {
     SetTopRow(lastTop, 2, TRUE);
     m_pGridWnd->UpdateWindow();

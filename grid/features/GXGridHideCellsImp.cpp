@@ -147,6 +147,7 @@ BOOL CGXGridHideCellsImp::StoreHideRow(CGXGridCore* grid, ROWCOL row, BOOL hide)
   CByteArray* bits = Bits(grid, TRUE);
   if (bits == nullptr) return FALSE;
   GXSetHiddenBit(*bits, row, hide);
+  grid->ForgetSizes();
   return TRUE;
 }
 
@@ -154,6 +155,7 @@ BOOL CGXGridHideCellsImp::StoreHideCol(CGXGridCore* grid, ROWCOL col, BOOL hide)
   CByteArray* bits = Bits(grid, FALSE);
   if (bits == nullptr) return FALSE;
   GXSetHiddenBit(*bits, col, hide);
+  grid->ForgetSizes();
   return TRUE;
 }
 

@@ -67,6 +67,12 @@ bool HeadlessHost::WaitEvent(HostEvent& out, int) {
   return true;
 }
 
+bool HeadlessHost::KeyWaiting() {
+  for (const HostEvent& e : events_)
+    if (e.kind == HostEvent::KeyDown || e.kind == HostEvent::Char) return true;
+  return false;
+}
+
 bool HeadlessHost::IdleUntil(std::optional<DWORD> deadline) {
   if (!events_.empty()) return true;
   if (!deadline) return false;

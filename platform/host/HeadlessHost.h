@@ -50,6 +50,7 @@ class HeadlessHost : public Host {
   void Present(NativeWindow w, cairo_surface_t* surface, int x, int y, int width, int height) override;
 
   bool WaitEvent(HostEvent& out, int timeoutMs) override;
+  bool KeyWaiting() override;
   bool Interactive() const override { return false; }
   DWORD Now() const override { return now_; }
   // Runs the clock on to the deadline. A program that idles, with no input

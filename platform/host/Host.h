@@ -133,6 +133,10 @@ class Host {
   // Next event, waiting at most timeoutMs milliseconds (0 polls). False when
   // none arrived in time.
   virtual bool WaitEvent(HostEvent& out, int timeoutMs) = 0;
+  // Whether a key press or typed character has arrived that WaitEvent has
+  // not handed on yet: the user is typing ahead of the program. Nothing is
+  // taken.
+  virtual bool KeyWaiting() { return false; }
   // False when no input can ever arrive unless the program itself injects it
   // (the headless host): a modal loop with nothing to do then asks the host
   // (Answer, AnswerModalLoop) instead of waiting.

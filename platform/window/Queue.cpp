@@ -251,9 +251,22 @@ BOOL WaitMessage() {
   return idleWait();
 }
 
-DWORD GetQueueStatus(UINT) {
-  MSG m;
-  return PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE) ? QS_ALLINPUT : 0;
+DWORD GetQueueStatus(UINT flags) {
+  // Keys are the presses still to be handled, queued or held by the host;
+  // the characters queued are those of presses already taken.
+  DWORD waiting = 0;
+  for (const MSG& m : S().queue) {
+    if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
+      waiting |= QS_KEY;
+    } else if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) {
+      waiting |= m.message == WM_MOUSEMOVE ? QS_MOUSEMOVE : QS_MOUSEBUTTON;
+    } else if (m.message < WM_KEYFIRST || m.message > WM_KEYLAST) {
+      waiting |= QS_POSTMESSAGE;
+    }
+  }
+  if ((flags & QS_KEY) && !(waiting & QS_KEY) && platform::GetHost().KeyWaiting()) waiting |= QS_KEY;
+  waiting &= flags;
+  return (waiting << 16) | waiting;
 }
 
 BOOL GetInputState() {

@@ -110,4 +110,34 @@ TEST_F(PartialRepaint, PartsFarApartArePaintedWithoutTheRowsBetween) {
   ExpectSameAsWholePaint();
 }
 
+TEST_F(PartialRepaint, MovesTypedAheadArePaintedOnceTheKeysAreTaken) {
+  // A row typed faster than the window paints: the moves are taken first,
+  // each character into its cell, and the window is painted once they are,
+  // not at every move; it then shows what a paint of everything shows.
+  auto typeRow = [&](ROWCOL row, bool ahead) {
+    wnd.SetFocus();
+    EXPECT_TRUE(wnd.SetCurrentCell(row, 1));
+    automation::PumpUntilIdle();
+    automation::ClearInvalidationLog();
+    for (const char* key : {"a", "\t", "b", "\t", "c", "\t"}) {
+      automation::TypeText(key);
+      if (!ahead) automation::PumpUntilIdle();
+    }
+    automation::PumpUntilIdle();
+    int paints = 0;
+    for (const auto& record : automation::InvalidationLog(wnd.m_hWnd)) paints += record.painted ? 1 : 0;
+    EXPECT_EQ(std::string(wnd.GetCellValue(row, 1)), "a");
+    EXPECT_EQ(std::string(wnd.GetCellValue(row, 2)), "b");
+    EXPECT_EQ(std::string(wnd.GetCellValue(row, 3)), "c");
+    ROWCOL r = 0, c = 0;
+    EXPECT_TRUE(wnd.GetCurrentCell(r, c));
+    EXPECT_EQ(std::make_pair(r, c), std::make_pair(row, ROWCOL{4}));
+    ExpectSameAsWholePaint();
+    return paints;
+  };
+  const int oneByOne = typeRow(14, false);
+  const int ahead = typeRow(15, true);
+  EXPECT_LE(ahead, oneByOne - 3) << "one paint fewer for each move";
+}
+
 }  // namespace

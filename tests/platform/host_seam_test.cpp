@@ -2,6 +2,8 @@
 // mouse capture, idle waits, and answers when no user is present.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/host/HeadlessHost.h"
 #include "wnd_support.h"
@@ -24,6 +26,35 @@ TEST_F(HostSeam, TheHostHoldsTheMouseWhileAWindowHasTheCapture) {
   SetCapture(a);
   DestroyWindow(a);
   EXPECT_FALSE(host->MouseCaptured());
+}
+
+TEST_F(HostSeam, KeysTypedAheadAreSeenWaitingWithoutBeingTaken) {
+  // A press the host still holds counts as a key waiting; asking takes
+  // nothing, so the press still comes after what was posted before it. A
+  // release alone is no key typed ahead.
+  platform::HeadlessHost* host = platform::GetHeadlessHost();
+  ASSERT_NE(host, nullptr);
+  HWND a = top("a");
+  SetFocus(a);
+  EXPECT_EQ(GetQueueStatus(QS_KEY), 0u);
+  platform::HostEvent key;
+  key.kind = platform::HostEvent::KeyUp;
+  key.key = 'A';
+  host->Inject(key);
+  EXPECT_EQ(GetQueueStatus(QS_KEY), 0u);
+  key.kind = platform::HostEvent::KeyDown;
+  host->Inject(key);
+  PostMessage(a, WM_USER, 0, 0);
+  EXPECT_NE(GetQueueStatus(QS_KEY) & QS_KEY, 0u);
+  EXPECT_TRUE(host->HasEvents());
+  std::vector<UINT> order;
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    if (m.message == WM_USER || m.message == WM_KEYDOWN) order.push_back(m.message);
+    DispatchMessage(&m);
+  }
+  EXPECT_EQ(order, (std::vector<UINT>{WM_USER, WM_KEYDOWN}));
+  EXPECT_EQ(GetQueueStatus(QS_KEY), 0u);
 }
 
 TEST(HeadlessHostAlone, IdleWaitsMoveTheClockToTheDeadlineUnlessInputWaits) {

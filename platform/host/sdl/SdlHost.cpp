@@ -413,6 +413,11 @@ void SdlHost::syncCapture() {
   }
 }
 
+bool SdlHost::KeyWaiting() {
+  SDL_PumpEvents();
+  return SDL_HasEvent(SDL_KEYDOWN) == SDL_TRUE || SDL_HasEvent(SDL_TEXTINPUT) == SDL_TRUE;
+}
+
 bool SdlHost::WaitEvent(HostEvent& out, int timeoutMs) {
   syncCapture();
   SDL_Event e;

@@ -45,6 +45,7 @@ class SdlHost : public Host {
   bool NativeSurfaceCurrent(NativeWindow w, cairo_surface_t* surface) const override;
 
   bool WaitEvent(HostEvent& out, int timeoutMs) override;
+  bool KeyWaiting() override;
   bool Interactive() const override { return true; }
   DWORD Now() const override;
   bool IdleUntil(std::optional<DWORD> deadline) override;
