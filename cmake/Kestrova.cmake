@@ -74,11 +74,14 @@ endfunction()
 # the full runs (scripts/test) shard; a failing shard's output names its case.
 function(kestrova_add_gtests program)
   if(KESTROVA_TEST_SHARDS GREATER 0)
+    # Cases sharing a process can meet leaks of other libraries that one case
+    # alone never shows (tests/lsan.supp).
+    set(leaks "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
     math(EXPR last "${KESTROVA_TEST_SHARDS} - 1")
     foreach(shard RANGE ${last})
       add_test(NAME ${program}_${shard} COMMAND ${program})
       set_tests_properties(${program}_${shard} PROPERTIES TIMEOUT 1800
-        ENVIRONMENT "KESTROVA_HEADLESS=1;GTEST_TOTAL_SHARDS=${KESTROVA_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+        ENVIRONMENT "KESTROVA_HEADLESS=1;${leaks};GTEST_TOTAL_SHARDS=${KESTROVA_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
     endforeach()
   else()
     gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST
