@@ -50,9 +50,41 @@ function(kestrova_tests folder)
   # CTest starts a sanitizer test program once per test: as a position-
   # dependent program it skips two million start-up relocations of its
   # instrumented data, a third of its start-up time.
-  if(KESTROVA_SANITIZE)
+  if(KESTROVA_SANITIZE OR KESTROVA_FUZZ)
     target_link_options(${folder}_tests PRIVATE -no-pie)
   endif()
-  gtest_discover_tests(${folder}_tests DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "KESTROVA_HEADLESS=1" TIMEOUT 300)
+  # The fuzzers' coverage counters belong in the code under test; the tests'
+  # own code would only compile slower with them.
+  if(KESTROVA_FUZZ)
+    target_compile_options(${folder}_tests PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
+  # GoogleTest's headers take a test file longer to compile than most of its
+  # own code; the full runs (scripts/test) compile them once per program.
+  if(KESTROVA_PCH)
+    target_precompile_headers(${folder}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  kestrova_add_gtests(${folder}_tests)
+endfunction()
+
+# kestrova_add_gtests(program)
+# Registers a GoogleTest program with CTest: one CTest test per GoogleTest
+# case, or, with KESTROVA_TEST_SHARDS=N, N CTest tests that each run every
+# Nth case in one process. A sanitizer program takes most of a second to
+# start and to check for leaks at its end, longer than most cases take, so
+# the full runs (scripts/test) shard; a failing shard's output names its case.
+function(kestrova_add_gtests program)
+  if(KESTROVA_TEST_SHARDS GREATER 0)
+    # Cases sharing a process can meet leaks of other libraries that one case
+    # alone never shows (tests/lsan.supp).
+    set(leaks "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+    math(EXPR last "${KESTROVA_TEST_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${program}_${shard} COMMAND ${program})
+      set_tests_properties(${program}_${shard} PROPERTIES TIMEOUT 1800
+        ENVIRONMENT "KESTROVA_HEADLESS=1;${leaks};GTEST_TOTAL_SHARDS=${KESTROVA_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  else()
+    gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST
+                         PROPERTIES ENVIRONMENT "KESTROVA_HEADLESS=1" TIMEOUT 300)
+  endif()
 endfunction()

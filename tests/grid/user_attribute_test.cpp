@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "grid/GridFeatures.h"
@@ -32,10 +33,15 @@ TEST(GridUserAttribute, ClassifiesTexts) {
 }
 
 TEST(GridUserAttribute, WithoutNumberFormattingEveryTextIsText) {
+  // Tests before this one in the same run may have started the library with
+  // every feature on.
+  CGXAbstractNumberFormattingImp*& numbers = GXGetAppData()->m_pNumberFormattingImp;
+  CGXAbstractNumberFormattingImp* const before = std::exchange(numbers, nullptr);
   CGXUserAttribute a("12");
   EXPECT_EQ(a.GetKind(), CGXUserAttribute::shortText);
   EXPECT_EQ(a.GetLongValue(), 12);
   EXPECT_DOUBLE_EQ(CGXUserAttribute("2.5").GetDoubleValue(), 2.5);
+  numbers = before;
 }
 
 TEST(GridUserAttribute, NumbersAndBytesAsText) {

@@ -82,13 +82,15 @@ TEST_F(FindReplaceTest, FindNextTellsTheOwnerTextDirectionAndCase) {
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDOK)));
 
   // Cancel: the owner hears of it while the dialog still answers, then the
-  // window is gone (and the object deleted itself).
+  // window is gone (and the object deleted itself: its address is taken
+  // while it still lives).
+  const LPARAM notice = reinterpret_cast<LPARAM>(&dlg->m_fr);
   Click(h, IDCANCEL);
   ASSERT_EQ(owner.seen.size(), 3u);
   EXPECT_EQ(owner.seen[2].action, static_cast<DWORD>(FR_DIALOGTERM));
   EXPECT_EQ(owner.terminated, dlg);
   EXPECT_FALSE(IsWindow(h));
-  EXPECT_EQ(CFindReplaceDialog::GetNotifier(reinterpret_cast<LPARAM>(&dlg->m_fr)), nullptr);
+  EXPECT_EQ(CFindReplaceDialog::GetNotifier(notice), nullptr);
 }
 
 TEST_F(FindReplaceTest, ReplaceAndReplaceAllCarryBothTexts) {

@@ -390,7 +390,7 @@ TEST_F(PrintPdf, TextFollowsTheFontsOwnAdvancesWithinHalfAPixel) {
   for (std::size_t line = 0; line < lines.size(); ++line) {
     for (std::size_t k = 0; k + 1 < 16; ++k) {
       const std::size_t i = line * 16 + k;
-      double step = f.exactAdvance[' '];
+      double step = f.exactAdvance[static_cast<unsigned char>(' ')];
       for (char c : words[line][k]) step += f.exactAdvance[static_cast<unsigned char>(c)];
       step *= 72.0 / 300;
       ownFollow += std::fabs(ownStarts[i + 1] - ownStarts[i] - step) < 0.02;

@@ -83,7 +83,8 @@ TEST_F(RegisterRepaintTest, TypingAlongTheRowInEditMarksOnlyThatRowAndTheHeaders
         CRect r(record.rect), inRow, inHeaders;
         inRow.IntersectRect(&r, &marked);
         inHeaders.IntersectRect(&r, &headers);
-        EXPECT_TRUE(inRow == r || inHeaders == r) << "typing " << field << " marked " << r.left << "," << r.top
+        const RECT& drawn = r;
+        EXPECT_TRUE(inRow == drawn || inHeaders == drawn) << "typing " << field << " marked " << r.left << "," << r.top
                                                   << "-" << r.right << "," << r.bottom;
       }
       EXPECT_GT(seen, 0) << field;

@@ -360,7 +360,7 @@ TEST_F(FormParamsTest, PaymentCollectionAndSavingsCards) {
     Select(h, IDC_RPT_MEMBERS, {kAnna});
     Click(h, IDC_RPT_CLASSIC);
     Click(h, IDOK);
-  }, [this](RptContext* c) { return GetRpt33Params(c); }), 1);
+  }, [](RptContext* c) { return GetRpt33Params(c); }), 1);
   EXPECT_EQ(RptOptionG, 1);
   EXPECT_EQ(RptOrder, 'N');
   EXPECT_EQ(ctx_.lineWidth, kRptPortraitWidth);  // Run resets it; the dialog leaves it

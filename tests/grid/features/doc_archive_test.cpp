@@ -212,7 +212,8 @@ TEST_F(GridDocument, ANewerSchemaIsRefusedBeforeAnythingChanges) {
            {&param, 11}, {param.GetProperties(), 5}, {param.GetStylesMap(), 3}, {param.GetData(), 2}}) {
     std::vector<BYTE> bytes = Write(*object);
     bytes[0] = static_cast<BYTE>(schema);
-    EXPECT_EQ(ArchiveCause([&] { Load(bytes, [&](CArchive& ar) { object->Serialize(ar); }); }),
+    CObject* const loaded = object;  // a lambda cannot capture the binding itself (clang)
+    EXPECT_EQ(ArchiveCause([&] { Load(bytes, [&](CArchive& ar) { loaded->Serialize(ar); }); }),
               CArchiveException::badSchema)
         << schema;
   }
@@ -290,7 +291,8 @@ TEST_F(GridDocument, PrinterSettingsArchiveTheirBlocks) {
   EXPECT_TRUE(device.IsSameDevice(names, mode));
   HGLOBAL otherMode = Block("z");
   EXPECT_FALSE(device.IsSameDevice(names, otherMode));
-  device = device;
+  CGXPrintDevice& same = device;
+  device = same;
   EXPECT_TRUE(device.IsSameDevice(names, mode)) << "assigned to itself, unchanged";
   for (HGLOBAL block : {names, mode, otherMode}) GlobalFree(block);
 }

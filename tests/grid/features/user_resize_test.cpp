@@ -180,7 +180,7 @@ TEST_F(UserResize, TrackingFeedbackFollowsTheOptionWord) {
     automation::PumpUntilIdle();
     bool headerInvalidated = false;
     for (const auto& record : automation::InvalidationLog(Hwnd()))
-      if (!record.painted && CRect(record.rect) == header) headerInvalidated = true;
+      if (!record.painted && header == record.rect) headerInvalidated = true;
     automation::MouseMove(Hwnd(), to);
     automation::PumpUntilIdle();
     const COLORREF during = automation::PixelAt(Hwnd(), to.x, y);
