@@ -372,6 +372,10 @@ int OpenDatabase(const char* folder, const char* yy, int allocate) {
     DispMessage("A change of the books was stopped part-way when the program last ended; it has been finished "
                 "from its journal, and the books hold it whole",
                 MSG_INFORMATION);
+  } else if (finished == 2) {
+    DispMessage("A change of the books was stopped part-way when the program last ended; it has been undone, "
+                "and the books are as they were before it",
+                MSG_INFORMATION);
   } else if (finished < 0) {
     const std::string text = "A change of the books stopped part-way could not be finished (" + journalError +
                              "). The data integrity check now looks the fiscal year over";

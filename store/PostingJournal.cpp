@@ -25,6 +25,7 @@
 #include "store/DiskFlush.h"
 #include "store/RecIO.h"
 #include "store/RecordWrites.h"
+#include "store/UndoJournal.h"
 
 namespace {
 
@@ -287,6 +288,8 @@ void DropFailedCommit() {
 
 }  // namespace
 
+bool IsJournaledFileName(const std::string& name) { return SafeName(name); }
+
 std::string PostingJournalName(int fd) {
   if (!DataFolder[0]) return std::string();
   const std::string full = PathOf(fd);
@@ -469,6 +472,40 @@ bool WriteBack(const std::vector<PostingJournalEntry>& entries, const char* fold
   return ok;
 }
 
+// Removes the journal at `path` once it was applied and flushes its folder;
+// false (`error` set) when that fails.
+bool RemoveApplied(const std::string& path, const char* folder, std::string* error) {
+  StopPoint(path.c_str());
+  if (::unlink(path.c_str()) != 0) {
+    *error = "cannot remove the journal " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  // A journal that came back after a later change would write over it.
+  if (!SyncJournalFolder(folder)) {
+    *error = "cannot flush the folder " + std::string(folder) + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+// An undo journal left by a stop of an earlier version: its operation is
+// undone. 1 when a change was undone, 0 when there was none, -1 when it
+// could not be (`error` set).
+int RollBack(const std::string& path, const char* folder, std::string* error) {
+  struct stat seen;
+  if (::lstat(path.c_str(), &seen) != 0 && errno == ENOENT) return 0;
+  std::string bytes;
+  if (!ReadRegularFile(path, static_cast<long long>(kMaxJournal), &bytes, nullptr)) {
+    *error = "the journal " + path + " cannot be read";
+    return -1;
+  }
+  // Without its header nothing was written yet: no record changed.
+  std::vector<UndoJournalEntry> entries;
+  const bool any = ParseUndoJournal(bytes, &entries) && !entries.empty();
+  if (!RollBackUndoJournal(entries, folder, error) || !RemoveApplied(path, folder, error)) return -1;
+  return any ? 1 : 0;
+}
+
 int Recover(const std::string& path, const char* folder, std::string* error) {
   struct stat seen;
   if (::lstat(path.c_str(), &seen) != 0 && errno == ENOENT) return 0;
@@ -484,16 +521,7 @@ int Recover(const std::string& path, const char* folder, std::string* error) {
   std::vector<PostingJournalEntry> entries;
   const bool committed = ParsePostingJournal(bytes, &entries) && !entries.empty();
   if (committed && !WriteBack(entries, folder, error)) return -1;
-  StopPoint(path.c_str());
-  if (::unlink(path.c_str()) != 0) {
-    *error = "cannot remove the journal " + path + ": " + std::strerror(errno);
-    return -1;
-  }
-  // A journal that came back after a later change would write over it.
-  if (!SyncJournalFolder(folder)) {
-    *error = "cannot flush the folder " + std::string(folder) + ": " + std::strerror(errno);
-    return -1;
-  }
+  if (!RemoveApplied(path, folder, error)) return -1;
   return committed ? 1 : 0;
 }
 
@@ -505,11 +533,19 @@ int RecoverPostingJournal(const char* folder, const char* yy, std::string* error
   ClosePostingJournal();
   NoJournalWaits();
   if (!folder || !yy) return 0;
-  const std::string path = JoinPath(folder, JournalName(yy));
-  const int finished = Recover(path, folder, error);
-  // The open says why it could not apply the journal; a write's refusal
+  // The open says why it could not apply a journal; a write's refusal
   // tells once more.
   struct stat seen;
+  // An earlier version's operation cut short is undone first: a journal
+  // of this version was written after it, over the books as it left them.
+  const std::string undo = JoinPath(folder, UndoJournalName(yy));
+  const int undone = RollBack(undo, folder, error);
+  if (undone < 0) {
+    if (::lstat(undo.c_str(), &seen) == 0) JournalWaits(undo, false);
+    return -1;
+  }
+  const std::string path = JoinPath(folder, JournalName(yy));
+  const int finished = Recover(path, folder, error);
   if (finished < 0 && ::lstat(path.c_str(), &seen) == 0) JournalWaits(path, false);
-  return finished;
+  return finished == 0 && undone == 1 ? 2 : finished;
 }

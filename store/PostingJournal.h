@@ -35,6 +35,9 @@ struct PostingJournalEntry {
   std::vector<unsigned char> bytes;
 };
 
+// Whether `name` may be named in a journal: a bare record file name.
+bool IsJournaledFileName(const std::string& name);
+
 // The bare name of the file open at `fd` when it is a record file of the
 // loaded year's folder, else empty (asks the system: callers keep it with
 // their descriptor).
@@ -83,8 +86,10 @@ void SetFolderSyncHook(std::function<bool()> hook);
 
 // At the open of the year in `folder` (two-digit year `yy`): writes back
 // the operation a committed journal there carries, and removes the journal.
-// Returns 0 when there was none (or one without its commit mark), 1 when
-// an operation was finished, -1 when the journal could not be applied (it
-// stays, and the year's record writes are refused as after
-// LeavePostingJournal; `error` says why).
+// An undo journal an earlier version left there (store/UndoJournal.h) is
+// rolled back and removed first. Returns 0 when there was none (or one
+// without its commit mark), 1 when an operation was finished, 2 when none
+// was but an earlier version's operation was undone, -1 when a journal
+// could not be applied (it stays, and the year's record writes are refused
+// as after LeavePostingJournal; `error` says why).
 int RecoverPostingJournal(const char* folder, const char* yy, std::string* error);
