@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <map>
 
 #include "common/Crc32.h"
@@ -80,9 +79,9 @@ bool ParseUndoJournal(const std::string& bytes, std::vector<UndoJournalEntry>* e
   return true;
 }
 
-bool RollBackUndoJournal(const std::vector<UndoJournalEntry>& entries, const char* folder, std::string* error) {
+Outcome RollBackUndoJournal(const std::vector<UndoJournalEntry>& entries, const char* folder) {
   std::map<std::string, int> files;
-  bool ok = true;
+  Outcome ok;
   for (auto it = entries.rbegin(); it != entries.rend() && ok; ++it) {
     const UndoJournalEntry& e = *it;
     auto found = files.find(e.name);
@@ -91,8 +90,7 @@ bool RollBackUndoJournal(const std::vector<UndoJournalEntry>& entries, const cha
       const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
       if (fd < 0 && errno == ENOENT) continue;  // nothing of it to put back
       if (fd < 0) {
-        *error = "cannot open " + target + ": " + std::strerror(errno);
-        ok = false;
+        ok = Outcome::FailedCall("cannot open " + target);
         break;
       }
       found = files.emplace(e.name, fd).first;
@@ -100,20 +98,17 @@ bool RollBackUndoJournal(const std::vector<UndoJournalEntry>& entries, const cha
     const int fd = found->second;
     if (!e.old.empty() &&
         ::pwrite(fd, e.old.data(), e.old.size(), static_cast<off_t>(e.offset)) != static_cast<ssize_t>(e.old.size())) {
-      *error = "cannot write " + JoinPath(folder, e.name) + ": " + std::strerror(errno);
-      ok = false;
+      ok = Outcome::FailedCall("cannot write " + JoinPath(folder, e.name));
       break;
     }
     struct stat st;
     if (::fstat(fd, &st) == 0 && st.st_size > e.oldSize && ::ftruncate(fd, static_cast<off_t>(e.oldSize)) != 0) {
-      *error = "cannot cut " + JoinPath(folder, e.name) + ": " + std::strerror(errno);
-      ok = false;
+      ok = Outcome::FailedCall("cannot cut " + JoinPath(folder, e.name));
     }
   }
   for (auto& [name, fd] : files) {
     if (ok && !FlushToDisk(fd)) {
-      *error = "cannot write " + JoinPath(folder, name) + ": " + std::strerror(errno);
-      ok = false;
+      ok = Outcome::FailedCall("cannot write " + JoinPath(folder, name));
     }
     ::close(fd);
   }

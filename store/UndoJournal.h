@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Outcome.h"
+
 struct UndoJournalEntry {
   std::string name;
   long long offset = 0;
@@ -34,6 +36,6 @@ bool ParseUndoJournal(const std::string& bytes, std::vector<UndoJournalEntry>* e
 
 // Puts the old bytes of `entries` back into the files of `folder`, last
 // first, cuts each file to its size before the operation and flushes every
-// file touched. A file no longer there is skipped, never made. False
-// (`error` set) when a step fails.
-bool RollBackUndoJournal(const std::vector<UndoJournalEntry>& entries, const char* folder, std::string* error);
+// file touched. A file no longer there is skipped, never made. Failed when
+// a step fails.
+Outcome RollBackUndoJournal(const std::vector<UndoJournalEntry>& entries, const char* folder);

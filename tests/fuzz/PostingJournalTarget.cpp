@@ -69,12 +69,11 @@ void DamagedPostingJournal(const std::uint8_t* data, std::size_t size) {
   WriteWhole(folder + "/" + journal, data, size);
   const std::set<std::string> before = FilesIn(folder);
 
-  std::string error;
-  const int result = RecoverPostingJournal(folder.c_str(), "09", &error);
-  FuzzCheck(result >= -1 && result <= 2, "the recovery answers finished, undone, nothing or failed");
-  FuzzCheck(result >= 0 || !error.empty(), "a recovery that failed says why");
+  JournalRecovery what = JournalRecovery::kNone;
+  const Outcome result = RecoverPostingJournal(folder.c_str(), "09", &what);
+  FuzzCheck(result || !result.Text().empty(), "a recovery that failed says why");
   std::set<std::string> after = FilesIn(folder);
-  if (result >= 0) FuzzCheck(after.count(journal) == 0, "a journal applied is removed");
+  if (result) FuzzCheck(after.count(journal) == 0, "a journal applied is removed");
   after.insert(journal);
   FuzzCheck(after == before, "the recovery makes no file");
 }

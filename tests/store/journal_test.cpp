@@ -904,14 +904,16 @@ TEST(Journal, AJournalThatIsNoRegularFileIsRefusedAndKeptNotTakenForNone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(c.make());
-    std::string error;
-    EXPECT_EQ(RecoverPostingJournal(folder.c_str(), "09", &error), -1);
-    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+    JournalRecovery what = JournalRecovery::kFinished;
+    const Outcome recovered = RecoverPostingJournal(folder.c_str(), "09", &what);
+    EXPECT_FALSE(recovered);
+    EXPECT_NE(recovered.Text().find("cannot be read"), std::string::npos) << recovered.Text();
     std::error_code ec;
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(journal, ec)));
     std::filesystem::remove(journal, ec);
   }
-  std::string error;
-  EXPECT_EQ(RecoverPostingJournal(folder.c_str(), "09", &error), 0) << "no journal at all is none";
+  JournalRecovery what = JournalRecovery::kFinished;
+  EXPECT_TRUE(RecoverPostingJournal(folder.c_str(), "09", &what));
+  EXPECT_EQ(what, JournalRecovery::kNone) << "no journal at all is none";
   std::filesystem::remove_all(folder);
 }
