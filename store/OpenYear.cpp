@@ -366,17 +366,21 @@ int OpenDatabase(const char* folder, const char* yy, int allocate) {
   // A change of the books that never ended (the program stopped while its
   // records were written) is finished before anything reads the files: its
   // journal gives every byte it writes.
-  std::string journalError;
-  const int finished = RecoverPostingJournal(folder, yy, &journalError);
-  if (finished == 1) {
+  JournalRecovery recovered = JournalRecovery::kNone;
+  const Outcome journal = RecoverPostingJournal(folder, yy, &recovered);
+  if (!journal) {
+    const std::string text = "A change of the books stopped part-way could not be finished (" +
+                             journal.TextWithReason() + "). The data integrity check now looks the fiscal year over";
+    DispMessage(text.c_str(), MSG_ERROR);
+    MarkYearForIntegrityCheck();
+  } else if (recovered == JournalRecovery::kFinished) {
     DispMessage("A change of the books was stopped part-way when the program last ended; it has been finished "
                 "from its journal, and the books hold it whole",
                 MSG_INFORMATION);
-  } else if (finished < 0) {
-    const std::string text = "A change of the books stopped part-way could not be finished (" + journalError +
-                             "). The data integrity check now looks the fiscal year over";
-    DispMessage(text.c_str(), MSG_ERROR);
-    MarkYearForIntegrityCheck();
+  } else if (recovered == JournalRecovery::kUndone) {
+    DispMessage("A change of the books was stopped part-way when the program last ended; it has been undone, "
+                "and the books are as they were before it",
+                MSG_INFORMATION);
   }
   int ok = ReadWriteUnitInfo(0) && LoadAccountKeys(allocate);
   if (ok) UpdateNextAcctNumbers();

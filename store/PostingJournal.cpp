@@ -11,7 +11,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <map>
 
@@ -25,6 +24,7 @@
 #include "store/DiskFlush.h"
 #include "store/RecIO.h"
 #include "store/RecordWrites.h"
+#include "store/UndoJournal.h"
 
 namespace {
 
@@ -287,6 +287,8 @@ void DropFailedCommit() {
 
 }  // namespace
 
+bool IsJournaledFileName(const std::string& name) { return SafeName(name); }
+
 std::string PostingJournalName(int fd) {
   if (!DataFolder[0]) return std::string();
   const std::string full = PathOf(fd);
@@ -299,12 +301,11 @@ std::string PostingJournalName(int fd) {
   return SafeName(name) ? name : std::string();
 }
 
-bool PostingJournalAdmits() {
-  if (waiting.path.empty()) return true;
+Outcome PostingJournalAdmits() {
+  if (waiting.path.empty()) return Outcome();
   TellJournalWaits(waiting.path);
   waiting.told = true;
-  errno = EBUSY;
-  return false;
+  return Outcome::Failed(RunningPostingJournal(), EBUSY).MarkShown();
 }
 
 void AddToPostingJournal(const std::string& name, long long offset, const unsigned char* bytes, std::size_t length) {
@@ -317,11 +318,16 @@ void AddToPostingJournal(const std::string& name, long long offset, const unsign
   ++running.count;
 }
 
-bool CommitPostingJournal() {
-  if (running.count == 0) return true;
-  if (!PostingJournalAdmits() || (running.fd < 0 && !MakeJournal())) {
+Outcome CommitPostingJournal() {
+  if (running.count == 0) return Outcome();
+  if (Outcome admits = PostingJournalAdmits(); !admits) {
     ForgetGathered();
-    return false;
+    return admits;
+  }
+  if (running.fd < 0 && !MakeJournal()) {
+    const Outcome failed = Outcome::FailedCall(RunningPostingJournal());
+    ForgetGathered();
+    return failed;
   }
   AppendMark(running.gathered, running.count);
   StopPoint(running.path.c_str());
@@ -339,24 +345,23 @@ bool CommitPostingJournal() {
     ok = SyncJournalFolder(DataFolder);
   }
   if (!ok) {
-    const int saved = errno;
+    const Outcome failed = Outcome::FailedCall(RunningPostingJournal());
     DropFailedCommit();
-    errno = saved;
-    return false;
+    return failed;
   }
   running.folderSynced = true;
   running.cutPending = false;
   UpdateWriteCheck();
-  return true;
+  return Outcome();
 }
 
-bool CutPostingJournal(bool flush) {
-  if (running.fd < 0) return true;
+Outcome CutPostingJournal(bool flush) {
+  if (running.fd < 0) return Outcome();
   StopPoint(running.path.c_str());
   running.cutPending = true;
-  bool ok = flush ? CutAndFlush() : Cut();
+  const Outcome cut = (flush ? CutAndFlush() : Cut()) ? Outcome() : Outcome::FailedCall("cannot cut " + running.path);
   UpdateWriteCheck();
-  return ok;
+  return cut;
 }
 
 std::string RunningPostingJournal() { return running.path.empty() ? LoadedJournalPath() : running.path; }
@@ -432,19 +437,18 @@ std::string MakePostingJournal(const std::vector<PostingJournalEntry>& entries) 
 
 namespace {
 
-// Writes the entries into their files and flushes them; false (`error`
-// set) when a step fails.
-bool WriteBack(const std::vector<PostingJournalEntry>& entries, const char* folder, std::string* error) {
+// Writes the entries into their files and flushes them; failed when a
+// step fails.
+Outcome WriteBack(const std::vector<PostingJournalEntry>& entries, const char* folder) {
   std::map<std::string, int> files;  // -1: not there, nothing of it to write
-  bool ok = true;
+  Outcome ok;
   for (const PostingJournalEntry& e : entries) {
     auto found = files.find(e.name);
     if (found == files.end()) {
       const std::string target = ResolvePathCase(JoinPath(folder, e.name));
       const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
       if (fd < 0 && errno != ENOENT) {
-        *error = "cannot open " + target + ": " + std::strerror(errno);
-        ok = false;
+        ok = Outcome::FailedCall("cannot open " + target);
         break;
       }
       found = files.emplace(e.name, fd).first;
@@ -453,63 +457,102 @@ bool WriteBack(const std::vector<PostingJournalEntry>& entries, const char* fold
     if (fd < 0) continue;
     if (!e.bytes.empty() &&
         ::pwrite(fd, e.bytes.data(), e.bytes.size(), static_cast<off_t>(e.offset)) != static_cast<ssize_t>(e.bytes.size())) {
-      *error = "cannot write " + JoinPath(folder, e.name) + ": " + std::strerror(errno);
-      ok = false;
+      ok = Outcome::FailedCall("cannot write " + JoinPath(folder, e.name));
       break;
     }
   }
   for (auto& [name, fd] : files) {
     if (fd < 0) continue;
-    if (ok && !FlushToDisk(fd)) {
-      *error = "cannot write " + JoinPath(folder, name) + ": " + std::strerror(errno);
-      ok = false;
-    }
+    if (ok && !FlushToDisk(fd)) ok = Outcome::FailedCall("cannot write " + JoinPath(folder, name));
     ::close(fd);
   }
   return ok;
 }
 
-int Recover(const std::string& path, const char* folder, std::string* error) {
+// Removes the journal at `path` once it was applied and flushes its folder.
+Outcome RemoveApplied(const std::string& path, const char* folder) {
+  StopPoint(path.c_str());
+  if (::unlink(path.c_str()) != 0) return Outcome::FailedCall("cannot remove the journal " + path);
+  // A journal that came back after a later change would write over it.
+  if (!SyncJournalFolder(folder)) return Outcome::FailedCall("cannot flush the folder " + std::string(folder));
+  return Outcome();
+}
+
+// The bytes of the journal at `path`, when there is one (`there`). A
+// journal there but unreadable (a link, a FIFO, too large, a failed read)
+// is not taken for none: the operation it finishes or undoes would stay
+// half made.
+Outcome ReadJournal(const std::string& path, bool* there, std::string* bytes) {
   struct stat seen;
-  if (::lstat(path.c_str(), &seen) != 0 && errno == ENOENT) return 0;
-  // A journal there but unreadable (a link, a FIFO, too large, a failed
-  // read) is not taken for none: the operation it finishes would stay half
-  // made.
+  *there = !(::lstat(path.c_str(), &seen) != 0 && errno == ENOENT);
+  if (*there && !ReadRegularFile(path, static_cast<long long>(kMaxJournal), bytes, nullptr))
+    return Outcome::Failed("the journal " + path + " cannot be read");
+  return Outcome();
+}
+
+// An undo journal left by a stop of an earlier version: its operation is
+// undone (`undone` when it changed a record).
+Outcome RollBack(const std::string& path, const char* folder, bool* undone) {
+  *undone = false;
+  bool there = false;
   std::string bytes;
-  if (!ReadRegularFile(path, static_cast<long long>(kMaxJournal), &bytes, nullptr)) {
-    *error = "the journal " + path + " cannot be read";
-    return -1;
-  }
+  Outcome read = ReadJournal(path, &there, &bytes);
+  if (!read || !there) return read;
+  // Without its header nothing was written yet: no record changed.
+  std::vector<UndoJournalEntry> entries;
+  const bool any = ParseUndoJournal(bytes, &entries) && !entries.empty();
+  if (Outcome back = RollBackUndoJournal(entries, folder); !back) return back;
+  if (Outcome removed = RemoveApplied(path, folder); !removed) return removed;
+  *undone = any;
+  return Outcome();
+}
+
+// This version's journal: its operation is written whole (`finished` when
+// it carried one).
+Outcome Recover(const std::string& path, const char* folder, bool* finished) {
+  *finished = false;
+  bool there = false;
+  std::string bytes;
+  Outcome read = ReadJournal(path, &there, &bytes);
+  if (!read || !there) return read;
   // Without its commit mark the operation never reached a record file.
   std::vector<PostingJournalEntry> entries;
   const bool committed = ParsePostingJournal(bytes, &entries) && !entries.empty();
-  if (committed && !WriteBack(entries, folder, error)) return -1;
-  StopPoint(path.c_str());
-  if (::unlink(path.c_str()) != 0) {
-    *error = "cannot remove the journal " + path + ": " + std::strerror(errno);
-    return -1;
+  if (committed) {
+    if (Outcome written = WriteBack(entries, folder); !written) return written;
   }
-  // A journal that came back after a later change would write over it.
-  if (!SyncJournalFolder(folder)) {
-    *error = "cannot flush the folder " + std::string(folder) + ": " + std::strerror(errno);
-    return -1;
-  }
-  return committed ? 1 : 0;
+  if (Outcome removed = RemoveApplied(path, folder); !removed) return removed;
+  *finished = committed;
+  return Outcome();
 }
 
 }  // namespace
 
-int RecoverPostingJournal(const char* folder, const char* yy, std::string* error) {
+Outcome RecoverPostingJournal(const char* folder, const char* yy, JournalRecovery* what) {
+  *what = JournalRecovery::kNone;
   // The year opened before lets its journal go; what waited for this open
   // is applied here or waits on.
   ClosePostingJournal();
   NoJournalWaits();
-  if (!folder || !yy) return 0;
-  const std::string path = JoinPath(folder, JournalName(yy));
-  const int finished = Recover(path, folder, error);
-  // The open says why it could not apply the journal; a write's refusal
+  if (!folder || !yy) return Outcome();
+  // The open says why it could not apply a journal; a write's refusal
   // tells once more.
   struct stat seen;
-  if (finished < 0 && ::lstat(path.c_str(), &seen) == 0) JournalWaits(path, false);
-  return finished;
+  // An earlier version's operation cut short is undone first: a journal
+  // of this version was written after it, over the books as it left them.
+  const std::string undo = JoinPath(folder, UndoJournalName(yy));
+  bool undone = false;
+  if (Outcome back = RollBack(undo, folder, &undone); !back) {
+    if (::lstat(undo.c_str(), &seen) == 0) JournalWaits(undo, false);
+    return back;
+  }
+  const std::string path = JoinPath(folder, JournalName(yy));
+  bool finished = false;
+  Outcome recovered = Recover(path, folder, &finished);
+  if (!recovered && ::lstat(path.c_str(), &seen) == 0) JournalWaits(path, false);
+  if (finished)
+    *what = JournalRecovery::kFinished;
+  else if (undone)
+    *what = JournalRecovery::kUndone;
+  return recovered;
 }

@@ -29,35 +29,41 @@
 #include <string>
 #include <vector>
 
+#include "common/Outcome.h"
+
 struct PostingJournalEntry {
   std::string name;
   long long offset = 0;
   std::vector<unsigned char> bytes;
 };
 
+// Whether `name` may be named in a journal: a bare record file name.
+bool IsJournaledFileName(const std::string& name);
+
 // The bare name of the file open at `fd` when it is a record file of the
 // loaded year's folder, else empty (asks the system: callers keep it with
 // their descriptor).
 std::string PostingJournalName(int fd);
 
-// Whether the running operation may change the year's record files: false
-// (errno EBUSY, told) while a journal the year could not apply waits for
-// its next open, which writes that journal back.
-bool PostingJournalAdmits();
+// Whether the running operation may change the year's record files: failed
+// (EBUSY, shown) while a journal the year could not apply waits for its
+// next open, which writes that journal back.
+Outcome PostingJournalAdmits();
 // Gathers the new bytes of a record write of the running operation into
 // the journal to be written (`name` as PostingJournalName gives it; empty:
 // a file outside the year's folder, which the journal does not carry).
 void AddToPostingJournal(const std::string& name, long long offset, const unsigned char* bytes, std::size_t length);
 // Writes what was gathered with its commit mark and flushes it (with the
 // folder when the journal is new there): the step that makes the operation
-// final. True at once when nothing was gathered. False (errno set) when it
-// fails: no record may then be written, and the journal is cut.
-bool CommitPostingJournal();
+// final. Done at once when nothing was gathered. Failed (its text the
+// journal's path, its errno the failed call's) when it fails: no record
+// may then be written, and the journal is cut.
+Outcome CommitPostingJournal();
 // The operation's records are on the disk: the journal is cut (flushed
 // only with `flush`: the records were put back after a failure, and a
-// journal that came back would write the operation again). False when
+// journal that came back would write the operation again). Failed when
 // that fails.
-bool CutPostingJournal(bool flush);
+Outcome CutPostingJournal(bool flush);
 // The path of the year's journal (for a message).
 std::string RunningPostingJournal();
 // The old bytes of a kept operation could not all be put back after a
@@ -83,8 +89,9 @@ void SetFolderSyncHook(std::function<bool()> hook);
 
 // At the open of the year in `folder` (two-digit year `yy`): writes back
 // the operation a committed journal there carries, and removes the journal.
-// Returns 0 when there was none (or one without its commit mark), 1 when
-// an operation was finished, -1 when the journal could not be applied (it
-// stays, and the year's record writes are refused as after
-// LeavePostingJournal; `error` says why).
-int RecoverPostingJournal(const char* folder, const char* yy, std::string* error);
+// An undo journal an earlier version left there (store/UndoJournal.h) is
+// rolled back and removed first. `what` tells what the open did with them.
+// Failed when a journal could not be applied (it stays, and the year's
+// record writes are refused as after LeavePostingJournal).
+enum class JournalRecovery { kNone, kFinished, kUndone };
+Outcome RecoverPostingJournal(const char* folder, const char* yy, JournalRecovery* what);

@@ -254,10 +254,9 @@ struct Journal {
     if (heldCount == 0) return true;
     for (const Entry& e : entries)
       if (e.holds) AddToPostingJournal(*e.name, e.offset, e.held.data(), e.held.size());
-    if (!CommitPostingJournal()) {
-      const int saved = errno;
-      *what = RunningPostingJournal();
-      errno = saved;
+    if (const Outcome journal = CommitPostingJournal(); !journal) {
+      *what = journal.Text();
+      errno = journal.Error();
       return false;
     }
     committed = true;
@@ -504,7 +503,12 @@ bool StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
   Journal& j = TheJournal();
   if (j.depth == 0 || file == nullptr || size <= 0) return true;
   // A journal the year could not apply waits for its next open.
-  if (j.entries.empty() && !PostingJournalAdmits()) return false;
+  if (j.entries.empty()) {
+    if (const Outcome admits = PostingJournalAdmits(); !admits) {
+      errno = admits.Error();
+      return false;
+    }
+  }
   int fd = fileno(file);
   const int table = TableOfFile(file);
   const bool keptOpen = table >= 0 && table != kSchedule;

@@ -1,5 +1,6 @@
 // The year's open acting on a damaged posting journal: the bytes are the
-// journal of a small year folder holding two record files. Whatever the
+// journal of a small year folder holding two record files (an earlier
+// version's undo journal when they carry its header). Whatever the
 // bytes, the recovery only writes back into record files that are there,
 // never makes a file, and either removes the journal or says why not.
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "fuzz/FuzzTargets.h"
 #include "store/DataFiles.h"
 #include "store/PostingJournal.h"
+#include "store/UndoJournal.h"
 
 namespace fuzz {
 
@@ -41,6 +43,19 @@ void DamagedPostingJournal(const std::uint8_t* data, std::size_t size) {
   } else {
     FuzzCheck(entries.empty(), "a journal without its commit mark gives nothing to write");
   }
+  // Bytes with an earlier version's header stand for its undo journal.
+  const bool old = size >= 8 && std::string(reinterpret_cast<const char*>(data), 8) == "KSUNDO1\n";
+  std::vector<UndoJournalEntry> undo;
+  if (ParseUndoJournal(bytes, &undo)) {
+    for (const UndoJournalEntry& e : undo) {
+      FuzzCheck(!e.name.empty() && e.name.find('/') == std::string::npos, "an old entry names a file of the folder");
+      FuzzCheck(e.offset >= 0 && e.offset + static_cast<long long>(e.old.size()) <= e.oldSize,
+                "an old entry lies inside its file as it was");
+      if (e.oldSize > (1 << 20)) return;
+    }
+  } else {
+    FuzzCheck(!old && undo.empty(), "only bytes without the old header give no old entries");
+  }
 
   const std::string folder = WorkFolder() + "/postingjournal";
   std::error_code ec;
@@ -50,16 +65,15 @@ void DamagedPostingJournal(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> record(64, 0x5A);
   for (const char* stem : {"acct", "trans"})
     WriteWhole(folder + "/" + stem + major + "09.dat", record.data(), record.size());
-  const std::string journal = "post" + major + "09.jnl";
+  const std::string journal = old ? UndoJournalName("09") : "post" + major + "09.jnl";
   WriteWhole(folder + "/" + journal, data, size);
   const std::set<std::string> before = FilesIn(folder);
 
-  std::string error;
-  const int result = RecoverPostingJournal(folder.c_str(), "09", &error);
-  FuzzCheck(result >= -1 && result <= 1, "the recovery answers finished, nothing or failed");
-  FuzzCheck(result >= 0 || !error.empty(), "a recovery that failed says why");
+  JournalRecovery what = JournalRecovery::kNone;
+  const Outcome result = RecoverPostingJournal(folder.c_str(), "09", &what);
+  FuzzCheck(result || !result.Text().empty(), "a recovery that failed says why");
   std::set<std::string> after = FilesIn(folder);
-  if (result >= 0) FuzzCheck(after.count(journal) == 0, "a journal applied is removed");
+  if (result) FuzzCheck(after.count(journal) == 0, "a journal applied is removed");
   after.insert(journal);
   FuzzCheck(after == before, "the recovery makes no file");
 }

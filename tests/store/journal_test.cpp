@@ -500,6 +500,90 @@ std::string ShownWhile(const std::function<void()>& op) {
   return all;
 }
 
+// An entry of an earlier version's undo journal: the old bytes at `offset`
+// and the file's size before its operation.
+struct OldEntry {
+  std::string name;
+  long long offset;
+  long long oldSize;
+  std::string old;
+};
+
+// The bytes of an earlier version's undo journal of `entries`, as it wrote
+// them.
+std::string OldUndoJournal(const std::vector<OldEntry>& entries) {
+  const auto put = [](std::string& out, unsigned long long v, int size) {
+    for (int i = 0; i < size; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  std::string bytes = "KSUNDO1\n";
+  for (const OldEntry& e : entries) {
+    std::string entry;
+    put(entry, e.name.size(), 4);
+    entry += e.name;
+    put(entry, static_cast<unsigned long long>(e.offset), 8);
+    put(entry, static_cast<unsigned long long>(e.oldSize), 8);
+    put(entry, e.old.size(), 4);
+    entry += e.old;
+    put(entry, Crc32(reinterpret_cast<const unsigned char*>(entry.data()), entry.size()), 4);
+    bytes += entry;
+  }
+  return bytes;
+}
+
+TEST(Journal, AnEarlierVersionsUndoJournalIsRolledBackAtTheOpenBeforeTheYearIsRead) {
+  FiscalYear fy;
+  const std::map<std::string, std::string> before = RecordFiles(fy);
+  auto d = Purchase();
+  ++NextTransId;
+  ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+  const std::map<std::string, std::string> after = RecordFiles(fy);
+  CloseDataFiles();
+  // An earlier version stopped part-way through the same posting: its
+  // journal holds the old bytes of each file it changed, then those of a
+  // record written again (put back first, so the older bytes win), then an
+  // entry for a file no longer there and one cut short by the stop.
+  std::vector<OldEntry> entries;
+  for (const auto& [name, bytes] : after)
+    if (bytes != before.at(name))
+      entries.push_back({name, 0, static_cast<long long>(before.at(name).size()), before.at(name)});
+  ASSERT_GE(entries.size(), 2u);
+  for (const auto& [name, bytes] : before)
+    if (!bytes.empty() && bytes != after.at(name))
+      entries.push_back({name, 0, static_cast<long long>(bytes.size()), std::string(bytes.size(), 'X')});
+  entries.push_back({"gone408.dat", 0, 4, "abcd"});
+  const std::string cut = OldUndoJournal({{entries[0].name, 0, 4, "wxyz"}}).substr(8);
+  const std::string undo = fy.folder() + "/undo408.jnl";
+  std::ofstream(undo, std::ios::binary) << OldUndoJournal(entries) + cut.substr(0, cut.size() - 3);
+
+  const std::string shown = ShownWhile([&] { ASSERT_EQ(fy.Reopen(), 1); });
+  EXPECT_NE(shown.find("it has been undone"), std::string::npos) << shown;
+  EXPECT_TRUE(RecordFiles(fy) == before);
+  EXPECT_FALSE(std::filesystem::exists(undo));
+  EXPECT_FALSE(std::filesystem::exists(fy.folder() + "/gone408.dat"));
+  int row = -1;
+  EXPECT_EQ(FindTransaction(d->transaction.id, &row), 0);
+
+  // One that cannot be read stays, the open says so, and the year takes no
+  // change until it is opened again.
+  CloseDataFiles();
+  ASSERT_EQ(::mkdir(undo.c_str(), 0700), 0);
+  const std::string refused = ShownWhile([&] {
+    ASSERT_EQ(fy.Reopen(), 1);
+    auto again = Purchase();
+    ++NextTransId;
+    EXPECT_EQ(AddTransaction(&again->transaction, again->lines, again->splits, again->shares), 0);
+  });
+  EXPECT_NE(refused.find("could not be finished (the journal " + undo + " cannot be read)"), std::string::npos)
+      << refused;
+  EXPECT_NE(refused.find("cannot be changed until this fiscal year is opened again"), std::string::npos) << refused;
+  EXPECT_TRUE(std::filesystem::is_directory(undo));
+  EXPECT_TRUE(RecordFiles(fy) == before);
+  ASSERT_EQ(::rmdir(undo.c_str()), 0);
+  automation::AlwaysAnswer("", "", ANSWER_YESTOALL);
+  ASSERT_EQ(fy.Reopen(), 1);
+  automation::ClearResponder();
+}
+
 TEST(Journal, AJournalLeftByAFailedUndoStaysWholeThroughTheSessionsLaterPostings) {
   FiscalYear fy;
   auto d = Purchase();
@@ -820,14 +904,16 @@ TEST(Journal, AJournalThatIsNoRegularFileIsRefusedAndKeptNotTakenForNone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(c.make());
-    std::string error;
-    EXPECT_EQ(RecoverPostingJournal(folder.c_str(), "09", &error), -1);
-    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+    JournalRecovery what = JournalRecovery::kFinished;
+    const Outcome recovered = RecoverPostingJournal(folder.c_str(), "09", &what);
+    EXPECT_FALSE(recovered);
+    EXPECT_NE(recovered.Text().find("cannot be read"), std::string::npos) << recovered.Text();
     std::error_code ec;
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(journal, ec)));
     std::filesystem::remove(journal, ec);
   }
-  std::string error;
-  EXPECT_EQ(RecoverPostingJournal(folder.c_str(), "09", &error), 0) << "no journal at all is none";
+  JournalRecovery what = JournalRecovery::kFinished;
+  EXPECT_TRUE(RecoverPostingJournal(folder.c_str(), "09", &what));
+  EXPECT_EQ(what, JournalRecovery::kNone) << "no journal at all is none";
   std::filesystem::remove_all(folder);
 }
