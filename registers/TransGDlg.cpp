@@ -436,9 +436,15 @@ void CTransGDlg::AfterSave() {
 }
 
 void CTransGDlg::PlaceSavedRow(LONG id) {
-  ROWCOL from = 0;
+  auto holds = [&](ROWCOL r) {
+    const CString text = m_grid.GetCellValue(r, kColId);
+    return !text.IsEmpty() && std::atol(text) == id;
+  };
+  // A row is saved where it is edited, so the current row is asked first:
+  // the search through the register is left for a save made on leaving it.
+  ROWCOL from = CurrentRow() >= 2 && holds(CurrentRow()) ? CurrentRow() : 0;
   for (ROWCOL r = 2; r <= m_grid.GetRowCount() && from == 0; ++r)
-    if (!m_grid.GetCellValue(r, kColId).IsEmpty() && std::atol(m_grid.GetCellValue(r, kColId)) == id) from = r;
+    if (holds(r)) from = r;
   if (from == 0) return;
   // The rows of the register that the transaction table's date order puts
   // before it, counted as the register loads them.

@@ -330,6 +330,11 @@ void CGXUserAttributeMap::DeleteAll() {
 }
 
 void CGXUserAttributeMap::Sort() {
+  // A map of one attribute, or one whose attributes came in order, is left
+  // as it is: a style composed for each cell drawn merges its attributes.
+  bool sorted = true;
+  for (int i = 1; i < GetSize() && sorted; ++i) sorted = At(i - 1)->m_nId <= At(i)->m_nId;
+  if (sorted) return;
   std::vector<CGXAbstractUserAttribute*> v;
   v.reserve(static_cast<std::size_t>(GetSize()));
   for (int i = 0; i < GetSize(); ++i) v.push_back(At(i));

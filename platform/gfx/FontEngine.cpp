@@ -68,6 +68,9 @@ struct Engine {
   std::map<std::string, LoadedFace> faces;      // by file path and index
   std::map<std::string, std::string> matches;   // by face, bold, italic
   std::unordered_map<RealizeKey, std::unique_ptr<RealizedFont>, RealizeKeyHash> realized;
+  // The font realized last and its key (null: none yet).
+  const RealizedFont* last = nullptr;
+  RealizeKey lastKey{LOGFONT{}, 1.0, 1.0};
 
   Engine() {
     config = FcConfigCreate();
@@ -198,9 +201,27 @@ std::string FamilyOf(const char* face) {
   return family;
 }
 
+namespace {
+
+const RealizedFont& RealizeAnew(Engine& e, const RealizeKey& key, const LOGFONT& lf, double scaleX, double scaleY);
+
+}  // namespace
+
 const RealizedFont& Realize(const LOGFONT& lf, double scaleX, double scaleY) {
   Engine& e = GetEngine();
   const RealizeKey key(lf, scaleX, scaleY);
+  // Text comes in runs of one font: the font asked for last is compared
+  // before the table is hashed. Realized fonts live as long as the engine.
+  if (e.last != nullptr && e.lastKey == key) return *e.last;
+  const RealizedFont& f = RealizeAnew(e, key, lf, scaleX, scaleY);
+  e.lastKey = key;
+  e.last = &f;
+  return f;
+}
+
+namespace {
+
+const RealizedFont& RealizeAnew(Engine& e, const RealizeKey& key, const LOGFONT& lf, double scaleX, double scaleY) {
   if (auto it = e.realized.find(key); it != e.realized.end()) return *it->second;
   const std::string face = FaceFor(lf);
 
@@ -305,5 +326,7 @@ const RealizedFont& Realize(const LOGFONT& lf, double scaleX, double scaleY) {
   f->face = lfce->cairo;
   return *(e.realized[key] = std::move(f));
 }
+
+}  // namespace
 
 }  // namespace fonts

@@ -67,12 +67,71 @@ bool Keep(bool a, bool b, int mode) {
   }
 }
 
+// Whether `in` lies wholly inside `out`.
+bool Inside(const RECT& in, const RECT& out) {
+  return in.left >= out.left && in.top >= out.top && in.right <= out.right && in.bottom <= out.bottom;
+}
+
+bool Overlap(const RECT& p, const RECT& q) {
+  return std::max(p.left, q.left) < std::min(p.right, q.right) && std::max(p.top, q.top) < std::min(p.bottom, q.bottom);
+}
+
+// The answers a window's invalidation asks for most (a rectangle clipped to
+// another, one added to an update region that already holds it), found
+// without the sweep; they are the same canonical regions the sweep gives.
+// False when the sweep must answer.
+bool CombineQuickly(const RegionData& a, const RegionData& b, int mode, RegionData& out) {
+  if (mode != RGN_AND && mode != RGN_OR && mode != RGN_DIFF) return false;
+  if (a.IsEmpty() || b.IsEmpty()) {
+    out = mode == RGN_AND ? RegionData() : mode == RGN_OR && a.IsEmpty() ? b : a;
+    return true;
+  }
+  const RECT boxA = a.Box(), boxB = b.Box();
+  if (!Overlap(boxA, boxB)) {
+    if (mode == RGN_OR) return false;
+    out = mode == RGN_AND ? RegionData() : a;
+    return true;
+  }
+  if (mode == RGN_DIFF) return false;
+  // For AND the region inside the other's single rectangle is the answer;
+  // for OR the single rectangle holding the other region is.
+  const bool aSingle = a.Rects().size() == 1, bSingle = b.Rects().size() == 1;
+  if (mode == RGN_AND) {
+    if (aSingle && bSingle) {
+      out = RegionData(RECT{std::max(boxA.left, boxB.left), std::max(boxA.top, boxB.top),
+                            std::min(boxA.right, boxB.right), std::min(boxA.bottom, boxB.bottom)});
+      return true;
+    }
+    if (bSingle && Inside(boxA, boxB)) out = a;
+    else if (aSingle && Inside(boxB, boxA)) out = b;
+    else return false;
+    return true;
+  }
+  if (bSingle && Inside(boxA, boxB)) {
+    out = b;
+    return true;
+  }
+  if (aSingle && Inside(boxB, boxA)) {
+    out = a;
+    return true;
+  }
+  // A rectangle inside one of the region's rectangles adds nothing.
+  if (bSingle)
+    for (const RECT& r : a.Rects())
+      if (Inside(boxB, r)) {
+        out = a;
+        return true;
+      }
+  return false;
+}
+
 }  // namespace
 
 // Sweep band by band over every horizontal edge of both regions; within a
 // band, sweep the x edges of both span lists and keep the intervals where
 // the operation holds. Equal neighbouring bands are merged afterwards.
 RegionData RegionData::Combine(const RegionData& a, const RegionData& b, int mode) {
+  if (RegionData quick; CombineQuickly(a, b, mode, quick)) return quick;
   std::vector<int> ys;
   for (const auto* reg : {&a, &b})
     for (const RECT& r : reg->rects_) {

@@ -693,6 +693,42 @@ BOOL LockWindowUpdate(HWND) { return TRUE; }
 
 // ---- Scrolling -------------------------------------------------------------
 
+namespace {
+
+// Moves the pixels landing on `to` (client coordinates, offset by ox, oy in
+// the surface) by dx, dy inside a surface of 32-bit pixels: the same bytes
+// a copy through a scratch surface puts there, without making one for each
+// scroll. False when the surface is not such an image.
+bool MovePixels(cairo_surface_t* surface, const RECT& to, int ox, int oy, int dx, int dy) {
+  if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24)
+    return false;
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const int left = to.left + ox, top = to.top + oy, right = to.right + ox, bottom = to.bottom + oy;
+  if (data == nullptr || left - dx < 0 || left < 0 || top - dy < 0 || top < 0 ||
+      std::max(right, right - dx) > cairo_image_surface_get_width(surface) ||
+      std::max(bottom, bottom - dy) > cairo_image_surface_get_height(surface))
+    return false;
+  const std::size_t bytes = static_cast<std::size_t>(right - left) * 4;
+  auto move = [&](int y) {
+    std::memmove(data + static_cast<std::ptrdiff_t>(y) * stride + left * 4,
+                 data + static_cast<std::ptrdiff_t>(y - dy) * stride + (left - dx) * 4, bytes);
+  };
+  // Rows moving down are taken from the bottom up, so that none is read
+  // after it was written over.
+  if (dy > 0) {
+    for (int y = bottom - 1; y >= top; --y) move(y);
+  } else {
+    for (int y = top; y < bottom; ++y) move(y);
+  }
+  cairo_surface_mark_dirty_rectangle(surface, left, top, right - left, bottom - top);
+  return true;
+}
+
+}  // namespace
+
 int ScrollWindowEx(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clipRect, HRGN updateRgn, LPRECT update,
                    UINT flags) {
   WindowImpl* w = Get(hwnd);
@@ -721,7 +757,11 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clipRect, 
   OffsetRect(&to, dx, dy);
   IntersectRect(&to, &to, &clip);
   IntersectRect(&to, &to, &vis);
-  if (!IsRectEmpty(&to) && SurfaceOf(top) && (dx || dy)) {
+  if (!IsRectEmpty(&to) && SurfaceOf(top) && (dx || dy) && MovePixels(top->surface, to, ox, oy, dx, dy)) {
+    RECT dirty = to;
+    OffsetRect(&dirty, ox, oy);
+    MarkDirty(top, dirty);
+  } else if (!IsRectEmpty(&to) && SurfaceOf(top) && (dx || dy)) {
     cairo_surface_flush(top->surface);
     int width = to.right - to.left, height = to.bottom - to.top;
     cairo_surface_t* tmp = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);

@@ -26,7 +26,7 @@ State& S() {
 
 WindowImpl* Get(HWND hwnd) {
   if (!hwnd) return nullptr;
-  return S().live.count(hwnd) ? hwnd : nullptr;
+  return S().liveLookup.count(hwnd) ? hwnd : nullptr;
 }
 
 HWND Root(HWND hwnd) {
@@ -173,6 +173,7 @@ void ncDestroy(WindowImpl* w) {
   }
   ForgetObjects(w);
   s.live.erase(w);
+  s.liveLookup.erase(w);
   w->dead = true;
   if (IsTop(w)) DropSurface(w);
   unlinkFromParent(w);
@@ -317,6 +318,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   w->rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
   w->client = RECT{0, 0, std::max(0, width), std::max(0, height)};
   s.live.insert(w);
+  s.liveLookup.insert(w);
   if (IsTop(w)) {
     platform::NativeWindowDesc d;
     d.x = x;

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/host/Host.h"
@@ -105,6 +106,9 @@ void SetPaintObserver(PaintObserver observer);
 
 struct State {
   std::set<HWND> live;
+  // The same handles, for the lookup behind every handle a call is given
+  // (`live` keeps the order the windows are walked in).
+  std::unordered_set<HWND> liveLookup;
   std::map<std::string, WindowClassRec> classes;  // key: lower-case name
   std::deque<MSG> queue;
   bool quitPosted = false;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/gfx/GdiObject.h"
+#include "platform/gfx/RegionData.h"
 
 namespace {
 
@@ -64,6 +65,56 @@ TEST(DrawRegion, EqualityBoxOffsetAndEmpty) {
   EXPECT_TRUE(inverted.PtInRegion(1, 1));
   EXPECT_FALSE(inverted.PtInRegion(5, 5));
   EXPECT_EQ(::CombineRgn(empty.m_hObject, nullptr, nullptr, RGN_AND), RGN_ERROR);
+}
+
+// Every combination answers the pixels of the operation in the one canonical
+// form, whether it is found by the sweep or by a shortcut (an empty side, no
+// overlap, a region inside the other's single rectangle, a rectangle inside
+// one of the region's own).
+TEST(DrawRegion, EveryCombinationIsExactAndCanonical) {
+  auto region = [](std::initializer_list<RECT> rects) {
+    RegionData r;
+    for (const RECT& rect : rects) r = RegionData::Combine(r, RegionData(rect), RGN_OR);
+    return r;
+  };
+  std::vector<RegionData> regions = {
+      RegionData(),
+      region({{1, 1, 6, 4}}),
+      region({{2, 2, 4, 3}}),
+      region({{0, 0, 12, 12}}),
+      region({{7, 7, 11, 11}}),
+      region({{1, 1, 6, 4}, {4, 2, 9, 5}}),
+      region({{0, 0, 3, 3}, {8, 8, 12, 12}}),
+      region({{1, 1, 5, 9}, {3, 6, 10, 8}}),
+  };
+  // A few more from a fixed pseudo-random sequence.
+  unsigned seed = 7;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+  };
+  for (int i = 0; i < 12; ++i) {
+    RegionData r;
+    for (int k = next(3) + 1; k > 0; --k) {
+      const int x = next(10), y = next(10);
+      r = RegionData::Combine(r, RegionData(RECT{x, y, x + 1 + next(6), y + 1 + next(6)}), RGN_OR);
+    }
+    regions.push_back(r);
+  }
+  for (const RegionData& a : regions)
+    for (const RegionData& b : regions)
+      for (int mode : {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF}) {
+        const RegionData out = RegionData::Combine(a, b, mode);
+        for (int y = -1; y < 14; ++y)
+          for (int x = -1; x < 14; ++x) {
+            const bool inA = a.Contains(x, y), inB = b.Contains(x, y);
+            const bool want = mode == RGN_AND ? inA && inB : mode == RGN_OR ? inA || inB
+                              : mode == RGN_XOR ? inA != inB : inA && !inB;
+            ASSERT_EQ(out.Contains(x, y), want) << "mode " << mode << " at " << x << "," << y;
+          }
+        // XOR with nothing always sweeps: it gives the canonical form.
+        EXPECT_TRUE(out == RegionData::Combine(out, RegionData(), RGN_XOR)) << "mode " << mode;
+      }
 }
 
 }  // namespace

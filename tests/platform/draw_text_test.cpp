@@ -88,6 +88,26 @@ TEST(DrawText, MetricsOfTheMappedFonts) {
   EXPECT_STREQ(lf.lfFaceName, "Arial");
 }
 
+// Fonts asked for in turn each get their own realization: the one asked
+// for last is kept at hand, and never answers for another font or scale.
+TEST(DrawText, FontsAskedForInTurnKeepTheirOwnRealization) {
+  LOGFONT small{};
+  small.lfHeight = -13;
+  std::strcpy(small.lfFaceName, "Arial");
+  LOGFONT big = small, courier = small;
+  big.lfHeight = -20;
+  std::strcpy(courier.lfFaceName, "Courier New");
+  const fonts::RealizedFont& first = fonts::Realize(small);
+  const int height = first.height;
+  EXPECT_GT(fonts::Realize(big).height, height);
+  EXPECT_EQ(&fonts::Realize(small), &first);
+  EXPECT_GT(fonts::Realize(small, 2.0, 2.0).height, height);
+  EXPECT_EQ(fonts::Realize(small).height, height);
+  EXPECT_NE(&fonts::Realize(courier), &first);
+  EXPECT_EQ(fonts::Realize(courier).family, FF_MODERN);
+  EXPECT_EQ(&fonts::Realize(small), &first);
+}
+
 TEST(DrawText, ExtentsAddUpAndAgreeWithCharWidths) {
   Canvas cv(10, 10);
   CFont f;
