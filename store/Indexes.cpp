@@ -4,11 +4,12 @@
 // ignoring the case of ASCII letters.
 //
 // A store calls the builder of a table after every add, change or delete,
-// so each index remembers the key rows it was built from, the key of each
-// row and the order it gave: a later build finds the few rows that changed
-// and moves only those, which keeps a posting cheap on a year at capacity.
-// An index that was changed by anyone else, or a table of which much
-// changed, is built afresh.
+// so each table's builder remembers the key rows it was built from (the
+// transactions' once, for their own indexes and the support lines' date
+// index), and each index the key of each row and the order it gave: a
+// later build finds the few rows that changed and moves only those, which
+// keeps a posting cheap on a year at capacity. An index that was changed
+// by anyone else, or a table of which much changed, is built afresh.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -402,64 +403,119 @@ struct MemberIndexes {
   IndexMemory<TextKey<64>> byTypeName, byTypeSubunitName;
 };
 struct TransactionIndexes {
-  std::vector<TransKey> seen;
   IndexMemory<TextKey<37>> byAcctNumberDate, byDateAcctNumber, byAcctPayeeDate;
-};
-// The support lines' second key is the date of their transaction: besides
-// the lines, the ids and dates of the transactions are remembered.
-struct IdDate {
-  LONG id;
-  char date[9];
-  bool operator==(const IdDate& o) const { return id == o.id && std::memcmp(date, o.date, sizeof date) == 0; }
 };
 struct SupportIndexes {
   std::vector<SupportKey> seen;
   // No line seen at the last build has an id above this.
   LONG maxLineId = INT32_MAX;
-  std::vector<IdDate> transSeen;
   IndexMemory<int> byLineKey;
   IndexMemory<TextKey<9>> byTransDate;
 };
+
+// The transaction rows as last looked at. Both the transaction indexes and
+// the support lines' date index (the date of a line's transaction) follow
+// the transactions: one look, a walk over the table beside this copy, finds
+// what changed for both, and each takes what changed since it last took.
+// A posting builds both: the table is walked once, not once for each.
+struct TransactionWatch {
+  std::vector<TransKey> seen;
+  std::vector<LONG> seenIds;  // the id of each row seen, close together
+  // Rows whose key changed, for the transaction indexes; with `allRows`
+  // so many changed (or rows went) that they are built afresh.
+  std::vector<int> rows;
+  bool allRows = true;
+  // Ids whose row or date changed (old and new), for the date index; with
+  // `allIds` every date key is made again.
+  std::vector<LONG> ids;
+  bool allIds = true;
+};
+
+TransactionWatch& Watch() {
+  static TransactionWatch watch;
+  return watch;
+}
 
 std::vector<int>& Changed() {
   static std::vector<int> changed;
   return changed;
 }
 
-// Walks the transactions against those the last build saw, bringing the
-// remembered ones up to date: `ids` gets the ids whose id or date changed
-// (old and new). True when rows went or more than 16 ids changed: every
-// date key is then made again.
-bool NoteMovedTransactions(SupportIndexes& memo, std::vector<LONG>* ids) {
-  const int transRows = TransTable.rowCount;
-  bool allDates = memo.transSeen.size() > static_cast<size_t>(transRows);
-  for (int r = 0; r < transRows && !allDates; ++r) {
-    const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
-    IdDate now{k.id, {}};
-    std::memcpy(now.date, k.date, sizeof now.date);
-    if (static_cast<size_t>(r) < memo.transSeen.size()) {
-      IdDate& was = memo.transSeen[static_cast<size_t>(r)];
-      if (was == now) continue;
-      ids->push_back(was.id);
-      was = now;
-    } else {
-      memo.transSeen.push_back(now);
+// Row `row` of `n` changed from `was` (null: a row new since the last
+// look) to `now`.
+void NoteTransactionChange(TransactionWatch& w, int n, int row, const TransKey* was, const TransKey& now) {
+  if (!w.allRows) {
+    w.rows.push_back(row);
+    if (w.rows.size() * 8 > static_cast<size_t>(n) + 8) {
+      w.allRows = true;
+      w.rows.clear();
     }
-    ids->push_back(now.id);
-    allDates = ids->size() > 16;
   }
-  return allDates;
+  if (w.allIds) return;
+  if (was == nullptr) {
+    w.ids.push_back(now.id);
+  } else if (was->id != now.id || std::memcmp(was->date, now.date, sizeof now.date) != 0) {
+    w.ids.push_back(was->id);
+    w.ids.push_back(now.id);
+  }
+  if (w.ids.size() > 16) {
+    w.allIds = true;
+    w.ids.clear();
+  }
 }
 
-// Every transaction's id and date remembered anew.
-void RememberAllTransactions(SupportIndexes& memo) {
-  memo.transSeen.clear();
-  for (int r = 0; r < TransTable.rowCount; ++r) {
-    const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
-    IdDate now{k.id, {}};
-    std::memcpy(now.date, k.date, sizeof now.date);
-    memo.transSeen.push_back(now);
+// Compares the transactions with the rows seen at the last look, notes
+// what changed and remembers them. Blocks of rows are compared at once: a
+// posting changes one or two of them.
+void LookAtTransactions() {
+  TransactionWatch& w = Watch();
+  const std::vector<TransKey>& keys = TransTable.keys;
+  const int n = std::min(TransTable.rowCount, static_cast<int>(keys.size()));
+  if (w.seen.size() > static_cast<size_t>(n)) {
+    w.allRows = w.allIds = true;
+    w.rows.clear();
+    w.ids.clear();
+    w.seen.clear();
+    w.seenIds.clear();
   }
+  constexpr int kBlock = 32;
+  const int common = static_cast<int>(w.seen.size());
+  for (int from = 0; from < common; from += kBlock) {
+    const int to = std::min(common, from + kBlock);
+    const auto at = static_cast<size_t>(from);
+    if (std::memcmp(&keys[at], &w.seen[at], sizeof(TransKey) * static_cast<size_t>(to - from)) == 0) continue;
+    for (int r = from; r < to; ++r) {
+      TransKey& was = w.seen[static_cast<size_t>(r)];
+      const TransKey& now = keys[static_cast<size_t>(r)];
+      if (std::memcmp(&was, &now, sizeof now) == 0) continue;
+      NoteTransactionChange(w, n, r, &was, now);
+      was = now;
+      w.seenIds[static_cast<size_t>(r)] = now.id;
+    }
+  }
+  for (int r = common; r < n; ++r) {
+    const TransKey& now = keys[static_cast<size_t>(r)];
+    NoteTransactionChange(w, n, r, nullptr, now);
+    w.seen.push_back(now);
+    w.seenIds.push_back(now.id);
+  }
+}
+
+// The first transaction row seen holding `id` (deleted rows included), or
+// -1. Sixteen ids are tested at a time, without a way out within them, so
+// that the test runs as one vector compare.
+int FirstSeenRowOf(LONG id) {
+  const std::vector<LONG>& ids = Watch().seenIds;
+  const int n = static_cast<int>(ids.size());
+  int r = 0;
+  for (; r + 16 <= n; r += 16) {
+    bool any = false;
+    for (int i = 0; i < 16; ++i) any |= ids[static_cast<size_t>(r + i)] == id;
+    if (any) break;
+  }
+  for (; r < n; ++r)
+    if (ids[static_cast<size_t>(r)] == id) return r;
+  return -1;
 }
 
 }  // namespace
@@ -562,21 +618,47 @@ void SortMembers() {
   });
 }
 
-void SortSupportLines() {
+namespace {
+
+// The ids the date index has yet to follow; false when every date key is
+// to be made again.
+bool TakeMovedTransactionIds(std::vector<LONG>* ids) {
+  TransactionWatch& w = Watch();
+  const bool all = w.allIds;
+  ids->swap(w.ids);
+  w.ids.clear();
+  w.allIds = false;
+  return !all;
+}
+
+// The transaction rows the transaction indexes have yet to follow, in
+// order; false when they are to be built afresh.
+bool TakeChangedTransactionRows(std::vector<int>* rows) {
+  TransactionWatch& w = Watch();
+  const bool all = w.allRows;
+  rows->swap(w.rows);
+  w.rows.clear();
+  w.allRows = false;
+  std::sort(rows->begin(), rows->end());
+  rows->erase(std::unique(rows->begin(), rows->end()), rows->end());
+  return !all;
+}
+
+// Builds the support lines' indexes, the transactions looked at already.
+void BuildSupportIndexes() {
   static SupportIndexes memo;
   SupportKeyTable& t = SupportTable;
   int n = t.rowCount;
   if (!Ready(t, t.byLineKey)) return;
   // The transactions whose id or date changed since the last build: their
   // lines' date keys are made again.
-  std::vector<LONG> ids;
+  static std::vector<LONG> ids;
   const int transRows = TransTable.rowCount;
-  const bool allDates = NoteMovedTransactions(memo, &ids);
+  const bool allDates = !TakeMovedTransactionIds(&ids);
   std::vector<int>& changed = Changed();
   bool all = !FindChanged(t.keys, n, memo.seen, changed);
   if (allDates) {
     all = true;
-    RememberAllTransactions(memo);
   } else if (!all && !ids.empty()) {
     // A transaction new since the last build (a posting) has no lines that
     // were seen then: only ids that lines already held are looked for.
@@ -595,23 +677,17 @@ void SortSupportLines() {
     for (int r : changed) memo.maxLineId = std::max(memo.maxLineId, t.keys[static_cast<size_t>(r)].id);
   }
   // Date of each transaction id: the first row holding the id, deleted
-  // rows included. A whole build looks them up in a map, a few lines by
-  // walking the transactions.
+  // rows included. A whole build looks them up in a map, a few lines among
+  // the ids the look at the transactions left (those of the rows now).
   std::unordered_map<LONG, int> firstRow;
   if (all) {
     firstRow.reserve(static_cast<size_t>(transRows));
     for (int r = 0; r < transRows; ++r) firstRow.emplace(TransTable.keys[static_cast<size_t>(r)].id, r);
   }
   auto dateRow = [&](LONG id) {
-    if (all) {
-      auto it = firstRow.find(id);
-      return it == firstRow.end() ? -1 : it->second;
-    }
-    // The remembered ids are those of the rows now (the walk above brought
-    // them up to date) and lie closer together than the rows.
-    for (size_t r = 0; r < memo.transSeen.size(); ++r)
-      if (memo.transSeen[r].id == id) return static_cast<int>(r);
-    return -1;
+    if (!all) return FirstSeenRowOf(id);
+    auto it = firstRow.find(id);
+    return it == firstRow.end() ? -1 : it->second;
   };
   auto key = [&](int r) -> const SupportKey& { return t.keys[static_cast<size_t>(r)]; };
   BuildIndex(memo.byLineKey, t.byLineKey, n, all, changed,
@@ -623,27 +699,14 @@ void SortSupportLines() {
   });
 }
 
-std::span<const int> SupportRowsOfLineKey(LONG lineKey) {
-  const SupportKeyTable& t = SupportTable;
-  const int n = std::min(t.rowCount, static_cast<int>(t.byLineKey.size()));
-  if (n <= 0) return {};
-  auto keyOf = [](int r) {
-    const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
-    return LineKey(k.id, k.line);
-  };
-  const auto first = t.byLineKey.begin(), last = first + n;
-  const auto from = std::lower_bound(first, last, lineKey, [&](int r, LONG k) { return keyOf(r) < k; });
-  const auto to = std::upper_bound(from, last, lineKey, [&](LONG k, int r) { return k < keyOf(r); });
-  return {t.byLineKey.data() + (from - first), static_cast<size_t>(to - from)};
-}
-
-void SortTransactions() {
+// Builds the transactions' indexes, the transactions looked at already.
+void BuildTransactionIndexes() {
   static TransactionIndexes memo;
   TransKeyTable& t = TransTable;
   int n = t.rowCount;
   if (!Ready(t, t.byAcctNumberDate)) return;
-  std::vector<int>& changed = Changed();
-  bool all = !FindChanged(t.keys, n, memo.seen, changed);
+  static std::vector<int> changed;
+  bool all = !TakeChangedTransactionRows(&changed);
   auto key = [&](int r) -> const TransKey& { return t.keys[static_cast<size_t>(r)]; };
   BuildIndex(memo.byAcctNumberDate, t.byAcctNumberDate, n, all, changed, [&](int r, auto& out) {
     const TransKey& k = key(r);
@@ -661,6 +724,40 @@ void SortTransactions() {
     const TransKey& k = key(r);
     KeyWriter<37>(out).Int(k.account, 3).Left(k.payee, sizeof k.payee, 25).Right(k.date, sizeof k.date, 8);
   });
+}
+
+}  // namespace
+
+void SortSupportLines() {
+  if (!Ready(SupportTable, SupportTable.byLineKey)) return;
+  LookAtTransactions();
+  BuildSupportIndexes();
+}
+
+void SortTransactions() {
+  if (!Ready(TransTable, TransTable.byAcctNumberDate)) return;
+  LookAtTransactions();
+  BuildTransactionIndexes();
+}
+
+void SortTransactionsAndLines() {
+  LookAtTransactions();
+  BuildTransactionIndexes();
+  BuildSupportIndexes();
+}
+
+std::span<const int> SupportRowsOfLineKey(LONG lineKey) {
+  const SupportKeyTable& t = SupportTable;
+  const int n = std::min(t.rowCount, static_cast<int>(t.byLineKey.size()));
+  if (n <= 0) return {};
+  auto keyOf = [](int r) {
+    const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
+    return LineKey(k.id, k.line);
+  };
+  const auto first = t.byLineKey.begin(), last = first + n;
+  const auto from = std::lower_bound(first, last, lineKey, [&](int r, LONG k) { return keyOf(r) < k; });
+  const auto to = std::upper_bound(from, last, lineKey, [&](LONG k, int r) { return k < keyOf(r); });
+  return {t.byLineKey.data() + (from - first), static_cast<size_t>(to - from)};
 }
 
 void FormatSortError(char* out, size_t size, int kind, const char* word) {

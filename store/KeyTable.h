@@ -179,6 +179,9 @@ void SortSchedules();
 void SortMembers();
 void SortSupportLines();
 void SortTransactions();
+// SortTransactions and SortSupportLines together, with one look at the
+// transactions for both (what a change of a transaction calls).
+void SortTransactionsAndLines();
 
 // The support rows whose line key (transaction id and line) is `lineKey`,
 // in the order of the line-key index, found in that index instead of by

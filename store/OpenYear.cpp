@@ -55,6 +55,7 @@ std::vector<BYTE>& LoadBuffer() {
 // The record file opened anew (closing the one `handle` held), unbuffered
 // as every record file is (see OpenRecordFile). False, said, when not.
 bool OpenForLoad(FILE*& handle, const char* path, const LoadWords& w) {
+  StoreUndoForgetStreams();
   if (handle) std::fclose(handle);
   handle = std::fopen(path, "r+b");
   if (handle == nullptr) {

@@ -3,6 +3,7 @@
 namespace {
 const RecordWriteObserver* observer = nullptr;
 bool (*outsideCheck)(FILE*) = nullptr;
+unsigned long long outsideWrites = 0;
 }  // namespace
 
 void SetRecordWriteObserver(const RecordWriteObserver* o) { observer = o; }
@@ -11,8 +12,11 @@ void SetRecordWriteCheck(bool (*check)(FILE*)) { outsideCheck = check; }
 
 bool NoteRecordWrite(FILE* file, long long offset, int size) {
   if (observer) return observer->before(file, offset, size);
+  ++outsideWrites;
   return !outsideCheck || outsideCheck(file);
 }
+
+unsigned long long RecordWritesOutsideOperations() { return outsideWrites; }
 
 bool RecordWritesObserved() { return observer != nullptr; }
 

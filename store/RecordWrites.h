@@ -61,3 +61,8 @@ std::size_t OverlayHeldRecords(FILE* file, long long offset, void* buffer, std::
 
 // Whether the open operation holds any write.
 bool HoldsRecordWrites();
+
+// How many record writes were noted outside any store operation so far:
+// the journal knows the record files' sizes from one operation to the next
+// only while this stays the same.
+unsigned long long RecordWritesOutsideOperations();

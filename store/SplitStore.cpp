@@ -1,5 +1,6 @@
 #include "store/SplitStore.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -58,8 +59,14 @@ bool WriteMemberAfterPosting(int row, MemberRow* form) {
 
 void ResetSplitBuffers(SplitRecord* split, SubAccountRecord* shares) {
   if (split) *split = SplitRecord{0, 0, 1, 0, 0, 0};
-  if (shares)
-    for (int i = 0; i < kMemberSlots; ++i) shares[i] = SubAccountRecord{0, 0, 0, 0, i, 0};
+  // Copied whole from shares made once: a posting form resets ten lines of
+  // 325 shares, and making each record anew costs a sixth of a posting.
+  static const std::array<SubAccountRecord, kMemberSlots> kFresh = [] {
+    std::array<SubAccountRecord, kMemberSlots> fresh;
+    for (int i = 0; i < kMemberSlots; ++i) fresh[static_cast<size_t>(i)] = SubAccountRecord{0, 0, 0, 0, i, 0};
+    return fresh;
+  }();
+  if (shares) std::memcpy(shares, kFresh.data(), sizeof kFresh);
 }
 
 int AddSubAccount(int lineAccount, const SplitRecord* split, SubAccountRecord* share) {

@@ -113,6 +113,7 @@ struct Counters {
 struct Entry {
   int fd;                          // duplicate of the file's descriptor
   const std::string* name;         // its name in the journal (empty: none)
+  long long* fileSize = nullptr;   // the size the kept operations leave it
   long long offset;
   std::vector<unsigned char> old;  // the bytes the disk had there
   long long oldSize;               // file size before the write
@@ -166,25 +167,44 @@ struct Journal {
     // stream and descriptor; one found not to is asked each time).
     const FILE* stream = nullptr;
     int streamFd = -1;
+    // The file's size as the kept operations left it (-1: not known).
+    long long size = -1;
   };
   std::map<std::pair<dev_t, ino_t>, Kept> fds;
   // The size of each kept-open record file seen, by the stream's
   // descriptor, followed through the writes: only RecIO writes those files,
   // each write is journaled and none of them is closed during an operation,
-  // so the file's size is asked once per operation. (Files opened for a
-  // single use may get a closed one's descriptor: they are asked each time.)
+  // so the file's size is asked once per operation at most. (Files opened
+  // for a single use may get a closed one's descriptor: they are asked each
+  // time.)
   struct Seen {
     int fd;          // the stream's own descriptor
     int dupFd;
-    const std::string* name;
+    Kept* kept;
     long long size;  // as the journaled writes leave it
     bool writable;   // the stream may write (the held bytes go through
                      // the kept descriptor, which may)
   };
   std::vector<Seen> seen;
+  // The writable kept-open streams earlier operations found, with their
+  // files: a later operation takes the file (and its size, as the kept
+  // operations left it) from here instead of asking the system again. Only
+  // an operation changes those files, and only the year's open opens them:
+  // the streams are forgotten when a record file is opened (the new stream
+  // may have a closed one's address and descriptor) or the year's files
+  // close, when a record write is made outside an operation, and when an
+  // operation is undone (the undo may have failed part-way).
+  struct Known {
+    const FILE* stream;
+    int fd;
+    Kept* kept;
+  };
+  std::vector<Known> known;
+  unsigned long long outsideWrites = 0;  // RecordWritesOutsideOperations() then
 
   void Begin() {
     Clear();
+    if (RecordWritesOutsideOperations() != outsideWrites) ForgetStreams();
     for (int t = 0; t < kTables; ++t)
       Visit(t, [&](auto& table, auto, FILE*) { counters[t] = {table.rowCount, table.liveCount, table.freeCount}; });
     nextTransId = NextTransId;
@@ -204,8 +224,73 @@ struct Journal {
   }
 
   void CloseFiles() {
+    known.clear();
     for (auto& [key, kept] : fds) ::close(kept.fd);
     fds.clear();
+  }
+
+  void ForgetStreams() {
+    known.clear();
+    for (auto& [key, kept] : fds) kept.size = -1;
+    outsideWrites = RecordWritesOutsideOperations();
+  }
+
+  // The file of the writable kept-open stream `file` (descriptor `fd`) as
+  // an earlier operation left it, or null.
+  Kept* KnownFile(const FILE* file, int fd) const {
+    for (const Known& k : known)
+      if (k.stream == file && k.fd == fd && k.kept->size >= 0 && k.kept->folder == DataFolder) return k.kept;
+    return nullptr;
+  }
+
+  void Remember(const FILE* file, int fd, Kept* kept) {
+    for (Known& k : known)
+      if (k.stream == file && k.fd == fd) {
+        k.kept = kept;
+        return;
+      }
+    known.push_back({file, fd, kept});
+  }
+
+  // The file of `file` as this operation sees it: asked of the system at
+  // the stream's first write in the operation (at each write of a stream
+  // not kept open), unless an earlier operation left a kept-open stream
+  // known. Null (errno set) when it cannot be told.
+  Seen* SeenOf(FILE* file, bool keptOpen) {
+    const int fd = fileno(file);
+    auto at = std::find_if(seen.begin(), seen.end(), [fd](const Seen& s) { return s.fd == fd; });
+    if (keptOpen && at != seen.end()) return &*at;
+    if (at != seen.end()) seen.erase(at);
+    if (Kept* kept = keptOpen ? KnownFile(file, fd) : nullptr) {
+      seen.push_back({fd, kept->fd, kept, kept->size, true});
+      return &seen.back();
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return nullptr;
+    auto key = std::make_pair(st.st_dev, st.st_ino);
+    auto found = fds.find(key);
+    if (found == fds.end()) {
+      const int dupFd = ::dup(fd);
+      if (dupFd < 0) return nullptr;
+      found = fds.emplace(key, Kept{dupFd, std::string(), std::string()}).first;
+    }
+    Kept& kept = found->second;
+    if (kept.folder != DataFolder) {
+      kept.folder = DataFolder;
+      kept.name = PostingJournalName(kept.fd);
+    }
+    bool writable = kept.stream == file && kept.streamFd == fd;
+    if (!writable) {
+      const int flags = ::fcntl(fd, F_GETFL);
+      writable = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+      kept.stream = writable ? file : nullptr;
+      kept.streamFd = writable ? fd : -1;
+    }
+    // Nothing of the operation has reached the file yet.
+    kept.size = static_cast<long long>(st.st_size);
+    if (keptOpen && writable) Remember(file, fd, &kept);
+    seen.push_back({fd, kept.fd, &kept, kept.size, writable});
+    return &seen.back();
   }
 
   // The kept descriptor of `file` when this operation has written it, else
@@ -275,6 +360,10 @@ struct Journal {
       errno = saved;
       return false;
     }
+    // The files now end where the kept operations left them.
+    for (const Entry& e : entries)
+      if (e.applied && e.fileSize && *e.fileSize >= 0)
+        *e.fileSize = std::max(*e.fileSize, e.offset + static_cast<long long>(e.held.size()));
     // A cut that fails leaves a journal that writes the same bytes again;
     // the next record write outside an operation tries the cut once more.
     CutPostingJournal(false);
@@ -352,6 +441,7 @@ struct Journal {
   }
 
   void Rollback() {
+    ForgetStreams();
     DropRecordReadCopies();
     std::vector<int> failed = RestoreBytes();
     // Every touched row, with a descriptor of its file, once.
@@ -509,38 +599,10 @@ bool StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
       return false;
     }
   }
-  int fd = fileno(file);
   const int table = TableOfFile(file);
-  const bool keptOpen = table >= 0 && table != kSchedule;
-  auto seen = std::find_if(j.seen.begin(), j.seen.end(), [fd](const Journal::Seen& s) { return s.fd == fd; });
-  if (!keptOpen || seen == j.seen.end()) {
-    if (seen != j.seen.end()) j.seen.erase(seen);
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return false;
-    auto key = std::make_pair(st.st_dev, st.st_ino);
-    auto found = j.fds.find(key);
-    if (found == j.fds.end()) {
-      const int dupFd = ::dup(fd);
-      if (dupFd < 0) return false;
-      found = j.fds.emplace(key, Journal::Kept{dupFd, std::string(), std::string()}).first;
-    }
-    Journal::Kept& kept = found->second;
-    if (kept.folder != DataFolder) {
-      kept.folder = DataFolder;
-      kept.name = PostingJournalName(kept.fd);
-    }
-    bool writable = kept.stream == file && kept.streamFd == fd;
-    if (!writable) {
-      const int flags = ::fcntl(fd, F_GETFL);
-      writable = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
-      kept.stream = writable ? file : nullptr;
-      kept.streamFd = writable ? fd : -1;
-    }
-    j.seen.push_back({fd, kept.fd, &kept.name, static_cast<long long>(st.st_size), writable});
-    seen = j.seen.end() - 1;
-  }
+  Journal::Seen* seen = j.SeenOf(file, table >= 0 && table != kSchedule);
+  if (seen == nullptr) return false;
   const int dupFd = seen->dupFd;
-  const std::string& name = *seen->name;
   const long long fileSize = seen->size;
   const bool writable = seen->writable;
   // Should this write be refused the file stays shorter than noted: the
@@ -549,7 +611,8 @@ bool StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
   seen->size = std::max(fileSize, offset + size);
   Entry e;
   e.fd = dupFd;
-  e.name = &name;
+  e.name = &seen->kept->name;
+  e.fileSize = &seen->kept->size;
   e.offset = offset;
   e.oldSize = fileSize;
   e.table = table;
@@ -577,6 +640,8 @@ bool StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
   }
   return true;
 }
+
+void StoreUndoForgetStreams() { TheJournal().ForgetStreams(); }
 
 namespace {
 

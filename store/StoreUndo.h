@@ -56,6 +56,11 @@ bool StoreUndoBeforeWrite(FILE* file, long long offset, int size);
 // one operation to the next; closing the year's files lets them go, and
 // the journal on the disk with them.
 void StoreUndoForgetFiles();
+// A record file of the year is opened (or opened anew): the streams the
+// journal knew from earlier operations are forgotten, since the new one
+// may have a closed one's address and descriptor. Every opener of a
+// kept-open record file calls it.
+void StoreUndoForgetStreams();
 
 // Test seam: consulted before each write or cut the undo makes; false makes
 // it fail as an error of the disk would.

@@ -18,8 +18,17 @@ inline void ShowStoreError(ErrorTextIndex index, const char* item, int kind) {
 // The row an add takes: the first deleted row, else the row at rowCount.
 template <class Table>
 int FirstFreeRow(const Table& t) {
-  for (int r = 0; r < t.rowCount; ++r)
-    if (t.keys[static_cast<size_t>(r)].status == kStatusDeleted) return r;
+  // Looked at 16 rows at a time, as below: every add of a posting asks,
+  // and a full year has hundreds of transactions and lines.
+  const auto* keys = t.keys.data();
+  int r = 0;
+  for (; r + 16 <= t.rowCount; r += 16) {
+    bool any = false;
+    for (int i = 0; i < 16; ++i) any |= keys[r + i].status == kStatusDeleted;
+    if (any) break;
+  }
+  for (; r < t.rowCount; ++r)
+    if (keys[r].status == kStatusDeleted) return r;
   return t.rowCount;
 }
 inline int FirstFreeLineRow(const LineKeyTable& t) {

@@ -259,8 +259,7 @@ int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, Spl
       return 0;
     }
   }
-  SortTransactions();
-  SortSupportLines();
+  SortTransactionsAndLines();
   if (!UpdateAcctBalance(transaction->account, 1, Posted(transaction->factor, transaction->amount), "transaction"))
     return 0;
   if (IsPurchase(transaction->account, transaction->factor)) {
@@ -419,8 +418,7 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
     }
     if (ok) {
       TransTable.keys[static_cast<size_t>(row)] = KeyOf(*transaction);
-      SortTransactions();
-      SortSupportLines();
+      SortTransactionsAndLines();
       if (IsPurchase(transaction->account, transaction->factor)) {
         EquipmentRecord item = EquipItemFromPosting(transaction->remarks, transaction->date, transaction->amount,
                                                     LineKey(transaction->id, 0));

@@ -20,4 +20,17 @@ TEST(Crc32, KnownValuesAndRunningUpdates) {
   EXPECT_EQ(running ^ 0xFFFFFFFFu, 0xCBF43926u);
 }
 
+// Long input is taken eight bytes at a time: a journal of a thousand bytes
+// has the value zip gives it, and so has every split into two pieces, each
+// starting and ending anywhere within a step of eight.
+TEST(Crc32, LongInputInAnyPieces) {
+  unsigned char bytes[1000];
+  for (int i = 0; i < 1000; ++i) bytes[i] = static_cast<unsigned char>((i * 7 + 3) % 256);
+  EXPECT_EQ(Crc32(bytes, sizeof bytes), 0x17BC2A46u);
+  for (std::size_t split = 0; split <= 40; ++split) {
+    const std::uint32_t head = Crc32Update(0xFFFFFFFFu, bytes, split);
+    EXPECT_EQ(Crc32Update(head, bytes + split, sizeof bytes - split) ^ 0xFFFFFFFFu, 0x17BC2A46u) << split;
+  }
+}
+
 }  // namespace

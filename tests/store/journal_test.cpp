@@ -487,6 +487,62 @@ TEST(Journal, APostingUndoneAfterItsCommitIsNotWrittenAgainByTheNextOpen) {
   EXPECT_EQ(FindTransaction(d->transaction.id, &row), 0);
 }
 
+// A deposit of `amount` from fundraising (520) into 101, as its own
+// transaction.
+int Deposit(TransactionDetail& d, int amount) {
+  TransactionRecord& t = fixture::StartTransaction(d, NextTransId, 5, "20080601", 1, amount, "DEP1", "Car wash");
+  d.lines[0].account = 520;
+  d.lines[0].amount = amount;
+  d.lines[0].factor = 1;
+  return AddTransaction(&t, d.lines, d.splits, d.shares);
+}
+
+// The journal knows each record file's size from one posting to the next;
+// a record written outside any operation grows the file behind its back.
+// The next posting takes that row, and is undone after its commit (a
+// file's flush fails): the undo puts the outside record back and leaves
+// the file as long as it was, not as long as the last posting left it.
+TEST(Journal, ARecordWrittenBetweenPostingsSurvivesTheUndoOfTheNextPosting) {
+  FiscalYear fy;
+  auto d = std::make_unique<TransactionDetail>();
+  ASSERT_EQ(Deposit(*d, 500), 1);
+  TransactionRecord extra = d->transaction;
+  extra.id = 9999;
+  SetText(extra.payee, "Written apart");
+  ASSERT_EQ(WriteRecord(TransFile, extra, TransTable.rowCount), 1);
+  const State before = State::Take(fy);
+  SetRecordCommitHook([](int) {
+    errno = EIO;
+    return false;
+  });
+  automation::AlwaysAnswer("", "", IDOK);
+  EXPECT_EQ(Deposit(*d, 700), 0);
+  SetRecordCommitHook(nullptr);
+  EXPECT_TRUE(State::Take(fy) == before);
+}
+
+// A record file replaced under its name and loaded again (a copy of it
+// renamed over it): its stream may get the closed one's address and
+// descriptor, and the next posting goes to the file under the name, not
+// to the one the journal knew before.
+TEST(Journal, APostingAfterARecordFileIsLoadedAgainGoesToTheFileLoaded) {
+  FiscalYear fy;
+  auto d = std::make_unique<TransactionDetail>();
+  ASSERT_EQ(Deposit(*d, 500), 1);
+  const std::string path = fixture::FilePath(fy, "trans");
+  std::ofstream(path + ".new", std::ios::binary) << Bytes(path);
+  ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+  ASSERT_EQ(LoadTransactionKeys(0), 1);
+  const int row = TransTable.rowCount;
+  ASSERT_EQ(Deposit(*d, 700), 1);
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  ASSERT_NE(file, nullptr);
+  TransactionRecord back;
+  ASSERT_EQ(ReadRecord(file.get(), back, row), 1);
+  EXPECT_EQ(back.id, d->transaction.id);
+  EXPECT_EQ(back.amount, 700);
+}
+
 // The boxes shown while `op` runs, each answered OK.
 std::string ShownWhile(const std::function<void()>& op) {
   std::string all;

@@ -366,8 +366,19 @@ TEST(SortedIndexes, KeptUpToDateRowByRowTheyMatchTheirKeys) {
         changeRow(static_cast<int>(pick(static_cast<size_t>(n))));
       }
     }
-    SortTransactions();
-    SortSupportLines();
+    // The transaction and line indexes follow the transactions with one
+    // look for both, or one look each: what one builder's look found
+    // waits for the other, whichever comes first and however often.
+    if (step % 3 == 0) {
+      SortTransactionsAndLines();
+    } else if (step % 3 == 1) {
+      SortTransactions();
+      SortTransactions();
+      SortSupportLines();
+    } else {
+      SortSupportLines();
+      SortTransactions();
+    }
     SortMembers();
     SortFriends();
     SortEquipment();
