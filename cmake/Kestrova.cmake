@@ -1,3 +1,15 @@
+# The standard library's headers most files include: parsing them takes a
+# file longer than compiling its own code. With KESTROVA_PCH (the full runs,
+# scripts/test) each target compiles them once, with any further headers
+# given, into a precompiled header that each of its files is given first.
+set(KESTROVA_PCH_HEADERS <algorithm> <array> <cctype> <cerrno> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib>
+    <cstring> <functional> <map> <memory> <set> <string> <string_view> <unordered_map> <utility> <vector>)
+function(kestrova_pch target)
+  if(KESTROVA_PCH)
+    target_precompile_headers(${target} PRIVATE ${KESTROVA_PCH_HEADERS} ${ARGN})
+  endif()
+endfunction()
+
 # kestrova_library(folder [EXCLUDE regex] [DEPENDS lib...])
 # Builds every .cpp below <folder>/ (program entry points excluded: files
 # named main.cpp; and paths matching EXCLUDE) into the static library
@@ -18,6 +30,7 @@ function(kestrova_library folder)
     add_library(kestrova_${folder} STATIC ${sources})
     target_include_directories(kestrova_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(kestrova_${folder} PUBLIC ${deps})
+    kestrova_pch(kestrova_${folder})
   else()
     add_library(kestrova_${folder} INTERFACE)
     target_include_directories(kestrova_${folder} INTERFACE ${CMAKE_SOURCE_DIR})
@@ -60,9 +73,7 @@ function(kestrova_tests folder)
   endif()
   # GoogleTest's headers take a test file longer to compile than most of its
   # own code; the full runs (scripts/test) compile them once per program.
-  if(KESTROVA_PCH)
-    target_precompile_headers(${folder}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-  endif()
+  kestrova_pch(${folder}_tests <gtest/gtest.h> <gmock/gmock.h> <filesystem> <fstream>)
   kestrova_add_gtests(${folder}_tests)
 endfunction()
 
