@@ -33,6 +33,30 @@ bool parseNumber(std::string_view s, long long* value) {
 
 // ---- Symbols ---------------------------------------------------------------
 
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The next word of `line` from `pos` on, after any blanks.
+std::string_view nextWord(std::string_view line, size_t* pos) {
+  while (*pos < line.size() && isBlank(line[*pos])) ++*pos;
+  const size_t start = *pos;
+  while (*pos < line.size() && !isBlank(line[*pos])) ++*pos;
+  return line.substr(start, *pos - start);
+}
+
+// A header's "#define NAME VALUE" line: its name and value words. Read
+// once for every header line as the first dialog or menu is loaded, so
+// without the cost of a formatted scan.
+bool splitDefine(std::string_view line, std::string_view* name, std::string_view* value) {
+  constexpr std::string_view kDefine = "#define";
+  size_t pos = 0;
+  while (pos < line.size() && isBlank(line[pos])) ++pos;
+  if (line.substr(pos, kDefine.size()) != kDefine) return false;
+  pos += kDefine.size();
+  *name = nextWord(line, &pos);
+  *value = nextWord(line, &pos);
+  return !name->empty() && !value->empty();
+}
+
 std::map<std::string, int>& symbols() {
   static std::map<std::string, int> table = [] {
     std::map<std::string, int> t = {{"IDOK", IDOK},         {"IDCANCEL", IDCANCEL}, {"IDABORT", IDABORT},
@@ -46,14 +70,11 @@ std::map<std::string, int>& symbols() {
       while (pos < text.size()) {
         size_t eol = text.find('\n', pos);
         if (eol == std::string_view::npos) eol = text.size();
-        std::string line(text.substr(pos, eol - pos));
+        std::string_view name, value;
+        long long v;
+        if (splitDefine(text.substr(pos, eol - pos), &name, &value) && parseNumber(value, &v))
+          t[std::string(name)] = static_cast<int>(v);
         pos = eol + 1;
-        char name[128];
-        char value[64];
-        if (std::sscanf(line.c_str(), " #define %127s %63s", name, value) == 2) {
-          long long v;
-          if (parseNumber(value, &v)) t[name] = static_cast<int>(v);
-        }
       }
     }
     return t;

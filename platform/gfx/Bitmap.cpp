@@ -90,6 +90,27 @@ struct Reader {
   }
 };
 
+// One row of a BMP file's pixels as xRGB. The pixel size is chosen once
+// for the row: the background picture's rows are decoded as the first
+// window paints.
+void decodeBmpRow(const unsigned char* row, int width, std::uint32_t bpp, const std::vector<std::uint32_t>& palette,
+                  std::uint32_t* out) {
+  if (bpp == 24 || bpp == 32) {
+    const int step = bpp == 24 ? 3 : 4;
+    for (int x = 0; x < width; ++x, row += step) out[x] = (row[2] << 16) | (row[1] << 8) | row[0];
+    return;
+  }
+  for (int x = 0; x < width; ++x) {
+    std::size_t index = 0;
+    switch (bpp) {
+      case 1: index = (row[x / 8] >> (7 - x % 8)) & 1; break;
+      case 4: index = (row[x / 2] >> ((x % 2) ? 0 : 4)) & 0xF; break;
+      default: index = row[x]; break;
+    }
+    out[x] = index < palette.size() ? palette[index] : 0;
+  }
+}
+
 HBITMAP DecodeBmp(std::span<const unsigned char> bytes) {
   Reader r{bytes};
   if (!r.ok(0, 18) || bytes[0] != 'B' || bytes[1] != 'M') return nullptr;
@@ -150,20 +171,7 @@ HBITMAP DecodeBmp(std::span<const unsigned char> bytes) {
   std::uint32_t* px = Data(b, pstride);
   for (int y = 0; y < height; ++y) {
     const unsigned char* row = bytes.data() + offBits + stride * static_cast<std::size_t>(topDown ? y : height - 1 - y);
-    std::uint32_t* out = px + static_cast<std::ptrdiff_t>(y) * pstride;
-    for (int x = 0; x < width; ++x) {
-      std::uint32_t v = 0;
-      std::size_t index = 0;
-      switch (bpp) {
-        case 1: index = (row[x / 8] >> (7 - x % 8)) & 1; break;
-        case 4: index = (row[x / 2] >> ((x % 2) ? 0 : 4)) & 0xF; break;
-        case 8: index = row[x]; break;
-        case 24: v = (row[x * 3 + 2] << 16) | (row[x * 3 + 1] << 8) | row[x * 3]; break;
-        case 32: v = (row[x * 4 + 2] << 16) | (row[x * 4 + 1] << 8) | row[x * 4]; break;
-      }
-      if (bpp <= 8) v = index < palette.size() ? palette[index] : 0;
-      out[x] = v;
-    }
+    decodeBmpRow(row, width, bpp, palette, px + static_cast<std::ptrdiff_t>(y) * pstride);
   }
   cairo_surface_mark_dirty(b->surface);
   return h;

@@ -95,6 +95,27 @@ TEST(DlgTemplateFormat, EveryShippedTemplateParses) {
   EXPECT_EQ(FindDialogTemplate(MAKEINTRESOURCE(4711)), nullptr);
 }
 
+// The shipped header's names, as the resource texts read them, carry the
+// values the program is compiled with: from its first line to its last.
+TEST(DlgTemplateFormat, HeaderNamesHaveTheirCompiledValues) {
+  const struct {
+    const char* name;
+    int value;
+  } cases[] = {{"IDD_GALLERY_CONTROLS", IDD_GALLERY_CONTROLS},
+               {"IDC_GAL_EDIT", IDC_GAL_EDIT},
+               {"ID_GAL_VIEW_GRAYED", ID_GAL_VIEW_GRAYED},
+               {"IDC_XFR_FOLDER", IDC_XFR_FOLDER},
+               {"IDCANCEL", IDCANCEL}};
+  for (const auto& c : cases) {
+    int value = -1;
+    EXPECT_TRUE(LookupResourceSymbol(c.name, &value)) << c.name;
+    EXPECT_EQ(value, c.value) << c.name;
+  }
+  int value = -1;
+  EXPECT_FALSE(LookupResourceSymbol("define", &value));
+  EXPECT_FALSE(LookupResourceSymbol("IDC_GAL_EDI", &value));
+}
+
 TEST_F(DialogTest, DialogUnitsComeFromTheDialogFont) {
   // 8 pt at 96 dpi on the font that stands for "MS Sans Serif".
   SIZE u = DialogBaseUnits("MS Sans Serif", 8);

@@ -59,10 +59,13 @@ Bytes MakeBmp(int bpp, bool topDown) {
         case 4: b[row + x / 2] |= static_cast<unsigned char>(index(c) << ((x % 2) ? 0 : 4)); break;
         case 8: b[row + x] = static_cast<unsigned char>(index(c)); break;
         case 24:
-          b[row + x * 3] = c & 0xFF;
-          b[row + x * 3 + 1] = (c >> 8) & 0xFF;
-          b[row + x * 3 + 2] = (c >> 16) & 0xFF;
+        case 32: {
+          const std::size_t at = row + static_cast<std::size_t>(x * bpp / 8);
+          b[at] = c & 0xFF;
+          b[at + 1] = (c >> 8) & 0xFF;
+          b[at + 2] = (c >> 16) & 0xFF;
           break;
+        }
       }
     }
   }
@@ -87,7 +90,7 @@ std::vector<std::string> Blit(CBitmap& bmp, int w, int h) {
 
 TEST(DrawBitmap, ReadsBmpFilesOfEveryDepth) {
   struct Case { int bpp; bool topDown; };
-  const Case cases[] = {{4, false}, {8, false}, {8, true}, {24, false}, {24, true}};
+  const Case cases[] = {{4, false}, {8, false}, {8, true}, {24, false}, {24, true}, {32, false}};
   for (const Case& c : cases) {
     const std::string path = WriteTemp(MakeBmp(c.bpp, c.topDown), "kestrova_draw_test.bmp");
     CBitmap bmp;
