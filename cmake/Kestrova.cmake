@@ -10,6 +10,18 @@ function(kestrova_pch target)
   endif()
 endfunction()
 
+# kestrova_library_pch(target): the same for a library's optimised code,
+# with clang only. gcc 12 takes the standard library's code in a
+# precompiled header for the project's own and reports its false alarms in
+# inlined std::string code as errors (stringop-overflow, array-bounds); it
+# would gain little anyway, most of its optimised compile being code
+# generation.
+function(kestrova_library_pch target)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    kestrova_pch(${target})
+  endif()
+endfunction()
+
 # kestrova_library(folder [EXCLUDE regex] [DEPENDS lib...])
 # Builds every .cpp below <folder>/ (program entry points excluded: files
 # named main.cpp; and paths matching EXCLUDE) into the static library
@@ -30,7 +42,7 @@ function(kestrova_library folder)
     add_library(kestrova_${folder} STATIC ${sources})
     target_include_directories(kestrova_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(kestrova_${folder} PUBLIC ${deps})
-    kestrova_pch(kestrova_${folder})
+    kestrova_library_pch(kestrova_${folder})
   else()
     add_library(kestrova_${folder} INTERFACE)
     target_include_directories(kestrova_${folder} INTERFACE ${CMAKE_SOURCE_DIR})
