@@ -696,9 +696,8 @@ BOOL LockWindowUpdate(HWND) { return TRUE; }
 namespace {
 
 // Moves the pixels landing on `to` (client coordinates, offset by ox, oy in
-// the surface) by dx, dy inside a surface of 32-bit pixels: the same bytes
-// a copy through a scratch surface puts there, without making one for each
-// scroll. False when the surface is not such an image.
+// the surface) by dx, dy, in place inside a surface of 32-bit pixels. False
+// when the surface is not such an image or the pixels lie outside it.
 bool MovePixels(cairo_surface_t* surface, const RECT& to, int ox, int oy, int dx, int dy) {
   if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
       cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24)
@@ -757,29 +756,15 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clipRect, 
   OffsetRect(&to, dx, dy);
   IntersectRect(&to, &to, &clip);
   IntersectRect(&to, &to, &vis);
-  if (!IsRectEmpty(&to) && SurfaceOf(top) && (dx || dy) && MovePixels(top->surface, to, ox, oy, dx, dy)) {
-    RECT dirty = to;
-    OffsetRect(&dirty, ox, oy);
-    MarkDirty(top, dirty);
-  } else if (!IsRectEmpty(&to) && SurfaceOf(top) && (dx || dy)) {
-    cairo_surface_flush(top->surface);
-    int width = to.right - to.left, height = to.bottom - to.top;
-    cairo_surface_t* tmp = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_t* cr = cairo_create(tmp);
-    cairo_set_source_surface(cr, top->surface, -(to.left - dx + ox), -(to.top - dy + oy));
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cr = cairo_create(top->surface);
-    cairo_set_source_surface(cr, tmp, to.left + ox, to.top + oy);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_rectangle(cr, to.left + ox, to.top + oy, width, height);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(tmp);
-    RECT dirty = to;
-    OffsetRect(&dirty, ox, oy);
-    MarkDirty(top, dirty);
+  if (!IsRectEmpty(&to) && SurfaceOf(top) && (dx || dy)) {
+    if (MovePixels(top->surface, to, ox, oy, dx, dy)) {
+      RECT dirty = to;
+      OffsetRect(&dirty, ox, oy);
+      MarkDirty(top, dirty);
+    } else {
+      // Nothing moved: the whole area is painted again.
+      SetRectEmpty(&to);
+    }
   }
   if (!dx && !dy) to = area;
 
