@@ -22,6 +22,7 @@
 #include "common/StrUtil.h"
 #include "store/DataFiles.h"
 #include "store/DiskFlush.h"
+#include "store/JournalBytes.h"
 #include "store/RecIO.h"
 #include "store/RecordWrites.h"
 #include "store/UndoJournal.h"
@@ -30,48 +31,11 @@ namespace {
 
 constexpr char kHeader[] = "KSREDO1\n";
 constexpr std::size_t kHeaderSize = sizeof kHeader - 1;
-// Bounds no real entry comes near: a record is at most a few hundred bytes
-// and a record file a few megabytes.
-constexpr std::uint32_t kMaxName = 255;
 constexpr std::uint32_t kMaxBytes = 1u << 20;
-constexpr long long kMaxOffset = 1LL << 32;
 constexpr std::size_t kMaxJournal = 64u << 20;
 
-void Put32(std::string& out, std::uint32_t v) {
-  const char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
-                     static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
-  out.append(b, 4);
-}
-void Put64(std::string& out, long long value) {
-  const auto v = static_cast<unsigned long long>(value);
-  Put32(out, static_cast<std::uint32_t>(v & 0xFFFFFFFFu));
-  Put32(out, static_cast<std::uint32_t>(v >> 32));
-}
-
-// Reads little-endian fields from a byte string, never past its end.
-struct Reader {
-  const std::string& bytes;
-  std::size_t at;
-  bool Has(std::size_t n) const { return at <= bytes.size() && bytes.size() - at >= n; }
-  bool Get32(std::uint32_t* v) {
-    if (!Has(4)) return false;
-    *v = 0;
-    for (int i = 0; i < 4; ++i) *v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-    at += 4;
-    return true;
-  }
-  bool Get64(long long* value) {
-    if (!Has(8)) return false;
-    unsigned long long v = 0;
-    for (int i = 0; i < 8; ++i) v |= static_cast<unsigned long long>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-    at += 8;
-    *value = static_cast<long long>(v);
-    return true;
-  }
-};
-
 bool SafeName(const std::string& name) {
-  if (name.empty() || name.size() > kMaxName || name == "." || name == "..") return false;
+  if (name.empty() || name.size() > kMaxJournalName || name == "." || name == "..") return false;
   if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos) return false;
   // Only record files (and the account-group files) are journaled.
   return name.size() > 4 && EndsWithNoCase(name, ".dat");
@@ -79,18 +43,18 @@ bool SafeName(const std::string& name) {
 
 void AppendEntry(std::string& out, const std::string& name, long long offset, const unsigned char* bytes,
                  std::size_t length) {
-  Put32(out, static_cast<std::uint32_t>(name.size()));
+  PutJournal32(out, static_cast<std::uint32_t>(name.size()));
   out += name;
-  Put64(out, offset);
-  Put32(out, static_cast<std::uint32_t>(length));
+  PutJournal64(out, offset);
+  PutJournal32(out, static_cast<std::uint32_t>(length));
   out.append(reinterpret_cast<const char*>(bytes), length);
 }
 
 // The commit mark after `count` entries: it checks every byte before it.
 void AppendMark(std::string& out, std::uint32_t count) {
-  Put32(out, 0);
-  Put32(out, count);
-  Put32(out, Crc32(reinterpret_cast<const unsigned char*>(out.data()), out.size()));
+  PutJournal32(out, 0);
+  PutJournal32(out, count);
+  PutJournal32(out, Crc32(reinterpret_cast<const unsigned char*>(out.data()), out.size()));
 }
 
 std::function<bool()>& FolderSyncHook() {
@@ -312,7 +276,7 @@ void AddToPostingJournal(const std::string& name, long long offset, const unsign
   if (!DataFolder[0] || !SafeName(name)) return;
   if (running.count == 0) {
     running.gathered.assign(kHeader, kHeaderSize);
-    Put32(running.gathered, ++running.serial);
+    PutJournal32(running.gathered, ++running.serial);
   }
   AppendEntry(running.gathered, name, offset, bytes, length);
   ++running.count;
@@ -398,7 +362,7 @@ void ClosePostingJournal() {
 bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries) {
   entries->clear();
   if (bytes.size() < kHeaderSize || bytes.compare(0, kHeaderSize, kHeader) != 0) return false;
-  Reader r{bytes, kHeaderSize};
+  JournalReader r{bytes, kHeaderSize};
   std::uint32_t serial = 0;
   if (!r.Get32(&serial)) return false;
   std::vector<PostingJournalEntry> got;
@@ -406,12 +370,12 @@ bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEnt
     std::uint32_t nameLength = 0, length = 0;
     if (!r.Get32(&nameLength)) return false;
     if (nameLength == 0) break;
-    if (nameLength > kMaxName || !r.Has(nameLength)) return false;
+    if (nameLength > kMaxJournalName || !r.Has(nameLength)) return false;
     PostingJournalEntry e;
     e.name = bytes.substr(r.at, nameLength);
     r.at += nameLength;
     if (!r.Get64(&e.offset) || !r.Get32(&length) || length > kMaxBytes || !r.Has(length)) return false;
-    if (!SafeName(e.name) || e.offset < 0 || e.offset > kMaxOffset) return false;
+    if (!SafeName(e.name) || e.offset < 0 || e.offset > kMaxJournalOffset) return false;
     e.bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(r.at),
                    bytes.begin() + static_cast<std::ptrdiff_t>(r.at + length));
     r.at += length;
@@ -429,7 +393,7 @@ bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEnt
 
 std::string MakePostingJournal(const std::vector<PostingJournalEntry>& entries) {
   std::string bytes(kHeader, kHeaderSize);
-  Put32(bytes, 1);
+  PutJournal32(bytes, 1);
   for (const PostingJournalEntry& e : entries) AppendEntry(bytes, e.name, e.offset, e.bytes.data(), e.bytes.size());
   AppendMark(bytes, static_cast<std::uint32_t>(entries.size()));
   return bytes;

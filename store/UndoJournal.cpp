@@ -12,39 +12,14 @@
 #include "common/FileUtil.h"
 #include "store/DataFiles.h"
 #include "store/DiskFlush.h"
+#include "store/JournalBytes.h"
 #include "store/PostingJournal.h"
 
 namespace {
 
 constexpr char kHeader[] = "KSUNDO1\n";
 constexpr std::size_t kHeaderSize = sizeof kHeader - 1;
-// Bounds no real entry comes near: a record is at most a few hundred bytes
-// and a record file a few megabytes.
-constexpr std::uint32_t kMaxName = 255;
 constexpr std::uint32_t kMaxOld = 1u << 20;
-constexpr long long kMaxOffset = 1LL << 32;
-
-// Reads little-endian fields from a byte string, never past its end.
-struct Reader {
-  const std::string& bytes;
-  std::size_t at;
-  bool Has(std::size_t n) const { return at <= bytes.size() && bytes.size() - at >= n; }
-  bool Get32(std::uint32_t* v) {
-    if (!Has(4)) return false;
-    *v = 0;
-    for (int i = 0; i < 4; ++i) *v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-    at += 4;
-    return true;
-  }
-  bool Get64(long long* value) {
-    if (!Has(8)) return false;
-    unsigned long long v = 0;
-    for (int i = 0; i < 8; ++i) v |= static_cast<unsigned long long>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-    at += 8;
-    *value = static_cast<long long>(v);
-    return true;
-  }
-};
 
 }  // namespace
 
@@ -53,12 +28,12 @@ std::string UndoJournalName(const char* yy) { return std::string("undo") + DataF
 bool ParseUndoJournal(const std::string& bytes, std::vector<UndoJournalEntry>* entries) {
   entries->clear();
   if (bytes.size() < kHeaderSize || bytes.compare(0, kHeaderSize, kHeader) != 0) return false;
-  Reader r{bytes, kHeaderSize};
+  JournalReader r{bytes, kHeaderSize};
   for (;;) {
     const std::size_t start = r.at;
     std::uint32_t nameLength = 0, oldLength = 0, crc = 0;
     UndoJournalEntry e;
-    if (!r.Get32(&nameLength) || nameLength > kMaxName || !r.Has(nameLength)) break;
+    if (!r.Get32(&nameLength) || nameLength > kMaxJournalName || !r.Has(nameLength)) break;
     e.name = bytes.substr(r.at, nameLength);
     r.at += nameLength;
     if (!r.Get64(&e.offset) || !r.Get64(&e.oldSize) || !r.Get32(&oldLength) || oldLength > kMaxOld ||
@@ -71,8 +46,8 @@ bool ParseUndoJournal(const std::string& bytes, std::vector<UndoJournalEntry>* e
     if (!r.Get32(&crc) || crc != Crc32(reinterpret_cast<const unsigned char*>(bytes.data()) + start, end - start))
       break;
     // The old bytes lay inside the file as it was.
-    if (!IsJournaledFileName(e.name) || e.offset < 0 || e.offset > kMaxOffset || e.oldSize < 0 ||
-        e.oldSize > kMaxOffset || e.offset + static_cast<long long>(e.old.size()) > e.oldSize)
+    if (!IsJournaledFileName(e.name) || e.offset < 0 || e.offset > kMaxJournalOffset || e.oldSize < 0 ||
+        e.oldSize > kMaxJournalOffset || e.offset + static_cast<long long>(e.old.size()) > e.oldSize)
       break;
     entries->push_back(std::move(e));
   }
