@@ -4,13 +4,16 @@
 #include <functional>
 #include <unordered_map>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "common/Dates.h"
 #include "common/ErrorText.h"
 #include "common/Messages.h"
 #include "store/AccountStore.h"
+#include "store/EquipmentAccount.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
 #include "store/StoreUtil.h"
@@ -158,37 +161,40 @@ std::unordered_map<LONG, std::vector<int>> SupportLinesOf(int number, char lette
   return linesOf;
 }
 
-// The equipment's values in the range (by `date` when given, else through
-// `month`) added to the sums. Null, or what could not be read.
-const char* SumEquipmentValues(const char* date, int month, const std::function<bool(const char*, int)>& inRange,
-                               AmountSum* sum, AmountSum* sumMonth) {
-  const bool byDate = date != nullptr && date[0] != 0;
-  for (int r = 0; r < EquipTable.rowCount; ++r) {
-    if (EquipTable.keys[static_cast<size_t>(r)].status == kStatusDeleted) continue;
-    EquipmentRecord item;
-    if (ReadRecord(EquipFile, item, r) != 1) return "Read equip activity";
-    bool inYear = DateInRange(FiscalStartDate, FiscalEndDate, item.purchaseDate, DF_YYYYMMDD);
-    if (inYear) {
-      int m = -1;
-      if (std::strlen(item.purchaseDate) >= 6)
-        m = (item.purchaseDate[4] - '0') * 10 + (item.purchaseDate[5] - '0') - 1;
-      if (inRange(item.purchaseDate, m)) {
-        *sum += item.currentValue;
-        if (!byDate && m == month) *sumMonth += item.currentValue;
-      }
-    } else if (byDate && CompareDates(date, FiscalStartDate, DF_YYYYMMDD) >= 0) {
-      // An item of an earlier year loses its value on the year's first
-      // day, as the equipment's value change has it: a balance through
-      // that day shows it, and one before the year does not.
-      *sum += static_cast<long long>(item.currentValue) - item.openingValue;
-    }
+// The last day of calendar month `month` (0 = January) of the loaded
+// fiscal year, as a text that sorts after every date of that month.
+std::string FiscalMonthEnd(int month) {
+  int year = std::atoi(std::string(FiscalStartDate, 4).c_str());
+  if (month < FiscalFirstMonth) ++year;
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d%02d31", year, month + 1);
+  return text;
+}
+
+// Account 399's activity by its rule (store/EquipmentAccount.h): through
+// `date`, or through month `month` with that month's own part.
+int SumEquipmentActivity(const char* date, int month, int* monthTotal, int* total) {
+  EquipmentBook book;
+  if (!ReadEquipmentBook(&book)) return 0;
+  AmountSum sum, sumMonth;
+  if (date != nullptr && date[0] != 0) {
+    sum += book.BalanceThrough(date) - book.openingBalance;
+  } else {
+    const long long through = book.BalanceThrough(FiscalMonthEnd(month));
+    sum += through - book.openingBalance;
+    sumMonth += through - (month == FiscalFirstMonth ? book.openingBalance
+                                                     : book.BalanceThrough(FiscalMonthEnd((month + 11) % 12)));
   }
-  return nullptr;
+  if (!TotalsFit("account activity (beyond the amount range)", {sum, sumMonth})) return 0;
+  if (monthTotal) *monthTotal = sumMonth.Value();
+  if (total) *total = sum.Value();
+  return 1;
 }
 
 }  // namespace
 
 int SumAcctActivity(int number, char letter, int month, const char* date, int* monthTotal, int* total) {
+  if (number == kEquipmentAccount) return SumEquipmentActivity(date, month, monthTotal, total);
   const bool byDate = date != nullptr && date[0] != 0;
   AmountSum sumMonth, sum;
   const char* failure = nullptr;
@@ -206,7 +212,6 @@ int SumAcctActivity(int number, char letter, int month, const char* date, int* m
         failure = "Reading primary trans activity";
         break;
       }
-      if (number == kEquipmentAccount && t.factor != -1) continue;
       const long long v = Posted(t.factor, t.amount);
       sum += v;
       if (!byDate && t.month == month) sumMonth += v;
@@ -228,7 +233,6 @@ int SumAcctActivity(int number, char letter, int month, const char* date, int* m
           failure = "Reading suppt trans activity";
           break;
         }
-        if (number == kEquipmentAccount && line.factor != -1) continue;
         const long long v = letter == 'R' && line.reserveAccount == number ? Posted(line.reserveFactor, line.reserveAmount)
                                                                             : Posted(line.factor, line.amount);
         sum += v;
@@ -236,8 +240,6 @@ int SumAcctActivity(int number, char letter, int month, const char* date, int* m
       }
     }
   }
-  // Equipment values.
-  if (!failure && number == kEquipmentAccount) failure = SumEquipmentValues(date, month, inRange, &sum, &sumMonth);
   if (failure) {
     DispMessage(failure, MSG_FATAL);
     return 0;
@@ -268,7 +270,7 @@ int SumActivityByMonth(std::map<int, std::array<int, 12>>* months) {
     if (letter != 'A' && letter != 'L' && letter != 'S') continue;
     TransactionRecord t;
     if (ReadRecord(TransFile, t, r) != 1) return fail("Reading primary trans activity");
-    if (k.account == kEquipmentAccount && t.factor != -1) continue;
+    if (k.account == kEquipmentAccount) continue;
     if (t.month == k.month) add(k.account, k.month, Posted(t.factor, t.amount));
   }
   // Each support line counts for its support account, or for its reserve
@@ -286,20 +288,21 @@ int SumActivityByMonth(std::map<int, std::array<int, 12>>* months) {
     if (ReadRecord(SupportFile, line, s) != 1) return fail("Reading suppt trans activity");
     for (int r : found->second) {
       const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
-      if (support && k.account != l.account && !(l.account == kEquipmentAccount && line.factor != -1))
+      if (support && k.account != l.account && l.account != kEquipmentAccount)
         add(l.account, k.month, Posted(line.factor, line.amount));
       if (reserve && k.account != l.reserveAccount)
         add(l.reserveAccount, k.month, Posted(line.reserveFactor, line.reserveAmount));
     }
   }
-  // Equipment bought within the year, in its month of purchase.
-  for (int r = 0; r < EquipTable.rowCount; ++r) {
-    if (EquipTable.keys[static_cast<size_t>(r)].status == kStatusDeleted) continue;
-    EquipmentRecord item;
-    if (ReadRecord(EquipFile, item, r) != 1) return fail("Read equip activity");
-    if (!DateInRange(FiscalStartDate, FiscalEndDate, item.purchaseDate, DF_YYYYMMDD)) continue;
-    if (std::strlen(item.purchaseDate) < 6) continue;
-    add(kEquipmentAccount, (item.purchaseDate[4] - '0') * 10 + (item.purchaseDate[5] - '0') - 1, item.currentValue);
+  // Account 399 month by month, by its rule.
+  EquipmentBook book;
+  if (!ReadEquipmentBook(&book)) return 0;
+  long long before = book.openingBalance;
+  for (int i = 0; i < 12; ++i) {
+    const int month = (FiscalFirstMonth + i) % 12;
+    const long long through = book.BalanceThrough(FiscalMonthEnd(month));
+    add(kEquipmentAccount, month, through - before);
+    before = through;
   }
   months->clear();
   for (const auto& [account, sum] : sums) {

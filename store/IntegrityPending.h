@@ -24,12 +24,11 @@ struct PendingReserve {
   int splitRow = -1;  // the split whose unit share changes with it, -1 none
 };
 
-// Account 399 as its items make it: the opening balance, and the items'
-// current values and their count, from which the account recalculation
-// starts before it adds the sales.
+// Account 399 as its rule makes it (store/EquipmentAccount.h): the
+// balance, and the count of its items, to which the account recalculation
+// adds one use per sale.
 struct PendingEquipment {
   int acctRow = -1;
-  LONG opening = 0;
   LONG current = 0;
   LONG count = 0;
 };

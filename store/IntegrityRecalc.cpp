@@ -10,6 +10,7 @@
 #include "common/Money.h"
 #include "common/Question.h"
 #include "store/AcctClass.h"
+#include "store/EquipmentAccount.h"
 #include "store/Integrity.h"
 #include "store/IntegrityPending.h"
 #include "store/IntegrityUtil.h"
@@ -28,9 +29,9 @@ class AnswerMemory {
  public:
   // ANSWER_YES / YESTOALL (apply), ANSWER_NO / NOTOALL (keep), or
   // ANSWER_CANCEL.
-  int Ask(const char* question) {
+  int Ask(const char* question, int defaultAnswer = ANSWER_YES) {
     if (last_ != ANSWER_YESTOALL && last_ != ANSWER_NOTOALL)
-      last_ = AskQuestion(question, ANSWER_YES, ANSWER_CANCEL | ANSWER_YESTOALL | ANSWER_NOTOALL);
+      last_ = AskQuestion(question, defaultAnswer, ANSWER_CANCEL | ANSWER_YESTOALL | ANSWER_NOTOALL);
     return last_;
   }
   static bool Applies(int answer) { return answer == ANSWER_YES || answer == ANSWER_YESTOALL; }
@@ -105,7 +106,7 @@ int RecalcEquipmentBalances(int total, int* position) {
       }
       return t.factor == 1;
     };
-    long long count = 0, current = 0, opening = 0;
+    long long count = 0;
     for (int r = 0; r < EquipTable.rowCount && !failure.Any(); ++r) {
       if (EquipTable.keys[static_cast<size_t>(r)].status == kStatusDeleted) continue;
       ++count;
@@ -114,8 +115,6 @@ int RecalcEquipmentBalances(int total, int* position) {
         failure.Set(ERR_READ, "recalc equipment 2");
         break;
       }
-      current += item.currentValue;
-      if (std::strcmp(item.purchaseDate, FiscalStartDate) < 0) opening += item.openingValue;
       if (item.lineKey != -1 && !lineKeys.count(item.lineKey) && !carriedByTransaction(item.lineKey)) {
         if (failure.Any()) break;
         item.lineKey = -1;
@@ -128,12 +127,15 @@ int RecalcEquipmentBalances(int total, int* position) {
         Notice(text);
       }
     }
-    if (!failure.Any() && !(FitsLong(opening) && FitsLong(current)))
-      failure.Set(ERR_PARSE, "equipment values (beyond the amount range)");
-    // Account 399's figures are what the reports show of the equipment: the
-    // account recalculation asks before it lets them change.
+    // Account 399 is what its rule makes of the items and the sales; its
+    // opening balance is the old year's closing one and stays. The account
+    // recalculation asks before it lets the balance change.
+    EquipmentBook book;
+    if (!failure.Any() && !ReadEquipmentBook(&book)) failure.reported = true;
+    const long long current = failure.Any() ? 0 : book.BalanceNow();
+    if (!failure.Any() && !FitsLong(current)) failure.Set(ERR_PARSE, "equipment values (beyond the amount range)");
     if (!failure.Any())
-      Pending().NoteEquipment(PendingEquipment{acctRow, static_cast<LONG>(opening), static_cast<LONG>(current),
+      Pending().NoteEquipment(PendingEquipment{acctRow, static_cast<LONG>(current),
                                                static_cast<LONG>(count)});
   }
   Advance(total, position);
@@ -158,20 +160,15 @@ void GatherPostingRows(std::unordered_map<LONG, std::vector<int>>& transRows,
 
 // Puts the recalculated balance and count in the account record as the
 // user answers, with the pending reserve amounts of its lines and, for
-// account 399, the opening balance its items make. False when the
+// account 399, the figures its rule makes. False when the
 // recalculation stops here.
 bool ResetAccount(AccountRecord& acct, int a, LONG newBalance, long long count, const std::vector<int>& reserveRows,
                   const PendingEquipment* items, AnswerMemory& answers, Failure& failure) {
   const char letter = GetAcctClass(acct.number);
   bool changed = false;
-  // The reserve amounts the validation found wrong, and account 399's
-  // opening balance as its items make it, change with the balance they
-  // go with, or not at all.
+  // The reserve amounts the validation found wrong change with the balance
+  // they go with, or not at all.
   auto writePending = [&] {
-    if (items && acct.openingBalance != items->opening) {
-      acct.openingBalance = items->opening;
-      changed = true;
-    }
     if (letter != 'R') return true;
     for (int r : reserveRows)
       if (!Pending().Write(r)) {
@@ -185,7 +182,8 @@ bool ResetAccount(AccountRecord& acct, int a, LONG newBalance, long long count, 
     char question[160];
     std::snprintf(question, sizeof question, "Reset account %d/%s from %s to %s", acct.number, acct.name,
                   Dollars(acct.currentBalance).c_str(), Dollars(newBalance).c_str());
-    int answer = answers.Ask(question);
+    // A reset of 399 changes net worth: only a Yes does it.
+    int answer = answers.Ask(question, items ? ANSWER_NO : ANSWER_YES);
     if (answer == ANSWER_CANCEL) {
       failure.cancelled = true;
       return false;
@@ -239,8 +237,8 @@ int RecalcAccountBalances(int total, int* position) {
     }
     const bool equipment = acct.number == kEquipmentAccount;
     const char letter = GetAcctClass(acct.number);
-    // Account 399 starts from its items, as the equipment recalculation
-    // found them: its purchase postings are its items.
+    // Account 399 is its rule's figure, as the equipment recalculation
+    // found it: its purchase postings are its items, its sales are in it.
     const PendingEquipment* items = equipment ? Pending().Equipment(a) : nullptr;
     AmountSum balance(items ? items->current : equipment ? acct.currentBalance : acct.openingBalance);
     long long count = items ? items->count : equipment ? acct.usageCount : 0;
@@ -250,8 +248,9 @@ int RecalcAccountBalances(int total, int* position) {
         failure.Set(ERR_READ, "recalc transaction");
         break;
       }
+      // On 399 the rule's figure holds the sales; each counts one use.
       if (equipment && t.factor != -1) continue;
-      balance += Posted(t.factor, t.amount);
+      if (!equipment) balance += Posted(t.factor, t.amount);
       ++count;
     }
     for (int r : rowsOf(letter == 'R' ? reserveRows : lineRows, acct.number)) {
@@ -266,7 +265,7 @@ int RecalcAccountBalances(int total, int* position) {
         balance += Posted(line.reserveFactor, pending ? pending->reserveAmount : line.reserveAmount);
       } else {
         if (equipment && line.factor != -1) continue;
-        balance += Posted(line.factor, line.amount);
+        if (!equipment) balance += Posted(line.factor, line.amount);
       }
       ++count;
     }

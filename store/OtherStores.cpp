@@ -9,6 +9,7 @@
 #include "common/UnitVocab.h"
 #include "store/AcctClass.h"
 #include "store/AccountStore.h"
+#include "store/EquipmentAccount.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
@@ -182,6 +183,7 @@ EquipmentRecord EquipItemFromPosting(const char* remarks, const char* date, int 
 
 int AddEquipItem(EquipmentRecord* item, int noPosting, int* rowOut) {
   StoreUndo undo;
+  EquipmentSettle equipment(true);
   EquipKeyTable& t = EquipTable;
   int row = FirstFreeRow(t);
   if (RefuseWhenFull(t, row, "equipment item")) return 0;
@@ -203,11 +205,12 @@ int AddEquipItem(EquipmentRecord* item, int noPosting, int* rowOut) {
       return 0;
   }
   if (rowOut) *rowOut = row;
-  return undo.Keep(1);
+  return undo.Keep(equipment.Settle());
 }
 
 int PostEquipToAccount(EquipmentRecord* item, const char* oldPurchaseDate, int oldPrice, int oldCurrentValue, int row) {
   StoreUndo undo;
+  EquipmentSettle equipment(true);
   AccountRecord acct;
   int acctRow;
   int ok = 0;
@@ -242,6 +245,7 @@ int PostEquipToAccount(EquipmentRecord* item, const char* oldPurchaseDate, int o
       }
     }
   }
+  if (ok) ok = equipment.Settle();
   ok = undo.Keep(ok);
   SortEquipment();
   return ok;
@@ -297,6 +301,7 @@ int DeleteEquipItemAt(int row) {
     return 0;
   }
   StoreUndo undo;
+  EquipmentSettle equipment(true);
   item.status = kStatusDeleted;
   if (WriteRecord(EquipFile, item, row) != 1) {
     ShowStoreError(ERR_WRITE, "equipment item", MSG_FATAL);
@@ -310,7 +315,7 @@ int DeleteEquipItemAt(int row) {
                         -1, "Equipment account delete") ||
       !WriteEquipAccount(acct, acctRow, "Equipment account delete"))
     return 0;
-  return undo.Keep(1);
+  return undo.Keep(equipment.Settle());
 }
 
 namespace {

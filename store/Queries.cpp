@@ -1,5 +1,7 @@
 #include "store/Queries.h"
 
+#include "store/EquipmentAccount.h"
+
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -10,6 +12,7 @@
 #include "common/UnitVocab.h"
 #include "store/AcctClass.h"
 #include "store/AccountStore.h"
+#include "store/EquipmentAccount.h"
 #include "store/MemberStore.h"
 #include "store/RecIO.h"
 #include "store/SplitStore.h"
@@ -375,16 +378,10 @@ int ForEachLiveItem(const char* readFailure, F f) {
 }  // namespace
 
 int GetEquipValueChange(const char* fromDate, const char* toDate, int* sumOut) {
-  AmountSum sum;
-  bool fromAtStart = CompareDates(fromDate, FiscalStartDate, DF_YYYYMMDD) <= 0;
-  int ok = ForEachLiveItem(nullptr, [&](const EquipmentRecord& item) {
-    if (CompareDates(item.purchaseDate, fromDate, DF_YYYYMMDD) < 0) {
-      if (fromAtStart) sum += static_cast<long long>(item.openingValue) - item.currentValue;
-    } else if (DateInRange(fromDate, toDate, item.purchaseDate, DF_YYYYMMDD)) {
-      sum += static_cast<long long>(item.price) - item.currentValue;
-    }
-  });
-  if (!ok || !TotalsFit(kEquipValuesBeyond, {sum})) return 0;
+  EquipmentBook book;
+  if (!ReadEquipmentBook(&book)) return 0;
+  AmountSum sum(book.ValueChange(fromDate, toDate));
+  if (!TotalsFit(kEquipValuesBeyond, {sum})) return 0;
   if (sumOut) *sumOut = sum.Value();
   return 1;
 }
@@ -400,36 +397,9 @@ int GetEquipValueAt(const char* fromDate, const char* toDate, int* sumOut) {
 }
 
 int GetEquipOriginalValue(const char* date, int* valueOut) {
-  AmountSum sum;
-  bool atStart = std::strcmp(date, FiscalStartDate) == 0;
-  int ok = ForEachLiveItem("Read equip ovalue", [&](const EquipmentRecord& item) {
-    if (CompareDates(item.purchaseDate, date, DF_YYYYMMDD) >= 0) return;
-    sum += (atStart && item.openingValue != 0) ? item.openingValue : item.currentValue;
-  });
-  if (!ok) return 0;
-  auto dates = LiveTransactionDates();
-  for (int r = 0; r < TransTable.rowCount; ++r) {
-    const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
-    if (k.status != 0 || k.account != kEquipmentAccount || CompareDates(k.date, date, DF_YYYYMMDD) >= 0) continue;
-    TransactionRecord t;
-    if (ReadRecord(TransFile, t, r) != 1) {
-      ShowStoreError(ERR_READ, "equipment transaction", MSG_FATAL);
-      return 0;
-    }
-    if (t.factor == -1) sum -= t.amount;
-  }
-  for (int s = 0; s < SupportTable.rowCount; ++s) {
-    const SupportKey& lk = SupportTable.keys[static_cast<size_t>(s)];
-    if (lk.status != 0 || lk.account != kEquipmentAccount) continue;
-    auto d = dates.find(lk.id);
-    if (d == dates.end() || CompareDates(d->second, date, DF_YYYYMMDD) >= 0) continue;
-    SupportLineRecord line;
-    if (ReadRecord(SupportFile, line, s) != 1) {
-      ShowStoreError(ERR_READ, "equipment support", MSG_FATAL);
-      return 0;
-    }
-    if (line.factor == -1) sum -= line.amount;
-  }
+  EquipmentBook book;
+  if (!ReadEquipmentBook(&book)) return 0;
+  AmountSum sum(book.BalanceBefore(date));
   if (!TotalsFit(kEquipValuesBeyond, {sum})) return 0;
   if (valueOut) *valueOut = sum.Value();
   return 1;

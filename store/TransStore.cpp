@@ -9,6 +9,7 @@
 #include "common/Dates.h"
 #include "common/FileUtil.h"
 #include "store/AcctClass.h"
+#include "store/EquipmentAccount.h"
 #include "store/OtherStores.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
@@ -17,6 +18,25 @@
 namespace {
 
 bool IsPurchase(int account, int factor) { return account == kEquipmentAccount && factor == 1; }
+
+// Whether the live transaction `id` or one of its live lines posts on 399.
+bool PostsOnEquipment(int id) {
+  for (int r = 0; r < TransTable.rowCount; ++r) {
+    const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
+    if (k.id == id && k.status != kStatusDeleted && k.account == kEquipmentAccount) return true;
+  }
+  for (int r = 0; r < SupportTable.rowCount; ++r) {
+    const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
+    if (k.id == id && k.status != kStatusDeleted && k.account == kEquipmentAccount) return true;
+  }
+  return false;
+}
+
+bool LinesPostOnEquipment(const SupportLineRecord* lines) {
+  for (int i = 0; i < kLinesPerTransaction; ++i)
+    if (lines[i].account == kEquipmentAccount) return true;
+  return false;
+}
 
 bool PostsReserve(const SupportLineRecord& l) { return l.reserveAccount != 0 && l.reserveAccount != l.account; }
 
@@ -211,6 +231,7 @@ int LoadTransaction(int row, TransactionRecord* transaction, SupportLineRecord* 
 int AddSupportLine(const TransactionRecord* transaction, SupportLineRecord* line, SplitRecord* split,
                    SubAccountRecord* shares) {
   StoreUndo undo;
+  EquipmentSettle equipment(line->account == kEquipmentAccount);
   SupportKeyTable& t = SupportTable;
   line->id = transaction->id;
   KeepOwnReserve(line);
@@ -235,12 +256,13 @@ int AddSupportLine(const TransactionRecord* transaction, SupportLineRecord* line
   if (PostsReserve(*line) &&
       !UpdateAcctBalance(line->reserveAccount, 1, Posted(line->reserveFactor, line->reserveAmount), "reserve account"))
     return 0;
-  return undo.Keep(1);
+  return undo.Keep(equipment.Settle());
 }
 
 int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, SplitRecord* splits,
                    ShareArray* shares) {
   StoreUndo undo;
+  EquipmentSettle equipment(transaction->account == kEquipmentAccount || LinesPostOnEquipment(lines));
   TransKeyTable& t = TransTable;
   int row = FirstFreeRow(t);
   if (RefuseWhenFull(t, row, "transaction")) return 0;
@@ -267,7 +289,7 @@ int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, Spl
                                                 LineKey(transaction->id, 0));
     if (!AddEquipItem(&item, 1, nullptr)) return 0;
   }
-  return undo.Keep(1);
+  return undo.Keep(equipment.Settle());
 }
 
 int DeleteSupportLine(int id, int lineNumber) {
@@ -279,6 +301,7 @@ int DeleteSupportLine(int id, int lineNumber) {
     ShowStoreError(ERR_READ, "support to delete", MSG_FATAL);
     return 0;
   }
+  EquipmentSettle equipment(line.account == kEquipmentAccount);
   line.status = kStatusDeleted;
   if (WriteRecord(SupportFile, line, row) != 1) {
     ShowStoreError(ERR_WRITE, "deleted support", MSG_FATAL);
@@ -292,7 +315,7 @@ int DeleteSupportLine(int id, int lineNumber) {
   if (PostsReserve(line) &&
       !UpdateAcctBalance(line.reserveAccount, -1, Posted(line.reserveFactor, line.reserveAmount), "reserve acct"))
     return 0;
-  return undo.Keep(1);
+  return undo.Keep(equipment.Settle());
 }
 
 int DeleteTransaction(int id, int confirm) {
@@ -310,6 +333,7 @@ int DeleteTransaction(int id, int confirm) {
   std::snprintf(label, sizeof label, "Transaction \"%s\", dated %s", t.number, FormatDateShort(t.date, DF_YYYYMMDD));
   if (confirm && !ConfirmDelete(label)) return 0;
   StoreUndo undo;
+  EquipmentSettle equipment(PostsOnEquipment(id));
   t.status = kStatusDeleted;
   if (WriteRecord(TransFile, t, row) != 1) {
     ShowStoreError(ERR_WRITE, "transaction", MSG_FATAL);
@@ -321,7 +345,7 @@ int DeleteTransaction(int id, int confirm) {
     const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
     if (k.id == id && k.status == 0 && !DeleteSupportLine(id, k.line)) return 0;
   }
-  return undo.Keep(1);
+  return undo.Keep(equipment.Settle());
 }
 
 int ModifySupportLine(const TransactionRecord* transaction, SupportLineRecord* line,
@@ -330,14 +354,15 @@ int ModifySupportLine(const TransactionRecord* transaction, SupportLineRecord* l
   int row = FindLiveLineRow(line->id, line->line);
   if (row < 0) return 0;
   StoreUndo undo;
+  EquipmentSettle equipment(line->account == kEquipmentAccount || oldLine->account == kEquipmentAccount);
   KeepOwnReserve(line);
   // A line that moves to another account, or that starts or stops being a
   // purchase on 399, changes what it brings along: it is taken off and
   // posted anew.
   if (line->account != oldLine->account ||
       IsPurchase(line->account, line->factor) != IsPurchase(oldLine->account, oldLine->factor)) {
-    if (!DeleteSupportLine(oldLine->id, oldLine->line)) return 0;
-    return undo.Keep(AddSupportLine(transaction, line, split, shares));
+    if (!DeleteSupportLine(oldLine->id, oldLine->line) || !AddSupportLine(transaction, line, split, shares)) return 0;
+    return undo.Keep(equipment.Settle());
   }
   if (WriteRecord(SupportFile, *line, row) != 1) {
     ShowStoreError(ERR_WRITE, "support account", MSG_FATAL);
@@ -377,7 +402,7 @@ int ModifySupportLine(const TransactionRecord* transaction, SupportLineRecord* l
         !UpdateAcctBalance(line->reserveAccount, 1, Posted(line->reserveFactor, line->reserveAmount), "reserve"))
       return 0;
   }
-  return undo.Keep(1);
+  return undo.Keep(equipment.Settle());
 }
 
 int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord* lines, SplitRecord* splits,
@@ -392,6 +417,8 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
   }
   StoreUndo undo;
   const TransactionRecord& was = old->transaction;
+  EquipmentSettle equipment(transaction->account == kEquipmentAccount || PostsOnEquipment(was.id) ||
+                            LinesPostOnEquipment(lines));
   int ok = 1;
   if (transaction->factor != was.factor || transaction->account != was.account) {
     // Posted anew under the same id.
@@ -429,6 +456,7 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
       }
     }
   }
+  if (ok) ok = equipment.Settle();
   ShowWaitCursor(0);
   return undo.Keep(ok);
 }

@@ -380,7 +380,7 @@ TEST_F(RolloverTest, EquipmentSoldDuringTheYearKeepsNetWorth) {
   EXPECT_EQ(canoes, 1);
 }
 
-TEST_F(RolloverTest, TheCheckAsksBeforeItRebuildsTheEquipmentAccountOfARolledOverYear) {
+TEST_F(RolloverTest, ARemovalAfterASaleWritesOffOnlyWhatTheEquipmentAccountStillCarries) {
   // The tent removed as the dialog removes it, the canoe sold but kept:
   // 399 closes at 0.00 + 80.00 - 60.00.
   RemoveItem("Tent", "20081001");
@@ -393,33 +393,23 @@ TEST_F(RolloverTest, TheCheckAsksBeforeItRebuildsTheEquipmentAccountOfARolledOve
   const AccountRecord opened = fixture::FiscalYear::Account(kEquipmentAccount);
   ASSERT_EQ(opened.openingBalance, 2000);
 
-  // The carried canoe makes 80.00: the check asks, and a No keeps every
-  // figure, at this check and at the next.
-  const std::string question =
-      std::string("Reset account 399/") + opened.name + " from $20.00 to $80.00";
+  // The sale the old year carried explains why the canoe's 80.00 is not
+  // 399's 20.00: the check asks nothing, at this check or the next.
   for (int run = 0; run < 2; ++run) {
-    const std::vector<std::string> asked = CheckDecliningEveryQuestion();
-    ASSERT_EQ(asked.size(), 1u) << testing::PrintToString(asked);
-    EXPECT_EQ(asked[0].rfind(question, 0), 0u) << asked[0];
+    EXPECT_EQ(CheckDecliningEveryQuestion(), std::vector<std::string>{});
     const AccountRecord now = fixture::FiscalYear::Account(kEquipmentAccount);
     EXPECT_EQ(now.openingBalance, opened.openingBalance);
     EXPECT_EQ(now.currentBalance, opened.currentBalance);
-    EXPECT_EQ(now.usageCount, opened.usageCount);
-    EXPECT_EQ(NetWorth(true), worth);
     EXPECT_EQ(NetWorth(false), worth);
   }
 
-  // The canoe marked removed as the rollover's warning says: its removal
-  // takes its whole value (80.00) out of 399 once more, after its sale took
-  // 60.00 out in the old year, so 399 stands at -60.00 while the items make
-  // 0.00, and the check still asks.
+  // The canoe given its removal date, as the rollover's warning says: 399
+  // writes off the 20.00 it still carried for it, not the canoe's 80.00.
   RemoveItem("Canoe", "20090110");
-  EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), -6000);
-  const std::vector<std::string> asked = CheckDecliningEveryQuestion();
-  ASSERT_EQ(asked.size(), 1u) << testing::PrintToString(asked);
-  EXPECT_NE(asked[0].find(std::string("Reset account 399/") + opened.name + " from "), std::string::npos) << asked[0];
-  EXPECT_NE(asked[0].find(" to $0.00"), std::string::npos) << asked[0];
-  EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), -6000);
+  EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), 0);
+  EXPECT_EQ(NetWorth(false), worth - 2000);
+  EXPECT_EQ(CheckDecliningEveryQuestion(), std::vector<std::string>{});
+  EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), 0);
   EXPECT_EQ(fixture::FiscalYear::Account(kEquipmentAccount).openingBalance, 2000);
 }
 

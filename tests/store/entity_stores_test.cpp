@@ -794,7 +794,9 @@ TEST(Queries, EquipmentValues) {
       {"20080101", "20081231", (15000 - 12000) + (8000 - 6000), 0},
       {"20080501", "20081231", 0, 0},             // after the start: items bought before do not count
       {"20080301", "20080430", 8000 - 6000, 0},   // only the canoe, bought in the range
-      {"20070101", "20071231", 15000 - 12000, 15000},  // the tent by its price, entered by hand
+      // The tent by its price, entered by hand; its loss of value belongs
+      // to the year it is valued in.
+      {"20070101", "20071231", 0, 15000},
   };
   for (auto& r : ranges) {
     int change = -1, at = -1;

@@ -122,7 +122,8 @@ TEST(AcctClass, EquipmentActivityCountsItemsNotPurchases) {
 TEST(AcctClass, ActivityByMonth) {
   // The fixture: Feb 101 +100.00 from 520; Mar 101 -50.00 to 620 with
   // -20.00 on reserve 710; Apr 101 -80.00 for a canoe on 399; the tent
-  // bought before the year counts in date mode only.
+  // bought before the year lost 30.00 of its value, in the year's first
+  // month as on its first day.
   fixture::FiscalYear fy;
   struct {
     int number;
@@ -132,7 +133,8 @@ TEST(AcctClass, ActivityByMonth) {
       {101, 'A', 0, 0, 0},       {101, 'A', 1, 10000, 10000}, {101, 'A', 2, -5000, 5000},
       {101, 'A', 3, -8000, -3000}, {101, 'A', 11, 0, -3000},  {520, 'I', 1, 10000, 10000},
       {620, 'E', 2, 5000, 5000}, {620, 'E', 1, 0, 0},         {710, 'R', 2, -2000, -2000},
-      {710, 'R', 11, 0, -2000},  {399, 'A', 2, 0, 0},         {399, 'A', 3, 8000, 8000},
+      {710, 'R', 11, 0, -2000},  {399, 'A', 0, -3000, -3000},  {399, 'A', 2, 0, -3000},
+      {399, 'A', 3, 8000, 5000},
   };
   for (auto& c : cases) {
     int monthTotal = -1, total = -1;
