@@ -430,7 +430,12 @@ std::unordered_map<int, int> GatherMemberAcctSums(const StatementRecords& record
   }
   const LineShares& shares = records.shares;
   for (const SupportKey* line : records.live) {
-    for (int account : {static_cast<int>(line->account), static_cast<int>(line->reserveAccount)}) {
+    const int accounts[2] = {static_cast<int>(line->account), static_cast<int>(line->reserveAccount)};
+    for (int side = 0; side < 2; ++side) {
+      const int account = accounts[side];
+      // A line whose reserve is its own account (a close-out, a line of the
+      // reserve allocation register) counts once on it.
+      if (side == 1 && account == accounts[0]) continue;
       auto it = candidate.find(account);
       if (it == candidate.end()) continue;
       // A reserve account counts through a line's reserve side, any other

@@ -2,6 +2,7 @@
 // or plain) and the label name lines, on the fixture year with dues
 // (RptYearTest::AddDuesYear).
 #include "RptYear.h"
+#include "store/AccountStore.h"
 #include "reports/LabelNames.h"
 #include "reports/MemberHead.h"
 #include "reports/MemberStatements.h"
@@ -83,6 +84,18 @@ TEST_F(MemberStatementsTest, IncomeExpenseTotalsWithTheWindowEnvelopeHead) {
     EXPECT_NE(pages[1].find("Jones, Ben"), std::string::npos);
     EXPECT_NE(pages[1].find("Page 1"), std::string::npos);
   }
+}
+
+// A close-out line carries the reserve as its account and as its reserve:
+// it counts once, and the member's reserve is gone.
+TEST_F(MemberStatementsTest, AClosedOutReserveCountsOnce) {
+  char message[256];
+  ASSERT_EQ(AutoCloseReserves(710, "20081231", message), 1);
+  RptContext* c = Statement(9, {fixture::kAnna}, {520, 710});
+  ASSERT_EQ(BuildMemberStatements(c), 1);
+  EXPECT_EQ(RecordsWith("{4}710{26}Camp Reserve{3} {8r} {3} {8r} {3} {8r}(   30.00)").size(), 1u);
+  EXPECT_EQ(RecordsWith("{52.}Current Reserve Balance{3} {8r}     0.00 {1} ").size(), 1u);
+  EXPECT_EQ(RecordsWith("Available Funds (Current Balance-Reserve Balance){3} {8r}    40.00 {1} ").size(), 1u);
 }
 
 TEST_F(MemberStatementsTest, SharesOnlyOnOtherAccounts) {
