@@ -278,7 +278,8 @@ class TextPage {
     return rows_[r];
   }
   // Puts a text's characters, or a rule's fill (`isText` false), which is
-  // no field's own: a text may cover it.
+  // no field's own: a text may cover it. A blank or a fill never covers a
+  // character an earlier text put there.
   void Put(std::size_t r, int column, const std::string& text, bool isText = true) {
     if (column < 0) column = 0;
     std::string& row = Row(r);
@@ -286,9 +287,13 @@ class TextPage {
     const std::size_t end = static_cast<std::size_t>(column) + text.size();
     if (row.size() < end) row.resize(end, ' ');
     if (marks.size() < end) marks.resize(end, ' ');
-    row.replace(static_cast<std::size_t>(column), text.size(), text);
-    for (std::size_t i = 0; i < text.size(); ++i)
-      marks[static_cast<std::size_t>(column) + i] = isText && text[i] != ' ' ? 't' : ' ';
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const std::size_t at = static_cast<std::size_t>(column) + i;
+      const bool mark = isText && text[i] != ' ';
+      if (!mark && marks[at] == 't') continue;
+      row[at] = text[i];
+      marks[at] = mark ? 't' : ' ';
+    }
   }
   void PutChar(std::size_t r, int column, char ch) { Put(r, column, std::string(1, ch), false); }
   // Whether place `column` of row `r` holds a character of a text.
@@ -341,6 +346,18 @@ int KeepEarlierFields(TextPage& page, std::size_t r, int at, int start, std::str
   return free;
 }
 
+// A figure is never cut: a text whose characters would fall on those of an
+// earlier text (a full bracketed amount reaching past its column) gives way
+// and starts after them. Returns where the text starts.
+int GiveWay(TextPage& page, std::size_t r, int at, const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] != ' ' && page.HoldsText(r, at + static_cast<int>(i))) {
+      at += static_cast<int>(i) + 1;
+      i = static_cast<std::size_t>(-1);  // look again from the new start
+    }
+  return at;
+}
+
 void PlaceSegment(TextPage& page, std::size_t r, const RptSegment& s) {
   const int start = s.columnStart;
   const int end = s.columnEnd;
@@ -350,6 +367,7 @@ void PlaceSegment(TextPage& page, std::size_t r, const RptSegment& s) {
   if (s.align == 'r') at = end - static_cast<int>(text.size());
   if (at < start && s.align != 'l') at = std::max(0, at);
   at = KeepEarlierFields(page, r, at, start, text);
+  at = GiveWay(page, r, at, text);
   const int length = static_cast<int>(text.size());
   if (!text.empty()) page.Put(r, at, text);
   if (s.ruleType < 0 || s.ruleType > 2) return;

@@ -120,7 +120,8 @@ TEST_F(RptRenderTest, TextExportNeverDropsLines) {
 // A bracketed amount is two characters wider than its column and reaches
 // over the places before it; next to another field it never takes that
 // field's characters. It gives up its padding first, so its digits stay in
-// line with the other rows', and moves right only for a full amount.
+// line with the other rows', and moves right only for a full amount, which
+// then stands whole: what follows it gives way.
 TEST_F(RptRenderTest, TextExportKeepsAdjacentFieldsWhole) {
   const struct {
     const char* line;
@@ -134,6 +135,10 @@ TEST_F(RptRenderTest, TextExportKeepsAdjacentFieldsWhole) {
       {"{20}Goal{1} {8r}(  459.24){1} {5r}-166%", "Goal               (  459.24) -166%"},
       // A rule's fill is no field's: the bracket may stand on its last dot.
       {"{20.}Total{1} {8r}(  459.24){1} {8r}(  145.21)", "Total .............(  459.24)( 145.21)"},
+      // A full amount that cannot move left stands whole past its column:
+      // the text or the rule after it gives way.
+      {"{19}Nineteen chars here{8r}(12345.67){1} {10}Remark", "Nineteen chars here(12345.67)Remark"},
+      {"{19}Nineteen chars here{8r}(12345.67){10-}", "Nineteen chars here(12345.67)--------"},
   };
   RptContext* c = Prepare();
   ASSERT_TRUE(OpenRpt(c));
