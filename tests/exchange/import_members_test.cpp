@@ -148,6 +148,20 @@ TEST_F(ImportMembersTest, MatchedMembersTakeOverChangesAndNewOnesAreAdded) {
   EXPECT_FALSE(std::filesystem::exists(home_ + "/IMPORT.TMP"));
 }
 
+// A member is matched by both names: Anna's sister, who shares her last
+// name, is a member of her own.
+TEST_F(ImportMembersTest, AMemberSharingALastNameIsAddedNotMerged) {
+  folder_.Current(true, "COMMON\r\n",
+                  {Local(fixture::kAnna), Local(fixture::kBen), Person(0, "Smith", "Zoe", "Eagles")},
+                  {Local(fixture::kCarl)});
+  const int scouts = ScoutCount;
+  Import(1);
+  EXPECT_EQ(Rows(0, "Smith", "Zoe").size(), 1u);
+  EXPECT_EQ(ScoutCount, scouts + 1);
+  EXPECT_STREQ(Local(fixture::kAnna).firstName, "Anna");
+  EXPECT_EQ(logged, (std::vector<Entry>{{0, 0, "Smith, Zoe", ""}}));
+}
+
 // The sibling's address-line generation hands a street line without a zip:
 // the member keeps the city and state she has.
 TEST_F(ImportMembersTest, AStreetLineNeverReplacesTheCityAndState) {

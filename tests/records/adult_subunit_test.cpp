@@ -3,7 +3,9 @@
 // subunit's scouts, the subunit word in the texts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "RecordsTestUtil.h"
 #include "common/Question.h"
@@ -164,6 +166,31 @@ TEST_F(MemberDialogsTest, RenamingASubunitRenamesItsScoutsAndNotTheAdults) {
     dlg.DoModal();
   });
   EXPECT_EQ(listCaption, "Patrol Management (1 patrol)");
+}
+
+TEST_F(MemberDialogsTest, EachManagementListHoldsItsOwnKindOfMember) {
+  const struct {
+    const char* caption;
+    std::function<void()> run;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"Scout Information (", [] { CScoutMgmtDlg d; d.DoModal(); }, {"Jones\tBen\tEagles", "Smith\tAnna\tEagles"}},
+      {"Adult Management", [] { CAdultMgmtDlg d; d.DoModal(); }, {"Brown\tCarl"}},
+      {"Patrol Management", [] { CSubunitMgmtDlg d; d.DoModal(); }, {"Eagles"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> rows;
+    Drive(c.caption, [&](HWND h) {
+      HWND list = GetDlgItem(h, IDC_REC_LIST);
+      for (int i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+        char text[96] = "";
+        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        rows.emplace_back(text);
+      }
+      Click(h, IDCANCEL);
+    }, c.run);
+    EXPECT_EQ(rows, c.rows) << c.caption;
+  }
 }
 
 TEST_F(MemberDialogsTest, ASubunitRenamedTwiceTakesItsScoutsToTheLastName) {

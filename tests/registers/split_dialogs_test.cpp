@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "app/AppTestUtil.h"
@@ -77,6 +79,27 @@ TEST_F(SplitDialogsTest, ADuesSplitMustMatchTheAmountAndUnitsPassedThroughStay) 
   EXPECT_EQ((*shares)[fixture::kAnna].units, 155);
   EXPECT_EQ(amount, 500);
   EXPECT_EQ(split.unitShare, 0);
+}
+
+TEST_F(SplitDialogsTest, AMemberWhoHasLeftTakesNoShare) {
+  MemberTable.keys[fixture::kBen].status = kStatusMarked;
+  LONG amount = 2000;
+  SplitRecord split;
+  auto holder = std::make_unique<TransactionDetail>();
+  ShareArray* shares = &holder->shares[0];
+  ResetSplitBuffers(&split, *shares);
+  std::vector<std::pair<std::string, bool>> rows;
+  automation::OnDialog("PassBook Split", [&](HWND h) {
+    ClickOn(h, IDC_PBS_CASH_RADIO);
+    for (int i = 0; i < 4; ++i)
+      rows.emplace_back(FieldText(h, IDC_PBS_NAME0 + i), IsWindowEnabled(GetDlgItem(h, IDC_PBS_CASH0 + i)) != 0);
+    ClickOn(h, IDCANCEL);
+  }, IDABORT);
+  RunPassbookSplit(1, 101, 520, &amount, &split, *shares);
+  // Ben has left: his row stays, but takes nothing.
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {" Jones, Ben", false}, {" Smith, Anna", true}, {"*Brown, Carl", true}, {"\xBB" "Eagles Patrol", true}};
+  EXPECT_EQ(rows, expected);
 }
 
 TEST_F(SplitDialogsTest, SupportLinesTotalIsCarriedBackOnClose) {
