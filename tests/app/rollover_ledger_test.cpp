@@ -1,6 +1,8 @@
-// A rollover of random books keeps what the old year closed with: every
+// A rollover of random books, with equipment sold and taken out of service
+// and a reserve closed out, keeps what the old year closed with: every
 // asset, card, loan and reserve opens at its closing balance, every
-// passbook at its own, and so net worth is the same on both sides.
+// passbook at its own, and so net worth is the same on both sides; and the
+// new year passes the integrity check as it stands.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +10,8 @@
 
 #include "YearTestUtil.h"
 #include "app/Rollover.h"
+#include "common/Question.h"
+#include "store/Integrity.h"
 #include "store/RandomBooks.h"
 
 namespace {
@@ -20,6 +24,11 @@ TEST(RolloverLedger, ARolloverOfRandomBooksKeepsNetWorth) {
     MakeYearCurrent(year.fy());
     books::Books b(seed, 0);
     for (int i = 0; i < 200; ++i) ASSERT_TRUE(b.Step()) << "step " << i;
+    ASSERT_TRUE(b.CloseOut(720));
+    // An item sold on the year's last day and kept in service into the new
+    // year, as a treasurer who forgot its removal date leaves it.
+    const auto [sold, carried] = b.SellKeepingInService();
+    ASSERT_FALSE(sold.empty());
     const books::Ledger& ledger = b.ledger();
     long long worth = 0;
     for (const books::Opening& o : books::kAccounts) {
@@ -44,6 +53,38 @@ TEST(RolloverLedger, ARolloverOfRandomBooksKeepsNetWorth) {
       MemberRow row;
       ASSERT_EQ(ReadMemberRecord(MemberFile, &row, 4, 0, m), 1);
       EXPECT_EQ(row.openingBalance, ledger.Passbook(m, "99999999")) << "member " << m;
+    }
+    // Nothing to repair: no notice, no question (one would be declined).
+    automation::ClearResponder();
+    automation::AlwaysAnswer("Progress", "", IDOK);
+    automation::AlwaysAnswer("Question", "", ANSWER_NO);
+    automation::AlwaysAnswer("", "", IDOK);
+    const size_t before = automation::ModalLog().size();
+    EXPECT_EQ(CheckDataIntegrity(0), 1);
+    for (size_t i = before; i < automation::ModalLog().size(); ++i) {
+      const auto& box = automation::ModalLog()[i];
+      if (box.caption != "Progress") ADD_FAILURE() << box.caption << ": " << box.text;
+    }
+    for (const books::Opening& o : books::kAccounts) {
+      if (books::ClassOf(o.number) == 'I' || books::ClassOf(o.number) == 'E') continue;
+      EXPECT_EQ(fixture::FiscalYear::Balance(o.number), ledger.Balance(o.number, "99999999")) << o.number;
+    }
+
+    // Its removal date, given in the new year, writes off what 399 still
+    // carries for it: its cost less its sale.
+    int pos = -1;
+    EquipmentRecord item;
+    ASSERT_EQ(FindEquipItem(0, sold.c_str(), 1, &pos), 1);
+    ASSERT_EQ(XferEquipment(0, 0, &pos, nullptr, nullptr, &item), 1);
+    SetText(item.dateRemoved, "20090115");
+    item.currentValue = 0;
+    ASSERT_EQ(XferEquipment(1, 0, &pos, nullptr, nullptr, &item), 1);
+    EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), ledger.Balance(kEquipmentAccount, "99999999") - carried);
+    const size_t afterRemoval = automation::ModalLog().size();
+    EXPECT_EQ(CheckDataIntegrity(0), 1);
+    for (size_t i = afterRemoval; i < automation::ModalLog().size(); ++i) {
+      const auto& box = automation::ModalLog()[i];
+      if (box.caption != "Progress") ADD_FAILURE() << box.caption << ": " << box.text;
     }
     automation::ClearResponder();
   }

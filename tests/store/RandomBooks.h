@@ -1,10 +1,10 @@
 // Random books for the ledger tests: a year of deposits, cheques, transfers,
 // card charges and payments, lines drawn from reserves, passbook splits,
-// equipment bought and sold, edits and deletions, posted through the
-// store's own functions with the detail filled as the transaction screens
-// fill it; and, written apart from the store's sign rules, a double-entry
-// ledger of what each of those transactions means, against which the
-// store's figures are checked.
+// equipment bought, sold and removed, edits and deletions, a reserve closed
+// out, posted through the store's own functions with the detail filled as
+// the transaction screens fill it; and, written apart from the store's sign
+// rules, a double-entry ledger of what each of those transactions means,
+// against which the store's figures are checked.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,10 +13,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Dates.h"
@@ -27,7 +29,6 @@
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/OtherStores.h"
-#include "store/PassbookColumn.h"
 #include "store/RecIO.h"
 #include "store/SplitStore.h"
 #include "store/TransStore.h"
@@ -116,16 +117,39 @@ class Ledger {
     for (const Line& l : s.lines) {
       put(l.account, !in, l.amount);
       if (l.reserve) e.push_back({s.date, s.month, l.reserve, -1, in ? l.amount : -l.amount});
-      for (const auto& [member, part] : l.parts) e.push_back({s.date, s.month, -1, member, in ? part : -part});
+      for (const auto& [member, part] : l.parts) {
+        e.push_back({s.date, s.month, -1, member, in ? part : -part});
+        // A member's reserve: an earmark of the member's own money.
+        if (l.reserve) e.push_back({s.date, s.month, -2 - l.reserve, member, in ? part : -part});
+      }
     }
   }
   void Remove(LONG id) { live_.erase(id); }
+
+  // An item taken out of service on `date`: the equipment account writes
+  // off what it still carries for it, its cost less what its sales brought.
+  void RemoveItem(LONG purchase, const std::string& date, int month, std::vector<LONG> sales) {
+    removals_[purchase] = Removal{date, month, std::move(sales)};
+  }
+  // A reserve closed out on `date`: its balance and every member's part of
+  // it go to the reserve allocation account, which keeps them as released
+  // (a negative allocation).
+  void CloseOut(LONG id, int reserve, const std::string& date, int month, const std::vector<int>& members) {
+    std::vector<Effect>& e = live_[id];
+    const long long balance = Balance(reserve, date);
+    e.push_back({date, month, reserve, -1, -balance});
+    e.push_back({date, month, kReserveAllocationAccount, -1, -balance});
+    for (int m : members) e.push_back({date, month, -2 - reserve, m, -MemberReserve(m, reserve, date)});
+  }
 
   long long Balance(int account, const std::string& through) const {
     long long b = OpeningOf(account);
     for (const auto& [id, effects] : live_)
       for (const Effect& e : effects)
         if (e.account == account && e.date <= through) b += e.amount;
+    if (account == kEquipmentAccount)
+      for (const auto& [purchase, r] : removals_)
+        if (r.date <= through) b -= WriteOff(purchase, r);
     return b;
   }
   long long MonthActivity(int account, int month) const {
@@ -133,7 +157,19 @@ class Ledger {
     for (const auto& [id, effects] : live_)
       for (const Effect& e : effects)
         if (e.account == account && e.month == month) sum += e.amount;
+    if (account == kEquipmentAccount)
+      for (const auto& [purchase, r] : removals_)
+        if (r.month == month) sum -= WriteOff(purchase, r);
     return sum;
+  }
+  long long MemberReserve(int member, int reserve, const std::string& through) const {
+    long long b = 0;
+    for (size_t i = 0; reserve == 710 && i < std::size(kReserveMembers); ++i)
+      if (kReserveMembers[i] == member) b += kReserveShares[i];
+    for (const auto& [id, effects] : live_)
+      for (const Effect& e : effects)
+        if (e.account == -2 - reserve && e.member == member && e.date <= through) b += e.amount;
+    return b;
   }
   long long Passbook(int member, const std::string& through) const {
     long long b = kMemberOpenings[member];
@@ -149,7 +185,24 @@ class Ledger {
   }
 
  private:
+  struct Removal {
+    std::string date;
+    int month;
+    std::vector<LONG> sales;
+  };
+  // The item's cost (its purchase's amount) less its live sales.
+  long long WriteOff(LONG purchase, const Removal& r) const {
+    long long value = 0;
+    auto amount = [&](LONG id) {
+      const auto found = live_.find(id);
+      return found == live_.end() || found->second.empty() ? 0 : std::llabs(found->second.front().amount);
+    };
+    value += amount(purchase);
+    for (LONG sale : r.sales) value -= amount(sale);
+    return value;
+  }
   std::map<LONG, std::vector<Effect>> live_;
+  std::map<LONG, Removal> removals_;
 };
 
 // The year: its first month (0 = January) in 2008, the accounts, members
@@ -207,12 +260,30 @@ class Year {
   fixture::FiscalYear fy_;
 };
 
+// Makes the split of a line: its factor, the members' shares and the unit's
+// share, as the passbook split dialog leaves them; false when it could not.
+using SplitMaker = std::function<bool(const Plan&, const Line&, SplitRecord&, SubAccountRecord*)>;
+
+// The books' own reading of a split: money coming in to the unit is brought
+// by the members in cash, money going out is taken from their passbooks,
+// and the unit keeps the rest of the line.
+inline bool OwnSplit(const Plan& s, const Line& plan, SplitRecord& split, SubAccountRecord* shares) {
+  const bool in = s.MoneyIn();
+  split.factor = in ? 1 : -1;
+  long members = 0;
+  for (const auto& [member, part] : plan.parts) {
+    (in ? shares[member].cash : shares[member].accountAmount) = part;
+    members += part;
+  }
+  split.unitShare = static_cast<LONG>(plan.amount - members);
+  return true;
+}
+
 // The transaction detail of `s` as the screens hand it to the store: each
 // line's factor and reserve factor from the register's class and the
-// transaction's type, a split's factor and unit share as the passbook split
-// dialog leaves them (the members' parts typed in the column it offers),
-// and the reserve a split line moves as its split gives it.
-inline void FillDetail(const Plan& s, LONG id, TransactionDetail& d) {
+// transaction's type, a split as `makeSplit` leaves it, and the reserve a
+// split line moves as its split gives it.
+inline bool FillDetail(const Plan& s, LONG id, TransactionDetail& d, const SplitMaker& makeSplit = OwnSplit) {
   ResetTransactionDetail(d.lines, d.splits, d.shares);
   TransactionRecord& t = d.transaction;
   t = TransactionRecord{};
@@ -245,19 +316,13 @@ inline void FillDetail(const Plan& s, LONG id, TransactionDetail& d) {
     SplitRecord& split = d.splits[i];
     SubAccountRecord* shares = d.shares[i];
     l.split = 1;
-    split.factor = PassbookSplitFactor(s.reg, s.factor);
-    const bool cash = PassbookCashIsStandard(split.factor, s.reg);
-    long members = 0;
-    for (const auto& [member, part] : plan.parts) {
-      (cash ? shares[member].cash : shares[member].accountAmount) = part;
-      members += StandardShare(shares[member], cash);
-    }
-    split.unitShare = static_cast<LONG>(plan.amount - members);
+    if (!makeSplit(s, plan, split, shares)) return false;
     l.reserveAmount = static_cast<LONG>(SumPassbookSplit(l.reserveAccount, &split, shares));
     const LONG key = LineKey(id, static_cast<LONG>(i));
     split.lineKey = key;
     for (int m = 0; m < kMemberSlots; ++m) shares[m].lineKey = key;
   }
+  return true;
 }
 
 // Dates of the year that starts in `firstMonth` of 2008.
@@ -283,14 +348,49 @@ inline std::string MonthEnd(int firstMonth, int monthOfYear) {
 // the ledger alike.
 class Books {
  public:
-  Books(unsigned seed, int firstMonth) : rng_(seed), first_(firstMonth) {}
+  Books(unsigned seed, int firstMonth, SplitMaker makeSplit = OwnSplit)
+      : rng_(seed), first_(firstMonth), makeSplit_(std::move(makeSplit)) {}
 
-  // Adds, changes or deletes one transaction; false once the store refused.
+  // Adds, changes or deletes one transaction, or sells or removes an item;
+  // false once the store refused.
   bool Step() {
     const int op = Pick(20);
     if (op < 3 && !live_.empty()) return Delete();
     if (op < 6 && !live_.empty()) return Edit();
+    if (op < 8 && HeldItem() != 0) return TakeOutOfService();
     return Add();
+  }
+  // Closes out `reserve` as of the year's last day.
+  bool CloseOut(int reserve) {
+    std::string date;
+    int month = 0;
+    DateOf(first_, 11, 28, &date, &month);
+    const LONG id = NextTransId;
+    char message[256];
+    if (AutoCloseReserves(reserve, date.c_str(), message) != 1) {
+      ADD_FAILURE() << "closing out " << reserve;
+      return false;
+    }
+    ledger_.CloseOut(id, reserve, date, month, {0, 1, 2, 3});
+    return true;
+  }
+  // Sells an item on the year's last day and keeps it in service: its
+  // description, and what the equipment account will still carry for it
+  // (its cost less the sale); an empty description when no item is held.
+  std::pair<std::string, long long> SellKeepingInService() {
+    const LONG purchase = HeldItem();
+    if (purchase == 0) return {};
+    Item& item = items_by_purchase_[purchase];
+    Plan s = SaleOf(item);
+    // The year's very last day: no removal of the books falls on it.
+    s.date = MonthEnd(first_, 11);
+    s.month = (first_ + 11) % 12;
+    const LONG id = NextTransId;
+    if (!Post(s, -1, id)) return {};
+    ledger_.Post(id, s);
+    live_[id] = Posted{s, true};
+    item.sales.push_back(id);
+    return {item.description, live_[purchase].plan.Amount() - s.Amount()};
   }
   const Ledger& ledger() const { return ledger_; }
 
@@ -298,6 +398,11 @@ class Books {
   struct Posted {
     Plan plan;
     bool equipment;
+  };
+  struct Item {
+    std::string description, date;
+    bool removed = false;
+    std::vector<LONG> sales;
   };
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
   template <class T, size_t N>
@@ -346,11 +451,9 @@ class Books {
       l.amount = Amount();
       s.lines.push_back(l);
     } else {
-      // Equipment bought (money out) or sold (money in, into an asset).
+      // Equipment bought: money out of an asset, or charged to a card.
       *equipment = true;
-      const bool sale = kind == 9;
-      if (sale && ClassOf(s.reg) != 'A') s.reg = 101;
-      s.factor = (ClassOf(s.reg) == 'A') == sale ? 1 : -1;
+      s.factor = ClassOf(s.reg) == 'A' ? -1 : 1;
       char what[24];
       std::snprintf(what, sizeof what, "Item %d", ++items_);
       s.remarks = what;
@@ -362,18 +465,91 @@ class Books {
     return s;
   }
 
+  bool Post(const Plan& s, int row, LONG id) {
+    auto d = std::make_unique<TransactionDetail>();
+    if (!FillDetail(s, id, *d, makeSplit_)) {
+      ADD_FAILURE() << "splitting " << id;
+      return false;
+    }
+    if (XferTransaction(1, s.reg, row, 0, &d->transaction, d->lines, d->splits, d->shares) != 1) {
+      ADD_FAILURE() << (row < 0 ? "adding " : "changing ") << id;
+      return false;
+    }
+    return true;
+  }
+
   bool Add() {
     bool equipment = false;
     const Plan s = NewPlan(&equipment);
-    auto d = std::make_unique<TransactionDetail>();
     const LONG id = NextTransId;
-    FillDetail(s, id, *d);
-    if (XferTransaction(1, s.reg, -1, 0, &d->transaction, d->lines, d->splits, d->shares) != 1) {
-      ADD_FAILURE() << "adding " << id;
-      return false;
-    }
+    if (!Post(s, -1, id)) return false;
     ledger_.Post(id, s);
     live_[id] = Posted{s, equipment};
+    if (equipment) items_by_purchase_[id] = Item{s.remarks, s.date, false, {}};
+    return true;
+  }
+
+  // A purchase whose item is still in service; 0 when there is none.
+  LONG HeldItem() {
+    std::vector<LONG> held;
+    for (const auto& [id, item] : items_by_purchase_)
+      if (!item.removed) held.push_back(id);
+    return held.empty() ? 0 : held[static_cast<size_t>(Pick(static_cast<int>(held.size())))];
+  }
+
+  // The sale of an item: money in on 399, into an asset.
+  Plan SaleOf(const Item& item) {
+    Plan s;
+    s.reg = PickOf(kTransfers);
+    if (ClassOf(s.reg) != 'A') s.reg = 101;
+    s.factor = 1;
+    s.remarks = "Sale of " + item.description;
+    Line l;
+    l.account = kEquipmentAccount;
+    l.amount = Amount();
+    s.lines.push_back(l);
+    return s;
+  }
+
+  // An item sold (money in on 399, into an asset) and taken out of service
+  // on the day of its sale, or taken out of service without a sale.
+  bool TakeOutOfService() {
+    const LONG purchase = HeldItem();
+    Item& item = items_by_purchase_[purchase];
+    Plan s;
+    Date(s);
+    if (s.date < item.date) {
+      s.date = item.date;
+      s.month = live_[purchase].plan.month;
+    }
+    if (Pick(2)) {
+      const std::string date = s.date;
+      const int month = s.month;
+      s = SaleOf(item);
+      s.date = date;
+      s.month = month;
+      const LONG id = NextTransId;
+      if (!Post(s, -1, id)) return false;
+      ledger_.Post(id, s);
+      live_[id] = Posted{s, true};
+      item.sales.push_back(id);
+    }
+    // Taken out of service as the equipment dialog does it.
+    int pos = -1;
+    EquipmentRecord e;
+    if (FindEquipItem(0, item.description.c_str(), 1, &pos) != 1 ||
+        XferEquipment(0, 0, &pos, nullptr, nullptr, &e) != 1) {
+      ADD_FAILURE() << "finding " << item.description;
+      return false;
+    }
+    SetText(e.dateRemoved, s.date.c_str());
+    e.currentValue = 0;
+    if (XferEquipment(1, 0, &pos, nullptr, nullptr, &e) != 1) {
+      ADD_FAILURE() << "removing " << item.description;
+      return false;
+    }
+    item.removed = true;
+    ledger_.RemoveItem(purchase, s.date, s.month, item.sales);
     return true;
   }
 
@@ -401,12 +577,7 @@ class Books {
       ADD_FAILURE() << "finding " << id;
       return false;
     }
-    auto d = std::make_unique<TransactionDetail>();
-    FillDetail(s, id, *d);
-    if (XferTransaction(1, reg, row, 0, &d->transaction, d->lines, d->splits, d->shares) != 1) {
-      ADD_FAILURE() << "changing " << id;
-      return false;
-    }
+    if (!Post(s, row, id)) return false;
     ledger_.Remove(id);
     ledger_.Post(id, s);
     live_[id] = Posted{s, false};
@@ -418,20 +589,26 @@ class Books {
     return Delete(AnyLive(&equipment));
   }
   bool Delete(LONG id) {
+    // The purchase of an item out of service stays: its removal rests on it.
+    const auto item = items_by_purchase_.find(id);
+    if (item != items_by_purchase_.end() && item->second.removed) return Add();
     if (DeleteTransaction(static_cast<int>(id), 0) != 1) {
       ADD_FAILURE() << "deleting " << id;
       return false;
     }
     ledger_.Remove(id);
     live_.erase(id);
+    if (item != items_by_purchase_.end()) items_by_purchase_.erase(item);
     return true;
   }
 
   std::mt19937 rng_;
   int first_;
+  SplitMaker makeSplit_;
   int items_ = 0;
   Ledger ledger_;
   std::map<LONG, Posted> live_;
+  std::map<LONG, Item> items_by_purchase_;
 };
 
 }  // namespace books

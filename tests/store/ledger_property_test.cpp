@@ -1,85 +1,20 @@
 // Random books posted through the store as the screens post them agree
 // with a double-entry ledger of their meaning: every account at every month
-// end and in every month, the passbooks, and the financial statement's
-// totals; and the integrity check then finds nothing to repair.
+// end and in every month, the passbooks, the members' reserves, and the
+// financial statement's totals, also after equipment sold and taken out of
+// service and a reserve closed out; and the integrity check then finds
+// nothing to repair.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "common/Dates.h"
 #include "common/Question.h"
 #include "platform/testing/Automation.h"
 #include "store/Integrity.h"
+#include "store/LedgerAgreement.h"
 #include "store/RandomBooks.h"
 
 namespace {
-
-using books::kAccounts;
-
-// The statement's totals as of a date: assets, card and loan accounts,
-// reserves and passbooks.
-struct Statement {
-  long long assets = 0, liabilities = 0, reserves = 0, passbooks = 0;
-  long long NetWorth() const { return assets - liabilities - reserves - passbooks; }
-};
-
-Statement StoreStatement(const std::string& date) {
-  Statement s;
-  for (const books::Opening& o : kAccounts) {
-    const char letter = GetAcctClass(o.number);
-    if (letter != 'A' && letter != 'L' && letter != 'R') continue;
-    int total = 0;
-    EXPECT_EQ(SumAcctActivity(o.number, letter, 0, date.c_str(), nullptr, &total), 1);
-    const long long balance = fixture::FiscalYear::Account(o.number).openingBalance + static_cast<long long>(total);
-    (letter == 'A' ? s.assets : letter == 'L' ? s.liabilities : s.reserves) += balance;
-  }
-  int opening = 0, closing = 0, reserve = 0;
-  EXPECT_EQ(SumPassbook(-1, -1, FiscalStartDate, date.c_str(), &opening, &closing, &reserve), 1);
-  s.passbooks = closing;
-  return s;
-}
-
-Statement LedgerStatement(const books::Ledger& ledger, const std::string& date) {
-  Statement s;
-  for (const books::Opening& o : kAccounts) {
-    const char letter = books::ClassOf(o.number);
-    const long long balance = ledger.Balance(o.number, date);
-    if (letter == 'A') s.assets += balance;
-    if (letter == 'L') s.liabilities += balance;
-    if (letter == 'R') s.reserves += balance;
-  }
-  for (int m = 0; m < books::kMembers; ++m) s.passbooks += ledger.Passbook(m, date);
-  return s;
-}
-
-void ExpectStoreAgrees(const books::Ledger& ledger, int firstMonth) {
-  for (const books::Opening& o : kAccounts) {
-    SCOPED_TRACE(o.number);
-    const char letter = GetAcctClass(o.number);
-    for (int moy = 0; moy < 12; ++moy) {
-      const std::string end = books::MonthEnd(firstMonth, moy);
-      int total = 0;
-      ASSERT_EQ(SumAcctActivity(o.number, letter, 0, end.c_str(), nullptr, &total), 1);
-      EXPECT_EQ(o.balance + total, ledger.Balance(o.number, end)) << "at " << end;
-      const int month = (firstMonth + moy) % 12;
-      int monthTotal = 0;
-      ASSERT_EQ(SumAcctActivity(o.number, letter, month, "", &monthTotal, &total), 1);
-      EXPECT_EQ(monthTotal, ledger.MonthActivity(o.number, month)) << "in month " << month + 1;
-    }
-    EXPECT_EQ(fixture::FiscalYear::Balance(o.number), ledger.Balance(o.number, "99999999"));
-  }
-  for (int m = 0; m < books::kMembers; ++m)
-    EXPECT_EQ(fixture::FiscalYear::MemberBalance(m), ledger.Passbook(m, "99999999")) << "member " << m;
-  for (int moy : {5, 11}) {
-    const std::string end = books::MonthEnd(firstMonth, moy);
-    const Statement store = StoreStatement(end), books = LedgerStatement(ledger, end);
-    EXPECT_EQ(store.assets, books.assets) << end;
-    EXPECT_EQ(store.liabilities, books.liabilities) << end;
-    EXPECT_EQ(store.reserves, books.reserves) << end;
-    EXPECT_EQ(store.passbooks, books.passbooks) << end;
-    EXPECT_EQ(store.NetWorth(), books.NetWorth()) << end;
-  }
-}
 
 TEST(LedgerProperty, RandomBooksAgreeWithADoubleEntryLedgerAndPassTheIntegrityCheck) {
   const struct {
@@ -93,7 +28,9 @@ TEST(LedgerProperty, RandomBooksAgreeWithADoubleEntryLedgerAndPassTheIntegrityCh
     ASSERT_EQ(FiscalFirstMonth, r.firstMonth);
     books::Books b(r.seed, r.firstMonth);
     for (int i = 0; i < 300; ++i) ASSERT_TRUE(b.Step()) << "step " << i;
-    ASSERT_NO_FATAL_FAILURE(ExpectStoreAgrees(b.ledger(), r.firstMonth));
+    ASSERT_NO_FATAL_FAILURE(books::ExpectStoreAgrees(b.ledger(), r.firstMonth));
+    ASSERT_TRUE(b.CloseOut(710));
+    ASSERT_NO_FATAL_FAILURE(books::ExpectStoreAgrees(b.ledger(), r.firstMonth));
 
     // Nothing to repair: no notice, no question; a question would be
     // declined, and the figures are checked again.
@@ -107,7 +44,7 @@ TEST(LedgerProperty, RandomBooksAgreeWithADoubleEntryLedgerAndPassTheIntegrityCh
       const auto& box = automation::ModalLog()[i];
       if (box.caption != "Progress") ADD_FAILURE() << box.caption << ": " << box.text;
     }
-    ASSERT_NO_FATAL_FAILURE(ExpectStoreAgrees(b.ledger(), r.firstMonth));
+    ASSERT_NO_FATAL_FAILURE(books::ExpectStoreAgrees(b.ledger(), r.firstMonth));
     automation::ClearResponder();
   }
 }
