@@ -10,8 +10,7 @@
 
 #include "YearTestUtil.h"
 #include "app/Rollover.h"
-#include "common/Question.h"
-#include "store/Integrity.h"
+#include "store/LedgerAgreement.h"
 #include "store/RandomBooks.h"
 
 namespace {
@@ -54,17 +53,7 @@ TEST(RolloverLedger, ARolloverOfRandomBooksKeepsNetWorth) {
       ASSERT_EQ(ReadMemberRecord(MemberFile, &row, 4, 0, m), 1);
       EXPECT_EQ(row.openingBalance, ledger.Passbook(m, "99999999")) << "member " << m;
     }
-    // Nothing to repair: no notice, no question (one would be declined).
-    automation::ClearResponder();
-    automation::AlwaysAnswer("Progress", "", IDOK);
-    automation::AlwaysAnswer("Question", "", ANSWER_NO);
-    automation::AlwaysAnswer("", "", IDOK);
-    const size_t before = automation::ModalLog().size();
-    EXPECT_EQ(CheckDataIntegrity(0), 1);
-    for (size_t i = before; i < automation::ModalLog().size(); ++i) {
-      const auto& box = automation::ModalLog()[i];
-      if (box.caption != "Progress") ADD_FAILURE() << box.caption << ": " << box.text;
-    }
+    books::ExpectNothingToRepair();
     for (const books::Opening& o : books::kAccounts) {
       if (books::ClassOf(o.number) == 'I' || books::ClassOf(o.number) == 'E') continue;
       EXPECT_EQ(fixture::FiscalYear::Balance(o.number), ledger.Balance(o.number, "99999999")) << o.number;
@@ -72,21 +61,9 @@ TEST(RolloverLedger, ARolloverOfRandomBooksKeepsNetWorth) {
 
     // Its removal date, given in the new year, writes off what 399 still
     // carries for it: its cost less its sale.
-    int pos = -1;
-    EquipmentRecord item;
-    ASSERT_EQ(FindEquipItem(0, sold.c_str(), 1, &pos), 1);
-    ASSERT_EQ(XferEquipment(0, 0, &pos, nullptr, nullptr, &item), 1);
-    SetText(item.dateRemoved, "20090115");
-    item.currentValue = 0;
-    ASSERT_EQ(XferEquipment(1, 0, &pos, nullptr, nullptr, &item), 1);
+    ASSERT_TRUE(fixture::TakeOutOfService(sold.c_str(), "20090115"));
     EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), ledger.Balance(kEquipmentAccount, "99999999") - carried);
-    const size_t afterRemoval = automation::ModalLog().size();
-    EXPECT_EQ(CheckDataIntegrity(0), 1);
-    for (size_t i = afterRemoval; i < automation::ModalLog().size(); ++i) {
-      const auto& box = automation::ModalLog()[i];
-      if (box.caption != "Progress") ADD_FAILURE() << box.caption << ": " << box.text;
-    }
-    automation::ClearResponder();
+    books::ExpectNothingToRepair();
   }
 }
 

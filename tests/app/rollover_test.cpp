@@ -331,18 +331,6 @@ long long NetWorth(bool opening) {
   return worth;
 }
 
-// An item's removal as the equipment dialog saves it: a removal date, and
-// the item worth nothing any more.
-void RemoveItem(const char* description, const char* date) {
-  int pos = -1;
-  ASSERT_EQ(FindEquipItem(0, description, 1, &pos), 1);
-  EquipmentRecord item;
-  ASSERT_EQ(XferEquipment(0, 0, &pos, nullptr, nullptr, &item), 1);
-  SetText(item.dateRemoved, date);
-  item.currentValue = 0;
-  ASSERT_EQ(XferEquipment(1, 0, &pos, nullptr, nullptr, &item), 1);
-}
-
 // Runs the integrity check answering No to every question; the questions.
 std::vector<std::string> CheckDecliningEveryQuestion() {
   std::vector<std::string> questions;
@@ -383,7 +371,7 @@ TEST_F(RolloverTest, EquipmentSoldDuringTheYearKeepsNetWorth) {
 TEST_F(RolloverTest, ARemovalAfterASaleWritesOffOnlyWhatTheEquipmentAccountStillCarries) {
   // The tent removed as the dialog removes it, the canoe sold but kept:
   // 399 closes at 0.00 + 80.00 - 60.00.
-  RemoveItem("Tent", "20081001");
+  ASSERT_TRUE(fixture::TakeOutOfService("Tent", "20081001"));
   SellTheCanoe();
   ASSERT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), 2000);
   EXPECT_EQ(CheckDecliningEveryQuestion(), std::vector<std::string>{});
@@ -405,7 +393,7 @@ TEST_F(RolloverTest, ARemovalAfterASaleWritesOffOnlyWhatTheEquipmentAccountStill
 
   // The canoe given its removal date, as the rollover's warning says: 399
   // writes off the 20.00 it still carried for it, not the canoe's 80.00.
-  RemoveItem("Canoe", "20090110");
+  ASSERT_TRUE(fixture::TakeOutOfService("Canoe", "20090110"));
   EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), 0);
   EXPECT_EQ(NetWorth(false), worth - 2000);
   EXPECT_EQ(CheckDecliningEveryQuestion(), std::vector<std::string>{});

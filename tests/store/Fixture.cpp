@@ -23,6 +23,7 @@
 #include "store/RecIO.h"
 #include "store/TransStore.h"
 #include "store/UnitInfo.h"
+#include "store/Xfer.h"
 
 namespace fixture {
 
@@ -321,6 +322,22 @@ int AddCampSchedule() {
   EXPECT_EQ(AddSchedule(&camp, slots.get(), &row), 1);
   CloseScheduleFiles();
   return row;
+}
+
+bool TakeOutOfService(const char* description, const char* date) {
+  int pos = -1;
+  EquipmentRecord item;
+  if (FindEquipItem(0, description, 1, &pos) != 1 || XferEquipment(0, 0, &pos, nullptr, nullptr, &item) != 1) {
+    ADD_FAILURE() << "finding " << description;
+    return false;
+  }
+  SetText(item.dateRemoved, date);
+  item.currentValue = 0;
+  if (XferEquipment(1, 0, &pos, nullptr, nullptr, &item) != 1) {
+    ADD_FAILURE() << "taking " << description << " out of service";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace fixture

@@ -69,5 +69,9 @@ void SpendAnnaReserve(int annaSpent, LONG* idOut = nullptr);
 // date, 1 June, of 20.00, and Anna its one participant; its row, or -1
 // after a failure the test is told of. The schedule files stay closed.
 int AddCampSchedule();
+// Takes the item of that description out of service on `date` as the
+// equipment dialog saves it: a removal date, and the item worth nothing
+// any more. False after a failure the test is told of.
+bool TakeOutOfService(const char* description, const char* date);
 
 }  // namespace fixture

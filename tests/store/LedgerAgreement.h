@@ -9,6 +9,9 @@
 #include <string>
 
 #include "common/Dates.h"
+#include "common/Question.h"
+#include "platform/testing/Automation.h"
+#include "store/Integrity.h"
 #include "store/Queries.h"
 #include "store/RandomBooks.h"
 #include "store/RecIO.h"
@@ -88,6 +91,22 @@ inline void ExpectStoreAgrees(const Ledger& ledger, int firstMonth) {
     EXPECT_EQ(store.passbooks, books.passbooks) << end;
     EXPECT_EQ(store.NetWorth(), books.NetWorth()) << end;
   }
+}
+
+// Runs the integrity check, which must find nothing to repair: no notice
+// and no question (one would be declined).
+inline void ExpectNothingToRepair() {
+  automation::ClearResponder();
+  automation::AlwaysAnswer("Progress", "", IDOK);
+  automation::AlwaysAnswer("Question", "", ANSWER_NO);
+  automation::AlwaysAnswer("", "", IDOK);
+  const size_t before = automation::ModalLog().size();
+  EXPECT_EQ(CheckDataIntegrity(0), 1);
+  for (size_t i = before; i < automation::ModalLog().size(); ++i) {
+    const auto& box = automation::ModalLog()[i];
+    if (box.caption != "Progress") ADD_FAILURE() << box.caption << ": " << box.text;
+  }
+  automation::ClearResponder();
 }
 
 }  // namespace books

@@ -534,20 +534,7 @@ class Books {
       live_[id] = Posted{s, true};
       item.sales.push_back(id);
     }
-    // Taken out of service as the equipment dialog does it.
-    int pos = -1;
-    EquipmentRecord e;
-    if (FindEquipItem(0, item.description.c_str(), 1, &pos) != 1 ||
-        XferEquipment(0, 0, &pos, nullptr, nullptr, &e) != 1) {
-      ADD_FAILURE() << "finding " << item.description;
-      return false;
-    }
-    SetText(e.dateRemoved, s.date.c_str());
-    e.currentValue = 0;
-    if (XferEquipment(1, 0, &pos, nullptr, nullptr, &e) != 1) {
-      ADD_FAILURE() << "removing " << item.description;
-      return false;
-    }
+    if (!fixture::TakeOutOfService(item.description.c_str(), s.date.c_str())) return false;
     item.removed = true;
     ledger_.RemoveItem(purchase, s.date, s.month, item.sales);
     return true;

@@ -23,7 +23,6 @@
 #include "store/RecIO.h"
 #include "store/StoreUtil.h"
 #include "store/TransStore.h"
-#include "store/Xfer.h"
 
 namespace {
 
@@ -122,17 +121,6 @@ void SellTheCanoe(const char* date) {
   ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
 }
 
-// An item's removal as the equipment dialog saves it.
-void RemoveItem(const char* description, const char* date) {
-  int pos = -1;
-  ASSERT_EQ(FindEquipItem(0, description, 1, &pos), 1);
-  EquipmentRecord item;
-  ASSERT_EQ(XferEquipment(0, 0, &pos, nullptr, nullptr, &item), 1);
-  SetText(item.dateRemoved, date);
-  item.currentValue = 0;
-  ASSERT_EQ(XferEquipment(1, 0, &pos, nullptr, nullptr, &item), 1);
-}
-
 long long BalanceThrough(const char* date) {
   int activity = 0;
   EXPECT_EQ(SumAcctActivity(kEquipmentAccount, 'A', 0, date, nullptr, &activity), 1);
@@ -169,7 +157,7 @@ TEST(EquipmentAccount, ASaleAndTheRemovalAfterItTakeTheItemOutOnce) {
   FiscalYear fy;
   SellTheCanoe("20080601");
   EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 14000);
-  RemoveItem("Canoe", "20080701");
+  ASSERT_TRUE(fixture::TakeOutOfService("Canoe", "20080701"));
   // The removal writes off the 20.00 399 still carried for the canoe.
   EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 12000);
   const struct {
@@ -187,7 +175,7 @@ TEST(EquipmentAccount, ASaleAndTheRemovalAfterItTakeTheItemOutOnce) {
 
 TEST(EquipmentAccount, ARemovalMovesNoMonthBeforeIt) {
   FiscalYear fy;
-  RemoveItem("Canoe", "20080701");
+  ASSERT_TRUE(fixture::TakeOutOfService("Canoe", "20080701"));
   EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 12000);
   EXPECT_EQ(BalanceThrough("20080630"), 20000);
   EXPECT_EQ(BalanceThrough("20080701"), 12000);
@@ -200,7 +188,7 @@ TEST(EquipmentAccount, ARemovalMovesNoMonthBeforeIt) {
 
 TEST(EquipmentAccount, ASaleEnteredAfterTheRemovalItBelongsToKeepsTheAccountOnItsRule) {
   FiscalYear fy;
-  RemoveItem("Canoe", "20080701");
+  ASSERT_TRUE(fixture::TakeOutOfService("Canoe", "20080701"));
   SellTheCanoe("20080615");  // dated before the removal, which takes it up
   EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 12000);
   EXPECT_EQ(BalanceThrough("20080620"), 14000);

@@ -8,9 +8,7 @@
 
 #include <string>
 
-#include "common/Question.h"
 #include "platform/testing/Automation.h"
-#include "store/Integrity.h"
 #include "store/LedgerAgreement.h"
 #include "store/RandomBooks.h"
 
@@ -32,20 +30,9 @@ TEST(LedgerProperty, RandomBooksAgreeWithADoubleEntryLedgerAndPassTheIntegrityCh
     ASSERT_TRUE(b.CloseOut(710));
     ASSERT_NO_FATAL_FAILURE(books::ExpectStoreAgrees(b.ledger(), r.firstMonth));
 
-    // Nothing to repair: no notice, no question; a question would be
-    // declined, and the figures are checked again.
-    automation::ClearResponder();
-    automation::AlwaysAnswer("Progress", "", IDOK);
-    automation::AlwaysAnswer("Question", "", ANSWER_NO);
-    automation::AlwaysAnswer("", "", IDOK);
-    const size_t before = automation::ModalLog().size();
-    EXPECT_EQ(CheckDataIntegrity(0), 1);
-    for (size_t i = before; i < automation::ModalLog().size(); ++i) {
-      const auto& box = automation::ModalLog()[i];
-      if (box.caption != "Progress") ADD_FAILURE() << box.caption << ": " << box.text;
-    }
+    // Nothing to repair, and the figures are checked again.
+    books::ExpectNothingToRepair();
     ASSERT_NO_FATAL_FAILURE(books::ExpectStoreAgrees(b.ledger(), r.firstMonth));
-    automation::ClearResponder();
   }
 }
 
