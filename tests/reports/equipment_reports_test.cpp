@@ -1,8 +1,11 @@
 // Reports 5 and 24 on the fixture year's equipment (the tent and the canoe)
 // with a removed item and categories added here.
+#include <memory>
+
 #include "RptYear.h"
 #include "reports/EquipmentReports.h"
 #include "store/OtherStores.h"
+#include "store/TransStore.h"
 
 namespace {
 
@@ -95,6 +98,21 @@ TEST_F(EquipmentReportsTest, FiltersAndExtendedInformation) {
   ASSERT_EQ(BuildEquipmentInventoryReport(c), 1);
   EXPECT_EQ(RecordsWith("*** No items were found which matched report parameters ***").size(), 1u);
   EXPECT_TRUE(RecordsWith("Total:").empty());
+}
+
+// The canoe (80.00) sold for 60.00 and taken out of service: the items in
+// service are what account 399 holds, the tent's 120.00.
+TEST_F(EquipmentReportsTest, TheItemsInServiceAreWhatTheEquipmentAccountHolds) {
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 5, "20080610", 1, 6000, "DEP9", "Canoe sale");
+  d->lines[0].account = kEquipmentAccount;
+  d->lines[0].amount = 6000;
+  d->lines[0].factor = -1;
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  ASSERT_TRUE(fixture::TakeOutOfService("Canoe", "20080610"));
+  ASSERT_EQ(BuildEquipmentInventoryReport(Inventory('A', 'N', 'N', 'N')), 1);
+  EXPECT_EQ(RecordsWith("{12}Total:{1} {9r}$150.00{1} {9r}$120.00{1}").size(), 1u);
+  EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), 12000);
 }
 
 TEST_F(EquipmentReportsTest, TheFormFillsOnePage) {
