@@ -17,6 +17,7 @@
 #include "common/Dates.h"
 #include "common/DlgUtil.h"
 #include "common/FileUtil.h"
+#include "common/LabelStocks.h"
 #include "common/Messages.h"
 #include "common/Settings.h"
 #include "common/SplashWindow.h"
@@ -199,6 +200,10 @@ int OpenDataFiles() {
       DispMessage(GetTraceErrorText(trace), MSG_FATAL);
   }
   SetCapacities();
+  // An installation without labels (a converted one, or its labels file
+  // lost) gets the predefined stocks, so that the default label is found;
+  // a file that cannot be written is reported by the retrieval.
+  SupplyLabelStocks(MailLabelFileName);
   if (!MailLabelStore.Retrieve(CurrentMailLabel)) DispMessage(GetErrorText(MailLabelStore), MSG_ERROR);
   if (SettingsSection* s = OpenSettingsSection(SettingsFileName, "INSTANCE")) {
     PutSettingInt(s, 'A', GetSettingInt(s, 'A', 0) + 1);
