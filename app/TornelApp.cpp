@@ -68,6 +68,23 @@ void BuildProgramFile(char* out, size_t size, const char* pattern, const char* m
   std::snprintf(out, size, "%s", path.c_str());
 }
 
+bool IsFile(const char* path) {
+  struct stat st;
+  return ::stat(path, &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// A program folder without a configuration holds no installation yet: the
+// message says how to make one, not only which file is missing.
+void ShowNoInstallation() {
+  const std::string text = std::string("Failed open: ") + ConfigFileName + "\n\nThere are no books in " +
+                           DefaultProgramFolder() +
+                           " yet.\n\nTo bring the books of the previous version, convert them into this folder "
+                           "with movrane.\nTo start new books, make an empty installation with\n"
+                           "  sampleinst --empty --unit-type N --unit-number TEXT --year YYYY --first-month M\n"
+                           "and start the program again.";
+  DispMessage(text.c_str(), MSG_ERROR);
+}
+
 // The "does not start until" or "ended in" note for a date outside the
 // loaded fiscal year.
 void ShowDateNote() {
@@ -131,6 +148,10 @@ int InitFileNames() {
   InitConfigFileName();
   // The tips file ships with the program, among its resources.
   std::snprintf(TipsFileName, sizeof TipsFileName, "%s", ResourcePath("varntips.qdx").c_str());
+  if (!IsFile(ConfigFileName)) {
+    ShowNoInstallation();
+    return 0;
+  }
   if (!ReadWriteConfig(0)) return 0;
   BuildProgramFile(SettingsFileName, sizeof SettingsFileName, "udata%s.dat", major);
   BuildProgramFile(WorksheetFileName, sizeof WorksheetFileName, "worksht%s.dat", major);

@@ -215,7 +215,12 @@ TEST_F(StartupTest, FailingStepsEndTheStartWithTheirMessage) {
     void (*spoil)(const Home& dir);
     const char* expected;  // part of the one message; null: none
   } cases[] = {
-      {"no configuration", [](const Home& d) { std::remove((d / "config4.sl").c_str()); }, "config4.sl"},
+      // Nothing installed yet, or a conversion that failed: what to do.
+      {"no configuration", [](const Home& d) { std::remove((d / "config4.sl").c_str()); },
+       "config4.sl\n\nThere are no books in "},
+      {"no configuration, the way on", [](const Home& d) { std::remove((d / "config4.sl").c_str()); },
+       "with movrane.\nTo start new books, make an empty installation with\n  sampleinst --empty --unit-type N "
+       "--unit-number TEXT --year YYYY --first-month M\n"},
       {"unreadable unit settings", [](const Home& d) { std::remove(UnitSettingsPath(d.path()).c_str()); },
        "unitset4.txt"},
       {"year folder gone",
