@@ -17,6 +17,7 @@
 
 class CCmdLine;
 class NewFile;
+struct OldUnitAddress;
 
 enum StatusFlags {
   kStatusUnknown = 0,
@@ -220,6 +221,19 @@ class CConversion {
   // damaged in the way `what` says.
   int FailDamaged(int yearIndex, int fileType, int count, const std::string& what);
   bool IsYearAccount(int number) const;
+  // The member converter's steps: one old record mapped (0 past the member
+  // capacity), and the sub-units of the unit file no member stood for
+  // appended up to the capacities.
+  struct MemberCounts {
+    int read = 0, written = 0, subunits = 0, unplaced = 0;
+  };
+  int MapMember(const BYTE* oldRec, BYTE* newRec, MemberCounts& counts);
+  void AppendUnclaimedSubunits(NewFile& out, MemberCounts& counts);
+  // The unit converter's steps: a line of a version 1 or 2 unit file whose
+  // key the new file does not keep as it is (true: taken), and the fiscal
+  // start of a "FISCAL DATE" value (true when it is a sound date).
+  bool TakeOlderUnitLine(const std::string& key, const std::string& value, OldUnitAddress& address);
+  bool TakeFiscalDate(const std::string& value);
 
   std::string adultSubunit_;
   int appType_ = 5;
