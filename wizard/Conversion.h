@@ -143,11 +143,11 @@ class CConversion {
   // The folder year `y` gets under the root folder ("fy" and the year);
   // empty without a root folder.
   std::string DefaultFolder(int y) const;
-  // True when year `y` was converted into `folder` before: the folder holds
-  // the year's converted data and the new installation's configuration
-  // lists it. Such a year is in use (it may hold entries made since), so it
-  // is not ticked to convert, and a run never converts it over again.
-  bool ConvertedBefore(int y, const std::string& folder) const;
+  // True when `folder` holds record files of year `y` that no run of this
+  // wizard left unfinished: the treasurer's books, which may hold entries
+  // made since. Whatever any configuration lists, such a year is not ticked
+  // to convert, and a run converts it over only when the treasurer says so.
+  bool YearInUse(int y, const std::string& folder) const;
   // An old configuration's path ("c:\old\fy98") as a folder of this machine.
   std::string MapOldPath(const std::string& oldPath) const;
 
@@ -158,6 +158,8 @@ class CConversion {
   int ConvertWorksheets();
   int ConvertConfig();
   int ConvertUnitSettings();
+  // The labels file of the new installation with the predefined stocks.
+  int ConvertLabels();
   int CreateAcctGroups(int yearIndex);
   int ConvertAccounts(int yearIndex);
   int ConvertBudgets(int yearIndex);
@@ -193,8 +195,18 @@ class CConversion {
   bool CreateEmpty(const std::string& name);
   // The two account-group files of year `y`.
   std::vector<std::string> AcctGroupFiles(int y) const;
+  // Asks whether the books of year `y` in `folder` are to be converted over;
+  // the default answer keeps them.
+  bool TreasurerReplaces(int y, const std::string& folder);
+  // The mark of a year this wizard is writing or left after a failure:
+  // created before the year's first converter, removed from the years of
+  // the run once the configuration lists them (HandOverYears).
+  std::string OwnMarkName(int y) const;
+  std::string OwnMarkPath(int y) const;
+  int MarkOwn(int y);
+  void HandOverYears();
   // True when the configuration already in the program folder lists
-  // `folder` as a year's data folder: that year is in use.
+  // `folder` (the same folder by whatever name) as a year's data folder.
   bool FolderListed(const std::string& folder) const;
   // Removes what the conversion of year `y` wrote after it failed (and its
   // folder when the run made it): the year is listed nowhere and holds
@@ -248,6 +260,8 @@ class CConversion {
   std::vector<std::string> oldFolders_;
   std::vector<unsigned> selection_;
   std::vector<unsigned> yearStatus_;
+  // Years of the run kept as they were in their folders (in use).
+  std::set<std::size_t> kept_;
   std::vector<std::string> oldSubunits_;
   std::vector<std::string> members_;
   std::vector<std::string> subunitMembers_;

@@ -2,9 +2,13 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "OldInstall.h"
+#include "platform/dialogs/MessageBoxDlg.h"
+#include "platform/host/Keys.h"
+#include "platform/testing/Automation.h"
 #include "wizard/Conversion.h"
 
 // Type 0, the old and new folders, the adults-only sub-unit "Adults" and the
@@ -21,4 +25,21 @@ inline void PrepareJob(CConversion& job, const oldinst::OldInstall& inst) {
 
 inline std::string NewYearFile(const oldinst::OldInstall& inst, const char* stem, const std::string& yy) {
   return inst.NewFolder() + "/fy20" + yy + "/" + stem + "4" + yy + ".dat";
+}
+
+// Every question box from now on is shown as the box itself and answered as
+// a treasurer would, with `keys` (key, with Alt) pressed on it in turn; its
+// text is added to `asked`.
+inline void AnswerQuestionsByKeys(const std::vector<std::pair<UINT, bool>>& keys, std::vector<std::string>* asked) {
+  automation::SetResponder([keys, asked](const automation::ModalInfo& info) {
+    if (info.kind != "messagebox" || info.caption != "Question") return 0;
+    asked->push_back(info.text);
+    automation::OnDialog("Question", [keys](HWND) {
+      for (const auto& [key, alt] : keys) {
+        automation::PressKey(key, false, false, alt);
+        automation::PumpUntilIdle();
+      }
+    }, -1);
+    return msgbox::Run(nullptr, info.text.c_str(), info.caption.c_str(), info.type);
+  });
 }
