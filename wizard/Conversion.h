@@ -198,6 +198,19 @@ class CConversion {
   // Asks whether the books of year `y` in `folder` are to be converted over;
   // the default answer keeps them.
   bool TreasurerReplaces(int y, const std::string& folder);
+  // The year's converters in their order; Successful, or Error at the first
+  // that failed.
+  int RunConverters(int y);
+  // The converters run over the treasurer's books, which are set aside
+  // (their names followed by kSetAside) until the year is written whole and
+  // put back as they were when it is not.
+  int ConvertOverBooks(int y);
+  static constexpr const char* kSetAside = ".kept";
+  int SetAsideBooks(int y);
+  void PutBackBooks(int y);
+  void DropSetAsideBooks(int y);
+  // The record and account-group files of year `y` in its new folder.
+  std::vector<std::string> YearFiles(int y) const;
   // The mark of a year this wizard is writing or left after a failure:
   // created before the year's first converter, removed from the years of
   // the run once the configuration lists them (HandOverYears).

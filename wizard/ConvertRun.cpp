@@ -74,30 +74,15 @@ int CConversion::ConvertYear(int y) {
                             ::mkdir(folder.c_str(), 0700) != 0)) {
       Fail("Could not create FY" + years_[i] + " folder");
       status = kStatusError;
-    } else if (YearInUse(y, folder) && !TreasurerReplaces(y, folder)) {
+    } else if (const bool inUse = YearInUse(y, folder); inUse && !TreasurerReplaces(y, folder)) {
       // The folder holds the year's books, which may hold entries made
       // since it was converted: kept as they are, and listed.
       why = "converted before";
       kept_.insert(i);
+    } else if (inUse) {
+      status = ConvertOverBooks(y);
     } else {
-      using Step = int (CConversion::*)(int);
-      // The year is marked as this wizard's own until the configuration
-      // lists it, so that what a failed or stopped run leaves is converted
-      // again unasked.
-      static const Step kSteps[] = {
-          &CConversion::MarkOwn,            &CConversion::ConvertEquipment,  &CConversion::ConvertFriends,
-          &CConversion::ConvertAccounts,    &CConversion::CreateAcctGroups,  &CConversion::ConvertReserves,
-          &CConversion::ConvertBudgets,     &CConversion::ConvertUnit,       &CConversion::ConvertMembers,
-          &CConversion::ConvertTransactions, &CConversion::ConvertSupportTrans, &CConversion::ConvertSplits,
-          &CConversion::ConvertSubAccounts, &CConversion::ConvertSchedules,  &CConversion::ConvertParticipants,
-      };
-      status = kStatusSuccessful;
-      for (Step step : kSteps) {
-        if (!(this->*step)(y)) {
-          status = kStatusError;
-          break;
-        }
-      }
+      status = RunConverters(y);
       if (status != kStatusSuccessful) RemoveYearOutput(y, !existed);
     }
     // The year's own failure is shown at once, as a converter's is: the
@@ -109,11 +94,93 @@ int CConversion::ConvertYear(int y) {
   return Ok() ? 1 : 0;
 }
 
-void CConversion::RemoveYearOutput(int y, bool madeFolder) {
+int CConversion::RunConverters(int y) {
+  using Step = int (CConversion::*)(int);
+  // The year is marked as this wizard's own until the configuration
+  // lists it, so that what a failed or stopped run leaves is converted
+  // again unasked.
+  static const Step kSteps[] = {
+      &CConversion::MarkOwn,            &CConversion::ConvertEquipment,  &CConversion::ConvertFriends,
+      &CConversion::ConvertAccounts,    &CConversion::CreateAcctGroups,  &CConversion::ConvertReserves,
+      &CConversion::ConvertBudgets,     &CConversion::ConvertUnit,       &CConversion::ConvertMembers,
+      &CConversion::ConvertTransactions, &CConversion::ConvertSupportTrans, &CConversion::ConvertSplits,
+      &CConversion::ConvertSubAccounts, &CConversion::ConvertSchedules,  &CConversion::ConvertParticipants,
+  };
+  int status = kStatusSuccessful;
+  for (Step step : kSteps) {
+    if (!(this->*step)(y)) {
+      status = kStatusError;
+      break;
+    }
+  }
+  return status;
+}
+
+int CConversion::ConvertOverBooks(int y) {
+  // The treasurer's books are set aside beside themselves until the year is
+  // written whole: a conversion that fails puts them back as they were.
+  if (!SetAsideBooks(y)) {
+    PutBackBooks(y);
+    return kStatusError;
+  }
+  const int status = RunConverters(y);
+  if (status == kStatusSuccessful) {
+    DropSetAsideBooks(y);
+    return status;
+  }
+  RemoveYearOutput(y, false);
+  PutBackBooks(y);
+  return status;
+}
+
+std::vector<std::string> CConversion::YearFiles(int y) const {
   std::vector<std::string> names;
   for (int t = 0; t < kFileTypeCount; ++t)
     if (ConversionFileTypeTable[t].perYear) names.push_back(NewFilePath(y, t));
   for (const std::string& name : AcctGroupFiles(y)) names.push_back(name);
+  return names;
+}
+
+int CConversion::SetAsideBooks(int y) {
+  last_ = Outcome();
+  for (const std::string& name : YearFiles(y)) {
+    if (!FileExists(name.c_str())) continue;
+    const std::string aside = name + kSetAside;
+    if (CallFails(FileCall::kReplace, aside) || std::rename(name.c_str(), aside.c_str()) != 0) {
+      Fail("Could not set " + name + " aside: FY" + years_[static_cast<std::size_t>(y)] + " was not converted");
+      break;
+    }
+  }
+  return Finish();
+}
+
+void CConversion::PutBackBooks(int y) {
+  const Outcome before = last_;
+  last_ = Outcome();
+  for (const std::string& name : YearFiles(y)) {
+    const std::string aside = name + kSetAside;
+    if (!FileExists(aside.c_str())) continue;
+    if (!CallFails(FileCall::kReplace, name) && std::rename(aside.c_str(), name.c_str()) == 0) continue;
+    Fail("Could not put " + aside + " back: the books of FY" + years_[static_cast<std::size_t>(y)] +
+         " are kept in the files ending in " + kSetAside);
+    break;
+  }
+  // Back in place, the books are the treasurer's again, not this run's.
+  const std::string mark = OwnMarkPath(y);
+  if (Ok() && FileExists(mark.c_str()) && (CallFails(FileCall::kRemove, mark) || std::remove(mark.c_str()) != 0))
+    Fail("Could not remove " + mark + ": remove it before the conversion is run again");
+  Finish();
+  last_ = before;
+}
+
+void CConversion::DropSetAsideBooks(int y) {
+  // What is left behind is only a copy of books the treasurer chose to
+  // replace: no harm, and no box.
+  for (const std::string& name : YearFiles(y)) std::remove((name + kSetAside).c_str());
+}
+
+void CConversion::RemoveYearOutput(int y, bool madeFolder) {
+  const std::vector<std::string> names = YearFiles(y);
   std::string left;
   for (const std::string& name : names) {
     struct stat st;

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <vector>
 
 #include "OldInstall.h"
 #include "WizardTestUtil.h"
@@ -376,6 +378,57 @@ TEST_F(Run, AYearAFailedRunLeftIsConvertedAgainUnaskedAndThenIsTheTreasurers) {
   EXPECT_EQ(third.ConvertAll(), 1) << third.GetErrorText();
   EXPECT_EQ(asked.size(), 1u);
   EXPECT_EQ(ReadFile(trans), entries);
+}
+
+// The treasurer said to convert over the books, and the conversion failed
+// (or the books could not be set aside first): the books are as they were,
+// file by file, with nothing of the run left beside them.
+TEST_F(Run, AFailedConversionOverTheBooksPutsThemBackAsTheyWere) {
+  const struct {
+    const char* what;
+    FileCall call;
+    const char* file;
+  } cases[] = {
+      {"a converter fails", FileCall::kWrite, "trans408.dat"},
+      {"a file cannot be set aside", FileCall::kReplace, "scout408.dat.kept"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OldInstall inst(3);
+    inst.WriteConfig({"08"});
+    inst.WriteStandardYear("08");
+    {
+      CConversion job;
+      PrepareJob(job, inst);
+      ASSERT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
+    }
+    {
+      std::ofstream out(NewYearFile(inst, "trans", "08"), std::ios::binary | std::ios::app);
+      out << std::string(120, 'x');
+    }
+    const auto books = [&] {
+      std::map<std::string, std::vector<BYTE>> files;
+      for (const auto& e : std::filesystem::directory_iterator(inst.NewFolder() + "/fy2008"))
+        files[e.path().filename().string()] = ReadFile(e.path().string());
+      return files;
+    };
+    const auto before = books();
+    CConversion job;
+    PrepareJob(job, inst);
+    std::vector<std::string> asked;
+    AnswerQuestionsByKeys({{'Y', true}}, &asked);
+    const FileCall call = c.call;
+    const std::string file = c.file;
+    SetFileCallHook([call, file](FileCall made, const std::string& path) {
+      return made == call && std::filesystem::path(path).filename() == file;
+    });
+    automation::AlwaysAnswer("Error", "", IDOK);
+    job.ConvertAll();
+    SetFileCallHook(nullptr);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(job.GetYearStatus(), std::vector<unsigned>{kStatusError});
+    EXPECT_EQ(books(), before);
+  }
 }
 
 // Nothing written that the main program could open: a serious failure (2),
