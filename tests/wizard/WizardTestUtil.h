@@ -1,6 +1,7 @@
 // A conversion job set up on an old installation as the pages leave it.
 #pragma once
 
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,13 @@ inline void PrepareJob(CConversion& job, const oldinst::OldInstall& inst) {
   ASSERT_EQ(job.ReadOldConfig(), 1) << job.GetErrorText();
   ASSERT_EQ(job.ScanOldData(), 1) << job.GetErrorText();
   job.SetSubunitMembers({" Eagle, Patrol"});
+}
+
+// Entries the treasurer made since in a converted record file: `bytes`
+// bytes appended to it.
+inline void AppendEntries(const std::string& path, std::size_t bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  out << std::string(bytes, 'x');
 }
 
 inline std::string NewYearFile(const oldinst::OldInstall& inst, const char* stem, const std::string& yy) {

@@ -314,10 +314,7 @@ TEST_F(Run, ARerunIntoAnInstallationInUseKeepsItsYearsAndTheirEntries) {
   const std::string used = ReadText(config) + "Trace Level\t= 0\nData Folder\t= 2009/" + inst.NewFolder() + "/fy2009\n";
   inst.WriteText(config, "Fiscal Year\t= 2009" + used.substr(used.find('\n')));
   const std::string trans = NewYearFile(inst, "trans", "08");
-  {
-    std::ofstream out(trans, std::ios::binary | std::ios::app);
-    out << std::string(40, 'x');
-  }
+  AppendEntries(trans, 40);
   const auto entries = ReadFile(trans);
   CConversion job;
   PrepareJob(job, inst);
@@ -366,10 +363,7 @@ TEST_F(Run, AYearAFailedRunLeftIsConvertedAgainUnaskedAndThenIsTheTreasurers) {
   EXPECT_EQ(again.GetYearStatus(), std::vector<unsigned>{kStatusSuccessful});
   EXPECT_GT(ReadFile(trans).size(), 0u);
   // Listed now, with an entry made since: a third run asks.
-  {
-    std::ofstream out(trans, std::ios::binary | std::ios::app);
-    out << std::string(120, 'x');
-  }
+  AppendEntries(trans, 120);
   const auto entries = ReadFile(trans);
   CConversion third;
   PrepareJob(third, inst);
@@ -402,10 +396,7 @@ TEST_F(Run, AFailedConversionOverTheBooksPutsThemBackAsTheyWere) {
       PrepareJob(job, inst);
       ASSERT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
     }
-    {
-      std::ofstream out(NewYearFile(inst, "trans", "08"), std::ios::binary | std::ios::app);
-      out << std::string(120, 'x');
-    }
+    AppendEntries(NewYearFile(inst, "trans", "08"), 120);
     const auto books = [&] {
       std::map<std::string, std::vector<BYTE>> files;
       for (const auto& e : std::filesystem::directory_iterator(inst.NewFolder() + "/fy2008"))

@@ -405,10 +405,7 @@ TEST_F(SheetTest, ARunAgainAfterAFailedYearConvertsWhatWasLeftAndEndsSuccessful)
     ASSERT_EQ(job_.GetYearStatus(), (std::vector<unsigned>{kStatusSuccessful, kStatusError}));
     // An entry made in 2007 since, which no run may convert over.
     const std::string trans = inst_->NewFolder() + "/fy2007/trans407.dat";
-    {
-      std::ofstream out(trans, std::ios::binary | std::ios::app);
-      out << std::string(40, 'x');
-    }
+    AppendEntries(trans, 40);
     Files expected = clean;
     expected["fy2007/trans407.dat"] = ReadFile(trans);
 
@@ -476,10 +473,7 @@ TEST_F(SheetTest, ARunAgainOverAnInstallationInUseKeepsItsBooksUnlessTheTreasure
     // A month of entries in 2008 since.
     const std::string trans = inst_->NewFolder() + "/fy2008/trans408.dat";
     const std::string converted = ReadFile(trans);
-    {
-      std::ofstream out(trans, std::ios::binary | std::ios::app);
-      out << std::string(120, 'x');
-    }
+    AppendEntries(trans, 120);
     const std::string used = ReadFile(trans);
     fs::remove(inst_->NewFolder() + "/config4.sl");
     const std::string link = inst_->Base() + "/troop";
