@@ -17,6 +17,7 @@
 #include "common/Dates.h"
 #include "common/DlgUtil.h"
 #include "common/FileUtil.h"
+#include "common/LabelStocks.h"
 #include "common/Messages.h"
 #include "common/Settings.h"
 #include "common/SplashWindow.h"
@@ -65,6 +66,23 @@ void BuildProgramFile(char* out, size_t size, const char* pattern, const char* m
   std::snprintf(name, sizeof name, pattern, major);
   const std::string path = std::string(ProgramFolder) + "/" + name;
   std::snprintf(out, size, "%s", path.c_str());
+}
+
+bool IsFile(const char* path) {
+  struct stat st;
+  return ::stat(path, &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// A program folder without a configuration holds no installation yet: the
+// message says how to make one, not only which file is missing.
+void ShowNoInstallation() {
+  const std::string text = std::string("Failed open: ") + ConfigFileName + "\n\nThere are no books in " +
+                           DefaultProgramFolder() +
+                           " yet.\n\nTo bring the books of the previous version, convert them into this folder "
+                           "with movrane.\nTo start new books, make an empty installation with\n"
+                           "  sampleinst --empty --unit-type N --unit-number TEXT --year YYYY --first-month M\n"
+                           "and start the program again.";
+  DispMessage(text.c_str(), MSG_ERROR);
 }
 
 // The "does not start until" or "ended in" note for a date outside the
@@ -130,6 +148,10 @@ int InitFileNames() {
   InitConfigFileName();
   // The tips file ships with the program, among its resources.
   std::snprintf(TipsFileName, sizeof TipsFileName, "%s", ResourcePath("varntips.qdx").c_str());
+  if (!IsFile(ConfigFileName)) {
+    ShowNoInstallation();
+    return 0;
+  }
   if (!ReadWriteConfig(0)) return 0;
   BuildProgramFile(SettingsFileName, sizeof SettingsFileName, "udata%s.dat", major);
   BuildProgramFile(WorksheetFileName, sizeof WorksheetFileName, "worksht%s.dat", major);
@@ -199,6 +221,10 @@ int OpenDataFiles() {
       DispMessage(GetTraceErrorText(trace), MSG_FATAL);
   }
   SetCapacities();
+  // An installation without labels (a converted one, or its labels file
+  // lost) gets the predefined stocks, so that the default label is found;
+  // a file that cannot be written is reported by the retrieval.
+  SupplyLabelStocks(MailLabelFileName);
   if (!MailLabelStore.Retrieve(CurrentMailLabel)) DispMessage(GetErrorText(MailLabelStore), MSG_ERROR);
   if (SettingsSection* s = OpenSettingsSection(SettingsFileName, "INSTANCE")) {
     PutSettingInt(s, 'A', GetSettingInt(s, 'A', 0) + 1);

@@ -117,13 +117,19 @@ void AddAccountToTransLists(CWnd* screen, bool forSupport, const std::function<v
   if (CreateAccountFromChoice(screen, target, other, forSupport, refill) != 0) chosen(forSupport);
 }
 
-void AddAccountInGridCell(CWnd* screen, CZanthGrid& grid, ROWCOL supportCol,
+bool CurrentCellInColumn(CZanthGrid& grid, ROWCOL column) {
+  ROWCOL row = 0, col = 0;
+  grid.GetCurrentCell(row, col);
+  return col == column;
+}
+
+void AddAccountInGridCell(CWnd* screen, CZanthGrid& grid, bool supportList,
                           const std::function<void(int flags)>& refill) {
   ROWCOL row = 0, col = 0;
   grid.GetCurrentCell(row, col);
   const int number = CreateAccountByDialog(screen);
   if (number == 0) return;
-  refill(col == supportCol ? 1 : 2);
+  refill(supportList ? 1 : 2);
   CString text;
   text.Format("%d", number);
   grid.StoreShownCell(row, col, text);

@@ -65,13 +65,15 @@ int CreateAccountFromChoice(CWnd* parent, HWND target, HWND other, bool forSuppo
 void AddAccountToTransLists(CWnd* screen, bool forSupport, const std::function<void(int flags)>& refill,
                             const std::function<void(bool forSupport)>& chosen);
 
-// "Create New Account" in a grid's account cell (the support cell in
-// column `supportCol`, else the reserve cell): opens Account Information;
-// with an account added, refills the grid's lists through `refill` (flags 1
-// support, 2 reserve) and stores the number into the current cell, whose
-// control takes the refilled list with it (a number only typed into the
-// editor is not in the list the cell checks).
-void AddAccountInGridCell(CWnd* screen, CZanthGrid& grid, ROWCOL supportCol,
+// Whether the grid's current cell lies in `column`.
+bool CurrentCellInColumn(CZanthGrid& grid, ROWCOL column);
+// "Create New Account" in a grid's account cell (a support cell when
+// `supportList`, else a reserve cell): opens Account Information; with an
+// account added, refills that list through `refill` (flags 1 support, 2
+// reserve) and stores the number into the current cell, whose control takes
+// the refilled list with it (a number only typed into the editor is not in
+// the list the cell checks).
+void AddAccountInGridCell(CWnd* screen, CZanthGrid& grid, bool supportList,
                           const std::function<void(int flags)>& refill);
 
 // The number an account text starts with (0 for " " or text without one).

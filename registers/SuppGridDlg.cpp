@@ -415,7 +415,8 @@ void CSuppGridDlg::OnPassbookSplit() {
 }
 
 void CSuppGridDlg::CreateAccountInCell() {
-  AddAccountInGridCell(this, m_grid, kSuppColSupport, [this](int flags) { FillAccountLists(flags); });
+  AddAccountInGridCell(this, m_grid, CurrentCellInColumn(m_grid, kSuppColSupport),
+                       [this](int flags) { FillAccountLists(flags); });
 }
 
 void CSuppGridDlg::OnLog() {

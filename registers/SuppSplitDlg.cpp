@@ -39,7 +39,9 @@ CString AccountName(int number) {
 }  // namespace
 
 CSuppSplitDlg::CSuppSplitDlg(TransactionDetail& detail, CWnd* parent)
-    : CDialog(IDD_SUPPSPLIT, parent), m_detail(detail), m_shares(std::make_unique<SubAccountRecord[]>(kMemberSlots)) {
+    : CTransEntryForm(IDD_SUPPSPLIT, parent),
+      m_detail(detail),
+      m_shares(std::make_unique<SubAccountRecord[]>(kMemberSlots)) {
   m_pSection = OpenSettingsSection(SettingsFileName, "MULTIACT");
   LoadFormPlacement(m_pSection, &m_cx, &m_cy);
   ResetSplitBuffers(&m_split, m_shares.get());
@@ -185,7 +187,7 @@ void CSuppSplitDlg::MarkChanged() {
 void CSuppSplitDlg::OnSupportAccount() {
   CString text = ComboText(Item(IDC_TRN_SUPPORT));
   if (text == "New") {
-    AddAccount(true);
+    OnAddSupportAccount();
     return;
   }
   if (text.IsEmpty()) return;
@@ -212,7 +214,7 @@ void CSuppSplitDlg::OnSupportAccount() {
 void CSuppSplitDlg::OnReserveAccount() {
   CString text = ComboText(Item(IDC_TRN_RESERVE));
   if (text == "New") {
-    AddAccount(false);
+    OnAddReserveAccount();
     return;
   }
   if (text.IsEmpty()) return;
@@ -228,11 +230,9 @@ void CSuppSplitDlg::OnListClick() { EnableListButtons(); }
 
 void CSuppSplitDlg::OnListDblClk() { OnEdit(); }
 
-void CSuppSplitDlg::AddAccount(bool forSupport) {
-  AddAccountToTransLists(
-      this, forSupport, [this](int flags) { FillAccountCombos(flags); },
-      [this](bool support) { support ? OnSupportAccount() : OnReserveAccount(); });
-}
+void CSuppSplitDlg::OnAddSupportAccount() { AddAccount(true); }
+
+void CSuppSplitDlg::OnAddReserveAccount() { AddAccount(false); }
 
 void CSuppSplitDlg::OnAmountKillFocus() {
   CString text;
@@ -467,37 +467,8 @@ BOOL CSuppSplitDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (id == IDC_TRN_SUPPORT && code == CBN_SELCHANGE) OnSupportAccount();
     if (id == IDC_TRN_RESERVE && code == CBN_SELCHANGE) OnReserveAccount();
   }
-  if (code == BN_CLICKED) {
-    CWnd* button = GetDlgItem(id);
-    if (button && !button->IsWindowEnabled() && id != IDCANCEL) return TRUE;
-    switch (id) {
-      case IDC_TRN_RESET: OnReset(); return TRUE;
-      case IDC_TRN_DELETE: OnDelete(); return TRUE;
-      case IDC_TRN_EDIT: OnEdit(); return TRUE;
-      case IDC_TRN_PBSPLIT: OnPassbookSplit(); return TRUE;
-      case IDC_TRN_POST: OnPost(); return TRUE;
-      case IDC_TRN_PBCHECK: OnPassbookCheck(); return TRUE;
-      case IDC_TRN_ADDSUPPORT: AddAccount(true); return TRUE;
-      case IDC_TRN_ADDRESERVE: AddAccount(false); return TRUE;
-      default: break;
-    }
-  }
+  if (code == BN_CLICKED && RunSharedButton(id)) return TRUE;
   return CDialog::OnCommand(wParam, lParam);
-}
-
-BOOL CSuppSplitDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr && static_cast<int>(hdr->idFrom) == IDC_TRN_LIST) {
-    if (hdr->code == NM_DBLCLK) {
-      OnListDblClk();
-      return TRUE;
-    }
-    if (hdr->code == NM_CLICK || hdr->code == LVN_ITEMCHANGED) {
-      OnListClick();
-      return TRUE;
-    }
-  }
-  return CDialog::OnNotify(wParam, lParam, pResult);
 }
 
 void CSuppSplitDlg::OnSize(UINT type, int cx, int cy) {

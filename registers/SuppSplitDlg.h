@@ -10,6 +10,7 @@
 #include "common/AmountEdit.h"
 #include "platform/commctrl/ListView.h"
 #include "platform/dialogs/Dialog.h"
+#include "registers/TransEntryForm.h"
 #include "registers/FormResize.h"
 #include "store/Queries.h"
 #include "store/Records.h"
@@ -18,7 +19,7 @@
 
 struct SettingsSection;
 
-class CSuppSplitDlg : public CDialog {
+class CSuppSplitDlg : public CTransEntryForm {
  public:
   // `detail` is the opener's working transaction: its lines, splits and
   // shares are edited in place.
@@ -34,7 +35,6 @@ class CSuppSplitDlg : public CDialog {
  protected:
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   void OnOK() override {}
   void OnCancel() override;
   void OnSize(UINT type, int cx, int cy) override;
@@ -45,26 +45,27 @@ class CSuppSplitDlg : public CDialog {
   int UsedSlots() const;
   int SelectedRow() const;
 
-  void FillAccountCombos(int flags);
+  void FillAccountCombos(int flags) override;
   void FillList(bool selectLast);
   void UpdateTotals();
   void LoadLine(bool fromList);
-  void OnSupportAccount();
-  void OnReserveAccount();
-  // The Add buttons and the lists' "New".
-  void AddAccount(bool forSupport);
-  void OnPost();
-  void OnListClick();
-  void OnListDblClk();
+  void OnSupportAccount() override;
+  void OnReserveAccount() override;
+  // The Add buttons (and the lists' "New" through them).
+  void OnAddSupportAccount() override;
+  void OnAddReserveAccount() override;
+  void OnPost() override;
+  void OnListClick() override;
+  void OnListDblClk() override;
   void OnAmountKillFocus();
-  void OnPassbookSplit();
-  void OnPassbookCheck();
+  void OnPassbookSplit() override;
+  void OnPassbookCheck() override;
   int SaveLine();
   int PostLine();
   int AskSaveCurrent();
-  void OnEdit();
-  void OnDelete();
-  void OnReset();
+  void OnEdit() override;
+  void OnDelete() override;
+  void OnReset() override;
   void EnableControls();
   void EnableListButtons();
   void MarkChanged();

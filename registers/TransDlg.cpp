@@ -41,7 +41,7 @@ const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 }  // namespace
 
 CTransDlg::CTransDlg(CWnd* parent)
-    : CDialog(IDD_TRANSFORM, parent),
+    : CTransEntryForm(IDD_TRANSFORM, parent),
       m_work(std::make_unique<TransactionDetail>()),
       m_loaded(std::make_unique<TransactionDetail>()) {
   m_pSection = OpenSettingsSection(SettingsFileName, "TRANS");
@@ -512,7 +512,7 @@ void CTransDlg::OnSupportAccount() {
     DiscardSupportLines();
   }
   if (text == "New") {
-    AddAccount(true);
+    OnAddSupportAccount();
     return;
   }
   m_bMulti = text == "Split" ? 1 : 0;
@@ -567,7 +567,7 @@ void CTransDlg::DiscardSupportLines() {
 void CTransDlg::OnReserveAccount() {
   CString text = ComboText(Item(IDC_TRN_RESERVE));
   if (text == "New") {
-    AddAccount(false);
+    OnAddReserveAccount();
     return;
   }
   if (!text.IsEmpty()) {
@@ -583,11 +583,9 @@ void CTransDlg::OnListClick() { EnableListButtons(); }
 
 void CTransDlg::OnListDblClk() { OnEdit(); }
 
-void CTransDlg::AddAccount(bool forSupport) {
-  AddAccountToTransLists(
-      this, forSupport, [this](int flags) { FillAccountCombos(flags); },
-      [this](bool support) { support ? OnSupportAccount() : OnReserveAccount(); });
-}
+void CTransDlg::OnAddSupportAccount() { AddAccount(true); }
+
+void CTransDlg::OnAddReserveAccount() { AddAccount(false); }
 
 void CTransDlg::OnPassbookCheck() {
   if (IsMulti()) {
@@ -739,39 +737,15 @@ BOOL CTransDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         break;
     }
   }
+  if (code == BN_CLICKED && RunSharedButton(id)) return TRUE;
   if (code == BN_CLICKED) {
-    CWnd* button = GetDlgItem(id);
-    if (button && !button->IsWindowEnabled() && id != IDCANCEL) return TRUE;
     switch (id) {
-      case IDC_TRN_RESET: OnReset(); return TRUE;
-      case IDC_TRN_DELETE: OnDelete(); return TRUE;
-      case IDC_TRN_EDIT: OnEdit(); return TRUE;
-      case IDC_TRN_PBSPLIT: OnPassbookSplit(); return TRUE;
-      case IDC_TRN_POST: OnPost(); return TRUE;
       case IDC_TRN_SPLIT: OnSplit(); return TRUE;
-      case IDC_TRN_PBCHECK: OnPassbookCheck(); return TRUE;
-      case IDC_TRN_ADDSUPPORT: AddAccount(true); return TRUE;
-      case IDC_TRN_ADDRESERVE: AddAccount(false); return TRUE;
       case IDC_TRN_PRINT: PrintAccountRegister(m_account.number, '1'); return TRUE;
       default: break;
     }
   }
   return CDialog::OnCommand(wParam, lParam);
-}
-
-BOOL CTransDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr && static_cast<int>(hdr->idFrom) == IDC_TRN_LIST) {
-    if (hdr->code == NM_DBLCLK) {
-      OnListDblClk();
-      return TRUE;
-    }
-    if (hdr->code == NM_CLICK || hdr->code == LVN_ITEMCHANGED) {
-      OnListClick();
-      return TRUE;
-    }
-  }
-  return CDialog::OnNotify(wParam, lParam, pResult);
 }
 
 void CTransDlg::OnSize(UINT type, int cx, int cy) {

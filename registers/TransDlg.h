@@ -15,6 +15,7 @@
 #include "common/FillCombo.h"
 #include "platform/commctrl/ListView.h"
 #include "platform/dialogs/Dialog.h"
+#include "registers/TransEntryForm.h"
 #include "registers/FormResize.h"
 #include "store/Queries.h"
 #include "store/Records.h"
@@ -22,7 +23,7 @@
 
 struct SettingsSection;
 
-class CTransDlg : public CDialog {
+class CTransDlg : public CTransEntryForm {
  public:
   explicit CTransDlg(CWnd* parent = nullptr);
   ~CTransDlg() override;
@@ -40,7 +41,6 @@ class CTransDlg : public CDialog {
  protected:
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   void OnOK() override {}
   void OnCancel() override;
   void OnSize(UINT type, int cx, int cy) override;
@@ -65,7 +65,7 @@ class CTransDlg : public CDialog {
     std::string texts[10];
   };
 
-  void FillAccountCombos(int flags);
+  void FillAccountCombos(int flags) override;
   void SetListColumns();
   // Builds the whole register list (at opening, after a delete).
   void FillList(bool selectLast);
@@ -87,15 +87,16 @@ class CTransDlg : public CDialog {
   void OnDescriptionKillFocus();
   void OnTypeKillFocus();
   void OnAmountKillFocus();
-  void OnSupportAccount();
-  void OnReserveAccount();
-  // The Add buttons and the lists' "New".
-  void AddAccount(bool forSupport);
-  void OnPost();
-  void OnListClick();
-  void OnListDblClk();
-  void OnPassbookCheck();
-  void OnPassbookSplit();
+  void OnSupportAccount() override;
+  void OnReserveAccount() override;
+  // The Add buttons (and the lists' "New" through them).
+  void OnAddSupportAccount() override;
+  void OnAddReserveAccount() override;
+  void OnPost() override;
+  void OnListClick() override;
+  void OnListDblClk() override;
+  void OnPassbookCheck() override;
+  void OnPassbookSplit() override;
   void OnSplit();
   // Checks the form and saves it (the steps below, in order); 1 when the
   // store took it.
@@ -113,9 +114,9 @@ class CTransDlg : public CDialog {
   // Empties every support line and its passbook split (the form then shows
   // one support account, or none).
   void DiscardSupportLines();
-  void OnEdit();
-  void OnDelete();
-  void OnReset();
+  void OnEdit() override;
+  void OnDelete() override;
+  void OnReset() override;
   int AskSaveCurrent();
   void EnableControls();
   void EnableListButtons();

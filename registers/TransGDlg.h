@@ -89,7 +89,12 @@ class CTransGDlg : public CDialog {
   // The number after the account's latest all-digit one; empty (after a
   // message) when none is free.
   CString FindNextTransNumber();
+  // "Create New Account" in an account cell: CreateAccount for the support
+  // list in the support column, else for the reserve list.
   void OnNewAccount(HWND edit);
+  // Account Information for a new account; with one added, the support list
+  // (or the reserve list) is reloaded and the current cell takes its number.
+  void CreateAccount(bool supportList);
   ROWCOL CurrentRow();
   char ClassOf(int account) const;
   bool IsSingleLine() const { return m_edit->transaction.multiLine == 0; }

@@ -228,8 +228,10 @@ void CTransGDlg::OnNextNumber(HWND edit) {
   if (edit != nullptr) ::SetWindowText(edit, next);
 }
 
-void CTransGDlg::OnNewAccount(HWND) {
-  AddAccountInGridCell(this, m_grid, kColSupport, [this](int flags) { LoadAccountLists(flags); });
+void CTransGDlg::OnNewAccount(HWND) { CreateAccount(CurrentCellInColumn(m_grid, kColSupport)); }
+
+void CTransGDlg::CreateAccount(bool supportList) {
+  AddAccountInGridCell(this, m_grid, supportList, [this](int flags) { LoadAccountLists(flags); });
 }
 
 // Reads the row's cells into the edit buffers in the order the treasurer

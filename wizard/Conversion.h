@@ -17,6 +17,7 @@
 
 class CCmdLine;
 class NewFile;
+struct OldUnitAddress;
 
 enum StatusFlags {
   kStatusUnknown = 0,
@@ -142,11 +143,11 @@ class CConversion {
   // The folder year `y` gets under the root folder ("fy" and the year);
   // empty without a root folder.
   std::string DefaultFolder(int y) const;
-  // True when year `y` was converted into `folder` before: the folder holds
-  // the year's converted data and the new installation's configuration
-  // lists it. Such a year is in use (it may hold entries made since), so it
-  // is not ticked to convert, and a run never converts it over again.
-  bool ConvertedBefore(int y, const std::string& folder) const;
+  // True when `folder` holds record files of year `y` that no run of this
+  // wizard left unfinished: the treasurer's books, which may hold entries
+  // made since. Whatever any configuration lists, such a year is not ticked
+  // to convert, and a run converts it over only when the treasurer says so.
+  bool YearInUse(int y, const std::string& folder) const;
   // An old configuration's path ("c:\old\fy98") as a folder of this machine.
   std::string MapOldPath(const std::string& oldPath) const;
 
@@ -157,6 +158,8 @@ class CConversion {
   int ConvertWorksheets();
   int ConvertConfig();
   int ConvertUnitSettings();
+  // The labels file of the new installation with the predefined stocks.
+  int ConvertLabels();
   int CreateAcctGroups(int yearIndex);
   int ConvertAccounts(int yearIndex);
   int ConvertBudgets(int yearIndex);
@@ -192,8 +195,31 @@ class CConversion {
   bool CreateEmpty(const std::string& name);
   // The two account-group files of year `y`.
   std::vector<std::string> AcctGroupFiles(int y) const;
+  // Asks whether the books of year `y` in `folder` are to be converted over;
+  // the default answer keeps them.
+  bool TreasurerReplaces(int y, const std::string& folder);
+  // The year's converters in their order; Successful, or Error at the first
+  // that failed.
+  int RunConverters(int y);
+  // The converters run over the treasurer's books, which are set aside
+  // (their names followed by kSetAside) until the year is written whole and
+  // put back as they were when it is not.
+  int ConvertOverBooks(int y);
+  static constexpr const char* kSetAside = ".kept";
+  int SetAsideBooks(int y);
+  void PutBackBooks(int y);
+  void DropSetAsideBooks(int y);
+  // The record and account-group files of year `y` in its new folder.
+  std::vector<std::string> YearFiles(int y) const;
+  // The mark of a year this wizard is writing or left after a failure:
+  // created before the year's first converter, removed from the years of
+  // the run once the configuration lists them (HandOverYears).
+  std::string OwnMarkName(int y) const;
+  std::string OwnMarkPath(int y) const;
+  int MarkOwn(int y);
+  void HandOverYears();
   // True when the configuration already in the program folder lists
-  // `folder` as a year's data folder: that year is in use.
+  // `folder` (the same folder by whatever name) as a year's data folder.
   bool FolderListed(const std::string& folder) const;
   // Removes what the conversion of year `y` wrote after it failed (and its
   // folder when the run made it): the year is listed nowhere and holds
@@ -220,6 +246,19 @@ class CConversion {
   // damaged in the way `what` says.
   int FailDamaged(int yearIndex, int fileType, int count, const std::string& what);
   bool IsYearAccount(int number) const;
+  // The member converter's steps: one old record mapped (0 past the member
+  // capacity), and the sub-units of the unit file no member stood for
+  // appended up to the capacities.
+  struct MemberCounts {
+    int read = 0, written = 0, subunits = 0, unplaced = 0;
+  };
+  int MapMember(const BYTE* oldRec, BYTE* newRec, MemberCounts& counts);
+  void AppendUnclaimedSubunits(NewFile& out, MemberCounts& counts);
+  // The unit converter's steps: a line of a version 1 or 2 unit file whose
+  // key the new file does not keep as it is (true: taken), and the fiscal
+  // start of a "FISCAL DATE" value (true when it is a sound date).
+  bool TakeOlderUnitLine(const std::string& key, const std::string& value, OldUnitAddress& address);
+  bool TakeFiscalDate(const std::string& value);
 
   std::string adultSubunit_;
   int appType_ = 5;
@@ -234,6 +273,8 @@ class CConversion {
   std::vector<std::string> oldFolders_;
   std::vector<unsigned> selection_;
   std::vector<unsigned> yearStatus_;
+  // Years of the run kept as they were in their folders (in use).
+  std::set<std::size_t> kept_;
   std::vector<std::string> oldSubunits_;
   std::vector<std::string> members_;
   std::vector<std::string> subunitMembers_;

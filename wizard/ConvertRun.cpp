@@ -22,6 +22,7 @@ int CConversion::ConvertAll() {
   statusFlags_ = 0;
   statusLines_.clear();
   yearStatus_.assign(years_.size(), 0);
+  kept_.clear();
   if (!rootFolder_.empty() && !IsDirectory(rootFolder_.c_str()) &&
       (CallFails(FileCall::kMakeFolder, rootFolder_) || !MakePath(rootFolder_.c_str())))
     Fail(wiz::FormatErrorTextStr(wiz::kErrCreate, rootFolder_));
@@ -34,12 +35,14 @@ int CConversion::ConvertAll() {
   for (std::size_t i = 0; i < years_.size(); ++i) ConvertYear(static_cast<int>(i));
   // The configuration lists the years that converted, also when the last
   // one failed: without it the main program could open none of them. It is
-  // written last: until it is, no year of this run is listed anywhere, so a
-  // run stopped by a failure before it can simply be run again.
+  // written last: until it is, every year of this run still carries the
+  // wizard's mark, so a run stopped by a failure before it can simply be run
+  // again. Once listed, the years are the treasurer's.
   bool written = false;
   if (setupPassed) {
     const Outcome yearOutcome = last_;
-    written = ConvertUnitSettings() && ConvertConfig();
+    written = ConvertUnitSettings() && ConvertLabels() && ConvertConfig();
+    if (written) HandOverYears();
     // A configuration that could not be written is shown now; the last
     // error stays the year's when one failed.
     if (!written) Finish();
@@ -57,7 +60,11 @@ int CConversion::ConvertYear(int y) {
   const std::size_t i = static_cast<std::size_t>(y);
   int status = kStatusSkipped;
   std::string why;
-  if (i < selection_.size() && selection_[i]) {
+  const bool selected = i < selection_.size() && selection_[i];
+  // A year left out whose folder holds its books is still the
+  // installation's: listed as it is.
+  if (!selected && i < newFolders_.size() && YearInUse(y, newFolders_[i])) kept_.insert(i);
+  if (selected) {
     const std::string& folder = i < newFolders_.size() ? newFolders_[i] : std::string();
     const bool existed = IsDirectory(folder.c_str());
     if (oldVersion_ < 1 || oldVersion_ > 3) {
@@ -67,29 +74,15 @@ int CConversion::ConvertYear(int y) {
                             ::mkdir(folder.c_str(), 0700) != 0)) {
       Fail("Could not create FY" + years_[i] + " folder");
       status = kStatusError;
-    } else if (ConvertedBefore(y, folder)) {
-      // A year the installation lists is in use (entries made since an
-      // earlier run): it is never truncated by converting it again, and a
-      // run again after a failed one finds it done, which is no error. Data
-      // in a folder no configuration lists is what an earlier run left when
-      // it failed, and is converted again.
+    } else if (const bool inUse = YearInUse(y, folder); inUse && !TreasurerReplaces(y, folder)) {
+      // The folder holds the year's books, which may hold entries made
+      // since it was converted: kept as they are, and listed.
       why = "converted before";
+      kept_.insert(i);
+    } else if (inUse) {
+      status = ConvertOverBooks(y);
     } else {
-      using Step = int (CConversion::*)(int);
-      static const Step kSteps[] = {
-          &CConversion::ConvertEquipment,   &CConversion::ConvertFriends,      &CConversion::ConvertAccounts,
-          &CConversion::CreateAcctGroups,   &CConversion::ConvertReserves,     &CConversion::ConvertBudgets,
-          &CConversion::ConvertUnit,        &CConversion::ConvertMembers,      &CConversion::ConvertTransactions,
-          &CConversion::ConvertSupportTrans, &CConversion::ConvertSplits,      &CConversion::ConvertSubAccounts,
-          &CConversion::ConvertSchedules,   &CConversion::ConvertParticipants,
-      };
-      status = kStatusSuccessful;
-      for (Step step : kSteps) {
-        if (!(this->*step)(y)) {
-          status = kStatusError;
-          break;
-        }
-      }
+      status = RunConverters(y);
       if (status != kStatusSuccessful) RemoveYearOutput(y, !existed);
     }
     // The year's own failure is shown at once, as a converter's is: the
@@ -101,11 +94,93 @@ int CConversion::ConvertYear(int y) {
   return Ok() ? 1 : 0;
 }
 
-void CConversion::RemoveYearOutput(int y, bool madeFolder) {
+int CConversion::RunConverters(int y) {
+  using Step = int (CConversion::*)(int);
+  // The year is marked as this wizard's own until the configuration
+  // lists it, so that what a failed or stopped run leaves is converted
+  // again unasked.
+  static const Step kSteps[] = {
+      &CConversion::MarkOwn,            &CConversion::ConvertEquipment,  &CConversion::ConvertFriends,
+      &CConversion::ConvertAccounts,    &CConversion::CreateAcctGroups,  &CConversion::ConvertReserves,
+      &CConversion::ConvertBudgets,     &CConversion::ConvertUnit,       &CConversion::ConvertMembers,
+      &CConversion::ConvertTransactions, &CConversion::ConvertSupportTrans, &CConversion::ConvertSplits,
+      &CConversion::ConvertSubAccounts, &CConversion::ConvertSchedules,  &CConversion::ConvertParticipants,
+  };
+  int status = kStatusSuccessful;
+  for (Step step : kSteps) {
+    if (!(this->*step)(y)) {
+      status = kStatusError;
+      break;
+    }
+  }
+  return status;
+}
+
+int CConversion::ConvertOverBooks(int y) {
+  // The treasurer's books are set aside beside themselves until the year is
+  // written whole: a conversion that fails puts them back as they were.
+  if (!SetAsideBooks(y)) {
+    PutBackBooks(y);
+    return kStatusError;
+  }
+  const int status = RunConverters(y);
+  if (status == kStatusSuccessful) {
+    DropSetAsideBooks(y);
+    return status;
+  }
+  RemoveYearOutput(y, false);
+  PutBackBooks(y);
+  return status;
+}
+
+std::vector<std::string> CConversion::YearFiles(int y) const {
   std::vector<std::string> names;
   for (int t = 0; t < kFileTypeCount; ++t)
     if (ConversionFileTypeTable[t].perYear) names.push_back(NewFilePath(y, t));
   for (const std::string& name : AcctGroupFiles(y)) names.push_back(name);
+  return names;
+}
+
+int CConversion::SetAsideBooks(int y) {
+  last_ = Outcome();
+  for (const std::string& name : YearFiles(y)) {
+    if (!FileExists(name.c_str())) continue;
+    const std::string aside = name + kSetAside;
+    if (CallFails(FileCall::kReplace, aside) || std::rename(name.c_str(), aside.c_str()) != 0) {
+      Fail("Could not set " + name + " aside: FY" + years_[static_cast<std::size_t>(y)] + " was not converted");
+      break;
+    }
+  }
+  return Finish();
+}
+
+void CConversion::PutBackBooks(int y) {
+  const Outcome before = last_;
+  last_ = Outcome();
+  for (const std::string& name : YearFiles(y)) {
+    const std::string aside = name + kSetAside;
+    if (!FileExists(aside.c_str())) continue;
+    if (!CallFails(FileCall::kReplace, name) && std::rename(aside.c_str(), name.c_str()) == 0) continue;
+    Fail("Could not put " + aside + " back: the books of FY" + years_[static_cast<std::size_t>(y)] +
+         " are kept in the files ending in " + kSetAside);
+    break;
+  }
+  // Back in place, the books are the treasurer's again, not this run's.
+  const std::string mark = OwnMarkPath(y);
+  if (Ok() && FileExists(mark.c_str()) && (CallFails(FileCall::kRemove, mark) || std::remove(mark.c_str()) != 0))
+    Fail("Could not remove " + mark + ": remove it before the conversion is run again");
+  Finish();
+  last_ = before;
+}
+
+void CConversion::DropSetAsideBooks(int y) {
+  // What is left behind is only a copy of books the treasurer chose to
+  // replace: no harm, and no box.
+  for (const std::string& name : YearFiles(y)) std::remove((name + kSetAside).c_str());
+}
+
+void CConversion::RemoveYearOutput(int y, bool madeFolder) {
+  const std::vector<std::string> names = YearFiles(y);
   std::string left;
   for (const std::string& name : names) {
     struct stat st;
@@ -113,6 +188,12 @@ void CConversion::RemoveYearOutput(int y, bool madeFolder) {
     if ((CallFails(FileCall::kRemove, name) || std::remove(name.c_str()) != 0) && left.empty()) left = name;
   }
   const std::string& folder = newFolders_[static_cast<std::size_t>(y)];
+  // Until every file of the year is gone, the mark stays: it tells the next
+  // run that what is left is this wizard's, not the treasurer's.
+  const std::string mark = OwnMarkPath(y);
+  if (left.empty() && FileExists(mark.c_str()) &&
+      (CallFails(FileCall::kRemove, mark) || std::remove(mark.c_str()) != 0))
+    left = mark;
   if (left.empty() && madeFolder && !CallFails(FileCall::kRemove, folder)) ::rmdir(folder.c_str());
   if (left.empty()) return;
   // The converter has shown its own failure; this one follows it.
@@ -122,8 +203,51 @@ void CConversion::RemoveYearOutput(int y, bool madeFolder) {
   Finish();
 }
 
-bool CConversion::ConvertedBefore(int y, const std::string& folder) const {
-  return !folder.empty() && !YearDataIn(folder, y).empty() && FolderListed(folder);
+bool CConversion::YearInUse(int y, const std::string& folder) const {
+  if (folder.empty() || YearDataIn(folder, y).empty()) return false;
+  // A listed year is the treasurer's even when a mark was left behind.
+  return !FileExists(JoinPath(folder, OwnMarkName(y)).c_str()) || FolderListed(folder);
+}
+
+bool CConversion::TreasurerReplaces(int y, const std::string& folder) {
+  const std::string& year = years_[static_cast<std::size_t>(y)];
+  const std::string text = "The FY" + year + " folder " + folder +
+                           " already holds that year's books, which may hold entries made since they were "
+                           "converted.\n\nConverting FY" + year +
+                           " again replaces them with the previous version's data.  Do you wish to convert FY" +
+                           year + " again";
+  return wiz::AskQuestion(text.c_str(), 'N', 0) == 1;
+}
+
+std::string CConversion::OwnMarkName(int y) const {
+  return "movrane" + std::to_string(newVersion_) + YearYY(y) + ".run";
+}
+
+std::string CConversion::OwnMarkPath(int y) const {
+  return JoinPath(newFolders_[static_cast<std::size_t>(y)], OwnMarkName(y));
+}
+
+int CConversion::MarkOwn(int y) {
+  last_ = Outcome();
+  CreateEmpty(OwnMarkPath(y));
+  return Finish();
+}
+
+void CConversion::HandOverYears() {
+  for (std::size_t i = 0; i < years_.size() && i < yearStatus_.size(); ++i) {
+    const std::string mark = OwnMarkPath(static_cast<int>(i));
+    // A kept year may still carry the mark an earlier hand-over left.
+    if (yearStatus_[i] != kStatusSuccessful && !(kept_.count(i) && FileExists(mark.c_str()))) continue;
+    if (!CallFails(FileCall::kRemove, mark) && std::remove(mark.c_str()) == 0) continue;
+    // Listed, the year is the treasurer's all the same; but were the
+    // configuration lost, the mark would let a later run convert over it.
+    const Outcome before = last_;
+    last_ = Outcome();
+    Fail("Could not remove " + mark + ": remove it before the conversion is run again");
+    Finish();
+    SetStatus(kStatusError);
+    last_ = before;
+  }
 }
 
 std::string CConversion::YearDataIn(const std::string& folder, int y) const {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "common/FileUtil.h"
+#include "common/FolderPaths.h"
+#include "common/LabelStocks.h"
 #include "common/Settings.h"
 #include "common/UnitSettings.h"
 #include "platform/base/CString.h"
@@ -123,11 +125,17 @@ int CConversion::ConvertConfig() {
   const ExistingConfig existing = ReadExistingConfig(name);
   std::map<std::string, std::string> folders(existing.folders.begin(), existing.folders.end());
   std::string latest;
-  for (std::size_t i = 0; i < years_.size(); ++i)
-    if (i < yearStatus_.size() && yearStatus_[i] == kStatusSuccessful) {
+  for (std::size_t i = 0; i < years_.size(); ++i) {
+    const bool converted = i < yearStatus_.size() && yearStatus_[i] == kStatusSuccessful;
+    if (!converted && !kept_.count(i)) continue;
+    // A year listed under its folder by another name (a link) keeps the
+    // name the installation gave it; a kept year listed elsewhere stays
+    // where the installation has it.
+    const auto listed = folders.find(years_[i]);
+    if (listed == folders.end() || (converted && !SameFolderPath(listed->second, newFolders_[i])))
       folders[years_[i]] = newFolders_[i];
-      if (years_[i] > latest) latest = years_[i];
-    }
+    if (years_[i] > latest) latest = years_[i];
+  }
   // The year in use stays current while it is still listed.
   if (!existing.currentYear.empty() && folders.count(existing.currentYear)) latest = existing.currentYear;
   if (latest.empty() && !folders.empty()) latest = folders.rbegin()->first;
@@ -136,8 +144,9 @@ int CConversion::ConvertConfig() {
     // A configuration naming no data folder opens nothing: it never
     // replaces one, and none is written. When a year failed, its message
     // says why; else the run says what to do.
+    // Nothing of the run can be opened then: the run failed.
     if (std::find(yearStatus_.begin(), yearStatus_.end(), static_cast<unsigned>(kStatusError)) != yearStatus_.end()) {
-      AddStatus("Configuration", kStatusSkipped);
+      AddStatus("Configuration", kStatusFailed);
       return 0;
     }
     Fail("No fiscal year was converted: " + name + (existing.exists ? " was left as it was" : " was not written") +
@@ -170,6 +179,18 @@ int CConversion::ConvertUnitSettings() {
   return Ok() ? 1 : 0;
 }
 
+int CConversion::ConvertLabels() {
+  last_ = Outcome();
+  // The old versions' label stocks are not carried over: the installation
+  // gets the predefined ones, the default label among them. Labels a main
+  // program of this version already keeps there stay.
+  const std::string name = JoinPath(rootFolder_, "labels" + std::to_string(newVersion_) + ".dat");
+  if (LabelsFileIsEmpty(name) && (CallFails(FileCall::kReplace, name) || !SupplyLabelStocks(name)))
+    Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
+  AddStatus("Mailing Labels", Ok() ? kStatusSuccessful : kStatusFailed);
+  return Ok() ? 1 : 0;
+}
+
 std::vector<std::string> CConversion::AcctGroupFiles(int y) const {
   const std::string& folder = newFolders_[static_cast<std::size_t>(y)];
   const std::string base = JoinPath(folder, "ag" + std::to_string(newVersion_) + YearYY(y));
@@ -184,9 +205,8 @@ std::vector<std::string> CConversion::AcctGroupFiles(int y) const {
 
 bool CConversion::FolderListed(const std::string& folder) const {
   const ExistingConfig existing = ReadExistingConfig(NewFilePath(0, kFileConfig));
-  const std::string wanted = wiz::MakeFullPath(folder);
   for (const auto& entry : existing.folders)
-    if (wiz::MakeFullPath(entry.second) == wanted) return true;
+    if (SameFolderPath(entry.second, folder)) return true;
   return false;
 }
 

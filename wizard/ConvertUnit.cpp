@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "common/Address.h"
 #include "store/Records.h"
@@ -13,6 +15,12 @@
 #include "wizard/OldRecords.h"
 #include "wizard/Routines.h"
 
+// The address lines of an older unit file, as many as it had.
+struct OldUnitAddress {
+  std::vector<std::string> slots;
+  int cut = 0;  // lines and characters that do not fit
+};
+
 namespace {
 
 bool Has(const std::string& key, const char* part) { return key.find(part) != std::string::npos; }
@@ -20,15 +28,67 @@ bool Has(const std::string& key, const char* part) { return key.find(part) != st
 constexpr int kAddressSlots = 3;
 constexpr std::size_t kAddressWidth = 26;
 
+// The new file holds two address lines of 26 characters and the city,
+// state and zip of the old last line; the lines that do not fit are
+// counted. Empty when the old file had no address.
+std::string NewAddressText(OldUnitAddress& address) {
+  std::vector<std::string>& slots = address.slots;
+  if (static_cast<int>(slots.size()) > kAddressSlots) {
+    // The last line holds city, state and zip: the lines before it that
+    // do not fit go.
+    address.cut += static_cast<int>(slots.size()) - kAddressSlots;
+    std::string last = slots.back();
+    slots.resize(kAddressSlots);
+    slots.back() = last;
+  }
+  if (slots.empty()) return std::string();
+  char lineBuf[32], city[32] = {}, state[3] = {}, zip[11] = {};
+  CopyText(lineBuf, 28, slots.back().c_str());
+  SplitCityStateZip(lineBuf, city, state, zip);
+  slots.back() = lineBuf;
+  slots.resize(kAddressSlots);
+  return "ADDRESS = " + slots[0] + "\nADDRESS = " + slots[1] + "\nCITY = " + city + "\nSTATE = " + state +
+         "\nZIP = " + zip + "\n";
+}
+
 }  // namespace
+
+bool CConversion::TakeOlderUnitLine(const std::string& key, const std::string& value, OldUnitAddress& address) {
+  if (Has(key, "UNIT TYPE") || Has(key, "UNIT NUMBER") || Has(key, "CONFIGURATION")) return true;
+  if (Has(key, "ADDRESS")) {
+    if (value.empty()) return true;
+    if (value.size() > kAddressWidth) ++address.cut;
+    address.slots.push_back(value.substr(0, kAddressWidth));
+    return true;
+  }
+  if (Has(key, "SUBUNIT")) {
+    if (adultSubunit_.empty() || !wiz::EqualNoCase(adultSubunit_, value)) oldSubunits_.push_back(value);
+    return true;
+  }
+  if (Has(key, "DUES")) {
+    if (!value.empty()) {
+      duesDates_.push_back(wiz::ExpandOldDate(value.substr(0, 6).c_str()));
+      float dollars = value.size() > 7 ? std::strtof(value.c_str() + 7, nullptr) : 0.0f;
+      duesAmounts_.push_back(std::to_string(wiz::ToCents(dollars)));
+    }
+    return true;
+  }
+  return false;
+}
+
+bool CConversion::TakeFiscalDate(const std::string& value) {
+  fiscalStartMonth_ = std::atoi(value.substr(0, 2).c_str());
+  fiscalStartYear_ = value.size() > 2 ? std::atoi(value.substr(2, 4).c_str()) : 0;
+  return value.size() == 6 && value.find_first_not_of("0123456789") == std::string::npos && fiscalStartMonth_ >= 0 &&
+         fiscalStartMonth_ <= 11 && fiscalStartYear_ >= 1900;
+}
 
 int CConversion::ConvertUnit(int y) {
   last_ = Outcome();
   duesDates_.clear();
   duesAmounts_.clear();
   oldSubunits_.clear();
-  std::vector<std::string> slots;
-  int addressCut = 0;
+  OldUnitAddress address;
   const bool older = oldVersion_ == 1 || oldVersion_ == 2;
   const std::string oldName = OldFilePath(y, kFileUnit);
   const std::string newName = NewFilePath(y, kFileUnit);
@@ -47,37 +107,11 @@ int CConversion::ConvertUnit(int y) {
         key.clear();
       }
       if (Has(key, "UNIT NUMBER") && !value.empty()) unitNumber_ = value;
-      if (older) {
-        if (Has(key, "UNIT TYPE") || Has(key, "UNIT NUMBER") || Has(key, "CONFIGURATION")) continue;
-        if (Has(key, "ADDRESS")) {
-          if (value.empty()) continue;
-          // The new file holds three address lines of 26 characters.
-          if (value.size() > kAddressWidth) ++addressCut;
-          slots.push_back(value.substr(0, kAddressWidth));
-          continue;
-        }
-        if (Has(key, "SUBUNIT")) {
-          if (adultSubunit_.empty() || !wiz::EqualNoCase(adultSubunit_, value)) oldSubunits_.push_back(value);
-          continue;
-        }
-        if (Has(key, "DUES")) {
-          if (!value.empty()) {
-            duesDates_.push_back(wiz::ExpandOldDate(value.substr(0, 6).c_str()));
-            float dollars = value.size() > 7 ? std::strtof(value.c_str() + 7, nullptr) : 0.0f;
-            duesAmounts_.push_back(std::to_string(wiz::ToCents(dollars)));
-          }
-          continue;
-        }
-      } else if (Has(key, "SUBUNIT")) {
-        oldSubunits_.push_back(value);
+      if (older ? TakeOlderUnitLine(key, value, address) : Has(key, "SUBUNIT")) {
+        if (!older) oldSubunits_.push_back(value);
         continue;
       }
-      if (Has(key, "FISCAL DATE")) {
-        fiscalStartMonth_ = std::atoi(value.substr(0, 2).c_str());
-        fiscalStartYear_ = value.size() > 2 ? std::atoi(value.substr(2, 4).c_str()) : 0;
-        fiscalDate = value.size() == 6 && value.find_first_not_of("0123456789") == std::string::npos &&
-                     fiscalStartMonth_ >= 0 && fiscalStartMonth_ <= 11 && fiscalStartYear_ >= 1900;
-      }
+      if (Has(key, "FISCAL DATE")) fiscalDate = TakeFiscalDate(value);
       if (!key.empty() && !out.WriteText(key + " = " + value + "\n"))
         Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, newName));
     }
@@ -87,26 +121,11 @@ int CConversion::ConvertUnit(int y) {
     if (Ok() && !fiscalDate) Fail(oldName + " is damaged: it has no valid \"FISCAL DATE\" line");
     if (const int bad = wiz::TakeBadAmounts(); bad > 0 && Ok())
       Fail(oldName + " is damaged: " + std::to_string(bad) + " dues amounts are no number or out of range");
-    if (static_cast<int>(slots.size()) > kAddressSlots) {
-      // The last line holds city, state and zip: the lines before it that
-      // do not fit go.
-      addressCut += static_cast<int>(slots.size()) - kAddressSlots;
-      std::string last = slots.back();
-      slots.resize(kAddressSlots);
-      slots.back() = last;
-    }
-    if (Ok() && older && !slots.empty()) {
-      char lineBuf[32], city[32] = {}, state[3] = {}, zip[11] = {};
-      CopyText(lineBuf, 28, slots.back().c_str());
-      SplitCityStateZip(lineBuf, city, state, zip);
-      slots.back() = lineBuf;
-      slots.resize(kAddressSlots);
-      std::string text = "ADDRESS = " + slots[0] + "\nADDRESS = " + slots[1] + "\nCITY = " + city +
-                         "\nSTATE = " + state + "\nZIP = " + zip + "\n";
-      if (!out.WriteText(text)) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, newName));
-    }
+    const std::string addressText = older ? NewAddressText(address) : std::string();
+    if (Ok() && !addressText.empty() && !out.WriteText(addressText))
+      Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, newName));
   }
   CloseBoth(in, out);
-  NoteCut(y, "address lines", addressCut, "3 lines of 26 characters");
+  NoteCut(y, "address lines", address.cut, "3 lines of 26 characters");
   return Finish();
 }

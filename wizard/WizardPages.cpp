@@ -147,7 +147,7 @@ void FiscalYearPage::Activate(const CConversion& job) {
   // back with its folder under the root, so that ticked it converts.
   for (std::size_t y = 0; y < years_.size(); ++y)
     if (folders_[y].empty()) folders_[y] = job.DefaultFolder(static_cast<int>(y));
-  convertedBefore_.assign(years_.size(), 0);
+  inUse_.assign(years_.size(), 0);
   selection_.assign(years_.size(), 1);
   TickWhatIsLeft(job);
   rootEdit = job.GetRootFolder();
@@ -198,19 +198,22 @@ void FiscalYearPage::ResetFolders(CConversion& job) {
 }
 
 void FiscalYearPage::TickWhatIsLeft(const CConversion& job) {
-  // Every year is ticked but those the new installation already holds (a
-  // run again after a failed one converts what was left); a tick the user
-  // set stays until the year's state in its folder changes.
+  // Every year is ticked but those whose folder holds the year's books,
+  // whatever a configuration lists (a run again after a failed one converts
+  // what that run left); a tick the user set stays until the year's state
+  // in its folder changes.
   for (std::size_t y = 0; y < years_.size(); ++y) {
-    const unsigned before = job.ConvertedBefore(static_cast<int>(y), folders_[y]) ? 1 : 0;
-    if (before != convertedBefore_[y]) selection_[y] = before ? 0 : 1;
-    convertedBefore_[y] = before;
+    const unsigned inUse = job.YearInUse(static_cast<int>(y), folders_[y]) ? 1 : 0;
+    if (inUse != inUse_[y]) selection_[y] = inUse ? 0 : 1;
+    inUse_[y] = inUse;
   }
 }
 
 bool FiscalYearPage::Next(CConversion& job) {
+  // A year left out keeps its folder only when that holds its books, which
+  // the run lists in the configuration.
   for (std::size_t y = 0; y < years_.size(); ++y)
-    if (!selection_[y]) folders_[y].clear();
+    if (!selection_[y] && !inUse_[y]) folders_[y].clear();
   job.SetYearSelection(selection_);
   if (!job.SetNewFolders(folders_)) return Refused(job);
   return true;

@@ -102,7 +102,7 @@ class FiscalYearPage {
 
   std::vector<std::string> years_, folders_;
   std::vector<unsigned> selection_;
-  std::vector<unsigned> convertedBefore_;  // per year, as last ticked
+  std::vector<unsigned> inUse_;  // per year, as last ticked
   int position_ = 0;
   int rangeMax_ = 0;
 };

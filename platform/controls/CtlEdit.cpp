@@ -490,6 +490,7 @@ void keyDown(Edit* e, UINT vk) {
 void typeChar(Edit* e, unsigned char ch) {
   DWORD st = styleOf(e);
   switch (ch) {
+    case 1: setSel(e, 0, static_cast<int>(e->text.size())); return;  // Ctrl+A: the whole text
     case 3: copySel(e); return;                               // Ctrl+C
     case 24: copySel(e); clearSel(e); return;                 // Ctrl+X
     case 22: paste(e); return;                                // Ctrl+V

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <new>
@@ -67,6 +68,7 @@
 #include "platform/testing/Automation.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
+#include "common/LabelStocks.h"
 #include "reports/MailLabel.h"
 #include "reports/RptDriver.h"
 #include "tools/sampleinst/SampleInstall.h"
@@ -213,7 +215,12 @@ TEST_F(StartupTest, FailingStepsEndTheStartWithTheirMessage) {
     void (*spoil)(const Home& dir);
     const char* expected;  // part of the one message; null: none
   } cases[] = {
-      {"no configuration", [](const Home& d) { std::remove((d / "config4.sl").c_str()); }, "config4.sl"},
+      // Nothing installed yet, or a conversion that failed: what to do.
+      {"no configuration", [](const Home& d) { std::remove((d / "config4.sl").c_str()); },
+       "config4.sl\n\nThere are no books in "},
+      {"no configuration, the way on", [](const Home& d) { std::remove((d / "config4.sl").c_str()); },
+       "with movrane.\nTo start new books, make an empty installation with\n  sampleinst --empty --unit-type N "
+       "--unit-number TEXT --year YYYY --first-month M\n"},
       {"unreadable unit settings", [](const Home& d) { std::remove(UnitSettingsPath(d.path()).c_str()); },
        "unitset4.txt"},
       {"year folder gone",
@@ -265,16 +272,48 @@ TEST_F(StartupTest, AProgramFolderTooLongIsRefusedByNameBeforeAnythingIsWritten)
   EXPECT_EQ(ProgramFolderRefusal(std::string(kProgramFolderMax, 'k')), "");
 }
 
-TEST_F(StartupTest, AMissingLabelFileIsReportedAndTheStartGoesOn) {
-  MakeSample();
-  std::remove((*home / "labels4.dat").c_str());
-  automation::AlwaysAnswer("", "", IDOK);
-  CTornelApp app;
-  ASSERT_TRUE(app.InitInstance());
-  ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(Messages()[0], "Error: Could not find default mailing label in CMailLabelDBase::Retrieve.");
-  EXPECT_STREQ(CurrentMailLabel.GetName(), "");
-  Quit(app);
+// An installation without labels (a converted one, or one whose labels
+// file is lost) is given the predefined stocks: the default label is found
+// and no box is shown. A labels file whose records lack the default label
+// is the user's and is kept: the start reports it and goes on.
+TEST_F(StartupTest, AnInstallationWithoutLabelsGetsThePredefinedStocks) {
+  MailLabelDef mine{};
+  std::strcpy(mine.name, "*Mine");
+  mine.kind = kLabelKindLabel;
+  mine.cls = kLabelClassUser;
+  const std::string userOnly(reinterpret_cast<const char*>(&mine), sizeof mine);
+  const struct {
+    const char* what;
+    const char* labels;  // null: no labels file
+    std::size_t size;
+    bool supplied;
+  } cases[] = {
+      {"missing", nullptr, 0, true},
+      {"empty", "", 0, true},
+      {"a user's label only", userOnly.data(), userOnly.size(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeSample();
+    const std::string labels = *home / "labels4.dat";
+    std::remove(labels.c_str());
+    if (c.labels) std::ofstream(labels, std::ios::binary).write(c.labels, static_cast<std::streamsize>(c.size));
+    automation::ClearResponder();
+    automation::AlwaysAnswer("", "", IDOK);
+    CTornelApp app;
+    ASSERT_TRUE(app.InitInstance());
+    if (c.supplied) {
+      EXPECT_TRUE(Messages().empty()) << Messages().front();
+      EXPECT_STREQ(CurrentMailLabel.GetName(), "Avery 5160 - Address");
+      EXPECT_EQ(std::filesystem::file_size(labels), PredefinedLabelStocks().size() * sizeof(MailLabelDef));
+    } else {
+      ASSERT_EQ(Messages().size(), 1u);
+      EXPECT_EQ(Messages()[0], "Error: Could not find default mailing label in CMailLabelDBase::Retrieve.");
+      EXPECT_STREQ(CurrentMailLabel.GetName(), "");
+      EXPECT_EQ(std::filesystem::file_size(labels), sizeof(MailLabelDef));
+    }
+    Quit(app);
+  }
 }
 
 TEST_F(StartupTest, ASecondCopyEndsWithoutAMessage) {

@@ -163,6 +163,36 @@ TEST_F(TransactionFormTest, ChecksInOrderAndKeepsTheEntry) {
   }
 }
 
+// The keys of a treasurer who types a whole entry: Tab from the number
+// walks the entry fields in the form's order (Type before Amount), and
+// Ctrl+A in the description selects its text, which the next key replaces.
+TEST_F(TransactionFormTest, TabWalksTheEntryFieldsInOrderAndCtrlASelectsTheDescription) {
+  std::vector<int> order;
+  std::string description;
+  Run(101, [&](HWND h) {
+    ClickOn(h, IDC_TRN_NUMBER);
+    for (int i = 0; i < 6; ++i) {
+      automation::PressKey(VK_TAB);
+      automation::PumpUntilIdle();
+      HWND focus = GetFocus();
+      // The description's edit is a child of its combo box.
+      if (GetParent(focus) != h) focus = GetParent(focus);
+      order.push_back(GetDlgCtrlID(focus));
+    }
+    TypeIntoField(h, IDC_TRN_DESCR, "Car wash");
+    automation::PressKey(VK_HOME);
+    automation::PressKey('A', false, true);
+    automation::TypeText("Dues");
+    automation::PumpUntilIdle();
+    description = FieldText(h, IDC_TRN_DESCR);
+    automation::AlwaysAnswer("", "Do you wish to save your changes to the current transaction", ANSWER_NO);
+    ClickOn(h, IDCANCEL);
+  });
+  EXPECT_EQ(order, (std::vector<int>{IDC_TRN_DATE, IDC_TRN_MONTH, IDC_TRN_DESCR, IDC_TRN_TYPE, IDC_TRN_AMOUNT,
+                                     IDC_TRN_CLEAR}));
+  EXPECT_EQ(description, "Dues");
+}
+
 TEST_F(TransactionFormTest, UsedNumberAsksForTheNextAndNRecallsIt) {
   std::string recalled, after;
   const int live = TransTable.liveCount;

@@ -12,6 +12,7 @@
 #include "WizardTestUtil.h"
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
+#include "common/LabelStocks.h"
 #include "common/Settings.h"
 #include "common/UnitSettings.h"
 #include "platform/dialogs/MessageBox.h"
@@ -45,7 +46,13 @@ TEST_P(EndToEnd, ConvertedYearOpensAndNeedsNoRepair) {
   EXPECT_EQ(job.GetResult(), kStatusSuccessful);
   EXPECT_EQ(job.GetStatusLines(),
             (std::vector<std::string>{"Preferences:\tSuccessful", "Worksheets:\tSuccessful", "2008:\t\tSuccessful",
-                                      "Unit Settings:\tSuccessful", "Configuration:\tSuccessful"}));
+                                      "Unit Settings:\tSuccessful", "Mailing Labels:\tSuccessful",
+                                      "Configuration:\tSuccessful"}));
+  // The installation has the predefined label stocks, the default among them.
+  const std::vector<MailLabelDef> stocks = PredefinedLabelStocks();
+  EXPECT_EQ(oldinst::ReadFile(inst.NewFolder() + "/labels4.dat"),
+            std::vector<BYTE>(reinterpret_cast<const BYTE*>(stocks.data()),
+                              reinterpret_cast<const BYTE*>(stocks.data() + stocks.size())));
 
   // The configuration as the main program reads it.
   const std::string folder = inst.NewFolder() + "/fy2008";

@@ -117,7 +117,11 @@ class FailedCalls : public testing::Test {
         EXPECT_FALSE(Listed().empty());
       }
     }
-    if (Listed().size() < 2) {
+    // A year left out, or a mark the run could not take off a listed year,
+    // is finished by the next run.
+    const bool marked = std::any_of(after.begin(), after.end(),
+                                    [](const auto& file) { return file.first.find("/movrane4") != std::string::npos; });
+    if (Listed().size() < 2 || marked) {
       const Outcome second = Run(nullptr, true);
       EXPECT_EQ(second.result, kStatusSuccessful);
       EXPECT_TRUE(second.boxes.empty()) << second.boxes.front();

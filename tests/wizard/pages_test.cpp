@@ -73,7 +73,7 @@ TEST(Pages, AllSwitchesShowOnlyTheQuestionsLeft) {
   status.Activate(job);
   EXPECT_EQ(status.text, "\"Here are the results of the database conversion.  As you can see, all selected years "
                          "converted properly, so it's ready for use.\"\n\n\"Happy Scouting!\"");
-  EXPECT_EQ(status.lines.size(), 6u);
+  EXPECT_EQ(status.lines.size(), 7u);
   WizardButtons last = flow.ButtonsFor(kSlotStatus);
   EXPECT_TRUE(last.back && last.finish && !last.next && !last.cancel);
   job.WriteStatusFile();
@@ -264,9 +264,17 @@ TEST(Pages, AYearConvertedBeforeIsUntickedUntilItsFolderChanges) {
   page.Activate(job);
   EXPECT_EQ(ticks(page), (std::vector<bool>{false, true}));
   EXPECT_FALSE(page.Rows()[0].editEnabled);
-  // Data of 2008 in a folder no configuration lists is ticked to convert.
+  // What a failed run left of 2008 carries the wizard's mark and is ticked
+  // to convert; books of 2008 without it are the treasurer's, listed or not.
   std::filesystem::create_directories(inst.NewFolder() + "/fy2008");
   inst.WriteText(inst.NewFolder() + "/fy2008/acct408.dat", "half");
+  inst.WriteText(inst.NewFolder() + "/fy2008/movrane408.run", "");
+  page.Activate(job);
+  EXPECT_EQ(ticks(page), (std::vector<bool>{false, true}));
+  std::filesystem::remove(inst.NewFolder() + "/fy2008/movrane408.run");
+  page.Activate(job);
+  EXPECT_EQ(ticks(page), (std::vector<bool>{false, false}));
+  std::filesystem::remove(inst.NewFolder() + "/fy2008/acct408.dat");
   page.Activate(job);
   EXPECT_EQ(ticks(page), (std::vector<bool>{false, true}));
   page.EditRow(1, false, inst.NewFolder() + "/fy2008");
@@ -294,7 +302,8 @@ TEST(Pages, AFailedYearGoesOnToTheStatusPageAndCancelWritesMinusOne) {
   EXPECT_TRUE(start.Next(job));
   EXPECT_TRUE(automation::PendingExpectations().empty());
   EXPECT_EQ(job.GetYearStatus(), (std::vector<unsigned>{kStatusError}));
-  EXPECT_EQ(job.GetResult(), kStatusError);
+  // Nothing written that could be opened: a serious failure.
+  EXPECT_EQ(job.GetResult(), kStatusFailed);
   job.SetStatus(kStatusCancelled);
   job.WriteStatusFile();
   auto bytes = oldinst::ReadFile(inst.Base() + "/st.txt");

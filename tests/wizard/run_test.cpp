@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <vector>
 
 #include "OldInstall.h"
 #include "WizardTestUtil.h"
@@ -30,7 +32,10 @@ std::string ReadText(const std::string& path) {
 
 class Run : public testing::Test {
  protected:
-  void TearDown() override { SetWriteFaultHook(nullptr); }
+  void TearDown() override {
+    SetWriteFaultHook(nullptr);
+    SetFileCallHook(nullptr);
+  }
   std::string Config(const OldInstall& inst) { return ReadText(inst.NewFolder() + "/config4.sl"); }
 };
 
@@ -108,7 +113,7 @@ TEST_F(Run, FailedConfigurationLeavesTheOldOneWhole) {
   automation::AlwaysAnswer("Error", "Failed write: " + config, IDOK);
   EXPECT_EQ(job.ConvertAll(), 0);
   EXPECT_EQ(ReadText(config), "Fiscal Year\t= 2006\r\n");
-  EXPECT_EQ(job.GetStatusLines()[4], "Configuration:\tFailed");
+  EXPECT_EQ(job.GetStatusLines().back(), "Configuration:\tFailed");
   EXPECT_EQ(job.GetResult(), kStatusFailed);
   for (const auto& entry : std::filesystem::directory_iterator(inst.NewFolder()))
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
@@ -127,9 +132,11 @@ TEST_F(Run, UnselectedYearIsSkippedAndAConfigurationWithoutAYearIsNeverWritten) 
   EXPECT_FALSE(std::filesystem::exists(inst.NewFolder() + "/fy1998"));
   EXPECT_EQ(Config(inst).find("1998/"), std::string::npos);
   EXPECT_EQ(job.GetResult(), kStatusSuccessful);  // skipped years do not count
-  // With every year skipped the main program could open nothing: the
-  // configuration is not written, and the run says so.
+  // With every year skipped and no year's books in the installation the
+  // main program could open nothing: the configuration is not written, and
+  // the run says so.
   std::filesystem::remove(inst.NewFolder() + "/config4.sl");
+  std::filesystem::remove_all(inst.NewFolder() + "/fy1999");
   CConversion none;
   PrepareJob(none, inst);
   none.SetYearSelection({0, 0});
@@ -307,16 +314,16 @@ TEST_F(Run, ARerunIntoAnInstallationInUseKeepsItsYearsAndTheirEntries) {
   const std::string used = ReadText(config) + "Trace Level\t= 0\nData Folder\t= 2009/" + inst.NewFolder() + "/fy2009\n";
   inst.WriteText(config, "Fiscal Year\t= 2009" + used.substr(used.find('\n')));
   const std::string trans = NewYearFile(inst, "trans", "08");
-  {
-    std::ofstream out(trans, std::ios::binary | std::ios::app);
-    out << std::string(40, 'x');
-  }
+  AppendEntries(trans, 40);
   const auto entries = ReadFile(trans);
   CConversion job;
   PrepareJob(job, inst);
-  // Neither year is converted over its data, which is no error: no box,
-  // and the run is successful; the list keeps every year.
+  // Both years are asked about; the default answer keeps their books, which
+  // is no error: the run is successful and the list keeps every year.
+  std::vector<std::string> asked;
+  AnswerQuestionsByKeys({{VK_RETURN, false}}, &asked);
   EXPECT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
+  EXPECT_EQ(asked.size(), 2u);
   EXPECT_EQ(job.GetYearStatus(), (std::vector<unsigned>{kStatusSkipped, kStatusSkipped}));
   EXPECT_EQ(job.GetStatusLines()[3], "2008:\t\tSkipped (converted before)");
   EXPECT_EQ(job.GetResult(), kStatusSuccessful);
@@ -326,6 +333,113 @@ TEST_F(Run, ARerunIntoAnInstallationInUseKeepsItsYearsAndTheirEntries) {
   for (const char* year : {"2007/", "2008/", "2009/"})
     EXPECT_NE(after.find(std::string("Data Folder\t= ") + year), std::string::npos) << year << after;
   EXPECT_NE(after.find("Trace Level\t= 0\n"), std::string::npos);
+}
+
+// What a failed run could not remove carries the wizard's mark: the next
+// run converts it again without asking, and once the configuration lists
+// it, the year is the treasurer's.
+TEST_F(Run, AYearAFailedRunLeftIsConvertedAgainUnaskedAndThenIsTheTreasurers) {
+  OldInstall inst(3);
+  inst.WriteConfig({"08"});
+  inst.WriteStandardYear("08");
+  const std::string trans = NewYearFile(inst, "trans", "08");
+  {
+    CConversion job;
+    PrepareJob(job, inst);
+    SetFileCallHook([](FileCall call, const std::string& path) {
+      const std::string name = std::filesystem::path(path).filename().string();
+      return (call == FileCall::kWrite && name == "trans408.dat") || call == FileCall::kRemove;
+    });
+    automation::AlwaysAnswer("Error", "", IDOK);
+    EXPECT_EQ(job.ConvertAll(), 0);
+    SetFileCallHook(nullptr);
+    automation::ClearResponder();
+    ASSERT_TRUE(std::filesystem::exists(NewYearFile(inst, "acct", "08")));
+  }
+  CConversion again;
+  PrepareJob(again, inst);
+  // No box at all: any would fail the test.
+  EXPECT_EQ(again.ConvertAll(), 1) << again.GetErrorText();
+  EXPECT_EQ(again.GetYearStatus(), std::vector<unsigned>{kStatusSuccessful});
+  EXPECT_GT(ReadFile(trans).size(), 0u);
+  // Listed now, with an entry made since: a third run asks.
+  AppendEntries(trans, 120);
+  const auto entries = ReadFile(trans);
+  CConversion third;
+  PrepareJob(third, inst);
+  std::vector<std::string> asked;
+  AnswerQuestionsByKeys({{VK_RETURN, false}}, &asked);
+  EXPECT_EQ(third.ConvertAll(), 1) << third.GetErrorText();
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(ReadFile(trans), entries);
+}
+
+// The treasurer said to convert over the books, and the conversion failed
+// (or the books could not be set aside first): the books are as they were,
+// file by file, with nothing of the run left beside them.
+TEST_F(Run, AFailedConversionOverTheBooksPutsThemBackAsTheyWere) {
+  const struct {
+    const char* what;
+    FileCall call;
+    const char* file;
+  } cases[] = {
+      {"a converter fails", FileCall::kWrite, "trans408.dat"},
+      {"a file cannot be set aside", FileCall::kReplace, "scout408.dat.kept"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OldInstall inst(3);
+    inst.WriteConfig({"08"});
+    inst.WriteStandardYear("08");
+    {
+      CConversion job;
+      PrepareJob(job, inst);
+      ASSERT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
+    }
+    AppendEntries(NewYearFile(inst, "trans", "08"), 120);
+    const auto books = [&] {
+      std::map<std::string, std::vector<BYTE>> files;
+      for (const auto& e : std::filesystem::directory_iterator(inst.NewFolder() + "/fy2008"))
+        files[e.path().filename().string()] = ReadFile(e.path().string());
+      return files;
+    };
+    const auto before = books();
+    CConversion job;
+    PrepareJob(job, inst);
+    std::vector<std::string> asked;
+    AnswerQuestionsByKeys({{'Y', true}}, &asked);
+    const FileCall call = c.call;
+    const std::string file = c.file;
+    SetFileCallHook([call, file](FileCall made, const std::string& path) {
+      return made == call && std::filesystem::path(path).filename() == file;
+    });
+    automation::AlwaysAnswer("Error", "", IDOK);
+    job.ConvertAll();
+    SetFileCallHook(nullptr);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(job.GetYearStatus(), std::vector<unsigned>{kStatusError});
+    EXPECT_EQ(books(), before);
+  }
+}
+
+// Nothing written that the main program could open: a serious failure (2),
+// not "some parts failed" (1).
+TEST_F(Run, ARunWhoseOnlyYearFailedIsASeriousFailure) {
+  OldInstall inst(3);
+  inst.WriteConfig({"08"});
+  inst.WriteStandardYear("08");
+  const std::string acct = inst.OldPath("acct", "08");
+  std::filesystem::resize_file(acct, std::filesystem::file_size(acct) - 5);
+  CConversion job;
+  PrepareJob(job, inst);
+  job.SetStatusFile(inst.Base() + "/status.txt");
+  automation::AlwaysAnswer("Error", "is damaged", IDOK);
+  EXPECT_EQ(job.ConvertAll(), 0);
+  EXPECT_FALSE(std::filesystem::exists(inst.NewFolder() + "/config4.sl"));
+  EXPECT_FALSE(std::filesystem::exists(inst.NewFolder() + "/fy2008"));
+  EXPECT_EQ(job.GetStatusLines().back(), "Configuration:\tFailed");
+  job.WriteStatusFile();
+  EXPECT_EQ(ReadText(inst.Base() + "/status.txt"), "2\n");
 }
 
 TEST_F(Run, ARunThatConvertsNoYearNeverReplacesAConfiguration) {

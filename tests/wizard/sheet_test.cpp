@@ -11,6 +11,7 @@
 
 #include "../support/GoldenImage.h"
 #include "OldInstall.h"
+#include "WizardTestUtil.h"
 #include "platform/testing/Automation.h"
 #include "platform/window/CtlDefs.h"
 #include "res/resource.h"
@@ -357,7 +358,7 @@ TEST_F(SheetTest, ARunAgainAfterAFailedYearConvertsWhatWasLeftAndEndsSuccessful)
   } kCases[] = {
       {"as the page leaves it", false, false, "2007:\t\tSkipped"},
       {"back from the start page", true, false, "2007:\t\tSkipped"},
-      {"2007 ticked again", false, true, "2007:\t\tSkipped (converted before)"},
+      {"2007 ticked again, the question's default keeping it", false, true, "2007:\t\tSkipped (converted before)"},
   };
   namespace fs = std::filesystem;
   using Files = std::map<std::string, std::string>;
@@ -404,15 +405,15 @@ TEST_F(SheetTest, ARunAgainAfterAFailedYearConvertsWhatWasLeftAndEndsSuccessful)
     ASSERT_EQ(job_.GetYearStatus(), (std::vector<unsigned>{kStatusSuccessful, kStatusError}));
     // An entry made in 2007 since, which no run may convert over.
     const std::string trans = inst_->NewFolder() + "/fy2007/trans407.dat";
-    {
-      std::ofstream out(trans, std::ios::binary | std::ios::app);
-      out << std::string(40, 'x');
-    }
+    AppendEntries(trans, 40);
     Files expected = clean;
     expected["fy2007/trans407.dat"] = ReadFile(trans);
 
-    // The run again: no box is answered, so any box fails the test.
+    // The run again: no box but the question about 2007, when it is ticked
+    // again, is answered, so any other box fails the test.
     again();
+    std::vector<std::string> asked;
+    if (c.tickAgain) AnswerQuestionsByKeys({{VK_RETURN, false}}, &asked);
     untilSlot(kSlotFiscalYears);
     EXPECT_EQ(::IsDlgButtonChecked(Page(), 1026), BST_UNCHECKED);
     EXPECT_FALSE(::IsWindowEnabled(Item(1028)));
@@ -427,6 +428,7 @@ TEST_F(SheetTest, ARunAgainAfterAFailedYearConvertsWhatWasLeftAndEndsSuccessful)
     }
     if (c.tickAgain) ::SendMessage(Item(1026), BM_CLICK, 0, 0);
     EXPECT_EQ(WalkToFinish().back(), kSlotStatus);
+    EXPECT_EQ(asked.size(), c.tickAgain ? 1u : 0u);
     EXPECT_EQ(job_.GetResult(), kStatusSuccessful);
     const std::vector<std::string>& lines = job_.GetStatusLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.line2007), lines.end());
@@ -442,6 +444,77 @@ TEST_F(SheetTest, ARunAgainAfterAFailedYearConvertsWhatWasLeftAndEndsSuccessful)
       EXPECT_NE(config.find(std::string("Data Folder\t= ") + year + "/" + inst_->NewFolder() + "/fy" + year + "\n"),
                 std::string::npos)
           << config;
+  }
+}
+
+// The installation converted and used since, its program folder reached
+// again through a link and its configuration gone: a year whose folder holds
+// its books is never converted over unless the treasurer says so.
+TEST_F(SheetTest, ARunAgainOverAnInstallationInUseKeepsItsBooksUnlessTheTreasurerSaysOtherwise) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    std::vector<std::pair<UINT, bool>> keys;  // key, with Alt
+    bool replaced;
+  } kCases[] = {
+      {"Enter takes the default, which keeps the books", {{VK_RETURN, false}}, false},
+      {"Esc does not answer; N keeps them", {{VK_ESCAPE, false}, {'N', false}}, false},
+      {"Alt+Y converts over them", {{'Y', true}}, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    sheet_.reset();
+    automation::ResetWindows();
+    job_ = CConversion();
+    Install(2);
+    Open(Switches("tonias"));
+    WalkToFinish();
+    ASSERT_EQ(job_.GetResult(), kStatusSuccessful);
+    // A month of entries in 2008 since.
+    const std::string trans = inst_->NewFolder() + "/fy2008/trans408.dat";
+    const std::string converted = ReadFile(trans);
+    AppendEntries(trans, 120);
+    const std::string used = ReadFile(trans);
+    fs::remove(inst_->NewFolder() + "/config4.sl");
+    const std::string link = inst_->Base() + "/troop";
+    fs::create_directory_symlink(inst_->NewFolder(), link);
+
+    sheet_.reset();
+    automation::ResetWindows();
+    job_ = CConversion();
+    Open(" -t 0 -o " + inst_->OldFolder() + " -n " + link + " -i /imp -a Adults -s " + StatusFile());
+    for (int guard = 0; guard < kSlotCount && sheet_->ActiveSlot() != kSlotFiscalYears; ++guard) {
+      Answer(sheet_->ActiveSlot());
+      Press(ID_WIZNEXT);
+    }
+    ASSERT_EQ(sheet_->ActiveSlot(), kSlotFiscalYears);
+    // Both years hold their books: neither is ticked to convert.
+    EXPECT_EQ(::IsDlgButtonChecked(Page(), 1026), BST_UNCHECKED);
+    EXPECT_EQ(::IsDlgButtonChecked(Page(), 1027), BST_UNCHECKED);
+    // The treasurer ticks 2008 anyway, and is asked.
+    ASSERT_TRUE(automation::ClickControl(Page(), 1027));
+    automation::PumpUntilIdle();
+    EXPECT_EQ(::IsDlgButtonChecked(Page(), 1027), BST_CHECKED);
+    std::vector<std::string> asked;
+    AnswerQuestionsByKeys(c.keys, &asked);
+    EXPECT_EQ(WalkToFinish().back(), kSlotStatus);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("FY2008"), std::string::npos) << asked[0];
+    EXPECT_EQ(ReadFile(trans), c.replaced ? converted : used);
+    const std::vector<std::string>& lines = job_.GetStatusLines();
+    const char* line2008 = c.replaced ? "2008:\t\tSuccessful" : "2008:\t\tSkipped (converted before)";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line2008), lines.end());
+    // The configuration is written again and lists both years.
+    const std::string config = ReadFile(inst_->NewFolder() + "/config4.sl");
+    EXPECT_EQ(config.rfind("Fiscal Year\t= 2008\n", 0), 0u) << config;
+    for (const char* year : {"2007", "2008"})
+      EXPECT_NE(config.find(std::string("Data Folder\t= ") + year + "/" + link + "/fy" + year + "\n"),
+                std::string::npos)
+          << config;
+    EXPECT_EQ(job_.GetResult(), kStatusSuccessful);
+    job_.WriteStatusFile();
+    EXPECT_EQ(ReadFile(StatusFile()), "0\n");
+    fs::remove(link);
   }
 }
 

@@ -1,0 +1,22 @@
+// The predefined label stocks every installation's labels file starts with
+// (the default label among them): written by the installation maker, by the
+// conversion wizard and by the main program when it finds no labels file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/MailLabelDef.h"
+
+// The stocks in file order, each a predefined definition on the default
+// page (US Letter, sheet feed).
+std::vector<MailLabelDef> PredefinedLabelStocks();
+
+// True when the labels file at `path` holds no record at all (missing, or
+// shorter than one record): it has nothing of the user's to lose.
+bool LabelsFileIsEmpty(const std::string& path);
+
+// Gives a labels file that holds no record the predefined stocks, written
+// whole (private to the user); a file with records is left as it is.
+// False when the file could not be written.
+bool SupplyLabelStocks(const std::string& path);

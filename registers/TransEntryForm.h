@@ -1,0 +1,39 @@
+// What the transaction form and the support-account splits dialog share: a
+// register list above one entry being edited, the buttons that act on the
+// two, and the new accounts made from the support and reserve lists. Each
+// screen names its own handlers; the routing and the account creation are
+// written once here.
+#pragma once
+
+#include "platform/dialogs/Dialog.h"
+
+class CTransEntryForm : public CDialog {
+ public:
+  using CDialog::CDialog;
+
+ protected:
+  // The list's click and double-click go to OnListClick and OnListDblClk.
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // A click on a button the two screens share runs its handler; a click on
+  // a disabled button but Close is swallowed. True when the click was taken.
+  bool RunSharedButton(int id);
+  // A new support (`forSupport`) or reserve account made through Account
+  // Information; with one added, the lists are refilled and the new account
+  // is chosen as a selection in its list would be.
+  void AddAccount(bool forSupport);
+
+  virtual void OnReset() = 0;
+  virtual void OnDelete() = 0;
+  virtual void OnEdit() = 0;
+  virtual void OnPassbookSplit() = 0;
+  virtual void OnPost() = 0;
+  virtual void OnPassbookCheck() = 0;
+  virtual void OnAddSupportAccount() = 0;
+  virtual void OnAddReserveAccount() = 0;
+  virtual void OnListClick() = 0;
+  virtual void OnListDblClk() = 0;
+  virtual void OnSupportAccount() = 0;
+  virtual void OnReserveAccount() = 0;
+  // Refills the support (flag 1) and reserve (flag 2) lists.
+  virtual void FillAccountCombos(int flags) = 0;
+};
