@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "store/KeyTable.h"
@@ -135,6 +136,90 @@ TEST_F(TableQueries, EquipmentSchedulesAndFriendsInTheirIndexOrder) {
   }
 }
 
+// The reports walk every index of a table, with or without the deleted
+// records; each order reads its own index, by the rule of the lists above.
+TEST_F(TableQueries, EveryOrderGivesItsRowsWithAndWithoutTheDeletedOnes) {
+  EquipTable = {};
+  EquipTable.keys.resize(4);
+  EquipTable.keys[1].status = kStatusDeleted;
+  EquipTable.keys[2].status = kStatusMarked;
+  EquipTable.rowCount = 3;
+  EquipTable.byDescription = {2, 1, 0, 3};
+  EquipTable.byDateDescription = {1, 0, 2, 3};
+  EquipTable.byInventory = {0, 7, 1, 2};  // a damaged entry
+  FriendTable = {};
+  FriendTable.keys.resize(3);
+  FriendTable.keys[0].status = kStatusDeleted;
+  FriendTable.rowCount = 3;
+  FriendTable.byName = {0, 2, 1};
+  FriendTable.byContribution = {1, 0};  // shorter than the table
+  MemberTable = {};
+  MemberTable.keys.resize(3);
+  MemberTable.keys[2].status = kStatusDeleted;
+  MemberTable.rowCount = 3;
+  MemberTable.byTypeName = {2, 1, 0};
+  MemberTable.byTypeSubunitName = {1, 2, 0};
+  ScheduleTable = {};
+  ScheduleTable.keys.resize(2);
+  ScheduleTable.keys[0].status = kStatusDeleted;
+  ScheduleTable.rowCount = 2;
+  ScheduleTable.byName = {0, 1};
+  ScheduleTable.byAccount = {1, 0};
+  AcctTable.byName = {1, 2, 0, 3, 4};  // Camp reserve, Checking, Fundraising, Camping
+  const struct {
+    KeyOrder order;
+    std::vector<int> rows;    // RowsInOrder
+    std::vector<int> listed;  // ListedRows
+  } cases[] = {{KeyOrder::kAccountsByNumber, {2, 0, 3, 1}, {2, 0, 1}},
+               {KeyOrder::kAccountsByName, {1, 2, 0, 3}, {1, 2, 0}},
+               {KeyOrder::kEquipmentByDescription, {2, 1, 0}, {2, 0}},
+               {KeyOrder::kEquipmentByDateDescription, {1, 0, 2}, {0, 2}},
+               {KeyOrder::kEquipmentByInventory, {0, 1}, {0}},
+               {KeyOrder::kFriendsByName, {0, 2, 1}, {2, 1}},
+               {KeyOrder::kFriendsByContribution, {1, 0}, {1}},
+               {KeyOrder::kMembersByTypeName, {2, 1, 0}, {1, 0}},
+               {KeyOrder::kMembersByTypeSubunitName, {1, 2, 0}, {1, 0}},
+               {KeyOrder::kSchedulesByName, {0, 1}, {1}},
+               {KeyOrder::kSchedulesByAccount, {1, 0}, {1}}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(RowsInOrder(c.order), c.rows) << static_cast<int>(c.order);
+    EXPECT_EQ(ListedRows(c.order), c.listed) << static_cast<int>(c.order);
+  }
+}
+
+// A report that follows a file's order lists the rows in use of its table:
+// marked rows are in use, deleted ones and the room after the rows are not.
+TEST_F(TableQueries, RowsInUseOfEachTableInTableOrder) {
+  const auto statuses = [](auto& table, std::initializer_list<char> rows, int counted) {
+    table = {};
+    for (char status : rows) table.keys.emplace_back().status = status;
+    table.rowCount = counted;
+  };
+  const char D = kStatusDeleted, M = kStatusMarked, L = kStatusLive;
+  statuses(AcctTable, {D, L, L, D}, 4);
+  statuses(BudgetTable, {L, D, L}, 2);
+  statuses(EquipTable, {M, D, D}, 3);
+  statuses(FriendTable, {D, D, L}, 3);
+  statuses(MemberTable, {L, M, L}, 5);  // more rows counted than held
+  statuses(ScheduleTable, {D}, 1);
+  const TransKeyTable trans = TransTable;
+  const SupportKeyTable support = SupportTable;
+  statuses(TransTable, {L, D, M, L}, 3);
+  statuses(SupportTable, {D, L}, 2);
+  const struct {
+    StoreTable table;
+    std::vector<int> rows;
+  } cases[] = {{StoreTable::kAccounts, {1, 2}},      {StoreTable::kBudgets, {0}},      {StoreTable::kEquipment, {0}},
+               {StoreTable::kFriends, {2}},          {StoreTable::kMembers, {0, 1, 2}}, {StoreTable::kSchedules, {}},
+               {StoreTable::kTransactions, {0, 2}}, {StoreTable::kSupportLines, {1}}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(RowsInUse(c.table), c.rows) << static_cast<int>(c.table);
+    EXPECT_EQ(AnyInUse(c.table), !c.rows.empty()) << static_cast<int>(c.table);
+  }
+  TransTable = trans;
+  SupportTable = support;
+}
+
 // Each kind of key is read from its own table, and only within its rows.
 TEST_F(TableQueries, AKeyIsReadFromItsOwnTable) {
   EquipTable = {};
@@ -159,6 +244,18 @@ TEST_F(TableQueries, AKeyIsReadFromItsOwnTable) {
   EXPECT_EQ(reach(FriendTable.keys.data(), &KeyAt<FriendKey>), (std::vector<int>{-1, 0, 1, 2, -1}));
   EXPECT_EQ(reach(MemberTable.keys.data(), &KeyAt<MemberKey>), (std::vector<int>{-1, 0, 1, -1, -1}));
   EXPECT_EQ(reach(ScheduleTable.keys.data(), &KeyAt<ScheduleKey>), (std::vector<int>{-1, 0, -1, -1, -1}));
+  const TransKeyTable trans = TransTable;
+  const SupportKeyTable support = SupportTable;
+  TransTable = {};
+  TransTable.keys.resize(3);
+  TransTable.rowCount = 3;
+  SupportTable = {};
+  SupportTable.keys.resize(4);
+  SupportTable.rowCount = 1;
+  EXPECT_EQ(reach(TransTable.keys.data(), &KeyAt<TransKey>), (std::vector<int>{-1, 0, 1, 2, -1}));
+  EXPECT_EQ(reach(SupportTable.keys.data(), &KeyAt<SupportKey>), (std::vector<int>{-1, 0, -1, -1, -1}));
+  TransTable = trans;
+  SupportTable = support;
 }
 
 TEST_F(TableQueries, AnAccountByPlaceOrNumber) {
@@ -174,8 +271,11 @@ TEST_F(TableQueries, AnAccountByPlaceOrNumber) {
   const struct {
     int number;
     const char* name;  // nullptr: none
-  } numbers[] = {{101, "Checking"}, {710, "Camp reserve"}, {620, nullptr}, {999, nullptr}, {0, nullptr}};
+    int row;
+  } numbers[] = {{101, "Checking", 2}, {710, "Camp reserve", 1}, {620, nullptr, -1}, {999, nullptr, -1},
+                 {0, nullptr, -1}};
   for (const auto& c : numbers) {
+    EXPECT_EQ(AccountRowOf(c.number), c.row) << c.number;
     const AcctKey* k = AccountKeyOf(c.number);
     if (!c.name) {
       EXPECT_EQ(k, nullptr) << c.number;
@@ -184,6 +284,29 @@ TEST_F(TableQueries, AnAccountByPlaceOrNumber) {
       EXPECT_STREQ(k->name, c.name);
     }
   }
+}
+
+// The report pickers' choice is kept in the keys of the rows chosen, and
+// only within the tables' rows.
+TEST_F(TableQueries, AChoiceIsMarkedInItsOwnRowOnly) {
+  MemberTable = {};
+  MemberTable.keys.resize(3);
+  MemberTable.rowCount = 2;
+  for (int row : {-1, 1, 2, 9}) {
+    MarkAccountChosen(row, true);
+    MarkMemberChosen(row, true);
+  }
+  const auto chosen = [](const auto& table) {
+    std::vector<LONG> marks;
+    for (const auto& k : table.keys) marks.push_back(k.selected);
+    return marks;
+  };
+  EXPECT_EQ(chosen(AcctTable), (std::vector<LONG>{0, 1, 1, 0, 0}));
+  EXPECT_EQ(chosen(MemberTable), (std::vector<LONG>{0, 1, 0}));
+  MarkAccountChosen(2, false);
+  MarkMemberChosen(1, false);
+  EXPECT_EQ(chosen(AcctTable), (std::vector<LONG>{0, 1, 0, 0, 0}));
+  EXPECT_EQ(chosen(MemberTable), (std::vector<LONG>{0, 0, 0}));
 }
 
 TEST_F(TableQueries, PassbookHoldersAreLiveMembersWithAPassbookInTypeNameOrder) {
