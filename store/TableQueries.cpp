@@ -11,6 +11,14 @@ namespace {
 
 bool InTable(int row, int rowCount) { return row >= 0 && row < rowCount; }
 
+// A row holds a record in use: a key that is not deleted, or a line key
+// where a free line row holds -1.
+template <class Key>
+bool InUse(const Key& k) {
+  return k.status != kStatusDeleted;
+}
+bool InUse(LONG lineKey) { return lineKey != -1; }
+
 
 template <class F>
 int WithTable(StoreTable table, F&& f) {
@@ -23,6 +31,8 @@ int WithTable(StoreTable table, F&& f) {
     case StoreTable::kSchedules: return f(ScheduleTable);
     case StoreTable::kTransactions: return f(TransTable);
     case StoreTable::kSupportLines: return f(SupportTable);
+    case StoreTable::kPassbookSplits: return f(SplitTable);
+    case StoreTable::kSplitShares: return f(SubAcctTable);
   }
   return 0;
 }
@@ -105,7 +115,7 @@ std::vector<int> RowsInUse(StoreTable table) {
   std::vector<int> rows;
   WithTable(table, [&rows](const auto& t) {
     for (int row = 0; row < ReadableRows(t); ++row)
-      if (t.keys[static_cast<size_t>(row)].status != kStatusDeleted) rows.push_back(row);
+      if (InUse(t.keys[static_cast<size_t>(row)])) rows.push_back(row);
     return 0;
   });
   return rows;
@@ -114,7 +124,7 @@ std::vector<int> RowsInUse(StoreTable table) {
 bool AnyInUse(StoreTable table) {
   return WithTable(table, [](const auto& t) {
     for (int row = 0; row < ReadableRows(t); ++row)
-      if (t.keys[static_cast<size_t>(row)].status != kStatusDeleted) return 1;
+      if (InUse(t.keys[static_cast<size_t>(row)])) return 1;
     return 0;
   }) != 0;
 }
@@ -175,13 +185,26 @@ int AccountRowOf(int number) {
   return FindAcctIndex(number, &pos) ? RowAt(KeyOrder::kAccountsByNumber, pos) : -1;
 }
 
+namespace {
+
+bool OfClass(int row, const char* classes) {
+  const AcctKey& k = AcctTable.keys[static_cast<size_t>(row)];
+  const char cls = k.status == kStatusDeleted ? '\0' : GetAcctClass(k.number);
+  return cls != '\0' && std::strchr(classes, cls);
+}
+
+}  // namespace
+
 std::vector<int> AccountsOfClass(const char* classes) {
   std::vector<int> rows;
-  for (int row = 0; row < ReadableRows(AcctTable); ++row) {
-    const AcctKey& k = AcctTable.keys[static_cast<size_t>(row)];
-    const char cls = k.status == kStatusDeleted ? '\0' : GetAcctClass(k.number);
-    if (cls != '\0' && std::strchr(classes, cls)) rows.push_back(row);
-  }
+  for (int row = 0; row < ReadableRows(AcctTable); ++row)
+    if (OfClass(row, classes)) rows.push_back(row);
+  return rows;
+}
+
+std::vector<int> AccountsOfClassByNumber(const char* classes) {
+  std::vector<int> rows = RowsInOrder(KeyOrder::kAccountsByNumber);
+  std::erase_if(rows, [classes](int row) { return !OfClass(row, classes); });
   return rows;
 }
 

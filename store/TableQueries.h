@@ -9,7 +9,18 @@
 #include "store/KeyTable.h"
 
 // The key tables the screens and reports count in.
-enum class StoreTable { kAccounts, kBudgets, kEquipment, kFriends, kMembers, kSchedules, kTransactions, kSupportLines };
+enum class StoreTable {
+  kAccounts,
+  kBudgets,
+  kEquipment,
+  kFriends,
+  kMembers,
+  kSchedules,
+  kTransactions,
+  kSupportLines,
+  kPassbookSplits,  // line tables: a free row holds no line key
+  kSplitShares,
+};
 // How many rows `table` has, free and deleted ones included.
 int RowCount(StoreTable table);
 // How many of them are in use.
@@ -76,6 +87,8 @@ int AccountRowOf(int number);
 // The rows of the accounts whose class is one of `classes` ("R", "IE"), in
 // table order, deleted ones left out.
 std::vector<int> AccountsOfClass(const char* classes);
+// The same in number order.
+std::vector<int> AccountsOfClassByNumber(const char* classes);
 
 // The report pickers keep their choice in the keys' `selected`: marks the
 // account or member at `row` chosen or not; a row outside the table is

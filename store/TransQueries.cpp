@@ -87,6 +87,22 @@ std::unordered_set<LONG> TransactionsWithLinesOn(LONG account) {
   return ids;
 }
 
+std::unordered_map<LONG, int> SupportLineByKey() {
+  std::unordered_map<LONG, int> rows;
+  for (int r = ReadableRows(SupportTable) - 1; r >= 0; --r) {
+    const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
+    if (k.status != kStatusDeleted) rows[k.id * 10 + k.line] = r;
+  }
+  return rows;
+}
+
+std::unordered_map<LONG, std::vector<SplitPlace>> SplitsByTransaction() {
+  std::unordered_map<LONG, std::vector<SplitPlace>> splits;
+  for (int r = 0; r < ReadableRows(SplitTable); ++r)
+    if (const LONG key = SplitTable.keys[static_cast<size_t>(r)]; key >= 0) splits[key / 10].push_back({key, r});
+  return splits;
+}
+
 std::unordered_map<LONG, int> SplitRowsByKey() {
   std::unordered_map<LONG, int> rows;
   for (int r = ReadableRows(SplitTable) - 1; r >= 0; --r)

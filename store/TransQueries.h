@@ -29,8 +29,19 @@ std::unordered_map<LONG, std::vector<int>> SupportLinesById();
 // The ids of the transactions with a support line on `account`, deleted
 // lines left out.
 std::unordered_set<LONG> TransactionsWithLinesOn(LONG account);
+// The support line of each line key (id * 10 + line), deleted ones left
+// out: its first row.
+std::unordered_map<LONG, int> SupportLineByKey();
 // The passbook split of each line key: its first row in the split table.
 std::unordered_map<LONG, int> SplitRowsByKey();
+// The passbook splits of each transaction id (its line keys over ten): the
+// line key and row of each, in table order.
+struct SplitPlace {
+  LONG key = -1;
+  int row = -1;
+  bool operator==(const SplitPlace&) const = default;
+};
+std::unordered_map<LONG, std::vector<SplitPlace>> SplitsByTransaction();
 // The split shares of each line key: their rows, in table order.
 std::unordered_map<LONG, std::vector<int>> ShareRowsByKey();
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include "store/KeyTable.h"
@@ -206,18 +207,28 @@ TEST_F(TableQueries, RowsInUseOfEachTableInTableOrder) {
   const SupportKeyTable support = SupportTable;
   statuses(TransTable, {L, D, M, L}, 3);
   statuses(SupportTable, {D, L}, 2);
+  const LineKeyTable splits = SplitTable, shares = SubAcctTable;
+  SplitTable = {};
+  SplitTable.keys = {-1, 111, 120, -1};
+  SplitTable.rowCount = 4;
+  SubAcctTable = {};
+  SubAcctTable.keys = {111, -1, 0, 121};
+  SubAcctTable.rowCount = 3;
   const struct {
     StoreTable table;
     std::vector<int> rows;
   } cases[] = {{StoreTable::kAccounts, {1, 2}},      {StoreTable::kBudgets, {0}},      {StoreTable::kEquipment, {0}},
                {StoreTable::kFriends, {2}},          {StoreTable::kMembers, {0, 1, 2}}, {StoreTable::kSchedules, {}},
-               {StoreTable::kTransactions, {0, 2}}, {StoreTable::kSupportLines, {1}}};
+               {StoreTable::kTransactions, {0, 2}}, {StoreTable::kSupportLines, {1}},
+               {StoreTable::kPassbookSplits, {1, 2}}, {StoreTable::kSplitShares, {0, 2}}};
   for (const auto& c : cases) {
     EXPECT_EQ(RowsInUse(c.table), c.rows) << static_cast<int>(c.table);
     EXPECT_EQ(AnyInUse(c.table), !c.rows.empty()) << static_cast<int>(c.table);
   }
   TransTable = trans;
   SupportTable = support;
+  SplitTable = splits;
+  SubAcctTable = shares;
 }
 
 // Each kind of key is read from its own table, and only within its rows.
@@ -331,13 +342,18 @@ TEST_F(TableQueries, PassbookHoldersAreLiveMembersWithAPassbookInTypeNameOrder) 
   }
 }
 
-TEST_F(TableQueries, AccountsOfAClassInTableOrder) {
+TEST_F(TableQueries, AccountsOfAClassInTableAndNumberOrder) {
   // 520 income, 710 reserve, 101 checking, 620 expense (deleted).
   const struct {
     const char* classes;
     std::vector<int> rows;
-  } cases[] = {{"IE", {0}}, {"R", {1}}, {"A", {2}}, {"L", {}}, {"RAI", {0, 1, 2}}, {"", {}}};
-  for (const auto& c : cases) EXPECT_EQ(AccountsOfClass(c.classes), c.rows) << c.classes;
+    std::vector<int> byNumber;
+  } cases[] = {{"IE", {0}, {0}},           {"R", {1}, {1}}, {"A", {2}, {2}}, {"L", {}, {}},
+               {"RAI", {0, 1, 2}, {2, 0, 1}}, {"", {}, {}}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(AccountsOfClass(c.classes), c.rows) << c.classes;
+    EXPECT_EQ(AccountsOfClassByNumber(c.classes), c.byNumber) << c.classes;
+  }
 }
 
 class MemberQueries : public TableQueries {
@@ -439,15 +455,27 @@ TEST_F(TableQueries, EachTablesRowsAndLiveRowsAreToldApart) {
                 {StoreTable::kEquipment, &EquipTable.rowCount, &EquipTable.liveCount},
                 {StoreTable::kFriends, &FriendTable.rowCount, &FriendTable.liveCount},
                 {StoreTable::kMembers, &MemberTable.rowCount, &MemberTable.liveCount},
-                {StoreTable::kSchedules, &ScheduleTable.rowCount, &ScheduleTable.liveCount}};
-  for (int i = 0; i < 6; ++i) {
+                {StoreTable::kSchedules, &ScheduleTable.rowCount, &ScheduleTable.liveCount},
+                {StoreTable::kTransactions, &TransTable.rowCount, &TransTable.liveCount},
+                {StoreTable::kSupportLines, &SupportTable.rowCount, &SupportTable.liveCount},
+                {StoreTable::kPassbookSplits, &SplitTable.rowCount, &SplitTable.liveCount},
+                {StoreTable::kSplitShares, &SubAcctTable.rowCount, &SubAcctTable.liveCount}};
+  const TransKeyTable trans = TransTable;
+  const SupportKeyTable support = SupportTable;
+  const LineKeyTable splits = SplitTable, shares = SubAcctTable;
+  const int n = static_cast<int>(std::size(tables));
+  for (int i = 0; i < n; ++i) {
     *tables[i].rows = 11 + i;
     *tables[i].live = 1 + i;
   }
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < n; ++i) {
     EXPECT_EQ(RowCount(tables[i].table), 11 + i) << i;
     EXPECT_EQ(LiveCount(tables[i].table), 1 + i) << i;
   }
+  TransTable = trans;
+  SupportTable = support;
+  SplitTable = splits;
+  SubAcctTable = shares;
 }
 
 TEST_F(TableQueries, EachTablesFreeRecordsAreToldApart) {

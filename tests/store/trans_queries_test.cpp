@@ -100,6 +100,11 @@ TEST_F(TransQueries, ATransactionsRowsLinesSplitAndShares) {
   const std::unordered_map<LONG, int> rows = TransactionRowsById();
   EXPECT_EQ(rows, (std::unordered_map<LONG, int>{{10, 0}, {11, 1}, {12, 2}, {13, 3}, {15, 5}}));
   EXPECT_EQ(SupportLinesById(), (std::unordered_map<LONG, std::vector<int>>{{11, {0, 1}}, {12, {2}}}));
+  // Lines 0, 1 and 2 of the table are line 0 of their transactions; line 3
+  // (deleted) is line 1 of 12.
+  SupportTable.keys[3].line = 1;
+  SupportTable.keys[2].line = 1;
+  EXPECT_EQ(SupportLineByKey(), (std::unordered_map<LONG, int>{{110, 0}, {121, 2}}));
   EXPECT_EQ(TransactionsWithLinesOn(101), (std::unordered_set<LONG>{11}));
   EXPECT_EQ(TransactionsWithLinesOn(520), (std::unordered_set<LONG>{12}));
   const LineKeyTable splits = SplitTable, shares = SubAcctTable;
@@ -110,6 +115,8 @@ TEST_F(TransQueries, ATransactionsRowsLinesSplitAndShares) {
   SubAcctTable.keys = {111, -1, 120, 111, 111};
   SubAcctTable.rowCount = 4;
   EXPECT_EQ(SplitRowsByKey(), (std::unordered_map<LONG, int>{{111, 1}, {120, 2}}));
+  EXPECT_EQ(SplitsByTransaction(), (std::unordered_map<LONG, std::vector<SplitPlace>>{
+                                       {11, {{111, 1}, {111, 3}}}, {12, {{120, 2}}}}));
   EXPECT_EQ(ShareRowsByKey(), (std::unordered_map<LONG, std::vector<int>>{{111, {0, 3}}, {120, {2}}}));
   SplitTable = splits;
   SubAcctTable = shares;
