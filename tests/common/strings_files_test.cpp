@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -233,6 +235,23 @@ TEST(Files, WholeFileReadingAndItsErrors) {
   EXPECT_NE(std::string(LastFileErrorText).find(": Could not open file"), std::string::npos);
   EXPECT_TRUE(FileExists((dir / "*.txt").c_str()));
   EXPECT_FALSE(FileExists((dir / "*.dat").c_str()));
+}
+
+// A message names the file a descriptor stands for, links resolved; a
+// closed descriptor names none.
+TEST(Files, TheFileOfADescriptor) {
+  TempFolder dir;
+  WriteBytes(dir / "acct.dat", "x");
+  const std::string path = dir / "acct.dat";
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  ASSERT_NE(resolved, nullptr);
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(PathOfDescriptor(fd), resolved);
+  ::close(fd);
+  std::free(resolved);
+  EXPECT_EQ(PathOfDescriptor(fd), "");
+  EXPECT_EQ(PathOfDescriptor(-1), "");
 }
 
 TEST(Files, AtomicRewriteReplacesTheWholeFile) {
