@@ -117,6 +117,30 @@ TEST(Text, TrimCharsCutsEachEndsOwnSet) {
   EXPECT_EQ(TrimChars(std::string("\0a\0", 3), " ", " "), std::string("\0a\0", 3));
 }
 
+// The readers of "key = value" lines share these: the settings and the unit
+// file trim spaces and tabs, the journals and manifests also a line's
+// closing carriage return, but never one at its start.
+TEST(Text, BlanksAndALinesClosingReturnAreTrimmed) {
+  EXPECT_STREQ(kBlanks, " \t");
+  EXPECT_STREQ(kBlanksAndReturn, " \t\r");
+  const struct {
+    const char* text;
+    const char* blanks;  // TrimBlanks
+    const char* line;    // TrimLineBlanks
+  } cases[] = {
+      {" \tkey = v \t", "key = v", "key = v"},
+      {"key = v \r", "key = v \r", "key = v"},
+      {"\r key\r \t", "\r key\r", "\r key"},
+      {"\t\r", "\r", ""},
+      {"a \r b", "a \r b", "a \r b"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TrimBlanks(c.text), c.blanks) << c.text;
+    EXPECT_EQ(TrimLineBlanks(c.text), c.line) << c.text;
+  }
+}
+
 TEST(Text, EndsWithNoCaseComparesTheTailWithoutCase) {
   struct Case {
     const char* text;
