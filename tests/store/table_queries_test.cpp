@@ -1,5 +1,6 @@
-// The screens' questions about accounts, members and free records, asked
-// of small key tables written out here, damaged index entries among them.
+// The screens' and the reports' questions about accounts, members, the
+// tables' rows and free records, asked of small key tables written out
+// here, damaged index entries among them.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -45,7 +46,10 @@ class TableQueries : public ::testing::Test {
     m_schedule = ScheduleTable;
     m_friend = FriendTable;
     m_budget = BudgetTable;
-    m_free = {TransTable.freeCount, SupportTable.freeCount, SplitTable.freeCount, SubAcctTable.freeCount};
+    m_trans = TransTable;
+    m_support = SupportTable;
+    m_splits = SplitTable;
+    m_shares = SubAcctTable;
     // Rows 0-3 and a row of room. Number order: 101 (2), 520 (0), 620
     // (deleted, 3), 710 (1).
     AcctTable = {};
@@ -63,10 +67,10 @@ class TableQueries : public ::testing::Test {
     ScheduleTable = m_schedule;
     FriendTable = m_friend;
     BudgetTable = m_budget;
-    TransTable.freeCount = m_free[0];
-    SupportTable.freeCount = m_free[1];
-    SplitTable.freeCount = m_free[2];
-    SubAcctTable.freeCount = m_free[3];
+    TransTable = m_trans;
+    SupportTable = m_support;
+    SplitTable = m_splits;
+    SubAcctTable = m_shares;
   }
   AcctKeyTable m_acct;
   MemberKeyTable m_member;
@@ -74,7 +78,10 @@ class TableQueries : public ::testing::Test {
   ScheduleKeyTable m_schedule;
   FriendKeyTable m_friend;
   BudgetKeyTable m_budget;
-  std::vector<int> m_free;
+  TransKeyTable m_trans;
+  SupportKeyTable m_support;
+  LineKeyTable m_splits;
+  LineKeyTable m_shares;
 };
 
 std::vector<int> Rows(const std::vector<IndexPlace>& places) {
@@ -203,11 +210,8 @@ TEST_F(TableQueries, RowsInUseOfEachTableInTableOrder) {
   statuses(FriendTable, {D, D, L}, 3);
   statuses(MemberTable, {L, M, L}, 5);  // more rows counted than held
   statuses(ScheduleTable, {D}, 1);
-  const TransKeyTable trans = TransTable;
-  const SupportKeyTable support = SupportTable;
   statuses(TransTable, {L, D, M, L}, 3);
   statuses(SupportTable, {D, L}, 2);
-  const LineKeyTable splits = SplitTable, shares = SubAcctTable;
   SplitTable = {};
   SplitTable.keys = {-1, 111, 120, -1};
   SplitTable.rowCount = 4;
@@ -225,26 +229,21 @@ TEST_F(TableQueries, RowsInUseOfEachTableInTableOrder) {
     EXPECT_EQ(RowsInUse(c.table), c.rows) << static_cast<int>(c.table);
     EXPECT_EQ(AnyInUse(c.table), !c.rows.empty()) << static_cast<int>(c.table);
   }
-  TransTable = trans;
-  SupportTable = support;
-  SplitTable = splits;
-  SubAcctTable = shares;
 }
 
 // Each kind of key is read from its own table, and only within its rows.
 TEST_F(TableQueries, AKeyIsReadFromItsOwnTable) {
-  EquipTable = {};
-  EquipTable.keys.resize(2);
-  EquipTable.rowCount = 1;
-  FriendTable = {};
-  FriendTable.keys.resize(3);
-  FriendTable.rowCount = 3;
-  ScheduleTable = {};
-  ScheduleTable.keys.resize(1);
-  ScheduleTable.rowCount = 2;  // more rows counted than held
-  MemberTable = {};
-  MemberTable.keys.resize(4);
-  MemberTable.rowCount = 2;
+  const auto sized = [](auto& table, std::size_t held, int counted) {
+    table = {};
+    table.keys.resize(held);
+    table.rowCount = counted;
+  };
+  sized(EquipTable, 2, 1);
+  sized(FriendTable, 3, 3);
+  sized(ScheduleTable, 1, 2);  // more rows counted than held
+  sized(MemberTable, 4, 2);
+  sized(TransTable, 3, 3);
+  sized(SupportTable, 4, 1);
   const auto reach = [](const auto* first, auto query) {  // rows 0 to 4 read, -1 for none
     std::vector<int> rows;
     for (int row = -1; row < 4; ++row) rows.push_back(query(row) ? static_cast<int>(query(row) - first) : -1);
@@ -255,18 +254,8 @@ TEST_F(TableQueries, AKeyIsReadFromItsOwnTable) {
   EXPECT_EQ(reach(FriendTable.keys.data(), &KeyAt<FriendKey>), (std::vector<int>{-1, 0, 1, 2, -1}));
   EXPECT_EQ(reach(MemberTable.keys.data(), &KeyAt<MemberKey>), (std::vector<int>{-1, 0, 1, -1, -1}));
   EXPECT_EQ(reach(ScheduleTable.keys.data(), &KeyAt<ScheduleKey>), (std::vector<int>{-1, 0, -1, -1, -1}));
-  const TransKeyTable trans = TransTable;
-  const SupportKeyTable support = SupportTable;
-  TransTable = {};
-  TransTable.keys.resize(3);
-  TransTable.rowCount = 3;
-  SupportTable = {};
-  SupportTable.keys.resize(4);
-  SupportTable.rowCount = 1;
   EXPECT_EQ(reach(TransTable.keys.data(), &KeyAt<TransKey>), (std::vector<int>{-1, 0, 1, 2, -1}));
   EXPECT_EQ(reach(SupportTable.keys.data(), &KeyAt<SupportKey>), (std::vector<int>{-1, 0, -1, -1, -1}));
-  TransTable = trans;
-  SupportTable = support;
 }
 
 TEST_F(TableQueries, AnAccountByPlaceOrNumber) {
@@ -460,9 +449,6 @@ TEST_F(TableQueries, EachTablesRowsAndLiveRowsAreToldApart) {
                 {StoreTable::kSupportLines, &SupportTable.rowCount, &SupportTable.liveCount},
                 {StoreTable::kPassbookSplits, &SplitTable.rowCount, &SplitTable.liveCount},
                 {StoreTable::kSplitShares, &SubAcctTable.rowCount, &SubAcctTable.liveCount}};
-  const TransKeyTable trans = TransTable;
-  const SupportKeyTable support = SupportTable;
-  const LineKeyTable splits = SplitTable, shares = SubAcctTable;
   const int n = static_cast<int>(std::size(tables));
   for (int i = 0; i < n; ++i) {
     *tables[i].rows = 11 + i;
@@ -472,10 +458,6 @@ TEST_F(TableQueries, EachTablesRowsAndLiveRowsAreToldApart) {
     EXPECT_EQ(RowCount(tables[i].table), 11 + i) << i;
     EXPECT_EQ(LiveCount(tables[i].table), 1 + i) << i;
   }
-  TransTable = trans;
-  SupportTable = support;
-  SplitTable = splits;
-  SubAcctTable = shares;
 }
 
 TEST_F(TableQueries, EachTablesFreeRecordsAreToldApart) {
