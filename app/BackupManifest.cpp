@@ -19,9 +19,6 @@
 
 namespace {
 
-// A journal or manifest line's blanks; a line written on another system may end in CR.
-std::string Trim(const std::string& text) { return TrimChars(text, " \t", " \t\r"); }
-
 bool AllDigits(const std::string& text, std::size_t maxLength) {
   if (text.empty() || text.size() > maxLength) return false;
   for (char c : text)
@@ -70,11 +67,11 @@ Outcome ParseBackupManifest(const std::string& text, BackupManifest* manifest) {
     at = end + 1;
     ++lineNumber;
     if (const std::size_t nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
-    line = Trim(line);
+    line = TrimLineBlanks(line);
     if (line.empty()) continue;
     const std::size_t eq = line.find('=');
-    const std::string key = eq == std::string::npos ? line : Trim(line.substr(0, eq));
-    const std::string value = eq == std::string::npos ? "" : Trim(line.substr(eq + 1));
+    const std::string key = eq == std::string::npos ? line : TrimLineBlanks(line.substr(0, eq));
+    const std::string value = eq == std::string::npos ? "" : TrimLineBlanks(line.substr(eq + 1));
     if (strcasecmp(key.c_str(), "Fiscal Year") == 0 && AllDigits(value, 4) && value.size() == 4) {
       manifest->year = value;
       continue;
@@ -86,7 +83,7 @@ Outcome ParseBackupManifest(const std::string& text, BackupManifest* manifest) {
       if (s2 != std::string::npos) {
         const std::string size = value.substr(0, s1), sum = value.substr(s1 + 1, s2 - s1 - 1);
         BackupSetFile file;
-        file.name = Trim(value.substr(s2 + 1));
+        file.name = TrimLineBlanks(value.substr(s2 + 1));
         bool hex = sum.size() == 8;
         for (char c : sum) hex = hex && std::strchr("0123456789abcdefABCDEF", c) && c != '\0';
         if (AllDigits(size, 15) && hex && !file.name.empty() && file.name.find('/') == std::string::npos &&

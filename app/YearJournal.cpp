@@ -25,9 +25,6 @@
 
 namespace {
 
-// A journal or manifest line's blanks; a line written on another system may end in CR.
-std::string Trim(const std::string& text) { return TrimChars(text, " \t", " \t\r"); }
-
 bool EndsWith(const std::string& text, const char* tail) {
   const std::size_t n = std::strlen(tail);
   return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
@@ -230,11 +227,11 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
     std::string line = text.substr(at, end - at);
     at = end + 1;
     if (const std::size_t nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
-    line = Trim(line);
+    line = TrimLineBlanks(line);
     if (line.empty()) continue;
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos) return Outcome::Failed("a line without \"=\"");
-    const std::string key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
+    const std::string key = TrimLineBlanks(line.substr(0, eq)), value = TrimLineBlanks(line.substr(eq + 1));
     const char* k = key.c_str();
     if (strcasecmp(k, "Operation") == 0) j->operation = value;
     else if (strcasecmp(k, "State") == 0) j->state = value;

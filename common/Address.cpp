@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "common/StrUtil.h"
+
 const char* const StateNames[] = {
     "ALABAMA", "ALASKA", "ARIZONA", "ARKANSAS", "CALIFORNIA", "COLORADO", "CONNECTICUT", "DELAWARE",
     "DISTRICT OF COLUMBIA", "FLORIDA", "GEORGIA", "HAWAII", "IDAHO", "ILLINOIS", "INDIANA", "IOWA", "KANSAS",
@@ -45,13 +47,6 @@ bool EndsWithWord(const std::string& text, const char* word, std::size_t* at) {
   if (text[start - 1] != ' ' || text.compare(start, n, word) != 0) return false;
   *at = start;
   return true;
-}
-
-std::string TrimBlanks(const std::string& s) {
-  std::size_t b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return "";
-  std::size_t e = s.find_last_not_of(" \t");
-  return s.substr(b, e - b + 1);
 }
 
 }  // namespace

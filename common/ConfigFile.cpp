@@ -34,7 +34,8 @@ std::string DataMajor() {
   return major.IsEmpty() ? std::string("4") : major.str();
 }
 
-std::string Trim(const std::string& s) { return TrimChars(s, " \t\r", " \t\r"); }
+// A configuration line's word loses a carriage return at either end.
+std::string Trim(const std::string& s) { return TrimChars(s, kBlanksAndReturn, kBlanksAndReturn); }
 
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

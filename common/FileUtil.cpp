@@ -212,6 +212,14 @@ bool ReadTextLine(std::FILE* file, std::string& line) {
   return any;
 }
 
+std::string PathOfDescriptor(int fd) {
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char path[PATH_MAX];
+  const ssize_t n = ::readlink(link, path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
 bool FileExists(const char* path) {
   if (!path || !*path) return false;
   if (Exists(path)) return true;

@@ -51,6 +51,10 @@ std::FILE* OpenPrivateFile(const char* path, const char* mode);
 // False at the end of the file with nothing read.
 bool ReadTextLine(std::FILE* file, std::string& line);
 
+// The path, links resolved, of the file open at `fd`, as the system tells
+// it; empty when it cannot (a closed descriptor).
+std::string PathOfDescriptor(int fd);
+
 bool FileExists(const char* path);  // wildcards allowed
 long GetFileSize(const char* path);  // 0 when it cannot be examined
 bool IsDirectory(const char* path);

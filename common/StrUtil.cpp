@@ -178,6 +178,10 @@ std::string TrimChars(const std::string& text, const char* leading, const char* 
   return text.substr(b, e - b);
 }
 
+std::string TrimBlanks(const std::string& text) { return TrimChars(text, kBlanks, kBlanks); }
+
+std::string TrimLineBlanks(const std::string& text) { return TrimChars(text, kBlanks, kBlanksAndReturn); }
+
 bool EndsWithNoCase(const std::string& text, const char* tail) {
   const std::size_t n = std::strlen(tail);
   return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, tail) == 0;

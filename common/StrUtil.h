@@ -47,6 +47,15 @@ CString TrimCharSets(const CString& text, const CString& leading, const CString&
 // `trailing` at its end (an empty set trims nothing there). The readers of
 // "key = value" lines each say which blanks their files may carry.
 std::string TrimChars(const std::string& text, const char* leading, const char* trailing);
+// The blanks those readers cut: spaces and tabs, and with them the carriage
+// return a file written with CR LF line ends leaves at a line's end.
+inline constexpr char kBlanks[] = " \t";
+inline constexpr char kBlanksAndReturn[] = " \t\r";
+// `text` without kBlanks at either end.
+std::string TrimBlanks(const std::string& text);
+// `text` without kBlanks at its start and kBlanksAndReturn at its end: a
+// line, or a word of it, of a file that may end its lines with CR LF.
+std::string TrimLineBlanks(const std::string& text);
 // True when `text` ends with `tail`, letters compared without their case
 // (a file name's ending: "ACCT08.DAT" is a ".dat" file).
 bool EndsWithNoCase(const std::string& text, const char* tail);

@@ -152,10 +152,10 @@ void WriteSplit(DetailRun& run, const TransactionRecord& t, const SupportLineRec
                                   FormatRptAmount(unitShare, 7).c_str())},
                   "R4 suppt trans"))
     return;
-  for (int row : IndexRows(MemberTable, MemberTable.byTypeName)) {
-    const MemberKey& k = MemberTable.keys[static_cast<std::size_t>(row)];
+  for (int row : ListedRows(KeyOrder::kMembersByTypeName)) {
+    const MemberKey& k = *KeyAt<MemberKey>(row);
     const auto share = shares.find(row);
-    if (k.status == kStatusDeleted || share == shares.end()) continue;
+    if (share == shares.end()) continue;
     char name[96];
     FormatPersonName(nullptr, 1, k, nullptr, name);
     std::vector<std::string> lines{RptPrintf("{61} {29}%s {20} {8}Share: {9r}%s", RptData(name).c_str(),
@@ -281,9 +281,10 @@ void WriteEquipAdjustments(DetailRun& run, Section& s) {
 }
 
 void WriteAcctDetailSection(DetailRun& run, Section& s) {
-  for (int row : IndexRows(TransTable, RptTransOrder == 'C' ? TransTable.byDateAcctNumber : TransTable.byAcctNumberDate)) {
+  for (int row : TransRowsInOrder(RptTransOrder == 'C' ? TransOrder::kByDateAccountNumber
+                                                        : TransOrder::kByAccountNumberDate)) {
     if (run.f.Failed()) return;
-    const TransKey& k = TransTable.keys[static_cast<std::size_t>(row)];
+    const TransKey& k = *KeyAt<TransKey>(row);
     if (k.status == kStatusDeleted || !DateInRange(RptFirstDate, RptSecondDate, k.date, DF_YYYYMMDD)) continue;
     const auto lines = run.linesById.find(k.id);
     static const std::vector<int> none;
@@ -314,7 +315,7 @@ void WriteAcctDetailSection(DetailRun& run, Section& s) {
       continue;
     }
     for (int line : support) {
-      const SupportKey& lk = SupportTable.keys[static_cast<std::size_t>(line)];
+      const SupportKey& lk = *KeyAt<SupportKey>(line);
       const bool names = s.letter == 'R' ? lk.reserveAccount == s.number : lk.account == s.number;
       if (!names) continue;
       TransactionRecord t;
@@ -352,32 +353,26 @@ int BuildAccountDetailReport(RptContext* c) {
     CloseRpt(c);
     return 0;
   }
-  for (int s = 0; s < SupportTable.rowCount; ++s) {
-    const SupportKey& k = SupportTable.keys[static_cast<std::size_t>(s)];
-    if (k.status != kStatusDeleted) run.linesById[k.id].push_back(s);
-  }
-  for (int s = SplitTable.rowCount - 1; s >= 0; --s) {
-    const LONG key = SplitTable.keys[static_cast<std::size_t>(s)];
-    if (key != -1) run.splitByKey[key] = s;
-  }
-  run.sharesByKey = SubAccountRowsByKey();
+  run.linesById = SupportLinesById();
+  run.splitByKey = SplitRowsByKey();
+  run.sharesByKey = ShareRowsByKey();
 
   // The chosen accounts in report order, whatever order they were chosen in.
   std::unordered_set<int> chosen;
   for (int i = 0; i < AcctCount; ++i) chosen.insert(AcctList[static_cast<std::size_t>(i)]);
   std::vector<int> accounts;
   for (int row : AccountRowsInOrder(RptOrder)) {
-    const AcctKey& k = AcctTable.keys[static_cast<std::size_t>(row)];
+    const AcctKey& k = *KeyAt<AcctKey>(row);
     if (k.status != kStatusDeleted && chosen.count(static_cast<int>(k.number)))
       accounts.push_back(static_cast<int>(k.number));
   }
   RptProgress progress(AcctCount);
   for (int number : accounts) {
     if (run.f.Failed()) break;
-    int pos = -1;
-    if (!FindAcctIndex(number, &pos)) continue;
+    const int row = AccountRowOf(number);
+    if (row < 0) continue;
     AccountRecord a;
-    if (ReadRecord(AcctFile, a, AcctTable.byNumber[static_cast<std::size_t>(pos)]) != 1) {
+    if (ReadRecord(AcctFile, a, row) != 1) {
       run.f.Set(ERR_READ, "R4 acct");
       break;
     }

@@ -26,7 +26,6 @@
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
-#include "store/KeyTable.h"
 #include "store/Queries.h"
 #include "store/TableQueries.h"
 
@@ -222,10 +221,10 @@ class CRpt31 : public CRptDlg {
     m_picker.ReadSelection();
     // Every flagged account in row order.
     AcctCount = 0;
-    for (int r = 0; r < AcctTable.rowCount; ++r)
-      if (AcctTable.keys[static_cast<size_t>(r)].selected) {
+    for (int r = 0; r < RowCount(StoreTable::kAccounts); ++r)
+      if (const AcctKey* k = KeyAt<AcctKey>(r); k && k->selected) {
         if (AcctCount >= static_cast<int>(AcctList.size())) AcctList.resize(static_cast<size_t>(AcctCount) + 1);
-        AcctList[static_cast<size_t>(AcctCount++)] = AcctTable.keys[static_cast<size_t>(r)].number;
+        AcctList[static_cast<size_t>(AcctCount++)] = k->number;
       }
     Accept();
   }

@@ -55,9 +55,10 @@ void SetNotes(RptContext* c, int perAccount) {
 // is left of the account's figures.
 bool WriteReserveDetails(RptContext* c, int reserve, long long opening, long long net, RptFailure& f) {
   for (int type = 0; type < 3 && !f.Failed(); ++type) {
-    for (int row : IndexRows(MemberTable, MemberTable.byTypeName)) {
-      const MemberKey& k = MemberTable.keys[static_cast<std::size_t>(row)];
-      if (k.type != type || k.status == kStatusDeleted || !k.passbook) continue;
+    for (const IndexPlace& place : MembersOfKind(type)) {
+      const int row = place.row;
+      const MemberKey& k = *KeyAt<MemberKey>(row);
+      if (!k.passbook) continue;
       int before = 0, through = 0;
       if (!SumPassbook(row, reserve, RptFirstDate, RptSecondDate, &before, &through, nullptr)) {
         f.Stop();
@@ -100,7 +101,7 @@ bool WriteReserveDetails(RptContext* c, int reserve, long long opening, long lon
 int BuildAccountListReport(RptContext* c) {
   SetRptTitle(c, "Account List", 0);
   SetRptColumnHeaders(c, {"{5-}Num{3} {11-}Type{3} {25-}Name"});
-  RptProgress progress(AcctTable.rowCount);
+  RptProgress progress(RowCount(StoreTable::kAccounts));
   if (!OpenRpt(c)) return 0;
   RptFailure f;
   if (!WriteRptBlock(c, RPT_BLOCK_TITLE) || !WriteRptBlock(c, RPT_BLOCK_HEADERS)) f.Stop();
@@ -109,7 +110,7 @@ int BuildAccountListReport(RptContext* c) {
   for (int row : AccountRowsInOrder(RptOrder)) {
     if (f.Failed()) break;
     progress.Step();
-    if (AcctTable.keys[static_cast<std::size_t>(row)].status == kStatusDeleted) continue;
+    if (KeyAt<AcctKey>(row)->status == kStatusDeleted) continue;
     AccountRecord a;
     if (ReadRecord(AcctFile, a, row) != 1) {
       f.SetText("Reading acct data for list report");
@@ -153,10 +154,10 @@ void WriteSummarySection(RptContext* c, const SummarySection& section, const std
   const std::string head1 = RptPrintf("{30} {%d} {%d}Opening{%d} {%d}Net{%d} {%d}Current", kSpacer, kAmt, kSpacer,
                                       kAmt, kSpacer, kAmt);
   bool sectionStarted = false;
-  for (int row : IndexRows(AcctTable, AcctTable.byNumber)) {
+  for (int row : RowsInOrder(KeyOrder::kAccountsByNumber)) {
     if (f.Failed()) break;
     progress.Step();
-    const AcctKey& k = AcctTable.keys[static_cast<std::size_t>(row)];
+    const AcctKey& k = *KeyAt<AcctKey>(row);
     const int number = static_cast<int>(k.number);
     if (k.status == kStatusDeleted || !chosen.count(number) || GetAcctClass(number) != section.letter) continue;
     AccountRecord a;
@@ -214,7 +215,7 @@ int BuildAccountSummaryReport(RptContext* c) {
   SetRptSubtitle(c, RptPrintf("%s - %s", first.c_str(), FormatDateLong(RptSecondDate, DF_YYYYMMDD)).c_str());
   char dayBefore[9];
   AddToDate(RptFirstDate, 0, 0, -1, dayBefore);
-  RptProgress progress(6 * AcctTable.rowCount);
+  RptProgress progress(6 * RowCount(StoreTable::kAccounts));
   if (!OpenRpt(c)) return 0;
   if (!WriteRptBlock(c, RPT_BLOCK_TITLE)) f.Stop();
   if (!f.Failed() && !OpenReserveFile()) f.Stop();

@@ -65,7 +65,7 @@ void WriteGroup(RptContext* c, Group& g, const int order[13], const char* lineWo
   for (int i = 0; i < g.count; ++i) index.emplace(g.accounts[static_cast<std::size_t>(i)], i);
   for (int row : AccountRowsInOrder(RptOrder)) {
     if (f.Failed()) break;
-    const AcctKey& k = AcctTable.keys[static_cast<std::size_t>(row)];
+    const AcctKey& k = *KeyAt<AcctKey>(row);
     if (k.status == kStatusDeleted) continue;
     const auto at = index.find(k.number);
     if (at == index.end()) continue;

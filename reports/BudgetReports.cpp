@@ -44,7 +44,7 @@ void WalkSection(char letter, int report, RptProgress& progress, RptFailure& f, 
   for (int row : AccountRowsInOrder(RptOrder)) {
     if (f.Failed()) break;
     progress.Step();
-    const AcctKey& k = AcctTable.keys[static_cast<std::size_t>(row)];
+    const AcctKey& k = *KeyAt<AcctKey>(row);
     if (k.status == kStatusDeleted || GetAcctClass(static_cast<int>(k.number)) != letter) continue;
     if (!chosen.count(static_cast<int>(k.number))) continue;
     AccountRecord a;
@@ -251,7 +251,7 @@ int BuildAnnualBudgetReport(RptContext* c) {
   int order[13];
   char head1[256] = "{29} ";
   AppendMonthColumns(c, kSpacer6, kWidth6, head1, order);
-  RptProgress progress(6 * AcctTable.rowCount);
+  RptProgress progress(6 * RowCount(StoreTable::kAccounts));
   if (!OpenRpt(c)) return 0;
   if (!WriteRptBlock(c, RPT_BLOCK_TITLE)) f.Stop();
   // Report 6 keeps income, assets, reserves and system accounts in the
@@ -284,7 +284,7 @@ int BuildBudgetStatusReport(RptContext* c) {
   const char* head2 =
       "{36} {9}Actual{2} {9}Budget{2} {9}Variance{4} {9}Actual{2} {9}Budget{2} {9}Variance{4} {9}Budget{2} "
       "{10}Remaining";
-  RptProgress progress(6 * AcctTable.rowCount);
+  RptProgress progress(6 * RowCount(StoreTable::kAccounts));
   if (!OpenRpt(c)) return 0;
   if (!WriteRptBlock(c, RPT_BLOCK_TITLE)) f.Stop();
   // Report 7 keeps income, assets and reserves in the first totals,

@@ -16,6 +16,7 @@
 #include "reports/RptSelection.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
+#include "store/TableQueries.h"
 
 namespace {
 
@@ -87,13 +88,8 @@ bool GatherMemberOwed(const std::vector<std::vector<int>>& schedules, int row, M
 
 // The live schedules of each account, in file order.
 std::vector<std::vector<int>> SchedulesOfAccounts(const std::vector<int>& accounts) {
-  std::vector<std::vector<int>> schedules(accounts.size());
-  for (int row = 0; row < ScheduleTable.rowCount; ++row) {
-    const ScheduleKey& k = ScheduleTable.keys[static_cast<std::size_t>(row)];
-    if (k.status != 0) continue;
-    for (std::size_t j = 0; j < accounts.size(); ++j)
-      if (k.account == accounts[j]) schedules[j].push_back(row);
-  }
+  std::vector<std::vector<int>> schedules;
+  for (int account : accounts) schedules.push_back(LiveSchedulesOn(account));
   return schedules;
 }
 
@@ -128,7 +124,7 @@ class CollectionWriter {
       if (failure_.Failed()) break;
       progress.Step();
       member_.Clear();
-      const MemberKey& key = MemberTable.keys[static_cast<std::size_t>(row)];
+      const MemberKey& key = *KeyAt<MemberKey>(row);
       if (key.type != k || key.status == 2 || key.passbook == 0) continue;
       if (!WriteMember(k, row, key, schedules)) break;
     }

@@ -1,5 +1,6 @@
 #include "reports/ComparisonsReport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "store/RecIO.h"
 #include "store/ReserveAudit.h"
 #include "store/SplitStore.h"
+#include "store/TableQueries.h"
 
 namespace {
 
@@ -140,7 +142,7 @@ class ComparisonsWriter {
       if (failure.Failed()) break;
       progress.Step();
       if (row < 0 || row >= static_cast<int>(chosen.size()) || !chosen[static_cast<std::size_t>(row)]) continue;
-      const MemberKey& key = MemberTable.keys[static_cast<std::size_t>(row)];
+      const MemberKey& key = *KeyAt<MemberKey>(row);
       if (key.status == 2 || key.type != k) continue;
       MemberRow m;
       if (!ReadReportMember(row, &m)) {
@@ -381,7 +383,7 @@ int BuildIncExpComparisonsReport(RptContext* c) {
   int types = 0;
   for (int k = 0; k < 3; ++k) types += (RptOptionD >> k) & 1;
   RptProgress progress(types * static_cast<int>(members.size()));
-  std::vector<char> chosen(static_cast<std::size_t>(MemberTable.rowCount > 0 ? MemberTable.rowCount : 0), 0);
+  std::vector<char> chosen(static_cast<std::size_t>(std::max(RowCount(StoreTable::kMembers), 0)), 0);
   for (int i = 0; i < ScoutListCount; ++i) {
     const int row = ScoutList[static_cast<std::size_t>(i)];
     if (row >= 0 && row < static_cast<int>(chosen.size())) chosen[static_cast<std::size_t>(row)] = 1;

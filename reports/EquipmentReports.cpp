@@ -1,5 +1,6 @@
 #include "reports/EquipmentReports.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,9 +17,9 @@
 #include "reports/RptMarkup.h"
 #include "reports/RptPaging.h"
 #include "reports/RptSelection.h"
-#include "store/KeyTable.h"
 #include "store/RecIO.h"
 #include "store/Records.h"
+#include "store/TableQueries.h"
 
 namespace {
 
@@ -92,11 +93,12 @@ bool InventoryChosen(const EquipmentRecord& e) {
 // or -1 when it is not listed. Nothing is listed after a failed read: the
 // report ends with the error.
 std::vector<int> GatherInventoryGroups(int grouping, bool removed, RptProgress& progress, RptFailure& failure) {
-  const int rows = EquipTable.rowCount > 0 ? EquipTable.rowCount : 0;
+  const int rows = std::max(RowCount(StoreTable::kEquipment), 0);
   std::vector<int> groupOf(static_cast<std::size_t>(rows), -1);
   for (int row = 0; row < rows; ++row) {
     progress.Step();
-    const char status = EquipTable.keys[static_cast<std::size_t>(row)].status;
+    const EquipKey* k = KeyAt<EquipKey>(row);
+    const char status = k ? k->status : kStatusDeleted;
     if (status == 2 || (status == 1 && !removed)) continue;
     EquipmentRecord e;
     if (ReadRecord(EquipFile, e, row) != 1) {
@@ -118,10 +120,9 @@ std::vector<int> GatherInventoryGroups(int grouping, bool removed, RptProgress& 
 std::vector<int> InventoryOrder(int rows) {
   std::vector<int> order;
   if (RptOrder == 'A' || RptOrder == 'C' || RptOrder == 'N') {
-    const auto index = IndexRows(EquipTable, RptOrder == 'A'   ? EquipTable.byDescription
-                                             : RptOrder == 'C' ? EquipTable.byDateDescription
-                                                               : EquipTable.byInventory);
-    order.assign(index.begin(), index.end());
+    order = RowsInOrder(RptOrder == 'A'   ? KeyOrder::kEquipmentByDescription
+                        : RptOrder == 'C' ? KeyOrder::kEquipmentByDateDescription
+                                          : KeyOrder::kEquipmentByInventory);
   } else {
     for (int row = 0; row < rows; ++row) order.push_back(row);
   }
@@ -191,7 +192,7 @@ class InventoryWriter {
       headed = true;
       ++groupsPrinted_;
     }
-    const bool isRemoved = EquipTable.keys[static_cast<std::size_t>(row)].status == 1;
+    const bool isRemoved = KeyAt<EquipKey>(row)->status == kStatusMarked;
     if (isRemoved && !notesSet_) {
       SetRptNotes(c_, {" ", "(*) - Removed from service"});
       notesSet_ = true;
@@ -263,7 +264,7 @@ int BuildEquipmentInventoryReport(RptContext* c) {
   SetInventoryHeadings(c, extended);
   const std::vector<std::string>& groupList = grouping == 2 ? RptCategory2List : RptCategory1List;
   const int groups = grouping ? static_cast<int>(groupList.size()) : 1;
-  const int rows = EquipTable.rowCount > 0 ? EquipTable.rowCount : 0;
+  const int rows = std::max(RowCount(StoreTable::kEquipment), 0);
   RptProgress progress((groups + 1) * rows);
   RptFailure failure;
   const std::vector<int> groupOf = GatherInventoryGroups(grouping, RptOptionF == 'Y', progress, failure);

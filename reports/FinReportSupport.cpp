@@ -21,31 +21,13 @@ void RptProgress::Step() {
   ReportProgress(nullptr, ++done_, total_);
 }
 
-std::unordered_map<LONG, int> TransRowsById() {
-  std::unordered_map<LONG, int> rows;
-  rows.reserve(static_cast<std::size_t>(TransTable.rowCount));
-  // The first row of an id wins, as a search from the top finds it.
-  for (int r = TransTable.rowCount - 1; r >= 0; --r) rows[TransTable.keys[static_cast<std::size_t>(r)].id] = r;
-  return rows;
-}
-
-std::unordered_map<LONG, std::vector<int>> SubAccountRowsByKey() {
-  std::unordered_map<LONG, std::vector<int>> rows;
-  for (int r = 0; r < SubAcctTable.rowCount; ++r) {
-    const LONG key = SubAcctTable.keys[static_cast<std::size_t>(r)];
-    if (key != -1) rows[key].push_back(r);
-  }
-  return rows;
-}
-
-std::span<const int> AccountRowsInOrder(char order) {
-  return IndexRows(AcctTable, order == 'A' ? AcctTable.byName : AcctTable.byNumber);
+std::vector<int> AccountRowsInOrder(char order) {
+  return RowsInOrder(order == 'A' ? KeyOrder::kAccountsByName : KeyOrder::kAccountsByNumber);
 }
 
 int ReadAccountByNumber(int number, AccountRecord* record) {
-  int pos = -1;
-  if (!FindAcctIndex(number, &pos) || pos < 0 || pos >= static_cast<int>(AcctTable.byNumber.size())) return 0;
-  return ReadRecord(AcctFile, *record, AcctTable.byNumber[static_cast<std::size_t>(pos)]) == 1 ? 1 : 0;
+  const int row = AccountRowOf(number);
+  return row >= 0 && ReadRecord(AcctFile, *record, row) == 1 ? 1 : 0;
 }
 
 const char* ClassRowName(LONG classRow) {

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -15,8 +14,9 @@
 #include "common/ErrorText.h"
 #include "common/Messages.h"
 #include "reports/RptContext.h"
-#include "store/KeyTable.h"
 #include "store/Records.h"
+#include "store/TableQueries.h"
+#include "store/TransQueries.h"
 
 // The first failure of a build. Engine operations report themselves: a
 // build they stop is `stopped` without a text of its own.
@@ -59,8 +59,6 @@ class RptProgress {
   int done_ = 0;
 };
 
-// Row of each transaction id, deleted rows included (as FindTransactionRow).
-std::unordered_map<LONG, int> TransRowsById();
 // Calls visit(group, index, month, row) for every live support line of
 // the year on an account of the income or the expense group (`index` is
 // the account's place in its group, `month` its transaction's fiscal
@@ -71,10 +69,10 @@ void ForEachGroupLine(Group& income, Group& expense, RptFailure& f, const char* 
   std::unordered_map<LONG, std::pair<Group*, int>> where;
   for (Group* g : {&income, &expense})
     for (int i = 0; i < g->count; ++i) where.emplace(g->accounts[static_cast<std::size_t>(i)], std::make_pair(g, i));
-  const auto transRows = TransRowsById();
-  for (int s = 0; s < SupportTable.rowCount && !f.Failed(); ++s) {
-    const SupportKey& k = SupportTable.keys[static_cast<std::size_t>(s)];
-    if (k.status == kStatusDeleted) continue;
+  const auto transRows = TransactionRowsById();
+  for (int s : RowsInUse(StoreTable::kSupportLines)) {
+    if (f.Failed()) return;
+    const SupportKey& k = *KeyAt<SupportKey>(s);
     const auto at = where.find(k.account);
     if (at == where.end()) continue;
     const auto trans = transRows.find(k.id);
@@ -82,22 +80,14 @@ void ForEachGroupLine(Group& income, Group& expense, RptFailure& f, const char* 
       f.Set(ERR_UNMATCHED, unmatched, MSG_ERROR);
       return;
     }
-    const int month = TransTable.keys[static_cast<std::size_t>(trans->second)].month;
+    const int month = KeyAt<TransKey>(trans->second)->month;
     if (!visit(*at->second.first, static_cast<std::size_t>(at->second.second), month, s)) return;
   }
 }
 
-// Rows of the sub-accounts of each line key, in table order.
-std::unordered_map<LONG, std::vector<int>> SubAccountRowsByKey();
-// The filled part of a key table's index (indexes keep room for the
-// table's capacity; the first rowCount entries are the rows in order).
-template <class Table>
-std::span<const int> IndexRows(const Table& table, const std::vector<int>& index) {
-  const std::size_t n = table.rowCount < 0 ? 0 : static_cast<std::size_t>(table.rowCount);
-  return std::span<const int>(index.data(), n < index.size() ? n : index.size());
-}
-// The account rows in report order: by name for 'A', else by number.
-std::span<const int> AccountRowsInOrder(char order);
+// The account rows in report order, deleted ones included: by name for
+// 'A', else by number.
+std::vector<int> AccountRowsInOrder(char order);
 // Reads the live account `number`; 0 when it is not found or not readable.
 int ReadAccountByNumber(int number, AccountRecord* record);
 // The name of a class row of the class table; "" outside it.

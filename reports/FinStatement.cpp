@@ -20,6 +20,8 @@
 #include "store/Queries.h"
 #include "store/RecIO.h"
 #include "store/ReserveAudit.h"
+#include "store/TableQueries.h"
+#include "store/TransQueries.h"
 
 namespace {
 
@@ -49,9 +51,9 @@ void GroupBalances(const std::vector<int>& accounts, int count, std::vector<long
     progress.Step();
     if (number == kEquipmentAccount && !RptOptionA) continue;
     AccountRecord a;
-    int pos = -1;
-    if (!FindAcctIndex(number, &pos)) continue;
-    if (ReadRecord(AcctFile, a, AcctTable.byNumber[static_cast<std::size_t>(pos)]) != 1) {
+    const int row = AccountRowOf(number);
+    if (row < 0) continue;
+    if (ReadRecord(AcctFile, a, row) != 1) {
       f.Set(ERR_READ, word);
       break;
     }
@@ -135,10 +137,10 @@ void WritePassbookAttachment(RptContext* c, RptProgress& progress, RptFailure& f
       break;
     }
     long long total = 0;
-    for (int row : IndexRows(MemberTable, MemberTable.byTypeName)) {
+    for (int row : RowsInOrder(KeyOrder::kMembersByTypeName)) {
       if (f.Failed()) break;
       progress.Step();
-      const MemberKey& k = MemberTable.keys[static_cast<std::size_t>(row)];
+      const MemberKey& k = *KeyAt<MemberKey>(row);
       if (k.type != type || k.status == kStatusDeleted || !k.passbook) continue;
       MemberRow m;
       if (ReadMemberRecord(MemberFile, &m, 4, 0, row) != 1) {
@@ -194,9 +196,10 @@ namespace {
 struct LiabilityTotals {
   long long* byType[3];
   void Add(int member, long long amount) const {
-    if (member < 0 || member >= MemberTable.rowCount || member >= static_cast<int>(ScoutActiv.size())) return;
+    const MemberKey* k = KeyAt<MemberKey>(member);
+    if (k == nullptr || member >= static_cast<int>(ScoutActiv.size())) return;
     ScoutActiv[static_cast<std::size_t>(member)] += static_cast<int>(amount);
-    const LONG type = MemberTable.keys[static_cast<std::size_t>(member)].type;
+    const LONG type = k->type;
     if (type >= 0 && type < 3) *byType[type] += amount;
   }
 };
@@ -223,9 +226,9 @@ void AddPassbookOpenings(const LiabilityTotals& totals, RptFailure& f) {
     return;
   }
   const std::vector<ReserveRecord> reserves = ReadAllReserves(f);
-  for (int r = 0; r < MemberTable.rowCount && !f.Failed(); ++r) {
-    const MemberKey& k = MemberTable.keys[static_cast<std::size_t>(r)];
-    if (k.status == kStatusDeleted || !k.passbook) continue;
+  for (int r : RowsInUse(StoreTable::kMembers)) {
+    if (f.Failed()) break;
+    if (!KeyAt<MemberKey>(r)->passbook) continue;
     MemberRow m;
     if (ReadMemberRecord(MemberFile, &m, 4, 0, r) != 1) {
       f.Set(ERR_READ, "scout liability");
@@ -264,28 +267,22 @@ bool AddSplitShares(const LiabilityTotals& totals, const SupportKey& lk, const S
 // The shares of the year's live transactions up to `date`.
 void AddLiabilityShares(const LiabilityTotals& totals, const char* date, RptFailure& f) {
   // Splits by transaction id, live support lines by line key.
-  std::unordered_map<LONG, std::vector<int>> splitsById;
-  for (int s = 0; s < SplitTable.rowCount; ++s) {
-    const LONG key = SplitTable.keys[static_cast<std::size_t>(s)];
-    if (key >= 0) splitsById[key / 10].push_back(s);
-  }
-  std::unordered_map<LONG, int> lineByKey;
-  for (int s = SupportTable.rowCount - 1; s >= 0; --s) {
-    const SupportKey& k = SupportTable.keys[static_cast<std::size_t>(s)];
-    if (k.status != kStatusDeleted) lineByKey[k.id * 10 + k.line] = s;
-  }
-  const auto shares = SubAccountRowsByKey();
+  const auto splitsById = SplitsByTransaction();
+  const auto lineByKey = SupportLineByKey();
+  const auto shares = ShareRowsByKey();
   std::vector<SplitRecord> splitRecords;
   std::vector<SubAccountRecord> shareRecords;
-  if (ReadRecords(SplitFile, splitRecords, 0, SplitTable.rowCount) < 0) f.Set(ERR_READ, "split activity");
-  if (ReadRecords(SubAcctFile, shareRecords, 0, SubAcctTable.rowCount) < 0) f.Set(ERR_READ, "subact activity");
-  for (int t = 0; t < TransTable.rowCount && !f.Failed(); ++t) {
-    const TransKey& tk = TransTable.keys[static_cast<std::size_t>(t)];
-    if (tk.status == kStatusDeleted || !DateInRange(FiscalStartDate, date, tk.date, DF_YYYYMMDD)) continue;
+  if (ReadRecords(SplitFile, splitRecords, 0, RowCount(StoreTable::kPassbookSplits)) < 0)
+    f.Set(ERR_READ, "split activity");
+  if (ReadRecords(SubAcctFile, shareRecords, 0, RowCount(StoreTable::kSplitShares)) < 0)
+    f.Set(ERR_READ, "subact activity");
+  for (int t : RowsInUse(StoreTable::kTransactions)) {
+    if (f.Failed()) break;
+    const TransKey& tk = *KeyAt<TransKey>(t);
+    if (!DateInRange(FiscalStartDate, date, tk.date, DF_YYYYMMDD)) continue;
     const auto splits = splitsById.find(tk.id);
     if (splits == splitsById.end()) continue;
-    for (int s : splits->second) {
-      const LONG key = SplitTable.keys[static_cast<std::size_t>(s)];
+    for (const auto& [key, s] : splits->second) {
       const auto line = lineByKey.find(key);
       if (line == lineByKey.end()) {
         f.Set(ERR_UNMATCHED, "liability split", MSG_ERROR);
@@ -297,7 +294,7 @@ void AddLiabilityShares(const LiabilityTotals& totals, const char* date, RptFail
       }
       const auto members = shares.find(key);
       if (members == shares.end()) continue;
-      if (!AddSplitShares(totals, SupportTable.keys[static_cast<std::size_t>(line->second)],
+      if (!AddSplitShares(totals, *KeyAt<SupportKey>(line->second),
                           splitRecords[static_cast<std::size_t>(s)], members->second, shareRecords, f))
         break;
     }
@@ -307,10 +304,9 @@ void AddLiabilityShares(const LiabilityTotals& totals, const char* date, RptFail
 // The reserve accounts in number order, added to the liabilities.
 void WriteReserveLines(RptContext* c, long long* liabilities, RptFailure& f) {
   bool firstReserve = true;
-  for (int row : IndexRows(AcctTable, AcctTable.byNumber)) {
+  for (int row : ListedRows(KeyOrder::kAccountsByNumber)) {
     if (f.Failed()) break;
-    const AcctKey& k = AcctTable.keys[static_cast<std::size_t>(row)];
-    if (k.status == kStatusDeleted || GetAcctClass(static_cast<int>(k.number)) != 'R') continue;
+    if (GetAcctClass(static_cast<int>(KeyAt<AcctKey>(row)->number)) != 'R') continue;
     AccountRecord a;
     if (ReadRecord(AcctFile, a, row) != 1) {
       f.Set(ERR_READ, "reserve");
@@ -341,7 +337,7 @@ void WritePassbookLiabilities(RptContext* c, RptProgress& progress, long long* l
     f.Stop();
     return;
   }
-  for (int i = 0; i < TransTable.rowCount + MemberTable.rowCount; ++i) progress.Step();
+  for (int i = 0; i < RowCount(StoreTable::kTransactions) + RowCount(StoreTable::kMembers); ++i) progress.Step();
   std::vector<std::string> lines;
   if (scouts != 0 || RptOptionB)
     lines.push_back(RptPrintf("{13} {17}Passbook Holders {30}%ss {1} {%dr}%s", MemberKindWords[0], kAmt,
@@ -380,8 +376,9 @@ int BuildFinancialStatement(RptContext* c) {
   SetRptSubtitle(c, RptPrintf("As of %s", FormatDateLong(RptSecondDate, DF_YYYYMMDD)).c_str());
   const std::string assetsHead = RptPrintf("{13}ASSETS{16-}Account Type{1} {30-}Account{1} {%d-}Balance", kAmt);
   SetRptColumnHeaders(c, {assetsHead.c_str()});
-  RptProgress progress(Type1Count + Type2Count + TransTable.rowCount + MemberTable.rowCount +
-                       (RptOptionD ? 3 * MemberTable.rowCount : 0));
+  const int members = RowCount(StoreTable::kMembers);
+  RptProgress progress(Type1Count + Type2Count + RowCount(StoreTable::kTransactions) + members +
+                       (RptOptionD ? 3 * members : 0));
   if (!OpenRpt(c)) return 0;
   if (!WriteRptBlock(c, RPT_BLOCK_TITLE) || !WriteRptBlock(c, RPT_BLOCK_HEADERS)) f.Stop();
 

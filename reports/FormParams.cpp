@@ -23,8 +23,8 @@
 #include "reports/RptSelection.h"
 #include "reports/Worksheet.h"
 #include "store/AcctClass.h"
-#include "store/KeyTable.h"
 #include "store/Queries.h"
+#include "store/TableQueries.h"
 #include "store/TextCompare.h"
 
 namespace {
@@ -133,10 +133,9 @@ class CRpt11 : public CRptDlg {
     m_members.ReadSelection();
     ScoutListCount = m_members.GetSelectedRows(ScoutList);
     RptOptionD = 0;
-    for (int r = 0; r < MemberTable.rowCount; ++r) {
-      const MemberKey& k = MemberTable.keys[static_cast<size_t>(r)];
-      if (k.selected && k.type >= 0 && k.type <= 2) RptOptionD |= 1 << k.type;
-    }
+    for (int r = 0; r < RowCount(StoreTable::kMembers); ++r)
+      if (const MemberKey* k = KeyAt<MemberKey>(r); k && k->selected && k->type >= 0 && k->type <= 2)
+        RptOptionD |= 1 << k->type;
     if (m_pContext) m_pContext->lineWidth = WidthForAccounts(AcctCount);
     Accept();
   }

@@ -14,9 +14,9 @@
 #include "reports/RptMarkup.h"
 #include "reports/RptPaging.h"
 #include "reports/RptSelection.h"
-#include "store/KeyTable.h"
 #include "store/RecIO.h"
 #include "store/Records.h"
+#include "store/TableQueries.h"
 
 namespace {
 
@@ -35,12 +35,10 @@ std::string E(const char* data) { return RptEscape(data ? data : ""); }
 // in file order, whatever order the report follows.
 bool FirstLiveFriend(FriendRecord* friendRecord, bool* found) {
   *found = false;
-  for (int row = 0; row < FriendTable.rowCount; ++row) {
-    if (FriendTable.keys[static_cast<std::size_t>(row)].status == 2) continue;
-    *found = true;
-    return ReadRecord(FriendFile, *friendRecord, row) == 1;
-  }
-  return true;
+  const std::vector<int> rows = RowsInUse(StoreTable::kFriends);
+  if (rows.empty()) return true;
+  *found = true;
+  return ReadRecord(FriendFile, *friendRecord, rows.front()) == 1;
 }
 
 struct FriendLines {
@@ -119,12 +117,13 @@ int BuildFriendsReport(RptContext* c) {
   if (!OpenRpt(c)) return 0;
   if (!WriteRptBlock(c, RPT_BLOCK_TITLE) || !WriteRptBlock(c, RPT_BLOCK_HEADERS)) failure.Stop();
   const CPhoneTypes phoneTypes;
-  const auto order = IndexRows(FriendTable, RptOrder == 'A' ? FriendTable.byName : FriendTable.byContribution);
+  const std::vector<int> order =
+      RowsInOrder(RptOrder == 'A' ? KeyOrder::kFriendsByName : KeyOrder::kFriendsByContribution);
   RptProgress progress(static_cast<int>(order.size()));
   for (int row : order) {
     if (failure.Failed()) break;
     progress.Step();
-    if (FriendTable.keys[static_cast<std::size_t>(row)].status == 2) continue;
+    if (KeyAt<FriendKey>(row)->status == kStatusDeleted) continue;
     FriendRecord f;
     if (ReadRecord(FriendFile, f, row) != 1) {
       failure.Set(ERR_READ, "R12 friend");

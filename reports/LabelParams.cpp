@@ -21,7 +21,6 @@
 #include "reports/RptDriver.h"
 #include "reports/RptParams.h"
 #include "reports/RptSelection.h"
-#include "store/KeyTable.h"
 #include "store/Queries.h"
 #include "store/TextCompare.h"
 #include "store/UnitInfo.h"

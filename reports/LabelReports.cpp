@@ -17,9 +17,9 @@
 #include "reports/RptMembers.h"
 #include "reports/RptPaging.h"
 #include "reports/RptSelection.h"
-#include "store/KeyTable.h"
 #include "store/RecIO.h"
 #include "store/Records.h"
+#include "store/TableQueries.h"
 
 namespace {
 
@@ -101,11 +101,7 @@ struct LabelList {
 LabelList GatherMemberLabels(int style, bool keepDuplicates) {
   LabelList out;
   bool blankPending = false;
-  if (RptOptionD & 1)
-    for (int row = 0; row < MemberTable.rowCount; ++row)
-      if (MemberTable.keys[static_cast<std::size_t>(row)].type == 0 &&
-          MemberTable.keys[static_cast<std::size_t>(row)].status != 2)
-        blankPending = true;
+  if (RptOptionD & 1) blankPending = !MembersOfKind(0).empty();
   const std::vector<int> members = MemberIndex(false);
   RptProgress progress(static_cast<int>(members.size()));
   Address previous;
@@ -136,11 +132,11 @@ LabelList GatherMemberLabels(int style, bool keepDuplicates) {
 // Report 153: the friends by name.
 LabelList GatherFriendLabels() {
   LabelList out;
-  const auto order = IndexRows(FriendTable, FriendTable.byName);
+  const std::vector<int> order = RowsInOrder(KeyOrder::kFriendsByName);
   RptProgress progress(static_cast<int>(order.size()));
   for (int row : order) {
     progress.Step();
-    if (FriendTable.keys[static_cast<std::size_t>(row)].status == 2) continue;
+    if (KeyAt<FriendKey>(row)->status == kStatusDeleted) continue;
     FriendRecord f;
     if (ReadRecord(FriendFile, f, row) != 1) {
       out.readFailure = "R15x friend";

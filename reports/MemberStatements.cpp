@@ -23,14 +23,14 @@
 #include "reports/RptPaging.h"
 #include "reports/RptSelection.h"
 #include "store/AcctClass.h"
-#include "store/KeyTable.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
 #include "store/ReserveAudit.h"
 #include "store/SplitStore.h"
+#include "store/TableQueries.h"
+#include "store/TransQueries.h"
 #include "store/TransStore.h"
 #include "store/UnitInfo.h"
-#include "store/TableQueries.h"
 
 namespace {
 
@@ -79,12 +79,9 @@ std::string AccountName(int number) {
 
 // The live accounts in number order, or by name for order 'A'.
 std::vector<int> AccountsInOrder() {
-  const std::vector<int>& index = RptOrder == 'A' ? AcctTable.byName : AcctTable.byNumber;
   std::vector<int> numbers;
-  for (int pos = 0; pos < AcctTable.rowCount; ++pos) {
-    const AcctKey& k = AcctTable.keys[static_cast<std::size_t>(index[static_cast<std::size_t>(pos)])];
-    if (k.status != kStatusDeleted) numbers.push_back(k.number);
-  }
+  for (int row : ListedRows(RptOrder == 'A' ? KeyOrder::kAccountsByName : KeyOrder::kAccountsByNumber))
+    numbers.push_back(KeyAt<AcctKey>(row)->number);
   return numbers;
 }
 
@@ -93,9 +90,7 @@ std::vector<int> AccountsInOrder() {
 class LineShares {
  public:
   bool Load(const char* shareItem, const char* splitItem, char* error) {
-    for (int r = 0; r < SplitTable.rowCount; ++r) {
-      const LONG key = SplitTable.keys[static_cast<std::size_t>(r)];
-      if (key == -1) continue;
+    for (const auto& [key, r] : SplitRowsByKey()) {
       SplitRecord s;
       if (ReadRecord(SplitFile, s, r) != 1) {
         Fail(error, ERR_READ, splitItem);
@@ -103,16 +98,15 @@ class LineShares {
       }
       splits_.emplace(key, s);
     }
-    for (int r = 0; r < SubAcctTable.rowCount; ++r) {
-      const LONG key = SubAcctTable.keys[static_cast<std::size_t>(r)];
-      if (key == -1) continue;
-      SubAccountRecord s;
-      if (ReadRecord(SubAcctFile, s, r) != 1) {
-        Fail(error, ERR_READ, shareItem);
-        return false;
+    for (const auto& [key, rows] : ShareRowsByKey())
+      for (int r : rows) {
+        SubAccountRecord s;
+        if (ReadRecord(SubAcctFile, s, r) != 1) {
+          Fail(error, ERR_READ, shareItem);
+          return false;
+        }
+        shares_[key].push_back(s);
       }
-      shares_[key].push_back(s);
-    }
     return true;
   }
   const SplitRecord* Split(const SupportKey& line) const {
@@ -144,8 +138,8 @@ class LineShares {
 // The live support lines of live transactions.
 std::vector<const SupportKey*> LiveLines(const TransactionDates& dates) {
   std::vector<const SupportKey*> lines;
-  for (int r = 0; r < SupportTable.rowCount; ++r) {
-    const SupportKey& k = SupportTable.keys[static_cast<std::size_t>(r)];
+  for (int r : RowsInUse(StoreTable::kSupportLines)) {
+    const SupportKey& k = *KeyAt<SupportKey>(r);
     if (k.status == kStatusLive && k.id >= 0 && dates.count(k.id)) lines.push_back(&k);
   }
   return lines;
@@ -183,9 +177,8 @@ struct StatementRecords {
       }
       first.emplace(std::make_pair(rec.account, rec.memberRow), rec.amount);
     }
-    for (int r = 0; r < AcctTable.rowCount; ++r) {
-      const AcctKey& k = AcctTable.keys[static_cast<std::size_t>(r)];
-      if (k.status == kStatusDeleted || GetAcctClass(k.number) != 'R') continue;
+    for (int r : AccountsOfClass("R")) {
+      const AcctKey& k = *KeyAt<AcctKey>(r);
       for (auto it = first.lower_bound({k.number, std::numeric_limits<LONG>::min()});
            it != first.end() && it->first.first == k.number; ++it)
         openingReserves[static_cast<int>(it->first.second)] += it->second;
@@ -194,18 +187,15 @@ struct StatementRecords {
   }
   bool Load(const char* shareItem, const char* splitItem, bool withParticipants, char* error) {
     if (!shares.Load(shareItem, splitItem, error)) return false;
-    for (int r = 0; r < SupportTable.rowCount; ++r) {
-      const SupportKey& k = SupportTable.keys[static_cast<std::size_t>(r)];
-      if (k.status == kStatusLive) linesById[k.id].push_back(r);
-    }
+    for (int r : RowsInUse(StoreTable::kSupportLines))
+      if (const SupportKey& k = *KeyAt<SupportKey>(r); k.status == kStatusLive) linesById[k.id].push_back(r);
     live = LiveLines(LiveTransactionDates());
     if (!withParticipants) return true;
-    for (int i = 0; i < TransTable.rowCount; ++i) {
-      const TransKey& t =
-          TransTable.keys[static_cast<std::size_t>(TransTable.byDateAcctNumber[static_cast<std::size_t>(i)])];
+    for (int row : TransRowsByDate()) {
+      const TransKey& t = *KeyAt<TransKey>(row);
       if (t.status != kStatusLive) continue;
       for (int r : LinesOf(t.id)) {
-        std::vector<const TransKey*>& on = transactionsOn[SupportTable.keys[static_cast<std::size_t>(r)].account];
+        std::vector<const TransKey*>& on = transactionsOn[KeyAt<SupportKey>(r)->account];
         if (on.empty() || on.back() != &t) on.push_back(&t);
       }
     }
@@ -265,7 +255,7 @@ int WritePaymentDueRow(RptContext* c, const StatementRecords& records, int membe
     if (toEnd > 0 || (toEnd == 0 && !endIncluded)) continue;
     for (int r : records.LinesOf(t.id)) {
       if (error[0]) break;
-      const SupportKey& line = SupportTable.keys[static_cast<std::size_t>(r)];
+      const SupportKey& line = *KeyAt<SupportKey>(r);
       if (line.account != account) continue;
       const SubAccountRecord* found = records.shares.Of(line, member);
       if (found == nullptr) continue;
@@ -373,9 +363,9 @@ bool WriteSchedulePayments(RptContext* c, const StatementRecords& records, const
 bool WriteMemberPaymentDetails(RptContext* c, const StatementRecords& records, const char* headerText,
                                const MemberRow& m, int member, PaymentRun& run, long long* scheduledSum,
                                long long* paidSum, int* printed, char* error) {
-  for (int i = 0; i < ScheduleTable.rowCount && !error[0]; ++i) {
-    const int s = ScheduleTable.byAccount[static_cast<std::size_t>(i)];
-    const ScheduleKey& k = ScheduleTable.keys[static_cast<std::size_t>(s)];
+  for (int s : RowsInOrder(KeyOrder::kSchedulesByAccount)) {
+    if (error[0]) break;
+    const ScheduleKey& k = *KeyAt<ScheduleKey>(s);
     if (k.status != kStatusLive || !Chosen(k.account)) continue;
     ReportProgress(nullptr, ++run.progress, run.total);
     const std::string head = F("{%d=}%s (%d - %s)", c->lineWidth, RptEscape(k.name).c_str(), static_cast<int>(k.account),
@@ -418,10 +408,8 @@ namespace {
 std::unordered_map<int, int> GatherMemberAcctSums(const StatementRecords& records, int member) {
   std::unordered_map<int, int> candidate;
   Type1Count = 0;
-  for (int pos = 0; pos < AcctTable.rowCount; ++pos) {
-    const AcctKey& k = AcctTable.keys[static_cast<std::size_t>(AcctTable.byNumber[static_cast<std::size_t>(pos)])];
-    const char cls = GetAcctClass(k.number);
-    if (k.status == kStatusDeleted || (cls != 'I' && cls != 'E' && cls != 'R')) continue;
+  for (int row : AccountsOfClassByNumber("IER")) {
+    const AcctKey& k = *KeyAt<AcctKey>(row);
     if (Type1Count >= static_cast<int>(Type1Acts.size())) break;
     Type1Acts[static_cast<std::size_t>(Type1Count)] = k.number;
     Type1Used[static_cast<std::size_t>(Type1Count)] = 0;
@@ -583,15 +571,16 @@ int WriteMemberTransDetails(RptContext* c, int member, long long* opening, long 
   AddToDate(RptFirstDate, 0, 0, -1, dayBefore);
   long long reserveSum = 0;
   int lines = 0;
-  for (int i = 0; i < TransTable.rowCount && !error[0]; ++i) {
-    const TransKey& t = TransTable.keys[static_cast<std::size_t>(TransTable.byDateAcctNumber[static_cast<std::size_t>(i)])];
+  for (int row : TransRowsByDate()) {
+    if (error[0]) break;
+    const TransKey& t = *KeyAt<TransKey>(row);
     if (t.status == kStatusDeleted) continue;
     const bool inPeriod = DateInRange(RptFirstDate, RptSecondDate, t.date, DF_YYYYMMDD);
     const bool before = !inPeriod && DateInRange(FiscalStartDate, dayBefore, t.date, DF_YYYYMMDD);
     if (!inPeriod && !before) continue;
     for (int r : records->LinesOf(t.id)) {
       if (error[0]) break;
-      const SupportKey& line = SupportTable.keys[static_cast<std::size_t>(r)];
+      const SupportKey& line = *KeyAt<SupportKey>(r);
       std::vector<int> accounts{static_cast<int>(line.account)};
       if (line.reserveAccount != 0 && line.reserveAccount != line.account) accounts.push_back(line.reserveAccount);
       for (int account : accounts) {
@@ -822,8 +811,8 @@ int BuildMemberStatements(RptContext* c) {
   run.limit = RptOptionB ? "99999999" : TodayDate;
   run.priorYear = F("FY%2.2d", (std::atoi(CurrentFiscalYear) - 1) % 100);
   int liveSchedules = 0;
-  for (int s = 0; s < ScheduleTable.rowCount; ++s)
-    if (ScheduleTable.keys[static_cast<std::size_t>(s)].status == kStatusLive) ++liveSchedules;
+  for (int s : RowsInUse(StoreTable::kSchedules))
+    if (KeyAt<ScheduleKey>(s)->status == kStatusLive) ++liveSchedules;
   run.total = ScoutListCount * (id == 20 ? liveSchedules + 1 : 1);
   if (run.total <= 0) run.total = 1;
 

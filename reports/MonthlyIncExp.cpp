@@ -12,7 +12,6 @@
 #include "reports/RptFormat.h"
 #include "reports/RptPaging.h"
 #include "reports/RptSelection.h"
-#include "store/AccountStore.h"
 #include "store/RecIO.h"
 
 namespace {
@@ -32,9 +31,9 @@ struct Group {
 void AddBudgets(Group& g, RptFailure& f) {
   for (int i = 0; i < g.count && !f.Failed(); ++i) {
     AccountRecord account;
-    int pos = -1;
-    if (!FindAcctIndex(g.accounts[static_cast<std::size_t>(i)], &pos)) continue;
-    if (ReadRecord(AcctFile, account, AcctTable.byNumber[static_cast<std::size_t>(pos)]) != 1) {
+    const int row = AccountRowOf(g.accounts[static_cast<std::size_t>(i)]);
+    if (row < 0) continue;
+    if (ReadRecord(AcctFile, account, row) != 1) {
       f.Set(ERR_READ, "account");
       break;
     }
@@ -97,7 +96,7 @@ void WriteGroup(RptContext* c, Group& g, bool budgets, const char* lineWord, con
   for (int i = 0; i < g.count; ++i) index.emplace(g.accounts[static_cast<std::size_t>(i)], i);
   for (int row : AccountRowsInOrder(RptOrder)) {
     if (f.Failed()) break;
-    const AcctKey& k = AcctTable.keys[static_cast<std::size_t>(row)];
+    const AcctKey& k = *KeyAt<AcctKey>(row);
     if (k.status == kStatusDeleted) continue;
     const auto at = index.find(k.number);
     if (at == index.end()) continue;

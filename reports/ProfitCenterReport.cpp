@@ -21,8 +21,8 @@
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
 #include "store/FiltSplits.h"
-#include "store/KeyTable.h"
 #include "store/Queries.h"
+#include "store/TableQueries.h"
 
 namespace {
 
@@ -50,11 +50,8 @@ CString SumAccounts(CFiltSplits& splits, const std::vector<UINT>& accounts, long
 
 std::string MemberName(int passbook) {
   char name[96] = "";
-  if (passbook >= 0 && passbook < static_cast<int>(MemberTable.byTypeName.size())) {
-    const int row = MemberTable.byTypeName[static_cast<std::size_t>(passbook)];
-    if (row >= 0 && row < MemberTable.rowCount)
-      FormatPersonName(nullptr, 1, MemberTable.keys[static_cast<std::size_t>(row)], nullptr, name);
-  }
+  if (const MemberKey* k = KeyAt<MemberKey>(RowAt(KeyOrder::kMembersByTypeName, passbook)))
+    FormatPersonName(nullptr, 1, *k, nullptr, name);
   return name;
 }
 

@@ -13,11 +13,11 @@
 #include "reports/RptFormat.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
-#include "store/KeyTable.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
-#include "store/TransStore.h"
 #include "store/TableQueries.h"
+#include "store/TransQueries.h"
+#include "store/TransStore.h"
 
 const char* const RegisterExportFieldNames[kRegisterExportFields] = {
     "AcctID",  "Name",    "Num",   "Date",    "Description", "Withdrawal", "Deposit", "Balance",
@@ -73,16 +73,6 @@ void SetReserveFields(const SupportLineRecord& line, RegisterExportRow& row) {
     row.reserveId = Printf3d(line.reserveAccount);
     row.reserveName = AccountName(line.reserveAccount);
   }
-}
-
-// Ids of the live transactions with a live support line on `account`.
-std::unordered_set<LONG> TransactionsSupporting(int account) {
-  std::unordered_set<LONG> ids;
-  for (int r = 0; r < SupportTable.rowCount; ++r) {
-    const SupportKey& k = SupportTable.keys[static_cast<std::size_t>(r)];
-    if (k.status != kStatusDeleted && k.id >= 0 && k.account == account) ids.insert(k.id);
-  }
-  return ids;
 }
 
 class RegisterWriter {
@@ -257,10 +247,10 @@ void WriteEquipmentLines(const RegisterExportFile& file, int number, const std::
 // passed over; a failure sets `error`.
 void ExportAccount(const RegisterExportFile& file, int number, const char* dayBefore, const std::vector<int>& index,
                    TransactionDetail& d, RegisterWriter& writer, ExportProgress& progress, std::string& error) {
-  int pos = -1;
-  if (!FindAcctIndex(number, &pos)) return;
+  const int acctRow = AccountRowOf(number);
+  if (acctRow < 0) return;
   AccountRecord acct;
-  if (ReadRecord(AcctFile, acct, AcctTable.byNumber[static_cast<std::size_t>(pos)]) != 1) {
+  if (ReadRecord(AcctFile, acct, acctRow) != 1) {
     error = FormatError(ERR_READ, "account");
     return;
   }
@@ -281,10 +271,10 @@ void ExportAccount(const RegisterExportFile& file, int number, const char* dayBe
     row.description = "Opening Balance";
     if (!writer.Write(number, name, row, 0, 0, false)) return;
   }
-  const std::unordered_set<LONG> supporting = TransactionsSupporting(number);
-  for (int i = 0; i < TransTable.rowCount && error.empty(); ++i) {
-    const int r = index[static_cast<std::size_t>(i)];
-    const TransKey& k = TransTable.keys[static_cast<std::size_t>(r)];
+  const std::unordered_set<LONG> supporting = TransactionsWithLinesOn(number);
+  for (std::size_t i = 0; i < index.size() && error.empty(); ++i) {
+    const int r = index[i];
+    const TransKey& k = *KeyAt<TransKey>(r);
     if (k.status == kStatusLive && DateInRange(file.startDate, file.endDate, k.date, DF_YYYYMMDD) &&
         (k.account == number || supporting.count(k.id) != 0)) {
       char message[320] = "";
@@ -312,7 +302,7 @@ int ExportRegister(const RegisterExportFile& file) {
   if (f == nullptr) error = FormatError(ERR_OPEN, "register export file");
 
   ExportProgress progress;
-  progress.total = file.progressOffset + static_cast<int>(file.accounts.size()) * TransTable.rowCount;
+  progress.total = file.progressOffset + static_cast<int>(file.accounts.size()) * RowCount(StoreTable::kTransactions);
   if (f != nullptr) {
     ReportProgress(kProgressCaption, 0, progress.total);
     progress.open = progress.total > 0;
@@ -325,9 +315,9 @@ int ExportRegister(const RegisterExportFile& file) {
     if (std::ferror(f)) error = FormatError(ERR_WRITE, "register export headers");
   }
 
-  const std::vector<int>& index = file.order == 'T'   ? TransTable.byAcctNumberDate
-                                  : file.order == 'D' ? TransTable.byDateAcctNumber
-                                                      : TransTable.byAcctPayeeDate;
+  const std::vector<int> index = TransRowsInOrder(file.order == 'T'   ? TransOrder::kByAccountNumberDate
+                                                  : file.order == 'D' ? TransOrder::kByDateAccountNumber
+                                                                      : TransOrder::kByAccountPayeeDate);
   auto detail = std::make_unique<TransactionDetail>();
   RegisterWriter writer(f, file.delimiter, q, error);
   for (std::size_t a = 0; f != nullptr && error.empty() && a < file.accounts.size(); ++a)

@@ -19,7 +19,7 @@
 #include "reports/RptPaging.h"
 #include "reports/RptSelection.h"
 #include "store/AccountStore.h"
-#include "store/KeyTable.h"
+#include "store/TableQueries.h"
 
 namespace {
 
@@ -69,11 +69,9 @@ std::string LabelledTemplate(const char* tmpl, int account) {
 
 // The chosen accounts in the report's order (by name or by number).
 std::vector<int> AccountsInReportOrder() {
-  const std::vector<int>& index = RptOrder == 'A' ? AcctTable.byName : AcctTable.byNumber;
   std::vector<int> chosen;
-  for (int pos = 0; pos < AcctTable.rowCount; ++pos) {
-    const AcctKey& k = AcctTable.keys[static_cast<std::size_t>(index[static_cast<std::size_t>(pos)])];
-    if (k.status == kStatusDeleted) continue;
+  for (int row : ListedRows(RptOrder == 'A' ? KeyOrder::kAccountsByName : KeyOrder::kAccountsByNumber)) {
+    const AcctKey& k = *KeyAt<AcctKey>(row);
     for (int i = 0; i < AcctCount && i < static_cast<int>(AcctList.size()); ++i)
       if (AcctList[static_cast<std::size_t>(i)] == k.number) {
         chosen.push_back(k.number);
@@ -187,12 +185,10 @@ int BuildAccountRegisterReport(RptContext* c) {
 int BuildTransactionRegisterForm(RptContext* c) {
   SetRptTitle(c, RptUserTitle, 0);
   const int account = AcctCount > 0 && !AcctList.empty() ? AcctList[0] : 0;
-  int pos = -1;
   std::string accountLine;
   char minus[16] = "(-)", plus[16] = "(+)";
-  if (account != 0 && FindAcctIndex(account, &pos)) {
-    const AcctKey& k = AcctTable.keys[static_cast<std::size_t>(AcctTable.byNumber[static_cast<std::size_t>(pos)])];
-    accountLine = Formatted("{%d-}%3.3d %s", c->lineWidth, account, RptEscape(k.name).c_str());
+  if (const AcctKey* k = account != 0 ? AccountKeyOf(account) : nullptr) {
+    accountLine = Formatted("{%d-}%3.3d %s", c->lineWidth, account, RptEscape(k->name).c_str());
     GetAmountColumnLabel(account, -1, 1, minus);
     GetAmountColumnLabel(account, 1, 1, plus);
   }

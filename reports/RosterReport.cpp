@@ -23,6 +23,7 @@
 #include "store/RecIO.h"
 #include "store/ReserveAudit.h"
 #include "store/SplitStore.h"
+#include "store/TableQueries.h"
 #include "store/TextCompare.h"
 
 namespace {
@@ -144,7 +145,7 @@ int BuildRosterReport(RptContext* c) {
   for (int row : members) {
     if (error[0]) break;
     ReportProgress(nullptr, ++progress, static_cast<int>(members.size()));
-    const MemberKey& k = MemberTable.keys[static_cast<std::size_t>(row)];
+    const MemberKey& k = *KeyAt<MemberKey>(row);
     if (k.status != kStatusLive || k.type > 1 || (RptOptionD & (1 << k.type)) == 0) continue;
     MemberRow m;
     if (!ReadReportMember(row, &m)) {
@@ -231,7 +232,7 @@ class BalancesWriter {
     written_ = 0;
     for (int row : members) {
       ReportProgress(nullptr, ++progress_, total_ > 0 ? total_ : 1);
-      const MemberKey& k = MemberTable.keys[static_cast<std::size_t>(row)];
+      const MemberKey& k = *KeyAt<MemberKey>(row);
       if (k.status == kStatusDeleted || k.passbook == 0 || k.type != type) continue;
       if (!WriteMember(row, k, type)) break;
     }

@@ -1,16 +1,13 @@
 #include "reports/RptMembers.h"
 
-#include <algorithm>
-
 #include "common/Dates.h"
 #include "common/UnitVocab.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
+#include "store/TableQueries.h"
 
 std::vector<int> MemberIndex(bool bySubunit) {
-  const std::vector<int>& index = bySubunit ? MemberTable.byTypeSubunitName : MemberTable.byTypeName;
-  const std::size_t n = std::min(index.size(), static_cast<std::size_t>(std::max(MemberTable.rowCount, 0)));
-  return std::vector<int>(index.begin(), index.begin() + static_cast<std::ptrdiff_t>(n));
+  return RowsInOrder(bySubunit ? KeyOrder::kMembersByTypeSubunitName : KeyOrder::kMembersByTypeName);
 }
 
 bool ReadReportMember(int row, MemberRow* member) { return ReadMemberRecord(MemberFile, member, 4, 0, row) == 1; }

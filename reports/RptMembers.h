@@ -10,7 +10,7 @@
 #include "store/MemberStore.h"
 
 // The rows of the member index by type and name, or by type, subunit and
-// name (the index's used part only).
+// name, deleted members included.
 std::vector<int> MemberIndex(bool bySubunit);
 // Reads the member at `row` in its own layout; false when the read failed.
 bool ReadReportMember(int row, MemberRow* member);

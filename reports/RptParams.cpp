@@ -10,7 +10,7 @@
 #include "reports/RptDlg.h"
 #include "reports/RptSelection.h"
 #include "store/AcctClass.h"
-#include "store/KeyTable.h"
+#include "store/TableQueries.h"
 #include "store/TextCompare.h"
 
 SettingsSection* RptParamSection = nullptr;
@@ -72,29 +72,16 @@ void PutRptInt(char key, int value) {
   PutSettingString(RptParamSection, key, nullptr, text);
 }
 
-namespace {
-
-template <class Table>
-bool AnyLive(const Table& table) {
-  for (int i = 0; i < table.rowCount && i < static_cast<int>(table.keys.size()); ++i)
-    if (table.keys[static_cast<size_t>(i)].status != 2) return true;
-  return false;
-}
-
-}  // namespace
-
-bool AnyLiveTransaction() { return AnyLive(TransTable); }
-bool AnyLiveBudget() { return AnyLive(BudgetTable); }
-bool AnyMember() { return AnyLive(MemberTable); }
-bool AnyFriend() { return AnyLive(FriendTable); }
-bool AnySchedule() { return AnyLive(ScheduleTable); }
-bool AnyEquipment() { return AnyLive(EquipTable); }
+bool AnyLiveTransaction() { return AnyInUse(StoreTable::kTransactions); }
+bool AnyLiveBudget() { return AnyInUse(StoreTable::kBudgets); }
+bool AnyMember() { return AnyInUse(StoreTable::kMembers); }
+bool AnyFriend() { return AnyInUse(StoreTable::kFriends); }
+bool AnySchedule() { return AnyInUse(StoreTable::kSchedules); }
+bool AnyEquipment() { return AnyInUse(StoreTable::kEquipment); }
 
 bool AnyLiveAccount(const char* letters) {
-  for (int i = 0; i < AcctTable.rowCount && i < static_cast<int>(AcctTable.keys.size()); ++i) {
-    const AcctKey& k = AcctTable.keys[static_cast<size_t>(i)];
-    if (k.status == 2) continue;
-    const char letter = GetAcctClass(k.number);
+  for (int row : RowsInUse(StoreTable::kAccounts)) {
+    const char letter = GetAcctClass(KeyAt<AcctKey>(row)->number);
     if (letters == nullptr || (letter != ' ' && std::strchr(letters, letter))) return true;
   }
   return false;
@@ -102,7 +89,7 @@ bool AnyLiveAccount(const char* letters) {
 
 bool SelectAcctsByClass(int kind) {
   Type1Count = Type2Count = 0;
-  const size_t room = static_cast<size_t>(std::max(AcctCapacity, AcctTable.rowCount));
+  const size_t room = static_cast<size_t>(std::max(AcctCapacity, RowCount(StoreTable::kAccounts)));
   Type1Acts.assign(room, 0);
   Type1Used.assign(room, 0);
   Type2Acts.assign(room, 0);
@@ -111,11 +98,9 @@ bool SelectAcctsByClass(int kind) {
     const bool first = (kind == 1 && row.letter == 'I') || (kind == 2 && row.letter == 'A');
     const bool second = (kind == 1 && row.letter == 'E') || (kind == 2 && row.letter == 'L');
     if (!first && !second) continue;
-    for (int pos = 0; pos < AcctTable.rowCount; ++pos) {
-      const int r = AcctTable.byNumber[static_cast<size_t>(pos)];
-      if (r < 0 || r >= AcctTable.rowCount) continue;
-      const AcctKey& k = AcctTable.keys[static_cast<size_t>(r)];
-      if (k.status == 2 || k.number < row.low || k.number > row.high) continue;
+    for (int r : ListedRows(KeyOrder::kAccountsByNumber)) {
+      const AcctKey& k = *KeyAt<AcctKey>(r);
+      if (k.number < row.low || k.number > row.high) continue;
       std::vector<int>& acts = first ? Type1Acts : Type2Acts;
       int& count = first ? Type1Count : Type2Count;
       if (count < static_cast<int>(acts.size())) acts[static_cast<size_t>(count++)] = k.number;

@@ -149,26 +149,29 @@ void RptParser::StartLine(const char* line) {
   x = static_cast<float>(originX_);
 }
 
-int RptParser::ParseRptLine(RptSegment* out) {
-  *out = RptSegment{};
-  const std::string& s = line_;
-  const auto fontHeight = [this](int f) { return f >= 0 && f < kRptFontCount ? c_->fontHeight[f] : 0.0f; };
-  if (lineStart_) {
-    columnOffset_ = 0;
-    tallest_ = 0;
-    // The line is as tall as the tallest font it names (a "{{" is text).
-    for (std::size_t i = s.find('{', cursor_); i != std::string::npos; i = s.find('{', i + 1)) {
-      if (i + 1 < s.size() && s[i + 1] == '{') {
-        ++i;
-        continue;
-      }
-      if (std::size_t at = i + 2; at < s.size() && s[i + 1] == 'F' && IsDigit(s[at]))
-        tallest_ = std::max(tallest_, fontHeight(ReadInt(s, at)));
-    }
-  }
+// The marks live in the parser's steps; the group reader above fills them.
+struct RptParser::Marks : SegmentMarks {};
 
+float RptParser::FontHeight(int f) const { return f >= 0 && f < kRptFontCount ? c_->fontHeight[f] : 0.0f; }
+
+float RptParser::TallestFont() const {
+  const std::string& s = line_;
+  float tallest = 0;
+  // A "{{" is text, not a group.
+  for (std::size_t i = s.find('{', cursor_); i != std::string::npos; i = s.find('{', i + 1)) {
+    if (i + 1 < s.size() && s[i + 1] == '{') {
+      ++i;
+      continue;
+    }
+    if (std::size_t at = i + 2; at < s.size() && s[i + 1] == 'F' && IsDigit(s[at]))
+      tallest = std::max(tallest, FontHeight(ReadInt(s, at)));
+  }
+  return tallest;
+}
+
+bool RptParser::ReadSegment(Marks& m, RptSegment* out) {
+  const std::string& s = line_;
   bool content = false;
-  SegmentMarks m;
   std::string text;
   while (cursor_ < s.size()) {
     const char ch = s[cursor_];
@@ -186,7 +189,17 @@ int RptParser::ParseRptLine(RptSegment* out) {
   std::size_t lead = 0;
   while (lead < text.size() && (text[lead] == ' ' || text[lead] == '\t')) ++lead;
   out->text = text.substr(lead);
+  return content;
+}
 
+int RptParser::ColumnWidth(const Marks& m) const {
+  if (m.width < 0) return 0;
+  const float usable = c_->usableWidth > 0 ? c_->usableWidth : 1;
+  const int lineWidth = c_->lineWidth > 0 ? c_->lineWidth : kRptPortraitWidth;
+  return static_cast<int>(m.width * usable / lineWidth + 0.5f);
+}
+
+void RptParser::PlaceAcross(const Marks& m, RptSegment* out) {
   x = static_cast<float>(originX_ + columnOffset_);
   if (m.absolute) {
     // A damaged file may place a line anywhere: far off the page is kept
@@ -198,12 +211,9 @@ int RptParser::ParseRptLine(RptSegment* out) {
   out->cell.left = static_cast<int>(x);
   out->cell.right = out->cell.left;
   out->columnStart = columnCount_;
-  int W = 0;
-  const float usable = c_->usableWidth > 0 ? c_->usableWidth : 1;
-  const int lineWidth = c_->lineWidth > 0 ? c_->lineWidth : kRptPortraitWidth;
   if (m.width >= 0) {
-    W = static_cast<int>(m.width * usable / lineWidth + 0.5f);
-    out->columnStart = columnCount_;
+    const float usable = c_->usableWidth > 0 ? c_->usableWidth : 1;
+    const int lineWidth = c_->lineWidth > 0 ? c_->lineWidth : kRptPortraitWidth;
     columnCount_ += m.width;
     if (m.absolute) {
       // Plain text has no columns left of the text area.
@@ -212,7 +222,7 @@ int RptParser::ParseRptLine(RptSegment* out) {
       columnCount_ += skipped;
     }
     columnOffset_ = static_cast<int>(columnCount_ * usable / lineWidth + 0.5f);
-    out->cell.right = static_cast<int>(W + x);
+    out->cell.right = static_cast<int>(ColumnWidth(m) + x);
     const float edge = static_cast<float>(originX_ + columnOffset_);
     if (out->align == 'r') {
       x = edge;
@@ -223,16 +233,37 @@ int RptParser::ParseRptLine(RptSegment* out) {
   }
   out->columnEnd = columnCount_;
   out->textX = x;
-  if (content && lineStart_ && !m.absolute) y += tallest_ > 0 ? tallest_ : fontHeight(font);
+}
+
+void RptParser::PlaceDown(bool content, const Marks& m, RptSegment* out) {
+  if (content && lineStart_ && !m.absolute) y += tallest_ > 0 ? tallest_ : FontHeight(font);
   out->cell.bottom = static_cast<int>(y);
-  out->cell.top = static_cast<int>(y - fontHeight(font));
+  out->cell.top = static_cast<int>(y - FontHeight(font));
+}
+
+void RptParser::PlaceRuleOrBox(const Marks& m, RptSegment* out) const {
+  if (out->ruleType < 0) return;
+  int length = ColumnWidth(m);
   int extra = m.extra;
   if (m.boxWidth >= 0 || m.boxHeight >= 0) {
-    W = static_cast<int>((m.boxWidth > 0 ? m.boxWidth : 0) * scale_);
-    const float h = fontHeight(font);
+    length = static_cast<int>((m.boxWidth > 0 ? m.boxWidth : 0) * scale_);
+    const float h = FontHeight(font);
     extra = h > 0 ? static_cast<int>((m.boxHeight > 0 ? m.boxHeight : 0) * scale_ / h - 1) : 0;
   }
-  if (out->ruleType >= 0) PlaceRule(out, m, extra, W, x, y, fontHeight(font), c_->penWidth);
+  PlaceRule(out, m, extra, length, x, y, FontHeight(font), c_->penWidth);
+}
+
+int RptParser::ParseRptLine(RptSegment* out) {
+  *out = RptSegment{};
+  if (lineStart_) {
+    columnOffset_ = 0;
+    tallest_ = TallestFont();
+  }
+  Marks m;
+  const bool content = ReadSegment(m, out);
+  PlaceAcross(m, out);
+  PlaceDown(content, m, out);
+  PlaceRuleOrBox(m, out);
   lineStart_ = !content || out->pageBreak;
   return content ? 1 : 0;
 }

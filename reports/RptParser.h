@@ -39,6 +39,22 @@ class RptParser {
   int font = 4;
 
  private:
+  struct Marks;  // what a segment's groups set besides its text
+  // The line's height: its tallest font, or none named.
+  float TallestFont() const;
+  // Reads the segment's text and groups up to the next segment's text;
+  // whether it has content.
+  bool ReadSegment(Marks& m, RptSegment* out);
+  // The segment's place across the line: its column cell and text point.
+  void PlaceAcross(const Marks& m, RptSegment* out);
+  // The line's move down at its first segment, and the cell's top and bottom.
+  void PlaceDown(bool content, const Marks& m, RptSegment* out);
+  // A rule's or box's size from the column or the box's inches.
+  void PlaceRuleOrBox(const Marks& m, RptSegment* out) const;
+  // A column's width in device units; 0 for a segment without one.
+  int ColumnWidth(const Marks& m) const;
+  float FontHeight(int f) const;
+
   const RptContext* c_;
   int originX_, originY_, scale_;
   std::string line_;

@@ -11,10 +11,10 @@
 #include "platform/window/Window.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
-#include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
+#include "store/TableQueries.h"
 
 namespace {
 
@@ -31,18 +31,12 @@ bool HolderListed(const MemberKey& k) { return k.status != 2 && k.passbook != 0;
 
 template <class Visit>
 void EachAccountByNumber(Visit visit) {
-  for (int pos = 0; pos < AcctTable.rowCount; ++pos) {
-    const int row = AcctTable.byNumber[static_cast<size_t>(pos)];
-    visit(AcctTable.keys[static_cast<size_t>(row)], row);
-  }
+  for (int row : RowsInOrder(KeyOrder::kAccountsByNumber)) visit(*KeyAt<AcctKey>(row), row);
 }
 
 template <class Visit>
 void EachMemberByIndex(Visit visit) {
-  for (int pos = 0; pos < MemberTable.rowCount; ++pos) {
-    const int row = MemberTable.byTypeName[static_cast<size_t>(pos)];
-    visit(MemberTable.keys[static_cast<size_t>(row)], row);
-  }
+  for (int row : RowsInOrder(KeyOrder::kMembersByTypeName)) visit(*KeyAt<MemberKey>(row), row);
 }
 
 }  // namespace
@@ -111,37 +105,34 @@ void CAcctPicker::Fill() {
 
 void CAcctPicker::ReadSelection() {
   if (combo_) {
-    for (int r = 0; r < AcctTable.rowCount; ++r) AcctTable.keys[static_cast<size_t>(r)].selected = 0;
+    for (int r = 0; r < RowCount(StoreTable::kAccounts); ++r) MarkAccountChosen(r, false);
     const LRESULT at = ::SendMessage(combo_, CB_GETCURSEL, 0, 0);
     char text[64] = "";
     if (at >= 0) ::SendMessage(combo_, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
     else ::GetWindowText(combo_, text, sizeof text);
-    int pos = -1;
-    if (std::atoi(text) != 0 && FindAcctIndex(std::atoi(text), &pos) == 1)
-      AcctTable.keys[static_cast<size_t>(AcctTable.byNumber[static_cast<size_t>(pos)])].selected = 1;
+    if (std::atoi(text) != 0) MarkAccountChosen(AccountRowOf(std::atoi(text)), true);
     return;
   }
   if (!list_) return;
-  for (int r = 0; r < AcctTable.rowCount; ++r) {
-    AcctKey& k = AcctTable.keys[static_cast<size_t>(r)];
-    k.selected = 0;
-    const int at = FindEntry(k.number);
-    if (at >= 0 && AccountListed(k) && ::SendMessage(list_, LB_GETSEL, static_cast<WPARAM>(at), 0) > 0)
-      k.selected = 1;
+  for (int r = 0; r < RowCount(StoreTable::kAccounts); ++r) {
+    const AcctKey* k = KeyAt<AcctKey>(r);
+    if (k == nullptr) continue;
+    const int at = FindEntry(k->number);
+    MarkAccountChosen(r, at >= 0 && AccountListed(*k) && ::SendMessage(list_, LB_GETSEL, static_cast<WPARAM>(at), 0) > 0);
   }
 }
 
 bool CAcctPicker::SaveSelection() {
   m_error.Empty();
-  for (int r = 0; r < AcctTable.rowCount; ++r) {
-    const AcctKey& k = AcctTable.keys[static_cast<size_t>(r)];
-    if (!AccountListed(k)) continue;
+  for (int r = 0; r < RowCount(StoreTable::kAccounts); ++r) {
+    const AcctKey* k = KeyAt<AcctKey>(r);
+    if (k == nullptr || !AccountListed(*k)) continue;
     AccountRecord rec;
     if (ReadRecord(AcctFile, rec, r) != 1) {
       FormatErrorTextStr(m_error, ERR_READ, "account");
       continue;
     }
-    rec.selected = k.selected;
+    rec.selected = k->selected;
     if (WriteRecord(AcctFile, rec, r) != 1) FormatErrorTextStr(m_error, ERR_WRITE, "account");
   }
   return m_error.IsEmpty();
@@ -210,26 +201,25 @@ void CPassbookList::Fill() {
 
 void CPassbookList::ReadSelection() {
   if (!list_) return;
-  for (int r = 0; r < MemberTable.rowCount; ++r) {
-    MemberKey& k = MemberTable.keys[static_cast<size_t>(r)];
-    k.selected = 0;
-    if (!HolderListed(k)) continue;
-    const int at = FindEntry(r);
-    if (at >= 0 && ::SendMessage(list_, LB_GETSEL, static_cast<WPARAM>(at), 0) > 0) k.selected = 1;
+  for (int r = 0; r < RowCount(StoreTable::kMembers); ++r) {
+    const MemberKey* k = KeyAt<MemberKey>(r);
+    if (k == nullptr) continue;
+    const int at = HolderListed(*k) ? FindEntry(r) : -1;
+    MarkMemberChosen(r, at >= 0 && ::SendMessage(list_, LB_GETSEL, static_cast<WPARAM>(at), 0) > 0);
   }
 }
 
 bool CPassbookList::SaveSelection() {
   m_error.Empty();
-  for (int r = 0; r < MemberTable.rowCount; ++r) {
-    const MemberKey& k = MemberTable.keys[static_cast<size_t>(r)];
-    if (!HolderListed(k)) continue;
+  for (int r = 0; r < RowCount(StoreTable::kMembers); ++r) {
+    const MemberKey* k = KeyAt<MemberKey>(r);
+    if (k == nullptr || !HolderListed(*k)) continue;
     MemberRow form{};
     if (ReadMemberRecord(MemberFile, &form, 4, 0, r) != 1) {
       FormatErrorTextStr(m_error, ERR_READ, "passbook");
       continue;
     }
-    form.selected = k.selected;
+    form.selected = k->selected;
     if (WriteMemberRecord(MemberFile, &form, r) != 1) FormatErrorTextStr(m_error, ERR_WRITE, "passbook");
   }
   return m_error.IsEmpty();

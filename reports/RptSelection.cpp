@@ -1,11 +1,12 @@
 #include "reports/RptSelection.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "common/ErrorText.h"
 #include "common/Messages.h"
-#include "store/KeyTable.h"
+#include "store/TableQueries.h"
 
 std::vector<int> AcctList;
 int AcctCount = 0;
@@ -46,9 +47,9 @@ bool Allocate(std::vector<T>& table, int size, const char* name) {
 }  // namespace
 
 int AllocRptTables(int reportId) {
-  const int accounts = AcctCapacity > AcctTable.rowCount ? AcctCapacity : AcctTable.rowCount;
-  const int members = MemberCapacity > MemberTable.rowCount ? MemberCapacity : MemberTable.rowCount;
-  const int equipment = EquipCapacity > EquipTable.rowCount ? EquipCapacity : EquipTable.rowCount;
+  const int accounts = std::max(AcctCapacity, RowCount(StoreTable::kAccounts));
+  const int members = std::max(MemberCapacity, RowCount(StoreTable::kMembers));
+  const int equipment = std::max(EquipCapacity, RowCount(StoreTable::kEquipment));
   if (!Allocate(AcctList, accounts, "MemErr AcctList") || !Allocate(Type2Acts, accounts, "MemErr Type2Acts") ||
       !Allocate(Type2Used, accounts, "MemErr Type2Used") || !Allocate(Type1Acts, accounts, "MemErr Type1Acts") ||
       !Allocate(Type1Used, accounts, "MemErr Type1Used") || !Allocate(ScoutList, members, "MemErr ScoutList") ||
@@ -62,20 +63,16 @@ int AllocRptTables(int reportId) {
   for (int i = 0; i < 4; ++i) RptConditionList[i] = i;
 
   EquipCount = 0;
-  // Indexes keep room for the capacity; the first rowCount entries are rows.
-  for (int k = 0; k < EquipTable.rowCount && k < static_cast<int>(EquipTable.byDescription.size()); ++k)
-    if (const int row = EquipTable.byDescription[static_cast<std::size_t>(k)];
-        row >= 0 && row < static_cast<int>(EquipTable.keys.size()) && EquipTable.keys[row].status == 0 &&
-        EquipCount < static_cast<int>(EquipList.size()))
-      EquipList[EquipCount++] = row;
+  // In service: live, not marked removed.
+  for (int row : ListedRows(KeyOrder::kEquipmentByDescription))
+    if (KeyAt<EquipKey>(row)->status == kStatusLive && EquipCount < static_cast<int>(EquipList.size()))
+      EquipList[static_cast<std::size_t>(EquipCount++)] = row;
   if (reportId == 5) EquipCount = 4;
 
   ScoutListCount = 0;
-  for (int k = 0; k < MemberTable.rowCount && k < static_cast<int>(MemberTable.byTypeName.size()); ++k)
-    if (const int row = MemberTable.byTypeName[static_cast<std::size_t>(k)];
-        row >= 0 && row < static_cast<int>(MemberTable.keys.size()) && MemberTable.keys[row].status == 0 &&
-        ScoutListCount < static_cast<int>(ScoutList.size()))
-      ScoutList[ScoutListCount++] = row;
+  for (int row : ListedRows(KeyOrder::kMembersByTypeName))
+    if (MemberLive(row) && ScoutListCount < static_cast<int>(ScoutList.size()))
+      ScoutList[static_cast<std::size_t>(ScoutListCount++)] = row;
 
   RptFirstDate[0] = RptSecondDate[0] = '\0';
   RptCategory1List.clear();

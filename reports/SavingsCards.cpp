@@ -17,10 +17,10 @@
 #include "reports/RptMembers.h"
 #include "reports/RptPaging.h"
 #include "reports/RptSelection.h"
-#include "store/KeyTable.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
 #include "store/Records.h"
+#include "store/TableQueries.h"
 
 namespace {
 
@@ -214,7 +214,7 @@ class CardsWriter {
   // The cards of one chosen member on schedule `row`; nothing for a member
   // who does not take part.
   void WriteMemberCards(int number, const AccountRecord& account, int row, const Schedule& s, int memberRow) {
-    const MemberKey& key = MemberTable.keys[static_cast<std::size_t>(memberRow)];
+    const MemberKey& key = *KeyAt<MemberKey>(memberRow);
     MemberRow m;
     if (!ReadReportMember(memberRow, &m)) {
       failure.Set(ERR_READ, "member");
@@ -287,18 +287,15 @@ CardPayments CountCardPayments(const ScheduleRecord& schedule, int count, const 
 
 int BuildSavingsCards(RptContext* c) {
   const bool classic = RptOptionG == 1;
-  std::vector<char> chosen(static_cast<std::size_t>(std::max(0, MemberTable.rowCount)), 0);
+  std::vector<char> chosen(static_cast<std::size_t>(std::max(0, RowCount(StoreTable::kMembers))), 0);
   for (int i = 0; i < ScoutListCount; ++i) {
     const int row = ScoutList[static_cast<std::size_t>(i)];
     if (row >= 0 && row < static_cast<int>(chosen.size())) chosen[static_cast<std::size_t>(row)] = 1;
   }
-  const auto byName = IndexRows(ScheduleTable, ScheduleTable.byName);
+  const std::vector<int> byName = RowsInOrder(KeyOrder::kSchedulesByName);
   int live = 0;
   for (int i = 0; i < AcctCount; ++i)
-    for (int row : byName) {
-      const ScheduleKey& k = ScheduleTable.keys[static_cast<std::size_t>(row)];
-      if (k.status == 0 && k.account == AcctList[static_cast<std::size_t>(i)]) ++live;
-    }
+    live += static_cast<int>(LiveSchedulesOn(AcctList[static_cast<std::size_t>(i)]).size());
   const std::vector<int> members = MemberIndex(RptOrder != 'N');
   if (!OpenScheduleFiles()) return 0;
   if (!OpenRpt(c)) {
@@ -317,8 +314,8 @@ int BuildSavingsCards(RptContext* c) {
     }
     for (int row : byName) {
       if (failure.Failed()) break;
-      const ScheduleKey& k = ScheduleTable.keys[static_cast<std::size_t>(row)];
-      if (k.status != 0 || k.account != number) continue;
+      const ScheduleKey& k = *KeyAt<ScheduleKey>(row);
+      if (k.status != kStatusLive || k.account != number) continue;
       Schedule s;
       if (!ReadCardSchedule(row, &s)) {
         failure.Set(ERR_READ, "schedule");
@@ -327,7 +324,7 @@ int BuildSavingsCards(RptContext* c) {
       for (int memberRow : members) {
         if (failure.Failed()) break;
         progress.Step();
-        const MemberKey& key = MemberTable.keys[static_cast<std::size_t>(memberRow)];
+        const MemberKey& key = *KeyAt<MemberKey>(memberRow);
         if (memberRow < static_cast<int>(chosen.size()) && chosen[static_cast<std::size_t>(memberRow)] &&
             key.status != 2 && key.passbook != 0)
           writer.WriteMemberCards(number, account, row, s, memberRow);

@@ -11,6 +11,7 @@
 #include "common/Money.h"
 #include "common/Question.h"
 #include "common/StrUtil.h"
+#include "reports/FinReportSupport.h"
 #include "reports/RptDriver.h"
 #include "reports/RptFormat.h"
 #include "reports/RptMarkup.h"
@@ -19,11 +20,10 @@
 #include "reports/RptSelection.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
-#include "store/KeyTable.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
-#include "store/TextCompare.h"
 #include "store/TableQueries.h"
+#include "store/TextCompare.h"
 
 namespace {
 
@@ -39,13 +39,11 @@ void SetError(char* error, int size, ErrorTextIndex index, const char* item) {
   if (!error[0]) FormatErrorText(error, static_cast<std::size_t>(size), index, item);
 }
 
-// Live schedules of `account`, in table order or in the order of an index.
-std::vector<int> SchedulesOf(int account, const std::vector<int>* index = nullptr) {
+// Live schedules of `account`, in name order.
+std::vector<int> SchedulesByNameOn(int account) {
   std::vector<int> rows;
-  const int n = ScheduleTable.rowCount;
-  for (int i = 0; i < n; ++i) {
-    const int r = index ? (*index)[static_cast<std::size_t>(i)] : i;
-    const ScheduleKey& k = ScheduleTable.keys[static_cast<std::size_t>(r)];
+  for (int r : RowsInOrder(KeyOrder::kSchedulesByName)) {
+    const ScheduleKey& k = *KeyAt<ScheduleKey>(r);
     if (k.status == kStatusLive && k.account == account) rows.push_back(r);
   }
   return rows;
@@ -85,10 +83,6 @@ bool Ended(RptContext* c, char* error) {
 
 bool TypeChosen(int type) { return type >= 0 && type <= 2 && (RptOptionD & (1 << type)) != 0; }
 
-const MemberKey* KeyOfRow(int row) {
-  return row >= 0 && row < MemberTable.rowCount ? &MemberTable.keys[static_cast<std::size_t>(row)] : nullptr;
-}
-
 std::string AccountName(int number, bool* found = nullptr) {
   const AcctKey* k = AccountKeyOf(number);
   if (found) *found = k != nullptr;
@@ -114,13 +108,13 @@ const char* const kStatusGroupFormat = "%s{2} {8r}%s{2} {8r}%s{2} {8r}%s{2} {8r}
 // how many of them are of the chosen types.
 int GatherStatusParticipants(const std::vector<std::pair<int, ParticipantRecord>>& participants,
                              const std::vector<int>& schedules, std::vector<bool>* takesPart) {
-  takesPart->assign(static_cast<std::size_t>(MemberTable.rowCount), false);
+  takesPart->assign(static_cast<std::size_t>(RowCount(StoreTable::kMembers)), false);
   int count = 0;
   for (const auto& [record, p] : participants) {
     (void)record;
     bool live = false;
     for (int s : schedules) live = live || s == p.scheduleRow;
-    const MemberKey* k = KeyOfRow(p.memberRow);
+    const MemberKey* k = KeyAt<MemberKey>(p.memberRow);
     if (!live || k == nullptr) continue;
     (*takesPart)[static_cast<std::size_t>(p.memberRow)] = true;
     if (TypeChosen(k->type)) ++count;
@@ -186,11 +180,11 @@ class StatusWriter {
     haveGroup_ = headingDue_ = groupShown_ = false;
     groups_ = 0;
     groupTotals_[0] = groupTotals_[1] = 0;
-    const int total = ((RptOptionD & 1) + ((RptOptionD >> 1) & 1) + ((RptOptionD >> 2) & 1)) * MemberTable.rowCount;
+    const int total = ((RptOptionD & 1) + ((RptOptionD >> 1) & 1) + ((RptOptionD >> 2) & 1)) * RowCount(StoreTable::kMembers);
     for (int row : members) {
       if (error[0]) break;
       ReportProgress(nullptr, ++progress_, total > 0 ? total : 1);
-      const MemberKey* k = KeyOfRow(row);
+      const MemberKey* k = KeyAt<MemberKey>(row);
       if (k == nullptr || k->type != type || k->status == kStatusDeleted || k->passbook == 0 ||
           !takesPart_[static_cast<std::size_t>(row)])
         continue;
@@ -304,7 +298,7 @@ int BuildPaymentStatusReport(RptContext* c) {
   }
   bool failed = false;
   const auto participants = Participants(&failed);
-  const std::vector<int> schedules = SchedulesOf(account);
+  const std::vector<int> schedules = LiveSchedulesOn(account);
   std::vector<bool> takesPart;
   const int count = GatherStatusParticipants(participants, schedules, &takesPart);
   StatusWriter writer(c, schedules, takesPart);
@@ -347,9 +341,9 @@ const char* GatherTrackerSchedule(int s, TrackerSchedule* t) {
   const int perRow = t->same ? 10 : 4;
   t->rows = t->n > 0 ? (t->n + perRow - 1) / perRow : 1;
   bool failed = false;
-  t->participant.assign(static_cast<std::size_t>(MemberTable.rowCount), -1);
+  t->participant.assign(static_cast<std::size_t>(RowCount(StoreTable::kMembers)), -1);
   for (const auto& [row, p] : Participants(&failed)) {
-    const MemberKey* k = KeyOfRow(p.memberRow);
+    const MemberKey* k = KeyAt<MemberKey>(p.memberRow);
     if (p.scheduleRow != s || k == nullptr || !TypeChosen(k->type)) continue;
     int& first = t->participant[static_cast<std::size_t>(p.memberRow)];
     if (first < 0) {
@@ -434,7 +428,7 @@ class TrackerWriter {
     }
     SetHeaders(t);
     if (t.count == 0) {
-      progress_ += 3 * MemberTable.rowCount;
+      progress_ += 3 * RowCount(StoreTable::kMembers);
       return;
     }
     bool ok;
@@ -454,7 +448,7 @@ class TrackerWriter {
     for (int type = 0; type <= 2 && !error[0]; ++type)
       for (int row : members) {
         ReportProgress(nullptr, ++progress_, total_ > 0 ? total_ : 1);
-        const MemberKey* k = KeyOfRow(row);
+        const MemberKey* k = KeyAt<MemberKey>(row);
         if (k == nullptr || k->type != type || k->status == kStatusDeleted || k->passbook == 0 ||
             t.participant[static_cast<std::size_t>(row)] < 0)
           continue;
@@ -553,14 +547,12 @@ int BuildScheduleTrackerReport(RptContext* c) {
     CloseScheduleFiles();
     return 0;
   }
-  const std::vector<int> schedules = SchedulesOf(account, &ScheduleTable.byName);
+  const std::vector<int> schedules = SchedulesByNameOn(account);
   AccountRecord acct;
-  TrackerWriter writer(c, account, acct, static_cast<int>(schedules.size()) * 3 * MemberTable.rowCount);
+  TrackerWriter writer(c, account, acct, static_cast<int>(schedules.size()) * 3 * RowCount(StoreTable::kMembers));
   char* error = writer.error;
   if (!WriteRptBlock(c, RPT_BLOCK_TITLE)) SetError(error, sizeof writer.error, ERR_WRITE, "schedule");
-  int pos = -1;
-  if (!error[0] && (!FindAcctIndex(account, &pos) ||
-                    ReadRecord(AcctFile, acct, AcctTable.byNumber[static_cast<std::size_t>(pos)]) != 1))
+  if (!error[0] && !ReadAccountByNumber(account, &acct))
     SetError(error, sizeof writer.error, ERR_READ, "account");
   const std::vector<int> members = MemberIndex(RptOrder == 'Y');
   for (int s : schedules) {
@@ -631,13 +623,14 @@ int BuildScheduleListReport(RptContext* c) {
     return 0;
   }
   if (!WriteRptBlock(c, RPT_BLOCK_TITLE)) SetError(error, sizeof error, ERR_WRITE, "schedule");
-  const std::vector<int>& index = RptOrder == 'A' ? ScheduleTable.byName : ScheduleTable.byAccount;
+  const std::vector<int> order =
+      RowsInOrder(RptOrder == 'A' ? KeyOrder::kSchedulesByName : KeyOrder::kSchedulesByAccount);
   bool first = true;
   int progress = 0;
-  for (int i = 0; i < ScheduleTable.rowCount && !error[0]; ++i) {
-    const int s = index[static_cast<std::size_t>(i)];
-    ReportProgress(nullptr, ++progress, ScheduleTable.rowCount);
-    if (ScheduleTable.keys[static_cast<std::size_t>(s)].status != kStatusLive) continue;
+  for (std::size_t i = 0; i < order.size() && !error[0]; ++i) {
+    const int s = order[i];
+    ReportProgress(nullptr, ++progress, RowCount(StoreTable::kSchedules));
+    if (KeyAt<ScheduleKey>(s)->status != kStatusLive) continue;
     ScheduleRecord sched;
     if (ReadRecord(ScheduleFile, sched, s) != 1) {
       SetError(error, sizeof error, ERR_READ, "schedule");
@@ -649,8 +642,7 @@ int BuildScheduleListReport(RptContext* c) {
     }
     first = false;
     std::string accountName = "unknown account", className = "unknown type";
-    int pos = -1;
-    const int row = FindAcctIndex(sched.account, &pos) ? RowAt(KeyOrder::kAccountsByNumber, pos) : -1;
+    const int row = AccountRowOf(sched.account);
     if (row >= 0) {
       AccountRecord acct;
       accountName = KeyAt<AcctKey>(row)->name;

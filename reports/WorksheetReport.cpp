@@ -10,6 +10,7 @@
 #include "reports/RptMembers.h"
 #include "reports/RptPaging.h"
 #include "reports/RptSelection.h"
+#include "store/TableQueries.h"
 #include "store/TextCompare.h"
 
 namespace {
@@ -51,7 +52,7 @@ int BuildWorksheet(RptContext* c) {
   for (int row : members) {
     if (failure.Failed()) break;
     progress.Step();
-    const MemberKey& k = MemberTable.keys[static_cast<std::size_t>(row)];
+    const MemberKey& k = *KeyAt<MemberKey>(row);
     if (k.status != 0 || k.type < 0 || k.type > 2 || (RptOptionD & (1 << k.type)) == 0) continue;
     MemberRow m;
     if (!ReadReportMember(row, &m)) {

@@ -141,19 +141,9 @@ struct Waiting {
   bool told = false;
 } waiting;
 
-// The path, links resolved, of the file open at `fd` (asks the system),
-// or empty.
-std::string PathOf(int fd) {
-  char link[64];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  char path[PATH_MAX];
-  const ssize_t n = ::readlink(link, path, sizeof path - 1);
-  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
-}
-
 // The folder, links resolved, of the file open at `fd`.
 std::string FolderOf(int fd) {
-  const std::string full = PathOf(fd);
+  const std::string full = PathOfDescriptor(fd);
   const std::string::size_type slash = full.rfind('/');
   return slash == std::string::npos ? std::string() : full.substr(0, slash);
 }
@@ -255,7 +245,7 @@ bool IsJournaledFileName(const std::string& name) { return SafeName(name); }
 
 std::string PostingJournalName(int fd) {
   if (!DataFolder[0]) return std::string();
-  const std::string full = PathOf(fd);
+  const std::string full = PathOfDescriptor(fd);
   if (full.empty()) return std::string();
   const std::string folder = RealFolder(DataFolder);
   const std::string::size_type slash = full.rfind('/');

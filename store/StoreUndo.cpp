@@ -1,7 +1,6 @@
 #include "store/StoreUndo.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/FileUtil.h"
 #include "common/Messages.h"
 #include "common/StopPoint.h"
 #include "store/AcctClass.h"
@@ -131,13 +131,10 @@ std::function<bool()>& RestoreHook() {
 
 bool RestoreAllowed() { return !RestoreHook() || RestoreHook()(); }
 
-std::string PathOfDescriptor(int fd) {
-  char link[64];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  char path[PATH_MAX];
-  ssize_t n = ::readlink(link, path, sizeof path - 1);
-  if (n <= 0) return "a record file";
-  return std::string(path, static_cast<size_t>(n));
+// The record file open at `fd` as a message names it.
+std::string RecordFileName(int fd) {
+  const std::string path = PathOfDescriptor(fd);
+  return path.empty() ? "a record file" : path;
 }
 
 struct Journal {
@@ -356,7 +353,7 @@ struct Journal {
     }
     if (!ok) {
       const int saved = errno;
-      *what = PathOfDescriptor(failedFd);
+      *what = RecordFileName(failedFd);
       errno = saved;
       return false;
     }
@@ -507,7 +504,7 @@ struct Journal {
     if (sorted[kTrans] && !sorted[kSupport]) SortSupportLines();
 
     for (int fd : failed) {
-      std::string text = "The failed change could not be undone in " + PathOfDescriptor(fd) +
+      std::string text = "The failed change could not be undone in " + RecordFileName(fd) +
                          ". The data integrity check will run when this fiscal year is opened next.";
       DispMessage(text.c_str(), MSG_FATAL);
     }

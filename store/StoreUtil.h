@@ -15,6 +15,13 @@ inline void ShowStoreError(ErrorTextIndex index, const char* item, int kind) {
   DispMessage(text, kind);
 }
 
+// The rows of `t` a query may read: those counted that the keys hold (a
+// damaged count may pass the keys' end).
+template <class Table>
+int ReadableRows(const Table& t) {
+  return t.rowCount < static_cast<int>(t.keys.size()) ? t.rowCount : static_cast<int>(t.keys.size());
+}
+
 // The row an add takes: the first deleted row, else the row at rowCount.
 template <class Table>
 int FirstFreeRow(const Table& t) {

@@ -10,6 +10,7 @@
 #include "common/Dates.h"
 #include "store/KeyTable.h"
 #include "store/Queries.h"
+#include "store/StoreUtil.h"
 
 namespace {
 
@@ -36,16 +37,6 @@ bool DigitsOnly(const char* text) {
 
 const TransKey& KeyAt(int row) { return TransTable.keys[static_cast<size_t>(row)]; }
 
-// Ids of the transactions with a support line on `account`.
-std::unordered_set<LONG> IdsWithLinesOn(LONG account) {
-  std::unordered_set<LONG> ids;
-  for (int r = 0; r < SupportTable.rowCount; ++r) {
-    const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
-    if (k.status != kStatusDeleted && k.account == account) ids.insert(k.id);
-  }
-  return ids;
-}
-
 // How many support lines on `account` each transaction has (only those
 // with one are listed).
 std::unordered_map<LONG, int> LinesOnPerTransaction(LONG account) {
@@ -61,6 +52,71 @@ std::unordered_map<LONG, int> LinesOnPerTransaction(LONG account) {
 
 std::vector<int> TransRowsByDate() { return RowsOf(TransTable.byDateAcctNumber); }
 
+std::vector<int> TransRowsInOrder(TransOrder order) {
+  switch (order) {
+    case TransOrder::kByAccountNumberDate: return RowsOf(TransTable.byAcctNumberDate);
+    case TransOrder::kByDateAccountNumber: return RowsOf(TransTable.byDateAcctNumber);
+    case TransOrder::kByAccountPayeeDate: return RowsOf(TransTable.byAcctPayeeDate);
+  }
+  return {};
+}
+
+std::unordered_map<LONG, int> TransactionRowsById() {
+  std::unordered_map<LONG, int> rows;
+  rows.reserve(static_cast<size_t>(std::max(TransTable.rowCount, 0)));
+  for (int r = ReadableRows(TransTable) - 1; r >= 0; --r)
+    rows[KeyAt(r).id] = r;
+  return rows;
+}
+
+std::unordered_map<LONG, std::vector<int>> SupportLinesById() {
+  std::unordered_map<LONG, std::vector<int>> lines;
+  for (int r = 0; r < ReadableRows(SupportTable); ++r) {
+    const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
+    if (k.status != kStatusDeleted) lines[k.id].push_back(r);
+  }
+  return lines;
+}
+
+std::unordered_set<LONG> TransactionsWithLinesOn(LONG account) {
+  std::unordered_set<LONG> ids;
+  for (int r = 0; r < ReadableRows(SupportTable); ++r) {
+    const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
+    if (k.status != kStatusDeleted && k.account == account) ids.insert(k.id);
+  }
+  return ids;
+}
+
+std::unordered_map<LONG, int> SupportLineByKey() {
+  std::unordered_map<LONG, int> rows;
+  for (int r = ReadableRows(SupportTable) - 1; r >= 0; --r) {
+    const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
+    if (k.status != kStatusDeleted) rows[k.id * 10 + k.line] = r;
+  }
+  return rows;
+}
+
+std::unordered_map<LONG, std::vector<SplitPlace>> SplitsByTransaction() {
+  std::unordered_map<LONG, std::vector<SplitPlace>> splits;
+  for (int r = 0; r < ReadableRows(SplitTable); ++r)
+    if (const LONG key = SplitTable.keys[static_cast<size_t>(r)]; key >= 0) splits[key / 10].push_back({key, r});
+  return splits;
+}
+
+std::unordered_map<LONG, int> SplitRowsByKey() {
+  std::unordered_map<LONG, int> rows;
+  for (int r = ReadableRows(SplitTable) - 1; r >= 0; --r)
+    if (const LONG key = SplitTable.keys[static_cast<size_t>(r)]; key != -1) rows[key] = r;
+  return rows;
+}
+
+std::unordered_map<LONG, std::vector<int>> ShareRowsByKey() {
+  std::unordered_map<LONG, std::vector<int>> rows;
+  for (int r = 0; r < ReadableRows(SubAcctTable); ++r)
+    if (const LONG key = SubAcctTable.keys[static_cast<size_t>(r)]; key != -1) rows[key].push_back(r);
+  return rows;
+}
+
 std::vector<int> TransDateRanks() {
   std::vector<int> rank(static_cast<size_t>(std::max(TransTable.rowCount, 0)), INT_MAX);
   int next = 0;
@@ -69,7 +125,7 @@ std::vector<int> TransDateRanks() {
 }
 
 std::vector<int> AccountTransactionsByDate(LONG account) {
-  const std::unordered_set<LONG> withLines = IdsWithLinesOn(account);
+  const std::unordered_set<LONG> withLines = TransactionsWithLinesOn(account);
   std::vector<int> rows;
   for (int row : TransRowsByDate()) {
     const TransKey& key = KeyAt(row);

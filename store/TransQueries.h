@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/base/types.h"
@@ -13,6 +15,36 @@
 // index entry outside the table is skipped, the unused room after the
 // table's rows is not read.
 std::vector<int> TransRowsByDate();
+// The transaction table's three orders.
+enum class TransOrder { kByAccountNumberDate, kByDateAccountNumber, kByAccountPayeeDate };
+// The table's rows in `order`, deleted ones included, by the same rule.
+std::vector<int> TransRowsInOrder(TransOrder order);
+
+// The row of each transaction id, deleted rows included; where a damaged
+// table holds an id twice, its first row (as a search from the top finds).
+std::unordered_map<LONG, int> TransactionRowsById();
+// A transaction's lines: the rows of the support lines of each transaction
+// id, in table order, deleted ones left out.
+std::unordered_map<LONG, std::vector<int>> SupportLinesById();
+// The ids of the transactions with a support line on `account`, deleted
+// lines left out.
+std::unordered_set<LONG> TransactionsWithLinesOn(LONG account);
+// The support line of each line key (id * 10 + line), deleted ones left
+// out: its first row.
+std::unordered_map<LONG, int> SupportLineByKey();
+// The passbook split of each line key: its first row in the split table.
+std::unordered_map<LONG, int> SplitRowsByKey();
+// The passbook splits of each transaction id (its line keys over ten): the
+// line key and row of each, in table order.
+struct SplitPlace {
+  LONG key = -1;
+  int row = -1;
+  bool operator==(const SplitPlace&) const = default;
+};
+std::unordered_map<LONG, std::vector<SplitPlace>> SplitsByTransaction();
+// The split shares of each line key: their rows, in table order.
+std::unordered_map<LONG, std::vector<int>> ShareRowsByKey();
+
 // Each row's place in that order (INT_MAX for a row the index leaves out),
 // one entry per row of the table.
 std::vector<int> TransDateRanks();

@@ -30,8 +30,6 @@ int FiscalEndYear = 0;
 
 namespace {
 
-std::string Trim(const std::string& s) { return TrimChars(s, " \t", " \t"); }
-
 void Fill(char* out, int room, const std::string& value) {
   std::snprintf(out, static_cast<size_t>(room), "%s", value.c_str());
 }
@@ -168,12 +166,12 @@ int ReadUnitInfo() {
   while (ReadTextLine(f, line)) {
     ++lineNumber;
     while (!line.empty() && line.back() == '\r') line.pop_back();
-    line = Trim(line);
+    line = TrimBlanks(line);
     if (line.empty()) continue;
     size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
-    std::string key = Trim(line.substr(0, eq));
-    std::string value = Trim(line.substr(eq + 1));
+    std::string key = TrimBlanks(line.substr(0, eq));
+    std::string value = TrimBlanks(line.substr(eq + 1));
     if (!TakeUnitSetting(key, value, &addresses)) {
       badFiscalDate = value.substr(0, 60);
       badLine = lineNumber;

@@ -255,7 +255,7 @@ std::string ToLower(std::string text) {
 }
 
 std::string Trim(const std::string& text, bool leading, bool trailing) {
-  return TrimChars(text, leading ? " \t" : "", trailing ? " \t" : "");
+  return TrimChars(text, leading ? kBlanks : "", trailing ? kBlanks : "");
 }
 
 void SetApplicationName(const std::string& name) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -113,6 +115,30 @@ TEST(Text, TrimCharsCutsEachEndsOwnSet) {
   for (const Case& c : cases) EXPECT_EQ(TrimChars(c.text, c.leading, c.trailing), c.trimmed) << c.text;
   // A NUL inside the text is no member of any set.
   EXPECT_EQ(TrimChars(std::string("\0a\0", 3), " ", " "), std::string("\0a\0", 3));
+}
+
+// The readers of "key = value" lines share these: the settings and the unit
+// file trim spaces and tabs, the journals and manifests also a line's
+// closing carriage return, but never one at its start.
+TEST(Text, BlanksAndALinesClosingReturnAreTrimmed) {
+  EXPECT_STREQ(kBlanks, " \t");
+  EXPECT_STREQ(kBlanksAndReturn, " \t\r");
+  const struct {
+    const char* text;
+    const char* blanks;  // TrimBlanks
+    const char* line;    // TrimLineBlanks
+  } cases[] = {
+      {" \tkey = v \t", "key = v", "key = v"},
+      {"key = v \r", "key = v \r", "key = v"},
+      {"\r key\r \t", "\r key\r", "\r key"},
+      {"\t\r", "\r", ""},
+      {"a \r b", "a \r b", "a \r b"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TrimBlanks(c.text), c.blanks) << c.text;
+    EXPECT_EQ(TrimLineBlanks(c.text), c.line) << c.text;
+  }
 }
 
 TEST(Text, EndsWithNoCaseComparesTheTailWithoutCase) {
@@ -233,6 +259,23 @@ TEST(Files, WholeFileReadingAndItsErrors) {
   EXPECT_NE(std::string(LastFileErrorText).find(": Could not open file"), std::string::npos);
   EXPECT_TRUE(FileExists((dir / "*.txt").c_str()));
   EXPECT_FALSE(FileExists((dir / "*.dat").c_str()));
+}
+
+// A message names the file a descriptor stands for, links resolved; a
+// closed descriptor names none.
+TEST(Files, TheFileOfADescriptor) {
+  TempFolder dir;
+  WriteBytes(dir / "acct.dat", "x");
+  const std::string path = dir / "acct.dat";
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  ASSERT_NE(resolved, nullptr);
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(PathOfDescriptor(fd), resolved);
+  ::close(fd);
+  std::free(resolved);
+  EXPECT_EQ(PathOfDescriptor(fd), "");
+  EXPECT_EQ(PathOfDescriptor(-1), "");
 }
 
 TEST(Files, AtomicRewriteReplacesTheWholeFile) {

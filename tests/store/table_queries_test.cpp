@@ -1,8 +1,11 @@
-// The screens' questions about accounts, members and free records, asked
-// of small key tables written out here, damaged index entries among them.
+// The screens' and the reports' questions about accounts, members, the
+// tables' rows and free records, asked of small key tables written out
+// here, damaged index entries among them.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include "store/KeyTable.h"
@@ -43,7 +46,10 @@ class TableQueries : public ::testing::Test {
     m_schedule = ScheduleTable;
     m_friend = FriendTable;
     m_budget = BudgetTable;
-    m_free = {TransTable.freeCount, SupportTable.freeCount, SplitTable.freeCount, SubAcctTable.freeCount};
+    m_trans = TransTable;
+    m_support = SupportTable;
+    m_splits = SplitTable;
+    m_shares = SubAcctTable;
     // Rows 0-3 and a row of room. Number order: 101 (2), 520 (0), 620
     // (deleted, 3), 710 (1).
     AcctTable = {};
@@ -61,10 +67,10 @@ class TableQueries : public ::testing::Test {
     ScheduleTable = m_schedule;
     FriendTable = m_friend;
     BudgetTable = m_budget;
-    TransTable.freeCount = m_free[0];
-    SupportTable.freeCount = m_free[1];
-    SplitTable.freeCount = m_free[2];
-    SubAcctTable.freeCount = m_free[3];
+    TransTable = m_trans;
+    SupportTable = m_support;
+    SplitTable = m_splits;
+    SubAcctTable = m_shares;
   }
   AcctKeyTable m_acct;
   MemberKeyTable m_member;
@@ -72,7 +78,10 @@ class TableQueries : public ::testing::Test {
   ScheduleKeyTable m_schedule;
   FriendKeyTable m_friend;
   BudgetKeyTable m_budget;
-  std::vector<int> m_free;
+  TransKeyTable m_trans;
+  SupportKeyTable m_support;
+  LineKeyTable m_splits;
+  LineKeyTable m_shares;
 };
 
 std::vector<int> Rows(const std::vector<IndexPlace>& places) {
@@ -135,20 +144,106 @@ TEST_F(TableQueries, EquipmentSchedulesAndFriendsInTheirIndexOrder) {
   }
 }
 
-// Each kind of key is read from its own table, and only within its rows.
-TEST_F(TableQueries, AKeyIsReadFromItsOwnTable) {
+// The reports walk every index of a table, with or without the deleted
+// records; each order reads its own index, by the rule of the lists above.
+TEST_F(TableQueries, EveryOrderGivesItsRowsWithAndWithoutTheDeletedOnes) {
   EquipTable = {};
-  EquipTable.keys.resize(2);
-  EquipTable.rowCount = 1;
+  EquipTable.keys.resize(4);
+  EquipTable.keys[1].status = kStatusDeleted;
+  EquipTable.keys[2].status = kStatusMarked;
+  EquipTable.rowCount = 3;
+  EquipTable.byDescription = {2, 1, 0, 3};
+  EquipTable.byDateDescription = {1, 0, 2, 3};
+  EquipTable.byInventory = {0, 7, 1, 2};  // a damaged entry
   FriendTable = {};
   FriendTable.keys.resize(3);
+  FriendTable.keys[0].status = kStatusDeleted;
   FriendTable.rowCount = 3;
-  ScheduleTable = {};
-  ScheduleTable.keys.resize(1);
-  ScheduleTable.rowCount = 2;  // more rows counted than held
+  FriendTable.byName = {0, 2, 1};
+  FriendTable.byContribution = {1, 0};  // shorter than the table
   MemberTable = {};
-  MemberTable.keys.resize(4);
-  MemberTable.rowCount = 2;
+  MemberTable.keys.resize(3);
+  MemberTable.keys[2].status = kStatusDeleted;
+  MemberTable.rowCount = 3;
+  MemberTable.byTypeName = {2, 1, 0};
+  MemberTable.byTypeSubunitName = {1, 2, 0};
+  ScheduleTable = {};
+  ScheduleTable.keys.resize(2);
+  ScheduleTable.keys[0].status = kStatusDeleted;
+  ScheduleTable.rowCount = 2;
+  ScheduleTable.byName = {0, 1};
+  ScheduleTable.byAccount = {1, 0};
+  AcctTable.byName = {1, 2, 0, 3, 4};  // Camp reserve, Checking, Fundraising, Camping
+  const struct {
+    KeyOrder order;
+    std::vector<int> rows;    // RowsInOrder
+    std::vector<int> listed;  // ListedRows
+  } cases[] = {{KeyOrder::kAccountsByNumber, {2, 0, 3, 1}, {2, 0, 1}},
+               {KeyOrder::kAccountsByName, {1, 2, 0, 3}, {1, 2, 0}},
+               {KeyOrder::kEquipmentByDescription, {2, 1, 0}, {2, 0}},
+               {KeyOrder::kEquipmentByDateDescription, {1, 0, 2}, {0, 2}},
+               {KeyOrder::kEquipmentByInventory, {0, 1}, {0}},
+               {KeyOrder::kFriendsByName, {0, 2, 1}, {2, 1}},
+               {KeyOrder::kFriendsByContribution, {1, 0}, {1}},
+               {KeyOrder::kMembersByTypeName, {2, 1, 0}, {1, 0}},
+               {KeyOrder::kMembersByTypeSubunitName, {1, 2, 0}, {1, 0}},
+               {KeyOrder::kSchedulesByName, {0, 1}, {1}},
+               {KeyOrder::kSchedulesByAccount, {1, 0}, {1}}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(RowsInOrder(c.order), c.rows) << static_cast<int>(c.order);
+    EXPECT_EQ(ListedRows(c.order), c.listed) << static_cast<int>(c.order);
+  }
+}
+
+// A report that follows a file's order lists the rows in use of its table:
+// marked rows are in use, deleted ones and the room after the rows are not.
+TEST_F(TableQueries, RowsInUseOfEachTableInTableOrder) {
+  const auto statuses = [](auto& table, std::initializer_list<char> rows, int counted) {
+    table = {};
+    for (char status : rows) table.keys.emplace_back().status = status;
+    table.rowCount = counted;
+  };
+  const char D = kStatusDeleted, M = kStatusMarked, L = kStatusLive;
+  statuses(AcctTable, {D, L, L, D}, 4);
+  statuses(BudgetTable, {L, D, L}, 2);
+  statuses(EquipTable, {M, D, D}, 3);
+  statuses(FriendTable, {D, D, L}, 3);
+  statuses(MemberTable, {L, M, L}, 5);  // more rows counted than held
+  statuses(ScheduleTable, {D}, 1);
+  statuses(TransTable, {L, D, M, L}, 3);
+  statuses(SupportTable, {D, L}, 2);
+  SplitTable = {};
+  SplitTable.keys = {-1, 111, 120, -1};
+  SplitTable.rowCount = 4;
+  SubAcctTable = {};
+  SubAcctTable.keys = {111, -1, 0, 121};
+  SubAcctTable.rowCount = 3;
+  const struct {
+    StoreTable table;
+    std::vector<int> rows;
+  } cases[] = {{StoreTable::kAccounts, {1, 2}},      {StoreTable::kBudgets, {0}},      {StoreTable::kEquipment, {0}},
+               {StoreTable::kFriends, {2}},          {StoreTable::kMembers, {0, 1, 2}}, {StoreTable::kSchedules, {}},
+               {StoreTable::kTransactions, {0, 2}}, {StoreTable::kSupportLines, {1}},
+               {StoreTable::kPassbookSplits, {1, 2}}, {StoreTable::kSplitShares, {0, 2}}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(RowsInUse(c.table), c.rows) << static_cast<int>(c.table);
+    EXPECT_EQ(AnyInUse(c.table), !c.rows.empty()) << static_cast<int>(c.table);
+  }
+}
+
+// Each kind of key is read from its own table, and only within its rows.
+TEST_F(TableQueries, AKeyIsReadFromItsOwnTable) {
+  const auto sized = [](auto& table, std::size_t held, int counted) {
+    table = {};
+    table.keys.resize(held);
+    table.rowCount = counted;
+  };
+  sized(EquipTable, 2, 1);
+  sized(FriendTable, 3, 3);
+  sized(ScheduleTable, 1, 2);  // more rows counted than held
+  sized(MemberTable, 4, 2);
+  sized(TransTable, 3, 3);
+  sized(SupportTable, 4, 1);
   const auto reach = [](const auto* first, auto query) {  // rows 0 to 4 read, -1 for none
     std::vector<int> rows;
     for (int row = -1; row < 4; ++row) rows.push_back(query(row) ? static_cast<int>(query(row) - first) : -1);
@@ -159,6 +254,8 @@ TEST_F(TableQueries, AKeyIsReadFromItsOwnTable) {
   EXPECT_EQ(reach(FriendTable.keys.data(), &KeyAt<FriendKey>), (std::vector<int>{-1, 0, 1, 2, -1}));
   EXPECT_EQ(reach(MemberTable.keys.data(), &KeyAt<MemberKey>), (std::vector<int>{-1, 0, 1, -1, -1}));
   EXPECT_EQ(reach(ScheduleTable.keys.data(), &KeyAt<ScheduleKey>), (std::vector<int>{-1, 0, -1, -1, -1}));
+  EXPECT_EQ(reach(TransTable.keys.data(), &KeyAt<TransKey>), (std::vector<int>{-1, 0, 1, 2, -1}));
+  EXPECT_EQ(reach(SupportTable.keys.data(), &KeyAt<SupportKey>), (std::vector<int>{-1, 0, -1, -1, -1}));
 }
 
 TEST_F(TableQueries, AnAccountByPlaceOrNumber) {
@@ -174,8 +271,11 @@ TEST_F(TableQueries, AnAccountByPlaceOrNumber) {
   const struct {
     int number;
     const char* name;  // nullptr: none
-  } numbers[] = {{101, "Checking"}, {710, "Camp reserve"}, {620, nullptr}, {999, nullptr}, {0, nullptr}};
+    int row;
+  } numbers[] = {{101, "Checking", 2}, {710, "Camp reserve", 1}, {620, nullptr, -1}, {999, nullptr, -1},
+                 {0, nullptr, -1}};
   for (const auto& c : numbers) {
+    EXPECT_EQ(AccountRowOf(c.number), c.row) << c.number;
     const AcctKey* k = AccountKeyOf(c.number);
     if (!c.name) {
       EXPECT_EQ(k, nullptr) << c.number;
@@ -184,6 +284,29 @@ TEST_F(TableQueries, AnAccountByPlaceOrNumber) {
       EXPECT_STREQ(k->name, c.name);
     }
   }
+}
+
+// The report pickers' choice is kept in the keys of the rows chosen, and
+// only within the tables' rows.
+TEST_F(TableQueries, AChoiceIsMarkedInItsOwnRowOnly) {
+  MemberTable = {};
+  MemberTable.keys.resize(3);
+  MemberTable.rowCount = 2;
+  for (int row : {-1, 1, 2, 9}) {
+    MarkAccountChosen(row, true);
+    MarkMemberChosen(row, true);
+  }
+  const auto chosen = [](const auto& table) {
+    std::vector<LONG> marks;
+    for (const auto& k : table.keys) marks.push_back(k.selected);
+    return marks;
+  };
+  EXPECT_EQ(chosen(AcctTable), (std::vector<LONG>{0, 1, 1, 0, 0}));
+  EXPECT_EQ(chosen(MemberTable), (std::vector<LONG>{0, 1, 0}));
+  MarkAccountChosen(2, false);
+  MarkMemberChosen(1, false);
+  EXPECT_EQ(chosen(AcctTable), (std::vector<LONG>{0, 1, 0, 0, 0}));
+  EXPECT_EQ(chosen(MemberTable), (std::vector<LONG>{0, 0, 0}));
 }
 
 TEST_F(TableQueries, PassbookHoldersAreLiveMembersWithAPassbookInTypeNameOrder) {
@@ -208,13 +331,18 @@ TEST_F(TableQueries, PassbookHoldersAreLiveMembersWithAPassbookInTypeNameOrder) 
   }
 }
 
-TEST_F(TableQueries, AccountsOfAClassInTableOrder) {
+TEST_F(TableQueries, AccountsOfAClassInTableAndNumberOrder) {
   // 520 income, 710 reserve, 101 checking, 620 expense (deleted).
   const struct {
     const char* classes;
     std::vector<int> rows;
-  } cases[] = {{"IE", {0}}, {"R", {1}}, {"A", {2}}, {"L", {}}, {"RAI", {0, 1, 2}}, {"", {}}};
-  for (const auto& c : cases) EXPECT_EQ(AccountsOfClass(c.classes), c.rows) << c.classes;
+    std::vector<int> byNumber;
+  } cases[] = {{"IE", {0}, {0}},           {"R", {1}, {1}}, {"A", {2}, {2}}, {"L", {}, {}},
+               {"RAI", {0, 1, 2}, {2, 0, 1}}, {"", {}, {}}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(AccountsOfClass(c.classes), c.rows) << c.classes;
+    EXPECT_EQ(AccountsOfClassByNumber(c.classes), c.byNumber) << c.classes;
+  }
 }
 
 class MemberQueries : public TableQueries {
@@ -316,12 +444,17 @@ TEST_F(TableQueries, EachTablesRowsAndLiveRowsAreToldApart) {
                 {StoreTable::kEquipment, &EquipTable.rowCount, &EquipTable.liveCount},
                 {StoreTable::kFriends, &FriendTable.rowCount, &FriendTable.liveCount},
                 {StoreTable::kMembers, &MemberTable.rowCount, &MemberTable.liveCount},
-                {StoreTable::kSchedules, &ScheduleTable.rowCount, &ScheduleTable.liveCount}};
-  for (int i = 0; i < 6; ++i) {
+                {StoreTable::kSchedules, &ScheduleTable.rowCount, &ScheduleTable.liveCount},
+                {StoreTable::kTransactions, &TransTable.rowCount, &TransTable.liveCount},
+                {StoreTable::kSupportLines, &SupportTable.rowCount, &SupportTable.liveCount},
+                {StoreTable::kPassbookSplits, &SplitTable.rowCount, &SplitTable.liveCount},
+                {StoreTable::kSplitShares, &SubAcctTable.rowCount, &SubAcctTable.liveCount}};
+  const int n = static_cast<int>(std::size(tables));
+  for (int i = 0; i < n; ++i) {
     *tables[i].rows = 11 + i;
     *tables[i].live = 1 + i;
   }
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < n; ++i) {
     EXPECT_EQ(RowCount(tables[i].table), 11 + i) << i;
     EXPECT_EQ(LiveCount(tables[i].table), 1 + i) << i;
   }

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/Dates.h"
@@ -76,6 +78,48 @@ TEST_F(TransQueries, RegisterRowsAreOwnAndLinedTransactionsInDateOrder) {
   TransTable.byDateAcctNumber[1] = 40;
   EXPECT_EQ(TransRowsByDate(), (std::vector<int>{3, 5, 1, 2, 4}));
   EXPECT_EQ(TransDateRanks(), (std::vector<int>{INT_MAX, 2, 3, 0, 4, 1}));
+}
+
+// The reports follow each of the table's orders by the same rule.
+TEST_F(TransQueries, EachOrderReadsItsOwnIndex) {
+  TransTable.byAcctNumberDate = {5, 4, 3, 2, 1, 0, 6};
+  TransTable.byAcctPayeeDate[3] = -1;  // a damaged entry
+  const struct {
+    TransOrder order;
+    std::vector<int> rows;
+  } cases[] = {{TransOrder::kByAccountNumberDate, {5, 4, 3, 2, 1, 0}},
+               {TransOrder::kByDateAccountNumber, {3, 0, 5, 1, 2, 4}},
+               {TransOrder::kByAccountPayeeDate, {2, 5, 0, 4, 1}}};
+  for (const auto& c : cases) EXPECT_EQ(TransRowsInOrder(c.order), c.rows) << static_cast<int>(c.order);
+}
+
+// A transaction's rows and lines, and the split and shares of a line key,
+// as the reports look them up.
+TEST_F(TransQueries, ATransactionsRowsLinesSplitAndShares) {
+  TransTable.keys[4].id = 12;  // a damaged table holding id 12 twice
+  const std::unordered_map<LONG, int> rows = TransactionRowsById();
+  EXPECT_EQ(rows, (std::unordered_map<LONG, int>{{10, 0}, {11, 1}, {12, 2}, {13, 3}, {15, 5}}));
+  EXPECT_EQ(SupportLinesById(), (std::unordered_map<LONG, std::vector<int>>{{11, {0, 1}}, {12, {2}}}));
+  // Lines 0, 1 and 2 of the table are line 0 of their transactions; line 3
+  // (deleted) is line 1 of 12.
+  SupportTable.keys[3].line = 1;
+  SupportTable.keys[2].line = 1;
+  EXPECT_EQ(SupportLineByKey(), (std::unordered_map<LONG, int>{{110, 0}, {121, 2}}));
+  EXPECT_EQ(TransactionsWithLinesOn(101), (std::unordered_set<LONG>{11}));
+  EXPECT_EQ(TransactionsWithLinesOn(520), (std::unordered_set<LONG>{12}));
+  const LineKeyTable splits = SplitTable, shares = SubAcctTable;
+  SplitTable = {};
+  SplitTable.keys = {-1, 111, 120, 111, 130};  // a free row; 111 twice; 130 is room
+  SplitTable.rowCount = 4;
+  SubAcctTable = {};
+  SubAcctTable.keys = {111, -1, 120, 111, 111};
+  SubAcctTable.rowCount = 4;
+  EXPECT_EQ(SplitRowsByKey(), (std::unordered_map<LONG, int>{{111, 1}, {120, 2}}));
+  EXPECT_EQ(SplitsByTransaction(), (std::unordered_map<LONG, std::vector<SplitPlace>>{
+                                       {11, {{111, 1}, {111, 3}}}, {12, {{120, 2}}}}));
+  EXPECT_EQ(ShareRowsByKey(), (std::unordered_map<LONG, std::vector<int>>{{111, {0, 3}}, {120, {2}}}));
+  SplitTable = splits;
+  SubAcctTable = shares;
 }
 
 TEST_F(TransQueries, EntriesCountOwnTransactionsAndLiveLines) {
