@@ -602,19 +602,19 @@ int StoreUndo::Keep(int ok) {
   return ok;
 }
 
-bool StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
+Outcome StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
   RunningOperation& j = TheOperation();
-  if (j.depth == 0 || file == nullptr || size <= 0) return true;
+  if (j.depth == 0 || file == nullptr || size <= 0) return Outcome();
   // A journal the year could not apply waits for its next open.
   if (j.entries.empty()) {
-    if (const Outcome admits = PostingJournalAdmits(); !admits) {
-      errno = admits.Error();
-      return false;
-    }
+    if (Outcome admits = PostingJournalAdmits(); !admits) return admits;
   }
   const int table = TableOfFile(file);
   RunningOperation::Seen* seen = j.SeenOf(file, table >= 0 && table != kSchedule);
-  if (seen == nullptr) return false;
+  if (seen == nullptr) {
+    const int error = errno;
+    return Outcome::Failed(PathOfDescriptor(fileno(file)), error);
+  }
   const int dupFd = seen->dupFd;
   const long long fileSize = seen->size;
   const bool writable = seen->writable;
@@ -647,11 +647,8 @@ bool StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
   }
   j.entries.push_back(std::move(e));
   // A stream that cannot write fails its write at once, as it would itself.
-  if (!writable) {
-    errno = EBADF;
-    return false;
-  }
-  return true;
+  if (!writable) return Outcome::Failed(PathOfDescriptor(dupFd), EBADF);
+  return Outcome();
 }
 
 void StoreUndoForgetStreams() { TheOperation().ForgetStreams(); }
