@@ -144,6 +144,23 @@ class YearStopPointsTest : public testing::Test {
     FreeYearList();
   }
 
+  // The year 2009 in its own folder `next`, with a posting of its own
+  // (`files` its files); 2008 loaded and current again.
+  void MakeNextYear(const std::string& next, Files* files) {
+    ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
+    AccountRecord account;
+    ASSERT_EQ(ReadRecord(AcctFile, account, 0), 1);
+    account.openingBalance += 777;
+    ASSERT_EQ(WriteRecord(AcctFile, account, 0), 1);
+    CloseDataFiles();
+    *files = Snapshot(next);
+    ASSERT_NE(FindYearNode("2008", 0, &YearList), nullptr);
+    std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
+    std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
+    SortYearList();
+    ASSERT_EQ(ReadWriteConfig(1), 1);
+  }
+
   // Puts `files` back as the only content of `folder`.
   static void Lay(const std::string& folder, const Files& files) {
     fs::remove_all(folder);
@@ -230,22 +247,9 @@ TEST_F(YearStopPointsTest, ARestoreStoppedAnywhereLeavesTheOldYearOrTheRestoredO
 }
 
 TEST_F(YearStopPointsTest, ARolloverOntoAnExistingYearStoppedAnywhereLeavesBothYearsWhole) {
-  // The year 2009 exists already in its own folder, with a posting of its
-  // own; 2008 is loaded again.
   const std::string next = home + "/fy2009";
-  ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
-  AccountRecord account;
-  ASSERT_EQ(ReadRecord(AcctFile, account, 0), 1);
-  account.openingBalance += 777;
-  ASSERT_EQ(WriteRecord(AcctFile, account, 0), 1);
-  CloseDataFiles();
-  const Files old2009 = Snapshot(next);
-  FiscalYearNode* node = FindYearNode("2008", 0, &YearList);
-  ASSERT_NE(node, nullptr);
-  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
-  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
-  SortYearList();
-  ASSERT_EQ(ReadWriteConfig(1), 1);
+  Files old2009;
+  MakeNextYear(next, &old2009);
   const std::string config = FileBytes(ConfigFileName);
   const Files old2008 = Snapshot(fy.folder());
 
@@ -309,17 +313,8 @@ void LayTree(const std::string& folder, const Files& files) {
 // the next start says so.
 TEST_F(YearStopPointsTest, TheUndoOfAStoppedRolloverStoppedAnywhereAndRunAgainPutsTheYearBack) {
   const std::string next = home + "/fy2009";
-  ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
-  AccountRecord account;
-  ASSERT_EQ(ReadRecord(AcctFile, account, 0), 1);
-  account.openingBalance += 777;
-  ASSERT_EQ(WriteRecord(AcctFile, account, 0), 1);
-  CloseDataFiles();
-  const Files old2009 = Snapshot(next);
-  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
-  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
-  SortYearList();
-  ASSERT_EQ(ReadWriteConfig(1), 1);
+  Files old2009;
+  MakeNextYear(next, &old2009);
   const std::string config = FileBytes(ConfigFileName);
   // The moves' stop points: each file's arrival in the year's folder.
   const auto arrival = [&](const std::string& what) {
