@@ -347,6 +347,7 @@ TEST_F(YearStopPointsTest, TheUndoOfAStoppedRolloverStoppedAnywhereAndRunAgainPu
     }
   }
   EXPECT_GT(recoveries, 10);
+  std::printf("[ stops    ] the undo of a rollover stopped in its move: %d\n", recoveries);
 }
 
 // The working folder's entry, and the copies' entries in it, reach the disk
