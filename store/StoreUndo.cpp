@@ -1,13 +1,11 @@
 #include "store/StoreUndo.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +20,7 @@
 #include "store/MemberStore.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
+#include "store/RecordFileCache.h"
 #include "store/RecordWrites.h"
 
 namespace {
@@ -137,7 +136,11 @@ std::string RecordFileName(int fd) {
   return path.empty() ? "a record file" : path;
 }
 
-struct Journal {
+// What the running store operation holds in memory, which is not the
+// journal file on the disk (store/PostingJournal.h): the counters at its
+// start, each record write with the bytes it replaces and the bytes it
+// holds, and the files written.
+struct RunningOperation {
   int depth = 0;
   // What the outermost scope found: the counters of every table and the
   // counters kept beside them.
@@ -149,25 +152,9 @@ struct Journal {
   int heldCount = 0;         // entries whose bytes are yet to be written
   std::vector<int> written;  // descriptors of the files held writes went to
   bool committed = false;    // the journal on the disk carries the operation
-  // One duplicate descriptor per file (device, inode), with the file's name
-  // in the year's folder for the journal on the disk: it stays valid when
-  // the store closes the stream before the scope ends. They are kept from
-  // one operation to the next (making and closing them, and asking the
-  // system for the name, cost as much as a posting's writes) until the
-  // year's files are closed; a file replaced under its name has another
-  // inode, and the one kept cannot be reused while its descriptor is open.
-  struct Kept {
-    int fd;
-    std::string name;    // empty: not a record file of the year's folder
-    std::string folder;  // the year's folder the name was taken in
-    // The stream last found to write the file (asked of the system once per
-    // stream and descriptor; one found not to is asked each time).
-    const FILE* stream = nullptr;
-    int streamFd = -1;
-    // The file's size as the kept operations left it (-1: not known).
-    long long size = -1;
-  };
-  std::map<std::pair<dev_t, ino_t>, Kept> fds;
+  // The files written, known from one operation to the next
+  // (store/RecordFileCache.h says why, and what each layer saves).
+  RecordFileCache files{PostingJournalName};
   // The size of each kept-open record file seen, by the stream's
   // descriptor, followed through the writes: only RecIO writes those files,
   // each write is journaled and none of them is closed during an operation,
@@ -177,26 +164,18 @@ struct Journal {
   struct Seen {
     int fd;          // the stream's own descriptor
     int dupFd;
-    Kept* kept;
+    RecordFile* kept;
     long long size;  // as the journaled writes leave it
     bool writable;   // the stream may write (the held bytes go through
                      // the kept descriptor, which may)
   };
   std::vector<Seen> seen;
-  // The writable kept-open streams earlier operations found, with their
-  // files: a later operation takes the file (and its size, as the kept
-  // operations left it) from here instead of asking the system again. Only
-  // an operation changes those files, and only the year's open opens them:
-  // the streams are forgotten when a record file is opened (the new stream
-  // may have a closed one's address and descriptor) or the year's files
-  // close, when a record write is made outside an operation, and when an
-  // operation is undone (the undo may have failed part-way).
-  struct Known {
-    const FILE* stream;
-    int fd;
-    Kept* kept;
-  };
-  std::vector<Known> known;
+  // Only an operation changes the record files, and only the year's open
+  // opens them: the streams known are forgotten when a record file is
+  // opened (the new stream may have a closed one's address and descriptor)
+  // or the year's files close, when a record write is made outside an
+  // operation, and when an operation is undone (the undo may have failed
+  // part-way).
   unsigned long long outsideWrites = 0;  // RecordWritesOutsideOperations() then
 
   void Begin() {
@@ -220,33 +199,11 @@ struct Journal {
     committed = false;
   }
 
-  void CloseFiles() {
-    known.clear();
-    for (auto& [key, kept] : fds) ::close(kept.fd);
-    fds.clear();
-  }
+  void CloseFiles() { files.CloseAll(); }
 
   void ForgetStreams() {
-    known.clear();
-    for (auto& [key, kept] : fds) kept.size = -1;
+    files.ForgetStreams();
     outsideWrites = RecordWritesOutsideOperations();
-  }
-
-  // The file of the writable kept-open stream `file` (descriptor `fd`) as
-  // an earlier operation left it, or null.
-  Kept* KnownFile(const FILE* file, int fd) const {
-    for (const Known& k : known)
-      if (k.stream == file && k.fd == fd && k.kept->size >= 0 && k.kept->folder == DataFolder) return k.kept;
-    return nullptr;
-  }
-
-  void Remember(const FILE* file, int fd, Kept* kept) {
-    for (Known& k : known)
-      if (k.stream == file && k.fd == fd) {
-        k.kept = kept;
-        return;
-      }
-    known.push_back({file, fd, kept});
   }
 
   // The file of `file` as this operation sees it: asked of the system at
@@ -258,35 +215,10 @@ struct Journal {
     auto at = std::find_if(seen.begin(), seen.end(), [fd](const Seen& s) { return s.fd == fd; });
     if (keptOpen && at != seen.end()) return &*at;
     if (at != seen.end()) seen.erase(at);
-    if (Kept* kept = keptOpen ? KnownFile(file, fd) : nullptr) {
-      seen.push_back({fd, kept->fd, kept, kept->size, true});
-      return &seen.back();
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return nullptr;
-    auto key = std::make_pair(st.st_dev, st.st_ino);
-    auto found = fds.find(key);
-    if (found == fds.end()) {
-      const int dupFd = ::dup(fd);
-      if (dupFd < 0) return nullptr;
-      found = fds.emplace(key, Kept{dupFd, std::string(), std::string()}).first;
-    }
-    Kept& kept = found->second;
-    if (kept.folder != DataFolder) {
-      kept.folder = DataFolder;
-      kept.name = PostingJournalName(kept.fd);
-    }
-    bool writable = kept.stream == file && kept.streamFd == fd;
-    if (!writable) {
-      const int flags = ::fcntl(fd, F_GETFL);
-      writable = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
-      kept.stream = writable ? file : nullptr;
-      kept.streamFd = writable ? fd : -1;
-    }
     // Nothing of the operation has reached the file yet.
-    kept.size = static_cast<long long>(st.st_size);
-    if (keptOpen && writable) Remember(file, fd, &kept);
-    seen.push_back({fd, kept.fd, &kept, kept.size, writable});
+    const RecordFileCache::Found found = files.Find(file, keptOpen, DataFolder);
+    if (!found.file) return nullptr;
+    seen.push_back({fd, found.file->fd, found.file, found.file->size, found.writable});
     return &seen.back();
   }
 
@@ -300,10 +232,7 @@ struct Journal {
         if (s.fd == fd) return s.dupFd;
       return -1;
     }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return -1;
-    const auto found = fds.find(std::make_pair(st.st_dev, st.st_ino));
-    return found == fds.end() ? -1 : found->second.fd;
+    return files.DescriptorOf(fd);
   }
 
   // Writes the held bytes to their files, in the order they were written,
@@ -330,17 +259,13 @@ struct Journal {
 
   // Ends the operation on the disk: the journal carrying its new bytes
   // written and flushed (the operation is then made), its records written,
-  // each file it wrote flushed once, the journal cut. False (errno set,
-  // `what` the file) when a step fails.
-  bool Commit(std::string* what) {
-    if (heldCount == 0) return true;
+  // each file it wrote flushed once, the journal cut. Failed (its text the
+  // file, its errno the failed call's) when a step fails.
+  Outcome Commit() {
+    if (heldCount == 0) return Outcome();
     for (const Entry& e : entries)
       if (e.holds) AddToPostingJournal(*e.name, e.offset, e.held.data(), e.held.size());
-    if (const Outcome journal = CommitPostingJournal(); !journal) {
-      *what = journal.Text();
-      errno = journal.Error();
-      return false;
-    }
+    if (Outcome journal = CommitPostingJournal(); !journal) return journal;
     committed = true;
     int failedFd = -1;
     bool ok = WriteHeld(&failedFd);
@@ -353,9 +278,7 @@ struct Journal {
     }
     if (!ok) {
       const int saved = errno;
-      *what = RecordFileName(failedFd);
-      errno = saved;
-      return false;
+      return Outcome::Failed(RecordFileName(failedFd), saved);
     }
     // The files now end where the kept operations left them.
     for (const Entry& e : entries)
@@ -364,7 +287,7 @@ struct Journal {
     // A cut that fails leaves a journal that writes the same bytes again;
     // the next record write outside an operation tries the cut once more.
     CutPostingJournal(false);
-    return true;
+    return Outcome();
   }
 
   // Puts the old bytes back; returns the descriptors where that failed.
@@ -515,9 +438,9 @@ struct Journal {
   bool rollbackFailed = false;
 };
 
-Journal& TheJournal() {
-  static Journal journal;
-  return journal;
+RunningOperation& TheOperation() {
+  static RunningOperation operation;
+  return operation;
 }
 
 }  // namespace
@@ -534,8 +457,8 @@ void SetRestoreHook(std::function<bool()> hook) { RestoreHook() = std::move(hook
 void Reset() { RestoreHook() = nullptr; }
 }  // namespace store_undo_test
 
-StoreUndo::StoreUndo() : outer_(TheJournal().depth == 0) {
-  Journal& j = TheJournal();
+StoreUndo::StoreUndo() : outer_(TheOperation().depth == 0) {
+  RunningOperation& j = TheOperation();
   ++j.depth;
   if (outer_) {
     j.Begin();
@@ -546,7 +469,7 @@ StoreUndo::StoreUndo() : outer_(TheJournal().depth == 0) {
 }
 
 StoreUndo::~StoreUndo() {
-  Journal& j = TheJournal();
+  RunningOperation& j = TheOperation();
   --j.depth;
   if (!outer_) return;
   SetRecordWriteObserver(nullptr);
@@ -554,8 +477,22 @@ StoreUndo::~StoreUndo() {
   if (!keep_) j.Rollback();
   // An operation that failed after its journal was committed: what could
   // not be put back stays in the journal on the disk, and the year's next
-  // open writes the operation whole. Put back, the journal is cut for good.
-  if (j.committed && !keep_ && (j.rollbackFailed || !CutPostingJournal(true))) LeavePostingJournal();
+  // open writes the operation whole. Put back, the journal must never write
+  // it again; one that cannot be voided stays too, and the answer says the
+  // operation is written, not that it was undone.
+  bool left = false;
+  if (j.committed && !keep_ && (j.rollbackFailed || !VoidPostingJournal())) {
+    LeavePostingJournal();
+    left = true;
+  }
+  if (!unfinished_.empty()) {
+    const std::string text =
+        "The change could not be made final on the disk (" + unfinished_ + ")" +
+        (left ? "; it could not be undone either, and is kept in " + RunningPostingJournal() +
+                    ": it is written whole when this fiscal year is opened next"
+              : "; it has been undone");
+    DispMessage(text.c_str(), MSG_FATAL);
+  }
   j.Clear();
   ForgetDataFolderRoom();
   ForgetRecentRecordReads();
@@ -563,8 +500,8 @@ StoreUndo::~StoreUndo() {
 
 void StoreUndoForgetFiles() {
   // Between operations only: an open scope still needs its descriptors.
-  if (TheJournal().depth != 0) return;
-  TheJournal().CloseFiles();
+  if (TheOperation().depth != 0) return;
+  TheOperation().CloseFiles();
   ClosePostingJournal();
 }
 
@@ -572,12 +509,12 @@ int StoreUndo::Keep(int ok) {
   if (!ok) return ok;
   // The outermost scope makes the operation final on the disk; should a
   // step of that fail, the operation is undone as any failed one.
-  std::string what;
-  if (outer_ && !TheJournal().Commit(&what)) {
-    const std::string text = "The change could not be made final on the disk (" + what + ": " +
-                             std::strerror(errno) + "); it has been undone";
-    DispMessage(text.c_str(), MSG_FATAL);
-    return 0;
+  if (outer_) {
+    if (const Outcome made = TheOperation().Commit(); !made) {
+      // Told when the scope ends, once it is known whether the undo held.
+      unfinished_ = made.TextWithReason();
+      return 0;
+    }
   }
   // A write the scope still makes goes to its file at once: nothing would
   // write a held one now.
@@ -586,19 +523,19 @@ int StoreUndo::Keep(int ok) {
   return ok;
 }
 
-bool StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
-  Journal& j = TheJournal();
-  if (j.depth == 0 || file == nullptr || size <= 0) return true;
+Outcome StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
+  RunningOperation& j = TheOperation();
+  if (j.depth == 0 || file == nullptr || size <= 0) return Outcome();
   // A journal the year could not apply waits for its next open.
   if (j.entries.empty()) {
-    if (const Outcome admits = PostingJournalAdmits(); !admits) {
-      errno = admits.Error();
-      return false;
-    }
+    if (Outcome admits = PostingJournalAdmits(); !admits) return admits;
   }
   const int table = TableOfFile(file);
-  Journal::Seen* seen = j.SeenOf(file, table >= 0 && table != kSchedule);
-  if (seen == nullptr) return false;
+  RunningOperation::Seen* seen = j.SeenOf(file, table >= 0 && table != kSchedule);
+  if (seen == nullptr) {
+    const int error = errno;
+    return Outcome::Failed(RecordFileName(fileno(file)), error);
+  }
   const int dupFd = seen->dupFd;
   const long long fileSize = seen->size;
   const bool writable = seen->writable;
@@ -631,19 +568,16 @@ bool StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
   }
   j.entries.push_back(std::move(e));
   // A stream that cannot write fails its write at once, as it would itself.
-  if (!writable) {
-    errno = EBADF;
-    return false;
-  }
-  return true;
+  if (!writable) return Outcome::Failed(RecordFileName(dupFd), EBADF);
+  return Outcome();
 }
 
-void StoreUndoForgetStreams() { TheJournal().ForgetStreams(); }
+void StoreUndoForgetStreams() { TheOperation().ForgetStreams(); }
 
 namespace {
 
 void Hold(FILE*, long long offset, const void* bytes, int size) {
-  Journal& j = TheJournal();
+  RunningOperation& j = TheOperation();
   if (j.depth == 0 || j.entries.empty()) return;
   Entry& e = j.entries.back();
   if (e.offset != offset || e.holds) return;
@@ -654,7 +588,7 @@ void Hold(FILE*, long long offset, const void* bytes, int size) {
 }
 
 std::size_t Overlay(FILE* file, long long offset, void* buffer, std::size_t length) {
-  const Journal& j = TheJournal();
+  const RunningOperation& j = TheOperation();
   if (j.heldCount == 0 || file == nullptr) return 0;
   const int dupFd = j.DescriptorOf(file);
   if (dupFd < 0) return 0;
@@ -673,6 +607,6 @@ std::size_t Overlay(FILE* file, long long offset, void* buffer, std::size_t leng
   return static_cast<std::size_t>(reached - offset);
 }
 
-bool HoldsAny() { return TheJournal().heldCount > 0; }
+bool HoldsAny() { return TheOperation().heldCount > 0; }
 
 }  // namespace
