@@ -31,7 +31,9 @@
 #include "platform/window/Window.h"
 #include "store/DataFiles.h"
 #include "store/KeyTable.h"
+#include "store/PostingJournal.h"
 #include "store/RecIO.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -88,6 +90,35 @@ bool HoldsAnotherYear(const std::string& folder, const char* year) {
   return false;
 }
 
+// A change whose undo failed waits in the year's journal for the next
+// open, which writes it into the record files. A backup copies the record
+// files alone: it would hold the books without that change, and a restore
+// of it would lose a change the user was told is kept. So the journal is
+// written now (the year's files closed), as the open would, and the user
+// is told; when that fails the backup is refused (told) and false returned.
+bool WriteWaitingJournal() {
+  CloseDataFiles();
+  if (!YearFolder(CurrentYearNode->folder, FiscalYearYY).HoldsJournal()) return true;
+  JournalRecovery what = JournalRecovery::kNone;
+  if (const Outcome written = RecoverPostingJournal(CurrentYearNode->folder, FiscalYearYY, &what); !written) {
+    written
+        .As("The backup was not made: a change of the books that could not be finished is kept in the fiscal "
+            "year's journal and could not be written now (" +
+            written.TextWithReason() + "). Open the fiscal year again, then back it up")
+        .Show(MSG_ERROR);
+    return false;
+  }
+  if (what == JournalRecovery::kFinished)
+    DispMessage("A change of the books that could not be finished was kept in the fiscal year's journal; it has "
+                "been written into the books before the backup, which holds it whole",
+                MSG_INFORMATION);
+  else if (what == JournalRecovery::kUndone)
+    DispMessage("A change of the books that an earlier version could not finish has been undone before the "
+                "backup, which holds the books as they were before it",
+                MSG_INFORMATION);
+  return true;
+}
+
 // The regular files of `folder`, by name.
 std::vector<std::string> FilesOf(const std::string& folder) {
   std::vector<std::string> names;
@@ -121,6 +152,10 @@ void BackupData(const char* folderText) {
     DispMessage("Backup folder contains a different fiscal year", MSG_WARNING);
     return;
   }
+  if (!WriteWaitingJournal()) {
+    ReopenLoadedYearOrQuit("Database initialization failed.\n\nPlease exit and re-enter program");
+    return;
+  }
   const std::string pattern = Pattern(FiscalYearYY);
   // The new set is made whole beside the old one, in a working folder of
   // the backup folder, and only then moves into its place: until the move
@@ -139,8 +174,11 @@ void BackupData(const char* folderText) {
   }
   RemoveWorkFolder(journal.work);  // an older run's, of the same number
   StopPoint(journal.work.c_str());
-  if (::mkdir(journal.work.c_str(), 0700) != 0) {
-    DispMessage("Could not make the backup folder", MSG_FATAL);
+  // The working folder's entry reaches the disk before the new set is built
+  // in it: the move, finished at the next start, reads the set from there.
+  if (!filecalls::MakeFolder(journal.work) || !SyncFolder(folder)) {
+    Outcome::FailedCall("Could not make the backup folder").Show(MSG_FATAL);
+    RemoveWorkFolder(journal.work);
     RemoveYearJournal(ProgramFolder);
     return;
   }
@@ -298,6 +336,10 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     return;
   }
   if (!records && newYear) return;  // nothing of an unknown year to restore
+  if (records && YearFolderLockedElsewhere(dataFolder)) {
+    DispMessage(YearFolderInUseText(dataFolder).c_str(), MSG_WARNING);
+    return;
+  }
 
   // The set as a whole: a set with a file missing or changed, or none of
   // the year, restores nothing.

@@ -22,6 +22,7 @@
 #include "platform/window/Window.h"
 #include "store/DataFiles.h"
 #include "store/KeyTable.h"
+#include "store/YearFolder.h"
 
 int SwitchFiscalYear(FiscalYearNode* node) {
   if (!node || !CurrentYearNode) return 0;
@@ -82,6 +83,10 @@ bool BackupCopiesAreOfYear(const std::string& folder, const FiscalYearNode* node
 
 int DeleteFiscalYear(FiscalYearNode* node) {
   if (!node || node == CurrentYearNode || std::strcmp(node->year, CurrentFiscalYear) == 0) return 0;
+  if (YearFolderLockedElsewhere(node->folder)) {
+    DispMessage(YearFolderInUseText(node->folder).c_str(), MSG_WARNING);
+    return 0;
+  }
   ShowWaitCursor(1);
   const std::string folder = node->folder;
   const std::string major = DataFormatMajor();

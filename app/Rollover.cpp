@@ -30,6 +30,7 @@
 #include "store/DataFiles.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -221,6 +222,11 @@ bool CheckRequest(RolloverRun& run, const char* firstMonth) {
     DispMessage(kLoadedYearFolderRefusal, MSG_WARNING);
     return false;
   }
+  // A year another program has open there is not replaced under it.
+  if (YearFolderLockedElsewhere(run.folder)) {
+    DispMessage(YearFolderInUseText(run.folder).c_str(), MSG_WARNING);
+    return false;
+  }
   if (MonthAbbrIndex(firstMonth) < 0) {
     DispMessage("First Month:  Unknown month", MSG_WARNING);
     return false;
@@ -254,7 +260,14 @@ bool MakeWorkFolder(RolloverRun& run) {
     return false;
   }
   StopPoint(j.work.c_str());
-  if (::mkdir(j.work.c_str(), 0700) != 0) {
+  if (!filecalls::MakeFolder(j.work)) {
+    run.errorText = "Creating new data folder";
+    return false;
+  }
+  // The working folder's entry (and a new year folder's) reach the disk
+  // before any step relies on them: the undo reads what the move did from
+  // what the working folder holds.
+  if ((j.madeFolder && !SyncFolderOf(run.folder)) || !SyncFolder(run.folder)) {
     run.errorText = "Creating new data folder";
     return false;
   }
@@ -325,7 +338,9 @@ bool BuildNewYear(RolloverRun& run, const char* firstMonth, int firstMonthYear) 
 // names the new year, and put back when anything fails.
 bool MoveIntoFolder(RolloverRun& run) {
   YearJournal& j = run.journal;
-  if (!SyncFiles(j.work)) return false;
+  // The files and their names in the working folder are on the disk before
+  // the journal says they move.
+  if (!SyncFiles(j.work) || !SyncFolder(j.work)) return false;
   j.names = FilesIn(j.work);
   j.state = "Move";
   if (!WriteYearJournal(ProgramFolder, j)) return false;
@@ -335,10 +350,10 @@ bool MoveIntoFolder(RolloverRun& run) {
     if (::lstat(inFolder.c_str(), &st) == 0) {
       const std::string kept = JoinPath(j.work, name + ".old~");
       StopPoint(kept.c_str());
-      if (::rename(inFolder.c_str(), kept.c_str()) != 0) return false;
+      if (!filecalls::Rename(inFolder, kept)) return false;
     }
     StopPoint(inFolder.c_str());
-    if (::rename(JoinPath(j.work, name).c_str(), inFolder.c_str()) != 0) return false;
+    if (!filecalls::Rename(JoinPath(j.work, name), inFolder)) return false;
   }
   return SyncFolder(run.folder) && SyncFolder(j.work);
 }
@@ -419,13 +434,20 @@ bool ReturnToOldYear(RolloverRun& run) {
   }
   if (!run.journal.work.empty()) {
     // What the move replaced goes back; what it brought goes.
-    if (run.journal.state == "Move") UndoRolloverMove(run.journal);
-    else {
+    Outcome undone;
+    if (run.journal.state == "Move") {
+      undone = UndoRolloverMove(run.journal);
+    } else {
       RemoveWorkFolder(run.journal.work);
       // A folder made for the new year goes again when nothing was left in it.
       if (run.journal.madeFolder) ::rmdir(run.folder.c_str());
     }
-    RemoveYearJournal(ProgramFolder);
+    if (undone) RemoveYearJournal(ProgramFolder);
+    else
+      undone
+          .As("The files of fiscal year " + std::string(run.newYearText) + " in " + run.folder +
+              " could not all be put back now; they are put back at the next start")
+          .Show(MSG_ERROR);
   } else if (run.journal.madeFolder) {
     ::rmdir(run.folder.c_str());
   }

@@ -22,6 +22,7 @@
 #include "app/TornelApp.h"
 #include "common/Settings.h"
 #include "store/DataFiles.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -63,18 +64,6 @@ void Rename(const std::string& from, const std::string& to) {
   ::rename(from.c_str(), to.c_str());
 }
 
-// The year's record files in `folder`: "*<major><yy>*.dat".
-std::vector<std::string> YearFiles(const std::string& folder, const std::string& year) {
-  const std::string pattern = std::string(DataFormatMajor()) + (year.size() == 4 ? year.substr(2) : year);
-  std::vector<std::string> names;
-  for (const Entry& e : EntriesOf(folder)) {
-    if (e.folder || !EndsWithNoCase(e.name, ".dat")) continue;
-    if (e.name.substr(0, e.name.size() - 4).find(pattern) == std::string::npos) continue;
-    names.push_back(e.name);
-  }
-  return names;
-}
-
 // Whether `name` is the temporary copy of a file written whole (through
 // a temporary file renamed over it): "<file>.XXXXXX", six letters or digits
 // after the name of one of the `known` files written that way.
@@ -101,7 +90,7 @@ void TidyCopyLeftovers(const std::string& folder, const std::vector<std::string>
   const std::vector<Entry> entries = EntriesOf(folder);
   for (const Entry& e : entries) {
     if (e.folder) {
-      if (e.name.rfind(".rollover-", 0) == 0 || e.name.rfind(".restore-", 0) == 0)
+      if (YearFolder::IsWorkFolderName(e.name))
         RemoveWorkFolder(JoinPath(folder, e.name));
       continue;
     }
@@ -144,11 +133,9 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// A record file of the journal's year: "*<major><yy>*.dat".
+// A record file of the journal's year.
 bool IsYearRecordName(const std::string& name, const std::string& year) {
-  const std::string lower = Lower(name);
-  return EndsWith(lower, ".dat") &&
-         lower.substr(0, lower.size() - 4).find(Lower(DataFormatMajor() + year.substr(2))) != std::string::npos;
+  return YearFolder(std::string(), year.substr(2)).IsRecordFile(name);
 }
 
 // The files a year deletion removes: the year's record files and the
@@ -178,6 +165,8 @@ Outcome ActsOnOwnFiles(const YearJournal& j) {
       (!IsWorkFolderOf(j.work, j.folder, prefix) || BaseName(j.work).size() <= std::strlen(prefix)))
     return fail("its working folder is not one of the program's");
   if (j.operation == "Delete" && !j.work.empty()) return fail("a deletion has no working folder");
+  for (const std::string& n : j.replaced)
+    if (!IsYearRecordName(n, j.year)) return fail("it names a file that is not one of the year's");
   for (const std::string& n : j.names) {
     const bool kind = j.operation == "Backup"   ? EndsWithNoCase(n, ".dat") || EndsWithNoCase(n, ".bu")
                       : j.operation == "Delete" ? IsDeletionName(n, j.year)
@@ -214,6 +203,7 @@ Outcome WriteYearJournal(const char* programFolder, const YearJournal& j) {
   if (j.madeFolder) text += "Made Folder = 1\r\n";
   for (const std::string& n : j.names) text += "Name = " + n + "\r\n";
   for (const std::string& p : j.placed) text += "Placed = " + p + "\r\n";
+  for (const std::string& r : j.replaced) text += "Replaced = " + r + "\r\n";
   const std::string path = YearJournalPath(programFolder);
   StopPoint(path.c_str());
   if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0)
@@ -245,11 +235,13 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
     else if (strcasecmp(k, "Made Folder") == 0) j->madeFolder = value == "1";
     else if (strcasecmp(k, "Name") == 0) j->names.push_back(value);
     else if (strcasecmp(k, "Placed") == 0) j->placed.push_back(value);
+    else if (strcasecmp(k, "Replaced") == 0) j->replaced.push_back(value);
   }
   const bool yearOk = j->year.size() == 4 && std::strspn(j->year.c_str(), "0123456789") == 4;
   const bool kindOk = j->operation == "Restore" || j->operation == "Rollover" || j->operation == "Backup" ||
                       j->operation == "Delete";
-  const bool stateOk = j->state == "Build" || j->state == "Commit" || j->state == "Move";
+  const bool stateOk = j->state == "Build" || j->state == "Commit" || j->state == "Move" ||
+                       (j->state == "Undo" && j->operation == "Rollover");
   // A restore's and a backup's working folder lie in their folder.
   bool workOk = true;
   if (j->operation == "Restore" && !j->work.empty()) workOk = IsWorkFolderOf(j->work, j->folder, ".restore-");
@@ -259,9 +251,10 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
     for (const std::string& n : j->names) workOk = workOk && (EndsWithNoCase(n, ".dat") || EndsWithNoCase(n, ".bu"));
   // Names are bare file names of the year's folder; a path would let the
   // journal move files elsewhere.
-  bool namesOk = true;
-  for (const std::string& n : j->names)
-    namesOk = namesOk && !n.empty() && n.find('/') == std::string::npos && n != "." && n != "..";
+  bool namesOk = j->replaced.empty() || j->operation == "Rollover";
+  for (const std::vector<std::string>* list : {&j->names, &j->replaced})
+    for (const std::string& n : *list)
+      namesOk = namesOk && !n.empty() && n.find('/') == std::string::npos && n != "." && n != "..";
   if (!yearOk || !kindOk || !stateOk || j->folder.empty() || !namesOk || !workOk ||
       (j->operation == "Rollover" && j->work.empty()))
     return Outcome::Failed("it is not the journal of a year operation");
@@ -287,8 +280,8 @@ Outcome RemoveYearJournal(const char* programFolder) {
   return Outcome();
 }
 
-void RemoveWorkFolder(const std::string& work) {
-  if (work.empty()) return;
+bool RemoveWorkFolder(const std::string& work) {
+  if (work.empty()) return true;
   for (const Entry& e : EntriesOf(work)) {
     const std::string path = JoinPath(work, e.name);
     if (e.folder)
@@ -297,7 +290,7 @@ void RemoveWorkFolder(const std::string& work) {
       Unlink(path);
   }
   StopPoint(work.c_str());
-  ::rmdir(work.c_str());
+  return ::rmdir(work.c_str()) == 0 || errno == ENOENT;
 }
 
 Outcome FinishRestore(const YearJournal& j) {
@@ -313,6 +306,11 @@ Outcome FinishRestore(const YearJournal& j) {
     if (!SyncFolderOf(dest)) return Outcome::FailedCall("Could not write the folder of " + dest + " to the disk");
   }
   if (!j.work.empty()) {
+    // The restored books replace the year whole: the journals and the mark
+    // of the books they replace go first, and for good, before a restored
+    // file lands where such a journal would write.
+    const YearFolder year(j.folder, j.year.substr(2));
+    if (const Outcome dropped = year.DropBooksState(); !dropped) return dropped;
     // The restored record files (`names`) replace the year's own in its
     // folder; the year's files the backup does not hold go.
     for (const std::string& name : j.names) {
@@ -324,7 +322,7 @@ Outcome FinishRestore(const YearJournal& j) {
     }
     // So do the year's files the set does not hold, also one that differs
     // from a restored file's name only in case (the store would find either).
-    for (const std::string& name : YearFiles(j.folder, j.year)) {
+    for (const std::string& name : year.RecordFiles()) {
       bool inSet = false;
       for (const std::string& n : j.names) inSet = inSet || n == name;
       if (!inSet) Unlink(JoinPath(j.folder, name));
@@ -344,7 +342,8 @@ Outcome FinishRestore(const YearJournal& j) {
   // The replaced files of the year, in the folder it no longer uses (a
   // restore of an older run, which built the year in a folder of its own).
   if (!j.oldFolder.empty() && j.oldFolder != j.folder) {
-    for (const std::string& name : YearFiles(j.oldFolder, j.year)) Unlink(JoinPath(j.oldFolder, name));
+    for (const std::string& name : YearFolder(j.oldFolder, j.year.substr(2)).RecordFiles())
+      Unlink(JoinPath(j.oldFolder, name));
     StopPoint(j.oldFolder.c_str());
     ::rmdir(j.oldFolder.c_str());  // a folder holding other files stays
   }
@@ -391,7 +390,9 @@ Outcome FinishBackupMove(const YearJournal& j) {
       return Outcome::FailedCall("Could not put " + JoinPath(j.folder, manifest) + " in place");
     if (!SyncFolder(j.folder)) return unsynced();
   }
-  RemoveWorkFolder(j.work);
+  // A working folder left would stay for good: nothing else tidies a
+  // backup folder. The journal stays until it is gone.
+  if (!RemoveWorkFolder(j.work)) return Outcome::FailedCall("Could not remove " + j.work);
   return Outcome();
 }
 
@@ -403,6 +404,15 @@ Outcome FinishYearDeletion(const YearJournal& j) {
     if (!firstError) firstError = errno;
     left += (left.empty() ? "" : "\n") + what + " (" + std::strerror(errno) + ")";
   };
+  // The journals and the mark of the year's books go before its record
+  // files: left behind, they would be written into a year made there later.
+  if (IsDirectory(j.folder.c_str())) {
+    if (const Outcome dropped = YearFolder(j.folder, j.year.substr(2)).DropBooksState(); !dropped) {
+      errno = dropped.Error();
+      keep(dropped.Text());
+      return Outcome::Failed(left, firstError);
+    }
+  }
   for (const std::string& name : j.names) {
     const std::string path = ResolvePathCase(JoinPath(j.folder, name));
     StopPoint(path.c_str());
@@ -422,19 +432,34 @@ Outcome FinishYearDeletion(const YearJournal& j) {
   return Outcome();
 }
 
-void UndoRolloverMove(const YearJournal& j) {
-  if (!IsRolloverWorkFolder(j.work)) return;
-  for (const std::string& name : j.names) {
-    const std::string kept = JoinPath(j.work, name + ".old~");
-    const std::string inFolder = JoinPath(j.folder, name);
-    if (FileExists(kept.c_str()))
-      Rename(kept, inFolder);
-    else if (!FileExists(JoinPath(j.work, name).c_str()))
-      Unlink(inFolder);  // moved there by the rollover, and nothing was replaced
+Outcome UndoRolloverMove(const YearJournal& moved) {
+  if (!IsRolloverWorkFolder(moved.work)) return Outcome();
+  YearJournal j = moved;
+  if (j.state != "Undo") {
+    // What the move did, read while every trace of it is still there: a
+    // file kept aside ("<name>.old~") goes back; one neither kept aside nor
+    // waiting in the working folder was brought where nothing was, and goes.
+    // One still waiting was never moved: the year's own stays.
+    j.state = "Undo";
+    j.names.clear();
+    j.replaced.clear();
+    for (const std::string& name : moved.names) {
+      if (FileExists(JoinPath(moved.work, name + ".old~").c_str())) j.replaced.push_back(name);
+      else if (!FileExists(JoinPath(moved.work, name).c_str())) j.names.push_back(name);
+    }
+    if (const Outcome written = WriteYearJournal(ProgramFolder, j); !written) return written;
   }
-  (void)SyncFolder(j.folder);  // an undo goes on: the journal that repeats it stays until it is removed
+  for (const std::string& name : j.replaced) {
+    const std::string kept = JoinPath(j.work, name + ".old~");
+    if (FileExists(kept.c_str())) Rename(kept, JoinPath(j.folder, name));  // else put back already
+  }
+  for (const std::string& name : j.names) Unlink(JoinPath(j.folder, name));
+  // The journal that repeats the undo goes only once the folder holds it.
+  if (IsDirectory(j.folder.c_str()) && !SyncFolder(j.folder))
+    return Outcome::FailedCall("Could not write the folder " + j.folder + " to the disk");
   RemoveWorkFolder(j.work);
   if (j.madeFolder) ::rmdir(j.folder.c_str());
+  return Outcome();
 }
 
 namespace {
@@ -472,8 +497,14 @@ void Recover(const YearJournal& j) {
       Tell("The rollover into " + year + " was stopped part-way when the program last ended; it had taken "
            "effect and has been finished: " + year + " is the current year");
     } else {
-      if (j.state == "Move") {
-        UndoRolloverMove(j);
+      if (j.state == "Move" || j.state == "Undo") {
+        if (const Outcome undone = UndoRolloverMove(j); !undone) {
+          DispMessage(("The rollover into " + year + " that was stopped part-way could not be undone (" +
+                       undone.TextWithReason() + "); it is tried again at the next start")
+                          .c_str(),
+                      MSG_ERROR);
+          return;
+        }
       } else {
         RemoveWorkFolder(j.work);
         if (j.madeFolder) ::rmdir(j.folder.c_str());
@@ -538,6 +569,9 @@ void RecoverYearOperations() {
   TidyCopyLeftovers(ProgramFolder, {BaseName(ConfigFileName), BaseName(YearJournalPath(ProgramFolder)),
                                      BaseName(UnitSettingsPath(ProgramFolder)), BaseName(SettingsFileName),
                                      BaseName(MailLabelFileName)});
+  // What another program working on a year folder has there is its own,
+  // not a leftover.
   for (const FiscalYearNode* node = YearList; node; node = node->next)
-    TidyCopyLeftovers(node->folder, {std::string("unit") + DataFormatMajor() + (node->year + 2) + ".dat"});
+    if (!YearFolderLockedElsewhere(node->folder))
+      TidyCopyLeftovers(node->folder, {std::string("unit") + DataFormatMajor() + (node->year + 2) + ".dat"});
 }

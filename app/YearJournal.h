@@ -26,7 +26,9 @@ struct YearJournal {
   // "Build": nothing live changed yet, undone at start. A restore's
   // "Commit": finished at start. A rollover's "Move": its files are being
   // moved into the year's folder; finished when the configuration already
-  // makes the new year current, else undone.
+  // makes the new year current, else undone. A rollover's "Undo": its move
+  // is being undone, `names` and `replaced` telling what to take away and
+  // what to put back.
   std::string state;
   std::string year;       // the year made, four digits
   std::string folder;     // the year's folder once the operation is over (a backup's: the backup folder)
@@ -34,6 +36,8 @@ struct YearJournal {
   std::string work;       // its working folder inside `folder` (a restore of older runs: none)
   bool madeFolder = false;             // `folder` was made by it
   std::vector<std::string> names;      // rollover, backup: the files moved into `folder`
+                                       // (a rollover's undo: those it brought where nothing was)
+  std::vector<std::string> replaced;   // a rollover's undo: the year's files kept aside in `work`
   std::vector<std::string> placed;     // restore: program files whose "<path>.part~" goes into place
 };
 
@@ -58,10 +62,17 @@ Outcome FinishRestore(const YearJournal& journal);
 // Removes what a restore built, leaving the year as it was.
 void UndoRestore(const YearJournal& journal);
 // Puts back what a rollover replaced in the year's folder and removes what
-// it moved there, then its working folder.
-void UndoRolloverMove(const YearJournal& journal);
-// Removes a working folder and everything in it.
-void RemoveWorkFolder(const std::string& work);
+// it moved there, then its working folder. Before it changes anything it
+// writes down in the journal (state "Undo") which files it puts back and
+// which it removes, so that, stopped at any step, it runs again from the
+// journal to the same end: each step removes evidence a second run could
+// not read again from the folders. Failed when the journal could not be
+// written (nothing was changed) or the folder not flushed after: the
+// journal then stays for the next start.
+Outcome UndoRolloverMove(const YearJournal& journal);
+// Removes a working folder and everything in it. False (errno set) when
+// the folder is still there after.
+bool RemoveWorkFolder(const std::string& work);
 // A backup: its new set, whole in the working folder, replaces the set in
 // the backup folder: the old manifest goes first, the files follow, the
 // new manifest last. Failed when a step failed (the journal stays).

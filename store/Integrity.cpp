@@ -79,7 +79,7 @@ int CheckDataIntegrity(int ask) {
 
 namespace {
 
-std::string CheckMarkPath() { return JoinPath(DataFolder, "integrity.chk"); }
+std::string CheckMarkPath() { return JoinPath(DataFolder, IntegrityMarkName()); }
 
 // Years marked while their folder could not take the mark (a disk turned
 // read-only): the mark is kept for the rest of the run.
@@ -89,6 +89,10 @@ std::set<std::string>& MarkedInMemory() {
 }
 
 }  // namespace
+
+std::string IntegrityMarkName() { return "integrity.chk"; }
+
+void ForgetIntegrityMark(const char* folder) { MarkedInMemory().erase(folder); }
 
 void MarkYearForIntegrityCheck() {
   MarkedInMemory().insert(DataFolder);

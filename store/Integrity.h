@@ -6,6 +6,8 @@
 // the recalculation would change is put to the user as a question.
 #pragma once
 
+#include <string>
+
 // With `ask` first asks whether to run at all (No the default). Returns 0
 // when a recalculation failed or was cancelled, else 1 (also when the user
 // declined the check).
@@ -42,3 +44,8 @@ int YearMarkedForIntegrityCheck();
 // Runs the check when the loaded year is marked. Returns 0 when a marked
 // year's check failed (the mark stays), else 1.
 int RunPendingIntegrityCheck();
+// The mark's name in a year's folder ("integrity.chk").
+std::string IntegrityMarkName();
+// The books of `folder` were replaced or removed: a mark this run keeps in
+// memory for it goes (the one on the disk goes with the year's files).
+void ForgetIntegrityMark(const char* folder);

@@ -29,6 +29,7 @@
 #include "store/StoreUndo.h"
 #include "store/StoreUtil.h"
 #include "store/UnitInfo.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -363,6 +364,13 @@ int LoadScheduleKeys(int allocate) {
 }
 
 int OpenDatabase(const char* folder, const char* yy, int allocate) {
+  // Another program whose configuration names this folder has the year
+  // open: its journal is live, not a stop's leftover, and it writes there.
+  if (const Outcome locked = LockYearFolder(folder); !locked) {
+    DispMessage(locked.Text().c_str(), MSG_ERROR);
+    if (OpenedHook()) OpenedHook()();
+    return 0;
+  }
   BuildDataFileNames(folder, yy);
   // A change of the books that never ended (the program stopped while its
   // records were written) is finished before anything reads the files: its

@@ -109,8 +109,6 @@ struct Open {
   std::uint32_t serial = 0;
 } running;
 
-std::string JournalName(const char* yy) { return std::string("post") + DataFormatMajor() + yy + ".jnl"; }
-
 // The journal of the loaded year: beside its unit file, with its two digits.
 std::string LoadedJournalPath() {
   const std::string unit = UnitPath;
@@ -120,7 +118,7 @@ std::string LoadedJournalPath() {
   const std::string major = DataFormatMajor();
   std::string yy = "00";
   if (base.size() >= 4 + major.size() + 2 + 4) yy = base.substr(4 + major.size(), 2);
-  return JoinPath(DataFolder, JournalName(yy.c_str()));
+  return JoinPath(DataFolder, PostingJournalFileName(yy.c_str()));
 }
 
 void TellJournalWaits(const std::string& path) {
@@ -158,8 +156,20 @@ std::string FolderOf(int fd) {
   return slash == std::string::npos ? std::string() : full.substr(0, slash);
 }
 
+std::function<bool()>& CutHook() {
+  static std::function<bool()> hook;
+  return hook;
+}
+
+// False, errno set, when a test's hook fails the journal's cut.
+bool CutAllowed() {
+  if (!CutHook() || CutHook()()) return true;
+  errno = EIO;
+  return false;
+}
+
 // Cuts the journal to nothing: it carries no operation.
-bool Cut() { return ::ftruncate(running.fd, 0) == 0; }
+bool Cut() { return CutAllowed() && ::ftruncate(running.fd, 0) == 0; }
 
 // Cuts the journal and flushes the cut. False (errno set) when that fails.
 bool CutAndFlush() {
@@ -251,6 +261,8 @@ void DropFailedCommit() {
 
 }  // namespace
 
+std::string PostingJournalFileName(const char* yy) { return std::string("post") + DataFormatMajor() + yy + ".jnl"; }
+
 bool IsJournaledFileName(const std::string& name) { return SafeName(name); }
 
 std::string PostingJournalName(int fd) {
@@ -330,8 +342,28 @@ Outcome CutPostingJournal(bool flush) {
 
 std::string RunningPostingJournal() { return running.path.empty() ? LoadedJournalPath() : running.path; }
 
+Outcome VoidPostingJournal() {
+  if (running.fd < 0) return Outcome();
+  StopPoint(running.path.c_str());
+  running.cutPending = true;
+  Outcome voided;
+  if (!CutAndFlush()) {
+    voided = Outcome::FailedCall("cannot cut " + running.path);
+    // Without its header the journal is no one's commit: the next open
+    // drops it as it drops one written part-way.
+    static const std::string blank(kHeaderSize, '\0');
+    if (CutAllowed() && WriteAllAt(running.fd, blank, 0) && FlushDataToDisk(running.fd)) {
+      running.cutPending = false;
+      voided = Outcome();
+    }
+  }
+  UpdateWriteCheck();
+  return voided;
+}
+
 namespace posting_journal_test {
 void SetFolderSyncHook(std::function<bool()> hook) { FolderSyncHook() = std::move(hook); }
+void SetCutHook(std::function<bool()> hook) { CutHook() = std::move(hook); }
 }  // namespace posting_journal_test
 
 void LeavePostingJournal() {
@@ -342,21 +374,34 @@ void LeavePostingJournal() {
   JournalWaits(running.path, false);
 }
 
-void ClosePostingJournal() {
+Outcome ClosePostingJournal() {
   ForgetGathered();
-  if (running.fd < 0) return;
+  if (running.fd < 0) return Outcome();
   // Cut and flushed first: should the name come back after a stop, the
   // journal carries no operation.
-  if (running.cutPending) CutAndFlush();
+  const bool cut = !running.cutPending || CutAndFlush();
+  const int cutError = errno;
   ::close(running.fd);
   running.fd = -1;
   running.cutPending = false;
   running.folderSynced = false;
+  const std::string path = running.path;
   // The year's folder names may have moved on to the next year's already.
-  const std::string::size_type slash = running.path.rfind('/');
-  if (::unlink(running.path.c_str()) == 0 && slash != std::string::npos)
-    SyncJournalFolder(running.path.substr(0, slash));
+  const std::string::size_type slash = path.rfind('/');
+  StopPoint(path.c_str());
+  const bool gone = ::unlink(path.c_str()) == 0 && (slash == std::string::npos || SyncJournalFolder(path.substr(0, slash)));
   UpdateWriteCheck();
+  if (cut || gone) return Outcome();
+  // Neither cut nor removed for good: after a power cut the journal may
+  // come back carrying the last operation, and write it again.
+  Outcome failed = Outcome::Failed("The journal " + path +
+                                       " could not be emptied or removed for good when the fiscal year's files were "
+                                       "closed; the last change of the books may be written again when this fiscal "
+                                       "year is opened next",
+                                   cutError);
+  errno = cutError;
+  DispMessage(failed.TextWithReason().c_str(), MSG_ERROR);
+  return failed.MarkShown();
 }
 
 bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries) {
@@ -510,7 +555,7 @@ Outcome RecoverPostingJournal(const char* folder, const char* yy, JournalRecover
     if (::lstat(undo.c_str(), &seen) == 0) JournalWaits(undo, false);
     return back;
   }
-  const std::string path = JoinPath(folder, JournalName(yy));
+  const std::string path = JoinPath(folder, PostingJournalFileName(yy));
   bool finished = false;
   Outcome recovered = Recover(path, folder, &finished);
   if (!recovered && ::lstat(path.c_str(), &seen) == 0) JournalWaits(path, false);

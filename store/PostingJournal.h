@@ -37,6 +37,9 @@ struct PostingJournalEntry {
   std::vector<unsigned char> bytes;
 };
 
+// The journal's name in the folder of the year of two-digit `yy`.
+std::string PostingJournalFileName(const char* yy);
+
 // Whether `name` may be named in a journal: a bare record file name.
 bool IsJournaledFileName(const std::string& name);
 
@@ -72,8 +75,16 @@ std::string RunningPostingJournal();
 // the year's folder is refused (told once), also outside a store
 // operation: the journal would write over it.
 void LeavePostingJournal();
+// An operation whose journal was committed has been undone: the journal
+// must never write it again. It is cut and flushed, or, when the cut fails,
+// its header is written over and flushed. Failed when neither could be
+// done: the journal then still carries the operation.
+Outcome VoidPostingJournal();
 // The year's files close: the journal, cut and flushed, leaves the folder.
-void ClosePostingJournal();
+// Failed when a step failed (the first failure told): the journal may then
+// come back after a power cut carrying the last operation, which a year
+// operation that replaces the record files must remove (store/YearFolder.h).
+Outcome ClosePostingJournal();
 
 // The entries of a journal's bytes when it carries a sound commit mark; false
 // (no entries) when it does not: its operation never began on the disk.
@@ -85,6 +96,9 @@ std::string MakePostingJournal(const std::vector<PostingJournalEntry>& entries);
 // the flush fail as an error of the disk would.
 namespace posting_journal_test {
 void SetFolderSyncHook(std::function<bool()> hook);
+// Consulted before each cut of the journal and each write over its header;
+// false makes it fail as an error of the disk would.
+void SetCutHook(std::function<bool()> hook);
 }  // namespace posting_journal_test
 
 // At the open of the year in `folder` (two-digit year `yy`): writes back

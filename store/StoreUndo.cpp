@@ -140,7 +140,12 @@ std::string PathOfDescriptor(int fd) {
   return std::string(path, static_cast<size_t>(n));
 }
 
-struct Journal {
+// What the running store operation holds in memory, which is not the
+// journal file on the disk (store/PostingJournal.h): the counters at its
+// start, each record write with the bytes it replaces and the bytes it
+// holds, and the descriptors and sizes of the files written, kept from one
+// operation to the next.
+struct RunningOperation {
   int depth = 0;
   // What the outermost scope found: the counters of every table and the
   // counters kept beside them.
@@ -333,17 +338,13 @@ struct Journal {
 
   // Ends the operation on the disk: the journal carrying its new bytes
   // written and flushed (the operation is then made), its records written,
-  // each file it wrote flushed once, the journal cut. False (errno set,
-  // `what` the file) when a step fails.
-  bool Commit(std::string* what) {
-    if (heldCount == 0) return true;
+  // each file it wrote flushed once, the journal cut. Failed (its text the
+  // file, its errno the failed call's) when a step fails.
+  Outcome Commit() {
+    if (heldCount == 0) return Outcome();
     for (const Entry& e : entries)
       if (e.holds) AddToPostingJournal(*e.name, e.offset, e.held.data(), e.held.size());
-    if (const Outcome journal = CommitPostingJournal(); !journal) {
-      *what = journal.Text();
-      errno = journal.Error();
-      return false;
-    }
+    if (Outcome journal = CommitPostingJournal(); !journal) return journal;
     committed = true;
     int failedFd = -1;
     bool ok = WriteHeld(&failedFd);
@@ -356,9 +357,7 @@ struct Journal {
     }
     if (!ok) {
       const int saved = errno;
-      *what = PathOfDescriptor(failedFd);
-      errno = saved;
-      return false;
+      return Outcome::Failed(PathOfDescriptor(failedFd), saved);
     }
     // The files now end where the kept operations left them.
     for (const Entry& e : entries)
@@ -367,7 +366,7 @@ struct Journal {
     // A cut that fails leaves a journal that writes the same bytes again;
     // the next record write outside an operation tries the cut once more.
     CutPostingJournal(false);
-    return true;
+    return Outcome();
   }
 
   // Puts the old bytes back; returns the descriptors where that failed.
@@ -518,9 +517,9 @@ struct Journal {
   bool rollbackFailed = false;
 };
 
-Journal& TheJournal() {
-  static Journal journal;
-  return journal;
+RunningOperation& TheOperation() {
+  static RunningOperation operation;
+  return operation;
 }
 
 }  // namespace
@@ -537,8 +536,8 @@ void SetRestoreHook(std::function<bool()> hook) { RestoreHook() = std::move(hook
 void Reset() { RestoreHook() = nullptr; }
 }  // namespace store_undo_test
 
-StoreUndo::StoreUndo() : outer_(TheJournal().depth == 0) {
-  Journal& j = TheJournal();
+StoreUndo::StoreUndo() : outer_(TheOperation().depth == 0) {
+  RunningOperation& j = TheOperation();
   ++j.depth;
   if (outer_) {
     j.Begin();
@@ -549,7 +548,7 @@ StoreUndo::StoreUndo() : outer_(TheJournal().depth == 0) {
 }
 
 StoreUndo::~StoreUndo() {
-  Journal& j = TheJournal();
+  RunningOperation& j = TheOperation();
   --j.depth;
   if (!outer_) return;
   SetRecordWriteObserver(nullptr);
@@ -557,8 +556,22 @@ StoreUndo::~StoreUndo() {
   if (!keep_) j.Rollback();
   // An operation that failed after its journal was committed: what could
   // not be put back stays in the journal on the disk, and the year's next
-  // open writes the operation whole. Put back, the journal is cut for good.
-  if (j.committed && !keep_ && (j.rollbackFailed || !CutPostingJournal(true))) LeavePostingJournal();
+  // open writes the operation whole. Put back, the journal must never write
+  // it again; one that cannot be voided stays too, and the answer says the
+  // operation is written, not that it was undone.
+  bool left = false;
+  if (j.committed && !keep_ && (j.rollbackFailed || !VoidPostingJournal())) {
+    LeavePostingJournal();
+    left = true;
+  }
+  if (!unfinished_.empty()) {
+    const std::string text =
+        "The change could not be made final on the disk (" + unfinished_ + ")" +
+        (left ? "; it could not be undone either, and is kept in " + RunningPostingJournal() +
+                    ": it is written whole when this fiscal year is opened next"
+              : "; it has been undone");
+    DispMessage(text.c_str(), MSG_FATAL);
+  }
   j.Clear();
   ForgetDataFolderRoom();
   ForgetRecentRecordReads();
@@ -566,8 +579,8 @@ StoreUndo::~StoreUndo() {
 
 void StoreUndoForgetFiles() {
   // Between operations only: an open scope still needs its descriptors.
-  if (TheJournal().depth != 0) return;
-  TheJournal().CloseFiles();
+  if (TheOperation().depth != 0) return;
+  TheOperation().CloseFiles();
   ClosePostingJournal();
 }
 
@@ -575,12 +588,12 @@ int StoreUndo::Keep(int ok) {
   if (!ok) return ok;
   // The outermost scope makes the operation final on the disk; should a
   // step of that fail, the operation is undone as any failed one.
-  std::string what;
-  if (outer_ && !TheJournal().Commit(&what)) {
-    const std::string text = "The change could not be made final on the disk (" + what + ": " +
-                             std::strerror(errno) + "); it has been undone";
-    DispMessage(text.c_str(), MSG_FATAL);
-    return 0;
+  if (outer_) {
+    if (const Outcome made = TheOperation().Commit(); !made) {
+      // Told when the scope ends, once it is known whether the undo held.
+      unfinished_ = made.TextWithReason();
+      return 0;
+    }
   }
   // A write the scope still makes goes to its file at once: nothing would
   // write a held one now.
@@ -590,7 +603,7 @@ int StoreUndo::Keep(int ok) {
 }
 
 bool StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
-  Journal& j = TheJournal();
+  RunningOperation& j = TheOperation();
   if (j.depth == 0 || file == nullptr || size <= 0) return true;
   // A journal the year could not apply waits for its next open.
   if (j.entries.empty()) {
@@ -600,7 +613,7 @@ bool StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
     }
   }
   const int table = TableOfFile(file);
-  Journal::Seen* seen = j.SeenOf(file, table >= 0 && table != kSchedule);
+  RunningOperation::Seen* seen = j.SeenOf(file, table >= 0 && table != kSchedule);
   if (seen == nullptr) return false;
   const int dupFd = seen->dupFd;
   const long long fileSize = seen->size;
@@ -641,12 +654,12 @@ bool StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
   return true;
 }
 
-void StoreUndoForgetStreams() { TheJournal().ForgetStreams(); }
+void StoreUndoForgetStreams() { TheOperation().ForgetStreams(); }
 
 namespace {
 
 void Hold(FILE*, long long offset, const void* bytes, int size) {
-  Journal& j = TheJournal();
+  RunningOperation& j = TheOperation();
   if (j.depth == 0 || j.entries.empty()) return;
   Entry& e = j.entries.back();
   if (e.offset != offset || e.holds) return;
@@ -657,7 +670,7 @@ void Hold(FILE*, long long offset, const void* bytes, int size) {
 }
 
 std::size_t Overlay(FILE* file, long long offset, void* buffer, std::size_t length) {
-  const Journal& j = TheJournal();
+  const RunningOperation& j = TheOperation();
   if (j.heldCount == 0 || file == nullptr) return 0;
   const int dupFd = j.DescriptorOf(file);
   if (dupFd < 0) return 0;
@@ -676,6 +689,6 @@ std::size_t Overlay(FILE* file, long long offset, void* buffer, std::size_t leng
   return static_cast<std::size_t>(reached - offset);
 }
 
-bool HoldsAny() { return TheJournal().heldCount > 0; }
+bool HoldsAny() { return TheOperation().heldCount > 0; }
 
 }  // namespace

@@ -26,6 +26,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 
 class StoreUndo {
  public:
@@ -43,6 +44,7 @@ class StoreUndo {
  private:
   bool outer_;
   bool keep_ = false;
+  std::string unfinished_;  // why the outermost Keep failed (told at the end)
 };
 
 // Installed as the record write observer (store/RecordWrites.h) while the

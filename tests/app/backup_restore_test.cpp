@@ -19,6 +19,7 @@
 #include "app/TornelApp.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
+#include "common/Question.h"
 #include "common/Settings.h"
 #include "common/UnitSettings.h"
 #include "common/UnitVocab.h"
@@ -29,7 +30,9 @@
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
+#include "store/StoreUndo.h"
 #include "support/FailingCalls.h"
+#include "Purchase.h"
 
 namespace fs = std::filesystem;
 
@@ -543,6 +546,77 @@ TEST_F(BackupRestoreTest, ACheckOfASetRefusesALinkToADeviceAndAFifoWithoutReadin
 
 // The folder syncs that make the renames last come between the steps that
 // depend on them.
+// A posting made final in its journal whose undo then could not put every
+// old byte back: its committed journal and the integrity mark wait in the
+// year's folder for the next open.
+// The integrity check that open runs asks its questions: Yes to all.
+void LeaveAPostingInItsJournal(const std::string& folder, std::vector<std::string>* messages) {
+  automation::SetResponder([messages](const automation::ModalInfo& info) {
+    if (info.kind == "dialog" && info.caption == "Question") return static_cast<int>(ANSWER_YESTOALL);
+    if (info.kind != "messagebox") return 0;
+    messages->push_back(info.text);
+    return IDOK;
+  });
+  SetRecordCommitHook([](int) {
+    errno = EIO;
+    return false;
+  });
+  int restores = 0;
+  store_undo_test::SetRestoreHook([&restores] { return restores++ != 0; });
+  EXPECT_EQ(AddPurchase(), 0);
+  SetRecordCommitHook(nullptr);
+  store_undo_test::Reset();
+  ASSERT_TRUE(fs::exists(folder + "/post408.jnl"));
+  ASSERT_TRUE(fs::exists(folder + "/integrity.chk"));
+}
+
+TEST_F(BackupRestoreTest, ARestoreReplacesTheYearWholeWithoutTheJournalAndMarkOfTheBooksItReplaces) {
+  BackupData(backup.c_str());
+  CloseDataFiles();
+  const Snapshot backedUp = Take(year.folder());
+  ASSERT_EQ(year.Reopen(), 1);
+  LeaveAPostingInItsJournal(year.folder(), &messages);
+  messages.clear();
+  RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
+  EXPECT_EQ(Problems(), std::vector<std::string>{});
+  // The restored books as backed up: no posting of the replaced books
+  // written into them, no journal and no mark left to act on them.
+  CloseDataFiles();
+  EXPECT_TRUE(Take(year.folder()) == backedUp) << ::testing::PrintToString(messages);
+}
+
+TEST_F(BackupRestoreTest, ABackupWritesAChangeWaitingInTheJournalIntoTheBooksFirstAndSaysSo) {
+  LeaveAPostingInItsJournal(year.folder(), &messages);
+  messages.clear();
+  BackupData(backup.c_str());
+  CloseDataFiles();
+  // The set holds the books as the year's next open leaves them.
+  const Snapshot books = Take(year.folder()), set = Take(backup);
+  for (const char* name : {"acct408.dat", "trans408.dat", "suppt408.dat", "split408.dat"})
+    EXPECT_EQ(set.at(name), books.at(name)) << name;
+  EXPECT_FALSE(fs::exists(year.folder() + "/post408.jnl"));
+  bool told = false;
+  for (const std::string& m : messages) told = told || m.find("before the backup") != std::string::npos;
+  EXPECT_TRUE(told) << ::testing::PrintToString(messages);
+}
+
+// The working folder's entry reaches the disk before the new set is built
+// in it: the next start finishes the move from what it holds.
+TEST_F(BackupRestoreTest, ABackupFlushesItsWorkingFolderBeforeItBuildsTheSetThere) {
+  FailingCalls calls;
+  BackupData(backup.c_str());
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  const std::vector<std::string>& log = calls.Log();
+  std::size_t made = 0;
+  while (made < log.size() && log[made].rfind("MakeFolder " + backup + "/.backup-", 0) != 0) ++made;
+  ASSERT_LT(made, log.size()) << ::testing::PrintToString(log);
+  const std::string work = log[made].substr(std::strlen("MakeFolder "));
+  std::size_t firstCopy = made, synced = made;
+  while (firstCopy < log.size() && log[firstCopy].find(work + "/") == std::string::npos) ++firstCopy;
+  while (synced < log.size() && log[synced] != "Sync " + backup) ++synced;
+  EXPECT_LT(synced, firstCopy) << ::testing::PrintToString(log);
+}
+
 TEST_F(BackupRestoreTest, TheBackupsMoveAndTheRestoresProgramFilesAreSyncedBeforeTheNextStepCounts) {
   BackupData(backup.c_str());
   WriteBytes(WorksheetFileName, "worksheets, later");

@@ -36,6 +36,7 @@
 #include "store/RecIO.h"
 #include "store/TransStore.h"
 #include "store/FileTree.h"
+#include "support/FailingCalls.h"
 
 namespace fs = std::filesystem;
 
@@ -44,9 +45,11 @@ namespace {
 using Files = std::map<std::string, std::string>;
 
 // Runs `operation` in a child process that ends at its stop point number
-// `k`. True when it ended there (`where` names the point), false when the
-// operation ran to its end before reaching it.
-bool StoppedAt(int k, const std::function<void()>& operation, std::string* where) {
+// `k` (counting only the points `counts` takes, when given). True when it
+// ended there (`where` names the point), false when the operation ran to
+// its end before reaching it.
+bool StoppedAt(int k, const std::function<void()>& operation, std::string* where,
+               const std::function<bool(const std::string&)>& counts = nullptr) {
   int fds[2];
   if (::pipe(fds) != 0) return false;
   const pid_t pid = ::fork();
@@ -54,6 +57,7 @@ bool StoppedAt(int k, const std::function<void()>& operation, std::string* where
     ::close(fds[0]);
     int n = 0;
     SetStopPointHook([&](const char* what) {
+      if (counts && !counts(what)) return;
       if (n++ != k) return;
       const ssize_t written = ::write(fds[1], what, std::strlen(what));
       (void)written;
@@ -441,6 +445,98 @@ TEST_F(YearStopPointsTest, TheRecoveryOfAStoppedBackupOverASetCanItselfBeStopped
 
 TEST_F(YearStopPointsTest, TheRecoveryOfAStoppedYearDeletionCanItselfBeStoppedAnywhere) {
   StopTheRecovery(YearDeletion());
+}
+
+// Every file below `folder` by its path under it, with its bytes; folders
+// as "<folder>".
+Files Tree(const std::string& folder) {
+  Files files;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    files[fs::relative(e.path(), folder).string()] = e.is_directory() ? "<folder>" : FileBytes(e.path().string());
+  return files;
+}
+
+void LayTree(const std::string& folder, const Files& files) {
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const auto& [name, bytes] : files) {
+    if (bytes == "<folder>") fs::create_directories(folder + "/" + name);
+    else WriteBytes(folder + "/" + name, bytes);
+  }
+}
+
+// A rollover onto an existing year stopped while it moves its files into
+// the year's folder; the start that undoes it stopped at each of its steps;
+// then a plain start: the existing year comes back whole every time, and
+// the next start says so.
+TEST_F(YearStopPointsTest, TheUndoOfAStoppedRolloverStoppedAnywhereAndRunAgainPutsTheYearBack) {
+  const std::string next = home + "/fy2009";
+  ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
+  AccountRecord account;
+  ASSERT_EQ(ReadRecord(AcctFile, account, 0), 1);
+  account.openingBalance += 777;
+  ASSERT_EQ(WriteRecord(AcctFile, account, 0), 1);
+  CloseDataFiles();
+  const Files old2009 = Snapshot(next);
+  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
+  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
+  SortYearList();
+  ASSERT_EQ(ReadWriteConfig(1), 1);
+  const std::string config = FileBytes(ConfigFileName);
+  // The moves' stop points: each file's arrival in the year's folder.
+  const auto arrival = [&](const std::string& what) {
+    return what.rfind(next + "/", 0) == 0 && what.find("/.rollover-") == std::string::npos;
+  };
+  std::string where;
+  int recoveries = 0;
+  for (const int moved : {0, 6, 14}) {
+    Lay(next, old2009);
+    WriteBytes(ConfigFileName, config);
+    FreeYearList();
+    ASSERT_EQ(ReadWriteConfig(0), 1);
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    ASSERT_TRUE(StoppedAt(moved, [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }, &where, arrival));
+    const Files stopped = Tree(next);
+    const std::string journal = FileBytes(YearJournalPath(home.c_str()));
+    for (int k = 0; k < 200; ++k) {
+      SCOPED_TRACE("moved " + std::to_string(moved) + ", undo stopped at step " + std::to_string(k));
+      LayTree(next, stopped);
+      WriteBytes(YearJournalPath(home.c_str()), journal);
+      WriteBytes(ConfigFileName, config);
+      const bool again = StoppedAt(k, [] { NextStart(); }, &where);
+      texts->clear();
+      NextStart();
+      EXPECT_EQ(Snapshot(next), old2009) << "stopped before " << where;
+      EXPECT_STREQ(CurrentFiscalYear, "2008");
+      EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
+      if (!again) break;
+      ++recoveries;
+    }
+  }
+  EXPECT_GT(recoveries, 10);
+}
+
+// The working folder's entry, and the copies' entries in it, reach the disk
+// before the journal says the move began: the undo reads what the move did
+// from what the working folder holds.
+TEST_F(YearStopPointsTest, ARolloverFlushesItsWorkingFolderBeforeItsMoveReliesOnIt) {
+  const std::string next = home + "/fy2009";
+  FailingCalls calls;
+  ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
+  const std::vector<std::string>& log = calls.Log();
+  const auto find = [&](const std::function<bool(const std::string&)>& is, std::size_t from) {
+    while (from < log.size() && !is(log[from])) ++from;
+    return from;
+  };
+  const std::size_t made = find([&](const std::string& e) { return e.rfind("MakeFolder " + next + "/.rollover-", 0) == 0; }, 0);
+  ASSERT_LT(made, log.size()) << ::testing::PrintToString(log);
+  const std::string work = log[made].substr(std::strlen("MakeFolder "));
+  const std::string journal = "Rename " + YearJournalPath(home.c_str());
+  // The journal's first write names the working folder; its second says "Move".
+  const std::size_t move = find([&](const std::string& e) { return e == journal; }, made);
+  ASSERT_LT(move, log.size()) << ::testing::PrintToString(log);
+  EXPECT_LT(find([&](const std::string& e) { return e == "Sync " + next; }, made), move);
+  EXPECT_LT(find([&](const std::string& e) { return e == "Sync " + work; }, made), move);
 }
 
 TEST_F(YearStopPointsTest, ARolloverOntoAnExistingYearThatFailsPutsThatYearBack) {

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <fstream>
@@ -45,6 +47,7 @@
 #include "store/FileTree.h"
 #include "store/PowerCut.h"
 #include "store/TransStore.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -1125,4 +1128,100 @@ TEST(Journal, AJournalThatIsNoRegularFileIsRefusedAndKeptNotTakenForNone) {
   EXPECT_TRUE(RecoverPostingJournal(folder.c_str(), "09", &what));
   EXPECT_EQ(what, JournalRecovery::kNone) << "no journal at all is none";
   std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+void FailTheRecordFlush() {
+  SetRecordCommitHook([](int) {
+    errno = EIO;
+    return false;
+  });
+}
+
+}  // namespace
+
+// A posting undone after its commit (a file's flush failed, every old byte
+// put back) whose journal then cannot be cut: the answer and the next open
+// agree, whether the journal could be voided another way or not.
+TEST(Journal, AnUndonePostingsJournalNeverWritesWhatTheAnswerSaysDidNotHappen) {
+  const struct {
+    const char* what;
+    int failedCuts;  // the journal's cuts and header writes that fail
+    const char* told;
+    int written;     // the next open finds the posting
+  } cases[] = {
+      {"the cut fails, the header is written over", 1, "it has been undone", 0},
+      {"nothing of the journal can be written", 1000, "written whole when this fiscal year is opened next", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiscalYear fy;
+    auto d = Purchase();
+    ++NextTransId;
+    const std::map<std::string, std::string> before = RecordFiles(fy);
+    FailTheRecordFlush();
+    int cuts = 0;
+    posting_journal_test::SetCutHook([&] { return cuts++ >= c.failedCuts; });
+    int posted = -1;
+    const std::string shown =
+        ShownWhile([&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
+    SetRecordCommitHook(nullptr);
+    posting_journal_test::SetCutHook(nullptr);
+    EXPECT_EQ(posted, 0);
+    EXPECT_NE(shown.find(c.told), std::string::npos) << shown;
+    EXPECT_TRUE(RecordFiles(fy) == before);
+    ShownWhile([&] { ASSERT_EQ(fy.Reopen(), 1); });
+    int row = -1;
+    EXPECT_EQ(FindTransaction(d->transaction.id, &row), c.written);
+  }
+}
+
+// Closing the year's files after a posting: a journal neither cut nor
+// removed for good may come back after a power cut with that posting, and
+// the user is told.
+TEST(Journal, ClosingTheYearTellsWhenItsJournalMayComeBackWithTheLastPosting) {
+  const struct {
+    bool cutFails, folderFlushFails, told;
+  } cases[] = {{true, false, false}, {false, true, false}, {true, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "cut fails " << c.cutFails << ", folder flush fails " << c.folderFlushFails);
+    FiscalYear fy;
+    auto d = Purchase();
+    ++NextTransId;
+    ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+    posting_journal_test::SetCutHook([&] { return !c.cutFails; });
+    posting_journal_test::SetFolderSyncHook([&] { return !c.folderFlushFails; });
+    const std::string shown = ShownWhile([] { CloseDataFiles(); });
+    posting_journal_test::SetCutHook(nullptr);
+    posting_journal_test::SetFolderSyncHook(nullptr);
+    EXPECT_EQ(shown.find("could not be emptied or removed for good") != std::string::npos, c.told) << shown;
+  }
+}
+
+// Two program folders whose configurations name one year folder: while one
+// program has the year open, the other's open is refused, naming the
+// folder, and the first one's live journal stays where it is.
+TEST(Journal, AYearFolderAnotherProgramHasOpenIsRefusedAndItsJournalLeftAlone) {
+  FiscalYear fy;
+  const int other = ::open(fy.folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "the open year's folder is not locked";
+  // This program moves on to another folder; the other one opens the year
+  // and its first posting makes its journal.
+  CloseDataFiles();
+  const std::string elsewhere = fy.home() + "/elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  ASSERT_TRUE(LockYearFolder(elsewhere));
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  std::ofstream(DiskJournal(fy)).close();
+  int opened = -1;
+  const std::string shown = ShownWhile([&] { opened = OpenDatabase(fy.folder().c_str(), "08", 0); });
+  EXPECT_EQ(opened, 0);
+  EXPECT_NE(shown.find("The fiscal year folder " + fy.folder() + " is in use by another copy"), std::string::npos)
+      << shown;
+  EXPECT_TRUE(std::filesystem::exists(DiskJournal(fy)));
+  // Once the other program closed it, the year opens here.
+  ::close(other);
+  EXPECT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
 }

@@ -1,0 +1,152 @@
+#include "store/YearFolder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include "common/FileCalls.h"
+#include "common/FileUtil.h"
+#include "common/StopPoint.h"
+#include "common/StrUtil.h"
+#include "store/DataFiles.h"
+#include "store/Integrity.h"
+#include "store/PostingJournal.h"
+#include "store/UndoJournal.h"
+
+namespace {
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// The folder this program holds locked, and the descriptor that holds it.
+struct HeldLock {
+  int fd = -1;
+  dev_t dev = 0;
+  ino_t ino = 0;
+} held;
+
+bool SameFolder(int fd, const HeldLock& lock) {
+  struct stat st {};
+  return lock.fd >= 0 && ::fstat(fd, &st) == 0 && st.st_dev == lock.dev && st.st_ino == lock.ino;
+}
+
+int OpenFolder(const std::string& folder) { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+
+}  // namespace
+
+YearFolder::YearFolder(std::string folder, std::string yy) : folder_(std::move(folder)), yy_(std::move(yy)) {}
+
+bool YearFolder::IsRecordFile(const std::string& name) const {
+  if (name.size() <= 4 || !EndsWithNoCase(name, ".dat")) return false;
+  return Lower(name.substr(0, name.size() - 4)).find(Lower(DataFormatMajor() + yy_)) != std::string::npos;
+}
+
+std::vector<std::string> YearFolder::RecordFiles() const {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(folder_.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      struct stat st {};
+      if (IsRecordFile(name) && ::lstat(JoinPath(folder_, name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        names.push_back(name);
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> YearFolder::BooksStateNames() const {
+  return {PostingJournalFileName(yy_.c_str()), UndoJournalName(yy_.c_str()), IntegrityMarkName()};
+}
+
+bool YearFolder::SharedWithAnotherYear() const {
+  const std::string own = Lower("acct" + std::string(DataFormatMajor()) + yy_ + ".dat");
+  bool shared = false;
+  if (DIR* dir = ::opendir(folder_.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = Lower(entry->d_name);
+      shared = shared || (name.rfind("acct", 0) == 0 && EndsWithNoCase(name, ".dat") && name != own);
+    }
+    ::closedir(dir);
+  }
+  return shared;
+}
+
+bool YearFolder::HoldsJournal() const {
+  struct stat st {};
+  for (const std::string& name : {PostingJournalFileName(yy_.c_str()), UndoJournalName(yy_.c_str())})
+    if (::lstat(ResolvePathCase(JoinPath(folder_, name)).c_str(), &st) == 0) return true;
+  return false;
+}
+
+Outcome YearFolder::DropBooksState() const {
+  bool removed = false;
+  std::vector<std::string> names = BooksStateNames();
+  // The mark has no year in its name: another year's books in the folder keep it.
+  if (SharedWithAnotherYear()) names.pop_back();
+  for (const std::string& name : names) {
+    const std::string path = ResolvePathCase(JoinPath(folder_, name));
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) continue;
+    StopPoint(path.c_str());
+    if (!filecalls::Unlink(path)) return Outcome::FailedCall("Could not remove " + path);
+    removed = true;
+  }
+  // Once removed for good, what this run remembers of the mark goes too.
+  if (removed && !SyncFolder(folder_)) return Outcome::FailedCall("Could not write the folder " + folder_ + " to the disk");
+  ForgetIntegrityMark(folder_.c_str());
+  return Outcome();
+}
+
+bool YearFolder::IsWorkFolderName(const std::string& name) {
+  return name.rfind(".rollover-", 0) == 0 || name.rfind(".restore-", 0) == 0;
+}
+
+std::string YearFolderInUseText(const std::string& folder) {
+  return "The fiscal year folder " + folder +
+         " is in use by another copy of the program (started from another program folder); it cannot be "
+         "opened here until that copy closes it";
+}
+
+Outcome LockYearFolder(const std::string& folder) {
+  const int fd = OpenFolder(folder);
+  if (fd < 0) return Outcome();
+  if (SameFolder(fd, held)) {
+    ::close(fd);
+    return Outcome();
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK) return Outcome::Failed(YearFolderInUseText(folder), error);
+    return Outcome();  // a file system without locks
+  }
+  struct stat st {};
+  ::fstat(fd, &st);
+  // Closing (not unlocking) the old one: a child of a fork that shares it
+  // leaves the parent's lock alone.
+  if (held.fd >= 0) ::close(held.fd);
+  held = HeldLock{fd, st.st_dev, st.st_ino};
+  return Outcome();
+}
+
+bool YearFolderLockedElsewhere(const std::string& folder) {
+  const int fd = OpenFolder(folder);
+  if (fd < 0) return false;
+  bool elsewhere = false;
+  if (!SameFolder(fd, held)) {
+    elsewhere = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  }
+  ::close(fd);  // a lock taken here to look goes with it
+  return elsewhere;
+}

@@ -1,0 +1,74 @@
+// The one owner of a fiscal year's files in its folder.
+//
+// A year's folder holds more than its record files: the posting journal
+// ("post<V><yy>.jnl") of a change not yet finished, the undo journal an
+// earlier version may have left ("undo<V><yy>.jnl"), the mark that asks for
+// a data integrity check at the next open ("integrity.chk"), and, while a
+// year operation runs, that operation's working folder (".rollover-*",
+// ".restore-*"). The journals and the mark speak for the record files
+// beside them: a year whose record files are replaced (a restore) or
+// removed (a deletion) loses them too, or they would be applied to books
+// they were never written for. The open, the backup, the restore, the
+// rollover and the year deletion learn from here which files are the
+// year's and remove its journals and mark through here.
+//
+// While a year is open its folder is locked (an advisory lock on the
+// folder itself, so nothing is added to it): a second program, started
+// from another program folder whose configuration names the same year
+// folder, is refused rather than taking the first one's live journal for
+// a stop's leftover.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/Outcome.h"
+
+class YearFolder {
+ public:
+  // The year of two-digit `yy` in `folder`.
+  YearFolder(std::string folder, std::string yy);
+
+  const std::string& Folder() const { return folder_; }
+
+  // Whether `name` is one of the year's record files: "*<V><yy>*.dat",
+  // letters in any case (older data may have upper-case names).
+  bool IsRecordFile(const std::string& name) const;
+  // The record files in the folder, sorted by name.
+  std::vector<std::string> RecordFiles() const;
+
+  // The names of the files that carry the state of the books beside the
+  // record files: the posting journal, the earlier version's undo journal
+  // and the integrity-check mark, whether there or not.
+  std::vector<std::string> BooksStateNames() const;
+  // Whether a journal lies in the folder. With the year's files closed,
+  // one there carries a change the next open would write.
+  bool HoldsJournal() const;
+  // Removes the journals and the mark, then flushes the folder so that none
+  // comes back after a power cut, and forgets a mark this run keeps in
+  // memory. For a year whose record files are replaced or removed. The mark
+  // stays while another year's books share the folder (its name carries no
+  // year). Failed (text naming the file or folder, errno of the failed
+  // call) when a removal or the flush failed.
+  Outcome DropBooksState() const;
+  // Whether another year's account file lies in the folder.
+  bool SharedWithAnotherYear() const;
+
+  // Whether `name` is the name of a year operation's working folder.
+  static bool IsWorkFolderName(const std::string& name);
+
+ private:
+  std::string folder_;
+  std::string yy_;
+};
+
+// Locks `folder` for this program while a year in it is open: the lock held
+// for another folder goes once this one is held. Failed, shown to no one,
+// with a text naming the folder when another program holds it. A folder
+// that cannot be opened or whose file system takes no locks is not refused
+// (its open then fails or goes ahead on its own).
+Outcome LockYearFolder(const std::string& folder);
+// Whether a program other than this one holds the lock of `folder`.
+bool YearFolderLockedElsewhere(const std::string& folder);
+// The words that refuse a folder another program holds.
+std::string YearFolderInUseText(const std::string& folder);

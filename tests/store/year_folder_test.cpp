@@ -1,0 +1,136 @@
+// The owner of a year's files: which are the year's record files, which
+// speak for them and go when they are replaced, and the lock that keeps a
+// second program off a year folder in use.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <cerrno>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/FileCalls.h"
+#include "store/Fixture.h"
+#include "store/Integrity.h"
+#include "store/YearFolder.h"
+#include "support/FailingCalls.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Touch(const std::string& path) { std::ofstream(path).close(); }
+
+class YearFolderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::path(fy.home()) / "books";
+    fs::create_directories(folder);
+  }
+  std::string Path(const std::string& name) const { return (folder / name).string(); }
+
+  fixture::FiscalYear fy;
+  fs::path folder;
+};
+
+TEST_F(YearFolderTest, TellsTheYearsRecordFilesFromEverythingElse) {
+  const YearFolder year(folder.string(), "08");
+  const struct {
+    const char* name;
+    bool record;
+  } cases[] = {
+      {"acct408.dat", true},     {"ag408_g.dat", true},  {"TRANS408.DAT", true},  {"acct409.dat", false},
+      {"acct308.dat", false},    {"post408.jnl", false}, {"integrity.chk", false}, {"acct408.dat.old~", false},
+      {"acct408.bu", false},     {".dat", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(year.IsRecordFile(c.name), c.record) << c.name;
+  for (const char* name : {"trans408.dat", "acct408.dat", "acct409.dat", "post408.jnl"}) Touch(Path(name));
+  fs::create_directories(folder / "scout408.dat");  // a folder of that name is none
+  EXPECT_EQ(year.RecordFiles(), (std::vector<std::string>{"acct408.dat", "trans408.dat"}));
+  EXPECT_EQ(year.BooksStateNames(), (std::vector<std::string>{"post408.jnl", "undo408.jnl", "integrity.chk"}));
+  for (const char* name : {".rollover-12-0", ".restore-99"}) EXPECT_TRUE(YearFolder::IsWorkFolderName(name)) << name;
+  for (const char* name : {"rollover-1", ".backup-1", "fy2008"}) EXPECT_FALSE(YearFolder::IsWorkFolderName(name)) << name;
+}
+
+TEST_F(YearFolderTest, DroppingTheBooksStateRemovesTheJournalsAndTheMarkAndFlushesTheFolder) {
+  const YearFolder year(folder.string(), "08");
+  for (const char* name : {"acct408.dat", "post408.jnl", "undo408.jnl", "integrity.chk", "post409.jnl"})
+    Touch(Path(name));
+  EXPECT_TRUE(year.HoldsJournal());
+  FailingCalls calls;
+  ASSERT_TRUE(year.DropBooksState());
+  for (const char* gone : {"post408.jnl", "undo408.jnl", "integrity.chk"}) EXPECT_FALSE(fs::exists(Path(gone))) << gone;
+  // Another year's journal and the record files stay.
+  EXPECT_TRUE(fs::exists(Path("post409.jnl")));
+  EXPECT_TRUE(fs::exists(Path("acct408.dat")));
+  EXPECT_FALSE(year.HoldsJournal());
+  ASSERT_FALSE(calls.Log().empty());
+  EXPECT_EQ(calls.Log().back(), "Sync " + folder.string());
+  // Nothing left: done again, nothing to flush.
+  calls.Reset();
+  EXPECT_TRUE(year.DropBooksState());
+  EXPECT_TRUE(calls.Log().empty()) << ::testing::PrintToString(calls.Log());
+}
+
+TEST_F(YearFolderTest, AFailedRemovalOrFlushIsAFailureNamingWhatFailed) {
+  const YearFolder year(folder.string(), "08");
+  const struct {
+    filecalls::Call call;
+    std::string named;
+  } cases[] = {{filecalls::Call::Unlink, Path("post408.jnl")}, {filecalls::Call::Sync, folder.string()}};
+  for (const auto& c : cases) {
+    Touch(Path("post408.jnl"));
+    FailingCalls calls;
+    calls.FailOn(c.call, folder.string());
+    const Outcome dropped = year.DropBooksState();
+    EXPECT_FALSE(dropped);
+    EXPECT_NE(dropped.Text().find(c.named), std::string::npos) << dropped.Text();
+    EXPECT_EQ(dropped.Error(), EIO);
+  }
+}
+
+// The mark has no year in its name: while another year's books share the
+// folder it is theirs too, and stays.
+TEST_F(YearFolderTest, TheMarkStaysWhileAnotherYearsBooksShareTheFolder) {
+  for (const char* name : {"acct408.dat", "acct407.dat", "integrity.chk", "post408.jnl"}) Touch(Path(name));
+  const YearFolder year(folder.string(), "08");
+  EXPECT_TRUE(year.SharedWithAnotherYear());
+  ASSERT_TRUE(year.DropBooksState());
+  EXPECT_TRUE(fs::exists(Path("integrity.chk")));
+  EXPECT_FALSE(fs::exists(Path("post408.jnl")));
+}
+
+TEST_F(YearFolderTest, TheLockIsHeldForOneFolderAtATimeAndRefusesAFolderAnotherHolds) {
+  const std::string other = (fs::path(fy.home()) / "other").string();
+  fs::create_directories(other);
+  ASSERT_TRUE(LockYearFolder(folder.string()));
+  const auto lockedHere = [](const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return locked;
+  };
+  EXPECT_TRUE(lockedHere(folder.string()));
+  EXPECT_FALSE(YearFolderLockedElsewhere(folder.string())) << "this program's own lock";
+  // Locking it again keeps it; another folder takes its place.
+  ASSERT_TRUE(LockYearFolder(folder.string()));
+  ASSERT_TRUE(LockYearFolder(other));
+  EXPECT_FALSE(lockedHere(folder.string()));
+  // Held by someone else, a folder is refused, naming it.
+  const int elsewhere = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(elsewhere, LOCK_EX | LOCK_NB), 0);
+  EXPECT_TRUE(YearFolderLockedElsewhere(folder.string()));
+  const Outcome refused = LockYearFolder(folder.string());
+  EXPECT_FALSE(refused);
+  EXPECT_NE(refused.Text().find(folder.string()), std::string::npos) << refused.Text();
+  EXPECT_TRUE(lockedHere(other)) << "a refused folder leaves the held one locked";
+  ::close(elsewhere);
+  // A folder that is not there is left to the open to fail on.
+  EXPECT_TRUE(LockYearFolder(folder.string() + "/missing"));
+}
+
+}  // namespace
