@@ -316,7 +316,7 @@ class YearStopPointsTest : public testing::Test {
               OpenAsConfigured(config);
             },
             [] { EXPECT_EQ(DeleteFiscalYear(FindYearNode("2009", 0, &YearList)), 1); },
-            [=] {
+            [=, this] {
               EXPECT_STREQ(CurrentFiscalYear, "2008");
               const bool listed = FindYearNode("2009", 0, &YearList) != nullptr;
               if (listed) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -271,15 +272,37 @@ enum class Choice { kNone, kAll, kSome, kTorn };
 file_tree::Tree Disk(const Cut& cut, Choice everywhere, std::mt19937* rng) {
   const std::size_t count = rec.nodes.size();
   // The folders' names first: how many of its later changes each keeps.
-  std::vector<bool> kept = cut.durable;
   std::vector<std::size_t> prefix(count, 0);
+  std::vector<std::size_t> place(rec.steps.size(), 0);  // a step's place among its node's later ones
   for (std::size_t n = 0; n < count; ++n) {
     const std::vector<int>& later = cut.later[n];
     if (!rec.nodes[n].folder) continue;
     prefix[n] = everywhere == Choice::kNone ? 0 : later.size();
     if (rng && !later.empty()) prefix[n] = (*rng)() % (later.size() + 1);
-    for (std::size_t i = 0; i < prefix[n]; ++i) kept[static_cast<std::size_t>(later[i])] = true;
+    for (std::size_t i = 0; i < later.size(); ++i) place[static_cast<std::size_t>(later[i])] = i;
   }
+  // A move between two folders is one change of both, as a journaling file
+  // system makes it: a folder's changes end before a move the other folder's
+  // do not reach. (KESTROVA_POWER_CUT_SPLIT_MOVES: the name may reach its new
+  // folder before it leaves its old one, as on a file system without a
+  // journal.)
+  static const bool split = std::getenv("KESTROVA_POWER_CUT_SPLIT_MOVES") != nullptr;
+  for (bool shrunk = !split; shrunk;) {
+    shrunk = false;
+    for (std::size_t n = 0; n < count; ++n) {
+      for (std::size_t i = 0; i < prefix[n]; ++i) {
+        const int other = StepAt(cut.later[n][i]).pair;
+        if (other < 0 || cut.durable[static_cast<std::size_t>(other)]) continue;
+        const std::size_t m = static_cast<std::size_t>(StepAt(other).node);
+        if (place[static_cast<std::size_t>(other)] < prefix[m]) continue;
+        prefix[n] = i;
+        shrunk = true;
+      }
+    }
+  }
+  std::vector<bool> kept = cut.durable;
+  for (std::size_t n = 0; n < count; ++n)
+    for (std::size_t i = 0; i < prefix[n]; ++i) kept[static_cast<std::size_t>(cut.later[n][i])] = true;
   std::vector<std::string> bytes(count);
   std::vector<std::map<std::string, int>> names(count);
   for (std::size_t n = 0; n < count; ++n) {

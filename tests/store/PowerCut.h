@@ -5,8 +5,9 @@
 // removed). A power cut after step k leaves each file as its last flush
 // left it plus some of its later writes (none, all, some of them, or all
 // with the last one torn part-way), and each folder's names as its last
-// flush left them plus the first few of their later changes: the disks
-// here are drawn from those.
+// flush left them plus the first few of their later changes (a move from
+// one folder to another being one change of both): the disks here are
+// drawn from those.
 #pragma once
 
 #include <random>
