@@ -5,6 +5,7 @@
 // last flushed plus the first of its later changes) are laid down in turn.
 // The next start must then find every year whole, with nothing for its
 // integrity check to say, and the operation done whole or not at all.
+// KESTROVA_POWER_CUT_SHOW=1 lists the steps each operation made.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,6 +79,40 @@ class PowerCutTest : public InstallationTest {
   // a cut may leave.
   void MarkWhole() { outcomes.push_back(Whole()); }
 
+  // Lays `disk` down and starts on it: what is wrong with what the start
+  // finds (nothing: it found the whole state `outcomes[*found]`).
+  std::vector<std::string> StartOn(const Tree& disk, std::size_t* found) {
+    CloseDataFiles();
+    CloseScheduleFiles();
+    CloseReserveFile();
+    file_tree::LayTree(home, disk);
+    texts->clear();
+    NextStart();
+    const std::vector<std::string> told = *texts;
+    std::vector<std::string> problems;
+    bool said = false;
+    CheckEveryYear(&problems, &said);
+    const Tree now = WithoutEmptyFolders(TreeOf(home));
+    *found = static_cast<std::size_t>(std::find(outcomes.begin(), outcomes.end(), now) - outcomes.begin());
+    if (*found == outcomes.size()) {
+      // Told against the nearest whole state.
+      const Tree* nearest = &outcomes.front();
+      for (const Tree& t : outcomes)
+        if (file_tree::Differing(now, t).size() < file_tree::Differing(now, *nearest).size()) nearest = &t;
+      AddDiffering(&problems, nearest == &outcomes.front() ? "not as before" : "not done whole", now, *nearest);
+    }
+    // The start tells what it did: never "finished" over the books as
+    // before, nor "undone" over the operation done.
+    const auto says = [&](const char* words) {
+      return std::any_of(told.begin(), told.end(),
+                         [&](const std::string& t) { return t.find(words) != std::string::npos; });
+    };
+    if (*found == 0 && says("has been finished")) problems.push_back("as before, told finished");
+    if (*found + 1 == outcomes.size() && *found != 0 && (says("undone") || says("is kept")))
+      problems.push_back("done whole, told undone");
+    return problems;
+  }
+
   // Records `op` from the installation as it is now, then lays down the
   // disks of its cuts, starts on each, and tells how they ended.
   void Loop(const Operation& op) {
@@ -101,41 +136,15 @@ class PowerCutTest : public InstallationTest {
       ++tally.cuts;
       for (const Tree& disk : power_cut::Disks(k, op.disks, rng)) {
         ++tally.disks;
-        CloseDataFiles();
-        CloseScheduleFiles();
-        CloseReserveFile();
-        file_tree::LayTree(home, disk);
-        texts->clear();
-        NextStart();
-        const std::vector<std::string> told = *texts;
-        std::vector<std::string> problems;
-        bool said = false;
-        CheckEveryYear(&problems, &said);
-        const Tree now = WithoutEmptyFolders(TreeOf(home));
-        const auto found = std::find(outcomes.begin(), outcomes.end(), now);
-        if (found == outcomes.end()) {
-          // Told against the nearest whole state.
-          const Tree* nearest = &outcomes.front();
-          for (const Tree& t : outcomes)
-            if (file_tree::Differing(now, t).size() < file_tree::Differing(now, *nearest).size()) nearest = &t;
-          AddDiffering(&problems, nearest == &outcomes.front() ? "not as before" : "not done whole", now, *nearest);
-        }
-        // The start tells what it did: never "finished" over the books as
-        // before, nor "undone" over the operation done.
-        const auto says = [&](const char* words) {
-          return std::any_of(told.begin(), told.end(),
-                             [&](const std::string& t) { return t.find(words) != std::string::npos; });
-        };
-        if (found == outcomes.begin() && says("has been finished")) problems.push_back("as before, told finished");
-        if (found + 1 == outcomes.end() && found != outcomes.begin() && (says("undone") || says("is kept")))
-          problems.push_back("done whole, told undone");
+        std::size_t found = 0;
+        const std::vector<std::string> problems = StartOn(disk, &found);
         if (!problems.empty()) {
           if (++tally.damaged <= 3)
             ADD_FAILURE() << op.what << ", a power cut after step " << k << " ("
                           << power_cut::Describe(k - 1) << "): " << testing::PrintToString(problems);
           continue;
         }
-        ++(found == outcomes.begin() ? tally.before : found + 1 == outcomes.end() ? tally.after : tally.between);
+        ++(found == 0 ? tally.before : found + 1 == outcomes.size() ? tally.after : tally.between);
       }
       if (k == tally.steps) break;
     }
