@@ -367,26 +367,31 @@ class YearStopPointsTest : public testing::Test {
     std::printf("[ stops    ] %s: %d\n", op.what.c_str(), stops);
   }
 
-  // The operation stopped at a sample of the points of its finishing phase
-  // (those where its journal is on the disk); from each, the start that
-  // recovers it stopped at each of its own points in turn; then a plain
-  // start, which must find every year whole. A recovery must be safe to
-  // stop anywhere and run again.
+  // The operation stopped at a point of its finishing phase (where its
+  // journal is on the disk), one for each thing the journal says; from
+  // each, the start that recovers it stopped at each of its own points in
+  // turn; then a plain start, which must find every year whole. A recovery
+  // must be safe to stop anywhere and run again.
   void StopTheRecovery(const YearOperation& op) {
     SCOPED_TRACE(op.what);
-    std::vector<int> finishing;
+    // The stop points where its journal is on the disk, by what the
+    // journal says (building, moving, ...) and the configuration.
+    std::vector<std::pair<std::string, std::vector<int>>> phases;
     std::string where;
-    for (int k = 0; k < 1000; k += 2) {
+    for (int k = 0; k < 1000; k += 3) {
       op.lay();
       if (!StoppedAt(k, op.run, &where)) break;
-      if (fs::exists(YearJournalPath(home.c_str()))) finishing.push_back(k);
+      YearJournal journal;
+      if (!ReadYearJournal(home.c_str(), &journal) || journal.operation.empty()) continue;
+      // What it says, and whether the configuration already names its result.
+      const std::string phase = journal.state + "\n" + FileBytes(ConfigFileName);
+      if (phases.empty() || phases.back().first != phase) phases.push_back({phase, {}});
+      phases.back().second.push_back(k);
     }
-    ASSERT_FALSE(finishing.empty());
+    ASSERT_FALSE(phases.empty());
+    // A point in the middle of each.
     std::vector<int> sample;
-    for (std::size_t i = 0; i < 4; ++i) {
-      const int k = finishing[(finishing.size() - 1) * i / 3];
-      if (sample.empty() || sample.back() != k) sample.push_back(k);
-    }
+    for (const auto& [phase, points] : phases) sample.push_back(points[points.size() / 2]);
     int recoveries = 0, done = 0;
     for (const int k : sample) {
       op.lay();
