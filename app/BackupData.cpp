@@ -144,7 +144,8 @@ void BackupData(const char* folderText) {
     DispMessage("Backup Path:  May not be the same as the original data path", MSG_WARNING);
     return;
   }
-  if (!FileExists(folder.c_str()) && !MakePath(folder.c_str())) {
+  // A folder made here lasts before the set that is built in it counts.
+  if (!FileExists(folder.c_str()) && !MakeFolderPath(folder)) {
     DispMessage("Could not make the backup folder", MSG_FATAL);
     return;
   }

@@ -243,7 +243,7 @@ bool MakeWorkFolder(RolloverRun& run) {
   j.year = run.newYearText;
   j.folder = run.folder;
   j.madeFolder = !IsDirectory(run.folder.c_str());
-  if (!Admitted(-2) || !MakePath(run.folder.c_str()) || !IsDirectory(run.folder.c_str())) {
+  if (!Admitted(-2) || !MakeFolderPath(run.folder) || !IsDirectory(run.folder.c_str())) {
     run.errorText = "Creating new data folder";
     return false;
   }
@@ -264,10 +264,10 @@ bool MakeWorkFolder(RolloverRun& run) {
     run.errorText = "Creating new data folder";
     return false;
   }
-  // The working folder's entry (and a new year folder's) reach the disk
-  // before any step relies on them: the undo reads what the move did from
-  // what the working folder holds.
-  if ((j.madeFolder && !SyncFolderOf(run.folder)) || !SyncFolder(run.folder)) {
+  // The working folder's entry reaches the disk before any step relies on
+  // it: the undo reads what the move did from what the working folder
+  // holds.
+  if (!SyncFolder(run.folder)) {
     run.errorText = "Creating new data folder";
     return false;
   }

@@ -466,6 +466,14 @@ namespace {
 
 void Tell(const std::string& text) { DispMessage(text.c_str(), MSG_INFORMATION); }
 
+// `what`, stopped part-way, could not be `done` now; the journal stays.
+void TellNotRecovered(const std::string& what, const char* done, const Outcome& why) {
+  DispMessage((what + " that was stopped part-way could not be " + done + " (" + why.TextWithReason() +
+               "); it is tried again at the next start")
+                  .c_str(),
+              MSG_ERROR);
+}
+
 // Finishes or undoes what the journal records; returns the words that tell
 // the user what was done, or an empty text when the journal must stay.
 void Recover(const YearJournal& j) {
@@ -473,10 +481,7 @@ void Recover(const YearJournal& j) {
   if (j.operation == "Restore") {
     if (j.state == "Commit") {
       if (const Outcome finished = FinishRestore(j); !finished) {
-        DispMessage(("The restore of " + year + " that was stopped part-way could not be finished (" +
-                     finished.TextWithReason() + "); it is tried again at the next start")
-                        .c_str(),
-                    MSG_ERROR);
+        TellNotRecovered("The restore of " + year, "finished", finished);
         return;
       }
       Tell("The restore of " + year + " was stopped part-way when the program last ended; it has been finished");
@@ -499,10 +504,7 @@ void Recover(const YearJournal& j) {
     } else {
       if (j.state == "Move" || j.state == "Undo") {
         if (const Outcome undone = UndoRolloverMove(j); !undone) {
-          DispMessage(("The rollover into " + year + " that was stopped part-way could not be undone (" +
-                       undone.TextWithReason() + "); it is tried again at the next start")
-                          .c_str(),
-                      MSG_ERROR);
+          TellNotRecovered("The rollover into " + year, "undone", undone);
           return;
         }
       } else {

@@ -151,6 +151,22 @@ bool ReplaceFile(const std::string& copy, const std::string& path) {
   return true;
 }
 
+bool MakeFolderPath(const std::string& folder) {
+  std::vector<std::string> missing;  // innermost first
+  struct stat st {};
+  for (std::string at = folder; !at.empty() && at != "/" && ::stat(at.c_str(), &st) != 0;) {
+    missing.push_back(at);
+    const std::string::size_type slash = at.rfind('/');
+    if (slash == std::string::npos) break;
+    at = slash == 0 ? "/" : at.substr(0, slash);
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (!filecalls::MakeFolder(*it) && errno != EEXIST) return false;
+    if (!SyncFolderOf(*it)) return false;
+  }
+  return true;
+}
+
 bool SyncFolderOf(const std::string& path) {
   const std::string::size_type slash = path.rfind('/');
   return SyncFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));

@@ -50,3 +50,8 @@ bool ReplaceFile(const std::string& copy, const std::string& path);
 bool SyncFolder(const std::string& folder);
 // The same for the folder holding `path`.
 bool SyncFolderOf(const std::string& path);
+// Makes `folder` and every folder missing above it (private to the user),
+// each flushed into the folder that holds it, so that nothing later built
+// in it can vanish with its entry. False (errno set) when a folder could
+// not be made or its entry not flushed.
+bool MakeFolderPath(const std::string& folder);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <numeric>
 #include <string>
@@ -221,7 +222,10 @@ CString PutRecord(FILE* f, int row, const Rec* rec, const char* me) {
   // Within a store operation the group files' writes are held with the
   // record files' and reach them when it is kept.
   const bool hold = RecordWritesObserved();
-  if (!NoteRecordWrite(f, at, RecordSize<Rec>::value)) return CString("Write failed in ") + me;
+  if (const Outcome kept = NoteRecordWrite(f, at, RecordSize<Rec>::value); !kept) {
+    errno = kept.Error();
+    return CString("Write failed in ") + me;
+  }
   if (hold) {
     HoldRecordWrite(f, at, buf, RecordSize<Rec>::value);
     return CString();

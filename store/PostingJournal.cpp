@@ -180,23 +180,22 @@ bool CutAndFlush() {
 
 void UpdateWriteCheck();
 
-bool CheckOutsideWrite(FILE* file) {
+Outcome CheckOutsideWrite(FILE* file) {
   if (!waiting.path.empty()) {
     // A file whose folder cannot be told is taken for one of the year's.
     const std::string folder = file ? FolderOf(fileno(file)) : std::string();
-    if (!folder.empty() && folder != waiting.folder) return true;
+    if (!folder.empty() && folder != waiting.folder) return Outcome();
     if (!waiting.told) {
       waiting.told = true;
       TellJournalWaits(waiting.path);
     }
-    errno = EBUSY;
-    return false;
+    return Outcome::Failed(waiting.path, EBUSY).MarkShown();
   }
   if (running.cutPending && running.fd >= 0) {
-    if (!CutAndFlush()) return false;
+    if (!CutAndFlush()) return Outcome::FailedCall("cannot cut " + running.path);
     UpdateWriteCheck();
   }
-  return true;
+  return Outcome();
 }
 
 void UpdateWriteCheck() {

@@ -301,9 +301,13 @@ bool WritePlacedRecord(FILE* file, const void* buffer, int size, int row, off_t 
   // ends (store/StoreUndo.h): the journal carrying it reaches the disk
   // before any of the operation's records do.
   const bool hold = RecordWritesObserved();
-  const bool kept = NoteRecordWrite(file, static_cast<long long>(size) * row, size);
+  const Outcome kept = NoteRecordWrite(file, static_cast<long long>(size) * row, size);
   ForgetRecentRead(file);
-  if (!kept) return false;  // what the write replaces could not be kept: it does not happen
+  if (!kept) {
+    // What the write replaces could not be kept: it does not happen.
+    errno = kept.Error();
+    return false;
+  }
   if (!HasRoomFor(static_cast<unsigned long>(size))) {
     errno = ENOSPC;
     return false;

@@ -2,18 +2,18 @@
 
 namespace {
 const RecordWriteObserver* observer = nullptr;
-bool (*outsideCheck)(FILE*) = nullptr;
+Outcome (*outsideCheck)(FILE*) = nullptr;
 unsigned long long outsideWrites = 0;
 }  // namespace
 
 void SetRecordWriteObserver(const RecordWriteObserver* o) { observer = o; }
 
-void SetRecordWriteCheck(bool (*check)(FILE*)) { outsideCheck = check; }
+void SetRecordWriteCheck(Outcome (*check)(FILE*)) { outsideCheck = check; }
 
-bool NoteRecordWrite(FILE* file, long long offset, int size) {
+Outcome NoteRecordWrite(FILE* file, long long offset, int size) {
   if (observer) return observer->before(file, offset, size);
   ++outsideWrites;
-  return !outsideCheck || outsideCheck(file);
+  return outsideCheck ? outsideCheck(file) : Outcome();
 }
 
 unsigned long long RecordWritesOutsideOperations() { return outsideWrites; }

@@ -11,13 +11,16 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "common/Outcome.h"
+
 struct RecordWriteObserver {
   // Before `size` bytes at `offset` of `file` are written (also when the
   // write is then refused: the caller may have changed its key row
-  // already). False when what the write replaces could not be kept: the
-  // writer must then not write (errno tells why). A writer that goes on
-  // hands the bytes over (hold) instead of writing them itself.
-  bool (*before)(FILE* file, long long offset, int size);
+  // already). Failed (with the failed call's errno) when what the write
+  // replaces could not be kept: the writer must then not write. A writer
+  // that goes on hands the bytes over (hold) instead of writing them
+  // itself.
+  Outcome (*before)(FILE* file, long long offset, int size);
   // Takes the bytes of the write just noted, to be written at the
   // operation's end.
   void (*hold)(FILE* file, long long offset, const void* bytes, int size);
@@ -34,16 +37,16 @@ struct RecordWriteObserver {
 void SetRecordWriteObserver(const RecordWriteObserver* observer);
 
 // Installs the check a record write to `file` made outside a store
-// operation passes first (null removes it): false refuses the write (errno
-// set), which the writer must then not make. The journal installs one
+// operation passes first (null removes it): a failure refuses the write,
+// which the writer must then not make. The journal installs one
 // while a journal it could not apply waits on the disk for the year's next
 // open, which puts its old bytes back over whatever was written meanwhile.
-void SetRecordWriteCheck(bool (*check)(FILE* file));
+void SetRecordWriteCheck(Outcome (*check)(FILE* file));
 
 // Called before `size` bytes at `offset` of `file` are written; see
 // RecordWriteObserver::before. Outside a store operation, the check above
-// (true without one).
-bool NoteRecordWrite(FILE* file, long long offset, int size);
+// (done without one).
+Outcome NoteRecordWrite(FILE* file, long long offset, int size);
 
 // Whether an observer listens, that is whether a store operation is open:
 // a writer may then keep what it asked of the disk (its free space) until

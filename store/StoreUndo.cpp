@@ -1,6 +1,5 @@
 #include "store/StoreUndo.h"
 
-#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +20,7 @@
 #include "store/MemberStore.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
+#include "store/RecordFileCache.h"
 #include "store/RecordWrites.h"
 
 namespace {
@@ -143,8 +142,7 @@ std::string PathOfDescriptor(int fd) {
 // What the running store operation holds in memory, which is not the
 // journal file on the disk (store/PostingJournal.h): the counters at its
 // start, each record write with the bytes it replaces and the bytes it
-// holds, and the descriptors and sizes of the files written, kept from one
-// operation to the next.
+// holds, and the files written.
 struct RunningOperation {
   int depth = 0;
   // What the outermost scope found: the counters of every table and the
@@ -157,25 +155,9 @@ struct RunningOperation {
   int heldCount = 0;         // entries whose bytes are yet to be written
   std::vector<int> written;  // descriptors of the files held writes went to
   bool committed = false;    // the journal on the disk carries the operation
-  // One duplicate descriptor per file (device, inode), with the file's name
-  // in the year's folder for the journal on the disk: it stays valid when
-  // the store closes the stream before the scope ends. They are kept from
-  // one operation to the next (making and closing them, and asking the
-  // system for the name, cost as much as a posting's writes) until the
-  // year's files are closed; a file replaced under its name has another
-  // inode, and the one kept cannot be reused while its descriptor is open.
-  struct Kept {
-    int fd;
-    std::string name;    // empty: not a record file of the year's folder
-    std::string folder;  // the year's folder the name was taken in
-    // The stream last found to write the file (asked of the system once per
-    // stream and descriptor; one found not to is asked each time).
-    const FILE* stream = nullptr;
-    int streamFd = -1;
-    // The file's size as the kept operations left it (-1: not known).
-    long long size = -1;
-  };
-  std::map<std::pair<dev_t, ino_t>, Kept> fds;
+  // The files written, known from one operation to the next
+  // (store/RecordFileCache.h says why, and what each layer saves).
+  RecordFileCache files{PostingJournalName};
   // The size of each kept-open record file seen, by the stream's
   // descriptor, followed through the writes: only RecIO writes those files,
   // each write is journaled and none of them is closed during an operation,
@@ -185,26 +167,18 @@ struct RunningOperation {
   struct Seen {
     int fd;          // the stream's own descriptor
     int dupFd;
-    Kept* kept;
+    RecordFile* kept;
     long long size;  // as the journaled writes leave it
     bool writable;   // the stream may write (the held bytes go through
                      // the kept descriptor, which may)
   };
   std::vector<Seen> seen;
-  // The writable kept-open streams earlier operations found, with their
-  // files: a later operation takes the file (and its size, as the kept
-  // operations left it) from here instead of asking the system again. Only
-  // an operation changes those files, and only the year's open opens them:
-  // the streams are forgotten when a record file is opened (the new stream
-  // may have a closed one's address and descriptor) or the year's files
-  // close, when a record write is made outside an operation, and when an
-  // operation is undone (the undo may have failed part-way).
-  struct Known {
-    const FILE* stream;
-    int fd;
-    Kept* kept;
-  };
-  std::vector<Known> known;
+  // Only an operation changes the record files, and only the year's open
+  // opens them: the streams known are forgotten when a record file is
+  // opened (the new stream may have a closed one's address and descriptor)
+  // or the year's files close, when a record write is made outside an
+  // operation, and when an operation is undone (the undo may have failed
+  // part-way).
   unsigned long long outsideWrites = 0;  // RecordWritesOutsideOperations() then
 
   void Begin() {
@@ -228,33 +202,11 @@ struct RunningOperation {
     committed = false;
   }
 
-  void CloseFiles() {
-    known.clear();
-    for (auto& [key, kept] : fds) ::close(kept.fd);
-    fds.clear();
-  }
+  void CloseFiles() { files.CloseAll(); }
 
   void ForgetStreams() {
-    known.clear();
-    for (auto& [key, kept] : fds) kept.size = -1;
+    files.ForgetStreams();
     outsideWrites = RecordWritesOutsideOperations();
-  }
-
-  // The file of the writable kept-open stream `file` (descriptor `fd`) as
-  // an earlier operation left it, or null.
-  Kept* KnownFile(const FILE* file, int fd) const {
-    for (const Known& k : known)
-      if (k.stream == file && k.fd == fd && k.kept->size >= 0 && k.kept->folder == DataFolder) return k.kept;
-    return nullptr;
-  }
-
-  void Remember(const FILE* file, int fd, Kept* kept) {
-    for (Known& k : known)
-      if (k.stream == file && k.fd == fd) {
-        k.kept = kept;
-        return;
-      }
-    known.push_back({file, fd, kept});
   }
 
   // The file of `file` as this operation sees it: asked of the system at
@@ -266,35 +218,10 @@ struct RunningOperation {
     auto at = std::find_if(seen.begin(), seen.end(), [fd](const Seen& s) { return s.fd == fd; });
     if (keptOpen && at != seen.end()) return &*at;
     if (at != seen.end()) seen.erase(at);
-    if (Kept* kept = keptOpen ? KnownFile(file, fd) : nullptr) {
-      seen.push_back({fd, kept->fd, kept, kept->size, true});
-      return &seen.back();
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return nullptr;
-    auto key = std::make_pair(st.st_dev, st.st_ino);
-    auto found = fds.find(key);
-    if (found == fds.end()) {
-      const int dupFd = ::dup(fd);
-      if (dupFd < 0) return nullptr;
-      found = fds.emplace(key, Kept{dupFd, std::string(), std::string()}).first;
-    }
-    Kept& kept = found->second;
-    if (kept.folder != DataFolder) {
-      kept.folder = DataFolder;
-      kept.name = PostingJournalName(kept.fd);
-    }
-    bool writable = kept.stream == file && kept.streamFd == fd;
-    if (!writable) {
-      const int flags = ::fcntl(fd, F_GETFL);
-      writable = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
-      kept.stream = writable ? file : nullptr;
-      kept.streamFd = writable ? fd : -1;
-    }
     // Nothing of the operation has reached the file yet.
-    kept.size = static_cast<long long>(st.st_size);
-    if (keptOpen && writable) Remember(file, fd, &kept);
-    seen.push_back({fd, kept.fd, &kept, kept.size, writable});
+    const RecordFileCache::Found found = files.Find(file, keptOpen, DataFolder);
+    if (!found.file) return nullptr;
+    seen.push_back({fd, found.file->fd, found.file, found.file->size, found.writable});
     return &seen.back();
   }
 
@@ -308,10 +235,7 @@ struct RunningOperation {
         if (s.fd == fd) return s.dupFd;
       return -1;
     }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return -1;
-    const auto found = fds.find(std::make_pair(st.st_dev, st.st_ino));
-    return found == fds.end() ? -1 : found->second.fd;
+    return files.DescriptorOf(fd);
   }
 
   // Writes the held bytes to their files, in the order they were written,
@@ -602,19 +526,19 @@ int StoreUndo::Keep(int ok) {
   return ok;
 }
 
-bool StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
+Outcome StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
   RunningOperation& j = TheOperation();
-  if (j.depth == 0 || file == nullptr || size <= 0) return true;
+  if (j.depth == 0 || file == nullptr || size <= 0) return Outcome();
   // A journal the year could not apply waits for its next open.
   if (j.entries.empty()) {
-    if (const Outcome admits = PostingJournalAdmits(); !admits) {
-      errno = admits.Error();
-      return false;
-    }
+    if (Outcome admits = PostingJournalAdmits(); !admits) return admits;
   }
   const int table = TableOfFile(file);
   RunningOperation::Seen* seen = j.SeenOf(file, table >= 0 && table != kSchedule);
-  if (seen == nullptr) return false;
+  if (seen == nullptr) {
+    const int error = errno;
+    return Outcome::Failed(PathOfDescriptor(fileno(file)), error);
+  }
   const int dupFd = seen->dupFd;
   const long long fileSize = seen->size;
   const bool writable = seen->writable;
@@ -647,11 +571,8 @@ bool StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
   }
   j.entries.push_back(std::move(e));
   // A stream that cannot write fails its write at once, as it would itself.
-  if (!writable) {
-    errno = EBADF;
-    return false;
-  }
-  return true;
+  if (!writable) return Outcome::Failed(PathOfDescriptor(dupFd), EBADF);
+  return Outcome();
 }
 
 void StoreUndoForgetStreams() { TheOperation().ForgetStreams(); }

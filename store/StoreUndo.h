@@ -28,6 +28,8 @@
 #include <functional>
 #include <string>
 
+#include "common/Outcome.h"
+
 class StoreUndo {
  public:
   StoreUndo();
@@ -50,10 +52,10 @@ class StoreUndo {
 // Installed as the record write observer (store/RecordWrites.h) while the
 // outermost scope is open: called before a record writer tries to write
 // `size` bytes at `offset` of `file` (also when the write is then refused:
-// the caller may have changed the key row already). False when what the
+// the caller may have changed the key row already). Failed when what the
 // write replaces could not be kept, or the year takes no change (a journal
 // waits for its next open): the write must not happen.
-bool StoreUndoBeforeWrite(FILE* file, long long offset, int size);
+Outcome StoreUndoBeforeWrite(FILE* file, long long offset, int size);
 // The journal keeps a descriptor of each record file it has written from
 // one operation to the next; closing the year's files lets them go, and
 // the journal on the disk with them.

@@ -119,6 +119,12 @@ std::string YearFolderInUseText(const std::string& folder) {
 }
 
 Outcome LockYearFolder(const std::string& folder) {
+  // A year operation's working folder lies in the year's folder it works
+  // on: that folder stays locked (a restore's own), or is locked in place
+  // of the one held (a rollover's new year).
+  const std::string::size_type slash = folder.rfind('/');
+  if (slash != std::string::npos && slash > 0 && YearFolder::IsWorkFolderName(folder.substr(slash + 1)))
+    return LockYearFolder(folder.substr(0, slash));
   const int fd = OpenFolder(folder);
   if (fd < 0) return Outcome();
   if (SameFolder(fd, held)) {

@@ -63,7 +63,8 @@ class YearFolder {
 };
 
 // Locks `folder` for this program while a year in it is open: the lock held
-// for another folder goes once this one is held. Failed, shown to no one,
+// for another folder goes once this one is held. For a year operation's
+// working folder, the year's folder it lies in is locked. Failed, shown to no one,
 // with a text naming the folder when another program holds it. A folder
 // that cannot be opened or whose file system takes no locks is not refused
 // (its open then fails or goes ahead on its own).

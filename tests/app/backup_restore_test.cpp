@@ -617,6 +617,18 @@ TEST_F(BackupRestoreTest, ABackupFlushesItsWorkingFolderBeforeItBuildsTheSetTher
   EXPECT_LT(synced, firstCopy) << ::testing::PrintToString(log);
 }
 
+TEST_F(BackupRestoreTest, ABackupIntoANewFolderFlushesEachFolderItMadeBeforeItBuildsTheSetThere) {
+  const std::string sets = home + "/sets", folder = sets + "/2008";
+  FailingCalls calls;
+  BackupData(folder.c_str());
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  const std::vector<std::string>& log = calls.Log();
+  std::size_t firstCopy = 0, synced = 0;
+  while (firstCopy < log.size() && log[firstCopy].find(folder + "/.backup-") == std::string::npos) ++firstCopy;
+  while (synced < log.size() && log[synced] != "Sync " + sets) ++synced;
+  EXPECT_LT(synced, firstCopy) << ::testing::PrintToString(log);
+}
+
 TEST_F(BackupRestoreTest, TheBackupsMoveAndTheRestoresProgramFilesAreSyncedBeforeTheNextStepCounts) {
   BackupData(backup.c_str());
   WriteBytes(WorksheetFileName, "worksheets, later");

@@ -475,18 +475,8 @@ void LayTree(const std::string& folder, const Files& files) {
 // then a plain start: the existing year comes back whole every time, and
 // the next start says so.
 TEST_F(YearStopPointsTest, TheUndoOfAStoppedRolloverStoppedAnywhereAndRunAgainPutsTheYearBack) {
-  const std::string next = home + "/fy2009";
-  ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
-  AccountRecord account;
-  ASSERT_EQ(ReadRecord(AcctFile, account, 0), 1);
-  account.openingBalance += 777;
-  ASSERT_EQ(WriteRecord(AcctFile, account, 0), 1);
-  CloseDataFiles();
+  const std::string next = MakeNextYear(home, 777);
   const Files old2009 = Snapshot(next);
-  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
-  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
-  SortYearList();
-  ASSERT_EQ(ReadWriteConfig(1), 1);
   const std::string config = FileBytes(ConfigFileName);
   // The moves' stop points: each file's arrival in the year's folder.
   const auto arrival = [&](const std::string& what) {
@@ -519,6 +509,7 @@ TEST_F(YearStopPointsTest, TheUndoOfAStoppedRolloverStoppedAnywhereAndRunAgainPu
     }
   }
   EXPECT_GT(recoveries, 10);
+  std::printf("[ stops    ] the undo of a rollover stopped in its move: %d\n", recoveries);
 }
 
 // The working folder's entry, and the copies' entries in it, reach the disk

@@ -73,6 +73,24 @@ TEST(FileCalls, AFolderSyncTellsWhenItCannotBeDone) {
 
 // Reads in a child process, so that a read that never ends fails the test
 // after a few seconds instead of hanging it.
+TEST(FileCalls, AFolderPathIsMadePrivateWithEachFolderFlushedIntoItsParentBeforeTheNext) {
+  TempFolder dir;
+  const std::string a = dir / "a", b = a + "/b";
+  FailingCalls calls;
+  ASSERT_TRUE(MakeFolderPath(b));
+  EXPECT_EQ(calls.Log(), (std::vector<std::string>{"MakeFolder " + a, "Open " + dir.path(), "Sync " + dir.path(),
+                                                   "MakeFolder " + b, "Open " + a, "Sync " + a}));
+  EXPECT_EQ(fs::status(b).permissions() & fs::perms::all, fs::perms::owner_all);
+  // There already: nothing to make or flush.
+  calls.Reset();
+  EXPECT_TRUE(MakeFolderPath(b));
+  EXPECT_TRUE(calls.Log().empty());
+  // A flush that fails is a failure.
+  fs::remove_all(a);
+  calls.FailOn(filecalls::Call::Sync, a);
+  EXPECT_FALSE(MakeFolderPath(b));
+}
+
 struct ReadOutcome {
   bool ended = false;
   bool read = false;

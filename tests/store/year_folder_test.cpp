@@ -116,8 +116,12 @@ TEST_F(YearFolderTest, TheLockIsHeldForOneFolderAtATimeAndRefusesAFolderAnotherH
   };
   EXPECT_TRUE(lockedHere(folder.string()));
   EXPECT_FALSE(YearFolderLockedElsewhere(folder.string())) << "this program's own lock";
-  // Locking it again keeps it; another folder takes its place.
+  // Locking it again keeps it, and so does opening a working folder of a
+  // restore inside it; another folder takes its place.
   ASSERT_TRUE(LockYearFolder(folder.string()));
+  fs::create_directories(folder / ".restore-7");
+  ASSERT_TRUE(LockYearFolder((folder / ".restore-7").string()));
+  EXPECT_TRUE(lockedHere(folder.string()));
   ASSERT_TRUE(LockYearFolder(other));
   EXPECT_FALSE(lockedHere(folder.string()));
   // Held by someone else, a folder is refused, naming it.

@@ -1,0 +1,82 @@
+// The record files the store operations write, known from one operation to
+// the next.
+//
+// An operation must know, for each record file it writes, a descriptor of
+// the file that stays valid when the store closes its stream, the file's
+// name in the journal, whether the stream may write and the file's size
+// before the operation. Asking the system all of that at every posting
+// costs about as much as the posting's own work in memory, so it is kept,
+// in two layers, each of which measured its saving in bench_store_open
+// (a posting at capacity, flushes aside):
+//
+// - The files: one duplicate descriptor per file (device and inode) with
+//   its journal name, made and named once (a dup, a close and a readlink
+//   per file and posting otherwise: about 45% of a posting's work). A file
+//   replaced under its name has another inode, and the one kept cannot be
+//   reused while its descriptor is open.
+// - The streams: for each kept-open writable stream, its file and the
+//   file's size as the kept operations left it, so that a posting asks the
+//   system nothing about them (an fstat and an fcntl per file and posting
+//   otherwise: about 10% of a one-line posting). This holds only while
+//   nothing but the operations changes those files and no stream is
+//   reopened: the owner forgets the streams when a record file is opened,
+//   a record write is made outside an operation or an operation is undone.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct RecordFile {
+  int fd = -1;         // a duplicate descriptor of the file
+  std::string name;    // its name in the journal (empty: none)
+  std::string folder;  // the year's folder the name was taken in
+  // The stream last found to write the file, asked of the system once per
+  // stream and descriptor (one found not to write is asked each time).
+  const FILE* stream = nullptr;
+  int streamFd = -1;
+  long long size = -1;  // as the kept operations left it (-1: not known)
+};
+
+class RecordFileCache {
+ public:
+  // `nameOf` gives the journal name of the file open at a descriptor
+  // (asked once per file and year's folder).
+  explicit RecordFileCache(std::string (*nameOf)(int fd)) : nameOf_(nameOf) {}
+  ~RecordFileCache() { CloseAll(); }
+  RecordFileCache(const RecordFileCache&) = delete;
+  RecordFileCache& operator=(const RecordFileCache&) = delete;
+
+  struct Found {
+    RecordFile* file = nullptr;
+    bool writable = false;
+  };
+  // The file behind `stream`, whose size is its size on the disk unless a
+  // kept-open (`keptOpen`) writable stream was found before and not
+  // forgotten, and whether the stream may write. `folder` is the loaded
+  // year's folder, in which the name is taken. Null file (errno set) when
+  // the system cannot tell.
+  Found Find(FILE* stream, bool keptOpen, const std::string& folder);
+  // The kept descriptor of the file open at `fd`, or -1 (asks the system).
+  int DescriptorOf(int fd) const;
+  // The streams and sizes known go; the files stay.
+  void ForgetStreams();
+  // Every descriptor closes.
+  void CloseAll();
+
+ private:
+  struct Known {
+    const FILE* stream;
+    int fd;
+    RecordFile* file;
+  };
+  RecordFile* KnownFile(const FILE* stream, int fd, const std::string& folder) const;
+
+  std::string (*nameOf_)(int fd);
+  std::map<std::pair<dev_t, ino_t>, RecordFile> files_;
+  std::vector<Known> known_;
+};
