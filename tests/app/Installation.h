@@ -1,9 +1,9 @@
 // An installation in a temporary folder of its own, for the tests that take
 // an operation through every way it can be cut short (a failed file call, a
 // power cut): the fixture year current in its program folder, with a
-// worksheet file, a labels file and unit settings beside it; the next
-// start's recovery; and the check that every listed year opens with nothing
-// for its integrity check to say.
+// worksheet file, a labels file and unit settings beside it, laid down again
+// as it was before each try; and the check that every listed year opens
+// with nothing for its integrity check to say.
 #pragma once
 
 #include <gtest/gtest.h>
