@@ -56,7 +56,7 @@ endfunction()
 function(kestrova_tests folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp")
   # The store's fixture is a library of its own (kestrova_test_fixture).
-  list(FILTER sources EXCLUDE REGEX "/tests/store/(Fixture|WriteFailures|FailingCalls)\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/tests/store/(Fixture|WriteFailures|FailingCalls|PowerCut)\\.cpp$")
   if(NOT sources)
     return()
   endif()

@@ -13,10 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "app/Rollover.h"
+#include "app/YearJournal.h"
 #include "common/ConfigFile.h"
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/testing/Automation.h"
 #include "store/Fixture.h"
+#include "store/Integrity.h"
+#include "store/RecIO.h"
+#include "store/TransStore.h"
 
 inline void MakeYearCurrent(const fixture::FiscalYear& fy) {
   FreeYearList();
@@ -54,4 +59,35 @@ inline std::vector<std::string>& AnswerEveryBox() {
     return info.caption == "Question" ? 2 /* Yes */ : IDOK;
   });
   return texts;
+}
+
+// What the next start does before it opens a year: the configuration read,
+// then the recovery of a stopped year operation.
+inline void NextStart() {
+  CloseDataFiles();
+  CloseScheduleFiles();
+  CloseReserveFile();
+  FreeYearList();
+  ASSERT_EQ(ReadWriteConfig(0), 1);
+  RecoverYearOperations();
+}
+
+// 2009 made by a rollover in the folder "fy2009" of the program folder
+// `home` (its first account's opening balance then moved on by `moved`),
+// and 2008 current again, its files closed. Answers 2009's folder.
+inline std::string MakeNextYear(const std::string& home, int moved = 0) {
+  const std::string next = home + "/fy2009";
+  EXPECT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
+  if (moved != 0) {
+    AccountRecord account;
+    EXPECT_EQ(ReadRecord(AcctFile, account, 0), 1);
+    account.openingBalance += moved;
+    EXPECT_EQ(WriteRecord(AcctFile, account, 0), 1);
+  }
+  CloseDataFiles();
+  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
+  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
+  SortYearList();
+  EXPECT_EQ(ReadWriteConfig(1), 1);
+  return next;
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Installation.h"
 #include "YearTestUtil.h"
 #include "app/Backup.h"
 #include "app/FiscalYearDlg.h"
@@ -84,84 +85,8 @@ struct Operation {
   std::function<void(Tree&)> normalise{};
 };
 
-class FailingCallsTest : public testing::Test {
+class FailingCallsTest : public InstallationTest {
  protected:
-  void SetUp() override {
-    std::string tmpl = fs::temp_directory_path().string() + "/kestrova-failing-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root = tmpl;
-    fy = std::make_unique<fixture::FiscalYear>(true, root.c_str());
-    MakeYearCurrent(*fy);
-    home = fy->home();
-    std::snprintf(WorksheetFileName, sizeof WorksheetFileName, "%s/worksht4.dat", home.c_str());
-    std::snprintf(MailLabelFileName, sizeof MailLabelFileName, "%s/labels4.dat", home.c_str());
-    WriteBytes(WorksheetFileName, "worksheets");
-    UnitSettings unit;
-    unit.unitNumber = "123";
-    ASSERT_EQ(WriteUnitSettings(UnitSettingsPath(home), unit), 1);
-    texts = &AnswerEveryBox();
-    automation::AlwaysAnswer("Progress", "", IDOK);
-    // The fixture year holds what the integrity check mends (an unfinished
-    // schedule, contributions to reset): mended once, it has nothing to say.
-    ASSERT_EQ(CheckDataIntegrity(0), 1);
-    texts->clear();
-    ASSERT_EQ(CheckDataIntegrity(0), 1);
-    ASSERT_EQ(*texts, std::vector<std::string>{});
-    failing_calls::Watch(root);
-  }
-
-  void TearDown() override {
-    failing_calls::Disarm();
-    failing_calls::Watch("");
-    CloseDataFiles();
-    FreeYearList();
-    fy.reset();
-    fs::remove_all(root);
-  }
-
-  // What the next start does before it opens a year: the configuration
-  // read, then the recovery of a stopped year operation.
-  void NextStart() {
-    CloseDataFiles();
-    CloseScheduleFiles();
-    CloseReserveFile();
-    FreeYearList();
-    ASSERT_EQ(ReadWriteConfig(0), 1);
-    RecoverYearOperations();
-  }
-
-  // The program as it was before the operation, with the current year open.
-  void Lay(const Tree& installation) {
-    CloseDataFiles();
-    CloseScheduleFiles();
-    CloseReserveFile();
-    LayTree(home, installation);
-    FreeYearList();
-    ASSERT_EQ(ReadWriteConfig(0), 1);
-    ASSERT_EQ(OpenDatabase(fy->folder().c_str(), "08", 0), 1);
-  }
-
-  // Every listed year opens (which may finish or undo what a journal
-  // holds, and say so: `said`) and its integrity check has nothing to say.
-  void CheckEveryYear(std::vector<std::string>* problems, bool* said) {
-    for (FiscalYearNode* node = YearList; node != nullptr; node = node->next) {
-      texts->clear();
-      if (OpenDatabase(node->folder, node->year + 2, 0) != 1) {
-        problems->push_back(std::string("the year ") + node->year + " does not open");
-        continue;
-      }
-      *said = *said || !texts->empty();
-      texts->clear();
-      if (CheckDataIntegrity(0) != 1) problems->push_back(std::string("the check of ") + node->year + " failed");
-      for (const std::string& t : *texts) problems->push_back(std::string("the check of ") + node->year + ": " + t);
-      CloseDataFiles();
-    }
-  }
-
-  static void AddDiffering(std::vector<std::string>* problems, const char* what, const Tree& a, const Tree& b) {
-    for (const std::string& name : Differing(a, b)) problems->push_back(std::string(what) + ": " + name);
-  }
-
   // Runs `op` with each failure in turn over the calls it makes, from the
   // installation as it is now, and tells how the runs ended.
   void Loop(const Operation& op) {
@@ -236,24 +161,11 @@ class FailingCallsTest : public testing::Test {
     Report(op.what, tally);
   }
 
-  // What lies in the temporary folder beside the program folder.
-  Tree Outside() const {
-    Tree tree = TreeOf(root);
-    const std::string mine = fs::relative(home, root).string();
-    for (auto it = tree.begin(); it != tree.end();)
-      it = it->first == mine || it->first.rfind(mine + "/", 0) == 0 ? tree.erase(it) : std::next(it);
-    return tree;
-  }
-
   static void Report(const std::string& what, const Tally& t) {
     std::printf("[ failed   ] %s: %d calls failed; told %d, whole %d, finished at the next start %d\n", what.c_str(),
                 t.tried, t.told, t.whole, t.finishedAtStart);
   }
 
-  std::string root;
-  std::unique_ptr<fixture::FiscalYear> fy;
-  std::string home;
-  std::vector<std::string>* texts = nullptr;
 };
 
 // EIO on every call, the others on a sample.
@@ -284,14 +196,8 @@ TEST_F(FailingCallsTest, APostingAddedChangedOrDeletedIsToldOrWhole) {
 }
 
 TEST_F(FailingCallsTest, ABackupOverASetIsToldOrWhole) {
-  const std::string backup = home + "/backup";
-  BackupData(backup.c_str());
-  ASSERT_EQ(*texts, std::vector<std::string>{});
   // The books move on after that set, so that the new one differs from it.
-  ASSERT_EQ(fy->Reopen(), 1);
-  ASSERT_EQ(AddPurchase(), 1);
-  CloseDataFiles();
-  WriteBytes(WorksheetFileName, "worksheets of today");
+  const std::string backup = BackUpAndMoveOn();
   Loop({"a backup over a set",
         [&] {
           BackupData(backup.c_str());
@@ -304,13 +210,7 @@ TEST_F(FailingCallsTest, ABackupOverASetIsToldOrWhole) {
 }
 
 TEST_F(FailingCallsTest, ARestoreIsToldOrWhole) {
-  const std::string backup = home + "/backup";
-  BackupData(backup.c_str());
-  // The year moves on after its backup.
-  ASSERT_EQ(fy->Reopen(), 1);
-  ASSERT_EQ(AddPurchase(), 1);
-  CloseDataFiles();
-  WriteBytes(WorksheetFileName, "worksheets of today");
+  const std::string backup = BackUpAndMoveOn();
   Loop({"a restore",
         [&] {
           RestoreData(fy->folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
@@ -325,13 +225,7 @@ TEST_F(FailingCallsTest, ARolloverIsToldOrWhole) {
 }
 
 TEST_F(FailingCallsTest, AYearDeletionIsToldOrWhole) {
-  const std::string next = home + "/fy2009";
-  ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
-  CloseDataFiles();
-  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
-  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
-  SortYearList();
-  ASSERT_EQ(ReadWriteConfig(1), 1);
+  MakeNextYear(home);
   Loop({"a year deletion", [&] { return DeleteFiscalYear(FindYearNode("2009", 0, &YearList)); }, Failures(1)});
 }
 

@@ -35,6 +35,7 @@
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
 #include "store/TransStore.h"
+#include "store/FileTree.h"
 #include "support/FailingCalls.h"
 
 namespace fs = std::filesystem;
@@ -75,17 +76,6 @@ bool StoppedAt(int k, const std::function<void()>& operation, std::string* where
   ::waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status)) << "the operation crashed";
   return WIFEXITED(status) && WEXITSTATUS(status) == 42;
-}
-
-// What the next start does before it opens the year: the configuration
-// read, then the recovery.
-void NextStart() {
-  CloseDataFiles();
-  CloseScheduleFiles();
-  CloseReserveFile();
-  FreeYearList();
-  ASSERT_EQ(ReadWriteConfig(0), 1);
-  RecoverYearOperations();
 }
 
 std::string FolderOf(const char* year) {
@@ -144,23 +134,6 @@ class YearStopPointsTest : public testing::Test {
     FreeYearList();
   }
 
-  // The year 2009 in its own folder `next`, with a posting of its own
-  // (`files` its files); 2008 loaded and current again.
-  void MakeNextYear(const std::string& next, Files* files) {
-    ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
-    AccountRecord account;
-    ASSERT_EQ(ReadRecord(AcctFile, account, 0), 1);
-    account.openingBalance += 777;
-    ASSERT_EQ(WriteRecord(AcctFile, account, 0), 1);
-    CloseDataFiles();
-    *files = Snapshot(next);
-    ASSERT_NE(FindYearNode("2008", 0, &YearList), nullptr);
-    std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
-    std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
-    SortYearList();
-    ASSERT_EQ(ReadWriteConfig(1), 1);
-  }
-
   // Puts `files` back as the only content of `folder`.
   static void Lay(const std::string& folder, const Files& files) {
     fs::remove_all(folder);
@@ -169,124 +142,314 @@ class YearStopPointsTest : public testing::Test {
     for (const auto& [name, bytes] : files) WriteBytes(folder + "/" + name, bytes);
   }
 
+  // A year operation the tests stop: `lay` puts the installation as it was
+  // before it (its current year open), `run` runs it, and `whole`, after a
+  // start, checks that every year is whole and the operation done whole or
+  // not at all (true: done). The start says `finished` or `undone` when it
+  // found the operation stopped.
+  struct YearOperation {
+    std::string what;
+    std::function<void()> lay;
+    std::function<void()> run;
+    std::function<bool()> whole;
+    const char* finished;
+    const char* undone;
+    bool doneAtEnd;  // run to its end, it is done
+    int minStops;    // it has more stop points than these
+  };
+
+  // The program's configuration as it is now, read again, and the fixture
+  // year opened.
+  void OpenAsConfigured(const std::string& config) {
+    WriteBytes(ConfigFileName, config);
+    FreeYearList();
+    ASSERT_EQ(ReadWriteConfig(0), 1);
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  }
+
+  // A restore of a backup taken before the year, its worksheets and its
+  // unit number moved on.
+  YearOperation Restore() {
+    const std::string backup = home + "/backup";
+    BackupData(backup.c_str());
+    CloseDataFiles();
+    const Files restored = Snapshot(fy.folder());
+    const std::string unitRestored = FileBytes(UnitSettingsPath(home));
+    EXPECT_EQ(fy.Reopen(), 1);
+    AccountRecord account;
+    EXPECT_EQ(ReadRecord(AcctFile, account, 0), 1);
+    account.openingBalance += 12345;
+    EXPECT_EQ(WriteRecord(AcctFile, account, 0), 1);
+    CloseDataFiles();
+    WriteBytes(WorksheetFileName, "worksheets of today");
+    UnitSettings unit;
+    unit.unitNumber = "456";
+    EXPECT_EQ(WriteUnitSettings(UnitSettingsPath(home), unit), 1);
+    const Files current = Snapshot(fy.folder());
+    const std::string unitCurrent = FileBytes(UnitSettingsPath(home));
+    const std::string config = FileBytes(ConfigFileName);
+    EXPECT_NE(current, restored);
+    return {"a restore",
+            [=, this] {
+              fs::remove_all(fy.folder() + "-1");
+              Lay(fy.folder(), current);
+              WriteBytes(UnitSettingsPath(home), unitCurrent);
+              WriteBytes(WorksheetFileName, "worksheets of today");
+              OpenAsConfigured(config);
+            },
+            [=, this] {
+              RestoreData(fy.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
+            },
+            [=, this] {
+              const std::string folder = FolderOf("2008");
+              const Files now = Snapshot(folder);
+              const bool isNew = now == restored;
+              EXPECT_TRUE(isNew || now == current);
+              // The program files went with the year, all or none.
+              EXPECT_EQ(FileBytes(UnitSettingsPath(home)), isNew ? unitRestored : unitCurrent);
+              EXPECT_EQ(FileBytes(WorksheetFileName), isNew ? "worksheets" : "worksheets of today");
+              // The year keeps its folder, and nothing the restore made is left.
+              EXPECT_EQ(folder, fy.folder());
+              EXPECT_FALSE(fs::exists(fy.folder() + "-1"));
+              EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
+              EXPECT_EQ(OpenDatabase(folder.c_str(), "08", 0), 1);
+              return isNew;
+            },
+            "has been finished",
+            "has been undone",
+            true,
+            20};
+  }
+
+  // A rollover of 2008 onto a 2009 that exists already in its own folder,
+  // with a change of its own.
+  YearOperation RolloverOntoAnExistingYear() {
+    const std::string next = MakeNextYear(home, 777);
+    const Files old2009 = Snapshot(next);
+    const std::string config = FileBytes(ConfigFileName);
+    const Files old2008 = Snapshot(fy.folder());
+    return {"a rollover onto an existing year",
+            [=, this] {
+              Lay(next, old2009);
+              OpenAsConfigured(config);
+            },
+            [=] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); },
+            [=, this] {
+              EXPECT_EQ(Differing(Snapshot(fy.folder()), old2008), std::vector<std::string>{});
+              EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
+              const bool isNew = std::strcmp(CurrentFiscalYear, "2009") == 0;
+              if (!isNew) EXPECT_EQ(Differing(Snapshot(next), old2009), std::vector<std::string>{});
+              else EXPECT_NE(Snapshot(next), old2009);
+              EXPECT_EQ(FolderOf("2009"), next);
+              // The current year opens and holds together.
+              EXPECT_EQ(OpenDatabase(FolderOf(CurrentFiscalYear).c_str(), FiscalYearYY, 0), 1);
+              return isNew;
+            },
+            "has been finished",
+            "has been undone",
+            true,
+            30};
+  }
+
+  // A backup over the year's own earlier set, and one into a folder holding
+  // another year's set (2007), which it does not replace.
+  std::vector<YearOperation> Backups() {
+    const std::string backup = home + "/backup", other = home + "/backup2007";
+    BackupData(backup.c_str());
+    const Files oldSet = Snapshot(backup);
+    fs::create_directories(other);
+    for (const auto& [name, bytes] : oldSet) {
+      std::string renamed = name;
+      if (const std::size_t at = renamed.find("408"); at != std::string::npos) renamed.replace(at, 3, "407");
+      if (renamed != "manifest4.bu") WriteBytes(other + "/" + renamed, bytes);
+    }
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : Snapshot(other)) names.push_back(name);
+    EXPECT_TRUE(WriteBackupManifest(other, "2007", names));
+    const Files otherSet = Snapshot(other);
+    // The year moves on after its first backup.
+    AccountRecord account;
+    EXPECT_EQ(ReadRecord(AcctFile, account, 0), 1);
+    account.openingBalance += 4321;
+    EXPECT_EQ(WriteRecord(AcctFile, account, 0), 1);
+    CloseDataFiles();
+    const std::string config = FileBytes(ConfigFileName);
+    const auto make = [&](const char* what, const std::string& folder, const Files& set, const std::string& year,
+                          bool replaced) {
+      return YearOperation{
+          what,
+          [=, this] {
+            Lay(folder, set);
+            OpenAsConfigured(config);
+          },
+          [=] { BackupData(folder.c_str()); },
+          [=, this] {
+            // The folder holds a whole set: the old one or the new one.
+            BackupManifest manifest;
+            const Outcome checked = CheckBackupSet(folder, year.c_str(), "4" + year.substr(2), &manifest);
+            EXPECT_TRUE(checked) << checked.Text();
+            const Files now = Snapshot(folder);
+            const bool isOld = now == set;
+            if (!isOld) {
+              EXPECT_NE(now.count("acct408.dat") ? now.at("acct408.dat") : "", set.at("acct408.dat"));
+            }
+            EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
+            return !isOld;
+          },
+          "has been finished",
+          "the backup that was there before is kept",
+          replaced,
+          replaced ? 20 : 0};
+    };
+    return {make("a backup over its own earlier set", backup, oldSet, "2008", true),
+            make("a backup into a folder holding another year's set", other, otherSet, "2007", false)};
+  }
+
+  // The deletion of 2009, 2008 current.
+  YearOperation YearDeletion() {
+    const std::string next = MakeNextYear(home);
+    const Files year2009 = Snapshot(next);
+    const std::string config = FileBytes(ConfigFileName);
+    return {"a year deletion",
+            [=, this] {
+              Lay(next, year2009);
+              OpenAsConfigured(config);
+            },
+            [] { EXPECT_EQ(DeleteFiscalYear(FindYearNode("2009", 0, &YearList)), 1); },
+            [=, this] {
+              EXPECT_STREQ(CurrentFiscalYear, "2008");
+              const bool listed = FindYearNode("2009", 0, &YearList) != nullptr;
+              if (listed) {
+                // Still listed: whole, and it opens.
+                EXPECT_EQ(Differing(Snapshot(next), year2009), std::vector<std::string>{});
+                EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 1);
+                CloseDataFiles();
+              } else {
+                // Gone: none of its files is left behind.
+                EXPECT_FALSE(fs::exists(next));
+              }
+              EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
+              return !listed;
+            },
+            "has been finished",
+            "the year is kept",
+            true,
+            10};
+  }
+
+  // The operation stopped at each of its stop points in turn (the process
+  // ends there, as on a power loss), then the next start.
+  void StopAnywhere(const YearOperation& op) {
+    SCOPED_TRACE(op.what);
+    int stops = 0;
+    std::string where;
+    for (int k = 0; k < 1000; ++k) {
+      op.lay();
+      const bool stopped = StoppedAt(k, op.run, &where);
+      SCOPED_TRACE(stopped ? "stopped before " + where : "ran to its end");
+      const bool journaled = fs::exists(YearJournalPath(home.c_str()));
+      texts->clear();
+      NextStart();
+      const bool done = op.whole();
+      // The next start told what it did.
+      if (journaled) {
+        EXPECT_TRUE(Shown(done ? op.finished : op.undone));
+      }
+      if (!stopped) {
+        EXPECT_EQ(done, op.doneAtEnd);
+        break;
+      }
+      ++stops;
+    }
+    if (op.minStops > 0) {
+      EXPECT_GT(stops, op.minStops);
+    }
+    std::printf("[ stops    ] %s: %d\n", op.what.c_str(), stops);
+  }
+
+  // The operation stopped at a point of its finishing phase (where its
+  // journal is on the disk), one for each thing the journal says; from
+  // each, the start that recovers it stopped at each of its own points in
+  // turn; then a plain start, which must find every year whole. A recovery
+  // must be safe to stop anywhere and run again.
+  void StopTheRecovery(const YearOperation& op) {
+    SCOPED_TRACE(op.what);
+    // The stop points where its journal is on the disk, by what the
+    // journal says (building, moving, ...) and the configuration.
+    std::vector<std::pair<std::string, std::vector<int>>> phases;
+    std::string where;
+    for (int k = 0; k < 1000; k += 3) {
+      op.lay();
+      if (!StoppedAt(k, op.run, &where)) break;
+      YearJournal journal;
+      if (!ReadYearJournal(home.c_str(), &journal) || journal.operation.empty()) continue;
+      // What it says, and whether the configuration already names its result.
+      const std::string phase = journal.state + "\n" + FileBytes(ConfigFileName);
+      if (phases.empty() || phases.back().first != phase) phases.push_back({phase, {}});
+      phases.back().second.push_back(k);
+    }
+    ASSERT_FALSE(phases.empty());
+    // A point in the middle of each.
+    std::vector<int> sample;
+    for (const auto& [phase, points] : phases) sample.push_back(points[points.size() / 2]);
+    int recoveries = 0, done = 0;
+    for (const int k : sample) {
+      op.lay();
+      ASSERT_TRUE(StoppedAt(k, op.run, &where));
+      const std::string stoppedAt = where;
+      CloseDataFiles();
+      const file_tree::Tree stopped = file_tree::TreeOf(home);
+      for (int j = 0; j < 1000; ++j) {
+        file_tree::LayTree(home, stopped);
+        const bool again = StoppedAt(j, [] { NextStart(); }, &where);
+        SCOPED_TRACE("stopped before " + stoppedAt + ", its recovery " +
+                     (again ? "stopped before " + where : "ran to its end"));
+        NextStart();
+        done += op.whole() ? 1 : 0;
+        ++recoveries;
+        if (!again) break;
+      }
+    }
+    std::printf("[ stops    ] %s, stopped at %zu points of its finishing phase, its recovery stopped at %d "
+                "points after them: %d found it done, %d not\n",
+                op.what.c_str(), sample.size(), recoveries - static_cast<int>(sample.size()), done, recoveries - done);
+  }
+
   fixture::FiscalYear fy;
   std::string home;
   std::vector<std::string>* texts = nullptr;
 };
 
 TEST_F(YearStopPointsTest, ARestoreStoppedAnywhereLeavesTheOldYearOrTheRestoredOneWhole) {
-  const std::string backup = home + "/backup";
-  BackupData(backup.c_str());
-  CloseDataFiles();
-  const Files restored = Snapshot(fy.folder());
-  const std::string unitRestored = FileBytes(UnitSettingsPath(home));
-  // The year moves on after its backup: another opening balance, other
-  // worksheets and unit number.
-  ASSERT_EQ(fy.Reopen(), 1);
-  AccountRecord account;
-  ASSERT_EQ(ReadRecord(AcctFile, account, 0), 1);
-  account.openingBalance += 12345;
-  ASSERT_EQ(WriteRecord(AcctFile, account, 0), 1);
-  CloseDataFiles();
-  WriteBytes(WorksheetFileName, "worksheets of today");
-  UnitSettings unit;
-  unit.unitNumber = "456";
-  ASSERT_EQ(WriteUnitSettings(UnitSettingsPath(home), unit), 1);
-  const Files current = Snapshot(fy.folder());
-  const std::string unitCurrent = FileBytes(UnitSettingsPath(home));
-  const std::string config = FileBytes(ConfigFileName);
-  ASSERT_NE(current, restored);
-
-  int stops = 0;
-  std::string where;
-  for (int k = 0; k < 500; ++k) {
-    // The installation as it is before the restore.
-    fs::remove_all(fy.folder() + "-1");
-    Lay(fy.folder(), current);
-    WriteBytes(UnitSettingsPath(home), unitCurrent);
-    WriteBytes(WorksheetFileName, "worksheets of today");
-    WriteBytes(ConfigFileName, config);
-    FreeYearList();
-    ASSERT_EQ(ReadWriteConfig(0), 1);
-    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
-
-    texts->clear();
-    const bool stopped = StoppedAt(
-        k,
-        [&] {
-          RestoreData(fy.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
-        },
-        &where);
-    SCOPED_TRACE(stopped ? "stopped before " + where : "ran to its end");
-    const bool journaled = fs::exists(YearJournalPath(home.c_str()));
-    NextStart();
-    const std::string folder = FolderOf("2008");
-    const Files now = Snapshot(folder);
-    const bool isNew = now == restored;
-    EXPECT_TRUE(isNew || now == current);
-    // The program files went with the year, all or none.
-    EXPECT_EQ(FileBytes(UnitSettingsPath(home)), isNew ? unitRestored : unitCurrent);
-    EXPECT_EQ(FileBytes(WorksheetFileName), isNew ? "worksheets" : "worksheets of today");
-    // The year keeps its folder, and nothing the restore made is left.
-    EXPECT_EQ(folder, fy.folder());
-    EXPECT_FALSE(fs::exists(fy.folder() + "-1"));
-    EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
-    // The next start told what it did.
-    if (journaled) {
-      EXPECT_TRUE(Shown(isNew ? "has been finished" : "has been undone"));
-    }
-    EXPECT_EQ(OpenDatabase(folder.c_str(), "08", 0), 1);
-    if (!stopped) {
-      EXPECT_TRUE(isNew);
-      break;
-    }
-    ++stops;
-  }
-  EXPECT_GT(stops, 20);
-  std::printf("[ stops    ] a restore: %d\n", stops);
+  StopAnywhere(Restore());
 }
 
 TEST_F(YearStopPointsTest, ARolloverOntoAnExistingYearStoppedAnywhereLeavesBothYearsWhole) {
-  const std::string next = home + "/fy2009";
-  Files old2009;
-  MakeNextYear(next, &old2009);
-  const std::string config = FileBytes(ConfigFileName);
-  const Files old2008 = Snapshot(fy.folder());
+  StopAnywhere(RolloverOntoAnExistingYear());
+}
 
-  int stops = 0;
-  std::string where;
-  for (int k = 0; k < 1000; ++k) {
-    Lay(next, old2009);
-    WriteBytes(ConfigFileName, config);
-    FreeYearList();
-    ASSERT_EQ(ReadWriteConfig(0), 1);
-    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+TEST_F(YearStopPointsTest, ABackupStoppedAnywhereLeavesAWholeSetInItsFolder) {
+  for (const YearOperation& op : Backups()) StopAnywhere(op);
+}
 
-    const bool stopped =
-        StoppedAt(k, [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }, &where);
-    SCOPED_TRACE(stopped ? "stopped before " + where : "ran to its end");
-    const bool journaled = fs::exists(YearJournalPath(home.c_str()));
-    texts->clear();
-    NextStart();
-    EXPECT_EQ(Snapshot(fy.folder()), old2008);
-    EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
-    const bool isNew = std::strcmp(CurrentFiscalYear, "2009") == 0;
-    if (!isNew) EXPECT_EQ(Snapshot(next), old2009);
-    else EXPECT_NE(Snapshot(next), old2009);
-    EXPECT_EQ(FolderOf("2009"), next);
-    if (journaled) {
-      EXPECT_TRUE(Shown(isNew ? "has been finished" : "has been undone"));
-    }
-    // The current year opens and holds together.
-    EXPECT_EQ(OpenDatabase(FolderOf(CurrentFiscalYear).c_str(), FiscalYearYY, 0), 1);
-    if (!stopped) {
-      EXPECT_TRUE(isNew);
-      break;
-    }
-    ++stops;
-  }
-  EXPECT_GT(stops, 30);
-  std::printf("[ stops    ] a rollover onto an existing year: %d\n", stops);
+TEST_F(YearStopPointsTest, AYearDeletionStoppedAnywhereLeavesTheYearListedAndWholeOrGone) {
+  StopAnywhere(YearDeletion());
+}
+
+TEST_F(YearStopPointsTest, TheRecoveryOfAStoppedRestoreCanItselfBeStoppedAnywhere) {
+  StopTheRecovery(Restore());
+}
+
+TEST_F(YearStopPointsTest, TheRecoveryOfAStoppedRolloverOntoAnExistingYearCanItselfBeStoppedAnywhere) {
+  StopTheRecovery(RolloverOntoAnExistingYear());
+}
+
+TEST_F(YearStopPointsTest, TheRecoveryOfAStoppedBackupOverASetCanItselfBeStoppedAnywhere) {
+  StopTheRecovery(Backups().front());
+}
+
+TEST_F(YearStopPointsTest, TheRecoveryOfAStoppedYearDeletionCanItselfBeStoppedAnywhere) {
+  StopTheRecovery(YearDeletion());
 }
 
 // Every file below `folder` by its path under it, with its bytes; folders
@@ -312,9 +475,8 @@ void LayTree(const std::string& folder, const Files& files) {
 // then a plain start: the existing year comes back whole every time, and
 // the next start says so.
 TEST_F(YearStopPointsTest, TheUndoOfAStoppedRolloverStoppedAnywhereAndRunAgainPutsTheYearBack) {
-  const std::string next = home + "/fy2009";
-  Files old2009;
-  MakeNextYear(next, &old2009);
+  const std::string next = MakeNextYear(home, 777);
+  const Files old2009 = Snapshot(next);
   const std::string config = FileBytes(ConfigFileName);
   // The moves' stop points: each file's arrival in the year's folder.
   const auto arrival = [&](const std::string& what) {
@@ -374,14 +536,8 @@ TEST_F(YearStopPointsTest, ARolloverFlushesItsWorkingFolderBeforeItsMoveReliesOn
 }
 
 TEST_F(YearStopPointsTest, ARolloverOntoAnExistingYearThatFailsPutsThatYearBack) {
-  const std::string next = home + "/fy2009";
-  ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
-  CloseDataFiles();
+  const std::string next = MakeNextYear(home);
   const Files old2009 = Snapshot(next);
-  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
-  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
-  SortYearList();
-  ASSERT_EQ(ReadWriteConfig(1), 1);
   ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
   // The new year's files are in place and the configuration names it when
   // it fails to open.
@@ -481,130 +637,6 @@ TEST_F(YearStopPointsTest, APostingStoppedAnywhereIsUndoneOrFinishedWholeAtTheNe
     EXPECT_GT(finished, 0);
     std::printf("[ stops    ] a posting, %s: %d, %d of them finished at the next start\n", p.what, stops, finished);
   }
-}
-
-TEST_F(YearStopPointsTest, ABackupStoppedAnywhereLeavesAWholeSetInItsFolder) {
-  const std::string backup = home + "/backup", other = home + "/backup2007";
-  BackupData(backup.c_str());
-  const Files oldSet = Snapshot(backup);
-  // A set of another year (2007) in a folder of its own.
-  fs::create_directories(other);
-  for (const auto& [name, bytes] : oldSet) {
-    std::string renamed = name;
-    if (const std::size_t at = renamed.find("408"); at != std::string::npos) renamed.replace(at, 3, "407");
-    if (renamed != "manifest4.bu") WriteBytes(other + "/" + renamed, bytes);
-  }
-  std::vector<std::string> names;
-  for (const auto& [name, bytes] : Snapshot(other)) names.push_back(name);
-  ASSERT_TRUE(WriteBackupManifest(other, "2007", names));
-  const Files otherSet = Snapshot(other);
-  // The year moves on after its first backup.
-  AccountRecord account;
-  ASSERT_EQ(ReadRecord(AcctFile, account, 0), 1);
-  account.openingBalance += 4321;
-  ASSERT_EQ(WriteRecord(AcctFile, account, 0), 1);
-  CloseDataFiles();
-  const std::string config = FileBytes(ConfigFileName);
-
-  const struct {
-    const char* what;
-    std::string folder;
-    const Files& set;
-    const char* year;
-    bool replaced;  // the backup replaces the set when it runs to its end
-  } cases[] = {
-      {"over its own earlier set", backup, oldSet, "2008", true},
-      {"into a folder holding another year's set", other, otherSet, "2007", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    int stops = 0;
-    std::string where;
-    for (int k = 0; k < 1000; ++k) {
-      Lay(c.folder, c.set);
-      WriteBytes(ConfigFileName, config);
-      FreeYearList();
-      ASSERT_EQ(ReadWriteConfig(0), 1);
-      ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
-      const bool stopped = StoppedAt(k, [&] { BackupData(c.folder.c_str()); }, &where);
-      SCOPED_TRACE(stopped ? "stopped before " + where : "ran to its end");
-      const bool journaled = fs::exists(YearJournalPath(home.c_str()));
-      texts->clear();
-      NextStart();
-      // The folder holds a whole set: the old one or the new one.
-      BackupManifest manifest;
-      const Outcome checked = CheckBackupSet(c.folder, c.year, std::string("4") + (c.year + 2), &manifest);
-      EXPECT_TRUE(checked) << checked.Text();
-      const Files now = Snapshot(c.folder);
-      const bool isOld = now == c.set;
-      if (!isOld) {
-        EXPECT_NE(now.at("acct408.dat"), c.set.at("acct408.dat"));
-      }
-      EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
-      if (journaled) {
-        EXPECT_TRUE(Shown(isOld ? "the backup that was there before is kept" : "has been finished"));
-      }
-      if (!stopped) {
-        EXPECT_EQ(isOld, !c.replaced);
-        break;
-      }
-      ++stops;
-    }
-    if (c.replaced) {
-      EXPECT_GT(stops, 20);
-    }
-    std::printf("[ stops    ] a backup %s: %d\n", c.what, stops);
-  }
-}
-
-TEST_F(YearStopPointsTest, AYearDeletionStoppedAnywhereLeavesTheYearListedAndWholeOrGone) {
-  const std::string next = home + "/fy2009";
-  ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
-  CloseDataFiles();
-  const Files year2009 = Snapshot(next);
-  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
-  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
-  SortYearList();
-  ASSERT_EQ(ReadWriteConfig(1), 1);
-  const std::string config = FileBytes(ConfigFileName);
-
-  int stops = 0;
-  std::string where;
-  for (int k = 0; k < 1000; ++k) {
-    Lay(next, year2009);
-    WriteBytes(ConfigFileName, config);
-    FreeYearList();
-    ASSERT_EQ(ReadWriteConfig(0), 1);
-    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
-    const bool stopped =
-        StoppedAt(k, [&] { EXPECT_EQ(DeleteFiscalYear(FindYearNode("2009", 0, &YearList)), 1); }, &where);
-    SCOPED_TRACE(stopped ? "stopped before " + where : "ran to its end");
-    const bool journaled = fs::exists(YearJournalPath(home.c_str()));
-    texts->clear();
-    NextStart();
-    EXPECT_STREQ(CurrentFiscalYear, "2008");
-    const bool listed = FindYearNode("2009", 0, &YearList) != nullptr;
-    if (listed) {
-      // Still listed: whole, and it opens.
-      EXPECT_EQ(Snapshot(next), year2009);
-      EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 1);
-      CloseDataFiles();
-    } else {
-      // Gone: none of its files is left behind.
-      EXPECT_FALSE(fs::exists(next));
-    }
-    EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
-    if (journaled) {
-      EXPECT_TRUE(Shown(listed ? "the year is kept" : "has been finished"));
-    }
-    if (!stopped) {
-      EXPECT_FALSE(listed);
-      break;
-    }
-    ++stops;
-  }
-  EXPECT_GT(stops, 10);
-  std::printf("[ stops    ] a year deletion: %d\n", stops);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "store/FailingCalls.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio_ext.h>
@@ -7,6 +8,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -34,6 +36,11 @@ int failError = 0;
 int counted = 0;
 bool failed = false;
 char failedCall[4200];
+// ArmOn's call, by name and a part of its path; empty: none.
+char onCall[32];
+char onPart[512];
+
+void (*observer)(const failing_calls::Change&) = nullptr;
 
 bool Below(const char* path) {
   return watchedLength != 0 && path != nullptr && std::strncmp(path, watched, watchedLength) == 0 &&
@@ -48,11 +55,13 @@ void MarkFd(int fd, char how, const char* path = nullptr) {
   std::snprintf(fdPath[fd], sizeof fdPath[fd], "%s", path ? path : "");
 }
 
+// A stream is watched when it writes below the watched folder: opened
+// there, or open already when the folder came to be watched.
 bool WatchedStream(FILE* f) {
   if (f == nullptr) return false;
   for (FILE* s : watchedStreams)
     if (s == f) return true;
-  return false;
+  return WritingFd(::fileno(f));
 }
 void MarkStream(FILE* f, bool on) {
   for (FILE*& s : watchedStreams) {
@@ -68,7 +77,10 @@ bool Fails(const char* call, const char* path) {
   if (!armed) return false;
   const int n = counted++;
   if (std::getenv("KESTROVA_FAILING_CALLS_TRACE")) std::fprintf(stderr, "call %d: %s %s\n", n, call, path ? path : "");
-  if (n == failAt || (onward && n > failAt)) {
+  const bool picked = onCall[0] != '\0' && std::strcmp(call, onCall) == 0 && path != nullptr &&
+                      std::strstr(path, onPart) != nullptr;
+  if (picked) onCall[0] = '\0';
+  if (picked || n == failAt || (onward && n > failAt)) {
     if (!failed) std::snprintf(failedCall, sizeof failedCall, "%s %s", call, path ? path : "(open file)");
     failed = true;
     errno = failError;
@@ -79,6 +91,57 @@ bool Fails(const char* call, const char* path) {
 
 bool FailsOnFd(const char* call, int fd) { return WatchedFd(fd) && Fails(call, fdPath[fd]); }
 
+// The observer hears of the changes below the watched folder.
+bool Observed(const char* path) { return observer != nullptr && Below(path); }
+bool ObservedFd(int fd) { return observer != nullptr && WatchedFd(fd); }
+
+void Tell(failing_calls::Change::Kind kind, const char* path, const char* from = nullptr) {
+  failing_calls::Change c{kind};
+  c.path = path;
+  c.from = from;
+  observer(c);
+}
+
+void TellFd(failing_calls::Change::Kind kind, int fd, long long offset, const void* bytes = nullptr,
+            unsigned long size = 0) {
+  failing_calls::Change c{kind};
+  c.fd = fd;
+  c.offset = offset;
+  c.bytes = bytes;
+  c.size = size;
+  observer(c);
+}
+
+// Where the next write through `fd` lands.
+long long WriteOffset(int fd) {
+  struct stat st;
+  if ((::fcntl(fd, F_GETFL) & O_APPEND) != 0 && ::fstat(fd, &st) == 0) return st.st_size;
+  return ::lseek(fd, 0, SEEK_CUR);
+}
+
+// Where the next bytes handed to `f` land: an appending stream's at the
+// file's end after what it holds.
+long long StreamOffset(FILE* f) {
+  struct stat st;
+  if ((::fcntl(::fileno(f), F_GETFL) & O_APPEND) != 0 && ::fstat(::fileno(f), &st) == 0)
+    return st.st_size + static_cast<long long>(__fpending(f));
+  return ::ftello(f);
+}
+
+bool Exists(const char* path) {
+  struct stat st;
+  return ::lstat(path, &st) == 0;
+}
+
+bool Writes(int flags);
+
+// An open that succeeded: a file it made, a file it cut.
+void TellOpened(int fd, const char* path, int flags, bool existed) {
+  if (fd < 0 || !Observed(path) || !Writes(flags)) return;
+  if (!existed && (flags & O_CREAT) != 0) Tell(failing_calls::Change::kMade, path);
+  if ((flags & O_TRUNC) != 0) TellFd(failing_calls::Change::kTruncate, fd, 0);
+}
+
 template <typename F>
 F Next(const char* name) {
   return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
@@ -88,6 +151,12 @@ F Next(const char* name) {
 
 bool Writes(int flags) { return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND)) != 0; }
 bool Writes(const char* mode) { return mode != nullptr && std::strpbrk(mode, "wa+") != nullptr; }
+// The open flags a stream's mode stands for.
+int StreamFlags(const char* mode) {
+  if (mode[0] == 'w') return O_RDWR | O_CREAT | O_TRUNC;
+  if (mode[0] == 'a') return O_RDWR | O_CREAT | O_APPEND;
+  return O_RDWR;
+}
 
 int Opened(int fd, const char* path, bool writing) {
   if (fd >= 0) MarkFd(fd, !Below(path) ? 0 : writing ? 2 : 1, path);
@@ -118,9 +187,29 @@ namespace failing_calls {
 void Watch(const std::string& folder) {
   std::snprintf(watched, sizeof watched, "%s", folder.c_str());
   watchedLength = std::strlen(watched);
+  // The descriptors open already: a year's record files stay open from
+  // its open to its close.
+  std::memset(watchedFd, 0, sizeof watchedFd);
+  if (watchedLength == 0) return;
+  DIR* open = ::opendir("/proc/self/fd");
+  if (open == nullptr) return;
+  const int own = ::dirfd(open);
+  while (const dirent* e = ::readdir(open)) {
+    const int fd = std::atoi(e->d_name);
+    if (e->d_name[0] == '.' || fd == own || fd < 0 || fd >= kMaxFd) continue;
+    char link[64], path[512];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(link, path, sizeof path - 1);
+    if (n <= 0) continue;
+    path[n] = '\0';
+    if (!Below(path)) continue;
+    MarkFd(fd, (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY ? 1 : 2, path);
+  }
+  ::closedir(open);
 }
 
 void Arm(int n, int error, bool from) {
+  onCall[0] = '\0';
   failAt = n;
   failError = error;
   onward = from;
@@ -128,6 +217,12 @@ void Arm(int n, int error, bool from) {
   failed = false;
   failedCall[0] = '\0';
   armed = true;
+}
+
+void ArmOn(const char* call, const std::string& part, int error) {
+  Arm(-1, error, false);
+  std::snprintf(onCall, sizeof onCall, "%s", call);
+  std::snprintf(onPart, sizeof onPart, "%s", part.c_str());
 }
 
 int Disarm() {
@@ -143,6 +238,8 @@ const std::string& FailedCall() {
   return call;
 }
 
+void Observe(void (*to)(const Change&)) { observer = to; }
+
 }  // namespace failing_calls
 
 extern "C" {
@@ -157,7 +254,10 @@ int open(const char* path, int flags, ...) {
     va_end(ap);
   }
   if (Writes(flags) && Below(path) && Fails("open", path)) return -1;
-  return Opened(next_open(path, flags, mode), path, Writes(flags));
+  const bool existed = Observed(path) && Exists(path);
+  const int fd = Opened(next_open(path, flags, mode), path, Writes(flags));
+  TellOpened(fd, path, flags, existed);
+  return fd;
 }
 
 int open64(const char* path, int flags, ...) {
@@ -170,7 +270,10 @@ int open64(const char* path, int flags, ...) {
     va_end(ap);
   }
   if (Writes(flags) && Below(path) && Fails("open", path)) return -1;
-  return Opened(next_open64(path, flags, mode), path, Writes(flags));
+  const bool existed = Observed(path) && Exists(path);
+  const int fd = Opened(next_open64(path, flags, mode), path, Writes(flags));
+  TellOpened(fd, path, flags, existed);
+  return fd;
 }
 
 int openat(int dir, const char* path, int flags, ...) {
@@ -183,61 +286,95 @@ int openat(int dir, const char* path, int flags, ...) {
     va_end(ap);
   }
   if (Writes(flags) && Below(path) && Fails("openat", path)) return -1;
-  return Opened(next_openat(dir, path, flags, mode), path, Writes(flags));
+  const bool existed = Observed(path) && Exists(path);
+  const int fd = Opened(next_openat(dir, path, flags, mode), path, Writes(flags));
+  TellOpened(fd, path, flags, existed);
+  return fd;
 }
 
 int creat(const char* path, mode_t mode) {
   NEXT(creat);
   if (Below(path) && Fails("creat", path)) return -1;
-  return Opened(next_creat(path, mode), path, true);
+  const bool existed = Observed(path) && Exists(path);
+  const int fd = Opened(next_creat(path, mode), path, true);
+  TellOpened(fd, path, O_CREAT | O_WRONLY | O_TRUNC, existed);
+  return fd;
 }
 
 ssize_t write(int fd, const void* data, size_t size) {
   NEXT(write);
   if (FailsOnFd("write", fd)) return -1;
-  return next_write(fd, data, size);
+  if (!ObservedFd(fd)) return next_write(fd, data, size);
+  const long long at = WriteOffset(fd);
+  const ssize_t n = next_write(fd, data, size);
+  if (n > 0) TellFd(failing_calls::Change::kWrite, fd, at, data, static_cast<unsigned long>(n));
+  return n;
 }
 
 ssize_t pwrite(int fd, const void* data, size_t size, off_t at) {
   NEXT(pwrite);
   if (FailsOnFd("pwrite", fd)) return -1;
-  return next_pwrite(fd, data, size, at);
+  const ssize_t n = next_pwrite(fd, data, size, at);
+  if (n > 0 && ObservedFd(fd)) TellFd(failing_calls::Change::kWrite, fd, at, data, static_cast<unsigned long>(n));
+  return n;
 }
 
 ssize_t pwrite64(int fd, const void* data, size_t size, off64_t at) {
   NEXT(pwrite64);
   if (FailsOnFd("pwrite", fd)) return -1;
-  return next_pwrite64(fd, data, size, at);
+  const ssize_t n = next_pwrite64(fd, data, size, at);
+  if (n > 0 && ObservedFd(fd)) TellFd(failing_calls::Change::kWrite, fd, at, data, static_cast<unsigned long>(n));
+  return n;
 }
 
 ssize_t writev(int fd, const struct iovec* parts, int count) {
   NEXT(writev);
   if (FailsOnFd("writev", fd)) return -1;
-  return next_writev(fd, parts, count);
+  if (!ObservedFd(fd)) return next_writev(fd, parts, count);
+  const long long at = WriteOffset(fd);
+  const ssize_t n = next_writev(fd, parts, count);
+  // Told part by part, as far as the call wrote.
+  std::size_t left = n > 0 ? static_cast<std::size_t>(n) : 0;
+  long long offset = at;
+  for (int i = 0; i < count && left > 0; ++i) {
+    const std::size_t size = std::min(left, parts[i].iov_len);
+    if (size > 0) TellFd(failing_calls::Change::kWrite, fd, offset, parts[i].iov_base, size);
+    offset += static_cast<long long>(size);
+    left -= size;
+  }
+  return n;
 }
 
 int fsync(int fd) {
   NEXT(fsync);
   if (FailsOnFd("fsync", fd)) return -1;
-  return next_fsync(fd);
+  const int result = next_fsync(fd);
+  if (result == 0 && ObservedFd(fd)) TellFd(failing_calls::Change::kSync, fd, 0);
+  return result;
 }
 
 int fdatasync(int fd) {
   NEXT(fdatasync);
   if (FailsOnFd("fdatasync", fd)) return -1;
-  return next_fdatasync(fd);
+  const int result = next_fdatasync(fd);
+  if (result == 0 && ObservedFd(fd)) TellFd(failing_calls::Change::kSync, fd, 0);
+  return result;
 }
 
 int ftruncate(int fd, off_t size) noexcept {
   NEXT(ftruncate);
   if (FailsOnFd("ftruncate", fd)) return -1;
-  return next_ftruncate(fd, size);
+  const int result = next_ftruncate(fd, size);
+  if (result == 0 && ObservedFd(fd)) TellFd(failing_calls::Change::kTruncate, fd, size);
+  return result;
 }
 
 int ftruncate64(int fd, off64_t size) noexcept {
   NEXT(ftruncate64);
   if (FailsOnFd("ftruncate", fd)) return -1;
-  return next_ftruncate64(fd, size);
+  const int result = next_ftruncate64(fd, size);
+  if (result == 0 && ObservedFd(fd)) TellFd(failing_calls::Change::kTruncate, fd, size);
+  return result;
 }
 
 // The descriptor is closed even when its close fails, as on Linux; only
@@ -254,101 +391,162 @@ int close(int fd) {
   return result;
 }
 
+// A copy of a watched descriptor is watched as it is.
+static int Copied(int copy, int fd) {
+  if (copy >= 0 && copy != fd) MarkFd(copy, WatchedFd(fd) ? watchedFd[fd] : 0, WatchedFd(fd) ? fdPath[fd] : nullptr);
+  return copy;
+}
+
+int dup(int fd) noexcept {
+  NEXT(dup);
+  return Copied(next_dup(fd), fd);
+}
+
+int dup2(int fd, int to) noexcept {
+  NEXT(dup2);
+  return Copied(next_dup2(fd, to), fd);
+}
+
+int dup3(int fd, int to, int flags) noexcept {
+  NEXT(dup3);
+  return Copied(next_dup3(fd, to, flags), fd);
+}
+
 int rename(const char* from, const char* to) noexcept {
   NEXT(rename);
   if ((Below(from) || Below(to)) && Fails("rename", to)) return -1;
-  return next_rename(from, to);
+  const int result = next_rename(from, to);
+  if (result == 0 && (Observed(from) || Observed(to))) Tell(failing_calls::Change::kRenamed, to, from);
+  return result;
 }
 
 int renameat(int fromDir, const char* from, int toDir, const char* to) noexcept {
   NEXT(renameat);
   if ((Below(from) || Below(to)) && Fails("renameat", to)) return -1;
-  return next_renameat(fromDir, from, toDir, to);
+  const int result = next_renameat(fromDir, from, toDir, to);
+  if (result == 0 && (Observed(from) || Observed(to))) Tell(failing_calls::Change::kRenamed, to, from);
+  return result;
 }
 
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) noexcept {
   NEXT(renameat2);
   if ((Below(from) || Below(to)) && Fails("renameat2", to)) return -1;
-  return next_renameat2(fromDir, from, toDir, to, flags);
+  const int result = next_renameat2(fromDir, from, toDir, to, flags);
+  if (result == 0 && (Observed(from) || Observed(to))) Tell(failing_calls::Change::kRenamed, to, from);
+  return result;
 }
 
 int link(const char* from, const char* to) noexcept {
   NEXT(link);
   if ((Below(from) || Below(to)) && Fails("link", to)) return -1;
-  return next_link(from, to);
+  const int result = next_link(from, to);
+  if (result == 0 && (Observed(from) || Observed(to))) Tell(failing_calls::Change::kLinked, to, from);
+  return result;
 }
 
 int unlink(const char* path) noexcept {
   NEXT(unlink);
   if (Below(path) && Fails("unlink", path)) return -1;
-  return next_unlink(path);
+  const int result = next_unlink(path);
+  if (result == 0 && Observed(path)) Tell(failing_calls::Change::kRemoved, path);
+  return result;
 }
 
 int unlinkat(int dir, const char* path, int flags) noexcept {
   NEXT(unlinkat);
   if (Below(path) && Fails("unlinkat", path)) return -1;
-  return next_unlinkat(dir, path, flags);
+  const int result = next_unlinkat(dir, path, flags);
+  if (result == 0 && Observed(path)) Tell(failing_calls::Change::kRemoved, path);
+  return result;
 }
 
 int remove(const char* path) noexcept {
   NEXT(remove);
   if (Below(path) && Fails("remove", path)) return -1;
-  return next_remove(path);
+  const int result = next_remove(path);
+  if (result == 0 && Observed(path)) Tell(failing_calls::Change::kRemoved, path);
+  return result;
 }
 
 int mkdir(const char* path, mode_t mode) noexcept {
   NEXT(mkdir);
   if (Below(path) && Fails("mkdir", path)) return -1;
-  return next_mkdir(path, mode);
+  const int result = next_mkdir(path, mode);
+  if (result == 0 && Observed(path)) Tell(failing_calls::Change::kMade, path);
+  return result;
 }
 
 int mkdirat(int dir, const char* path, mode_t mode) noexcept {
   NEXT(mkdirat);
   if (Below(path) && Fails("mkdirat", path)) return -1;
-  return next_mkdirat(dir, path, mode);
+  const int result = next_mkdirat(dir, path, mode);
+  if (result == 0 && Observed(path)) Tell(failing_calls::Change::kMade, path);
+  return result;
 }
 
 int rmdir(const char* path) noexcept {
   NEXT(rmdir);
   if (Below(path) && Fails("rmdir", path)) return -1;
-  return next_rmdir(path);
+  const int result = next_rmdir(path);
+  if (result == 0 && Observed(path)) Tell(failing_calls::Change::kRemoved, path);
+  return result;
 }
 
 // A temporary file made here is written through its descriptor.
 int mkstemp(char* pattern) {
   NEXT(mkstemp);
   if (Below(pattern) && Fails("mkstemp", pattern)) return -1;
-  return Opened(next_mkstemp(pattern), pattern, true);
+  const int fd = Opened(next_mkstemp(pattern), pattern, true);
+  if (fd >= 0 && Observed(pattern)) Tell(failing_calls::Change::kMade, pattern);
+  return fd;
 }
 
 int mkostemp(char* pattern, int flags) {
   NEXT(mkostemp);
   if (Below(pattern) && Fails("mkostemp", pattern)) return -1;
-  return Opened(next_mkostemp(pattern, flags), pattern, true);
+  const int fd = Opened(next_mkostemp(pattern, flags), pattern, true);
+  if (fd >= 0 && Observed(pattern)) Tell(failing_calls::Change::kMade, pattern);
+  return fd;
 }
 
 FILE* fopen(const char* path, const char* mode) {
   NEXT(fopen);
   if (Writes(mode) && Below(path) && Fails("fopen", path)) return nullptr;
-  return OpenedStream(next_fopen(path, mode), path, mode);
+  const bool existed = Observed(path) && Exists(path);
+  FILE* f = OpenedStream(next_fopen(path, mode), path, mode);
+  if (f != nullptr && Writes(mode)) TellOpened(::fileno(f), path, StreamFlags(mode), existed);
+  return f;
 }
 
 FILE* fopen64(const char* path, const char* mode) {
   NEXT(fopen64);
   if (Writes(mode) && Below(path) && Fails("fopen", path)) return nullptr;
-  return OpenedStream(next_fopen64(path, mode), path, mode);
+  const bool existed = Observed(path) && Exists(path);
+  FILE* f = OpenedStream(next_fopen64(path, mode), path, mode);
+  if (f != nullptr && Writes(mode)) TellOpened(::fileno(f), path, StreamFlags(mode), existed);
+  return f;
 }
 
 size_t fwrite(const void* data, size_t size, size_t count, FILE* f) {
   NEXT(fwrite);
   if (WatchedStream(f) && Fails("fwrite", fdPath[::fileno(f)])) return 0;
-  return next_fwrite(data, size, count, f);
+  if (!WatchedStream(f) || observer == nullptr) return next_fwrite(data, size, count, f);
+  // A stream's bytes are told as written where it stands when they are
+  // handed to it (they reach the file at the latest at its flush).
+  const long long at = StreamOffset(f);
+  const size_t n = next_fwrite(data, size, count, f);
+  if (n > 0) TellFd(failing_calls::Change::kWrite, ::fileno(f), at, data, n * size);
+  return n;
 }
 
 int fputs(const char* text, FILE* f) {
   NEXT(fputs);
   if (WatchedStream(f) && Fails("fputs", fdPath[::fileno(f)])) return EOF;
-  return next_fputs(text, f);
+  if (!WatchedStream(f) || observer == nullptr) return next_fputs(text, f);
+  const long long at = StreamOffset(f);
+  const int n = next_fputs(text, f);
+  if (n >= 0) TellFd(failing_calls::Change::kWrite, ::fileno(f), at, text, std::strlen(text));
+  return n;
 }
 
 int fflush(FILE* f) {

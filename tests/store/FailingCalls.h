@@ -17,10 +17,37 @@ void Watch(const std::string& folder);
 // From now on, call number `n` (counting from 0) fails with `error`; with
 // `onward`, every call from number `n` on fails (a disk gone read-only).
 void Arm(int n, int error, bool onward = false);
+// From now on, the next call named `call` ("unlink", "ftruncate", ... as
+// FailedCall names them) on a path holding `part` fails with `error`,
+// once; no other call fails.
+void ArmOn(const char* call, const std::string& part, int error);
 // Stops failing; answers how many calls were counted while armed.
 int Disarm();
 // Whether a call failed since the last Arm, and which one ("rename /p/x").
 bool Failed();
 const std::string& FailedCall();
+
+// A call that changed the files below the watched folder, told after it
+// succeeded (armed or not), for a test that records an operation's steps.
+struct Change {
+  enum Kind {
+    kWrite,     // `fd`: `size` bytes at `offset`
+    kTruncate,  // `fd`: cut (or grown) to `offset` bytes
+    kSync,      // `fd`: a file's bytes or a folder's names reached the disk
+    kMade,      // `path`: a file or folder made under that name
+    kRenamed,   // `from` now named `path`
+    kLinked,    // `from` also named `path`
+    kRemoved,   // `path` no longer names anything
+  } kind;
+  int fd = -1;
+  long long offset = 0;
+  const void* bytes = nullptr;
+  unsigned long size = 0;
+  const char* path = nullptr;
+  const char* from = nullptr;
+};
+// Tells `observer` of every change (nullptr: none). It must not change the
+// watched files itself.
+void Observe(void (*observer)(const Change&));
 
 }  // namespace failing_calls

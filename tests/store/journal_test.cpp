@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <random>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -41,6 +43,9 @@
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
 #include "store/WriteFailures.h"
+#include "store/FailingCalls.h"
+#include "store/FileTree.h"
+#include "store/PowerCut.h"
 #include "store/TransStore.h"
 #include "store/YearFolder.h"
 
@@ -643,6 +648,38 @@ TEST(Journal, AnEarlierVersionsUndoJournalIsRolledBackAtTheOpenBeforeTheYearIsRe
   automation::ClearResponder();
 }
 
+// An entry of an earlier version's undo journal that cannot be one it
+// wrote ends the journal: nothing of it, nor of what follows, is put back.
+TEST(Journal, AnEarlierVersionsUndoEntryOutsideItsFileEndsTheJournal) {
+  FiscalYear fy;
+  CloseDataFiles();
+  const std::map<std::string, std::string> before = RecordFiles(fy);
+  const std::string trans = "trans408.dat";
+  const long long size = static_cast<long long>(before.at(trans).size());
+  ASSERT_GT(size, 16);
+  const struct {
+    const char* what;
+    OldEntry entry;
+  } cases[] = {
+      {"old bytes reaching past the file's size before", {trans, 0, 4, "BADBYTES"}},
+      {"old bytes before the file's start", {trans, -4, size, "BADBYTES"}},
+      {"a size before past any record file's", {trans, 0, 1LL << 40, "BADBYTES"}},
+      {"a path for a name", {"../" + trans, 0, size, "BADBYTES"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Whatever follows the entry is not read either.
+    std::ofstream(fy.folder() + "/undo408.jnl", std::ios::binary)
+        << OldUndoJournal({c.entry, {trans, 8, size, "LATER..."}});
+    automation::AlwaysAnswer("", "", ANSWER_YESTOALL);
+    EXPECT_EQ(fy.Reopen(), 1);
+    automation::ClearResponder();
+    CloseDataFiles();
+    EXPECT_TRUE(RecordFiles(fy) == before);
+    EXPECT_FALSE(std::filesystem::exists(fy.folder() + "/undo408.jnl"));
+  }
+}
+
 TEST(Journal, AJournalLeftByAFailedUndoStaysWholeThroughTheSessionsLaterPostings) {
   FiscalYear fy;
   auto d = Purchase();
@@ -698,6 +735,122 @@ TEST(Journal, AJournalTheOpenCouldNotApplyStaysWholeThroughTheSessionsPostings) 
   EXPECT_EQ(Bytes(DiskJournal(fy)), journal);
   int row = -1;
   EXPECT_EQ(FindTransaction(d->transaction.id, &row), 0);
+}
+
+// The record files' bytes a posting leaves, the posting run on the
+// fixture as it stands and then taken back by laying the files down again.
+std::map<std::string, std::string> FilesAfterPurchase(FiscalYear& fy) {
+  const std::map<std::string, std::string> before = RecordFiles(fy);
+  auto d = Purchase();
+  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+  CloseDataFiles();
+  const std::map<std::string, std::string> after = RecordFiles(fy);
+  for (const auto& [name, bytes] : before) std::ofstream(fy.folder() + "/" + name, std::ios::binary) << bytes;
+  std::filesystem::remove(DiskJournal(fy));
+  EXPECT_EQ(fy.Reopen(), 1);
+  return after;
+}
+
+TEST(Journal, TheOpenWritesACommittedJournalIntoItsFilesAndRemovesIt) {
+  FiscalYear fy;
+  const LONG id = NextTransId;
+  const std::map<std::string, std::string> before = RecordFiles(fy);
+  const std::map<std::string, std::string> after = FilesAfterPurchase(fy);
+  // A stop after the commit: the journal carries the posting, its files
+  // hold none of it.
+  std::vector<PostingJournalEntry> entries;
+  for (const auto& [name, bytes] : after)
+    if (bytes != before.at(name)) entries.push_back(Entry(name, 0, bytes));
+  ASSERT_GE(entries.size(), 3u);
+  CloseDataFiles();
+  std::ofstream(DiskJournal(fy), std::ios::binary) << MakePostingJournal(entries);
+  const std::string shown = ShownWhile([&] { ASSERT_EQ(fy.Reopen(), 1); });
+  EXPECT_NE(shown.find("has been finished"), std::string::npos) << shown;
+  EXPECT_TRUE(RecordFiles(fy) == after);
+  EXPECT_FALSE(std::filesystem::exists(DiskJournal(fy)));
+  int row = -1;
+  EXPECT_EQ(FindTransaction(id, &row), 1);
+}
+
+// A journal already in the folder when the year's first posting makes its
+// own is not this session's (another copy's, or one waiting for the year's
+// next open): it is kept as it is, and the posting refused.
+TEST(Journal, TheYearsFirstPostingNeverWritesOverAJournalAlreadyThere) {
+  FiscalYear fy;
+  ASSERT_EQ(fy.Reopen(), 1);
+  ASSERT_FALSE(std::filesystem::exists(DiskJournal(fy)));
+  const std::string theirs = MakePostingJournal({Entry("trans408.dat", 0, std::string(4, '\0'))});
+  std::ofstream(DiskJournal(fy), std::ios::binary) << theirs;
+  const std::map<std::string, std::string> before = RecordFiles(fy);
+  auto d = Purchase();
+  ++NextTransId;
+  int posted = -1;
+  const std::string shown =
+      ShownWhile([&] { posted = AddTransaction(&d->transaction, d->lines, d->splits, d->shares); });
+  EXPECT_EQ(posted, 0);
+  EXPECT_NE(shown.find(DiskJournal(fy)), std::string::npos) << shown;
+  EXPECT_EQ(Bytes(DiskJournal(fy)), theirs);
+  EXPECT_TRUE(RecordFiles(fy) == before);
+}
+
+// The year's close removes its journal; should that fail, the journal left
+// carries no operation, even when the cut after the last posting failed.
+TEST(Journal, AJournalWhoseRemovalAtTheYearsCloseFailsIsLeftEmpty) {
+  FiscalYear fy;
+  auto d = Purchase();
+  ++NextTransId;
+  failing_calls::Watch(fy.folder());
+  failing_calls::ArmOn("ftruncate", "post408.jnl", EIO);
+  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+  EXPECT_TRUE(failing_calls::Failed());
+  EXPECT_TRUE(Committed(DiskJournal(fy)));
+  failing_calls::ArmOn("unlink", "post408.jnl", EIO);
+  CloseDataFiles();
+  EXPECT_TRUE(failing_calls::Failed());
+  failing_calls::Disarm();
+  failing_calls::Watch("");
+  ASSERT_TRUE(std::filesystem::exists(DiskJournal(fy)));
+  EXPECT_EQ(Bytes(DiskJournal(fy)).size(), 0u);
+}
+
+// A posting undone after its commit (the first file's flush failed) puts
+// the old bytes back and flushes each file before its journal's cut
+// reaches the disk: whatever a power cut then keeps of the files' later
+// writes, the next open finds the books as before the posting or, while
+// the journal still carries it, writes the posting whole.
+TEST(Journal, APostingUndoneAfterItsCommitIsWholeOrGoneAfterAPowerCut) {
+  FiscalYear fy;
+  const std::map<std::string, std::string> before = RecordFiles(fy);
+  const std::map<std::string, std::string> after = FilesAfterPurchase(fy);
+  auto d = Purchase();
+  SetRecordCommitHook([](int) {
+    errno = EIO;
+    return false;
+  });
+  automation::AlwaysAnswer("", "", IDOK);
+  power_cut::Record(fy.folder());
+  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 0);
+  const int steps = power_cut::Stop();
+  SetRecordCommitHook(nullptr);
+  failing_calls::Watch("");
+  ASSERT_EQ(power_cut::Unknown(), 0);
+  CloseDataFiles();
+  std::mt19937 rng(7);
+  int disks = 0;
+  for (int k = 0; k <= steps; ++k) {
+    for (const file_tree::Tree& disk : power_cut::Disks(k, 3, rng)) {
+      ++disks;
+      CloseDataFiles();
+      file_tree::LayTree(fy.folder(), disk);
+      automation::AlwaysAnswer("", "", ANSWER_YESTOALL);
+      ASSERT_EQ(fy.Reopen(), 1);
+      const std::map<std::string, std::string> now = RecordFiles(fy);
+      EXPECT_TRUE(now == before || now == after) << "a power cut after " << power_cut::Describe(k - 1);
+    }
+  }
+  automation::ClearResponder();
+  EXPECT_GT(disks, steps);
+  std::printf("[ power cut] a posting undone after its commit: %d steps, %d disks\n", steps, disks);
 }
 
 TEST(Journal, APostingWhoseJournalsNameCannotBeFlushedToTheFolderIsUndoneAndSaysSo) {
