@@ -53,7 +53,7 @@ struct SoundYear {
 SoundYear& Sound() {
   static SoundYear sound = [] {
     SoundYear s;
-    s.year = std::make_unique<fixture::FiscalYear>();
+    s.year = std::make_unique<fixture::FiscalYear>(true, WorkFolder().c_str());
     CloseDataFiles();
     CloseReserveFile();
     CloseScheduleFiles();
