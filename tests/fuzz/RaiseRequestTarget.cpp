@@ -21,8 +21,14 @@ namespace {
 // The answer of the running copy to `bytes` sent whole by a sender that
 // then stops sending; empty when the copy answered nothing.
 std::string AskOverSocket(const std::uint8_t* bytes, std::size_t size) {
-  static const bool listening = shell::ListenForSecondStarts("KestrovaFuzzRaise", 0);
-  FuzzCheck(listening, "the copy listens");
+  // Under a name of this process's own, so that fuzzers running at once do
+  // not meet; the socket file goes at the end.
+  static const struct Listener {
+    Listener() : listening(shell::ListenForSecondStarts("KestrovaFuzzRaise" + std::to_string(getpid()), 0)) {}
+    ~Listener() { shell::StopListening(); }
+    bool listening;
+  } listener;
+  FuzzCheck(listener.listening, "the copy listens");
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", shell::ListeningSocketPath().c_str());
