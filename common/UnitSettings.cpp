@@ -97,8 +97,26 @@ std::string HashPassword(const std::string& password) {
   return hash;
 }
 
+namespace {
+
+// True for a hash of the method HashPassword uses ("$y$", yescrypt), with
+// its usual parameters ("j", then the memory cost, then "T") and a memory
+// cost no greater than 2^15 blocks: the one made here (2^12) and some room
+// should the library's default grow. Any other setting, left by a damaged
+// file, could ask for minutes or days of work before the first window.
+bool HashOfThisKind(const std::string& hash) {
+  static constexpr char kDigits[] = "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  static constexpr std::size_t kMostCost = 14;  // 'C'
+  if (hash.size() < 7 || hash.compare(0, 4, "$y$j") != 0 || hash.compare(5, 2, "T$") != 0) return false;
+  const char* cost = std::strchr(kDigits, hash[4]);
+  return cost != nullptr && static_cast<std::size_t>(cost - kDigits) <= kMostCost;
+}
+
+}  // namespace
+
 bool PasswordMatches(const std::string& typed, const std::string& hash) {
   if (hash.empty()) return typed.empty();
+  if (!HashOfThisKind(hash)) return false;
   auto data = std::make_unique<crypt_data>();
   const char* again = crypt_r(typed.c_str(), hash.c_str(), data.get());
   return again && again[0] != '*' && hash == again;

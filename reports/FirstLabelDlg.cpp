@@ -64,6 +64,12 @@ void CFirstLabelDlg::OnOK() {
     DispMessage(error, MSG_WARNING);
     return;
   }
+  // A definition that cannot be drawn cannot be printed either (a damaged
+  // labels file may hold sheets beyond any page): only Cancel leaves.
+  if (m_pLabel && !m_pLabel->Validate(error)) {
+    DispMessage(error, MSG_WARNING);
+    return;
+  }
   EndDialog(IDOK);
 }
 

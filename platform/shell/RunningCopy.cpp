@@ -1,16 +1,23 @@
 // The raise requests between a second start and the running copy, over a
 // Unix stream socket: one line "RAISE <title part>", answered "OK" or "NONE".
+// The running copy serves them from its message loop without ever waiting
+// on a sender: each accepted connection keeps what it has sent so far, and
+// a request not whole within a short time is dropped.
 #include "platform/shell/RunningCopy.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <vector>
 
 #include "platform/shell/Mutex.h"
+#include "platform/shell/RaiseRequest.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
 
@@ -21,6 +28,25 @@ namespace {
 int g_listen = -1;
 std::string g_socketPath;
 UINT_PTR g_timer = 0;
+
+using Clock = std::chrono::steady_clock;
+// The time a second start has to send its whole request, and the requests
+// read at once: more senders wait in the listening queue.
+constexpr auto kRequestTime = std::chrono::seconds(2);
+constexpr std::size_t kMaxPending = 8;
+
+// A connection whose request is still coming.
+struct Pending {
+  int fd;
+  Clock::time_point deadline;
+  RaiseRequest request;
+};
+std::vector<Pending> g_pending;
+
+void DropPending() {
+  for (const Pending& p : g_pending) close(p.fd);
+  g_pending.clear();
+}
 
 bool PathAddress(const std::string& path, sockaddr_un* addr) {
   std::memset(addr, 0, sizeof *addr);
@@ -47,6 +73,7 @@ BOOL FindByTitle(HWND w, LPARAM lp) {
 }
 
 // Reads one line (up to 1 KB) within the time left; false on timeout.
+// Only the second start waits on its answer this way.
 bool ReadLine(int fd, std::string* line, int timeoutMs) {
   line->clear();
   char c;
@@ -71,6 +98,26 @@ bool WriteAll(int fd, const std::string& text) {
 }
 
 void OnTimer(HWND, UINT, UINT_PTR, DWORD) { ServeSecondStarts(); }
+
+// Reads what the sender has sent by now, without waiting, and answers a
+// whole request. False when the connection is done with (answered, refused,
+// closed by the sender or failed).
+bool Advance(Pending& p) {
+  char bytes[256];
+  for (;;) {
+    const ssize_t n = recv(p.fd, bytes, sizeof bytes, MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    if (n <= 0) return false;
+    switch (p.request.Take(bytes, static_cast<std::size_t>(n))) {
+      case RaiseRequest::State::Reading: break;
+      case RaiseRequest::State::Refused: return false;
+      case RaiseRequest::State::Complete:
+        WriteAll(p.fd, RaiseWindowByTitle(p.request.TitlePart()) ? "OK\n" : "NONE\n");
+        return false;
+    }
+  }
+}
 
 }  // namespace
 
@@ -105,6 +152,7 @@ bool ListenForSecondStarts(const std::string& name, UINT pollMs) {
 void StopListening() {
   if (g_timer) KillTimer(nullptr, g_timer);
   g_timer = 0;
+  DropPending();
   if (g_listen >= 0) {
     close(g_listen);
     unlink(g_socketPath.c_str());
@@ -114,14 +162,20 @@ void StopListening() {
 
 void ServeSecondStarts() {
   if (g_listen < 0) return;
-  for (;;) {
-    const int c = accept4(g_listen, nullptr, nullptr, SOCK_CLOEXEC);
-    if (c < 0) return;
-    std::string line;
-    // A caller that says nothing soon is dropped, so the loop never hangs.
-    if (ReadLine(c, &line, 500) && line.rfind("RAISE ", 0) == 0)
-      WriteAll(c, RaiseWindowByTitle(line.substr(6)) ? "OK\n" : "NONE\n");
-    close(c);
+  while (g_pending.size() < kMaxPending) {
+    const int c = accept4(g_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (c < 0) break;
+    g_pending.push_back({c, Clock::now() + kRequestTime, RaiseRequest()});
+  }
+  const Clock::time_point now = Clock::now();
+  for (std::size_t i = 0; i < g_pending.size();) {
+    Pending& p = g_pending[i];
+    if (Advance(p) && now < p.deadline) {
+      ++i;
+      continue;
+    }
+    close(p.fd);
+    g_pending.erase(g_pending.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }
 

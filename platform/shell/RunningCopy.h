@@ -14,7 +14,9 @@ namespace shell {
 // cannot be made. Stop ends it.
 bool ListenForSecondStarts(const std::string& name, UINT pollMs = 200);
 void StopListening();
-// Answers the requests waiting now; called by the timer.
+// Reads what second starts have sent by now and answers each whole
+// request; never waits on a sender (one that has not sent its whole request
+// within two seconds is dropped). Called by the timer.
 void ServeSecondStarts();
 
 // The second start: asks the copy listening under `name` to raise its

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "CommonTestUtil.h"
 #include "common/UnitSettings.h"
 
@@ -38,6 +40,19 @@ TEST(UnitSettings, HashesAreSaltedAndEmptyMeansNone) {
   EXPECT_EQ(HashPassword(""), "");
   EXPECT_TRUE(PasswordMatches("", ""));
   EXPECT_FALSE(PasswordMatches("x", ""));
+}
+
+// A stored hash of a method or a cost other than the one made here is
+// refused without being worked out: from a damaged settings file it could
+// hold up the start for minutes, or for ever. Each of these is "pw"'s.
+TEST(UnitSettings, HashesOfAnotherKindAreRefusedAtOnce) {
+  for (const char* hash : {"$y$jFT$abcdefgh$l56brVV8PDaIvQh7aHt0TybyT2A.dxqpHcBWIL6EHS3",
+                           "$2b$16$abcdefghijklmnopqrstuuXUNQstxlp4O8v/.fbGGlL25763aODuq",
+                           "$5$rounds=3000000$abcdefgh$nG0yHSNjgMtoaigEs8pt0zHIiYxwvmxCpuHaGN3E2BA"}) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(PasswordMatches("pw", hash)) << hash;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300)) << hash;
+  }
 }
 
 TEST(UnitSettings, ReaderAcceptsLineFeedsAndRefusesBadTypes) {

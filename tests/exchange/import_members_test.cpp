@@ -18,6 +18,7 @@
 #include "exchange/ImportMerge.h"
 #include "reports/ImportLog.h"
 #include "reports/RptDriver.h"
+#include "store/MemberStore.h"
 
 namespace {
 
@@ -341,6 +342,48 @@ TEST_F(ImportMembersTest, WithEverySubunitTakenScoutsKeepTheirsAndTheNameIsListe
   EXPECT_EQ(ImportLogCount, 26);
   std::fclose(ImportLogFile);
   ImportLogFile = nullptr;
+}
+
+// A subunit exists only as a member row of the subunit kind: the name a
+// scout's or an adult's own row carries (an adult's reads "Adults") makes
+// none, so a new scout naming it gets its subunit made first.
+TEST_F(ImportMembersTest, OnlyASubunitRowCountsAsTheSubunitANewScoutNames) {
+  MemberRow ben = Local(fixture::kBen);
+  std::snprintf(ben.subunit, sizeof ben.subunit, "Falcons");
+  ASSERT_EQ(ModifyMemberKeyed(&ben, fixture::kBen, "scout", false), 1);
+  ASSERT_STREQ(MemberTable.keys[fixture::kBen].subunit, "Falcons");
+  ASSERT_EQ(SubunitRow("Falcons"), -1);
+  ASSERT_EQ(SubunitRow("Adults"), -1);
+  folder_.Current(true, "COMMON\r\n",
+                  {Local(fixture::kAnna), Local(fixture::kBen), Person(0, "New", "Nick", "Falcons"),
+                   Person(0, "Odd", "Olga", "Adults")},
+                  {});
+  Import(0);
+  EXPECT_GE(SubunitRow("Falcons"), 0);
+  EXPECT_GE(SubunitRow("Adults"), 0);
+  ASSERT_EQ(Rows(0, "Odd", "Olga").size(), 1u);
+  EXPECT_STREQ(Local(Rows(0, "Odd", "Olga")[0]).subunit, "Adults");
+  const std::vector<Entry> expected = {
+      {2, 0, "Falcons", ""}, {0, 0, "New, Nick", ""}, {2, 0, "Adults", ""}, {0, 0, "Odd, Olga", ""}};
+  EXPECT_EQ(logged, expected);
+}
+
+// A new scout refused for want of room keeps out only itself: the subunit
+// made for it, which took the last free place, stays, and the import goes
+// on to its end.
+TEST_F(ImportMembersTest, ASubunitMadeForAScoutRefusedForRoomStays) {
+  folder_.Current(true, "COMMON\r\n",
+                  {Local(fixture::kAnna), Local(fixture::kBen), Person(0, "New", "Nick", "Falcons")}, {});
+  MemberTable.freeCount = 1;
+  const int scouts = ScoutCount, subunits = SubunitCount;
+  automation::ExpectMessageBox("Information", "Cannot add scout; system has max # of members", IDOK);
+  Import(0);
+  EXPECT_GE(SubunitRow("Falcons"), 0);
+  EXPECT_EQ(SubunitCount, subunits + 1);
+  EXPECT_TRUE(Rows(0, "New", "Nick").empty());
+  EXPECT_EQ(ScoutCount, scouts);
+  const std::vector<Entry> expected = {{2, 0, "Falcons", ""}};
+  EXPECT_EQ(logged, expected);
 }
 
 TEST_F(ImportMembersTest, AnImportThatChangesNothingEndsSilently) {

@@ -2,6 +2,8 @@
 // file, the older sets' unit and assignment files, and the scout and adult
 // records of every set, each over any bytes; and the whole import of those
 // records into a sound year, through the merge.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -51,7 +53,7 @@ struct SoundYear {
 SoundYear& Sound() {
   static SoundYear sound = [] {
     SoundYear s;
-    s.year = std::make_unique<fixture::FiscalYear>();
+    s.year = std::make_unique<fixture::FiscalYear>(true, WorkFolder().c_str());
     CloseDataFiles();
     CloseReserveFile();
     CloseScheduleFiles();
@@ -174,20 +176,33 @@ void ImportVersionFile(const std::uint8_t* data, std::size_t size) {
               "a recognised set has one of the four tags");
 }
 
-// The first byte chooses troop or pack; the rest is cut in two: the unit
-// file and the assignment file.
+// The first byte chooses troop or pack, and how the assignment file is
+// laid out; then comes the unit file at its fixed size, and the rest is the
+// assignment file: either the whole file, or the table alone at its place
+// in a file of zeros, so that short inputs reach the table too.
 void ImportSubunitFiles(const std::uint8_t* data, std::size_t size) {
   PrepareRun();
-  const bool troop = size == 0 || (data[0] & 1) == 0;
+  const std::uint8_t choice = size ? data[0] : 0;
+  const bool troop = (choice & 1) == 0, tableOnly = (choice & 2) == 0;
+  const std::size_t unitSize = troop ? 948 : 990, assignedSize = troop ? 10000 : 12200, at = troop ? 9200 : 11800;
   const std::uint8_t* rest = size ? data + 1 : data;
-  const std::size_t left = size ? size - 1 : 0, half = left / 2;
+  const std::size_t left = size ? size - 1 : 0, unit = std::min(left, unitSize);
   const ImportFileSet set{troop ? kImportZrd : kImportXk, "", "", WorkFolder() + "/unit.dat",
                           WorkFolder() + "/assign.dat"};
-  WriteWhole(set.unit, rest, half);
-  WriteWhole(set.assignments, rest + half, left - half);
+  WriteWhole(set.unit, rest, unit);
+  std::string assigned(reinterpret_cast<const char*>(rest + unit), left - unit);
+  if (tableOnly) assigned.insert(0, at, '\0');
+  WriteWhole(set.assignments, reinterpret_cast<const std::uint8_t*>(assigned.data()), assigned.size());
   ImportSubunitTable table;
-  if (!ImportSubunits(troop, set, &table)) return;
+  const bool read = static_cast<bool>(ImportSubunits(troop, set, &table));
   for (const auto& name : table.names) FuzzCheck(std::memchr(name, '\0', sizeof name) != nullptr, "a name ends");
+  if (unit < unitSize || assigned.size() < assignedSize) return;
+  FuzzCheck(read, "whole unit and assignment files are read");
+  for (int n = 0; n < kImportAssignments; ++n) {
+    const auto* entry = reinterpret_cast<const std::uint8_t*>(assigned.data()) + at + 2 * static_cast<std::size_t>(n);
+    FuzzCheck(table.assignments[n] == static_cast<std::int16_t>(entry[0] | entry[1] << 8),
+              "each scout's subunit is the assignment table's entry");
+  }
 }
 
 // The first byte chooses the set and the unit's kind; the rest is read as

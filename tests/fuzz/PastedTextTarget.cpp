@@ -3,7 +3,8 @@
 // into a cell being edited of each kind that reads pasted text (a plain
 // edit, the register's amount and date cells, a mask cell and a rich edit
 // cell, which also takes the text as rich text), into a currency edit, and
-// into a single-line and a multi-line edit.
+// into a single-line and a multi-line edit. The input's first byte chooses
+// where the rest is pasted, so that each input stays quick.
 //
 // Each paste checks that it reached its reader: the grid's text exchange
 // stored at least one cell, each cell was being edited when the text came,
@@ -109,28 +110,31 @@ void PasteIntoLibraryGrid(const std::string& text) {
   grid.DestroyWindow();
 }
 
+// The whole text over the register grid's cells.
 void PasteIntoRegisterGrid(const std::string& text) {
   CountingGrid<CZanthGrid> grid;
   MakeGrid(grid, true);
-  // The whole text over the cells.
   grid.PasteTextFromBuffer(text.c_str(), CGXRange(2, 1));
   FuzzCheck(grid.stored > 0, "the grid's text exchange stores the pasted cells");
+  grid.DestroyWindow();
+}
 
-  // The text into a cell being edited, of each kind.
-  for (ROWCOL col = kPlain; col <= kColumns; ++col) {
-    grid.SetCurrentCell(1, col);
-    automation::PressKey(VK_END);
-    automation::PumpUntilIdle();
-    CGXControl* cell = grid.GetCurrentCellControl();
-    FuzzCheck(cell != nullptr && cell->IsActive(), "the cell is being edited when the text comes");
-    if (col == kRich) PutOnClipboard(grid.m_hWnd, text, {CF_TEXT, GXRichTextClipboardFormat()});
-    else PutOnClipboard(grid.m_hWnd, text, {CF_TEXT});
-    cell->Paste();
-    automation::PumpUntilIdle();
-    // Leaving the cell stores what it holds, or says why not.
-    grid.SetCurrentCell(2, col);
-    automation::PumpUntilIdle();
-  }
+// The text into a register grid's cell of column `col` being edited.
+void PasteIntoCell(const std::string& text, ROWCOL col) {
+  CountingGrid<CZanthGrid> grid;
+  MakeGrid(grid, true);
+  grid.SetCurrentCell(1, col);
+  automation::PressKey(VK_END);
+  automation::PumpUntilIdle();
+  CGXControl* cell = grid.GetCurrentCellControl();
+  FuzzCheck(cell != nullptr && cell->IsActive(), "the cell is being edited when the text comes");
+  if (col == kRich) PutOnClipboard(grid.m_hWnd, text, {CF_TEXT, GXRichTextClipboardFormat()});
+  else PutOnClipboard(grid.m_hWnd, text, {CF_TEXT});
+  cell->Paste();
+  automation::PumpUntilIdle();
+  // Leaving the cell stores what it holds, or says why not.
+  grid.SetCurrentCell(2, col);
+  automation::PumpUntilIdle();
   grid.DestroyWindow();
 }
 
@@ -177,17 +181,19 @@ void PasteIntoEdits(const std::string& text) {
 
 void PastedText(const std::uint8_t* data, std::size_t size) {
   PrepareRun();
+  const ROWCOL receiver = size ? data[0] % (kColumns + 4) : 0;
   // Clipboard text ends at its first null, as the clipboard hands it over.
-  std::string text(reinterpret_cast<const char*>(data), size);
+  std::string text(reinterpret_cast<const char*>(size ? data + 1 : data), size ? size - 1 : 0);
   text.resize(std::strlen(text.c_str()));
 
   // As the program starts the library: with the cell types and the grid
   // features, the text exchange among them.
   if (GXGetAppData()->m_pControlFactory == nullptr) GXInitLibrary(new CGXControlFactory);
-  PasteIntoLibraryGrid(text);
-  PasteIntoRegisterGrid(text);
-  PasteIntoCurrencyEdit(text);
-  PasteIntoEdits(text);
+  if (receiver == 0) PasteIntoLibraryGrid(text);
+  else if (receiver == 1) PasteIntoRegisterGrid(text);
+  else if (receiver <= kColumns + 1) PasteIntoCell(text, receiver - 1);
+  else if (receiver == kColumns + 2) PasteIntoCurrencyEdit(text);
+  else PasteIntoEdits(text);
   automation::ResetWindows();
 }
 

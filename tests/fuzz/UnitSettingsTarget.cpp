@@ -1,12 +1,17 @@
 // The unit settings file: read, and whatever the reader takes is written
 // back and read again the same (a value is never split into a setting of
-// its own, nor refused on the way back).
+// its own, nor refused on the way back); the stored password hash is
+// compared with typed passwords as the start does.
 #include <string>
 
 #include "common/UnitSettings.h"
 #include "fuzz/FuzzTargets.h"
 
 namespace fuzz {
+
+namespace {
+constexpr char kHashOfPw[] = "$y$j9T$Kx7fQm2Lr9sT0vWb1cYdE.$..0m6.Y2nbaBBuBWrphQc08/DWZvpzOzuWZ3B9satED";
+}  // namespace
 
 void UnitSettingsFile(const std::uint8_t* data, std::size_t size) {
   PrepareRun();
@@ -19,6 +24,14 @@ void UnitSettingsFile(const std::uint8_t* data, std::size_t size) {
     return;
   }
   FuzzCheck(read.unitType >= 0 && read.unitType <= 5, "the unit type is one of the six");
+  // The kept input "hashed-password" stores a hash of "pw": the start's
+  // comparison reaches it and takes that password only.
+  const bool pw = PasswordMatches("pw", read.passwordHash);
+  if (read.passwordHash == kHashOfPw)
+    FuzzCheck(pw && !PasswordMatches("Pw", read.passwordHash), "the hash is compared");
+  if (pw) FuzzCheck(read.passwordHash.rfind("$y$", 0) == 0, "only a hash of the kind made here is matched");
+  FuzzCheck(PasswordMatches("", read.passwordHash) == read.passwordHash.empty(),
+            "an empty password is taken exactly when none is stored");
   FuzzCheck(WriteUnitSettings(path, read) == 1, "what was read is written back");
   UnitSettings again;
   FuzzCheck(ReadUnitSettings(path, &again, &error) == 1, "what was written reads back");

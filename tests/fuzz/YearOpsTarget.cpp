@@ -8,10 +8,11 @@
 // of the backup set, with nothing of the operation left behind; a rollover
 // never changes the old year's bytes, and a new year it makes opens.
 //
-// The manifest target puts its input as the manifest of a backup folder
-// and of a year's folder: a backup refuses a folder whose manifest names
-// another year, and a year deletion removes the backup copies in its
-// folder only when their manifest names that year.
+// The manifest target puts its input, after a first byte that chooses
+// which, as the manifest of a backup folder or of a year's folder: a backup
+// refuses a folder whose manifest names another year, and a year deletion
+// removes the backup copies in its folder only when their manifest names
+// that year.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -96,7 +97,7 @@ struct Installation {
   Files yearFiles, backupFiles;
 
   Installation() {
-    year = std::make_unique<fixture::FiscalYear>();
+    year = std::make_unique<fixture::FiscalYear>(true, WorkFolder().c_str());
     home = year->home();
     backup = home + "/backup";
     std::snprintf(ProgramFolder, sizeof ProgramFolder, "%s", home.c_str());
@@ -153,6 +154,45 @@ bool NothingLeftBehind(const std::string& home) {
       return false;
   }
   return true;
+}
+
+// A backup into a folder holding only `text` as its manifest; `other`: the
+// manifest names another year.
+void BackUpOverManifest(Installation& in, const std::string& text, bool other) {
+  FuzzCheck(OpenDatabase(in.year->folder().c_str(), "08", 0) == 1, "the sound year opens");
+  const std::string folder = in.home + "/other-backup";
+  Lay(folder, {{"manifest4.bu", text}});
+  BackupData(folder.c_str());
+  bool refused = false;
+  for (const automation::ModalInfo& box : automation::ModalLog())
+    refused = refused || box.text.find("contains a different fiscal year") != std::string::npos;
+  FuzzCheck(refused == other, "a backup refuses a set of another year, only that");
+  if (refused) {
+    FuzzCheck(Take(folder) == Files{{"manifest4.bu", text}}, "a refused backup leaves the folder as it was");
+  } else {
+    BackupManifest made;
+    FuzzCheck(ParseBackupManifest(ReadAll(folder + "/manifest4.bu"), &made) && made.year == "2008",
+              "the backup leaves a set of its year");
+  }
+  CloseYear();
+}
+
+// The deletion of 2007, whose folder holds a backup's program copies under
+// `text` as their manifest; `ours`: the manifest names 2007.
+void DeleteYearWithCopies(Installation& in, const std::string& text, bool ours) {
+  const std::string old = in.home + "/fy2007";
+  const Files copies{{"cnfg4.bu", "c"}, {"udata4.bu", "u"}, {"unitset4.bu", "s"}, {"manifest4.bu", text}};
+  Files files = copies;
+  files["acct407.dat"] = "a";
+  files["trans407.dat"] = "t";
+  Lay(old, files);
+  FiscalYearNode* node = FindYearNode("2007", 1, &YearList);
+  std::snprintf(node->folder, sizeof node->folder, "%s", old.c_str());
+  SortYearList();
+  FuzzCheck(DeleteFiscalYear(FindYearNode("2007", 0, &YearList)) == 1, "a year not loaded is deleted");
+  FuzzCheck(FindYearNode("2007", 0, &YearList) == nullptr, "the deleted year leaves the list");
+  FuzzCheck(Take(old) == (ours ? Files{} : copies), "the deletion takes the backup copies of its year, only those");
+  FuzzCheck(!Exists(YearJournalPath(ProgramFolder)), "the deletion's journal goes");
 }
 
 }  // namespace
@@ -218,48 +258,13 @@ void DamagedRollover(const std::uint8_t* data, std::size_t size) {
 void ManifestChecks(const std::uint8_t* data, std::size_t size) {
   PrepareRun();
   Installation& in = Install();
-  const std::string text(reinterpret_cast<const char*>(data), size);
+  const bool deletion = size && (data[0] & 1);
+  const std::string text(reinterpret_cast<const char*>(size ? data + 1 : data), size ? size - 1 : 0);
   BackupManifest manifest;
   const bool parsed = static_cast<bool>(ParseBackupManifest(text, &manifest));
-
-  // A backup into a folder holding only the input as its manifest.
   in.Reset(in.yearFiles);
-  FuzzCheck(OpenDatabase(in.year->folder().c_str(), "08", 0) == 1, "the sound year opens");
-  const std::string folder = in.home + "/other-backup";
-  Lay(folder, {{"manifest4.bu", text}});
-  BackupData(folder.c_str());
-  bool refused = false;
-  for (const automation::ModalInfo& box : automation::ModalLog())
-    refused = refused || box.text.find("contains a different fiscal year") != std::string::npos;
-  FuzzCheck(refused == (parsed && manifest.year != "2008"), "a backup refuses a set of another year, only that");
-  if (refused) {
-    FuzzCheck(Take(folder) == Files{{"manifest4.bu", text}}, "a refused backup leaves the folder as it was");
-  } else {
-    BackupManifest made;
-    FuzzCheck(ParseBackupManifest(ReadAll(folder + "/manifest4.bu"), &made) && made.year == "2008",
-              "the backup leaves a set of its year");
-  }
-  CloseYear();
-
-  // The deletion of 2007, whose folder holds a backup's program copies
-  // under the input as their manifest.
-  in.Reset(in.yearFiles);
-  const std::string old = in.home + "/fy2007";
-  const Files copies{{"cnfg4.bu", "c"}, {"udata4.bu", "u"}, {"unitset4.bu", "s"}, {"manifest4.bu", text}};
-  Files files = copies;
-  files["acct407.dat"] = "a";
-  files["trans407.dat"] = "t";
-  Lay(old, files);
-  FiscalYearNode* node = FindYearNode("2007", 1, &YearList);
-  std::snprintf(node->folder, sizeof node->folder, "%s", old.c_str());
-  SortYearList();
-  PrepareRun();
-  FuzzCheck(DeleteFiscalYear(FindYearNode("2007", 0, &YearList)) == 1, "a year not loaded is deleted");
-  FuzzCheck(FindYearNode("2007", 0, &YearList) == nullptr, "the deleted year leaves the list");
-  const Files left = Take(old);
-  const bool ours = parsed && manifest.year == "2007";
-  FuzzCheck(left == (ours ? Files{} : copies), "the deletion takes the backup copies of its year, only those");
-  FuzzCheck(!Exists(YearJournalPath(ProgramFolder)), "the deletion's journal goes");
+  if (deletion) DeleteYearWithCopies(in, text, parsed && manifest.year == "2007");
+  else BackUpOverManifest(in, text, parsed && manifest.year != "2008");
   in.Reset(in.yearFiles);
 }
 

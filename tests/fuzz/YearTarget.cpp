@@ -1,11 +1,13 @@
 // A whole fiscal year whose files were changed on disk: opened, checked
 // with every repair accepted, read by the queries the registers and the
-// reports ask and by report builds that read whole record files, posted to
-// and the posting deleted again.
+// reports ask and by one of the readers of whole record files (a report
+// build or a register screen), posted to and the posting deleted again.
 //
-// The input is a list of changes to the files of a small sound year:
-// a file byte (which file), a 16-bit offset, a length byte and that many
-// bytes written there; a length of 0 cuts the file at the offset. Starting
+// The input's first byte chooses that reader; the rest is a list of
+// changes to the files of a small sound year: a file byte (which file), a
+// 16-bit offset, a length byte and that many bytes written there; a length
+// of 0 cuts the file at the offset. One reader an input keeps each input
+// quick, so that the fuzzer explores what the readers reach. Starting
 // from sound files keeps most records readable, so the checks and postings
 // run deep instead of stopping at the first bad header. The sound year
 // itself must open and give every reader its answer before the first input,
@@ -134,42 +136,45 @@ void AskQueries(Answers& answers) {
 // Reports that read the year's record files whole: the financial statement
 // (reserves, splits, shares), the member statements of every member
 // (transaction details, dues payments, reserves) and the schedule list.
-void BuildReports(Answers& answers) {
+struct Report {
+  int id;
+  RptBuilder build;
+};
+constexpr Report kReports[] = {{2, BuildFinancialStatement},
+                               {17, BuildMemberStatements},
+                               {20, BuildMemberStatements},
+                               {29, BuildMemberStatements},
+                               {28, BuildScheduleListReport}};
+
+// True when the report was built whole.
+bool BuildReport(const Report& report) {
   std::snprintf(TempFolder, sizeof TempFolder, "%s", WorkFolder().c_str());
   std::snprintf(SettingsFileName, sizeof SettingsFileName, "%s", (WorkFolder() + "/udata4.dat").c_str());
-  const struct {
-    int id;
-    RptBuilder build;
-  } reports[] = {{2, BuildFinancialStatement},
-                 {17, BuildMemberStatements},
-                 {20, BuildMemberStatements},
-                 {29, BuildMemberStatements},
-                 {28, BuildScheduleListReport}};
-  for (const auto& report : reports) {
-    RptContext* c = nullptr;
-    if (!InitRpt(&c)) continue;
-    c->reportId = report.id;
-    if (AllocRptTables(report.id) == 1 && PrepareRptBuild(c)) {
-      ClearRptActivity();
-      RptOrder = report.id == 28 ? 'A' : 'N';
-      RptTransOrder = 'D';
-      RptOptionA = report.id == 2 ? 1 : 0;
-      RptOptionB = 1;
-      RptOptionC = RptOptionD = RptOptionG = RptOptionH = 0;
-      RptOptionE = report.id == 28 ? 'Y' : 'N';
-      RptOptionF = 'N';
-      std::snprintf(RptFirstDate, sizeof RptFirstDate, "20080101");
-      std::snprintf(RptSecondDate, sizeof RptSecondDate, "20081231");
-      if (report.id == 2) SelectAcctsByClass(2);
-      AcctCount = 0;
-      for (int row = 0; row < AcctTable.rowCount && AcctCount < static_cast<int>(AcctList.size()); ++row)
-        if (AcctTable.keys[static_cast<std::size_t>(row)].status != 2)
-          AcctList[static_cast<std::size_t>(AcctCount++)] = AcctTable.keys[static_cast<std::size_t>(row)].number;
-      if (report.build(c) == 1) ++answers.reports;
-    }
-    FreeRptTables();
-    FreeRpt(&c);
+  RptContext* c = nullptr;
+  if (!InitRpt(&c)) return false;
+  bool built = false;
+  c->reportId = report.id;
+  if (AllocRptTables(report.id) == 1 && PrepareRptBuild(c)) {
+    ClearRptActivity();
+    RptOrder = report.id == 28 ? 'A' : 'N';
+    RptTransOrder = 'D';
+    RptOptionA = report.id == 2 ? 1 : 0;
+    RptOptionB = 1;
+    RptOptionC = RptOptionD = RptOptionG = RptOptionH = 0;
+    RptOptionE = report.id == 28 ? 'Y' : 'N';
+    RptOptionF = 'N';
+    std::snprintf(RptFirstDate, sizeof RptFirstDate, "20080101");
+    std::snprintf(RptSecondDate, sizeof RptSecondDate, "20081231");
+    if (report.id == 2) SelectAcctsByClass(2);
+    AcctCount = 0;
+    for (int row = 0; row < AcctTable.rowCount && AcctCount < static_cast<int>(AcctList.size()); ++row)
+      if (AcctTable.keys[static_cast<std::size_t>(row)].status != 2)
+        AcctList[static_cast<std::size_t>(AcctCount++)] = AcctTable.keys[static_cast<std::size_t>(row)].number;
+    built = report.build(c) == 1;
   }
+  FreeRptTables();
+  FreeRpt(&c);
+  return built;
 }
 
 // The register screen of an account as the treasurer opens it; the rows
@@ -197,25 +202,35 @@ int OpenRegister(LONG number) {
   return rows;
 }
 
-void ReadYear(Answers& answers) {
-  AskQueries(answers);
-  BuildReports(answers);
-  answers.checkingRows = OpenRegister(101);
-  OpenRegister(399);  // the equipment account's register ends in the items' figures
+// The readers of whole record files, one of which each input runs: the
+// reports, and the register screens of the checking account and of the
+// equipment account (which ends in the items' figures).
+constexpr int kReaders = static_cast<int>(std::size(kReports)) + 2;
+
+void RunReader(int reader, Answers& answers) {
+  if (reader < static_cast<int>(std::size(kReports))) {
+    if (BuildReport(kReports[reader])) ++answers.reports;
+  } else if (reader == kReaders - 2) {
+    answers.checkingRows = OpenRegister(101);
+  } else {
+    OpenRegister(399);
+  }
 }
 
 SoundYear& Sound() {
   static SoundYear sound = [] {
     SoundYear s;
-    s.year = std::make_unique<fixture::FiscalYear>();
+    s.year = std::make_unique<fixture::FiscalYear>(true, WorkFolder().c_str());
     CloseDataFiles();
     CloseReserveFile();
     CloseScheduleFiles();
     for (const auto& entry : std::filesystem::directory_iterator(s.year->folder()))
       if (entry.is_regular_file()) s.files[entry.path().string()] = ReadAll(entry.path().string());
     FuzzCheck(OpenDatabase(s.year->folder().c_str(), "08", 0) == 1, "the sound year opens");
+    // Every reader reaches the sound year's records.
     Answers answers;
-    ReadYear(answers);
+    AskQueries(answers);
+    for (int reader = 0; reader < kReaders; ++reader) RunReader(reader, answers);
     FuzzCheck(answers.accounts >= 10 && answers.members == 4, "the sound year's lists hold its accounts and members");
     FuzzCheck(answers.checkingEntries > 2 && answers.checkingPayees > 0, "the sound year's register has entries");
     FuzzCheck(answers.reports == 5, "every report of the sound year is built");
@@ -232,7 +247,8 @@ void FiscalYear(const std::uint8_t* data, std::size_t size) {
   PrepareRun();
   SoundYear& sound = Sound();
   std::map<std::string, std::string> files = sound.files;
-  std::size_t at = 0;
+  const int reader = size ? data[0] % kReaders : 0;
+  std::size_t at = size ? 1 : 0;
   while (at + 4 <= size) {
     auto file = std::next(files.begin(), data[at] % files.size());
     std::string& bytes = file->second;
@@ -253,7 +269,8 @@ void FiscalYear(const std::uint8_t* data, std::size_t size) {
   if (OpenDatabase(sound.year->folder().c_str(), "08", 0) == 1) {
     CheckDataIntegrity(0);
     Answers answers;
-    ReadYear(answers);
+    AskQueries(answers);
+    RunReader(reader, answers);
     TransactionDetail detail;
     fixture::StartTransaction(detail, NextTransId, 5, "20080601", 1, 1234, "F1", "Fuzz");
     detail.lines[0].account = 520;

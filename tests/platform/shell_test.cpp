@@ -2,11 +2,16 @@
 // help without a manual, and the single running copy.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +25,7 @@
 #include "platform/framework/CWinApp.h"
 #include "platform/shell/Help.h"
 #include "platform/shell/Mutex.h"
+#include "platform/shell/RaiseRequest.h"
 #include "platform/shell/RunningCopy.h"
 #include "platform/shell/ShellExecute.h"
 #include "platform/testing/Automation.h"
@@ -222,6 +228,93 @@ TEST_F(Shell, ASecondStartFindsTheFirstAndRaisesItsWindow) {
   DestroyWindow(main);
   DestroyWindow(other);
   CloseHandle(guard);
+}
+
+// A request is one line "RAISE <title part>" of at most 1,024 bytes, its
+// end included, however its bytes arrive.
+TEST(RaiseRequest, OneLineWithinItsRoom) {
+  using State = shell::RaiseRequest::State;
+  const std::string longest(1023 - 6, 'x');
+  const struct {
+    std::string bytes;
+    State state;
+    std::string title;
+  } cases[] = {
+      {"RAISE Kestrova\n", State::Complete, "Kestrova"},
+      {"RAISE \n", State::Complete, ""},
+      {"RAISE Kestrova\nRAISE Other\n", State::Complete, "Kestrova"},
+      {"RAISE Kestrova", State::Reading, ""},
+      {"raise Kestrova\n", State::Refused, ""},
+      {"RAISEKestrova\n", State::Refused, ""},
+      {"\n", State::Refused, ""},
+      {"RAISE " + longest + "\n", State::Complete, longest},
+      {"RAISE " + longest + "x\n", State::Refused, ""},
+      {"RAISE " + longest + "xx", State::Refused, ""},
+  };
+  for (const auto& c : cases)
+    for (std::size_t piece : {c.bytes.size(), std::size_t{1}, std::size_t{7}}) {
+      shell::RaiseRequest request;
+      for (std::size_t at = 0; at < c.bytes.size(); at += piece)
+        request.Take(c.bytes.data() + at, std::min(piece, c.bytes.size() - at));
+      EXPECT_EQ(request.Current(), c.state) << c.bytes.substr(0, 20) << " in pieces of " << piece;
+      EXPECT_EQ(request.TitlePart(), c.title) << c.bytes.substr(0, 20) << " in pieces of " << piece;
+    }
+}
+
+// A sender that trickles its request holds up neither the copy's window
+// nor the second starts behind it: each serving returns at once, and the
+// request is answered when its last byte comes.
+TEST_F(Shell, ATricklingSecondStartNeverHoldsTheWindow) {
+  platformtest::registerClassOnce("ShellTestMain", DefWindowProc, COLOR_WINDOW);
+  HWND main = platformtest::createAt(0, "ShellTestMain", "Kestrova Trickle", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                     RECT{10, 10, 300, 200});
+  ASSERT_TRUE(shell::ListenForSecondStarts("KestrovaTrickle", 0));
+  const std::string socketPath = shell::ListeningSocketPath();
+  std::atomic<bool> sent{false}, answered{false}, quickRaised{false}, quickDone{false};
+  std::string answer;
+  std::thread trickler([&] {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socketPath.c_str());
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+      for (char c : std::string("RAISE No such title\n")) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        send(fd, &c, 1, MSG_NOSIGNAL);
+      }
+      sent = true;
+      char bytes[16];
+      const ssize_t n = recv(fd, bytes, sizeof bytes, 0);
+      if (n > 0) answer.assign(bytes, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    answered = true;
+  });
+  // Another second start, while the first is still sending.
+  std::thread quick([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    quickRaised = shell::AskRunningCopyAtToRaise(socketPath, "Kestrova Trickle", 300) && !sent;
+    quickDone = true;
+  });
+  auto slowest = std::chrono::steady_clock::duration::zero();
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3) && !(sent && quickDone)) {
+    const auto before = std::chrono::steady_clock::now();
+    shell::ServeSecondStarts();
+    slowest = std::max(slowest, std::chrono::steady_clock::now() - before);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  for (int i = 0; i < 100 && !answered; ++i) {
+    shell::ServeSecondStarts();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  trickler.join();
+  quick.join();
+  EXPECT_LT(slowest, std::chrono::milliseconds(100));
+  EXPECT_TRUE(quickRaised) << "the second start behind the trickling one is answered while it trickles";
+  EXPECT_EQ(answer, "NONE\n");
+  shell::StopListening();
+  DestroyWindow(main);
 }
 
 }  // namespace

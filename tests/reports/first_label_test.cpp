@@ -164,21 +164,36 @@ TEST_F(FirstLabelTest, OkTakesOnlyANumberOfTheSheet) {
   EXPECT_EQ(chosen, 30);
 }
 
+// A broken definition is told once, when the dialog opens, and again at
+// each OK: one whose sheet holds no label refuses every number, one beyond
+// any page (as a damaged labels file may hold) refuses to be printed.
 TEST_F(FirstLabelTest, ABrokenDefinitionIsToldOnceAndOnlyCancelLeaves) {
-  MailLabelDef d = AddressSheet();
-  d.across = 0;
-  automation::ExpectMessageBox("Warning", "The 'Number Across' must be greater than zero", IDOK);
-  const INT_PTR result = Run(d, [&](HWND h) {
-    const size_t shown = automation::ModalLog().size();
-    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    automation::PumpUntilIdle();
-    EXPECT_EQ(automation::ModalLog().size(), shown);
-    automation::ExpectMessageBox("Warning", "Invalid label number (1-0).", IDOK);
-    Click(h, IDOK);
-    EXPECT_TRUE(IsWindowVisible(h));
-    Click(h, IDCANCEL);
-  });
-  EXPECT_EQ(result, IDCANCEL);
+  MailLabelDef none = AddressSheet(), huge = AddressSheet();
+  none.across = 0;
+  huge.across = huge.down = 65536;
+  const struct {
+    MailLabelDef def;
+    const char* told;
+    const char* atOk;
+  } cases[] = {
+      {none, "The 'Number Across' must be greater than zero", "Invalid label number (1-0)."},
+      {huge, "The 'Number Across' is out of range (0 - 1000)", "The 'Number Across' is out of range (0 - 1000)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    automation::ExpectMessageBox("Warning", c.told, IDOK);
+    const INT_PTR result = Run(c.def, [&](HWND h) {
+      const size_t shown = automation::ModalLog().size();
+      RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      automation::PumpUntilIdle();
+      EXPECT_EQ(automation::ModalLog().size(), shown);
+      automation::ExpectMessageBox("Warning", c.atOk, IDOK);
+      Click(h, IDOK);
+      EXPECT_TRUE(IsWindowVisible(h));
+      Click(h, IDCANCEL);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+  }
 }
 
 TEST_F(FirstLabelTest, LabelReportsStartAtTheChosenLabel) {
