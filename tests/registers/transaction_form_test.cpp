@@ -163,6 +163,33 @@ TEST_F(TransactionFormTest, ChecksInOrderAndKeepsTheEntry) {
   }
 }
 
+// A click that gives the Amount the focus leaves its figure selected, so
+// that the amount typed next replaces it; a click into the field that
+// already has the focus places the caret and typing goes in there.
+TEST_F(TransactionFormTest, AClickIntoAFilledAmountLetsTheTypedAmountReplaceIt) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+  } cases[] = {{"70", "$ 70.00"}, {"99", "$ 99.00"}, {"135.00", "$ 135.00"}};
+  Run(101, [&](HWND h) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      ClickOn(h, IDC_TRN_AMOUNT);
+      automation::TypeText(c.typed);
+      ClickOn(h, IDC_TRN_REMARKS);
+      EXPECT_EQ(FieldText(h, IDC_TRN_AMOUNT), c.shown);
+    }
+    ClickOn(h, IDC_TRN_AMOUNT);
+    ClickOn(h, IDC_TRN_AMOUNT);
+    automation::TypeText("1");
+    automation::PumpUntilIdle();
+    EXPECT_EQ(FieldText(h, IDC_TRN_AMOUNT).size(), std::string("135.00").size() + 1) << FieldText(h, IDC_TRN_AMOUNT);
+    automation::AlwaysAnswer("", "Do you wish to save your changes", ANSWER_NO);
+    ClickOn(h, IDCANCEL);
+    automation::ClearResponder();
+  });
+}
+
 TEST_F(TransactionFormTest, UsedNumberAsksForTheNextAndNRecallsIt) {
   std::string recalled, after;
   const int live = TransTable.liveCount;
