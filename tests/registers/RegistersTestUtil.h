@@ -24,6 +24,9 @@
 #include "registers/SuppSplitDlg.h"
 #include "registers/TransDlg.h"
 #include "registers/ZanthGrid.h"
+#include "reports/RegisterReport.h"
+#include "reports/RptDriver.h"
+#include "reports/RptOptions.h"
 #include "res/resource.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
@@ -61,6 +64,56 @@ inline void ClickListRow(HWND list, int row) {
   automation::AdvanceClock(600);  // apart from the last click: no double click
   automation::Click(list, POINT{r.left + 4, (r.top + r.bottom) / 2});
   automation::PumpUntilIdle();
+}
+
+// Selects the form's register row whose description is `payee` and loads
+// it with Edit.
+inline void EditFormRow(HWND h, const char* payee) {
+  HWND list = GetDlgItem(h, IDC_TRN_LIST);
+  const int rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < rows; ++i) {
+    char text[64] = "";
+    LVITEM item{};
+    item.iSubItem = 3;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    if (std::string(text) != payee) continue;
+    ClickListRow(list, i);
+    ClickOn(h, IDC_TRN_EDIT);
+    return;
+  }
+  ADD_FAILURE() << "no form row " << payee;
+}
+
+// The preset the register report's parameter dialog was opened with.
+struct RegisterPreset {
+  int account = 0;
+  char display = 0;
+};
+
+// Print of a register screen (`run` opens it on an account and runs a
+// script in it; `printId` is its Print button): off while the register
+// report has no parameter dialog; then, with a dialog that records its
+// preset and cancels, `script` is run on account 401 and the preset it
+// printed with is returned.
+inline RegisterPreset PrintFromRegisterScreen(const std::function<void(int, std::function<void(HWND)>)>& run,
+                                              int printId, std::function<void(HWND)> script) {
+  ClearRptRegistry();
+  InstallRegisterReports();
+  run(101, [printId](HWND h) {
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, printId))) << "Print without the report's dialog";
+    ClickOn(h, IDCANCEL);
+  });
+  static RegisterPreset seen;
+  seen = RegisterPreset();
+  RegisterRptLauncher(31, [](RptContext*) {
+    seen = RegisterPreset{RptOptionB, RptOrder};
+    return 0;
+  });
+  run(401, std::move(script));
+  ClearRptRegistry();
+  return seen;
 }
 
 // Runs the transaction form on the fixture account `number`; the script

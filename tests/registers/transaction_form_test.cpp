@@ -369,34 +369,16 @@ TEST_F(TransactionFormTest, TheListAfterPostingsIsTheListBuiltAnew) {
 
 namespace {
 
-// The parameter dialog of report 31 as the form's Print finds it: records
-// the preset it is opened with and cancels.
-int printedAccount = 0;
-char printedDisplay = 0;
-int RecordRegisterPreset(RptContext*) {
-  printedAccount = RptOptionB;
-  printedDisplay = RptOrder;
-  return 0;
-}
-
 TEST_F(TransactionFormTest, PrintOpensTheRegisterReportForTheFormsAccount) {
-  // Without the report's dialog the button stays off.
-  ClearRptRegistry();
-  InstallRegisterReports();
-  Run(101, [](HWND h) {
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDC_TRN_PRINT)));
-    ClickOn(h, IDCANCEL);
-  });
-  RegisterRptLauncher(31, RecordRegisterPreset);
-  printedAccount = 0;
-  Run(401, [](HWND h) {
-    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_TRN_PRINT)));
-    ClickOn(h, IDC_TRN_PRINT);
-    ClickOn(h, IDCANCEL);
-  });
-  EXPECT_EQ(printedAccount, 401);
-  EXPECT_EQ(printedDisplay, '1');
-  ClearRptRegistry();
+  const RegisterPreset printed = PrintFromRegisterScreen(
+      [this](int number, std::function<void(HWND)> script) { Run(number, std::move(script)); }, IDC_TRN_PRINT,
+      [](HWND h) {
+        ASSERT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_TRN_PRINT)));
+        ClickOn(h, IDC_TRN_PRINT);
+        ClickOn(h, IDCANCEL);
+      });
+  EXPECT_EQ(printed.account, 401);
+  EXPECT_EQ(printed.display, '1');
 }
 
 }  // namespace
