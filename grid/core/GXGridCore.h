@@ -894,6 +894,16 @@ class CGXGridCore {
     return ApplyStyleToRange(range, &style, mode, 0, nullptr, redrawFlags, kRecordUndo);
   }
   BOOL SetValueRange(const CGXRange& range, LPCTSTR text, int mode = 0, UINT redrawFlags = 1);
+  // The styles of one row's cells in one pass: styles[i] (when not null)
+  // goes onto column firstCol + i, as ApplyStyle puts it. A grid being
+  // filled (read-only guard and undo off) stores a row without the current
+  // cell straight into its data: no cell's style is composed to find the
+  // control, which would only pass the style on.
+  BOOL SetRowStyles(ROWCOL row, ROWCOL firstCol, const CGXStyle* const* styles, ROWCOL count, int mode = 0,
+                    UINT redrawFlags = 1);
+  // The same with values (SetValueRange's), values[i] when not null.
+  BOOL SetRowValues(ROWCOL row, ROWCOL firstCol, const LPCTSTR* values, ROWCOL count, int mode = 0,
+                    UINT redrawFlags = 1);
   // Text the user typed: stored with the grid's default store kind, so that
   // the data object may read it as a number (or a formula sheet as input).
   BOOL SetValueRangeFromString(const CGXRange& range, LPCTSTR text, int mode = 0, UINT redrawFlags = 1);
