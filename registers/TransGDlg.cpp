@@ -417,6 +417,9 @@ void CTransGDlg::OnDelete() {
 }
 
 void CTransGDlg::OnSave() {
+  // The save, the row's place by date and the next new row are painted
+  // once, when they are done.
+  const CGXGridCore::DeferredUpdates defer(m_grid);
   const int index = m_nCurrentIndex;
   if (m_grid.TransferCurrentCell(TRUE, 2, TRUE) && SaveRow() && (m_grid.CommitRow() || m_grid.IsRowClean())) {
     m_grid.SetValidityFlag(1);
@@ -540,6 +543,7 @@ BOOL CTransGDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT CTransGDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kPostedInsert) {
     m_insertPosted = false;
+    const CGXGridCore::DeferredUpdates defer(m_grid);
     AfterSave();
     return 0;
   }

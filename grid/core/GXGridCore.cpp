@@ -680,7 +680,7 @@ void CGXGridCore::Redraw(UINT redrawFlags, BOOL sendHint) {
   TouchesSpannedCells(frozenPart, TRUE, FALSE, FALSE);
   m_pGridWnd->Invalidate(TRUE);
   UpdateScrollbars();
-  if (redrawFlags & 2) m_pGridWnd->UpdateWindow();
+  if (redrawFlags & 2) UpdateUnlessKeysWait();
 }
 
 BOOL CGXGridCore::RecalcAndRedraw(BOOL recalc, CString* errorText, BOOL) {

@@ -345,6 +345,19 @@ class CGXGridCore {
   // all of them when nothing else waits (a paint at each step would be
   // covered by the next).
   void UpdateUnlessKeysWait();
+  // While one of these lives, the grid's own paints at once wait too: a
+  // change its owner makes in steps (a row saved and the next one begun) is
+  // painted once, when the steps are done and nothing else waits.
+  class DeferredUpdates {
+   public:
+    explicit DeferredUpdates(CGXGridCore& grid) : grid_(grid) { ++grid_.m_nDeferredUpdates; }
+    ~DeferredUpdates() { --grid_.m_nDeferredUpdates; }
+    DeferredUpdates(const DeferredUpdates&) = delete;
+    DeferredUpdates& operator=(const DeferredUpdates&) = delete;
+
+   private:
+    CGXGridCore& grid_;
+  };
   virtual BOOL DoMoveCurrentCell(int direction, ROWCOL count = 1, BOOL maySelect = TRUE);
   // Forgets the current cell (storing a valid edit first when asked).
   virtual void ResetCurrentCell(BOOL store = TRUE);
@@ -1152,6 +1165,7 @@ class CGXGridCore {
   const CGXStyle* m_pComposedInHand = nullptr;
   BOOL m_bValueOnly = FALSE;
   BOOL m_bInRangeStore = FALSE;
+  int m_nDeferredUpdates = 0;
   const CGXStyle* m_pStandardStyle = nullptr;
   const CGXStyle* m_pRowHeaderStyle = nullptr;
   const CGXStyle* m_pColHeaderStyle = nullptr;
