@@ -66,24 +66,29 @@ inline void ClickListRow(HWND list, int row) {
   automation::PumpUntilIdle();
 }
 
+// The form's register row whose `column` reads `text`; -1 when none does.
+inline int FormRowWith(HWND list, int column, const char* text) {
+  const int rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < rows; ++i) {
+    char shown[64] = "";
+    LVITEM item{};
+    item.iSubItem = column;
+    item.pszText = shown;
+    item.cchTextMax = sizeof shown;
+    SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    if (std::string(shown) == text) return i;
+  }
+  return -1;
+}
+
 // Selects the form's register row whose description is `payee` and loads
 // it with Edit.
 inline void EditFormRow(HWND h, const char* payee) {
   HWND list = GetDlgItem(h, IDC_TRN_LIST);
-  const int rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
-  for (int i = 0; i < rows; ++i) {
-    char text[64] = "";
-    LVITEM item{};
-    item.iSubItem = 3;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-    if (std::string(text) != payee) continue;
-    ClickListRow(list, i);
-    ClickOn(h, IDC_TRN_EDIT);
-    return;
-  }
-  ADD_FAILURE() << "no form row " << payee;
+  const int row = FormRowWith(list, 3, payee);
+  ASSERT_GE(row, 0) << "no form row " << payee;
+  ClickListRow(list, row);
+  ClickOn(h, IDC_TRN_EDIT);
 }
 
 // The preset the register report's parameter dialog was opened with.

@@ -379,20 +379,11 @@ TEST_F(FormSplitsTest, PictureWithASplitTransaction) {
     EXPECT_EQ(ComboSelection(h, IDC_TRN_SUPPORT), "Split");
     ClickOn(h, IDC_TRN_POST);
     HWND list = GetDlgItem(h, IDC_TRN_LIST);
-    const int rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < rows; ++i) {
-      char num[16] = "";
-      LVITEM item{};
-      item.iSubItem = 1;
-      item.pszText = num;
-      item.cchTextMax = sizeof num;
-      SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-      if (std::string(num) == "1010") {
-        LVITEM set{};
-        set.state = set.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&set));
-      }
-    }
+    const int numbered = FormRowWith(list, 1, "1010");
+    ASSERT_GE(numbered, 0);
+    LVITEM set{};
+    set.state = set.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(numbered), reinterpret_cast<LPARAM>(&set));
     automation::PumpUntilIdle();
     ClickOn(h, IDC_TRN_EDIT);
     EXPECT_EQ(ComboSelection(h, IDC_TRN_SUPPORT), "Split");
