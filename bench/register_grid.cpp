@@ -15,8 +15,8 @@
 // name comes once) and of the year's close ("flushes_close") apart;
 // "open_ms" and "repaint_ms" for the 700-transaction register, with the
 // first open of the process ("open_first_ms") apart. Each figure X is held
-// to its "goal_X": the grid's overhead under 2 ms in every quarter (flat
-// over the year), the opening under 10 ms.
+// to its "goal_X": the grid's overhead within 1 ms in every quarter (flat
+// over the year), the opening within 4 ms, the first of the process too.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -178,7 +178,7 @@ void BM_RegisterGridPostsAYearOfTransactions(benchmark::State& state) {
     state.counters["grid_us_q" + n] = grid.Micros(q);
     state.counters["store_us_q" + n] = store.Micros(q);
     state.counters["overhead_ms_q" + n] = (grid.Micros(q) - store.Micros(q)) / 1e3;
-    state.counters["goal_overhead_ms_q" + n] = 2;
+    state.counters["goal_overhead_ms_q" + n] = 1;
   }
   state.counters["flushes_first_posting"] = static_cast<double>(flushes.first);
   state.counters["flushes_per_posting"] =
@@ -225,8 +225,8 @@ void BM_RegisterGridOpensAndRepaintsA700TransactionRegister(benchmark::State& st
   state.counters["open_ms"] = runs ? open * 1e3 / runs : 0;
   state.counters["open_first_ms"] = first * 1e3;
   state.counters["repaint_ms"] = runs ? repaint * 1e3 / runs : 0;
-  state.counters["goal_open_ms"] = 10;
-  state.counters["goal_open_first_ms"] = 10;
+  state.counters["goal_open_ms"] = 4;
+  state.counters["goal_open_first_ms"] = 4;
 }
 BENCHMARK(BM_RegisterGridOpensAndRepaintsA700TransactionRegister)->Unit(benchmark::kMillisecond)->Iterations(5);
 
