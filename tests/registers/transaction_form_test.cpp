@@ -34,16 +34,6 @@
 
 namespace {
 
-std::string Cell(HWND list, int row, int column) {
-  char text[128] = "";
-  LVITEM item{};
-  item.iSubItem = column;
-  item.pszText = text;
-  item.cchTextMax = sizeof text;
-  SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  return text;
-}
-
 int Rows(HWND list) { return static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)); }
 
 void SelectRow(HWND list, int row) { ClickListRow(list, row); }
@@ -222,7 +212,7 @@ TEST_F(TransactionFormTest, EditAndDeleteFromTheList) {
     HWND list = GetDlgItem(h, IDC_TRN_LIST);
     int row = -1;
     for (int i = 0; i < Rows(list); ++i)
-      if (Cell(list, i, 1) == "777") row = i;
+      if (ListCell(list, i, 1) == "777") row = i;
     ASSERT_GE(row, 0);
     SelectRow(list, row);
     ClickOn(h, IDC_TRN_EDIT);
@@ -254,9 +244,9 @@ TEST_F(TransactionFormTest, ATransactionWithoutANumberIsEditedFromTheList) {
     openingEditable = IsWindowEnabled(GetDlgItem(h, IDC_TRN_EDIT));
     int row = -1;
     for (int i = 0; i < Rows(list); ++i)
-      if (Cell(list, i, 3) == "Unnumbered gift") row = i;
+      if (ListCell(list, i, 3) == "Unnumbered gift") row = i;
     ASSERT_GE(row, 0);
-    EXPECT_EQ(Cell(list, row, 1), "");
+    EXPECT_EQ(ListCell(list, row, 1), "");
     SelectRow(list, row);
     editable = IsWindowEnabled(GetDlgItem(h, IDC_TRN_EDIT));
     ClickOn(h, IDC_TRN_EDIT);
@@ -309,7 +299,7 @@ TEST_F(TransactionFormTest, TheListAfterPostingsIsTheListBuiltAnew) {
     std::vector<std::string> rows;
     for (int i = 0; i < Rows(list); ++i) {
       std::string row;
-      for (int c = 1; c <= 10; ++c) row += Cell(list, i, c) + "|";
+      for (int c = 1; c <= 10; ++c) row += ListCell(list, i, c) + "|";
       rows.push_back(row);
     }
     HWND combo = GetDlgItem(h, IDC_TRN_DESCR);
@@ -338,7 +328,7 @@ TEST_F(TransactionFormTest, TheListAfterPostingsIsTheListBuiltAnew) {
     // The January withdrawal moves to August with another amount.
     HWND list = GetDlgItem(h, IDC_TRN_LIST);
     for (int i = 0; i < Rows(list); ++i)
-      if (Cell(list, i, 3) == "January camp") SelectRow(list, i);
+      if (ListCell(list, i, 3) == "January camp") SelectRow(list, i);
     ClickOn(h, IDC_TRN_EDIT);
     TypeIntoField(h, IDC_TRN_DATE, "08/01/08");
     TypeIntoField(h, IDC_TRN_AMOUNT, "9.00");
