@@ -3,19 +3,28 @@
 // transactions through the store alone; opening the register of an account
 // with 700 transactions; and repainting that register in full.
 //
-// The commits (fsyncs) are no-ops, so that the figures are the CPU of the
-// work itself. Counters: "grid_us_qN" and "store_us_qN" the CPU per posting
-// by quarter of the year's room (q4 at capacity), "overhead_ms_qN" what the
-// grid adds to the store per posting; "open_ms" and "repaint_ms" for the
-// 700-transaction register. Each figure X is held to its "goal_X": the
-// grid's overhead under 2 ms in every quarter (flat over the year), the
-// opening under 10 ms.
+// What is measured is the CPU of the work: the flush of each record file is
+// skipped (the record commit hook only counts it), and the year lies in
+// memory (/dev/shm, where there is one), so that the posting journal's own
+// flushes, which still run (its fdatasync and its cut), cost next to
+// nothing. Counters: "grid_us_qN" and "store_us_qN" the CPU per posting by
+// quarter of the year's room (q4 at capacity), "overhead_ms_qN" what the
+// grid adds to the store per posting; the flushes a posting through the
+// grid asks for ("flushes_per_posting", record files and journal alike),
+// with those of the first posting ("flushes_first_posting": the journal's
+// name comes once) and of the year's close ("flushes_close") apart;
+// "open_ms" and "repaint_ms" for the 700-transaction register, with the
+// first open of the process ("open_first_ms") apart. Each figure X is held
+// to its "goal_X": the grid's overhead within 1 ms in every quarter (flat
+// over the year), the opening within 4 ms, the first of the process too.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "grid/cells/GXControlFactory.h"
@@ -26,6 +35,7 @@
 #include "registers/TransGrid.h"
 #include "res/resource.h"
 #include "store/AcctClass.h"
+#include "store/DiskFlush.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
@@ -56,6 +66,25 @@ struct Posting {
   }
 };
 
+// Where the bench's years lie: in memory where there is room for them.
+const char* YearBase() { return std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp"; }
+
+// The flushes asked of the disk: those counted by the store and the record
+// files' commits, which the hook counts instead of making.
+long long recordCommits = 0;
+long long Flushes() { return DiskFlushCount() + recordCommits; }
+void SkipRecordFlushes() {
+  SetRecordCommitHook([](int) {
+    ++recordCommits;
+    return true;
+  });
+}
+
+struct FlushCounts {
+  long long first = 0, rest = 0, close = 0;
+  int postings = 0;
+};
+
 struct Quarters {
   double seconds[4] = {};
   int count[4] = {};
@@ -74,31 +103,39 @@ void Press(HWND dlg, int id) {
 
 // Types the room's transactions into the register of 101, a row each,
 // saved with Save; the next row follows by itself.
-Quarters ThroughTheGrid() {
+Quarters ThroughTheGrid(FlushCounts* flushes) {
   Quarters q;
   automation::ResetWindows();
   automation::AlwaysAnswer("", "", IDOK);
   ResetXferDefaults();
   GXInitLibrary(new CGXControlFactory);
-  fixture::FiscalYear fy;
-  SetRecordCommitHook([](int) { return true; });
+  std::optional<fixture::FiscalYear> fy(std::in_place, true, YearBase());
+  SkipRecordFlushes();
   const int room = TransTable.freeCount;
   automation::OnDialog("Account Register", [&](HWND h) {
     Press(h, IDC_TRG_INSERT);
     for (int i = 0; i < room; ++i) {
       const Posting p(i);
+      const long long before = Flushes();
       const double start = CpuSeconds();
       automation::TypeText(p.Keys());
       automation::PumpUntilIdle();
       Press(h, IDC_TRG_SAVE);
       q.Add(i, room, CpuSeconds() - start);
+      (i == 0 ? flushes->first : flushes->rest) += Flushes() - before;
     }
+    flushes->postings = room;
     Press(h, IDCANCEL);
   }, IDABORT);
-  CTransGDlg dlg;
-  dlg.m_account = fixture::FiscalYear::Account(101);
-  dlg.DoModal();
+  {
+    CTransGDlg dlg;
+    dlg.m_account = fixture::FiscalYear::Account(101);
+    dlg.DoModal();
+  }
   if (TransTable.freeCount != 0) std::fprintf(stderr, "register_grid: %d postings missing\n", TransTable.freeCount);
+  const long long beforeClose = Flushes();
+  fy.reset();
+  flushes->close = Flushes() - beforeClose;
   SetRecordCommitHook(nullptr);
   automation::ClearResponder();
   return q;
@@ -124,12 +161,14 @@ void PostThroughTheStore(Quarters* q) {
 
 void BM_RegisterGridPostsAYearOfTransactions(benchmark::State& state) {
   Quarters grid, store;
+  FlushCounts flushes;
   for (auto _ : state) {
-    grid = ThroughTheGrid();
+    flushes = FlushCounts();
+    grid = ThroughTheGrid(&flushes);
     automation::AlwaysAnswer("", "", IDOK);
     ResetXferDefaults();
-    fixture::FiscalYear fy;
-    SetRecordCommitHook([](int) { return true; });
+    fixture::FiscalYear fy(true, YearBase());
+    SkipRecordFlushes();
     PostThroughTheStore(&store);
     SetRecordCommitHook(nullptr);
     automation::ClearResponder();
@@ -139,8 +178,12 @@ void BM_RegisterGridPostsAYearOfTransactions(benchmark::State& state) {
     state.counters["grid_us_q" + n] = grid.Micros(q);
     state.counters["store_us_q" + n] = store.Micros(q);
     state.counters["overhead_ms_q" + n] = (grid.Micros(q) - store.Micros(q)) / 1e3;
-    state.counters["goal_overhead_ms_q" + n] = 2;
+    state.counters["goal_overhead_ms_q" + n] = 1;
   }
+  state.counters["flushes_first_posting"] = static_cast<double>(flushes.first);
+  state.counters["flushes_per_posting"] =
+      flushes.postings > 1 ? static_cast<double>(flushes.rest) / (flushes.postings - 1) : 0;
+  state.counters["flushes_close"] = static_cast<double>(flushes.close);
 }
 BENCHMARK(BM_RegisterGridPostsAYearOfTransactions)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -151,11 +194,11 @@ void BM_RegisterGridOpensAndRepaintsA700TransactionRegister(benchmark::State& st
   automation::AlwaysAnswer("", "", IDOK);
   ResetXferDefaults();
   GXInitLibrary(new CGXControlFactory);
-  fixture::FiscalYear fy;
-  SetRecordCommitHook([](int) { return true; });
+  fixture::FiscalYear fy(true, YearBase());
+  SkipRecordFlushes();
   PostThroughTheStore(nullptr);
   SetRecordCommitHook(nullptr);
-  double open = 0, repaint = 0;
+  double open = 0, repaint = 0, first = -1;
   int rows = 0, runs = 0;
   for (auto _ : state) {
     const double start = CpuSeconds();
@@ -169,6 +212,7 @@ void BM_RegisterGridOpensAndRepaintsA700TransactionRegister(benchmark::State& st
     grid.Invalidate(TRUE);
     grid.UpdateWindow();
     const double painted = CpuSeconds();
+    if (first < 0) first = opened - start;
     open += opened - start;
     repaint += painted - opened;
     rows = static_cast<int>(grid.GetRowCount());
@@ -179,8 +223,10 @@ void BM_RegisterGridOpensAndRepaintsA700TransactionRegister(benchmark::State& st
   automation::ClearResponder();
   state.counters["rows"] = rows;
   state.counters["open_ms"] = runs ? open * 1e3 / runs : 0;
+  state.counters["open_first_ms"] = first * 1e3;
   state.counters["repaint_ms"] = runs ? repaint * 1e3 / runs : 0;
-  state.counters["goal_open_ms"] = 10;
+  state.counters["goal_open_ms"] = 4;
+  state.counters["goal_open_first_ms"] = 4;
 }
 BENCHMARK(BM_RegisterGridOpensAndRepaintsA700TransactionRegister)->Unit(benchmark::kMillisecond)->Iterations(5);
 

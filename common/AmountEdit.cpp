@@ -171,6 +171,18 @@ void CAmountEdit::OnKillFocus(CWnd* newWnd) {
   m_bTyped = 0;
 }
 
+// A click that gives the field the focus leaves the whole text selected, as
+// focus gain selected it, so that the amount typed next replaces the one the
+// field held instead of merging with it; a click into the field that already
+// has the focus places the caret.
+void CAmountEdit::OnLButtonDown(UINT nFlags, CPoint point) {
+  if (HasFocus()) {
+    CEdit::OnLButtonDown(nFlags, point);
+    return;
+  }
+  SetFocus();
+}
+
 void CAmountEdit::OnRButtonDown(UINT, CPoint) { OpenCalculator(); }
 
 void CAmountEdit::OpenCalculator() {

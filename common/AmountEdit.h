@@ -64,6 +64,7 @@ class CAmountEdit : public CEdit {
   void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   void OnSetFocus(CWnd* oldWnd) override;
   void OnKillFocus(CWnd* newWnd) override;
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
   void OnRButtonDown(UINT nFlags, CPoint point) override;
   LRESULT OnCalculatorResult(WPARAM wParam, LPARAM lParam);
   LRESULT OnTakeFocusBack(WPARAM wParam, LPARAM lParam);

@@ -49,6 +49,15 @@ void StoreTyped(CGXEditControl& cell, CGXGridCore* grid, const CString& text) {
   cell.OnModifyCell();
 }
 
+// A click that reaches an amount or a date cell through the grid made the
+// cell current: a cell already being edited shows its edit window over
+// itself, and a click there goes to that window and only places the caret.
+// The whole figure is selected, so that the figure typed next replaces it
+// instead of merging with it.
+void SelectAllAfterClick(CGXEditControl& cell) {
+  if (cell.IsActive() && cell.GetSafeHwnd() != nullptr) cell.SetSel(0, -1);
+}
+
 UINT TrackMenu(HMENU menu, CPoint screen, CWnd* owner) {
   const UINT command = static_cast<UINT>(::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RETURNCMD, screen.x, screen.y, 0,
                                                           owner != nullptr ? owner->GetSafeHwnd() : nullptr, nullptr));
@@ -275,6 +284,12 @@ void CGridDollar::OpenCalculator() {
   calculator->SetValue(std::atof(text) / 100.0);
 }
 
+BOOL CGridDollar::LButtonUp(UINT flags, CPoint point, UINT hit) {
+  const BOOL result = CGXEditControl::LButtonUp(flags, point, hit);
+  SelectAllAfterClick(*this);
+  return result;
+}
+
 BOOL CGridDollar::RButtonUp(UINT flags, CPoint point, UINT hit) {
   (void)flags, (void)point, (void)hit;
   OpenCalculator();
@@ -348,6 +363,12 @@ BOOL CGridDate::HandleDateKey(UINT ch) {
     SetSel(0, -1);
   }
   return TRUE;
+}
+
+BOOL CGridDate::LButtonUp(UINT flags, CPoint point, UINT hit) {
+  const BOOL result = CGXEditControl::LButtonUp(flags, point, hit);
+  SelectAllAfterClick(*this);
+  return result;
 }
 
 BOOL CGridDate::HandleChar(UINT ch, UINT repeat, UINT flags) {

@@ -53,6 +53,7 @@ class CGridDollar : public CGXEditControl {
 
   BOOL GetCurrentText(CString& text) override;
   BOOL GetControlText(CString& text, ROWCOL row, ROWCOL col, LPCTSTR value, const CGXStyle& style) override;
+  BOOL LButtonUp(UINT flags, CPoint point, UINT hit) override;
   BOOL RButtonUp(UINT flags, CPoint point, UINT hit) override;
   BOOL HandleChar(UINT ch, UINT repeat, UINT flags) override;
   BOOL ValidateString(const CString& text) override;
@@ -82,6 +83,7 @@ class CGridDate : public CGXEditControl {
   explicit CGridDate(CZanthGrid* grid);
 
   BOOL NotifyLeftCell(ROWCOL newRow, ROWCOL newCol) override;
+  BOOL LButtonUp(UINT flags, CPoint point, UINT hit) override;
   BOOL RButtonUp(UINT flags, CPoint point, UINT hit) override;
   BOOL HandleChar(UINT ch, UINT repeat, UINT flags) override;
   BOOL ValidateString(const CString& text) override;

@@ -174,25 +174,41 @@ void CTransGDlg::PutCell(ROWCOL row, ROWCOL col, const CString& text) {
   m_grid.SetValueRange(CGXRange(row, col), text, 0, 0);
 }
 
+// One row's cells, from the transaction id to the notes, set in one pass.
+struct CTransGDlg::RowValues {
+  CString text[kColNotes];
+  const char* value[kColNotes] = {};
+  void Set(ROWCOL col, const CString& v) {
+    text[col - 1] = v;
+    value[col - 1] = text[col - 1];
+  }
+};
+
+void CTransGDlg::PutRow(ROWCOL row, const RowValues& values) {
+  m_grid.SetRowValues(row, kColId, values.value, kColNotes, 0, 0);
+}
+
 ROWCOL CTransGDlg::PutTransactionRows(ROWCOL row, const TransactionDetail& t) {
   const TransactionRecord& tr = t.transaction;
   const CString date = FormatDateShort(tr.date, DF_YYYYMMDD);
   if (tr.account == m_account.number) {
     AddRow(++row);
-    PutCell(row, kColId, Cents(tr.id));
-    PutCell(row, kColDate, date);
-    PutCell(row, kColMonth, kMonthNames[std::clamp<int>(tr.month, 0, 11)]);
-    PutCell(row, kColNumber, tr.number);
+    RowValues v;
+    v.Set(kColId, Cents(tr.id));
+    v.Set(kColDate, date);
+    v.Set(kColMonth, kMonthNames[std::clamp<int>(tr.month, 0, 11)]);
+    v.Set(kColNumber, tr.number);
     if (AllDigits(tr.number)) m_nHighestNumber = std::max(m_nHighestNumber, std::atoi(tr.number));
-    PutCell(row, kColDescription, tr.payee);
-    PutCell(row, tr.factor != -1 ? kColDeposit : kColWithdrawal, Cents(tr.amount));
-    PutCell(row, kColCleared, tr.cleared ? "1" : "0");
+    v.Set(kColDescription, tr.payee);
+    v.Set(tr.factor != -1 ? kColDeposit : kColWithdrawal, Cents(tr.amount));
+    v.Set(kColCleared, tr.cleared ? "1" : "0");
     const bool single = !tr.multiLine;
-    PutCell(row, kColSupport, single ? Cents(t.lines[0].account) : CString("Split"));
+    v.Set(kColSupport, single ? Cents(t.lines[0].account) : CString("Split"));
     if (single && t.lines[0].reserveAccount != 0 && ClassOf(t.lines[0].account) != 'R')
-      PutCell(row, kColReserve, Cents(t.lines[0].reserveAccount));
-    PutCell(row, kColPassbook, single && t.lines[0].split ? "1" : "0");
-    PutCell(row, kColNotes, tr.remarks);
+      v.Set(kColReserve, Cents(t.lines[0].reserveAccount));
+    v.Set(kColPassbook, single && t.lines[0].split ? "1" : "0");
+    v.Set(kColNotes, tr.remarks);
+    PutRow(row, v);
     UpdateRowControls(row);
   }
   // A line of another register's transaction that names this account shows
@@ -200,12 +216,14 @@ ROWCOL CTransGDlg::PutTransactionRows(ROWCOL row, const TransactionDetail& t) {
   for (const SupportLineRecord& line : t.lines) {
     if (line.account != m_account.number || line.status == kStatusDeleted) continue;
     AddRow(++row);
-    PutCell(row, kColDate, date);
-    PutCell(row, kColDescription, tr.payee);
-    PutCell(row, kColNotes, line.remarks);
-    PutCell(row, line.factor != -1 ? kColDeposit : kColWithdrawal, Cents(line.amount));
-    PutCell(row, kColCleared, tr.cleared ? "1" : "0");
-    PutCell(row, kColSupport, Cents(tr.account));
+    RowValues v;
+    v.Set(kColDate, date);
+    v.Set(kColDescription, tr.payee);
+    v.Set(kColNotes, line.remarks);
+    v.Set(line.factor != -1 ? kColDeposit : kColWithdrawal, Cents(line.amount));
+    v.Set(kColCleared, tr.cleared ? "1" : "0");
+    v.Set(kColSupport, Cents(tr.account));
+    PutRow(row, v);
     m_grid.MarkRowReadOnly(row);
   }
   return row;
@@ -238,7 +256,9 @@ void CTransGDlg::RecomputeBalances(ROWCOL fromRow) {
   m_grid.GetParam()->SetReadOnlyGuard(FALSE);
   for (ROWCOL r = fromRow; r <= m_grid.GetRowCount(); ++r) {
     balance += std::atol(m_grid.GetCellText(r, kColDeposit)) - std::atol(m_grid.GetCellText(r, kColWithdrawal));
-    m_grid.SetValueRange(CGXRange(r, kColBalance), Cents(balance), 0, 1);
+    const CString shown = Cents(balance);
+    const char* value = shown;
+    m_grid.SetRowValues(r, kColBalance, &value, 1, 0, 1);
   }
   m_grid.GetParam()->SetReadOnlyGuard(guard);
   m_nRunningBalance = m_grid.GetRowCount() <= 1 ? m_account.openingBalance : balance;
@@ -278,20 +298,23 @@ void CTransGDlg::UpdateRowControls(ROWCOL row) {
   const bool reserveAllowed = single && (letter == 'I' || letter == 'E');
   const BOOL guard = m_grid.GetParam()->m_bReadOnlyGuard;
   m_grid.GetParam()->SetReadOnlyGuard(FALSE);
-  if (!reserveAllowed && !m_grid.GetCellValue(row, kColReserve).IsEmpty())
-    m_grid.SetValueRange(CGXRange(row, kColReserve), "", 0, 1);
-  m_grid.ApplyStyle(CGXRange(row, kColReserve), CGXStyle().SetEnabled(reserveAllowed).SetReadOnly(!reserveAllowed), 0, 0);
+  // The reserve, the passbook check box and its button, set in one pass.
+  CGXStyle reserve = CGXStyle().SetEnabled(reserveAllowed).SetReadOnly(!reserveAllowed);
+  if (!reserveAllowed && !m_grid.GetCellValue(row, kColReserve).IsEmpty()) reserve.SetValue("");
   const bool passbookAllowed = single && (letter == 'I' || letter == 'E' || letter == 'R');
+  const bool passbookOn = passbookAllowed && GetPassbookMemberTotal() > 0;
+  CGXStyle passbook = CGXStyle().SetEnabled(passbookOn).SetReadOnly(!passbookOn);
+  const CGXStyle button = passbook;
   if (!passbookAllowed) {
-    if (m_grid.GetCellValue(row, kColPassbook) != "0") m_grid.SetValueRange(CGXRange(row, kColPassbook), "0", 0, 1);
+    if (m_grid.GetCellValue(row, kColPassbook) != "0") passbook.SetValue("0");
     if (single && row == editing) {
       m_edit->lines[0].split = 0;
       ResetSplitBuffers(&m_edit->splits[0], m_edit->shares[0]);
     }
   }
-  const bool passbookOn = passbookAllowed && GetPassbookMemberTotal() > 0;
-  for (ROWCOL c : {kColPassbook, kColPassbookButton})
-    m_grid.ApplyStyle(CGXRange(row, c), CGXStyle().SetEnabled(passbookOn).SetReadOnly(!passbookOn), 0, 0);
+  static_assert(kColPassbook == kColReserve + 1 && kColPassbookButton == kColReserve + 2);
+  const CGXStyle* const styles[] = {&reserve, &passbook, &button};
+  m_grid.SetRowStyles(row, kColReserve, styles, 3, 0, 0);
   m_grid.GetParam()->SetReadOnlyGuard(guard);
   m_grid.SetAllowNewAccount(AccountSlotFree());
   // Only this row's cells changed.
@@ -394,6 +417,9 @@ void CTransGDlg::OnDelete() {
 }
 
 void CTransGDlg::OnSave() {
+  // The save, the row's place by date and the next new row are painted
+  // once, when they are done.
+  const CGXGridCore::DeferredUpdates defer(m_grid);
   const int index = m_nCurrentIndex;
   if (m_grid.TransferCurrentCell(TRUE, 2, TRUE) && SaveRow() && (m_grid.CommitRow() || m_grid.IsRowClean())) {
     m_grid.SetValidityFlag(1);
@@ -517,6 +543,7 @@ BOOL CTransGDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT CTransGDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kPostedInsert) {
     m_insertPosted = false;
+    const CGXGridCore::DeferredUpdates defer(m_grid);
     AfterSave();
     return 0;
   }

@@ -59,6 +59,8 @@ class CTransGDlg : public CDialog {
   ROWCOL PutEquipmentRows(ROWCOL row);
   void AddRow(ROWCOL row);
   void PutCell(ROWCOL row, ROWCOL col, const CString& text);
+  struct RowValues;
+  void PutRow(ROWCOL row, const RowValues& values);
   static constexpr size_t kSaveMessageSize = 256;
   void TakeRowCells(ROWCOL row, char (&msg)[kSaveMessageSize], bool* dateOk);
   void LoadDescriptionChoices();

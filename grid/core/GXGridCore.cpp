@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "grid/cells/GXControl.h"
 #include "grid/core/GXCommand.h"
@@ -392,6 +393,53 @@ BOOL CGXGridCore::SetValueRange(const CGXRange& range, LPCTSTR text, int mode, U
   return result;
 }
 
+BOOL CGXGridCore::SetRowStyles(ROWCOL row, ROWCOL firstCol, const CGXStyle* const* styles, ROWCOL count, int mode,
+                               UINT redrawFlags) {
+  if (count == 0 || m_pParam == nullptr) return FALSE;
+  ROWCOL curRow = 0, curCol = 0;
+  const bool currentInRow = GetCurrentCell(curRow, curCol) && curRow == row;
+  const bool undo = m_pCommandFactory != nullptr && m_pParam->m_bUndoEnabled;
+  if (m_pParam->m_bReadOnlyGuard || currentInRow || undo || m_bInRangeStore) {
+    BOOL changed = FALSE;
+    for (ROWCOL i = 0; i < count; ++i)
+      if (styles[i] != nullptr)
+        changed |= ApplyStyleToRange(CGXRange(row, firstCol + i), styles[i], mode, 0, nullptr, redrawFlags, kRecordUndo);
+    return changed;
+  }
+  const CGXRange range(row, firstCol, row, firstCol + count - 1);
+  FreeObjectCache();
+  MarkRangeRecalc(range);
+  const BOOL oldDataUndo = EnableDataUndo(FALSE);
+  struct Restore {
+    CGXGridCore* grid;
+    BOOL dataUndo;
+    ~Restore() {
+      grid->m_bInRangeStore = FALSE;
+      grid->EnableDataUndo(dataUndo);
+    }
+  } restore{this, oldDataUndo};
+  m_bInRangeStore = TRUE;
+  BOOL changed = FALSE;
+  for (ROWCOL i = 0; i < count; ++i)
+    if (styles[i] != nullptr) changed |= StoreStyleRowCol(row, firstCol + i, styles[i], mode, 0);
+  if (changed) {
+    DelayFloatCells(range);
+    DelayMergeCells(range);
+    UpdateStyleRange(range, nullptr, mode, 0, redrawFlags, TRUE);
+    SetModifiedFlag(TRUE);
+  }
+  return changed;
+}
+
+BOOL CGXGridCore::SetRowValues(ROWCOL row, ROWCOL firstCol, const LPCTSTR* values, ROWCOL count, int mode,
+                               UINT redrawFlags) {
+  std::vector<CGXStyle> styles(count);
+  std::vector<const CGXStyle*> given(count, nullptr);
+  for (ROWCOL i = 0; i < count; ++i)
+    if (values[i] != nullptr) given[i] = &styles[i].SetValue(values[i]);
+  return SetRowStyles(row, firstCol, given.data(), count, mode, redrawFlags);
+}
+
 BOOL CGXGridCore::SetValueRangeFromString(const CGXRange& range, LPCTSTR text, int mode, UINT redrawFlags) {
   CGXStyle* scratch = CreateScratchStyle();
   scratch->SetValue(text);
@@ -632,7 +680,7 @@ void CGXGridCore::Redraw(UINT redrawFlags, BOOL sendHint) {
   TouchesSpannedCells(frozenPart, TRUE, FALSE, FALSE);
   m_pGridWnd->Invalidate(TRUE);
   UpdateScrollbars();
-  if (redrawFlags & 2) m_pGridWnd->UpdateWindow();
+  if (redrawFlags & 2) UpdateUnlessKeysWait();
 }
 
 BOOL CGXGridCore::RecalcAndRedraw(BOOL recalc, CString* errorText, BOOL) {

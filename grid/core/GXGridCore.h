@@ -345,6 +345,19 @@ class CGXGridCore {
   // all of them when nothing else waits (a paint at each step would be
   // covered by the next).
   void UpdateUnlessKeysWait();
+  // While one of these lives, the grid's own paints at once wait too: a
+  // change its owner makes in steps (a row saved and the next one begun) is
+  // painted once, when the steps are done and nothing else waits.
+  class DeferredUpdates {
+   public:
+    explicit DeferredUpdates(CGXGridCore& grid) : grid_(grid) { ++grid_.m_nDeferredUpdates; }
+    ~DeferredUpdates() { --grid_.m_nDeferredUpdates; }
+    DeferredUpdates(const DeferredUpdates&) = delete;
+    DeferredUpdates& operator=(const DeferredUpdates&) = delete;
+
+   private:
+    CGXGridCore& grid_;
+  };
   virtual BOOL DoMoveCurrentCell(int direction, ROWCOL count = 1, BOOL maySelect = TRUE);
   // Forgets the current cell (storing a valid edit first when asked).
   virtual void ResetCurrentCell(BOOL store = TRUE);
@@ -894,6 +907,16 @@ class CGXGridCore {
     return ApplyStyleToRange(range, &style, mode, 0, nullptr, redrawFlags, kRecordUndo);
   }
   BOOL SetValueRange(const CGXRange& range, LPCTSTR text, int mode = 0, UINT redrawFlags = 1);
+  // The styles of one row's cells in one pass: styles[i] (when not null)
+  // goes onto column firstCol + i, as ApplyStyle puts it. A grid being
+  // filled (read-only guard and undo off) stores a row without the current
+  // cell straight into its data: no cell's style is composed to find the
+  // control, which would only pass the style on.
+  BOOL SetRowStyles(ROWCOL row, ROWCOL firstCol, const CGXStyle* const* styles, ROWCOL count, int mode = 0,
+                    UINT redrawFlags = 1);
+  // The same with values (SetValueRange's), values[i] when not null.
+  BOOL SetRowValues(ROWCOL row, ROWCOL firstCol, const LPCTSTR* values, ROWCOL count, int mode = 0,
+                    UINT redrawFlags = 1);
   // Text the user typed: stored with the grid's default store kind, so that
   // the data object may read it as a number (or a formula sheet as input).
   BOOL SetValueRangeFromString(const CGXRange& range, LPCTSTR text, int mode = 0, UINT redrawFlags = 1);
@@ -1142,6 +1165,7 @@ class CGXGridCore {
   const CGXStyle* m_pComposedInHand = nullptr;
   BOOL m_bValueOnly = FALSE;
   BOOL m_bInRangeStore = FALSE;
+  int m_nDeferredUpdates = 0;
   const CGXStyle* m_pStandardStyle = nullptr;
   const CGXStyle* m_pRowHeaderStyle = nullptr;
   const CGXStyle* m_pColHeaderStyle = nullptr;

@@ -5,6 +5,7 @@
 
 #include "grid/cells/GXControl.h"
 #include "grid/core/GXGridCore.h"
+#include "platform/window/Painting.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -93,7 +94,7 @@ BOOL CGXGridCore::OnGridSysDeadChar(UINT, UINT, UINT) { return FALSE; }
 
 void CGXGridCore::UpdateUnlessKeysWait() {
   if (m_pGridWnd == nullptr || m_pGridWnd->GetSafeHwnd() == nullptr) return;
-  if (::GetQueueStatus(QS_KEY) & QS_KEY) return;
+  if (m_nDeferredUpdates > 0 || (::GetQueueStatus(QS_KEY) & QS_KEY)) return;
   m_pGridWnd->UpdateWindow();
 }
 
@@ -110,10 +111,15 @@ BOOL CGXGridCore::ProcessKeys(CWnd* sender, UINT message, UINT key, UINT repeat,
     GetCurrentCell(row, col);
     if (!control->IsInitializedFor(row, col)) control->Init(row, col);
     if (control->ProcessKeys(message, key, repeat, flags)) {
-      // Painted at once even with keys typed ahead: a control that a key
-      // made active places its window when drawn, and the next keys go there.
+      // The cell is painted at once even with keys typed ahead: a control
+      // that a key made active places its window when drawn, and the next
+      // keys go there. The rest of the window waits for the keys.
       ScrollCellInView(row, col, 2);
-      if (gridWnd != nullptr) m_pGridWnd->UpdateWindow();
+      if (gridWnd == nullptr) return TRUE;
+      if (m_nDeferredUpdates > 0 || (::GetQueueStatus(QS_KEY) & QS_KEY))
+        ::UpdateWindowPart(gridWnd, CalcCellRect(row, col));
+      else
+        m_pGridWnd->UpdateWindow();
       return TRUE;
     }
   }

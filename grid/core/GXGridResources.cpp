@@ -215,7 +215,7 @@ void CGXGridCore::RedrawRowCol(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL ri
   TouchesSpannedCells(block, FALSE, FALSE, FALSE);
   const CRect rect = CalcRectFromRowColSpanned(top, left, bottom, right);
   if (!rect.IsRectEmpty()) m_pGridWnd->InvalidateRect(&rect, TRUE);
-  if (flags & 2) m_pGridWnd->UpdateWindow();
+  if (flags & 2) UpdateUnlessKeysWait();
 }
 
 void CGXGridCore::RedrawRange(const CGXRange& range, UINT flags, BOOL sendHint) {

@@ -49,7 +49,7 @@ void GXGridAxis::UpdateCount(ROWCOL oldCount, UINT flags) {
   if (LastInView(&lastShown) < first) return;
   const CRect rect = rows ? g.CalcRectBelowRow(first) : g.CalcRectRightOfCol(first);
   g.m_pGridWnd->InvalidateRect(&rect, TRUE);
-  if (flags & 2) g.m_pGridWnd->UpdateWindow();
+  if (flags & 2) g.UpdateUnlessKeysWait();
 }
 
 BOOL CGXGridCore::SetRowCount(ROWCOL count, UINT flags) { return GXGridAxis{*this, true}.SetCount(count, flags); }
@@ -476,7 +476,7 @@ void GXGridAxis::SetFirst(ROWCOL index, UINT flags) {
     const ROWCOL old = First();
     if (index < old) g.DoScroll(rows ? 1 : 2, old - index);
     if (index > old) g.DoScroll(rows ? 3 : 4, index - old);
-    if (flags & 2) g.m_pGridWnd->UpdateWindow();
+    if (flags & 2) g.UpdateUnlessKeysWait();
     return;
   }
   if (!(rows ? g.CanChangeTopRow(index) : g.CanChangeLeftCol(index))) return;
@@ -489,7 +489,7 @@ void GXGridAxis::SetFirst(ROWCOL index, UINT flags) {
     const int bar = rows ? SB_VERT : SB_HORZ;
     if (g.GetScrollBarMode(bar) != 0) g.SetScrollPos(bar, index, TRUE);
     g.m_pGridWnd->Invalidate(TRUE);
-    if (flags & 2) g.m_pGridWnd->UpdateWindow();
+    if (flags & 2) g.UpdateUnlessKeysWait();
   }
   if (rows) {
     g.OnTopRowChanged();

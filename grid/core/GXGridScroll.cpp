@@ -220,7 +220,7 @@ BOOL CGXGridCore::DoScroll(int direction, ROWCOL count) {
     }
   }
 
-  if (!m_bNoUpdateOnScroll && m_pGridWnd != nullptr && m_pGridWnd->GetSafeHwnd() != nullptr) m_pGridWnd->UpdateWindow();
+  if (!m_bNoUpdateOnScroll) UpdateUnlessKeysWait();
   m_bScrolling = FALSE;
   m_nOldTopRow = m_nOldLeftCol = 0;
   return scrolled;
@@ -276,8 +276,7 @@ BOOL CGXGridCore::ScrollCellInView(ROWCOL row, ROWCOL col, UINT flags, BOOL with
       scrolled = TRUE;
     }
   }
-  if ((flags & 3) != 0 && scrolled && m_pGridWnd != nullptr && m_pGridWnd->GetSafeHwnd() != nullptr)
-    m_pGridWnd->UpdateWindow();
+  if ((flags & 3) != 0 && scrolled) UpdateUnlessKeysWait();
   return scrolled;
 }
 
@@ -379,11 +378,11 @@ void CGXGridCore::UpdateScrollbars(BOOL noRepaint, BOOL onlyWhenCountsChanged) {
   }
   if ((m_nVScrollMode & 8) && m_nTopRow > lastTop && m_nTopRow > GetFrozenRows() + 1) {
     SetTopRow(lastTop, 2, TRUE);
-    m_pGridWnd->UpdateWindow();
+    UpdateUnlessKeysWait();
   }
   if ((m_nHScrollMode & 8) && m_nLeftCol > lastLeft && m_nLeftCol > GetFrozenCols() + 1) {
     SetLeftCol(lastLeft, 2, TRUE);
-    m_pGridWnd->UpdateWindow();
+    UpdateUnlessKeysWait();
   }
 
   m_bUpdateScrollbar = TRUE;
@@ -426,19 +425,19 @@ void CGXGridCore::UpdateScrollbars(BOOL noRepaint, BOOL onlyWhenCountsChanged) {
 
   if (!noRepaint) {
     if (vChanged || hChanged) m_nClientWidth = m_nClientHeight = 0;
-    m_pGridWnd->UpdateWindow();
+    UpdateUnlessKeysWait();
     m_bUpdateScrollbar = FALSE;
     CRect now;
     m_pGridWnd->GetClientRect(&now);
     if (hChanged) {
       CRect strip(now.left, now.bottom - 2 * ::GetSystemMetrics(SM_CYHSCROLL), now.right, now.bottom);
       m_pGridWnd->InvalidateRect(&strip, TRUE);
-      m_pGridWnd->UpdateWindow();
+      UpdateUnlessKeysWait();
     }
     if (vChanged) {
       CRect strip(now.right - 2 * ::GetSystemMetrics(SM_CXVSCROLL), now.top, now.right, now.bottom);
       m_pGridWnd->InvalidateRect(&strip, TRUE);
-      m_pGridWnd->UpdateWindow();
+      UpdateUnlessKeysWait();
     }
   }
   if (m_nVScrollMode != 0) SetScrollPos(SB_VERT, m_bPrinting ? m_nPrintTopRow : m_nTopRow, TRUE);

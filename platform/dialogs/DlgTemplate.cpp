@@ -1,7 +1,10 @@
 #include "platform/dialogs/DlgTemplate.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <list>
 #include <map>
 #include <mutex>
 
@@ -238,41 +241,99 @@ struct Parser : ResTextReader {
   }
 };
 
-struct Registry {
-  std::vector<DlgTemplate> templates;
-  bool loaded = false;
+// The embedded templates are read file by file when a dialog of a file is
+// first asked for: reading them all costs the first dialog of a process
+// about as much as the rest of its opening. Each file's dialog headers are
+// found once, without reading the dialogs themselves.
+struct EmbeddedDialogFile {
+  const platform::EmbeddedText* text;
+  std::vector<int> ids;
+  std::vector<std::string> names;
+  bool read = false;
 };
+
+struct Registry {
+  // A list, so that a template found stays where it is while others come.
+  struct Entry {
+    DlgTemplate t;
+    size_t rank;  // the file it came from; added templates come after all
+  };
+  std::list<Entry> templates;
+  std::vector<EmbeddedDialogFile> files;
+  bool indexed = false;
+};
+
+constexpr size_t kAddedRank = static_cast<size_t>(-1);
 
 Registry& registry() {
   static Registry r;
   return r;
 }
 
-void addAll(std::vector<DlgTemplate>& parsed) {
+// A template replaces one of the same id or name that came from an earlier
+// file (or was added before); one from a later file keeps its place.
+void addAll(std::vector<DlgTemplate>& parsed, size_t rank) {
   auto& list = registry().templates;
   for (DlgTemplate& t : parsed) {
+    bool later = false;
     for (auto it = list.begin(); it != list.end();) {
-      bool same = (t.id != 0 && it->id == t.id) || (!t.name.empty() && it->name == t.name);
-      it = same ? list.erase(it) : it + 1;
+      const bool same = (t.id != 0 && it->t.id == t.id) || (!t.name.empty() && it->t.name == t.name);
+      if (same && it->rank > rank && it->rank != kAddedRank) later = true;
+      it = same && !later ? list.erase(it) : std::next(it);
     }
-    list.push_back(std::move(t));
+    if (!later) list.push_back({std::move(t), rank});
   }
 }
 
-void loadEmbedded() {
+void indexEmbedded() {
   Registry& r = registry();
-  if (r.loaded) return;
-  r.loaded = true;
+  if (r.indexed) return;
+  r.indexed = true;
   for (const platform::EmbeddedText& e : platform::EmbeddedResourceTexts()) {
     if (!std::string_view(e.path).ends_with(".dlg")) continue;
+    EmbeddedDialogFile file{&e, {}, {}, false};
+    const std::string_view text = e.text();
+    std::vector<ResToken> tokens;
+    for (size_t pos = 0; pos < text.size();) {
+      size_t eol = text.find('\n', pos);
+      if (eol == std::string_view::npos) eol = text.size();
+      const std::string_view line = text.substr(pos, eol - pos);
+      pos = eol + 1;
+      const size_t first = line.find_first_not_of(" \t");
+      if (first == std::string_view::npos || line.size() - first < 7 || lower(std::string(line.substr(first, 6))) != "dialog" ||
+          (line[first + 6] != ' ' && line[first + 6] != '\t'))
+        continue;
+      std::string problem;
+      if (!TokenizeResourceLine(line, &tokens, &problem) || tokens.empty()) continue;
+      int id = 0;
+      std::string name;
+      ParseResourceHeader(tokens, &id, &name);
+      if (id != 0) file.ids.push_back(id);
+      if (!name.empty()) file.names.push_back(name);
+    }
+    r.files.push_back(std::move(file));
+  }
+}
+
+// Reads the embedded files that hold a dialog of the id or the name.
+void loadEmbeddedFor(int id, std::string_view name) {
+  indexEmbedded();
+  Registry& r = registry();
+  for (size_t i = 0; i < r.files.size(); ++i) {
+    EmbeddedDialogFile& f = r.files[i];
+    if (f.read) continue;
+    const bool holds = (id != 0 && std::find(f.ids.begin(), f.ids.end(), id) != f.ids.end()) ||
+                       (!name.empty() && std::find(f.names.begin(), f.names.end(), name) != f.names.end());
+    if (!holds) continue;
+    f.read = true;
     std::vector<DlgTemplate> parsed;
     std::string error;
-    if (!ParseDialogTemplates(e.text(), e.path, &parsed, &error)) {
+    if (!ParseDialogTemplates(f.text->text(), f.text->path, &parsed, &error)) {
       // A broken template is a build mistake: say so loudly, keep the rest.
       std::fprintf(stderr, "dialog templates: %s\n", error.c_str());
       continue;
     }
-    addAll(parsed);
+    addAll(parsed, i);
   }
 }
 
@@ -399,32 +460,33 @@ bool ParseDialogTemplates(std::string_view text, const std::string& origin, std:
 }
 
 bool AddDialogTemplates(std::string_view text, const std::string& origin, std::string* error) {
-  loadEmbedded();
   std::vector<DlgTemplate> parsed;
   if (!ParseDialogTemplates(text, origin, &parsed, error)) return false;
-  addAll(parsed);
+  // The shipped templates these replace are read first, so that they stay
+  // replaced.
+  for (const DlgTemplate& t : parsed) loadEmbeddedFor(t.id, t.name);
+  addAll(parsed, kAddedRank);
   return true;
 }
 
 const DlgTemplate* FindDialogTemplate(LPCSTR idOrName) {
-  loadEmbedded();
   if (!idOrName) return nullptr;
   auto& list = registry().templates;
-  if (IS_INTRESOURCE(idOrName)) {
-    int id = static_cast<int>(reinterpret_cast<std::uintptr_t>(idOrName));
-    for (const DlgTemplate& t : list)
-      if (t.id == id) return &t;
+  auto byId = [&](long long id) -> const DlgTemplate* {
+    loadEmbeddedFor(static_cast<int>(id), {});
+    for (const Registry::Entry& e : list)
+      if (e.t.id == id) return &e.t;
     return nullptr;
-  }
+  };
+  if (IS_INTRESOURCE(idOrName)) return byId(static_cast<int>(reinterpret_cast<std::uintptr_t>(idOrName)));
   std::string_view name = idOrName;
-  for (const DlgTemplate& t : list)
-    if (t.name == name) return &t;
+  loadEmbeddedFor(0, name);
+  for (const Registry::Entry& e : list)
+    if (e.t.name == name) return &e.t;
   // "#315" names a template by number.
   if (name.size() > 1 && name[0] == '#') {
     long long n;
-    if (parseNumber(name.substr(1), &n))
-      for (const DlgTemplate& t : list)
-        if (t.id == n) return &t;
+    if (parseNumber(name.substr(1), &n)) return byId(n);
   }
   return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "platform/host/HeadlessHost.h"
 
+#include <cairo.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -45,6 +47,14 @@ void HeadlessHost::ShowNativeWindow(NativeWindow w, bool show) {
 void HeadlessHost::SetNativeCaption(NativeWindow w, const std::string& caption) {
   auto it = windows_.find(w);
   if (it != windows_.end()) it->second.caption = caption;
+}
+
+cairo_surface_t* HeadlessHost::NativeSurface(NativeWindow, int width, int height) {
+  if (nativeFormat_ == CAIRO_FORMAT_INVALID) return nullptr;
+  cairo_surface_t* s = cairo_image_surface_create(static_cast<cairo_format_t>(nativeFormat_), width, height);
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) return s;
+  cairo_surface_destroy(s);
+  return nullptr;
 }
 
 void HeadlessHost::Present(NativeWindow w, cairo_surface_t*, int, int, int, int) {

@@ -48,6 +48,10 @@ class HeadlessHost : public Host {
   void ShowNativeWindow(NativeWindow w, bool show) override;
   void SetNativeCaption(NativeWindow w, const std::string& caption) override;
   void Present(NativeWindow w, cairo_surface_t* surface, int x, int y, int width, int height) override;
+  // Pixels of the format a test chose (SetNativeFormat), as a display whose
+  // pixels are not 32-bit words gives them; none by default (the window
+  // layer then keeps its own 24-bit image).
+  cairo_surface_t* NativeSurface(NativeWindow w, int width, int height) override;
 
   bool WaitEvent(HostEvent& out, int timeoutMs) override;
   bool KeyWaiting() override;
@@ -97,6 +101,9 @@ class HeadlessHost : public Host {
   bool QuitRequested() const { return quit_; }
   const NativeState* State(NativeWindow w) const;
   const std::map<NativeWindow, NativeState>& Windows() const { return windows_; }
+  // The pixel format (a cairo_format_t) of the native pixels of windows
+  // drawn in from now on; CAIRO_FORMAT_INVALID (-1) gives none again.
+  void SetNativeFormat(int format) { nativeFormat_ = format; }
 
  private:
   std::map<NativeWindow, NativeState> windows_;
@@ -111,6 +118,7 @@ class HeadlessHost : public Host {
   Responder* responder_ = nullptr;
   std::vector<UINT> beeps_;
   bool captured_ = false;
+  int nativeFormat_ = -1;
 };
 
 // The headless host in use, or null when another host is installed.

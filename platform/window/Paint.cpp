@@ -646,6 +646,23 @@ BOOL UpdateWindow(HWND hwnd) {
   return TRUE;
 }
 
+BOOL UpdateWindowPart(HWND hwnd, const RECT& rect) {
+  WindowImpl* w = Get(hwnd);
+  if (!w) return FALSE;
+  const RegionData area(rect);
+  const RegionData rest = RegionData::Combine(w->update, area, RGN_DIFF);
+  const bool erase = w->erase;
+  w->update = RegionData::Combine(w->update, area, RGN_AND);
+  PaintNow(w);
+  if (!Get(w)) return TRUE;
+  if (!rest.IsEmpty()) {
+    w->update = RegionData::Combine(w->update, rest, RGN_OR);
+    w->erase = w->erase || erase;
+  }
+  PresentAll();
+  return TRUE;
+}
+
 BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HRGN rgn, UINT flags) {
   WindowImpl* w = Get(hwnd);
   if (!w) return FALSE;

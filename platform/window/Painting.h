@@ -34,6 +34,10 @@ BOOL InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase);
 BOOL ValidateRect(HWND hwnd, LPCRECT rect);
 BOOL ValidateRgn(HWND hwnd, HRGN rgn);
 BOOL UpdateWindow(HWND hwnd);  // paints the window and its children now
+// Paints now only the part of the window's pending update inside `rect`
+// (client coordinates), and the children waiting for a paint; the rest of
+// the window waits for its next paint.
+BOOL UpdateWindowPart(HWND hwnd, const RECT& rect);
 BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HRGN rgn, UINT flags);
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
 int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL erase);

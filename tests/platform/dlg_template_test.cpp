@@ -95,6 +95,29 @@ TEST(DlgTemplateFormat, EveryShippedTemplateParses) {
   EXPECT_EQ(FindDialogTemplate(MAKEINTRESOURCE(4711)), nullptr);
 }
 
+// Each shipped dialog is found by its id and by its name as its file gives
+// it, whichever file was read before.
+TEST(DlgTemplateFormat, EveryShippedDialogIsFoundByItsIdAndItsName) {
+  int found = 0;
+  for (const platform::EmbeddedText& e : platform::EmbeddedResourceTexts()) {
+    std::string path = e.path;
+    if (path.size() < 4 || path.substr(path.size() - 4) != ".dlg") continue;
+    std::vector<DlgTemplate> out;
+    ASSERT_TRUE(ParseDialogTemplates(e.text(), path, &out, nullptr)) << path;
+    for (const DlgTemplate& t : out) {
+      auto same = [&](const DlgTemplate* f) {
+        ASSERT_NE(f, nullptr) << path << " " << t.name << " " << t.id;
+        EXPECT_EQ(f->caption, t.caption) << path << " " << t.name;
+        EXPECT_EQ(f->items.size(), t.items.size()) << path << " " << t.name;
+      };
+      if (t.id != 0) same(FindDialogTemplate(MAKEINTRESOURCE(t.id)));
+      if (!t.name.empty()) same(FindDialogTemplate(t.name.c_str()));
+      ++found;
+    }
+  }
+  EXPECT_GT(found, 30);
+}
+
 // The shipped header's names, as the resource texts read them, carry the
 // values the program is compiled with: from its first line to its last.
 TEST(DlgTemplateFormat, HeaderNamesHaveTheirCompiledValues) {

@@ -8,6 +8,7 @@
 #include "platform/gfx/Dc.h"
 #include "platform/gfx/GdiObject.h"
 #include "platform/gfx/SysColors.h"
+#include "platform/host/HeadlessHost.h"
 #include "platform/menus/Menu.h"
 #include "platform/window/WindowImpl.h"
 #include "wnd_support.h"
@@ -174,6 +175,26 @@ TEST_F(WndPainting, PendingUpdateMovesWithTheScrolledPixels) {
   RECT u;
   GetUpdateRect(x, &u, FALSE);
   EXPECT_TRUE(EqualRect(&u, CRect(0, 70, 100, 100)));
+}
+
+// Pixels that are not 32-bit words (a display of 16-bit pixels) cannot be
+// moved in place: the scroll paints its whole area again instead.
+TEST_F(WndPainting, AScrollOverPixelsThatCannotBeMovedPaintsTheWholeAreaAgain) {
+  struct NativeFormat {
+    explicit NativeFormat(cairo_format_t f) { platform::GetHeadlessHost()->SetNativeFormat(f); }
+    ~NativeFormat() { platform::GetHeadlessHost()->SetNativeFormat(CAIRO_FORMAT_INVALID); }
+  } format(CAIRO_FORMAT_RGB16_565);
+  HWND x = top("X", RECT{0, 0, 100, 100});
+  automation::PumpUntilIdle();
+  fill(x, RECT{0, 0, 100, 50}, kRed);
+  ASSERT_NE(x->surface, nullptr);
+  ASSERT_EQ(cairo_image_surface_get_format(x->surface), CAIRO_FORMAT_RGB16_565);
+  RECT update;
+  ScrollWindowEx(x, 0, -10, nullptr, nullptr, nullptr, &update, SW_INVALIDATE);
+  EXPECT_TRUE(EqualRect(&update, CRect(0, 0, 100, 100)));
+  RECT u;
+  ASSERT_TRUE(GetUpdateRect(x, &u, FALSE));
+  EXPECT_TRUE(EqualRect(&u, CRect(0, 0, 100, 100)));
 }
 
 TEST_F(WndPainting, CaretBlinksWithTheClockAndSurvivesPainting) {

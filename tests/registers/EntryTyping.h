@@ -115,25 +115,6 @@ inline void FormType(HWND h, const Entry& e, const char* number) {
   TypeIntoField(h, IDC_TRN_REMARKS, e.notes);
 }
 
-// Selects the form's register row with the description `payee` and loads it.
-inline void FormEdit(HWND h, const char* payee) {
-  HWND list = GetDlgItem(h, IDC_TRN_LIST);
-  const int rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
-  for (int i = 0; i < rows; ++i) {
-    char text[64] = "";
-    LVITEM item{};
-    item.iSubItem = 3;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-    if (std::string(text) != payee) continue;
-    ClickListRow(list, i);
-    ClickOn(h, IDC_TRN_EDIT);
-    return;
-  }
-  ADD_FAILURE() << "no form row " << payee;
-}
-
 // ---- the grid ----
 
 inline CTransGrid* GridOf(HWND dlg) {

@@ -24,6 +24,9 @@
 #include "registers/SuppSplitDlg.h"
 #include "registers/TransDlg.h"
 #include "registers/ZanthGrid.h"
+#include "reports/RegisterReport.h"
+#include "reports/RptDriver.h"
+#include "reports/RptOptions.h"
 #include "res/resource.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
@@ -61,6 +64,65 @@ inline void ClickListRow(HWND list, int row) {
   automation::AdvanceClock(600);  // apart from the last click: no double click
   automation::Click(list, POINT{r.left + 4, (r.top + r.bottom) / 2});
   automation::PumpUntilIdle();
+}
+
+// The text of a cell of a list of the form (its register list).
+inline std::string ListCell(HWND list, int row, int column) {
+  char text[128] = "";
+  LVITEM item{};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+
+// The form's register row whose `column` reads `text`; -1 when none does.
+inline int FormRowWith(HWND list, int column, const char* text) {
+  const int rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < rows; ++i)
+    if (ListCell(list, i, column) == text) return i;
+  return -1;
+}
+
+// Selects the form's register row whose description is `payee` and loads
+// it with Edit.
+inline void EditFormRow(HWND h, const char* payee) {
+  HWND list = GetDlgItem(h, IDC_TRN_LIST);
+  const int row = FormRowWith(list, 3, payee);
+  ASSERT_GE(row, 0) << "no form row " << payee;
+  ClickListRow(list, row);
+  ClickOn(h, IDC_TRN_EDIT);
+}
+
+// The preset the register report's parameter dialog was opened with.
+struct RegisterPreset {
+  int account = 0;
+  char display = 0;
+};
+
+// Print of a register screen (`run` opens it on an account and runs a
+// script in it; `printId` is its Print button): off while the register
+// report has no parameter dialog; then, with a dialog that records its
+// preset and cancels, `script` is run on account 401 and the preset it
+// printed with is returned.
+inline RegisterPreset PrintFromRegisterScreen(const std::function<void(int, std::function<void(HWND)>)>& run,
+                                              int printId, std::function<void(HWND)> script) {
+  ClearRptRegistry();
+  InstallRegisterReports();
+  run(101, [printId](HWND h) {
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, printId))) << "Print without the report's dialog";
+    ClickOn(h, IDCANCEL);
+  });
+  static RegisterPreset seen;
+  seen = RegisterPreset();
+  RegisterRptLauncher(31, [](RptContext*) {
+    seen = RegisterPreset{RptOptionB, RptOrder};
+    return 0;
+  });
+  run(401, std::move(script));
+  ClearRptRegistry();
+  return seen;
 }
 
 // Runs the transaction form on the fixture account `number`; the script

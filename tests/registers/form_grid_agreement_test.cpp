@@ -164,7 +164,7 @@ std::vector<Special> Specials() {
        {{101, 3000 - 300}, {520, 2000}, {201, -1000}, {620, 300}}},
       {"split replaced by one account", 101,
        [](HWND h) {
-         FormEdit(h, "Two lines");
+         EditFormRow(h, "Two lines");
          automation::ExpectMessageBox("Question", "Do you really want to discard the multiple-account entries",
                                       ANSWER_YES);
          Choose(h, IDC_TRN_SUPPORT, "520 /");
@@ -207,7 +207,7 @@ std::vector<Special> Specials() {
        {{101, 4000}, {520, 2000}, {201, -1000}, {620, -1000}}},
       {"row edited and saved again", 101,
        [](HWND h) {
-         FormEdit(h, "Camp store");
+         EditFormRow(h, "Camp store");
          TypeIntoField(h, IDC_TRN_AMOUNT, "55.00");
          ClickOn(h, IDC_TRN_REMARKS);
          ClickOn(h, IDC_TRN_POST);

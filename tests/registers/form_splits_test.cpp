@@ -82,25 +82,6 @@ std::unique_ptr<TransactionDetail> Stored(LONG id) {
   return d;
 }
 
-// Selects the register row whose description is `payee` and loads it.
-void EditRow(HWND h, const char* payee) {
-  HWND list = GetDlgItem(h, IDC_TRN_LIST);
-  const int rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
-  for (int i = 0; i < rows; ++i) {
-    char text[64] = "";
-    LVITEM item{};
-    item.iSubItem = 3;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-    if (std::string(text) != payee) continue;
-    ClickListRow(list, i);
-    ClickOn(h, IDC_TRN_EDIT);
-    return;
-  }
-  ADD_FAILURE() << "no row " << payee;
-}
-
 // Types a new amount and posts with the focus still in the amount field,
 // as Enter and Alt+P do.
 void PostNewAmount(HWND h, const char* amount) {
@@ -273,7 +254,7 @@ TEST_F(FormSplitsTest, TenSupportLinesFillTheSplits) {
 TEST_F(FormSplitsTest, APostedAmountNeverLeavesItsSharesOrLinesBehind) {
   // The popcorn sale: 100.00 split 40.00 / 60.00 among the passbooks.
   Run(101, [&](HWND h) {
-    EditRow(h, "Popcorn sale");
+    EditFormRow(h, "Popcorn sale");
     automation::ExpectMessageBox("Information", "Troop's sub-account share has changed", IDOK);
     automation::OnDialog("PassBook Split", [](HWND s) { ClickOn(s, IDCANCEL); }, IDABORT);
     PostNewAmount(h, "150.00");
@@ -288,7 +269,7 @@ TEST_F(FormSplitsTest, APostedAmountNeverLeavesItsSharesOrLinesBehind) {
   // back is what is posted.
   const LONG id = AddTwoLineCheck("Two lines", false);
   Run(101, [&](HWND h) {
-    EditRow(h, "Two lines");
+    EditFormRow(h, "Two lines");
     automation::ExpectMessageBox("Information", "Support accounts are out of balance", IDOK);
     automation::OnDialog("Support Account Split", [](HWND s) {
       automation::ExpectMessageBox("", "Do you want to carry accounts' total back as transaction total", ANSWER_YES);
@@ -307,7 +288,7 @@ TEST_F(FormSplitsTest, DiscardingTheSupportLinesDropsTheFirstLinesReserve) {
   const LONG id = AddTwoLineCheck("Two lines", true);
   ASSERT_NE(fixture::FiscalYear::Balance(710), reserve);
   Run(101, [&](HWND h) {
-    EditRow(h, "Two lines");
+    EditFormRow(h, "Two lines");
     automation::ExpectMessageBox("Question", "Do you really want to discard the multiple-account entries",
                                  ANSWER_YES);
     Choose(h, IDC_TRN_SUPPORT, "620 /");
@@ -398,20 +379,11 @@ TEST_F(FormSplitsTest, PictureWithASplitTransaction) {
     EXPECT_EQ(ComboSelection(h, IDC_TRN_SUPPORT), "Split");
     ClickOn(h, IDC_TRN_POST);
     HWND list = GetDlgItem(h, IDC_TRN_LIST);
-    const int rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < rows; ++i) {
-      char num[16] = "";
-      LVITEM item{};
-      item.iSubItem = 1;
-      item.pszText = num;
-      item.cchTextMax = sizeof num;
-      SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-      if (std::string(num) == "1010") {
-        LVITEM set{};
-        set.state = set.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&set));
-      }
-    }
+    const int numbered = FormRowWith(list, 1, "1010");
+    ASSERT_GE(numbered, 0);
+    LVITEM set{};
+    set.state = set.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(numbered), reinterpret_cast<LPARAM>(&set));
     automation::PumpUntilIdle();
     ClickOn(h, IDC_TRN_EDIT);
     EXPECT_EQ(ComboSelection(h, IDC_TRN_SUPPORT), "Split");

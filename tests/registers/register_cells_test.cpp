@@ -130,6 +130,46 @@ TEST_F(RegisterCellsTest, KeysOfTheNumberDateDescriptionAmountAndAccountCells) {
   });
 }
 
+// A click that starts the editing of a filled amount or date selects what
+// it holds, so that the figure typed next replaces it; a click inside a
+// cell already being edited places the caret and typing goes in there.
+TEST_F(RegisterCellsTest, AClickIntoAFilledAmountOrDateLetsTheTypedFigureReplaceIt) {
+  struct Case {
+    ROWCOL col;
+    const char* held;
+    const char* typed;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {kColWithdrawal, "135.00", "99", "9900"},
+      {kColWithdrawal, "120.00", "135.00", "13500"},
+      {kColDeposit, "12.50", "7", "700"},
+      {kColDate, "12/01/08", "12/12/08", "12/12/08"},
+  };
+  RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL row) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.held);
+      TypeIntoCell(grid, row, c.col, c.held);
+      ClickCell(grid, row, kColNotes);
+      ClickCell(grid, row, c.col);
+      automation::TypeText(c.typed);
+      automation::PumpUntilIdle();
+      EXPECT_EQ(Shown(grid), c.typed);
+      ClickCell(grid, row, kColNotes);
+      EXPECT_EQ(Value(grid, row, c.col), c.stored);
+    }
+    // The cell is being edited: a second click keeps the figure.
+    TypeIntoCell(grid, row, kColWithdrawal, "135.00");
+    ClickCell(grid, row, kColNotes);
+    ClickCell(grid, row, kColWithdrawal);
+    ClickCell(grid, row, kColWithdrawal);
+    automation::TypeText("1");
+    automation::PumpUntilIdle();
+    EXPECT_EQ(Shown(grid).size(), std::string("135.00").size() + 1) << Shown(grid);
+    CloseDiscarding(h);
+  });
+}
+
 TEST_F(RegisterCellsTest, MouseOpensTheCalculatorTheDateMenuAndTheAccountMenu) {
   RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL row) {
     // The calculator from the amount cell: its result is the amount.

@@ -447,41 +447,23 @@ TEST_F(RegisterGridTest, ADepositWithTwoSupportLinesAndAPassbookSplitMovesEveryB
 
 namespace {
 
-// The parameter dialog of report 31 as the register's Print finds it:
-// records the preset it is opened with and cancels.
-int printedAccount = 0;
-char printedDisplay = 0;
-int RecordRegisterPreset(RptContext*) {
-  printedAccount = RptOptionB;
-  printedDisplay = RptOrder;
-  return 0;
-}
-
 TEST_F(RegisterGridTest, PrintOpensTheRegisterReportForTheRegistersAccountWhenNoRowIsInEdit) {
-  // Without the report's dialog the button stays off.
-  ClearRptRegistry();
-  InstallRegisterReports();
-  Run(101, [](HWND h) {
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDC_TRG_PRINT)));
-    ClickOn(h, IDCANCEL);
-  });
-  RegisterRptLauncher(31, RecordRegisterPreset);
-  printedAccount = 0;
   bool whileEditing = true;
-  Run(401, [&](HWND h) {
-    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_TRG_PRINT)));
-    ClickOn(h, IDC_TRG_INSERT);
-    whileEditing = IsWindowEnabled(GetDlgItem(h, IDC_TRG_PRINT)) != 0;
-    automation::ExpectMessageBox("", "Do you really wish to discard your new data", ANSWER_YES);
-    ClickOn(h, IDC_TRG_RESET);
-    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_TRG_PRINT)));
-    ClickOn(h, IDC_TRG_PRINT);
-    ClickOn(h, IDCANCEL);
-  });
+  const RegisterPreset printed = PrintFromRegisterScreen(
+      [this](int number, std::function<void(HWND)> script) { Run(number, std::move(script)); }, IDC_TRG_PRINT,
+      [&](HWND h) {
+        ASSERT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_TRG_PRINT)));
+        ClickOn(h, IDC_TRG_INSERT);
+        whileEditing = IsWindowEnabled(GetDlgItem(h, IDC_TRG_PRINT)) != 0;
+        automation::ExpectMessageBox("", "Do you really wish to discard your new data", ANSWER_YES);
+        ClickOn(h, IDC_TRG_RESET);
+        ASSERT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_TRG_PRINT)));
+        ClickOn(h, IDC_TRG_PRINT);
+        ClickOn(h, IDCANCEL);
+      });
   EXPECT_FALSE(whileEditing);
-  EXPECT_EQ(printedAccount, 401);
-  EXPECT_EQ(printedDisplay, '1');
-  ClearRptRegistry();
+  EXPECT_EQ(printed.account, 401);
+  EXPECT_EQ(printed.display, '1');
 }
 
 TEST_F(RegisterGridTest, PictureOfTheRegister) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/AppTestUtil.h"
 #include "grid/cells/GXControlFactory.h"
@@ -116,4 +117,38 @@ TEST_F(RegisterRepaintTest, EveryStepOfAPostingLeavesTheScreenAsAWholePaintShows
   });
 }
 
+// Keys typed ahead are handled before the grid is painted: while they wait,
+// only the cell a key starts editing (and a header it marks) is painted at
+// once, so that its editor takes the next keys, and the rest once they are
+// handled; a save with the next row it begins is painted once too.
+TEST_F(RegisterRepaintTest, KeysTypedAheadAndASaveArePaintedOnceTheyAreHandled) {
+  Run([&](HWND h) {
+    CTransGrid* grid = GridOf(h);
+    ClickOn(h, IDC_TRG_INSERT);
+    ROWCOL row = 0, col = 0;
+    ASSERT_TRUE(grid->GetCurrentCell(row, col));
+    automation::ClearInvalidationLog();
+    automation::TypeText("3001\tShop\t\t12.50\t\t520\t");
+    automation::PumpUntilIdle();
+    int beyondACell = 0;
+    for (const auto& record : automation::InvalidationLog(grid->m_hWnd)) {
+      if (!record.painted) continue;
+      bool inOneCell = false;
+      for (ROWCOL r : {static_cast<ROWCOL>(0), row})
+        for (ROWCOL c = 1; c <= grid->GetColCount() && !inOneCell; ++c) {
+          CRect cell = grid->CalcCellRect(r, c), both;
+          inOneCell = both.IntersectRect(&record.rect, &cell) && EqualRect(&both, &record.rect);
+        }
+      beyondACell += inOneCell ? 0 : 1;
+    }
+    EXPECT_EQ(beyondACell, 1) << "paints of more than a cell";
+    automation::ClearInvalidationLog();
+    ClickOn(h, IDC_TRG_SAVE);
+    int paints = 0;
+    for (const auto& record : automation::InvalidationLog(grid->m_hWnd)) paints += record.painted ? 1 : 0;
+    EXPECT_EQ(paints, 1) << "the save and the next row";
+    ExpectSameAsWholePaint(h, "save");
+    ClickOn(h, IDCANCEL);
+  });
+}
 }  // namespace

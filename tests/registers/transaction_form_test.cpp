@@ -34,16 +34,6 @@
 
 namespace {
 
-std::string Cell(HWND list, int row, int column) {
-  char text[128] = "";
-  LVITEM item{};
-  item.iSubItem = column;
-  item.pszText = text;
-  item.cchTextMax = sizeof text;
-  SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  return text;
-}
-
 int Rows(HWND list) { return static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)); }
 
 void SelectRow(HWND list, int row) { ClickListRow(list, row); }
@@ -193,6 +183,33 @@ TEST_F(TransactionFormTest, TabWalksTheEntryFieldsInOrderAndCtrlASelectsTheDescr
   EXPECT_EQ(description, "Dues");
 }
 
+// A click that gives the Amount the focus leaves its figure selected, so
+// that the amount typed next replaces it; a click into the field that
+// already has the focus places the caret and typing goes in there.
+TEST_F(TransactionFormTest, AClickIntoAFilledAmountLetsTheTypedAmountReplaceIt) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+  } cases[] = {{"70", "$ 70.00"}, {"99", "$ 99.00"}, {"135.00", "$ 135.00"}};
+  Run(101, [&](HWND h) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      ClickOn(h, IDC_TRN_AMOUNT);
+      automation::TypeText(c.typed);
+      ClickOn(h, IDC_TRN_REMARKS);
+      EXPECT_EQ(FieldText(h, IDC_TRN_AMOUNT), c.shown);
+    }
+    ClickOn(h, IDC_TRN_AMOUNT);
+    ClickOn(h, IDC_TRN_AMOUNT);
+    automation::TypeText("1");
+    automation::PumpUntilIdle();
+    EXPECT_EQ(FieldText(h, IDC_TRN_AMOUNT).size(), std::string("135.00").size() + 1) << FieldText(h, IDC_TRN_AMOUNT);
+    automation::AlwaysAnswer("", "Do you wish to save your changes", ANSWER_NO);
+    ClickOn(h, IDCANCEL);
+    automation::ClearResponder();
+  });
+}
+
 TEST_F(TransactionFormTest, UsedNumberAsksForTheNextAndNRecallsIt) {
   std::string recalled, after;
   const int live = TransTable.liveCount;
@@ -225,7 +242,7 @@ TEST_F(TransactionFormTest, EditAndDeleteFromTheList) {
     HWND list = GetDlgItem(h, IDC_TRN_LIST);
     int row = -1;
     for (int i = 0; i < Rows(list); ++i)
-      if (Cell(list, i, 1) == "777") row = i;
+      if (ListCell(list, i, 1) == "777") row = i;
     ASSERT_GE(row, 0);
     SelectRow(list, row);
     ClickOn(h, IDC_TRN_EDIT);
@@ -257,9 +274,9 @@ TEST_F(TransactionFormTest, ATransactionWithoutANumberIsEditedFromTheList) {
     openingEditable = IsWindowEnabled(GetDlgItem(h, IDC_TRN_EDIT));
     int row = -1;
     for (int i = 0; i < Rows(list); ++i)
-      if (Cell(list, i, 3) == "Unnumbered gift") row = i;
+      if (ListCell(list, i, 3) == "Unnumbered gift") row = i;
     ASSERT_GE(row, 0);
-    EXPECT_EQ(Cell(list, row, 1), "");
+    EXPECT_EQ(ListCell(list, row, 1), "");
     SelectRow(list, row);
     editable = IsWindowEnabled(GetDlgItem(h, IDC_TRN_EDIT));
     ClickOn(h, IDC_TRN_EDIT);
@@ -312,7 +329,7 @@ TEST_F(TransactionFormTest, TheListAfterPostingsIsTheListBuiltAnew) {
     std::vector<std::string> rows;
     for (int i = 0; i < Rows(list); ++i) {
       std::string row;
-      for (int c = 1; c <= 10; ++c) row += Cell(list, i, c) + "|";
+      for (int c = 1; c <= 10; ++c) row += ListCell(list, i, c) + "|";
       rows.push_back(row);
     }
     HWND combo = GetDlgItem(h, IDC_TRN_DESCR);
@@ -341,7 +358,7 @@ TEST_F(TransactionFormTest, TheListAfterPostingsIsTheListBuiltAnew) {
     // The January withdrawal moves to August with another amount.
     HWND list = GetDlgItem(h, IDC_TRN_LIST);
     for (int i = 0; i < Rows(list); ++i)
-      if (Cell(list, i, 3) == "January camp") SelectRow(list, i);
+      if (ListCell(list, i, 3) == "January camp") SelectRow(list, i);
     ClickOn(h, IDC_TRN_EDIT);
     TypeIntoField(h, IDC_TRN_DATE, "08/01/08");
     TypeIntoField(h, IDC_TRN_AMOUNT, "9.00");
@@ -372,34 +389,16 @@ TEST_F(TransactionFormTest, TheListAfterPostingsIsTheListBuiltAnew) {
 
 namespace {
 
-// The parameter dialog of report 31 as the form's Print finds it: records
-// the preset it is opened with and cancels.
-int printedAccount = 0;
-char printedDisplay = 0;
-int RecordRegisterPreset(RptContext*) {
-  printedAccount = RptOptionB;
-  printedDisplay = RptOrder;
-  return 0;
-}
-
 TEST_F(TransactionFormTest, PrintOpensTheRegisterReportForTheFormsAccount) {
-  // Without the report's dialog the button stays off.
-  ClearRptRegistry();
-  InstallRegisterReports();
-  Run(101, [](HWND h) {
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDC_TRN_PRINT)));
-    ClickOn(h, IDCANCEL);
-  });
-  RegisterRptLauncher(31, RecordRegisterPreset);
-  printedAccount = 0;
-  Run(401, [](HWND h) {
-    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_TRN_PRINT)));
-    ClickOn(h, IDC_TRN_PRINT);
-    ClickOn(h, IDCANCEL);
-  });
-  EXPECT_EQ(printedAccount, 401);
-  EXPECT_EQ(printedDisplay, '1');
-  ClearRptRegistry();
+  const RegisterPreset printed = PrintFromRegisterScreen(
+      [this](int number, std::function<void(HWND)> script) { Run(number, std::move(script)); }, IDC_TRN_PRINT,
+      [](HWND h) {
+        ASSERT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_TRN_PRINT)));
+        ClickOn(h, IDC_TRN_PRINT);
+        ClickOn(h, IDCANCEL);
+      });
+  EXPECT_EQ(printed.account, 401);
+  EXPECT_EQ(printed.display, '1');
 }
 
 }  // namespace
