@@ -8,12 +8,15 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "common/Outcome.h"
 #include "platform/base/types.h"
+#include "store/EquipmentBook.h"
+#include "store/Records.h"
 
 class CCmdLine;
 class NewFile;
@@ -174,6 +177,9 @@ class CConversion {
   int ConvertSubAccounts(int yearIndex);
   int ConvertSchedules(int yearIndex);
   int ConvertParticipants(int yearIndex);
+  // Account 399 of the converted year on its rule, from the year's items
+  // and the sales posted on 399 (after the transactions and support lines).
+  int SettleEquipmentAccount(int yearIndex);
   // Kind of an old member (0 scout, 1 adult, 2 sub-unit) and a sub-unit's
   // name.
   int FindSubunitFor(int youth, const std::string& last, const std::string& first, std::string& name);
@@ -296,6 +302,15 @@ class CConversion {
   // Keys of the live support lines marked split, and of the splits.
   std::set<LONG> yearSplitLines_;
   std::set<LONG> yearSplitKeys_;
+  // Account 399 of the year being converted: its record and row in the new
+  // account file (-1: none), its items and the sales posted on it, the
+  // sales of support lines by their transaction, and the dates of the live
+  // transactions.
+  AccountRecord equipmentAcct_{};
+  int equipmentAcctRow_ = -1;
+  EquipmentBook yearEquipment_;
+  std::vector<std::pair<LONG, long long>> equipmentLineSales_;
+  std::map<LONG, std::string> yearTransDates_;
   int newVersion_ = 4;
   int oldVersion_ = 0;
   int statusFlags_ = 0;

@@ -1,5 +1,6 @@
 // Converters of accounts, budgets, reserves, equipment and friends.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "common/Address.h"
@@ -34,6 +35,7 @@ int CConversion::ConvertAccounts(int y) {
   const int limit = version == 1 ? kCapAccounts - 1 : kCapAccounts;
   int read = 0, badNumbers = 0;
   yearAccounts_.clear();
+  equipmentAcctRow_ = -1;
   if (version == 1) yearAccounts_.push_back(900);
   auto map = [&](const BYTE* o, BYTE* out) {
     if (++read > limit) return 0;
@@ -56,6 +58,11 @@ int CConversion::ConvertAccounts(int y) {
       a.budgetRow = OldI16(o, 40);
       a.classRow = OldI16(o, 42);
       a.memberReserves = OldI16(o, 44);
+    }
+    // The store keeps the first live 399 as the equipment account.
+    if (equipmentAcctRow_ < 0 && a.status == kStatusLive && a.number == 399) {
+      equipmentAcctRow_ = read - 1;
+      equipmentAcct_ = a;
     }
     Pack(a, out);
     return 1;
@@ -110,6 +117,7 @@ int CConversion::ConvertReserves(int y) {
 int CConversion::ConvertEquipment(int y) {
   const int version = oldVersion_;
   int read = 0;
+  yearEquipment_ = EquipmentBook{};
   auto map = [&](const BYTE* o, BYTE* out) {
     if (++read > kCapEquipment) return 0;
     EquipmentRecord e = Cleared<EquipmentRecord>();
@@ -151,12 +159,56 @@ int CConversion::ConvertEquipment(int y) {
       e.currentValue = wiz::CheckedCents(OldI32(o, v3 ? 270 : 264));
       e.fiscalYear = OldI16(o, v3 ? 274 : 268);
     }
+    if (e.status != kStatusDeleted)
+      yearEquipment_.items.push_back({e.purchaseDate, e.dateRemoved, e.openingValue, e.price, e.currentValue});
     Pack(e, out);
     return 1;
   };
   int ok = ConvertRecords(y, kFileEquip, OldEquipmentRecord::Size(version), kEquipmentRecordSize, map);
   NoteCut(y, "equipment items", read - kCapEquipment, std::to_string(kCapEquipment));
   return ok;
+}
+
+int CConversion::SettleEquipmentAccount(int y) {
+  last_ = Outcome();
+  if (equipmentAcctRow_ < 0) return Finish();
+  EquipmentBook& book = yearEquipment_;
+  char start[32];
+  std::snprintf(start, sizeof start, "%4.4d%2.2d01", fiscalStartYear_, fiscalStartMonth_ + 1);
+  book.start = start;
+  for (const auto& [id, amount] : equipmentLineSales_) {
+    const auto date = yearTransDates_.find(id);
+    book.sales.push_back({date == yearTransDates_.end() ? book.start : date->second, amount});
+  }
+  // The previous version read 399 as the current values of its items, the
+  // removed ones too, less the sales posted on it, and opened every year at
+  // its items' values, whatever 399's opening balance said: the converted
+  // year carries no sales, and 399 moves from the old reading to the rule's.
+  // A balance the old reading did not explain (the items' file lost) keeps
+  // its difference for the integrity check to ask about.
+  long long oldReading = 0;
+  for (const EquipmentBook::Item& item : book.items) oldReading += item.current;
+  for (const EquipmentBook::Sale& sale : book.sales) oldReading -= sale.amount;
+  book.openingBalance = book.OpeningValues();
+  const long long current = equipmentAcct_.currentBalance + (book.BalanceNow() - oldReading);
+  if (book.openingBalance == equipmentAcct_.openingBalance && current == equipmentAcct_.currentBalance)
+    return Finish();
+  const std::string name = NewFilePath(y, kFileAcct);
+  auto fits = [](long long v) { return v >= -2147483647LL && v <= 2147483647LL; };
+  if (!fits(book.openingBalance) || !fits(current)) {
+    Fail(OldFilePath(y, kFileEquip) + " is damaged: account 399 cannot hold its items' values");
+    return Finish();
+  }
+  equipmentAcct_.openingBalance = static_cast<LONG>(book.openingBalance);
+  equipmentAcct_.currentBalance = static_cast<LONG>(current);
+  BYTE bytes[kAccountRecordSize];
+  Pack(equipmentAcct_, bytes);
+  NewFile out;
+  if (!out.Open(name, "rb+")) Fail(wiz::FormatErrorTextStr(wiz::kErrOpen, name));
+  else if (!out.Seek(static_cast<long>(equipmentAcctRow_) * kAccountRecordSize) || !out.Write(bytes, sizeof bytes))
+    Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
+  if (!out.Close() && Ok()) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
+  return Finish();
 }
 
 int CConversion::ConvertFriends(int y) {

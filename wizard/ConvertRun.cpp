@@ -103,8 +103,9 @@ int CConversion::RunConverters(int y) {
       &CConversion::MarkOwn,            &CConversion::ConvertEquipment,  &CConversion::ConvertFriends,
       &CConversion::ConvertAccounts,    &CConversion::CreateAcctGroups,  &CConversion::ConvertReserves,
       &CConversion::ConvertBudgets,     &CConversion::ConvertUnit,       &CConversion::ConvertMembers,
-      &CConversion::ConvertTransactions, &CConversion::ConvertSupportTrans, &CConversion::ConvertSplits,
-      &CConversion::ConvertSubAccounts, &CConversion::ConvertSchedules,  &CConversion::ConvertParticipants,
+      &CConversion::ConvertTransactions, &CConversion::ConvertSupportTrans, &CConversion::SettleEquipmentAccount,
+      &CConversion::ConvertSplits,      &CConversion::ConvertSubAccounts, &CConversion::ConvertSchedules,
+      &CConversion::ConvertParticipants,
   };
   int status = kStatusSuccessful;
   for (Step step : kSteps) {

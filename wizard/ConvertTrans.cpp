@@ -24,6 +24,8 @@ int CConversion::ConvertTransactions(int y) {
   const int d = version == 3 ? 2 : 0;  // version 3's longer date shifts the rest
   int numbersCut = 0, badDates = 0, unknownAccounts = 0;
   yearTransIds_.clear();
+  yearTransDates_.clear();
+  yearEquipment_.sales.clear();
   int ok = ConvertRecords(y, kFileTrans, OldTransactionRecord::Size(version), kTransactionRecordSize,
                           [&](const BYTE* o, BYTE* out) {
     TransactionRecord t = Cleared<TransactionRecord>();
@@ -50,7 +52,10 @@ int CConversion::ConvertTransactions(int y) {
       if (!wiz::IsValidDate(t.date)) ++badDates;
       if (!IsYearAccount(t.account)) ++unknownAccounts;
       yearTransIds_.insert(t.id);
+      yearTransDates_[t.id] = t.date;
     }
+    // A sale of equipment: a posting on 399 that takes value out.
+    if (t.status != kStatusDeleted && t.account == 399 && t.factor == -1) yearEquipment_.sales.push_back({t.date, t.amount});
     Pack(t, out);
     return 1;
   });
@@ -65,6 +70,7 @@ int CConversion::ConvertSupportTrans(int y) {
   int unknownAccounts = 0, orphans = 0;
   yearLineKeys_.clear();
   yearSplitLines_.clear();
+  equipmentLineSales_.clear();
   int ok = ConvertRecords(y, kFileSuppt, OldSupportLineRecord::Size(version), kSupportLineRecordSize, [&](const BYTE* o, BYTE* out) {
     SupportLineRecord s = Cleared<SupportLineRecord>();
     s.id = OldI16(o, 0);
@@ -94,6 +100,7 @@ int CConversion::ConvertSupportTrans(int y) {
       yearLineKeys_.insert(LineKey(s.id, s.line));
       if (s.split) yearSplitLines_.insert(LineKey(s.id, s.line));
     }
+    if (s.status != kStatusDeleted && s.account == 399 && s.factor == -1) equipmentLineSales_.emplace_back(s.id, s.amount);
     Pack(s, out);
     return 1;
   });

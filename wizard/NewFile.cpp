@@ -23,6 +23,11 @@ bool NewFile::Write(const void* data, std::size_t size) {
   return !failed_;
 }
 
+bool NewFile::Seek(long offset) {
+  if (!file_ || std::fseek(file_, offset, SEEK_SET) != 0) failed_ = true;
+  return !failed_;
+}
+
 bool NewFile::Close() {
   if (!file_) return !failed_;
   if (CallFails(FileCall::kSync, name_) || std::fflush(file_) != 0 || ::fsync(fileno(file_)) != 0) failed_ = true;

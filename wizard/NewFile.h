@@ -21,6 +21,9 @@ class NewFile {
   // True when all `size` bytes were written.
   bool Write(const void* data, std::size_t size);
   bool WriteText(const std::string& text) { return Write(text.data(), text.size()); }
+  // Moves to `offset` bytes from the start, for a file opened for update
+  // ("rb+"); false (and the file failed) when it cannot.
+  bool Seek(long offset);
   // Flushes, syncs and closes; false when any of it (or an earlier write)
   // failed.
   bool Close();

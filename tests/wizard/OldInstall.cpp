@@ -100,7 +100,7 @@ std::string D(int version, const std::string& yyyymmdd) {
 
 }  // namespace
 
-void OldInstall::WriteStandardYear(const std::string& yy) {
+void OldInstall::WriteStandardYear(const std::string& yy, bool tentSold) {
   const int v = version_;
   auto money = [v](OldRec& r, int off, long cents) -> OldRec& {
     return v == 1 ? r.F32(off, static_cast<float>(cents) / 100.0f) : r.I32(off, cents);
@@ -113,7 +113,8 @@ void OldInstall::WriteStandardYear(const std::string& yy) {
     long opening, current;
     int usage, budget, reserves;
   };
-  std::vector<A> accounts = {{101, "Checking", 100000, 102000, 2, -1, 0}, {399, "Equipment", 0, 12000, 1, -1, 0},
+  std::vector<A> accounts = {{101, "Checking", 100000, tentSold ? 108000 : 102000, tentSold ? 3 : 2, -1, 0},
+                             {399, "Equipment", 0, tentSold ? -6000 : 12000, tentSold ? 2 : 1, -1, 0},
                              {520, "Fundraising", 0, 5000, 1, -1, 0},     {599, "Dues", 0, 0, 0, -1, 0},
                              {620, "Camping", 0, 3000, 1, 0, 0}};
   if (v != 1) {
@@ -140,23 +141,26 @@ void OldInstall::WriteStandardYear(const std::string& yy) {
 
   // Equipment: a tent bought before the year, entered by hand.
   OldRec tent(v == 1 ? 96 : v == 2 ? 270 : 276);
+  const long tentValue = tentSold ? 0 : 12000;
   if (v == 1) {
-    tent.Text(0, 21, "Tent").Text(21, 7, "070510").Byte(28, 0);
+    tent.Text(0, 21, "Tent").Text(21, 7, "070510").Byte(28, tentSold ? 1 : 0);
+    if (tentSold) tent.Text(30, 7, "080701");
     money(tent, 38, 13000);
     money(tent, 42, 15000);
     tent.Text(46, 42, "Four person").I16(88, -1);
-    money(tent, 90, 12000);
+    money(tent, 90, tentValue);
     tent.I16(94, 7);
   } else {
     const bool v3 = v == 3;
     tent.Text(0, 7, "T-1").Text(7, 21, "Tent").Text(28, v3 ? 9 : 7, D(v, "20070510"));
-    tent.Byte(v3 ? 37 : 35, 0).Byte(v3 ? 38 : 36, 'G');
+    tent.Byte(v3 ? 37 : 35, tentSold ? 1 : 0).Byte(v3 ? 38 : 36, 'G');
+    if (tentSold) tent.Text(v3 ? 39 : 37, v3 ? 9 : 7, D(v, "20080701"));
     tent.I32(v3 ? 48 : 44, 13000).I32(v3 ? 52 : 48, 15000).I16(v3 ? 56 : 52, 1);
     tent.Text(v3 ? 58 : 54, 51, "Four ").Text((v3 ? 58 : 54) + 51, 51, "person");
     tent.I32(v3 ? 262 : 258, 16000);
     if (v3) tent.I32(266, -1);
     else tent.I16(262, -1);
-    tent.I32(v3 ? 270 : 264, 12000).I16(v3 ? 274 : 268, 7);
+    tent.I32(v3 ? 270 : 264, tentValue).I16(v3 ? 274 : 268, 7);
   }
   WriteRecords("equip", yy, {tent});
 
@@ -231,23 +235,27 @@ void OldInstall::WriteStandardYear(const std::string& yy) {
     r.I16(72 + d, 0).I16(74 + d, 0);
     return r;
   };
-  WriteRecords("trans", yy, {trans(1, 1001, "20080210", "Popcorn sale", 1, 5000),
-                             trans(2, 1002, "20080305", "Camp fee", -1, 3000)});
+  std::vector<OldRec> transactions = {trans(1, 1001, "20080210", "Popcorn sale", 1, 5000),
+                                      trans(2, 1002, "20080305", "Camp fee", -1, 3000)};
+  if (tentSold) transactions.push_back(trans(3, 1003, "20080601", "Tent sale", 1, 6000));
+  WriteRecords("trans", yy, transactions);
 
-  auto line = [&](int id, int account, long amount, int split) {
+  auto line = [&](int id, int account, long amount, int split, int factor) {
     OldRec r(v == 1 ? 40 : 48);
     r.I16(0, id).I16(2, 0).I16(4, account);
     if (v == 1) {
       r.Byte(6, 0);
       money(r, 8, amount);
-      r.Text(12, 22, "Line").I16(34, 1).I16(36, 0).I16(38, split);
+      r.Text(12, 22, "Line").I16(34, factor).I16(36, 0).I16(38, split);
     } else {
-      r.I16(6, 0).Byte(8, 0).I32(10, amount).I16(14, 1).I32(16, 0).I16(20, 0).I16(22, 0).I16(24, split);
+      r.I16(6, 0).Byte(8, 0).I32(10, amount).I16(14, factor).I32(16, 0).I16(20, 0).I16(22, 0).I16(24, split);
       r.Text(26, 22, "Line");
     }
     return r;
   };
-  WriteRecords("suppt", yy, {line(1, 520, 5000, 1), line(2, 620, 3000, 0)});
+  std::vector<OldRec> lines = {line(1, 520, 5000, 1, 1), line(2, 620, 3000, 0, 1)};
+  if (tentSold) lines.push_back(line(3, 399, 6000, 0, -1));
+  WriteRecords("suppt", yy, lines);
 
   auto split = [&](int key) {
     OldRec r(v == 3 ? 18 : 16);

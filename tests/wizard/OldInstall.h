@@ -54,8 +54,11 @@ class OldInstall {
   // sub-unit Eagle, two transactions (one split among two scouts), support
   // lines, splits and sub-accounts with free slots, reserves, a schedule
   // and participants (version 1: DUES lines and amounts owed), and for
-  // version 3 a worksheet.
-  void WriteStandardYear(const std::string& yy);
+  // version 3 a worksheet. With `tentSold` the tent is sold for 60.00 on
+  // 1 June by a deposit whose line is account 399, and taken out of service
+  // on 1 July at no value: the old program then held 399 at the items'
+  // current values less that sale, ($60.00).
+  void WriteStandardYear(const std::string& yy, bool tentSold = false);
 
  private:
   int version_;

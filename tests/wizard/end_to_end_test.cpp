@@ -17,6 +17,7 @@
 #include "common/UnitSettings.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/testing/Automation.h"
+#include "store/EquipmentAccount.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
@@ -98,6 +99,40 @@ TEST_P(EndToEnd, ConvertedYearOpensAndNeedsNoRepair) {
   ASSERT_EQ(ReadMemberRecord(MemberFile, &hawk, 4, 0, 5), 1);
   EXPECT_EQ(hawk.type, 2);
   EXPECT_STREQ(hawk.subunit, "Hawk");
+  CloseDataFiles();
+  CloseReserveFile();
+  CloseScheduleFiles();
+}
+
+// The old program read account 399 as its items' current values, the
+// removed ones too, less the sales posted on it, and opened each year at
+// its items' values whatever 399's opening balance said. Converted, the year
+// carries no sales, and 399 holds what the unit holds: nothing, once the
+// sold tent is out of service, with its value less the sale written off.
+TEST_P(EndToEnd, AnItemSoldAndTakenOutOfServiceLeavesNothingOnTheEquipmentAccount) {
+  OldInstall inst(GetParam());
+  inst.WriteConfig({"08"});
+  inst.WriteStandardYear("08", true);
+  CConversion job;
+  PrepareJob(job, inst);
+  ASSERT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
+  ASSERT_EQ(job.GetYearStatus(), std::vector<unsigned>{kStatusSuccessful});
+
+  std::snprintf(SettingsFileName, MAX_PATH, "%s/udata4.dat", inst.NewFolder().c_str());
+  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
+  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
+  std::snprintf(TodayDate, sizeof TodayDate, "20081215");
+  SetCapacities();
+  ASSERT_EQ(OpenDatabase((inst.NewFolder() + "/fy2008").c_str(), "08", 1), 1);
+  EXPECT_EQ(CheckDataIntegrity(0), 1);
+  for (const auto& box : automation::ModalLog()) EXPECT_NE(box.kind, "messagebox") << box.caption << ": " << box.text;
+  const AccountRecord equipment = AccountByNumber(399);
+  EXPECT_EQ(equipment.openingBalance, 13000);
+  EXPECT_EQ(equipment.currentBalance, 0);
+  long long june = 0;
+  ASSERT_EQ(EquipmentBalanceThrough("20080630", &june), 1);
+  EXPECT_EQ(june, 7000) << "the tent, less the sale no removal has taken up yet";
+  EXPECT_EQ(AccountByNumber(101).currentBalance, 108000);
   CloseDataFiles();
   CloseReserveFile();
   CloseScheduleFiles();
