@@ -236,9 +236,9 @@ struct RunningOperation {
   }
 
   // Writes the held bytes to their files, in the order they were written,
-  // once the journal carrying them is on the disk. False (errno set;
-  // `failedFd` the file) when that fails.
-  bool WriteHeld(int* failedFd) {
+  // once the journal carrying them is on the disk. Failed (its text the
+  // file, its errno the failed call's) when that fails.
+  Outcome WriteHeld() {
     for (Entry& e : entries) {
       if (!e.holds) continue;
       e.holds = false;
@@ -249,12 +249,11 @@ struct RunningOperation {
       errno = 0;
       const ssize_t n = ::pwrite(e.fd, e.held.data(), e.held.size(), static_cast<off_t>(e.offset));
       if (n != static_cast<ssize_t>(e.held.size())) {
-        if (n >= 0) errno = ENOSPC;
-        *failedFd = e.fd;
-        return false;
+        const int error = n >= 0 ? ENOSPC : errno;
+        return Outcome::Failed(RecordFileName(e.fd), error);
       }
     }
-    return true;
+    return Outcome();
   }
 
   // Ends the operation on the disk: the journal carrying its new bytes
@@ -267,18 +266,10 @@ struct RunningOperation {
       if (e.holds) AddToPostingJournal(*e.name, e.offset, e.held.data(), e.held.size());
     if (Outcome journal = CommitPostingJournal(); !journal) return journal;
     committed = true;
-    int failedFd = -1;
-    bool ok = WriteHeld(&failedFd);
-    for (std::size_t i = 0; ok && i < written.size(); ++i) {
+    if (Outcome held = WriteHeld(); !held) return held;
+    for (const int fd : written) {
       StopPoint("record flush");
-      if (!CommitRecordFile(written[i])) {
-        failedFd = written[i];
-        ok = false;
-      }
-    }
-    if (!ok) {
-      const int saved = errno;
-      return Outcome::Failed(RecordFileName(failedFd), saved);
+      if (Outcome flushed = CommitRecordFile(fd); !flushed) return flushed.As(RecordFileName(fd));
     }
     // The files now end where the kept operations left them.
     for (const Entry& e : entries)
