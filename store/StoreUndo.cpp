@@ -209,17 +209,22 @@ struct RunningOperation {
   // The file of `file` as this operation sees it: asked of the system at
   // the stream's first write in the operation (at each write of a stream
   // not kept open), unless an earlier operation left a kept-open stream
-  // known. Null (errno set) when it cannot be told.
-  Seen* SeenOf(FILE* file, bool keptOpen) {
+  // known. Failed (the file, the failed call's errno) when it cannot be
+  // told.
+  Outcome SeenOf(FILE* file, bool keptOpen, Seen** out) {
     const int fd = fileno(file);
     auto at = std::find_if(seen.begin(), seen.end(), [fd](const Seen& s) { return s.fd == fd; });
-    if (keptOpen && at != seen.end()) return &*at;
+    if (keptOpen && at != seen.end()) {
+      *out = &*at;
+      return Outcome();
+    }
     if (at != seen.end()) seen.erase(at);
     // Nothing of the operation has reached the file yet.
-    const RecordFileCache::Found found = files.Find(file, keptOpen, DataFolder);
-    if (!found.file) return nullptr;
+    RecordFileCache::Found found;
+    if (Outcome asked = files.Find(file, keptOpen, DataFolder, &found); !asked) return asked.As(RecordFileName(fd));
     seen.push_back({fd, found.file->fd, found.file, found.file->size, found.writable});
-    return &seen.back();
+    *out = &seen.back();
+    return Outcome();
   }
 
   // The kept descriptor of `file` when this operation has written it, else
@@ -522,11 +527,8 @@ Outcome StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
     if (Outcome admits = PostingJournalAdmits(); !admits) return admits;
   }
   const int table = TableOfFile(file);
-  RunningOperation::Seen* seen = j.SeenOf(file, table >= 0 && table != kSchedule);
-  if (seen == nullptr) {
-    const int error = errno;
-    return Outcome::Failed(RecordFileName(fileno(file)), error);
-  }
+  RunningOperation::Seen* seen = nullptr;
+  if (Outcome known = j.SeenOf(file, table >= 0 && table != kSchedule, &seen); !known) return known;
   const int dupFd = seen->dupFd;
   const long long fileSize = seen->size;
   const bool writable = seen->writable;
