@@ -286,25 +286,38 @@ struct RunningOperation {
     return Outcome();
   }
 
-  // Puts the old bytes back; returns the descriptors where that failed.
-  std::vector<int> RestoreBytes() {
-    std::vector<int> failed;
-    auto fail = [&failed](int fd) {
-      if (std::find(failed.begin(), failed.end(), fd) == failed.end()) failed.push_back(fd);
+  // A file whose old bytes could not all be put back, and the first
+  // failure there (its text the file, its errno the failed call's, so that
+  // the box telling it names that error and not a later call's).
+  struct Unrestored {
+    int fd;
+    Outcome failed;
+  };
+
+  // Puts the old bytes back; returns the files where that failed.
+  std::vector<Unrestored> RestoreBytes() {
+    std::vector<Unrestored> failed;
+    auto fail = [&failed](int fd, int error) {
+      for (const Unrestored& u : failed)
+        if (u.fd == fd) return;
+      failed.push_back({fd, Outcome::Failed(RecordFileName(fd), error)});
     };
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
       const Entry& e = *it;
       // A held write never reached its file.
       if (!e.applied) continue;
       if (!e.old.empty()) {
-        ssize_t put = RestoreAllowed() ? ::pwrite(e.fd, e.old.data(), e.old.size(), static_cast<off_t>(e.offset)) : -1;
-        if (put != static_cast<ssize_t>(e.old.size())) fail(e.fd);
+        // A refused write fails as an error of the disk would.
+        const bool allowed = RestoreAllowed();
+        const ssize_t put = allowed ? ::pwrite(e.fd, e.old.data(), e.old.size(), static_cast<off_t>(e.offset)) : -1;
+        if (put != static_cast<ssize_t>(e.old.size())) fail(e.fd, !allowed ? EIO : put < 0 ? errno : ENOSPC);
       }
       struct stat st;
       if (::fstat(e.fd, &st) != 0) {
-        fail(e.fd);
+        fail(e.fd, errno);
       } else if (st.st_size > e.oldSize) {
-        if (!RestoreAllowed() || ::ftruncate(e.fd, static_cast<off_t>(e.oldSize)) != 0) fail(e.fd);
+        if (!RestoreAllowed()) fail(e.fd, EIO);
+        else if (::ftruncate(e.fd, static_cast<off_t>(e.oldSize)) != 0) fail(e.fd, errno);
       }
     }
     // Only the files this operation wrote are synced.
@@ -312,7 +325,7 @@ struct RunningOperation {
     for (const Entry& e : entries)
       if (e.applied && std::find(changed.begin(), changed.end(), e.fd) == changed.end()) changed.push_back(e.fd);
     for (int fd : changed)
-      if (!FlushToDisk(fd)) fail(fd);
+      if (Outcome flushed = FlushToDisk(fd); !flushed) fail(fd, flushed.Error());
     return failed;
   }
 
@@ -359,7 +372,7 @@ struct RunningOperation {
   void Rollback() {
     ForgetStreams();
     DropRecordReadCopies();
-    std::vector<int> failed = RestoreBytes();
+    const std::vector<Unrestored> failed = RestoreBytes();
     // Every touched row, with a descriptor of its file, once.
     std::vector<std::pair<int, int>> rows;  // (table, row)
     std::vector<int> tableFd(kTables, -1);
@@ -387,7 +400,7 @@ struct RunningOperation {
     std::vector<bool> badTable(kTables, false);
     for (int t = 0; t < kTables; ++t) {
       int fd = tableFd[static_cast<size_t>(t)];
-      if (fd >= 0 && std::find(failed.begin(), failed.end(), fd) != failed.end()) {
+      if (fd >= 0 && std::any_of(failed.begin(), failed.end(), [fd](const Unrestored& u) { return u.fd == fd; })) {
         badTable[static_cast<size_t>(t)] = true;
         RowsFromDisk(t, fd);
       }
@@ -422,10 +435,10 @@ struct RunningOperation {
     // The support lines sort by the dates of their transactions.
     if (sorted[kTrans] && !sorted[kSupport]) SortSupportLines();
 
-    for (int fd : failed) {
-      std::string text = "The failed change could not be undone in " + RecordFileName(fd) +
-                         ". The data integrity check will run when this fiscal year is opened next.";
-      DispMessage(text.c_str(), MSG_FATAL);
+    for (const Unrestored& file : failed) {
+      Outcome told = file.failed.As("The failed change could not be undone in " + file.failed.Text() +
+                                    ". The data integrity check will run when this fiscal year is opened next.");
+      told.Show(MSG_FATAL);
     }
     if (!failed.empty()) MarkYearForIntegrityCheck();
     rollbackFailed = !failed.empty();
@@ -481,13 +494,15 @@ StoreUndo::~StoreUndo() {
     LeavePostingJournal();
     left = true;
   }
-  if (!unfinished_.empty()) {
+  if (!unfinished_) {
     const std::string text =
-        "The change could not be made final on the disk (" + unfinished_ + ")" +
+        "The change could not be made final on the disk (" + unfinished_.TextWithReason() + ")" +
         (left ? "; it could not be undone either, and is kept in " + RunningPostingJournal() +
                     ": it is written whole when this fiscal year is opened next"
               : "; it has been undone");
-    DispMessage(text.c_str(), MSG_FATAL);
+    // Told in any case (a refusal the journal told already among them), the
+    // box naming the error of the failed commit, not of the undo after it.
+    Outcome::Failed(text, unfinished_.Error()).Show(MSG_FATAL);
   }
   j.Clear();
   ForgetDataFolderRoom();
@@ -508,7 +523,7 @@ int StoreUndo::Keep(int ok) {
   if (outer_) {
     if (const Outcome made = TheOperation().Commit(); !made) {
       // Told when the scope ends, once it is known whether the undo held.
-      unfinished_ = made.TextWithReason();
+      unfinished_ = made;
       return 0;
     }
   }

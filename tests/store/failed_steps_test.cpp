@@ -8,10 +8,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/Outcome.h"
 #include "platform/dialogs/MessageBox.h"
@@ -21,6 +24,8 @@
 #include "store/Fixture.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
+#include "store/StoreUndo.h"
+#include "store/TableQueries.h"
 
 namespace fs = std::filesystem;
 
@@ -137,6 +142,48 @@ TEST(FailedJournalSteps, EachFailedCallOfTheJournalReachesItsCallerWithItsError)
     EXPECT_GE(failures, 2) << c.step;
   }
   automation::ClearResponder();
+}
+
+// An operation whose records cannot be made final and whose undo cannot
+// write either: each box names the error of its own failed call (the
+// undo's refused write, the commit's failed flush), not one left over from
+// a call after it.
+TEST(FailedUndo, EachBoxOfAFailedCommitAndItsFailedUndoNamesTheErrorOfItsOwnCall) {
+  fixture::FiscalYear fy;
+  AccountRecord account = fixture::FiscalYear::Account(101);
+  const int row = AccountRowOf(101);
+  ASSERT_GE(row, 0);
+  std::strcpy(account.name, "Renamed");
+  SetRecordCommitHook([](int) {
+    errno = EROFS;
+    return false;
+  });
+  store_undo_test::SetRestoreHook([] { return false; });
+  std::vector<std::string> boxes;
+  automation::SetResponder([&boxes](const automation::ModalInfo& info) {
+    boxes.push_back(info.text);
+    return IDOK;
+  });
+  {
+    StoreUndo undo;
+    ASSERT_EQ(WriteRecord(AcctFile, account, row), 1);
+    EXPECT_EQ(undo.Keep(1), 0);
+  }
+  automation::ClearResponder();
+  SetRecordCommitHook(nullptr);
+  store_undo_test::Reset();
+  const struct {
+    const char* opening;
+    int error;
+  } cases[] = {{"The failed change could not be undone in", EIO}, {"The change could not be made final", EROFS}};
+  for (const auto& c : cases) {
+    const auto box = std::find_if(boxes.begin(), boxes.end(),
+                                  [&c](const std::string& b) { return b.rfind(c.opening, 0) == 0; });
+    ASSERT_NE(box, boxes.end()) << c.opening << " in " << testing::PrintToString(boxes);
+    const std::string named = std::string("\n\n\"") + std::strerror(c.error) + "\"";
+    EXPECT_TRUE(box->size() >= named.size() && box->compare(box->size() - named.size(), named.size(), named) == 0)
+        << *box;
+  }
 }
 
 }  // namespace
