@@ -251,9 +251,9 @@ struct RunningOperation {
       StopPoint("record write");
       e.applied = true;
       if (std::find(written.begin(), written.end(), e.fd) == written.end()) written.push_back(e.fd);
-      errno = 0;
       const ssize_t n = ::pwrite(e.fd, e.held.data(), e.held.size(), static_cast<off_t>(e.offset));
       if (n != static_cast<ssize_t>(e.held.size())) {
+        // A short write sets no errno: the disk is taken to be full.
         const int error = n >= 0 ? ENOSPC : errno;
         return Outcome::Failed(RecordFileName(e.fd), error);
       }
