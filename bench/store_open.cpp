@@ -285,7 +285,7 @@ void BM_PostAtCapacity(benchmark::State& state) {
       ++commits;
       if (!sync) return true;
       double start = WallSeconds();
-      bool ok = FlushToDisk(fd);
+      const bool ok = static_cast<bool>(FlushToDisk(fd));
       commitTime += WallSeconds() - start;
       return ok;
     });

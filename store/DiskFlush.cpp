@@ -3,24 +3,30 @@
 #include <unistd.h>
 
 #include "common/FileCalls.h"
+#include "common/FileUtil.h"
 
 namespace {
 long long flushes = 0;
 }  // namespace
 
-bool FlushToDisk(int fd) {
-  ++flushes;
-  return ::fsync(fd) == 0;
+Outcome FailedOnFile(const char* what, int fd) {
+  const Outcome failed = Outcome::FailedCall(std::string());
+  return failed.As(what + PathOfDescriptor(fd));
 }
 
-bool FlushDataToDisk(int fd) {
+Outcome FlushToDisk(int fd) {
   ++flushes;
-  return ::fdatasync(fd) == 0;
+  return ::fsync(fd) == 0 ? Outcome() : FailedOnFile("cannot flush ", fd);
 }
 
-bool FlushFolderToDisk(const std::string& folder) {
+Outcome FlushDataToDisk(int fd) {
   ++flushes;
-  return SyncFolder(folder);
+  return ::fdatasync(fd) == 0 ? Outcome() : FailedOnFile("cannot flush ", fd);
+}
+
+Outcome FlushFolderToDisk(const std::string& folder) {
+  ++flushes;
+  return SyncFolder(folder) ? Outcome() : Outcome::FailedCall("cannot flush the folder " + folder);
 }
 
 long long DiskFlushCount() { return flushes; }

@@ -1,16 +1,24 @@
 // The store's flushes to the disk (fsync and fdatasync of record files, of
 // the journal and of the year's folder) go through here and are counted:
-// their number per posting is what a posting costs on a slow disk.
+// their number per posting is what a posting costs on a slow disk. A call
+// on one of the store's files that failed is told here too.
 #pragma once
 
 #include <string>
 
-// fsync(fd), counted. False (errno set) when it fails.
-bool FlushToDisk(int fd);
+#include "common/Outcome.h"
+
+// fsync(fd), counted. Failed ("cannot flush" and the file, the call's
+// errno) when it fails; a caller with words of its own retells it (`As`).
+Outcome FlushToDisk(int fd);
 // fdatasync(fd), counted: the data and the size, not the times.
-bool FlushDataToDisk(int fd);
+Outcome FlushDataToDisk(int fd);
 // The flushes asked since the program started.
 long long DiskFlushCount();
-// The folder's entries, through the shared folder sync, counted. False
-// (errno set) when it fails.
-bool FlushFolderToDisk(const std::string& folder);
+// The folder's entries, through the shared folder sync, counted. Failed
+// ("cannot flush the folder" and the folder, the call's errno) when it
+// fails.
+Outcome FlushFolderToDisk(const std::string& folder);
+// A call on `fd` failed just now: failed with `what` followed by the
+// file's path, and the call's errno (taken before the path is looked up).
+Outcome FailedOnFile(const char* what, int fd);

@@ -62,28 +62,23 @@ std::function<bool()>& FolderSyncHook() {
   return hook;
 }
 
-// False, with errno set, when the folder's names did not reach the disk
-// (or a test's hook says they did not).
-bool SyncJournalFolder(const std::string& folder) {
-  if (FolderSyncHook() && !FolderSyncHook()()) {
-    errno = EIO;
-    return false;
-  }
+// Failed ("cannot flush the folder", its errno) when the folder's names
+// did not reach the disk (or a test's hook says they did not).
+Outcome SyncJournalFolder(const std::string& folder) {
+  if (FolderSyncHook() && !FolderSyncHook()()) return Outcome::Failed("cannot flush the folder " + folder, EIO);
   return FlushFolderToDisk(folder);
 }
 
-bool WriteAllAt(int fd, const std::string& bytes, off_t at) {
+Outcome WriteAllAt(int fd, const std::string& bytes, off_t at) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
+    if (n == 0) errno = ENOSPC;
+    if (n <= 0) return FailedOnFile("cannot write ", fd);
     done += static_cast<std::size_t>(n);
   }
-  return true;
+  return Outcome();
 }
 
 std::string RealFolder(const std::string& folder) {
@@ -151,21 +146,25 @@ std::function<bool()>& CutHook() {
   return hook;
 }
 
-// False, errno set, when a test's hook fails the journal's cut.
-bool CutAllowed() {
-  if (!CutHook() || CutHook()()) return true;
-  errno = EIO;
-  return false;
+// Failed when a test's hook fails the journal's cut.
+Outcome CutAllowed() {
+  if (!CutHook() || CutHook()()) return Outcome();
+  return Outcome::Failed("cannot cut " + running.path, EIO);
 }
 
 // Cuts the journal to nothing: it carries no operation.
-bool Cut() { return CutAllowed() && ::ftruncate(running.fd, 0) == 0; }
+Outcome Cut() {
+  if (Outcome allowed = CutAllowed(); !allowed) return allowed;
+  return ::ftruncate(running.fd, 0) == 0 ? Outcome() : Outcome::FailedCall("cannot cut " + running.path);
+}
 
-// Cuts the journal and flushes the cut. False (errno set) when that fails.
-bool CutAndFlush() {
-  if (!Cut() || !FlushDataToDisk(running.fd)) return false;
+// Cuts the journal and flushes the cut. Failed ("cannot cut" and the
+// journal, the failed call's errno) when that fails.
+Outcome CutAndFlush() {
+  if (Outcome cut = Cut(); !cut) return cut;
+  if (Outcome flushed = FlushDataToDisk(running.fd); !flushed) return flushed.As("cannot cut " + running.path);
   running.cutPending = false;
-  return true;
+  return Outcome();
 }
 
 void UpdateWriteCheck();
@@ -182,7 +181,7 @@ Outcome CheckOutsideWrite(FILE* file) {
     return Outcome::Failed(waiting.path, EBUSY).MarkShown();
   }
   if (running.cutPending && running.fd >= 0) {
-    if (!CutAndFlush()) return Outcome::FailedCall("cannot cut " + running.path);
+    if (Outcome cut = CutAndFlush(); !cut) return cut;
     UpdateWriteCheck();
   }
   return Outcome();
@@ -211,8 +210,9 @@ void ForgetGathered() {
   running.count = 0;
 }
 
-// Makes the year's journal; false (errno set) when it cannot be.
-bool MakeJournal() {
+// Makes the year's journal; failed (the journal, the errno) when it cannot
+// be.
+Outcome MakeJournal() {
   running.path = LoadedJournalPath();
   // A journal already there is not this session's: one the year could not
   // apply, or another program's. Writing over it would lose it.
@@ -220,14 +220,13 @@ bool MakeJournal() {
   if (fd < 0 && errno == EEXIST) {
     TellJournalWaits(running.path);
     JournalWaits(running.path, true);
-    errno = EBUSY;
-    return false;
+    return Outcome::Failed(running.path, EBUSY);
   }
-  if (fd < 0) return false;
+  if (fd < 0) return Outcome::FailedCall(running.path);
   running.fd = fd;
   running.folderSynced = false;
   running.cutPending = false;
-  return true;
+  return Outcome();
 }
 
 // After a commit that failed: the journal is cut (a journal just
@@ -289,17 +288,17 @@ Outcome CommitPostingJournal() {
     ForgetGathered();
     return admits;
   }
-  if (running.fd < 0 && !MakeJournal()) {
-    const Outcome failed = Outcome::FailedCall(RunningPostingJournal());
-    ForgetGathered();
-    return failed;
+  if (running.fd < 0) {
+    if (Outcome made = MakeJournal(); !made) {
+      ForgetGathered();
+      return made;
+    }
   }
   AppendMark(running.gathered, running.count);
   StopPoint(running.path.c_str());
   // The journal was cut after the last operation: it is written from its
   // start (after a cut that failed, what follows the mark is not read).
-  errno = 0;
-  bool ok = WriteAllAt(running.fd, running.gathered, 0);
+  Outcome ok = WriteAllAt(running.fd, running.gathered, 0);
   ForgetGathered();
   if (ok) {
     StopPoint("journal flush");
@@ -310,7 +309,7 @@ Outcome CommitPostingJournal() {
     ok = SyncJournalFolder(DataFolder);
   }
   if (!ok) {
-    const Outcome failed = Outcome::FailedCall(RunningPostingJournal());
+    const Outcome failed = ok.As(RunningPostingJournal());
     DropFailedCommit();
     return failed;
   }
@@ -324,7 +323,7 @@ Outcome CutPostingJournal(bool flush) {
   if (running.fd < 0) return Outcome();
   StopPoint(running.path.c_str());
   running.cutPending = true;
-  const Outcome cut = (flush ? CutAndFlush() : Cut()) ? Outcome() : Outcome::FailedCall("cannot cut " + running.path);
+  const Outcome cut = flush ? CutAndFlush() : Cut();
   UpdateWriteCheck();
   return cut;
 }
@@ -335,9 +334,8 @@ Outcome VoidPostingJournal() {
   if (running.fd < 0) return Outcome();
   StopPoint(running.path.c_str());
   running.cutPending = true;
-  Outcome voided;
-  if (!CutAndFlush()) {
-    voided = Outcome::FailedCall("cannot cut " + running.path);
+  Outcome voided = CutAndFlush();
+  if (!voided) {
     // Without its header the journal is no one's commit: the next open
     // drops it as it drops one written part-way.
     static const std::string blank(kHeaderSize, '\0');
@@ -368,8 +366,7 @@ Outcome ClosePostingJournal() {
   if (running.fd < 0) return Outcome();
   // Cut and flushed first: should the name come back after a stop, the
   // journal carries no operation.
-  const bool cut = !running.cutPending || CutAndFlush();
-  const int cutError = errno;
+  const Outcome cut = running.cutPending ? CutAndFlush() : Outcome();
   ::close(running.fd);
   running.fd = -1;
   running.cutPending = false;
@@ -378,7 +375,8 @@ Outcome ClosePostingJournal() {
   // The year's folder names may have moved on to the next year's already.
   const std::string::size_type slash = path.rfind('/');
   StopPoint(path.c_str());
-  const bool gone = ::unlink(path.c_str()) == 0 && (slash == std::string::npos || SyncJournalFolder(path.substr(0, slash)));
+  const bool gone =
+      ::unlink(path.c_str()) == 0 && (slash == std::string::npos || SyncJournalFolder(path.substr(0, slash)));
   UpdateWriteCheck();
   if (cut || gone) return Outcome();
   // Neither cut nor removed for good: after a power cut the journal may
@@ -387,8 +385,8 @@ Outcome ClosePostingJournal() {
                                        " could not be emptied or removed for good when the fiscal year's files were "
                                        "closed; the last change of the books may be written again when this fiscal "
                                        "year is opened next",
-                                   cutError);
-  errno = cutError;
+                                   cut.Error());
+  errno = cut.Error();
   DispMessage(failed.TextWithReason().c_str(), MSG_ERROR);
   return failed.MarkShown();
 }
@@ -461,7 +459,9 @@ Outcome WriteBack(const std::vector<PostingJournalEntry>& entries, const char* f
   }
   for (auto& [name, fd] : files) {
     if (fd < 0) continue;
-    if (ok && !FlushToDisk(fd)) ok = Outcome::FailedCall("cannot write " + JoinPath(folder, name));
+    if (ok) {
+      if (Outcome flushed = FlushToDisk(fd); !flushed) ok = flushed.As("cannot write " + JoinPath(folder, name));
+    }
     ::close(fd);
   }
   return ok;
@@ -472,8 +472,7 @@ Outcome RemoveApplied(const std::string& path, const char* folder) {
   StopPoint(path.c_str());
   if (::unlink(path.c_str()) != 0) return Outcome::FailedCall("cannot remove the journal " + path);
   // A journal that came back after a later change would write over it.
-  if (!SyncJournalFolder(folder)) return Outcome::FailedCall("cannot flush the folder " + std::string(folder));
-  return Outcome();
+  return SyncJournalFolder(folder);
 }
 
 // The bytes of the journal at `path`, when there is one (`there`). A

@@ -54,7 +54,11 @@ std::function<bool(int)>& CommitHook() {
   return hook;
 }
 
-bool Commit(FILE* file) { return std::fflush(file) == 0 && CommitRecordFile(fileno(file)); }
+// Flushes the stream and puts the file's data on the disk.
+Outcome Commit(FILE* file) {
+  if (std::fflush(file) != 0) return FailedOnFile("cannot write ", fileno(file));
+  return CommitRecordFile(fileno(file));
+}
 
 // The read copies of RecordReadCache: the bytes of each kept-open file,
 // read whole at its first read while a cache scope is open. A copy's
@@ -220,9 +224,10 @@ void DropRecordReadCopies() {
   ForgetRecentRecordReads();
 }
 
-bool CommitRecordWrite(FILE* file) { return std::fflush(file) == 0 && FlushToDisk(fileno(file)); }
-
-bool CommitRecordFile(int fd) { return CommitHook() ? CommitHook()(fd) : FlushToDisk(fd); }
+Outcome CommitRecordFile(int fd) {
+  if (!CommitHook()) return FlushToDisk(fd);
+  return CommitHook()(fd) ? Outcome() : FailedOnFile("cannot flush ", fd);
+}
 
 void SetRecordWriteGate(RecordWriteGate* gate) { writeGate = gate; }
 
@@ -292,39 +297,36 @@ bool ReadPlacedRecord(FILE* file, void* buffer, int size, off_t at, bool positio
 }
 
 // Writes (or, within a store operation, holds) the record of `row` at `at`;
-// false, errno set, when it did not happen.
-bool WritePlacedRecord(FILE* file, const void* buffer, int size, int row, off_t at, bool positioned) {
-  // A failure's message tells the error of the step that failed, or
-  // none: never one left over from an earlier call.
-  errno = 0;
+// failed (the file, the failed call's errno) when it did not happen.
+Outcome WritePlacedRecord(FILE* file, const void* buffer, int size, int row, off_t at, bool positioned) {
   // Within a store operation a record write is held until the operation
   // ends (store/StoreUndo.h): the journal carrying it reaches the disk
   // before any of the operation's records do.
   const bool hold = RecordWritesObserved();
   const Outcome kept = NoteRecordWrite(file, static_cast<long long>(size) * row, size);
   ForgetRecentRead(file);
-  if (!kept) {
-    // What the write replaces could not be kept: it does not happen.
-    errno = kept.Error();
-    return false;
-  }
-  if (!HasRoomFor(static_cast<unsigned long>(size))) {
-    errno = ENOSPC;
-    return false;
-  }
-  if (writeGate && !writeGate->Admits(file, row)) {
-    errno = EIO;
-    return false;
-  }
+  // What the write replaces could not be kept: it does not happen.
+  if (!kept) return kept;
+  if (!HasRoomFor(static_cast<unsigned long>(size))) return Outcome::Failed("no room for a record", ENOSPC);
+  if (writeGate && !writeGate->Admits(file, row)) return Outcome::Failed("a record write refused", EIO);
   if (hold) {
     HoldRecordWrite(file, at, buffer, size);
-    return true;
+    return Outcome();
   }
   StopPoint("record write");
+  // A short write sets no errno: the message then names no error rather
+  // than one left over from an earlier call.
   errno = 0;
   const bool written = positioned ? ::pwrite(fileno(file), buffer, static_cast<size_t>(size), at) == size
                                   : std::fwrite(buffer, static_cast<size_t>(size), 1, file) == 1;
-  return written && Commit(file);
+  if (!written) return FailedOnFile("cannot write ", fileno(file));
+  return Commit(file);
+}
+
+// RecIO's callers read a failed write's error from errno.
+bool WrittenOrErrno(const Outcome& written) {
+  if (!written) errno = written.Error();
+  return static_cast<bool>(written);
 }
 
 // The file's copy in memory follows a write of `row`.
@@ -375,7 +377,7 @@ int RecIO(FILE* file, void* buffer, int size, int mode, int row) {
   bool atEnd = false;
   if (placed) {
     if (mode == 0) ok = ReadPlacedRecord(file, buffer, size, at, positioned, &atEnd);
-    else if (mode == 1) ok = WritePlacedRecord(file, buffer, size, row, at, positioned);
+    else if (mode == 1) ok = WrittenOrErrno(WritePlacedRecord(file, buffer, size, row, at, positioned));
   }
   if (mode == 1) KeepReadCopyOfWrite(file, buffer, size, row, ok);
   if (ok) return 1;

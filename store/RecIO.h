@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/Outcome.h"
 #include "platform/base/types.h"
 #include "store/Records.h"
 
@@ -134,12 +135,11 @@ void ForgetRecentRecordReads();
 // it cannot be opened.
 FILE* OpenRecordFile(const char* path);
 
-// Flushes the stream and makes the system put its data on the disk.
-bool CommitRecordWrite(FILE* file);
 // Puts a record file's data on the disk, through the commit hook when one
 // is set: after each record write outside a store operation, and once per
-// file the operation wrote at its end.
-bool CommitRecordFile(int fd);
+// file the operation wrote at its end. Failed ("cannot flush" and the
+// file, the call's errno) when the data did not reach the disk.
+Outcome CommitRecordFile(int fd);
 
 // A seam under the record writes: an installed gate is asked before each
 // record write and may refuse it; a refused write fails as an error of the

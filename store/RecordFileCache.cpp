@@ -4,20 +4,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-RecordFileCache::Found RecordFileCache::Find(FILE* stream, bool keptOpen, const std::string& folder) {
+#include "store/DiskFlush.h"
+
+Outcome RecordFileCache::Find(FILE* stream, bool keptOpen, const std::string& folder, Found* found) {
   const int fd = fileno(stream);
-  if (RecordFile* file = keptOpen ? KnownFile(stream, fd, folder) : nullptr) return {file, true};
+  if (RecordFile* file = keptOpen ? KnownFile(stream, fd, folder) : nullptr) {
+    *found = {file, true};
+    return Outcome();
+  }
   struct stat st;
-  if (::fstat(fd, &st) != 0) return {};
+  if (::fstat(fd, &st) != 0) return FailedOnFile("cannot examine ", fd);
   const auto key = std::make_pair(st.st_dev, st.st_ino);
-  auto found = files_.find(key);
-  if (found == files_.end()) {
+  auto at = files_.find(key);
+  if (at == files_.end()) {
     RecordFile made;
     made.fd = ::dup(fd);
-    if (made.fd < 0) return {};
-    found = files_.emplace(key, std::move(made)).first;
+    if (made.fd < 0) return FailedOnFile("cannot examine ", fd);
+    at = files_.emplace(key, std::move(made)).first;
   }
-  RecordFile& file = found->second;
+  RecordFile& file = at->second;
   if (file.folder != folder) {
     file.folder = folder;
     file.name = nameOf_(file.fd);
@@ -39,7 +44,8 @@ RecordFileCache::Found RecordFileCache::Find(FILE* stream, bool keptOpen, const 
       }
     if (!remembered) known_.push_back({stream, fd, &file});
   }
-  return {&file, writable};
+  *found = {&file, writable};
+  return Outcome();
 }
 
 RecordFile* RecordFileCache::KnownFile(const FILE* stream, int fd, const std::string& folder) const {

@@ -31,6 +31,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/Outcome.h"
+
 struct RecordFile {
   int fd = -1;         // a duplicate descriptor of the file
   std::string name;    // its name in the journal (empty: none)
@@ -58,9 +60,9 @@ class RecordFileCache {
   // The file behind `stream`, whose size is its size on the disk unless a
   // kept-open (`keptOpen`) writable stream was found before and not
   // forgotten, and whether the stream may write. `folder` is the loaded
-  // year's folder, in which the name is taken. Null file (errno set) when
-  // the system cannot tell.
-  Found Find(FILE* stream, bool keptOpen, const std::string& folder);
+  // year's folder, in which the name is taken. Failed ("cannot examine"
+  // and the file, the failed call's errno) when the system cannot tell.
+  Outcome Find(FILE* stream, bool keptOpen, const std::string& folder, Found* found);
   // The kept descriptor of the file open at `fd`, or -1 (asks the system).
   int DescriptorOf(int fd) const;
   // The streams and sizes known go; the files stay.

@@ -209,17 +209,22 @@ struct RunningOperation {
   // The file of `file` as this operation sees it: asked of the system at
   // the stream's first write in the operation (at each write of a stream
   // not kept open), unless an earlier operation left a kept-open stream
-  // known. Null (errno set) when it cannot be told.
-  Seen* SeenOf(FILE* file, bool keptOpen) {
+  // known. Failed (the file, the failed call's errno) when it cannot be
+  // told.
+  Outcome SeenOf(FILE* file, bool keptOpen, Seen** out) {
     const int fd = fileno(file);
     auto at = std::find_if(seen.begin(), seen.end(), [fd](const Seen& s) { return s.fd == fd; });
-    if (keptOpen && at != seen.end()) return &*at;
+    if (keptOpen && at != seen.end()) {
+      *out = &*at;
+      return Outcome();
+    }
     if (at != seen.end()) seen.erase(at);
     // Nothing of the operation has reached the file yet.
-    const RecordFileCache::Found found = files.Find(file, keptOpen, DataFolder);
-    if (!found.file) return nullptr;
+    RecordFileCache::Found found;
+    if (Outcome asked = files.Find(file, keptOpen, DataFolder, &found); !asked) return asked.As(RecordFileName(fd));
     seen.push_back({fd, found.file->fd, found.file, found.file->size, found.writable});
-    return &seen.back();
+    *out = &seen.back();
+    return Outcome();
   }
 
   // The kept descriptor of `file` when this operation has written it, else
@@ -236,9 +241,9 @@ struct RunningOperation {
   }
 
   // Writes the held bytes to their files, in the order they were written,
-  // once the journal carrying them is on the disk. False (errno set;
-  // `failedFd` the file) when that fails.
-  bool WriteHeld(int* failedFd) {
+  // once the journal carrying them is on the disk. Failed (its text the
+  // file, its errno the failed call's) when that fails.
+  Outcome WriteHeld() {
     for (Entry& e : entries) {
       if (!e.holds) continue;
       e.holds = false;
@@ -246,15 +251,14 @@ struct RunningOperation {
       StopPoint("record write");
       e.applied = true;
       if (std::find(written.begin(), written.end(), e.fd) == written.end()) written.push_back(e.fd);
-      errno = 0;
       const ssize_t n = ::pwrite(e.fd, e.held.data(), e.held.size(), static_cast<off_t>(e.offset));
       if (n != static_cast<ssize_t>(e.held.size())) {
-        if (n >= 0) errno = ENOSPC;
-        *failedFd = e.fd;
-        return false;
+        // A short write sets no errno: the disk is taken to be full.
+        const int error = n >= 0 ? ENOSPC : errno;
+        return Outcome::Failed(RecordFileName(e.fd), error);
       }
     }
-    return true;
+    return Outcome();
   }
 
   // Ends the operation on the disk: the journal carrying its new bytes
@@ -267,18 +271,10 @@ struct RunningOperation {
       if (e.holds) AddToPostingJournal(*e.name, e.offset, e.held.data(), e.held.size());
     if (Outcome journal = CommitPostingJournal(); !journal) return journal;
     committed = true;
-    int failedFd = -1;
-    bool ok = WriteHeld(&failedFd);
-    for (std::size_t i = 0; ok && i < written.size(); ++i) {
+    if (Outcome held = WriteHeld(); !held) return held;
+    for (const int fd : written) {
       StopPoint("record flush");
-      if (!CommitRecordFile(written[i])) {
-        failedFd = written[i];
-        ok = false;
-      }
-    }
-    if (!ok) {
-      const int saved = errno;
-      return Outcome::Failed(RecordFileName(failedFd), saved);
+      if (Outcome flushed = CommitRecordFile(fd); !flushed) return flushed.As(RecordFileName(fd));
     }
     // The files now end where the kept operations left them.
     for (const Entry& e : entries)
@@ -290,25 +286,38 @@ struct RunningOperation {
     return Outcome();
   }
 
-  // Puts the old bytes back; returns the descriptors where that failed.
-  std::vector<int> RestoreBytes() {
-    std::vector<int> failed;
-    auto fail = [&failed](int fd) {
-      if (std::find(failed.begin(), failed.end(), fd) == failed.end()) failed.push_back(fd);
+  // A file whose old bytes could not all be put back, and the first
+  // failure there (its text the file, its errno the failed call's, so that
+  // the box telling it names that error and not a later call's).
+  struct Unrestored {
+    int fd;
+    Outcome failed;
+  };
+
+  // Puts the old bytes back; returns the files where that failed.
+  std::vector<Unrestored> RestoreBytes() {
+    std::vector<Unrestored> failed;
+    auto fail = [&failed](int fd, int error) {
+      for (const Unrestored& u : failed)
+        if (u.fd == fd) return;
+      failed.push_back({fd, Outcome::Failed(RecordFileName(fd), error)});
     };
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
       const Entry& e = *it;
       // A held write never reached its file.
       if (!e.applied) continue;
       if (!e.old.empty()) {
-        ssize_t put = RestoreAllowed() ? ::pwrite(e.fd, e.old.data(), e.old.size(), static_cast<off_t>(e.offset)) : -1;
-        if (put != static_cast<ssize_t>(e.old.size())) fail(e.fd);
+        // A refused write fails as an error of the disk would.
+        const bool allowed = RestoreAllowed();
+        const ssize_t put = allowed ? ::pwrite(e.fd, e.old.data(), e.old.size(), static_cast<off_t>(e.offset)) : -1;
+        if (put != static_cast<ssize_t>(e.old.size())) fail(e.fd, !allowed ? EIO : put < 0 ? errno : ENOSPC);
       }
       struct stat st;
       if (::fstat(e.fd, &st) != 0) {
-        fail(e.fd);
+        fail(e.fd, errno);
       } else if (st.st_size > e.oldSize) {
-        if (!RestoreAllowed() || ::ftruncate(e.fd, static_cast<off_t>(e.oldSize)) != 0) fail(e.fd);
+        if (!RestoreAllowed()) fail(e.fd, EIO);
+        else if (::ftruncate(e.fd, static_cast<off_t>(e.oldSize)) != 0) fail(e.fd, errno);
       }
     }
     // Only the files this operation wrote are synced.
@@ -316,7 +325,7 @@ struct RunningOperation {
     for (const Entry& e : entries)
       if (e.applied && std::find(changed.begin(), changed.end(), e.fd) == changed.end()) changed.push_back(e.fd);
     for (int fd : changed)
-      if (!FlushToDisk(fd)) fail(fd);
+      if (Outcome flushed = FlushToDisk(fd); !flushed) fail(fd, flushed.Error());
     return failed;
   }
 
@@ -363,7 +372,7 @@ struct RunningOperation {
   void Rollback() {
     ForgetStreams();
     DropRecordReadCopies();
-    std::vector<int> failed = RestoreBytes();
+    const std::vector<Unrestored> failed = RestoreBytes();
     // Every touched row, with a descriptor of its file, once.
     std::vector<std::pair<int, int>> rows;  // (table, row)
     std::vector<int> tableFd(kTables, -1);
@@ -391,7 +400,7 @@ struct RunningOperation {
     std::vector<bool> badTable(kTables, false);
     for (int t = 0; t < kTables; ++t) {
       int fd = tableFd[static_cast<size_t>(t)];
-      if (fd >= 0 && std::find(failed.begin(), failed.end(), fd) != failed.end()) {
+      if (fd >= 0 && std::any_of(failed.begin(), failed.end(), [fd](const Unrestored& u) { return u.fd == fd; })) {
         badTable[static_cast<size_t>(t)] = true;
         RowsFromDisk(t, fd);
       }
@@ -426,10 +435,10 @@ struct RunningOperation {
     // The support lines sort by the dates of their transactions.
     if (sorted[kTrans] && !sorted[kSupport]) SortSupportLines();
 
-    for (int fd : failed) {
-      std::string text = "The failed change could not be undone in " + RecordFileName(fd) +
-                         ". The data integrity check will run when this fiscal year is opened next.";
-      DispMessage(text.c_str(), MSG_FATAL);
+    for (const Unrestored& file : failed) {
+      Outcome told = file.failed.As("The failed change could not be undone in " + file.failed.Text() +
+                                    ". The data integrity check will run when this fiscal year is opened next.");
+      told.Show(MSG_FATAL);
     }
     if (!failed.empty()) MarkYearForIntegrityCheck();
     rollbackFailed = !failed.empty();
@@ -485,13 +494,15 @@ StoreUndo::~StoreUndo() {
     LeavePostingJournal();
     left = true;
   }
-  if (!unfinished_.empty()) {
+  if (!unfinished_) {
     const std::string text =
-        "The change could not be made final on the disk (" + unfinished_ + ")" +
+        "The change could not be made final on the disk (" + unfinished_.TextWithReason() + ")" +
         (left ? "; it could not be undone either, and is kept in " + RunningPostingJournal() +
                     ": it is written whole when this fiscal year is opened next"
               : "; it has been undone");
-    DispMessage(text.c_str(), MSG_FATAL);
+    // Told in any case (a refusal the journal told already among them), the
+    // box naming the error of the failed commit, not of the undo after it.
+    Outcome::Failed(text, unfinished_.Error()).Show(MSG_FATAL);
   }
   j.Clear();
   ForgetDataFolderRoom();
@@ -512,7 +523,7 @@ int StoreUndo::Keep(int ok) {
   if (outer_) {
     if (const Outcome made = TheOperation().Commit(); !made) {
       // Told when the scope ends, once it is known whether the undo held.
-      unfinished_ = made.TextWithReason();
+      unfinished_ = made;
       return 0;
     }
   }
@@ -531,11 +542,8 @@ Outcome StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
     if (Outcome admits = PostingJournalAdmits(); !admits) return admits;
   }
   const int table = TableOfFile(file);
-  RunningOperation::Seen* seen = j.SeenOf(file, table >= 0 && table != kSchedule);
-  if (seen == nullptr) {
-    const int error = errno;
-    return Outcome::Failed(RecordFileName(fileno(file)), error);
-  }
+  RunningOperation::Seen* seen = nullptr;
+  if (Outcome known = j.SeenOf(file, table >= 0 && table != kSchedule, &seen); !known) return known;
   const int dupFd = seen->dupFd;
   const long long fileSize = seen->size;
   const bool writable = seen->writable;

@@ -46,7 +46,7 @@ class StoreUndo {
  private:
   bool outer_;
   bool keep_ = false;
-  std::string unfinished_;  // why the outermost Keep failed (told at the end)
+  Outcome unfinished_;  // why the outermost Keep failed (told at the end)
 };
 
 // Installed as the record write observer (store/RecordWrites.h) while the

@@ -82,8 +82,8 @@ Outcome RollBackUndoJournal(const std::vector<UndoJournalEntry>& entries, const 
     }
   }
   for (auto& [name, fd] : files) {
-    if (ok && !FlushToDisk(fd)) {
-      ok = Outcome::FailedCall("cannot write " + JoinPath(folder, name));
+    if (ok) {
+      if (Outcome flushed = FlushToDisk(fd); !flushed) ok = flushed.As("cannot write " + JoinPath(folder, name));
     }
     ::close(fd);
   }
