@@ -1,9 +1,9 @@
 // The financial statement (report 2) with its passbook attachment on a
 // fiscal year filled to capacity, built and printed to a PDF file, beside
 // copying the year's record files ("statement_per_copy"). Goal: under
-// "goal_statement_ms" milliseconds, a twentieth of what a popular
-// open-source double-entry program takes for its balance sheet on a book of
-// this size.
+// "goal_statement_ms" milliseconds. The year and the PDF file are in a
+// memory-backed folder (/dev/shm) where there is one: the figure counts the
+// program's work, not the disk's flush of the finished file.
 //
 // Beside it, the member statements 9, 17 and 20 for every member of the
 // same year, built ("statements_ms") against report 2 built on that year
@@ -59,7 +59,7 @@ int AccountNumber(int i) {
 }
 
 struct Year : BenchYear {
-  Year() : BenchYear("002008") {
+  Year() : BenchYear("002008", std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp") {
     std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
     for (const char* s : kStems) Write(s, {});
     Fill<ScheduleRecord>("sched", 3, [](int i) {
@@ -229,7 +229,7 @@ void BM_FinancialStatementAtCapacity(benchmark::State& state) {
   state.counters["build_ms"] = building / static_cast<double>(state.iterations()) * 1000;
   state.counters["copy_ms"] = copy * 1000;
   state.counters["statement_per_copy"] = each / copy;
-  state.counters["goal_statement_ms"] = 50;
+  state.counters["goal_statement_ms"] = 12;
   FreeRptTables();
 }
 BENCHMARK(BM_FinancialStatementAtCapacity)->Unit(benchmark::kMillisecond);
