@@ -158,12 +158,9 @@ struct CapacityYear : BenchYear {
   }
 };
 
-// Opens the year in `folder` and sets report 2 up as the treasurer prints
-// it at the year's end: every asset and liability account, the passbook
-// attachment, zero balances shown. False when the year does not open.
-inline bool OpenStatementYear(const std::string& folder) {
-  SetCapacities();
-  if (!OpenDatabase(folder.c_str(), "08", 1)) return false;
+// Sets report 2 up as the treasurer prints it at the year's end: every
+// asset and liability account, the passbook attachment, zero balances shown.
+inline void SetUpStatement() {
   AllocRptTables(2);
   Type1Count = Type2Count = 0;
   for (int i = 0; i < AcctTable.rowCount; ++i) {
@@ -173,6 +170,14 @@ inline bool OpenStatementYear(const std::string& folder) {
   }
   std::snprintf(RptSecondDate, sizeof RptSecondDate, "20081231");
   RptOptionA = RptOptionB = RptOptionD = 1;
+}
+
+// Opens the year in `folder` and sets report 2 up. False when the year does
+// not open.
+inline bool OpenStatementYear(const std::string& folder) {
+  SetCapacities();
+  if (!OpenDatabase(folder.c_str(), "08", 1)) return false;
+  SetUpStatement();
   return true;
 }
 

@@ -114,15 +114,7 @@ void BM_MemberStatementsAtCapacity(benchmark::State& state) {
   }
   double statements = 0, report2 = 0;
   for (auto _ : state) {
-    AllocRptTables(2);
-    Type1Count = Type2Count = 0;
-    for (int i = 0; i < AcctTable.rowCount; ++i) {
-      const int n = static_cast<int>(AcctTable.keys[static_cast<size_t>(AcctTable.byNumber[i])].number);
-      if (GetAcctClass(n) == 'A') Type1Acts[static_cast<size_t>(Type1Count++)] = n;
-      if (GetAcctClass(n) == 'L') Type2Acts[static_cast<size_t>(Type2Count++)] = n;
-    }
-    std::snprintf(RptSecondDate, sizeof RptSecondDate, "20081231");
-    RptOptionA = RptOptionB = RptOptionD = 1;
+    capacity::SetUpStatement();
     const double two = BuildSeconds(2);
     FreeRptTables();
     AllocRptTables(id);
