@@ -480,16 +480,15 @@ TEST_F(PrintPdf, PrintingToAFileAsksCupsNothing) {
   EXPECT_TRUE(printing::FindPrinter("pdf file", &pdf));
   EXPECT_TRUE(pdf.pdf);
   {
+    // Checked without leaving early: the listener is stopped below.
     CDC dc;
-    ASSERT_TRUE(dc.CreateDC(nullptr, "PDF file", nullptr, nullptr));
     DOCINFO info;
     info.lpszDocName = "Dues";
     const std::string out = File("dues.pdf");
     info.lpszOutput = out.c_str();
-    ASSERT_GT(dc.StartDoc(&info), 0);
-    ASSERT_GT(dc.StartPage(), 0);
-    ASSERT_GT(dc.EndPage(), 0);
-    ASSERT_GT(dc.EndDoc(), 0);
+    EXPECT_TRUE(dc.CreateDC(nullptr, "PDF file", nullptr, nullptr) && dc.StartDoc(&info) > 0 &&
+                dc.StartPage() > 0 && dc.EndPage() > 0 && dc.EndDoc() > 0);
+    EXPECT_TRUE(fs::exists(out));
   }
   EXPECT_EQ(calls, 0);
   // Hidden printers hide it still.
