@@ -1,20 +1,16 @@
 // The financial statement (report 2) with its passbook attachment on a
 // fiscal year filled to capacity, built and printed to a PDF file, beside
 // copying the year's record files ("statement_per_copy"). Goal: under
-// "goal_statement_ms" milliseconds, a twentieth of what a popular
-// open-source double-entry program takes for its balance sheet on a book of
-// this size.
+// "goal_statement_ms" milliseconds. The year and the PDF file are in a
+// memory-backed folder (/dev/shm) where there is one: the figure counts the
+// program's work, not the disk's flush of the finished file.
 //
 // Beside it, the member statements 9, 17 and 20 for every member of the
 // same year, built ("statements_ms") against report 2 built on that year
 // ("report2_ms"). Goal: within five times report 2's time
 // ("goal_statements_ms").
 //
-// The year: 100 accounts of every class (6 reserve accounts with member
-// shares), 325 members with passbooks, 700 transactions with 1400 support
-// lines, 699 passbook splits of 12 shares, 400 equipment items; three
-// schedules of twelve monthly dues on income accounts, every member taking
-// part.
+// The year is CapacityYear's with its members and their shares.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -24,7 +20,7 @@
 #include <filesystem>
 #include <string>
 
-#include "BenchYear.h"
+#include "CapacityYear.h"
 #include "common/ConfigFile.h"
 #include "common/TempFolder.h"
 #include "platform/gfx/Dc.h"
@@ -39,130 +35,8 @@
 
 namespace {
 
-const char* const kStems[] = {"acct", "budge", "equip", "fos", "scout", "split", "subac",
-                              "suppt", "trans", "sched", "part", "resrv"};
-
-// The account numbers: 4 cash, 10 checking, 5 savings, other assets and
-// 399, 10 liabilities, 30 income with 599, 30 expense, 6 reserves, 900.
-int AccountNumber(int i) {
-  if (i < 4) return 1 + i;
-  if (i < 14) return 100 + i - 4;
-  if (i < 19) return 200 + i - 14;
-  if (i < 22) return 300 + i - 19;
-  if (i == 22) return 399;
-  if (i < 33) return 400 + i - 23;
-  if (i < 62) return 500 + i - 33;
-  if (i == 62) return 599;
-  if (i < 93) return 600 + i - 63;
-  if (i < 99) return 700 + i - 93;
-  return 900;
-}
-
-struct Year : BenchYear {
-  Year() : BenchYear("002008") {
-    std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
-    for (const char* s : kStems) Write(s, {});
-    Fill<ScheduleRecord>("sched", 3, [](int i) {
-      ScheduleRecord r;
-      r.account = 500 + i;
-      std::snprintf(r.name, sizeof r.name, "Dues %d", i);
-      for (int m = 0; m < 12; ++m) {
-        r.amounts[m] = 500;
-        std::snprintf(r.dueDates[m], sizeof r.dueDates[m], "2008%02d01", m + 1);
-      }
-      return r;
-    });
-    Fill<ParticipantRecord>("part", 3 * 325, [](int i) {
-      ParticipantRecord r;
-      r.scheduleRow = i / 325;
-      r.memberRow = i % 325;
-      return r;
-    });
-    Fill<AccountRecord>("acct", 100, [](int i) {
-      AccountRecord a;
-      a.number = AccountNumber(i);
-      std::snprintf(a.name, sizeof a.name, "Account %d", a.number);
-      a.classRow = GetAcctClassRow(a.number);
-      a.openingBalance = GetAcctClass(a.number) == 'A' ? 500000 : 0;
-      a.memberReserves = GetAcctClass(a.number) == 'R';
-      return a;
-    });
-    Fill<EquipmentRecord>("equip", 400, [](int i) {
-      EquipmentRecord e;
-      std::snprintf(e.description, sizeof e.description, "Item %d", i);
-      std::snprintf(e.purchaseDate, sizeof e.purchaseDate, "%d%02d15", i % 2 ? 2007 : 2008, i % 12 + 1);
-      e.price = 5000 + i;
-      e.currentValue = 4000 + i;
-      e.openingValue = 4500;
-      return e;
-    });
-    Fill<MemberRecord>("scout", 325, [](int i) {
-      MemberRow m;
-      std::memset(&m, 0, sizeof m);
-      m.type = i < 25 ? 2 : (i < 100 ? 1 : 0);
-      std::snprintf(m.firstName, sizeof m.firstName, "First%d", i);
-      std::snprintf(m.lastName, sizeof m.lastName, "Member%d", (i * 7) % 325);
-      std::snprintf(m.subunit, sizeof m.subunit, "Unit%d", i % 25);
-      m.passbook = 1;
-      m.openingBalance = 1000 + i;
-      MemberRecord r;
-      ConvertMemberRecord(&m, 0, 0, &r, 0);
-      return r;
-    });
-    // Every member holds a share of each reserve account.
-    Fill<ReserveRecord>("resrv", 6 * 325, [](int i) {
-      ReserveRecord r;
-      r.memberRow = i % 325;
-      r.account = 700 + i / 325;
-      r.amount = 200;
-      return r;
-    });
-    Fill<TransactionRecord>("trans", 700, [](int i) {
-      TransactionRecord t;
-      t.id = i + 1;
-      t.account = AccountNumber(i % 19);
-      t.month = i % 12;
-      std::snprintf(t.number, sizeof t.number, "%d", 1000 + i);
-      std::snprintf(t.payee, sizeof t.payee, "Payee %d", i % 97);
-      std::snprintf(t.date, sizeof t.date, "2008%02d%02d", i % 12 + 1, i % 28 + 1);
-      t.factor = i % 3 ? 1 : -1;
-      t.amount = 2400;
-      return t;
-    });
-    // Line 0 income or expense, split among 12 members; line 1 with a
-    // reserve amount on one of the reserve accounts.
-    Fill<SupportLineRecord>("suppt", 1400, [](int i) {
-      SupportLineRecord l;
-      l.id = i / 2 + 1;
-      l.line = i % 2;
-      l.account = AccountNumber(33 + i % 60);
-      l.amount = 1200;
-      l.factor = 1;
-      l.split = 1;
-      if (i % 2) {
-        l.reserveAccount = 700 + i % 6;
-        l.reserveAmount = 300;
-        l.reserveFactor = i % 4 == 1 ? 1 : -1;
-      }
-      return l;
-    });
-    Fill<SplitRecord>("split", 699, [](int i) {
-      SplitRecord s;
-      s.lineKey = LineKey(i / 2 + 1, i % 2);
-      s.factor = 1;
-      return s;
-    });
-    Fill<SubAccountRecord>("subac", 8375, [](int i) {
-      SubAccountRecord s;
-      const int split = i / 12 < 699 ? i / 12 : 698;
-      s.lineKey = LineKey(split / 2 + 1, split % 2);
-      s.memberRow = (i * 13) % 325;
-      s.cash = 100;
-      s.accountAmount = 25;
-      return s;
-    });
-  }
-};
+using capacity::CapacityYear;
+using Year = CapacityYear;
 
 double Seconds() {
   timespec ts;
@@ -187,37 +61,17 @@ void BM_FinancialStatementAtCapacity(benchmark::State& state) {
   automation::AlwaysAnswer("", "", 1);
   Year y;
   std::snprintf(TempFolder, sizeof TempFolder, "%s", y.home.c_str());
-  SetCapacities();
-  if (!OpenDatabase(y.folder.c_str(), "08", 1)) {
+  if (!capacity::OpenStatementYear(y.folder)) {
     state.SkipWithError("open failed");
     return;
   }
-  AllocRptTables(2);
-  for (int i = 0; i < AcctTable.rowCount; ++i) {
-    const int n = static_cast<int>(AcctTable.keys[static_cast<size_t>(AcctTable.byNumber[i])].number);
-    if (GetAcctClass(n) == 'A') Type1Acts[static_cast<size_t>(Type1Count++)] = n;
-    if (GetAcctClass(n) == 'L') Type2Acts[static_cast<size_t>(Type2Count++)] = n;
-  }
-  std::snprintf(RptSecondDate, sizeof RptSecondDate, "20081231");
-  RptOptionA = RptOptionB = RptOptionD = 1;
   const std::string pdf = y.home + "/statement.pdf";
   double total = 0, building = 0;
   int pages = 0;
   for (auto _ : state) {
     const double start = Seconds();
-    ClearRptActivity();
-    RptContext* c = nullptr;
-    InitRpt(&c);
-    c->reportId = 2;
-    if (!BuildRpt(c)) state.SkipWithError("build failed");
-    building += Seconds() - start;
-    CDC dc;
-    dc.CreateDC(nullptr, "PDF file", pdf.c_str(), nullptr);
-    std::snprintf(c->saveAsName, sizeof c->saveAsName, "%s", pdf.c_str());
-    if (!PrintRpt(c, &dc, RptPrintRange{})) state.SkipWithError("printing failed");
-    dc.DeleteDC();
-    pages = c->pageCount;
-    FreeRpt(&c);
+    pages = capacity::PrintStatement(pdf, Seconds, &building);
+    if (pages == 0) state.SkipWithError("building or printing failed");
     total += Seconds() - start;
   }
   double copy = 0;
@@ -229,7 +83,7 @@ void BM_FinancialStatementAtCapacity(benchmark::State& state) {
   state.counters["build_ms"] = building / static_cast<double>(state.iterations()) * 1000;
   state.counters["copy_ms"] = copy * 1000;
   state.counters["statement_per_copy"] = each / copy;
-  state.counters["goal_statement_ms"] = 50;
+  state.counters["goal_statement_ms"] = 12;
   FreeRptTables();
 }
 BENCHMARK(BM_FinancialStatementAtCapacity)->Unit(benchmark::kMillisecond);
@@ -260,15 +114,7 @@ void BM_MemberStatementsAtCapacity(benchmark::State& state) {
   }
   double statements = 0, report2 = 0;
   for (auto _ : state) {
-    AllocRptTables(2);
-    Type1Count = Type2Count = 0;
-    for (int i = 0; i < AcctTable.rowCount; ++i) {
-      const int n = static_cast<int>(AcctTable.keys[static_cast<size_t>(AcctTable.byNumber[i])].number);
-      if (GetAcctClass(n) == 'A') Type1Acts[static_cast<size_t>(Type1Count++)] = n;
-      if (GetAcctClass(n) == 'L') Type2Acts[static_cast<size_t>(Type2Count++)] = n;
-    }
-    std::snprintf(RptSecondDate, sizeof RptSecondDate, "20081231");
-    RptOptionA = RptOptionB = RptOptionD = 1;
+    capacity::SetUpStatement();
     const double two = BuildSeconds(2);
     FreeRptTables();
     AllocRptTables(id);

@@ -27,7 +27,7 @@ namespace {
 constexpr double kGoalMs = 150;
 // On a display tornel is held to a bare SDL2 program showing a window of
 // the main window's size: at most this many times its time.
-constexpr double kGoalPerBare = 1.2;
+constexpr double kGoalPerBare = 1.0;
 constexpr int kMainWindowWidth = 768, kMainWindowHeight = 576;
 
 std::string MakeFolder(const char* name) {
@@ -90,17 +90,26 @@ struct Installation {
   std::string runtime = MakeFolder("kestrova-bench-run");
 
   // Makes the books; the splash shows at the start only when asked for.
+  // They are made in a process of their own: a year opened here would stay
+  // locked by this process, and the program started would find it in use.
   bool Make(bool splash) {
     if (home.empty() || runtime.empty()) return false;
-    InstallOptions options;
-    options.folder = home;
-    options.year = 2026;
-    if (!MakeInstallation(options)) return false;
-    const std::string settings = home + "/udata4.dat";
-    if (SettingsSection* s = OpenSettingsSection(settings.c_str(), "OPTWARN")) {
-      PutSettingFlag(s, 'D', splash ? 1 : 0);
-      CloseSettingsSection(s);
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+      InstallOptions options;
+      options.folder = home;
+      options.year = 2026;
+      if (!MakeInstallation(options)) ::_exit(1);
+      const std::string settings = home + "/udata4.dat";
+      if (SettingsSection* s = OpenSettingsSection(settings.c_str(), "OPTWARN")) {
+        PutSettingFlag(s, 'D', splash ? 1 : 0);
+        CloseSettingsSection(s);
+      }
+      ::_exit(0);
     }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
     WarmCache(home);
     WarmCache(KESTROVA_TORNEL_PROGRAM);
     return true;

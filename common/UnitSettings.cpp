@@ -1,6 +1,7 @@
 #include "common/UnitSettings.h"
 
 #include <crypt.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,12 +88,39 @@ int WriteUnitSettings(const std::string& path, const UnitSettings& s) {
   return WriteFileAtomic(path.c_str(), text.data(), text.size()) == 0 ? 1 : 0;
 }
 
+namespace {
+
+// The hashing library, opened at the first password made or checked rather
+// than linked: most starts ask for no password and need not map it. Null
+// when it cannot be opened; a password then can be neither made nor matched.
+struct Crypt {
+  decltype(&crypt_gensalt_rn) gensalt = nullptr;
+  decltype(&crypt_r) hash = nullptr;
+};
+
+const Crypt* TheCrypt() {
+  static const Crypt lib = [] {
+    Crypt c;
+    void* handle = ::dlopen("libcrypt.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return c;
+    c.gensalt = reinterpret_cast<decltype(&crypt_gensalt_rn)>(::dlsym(handle, "crypt_gensalt_rn"));
+    c.hash = reinterpret_cast<decltype(&crypt_r)>(::dlsym(handle, "crypt_r"));
+    if (!c.gensalt || !c.hash) c = Crypt{};
+    return c;
+  }();
+  return lib.hash ? &lib : nullptr;
+}
+
+}  // namespace
+
 std::string HashPassword(const std::string& password) {
   if (password.empty()) return std::string();
+  const Crypt* lib = TheCrypt();
+  if (!lib) return std::string();
   char salt[CRYPT_GENSALT_OUTPUT_SIZE];
-  if (!crypt_gensalt_rn("$y$", 0, nullptr, 0, salt, sizeof salt)) return std::string();
+  if (!lib->gensalt("$y$", 0, nullptr, 0, salt, sizeof salt)) return std::string();
   auto data = std::make_unique<crypt_data>();
-  const char* hash = crypt_r(password.c_str(), salt, data.get());
+  const char* hash = lib->hash(password.c_str(), salt, data.get());
   if (!hash || hash[0] == '*') return std::string();
   return hash;
 }
@@ -117,7 +145,9 @@ bool HashOfThisKind(const std::string& hash) {
 bool PasswordMatches(const std::string& typed, const std::string& hash) {
   if (hash.empty()) return typed.empty();
   if (!HashOfThisKind(hash)) return false;
+  const Crypt* lib = TheCrypt();
+  if (!lib) return false;
   auto data = std::make_unique<crypt_data>();
-  const char* again = crypt_r(typed.c_str(), hash.c_str(), data.get());
+  const char* again = lib->hash(typed.c_str(), hash.c_str(), data.get());
   return again && again[0] != '*' && hash == again;
 }

@@ -1,6 +1,7 @@
 // Report 2: the balance sheet as of a date: assets by class, liabilities,
 // reserves and what the unit owes its members' passbooks, and the net
 // worth; optionally followed by the passbook holders' available funds.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -204,28 +205,21 @@ struct LiabilityTotals {
   }
 };
 
-// The reserve file whole: at capacity that is thousands of records.
-std::vector<ReserveRecord> ReadAllReserves(RptFailure& f) {
-  std::vector<ReserveRecord> reserves, chunk;
-  for (int first = 0;; first += 1024) {
-    const int got = ReadRecords(ReserveFile, chunk, first, 1024);
-    if (got < 0) {
-      f.Set(ERR_READ, "reserve");
-      break;
-    }
-    reserves.insert(reserves.end(), chunk.begin(), chunk.end());
-    if (got < 1024) break;
-  }
-  return reserves;
-}
-
 // Each passbook's opening balance less its opening reserves.
 void AddPassbookOpenings(const LiabilityTotals& totals, RptFailure& f) {
   if (!OpenReserveFile()) {
     f.Stop();  // shown by the store
     return;
   }
-  const std::vector<ReserveRecord> reserves = ReadAllReserves(f);
+  // The reserve file whole (at capacity thousands of records), each
+  // member's records apart.
+  std::vector<ReserveRecord> reserves;
+  if (ReadAllRecords(ReserveFile, reserves) < 0) f.Set(ERR_READ, "reserve");
+  const int members = RowCount(StoreTable::kMembers);
+  std::vector<std::vector<LONG>> reservesOf(static_cast<std::size_t>(std::max(members, 0)));
+  for (const ReserveRecord& rec : reserves)
+    if (rec.memberRow >= 0 && rec.memberRow < members && rec.account != -1)
+      reservesOf[static_cast<std::size_t>(rec.memberRow)].push_back(rec.amount);
   for (int r : RowsInUse(StoreTable::kMembers)) {
     if (f.Failed()) break;
     if (!KeyAt<MemberKey>(r)->passbook) continue;
@@ -235,8 +229,7 @@ void AddPassbookOpenings(const LiabilityTotals& totals, RptFailure& f) {
       break;
     }
     totals.Add(r, m.openingBalance);
-    for (const ReserveRecord& rec : reserves)
-      if (rec.memberRow == r && rec.account != -1) totals.Add(r, -static_cast<long long>(rec.amount));
+    for (LONG amount : reservesOf[static_cast<std::size_t>(r)]) totals.Add(r, -static_cast<long long>(amount));
   }
   CloseReserveFile();
 }
@@ -370,6 +363,9 @@ bool SumMemberLiability(const char* date, long long* scouts, long long* adults, 
 }
 
 int BuildFinancialStatement(RptContext* c) {
+  // The statement reads most of the year's records: each from a copy of
+  // its file read whole, not one system call per record.
+  RecordReadCache cache;
   RptFailure f;
   for (int& funds : ScoutActiv) funds = 0;
   SetRptTitle(c, "Financial Statement", 0);

@@ -51,6 +51,20 @@ int ReadRecords(FILE* file, std::vector<Rec>& out, int first, int count) {
   return n;
 }
 
+// Every whole record of a file, read in blocks of records. The number
+// read, or -1 on failure.
+template <class Rec>
+int ReadAllRecords(FILE* file, std::vector<Rec>& out) {
+  out.clear();
+  std::vector<Rec> block;
+  for (int first = 0;; first += 1024) {
+    const int got = ReadRecords(file, block, first, 1024);
+    if (got < 0) return -1;
+    out.insert(out.end(), block.begin(), block.end());
+    if (got < 1024) return static_cast<int>(out.size());
+  }
+}
+
 // Paths of the year's files (filled by BuildDataFileNames).
 extern char AcctPath[MAX_PATH];
 extern char BudgetPath[MAX_PATH];

@@ -74,6 +74,14 @@ const Cups* TheCups() {
   return cups.getDests ? &cups : nullptr;
 }
 
+PrinterInfo PdfPrinter(bool isDefault) {
+  PrinterInfo pdf;
+  pdf.name = kPdfPrinter;
+  pdf.pdf = true;
+  pdf.isDefault = isDefault;
+  return pdf;
+}
+
 }  // namespace
 
 std::vector<PrinterInfo> ListPrinters() {
@@ -97,15 +105,18 @@ std::vector<PrinterInfo> ListPrinters() {
     list.push_back(p);
   }
   if (cups) cups->freeDests(count, dests);
-  PrinterInfo pdf;
-  pdf.name = kPdfPrinter;
-  pdf.pdf = true;
-  pdf.isDefault = !haveDefault;
-  list.push_back(pdf);
+  list.push_back(PdfPrinter(!haveDefault));
   return list;
 }
 
 bool FindPrinter(const std::string& name, PrinterInfo* out) {
+  // The PDF printer is the program's own: printing to a file neither loads
+  // the printing service nor waits for its list of queues. No queue can
+  // share its name, as queue names hold no spaces.
+  if (strcasecmp(name.c_str(), kPdfPrinter) == 0) {
+    if (PrintersHidden()) return false;
+    return *out = PdfPrinter(false), true;
+  }
   const std::vector<PrinterInfo> list = ListPrinters();
   for (const PrinterInfo& p : list)
     if (p.name == name) return *out = p, true;

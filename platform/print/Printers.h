@@ -33,7 +33,8 @@ struct PrinterInfo {
 // Every printer, the default one marked (the CUPS default when there is
 // one, else the PDF printer). Empty when printers are hidden.
 std::vector<PrinterInfo> ListPrinters();
-// The printer of that name (exact, else without regard to case).
+// The printer of that name (exact, else without regard to case). The PDF
+// printer is found without asking CUPS, and then not marked the default.
 bool FindPrinter(const std::string& name, PrinterInfo* out);
 // The default printer; false when there is none.
 bool DefaultPrinter(PrinterInfo* out);

@@ -5,14 +5,19 @@
 #include <cups/cups.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Kernel.h"
@@ -441,6 +446,60 @@ TEST_F(PrintPdf, WithoutACupsServerThePdfPrinterIsTheLetterDefault) {
   std::string error;
   EXPECT_FALSE(printing::SubmitJob("Troop_Laser", File("none.pdf"), "Dues", 2, true, &error));
   EXPECT_NE(error.find("Troop_Laser"), std::string::npos) << error;
+  cupsSetServer(nullptr);
+}
+
+// A document printed to a PDF file asks the printing service nothing: a
+// CUPS server that listens here (and hangs up at once) is never called,
+// though a list of the printers calls it.
+TEST_F(PrintPdf, PrintingToAFileAsksCupsNothing) {
+  const std::string socketPath = File("cups.sock");
+  const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof addr.sun_path);
+  std::memcpy(addr.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(server, 8), 0);
+  cupsSetServer(socketPath.c_str());
+  std::atomic<int> calls{0};
+  std::atomic<bool> stop{false};
+  std::thread answer([&] {
+    while (!stop) {
+      const int client = ::accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client >= 0) {
+        ::close(client);
+        ++calls;
+      } else {
+        ::usleep(2000);
+      }
+    }
+  });
+  printing::PrinterInfo pdf;
+  EXPECT_TRUE(printing::FindPrinter("pdf file", &pdf));
+  EXPECT_TRUE(pdf.pdf);
+  {
+    // Checked without leaving early: the listener is stopped below.
+    CDC dc;
+    DOCINFO info;
+    info.lpszDocName = "Dues";
+    const std::string out = File("dues.pdf");
+    info.lpszOutput = out.c_str();
+    EXPECT_TRUE(dc.CreateDC(nullptr, "PDF file", nullptr, nullptr) && dc.StartDoc(&info) > 0 &&
+                dc.StartPage() > 0 && dc.EndPage() > 0 && dc.EndDoc() > 0);
+    EXPECT_TRUE(fs::exists(out));
+  }
+  EXPECT_EQ(calls, 0);
+  // Hidden printers hide it still.
+  setenv("KESTROVA_NO_PRINTERS", "1", 1);
+  EXPECT_FALSE(printing::FindPrinter("PDF file", &pdf));
+  unsetenv("KESTROVA_NO_PRINTERS");
+  printing::ListPrinters();
+  EXPECT_GT(calls, 0);  // the probe sees a call when there is one
+  stop = true;
+  answer.join();
+  ::close(server);
   cupsSetServer(nullptr);
 }
 

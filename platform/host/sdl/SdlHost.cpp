@@ -1,6 +1,5 @@
 #include "platform/host/sdl/SdlHost.h"
 
-#include <SDL.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -12,8 +11,12 @@
 #include "platform/base/Codepage.h"
 #include "platform/base/Pages.h"
 #include "platform/host/Keys.h"
+#include "platform/host/sdl/SdlLibrary.h"
 
 namespace platform {
+
+using sdl::Sdl;
+
 namespace {
 
 struct KeyMap {
@@ -89,8 +92,8 @@ SDL_HitTestResult SDLCALL hitTest(SDL_Window* win, const SDL_Point* pt, void* da
   HostClient* client = host->Client();
   if (!client) return SDL_HITTEST_NORMAL;
   int wx = 0, wy = 0;
-  SDL_GetWindowPosition(win, &wx, &wy);
-  switch (client->HitTest(host->NativeOf(SDL_GetWindowID(win)), wx + pt->x, wy + pt->y)) {
+  Sdl().GetWindowPosition(win, &wx, &wy);
+  switch (client->HitTest(host->NativeOf(Sdl().GetWindowID(win)), wx + pt->x, wy + pt->y)) {
     case HitArea::Caption: return SDL_HITTEST_DRAGGABLE;
     case HitArea::Left: return SDL_HITTEST_RESIZE_LEFT;
     case HitArea::Right: return SDL_HITTEST_RESIZE_RIGHT;
@@ -156,7 +159,7 @@ bool SessionBusAtUsualPlace() {
 // the X server (the update waits for it), at once and with success.
 void endAtFirstPresent(SDL_Window* win) {
   static const bool end = std::getenv("KESTROVA_EXIT_AT_FIRST_PRESENT") != nullptr;
-  if (end && (SDL_GetWindowFlags(win) & SDL_WINDOW_SHOWN)) {
+  if (end && (Sdl().GetWindowFlags(win) & SDL_WINDOW_SHOWN)) {
     std::fflush(nullptr);
     std::_Exit(0);
   }
@@ -165,21 +168,22 @@ void endAtFirstPresent(SDL_Window* win) {
 }  // namespace
 
 std::unique_ptr<SdlHost> SdlHost::Open() {
-  if (std::getenv("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (!sdl::Open()) return nullptr;
+  if (std::getenv("DISPLAY")) Sdl().SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  Sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Our windows are undecorated and drawn by us; the compositor must not
   // be turned off for them.
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  Sdl().SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // We draw with cairo into the window surface: an accelerated framebuffer
   // would load the OpenGL stack at start and make every window twice.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A click that brings a window the keyboard acts on it too, as the layer
   // expects. Without a window manager every window SDL shows takes the
   // keyboard (a menu's pop-up, a new dialog), and SDL would drop a click
   // read within a few milliseconds of that focus news: on a busy program
   // the click on a submenu's item or a just-shown dialog's button.
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (std::getenv("DISPLAY") && !SDL_WasInit(SDL_INIT_VIDEO)) InstallXErrorFilter();
+  Sdl().SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (std::getenv("DISPLAY") && !Sdl().WasInit(SDL_INIT_VIDEO)) InstallXErrorFilter();
   // SDL asks the session bus for an input method as its video starts. With
   // no bus named and none at the usual place, the bus library would start a
   // helper program to look for one and wait for it on every start; there is
@@ -187,26 +191,26 @@ std::unique_ptr<SdlHost> SdlHost::Open() {
   // (programs the user starts from ours see the environment unchanged).
   bool noBus = !std::getenv("DBUS_SESSION_BUS_ADDRESS") && !SessionBusAtUsualPlace();
   if (noBus) setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 1);
-  const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  const int started = Sdl().InitSubSystem(SDL_INIT_VIDEO);
   if (noBus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
   if (started != 0) return nullptr;
   std::unique_ptr<SdlHost> host(new SdlHost);
   SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+  if (Sdl().GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
     host->screenW_ = mode.w;
     host->screenH_ = mode.h;
   }
-  SDL_StartTextInput();
-  SDL_AddEventWatch(watchSizes, host.get());
+  Sdl().StartTextInput();
+  Sdl().AddEventWatch(watchSizes, host.get());
   return host;
 }
 
 SdlHost::~SdlHost() {
-  SDL_DelEventWatch(watchSizes, this);
+  Sdl().DelEventWatch(watchSizes, this);
   while (!given_.empty()) retire(given_.begin()->first);
-  for (auto& [id, w] : windows_) SDL_DestroyWindow(w);
-  for (auto& [shape, c] : cursors_) SDL_FreeCursor(c);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  for (auto& [id, w] : windows_) Sdl().DestroyWindow(w);
+  for (auto& [shape, c] : cursors_) Sdl().FreeCursor(c);
+  Sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 SDL_Window* SdlHost::Window(NativeWindow w) const {
@@ -224,17 +228,17 @@ NativeWindow SdlHost::CreateNativeWindow(const NativeWindowDesc& desc) {
   bool transient = desc.kind == NativeKind::Transient;
   if (transient) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
   std::string title = Cp1252ToUtf8(desc.caption);
-  SDL_Window* win = SDL_CreateWindow(title.c_str(), desc.x, desc.y, std::max(1, desc.width),
+  SDL_Window* win = Sdl().CreateWindow(title.c_str(), desc.x, desc.y, std::max(1, desc.width),
                                      std::max(1, desc.height), flags);
   if (!win) return 0;
   // SDL's window id is ours too: events name windows by it.
-  NativeWindow id = SDL_GetWindowID(win);
+  NativeWindow id = Sdl().GetWindowID(win);
   windows_[id] = win;
   if (transient) popups_.insert(id);
   if (desc.owner) owners_[id] = desc.owner;
-  if (!transient) SDL_SetWindowHitTest(win, hitTest, this);
+  if (!transient) Sdl().SetWindowHitTest(win, hitTest, this);
   if (desc.owner && !transient)
-    if (SDL_Window* owner = Window(desc.owner)) SDL_SetWindowModalFor(win, owner);
+    if (SDL_Window* owner = Window(desc.owner)) Sdl().SetWindowModalFor(win, owner);
   return id;
 }
 
@@ -246,16 +250,16 @@ void SdlHost::focusOwnerOf(NativeWindow w) {
     returnFocus_.erase(r);
   }
   SDL_Window* owner = target != 0 ? Window(target) : nullptr;
-  if (owner && (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN)) SDL_SetWindowInputFocus(owner);
+  if (owner && (Sdl().GetWindowFlags(owner) & SDL_WINDOW_SHOWN)) Sdl().SetWindowInputFocus(owner);
 }
 
 void SdlHost::DestroyNativeWindow(NativeWindow w) {
   auto it = windows_.find(w);
   if (it == windows_.end()) return;
-  bool shown = (SDL_GetWindowFlags(it->second) & SDL_WINDOW_SHOWN) != 0;
+  bool shown = (Sdl().GetWindowFlags(it->second) & SDL_WINDOW_SHOWN) != 0;
   retire(w);
   stale_.erase(w);
-  SDL_DestroyWindow(it->second);
+  Sdl().DestroyWindow(it->second);
   windows_.erase(it);
   popups_.erase(w);
   placed_.erase(w);
@@ -272,11 +276,11 @@ void SdlHost::MoveNativeWindow(NativeWindow w, int x, int y, int width, int heig
   // A handful of places is plenty: X reports them within moments.
   if (p.places.size() >= 8) p.places.erase(p.places.begin());
   p.places.emplace_back(x, y);
-  p.at = SDL_GetTicks();
-  SDL_SetWindowPosition(win, x, y);
+  p.at = Sdl().GetTicks();
+  Sdl().SetWindowPosition(win, x, y);
   int cw = 0, ch = 0;
-  SDL_GetWindowSize(win, &cw, &ch);
-  if (cw != width || ch != height) SDL_SetWindowSize(win, std::max(1, width), std::max(1, height));
+  Sdl().GetWindowSize(win, &cw, &ch);
+  if (cw != width || ch != height) Sdl().SetWindowSize(win, std::max(1, width), std::max(1, height));
 }
 
 void SdlHost::ShowNativeWindow(NativeWindow w, bool show) {
@@ -284,17 +288,17 @@ void SdlHost::ShowNativeWindow(NativeWindow w, bool show) {
   if (!win) return;
   if (show) {
     if (popups_.count(w))
-      if (SDL_Window* focused = SDL_GetKeyboardFocus(); focused != nullptr && focused != win)
-        returnFocus_[w] = SDL_GetWindowID(focused);
-    SDL_ShowWindow(win);
-  } else if (SDL_GetWindowFlags(win) & SDL_WINDOW_SHOWN) {
-    SDL_HideWindow(win);
+      if (SDL_Window* focused = Sdl().GetKeyboardFocus(); focused != nullptr && focused != win)
+        returnFocus_[w] = Sdl().GetWindowID(focused);
+    Sdl().ShowWindow(win);
+  } else if (Sdl().GetWindowFlags(win) & SDL_WINDOW_SHOWN) {
+    Sdl().HideWindow(win);
     focusOwnerOf(w);
   }
 }
 
 void SdlHost::SetNativeCaption(NativeWindow w, const std::string& caption) {
-  if (SDL_Window* win = Window(w)) SDL_SetWindowTitle(win, Cp1252ToUtf8(caption).c_str());
+  if (SDL_Window* win = Window(w)) Sdl().SetWindowTitle(win, Cp1252ToUtf8(caption).c_str());
 }
 
 // SDL replaces a window's surface, freeing its pixels, at the first
@@ -323,8 +327,8 @@ cairo_surface_t* SdlHost::NativeSurface(NativeWindow w, int width, int height) {
   // Not before the window shows: a window is often sized again between
   // its creation and its showing, and each surface SDL makes costs a round
   // trip to the X server. The layer asks again as it first draws.
-  if (!(SDL_GetWindowFlags(win) & SDL_WINDOW_SHOWN)) return nullptr;
-  SDL_Surface* s = SDL_GetWindowSurface(win);
+  if (!(Sdl().GetWindowFlags(win) & SDL_WINDOW_SHOWN)) return nullptr;
+  SDL_Surface* s = Sdl().GetWindowSurface(win);
   stale_.erase(w);
   // cairo's RGB24 is SDL's RGB888 (32-bit xRGB in native order); any other
   // format, or a size the window has not taken yet, is drawn apart and
@@ -362,13 +366,13 @@ void SdlHost::Present(NativeWindow w, cairo_surface_t* surface, int x, int y, in
     int x1 = std::min(x + width, own->w), y1 = std::min(y + height, own->h);
     if (x1 <= x0 || y1 <= y0) return;
     SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-    SDL_UpdateWindowSurfaceRects(win, &r, 1);
+    Sdl().UpdateWindowSurfaceRects(win, &r, 1);
     endAtFirstPresent(win);
     return;
   }
   // A surface of the layer's own: SDL may replace the window's pixels here.
   retire(w);
-  SDL_Surface* target = SDL_GetWindowSurface(win);
+  SDL_Surface* target = Sdl().GetWindowSurface(win);
   stale_.erase(w);
   if (!target) return;
   cairo_surface_flush(surface);
@@ -379,25 +383,25 @@ void SdlHost::Present(NativeWindow w, cairo_surface_t* surface, int x, int y, in
   int x0 = std::max(0, x), y0 = std::max(0, y);
   int x1 = std::min({x + width, sw, target->w}), y1 = std::min({y + height, sh, target->h});
   if (!src || x1 <= x0 || y1 <= y0) return;
-  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+  if (SDL_MUSTLOCK(target)) Sdl().LockSurface(target);
   // cairo's RGB24 is 32-bit xRGB in native order, SDL's RGB888.
-  SDL_ConvertPixels(x1 - x0, y1 - y0, SDL_PIXELFORMAT_RGB888, src + y0 * stride + x0 * 4, stride,
+  Sdl().ConvertPixels(x1 - x0, y1 - y0, SDL_PIXELFORMAT_RGB888, src + y0 * stride + x0 * 4, stride,
                     target->format->format,
                     static_cast<unsigned char*>(target->pixels) + y0 * target->pitch +
                         x0 * target->format->BytesPerPixel,
                     target->pitch);
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (SDL_MUSTLOCK(target)) Sdl().UnlockSurface(target);
   SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-  SDL_UpdateWindowSurfaceRects(win, &r, 1);
+  Sdl().UpdateWindowSurfaceRects(win, &r, 1);
   endAtFirstPresent(win);
 }
 
-DWORD SdlHost::Now() const { return static_cast<DWORD>(SDL_GetTicks()); }
+DWORD SdlHost::Now() const { return static_cast<DWORD>(Sdl().GetTicks()); }
 
 bool SdlHost::IdleUntil(std::optional<DWORD> deadline) {
-  if (!deadline) return SDL_WaitEvent(nullptr) == 1;
+  if (!deadline) return Sdl().WaitEvent(nullptr) == 1;
   LONG wait = static_cast<LONG>(*deadline - Now());
-  if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+  if (wait > 0) Sdl().WaitEventTimeout(nullptr, static_cast<int>(wait));
   return true;
 }
 
@@ -408,21 +412,21 @@ void SdlHost::syncCapture() {
   // The layer's capture holds the pointer even outside our windows.
   bool want = wantCapture_;
   if (want != captured_) {
-    SDL_CaptureMouse(want ? SDL_TRUE : SDL_FALSE);
+    Sdl().CaptureMouse(want ? SDL_TRUE : SDL_FALSE);
     captured_ = want;
   }
 }
 
 bool SdlHost::KeyWaiting() {
-  SDL_PumpEvents();
-  return SDL_HasEvent(SDL_KEYDOWN) == SDL_TRUE || SDL_HasEvent(SDL_TEXTINPUT) == SDL_TRUE;
+  Sdl().PumpEvents();
+  return Sdl().HasEvent(SDL_KEYDOWN) == SDL_TRUE || Sdl().HasEvent(SDL_TEXTINPUT) == SDL_TRUE;
 }
 
 bool SdlHost::WaitEvent(HostEvent& out, int timeoutMs) {
   syncCapture();
   SDL_Event e;
   for (;;) {
-    int got = timeoutMs > 0 ? SDL_WaitEventTimeout(&e, timeoutMs) : SDL_PollEvent(&e);
+    int got = timeoutMs > 0 ? Sdl().WaitEventTimeout(&e, timeoutMs) : Sdl().PollEvent(&e);
     if (!got) return false;
     if (translate(e, out)) {
       static const bool trace = std::getenv("KESTROVA_SDL_TRACE") != nullptr;
@@ -445,13 +449,13 @@ bool SdlHost::WaitEvent(HostEvent& out, int timeoutMs) {
 // the key itself, so the text that comes with such a press is dropped.
 void SdlHost::takeTypedText(unsigned mods, HostEvent& out) {
   SDL_Event next;
-  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 || next.type != SDL_TEXTINPUT)
+  if (Sdl().PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 || next.type != SDL_TEXTINPUT)
     return;
   std::string text = Utf8ToCp1252(next.text.text);
   // The right Alt of many keyboards is AltGr, which types characters.
   bool chord = (mods & (KMOD_CTRL | KMOD_LALT)) != 0 && !(mods & (KMOD_MODE | KMOD_RALT));
   if (!chord && text.size() != 1) return;  // composed text: its own events
-  SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+  Sdl().PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
   if (!chord) out.ch = static_cast<unsigned char>(text[0]);
 }
 
@@ -467,7 +471,7 @@ void SdlHost::takeTypedText(unsigned mods, HostEvent& out) {
 // the release is real for us.
 bool SdlHost::releasedByFocusMove(const SDL_Event& e) {
   SDL_Event ahead[16];
-  int n = SDL_PeepEvents(ahead, 16, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  int n = Sdl().PeepEvents(ahead, 16, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
   int i = 0;
   while (i < n && ahead[i].type == SDL_KEYUP) ++i;
   if (i == n || ahead[i].type != SDL_WINDOWEVENT || ahead[i].window.event != SDL_WINDOWEVENT_FOCUS_LOST ||
@@ -475,10 +479,10 @@ bool SdlHost::releasedByFocusMove(const SDL_Event& e) {
     return false;
   // Where the focus went and whether the key is still down are known once
   // SDL has read the X server's news.
-  SDL_PumpEvents();
-  SDL_Window* now = SDL_GetKeyboardFocus();
-  if (!now || SDL_GetWindowID(now) == e.key.windowID) return false;
-  return SDL_GetKeyboardState(nullptr)[e.key.keysym.scancode] != 0;
+  Sdl().PumpEvents();
+  SDL_Window* now = Sdl().GetKeyboardFocus();
+  if (!now || Sdl().GetWindowID(now) == e.key.windowID) return false;
+  return Sdl().GetKeyboardState(nullptr)[e.key.keysym.scancode] != 0;
 }
 
 bool SdlHost::translate(const SDL_Event& e, HostEvent& out) {
@@ -521,7 +525,7 @@ bool SdlHost::translate(const SDL_Event& e, HostEvent& out) {
         more.text.text[0] = 0;
         std::string one = Cp1252ToUtf8(text.substr(i, 1));
         std::strncpy(more.text.text, one.c_str(), sizeof more.text.text - 1);
-        SDL_PeepEvents(&more, 1, SDL_ADDEVENT, 0, 0);
+        Sdl().PeepEvents(&more, 1, SDL_ADDEVENT, 0, 0);
       }
       return true;
     }
@@ -539,8 +543,8 @@ bool SdlHost::translate(const SDL_Event& e, HostEvent& out) {
       // A click gives the keyboard focus to the window clicked (pop-ups
       // never take it), as a window manager would.
       if (e.type == SDL_MOUSEBUTTONDOWN && !popups_.count(e.button.windowID))
-        if (SDL_Window* win = Window(e.button.windowID); win && !(SDL_GetWindowFlags(win) & SDL_WINDOW_INPUT_FOCUS))
-          SDL_SetWindowInputFocus(win);
+        if (SDL_Window* win = Window(e.button.windowID); win && !(Sdl().GetWindowFlags(win) & SDL_WINDOW_INPUT_FOCUS))
+          Sdl().SetWindowInputFocus(win);
       out.kind = e.type == SDL_MOUSEBUTTONDOWN ? HostEvent::ButtonDown : HostEvent::ButtonUp;
       out.window = e.button.windowID;
       out.button = b;
@@ -553,7 +557,7 @@ bool SdlHost::translate(const SDL_Event& e, HostEvent& out) {
       out.window = e.wheel.windowID;
       int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
       out.delta = y * WHEEL_DELTA;
-      SDL_GetMouseState(&out.x, &out.y);
+      Sdl().GetMouseState(&out.x, &out.y);
       return y != 0;
     }
     case SDL_WINDOWEVENT:
@@ -578,9 +582,9 @@ bool SdlHost::translate(const SDL_Event& e, HostEvent& out) {
           return true;
         case SDL_WINDOWEVENT_FOCUS_LOST: {
           if (popups_.count(out.window)) return false;
-          SDL_PumpEvents();
-          SDL_Window* now = SDL_GetKeyboardFocus();
-          if (now && popups_.count(SDL_GetWindowID(now))) return false;  // it went to one of our pop-ups
+          Sdl().PumpEvents();
+          SDL_Window* now = Sdl().GetKeyboardFocus();
+          if (now && popups_.count(Sdl().GetWindowID(now))) return false;  // it went to one of our pop-ups
           out.kind = HostEvent::FocusOut;
           return true;
         }
@@ -605,20 +609,20 @@ bool SdlHost::currentPlace(NativeWindow w, int x, int y) {
   // (even after the report of the last place: SDL drops reports of the
   // place it thinks the window is at); later, the user may well drag the
   // window back to one of them.
-  return here + 1 == places.end() || SDL_GetTicks() - it->second.at >= 2000;
+  return here + 1 == places.end() || Sdl().GetTicks() - it->second.at >= 2000;
 }
 
 void SdlHost::SetCursor(CursorShape shape) {
   SDL_Cursor*& c = cursors_[shape];
-  if (!c) c = SDL_CreateSystemCursor(systemCursor(shape));
-  if (c) SDL_SetCursor(c);
+  if (!c) c = Sdl().CreateSystemCursor(systemCursor(shape));
+  if (c) Sdl().SetCursor(c);
 }
 
 std::string SdlHost::GetClipboardText() {
-  char* text = SDL_GetClipboardText();
+  char* text = Sdl().GetClipboardText();
   if (!text) return {};
   std::string out = Utf8ToCp1252(text);
-  SDL_free(text);
+  Sdl().free(text);
   // Line ends as the programs expect them in text.
   std::string crlf;
   for (size_t i = 0; i < out.size(); ++i) {
@@ -628,7 +632,7 @@ std::string SdlHost::GetClipboardText() {
   return crlf;
 }
 
-void SdlHost::SetClipboardText(const std::string& text) { SDL_SetClipboardText(Cp1252ToUtf8(text).c_str()); }
+void SdlHost::SetClipboardText(const std::string& text) { Sdl().SetClipboardText(Cp1252ToUtf8(text).c_str()); }
 
 bool HeadlessRequested(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
