@@ -114,6 +114,10 @@ bool IsWorkFolder(const std::string& work, const char* prefix) {
 
 bool IsRolloverWorkFolder(const std::string& work) { return IsWorkFolder(work, ".rollover-"); }
 
+// In a rollover's working folder: the files the move replaces are kept
+// aside, and the new ones move in.
+constexpr const char* kMovingInMark = "moving-in.mark";
+
 // A working folder that lies directly in `folder` and carries the
 // operation's prefix: a damaged journal naming any other folder is never
 // emptied.
@@ -429,20 +433,32 @@ Outcome FinishYearDeletion(const YearJournal& j) {
   return Outcome();
 }
 
+bool MarkRolloverMovingIn(const std::string& work) {
+  const std::string path = JoinPath(work, kMovingInMark);
+  StopPoint(path.c_str());
+  const int fd = filecalls::Open(path, O_WRONLY | O_CREAT | O_TRUNC);
+  return fd >= 0 && filecalls::Close(fd, path);
+}
+
 Outcome UndoRolloverMove(const YearJournal& moved) {
   if (!IsRolloverWorkFolder(moved.work)) return Outcome();
   YearJournal j = moved;
   if (j.state != "Undo") {
     // What the move did, read while every trace of it is still there: a
-    // file kept aside ("<name>.old~") goes back; one neither kept aside nor
-    // waiting in the working folder was brought where nothing was, and goes.
-    // One still waiting was never moved: the year's own stays.
+    // file kept aside ("<name>.old~") goes back. Once the moves in began
+    // (the working folder's mark), what the year's folder holds under any
+    // other moved name is the rollover's and goes, even where a move's
+    // arrival reached the disk and its departure from the working folder
+    // did not. Before (or from a run that left no mark), one neither kept
+    // aside nor waiting in the working folder was brought where nothing
+    // was, and goes; one still waiting was never moved: the year's own stays.
     j.state = "Undo";
     j.names.clear();
     j.replaced.clear();
+    const bool movingIn = FileExists(JoinPath(moved.work, kMovingInMark).c_str());
     for (const std::string& name : moved.names) {
       if (FileExists(JoinPath(moved.work, name + ".old~").c_str())) j.replaced.push_back(name);
-      else if (!FileExists(JoinPath(moved.work, name).c_str())) j.names.push_back(name);
+      else if (movingIn || !FileExists(JoinPath(moved.work, name).c_str())) j.names.push_back(name);
     }
     if (const Outcome written = WriteYearJournal(ProgramFolder, j); !written) return written;
   }
