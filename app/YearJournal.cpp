@@ -487,6 +487,23 @@ void TellNotRecovered(const std::string& what, const char* done, const Outcome& 
               MSG_ERROR);
 }
 
+// The folder of those the journal's operation changes that another copy of
+// the program holds (empty: none).
+std::string FolderHeldElsewhere(const YearJournal& j) {
+  for (const std::string* folder : {&j.folder, &j.oldFolder})
+    if (!folder->empty() && YearFolderLockedElsewhere(*folder)) return *folder;
+  return std::string();
+}
+
+// The operation, for a message: "rollover into fiscal year 2026".
+std::string OperationWords(const YearJournal& j) {
+  const std::string year = "fiscal year " + j.year;
+  if (j.operation == "Restore") return "restore of " + year;
+  if (j.operation == "Rollover") return "rollover into " + year;
+  if (j.operation == "Backup") return "backup of " + year + " in " + j.folder;
+  return "deletion of " + year;
+}
+
 // Finishes or undoes what the journal records; returns the words that tell
 // the user what was done, or an empty text when the journal must stay.
 void Recover(const YearJournal& j) {
@@ -574,12 +591,18 @@ void RecoverYearOperations() {
     DispMessage(text.c_str(), MSG_ERROR);
   } else if (j.operation.empty()) {
     // No year operation was under way.
-  } else if (const Outcome own = ActsOnOwnFiles(j); own) {
-    Recover(j);
-  } else {
+  } else if (const Outcome own = ActsOnOwnFiles(j); !own) {
     // Left as it is, for whoever looks into it; nothing it names is touched.
     const std::string text = "The journal " + YearJournalPath(ProgramFolder) + " could not be used: " + own.Text();
     DispMessage(text.c_str(), MSG_ERROR);
+  } else if (const std::string held = FolderHeldElsewhere(j); !held.empty()) {
+    // Another copy, started from another program folder whose configuration
+    // names the same folder, has it open or works on it: finishing or
+    // undoing here would change its files under it. The journal stays.
+    Tell("A " + OperationWords(j) + " that was stopped part-way when the program last ended is finished or "
+         "undone at a later start: " + YearFolderInUseText(held));
+  } else {
+    Recover(j);
   }
   TidyCopyLeftovers(ProgramFolder, {BaseName(ConfigFileName), BaseName(YearJournalPath(ProgramFolder)),
                                      BaseName(UnitSettingsPath(ProgramFolder)), BaseName(SettingsFileName),
