@@ -545,6 +545,29 @@ TEST_F(YearStopPointsTest, TheRecoveryLeavesAFolderAnotherCopyHoldsForALaterStar
   EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
 }
 
+// The rollover copies the old year while it still holds that year's folder:
+// a second copy, from another program folder naming the same folder, could
+// otherwise open it and post between the copies of two of its files. (The
+// lock passes to the new year's folder once the copies are made; nothing
+// of the rollover reads or writes the old year's files after that.)
+TEST_F(YearStopPointsTest, TheOldYearStaysLockedWhileTheRolloverCopiesIt) {
+  static std::string old;
+  static int lockedAtCopy;
+  old = fy.folder();
+  lockedAtCopy = -1;
+  SetRolloverFaultGate([](int point) {
+    if (point == -1) {
+      const int fd = ::open(old.c_str(), O_RDONLY | O_DIRECTORY);
+      lockedAtCopy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 ? 1 : 0;
+      ::close(fd);
+    }
+    return true;
+  });
+  EXPECT_EQ(DoRollover((home + "/fy2009").c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
+  SetRolloverFaultGate(nullptr);
+  EXPECT_EQ(lockedAtCopy, 1);
+}
+
 // The working folder's entry, and the copies' entries in it, reach the disk
 // before the journal says the move began: the undo reads what the move did
 // from what the working folder holds.
