@@ -135,7 +135,9 @@ class PowerCutTest : public InstallationTest {
     if (std::getenv("KESTROVA_POWER_CUT_SHOW"))
       for (int k = 0; k < tally.steps; ++k) std::printf("  step %d: %s\n", k, power_cut::Describe(k).c_str());
     std::mt19937 rng(static_cast<unsigned>(tally.steps));
-    const bool splitBefore = power_cut::SplitMoves(op.splitMoves || power_cut::SplitMoves(false));
+    // KESTROVA_POWER_CUT_SPLIT_MOVES splits the moves of every operation.
+    const bool splitBefore = power_cut::SplitMoves(false);
+    power_cut::SplitMoves(op.splitMoves || splitBefore);
     for (int k = 0;; k = std::min(k + op.stride, tally.steps)) {
       ++tally.cuts;
       for (const Tree& disk : power_cut::Disks(k, op.disks, rng)) {
