@@ -344,14 +344,25 @@ bool MoveIntoFolder(RolloverRun& run) {
   j.names = FilesIn(j.work);
   j.state = "Move";
   if (!WriteYearJournal(ProgramFolder, j)) return false;
+  // Every file the new year replaces goes aside first, and the working
+  // folder, holding them and the mark that the moves in begin, reaches the
+  // disk before the first new file takes a year's file's place. Where a
+  // move between two folders may reach its new folder before it leaves its
+  // old one, a replaced file would otherwise be lost with a kept name that
+  // never reached the disk, and the undo could not tell a new file that
+  // reached the year's folder while still in the working folder from one
+  // never moved.
   for (const std::string& name : j.names) {
     const std::string inFolder = JoinPath(run.folder, name);
     struct stat st;
-    if (::lstat(inFolder.c_str(), &st) == 0) {
-      const std::string kept = JoinPath(j.work, name + ".old~");
-      StopPoint(kept.c_str());
-      if (!filecalls::Rename(inFolder, kept)) return false;
-    }
+    if (::lstat(inFolder.c_str(), &st) != 0) continue;
+    const std::string kept = JoinPath(j.work, name + ".old~");
+    StopPoint(kept.c_str());
+    if (!filecalls::Rename(inFolder, kept)) return false;
+  }
+  if (!MarkRolloverMovingIn(j.work) || !SyncFolder(j.work)) return false;
+  for (const std::string& name : j.names) {
+    const std::string inFolder = JoinPath(run.folder, name);
     StopPoint(inFolder.c_str());
     if (!filecalls::Rename(JoinPath(j.work, name), inFolder)) return false;
   }

@@ -114,6 +114,10 @@ bool IsWorkFolder(const std::string& work, const char* prefix) {
 
 bool IsRolloverWorkFolder(const std::string& work) { return IsWorkFolder(work, ".rollover-"); }
 
+// In a rollover's working folder: the files the move replaces are kept
+// aside, and the new ones move in.
+constexpr const char* kMovingInMark = "moving-in.mark";
+
 // A working folder that lies directly in `folder` and carries the
 // operation's prefix: a damaged journal naming any other folder is never
 // emptied.
@@ -429,20 +433,32 @@ Outcome FinishYearDeletion(const YearJournal& j) {
   return Outcome();
 }
 
+bool MarkRolloverMovingIn(const std::string& work) {
+  const std::string path = JoinPath(work, kMovingInMark);
+  StopPoint(path.c_str());
+  const int fd = filecalls::Open(path, O_WRONLY | O_CREAT | O_TRUNC);
+  return fd >= 0 && filecalls::Close(fd, path);
+}
+
 Outcome UndoRolloverMove(const YearJournal& moved) {
   if (!IsRolloverWorkFolder(moved.work)) return Outcome();
   YearJournal j = moved;
   if (j.state != "Undo") {
     // What the move did, read while every trace of it is still there: a
-    // file kept aside ("<name>.old~") goes back; one neither kept aside nor
-    // waiting in the working folder was brought where nothing was, and goes.
-    // One still waiting was never moved: the year's own stays.
+    // file kept aside ("<name>.old~") goes back. Once the moves in began
+    // (the working folder's mark), what the year's folder holds under any
+    // other moved name is the rollover's and goes, even where a move's
+    // arrival reached the disk and its departure from the working folder
+    // did not. Before (or from a run that left no mark), one neither kept
+    // aside nor waiting in the working folder was brought where nothing
+    // was, and goes; one still waiting was never moved: the year's own stays.
     j.state = "Undo";
     j.names.clear();
     j.replaced.clear();
+    const bool movingIn = FileExists(JoinPath(moved.work, kMovingInMark).c_str());
     for (const std::string& name : moved.names) {
       if (FileExists(JoinPath(moved.work, name + ".old~").c_str())) j.replaced.push_back(name);
-      else if (!FileExists(JoinPath(moved.work, name).c_str())) j.names.push_back(name);
+      else if (movingIn || !FileExists(JoinPath(moved.work, name).c_str())) j.names.push_back(name);
     }
     if (const Outcome written = WriteYearJournal(ProgramFolder, j); !written) return written;
   }
@@ -469,6 +485,23 @@ void TellNotRecovered(const std::string& what, const char* done, const Outcome& 
                "); it is tried again at the next start")
                   .c_str(),
               MSG_ERROR);
+}
+
+// The folder of those the journal's operation changes that another copy of
+// the program holds (empty: none).
+std::string FolderHeldElsewhere(const YearJournal& j) {
+  for (const std::string* folder : {&j.folder, &j.oldFolder})
+    if (!folder->empty() && YearFolderLockedElsewhere(*folder)) return *folder;
+  return std::string();
+}
+
+// The operation, for a message: "rollover into fiscal year 2026".
+std::string OperationWords(const YearJournal& j) {
+  const std::string year = "fiscal year " + j.year;
+  if (j.operation == "Restore") return "restore of " + year;
+  if (j.operation == "Rollover") return "rollover into " + year;
+  if (j.operation == "Backup") return "backup of " + year + " in " + j.folder;
+  return "deletion of " + year;
 }
 
 // Finishes or undoes what the journal records; returns the words that tell
@@ -558,12 +591,18 @@ void RecoverYearOperations() {
     DispMessage(text.c_str(), MSG_ERROR);
   } else if (j.operation.empty()) {
     // No year operation was under way.
-  } else if (const Outcome own = ActsOnOwnFiles(j); own) {
-    Recover(j);
-  } else {
+  } else if (const Outcome own = ActsOnOwnFiles(j); !own) {
     // Left as it is, for whoever looks into it; nothing it names is touched.
     const std::string text = "The journal " + YearJournalPath(ProgramFolder) + " could not be used: " + own.Text();
     DispMessage(text.c_str(), MSG_ERROR);
+  } else if (const std::string held = FolderHeldElsewhere(j); !held.empty()) {
+    // Another copy, started from another program folder whose configuration
+    // names the same folder, has it open or works on it: finishing or
+    // undoing here would change its files under it. The journal stays.
+    Tell("A " + OperationWords(j) + " that was stopped part-way when the program last ended is finished or "
+         "undone at a later start: " + YearFolderInUseText(held));
+  } else {
+    Recover(j);
   }
   TidyCopyLeftovers(ProgramFolder, {BaseName(ConfigFileName), BaseName(YearJournalPath(ProgramFolder)),
                                      BaseName(UnitSettingsPath(ProgramFolder)), BaseName(SettingsFileName),

@@ -70,6 +70,12 @@ void UndoRestore(const YearJournal& journal);
 // written (nothing was changed) or the folder not flushed after: the
 // journal then stays for the next start.
 Outcome UndoRolloverMove(const YearJournal& journal);
+// Leaves in a rollover's working folder the mark that every file the move
+// replaces is kept aside there and the new files begin to move in: from
+// then on, a file the year's folder holds under a moved name and not kept
+// aside is the rollover's, wherever else it lies. False when it could not
+// be made.
+bool MarkRolloverMovingIn(const std::string& work);
 // Removes a working folder and everything in it. False (errno set) when
 // the folder is still there after.
 bool RemoveWorkFolder(const std::string& work);

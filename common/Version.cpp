@@ -34,8 +34,17 @@ int XdgOpen(const char* target) {
                         "command -v xdg-open >/dev/null 2>&1 || exit 3; "
                         "xdg-open \"$1\" >/dev/null 2>&1 </dev/null & exit 0",
                         "sh", target, nullptr};
+  // The shell, and the opener it leaves running, get none of this
+  // program's descriptors beyond the standard three: a lock held through
+  // one would outlast its closing here.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   pid_t pid = 0;
-  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return 0;
+  const int spawned =
+      posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char* const*>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return 0;
   int status = 0;
   if (waitpid(pid, &status, 0) < 0) return 0;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return 33;

@@ -52,6 +52,12 @@ int Spawn(const std::vector<std::string>& argv, const std::string& directory) {
   args.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  // The program started gets none of this one's descriptors beyond the
+  // standard three, not even for the moment between its start and the
+  // closing of those marked close-on-exec: a lock held through one (the
+  // running copy's, a year folder's) would otherwise outlast its closing
+  // here, and a second copy started then be refused.
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   pid_t pid = 0;
   const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);

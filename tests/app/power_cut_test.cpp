@@ -36,6 +36,9 @@ struct Operation {
   std::function<void()> run;
   int stride;  // a cut after every how many steps (the last step always)
   int disks;   // disks tried at each cut, at most
+  // A move between two folders may reach its new folder before it leaves
+  // its old one (a file system without a journal).
+  bool splitMoves = false;
 };
 
 // How the disks of one operation ended.
@@ -132,6 +135,9 @@ class PowerCutTest : public InstallationTest {
     if (std::getenv("KESTROVA_POWER_CUT_SHOW"))
       for (int k = 0; k < tally.steps; ++k) std::printf("  step %d: %s\n", k, power_cut::Describe(k).c_str());
     std::mt19937 rng(static_cast<unsigned>(tally.steps));
+    // KESTROVA_POWER_CUT_SPLIT_MOVES splits the moves of every operation.
+    const bool splitBefore = power_cut::SplitMoves(false);
+    power_cut::SplitMoves(op.splitMoves || splitBefore);
     for (int k = 0;; k = std::min(k + op.stride, tally.steps)) {
       ++tally.cuts;
       for (const Tree& disk : power_cut::Disks(k, op.disks, rng)) {
@@ -148,6 +154,7 @@ class PowerCutTest : public InstallationTest {
       }
       if (k == tally.steps) break;
     }
+    power_cut::SplitMoves(splitBefore);
     std::printf("[ power cut] %s: %d steps, cut after %d of them, %d disks: %d as before, %d done whole, %d part "
                 "of several, %d damaged\n",
                 op.what.c_str(), tally.steps, tally.cuts, tally.disks, tally.before, tally.after, tally.between,
@@ -202,6 +209,27 @@ TEST_F(PowerCutTest, ARolloverOntoAnExistingYearLeavesBothYearsWhole) {
   ASSERT_EQ(OpenDatabase(fy->folder().c_str(), "08", 0), 1);
   Loop({"a rollover onto an existing year",
         [&] { EXPECT_EQ(DoRollover(next.c_str(), "Feb", 2009, 2009, 1, 0, 0), 1); }, 2, 4});
+}
+
+// Where a moved file may stand in both folders, or be gone from its old
+// one before its new name reaches the disk, the undo must still tell what
+// the rollover brought from what the year had, and never lose a file of
+// the year it replaces. Sampled more thinly than the rollovers above.
+TEST_F(PowerCutTest, ARolloverWhoseMovesMayReachTheNewFolderFirstLeavesTheOldYearOrBothWhole) {
+  const std::string next = home + "/fy2009";
+  Operation op{"a rollover (moves split)", [&] { EXPECT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1); },
+               3, 4};
+  op.splitMoves = true;
+  Loop(op);
+}
+
+TEST_F(PowerCutTest, ARolloverOntoAnExistingYearWhoseMovesMayReachTheNewFolderFirstLeavesBothYearsWhole) {
+  const std::string next = MakeNextYear(home);
+  ASSERT_EQ(OpenDatabase(fy->folder().c_str(), "08", 0), 1);
+  Operation op{"a rollover onto an existing year (moves split)",
+               [&] { EXPECT_EQ(DoRollover(next.c_str(), "Feb", 2009, 2009, 1, 0, 0), 1); }, 3, 4};
+  op.splitMoves = true;
+  Loop(op);
 }
 
 TEST_F(PowerCutTest, AYearDeletionLeavesTheYearWholeOrGone) {

@@ -129,7 +129,7 @@ class StartupTest : public testing::Test {
     WireProgram();
     TheShellDialogs() = ShellDialogs{};
     MakeSample();
-    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(app.InitInstance()) << testing::PrintToString(Messages());
     automation::PumpUntilIdle();
   }
 

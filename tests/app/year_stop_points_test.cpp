@@ -3,7 +3,9 @@
 // on a power loss), followed by the next start's recovery: the books then
 // hold the old state or the new one whole, the next start says what it did,
 // and nothing the operation made is left behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -510,6 +512,60 @@ TEST_F(YearStopPointsTest, TheUndoOfAStoppedRolloverStoppedAnywhereAndRunAgainPu
   }
   EXPECT_GT(recoveries, 10);
   std::printf("[ stops    ] the undo of a rollover stopped in its move: %d\n", recoveries);
+}
+
+// A second copy, started from another program folder whose configuration
+// names the same year folder, leaves a stopped operation on that folder to
+// the copy that holds it (and says so): undoing it there would change the
+// files under the first copy. A start once the folder is free recovers it.
+TEST_F(YearStopPointsTest, TheRecoveryLeavesAFolderAnotherCopyHoldsForALaterStart) {
+  const std::string next = MakeNextYear(home, 777);
+  const Files old2009 = Snapshot(next);
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  const auto arrival = [&](const std::string& what) {
+    return what.rfind(next + "/", 0) == 0 && what.find("/.rollover-") == std::string::npos;
+  };
+  std::string where;
+  ASSERT_TRUE(StoppedAt(6, [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }, &where, arrival));
+  const Files stopped = Tree(next);
+  const std::string journal = FileBytes(YearJournalPath(home.c_str()));
+  const int elsewhere = ::open(next.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(elsewhere, LOCK_EX | LOCK_NB), 0);
+  texts->clear();
+  NextStart();
+  EXPECT_EQ(Tree(next), stopped);
+  EXPECT_EQ(FileBytes(YearJournalPath(home.c_str())), journal);
+  ASSERT_EQ(texts->size(), 1u);
+  EXPECT_NE(texts->front().find("rollover into fiscal year 2009"), std::string::npos) << texts->front();
+  EXPECT_NE(texts->front().find(next), std::string::npos) << texts->front();
+  ::close(elsewhere);
+  NextStart();
+  EXPECT_EQ(Snapshot(next), old2009);
+  EXPECT_STREQ(CurrentFiscalYear, "2008");
+  EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
+}
+
+// The rollover copies the old year while it still holds that year's folder:
+// a second copy, from another program folder naming the same folder, could
+// otherwise open it and post between the copies of two of its files. (The
+// lock passes to the new year's folder once the copies are made; nothing
+// of the rollover reads or writes the old year's files after that.)
+TEST_F(YearStopPointsTest, TheOldYearStaysLockedWhileTheRolloverCopiesIt) {
+  static std::string old;
+  static int lockedAtCopy;
+  old = fy.folder();
+  lockedAtCopy = -1;
+  SetRolloverFaultGate([](int point) {
+    if (point == -1) {
+      const int fd = ::open(old.c_str(), O_RDONLY | O_DIRECTORY);
+      lockedAtCopy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 ? 1 : 0;
+      ::close(fd);
+    }
+    return true;
+  });
+  EXPECT_EQ(DoRollover((home + "/fy2009").c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
+  SetRolloverFaultGate(nullptr);
+  EXPECT_EQ(lockedAtCopy, 1);
 }
 
 // The working folder's entry, and the copies' entries in it, reach the disk

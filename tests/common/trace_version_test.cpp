@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -102,6 +104,27 @@ int FakeOpener(const char*) {
   return 42;
 }
 }  // namespace
+
+// The desktop's opener, left running after a link is opened, holds none of
+// this program's descriptors: a lock given up here is free at once.
+TEST(Version, ALinksOpenerHoldsNoneOfTheProgramsDescriptors) {
+  TempFolder dir;
+  const std::string opener = dir / "xdg-open";
+  WriteBytes(opener, "#!/bin/sh\nsleep 1\n");
+  ::chmod(opener.c_str(), 0700);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (dir.path() + ":" + path).c_str(), 1);
+  const std::string lock = dir / "held.lock";
+  const int held = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(CWebLink("https://example.org").Open(), 33);
+  ::close(held);
+  const int again = ::open(lock.c_str(), O_RDWR);
+  EXPECT_EQ(::flock(again, LOCK_EX | LOCK_NB), 0) << "the opener holds the lock";
+  ::close(again);
+  ::setenv("PATH", path.c_str(), 1);
+}
 
 TEST(Version, ReminderIsDueAfterThePeriodAndNoPostponesIt) {
   TempFolder dir;

@@ -2,6 +2,8 @@
 // help without a manual, and the single running copy.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -90,6 +92,26 @@ TEST_F(Shell, WinExecPassesArgumentsUnquotedToTheProgram) {
   EXPECT_GT(WinExec(line.c_str(), SW_SHOWNORMAL), 31u);
   EXPECT_EQ(WaitForFile(out), "Troop 12 $HOME\n'*'\n;rm\n");
   EXPECT_EQ(WinExec("/no/such/program arg", SW_SHOWNORMAL), static_cast<UINT>(ERROR_FILE_NOT_FOUND));
+}
+
+// A lock this program held through a descriptor is free once it closes the
+// descriptor, whatever program it started meanwhile and however long that
+// one runs. (One marked close-on-exec is held by the started program only
+// for a moment during its start; one not marked, as here, as long as it
+// runs: the same fault, made to last.)
+TEST_F(Shell, AStartedProgramHoldsNoneOfTheProgramsDescriptors) {
+  const fs::path lock = dir_ / "held.lock";
+  const fs::path waits = dir_ / "waits";
+  std::ofstream(waits) << "#!/bin/sh\nsleep 1\n";
+  fs::permissions(waits, fs::perms::owner_all);
+  const int held = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  EXPECT_GT(WinExec(waits.c_str(), SW_SHOWNORMAL), 31u);
+  ::close(held);
+  const int again = ::open(lock.c_str(), O_RDWR);
+  EXPECT_EQ(::flock(again, LOCK_EX | LOCK_NB), 0) << "the started program holds the lock";
+  ::close(again);
 }
 
 TEST_F(Shell, ShellExecuteHandsDocumentsToTheDesktopOpener) {

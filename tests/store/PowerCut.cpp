@@ -48,6 +48,8 @@ struct Recording {
   int unknown = 0;
 } rec;
 
+bool splitMoves = std::getenv("KESTROVA_POWER_CUT_SPLIT_MOVES") != nullptr;
+
 int NodeOfStat(const struct stat& st) {
   const auto found = rec.byInode.find({st.st_dev, st.st_ino});
   return found == rec.byInode.end() ? -1 : found->second;
@@ -286,8 +288,7 @@ file_tree::Tree Disk(const Cut& cut, Choice everywhere, std::mt19937* rng) {
   // do not reach. (KESTROVA_POWER_CUT_SPLIT_MOVES: the name may reach its new
   // folder before it leaves its old one, as on a file system without a
   // journal.)
-  static const bool split = std::getenv("KESTROVA_POWER_CUT_SPLIT_MOVES") != nullptr;
-  for (bool shrunk = !split; shrunk;) {
+  for (bool shrunk = !splitMoves; shrunk;) {
     shrunk = false;
     for (std::size_t n = 0; n < count; ++n) {
       for (std::size_t i = 0; i < prefix[n]; ++i) {
@@ -369,6 +370,8 @@ int Stop() {
 }
 
 int Unknown() { return rec.unknown; }
+
+bool SplitMoves(bool on) { return std::exchange(splitMoves, on); }
 
 std::string Describe(int k) {
   return k >= 0 && k < static_cast<int>(rec.steps.size()) ? rec.steps[static_cast<std::size_t>(k)].what

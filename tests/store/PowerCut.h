@@ -27,6 +27,11 @@ int Stop();
 // Changes whose file or folder the recording did not know (a test of the
 // recorder's own reach: it should be 0).
 int Unknown();
+// Whether a move between two folders may reach its new folder before it
+// leaves its old one (as on a file system without a journal) in the disks
+// drawn from now on; answers the setting it replaces. At first, whether
+// KESTROVA_POWER_CUT_SPLIT_MOVES is set.
+bool SplitMoves(bool on);
 // What step `k` (from 0) did, for a report ("write fy2008/acct408.dat").
 std::string Describe(int k);
 
