@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/testing/Automation.h"
+#include "platform/window/CommCtrlDefs.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
 
@@ -29,4 +30,15 @@ inline void Press(HWND dlg, int id) {
 inline void ClickOn(HWND dlg, int id) {
   if (!automation::ClickControl(dlg, id)) ADD_FAILURE() << "no control " << id << " shows to be clicked";
   automation::PumpUntilIdle();
+}
+
+// The text of a list view's cell.
+inline std::string ListCell(HWND list, int row, int column) {
+  char text[128] = "";
+  LVITEM item{};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  return text;
 }

@@ -51,17 +51,6 @@ int RunRecordDlg(const std::string& caption, int* pos, bool adding, std::functio
   return result;
 }
 
-// The text of a list view's cell.
-inline std::string ListCell(HWND list, int row, int column) {
-  char text[128] = "";
-  LVITEM item{};
-  item.iSubItem = column;
-  item.pszText = text;
-  item.cchTextMax = sizeof text;
-  SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  return text;
-}
-
 // A click on the button or box `id` of `dlg` as the mouse gives it, and the
 // input handled: a control that is hidden or disabled takes no click.
 inline void Click(HWND dlg, int id) {

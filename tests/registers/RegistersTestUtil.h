@@ -66,17 +66,6 @@ inline void ClickListRow(HWND list, int row) {
   automation::PumpUntilIdle();
 }
 
-// The text of a cell of a list of the form (its register list).
-inline std::string ListCell(HWND list, int row, int column) {
-  char text[128] = "";
-  LVITEM item{};
-  item.iSubItem = column;
-  item.pszText = text;
-  item.cchTextMax = sizeof text;
-  SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  return text;
-}
-
 // The form's register row whose `column` reads `text`; -1 when none does.
 inline int FormRowWith(HWND list, int column, const char* text) {
   const int rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
