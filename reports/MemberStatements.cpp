@@ -170,28 +170,24 @@ std::vector<const SupportKey*> LiveLines(const TransactionDates& dates) {
 
 // The records every member's statement reads, gathered once for a build:
 // the passbook splits with their shares, the live support lines by
-// transaction and by member, and the participant records of the schedules.
+// member, and the schedules with their participant records.
 struct StatementRecords {
   LineShares shares;
-  std::unordered_map<LONG, std::vector<int>> linesById;  // rows in row order
-  std::vector<const SupportKey*> live;                   // of live transactions
   std::unordered_map<unsigned long long, ParticipantRecord> participants;
   std::vector<ScheduleRecord> schedules;  // by row
   // A support line of a transaction that is not deleted.
   struct LineOf {
     const TransKey* transaction;
     int row;
+    LONG account;  // the line's
   };
   // What each member has a share in, gathered in one pass over the lines
   // so that no member's statement walks every line of the year.
   struct MemberLines {
-    std::vector<const SupportKey*> live;  // of `live`, in its order (totals)
+    std::vector<const SupportKey*> live;  // of live transactions (totals)
     // Lines in the transactions' date order, each transaction's lines in
-    // row order (details).
+    // row order (details; for payments, of live transactions only).
     std::vector<LineOf> dated;
-    // Of live transactions, by the line's account, in the same order
-    // (payments).
-    std::unordered_map<int, std::vector<LineOf>> onAccount;
   };
   std::unordered_map<int, MemberLines> byMember;
   // Each member's opening reserves: its first reserve record of every live
@@ -221,25 +217,24 @@ struct StatementRecords {
   enum class Body { kTotals, kDetails, kPayments };
   bool Load(const char* shareItem, const char* splitItem, Body body, char* error) {
     if (!shares.Load(shareItem, splitItem, error)) return false;
-    for (int r : RowsInUse(StoreTable::kSupportLines))
-      if (const SupportKey& k = *KeyAt<SupportKey>(r); k.status == kStatusLive) linesById[k.id].push_back(r);
-    live = LiveLines(LiveTransactionDates());
-    if (body == Body::kTotals)
-      for (const SupportKey* line : live)
+    if (body == Body::kTotals) {
+      for (const SupportKey* line : LiveLines(LiveTransactionDates()))
         shares.ForEachMember(*line, [&](int member) { byMember[member].live.push_back(line); });
-    if (body != Body::kTotals)
+    } else {
+      std::unordered_map<LONG, std::vector<int>> linesById;  // live lines, in row order
+      for (int r : RowsInUse(StoreTable::kSupportLines))
+        if (const SupportKey& k = *KeyAt<SupportKey>(r); k.status == kStatusLive) linesById[k.id].push_back(r);
       for (int row : TransRowsByDate()) {
         const TransKey& t = *KeyAt<TransKey>(row);
         if (t.status == kStatusDeleted || (body == Body::kPayments && t.status != kStatusLive)) continue;
-        for (int r : LinesOf(t.id)) {
+        const auto lines = linesById.find(t.id);
+        if (lines == linesById.end()) continue;
+        for (int r : lines->second) {
           const SupportKey& line = *KeyAt<SupportKey>(r);
-          shares.ForEachMember(line, [&](int member) {
-            MemberLines& of = byMember[member];
-            if (body == Body::kDetails) of.dated.push_back({&t, r});
-            else of.onAccount[static_cast<int>(line.account)].push_back({&t, r});
-          });
+          shares.ForEachMember(line, [&](int member) { byMember[member].dated.push_back({&t, r, line.account}); });
         }
       }
+    }
     if (body != Body::kPayments) return true;
     if (ReadAllRecords(ScheduleFile, schedules) < 0) {
       Fail(error, ERR_READ, "schedule");
@@ -259,11 +254,6 @@ struct StatementRecords {
     static const MemberLines none;
     const auto it = byMember.find(member);
     return it == byMember.end() ? none : it->second;
-  }
-  const std::vector<int>& LinesOf(LONG id) const {
-    static const std::vector<int> none;
-    const auto it = linesById.find(id);
-    return it == linesById.end() ? none : it->second;
   }
 };
 
@@ -295,11 +285,9 @@ int WritePaymentDueRow(RptContext* c, const StatementRecords& records, int membe
   // Thousands of rows: put together by hand, not through printf.
   std::string start = due ? "{8}" + DateMdy(due) + "{1} {8r}" + Amount(amountDue) + "{3} " : "{20} ";
   bool any = false;
-  const auto& onAccount = records.LinesOfMember(member).onAccount;
-  const auto on = onAccount.find(account);
-  static const std::vector<StatementRecords::LineOf> none;
-  for (const StatementRecords::LineOf& of : on == onAccount.end() ? none : on->second) {
+  for (const StatementRecords::LineOf& of : records.LinesOfMember(member).dated) {
     if (error[0]) break;
+    if (of.account != account) continue;
     const TransKey& t = *of.transaction;
     if (due && CompareDates(t.date, due, DF_YYYYMMDD) < 0) continue;
     const int toEnd = CompareDates(t.date, end, DF_YYYYMMDD);
