@@ -278,7 +278,20 @@ struct PaymentRun {
   bool firstMember = true;
   int progress = 0;
   int total = 1;
+  std::vector<std::string> heads;  // each schedule's heading, by row; made once
 };
+
+// Sets schedule s's heading over the payment columns.
+void SetScheduleHeaders(RptContext* c, PaymentRun& run, int s, const char* headerText) {
+  if (static_cast<std::size_t>(s) >= run.heads.size()) run.heads.resize(static_cast<std::size_t>(s) + 1);
+  std::string& head = run.heads[static_cast<std::size_t>(s)];
+  if (head.empty()) {
+    const ScheduleKey& k = *KeyAt<ScheduleKey>(s);
+    head = F("{%d=}%s (%d - %s)", c->lineWidth, RptEscape(k.name).c_str(), static_cast<int>(k.account),
+             RptEscape(AccountName(k.account)).c_str());
+  }
+  SetRptColumnHeaders(c, {head.c_str(), headerText});
+}
 
 int WritePaymentDueRow(RptContext* c, const StatementRecords& records, int member, int account, const char* due,
                        const char* end, bool endIncluded, long long amountDue, long long* paid, char* error) {
@@ -397,16 +410,20 @@ bool WriteSchedulePayments(RptContext* c, const StatementRecords& records, const
 bool WriteMemberPaymentDetails(RptContext* c, const StatementRecords& records, const char* headerText,
                                const MemberRow& m, int member, PaymentRun& run, long long* scheduledSum,
                                long long* paidSum, int* printed, char* error) {
+  // A schedule's heading is set where the member's rows under it are
+  // written, and after the member's last schedule (the totals below may
+  // start a page under it): not for every member and schedule.
+  int headed = -1, last = -1;
   for (int s : RowsInOrder(KeyOrder::kSchedulesByAccount)) {
     if (error[0]) break;
     const ScheduleKey& k = *KeyAt<ScheduleKey>(s);
     if (k.status != kStatusLive || !Chosen(k.account)) continue;
     ReportProgress(nullptr, ++run.progress, run.total);
-    const std::string head = F("{%d=}%s (%d - %s)", c->lineWidth, RptEscape(k.name).c_str(), static_cast<int>(k.account),
-                               RptEscape(AccountName(k.account)).c_str());
-    SetRptColumnHeaders(c, {head.c_str(), headerText});
+    last = s;
     const auto taking = records.participants.find(StatementRecords::ParticipantKey(s, member));
     if (taking == records.participants.end()) continue;
+    SetScheduleHeaders(c, run, s, headerText);
+    headed = s;
     const ParticipantRecord& part = taking->second;
     long long scheduled = part.initialOwed, paid = part.initialPaid;
     if (*printed == 0) {
@@ -429,6 +446,7 @@ bool WriteMemberPaymentDetails(RptContext* c, const StatementRecords& records, c
     *paidSum += paid;
     ++*printed;
   }
+  if (!error[0] && last != headed) SetScheduleHeaders(c, run, last, headerText);
   return !error[0];
 }
 
