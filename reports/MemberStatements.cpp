@@ -6,6 +6,7 @@
 #include <string>
 #include <limits>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -86,28 +87,48 @@ std::vector<int> AccountsInOrder() {
 }
 
 // Every passbook split of the year with its members' sub-accounts, read
-// once for a build.
+// once for a build from copies of their files read whole.
 class LineShares {
  public:
   bool Load(const char* shareItem, const char* splitItem, char* error) {
+    std::vector<SplitRecord> splits;
+    if (ReadAllRecords(SplitFile, splits) < 0) {
+      Fail(error, ERR_READ, splitItem);
+      return false;
+    }
     for (const auto& [key, r] : SplitRowsByKey()) {
-      SplitRecord s;
-      if (ReadRecord(SplitFile, s, r) != 1) {
+      if (r < 0 || static_cast<std::size_t>(r) >= splits.size()) {
         Fail(error, ERR_READ, splitItem);
         return false;
       }
-      splits_.emplace(key, s);
+      splits_.emplace(key, splits[static_cast<std::size_t>(r)]);
+    }
+    std::vector<SubAccountRecord> subs;
+    if (ReadAllRecords(SubAcctFile, subs) < 0) {
+      Fail(error, ERR_READ, shareItem);
+      return false;
     }
     for (const auto& [key, rows] : ShareRowsByKey())
       for (int r : rows) {
-        SubAccountRecord s;
-        if (ReadRecord(SubAcctFile, s, r) != 1) {
+        if (r < 0 || static_cast<std::size_t>(r) >= subs.size()) {
           Fail(error, ERR_READ, shareItem);
           return false;
         }
-        shares_[key].push_back(s);
+        shares_[key].push_back(subs[static_cast<std::size_t>(r)]);
       }
     return true;
+  }
+  // Calls `each(member)` once for every member with a share of the line.
+  template <class Each>
+  void ForEachMember(const SupportKey& line, Each each) const {
+    auto it = shares_.find(LineKey(line.id, line.line));
+    if (it == shares_.end()) return;
+    const std::vector<SubAccountRecord>& of = it->second;
+    for (std::size_t i = 0; i < of.size(); ++i) {
+      bool seen = false;
+      for (std::size_t j = 0; j < i && !seen; ++j) seen = of[j].memberRow == of[i].memberRow;
+      if (!seen) each(static_cast<int>(of[i].memberRow));
+    }
   }
   const SplitRecord* Split(const SupportKey& line) const {
     auto it = splits_.find(LineKey(line.id, line.line));
@@ -149,15 +170,26 @@ std::vector<const SupportKey*> LiveLines(const TransactionDates& dates) {
 
 // The records every member's statement reads, gathered once for a build:
 // the passbook splits with their shares, the live support lines by
-// transaction, and the participant records of the schedules.
+// member, and the schedules with their participant records.
 struct StatementRecords {
   LineShares shares;
-  std::unordered_map<LONG, std::vector<int>> linesById;  // rows in row order
-  std::vector<const SupportKey*> live;                   // of live transactions
-  // For each account, the live transactions with a live line on it, in the
-  // transactions' date order.
-  std::unordered_map<int, std::vector<const TransKey*>> transactionsOn;
   std::unordered_map<unsigned long long, ParticipantRecord> participants;
+  std::vector<ScheduleRecord> schedules;  // by row
+  // A support line of a transaction that is not deleted.
+  struct LineOf {
+    const TransKey* transaction;
+    int row;
+    LONG account;  // the line's
+  };
+  // What each member has a share in, gathered in one pass over the lines
+  // so that no member's statement walks every line of the year.
+  struct MemberLines {
+    std::vector<const SupportKey*> live;  // of live transactions (totals)
+    // Lines in the transactions' date order, each transaction's lines in
+    // row order (details; for payments, of live transactions only).
+    std::vector<LineOf> dated;
+  };
+  std::unordered_map<int, MemberLines> byMember;
   // Each member's opening reserves: its first reserve record of every live
   // reserve account, as the store reads them for one member.
   std::unordered_map<int, long long> openingReserves;
@@ -167,16 +199,12 @@ struct StatementRecords {
   }
   bool LoadReserves(char* error) {
     std::map<std::pair<LONG, LONG>, int> first;  // (account, member) -> amount
-    ReserveRecord rec;
-    for (int row = 0;; ++row) {
-      const int got = ReadRecord(ReserveFile, rec, row);
-      if (got == -1) break;
-      if (got == 0) {
-        Fail(error, ERR_READ, "reserve");
-        return false;
-      }
-      first.emplace(std::make_pair(rec.account, rec.memberRow), rec.amount);
+    std::vector<ReserveRecord> reserves;
+    if (ReadAllRecords(ReserveFile, reserves) < 0) {
+      Fail(error, ERR_READ, "reserve");
+      return false;
     }
+    for (const ReserveRecord& rec : reserves) first.emplace(std::make_pair(rec.account, rec.memberRow), rec.amount);
     for (int r : AccountsOfClass("R")) {
       const AcctKey& k = *KeyAt<AcctKey>(r);
       for (auto it = first.lower_bound({k.number, std::numeric_limits<LONG>::min()});
@@ -185,51 +213,62 @@ struct StatementRecords {
     }
     return true;
   }
-  bool Load(const char* shareItem, const char* splitItem, bool withParticipants, char* error) {
+  // What a statement's body reads of the members' lines.
+  enum class Body { kTotals, kDetails, kPayments };
+  bool Load(const char* shareItem, const char* splitItem, Body body, char* error) {
     if (!shares.Load(shareItem, splitItem, error)) return false;
-    for (int r : RowsInUse(StoreTable::kSupportLines))
-      if (const SupportKey& k = *KeyAt<SupportKey>(r); k.status == kStatusLive) linesById[k.id].push_back(r);
-    live = LiveLines(LiveTransactionDates());
-    if (!withParticipants) return true;
-    for (int row : TransRowsByDate()) {
-      const TransKey& t = *KeyAt<TransKey>(row);
-      if (t.status != kStatusLive) continue;
-      for (int r : LinesOf(t.id)) {
-        std::vector<const TransKey*>& on = transactionsOn[KeyAt<SupportKey>(r)->account];
-        if (on.empty() || on.back() != &t) on.push_back(&t);
+    if (body == Body::kTotals) {
+      for (const SupportKey* line : LiveLines(LiveTransactionDates()))
+        shares.ForEachMember(*line, [&](int member) { byMember[member].live.push_back(line); });
+    } else {
+      std::unordered_map<LONG, std::vector<int>> linesById;  // live lines, in row order
+      for (int r : RowsInUse(StoreTable::kSupportLines))
+        if (const SupportKey& k = *KeyAt<SupportKey>(r); k.status == kStatusLive) linesById[k.id].push_back(r);
+      for (int row : TransRowsByDate()) {
+        const TransKey& t = *KeyAt<TransKey>(row);
+        if (t.status == kStatusDeleted || (body == Body::kPayments && t.status != kStatusLive)) continue;
+        const auto lines = linesById.find(t.id);
+        if (lines == linesById.end()) continue;
+        for (int r : lines->second) {
+          const SupportKey& line = *KeyAt<SupportKey>(r);
+          shares.ForEachMember(line, [&](int member) { byMember[member].dated.push_back({&t, r, line.account}); });
+        }
       }
     }
-    ParticipantRecord part;
-    for (int row = 0;; ++row) {
-      const int got = ReadRecord(ParticipantFile, part, row);
-      if (got == -1) break;
-      if (got == 0) {
-        Fail(error, ERR_READ, "participant");
-        return false;
-      }
-      // The first record of a member in a schedule is the one that counts.
+    if (body != Body::kPayments) return true;
+    if (ReadAllRecords(ScheduleFile, schedules) < 0) {
+      Fail(error, ERR_READ, "schedule");
+      return false;
+    }
+    std::vector<ParticipantRecord> parts;
+    if (ReadAllRecords(ParticipantFile, parts) < 0) {
+      Fail(error, ERR_READ, "participant");
+      return false;
+    }
+    // The first record of a member in a schedule is the one that counts.
+    for (const ParticipantRecord& part : parts)
       participants.emplace(ParticipantKey(part.scheduleRow, part.memberRow), part);
-    }
     return true;
   }
-  const std::vector<int>& LinesOf(LONG id) const {
-    static const std::vector<int> none;
-    const auto it = linesById.find(id);
-    return it == linesById.end() ? none : it->second;
+  const MemberLines& LinesOfMember(int member) const {
+    static const MemberLines none;
+    const auto it = byMember.find(member);
+    return it == byMember.end() ? none : it->second;
   }
 };
 
 namespace {
 
 // The records given, or gathered here for a call of its own.
-const StatementRecords* Gathered(const StatementRecords* given, StatementRecords& own, const char* shareItem,
-                                 const char* splitItem, char* error) {
+const StatementRecords* Gathered(const StatementRecords* given, StatementRecords& own, StatementRecords::Body body,
+                                 const char* shareItem, const char* splitItem, char* error) {
   if (given != nullptr) return given;
-  return own.Load(shareItem, splitItem, false, error) ? &own : nullptr;
+  return own.Load(shareItem, splitItem, body, error) ? &own : nullptr;
 }
 
 std::string DateMdy(const char* date) {
-  return std::string(date + 4, 2) + "/" + std::string(date + 6, 2) + "/" + std::string(date + 2, 2);
+  const char mdy[8] = {date[4], date[5], '/', date[6], date[7], '/', date[2], date[3]};
+  return std::string(mdy, sizeof mdy);
 }
 
 // Report 20's state for one build.
@@ -239,53 +278,61 @@ struct PaymentRun {
   bool firstMember = true;
   int progress = 0;
   int total = 1;
+  std::vector<std::string> heads;  // each schedule's heading, by row; made once
 };
+
+// Sets schedule s's heading over the payment columns.
+void SetScheduleHeaders(RptContext* c, PaymentRun& run, int s, const char* headerText) {
+  if (static_cast<std::size_t>(s) >= run.heads.size()) run.heads.resize(static_cast<std::size_t>(s) + 1);
+  std::string& head = run.heads[static_cast<std::size_t>(s)];
+  if (head.empty()) {
+    const ScheduleKey& k = *KeyAt<ScheduleKey>(s);
+    head = F("{%d=}%s (%d - %s)", c->lineWidth, RptEscape(k.name).c_str(), static_cast<int>(k.account),
+             RptEscape(AccountName(k.account)).c_str());
+  }
+  SetRptColumnHeaders(c, {head.c_str(), headerText});
+}
 
 int WritePaymentDueRow(RptContext* c, const StatementRecords& records, int member, int account, const char* due,
                        const char* end, bool endIncluded, long long amountDue, long long* paid, char* error) {
-  std::string start = due ? F("{8}%s{1} {8r}%s{3} ", DateMdy(due).c_str(), Amount(amountDue).c_str()) : "{20} ";
+  // Thousands of rows: put together by hand, not through printf.
+  std::string start = due ? "{8}" + DateMdy(due) + "{1} {8r}" + Amount(amountDue) + "{3} " : "{20} ";
   bool any = false;
-  const auto on = records.transactionsOn.find(account);
-  static const std::vector<const TransKey*> none;
-  for (const TransKey* live : on == records.transactionsOn.end() ? none : on->second) {
+  for (const StatementRecords::LineOf& of : records.LinesOfMember(member).dated) {
     if (error[0]) break;
-    const TransKey& t = *live;
+    if (of.account != account) continue;
+    const TransKey& t = *of.transaction;
     if (due && CompareDates(t.date, due, DF_YYYYMMDD) < 0) continue;
     const int toEnd = CompareDates(t.date, end, DF_YYYYMMDD);
     if (toEnd > 0 || (toEnd == 0 && !endIncluded)) continue;
-    for (int r : records.LinesOf(t.id)) {
-      if (error[0]) break;
-      const SupportKey& line = *KeyAt<SupportKey>(r);
-      if (line.account != account) continue;
-      const SubAccountRecord* found = records.shares.Of(line, member);
-      if (found == nullptr) continue;
-      const SubAccountRecord& share = *found;
-      const SplitRecord* splitFound = records.shares.Split(line);
-      if (splitFound == nullptr) {
-        FormatErrorText(error, 320, ERR_UNMATCHED, "split");
-        DispMessage(error, MSG_ERROR);
-        std::snprintf(error, 320, " ");
+    const SupportKey& line = *KeyAt<SupportKey>(of.row);
+    const SubAccountRecord* found = records.shares.Of(line, member);
+    if (found == nullptr) continue;
+    const SubAccountRecord& share = *found;
+    const SplitRecord* splitFound = records.shares.Split(line);
+    if (splitFound == nullptr) {
+      FormatErrorText(error, 320, ERR_UNMATCHED, "split");
+      DispMessage(error, MSG_ERROR);
+      std::snprintf(error, 320, " ");
+      break;
+    }
+    const SplitRecord& split = *splitFound;
+    const struct {
+      long long amount;
+      const char* label;
+    } amounts[] = {{split.factor == 0 ? share.accountAmount : share.cash, "Cash"},
+                   {share.accountAmount, "From account"}};
+    for (const auto& a : amounts) {
+      if (a.amount == 0) continue;
+      *paid += a.amount;
+      if (!Room(c, 1, error)) break;
+      const std::string row = start + "{8}" + DateMdy(t.date) + "{1} {8r}" + Amount(a.amount) + "{3} {12}" + a.label;
+      if (!WriteRptText(c, row.c_str())) {
+        Fail(error, ERR_WRITE, "R20 sched details");
         break;
       }
-      const SplitRecord& split = *splitFound;
-      const struct {
-        long long amount;
-        const char* label;
-      } amounts[] = {{split.factor == 0 ? share.accountAmount : share.cash, "Cash"},
-                     {share.accountAmount, "From account"}};
-      for (const auto& a : amounts) {
-        if (a.amount == 0) continue;
-        *paid += a.amount;
-        if (!Room(c, 1, error)) break;
-        const std::string row = start + F("{8}%s{1} {8r}%s{3} {12}%s", DateMdy(t.date).c_str(),
-                                          Amount(a.amount).c_str(), a.label);
-        if (!WriteRptText(c, row.c_str())) {
-          Fail(error, ERR_WRITE, "R20 sched details");
-          break;
-        }
-        start = "{20} ";
-        any = true;
-      }
+      start = "{20} ";
+      any = true;
     }
   }
   if (!error[0] && !any && Room(c, 1, error) && !WriteRptText(c, start.c_str()))
@@ -302,11 +349,11 @@ bool WriteSchedulePayments(RptContext* c, const StatementRecords& records, const
                            long long* paidOut, char* error) {
   long long& scheduled = *scheduledOut;
   long long& paid = *paidOut;
-  ScheduleRecord sched;
-  if (ReadRecord(ScheduleFile, sched, s) != 1) {
+  if (s < 0 || static_cast<std::size_t>(s) >= records.schedules.size()) {
     Fail(error, ERR_READ, "schedule");
     return false;
   }
+  const ScheduleRecord& sched = records.schedules[static_cast<std::size_t>(s)];
   if (!(RptPageFull(c, 4) ? NeedRptLines(c, 4) : WriteRptBlock(c, RPT_BLOCK_HEADERS))) {
     Shown(error);
     return false;
@@ -363,16 +410,20 @@ bool WriteSchedulePayments(RptContext* c, const StatementRecords& records, const
 bool WriteMemberPaymentDetails(RptContext* c, const StatementRecords& records, const char* headerText,
                                const MemberRow& m, int member, PaymentRun& run, long long* scheduledSum,
                                long long* paidSum, int* printed, char* error) {
+  // A schedule's heading is set where the member's rows under it are
+  // written, and after the member's last schedule (the totals below may
+  // start a page under it): not for every member and schedule.
+  int headed = -1, last = -1;
   for (int s : RowsInOrder(KeyOrder::kSchedulesByAccount)) {
     if (error[0]) break;
     const ScheduleKey& k = *KeyAt<ScheduleKey>(s);
     if (k.status != kStatusLive || !Chosen(k.account)) continue;
     ReportProgress(nullptr, ++run.progress, run.total);
-    const std::string head = F("{%d=}%s (%d - %s)", c->lineWidth, RptEscape(k.name).c_str(), static_cast<int>(k.account),
-                               RptEscape(AccountName(k.account)).c_str());
-    SetRptColumnHeaders(c, {head.c_str(), headerText});
+    last = s;
     const auto taking = records.participants.find(StatementRecords::ParticipantKey(s, member));
     if (taking == records.participants.end()) continue;
+    SetScheduleHeaders(c, run, s, headerText);
+    headed = s;
     const ParticipantRecord& part = taking->second;
     long long scheduled = part.initialOwed, paid = part.initialPaid;
     if (*printed == 0) {
@@ -395,6 +446,7 @@ bool WriteMemberPaymentDetails(RptContext* c, const StatementRecords& records, c
     *paidSum += paid;
     ++*printed;
   }
+  if (!error[0] && last != headed) SetScheduleHeaders(c, run, last, headerText);
   return !error[0];
 }
 
@@ -417,7 +469,7 @@ std::unordered_map<int, int> GatherMemberAcctSums(const StatementRecords& record
     candidate[k.number] = Type1Count++;
   }
   const LineShares& shares = records.shares;
-  for (const SupportKey* line : records.live) {
+  for (const SupportKey* line : records.LinesOfMember(member).live) {
     const int accounts[2] = {static_cast<int>(line->account), static_cast<int>(line->reserveAccount)};
     for (int side = 0; side < 2; ++side) {
       const int account = accounts[side];
@@ -449,7 +501,7 @@ int WriteMemberAcctTotals(RptContext* c, int member, long long* income, long lon
   if (reserves) *reserves = 0;
   if (otherReserves) *otherReserves = 0;
   StatementRecords own;
-  const StatementRecords* records = Gathered(given, own, "R9 sub-acct", "R9 split", error);
+  const StatementRecords* records = Gathered(given, own, StatementRecords::Body::kTotals, "R9 sub-acct", "R9 split", error);
   if (records == nullptr) return 0;
   const std::unordered_map<int, int> candidate = GatherMemberAcctSums(*records, member);
   if (!WriteRptBlock(c, RPT_BLOCK_HEADERS)) {
@@ -560,7 +612,7 @@ int WriteMemberTransDetails(RptContext* c, int member, long long* opening, long 
     return (cls == 'I' || cls == 'E' || cls == 'R') && Chosen(account);
   };
   StatementRecords own;
-  const StatementRecords* records = Gathered(given, own, "R17 sub-account", "R17 split", error);
+  const StatementRecords* records = Gathered(given, own, StatementRecords::Body::kDetails, "R17 sub-account", "R17 split", error);
   if (records == nullptr) return 0;
   const LineShares& shares = records->shares;
   if (!WriteRptBlock(c, RPT_BLOCK_HEADERS)) {
@@ -571,42 +623,39 @@ int WriteMemberTransDetails(RptContext* c, int member, long long* opening, long 
   AddToDate(RptFirstDate, 0, 0, -1, dayBefore);
   long long reserveSum = 0;
   int lines = 0;
-  for (int row : TransRowsByDate()) {
+  for (const StatementRecords::LineOf& of : records->LinesOfMember(member).dated) {
     if (error[0]) break;
-    const TransKey& t = *KeyAt<TransKey>(row);
-    if (t.status == kStatusDeleted) continue;
+    const TransKey& t = *of.transaction;
+    const int r = of.row;
     const bool inPeriod = DateInRange(RptFirstDate, RptSecondDate, t.date, DF_YYYYMMDD);
     const bool before = !inPeriod && DateInRange(FiscalStartDate, dayBefore, t.date, DF_YYYYMMDD);
     if (!inPeriod && !before) continue;
-    for (int r : records->LinesOf(t.id)) {
-      if (error[0]) break;
-      const SupportKey& line = *KeyAt<SupportKey>(r);
-      std::vector<int> accounts{static_cast<int>(line.account)};
-      if (line.reserveAccount != 0 && line.reserveAccount != line.account) accounts.push_back(line.reserveAccount);
-      for (int account : accounts) {
-        long long share = 0;
-        if (!shares.Share(line, account, member, &share)) continue;
-        const bool reserve = GetAcctClass(account) == 'R';
-        if (before) {
-          if (reserve) {
-            if (openingReserve) *openingReserve += share;
-          } else {
-            *opening += share;
-          }
-          continue;
+    const SupportKey& line = *KeyAt<SupportKey>(r);
+    std::vector<int> accounts{static_cast<int>(line.account)};
+    if (line.reserveAccount != 0 && line.reserveAccount != line.account) accounts.push_back(line.reserveAccount);
+    for (int account : accounts) {
+      long long share = 0;
+      if (!shares.Share(line, account, member, &share)) continue;
+      const bool reserve = GetAcctClass(account) == 'R';
+      if (before) {
+        if (reserve) {
+          if (openingReserve) *openingReserve += share;
+        } else {
+          *opening += share;
         }
-        if (!candidate(account)) {
-          if (reserve) {
-            if (otherReserves) *otherReserves += share;
-          } else {
-            *otherNet += share;
-          }
-          continue;
-        }
-        if (share == 0) continue;
-        if (!WriteTransDetailLine(c, t, r, account, share, income, expense, &reserveSum, error)) break;
-        ++lines;
+        continue;
       }
+      if (!candidate(account)) {
+        if (reserve) {
+          if (otherReserves) *otherReserves += share;
+        } else {
+          *otherNet += share;
+        }
+        continue;
+      }
+      if (share == 0) continue;
+      if (!WriteTransDetailLine(c, t, r, account, share, income, expense, &reserveSum, error)) break;
+      ++lines;
     }
   }
   if (error[0]) return 0;
@@ -739,7 +788,7 @@ void WriteReserveBalances(RptContext* c, long long currentBalance, long long res
 // One member's statement of report id: the title and address, the body,
 // the balances and the reserve footnotes. False when the run stops.
 bool WriteMemberStatement(RptContext* c, int id, int row, const MemberRow& m, const StatementRecords& records,
-                          PaymentRun& run, const CResAudit& audit, char* error) {
+                          PaymentRun& run, const CResAudit* audit, char* error) {
   const bool reserveColumns = (id == 9 || id == 17) && ReserveChosen();
   long long opening = m.openingBalance, openingReserve = 0;
   if (id == 9 || id == 17) {
@@ -785,7 +834,7 @@ bool WriteMemberStatement(RptContext* c, int id, int row, const MemberRow& m, co
   }
   if (id == 9 || id == 17) {
     const StatementFigures figures{opening, income, expense, otherNet, openingReserve, reserves, otherReserves};
-    negative = WriteStatementBalances(c, id, figures, reserveColumns, audit, row, error);
+    negative = WriteStatementBalances(c, id, figures, reserveColumns, *audit, row, error);
   }
   if (id == 20 && printed > 1 && !error[0]) WritePaymentTotals(c, scheduledSum, paidSum, error);
   if (id == 29 && !error[0]) WriteReserveBalances(c, m.currentBalance, reserveTotal, error);
@@ -803,7 +852,12 @@ bool WriteMemberStatement(RptContext* c, int id, int row, const MemberRow& m, co
 
 int BuildMemberStatements(RptContext* c) {
   const int id = c->reportId;
-  CResAudit audit;
+  // Every member's statement reads records of the same files: each from a
+  // copy of its file read whole, not one system call per record.
+  RecordReadCache cache;
+  // Report 20 shows no reserves: it needs no audit.
+  std::optional<CResAudit> audit;
+  if (id != 20) audit.emplace();
   if (id == 17)
     SetRptSubtitle(c, F("%s - %s", FormatDateLong(RptFirstDate, DF_YYYYMMDD), FormatDateLong(RptSecondDate, DF_YYYYMMDD))
                           .c_str());
@@ -826,7 +880,11 @@ int BuildMemberStatements(RptContext* c) {
   StatementRecords records;
   if (id == 9 || id == 17 || id == 20)
     if (records.Load(id == 9 ? "R9 sub-acct" : id == 17 ? "R17 sub-account" : "sub-account",
-                     id == 9 ? "R9 split" : id == 17 ? "R17 split" : "split", id == 20, error) &&
+                     id == 9 ? "R9 split" : id == 17 ? "R17 split" : "split",
+                     id == 9    ? StatementRecords::Body::kTotals
+                     : id == 17 ? StatementRecords::Body::kDetails
+                                : StatementRecords::Body::kPayments,
+                     error) &&
         id != 20)
       records.LoadReserves(error);
   for (int i = 0; i < ScoutListCount && !error[0]; ++i) {
@@ -837,7 +895,7 @@ int BuildMemberStatements(RptContext* c) {
       Fail(error, ERR_READ, "detail scout data");
       break;
     }
-    if (!WriteMemberStatement(c, id, row, m, records, run, audit, error)) break;
+    if (!WriteMemberStatement(c, id, row, m, records, run, audit ? &*audit : nullptr, error)) break;
     if (!error[0] && id != 20 && i + 1 < ScoutListCount && !EndRptPage(c, 0)) Shown(error);
     ReportProgress(nullptr, ++run.progress, run.total);
   }

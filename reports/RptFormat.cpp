@@ -1,7 +1,9 @@
 #include "reports/RptFormat.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -14,8 +16,24 @@ bool FitsDigits(long long value, int digits) {
   return value < limit;
 }
 
+// Appends `value` in decimal, right-aligned in at least `width` places
+// (the digits of printf's "%*lld" for a value >= 0).
+char* PutDecimal(char* at, unsigned long long value, int width) {
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (int pad = width - n; pad > 0; --pad) *at++ = ' ';
+  while (n > 0) *at++ = digits[--n];
+  return at;
+}
+
 }  // namespace
 
+// Reports format thousands of amounts: the text is put together by hand,
+// not through printf.
 void FormatRptAmount(long long cents, int width, char* out, std::size_t size) {
   if (size == 0) return;
   const int w = std::abs(width);
@@ -29,12 +47,32 @@ void FormatRptAmount(long long cents, int width, char* out, std::size_t size) {
     std::snprintf(out, size, "%c%.*s%c", negative ? '(' : ' ', bars, "_______________", negative ? ')' : ' ');
     return;
   }
+  if (w > 40 || (width > 0 && w < 3)) {  // no report column is this wide or narrow
+    if (width > 0) {
+      std::snprintf(out, size, negative ? "(%*lld.%2.2lld)" : " %*lld.%2.2lld ", w - 3, d, f);
+    } else {
+      if (f > 49) ++d;
+      std::snprintf(out, size, negative ? "(%*lld)" : " %*lld ", w, d);
+    }
+    return;
+  }
+  // At most 40 places and 18 digits: within the buffer.
+  char text[64];
+  char* at = text;
+  *at++ = negative ? '(' : ' ';
   if (width > 0) {
-    std::snprintf(out, size, negative ? "(%*lld.%2.2lld)" : " %*lld.%2.2lld ", w - 3, d, f);
+    at = PutDecimal(at, static_cast<unsigned long long>(d), w - 3);
+    *at++ = '.';
+    *at++ = static_cast<char>('0' + f / 10);
+    *at++ = static_cast<char>('0' + f % 10);
   } else {
     if (f > 49) ++d;
-    std::snprintf(out, size, negative ? "(%*lld)" : " %*lld ", w, d);
+    at = PutDecimal(at, static_cast<unsigned long long>(d), w);
   }
+  *at++ = negative ? ')' : ' ';
+  const std::size_t n = std::min(static_cast<std::size_t>(at - text), size - 1);
+  std::memcpy(out, text, n);
+  out[n] = '\0';
 }
 
 std::string FormatRptAmount(long long cents, int width) {

@@ -1,6 +1,8 @@
 // The money and percentage fields of the reports.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "reports/RptFormat.h"
 #include "reports/RptMarkup.h"
 
@@ -25,8 +27,18 @@ TEST(RptFormatTest, Amounts) {
       {10000, 5, " _____ "},
       {100000000000000000LL, 18, " _______________ "},  // at most 15 underscores
       {300000000000LL, 16, "    3000000000.00 "},        // past 32 bits
+      {99950, -3, " 1000 "},                             // rounding may add a place
+      {LLONG_MIN, 20, "(92233720368547758.08)"},
+      {LLONG_MIN, -20, "(   92233720368547758)"},
+      {5, 2, " 0.05 "},  // fields too narrow for the cents keep them
+      {-5, 1, "(0 .05)"},
+      {123, 42, "                                       1.23 "},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatRptAmount(c.cents, c.width), c.text) << c.cents << " " << c.width;
+  // A short buffer gets the start of the text.
+  char shortText[6];
+  FormatRptAmount(-123456, 10, shortText, sizeof shortText);
+  EXPECT_STREQ(shortText, "(   1");
 }
 
 TEST(RptFormatTest, Percentages) {
