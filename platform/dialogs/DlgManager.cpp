@@ -371,7 +371,9 @@ INT_PTR RunModal(HWND h, HWND owner) {
   INT_PTR result = d && d->ended ? d->result : obj->m_nModalResult;
   if (d && owner && d->ownerWasEnabled) EnableWindow(owner, TRUE);
   if (IsWindow(h)) {
-    if (owner && IsWindow(owner) && GetActiveWindow() == h) SetActiveWindow(owner);
+    // An owner still disabled (by a modal loop of its own) takes no keys:
+    // the window layer then hands them to the window over it.
+    if (owner && IsWindowEnabled(owner) && GetActiveWindow() == h) SetActiveWindow(owner);
     DestroyWindow(h);
   }
   return result;
@@ -420,7 +422,7 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
     // activated.
     if (d->owner && d->ownerWasEnabled) EnableWindow(d->owner, TRUE);
     d->ownerWasEnabled = false;
-    if (d->owner && IsWindow(d->owner) && GetActiveWindow() == dialog) SetActiveWindow(d->owner);
+    if (d->owner && IsWindowEnabled(d->owner) && GetActiveWindow() == dialog) SetActiveWindow(d->owner);
   }
   ShowWindow(dialog, SW_HIDE);
   return TRUE;

@@ -196,6 +196,29 @@ HWND ServedBy(HWND popup) {
   return from && !transient(from) ? from : nullptr;
 }
 
+HWND ActivationHeir(HWND leaving) {
+  WindowImpl* w = Get(leaving);
+  if (!w) return nullptr;
+  auto candidate = [w](HWND h) { return h && h != w && Get(h) && Shown(h); };
+  HWND heir = nullptr;
+  if (candidate(w->owner)) heir = w->owner;
+  else if (HWND served = ServedBy(w); candidate(served)) heir = served;
+  else if (candidate(w->activatedFrom)) heir = w->activatedFrom;
+  // A window a modal loop disabled passes the activation up to the shown
+  // window it owns, topmost first, until one can take the keys: the modal
+  // dialog on top. The walk goes up the owner chain, so it ends.
+  while (heir && !IsWindowEnabled(heir)) {
+    HWND over = nullptr;
+    for (HWND h : TopLevelOrder())
+      if (h != w && h->owner == heir && Shown(h) && !h->destroying) {
+        over = h;
+        break;
+      }
+    heir = over;
+  }
+  return heir;
+}
+
 void Release(HWND hwnd) {
   if (hwnd && hwnd->dead && hwnd->calls == 0) delete hwnd;
 }
@@ -403,10 +426,7 @@ BOOL DestroyWindow(HWND hwnd) {
   }
   if (s.capture && (s.capture == w || IsChild(w, s.capture))) ReleaseCapture();
   if (s.active == w) {
-    HWND next = nullptr;
-    if (w->owner && Get(w->owner) && Shown(w->owner) && IsWindowEnabled(w->owner)) next = w->owner;
-    // An unowned menu or list gives the activation back to the window it served.
-    else if (HWND served = ServedBy(w); served && Shown(served) && IsWindowEnabled(served)) next = served;
+    HWND next = ActivationHeir(w);
     SendMessage(w, WM_NCACTIVATE, FALSE, 0);
     SendMessage(w, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(next));
     s.active = nullptr;
@@ -744,10 +764,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     if (IsTop(w)) {
       platform::GetHost().ShowNativeWindow(w->native, false);
       if (s.active == w) {
-        HWND next = w->owner && Shown(w->owner) ? w->owner : nullptr;
-        if (!next)
-          if (HWND served = ServedBy(w); served && Shown(served)) next = served;
-        if (next) SetActiveWindow(next);
+        if (HWND next = ActivationHeir(w)) SetActiveWindow(next);
         else {
           SendMessage(w, WM_NCACTIVATE, FALSE, 0);
           SendMessage(w, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);

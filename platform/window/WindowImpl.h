@@ -189,6 +189,11 @@ void RaiseTopLevel(HWND hwnd);
 // none of these, or for an unowned one the window that was active when it
 // took the keyboard); null for any other window.
 HWND ServedBy(HWND popup);
+// The window that takes the activation from `leaving`, a top-level window
+// being hidden or destroyed while active: its owner, else the window it
+// served, else the one active before it. One disabled by a modal loop gets
+// none; the enabled window shown over it (the modal dialog on top) does.
+HWND ActivationHeir(HWND leaving);
 // The deepest visible window at a point given in the window coordinates of
 // `top` (any window): a disabled child takes the point for its parent.
 HWND DeepestAt(HWND top, POINT windowPt);

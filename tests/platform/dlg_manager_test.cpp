@@ -1,5 +1,7 @@
 // The dialog manager: tab order and groups, the default push button, Enter
 // and Esc, access keys, modal runs through the automation.
+#include <functional>
+
 #include "dlg_support.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/framework/CWinApp.h"
@@ -288,6 +290,62 @@ TEST_F(DialogTest, TheOwnerIsDisabledWhileAModalDialogRuns) {
   EXPECT_EQ(ownerInside, owner);
   EXPECT_TRUE(IsWindowEnabled(owner));
   EXPECT_EQ(GetActiveWindow(), owner);
+}
+
+// The main window is disabled while a modal dialog (a register, say) has
+// the keys. A window owned by the main window that comes and goes over the
+// dialog, hidden, destroyed or ended as a modal dialog of its own, hands the
+// activation to the dialog, never to the disabled main window, and the keys
+// typed next reach the dialog.
+TEST_F(DialogTest, AWindowOwnedByADisabledOwnerHandsTheKeysToTheModalDialogOverIt) {
+  CWnd* main = open();
+  SetActiveWindow(main->m_hWnd);
+  struct Step {
+    const char* name;
+    std::function<void()> comeAndGo;
+  };
+  const Step steps[] = {
+      {"hidden", [&] {
+         TestDialog pop;
+         ASSERT_TRUE(pop.Create(7001, main));
+         pop.ShowWindow(SW_SHOW);
+         automation::PumpUntilIdle();
+         ASSERT_EQ(::GetActiveWindow(), pop.m_hWnd);
+         pop.ShowWindow(SW_HIDE);
+       }},
+      {"destroyed", [&] {
+         TestDialog pop;
+         ASSERT_TRUE(pop.Create(7001, main));
+         pop.ShowWindow(SW_SHOW);
+         automation::PumpUntilIdle();
+         ASSERT_EQ(::GetActiveWindow(), pop.m_hWnd);
+         pop.DestroyWindow();
+       }},
+      {"modal", [&] {
+         TestDialog inner;
+         inner.m_pParentWnd = main;
+         automation::OnDialog("Test Dialog", [](HWND h) { EndDialog(h, IDOK); }, IDCANCEL);
+         EXPECT_EQ(inner.DoModal(), IDOK);
+       }},
+  };
+  TestDialog modal;
+  automation::OnDialog("Test Dialog", [&](HWND h) {
+    ASSERT_FALSE(IsWindowEnabled(main->m_hWnd));
+    HWND name = ::GetDlgItem(h, kName);
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.name);
+      ::SetFocus(name);
+      ::SetWindowText(name, "");
+      step.comeAndGo();
+      automation::PumpUntilIdle();
+      EXPECT_EQ(::GetActiveWindow(), h);
+      type("ab");
+      char text[16] = "";
+      ::GetWindowText(name, text, sizeof text);
+      EXPECT_STREQ(text, "ab");
+    }
+  }, IDCANCEL);
+  modal.DoModal();
 }
 
 }  // namespace

@@ -317,6 +317,36 @@ TEST_F(RegisterCellsTest, TabMovesThroughTheRowsCellsAsTheTreasurerTypes) {
   EXPECT_EQ(fixture::FiscalYear::Balance(520) - income, 2500);
 }
 
+// A purchase of equipment typed in one go over the main window, which the
+// register's modal run disables: the register keeps the keys from the
+// support account's Tab to the Enter that saves the row with its notes,
+// which describe the new item.
+TEST_F(RegisterCellsTest, AnEquipmentPurchaseTypedAtFullSpeedKeepsTheKeysInTheRegister) {
+  const int equipment = fixture::FiscalYear::Balance(399);
+  const HWND main = CreateWindowEx(0, "Static", "Kestrova", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                                   nullptr, nullptr, nullptr);
+  ASSERT_NE(main, nullptr);
+  SetActiveWindow(main);
+  RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL) {
+    ASSERT_FALSE(IsWindowEnabled(main));
+    grid->SetFocus();
+    automation::PumpUntilIdle();
+    automation::TypeText("\tCanoe\t75.00\t\t\t399\tcanoe C-1\n");
+    automation::PumpUntilIdle();
+    EXPECT_EQ(GetActiveWindow(), h);
+    const HWND focus = GetFocus();
+    EXPECT_TRUE(focus == h || IsChild(h, focus)) << "the keys left the register";
+    ROWCOL saved = 0;
+    for (ROWCOL r = 1; r <= grid->GetRowCount(); ++r)
+      if (Value(grid, r, kColDescription) == "Canoe" && !Value(grid, r, kColId).empty()) saved = r;
+    ASSERT_NE(saved, 0u) << "Enter saved the row";
+    EXPECT_EQ(Value(grid, saved, kColNotes), "canoe C-1");
+    ClickOn(h, IDCANCEL);
+  });
+  EXPECT_EQ(fixture::FiscalYear::Balance(399) - equipment, 7500);
+  DestroyWindow(main);
+}
+
 TEST_F(RegisterCellsTest, TabAndShiftTabMoveBetweenCellsFromEveryCellType) {
   const int income = fixture::FiscalYear::Balance(520);
   RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL row) {

@@ -4,8 +4,10 @@
 // display, the keyboard comes back to the register when the list closes,
 // and one screen shot of the register with its list is written beside the
 // test program for a person to look at. Keys typed on that server move
-// between a new row's cells, over the month's drop-down list too. The
-// buttons of the row being edited keep inside its dotted borders.
+// between a new row's cells, over the month's drop-down list too, and an
+// equipment purchase typed at full speed over a disabled main window keeps
+// the keys in the register. The buttons of the row being edited keep inside
+// its dotted borders.
 #include <SDL.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -226,6 +228,54 @@ TEST_F(RegisterDisplayKeys, TabFromTheMonthsListGoesOnToTheNextCellAndShiftTabCo
     EXPECT_FALSE(grid.IsRowClean()) << "the new row is still in edit, not saved or reset by a button";
     dialog.DestroyWindow();
   }
+}
+
+// An equipment purchase typed in one go on the display, over a main window
+// the register's modal run has disabled: the register keeps the keys to
+// the Enter that saves the row with its notes.
+TEST_F(RegisterDisplayKeys, AnEquipmentPurchaseTypedAtFullSpeedKeepsTheKeysInTheRegister) {
+  fixture::FiscalYear fy;
+  ResetXferDefaults();
+  GXInitLibrary(new CGXControlFactory);
+  const int equipment = fixture::FiscalYear::Balance(399);
+  CWnd main;
+  ASSERT_TRUE(main.CreateEx(0, "Static", "Kestrova", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 700), nullptr, 0));
+  PumpFor(200);
+  {
+    CTransGDlg dialog;
+    dialog.m_account = fixture::FiscalYear::Account(101);
+    ASSERT_TRUE(dialog.Create(IDD_TRANSGRID, &main));
+    main.EnableWindow(FALSE);
+    dialog.SetWindowPos(nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dialog.ShowWindow(SW_SHOW);
+    PumpFor(300);
+    ::SendMessage(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_TRG_INSERT, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(::GetDlgItem(dialog.m_hWnd, IDC_TRG_INSERT)));
+    PumpFor(300);
+    CTransGrid& grid = dialog.Grid();
+    ROWCOL row = 0, col = 0;
+    grid.GetCurrentCell(row, col);
+    grid.SetFocus();
+    grid.SetCurrentCell(row, kColNumber);
+    PumpFor(200);
+    // xdotool types a line feed as a key no keyboard has: Enter is its own key.
+    ASSERT_EQ(xdotool::RunWhilePumping({xdo, "type", "--delay", "0", "\tCanoe\t75.00\t\t\t399\tcanoe C-1"}), 0);
+    ASSERT_EQ(xdotool::RunWhilePumping({xdo, "key", "--delay", "0", "Return"}), 0);
+    PumpFor(500);
+    EXPECT_EQ(::GetActiveWindow(), dialog.m_hWnd);
+    const HWND focus = ::GetFocus();
+    EXPECT_TRUE(focus == dialog.m_hWnd || ::IsChild(dialog.m_hWnd, focus)) << "the keys left the register";
+    ROWCOL saved = 0;
+    for (ROWCOL r = 1; r <= grid.GetRowCount(); ++r)
+      if (std::string(grid.GetCellValue(r, kColDescription)) == "Canoe" && !grid.GetCellValue(r, kColId).IsEmpty())
+        saved = r;
+    ASSERT_NE(saved, 0u) << "Enter saved the row";
+    EXPECT_EQ(std::string(grid.GetCellValue(saved, kColNotes)), "canoe C-1");
+    main.EnableWindow(TRUE);
+    dialog.DestroyWindow();
+  }
+  EXPECT_EQ(fixture::FiscalYear::Balance(399) - equipment, 7500);
+  main.DestroyWindow();
 }
 
 }  // namespace
