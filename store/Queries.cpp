@@ -1,7 +1,5 @@
 #include "store/Queries.h"
 
-#include "store/EquipmentAccount.h"
-
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
