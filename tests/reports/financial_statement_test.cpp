@@ -120,6 +120,24 @@ TEST_F(FinancialStatementTest, ALineOnAReserveAccountSplitToAPassbookReservesFor
   CloseReserveFile();
 }
 
+// A reserve account the rollover dropped leaves its records behind with
+// the member and the amount kept and no account: they reserve nothing, and
+// Anna still has 10.00 available.
+TEST_F(FinancialStatementTest, ReserveRecordsOfADroppedAccountReserveNothing) {
+  ASSERT_EQ(OpenReserveFile(), 1);
+  std::fseek(ReserveFile, 0, SEEK_END);
+  const int end = static_cast<int>(std::ftell(ReserveFile) / kReserveRecordSize);
+  ASSERT_EQ(WriteRecord(ReserveFile, ReserveRecord{fixture::kAnna, -1, 5000}, end), 1);
+  CloseReserveFile();
+  SelectByClass(2);
+  std::snprintf(RptSecondDate, sizeof RptSecondDate, "20081231");
+  RptOptionD = 1;
+  const auto body = Build(2, BuildFinancialStatement);
+  EXPECT_TRUE(Has(body, "{13} {17}Passbook Holders {30}Scouts {1} {9r}     20.00 "));
+  EXPECT_TRUE(Has(body, "{30} {30.}Net Worth{1} {9r}   1140.00 "));
+  EXPECT_TRUE(Has(body, "{28}Smith, Anna {3} {9r}     10.00  "));
+}
+
 TEST_F(FinancialStatementTest, AttachmentListsAvailableFundsAndMarksOverspentReserves) {
   // Anna spends 40.00 of the camp reserve though 30.00 was held for her;
   // Ben left the unit on March 1st.
