@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/base/Collections.h"
 #include "store/AccountStore.h"
@@ -66,6 +67,38 @@ TEST(ReserveAudit, TheLaterInitialReserveCountsAndEachAccountOnItsOwn) {
     AppendReserve(kBen, 720, c.otherAccount);
     CResAudit audit;
     EXPECT_EQ(audit.IsNegative(kBen), c.flagged) << c.first << " " << c.second;
+  }
+}
+
+// A line whose split was written twice counts by its last split record:
+// Anna's 40.00 from the camp reserve (30.00 held for her) overspends it as
+// a spending (factor -1) and not as money put into the reserve (factor 1).
+TEST(ReserveAudit, ALineCountsByItsLastSplitRecord) {
+  struct {
+    int first, last;
+    int flagged;
+  } cases[] = {{1, -1, 1}, {-1, 1, 0}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.last));
+    fixture::FiscalYear fy;
+    LONG id = 0;
+    fixture::SpendAnnaReserve(4000, &id);
+    int row = -1;
+    for (int r = 0; r < SplitTable.rowCount; ++r)
+      if (SplitTable.keys[static_cast<size_t>(r)] / 10 == id) row = r;
+    ASSERT_GE(row, 0);
+    SplitRecord split;
+    ASSERT_EQ(ReadRecord(SplitFile, split, row), 1);
+    split.factor = c.first;
+    ASSERT_EQ(WriteRecord(SplitFile, split, row), 1);
+    std::fseek(SplitFile, 0, SEEK_END);
+    const int end = static_cast<int>(std::ftell(SplitFile) / kSplitRecordSize);
+    ASSERT_GT(end, row);
+    split.factor = c.last;
+    ASSERT_EQ(WriteRecord(SplitFile, split, end), 1);
+    ASSERT_EQ(fy.Reopen(), 1);
+    CResAudit audit;
+    EXPECT_EQ(audit.IsNegative(kAnna), c.flagged);
   }
 }
 
