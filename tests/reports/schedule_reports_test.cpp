@@ -88,6 +88,30 @@ TEST_F(ScheduleReportsTest, TrackerMarksPaidAndOpenPaymentsPerSchedule) {
   }
 }
 
+// A schedule deleted, or marked in its record, is not tracked: its
+// participants' payments are left out with it.
+TEST_F(ScheduleReportsTest, TrackerLeavesOutDeletedAndMarkedSchedules) {
+  int pos = -1;
+  ASSERT_EQ(FindScheduleByName(0, "Camp Fee", &pos), 1);
+  const int row = ScheduleTable.byName[static_cast<std::size_t>(pos)];
+  for (const char status : {kStatusDeleted, kStatusMarked}) {
+    SCOPED_TRACE(static_cast<int>(status));
+    ASSERT_EQ(OpenScheduleFiles(), 1);
+    ScheduleRecord camp;
+    ASSERT_EQ(ReadRecord(ScheduleFile, camp, row), 1);
+    camp.status = status;
+    ASSERT_EQ(WriteRecord(ScheduleFile, camp, row), 1);
+    CloseScheduleFiles();
+    ASSERT_EQ(year_->Reopen(), 1);
+    RptContext* c = Status(32, 1 | 2, 'Y');
+    ASSERT_EQ(BuildScheduleTrackerReport(c), 1);
+    EXPECT_EQ(RecordsWith("Payments: 3 at $5.00").size(), 1u);
+    EXPECT_TRUE(RecordsWith("Payments: 2 at mixed amounts").empty());
+    EXPECT_TRUE(RecordsWith("$25.00").empty());
+    FreeRptTables();
+  }
+}
+
 TEST_F(ScheduleReportsTest, ScheduleListWithParticipants) {
   RptContext* c = Run(28);
   RptOrder = 'A';
