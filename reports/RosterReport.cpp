@@ -165,6 +165,7 @@ int BuildRosterReport(RptContext* c) {
       if (!(RptOptionG && grouped && scouts))
         ok = RptPageFull(c, 7) ? Room(c, 7, error) : WriteRptBlock(c, RPT_BLOCK_HEADERS) != 0;
     }
+    const std::vector<std::string> block = RosterBlock(m, k.type == 1, extended, grouped);
     if (ok && grouped) {
       const std::string name = SubunitGroupName(m.subunit);
       if (!haveGroup || CompareNoCase(name.c_str(), group.c_str()) != 0) {
@@ -172,10 +173,11 @@ int BuildRosterReport(RptContext* c) {
           ok = Ended(c, error) && WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS);
         haveGroup = true;
         group = name;
-        if (ok && k.type == 0) ok = WriteSubunitHeader(c, group.c_str(), 3) != 0;
+        // A heading never ends a page: it goes on the page that has room
+        // for it and its first member's whole block.
+        if (ok && k.type == 0) ok = WriteSubunitHeader(c, group.c_str(), static_cast<int>(block.size())) != 0;
       }
     }
-    const std::vector<std::string> block = RosterBlock(m, k.type == 1, extended, grouped);
     // Room for the whole block, so that it never runs into the footer.
     if (ok) ok = Room(c, static_cast<int>(block.size()), error);
     if (!ok || !WriteBlock(c, block)) Fail(error, ERR_WRITE, "R8 details");

@@ -180,4 +180,35 @@ TEST_F(RosterReportTest, AMembersBlockNeverRunsIntoTheFooter) {
   }
 }
 
+// A patrol's heading never ends a page: it goes over with its first
+// scout's block. One scout to a patrol, with blocks of two to five lines,
+// each added before the others so that page ends fall at every line of a
+// group.
+TEST_F(RosterReportTest, AGroupsHeadingNeverEndsAPage) {
+  int pageEnds = 0;
+  for (int i = 0; i < 40; ++i) {
+    const std::string last = "Scout" + std::to_string(10 + i);
+    const std::string patrol = "P" + std::to_string(99 - i);
+    const int row = AddPerson(0, last.c_str(), "Sam", patrol.c_str(), "20070901");
+    Change(row, [i](MemberRow& m) {
+      if (i % 4 > 0) SetText(m.address1, "1 Long Road");
+      if (i % 4 > 1) SetText(m.address2, "Unit 2");
+      if (i % 4 > 2) SetText(m.city, "Springfield");
+    });
+    if (i < 10) continue;
+    RptContext* c = Roster('Y', 0, 0);
+    ASSERT_EQ(BuildRosterReport(c), 1);
+    const auto r = Records();
+    // A page ends with its body, three footer records and the page break.
+    for (std::size_t k = 0; k < r.size(); ++k) {
+      if (r[k] != "{ff}") continue;
+      ASSERT_GE(k, 4u);
+      EXPECT_EQ(r[k - 4].find("{77.}"), std::string::npos) << i << ": " << r[k - 4];
+      ++pageEnds;
+    }
+    FreeRptTables();
+  }
+  EXPECT_GT(pageEnds, 0);
+}
+
 }  // namespace
