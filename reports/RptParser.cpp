@@ -119,6 +119,11 @@ void ReadGroup(const std::string& s, std::size_t& cursor, SegmentMarks& m, RptSe
   }
 }
 
+// A box spans at most this many lines below its first and is at most this
+// many device units wide: far beyond any page, so only damage reaches them.
+constexpr int kMostBoxLines = 500;
+constexpr double kMostBoxUnits = 1e6;
+
 // A rule's or box's place and size: a box's height is in lines of the
 // font, and a box far taller than any page is damage.
 void PlaceRule(RptSegment* out, const SegmentMarks& m, int extra, int length, float x, float y, float fontHeight,
@@ -126,7 +131,7 @@ void PlaceRule(RptSegment* out, const SegmentMarks& m, int extra, int length, fl
   out->ruleX = x;
   out->ruleY = m.boxHeight >= 0 ? y : y - fontHeight / 2;
   out->ruleLength = length;
-  extra = std::min(extra, 500);
+  extra = std::min(extra, kMostBoxLines);
   if (extra > 0) {
     out->boxHeight = static_cast<int>((extra + 1) * fontHeight);
     out->ruleLength += penWidth[out->ruleType];
@@ -246,9 +251,11 @@ void RptParser::PlaceRuleOrBox(const Marks& m, RptSegment* out) const {
   int length = ColumnWidth(m);
   int extra = m.extra;
   if (m.boxWidth >= 0 || m.boxHeight >= 0) {
-    length = static_cast<int>((m.boxWidth > 0 ? m.boxWidth : 0) * scale_);
+    // Held in range before they become whole numbers: a size in inches
+    // over a font height near 0 is beyond any int.
+    length = static_cast<int>(std::min(std::max(m.boxWidth, 0.0) * scale_, kMostBoxUnits));
     const float h = FontHeight(font);
-    extra = h > 0 ? static_cast<int>((m.boxHeight > 0 ? m.boxHeight : 0) * scale_ / h - 1) : 0;
+    extra = h > 0 ? static_cast<int>(std::min(std::max(m.boxHeight, 0.0) * scale_ / h - 1, double{kMostBoxLines})) : 0;
   }
   PlaceRule(out, m, extra, length, x, y, FontHeight(font), c_->penWidth);
 }

@@ -72,6 +72,23 @@ TEST_F(RptParserTest, RulesAndBoxes) {
   EXPECT_EQ(s[0].boxHeight, static_cast<int>((static_cast<int>(100 / h - 1) + 1) * h));
 }
 
+// A box's size from a damaged file: inches beyond any page, or a height
+// over a font height near 0, are held to the most a box may be rather than
+// overflowing into a negative size.
+TEST_F(RptParserTest, ABoxBeyondAnyPageIsHeldToTheMost) {
+  RptParser p(c_, 0, 0, 100);
+  const std::string huge(45, '6');
+  auto s = Parse(p, ("{*" + huge + ",1.0:}").c_str());
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].ruleLength, 1000000 + c_->penWidth[3]);
+  EXPECT_GT(s[0].boxLines, 0);
+  c_->fontHeight[4] = 1e-30f;
+  s = Parse(p, "{*1.0,1.0:}");
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].ruleLength, 100 + c_->penWidth[3]);
+  EXPECT_EQ(s[0].boxLines, 501);
+}
+
 TEST_F(RptParserTest, FontsHeightsPositionsAndBreaks) {
   RptParser p(c_, 0, 0, 100);
   // A header line draws in font 1, leaves font 4, and is as tall as its tallest font.
