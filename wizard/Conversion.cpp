@@ -1,5 +1,6 @@
 #include "wizard/Conversion.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "common/FileUtil.h"
@@ -30,8 +31,11 @@ void SetWriteFaultHook(WriteFaultHook hook) { writeFault = std::move(hook); }
 bool WriteFaults(const std::string& path) { return writeFault && writeFault(path); }
 void SetFileCallHook(FileCallHook hook) { fileCallFault = std::move(hook); }
 bool CallFails(FileCall call, const std::string& path) {
-  if ((call == FileCall::kWrite || call == FileCall::kReplace) && WriteFaults(path)) return true;
-  return fileCallFault && fileCallFault(call, path);
+  const bool fails = ((call == FileCall::kWrite || call == FileCall::kReplace) && WriteFaults(path)) ||
+                     (fileCallFault && fileCallFault(call, path));
+  // As a full disk would: its words go with the failure.
+  if (fails) errno = ENOSPC;
+  return fails;
 }
 
 CConversion& TheConversion() {
@@ -45,7 +49,7 @@ void CConversion::Reset() { *this = CConversion(); }
 
 int CConversion::Finish() {
   if (Ok()) return 1;
-  if (!last_.Shown()) wiz::DispMessage(last_.Text(), wiz::kError);
+  if (!last_.Shown()) wiz::DispMessage(last_.TextWithReason(), wiz::kError);
   last_.MarkShown();
   return 0;
 }

@@ -109,7 +109,8 @@ class CConversion {
   int GetFiscalStartMonth() const { return fiscalStartMonth_; }
   int GetFiscalStartYear() const { return fiscalStartYear_; }
   const std::string& GetUnitNumber() const { return unitNumber_; }
-  const std::string& GetErrorText() const { return last_.Text(); }
+  // With the system's words for the error when a call failed.
+  std::string GetErrorText() const { return last_.TextWithReason(); }
 
   // ---- Words of the application type ----
   std::string GetUnitWord() const;
@@ -241,6 +242,8 @@ class CConversion {
   // Closes both; a new file that cannot be flushed is "Failed write".
   void CloseBoth(FILE* in, NewFile& out);
   void Fail(const std::string& message) { last_ = Outcome::Failed(message); }
+  // A system call failed just now: its errno goes with the words.
+  void FailCall(const std::string& message) { last_ = Outcome::FailedCall(message); }
   // No failure recorded since the last outcome was cleared.
   bool Ok() const { return static_cast<bool>(last_); }
   // Shows the recorded failure unless it was shown already; 1 when there

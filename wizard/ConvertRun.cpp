@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -25,7 +26,7 @@ int CConversion::ConvertAll() {
   kept_.clear();
   if (!rootFolder_.empty() && !IsDirectory(rootFolder_.c_str()) &&
       (CallFails(FileCall::kMakeFolder, rootFolder_) || !MakePath(rootFolder_.c_str())))
-    Fail(wiz::FormatErrorTextStr(wiz::kErrCreate, rootFolder_));
+    FailCall(wiz::FormatErrorTextStr(wiz::kErrCreate, rootFolder_));
   bool setupPassed = false;
   if (Ok() && ConvertUserData()) setupPassed = ConvertWorksheets() != 0;
   // Without the preferences and worksheets the configuration is not
@@ -72,7 +73,8 @@ int CConversion::ConvertYear(int y) {
       status = kStatusError;
     } else if (!existed && (folder.empty() || CallFails(FileCall::kMakeFolder, folder) ||
                             ::mkdir(folder.c_str(), 0700) != 0)) {
-      Fail("Could not create FY" + years_[i] + " folder");
+      if (folder.empty()) Fail("Could not create FY" + years_[i] + " folder");
+      else FailCall("Could not create FY" + years_[i] + " folder");
       status = kStatusError;
     } else if (const bool inUse = YearInUse(y, folder); inUse && !TreasurerReplaces(y, folder)) {
       // The folder holds the year's books, which may hold entries made
@@ -272,7 +274,9 @@ std::string CConversion::YearDataIn(const std::string& folder, int y) const {
 bool CConversion::CreateEmpty(const std::string& name) {
   NewFile out;
   if (WriteFaults(name) || !out.Open(name, "wb") || !out.Close()) {
-    Fail(wiz::FormatErrorTextStr(wiz::kErrCreate, name));
+    // Said with the system's words for the call that failed (a write fault
+    // is a full disk).
+    last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrCreate, name), out.Error() ? out.Error() : ENOSPC);
     return false;
   }
   return true;
@@ -281,14 +285,15 @@ bool CConversion::CreateEmpty(const std::string& name) {
 bool CConversion::OpenBoth(const std::string& oldName, FILE*& in, const std::string& newName, NewFile& out,
                            const char* mode) {
   in = std::fopen(oldName.c_str(), "rb");
-  if (!in) Fail(wiz::FormatErrorTextStr(wiz::kErrOpen, oldName));
-  else if (!out.Open(newName, mode)) Fail(wiz::FormatErrorTextStr(wiz::kErrOpen, newName));
+  if (!in) FailCall(wiz::FormatErrorTextStr(wiz::kErrOpen, oldName));
+  else if (!out.Open(newName, mode)) last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrOpen, newName), out.Error());
   return Ok();
 }
 
 void CConversion::CloseBoth(FILE* in, NewFile& out) {
   if (in) std::fclose(in);
-  if (out.IsOpen() && !out.Close() && Ok()) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, out.Name()));
+  if (out.IsOpen() && !out.Close() && Ok())
+    last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrWrite, out.Name()), out.Error());
 }
 
 int CConversion::FailDamaged(int y, int fileType, int count, const std::string& what) {

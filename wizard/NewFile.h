@@ -27,9 +27,15 @@ class NewFile {
   // Flushes, syncs and closes; false when any of it (or an earlier write)
   // failed.
   bool Close();
+  // The errno of the first call that failed (0: none, or no call failed).
+  int Error() const { return error_; }
 
  private:
+  // A call failed just now.
+  void Failed();
+
   FILE* file_ = nullptr;
   std::string name_;
   bool failed_ = false;
+  int error_ = 0;
 };

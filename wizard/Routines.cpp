@@ -130,6 +130,10 @@ Outcome ValidatePath(std::string& path, int flags) {
   path = MakeFullPath(path);
 
   const bool isFile = (flags & kPathFile) != 0;
+  // A refusal names the folder it speaks of.
+  const auto missing = [](const std::string& kindWord, const std::string& name) {
+    return kindWord + " does not exist:  \"" + name + "\"";
+  };
   auto askCreate = [](const std::string& text) {
     if (AskQuestion((text + ".\n\nDo you wish to create it").c_str(), 'N', 0) == 1) return Outcome();
     return Outcome::Cancelled("Folder creation cancelled");
@@ -138,14 +142,14 @@ Outcome ValidatePath(std::string& path, int flags) {
     std::size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     if (!IsFolder(folder)) {
-      if (!(flags & kPathAskCreate)) return Outcome::Failed("Folder does not exist");
-      if (Outcome create = askCreate("Folder does not exist"); !create) return create;
+      if (!(flags & kPathAskCreate)) return Outcome::Failed(missing("Folder", folder));
+      if (Outcome create = askCreate(missing("Folder", folder)); !create) return create;
     }
   }
   bool exists = isFile ? (PathExists(path) && !IsFolder(path)) : IsFolder(path);
   if (flags & kPathMustExist) {
     if (!exists) {
-      const std::string text = std::string(kind) + " does not exist";
+      const std::string text = missing(kind, path);
       if (!(flags & kPathAskCreate)) return Outcome::Failed(text);
       return askCreate(text);
     }

@@ -6,6 +6,7 @@
 // integrity check to mend; and the old installation is never changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -153,6 +154,38 @@ TEST_F(FailingCallsTest, AConversionIsToldOrWhole) {
     }
   }
   std::printf("[ failed   ] a conversion: %d calls failed; told %d, whole %d\n", tried, told, wholeRuns);
+}
+
+// A folder the wizard may not write in, or a disk gone read-only: the box
+// says why, in the system's words for the call that failed.
+TEST_F(FailingCallsTest, AFailedCreationSaysWhy) {
+  const struct {
+    const char* call;
+    const char* part;
+    int error;
+    const char* told;
+  } cases[] = {
+      {"open", "udata4.dat", EROFS, "/udata4.dat: Read-only file system."},
+      {"mkdir", "fy2008", EACCES, "Could not create FY2008 folder: Permission denied."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    oldinst::OldInstall inst(3);
+    inst.WriteConfig({"08"});
+    inst.WriteStandardYear("08");
+    failing_calls::Watch(inst.Base());
+    CConversion job;
+    PrepareJob(job, inst);
+    texts.clear();
+    failing_calls::ArmOn(c.call, c.part, c.error);
+    job.ConvertAll();
+    failing_calls::Disarm();
+    EXPECT_TRUE(failing_calls::Failed());
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [&](const std::string& t) { return t.find(c.told) != std::string::npos; }),
+              1)
+        << testing::PrintToString(texts);
+  }
 }
 
 }  // namespace

@@ -74,14 +74,15 @@ TEST(Job, FolderSettersCheckInOrder) {
   EXPECT_EQ(job.SetOldFolder(""), 0);
   EXPECT_EQ(job.GetErrorText(), "A value must be supplied for the previous installation folder");
   EXPECT_EQ(job.SetInstallFolder(inst.Base() + "/missing"), 0);
-  EXPECT_EQ(job.GetErrorText(), "Folder does not exist");
+  EXPECT_EQ(job.GetErrorText(), "Folder does not exist:  \"" + inst.Base() + "/missing\"");
   ASSERT_EQ(job.SetInstallFolder(inst.NewFolder()), 1);
   EXPECT_EQ(job.SetOldFolder(inst.NewFolder()), 0);
   EXPECT_EQ(job.GetErrorText(), "The previous installation folder may not be the same as the new installation folder");
   ASSERT_EQ(job.SetOldFolder(inst.OldFolder()), 1);
   EXPECT_EQ(job.SetRootFolder(inst.OldFolder()), 0);
   EXPECT_EQ(job.GetErrorText(), "The destination folder may not be the same as the previous installation's folder");
-  automation::ExpectMessageBox("Question", "Folder does not exist.\n\nDo you wish to create it?", IDNO);
+  automation::ExpectMessageBox("Question",
+                               "Folder does not exist:  \"" + inst.Base() + "/other\".\n\nDo you wish to create it?", IDNO);
   EXPECT_EQ(job.SetRootFolder(inst.Base() + "/other"), 0);
   EXPECT_EQ(job.GetErrorText(), "Folder creation cancelled");
   EXPECT_EQ(job.GetRootFolder(), inst.NewFolder());
@@ -150,7 +151,11 @@ TEST(Routines, ValidatePath) {
   path = inst.NewFolder();
   EXPECT_EQ(refusal(wiz::kPathFolder | wiz::kPathMustNotExist), "Folder already exists");
   path = inst.NewFolder() + "/missing";
-  EXPECT_EQ(refusal(wiz::kPathFolder | wiz::kPathMustExist), "Folder does not exist");
+  EXPECT_EQ(refusal(wiz::kPathFolder | wiz::kPathMustExist), "Folder does not exist:  \"" + path + "\"");
+  const std::string missing = path;
+  path = missing + "/books.dat";
+  EXPECT_EQ(refusal(wiz::kPathFile), "Folder does not exist:  \"" + missing + "\"");
+  path = missing;
   automation::ExpectMessageBox("Question", "Do you wish to create it", IDYES);
   EXPECT_EQ(refusal(wiz::kPathFolder | wiz::kPathMustExist | wiz::kPathAskCreate), "");
   EXPECT_FALSE(std::filesystem::exists(path));  // the caller creates what it needs

@@ -50,7 +50,7 @@ TEST_F(Run, FailedYearIsLeftOutOfTheConfiguration) {
   folders[1] = inst.Base() + "/none/fy1999";
   ASSERT_EQ(job.SetNewFolders(folders), 1);
   // Shown at once: the next year empties the last error.
-  automation::ExpectMessageBox("Error", "Could not create FY1999 folder.", IDOK);
+  automation::ExpectMessageBox("Error", "Could not create FY1999 folder: No such file or directory.", IDOK);
   EXPECT_EQ(job.ConvertAll(), 1);
   EXPECT_TRUE(automation::PendingExpectations().empty());
   EXPECT_EQ(job.GetYearStatus(), (std::vector<unsigned>{kStatusSuccessful, kStatusError, kStatusSuccessful}));
@@ -72,7 +72,7 @@ TEST_F(Run, FailedLastYearStillWritesTheConfiguration) {
   // Shown once by the unit converter; the run does not repeat it.
   automation::ExpectMessageBox("Error", message, IDOK);
   EXPECT_EQ(job.ConvertAll(), 0);
-  EXPECT_EQ(job.GetErrorText(), message);
+  EXPECT_EQ(job.GetErrorText(), message + ": No such file or directory");
   EXPECT_EQ(job.GetYearStatus(), (std::vector<unsigned>{kStatusSuccessful, kStatusError}));
   EXPECT_EQ(Config(inst), "Fiscal Year\t= 2007\nProgram Folder\t= " + inst.NewFolder() + "\nData Folder\t= 2007/" +
                               inst.NewFolder() + "/fy2007\n");
