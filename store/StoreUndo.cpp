@@ -17,6 +17,7 @@
 #include "store/DiskFlush.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
+#include "store/LaterYearNotice.h"
 #include "store/MemberStore.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
@@ -189,6 +190,18 @@ struct RunningOperation {
     subunits = SubunitCount;
     for (int i = 0; i < 3; ++i) passbooks[i] = PassbookCount[i];
     for (int i = 0; i < 9; ++i) nextNumbers[i] = AcctClassTable[i].nextFree;
+  }
+
+  // Whether the operation changed a record the rollover carries into the
+  // next year: anything but the transactions and their lines, splits and
+  // shares, which a new year starts without. A cleared mark or a payee
+  // changes none; a posting changes its accounts' balances.
+  bool ChangedCarriedRecords() const {
+    for (const Entry& e : entries)
+      if (e.applied && e.table != kTrans && e.table != kSupport && e.table != kSplit && e.table != kSubAcct &&
+          e.old != e.held)
+        return true;
+    return false;
   }
 
   void Clear() {
@@ -494,6 +507,7 @@ StoreUndo::~StoreUndo() {
     LeavePostingJournal();
     left = true;
   }
+  const bool carried = keep_ && j.committed && j.ChangedCarriedRecords();
   if (!unfinished_) {
     const std::string text =
         "The change could not be made final on the disk (" + unfinished_.TextWithReason() + ")" +
@@ -507,6 +521,9 @@ StoreUndo::~StoreUndo() {
   j.Clear();
   ForgetDataFolderRoom();
   ForgetRecentRecordReads();
+  // Told once the operation has ended, so that nothing of it is open while
+  // the box waits.
+  if (carried) TellLaterYearOfChange();
 }
 
 void StoreUndoForgetFiles() {

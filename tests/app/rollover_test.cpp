@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "YearTestUtil.h"
+#include "app/FiscalYearDlg.h"
 #include "app/Rollover.h"
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
@@ -24,6 +25,7 @@
 #include "store/Fixture.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
+#include "store/LaterYearNotice.h"
 #include "store/MemberStore.h"
 #include "store/OtherStores.h"
 #include "store/Queries.h"
@@ -399,6 +401,37 @@ TEST_F(RolloverTest, ARemovalAfterASaleWritesOffOnlyWhatTheEquipmentAccountStill
   EXPECT_EQ(CheckDecliningEveryQuestion(), std::vector<std::string>{});
   EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), 0);
   EXPECT_EQ(fixture::FiscalYear::Account(kEquipmentAccount).openingBalance, 2000);
+}
+
+// A posting made in the old year after the rollover (dated December 20)
+// never reaches the new year's openings: the treasurer is told so at the
+// first one of the run, and the openings stay as the rollover carried them.
+TEST_F(RolloverTest, APostingInTheOldYearAfterTheRolloverIsToldOnce) {
+  later_year_test::Reset();
+  std::vector<std::string>& boxes = AnswerEveryBox();
+  ASSERT_EQ(DoRollover(newFolder.c_str(), "Jan", 2009, 2009, 0, 0, 2), 1);
+  const int opening = fixture::FiscalYear::Account(101).openingBalance;
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  boxes.clear();
+  auto d = std::make_unique<TransactionDetail>();
+  for (int i = 0; i < 2; ++i) {
+    TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 11, "20081220", 1, 1000, "DEP9", "Car wash");
+    d->lines[0].account = 520;
+    d->lines[0].amount = 1000;
+    d->lines[0].factor = SignedAmountByType('A', 1, 520);
+    ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  }
+  EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
+                          [](const std::string& b) {
+                            return b.find("FY09 was made from FY08 at the rollover") != std::string::npos &&
+                                   b.find("roll FY08 over into FY09 again") != std::string::npos;
+                          }),
+            1)
+      << testing::PrintToString(boxes);
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  EXPECT_EQ(fixture::FiscalYear::Account(101).openingBalance, opening);
+  automation::ClearResponder();
+  later_year_test::Reset();
 }
 
 TEST_F(RolloverTest, BudgetModesAndScheduleShifts) {
