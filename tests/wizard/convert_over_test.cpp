@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "store/FileTree.h"
 #include "store/KeyTable.h"
 #include "store/PostingJournal.h"
+#include "store/PowerCut.h"
 #include "store/RecIO.h"
 #include "store/SetAsideBooks.h"
 #include "store/YearFolder.h"
@@ -51,8 +53,9 @@ class ConvertOver : public testing::Test {
     CConversion first;
     PrepareJob(first, inst);
     ASSERT_EQ(first.ConvertAll(), 1) << first.GetErrorText();
-    // Entries the treasurer made since.
-    AppendEntries(NewYearFile(inst, "trans", "08"), 120);
+    // Entries the treasurer made since, in every file: no file of the
+    // books is the same as the converted one.
+    for (const auto& entry : fs::directory_iterator(Year())) AppendEntries(entry.path().string(), 24);
   }
   void TearDown() override {
     SetFileCallHook(nullptr);
@@ -205,6 +208,43 @@ TEST_F(ConvertOver, ARunStoppedAnywhereLeavesTheOldBooksOrTheConvertedOnes) {
   EXPECT_GT(old, 0);
   EXPECT_GT(made, 0);
   std::printf("convert-over: %d stop points, %d left the old books, %d the converted ones\n", stops, old, made);
+}
+
+// The same run cut by a power cut after each of its steps: each disk the
+// cut could leave, after the program's start, holds the treasurer's books
+// or the converted ones, whole, and nothing set aside.
+TEST_F(ConvertOver, APowerCutAnywhereLeavesTheOldBooksOrTheConvertedOnes) {
+  const Tree books = TreeOf(Year());
+  power_cut::Record(inst.NewFolder());
+  {
+    CConversion job;
+    std::vector<std::string> asked;
+    ASSERT_EQ(ConvertAgain('Y', &asked, &job), 1) << job.GetErrorText();
+    automation::ClearResponder();
+  }
+  const int steps = power_cut::Stop();
+  ASSERT_EQ(power_cut::Unknown(), 0) << "changes the recording did not follow";
+  const Tree converted = TreeOf(Year());
+  std::mt19937 rng(static_cast<unsigned>(steps));
+  int disks = 0, old = 0, made = 0;
+  for (int k = 0; k <= steps; ++k) {
+    for (const Tree& disk : power_cut::Disks(k, 4, rng)) {
+      ++disks;
+      file_tree::LayTree(inst.NewFolder(), disk);
+      SetAsideRecovery what = SetAsideRecovery::kNone;
+      ASSERT_TRUE(RecoverSetAsideBooks(YearFolder(Year(), "08"), &what)) << power_cut::Describe(k - 1);
+      Tree after = TreeOf(Year());
+      after.erase("movrane408.run");
+      if (after == books) ++old;
+      else if (after == converted) ++made;
+      else
+        ADD_FAILURE() << "a cut after step " << k << " (" << power_cut::Describe(k - 1) << ") left neither: "
+                      << ::testing::PrintToString(file_tree::Differing(after, converted));
+    }
+  }
+  EXPECT_GT(old, 0);
+  EXPECT_GT(made, 0);
+  std::printf("[ power cut] convert-over: %d steps, %d disks: %d as before, %d converted\n", steps, disks, old, made);
 }
 
 // Every entry a run makes or removes in a year's folder reaches the disk
