@@ -225,8 +225,7 @@ bool CConversion::HoldYearFolder(int y, const std::string& folder) {
   // under it, nor converted into while it could open them.
   if (const Outcome held = LockYearFolder(folder); !held) {
     Fail("The FY" + year + " folder " + folder +
-         " is in use by the program (started from another program folder): close the program and run the "
-         "conversion again");
+         " is open in the program: close the program, then run the conversion again");
     return false;
   }
   // Books a conversion stopped part-way left set aside are the treasurer's:
