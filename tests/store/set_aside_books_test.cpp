@@ -104,7 +104,9 @@ TEST_F(SetAsideBooksTest, AStartPutsBackWhatAStoppedConversionSetAsideAndDropsWh
     EXPECT_FALSE(HoldsSetAsideBooks(year));
     EXPECT_FALSE(fs::exists(folder + "/movrane408.run"));
     EXPECT_EQ(TreeOf(folder)["acct408.dat"], c.marked ? "books of acct408.dat" : "converted");
-    if (c.marked) EXPECT_EQ(TreeOf(folder), books);
+    if (c.marked) {
+      EXPECT_EQ(TreeOf(folder), books);
+    }
     // Nothing set aside: nothing to do.
     ASSERT_TRUE(RecoverSetAsideBooks(year, &what));
     EXPECT_EQ(what, SetAsideRecovery::kNone);
