@@ -20,20 +20,20 @@
 inline constexpr int BACKUP_RECORD_FILES = 1;
 inline constexpr int BACKUP_PROGRAM_FILES = 2;
 
-// Copies the record files of the year (names "*<pattern>*.dat", the pattern
-// being the data-format major number and the two-digit year) and, with
+// Copies the record files of the year of two-digit `yy` (those of
+// store/YearFiles.h found in the folder) and, with
 // BACKUP_PROGRAM_FILES, the program files. Direction 1 copies from
 // `folderA` (record files) and `programFolder` to `folderB`; direction 0
 // copies from `folderB` back, leaving the configuration's copy where it is.
 // Done when everything was copied; failed after a failure it has shown
 // (nothing of the destination changed), or cancelled when a cancel was
 // requested.
-Outcome BackupFiles(const char* pattern, const char* programFolder, const char* folderA, const char* folderB,
+Outcome BackupFiles(const char* yy, const char* programFolder, const char* folderA, const char* folderB,
                     int direction, int flags);
 // The same, filling `whole` with the names (in the destination folder) of
 // the files that arrived as copies of their sources: an empty stand-in for
 // a program file that could not be copied is not among them.
-Outcome BackupFiles(const char* pattern, const char* programFolder, const char* folderA, const char* folderB,
+Outcome BackupFiles(const char* yy, const char* programFolder, const char* folderA, const char* folderB,
                     int direction, int flags, std::vector<std::string>* whole);
 
 // Backs the loaded year up into `folder` (made when missing); its record
@@ -85,5 +85,3 @@ struct ProgramFileCopy {
 };
 std::vector<ProgramFileCopy> ProgramFileCopies(const char* programFolder);
 
-// The year's record files in `folder` ("*<pattern>*.dat"), sorted by name.
-std::vector<std::string> YearRecordFiles(const std::string& folder, const char* pattern);

@@ -1,6 +1,5 @@
 // The copy routine shared by backup, restore and the rollover: a run of files
 // copied to temporary names, checked, and renamed into place together.
-#include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -19,6 +18,7 @@
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
+#include "common/FolderPaths.h"
 #include "common/Messages.h"
 #include "common/Question.h"
 #include "common/Settings.h"
@@ -27,6 +27,7 @@
 #include "common/UnitSettings.h"
 #include "common/UnitVocab.h"
 #include "store/DataFiles.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -58,12 +59,6 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 // A failed step of a copy run: what failed and the file, with the errno of
 // the failed call as it stands.
 Outcome CopyFailure(const char* what, const std::string& path) {
@@ -75,7 +70,7 @@ Outcome CopyFailure(const char* what, const std::string& path) {
 // names the file.
 Outcome CopyFilesToDisks(const std::string& source, const std::string& target, const std::string& shownAs) {
   const auto fail = CopyFailure;
-  if (SameFile(source, shownAs)) {
+  if (SameFolderPath(source, shownAs)) {
     errno = 0;
     return fail("A file cannot be copied onto itself:", shownAs);
   }
@@ -222,23 +217,6 @@ std::string CopyName(const std::string& caption) {
   return name;
 }
 
-// The year's record files in `folder`: "*<pattern>*.dat", sorted by name.
-std::vector<std::string> RecordFiles(const std::string& folder, const char* pattern) {
-  std::vector<std::string> names;
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    while (const dirent* entry = ::readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (!EndsWithNoCase(name, ".dat")) continue;
-      if (name.substr(0, name.size() - 4).find(pattern) == std::string::npos) continue;
-      if (IsDirectory(JoinPath(folder, name).c_str())) continue;
-      names.push_back(name);
-    }
-    ::closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 }  // namespace
 
 void SetCopyStepGate(CopyStepGate gate) { Gate() = std::move(gate); }
@@ -258,21 +236,17 @@ std::vector<ProgramFileCopy> ProgramFileCopies(const char* programFolder) {
   };
 }
 
-std::vector<std::string> YearRecordFiles(const std::string& folder, const char* pattern) {
-  return RecordFiles(folder, pattern);
-}
-
-Outcome BackupFiles(const char* pattern, const char* programFolder, const char* folderA, const char* folderB,
+Outcome BackupFiles(const char* yy, const char* programFolder, const char* folderA, const char* folderB,
                     int direction, int flags) {
-  return BackupFiles(pattern, programFolder, folderA, folderB, direction, flags, nullptr);
+  return BackupFiles(yy, programFolder, folderA, folderB, direction, flags, nullptr);
 }
 
 namespace {
 
 // The year's record files of `from`, each to its place in `to`.
-void AddRecordCopies(const char* pattern, const std::string& from, const std::string& to,
+void AddRecordCopies(const char* yy, const std::string& from, const std::string& to,
                      std::vector<CopyItem>* items) {
-  for (const std::string& name : RecordFiles(from, pattern)) {
+  for (const std::string& name : YearFolder(from, yy).RecordFiles()) {
     CopyItem item;
     item.caption = name + "...";
     item.source = JoinPath(from, name);
@@ -346,19 +320,20 @@ Outcome CopyAllAside(std::vector<CopyItem>& items, int direction, int total, std
 
 }  // namespace
 
-Outcome BackupFiles(const char* pattern, const char* programFolder, const char* folderA, const char* folderB,
+Outcome BackupFiles(const char* yy, const char* programFolder, const char* folderA, const char* folderB,
                     int direction, int flags, std::vector<std::string>* whole) {
   if (whole) whole->clear();
   const std::string yearFolder = folderA;
   const std::string backupFolder = folderB;
-  if (SameFile(yearFolder, backupFolder) || (flags & BACKUP_PROGRAM_FILES && SameFile(programFolder, backupFolder))) {
+  if (SameFolderPath(yearFolder, backupFolder) ||
+      (flags & BACKUP_PROGRAM_FILES && SameFolderPath(programFolder, backupFolder))) {
     Outcome same = Outcome::Failed("Backup Path:  May not be the same as the original data path");
     same.Show(MSG_WARNING);
     return same;
   }
   std::vector<CopyItem> items;
   if (flags & BACKUP_RECORD_FILES)
-    AddRecordCopies(pattern, direction ? yearFolder : backupFolder, direction ? backupFolder : yearFolder, &items);
+    AddRecordCopies(yy, direction ? yearFolder : backupFolder, direction ? backupFolder : yearFolder, &items);
   if (flags & BACKUP_PROGRAM_FILES) {
     if (Outcome added = AddProgramCopies(programFolder, backupFolder, direction, &items); !added) {
       added.Show(MSG_FATAL);

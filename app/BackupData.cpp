@@ -33,6 +33,7 @@
 #include "store/KeyTable.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
+#include "store/YearFiles.h"
 #include "store/YearFolder.h"
 
 namespace {
@@ -84,10 +85,7 @@ bool HoldsAnotherYear(const std::string& folder, const char* year) {
     if (ReadBackupManifestText(manifestPath, &text) && ParseBackupManifest(text, &manifest) && manifest.year != year)
       return true;
   }
-  const std::string own = std::string("acct") + DataFormatMajor() + (year + 2) + ".dat";
-  for (const std::string& name : YearRecordFiles(folder, DataFormatMajor()))
-    if (strncasecmp(name.c_str(), "acct", 4) == 0 && strcasecmp(name.c_str(), own.c_str()) != 0) return true;
-  return false;
+  return YearFolder(folder, year + 2).SharedWithAnotherYear();
 }
 
 // A change whose undo failed waits in the year's journal for the next
@@ -157,7 +155,6 @@ void BackupData(const char* folderText) {
     ReopenLoadedYearOrQuit("Database initialization failed.\n\nPlease exit and re-enter program");
     return;
   }
-  const std::string pattern = Pattern(FiscalYearYY);
   // The new set is made whole beside the old one, in a working folder of
   // the backup folder, and only then moves into its place: until the move
   // the old set stays whole, and the journal lets the next start finish a
@@ -186,7 +183,7 @@ void BackupData(const char* folderText) {
   CloseDataFiles();
   // The copy shows its own failures; the year is open again either way.
   std::vector<std::string> set;
-  Outcome whole = BackupFiles(pattern.c_str(), ProgramFolder, CurrentYearNode->folder, journal.work.c_str(), 1,
+  Outcome whole = BackupFiles(FiscalYearYY, ProgramFolder, CurrentYearNode->folder, journal.work.c_str(), 1,
                               BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES, &set);
   if (whole) {
     whole = WriteBackupManifest(journal.work, CurrentFiscalYear, set);
@@ -223,12 +220,11 @@ using ProgramCopies = std::vector<std::pair<std::string, std::string>>;  // sour
 // program files the set holds. Failed when the set lacks a program file
 // the program cannot do without.
 Outcome ChooseRestoredFiles(const BackupManifest& manifest, const std::string& restoreFolder,
-                            const std::string& pattern, int flags, std::vector<std::string>* recordNames,
+                            const char* yy, int flags, std::vector<std::string>* recordNames,
                             ProgramCopies* programCopies) {
   const bool records = (flags & BACKUP_RECORD_FILES) != 0;
   for (const BackupSetFile& f : manifest.files)
-    if (records && EndsWithNoCase(f.name, ".dat") && f.name.find(pattern) != std::string::npos)
-      recordNames->push_back(f.name);
+    if (records && IsYearFileName(f.name, yy)) recordNames->push_back(f.name);
   if (!(flags & BACKUP_PROGRAM_FILES)) return Outcome();
   const std::string major = DataFormatMajor();
   for (const ProgramFileCopy& p : ProgramFileCopies(ProgramFolder)) {
@@ -348,7 +344,7 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   std::vector<std::string> recordNames;
   ProgramCopies programCopies;
   Outcome chosen = CheckBackupSet(restoreFolder, year, pattern, &manifest);
-  if (chosen) chosen = ChooseRestoredFiles(manifest, restoreFolder, pattern, flags, &recordNames, &programCopies);
+  if (chosen) chosen = ChooseRestoredFiles(manifest, restoreFolder, yy, flags, &recordNames, &programCopies);
   if (!chosen) {
     chosen.Show(MSG_WARNING);
     return;

@@ -1,6 +1,5 @@
 #include "app/BackupDlg.h"
 
-#include <dirent.h>
 #include <strings.h>
 
 #include <cctype>
@@ -23,6 +22,8 @@
 #include "platform/window/Messages.h"
 #include "res/resource.h"
 #include "store/DataFiles.h"
+#include "store/YearFiles.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -32,13 +33,6 @@ void TrimBlanks(char* text) {
   while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
   std::memmove(text, text + start, end - start);
   text[end - start] = '\0';
-}
-
-// The same folder by identity (a link or a trailing "/" does not hide it),
-// or by its text without regard to case when it does not exist yet.
-bool SameFolderText(const char* a, const char* b) {
-  if (SameFolderPath(a, b)) return true;
-  return strcasecmp(AbsoluteFolder(a).c_str(), AbsoluteFolder(b).c_str()) == 0;
 }
 
 // The picker starts at `edit`'s folder and puts the chosen one back.
@@ -58,20 +52,6 @@ void Warn(const char* text) { DispMessage(text, MSG_WARNING); }
 void WarnPath(const char* message, const char* folder, int flags) {
   if ((flags & VP_OFFER_CREATE) && !IsDirectory(folder) && std::strstr(message, "does not exist")) return;
   Warn(message);
-}
-
-// True when an account file of the folder belongs to another year.
-bool HoldsOtherYear(const char* folder, const char* yy) {
-  bool other = false;
-  if (DIR* dir = ::opendir(folder)) {
-    while (const dirent* e = ::readdir(dir)) {
-      const std::size_t n = std::strlen(e->d_name);
-      if (n < 10 || strncasecmp(e->d_name, "acct", 4) != 0 || strcasecmp(e->d_name + n - 4, ".dat") != 0) continue;
-      if (std::strncmp(e->d_name + n - 6, yy, 2) != 0) other = true;
-    }
-    ::closedir(dir);
-  }
-  return other;
 }
 
 // "FY" and four digits: the name of a year's own folder.
@@ -125,9 +105,9 @@ void CBackupDlg::OnOK() {
     return;
   }
   const char* problem = nullptr;
-  if (CurrentYearNode && SameFolderText(folder, CurrentYearNode->folder))
+  if (CurrentYearNode && SameFolderPath(folder, CurrentYearNode->folder))
     problem = "Backup Path:  May not be the same as the original data path";
-  else if (HoldsOtherYear(folder, FiscalYearYY))
+  else if (YearFolder(folder, FiscalYearYY).SharedWithAnotherYear())
     problem = "Backup folder contains a different fiscal year";
   else if (ReservedName(folder))
     problem = "Backup Path:  This folder name is reserved";
@@ -212,14 +192,12 @@ void CRestoreDlg::OnOK() {
     Warn(message);
     return;
   }
-  if (node && SameFolderText(node->folder, folder)) {
+  if (node && SameFolderPath(node->folder, folder)) {
     Warn("Restore Path:  May not be the same as the original data path");
     ::SetFocus(edit);
     return;
   }
-  char name[32];
-  std::snprintf(name, sizeof name, "acct%s%s.dat", DataFormatMajor(), year + 2);
-  if (!FileExists(ResolvePathCase(JoinPath(folder, name)).c_str())) {
+  if (!FileExists(ResolvePathCase(JoinPath(folder, YearFileName(kAccountsFile, year + 2))).c_str())) {
     char text[MAX_PATH + 80];
     std::snprintf(text, sizeof text, "There are no backup files for fiscal year %s \nin folder %s", year, folder);
     Warn(text);

@@ -22,6 +22,7 @@
 #include "platform/window/Window.h"
 #include "store/DataFiles.h"
 #include "store/KeyTable.h"
+#include "store/YearFiles.h"
 #include "store/YearFolder.h"
 
 int SwitchFiscalYear(FiscalYearNode* node) {
@@ -73,10 +74,7 @@ bool BackupCopiesAreOfYear(const std::string& folder, const FiscalYearNode* node
   }
   for (FiscalYearNode* n = YearList; n; n = n->next)
     if (n != node && std::strcmp(n->folder, node->folder) == 0) return false;
-  const std::string own = std::string("acct") + DataFormatMajor() + (node->year + 2) + ".dat";
-  for (const std::string& name : YearRecordFiles(folder, DataFormatMajor()))
-    if (strncasecmp(name.c_str(), "acct", 4) == 0 && strcasecmp(name.c_str(), own.c_str()) != 0) return false;
-  return true;
+  return !YearFolder(folder, node->year + 2).SharedWithAnotherYear();
 }
 
 }  // namespace
@@ -91,13 +89,7 @@ int DeleteFiscalYear(FiscalYearNode* node) {
   const std::string folder = node->folder;
   const std::string major = DataFormatMajor();
   const std::string yy = node->year + 2;
-  std::vector<std::string> names;
-  for (const char* stem : {"acct", "budge", "equip", "fos", "part", "resrv", "sched", "scout", "split", "subac",
-                           "suppt", "trans", "unit"})
-    names.push_back(stem + major + yy + ".dat");
-  // The year's profit centres go with it.
-  names.push_back("ag" + major + yy + "_g.dat");
-  names.push_back("ag" + major + yy + "_a.dat");
+  std::vector<std::string> names = YearFileNames(yy);
   // Backup copies of the program files that a backup of this year may have
   // left here; those of another year's backup kept in the folder stay.
   if (BackupCopiesAreOfYear(folder, node)) {

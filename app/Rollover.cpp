@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -41,13 +40,6 @@ bool Admitted(int point) {
   return faultGate == nullptr || faultGate(point);
 }
 
-// Lower-case copy (ASCII), for the names of older data that differ in case.
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 std::vector<std::string> FilesIn(const std::string& folder) {
   std::vector<std::string> names;
   if (DIR* d = ::opendir(folder.c_str())) {
@@ -59,71 +51,6 @@ std::vector<std::string> FilesIn(const std::string& folder) {
     ::closedir(d);
   }
   return names;
-}
-
-// Copies one file whole, synced, and checks the copy's size.
-bool CopyOneFile(const std::string& from, const std::string& to) {
-  FILE* in = std::fopen(from.c_str(), "rb");
-  if (!in) return false;
-  FILE* out = OpenPrivateFile(to.c_str(), "wb");
-  bool ok = out != nullptr;
-  long copied = 0;
-  char buf[10240];
-  while (ok) {
-    const size_t got = std::fread(buf, 1, sizeof buf, in);
-    if (got > 0 && std::fwrite(buf, 1, got, out) != got) ok = false;
-    copied += static_cast<long>(got);
-    if (got < sizeof buf) {
-      if (std::ferror(in)) ok = false;
-      break;
-    }
-  }
-  std::fclose(in);
-  if (out) {
-    ok = std::fflush(out) == 0 && ::fsync(fileno(out)) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
-  }
-  return ok && GetFileSize(to.c_str()) == copied && GetFileSize(from.c_str()) == copied;
-}
-
-// The loaded year's record files: "*<major><yy>*.dat" (any case).
-bool CopyYearFiles(const std::string& from, const std::string& to, const std::string& pattern) {
-  for (const std::string& name : FilesIn(from)) {
-    const std::string lower = Lower(name);
-    if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, ".dat") != 0) continue;
-    if (lower.find(pattern) == std::string::npos) continue;
-    if (!CopyOneFile(JoinPath(from, name), JoinPath(to, name))) {
-      char text[MAX_PATH + 64];
-      std::snprintf(text, sizeof text, "Could not copy %s", JoinPath(from, name).c_str());
-      DispMessage(text, MSG_FATAL);
-      return false;
-    }
-  }
-  return true;
-}
-
-// Gives a copied file the new year's name: the two digits after the stem
-// and the data version become the new year's.
-bool RolloverRenameFile(const std::string& folder, const char* stem, const char* suffix, const char* oldYY,
-                        const char* newYY) {
-  const std::string major = DataFormatMajor();
-  const std::string oldName = std::string(stem) + major + oldYY + suffix + ".dat";
-  const std::string newName = std::string(stem) + major + newYY + suffix + ".dat";
-  const std::string from = ResolvePathCase(JoinPath(folder, oldName));
-  const std::string to = JoinPath(folder, newName);
-  return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-bool RenameCopies(const std::string& folder, const char* oldYY, const char* newYY) {
-  static const struct {
-    const char* stem;
-    const char* suffix;
-  } kFiles[] = {{"acct", ""},  {"ag", "_g"},   {"ag", "_a"},    {"budge", ""}, {"equip", ""},
-                {"fos", ""},   {"part", ""},   {"resrv", ""},   {"sched", ""}, {"scout", ""},
-                {"subac", ""}, {"split", ""},  {"suppt", ""},   {"trans", ""}, {"unit", ""}};
-  for (const auto& f : kFiles)
-    if (!RolloverRenameFile(folder, f.stem, f.suffix, oldYY, newYY)) return false;
-  return true;
 }
 
 // Puts every file of the working folder on the disk.
@@ -150,12 +77,6 @@ class DeferredCommits {
   DeferredCommits(const DeferredCommits&) = delete;
   DeferredCommits& operator=(const DeferredCommits&) = delete;
 };
-
-bool SameFolder(const char* a, const char* b) {
-  std::error_code ec;
-  if (!std::filesystem::exists(a, ec) || !std::filesystem::exists(b, ec)) return false;
-  return std::filesystem::equivalent(a, b, ec);
-}
 
 void Step(const char* caption, int position) { ReportProgress(caption, position, 14); }
 
@@ -190,7 +111,7 @@ const struct {
 void SetRolloverFaultGate(RolloverFaultGate gate) { faultGate = gate; }
 
 bool IsLoadedYearFolder(const char* folder) {
-  return CurrentYearNode && folder && SameFolder(folder, CurrentYearNode->folder);
+  return CurrentYearNode && folder && SameFolderPath(folder, CurrentYearNode->folder);
 }
 
 namespace {
@@ -201,7 +122,6 @@ struct RolloverRun {
   RolloverOptions options;
   std::string oldFolder;
   char oldYY[3], oldYear[5], newYY[3], newYearText[5];
-  std::string pattern;  // the old year's record files: major number and two digits
 
   const char* errorText = nullptr;  // shown when the rollover ends in failure
   bool closed = false;              // the old year's files are closed
@@ -218,7 +138,7 @@ bool CheckRequest(RolloverRun& run, const char* firstMonth) {
     DispMessage("You may not rollover to the current year", MSG_WARNING);
     return false;
   }
-  if (SameFolder(run.folder.c_str(), run.oldFolder.c_str())) {
+  if (SameFolderPath(run.folder, run.oldFolder)) {
     DispMessage(kLoadedYearFolderRefusal, MSG_WARNING);
     return false;
   }
@@ -285,7 +205,7 @@ bool CopyOldYear(RolloverRun& run) {
     DispMessage("Could not copy the data files", MSG_FATAL);
     return false;
   }
-  if (!CopyYearFiles(run.oldFolder, run.journal.work, run.pattern)) return false;
+  if (!CopyYearFiles(run.oldFolder, run.journal.work, run.oldYY)) return false;
   Step("Renaming Files", 0);
   if (!Admitted(0) || !RenameCopies(run.journal.work, run.oldYY, run.newYY)) {
     run.errorText = "Renaming data files";
@@ -321,7 +241,7 @@ bool BuildNewYear(RolloverRun& run, const char* firstMonth, int firstMonthYear) 
   Step("Processing Transactions", 10);
   CloseDataFiles();
   char path[MAX_PATH];
-  for (const char* name : {TransPath, SupportPath, SplitPath, SubAcctPath}) {
+  for (const char* name : RolloverEmptiedFiles()) {
     std::snprintf(path, sizeof path, "%s", name);
     if (!Admitted(10) || !EmptyFile(path)) {
       DispMessage("Could not empty the transaction files", MSG_FATAL);
@@ -481,7 +401,6 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
   std::snprintf(run.oldYear, sizeof run.oldYear, "%s", CurrentFiscalYear);
   std::snprintf(run.newYY, sizeof run.newYY, "%2.2d", ((newYear % 100) + 100) % 100);
   std::snprintf(run.newYearText, sizeof run.newYearText, "%4.4d", ((newYear % 10000) + 10000) % 10000);
-  run.pattern = Lower(std::string(DataFormatMajor()) + run.oldYY);
   run.options = RolloverOptions{firstMonth, firstMonthYear, keepAllAccounts, budgetMode, friendYears, run.newYearText};
   if (!CheckRequest(run, firstMonth)) return 0;
   if (run.folder.size() >= sizeof(FiscalYearNode::folder)) {

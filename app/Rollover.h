@@ -12,6 +12,9 @@
 // finish or undo a rollover that was stopped part-way.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "common/Dates.h"
 #include "store/Records.h"
 
@@ -28,6 +31,17 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
 bool IsLoadedYearFolder(const char* folder);
 inline constexpr const char* kLoadedYearFolderRefusal =
     "Fiscal Year Folder:  The new fiscal year may not use the folder of the loaded year";
+
+// The loaded year's record files (store/YearFiles.h) of folder `from`,
+// each copied whole and synced into `to` under its own name; false after
+// telling which could not be copied.
+bool CopyYearFiles(const std::string& from, const std::string& to, const char* oldYY);
+// Gives each copied record file of `folder` the new year's name; false
+// when one could not be renamed.
+bool RenameCopies(const std::string& folder, const char* oldYY, const char* newYY);
+// The open year's record files that the new year starts without: emptied
+// once the steps are done.
+std::vector<const char*> RolloverEmptiedFiles();
 
 // The steps, on the open (new) year. Each shows its own message on failure.
 bool RolloverBudgets(int mode);

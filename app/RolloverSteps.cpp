@@ -1,6 +1,9 @@
-// The record steps of the rollover: each rewrites one kind of record of the
-// new year (still a copy of the old one) so that it starts where the old
+// The record steps of the rollover: the old year's record files copied
+// under the new year's names, then each step rewrites one kind of record of
+// the new year (still a copy of the old one) so that it starts where the old
 // year ended.
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -13,6 +16,7 @@
 
 #include "app/Rollover.h"
 #include "common/ErrorText.h"
+#include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
 #include "common/Money.h"
@@ -25,6 +29,8 @@
 #include "store/Queries.h"
 #include "store/RecIO.h"
 #include "store/UnitInfo.h"
+#include "store/YearFiles.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -76,6 +82,31 @@ bool ReadWhole(FILE* file, const char* word, std::vector<Rec>& out) {
     }
   }
   return FailTemplate(ERR_READ, word);
+}
+
+// Copies one file whole, synced, and checks the copy's size.
+bool CopyOneFile(const std::string& from, const std::string& to) {
+  FILE* in = std::fopen(from.c_str(), "rb");
+  if (!in) return false;
+  FILE* out = OpenPrivateFile(to.c_str(), "wb");
+  bool ok = out != nullptr;
+  long copied = 0;
+  char buf[10240];
+  while (ok) {
+    const size_t got = std::fread(buf, 1, sizeof buf, in);
+    if (got > 0 && std::fwrite(buf, 1, got, out) != got) ok = false;
+    copied += static_cast<long>(got);
+    if (got < sizeof buf) {
+      if (std::ferror(in)) ok = false;
+      break;
+    }
+  }
+  std::fclose(in);
+  if (out) {
+    ok = std::fflush(out) == 0 && ::fsync(fileno(out)) == 0 && ok;
+    ok = std::fclose(out) == 0 && ok;
+  }
+  return ok && GetFileSize(to.c_str()) == copied && GetFileSize(from.c_str()) == copied;
 }
 
 }  // namespace
@@ -501,4 +532,31 @@ int SetFiscalFirstMonth(const char* firstMonth, int year) {
     FiscalEndYear = year + 1;
   }
   return ReadWriteUnitInfo(1);
+}
+
+bool CopyYearFiles(const std::string& from, const std::string& to, const char* oldYY) {
+  for (const std::string& name : YearFolder(from, oldYY).RecordFiles()) {
+    if (!CopyOneFile(JoinPath(from, name), JoinPath(to, name))) {
+      char text[MAX_PATH + 64];
+      std::snprintf(text, sizeof text, "Could not copy %s", JoinPath(from, name).c_str());
+      DispMessage(text, MSG_FATAL);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool RenameCopies(const std::string& folder, const char* oldYY, const char* newYY) {
+  for (const YearFileKind& kind : kYearFiles) {
+    const std::string from = ResolvePathCase(JoinPath(folder, YearFileName(kind, oldYY)));
+    if (!filecalls::Rename(from, JoinPath(folder, YearFileName(kind, newYY)))) return false;
+  }
+  return true;
+}
+
+std::vector<const char*> RolloverEmptiedFiles() {
+  std::vector<const char*> paths;
+  for (const YearFileKind& kind : kYearFiles)
+    if (kind.rollover == RolloverUse::kEmptied) paths.push_back(kind.path);
+  return paths;
 }

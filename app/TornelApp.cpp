@@ -1,4 +1,5 @@
 #include "app/TornelApp.h"
+#include "app/SetAsideRecovery.h"
 #include "reports/Worksheet.h"
 
 #include <sys/stat.h>
@@ -256,6 +257,7 @@ BOOL CTornelApp::InitInstance() {
   // or undone before anything opens the year; only the one running copy
   // may do it.
   RecoverYearOperations();
+  RecoverSetAsideYears();
   XferConfig(0);
 
   int splash = 1;

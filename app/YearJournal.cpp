@@ -22,6 +22,7 @@
 #include "app/TornelApp.h"
 #include "common/Settings.h"
 #include "store/DataFiles.h"
+#include "store/YearFiles.h"
 #include "store/YearFolder.h"
 
 namespace {
@@ -611,5 +612,5 @@ void RecoverYearOperations() {
   // not a leftover.
   for (const FiscalYearNode* node = YearList; node; node = node->next)
     if (!YearFolderLockedElsewhere(node->folder))
-      TidyCopyLeftovers(node->folder, {std::string("unit") + DataFormatMajor() + (node->year + 2) + ".dat"});
+      TidyCopyLeftovers(node->folder, {YearFileName(*YearFileOfPath(UnitPath), node->year + 2)});
 }

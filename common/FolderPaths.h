@@ -11,7 +11,7 @@
 // Empty stays empty.
 std::string AbsoluteFolder(std::string_view path);
 
-// True when `a` and `b` are the same folder: the same file on the disk when
-// both exist (links and trailing "/" do not matter), else the same absolute
-// text.
+// True when `a` and `b` are the same folder (or file): the same file on the
+// disk when both exist (links and trailing "/" do not matter), else the
+// same absolute text. The one test of "the same folder" of the system.
 bool SameFolderPath(std::string_view a, std::string_view b);

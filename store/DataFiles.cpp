@@ -10,6 +10,7 @@
 #include "common/Version.h"
 #include "store/DataFiles.h"
 #include "store/RecIO.h"
+#include "store/YearFiles.h"
 
 namespace {
 
@@ -25,16 +26,15 @@ std::unordered_set<std::string> ListFolder(const char* folder) {
   return names;
 }
 
-// "<folder>/<stem><major><yy><ext>", with an older file of another case
-// found in its place. A name the listing holds as it is stands; any other
-// (a link, another case, a missing file) is resolved as every path is.
-void BuildName(char (&out)[MAX_PATH], const char* folder, const char* stem, const char* yy, const char* ext,
+// "<folder>/<name>", with an older file of another case found in place of
+// a record file. A name the listing holds as it is stands; any other (a
+// link, another case, a missing file) is resolved as every path is. `out`
+// holds MAX_PATH bytes, as every path of store/RecIO.h does.
+void BuildName(char* out, const char* folder, const std::string& name, bool resolve,
                const std::unordered_set<std::string>& listed) {
-  char name[64];
-  std::snprintf(name, sizeof name, "%s%s%s%s", stem, DataFormatMajor(), yy, ext);
   std::string path = JoinPath(folder, name);
-  if (*ext && !listed.count(name)) path = ResolvePathCase(path);
-  std::snprintf(out, sizeof out, "%s", path.c_str());
+  if (resolve && !listed.count(name)) path = ResolvePathCase(path);
+  std::snprintf(out, MAX_PATH, "%s", path.c_str());
 }
 
 }  // namespace
@@ -57,18 +57,9 @@ void BuildDataFileNames(const char* folder, const char* yy) {
   ForgetDataFolderRoom();
   std::snprintf(DataFolder, sizeof DataFolder, "%s", folder);
   const std::unordered_set<std::string> listed = ListFolder(folder);
-  BuildName(AcctPath, folder, "acct", yy, ".dat", listed);
-  BuildName(BudgetPath, folder, "budge", yy, ".dat", listed);
-  BuildName(EquipPath, folder, "equip", yy, ".dat", listed);
-  BuildName(FriendPath, folder, "fos", yy, ".dat", listed);
-  BuildName(MemberPath, folder, "scout", yy, ".dat", listed);
-  BuildName(SplitPath, folder, "split", yy, ".dat", listed);
-  BuildName(SubAcctPath, folder, "subac", yy, ".dat", listed);
-  BuildName(SupportPath, folder, "suppt", yy, ".dat", listed);
-  BuildName(TransPath, folder, "trans", yy, ".dat", listed);
-  BuildName(SchedulePath, folder, "sched", yy, ".dat", listed);
-  BuildName(ParticipantPath, folder, "part", yy, ".dat", listed);
-  BuildName(ReservePath, folder, "resrv", yy, ".dat", listed);
-  BuildName(UnitPath, folder, "unit", yy, ".dat", listed);
-  BuildName(AcctGroupBase, folder, "ag", yy, "", listed);
+  for (const YearFileKind& kind : kYearFiles)
+    if (kind.path)
+      BuildName(kind.path, folder, YearFileName(kind, yy), true, listed);
+  // The account groups' database finds its two files by their stem.
+  BuildName(AcctGroupBase, folder, AcctGroupStem() + std::string(DataFormatMajor()) + yy, false, listed);
 }

@@ -28,6 +28,7 @@
 #include "store/StoreUndo.h"
 #include "store/StoreUtil.h"
 #include "store/UnitInfo.h"
+#include "store/YearFiles.h"
 #include "store/YearFolder.h"
 
 namespace {
@@ -390,11 +391,10 @@ int OpenDatabase(const char* folder, const char* yy, int allocate) {
                 "and the books are as they were before it",
                 MSG_INFORMATION);
   }
-  int ok = ReadWriteUnitInfo(0) && LoadAccountKeys(allocate);
+  int ok = ReadWriteUnitInfo(0);
+  for (const YearFileKind& kind : kYearFiles)
+    if (ok && kind.loadKeys) ok = kind.loadKeys(allocate);
   if (ok) UpdateNextAcctNumbers();
-  ok = ok && LoadBudgetKeys(allocate) && LoadEquipmentKeys(allocate) && LoadFriendKeys(allocate) &&
-       LoadScoutKeys(allocate) && LoadSplitKeys(allocate) && LoadTransactionKeys(allocate) &&
-       LoadSupportKeys(allocate) && LoadScheduleKeys(allocate);
   if (ok && !TheAcctGroupDBase().Initialize(DataFolder, AcctGroupBase)) {
     DispMessage(TheAcctGroupDBase().GetErrorText(), MSG_ERROR);
     ok = 0;
@@ -409,9 +409,9 @@ int OpenDatabase(const char* folder, const char* yy, int allocate) {
 
 void CloseDataFiles() {
   StoreUndoForgetFiles();
-  for (FILE** f : {&AcctFile, &BudgetFile, &EquipFile, &FriendFile, &MemberFile, &SplitFile, &SubAcctFile,
-                   &SupportFile, &TransFile}) {
-    if (*f) std::fclose(*f);
-    *f = nullptr;
+  for (const YearFileKind& kind : kYearFiles) {
+    if (!kind.closedWithYear) continue;
+    if (*kind.handle) std::fclose(*kind.handle);
+    *kind.handle = nullptr;
   }
 }

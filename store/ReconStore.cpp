@@ -12,6 +12,7 @@
 #include "store/DataFiles.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
+#include "store/YearFiles.h"
 
 int ReconCount(const ReconList& list) {
   int n = 0;
@@ -44,8 +45,8 @@ class OtherYearFiles {
     const char* y = year ? year->year : "";
     const size_t len = std::strlen(y);
     const char* yy = len >= 2 ? y + len - 2 : y;
-    SetPath(SupportPath, folder, "suppt", yy);
-    SetPath(TransPath, folder, "trans", yy);
+    SetPath(SupportPath, folder, yy);
+    SetPath(TransPath, folder, yy);
     m_ok = LoadSupportKeys(0) && LoadTransactionKeys(0);
   }
   ~OtherYearFiles() { Restore(); }
@@ -62,11 +63,10 @@ class OtherYearFiles {
   }
 
  private:
-  // "<folder>/<stem><major><yy>.dat", an older name of another case found
-  // in its place.
-  static void SetPath(char (&out)[MAX_PATH], const char* folder, const char* stem, const char* yy) {
-    char name[64];
-    std::snprintf(name, sizeof name, "%s%s%s.dat", stem, DataFormatMajor(), yy);
+  // The file the open keeps in `out`, of year `yy` in `folder`, an older
+  // name of another case found in its place.
+  static void SetPath(char (&out)[MAX_PATH], const char* folder, const char* yy) {
+    const std::string name = YearFileName(*YearFileOfPath(out), yy);
     const std::string path = ResolvePathCase(JoinPath(folder ? folder : "", name));
     std::snprintf(out, sizeof out, "%s", path.c_str());
   }

@@ -18,14 +18,9 @@
 #include "store/Integrity.h"
 #include "store/PostingJournal.h"
 #include "store/UndoJournal.h"
+#include "store/YearFiles.h"
 
 namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 // The folder this program holds locked, and the descriptor that holds it.
 struct HeldLock {
@@ -45,10 +40,7 @@ int OpenFolder(const std::string& folder) { return ::open(folder.c_str(), O_RDON
 
 YearFolder::YearFolder(std::string folder, std::string yy) : folder_(std::move(folder)), yy_(std::move(yy)) {}
 
-bool YearFolder::IsRecordFile(const std::string& name) const {
-  if (name.size() <= 4 || !EndsWithNoCase(name, ".dat")) return false;
-  return Lower(name.substr(0, name.size() - 4)).find(Lower(DataFormatMajor() + yy_)) != std::string::npos;
-}
+bool YearFolder::IsRecordFile(const std::string& name) const { return IsYearFileName(name, yy_); }
 
 std::vector<std::string> YearFolder::RecordFiles() const {
   std::vector<std::string> names;
@@ -70,13 +62,9 @@ std::vector<std::string> YearFolder::BooksStateNames() const {
 }
 
 bool YearFolder::SharedWithAnotherYear() const {
-  const std::string own = Lower("acct" + std::string(DataFormatMajor()) + yy_ + ".dat");
   bool shared = false;
   if (DIR* dir = ::opendir(folder_.c_str())) {
-    while (const dirent* entry = ::readdir(dir)) {
-      const std::string name = Lower(entry->d_name);
-      shared = shared || (name.rfind("acct", 0) == 0 && EndsWithNoCase(name, ".dat") && name != own);
-    }
+    while (const dirent* entry = ::readdir(dir)) shared = shared || IsOtherYearsAccountsName(entry->d_name, yy_);
     ::closedir(dir);
   }
   return shared;
@@ -92,8 +80,10 @@ bool YearFolder::HoldsJournal() const {
 Outcome YearFolder::DropBooksState() const {
   bool removed = false;
   std::vector<std::string> names = BooksStateNames();
-  // The mark has no year in its name: another year's books in the folder keep it.
-  if (SharedWithAnotherYear()) names.pop_back();
+  // The mark has no year in its name: another year's books in the folder
+  // keep it, and what this run remembers of it.
+  const bool markKept = SharedWithAnotherYear();
+  if (markKept) names.pop_back();
   for (const std::string& name : names) {
     const std::string path = ResolvePathCase(JoinPath(folder_, name));
     struct stat st {};
@@ -104,7 +94,7 @@ Outcome YearFolder::DropBooksState() const {
   }
   // Once removed for good, what this run remembers of the mark goes too.
   if (removed && !SyncFolder(folder_)) return Outcome::FailedCall("Could not write the folder " + folder_ + " to the disk");
-  ForgetIntegrityMark(folder_.c_str());
+  if (!markKept) ForgetIntegrityMark(folder_.c_str());
   return Outcome();
 }
 

@@ -10,13 +10,18 @@
 // removed (a deletion) loses them too, or they would be applied to books
 // they were never written for. The open, the backup, the restore, the
 // rollover and the year deletion learn from here which files are the
-// year's and remove its journals and mark through here.
+// year's (the table of store/YearFiles.h) and remove its journals and mark
+// through here.
 //
 // While a year is open its folder is locked (an advisory lock on the
-// folder itself, so nothing is added to it): a second program, started
-// from another program folder whose configuration names the same year
-// folder, is refused rather than taking the first one's live journal for
-// a stop's leftover.
+// folder itself, so nothing is added to it), because only the program
+// holding it may write, replace or remove its files: a second program,
+// started from another program folder whose configuration names the same
+// year folder, is refused (it would take the first one's live journal for
+// a stop's leftover and write the same books), and so are another
+// program's rollover onto, restore into or deletion of the year and the
+// conversion wizard's run over it (each would replace the books under the
+// program writing them).
 #pragma once
 
 #include <string>
@@ -30,8 +35,9 @@ class YearFolder {
   YearFolder(std::string folder, std::string yy);
 
   const std::string& Folder() const { return folder_; }
+  const std::string& YY() const { return yy_; }
 
-  // Whether `name` is one of the year's record files: "*<V><yy>*.dat",
+  // Whether `name` is one of the year's record files (store/YearFiles.h),
   // letters in any case (older data may have upper-case names).
   bool IsRecordFile(const std::string& name) const;
   // The record files in the folder, sorted by name.
@@ -46,12 +52,13 @@ class YearFolder {
   bool HoldsJournal() const;
   // Removes the journals and the mark, then flushes the folder so that none
   // comes back after a power cut, and forgets a mark this run keeps in
-  // memory. For a year whose record files are replaced or removed. The mark
-  // stays while another year's books share the folder (its name carries no
-  // year). Failed (text naming the file or folder, errno of the failed
+  // memory. For a year whose record files are replaced or removed. The mark,
+  // on the disk and in memory, stays while another year's books share the
+  // folder (its name carries no year). Failed (text naming the file or folder, errno of the failed
   // call) when a removal or the flush failed.
   Outcome DropBooksState() const;
-  // Whether another year's account file lies in the folder.
+  // Whether another year's accounts' file lies in the folder: its books
+  // share the folder (and a backup of this year there would spoil them).
   bool SharedWithAnotherYear() const;
 
   // Whether `name` is the name of a year operation's working folder.

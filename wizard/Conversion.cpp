@@ -4,13 +4,21 @@
 #include <cstdio>
 
 #include "common/FileUtil.h"
+#include "store/YearFiles.h"
 #include "wizard/Routines.h"
 
+namespace {
+
+// A year's file as the store names it.
+constexpr ConversionFileType PerYear(const char* path) { return {YearFileOfPath(path)->stem, kYearFileExtension, true}; }
+
+}  // namespace
+
 const ConversionFileType ConversionFileTypeTable[kFileTypeCount] = {
-    {"acct", ".dat", true},   {"budge", ".dat", true}, {"equip", ".dat", true},  {"fos", ".dat", true},
-    {"scout", ".dat", true},  {"part", ".dat", true},  {"resrv", ".dat", true},  {"sched", ".dat", true},
-    {"split", ".dat", true},  {"subac", ".dat", true}, {"suppt", ".dat", true},  {"trans", ".dat", true},
-    {"unit", ".dat", true},   {"config", ".sl", false}, {"udata", ".dat", false}, {"worksht", ".dat", false},
+    PerYear(AcctPath),     PerYear(BudgetPath),  PerYear(EquipPath),      PerYear(FriendPath),
+    PerYear(MemberPath),   PerYear(ParticipantPath), PerYear(ReservePath), PerYear(SchedulePath),
+    PerYear(SplitPath),    PerYear(SubAcctPath), PerYear(SupportPath),    PerYear(TransPath),
+    PerYear(UnitPath),     {"config", ".sl", false}, {"udata", ".dat", false}, {"worksht", ".dat", false},
 };
 
 namespace {

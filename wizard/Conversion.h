@@ -17,6 +17,7 @@
 #include "platform/base/types.h"
 #include "store/EquipmentBook.h"
 #include "store/Records.h"
+#include "store/YearFolder.h"
 
 class CCmdLine;
 class NewFile;
@@ -209,13 +210,27 @@ class CConversion {
   // that failed.
   int RunConverters(int y);
   // The converters run over the treasurer's books, which are set aside
-  // (their names followed by kSetAside) until the year is written whole and
+  // (store/SetAsideBooks.h) until the year is written whole and
   // put back as they were when it is not.
   int ConvertOverBooks(int y);
-  static constexpr const char* kSetAside = ".kept";
   int SetAsideBooks(int y);
   void PutBackBooks(int y);
   void DropSetAsideBooks(int y);
+  // After a failed conversion over set-aside books: removes the year's
+  // files that the conversion wrote (those with nothing set aside under
+  // their name).
+  void RemoveConversionOnly(int y);
+  // Removes a file through the file-system seam and flushes its folder;
+  // false when either failed.
+  bool RemoveAndFlush(const std::string& path) const;
+  // Takes the lock of year `y`'s folder (refused while the program has it
+  // open) and puts back books a stopped conversion left set aside there;
+  // false after recording the failure.
+  bool HoldYearFolder(int y, const std::string& folder);
+  // Flushes year `y`'s converted folder (and, when the run made it, its
+  // entry); false after recording the failure.
+  bool FlushYearFolder(int y, bool madeFolder);
+  YearFolder NewYearFolder(int y) const;
   // The record and account-group files of year `y` in its new folder.
   std::vector<std::string> YearFiles(int y) const;
   // The mark of a year this wizard is writing or left after a failure:

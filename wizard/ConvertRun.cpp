@@ -14,6 +14,11 @@
 
 #include "common/FileUtil.h"
 #include "common/StrUtil.h"
+#include "common/FileCalls.h"
+#include "common/StopPoint.h"
+#include "store/SetAsideBooks.h"
+#include "store/YearFiles.h"
+#include "store/YearFolder.h"
 #include "wizard/Conversion.h"
 #include "wizard/NewFile.h"
 #include "wizard/Routines.h"
@@ -76,6 +81,8 @@ int CConversion::ConvertYear(int y) {
       if (folder.empty()) Fail("Could not create FY" + years_[i] + " folder");
       else FailCall("Could not create FY" + years_[i] + " folder");
       status = kStatusError;
+    } else if (!HoldYearFolder(y, folder)) {
+      status = kStatusError;
     } else if (const bool inUse = YearInUse(y, folder); inUse && !TreasurerReplaces(y, folder)) {
       // The folder holds the year's books, which may hold entries made
       // since it was converted: kept as they are, and listed.
@@ -87,6 +94,9 @@ int CConversion::ConvertYear(int y) {
       status = RunConverters(y);
       if (status != kStatusSuccessful) RemoveYearOutput(y, !existed);
     }
+    // The year's new files, and its folder's entry, reach the disk before
+    // the configuration lists it.
+    if (status == kStatusSuccessful && !FlushYearFolder(y, !existed)) status = kStatusError;
     // The year's own failure is shown at once, as a converter's is: the
     // next year empties the last error.
     if (status == kStatusError) Finish();
@@ -121,56 +131,73 @@ int CConversion::RunConverters(int y) {
 
 int CConversion::ConvertOverBooks(int y) {
   // The treasurer's books are set aside beside themselves until the year is
-  // written whole: a conversion that fails puts them back as they were.
+  // written whole: a conversion that fails puts them back as they were. The
+  // run's mark comes first, so that a run stopped on the way leaves books
+  // set aside beside it, which the next run (or the program's start) puts
+  // back.
+  if (!MarkOwn(y)) return kStatusError;
   if (!SetAsideBooks(y)) {
     PutBackBooks(y);
     return kStatusError;
   }
   const int status = RunConverters(y);
   if (status == kStatusSuccessful) {
+    // The converted year on the disk whole, its mark goes before anything
+    // set aside does: from then on a start drops what is left set aside
+    // rather than put it back over the converted year.
+    if (!FlushYearFolder(y, false)) {
+      RemoveConversionOnly(y);
+      PutBackBooks(y);
+      return kStatusError;
+    }
+    (void)RemoveAndFlush(OwnMarkPath(y));
     DropSetAsideBooks(y);
     return status;
   }
-  RemoveYearOutput(y, false);
+  RemoveConversionOnly(y);
   PutBackBooks(y);
   return status;
 }
 
 std::vector<std::string> CConversion::YearFiles(int y) const {
   std::vector<std::string> names;
-  for (int t = 0; t < kFileTypeCount; ++t)
-    if (ConversionFileTypeTable[t].perYear) names.push_back(NewFilePath(y, t));
-  for (const std::string& name : AcctGroupFiles(y)) names.push_back(name);
+  for (const YearFileKind& kind : kYearFiles)
+    names.push_back(JoinPath(newFolders_[static_cast<std::size_t>(y)],
+                             YearFileName(kind, std::to_string(newVersion_), YearYY(y))));
   return names;
+}
+
+YearFolder CConversion::NewYearFolder(int y) const {
+  return YearFolder(newFolders_[static_cast<std::size_t>(y)], YearYY(y));
 }
 
 int CConversion::SetAsideBooks(int y) {
   last_ = Outcome();
-  for (const std::string& name : YearFiles(y)) {
-    if (!FileExists(name.c_str())) continue;
-    const std::string aside = name + kSetAside;
-    if (CallFails(FileCall::kReplace, aside) || std::rename(name.c_str(), aside.c_str()) != 0) {
+  for (const std::string& name : YearFiles(y))
+    if (FileExists(name.c_str()) && CallFails(FileCall::kReplace, name + kSetAsideSuffix)) {
       Fail("Could not set " + name + " aside: FY" + years_[static_cast<std::size_t>(y)] + " was not converted");
-      break;
+      return Finish();
     }
-  }
+  if (const Outcome aside = ::SetAsideBooks(NewYearFolder(y)); !aside)
+    last_ = Outcome::Failed(aside.TextWithReason() + ": FY" + years_[static_cast<std::size_t>(y)] +
+                                " was not converted",
+                            aside.Error());
   return Finish();
 }
 
 void CConversion::PutBackBooks(int y) {
   const Outcome before = last_;
   last_ = Outcome();
-  for (const std::string& name : YearFiles(y)) {
-    const std::string aside = name + kSetAside;
-    if (!FileExists(aside.c_str())) continue;
-    if (!CallFails(FileCall::kReplace, name) && std::rename(aside.c_str(), name.c_str()) == 0) continue;
-    Fail("Could not put " + aside + " back: the books of FY" + years_[static_cast<std::size_t>(y)] +
-         " are kept in the files ending in " + kSetAside);
-    break;
-  }
+  bool refused = false;
+  for (const std::string& name : YearFiles(y))
+    refused = refused || (FileExists((name + kSetAsideSuffix).c_str()) && CallFails(FileCall::kReplace, name));
+  const Outcome back = refused ? Outcome::Failed("a rename was refused") : PutBackSetAsideBooks(NewYearFolder(y));
+  if (!back)
+    Fail(back.TextWithReason() + ": the books of FY" + years_[static_cast<std::size_t>(y)] +
+         " are kept in the files ending in " + kSetAsideSuffix);
   // Back in place, the books are the treasurer's again, not this run's.
   const std::string mark = OwnMarkPath(y);
-  if (Ok() && FileExists(mark.c_str()) && (CallFails(FileCall::kRemove, mark) || std::remove(mark.c_str()) != 0))
+  if (Ok() && FileExists(mark.c_str()) && !RemoveAndFlush(mark))
     Fail("Could not remove " + mark + ": remove it before the conversion is run again");
   Finish();
   last_ = before;
@@ -178,8 +205,53 @@ void CConversion::PutBackBooks(int y) {
 
 void CConversion::DropSetAsideBooks(int y) {
   // What is left behind is only a copy of books the treasurer chose to
-  // replace: no harm, and no box.
-  for (const std::string& name : YearFiles(y)) std::remove((name + kSetAside).c_str());
+  // replace, which the program's next start removes: no box.
+  (void)::DropSetAsideBooks(NewYearFolder(y));
+}
+
+void CConversion::RemoveConversionOnly(int y) {
+  // Every book of the treasurer's is set aside: a year's file under its own
+  // name is the conversion's.
+  for (const std::string& name : YearFiles(y))
+    if (!FileExists((name + kSetAsideSuffix).c_str()) && FileExists(name.c_str())) RemoveAndFlush(name);
+}
+
+bool CConversion::RemoveAndFlush(const std::string& path) const {
+  StopPoint(path.c_str());
+  return !CallFails(FileCall::kRemove, path) && filecalls::Unlink(path) && SyncFolderOf(path);
+}
+
+bool CConversion::HoldYearFolder(int y, const std::string& folder) {
+  const std::string& year = years_[static_cast<std::size_t>(y)];
+  // The program keeps writing into books it has open: they are not replaced
+  // under it, nor converted into while it could open them.
+  if (const Outcome held = LockYearFolder(folder); !held) {
+    Fail("The FY" + year + " folder " + folder +
+         " is open in the program: close the program, then run the conversion again");
+    return false;
+  }
+  // Books a conversion stopped part-way left set aside are the treasurer's:
+  // back in place before anything looks at the year.
+  SetAsideRecovery recovered = SetAsideRecovery::kNone;
+  if (const Outcome back = RecoverSetAsideBooks(NewYearFolder(y), &recovered); !back) {
+    Fail(back.TextWithReason() + ": the books of FY" + year + " set aside by a conversion stopped part-way are in "
+         "the files ending in " + kSetAsideSuffix + "; FY" + year + " was not converted");
+    return false;
+  }
+  if (recovered == SetAsideRecovery::kPutBack)
+    wiz::DispMessage("A conversion of FY" + year + " over the books in " + folder +
+                         " was stopped part-way when it last ran: the books have been put back as they were",
+                     wiz::kInformation);
+  return true;
+}
+
+bool CConversion::FlushYearFolder(int y, bool madeFolder) {
+  const std::string& folder = newFolders_[static_cast<std::size_t>(y)];
+  if (!CallFails(FileCall::kSync, folder) && SyncFolder(folder) && (!madeFolder || SyncFolderOf(folder)))
+    return true;
+  last_ = Outcome();
+  Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, folder));
+  return false;
 }
 
 void CConversion::RemoveYearOutput(int y, bool madeFolder) {
@@ -188,16 +260,15 @@ void CConversion::RemoveYearOutput(int y, bool madeFolder) {
   for (const std::string& name : names) {
     struct stat st;
     if (::stat(name.c_str(), &st) != 0) continue;
-    if ((CallFails(FileCall::kRemove, name) || std::remove(name.c_str()) != 0) && left.empty()) left = name;
+    if (!RemoveAndFlush(name) && left.empty()) left = name;
   }
   const std::string& folder = newFolders_[static_cast<std::size_t>(y)];
   // Until every file of the year is gone, the mark stays: it tells the next
   // run that what is left is this wizard's, not the treasurer's.
   const std::string mark = OwnMarkPath(y);
-  if (left.empty() && FileExists(mark.c_str()) &&
-      (CallFails(FileCall::kRemove, mark) || std::remove(mark.c_str()) != 0))
-    left = mark;
-  if (left.empty() && madeFolder && !CallFails(FileCall::kRemove, folder)) ::rmdir(folder.c_str());
+  if (left.empty() && FileExists(mark.c_str()) && !RemoveAndFlush(mark)) left = mark;
+  if (left.empty() && madeFolder && !CallFails(FileCall::kRemove, folder) && filecalls::RemoveFolder(folder))
+    (void)SyncFolderOf(folder);
   if (left.empty()) return;
   // The converter has shown its own failure; this one follows it.
   Finish();
@@ -222,9 +293,7 @@ bool CConversion::TreasurerReplaces(int y, const std::string& folder) {
   return wiz::AskQuestion(text.c_str(), 'N', 0) == 1;
 }
 
-std::string CConversion::OwnMarkName(int y) const {
-  return "movrane" + std::to_string(newVersion_) + YearYY(y) + ".run";
-}
+std::string CConversion::OwnMarkName(int y) const { return ConversionMarkName(YearYY(y)); }
 
 std::string CConversion::OwnMarkPath(int y) const {
   return JoinPath(newFolders_[static_cast<std::size_t>(y)], OwnMarkName(y));
@@ -241,15 +310,14 @@ void CConversion::HandOverYears() {
     const std::string mark = OwnMarkPath(static_cast<int>(i));
     // A kept year may still carry the mark an earlier hand-over left.
     if (yearStatus_[i] != kStatusSuccessful && !(kept_.count(i) && FileExists(mark.c_str()))) continue;
-    if (!CallFails(FileCall::kRemove, mark) && std::remove(mark.c_str()) == 0) continue;
-    // Listed, the year is the treasurer's all the same; but were the
-    // configuration lost, the mark would let a later run convert over it.
-    const Outcome before = last_;
-    last_ = Outcome();
-    Fail("Could not remove " + mark + ": remove it before the conversion is run again");
-    Finish();
-    SetStatus(kStatusError);
-    last_ = before;
+    if (!FileExists(mark.c_str()) || RemoveAndFlush(mark)) continue;
+    // Listed, the year is the treasurer's all the same, and converted: the
+    // run did not fail. But were the configuration lost, the mark would let
+    // a later run convert over it unasked: the treasurer learns of it.
+    AddStatusNote(years_[i] + ":\tconverted and listed; " + mark + " could not be removed");
+    wiz::DispMessage("FY" + years_[i] + " is converted and listed, but the mark " + mark +
+                         " could not be removed: remove it before the conversion is run again",
+                     wiz::kInformation);
   }
 }
 

@@ -15,9 +15,10 @@
 #include "common/FolderPaths.h"
 #include "common/LabelStocks.h"
 #include "common/Settings.h"
+#include "common/StopPoint.h"
 #include "common/UnitSettings.h"
 #include "platform/base/CString.h"
-#include "store/AcctGroup.h"
+#include "store/YearFiles.h"
 #include "wizard/Conversion.h"
 #include "wizard/NewFile.h"
 #include "wizard/OldRecords.h"
@@ -159,6 +160,7 @@ int CConversion::ConvertConfig() {
   for (const auto& [year, folder] : folders) text += "Data Folder\t= " + year + "/" + folder + "\n";
   // Written through a temporary file and a rename: a failure leaves the
   // old file (or none), never half of one.
+  StopPoint(name.c_str());
   if (CallFails(FileCall::kReplace, name) || WriteFileAtomic(name.c_str(), text.data(), text.size()) != 0)
     Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
   AddStatus("Configuration", Ok() ? kStatusSuccessful : kStatusFailed);
@@ -192,14 +194,12 @@ int CConversion::ConvertLabels() {
 }
 
 std::vector<std::string> CConversion::AcctGroupFiles(int y) const {
-  const std::string& folder = newFolders_[static_cast<std::size_t>(y)];
-  const std::string base = JoinPath(folder, "ag" + std::to_string(newVersion_) + YearYY(y));
-  CAcctGroupDBase groups;
-  groups.Initialize(JoinPath(folder, "temp").c_str(), base.c_str());
-  GroupNameList names;
-  groups.GetFileNames(&names);
+  // The year's files the open does not name one by one: the groups' own.
   std::vector<std::string> files;
-  for (const CString& n : names) files.emplace_back(static_cast<const char*>(n));
+  for (const YearFileKind& kind : kYearFiles)
+    if (!kind.path)
+      files.push_back(JoinPath(newFolders_[static_cast<std::size_t>(y)],
+                               YearFileName(kind, std::to_string(newVersion_), YearYY(y))));
   return files;
 }
 

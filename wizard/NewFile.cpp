@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "common/FileUtil.h"
+#include "common/StopPoint.h"
 #include "wizard/Conversion.h"
 
 bool NewFile::Open(const std::string& name, const char* mode) {
@@ -12,6 +13,9 @@ bool NewFile::Open(const std::string& name, const char* mode) {
   name_ = name;
   failed_ = false;
   error_ = 0;
+  // A run stopped here leaves what it wrote so far: the next run (or the
+  // program's start) deals with it.
+  StopPoint(name.c_str());
   // The converted books are private, as every file of the system is.
   file_ = CallFails(FileCall::kOpen, name) ? nullptr : OpenPrivateFile(name.c_str(), mode);
   if (!file_) error_ = errno;

@@ -17,6 +17,7 @@
 #include "YearTestUtil.h"
 #include "app/BackupManifest.h"
 #include "app/FiscalYearDlg.h"
+#include "app/SetAsideRecovery.h"
 #include "app/YearJournal.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
@@ -113,6 +114,39 @@ TEST_F(FiscalYearTest, DeletesEveryFileOfTheYearAndDropsIt) {
   EXPECT_EQ(Snapshot(fy.folder()), before);
   EXPECT_EQ(std::string(AcctPath), fy.folder() + "/acct408.dat");
   EXPECT_STREQ(CurrentYearNode->year, "2008");
+}
+
+// The journals and the mark speak for the deleted year's books: left in a
+// folder that stays (it holds something else), they would be written into
+// a year made there later.
+TEST_F(FiscalYearTest, TheDeletedYearsJournalsAndMarkGoEvenWhenItsFolderStays) {
+  const std::string folder = fy.home() + "/fy2009";
+  for (const char* name : {"post409.jnl", "undo409.jnl", "integrity.chk", "notes.txt"})
+    WriteBytes(folder + "/" + name, name);
+  ASSERT_EQ(DeleteFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  for (const char* name : {"post409.jnl", "undo409.jnl", "integrity.chk", "acct409.dat"})
+    EXPECT_FALSE(fs::exists(folder + "/" + name)) << name;
+  EXPECT_TRUE(fs::exists(folder + "/notes.txt"));
+}
+
+// Books a conversion over a listed year left set aside when it was stopped
+// are put back at the start, and the treasurer is told.
+TEST_F(FiscalYearTest, TheStartPutsBackBooksAStoppedConversionSetAside) {
+  const std::string folder = fy.home() + "/fy2009";
+  const auto books = Snapshot(folder);
+  WriteBytes(folder + "/movrane409.run", "");
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename() != "movrane409.run") fs::rename(e.path(), e.path().string() + ".kept");
+  WriteBytes(folder + "/acct409.dat", "half converted");
+  std::vector<std::string>& shown = AnswerEveryBox();
+  RecoverSetAsideYears();
+  EXPECT_EQ(Snapshot(folder), books);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("FY2009"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("put back"), std::string::npos) << shown[0];
+  // Nothing left set aside: nothing to say.
+  RecoverSetAsideYears();
+  EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST_F(FiscalYearTest, AnotherYearsBackupKeptInTheFolderStays) {

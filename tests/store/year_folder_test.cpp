@@ -8,14 +8,19 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "common/FileCalls.h"
 #include "store/Fixture.h"
 #include "store/Integrity.h"
+#include "store/KeyTable.h"
+#include "store/RecIO.h"
+#include "store/YearFiles.h"
 #include "store/YearFolder.h"
 #include "support/FailingCalls.h"
 
@@ -54,6 +59,76 @@ TEST_F(YearFolderTest, TellsTheYearsRecordFilesFromEverythingElse) {
   EXPECT_EQ(year.BooksStateNames(), (std::vector<std::string>{"post408.jnl", "undo408.jnl", "integrity.chk"}));
   for (const char* name : {".rollover-12-0", ".restore-99"}) EXPECT_TRUE(YearFolder::IsWorkFolderName(name)) << name;
   for (const char* name : {"rollover-1", ".backup-1", "fy2008"}) EXPECT_FALSE(YearFolder::IsWorkFolderName(name)) << name;
+}
+
+// The table every list of a year's files is taken from: a line changed
+// here changes what the open names and loads, what the rollover copies
+// and empties, what a deletion removes and what the wizard converts.
+TEST(YearFilesTest, TheTableOfAYearsFilesIsTheOneTheBooksAreMadeOf) {
+  const struct {
+    const char* name;
+    int recordSize;
+    char* path;
+    FILE** handle;
+    bool closedWithYear;
+    int (*loadKeys)(int);
+    RolloverUse rollover;
+  } expected[] = {
+      {"acct408.dat", 72, AcctPath, &AcctFile, true, &LoadAccountKeys, RolloverUse::kCarried},
+      {"budge408.dat", 56, BudgetPath, &BudgetFile, true, &LoadBudgetKeys, RolloverUse::kCarried},
+      {"equip408.dat", 344, EquipPath, &EquipFile, true, &LoadEquipmentKeys, RolloverUse::kCarried},
+      {"fos408.dat", 312, FriendPath, &FriendFile, true, &LoadFriendKeys, RolloverUse::kCarried},
+      {"scout408.dat", 512, MemberPath, &MemberFile, true, &LoadScoutKeys, RolloverUse::kCarried},
+      {"split408.dat", 24, SplitPath, &SplitFile, true, &LoadSplitKeys, RolloverUse::kEmptied},
+      {"subac408.dat", 24, SubAcctPath, &SubAcctFile, true, nullptr, RolloverUse::kEmptied},
+      {"trans408.dat", 120, TransPath, &TransFile, true, &LoadTransactionKeys, RolloverUse::kEmptied},
+      {"suppt408.dat", 96, SupportPath, &SupportFile, true, &LoadSupportKeys, RolloverUse::kEmptied},
+      {"sched408.dat", 832, SchedulePath, &ScheduleFile, false, &LoadScheduleKeys, RolloverUse::kCarried},
+      {"part408.dat", 16, ParticipantPath, &ParticipantFile, false, nullptr, RolloverUse::kCarried},
+      {"resrv408.dat", 12, ReservePath, &ReserveFile, false, nullptr, RolloverUse::kCarried},
+      {"unit408.dat", 0, UnitPath, nullptr, false, nullptr, RolloverUse::kCarried},
+      {"ag408_g.dat", 48, nullptr, nullptr, false, nullptr, RolloverUse::kCarried},
+      {"ag408_a.dat", 8, nullptr, nullptr, false, nullptr, RolloverUse::kCarried},
+  };
+  ASSERT_EQ(std::size(kYearFiles), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const YearFileKind& kind = kYearFiles[i];
+    const auto& want = expected[i];
+    SCOPED_TRACE(want.name);
+    EXPECT_EQ(YearFileName(kind, "08"), want.name);
+    EXPECT_EQ(kind.recordSize, want.recordSize);
+    EXPECT_EQ(kind.path, want.path);
+    EXPECT_EQ(kind.handle, want.handle);
+    EXPECT_EQ(kind.closedWithYear, want.closedWithYear);
+    EXPECT_EQ(kind.loadKeys, want.loadKeys);
+    EXPECT_EQ(kind.rollover, want.rollover);
+  }
+  EXPECT_STREQ(AcctGroupStem(), "ag");
+  EXPECT_EQ(&kAccountsFile, &kYearFiles[0]);
+}
+
+TEST(YearFilesTest, AnotherYearsAccountsFileIsToldByItsTwoDigits) {
+  const struct {
+    const char* name;
+    bool other;
+  } cases[] = {{"acct407.dat", true}, {"ACCT409.DAT", true},  {"acct408.dat", false}, {"acct307.dat", false},
+               {"acct40x.dat", false}, {"acct4071.dat", false}, {"trans407.dat", false}, {"acct407.bu", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsOtherYearsAccountsName(c.name, "08"), c.other) << c.name;
+}
+
+// A journal of either kind waits for the next open: the earlier version's
+// undo journal as much as this version's.
+TEST_F(YearFolderTest, EitherJournalOfTheYearIsOneThatWaits) {
+  const YearFolder year(folder.string(), "08");
+  const struct {
+    const char* file;
+    bool holds;
+  } cases[] = {{"post408.jnl", true}, {"undo408.jnl", true}, {"post409.jnl", false}, {"integrity.chk", false}};
+  for (const auto& c : cases) {
+    Touch(Path(c.file));
+    EXPECT_EQ(year.HoldsJournal(), c.holds) << c.file;
+    fs::remove(Path(c.file));
+  }
 }
 
 TEST_F(YearFolderTest, DroppingTheBooksStateRemovesTheJournalsAndTheMarkAndFlushesTheFolder) {
@@ -102,6 +177,21 @@ TEST_F(YearFolderTest, TheMarkStaysWhileAnotherYearsBooksShareTheFolder) {
   ASSERT_TRUE(year.DropBooksState());
   EXPECT_TRUE(fs::exists(Path("integrity.chk")));
   EXPECT_FALSE(fs::exists(Path("post408.jnl")));
+}
+
+// The mark this run keeps in memory (a folder that could not take it) is
+// the other year's too: it stays with the one on the disk.
+TEST_F(YearFolderTest, TheMarkKeptInMemoryStaysWhileAnotherYearsBooksShareTheFolder) {
+  for (const char* name : {"acct408.dat", "acct407.dat"}) Touch(Path(name));
+  std::snprintf(DataFolder, sizeof DataFolder, "%s", folder.c_str());
+  MarkYearForIntegrityCheck();
+  ASSERT_TRUE(YearFolder(folder.string(), "08").DropBooksState());
+  fs::remove(Path("integrity.chk"));
+  EXPECT_EQ(YearMarkedForIntegrityCheck(), 1);
+  // Alone in the folder, the year's books take their mark with them.
+  fs::remove(Path("acct407.dat"));
+  ASSERT_TRUE(YearFolder(folder.string(), "08").DropBooksState());
+  EXPECT_EQ(YearMarkedForIntegrityCheck(), 0);
 }
 
 TEST_F(YearFolderTest, TheLockIsHeldForOneFolderAtATimeAndRefusesAFolderAnotherHolds) {

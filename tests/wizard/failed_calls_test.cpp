@@ -99,10 +99,15 @@ class FailedCalls : public testing::Test {
     int n = 0;
     const Outcome first = Run([&](FileCall, const std::string&) { return fails(++n); });
     const Files after = Snapshot(inst_.NewFolder());
+    const bool marked = std::any_of(after.begin(), after.end(),
+                                    [](const auto& file) { return file.first.find("/movrane4") != std::string::npos; });
     if (first.result == kStatusSuccessful) {
-      // Whole: as a run without failures.
-      EXPECT_TRUE(first.boxes.empty()) << first.boxes.front();
-      EXPECT_EQ(after, clean_);
+      // Whole: as a run without failures, but for the mark of a converted
+      // and listed year that the run could not take off, which it tells.
+      Files converted = after;
+      std::erase_if(converted, [](const auto& file) { return file.first.find("/movrane4") != std::string::npos; });
+      EXPECT_EQ(first.boxes.empty(), !marked);
+      EXPECT_EQ(converted, clean_);
     } else {
       // Told, and whatever the configuration lists is whole.
       EXPECT_FALSE(first.boxes.empty());
@@ -119,8 +124,6 @@ class FailedCalls : public testing::Test {
     }
     // A year left out, or a mark the run could not take off a listed year,
     // is finished by the next run.
-    const bool marked = std::any_of(after.begin(), after.end(),
-                                    [](const auto& file) { return file.first.find("/movrane4") != std::string::npos; });
     if (Listed().size() < 2 || marked) {
       const Outcome second = Run(nullptr, true);
       EXPECT_EQ(second.result, kStatusSuccessful);

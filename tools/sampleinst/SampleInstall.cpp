@@ -25,11 +25,9 @@
 #include "store/TransStore.h"
 #include "store/UnitInfo.h"
 #include "store/Xfer.h"
+#include "store/YearFiles.h"
 
 namespace {
-
-const char* const kStems[] = {"acct", "budge", "equip", "fos", "scout", "split", "subac",
-                              "suppt", "trans", "sched", "part", "resrv"};
 
 bool Fail(const std::string& text) {
   std::fprintf(stderr, "sampleinst: %s\n", text.c_str());
@@ -61,10 +59,10 @@ bool MakeFiles(const InstallOptions& o) {
   unit.unitNumber = o.unitNumber;
   if (!WriteUnitSettings(UnitSettingsPath(o.folder), unit)) return Fail("cannot write the unit settings");
 
-  for (const char* stem : kStems)
-    if (!Touch(JoinPath(yearFolder, std::string(stem) + "4" + yy + ".dat"))) return false;
-  if (!Touch(JoinPath(yearFolder, "ag4" + yy + "_g.dat")) || !Touch(JoinPath(yearFolder, "ag4" + yy + "_a.dat")))
-    return false;
+  // Every record file empty but the unit file, written below with the
+  // year's start.
+  for (const YearFileKind& kind : kYearFiles)
+    if (kind.path != UnitPath && !Touch(JoinPath(yearFolder, YearFileName(kind, yy)))) return false;
   if (!Touch(JoinPath(o.folder, "udata4.dat")) || !Touch(JoinPath(o.folder, "worksht4.dat")) ||
       !SupplyLabels(JoinPath(o.folder, "labels4.dat")))
     return false;

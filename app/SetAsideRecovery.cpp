@@ -1,0 +1,30 @@
+#include "app/SetAsideRecovery.h"
+
+#include <string>
+
+#include "common/ConfigFile.h"
+#include "common/Messages.h"
+#include "store/SetAsideBooks.h"
+#include "store/YearFolder.h"
+
+void RecoverSetAsideYears() {
+  for (const FiscalYearNode* node = YearList; node; node = node->next) {
+    // Another program's (the wizard's own among them) work is its own.
+    if (YearFolderLockedElsewhere(node->folder)) continue;
+    const YearFolder year(node->folder, node->year + 2);
+    SetAsideRecovery what = SetAsideRecovery::kNone;
+    const Outcome back = RecoverSetAsideBooks(year, &what);
+    const std::string fy = std::string("FY") + node->year;
+    if (!back) {
+      Outcome::Failed("A conversion of " + fy + " over its books was stopped part-way when it last ran, and its "
+                      "books could not be put back (" + back.TextWithReason() + "): they are in the files of " +
+                      node->folder + " ending in " + kSetAsideSuffix + "; it is tried again at the next start",
+                      back.Error())
+          .Show(MSG_ERROR);
+    } else if (what == SetAsideRecovery::kPutBack) {
+      const std::string text = "A conversion of " + fy + " over its books was stopped part-way when it last ran: "
+                               "the books have been put back as they were";
+      DispMessage(text.c_str(), MSG_INFORMATION);
+    }
+  }
+}

@@ -1,0 +1,47 @@
+// A year's books set aside while the conversion wizard converts the year
+// over them, and what a later start does with books a stopped conversion
+// left set aside.
+//
+// Converting over a year the treasurer keeps replaces its record files.
+// Until the converted year is written whole, the treasurer's record files
+// and what speaks for them (the journals, and the integrity mark unless
+// another year's books share the folder) keep their names followed by
+// ".kept"; a failed conversion puts them back, a finished one drops them.
+// The wizard's run mark ("movrane<V><yy>.run") lies in the folder from
+// before the books are set aside until the configuration lists the year:
+// set-aside books found beside it belong to a conversion that never ended,
+// and are put back; found without it, the conversion ended and only their
+// removal was left.
+#pragma once
+
+#include <string>
+
+#include "common/Outcome.h"
+#include "store/YearFolder.h"
+
+inline constexpr const char* kSetAsideSuffix = ".kept";
+
+// The wizard's run mark of year `yy`: "movrane<V><yy>.run".
+std::string ConversionMarkName(const std::string& yy);
+
+// Whether anything of the year lies set aside in its folder.
+bool HoldsSetAsideBooks(const YearFolder& year);
+// Sets the year's record files and books' state aside, then flushes the
+// folder. Failed (naming the file or folder, errno of the failed call) when
+// a rename or the flush failed: what was set aside then is put back by
+// PutBackSetAsideBooks.
+Outcome SetAsideBooks(const YearFolder& year);
+// Puts everything set aside back in place, over what the conversion wrote
+// under its name, then flushes the folder. (Only a record file the books
+// never had is left as the conversion wrote it: nothing tells a set-aside
+// cut short from one that found no such file.) Failed (naming the file)
+// when a step failed: what is still set aside stays so.
+Outcome PutBackSetAsideBooks(const YearFolder& year);
+// Removes what was set aside, then flushes the folder, and forgets the
+// integrity mark this run keeps in memory for the replaced books.
+Outcome DropSetAsideBooks(const YearFolder& year);
+
+enum class SetAsideRecovery { kNone, kPutBack, kDropped };
+// At a start: puts back books a conversion stopped part-way left set aside
+// (and removes its run mark), or drops those a finished one left.
+Outcome RecoverSetAsideBooks(const YearFolder& year, SetAsideRecovery* what);

@@ -1,0 +1,42 @@
+#include "store/YearFiles.h"
+
+#include <strings.h>
+
+#include "store/DataFiles.h"
+
+std::string YearFileName(const YearFileKind& kind, const std::string& major, const std::string& yy) {
+  return std::string(kind.stem) + major + yy + kind.suffix + kYearFileExtension;
+}
+
+std::string YearFileName(const YearFileKind& kind, const std::string& yy) {
+  return YearFileName(kind, DataFormatMajor(), yy);
+}
+
+std::vector<std::string> YearFileNames(const std::string& yy) {
+  std::vector<std::string> names;
+  for (const YearFileKind& kind : kYearFiles) names.push_back(YearFileName(kind, yy));
+  return names;
+}
+
+bool IsYearFileName(const std::string& name, const std::string& yy) {
+  for (const YearFileKind& kind : kYearFiles)
+    if (strcasecmp(name.c_str(), YearFileName(kind, yy).c_str()) == 0) return true;
+  return false;
+}
+
+bool IsOtherYearsAccountsName(const std::string& name, const std::string& yy) {
+  // The name of any year's accounts' file: "XX" stands for the two digits.
+  const std::string some = YearFileName(kAccountsFile, "XX");
+  const std::string::size_type at = some.find("XX");
+  if (name.size() != some.size() || strncasecmp(name.c_str(), some.c_str(), at) != 0 ||
+      strcasecmp(name.c_str() + at + 2, some.c_str() + at + 2) != 0)
+    return false;
+  const char a = name[at], b = name[at + 1];
+  return a >= '0' && a <= '9' && b >= '0' && b <= '9' && name.compare(at, 2, yy) != 0;
+}
+
+const char* AcctGroupStem() {
+  for (const YearFileKind& kind : kYearFiles)
+    if (!kind.path && *kind.suffix) return kind.stem;
+  return "";
+}
