@@ -321,4 +321,30 @@ TEST(EquipmentAccount, TheCheckRebuildsTheAccountFromItsItemsAndOnlyAYesResetsIt
   EXPECT_EQ(FiscalYear::Account(kEquipmentAccount).openingBalance, 15000);
 }
 
+// Yes To All said to an earlier account does not reach 399: its question
+// is asked on its own, and its default keeps net worth.
+TEST(EquipmentAccount, YesToAllLeaves399ToItsOwnQuestion) {
+  FiscalYear fy;
+  const int row = ItemRow("Tent");
+  EquipmentRecord tent;
+  ASSERT_EQ(ReadRecord(EquipFile, tent, row), 1);
+  tent.currentValue = 10000;
+  ASSERT_EQ(WriteRecord(EquipFile, tent, row), 1);
+  int pos = -1;
+  ASSERT_EQ(FindAcctIndex(101, &pos), 1);
+  const int acctRow = AcctTable.byNumber[static_cast<size_t>(pos)];
+  AccountRecord checking;
+  ASSERT_EQ(ReadRecord(AcctFile, checking, acctRow), 1);
+  const LONG right = checking.currentBalance;
+  checking.currentBalance += 100;
+  ASSERT_EQ(WriteRecord(AcctFile, checking, acctRow), 1);
+  const std::vector<std::string> asked = Check([](const std::string& q) {
+    return q.rfind("Reset account 101", 0) == 0 ? static_cast<int>(ANSWER_YESTOALL) : 0;
+  });
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1].rfind("Reset account 399/Equipment from $200.00 to $180.00", 0), 0u) << asked[1];
+  EXPECT_EQ(FiscalYear::Balance(101), right);
+  EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 20000);
+}
+
 }  // namespace
