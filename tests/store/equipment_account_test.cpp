@@ -45,6 +45,9 @@ const Item kLamp{"20070510", "", 5000, 5000, 5000, 1};
 const Item kTentGone{"20070510", "20080701", 10000, 10000, 10000, 1};
 // Removed before the removal kept the value: its value read 0.
 const Item kZeroedGone{"20070510", "20080701", 10000, 10000, 0, 0};
+// Bought on the year's first day; an opening value the previous version
+// may have left.
+const Item kFirstDayGone{"20080101", "20080601", 12000, 10000, 0, 0};
 constexpr int kNoItem = -1;
 
 EquipmentBook Book(long long opening, std::vector<Item> items, std::vector<Sale> sales) {
@@ -95,6 +98,8 @@ TEST(EquipmentAccountRule, BalanceOnADate) {
        "20080331", 8000},
       {"an item removed with its value read 0 counts its opening value", Book(10000, {kZeroedGone}, {}),
        "20080630", 10000},
+      {"an item bought on the year's first day carries its price", Book(0, {kFirstDayGone}, {}), "20080301",
+       10000},
       {"a date before the year gives the opening balance", Book(10000, {kDepreciated}, {}), "20071231", 10000},
       {"... and before the item was bought, nothing", Book(10000, {kDepreciated}, {}), "20070509", 0},
   };
@@ -300,6 +305,38 @@ TEST(EquipmentAccount, ADeletedItemLeavesNoSaleTiedToItsRow) {
   ASSERT_EQ(ReadSupportLine(LineKey(id, 0), &line), 1);
   EXPECT_EQ(line.itemSold, kNoItemSold);
   EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 2000);  // the canoe, less a sale of no item
+}
+
+// A sale entered on account 399 itself (factor -1) and a line whose
+// transaction is gone: each lowers 399 by its amount, from its date or the
+// year's first day, and the check rebuilds the same figure without asking.
+TEST(EquipmentAccount, SalesOn399ItselfAndOrphanLinesLowerItByTheirAmount) {
+  FiscalYear fy;
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 5, "20080601", -1, 6000, "DEP9", "Sale");
+  t.account = kEquipmentAccount;
+  t.itemSold = kNoItemChosen;
+  d->lines[0].account = 101;
+  d->lines[0].amount = 6000;
+  d->lines[0].factor = static_cast<LONG>(SignedAmountByType('A', -1, 101));
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  EXPECT_EQ(BalanceThrough("20080531"), 20000);
+  EXPECT_EQ(BalanceThrough("20080601"), 14000);
+  EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 14000);
+  EXPECT_EQ(Check(static_cast<int>(ANSWER_YES)), std::vector<std::string>{});
+  EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 14000);
+
+  // A second sale, of no item, whose transaction record is lost.
+  const LONG orphan = SellTheCanoe("20080901", kNoItemChosen);
+  int row = -1;
+  ASSERT_EQ(FindTransactionRow(orphan, &row), 1);
+  TransactionRecord lost;
+  ASSERT_EQ(ReadRecord(TransFile, lost, row), 1);
+  lost.status = kStatusDeleted;
+  ASSERT_EQ(WriteRecord(TransFile, lost, row), 1);
+  TransTable.keys[static_cast<size_t>(row)].status = kStatusDeleted;
+  // January: the tent at 120.00, less the orphan's 60.00.
+  EXPECT_EQ(BalanceThrough("20080131"), 6000);
 }
 
 TEST(EquipmentAccount, TheCheckRebuildsTheAccountFromItsItemsAndOnlyAYesResetsIt) {
