@@ -339,14 +339,18 @@ TEST(EquipmentAccount, SalesOn399ItselfAndOrphanLinesLowerItByTheirAmount) {
   EXPECT_EQ(BalanceThrough("20080131"), 6000);
 }
 
-TEST(EquipmentAccount, TheCheckRebuildsTheAccountFromItsItemsAndOnlyAYesResetsIt) {
-  FiscalYear fy;
-  // The tent's value damaged in its file: 100.00 instead of 120.00.
+// The tent's value damaged in its file: 100.00 instead of 120.00.
+void DamageTheTentsValue() {
   const int row = ItemRow("Tent");
   EquipmentRecord tent;
   ASSERT_EQ(ReadRecord(EquipFile, tent, row), 1);
   tent.currentValue = 10000;
   ASSERT_EQ(WriteRecord(EquipFile, tent, row), 1);
+}
+
+TEST(EquipmentAccount, TheCheckRebuildsTheAccountFromItsItemsAndOnlyAYesResetsIt) {
+  FiscalYear fy;
+  ASSERT_NO_FATAL_FAILURE(DamageTheTentsValue());
   const std::string question = "Reset account 399/Equipment from $200.00 to $180.00";
   for (int answer : {0, static_cast<int>(ANSWER_YES)}) {
     const std::vector<std::string> asked = Check(answer);
@@ -362,11 +366,7 @@ TEST(EquipmentAccount, TheCheckRebuildsTheAccountFromItsItemsAndOnlyAYesResetsIt
 // is asked on its own, and its default keeps net worth.
 TEST(EquipmentAccount, YesToAllLeaves399ToItsOwnQuestion) {
   FiscalYear fy;
-  const int row = ItemRow("Tent");
-  EquipmentRecord tent;
-  ASSERT_EQ(ReadRecord(EquipFile, tent, row), 1);
-  tent.currentValue = 10000;
-  ASSERT_EQ(WriteRecord(EquipFile, tent, row), 1);
+  ASSERT_NO_FATAL_FAILURE(DamageTheTentsValue());
   int pos = -1;
   ASSERT_EQ(FindAcctIndex(101, &pos), 1);
   const int acctRow = AcctTable.byNumber[static_cast<size_t>(pos)];
