@@ -197,7 +197,7 @@ class InventoryWriter {
       ++groupsPrinted_;
     }
     const bool isRemoved = KeyAt<EquipKey>(row)->status == kStatusMarked;
-    const bool soldInService = !isRemoved && book_.ItemSales(row, "99999999") != 0;
+    const bool soldInService = !isRemoved && book_.ItemSalesNow(row) != 0;
     if ((isRemoved && !removedNoted_) || (soldInService && !soldNoted_)) {
       removedNoted_ = removedNoted_ || isRemoved;
       soldNoted_ = soldNoted_ || soldInService;

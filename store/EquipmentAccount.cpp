@@ -134,7 +134,7 @@ int ItemsASaleMayBringIn(std::vector<ItemForSale>* out) {
   EquipmentBook book;
   if (!ReadEquipmentBook(&book)) return 0;
   for (const EquipmentBook::Item& item : book.items) {
-    if (!item.removed.empty() && book.ItemSales(item.row, "99999999") != 0) continue;
+    if (!item.removed.empty() && book.ItemSalesNow(item.row) != 0) continue;
     const EquipKey& k = EquipTable.keys[static_cast<size_t>(item.row)];
     out->push_back({item.row, std::string(k.description, strnlen(k.description, sizeof k.description)),
                     item.purchased, item.removed, book.ItemNow(item.row)});

@@ -62,8 +62,9 @@ struct EquipmentBook {
   // from its removal on.
   long long ItemThrough(int row, const std::string& date) const;
   long long ItemNow(int row) const { return ItemThrough(row, kAfterEveryDate); }
-  // The sales tied to the item at `row` dated through `date`.
+  // The sales tied to the item at `row` dated through `date`, or all of them.
   long long ItemSales(int row, const std::string& date) const;
+  long long ItemSalesNow(int row) const { return ItemSales(row, kAfterEveryDate); }
   // What the items and the sales moved between two balances: the prices of
   // the items bought from `from` through `to`, and the sales posted then.
   long long Purchases(const std::string& from, const std::string& to) const;
