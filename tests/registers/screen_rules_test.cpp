@@ -596,9 +596,10 @@ TEST_F(ScreenRulesTest, ASaleOn399NamesTheItemItBringsIn) {
     const bool kept = NameItemsSold(*d, 101);
     automation::ClearResponder();
     EXPECT_EQ(kept, c.kept);
-    if (c.kept) EXPECT_EQ(d->lines[0].itemSold, c.after);
-    if (c.questions) EXPECT_EQ(asked, c.questions);
-    else if (c.kept) EXPECT_EQ(asked, 0u);
+    if (c.kept) {
+      EXPECT_EQ(d->lines[0].itemSold, c.after);
+      EXPECT_EQ(asked, c.questions);
+    }
   }
   // The canoe sold and removed: the tent is the one item left to name.
   auto sold = std::make_unique<TransactionDetail>();

@@ -125,10 +125,14 @@ TEST_F(EquipmentReportsTest, TheItemsInServiceAreWhatTheEquipmentAccountHolds) {
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
-    if (!step.canoe) ASSERT_TRUE(fixture::TakeOutOfService("Canoe", "20080610"));
+    if (!step.canoe) {
+      ASSERT_TRUE(fixture::TakeOutOfService("Canoe", "20080610"));
+    }
     ASSERT_EQ(BuildEquipmentInventoryReport(Inventory('A', 'N', 'N', 'N')), 1);
     EXPECT_EQ(RecordsWith(step.total).size(), 1u);
-    if (step.canoe) EXPECT_EQ(RecordsWith(step.canoe).size(), 1u);
+    if (step.canoe) {
+      EXPECT_EQ(RecordsWith(step.canoe).size(), 1u);
+    }
     EXPECT_EQ(RecordsWith("(+) - Sold, still in service: its value less its sales").size(), step.canoe ? 1u : 0u);
     EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), step.balance);
   }
