@@ -23,6 +23,7 @@
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
+#include "store/EquipmentAccount.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/OtherStores.h"
@@ -322,62 +323,30 @@ bool RolloverAccounts(int keepAll) {
   return true;
 }
 
-namespace {
-
-// The items carried, for the notice that their value differs from account
-// 399: a few by name and value, then how many more.
-std::string CarriedItemsText(const std::vector<EquipmentRecord>& items) {
-  constexpr size_t kNamed = 8;
-  std::string text;
-  for (size_t i = 0; i < items.size() && i < kNamed; ++i) {
-    if (i) text += ", ";
-    text += items[i].description;
-    text += " (";
-    text += static_cast<LPCTSTR>(FormatDollars(items[i].currentValue, 0));
-    text += ")";
-  }
-  if (items.size() > kNamed) text += " and " + std::to_string(items.size() - kNamed) + " more";
-  return text;
-}
-
-}  // namespace
-
 bool RolloverEquipment() {
-  long long total = 0;
-  std::vector<EquipmentRecord> carried;
+  // A held item goes into the new year at what account 399 holds for it:
+  // its value less the sales tied to it, which the new year does not hold.
+  EquipmentBook book;
+  if (!ReadEquipmentBook(&book)) return false;
   for (int r = 0; r < EquipTable.rowCount; ++r) {
     EquipmentRecord e;
     if (ReadRecord(EquipFile, e, r) != 1) return Fail("Read equip rollover");
     e.lineKey = -1;
-    e.openingValue = e.currentValue;
     if (EquipTable.keys[static_cast<size_t>(r)].status == kStatusMarked) {
       e.status = kStatusDeleted;
       EquipTable.keys[static_cast<size_t>(r)].status = kStatusDeleted;
     }
     if (e.status == kStatusLive) {
-      total += e.currentValue;
-      carried.push_back(e);
+      const long long carried = book.ItemNow(r);
+      if (carried < INT_MIN || carried > INT_MAX) return Fail("Equipment value beyond the amount range");
+      e.currentValue = static_cast<LONG>(carried);
     }
+    e.openingValue = e.currentValue;
     if (WriteRecord(EquipFile, e, r) != 1) return Fail("Write equip rollover");
   }
-  if (total < INT_MIN || total > INT_MAX) return Fail("Equipment value beyond the amount range");
-  int pos = -1;
-  if (!FindAcctIndex(kEquipmentAccount, &pos) || pos < 0) return true;
-  const int row = AcctTable.byNumber[static_cast<size_t>(pos)];
-  AccountRecord a;
-  if (ReadRecord(AcctFile, a, row) != 1) return FailTemplate(ERR_READ, "account");
   // Account 399 opens where the old year closed it (the accounts' step
-  // carried it), so that net worth stays as it was: an item sold during
-  // the year has left the account through its sale, not through its item.
-  if (a.openingBalance != total) {
-    std::string text = "Account " + std::to_string(kEquipmentAccount) + " opens at " +
-                       static_cast<LPCTSTR>(FormatDollars(a.openingBalance, 0)) +
-                       ", where the old year closed it, but the equipment carried is worth " +
-                       static_cast<LPCTSTR>(FormatDollars(static_cast<long>(total), 0));
-    if (!carried.empty()) text += ": " + CarriedItemsText(carried);
-    text += ".\n\nEnter a Removal Date for the items no longer held";
-    DispMessage(text.c_str(), MSG_WARNING);
-  }
+  // carried it): its items' values less the sales of no item, which the
+  // new year carries as such.
   return true;
 }
 

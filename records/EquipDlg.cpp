@@ -135,8 +135,8 @@ void CEquipDlg::OnRemovalKillFocus() {
   CString removed;
   m_removed.SaveValue(removed);
   std::snprintf(m_rec.dateRemoved, sizeof m_rec.dateRemoved, "%.8s", static_cast<const char*>(removed));
-  // A removed item is worth nothing any more.
-  if (!removed.IsEmpty()) m_value.LoadValue(FormatCents(0));
+  // The item keeps the value it had until its removal: account 399 counts
+  // it at that value through the day before, and its removal writes it off.
   UpdateControls();
 }
 

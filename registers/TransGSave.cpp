@@ -318,7 +318,9 @@ bool CTransGDlg::SaveRow() {
   // the store's message.
   bool saved = false;
   if (msg[0]) DispMessage(msg, MSG_WARNING);
-  else if (dateOk) saved = XferTransaction(1, m_account.number, m_nCurrentIndex, 0, &t, W.lines, W.splits, W.shares) != 0;
+  else if (dateOk)
+    saved = NameItemsSold(W, m_account.number) &&
+            XferTransaction(1, m_account.number, m_nCurrentIndex, 0, &t, W.lines, W.splits, W.shares) != 0;
   // A readable date leaves the payee list refreshed with whatever was typed,
   // and a stored row its id.
   if (dateOk) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "common/Dates.h"
 #include "common/DlgUtil.h"
@@ -9,6 +11,7 @@
 #include "common/Money.h"
 #include "common/Question.h"
 #include "store/AcctClass.h"
+#include "store/EquipmentAccount.h"
 #include "store/TableQueries.h"
 #include "store/PassbookColumn.h"
 #include "store/SplitStore.h"
@@ -77,6 +80,58 @@ bool IsEquipmentPurchase(const TransactionDetail& W, int registerAccount) {
 
 bool IsEquipmentPurchaseLine(const SupportLineRecord& line) {
   return line.account == kEquipmentAccount && line.factor == 1;
+}
+
+namespace {
+
+// The item a sale of `amount` dated `date` brings in, as the treasurer
+// names it: its code, kNoItemChosen, or 0 when cancelled or failed.
+LONG AskItemSold(const std::vector<ItemForSale>& items, const char* date, LONG amount) {
+  if (items.empty()) return kNoItemChosen;
+  if (items.size() == 1) return ItemSoldCode(items[0].row);
+  char saleDate[16] = "";
+  FormatDate(date, DF_YYYYMMDD, DF_MM_DD_YY, saleDate);
+  for (const ItemForSale& item : items) {
+    char bought[16] = "", removed[16] = "";
+    FormatDate(item.purchased.c_str(), DF_YYYYMMDD, DF_MM_DD_YY, bought);
+    std::string question = "Does the sale of " + std::string(FormatDollars(amount, 0).GetString()) + " on " +
+                           saleDate + " bring in " + item.description + " (bought " + bought;
+    if (!item.removed.empty()) {
+      FormatDate(item.removed.c_str(), DF_YYYYMMDD, DF_MM_DD_YY, removed);
+      question += std::string(", removed ") + removed;
+    } else {
+      question += ", held at " + std::string(FormatDollars(static_cast<long>(item.counts), 0).GetString());
+    }
+    question += ")";
+    const int answer = AskQuestion(question.c_str(), ANSWER_NO, ANSWER_CANCEL);
+    if (answer == ANSWER_YES) return ItemSoldCode(item.row);
+    if (answer != ANSWER_NO) return 0;
+  }
+  return kNoItemChosen;
+}
+
+}  // namespace
+
+bool NameItemsSold(TransactionDetail& W, int registerAccount) {
+  TransactionRecord& t = W.transaction;
+  std::vector<ItemForSale> items;
+  bool listed = false;
+  // The item of one sale, asked when it names no live item yet.
+  auto name = [&](LONG& itemSold, bool sale, LONG amount) {
+    if (!sale) {
+      itemSold = kNoItemSold;
+      return true;
+    }
+    if (itemSold == kNoItemChosen || NamesLiveItem(itemSold)) return true;
+    if (!listed && !ItemsASaleMayBringIn(&items)) return false;
+    listed = true;
+    itemSold = AskItemSold(items, t.date, amount);
+    return itemSold != 0;
+  };
+  if (!name(t.itemSold, registerAccount == kEquipmentAccount && t.factor == -1, t.amount)) return false;
+  for (SupportLineRecord& l : W.lines)
+    if (!name(l.itemSold, l.account == kEquipmentAccount && l.factor == -1, l.amount)) return false;
+  return true;
 }
 
 bool AskDiscardPassbookSplit(TransactionDetail& work) {

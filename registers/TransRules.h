@@ -40,6 +40,15 @@ bool IsEquipmentPurchase(const TransactionDetail& work, int registerAccount);
 // Whether a support line buys equipment (account 399 on the buying side).
 bool IsEquipmentPurchaseLine(const SupportLineRecord& line);
 
+// Names the equipment item each sale on account 399 in `work` brings in (a
+// posting with factor -1: the transaction's own in the 399 register, or a
+// line). A sale that names no live item yet is asked about, one question an
+// item, over the items held and those removed without a sale; "No" to each
+// leaves the sale no item's, and a single such item is named without a
+// question. A posting that is no sale names none. False when the treasurer
+// cancels, or after a failure (shown).
+bool NameItemsSold(TransactionDetail& work, int registerAccount);
+
 // Every line's factor, its passbook split's factor and its reserve factor
 // follow the transaction's side (its factor) in a register of class
 // `registerClass`. Lines may have been made while the transaction stood on

@@ -17,6 +17,7 @@
 #include "reports/RptMarkup.h"
 #include "reports/RptPaging.h"
 #include "reports/RptSelection.h"
+#include "store/EquipmentAccount.h"
 #include "store/RecIO.h"
 #include "store/Records.h"
 #include "store/TableQueries.h"
@@ -54,11 +55,14 @@ int FindCategory(const std::vector<std::string>& list, const char* value) {
 // An inventory ID that is not a number counts as 0.
 long IdNumber(const char* id) { return std::strtol(id, nullptr, 10); }
 
+// The value column is what account 399 holds for the item: its value less
+// the sales tied to it while it is held, nothing once it is removed; so the
+// listed items add up to 399 when every sale names its item.
 struct Totals {
   long long price = 0, value = 0, cost = 0;
-  void Add(const EquipmentRecord& e) {
+  void Add(const EquipmentRecord& e, long long counts) {
     price += e.price;
-    value += e.currentValue;
+    value += counts;
     cost += e.replacementCost;
   }
 };
@@ -131,8 +135,8 @@ std::vector<int> InventoryOrder(int rows) {
 
 class InventoryWriter {
  public:
-  InventoryWriter(RptContext* c, int grouping, bool extended, RptFailure& failure)
-      : c_(c), grouping_(grouping), extended_(extended), failure_(failure) {}
+  InventoryWriter(RptContext* c, int grouping, bool extended, const EquipmentBook& book, RptFailure& failure)
+      : c_(c), grouping_(grouping), extended_(extended), book_(book), failure_(failure) {}
 
   // The items of group g with the group's heading and total.
   void WriteGroup(int g, const std::string& value, const std::vector<int>& order, const std::vector<int>& groupOf,
@@ -150,7 +154,7 @@ class InventoryWriter {
         break;
       }
       if (!WriteItem(row, e, value, headed)) break;
-      group.Add(e);
+      group.Add(e, book_.ItemNow(row));
     }
     if (!failure_.Failed() && headed) WriteTotal("Group Total:", group, "R5 Footer");
   }
@@ -193,19 +197,25 @@ class InventoryWriter {
       ++groupsPrinted_;
     }
     const bool isRemoved = KeyAt<EquipKey>(row)->status == kStatusMarked;
-    if (isRemoved && !notesSet_) {
-      SetRptNotes(c_, {" ", "(*) - Removed from service"});
-      notesSet_ = true;
+    const bool soldInService = !isRemoved && book_.ItemSalesNow(row) != 0;
+    if ((isRemoved && !removedNoted_) || (soldInService && !soldNoted_)) {
+      removedNoted_ = removedNoted_ || isRemoved;
+      soldNoted_ = soldNoted_ || soldInService;
+      constexpr const char* kRemoved = "(*) - Removed from service";
+      constexpr const char* kSold = "(+) - Sold, still in service: its value less its sales";
+      if (removedNoted_ && soldNoted_) SetRptNotes(c_, {" ", kRemoved, kSold});
+      else SetRptNotes(c_, {" ", removedNoted_ ? kRemoved : kSold});
     }
-    report_.Add(e);
+    const long long counts = book_.ItemNow(row);
+    report_.Add(e, counts);
     anyListed_ = true;
     char date[16] = "";
     FormatDate(e.purchaseDate, DF_YYYYMMDD, DF_MM_DD_YY, date);
     std::string line = F("{7}%-6s{1} {8}%s{1}%c{20}%-20s{1} {4r}%d{1} {4}%c{1} {%dr}%s{1} {%dr}%s{1} {%dr}%s",
-                         RptEscape(e.inventoryId).c_str(), date, isRemoved ? '*' : ' ',
+                         RptEscape(e.inventoryId).c_str(), date, isRemoved ? '*' : soldInService ? '+' : ' ',
                          RptEscape(e.description).c_str(), static_cast<int>(e.quantity),
                          e.condition ? e.condition : ' ', kMoney, Dollars(e.price).c_str(), kMoney,
-                         Dollars(e.currentValue).c_str(), kMoney, Dollars(e.replacementCost).c_str());
+                         Dollars(counts).c_str(), kMoney, Dollars(e.replacementCost).c_str());
     if (extended_) line += F("{1} {14}%s: {34}%s", RptEscape(caption1_).c_str(), RptEscape(e.category1).c_str());
     if (!WriteRptText(c_, line.c_str())) return Fail(ERR_WRITE, "R5 equipment 1");
     if (extended_) return WriteExtended(e, remarks);
@@ -248,11 +258,12 @@ class InventoryWriter {
   RptContext* c_;
   const int grouping_;
   const bool extended_;
+  const EquipmentBook& book_;
   RptFailure& failure_;
   const std::string caption1_ = extended_ ? CategoryCaption('A', "Category &1:") : std::string();
   const std::string caption2_ = extended_ ? CategoryCaption('B', "Category &2:") : std::string();
   Totals report_;
-  bool anyListed_ = false, notesSet_ = false;
+  bool anyListed_ = false, removedNoted_ = false, soldNoted_ = false;
   int groupsPrinted_ = 0;
 };
 
@@ -268,10 +279,12 @@ int BuildEquipmentInventoryReport(RptContext* c) {
   RptProgress progress((groups + 1) * rows);
   RptFailure failure;
   const std::vector<int> groupOf = GatherInventoryGroups(grouping, RptOptionF == 'Y', progress, failure);
+  EquipmentBook book;
+  if (!failure.Failed() && !ReadEquipmentBook(&book)) failure.Stop();  // its message is shown
   if (!OpenRpt(c)) return 0;
   if (!failure.Failed() && !(WriteRptBlock(c, RPT_BLOCK_TITLE) && WriteRptBlock(c, RPT_BLOCK_HEADERS))) failure.Stop();
   const std::vector<int> order = InventoryOrder(rows);
-  InventoryWriter writer(c, grouping, extended, failure);
+  InventoryWriter writer(c, grouping, extended, book, failure);
   for (int g = 0; g < groups && !failure.Failed(); ++g)
     writer.WriteGroup(g, grouping ? groupList[static_cast<std::size_t>(g)] : std::string(), order, groupOf, progress);
   writer.WriteEnd();

@@ -41,7 +41,7 @@ int ReadEquipmentBook(EquipmentBook* book) {
       DispMessage("Read equip activity", MSG_FATAL);
       return 0;
     }
-    book->items.push_back({item.purchaseDate, item.dateRemoved, item.openingValue, item.price, item.currentValue});
+    book->items.push_back({item.purchaseDate, item.dateRemoved, item.openingValue, item.price, item.currentValue, r});
   }
   for (int r = 0; r < TransTable.rowCount; ++r) {
     const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
@@ -51,7 +51,7 @@ int ReadEquipmentBook(EquipmentBook* book) {
       ShowStoreError(ERR_READ, "equipment transaction", MSG_FATAL);
       return 0;
     }
-    if (t.factor == -1) book->sales.push_back({t.date, -Posted(t.factor, t.amount)});
+    if (t.factor == -1) book->sales.push_back({t.date, -Posted(t.factor, t.amount), ItemSoldRow(t.itemSold)});
   }
   const TransactionDates dates = LiveTransactionDates();
   for (int s = 0; s < SupportTable.rowCount; ++s) {
@@ -66,7 +66,8 @@ int ReadEquipmentBook(EquipmentBook* book) {
     // A line whose transaction is gone still posts: it counts from the
     // year's first day.
     const auto d = dates.find(k.id);
-    book->sales.push_back({d == dates.end() ? FiscalStartDate : d->second, -Posted(line.factor, line.amount)});
+    book->sales.push_back(
+        {d == dates.end() ? FiscalStartDate : d->second, -Posted(line.factor, line.amount), ItemSoldRow(line.itemSold)});
   }
   return 1;
 }
@@ -126,4 +127,56 @@ int EquipmentSettle::Settle() {
   const long long missed = (book.BalanceNow() - rule_) - (stored - stored_);
   if (missed == 0) return 1;
   return UpdateAcctBalance(kEquipmentAccount, 0, missed, "equipment account");
+}
+
+int ItemsASaleMayBringIn(std::vector<ItemForSale>* out) {
+  out->clear();
+  EquipmentBook book;
+  if (!ReadEquipmentBook(&book)) return 0;
+  for (const EquipmentBook::Item& item : book.items) {
+    if (!item.removed.empty() && book.ItemSalesNow(item.row) != 0) continue;
+    const EquipKey& k = EquipTable.keys[static_cast<size_t>(item.row)];
+    out->push_back({item.row, std::string(k.description, strnlen(k.description, sizeof k.description)),
+                    item.purchased, item.removed, book.ItemNow(item.row)});
+  }
+  return 1;
+}
+
+bool NamesLiveItem(LONG itemSold) {
+  const int row = ItemSoldRow(itemSold);
+  return row >= 0 && row < EquipTable.rowCount && EquipTable.keys[static_cast<size_t>(row)].status != kStatusDeleted;
+}
+
+namespace {
+
+// Rewrites the live records of `file` on 399 (key rows `keys`) that name
+// the item `code`, to name none; false after a failure (shown).
+template <class Record, class Keys>
+bool UntieIn(FILE* file, const Keys& keys, LONG code, const char* what) {
+  for (int r = 0; r < keys.rowCount; ++r) {
+    const auto& k = keys.keys[static_cast<size_t>(r)];
+    if (k.status == kStatusDeleted || k.account != kEquipmentAccount) continue;
+    Record record;
+    if (ReadRecord(file, record, r) != 1) {
+      ShowStoreError(ERR_READ, what, MSG_FATAL);
+      return false;
+    }
+    if (record.itemSold != code) continue;
+    record.itemSold = kNoItemSold;
+    if (WriteRecord(file, record, r) != 1) {
+      ShowStoreError(ERR_WRITE, what, MSG_FATAL);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int UntieSalesOf(int row) {
+  const LONG code = ItemSoldCode(row);
+  return UntieIn<TransactionRecord>(TransFile, TransTable, code, "equipment transaction") &&
+                 UntieIn<SupportLineRecord>(SupportFile, SupportTable, code, "equipment support")
+             ? 1
+             : 0;
 }

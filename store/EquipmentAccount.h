@@ -3,7 +3,11 @@
 // settling of the store operations that touch it.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "store/EquipmentBook.h"
+#include "store/Records.h"
 
 // Reads the loaded year's book of 399: its items, its sales and its
 // opening balance. 0 after a failure (shown).
@@ -34,3 +38,26 @@ class EquipmentSettle {
   long long rule_ = 0;
   long long stored_ = 0;
 };
+
+// An item a sale on 399 may bring in.
+struct ItemForSale {
+  int row = -1;  // its row in the equipment file
+  std::string description;
+  std::string purchased;  // yyyymmdd
+  std::string removed;    // yyyymmdd, empty while held
+  long long counts = 0;   // what 399 holds for it now
+};
+
+// The items a sale on 399 may bring in: those held (sold in part or not)
+// and those removed with no sale tied to them, in file order. 0 after a
+// failure (shown).
+int ItemsASaleMayBringIn(std::vector<ItemForSale>* out);
+
+// Whether a sale's item code names a live item of the loaded year; a code
+// that names none leaves the sale to be tied anew.
+bool NamesLiveItem(LONG itemSold);
+
+// Ties no sale to the item at equipment row `row` any more (the item is
+// being deleted, and its row may serve another item later). 1, or 0 after
+// a failure (shown).
+int UntieSalesOf(int row);

@@ -1,11 +1,13 @@
 #include "store/EquipmentBook.h"
 
-#include <algorithm>
-
 namespace {
 
 bool InRange(const std::string& d, const std::string& from, const std::string& to) {
   return !d.empty() && d >= from && d <= to;
+}
+
+bool Reached(const std::string& d, const std::string& date, bool inclusive) {
+  return !d.empty() && (inclusive ? d <= date : d < date);
 }
 
 }  // namespace
@@ -19,41 +21,45 @@ long long EquipmentBook::OpeningValues() const {
 
 long long EquipmentBook::CarriedSales() const { return OpeningValues() - openingBalance; }
 
-long long EquipmentBook::Balance(const std::string& date, bool inclusive) const {
-  auto reached = [&](const std::string& d) { return !d.empty() && (inclusive ? d <= date : d < date); };
-  // No day of the year yet: the items bought by then at the values the
-  // year opened with, less the sales the old year carried.
-  if (inclusive ? date < start : date <= start) {
-    long long held = 0;
-    for (const Item& item : items)
-      if (item.purchased < start && reached(item.purchased)) held += item.opening;
-    return held - CarriedSales();
-  }
-  long long held = 0;
-  for (const Item& item : items) {
-    const bool before = item.purchased < start;
-    if (!before && !reached(item.purchased)) continue;
-    if (reached(item.removed)) continue;
-    held += item.removed.empty() ? item.current : before ? item.opening : item.price;
-  }
-  // The sales and the removals in date order; a removal takes up the sales
-  // of its own day.
-  struct Event {
-    std::string date;
-    bool removal;
-    long long amount;
-  };
-  std::vector<Event> events;
+long long EquipmentBook::ItemAt(const Item& item, const std::string& date, bool inclusive) const {
+  const bool before = item.purchased < start;
+  // No day of the year yet: the value the year opened with.
+  if (inclusive ? date < start : date <= start)
+    return before && Reached(item.purchased, date, inclusive) ? item.opening : 0;
+  if (!before && !Reached(item.purchased, date, inclusive)) return 0;
+  if (Reached(item.removed, date, inclusive)) return 0;
+  const long long value =
+      !item.removed.empty() && item.current == 0 ? (before ? item.opening : item.price) : item.current;
+  long long sold = 0;
   for (const Sale& sale : sales)
-    if (reached(sale.date)) events.push_back({sale.date, false, sale.amount});
+    if (item.row >= 0 && sale.item == item.row && Reached(sale.date, date, inclusive)) sold += sale.amount;
+  return value - sold;
+}
+
+long long EquipmentBook::Balance(const std::string& date, bool inclusive) const {
+  long long balance = -CarriedSales();
+  for (const Item& item : items) balance += ItemAt(item, date, inclusive);
+  // A sale of no item, or of an item the year does not hold, lowers 399
+  // for good.
+  for (const Sale& sale : sales) {
+    bool ofAnItem = false;
+    for (const Item& item : items) ofAnItem = ofAnItem || (sale.item >= 0 && item.row == sale.item);
+    if (!ofAnItem && Reached(sale.date, date, inclusive)) balance -= sale.amount;
+  }
+  return balance;
+}
+
+long long EquipmentBook::ItemThrough(int row, const std::string& date) const {
   for (const Item& item : items)
-    if (reached(item.removed)) events.push_back({item.removed, true, 0});
-  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
-    return a.date != b.date ? a.date < b.date : !a.removal && b.removal;
-  });
-  long long pending = CarriedSales();
-  for (const Event& e : events) pending = e.removal ? 0 : pending + e.amount;
-  return held - pending;
+    if (item.row == row) return ItemAt(item, date, true);
+  return 0;
+}
+
+long long EquipmentBook::ItemSales(int row, const std::string& date) const {
+  long long sum = 0;
+  for (const Sale& sale : sales)
+    if (sale.item == row && row >= 0 && Reached(sale.date, date, true)) sum += sale.amount;
+  return sum;
 }
 
 long long EquipmentBook::Purchases(const std::string& from, const std::string& to) const {

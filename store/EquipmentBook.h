@@ -1,25 +1,24 @@
 // Account 399, the equipment account, by one rule that the postings, the
 // equipment store, the integrity check, the rollover, the conversion of
-// the previous version's books and every report share:
+// the previous version's books and every report share. Each sale posted on
+// 399 (a posting with factor -1) names the item it brings in, or none:
 //
-// - 399 on a date holds the value of the items held on that date, less the
-//   sales posted on it (postings with factor -1) that no removal has yet
-//   taken up.
-// - An item is held from its purchase date until the day before its
-//   removal date. A held item carries its current value, a change of it
-//   counting from the year's first day (or its purchase); an item removed
-//   later carried, until its removal, its opening value (bought before the
-//   year) or its price (bought within it): a change of its value is part
-//   of its removal.
-// - A removal takes up every sale posted on 399 on or before its date that
-//   no earlier removal took up: it writes off what 399 still carries for
-//   the item, the item's value less those sales (a sale above the value
-//   leaves a gain).
-// - The year opens with the sales the old year had not taken up: the
-//   opening values of the items bought before the year less 399's opening
-//   balance. The rollover opens 399 at the old year's closing balance, so
-//   that difference is carried, not a fault. The previous version carried
-//   no sales into a year: a year converted from it opens 399 at its items'
+// - An item counts from its purchase until the day before its removal, at
+//   its value less the sales tied to it dated on or before the day. Its
+//   value is its current value, a change of it counting from the year's
+//   first day (or its purchase). An item removed before its removal kept
+//   its value (current value 0) counts at its opening value (bought before
+//   the year) or its price (bought within it) until its removal.
+// - The removal writes off what the item still counts for: its value less
+//   its sales (a gain when they brought more).
+// - A sale tied to an item after the item's removal is a gain on its date
+//   and leaves 399 alone.
+// - A sale tied to no item lowers 399 on its date, for good.
+// - The year opens with its items' opening values less what its opening
+//   balance leaves out: sales of no item carried from earlier years (the
+//   rollover carries a sold item at its value less its sales, so a rolled
+//   year leaves nothing out for its items). The previous version carried no
+//   sales into a year: a year converted from it opens 399 at its items'
 //   opening values.
 //
 // So a sale and a removal never take an item out twice, a removal moves
@@ -39,12 +38,14 @@ struct EquipmentBook {
     long long opening = 0;  // its opening value
     long long price = 0;
     long long current = 0;  // its current value
+    int row = -1;           // its row in the equipment file
   };
   struct Sale {
     std::string date;  // yyyymmdd
     long long amount = 0;
+    int item = -1;  // the equipment row of the item it brings in; -1: none
   };
-  std::string start;          // the fiscal year's first day, yyyymmdd
+  std::string start;             // the fiscal year's first day, yyyymmdd
   long long openingBalance = 0;  // 399's stored opening balance
   std::vector<Item> items;       // the items not deleted
   std::vector<Sale> sales;       // the live postings on 399 with factor -1
@@ -55,7 +56,15 @@ struct EquipmentBook {
   long long BalanceThrough(const std::string& date) const { return Balance(date, true); }
   long long BalanceBefore(const std::string& date) const { return Balance(date, false); }
   // 399 after every record of the year.
-  long long BalanceNow() const { return Balance("99999999", true); }
+  long long BalanceNow() const { return Balance(kAfterEveryDate, true); }
+  // What the item at equipment row `row` counts for in 399 at the end of
+  // `date`: its value less its sales while held, 0 before its purchase and
+  // from its removal on.
+  long long ItemThrough(int row, const std::string& date) const;
+  long long ItemNow(int row) const { return ItemThrough(row, kAfterEveryDate); }
+  // The sales tied to the item at `row` dated through `date`, or all of them.
+  long long ItemSales(int row, const std::string& date) const;
+  long long ItemSalesNow(int row) const { return ItemSales(row, kAfterEveryDate); }
   // What the items and the sales moved between two balances: the prices of
   // the items bought from `from` through `to`, and the sales posted then.
   long long Purchases(const std::string& from, const std::string& to) const;
@@ -63,12 +72,14 @@ struct EquipmentBook {
   // The value the equipment lost from `from` through `to`: depreciation and
   // the removals' write-offs (negative for a gain).
   long long ValueChange(const std::string& from, const std::string& to) const;
-  // The sales carried from the old year, not yet taken up.
+  // The sales of no item carried from earlier years.
   long long CarriedSales() const;
   // The opening values of the items bought before the year: 399's opening
   // balance when the year carries no sales.
   long long OpeningValues() const;
 
  private:
+  static constexpr const char* kAfterEveryDate = "99999999";
   long long Balance(const std::string& date, bool inclusive) const;
+  long long ItemAt(const Item& item, const std::string& date, bool inclusive) const;
 };

@@ -29,9 +29,9 @@ class AnswerMemory {
  public:
   // ANSWER_YES / YESTOALL (apply), ANSWER_NO / NOTOALL (keep), or
   // ANSWER_CANCEL.
-  int Ask(const char* question, int defaultAnswer = ANSWER_YES) {
+  int Ask(const char* question) {
     if (last_ != ANSWER_YESTOALL && last_ != ANSWER_NOTOALL)
-      last_ = AskQuestion(question, defaultAnswer, ANSWER_CANCEL | ANSWER_YESTOALL | ANSWER_NOTOALL);
+      last_ = AskQuestion(question, ANSWER_YES, ANSWER_CANCEL | ANSWER_YESTOALL | ANSWER_NOTOALL);
     return last_;
   }
   static bool Applies(int answer) { return answer == ANSWER_YES || answer == ANSWER_YESTOALL; }
@@ -182,8 +182,9 @@ bool ResetAccount(AccountRecord& acct, int a, LONG newBalance, long long count, 
     char question[160];
     std::snprintf(question, sizeof question, "Reset account %d/%s from %s to %s", acct.number, acct.name,
                   Dollars(acct.currentBalance).c_str(), Dollars(newBalance).c_str());
-    // A reset of 399 changes net worth: only a Yes does it.
-    int answer = answers.Ask(question, items ? ANSWER_NO : ANSWER_YES);
+    // A reset of 399 changes net worth: only a Yes to its own question does
+    // it, whatever an earlier answer said for all.
+    int answer = items ? AskQuestion(question, ANSWER_NO, ANSWER_CANCEL) : answers.Ask(question);
     if (answer == ANSWER_CANCEL) {
       failure.cancelled = true;
       return false;

@@ -308,6 +308,7 @@ int DeleteEquipItemAt(int row) {
     return 0;
   }
   MarkKeyRowDeleted(EquipTable, row);
+  if (!UntieSalesOf(row)) return 0;
   AccountRecord acct;
   int acctRow;
   if (!ReadEquipAccount(&acct, &acctRow, "Equipment account deletion")) return 0;
@@ -353,6 +354,7 @@ int DeleteEquipOfPosting(int lineKey, int* valueOut) {
     return 0;
   }
   MarkKeyRowDeleted(EquipTable, row);
+  if (!UntieSalesOf(row)) return 0;
   if (failure[0]) {
     DispMessage(failure, MSG_FATAL);
     return 0;

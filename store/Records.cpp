@@ -183,7 +183,8 @@ void Map(Codec& c, TransactionRecord& r) {
   c.text(30, r.payee, 26);
   c.text(56, r.remarks, 41);
   c.ch(97, r.status);
-  c.raw(98, r.pad98, 6);
+  c.raw(98, r.pad98, 2);
+  c.i32(100, r.itemSold);
   c.i32(104, r.factor);
   c.i32(108, r.amount);
   c.i32(112, r.cleared);
@@ -196,7 +197,8 @@ void Map(Codec& c, SupportLineRecord& r) {
   c.i32(8, r.account);
   c.i32(12, r.reserveAccount);
   c.ch(16, r.status);
-  c.raw(17, r.pad17, 7);
+  c.raw(17, r.pad17, 3);
+  c.i32(20, r.itemSold);
   c.i32(24, r.amount);
   c.i32(28, r.factor);
   c.i32(32, r.reserveAmount);

@@ -125,6 +125,18 @@ struct ReserveRecord {
   LONG amount = 0;
 };
 
+// The equipment item a sale on account 399 brings in, kept in the four
+// bytes after the status byte that the sale's record leaves free (zero in
+// every record written before, and in the previous version's books): the
+// item's row in the equipment file + 1; kNoItemSold when no item was ever
+// named (a converted year's sales); kNoItemChosen when the treasurer said
+// the sale is no item's.
+inline constexpr LONG kNoItemSold = 0;
+inline constexpr LONG kNoItemChosen = -1;
+inline constexpr LONG ItemSoldCode(int equipmentRow) { return static_cast<LONG>(equipmentRow) + 1; }
+// The equipment row a code names; -1 for none.
+inline constexpr int ItemSoldRow(LONG code) { return code > 0 ? static_cast<int>(code - 1) : -1; }
+
 struct TransactionRecord {
   LONG id = 0;
   LONG account = 0;
@@ -134,7 +146,9 @@ struct TransactionRecord {
   char payee[26] = {};
   char remarks[41] = {};
   char status = 0;
-  BYTE pad98[6] = {};
+  BYTE pad98[2] = {};
+  // A sale on account 399 (factor -1): the equipment item it brings in.
+  LONG itemSold = kNoItemSold;
   LONG factor = 1;
   LONG amount = 0;
   LONG cleared = 0;
@@ -147,7 +161,9 @@ struct SupportLineRecord {
   LONG account = 0;
   LONG reserveAccount = 0;
   char status = 0;
-  BYTE pad17[7] = {};
+  BYTE pad17[3] = {};
+  // A sale on account 399 (factor -1): the equipment item it brings in.
+  LONG itemSold = kNoItemSold;
   LONG amount = 0;
   LONG factor = 0;
   LONG reserveAmount = 0;

@@ -2,10 +2,12 @@
 // and a reserve closed out, keeps what the old year closed with: every
 // asset, card, loan and reserve opens at its closing balance, every
 // passbook at its own, and so net worth is the same on both sides; and the
-// new year passes the integrity check as it stands.
+// new year passes the integrity check as it stands. An item sold and kept
+// goes across one and two rollovers at its value less its sales.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "YearTestUtil.h"
@@ -59,10 +61,40 @@ TEST(RolloverLedger, ARolloverOfRandomBooksKeepsNetWorth) {
       EXPECT_EQ(fixture::FiscalYear::Balance(o.number), ledger.Balance(o.number, "99999999")) << o.number;
     }
 
-    // Its removal date, given in the new year, writes off what 399 still
-    // carries for it: its cost less its sale.
-    ASSERT_TRUE(fixture::TakeOutOfService(sold.c_str(), "20090115"));
-    EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), ledger.Balance(kEquipmentAccount, "99999999") - carried);
+    // The item went into the new year at what 399 held for it: its value
+    // less its sales.
+    int pos = -1;
+    ASSERT_EQ(FindEquipItem(0, sold.c_str(), 1, &pos), 1);
+    const int row = EquipTable.byDescription[static_cast<size_t>(pos)];
+    EquipmentRecord item;
+    ASSERT_EQ(ReadRecord(EquipFile, item, row), 1);
+    EXPECT_EQ(item.openingValue, carried);
+    EXPECT_EQ(item.currentValue, carried);
+
+    // Sold again in the new year for 10.00 and kept, and carried across a
+    // second rollover: it goes in at what is left.
+    auto d = std::make_unique<TransactionDetail>();
+    TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 2, "20090310", 1, 1000, "DEP", "Sale");
+    d->lines[0].account = kEquipmentAccount;
+    d->lines[0].amount = 1000;
+    d->lines[0].factor = -1;
+    d->lines[0].itemSold = ItemSoldCode(row);
+    ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+    const long long closing = ledger.Balance(kEquipmentAccount, "99999999") - 1000;
+    EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), closing);
+    AnswerEveryBox();
+    const std::string third = year.fy().home() + "/fy2010";
+    ASSERT_EQ(DoRollover(third.c_str(), "Jan", 2010, 2010, 1, 0, 0), 1);
+    EXPECT_EQ(fixture::FiscalYear::Account(kEquipmentAccount).openingBalance, closing);
+    ASSERT_EQ(ReadRecord(EquipFile, item, row), 1);
+    EXPECT_STREQ(item.description, sold.c_str());
+    EXPECT_EQ(item.currentValue, carried - 1000);
+    books::ExpectNothingToRepair();
+
+    // Its removal date writes off what 399 still carries for it: its value
+    // less its two sales.
+    ASSERT_TRUE(fixture::TakeOutOfService(sold.c_str(), "20100115"));
+    EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), closing - (carried - 1000));
     books::ExpectNothingToRepair();
   }
 }

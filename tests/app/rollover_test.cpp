@@ -305,11 +305,8 @@ TEST_F(RolloverTest, CarriesEveryValueIntoTheNewYear) {
   EXPECT_EQ(TransTable.rowCount, 0);
 }
 
-// The canoe (80.00) is sold for 60.00 by a deposit whose support line is
-// 399: the new year keeps the old year's net worth, 399 opening at its
-// closing balance, and the rollover names the items whose value differs
-// from it, carried as they are.
-// The canoe (80.00) sold for 60.00 by a deposit whose support line is 399.
+// The canoe (80.00) sold for 60.00 by a deposit whose support line is 399,
+// tied to the canoe.
 void SellTheCanoe() {
   auto d = std::make_unique<TransactionDetail>();
   TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 10, "20081105", 1, 6000, "DEP9", "Canoe sale");
@@ -318,6 +315,9 @@ void SellTheCanoe() {
   d->lines[0].factor = static_cast<LONG>(SignedAmountByType('A', 1, kEquipmentAccount));
   ASSERT_EQ(d->lines[0].factor, -1);
   SetText(d->lines[0].remarks, "Canoe");
+  int pos = -1;
+  ASSERT_EQ(FindEquipItem(0, "Canoe", 1, &pos), 1);
+  d->lines[0].itemSold = ItemSoldCode(EquipTable.byDescription[static_cast<size_t>(pos)]);
   ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
 }
 
@@ -346,6 +346,9 @@ std::vector<std::string> CheckDecliningEveryQuestion() {
   return questions;
 }
 
+// The canoe sold and kept: the new year keeps the old year's net worth,
+// 399 opening at its closing balance, and the canoe goes into it at what
+// 399 held for it, its 80.00 less its 60.00, so that nothing needs a word.
 TEST_F(RolloverTest, EquipmentSoldDuringTheYearKeepsNetWorth) {
   SellTheCanoe();
   const long long closing = NetWorth(false);
@@ -358,15 +361,14 @@ TEST_F(RolloverTest, EquipmentSoldDuringTheYearKeepsNetWorth) {
   EXPECT_EQ(fixture::FiscalYear::Account(kEquipmentAccount).openingBalance, closing399);
   EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), closing399);
   EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
-                          [](const std::string& b) {
-                            return b.find("Account 399 opens at $140.00") != std::string::npos &&
-                                   b.find("worth $80.00: Canoe ($80.00)") != std::string::npos;
-                          }),
-            1)
+                          [](const std::string& b) { return b.find("399") != std::string::npos; }),
+            0)
       << testing::PrintToString(boxes);
   int canoes = 0;
   for (const EquipmentRecord& e : ReadAll<EquipmentRecord>(EquipFile))
-    if (e.status == kStatusLive && std::strcmp(e.description, "Canoe") == 0 && e.currentValue == 8000) ++canoes;
+    if (e.status == kStatusLive && std::strcmp(e.description, "Canoe") == 0 && e.currentValue == 2000 &&
+        e.openingValue == 2000)
+      ++canoes;
   EXPECT_EQ(canoes, 1);
 }
 
@@ -383,8 +385,8 @@ TEST_F(RolloverTest, ARemovalAfterASaleWritesOffOnlyWhatTheEquipmentAccountStill
   const AccountRecord opened = fixture::FiscalYear::Account(kEquipmentAccount);
   ASSERT_EQ(opened.openingBalance, 2000);
 
-  // The sale the old year carried explains why the canoe's 80.00 is not
-  // 399's 20.00: the check asks nothing, at this check or the next.
+  // The canoe goes in at the 20.00 399 held for it: the check asks
+  // nothing, at this check or the next.
   for (int run = 0; run < 2; ++run) {
     EXPECT_EQ(CheckDecliningEveryQuestion(), std::vector<std::string>{});
     const AccountRecord now = fixture::FiscalYear::Account(kEquipmentAccount);
@@ -393,8 +395,8 @@ TEST_F(RolloverTest, ARemovalAfterASaleWritesOffOnlyWhatTheEquipmentAccountStill
     EXPECT_EQ(NetWorth(false), worth);
   }
 
-  // The canoe given its removal date, as the rollover's warning says: 399
-  // writes off the 20.00 it still carried for it, not the canoe's 80.00.
+  // The canoe given its removal date: 399 writes off the 20.00 it still
+  // carried for it, not the canoe's 80.00.
   ASSERT_TRUE(fixture::TakeOutOfService("Canoe", "20090110"));
   EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), 0);
   EXPECT_EQ(NetWorth(false), worth - 2000);

@@ -1,5 +1,5 @@
 // Equipment Information on the fixture year: a typed purchase price fills
-// the values still zero, a removal date zeroes and locks the current value,
+// the values still zero, a removal date keeps and locks the current value,
 // items created by a posting keep what the posting fixed, and a purchase
 // date within the fiscal year asks before a new item is saved.
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "records/EquipDlg.h"
 #include "records/EquipMgmtDlg.h"
 #include "res/resource.h"
+#include "store/EquipmentAccount.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/OtherStores.h"
@@ -59,7 +60,9 @@ TEST_F(EquipDlgTest, ATypedPriceFillsTheValuesThatAreStillZero) {
   EXPECT_EQ(kept, "$ 20.00|$ 90.00");
 }
 
-TEST_F(EquipDlgTest, ARemovalDateZeroesAndLocksTheCurrentValue) {
+// The tent is valued at 120.00: removed, it keeps that value, which
+// account 399 counts until the removal, and no earlier month moves.
+TEST_F(EquipDlgTest, ARemovalDateKeepsAndLocksTheCurrentValue) {
   std::string value;
   bool enabled = true;
   const int result = Run("Tent", [&](HWND h) {
@@ -71,8 +74,13 @@ TEST_F(EquipDlgTest, ARemovalDateZeroesAndLocksTheCurrentValue) {
     Click(h, IDOK);
   });
   EXPECT_EQ(result, IDOK);
-  EXPECT_EQ(value, "$ 0.00");
+  EXPECT_EQ(value, "$ 120.00");
   EXPECT_FALSE(enabled);
+  long long before = 0, after = 0;
+  ASSERT_EQ(EquipmentBalanceThrough("20080531", &before), 1);
+  ASSERT_EQ(EquipmentBalanceThrough("20080601", &after), 1);
+  EXPECT_EQ(before, 20000);  // the tent at 120.00 and the canoe at 80.00
+  EXPECT_EQ(after, 8000);
   // Once removed, a changed item is refused.
   Run("Tent", [&](HWND h) {
     SetField(h, IDC_EQ_REMARKS, "gone");

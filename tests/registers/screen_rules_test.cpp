@@ -24,6 +24,8 @@
 #include "res/resource.h"
 #include "store/AcctClass.h"
 #include "store/Fixture.h"
+#include "store/OtherStores.h"
+#include "store/TransStore.h"
 #include "store/KeyTable.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
@@ -57,6 +59,21 @@ std::unique_ptr<TransactionDetail> NewEntry(int factor, LONG amount, int support
   d->lines[0].amount = amount;
   d->lines[0].factor = static_cast<LONG>(SignedAmountByType('A', factor, support));
   return d;
+}
+
+// The transaction saved last, with its lines.
+void LoadLastSaved(TransactionRecord& t, SupportLineRecord (&stored)[kLinesPerTransaction]) {
+  int row = -1;
+  ASSERT_EQ(FindTransaction(static_cast<int>(NextTransId - 1), &row), 1);
+  char error[256] = "";
+  ASSERT_EQ(LoadTransaction(row, &t, stored, nullptr, nullptr, error), 1) << error;
+}
+
+// The code a sale names the item of that description by.
+LONG ItemCode(const char* description) {
+  int pos = -1;
+  EXPECT_EQ(FindEquipItem(0, description, 1, &pos), 1) << description;
+  return pos < 0 ? kNoItemSold : ItemSoldCode(EquipTable.byDescription[static_cast<size_t>(pos)]);
 }
 
 // Line 0 split in cash among Anna and Ben.
@@ -536,14 +553,91 @@ TEST_F(ScreenRulesTest, BothScreensKeepTheLineRules) {
     }
     EXPECT_EQ(shown, "Split");
     EXPECT_EQ(TransTable.liveCount, live + 1);
-    int row = -1;
-    ASSERT_EQ(FindTransaction(static_cast<int>(NextTransId - 1), &row), 1);
     TransactionRecord t;
     SupportLineRecord stored[kLinesPerTransaction];
-    char error[256] = "";
-    ASSERT_EQ(LoadTransaction(row, &t, stored, nullptr, nullptr, error), 1) << error;
+    ASSERT_NO_FATAL_FAILURE(LoadLastSaved(t, stored));
     EXPECT_EQ(t.multiLine, 1);
     EXPECT_STREQ(stored[0].remarks, "for the camp");
+  }
+}
+
+// A sale on 399 names the item it brings in: each item held or removed
+// without a sale is asked about in turn until one is said; none said, the
+// sale is no item's; one such item is named without asking; a sale that
+// already names an item and a posting that is no sale are not asked about.
+TEST_F(ScreenRulesTest, ASaleOn399NamesTheItemItBringsIn) {
+  const LONG canoe = ItemCode("Canoe"), tent = ItemCode("Tent");
+  const struct {
+    const char* what;
+    int factor;     // of the line on 399
+    LONG named;     // what the line names before
+    int canoeAnswer, tentAnswer;
+    bool kept;
+    LONG after;
+    size_t questions;
+  } cases[] = {
+      {"the canoe said", -1, kNoItemSold, ANSWER_YES, ANSWER_NO, true, canoe, 2},
+      {"neither said", -1, kNoItemSold, ANSWER_NO, ANSWER_NO, true, kNoItemChosen, 2},
+      {"cancelled", -1, kNoItemSold, ANSWER_CANCEL, ANSWER_NO, false, 0, 0},
+      {"already the tent's", -1, tent, ANSWER_YES, ANSWER_YES, true, tent, 0},
+      {"already no item's", -1, kNoItemChosen, ANSWER_YES, ANSWER_YES, true, kNoItemChosen, 0},
+      {"a purchase", 1, canoe, ANSWER_YES, ANSWER_YES, true, kNoItemSold, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto d = NewEntry(1, 6000, kEquipmentAccount);
+    d->lines[0].factor = c.factor;
+    d->lines[0].itemSold = c.named;
+    size_t asked = 0;
+    automation::SetResponder([&](const automation::ModalInfo& m) {
+      ++asked;
+      return m.text.find("bring in Canoe") != std::string::npos ? c.canoeAnswer : c.tentAnswer;
+    });
+    const bool kept = NameItemsSold(*d, 101);
+    automation::ClearResponder();
+    EXPECT_EQ(kept, c.kept);
+    if (c.kept) {
+      EXPECT_EQ(d->lines[0].itemSold, c.after);
+      EXPECT_EQ(asked, c.questions);
+    }
+  }
+  // The canoe sold and removed: the tent is the one item left to name.
+  auto sold = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*sold, NextTransId++, 5, "20080601", 1, 6000);
+  sold->lines[0].account = kEquipmentAccount;
+  sold->lines[0].amount = 6000;
+  sold->lines[0].factor = -1;
+  sold->lines[0].itemSold = canoe;
+  ASSERT_EQ(AddTransaction(&t, sold->lines, sold->splits, sold->shares), 1);
+  ASSERT_TRUE(fixture::TakeOutOfService("Canoe", "20080701"));
+  auto d = NewEntry(1, 2000, kEquipmentAccount);
+  d->lines[0].factor = -1;
+  EXPECT_TRUE(NameItemsSold(*d, 101));
+  EXPECT_EQ(d->lines[0].itemSold, tent);
+}
+
+// Both screens ask which item a sale typed on 399 brings in, and keep it.
+TEST_F(ScreenRulesTest, BothScreensNameTheItemASaleBringsIn) {
+  const LONG canoe = ItemCode("Canoe");
+  const Entry sale{"Canoe sale", 101, "Deposit", "60.00", "399"};
+  for (bool form : {true, false}) {
+    SCOPED_TRACE(form ? "form" : "grid");
+    automation::AlwaysAnswer("Question", "bring in Tent", ANSWER_NO);
+    automation::AlwaysAnswer("Question", "bring in Canoe", ANSWER_YES);
+    auto script = [&](HWND h) {
+      if (form) FormType(h, sale, "");
+      else GridType(h, sale, "");
+      ClickOn(h, form ? IDC_TRN_POST : IDC_TRG_SAVE);
+    };
+    if (form) RunFormOn(101, script);
+    else RunGridOn(101, script);
+    automation::ClearResponder();
+    TransactionRecord t;
+    SupportLineRecord stored[kLinesPerTransaction];
+    ASSERT_NO_FATAL_FAILURE(LoadLastSaved(t, stored));
+    EXPECT_EQ(stored[0].account, kEquipmentAccount);
+    EXPECT_EQ(stored[0].factor, -1);
+    EXPECT_EQ(stored[0].itemSold, canoe);
   }
 }
 

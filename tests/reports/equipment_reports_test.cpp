@@ -29,7 +29,8 @@ class EquipmentReportsTest : public RptYearTest {
     stove.condition = 'P';
     SetText(stove.category1, "Camping");
     SetText(stove.category2, "Shed");
-    ASSERT_EQ(AddEquipItem(&stove, 1, nullptr), 1);
+    // Entered by hand: account 399 opens with its value, as the dialog has it.
+    ASSERT_EQ(AddEquipItem(&stove, 0, nullptr), 1);
   }
   RptContext* Inventory(char order, char grouping, char removed, char extended) {
     RptContext* c = Run(5, extended == 'Y' ? kRptLandscapeWidth : kRptPortraitWidth);
@@ -100,19 +101,41 @@ TEST_F(EquipmentReportsTest, FiltersAndExtendedInformation) {
   EXPECT_TRUE(RecordsWith("Total:").empty());
 }
 
-// The canoe (80.00) sold for 60.00 and taken out of service: the items in
-// service are what account 399 holds, the tent's 120.00.
+// The canoe (80.00) sold for 60.00: kept in service, it is listed at what
+// account 399 holds for it, its 80.00 less its 60.00, marked as sold, and
+// the items add up to 399; taken out of service, the items in service are
+// what 399 holds, the tent's 120.00.
 TEST_F(EquipmentReportsTest, TheItemsInServiceAreWhatTheEquipmentAccountHolds) {
   auto d = std::make_unique<TransactionDetail>();
   TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 5, "20080610", 1, 6000, "DEP9", "Canoe sale");
   d->lines[0].account = kEquipmentAccount;
   d->lines[0].amount = 6000;
   d->lines[0].factor = -1;
+  d->lines[0].itemSold = ItemSoldCode(1);  // the canoe
   ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
-  ASSERT_TRUE(fixture::TakeOutOfService("Canoe", "20080610"));
-  ASSERT_EQ(BuildEquipmentInventoryReport(Inventory('A', 'N', 'N', 'N')), 1);
-  EXPECT_EQ(RecordsWith("{12}Total:{1} {9r}$150.00{1} {9r}$120.00{1}").size(), 1u);
-  EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), 12000);
+  const struct {
+    const char* what;
+    const char* total;
+    const char* canoe;  // its line, or null when it is not listed
+    int balance;
+  } steps[] = {
+      {"kept", "{12}Total:{1} {9r}$230.00{1} {9r}$140.00{1}",
+       "{7}007   {1} {8}04/12/08{1}+{20}Canoe               {1} {4r}1{1} {4}E{1} {9r}$80.00{1} {9r}$20.00{1} ", 14000},
+      {"removed", "{12}Total:{1} {9r}$150.00{1} {9r}$120.00{1}", nullptr, 12000},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (!step.canoe) {
+      ASSERT_TRUE(fixture::TakeOutOfService("Canoe", "20080610"));
+    }
+    ASSERT_EQ(BuildEquipmentInventoryReport(Inventory('A', 'N', 'N', 'N')), 1);
+    EXPECT_EQ(RecordsWith(step.total).size(), 1u);
+    if (step.canoe) {
+      EXPECT_EQ(RecordsWith(step.canoe).size(), 1u);
+    }
+    EXPECT_EQ(RecordsWith("(+) - Sold, still in service: its value less its sales").size(), step.canoe ? 1u : 0u);
+    EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), step.balance);
+  }
 }
 
 TEST_F(EquipmentReportsTest, TheFormFillsOnePage) {

@@ -332,7 +332,6 @@ bool TakeOutOfService(const char* description, const char* date) {
     return false;
   }
   SetText(item.dateRemoved, date);
-  item.currentValue = 0;
   if (XferEquipment(1, 0, &pos, nullptr, nullptr, &item) != 1) {
     ADD_FAILURE() << "taking " << description << " out of service";
     return false;

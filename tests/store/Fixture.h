@@ -70,8 +70,8 @@ void SpendAnnaReserve(int annaSpent, LONG* idOut = nullptr);
 // after a failure the test is told of. The schedule files stay closed.
 int AddCampSchedule();
 // Takes the item of that description out of service on `date` as the
-// equipment dialog saves it: a removal date, and the item worth nothing
-// any more. False after a failure the test is told of.
+// equipment dialog saves it: a removal date, the item keeping its value.
+// False after a failure the test is told of.
 bool TakeOutOfService(const char* description, const char* date);
 
 }  // namespace fixture

@@ -75,6 +75,7 @@ struct Line {
   LONG amount = 0;
   int reserve = 0;                           // reserve the line draws on or adds to
   std::vector<std::pair<int, LONG>> parts;   // members' parts of a split line
+  LONG itemSold = kNoItemSold;               // a sale on 399: the item it brings in
 };
 
 struct Plan {
@@ -124,12 +125,37 @@ class Ledger {
       }
     }
   }
-  void Remove(LONG id) { live_.erase(id); }
+  void Remove(LONG id) {
+    live_.erase(id);
+    saleOf_.erase(id);
+    // A purchase deleted takes its item along: its sales are no item's.
+    items_.erase(id);
+  }
 
-  // An item taken out of service on `date`: the equipment account writes
-  // off what it still carries for it, its cost less what its sales brought.
-  void RemoveItem(LONG purchase, const std::string& date, int month, std::vector<LONG> sales) {
-    removals_[purchase] = Removal{date, month, std::move(sales)};
+  // The equipment, item by item (an item is known by its purchase): an
+  // item counts at its value from its purchase, less the sales tied to it,
+  // until its removal, which writes off what it still counts for; a sale
+  // tied to it after its removal is a gain and leaves the equipment account
+  // alone; a sale of no item stays on the account as posted.
+  void Bought(LONG purchase) { items_[purchase] = ItemFacts{}; }
+  void TieSale(LONG sale, LONG purchase) { saleOf_[sale] = purchase; }
+  void ChangeValue(LONG purchase, long long value) {
+    items_[purchase].changed = true;
+    items_[purchase].value = value;
+  }
+  void RemoveItem(LONG purchase, const std::string& date, int month) {
+    items_[purchase].removed = date;
+    items_[purchase].removedMonth = month;
+  }
+  // What the equipment account counts for an item still held: its value
+  // less its sales.
+  long long Carries(LONG purchase) const {
+    const auto item = items_.find(purchase);
+    if (item == items_.end()) return 0;
+    long long value = ValueOf(purchase, item->second);
+    for (const auto& [sale, of] : saleOf_)
+      if (const Effect* e = EquipmentEffect(sale); of == purchase && e) value += e->amount;
+    return value;
   }
   // A reserve closed out on `date`: its balance and every member's part of
   // it go to the reserve allocation account, which keeps them as released
@@ -148,8 +174,8 @@ class Ledger {
       for (const Effect& e : effects)
         if (e.account == account && e.date <= through) b += e.amount;
     if (account == kEquipmentAccount)
-      for (const auto& [purchase, r] : removals_)
-        if (r.date <= through) b -= WriteOff(purchase, r);
+      for (const Effect& e : EquipmentAdjustments())
+        if (e.date <= through) b += e.amount;
     return b;
   }
   long long MonthActivity(int account, int month) const {
@@ -158,8 +184,8 @@ class Ledger {
       for (const Effect& e : effects)
         if (e.account == account && e.month == month) sum += e.amount;
     if (account == kEquipmentAccount)
-      for (const auto& [purchase, r] : removals_)
-        if (r.month == month) sum -= WriteOff(purchase, r);
+      for (const Effect& e : EquipmentAdjustments())
+        if (e.month == month) sum += e.amount;
     return sum;
   }
   long long MemberReserve(int member, int reserve, const std::string& through) const {
@@ -185,24 +211,50 @@ class Ledger {
   }
 
  private:
-  struct Removal {
-    std::string date;
-    int month;
-    std::vector<LONG> sales;
+  struct ItemFacts {
+    bool changed = false;
+    long long value = 0;  // when changed
+    std::string removed;  // empty while held
+    int removedMonth = 0;
   };
-  // The item's cost (its purchase's amount) less its live sales.
-  long long WriteOff(LONG purchase, const Removal& r) const {
-    long long value = 0;
-    auto amount = [&](LONG id) {
-      const auto found = live_.find(id);
-      return found == live_.end() || found->second.empty() ? 0 : std::llabs(found->second.front().amount);
-    };
-    value += amount(purchase);
-    for (LONG sale : r.sales) value -= amount(sale);
-    return value;
+  // The posting's effect on the equipment account; null when it is gone.
+  const Effect* EquipmentEffect(LONG id) const {
+    const auto found = live_.find(id);
+    if (found == live_.end()) return nullptr;
+    for (const Effect& e : found->second)
+      if (e.account == kEquipmentAccount) return &e;
+    return nullptr;
+  }
+  long long ValueOf(LONG purchase, const ItemFacts& item) const {
+    const Effect* bought = EquipmentEffect(purchase);
+    return item.changed ? item.value : bought ? bought->amount : 0;
+  }
+  // What the items make of the equipment account beyond the postings on it:
+  // a changed value from the purchase on, a sale after the removal taken
+  // back off as a gain, and the removal's write-off.
+  std::vector<Effect> EquipmentAdjustments() const {
+    std::vector<Effect> out;
+    for (const auto& [purchase, item] : items_) {
+      const Effect* bought = EquipmentEffect(purchase);
+      if (!bought) continue;
+      const long long value = ValueOf(purchase, item);
+      if (value != bought->amount)
+        out.push_back({bought->date, bought->month, kEquipmentAccount, -1, value - bought->amount});
+      if (item.removed.empty()) continue;
+      long long left = value;
+      for (const auto& [sale, of] : saleOf_) {
+        const Effect* e = EquipmentEffect(sale);
+        if (of != purchase || !e) continue;
+        if (e->date <= item.removed) left += e->amount;
+        else out.push_back({e->date, e->month, kEquipmentAccount, -1, -e->amount});
+      }
+      out.push_back({item.removed, item.removedMonth, kEquipmentAccount, -1, -left});
+    }
+    return out;
   }
   std::map<LONG, std::vector<Effect>> live_;
-  std::map<LONG, Removal> removals_;
+  std::map<LONG, ItemFacts> items_;
+  std::map<LONG, LONG> saleOf_;  // sale -> purchase
 };
 
 // The year: its first month (0 = January) in 2008, the accounts, members
@@ -307,6 +359,7 @@ inline bool FillDetail(const Plan& s, LONG id, TransactionDetail& d, const Split
     l.account = plan.account;
     l.amount = plan.amount;
     l.factor = static_cast<LONG>(SignedAmountByType(registerClass, s.factor, plan.account));
+    l.itemSold = plan.itemSold;
     if (plan.reserve) {
       l.reserveAccount = plan.reserve;
       l.reserveFactor = static_cast<LONG>(SignByAcctLetter(registerClass, s.factor));
@@ -351,13 +404,15 @@ class Books {
   Books(unsigned seed, int firstMonth, SplitMaker makeSplit = OwnSplit)
       : rng_(seed), first_(firstMonth), makeSplit_(std::move(makeSplit)) {}
 
-  // Adds, changes or deletes one transaction, or sells or removes an item;
-  // false once the store refused.
+  // Adds, changes or deletes one transaction, or sells an item, changes
+  // its value or removes it; false once the store refused.
   bool Step() {
-    const int op = Pick(20);
+    const int op = Pick(24);
     if (op < 3 && !live_.empty()) return Delete();
     if (op < 6 && !live_.empty()) return Edit();
     if (op < 8 && HeldItem() != 0) return TakeOutOfService();
+    if (op < 11 && HeldItem() != 0) return Sell();
+    if (op < 12 && HeldItem() != 0) return ChangeValue();
     return Add();
   }
   // Closes out `reserve` as of the year's last day.
@@ -385,12 +440,8 @@ class Books {
     // The year's very last day: no removal of the books falls on it.
     s.date = MonthEnd(first_, 11);
     s.month = (first_ + 11) % 12;
-    const LONG id = NextTransId;
-    if (!Post(s, -1, id)) return {};
-    ledger_.Post(id, s);
-    live_[id] = Posted{s, true};
-    item.sales.push_back(id);
-    return {item.description, live_[purchase].plan.Amount() - s.Amount()};
+    if (!PostSale(s, purchase)) return {};
+    return {item.description, ledger_.Carries(purchase)};
   }
   const Ledger& ledger() const { return ledger_; }
 
@@ -401,8 +452,9 @@ class Books {
   };
   struct Item {
     std::string description, date;
+    int month = 0;
+    int row = -1;  // in the equipment file
     bool removed = false;
-    std::vector<LONG> sales;
   };
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
   template <class T, size_t N>
@@ -485,7 +537,15 @@ class Books {
     if (!Post(s, -1, id)) return false;
     ledger_.Post(id, s);
     live_[id] = Posted{s, equipment};
-    if (equipment) items_by_purchase_[id] = Item{s.remarks, s.date, false, {}};
+    if (equipment) {
+      int pos = -1;
+      if (FindEquipItem(0, s.remarks.c_str(), 1, &pos) != 1) {
+        ADD_FAILURE() << "finding " << s.remarks;
+        return false;
+      }
+      items_by_purchase_[id] = Item{s.remarks, s.date, s.month, EquipTable.byDescription[static_cast<size_t>(pos)]};
+      ledger_.Bought(id);
+    }
     return true;
   }
 
@@ -497,7 +557,8 @@ class Books {
     return held.empty() ? 0 : held[static_cast<size_t>(Pick(static_cast<int>(held.size())))];
   }
 
-  // The sale of an item: money in on 399, into an asset.
+  // The sale of an item: money in on 399, into an asset, tied to the item
+  // (its amount may lie above the item's value).
   Plan SaleOf(const Item& item) {
     Plan s;
     s.reg = PickOf(kTransfers);
@@ -507,36 +568,86 @@ class Books {
     Line l;
     l.account = kEquipmentAccount;
     l.amount = Amount();
+    l.itemSold = ItemSoldCode(item.row);
     s.lines.push_back(l);
     return s;
   }
-
-  // An item sold (money in on 399, into an asset) and taken out of service
-  // on the day of its sale, or taken out of service without a sale.
-  bool TakeOutOfService() {
-    const LONG purchase = HeldItem();
-    Item& item = items_by_purchase_[purchase];
-    Plan s;
+  // A date of the year on or after the item's purchase.
+  void DateFrom(const Item& item, Plan& s) {
     Date(s);
     if (s.date < item.date) {
       s.date = item.date;
-      s.month = live_[purchase].plan.month;
+      s.month = item.month;
     }
-    if (Pick(2)) {
-      const std::string date = s.date;
-      const int month = s.month;
-      s = SaleOf(item);
-      s.date = date;
-      s.month = month;
-      const LONG id = NextTransId;
-      if (!Post(s, -1, id)) return false;
-      ledger_.Post(id, s);
-      live_[id] = Posted{s, true};
-      item.sales.push_back(id);
+  }
+  // Posts sale `s` of the item bought by `purchase`, or of no item when
+  // its line says so.
+  bool PostSale(const Plan& s, LONG purchase) {
+    const LONG id = NextTransId;
+    if (!Post(s, -1, id)) return false;
+    ledger_.Post(id, s);
+    live_[id] = Posted{s, true};
+    if (s.lines[0].itemSold != kNoItemChosen) ledger_.TieSale(id, purchase);
+    return true;
+  }
+
+  // A held item sold, in part or above its value, and kept in service; now
+  // and then a sale the treasurer says is no item's.
+  bool Sell() {
+    const LONG purchase = HeldItem();
+    const Item& item = items_by_purchase_[purchase];
+    Plan s = SaleOf(item);
+    DateFrom(item, s);
+    if (Pick(5) == 0) s.lines[0].itemSold = kNoItemChosen;
+    return PostSale(s, purchase);
+  }
+
+  // A held item's value changed in the equipment dialog.
+  bool ChangeValue() {
+    const LONG purchase = HeldItem();
+    const Item& item = items_by_purchase_[purchase];
+    int pos = -1;
+    EquipmentRecord e;
+    if (FindEquipItem(0, item.description.c_str(), 1, &pos) != 1 ||
+        XferEquipment(0, 0, &pos, nullptr, nullptr, &e) != 1) {
+      ADD_FAILURE() << "finding " << item.description;
+      return false;
     }
-    if (!fixture::TakeOutOfService(item.description.c_str(), s.date.c_str())) return false;
+    e.currentValue = Amount();
+    if (XferEquipment(1, 0, &pos, nullptr, nullptr, &e) != 1) {
+      ADD_FAILURE() << "changing " << item.description;
+      return false;
+    }
+    ledger_.ChangeValue(purchase, e.currentValue);
+    return true;
+  }
+
+  // An item taken out of service, without a sale or with one before, on or
+  // after its removal.
+  bool TakeOutOfService() {
+    const LONG purchase = HeldItem();
+    Item& item = items_by_purchase_[purchase];
+    Plan early, late;
+    DateFrom(item, early);
+    DateFrom(item, late);
+    if (late.date < early.date) std::swap(early, late);
+    const int kind = Pick(4);  // no sale; a sale before, on, after the removal
+    const Plan& removal = kind == 1 ? late : early;
+    if (kind == 1 || kind == 2) {
+      Plan s = SaleOf(item);
+      s.date = early.date;
+      s.month = early.month;
+      if (!PostSale(s, purchase)) return false;
+    }
+    if (!fixture::TakeOutOfService(item.description.c_str(), removal.date.c_str())) return false;
     item.removed = true;
-    ledger_.RemoveItem(purchase, s.date, s.month, item.sales);
+    ledger_.RemoveItem(purchase, removal.date, removal.month);
+    if (kind == 3) {
+      Plan s = SaleOf(item);
+      s.date = late.date;
+      s.month = late.month;
+      if (!PostSale(s, purchase)) return false;
+    }
     return true;
   }
 

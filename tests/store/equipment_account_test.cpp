@@ -1,9 +1,10 @@
-// Account 399's rule, line by line: the items held on a date, less the
-// sales no removal has taken up; a removal writes off what 399 still
-// carries for the item.
+// Account 399's rule, line by line: each item counts at its value less the
+// sales tied to it until its removal, which writes off what is left; a sale
+// tied to no item lowers 399 for good.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "common/Dates.h"
 #include "common/Question.h"
 #include "platform/testing/Automation.h"
+#include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/EquipmentAccount.h"
 #include "store/Fixture.h"
@@ -23,21 +25,30 @@
 #include "store/RecIO.h"
 #include "store/StoreUtil.h"
 #include "store/TransStore.h"
+#include "store/Xfer.h"
 
 namespace {
 
 using Item = EquipmentBook::Item;
 using Sale = EquipmentBook::Sale;
 
-// Items: purchased, removed, opening value, price, current value.
-const Item kCanoeOld{"20070510", "", 10000, 10000, 10000};          // bought before the year
-const Item kCanoeOldGone{"20070510", "20080701", 10000, 10000, 0};  // ... removed on July 1st
-const Item kBoughtInMarch{"20080315", "", 0, 10000, 10000};
-const Item kBoughtAndGone{"20080201", "20080601", 0, 10000, 0};
-const Item kTroopCanoeGone{"20070510", "20080701", 45000, 45000, 0};
-const Item kTroopRest{"20070510", "", 335000, 335000, 335000};
-const Item kDepreciated{"20070510", "", 10000, 10000, 8000};
-const Item kLamp{"20070510", "", 5000, 5000, 5000};
+// Items: purchased, removed, opening value, price, current value, row.
+const Item kCanoeOld{"20070510", "", 10000, 10000, 10000, 0};          // bought before the year
+const Item kCanoeOldGone{"20070510", "20080701", 10000, 10000, 10000, 0};  // ... removed on July 1st
+const Item kBoughtInMarch{"20080315", "", 0, 10000, 10000, 0};
+const Item kBoughtAndGone{"20080201", "20080601", 0, 10000, 10000, 0};
+const Item kTroopCanoeGone{"20070510", "20080701", 45000, 45000, 45000, 0};
+const Item kTroopRest{"20070510", "", 335000, 335000, 335000, 1};
+const Item kDepreciated{"20070510", "", 10000, 10000, 8000, 0};
+const Item kDepreciatedGone{"20070510", "20081101", 10000, 10000, 8000, 0};  // changed, then removed
+const Item kLamp{"20070510", "", 5000, 5000, 5000, 1};
+const Item kTentGone{"20070510", "20080701", 10000, 10000, 10000, 1};
+// Removed before the removal kept the value: its value read 0.
+const Item kZeroedGone{"20070510", "20080701", 10000, 10000, 0, 0};
+// Bought on the year's first day; an opening value the previous version
+// may have left.
+const Item kFirstDayGone{"20080101", "20080601", 12000, 10000, 0, 0};
+constexpr int kNoItem = -1;
 
 EquipmentBook Book(long long opening, std::vector<Item> items, std::vector<Sale> sales) {
   EquipmentBook book;
@@ -59,24 +70,36 @@ TEST(EquipmentAccountRule, BalanceOnADate) {
       {"from its purchase date", Book(0, {kBoughtInMarch}, {}), "20080315", 10000},
       {"a removal moves no month before it", Book(10000, {kCanoeOldGone}, {}), "20080331", 10000},
       {"a removal takes the item out", Book(10000, {kCanoeOldGone}, {}), "20080701", 0},
-      {"an item bought in the year carries its price until removed", Book(0, {kBoughtAndGone}, {}), "20080531",
+      {"an item bought in the year carries its value until removed", Book(0, {kBoughtAndGone}, {}), "20080531",
        10000},
       {"... and nothing after", Book(0, {kBoughtAndGone}, {}), "20080601", 0},
-      {"a sale takes its amount out", Book(10000, {kCanoeOldGone}, {{"20080601", 6000}}), "20080630", 4000},
-      {"the removal after it writes off the rest only", Book(10000, {kCanoeOldGone}, {{"20080601", 6000}}),
+      {"a sale tied to the item takes its amount out", Book(10000, {kCanoeOldGone}, {{"20080601", 6000, 0}}),
+       "20080630", 4000},
+      {"the removal after it writes off the rest only", Book(10000, {kCanoeOldGone}, {{"20080601", 6000, 0}}),
        "20080701", 0},
-      {"a removal takes up a sale of its own day", Book(10000, {kCanoeOldGone}, {{"20080701", 6000}}),
-       "20080701", 0},
-      {"a sale above the value leaves a gain", Book(380000, {kTroopCanoeGone, kTroopRest}, {{"20080601", 50000}}),
-       "20080701", 335000},
+      {"a sale on the removal's day", Book(10000, {kCanoeOldGone}, {{"20080701", 6000, 0}}), "20080701", 0},
+      {"a sale above the value leaves a gain",
+       Book(380000, {kTroopCanoeGone, kTroopRest}, {{"20080601", 50000, 0}}), "20080701", 335000},
       {"... and before the removal 399 is the sale's figure",
-       Book(380000, {kTroopCanoeGone, kTroopRest}, {{"20080601", 50000}}), "20080630", 330000},
-      {"a sale after the removal is not taken up", Book(15000, {kCanoeOldGone, kLamp}, {{"20080801", 3000}}),
-       "20080831", 2000},
-      {"a sale the old year carried", Book(4000, {kCanoeOld}, {}), "20080601", 4000},
-      {"... is taken up by the removal", Book(4000, {kCanoeOldGone}, {}), "20080701", 0},
+       Book(380000, {kTroopCanoeGone, kTroopRest}, {{"20080601", 50000, 0}}), "20080630", 330000},
+      {"a sale tied to an item after its removal is a gain and leaves 399 alone",
+       Book(15000, {kCanoeOldGone, kLamp}, {{"20080801", 3000, 0}}), "20080831", 5000},
+      {"a sale of no item lowers 399 for good", Book(15000, {kCanoeOldGone, kLamp}, {{"20080801", 3000, kNoItem}}),
+       "20081231", 2000},
+      {"one item's sale is not taken by another's removal",
+       Book(20000, {kCanoeOld, kTentGone}, {{"20080601", 6000, 0}}), "20080731", 4000},
+      {"a sale of an item the year does not hold lowers 399", Book(10000, {kCanoeOld}, {{"20080601", 6000, 7}}),
+       "20080601", 4000},
+      {"a sale of no item carried from an earlier year", Book(4000, {kCanoeOld}, {}), "20080601", 4000},
+      {"... stays after the removal", Book(4000, {kCanoeOldGone}, {}), "20080701", -6000},
       {"a held item's value change counts from the year's first day", Book(10000, {kDepreciated}, {}), "20080101",
        8000},
+      {"a removal after a change of value moves no month before it", Book(10000, {kDepreciatedGone}, {}),
+       "20080331", 8000},
+      {"an item removed with its value read 0 counts its opening value", Book(10000, {kZeroedGone}, {}),
+       "20080630", 10000},
+      {"an item bought on the year's first day carries its price", Book(0, {kFirstDayGone}, {}), "20080301",
+       10000},
       {"a date before the year gives the opening balance", Book(10000, {kDepreciated}, {}), "20071231", 10000},
       {"... and before the item was bought, nothing", Book(10000, {kDepreciated}, {}), "20070509", 0},
   };
@@ -90,13 +113,15 @@ TEST(EquipmentAccountRule, WhatTheYearWroteOffAndCarries) {
     long long valueChange, now, carried;
   } cases[] = {
       {"a removal writes off the value", Book(10000, {kCanoeOldGone}, {}), 10000, 0, 0},
-      {"after a sale, only what 399 still carries", Book(10000, {kCanoeOldGone}, {{"20080601", 6000}}), 4000, 0, 0},
-      {"a sale above the value is a gain", Book(380000, {kTroopCanoeGone, kTroopRest}, {{"20080601", 50000}}),
+      {"after a sale, only what 399 still carries", Book(10000, {kCanoeOldGone}, {{"20080601", 6000, 0}}), 4000, 0,
+       0},
+      {"a sale above the value is a gain", Book(380000, {kTroopCanoeGone, kTroopRest}, {{"20080601", 50000, 0}}),
        -5000, 335000, 0},
-      {"a sale without a removal writes nothing off", Book(10000, {kCanoeOld}, {{"20080601", 6000}}), 0, 4000, 0},
+      {"a sale without a removal writes nothing off", Book(10000, {kCanoeOld}, {{"20080601", 6000, 0}}), 0, 4000, 0},
+      {"a sale after the removal is a gain", Book(10000, {kCanoeOldGone}, {{"20080801", 3000, 0}}), 7000, 0, 0},
       {"a depreciation", Book(10000, {kDepreciated}, {}), 2000, 8000, 0},
       {"an item bought and removed in the year", Book(0, {kBoughtAndGone}, {}), 10000, 0, 0},
-      {"a carried sale taken up", Book(4000, {kCanoeOldGone}, {}), 4000, 0, 6000},
+      {"a carried sale of no item", Book(4000, {kCanoeOldGone}, {}), 10000, -6000, 6000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -106,19 +131,43 @@ TEST(EquipmentAccountRule, WhatTheYearWroteOffAndCarries) {
   }
 }
 
+// What each item counts for, as the Equipment Inventory lists it: the
+// items add up to 399 when every sale names its item.
+TEST(EquipmentAccountRule, EachItemsShareAddsUpTo399) {
+  const EquipmentBook book =
+      Book(20000, {kCanoeOld, kTentGone}, {{"20080601", 6000, 0}, {"20080801", 2500, 1}});
+  EXPECT_EQ(book.ItemNow(0), 4000);
+  EXPECT_EQ(book.ItemNow(1), 0);
+  EXPECT_EQ(book.ItemThrough(1, "20080630"), 10000);
+  EXPECT_EQ(book.ItemSales(0, "20080531"), 0);
+  EXPECT_EQ(book.ItemSales(0, "20081231"), 6000);
+  EXPECT_EQ(book.ItemNow(0) + book.ItemNow(1), book.BalanceNow());
+}
+
 // The fixture's year holds the tent (bought in 2007 for 150.00, valued at
-// 120.00) and the canoe bought on 12 April for 80.00: 399 stands at 200.00.
+// 120.00, entered by hand) and the canoe bought on 12 April for 80.00: 399
+// stands at 200.00.
 using fixture::FiscalYear;
 
-// The canoe sold for 60.00 by a deposit on `date` whose line is 399.
-void SellTheCanoe(const char* date) {
+int ItemRow(const char* description) {
+  int pos = -1;
+  EXPECT_EQ(FindEquipItem(0, description, 1, &pos), 1) << description;
+  return pos < 0 ? -1 : EquipTable.byDescription[static_cast<size_t>(pos)];
+}
+
+// The canoe sold for 60.00 by a deposit on `date` whose line is 399, tied
+// to the item `sold` names (the canoe unless said otherwise); its id.
+LONG SellTheCanoe(const char* date, LONG sold = 0) {
   auto d = std::make_unique<TransactionDetail>();
-  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, (date[4] - '0') * 10 + date[5] - '1', date, 1,
-                                                   6000, "DEP9", "Canoe sale");
+  const LONG id = NextTransId++;
+  TransactionRecord& t = fixture::StartTransaction(*d, id, (date[4] - '0') * 10 + date[5] - '1', date, 1, 6000,
+                                                   "DEP9", "Canoe sale");
   d->lines[0].account = kEquipmentAccount;
   d->lines[0].amount = 6000;
   d->lines[0].factor = -1;
-  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  d->lines[0].itemSold = sold ? sold : ItemSoldCode(ItemRow("Canoe"));
+  EXPECT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  return id;
 }
 
 long long BalanceThrough(const char* date) {
@@ -127,50 +176,85 @@ long long BalanceThrough(const char* date) {
   return FiscalYear::Account(kEquipmentAccount).openingBalance + static_cast<long long>(activity);
 }
 
-// Answers every question with `answer`, or with its default answer when
-// that is 0, and keeps the questions about accounts.
+// Answers each question with what `answer` says of it (0: its default
+// answer), and keeps the questions about accounts.
 class Answers : public QuestionPresenter {
  public:
-  explicit Answers(int answer) : answer_(answer) { SetQuestionPresenter(this); }
+  explicit Answers(std::function<int(const std::string&)> answer) : answer_(std::move(answer)) {
+    SetQuestionPresenter(this);
+  }
   ~Answers() override { SetQuestionPresenter(nullptr); }
   int Ask(const QuestionLayout& layout) override {
     if (layout.text.rfind("Reset account", 0) == 0) asked.push_back(layout.text);
-    return answer_ ? answer_ : layout.defaultAnswer;
+    const int answer = answer_(layout.text);
+    return answer ? answer : layout.defaultAnswer;
   }
   std::vector<std::string> asked;
 
  private:
-  int answer_;
+  std::function<int(const std::string&)> answer_;
 };
 
-// The check answering every question with `answer` (0: its default); the
-// questions asked about accounts.
-std::vector<std::string> Check(int answer) {
-  Answers answers(answer);
+// The check answering each question as `answer` says; the questions asked
+// about accounts.
+std::vector<std::string> Check(std::function<int(const std::string&)> answer) {
+  Answers answers(std::move(answer));
   automation::SetResponder([](const automation::ModalInfo&) { return IDOK; });
   EXPECT_EQ(CheckDataIntegrity(0), 1);
   automation::ClearResponder();
   return answers.asked;
 }
+std::vector<std::string> Check(int answer) {
+  return Check([answer](const std::string&) { return answer; });
+}
 
-TEST(EquipmentAccount, ASaleAndTheRemovalAfterItTakeTheItemOutOnce) {
-  FiscalYear fy;
-  SellTheCanoe("20080601");
-  EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 14000);
-  ASSERT_TRUE(fixture::TakeOutOfService("Canoe", "20080701"));
-  // The removal writes off the 20.00 399 still carried for the canoe.
-  EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 12000);
-  const struct {
+// The canoe sold for 60.00 before, on and after its removal (the buyer's
+// money deposited the day after it was handed over): it leaves 399 once,
+// and the year's loss of value is the tent's 30.00 and the canoe's 80.00
+// less the 60.00 its sale brought, whatever the order.
+TEST(EquipmentAccount, ASaleAndTheRemovalTakeTheItemOutOnceInEitherOrder) {
+  struct MonthEnd {
     const char* date;
     long long balance;
-  } months[] = {{"20080331", 12000}, {"20080531", 20000}, {"20080630", 14000}, {"20080731", 12000}};
-  for (const auto& m : months) EXPECT_EQ(BalanceThrough(m.date), m.balance) << m.date;
-  // The tent's 30.00 and the canoe's 20.00 are the year's loss of value.
-  int change = 0;
-  ASSERT_EQ(GetEquipValueChange(FiscalStartDate, FiscalEndDate, &change), 1);
-  EXPECT_EQ(change, 5000);
-  EXPECT_EQ(Check(static_cast<int>(ANSWER_YES)), std::vector<std::string>{});
-  EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 12000);
+  };
+  const struct {
+    const char* what;
+    const char* sale;
+    const char* removal;
+    std::vector<MonthEnd> balances;
+  } cases[] = {
+      {"sold before", "20080601", "20080701",
+       {{"20080331", 12000}, {"20080531", 20000}, {"20080630", 14000}, {"20080731", 12000}}},
+      {"sold on the day", "20080701", "20080701", {{"20080630", 20000}, {"20080701", 12000}}},
+      {"sold after", "20080615", "20080614", {{"20080613", 20000}, {"20080614", 12000}, {"20080615", 12000}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiscalYear fy;
+    const bool saleFirst = std::string(c.sale) <= c.removal;
+    if (saleFirst) {
+      SellTheCanoe(c.sale);
+      EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 14000);
+    }
+    ASSERT_TRUE(fixture::TakeOutOfService("Canoe", c.removal));
+    if (!saleFirst) SellTheCanoe(c.sale);
+    EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 12000);
+    for (const MonthEnd& m : c.balances) EXPECT_EQ(BalanceThrough(m.date), m.balance) << m.date;
+    int change = 0;
+    ASSERT_EQ(GetEquipValueChange(FiscalStartDate, FiscalEndDate, &change), 1);
+    EXPECT_EQ(change, 5000);
+    EXPECT_EQ(Check(static_cast<int>(ANSWER_YES)), std::vector<std::string>{});
+    EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 12000);
+  }
+}
+
+TEST(EquipmentAccount, OneItemsSaleIsNotTakenByAnothersRemoval) {
+  FiscalYear fy;
+  SellTheCanoe("20080601");
+  ASSERT_TRUE(fixture::TakeOutOfService("Tent", "20080701"));
+  // The canoe held at 80.00 less its 60.00; the tent gone.
+  EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 2000);
+  EXPECT_EQ(BalanceThrough("20080731"), 2000);
 }
 
 TEST(EquipmentAccount, ARemovalMovesNoMonthBeforeIt) {
@@ -189,26 +273,84 @@ TEST(EquipmentAccount, ARemovalMovesNoMonthBeforeIt) {
 TEST(EquipmentAccount, ASaleEnteredAfterTheRemovalItBelongsToKeepsTheAccountOnItsRule) {
   FiscalYear fy;
   ASSERT_TRUE(fixture::TakeOutOfService("Canoe", "20080701"));
-  SellTheCanoe("20080615");  // dated before the removal, which takes it up
+  const LONG id = SellTheCanoe("20080615");  // dated before the removal, which takes it up
   EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 12000);
   EXPECT_EQ(BalanceThrough("20080620"), 14000);
   EXPECT_EQ(Check(static_cast<int>(ANSWER_YES)), std::vector<std::string>{});
+  // Changed as the screens change it, loaded and saved, it stays the
+  // canoe's: 50.00 brought in, 30.00 written off.
+  int row = -1;
+  ASSERT_EQ(FindTransactionRow(id, &row), 1);
+  auto d = std::make_unique<TransactionDetail>();
+  ASSERT_EQ(XferTransaction(0, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+  d->transaction.amount = d->lines[0].amount = 5000;
+  ASSERT_EQ(XferTransaction(1, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+  EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 12000);
+  EXPECT_EQ(BalanceThrough("20080620"), 15000);
   // Its deletion puts back the whole write-off.
-  ASSERT_EQ(DeleteTransaction(NextTransId - 1, 0), 1);
+  ASSERT_EQ(DeleteTransaction(id, 0), 1);
   EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 12000);
   EXPECT_EQ(BalanceThrough("20080620"), 20000);
 }
 
-TEST(EquipmentAccount, TheCheckRebuildsTheAccountFromItsItemsAndOnlyAYesResetsIt) {
+// A deleted item's row may serve another item later: its sales name none.
+TEST(EquipmentAccount, ADeletedItemLeavesNoSaleTiedToItsRow) {
   FiscalYear fy;
-  // The tent's value damaged in its file: 100.00 instead of 120.00.
-  int pos = -1;
-  ASSERT_EQ(FindEquipItem(0, "Tent", 1, &pos), 1);
-  const int row = EquipTable.byDescription[static_cast<size_t>(pos)];
+  const int tent = ItemRow("Tent");
+  const LONG id = SellTheCanoe("20080601", ItemSoldCode(tent));
+  automation::SetResponder([](const automation::ModalInfo&) { return static_cast<int>(ANSWER_YES); });
+  ASSERT_EQ(DeleteEquipItemAt(tent), 1);
+  automation::ClearResponder();
+  SupportLineRecord line;
+  ASSERT_EQ(ReadSupportLine(LineKey(id, 0), &line), 1);
+  EXPECT_EQ(line.itemSold, kNoItemSold);
+  EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 2000);  // the canoe, less a sale of no item
+}
+
+// A sale entered on account 399 itself (factor -1) and a line whose
+// transaction is gone: each lowers 399 by its amount, from its date or the
+// year's first day, and the check rebuilds the same figure without asking.
+TEST(EquipmentAccount, SalesOn399ItselfAndOrphanLinesLowerItByTheirAmount) {
+  FiscalYear fy;
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 5, "20080601", -1, 6000, "DEP9", "Sale");
+  t.account = kEquipmentAccount;
+  t.itemSold = kNoItemChosen;
+  d->lines[0].account = 101;
+  d->lines[0].amount = 6000;
+  d->lines[0].factor = static_cast<LONG>(SignedAmountByType('A', -1, 101));
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  EXPECT_EQ(BalanceThrough("20080531"), 20000);
+  EXPECT_EQ(BalanceThrough("20080601"), 14000);
+  EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 14000);
+  EXPECT_EQ(Check(static_cast<int>(ANSWER_YES)), std::vector<std::string>{});
+  EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 14000);
+
+  // A second sale, of no item, whose transaction record is lost.
+  const LONG orphan = SellTheCanoe("20080901", kNoItemChosen);
+  int row = -1;
+  ASSERT_EQ(FindTransactionRow(orphan, &row), 1);
+  TransactionRecord lost;
+  ASSERT_EQ(ReadRecord(TransFile, lost, row), 1);
+  lost.status = kStatusDeleted;
+  ASSERT_EQ(WriteRecord(TransFile, lost, row), 1);
+  TransTable.keys[static_cast<size_t>(row)].status = kStatusDeleted;
+  // January: the tent at 120.00, less the orphan's 60.00.
+  EXPECT_EQ(BalanceThrough("20080131"), 6000);
+}
+
+// The tent's value damaged in its file: 100.00 instead of 120.00.
+void DamageTheTentsValue() {
+  const int row = ItemRow("Tent");
   EquipmentRecord tent;
   ASSERT_EQ(ReadRecord(EquipFile, tent, row), 1);
   tent.currentValue = 10000;
   ASSERT_EQ(WriteRecord(EquipFile, tent, row), 1);
+}
+
+TEST(EquipmentAccount, TheCheckRebuildsTheAccountFromItsItemsAndOnlyAYesResetsIt) {
+  FiscalYear fy;
+  ASSERT_NO_FATAL_FAILURE(DamageTheTentsValue());
   const std::string question = "Reset account 399/Equipment from $200.00 to $180.00";
   for (int answer : {0, static_cast<int>(ANSWER_YES)}) {
     const std::vector<std::string> asked = Check(answer);
@@ -218,6 +360,28 @@ TEST(EquipmentAccount, TheCheckRebuildsTheAccountFromItsItemsAndOnlyAYesResetsIt
     EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), answer ? 18000 : 20000) << answer;
   }
   EXPECT_EQ(FiscalYear::Account(kEquipmentAccount).openingBalance, 15000);
+}
+
+// Yes To All said to an earlier account does not reach 399: its question
+// is asked on its own, and its default keeps net worth.
+TEST(EquipmentAccount, YesToAllLeaves399ToItsOwnQuestion) {
+  FiscalYear fy;
+  ASSERT_NO_FATAL_FAILURE(DamageTheTentsValue());
+  int pos = -1;
+  ASSERT_EQ(FindAcctIndex(101, &pos), 1);
+  const int acctRow = AcctTable.byNumber[static_cast<size_t>(pos)];
+  AccountRecord checking;
+  ASSERT_EQ(ReadRecord(AcctFile, checking, acctRow), 1);
+  const LONG right = checking.currentBalance;
+  checking.currentBalance += 100;
+  ASSERT_EQ(WriteRecord(AcctFile, checking, acctRow), 1);
+  const std::vector<std::string> asked = Check([](const std::string& q) {
+    return q.rfind("Reset account 101", 0) == 0 ? static_cast<int>(ANSWER_YESTOALL) : 0;
+  });
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1].rfind("Reset account 399/Equipment from $200.00 to $180.00", 0), 0u) << asked[1];
+  EXPECT_EQ(FiscalYear::Balance(101), right);
+  EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 20000);
 }
 
 }  // namespace

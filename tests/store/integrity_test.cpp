@@ -400,6 +400,8 @@ TEST_F(IntegrityTest, EquipmentAccountIsRecomputedFromTheItems) {
   SetBalance(399, 777);
   const LONG stored = FiscalYear::Account(399).currentBalance;
 
+  // 399's question is its own, without Yes To All: answered Yes.
+  automation::AlwaysAnswer("Question", "Reset account 399/", ANSWER_YES);
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Notices().at(1), "Dangling equipment item 'Canoe' has been manually entered.");
   ASSERT_EQ(ReadRecord(EquipFile, canoe, canoeRow), 1);
@@ -408,7 +410,7 @@ TEST_F(IntegrityTest, EquipmentAccountIsRecomputedFromTheItems) {
   EXPECT_EQ(equipment.openingBalance, tent.openingValue);
   EXPECT_EQ(equipment.currentBalance, tent.currentValue + canoe.currentValue);
   EXPECT_EQ(equipment.usageCount, 2);
-  // 399 is asked about like every other account (and Yes To All answered).
+  // 399 is asked about, once.
   const std::vector<std::string> questions = Boxes("Question");
   ASSERT_EQ(questions.size(), 1u) << testing::PrintToString(questions);
   EXPECT_EQ(questions[0].rfind(std::string("Reset account 399/") + equipment.name + " from " +

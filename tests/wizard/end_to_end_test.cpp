@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/RecIO.h"
+#include "store/TransStore.h"
+#include "store/Xfer.h"
 
 namespace {
 
@@ -107,9 +110,11 @@ TEST_P(EndToEnd, ConvertedYearOpensAndNeedsNoRepair) {
 // The old program read account 399 as its items' current values, the
 // removed ones too, less the sales posted on it, and opened each year at
 // its items' values whatever 399's opening balance said. Converted, the year
-// carries no sales, and 399 holds what the unit holds: nothing, once the
-// sold tent is out of service, with its value less the sale written off.
-TEST_P(EndToEnd, AnItemSoldAndTakenOutOfServiceLeavesNothingOnTheEquipmentAccount) {
+// carries no sales, and its sales name no item: the tent's sale lowers 399
+// for good, as the old program had it. Once the sale names the tent, 399
+// holds what the unit holds: nothing, the tent out of service with its
+// value less the sale written off.
+TEST_P(EndToEnd, AConvertedSaleNamesNoItemUntilTheTreasurerSaysWhich) {
   OldInstall inst(GetParam());
   inst.WriteConfig({"08"});
   inst.WriteStandardYear("08", true);
@@ -128,11 +133,22 @@ TEST_P(EndToEnd, AnItemSoldAndTakenOutOfServiceLeavesNothingOnTheEquipmentAccoun
   for (const auto& box : automation::ModalLog()) EXPECT_NE(box.kind, "messagebox") << box.caption << ": " << box.text;
   const AccountRecord equipment = AccountByNumber(399);
   EXPECT_EQ(equipment.openingBalance, 13000);
-  EXPECT_EQ(equipment.currentBalance, 0);
+  EXPECT_EQ(equipment.currentBalance, -6000);
   long long june = 0;
   ASSERT_EQ(EquipmentBalanceThrough("20080630", &june), 1);
-  EXPECT_EQ(june, 7000) << "the tent, less the sale no removal has taken up yet";
+  EXPECT_EQ(june, 7000) << "the tent, less the sale";
   EXPECT_EQ(AccountByNumber(101).currentBalance, 108000);
+
+  int row = -1;
+  ASSERT_EQ(FindTransactionRow(3, &row), 1);
+  auto d = std::make_unique<TransactionDetail>();
+  ASSERT_EQ(XferTransaction(0, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+  ASSERT_EQ(d->lines[0].itemSold, kNoItemSold);
+  d->lines[0].itemSold = ItemSoldCode(0);  // the tent
+  ASSERT_EQ(XferTransaction(1, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+  EXPECT_EQ(AccountByNumber(399).currentBalance, 0);
+  ASSERT_EQ(EquipmentBalanceThrough("20080630", &june), 1);
+  EXPECT_EQ(june, 7000);
   CloseDataFiles();
   CloseReserveFile();
   CloseScheduleFiles();
