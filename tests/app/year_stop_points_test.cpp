@@ -370,25 +370,21 @@ class YearStopPointsTest : public testing::Test {
     std::printf("[ stops    ] %s: %d\n", op.what.c_str(), stops);
   }
 
-  // The operation stopped at a point of its finishing phase (where its
-  // journal is on the disk), one for each thing the journal says; from
-  // each, the start that recovers it stopped at each of its own points in
-  // turn; then a plain start, which must find every year whole. A recovery
-  // must be safe to stop anywhere and run again.
-  void StopTheRecovery(const YearOperation& op) {
-    SCOPED_TRACE(op.what);
-    // The stop points where its journal is on the disk, by what the
-    // journal says (building, moving, ...) and the configuration.
+  // Each run starts as the operation did, with no journal of an earlier
+  // stopped run waiting (which would refuse it).
+  void LayAfresh(const YearOperation& op) {
+    op.lay();
+    fs::remove(YearJournalPath(home.c_str()));
+  }
+
+  // Stop points of the operation's finishing phase (where its journal is
+  // on the disk), one in the middle of each thing the journal says
+  // (building, moving, ...) with the configuration as it is then.
+  std::vector<int> FinishingPhaseStops(const YearOperation& op) {
     std::vector<std::pair<std::string, std::vector<int>>> phases;
     std::string where;
-    // Each run starts as the operation did, with no journal of an earlier
-    // stopped run waiting (which would refuse it).
-    const auto lay = [&] {
-      op.lay();
-      fs::remove(YearJournalPath(home.c_str()));
-    };
     for (int k = 0; k < 1000; k += 3) {
-      lay();
+      LayAfresh(op);
       if (!StoppedAt(k, op.run, &where)) break;
       YearJournal journal;
       if (!ReadYearJournal(home.c_str(), &journal) || journal.operation.empty()) continue;
@@ -397,13 +393,67 @@ class YearStopPointsTest : public testing::Test {
       if (phases.empty() || phases.back().first != phase) phases.push_back({phase, {}});
       phases.back().second.push_back(k);
     }
-    ASSERT_FALSE(phases.empty());
-    // A point in the middle of each.
     std::vector<int> sample;
     for (const auto& [phase, points] : phases) sample.push_back(points[points.size() / 2]);
-    int recoveries = 0, done = 0;
+    return sample;
+  }
+
+  // The operation stopped at a point of its finishing phase, then the start
+  // that recovers it with one of its file-system calls failing (the disk
+  // full), each in turn; then a plain start, which must find every year
+  // whole and nothing of the operation left.
+  void FailTheRecovery(const YearOperation& op) {
+    SCOPED_TRACE(op.what);
+    std::string where;
+    int tried = 0, told = 0;
+    const std::vector<int> sample = FinishingPhaseStops(op);
+    ASSERT_FALSE(sample.empty());
     for (const int k : sample) {
-      lay();
+      LayAfresh(op);
+      ASSERT_TRUE(StoppedAt(k, op.run, &where));
+      const std::string stoppedAt = where;
+      CloseDataFiles();
+      const file_tree::Tree stopped = file_tree::TreeOf(home);
+      int calls = 0;
+      {
+        FailingCalls counted;
+        NextStart();
+        calls = counted.Count();
+      }
+      for (int n = 0; n < calls; ++n) {
+        SCOPED_TRACE("stopped before " + stoppedAt + ", call " + std::to_string(n) + " of its recovery failed");
+        file_tree::LayTree(home, stopped);
+        texts->clear();
+        {
+          FailingCalls failing;
+          failing.Fail(n, ENOSPC);
+          NextStart();
+        }
+        told += Shown("could not") ? 1 : 0;
+        ++tried;
+        NextStart();
+        op.whole();
+        EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+      }
+    }
+    std::printf("[ failed   ] the recovery of %s, stopped at %zu points of its finishing phase: %d calls failed, "
+                "%d of them told\n",
+                op.what.c_str(), sample.size(), tried, told);
+  }
+
+  // The operation stopped at a point of its finishing phase (where its
+  // journal is on the disk), one for each thing the journal says; from
+  // each, the start that recovers it stopped at each of its own points in
+  // turn; then a plain start, which must find every year whole. A recovery
+  // must be safe to stop anywhere and run again.
+  void StopTheRecovery(const YearOperation& op) {
+    SCOPED_TRACE(op.what);
+    std::string where;
+    int recoveries = 0, done = 0;
+    const std::vector<int> sample = FinishingPhaseStops(op);
+    ASSERT_FALSE(sample.empty());
+    for (const int k : sample) {
+      LayAfresh(op);
       ASSERT_TRUE(StoppedAt(k, op.run, &where));
       const std::string stoppedAt = where;
       CloseDataFiles();
@@ -459,6 +509,22 @@ TEST_F(YearStopPointsTest, TheRecoveryOfAStoppedBackupOverASetCanItselfBeStopped
 
 TEST_F(YearStopPointsTest, TheRecoveryOfAStoppedYearDeletionCanItselfBeStoppedAnywhere) {
   StopTheRecovery(YearDeletion());
+}
+
+TEST_F(YearStopPointsTest, TheRecoveryOfAStoppedRestoreWithAFailedCallIsTriedAgainAtTheNextStart) {
+  FailTheRecovery(Restore());
+}
+
+TEST_F(YearStopPointsTest, TheRecoveryOfAStoppedRolloverWithAFailedCallIsTriedAgainAtTheNextStart) {
+  FailTheRecovery(RolloverOntoAnExistingYear());
+}
+
+TEST_F(YearStopPointsTest, TheRecoveryOfAStoppedBackupWithAFailedCallIsTriedAgainAtTheNextStart) {
+  FailTheRecovery(Backups().front());
+}
+
+TEST_F(YearStopPointsTest, TheRecoveryOfAStoppedYearDeletionWithAFailedCallIsTriedAgainAtTheNextStart) {
+  FailTheRecovery(YearDeletion());
 }
 
 // Every file below `folder` by its path under it, with its bytes; folders
