@@ -37,11 +37,7 @@ class WaitingJournalsTest : public testing::Test {
     MakeYearCurrent(fy);
     home = fy.home();
     next = home + "/fy2009";
-    std::snprintf(WorksheetFileName, sizeof WorksheetFileName, "%s/worksht4.dat", home.c_str());
-    UnitSettings unit;
-    unit.unitNumber = "123";
-    ASSERT_EQ(WriteUnitSettings(UnitSettingsPath(home), unit), 1);
-    WriteBytes(WorksheetFileName, "worksheets");
+    MakeProgramFiles(home);
     texts = &AnswerEveryBox();
     automation::AlwaysAnswer("Progress", "", IDOK);
   }

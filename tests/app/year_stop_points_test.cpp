@@ -115,12 +115,8 @@ class YearStopPointsTest : public testing::Test {
   void SetUp() override {
     MakeYearCurrent(fy);
     home = fy.home();
-    std::snprintf(WorksheetFileName, sizeof WorksheetFileName, "%s/worksht4.dat", home.c_str());
     std::snprintf(MailLabelFileName, sizeof MailLabelFileName, "%s/labels4.dat", home.c_str());
-    UnitSettings unit;
-    unit.unitNumber = "123";
-    ASSERT_EQ(WriteUnitSettings(UnitSettingsPath(home), unit), 1);
-    WriteBytes(WorksheetFileName, "worksheets");
+    MakeProgramFiles(home);
     texts = &AnswerEveryBox();
     automation::AlwaysAnswer("Progress", "", IDOK);
   }
@@ -398,22 +394,27 @@ class YearStopPointsTest : public testing::Test {
     return sample;
   }
 
+  // The installation as the operation, stopped at its point `k`, left it
+  // (`stoppedAt`: where it stopped).
+  file_tree::Tree StoppedIn(const YearOperation& op, int k, std::string* stoppedAt) {
+    LayAfresh(op);
+    EXPECT_TRUE(StoppedAt(k, op.run, stoppedAt));
+    CloseDataFiles();
+    return file_tree::TreeOf(home);
+  }
+
   // The operation stopped at a point of its finishing phase, then the start
   // that recovers it with one of its file-system calls failing (the disk
   // full), each in turn; then a plain start, which must find every year
   // whole and nothing of the operation left.
   void FailTheRecovery(const YearOperation& op) {
     SCOPED_TRACE(op.what);
-    std::string where;
     int tried = 0, told = 0;
     const std::vector<int> sample = FinishingPhaseStops(op);
     ASSERT_FALSE(sample.empty());
     for (const int k : sample) {
-      LayAfresh(op);
-      ASSERT_TRUE(StoppedAt(k, op.run, &where));
-      const std::string stoppedAt = where;
-      CloseDataFiles();
-      const file_tree::Tree stopped = file_tree::TreeOf(home);
+      std::string stoppedAt;
+      const file_tree::Tree stopped = StoppedIn(op, k, &stoppedAt);
       int calls = 0;
       {
         FailingCalls counted;
@@ -453,11 +454,8 @@ class YearStopPointsTest : public testing::Test {
     const std::vector<int> sample = FinishingPhaseStops(op);
     ASSERT_FALSE(sample.empty());
     for (const int k : sample) {
-      LayAfresh(op);
-      ASSERT_TRUE(StoppedAt(k, op.run, &where));
-      const std::string stoppedAt = where;
-      CloseDataFiles();
-      const file_tree::Tree stopped = file_tree::TreeOf(home);
+      std::string stoppedAt;
+      const file_tree::Tree stopped = StoppedIn(op, k, &stoppedAt);
       for (int j = 0; j < 1000; ++j) {
         file_tree::LayTree(home, stopped);
         const bool again = StoppedAt(j, [] { NextStart(); }, &where);
