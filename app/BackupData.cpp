@@ -18,6 +18,7 @@
 
 #include "app/Backup.h"
 #include "app/BackupManifest.h"
+#include "app/WaitingJournal.h"
 #include "app/YearJournal.h"
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
@@ -88,35 +89,6 @@ bool HoldsAnotherYear(const std::string& folder, const char* year) {
   return YearFolder(folder, year + 2).SharedWithAnotherYear();
 }
 
-// A change whose undo failed waits in the year's journal for the next
-// open, which writes it into the record files. A backup copies the record
-// files alone: it would hold the books without that change, and a restore
-// of it would lose a change the user was told is kept. So the journal is
-// written now (the year's files closed), as the open would, and the user
-// is told; when that fails the backup is refused (told) and false returned.
-bool WriteWaitingJournal() {
-  CloseDataFiles();
-  if (!YearFolder(CurrentYearNode->folder, FiscalYearYY).HoldsJournal()) return true;
-  JournalRecovery what = JournalRecovery::kNone;
-  if (const Outcome written = RecoverPostingJournal(CurrentYearNode->folder, FiscalYearYY, &what); !written) {
-    written
-        .As("The backup was not made: a change of the books that could not be finished is kept in the fiscal "
-            "year's journal and could not be written now (" +
-            written.TextWithReason() + "). Open the fiscal year again, then back it up")
-        .Show(MSG_ERROR);
-    return false;
-  }
-  if (what == JournalRecovery::kFinished)
-    DispMessage("A change of the books that could not be finished was kept in the fiscal year's journal; it has "
-                "been written into the books before the backup, which holds it whole",
-                MSG_INFORMATION);
-  else if (what == JournalRecovery::kUndone)
-    DispMessage("A change of the books that an earlier version could not finish has been undone before the "
-                "backup, which holds the books as they were before it",
-                MSG_INFORMATION);
-  return true;
-}
-
 // The regular files of `folder`, by name.
 std::vector<std::string> FilesOf(const std::string& folder) {
   std::vector<std::string> names;
@@ -137,6 +109,13 @@ std::vector<std::string> FilesOf(const std::string& folder) {
 void BackupData(const char* folderText) {
   PromptAnswerOk = 1;
   if (!CurrentYearNode) return;
+  // An operation stopped part-way is finished first.
+  if (Outcome waiting = WaitingYearOperation(ProgramFolder,
+                                             "The backup of fiscal year " + std::string(CurrentFiscalYear));
+      !waiting) {
+    waiting.Show(MSG_WARNING);
+    return;
+  }
   const std::string folder = AbsoluteFolder(folderText);
   if (SameFolderPath(folder, CurrentYearNode->folder) || SameFolderPath(folder, ProgramFolder)) {
     DispMessage("Backup Path:  May not be the same as the original data path", MSG_WARNING);
@@ -151,7 +130,7 @@ void BackupData(const char* folderText) {
     DispMessage("Backup folder contains a different fiscal year", MSG_WARNING);
     return;
   }
-  if (!WriteWaitingJournal()) {
+  if (!WriteWaitingJournal("backup")) {
     ReopenLoadedYearOrQuit("Database initialization failed.\n\nPlease exit and re-enter program");
     return;
   }
@@ -166,18 +145,23 @@ void BackupData(const char* folderText) {
   journal.folder = folder;
   journal.work = JoinPath(folder, ".backup-" + std::to_string(::getpid()));
   const char* const unjournalled = "Could not write the backup's journal in the program folder";
+  // The year's files are closed from here on: whatever happens, it is
+  // opened again before the backup returns.
   if (const Outcome written = WriteYearJournal(ProgramFolder, journal); !written) {
     written.As(unjournalled).Show(MSG_FATAL);
+    ReopenLoadedYearOrQuit("Database initialization failed.\n\nPlease exit and re-enter program");
     return;
   }
-  RemoveWorkFolder(journal.work);  // an older run's, of the same number
-  StopPoint(journal.work.c_str());
   // The working folder's entry reaches the disk before the new set is built
   // in it: the move, finished at the next start, reads the set from there.
+  // (An older run's of the same number goes first; what cannot go, the
+  // making of the folder fails on and tells.)
+  RemoveWorkFolder(journal.work);
+  StopPoint(journal.work.c_str());
   if (!filecalls::MakeFolder(journal.work) || !SyncFolder(folder)) {
     Outcome::FailedCall("Could not make the backup folder").Show(MSG_FATAL);
-    RemoveWorkFolder(journal.work);
-    RemoveYearJournal(ProgramFolder);
+    if (RemoveWorkFolder(journal.work)) RemoveYearJournal(ProgramFolder);
+    ReopenLoadedYearOrQuit("Database initialization failed.\n\nPlease exit and re-enter program");
     return;
   }
   CloseDataFiles();
@@ -205,8 +189,7 @@ void BackupData(const char* folderText) {
       moved.As("The new backup could not be put in place in " + folder + "; it is finished at the next start")
           .Show(MSG_FATAL);
     }
-  } else {
-    RemoveWorkFolder(journal.work);
+  } else if (RemoveWorkFolder(journal.work)) {
     RemoveYearJournal(ProgramFolder);
   }
   ReopenLoadedYearOrQuit("Database initialization failed.\n\nPlease exit and re-enter program");
@@ -256,7 +239,7 @@ YearJournal RestoreJournal(const std::string& dataFolder, const char* year, bool
   for (const auto& copy : programCopies) journal.placed.push_back(copy.second);
   if (records) {
     journal.madeFolder = !IsDirectory(dataFolder.c_str());
-    journal.work = JoinPath(dataFolder, ".restore-" + std::to_string(::getpid()));
+    journal.work = JoinPath(dataFolder, NewWorkFolderName(".restore-"));
   }
   return journal;
 }
@@ -270,7 +253,9 @@ Outcome CopyRestoredFiles(const YearJournal& journal, const std::string& restore
   Outcome copied;
   if (records) {
     StopPoint(journal.work.c_str());
-    RemoveWorkFolder(journal.work);  // an older run's, of the same number
+    // An older run's, of the same number; what it cannot remove, the
+    // folder's making after fails on and tells.
+    RemoveWorkFolder(journal.work);
     if ((journal.madeFolder && ::mkdir(journal.folder.c_str(), 0700) != 0) || ::mkdir(journal.work.c_str(), 0700) != 0)
       copied = Outcome::FailedCall("Creating new data folder");
   }
@@ -333,8 +318,13 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     return;
   }
   if (!records && newYear) return;  // nothing of an unknown year to restore
+  const std::string refused = "The restore of fiscal year " + std::string(year);
   if (records && YearFolderLockedElsewhere(dataFolder)) {
-    DispMessage(YearFolderInUseText(dataFolder).c_str(), MSG_WARNING);
+    DispMessage(YearFolderRefusalText(refused, dataFolder).c_str(), MSG_WARNING);
+    return;
+  }
+  if (Outcome waiting = WaitingYearOperation(ProgramFolder, refused); !waiting) {
+    waiting.Show(MSG_WARNING);
     return;
   }
 
@@ -373,8 +363,10 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     if (!WriteYearJournal(ProgramFolder, journal)) restored = Outcome::Failed("Could not write the restore's journal");
   }
   if (!restored) {
-    UndoRestore(journal);
-    RemoveYearJournal(ProgramFolder);
+    // What the undo could not remove stays named by the journal, for the
+    // next start.
+    if (const Outcome undone = UndoRestore(journal); undone) RemoveYearJournal(ProgramFolder);
+    else undone.As("What the restore copied could not all be removed; it is removed at the next start").Show(MSG_ERROR);
     // A failed call is told in the box that names its error; a refusal,
     // a cancel or a copy already shown, as a warning.
     restored.Show(restored.Error() ? MSG_FATAL : MSG_WARNING);

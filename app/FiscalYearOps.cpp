@@ -81,8 +81,13 @@ bool BackupCopiesAreOfYear(const std::string& folder, const FiscalYearNode* node
 
 int DeleteFiscalYear(FiscalYearNode* node) {
   if (!node || node == CurrentYearNode || std::strcmp(node->year, CurrentFiscalYear) == 0) return 0;
+  const std::string refused = "The deletion of fiscal year " + std::string(node->year);
   if (YearFolderLockedElsewhere(node->folder)) {
-    DispMessage(YearFolderInUseText(node->folder).c_str(), MSG_WARNING);
+    DispMessage(YearFolderRefusalText(refused, node->folder).c_str(), MSG_WARNING);
+    return 0;
+  }
+  if (Outcome waiting = WaitingYearOperation(ProgramFolder, refused); !waiting) {
+    waiting.Show(MSG_WARNING);
     return 0;
   }
   ShowWaitCursor(1);

@@ -36,14 +36,24 @@ int COneInst::LockFolder(int activate) {
   // replaced by a link, stays until someone removes it.)
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const std::string reason = fd < 0 && errno == ELOOP ? "it is a symbolic link"
-                               : fd < 0                 ? std::strerror(errno)
-                                                        : "it is not a regular file";
+    const int error = fd < 0 ? errno : 0;
+    const std::string reason = error == ELOOP ? "it is a symbolic link"
+                               : error        ? std::strerror(error)
+                                              : "it is not a regular file";
     if (fd >= 0) ::close(fd);
-    const std::string text = "The books in " + folder_ + " cannot be locked against a second copy of the program: "
-                             "the lock file " + path + " cannot be opened (" + reason +
-                             "). Remove that file (it may be left from a start as another user, or as "
-                             "administrator), then start the program again";
+    // The words follow the error: removing the file helps only when there
+    // is one in the way; a folder that takes no new file, or a disk gone
+    // read-only, must be made writable.
+    struct stat there {};
+    const bool inTheWay = fd >= 0 || ::lstat(path.c_str(), &there) == 0;
+    const std::string advice =
+        error == EROFS ? "The disk holding it is read-only: make it writable"
+        : !inTheWay    ? "The program makes that file in its program folder while it runs: make that folder "
+                         "writable for you (or give its disk room)"
+                       : "Remove that file (it may be left from a start as another user, or as administrator)";
+    const std::string text = "The books in " + folder_ + " cannot be locked against a second copy of the program: the "
+                             "lock file " + path + " cannot be opened (" + reason + "). " + advice +
+                             ", then start the program again";
     DispMessage(text.c_str(), MSG_ERROR);
     return 0;
   }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/Backup.h"
+#include "app/WaitingJournal.h"
 #include "app/YearJournal.h"
 #include "common/ConfigFile.h"
 #include "common/DlgUtil.h"
@@ -28,6 +29,7 @@
 #include "common/StopPoint.h"
 #include "store/DataFiles.h"
 #include "store/KeyTable.h"
+#include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/YearFolder.h"
 
@@ -129,7 +131,24 @@ struct RolloverRun {
   bool nodeExisted = false;
   char nodeOldFolder[sizeof(FiscalYearNode::folder)] = "";
   YearJournal journal;  // its working folder and the files it moves
+  // Both years' folders stay this program's for the whole run: no other
+  // program opens the old year while it is copied or reopened, nor the new
+  // one while it is built and moved in.
+  YearFolderHold oldHold, newHold;
 };
+
+// Holds the new year's folder for the run (once it exists); false, told,
+// when another program has it open: nothing of the rollover is made in it.
+bool HoldNewFolder(RolloverRun& run) {
+  if (!IsDirectory(run.folder.c_str())) return true;
+  if (const Outcome held = run.newHold.Take(run.folder); !held) {
+    DispMessage(
+        YearFolderRefusalText("The rollover into fiscal year " + std::string(run.newYearText), run.folder).c_str(),
+        MSG_WARNING);
+    return false;
+  }
+  return true;
+}
 
 // 1. What the rollover may not do: the loaded year again, or the loaded
 // year's own folder (the copy would write over the very files it reads).
@@ -142,13 +161,42 @@ bool CheckRequest(RolloverRun& run, const char* firstMonth) {
     DispMessage(kLoadedYearFolderRefusal, MSG_WARNING);
     return false;
   }
-  // A year another program has open there is not replaced under it.
-  if (YearFolderLockedElsewhere(run.folder)) {
-    DispMessage(YearFolderInUseText(run.folder).c_str(), MSG_WARNING);
-    return false;
-  }
   if (MonthAbbrIndex(firstMonth) < 0) {
     DispMessage("First Month:  Unknown month", MSG_WARNING);
+    return false;
+  }
+  // An operation stopped part-way is finished first.
+  if (Outcome waiting = WaitingYearOperation(ProgramFolder,
+                                             "The rollover into fiscal year " + std::string(run.newYearText));
+      !waiting) {
+    waiting.Show(MSG_WARNING);
+    return false;
+  }
+  // A year another program has open there is not replaced under it.
+  run.oldHold.Take(run.oldFolder);
+  return HoldNewFolder(run);
+}
+
+// 1b. The books as their next opens would find them: a change waiting in
+// the old year's journal is written into its files before they are
+// copied, and one waiting in the journal of a year the rollover replaces
+// into that year's files (put back whole when the rollover is undone).
+// The old year is closed from here on.
+bool WriteWaitingJournals(RolloverRun& run) {
+  run.closed = true;
+  CloseScheduleFiles();
+  CloseReserveFile();
+  if (!WriteWaitingJournal("rollover")) return false;
+  if (!IsDirectory(run.folder.c_str()) || !YearFolder(run.folder, run.newYY).HoldsJournal()) return true;
+  JournalRecovery recovered = JournalRecovery::kNone;
+  if (const Outcome written = RecoverPostingJournal(run.folder.c_str(), run.newYY, &recovered); !written) {
+    written
+        .As("The rollover was not made: a change of fiscal year " + std::string(run.newYearText) + "'s books in " +
+            run.folder +
+            " that could not be finished is kept in its journal and could not be "
+            "written now (" +
+            written.TextWithReason() + "). Open that year, then try the rollover again")
+        .Show(MSG_ERROR);
     return false;
   }
   return true;
@@ -163,14 +211,11 @@ bool MakeWorkFolder(RolloverRun& run) {
   j.year = run.newYearText;
   j.folder = run.folder;
   j.madeFolder = !IsDirectory(run.folder.c_str());
-  if (!Admitted(-2) || !MakeFolderPath(run.folder) || !IsDirectory(run.folder.c_str())) {
-    run.errorText = "Creating new data folder";
-    return false;
-  }
-  // The name is chosen before the folder exists, so that the journal names
-  // it before there is anything to remove.
+  // The names are chosen before the folders exist, so that the journal
+  // names them before there is anything to remove: a folder made for the
+  // new year goes again, at the next start if need be.
   for (int k = 0; k < 100 && j.work.empty(); ++k) {
-    const std::string name = ".rollover-" + std::to_string(::getpid()) + "-" + std::to_string(k);
+    const std::string name = NewWorkFolderName(".rollover-") + "-" + std::to_string(k);
     struct stat st;
     if (::lstat(JoinPath(run.folder, name).c_str(), &st) != 0) j.work = JoinPath(run.folder, name);
   }
@@ -179,6 +224,11 @@ bool MakeWorkFolder(RolloverRun& run) {
     run.errorText = "Could not write the rollover's journal in the program folder";
     return false;
   }
+  if (!Admitted(-2) || !MakeFolderPath(run.folder) || !IsDirectory(run.folder.c_str())) {
+    run.errorText = "Creating new data folder";
+    return false;
+  }
+  if (!HoldNewFolder(run)) return false;
   StopPoint(j.work.c_str());
   if (!filecalls::MakeFolder(j.work)) {
     run.errorText = "Creating new data folder";
@@ -281,6 +331,9 @@ bool MoveIntoFolder(RolloverRun& run) {
     if (!filecalls::Rename(inFolder, kept)) return false;
   }
   if (!MarkRolloverMovingIn(j.work) || !SyncFolder(j.work)) return false;
+  // The replaced year's journals and mark go before its files are: its
+  // open would write what they carry into the new year's books.
+  if (!YearFolder(run.folder, run.newYY).DropBooksState()) return false;
   for (const std::string& name : j.names) {
     const std::string inFolder = JoinPath(run.folder, name);
     StopPoint(inFolder.c_str());
@@ -336,8 +389,8 @@ bool RolloverStands(RolloverRun& run) {
                 "current fiscal year",
                 run.newYearText);
   DispMessage(text, MSG_INFORMATION);
-  RemoveWorkFolder(run.journal.work);
-  RemoveYearJournal(ProgramFolder);
+  // A working folder left stays named by the journal for the next start.
+  if (RemoveWorkFolder(run.journal.work)) RemoveYearJournal(ProgramFolder);
   return true;
 }
 
@@ -368,10 +421,10 @@ bool ReturnToOldYear(RolloverRun& run) {
     Outcome undone;
     if (run.journal.state == "Move") {
       undone = UndoRolloverMove(run.journal);
-    } else {
-      RemoveWorkFolder(run.journal.work);
-      // A folder made for the new year goes again when nothing was left in it.
-      if (run.journal.madeFolder) ::rmdir(run.folder.c_str());
+    } else if (!RemoveWorkFolder(run.journal.work) ||
+               // A folder made for the new year goes again when nothing was left in it.
+               (run.journal.madeFolder && !RemoveFolderIfEmpty(run.folder))) {
+      undone = Outcome::FailedCall("Could not remove " + run.journal.work);
     }
     if (undone) RemoveYearJournal(ProgramFolder);
     else
@@ -380,7 +433,7 @@ bool ReturnToOldYear(RolloverRun& run) {
               " could not all be put back now; they are put back at the next start")
           .Show(MSG_ERROR);
   } else if (run.journal.madeFolder) {
-    ::rmdir(run.folder.c_str());
+    RemoveFolderIfEmpty(run.folder);  // a folder left empty troubles no one
   }
   if (run.closed) ReopenLoadedYearOrQuit("Database initialization failed.\n\nPlease exit and re-enter program");
   return false;
@@ -408,7 +461,8 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
     return 0;
   }
 
-  bool ok = MakeWorkFolder(run) && CopyOldYear(run) && BuildNewYear(run, firstMonth, firstMonthYear);
+  bool ok = WriteWaitingJournals(run) && MakeWorkFolder(run) && CopyOldYear(run) &&
+            BuildNewYear(run, firstMonth, firstMonthYear);
   if (ok) {
     Step("Processing Configuration", 12);
     if (!Admitted(12)) {
@@ -428,9 +482,9 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
   }
   ReportProgress("", 14, 14);
   if (ok) {
-    // Committed: what the new year replaced, and the working folder, go.
-    RemoveWorkFolder(run.journal.work);
-    RemoveYearJournal(ProgramFolder);
+    // Committed: what the new year replaced, and the working folder, go (a
+    // working folder left stays named by the journal for the next start).
+    if (RemoveWorkFolder(run.journal.work)) RemoveYearJournal(ProgramFolder);
   } else {
     ok = ReturnToOldYear(run);
   }

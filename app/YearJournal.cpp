@@ -52,14 +52,16 @@ std::vector<Entry> EntriesOf(const std::string& folder) {
   return entries;
 }
 
-void Unlink(const std::string& path) {
+// A removal and a rename of the recovery, each a stop point. False (errno
+// set) when it failed; a file already gone counts as removed.
+bool Unlink(const std::string& path) {
   StopPoint(path.c_str());
-  ::unlink(path.c_str());
+  return filecalls::Unlink(path);
 }
 
-void Rename(const std::string& from, const std::string& to) {
+bool Rename(const std::string& from, const std::string& to) {
   StopPoint(to.c_str());
-  ::rename(from.c_str(), to.c_str());
+  return filecalls::Rename(from, to);
 }
 
 // Whether `name` is the temporary copy of a file written whole (through
@@ -82,30 +84,77 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Leftovers of a copy run stopped between its renames, and of whole-file
-// writes stopped before their rename.
-void TidyCopyLeftovers(const std::string& folder, const std::vector<std::string>& known) {
-  const std::vector<Entry> entries = EntriesOf(folder);
-  for (const Entry& e : entries) {
+// What tells this program folder's working folders from another's: its
+// device and inode, which stay while it is the same folder, however its
+// path is written.
+std::string OwnerTag() {
+  struct stat st {};
+  if (::stat(ProgramFolder, &st) != 0) return "0.0";
+  char tag[48];
+  std::snprintf(tag, sizeof tag, "%llx.%llx", static_cast<unsigned long long>(st.st_dev),
+                static_cast<unsigned long long>(st.st_ino));
+  return tag;
+}
+
+bool IsOwnWorkFolderName(const std::string& name) {
+  for (const char* prefix : {".rollover-", ".restore-"})
+    if (name.rfind(prefix + OwnerTag() + "-", 0) == 0) return true;
+  return false;
+}
+
+// What this program folder's journal, still there after the recovery,
+// names: nothing of it is a leftover. `known` false: there is a journal
+// that cannot be read, which may name anything.
+struct KeptJournal {
+  bool known = true;
+  YearJournal journal;
+
+  bool Names(const std::string& path) const {
+    if (!known) return true;
+    if (!journal.work.empty() && path == journal.work) return true;
+    for (const std::string& dest : journal.placed)
+      if (path == dest + ".part~") return true;
+    return false;
+  }
+};
+
+// Leftovers of a copy run stopped between its renames, of whole-file
+// writes stopped before their rename, and of this program folder's year
+// operations. What a kept journal still names stays for its recovery, and
+// so does a working folder another program folder's operation made (its
+// name does not carry this one's tag): only that program's start can tell
+// whether it is a leftover. Each failure is added to `failed`, a line each.
+void TidyCopyLeftovers(const std::string& folder, const std::vector<std::string>& known, const KeptJournal& kept,
+                       std::string* failed) {
+  bool changed = false;
+  const auto fail = [&](const std::string& what) {
+    *failed += (failed->empty() ? "" : "\n") + what + " (" + std::strerror(errno) + ")";
+  };
+  for (const Entry& e : EntriesOf(folder)) {
+    const std::string path = JoinPath(folder, e.name);
     if (e.folder) {
-      if (YearFolder::IsWorkFolderName(e.name))
-        RemoveWorkFolder(JoinPath(folder, e.name));
+      if (YearFolder::IsWorkFolderName(e.name) && IsOwnWorkFolderName(e.name) && !kept.Names(path)) {
+        if (!RemoveWorkFolder(path)) fail(path);
+      }
       continue;
     }
-    const std::string path = JoinPath(folder, e.name);
     if (IsWholeWriteTemporary(e.name, known)) {
-      Unlink(path);
+      changed = true;
+      if (!Unlink(path)) fail(path);
+    } else if (kept.Names(path)) {
+      // Its operation's recovery puts it in place.
     } else if (EndsWith(e.name, ".part~")) {
-      Unlink(path);
+      changed = true;
+      if (!Unlink(path)) fail(path);
     } else if (EndsWith(e.name, ".old~")) {
       const std::string original = path.substr(0, path.size() - 5);
       struct stat st;
-      if (::lstat(original.c_str(), &st) == 0)
-        Unlink(path);
-      else
-        Rename(path, original);
+      changed = true;
+      if (::lstat(original.c_str(), &st) == 0 ? !Unlink(path) : !Rename(path, original)) fail(path);
     }
   }
+  // Tidied for good only once the folder holds it.
+  if (changed && !SyncFolder(folder)) fail("the folder " + folder);
 }
 
 bool IsWorkFolder(const std::string& work, const char* prefix) {
@@ -191,13 +240,50 @@ Outcome ActsOnOwnFiles(const YearJournal& j) {
   return Outcome();
 }
 
+// The operation, for a message: "rollover into fiscal year 2026".
+std::string OperationWords(const YearJournal& j) {
+  const std::string year = "fiscal year " + j.year;
+  if (j.operation == "Restore") return "restore of " + year;
+  if (j.operation == "Rollover") return "rollover into " + year;
+  if (j.operation == "Backup") return "backup of " + year + " in " + j.folder;
+  return "deletion of " + year;
+}
+
+// Whether two journals are of one run of one operation (a later state of
+// it may replace the earlier).
+bool SameOperation(const YearJournal& a, const YearJournal& b) {
+  return a.operation == b.operation && a.year == b.year && a.folder == b.folder && a.work == b.work;
+}
+
 }  // namespace
 
 std::string YearJournalPath(const char* programFolder) {
   return JoinPath(programFolder, std::string("yearop") + DataFormatMajor() + ".jnl");
 }
 
+Outcome WaitingYearOperation(const char* programFolder, const std::string& refused) {
+  YearJournal waiting;
+  const std::string path = YearJournalPath(programFolder);
+  if (const Outcome read = ReadYearJournal(programFolder, &waiting); !read)
+    return Outcome::Failed(refused + " was not done: the journal " + path +
+                           " of an earlier operation waits and cannot be read (" + read.Text() + ")");
+  if (waiting.operation.empty()) return Outcome();
+  return Outcome::Failed(refused + " was not done: the " + OperationWords(waiting) +
+                         " was stopped part-way and waits in its journal " + path +
+                         " to be finished or undone, which the next start of the program does. Exit and re-enter "
+                         "the program, then try again");
+}
+
 Outcome WriteYearJournal(const char* programFolder, const YearJournal& j) {
+  // The journal of another operation, still waiting for its recovery, is
+  // never written over: its working folder would stay for good, and what
+  // it was to finish never be finished.
+  YearJournal waiting;
+  const Outcome read = ReadYearJournal(programFolder, &waiting);
+  if (!read) return Outcome::Failed("Could not write the journal: " + read.Text());
+  if (!waiting.operation.empty() && !SameOperation(waiting, j))
+    return Outcome::Failed("Could not write the journal: the journal of an operation stopped part-way waits in " +
+                           YearJournalPath(programFolder));
   std::string text = "Operation = " + j.operation + "\r\nState = " + j.state + "\r\nYear = " + j.year +
                      "\r\nFolder = " + j.folder + "\r\n";
   if (!j.oldFolder.empty()) text += "Old Folder = " + j.oldFolder + "\r\n";
@@ -282,17 +368,32 @@ Outcome RemoveYearJournal(const char* programFolder) {
   return Outcome();
 }
 
+std::string NewWorkFolderName(const char* prefix) { return prefix + OwnerTag() + "-" + std::to_string(::getpid()); }
+
 bool RemoveWorkFolder(const std::string& work) {
   if (work.empty()) return true;
+  // Something else under its name (a file) was never the operation's.
+  struct stat st {};
+  if (::lstat(work.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) return true;
   for (const Entry& e : EntriesOf(work)) {
     const std::string path = JoinPath(work, e.name);
-    if (e.folder)
-      RemoveWorkFolder(path);
-    else
-      Unlink(path);
+    if (e.folder ? !RemoveWorkFolder(path) : !Unlink(path)) return false;
   }
-  StopPoint(work.c_str());
-  return ::rmdir(work.c_str()) == 0 || errno == ENOENT;
+  if (::lstat(work.c_str(), &st) == 0) {
+    StopPoint(work.c_str());
+    if (!filecalls::RemoveFolder(work) && errno != ENOENT) return false;
+  }
+  // Gone for good only once the folder that held it says so (a removal a
+  // stop cut short may not have reached the disk yet).
+  const std::string::size_type slash = work.rfind('/');
+  const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : work.substr(0, slash);
+  return !IsDirectory(parent.c_str()) || SyncFolder(parent);
+}
+
+bool RemoveFolderIfEmpty(const std::string& folder) {
+  StopPoint(folder.c_str());
+  if (!filecalls::RemoveFolder(folder)) return errno == ENOTEMPTY || errno == EEXIST || errno == ENOENT;
+  return SyncFolderOf(folder);
 }
 
 Outcome FinishRestore(const YearJournal& j) {
@@ -327,7 +428,8 @@ Outcome FinishRestore(const YearJournal& j) {
     for (const std::string& name : year.RecordFiles()) {
       bool inSet = false;
       for (const std::string& n : j.names) inSet = inSet || n == name;
-      if (!inSet) Unlink(JoinPath(j.folder, name));
+      if (!inSet && !Unlink(JoinPath(j.folder, name)))
+        return Outcome::FailedCall("Could not remove " + JoinPath(j.folder, name));
     }
     if (!SyncFolder(j.folder)) return Outcome::FailedCall("Could not write the folder " + j.folder + " to the disk");
   }
@@ -340,30 +442,39 @@ Outcome FinishRestore(const YearJournal& j) {
     StopPoint(ConfigFileName);
     if (ReadWriteConfig(1) != 1) return Outcome::Failed("Could not write the configuration file");
   }
-  if (!j.work.empty()) RemoveWorkFolder(j.work);
+  if (!RemoveWorkFolder(j.work)) return Outcome::FailedCall("Could not remove " + j.work);
   // The replaced files of the year, in the folder it no longer uses (a
   // restore of an older run, which built the year in a folder of its own).
   if (!j.oldFolder.empty() && j.oldFolder != j.folder) {
     for (const std::string& name : YearFolder(j.oldFolder, j.year.substr(2)).RecordFiles())
-      Unlink(JoinPath(j.oldFolder, name));
-    StopPoint(j.oldFolder.c_str());
-    ::rmdir(j.oldFolder.c_str());  // a folder holding other files stays
+      if (!Unlink(JoinPath(j.oldFolder, name)))
+        return Outcome::FailedCall("Could not remove " + JoinPath(j.oldFolder, name));
+    if (IsDirectory(j.oldFolder.c_str()) && !SyncFolder(j.oldFolder))
+      return Outcome::FailedCall("Could not write the folder " + j.oldFolder + " to the disk");
+    // A folder holding other files stays.
+    if (!RemoveFolderIfEmpty(j.oldFolder)) return Outcome::FailedCall("Could not remove the folder " + j.oldFolder);
   }
   return Outcome();
 }
 
-void UndoRestore(const YearJournal& j) {
-  for (const std::string& dest : j.placed) Unlink(dest + ".part~");
+Outcome UndoRestore(const YearJournal& j) {
+  for (const std::string& dest : j.placed)
+    if (!Unlink(dest + ".part~")) return Outcome::FailedCall("Could not remove " + dest + ".part~");
+  for (const std::string& dest : j.placed)
+    if (!SyncFolderOf(dest)) return Outcome::FailedCall("Could not write the folder of " + dest + " to the disk");
   if (!j.work.empty()) {
-    RemoveWorkFolder(j.work);
-    if (j.madeFolder) ::rmdir(j.folder.c_str());
-    return;
+    if (!RemoveWorkFolder(j.work)) return Outcome::FailedCall("Could not remove " + j.work);
+    if (j.madeFolder && !RemoveFolderIfEmpty(j.folder))
+      return Outcome::FailedCall("Could not remove the folder " + j.folder);
+    return Outcome();
   }
   // The new folder holds only what the restore copied there; a folder that
   // a known year uses is never removed, whatever a damaged journal says.
   for (const FiscalYearNode* n = YearList; n; n = n->next)
-    if (j.folder == n->folder) return;
-  if (j.folder != j.oldFolder) RemoveWorkFolder(j.folder);
+    if (j.folder == n->folder) return Outcome();
+  if (j.folder != j.oldFolder && !RemoveWorkFolder(j.folder))
+    return Outcome::FailedCall("Could not remove " + j.folder);
+  return Outcome();
 }
 
 Outcome FinishBackupMove(const YearJournal& j) {
@@ -463,16 +574,22 @@ Outcome UndoRolloverMove(const YearJournal& moved) {
     }
     if (const Outcome written = WriteYearJournal(ProgramFolder, j); !written) return written;
   }
+  // A step that fails leaves the journal: the next start runs the undo
+  // again from where this one ended.
   for (const std::string& name : j.replaced) {
     const std::string kept = JoinPath(j.work, name + ".old~");
-    if (FileExists(kept.c_str())) Rename(kept, JoinPath(j.folder, name));  // else put back already
+    const std::string dest = JoinPath(j.folder, name);
+    if (FileExists(kept.c_str()) && !Rename(kept, dest))  // else put back already
+      return Outcome::FailedCall("Could not put " + dest + " back");
   }
-  for (const std::string& name : j.names) Unlink(JoinPath(j.folder, name));
+  for (const std::string& name : j.names)
+    if (!Unlink(JoinPath(j.folder, name))) return Outcome::FailedCall("Could not remove " + JoinPath(j.folder, name));
   // The journal that repeats the undo goes only once the folder holds it.
   if (IsDirectory(j.folder.c_str()) && !SyncFolder(j.folder))
     return Outcome::FailedCall("Could not write the folder " + j.folder + " to the disk");
-  RemoveWorkFolder(j.work);
-  if (j.madeFolder) ::rmdir(j.folder.c_str());
+  if (!RemoveWorkFolder(j.work)) return Outcome::FailedCall("Could not remove " + j.work);
+  if (j.madeFolder && !RemoveFolderIfEmpty(j.folder))
+    return Outcome::FailedCall("Could not remove the folder " + j.folder);
   return Outcome();
 }
 
@@ -496,15 +613,6 @@ std::string FolderHeldElsewhere(const YearJournal& j) {
   return std::string();
 }
 
-// The operation, for a message: "rollover into fiscal year 2026".
-std::string OperationWords(const YearJournal& j) {
-  const std::string year = "fiscal year " + j.year;
-  if (j.operation == "Restore") return "restore of " + year;
-  if (j.operation == "Rollover") return "rollover into " + year;
-  if (j.operation == "Backup") return "backup of " + year + " in " + j.folder;
-  return "deletion of " + year;
-}
-
 // Finishes or undoes what the journal records; returns the words that tell
 // the user what was done, or an empty text when the journal must stay.
 void Recover(const YearJournal& j) {
@@ -517,7 +625,10 @@ void Recover(const YearJournal& j) {
       }
       Tell("The restore of " + year + " was stopped part-way when the program last ended; it has been finished");
     } else {
-      UndoRestore(j);
+      if (const Outcome undone = UndoRestore(j); !undone) {
+        TellNotRecovered("The restore of " + year, "undone", undone);
+        return;
+      }
       Tell("The restore of " + year + " was stopped part-way when the program last ended; it has been undone, "
            "and the books are as they were before it");
     }
@@ -529,7 +640,10 @@ void Recover(const YearJournal& j) {
     const bool committed = std::strcmp(CurrentFiscalYear, j.year.c_str()) == 0 && node &&
                            std::strcmp(node->folder, j.folder.c_str()) == 0 && j.state == "Move";
     if (committed) {
-      RemoveWorkFolder(j.work);
+      if (!RemoveWorkFolder(j.work)) {
+        TellNotRecovered("The rollover into " + year, "finished", Outcome::FailedCall("Could not remove " + j.work));
+        return;
+      }
       Tell("The rollover into " + year + " was stopped part-way when the program last ended; it had taken "
            "effect and has been finished: " + year + " is the current year");
     } else {
@@ -538,9 +652,9 @@ void Recover(const YearJournal& j) {
           TellNotRecovered("The rollover into " + year, "undone", undone);
           return;
         }
-      } else {
-        RemoveWorkFolder(j.work);
-        if (j.madeFolder) ::rmdir(j.folder.c_str());
+      } else if (!RemoveWorkFolder(j.work) || (j.madeFolder && !RemoveFolderIfEmpty(j.folder))) {
+        TellNotRecovered("The rollover into " + year, "undone", Outcome::FailedCall("Could not remove " + j.work));
+        return;
       }
       Tell("The rollover into " + year + " was stopped part-way when the program last ended; it has been "
            "undone, and fiscal year " + std::string(CurrentFiscalYear) + " is the current year as before");
@@ -557,7 +671,11 @@ void Recover(const YearJournal& j) {
       Tell("The backup of " + year + " in " + j.folder +
            " was stopped part-way when the program last ended; it has been finished");
     } else {
-      RemoveWorkFolder(j.work);
+      if (!RemoveWorkFolder(j.work)) {
+        TellNotRecovered("The backup of " + year + " in " + j.folder, "undone",
+                         Outcome::FailedCall("Could not remove " + j.work));
+        return;
+      }
       Tell("The backup of " + year + " in " + j.folder +
            " was stopped part-way when the program last ended; it did not finish, and the backup that was "
            "there before is kept");
@@ -605,12 +723,25 @@ void RecoverYearOperations() {
   } else {
     Recover(j);
   }
-  TidyCopyLeftovers(ProgramFolder, {BaseName(ConfigFileName), BaseName(YearJournalPath(ProgramFolder)),
-                                     BaseName(UnitSettingsPath(ProgramFolder)), BaseName(SettingsFileName),
-                                     BaseName(MailLabelFileName)});
+  // The journal left (its recovery failed, or waits for a folder another
+  // copy holds) still needs everything it names.
+  KeptJournal kept;
+  kept.known = static_cast<bool>(ReadYearJournal(ProgramFolder, &kept.journal));
+  std::string failed;
+  TidyCopyLeftovers(
+      ProgramFolder,
+      {BaseName(ConfigFileName), BaseName(YearJournalPath(ProgramFolder)), BaseName(UnitSettingsPath(ProgramFolder)),
+       BaseName(SettingsFileName), BaseName(MailLabelFileName)},
+      kept, &failed);
   // What another program working on a year folder has there is its own,
   // not a leftover.
   for (const FiscalYearNode* node = YearList; node; node = node->next)
     if (!YearFolderLockedElsewhere(node->folder))
-      TidyCopyLeftovers(node->folder, {YearFileName(*YearFileOfPath(UnitPath), node->year + 2)});
+      TidyCopyLeftovers(node->folder, {YearFileName(*YearFileOfPath(UnitPath), node->year + 2)}, kept,
+                        &failed);
+  if (!failed.empty())
+    DispMessage(("What an operation stopped part-way left behind could not all be tidied away:\n" + failed +
+                 "\n\nIt is tried again at the next start")
+                    .c_str(),
+                MSG_ERROR);
 }

@@ -42,6 +42,14 @@ struct YearJournal {
 };
 
 std::string YearJournalPath(const char* programFolder);
+// Done when no year operation waits in the program folder's journal;
+// failed, with words saying that `refused` ("The backup of fiscal year
+// 2008") was not done and which stopped operation waits for the next
+// start, when one does. Asked by each operation before it begins.
+Outcome WaitingYearOperation(const char* programFolder, const std::string& refused);
+// Writes the journal whole (through a temporary file). Refused when the
+// journal of another operation waits there (or one that cannot be read):
+// it is never written over.
 Outcome WriteYearJournal(const char* programFolder, const YearJournal& journal);
 // Done with an empty journal (no operation) when there is none; failed,
 // saying why, when there is one that cannot be read.
@@ -59,8 +67,9 @@ Outcome RemoveYearJournal(const char* programFolder);
 // configuration could not be written (the journal then stays for the next
 // start, which tries again).
 Outcome FinishRestore(const YearJournal& journal);
-// Removes what a restore built, leaving the year as it was.
-void UndoRestore(const YearJournal& journal);
+// Removes what a restore built, leaving the year as it was. Failed when a
+// removal or a folder's flush failed (the journal then stays).
+Outcome UndoRestore(const YearJournal& journal);
 // Puts back what a rollover replaced in the year's folder and removes what
 // it moved there, then its working folder. Before it changes anything it
 // writes down in the journal (state "Undo") which files it puts back and
@@ -76,9 +85,20 @@ Outcome UndoRolloverMove(const YearJournal& journal);
 // aside is the rollover's, wherever else it lies. False when it could not
 // be made.
 bool MarkRolloverMovingIn(const std::string& work);
-// Removes a working folder and everything in it. False (errno set) when
-// the folder is still there after.
+// The name of a new working folder of a year operation in a year's folder:
+// `prefix` (".rollover-", ".restore-"), then a tag of this program folder,
+// then the process number. The start's tidy takes only working folders
+// with this program folder's tag for its own leftovers: another program
+// folder's configuration may name the same year folder.
+std::string NewWorkFolderName(const char* prefix);
+// Removes a working folder and everything in it, through the file-system
+// seam, then flushes the folder that held it. False (errno set) when
+// anything is still there after, or the removal may not last.
 bool RemoveWorkFolder(const std::string& work);
+// Removes a folder an operation made when nothing is left in it, and
+// flushes the folder that held it. False (errno set) when the removal
+// failed for another reason than the folder holding files, or the flush.
+bool RemoveFolderIfEmpty(const std::string& folder);
 // A backup: its new set, whole in the working folder, replaces the set in
 // the backup folder: the old manifest goes first, the files follow, the
 // new manifest last. Failed when a step failed (the journal stays).
@@ -95,6 +115,9 @@ Outcome FinishYearDeletion(const YearJournal& journal);
 // runs left in the program folder and the year folders: "*.part~" copies
 // are removed, a "*.old~" file goes back in place when its file is missing
 // (else it is removed), the temporary copies of a file written whole
-// ("<name>.XXXXXX" beside it) are removed, and ".rollover-*" and
-// ".restore-*" working folders are removed.
+// ("<name>.XXXXXX" beside it) are removed, and this program folder's
+// ".rollover-*" and ".restore-*" working folders are removed. Nothing a
+// journal still there names is touched, nor another program folder's
+// working folder; each folder tidied is flushed, and what could not be
+// tidied is told.
 void RecoverYearOperations();

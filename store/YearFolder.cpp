@@ -22,19 +22,81 @@
 
 namespace {
 
-// The folder this program holds locked, and the descriptor that holds it.
+// A folder this program holds locked, and the descriptor that holds it.
 struct HeldLock {
   int fd = -1;
   dev_t dev = 0;
   ino_t ino = 0;
-} held;
+};
+// The open year's folder.
+HeldLock held;
+// The folders a YearFolderHold keeps locked beside it (each its own
+// descriptor of the same open folder, so that the lock lasts while any is
+// open).
+std::vector<HeldLock> kept;
 
 bool SameFolder(int fd, const HeldLock& lock) {
   struct stat st {};
   return lock.fd >= 0 && ::fstat(fd, &st) == 0 && st.st_dev == lock.dev && st.st_ino == lock.ino;
 }
 
+// The lock of this program that holds the folder open as `fd`, if any.
+const HeldLock* OwnLockOf(int fd) {
+  if (SameFolder(fd, held)) return &held;
+  for (const HeldLock& lock : kept)
+    if (SameFolder(fd, lock)) return &lock;
+  return nullptr;
+}
+
+HeldLock LockOn(int fd) {
+  struct stat st {};
+  ::fstat(fd, &st);
+  return HeldLock{fd, st.st_dev, st.st_ino};
+}
+
 int OpenFolder(const std::string& folder) { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+
+// The whole folder as a record lock's range.
+struct flock WholeFolder(short type) {
+  struct flock range {};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;
+  return range;
+}
+
+// Takes the lock on the open folder `fd`: flock keeps every other program
+// off; a read lock of the open file description beside it lets another
+// program see the folder held without taking anything (F_OFD_GETLK), so
+// that its look never refuses an open in between. Failed (the folder held
+// by another program) or done; a file system without locks is not refused.
+Outcome TakeLock(int fd, const std::string& folder) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    if (error == EWOULDBLOCK) return Outcome::Failed(YearFolderInUseText(folder), error);
+    return Outcome();
+  }
+  struct flock shown = WholeFolder(F_RDLCK);
+  ::fcntl(fd, F_OFD_SETLK, &shown);  // without it the folder only looks free: the open is still refused
+  return Outcome();
+}
+
+// A lock of the open folder `fd` (closed unless it holds it) into
+// `taken`: a second descriptor of this program's own lock when it holds
+// the folder already, else `fd` with the lock taken. Failed when another
+// program holds the folder; `taken` left without a descriptor when the
+// file system takes no locks.
+Outcome Acquire(int fd, const std::string& folder, HeldLock* taken) {
+  if (const HeldLock* own = OwnLockOf(fd)) {
+    ::close(fd);
+    *taken = *own;
+    taken->fd = ::fcntl(own->fd, F_DUPFD_CLOEXEC, 0);
+    return Outcome();
+  }
+  const Outcome locked = TakeLock(fd, folder);
+  if (locked) *taken = LockOn(fd);
+  else ::close(fd);
+  return locked;
+}
 
 }  // namespace
 
@@ -108,6 +170,12 @@ std::string YearFolderInUseText(const std::string& folder) {
          "opened here until that copy closes it";
 }
 
+std::string YearFolderRefusalText(const std::string& refused, const std::string& folder) {
+  return refused + " was not done: the fiscal year folder " + folder +
+         " is in use by another copy of the program (started from another program folder). It can be done once "
+         "that copy closes the year";
+}
+
 Outcome LockYearFolder(const std::string& folder) {
   // A year operation's working folder lies in the year's folder it works
   // on: that folder stays locked (a restore's own), or is locked in place
@@ -121,18 +189,12 @@ Outcome LockYearFolder(const std::string& folder) {
     ::close(fd);
     return Outcome();
   }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
-    ::close(fd);
-    if (error == EWOULDBLOCK) return Outcome::Failed(YearFolderInUseText(folder), error);
-    return Outcome();  // a file system without locks
-  }
-  struct stat st {};
-  ::fstat(fd, &st);
+  HeldLock taken;
+  if (const Outcome locked = Acquire(fd, folder, &taken); !locked || taken.fd < 0) return locked;
   // Closing (not unlocking) the old one: a child of a fork that shares it
-  // leaves the parent's lock alone.
+  // leaves the parent's lock alone, and a folder a hold keeps stays locked.
   if (held.fd >= 0) ::close(held.fd);
-  held = HeldLock{fd, st.st_dev, st.st_ino};
+  held = taken;
   return Outcome();
 }
 
@@ -140,9 +202,33 @@ bool YearFolderLockedElsewhere(const std::string& folder) {
   const int fd = OpenFolder(folder);
   if (fd < 0) return false;
   bool elsewhere = false;
-  if (!SameFolder(fd, held)) {
-    elsewhere = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  if (!OwnLockOf(fd)) {
+    // A look takes nothing: another program's open in the meantime is never
+    // refused because of it.
+    struct flock asked = WholeFolder(F_WRLCK);
+    elsewhere = ::fcntl(fd, F_OFD_GETLK, &asked) == 0 && asked.l_type != F_UNLCK;
   }
-  ::close(fd);  // a lock taken here to look goes with it
+  ::close(fd);
   return elsewhere;
+}
+
+YearFolderHold::~YearFolderHold() {
+  if (fd_ < 0) return;
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    if (kept[i].fd == fd_) {
+      kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  ::close(fd_);
+}
+
+Outcome YearFolderHold::Take(const std::string& folder) {
+  if (fd_ >= 0) return Outcome();
+  const int fd = OpenFolder(folder);
+  if (fd < 0) return Outcome();
+  HeldLock taken;
+  if (const Outcome locked = Acquire(fd, folder, &taken); !locked || taken.fd < 0) return locked;
+  fd_ = taken.fd;
+  kept.push_back(taken);
+  return Outcome();
 }

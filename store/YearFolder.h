@@ -70,13 +70,42 @@ class YearFolder {
 };
 
 // Locks `folder` for this program while a year in it is open: the lock held
-// for another folder goes once this one is held. For a year operation's
-// working folder, the year's folder it lies in is locked. Failed, shown to no one,
-// with a text naming the folder when another program holds it. A folder
-// that cannot be opened or whose file system takes no locks is not refused
-// (its open then fails or goes ahead on its own).
+// for another folder goes once this one is held (unless a YearFolderHold
+// keeps it). For a year operation's working folder, the year's folder it
+// lies in is locked. Failed, shown to no one, with a text naming the folder
+// when another program holds it. A folder that cannot be opened or whose
+// file system takes no locks is not refused (its open then fails or goes
+// ahead on its own).
+//
+// The lock is an exclusive flock(2) of the folder, which keeps any other
+// program off, and beside it a read lock of the same open file description
+// (F_OFD_SETLK), which another program can see without taking anything.
 Outcome LockYearFolder(const std::string& folder);
-// Whether a program other than this one holds the lock of `folder`.
+// Whether a program other than this one holds the lock of `folder`. It only
+// looks (F_OFD_GETLK): another program's open at the same time is never
+// refused because of it.
 bool YearFolderLockedElsewhere(const std::string& folder);
 // The words that refuse a folder another program holds.
 std::string YearFolderInUseText(const std::string& folder);
+// The words that refuse an operation (`refused`: "The restore of fiscal
+// year 2008") on a folder another program holds: what was not done, and
+// that it can be once that program closes the year.
+std::string YearFolderRefusalText(const std::string& refused, const std::string& folder);
+
+// Keeps a folder locked for this program for as long as it lives, beside
+// the year open: an operation that works on two years (a rollover) holds
+// both for its run, so that no other program takes either in between,
+// whichever of them LockYearFolder names.
+class YearFolderHold {
+ public:
+  YearFolderHold() = default;
+  ~YearFolderHold();
+  YearFolderHold(const YearFolderHold&) = delete;
+  YearFolderHold& operator=(const YearFolderHold&) = delete;
+  // Failed, as LockYearFolder is, when another program holds `folder`;
+  // done without a lock when the folder is not there or takes none.
+  Outcome Take(const std::string& folder);
+
+ private:
+  int fd_ = -1;
+};

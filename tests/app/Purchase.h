@@ -3,9 +3,19 @@
 // 399 (which brings an equipment item along).
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include <gtest/gtest.h>
+
+#include "common/Question.h"
+#include "platform/base/MessageBoxDefs.h"
+#include "platform/testing/Automation.h"
 #include "store/Fixture.h"
+#include "store/RecIO.h"
+#include "store/StoreUndo.h"
 #include "store/TransStore.h"
 #include "store/Records.h"
 
@@ -34,4 +44,30 @@ inline int ChangePurchase(LONG id) {
   d->transaction.amount = 10000;
   d->shares[5][fixture::kBen].cash = 2500;
   return ModifyTransaction(row, &d->transaction, d->lines, d->splits, d->shares);
+}
+
+// A posting made final in its journal whose undo then could not put every
+// old byte back: its committed journal and the integrity mark wait in the
+// year's folder for the next open.
+// The integrity check that open runs asks its questions: Yes to all.
+// `yy`: the open year's two digits.
+inline void LeaveAPostingInItsJournal(const std::string& folder, std::vector<std::string>* messages,
+                                      const std::string& yy = "08") {
+  automation::SetResponder([messages](const automation::ModalInfo& info) {
+    if (info.kind == "dialog" && info.caption == "Question") return static_cast<int>(ANSWER_YESTOALL);
+    if (info.kind != "messagebox") return 0;
+    messages->push_back(info.text);
+    return IDOK;
+  });
+  SetRecordCommitHook([](int) {
+    errno = EIO;
+    return false;
+  });
+  int restores = 0;
+  store_undo_test::SetRestoreHook([&restores] { return restores++ != 0; });
+  EXPECT_EQ(AddPurchase(), 0);
+  SetRecordCommitHook(nullptr);
+  store_undo_test::Reset();
+  ASSERT_TRUE(std::filesystem::exists(folder + "/post4" + yy + ".jnl"));
+  ASSERT_TRUE(std::filesystem::exists(folder + "/integrity.chk"));
 }

@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "app/Rollover.h"
+#include "app/TornelApp.h"
 #include "app/YearJournal.h"
+#include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
+#include "common/UnitSettings.h"
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/testing/Automation.h"
 #include "store/Fixture.h"
@@ -59,6 +62,16 @@ inline std::vector<std::string>& AnswerEveryBox() {
     return info.caption == "Question" ? 2 /* Yes */ : IDOK;
   });
   return texts;
+}
+
+// The program files a year operation copies with the year (the unit
+// settings and the worksheets) in the program folder `home`.
+inline void MakeProgramFiles(const std::string& home) {
+  std::snprintf(WorksheetFileName, sizeof WorksheetFileName, "%s/worksht4.dat", home.c_str());
+  UnitSettings unit;
+  unit.unitNumber = "123";
+  ASSERT_EQ(WriteUnitSettings(UnitSettingsPath(home), unit), 1);
+  WriteBytes(WorksheetFileName, "worksheets");
 }
 
 // What the next start does before it opens a year: the configuration read,

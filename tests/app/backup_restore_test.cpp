@@ -283,7 +283,7 @@ TEST_F(BackupRestoreTest, ARestoredYearThatDoesNotOpenReplacesNothing) {
 // finds no folder to empty where the working folder should have been).
 TEST_F(BackupRestoreTest, ARestoreThatCannotMakeItsWorkingFolderTellsTheErrorOfThatCall) {
   BackupData(backup.c_str());
-  WriteBytes(year.folder() + "/.restore-" + std::to_string(::getpid()), "in the way");
+  WriteBytes(year.folder() + "/" + NewWorkFolderName(".restore-"), "in the way");
   const Snapshot yearNow = Take(year.folder());
   RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES);
   EXPECT_EQ(Problems(), std::vector<std::string>{"Creating new data folder.\n\n\"File exists\""});
@@ -546,29 +546,6 @@ TEST_F(BackupRestoreTest, ACheckOfASetRefusesALinkToADeviceAndAFifoWithoutReadin
 
 // The folder syncs that make the renames last come between the steps that
 // depend on them.
-// A posting made final in its journal whose undo then could not put every
-// old byte back: its committed journal and the integrity mark wait in the
-// year's folder for the next open.
-// The integrity check that open runs asks its questions: Yes to all.
-void LeaveAPostingInItsJournal(const std::string& folder, std::vector<std::string>* messages) {
-  automation::SetResponder([messages](const automation::ModalInfo& info) {
-    if (info.kind == "dialog" && info.caption == "Question") return static_cast<int>(ANSWER_YESTOALL);
-    if (info.kind != "messagebox") return 0;
-    messages->push_back(info.text);
-    return IDOK;
-  });
-  SetRecordCommitHook([](int) {
-    errno = EIO;
-    return false;
-  });
-  int restores = 0;
-  store_undo_test::SetRestoreHook([&restores] { return restores++ != 0; });
-  EXPECT_EQ(AddPurchase(), 0);
-  SetRecordCommitHook(nullptr);
-  store_undo_test::Reset();
-  ASSERT_TRUE(fs::exists(folder + "/post408.jnl"));
-  ASSERT_TRUE(fs::exists(folder + "/integrity.chk"));
-}
 
 TEST_F(BackupRestoreTest, ARestoreReplacesTheYearWholeWithoutTheJournalAndMarkOfTheBooksItReplaces) {
   BackupData(backup.c_str());
@@ -583,6 +560,35 @@ TEST_F(BackupRestoreTest, ARestoreReplacesTheYearWholeWithoutTheJournalAndMarkOf
   // written into them, no journal and no mark left to act on them.
   CloseDataFiles();
   EXPECT_TRUE(Take(year.folder()) == backedUp) << ::testing::PrintToString(messages);
+}
+
+// The backup closes the year's files before it writes its journal; a
+// failure before its copy (the journal, the working folder) is told and
+// leaves the year open to read and save as before.
+TEST_F(BackupRestoreTest, ABackupThatFailsBeforeItsCopyLeavesTheYearOpen) {
+  const struct {
+    const char* what;
+    filecalls::Call call;
+    std::string part;
+  } cases[] = {
+      {"its journal", filecalls::Call::Write, "yearop"},
+      {"its working folder", filecalls::Call::MakeFolder, "/.backup-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    {
+      FailingCalls calls;
+      calls.FailOn(c.call, c.part, ENOSPC);
+      BackupData(backup.c_str());
+    }
+    EXPECT_FALSE(messages.empty());
+    ASSERT_NE(AcctFile, nullptr);
+    AccountRecord account;
+    EXPECT_EQ(ReadRecord(AcctFile, account, 0), 1);
+    EXPECT_EQ(WriteRecord(AcctFile, account, 0), 1);
+    EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+  }
 }
 
 TEST_F(BackupRestoreTest, ABackupWritesAChangeWaitingInTheJournalIntoTheBooksFirstAndSaysSo) {

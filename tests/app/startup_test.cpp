@@ -50,6 +50,7 @@
 #include "common/SplashWindow.h"
 #include "common/UnitSettings.h"
 #include "common/UnitVocab.h"
+#include "store/FailingCalls.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/OpenYear.h"
@@ -377,6 +378,36 @@ TEST_F(StartupTest, ASecondCopyOnTheSameProgramFolderIsRefusedWhateverItsRuntime
   later.SetName(ProgramTitle);
   later.SetFolder(home->path().c_str());
   EXPECT_EQ(later.Check(0), 1);
+}
+
+// Where no lock file is in the way (a program folder that takes no new
+// file, a disk gone read-only), removing one cannot help: the words follow
+// the error.
+TEST_F(StartupTest, ALockFileThatCannotBeMadeSaysWhatWouldHelp) {
+  MakeSample();
+  SetUnitType(0);
+  automation::AlwaysAnswer("", "", IDOK);
+  const std::string lock = *home / "tornel.lock";
+  std::filesystem::remove(lock);
+  const struct {
+    int error;
+    const char* said;
+  } cases[] = {{EACCES, "make that folder writable"}, {EROFS, "read-only: make it writable"}};
+  failing_calls::Watch(home->path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    failing_calls::ArmOn("open", "tornel.lock", c.error);
+    COneInst guard;
+    guard.SetName(ProgramTitle);
+    guard.SetFolder(home->path().c_str());
+    EXPECT_EQ(guard.Check(0), 0);
+    failing_calls::Disarm();
+    const std::vector<std::string> shown = Messages();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown.back().find(c.said), std::string::npos) << shown.back();
+    EXPECT_EQ(shown.back().find("Remove that file"), std::string::npos) << shown.back();
+  }
+  failing_calls::Watch("");
 }
 
 TEST_F(StartupTest, ALockFileThatCannotBeTakenKeepsTheBooksClosedAndSaysWhatToDo) {

@@ -39,6 +39,7 @@
 #include "store/TransStore.h"
 #include "store/FileTree.h"
 #include "support/FailingCalls.h"
+#include "support/HeldElsewhere.h"
 
 namespace fs = std::filesystem;
 
@@ -114,12 +115,8 @@ class YearStopPointsTest : public testing::Test {
   void SetUp() override {
     MakeYearCurrent(fy);
     home = fy.home();
-    std::snprintf(WorksheetFileName, sizeof WorksheetFileName, "%s/worksht4.dat", home.c_str());
     std::snprintf(MailLabelFileName, sizeof MailLabelFileName, "%s/labels4.dat", home.c_str());
-    UnitSettings unit;
-    unit.unitNumber = "123";
-    ASSERT_EQ(WriteUnitSettings(UnitSettingsPath(home), unit), 1);
-    WriteBytes(WorksheetFileName, "worksheets");
+    MakeProgramFiles(home);
     texts = &AnswerEveryBox();
     automation::AlwaysAnswer("Progress", "", IDOK);
   }
@@ -369,19 +366,21 @@ class YearStopPointsTest : public testing::Test {
     std::printf("[ stops    ] %s: %d\n", op.what.c_str(), stops);
   }
 
-  // The operation stopped at a point of its finishing phase (where its
-  // journal is on the disk), one for each thing the journal says; from
-  // each, the start that recovers it stopped at each of its own points in
-  // turn; then a plain start, which must find every year whole. A recovery
-  // must be safe to stop anywhere and run again.
-  void StopTheRecovery(const YearOperation& op) {
-    SCOPED_TRACE(op.what);
-    // The stop points where its journal is on the disk, by what the
-    // journal says (building, moving, ...) and the configuration.
+  // Each run starts as the operation did, with no journal of an earlier
+  // stopped run waiting (which would refuse it).
+  void LayAfresh(const YearOperation& op) {
+    op.lay();
+    fs::remove(YearJournalPath(home.c_str()));
+  }
+
+  // Stop points of the operation's finishing phase (where its journal is
+  // on the disk), one in the middle of each thing the journal says
+  // (building, moving, ...) with the configuration as it is then.
+  std::vector<int> FinishingPhaseStops(const YearOperation& op) {
     std::vector<std::pair<std::string, std::vector<int>>> phases;
     std::string where;
     for (int k = 0; k < 1000; k += 3) {
-      op.lay();
+      LayAfresh(op);
       if (!StoppedAt(k, op.run, &where)) break;
       YearJournal journal;
       if (!ReadYearJournal(home.c_str(), &journal) || journal.operation.empty()) continue;
@@ -390,17 +389,73 @@ class YearStopPointsTest : public testing::Test {
       if (phases.empty() || phases.back().first != phase) phases.push_back({phase, {}});
       phases.back().second.push_back(k);
     }
-    ASSERT_FALSE(phases.empty());
-    // A point in the middle of each.
     std::vector<int> sample;
     for (const auto& [phase, points] : phases) sample.push_back(points[points.size() / 2]);
-    int recoveries = 0, done = 0;
+    return sample;
+  }
+
+  // The installation as the operation, stopped at its point `k`, left it
+  // (`stoppedAt`: where it stopped).
+  file_tree::Tree StoppedIn(const YearOperation& op, int k, std::string* stoppedAt) {
+    LayAfresh(op);
+    EXPECT_TRUE(StoppedAt(k, op.run, stoppedAt));
+    CloseDataFiles();
+    return file_tree::TreeOf(home);
+  }
+
+  // The operation stopped at a point of its finishing phase, then the start
+  // that recovers it with one of its file-system calls failing (the disk
+  // full), each in turn; then a plain start, which must find every year
+  // whole and nothing of the operation left.
+  void FailTheRecovery(const YearOperation& op) {
+    SCOPED_TRACE(op.what);
+    int tried = 0, told = 0;
+    const std::vector<int> sample = FinishingPhaseStops(op);
+    ASSERT_FALSE(sample.empty());
     for (const int k : sample) {
-      op.lay();
-      ASSERT_TRUE(StoppedAt(k, op.run, &where));
-      const std::string stoppedAt = where;
-      CloseDataFiles();
-      const file_tree::Tree stopped = file_tree::TreeOf(home);
+      std::string stoppedAt;
+      const file_tree::Tree stopped = StoppedIn(op, k, &stoppedAt);
+      int calls = 0;
+      {
+        FailingCalls counted;
+        NextStart();
+        calls = counted.Count();
+      }
+      for (int n = 0; n < calls; ++n) {
+        SCOPED_TRACE("stopped before " + stoppedAt + ", call " + std::to_string(n) + " of its recovery failed");
+        file_tree::LayTree(home, stopped);
+        texts->clear();
+        {
+          FailingCalls failing;
+          failing.Fail(n, ENOSPC);
+          NextStart();
+        }
+        told += Shown("could not") ? 1 : 0;
+        ++tried;
+        NextStart();
+        op.whole();
+        EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+      }
+    }
+    std::printf("[ failed   ] the recovery of %s, stopped at %zu points of its finishing phase: %d calls failed, "
+                "%d of them told\n",
+                op.what.c_str(), sample.size(), tried, told);
+  }
+
+  // The operation stopped at a point of its finishing phase (where its
+  // journal is on the disk), one for each thing the journal says; from
+  // each, the start that recovers it stopped at each of its own points in
+  // turn; then a plain start, which must find every year whole. A recovery
+  // must be safe to stop anywhere and run again.
+  void StopTheRecovery(const YearOperation& op) {
+    SCOPED_TRACE(op.what);
+    std::string where;
+    int recoveries = 0, done = 0;
+    const std::vector<int> sample = FinishingPhaseStops(op);
+    ASSERT_FALSE(sample.empty());
+    for (const int k : sample) {
+      std::string stoppedAt;
+      const file_tree::Tree stopped = StoppedIn(op, k, &stoppedAt);
       for (int j = 0; j < 1000; ++j) {
         file_tree::LayTree(home, stopped);
         const bool again = StoppedAt(j, [] { NextStart(); }, &where);
@@ -452,6 +507,22 @@ TEST_F(YearStopPointsTest, TheRecoveryOfAStoppedBackupOverASetCanItselfBeStopped
 
 TEST_F(YearStopPointsTest, TheRecoveryOfAStoppedYearDeletionCanItselfBeStoppedAnywhere) {
   StopTheRecovery(YearDeletion());
+}
+
+TEST_F(YearStopPointsTest, TheRecoveryOfAStoppedRestoreWithAFailedCallIsTriedAgainAtTheNextStart) {
+  FailTheRecovery(Restore());
+}
+
+TEST_F(YearStopPointsTest, TheRecoveryOfAStoppedRolloverWithAFailedCallIsTriedAgainAtTheNextStart) {
+  FailTheRecovery(RolloverOntoAnExistingYear());
+}
+
+TEST_F(YearStopPointsTest, TheRecoveryOfAStoppedBackupWithAFailedCallIsTriedAgainAtTheNextStart) {
+  FailTheRecovery(Backups().front());
+}
+
+TEST_F(YearStopPointsTest, TheRecoveryOfAStoppedYearDeletionWithAFailedCallIsTriedAgainAtTheNextStart) {
+  FailTheRecovery(YearDeletion());
 }
 
 // Every file below `folder` by its path under it, with its bytes; folders
@@ -529,20 +600,189 @@ TEST_F(YearStopPointsTest, TheRecoveryLeavesAFolderAnotherCopyHoldsForALaterStar
   ASSERT_TRUE(StoppedAt(6, [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }, &where, arrival));
   const Files stopped = Tree(next);
   const std::string journal = FileBytes(YearJournalPath(home.c_str()));
-  const int elsewhere = ::open(next.c_str(), O_RDONLY | O_DIRECTORY);
-  ASSERT_EQ(::flock(elsewhere, LOCK_EX | LOCK_NB), 0);
-  texts->clear();
-  NextStart();
-  EXPECT_EQ(Tree(next), stopped);
-  EXPECT_EQ(FileBytes(YearJournalPath(home.c_str())), journal);
-  ASSERT_EQ(texts->size(), 1u);
-  EXPECT_NE(texts->front().find("rollover into fiscal year 2009"), std::string::npos) << texts->front();
-  EXPECT_NE(texts->front().find(next), std::string::npos) << texts->front();
-  ::close(elsewhere);
+  {
+    const HeldElsewhere elsewhere(next);
+    ASSERT_TRUE(elsewhere.Held());
+    texts->clear();
+    NextStart();
+    EXPECT_EQ(Tree(next), stopped);
+    EXPECT_EQ(FileBytes(YearJournalPath(home.c_str())), journal);
+    ASSERT_EQ(texts->size(), 1u);
+    EXPECT_NE(texts->front().find("rollover into fiscal year 2009"), std::string::npos) << texts->front();
+    EXPECT_NE(texts->front().find(next), std::string::npos) << texts->front();
+  }
   NextStart();
   EXPECT_EQ(Snapshot(next), old2009);
   EXPECT_STREQ(CurrentFiscalYear, "2008");
   EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
+}
+
+// The start that undoes a rollover stopped in its move, with a call of its
+// own failing (the disk full when it writes down what it undoes, a kept
+// file that will not go back, a folder that will not flush or go): it says
+// the rollover could not be undone, and its journal and working folder,
+// which holds the year's replaced files, stay for the next start, which
+// puts the year back whole.
+TEST_F(YearStopPointsTest, ARolloverUndoWhoseCallFailsAtTheStartIsTriedAgainWithNothingLost) {
+  const std::string next = MakeNextYear(home, 777);
+  const Files old2009 = Snapshot(next);
+  const std::string config = FileBytes(ConfigFileName);
+  const auto arrival = [&](const std::string& what) {
+    return what.rfind(next + "/", 0) == 0 && what.find("/.rollover-") == std::string::npos;
+  };
+  const struct {
+    const char* what;
+    filecalls::Call call;
+    std::string part;
+    int error;
+  } cases[] = {
+      {"the disk full for its journal", filecalls::Call::Write, "yearop", ENOSPC},
+      {"a kept file's return", filecalls::Call::Rename, next + "/acct409.dat", EIO},
+      {"the year's folder's flush", filecalls::Call::Sync, next, EIO},
+      {"the working folder's removal", filecalls::Call::RemoveFolder, "/.rollover-", EIO},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lay(next, old2009);
+    OpenAsConfigured(config);
+    std::string where;
+    ASSERT_TRUE(StoppedAt(
+        6, [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }, &where, arrival));
+    texts->clear();
+    {
+      FailingCalls calls;
+      calls.FailOn(c.call, c.part, c.error);
+      NextStart();
+    }
+    EXPECT_TRUE(Shown("could not be undone")) << ::testing::PrintToString(*texts);
+    EXPECT_FALSE(Shown("has been undone")) << ::testing::PrintToString(*texts);
+    EXPECT_TRUE(fs::exists(YearJournalPath(home.c_str())));
+    texts->clear();
+    NextStart();
+    EXPECT_TRUE(Shown("has been undone")) << ::testing::PrintToString(*texts);
+    EXPECT_EQ(Differing(Snapshot(next), old2009), std::vector<std::string>{});
+    EXPECT_STREQ(CurrentFiscalYear, "2008");
+    EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
+  }
+}
+
+// The undo's kept files are back in the year's folder for good before the
+// working folder that held them goes: a power cut in between must not
+// leave the year without them.
+TEST_F(YearStopPointsTest, TheUndoOfARolloverFlushesTheYearsFolderBeforeItsWorkingFolderGoes) {
+  const std::string next = MakeNextYear(home, 777);
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  const auto arrival = [&](const std::string& what) {
+    return what.rfind(next + "/", 0) == 0 && what.find("/.rollover-") == std::string::npos;
+  };
+  std::string where;
+  ASSERT_TRUE(StoppedAt(
+      6, [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }, &where, arrival));
+  FailingCalls calls;
+  NextStart();
+  const std::vector<std::string>& log = calls.Log();
+  // The last change of the year's folder's own names, then the first step
+  // that takes anything of the working folder away.
+  std::size_t last = log.size(), gone = log.size();
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    const bool inWork = log[i].find(next + "/.rollover-") != std::string::npos;
+    if (!inWork && (log[i].rfind("Rename " + next + "/", 0) == 0 || log[i].rfind("Unlink " + next + "/", 0) == 0))
+      last = i;
+    if (inWork && gone == log.size() && (log[i].rfind("Unlink ", 0) == 0 || log[i].rfind("RemoveFolder ", 0) == 0))
+      gone = i;
+  }
+  ASSERT_LT(last, log.size()) << ::testing::PrintToString(log);
+  ASSERT_LT(gone, log.size()) << ::testing::PrintToString(log);
+  ASSERT_LT(last, gone) << ::testing::PrintToString(log);
+  EXPECT_NE(std::find(log.begin() + static_cast<std::ptrdiff_t>(last), log.begin() + static_cast<std::ptrdiff_t>(gone),
+                      "Sync " + next),
+            log.begin() + static_cast<std::ptrdiff_t>(gone))
+      << ::testing::PrintToString(log);
+}
+
+// Two program folders whose configurations name the same year folders: an
+// operation of the first stopped part-way leaves a working folder there
+// that the second one's start cannot tell from a leftover of its own. It
+// leaves it, and the first one's next start recovers the operation whole.
+TEST_F(YearStopPointsTest, AStoppedOperationOfAnotherProgramFolderIsLeftToThatFoldersStart) {
+  const std::string other = home + "/second";
+  fs::create_directories(other);
+  const auto as = [&](const std::string& programFolder) {
+    std::snprintf(ProgramFolder, sizeof ProgramFolder, "%s", programFolder.c_str());
+    std::snprintf(ConfigFileName, sizeof ConfigFileName, "%s/config4.sl", programFolder.c_str());
+  };
+  // The moves into the year's folder, after the operation's commit.
+  const auto moveInto = [](const std::string& folder) {
+    return [folder](const std::string& what) {
+      return what.rfind(folder + "/", 0) == 0 && what.find("/.r") == std::string::npos &&
+             what.find(".jnl") == std::string::npos;
+    };
+  };
+  const YearOperation restore = Restore(), rollover = RolloverOntoAnExistingYear();
+  const struct {
+    const YearOperation& op;
+    std::string folder;
+    bool done;
+  } cases[] = {{rollover, home + "/fy2009", false}, {restore, fy.folder(), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.op.what);
+    as(home);
+    c.op.lay();
+    std::string where;
+    ASSERT_TRUE(StoppedAt(6, c.op.run, &where, moveInto(c.folder)));
+    CloseDataFiles();
+    const Files stopped = Tree(c.folder);
+    // The second program folder's start, its configuration naming the same years.
+    std::string config = FileBytes(home + "/config4.sl");
+    const std::string own = "Program Folder  = " + home + "\r\n";
+    ASSERT_NE(config.find(own), std::string::npos) << config;
+    config.replace(config.find(own), own.size(), "Program Folder  = " + other + "\r\n");
+    WriteBytes(other + "/config4.sl", config);
+    as(other);
+    texts->clear();
+    NextStart();
+    EXPECT_EQ(Differing(Tree(c.folder), stopped), std::vector<std::string>{}) << ::testing::PrintToString(*texts);
+    as(home);
+    texts->clear();
+    NextStart();
+    EXPECT_TRUE(Shown(c.done ? c.op.finished : c.op.undone)) << ::testing::PrintToString(*texts);
+    EXPECT_EQ(c.op.whole(), c.done);
+  }
+}
+
+// A deletion of, a rollover onto or a restore into a year another program
+// has open is refused, saying what was refused and that it can be done
+// once that program closes the year, before anything is made in its folder.
+TEST_F(YearStopPointsTest, AnOperationOnAYearAnotherProgramHasOpenIsRefusedBeforeItTouchesIt) {
+  const std::string next = MakeNextYear(home);
+  const std::string backup = home + "/backup";
+  BackupData(backup.c_str());
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  const Files before = Tree(next);
+  const HeldElsewhere elsewhere(next);
+  ASSERT_TRUE(elsewhere.Held());
+  const struct {
+    const char* refused;
+    std::function<void()> run;
+  } cases[] = {
+      {"The deletion of fiscal year 2009", [] { DeleteFiscalYear(FindYearNode("2009", 0, &YearList)); }},
+      {"The rollover into fiscal year 2009", [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }},
+      {"The restore of fiscal year 2009",
+       [&] { RestoreData(next.c_str(), backup.c_str(), "09", 0, BACKUP_RECORD_FILES); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refused);
+    texts->clear();
+    FailingCalls calls;
+    c.run();
+    for (const std::string& call : calls.Log()) EXPECT_EQ(call.find(next), std::string::npos) << call;
+    EXPECT_EQ(Differing(Tree(next), before), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+    ASSERT_FALSE(texts->empty());
+    EXPECT_NE(texts->front().find(std::string(c.refused) + " was not done"), std::string::npos) << texts->front();
+    EXPECT_NE(texts->front().find("once that copy closes the year"), std::string::npos) << texts->front();
+    EXPECT_NE(AcctFile, nullptr) << "the open year stays open";
+  }
 }
 
 // The rollover copies the old year while it still holds that year's folder:
@@ -566,6 +806,76 @@ TEST_F(YearStopPointsTest, TheOldYearStaysLockedWhileTheRolloverCopiesIt) {
   EXPECT_EQ(DoRollover((home + "/fy2009").c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
   SetRolloverFaultGate(nullptr);
   EXPECT_EQ(lockedAtCopy, 1);
+}
+
+// Neither year is left to another program while the rollover runs: the
+// old one while it is copied, built from and (on a failure) opened again,
+// the new one while it is built and moved in. Both are let go of after.
+TEST_F(YearStopPointsTest, TheRolloverHoldsBothYearsFoldersForItsWholeRun) {
+  static std::string old, fresh;
+  static std::vector<std::string> free;
+  old = fy.folder();
+  fresh = home + "/fy2009";
+  free.clear();
+  fs::create_directories(fresh);  // made before, so that the undo leaves it
+  SetRolloverFaultGate([](int point) {
+    for (const std::string* folder : {&old, &fresh}) {
+      const HeldElsewhere attempt(*folder);
+      if (attempt.Held()) free.push_back(*folder + " at step " + std::to_string(point));
+    }
+    return point != 13;  // the new year fails to open: the old one is opened again
+  });
+  EXPECT_EQ(DoRollover(fresh.c_str(), "Jan", 2009, 2009, 1, 0, 0), 0);
+  SetRolloverFaultGate(nullptr);
+  EXPECT_EQ(free, std::vector<std::string>{});
+  EXPECT_NE(AcctFile, nullptr) << "the old year is open again";
+  const HeldElsewhere afterwards(fresh);
+  EXPECT_TRUE(afterwards.Held()) << "the new year's folder is let go of";
+}
+
+// The start's tidy flushes each folder it removed something from, and
+// tells what it could not remove (tried again at the next start).
+TEST_F(YearStopPointsTest, TheStartsTidyFlushesWhatItRemovesAndTellsWhatItCouldNot) {
+  const std::string part = home + "/udata4.dat.part~";
+  WriteBytes(part, "half");
+  {
+    FailingCalls calls;
+    calls.FailOn(filecalls::Call::Unlink, ".part~");
+    texts->clear();
+    NextStart();
+  }
+  EXPECT_TRUE(Shown("could not all be tidied away")) << ::testing::PrintToString(*texts);
+  EXPECT_TRUE(Shown(part)) << ::testing::PrintToString(*texts);
+  ASSERT_TRUE(fs::exists(part));
+  FailingCalls calls;
+  texts->clear();
+  NextStart();
+  EXPECT_EQ(*texts, std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(part));
+  const std::vector<std::string>& log = calls.Log();
+  const auto removed = std::find(log.begin(), log.end(), "Unlink " + part);
+  ASSERT_NE(removed, log.end()) << ::testing::PrintToString(log);
+  EXPECT_NE(std::find(removed, log.end(), "Sync " + home), log.end()) << ::testing::PrintToString(log);
+}
+
+// A restore whose last steps fail (its working folder will not go) is not
+// said to be done: its journal stays, and the next start finishes it.
+TEST_F(YearStopPointsTest, ARestoreWhoseWorkingFolderWillNotGoIsFinishedAtTheNextStart) {
+  const YearOperation op = Restore();
+  op.lay();
+  texts->clear();
+  {
+    FailingCalls calls;
+    calls.FailOn(filecalls::Call::RemoveFolder, "/.restore-");
+    op.run();
+  }
+  EXPECT_TRUE(Shown("is not finished")) << ::testing::PrintToString(*texts);
+  EXPECT_FALSE(Shown("has been restored")) << ::testing::PrintToString(*texts);
+  EXPECT_TRUE(fs::exists(YearJournalPath(home.c_str())));
+  texts->clear();
+  NextStart();
+  EXPECT_TRUE(Shown("has been finished")) << ::testing::PrintToString(*texts);
+  EXPECT_TRUE(op.whole());
 }
 
 // The working folder's entry, and the copies' entries in it, reach the disk
@@ -609,7 +919,7 @@ TEST_F(YearStopPointsTest, ARolloverOntoAnExistingYearThatFailsPutsThatYearBack)
 TEST_F(YearStopPointsTest, TheStartTidiesWhatOlderCopyRunsLeft) {
   // A copy run stopped between its renames: one file kept aside with its
   // place empty, another kept aside beside its replacement, a temporary
-  // copy, and a working folder of a rollover.
+  // copy, and a working folder of a rollover of this program folder.
   const std::string acct = fixture::FilePath(fy, "acct"), trans = fixture::FilePath(fy, "trans");
   CloseDataFiles();
   const std::string acctBytes = FileBytes(acct), transBytes = FileBytes(trans);
@@ -617,8 +927,13 @@ TEST_F(YearStopPointsTest, TheStartTidiesWhatOlderCopyRunsLeft) {
   WriteBytes(trans + ".old~", "older");
   WriteBytes(fixture::FilePath(fy, "equip") + ".part~", "half");
   WriteBytes(home + "/udata4.dat.part~", "half");
-  fs::create_directories(fy.folder() + "/.rollover-abc");
-  WriteBytes(fy.folder() + "/.rollover-abc/acct409.dat", "copy");
+  const std::string work = fy.folder() + "/" + NewWorkFolderName(".rollover-") + "-0";
+  fs::create_directories(work);
+  WriteBytes(work + "/acct409.dat", "copy");
+  // Another program folder's working folder is that program's to recover.
+  const std::string foreign = fy.folder() + "/.rollover-abc";
+  fs::create_directories(foreign);
+  WriteBytes(foreign + "/acct409.dat", "copy");
   // Whole-file writes stopped before their rename: the configuration's and
   // a journal's temporary copies; a file of the user's that only looks
   // like one stays.
@@ -628,7 +943,9 @@ TEST_F(YearStopPointsTest, TheStartTidiesWhatOlderCopyRunsLeft) {
   NextStart();
   EXPECT_EQ(FileBytes(acct), acctBytes);
   EXPECT_EQ(FileBytes(trans), transBytes);
-  EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
+  std::vector<std::string> left = Leftovers(home);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, std::vector<std::string>{foreign});
   EXPECT_FALSE(fs::exists(ConfigFileName + std::string(".Ab3xY9")));
   EXPECT_EQ(FileBytes(home + "/notes.txt.abcdef"), "the user's");
   EXPECT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);

@@ -6,8 +6,10 @@
 #include <fcntl.h>
 #include <cerrno>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +25,7 @@
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 #include "support/FailingCalls.h"
+#include "support/HeldElsewhere.h"
 
 namespace fs = std::filesystem;
 
@@ -215,16 +218,100 @@ TEST_F(YearFolderTest, TheLockIsHeldForOneFolderAtATimeAndRefusesAFolderAnotherH
   ASSERT_TRUE(LockYearFolder(other));
   EXPECT_FALSE(lockedHere(folder.string()));
   // Held by someone else, a folder is refused, naming it.
-  const int elsewhere = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  ASSERT_EQ(::flock(elsewhere, LOCK_EX | LOCK_NB), 0);
-  EXPECT_TRUE(YearFolderLockedElsewhere(folder.string()));
-  const Outcome refused = LockYearFolder(folder.string());
-  EXPECT_FALSE(refused);
-  EXPECT_NE(refused.Text().find(folder.string()), std::string::npos) << refused.Text();
-  EXPECT_TRUE(lockedHere(other)) << "a refused folder leaves the held one locked";
-  ::close(elsewhere);
+  {
+    const HeldElsewhere elsewhere(folder.string());
+    ASSERT_TRUE(elsewhere.Held());
+    EXPECT_TRUE(YearFolderLockedElsewhere(folder.string()));
+    const Outcome refused = LockYearFolder(folder.string());
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.Text().find(folder.string()), std::string::npos) << refused.Text();
+    EXPECT_TRUE(lockedHere(other)) << "a refused folder leaves the held one locked";
+  }
   // A folder that is not there is left to the open to fail on.
   EXPECT_TRUE(LockYearFolder(folder.string() + "/missing"));
+}
+
+// Another program looks at every listed year at its start: the look takes
+// nothing, so that this program's opens of the folder meanwhile are never
+// refused, and it still sees the folder held while this program has it.
+TEST_F(YearFolderTest, LookingWhetherAnotherProgramHoldsAFolderNeverRefusesItsOpen) {
+  const std::string other = (fs::path(fy.home()) / "other").string(),
+                    parked = (fs::path(fy.home()) / "parked").string();
+  fs::create_directories(other);
+  fs::create_directories(parked);
+  // A child shares the folder held at the fork: neither folder is that one.
+  ASSERT_TRUE(LockYearFolder(parked));
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t looker = ::fork();
+  if (looker == 0) {
+    // A process of its own, as another program would be.
+    ::close(ready[0]);
+    const char go = 'g';
+    if (::write(ready[1], &go, 1) != 1) ::_exit(2);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < end) YearFolderLockedElsewhere(folder.string());
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char go = 0;
+  ASSERT_EQ(::read(ready[0], &go, 1), 1);
+  ::close(ready[0]);
+  int refused = 0, opens = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+  while (std::chrono::steady_clock::now() < end) {
+    refused += LockYearFolder(folder.string()) ? 0 : 1;
+    ASSERT_TRUE(LockYearFolder(other));
+    ++opens;
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(looker, &status, 0), looker);
+  EXPECT_EQ(refused, 0) << "of " << opens << " opens";
+  // Held here, the folder is seen held from another process.
+  ASSERT_TRUE(LockYearFolder(folder.string()));
+  const pid_t seer = ::fork();
+  if (seer == 0) {
+    // What it shares with this process at the fork goes first.
+    if (!LockYearFolder(parked)) ::_exit(2);
+    ::_exit(YearFolderLockedElsewhere(folder.string()) ? 0 : 1);
+  }
+  ASSERT_EQ(::waitpid(seer, &status, 0), seer);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the look did not see the folder held";
+  ASSERT_TRUE(LockYearFolder(other));
+}
+
+// An operation on two years (a rollover) keeps both locked while the open
+// year's lock passes from one to the other, and lets the kept one go after.
+TEST_F(YearFolderTest, AHoldKeepsAFolderLockedWhileTheOpenYearsLockMovesOn) {
+  const std::string other = (fs::path(fy.home()) / "other").string();
+  fs::create_directories(other);
+  const auto heldHere = [](const std::string& path) {
+    const HeldElsewhere attempt(path);
+    return !attempt.Held();
+  };
+  ASSERT_TRUE(LockYearFolder(folder.string()));
+  {
+    YearFolderHold keepOld, keepNew;
+    ASSERT_TRUE(keepOld.Take(folder.string()));
+    ASSERT_TRUE(keepNew.Take(other));
+    EXPECT_TRUE(heldHere(other));
+    // The open passes to the new folder and back: neither is refused by
+    // this program's own hold, and neither lets go.
+    ASSERT_TRUE(LockYearFolder(other));
+    EXPECT_TRUE(heldHere(folder.string()));
+    EXPECT_FALSE(YearFolderLockedElsewhere(folder.string())) << "this program's own hold";
+    ASSERT_TRUE(LockYearFolder(folder.string()));
+    EXPECT_TRUE(heldHere(other));
+  }
+  EXPECT_TRUE(heldHere(folder.string()));
+  EXPECT_FALSE(heldHere(other)) << "the hold let it go";
+  // Held by another program, a folder is refused to a hold.
+  const HeldElsewhere elsewhere(other);
+  ASSERT_TRUE(elsewhere.Held());
+  YearFolderHold refused;
+  const Outcome taken = refused.Take(other);
+  EXPECT_FALSE(taken);
+  EXPECT_NE(taken.Text().find(other), std::string::npos) << taken.Text();
 }
 
 }  // namespace
