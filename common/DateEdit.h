@@ -1,5 +1,6 @@
-// The date edit: an eight-character edit that turns what is typed into the
-// stored date yyyymmdd and shows dates as mm/dd/yy. The same class serves
+// The date edit: an edit that turns what is typed into the stored date
+// yyyymmdd and shows dates as mm/dd/yy (mm/dd/yyyy for a year outside
+// the two-digit years' hundred). The same class serves
 // without a window as the program's date calculator (DateParser and
 // short-lived objects).
 #pragma once
@@ -8,6 +9,9 @@
 #include "platform/controls/CtlEdit.h"
 
 class CDataExchange;
+
+// The room of a date field: "mm/dd/yyyy".
+constexpr int kDateFieldChars = 10;
 
 // The last date entered in any date field (stored form, or empty).
 extern char LastDateText[12];
@@ -31,6 +35,10 @@ class CDate8 : public CEdit {
   CString Format(const CString& stored, bool emptyPattern, int format);
   CString Format(const char* stored, bool emptyPattern, int format);
   CString FormatFields(bool emptyPattern, int format) const;
+  // The fields as a date field shows them: mm/dd/yy, or mm/dd/yyyy for a
+  // year the two digits would read as another.
+  CString FormatShown() const;
+  // `text` parsed and shown as a date field shows it; unparsable text as it is.
   CString FormatText(const CString& text);
   CString GetText() const { return CString(m_szDate); }
   int GetMonth() const { return m_nMonth; }

@@ -62,7 +62,10 @@ TEST_F(DateEdit, TypingAndLeaving) {
     const char* shown;
   } cases[] = {
       {"1/5/03", "01/05/03"}, {"122503", "12/25/03"}, {"13/45/03", "13/45/03"}, {"", ""},
-      {"12/25/2003", "12/25/20"},  // the eight-character limit cuts the typed year
+      // A four-digit year is kept whole; one the two digits would misread
+      // stays four digits, so that what is shown is what is saved.
+      {"12/25/2003", "12/25/03"}, {"9/1/2026", "09/01/26"}, {"03/15/1940", "03/15/1940"},
+      {"12/25/20031", "12/25/03"},  // no room for an eleventh character
   };
   for (const auto& c : cases) {
     SetFocus(field);
@@ -146,13 +149,14 @@ TEST_F(DateEdit, RightButtonMenu) {
   RightClick();
   EXPECT_STREQ(LastDateText, "20030105");
 
-  // Paste Date of a date outside 1951..2050 comes back in the window's century.
+  // Paste Date of a date outside 1951..2050 shows its four-digit year and
+  // saves as that date.
   std::strcpy(LastDateText, "19400315");
   Load("");
   automation::ExpectMessageBox("", "Copy Date|Paste Date", 2);
   RightClick();
-  EXPECT_EQ(Text(), "03/15/40");
-  EXPECT_EQ(Save(), "20400315");
+  EXPECT_EQ(Text(), "03/15/1940");
+  EXPECT_EQ(Save(), "19400315");
 
   // Calendar: cancel keeps the text; a picked day is pasted and remembered.
   Load("20031225");

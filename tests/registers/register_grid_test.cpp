@@ -352,6 +352,25 @@ TEST_F(RegisterGridTest, AnUnreadableStoredDateIsRefusedNamingItsField) {
   });
 }
 
+// A date typed with its four-digit year is saved as that date.
+TEST_F(RegisterGridTest, ADateTypedWithAFourDigitYearIsSavedAsThatDate) {
+  std::vector<std::string> dates;
+  Run(101, [&](HWND h) {
+    CTransGrid* grid = GridOf(h);
+    for (const char* typed : {"10/25/2008", "9/1/2008"}) {
+      const ROWCOL row = TypePosting(h, kPostings[0]);
+      TypeInto(grid, row, kColDate, typed);
+      TypeInto(grid, row, kColNotes, typed);
+      ClickOn(h, IDC_TRG_SAVE);
+      for (ROWCOL r = 2; r <= grid->GetRowCount(); ++r)
+        if (std::string(grid->GetCellText(r, kColNotes)) == typed)
+          dates.push_back(std::string(grid->GetCellText(r, kColDate)) + " " + std::string(grid->GetCellText(r, kColMonth)));
+    }
+    ClickOn(h, IDCANCEL);
+  });
+  EXPECT_EQ(dates, (std::vector<std::string>{"10/25/08 Oct", "09/01/08 Sep"}));
+}
+
 TEST_F(RegisterGridTest, AmountCellStoresWhatItShowsAndTheMonthFollowsTheDate) {
   Run(101, [&](HWND h) {
     CTransGrid* grid = GridOf(h);

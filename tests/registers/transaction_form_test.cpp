@@ -293,6 +293,24 @@ TEST_F(TransactionFormTest, ATransactionWithoutANumberIsEditedFromTheList) {
   EXPECT_EQ(fixture::FiscalYear::Balance(520) - income, 3000);
 }
 
+// A date typed with its four-digit year is posted as that date.
+TEST_F(TransactionFormTest, ADateTypedWithAFourDigitYearIsPostedAsThatDate) {
+  const char* typed[] = {"9/1/2008", "09/02/2008"};
+  std::vector<std::string> shown;
+  Run(101, [&](HWND h) {
+    for (const char* date : typed) {
+      Fill(h, {"Deposit", "25.00", "520 /", nullptr, "", "", date, date});
+      ClickOn(h, IDC_TRN_POST);
+      HWND list = GetDlgItem(h, IDC_TRN_LIST);
+      const int row = FormRowWith(list, 3, date);
+      ASSERT_GE(row, 0) << date;
+      shown.push_back(ListCell(list, row, 2));
+    }
+    ClickOn(h, IDCANCEL);
+  });
+  EXPECT_EQ(shown, (std::vector<std::string>{"09/01/08", "09/02/08"}));
+}
+
 TEST_F(TransactionFormTest, ARefusedSaveKeepsTheEntry) {
   // A full transaction table.
   const int free = TransTable.freeCount;
