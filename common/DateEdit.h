@@ -5,6 +5,7 @@
 // short-lived objects).
 #pragma once
 
+#include "common/ClickSelectsField.h"
 #include "platform/base/CString.h"
 #include "platform/controls/CtlEdit.h"
 
@@ -64,7 +65,9 @@ class CDate8 : public CEdit {
   void OnCalendar();
 
  protected:
+  void OnSetFocus(CWnd* oldWnd) override;
   void OnKillFocus(CWnd* newWnd) override;
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
   void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   // Letter commands typed into a wholly selected field (step shared by both
   // key handlers).
@@ -83,6 +86,7 @@ class CDate8 : public CEdit {
   int m_nDay = 0;
   int m_nYear = 0;
   char m_szPrevDate[9] = {};
+  ClickSelectsField m_click;
 
  private:
   void ClearValue();

@@ -35,6 +35,15 @@ void CDate8::ShowShortForm() {
   SetWindowText(m_strText);
 }
 
+void CDate8::OnSetFocus(CWnd* oldWnd) {
+  m_click.FocusTaken();
+  CEdit::OnSetFocus(oldWnd);
+}
+
+void CDate8::OnLButtonDown(UINT nFlags, CPoint point) {
+  if (!m_bSubclassed || !m_click.Click(*this)) CEdit::OnLButtonDown(nFlags, point);
+}
+
 void CDate8::OnKillFocus(CWnd* newWnd) {
   if (m_bSubclassed) {
     GetWindowText(m_strText);

@@ -84,6 +84,50 @@ TEST_F(DateEdit, TypingAndLeaving) {
   EXPECT_EQ(Text(), "abc");
 }
 
+// A click that gives a filled date field the focus selects its date, and
+// so does the first click after Tab gave it, so that what is typed next
+// replaces it; a later click places the caret, and a key the full field
+// has no room for is refused with a beep.
+TEST_F(DateEdit, AClickIntoAFilledDateLetsTheTypedDateReplaceIt) {
+  const struct {
+    bool tabbedIn;  // the focus came first, its text selected as Tab leaves it
+    const char* typed;
+    const char* shown;
+    const char* saved;
+  } cases[] = {
+      {false, "12/10/26", "12/10/26", "20261210"},
+      {false, "9/1/2026", "09/01/26", "20260901"},
+      {false, "t", "11/15/03", "20031115"},  // a letter acts on a whole selection only
+      {true, "1/2/27", "01/02/27", "20270102"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Load("20261209");
+    Leave();
+    if (c.tabbedIn) {
+      SetFocus(field);
+      SendMessage(field, EM_SETSEL, 0, -1);
+      automation::PumpUntilIdle();
+    }
+    ASSERT_TRUE(automation::ClickControl(dlg.GetSafeHwnd(), kDateId));
+    automation::PumpUntilIdle();
+    Type(c.typed);
+    Leave();
+    EXPECT_EQ(Text(), c.shown);
+    EXPECT_EQ(Save(), c.saved);
+  }
+  Load("20261209");
+  SetWindowText(field, "12/09/2026");
+  Leave();
+  ASSERT_TRUE(automation::ClickControl(dlg.GetSafeHwnd(), kDateId));
+  ASSERT_TRUE(automation::ClickControl(dlg.GetSafeHwnd(), kDateId));
+  automation::PumpUntilIdle();
+  const std::size_t beeps = automation::Beeps().size();
+  Type("1");
+  EXPECT_EQ(Text(), "12/09/2026");
+  EXPECT_EQ(automation::Beeps().size(), beeps + 1);
+}
+
 TEST_F(DateEdit, LetterCommandsNeedTheWholeTextSelected) {
   Put("01/05/03");
   Type("T");

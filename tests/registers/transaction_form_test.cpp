@@ -183,21 +183,25 @@ TEST_F(TransactionFormTest, TabWalksTheEntryFieldsInOrderAndCtrlASelectsTheDescr
   EXPECT_EQ(description, "Dues");
 }
 
-// A click that gives the Amount the focus leaves its figure selected, so
-// that the amount typed next replaces it; a click into the field that
-// already has the focus places the caret and typing goes in there.
-TEST_F(TransactionFormTest, AClickIntoAFilledAmountLetsTheTypedAmountReplaceIt) {
+// A click that gives the Date or the Amount the focus leaves its figure
+// selected, so that what is typed next replaces it (a four-digit year
+// whole); a click into the field that already has the focus places the
+// caret and typing goes in there.
+TEST_F(TransactionFormTest, AClickIntoAFilledDateOrAmountLetsTheTypedOneReplaceIt) {
   struct Case {
+    int field;
     const char* typed;
     const char* shown;
-  } cases[] = {{"70", "$ 70.00"}, {"99", "$ 99.00"}, {"135.00", "$ 135.00"}};
+  } cases[] = {{IDC_TRN_DATE, "12/10/08", "12/10/08"}, {IDC_TRN_DATE, "9/1/2008", "09/01/08"},
+               {IDC_TRN_DATE, "10/25/2008", "10/25/08"}, {IDC_TRN_AMOUNT, "70", "$ 70.00"},
+               {IDC_TRN_AMOUNT, "99", "$ 99.00"},       {IDC_TRN_AMOUNT, "135.00", "$ 135.00"}};
   Run(101, [&](HWND h) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.typed);
-      ClickOn(h, IDC_TRN_AMOUNT);
+      ClickOn(h, c.field);
       automation::TypeText(c.typed);
       ClickOn(h, IDC_TRN_REMARKS);
-      EXPECT_EQ(FieldText(h, IDC_TRN_AMOUNT), c.shown);
+      EXPECT_EQ(FieldText(h, c.field), c.shown);
     }
     ClickOn(h, IDC_TRN_AMOUNT);
     ClickOn(h, IDC_TRN_AMOUNT);
