@@ -3,6 +3,8 @@
 // total carried back on Close.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "common/Settings.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
+#include "store/MemberStore.h"
 #include "store/SplitStore.h"
 #include "store/TransStore.h"
 
@@ -177,6 +180,51 @@ TEST_F(SplitDialogsTest, TheColumnCautionKeepsTheKeysTypedBehindTheChoice) {
   RunPassbookSplit(1, 101, 520, &amount, &split, holder->shares[0]);
   EXPECT_EQ(cautions, 1);
   EXPECT_EQ(typed, "4.00");
+}
+
+// Tab from a holder's Cash goes to the next holder's Cash, the list
+// scrolling past its last row, so that every key typed after it lands in a
+// holder's field.
+TEST_F(SplitDialogsTest, TabGoesOnToTheNextHoldersFieldScrollingTheList) {
+  for (int i = 0; i < 8; ++i) {
+    MemberRow m;
+    std::memset(&m, 0, sizeof m);
+    std::snprintf(m.lastName, sizeof m.lastName, "Zz%02d", i);
+    std::snprintf(m.firstName, sizeof m.firstName, "Kid");
+    m.passbook = 1;
+    int row = -1;
+    ASSERT_EQ(AddMember(&m, &row), 1);
+  }
+  LONG amount = 20000;
+  auto holder = std::make_unique<TransactionDetail>();
+  SplitRecord split;
+  ResetSplitBuffers(&split, holder->shares[0]);
+  std::string total, lastShown;
+  automation::OnDialog("PassBook Split", [&](HWND h) {
+    ClickOn(h, IDC_PBS_CASH0 + 6);
+    automation::TypeText("25");
+    for (int i = 0; i < 3; ++i) {
+      automation::PressKey(VK_TAB);
+      automation::TypeText("l");
+    }
+    automation::PumpUntilIdle();
+    lastShown = FieldText(h, IDC_PBS_NAME0 + CSplitDlg::kRows - 1);
+    // Shift+Tab from the first row shown goes back up the list.
+    SetFocus(GetDlgItem(h, IDC_PBS_CASH0));
+    automation::PumpUntilIdle();
+    automation::PressKey(VK_TAB, true);
+    automation::TypeText("5");
+    automation::PumpUntilIdle();
+    ClickOn(h, IDCANCEL);
+    total = FieldText(h, IDC_PBS_TOTAL);
+  }, IDABORT);
+  EXPECT_EQ(RunPassbookSplit(1, 101, 520, &amount, &split, holder->shares[0]), IDOK);
+  std::vector<LONG> cash;
+  for (const SubAccountRecord& s : holder->shares[0])
+    if (s.cash != 0) cash.push_back(s.cash);
+  // Anna (reached by Shift+Tab) and the fifth to eighth of the new scouts.
+  EXPECT_EQ(cash, (std::vector<LONG>{500, 2500, 2500, 2500, 2500})) << total;
+  EXPECT_NE(lastShown.find("Zz07"), std::string::npos) << lastShown << ": the list scrolled to the fourth holder";
 }
 
 }  // namespace
