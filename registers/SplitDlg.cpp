@@ -356,6 +356,19 @@ void CSplitDlg::OnSetAll() {
   // What the focused field held is now stored; leaving it changes nothing.
   m_nFocusRow = -1;
   ShowRows(m_nPos);
+  CautionNegativeUnitShare();
+}
+
+void CSplitDlg::CautionNegativeUnitShare() {
+  const long amount = m_pAmount ? *m_pAmount : 0;
+  const long unitShare = amount - PassbooksTotal();
+  if (unitShare >= 0) return;
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "%s's Share is now %s:  the Passbooks' Share comes to more than the Transaction amount of %s.",
+                UnitNoun, static_cast<LPCTSTR>(FormatDollars(unitShare, 0)),
+                static_cast<LPCTSTR>(FormatDollars(amount, 0)));
+  DispMessage(text, MSG_WARNING);
 }
 
 BOOL CSplitDlg::PreTranslateMessage(MSG* msg) {

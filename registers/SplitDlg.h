@@ -86,6 +86,9 @@ class CSplitDlg : public CDialog {
   // it; false when the focus is in no holder's field or no holder lies that
   // way, for the dialog's own order to go on.
   bool TabToHolder(bool back);
+  // Cautions when the passbooks' shares have come to more than the line's
+  // amount, leaving the unit's own share below zero.
+  void CautionNegativeUnitShare();
   long PassbooksTotal() const;
 
   std::vector<Holder> m_holders;

@@ -227,6 +227,37 @@ TEST_F(SplitDialogsTest, TabGoesOnToTheNextHoldersFieldScrollingTheList) {
   EXPECT_NE(lastShown.find("Zz07"), std::string::npos) << lastShown << ": the list scrolled to the fourth holder";
 }
 
+// Copying an amount to every holder that leaves the unit's own share below
+// zero is made with a caution naming the share.
+TEST_F(SplitDialogsTest, CopyingToAllCautionsWhenTheUnitsShareGoesBelowZero) {
+  const struct {
+    LONG amount;
+    const char* caution;  // none when null
+  } cases[] = {{2000, "'s Share is now ($20.00)"}, {4000, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    LONG amount = c.amount;
+    auto holder = std::make_unique<TransactionDetail>();
+    SplitRecord split;
+    ResetSplitBuffers(&split, holder->shares[0]);
+    automation::OnDialog("PassBook Split", [&](HWND h) {
+      ClickOn(h, IDC_PBS_CASH0);
+      automation::TypeText("10");
+      automation::ExpectMessageBox("", "Set all cash amounts to $10.00", ANSWER_YES);
+      if (c.caution != nullptr) automation::ExpectMessageBox("", c.caution, IDOK);
+      automation::PressKey('L', false, false, true);
+      automation::PumpUntilIdle();
+      EXPECT_TRUE(automation::PendingExpectations().empty());
+      ClickOn(h, IDCANCEL);
+    }, IDABORT);
+    EXPECT_EQ(RunPassbookSplit(1, 101, 520, &amount, &split, holder->shares[0]), IDOK);
+    LONG cash = 0;
+    for (const SubAccountRecord& s : holder->shares[0]) cash += s.cash;
+    EXPECT_EQ(cash, 4000) << "the copy is made";
+    EXPECT_EQ(split.unitShare, c.amount - 4000);
+  }
+}
+
 }  // namespace
 
 namespace {
