@@ -3,8 +3,6 @@
 // total carried back on Close.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -22,7 +20,6 @@
 #include "common/Settings.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
-#include "store/MemberStore.h"
 #include "store/SplitStore.h"
 #include "store/TransStore.h"
 
@@ -186,15 +183,7 @@ TEST_F(SplitDialogsTest, TheColumnCautionKeepsTheKeysTypedBehindTheChoice) {
 // scrolling past its last row, so that every key typed after it lands in a
 // holder's field.
 TEST_F(SplitDialogsTest, TabGoesOnToTheNextHoldersFieldScrollingTheList) {
-  for (int i = 0; i < 8; ++i) {
-    MemberRow m;
-    std::memset(&m, 0, sizeof m);
-    std::snprintf(m.lastName, sizeof m.lastName, "Zz%02d", i);
-    std::snprintf(m.firstName, sizeof m.firstName, "Kid");
-    m.passbook = 1;
-    int row = -1;
-    ASSERT_EQ(AddMember(&m, &row), 1);
-  }
+  ASSERT_NO_FATAL_FAILURE(fixture::AddPassbookScouts(8));
   LONG amount = 20000;
   auto holder = std::make_unique<TransactionDetail>();
   SplitRecord split;
