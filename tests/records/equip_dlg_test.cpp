@@ -113,7 +113,9 @@ TEST_F(EquipDlgTest, AFilledFieldClickedOnceTakesWhatIsTypedOverIt) {
     EquipmentRecord item;
     ASSERT_EQ(XferEquipment(0, 0, &pos, nullptr, nullptr, &item), 1);
     EXPECT_STREQ(item.purchaseDate, c.purchase);
-    if (c.replacement >= 0) EXPECT_EQ(item.replacementCost, c.replacement);
+    if (c.replacement >= 0) {
+      EXPECT_EQ(item.replacementCost, c.replacement);
+    }
   }
 }
 
