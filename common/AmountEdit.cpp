@@ -146,6 +146,7 @@ BOOL CAmountEdit::PreTranslateMessage(MSG* msg) {
 }
 
 void CAmountEdit::OnSetFocus(CWnd* oldWnd) {
+  m_click.FocusTaken();
   GetText(m_strText);
   if (!m_strText.IsEmpty()) ShowText(false);
   CEdit::OnSetFocus(oldWnd);
@@ -171,16 +172,8 @@ void CAmountEdit::OnKillFocus(CWnd* newWnd) {
   m_bTyped = 0;
 }
 
-// A click that gives the field the focus leaves the whole text selected, as
-// focus gain selected it, so that the amount typed next replaces the one the
-// field held instead of merging with it; a click into the field that already
-// has the focus places the caret.
 void CAmountEdit::OnLButtonDown(UINT nFlags, CPoint point) {
-  if (HasFocus()) {
-    CEdit::OnLButtonDown(nFlags, point);
-    return;
-  }
-  SetFocus();
+  if (!m_click.Click(*this)) CEdit::OnLButtonDown(nFlags, point);
 }
 
 void CAmountEdit::OnRButtonDown(UINT, CPoint) { OpenCalculator(); }

@@ -5,6 +5,7 @@
 // right button opens the pop-up calculator over the field.
 #pragma once
 
+#include "common/ClickSelectsField.h"
 #include "platform/base/CString.h"
 #include "platform/base/Geometry.h"
 #include "platform/controls/CtlEdit.h"
@@ -78,6 +79,7 @@ class CAmountEdit : public CEdit {
   void FormatValueAs(bool focused);
   void OpenCalculator();
 
+  ClickSelectsField m_click;
   int* m_pbChanged = nullptr;
   // The calculator opened last. It deletes itself when its window closes,
   // so the pointer is only set, never used afterwards.

@@ -1,13 +1,18 @@
-// The date edit: an eight-character edit that turns what is typed into the
-// stored date yyyymmdd and shows dates as mm/dd/yy. The same class serves
+// The date edit: an edit that turns what is typed into the stored date
+// yyyymmdd and shows dates as mm/dd/yy (mm/dd/yyyy for a year outside
+// the two-digit years' hundred). The same class serves
 // without a window as the program's date calculator (DateParser and
 // short-lived objects).
 #pragma once
 
+#include "common/ClickSelectsField.h"
 #include "platform/base/CString.h"
 #include "platform/controls/CtlEdit.h"
 
 class CDataExchange;
+
+// The room of a date field: "mm/dd/yyyy".
+constexpr int kDateFieldChars = 10;
 
 // The last date entered in any date field (stored form, or empty).
 extern char LastDateText[12];
@@ -31,6 +36,10 @@ class CDate8 : public CEdit {
   CString Format(const CString& stored, bool emptyPattern, int format);
   CString Format(const char* stored, bool emptyPattern, int format);
   CString FormatFields(bool emptyPattern, int format) const;
+  // The fields as a date field shows them: mm/dd/yy, or mm/dd/yyyy for a
+  // year the two digits would read as another.
+  CString FormatShown() const;
+  // `text` parsed and shown as a date field shows it; unparsable text as it is.
   CString FormatText(const CString& text);
   CString GetText() const { return CString(m_szDate); }
   int GetMonth() const { return m_nMonth; }
@@ -56,7 +65,9 @@ class CDate8 : public CEdit {
   void OnCalendar();
 
  protected:
+  void OnSetFocus(CWnd* oldWnd) override;
   void OnKillFocus(CWnd* newWnd) override;
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
   void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   // Letter commands typed into a wholly selected field (step shared by both
   // key handlers).
@@ -75,6 +86,7 @@ class CDate8 : public CEdit {
   int m_nDay = 0;
   int m_nYear = 0;
   char m_szPrevDate[9] = {};
+  ClickSelectsField m_click;
 
  private:
   void ClearValue();

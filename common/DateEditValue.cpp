@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/ConfigFile.h"
 #include "common/DateEdit.h"
 #include "common/Dates.h"
 #include "common/Messages.h"
@@ -66,26 +67,30 @@ bool CDate8::Parse(const CString& text) {
   const CString kept = FilterChars(TrimCharSets(text, " ", " "), "1234567890/-. ", true);
   if (kept.IsEmpty()) return true;
   char fields[3][9];
-  if (kept.GetLength() == 6 && IsDigitsText(kept, false)) {
-    std::memset(fields, 0, sizeof fields);
-    for (int f = 0; f < 3; ++f) std::memcpy(fields[f], static_cast<LPCTSTR>(kept) + 2 * f, 2);
+  std::memset(fields, 0, sizeof fields);
+  if ((kept.GetLength() == 6 || kept.GetLength() == 8) && IsDigitsText(kept, false)) {
+    // mmddyy or mmddyyyy
+    for (int f = 0; f < 2; ++f) std::memcpy(fields[f], static_cast<LPCTSTR>(kept) + 2 * f, 2);
+    CopyField(fields[2], static_cast<LPCTSTR>(kept) + 4);
   } else {
     SplitFields(3, 9, kept, &fields[0][0], "/-. ", 1);
     if (fields[2][0] == '\0') {
       const CString today = GetDefaultDateText(false);
       CopyField(fields[2], today.GetLength() >= 2 ? static_cast<LPCTSTR>(today.Right(2)) : "");
     }
-    for (const char* f : fields)
-      if (std::strlen(f) > 2 || !IsDigitsText(f, false)) return false;
   }
+  // Month and day take one or two digits; the year two (or one), read by the
+  // century rule, or four, read as written. Any other year is refused whole:
+  // cutting it to two digits would keep another date.
+  for (const char* f : fields)
+    if (!IsDigitsText(f, false)) return false;
+  const std::size_t yearDigits = std::strlen(fields[2]);
+  if (std::strlen(fields[0]) > 2 || std::strlen(fields[1]) > 2 || yearDigits == 3 || yearDigits > 4) return false;
   const int month = std::atoi(fields[0]);
   const int day = std::atoi(fields[1]);
-  const int yy = std::atoi(fields[2]);
-  if (month < 1 || month > 12 || day < 1 || day > 31 || yy < 0 || yy > 99) return false;
-  if ((month == 4 || month == 6 || month == 9 || month == 11) && day > 30) return false;
-  if (month == 2 && (day > 29 || (day > 28 && yy % 4 != 0))) return false;
-
-  const int year = (yy >= 51 || m_bCentury19 ? 1900 : 2000) + yy;
+  const int written = std::atoi(fields[2]);
+  const int year = yearDigits == 4 ? written : m_bCentury19 ? 1900 + written : ExpandYear(written);
+  if (month < 1 || month > 12 || day < 1 || year < 1000 || day > MonthLength(month, year)) return false;
   // The checks above bound every field; the remainders tell the compiler so.
   const unsigned y4 = static_cast<unsigned>(year) % 10000u;
   const unsigned m2 = static_cast<unsigned>(month) % 100u;
@@ -188,8 +193,18 @@ CString CDate8::FormatFields(bool emptyPattern, int format) const {
   return CString(out);
 }
 
+// Two digits of the year when they read back as the same year, four when
+// they would not (a date outside the century rule's hundred years), so
+// that what a field shows is always the date it holds.
+CString CDate8::FormatShown() const {
+  const bool twoDigits =
+      !std::isdigit(static_cast<unsigned char>(m_szDate[0])) ||
+      (m_bCentury19 ? m_nYear / 100 == 19 : ExpandYear(m_nYear % 100) == m_nYear);
+  return FormatFields(false, twoDigits ? 0 : 1);
+}
+
 CString CDate8::FormatText(const CString& text) {
-  return Parse(text) ? FormatFields(false, 0) : text;
+  return Parse(text) ? FormatShown() : text;
 }
 
 void CDate8::StepDays(int sign, int months, int days) {

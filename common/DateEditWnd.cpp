@@ -27,12 +27,21 @@ void CDate8::SubclassEdit(UINT id, CWnd* parent, const CString& letters, int cen
   m_bSubclassed = true;
   std::snprintf(m_szAllowed, sizeof m_szAllowed, "%s", static_cast<LPCTSTR>(letters));
   m_bCentury19 = century19 & 0xFF;
-  LimitText(8);
+  LimitText(kDateFieldChars);
 }
 
 void CDate8::ShowShortForm() {
-  m_strText = FormatFields(false, 0);
+  m_strText = FormatShown();
   SetWindowText(m_strText);
+}
+
+void CDate8::OnSetFocus(CWnd* oldWnd) {
+  m_click.FocusTaken();
+  CEdit::OnSetFocus(oldWnd);
+}
+
+void CDate8::OnLButtonDown(UINT nFlags, CPoint point) {
+  if (!m_bSubclassed || !m_click.Click(*this)) CEdit::OnLButtonDown(nFlags, point);
 }
 
 void CDate8::OnKillFocus(CWnd* newWnd) {
@@ -48,17 +57,17 @@ void CDate8::OnKillFocus(CWnd* newWnd) {
 }
 
 // A letter acts only on a wholly selected field (an empty one counts), and
-// only a result of a full eight characters replaces the text.
+// only a whole date (eight characters or more) replaces the text.
 void CDate8::TypeLetter(char letter) {
   GetWindowText(m_strText);
   int start = 0, end = 0;
   GetSel(start, end);
   if (end - start != m_strText.GetLength()) return;
   const CString result = FormatText(CString(letter));
-  if (result.GetLength() == 8 && result != m_strText) {
+  if (result.GetLength() >= 8 && result != m_strText) {
     m_strText = result;
     SetWindowText(m_strText);
-    SetSel(8, 8);
+    SetSel(result.GetLength(), result.GetLength());
   }
 }
 
@@ -128,8 +137,8 @@ void CDate8::OnCopyDate() {
 void CDate8::OnPasteDate() {
   SetFocus();
   if (LastDateText[0] == '\0') return;
-  const CString shortForm = Format(CString(LastDateText), false, 0);
-  m_strText = FormatText(shortForm);
+  SetStored(CString(LastDateText));
+  m_strText = FormatShown();
   SetWindowText(m_strText);
 }
 
@@ -165,7 +174,8 @@ void CDate8::SaveValue(CString& value) {
 
 void CDate8::LoadValue(const CString& value) {
   if (!m_bSubclassed) return;
-  m_strText = Format(value, false, 0);
+  SetStored(value);
+  m_strText = FormatShown();
   if (m_strText.IsEmpty() && !value.IsEmpty()) m_strText = value;
   SetWindowText(m_strText);
 }

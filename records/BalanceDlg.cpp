@@ -90,7 +90,6 @@ BOOL CBalanceDlg::OnInitDialog() {
   m_strEnding = text;
 
   m_date.SubclassEdit(IDC_BAL_DATE, this, CString(), 0);
-  m_date.SetLimitText(8);
   m_endingEdit.SubclassDlgItem(IDC_BAL_ENDING, this);
   m_endingEdit.SetFormat(CAmountEdit::kDecimals, "-9999.99", "99999.99", 2);
   m_endingEdit.SetLimitText(8);

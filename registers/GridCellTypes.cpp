@@ -352,7 +352,7 @@ BOOL CGridDate::HandleDateKey(UINT ch) {
     if (WholeTextSelected(*this)) {
       const CString letter(upper);
       const CString result = editor.FormatText(letter);
-      if (result.GetLength() == 8 && result != letter) date = result;
+      if (result.GetLength() >= 8 && result != letter) date = result;
     }
   } else if (editor.Parse(text)) {
     const CString stored = (upper == '+' || upper == '=') ? editor.AddMonthsDays(0, 1) : editor.SubtractMonthsDays(0, 1);

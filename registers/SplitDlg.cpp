@@ -13,6 +13,7 @@
 #include "common/Settings.h"
 #include "common/Trace.h"
 #include "common/UnitVocab.h"
+#include "platform/host/Keys.h"
 #include "platform/window/CtlDefs.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
@@ -355,6 +356,44 @@ void CSplitDlg::OnSetAll() {
   // What the focused field held is now stored; leaving it changes nothing.
   m_nFocusRow = -1;
   ShowRows(m_nPos);
+  CautionNegativeUnitShare();
+}
+
+void CSplitDlg::CautionNegativeUnitShare() {
+  const long amount = m_pAmount ? *m_pAmount : 0;
+  const long unitShare = amount - PassbooksTotal();
+  if (unitShare >= 0) return;
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "%s's Share is now %s:  the Passbooks' Share comes to more than the Transaction amount of %s.",
+                UnitNoun, static_cast<LPCTSTR>(FormatDollars(unitShare, 0)),
+                static_cast<LPCTSTR>(FormatDollars(amount, 0)));
+  DispMessage(text, MSG_WARNING);
+}
+
+BOOL CSplitDlg::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && ::GetKeyState(VK_CONTROL) >= 0 &&
+      ::GetKeyState(VK_MENU) >= 0 && TabToHolder(::GetKeyState(VK_SHIFT) < 0))
+    return TRUE;
+  return CDialog::PreTranslateMessage(msg);
+}
+
+bool CSplitDlg::TabToHolder(bool back) {
+  const int id = ::GetDlgCtrlID(::GetFocus());
+  int first = 0;
+  for (int f : {IDC_PBS_UNITS0, IDC_PBS_CASH0, IDC_PBS_ACCT0})
+    if (InRange(id, f)) first = f;
+  if (first == 0 || id - first + m_nPos >= HolderCount()) return false;
+  int holder = m_nPos + id - first;
+  do holder += back ? -1 : 1;
+  while (holder >= 0 && holder < HolderCount() && !HolderActive(holder));
+  if (holder < 0 || holder >= HolderCount()) return false;
+  if (holder < m_nPos)
+    ScrollTo(holder);
+  else if (holder >= m_nPos + kRows)
+    ScrollTo(holder - kRows + 1);
+  if (CWnd* field = GetDlgItem(first + holder - m_nPos)) field->SetFocus();
+  return true;
 }
 
 void CSplitDlg::ScrollTo(int position) {

@@ -45,6 +45,7 @@ class CSplitDlg : public CDialog {
   void OnCancel() override;
   void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
   BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
 
  private:
   struct Holder {
@@ -80,6 +81,14 @@ class CSplitDlg : public CDialog {
   void OnUnitRateKillFocus();
   void OnIncrementKillFocus();
   void ScrollTo(int position);
+  // Tab (`back`: Shift+Tab) in a holder's field moves to the next (previous)
+  // active holder's field of the same column, scrolling the list to show
+  // it; false when the focus is in no holder's field or no holder lies that
+  // way, for the dialog's own order to go on.
+  bool TabToHolder(bool back);
+  // Cautions when the passbooks' shares have come to more than the line's
+  // amount, leaving the unit's own share below zero.
+  void CautionNegativeUnitShare();
   long PassbooksTotal() const;
 
   std::vector<Holder> m_holders;

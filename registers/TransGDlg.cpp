@@ -345,6 +345,17 @@ void CTransGDlg::OnLoadTrans() {
 void CTransGDlg::OnCancelEdit() {
   CTraceScope scope("CTransGDlg::OnCancelEdit");
   OnLoadTrans();
+  // The amount typed over the saved one moved the balances below: they
+  // follow the saved figure again.
+  RecomputeBalances(std::max<ROWCOL>(CurrentRow(), 2));
+  UpdateTotals();
+}
+
+// The new row is gone with its amount: the balances from its place on are
+// worked out again, as after a deletion.
+void CTransGDlg::OnDiscardNew() {
+  RecomputeBalances(std::max<ROWCOL>(CurrentRow(), 2));
+  UpdateTotals();
 }
 
 void CTransGDlg::OnAmountChanged() {
@@ -502,6 +513,7 @@ BOOL CTransGDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (id == IDC_TRG_GRID && reinterpret_cast<HWND>(lParam) == m_grid.GetSafeHwnd()) {
     switch (code) {
       case GridNotifyCancelEdit: OnCancelEdit(); return TRUE;
+      case GridNotifyDiscardNew: OnDiscardNew(); return TRUE;
       case GridNotifyRowChanged: OnLoadTrans(); return TRUE;
       case GridNotifySaveRow: OnSave(); return TRUE;
       case GridNotifyStateChanged: OnGridStateChanged(); return TRUE;

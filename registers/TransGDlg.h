@@ -69,6 +69,7 @@ class CTransGDlg : public CDialog {
   void UpdateRowControls(ROWCOL row);
   void OnLoadTrans();
   void OnCancelEdit();
+  void OnDiscardNew();
   void LoadTrans(int index);
   void OnInsert();
   void OnDelete();

@@ -521,7 +521,10 @@ void typeChar(Edit* e, unsigned char ch) {
     MessageBeep(0);
     return;
   }
-  replaceSel(e, std::string(1, static_cast<char>(ch)), true, true);
+  // A key the field has no room for (its limit reached, no selection to
+  // replace) is refused aloud, never dropped unheard.
+  const HWND hwnd = e->hwnd;
+  if (!replaceSel(e, std::string(1, static_cast<char>(ch)), true, true) && IsWindow(hwnd)) MessageBeep(0);
 }
 
 void selectWordAt(Edit* e, int i) {

@@ -62,7 +62,10 @@ TEST_F(DateEdit, TypingAndLeaving) {
     const char* shown;
   } cases[] = {
       {"1/5/03", "01/05/03"}, {"122503", "12/25/03"}, {"13/45/03", "13/45/03"}, {"", ""},
-      {"12/25/2003", "12/25/20"},  // the eight-character limit cuts the typed year
+      // A four-digit year is kept whole; one the two digits would misread
+      // stays four digits, so that what is shown is what is saved.
+      {"12/25/2003", "12/25/03"}, {"9/1/2026", "09/01/26"}, {"03/15/1940", "03/15/1940"},
+      {"12/25/20031", "12/25/03"},  // no room for an eleventh character
   };
   for (const auto& c : cases) {
     SetFocus(field);
@@ -79,6 +82,50 @@ TEST_F(DateEdit, TypingAndLeaving) {
   SetWindowText(field, "abc");
   Leave();
   EXPECT_EQ(Text(), "abc");
+}
+
+// A click that gives a filled date field the focus selects its date, and
+// so does the first click after Tab gave it, so that what is typed next
+// replaces it; a later click places the caret, and a key the full field
+// has no room for is refused with a beep.
+TEST_F(DateEdit, AClickIntoAFilledDateLetsTheTypedDateReplaceIt) {
+  const struct {
+    bool tabbedIn;  // the focus came first, its text selected as Tab leaves it
+    const char* typed;
+    const char* shown;
+    const char* saved;
+  } cases[] = {
+      {false, "12/10/26", "12/10/26", "20261210"},
+      {false, "9/1/2026", "09/01/26", "20260901"},
+      {false, "t", "11/15/03", "20031115"},  // a letter acts on a whole selection only
+      {true, "1/2/27", "01/02/27", "20270102"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Load("20261209");
+    Leave();
+    if (c.tabbedIn) {
+      SetFocus(field);
+      SendMessage(field, EM_SETSEL, 0, -1);
+      automation::PumpUntilIdle();
+    }
+    ASSERT_TRUE(automation::ClickControl(dlg.GetSafeHwnd(), kDateId));
+    automation::PumpUntilIdle();
+    Type(c.typed);
+    Leave();
+    EXPECT_EQ(Text(), c.shown);
+    EXPECT_EQ(Save(), c.saved);
+  }
+  Load("20261209");
+  SetWindowText(field, "12/09/2026");
+  Leave();
+  ASSERT_TRUE(automation::ClickControl(dlg.GetSafeHwnd(), kDateId));
+  ASSERT_TRUE(automation::ClickControl(dlg.GetSafeHwnd(), kDateId));
+  automation::PumpUntilIdle();
+  const std::size_t beeps = automation::Beeps().size();
+  Type("1");
+  EXPECT_EQ(Text(), "12/09/2026");
+  EXPECT_EQ(automation::Beeps().size(), beeps + 1);
 }
 
 TEST_F(DateEdit, LetterCommandsNeedTheWholeTextSelected) {
@@ -146,13 +193,14 @@ TEST_F(DateEdit, RightButtonMenu) {
   RightClick();
   EXPECT_STREQ(LastDateText, "20030105");
 
-  // Paste Date of a date outside 1951..2050 comes back in the window's century.
+  // Paste Date of a date outside 1951..2050 shows its four-digit year and
+  // saves as that date.
   std::strcpy(LastDateText, "19400315");
   Load("");
   automation::ExpectMessageBox("", "Copy Date|Paste Date", 2);
   RightClick();
-  EXPECT_EQ(Text(), "03/15/40");
-  EXPECT_EQ(Save(), "20400315");
+  EXPECT_EQ(Text(), "03/15/1940");
+  EXPECT_EQ(Save(), "19400315");
 
   // Calendar: cancel keeps the text; a picked day is pasted and remembered.
   Load("20031225");

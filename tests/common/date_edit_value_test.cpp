@@ -31,7 +31,12 @@ TEST_F(DateValue, TypedForms) {
       {" 1/5/03", false, ""},  // a leading blank is read as a command letter
       {"12/25/51", true, "19511225"}, {"12/25/50", true, "20501225"}, {"02/29/00", true, "20000229"},
       {"02/29/03", false, ""},        {"04/31/03", false, ""},        {"13/01/03", false, ""},
-      {"00/10/03", false, ""},        {"12/25/2003", false, ""},      {"12252003", false, ""},
+      {"00/10/03", false, ""},
+      // A four-digit year is read as written; a year of three or five
+      // digits, or before 1000, is refused whole, never cut to two.
+      {"12/25/2003", true, "20031225"}, {"12252003", true, "20031225"}, {"9/1/2026", true, "20260901"},
+      {"03/15/1940", true, "19400315"}, {"02/29/2000", true, "20000229"}, {"02/29/1900", false, ""},
+      {"12/25/203", false, ""},         {"12/25/20031", false, ""},      {"12/25/0026", false, ""},
       {"12//03", false, ""},          {"1/2/3/4", true, "20030102"},  {"12/25", true, "20031225"},
       {"", true, ""},                 {"1a2/2x5/0y3", true, "20031225"}, {"Transfer", false, ""},
       {"abc", false, ""},             {"+", false, ""},               {"t", true, "20031115"},
@@ -57,6 +62,10 @@ TEST_F(DateValue, MissingYearAndTodayFollowTheFiscalYear) {
 TEST_F(DateValue, CenturyFlagAndStatusLetters) {
   CDate8 old("", 1);
   EXPECT_EQ(old.ToStored("12/25/03"), "19031225");
+  EXPECT_EQ(old.ToStored("02/29/00"), "");  // 1900 was no leap year
+  EXPECT_EQ(old.ToStored("12/25/2003"), "20031225");
+  EXPECT_EQ(old.FormatText("12/25/2003"), "12/25/2003");
+  EXPECT_EQ(old.FormatText("12/25/1903"), "12/25/03");
   CDate8 status("XN", 0);
   EXPECT_EQ(status.ToStored("Transfer"), "Transfer");
   EXPECT_EQ(status.ToStored("n"), "N/A");
@@ -96,6 +105,9 @@ TEST_F(DateValue, StoredTextsAndFormats) {
   EXPECT_EQ(d.GetYear(true), 2003);
   EXPECT_EQ(d.GetYear(false), 3);
   EXPECT_EQ(d.FormatText("1/5/03"), "01/05/03");
+  EXPECT_EQ(d.FormatText("1/5/2050"), "01/05/50");
+  EXPECT_EQ(d.FormatText("1/5/2051"), "01/05/2051");
+  EXPECT_EQ(d.FormatText("1/5/1950"), "01/05/1950");
   EXPECT_EQ(d.FormatText("abc"), "abc");
   EXPECT_EQ(d.FormatText(""), "");
 }

@@ -206,6 +206,38 @@ TEST_F(MemberDialogsTest, ASubunitRenamedTwiceTakesItsScoutsToTheLastName) {
   EXPECT_STREQ(MemberTable.keys[fixture::kBen].subunit, "Owls");
 }
 
+// A filled date of a member's record, clicked once and typed over, keeps
+// the date typed, a four-digit year included.
+TEST_F(MemberDialogsTest, ADateTypedOverAFilledFieldIsKeptWithItsYear) {
+  const struct {
+    const char* name;
+    int row;
+    int field;
+    const char* typed;
+    const char* stored;
+  } cases[] = {
+      {"a patrol's Opened", fixture::kEagles, IDC_SUB_OPENED, "09/01/2007", "20070901"},
+      {"a patrol's Opened, two digits", fixture::kEagles, IDC_SUB_OPENED, "10/2/07", "20071002"},
+      {"an adult's Joined", fixture::kCarl, IDC_MEM_JOINED, "8/15/2006", "20060815"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto script = [&](HWND h) {
+      Click(h, c.field);
+      automation::TypeText(c.typed);
+      automation::PumpUntilIdle();
+      Click(h, IDOK);
+    };
+    if (c.row == fixture::kEagles)
+      RunSubunit(c.row, script);
+    else
+      RunAdult(1, c.row, script);
+    MemberRow m;
+    ASSERT_EQ(ReadMemberRecord(MemberFile, &m, 4, 0, c.row), 1);
+    EXPECT_STREQ(m.dateJoined, c.stored);
+  }
+}
+
 TEST_F(MemberDialogsTest, ADateClosedMustFollowTheDateOpened) {
   MemberRow eagles;
   ASSERT_EQ(ReadMemberRecord(MemberFile, &eagles, 4, 0, fixture::kEagles), 1);

@@ -227,6 +227,38 @@ TEST_F(BalanceTest, TogglingComputesTheTotalsAndOkWritesTheMarksAndRemembersTheS
   EXPECT_EQ(ending, "1050.00");
 }
 
+// The statement's date and ending balance, filled as the last balancing
+// left them, clicked once and typed over take what is typed.
+TEST_F(BalanceTest, AFilledDateOrEndingClickedOnceTakesWhatIsTypedOverIt) {
+  Run(101, [&](HWND h) {
+    SetField(h, IDC_BAL_DATE, "03/31/08");
+    SetField(h, IDC_BAL_ENDING, "1050.00");
+    Click(h, IDOK);
+  });
+  const struct {
+    int field;
+    const char* typed;
+    const char* shown;
+  } cases[] = {{IDC_BAL_DATE, "4/30/2008", "04/30/08"}, {IDC_BAL_ENDING, "1100", "1100.00"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::string filled, shown;
+    Run(101, [&](HWND h) {
+      filled = FieldText(h, c.field);
+      Click(h, c.field);
+      automation::TypeText(c.typed);
+      automation::PumpUntilIdle();
+      Click(h, IDOK);
+    });
+    Run(101, [&](HWND h) {
+      shown = FieldText(h, c.field);
+      Click(h, IDCANCEL);
+    });
+    EXPECT_FALSE(filled.empty());
+    EXPECT_EQ(shown, c.shown);
+  }
+}
+
 TEST_F(BalanceTest, ThePreviousYearsItemsComeFirstToggleTheirOwnMarksAndLoadOnce) {
   FiscalYearNode* prev = MakePreviousYear();
   std::vector<std::string> firstRows, deposits;

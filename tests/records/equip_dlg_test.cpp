@@ -15,6 +15,8 @@
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/OtherStores.h"
+#include "store/Records.h"
+#include "store/Xfer.h"
 
 namespace {
 
@@ -89,6 +91,40 @@ TEST_F(EquipDlgTest, ARemovalDateKeepsAndLocksTheCurrentValue) {
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
     Click(h, IDCANCEL);
   });
+}
+
+// A filled date or amount clicked once and typed over keeps what was typed:
+// the purchase date with its four-digit year, the replacement cost.
+TEST_F(EquipDlgTest, AFilledFieldClickedOnceTakesWhatIsTypedOverIt) {
+  const struct {
+    int field;
+    const char* typed;
+    const char* purchase;
+    LONG replacement;  // -1: not looked at
+  } cases[] = {
+      {IDC_EQ_PURCHASE, "06/01/2006", "20060601", -1},
+      {IDC_EQ_PURCHASE, "7/4/06", "20060704", -1},
+      {IDC_EQ_REPLACE, "275", "20060704", 27500},
+      {IDC_EQ_REPLACE, "300", "20060704", 30000},  // over the 275.00 kept
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const int result = Run("Tent", [&](HWND h) {
+      Click(h, c.field);
+      automation::TypeText(c.typed);
+      automation::PumpUntilIdle();
+      Click(h, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    int pos = -1;
+    ASSERT_EQ(FindEquipItem(0, "Tent", 1, &pos), 1);
+    EquipmentRecord item;
+    ASSERT_EQ(XferEquipment(0, 0, &pos, nullptr, nullptr, &item), 1);
+    EXPECT_STREQ(item.purchaseDate, c.purchase);
+    if (c.replacement >= 0) {
+      EXPECT_EQ(item.replacementCost, c.replacement);
+    }
+  }
 }
 
 TEST_F(EquipDlgTest, AnItemOfAPostingKeepsWhatThePostingFixed) {

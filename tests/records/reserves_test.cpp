@@ -80,15 +80,7 @@ class InitResTest : public ReservesTest {
   void SetUp() override {
     ReservesTest::SetUp();
     // Twenty passbook holders: the fixture's four and sixteen more scouts.
-    for (int i = 0; i < 16; ++i) {
-      MemberRow m;
-      std::memset(&m, 0, sizeof m);
-      std::snprintf(m.lastName, sizeof m.lastName, "Zz%02d", i);
-      std::snprintf(m.firstName, sizeof m.firstName, "Kid");
-      m.passbook = 1;
-      int row = -1;
-      ASSERT_EQ(AddMember(&m, &row), 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(fixture::AddPassbookScouts(16));
     holderCount = 0;
     for (int p = 0; p < MemberTable.rowCount; ++p) {
       const int row = MemberTable.byTypeName[static_cast<size_t>(p)];

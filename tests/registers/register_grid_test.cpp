@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "reports/RptDriver.h"
 #include "reports/RptSelection.h"
 #include "res/resource.h"
+#include "store/AcctClass.h"
 #include "store/Fixture.h"
 #include "store/RecIO.h"
 #include "store/TransStore.h"
@@ -349,6 +351,72 @@ TEST_F(RegisterGridTest, AnUnreadableStoredDateIsRefusedNamingItsField) {
     automation::AlwaysAnswer("", "", ANSWER_NO);
     ClickOn(h, IDCANCEL);
     automation::ClearResponder();
+  });
+}
+
+// A date typed with its four-digit year is saved as that date.
+TEST_F(RegisterGridTest, ADateTypedWithAFourDigitYearIsSavedAsThatDate) {
+  std::vector<std::string> dates;
+  Run(101, [&](HWND h) {
+    CTransGrid* grid = GridOf(h);
+    for (const char* typed : {"10/25/2008", "9/1/2008"}) {
+      const ROWCOL row = TypePosting(h, kPostings[0]);
+      TypeInto(grid, row, kColDate, typed);
+      TypeInto(grid, row, kColNotes, typed);
+      ClickOn(h, IDC_TRG_SAVE);
+      for (ROWCOL r = 2; r <= grid->GetRowCount(); ++r)
+        if (std::string(grid->GetCellText(r, kColNotes)) == typed)
+          dates.push_back(std::string(grid->GetCellText(r, kColDate)) + " " + std::string(grid->GetCellText(r, kColMonth)));
+    }
+    ClickOn(h, IDCANCEL);
+  });
+  EXPECT_EQ(dates, (std::vector<std::string>{"10/25/08 Oct", "09/01/08 Sep"}));
+}
+
+// Reset takes the discarded amount out of every balance below the row, as
+// a save and a deletion put them right: a new row's deposit discarded, and
+// an amount typed over a saved one.
+TEST_F(RegisterGridTest, ResetPutsTheBalancesBelowTheRowBack) {
+  const struct {
+    const char* date;
+    int amount;
+  } stored[] = {{"20080110", 1000}, {"20080120", 2000}, {"20080130", 3000}};
+  for (const auto& s : stored) {
+    auto d = std::make_unique<TransactionDetail>();
+    TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 1, s.date, 1, s.amount, nullptr, "Dues");
+    d->lines[0].account = 520;
+    d->lines[0].amount = s.amount;
+    d->lines[0].factor = static_cast<LONG>(SignedAmountByType('A', 1, 520));
+    ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  }
+  const struct {
+    const char* name;
+    bool newRow;
+  } cases[] = {{"a new row's deposit", true}, {"an amount typed over a saved one", false}};
+  Run(101, [&](HWND h) {
+    CTransGrid* grid = GridOf(h);
+    const auto balances = [grid] {
+      std::vector<std::string> shown;
+      for (ROWCOL r = 1; r <= grid->GetRowCount(); ++r) {
+        if (grid->GetCellValue(r, kColId).IsEmpty() && r > 1) continue;  // a row being typed
+        shown.emplace_back(grid->GetCellText(r, kColBalance));
+      }
+      return shown;
+    };
+    const std::vector<std::string> before = balances();
+    ASSERT_GE(before.size(), 4u);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      ClickCell(grid, 2, kColDescription);
+      if (c.newRow) ClickOn(h, IDC_TRG_INSERT);
+      TypeInto(grid, 2, kColDeposit, "1234.50");
+      TypeInto(grid, 2, kColNotes, "x");
+      EXPECT_NE(balances(), before) << "the typed amount moved them";
+      automation::ExpectMessageBox("", "Do you really wish to discard your new data", ANSWER_YES);
+      ClickOn(h, IDC_TRG_RESET);
+      EXPECT_EQ(balances(), before);
+    }
+    ClickOn(h, IDCANCEL);
   });
 }
 

@@ -179,6 +179,74 @@ TEST_F(SplitDialogsTest, TheColumnCautionKeepsTheKeysTypedBehindTheChoice) {
   EXPECT_EQ(typed, "4.00");
 }
 
+// Tab from a holder's Cash goes to the next holder's Cash, the list
+// scrolling past its last row, so that every key typed after it lands in a
+// holder's field.
+TEST_F(SplitDialogsTest, TabGoesOnToTheNextHoldersFieldScrollingTheList) {
+  ASSERT_NO_FATAL_FAILURE(fixture::AddPassbookScouts(8));
+  LONG amount = 20000;
+  auto holder = std::make_unique<TransactionDetail>();
+  SplitRecord split;
+  ResetSplitBuffers(&split, holder->shares[0]);
+  std::string total, lastShown;
+  automation::OnDialog("PassBook Split", [&](HWND h) {
+    ClickOn(h, IDC_PBS_CASH0 + 6);
+    automation::TypeText("25");
+    for (int i = 0; i < 3; ++i) {
+      automation::PressKey(VK_TAB);
+      automation::TypeText("l");
+    }
+    automation::PumpUntilIdle();
+    lastShown = FieldText(h, IDC_PBS_NAME0 + CSplitDlg::kRows - 1);
+    // Shift+Tab from the first row shown goes back up the list.
+    SetFocus(GetDlgItem(h, IDC_PBS_CASH0));
+    automation::PumpUntilIdle();
+    automation::PressKey(VK_TAB, true);
+    automation::TypeText("5");
+    automation::PumpUntilIdle();
+    ClickOn(h, IDCANCEL);
+    total = FieldText(h, IDC_PBS_TOTAL);
+  }, IDABORT);
+  EXPECT_EQ(RunPassbookSplit(1, 101, 520, &amount, &split, holder->shares[0]), IDOK);
+  std::vector<LONG> cash;
+  for (const SubAccountRecord& s : holder->shares[0])
+    if (s.cash != 0) cash.push_back(s.cash);
+  // Anna (reached by Shift+Tab) and the fifth to eighth of the new scouts.
+  EXPECT_EQ(cash, (std::vector<LONG>{500, 2500, 2500, 2500, 2500})) << total;
+  EXPECT_NE(lastShown.find("Zz07"), std::string::npos) << lastShown << ": the list scrolled to the fourth holder";
+}
+
+// Copying an amount to every holder that leaves the unit's own share below
+// zero is made with a caution naming the share.
+TEST_F(SplitDialogsTest, CopyingToAllCautionsWhenTheUnitsShareGoesBelowZero) {
+  const struct {
+    LONG amount;
+    const char* caution;  // none when null
+  } cases[] = {{2000, "'s Share is now ($20.00)"}, {4000, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    LONG amount = c.amount;
+    auto holder = std::make_unique<TransactionDetail>();
+    SplitRecord split;
+    ResetSplitBuffers(&split, holder->shares[0]);
+    automation::OnDialog("PassBook Split", [&](HWND h) {
+      ClickOn(h, IDC_PBS_CASH0);
+      automation::TypeText("10");
+      automation::ExpectMessageBox("", "Set all cash amounts to $10.00", ANSWER_YES);
+      if (c.caution != nullptr) automation::ExpectMessageBox("", c.caution, IDOK);
+      automation::PressKey('L', false, false, true);
+      automation::PumpUntilIdle();
+      EXPECT_TRUE(automation::PendingExpectations().empty());
+      ClickOn(h, IDCANCEL);
+    }, IDABORT);
+    EXPECT_EQ(RunPassbookSplit(1, 101, 520, &amount, &split, holder->shares[0]), IDOK);
+    LONG cash = 0;
+    for (const SubAccountRecord& s : holder->shares[0]) cash += s.cash;
+    EXPECT_EQ(cash, 4000) << "the copy is made";
+    EXPECT_EQ(split.unitShare, c.amount - 4000);
+  }
+}
+
 }  // namespace
 
 namespace {

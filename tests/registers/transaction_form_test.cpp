@@ -183,21 +183,25 @@ TEST_F(TransactionFormTest, TabWalksTheEntryFieldsInOrderAndCtrlASelectsTheDescr
   EXPECT_EQ(description, "Dues");
 }
 
-// A click that gives the Amount the focus leaves its figure selected, so
-// that the amount typed next replaces it; a click into the field that
-// already has the focus places the caret and typing goes in there.
-TEST_F(TransactionFormTest, AClickIntoAFilledAmountLetsTheTypedAmountReplaceIt) {
+// A click that gives the Date or the Amount the focus leaves its figure
+// selected, so that what is typed next replaces it (a four-digit year
+// whole); a click into the field that already has the focus places the
+// caret and typing goes in there.
+TEST_F(TransactionFormTest, AClickIntoAFilledDateOrAmountLetsTheTypedOneReplaceIt) {
   struct Case {
+    int field;
     const char* typed;
     const char* shown;
-  } cases[] = {{"70", "$ 70.00"}, {"99", "$ 99.00"}, {"135.00", "$ 135.00"}};
+  } cases[] = {{IDC_TRN_DATE, "12/10/08", "12/10/08"}, {IDC_TRN_DATE, "9/1/2008", "09/01/08"},
+               {IDC_TRN_DATE, "10/25/2008", "10/25/08"}, {IDC_TRN_AMOUNT, "70", "$ 70.00"},
+               {IDC_TRN_AMOUNT, "99", "$ 99.00"},       {IDC_TRN_AMOUNT, "135.00", "$ 135.00"}};
   Run(101, [&](HWND h) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.typed);
-      ClickOn(h, IDC_TRN_AMOUNT);
+      ClickOn(h, c.field);
       automation::TypeText(c.typed);
       ClickOn(h, IDC_TRN_REMARKS);
-      EXPECT_EQ(FieldText(h, IDC_TRN_AMOUNT), c.shown);
+      EXPECT_EQ(FieldText(h, c.field), c.shown);
     }
     ClickOn(h, IDC_TRN_AMOUNT);
     ClickOn(h, IDC_TRN_AMOUNT);
@@ -291,6 +295,24 @@ TEST_F(TransactionFormTest, ATransactionWithoutANumberIsEditedFromTheList) {
   EXPECT_EQ(loaded, "$ 25.00");
   EXPECT_EQ(TransTable.liveCount, live + 1);
   EXPECT_EQ(fixture::FiscalYear::Balance(520) - income, 3000);
+}
+
+// A date typed with its four-digit year is posted as that date.
+TEST_F(TransactionFormTest, ADateTypedWithAFourDigitYearIsPostedAsThatDate) {
+  const char* typed[] = {"9/1/2008", "09/02/2008"};
+  std::vector<std::string> shown;
+  Run(101, [&](HWND h) {
+    for (const char* date : typed) {
+      Fill(h, {"Deposit", "25.00", "520 /", nullptr, "", "", date, date});
+      ClickOn(h, IDC_TRN_POST);
+      HWND list = GetDlgItem(h, IDC_TRN_LIST);
+      const int row = FormRowWith(list, 3, date);
+      ASSERT_GE(row, 0) << date;
+      shown.push_back(ListCell(list, row, 2));
+    }
+    ClickOn(h, IDCANCEL);
+  });
+  EXPECT_EQ(shown, (std::vector<std::string>{"09/01/08", "09/02/08"}));
 }
 
 TEST_F(TransactionFormTest, ARefusedSaveKeepsTheEntry) {

@@ -179,6 +179,37 @@ TEST_F(FinancialParamsTest, StatementAndSummaryDateChecks) {
   EXPECT_EQ(AcctList[0], 101);
 }
 
+// A report's filled date clicked once and typed over takes the date typed,
+// a four-digit year whole: the statement's "As of" and a summary's range.
+TEST_F(FinancialParamsTest, ADateTypedOverAFilledFieldAfterOneClickIsTheDateTaken) {
+  const struct {
+    int report;
+    const char* caption;
+    int (*launcher)(RptContext*);
+    int field;
+    const char* typed;
+    const char* taken;
+    const char* kept;  // the first or the second date
+  } cases[] = {
+      {2, "Financial Statement", GetRpt2Params, IDC_RPT_ASOF, "05/31/08", "20080531", RptSecondDate},
+      {2, "Financial Statement", GetRpt2Params, IDC_RPT_ASOF, "4/30/2008", "20080430", RptSecondDate},
+      {30, "Account Summary Report", GetRpt30Params, IDC_RPT_FROM, "02/01/2008", "20080201", RptFirstDate},
+      {30, "Account Summary Report", GetRpt30Params, IDC_RPT_TO, "3/1/08", "20080301", RptSecondDate},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(Run(c.report, c.caption, [&](HWND h) {
+      if (c.report == 30) Select(h, IDC_RPT_ACCT_LIST, {"101/Checking"});
+      EXPECT_FALSE(FieldText(h, c.field).empty()) << "a filled date";
+      Click(h, c.field);
+      automation::TypeText(c.typed);
+      automation::PumpUntilIdle();
+      Click(h, IDOK);
+    }, c.launcher), 1);
+    EXPECT_STREQ(c.kept, c.taken);
+  }
+}
+
 TEST_F(FinancialParamsTest, MissingDataWarnsWithoutADialog) {
   // Only deleted budgets: reports 6 and 7 have nothing to show.
   for (int r = 0; r < BudgetTable.rowCount; ++r) BudgetTable.keys[static_cast<size_t>(r)].status = 2;

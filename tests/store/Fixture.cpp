@@ -339,4 +339,16 @@ bool TakeOutOfService(const char* description, const char* date) {
   return true;
 }
 
+void AddPassbookScouts(int count) {
+  for (int i = 0; i < count; ++i) {
+    MemberRow m;
+    std::memset(&m, 0, sizeof m);
+    std::snprintf(m.lastName, sizeof m.lastName, "Zz%02d", i);
+    std::snprintf(m.firstName, sizeof m.firstName, "Kid");
+    m.passbook = 1;
+    int row = -1;
+    ASSERT_EQ(AddMember(&m, &row), 1);
+  }
+}
+
 }  // namespace fixture

@@ -73,5 +73,8 @@ int AddCampSchedule();
 // equipment dialog saves it: a removal date, the item keeping its value.
 // False after a failure the test is told of.
 bool TakeOutOfService(const char* description, const char* date);
+// Adds `count` scouts with a passbook, "Zz00, Kid", "Zz01, Kid", ..., after
+// the fixture's members (a failure fails the test).
+void AddPassbookScouts(int count);
 
 }  // namespace fixture
