@@ -528,8 +528,9 @@ Outcome Recover(const std::string& path, const char* folder, bool* finished) {
 Outcome RecoverPostingJournal(const char* folder, const char* yy, JournalRecovery* what) {
   *what = JournalRecovery::kNone;
   // The year opened before lets its journal go; what waited for this open
-  // is applied here or waits on.
-  ClosePostingJournal();
+  // is applied here or waits on. A journal that would not go has told so,
+  // and carries only what its record files already hold: the open goes on.
+  static_cast<void>(ClosePostingJournal());
   NoJournalWaits();
   if (!folder || !yy) return Outcome();
   // The open says why it could not apply a journal; a write's refusal

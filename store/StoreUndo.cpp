@@ -530,7 +530,11 @@ void StoreUndoForgetFiles() {
   // Between operations only: an open scope still needs its descriptors.
   if (TheOperation().depth != 0) return;
   TheOperation().CloseFiles();
-  ClosePostingJournal();
+  // A journal that could not be cut or removed has told so itself. It holds
+  // only an operation already in the record files, so whatever closes the
+  // year goes on: the next open writes the same bytes again, and a restore,
+  // rollover or deletion drops it with the books it was written for.
+  static_cast<void>(ClosePostingJournal());
 }
 
 int StoreUndo::Keep(int ok) {
