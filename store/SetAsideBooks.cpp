@@ -22,16 +22,9 @@ bool Exists(const std::string& path) {
 // books' state (the mark only while no other year's books share it).
 std::vector<std::string> NamesSetAside(const YearFolder& year) {
   std::vector<std::string> names = YearFileNames(year.YY());
-  std::vector<std::string> state = year.BooksStateNames();
-  if (year.SharedWithAnotherYear()) state.pop_back();
+  const std::vector<std::string> state = year.OwnBooksStateNames();
   names.insert(names.end(), state.begin(), state.end());
   return names;
-}
-
-Outcome Flush(const YearFolder& year) {
-  if (!SyncFolder(year.Folder()))
-    return Outcome::FailedCall("Could not write the folder " + year.Folder() + " to the disk");
-  return Outcome();
 }
 
 }  // namespace
@@ -52,7 +45,7 @@ Outcome SetAsideBooks(const YearFolder& year) {
     if (!filecalls::Rename(path, JoinPath(year.Folder(), name) + kSetAsideSuffix))
       return Outcome::FailedCall("Could not set " + path + " aside");
   }
-  return Flush(year);
+  return year.Flush();
 }
 
 Outcome PutBackSetAsideBooks(const YearFolder& year) {
@@ -64,7 +57,7 @@ Outcome PutBackSetAsideBooks(const YearFolder& year) {
     StopPoint(place.c_str());
     if (!filecalls::Rename(aside, place)) return Outcome::FailedCall("Could not put " + aside + " back");
   }
-  return Flush(year);
+  return year.Flush();
 }
 
 Outcome DropSetAsideBooks(const YearFolder& year) {
@@ -77,7 +70,7 @@ Outcome DropSetAsideBooks(const YearFolder& year) {
     removed = true;
   }
   if (removed)
-    if (Outcome flushed = Flush(year); !flushed) return flushed;
+    if (Outcome flushed = year.Flush(); !flushed) return flushed;
   // The replaced books' mark, kept in memory for a folder that could not
   // take it, is not the converted books'.
   if (!year.SharedWithAnotherYear()) ForgetIntegrityMark(year.Folder().c_str());
@@ -97,7 +90,7 @@ Outcome RecoverSetAsideBooks(const YearFolder& year, SetAsideRecovery* what) {
   // they are, so that a stop in between puts them back again.
   StopPoint(mark.c_str());
   if (!filecalls::Unlink(mark)) return Outcome::FailedCall("Could not remove " + mark);
-  if (Outcome flushed = Flush(year); !flushed) return flushed;
+  if (Outcome flushed = year.Flush(); !flushed) return flushed;
   *what = SetAsideRecovery::kPutBack;
   return Outcome();
 }

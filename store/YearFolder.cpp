@@ -123,6 +123,17 @@ std::vector<std::string> YearFolder::BooksStateNames() const {
   return {PostingJournalFileName(yy_.c_str()), UndoJournalName(yy_.c_str()), IntegrityMarkName()};
 }
 
+std::vector<std::string> YearFolder::OwnBooksStateNames() const {
+  std::vector<std::string> names = BooksStateNames();
+  if (SharedWithAnotherYear()) names.pop_back();
+  return names;
+}
+
+Outcome YearFolder::Flush() const {
+  if (!SyncFolder(folder_)) return Outcome::FailedCall("Could not write the folder " + folder_ + " to the disk");
+  return Outcome();
+}
+
 bool YearFolder::SharedWithAnotherYear() const {
   bool shared = false;
   if (DIR* dir = ::opendir(folder_.c_str())) {
@@ -141,11 +152,10 @@ bool YearFolder::HoldsJournal() const {
 
 Outcome YearFolder::DropBooksState() const {
   bool removed = false;
-  std::vector<std::string> names = BooksStateNames();
-  // The mark has no year in its name: another year's books in the folder
-  // keep it, and what this run remembers of it.
-  const bool markKept = SharedWithAnotherYear();
-  if (markKept) names.pop_back();
+  const std::vector<std::string> names = OwnBooksStateNames();
+  // Another year's books in the folder keep the mark, and what this run
+  // remembers of it.
+  const bool markKept = names.back() != IntegrityMarkName();
   for (const std::string& name : names) {
     const std::string path = ResolvePathCase(JoinPath(folder_, name));
     struct stat st {};
@@ -155,7 +165,8 @@ Outcome YearFolder::DropBooksState() const {
     removed = true;
   }
   // Once removed for good, what this run remembers of the mark goes too.
-  if (removed && !SyncFolder(folder_)) return Outcome::FailedCall("Could not write the folder " + folder_ + " to the disk");
+  if (removed)
+    if (Outcome flushed = Flush(); !flushed) return flushed;
   if (!markKept) ForgetIntegrityMark(folder_.c_str());
   return Outcome();
 }

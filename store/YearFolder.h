@@ -47,6 +47,9 @@ class YearFolder {
   // record files: the posting journal, the earlier version's undo journal
   // and the integrity-check mark, whether there or not.
   std::vector<std::string> BooksStateNames() const;
+  // Those of them that go with this year's record files: all but the mark
+  // while another year's books share the folder (its name carries no year).
+  std::vector<std::string> OwnBooksStateNames() const;
   // Whether a journal lies in the folder. With the year's files closed,
   // one there carries a change the next open would write.
   bool HoldsJournal() const;
@@ -60,6 +63,10 @@ class YearFolder {
   // Whether another year's accounts' file lies in the folder: its books
   // share the folder (and a backup of this year there would spoil them).
   bool SharedWithAnotherYear() const;
+  // Flushes the folder, so that the renames and removals made in it last.
+  // Failed (text naming the folder, errno of the failed call) when it could
+  // not be written to the disk.
+  Outcome Flush() const;
 
   // Whether `name` is the name of a year operation's working folder.
   static bool IsWorkFolderName(const std::string& name);
