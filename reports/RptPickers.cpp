@@ -1,5 +1,6 @@
 #include "reports/RptPickers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -104,21 +105,34 @@ void CAcctPicker::Fill() {
 }
 
 void CAcctPicker::ReadSelection() {
+  // Only the marks of the accounts this picker lists change: a dialog that
+  // shows some accounts (one scheduled account, the income and expense
+  // ones) leaves the marks other dialogs gave the rest, which a rollover
+  // carries into the next year with the records.
+  shown_.clear();
+  read_ = true;
   if (combo_) {
-    for (int r = 0; r < RowCount(StoreTable::kAccounts); ++r) MarkAccountChosen(r, false);
     const LRESULT at = ::SendMessage(combo_, CB_GETCURSEL, 0, 0);
     char text[64] = "";
     if (at >= 0) ::SendMessage(combo_, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
     else ::GetWindowText(combo_, text, sizeof text);
-    if (std::atoi(text) != 0) MarkAccountChosen(AccountRowOf(std::atoi(text)), true);
+    const int chosen = std::atoi(text);
+    for (int r = 0; r < RowCount(StoreTable::kAccounts); ++r) {
+      const AcctKey* k = KeyAt<AcctKey>(r);
+      if (k == nullptr || !AccountListed(*k) || (k->number != chosen && FindEntry(k->number) < 0)) continue;
+      shown_.push_back(k->number);
+      MarkAccountChosen(r, k->number == chosen && chosen != 0);
+    }
     return;
   }
   if (!list_) return;
   for (int r = 0; r < RowCount(StoreTable::kAccounts); ++r) {
     const AcctKey* k = KeyAt<AcctKey>(r);
-    if (k == nullptr) continue;
+    if (k == nullptr || !AccountListed(*k)) continue;
     const int at = FindEntry(k->number);
-    MarkAccountChosen(r, at >= 0 && AccountListed(*k) && ::SendMessage(list_, LB_GETSEL, static_cast<WPARAM>(at), 0) > 0);
+    if (at < 0) continue;
+    shown_.push_back(k->number);
+    MarkAccountChosen(r, ::SendMessage(list_, LB_GETSEL, static_cast<WPARAM>(at), 0) > 0);
   }
 }
 
@@ -141,7 +155,9 @@ bool CAcctPicker::SaveSelection() {
 int CAcctPicker::GetSelectedIds(std::vector<int>& out) const {
   int count = 0;
   EachAccountByNumber([&](const AcctKey& k, int) {
-    if (!k.selected) return;
+    // An account the dialog did not list keeps its mark for the others but
+    // is no choice of this one.
+    if (!k.selected || (read_ && std::find(shown_.begin(), shown_.end(), k.number) == shown_.end())) return;
     if (count >= static_cast<int>(out.size())) out.resize(static_cast<size_t>(count) + 1);
     out[static_cast<size_t>(count++)] = k.number;
   });

@@ -22,12 +22,14 @@ class CAcctPicker {
   // List box: the stored flags, then all, none, stored again, ... on each
   // call. Combo box: the first flagged account.
   void Fill();
-  // The control's selection into the accounts' selected flags.
+  // The control's selection into the selected flags of the accounts it
+  // lists; the others keep theirs.
   void ReadSelection();
   // Writes every live account's flag into its record; false after a failure
   // (the error text tells the last one, and the loop went on).
   bool SaveSelection();
-  // The flagged accounts in number order; their count.
+  // The flagged accounts in number order (after ReadSelection, of those
+  // the control listed); their count.
   int GetSelectedIds(std::vector<int>& out) const;
   // The number of entries selected in the bound list box.
   int SelectedEntries() const;
@@ -41,6 +43,9 @@ class CAcctPicker {
   HWND list_ = nullptr;
   HWND combo_ = nullptr;
   int cycle_ = 0;
+  // The accounts the control listed when its selection was read.
+  std::vector<int> shown_;
+  bool read_ = false;
 };
 
 class CPassbookList {

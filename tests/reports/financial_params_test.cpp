@@ -2,9 +2,13 @@
 // remembered keys, the slots set on OK, the checks in order with their
 // texts, the month field, resizing, and the account picker's cycle and its
 // flags in the account records.
+#include <cstdlib>
+
 #include "RptDialogTest.h"
 #include "common/Dates.h"
+#include "reports/AccountParams.h"
 #include "reports/FinancialParams.h"
+#include "reports/MemberParams.h"
 #include "reports/RptParams.h"
 #include "res/resource.h"
 #include "store/AccountStore.h"
@@ -290,6 +294,48 @@ TEST_F(FinancialParamsTest, AccountPickerCyclesAndStoresFlags) {
     EXPECT_EQ(Selected(h, IDC_RPT_ACCT_LIST), stored);
     Click(h, IDCANCEL);
   }, GetRpt7Params);
+}
+
+// The marks go into the account records, which a rollover carries into
+// the next year. A dialog that lists some accounts (Dues Status its one
+// scheduled account, the member statements the income, expense and reserve
+// ones) changes the marks of those alone and takes no other as its choice:
+// every account chosen for Budget Status stays chosen, in the records too.
+TEST_F(FinancialParamsTest, APickerOfSomeAccountsLeavesTheOthersMarks) {
+  std::vector<std::string> all;
+  EXPECT_EQ(Run(7, "Budget Status Report", [&](HWND h) {
+    Click(h, IDC_RPT_ACCOUNTS);  // all
+    all = Selected(h, IDC_RPT_ACCT_LIST);
+    Click(h, IDOK);
+  }, GetRpt7Params), 1);
+  ASSERT_GE(all.size(), 6u);
+  EXPECT_EQ(Run(14, "Dues Status Report", [&](HWND h) { Click(h, IDOK); },
+                [](RptContext* ctx) { return GetRpt21Params(ctx, 599); }), 1);
+  EXPECT_EQ(AcctList[0], 599);
+
+  std::vector<std::string> listed, chosen;
+  EXPECT_EQ(Run(17, "Member Transaction Details Report", [&](HWND h) {
+    listed = Entries(h, IDC_RPT_STMT_ACCTS);
+    chosen = Selected(h, IDC_RPT_STMT_ACCTS);
+    Select(h, IDC_RPT_MEMBERS, {Entries(h, IDC_RPT_MEMBERS).front()});
+    Click(h, IDOK);
+  }, GetRpt17Params), 1);
+  EXPECT_EQ(chosen, listed);
+  // The statement covers what it listed, not every account Budget Status chose.
+  std::vector<std::string> covered;
+  for (int i = 0; i < AcctCount; ++i)
+    for (const std::string& entry : listed)
+      if (std::atoi(entry.c_str()) == AcctList[static_cast<size_t>(i)]) covered.push_back(entry);
+  EXPECT_EQ(AcctCount, static_cast<int>(listed.size()));
+  EXPECT_EQ(covered, listed);
+
+  std::vector<std::string> reopened;
+  Run(7, "Budget Status Report", [&](HWND h) {
+    reopened = Selected(h, IDC_RPT_ACCT_LIST);
+    Click(h, IDCANCEL);
+  }, GetRpt7Params);
+  EXPECT_EQ(reopened, all);
+  for (const std::string& entry : all) EXPECT_EQ(fixture::FiscalYear::Account(std::atoi(entry.c_str())).selected, 1) << entry;
 }
 
 TEST_F(FinancialParamsTest, PickerWriteFailureIsShownOnceAndTheReportStillRuns) {
