@@ -181,6 +181,14 @@ class RolloverTest : public ::testing::Test {
 };
 
 TEST_F(RolloverTest, CarriesEveryValueIntoTheNewYear) {
+  // The report pickers' marks: some accounts chosen, some not.
+  for (int r = 0; r < AcctTable.rowCount; ++r) {
+    AccountRecord a;
+    ASSERT_EQ(ReadRecord(AcctFile, a, r), 1);
+    a.selected = r % 2;
+    ASSERT_EQ(WriteRecord(AcctFile, a, r), 1);
+  }
+  oldFiles = Snapshot(fy.folder());
   const OldYear old = Remember();
   AnswerEveryBox();
   ASSERT_EQ(DoRollover(newFolder.c_str(), "Jan", 2009, 2009, 0, 0, 2), 1);
@@ -221,6 +229,7 @@ TEST_F(RolloverTest, CarriesEveryValueIntoTheNewYear) {
     EXPECT_EQ(now.currentBalance, expected);
     EXPECT_EQ(now.usageCount, was.number == 399 ? old.liveItems : 0);
     EXPECT_EQ(now.budgetRow, was.budgetRow);
+    EXPECT_EQ(now.selected, was.selected);
   }
   EXPECT_TRUE(std::any_of(old.accounts.begin(), old.accounts.end(),
                           [](const AccountRecord& a) { return a.number == 401 && a.currentBalance == 0; }));
