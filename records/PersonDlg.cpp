@@ -1,12 +1,14 @@
 #include "records/PersonDlg.h"
 
 #include <cstdio>
+#include <string>
 
 #include "common/Dates.h"
 #include "common/DlgUtil.h"
 #include "common/Messages.h"
 #include "common/Money.h"
 #include "common/StrUtil.h"
+#include "common/UnitVocab.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/window/CtlDefs.h"
 #include "platform/window/Messages.h"
@@ -15,6 +17,28 @@
 #include "res/resource.h"
 #include "store/KeyTable.h"
 #include "store/TableQueries.h"
+
+namespace {
+
+// A Date Left refused for the money still in the passbook, with how to
+// bring it to nothing: the treasurer otherwise meets the refusal with no
+// way forward. A scout's money may go to his subunit; an adult has none.
+std::string LeavingWithMoneyText(long balance, bool scout) {
+  const std::string amount = static_cast<const char*>(FormatDollars(balance < 0 ? -balance : balance, 0));
+  const std::string others = scout ? std::string("the ") + SubunitWord + " or the " + UnitWord
+                                   : std::string("the ") + UnitWord;
+  std::string text = "Current Balance:  Must be $0.00 before entering a 'Date Left'\n\n";
+  if (balance > 0)
+    text += "The passbook holds " + amount + ".  To bring it to $0.00, enter a transaction whose passbook split "
+            "takes " + amount + " out of this passbook: a refund to the member, or a transfer to " + others + ".";
+  else
+    text += "The passbook is " + amount + " short.  To bring it to $0.00, enter a transaction whose passbook "
+            "split puts " + amount + " into this passbook: a payment by the member, or a transfer from " +
+            others + ".";
+  return text + "  Then enter the Date Left again.";
+}
+
+}  // namespace
 
 CPersonDlg::CPersonDlg(UINT templateId, CWnd* parent) : CRecordInfoDlg(templateId, parent) {}
 
@@ -159,8 +183,10 @@ int CPersonDlg::Validate() {
                           focus(IDC_MEM_LEFT), message))
       return Warn(message, 0);
     const char* problem = nullptr;
+    std::string leaving;
     if (m_form.currentBalance != 0) {
-      problem = "Current Balance:  Must be $0.00 before entering a 'Date Left'";
+      leaving = LeavingWithMoneyText(m_form.currentBalance, MemberType() == 0);
+      problem = leaving.c_str();
       m_strLeft.Empty();
       SetDlgItemText(IDC_MEM_LEFT, "");
       m_form.dateLeft[0] = '\0';

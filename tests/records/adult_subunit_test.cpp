@@ -88,6 +88,28 @@ TEST_F(MemberDialogsTest, AdultsInTheirThreeModes) {
   EXPECT_EQ(AdultCount, 2);
 }
 
+// An adult leaving with money is told the way out a scout is, without a
+// subunit to take it.
+TEST_F(MemberDialogsTest, AnAdultsDateLeftRefusedForMoneySaysHowToClearThePassbook) {
+  std::vector<std::string> shown;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    shown.push_back(info.text);
+    return info.caption == "Question" ? ANSWER_NO : IDOK;
+  });
+  RunAdult(1, fixture::kCarl, [&](HWND h) {
+    SetField(h, IDC_MEM_LEFT, "06/01/08");
+    SetField(h, IDC_MEM_CURRENT, "$ 5.00");
+    Click(h, IDOK);
+    Click(h, IDCANCEL);
+  });
+  automation::ClearResponder();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(),
+            "Current Balance:  Must be $0.00 before entering a 'Date Left'\n\nThe passbook holds $5.00.  To bring "
+            "it to $0.00, enter a transaction whose passbook split takes $5.00 out of this passbook: a refund to "
+            "the member, or a transfer to the troop.  Then enter the Date Left again.");
+}
+
 TEST_F(MemberDialogsTest, PassbookUseCannotBeTurnedOffWhileItHoldsSomething) {
   // The subunit's balance and transactions come from a split; its reserves
   // are looked at last.

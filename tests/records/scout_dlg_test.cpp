@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "RecordsTestUtil.h"
 #include "common/Question.h"
@@ -70,6 +71,41 @@ TEST_F(ScoutDlgTest, ChecksTheFieldsInOrderWithTheirMessages) {
     if (std::string(c.message).rfind("Current Balance", 0) == 0) {
       EXPECT_EQ(left, "");
     }
+  }
+}
+
+// A Date Left refused for money in the passbook says, in the same box, how
+// to bring the balance to nothing: money held goes out by a refund or to
+// the patrol or the troop, money owed comes in the other way.
+TEST_F(ScoutDlgTest, ADateLeftRefusedForMoneySaysHowToClearThePassbook) {
+  const std::string refused = "Current Balance:  Must be $0.00 before entering a 'Date Left'\n\n";
+  const struct {
+    const char* current;
+    std::string message;
+  } cases[] = {
+      {"$ 35.00", refused + "The passbook holds $35.00.  To bring it to $0.00, enter a transaction whose passbook "
+                            "split takes $35.00 out of this passbook: a refund to the member, or a transfer to the "
+                            "patrol or the troop.  Then enter the Date Left again."},
+      {"($ 12.50)", refused + "The passbook is $12.50 short.  To bring it to $0.00, enter a transaction whose "
+                              "passbook split puts $12.50 into this passbook: a payment by the member, or a transfer "
+                              "from the patrol or the troop.  Then enter the Date Left again."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.current);
+    std::vector<std::string> shown;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      shown.push_back(info.text);
+      return info.caption == "Question" ? ANSWER_NO : IDOK;
+    });
+    Run(fixture::kAnna, [&](HWND h) {
+      SetField(h, IDC_MEM_LEFT, "06/01/08");
+      SetField(h, IDC_MEM_CURRENT, c.current);
+      Click(h, IDOK);
+      Click(h, IDCANCEL);
+    });
+    automation::ClearResponder();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), c.message);
   }
 }
 
