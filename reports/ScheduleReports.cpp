@@ -104,22 +104,16 @@ namespace {
 const char* const kStatusRule = "{31} {2} {14} {2} {8-}{2} {8-}{2} {8-}";
 const char* const kStatusGroupFormat = "%s{2} {8r}%s{2} {8r}%s{2} {8r}%s{2} {8r}%s{2} {8r}%s";
 
-// Who takes part in a live schedule of the account (by member row), and
-// how many of them are of the chosen types.
-int GatherStatusParticipants(const std::vector<std::pair<int, ParticipantRecord>>& participants,
-                             const std::vector<int>& schedules, std::vector<bool>* takesPart) {
+// Who takes part in a live schedule of the account, by member row.
+void GatherStatusParticipants(const std::vector<std::pair<int, ParticipantRecord>>& participants,
+                              const std::vector<int>& schedules, std::vector<bool>* takesPart) {
   takesPart->assign(static_cast<std::size_t>(RowCount(StoreTable::kMembers)), false);
-  int count = 0;
   for (const auto& [record, p] : participants) {
     (void)record;
     bool live = false;
     for (int s : schedules) live = live || s == p.scheduleRow;
-    const MemberKey* k = KeyAt<MemberKey>(p.memberRow);
-    if (!live || k == nullptr) continue;
-    (*takesPart)[static_cast<std::size_t>(p.memberRow)] = true;
-    if (TypeChosen(k->type)) ++count;
+    if (live && KeyAt<MemberKey>(p.memberRow) != nullptr) (*takesPart)[static_cast<std::size_t>(p.memberRow)] = true;
   }
-  return count;
 }
 
 // A member's amounts scheduled and paid as of the report date over the
@@ -156,13 +150,54 @@ void SetStatusHeaders(RptContext* c, int type) {
                             "{47-} {2} {8-}{2} {8-}{2} {8-}"});
 }
 
+// A member the report lists: of a chosen type, holding a passbook, active
+// on the report's date and found in a live schedule of the account, with
+// the amounts over those schedules.
+struct StatusLine {
+  int type = 0;
+  MemberKey key{};
+  MemberRow member{};
+  long long owed = 0, paid = 0;
+};
+
 class StatusWriter {
  public:
   StatusWriter(RptContext* c, const std::vector<int>& schedules, const std::vector<bool>& takesPart)
       : c_(c), schedules_(schedules), takesPart_(takesPart) {}
 
+  // Every member the report lists, type by type in the index's order, read
+  // and summed before anything is written: the heading counts them.
+  void Gather(const std::vector<int>& members) {
+    const int total = ((RptOptionD & 1) + ((RptOptionD >> 1) & 1) + ((RptOptionD >> 2) & 1)) * RowCount(StoreTable::kMembers);
+    for (int type = 0; type <= 2 && !error[0]; ++type) {
+      if (!TypeChosen(type)) continue;
+      for (int row : members) {
+        ReportProgress(nullptr, ++progress_, total > 0 ? total : 1);
+        const MemberKey* k = KeyAt<MemberKey>(row);
+        if (k == nullptr || k->type != type || k->status == kStatusDeleted || k->passbook == 0 ||
+            !takesPart_[static_cast<std::size_t>(row)])
+          continue;
+        StatusLine line;
+        line.type = type;
+        line.key = *k;
+        if (!ReadReportMember(row, &line.member)) {
+          SetError(error, sizeof error, ERR_READ, "R21 data");
+          return;
+        }
+        if (!MemberActiveOn(line.member, RptSecondDate)) continue;
+        bool found = false;
+        if (!GatherMemberDues(schedules_, row, line.member, &line.owed, &line.paid, &found)) {
+          std::snprintf(error, sizeof error, "%s", " ");  // shown by the store
+          return;
+        }
+        if (found) lines_.push_back(line);
+      }
+    }
+  }
+  int Listed() const { return static_cast<int>(lines_.size()); }
+
   // The members of one type, with their subunits' and the type's totals.
-  void WriteType(int type, const std::vector<int>& members) {
+  void WriteType(int type) {
     SetStatusHeaders(c_, type);
     bool ok;
     if (!RptOptionG)
@@ -180,15 +215,9 @@ class StatusWriter {
     haveGroup_ = headingDue_ = groupShown_ = false;
     groups_ = 0;
     groupTotals_[0] = groupTotals_[1] = 0;
-    const int total = ((RptOptionD & 1) + ((RptOptionD >> 1) & 1) + ((RptOptionD >> 2) & 1)) * RowCount(StoreTable::kMembers);
-    for (int row : members) {
+    for (const StatusLine& line : lines_) {
       if (error[0]) break;
-      ReportProgress(nullptr, ++progress_, total > 0 ? total : 1);
-      const MemberKey* k = KeyAt<MemberKey>(row);
-      if (k == nullptr || k->type != type || k->status == kStatusDeleted || k->passbook == 0 ||
-          !takesPart_[static_cast<std::size_t>(row)])
-        continue;
-      if (!WriteMember(row, *k, type)) break;
+      if (line.type == type && !WriteMember(line, type)) break;
     }
     if (error[0]) return;
     if (type == 0 && groupShown_ && !WriteSubunitTotals(c_, 47, 2, 8, groupTotals_, 2, kStatusGroupFormat)) {
@@ -218,13 +247,8 @@ class StatusWriter {
  private:
   // One member's line, after the subunit's heading when it starts a
   // subunit; false when the report stops.
-  bool WriteMember(int row, const MemberKey& k, int type) {
-    MemberRow m;
-    if (!ReadReportMember(row, &m)) {
-      SetError(error, sizeof error, ERR_READ, "R21 data");
-      return false;
-    }
-    if (!MemberActiveOn(m, RptSecondDate)) return true;
+  bool WriteMember(const StatusLine& l, int type) {
+    const MemberRow& m = l.member;
     if (grouped_ && (!haveGroup_ || CompareNoCase(group_.c_str(), SubunitGroupName(m.subunit).c_str()) != 0)) {
       if (type == 0 && groupShown_ && !WriteSubunitTotals(c_, 47, 2, 8, groupTotals_, 2, kStatusGroupFormat)) {
         std::snprintf(error, sizeof error, " ");  // shown by the engine
@@ -236,22 +260,15 @@ class StatusWriter {
       headingDue_ = true;
       groupShown_ = false;
     }
-    long long owedSum = 0, paidSum = 0;
-    bool found = false;
-    if (!GatherMemberDues(schedules_, row, m, &owedSum, &paidSum, &found)) {
-      std::snprintf(error, sizeof error, "%s", " ");  // shown by the store
-      return true;
-    }
-    if (!found) return true;
     for (long long* t : {groupTotals_, typeTotals_, grand_}) {
-      t[0] += owedSum;
-      t[1] += paidSum;
+      t[0] += l.owed;
+      t[1] += l.paid;
     }
     if (headingDue_ && !WriteGroupHeading(type)) return false;
     if (!Room(c_, 3, error)) return false;
     const std::string line = F("{31}%s{2} {14}%s {2} {8r}%s{2} {8r}%s{2} {8r}%s",
-                               RptEscape(MemberDisplayName(k, false)).c_str(), RptEscape(m.homePhone).c_str(),
-                               Amount(owedSum).c_str(), Amount(paidSum).c_str(), Amount(owedSum - paidSum).c_str());
+                               RptEscape(MemberDisplayName(l.key, false)).c_str(), RptEscape(m.homePhone).c_str(),
+                               Amount(l.owed).c_str(), Amount(l.paid).c_str(), Amount(l.owed - l.paid).c_str());
     if (!WriteRptText(c_, line.c_str())) SetError(error, sizeof error, ERR_WRITE, "R21 summary");
     return true;
   }
@@ -279,6 +296,7 @@ class StatusWriter {
   const std::vector<int>& schedules_;
   const std::vector<bool>& takesPart_;
   const bool grouped_ = RptOrder == 'Y';
+  std::vector<StatusLine> lines_;
   long long grand_[2] = {0, 0}, typeTotals_[2] = {0, 0}, groupTotals_[2] = {0, 0};
   std::string group_;
   bool haveGroup_ = false, headingDue_ = false, groupShown_ = false;
@@ -300,18 +318,20 @@ int BuildPaymentStatusReport(RptContext* c) {
   const auto participants = Participants(&failed);
   const std::vector<int> schedules = LiveSchedulesOn(account);
   std::vector<bool> takesPart;
-  const int count = GatherStatusParticipants(participants, schedules, &takesPart);
+  GatherStatusParticipants(participants, schedules, &takesPart);
   StatusWriter writer(c, schedules, takesPart);
   char* error = writer.error;
   if (failed) SetError(error, sizeof writer.error, ERR_READ, "participant");
+  if (!error[0]) writer.Gather(MemberIndex(RptOrder == 'Y'));
+  // The heading counts the members listed below it, each once, whatever
+  // schedules of the account they take part in.
   if (!error[0] && (!WriteRptBlock(c, RPT_BLOCK_TITLE) ||
                     !WriteRptText(c, F("{F1}{%d-}%d-%s  (%d participants){F4}", c->lineWidth, account,
-                                       RptEscape(AccountName(account)).c_str(), count)
+                                       RptEscape(AccountName(account)).c_str(), writer.Listed())
                                          .c_str())))
     SetError(error, sizeof writer.error, ERR_WRITE, "R21 summary");
-  const std::vector<int> members = MemberIndex(RptOrder == 'Y');
   for (int type = 0; type <= 2 && !error[0]; ++type)
-    if (TypeChosen(type)) writer.WriteType(type, members);
+    if (TypeChosen(type)) writer.WriteType(type);
   writer.WriteGrandTotals();
   CloseRpt(c);
   CloseScheduleFiles();

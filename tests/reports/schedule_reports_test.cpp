@@ -25,7 +25,8 @@ class ScheduleReportsTest : public RptYearTest {
 TEST_F(ScheduleReportsTest, PaymentStatusGroupsScoutsByPatrolWithTotals) {
   RptContext* c = Status(21, 1 | 2, 'Y');
   ASSERT_EQ(BuildPaymentStatusReport(c), 1);
-  EXPECT_EQ(RecordsWith("{F1}{77-}599-Dues  (6 participants){F4}").size(), 1u);
+  // Five members listed: Anna, in both schedules, counts once.
+  EXPECT_EQ(RecordsWith("{F1}{77-}599-Dues  (5 participants){F4}").size(), 1u);
   // Anna: 3 x 5.00 dues and 10.00 camp fee; her 10.00 counted once.
   EXPECT_EQ(RecordsWith("{31}Smith, Anna{2} {14} {2} {8r}    25.00 {2} {8r}    10.00 {2} {8r}    15.00 ").size(), 1u);
   // Evan joined after two due dates; Carl owes last year's 2.00 too.
@@ -49,6 +50,24 @@ TEST_F(ScheduleReportsTest, PaymentStatusGroupsScoutsByPatrolWithTotals) {
                              "Smith, Anna", "Participant Totals:"})
       EXPECT_NE(pages[0].find(text), std::string::npos) << text;
   }
+}
+
+// A member who left before the report's date is not listed, and the
+// heading counts what the report lists.
+TEST_F(ScheduleReportsTest, TheHeadingCountsTheMembersListed) {
+  MemberRow ben;
+  ASSERT_EQ(ReadMemberRecord(MemberFile, &ben, 4, 0, fixture::kBen), 1);
+  SetText(ben.dateLeft, "20080201");
+  ben.status = kStatusMarked;
+  ASSERT_EQ(ModifyMember(&ben, fixture::kBen), 1);
+  RptContext* c = Status(14, 1 | 2, 'N');
+  ASSERT_EQ(BuildPaymentStatusReport(c), 1);
+  EXPECT_TRUE(RecordsWith("Jones, Ben").empty());
+  std::vector<std::string> listed;
+  for (const auto& line : Records())
+    if (line.rfind("{31}", 0) == 0 && line.size() > 4 && line[4] != ' ') listed.push_back(line);
+  EXPECT_EQ(listed.size(), 4u);
+  EXPECT_EQ(RecordsWith("{F1}{77-}599-Dues  (4 participants){F4}").size(), 1u);
 }
 
 TEST_F(ScheduleReportsTest, DuesStatusOfAdultsOnlyHasNoParticipantTotals) {
