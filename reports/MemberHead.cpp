@@ -56,6 +56,9 @@ class HeadWriter {
 };
 
 std::string Joined(const MemberRow& m) { return m.dateJoined[0] ? FormatDateLong(m.dateJoined, DF_YYYYMMDD) : ""; }
+// The date a member left (a subunit's passbook closed); empty while the
+// member is in the unit, and the head then has no line for it.
+std::string Left(const MemberRow& m) { return m.dateLeft[0] ? FormatDateLong(m.dateLeft, DF_YYYYMMDD) : ""; }
 
 std::string Names(const char* first, const char* last) { return F("%-s %-s", first, last); }
 
@@ -90,6 +93,9 @@ void EnvelopeHead(RptContext* c, const MemberRow& m, int format, HeadWriter& out
   const std::string first = F("{+%f,%f}{%s}{8}%s: {30}%s {%s}", x, y(1), "F1", MemberTypeWords(m.type),
                               E(MemberDisplayName(key, false).c_str()).c_str(), "F4");
   const std::string joined = F("{+%f,%f}{%s}{8}Joined:{%s} {30}%s ", x, y(2), "F1", "F4", Joined(m).c_str());
+  // The line below Joined is free: a member who left has the date there.
+  const std::string left =
+      Left(m).empty() ? " " : F("{+%f,%f}{%s}{8}Left:{%s} {30}%s ", x, y(3), "F1", "F4", Left(m).c_str());
   auto phones = [&](int at) {
     return std::vector<std::string>{F("{+%f,%f}{%s}{8}Phones:{%s} ", x, y(at), "F1", "F4"),
                                     F("{+%f,%f}{%s}{2} {6}Home:{%s} {30}%s ", x, y(at + 1), "F1", "F4",
@@ -107,7 +113,7 @@ void EnvelopeHead(RptContext* c, const MemberRow& m, int format, HeadWriter& out
     return block;
   };
   if (m.type == 0) {
-    out.Write({first, joined, " "}, info);
+    out.Write({first, joined, left}, info);
     out.Write({F("{+%f,%f}{%s}{8}%s: {%s} {30}%s ", x, y(4), "F1", SubunitNoun, "F4", E(m.subunit).c_str()), " "},
               info);
     std::vector<std::string> block{
@@ -118,7 +124,7 @@ void EnvelopeHead(RptContext* c, const MemberRow& m, int format, HeadWriter& out
     out.Write(block, info);
     out.Write(email(), info);
   } else if (m.type == 1) {
-    out.Write({first, joined, " "}, info);
+    out.Write({first, joined, left}, info);
     out.Write({F("{+%f,%f}{%s}{8}Spouse: {%s}{30}%s ", x, y(4), "F1", "F4", E(m.spouse).c_str()), " "}, info);
     std::vector<std::string> block = phones(6);
     std::string work = F("{+%f,%f}{%s}{2} {6}Work:{%s} {14}%s ", x, y(9), "F1", "F4", E(m.workPhone).c_str());
@@ -129,9 +135,13 @@ void EnvelopeHead(RptContext* c, const MemberRow& m, int format, HeadWriter& out
     out.Write(block, info);
     out.Write(email(), info);
   } else {
-    out.Write({first, " ", F("{+%f,%f}{%s}{16}Passbook Opened:{%s} ", x, y(3), "F1", "F4"),
-               F("{+%f,%f}{2} {30}%s ", x, y(4), Joined(m).c_str())},
-              info);
+    std::vector<std::string> block{first, " ", F("{+%f,%f}{%s}{16}Passbook Opened:{%s} ", x, y(3), "F1", "F4"),
+                                   F("{+%f,%f}{2} {30}%s ", x, y(4), Joined(m).c_str())};
+    if (!Left(m).empty()) {
+      block.push_back(F("{+%f,%f}{%s}{16}Passbook Closed:{%s} ", x, y(5), "F1", "F4"));
+      block.push_back(F("{+%f,%f}{2} {30}%s ", x, y(6), Left(m).c_str()));
+    }
+    out.Write(block, info);
   }
   // The statement goes on below the fold line.
   out.Write({F("{+%f,%f}", 0 - L, 3.667 - T), " "}, info);
@@ -152,7 +162,7 @@ void PlainHead(RptContext* c, const MemberRow& m, HeadWriter& out) {
     std::string father = Names(m.fatherFirst, m.fatherLast), mother = Names(m.motherFirst, m.motherLast);
     father.resize(std::min<std::size_t>(father.size(), 26));
     mother.resize(std::min<std::size_t>(mother.size(), 26));
-    lines = {F("{%d,5=}", c->lineWidth),
+    lines = {F("{%d,%d=}", c->lineWidth, Left(m).empty() ? 5 : 6),
              F("{%s}{1} {8}Scout:{%s}{31}%s {%s}{6}Phone{4}(h):{%s}{25}%s", "F1", "F4", name.c_str(), "F1", "F4",
                E(m.homePhone).c_str()),
              F("{%s}{1} {8}%s: {%s}{31}%s {6} {%s}{4}(c):{%s}{25}%s", "F1", SubunitNoun, "F4", E(m.subunit).c_str(),
@@ -161,9 +171,10 @@ void PlainHead(RptContext* c, const MemberRow& m, HeadWriter& out) {
                E(father.c_str()).c_str()),
              F("{9} {31}%s {%s}{10} {%s}{25}%s", rows[1].c_str(), "F1", "F4", E(mother.c_str()).c_str()),
              F("{9} {31}%s {%s}{10}Joined:{%s}{25}%s", rows[2].c_str(), "F1", "F4", Joined(m).c_str())};
+    if (!Left(m).empty()) lines.push_back(F("{9} {31} {%s}{10}Left:{%s}{25}%s", "F1", "F4", Left(m).c_str()));
   } else if (m.type == 1) {
     const std::string work = F("%s %c%s", m.workPhone, m.workExt[0] ? 'x' : ' ', m.workExt);
-    lines = {F("{%d,5=}", c->lineWidth),
+    lines = {F("{%d,%d=}", c->lineWidth, Left(m).empty() ? 5 : 6),
              F("{%s}{1} {8}Adult:{%s}{31}%s {%s}{6}Phone{4}(h):{%s}{25}%s", "F1", "F4", name.c_str(), "F1", "F4",
                E(m.homePhone).c_str()),
              F("{%s}{1} {8}Spouse:{%s}{31}%s {6} {%s}{4}(w):{%s}{25}%s", "F1", "F4", E(m.spouse).c_str(), "F1", "F4",
@@ -172,10 +183,12 @@ void PlainHead(RptContext* c, const MemberRow& m, HeadWriter& out) {
                E(m.cellPhone).c_str()),
              F("{9} {31}%s {6} {%s}{4}(f):{%s}{25}%s", rows[1].c_str(), "F1", "F4", E(m.fax).c_str()),
              F("{9} {31}%s {%s}{10}Joined:{%s}{25}%s", rows[2].c_str(), "F1", "F4", Joined(m).c_str())};
+    if (!Left(m).empty()) lines.push_back(F("{9} {31} {%s}{10}Left:{%s}{25}%s", "F1", "F4", Left(m).c_str()));
   } else {
-    lines = {F("{%d,%d=}", c->lineWidth, 2),
+    lines = {F("{%d,%d=}", c->lineWidth, Left(m).empty() ? 2 : 3),
              F("{%s}{1} {16}%s: {%s}{31}%s ", "F1", SubunitNoun, "F4", E(m.subunit).c_str()),
              F("{%s}{1} {16}Passbook Opened:{%s}{25}%s", "F1", "F4", Joined(m).c_str())};
+    if (!Left(m).empty()) lines.push_back(F("{%s}{1} {16}Passbook Closed:{%s}{25}%s", "F1", "F4", Left(m).c_str()));
   }
   lines.push_back(" ");
   lines.push_back(" ");

@@ -86,6 +86,31 @@ TEST_F(MemberStatementsTest, IncomeExpenseTotalsWithTheWindowEnvelopeHead) {
   }
 }
 
+// A member who left shows the date beside the date joined, in the window
+// envelope's frame and in the plain head; one still in the unit has no
+// such line.
+TEST_F(MemberStatementsTest, TheHeadShowsTheDateAMemberLeft) {
+  MemberRow ben;
+  ASSERT_EQ(ReadMemberRecord(MemberFile, &ben, 4, 0, fixture::kBen), 1);
+  SetText(ben.dateLeft, "20081115");
+  ben.status = kStatusMarked;
+  ASSERT_EQ(ModifyMember(&ben, fixture::kBen), 1);
+  for (int format : {0, 3}) {
+    SCOPED_TRACE(format);
+    RptContext* c = Statement(9, {fixture::kAnna, fixture::kBen}, {520}, format);
+    ASSERT_EQ(BuildMemberStatements(c), 1);
+    const std::string left = format == 0 ? At("{+%f,%f}", 4.5 - c->leftMargin + 0.125, 0.7 - c->topMargin + 3 * H(4)) +
+                                               "{F1}{8}Left:{F4} {30}November 15, 2008 "
+                                         : "{9} {31} {F1}{10}Left:{F4}{25}November 15, 2008";
+    EXPECT_EQ(RecordsWith(left).size(), 1u);  // Ben's head only
+    EXPECT_EQ(RecordsWith("Left:").size(), 1u);
+    if (format == 3) {
+      EXPECT_EQ(RecordsWith("{77,6=}").size(), 1u);  // the frame takes the line
+      EXPECT_EQ(RecordsWith("{77,5=}").size(), 1u);
+    }
+  }
+}
+
 // A close-out line carries the reserve as its account and as its reserve:
 // it counts once, and the member's reserve is gone.
 TEST_F(MemberStatementsTest, AClosedOutReserveCountsOnce) {
