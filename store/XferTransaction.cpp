@@ -25,22 +25,39 @@ namespace {
 bool AllDigits(const char* text) { return text[0] && SkipChars(text, "0123456789") == nullptr; }
 
 // The next number above `number` the account has not used; emptied when
-// there is none. A number of other characters (DEP2, T1) cannot be counted
-// on: the proposal then follows the account's latest number of digits, so
-// that a new transaction is never offered a number just used.
+// there is none.
 void AdvanceNumber(LONG account, char (&number)[9]) {
-  if (!number[0]) return;
-  if (!AllDigits(number)) {
-    SetText(number, "0");
-    const std::vector<int>& index = TransTable.byDateAcctNumber;
-    for (int i = std::min<int>(TransTable.rowCount, static_cast<int>(index.size())) - 1; i >= 0; --i) {
-      const TransKey& key = TransTable.keys[static_cast<size_t>(index[static_cast<size_t>(i)])];
-      if (key.status == kStatusDeleted || key.account != account || !AllDigits(key.number)) continue;
-      std::snprintf(number, sizeof number, "%.8s", key.number);
-      break;
-    }
-  }
   if (!FindNextTransactionNumber(account, number)) number[0] = '\0';
+}
+
+// The number of `account`'s latest transaction in date order whose number
+// is made of digits; 0 when none is.
+long LatestNumberOfDigits(LONG account) {
+  const std::vector<int>& index = TransTable.byDateAcctNumber;
+  for (int i = std::min<int>(TransTable.rowCount, static_cast<int>(index.size())) - 1; i >= 0; --i) {
+    const TransKey& key = TransTable.keys[static_cast<size_t>(index[static_cast<size_t>(i)])];
+    if (key.status != kStatusDeleted && key.account == account && AllDigits(key.number)) return std::atol(key.number);
+  }
+  return 0;
+}
+
+// The proposal for the next new transaction after one numbered `saved` was
+// saved: the next number above it the account has not used. A deposit or a
+// transfer between two checks (numbered DEP2 or T1, or not at all) does not
+// move the checks on: the proposal stays what it was, or follows the
+// account's latest number of digits when that lies higher, so that a new
+// transaction is never offered a number just used. A year without a check
+// yet (the first after a rollover) so goes on from the last year's.
+void ProposeAfterSave(LONG account, const char* saved, char (&proposal)[9]) {
+  long from = 0;
+  if (AllDigits(saved)) {
+    from = std::atol(saved);
+  } else {
+    if (AllDigits(proposal)) from = std::atol(proposal) - 1;
+    from = std::max(from, LatestNumberOfDigits(account));
+  }
+  std::snprintf(proposal, sizeof proposal, "%ld", std::max(from, 0L));
+  AdvanceNumber(account, proposal);
 }
 
 }  // namespace
@@ -85,8 +102,7 @@ int XferTransaction(int save, int account, int row, int lastNumber, TransactionR
     return 0;
   } else {
     ++NextTransId;
-    SetText(d.transNumber, trans->number);
-    AdvanceNumber(trans->account, d.transNumber);
+    ProposeAfterSave(trans->account, trans->number, d.transNumber);
     SetText(d.transDate, trans->date);
     d.transMonth = trans->month;
     d.transFactor = trans->factor;

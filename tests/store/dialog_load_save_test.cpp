@@ -422,6 +422,27 @@ TEST_F(XferTransactionTest, ProposesDateMonthAndNextNumber) {
   EXPECT_STREQ(d->transaction.date, "20080316");
 }
 
+// The checks go on from the last one whatever rows lie between: a deposit
+// or a transfer (numbered otherwise, or not at all) leaves the next check
+// number where it was, even in a year whose register holds no check yet,
+// as the first year after a rollover, whose proposal comes from the year
+// before.
+TEST_F(XferTransactionTest, TheNextCheckNumberGoesOnPastRowsBetweenChecks) {
+  TodayVsFiscalYear = 1;
+  ASSERT_EQ(Load(1, 1012), 1);  // account 1 has no numbered transaction yet
+  ASSERT_STREQ(d->transaction.number, "1013");
+  const struct {
+    const char* saved;
+    const char* next;
+  } rows[] = {{"DEP", "1013"}, {"", "1013"}, {"1013", "1014"}, {"T1", "1014"}, {"DEP2", "1014"}, {"1014", "1015"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.saved);
+    ASSERT_EQ(SaveNew(r.saved, "20080315", 2), 1);
+    ASSERT_EQ(Load(1, 1012), 1);
+    EXPECT_STREQ(d->transaction.number, r.next);
+  }
+}
+
 TEST_F(XferTransactionTest, ADateRememberedFromAnotherYearGivesWayToTheLoadedYears) {
   TodayVsFiscalYear = 1;
   ASSERT_EQ(Load(101, 1000), 1);
