@@ -25,6 +25,7 @@
 #include "platform/window/CtlDefs.h"
 #include "platform/window/Messages.h"
 #include "res/resource.h"
+#include "store/YearEntries.h"
 
 namespace {
 
@@ -35,6 +36,20 @@ int CurrentYear() { return std::atoi(CurrentFiscalYear); }
 void ReplaceFirst(std::string& text, size_t from, const std::string& what, const std::string& with) {
   const size_t at = text.find(what, from);
   if (at != std::string::npos) text.replace(at, what.size(), with);
+}
+
+// The question before a listed year is replaced: how many entries made
+// there the replacement drops, when its books can be read.
+std::string OverwriteQuestion(const FiscalYearNode& node) {
+  const std::string name = std::string("FY") + (node.year + 2);
+  std::string text = name + " already exists.";
+  const int entries = CountYearEntries(node.folder, node.year + 2);
+  if (entries == 0)
+    text += "  It holds no entries.";
+  else if (entries > 0)
+    text += "  Overwriting it drops the " + std::to_string(entries) + (entries == 1 ? " entry" : " entries") +
+            " made in " + name + ".";
+  return text + "\n\nDo you wish to overwrite it";
 }
 
 }  // namespace
@@ -267,13 +282,12 @@ void CRolloverDlg::OnOK() {
   }
   char year[16];
   std::snprintf(year, sizeof year, "%d", std::atoi(field));
-  if (FindYearNode(year, 0, &YearList)) {
+  if (const FiscalYearNode* existing = FindYearNode(year, 0, &YearList)) {
     if (std::strcmp(year, CurrentFiscalYear) == 0) {
       Refuse("You may not rollover to the current year", IDC_RO_YEAR);
       return;
     }
-    std::snprintf(message, sizeof message, "FY%s already exists.\n\nDo you wish to overwrite it", year + 2);
-    if (AskQuestion(message, ANSWER_NO, 0) != ANSWER_YES) {
+    if (AskQuestion(OverwriteQuestion(*existing).c_str(), ANSWER_NO, 0) != ANSWER_YES) {
       std::snprintf(message, sizeof message, "FY%s already exists.", year + 2);
       Refuse(message, IDC_RO_YEAR);
       return;

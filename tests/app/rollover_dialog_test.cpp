@@ -20,6 +20,9 @@
 #include "platform/window/CtlDefs.h"
 #include "res/resource.h"
 #include "store/Fixture.h"
+#include "store/RecIO.h"
+#include "store/Records.h"
+#include "store/YearFiles.h"
 
 namespace {
 
@@ -172,6 +175,56 @@ TEST_F(RolloverDialogTest, OkRefusesWhatCannotBeRolledOver) {
     }), IDABORT);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().rfind(c.message, 0), 0u) << shown.back();
+    automation::ClearResponder();
+  }
+}
+
+// The question that replaces a listed year says how many of its entries
+// the replacement drops (deleted ones are none), and keeps its first words
+// when the year's books cannot be read.
+TEST_F(RolloverDialogTest, TheOverwriteQuestionCountsTheEntriesDropped) {
+  AddYearNode();
+  const std::string folder = fy.home() + "/fy2007";
+  const std::string file = folder + "/" + YearFileName(*YearFileOfPath(TransPath), "07");
+  const struct {
+    std::vector<char> statuses;  // one transaction each; none: no file at all
+    const char* question;
+  } cases[] = {
+      {{kStatusLive, kStatusDeleted, kStatusLive},
+       "FY07 already exists.  Overwriting it drops the 2 entries made in FY07.\n\nDo you wish to overwrite it"},
+      {{kStatusDeleted, kStatusLive},
+       "FY07 already exists.  Overwriting it drops the 1 entry made in FY07.\n\nDo you wish to overwrite it"},
+      {{kStatusDeleted}, "FY07 already exists.  It holds no entries.\n\nDo you wish to overwrite it"},
+      {{}, "FY07 already exists.\n\nDo you wish to overwrite it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    if (!c.statuses.empty()) {
+      std::filesystem::create_directories(folder);
+      std::FILE* out = std::fopen(file.c_str(), "wb");
+      ASSERT_NE(out, nullptr);
+      LONG id = 1;
+      for (char status : c.statuses) {
+        TransactionRecord t;
+        t.id = id++;
+        t.account = 101;
+        t.status = status;
+        BYTE bytes[kTransactionRecordSize];
+        Pack(t, bytes);
+        ASSERT_EQ(std::fwrite(bytes, sizeof bytes, 1, out), 1u);
+      }
+      std::fclose(out);
+    }
+    std::vector<std::string>& shown = AnswerEveryBox();
+    automation::ExpectMessageBox("Question", c.question, ANSWER_NO);
+    EXPECT_EQ(Run([&](HWND h) {
+      SetField(h, IDC_RO_YEAR, "2007");
+      Press(h, IDOK);
+    }), IDABORT);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "FY07 already exists.");
     automation::ClearResponder();
   }
 }

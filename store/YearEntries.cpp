@@ -1,0 +1,42 @@
+#include "store/YearEntries.h"
+
+#include <strings.h>
+
+#include <vector>
+
+#include "common/FileUtil.h"
+#include "common/RegularFile.h"
+#include "store/KeyTable.h"
+#include "store/Records.h"
+#include "store/YearFiles.h"
+#include "store/YearFolder.h"
+
+int CountYearEntries(const std::string& folder, const std::string& yy) {
+  const YearFileKind* kind = YearFileOfPath(TransPath);
+  if (kind == nullptr) return -1;
+  // Older data may name the file in capitals.
+  const std::string wanted = YearFileName(*kind, yy);
+  std::string name;
+  for (const std::string& file : YearFolder(folder, yy).RecordFiles())
+    if (strcasecmp(file.c_str(), wanted.c_str()) == 0 && (name.empty() || file == wanted)) name = file;
+  if (name.empty()) return -1;
+  const long long limit = static_cast<long long>(kTransactionRecordSize) * (TransCapacity > 0 ? TransCapacity : 1);
+  const std::size_t size = kTransactionRecordSize;
+  std::vector<BYTE> record;
+  record.reserve(size);
+  int entries = 0;
+  std::string reason;
+  const bool read = ReadRegularFile(JoinPath(folder, name), limit,
+                                    [&](const unsigned char* bytes, std::size_t count) {
+                                      for (std::size_t i = 0; i < count; ++i) {
+                                        record.push_back(bytes[i]);
+                                        if (record.size() < size) continue;
+                                        TransactionRecord t;
+                                        Unpack(record.data(), t);
+                                        if (t.status != kStatusDeleted) ++entries;
+                                        record.clear();
+                                      }
+                                    },
+                                    &reason);
+  return read ? entries : -1;
+}
