@@ -65,7 +65,8 @@ TEST_F(ScheduleReportsTest, TheHeadingCountsTheMembersListed) {
   EXPECT_TRUE(RecordsWith("Jones, Ben").empty());
   std::vector<std::string> listed;
   for (const auto& line : Records())
-    if (line.rfind("{31}", 0) == 0 && line.size() > 4 && line[4] != ' ') listed.push_back(line);
+    if (line.rfind("{31}", 0) == 0 && line.size() > 4 && line[4] != ' ' && line.find("{8r}") != std::string::npos)
+      listed.push_back(line);
   EXPECT_EQ(listed.size(), 4u);
   EXPECT_EQ(RecordsWith("{F1}{77-}599-Dues  (4 participants){F4}").size(), 1u);
 }
