@@ -6,7 +6,9 @@
 //
 // Properties: a restore leaves the year as it was, or holds exactly files
 // of the backup set, with nothing of the operation left behind; a rollover
-// never changes the old year's bytes, and a new year it makes opens.
+// never changes the old year's bytes, and a new year it makes opens; the
+// entries a rollover onto the damaged year would drop are counted within
+// its transactions' file.
 //
 // The manifest target puts its input, after a first byte that chooses
 // which, as the manifest of a backup folder or of a year's folder: a backup
@@ -35,6 +37,7 @@
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
+#include "store/YearEntries.h"
 
 namespace fuzz {
 
@@ -239,6 +242,10 @@ void DamagedRollover(const std::uint8_t* data, std::size_t size) {
   Damage(files, data, size);
   in.Reset(files);
   const std::string yearFolder = in.year->folder();
+  // What a rollover onto this year would tell it drops, read from damaged
+  // files as they lie.
+  const int entries = CountYearEntries(yearFolder, "08");
+  FuzzCheck(entries >= -1 && entries <= TransCapacity, "the entries counted are records of the file");
   if (OpenDatabase(yearFolder.c_str(), "08", 0) != 1) {
     CloseYear();
     return;
