@@ -168,7 +168,8 @@ class StatusWriter {
   // Every member the report lists, type by type in the index's order, read
   // and summed before anything is written: the heading counts them.
   void Gather(const std::vector<int>& members) {
-    const int total = ((RptOptionD & 1) + ((RptOptionD >> 1) & 1) + ((RptOptionD >> 2) & 1)) * RowCount(StoreTable::kMembers);
+    const int chosenTypes = (RptOptionD & 1) + ((RptOptionD >> 1) & 1) + ((RptOptionD >> 2) & 1);
+    const int total = chosenTypes * RowCount(StoreTable::kMembers);
     for (int type = 0; type <= 2 && !error[0]; ++type) {
       if (!TypeChosen(type)) continue;
       for (int row : members) {

@@ -56,7 +56,8 @@ void ProposeAfterSave(LONG account, const char* saved, char (&proposal)[9]) {
     if (AllDigits(proposal)) from = std::atol(proposal) - 1;
     from = std::max(from, LatestNumberOfDigits(account));
   }
-  std::snprintf(proposal, sizeof proposal, "%ld", std::max(from, 0L));
+  // Eight digits at most, as the number field holds.
+  std::snprintf(proposal, sizeof proposal, "%ld", std::clamp(from, 0L, 99999999L));
   AdvanceNumber(account, proposal);
 }
 

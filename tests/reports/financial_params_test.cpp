@@ -335,7 +335,8 @@ TEST_F(FinancialParamsTest, APickerOfSomeAccountsLeavesTheOthersMarks) {
     Click(h, IDCANCEL);
   }, GetRpt7Params);
   EXPECT_EQ(reopened, all);
-  for (const std::string& entry : all) EXPECT_EQ(fixture::FiscalYear::Account(std::atoi(entry.c_str())).selected, 1) << entry;
+  for (const std::string& entry : all)
+    EXPECT_EQ(fixture::FiscalYear::Account(std::atoi(entry.c_str())).selected, 1) << entry;
 }
 
 TEST_F(FinancialParamsTest, PickerWriteFailureIsShownOnceAndTheReportStillRuns) {
