@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -187,17 +188,24 @@ TEST_F(ImportRefusalsTest, AFileThatIsNoRosterIsRefusedAndNothingChanges) {
     const auto boxes = Import();
     std::string shown;
     for (const auto& b : boxes) shown += b.text + "\n";
-    ASSERT_EQ(boxes.size(), 1u) << shown;
-    EXPECT_EQ(boxes[0].caption, "Error");
-    if (c.whole) {
-      EXPECT_EQ(boxes[0].text, path + c.words);
-    } else {
-      EXPECT_EQ(boxes[0].text.rfind(path + c.words, 0), 0u) << boxes[0].text;
+    EXPECT_EQ(boxes.size(), 1u) << shown;
+    if (boxes.size() == 1) {
+      EXPECT_EQ(boxes[0].caption, "Error");
+      if (c.whole) {
+        EXPECT_EQ(boxes[0].text, path + c.words);
+      } else {
+        EXPECT_EQ(boxes[0].text.rfind(path + c.words, 0), 0u) << boxes[0].text;
+      }
     }
     EXPECT_TRUE(YearFiles() == before) << "the year's files are as they were";
-    ASSERT_EQ(MemberTable.rowCount, keys.rowCount);
-    for (int r = 0; r < keys.rowCount; ++r)
+    EXPECT_EQ(MemberTable.rowCount, keys.rowCount);
+    for (int r = 0; r < keys.rowCount && r < MemberTable.rowCount; ++r)
       EXPECT_EQ(MemberTable.keys[static_cast<std::size_t>(r)].status, keys.keys[static_cast<std::size_t>(r)].status);
+    // A year an import changed is laid down afresh for the next case.
+    if (YearFiles() != before || MemberTable.rowCount != keys.rowCount) {
+      year_.reset();
+      year_ = std::make_unique<fixture::FiscalYear>();
+    }
   }
 }
 

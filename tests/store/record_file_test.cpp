@@ -47,6 +47,7 @@ TEST(RecIO, APartialRecordFailsInAnotherFileAndEndsTheYearsOwn) {
   std::fclose(f);
 
   fixture::FiscalYear fy;
+  ASSERT_EQ(OpenScheduleFiles(), 1);
   const struct {
     const char* label;
     FILE** file;
@@ -80,6 +81,7 @@ TEST(RecIO, APartialRecordFailsInAnotherFileAndEndsTheYearsOwn) {
     EXPECT_EQ(back, record);
     ASSERT_EQ(::ftruncate(fileno(*c.file), static_cast<off_t>(whole)), 0);
   }
+  CloseScheduleFiles();
 }
 
 TEST(RecIO, ARecordBlockStopsAtTheLastWholeRecord) {
