@@ -53,6 +53,7 @@ enum class ImportRecord { End, Skipped, Member, BadName, BadDate };
 
 // The size of a scout (kind 0) or adult (kind 1) record of the set.
 int ImportRecordSize(int kind, bool troop, const std::string& tag);
+
 // Fails after showing the failure when the record cannot be read; else
 // `got` says what the record gave.
 Outcome ReadImportScout(bool troop, const std::string& tag, std::FILE* file, int record,
