@@ -47,8 +47,9 @@ Outcome CountRecords(std::FILE* file, const std::string& path, const char* item,
   // The current files are written whole (a transfer too); a file of
   // another length was cut or is another program's.
   if (current && *records != kSiblingRecords)
-    return Refused(path, "holds " + std::to_string(*records) + " records where a member file of " + Sibling() +
-                             " holds " + std::to_string(kSiblingRecords) + ", so it is not that program's roster.");
+    return Refused(path, "holds " + std::to_string(*records) + (*records == 1 ? " record" : " records") +
+                             " where a member file of " + Sibling() + " holds " + std::to_string(kSiblingRecords) +
+                             ", so it is not that program's roster.");
   if (*records > INT_MAX) return Refused(path, "is not a member file of " + Sibling() + ": it is far too long.");
   return Outcome();
 }
