@@ -391,10 +391,9 @@ int RecIO(FILE* file, void* buffer, int size, int mode, int row) {
     // left out) and the read copies above read them: a stop or a full disk
     // inside a write made outside a store operation, or a copy stopped
     // part-way, leaves such a tail, and the next record written at that row
-    // replaces it. Any other file (the sibling
-    // program's member files) was cut or is no file of records: its read
-    // fails, so that a reader never takes the records before the cut for
-    // the whole file. No call failed.
+    // replaces it. Any other file (the sibling program's member files) was
+    // cut or is no file of records: its read fails, so that a reader never
+    // takes the records before the cut for the whole file. No call failed.
     if (unbuffered) return -1;
     errno = 0;
     return 0;
