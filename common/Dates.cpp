@@ -27,6 +27,20 @@ const int MonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
+bool IsCalendarDate(const char* yyyymmdd) {
+  if (yyyymmdd == nullptr) return false;
+  int digits[8];
+  for (int i = 0; i < 8; ++i) {
+    if (yyyymmdd[i] < '0' || yyyymmdd[i] > '9') return false;
+    digits[i] = yyyymmdd[i] - '0';
+  }
+  if (yyyymmdd[8] != '\0') return false;
+  const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+  const int month = digits[4] * 10 + digits[5], day = digits[6] * 10 + digits[7];
+  if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+  return day <= (month == 2 && IsLeapYear(year) ? 29 : MonthLengths[month - 1]);
+}
+
 namespace {
 
 constexpr int kPadded = 31;

@@ -46,6 +46,9 @@ extern const char* const MonthAbbrs[12];       // "Jan" ...
 extern const char* const MonthAbbrsUpper[12];  // "JAN" ...
 extern const int MonthLengths[12];
 bool IsLeapYear(int year);
+// True for a code-18 date of the calendar: eight digits, a year from 1, a
+// month 1-12 and a day that month has. An empty text is no date.
+bool IsCalendarDate(const char* yyyymmdd);
 
 // One part of a parsed date (a part longer than it holds is cut).
 using DatePart = char[16];

@@ -338,6 +338,27 @@ void SetFreeSpaceQuery(FreeSpaceQuery query) {
   diskCheckOff = false;
 }
 
+namespace {
+
+// The scopes of LowDiskSpaceNoteOnce open, and whether the note has shown
+// within them.
+struct LowSpaceNotes {
+  int scopes = 0;
+  bool shown = false;
+};
+LowSpaceNotes& LowSpace() {
+  static LowSpaceNotes notes;
+  return notes;
+}
+
+}  // namespace
+
+LowDiskSpaceNoteOnce::LowDiskSpaceNoteOnce() {
+  if (LowSpace().scopes++ == 0) LowSpace().shown = false;
+}
+
+LowDiskSpaceNoteOnce::~LowDiskSpaceNoteOnce() { --LowSpace().scopes; }
+
 bool CheckDiskSpace(const char* folder, unsigned long bytesNeeded) {
   return CheckDiskSpace(folder, bytesNeeded, nullptr);
 }
@@ -358,7 +379,8 @@ bool CheckDiskSpace(const char* folder, unsigned long bytesNeeded, unsigned long
     DispMessage("Not enough disk space for operation", MSG_ERROR);
     return false;
   }
-  if (freeBytes < 10240) {
+  if (freeBytes < 10240 && !(LowSpace().scopes > 0 && LowSpace().shown)) {
+    LowSpace().shown = LowSpace().scopes > 0;
     char text[128];
     std::snprintf(text, sizeof text, "You're low on disk space (%12llu bytes left).", freeBytes);
     DispMessage(text, MSG_INFORMATION);

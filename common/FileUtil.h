@@ -79,6 +79,16 @@ bool CheckDiskSpace(const char* folder, unsigned long bytesNeeded);
 // The same, also giving the free bytes found (ULLONG_MAX when the volume
 // cannot tell), so that a caller writing several records may ask once.
 bool CheckDiskSpace(const char* folder, unsigned long bytesNeeded, unsigned long long* freeOut);
+// While one is alive, the low-space note shows once: a run that writes
+// member after member, each as an operation of its own (the member
+// import), tells a nearly full disk once, not at each write.
+class LowDiskSpaceNoteOnce {
+ public:
+  LowDiskSpaceNoteOnce();
+  ~LowDiskSpaceNoteOnce();
+  LowDiskSpaceNoteOnce(const LowDiskSpaceNoteOnce&) = delete;
+  LowDiskSpaceNoteOnce& operator=(const LowDiskSpaceNoteOnce&) = delete;
+};
 // Replaces the free-space query (tests); null restores statvfs. The query
 // returns false when it cannot tell.
 using FreeSpaceQuery = std::function<bool(const char* folder, unsigned long long* freeBytes)>;

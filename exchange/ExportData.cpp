@@ -3,6 +3,7 @@
 
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
+#include "common/DelimitedValue.h"
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
@@ -84,24 +85,8 @@ class Line {
   std::string text_;
 };
 
-// A qualified value doubles its qualifier; any other value that holds the
-// delimiter or a line break goes between double quotes, so that a reader
-// finds every field where the names row says.
-std::string Quoted(const char* value, char quote) {
-  std::string s(1, quote);
-  for (const char* p = value; *p; ++p) {
-    if (*p == quote) s += quote;
-    s += *p;
-  }
-  s += quote;
-  return s;
-}
-
 std::string Line::ExportValue(const char* value, bool qualified) const {
-  if (qualified && qualifier_ && qualifier_[0]) return Quoted(value, qualifier_[0]);
-  for (const char* p = value; *p; ++p)
-    if (*p == delimiter_ || *p == '\r' || *p == '\n') return Quoted(value, '"');
-  return value;
+  return DelimitedValue(value, qualified, delimiter_, qualifier_);
 }
 
 std::string ErrorText(ErrorTextIndex index, const char* item) {

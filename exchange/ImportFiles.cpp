@@ -137,6 +137,46 @@ Outcome Skipped(ImportRecord* got) {
   return Outcome();
 }
 
+// A name of the sibling's holds no control character. A tab is let
+// through: a name pasted here may hold one, and a transfer carries it over
+// as it is.
+bool PlainName(const char* text) {
+  for (const char* p = text; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+  }
+  return true;
+}
+
+// The subunit counts when the record names it (the current sets); the
+// older sets name theirs in the unit file, read on its own.
+bool PlainNames(const MemberRow& row, bool ownSubunit) {
+  for (const char* name : {row.lastName, row.firstName, row.fatherFirst, row.fatherLast, row.motherFirst,
+                           row.motherLast, row.spouse})
+    if (!PlainName(name)) return false;
+  return !ownSubunit || PlainName(row.subunit);
+}
+
+// A member read whole, unless its names or its date joined (`joined`, as
+// the record holds it) say the record is no member.
+Outcome Checked(const MemberRow& row, bool ownSubunit, bool joined, const Outcome& read, ImportRecord* got) {
+  if (!PlainNames(row, ownSubunit)) *got = ImportRecord::BadName;
+  else if (!joined) *got = ImportRecord::BadDate;
+  return read;
+}
+
+// The older sets' YYMMDD date joined: empty, or a date of the calendar.
+bool OlderJoinDate(const std::vector<unsigned char>& record, OlderField f) {
+  char shortDate[7];
+  Take(record, f, shortDate);
+  if (shortDate[0] == '\0') return true;
+  for (int i = 0; i < 6; ++i)
+    if (shortDate[i] < '0' || shortDate[i] > '9') return false;
+  char date[9];
+  FormatDate(shortDate, DF_YYMMDD, DF_YYYYMMDD, date, sizeof date);
+  return IsCalendarDate(date);
+}
+
 Outcome ReadOlder(std::FILE* file, int size, int record, const char* item, std::vector<unsigned char>& bytes,
                   ImportRecord* got) {
   bytes.assign(static_cast<size_t>(size), 0);
@@ -146,6 +186,12 @@ Outcome ReadOlder(std::FILE* file, int size, int record, const char* item, std::
 }  // namespace
 
 bool IsCurrentSet(const std::string& tag) { return tag == kImportCommon || tag == kImportKva; }
+
+int ImportRecordSize(int kind, bool troop, const std::string& tag) {
+  if (IsCurrentSet(tag)) return kSiblingRecordSize;
+  if (kind == 0) return troop ? kTroopScout.size : kPackScout.size;
+  return troop ? kTroopAdult.size : kPackAdult.size;
+}
 
 ImportSubunitTable::ImportSubunitTable() { std::fill(std::begin(assignments), std::end(assignments), -1); }
 
@@ -228,13 +274,14 @@ Outcome ReadImportScout(bool troop, const std::string& tag, std::FILE* file, int
     row->type = 0;
     ClearBooks(row);
     if (tag == kImportKva) SplitAddress(row);
-    return read;
+    return Checked(*row, true, row->dateJoined[0] == '\0' || IsCalendarDate(row->dateJoined), read, got);
   }
   const OlderScoutLayout& l = troop ? kTroopScout : kPackScout;
   std::vector<unsigned char> bytes;
   const Outcome read = ReadOlder(file, l.size, record, "import scout", bytes, got);
   if (!read || *got == ImportRecord::End) return read;
   if (bytes[0] == 0) return Skipped(got);
+  const bool joined = OlderJoinDate(bytes, l.joined);
   Take(bytes, l.last, row->lastName);
   Take(bytes, l.first, row->firstName);
   const bool alternate = bytes[static_cast<size_t>(l.altAddress1.at)] != 0;
@@ -251,7 +298,7 @@ Outcome ReadImportScout(bool troop, const std::string& tag, std::FILE* file, int
   row->type = 0;
   ClearBooks(row);
   SplitAddress(row);
-  return read;
+  return Checked(*row, false, joined, read, got);
 }
 
 Outcome ReadImportAdult(bool troop, const std::string& tag, std::FILE* file, int record, MemberRow* row,
@@ -264,13 +311,14 @@ Outcome ReadImportAdult(bool troop, const std::string& tag, std::FILE* file, int
     row->type = 1;
     ClearBooks(row);
     if (tag == kImportKva) SplitAddress(row);
-    return read;
+    return Checked(*row, true, row->dateJoined[0] == '\0' || IsCalendarDate(row->dateJoined), read, got);
   }
   const OlderAdultLayout& l = troop ? kTroopAdult : kPackAdult;
   std::vector<unsigned char> bytes;
   const Outcome read = ReadOlder(file, l.size, record, "import adult", bytes, got);
   if (!read || *got == ImportRecord::End) return read;
   if (bytes[0] == 0) return Skipped(got);
+  const bool joined = OlderJoinDate(bytes, l.joined);
   Take(bytes, l.last, row->lastName);
   Take(bytes, l.first, row->firstName);
   Take(bytes, l.spouse, row->spouse);
@@ -284,5 +332,5 @@ Outcome ReadImportAdult(bool troop, const std::string& tag, std::FILE* file, int
   row->type = 1;
   ClearBooks(row);
   SplitAddress(row);
-  return read;
+  return Checked(*row, false, joined, read, got);
 }

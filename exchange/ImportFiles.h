@@ -44,9 +44,16 @@ bool IsCurrentSet(const std::string& tag);
 Outcome DetectImportVersion(bool troop, const char* folder, ImportFileSet* set);
 Outcome ImportSubunits(bool troop, const ImportFileSet& set, ImportSubunitTable* table);
 
-// What a record gave: the end of the file, a free record to skip, or a
-// member to merge in `row`.
-enum class ImportRecord { End, Skipped, Member };
+// What a record gave: the end of the file, a free record to skip, a
+// member to merge in `row`, or a record no member file of the sibling
+// holds: a name (last, first, a parent's, the spouse's, the subunit a
+// current record names) holding a control character, or a date joined that
+// is neither empty nor a date. `row` then holds what was read.
+enum class ImportRecord { End, Skipped, Member, BadName, BadDate };
+
+// The size of a scout (kind 0) or adult (kind 1) record of the set.
+int ImportRecordSize(int kind, bool troop, const std::string& tag);
+
 // Fails after showing the failure when the record cannot be read; else
 // `got` says what the record gave.
 Outcome ReadImportScout(bool troop, const std::string& tag, std::FILE* file, int record,

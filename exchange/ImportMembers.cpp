@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
@@ -11,6 +12,7 @@
 #include "common/UnitVocab.h"
 #include "exchange/ImportFiles.h"
 #include "exchange/ImportMerge.h"
+#include "exchange/ImportRoster.h"
 #include "reports/ImportLog.h"
 #include "reports/RptDriver.h"
 #include "store/KeyTable.h"
@@ -26,25 +28,14 @@ std::string ErrorText(ErrorTextIndex index, const char* item) {
   return text;
 }
 
-// One pass: every record of the file merged, then the local members of the
-// kind that the file did not bring offered for deletion. False when the
-// import stopped at a failure it has shown: a record of the file that
-// cannot be read stops it too, before its local member could be taken for
-// one the file no longer has.
-bool RunPass(int kind, bool troop, const ImportFileSet& set, const ImportSubunitTable& table, std::FILE* file,
-             ImportRun& run) {
+// One pass: every member of the file merged, then the local members of
+// the kind that the file did not bring offered for deletion. False when the
+// import stopped at a failure it has shown.
+bool RunPass(int kind, std::vector<MemberRow>& members, ImportRun& run) {
   run.StartPass();
-  MemberRow row;
   bool stopped = false;
-  for (int n = 0; !stopped; ++n) {
-    ImportRecord got = ImportRecord::End;
-    const Outcome read = kind == 0 ? ReadImportScout(troop, set.tag, file, n, table, &row, &got)
-                                   : ReadImportAdult(troop, set.tag, file, n, &row, &got);
-    if (!read) stopped = true;
-    if (!read || got == ImportRecord::End) break;
-    if (got == ImportRecord::Member)
-      stopped = (kind == 0 ? MergeImportScout(&row, run) : MergeImportAdult(&row, run)) != 0;
-  }
+  for (std::size_t n = 0; n < members.size() && !stopped; ++n)
+    stopped = (kind == 0 ? MergeImportScout(&members[n], run) : MergeImportAdult(&members[n], run)) != 0;
   for (int r = 0; r < MemberTable.rowCount && !stopped; ++r) stopped = !ImportDeleteMember(r, kind, run);
   SortMembers();
   CountPassbookMembers();
@@ -61,7 +52,6 @@ constexpr const char* kImportStopped =
 }  // namespace
 
 void ImportMembers(const char* folder, int importAdults) {
-  std::string error;
   bool stopped = false;
   // Only participants change during the import; a scout it adds must join
   // the dues schedule, so without the participant file nothing is imported.
@@ -83,29 +73,23 @@ void ImportMembers(const char* folder, int importAdults) {
   ImportSubunitTable table;
   stopped = !DetectImportVersion(troop, folder, &set) || !ImportSubunits(troop, set, &table);
   run.newJoinsToday = !IsCurrentSet(set.tag);
+  // Both files are read whole before anything changes: a file that is no
+  // roster (damaged, cut, of another program) is refused with nothing
+  // changed, and never leads to members offered for deletion.
+  std::vector<MemberRow> scouts, adults;
+  if (!stopped) stopped = !ReadImportRoster(0, troop, set, table, &scouts);
+  if (!stopped && importAdults) stopped = !ReadImportRoster(1, troop, set, table, &adults);
+  // A disk nearly full is told once, not at each member written.
+  LowDiskSpaceNoteOnce lowSpaceOnce;
   bool merging = false;
   if (!stopped) {
-    if (std::FILE* scouts = std::fopen(set.scouts.c_str(), "rb")) {
-      merging = true;
-      stopped = !RunPass(0, troop, set, table, scouts, run);
-      if (!stopped) stopped = ReadWriteUnitInfo(1) != 1;
-      std::fclose(scouts);
-    } else {
-      error = ErrorText(ERR_OPEN, "import scout");
-    }
+    merging = true;
+    stopped = !RunPass(0, scouts, run);
+    if (!stopped) stopped = ReadWriteUnitInfo(1) != 1;
   }
-  if (importAdults && error.empty() && !stopped) {
-    if (std::FILE* adults = std::fopen(set.adults.c_str(), "rb")) {
-      stopped = !RunPass(1, troop, set, table, adults, run);
-      std::fclose(adults);
-    } else {
-      error = ErrorText(ERR_OPEN, "import adult");
-    }
-  }
+  if (importAdults && !stopped) stopped = !RunPass(1, adults, run);
 
-  if (!error.empty()) {
-    DispMessage(error.c_str(), MSG_FATAL);
-  } else if (stopped && merging) {
+  if (stopped && merging) {
     DispMessage(kImportStopped, MSG_WARNING);
   } else if (ImportLogFile && ImportLogCount > 0 && !stopped) {
     if (AskQuestion("Import complete.\n\nDo you wish to generate a report", ANSWER_YES, 0) == ANSWER_YES)

@@ -4,6 +4,11 @@
 
 #include "common/UnitVocab.h"
 
+// The sibling program's current member files are 200 records of 512 bytes,
+// free places too: a transfer writes every one of them.
+inline constexpr int kSiblingRecords = 200;
+inline constexpr int kSiblingRecordSize = 512;
+
 // The sibling program's current member files, by name, for a troop-type
 // unit or a pack; the import reads them and the transfer writes them.
 struct SiblingMemberFiles {

@@ -6,8 +6,7 @@
 
 #include <string>
 
-inline constexpr int kSiblingRecords = 200;
-inline constexpr int kSiblingRecordSize = 512;
+#include "exchange/SiblingProgram.h"
 
 void TransferData(int type, const char* folder);
 void WriteMemberTransferFiles(const char* folder);

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "common/Dates.h"
+#include "common/DelimitedValue.h"
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
@@ -45,25 +46,18 @@ std::string Printf3d(int n) {
   return text;
 }
 
-// A value as it goes into the file: a line break inside a value would start
-// a new line, and outside qualifiers a delimiter inside a value would start
-// a new field, so either becomes a blank. Between qualifiers the qualifier
-// itself is doubled, as a reader expects, or it would end the value early.
-void PutValue(std::FILE* f, const std::string& value, char delimiter, const char* qualifier, bool quoted) {
-  for (char ch : value) {
-    if (ch == '\r' || ch == '\n' || (!quoted && ch == delimiter)) ch = ' ';
-    if (quoted && ch == qualifier[0]) std::fputc(ch, f);
-    std::fputc(ch, f);
-  }
-}
-
+// A field as it goes into the file, after the delimiter that ends it unless
+// it is the last. A register line is one line of the file: a line break
+// inside a value becomes a blank; the delimiter and the qualifier follow
+// the rule of every export.
 void PutField(std::FILE* f, const std::string& value, bool qualified, char delimiter, const char* qualifier,
               bool last) {
-  const bool quoted = qualified && qualifier && qualifier[0] != '\0';
-  if (quoted) std::fputs(qualifier, f);
-  PutValue(f, value, delimiter, qualifier, quoted);
-  if (quoted) std::fputs(qualifier, f);
-  if (!last) std::fputc(delimiter, f);
+  std::string text = value;
+  for (char& ch : text)
+    if (ch == '\r' || ch == '\n') ch = ' ';
+  text = DelimitedValue(text, qualified, delimiter, qualifier);
+  if (!last) text += delimiter;
+  std::fwrite(text.data(), 1, text.size(), f);
 }
 
 // Reserve fields of a line that names a reserve account, unless the line's

@@ -271,8 +271,8 @@ int ReadRecordBlock(FILE* file, void* buffer, int size, int first, int count) {
 namespace {
 
 // Reads the record at `at` (the stream already there unless `positioned`);
-// `atEnd` says the file ended before it.
-bool ReadPlacedRecord(FILE* file, void* buffer, int size, off_t at, bool positioned, bool* atEnd) {
+// `atEnd` says the file ended before it, `cut` that it ended inside it.
+bool ReadPlacedRecord(FILE* file, void* buffer, int size, off_t at, bool positioned, bool* atEnd, bool* cut) {
   bool ok = false;
   if (positioned && HoldsRecordWrites() &&
       OverlayHeldRecords(file, at, buffer, static_cast<size_t>(size)) == static_cast<size_t>(size)) {
@@ -282,11 +282,15 @@ bool ReadPlacedRecord(FILE* file, void* buffer, int size, off_t at, bool positio
   } else if (positioned) {
     const ssize_t n = ::pread(fileno(file), buffer, static_cast<size_t>(size), at);
     ok = n == size;
-    *atEnd = n >= 0 && n < size;
+    *atEnd = n == 0;
+    *cut = n > 0 && n < size;
     if (ok) NoteRecentRead(file, at, buffer, size);
   } else {
-    ok = std::fread(buffer, static_cast<size_t>(size), 1, file) == 1;
-    *atEnd = !ok && std::feof(file);
+    const size_t got = std::fread(buffer, 1, static_cast<size_t>(size), file);
+    ok = got == static_cast<size_t>(size);
+    const bool ended = !ok && std::feof(file);
+    *atEnd = ended && got == 0;
+    *cut = ended && got > 0;
     // Another stream of a file the open operation wrote sees its
     // writes too.
     if (HoldsRecordWrites() &&
@@ -374,13 +378,26 @@ int RecIO(FILE* file, void* buffer, int size, int mode, int row) {
       KeptOpen(file) || file == ScheduleFile || file == ParticipantFile || file == ReserveFile;
   const bool positioned = size > 0 && row >= 0 && unbuffered;
   bool placed = positioned || (size > 0 && row >= 0 && fseeko(file, at, SEEK_SET) == 0);
-  bool atEnd = false;
+  bool atEnd = false, cut = false;
   if (placed) {
-    if (mode == 0) ok = ReadPlacedRecord(file, buffer, size, at, positioned, &atEnd);
+    if (mode == 0) ok = ReadPlacedRecord(file, buffer, size, at, positioned, &atEnd, &cut);
     else if (mode == 1) ok = WrittenOrErrno(WritePlacedRecord(file, buffer, size, row, at, positioned));
   }
   if (mode == 1) KeepReadCopyOfWrite(file, buffer, size, row, ok);
   if (ok) return 1;
+  if (placed && cut) {
+    // A record only partly there. In the year's own files the whole records
+    // are the file, as the year's open takes them (telling of the bytes
+    // left out) and the read copies above read them: a stop or a full disk
+    // inside a write made outside a store operation, or a copy stopped
+    // part-way, leaves such a tail, and the next record written at that row
+    // replaces it. Any other file (the sibling program's member files) was
+    // cut or is no file of records: its read fails, so that a reader never
+    // takes the records before the cut for the whole file. No call failed.
+    if (unbuffered) return -1;
+    errno = 0;
+    return 0;
+  }
   // An end of file left over from an earlier read is no answer for a
   // record that was never reached (a negative row, a bad size).
   return placed && atEnd ? -1 : 0;

@@ -16,7 +16,9 @@
 #include "store/Records.h"
 
 // Returns 1 on success, -1 when the operation failed at end of file (a read
-// at or beyond the last whole record), 0 on any other failure.
+// at or beyond the last whole record), 0 on any other failure. A record
+// only partly there ends the year's own record files (their whole records
+// are the file); in any other file its read fails (0, errno 0).
 int RecIO(FILE* file, void* buffer, int size, int mode, int row);
 
 // Typed access: the record is packed into / unpacked from its file bytes.

@@ -203,17 +203,7 @@ int TakeBadAmounts() {
   return n;
 }
 
-bool IsValidDate(const char* yyyymmdd) {
-  if (!yyyymmdd || std::strlen(yyyymmdd) != 8) return false;
-  for (int i = 0; i < 8; ++i)
-    if (!std::isdigit(static_cast<unsigned char>(yyyymmdd[i]))) return false;
-  const int year = std::atoi(std::string(yyyymmdd, 4).c_str());
-  const int month = std::atoi(std::string(yyyymmdd + 4, 2).c_str());
-  const int day = std::atoi(yyyymmdd + 6);
-  if (year < 1 || month < 1 || month > 12 || day < 1) return false;
-  const int length = month == 2 && IsLeapYear(year) ? 29 : MonthLengths[month - 1];
-  return day <= length;
-}
+bool IsValidDate(const char* yyyymmdd) { return IsCalendarDate(yyyymmdd); }
 
 std::string ExpandOldDate(const char* yymmdd) {
   if (!yymmdd || !*yymmdd) return std::string();

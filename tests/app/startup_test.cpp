@@ -1211,7 +1211,8 @@ TEST_F(StartupTest, ImportRunsFromTheFileMenu) {
   ASSERT_NO_FATAL_FAILURE(StartWiredSample(app));
   CWnd* frame = app.m_pMainWnd;
   ASSERT_NE(FindCommand(ID_FILE_IMPORT), nullptr);
-  // The sibling program's folder: its version file and one new scout.
+  // The sibling program's folder: its version file and one new scout, in
+  // files of the 200 records the sibling program writes.
   const std::string folder = *home / "brindlex";
   std::filesystem::create_directories(folder);
   MemberRow nora{};
@@ -1220,8 +1221,10 @@ TEST_F(StartupTest, ImportRunsFromTheFileMenu) {
   MemberRecord record;
   ConvertMemberRecord(&nora, 0, 0, &record, 0);
   WriteBytes(folder + "/lindaq.dat", "COMMON\r\n");
-  WriteBytes(folder + "/szovk.dat", std::string(reinterpret_cast<const char*>(record.bytes), sizeof record.bytes));
-  WriteBytes(folder + "/lzovk.dat", "");
+  std::string scoutsFile(reinterpret_cast<const char*>(record.bytes), sizeof record.bytes);
+  scoutsFile.resize(200 * sizeof record.bytes, '\0');
+  WriteBytes(folder + "/szovk.dat", scoutsFile);
+  WriteBytes(folder + "/lzovk.dat", std::string(200 * sizeof record.bytes, '\0'));
   const int scouts = ScoutCount;
   SetRptPreviewer(RecordPreview);
   automation::OnDialog("Import Parameters", [&](HWND d) {

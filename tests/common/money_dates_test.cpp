@@ -153,6 +153,21 @@ TEST(Dates, StoredDatesCompareAsTheirFullFormsDo) {
     }
 }
 
+TEST(Dates, ACalendarDateIsEightDigitsOfADayThatIs) {
+  const struct {
+    const char* text;
+    bool date;
+  } cases[] = {{"20080229", true},  {"20070229", false}, {"20000229", true},  {"19000229", false},
+               {"20081231", true},  {"20081301", false}, {"20080100", false}, {"20080431", false},
+               {"00010101", true},  {"00000101", false}, {"", false},         {"2008010", false},
+               {"200801011", false}, {"2008-1-01", false}, {"2008AB01", false}, {"20080101\n", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(IsCalendarDate(c.text), c.date);
+  }
+  EXPECT_FALSE(IsCalendarDate(nullptr));
+}
+
 TEST(Dates, CompareRangeAndSteps) {
   EXPECT_GT(CompareDates("20030101", "20021231", DF_YYYYMMDD), 0);
   EXPECT_TRUE(DateInRange("", "", "", DF_YYYYMMDD));

@@ -50,7 +50,8 @@ class Folder {
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(File(name), std::ios::binary) << bytes;
   }
-  // The current files: members packed as this system packs its own.
+  // The current files: members packed as this system packs its own, then
+  // free places up to the 200 records the sibling program writes.
   static std::string MemberFile(const std::vector<MemberRow>& members) {
     std::string bytes;
     for (MemberRow m : members) {
@@ -58,8 +59,10 @@ class Folder {
       ConvertMemberRecord(&m, 0, 0, &r, 0);
       bytes.append(reinterpret_cast<const char*>(r.bytes), sizeof r.bytes);
     }
+    if (bytes.size() < kSiblingFileBytes) bytes.resize(kSiblingFileBytes, '\0');
     return bytes;
   }
+  static constexpr std::size_t kSiblingFileBytes = 200 * 512;
   void Current(bool troop, const std::string& version, const std::vector<MemberRow>& scouts,
                const std::vector<MemberRow>& adults) const {
     Write(troop ? "lindaq.dat" : "mervot.dat", version);

@@ -234,7 +234,7 @@ TEST_F(ImportFilesTest, CurrentFilesSplitTheCityLineOnlyForTheAddressLineGenerat
     const auto scouts = ReadAll(folder_.File("szovk.dat"), [&](std::FILE* f, int n, MemberRow* r, ImportRecord* got) {
       return ReadImportScout(true, tag, f, n, ImportSubunitTable(), r, got);
     });
-    ASSERT_EQ(scouts.size(), 2u);
+    ASSERT_EQ(scouts.size(), 200u);  // the free places too
     EXPECT_STREQ(scouts[0].subunit, "Owls");
     EXPECT_STREQ(scouts[0].address2, kva ? "" : "Salem, OR 97301");
     EXPECT_STREQ(scouts[0].city, kva ? "Salem" : "");
@@ -243,7 +243,7 @@ TEST_F(ImportFilesTest, CurrentFilesSplitTheCityLineOnlyForTheAddressLineGenerat
     const auto adults = ReadAll(folder_.File("lzovk.dat"), [&](std::FILE* f, int n, MemberRow* r, ImportRecord* got) {
       return ReadImportAdult(true, tag, f, n, r, got);
     });
-    ASSERT_EQ(adults.size(), 1u);
+    ASSERT_EQ(adults.size(), 200u);
     EXPECT_STREQ(adults[0].zip, kva ? "97201" : "");
   }
 }
@@ -272,7 +272,7 @@ TEST_F(ImportFilesTest, OnlyALineEndingInAZipGivesCityStateAndZip) {
     const auto scouts = ReadAll(folder_.File("szovk.dat"), [&](std::FILE* f, int n, MemberRow* r, ImportRecord* got) {
       return ReadImportScout(true, kImportKva, f, n, ImportSubunitTable(), r, got);
     });
-    ASSERT_EQ(scouts.size(), 1u);
+    ASSERT_EQ(scouts.size(), 200u);
     EXPECT_STREQ(scouts[0].city, c.city);
     EXPECT_STREQ(scouts[0].state, c.state);
     EXPECT_STREQ(scouts[0].zip, c.zip);

@@ -20,6 +20,7 @@
 #include "common/UnitVocab.h"
 #include "exchange/ImportFiles.h"
 #include "exchange/ImportMembers.h"
+#include "exchange/SiblingProgram.h"
 #include "fuzz/FuzzTargets.h"
 #include "platform/testing/Automation.h"
 #include "store/Fixture.h"
@@ -69,18 +70,46 @@ SoundYear& Sound() {
 
 using Names = std::vector<std::pair<std::string, std::string>>;  // last, first
 
+// What the readers found in a member file: the names of its members, and
+// whether it is no roster (not whole, or a record that is no member).
+struct ReadFile {
+  Names names;
+  bool noRoster = false;
+};
+
+// The year's files are byte for byte the sound year's.
+bool YearAsItWas(const SoundYear& sound) {
+  for (const auto& [path, bytes] : sound.files) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in || std::string(std::istreambuf_iterator<char>(in), {}) != bytes) return false;
+  }
+  return true;
+}
+
 // The members the import took in: each name the readers gave is a live
 // member of its kind, unless the import said it stopped or the table was
-// full; a set of the other kind of unit is refused whole. And every member
+// full; a set of the other kind of unit is refused whole, and so is a file
+// that is no roster, with the year's files as they were. And every member
 // is whole: its key row is what its record reads back, and the counts are
 // the table's.
-void CheckMerged(bool fits, const Names& scouts, const Names& adults) {
-  bool shortOf = !fits, refused = false;
+void CheckMerged(bool fits, const ReadFile& scoutFile, const ReadFile& adultFile, int before) {
+  const Names& scouts = scoutFile.names;
+  const Names& adults = adultFile.names;
+  bool shortOf = !fits, refused = false, noRoster = false;
+  const std::string nothing = " Nothing was imported.";
   for (const automation::ModalInfo& box : automation::ModalLog()) {
     shortOf = shortOf || box.caption == "Fatal Error" || box.text.find("max #") != std::string::npos;
     refused = refused || box.text == "Incompatible import version.";
+    noRoster = noRoster || (box.text.size() > nothing.size() &&
+                            box.text.compare(box.text.size() - nothing.size(), nothing.size(), nothing) == 0);
   }
   FuzzCheck(fits != refused, "a set is refused exactly when it is of the other kind of unit");
+  if (fits)
+    FuzzCheck(noRoster == (scoutFile.noRoster || adultFile.noRoster), "a file is refused exactly when it is no roster");
+  if (noRoster) {
+    FuzzCheck(MemberTable.rowCount == before && YearAsItWas(Sound()), "a file refused changes nothing");
+    return;
+  }
   const auto live = [](int type, const std::pair<std::string, std::string>& name) {
     for (int r = 0; r < MemberTable.rowCount; ++r) {
       const MemberKey& k = MemberTable.keys[static_cast<std::size_t>(r)];
@@ -108,10 +137,10 @@ void CheckMerged(bool fits, const Names& scouts, const Names& adults) {
             "the member counts are the table's");
 }
 
-// The records of the sibling folder through the whole import into the
-// sound year: the scouts and adults files both hold the input's records.
-void ImportIntoYear(bool troop, const std::string& tag, const std::uint8_t* records, std::size_t size,
-                    const Names& scouts, const Names& adults) {
+// The sibling folder's scouts and adults files through the whole import
+// into the sound year.
+void ImportIntoYear(bool troop, const std::string& tag, const std::string& scoutBytes, const std::string& adultBytes,
+                    const ReadFile& scouts, const ReadFile& adults) {
   SoundYear& sound = Sound();
   CloseDataFiles();
   CloseReserveFile();
@@ -134,15 +163,15 @@ void ImportIntoYear(bool troop, const std::string& tag, const std::uint8_t* reco
   const bool current = tag == kImportCommon || tag == kImportKva;
   put(troop ? "lindaq.dat" : "mervot.dat", current ? tag + "\r\n" : tag + "\n");
   if (current) {
-    WriteWhole(folder + (troop ? "/szovk.dat" : "/czovk.dat"), records, size);
-    WriteWhole(folder + (troop ? "/lzovk.dat" : "/azovk.dat"), records, size);
+    put(troop ? "szovk.dat" : "czovk.dat", scoutBytes);
+    put(troop ? "lzovk.dat" : "azovk.dat", adultBytes);
   } else {
     std::string unit(troop ? 948 : 990, '\0'), assigned(troop ? 10000 : 12200, '\0');
     std::memcpy(&unit[troop ? 461 : 54], "Eagles", 6);
     put(troop ? "talvik.dat" : "gravin.dat", unit);
     put(troop ? "quesno.dat" : "holtup.dat", assigned);  // every scout in the first subunit
-    WriteWhole(folder + (troop ? "/fenmor.dat" : "/dopsen.dat"), records, size);
-    WriteWhole(folder + (troop ? "/wirrel.dat" : "/yarmes.dat"), records, size);
+    put(troop ? "fenmor.dat" : "dopsen.dat", scoutBytes);
+    put(troop ? "wirrel.dat" : "yarmes.dat", adultBytes);
   }
   std::snprintf(TempFolder, sizeof TempFolder, "%s", WorkFolder().c_str());
   automation::AlwaysAnswer("", "Import complete.", ANSWER_NO);
@@ -152,7 +181,7 @@ void ImportIntoYear(bool troop, const std::string& tag, const std::uint8_t* reco
   // folder, or the other way round, is refused before any member is read.
   const bool fits = current || tag == (troop ? kImportZrd : kImportXk);
   if (!fits) FuzzCheck(MemberTable.rowCount == before, "a refused set adds no member");
-  CheckMerged(fits, scouts, adults);
+  CheckMerged(fits, scouts, adults, before);
 }
 
 }  // namespace
@@ -205,37 +234,74 @@ void ImportSubunitFiles(const std::uint8_t* data, std::size_t size) {
   }
 }
 
-// The first byte chooses the set and the unit's kind; the rest is read as
-// the scouts file and as the adults file, with a few subunit names, and
-// then imported into a sound year.
+namespace {
+
+// Every record of a member file through its reader, as the import reads
+// it: the names of its members, and whether the file is no roster (empty,
+// cut inside a record, a current file of another length than 200 records,
+// or a record that is no member). The read of a record cut short fails:
+// it never passes for the end of the file.
+ReadFile ReadMemberFile(int kind, bool troop, const std::string& tag, const ImportSubunitTable& table,
+                        const std::string& bytes) {
+  ReadFile read;
+  const std::size_t record = static_cast<std::size_t>(ImportRecordSize(kind, troop, tag));
+  const bool cut = bytes.size() % record != 0;
+  read.noRoster = bytes.empty() || cut || (IsCurrentSet(tag) && bytes.size() != record * kSiblingRecords);
+  const std::string path = WorkFolder() + "/members.dat";
+  WriteWhole(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return read;
+  MemberRow row;
+  ImportRecord got = ImportRecord::End;
+  for (std::size_t n = 0;; ++n) {
+    const Outcome outcome = kind == 0 ? ReadImportScout(troop, tag, f, static_cast<int>(n), table, &row, &got)
+                                      : ReadImportAdult(troop, tag, f, static_cast<int>(n), &row, &got);
+    if (!outcome) {
+      FuzzCheck(cut && n == bytes.size() / record, "only the record cut short fails to read");
+      break;
+    }
+    if (got == ImportRecord::End) {
+      FuzzCheck(!cut && n == bytes.size() / record, "the file ends after its last whole record");
+      break;
+    }
+    CheckTexts(row);
+    if (got == ImportRecord::Member) read.names.emplace_back(row.lastName, row.firstName);
+    if (got == ImportRecord::BadName || got == ImportRecord::BadDate) read.noRoster = true;
+  }
+  std::fclose(f);
+  return read;
+}
+
+}  // namespace
+
+// The first byte chooses the set and the unit's kind, and whether the rest
+// is the scouts and adults files as it is or laid out whole (padded with
+// free records to the 200 of a current file, or to the next whole record of
+// an older one); then both files are read and imported into a sound year.
 void ImportMemberRecords(const std::uint8_t* data, std::size_t size) {
   PrepareRun();
   static const char* const kTags[] = {kImportCommon, kImportKva, kImportZrd, kImportXk};
   const int choice = size ? data[0] : 0;
   const std::string tag = kTags[choice & 3];
-  const bool troop = (choice & 4) == 0;
-  const std::string path = WorkFolder() + "/members.dat";
-  WriteWhole(path, size ? data + 1 : data, size ? size - 1 : 0);
+  const bool troop = (choice & 4) == 0, asGiven = (choice & 8) != 0;
+  const std::string given(reinterpret_cast<const char*>(size ? data + 1 : data), size ? size - 1 : 0);
+  const auto laidOut = [&](int kind) {
+    std::string bytes = given;
+    if (asGiven) return bytes;
+    const std::size_t record = static_cast<std::size_t>(ImportRecordSize(kind, troop, tag));
+    if (IsCurrentSet(tag))
+      bytes.resize(record * kSiblingRecords, '\0');
+    else
+      bytes.resize(std::max<std::size_t>(1, (bytes.size() + record - 1) / record) * record, '\0');
+    return bytes;
+  };
+  const std::string scoutBytes = laidOut(0), adultBytes = laidOut(1);
   ImportSubunitTable table;
   std::snprintf(table.names[0], sizeof table.names[0], "Eagles");
   for (int n = 0; n < kImportAssignments; ++n) table.assignments[n] = (n * 7) % 40 - 10;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return;
-  MemberRow row;
-  Names scouts, adults;
-  // The import reads each file to its end; names past the first 400 records
-  // are not followed.
-  ImportRecord got = ImportRecord::End;
-  for (int n = 0; n < 400 && ReadImportScout(troop, tag, f, n, table, &row, &got) && got != ImportRecord::End; ++n) {
-    CheckTexts(row);
-    if (got == ImportRecord::Member) scouts.emplace_back(row.lastName, row.firstName);
-  }
-  for (int n = 0; n < 400 && ReadImportAdult(troop, tag, f, n, &row, &got) && got != ImportRecord::End; ++n) {
-    CheckTexts(row);
-    if (got == ImportRecord::Member) adults.emplace_back(row.lastName, row.firstName);
-  }
-  std::fclose(f);
-  ImportIntoYear(troop, tag, size ? data + 1 : data, size ? size - 1 : 0, scouts, adults);
+  const ReadFile scouts = ReadMemberFile(0, troop, tag, table, scoutBytes);
+  const ReadFile adults = ReadMemberFile(1, troop, tag, table, adultBytes);
+  ImportIntoYear(troop, tag, scoutBytes, adultBytes, scouts, adults);
 }
 
 }  // namespace fuzz

@@ -147,8 +147,9 @@ TEST_F(RegisterExportTest, NamesRowIsCountedAndQualified) {
 }
 
 // A value holding the qualifier or the delimiter keeps every field of its
-// line in place: a reader of qualified fields (doubled qualifiers stand for
-// one) finds fifteen, with any qualifier and without one.
+// line in place and its text: a reader of qualified fields (doubled
+// qualifiers stand for one) finds fifteen, with any qualifier and without
+// one, where a value holding the delimiter goes between double quotes.
 TEST_F(RegisterExportTest, ValuesNeverShiftFields) {
   auto d = std::make_unique<TransactionDetail>();
   TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 6, "20080615", 1, 1500, "7\"a", "Say \"hi\", ok");
@@ -192,11 +193,11 @@ TEST_F(RegisterExportTest, ValuesNeverShiftFields) {
     std::getline(in, line);
     ASSERT_FALSE(line.empty());
     line.pop_back();  // the CR
-    const auto fields = split(line, qualifier[0]);
+    const auto fields = split(line, qualifier[0] ? qualifier[0] : '"');
     ASSERT_EQ(fields.size(), 15u) << line;
     EXPECT_EQ(fields[2], "7\"a");
-    EXPECT_EQ(fields[4], qualifier[0] ? "Say \"hi\", ok" : "Say \"hi\"  ok");
-    EXPECT_EQ(fields[10], qualifier[0] ? "it's, \"done\"" : "it's  \"done\"");
+    EXPECT_EQ(fields[4], "Say \"hi\", ok");
+    EXPECT_EQ(fields[10], "it's, \"done\"");
     EXPECT_EQ(fields[11], "520");
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,7 +18,14 @@
 
 namespace {
 
-TEST(RecIO, ReadsEndOfFileAndPartialRecordsAsMinusOne) {
+// A record only partly there. In a file of another program's (a buffered
+// stream, as the member import reads) its read fails, with no error of a
+// call, so that no reader takes the records before the cut for the whole
+// file. In the year's own files, opened once or kept open, read from the
+// disk or from a read copy, the whole records are the file, as the year's
+// open takes them: the cut record ends it, and the next record written at
+// its row replaces the cut bytes.
+TEST(RecIO, APartialRecordFailsInAnotherFileAndEndsTheYearsOwn) {
   FILE* f = std::tmpfile();
   SplitRecord s;
   s.lineKey = 570;
@@ -29,10 +37,51 @@ TEST(RecIO, ReadsEndOfFileAndPartialRecordsAsMinusOne) {
   EXPECT_EQ(ReadRecord(f, back, 2), -1);
   std::fseek(f, 0, SEEK_END);
   std::fputs("abc", f);  // a partial third record
-  EXPECT_EQ(ReadRecord(f, back, 2), -1);
+  errno = EIO;
+  EXPECT_EQ(ReadRecord(f, back, 2), 0);
+  EXPECT_EQ(errno, 0);
+  EXPECT_EQ(ReadRecord(f, back, 3), -1);
+  EXPECT_EQ(ReadRecord(f, back, 1), 1);
   BYTE buf[24];
   EXPECT_EQ(RecIO(f, buf, 24, 2, 0), 0);  // no such mode
   std::fclose(f);
+
+  fixture::FiscalYear fy;
+  ASSERT_EQ(OpenScheduleFiles(), 1);
+  const struct {
+    const char* label;
+    FILE** file;
+    const char* path;
+    int size;
+    bool copied;
+  } cases[] = {{"participants, opened for one use", &ParticipantFile, ParticipantPath, kParticipantRecordSize, false},
+               {"splits, kept open", &SplitFile, SplitPath, kSplitRecordSize, false},
+               {"splits, from a read copy", &SplitFile, SplitPath, kSplitRecordSize, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_NE(*c.file, nullptr);
+    const long whole = fixture::FileSize(c.path);
+    ASSERT_EQ(whole % c.size, 0);
+    const int rows = static_cast<int>(whole / c.size);
+    std::FILE* append = std::fopen(c.path, "ab");
+    ASSERT_NE(append, nullptr);
+    std::fputs("abc", append);
+    std::fclose(append);
+    std::vector<BYTE> record(static_cast<size_t>(c.size), 0x5A);
+    {
+      std::unique_ptr<RecordReadCache> cache(c.copied ? new RecordReadCache : nullptr);
+      EXPECT_EQ(RecIO(*c.file, record.data(), c.size, 0, rows), -1);
+      EXPECT_EQ(RecIO(*c.file, record.data(), c.size, 0, rows - 1), 1);
+    }
+    std::fill(record.begin(), record.end(), BYTE{0x5A});
+    ASSERT_EQ(RecIO(*c.file, record.data(), c.size, 1, rows), 1);
+    EXPECT_EQ(fixture::FileSize(c.path), whole + c.size);
+    std::vector<BYTE> back(record.size());
+    ASSERT_EQ(RecIO(*c.file, back.data(), c.size, 0, rows), 1);
+    EXPECT_EQ(back, record);
+    ASSERT_EQ(::ftruncate(fileno(*c.file), static_cast<off_t>(whole)), 0);
+  }
+  CloseScheduleFiles();
 }
 
 TEST(RecIO, ARecordBlockStopsAtTheLastWholeRecord) {

@@ -1,0 +1,259 @@
+// The member import given a file that is no roster of the sibling program:
+// cut inside a record, empty, short, random bytes, another program's file,
+// a record whose names or date joined no member has. Each is refused with
+// its reason, naming the file, before anything changes: the year's files
+// stay byte for byte, no member is offered for deletion. And a disk nearly
+// full is told once per import.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "ExchangeTest.h"
+#include "SiblingFiles.h"
+#include "common/Dates.h"
+#include "common/FileUtil.h"
+#include "exchange/ImportMembers.h"
+#include "exchange/SiblingProgram.h"
+#include "reports/RptDriver.h"
+
+namespace {
+
+using sibling::Folder;
+using sibling::OlderRecord;
+using sibling::Person;
+
+std::string Random(std::size_t size, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(rng());
+  return bytes;
+}
+
+class ImportRefusalsTest : public ExchangeTest {
+ protected:
+  void SetUp() override {
+    ExchangeTest::SetUp();
+    std::snprintf(TodayDate, sizeof TodayDate, "20080610");
+    folder_ = Folder(home_ + "/sibling");
+    ClearRptRegistry();
+    RegisterRptBuilder(27, [](RptContext*) { return 0; });
+  }
+  void TearDown() override {
+    automation::ClearResponder();
+    ClearRptRegistry();
+    ExchangeTest::TearDown();
+  }
+  static MemberRow Local(int row) {
+    MemberRow m{};
+    EXPECT_EQ(ReadMemberRecord(MemberFile, &m, 4, 0, row), 1);
+    return m;
+  }
+  // Every file of the year's folder, by name.
+  std::map<std::string, std::string> YearFiles() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(year_->folder()))
+      if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadAll(entry.path().string());
+    return files;
+  }
+  // The import of scouts and adults, every question answered so that it
+  // would delete (Yes To All) and decline the report; the boxes shown.
+  std::vector<automation::ModalInfo> Import() {
+    std::vector<automation::ModalInfo> boxes;
+    automation::SetResponder([&boxes](const automation::ModalInfo& info) {
+      boxes.push_back(info);
+      return info.text.find("Confirm delete") == 0 ? ANSWER_YESTOALL
+             : info.text.find("Import complete.") == 0 ? ANSWER_NO
+                                                       : IDOK;
+    });
+    ImportMembers(folder_.Path().c_str(), 1);
+    automation::ClearResponder();
+    return boxes;
+  }
+  // The sibling folder of a current set: Anna and Ben as the year has them,
+  // the new scout Dana, the adult Carl; `dana` changes her first.
+  void Sound(const std::function<void(MemberRow&)>& dana = nullptr) {
+    MemberRow lee = Person(0, "Lee", "Dana", "Hawks");
+    if (dana) dana(lee);
+    folder_.Current(true, "COMMON\r\n", {Local(fixture::kAnna), Local(fixture::kBen), lee},
+                    {Local(fixture::kCarl)});
+  }
+  Folder folder_{""};
+};
+
+TEST_F(ImportRefusalsTest, AFileThatIsNoRosterIsRefusedAndNothingChanges) {
+  const std::string scouts = folder_.File("szovk.dat"), adults = folder_.File("lzovk.dat");
+  const std::string sibling = SiblingProgramName;
+  const std::string notOurs = " is not a member file of " + sibling + ": its record ";
+  const std::string none = " Nothing was imported.";
+  // A file of text lines, as a spreadsheet or another program writes one.
+  std::string text;
+  while (text.size() < 200 * 512) text += "\"Smith\",\"Anna\",\"12 Oak St\",\"Springfield\",\"IL\",\"62701\"\r\n";
+  text.resize(200 * 512);
+  const struct {
+    const char* what;
+    std::function<void()> lay;
+    std::string file;
+    std::string words;  // the box's text after the file's path
+    bool whole;         // the words are the whole text, not its start
+  } cases[] = {
+      {"scouts cut 200 bytes into the third record",
+       [this] {
+         Sound();
+         folder_.Write("szovk.dat", ReadAll(folder_.File("szovk.dat")).substr(0, 2 * 512 + 200));
+       },
+       scouts, " is damaged: it ends 200 bytes into a record, so it does not hold the whole roster." + none, true},
+      {"scouts one byte short",
+       [this] {
+         Sound();
+         folder_.Write("szovk.dat", ReadAll(folder_.File("szovk.dat")).substr(0, 200 * 512 - 1));
+       },
+       scouts, " is damaged: it ends 511 bytes into a record, so it does not hold the whole roster." + none, true},
+      {"an empty scouts file",
+       [this] {
+         Sound();
+         folder_.Write("szovk.dat", "");
+       },
+       scouts, " is empty: it holds no member, so it is not the roster." + none, true},
+      {"three whole records",
+       [this] {
+         Sound();
+         folder_.Write("szovk.dat", ReadAll(folder_.File("szovk.dat")).substr(0, 3 * 512));
+       },
+       scouts,
+       " holds 3 records where a member file of " + sibling + " holds 200, so it is not that program's roster." + none,
+       true},
+      {"4,096 random bytes",
+       [this] {
+         Sound();
+         folder_.Write("szovk.dat", Random(4096, 1));
+       },
+       scouts,
+       " holds 8 records where a member file of " + sibling + " holds 200, so it is not that program's roster." + none,
+       true},
+      {"a whole file of random bytes",
+       [this] {
+         Sound();
+         folder_.Write("szovk.dat", Random(200 * 512, 2));
+       },
+       scouts, notOurs, false},
+      {"another program's text file",
+       [this, &text] {
+         Sound();
+         folder_.Write("szovk.dat", text);
+       },
+       scouts, notOurs, false},
+      {"a name holding a control character",
+       [this] { Sound([](MemberRow& m) { m.lastName[1] = '\x01'; }); }, scouts,
+       notOurs + "3 holds a name with control characters." + none, true},
+      {"a father's name holding a line feed",
+       [this] { Sound([](MemberRow& m) { std::snprintf(m.fatherLast, 16, "Lee\nx"); }); },
+       scouts, notOurs + "3 holds a name with control characters." + none, true},
+      {"a date joined that is no date",
+       [this] { Sound([](MemberRow& m) { std::snprintf(m.dateJoined, 9, "20081301"); }); },
+       scouts, notOurs + "3 holds a date joined that is no date." + none, true},
+      {"a date joined of letters",
+       [this] { Sound([](MemberRow& m) { std::snprintf(m.dateJoined, 9, "2008AB01"); }); },
+       scouts, notOurs + "3 holds a date joined that is no date." + none, true},
+      {"the adults file cut, the scouts sound",
+       [this] {
+         Sound();
+         folder_.Write("lzovk.dat", ReadAll(folder_.File("lzovk.dat")).substr(0, 700));
+       },
+       adults, " is damaged: it ends 188 bytes into a record, so it does not hold the whole roster." + none, true},
+      {"an older set's date joined that is no date",
+       [this] {
+         folder_.Write("lindaq.dat", "ZRD 4.0\n");
+         folder_.Write("talvik.dat", Folder::UnitFile(true, {"Eagles"}));
+         folder_.Write("quesno.dat", Folder::AssignmentFile(true, {0}));
+         OlderRecord scout(1370), adult(1504);
+         scout.Text(0, "Lee").Text(16, "Dana").Text(307, "08x101");
+         adult.Text(0, "Brown").Text(16, "Carl");
+         folder_.Write("fenmor.dat", Folder::Records({scout}));
+         folder_.Write("wirrel.dat", Folder::Records({adult}));
+       },
+       "fenmor.dat", notOurs + "1 holds a date joined that is no date." + none, true},
+  };
+  const std::map<std::string, std::string> before = YearFiles();
+  const MemberKeyTable keys = MemberTable;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder_.Path());
+    std::filesystem::create_directories(folder_.Path());
+    c.lay();
+    const std::string path = c.file.find('/') == std::string::npos ? folder_.File(c.file) : c.file;
+    const auto boxes = Import();
+    std::string shown;
+    for (const auto& b : boxes) shown += b.text + "\n";
+    EXPECT_EQ(boxes.size(), 1u) << shown;
+    if (boxes.size() == 1) {
+      EXPECT_EQ(boxes[0].caption, "Error");
+      if (c.whole) {
+        EXPECT_EQ(boxes[0].text, path + c.words);
+      } else {
+        EXPECT_EQ(boxes[0].text.rfind(path + c.words, 0), 0u) << boxes[0].text;
+      }
+    }
+    EXPECT_TRUE(YearFiles() == before) << "the year's files are as they were";
+    EXPECT_EQ(MemberTable.rowCount, keys.rowCount);
+    for (int r = 0; r < keys.rowCount && r < MemberTable.rowCount; ++r)
+      EXPECT_EQ(MemberTable.keys[static_cast<std::size_t>(r)].status, keys.keys[static_cast<std::size_t>(r)].status);
+    // A year an import changed is laid down afresh for the next case.
+    if (YearFiles() != before || MemberTable.rowCount != keys.rowCount) {
+      year_.reset();
+      year_ = std::make_unique<fixture::FiscalYear>();
+    }
+  }
+}
+
+// A name pasted with a tab, or with letters beyond ASCII, is a name: a
+// transfer carries it to the sibling program and the import takes it back.
+TEST_F(ImportRefusalsTest, TabsAndAccentedLettersInANameAreNoControlCharacters) {
+  Sound([](MemberRow& m) { std::snprintf(m.firstName, sizeof m.firstName, "Da\tna \xEB"); });
+  const auto boxes = Import();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().text.find("Import complete."), 0u) << boxes.back().text;
+  bool added = false;
+  for (int r = 0; r < MemberTable.rowCount; ++r)
+    added = added || std::string(MemberTable.keys[static_cast<std::size_t>(r)].firstName) == "Da\tna \xEB";
+  EXPECT_TRUE(added);
+}
+
+// Each new member is written by an operation of its own, and each asks for
+// the free space: a nearly full disk is told once for the whole import.
+TEST_F(ImportRefusalsTest, ANearlyFullDiskIsToldOncePerImport) {
+  folder_.Current(true, "COMMON\r\n",
+                  {Local(fixture::kAnna), Local(fixture::kBen), Person(0, "Lee", "Dana", "Hawks"),
+                   Person(0, "Eng", "Eli", "Hawks"), Person(0, "Fox", "Fay", "Owls")},
+                  {Local(fixture::kCarl), Person(1, "Ode", "Olga")});
+  SetFreeSpaceQuery([](const char*, unsigned long long* free) {
+    *free = 9000;
+    return true;
+  });
+  const auto boxes = Import();
+  SetFreeSpaceQuery(nullptr);
+  int low = 0;
+  for (const auto& b : boxes) low += b.text.find("You're low on disk space") == 0;
+  EXPECT_EQ(low, 1);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().text.find("Import complete."), 0u) << boxes.back().text;
+  // The next import tells it again.
+  folder_.Current(true, "COMMON\r\n", {Local(fixture::kAnna), Person(0, "Gray", "Gus")}, {});
+  SetFreeSpaceQuery([](const char*, unsigned long long* free) {
+    *free = 9000;
+    return true;
+  });
+  automation::SetResponder([&low](const automation::ModalInfo& info) {
+    low += info.text.find("You're low on disk space") == 0;
+    return info.text.find("Confirm delete") == 0 ? ANSWER_NOTOALL : info.text.find("Import") == 0 ? ANSWER_NO : IDOK;
+  });
+  ImportMembers(folder_.Path().c_str(), 0);
+  automation::ClearResponder();
+  SetFreeSpaceQuery(nullptr);
+  EXPECT_EQ(low, 2);
+}
+
+}  // namespace
