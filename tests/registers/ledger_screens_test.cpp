@@ -19,6 +19,7 @@
 #include "registers/SplitDlg.h"
 #include "registers/TransRules.h"
 #include "res/resource.h"
+#include "store/EquipmentAccount.h"
 #include "store/LedgerAgreement.h"
 #include "store/RandomBooks.h"
 
@@ -58,17 +59,31 @@ bool DialogSplit(const books::Plan& s, const books::Line& line, SplitRecord& spl
   return shown && amount == line.amount;
 }
 
+// Whether a sale already names the removed item at `row`: the question
+// then offers it no more, and a later sale of it is a gain that leaves 399
+// alone, as a sale of an item no longer in the books is.
+bool RemovedAndSold(int row) {
+  if (EquipTable.keys[static_cast<size_t>(row)].status != kStatusMarked) return false;
+  EquipmentBook book;
+  EXPECT_EQ(ReadEquipmentBook(&book), 1);
+  for (const EquipmentBook::Sale& sale : book.sales)
+    if (sale.item == row) return true;
+  return false;
+}
+
 // The items the sales of `d` bring in, named as the screens name them: each
 // sale starts naming none, and the rule that asks is answered with the line
 // of what the books' plan means (an item by its description, no item, or
-// an item no longer in the books). False when the rule failed, or named
-// another.
+// an item no longer in the books: also a removed item a sale already
+// named). False when the rule failed, or named another.
 bool NameThroughTheQuestion(const books::Plan& s, TransactionDetail& d) {
   std::vector<LONG> meant(kLinesPerTransaction, kItemNotNamedYet);
   for (int i = 0; i < kLinesPerTransaction; ++i) {
     SupportLineRecord& l = d.lines[i];
     if (l.account != kEquipmentAccount || l.factor != -1) continue;
-    const LONG code = meant[static_cast<size_t>(i)] = l.itemSold;
+    LONG code = l.itemSold;
+    if (code > 0 && RemovedAndSold(ItemSoldRow(code))) code = kSaleOfItemGone;
+    meant[static_cast<size_t>(i)] = code;
     l.itemSold = kItemNotNamedYet;
     if (code == kSaleOfNoItem) {
       AnswerItemSold("No item (");

@@ -25,6 +25,8 @@
 
 #include "common/Dates.h"
 #include "common/Money.h"
+#include "platform/base/MessageBoxDefs.h"
+#include "platform/testing/Automation.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/Fixture.h"
@@ -427,7 +429,11 @@ inline std::string MonthEnd(int firstMonth, int monthOfYear) {
 class Books {
  public:
   Books(unsigned seed, int firstMonth, SplitMaker makeSplit = OwnSplit, SaleNamer nameSales = nullptr)
-      : rng_(seed), first_(firstMonth), makeSplit_(std::move(makeSplit)), nameSales_(std::move(nameSales)) {}
+      : rng_(seed), first_(firstMonth), makeSplit_(std::move(makeSplit)), nameSales_(std::move(nameSales)) {
+    // A purchase deleted unties its item's sales, and the treasurer is
+    // told which; the ledger then counts them as no item's.
+    automation::AlwaysAnswer("", "no longer name an equipment item", IDOK);
+  }
 
   // Adds, changes or deletes one transaction, or sells an item, changes
   // its value or removes it; false once the store refused.
