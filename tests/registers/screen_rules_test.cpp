@@ -604,7 +604,9 @@ TEST_F(ScreenRulesTest, ASaleOn399NamesTheItemItBringsIn) {
     auto d = EntryOn399(c.factor, c.named);
     if (c.choose) AnswerItemSold(c.choose);
     EXPECT_EQ(NameItemsSold(*d, 101), c.kept);
-    if (c.kept) EXPECT_EQ(d->lines[0].itemSold, c.after);
+    if (c.kept) {
+      EXPECT_EQ(d->lines[0].itemSold, c.after);
+    }
     EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
   }
 }
