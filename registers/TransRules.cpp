@@ -10,6 +10,7 @@
 #include "common/ErrorText.h"
 #include "common/Money.h"
 #include "common/Question.h"
+#include "registers/ItemSoldDlg.h"
 #include "store/AcctClass.h"
 #include "store/EquipmentAccount.h"
 #include "store/TableQueries.h"
@@ -84,30 +85,29 @@ bool IsEquipmentPurchaseLine(const SupportLineRecord& line) {
 
 namespace {
 
+std::string ShortDate(const std::string& yyyymmdd) {
+  char text[16] = "";
+  FormatDate(yyyymmdd.c_str(), DF_YYYYMMDD, DF_MM_DD_YY, text);
+  return text;
+}
+
+std::string Dollars(long long cents) { return FormatDollars(static_cast<long>(cents), 0).GetString(); }
+
 // The item a sale of `amount` dated `date` brings in, as the treasurer
-// names it: its code, kNoItemChosen, or 0 when cancelled or failed.
-LONG AskItemSold(const std::vector<ItemForSale>& items, const char* date, LONG amount) {
-  if (items.empty()) return kNoItemChosen;
-  if (items.size() == 1) return ItemSoldCode(items[0].row);
-  char saleDate[16] = "";
-  FormatDate(date, DF_YYYYMMDD, DF_MM_DD_YY, saleDate);
+// names it from `items`: its code, kSaleOfNoItem or kSaleOfItemGone in
+// `chosen`. False when cancelled.
+bool AskItemSold(const std::vector<ItemForSale>& items, const char* date, LONG amount, LONG* chosen) {
+  std::vector<ItemSoldChoice> choices;
   for (const ItemForSale& item : items) {
-    char bought[16] = "", removed[16] = "";
-    FormatDate(item.purchased.c_str(), DF_YYYYMMDD, DF_MM_DD_YY, bought);
-    std::string question = "Does the sale of " + std::string(FormatDollars(amount, 0).GetString()) + " on " +
-                           saleDate + " bring in " + item.description + " (bought " + bought;
-    if (!item.removed.empty()) {
-      FormatDate(item.removed.c_str(), DF_YYYYMMDD, DF_MM_DD_YY, removed);
-      question += std::string(", removed ") + removed;
-    } else {
-      question += ", held at " + std::string(FormatDollars(static_cast<long>(item.counts), 0).GetString());
-    }
-    question += ")";
-    const int answer = AskQuestion(question.c_str(), ANSWER_NO, ANSWER_CANCEL);
-    if (answer == ANSWER_YES) return ItemSoldCode(item.row);
-    if (answer != ANSWER_NO) return 0;
+    std::string text = item.description + "\tbought " + ShortDate(item.purchased) + "\t";
+    text += item.removed.empty() ? "held at " + Dollars(item.counts) : "removed " + ShortDate(item.removed);
+    choices.push_back({text, ItemSoldCode(item.row)});
   }
-  return kNoItemChosen;
+  choices.push_back({"No item (399 goes down by the sale)", kSaleOfNoItem});
+  choices.push_back({"An item no longer in these books (a gain; 399 stays)", kSaleOfItemGone});
+  const std::string question =
+      "Which equipment item does the sale of " + Dollars(amount) + " on " + ShortDate(date) + " bring in?";
+  return AskItemSoldInList(question, choices, chosen);
 }
 
 }  // namespace
@@ -116,17 +116,22 @@ bool NameItemsSold(TransactionDetail& W, int registerAccount) {
   TransactionRecord& t = W.transaction;
   std::vector<ItemForSale> items;
   bool listed = false;
-  // The item of one sale, asked when it names no live item yet.
+  // The item of one sale, asked when it names none yet.
   auto name = [&](LONG& itemSold, bool sale, LONG amount) {
     if (!sale) {
-      itemSold = kNoItemSold;
+      itemSold = kItemNotNamedYet;
       return true;
     }
-    if (itemSold == kNoItemChosen || NamesLiveItem(itemSold)) return true;
-    if (!listed && !ItemsASaleMayBringIn(&items)) return false;
+    if (itemSold == kSaleOfNoItem || itemSold == kSaleOfItemGone || NamesLiveItem(itemSold)) return true;
+    if (!listed && !ItemsASaleMayBringIn(t.date, t.id, &items)) return false;
     listed = true;
-    itemSold = AskItemSold(items, t.date, amount);
-    return itemSold != 0;
+    LONG chosen = kItemNotNamedYet;
+    if (!AskItemSold(items, t.date, amount, &chosen)) return false;
+    itemSold = chosen;
+    // A removed item is brought in by one sale: another sale of this save
+    // is not offered it.
+    std::erase_if(items, [chosen](const ItemForSale& i) { return !i.removed.empty() && ItemSoldCode(i.row) == chosen; });
+    return true;
   };
   if (!name(t.itemSold, registerAccount == kEquipmentAccount && t.factor == -1, t.amount)) return false;
   for (SupportLineRecord& l : W.lines)

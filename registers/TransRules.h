@@ -42,11 +42,13 @@ bool IsEquipmentPurchaseLine(const SupportLineRecord& line);
 
 // Names the equipment item each sale on account 399 in `work` brings in (a
 // posting with factor -1: the transaction's own in the 399 register, or a
-// line). A sale that names no live item yet is asked about, one question an
-// item, over the items held and those removed without a sale; "No" to each
-// leaves the sale no item's, and a single such item is named without a
-// question. A posting that is no sale names none. False when the treasurer
-// cancels, or after a failure (shown).
+// line). A sale that names no live item yet is asked about in one question
+// whatever the items: a list of the items it could sell on its date
+// (bought on or before it, held or removed with no sale naming them, and
+// not bought by this transaction), then "no item" (399 goes down by the
+// sale) and "an item no longer in these books" (a gain; 399 stays). A
+// posting that is no sale names none. False when the treasurer cancels,
+// or after a failure (shown).
 bool NameItemsSold(TransactionDetail& work, int registerAccount);
 
 // Every line's factor, its passbook split's factor and its reserve factor

@@ -448,6 +448,10 @@
 #define IDC_SGR_TRANS              1013
 #define IDC_SGR_LINES              1014
 #define IDC_SGR_REMAINING          1143
+// The equipment item a sale on account 399 brings in.
+#define IDD_ITEMSOLD               1548
+#define IDC_ITS_QUESTION           1802
+#define IDC_ITS_LIST               1803
 #define IDD_PASSBOOKSPLIT          239
 #define IDC_TRN_TITLE              1109
 #define IDC_TRN_LIST               1310

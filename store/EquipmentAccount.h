@@ -23,6 +23,10 @@ int EquipmentBalanceThrough(const char* date, long long* balanceOut);
 // keeps its writes) moves the stored balance by whatever the operation's
 // own postings missed of the rule's change. Operations nested inside an
 // armed one leave it to the outermost.
+//
+// The armed settle also gathers the sales the operation untied from a
+// deleted item (UntieSalesOf); Told() tells the treasurer of those still
+// standing once the operation was kept.
 class EquipmentSettle {
  public:
   explicit EquipmentSettle(bool touchesEquipment);
@@ -31,9 +35,19 @@ class EquipmentSettle {
   EquipmentSettle& operator=(const EquipmentSettle&) = delete;
   // 1, or 0 after a failure (shown).
   int Settle();
+  // After the operation's Keep, with its result, which it returns: when
+  // kept, the sales it left naming no item are told.
+  int Told(int kept);
+
+  // A posting on 399: the transaction's own (line -1) or one of its lines.
+  struct Posting {
+    LONG id = 0;
+    int line = -1;
+  };
 
  private:
   bool armed_ = false;
+  bool outermost_ = false;  // armed at the start, whatever Settle did since
   bool failed_ = false;
   long long rule_ = 0;
   long long stored_ = 0;
@@ -48,16 +62,39 @@ struct ItemForSale {
   long long counts = 0;   // what 399 holds for it now
 };
 
-// The items a sale on 399 may bring in: those held (sold in part or not)
-// and those removed with no sale tied to them, in file order. 0 after a
+// The items a sale on 399 dated `saleDate` (yyyymmdd) may bring in, in
+// file order: those bought on or before that day, held (sold in part or
+// not) or removed with no sale naming them, leaving out what transaction
+// `transactionId` itself bought (its save may delete them). 0 after a
 // failure (shown).
-int ItemsASaleMayBringIn(std::vector<ItemForSale>* out);
+int ItemsASaleMayBringIn(const char* saleDate, LONG transactionId, std::vector<ItemForSale>* out);
 
-// Whether a sale's item code names a live item of the loaded year; a code
-// that names none leaves the sale to be tied anew.
+// Whether a sale's item code names a live item of the loaded year (held or
+// removed); a code that names none leaves the sale to be tied anew.
 bool NamesLiveItem(LONG itemSold);
+// Whether a code is an answer that names no row: not named yet, no item,
+// an item no longer in the books.
+bool NamesNoRow(LONG itemSold);
+
+// The link the store writes for a posting on `account` with `factor` of
+// transaction `transactionId` that is handed `itemSold`: a sale on 399
+// keeps an answer that names no row, or a live item that the transaction
+// did not itself buy; anything else is written as not named yet, so that
+// the sale is asked about again. A posting that is no sale names nothing.
+LONG SoundItemSold(LONG itemSold, int account, int factor, LONG transactionId);
 
 // Ties no sale to the item at equipment row `row` any more (the item is
-// being deleted, and its row may serve another item later). 1, or 0 after
-// a failure (shown).
+// being deleted, and its row may serve another item later); the armed
+// settle (or, without one, a message at once) tells the treasurer which
+// sales no longer name an item. 1, or 0 after a failure (shown).
 int UntieSalesOf(int row);
+
+// The sales on 399 whose link names no live item (its row deleted or never
+// used): each is untied to "not named yet", and `untied` gets each one's
+// posting. 1, or 0 after a failure (shown).
+int UntieSalesNamingNoItem(std::vector<EquipmentSettle::Posting>* untied);
+
+// "account 101, transaction "DEP9", dated 06/15/08, $60.00": a sale on 399
+// as the treasurer finds it; empty when the posting is gone or read no
+// more.
+std::string DescribeSale(const EquipmentSettle::Posting& sale);

@@ -1,5 +1,7 @@
 #include "store/EquipmentBook.h"
 
+#include <algorithm>
+
 namespace {
 
 bool InRange(const std::string& d, const std::string& from, const std::string& to) {
@@ -15,7 +17,7 @@ bool Reached(const std::string& d, const std::string& date, bool inclusive) {
 long long EquipmentBook::OpeningValues() const {
   long long opening = 0;
   for (const Item& item : items)
-    if (item.purchased < start) opening += item.opening;
+    if (item.purchased < start) opening += std::max(0LL, item.opening);
   return opening;
 }
 
@@ -25,7 +27,7 @@ long long EquipmentBook::ItemAt(const Item& item, const std::string& date, bool 
   const bool before = item.purchased < start;
   // No day of the year yet: the value the year opened with.
   if (inclusive ? date < start : date <= start)
-    return before && Reached(item.purchased, date, inclusive) ? item.opening : 0;
+    return before && Reached(item.purchased, date, inclusive) ? std::max(0LL, item.opening) : 0;
   if (!before && !Reached(item.purchased, date, inclusive)) return 0;
   if (Reached(item.removed, date, inclusive)) return 0;
   const long long value =
@@ -33,15 +35,17 @@ long long EquipmentBook::ItemAt(const Item& item, const std::string& date, bool 
   long long sold = 0;
   for (const Sale& sale : sales)
     if (item.row >= 0 && sale.item == item.row && Reached(sale.date, date, inclusive)) sold += sale.amount;
-  return value - sold;
+  // What its sales brought beyond what 399 held for it is a gain.
+  return std::max(0LL, value - sold);
 }
 
 long long EquipmentBook::Balance(const std::string& date, bool inclusive) const {
   long long balance = -CarriedSales();
   for (const Item& item : items) balance += ItemAt(item, date, inclusive);
   // A sale of no item, or of an item the year does not hold, lowers 399
-  // for good.
+  // for good; one said to be of an item no longer in the books leaves it.
   for (const Sale& sale : sales) {
+    if (sale.item == kItemGone) continue;
     bool ofAnItem = false;
     for (const Item& item : items) ofAnItem = ofAnItem || (sale.item >= 0 && item.row == sale.item);
     if (!ofAnItem && Reached(sale.date, date, inclusive)) balance -= sale.amount;

@@ -4,7 +4,8 @@
 // 399 (a posting with factor -1) names the item it brings in, or none:
 //
 // - An item counts from its purchase until the day before its removal, at
-//   its value less the sales tied to it dated on or before the day. Its
+//   its value less the sales tied to it dated on or before the day, and
+//   never below zero: what its sales brought beyond its value is a gain. Its
 //   value is its current value, a change of it counting from the year's
 //   first day (or its purchase). An item removed before its removal kept
 //   its value (current value 0) counts at its opening value (bought before
@@ -14,6 +15,9 @@
 // - A sale tied to an item after the item's removal is a gain on its date
 //   and leaves 399 alone.
 // - A sale tied to no item lowers 399 on its date, for good.
+// - A sale of an item these books no longer hold (removed in an earlier
+//   year) is a gain on its date and leaves 399 alone, as a sale after the
+//   removal does.
 // - The year opens with its items' opening values less what its opening
 //   balance leaves out: sales of no item carried from earlier years (the
 //   rollover carries a sold item at its value less its sales, so a rolled
@@ -40,10 +44,13 @@ struct EquipmentBook {
     long long current = 0;  // its current value
     int row = -1;           // its row in the equipment file
   };
+  // What a sale brings in when it names no equipment row.
+  static constexpr int kNoItem = -1;    // none: 399 goes down by it
+  static constexpr int kItemGone = -2;  // an item no longer in the books: 399 stays
   struct Sale {
     std::string date;  // yyyymmdd
     long long amount = 0;
-    int item = -1;  // the equipment row of the item it brings in; -1: none
+    int item = kNoItem;  // the equipment row of the item it brings in, or one of the above
   };
   std::string start;             // the fiscal year's first day, yyyymmdd
   long long openingBalance = 0;  // 399's stored opening balance
@@ -58,8 +65,8 @@ struct EquipmentBook {
   // 399 after every record of the year.
   long long BalanceNow() const { return Balance(kAfterEveryDate, true); }
   // What the item at equipment row `row` counts for in 399 at the end of
-  // `date`: its value less its sales while held, 0 before its purchase and
-  // from its removal on.
+  // `date`: its value less its sales while held (never below zero), 0
+  // before its purchase and from its removal on.
   long long ItemThrough(int row, const std::string& date) const;
   long long ItemNow(int row) const { return ItemThrough(row, kAfterEveryDate); }
   // The sales tied to the item at `row` dated through `date`, or all of them.

@@ -127,6 +127,14 @@ int RecalcEquipmentBalances(int total, int* position) {
         Notice(text);
       }
     }
+    // A sale whose link names no live item would name whatever item takes
+    // that row next: it is untied, to be asked about when next saved.
+    std::vector<EquipmentSettle::Posting> untied;
+    if (!failure.Any() && !UntieSalesNamingNoItem(&untied)) failure.reported = true;
+    for (const EquipmentSettle::Posting& sale : untied)
+      Notice("A sale on account 399 (" + DescribeSale(sale) +
+             ") named an equipment item no longer in these books: it names none now, and opening and saving it "
+             "asks again which item it brings in");
     // Account 399 is what its rule makes of the items and the sales; its
     // opening balance is the old year's closing one and stays. The account
     // recalculation asks before it lets the balance change.

@@ -316,7 +316,7 @@ int DeleteEquipItemAt(int row) {
                         -1, "Equipment account delete") ||
       !WriteEquipAccount(acct, acctRow, "Equipment account delete"))
     return 0;
-  return undo.Keep(equipment.Settle());
+  return equipment.Told(undo.Keep(equipment.Settle()));
 }
 
 namespace {

@@ -128,11 +128,16 @@ struct ReserveRecord {
 // The equipment item a sale on account 399 brings in, kept in the four
 // bytes after the status byte that the sale's record leaves free (zero in
 // every record written before, and in the previous version's books): the
-// item's row in the equipment file + 1; kNoItemSold when no item was ever
-// named (a converted year's sales); kNoItemChosen when the treasurer said
-// the sale is no item's.
-inline constexpr LONG kNoItemSold = 0;
-inline constexpr LONG kNoItemChosen = -1;
+// item's row in the equipment file + 1, or one of the answers below that
+// name no row.
+// Not named yet: the sale is asked about again when it is next saved (a
+// converted year's sales, and sales whose item was deleted).
+inline constexpr LONG kItemNotNamedYet = 0;
+// The treasurer said the sale brings in no item: 399 goes down by it.
+inline constexpr LONG kSaleOfNoItem = -1;
+// The treasurer said the sale brings in an item these books no longer hold
+// (removed in an earlier year): a gain, 399 stays.
+inline constexpr LONG kSaleOfItemGone = -2;
 inline constexpr LONG ItemSoldCode(int equipmentRow) { return static_cast<LONG>(equipmentRow) + 1; }
 // The equipment row a code names; -1 for none.
 inline constexpr int ItemSoldRow(LONG code) { return code > 0 ? static_cast<int>(code - 1) : -1; }
@@ -148,7 +153,7 @@ struct TransactionRecord {
   char status = 0;
   BYTE pad98[2] = {};
   // A sale on account 399 (factor -1): the equipment item it brings in.
-  LONG itemSold = kNoItemSold;
+  LONG itemSold = kItemNotNamedYet;
   LONG factor = 1;
   LONG amount = 0;
   LONG cleared = 0;
@@ -163,7 +168,7 @@ struct SupportLineRecord {
   char status = 0;
   BYTE pad17[3] = {};
   // A sale on account 399 (factor -1): the equipment item it brings in.
-  LONG itemSold = kNoItemSold;
+  LONG itemSold = kItemNotNamedYet;
   LONG amount = 0;
   LONG factor = 0;
   LONG reserveAmount = 0;

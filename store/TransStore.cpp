@@ -235,6 +235,7 @@ int AddSupportLine(const TransactionRecord* transaction, SupportLineRecord* line
   SupportKeyTable& t = SupportTable;
   line->id = transaction->id;
   KeepOwnReserve(line);
+  line->itemSold = SoundItemSold(line->itemSold, line->account, line->factor, transaction->id);
   int row = FirstFreeRow(t);
   if (RefuseWhenFull(t, row, "support account")) return 0;
   if (WriteRecord(SupportFile, *line, row) != 1) {
@@ -266,6 +267,8 @@ int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, Spl
   TransKeyTable& t = TransTable;
   int row = FirstFreeRow(t);
   if (RefuseWhenFull(t, row, "transaction")) return 0;
+  transaction->itemSold =
+      SoundItemSold(transaction->itemSold, transaction->account, transaction->factor, transaction->id);
   // The transaction goes to the disk before any of its lines is posted.
   if (WriteRecord(TransFile, *transaction, row) != 1) {
     ShowStoreError(ERR_WRITE, "transaction", MSG_FATAL);
@@ -315,7 +318,7 @@ int DeleteSupportLine(int id, int lineNumber) {
   if (PostsReserve(line) &&
       !UpdateAcctBalance(line.reserveAccount, -1, Posted(line.reserveFactor, line.reserveAmount), "reserve acct"))
     return 0;
-  return undo.Keep(equipment.Settle());
+  return equipment.Told(undo.Keep(equipment.Settle()));
 }
 
 int DeleteTransaction(int id, int confirm) {
@@ -345,7 +348,7 @@ int DeleteTransaction(int id, int confirm) {
     const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
     if (k.id == id && k.status == 0 && !DeleteSupportLine(id, k.line)) return 0;
   }
-  return undo.Keep(equipment.Settle());
+  return equipment.Told(undo.Keep(equipment.Settle()));
 }
 
 int ModifySupportLine(const TransactionRecord* transaction, SupportLineRecord* line,
@@ -362,8 +365,9 @@ int ModifySupportLine(const TransactionRecord* transaction, SupportLineRecord* l
   if (line->account != oldLine->account ||
       IsPurchase(line->account, line->factor) != IsPurchase(oldLine->account, oldLine->factor)) {
     if (!DeleteSupportLine(oldLine->id, oldLine->line) || !AddSupportLine(transaction, line, split, shares)) return 0;
-    return undo.Keep(equipment.Settle());
+    return equipment.Told(undo.Keep(equipment.Settle()));
   }
+  line->itemSold = SoundItemSold(line->itemSold, line->account, line->factor, transaction->id);
   if (WriteRecord(SupportFile, *line, row) != 1) {
     ShowStoreError(ERR_WRITE, "support account", MSG_FATAL);
     return 0;
@@ -402,7 +406,7 @@ int ModifySupportLine(const TransactionRecord* transaction, SupportLineRecord* l
         !UpdateAcctBalance(line->reserveAccount, 1, Posted(line->reserveFactor, line->reserveAmount), "reserve"))
       return 0;
   }
-  return undo.Keep(equipment.Settle());
+  return equipment.Told(undo.Keep(equipment.Settle()));
 }
 
 int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord* lines, SplitRecord* splits,
@@ -438,6 +442,8 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
         ok = ModifySupportLine(transaction, &line, &before, &splits[i], &old->splits[i], shares[i], old->shares[i]);
     }
     if (ok) {
+      transaction->itemSold =
+          SoundItemSold(transaction->itemSold, transaction->account, transaction->factor, transaction->id);
       if (WriteRecord(TransFile, *transaction, row) != 1) {
         ShowStoreError(ERR_WRITE, "transaction", MSG_FATAL);
         ok = 0;
@@ -458,5 +464,5 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
   }
   if (ok) ok = equipment.Settle();
   ShowWaitCursor(0);
-  return undo.Keep(ok);
+  return equipment.Told(undo.Keep(ok));
 }

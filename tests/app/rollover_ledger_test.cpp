@@ -6,6 +6,8 @@
 // goes across one and two rollovers at its value less its sales.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -72,7 +74,7 @@ TEST(RolloverLedger, ARolloverOfRandomBooksKeepsNetWorth) {
     EXPECT_EQ(item.currentValue, carried);
 
     // Sold again in the new year for 10.00 and kept, and carried across a
-    // second rollover: it goes in at what is left.
+    // second rollover: it goes in at what is left, never below nothing.
     auto d = std::make_unique<TransactionDetail>();
     TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 2, "20090310", 1, 1000, "DEP", "Sale");
     d->lines[0].account = kEquipmentAccount;
@@ -80,7 +82,8 @@ TEST(RolloverLedger, ARolloverOfRandomBooksKeepsNetWorth) {
     d->lines[0].factor = -1;
     d->lines[0].itemSold = ItemSoldCode(row);
     ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
-    const long long closing = ledger.Balance(kEquipmentAccount, "99999999") - 1000;
+    const long long left = std::max(0LL, carried - 1000);
+    const long long closing = ledger.Balance(kEquipmentAccount, "99999999") - (carried - left);
     EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), closing);
     AnswerEveryBox();
     const std::string third = year.fy().home() + "/fy2010";
@@ -88,13 +91,13 @@ TEST(RolloverLedger, ARolloverOfRandomBooksKeepsNetWorth) {
     EXPECT_EQ(fixture::FiscalYear::Account(kEquipmentAccount).openingBalance, closing);
     ASSERT_EQ(ReadRecord(EquipFile, item, row), 1);
     EXPECT_STREQ(item.description, sold.c_str());
-    EXPECT_EQ(item.currentValue, carried - 1000);
+    EXPECT_EQ(item.currentValue, left);
     books::ExpectNothingToRepair();
 
     // Its removal date writes off what 399 still carries for it: its value
     // less its two sales.
     ASSERT_TRUE(fixture::TakeOutOfService(sold.c_str(), "20100115"));
-    EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), closing - (carried - 1000));
+    EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), closing - left);
     books::ExpectNothingToRepair();
   }
 }

@@ -314,13 +314,14 @@ TEST_F(RolloverTest, CarriesEveryValueIntoTheNewYear) {
   EXPECT_EQ(TransTable.rowCount, 0);
 }
 
-// The canoe (80.00) sold for 60.00 by a deposit whose support line is 399,
-// tied to the canoe.
-void SellTheCanoe() {
+// The canoe (80.00) sold for `amount` (60.00 unless said otherwise) by a
+// deposit whose support line is 399, tied to the canoe.
+void SellTheCanoe(LONG amount = 6000) {
   auto d = std::make_unique<TransactionDetail>();
-  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 10, "20081105", 1, 6000, "DEP9", "Canoe sale");
+  TransactionRecord& t =
+      fixture::StartTransaction(*d, NextTransId++, 10, "20081105", 1, amount, "DEP9", "Canoe sale");
   d->lines[0].account = kEquipmentAccount;
-  d->lines[0].amount = 6000;
+  d->lines[0].amount = amount;
   d->lines[0].factor = static_cast<LONG>(SignedAmountByType('A', 1, kEquipmentAccount));
   ASSERT_EQ(d->lines[0].factor, -1);
   SetText(d->lines[0].remarks, "Canoe");
@@ -378,6 +379,28 @@ TEST_F(RolloverTest, EquipmentSoldDuringTheYearKeepsNetWorth) {
     if (e.status == kStatusLive && std::strcmp(e.description, "Canoe") == 0 && e.currentValue == 2000 &&
         e.openingValue == 2000)
       ++canoes;
+  EXPECT_EQ(canoes, 1);
+}
+
+// The canoe sold for 90.00 and kept: 399 held nothing for it after the
+// sale (the 10.00 beyond was a gain), and the new year takes it at
+// nothing, never below: an item the equipment dialog can still edit.
+TEST_F(RolloverTest, AnItemSoldAboveItsValueGoesIntoTheNewYearAtNothing) {
+  SellTheCanoe(9000);
+  const long long closing = NetWorth(false);
+  ASSERT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), 12000);
+  AnswerEveryBox();
+  ASSERT_EQ(DoRollover(newFolder.c_str(), "Jan", 2009, 2009, 0, 0, 2), 1);
+  ASSERT_STREQ(CurrentFiscalYear, "2009");
+  EXPECT_EQ(NetWorth(true), closing);
+  EXPECT_EQ(fixture::FiscalYear::Account(kEquipmentAccount).openingBalance, 12000);
+  int canoes = 0;
+  for (const EquipmentRecord& e : ReadAll<EquipmentRecord>(EquipFile))
+    if (e.status == kStatusLive && std::strcmp(e.description, "Canoe") == 0) {
+      ++canoes;
+      EXPECT_EQ(e.currentValue, 0);
+      EXPECT_EQ(e.openingValue, 0);
+    }
   EXPECT_EQ(canoes, 1);
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/AppTestUtil.h"
 #include "grid/cells/GXComboBox.h"
@@ -233,4 +234,51 @@ inline void TypeIntoPassbookField(HWND h, int id, const char* text) {
   automation::PumpUntilIdle();
   SetFocus(GetDlgItem(h, IDC_PBS_SCROLL));
   automation::PumpUntilIdle();
+}
+
+// What the question about a sale on 399 showed: its question and its
+// list's lines, in order.
+struct ItemSoldAsked {
+  std::string question;
+  std::vector<std::string> lines;
+};
+
+// Answers the next "Equipment Sold" question: the line that begins with
+// `choice` is clicked (scrolled into view first) and OK pressed; an empty
+// `choice` presses Cancel. `asked` (when given) gets what it showed.
+// OK is off until a line is chosen.
+inline void AnswerItemSold(const std::string& choice, ItemSoldAsked* asked = nullptr) {
+  automation::OnDialog("Equipment Sold", [choice, asked](HWND h) {
+    HWND list = GetDlgItem(h, IDC_ITS_LIST);
+    const int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    if (asked) {
+      char text[256] = "";
+      GetWindowText(GetDlgItem(h, IDC_ITS_QUESTION), text, sizeof text);
+      asked->question = text;
+      asked->lines.clear();
+      for (int i = 0; i < count; ++i) {
+        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        asked->lines.push_back(text);
+      }
+    }
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDOK))) << "OK before a line was chosen";
+    if (choice.empty()) {
+      ClickOn(h, IDCANCEL);
+      return;
+    }
+    const int index = static_cast<int>(
+        SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(choice.c_str())));
+    ASSERT_GE(index, 0) << "no line " << choice;
+    SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+    automation::PumpUntilIdle();
+    RECT item{}, client{};
+    ASSERT_NE(SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)), LB_ERR);
+    GetClientRect(list, &client);
+    const POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    ASSERT_TRUE(PtInRect(&client, at)) << "line " << index << " is scrolled out of view";
+    automation::AdvanceClock(600);  // apart from the last click: no double click
+    automation::Click(list, at);
+    automation::PumpUntilIdle();
+    ClickOn(h, IDOK);
+  }, IDCANCEL);
 }

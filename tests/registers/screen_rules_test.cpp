@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/AppTestUtil.h"
+#include "common/Dates.h"
 #include "common/Question.h"
 #include "grid/cells/GXControlFactory.h"
 #include "platform/base/MessageBoxDefs.h"
@@ -73,7 +74,7 @@ void LoadLastSaved(TransactionRecord& t, SupportLineRecord (&stored)[kLinesPerTr
 LONG ItemCode(const char* description) {
   int pos = -1;
   EXPECT_EQ(FindEquipItem(0, description, 1, &pos), 1) << description;
-  return pos < 0 ? kNoItemSold : ItemSoldCode(EquipTable.byDescription[static_cast<size_t>(pos)]);
+  return pos < 0 ? kItemNotNamedYet : ItemSoldCode(EquipTable.byDescription[static_cast<size_t>(pos)]);
 }
 
 // Line 0 split in cash among Anna and Ben.
@@ -561,83 +562,193 @@ TEST_F(ScreenRulesTest, BothScreensKeepTheLineRules) {
   }
 }
 
-// A sale on 399 names the item it brings in: each item held or removed
-// without a sale is asked about in turn until one is said; none said, the
-// sale is no item's; one such item is named without asking; a sale that
-// already names an item and a posting that is no sale are not asked about.
+// A new entry of register 101 dated 1 June whose line 0 is on 399 with
+// `factor`, naming `named`.
+std::unique_ptr<TransactionDetail> EntryOn399(int factor, LONG named, LONG amount = 6000) {
+  auto d = NewEntry(1, amount, kEquipmentAccount);
+  SetText(d->transaction.date, "20080601");
+  d->lines[0].factor = factor;
+  d->lines[0].itemSold = named;
+  return d;
+}
+
+const char* const kNoItemLine = "No item (399 goes down by the sale)";
+const char* const kItemGoneLine = "An item no longer in these books (a gain; 399 stays)";
+
+// A sale on 399 saved naming no live item asks, in one question, which
+// item it brings in; the line chosen is its link, and Cancel keeps the
+// entry unsaved. A sale that names a live item or an answer, and a
+// posting that is no sale, are not asked about.
 TEST_F(ScreenRulesTest, ASaleOn399NamesTheItemItBringsIn) {
   const LONG canoe = ItemCode("Canoe"), tent = ItemCode("Tent");
   const struct {
     const char* what;
-    int factor;     // of the line on 399
-    LONG named;     // what the line names before
-    int canoeAnswer, tentAnswer;
+    int factor;          // of the line on 399
+    LONG named;          // what the line names before
+    const char* choose;  // the line chosen; "" cancels; null: not asked
     bool kept;
     LONG after;
-    size_t questions;
   } cases[] = {
-      {"the canoe said", -1, kNoItemSold, ANSWER_YES, ANSWER_NO, true, canoe, 2},
-      {"neither said", -1, kNoItemSold, ANSWER_NO, ANSWER_NO, true, kNoItemChosen, 2},
-      {"cancelled", -1, kNoItemSold, ANSWER_CANCEL, ANSWER_NO, false, 0, 0},
-      {"already the tent's", -1, tent, ANSWER_YES, ANSWER_YES, true, tent, 0},
-      {"already no item's", -1, kNoItemChosen, ANSWER_YES, ANSWER_YES, true, kNoItemChosen, 0},
-      {"a purchase", 1, canoe, ANSWER_YES, ANSWER_YES, true, kNoItemSold, 0},
+      {"the canoe chosen", -1, kItemNotNamedYet, "Canoe", true, canoe},
+      {"no item chosen", -1, kItemNotNamedYet, kNoItemLine, true, kSaleOfNoItem},
+      {"an item no longer in the books chosen", -1, kItemNotNamedYet, kItemGoneLine, true, kSaleOfItemGone},
+      {"cancelled", -1, kItemNotNamedYet, "", false, kItemNotNamedYet},
+      {"a link naming no live item", -1, ItemSoldCode(17), "Tent", true, tent},
+      {"already the tent's", -1, tent, nullptr, true, tent},
+      {"already no item's", -1, kSaleOfNoItem, nullptr, true, kSaleOfNoItem},
+      {"already an item's no longer in the books", -1, kSaleOfItemGone, nullptr, true, kSaleOfItemGone},
+      {"a purchase", 1, canoe, nullptr, true, kItemNotNamedYet},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto d = NewEntry(1, 6000, kEquipmentAccount);
-    d->lines[0].factor = c.factor;
-    d->lines[0].itemSold = c.named;
-    size_t asked = 0;
-    automation::SetResponder([&](const automation::ModalInfo& m) {
-      ++asked;
-      return m.text.find("bring in Canoe") != std::string::npos ? c.canoeAnswer : c.tentAnswer;
-    });
-    const bool kept = NameItemsSold(*d, 101);
-    automation::ClearResponder();
-    EXPECT_EQ(kept, c.kept);
+    auto d = EntryOn399(c.factor, c.named);
+    if (c.choose) AnswerItemSold(c.choose);
+    EXPECT_EQ(NameItemsSold(*d, 101), c.kept);
     if (c.kept) {
       EXPECT_EQ(d->lines[0].itemSold, c.after);
-      EXPECT_EQ(asked, c.questions);
     }
+    EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
   }
-  // The canoe sold and removed: the tent is the one item left to name.
-  auto sold = std::make_unique<TransactionDetail>();
-  TransactionRecord& t = fixture::StartTransaction(*sold, NextTransId++, 5, "20080601", 1, 6000);
-  sold->lines[0].account = kEquipmentAccount;
-  sold->lines[0].amount = 6000;
-  sold->lines[0].factor = -1;
-  sold->lines[0].itemSold = canoe;
-  ASSERT_EQ(AddTransaction(&t, sold->lines, sold->splits, sold->shares), 1);
-  ASSERT_TRUE(fixture::TakeOutOfService("Canoe", "20080701"));
-  auto d = NewEntry(1, 2000, kEquipmentAccount);
-  d->lines[0].factor = -1;
-  EXPECT_TRUE(NameItemsSold(*d, 101));
-  EXPECT_EQ(d->lines[0].itemSold, tent);
 }
 
-// Both screens ask which item a sale typed on 399 brings in, and keep it.
-TEST_F(ScreenRulesTest, BothScreensNameTheItemASaleBringsIn) {
+// The question names the sale and lists the items it could sell on its
+// date (bought on or before it; held, or removed with no sale naming them),
+// then the two answers that name no item: one line each, whatever the
+// number of items, and asked even when no item could be sold. Each case
+// builds on the books the one before left.
+TEST_F(ScreenRulesTest, TheQuestionListsWhatTheSaleCouldBringInOnItsDate) {
+  const std::string tent = "Tent\tbought 05/10/07\theld at $120.00";
+  const std::string canoe = "Canoe\tbought 04/12/08\theld at $80.00";
+  using Lines = std::vector<std::string>;
+  const struct {
+    const char* what;
+    std::function<void()> before;
+    const char* date;
+    Lines lines;
+  } cases[] = {
+      {"before the canoe was bought", [] {}, "20080310", {tent, kNoItemLine, kItemGoneLine}},
+      {"on the canoe's purchase day", [] {}, "20080412", {tent, canoe, kNoItemLine, kItemGoneLine}},
+      {"the canoe removed with no sale", [] { EXPECT_TRUE(fixture::TakeOutOfService("Canoe", "20080501")); },
+       "20080601", {tent, "Canoe\tbought 04/12/08\tremoved 05/01/08", kNoItemLine, kItemGoneLine}},
+      {"nothing it could sell",
+       [] {
+         auto sold = EntryOn399(-1, ItemCode("Tent"));
+         ASSERT_EQ(AddTransaction(&sold->transaction, sold->lines, sold->splits, sold->shares), 1);
+         EXPECT_TRUE(fixture::TakeOutOfService("Tent", "20080201"));
+       },
+       "20080310", {kNoItemLine, kItemGoneLine}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    auto d = EntryOn399(-1, kItemNotNamedYet);
+    SetText(d->transaction.date, c.date);
+    ItemSoldAsked asked;
+    AnswerItemSold(kNoItemLine, &asked);
+    EXPECT_TRUE(NameItemsSold(*d, 101));
+    EXPECT_EQ(d->lines[0].itemSold, kSaleOfNoItem);
+    EXPECT_EQ(asked.lines, c.lines);
+    char date[16] = "";
+    FormatDate(c.date, DF_YYYYMMDD, DF_MM_DD_YY, date);
+    EXPECT_EQ(asked.question, std::string("Which equipment item does the sale of $60.00 on ") + date + " bring in?");
+  }
+}
+
+// A sale typed in 399's own register is asked about as a line is; a sale
+// tied to an item since removed keeps it without a question.
+TEST_F(ScreenRulesTest, SalesIn399sRegisterAndOfRemovedItemsAreAskedAsTheyNeed) {
   const LONG canoe = ItemCode("Canoe");
-  const Entry sale{"Canoe sale", 101, "Deposit", "60.00", "399"};
+  auto own = NewEntry(-1, 6000, 101);
+  own->transaction.account = kEquipmentAccount;
+  SetText(own->transaction.date, "20080601");
+  AnswerItemSold("Canoe");
+  EXPECT_TRUE(NameItemsSold(*own, kEquipmentAccount));
+  EXPECT_EQ(own->transaction.itemSold, canoe);
+  EXPECT_EQ(own->lines[0].itemSold, kItemNotNamedYet);
+
+  ASSERT_TRUE(fixture::TakeOutOfService("Canoe", "20080701"));
+  auto d = EntryOn399(-1, canoe);
+  EXPECT_TRUE(NameItemsSold(*d, 101));
+  EXPECT_EQ(d->lines[0].itemSold, canoe);
+}
+
+// The canoe's check turned into a deposit: its line on 399 becomes a sale,
+// and the save deletes the canoe the check bought. The question does not
+// offer the canoe (the one other item, the tent, is not named without
+// asking); the sale saved as no item's leaves 399 at the tent less it,
+// and the lantern entered next (in the canoe's row) is no part of it.
+TEST_F(ScreenRulesTest, ACheckTurnedIntoASaleIsNotOfferedWhatItBought) {
+  int row = -1;
+  ASSERT_EQ(FindTransactionRow(3, &row), 1);
+  auto d = std::make_unique<TransactionDetail>();
+  ASSERT_EQ(XferTransaction(0, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+  d->transaction.factor = 1;
+  d->lines[0].factor = -1;
+  ItemSoldAsked asked;
+  AnswerItemSold(kNoItemLine, &asked);
+  ASSERT_TRUE(NameItemsSold(*d, 101));
+  EXPECT_EQ(asked.lines,
+            (std::vector<std::string>{"Tent\tbought 05/10/07\theld at $120.00", kNoItemLine, kItemGoneLine}));
+  ASSERT_EQ(XferTransaction(1, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+  EquipmentRecord lantern;
+  SetText(lantern.description, "Lantern");
+  SetText(lantern.purchaseDate, "20080701");
+  lantern.price = lantern.currentValue = 3000;
+  lantern.quantity = 1;
+  ASSERT_EQ(AddEquipItem(&lantern, 0, nullptr), 1);
+  EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), 12000 + 3000 - 8000);
+}
+
+// The canoe's purchase deleted while a sale names the canoe: the treasurer
+// is told, and the sale opened and saved again is asked about.
+TEST_F(ScreenRulesTest, ASaleADeletionUntiedIsAskedAboutWhenSavedAgain) {
+  auto sale = EntryOn399(-1, ItemCode("Canoe"));
+  SetText(sale->transaction.number, "DEP9");
+  ASSERT_EQ(AddTransaction(&sale->transaction, sale->lines, sale->splits, sale->shares), 1);
+  const LONG id = sale->transaction.id;
+  automation::ExpectMessageBox("", "account 101, transaction \"DEP9\", dated 06/01/08, $60.00", IDOK);
+  ASSERT_EQ(DeleteTransaction(3, 0), 1);
+  int row = -1;
+  ASSERT_EQ(FindTransactionRow(id, &row), 1);
+  auto d = std::make_unique<TransactionDetail>();
+  ASSERT_EQ(XferTransaction(0, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+  AnswerItemSold("Tent");
+  ASSERT_TRUE(NameItemsSold(*d, 101));
+  ASSERT_EQ(XferTransaction(1, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+  TransactionRecord t;
+  SupportLineRecord stored[kLinesPerTransaction];
+  ASSERT_NO_FATAL_FAILURE(LoadLastSaved(t, stored));
+  EXPECT_EQ(stored[0].itemSold, ItemCode("Tent"));
+}
+
+// Both screens ask which item a sale typed on 399 brings in, keep the
+// entry open and unsaved when the question is cancelled, and save the
+// item chosen.
+TEST_F(ScreenRulesTest, BothScreensNameTheItemASaleBringsIn) {
+  const LONG tent = ItemCode("Tent");
+  const Entry sale{"Tent sale", 101, "Deposit", "60.00", "399"};
   for (bool form : {true, false}) {
     SCOPED_TRACE(form ? "form" : "grid");
-    automation::AlwaysAnswer("Question", "bring in Tent", ANSWER_NO);
-    automation::AlwaysAnswer("Question", "bring in Canoe", ANSWER_YES);
+    const int live = TransTable.liveCount;
+    const int save = form ? IDC_TRN_POST : IDC_TRG_SAVE;
     auto script = [&](HWND h) {
       if (form) FormType(h, sale, "");
       else GridType(h, sale, "");
-      ClickOn(h, form ? IDC_TRN_POST : IDC_TRG_SAVE);
+      AnswerItemSold("");
+      ClickOn(h, save);
+      EXPECT_EQ(TransTable.liveCount, live);
+      AnswerItemSold("Tent");
+      ClickOn(h, save);
+      EXPECT_EQ(TransTable.liveCount, live + 1);
     };
     if (form) RunFormOn(101, script);
     else RunGridOn(101, script);
-    automation::ClearResponder();
     TransactionRecord t;
     SupportLineRecord stored[kLinesPerTransaction];
     ASSERT_NO_FATAL_FAILURE(LoadLastSaved(t, stored));
     EXPECT_EQ(stored[0].account, kEquipmentAccount);
     EXPECT_EQ(stored[0].factor, -1);
-    EXPECT_EQ(stored[0].itemSold, canoe);
+    EXPECT_EQ(stored[0].itemSold, tent);
   }
 }
 

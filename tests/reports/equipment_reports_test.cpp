@@ -138,6 +138,26 @@ TEST_F(EquipmentReportsTest, TheItemsInServiceAreWhatTheEquipmentAccountHolds) {
   }
 }
 
+// The canoe (80.00) sold for 90.00 and kept: it is listed at nothing, not
+// below (the 10.00 beyond its value was a gain), and the items add up to
+// 399, the tent's 120.00.
+TEST_F(EquipmentReportsTest, AnItemSoldAboveItsValueIsListedAtNothing) {
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 5, "20080610", 1, 9000, "DEP9", "Canoe sale");
+  d->lines[0].account = kEquipmentAccount;
+  d->lines[0].amount = 9000;
+  d->lines[0].factor = -1;
+  d->lines[0].itemSold = ItemSoldCode(1);  // the canoe
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  ASSERT_EQ(BuildEquipmentInventoryReport(Inventory('A', 'N', 'N', 'N')), 1);
+  EXPECT_EQ(RecordsWith("{12}Total:{1} {9r}$230.00{1} {9r}$120.00{1}").size(), 1u);
+  EXPECT_EQ(
+      RecordsWith("{7}007   {1} {8}04/12/08{1}+{20}Canoe               {1} {4r}1{1} {4}E{1} {9r}$80.00{1} {9r}$0.00{1} ")
+          .size(),
+      1u);
+  EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), 12000);
+}
+
 TEST_F(EquipmentReportsTest, TheFormFillsOnePage) {
   RptContext* c = Run(24);
   ASSERT_EQ(BuildEquipmentInventoryForm(c), 1);

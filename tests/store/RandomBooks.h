@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -17,12 +18,15 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/Dates.h"
 #include "common/Money.h"
+#include "platform/base/MessageBoxDefs.h"
+#include "platform/testing/Automation.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/Fixture.h"
@@ -75,7 +79,7 @@ struct Line {
   LONG amount = 0;
   int reserve = 0;                           // reserve the line draws on or adds to
   std::vector<std::pair<int, LONG>> parts;   // members' parts of a split line
-  LONG itemSold = kNoItemSold;               // a sale on 399: the item it brings in
+  LONG itemSold = kItemNotNamedYet;               // a sale on 399: the item it brings in
 };
 
 struct Plan {
@@ -128,17 +132,21 @@ class Ledger {
   void Remove(LONG id) {
     live_.erase(id);
     saleOf_.erase(id);
+    goneSales_.erase(id);
     // A purchase deleted takes its item along: its sales are no item's.
     items_.erase(id);
   }
 
   // The equipment, item by item (an item is known by its purchase): an
-  // item counts at its value from its purchase, less the sales tied to it,
-  // until its removal, which writes off what it still counts for; a sale
-  // tied to it after its removal is a gain and leaves the equipment account
-  // alone; a sale of no item stays on the account as posted.
+  // item counts at its value from its purchase, less the sales tied to it
+  // but never below nothing (what they bring beyond is a gain), until its
+  // removal, which writes off what it still counts for; a sale tied to it
+  // after its removal is a gain and leaves the equipment account alone, as
+  // a sale of an item the books no longer hold does; a sale of no item
+  // stays on the account as posted.
   void Bought(LONG purchase) { items_[purchase] = ItemFacts{}; }
   void TieSale(LONG sale, LONG purchase) { saleOf_[sale] = purchase; }
+  void SaleOfAnItemGone(LONG sale) { goneSales_.insert(sale); }
   void ChangeValue(LONG purchase, long long value) {
     items_[purchase].changed = true;
     items_[purchase].value = value;
@@ -155,7 +163,7 @@ class Ledger {
     long long value = ValueOf(purchase, item->second);
     for (const auto& [sale, of] : saleOf_)
       if (const Effect* e = EquipmentEffect(sale); of == purchase && e) value += e->amount;
-    return value;
+    return value < 0 ? 0 : value;
   }
   // A reserve closed out on `date`: its balance and every member's part of
   // it go to the reserve allocation account, which keeps them as released
@@ -230,31 +238,46 @@ class Ledger {
     return item.changed ? item.value : bought ? bought->amount : 0;
   }
   // What the items make of the equipment account beyond the postings on it:
-  // a changed value from the purchase on, a sale after the removal taken
-  // back off as a gain, and the removal's write-off.
+  // a changed value from the purchase on, what a sale brings beyond what
+  // the item still counts for given back as a gain, a sale after the
+  // removal (or of an item gone from the books) taken back off as a gain,
+  // and the removal's write-off.
   std::vector<Effect> EquipmentAdjustments() const {
     std::vector<Effect> out;
+    for (LONG sale : goneSales_)
+      if (const Effect* e = EquipmentEffect(sale)) out.push_back({e->date, e->month, kEquipmentAccount, -1, -e->amount});
     for (const auto& [purchase, item] : items_) {
       const Effect* bought = EquipmentEffect(purchase);
       if (!bought) continue;
       const long long value = ValueOf(purchase, item);
       if (value != bought->amount)
         out.push_back({bought->date, bought->month, kEquipmentAccount, -1, value - bought->amount});
-      if (item.removed.empty()) continue;
-      long long left = value;
+      // The item's sales while it is held, by date: the item counts at its
+      // value less them, or nothing once they brought more.
+      std::vector<const Effect*> held;
       for (const auto& [sale, of] : saleOf_) {
         const Effect* e = EquipmentEffect(sale);
         if (of != purchase || !e) continue;
-        if (e->date <= item.removed) left += e->amount;
+        if (item.removed.empty() || e->date <= item.removed) held.push_back(e);
         else out.push_back({e->date, e->month, kEquipmentAccount, -1, -e->amount});
       }
-      out.push_back({item.removed, item.removedMonth, kEquipmentAccount, -1, -left});
+      std::sort(held.begin(), held.end(), [](const Effect* a, const Effect* b) { return a->date < b->date; });
+      long long left = value, beyond = 0;
+      for (const Effect* e : held) {
+        left += e->amount;
+        const long long now = left < 0 ? -left : 0;
+        if (now != beyond) out.push_back({e->date, e->month, kEquipmentAccount, -1, now - beyond});
+        beyond = now;
+      }
+      if (!item.removed.empty())
+        out.push_back({item.removed, item.removedMonth, kEquipmentAccount, -1, -(left + beyond)});
     }
     return out;
   }
   std::map<LONG, std::vector<Effect>> live_;
   std::map<LONG, ItemFacts> items_;
   std::map<LONG, LONG> saleOf_;  // sale -> purchase
+  std::set<LONG> goneSales_;      // sales of an item the books no longer hold
 };
 
 // The year: its first month (0 = January) in 2008, the accounts, members
@@ -315,6 +338,10 @@ class Year {
 // Makes the split of a line: its factor, the members' shares and the unit's
 // share, as the passbook split dialog leaves them; false when it could not.
 using SplitMaker = std::function<bool(const Plan&, const Line&, SplitRecord&, SubAccountRecord*)>;
+// Names the item each sale of `d` brings in as the screens have it named,
+// given the detail with each line's link as the plan means it; false when
+// it could not. Without one the links are written as planned.
+using SaleNamer = std::function<bool(const Plan&, TransactionDetail&)>;
 
 // The books' own reading of a split: money coming in to the unit is brought
 // by the members in cash, money going out is taken from their passbooks,
@@ -401,8 +428,12 @@ inline std::string MonthEnd(int firstMonth, int monthOfYear) {
 // the ledger alike.
 class Books {
  public:
-  Books(unsigned seed, int firstMonth, SplitMaker makeSplit = OwnSplit)
-      : rng_(seed), first_(firstMonth), makeSplit_(std::move(makeSplit)) {}
+  Books(unsigned seed, int firstMonth, SplitMaker makeSplit = OwnSplit, SaleNamer nameSales = nullptr)
+      : rng_(seed), first_(firstMonth), makeSplit_(std::move(makeSplit)), nameSales_(std::move(nameSales)) {
+    // A purchase deleted unties its item's sales, and the treasurer is
+    // told which; the ledger then counts them as no item's.
+    automation::AlwaysAnswer("", "no longer name an equipment item", IDOK);
+  }
 
   // Adds, changes or deletes one transaction, or sells an item, changes
   // its value or removes it; false once the store refused.
@@ -523,6 +554,10 @@ class Books {
       ADD_FAILURE() << "splitting " << id;
       return false;
     }
+    if (nameSales_ && !nameSales_(s, *d)) {
+      ADD_FAILURE() << "naming the items sold by " << id;
+      return false;
+    }
     if (XferTransaction(1, s.reg, row, 0, &d->transaction, d->lines, d->splits, d->shares) != 1) {
       ADD_FAILURE() << (row < 0 ? "adding " : "changing ") << id;
       return false;
@@ -587,18 +622,22 @@ class Books {
     if (!Post(s, -1, id)) return false;
     ledger_.Post(id, s);
     live_[id] = Posted{s, true};
-    if (s.lines[0].itemSold != kNoItemChosen) ledger_.TieSale(id, purchase);
+    if (s.lines[0].itemSold == kSaleOfItemGone) ledger_.SaleOfAnItemGone(id);
+    else if (s.lines[0].itemSold != kSaleOfNoItem) ledger_.TieSale(id, purchase);
     return true;
   }
 
   // A held item sold, in part or above its value, and kept in service; now
-  // and then a sale the treasurer says is no item's.
+  // and then a sale the treasurer says is no item's, or an item's the books
+  // no longer hold.
   bool Sell() {
     const LONG purchase = HeldItem();
     const Item& item = items_by_purchase_[purchase];
     Plan s = SaleOf(item);
     DateFrom(item, s);
-    if (Pick(5) == 0) s.lines[0].itemSold = kNoItemChosen;
+    const int kind = Pick(7);
+    if (kind == 0) s.lines[0].itemSold = kSaleOfNoItem;
+    if (kind == 1) s.lines[0].itemSold = kSaleOfItemGone;
     return PostSale(s, purchase);
   }
 
@@ -703,6 +742,7 @@ class Books {
   std::mt19937 rng_;
   int first_;
   SplitMaker makeSplit_;
+  SaleNamer nameSales_;
   int items_ = 0;
   Ledger ledger_;
   std::map<LONG, Posted> live_;

@@ -48,7 +48,8 @@ const Item kZeroedGone{"20070510", "20080701", 10000, 10000, 0, 0};
 // Bought on the year's first day; an opening value the previous version
 // may have left.
 const Item kFirstDayGone{"20080101", "20080601", 12000, 10000, 0, 0};
-constexpr int kNoItem = -1;
+constexpr int kNoItem = EquipmentBook::kNoItem;
+constexpr int kItemGone = EquipmentBook::kItemGone;
 
 EquipmentBook Book(long long opening, std::vector<Item> items, std::vector<Sale> sales) {
   EquipmentBook book;
@@ -80,8 +81,14 @@ TEST(EquipmentAccountRule, BalanceOnADate) {
       {"a sale on the removal's day", Book(10000, {kCanoeOldGone}, {{"20080701", 6000, 0}}), "20080701", 0},
       {"a sale above the value leaves a gain",
        Book(380000, {kTroopCanoeGone, kTroopRest}, {{"20080601", 50000, 0}}), "20080701", 335000},
-      {"... and before the removal 399 is the sale's figure",
-       Book(380000, {kTroopCanoeGone, kTroopRest}, {{"20080601", 50000, 0}}), "20080630", 330000},
+      {"... and before the removal the item's share stops at zero",
+       Book(380000, {kTroopCanoeGone, kTroopRest}, {{"20080601", 50000, 0}}), "20080630", 335000},
+      {"a sale above the value, kept in service, leaves a share of zero",
+       Book(10000, {kCanoeOld}, {{"20080601", 12000, 0}}), "20080601", 0},
+      {"... and a share held before the sale", Book(10000, {kCanoeOld}, {{"20080601", 12000, 0}}), "20080531",
+       10000},
+      {"a sale of an item no longer in the books leaves 399 alone",
+       Book(10000, {kCanoeOld}, {{"20080601", 6000, kItemGone}}), "20080601", 10000},
       {"a sale tied to an item after its removal is a gain and leaves 399 alone",
        Book(15000, {kCanoeOldGone, kLamp}, {{"20080801", 3000, 0}}), "20080831", 5000},
       {"a sale of no item lowers 399 for good", Book(15000, {kCanoeOldGone, kLamp}, {{"20080801", 3000, kNoItem}}),
@@ -106,6 +113,32 @@ TEST(EquipmentAccountRule, BalanceOnADate) {
   for (const auto& c : cases) EXPECT_EQ(c.book.BalanceThrough(c.date), c.balance) << c.what;
 }
 
+// A range's first day opens before what happens on it, and its last day
+// closes after: a purchase or a sale on either end falls inside it.
+TEST(EquipmentAccountRule, WhatARangeHoldsOnItsEnds) {
+  const struct {
+    const char* what;
+    EquipmentBook book;
+    const char* from;
+    const char* to;
+    long long before, purchases, sales, valueChange;
+  } cases[] = {
+      {"bought on the last day", Book(0, {kBoughtInMarch}, {}), "20080301", "20080315", 0, 10000, 0, 0},
+      {"bought on the first day", Book(0, {kBoughtInMarch}, {}), "20080315", "20080331", 0, 10000, 0, 0},
+      {"sold on the last day", Book(10000, {kCanoeOld}, {{"20080601", 6000, 0}}), "20080501", "20080601", 10000, 0,
+       6000, 0},
+      {"sold on the first day", Book(10000, {kCanoeOld}, {{"20080601", 6000, 0}}), "20080601", "20080630", 10000, 0,
+       6000, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.book.BalanceBefore(c.from), c.before);
+    EXPECT_EQ(c.book.Purchases(c.from, c.to), c.purchases);
+    EXPECT_EQ(c.book.Sales(c.from, c.to), c.sales);
+    EXPECT_EQ(c.book.ValueChange(c.from, c.to), c.valueChange);
+  }
+}
+
 TEST(EquipmentAccountRule, WhatTheYearWroteOffAndCarries) {
   const struct {
     const char* what;
@@ -122,6 +155,10 @@ TEST(EquipmentAccountRule, WhatTheYearWroteOffAndCarries) {
       {"a depreciation", Book(10000, {kDepreciated}, {}), 2000, 8000, 0},
       {"an item bought and removed in the year", Book(0, {kBoughtAndGone}, {}), 10000, 0, 0},
       {"a carried sale of no item", Book(4000, {kCanoeOldGone}, {}), 10000, -6000, 6000},
+      {"a sale above the value kept in service: the excess a gain", Book(10000, {kCanoeOld}, {{"20080601", 12000, 0}}),
+       -2000, 0, 0},
+      {"a sale of an item no longer in the books is a gain",
+       Book(10000, {kCanoeOld}, {{"20080601", 6000, kItemGone}}), -6000, 10000, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -142,6 +179,10 @@ TEST(EquipmentAccountRule, EachItemsShareAddsUpTo399) {
   EXPECT_EQ(book.ItemSales(0, "20080531"), 0);
   EXPECT_EQ(book.ItemSales(0, "20081231"), 6000);
   EXPECT_EQ(book.ItemNow(0) + book.ItemNow(1), book.BalanceNow());
+  // Sold above its value and kept: its share stays at zero, never below.
+  const EquipmentBook above = Book(20000, {kCanoeOld, kTentGone}, {{"20080601", 14000, 0}});
+  EXPECT_EQ(above.ItemNow(0), 0);
+  EXPECT_EQ(above.ItemNow(0) + above.ItemNow(1), above.BalanceNow());
 }
 
 // The fixture's year holds the tent (bought in 2007 for 150.00, valued at
@@ -196,16 +237,20 @@ class Answers : public QuestionPresenter {
 };
 
 // The check answering each question as `answer` says; the questions asked
-// about accounts.
-std::vector<std::string> Check(std::function<int(const std::string&)> answer) {
+// about accounts. `shown` (when given) gets the text of each box it showed.
+std::vector<std::string> Check(std::function<int(const std::string&)> answer,
+                               std::vector<std::string>* shown = nullptr) {
   Answers answers(std::move(answer));
-  automation::SetResponder([](const automation::ModalInfo&) { return IDOK; });
+  automation::SetResponder([shown](const automation::ModalInfo& m) {
+    if (shown) shown->push_back(m.text);
+    return IDOK;
+  });
   EXPECT_EQ(CheckDataIntegrity(0), 1);
   automation::ClearResponder();
   return answers.asked;
 }
-std::vector<std::string> Check(int answer) {
-  return Check([answer](const std::string&) { return answer; });
+std::vector<std::string> Check(int answer, std::vector<std::string>* shown = nullptr) {
+  return Check([answer](const std::string&) { return answer; }, shown);
 }
 
 // The canoe sold for 60.00 before, on and after its removal (the buyer's
@@ -303,7 +348,7 @@ TEST(EquipmentAccount, ADeletedItemLeavesNoSaleTiedToItsRow) {
   automation::ClearResponder();
   SupportLineRecord line;
   ASSERT_EQ(ReadSupportLine(LineKey(id, 0), &line), 1);
-  EXPECT_EQ(line.itemSold, kNoItemSold);
+  EXPECT_EQ(line.itemSold, kItemNotNamedYet);
   EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 2000);  // the canoe, less a sale of no item
 }
 
@@ -315,7 +360,7 @@ TEST(EquipmentAccount, SalesOn399ItselfAndOrphanLinesLowerItByTheirAmount) {
   auto d = std::make_unique<TransactionDetail>();
   TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 5, "20080601", -1, 6000, "DEP9", "Sale");
   t.account = kEquipmentAccount;
-  t.itemSold = kNoItemChosen;
+  t.itemSold = kSaleOfNoItem;
   d->lines[0].account = 101;
   d->lines[0].amount = 6000;
   d->lines[0].factor = static_cast<LONG>(SignedAmountByType('A', -1, 101));
@@ -327,7 +372,7 @@ TEST(EquipmentAccount, SalesOn399ItselfAndOrphanLinesLowerItByTheirAmount) {
   EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 14000);
 
   // A second sale, of no item, whose transaction record is lost.
-  const LONG orphan = SellTheCanoe("20080901", kNoItemChosen);
+  const LONG orphan = SellTheCanoe("20080901", kSaleOfNoItem);
   int row = -1;
   ASSERT_EQ(FindTransactionRow(orphan, &row), 1);
   TransactionRecord lost;
@@ -382,6 +427,254 @@ TEST(EquipmentAccount, YesToAllLeaves399ToItsOwnQuestion) {
   EXPECT_EQ(asked[1].rfind("Reset account 399/Equipment from $200.00 to $180.00", 0), 0u) << asked[1];
   EXPECT_EQ(FiscalYear::Balance(101), right);
   EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 20000);
+}
+
+// The canoe's check (transaction 3: its line on 399 buys the canoe)
+// turned into a deposit, as the form or the grid save it with the line
+// naming `sold`: the line is a sale now, and the save deletes the canoe.
+void TurnTheCanoesCheckIntoASale(LONG sold) {
+  int row = -1;
+  ASSERT_EQ(FindTransactionRow(3, &row), 1);
+  auto d = std::make_unique<TransactionDetail>();
+  ASSERT_EQ(XferTransaction(0, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+  ASSERT_EQ(d->lines[0].account, kEquipmentAccount);
+  d->transaction.factor = 1;
+  d->lines[0].factor = -1;
+  d->lines[0].itemSold = sold;
+  ASSERT_EQ(XferTransaction(1, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+}
+
+// A lantern of 30.00 entered by hand; its equipment row.
+int EnterALantern() {
+  EquipmentRecord lantern;
+  SetText(lantern.description, "Lantern");
+  SetText(lantern.purchaseDate, "20080701");
+  lantern.price = lantern.currentValue = 3000;
+  lantern.quantity = 1;
+  int row = -1;
+  EXPECT_EQ(AddEquipItem(&lantern, 0, &row), 1);
+  return row;
+}
+
+// The link the store wrote for the sale line of transaction `id`.
+LONG StoredLink(LONG id) {
+  SupportLineRecord line;
+  EXPECT_EQ(ReadSupportLine(LineKey(id, 0), &line), 1);
+  return line.itemSold;
+}
+
+// Whatever link a caller hands the store with a posting, the store writes
+// one that names a live item, or an answer that names none.
+TEST(EquipmentAccount, TheStoreWritesNoLinkNamingNoLiveItem) {
+  const struct {
+    const char* what;
+    int factor;  // of the line on 399
+    LONG handed;
+    bool kept;  // else written as not named yet
+  } cases[] = {
+      {"the tent, held", -1, ItemSoldCode(0), true},
+      {"no item", -1, kSaleOfNoItem, true},
+      {"an item no longer in the books", -1, kSaleOfItemGone, true},
+      {"a row no item ever took", -1, ItemSoldCode(17), false},
+      {"a code no answer has", -1, -7, false},
+      {"a purchase names no item", 1, ItemSoldCode(0), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiscalYear fy;
+    ASSERT_EQ(ItemRow("Tent"), 0);
+    auto d = std::make_unique<TransactionDetail>();
+    const LONG id = NextTransId++;
+    TransactionRecord& t = fixture::StartTransaction(*d, id, 5, "20080601", -c.factor, 6000, "DEP9", "Sale");
+    SetText(t.remarks, "Stove");
+    d->lines[0].account = kEquipmentAccount;
+    d->lines[0].amount = 6000;
+    d->lines[0].factor = c.factor;
+    d->lines[0].itemSold = c.handed;
+    ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+    EXPECT_EQ(StoredLink(id), c.kept ? c.handed : kItemNotNamedYet);
+  }
+  // The sale's own save deletes the canoe: the canoe's link would name
+  // the lantern entered next, in the canoe's row.
+  FiscalYear fy;
+  const int canoe = ItemRow("Canoe");
+  ASSERT_NO_FATAL_FAILURE(TurnTheCanoesCheckIntoASale(ItemSoldCode(canoe)));
+  EXPECT_EQ(StoredLink(3), kItemNotNamedYet);
+  EXPECT_EQ(EnterALantern(), canoe);
+  // The tent 120.00 and the lantern 30.00, less the sale of no item.
+  EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 7000);
+  EXPECT_EQ(BalanceThrough("20080331"), 12000);
+  EXPECT_EQ(BalanceThrough(FiscalEndDate), 7000);
+}
+
+// What a sale dated `date` of transaction `id` may bring in, by
+// description.
+std::vector<std::string> Candidates(const char* date, LONG id) {
+  std::vector<ItemForSale> items;
+  EXPECT_EQ(ItemsASaleMayBringIn(date, id, &items), 1);
+  std::vector<std::string> out;
+  for (const ItemForSale& i : items) out.push_back(i.description);
+  return out;
+}
+
+// The items a sale may bring in: bought on or before its date, held or
+// removed with no sale naming them, and none its own transaction bought.
+TEST(EquipmentAccount, ASaleMayBringInWhatCouldBeSoldOnItsDate) {
+  using Names = std::vector<std::string>;
+  const LONG another = 99;  // a transaction that bought nothing
+  const struct {
+    const char* what;
+    std::function<void()> before;
+    const char* date;
+    LONG id;
+    Names items;
+  } cases[] = {
+      {"before the canoe was bought", [] {}, "20080310", another, {"Tent"}},
+      {"on the day the canoe was bought", [] {}, "20080412", another, {"Tent", "Canoe"}},
+      {"the canoe's own transaction", [] {}, "20080601", 3, {"Tent"}},
+      {"the canoe sold in part, still held", [] { SellTheCanoe("20080501"); }, "20080601", another,
+       {"Tent", "Canoe"}},
+      {"the canoe removed with no sale", [] { EXPECT_TRUE(fixture::TakeOutOfService("Canoe", "20080501")); },
+       "20080601", another, {"Tent", "Canoe"}},
+      {"the canoe removed after a sale named it",
+       [] {
+         SellTheCanoe("20080501");
+         EXPECT_TRUE(fixture::TakeOutOfService("Canoe", "20080515"));
+       },
+       "20080601", another, {"Tent"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiscalYear fy;
+    c.before();
+    EXPECT_EQ(Candidates(c.date, c.id), c.items);
+  }
+}
+
+// A sale typed in 399's own register names its item as a line does: it
+// takes the canoe's 60.00 out, and the canoe's removal writes off the rest.
+TEST(EquipmentAccount, ASaleInTheEquipmentRegisterCountsAgainstTheItemItNames) {
+  FiscalYear fy;
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 5, "20080601", -1, 6000, "DEP9", "Sale");
+  t.account = kEquipmentAccount;
+  t.itemSold = ItemSoldCode(ItemRow("Canoe"));
+  d->lines[0].account = 101;
+  d->lines[0].amount = 6000;
+  d->lines[0].factor = static_cast<LONG>(SignedAmountByType('A', -1, 101));
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  ASSERT_TRUE(fixture::TakeOutOfService("Canoe", "20080701"));
+  EXPECT_EQ(BalanceThrough("20080630"), 14000);
+  EXPECT_EQ(BalanceThrough("20080701"), 12000);
+  EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 12000);
+}
+
+// The canoe (80.00) sold for 90.00 and kept: it counts for nothing, never
+// less, and the 10.00 beyond its value is a gain; the check agrees.
+TEST(EquipmentAccount, AnItemSoldAboveItsValueCountsForNothingAndTheRestIsAGain) {
+  FiscalYear fy;
+  const int canoe = ItemRow("Canoe");
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 5, "20080601", 1, 9000, "DEP9", "Canoe sale");
+  d->lines[0].account = kEquipmentAccount;
+  d->lines[0].amount = 9000;
+  d->lines[0].factor = -1;
+  d->lines[0].itemSold = ItemSoldCode(canoe);
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 12000);
+  EXPECT_EQ(BalanceThrough("20080531"), 20000);
+  EXPECT_EQ(BalanceThrough("20080601"), 12000);
+  EquipmentBook book;
+  ASSERT_EQ(ReadEquipmentBook(&book), 1);
+  EXPECT_EQ(book.ItemNow(canoe), 0);
+  int change = 0;
+  ASSERT_EQ(GetEquipValueChange(FiscalStartDate, FiscalEndDate, &change), 1);
+  EXPECT_EQ(change, 3000 - 1000);  // the tent's 30.00 lost, the canoe's 10.00 gained
+  EXPECT_EQ(Check(static_cast<int>(ANSWER_YES)), std::vector<std::string>{});
+  EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 12000);
+}
+
+// The texts of `shown` that hold `part`.
+std::vector<std::string> With(const std::vector<std::string>& shown, const std::string& part) {
+  std::vector<std::string> out;
+  for (const std::string& text : shown)
+    if (text.find(part) != std::string::npos) out.push_back(text);
+  return out;
+}
+
+// A deletion that unties sales tells which sales no longer name an item,
+// and that opening and saving each one asks again; one that unties none
+// tells nothing.
+TEST(EquipmentAccount, ADeletionThatUntiesSalesTellsWhichOnes) {
+  const std::string sale = "account 101, transaction \"DEP9\", dated 06/01/08, $60.00";
+  const struct {
+    const char* what;
+    const char* sold;  // the item the sale names; null: no sale
+    std::function<int()> remove;
+  } cases[] = {
+      {"the canoe's purchase deleted", "Canoe", [] { return DeleteTransaction(3, 0); }},
+      {"the tent deleted", "Tent", [] { return DeleteEquipItemAt(ItemRow("Tent")); }},
+      {"the canoe's purchase changed into a sale", "Canoe",
+       [] {
+         TurnTheCanoesCheckIntoASale(kSaleOfNoItem);
+         return 1;
+       }},
+      {"the tent deleted, no sale named it", nullptr, [] { return DeleteEquipItemAt(ItemRow("Tent")); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiscalYear fy;
+    const LONG id = c.sold ? SellTheCanoe("20080601", ItemSoldCode(ItemRow(c.sold))) : 0;
+    std::vector<std::string> shown;
+    automation::SetResponder([&shown](const automation::ModalInfo& m) {
+      shown.push_back(m.text);
+      return static_cast<int>(ANSWER_YES);
+    });
+    ASSERT_EQ(c.remove(), 1);
+    automation::ClearResponder();
+    const std::vector<std::string> told = With(shown, "no longer name an equipment item");
+    if (!c.sold) {
+      EXPECT_EQ(told, std::vector<std::string>{});
+      continue;
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(sale), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("Opening and saving each one asks again which item it brings in"), std::string::npos)
+        << told[0];
+    EXPECT_EQ(StoredLink(id), kItemNotNamedYet);
+  }
+}
+
+// A link that names no live item (written before the store kept links
+// sound) is untied by the check, which tells of it; 399 keeps its figure.
+TEST(EquipmentAccount, TheCheckUntiesALinkNamingNoLiveItemAndTellsIt) {
+  for (LONG stale : {ItemSoldCode(17), static_cast<LONG>(-7)}) {
+    SCOPED_TRACE(stale);
+    FiscalYear fy;
+    const LONG id = SellTheCanoe("20080601");
+    SupportLineRecord line;
+    int row = -1;
+    for (int r = 0; r < SupportTable.rowCount && row < 0; ++r)
+      if (SupportTable.keys[static_cast<size_t>(r)].id == id) row = r;
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(ReadRecord(SupportFile, line, row), 1);
+    line.itemSold = stale;
+    ASSERT_EQ(WriteRecord(SupportFile, line, row), 1);
+    // The canoe held, a sale of it counts as a sale of no item does: 399
+    // stays, and no reset is asked.
+    std::vector<std::string> shown;
+    EXPECT_EQ(Check(static_cast<int>(ANSWER_YES), &shown), std::vector<std::string>{});
+    const std::vector<std::string> told = With(shown, "named an equipment item no longer in these books");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("account 101, transaction \"DEP9\", dated 06/01/08, $60.00"), std::string::npos)
+        << told[0];
+    EXPECT_EQ(StoredLink(id), kItemNotNamedYet);
+    EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 14000);
+    // Nothing is left to untie.
+    shown.clear();
+    EXPECT_EQ(Check(static_cast<int>(ANSWER_YES), &shown), std::vector<std::string>{});
+    EXPECT_EQ(With(shown, "no longer in these books"), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

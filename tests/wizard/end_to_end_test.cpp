@@ -143,7 +143,7 @@ TEST_P(EndToEnd, AConvertedSaleNamesNoItemUntilTheTreasurerSaysWhich) {
   ASSERT_EQ(FindTransactionRow(3, &row), 1);
   auto d = std::make_unique<TransactionDetail>();
   ASSERT_EQ(XferTransaction(0, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
-  ASSERT_EQ(d->lines[0].itemSold, kNoItemSold);
+  ASSERT_EQ(d->lines[0].itemSold, kItemNotNamedYet);
   d->lines[0].itemSold = ItemSoldCode(0);  // the tent
   ASSERT_EQ(XferTransaction(1, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
   EXPECT_EQ(AccountByNumber(399).currentBalance, 0);

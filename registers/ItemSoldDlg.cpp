@@ -1,0 +1,67 @@
+#include "registers/ItemSoldDlg.h"
+
+#include "platform/dialogs/Dialog.h"
+#include "platform/window/CtlDefs.h"
+#include "platform/window/Messages.h"
+#include "platform/window/Window.h"
+#include "res/resource.h"
+
+namespace {
+
+class CItemSoldDlg : public CDialog {
+ public:
+  CItemSoldDlg(const std::string& question, const std::vector<ItemSoldChoice>& choices)
+      : CDialog(IDD_ITEMSOLD), question_(question), choices_(choices) {}
+  LONG chosen = 0;
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    SetDlgItemText(IDC_ITS_QUESTION, question_.c_str());
+    HWND list = ::GetDlgItem(GetSafeHwnd(), IDC_ITS_LIST);
+    // The description, when it was bought, and whether it is held or gone.
+    const int stops[] = {92, 160};
+    ::SendMessage(list, LB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(stops));
+    for (const ItemSoldChoice& c : choices_) ::SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c.text.c_str()));
+    // Nothing is taken before the treasurer chooses a line.
+    ::EnableWindow(::GetDlgItem(GetSafeHwnd(), IDOK), FALSE);
+    ::SetFocus(list);
+    CenterWindow();
+    return FALSE;
+  }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == IDC_ITS_LIST && HIWORD(wParam) == LBN_SELCHANGE) {
+      ::EnableWindow(::GetDlgItem(GetSafeHwnd(), IDOK), Chosen() >= 0);
+      return TRUE;
+    }
+    if (LOWORD(wParam) == IDC_ITS_LIST && HIWORD(wParam) == LBN_DBLCLK) {
+      OnOK();
+      return TRUE;
+    }
+    return CDialog::OnCommand(wParam, lParam);
+  }
+  void OnOK() override {
+    const int line = Chosen();
+    if (line < 0) return;
+    chosen = choices_[static_cast<size_t>(line)].code;
+    EndDialog(IDOK);
+  }
+
+ private:
+  // The line chosen, -1 for none.
+  int Chosen() {
+    const LRESULT line = ::SendMessage(::GetDlgItem(GetSafeHwnd(), IDC_ITS_LIST), LB_GETCURSEL, 0, 0);
+    return line >= 0 && static_cast<size_t>(line) < choices_.size() ? static_cast<int>(line) : -1;
+  }
+  const std::string& question_;
+  const std::vector<ItemSoldChoice>& choices_;
+};
+
+}  // namespace
+
+bool AskItemSoldInList(const std::string& question, const std::vector<ItemSoldChoice>& choices, LONG* chosen) {
+  CItemSoldDlg dlg(question, choices);
+  if (dlg.DoModal() != IDOK) return false;
+  *chosen = dlg.chosen;
+  return true;
+}
