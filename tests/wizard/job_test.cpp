@@ -98,8 +98,11 @@ TEST(Job, FolderSettersCheckInOrder) {
   CConversion job;
   EXPECT_EQ(job.SetOldFolder(""), 0);
   EXPECT_EQ(job.GetErrorText(), "A value must be supplied for the previous installation folder");
+  automation::ExpectMessageBox(
+      "Question", "Folder does not exist:  \"" + inst.Base() + "/missing\".\n\nDo you wish to create it?", IDNO);
   EXPECT_EQ(job.SetInstallFolder(inst.Base() + "/missing"), 0);
-  EXPECT_EQ(job.GetErrorText(), "Folder does not exist:  \"" + inst.Base() + "/missing\"");
+  EXPECT_EQ(job.GetErrorText(), "Folder creation cancelled");
+  EXPECT_EQ(job.GetInstallFolder(), "");
   ASSERT_EQ(job.SetInstallFolder(inst.NewFolder()), 1);
   EXPECT_EQ(job.SetOldFolder(inst.NewFolder()), 0);
   EXPECT_EQ(job.GetErrorText(), "The previous installation folder may not be the same as the new installation folder");
