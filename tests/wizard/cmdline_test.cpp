@@ -122,7 +122,7 @@ TEST(CmdLine, AMissingInstallationFolderIsOfferedForCreation) {
     automation::ExpectMessageBox("Question", question, IDYES);
     job.ParseCommandLine("-t 0 -o " + inst.OldFolder() + " -n " + missing + " -a Adults");
     EXPECT_TRUE(automation::PendingExpectations().empty());
-    EXPECT_EQ(job.GetInstallFolder(), missing);
+    ASSERT_EQ(job.GetInstallFolder(), missing);
     WizardFlow flow;
     flow.InitFromJob(job);
     EXPECT_NE(flow.GetFirstPage(), kSlotMode);
