@@ -106,6 +106,102 @@ std::vector<std::string> FilesOf(const std::string& folder) {
 
 }  // namespace
 
+namespace {
+
+const char* const kReopenFailed = "Database initialization failed.\n\nPlease exit and re-enter program";
+const char* const kUnjournalled = "Could not write the backup's journal in the program folder";
+
+// Whether the loaded year may be backed up into `folder`, made here when
+// missing; told when not.
+bool BackupFolderAccepted(const std::string& folder) {
+  if (SameFolderPath(folder, CurrentYearNode->folder) || SameFolderPath(folder, ProgramFolder)) {
+    DispMessage("Backup Path:  May not be the same as the original data path", MSG_WARNING);
+    return false;
+  }
+  // A folder made here lasts before the set that is built in it counts.
+  if (!FileExists(folder.c_str()) && !MakeFolderPath(folder)) {
+    DispMessage("Could not make the backup folder", MSG_FATAL);
+    return false;
+  }
+  if (HoldsAnotherYear(folder, CurrentFiscalYear)) {
+    DispMessage("Backup folder contains a different fiscal year", MSG_WARNING);
+    return false;
+  }
+  return true;
+}
+
+// Writes the loaded year's waiting journal into its books and the backup's
+// journal, then makes the working folder the new set is built in. False,
+// told, when a step failed: the year's files are then closed, and the
+// caller opens the year again.
+bool BeginBackup(const std::string& folder, YearJournal* journal) {
+  if (!WriteWaitingJournal("backup")) return false;
+  // The new set is made whole beside the old one, in a working folder of
+  // the backup folder, and only then moves into its place: until the move
+  // the old set stays whole, and the journal lets the next start finish a
+  // move that was stopped.
+  journal->operation = "Backup";
+  journal->state = "Build";
+  journal->year = CurrentFiscalYear;
+  journal->folder = folder;
+  journal->work = JoinPath(folder, ".backup-" + std::to_string(::getpid()));
+  // The year's files are closed from here on: whatever happens, it is
+  // opened again before the backup returns.
+  if (const Outcome written = WriteYearJournal(ProgramFolder, *journal); !written) {
+    written.As(kUnjournalled).Show(MSG_FATAL);
+    return false;
+  }
+  // The working folder's entry reaches the disk before the new set is built
+  // in it: the move, finished at the next start, reads the set from there.
+  // (An older run's of the same number goes first; what cannot go, the
+  // making of the folder fails on and tells.)
+  RemoveWorkFolder(journal->work);
+  StopPoint(journal->work.c_str());
+  if (!filecalls::MakeFolder(journal->work) || !SyncFolder(folder)) {
+    Outcome::FailedCall("Could not make the backup folder").Show(MSG_FATAL);
+    if (RemoveWorkFolder(journal->work)) RemoveYearJournal(ProgramFolder);
+    return false;
+  }
+  return true;
+}
+
+// Copies the closed year and the program files into the working folder,
+// writes the set's manifest, and records in the journal the names that
+// move. Failed, told, when the set is not whole.
+Outcome BuildBackupSet(YearJournal* journal) {
+  // The copy shows its own failures.
+  std::vector<std::string> set;
+  Outcome whole = BackupFiles(FiscalYearYY, ProgramFolder, CurrentYearNode->folder, journal->work.c_str(), 1,
+                              BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES, &set);
+  if (whole) {
+    whole = WriteBackupManifest(journal->work, CurrentFiscalYear, set);
+    if (!whole) whole.As("Could not write the backup's manifest: the backup is not whole").Show(MSG_FATAL);
+  }
+  if (whole) {
+    // Every file of the new set moves, an empty stand-in too (its manifest
+    // does not name it); the manifest moves last.
+    journal->names = FilesOf(journal->work);
+    journal->state = "Move";
+    whole = WriteYearJournal(ProgramFolder, *journal);
+    if (!whole) whole.As(kUnjournalled).Show(MSG_FATAL);
+  }
+  return whole;
+}
+
+// Moves the whole set over the old one; a move that fails is told and
+// left to the next start, its journal kept.
+void PutBackupInPlace(const YearJournal& journal) {
+  const Outcome moved = FinishBackupMove(journal);
+  if (moved) {
+    RemoveYearJournal(ProgramFolder);
+  } else {
+    moved.As("The new backup could not be put in place in " + journal.folder + "; it is finished at the next start")
+        .Show(MSG_FATAL);
+  }
+}
+
+}  // namespace
+
 void BackupData(const char* folderText) {
   PromptAnswerOk = 1;
   if (!CurrentYearNode) return;
@@ -117,82 +213,17 @@ void BackupData(const char* folderText) {
     return;
   }
   const std::string folder = AbsoluteFolder(folderText);
-  if (SameFolderPath(folder, CurrentYearNode->folder) || SameFolderPath(folder, ProgramFolder)) {
-    DispMessage("Backup Path:  May not be the same as the original data path", MSG_WARNING);
-    return;
-  }
-  // A folder made here lasts before the set that is built in it counts.
-  if (!FileExists(folder.c_str()) && !MakeFolderPath(folder)) {
-    DispMessage("Could not make the backup folder", MSG_FATAL);
-    return;
-  }
-  if (HoldsAnotherYear(folder, CurrentFiscalYear)) {
-    DispMessage("Backup folder contains a different fiscal year", MSG_WARNING);
-    return;
-  }
-  if (!WriteWaitingJournal("backup")) {
-    ReopenLoadedYearOrQuit("Database initialization failed.\n\nPlease exit and re-enter program");
-    return;
-  }
-  // The new set is made whole beside the old one, in a working folder of
-  // the backup folder, and only then moves into its place: until the move
-  // the old set stays whole, and the journal lets the next start finish a
-  // move that was stopped.
+  if (!BackupFolderAccepted(folder)) return;
   YearJournal journal;
-  journal.operation = "Backup";
-  journal.state = "Build";
-  journal.year = CurrentFiscalYear;
-  journal.folder = folder;
-  journal.work = JoinPath(folder, ".backup-" + std::to_string(::getpid()));
-  const char* const unjournalled = "Could not write the backup's journal in the program folder";
-  // The year's files are closed from here on: whatever happens, it is
-  // opened again before the backup returns.
-  if (const Outcome written = WriteYearJournal(ProgramFolder, journal); !written) {
-    written.As(unjournalled).Show(MSG_FATAL);
-    ReopenLoadedYearOrQuit("Database initialization failed.\n\nPlease exit and re-enter program");
-    return;
-  }
-  // The working folder's entry reaches the disk before the new set is built
-  // in it: the move, finished at the next start, reads the set from there.
-  // (An older run's of the same number goes first; what cannot go, the
-  // making of the folder fails on and tells.)
-  RemoveWorkFolder(journal.work);
-  StopPoint(journal.work.c_str());
-  if (!filecalls::MakeFolder(journal.work) || !SyncFolder(folder)) {
-    Outcome::FailedCall("Could not make the backup folder").Show(MSG_FATAL);
-    if (RemoveWorkFolder(journal.work)) RemoveYearJournal(ProgramFolder);
-    ReopenLoadedYearOrQuit("Database initialization failed.\n\nPlease exit and re-enter program");
+  if (!BeginBackup(folder, &journal)) {
+    ReopenLoadedYearOrQuit(kReopenFailed);
     return;
   }
   CloseDataFiles();
-  // The copy shows its own failures; the year is open again either way.
-  std::vector<std::string> set;
-  Outcome whole = BackupFiles(FiscalYearYY, ProgramFolder, CurrentYearNode->folder, journal.work.c_str(), 1,
-                              BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES, &set);
-  if (whole) {
-    whole = WriteBackupManifest(journal.work, CurrentFiscalYear, set);
-    if (!whole) whole.As("Could not write the backup's manifest: the backup is not whole").Show(MSG_FATAL);
-  }
-  if (whole) {
-    // Every file of the new set moves, an empty stand-in too (its manifest
-    // does not name it); the manifest moves last.
-    journal.names = FilesOf(journal.work);
-    journal.state = "Move";
-    whole = WriteYearJournal(ProgramFolder, journal);
-    if (!whole) whole.As(unjournalled).Show(MSG_FATAL);
-  }
-  if (whole) {
-    const Outcome moved = FinishBackupMove(journal);
-    if (moved) {
-      RemoveYearJournal(ProgramFolder);
-    } else {
-      moved.As("The new backup could not be put in place in " + folder + "; it is finished at the next start")
-          .Show(MSG_FATAL);
-    }
-  } else if (RemoveWorkFolder(journal.work)) {
-    RemoveYearJournal(ProgramFolder);
-  }
-  ReopenLoadedYearOrQuit("Database initialization failed.\n\nPlease exit and re-enter program");
+  // The year is open again either way.
+  if (BuildBackupSet(&journal)) PutBackupInPlace(journal);
+  else if (RemoveWorkFolder(journal.work)) RemoveYearJournal(ProgramFolder);
+  ReopenLoadedYearOrQuit(kReopenFailed);
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "store/DataFiles.h"
 #include "store/DiskFlush.h"
 #include "store/RecordWrites.h"
+#include "store/YearFiles.h"
 
 char AcctPath[MAX_PATH];
 char BudgetPath[MAX_PATH];
@@ -74,7 +75,7 @@ struct ReadCopy {
 
 struct ReadCopies {
   int depth = 0;
-  ReadCopy copies[9];
+  ReadCopy copies[KeptOpenCount()];
   void ForgetAll() {
     for (ReadCopy& c : copies) c.file = nullptr;
   }
@@ -85,12 +86,14 @@ ReadCopies& Copies() {
   return copies;
 }
 
-// The index of a kept-open file among the nine, or -1.
+// The index of a kept-open file among the table's kept-open files, or -1.
 int KeptOpenIndex(FILE* file) {
-  const FILE* files[] = {AcctFile, BudgetFile, EquipFile, FriendFile, MemberFile, SplitFile, SubAcctFile,
-                         SupportFile, TransFile};
-  for (int i = 0; i < 9; ++i)
-    if (files[i] == file) return i;
+  int i = 0;
+  for (const YearFileKind& kind : kYearFiles) {
+    if (!kind.closedWithYear) continue;
+    if (*kind.handle == file) return i;
+    ++i;
+  }
   return -1;
 }
 
@@ -170,7 +173,7 @@ struct RecentRead {
   off_t at = 0;
   std::vector<BYTE> bytes;
 };
-RecentRead recentReads[9];
+RecentRead recentReads[KeptOpenCount()];
 
 RecentRead* RecentSlot(FILE* file) {
   const int i = KeptOpenIndex(file);
@@ -370,12 +373,11 @@ int RecIO(FILE* file, void* buffer, int size, int mode, int row) {
   }
   bool ok = false;
   const off_t at = static_cast<off_t>(size) * static_cast<off_t>(row);
-  // The year's kept-open files, and the schedule, participant and reserve
-  // files opened for one use, are unbuffered streams: a record is read or
-  // written at its place in one system call. Other streams (buffered) go
-  // through their stream.
-  const bool unbuffered =
-      KeptOpen(file) || file == ScheduleFile || file == ParticipantFile || file == ReserveFile;
+  // The year's files, kept open or opened for one use (the schedule,
+  // participant and reserve files), are unbuffered streams: a record is
+  // read or written at its place in one system call. Other streams
+  // (buffered) go through their stream.
+  const bool unbuffered = YearFileOfStream(file) != nullptr;
   const bool positioned = size > 0 && row >= 0 && unbuffered;
   bool placed = positioned || (size > 0 && row >= 0 && fseeko(file, at, SEEK_SET) == 0);
   bool atEnd = false, cut = false;

@@ -110,8 +110,9 @@ void CloseReserveFile();
 int OpenScheduleFiles();
 void CloseScheduleFiles();
 
-// While one is alive, reads of the nine kept-open files are served from a
-// copy of each file read whole at its first read; writes through RecIO go
+// While one is alive, reads of the kept-open files (those store/YearFiles.h
+// says the year's close closes) are served from a copy of each file read
+// whole at its first read; writes through RecIO go
 // to the file and to the copy. For passes that read every record of a file
 // one at a time (the integrity check). Nothing may change the files by
 // other means meanwhile, except the undo of a failed operation, which drops

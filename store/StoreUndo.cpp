@@ -23,37 +23,64 @@
 #include "store/RecIO.h"
 #include "store/RecordFileCache.h"
 #include "store/RecordWrites.h"
+#include "store/YearFiles.h"
 
 namespace {
 
-// The key tables, each bound to its record file.
+// The key tables, each bound to its record file. A key table has a type
+// of its own, which the table of a year's files cannot hold: a new record
+// file with a key table adds a line here, in Visit, Capacity and SortTable.
 enum Table { kAcct, kBudget, kEquip, kFriend, kSchedule, kMember, kSplit, kSubAcct, kSupport, kTrans, kTables };
+
+// The stream of each key table's file, in the order of Table.
+constexpr FILE* const* kTableStreams[kTables] = {&AcctFile,   &BudgetFile,  &EquipFile,   &FriendFile,
+                                                 &ScheduleFile, &MemberFile, &SplitFile, &SubAcctFile,
+                                                 &SupportFile, &TransFile};
+
+constexpr bool IsTableStream(FILE* const* stream) {
+  for (FILE* const* s : kTableStreams)
+    if (s == stream) return true;
+  return false;
+}
+
+// Every key table's file is a year's file, and every file the open keeps
+// open has a key table: an operation's undo puts its rows back.
+constexpr bool KeyTablesAgreeWithTheYearsFiles() {
+  for (FILE* const* stream : kTableStreams) {
+    bool found = false;
+    for (const YearFileKind& kind : kYearFiles) found = found || kind.handle == stream;
+    if (!found) return false;
+  }
+  for (const YearFileKind& kind : kYearFiles)
+    if (kind.closedWithYear && !IsTableStream(kind.handle)) return false;
+  return true;
+}
+static_assert(KeyTablesAgreeWithTheYearsFiles());
 
 // Calls `f(table, record, file)` with the key table `t`, a record of its
 // kind and the handle of its file.
 template <class F>
 void Visit(int t, F&& f) {
+  if (t < 0 || t >= kTables) return;
+  FILE* file = *kTableStreams[t];
   switch (t) {
-    case kAcct: f(AcctTable, AccountRecord{}, AcctFile); break;
-    case kBudget: f(BudgetTable, BudgetRecord{}, BudgetFile); break;
-    case kEquip: f(EquipTable, EquipmentRecord{}, EquipFile); break;
-    case kFriend: f(FriendTable, FriendRecord{}, FriendFile); break;
-    case kSchedule: f(ScheduleTable, ScheduleRecord{}, ScheduleFile); break;
-    case kMember: f(MemberTable, MemberRecord{}, MemberFile); break;
-    case kSplit: f(SplitTable, SplitRecord{}, SplitFile); break;
-    case kSubAcct: f(SubAcctTable, SubAccountRecord{}, SubAcctFile); break;
-    case kSupport: f(SupportTable, SupportLineRecord{}, SupportFile); break;
-    case kTrans: f(TransTable, TransactionRecord{}, TransFile); break;
+    case kAcct: f(AcctTable, AccountRecord{}, file); break;
+    case kBudget: f(BudgetTable, BudgetRecord{}, file); break;
+    case kEquip: f(EquipTable, EquipmentRecord{}, file); break;
+    case kFriend: f(FriendTable, FriendRecord{}, file); break;
+    case kSchedule: f(ScheduleTable, ScheduleRecord{}, file); break;
+    case kMember: f(MemberTable, MemberRecord{}, file); break;
+    case kSplit: f(SplitTable, SplitRecord{}, file); break;
+    case kSubAcct: f(SubAcctTable, SubAccountRecord{}, file); break;
+    case kSupport: f(SupportTable, SupportLineRecord{}, file); break;
+    case kTrans: f(TransTable, TransactionRecord{}, file); break;
     default: break;
   }
 }
 
 int TableOfFile(FILE* file) {
-  for (int t = 0; t < kTables; ++t) {
-    bool same = false;
-    Visit(t, [&](auto&, auto, FILE* f) { same = f == file; });
-    if (same) return t;
-  }
+  for (int t = 0; t < kTables; ++t)
+    if (*kTableStreams[t] == file) return t;
   return -1;
 }
 
@@ -118,6 +145,7 @@ struct Entry {
   std::vector<unsigned char> old;  // the bytes the disk had there
   long long oldSize;               // file size before the write
   int table;                       // -1: a file without a key table
+  bool carried = true;             // the rollover carries the file into the next year
   int row;
   std::vector<unsigned char> held;  // the bytes to write at the end
   bool holds = false;               // `held` is yet to be written
@@ -193,14 +221,13 @@ struct RunningOperation {
   }
 
   // Whether the operation changed a record the rollover carries into the
-  // next year: anything but the transactions and their lines, splits and
-  // shares, which a new year starts without. A cleared mark or a payee
-  // changes none; a posting changes its accounts' balances.
+  // next year: anything but the files a new year starts without (the
+  // table's emptied ones: the transactions and their lines, splits and
+  // shares). A cleared mark or a payee changes none; a posting changes its
+  // accounts' balances.
   bool ChangedCarriedRecords() const {
     for (const Entry& e : entries)
-      if (e.applied && e.table != kTrans && e.table != kSupport && e.table != kSplit && e.table != kSubAcct &&
-          e.old != e.held)
-        return true;
+      if (e.applied && e.carried && e.old != e.held) return true;
     return false;
   }
 
@@ -244,8 +271,7 @@ struct RunningOperation {
   // -1.
   int DescriptorOf(FILE* file) const {
     const int fd = fileno(file);
-    const int table = TableOfFile(file);
-    if (table >= 0 && table != kSchedule) {
+    if (IsKeptOpenStream(file)) {
       for (const Seen& s : seen)
         if (s.fd == fd) return s.dupFd;
       return -1;
@@ -564,7 +590,7 @@ Outcome StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
   }
   const int table = TableOfFile(file);
   RunningOperation::Seen* seen = nullptr;
-  if (Outcome known = j.SeenOf(file, table >= 0 && table != kSchedule, &seen); !known) return known;
+  if (Outcome known = j.SeenOf(file, IsKeptOpenStream(file), &seen); !known) return known;
   const int dupFd = seen->dupFd;
   const long long fileSize = seen->size;
   const bool writable = seen->writable;
@@ -579,6 +605,8 @@ Outcome StoreUndoBeforeWrite(FILE* file, long long offset, int size) {
   e.offset = offset;
   e.oldSize = fileSize;
   e.table = table;
+  const YearFileKind* kind = YearFileOfStream(file);
+  e.carried = !kind || kind->rollover == RolloverUse::kCarried;
   e.row = static_cast<int>(offset / size);
   // A record the operation wrote before: nothing reaches the disk before
   // the operation is kept, so that write's old bytes are the disk's still.

@@ -18,6 +18,18 @@ std::vector<std::string> YearFileNames(const std::string& yy) {
   return names;
 }
 
+const YearFileKind* YearFileOfStream(const FILE* file) {
+  if (file == nullptr) return nullptr;
+  for (const YearFileKind& kind : kYearFiles)
+    if (kind.handle && *kind.handle == file) return &kind;
+  return nullptr;
+}
+
+bool IsKeptOpenStream(const FILE* file) {
+  const YearFileKind* kind = YearFileOfStream(file);
+  return kind && kind->closedWithYear;
+}
+
 bool IsYearFileName(const std::string& name, const std::string& yy) {
   for (const YearFileKind& kind : kYearFiles)
     if (strcasecmp(name.c_str(), YearFileName(kind, yy).c_str()) == 0) return true;

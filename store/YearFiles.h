@@ -1,12 +1,20 @@
 // The one table of a fiscal year's files: every record file a year's folder
 // holds, with what the store, the rollover and the wizard need to know of
-// it. The open's names and the files it closes, its key loads, the
-// rollover's copies, renames and emptied files, the year deletion's list,
-// the backup's copies, the wizard's conversion and `sampleinst`'s empty
-// year are all taken from here, so a record file is added by a line here
-// (and its layout and loader). What speaks for the record files beside
-// them (journals, the integrity mark, working folders) is
-// store/YearFolder.h's.
+// it. The open's names and the files it closes, its key loads, the streams
+// the store keeps open and reads unbuffered, the rollover's copies, renames
+// and emptied files, which changes a later year's openings miss, the year
+// deletion's list, the backup's copies, the wizard's file names and
+// `sampleinst`'s empty year are all taken from here. What a line cannot
+// hold (a type, code of the file's own) is written beside it: a new record
+// file needs its line here, its path and stream (store/RecIO.h), its
+// layout (store/Records.h), and, as it has them, its key table and loader
+// (store/KeyTable.h, store/OpenYear.cpp, StoreUndo's key tables, which a
+// static check holds to this table, and StoreTable of store/TableQueries.h
+// when screens count its records), its rollover step (app/Rollover.cpp) and
+// its converter in the wizard (a row of ConversionFileTypeTable, which a
+// test holds to this table); docs/architecture.md lists them. What speaks
+// for the record files beside them (journals, the integrity mark, working
+// folders) is store/YearFolder.h's.
 #pragma once
 
 #include <cstdio>
@@ -66,6 +74,21 @@ constexpr const YearFileKind* YearFileOfPath(const char* path) {
   for (const YearFileKind& kind : kYearFiles)
     if (kind.path == path) return &kind;
   return nullptr;
+}
+
+// The file whose stream the store keeps in `file` (one of store/RecIO.h's
+// handles), or null: a stream of no year's file (an export, the
+// account-group database, a reconciliation's lines), or null itself.
+const YearFileKind* YearFileOfStream(const FILE* file);
+// Whether `file` is one of the streams the open keeps until the year's
+// files close (the "closed with the year" column).
+bool IsKeptOpenStream(const FILE* file);
+// How many of the table's files the open keeps open.
+constexpr int KeptOpenCount() {
+  int n = 0;
+  for (const YearFileKind& kind : kYearFiles)
+    if (kind.closedWithYear) ++n;
+  return n;
 }
 
 // "<stem><major><yy><suffix>.dat": the file's name for the data format's

@@ -86,7 +86,9 @@ int CConversion::ParseCommandLine(const std::string& commandLine) {
 
 int CConversion::ApplyCommandLine(const CCmdLine& cmd) {
   std::string value;
-  auto refused = [this] { wiz::DispMessage(last_.Text(), wiz::kError); };
+  auto refused = [this] {
+    if (!last_.WasCancelled()) wiz::DispMessage(last_.Text(), wiz::kError);
+  };
   cmd.Find("t", value);
   if (!value.empty() && !SetAppType(std::atoi(value.c_str()))) refused();
   cmd.Find("o", value);

@@ -99,7 +99,10 @@ int CConversion::SetInstallFolder(const std::string& folder) {
     return 0;
   }
   std::string path = folder;
-  if (const Outcome valid = wiz::ValidatePath(path, wiz::kPathFolder | wiz::kPathMustExist); !valid) {
+  // A folder that does not exist yet is offered for creation, as the root
+  // folder is: the run makes it.
+  if (const Outcome valid = wiz::ValidatePath(path, wiz::kPathFolder | wiz::kPathMustExist | wiz::kPathAskCreate);
+      !valid) {
     last_ = valid;
     return 0;
   }

@@ -112,6 +112,9 @@ class CConversion {
   const std::string& GetUnitNumber() const { return unitNumber_; }
   // With the system's words for the error when a call failed.
   std::string GetErrorText() const { return last_.TextWithReason(); }
+  // Whether the last refusal was the treasurer's own No (to creating a
+  // folder), which needs no further word.
+  bool WasCancelled() const { return last_.WasCancelled(); }
 
   // ---- Words of the application type ----
   std::string GetUnitWord() const;
@@ -240,6 +243,13 @@ class CConversion {
   std::string OwnMarkPath(int y) const;
   int MarkOwn(int y);
   void HandOverYears();
+  // What a mark that could not be removed from year `y`'s folder asks of
+  // the treasurer, to follow the words that say so: its removal before the
+  // conversion runs again when a later run would take the year for its
+  // own (the configuration does not list it), and before the program
+  // starts too when books set aside lie beside it (a start would put them
+  // back); empty when it harms nothing.
+  std::string LeftMarkAdvice(int y) const;
   // True when the configuration already in the program folder lists
   // `folder` (the same folder by whatever name) as a year's data folder.
   bool FolderListed(const std::string& folder) const;

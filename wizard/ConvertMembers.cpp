@@ -27,11 +27,11 @@ namespace {
 // Field offsets of the old member records of versions 1 and 2.
 struct OldMemberLayout {
   int size;
-  int subunit, subunitWidth, status, address1, address2, phone, joined, quit, text1, text1Width, text2, text3,
-      opening, current, count, remarks;
+  int subunit, subunitWidth, address1, address2, phone, joined, quit, text1, text1Width, text2, text3, opening,
+      current, count, remarks;
 };
-const OldMemberLayout kV1 = {216, 28, 14, 42, 44, 71, 98, 111, 118, 125, 19, -1, 144, 160, 164, 168, 170};
-const OldMemberLayout kV2 = {224, 28, 24, 54, 56, 83, 110, 123, 130, 137, 13, 150, 156, 172, 176, 180, 182};
+const OldMemberLayout kV1 = {216, 28, 14, 44, 71, 98, 111, 118, 125, 19, -1, 144, 160, 164, 168, 170};
+const OldMemberLayout kV2 = {224, 28, 24, 56, 83, 110, 123, 130, 137, 13, 150, 156, 172, 176, 180, 182};
 
 // City, state and zip from address line 2 when it holds text, else line 1;
 // the line they came from is emptied.
@@ -92,7 +92,7 @@ void MapVersion3Member(const BYTE* o, BYTE* out, int kind, bool youth, const std
   PutI32(out + 336, kind);
   PutI32(out + 340, 0);
   PutText(out + 344, 9, OldText(o, 332, 9).c_str());
-  out[353] = o[341];
+  out[353] = o[OldMemberRecord::StatusOffset(3)];
   PutText(out + 354, 158, OldText(o, 342, 170).c_str());
 }
 
@@ -104,7 +104,7 @@ MemberRow OldMemberRow(const BYTE* o, int version, const OldMemberLayout& L, int
   MemberRow m;
   std::memset(&m, 0, sizeof m);
   m.type = kind;
-  m.status = static_cast<char>(o[L.status]);
+  m.status = static_cast<char>(o[OldMemberRecord::StatusOffset(version)]);
   SetText(m.dateJoined, wiz::ExpandOldDate(OldText(o, L.joined, 7).c_str()).c_str());
   if (kind == 2) {
     SetText(m.subunit, subunitName.c_str());

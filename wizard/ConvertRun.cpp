@@ -197,8 +197,7 @@ void CConversion::PutBackBooks(int y) {
          " are kept in the files ending in " + kSetAsideSuffix);
   // Back in place, the books are the treasurer's again, not this run's.
   const std::string mark = OwnMarkPath(y);
-  if (Ok() && FileExists(mark.c_str()) && !RemoveAndFlush(mark))
-    Fail("Could not remove " + mark + ": remove it before the conversion is run again");
+  if (Ok() && FileExists(mark.c_str()) && !RemoveAndFlush(mark)) Fail("Could not remove " + mark + LeftMarkAdvice(y));
   Finish();
   last_ = before;
 }
@@ -315,10 +314,23 @@ void CConversion::HandOverYears() {
     // run did not fail. But were the configuration lost, the mark would let
     // a later run convert over it unasked: the treasurer learns of it.
     AddStatusNote(years_[i] + ":\tconverted and listed; " + mark + " could not be removed");
-    wiz::DispMessage("FY" + years_[i] + " is converted and listed, but the mark " + mark +
-                         " could not be removed: remove it before the conversion is run again",
+    const std::string advice = LeftMarkAdvice(static_cast<int>(i));
+    wiz::DispMessage("FY" + years_[i] + " is converted and listed, but the mark " + mark + " could not be removed" +
+                         (advice.empty() ? "; a later conversion asks before it converts FY" + years_[i] +
+                                               " again, as for any year the configuration lists"
+                                         : advice),
                      wiz::kInformation);
   }
+}
+
+std::string CConversion::LeftMarkAdvice(int y) const {
+  if (HoldsSetAsideBooks(NewYearFolder(y)))
+    return ": remove it before the program is started or the conversion is run again, or the books set aside "
+           "beside it are put back over FY" + years_[static_cast<std::size_t>(y)];
+  if (!FolderListed(newFolders_[static_cast<std::size_t>(y)]))
+    return ": remove it before the conversion is run again, or it converts over FY" +
+           years_[static_cast<std::size_t>(y)] + " without asking";
+  return std::string();
 }
 
 std::string CConversion::YearDataIn(const std::string& folder, int y) const {

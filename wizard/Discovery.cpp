@@ -202,6 +202,8 @@ int CConversion::ScanOldData() {
       std::vector<BYTE> rec(static_cast<std::size_t>(size));
       while (std::fread(rec.data(), 1, rec.size(), f) == rec.size()) {
         const BYTE* r = rec.data();
+        // A deleted member is no one to choose.
+        if (r[OldMemberRecord::StatusOffset(oldVersion_)] == kStatusDeleted) continue;
         std::string first, last;
         int youth = 1;
         if (oldVersion_ == 3) {

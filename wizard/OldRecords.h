@@ -32,6 +32,8 @@ struct OldUnitFile {
 
 struct OldMemberRecord {
   static constexpr int Size(int version) { return wiz::OldSizeIn(version, 216, 224, 512); }
+  // The status byte: 2 for a deleted member, as in the new records.
+  static constexpr int StatusOffset(int version) { return wiz::OldSizeIn(version, 42, 54, 341); }
 };
 // Version 3 only: a title and ten headings.
 struct OldWorksheetRecord {

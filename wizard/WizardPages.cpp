@@ -9,8 +9,10 @@
 
 namespace {
 
+// Shows why the job refused an answer; a No to creating a folder needs no
+// further word.
 bool Refused(const CConversion& job) {
-  wiz::DispMessage(job.GetErrorText(), wiz::kError);
+  if (!job.WasCancelled()) wiz::DispMessage(job.GetErrorText(), wiz::kError);
   return false;
 }
 

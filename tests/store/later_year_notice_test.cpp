@@ -5,9 +5,12 @@
 // nothing. An unanswered box fails the test.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/ConfigFile.h"
 #include "platform/dialogs/MessageBox.h"
@@ -17,7 +20,9 @@
 #include "store/LaterYearNotice.h"
 #include "store/MemberStore.h"
 #include "store/RecIO.h"
+#include "store/StoreUndo.h"
 #include "store/TransStore.h"
+#include "store/YearFiles.h"
 
 namespace {
 
@@ -95,6 +100,43 @@ TEST_F(LaterYearNoticeTest, AChangeBeforeALaterYearsOpeningsIsToldOncePerRun) {
   later_year_test::Reset();
   std::snprintf(CurrentYearNode->folder, sizeof CurrentYearNode->folder, "%s", (fy_.home() + "/elsewhere").c_str());
   Deposit();
+}
+
+// A record added to each file the store writes through a stream of its
+// own: told for a file the rollover carries into the next year, not for
+// one the next year starts without (the table of a year's files says
+// which).
+TEST_F(LaterYearNoticeTest, WhatIsToldFollowsWhatTheRolloverCarries) {
+  List("2009", fy_.home() + "/fy2009");
+  ASSERT_EQ(OpenScheduleFiles(), 1);
+  ASSERT_EQ(OpenReserveFile(), 1);
+  int carried = 0, emptied = 0;
+  for (const YearFileKind& kind : kYearFiles) {
+    if (!kind.handle) continue;
+    SCOPED_TRACE(kind.stem);
+    later_year_test::Reset();
+    FILE* file = *kind.handle;
+    struct stat st;
+    ASSERT_EQ(::fstat(fileno(file), &st), 0);
+    const int row = static_cast<int>(st.st_size / kind.recordSize);
+    std::vector<BYTE> record(static_cast<size_t>(kind.recordSize), 0x01);
+    if (kind.rollover == RolloverUse::kCarried) {
+      ExpectTold();
+      ++carried;
+    } else {
+      ++emptied;
+    }
+    {
+      StoreUndo undo;
+      ASSERT_EQ(RecIO(file, record.data(), kind.recordSize, 1, row), 1);
+      ASSERT_EQ(undo.Keep(1), 1);
+    }
+    ExpectAllTold();
+  }
+  CloseScheduleFiles();
+  CloseReserveFile();
+  EXPECT_EQ(carried, 8);
+  EXPECT_EQ(emptied, 4);
 }
 
 }  // namespace

@@ -9,10 +9,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/Outcome.h"
 #include "store/Fixture.h"
+#include "store/RecIO.h"
 #include "store/RecordFileCache.h"
+#include "store/StoreUndo.h"
 
 namespace fs = std::filesystem;
 
@@ -134,6 +137,43 @@ TEST_F(RecordFileCacheTest, AStreamTheSystemCannotTellOfFailsWithTheErrorOfTheCa
     ::close(stand);
   }
   std::fclose(lost);
+}
+
+// Within one operation a file opened for one use is closed and another
+// opened, which the system gives the closed one's descriptor: each write
+// goes to its own file. Only the streams the open keeps (the table of a
+// year's files says which) are known by their descriptor through an
+// operation.
+TEST(StreamsOpenedForOneUse, AStreamOnAClosedOnesDescriptorWritesItsOwnFile) {
+  fixture::FiscalYear fy;
+  const std::string reservePath = ReservePath, schedulePath = SchedulePath;
+  const auto reserveSize = fs::file_size(reservePath), scheduleSize = fs::file_size(schedulePath);
+  const std::vector<BYTE> reserve(kReserveRecordSize, 0x11), schedule(kScheduleRecordSize, 0x22);
+  {
+    StoreUndo undo;
+    ASSERT_EQ(OpenReserveFile(), 1);
+    const int fd = fileno(ReserveFile);
+    ASSERT_EQ(RecIO(ReserveFile, const_cast<BYTE*>(reserve.data()), kReserveRecordSize, 1,
+                    static_cast<int>(reserveSize / kReserveRecordSize)),
+              1);
+    CloseReserveFile();
+    ASSERT_EQ(OpenScheduleFiles(), 1);
+    ASSERT_EQ(fileno(ScheduleFile), fd);
+    ASSERT_EQ(RecIO(ScheduleFile, const_cast<BYTE*>(schedule.data()), kScheduleRecordSize, 1,
+                    static_cast<int>(scheduleSize / kScheduleRecordSize)),
+              1);
+    CloseScheduleFiles();
+    ASSERT_EQ(undo.Keep(1), 1);
+  }
+  EXPECT_EQ(fs::file_size(reservePath), reserveSize + kReserveRecordSize);
+  EXPECT_EQ(fs::file_size(schedulePath), scheduleSize + kScheduleRecordSize);
+  std::FILE* in = std::fopen(schedulePath.c_str(), "rb");
+  ASSERT_NE(in, nullptr);
+  std::vector<BYTE> last(kScheduleRecordSize);
+  ASSERT_EQ(std::fseek(in, static_cast<long>(scheduleSize), SEEK_SET), 0);
+  EXPECT_EQ(std::fread(last.data(), 1, last.size(), in), last.size());
+  std::fclose(in);
+  EXPECT_EQ(last, schedule);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "platform/dialogs/MessageBox.h"
 #include "wizard/CmdLine.h"
 #include "wizard/Conversion.h"
+#include "wizard/WizardFlow.h"
+#include "wizard/WizardPages.h"
 
 namespace {
 
@@ -102,6 +104,46 @@ TEST(CmdLine, RefusedValuesAreShownAndLeaveTheFieldAsItWas) {
   EXPECT_EQ(job.GetAppType(), 5);
   EXPECT_EQ(job.GetOldFolder(), "");
   EXPECT_TRUE(automation::PendingExpectations().empty());
+}
+
+// The installer names a new installation folder that does not exist yet:
+// the treasurer is asked to create it, as the root folder's page asks. Yes
+// takes it, leaves the mode page out and the run makes it; No asks
+// nothing more and the mode page is offered, where No again needs no
+// further word.
+TEST(CmdLine, AMissingInstallationFolderIsOfferedForCreation) {
+  oldinst::OldInstall inst(2);
+  inst.WriteConfig({"08"});
+  inst.WriteStandardYear("08");
+  const std::string missing = inst.Base() + "/made/troop";
+  const std::string question = "Folder does not exist:  \"" + missing + "\".\n\nDo you wish to create it?";
+  {
+    CConversion job;
+    automation::ExpectMessageBox("Question", question, IDYES);
+    job.ParseCommandLine("-t 0 -o " + inst.OldFolder() + " -n " + missing + " -a Adults");
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+    ASSERT_EQ(job.GetInstallFolder(), missing);
+    WizardFlow flow;
+    flow.InitFromJob(job);
+    EXPECT_NE(flow.GetFirstPage(), kSlotMode);
+    ASSERT_EQ(job.ConvertAll(), 1) << job.GetErrorText();
+    EXPECT_TRUE(std::filesystem::is_directory(missing + "/fy2008"));
+  }
+  std::filesystem::remove_all(inst.Base() + "/made");
+  CConversion job;
+  automation::ExpectMessageBox("Question", question, IDNO);
+  job.ParseCommandLine("-t 0 -n " + missing);
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+  EXPECT_EQ(job.GetInstallFolder(), "");
+  WizardFlow flow;
+  flow.InitFromJob(job);
+  EXPECT_EQ(flow.GetFirstPage(), kSlotMode);
+  ModePage mode;
+  mode.Activate(job);
+  automation::ExpectMessageBox("Question", question, IDNO);
+  EXPECT_FALSE(mode.Next(job, 0, missing));
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+  EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 TEST(CmdLine, EmptyLineOrSwitchWithoutValueSetsNothing) {

@@ -140,8 +140,18 @@ TEST_F(ConvertOver, BooksAStoppedRunSetAsideArePutBackByTheNextRun) {
   EXPECT_EQ(TreeOf(Year()), books);
 }
 
+// The boxes that name the run mark, by their text.
+std::vector<std::string> BoxesNamingTheMark() {
+  std::vector<std::string> texts;
+  for (const auto& box : automation::ModalLog())
+    if (box.text.find("movrane408.run") != std::string::npos) texts.push_back(box.text);
+  return texts;
+}
+
 // The run mark of a converted and listed year could not be removed: the
-// year is converted all the same, and the run says so.
+// year is converted all the same, and the run says so, without asking for
+// a removal a later run does not need (it asks before it converts over a
+// listed year).
 TEST_F(ConvertOver, AMarkLeftAfterTheYearIsListedIsNoFailedConversion) {
   SetFileCallHook([](FileCall call, const std::string& path) {
     return call == FileCall::kRemove && fs::path(path).filename() == "movrane408.run";
@@ -153,12 +163,40 @@ TEST_F(ConvertOver, AMarkLeftAfterTheYearIsListedIsNoFailedConversion) {
   SetFileCallHook(nullptr);
   EXPECT_EQ(job.GetYearStatus(), std::vector<unsigned>{kStatusSuccessful});
   EXPECT_EQ(job.GetResult(), kStatusSuccessful);
+  const std::vector<std::string> told = BoxesNamingTheMark();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].find("remove it"), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("asks before it converts FY2008 again"), std::string::npos) << told[0];
   // Listed, with the mark still there, the year is the treasurer's: never
   // taken for what a failed run left.
   EXPECT_TRUE(fs::exists(Year() + "/movrane408.run"));
   CConversion again;
   PrepareJob(again, inst);
   EXPECT_TRUE(again.YearInUse(0, Year()));
+}
+
+// Books the configuration does not list, converted over and put back after
+// a converter failed, with the mark left: a later run would take them for
+// what its own failed run left and convert over them unasked, so the
+// treasurer is asked to remove it.
+TEST_F(ConvertOver, AMarkLeftBesideBooksNoConfigurationListsAsksForItsRemoval) {
+  const Tree books = TreeOf(Year());
+  fs::remove(inst.NewFolder() + "/config4.sl");
+  SetFileCallHook([](FileCall call, const std::string& path) {
+    const std::string name = fs::path(path).filename().string();
+    return (call == FileCall::kRemove && name == "movrane408.run") || (call == FileCall::kWrite && name == "trans408.dat");
+  });
+  CConversion job;
+  std::vector<std::string> asked;
+  automation::AlwaysAnswer("Error", "", IDOK);
+  ConvertAgain('Y', &asked, &job);
+  SetFileCallHook(nullptr);
+  EXPECT_EQ(job.GetYearStatus(), std::vector<unsigned>{kStatusError});
+  const std::vector<std::string> told = BoxesNamingTheMark();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("remove it before the conversion is run again"), std::string::npos) << told[0];
+  fs::remove(Year() + "/movrane408.run");
+  EXPECT_EQ(TreeOf(Year()), books);
 }
 
 // A run killed at each of its stop points, then the program's start: the

@@ -1,11 +1,13 @@
 // Discovery of the previous installation over old installations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "OldInstall.h"
 #include "WizardTestUtil.h"
 #include "wizard/Conversion.h"
+#include "wizard/WizardPages.h"
 
 namespace {
 
@@ -75,9 +77,43 @@ TEST(Discovery, ScanListsMembersAndSubunitsOnce) {
   ASSERT_EQ(job.SetOldFolder(inst.OldFolder()), 1);
   ASSERT_EQ(job.ReadOldConfig(), 1);
   ASSERT_EQ(job.ScanOldData(), 1) << job.GetErrorText();
-  EXPECT_EQ(job.GetMembers(), (std::vector<std::string>{" Smith, Anna", " Jones, Ben", "*Brown, Carl", " Gone, Dan",
-                                                        " Eagle, Patrol", " Case, Olga"}));
+  EXPECT_EQ(job.GetMembers(), (std::vector<std::string>{" Smith, Anna", " Jones, Ben", "*Brown, Carl", " Eagle, Patrol",
+                                                        " Case, Olga"}));
   EXPECT_EQ(job.GetSubunits(), (std::vector<std::string>{"Eagle", "Hawk", "Adults", "Owl"}));
+}
+
+// The old books keep a deleted member's record (Dan Gone, status 2): in
+// every old version, the page that asks which members are sub-units lists
+// only the live ones, and a member live in another year is listed.
+TEST(Discovery, TheSubunitPageListsOnlyLiveMembers) {
+  for (int v : {1, 2, 3}) {
+    SCOPED_TRACE(v);
+    OldInstall inst(v);
+    inst.WriteConfig({"08"});
+    inst.WriteStandardYear("08");
+    CConversion job;
+    ASSERT_EQ(job.SetOldFolder(inst.OldFolder()), 1);
+    ASSERT_EQ(job.ReadOldConfig(), 1);
+    ASSERT_EQ(job.ScanOldData(), 1) << job.GetErrorText();
+    IdentificationPage page;
+    page.Activate(job);
+    EXPECT_EQ(page.items.size(), 4u);
+    EXPECT_EQ(std::count(page.items.begin(), page.items.end(), " Smith, Anna"), 1);
+    EXPECT_EQ(std::count(page.items.begin(), page.items.end(), " Gone, Dan"), 0);
+  }
+  OldInstall inst(2);
+  inst.WriteConfig({"07", "08"});
+  inst.WriteStandardYear("07");
+  inst.WriteStandardYear("08");
+  OldRec dan(224);
+  dan.Text(0, 12, "Dan").Text(12, 16, "Gone").I16(52, 1);
+  inst.WriteRecords("scout", "07", {dan});
+  CConversion job;
+  ASSERT_EQ(job.SetOldFolder(inst.OldFolder()), 1);
+  ASSERT_EQ(job.ReadOldConfig(), 1);
+  ASSERT_EQ(job.ScanOldData(), 1) << job.GetErrorText();
+  const std::vector<std::string>& members = job.GetMembers();
+  EXPECT_EQ(std::count(members.begin(), members.end(), " Gone, Dan"), 1);
 }
 
 TEST(Discovery, AConfigurationCutShortIsRefusedNotReadAsFewerYears) {

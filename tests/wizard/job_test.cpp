@@ -2,12 +2,14 @@
 // wizard's own routines.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "OldInstall.h"
 #include "platform/testing/Automation.h"
 #include "platform/dialogs/MessageBox.h"
+#include "store/YearFiles.h"
 #include "wizard/Conversion.h"
 #include "wizard/Routines.h"
 
@@ -23,6 +25,29 @@ std::string StatusFileAfter(std::initializer_list<int> values) {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::filesystem::remove(path);
   return text;
+}
+
+// The wizard converts a year's files by rows of its own, each with its
+// converter: every per-year row is a file of the table of a year's files
+// the open names by a path, and every such file has its row (the
+// account-group files, opened by their stem, are made empty apart).
+TEST(WizardFilesTest, EveryFileOfAYearHasItsConverterRow) {
+  auto rowOf = [](const char* stem) {
+    int rows = 0;
+    for (const ConversionFileType& type : ConversionFileTypeTable)
+      if (type.perYear && std::strcmp(type.stem, stem) == 0 && std::strcmp(type.extension, kYearFileExtension) == 0)
+        ++rows;
+    return rows;
+  };
+  int named = 0;
+  for (const YearFileKind& kind : kYearFiles) {
+    if (!kind.path) continue;
+    ++named;
+    EXPECT_EQ(rowOf(kind.stem), 1) << kind.stem;
+  }
+  int perYear = 0;
+  for (const ConversionFileType& type : ConversionFileTypeTable) perYear += type.perYear ? 1 : 0;
+  EXPECT_EQ(perYear, named);
 }
 
 TEST(Job, ResultCodeInTheStatusFile) {
@@ -73,8 +98,11 @@ TEST(Job, FolderSettersCheckInOrder) {
   CConversion job;
   EXPECT_EQ(job.SetOldFolder(""), 0);
   EXPECT_EQ(job.GetErrorText(), "A value must be supplied for the previous installation folder");
+  automation::ExpectMessageBox(
+      "Question", "Folder does not exist:  \"" + inst.Base() + "/missing\".\n\nDo you wish to create it?", IDNO);
   EXPECT_EQ(job.SetInstallFolder(inst.Base() + "/missing"), 0);
-  EXPECT_EQ(job.GetErrorText(), "Folder does not exist:  \"" + inst.Base() + "/missing\"");
+  EXPECT_EQ(job.GetErrorText(), "Folder creation cancelled");
+  EXPECT_EQ(job.GetInstallFolder(), "");
   ASSERT_EQ(job.SetInstallFolder(inst.NewFolder()), 1);
   EXPECT_EQ(job.SetOldFolder(inst.NewFolder()), 0);
   EXPECT_EQ(job.GetErrorText(), "The previous installation folder may not be the same as the new installation folder");
