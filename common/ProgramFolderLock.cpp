@@ -20,7 +20,7 @@ struct HeldFile {
   dev_t dev;
   ino_t ino;
 };
-std::vector<HeldFile>& Held() {
+std::vector<HeldFile>& HeldFiles() {
   static std::vector<HeldFile> held;
   return held;
 }
@@ -31,7 +31,7 @@ std::string ProgramFolderLockPath(const std::string& folder) { return JoinPath(f
 
 ProgramFolderHold::~ProgramFolderHold() {
   if (fd_ < 0) return;
-  std::vector<HeldFile>& held = Held();
+  std::vector<HeldFile>& held = HeldFiles();
   for (std::size_t i = 0; i < held.size(); ++i)
     if (held[i].fd == fd_) {
       held.erase(held.begin() + static_cast<std::ptrdiff_t>(i));
@@ -51,13 +51,13 @@ ProgramFolderHold::Result ProgramFolderHold::Take(const std::string& folder, boo
     errno = error;
     return Result::kCannotOpen;
   }
-  for (const HeldFile& own : Held())
+  for (const HeldFile& own : HeldFiles())
     if (own.dev == st.st_dev && own.ino == st.st_ino) {
       ::close(fd);
       if (alone) return Result::kHeldElsewhere;
       fd_ = ::fcntl(own.fd, F_DUPFD_CLOEXEC, 0);
       if (fd_ < 0) return Result::kCannotLock;
-      Held().push_back({fd_, st.st_dev, st.st_ino});
+      HeldFiles().push_back({fd_, st.st_dev, st.st_ino});
       return Result::kHeld;
     }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -67,7 +67,7 @@ ProgramFolderHold::Result ProgramFolderHold::Take(const std::string& folder, boo
     return error == EWOULDBLOCK ? Result::kHeldElsewhere : Result::kCannotLock;
   }
   fd_ = fd;
-  Held().push_back({fd_, st.st_dev, st.st_ino});
+  HeldFiles().push_back({fd_, st.st_dev, st.st_ino});
   return Result::kHeld;
 }
 
