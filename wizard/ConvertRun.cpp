@@ -35,13 +35,16 @@ int CConversion::ConvertAll() {
     FailCall(wiz::FormatErrorTextStr(wiz::kErrCreate, rootFolder_));
   // The program folder's files are this run's until it ends: the program
   // started on the folder would write its configuration again and tidy away
-  // what the run is still writing. A folder whose lock cannot be made goes
-  // on without it (nothing can be written there then).
+  // what the run is still writing.
   ProgramFolderHold programFolder;
   if (Ok() && !rootFolder_.empty()) {
-    if (programFolder.Take(rootFolder_) == ProgramFolderHold::Result::kHeldElsewhere) {
-      Fail("The program is running on the program folder " + rootFolder_ +
-           ": close it, then run the conversion again");
+    const ProgramFolderHold::Result taken = programFolder.Take(rootFolder_);
+    if (taken == ProgramFolderHold::Result::kHeldElsewhere)
+      Fail("The program is running on the program folder " + rootFolder_ + ": close it, then run the conversion again");
+    else if (taken != ProgramFolderHold::Result::kHeld)
+      FailCall("The program folder " + rootFolder_ + " cannot be held against the program while the conversion "
+               "writes into it: its lock file " + ProgramFolderLockPath(rootFolder_) + " cannot be opened or locked");
+    if (!Ok()) {
       Finish();
       return 0;
     }
