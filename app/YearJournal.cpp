@@ -737,8 +737,12 @@ void RecoverYearOperations() {
   // Each folder is tidied while it is held, from the look at its files to
   // the last removal: what a program that holds it writes (the conversion
   // wizard its configuration, another copy a year it has open) is never a
-  // leftover.
-  if (ProgramFolderHold hold; hold.Take(ProgramFolder) == ProgramFolderHold::Result::kHeld)
+  // leftover. The program folder's lock is the one the start's one-copy
+  // guard made and holds (shared here); a folder without its lock file has
+  // had no holder.
+  ProgramFolderHold programHold;
+  if (const ProgramFolderHold::Result program = programHold.TakeIfMade(ProgramFolder);
+      program == ProgramFolderHold::Result::kHeld || program == ProgramFolderHold::Result::kNoLockFile)
     TidyCopyLeftovers(ProgramFolder,
                       {BaseName(ConfigFileName), BaseName(YearJournalPath(ProgramFolder)),
                        BaseName(UnitSettingsPath(ProgramFolder)), BaseName(SettingsFileName),

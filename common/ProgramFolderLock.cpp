@@ -40,16 +40,24 @@ ProgramFolderHold::~ProgramFolderHold() {
   ::close(fd_);
 }
 
+ProgramFolderHold::Result ProgramFolderHold::TakeIfMade(const std::string& folder) {
+  return Lock(folder, false, false);
+}
+
 ProgramFolderHold::Result ProgramFolderHold::Take(const std::string& folder, bool alone) {
+  return Lock(folder, alone, true);
+}
+
+ProgramFolderHold::Result ProgramFolderHold::Lock(const std::string& folder, bool alone, bool make) {
   if (fd_ >= 0) return Result::kHeld;
   const std::string path = ProgramFolderLockPath(folder);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  const int fd = ::open(path.c_str(), O_RDWR | (make ? O_CREAT : 0) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     const int error = fd < 0 ? errno : 0;
     if (fd >= 0) ::close(fd);
     errno = error;
-    return Result::kCannotOpen;
+    return !make && error == ENOENT ? Result::kNoLockFile : Result::kCannotOpen;
   }
   for (const HeldFile& own : HeldFiles())
     if (own.dev == st.st_dev && own.ino == st.st_ino) {

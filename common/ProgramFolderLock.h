@@ -28,6 +28,7 @@ class ProgramFolderHold {
     kHeldElsewhere,  // another program holds it
     kCannotOpen,     // the lock file cannot be made or opened, or is no regular file (errno 0)
     kCannotLock,     // flock failed for another reason (errno set)
+    kNoLockFile,     // TakeIfMade: the folder holds no lock file
   };
   ProgramFolderHold() = default;
   ~ProgramFolderHold();
@@ -38,12 +39,16 @@ class ProgramFolderHold {
   // `alone`: the one running copy's own hold, which a second copy in the
   // same process is refused as any other program is.
   Result Take(const std::string& folder, bool alone = false);
+  // The same, without making the lock file: the one-copy guard of the
+  // program's start made it, and a folder without one has no holder.
+  Result TakeIfMade(const std::string& folder);
   // Writes `words` over what the lock file held (for a start it refuses).
   // False when they could not be written (the lock holds all the same).
   bool Announce(const std::string& words) const;
   bool Held() const { return fd_ >= 0; }
 
  private:
+  Result Lock(const std::string& folder, bool alone, bool make);
   int fd_ = -1;
 };
 

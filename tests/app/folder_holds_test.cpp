@@ -103,7 +103,10 @@ TEST_F(FolderHoldsTest, NoOtherProgramTakesTheFolderBetweenAStepsLookAndItsLastC
        [](FolderHoldsTest& t) { WriteBytes(t.next + "/acct409.dat.part~", "a copy cut short"); },
        [](FolderHoldsTest&) { NextStart(); }, true},
       {"the start's tidy of the program folder",
-       [](FolderHoldsTest& t) { WriteBytes(t.home + "/config4.sl.Ab12Cd", "Fiscal Year\t= 2009\r\n"); },
+       [](FolderHoldsTest& t) {
+         WriteBytes(t.home + "/config4.sl.Ab12Cd", "Fiscal Year\t= 2009\r\n");
+         WriteBytes(ProgramFolderLockPath(t.home), "");  // as the start's one-copy guard makes it
+       },
        [](FolderHoldsTest&) { NextStart(); }, false},
       {"the start's finish of a deletion stopped after it took effect",
        [](FolderHoldsTest& t) {
