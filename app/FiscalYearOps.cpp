@@ -82,7 +82,11 @@ bool BackupCopiesAreOfYear(const std::string& folder, const FiscalYearNode* node
 int DeleteFiscalYear(FiscalYearNode* node) {
   if (!node || node == CurrentYearNode || std::strcmp(node->year, CurrentFiscalYear) == 0) return 0;
   const std::string refused = "The deletion of fiscal year " + std::string(node->year);
-  if (YearFolderLockedElsewhere(node->folder)) {
+  // The year's folder is this program's from the decision to the last
+  // removal: another copy that opened the year in between would have its
+  // books removed under it.
+  YearFolderHold hold;
+  if (!hold.Take(node->folder)) {
     DispMessage(YearFolderRefusalText(refused, node->folder).c_str(), MSG_WARNING);
     return 0;
   }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/Messages.h"
+#include "common/ProgramFolderLock.h"
 
 #include "platform/base/Kernel.h"
 #include "platform/shell/Mutex.h"
@@ -24,28 +25,26 @@ constexpr DWORD kInvalidHandle = 6;
 COneInst::~COneInst() {
   if (listening_) shell::StopListening();
   if (mutex_) ::CloseHandle(mutex_);
-  if (folderLock_ >= 0) ::close(folderLock_);
 }
 
 int COneInst::LockFolder(int activate) {
   if (folder_.empty()) return 1;
-  const std::string path = folder_ + "/" + kFolderLockName;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  const std::string path = ProgramFolderLockPath(folder_);
+  auto hold = std::make_unique<ProgramFolderHold>();
+  const ProgramFolderHold::Result taken = hold->Take(folder_, true);
   // Without the lock nothing keeps a second copy off the same books: they
   // are not opened. (A lock file left by a start as another user, or one
   // replaced by a link, stays until someone removes it.)
-  struct stat st {};
-  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int error = fd < 0 ? errno : 0;
+  if (taken == ProgramFolderHold::Result::kCannotOpen) {
+    const int error = errno;
     const std::string reason = error == ELOOP ? "it is a symbolic link"
                                : error        ? std::strerror(error)
                                               : "it is not a regular file";
-    if (fd >= 0) ::close(fd);
     // The words follow the error: removing the file helps only when there
     // is one in the way; a folder that takes no new file, or a disk gone
     // read-only, must be made writable.
     struct stat there {};
-    const bool inTheWay = fd >= 0 || ::lstat(path.c_str(), &there) == 0;
+    const bool inTheWay = !error || ::lstat(path.c_str(), &there) == 0;
     const std::string advice =
         error == EROFS ? "The disk holding it is read-only: make it writable"
         : !inTheWay    ? "The program makes that file in its program folder while it runs: make that folder "
@@ -57,13 +56,12 @@ int COneInst::LockFolder(int activate) {
     DispMessage(text.c_str(), MSG_ERROR);
     return 0;
   }
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    folderLock_ = fd;
+  if (taken == ProgramFolderHold::Result::kHeld) {
+    folderLock_ = std::move(hold);
     return 1;
   }
-  if (errno != EWOULDBLOCK) {
+  if (taken == ProgramFolderHold::Result::kCannotLock) {
     const std::string reason = std::strerror(errno);
-    ::close(fd);
     const std::string text = "The books in " + folder_ + " cannot be locked against a second copy of the program: "
                              "the lock file " + path + " cannot be locked (" + reason +
                              "). Start the program again; when this stays, remove that file first";
@@ -71,21 +69,23 @@ int COneInst::LockFolder(int activate) {
     return 0;
   }
   // The running copy wrote where it listens into the lock file; its
-  // runtime folder may differ from ours.
-  char where[4096] = {};
-  const ssize_t n = ::pread(fd, where, sizeof where - 1, 0);
-  ::close(fd);
-  if (activate && n > 0) shell::AskRunningCopyAtToRaise(std::string(where, static_cast<std::size_t>(n)), name_);
+  // runtime folder may differ from ours. The conversion wizard, converting
+  // into the folder, wrote its word instead: the books are not whole yet.
+  const std::string where = ProgramFolderLockWords(folder_);
+  if (where == kConversionHoldsProgramFolder) {
+    const std::string text = "The conversion wizard is converting into the program folder " + folder_ +
+                             ": start the program again once the conversion has ended";
+    DispMessage(text.c_str(), MSG_WARNING);
+    return 0;
+  }
+  if (activate && !where.empty()) shell::AskRunningCopyAtToRaise(where, name_);
   return 0;
 }
 
 void COneInst::TellWhereWeListen() {
-  if (folderLock_ < 0) return;
-  const std::string where = shell::ListeningSocketPath();
-  if (::ftruncate(folderLock_, 0) == 0 && !where.empty()) {
-    const ssize_t n = ::pwrite(folderLock_, where.data(), where.size(), 0);
-    (void)n;  // without it a second copy is still refused, only not raising this one
-  }
+  if (!folderLock_) return;
+  // Without it a second copy is still refused, only not raising this one.
+  (void)folderLock_->Announce(shell::ListeningSocketPath());
 }
 
 int COneInst::Check(int activate) {
@@ -99,8 +99,7 @@ int COneInst::Check(int activate) {
     // The running copy is another process: it finds its own window by the
     // title and raises it when asked over its socket.
     if (activate) shell::AskRunningCopyToRaise(name_, name_);
-    if (folderLock_ >= 0) ::close(folderLock_);
-    folderLock_ = -1;
+    folderLock_.reset();
     return 0;
   }
   listening_ = shell::ListenForSecondStarts(name_);

@@ -2,7 +2,10 @@
 // main window and ends without a message.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "common/ProgramFolderLock.h"
 
 #include "platform/base/types.h"
 
@@ -28,7 +31,6 @@ class COneInst {
   HWND FoundWindow() const { return window_; }
 
  private:
-  static constexpr const char* kFolderLockName = "tornel.lock";
   // 0 when another copy holds the program folder's lock, or when the lock
   // cannot be taken (told to the user, naming the lock file).
   int LockFolder(int activate);
@@ -37,7 +39,7 @@ class COneInst {
 
   std::string name_;
   std::string folder_;
-  int folderLock_ = -1;
+  std::unique_ptr<ProgramFolderHold> folderLock_;
   HANDLE mutex_ = nullptr;
   HWND window_ = nullptr;
   bool listening_ = false;

@@ -9,8 +9,11 @@
 
 void RecoverSetAsideYears() {
   for (const FiscalYearNode* node = YearList; node; node = node->next) {
-    // Another program's (the wizard's own among them) work is its own.
-    if (YearFolderLockedElsewhere(node->folder)) continue;
+    // Another program's (the wizard's own among them) work is its own. The
+    // folder is held for the whole put-back: a wizard that took it between
+    // a look and the renames would see its run mark and books taken away.
+    YearFolderHold hold;
+    if (!hold.Take(node->folder)) continue;
     const YearFolder year(node->folder, node->year + 2);
     SetAsideRecovery what = SetAsideRecovery::kNone;
     const Outcome back = RecoverSetAsideBooks(year, &what);

@@ -14,12 +14,14 @@
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/ProgramFolderLock.h"
 #include "common/RegularFile.h"
 #include "common/StopPoint.h"
 #include "common/StrUtil.h"
 #include "common/UnitSettings.h"
 #include "app/Backup.h"
 #include "app/TornelApp.h"
+#include "app/UnusableJournal.h"
 #include "common/Settings.h"
 #include "store/DataFiles.h"
 #include "store/YearFiles.h"
@@ -266,7 +268,9 @@ Outcome WaitingYearOperation(const char* programFolder, const std::string& refus
   const std::string path = YearJournalPath(programFolder);
   if (const Outcome read = ReadYearJournal(programFolder, &waiting); !read)
     return Outcome::Failed(refused + " was not done: the journal " + path +
-                           " of an earlier operation waits and cannot be read (" + read.Text() + ")");
+                           " of an earlier operation waits and cannot be read (" + read.Text() +
+                           "). Exit and re-enter the program: its start offers to check the years and keep that "
+                           "journal aside");
   if (waiting.operation.empty()) return Outcome();
   return Outcome::Failed(refused + " was not done: the " + OperationWords(waiting) +
                          " was stopped part-way and waits in its journal " + path +
@@ -605,11 +609,14 @@ void TellNotRecovered(const std::string& what, const char* done, const Outcome& 
               MSG_ERROR);
 }
 
-// The folder of those the journal's operation changes that another copy of
-// the program holds (empty: none).
-std::string FolderHeldElsewhere(const YearJournal& j) {
-  for (const std::string* folder : {&j.folder, &j.oldFolder})
-    if (!folder->empty() && YearFolderLockedElsewhere(*folder)) return *folder;
+// Holds, in `holds`, the folders the journal's operation changes, for as
+// long as they live: the recovery finishes or undoes it in folders no
+// other copy of the program can open in the meantime. The first folder
+// another copy holds (empty: none, all are this program's).
+std::string HoldOperationFolders(const YearJournal& j, YearFolderHold (&holds)[2]) {
+  const std::string* folders[] = {&j.folder, &j.oldFolder};
+  for (std::size_t i = 0; i < 2; ++i)
+    if (!folders[i]->empty() && !holds[i].Take(*folders[i])) return *folders[i];
   return std::string();
 }
 
@@ -705,16 +712,15 @@ void Recover(const YearJournal& j) {
 
 void RecoverYearOperations() {
   YearJournal j;
+  YearFolderHold holds[2];
   if (const Outcome read = ReadYearJournal(ProgramFolder, &j); !read) {
-    const std::string text = "The journal " + YearJournalPath(ProgramFolder) + " cannot be read: " + read.Text();
-    DispMessage(text.c_str(), MSG_ERROR);
+    OfferWayOutOfUnusableJournal("it cannot be read: " + read.Text());
   } else if (j.operation.empty()) {
     // No year operation was under way.
   } else if (const Outcome own = ActsOnOwnFiles(j); !own) {
-    // Left as it is, for whoever looks into it; nothing it names is touched.
-    const std::string text = "The journal " + YearJournalPath(ProgramFolder) + " could not be used: " + own.Text();
-    DispMessage(text.c_str(), MSG_ERROR);
-  } else if (const std::string held = FolderHeldElsewhere(j); !held.empty()) {
+    // Nothing it names is touched, whatever the treasurer chooses.
+    OfferWayOutOfUnusableJournal(own.Text());
+  } else if (const std::string held = HoldOperationFolders(j, holds); !held.empty()) {
     // Another copy, started from another program folder whose configuration
     // names the same folder, has it open or works on it: finishing or
     // undoing here would change its files under it. The journal stays.
@@ -726,17 +732,24 @@ void RecoverYearOperations() {
   // The journal left (its recovery failed, or waits for a folder another
   // copy holds) still needs everything it names.
   KeptJournal kept;
-  kept.known = static_cast<bool>(ReadYearJournal(ProgramFolder, &kept.journal));
+  kept.known = ReadYearJournal(ProgramFolder, &kept.journal) && !HoldsKeptAsideYearJournal(ProgramFolder);
   std::string failed;
-  TidyCopyLeftovers(
-      ProgramFolder,
-      {BaseName(ConfigFileName), BaseName(YearJournalPath(ProgramFolder)), BaseName(UnitSettingsPath(ProgramFolder)),
-       BaseName(SettingsFileName), BaseName(MailLabelFileName)},
-      kept, &failed);
-  // What another program working on a year folder has there is its own,
-  // not a leftover.
+  // Each folder is tidied while it is held, from the look at its files to
+  // the last removal: what a program that holds it writes (the conversion
+  // wizard its configuration, another copy a year it has open) is never a
+  // leftover. The program folder's lock is the one the start's one-copy
+  // guard made and holds (shared here); a folder without its lock file has
+  // had no holder.
+  ProgramFolderHold programHold;
+  if (const ProgramFolderHold::Result program = programHold.TakeIfMade(ProgramFolder);
+      program == ProgramFolderHold::Result::kHeld || program == ProgramFolderHold::Result::kNoLockFile)
+    TidyCopyLeftovers(ProgramFolder,
+                      {BaseName(ConfigFileName), BaseName(YearJournalPath(ProgramFolder)),
+                       BaseName(UnitSettingsPath(ProgramFolder)), BaseName(SettingsFileName),
+                       BaseName(MailLabelFileName)},
+                      kept, &failed);
   for (const FiscalYearNode* node = YearList; node; node = node->next)
-    if (!YearFolderLockedElsewhere(node->folder))
+    if (YearFolderHold hold; hold.Take(node->folder))
       TidyCopyLeftovers(node->folder, {YearFileName(*YearFileOfPath(UnitPath), node->year + 2)}, kept,
                         &failed);
   if (!failed.empty())

@@ -119,5 +119,8 @@ Outcome FinishYearDeletion(const YearJournal& journal);
 // ".rollover-*" and ".restore-*" working folders are removed. Nothing a
 // journal still there names is touched, nor another program folder's
 // working folder; each folder tidied is flushed, and what could not be
-// tidied is told.
+// tidied is told. The operation's folders, and each folder tidied, are held
+// (their locks) for the whole act: one another program holds is left
+// alone. A journal that cannot be used is offered the way out of
+// app/UnusableJournal.h.
 void RecoverYearOperations();

@@ -94,15 +94,20 @@ std::string IntegrityMarkName() { return "integrity.chk"; }
 
 void ForgetIntegrityMark(const char* folder) { MarkedInMemory().erase(folder); }
 
+bool MarkFolderForIntegrityCheck(const std::string& folder) {
+  const std::string mark = JoinPath(folder, IntegrityMarkName());
+  const int fd = filecalls::Open(mark, O_WRONLY | O_CREAT, 0600);
+  if (fd < 0) return false;
+  const bool synced = filecalls::Sync(fd, mark);
+  const bool closed = filecalls::Close(fd, mark);
+  // The mark's name too, so that it outlasts a stop.
+  return SyncFolderOf(mark) && synced && closed;
+}
+
 void MarkYearForIntegrityCheck() {
   MarkedInMemory().insert(DataFolder);
   // Unheeded failures: the mark in memory holds for the rest of the run.
-  const std::string mark = CheckMarkPath();
-  const int fd = filecalls::Open(mark, O_WRONLY | O_CREAT, 0600);
-  if (fd < 0) return;
-  (void)filecalls::Sync(fd, mark);
-  (void)filecalls::Close(fd, mark);
-  (void)SyncFolderOf(mark);  // the mark's name, so that it outlasts a stop
+  (void)MarkFolderForIntegrityCheck(DataFolder);
 }
 
 int YearMarkedForIntegrityCheck() {

@@ -41,6 +41,10 @@ int IntegrityProgressTotal();
 // mark away once the check went through.
 void MarkYearForIntegrityCheck();
 int YearMarkedForIntegrityCheck();
+// Leaves the mark in `folder` (not the loaded year's), flushed with its
+// name: the next open of the year there runs the check. False (errno set)
+// when it could not be made or flushed.
+bool MarkFolderForIntegrityCheck(const std::string& folder);
 // Runs the check when the loaded year is marked. Returns 0 when a marked
 // year's check failed (the mark stays), else 1.
 int RunPendingIntegrityCheck();

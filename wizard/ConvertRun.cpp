@@ -15,6 +15,7 @@
 #include "common/FileUtil.h"
 #include "common/StrUtil.h"
 #include "common/FileCalls.h"
+#include "common/ProgramFolderLock.h"
 #include "common/StopPoint.h"
 #include "store/SetAsideBooks.h"
 #include "store/YearFiles.h"
@@ -32,6 +33,23 @@ int CConversion::ConvertAll() {
   if (!rootFolder_.empty() && !IsDirectory(rootFolder_.c_str()) &&
       (CallFails(FileCall::kMakeFolder, rootFolder_) || !MakePath(rootFolder_.c_str())))
     FailCall(wiz::FormatErrorTextStr(wiz::kErrCreate, rootFolder_));
+  // The program folder's files are this run's until it ends: the program
+  // started on the folder would write its configuration again and tidy away
+  // what the run is still writing.
+  ProgramFolderHold programFolder;
+  if (Ok() && !rootFolder_.empty()) {
+    const ProgramFolderHold::Result taken = programFolder.Take(rootFolder_);
+    if (taken == ProgramFolderHold::Result::kHeldElsewhere)
+      Fail("The program is running on the program folder " + rootFolder_ + ": close it, then run the conversion again");
+    else if (taken != ProgramFolderHold::Result::kHeld)
+      FailCall("The program folder " + rootFolder_ + " cannot be held against the program while the conversion "
+               "writes into it: its lock file " + ProgramFolderLockPath(rootFolder_) + " cannot be opened or locked");
+    if (!Ok()) {
+      Finish();
+      return 0;
+    }
+    (void)programFolder.Announce(kConversionHoldsProgramFolder);  // a refused start then only says less
+  }
   bool setupPassed = false;
   if (Ok() && ConvertUserData()) setupPassed = ConvertWorksheets() != 0;
   // Without the preferences and worksheets the configuration is not
@@ -54,6 +72,7 @@ int CConversion::ConvertAll() {
     if (!written) Finish();
     if (written || !yearOutcome) last_ = yearOutcome;
   }
+  (void)programFolder.Announce("");
   // A converter showed its failure at once; the run shows only what nobody
   // has shown yet, so each failure reaches the user in one box.
   if (Ok()) return written ? 1 : 0;

@@ -289,7 +289,8 @@ TEST_F(FiscalYearTest, EveryFailedCallOfAYearDeletionIsToldAndLeavesTheYearWhole
 }
 
 // A damaged journal names folders and files the operations never made: the
-// start acts on none of them, keeps the journal and says it could not use it.
+// start acts on none of them and says it cannot use it; declined, the way
+// out leaves the journal as it is.
 TEST_F(FiscalYearTest, AJournalNamingFilesOutsideTheProgramsOwnIsNotActedOn) {
   const std::string by = fy.home() + "-bystander";
   fs::create_directories(by + "/.rollover-1");
@@ -328,7 +329,11 @@ TEST_F(FiscalYearTest, AJournalNamingFilesOutsideTheProgramsOwnIsNotActedOn) {
           "/.rollover-2\nName = ../../" + fs::path(by).filename().string() + "/notes.dat\n",
   };
   const std::string journal = YearJournalPath(ProgramFolder);
-  std::vector<std::string>& shown = AnswerEveryBox();
+  std::vector<std::string> shown;
+  automation::SetResponder([&shown](const automation::ModalInfo& info) {
+    shown.push_back(info.text);
+    return info.caption == "Question" ? ANSWER_NO : IDOK;
+  });
   for (const std::string& text : cases) {
     SCOPED_TRACE(text);
     WriteBytes(journal, text);
@@ -336,8 +341,9 @@ TEST_F(FiscalYearTest, AJournalNamingFilesOutsideTheProgramsOwnIsNotActedOn) {
     RecoverYearOperations();
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(FileBytes(journal), text);
-    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown.size(), 2u) << "the way out, declined";
     EXPECT_NE(shown[0].find(journal), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("cannot be used"), std::string::npos) << shown[0];
   }
   fs::remove(journal);
   EXPECT_EQ(FindYearNode("2009", 0, &YearList) != nullptr, true);

@@ -20,6 +20,7 @@
 #include "OldInstall.h"
 #include "WizardTestUtil.h"
 #include "common/ConfigFile.h"
+#include "common/ProgramFolderLock.h"
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/testing/Automation.h"
 #include "store/FailingCalls.h"
@@ -143,7 +144,11 @@ TEST_F(FailingCallsTest, AConversionIsToldOrWhole) {
         ++told;
       } else {
         ++wholeRuns;
-        for (const std::string& name : Differing(made, whole)) problems.push_back("not told, and not whole: " + name);
+        // The program folder's lock file is no part of the installation:
+        // what it says only tells a start refused while it is held who
+        // holds it.
+        for (const std::string& name : Differing(made, whole))
+          if (name != kProgramFolderLockName) problems.push_back("not told, and not whole: " + name);
       }
       // The years the configuration names converted whole (checked above);
       // a year it leaves out is one the run told of.

@@ -1,0 +1,91 @@
+#include "app/UnusableJournal.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "app/YearJournal.h"
+#include "common/ConfigFile.h"
+#include "common/FileCalls.h"
+#include "common/FileUtil.h"
+#include "common/Messages.h"
+#include "common/Outcome.h"
+#include "common/Question.h"
+#include "common/StopPoint.h"
+#include "store/Integrity.h"
+
+namespace {
+
+// Not six letters long: "<journal>.XXXXXX" is a whole write's temporary,
+// which the start's tidy removes.
+constexpr const char* kKeptAsideSuffix = ".unreadable";
+
+// A name beside the journal that nothing holds yet: an earlier journal
+// kept aside stays as it is.
+std::string KeptAsideName(const std::string& journal) {
+  std::string name = journal + kKeptAsideSuffix;
+  struct stat st {};
+  for (int n = 2; ::lstat(name.c_str(), &st) == 0; ++n) name = journal + kKeptAsideSuffix + "-" + std::to_string(n);
+  return name;
+}
+
+// Every listed year is checked at its next open: the operation may have
+// changed any of them part-way. The marks are on the disk before the
+// journal goes aside, so that a stop in between only asks again.
+Outcome MarkEveryYearForTheCheck() {
+  for (const FiscalYearNode* node = YearList; node; node = node->next)
+    if (!MarkFolderForIntegrityCheck(node->folder))
+      return Outcome::FailedCall(std::string("The data integrity check of FY") + node->year +
+                                 " could not be asked for in " + node->folder);
+  return Outcome();
+}
+
+Outcome KeepAside(const std::string& journal, const std::string& aside) {
+  if (Outcome marked = MarkEveryYearForTheCheck(); !marked) return marked;
+  StopPoint(aside.c_str());
+  if (!filecalls::Rename(journal, aside) || !SyncFolder(ProgramFolder))
+    return Outcome::FailedCall("The journal " + journal + " could not be kept aside as " + aside);
+  return Outcome();
+}
+
+}  // namespace
+
+void OfferWayOutOfUnusableJournal(const std::string& why) {
+  const std::string journal = YearJournalPath(ProgramFolder);
+  const std::string aside = KeptAsideName(journal);
+  const std::string question =
+      "The journal " + journal + " of a year operation (a backup, restore, rollover or deletion) that was stopped "
+      "part-way cannot be used (" + why + "): what that operation did cannot be finished or undone from it, and "
+      "while it is there no backup, restore, rollover or deletion can be done.\n\nThe program can have the data "
+      "integrity check run on each fiscal year when it is next opened (the current year's now), keep the journal "
+      "aside as " + aside + " and allow those operations again. Make a backup of each year once it has been "
+      "checked.\n\nDo you wish to do so now";
+  if (AskQuestion(question.c_str(), ANSWER_YES, 0) != ANSWER_YES) {
+    DispMessage(("The journal " + journal + " stays: no backup, restore, rollover or deletion can be done while it "
+                 "is there. The next start asks again")
+                    .c_str(),
+                MSG_WARNING);
+    return;
+  }
+  if (Outcome kept = KeepAside(journal, aside); !kept) {
+    kept.As(kept.Text() + "; the journal stays, and the next start asks again").Show(MSG_ERROR);
+    return;
+  }
+  const std::string text =
+      "The journal was kept aside as " + aside + ". Backup, restore, rollover and deletion can be done again. "
+      "The data integrity check runs on each fiscal year when it is next opened: make a backup of each year once "
+      "it has been checked.\n\nWhat stopped operations left in the program folder and the year folders (working "
+      "folders named .rollover-... or .restore-..., files ending in .part~) is kept while " + aside +
+      " is there: it may hold the only copy of files the operation replaced";
+  DispMessage(text.c_str(), MSG_INFORMATION);
+}
+
+bool HoldsKeptAsideYearJournal(const char* programFolder) {
+  const std::string journal = YearJournalPath(programFolder);
+  const std::string prefix = journal.substr(journal.rfind('/') + 1) + kKeptAsideSuffix;
+  bool found = false;
+  if (DIR* dir = ::opendir(programFolder)) {
+    while (const dirent* entry = ::readdir(dir)) found = found || std::string(entry->d_name).rfind(prefix, 0) == 0;
+    ::closedir(dir);
+  }
+  return found;
+}

@@ -1,0 +1,22 @@
+// The way out of a year operation's journal the start cannot use: one that
+// cannot be read (cut short, garbled, empty, of an unknown operation) or
+// that names what its operation could not have made. Nothing tells what
+// that operation had done, so nothing is finished or undone from it; and
+// while it lies in the program folder no other year operation runs
+// (app/YearJournal.h). The treasurer is offered to go on: every listed
+// year is marked for the data integrity check at its next open (the
+// current year's is then run at once), the journal is kept aside under
+// another name, and the year operations are allowed again, with the word
+// to make a backup once the years are checked.
+#pragma once
+
+#include <string>
+
+// Asks, and on Yes does the above and says what was done; `why` is the
+// reason the journal cannot be used. On No, or when a step fails (said),
+// the journal stays and the question comes again at the next start.
+void OfferWayOutOfUnusableJournal(const std::string& why);
+// Whether a journal kept aside that way lies in the program folder. What it
+// may name (a working folder holding the only copy of files its operation
+// replaced) is then never taken for a leftover.
+bool HoldsKeptAsideYearJournal(const char* programFolder);

@@ -1,0 +1,95 @@
+#include "common/ProgramFolderLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "common/FileUtil.h"
+
+namespace {
+
+// The lock files this program holds, and a descriptor holding each (a
+// flock belongs to the open file: a second open in this program would be
+// refused by the first).
+struct HeldFile {
+  int fd;
+  dev_t dev;
+  ino_t ino;
+};
+std::vector<HeldFile>& HeldFiles() {
+  static std::vector<HeldFile> held;
+  return held;
+}
+
+}  // namespace
+
+std::string ProgramFolderLockPath(const std::string& folder) { return JoinPath(folder, kProgramFolderLockName); }
+
+ProgramFolderHold::~ProgramFolderHold() {
+  if (fd_ < 0) return;
+  std::vector<HeldFile>& held = HeldFiles();
+  for (std::size_t i = 0; i < held.size(); ++i)
+    if (held[i].fd == fd_) {
+      held.erase(held.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  ::close(fd_);
+}
+
+ProgramFolderHold::Result ProgramFolderHold::TakeIfMade(const std::string& folder) {
+  return Lock(folder, false, false);
+}
+
+ProgramFolderHold::Result ProgramFolderHold::Take(const std::string& folder, bool alone) {
+  return Lock(folder, alone, true);
+}
+
+ProgramFolderHold::Result ProgramFolderHold::Lock(const std::string& folder, bool alone, bool make) {
+  if (fd_ >= 0) return Result::kHeld;
+  const std::string path = ProgramFolderLockPath(folder);
+  const int fd = ::open(path.c_str(), O_RDWR | (make ? O_CREAT : 0) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = fd < 0 ? errno : 0;
+    if (fd >= 0) ::close(fd);
+    errno = error;
+    return !make && error == ENOENT ? Result::kNoLockFile : Result::kCannotOpen;
+  }
+  for (const HeldFile& own : HeldFiles())
+    if (own.dev == st.st_dev && own.ino == st.st_ino) {
+      ::close(fd);
+      if (alone) return Result::kHeldElsewhere;
+      fd_ = ::fcntl(own.fd, F_DUPFD_CLOEXEC, 0);
+      if (fd_ < 0) return Result::kCannotLock;
+      HeldFiles().push_back({fd_, st.st_dev, st.st_ino});
+      return Result::kHeld;
+    }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return error == EWOULDBLOCK ? Result::kHeldElsewhere : Result::kCannotLock;
+  }
+  fd_ = fd;
+  HeldFiles().push_back({fd_, st.st_dev, st.st_ino});
+  return Result::kHeld;
+}
+
+bool ProgramFolderHold::Announce(const std::string& words) const {
+  if (fd_ < 0 || ::ftruncate(fd_, 0) != 0) return false;
+  return words.empty() || ::pwrite(fd_, words.data(), words.size(), 0) == static_cast<ssize_t>(words.size());
+}
+
+std::string ProgramFolderLockWords(const std::string& folder) {
+  const std::string path = ProgramFolderLockPath(folder);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return std::string();
+  char words[4096] = {};
+  const ssize_t n = ::pread(fd, words, sizeof words - 1, 0);
+  ::close(fd);
+  return n > 0 ? std::string(words, static_cast<std::size_t>(n)) : std::string();
+}

@@ -1,0 +1,56 @@
+// The lock of a program folder: a lock file in it ("tornel.lock") held with
+// an exclusive flock(2) by whoever writes the folder's own files. The main
+// program holds it for its whole run (one running copy per program
+// folder), the conversion wizard while it converts into the folder. So
+// the main program's start, which tidies what a stopped run left in the
+// folder, never removes a file the wizard is still writing (its temporary
+// configuration, "config4.sl.XXXXXX"), and the wizard never writes the
+// configuration of a program that runs on it and writes it again.
+//
+// The kernel lets the lock go when its holder ends, so a stop never leaves
+// the folder locked. What the file holds tells a refused start who holds
+// it: the running program's address for later starts, or the wizard's word.
+#pragma once
+
+#include <string>
+
+inline constexpr const char* kProgramFolderLockName = "tornel.lock";
+// What the wizard writes into the lock file while it holds it.
+inline constexpr const char* kConversionHoldsProgramFolder = "conversion wizard";
+
+std::string ProgramFolderLockPath(const std::string& folder);
+
+// Keeps a program folder locked for this program for as long as it lives.
+class ProgramFolderHold {
+ public:
+  enum class Result {
+    kHeld,           // the folder is this program's
+    kHeldElsewhere,  // another program holds it
+    kCannotOpen,     // the lock file cannot be made or opened, or is no regular file (errno 0)
+    kCannotLock,     // flock failed for another reason (errno set)
+    kNoLockFile,     // TakeIfMade: the folder holds no lock file
+  };
+  ProgramFolderHold() = default;
+  ~ProgramFolderHold();
+  ProgramFolderHold(const ProgramFolderHold&) = delete;
+  ProgramFolderHold& operator=(const ProgramFolderHold&) = delete;
+
+  // A hold of a folder this program holds already shares that lock, unless
+  // `alone`: the one running copy's own hold, which a second copy in the
+  // same process is refused as any other program is.
+  Result Take(const std::string& folder, bool alone = false);
+  // The same, without making the lock file: the one-copy guard of the
+  // program's start made it, and a folder without one has no holder.
+  Result TakeIfMade(const std::string& folder);
+  // Writes `words` over what the lock file held (for a start it refuses).
+  // False when they could not be written (the lock holds all the same).
+  bool Announce(const std::string& words) const;
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  Result Lock(const std::string& folder, bool alone, bool make);
+  int fd_ = -1;
+};
+
+// What the lock file of `folder` holds (empty when nothing can be read).
+std::string ProgramFolderLockWords(const std::string& folder);

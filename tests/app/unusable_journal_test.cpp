@@ -1,0 +1,127 @@
+// A year operation's journal the start cannot use is no dead end: the start
+// offers to have every year checked, keeps the journal aside and allows the
+// year operations again; a backup then works.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "YearTestUtil.h"
+#include "app/Backup.h"
+#include "app/BackupManifest.h"
+#include "app/TornelApp.h"
+#include "app/YearJournal.h"
+#include "common/CommonTestUtil.h"
+#include "common/ConfigFile.h"
+#include "common/Question.h"
+#include "platform/testing/Automation.h"
+#include "store/Fixture.h"
+#include "store/Integrity.h"
+#include "store/KeyTable.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class UnusableJournalTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    MakeYearCurrent(fy);
+    home = fy.home();
+    journal = YearJournalPath(home.c_str());
+    MakeProgramFiles(home);
+  }
+  void TearDown() override {
+    automation::ClearResponder();
+    FreeYearList();
+  }
+  // Answers every question `answer`, every box OK; keeps the texts.
+  void Answer(int answer) {
+    shown.clear();
+    automation::SetResponder([this, answer](const automation::ModalInfo& info) {
+      shown.push_back(info.text);
+      return info.caption == "Question" ? answer : IDOK;
+    });
+    automation::AlwaysAnswer("Progress", "", IDOK);
+  }
+  std::string All() const {
+    std::string all;
+    for (const std::string& t : shown) all += t + "\n|";
+    return all;
+  }
+  // The year open again (its pending check run), then backed up.
+  Outcome OpenAndBackUp(const std::string& backup) {
+    EXPECT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    BackupData(backup.c_str());
+    BackupManifest manifest;
+    return CheckBackupSet(backup, "2008", "408", &manifest);
+  }
+
+  fixture::FiscalYear fy;
+  std::string home, journal;
+  std::vector<std::string> shown;
+};
+
+TEST_F(UnusableJournalTest, EachKindOfUnusableJournalIsKeptAsideAfterTheYearsAreMarkedAndABackupWorksAgain) {
+  const char garbled[] = "\x93\xff\0Op\x01 ration \x7f\xfe";
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"truncated", "Operation = Rollover\r\nState = Mo"},
+      {"garbled", std::string(garbled, sizeof garbled - 1)},
+      {"empty", ""},
+      {"of an unknown operation", "Operation = Merge\r\nState = Commit\r\nYear = 2008\r\nFolder = /tmp\r\n"},
+      {"naming a folder its operation could not have made",
+       "Operation = Delete\r\nState = Commit\r\nYear = 2008\r\nFolder = fy2008\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(home + "/backup");
+    for (const auto& e : fs::directory_iterator(home))
+      if (e.path().filename().string().rfind("yearop4.jnl", 0) == 0) fs::remove(e.path());
+    // A working folder of this program folder's that the journal may have
+    // named: it may hold the only copy of files its operation replaced.
+    const std::string work = fy.folder() + "/" + NewWorkFolderName(".rollover-");
+    fs::create_directories(work);
+    WriteBytes(work + "/acct408.dat.old~", "the only copy");
+    WriteBytes(journal, c.bytes);
+    Answer(ANSWER_YES);
+    NextStart();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown.front().find(journal), std::string::npos) << shown.front();
+    EXPECT_NE(shown.front().find("data integrity check"), std::string::npos) << shown.front();
+    EXPECT_NE(All().find("make a backup of each year"), std::string::npos) << All();
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_EQ(FileBytes(journal + ".unreadable"), c.bytes);
+    EXPECT_TRUE(fs::exists(fy.folder() + "/integrity.chk")) << "the year's next open checks it";
+    // Kept by this start's tidy and the next one's.
+    NextStart();
+    EXPECT_EQ(FileBytes(work + "/acct408.dat.old~"), "the only copy");
+    const Outcome backedUp = OpenAndBackUp(home + "/backup");
+    EXPECT_TRUE(backedUp) << backedUp.Text() << "\n" << All();
+    EXPECT_FALSE(fs::exists(fy.folder() + "/integrity.chk")) << "the check ran at the open";
+    CloseDataFiles();
+    fs::remove_all(work);
+  }
+}
+
+// Declined, the journal stays, and the refusal of an operation says what
+// leads out.
+TEST_F(UnusableJournalTest, DeclinedTheJournalStaysAndTheRefusalSaysWhatLeadsOut) {
+  WriteBytes(journal, "Operation = Rollover\r\nState = Mo");
+  Answer(ANSWER_NO);
+  NextStart();
+  EXPECT_EQ(FileBytes(journal), "Operation = Rollover\r\nState = Mo");
+  EXPECT_FALSE(fs::exists(journal + ".unreadable"));
+  EXPECT_FALSE(fs::exists(fy.folder() + "/integrity.chk"));
+  Answer(ANSWER_YES);
+  EXPECT_FALSE(OpenAndBackUp(home + "/backup"));
+  EXPECT_NE(All().find("its start offers to check the years and keep that journal aside"), std::string::npos)
+      << All();
+  CloseDataFiles();
+}
+
+}  // namespace
