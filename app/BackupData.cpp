@@ -31,6 +31,7 @@
 #include "common/StrUtil.h"
 #include "platform/window/Window.h"
 #include "store/DataFiles.h"
+#include "store/HalfDoneMark.h"
 #include "store/KeyTable.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
@@ -327,6 +328,12 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     waiting.Show(MSG_WARNING);
     return;
   }
+  // Another operation's half-done files are finished or undone by its own
+  // program folder, never restored over.
+  if (const Outcome whole = NothingHalfDone(dataFolder, yy); records && !whole) {
+    DispMessage((refused + " was not done. " + whole.Text()).c_str(), MSG_WARNING);
+    return;
+  }
 
   // The set as a whole: a set with a file missing or changed, or none of
   // the year, restores nothing.
@@ -358,6 +365,9 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
       restored = Outcome::Failed("The restored fiscal year does not open");
     CloseYear();
   }
+  // From the commit on, the year's files move: its mark keeps every
+  // program folder off the year until they are whole again.
+  if (restored && records) restored = MarkYearHalfDone(journal);
   if (restored) {
     journal.state = "Commit";
     if (!WriteYearJournal(ProgramFolder, journal)) restored = Outcome::Failed("Could not write the restore's journal");
