@@ -262,6 +262,12 @@ bool CConversion::HoldYearFolder(int y, const std::string& folder) {
   SetAsideRecovery recovered = SetAsideRecovery::kNone;
   Outcome back = RecoverSetAsideBooks(NewYearFolder(y), &recovered);
   if (back) back = RemoveConversionMark(folder, YearYY(y), installFolder_);
+  // A restore or rollover of the program's own stopped part-way is its
+  // start's to finish or undo, before anything converts over the year.
+  if (const Outcome whole = NothingHalfDone(folder, YearYY(y)); back && !whole) {
+    Fail(whole.Text() + "; FY" + year + " was not converted");
+    return false;
+  }
   if (!back) {
     Fail(back.TextWithReason() + ": the books of FY" + year + " set aside by a conversion stopped part-way are in "
          "the files ending in " + kSetAsideSuffix + "; FY" + year + " was not converted");
