@@ -173,17 +173,18 @@ bool CheckRequest(RolloverRun& run, const char* firstMonth) {
     waiting.Show(MSG_WARNING);
     return false;
   }
-  // Nor is a year another operation left half-done, which its own program
-  // folder finishes or undoes.
+  // A year another program has open there is not replaced under it.
+  run.oldHold.Take(run.oldFolder);
+  if (!HoldNewFolder(run)) return false;
+  // Nor is one another operation left half-done, which its own program
+  // folder finishes or undoes (looked at once the folder is held).
   if (const Outcome whole = NothingHalfDone(run.folder, run.newYY); !whole) {
     DispMessage(("The rollover into fiscal year " + std::string(run.newYearText) + " was not done. " + whole.Text())
                     .c_str(),
                 MSG_WARNING);
     return false;
   }
-  // A year another program has open there is not replaced under it.
-  run.oldHold.Take(run.oldFolder);
-  return HoldNewFolder(run);
+  return true;
 }
 
 // 1b. The books as their next opens would find them: a change waiting in

@@ -402,6 +402,10 @@ bool RemoveFolderIfEmpty(const std::string& folder) {
 }
 
 Outcome MarkYearHalfDone(const YearJournal& j) {
+  // Another operation's mark, come since the operation asked, is never
+  // written over: its program folder still has to finish or undo it.
+  if (HalfDoneElsewhere(j.folder, j.year.substr(2), ProgramFolder))
+    return NothingHalfDone(j.folder, j.year.substr(2));
   HalfDoneMark mark;
   mark.operation = j.operation;
   mark.year = j.year;
