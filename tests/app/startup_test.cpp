@@ -426,6 +426,7 @@ TEST_F(StartupTest, AHalfDoneCurrentYearIsRefusedAndAnotherYearOffered) {
   // 2025 beside it: 2026's books under 2025's names.
   std::filesystem::create_directories(*home / "fy2025");
   for (const auto& e : std::filesystem::directory_iterator(*home / "fy2026")) {
+    if (!e.is_regular_file()) continue;
     std::string name = e.path().filename().string();
     if (const std::size_t at = name.find("426"); at != std::string::npos) name.replace(at, 3, "425");
     std::filesystem::copy_file(e.path(), *home / ("fy2025/" + name));
