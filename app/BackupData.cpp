@@ -292,13 +292,14 @@ Outcome CopyRestoredFiles(const YearJournal& journal, const std::string& restore
 void FinishRestoreAndTell(YearJournal& journal, const char* year) {
   const Outcome finished = FinishRestore(journal);
   if (finished) RemoveYearJournal(ProgramFolder);
-  if (!ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program")) return;
+  // Told before the year is opened again: a year the restore is still to
+  // replace is not opened, and the program then ends.
   if (!finished) {
     const std::string text = "The restore of fiscal year " + std::string(year) +
                              " is not finished: " + finished.TextWithReason() + ". It is finished at the next start";
     DispMessage(text.c_str(), MSG_ERROR);
-    return;
   }
+  if (!ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program") || !finished) return;
   char text[64];
   std::snprintf(text, sizeof text, "Fiscal year %s has been restored", year);
   DispMessage(text, MSG_INFORMATION);

@@ -820,9 +820,8 @@ void RecoverYearOperations() {
   // not a leftover.
   for (const FiscalYearNode* node = YearList; node; node = node->next)
     if (!YearFolderLockedElsewhere(node->folder))
-      TidyCopyLeftovers(node->folder,
-                        {YearFileName(*YearFileOfPath(UnitPath), node->year + 2), HalfDoneMarkName(node->year + 2)},
-                        kept, &failed);
+      TidyCopyLeftovers(node->folder, {YearFileName(*YearFileOfPath(UnitPath), node->year + 2)}, kept,
+                        &failed);
   if (!failed.empty())
     DispMessage(("What an operation stopped part-way left behind could not all be tidied away:\n" + failed +
                  "\n\nIt is tried again at the next start")

@@ -1,8 +1,10 @@
 #include "store/HalfDoneMark.h"
 
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -84,10 +86,21 @@ Outcome WriteHalfDoneMark(const std::string& folder, const std::string& yy, cons
   const std::string path = HalfDoneMarkPath(folder, yy);
   const std::string text = FormatHalfDoneMark(mark);
   StopPoint(path.c_str());
-  // Written through a temporary file, synced, and the folder flushed after
-  // the rename: on the disk before any file of the year moves.
-  if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0)
+  // Written in place, synced, and the folder flushed: on the disk before
+  // any file of the year moves. Cut short, it is a mark that cannot be read,
+  // which refuses the year all the same and is removed with the operation's
+  // undo (a temporary copy would be a stray file in a folder the undo
+  // removes).
+  const int fd = filecalls::Open(path, O_WRONLY | O_CREAT | O_TRUNC);
+  if (fd < 0) return Outcome::FailedCall("Could not write " + path);
+  bool ok = filecalls::WriteAll(fd, text.data(), text.size(), path) && filecalls::Sync(fd, path);
+  const int error = errno;
+  ok = filecalls::Close(fd, path) && ok;
+  if (!ok) {
+    if (error) errno = error;
     return Outcome::FailedCall("Could not write " + path);
+  }
+  if (!SyncFolder(folder)) return Outcome::FailedCall("Could not write the folder " + folder + " to the disk");
   return Outcome();
 }
 

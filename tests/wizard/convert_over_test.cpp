@@ -250,10 +250,6 @@ TEST_F(ConvertOver, APowerCutAnywhereLeavesTheOldBooksOrTheConvertedOnes) {
       ASSERT_TRUE(StartsOver()) << power_cut::Describe(k - 1);
       Tree after = TreeOf(Year());
       after.erase("movrane408.run");
-      // The temporary copy of the year's mark cut before its rename: the
-      // program's start tidies it away with the other whole-file writes.
-      for (auto it = after.begin(); it != after.end();)
-        it = it->first.rfind("yearop408.run.", 0) == 0 ? after.erase(it) : std::next(it);
       if (after == books) ++old;
       else if (after == converted) ++made;
       else
