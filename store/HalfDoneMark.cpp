@@ -74,6 +74,10 @@ Outcome ParseHalfDoneMark(const std::string& text, HalfDoneMark* mark) {
     if (!field->empty()) return Outcome::Failed("\"" + key + "\" given twice");
     *field = value;
   }
+  // A write cut short (a power cut before its flush) must never read as a
+  // whole mark naming a shorter path: every line is there, the last one
+  // ended.
+  if (text.empty() || text.back() != '\n' || mark->tag.empty()) return Outcome::Failed("it was cut short");
   const bool kindOk = mark->operation == "Restore" || mark->operation == "Rollover" ||
                       mark->operation == "Conversion";
   const bool yearOk = mark->year.size() == 4 && std::strspn(mark->year.c_str(), "0123456789") == 4;

@@ -6,7 +6,7 @@
 // the new ones. The operation's journal lies in the program folder that ran
 // it, which another program folder whose configuration names the same year
 // folder never reads. So the operation also leaves this mark beside the
-// books, "yearop<V><yy>.run": written whole and flushed before its first
+// books, "yearop<V><yy>.run": written and flushed before its first
 // file moves, removed (and the removal flushed) once the year's files are
 // whole again, whether finished or undone. Whoever opens the year looks for
 // it under the year's lock before it reads anything, and refuses a year
@@ -16,8 +16,10 @@
 // The mark is a few text lines ("Key = Value", CR LF): the operation
 // ("Restore", "Rollover", "Conversion"), the year (four digits), the
 // program folder whose start finishes or undoes it, and that folder's tag
-// (its device and inode, which stay when the folder is renamed). A mark that
-// cannot be read still refuses the year.
+// (its device and inode, which stay when the folder is renamed); the last
+// line ends with its line end, so that a write cut short never reads as a
+// whole mark. A mark that cannot be read still refuses the year, and the
+// undo of the operation that was writing it removes it.
 #pragma once
 
 #include <string>
