@@ -919,6 +919,37 @@ TEST_F(YearStopPointsTest, AnOperationOnAYearAnotherProgramHasOpenIsRefusedBefor
   }
 }
 
+// A rollover onto or a restore into a year another program folder's
+// operation left half-done is refused, naming that folder, before it
+// touches the year: that folder's start finishes or undoes it.
+TEST_F(YearStopPointsTest, AnOperationOnAYearAnotherProgramFolderLeftHalfDoneIsRefusedBeforeItTouchesIt) {
+  const std::string next = MakeNextYear(home);
+  const std::string backup = home + "/backup";
+  BackupData(backup.c_str());
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  ASSERT_TRUE(WriteHalfDoneMark(next, "09", {"Restore", "2009", "/elsewhere/tornel", "1.2"}));
+  const Files before = Tree(next);
+  const struct {
+    const char* refused;
+    std::function<void()> run;
+  } cases[] = {
+      {"The rollover into fiscal year 2009", [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }},
+      {"The restore of fiscal year 2009",
+       [&] { RestoreData(next.c_str(), backup.c_str(), "09", 0, BACKUP_RECORD_FILES); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refused);
+    texts->clear();
+    c.run();
+    EXPECT_EQ(Differing(Tree(next), before), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+    ASSERT_FALSE(texts->empty());
+    EXPECT_NE(texts->front().find(std::string(c.refused) + " was not done"), std::string::npos) << texts->front();
+    EXPECT_NE(texts->front().find("the program folder /elsewhere/tornel"), std::string::npos) << texts->front();
+    EXPECT_NE(AcctFile, nullptr) << "the open year stays open";
+  }
+}
+
 // The rollover copies the old year while it still holds that year's folder:
 // a second copy, from another program folder naming the same folder, could
 // otherwise open it and post between the copies of two of its files. (The
