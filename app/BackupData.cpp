@@ -31,6 +31,7 @@
 #include "common/StrUtil.h"
 #include "platform/window/Window.h"
 #include "store/DataFiles.h"
+#include "store/HalfDoneMark.h"
 #include "store/KeyTable.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
@@ -322,13 +323,14 @@ Outcome CopyRestoredFiles(const YearJournal& journal, const std::string& restore
 void FinishRestoreAndTell(YearJournal& journal, const char* year) {
   const Outcome finished = FinishRestore(journal);
   if (finished) RemoveYearJournal(ProgramFolder);
-  if (!ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program")) return;
+  // Told before the year is opened again: a year the restore is still to
+  // replace is not opened, and the program then ends.
   if (!finished) {
     const std::string text = "The restore of fiscal year " + std::string(year) +
                              " is not finished: " + finished.TextWithReason() + ". It is finished at the next start";
     DispMessage(text.c_str(), MSG_ERROR);
-    return;
   }
+  if (!ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program") || !finished) return;
   char text[64];
   std::snprintf(text, sizeof text, "Fiscal year %s has been restored", year);
   DispMessage(text, MSG_INFORMATION);
@@ -356,6 +358,12 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   }
   if (Outcome waiting = WaitingYearOperation(ProgramFolder, refused); !waiting) {
     waiting.Show(MSG_WARNING);
+    return;
+  }
+  // Another operation's half-done files are finished or undone by its own
+  // program folder, never restored over.
+  if (const Outcome whole = NothingHalfDone(dataFolder, yy); records && !whole) {
+    DispMessage((refused + " was not done. " + whole.Text()).c_str(), MSG_WARNING);
     return;
   }
 
@@ -389,6 +397,9 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
       restored = Outcome::Failed("The restored fiscal year does not open");
     CloseYear();
   }
+  // From the commit on, the year's files move: its mark keeps every
+  // program folder off the year until they are whole again.
+  if (restored && records) restored = MarkYearHalfDone(journal);
   if (restored) {
     journal.state = "Commit";
     if (!WriteYearJournal(ProgramFolder, journal)) restored = Outcome::Failed("Could not write the restore's journal");

@@ -28,6 +28,7 @@
 #include "common/Question.h"
 #include "common/StopPoint.h"
 #include "store/DataFiles.h"
+#include "store/HalfDoneMark.h"
 #include "store/KeyTable.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
@@ -174,7 +175,16 @@ bool CheckRequest(RolloverRun& run, const char* firstMonth) {
   }
   // A year another program has open there is not replaced under it.
   run.oldHold.Take(run.oldFolder);
-  return HoldNewFolder(run);
+  if (!HoldNewFolder(run)) return false;
+  // Nor is one another operation left half-done, which its own program
+  // folder finishes or undoes (looked at once the folder is held).
+  if (const Outcome whole = NothingHalfDone(run.folder, run.newYY); !whole) {
+    DispMessage(("The rollover into fiscal year " + std::string(run.newYearText) + " was not done. " + whole.Text())
+                    .c_str(),
+                MSG_WARNING);
+    return false;
+  }
+  return true;
 }
 
 // 1b. The books as their next opens would find them: a change waiting in
@@ -314,6 +324,9 @@ bool MoveIntoFolder(RolloverRun& run) {
   j.names = FilesIn(j.work);
   j.state = "Move";
   if (!WriteYearJournal(ProgramFolder, j)) return false;
+  // Until the year's files are whole again, finished or undone, no program
+  // folder opens the year.
+  if (!MarkYearHalfDone(j)) return false;
   // Every file the new year replaces goes aside first, and the working
   // folder, holding them and the mark that the moves in begin, reaches the
   // disk before the first new file takes a year's file's place. Where a
@@ -331,9 +344,10 @@ bool MoveIntoFolder(RolloverRun& run) {
     if (!filecalls::Rename(inFolder, kept)) return false;
   }
   if (!MarkRolloverMovingIn(j.work) || !SyncFolder(j.work)) return false;
-  // The replaced year's journals and mark go before its files are: its
-  // open would write what they carry into the new year's books.
-  if (!YearFolder(run.folder, run.newYY).DropBooksState()) return false;
+  // The replaced year's journals and mark go (aside, for an undo) before
+  // its files are: its open would write what they carry into the new
+  // year's books.
+  if (!KeepBooksStateAside(j) || !YearFolder(run.folder, run.newYY).DropBooksState()) return false;
   for (const std::string& name : j.names) {
     const std::string inFolder = JoinPath(run.folder, name);
     StopPoint(inFolder.c_str());
@@ -378,6 +392,9 @@ bool RolloverStands(RolloverRun& run) {
   CloseDataFiles();
   CloseScheduleFiles();
   CloseReserveFile();
+  // Its files are whole in its folder; the open below tells when the mark
+  // would not go (the next start removes it).
+  (void)UnmarkYearHalfDone(run.journal);
   char text[256];
   std::snprintf(text, sizeof text,
                 "The rollover into fiscal year %s has taken effect: it is the current fiscal year, but it could "
@@ -478,7 +495,8 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
   if (ok) {
     Step("Initializing New Year", 13);
     CloseDataFiles();
-    ok = Admitted(13) && OpenDatabase(run.folder.c_str(), run.newYY, 0);
+    // Committed, the year's files are whole: its mark goes before it opens.
+    ok = Admitted(13) && UnmarkYearHalfDone(run.journal) && OpenDatabase(run.folder.c_str(), run.newYY, 0);
   }
   ReportProgress("", 14, 14);
   if (ok) {

@@ -4,6 +4,7 @@
 
 #include "common/ConfigFile.h"
 #include "common/Messages.h"
+#include "store/HalfDoneMark.h"
 #include "store/SetAsideBooks.h"
 #include "store/YearFolder.h"
 
@@ -14,9 +15,13 @@ void RecoverSetAsideYears() {
     // a look and the renames would see its run mark and books taken away.
     YearFolderHold hold;
     if (!hold.Take(node->folder)) continue;
+    // So is a year another program folder's operation left half-done.
+    if (HalfDoneElsewhere(node->folder, node->year + 2, ProgramFolder)) continue;
     const YearFolder year(node->folder, node->year + 2);
     SetAsideRecovery what = SetAsideRecovery::kNone;
-    const Outcome back = RecoverSetAsideBooks(year, &what);
+    Outcome back = RecoverSetAsideBooks(year, &what);
+    // The books back (or the converted ones whole), the year may be opened.
+    if (back) back = RemoveConversionMark(node->folder, node->year + 2, ProgramFolder);
     const std::string fy = std::string("FY") + node->year;
     if (!back) {
       Outcome::Failed("A conversion of " + fy + " over its books was stopped part-way when it last ran, and its "

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "common/CommandIds.h"
 #include "app/MainFrame.h"
@@ -20,6 +22,7 @@
 #include "common/FileUtil.h"
 #include "common/LabelStocks.h"
 #include "common/Messages.h"
+#include "common/Question.h"
 #include "common/Settings.h"
 #include "common/SplashWindow.h"
 #include "common/StrUtil.h"
@@ -35,6 +38,7 @@
 #include "platform/gfx/SysColors.h"
 #include "platform/window/Painting.h"
 #include "reports/MailLabel.h"
+#include "store/HalfDoneMark.h"
 #include "store/KeyTable.h"
 #include "store/UnitInfo.h"
 
@@ -209,6 +213,28 @@ void LookUpDefaultPrinter() {
         MSG_ERROR);
 }
 
+// The current year will not open because an operation left it half-done
+// (the start said why and what to do): the treasurer may open another
+// listed year meanwhile, the latest first. True when one is open; the
+// configuration still names the refused year, which the next start opens.
+bool OpenAnotherYear() {
+  const FiscalYearNode* refused = CurrentYearNode;
+  if (!refused || NothingHalfDone(refused->folder, refused->year + 2)) return false;
+  std::vector<FiscalYearNode*> others;
+  for (FiscalYearNode* node = YearList; node; node = node->next)
+    if (node != refused) others.insert(others.begin(), node);
+  for (FiscalYearNode* node : others) {
+    const std::string question = "Fiscal year " + std::string(refused->year) + " cannot be opened now.\n\nDo you "
+                                 "wish to open fiscal year " + node->year + " instead";
+    if (AskQuestion(question.c_str(), ANSWER_YES, 0) != ANSWER_YES) continue;
+    CurrentYearNode = node;
+    std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "%s", node->year);
+    std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "%s", node->year + 2);
+    if (OpenDatabase(node->folder, FiscalYearYY, 1)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int OpenDataFiles() {
@@ -231,7 +257,8 @@ int OpenDataFiles() {
     PutSettingInt(s, 'A', GetSettingInt(s, 'A', 0) + 1);
     CloseSettingsSection(s);
   }
-  if (!CurrentYearNode || !OpenDatabase(CurrentYearNode->folder, FiscalYearYY, 1)) return 0;
+  if (!CurrentYearNode) return 0;
+  if (!OpenDatabase(CurrentYearNode->folder, FiscalYearYY, 1) && !OpenAnotherYear()) return 0;
   // Done once the main window shows (the first idle moment) or when a
   // report or the print settings need it before that.
   SetPrintSetupLoader(LookUpDefaultPrinter);

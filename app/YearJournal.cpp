@@ -24,6 +24,7 @@
 #include "app/UnusableJournal.h"
 #include "common/Settings.h"
 #include "store/DataFiles.h"
+#include "store/HalfDoneMark.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 
@@ -89,14 +90,7 @@ std::string BaseName(const std::string& path) {
 // What tells this program folder's working folders from another's: its
 // device and inode, which stay while it is the same folder, however its
 // path is written.
-std::string OwnerTag() {
-  struct stat st {};
-  if (::stat(ProgramFolder, &st) != 0) return "0.0";
-  char tag[48];
-  std::snprintf(tag, sizeof tag, "%llx.%llx", static_cast<unsigned long long>(st.st_dev),
-                static_cast<unsigned long long>(st.st_ino));
-  return tag;
-}
+std::string OwnerTag() { return ProgramFolderTag(ProgramFolder); }
 
 bool IsOwnWorkFolderName(const std::string& name) {
   for (const char* prefix : {".rollover-", ".restore-"})
@@ -113,7 +107,9 @@ struct KeptJournal {
 
   bool Names(const std::string& path) const {
     if (!known) return true;
-    if (!journal.work.empty() && path == journal.work) return true;
+    // Its working folder also under another path: its folder moved since,
+    // and that working folder may hold the only copy of the year's files.
+    if (!journal.work.empty() && (path == journal.work || BaseName(path) == BaseName(journal.work))) return true;
     for (const std::string& dest : journal.placed)
       if (path == dest + ".part~") return true;
     return false;
@@ -169,6 +165,15 @@ bool IsRolloverWorkFolder(const std::string& work) { return IsWorkFolder(work, "
 // In a rollover's working folder: the files the move replaces are kept
 // aside, and the new ones move in.
 constexpr const char* kMovingInMark = "moving-in.mark";
+
+// A step of a journal whose file is not where the journal says (nor, when
+// given, where the step puts it): the folders moved since, and the step is
+// never counted as done.
+std::string NotThereText(const std::string& path, const std::string& dest) {
+  return "the journal names " + path + ", which is not there" + (dest.empty() ? "" : ", nor is " + dest) +
+         ". If the program folder or the fiscal year's folder was moved since, put it back where the journal "
+         "names it and start the program there, so that the operation is finished or undone, then move it";
+}
 
 // A working folder that lies directly in `folder` and carries the
 // operation's prefix: a damaged journal naming any other folder is never
@@ -400,6 +405,25 @@ bool RemoveFolderIfEmpty(const std::string& folder) {
   return SyncFolderOf(folder);
 }
 
+Outcome MarkYearHalfDone(const YearJournal& j) {
+  // Another operation's mark, come since the operation asked, is never
+  // written over: its program folder still has to finish or undo it.
+  if (HalfDoneElsewhere(j.folder, j.year.substr(2), ProgramFolder))
+    return NothingHalfDone(j.folder, j.year.substr(2));
+  HalfDoneMark mark;
+  mark.operation = j.operation;
+  mark.year = j.year;
+  mark.programFolder = ProgramFolder;
+  mark.tag = OwnerTag();
+  return WriteHalfDoneMark(j.folder, j.year.substr(2), mark);
+}
+
+Outcome UnmarkYearHalfDone(const YearJournal& j) {
+  // A folder already gone holds no mark.
+  if (!IsDirectory(j.folder.c_str())) return Outcome();
+  return RemoveHalfDoneMark(j.folder, j.year.substr(2), ProgramFolder);
+}
+
 Outcome FinishRestore(const YearJournal& j) {
   for (const std::string& dest : j.placed) {
     const std::string temp = dest + ".part~";
@@ -422,8 +446,13 @@ Outcome FinishRestore(const YearJournal& j) {
     // folder; the year's files the backup does not hold go.
     for (const std::string& name : j.names) {
       const std::string from = JoinPath(j.work, name);
-      if (!FileExists(from.c_str())) continue;  // moved before a stop
       const std::string dest = JoinPath(j.folder, name);
+      if (!FileExists(from.c_str())) {
+        // Moved before a stop, when it is there; else the folders are not
+        // where the journal says (moved since), and nothing is counted done.
+        if (FileExists(dest.c_str())) continue;
+        return Outcome::Failed(NotThereText(from, dest));
+      }
       StopPoint(dest.c_str());
       if (!filecalls::Rename(from, dest)) return Outcome::FailedCall("Could not put " + dest + " in place");
     }
@@ -446,6 +475,9 @@ Outcome FinishRestore(const YearJournal& j) {
     StopPoint(ConfigFileName);
     if (ReadWriteConfig(1) != 1) return Outcome::Failed("Could not write the configuration file");
   }
+  // The year is whole in the folder the list names: it may be opened.
+  if (!j.work.empty())
+    if (const Outcome unmarked = UnmarkYearHalfDone(j); !unmarked) return unmarked;
   if (!RemoveWorkFolder(j.work)) return Outcome::FailedCall("Could not remove " + j.work);
   // The replaced files of the year, in the folder it no longer uses (a
   // restore of an older run, which built the year in a folder of its own).
@@ -467,6 +499,9 @@ Outcome UndoRestore(const YearJournal& j) {
   for (const std::string& dest : j.placed)
     if (!SyncFolderOf(dest)) return Outcome::FailedCall("Could not write the folder of " + dest + " to the disk");
   if (!j.work.empty()) {
+    // The year's files were never touched: a mark left by a stop before
+    // the commit goes.
+    if (const Outcome unmarked = UnmarkYearHalfDone(j); !unmarked) return unmarked;
     if (!RemoveWorkFolder(j.work)) return Outcome::FailedCall("Could not remove " + j.work);
     if (j.madeFolder && !RemoveFolderIfEmpty(j.folder))
       return Outcome::FailedCall("Could not remove the folder " + j.folder);
@@ -549,6 +584,35 @@ Outcome FinishYearDeletion(const YearJournal& j) {
   return Outcome();
 }
 
+Outcome KeepBooksStateAside(const YearJournal& j) {
+  const YearFolder year(j.folder, j.year.substr(2));
+  bool moved = false;
+  for (const std::string& name : year.OwnBooksStateNames()) {
+    const std::string path = ResolvePathCase(JoinPath(j.folder, name));
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) continue;
+    if (!Rename(path, JoinPath(j.work, name + ".old~"))) return Outcome::FailedCall("Could not set " + path + " aside");
+    moved = true;
+  }
+  if (moved && (!SyncFolder(j.folder) || !SyncFolder(j.work)))
+    return Outcome::FailedCall("Could not write the folder " + j.folder + " to the disk");
+  return Outcome();
+}
+
+namespace {
+
+// The undo of a rollover: what KeepBooksStateAside kept aside goes back.
+Outcome PutBackBooksState(const YearJournal& j) {
+  for (const std::string& name : YearFolder(j.folder, j.year.substr(2)).BooksStateNames()) {
+    const std::string kept = JoinPath(j.work, name + ".old~");
+    if (FileExists(kept.c_str()) && !Rename(kept, JoinPath(j.folder, name)))
+      return Outcome::FailedCall("Could not put " + JoinPath(j.folder, name) + " back");
+  }
+  return Outcome();
+}
+
+}  // namespace
+
 bool MarkRolloverMovingIn(const std::string& work) {
   const std::string path = JoinPath(work, kMovingInMark);
   StopPoint(path.c_str());
@@ -568,6 +632,9 @@ Outcome UndoRolloverMove(const YearJournal& moved) {
     // did not. Before (or from a run that left no mark), one neither kept
     // aside nor waiting in the working folder was brought where nothing
     // was, and goes; one still waiting was never moved: the year's own stays.
+    // Without its working folder the move cannot be read: a folder moved
+    // since is not taken for an undo already done.
+    if (!IsDirectory(moved.work.c_str())) return Outcome::Failed(NotThereText(moved.work, std::string()));
     j.state = "Undo";
     j.names.clear();
     j.replaced.clear();
@@ -583,14 +650,23 @@ Outcome UndoRolloverMove(const YearJournal& moved) {
   for (const std::string& name : j.replaced) {
     const std::string kept = JoinPath(j.work, name + ".old~");
     const std::string dest = JoinPath(j.folder, name);
-    if (FileExists(kept.c_str()) && !Rename(kept, dest))  // else put back already
-      return Outcome::FailedCall("Could not put " + dest + " back");
+    if (!FileExists(kept.c_str())) {
+      // Put back already, when it is in its place.
+      if (FileExists(dest.c_str())) continue;
+      return Outcome::Failed(NotThereText(kept, dest));
+    }
+    if (!Rename(kept, dest)) return Outcome::FailedCall("Could not put " + dest + " back");
   }
+  // The state of the books the move replaced (the integrity mark) comes
+  // back with them.
+  if (const Outcome back = PutBackBooksState(j); !back) return back;
   for (const std::string& name : j.names)
     if (!Unlink(JoinPath(j.folder, name))) return Outcome::FailedCall("Could not remove " + JoinPath(j.folder, name));
   // The journal that repeats the undo goes only once the folder holds it.
   if (IsDirectory(j.folder.c_str()) && !SyncFolder(j.folder))
     return Outcome::FailedCall("Could not write the folder " + j.folder + " to the disk");
+  // The year is whole again.
+  if (const Outcome unmarked = UnmarkYearHalfDone(j); !unmarked) return unmarked;
   if (!RemoveWorkFolder(j.work)) return Outcome::FailedCall("Could not remove " + j.work);
   if (j.madeFolder && !RemoveFolderIfEmpty(j.folder))
     return Outcome::FailedCall("Could not remove the folder " + j.folder);
@@ -620,92 +696,99 @@ std::string HoldOperationFolders(const YearJournal& j, YearFolderHold (&holds)[2
   return std::string();
 }
 
-// Finishes or undoes what the journal records; returns the words that tell
-// the user what was done, or an empty text when the journal must stay.
+// Each operation's recovery finishes or undoes what the journal records and
+// tells the user what it did; false, told, when the journal must stay.
+bool RecoverRestore(const YearJournal& j, const std::string& year) {
+  const bool commit = j.state == "Commit";
+  if (const Outcome done = commit ? FinishRestore(j) : UndoRestore(j); !done) {
+    TellNotRecovered("The restore of " + year, commit ? "finished" : "undone", done);
+    return false;
+  }
+  Tell("The restore of " + year + " was stopped part-way when the program last ended; " +
+       (commit ? "it has been finished" : "it has been undone, and the books are as they were before it"));
+  return true;
+}
+
+bool RecoverRollover(const YearJournal& j, const std::string& year) {
+  if (!IsRolloverWorkFolder(j.work)) return false;
+  const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
+  // The configuration write that makes the new year current is the
+  // rollover's last step: before it, the old year is whole.
+  const bool committed = std::strcmp(CurrentFiscalYear, j.year.c_str()) == 0 && node &&
+                         std::strcmp(node->folder, j.folder.c_str()) == 0 && j.state == "Move";
+  Outcome done;
+  if (committed) {
+    // The new year's files are whole in its folder: its mark goes, then
+    // what the move kept aside.
+    done = UnmarkYearHalfDone(j);
+    if (done && !RemoveWorkFolder(j.work)) done = Outcome::FailedCall("Could not remove " + j.work);
+  } else if (j.state == "Move" || j.state == "Undo") {
+    done = UndoRolloverMove(j);
+  } else if (!RemoveWorkFolder(j.work) || (j.madeFolder && !RemoveFolderIfEmpty(j.folder))) {
+    done = Outcome::FailedCall("Could not remove " + j.work);
+  }
+  if (!done) {
+    TellNotRecovered("The rollover into " + year, committed ? "finished" : "undone", done);
+    return false;
+  }
+  Tell("The rollover into " + year + " was stopped part-way when the program last ended; " +
+       (committed ? "it had taken effect and has been finished: " + year + " is the current year"
+                  : "it has been undone, and fiscal year " + std::string(CurrentFiscalYear) +
+                        " is the current year as before"));
+  return true;
+}
+
+bool RecoverBackup(const YearJournal& j, const std::string& year) {
+  const std::string what = "The backup of " + year + " in " + j.folder;
+  if (j.state == "Move") {
+    if (!FinishBackupMove(j)) {
+      DispMessage((what + " that was stopped part-way could not be finished; it is tried again at the next start")
+                      .c_str(),
+                  MSG_ERROR);
+      return false;
+    }
+    Tell(what + " was stopped part-way when the program last ended; it has been finished");
+    return true;
+  }
+  if (!RemoveWorkFolder(j.work)) {
+    TellNotRecovered(what, "undone", Outcome::FailedCall("Could not remove " + j.work));
+    return false;
+  }
+  Tell(what + " was stopped part-way when the program last ended; it did not finish, and the backup that was "
+       "there before is kept");
+  return true;
+}
+
+bool RecoverDeletion(const YearJournal& j, const std::string& year) {
+  // The configuration write that leaves the year out commits the
+  // deletion: a year still listed was never deleted.
+  if (FindYearNode(j.year.c_str(), 0, &YearList)) {
+    Tell("The deletion of " + year + " was stopped part-way when the program last ended, before it took "
+         "effect: the year is kept");
+    return true;
+  }
+  if (const Outcome removed = FinishYearDeletion(j); !removed) {
+    // The journal stays until every file is gone.
+    const std::string text = "The deletion of " + year +
+                             " was stopped part-way when the program last ended; "
+                             "these of its files could not be removed:\n" +
+                             removed.Text() + "\n\nTheir removal is tried again at the next start";
+    DispMessage(text.c_str(), MSG_ERROR);
+    return false;
+  }
+  Tell("The deletion of " + year + " was stopped part-way when the program last ended; it has been finished");
+  return true;
+}
+
+// Finishes or undoes what the journal records, tells the user what was
+// done, and removes the journal; a journal whose recovery failed stays.
 void Recover(const YearJournal& j) {
   const std::string year = "fiscal year " + j.year;
-  if (j.operation == "Restore") {
-    if (j.state == "Commit") {
-      if (const Outcome finished = FinishRestore(j); !finished) {
-        TellNotRecovered("The restore of " + year, "finished", finished);
-        return;
-      }
-      Tell("The restore of " + year + " was stopped part-way when the program last ended; it has been finished");
-    } else {
-      if (const Outcome undone = UndoRestore(j); !undone) {
-        TellNotRecovered("The restore of " + year, "undone", undone);
-        return;
-      }
-      Tell("The restore of " + year + " was stopped part-way when the program last ended; it has been undone, "
-           "and the books are as they were before it");
-    }
-  } else if (j.operation == "Rollover") {
-    if (!IsRolloverWorkFolder(j.work)) return;
-    const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
-    // The configuration write that makes the new year current is the
-    // rollover's last step: before it, the old year is whole.
-    const bool committed = std::strcmp(CurrentFiscalYear, j.year.c_str()) == 0 && node &&
-                           std::strcmp(node->folder, j.folder.c_str()) == 0 && j.state == "Move";
-    if (committed) {
-      if (!RemoveWorkFolder(j.work)) {
-        TellNotRecovered("The rollover into " + year, "finished", Outcome::FailedCall("Could not remove " + j.work));
-        return;
-      }
-      Tell("The rollover into " + year + " was stopped part-way when the program last ended; it had taken "
-           "effect and has been finished: " + year + " is the current year");
-    } else {
-      if (j.state == "Move" || j.state == "Undo") {
-        if (const Outcome undone = UndoRolloverMove(j); !undone) {
-          TellNotRecovered("The rollover into " + year, "undone", undone);
-          return;
-        }
-      } else if (!RemoveWorkFolder(j.work) || (j.madeFolder && !RemoveFolderIfEmpty(j.folder))) {
-        TellNotRecovered("The rollover into " + year, "undone", Outcome::FailedCall("Could not remove " + j.work));
-        return;
-      }
-      Tell("The rollover into " + year + " was stopped part-way when the program last ended; it has been "
-           "undone, and fiscal year " + std::string(CurrentFiscalYear) + " is the current year as before");
-    }
-  } else if (j.operation == "Backup") {
-    if (j.state == "Move") {
-      if (!FinishBackupMove(j)) {
-        DispMessage(("The backup of " + year + " in " + j.folder +
-                     " that was stopped part-way could not be finished; it is tried again at the next start")
-                        .c_str(),
-                    MSG_ERROR);
-        return;
-      }
-      Tell("The backup of " + year + " in " + j.folder +
-           " was stopped part-way when the program last ended; it has been finished");
-    } else {
-      if (!RemoveWorkFolder(j.work)) {
-        TellNotRecovered("The backup of " + year + " in " + j.folder, "undone",
-                         Outcome::FailedCall("Could not remove " + j.work));
-        return;
-      }
-      Tell("The backup of " + year + " in " + j.folder +
-           " was stopped part-way when the program last ended; it did not finish, and the backup that was "
-           "there before is kept");
-    }
-  } else if (j.operation == "Delete") {
-    // The configuration write that leaves the year out commits the
-    // deletion: a year still listed was never deleted.
-    if (FindYearNode(j.year.c_str(), 0, &YearList)) {
-      Tell("The deletion of " + year + " was stopped part-way when the program last ended, before it took "
-           "effect: the year is kept");
-    } else if (const Outcome removed = FinishYearDeletion(j); !removed) {
-      // The journal stays until every file is gone.
-      const std::string text = "The deletion of " + year +
-                               " was stopped part-way when the program last ended; "
-                               "these of its files could not be removed:\n" +
-                               removed.Text() + "\n\nTheir removal is tried again at the next start";
-      DispMessage(text.c_str(), MSG_ERROR);
-      return;
-    } else {
-      Tell("The deletion of " + year + " was stopped part-way when the program last ended; it has been finished");
-    }
-  }
-  RemoveYearJournal(ProgramFolder);
+  const bool done = j.operation == "Restore"    ? RecoverRestore(j, year)
+                    : j.operation == "Rollover" ? RecoverRollover(j, year)
+                    : j.operation == "Backup"   ? RecoverBackup(j, year)
+                                                : RecoverDeletion(j, year);
+  if (done) RemoveYearJournal(ProgramFolder);
 }
 
 }  // namespace

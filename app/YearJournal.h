@@ -58,6 +58,14 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* journal);
 // Failed when the removal, or the program folder's sync after it, failed.
 Outcome RemoveYearJournal(const char* programFolder);
 
+// The mark of the journal's operation in the year's folder
+// (store/HalfDoneMark.h), which keeps every program folder off the year
+// until its files are whole: written before the first of them moves, and
+// removed once they are whole again, finished or undone. Failed (naming the
+// file) when it could not be written or removed.
+Outcome MarkYearHalfDone(const YearJournal& journal);
+Outcome UnmarkYearHalfDone(const YearJournal& journal);
+
 // Finishing and undoing, also used by the operations themselves.
 // A restore: puts the program files in place, moves the restored record
 // files from its working folder into the year's folder (removing the
@@ -85,6 +93,13 @@ Outcome UndoRolloverMove(const YearJournal& journal);
 // aside is the rollover's, wherever else it lies. False when it could not
 // be made.
 bool MarkRolloverMovingIn(const std::string& work);
+// Keeps aside in a rollover's working folder ("<name>.old~") what carries
+// the state of the books the move replaces (their journals, and the
+// integrity mark unless another year's books share the folder), so that an
+// undone rollover gives it back with them; the commit drops it with the
+// working folder. Failed (naming the file or folder) when a rename or the
+// folders' flush failed.
+Outcome KeepBooksStateAside(const YearJournal& journal);
 // The name of a new working folder of a year operation in a year's folder:
 // `prefix` (".rollover-", ".restore-"), then a tag of this program folder,
 // then the process number. The start's tidy takes only working folders

@@ -19,6 +19,7 @@
 #include "common/Messages.h"
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
+#include "store/HalfDoneMark.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
@@ -368,6 +369,14 @@ int OpenDatabase(const char* folder, const char* yy, int allocate) {
   // open: its journal is live, not a stop's leftover, and it writes there.
   if (const Outcome locked = LockYearFolder(folder); !locked) {
     DispMessage(locked.Text().c_str(), MSG_ERROR);
+    if (OpenedHook()) OpenedHook()();
+    return 0;
+  }
+  // A year an operation left half-done (its files part moved) takes no
+  // posting: finishing or undoing the operation later would lose it. Looked
+  // at under the lock, so that no operation starts on it in between.
+  if (const Outcome whole = NothingHalfDone(folder, yy); !whole) {
+    DispMessage(whole.Text().c_str(), MSG_ERROR);
     if (OpenedHook()) OpenedHook()();
     return 0;
   }

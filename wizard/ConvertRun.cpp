@@ -17,6 +17,7 @@
 #include "common/FileCalls.h"
 #include "common/ProgramFolderLock.h"
 #include "common/StopPoint.h"
+#include "store/HalfDoneMark.h"
 #include "store/SetAsideBooks.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
@@ -155,6 +156,18 @@ int CConversion::ConvertOverBooks(int y) {
   // set aside beside it, which the next run (or the program's start) puts
   // back.
   if (!MarkOwn(y)) return kStatusError;
+  // Until the books are whole again, put back or converted, no program
+  // folder naming the year opens it: the mark names this installation's,
+  // whose start puts back what a stopped run left.
+  const YearFolder year = NewYearFolder(y);
+  const HalfDoneMark mark{"Conversion", years_[static_cast<std::size_t>(y)], installFolder_,
+                          ProgramFolderTag(installFolder_)};
+  if (const Outcome marked = WriteHalfDoneMark(year.Folder(), year.YY(), mark); !marked) {
+    last_ = marked;
+    Finish();
+    PutBackBooks(y);
+    return kStatusError;
+  }
   if (!SetAsideBooks(y)) {
     PutBackBooks(y);
     return kStatusError;
@@ -170,6 +183,9 @@ int CConversion::ConvertOverBooks(int y) {
       return kStatusError;
     }
     (void)RemoveAndFlush(OwnMarkPath(y));
+    // The converted year is whole; a mark that would not go is removed by
+    // the program's next start, which finds the run over.
+    (void)RemoveConversionMark(year.Folder(), year.YY(), installFolder_);
     DropSetAsideBooks(y);
     return status;
   }
@@ -217,6 +233,11 @@ void CConversion::PutBackBooks(int y) {
   // Back in place, the books are the treasurer's again, not this run's.
   const std::string mark = OwnMarkPath(y);
   if (Ok() && FileExists(mark.c_str()) && !RemoveAndFlush(mark)) Fail("Could not remove " + mark + LeftMarkAdvice(y));
+  if (Ok())
+    if (const Outcome unmarked = RemoveConversionMark(newFolders_[static_cast<std::size_t>(y)], YearYY(y),
+                                                      installFolder_);
+        !unmarked)
+      last_ = unmarked;
   Finish();
   last_ = before;
 }
@@ -248,10 +269,24 @@ bool CConversion::HoldYearFolder(int y, const std::string& folder) {
          " is open in the program: close the program, then run the conversion again");
     return false;
   }
+  // Another program folder's operation left the year half-done: that
+  // folder's start finishes or undoes it, and nothing converts over it.
+  if (HalfDoneElsewhere(folder, YearYY(y), installFolder_)) {
+    Fail(NothingHalfDone(folder, YearYY(y)).Text() + "; FY" + year + " was not converted");
+    return false;
+  }
   // Books a conversion stopped part-way left set aside are the treasurer's:
   // back in place before anything looks at the year.
   SetAsideRecovery recovered = SetAsideRecovery::kNone;
-  if (const Outcome back = RecoverSetAsideBooks(NewYearFolder(y), &recovered); !back) {
+  Outcome back = RecoverSetAsideBooks(NewYearFolder(y), &recovered);
+  if (back) back = RemoveConversionMark(folder, YearYY(y), installFolder_);
+  // A restore or rollover of the program's own stopped part-way is its
+  // start's to finish or undo, before anything converts over the year.
+  if (const Outcome whole = NothingHalfDone(folder, YearYY(y)); back && !whole) {
+    Fail(whole.Text() + "; FY" + year + " was not converted");
+    return false;
+  }
+  if (!back) {
     Fail(back.TextWithReason() + ": the books of FY" + year + " set aside by a conversion stopped part-way are in "
          "the files ending in " + kSetAsideSuffix + "; FY" + year + " was not converted");
     return false;

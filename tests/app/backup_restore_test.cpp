@@ -468,9 +468,11 @@ TEST_F(BackupRestoreTest, AProgramFileThatCannotBePutInPlaceIsReportedAndFinishe
     RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(Problems(), messages);
-    EXPECT_NE(messages.back().find("is not finished"), std::string::npos) << messages.back();
-    EXPECT_NE(messages.back().find(c.file), std::string::npos) << messages.back();
-    EXPECT_NE(AcctFile, nullptr);
+    EXPECT_NE(messages.front().find("is not finished"), std::string::npos) << messages.front();
+    EXPECT_NE(messages.front().find(c.file), std::string::npos) << messages.front();
+    // The year the committed restore is still to replace takes no posting
+    // meanwhile: it is not opened again.
+    EXPECT_EQ(AcctFile, nullptr);
     // Once the way is clear, the next start finishes the restore and says so.
     fs::remove_all(c.file);
     messages.clear();

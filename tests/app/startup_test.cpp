@@ -51,9 +51,11 @@
 #include "common/UnitSettings.h"
 #include "common/UnitVocab.h"
 #include "store/FailingCalls.h"
+#include "store/HalfDoneMark.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/OpenYear.h"
+#include "store/RecIO.h"
 #include "store/UnitInfo.h"
 #include "res/resource.h"
 #include "common/Version.h"
@@ -226,6 +228,13 @@ TEST_F(StartupTest, FailingStepsEndTheStartWithTheirMessage) {
        "unitset4.txt"},
       {"year folder gone",
        [](const Home& d) { std::remove((d / "fy2026/acct426.dat").c_str()); }, "Failed open: account"},
+      // Another program folder's restore, stopped part-way: that folder's
+      // start finishes it; the year is not opened here meanwhile.
+      {"a year half-restored by another program folder",
+       [](const Home& d) {
+         ASSERT_TRUE(WriteHalfDoneMark(d / "fy2026", "26", {"Restore", "2026", "/elsewhere/tornel", "1.2"}));
+       },
+       "made by the program started from the program folder /elsewhere/tornel was stopped part-way"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -408,6 +417,43 @@ TEST_F(StartupTest, ALockFileThatCannotBeMadeSaysWhatWouldHelp) {
     EXPECT_EQ(shown.back().find("Remove that file"), std::string::npos) << shown.back();
   }
   failing_calls::Watch("");
+}
+
+// The current year an operation left half-done is not opened: the start
+// says why and offers the other listed years, the latest first.
+TEST_F(StartupTest, AHalfDoneCurrentYearIsRefusedAndAnotherYearOffered) {
+  MakeSample();
+  // 2025 beside it: 2026's books under 2025's names.
+  std::filesystem::create_directories(*home / "fy2025");
+  for (const auto& e : std::filesystem::directory_iterator(*home / "fy2026")) {
+    if (!e.is_regular_file()) continue;
+    std::string name = e.path().filename().string();
+    if (const std::size_t at = name.find("426"); at != std::string::npos) name.replace(at, 3, "425");
+    std::filesystem::copy_file(e.path(), *home / ("fy2025/" + name));
+  }
+  std::ofstream(*home / "config4.sl", std::ios::app) << "Data Folder\t= 2025/" << (*home / "fy2025") << "\r\n";
+  ASSERT_TRUE(WriteHalfDoneMark(*home / "fy2026", "26", {"Rollover", "2026", "/elsewhere/tornel", "1.2"}));
+  std::vector<std::string> asked;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    if (info.caption == "Question") {
+      asked.push_back(info.text);
+      return static_cast<int>(ANSWER_YES);
+    }
+    return IDOK;
+  });
+  CTornelApp app;
+  ASSERT_TRUE(app.InitInstance()) << testing::PrintToString(Messages());
+  automation::PumpUntilIdle();
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_NE(Messages().front().find("a rollover of fiscal year 2026 made by the program started from the program "
+                                    "folder /elsewhere/tornel"),
+            std::string::npos)
+      << Messages().front();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("open fiscal year 2025 instead"), std::string::npos) << asked[0];
+  EXPECT_STREQ(CurrentFiscalYear, "2025");
+  EXPECT_EQ(std::string(AcctPath), *home / "fy2025/acct425.dat");
+  Quit(app);
 }
 
 TEST_F(StartupTest, ALockFileThatCannotBeTakenKeepsTheBooksClosedAndSaysWhatToDo) {

@@ -24,6 +24,7 @@
 #include "app/Backup.h"
 #include "app/BackupManifest.h"
 #include "app/FiscalYearDlg.h"
+#include "app/SetAsideRecovery.h"
 #include "app/Rollover.h"
 #include "app/TornelApp.h"
 #include "app/YearJournal.h"
@@ -38,6 +39,9 @@
 #include "store/RecIO.h"
 #include "store/TransStore.h"
 #include "store/FileTree.h"
+#include "store/HalfDoneMark.h"
+#include "store/SetAsideBooks.h"
+#include "store/YearFolder.h"
 #include "support/FailingCalls.h"
 #include "support/HeldElsewhere.h"
 
@@ -224,6 +228,9 @@ class YearStopPointsTest : public testing::Test {
   // with a change of its own.
   YearOperation RolloverOntoAnExistingYear() {
     const std::string next = MakeNextYear(home, 777);
+    // 2009 asks for the integrity check at its next open: undone, the
+    // rollover gives it back that request with its files.
+    WriteBytes(next + "/" + IntegrityMarkName(), "");
     const Files old2009 = Snapshot(next);
     const std::string config = FileBytes(ConfigFileName);
     const Files old2008 = Snapshot(fy.folder());
@@ -409,12 +416,14 @@ class YearStopPointsTest : public testing::Test {
   // whole and nothing of the operation left.
   void FailTheRecovery(const YearOperation& op) {
     SCOPED_TRACE(op.what);
-    int tried = 0, told = 0;
+    int tried = 0, told = 0, posted = 0;
     const std::vector<int> sample = FinishingPhaseStops(op);
     ASSERT_FALSE(sample.empty());
     for (const int k : sample) {
       std::string stoppedAt;
       const file_tree::Tree stopped = StoppedIn(op, k, &stoppedAt);
+      YearJournal journal;
+      ASSERT_TRUE(ReadYearJournal(home.c_str(), &journal));
       int calls = 0;
       {
         FailingCalls counted;
@@ -432,14 +441,46 @@ class YearStopPointsTest : public testing::Test {
         }
         told += Shown("could not") ? 1 : 0;
         ++tried;
+        // The treasurer then opens the year the operation worked on and
+        // posts: a posting said done is in the books after the next start.
+        LONG id = 0;
+        const bool done = PostedInto(journal.year, &id);
         NextStart();
-        op.whole();
+        if (done) {
+          EXPECT_TRUE(InTheBooks(journal.year, id)) << "a posting said done was lost";
+          ++posted;
+        } else {
+          op.whole();
+        }
         EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
       }
     }
     std::printf("[ failed   ] the recovery of %s, stopped at %zu points of its finishing phase: %d calls failed, "
-                "%d of them told\n",
-                op.what.c_str(), sample.size(), tried, told);
+                "%d of them told; %d postings after them said done\n",
+                op.what.c_str(), sample.size(), tried, told, posted);
+  }
+
+  // Opens `year` as the program would and posts into it. True when the
+  // posting was said done (`id`: its transaction).
+  bool PostedInto(const std::string& year, LONG* id) {
+    CloseDataFiles();
+    const std::string folder = FolderOf(year.c_str());
+    if (folder.empty() || OpenDatabase(folder.c_str(), year.substr(2).c_str(), 0) != 1) return false;
+    *id = NextTransId;
+    const bool done = AddPurchase() == 1;
+    CloseDataFiles();
+    return done;
+  }
+
+  // Whether the transaction `id` is in `year`'s books.
+  bool InTheBooks(const std::string& year, LONG id) {
+    CloseDataFiles();
+    const std::string folder = FolderOf(year.c_str());
+    if (folder.empty() || OpenDatabase(folder.c_str(), year.substr(2).c_str(), 0) != 1) return false;
+    int row = -1;
+    const bool found = FindTransaction(id, &row) != 0;
+    CloseDataFiles();
+    return found;
   }
 
   // The operation stopped at a point of its finishing phase (where its
@@ -722,8 +763,9 @@ TEST_F(YearStopPointsTest, AStoppedOperationOfAnotherProgramFolderIsLeftToThatFo
   const struct {
     const YearOperation& op;
     std::string folder;
+    const char* year;
     bool done;
-  } cases[] = {{rollover, home + "/fy2009", false}, {restore, fy.folder(), true}};
+  } cases[] = {{rollover, home + "/fy2009", "2009", false}, {restore, fy.folder(), "2008", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.op.what);
     as(home);
@@ -742,12 +784,104 @@ TEST_F(YearStopPointsTest, AStoppedOperationOfAnotherProgramFolderIsLeftToThatFo
     texts->clear();
     NextStart();
     EXPECT_EQ(Differing(Tree(c.folder), stopped), std::vector<std::string>{}) << ::testing::PrintToString(*texts);
+    // The half-moved year is not opened there, nor posted into: the first
+    // program folder's start would finish or undo the operation over it.
+    LONG id = 0;
+    EXPECT_FALSE(PostedInto(c.year, &id));
+    EXPECT_TRUE(Shown("from the program folder " + home + " was stopped part-way")) << ::testing::PrintToString(*texts);
+    EXPECT_EQ(Differing(Tree(c.folder), stopped), std::vector<std::string>{});
     as(home);
     texts->clear();
     NextStart();
     EXPECT_TRUE(Shown(c.done ? c.op.finished : c.op.undone)) << ::testing::PrintToString(*texts);
     EXPECT_EQ(c.op.whole(), c.done);
   }
+}
+
+// The same with a conversion over 2008's books run for the first program
+// folder and stopped with the books set aside (the treasurer's files under
+// ".kept", one converted file in place): the second one's start neither
+// puts them back nor opens the year, naming the first folder; the first
+// one's start puts them back.
+TEST_F(YearStopPointsTest, AConversionStoppedWithTheBooksSetAsideIsLeftToItsProgramFolder) {
+  const std::string other = home + "/second";
+  fs::create_directories(other);
+  CloseDataFiles();
+  const Files books = Snapshot(fy.folder());
+  const std::string config = FileBytes(ConfigFileName);
+  WriteBytes(fy.folder() + "/movrane408.run", "");
+  ASSERT_TRUE(WriteHalfDoneMark(fy.folder(), "08", {"Conversion", "2008", home, ProgramFolderTag(home)}));
+  ASSERT_TRUE(SetAsideBooks(YearFolder(fy.folder(), "08")));
+  WriteBytes(fixture::FilePath(fy, "acct"), "converted");
+  const Files stopped = Snapshot(fy.folder());
+  const auto start = [&](const std::string& programFolder) {
+    std::snprintf(ProgramFolder, sizeof ProgramFolder, "%s", programFolder.c_str());
+    std::snprintf(ConfigFileName, sizeof ConfigFileName, "%s/config4.sl", programFolder.c_str());
+    // Its configuration names the same years, and its own program folder.
+    std::string own = config;
+    const std::string line = "Program Folder  = " + home + "\r\n";
+    ASSERT_NE(own.find(line), std::string::npos) << own;
+    own.replace(own.find(line), line.size(), "Program Folder  = " + programFolder + "\r\n");
+    WriteBytes(ConfigFileName, own);
+    texts->clear();
+    NextStart();
+    RecoverSetAsideYears();
+  };
+  start(other);
+  EXPECT_EQ(Differing(Snapshot(fy.folder()), stopped), std::vector<std::string>{});
+  LONG id = 0;
+  EXPECT_FALSE(PostedInto("2008", &id));
+  EXPECT_TRUE(Shown("from the program folder " + home + " was stopped part-way")) << ::testing::PrintToString(*texts);
+  EXPECT_EQ(Differing(Snapshot(fy.folder()), stopped), std::vector<std::string>{});
+  start(home);
+  EXPECT_TRUE(Shown("the books have been put back")) << ::testing::PrintToString(*texts);
+  EXPECT_EQ(Differing(Snapshot(fy.folder()), books), std::vector<std::string>{});
+  EXPECT_TRUE(PostedInto("2008", &id));
+}
+
+// The program folder moved (its configuration's paths edited to the new
+// place) while a rollover onto 2009 was stopped in its move: the start
+// counts nothing it cannot find as done. It keeps the journal, says which
+// folder the journal names, keeps the working folder that holds 2009's
+// replaced files and does not open 2009; moved back, the next start undoes
+// the rollover whole.
+TEST_F(YearStopPointsTest, AStoppedRolloverInAMovedProgramFolderIsKeptUntilItsFolderIsBack) {
+  const YearOperation rollover = RolloverOntoAnExistingYear();
+  const std::string next = home + "/fy2009";
+  rollover.lay();
+  std::string where;
+  ASSERT_TRUE(StoppedAt(8, rollover.run, &where, [&](const std::string& what) {
+    return what.rfind(next + "/", 0) == 0 && what.find("/.r") == std::string::npos;
+  }));
+  CloseDataFiles();
+  const std::string moved = home + "-moved";
+  const std::string journal = FileBytes(YearJournalPath(home.c_str()));
+  fs::rename(home, moved);
+  const auto place = [&](const std::string& from, const std::string& to) {
+    std::string config = FileBytes(to + "/config4.sl");
+    for (std::size_t at = config.find(from); at != std::string::npos; at = config.find(from, at + to.size()))
+      config.replace(at, from.size(), to);
+    WriteBytes(to + "/config4.sl", config);
+    std::snprintf(ProgramFolder, sizeof ProgramFolder, "%s", to.c_str());
+    std::snprintf(ConfigFileName, sizeof ConfigFileName, "%s/config4.sl", to.c_str());
+  };
+  place(home, moved);
+  const file_tree::Tree stopped = file_tree::TreeOf(moved);
+  texts->clear();
+  NextStart();
+  EXPECT_TRUE(Shown("could not be undone")) << ::testing::PrintToString(*texts);
+  EXPECT_TRUE(Shown(next + "/.rollover-")) << ::testing::PrintToString(*texts);
+  EXPECT_FALSE(Shown("has been undone")) << ::testing::PrintToString(*texts);
+  EXPECT_EQ(FileBytes(YearJournalPath(moved.c_str())), journal);
+  EXPECT_EQ(file_tree::TreeOf(moved), stopped) << "nothing of the stopped rollover is touched";
+  LONG id = 0;
+  EXPECT_FALSE(PostedInto("2009", &id));
+  fs::rename(moved, home);
+  place(moved, home);
+  texts->clear();
+  NextStart();
+  EXPECT_TRUE(Shown(rollover.undone)) << ::testing::PrintToString(*texts);
+  EXPECT_FALSE(rollover.whole());
 }
 
 // A deletion of, a rollover onto or a restore into a year another program
@@ -781,6 +915,37 @@ TEST_F(YearStopPointsTest, AnOperationOnAYearAnotherProgramHasOpenIsRefusedBefor
     ASSERT_FALSE(texts->empty());
     EXPECT_NE(texts->front().find(std::string(c.refused) + " was not done"), std::string::npos) << texts->front();
     EXPECT_NE(texts->front().find("once that copy closes the year"), std::string::npos) << texts->front();
+    EXPECT_NE(AcctFile, nullptr) << "the open year stays open";
+  }
+}
+
+// A rollover onto or a restore into a year another program folder's
+// operation left half-done is refused, naming that folder, before it
+// touches the year: that folder's start finishes or undoes it.
+TEST_F(YearStopPointsTest, AnOperationOnAYearAnotherProgramFolderLeftHalfDoneIsRefusedBeforeItTouchesIt) {
+  const std::string next = MakeNextYear(home);
+  const std::string backup = home + "/backup";
+  BackupData(backup.c_str());
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  ASSERT_TRUE(WriteHalfDoneMark(next, "09", {"Restore", "2009", "/elsewhere/tornel", "1.2"}));
+  const Files before = Tree(next);
+  const struct {
+    const char* refused;
+    std::function<void()> run;
+  } cases[] = {
+      {"The rollover into fiscal year 2009", [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }},
+      {"The restore of fiscal year 2009",
+       [&] { RestoreData(next.c_str(), backup.c_str(), "09", 0, BACKUP_RECORD_FILES); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refused);
+    texts->clear();
+    c.run();
+    EXPECT_EQ(Differing(Tree(next), before), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+    ASSERT_FALSE(texts->empty());
+    EXPECT_NE(texts->front().find(std::string(c.refused) + " was not done"), std::string::npos) << texts->front();
+    EXPECT_NE(texts->front().find("the program folder /elsewhere/tornel"), std::string::npos) << texts->front();
     EXPECT_NE(AcctFile, nullptr) << "the open year stays open";
   }
 }
@@ -903,6 +1068,8 @@ TEST_F(YearStopPointsTest, ARolloverFlushesItsWorkingFolderBeforeItsMoveReliesOn
 
 TEST_F(YearStopPointsTest, ARolloverOntoAnExistingYearThatFailsPutsThatYearBack) {
   const std::string next = MakeNextYear(home);
+  // With the request of its integrity check.
+  WriteBytes(next + "/" + IntegrityMarkName(), "");
   const Files old2009 = Snapshot(next);
   ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
   // The new year's files are in place and the configuration names it when

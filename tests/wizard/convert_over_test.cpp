@@ -28,6 +28,7 @@
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/testing/Automation.h"
 #include "store/FileTree.h"
+#include "store/HalfDoneMark.h"
 #include "store/KeyTable.h"
 #include "store/PostingJournal.h"
 #include "store/PowerCut.h"
@@ -68,6 +69,15 @@ class ConvertOver : public testing::Test {
     PrepareJob(*job, inst);
     AnswerQuestionsByKeys({{answer, true}}, asked);
     return job->ConvertAll();
+  }
+
+  // What the program's start, from the installation's program folder, does
+  // with the year: the books a stopped run set aside back (or those a whole
+  // run left dropped), then the year's mark of the conversion gone.
+  bool StartsOver() {
+    SetAsideRecovery what = SetAsideRecovery::kNone;
+    return RecoverSetAsideBooks(YearFolder(Year(), "08"), &what) &&
+           RemoveConversionMark(Year(), "08", inst.NewFolder());
   }
 
   OldInstall inst{3};
@@ -213,7 +223,7 @@ TEST_F(ConvertOver, ARunStoppedAnywhereLeavesTheOldBooksOrTheConvertedOnes) {
     automation::ClearResponder();
     converted = TreeOf(Year());
   }
-  int stops = 0, old = 0, made = 0;
+  int stops = 0, old = 0, made = 0, aside = 0;
   for (int k = 0;; ++k) {
     file_tree::LayTree(inst.NewFolder(), root);
     const pid_t pid = ::fork();
@@ -232,8 +242,13 @@ TEST_F(ConvertOver, ARunStoppedAnywhereLeavesTheOldBooksOrTheConvertedOnes) {
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) != 42) break;
     ++stops;
-    SetAsideRecovery what = SetAsideRecovery::kNone;
-    ASSERT_TRUE(RecoverSetAsideBooks(YearFolder(Year(), "08"), &what)) << k;
+    // Books set aside by a run not over: no other program folder naming
+    // the year opens it, and this one's start puts them back.
+    if (HoldsSetAsideBooks(YearFolder(Year(), "08")) && fs::exists(Year() + "/movrane408.run")) {
+      EXPECT_TRUE(HalfDoneElsewhere(Year(), "08", inst.NewFolder() + "/elsewhere")) << k;
+      ++aside;
+    }
+    ASSERT_TRUE(StartsOver()) << k;
     Tree after = TreeOf(Year());
     // A stop before the hand-over may leave the run's mark in a listed
     // year: the treasurer's all the same.
@@ -245,6 +260,7 @@ TEST_F(ConvertOver, ARunStoppedAnywhereLeavesTheOldBooksOrTheConvertedOnes) {
   EXPECT_GT(stops, 10);
   EXPECT_GT(old, 0);
   EXPECT_GT(made, 0);
+  EXPECT_GT(aside, 0);
   std::printf("convert-over: %d stop points, %d left the old books, %d the converted ones\n", stops, old, made);
 }
 
@@ -269,8 +285,7 @@ TEST_F(ConvertOver, APowerCutAnywhereLeavesTheOldBooksOrTheConvertedOnes) {
     for (const Tree& disk : power_cut::Disks(k, 4, rng)) {
       ++disks;
       file_tree::LayTree(inst.NewFolder(), disk);
-      SetAsideRecovery what = SetAsideRecovery::kNone;
-      ASSERT_TRUE(RecoverSetAsideBooks(YearFolder(Year(), "08"), &what)) << power_cut::Describe(k - 1);
+      ASSERT_TRUE(StartsOver()) << power_cut::Describe(k - 1);
       Tree after = TreeOf(Year());
       after.erase("movrane408.run");
       if (after == books) ++old;

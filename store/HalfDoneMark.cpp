@@ -1,0 +1,185 @@
+#include "store/HalfDoneMark.h"
+
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "common/ConfigFile.h"
+#include "common/FileCalls.h"
+#include "common/FileUtil.h"
+#include "common/RegularFile.h"
+#include "common/StopPoint.h"
+#include "common/StrUtil.h"
+#include "store/DataFiles.h"
+
+namespace {
+
+// The operation, for the words that refuse the year: "a restore".
+std::string OperationWords(const std::string& operation) {
+  if (operation == "Restore") return "a restore";
+  if (operation == "Rollover") return "a rollover";
+  return "a conversion over the books";
+}
+
+}  // namespace
+
+std::string HalfDoneMarkName(const std::string& yy) {
+  return "yearop" + std::string(DataFormatMajor()) + yy + ".run";
+}
+
+std::string HalfDoneMarkPath(const std::string& folder, const std::string& yy) {
+  return JoinPath(folder, HalfDoneMarkName(yy));
+}
+
+std::string ProgramFolderTag(const std::string& programFolder) {
+  struct stat st {};
+  if (::stat(programFolder.c_str(), &st) != 0) return "0.0";
+  char tag[48];
+  std::snprintf(tag, sizeof tag, "%llx.%llx", static_cast<unsigned long long>(st.st_dev),
+                static_cast<unsigned long long>(st.st_ino));
+  return tag;
+}
+
+std::string FormatHalfDoneMark(const HalfDoneMark& mark) {
+  return "Operation = " + mark.operation + "\r\nYear = " + mark.year + "\r\nProgram Folder = " + mark.programFolder +
+         "\r\nTag = " + mark.tag + "\r\n";
+}
+
+Outcome ParseHalfDoneMark(const std::string& text, HalfDoneMark* mark) {
+  *mark = HalfDoneMark{};
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (const std::size_t nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
+    line = TrimLineBlanks(line);
+    if (line.empty()) continue;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos) return Outcome::Failed("a line without \"=\"");
+    const std::string key = TrimLineBlanks(line.substr(0, eq)), value = TrimLineBlanks(line.substr(eq + 1));
+    std::string* field = strcasecmp(key.c_str(), "Operation") == 0        ? &mark->operation
+                         : strcasecmp(key.c_str(), "Year") == 0           ? &mark->year
+                         : strcasecmp(key.c_str(), "Program Folder") == 0 ? &mark->programFolder
+                         : strcasecmp(key.c_str(), "Tag") == 0            ? &mark->tag
+                                                                          : nullptr;
+    if (!field) return Outcome::Failed("an unknown line \"" + key + "\"");
+    // A value given twice is a damaged mark, not the last of two.
+    if (!field->empty()) return Outcome::Failed("\"" + key + "\" given twice");
+    *field = value;
+  }
+  // A write cut short (a power cut before its flush) must never read as a
+  // whole mark naming a shorter path: every line is there, the last one
+  // ended.
+  if (text.empty() || text.back() != '\n' || mark->tag.empty()) return Outcome::Failed("it was cut short");
+  const bool kindOk = mark->operation == "Restore" || mark->operation == "Rollover" ||
+                      mark->operation == "Conversion";
+  const bool yearOk = mark->year.size() == 4 && std::strspn(mark->year.c_str(), "0123456789") == 4;
+  if (!kindOk || !yearOk || mark->programFolder.empty() || mark->programFolder[0] != '/')
+    return Outcome::Failed("it is not the mark of a year operation");
+  return Outcome();
+}
+
+Outcome WriteHalfDoneMark(const std::string& folder, const std::string& yy, const HalfDoneMark& mark) {
+  const std::string path = HalfDoneMarkPath(folder, yy);
+  const std::string text = FormatHalfDoneMark(mark);
+  StopPoint(path.c_str());
+  // Written in place, synced, and the folder flushed: on the disk before
+  // any file of the year moves. Cut short, it is a mark that cannot be read,
+  // which refuses the year all the same and is removed with the operation's
+  // undo (a temporary copy would be a stray file in a folder the undo
+  // removes).
+  const int fd = filecalls::Open(path, O_WRONLY | O_CREAT | O_TRUNC);
+  if (fd < 0) return Outcome::FailedCall("Could not write " + path);
+  bool ok = filecalls::WriteAll(fd, text.data(), text.size(), path) && filecalls::Sync(fd, path);
+  const int error = errno;
+  ok = filecalls::Close(fd, path) && ok;
+  if (!ok) {
+    if (error) errno = error;
+    return Outcome::FailedCall("Could not write " + path);
+  }
+  if (!SyncFolder(folder)) return Outcome::FailedCall("Could not write the folder " + folder + " to the disk");
+  return Outcome();
+}
+
+Outcome ReadHalfDoneMark(const std::string& folder, const std::string& yy, HalfDoneMark* mark) {
+  *mark = HalfDoneMark{};
+  const std::string path = ResolvePathCase(HalfDoneMarkPath(folder, yy));
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return Outcome();
+  // A mark is a few lines; anything longer is not one.
+  std::string text, why;
+  if (!ReadRegularFile(path, 1 << 16, &text, &why)) return Outcome::Failed(why);
+  return ParseHalfDoneMark(text, mark);
+}
+
+bool IsHalfDoneMarkOf(const HalfDoneMark& mark, const std::string& programFolder) {
+  if (mark.programFolder == programFolder) return true;
+  const std::string tag = ProgramFolderTag(programFolder);
+  return tag != "0.0" && mark.tag == tag;
+}
+
+namespace {
+
+// Removes the mark when `ours` says it is the program folder's to remove.
+// One that cannot be read lies where the program folder's own operation
+// wrote its mark: it is taken for that one.
+Outcome RemoveMarkIf(const std::string& folder, const std::string& yy,
+                     const std::function<bool(const HalfDoneMark&)>& ours) {
+  const std::string path = ResolvePathCase(HalfDoneMarkPath(folder, yy));
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return Outcome();
+  HalfDoneMark mark;
+  if (ReadHalfDoneMark(folder, yy, &mark) && !ours(mark)) return Outcome();
+  StopPoint(path.c_str());
+  if (!filecalls::Unlink(path)) return Outcome::FailedCall("Could not remove " + path);
+  if (!SyncFolder(folder)) return Outcome::FailedCall("Could not write the folder " + folder + " to the disk");
+  return Outcome();
+}
+
+}  // namespace
+
+Outcome RemoveHalfDoneMark(const std::string& folder, const std::string& yy, const std::string& programFolder) {
+  return RemoveMarkIf(folder, yy, [&](const HalfDoneMark& m) { return IsHalfDoneMarkOf(m, programFolder); });
+}
+
+Outcome RemoveConversionMark(const std::string& folder, const std::string& yy, const std::string& programFolder) {
+  return RemoveMarkIf(folder, yy, [&](const HalfDoneMark& m) {
+    return m.operation == "Conversion" && IsHalfDoneMarkOf(m, programFolder);
+  });
+}
+
+bool HalfDoneElsewhere(const std::string& folder, const std::string& yy, const std::string& programFolder) {
+  HalfDoneMark mark;
+  if (!ReadHalfDoneMark(folder, yy, &mark)) return true;
+  return !mark.operation.empty() && !IsHalfDoneMarkOf(mark, programFolder);
+}
+
+Outcome NothingHalfDone(const std::string& folder, const std::string& yy) {
+  HalfDoneMark mark;
+  const std::string path = HalfDoneMarkPath(folder, yy);
+  if (const Outcome read = ReadHalfDoneMark(folder, yy, &mark); !read)
+    return Outcome::Failed("The fiscal year in " + folder + " is not opened: a year operation stopped part-way "
+                           "left its mark " + path + ", which cannot be read (" + read.Text() +
+                           "), so its books may not be whole. Start the program from the program folder that "
+                           "worked on this year, which finishes or undoes the operation; if none did, restore the "
+                           "year from a backup");
+  if (mark.operation.empty()) return Outcome();
+  const std::string what = OperationWords(mark.operation) + " of fiscal year " + mark.year;
+  if (IsHalfDoneMarkOf(mark, ProgramFolder))
+    return Outcome::Failed("Fiscal year " + mark.year + " in " + folder + " is not opened: " + what +
+                           " was stopped part-way and could not be finished or undone yet, so its books are not "
+                           "whole. The program tries again at its next start: mend what the message before "
+                           "said failed (for example, make room on the disk, or put back a folder that was moved), "
+                           "then exit and re-enter the program. Another fiscal year can be opened meanwhile");
+  return Outcome::Failed("Fiscal year " + mark.year + " in " + folder + " is not opened: " + what +
+                         " made by the program started from the program folder " + mark.programFolder +
+                         " was stopped part-way, so its books are not whole. Start the program from " +
+                         mark.programFolder + ", which finishes or undoes it, then open the year here again");
+}
