@@ -18,6 +18,7 @@
 #include "common/Question.h"
 #include "platform/testing/Automation.h"
 #include "store/Fixture.h"
+#include "store/HalfDoneMark.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 
@@ -105,6 +106,35 @@ TEST_F(UnusableJournalTest, EachKindOfUnusableJournalIsKeptAsideAfterTheYearsAre
     EXPECT_FALSE(fs::exists(fy.folder() + "/integrity.chk")) << "the check ran at the open";
     CloseDataFiles();
     fs::remove_all(work);
+  }
+}
+
+// The operation whose journal cannot be used may have left its mark of a
+// half-done year: it goes with the journal, else that year stays refused for
+// good. Another program folder's mark stays for that folder's start.
+TEST_F(UnusableJournalTest, KeptAsideTheJournalTakesItsOwnMarksOfAHalfDoneYearWithIt) {
+  const std::string other = home + "-other";
+  fs::create_directories(other);
+  for (const std::string& owner : {home, other}) {
+    SCOPED_TRACE(owner);
+    fs::remove_all(home + "/backup");
+    for (const auto& e : fs::directory_iterator(home))
+      if (e.path().filename().string().rfind("yearop4.jnl", 0) == 0) fs::remove(e.path());
+    ASSERT_TRUE(WriteHalfDoneMark(fy.folder(), "08", HalfDoneMark{"Rollover", "2008", owner, ProgramFolderTag(owner)}));
+    WriteBytes(journal, "Operation = Rollover\r\nState = Mo");
+    Answer(ANSWER_YES);
+    NextStart();
+    EXPECT_FALSE(fs::exists(journal));
+    if (owner == home) {
+      EXPECT_FALSE(fs::exists(HalfDoneMarkPath(fy.folder(), "08")));
+      const Outcome backedUp = OpenAndBackUp(home + "/backup");
+      EXPECT_TRUE(backedUp) << backedUp.Text() << "\n" << All();
+    } else {
+      EXPECT_TRUE(fs::exists(HalfDoneMarkPath(fy.folder(), "08")));
+      EXPECT_NE(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+      fs::remove(HalfDoneMarkPath(fy.folder(), "08"));
+    }
+    CloseDataFiles();
   }
 }
 
