@@ -81,16 +81,26 @@ void charEvent(const platform::HostEvent& e, DWORD now) {
 
 void mouseEvent(const platform::HostEvent& e, DWORD now) {
   State& s = S();
-  HWND top = TopLevelOfNative(e.window);
-  if (!top) return;
-  POINT screen{top->rect.left + e.x, top->rect.top + e.y};
-  s.cursorPos = screen;
   using K = platform::HostEvent;
   static const UINT vkOf[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
   static const UINT downMsg[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
   int button = std::clamp(e.button, 0, 2);
   if (e.kind == K::ButtonDown) s.asyncKeys[vkOf[button]] |= 0x80;
   if (e.kind == K::ButtonUp) s.asyncKeys[vkOf[button]] &= ~0x80;
+  // A button-up that no window gets (its window is disabled under a modal
+  // dialog, or gone) still ends the press: the button reads as up as if
+  // the message had been taken, and a capture taken for the press later
+  // is known to hold none.
+  auto dropped = [&] {
+    if (e.kind == K::ButtonUp) s.keys[vkOf[button]] &= ~0x80;
+  };
+  HWND top = TopLevelOfNative(e.window);
+  if (!top) {
+    dropped();
+    return;
+  }
+  POINT screen{top->rect.left + e.x, top->rect.top + e.y};
+  s.cursorPos = screen;
 
   if (e.kind == K::Wheel) {
     HWND target = Get(s.focus) ? s.focus : Get(s.active);
@@ -109,9 +119,15 @@ void mouseEvent(const platform::HostEvent& e, DWORD now) {
     target = s.capture;
   } else {
     // A window disabled as a whole (the owner of a modal dialog) gets no mouse input.
-    if (!IsWindowEnabled(top)) return;
+    if (!IsWindowEnabled(top)) {
+      dropped();
+      return;
+    }
     target = RouteMouse(top, screen, &hit);
-    if (!target) return;
+    if (!target) {
+      dropped();
+      return;
+    }
     if (e.kind == K::ButtonDown) {
       HWND root = Root(target);
       if (root != s.active || !IsTop(target)) {
@@ -123,11 +139,17 @@ void mouseEvent(const platform::HostEvent& e, DWORD now) {
         if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return;
       }
     }
-    if (!Get(target)) return;
+    if (!Get(target)) {
+      dropped();
+      return;
+    }
     if (e.kind != K::ButtonUp)
       SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
                   MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(base)));
-    if (!Get(target)) return;
+    if (!Get(target)) {
+      dropped();
+      return;
+    }
   }
   UINT msg = base;
   if (e.kind == K::ButtonDown) {
@@ -348,6 +370,7 @@ HWND SetCapture(HWND hwnd) {
   HWND old = Get(s.capture);
   if (!Get(hwnd)) return old;
   s.capture = hwnd;
+  ++s.captureSerial;
   platform::GetHost().CaptureMouse(true);
   if (old && old != hwnd) SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
   return old;
@@ -363,6 +386,44 @@ BOOL ReleaseCapture() {
 }
 
 HWND GetCapture() { return Get(S().capture); }
+
+namespace wnd {
+
+void CancelCapture() {
+  HWND holder = Get(S().capture);
+  if (!holder) return;
+  // The default answer releases the capture; a control that tracks the
+  // mouse drops what it was tracking.
+  SendMessage(holder, WM_CANCELMODE, 0, 0);
+  if (Get(S().capture) == holder) ReleaseCapture();
+}
+
+// A capture belongs to one press, from its button-down to its button-up.
+// A press's handler may open a dialog (a list's double click opens the
+// record) and take the capture only once the dialog has closed, when the
+// press's button-up has gone by: that capture would wait for a button-up
+// that never comes and take the next click meant for another window.
+LRESULT DispatchToProc(HWND hwnd, const MSG& msg) {
+  UINT vk = 0;
+  switch (msg.message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: vk = VK_LBUTTON; break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: vk = VK_RBUTTON; break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: vk = VK_MBUTTON; break;
+    default: break;
+  }
+  State& s = S();
+  const unsigned taken = s.captureSerial;
+  LRESULT r = CallProc(hwnd->proc, hwnd, msg.message, msg.wParam, msg.lParam);
+  // The key state follows the messages taken (a dropped button-up counts):
+  // a press made of posted messages holds its capture like a real one.
+  if (vk && s.captureSerial != taken && Get(s.capture) && !(s.keys[vk] & 0x80)) CancelCapture();
+  return r;
+}
+
+}  // namespace wnd
 
 // ---- Cursors ---------------------------------------------------------------
 

@@ -300,7 +300,7 @@ LRESULT DispatchMessage(const MSG* msg) {
     if (Get(w) && w->beginPaints == before) ValidateRect(w, nullptr), w->internalPaint = false, w->ncPaint = false;
     return r;
   }
-  return CallProc(w->proc, w, msg->message, msg->wParam, msg->lParam);
+  return DispatchToProc(w, *msg);
 }
 
 // ---- Key translation -------------------------------------------------------

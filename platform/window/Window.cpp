@@ -806,7 +806,10 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
       if (root && root != w && !(root->style & WS_DISABLED)) SetFocus(root);
       else SetFocus(nullptr);
     }
-    if (s.capture == w) ReleaseCapture();
+    // A press held in the window (a list tracking the mouse) cannot go on
+    // while it takes no input: the owner of a modal dialog disabled as the
+    // dialog starts leaves no capture to its controls.
+    if (s.capture && (s.capture == w || IsChild(w, s.capture))) CancelCapture();
   }
   SendMessage(w, WM_ENABLE, enable ? TRUE : FALSE, 0);
   return wasDisabled;

@@ -119,6 +119,7 @@ struct State {
   HWND focus = nullptr;
   HWND active = nullptr;
   HWND capture = nullptr;
+  unsigned captureSerial = 0;  // counts the captures taken
   Caret caret;
   UINT blinkTime = 530;
   BYTE keys[256] = {};       // as of the message processed
@@ -223,5 +224,12 @@ HWND Activate(HWND hwnd, WORD how);  // WA_ACTIVE or WA_CLICKACTIVE
 // Converts one waiting host event (waiting at most timeoutMs); false when none.
 bool PumpHostEvent(int timeoutMs);
 void UpdateKeyState(const MSG& msg);
+// Calls the window procedure for a message taken from the queue; a capture
+// taken while a button press was handled, after that press's button-up
+// went by (a dialog the press opened took it), ends as the handler returns.
+LRESULT DispatchToProc(HWND hwnd, const MSG& msg);
+// Ends the capture as a mode cut off: the holder hears WM_CANCELMODE and
+// loses the capture even if it kept it.
+void CancelCapture();
 
 }  // namespace wnd

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "grid/GridHost.h"
+#include "platform/dialogs/Dialog.h"
+#include "platform/dialogs/DlgTemplate.h"
 
 namespace {
 
@@ -11,7 +15,15 @@ class MouseGrid : public CGXGridCore {
     dblClicks.emplace_back(row, col);
     return TRUE;
   }
+  // A cell's action on the press, after the grid's own.
+  BOOL OnLeftButtonCellAction(ROWCOL row, ROWCOL col, ROWCOL startRow, ROWCOL startCol, int x, int y, UINT keys,
+                              UINT action) override {
+    const BOOL result = CGXGridCore::OnLeftButtonCellAction(row, col, startRow, startCol, x, y, keys, action);
+    if ((action & 4) && onPress) onPress();
+    return result;
+  }
   std::vector<std::pair<ROWCOL, ROWCOL>> dblClicks;
+  std::function<void()> onPress;
 };
 
 class GridMouse : public gridtest::GridHostTest<MouseGrid> {
@@ -184,6 +196,43 @@ TEST_F(GridMouse, APressOnAColumnEdgeIsTrackedByTheResizeFeature) {
   EXPECT_EQ(resize.log, (std::vector<std::string>{"start 2 2", "move", "end"}));
   EXPECT_EQ(::GetCapture(), nullptr);
   grid->m_pUserResizeCellsImp = nullptr;
+}
+
+// A cell whose press opens a dialog: the press's release arrives while the
+// dialog is open, and the grid's capture, taken as the action returns, would
+// take the next click for the press's end.
+TEST_F(GridMouse, APressWhoseActionOpensADialogEndsWithTheDialog) {
+  std::string error;
+  ASSERT_TRUE(AddDialogTemplates(R"(
+dialog 7701
+  caption "Note"
+  rect 0 0 100 40
+  control Button IDCANCEL "Cancel" 25 20 50 14 WS_TABSTOP
+end
+)", "mouse", &error)) << error;
+  int opened = 0;
+  grid->onPress = [&] {
+    ++opened;
+    automation::OnDialog("Note", [](HWND note) {
+      EXPECT_TRUE(automation::ClickControl(note, IDCANCEL));
+      automation::PumpUntilIdle();
+    }, IDABORT);
+    CDialog note(7701, &wnd);
+    note.DoModal();
+  };
+  automation::AdvanceClock(1000);
+  automation::Click(Hwnd(), At(3, 2));
+  automation::PumpUntilIdle();
+  grid->onPress = nullptr;
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(Current(), std::make_pair(ROWCOL{3}, ROWCOL{2}));
+  EXPECT_EQ(::GetCapture(), nullptr) << "the press ended while the dialog was open";
+  EXPECT_EQ(grid->m_nMouseAction, 0u);
+  Move(At(6, 2));
+  EXPECT_EQ(Current(), std::make_pair(ROWCOL{3}, ROWCOL{2}));
+  Down(At(5, 3));
+  Up(At(5, 3));
+  EXPECT_EQ(Current(), std::make_pair(ROWCOL{5}, ROWCOL{3})) << "the first click after the dialog is a click";
 }
 
 }  // namespace

@@ -267,6 +267,43 @@ TEST_F(ScoutDlgTest, ListCountsScoutsAndRefusesToDeleteAScoutWithTransactions) {
   EXPECT_EQ(rows, 2);
 }
 
+// Edit > Scouts, a double click on a scout, Cancel on the record: the list
+// has let the mouse go, the scout opened stays selected while the mouse
+// crosses the list on its way to Close, and the first click on Close closes.
+TEST_F(ScoutDlgTest, AfterARecordOpenedByADoubleClickTheFirstClickOnCloseCloses) {
+  INT_PTR result = 0;
+  int opened = 0, selectedBefore = -2, selectedAfter = -2;
+  HWND capture = reinterpret_cast<HWND>(1);
+  Drive("Scout Information (", [&](HWND h) {
+    HWND list = GetDlgItem(h, IDC_REC_LIST);
+    automation::OnDialog("Scout Information", [&](HWND record) {
+      ++opened;
+      Click(record, IDCANCEL);
+    }, IDABORT);
+    RECT item{};
+    SendMessage(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    automation::DoubleClick(list, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+    automation::PumpUntilIdle();
+    capture = GetCapture();
+    selectedBefore = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
+    RECT close{};
+    HWND closeButton = GetDlgItem(h, IDCANCEL);
+    GetClientRect(closeButton, &close);
+    automation::MouseMove(closeButton, POINT{close.right / 2, close.bottom / 2});
+    automation::PumpUntilIdle();
+    selectedAfter = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
+    Click(h, IDCANCEL);
+  }, [&] {
+    CScoutMgmtDlg dlg;
+    result = dlg.DoModal();
+  });
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(capture, nullptr) << "the double click ended while the record was open";
+  EXPECT_EQ(selectedBefore, 0);
+  EXPECT_EQ(selectedAfter, 0) << "the scout just edited stays selected";
+  EXPECT_EQ(result, IDCANCEL) << "the first click on Close closes";
+}
+
 }  // namespace
 
 namespace {
