@@ -233,10 +233,12 @@ void CConversion::PutBackBooks(int y) {
   // Back in place, the books are the treasurer's again, not this run's.
   const std::string mark = OwnMarkPath(y);
   if (Ok() && FileExists(mark.c_str()) && !RemoveAndFlush(mark)) Fail("Could not remove " + mark + LeftMarkAdvice(y));
-  if (Ok())
+  // The books back in place are whole, whatever became of the run mark:
+  // the year's mark of a half-done conversion goes.
+  if (back)
     if (const Outcome unmarked = RemoveConversionMark(newFolders_[static_cast<std::size_t>(y)], YearYY(y),
                                                       installFolder_);
-        !unmarked)
+        !unmarked && Ok())
       last_ = unmarked;
   Finish();
   last_ = before;
