@@ -13,6 +13,7 @@
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
+#include "common/KeyValueLines.h"
 #include "common/Messages.h"
 #include "common/ProgramFolderLock.h"
 #include "common/RegularFile.h"
@@ -310,18 +311,7 @@ Outcome WriteYearJournal(const char* programFolder, const YearJournal& j) {
 
 Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
   *j = YearJournal{};
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    at = end + 1;
-    if (const std::size_t nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
-    line = TrimLineBlanks(line);
-    if (line.empty()) continue;
-    const std::size_t eq = line.find('=');
-    if (eq == std::string::npos) return Outcome::Failed("a line without \"=\"");
-    const std::string key = TrimLineBlanks(line.substr(0, eq)), value = TrimLineBlanks(line.substr(eq + 1));
+  const Outcome read = ForEachKeyValueLine(text, [&](const std::string& key, const std::string& value) {
     const char* k = key.c_str();
     if (strcasecmp(k, "Operation") == 0) j->operation = value;
     else if (strcasecmp(k, "State") == 0) j->state = value;
@@ -333,7 +323,9 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
     else if (strcasecmp(k, "Name") == 0) j->names.push_back(value);
     else if (strcasecmp(k, "Placed") == 0) j->placed.push_back(value);
     else if (strcasecmp(k, "Replaced") == 0) j->replaced.push_back(value);
-  }
+    return Outcome();
+  });
+  if (!read) return read;
   const bool yearOk = j->year.size() == 4 && std::strspn(j->year.c_str(), "0123456789") == 4;
   const bool kindOk = j->operation == "Restore" || j->operation == "Rollover" || j->operation == "Backup" ||
                       j->operation == "Delete";

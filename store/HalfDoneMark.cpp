@@ -12,6 +12,7 @@
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
+#include "common/KeyValueLines.h"
 #include "common/RegularFile.h"
 #include "common/StopPoint.h"
 #include "common/StrUtil.h"
@@ -52,18 +53,7 @@ std::string FormatHalfDoneMark(const HalfDoneMark& mark) {
 
 Outcome ParseHalfDoneMark(const std::string& text, HalfDoneMark* mark) {
   *mark = HalfDoneMark{};
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    at = end + 1;
-    if (const std::size_t nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
-    line = TrimLineBlanks(line);
-    if (line.empty()) continue;
-    const std::size_t eq = line.find('=');
-    if (eq == std::string::npos) return Outcome::Failed("a line without \"=\"");
-    const std::string key = TrimLineBlanks(line.substr(0, eq)), value = TrimLineBlanks(line.substr(eq + 1));
+  const Outcome read = ForEachKeyValueLine(text, [&](const std::string& key, const std::string& value) {
     std::string* field = strcasecmp(key.c_str(), "Operation") == 0        ? &mark->operation
                          : strcasecmp(key.c_str(), "Year") == 0           ? &mark->year
                          : strcasecmp(key.c_str(), "Program Folder") == 0 ? &mark->programFolder
@@ -73,7 +63,9 @@ Outcome ParseHalfDoneMark(const std::string& text, HalfDoneMark* mark) {
     // A value given twice is a damaged mark, not the last of two.
     if (!field->empty()) return Outcome::Failed("\"" + key + "\" given twice");
     *field = value;
-  }
+    return Outcome();
+  });
+  if (!read) return read;
   // A write cut short (a power cut before its flush) must never read as a
   // whole mark naming a shorter path: every line is there, the last one
   // ended.
