@@ -11,9 +11,17 @@
 #include "common/Settings.h"
 #include "platform/testing/Automation.h"
 #include "reports/RptYear.h"
+#include "store/MemberStore.h"
+#include "store/RecIO.h"
 
 class ExchangeTest : public RptYearTest {
  protected:
+  // The year's member at `row`, as the store reads it.
+  static MemberRow Local(int row) {
+    MemberRow m{};
+    EXPECT_EQ(ReadMemberRecord(MemberFile, &m, 4, 0, row), 1);
+    return m;
+  }
   static std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;

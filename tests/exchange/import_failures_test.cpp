@@ -43,11 +43,6 @@ class ImportFailuresTest : public ExchangeTest {
     ExchangeTest::TearDown();
   }
 
-  static MemberRow Local(int row) {
-    MemberRow m{};
-    EXPECT_EQ(ReadMemberRecord(MemberFile, &m, 4, 0, row), 1);
-    return m;
-  }
   static int Row(const char* last, const char* first) {
     for (int r = 0; r < MemberTable.rowCount; ++r) {
       const MemberKey& k = MemberTable.keys[static_cast<std::size_t>(r)];

@@ -57,11 +57,6 @@ class ImportMembersTest : public ExchangeTest {
     ClearRptRegistry();
     ExchangeTest::TearDown();
   }
-  static MemberRow Local(int row) {
-    MemberRow m{};
-    EXPECT_EQ(ReadMemberRecord(MemberFile, &m, 4, 0, row), 1);
-    return m;
-  }
   static void Change(int row, const std::function<void(MemberRow&)>& change) {
     MemberRow m = Local(row);
     change(m);

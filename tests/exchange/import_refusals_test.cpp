@@ -47,11 +47,6 @@ class ImportRefusalsTest : public ExchangeTest {
     ClearRptRegistry();
     ExchangeTest::TearDown();
   }
-  static MemberRow Local(int row) {
-    MemberRow m{};
-    EXPECT_EQ(ReadMemberRecord(MemberFile, &m, 4, 0, row), 1);
-    return m;
-  }
   // Every file of the year's folder, by name.
   std::map<std::string, std::string> YearFiles() const {
     std::map<std::string, std::string> files;
