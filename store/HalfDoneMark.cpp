@@ -102,9 +102,17 @@ Outcome WriteHalfDoneMark(const std::string& folder, const std::string& yy, cons
 
 Outcome ReadHalfDoneMark(const std::string& folder, const std::string& yy, HalfDoneMark* mark) {
   *mark = HalfDoneMark{};
-  const std::string path = ResolvePathCase(HalfDoneMarkPath(folder, yy));
+  // Only this program writes the mark, under this very name: no other
+  // spelling of it is looked for (every open of a year asks, and a search
+  // of the folder's names would cost each open a read of the folder).
+  const std::string path = HalfDoneMarkPath(folder, yy);
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return Outcome();
+  if (::lstat(path.c_str(), &st) != 0) {
+    // A mark that could not be looked at may be there: the year is not
+    // taken for whole on a failed call.
+    if (errno == ENOENT || errno == ENOTDIR) return Outcome();
+    return Outcome::FailedCall("Could not look at " + path);
+  }
   // A mark is a few lines; anything longer is not one.
   std::string text, why;
   if (!ReadRegularFile(path, 1 << 16, &text, &why)) return Outcome::Failed(why);
@@ -124,9 +132,12 @@ namespace {
 // wrote its mark: it is taken for that one.
 Outcome RemoveMarkIf(const std::string& folder, const std::string& yy,
                      const std::function<bool(const HalfDoneMark&)>& ours) {
-  const std::string path = ResolvePathCase(HalfDoneMarkPath(folder, yy));
+  const std::string path = HalfDoneMarkPath(folder, yy);
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return Outcome();
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return Outcome();
+    return Outcome::FailedCall("Could not remove " + path);
+  }
   HalfDoneMark mark;
   if (ReadHalfDoneMark(folder, yy, &mark) && !ours(mark)) return Outcome();
   StopPoint(path.c_str());
