@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "ExchangeTest.h"
+#include "ImportTest.h"
 #include "SiblingFiles.h"
 #include "common/Dates.h"
 #include "exchange/ImportMembers.h"
@@ -23,24 +23,14 @@ namespace {
 using sibling::Folder;
 using sibling::Person;
 
-struct Box {
-  std::string caption, text;
-};
+using Box = automation::ModalInfo;
 
-class ImportFailuresTest : public ExchangeTest {
+class ImportFailuresTest : public ImportTest {
  protected:
-  void SetUp() override {
-    ExchangeTest::SetUp();
-    folder_ = Folder(home_ + "/sibling");
-    ClearRptRegistry();
-    RegisterRptBuilder(27, [](RptContext*) { return 0; });
-  }
   void TearDown() override {
     write_failures::Reset();
     SetRecordCommitHook(nullptr);
-    automation::ClearResponder();
-    ClearRptRegistry();
-    ExchangeTest::TearDown();
+    ImportTest::TearDown();
   }
 
   static int Row(const char* last, const char* first) {
@@ -73,22 +63,6 @@ class ImportFailuresTest : public ExchangeTest {
     folder_.Current(true, "COMMON\r\n",
                     {anna, Local(fixture::kBen), Person(0, "Lee", "Dana", "Hawks"), Person(0, "Eng", "Eli")},
                     {carl, Person(1, "Ode", "Olga")});
-  }
-
-  // The import as File > Import runs it, every deletion confirmed and the
-  // report declined; the boxes it showed.
-  std::vector<Box> Import() {
-    automation::ClearResponder();
-    std::vector<Box> boxes;
-    automation::SetResponder([&boxes](const automation::ModalInfo& info) {
-      boxes.push_back({info.caption, info.text});
-      return info.text.find("Confirm delete") == 0 ? ANSWER_YESTOALL
-             : info.text.find("Import complete.") == 0 ? ANSWER_NO
-                                                       : IDOK;
-    });
-    ImportMembers(folder_.Path().c_str(), 1);
-    automation::ClearResponder();
-    return boxes;
   }
 
   // Every member whole: each key row is what its record reads back, the
@@ -163,8 +137,6 @@ class ImportFailuresTest : public ExchangeTest {
     EXPECT_TRUE(Same(ReadAll(ParticipantPath), parts)) << "participant file";
     return fatal;
   }
-
-  Folder folder_{""};
 };
 
 TEST_F(ImportFailuresTest, EachFailedCallLeavesEveryMemberWholeAndTheNextImportFinishes) {

@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "ExchangeTest.h"
+#include "ImportTest.h"
 #include "SiblingFiles.h"
 #include "common/Dates.h"
 #include "common/FileUtil.h"
@@ -33,19 +33,11 @@ std::string Random(std::size_t size, unsigned seed) {
   return bytes;
 }
 
-class ImportRefusalsTest : public ExchangeTest {
+class ImportRefusalsTest : public ImportTest {
  protected:
   void SetUp() override {
-    ExchangeTest::SetUp();
+    ImportTest::SetUp();
     std::snprintf(TodayDate, sizeof TodayDate, "20080610");
-    folder_ = Folder(home_ + "/sibling");
-    ClearRptRegistry();
-    RegisterRptBuilder(27, [](RptContext*) { return 0; });
-  }
-  void TearDown() override {
-    automation::ClearResponder();
-    ClearRptRegistry();
-    ExchangeTest::TearDown();
   }
   // Every file of the year's folder, by name.
   std::map<std::string, std::string> YearFiles() const {
@@ -53,20 +45,6 @@ class ImportRefusalsTest : public ExchangeTest {
     for (const auto& entry : std::filesystem::directory_iterator(year_->folder()))
       if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadAll(entry.path().string());
     return files;
-  }
-  // The import of scouts and adults, every question answered so that it
-  // would delete (Yes To All) and decline the report; the boxes shown.
-  std::vector<automation::ModalInfo> Import() {
-    std::vector<automation::ModalInfo> boxes;
-    automation::SetResponder([&boxes](const automation::ModalInfo& info) {
-      boxes.push_back(info);
-      return info.text.find("Confirm delete") == 0 ? ANSWER_YESTOALL
-             : info.text.find("Import complete.") == 0 ? ANSWER_NO
-                                                       : IDOK;
-    });
-    ImportMembers(folder_.Path().c_str(), 1);
-    automation::ClearResponder();
-    return boxes;
   }
   // The sibling folder of a current set: Anna and Ben as the year has them,
   // the new scout Dana, the adult Carl; `dana` changes her first.
@@ -76,7 +54,6 @@ class ImportRefusalsTest : public ExchangeTest {
     folder_.Current(true, "COMMON\r\n", {Local(fixture::kAnna), Local(fixture::kBen), lee},
                     {Local(fixture::kCarl)});
   }
-  Folder folder_{""};
 };
 
 TEST_F(ImportRefusalsTest, AFileThatIsNoRosterIsRefusedAndNothingChanges) {

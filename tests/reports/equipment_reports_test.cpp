@@ -101,18 +101,25 @@ TEST_F(EquipmentReportsTest, FiltersAndExtendedInformation) {
   EXPECT_TRUE(RecordsWith("Total:").empty());
 }
 
+// A deposit of 10 June whose line on 399 sells the canoe for `amount`;
+// whether it was posted.
+bool SellCanoe(LONG amount) {
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t =
+      fixture::StartTransaction(*d, NextTransId++, 5, "20080610", 1, amount, "DEP9", "Canoe sale");
+  d->lines[0].account = kEquipmentAccount;
+  d->lines[0].amount = amount;
+  d->lines[0].factor = -1;
+  d->lines[0].itemSold = ItemSoldCode(1);  // the canoe
+  return AddTransaction(&t, d->lines, d->splits, d->shares) == 1;
+}
+
 // The canoe (80.00) sold for 60.00: kept in service, it is listed at what
 // account 399 holds for it, its 80.00 less its 60.00, marked as sold, and
 // the items add up to 399; taken out of service, the items in service are
 // what 399 holds, the tent's 120.00.
 TEST_F(EquipmentReportsTest, TheItemsInServiceAreWhatTheEquipmentAccountHolds) {
-  auto d = std::make_unique<TransactionDetail>();
-  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 5, "20080610", 1, 6000, "DEP9", "Canoe sale");
-  d->lines[0].account = kEquipmentAccount;
-  d->lines[0].amount = 6000;
-  d->lines[0].factor = -1;
-  d->lines[0].itemSold = ItemSoldCode(1);  // the canoe
-  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  ASSERT_TRUE(SellCanoe(6000));
   const struct {
     const char* what;
     const char* total;
@@ -142,13 +149,7 @@ TEST_F(EquipmentReportsTest, TheItemsInServiceAreWhatTheEquipmentAccountHolds) {
 // below (the 10.00 beyond its value was a gain), and the items add up to
 // 399, the tent's 120.00.
 TEST_F(EquipmentReportsTest, AnItemSoldAboveItsValueIsListedAtNothing) {
-  auto d = std::make_unique<TransactionDetail>();
-  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 5, "20080610", 1, 9000, "DEP9", "Canoe sale");
-  d->lines[0].account = kEquipmentAccount;
-  d->lines[0].amount = 9000;
-  d->lines[0].factor = -1;
-  d->lines[0].itemSold = ItemSoldCode(1);  // the canoe
-  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  ASSERT_TRUE(SellCanoe(9000));
   ASSERT_EQ(BuildEquipmentInventoryReport(Inventory('A', 'N', 'N', 'N')), 1);
   EXPECT_EQ(RecordsWith("{12}Total:{1} {9r}$230.00{1} {9r}$120.00{1}").size(), 1u);
   EXPECT_EQ(
