@@ -13,6 +13,7 @@
 #include "store/Queries.h"
 #include "store/RecIO.h"
 #include "store/StoreUtil.h"
+#include "store/TransStore.h"
 
 namespace {
 
@@ -111,27 +112,18 @@ bool StoredBalance(long long* out, bool* failed) {
 // the transaction and, for a line, the line. False when it is gone (or
 // cannot be read).
 bool ReadSale(const EquipmentSettle::Posting& sale, TransactionRecord* t, LONG* amount, LONG* code) {
-  int row = -1;
-  for (int r = 0; r < TransTable.rowCount && row < 0; ++r) {
-    const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
-    if (k.status != kStatusDeleted && k.id == sale.id) row = r;
-  }
-  if (row < 0 || ReadRecord(TransFile, *t, row) != 1) return false;
+  if (ReadTransactionById(sale.id, t) != 1) return false;
   if (sale.line < 0) {
     *amount = t->amount;
     *code = t->itemSold;
     return t->account == kEquipmentAccount;
   }
-  for (int r = 0; r < SupportTable.rowCount; ++r) {
-    const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
-    if (k.status == kStatusDeleted || k.id != sale.id || k.line != sale.line) continue;
-    SupportLineRecord line;
-    if (ReadRecord(SupportFile, line, r) != 1 || line.account != kEquipmentAccount) return false;
-    *amount = line.amount;
-    *code = line.itemSold;
-    return true;
-  }
-  return false;
+  const int row = FindLiveLineRow(sale.id, sale.line);
+  SupportLineRecord line;
+  if (row < 0 || ReadRecord(SupportFile, line, row) != 1 || line.account != kEquipmentAccount) return false;
+  *amount = line.amount;
+  *code = line.itemSold;
+  return true;
 }
 
 // Tells which of `sales` still stand naming no item.

@@ -59,14 +59,6 @@ const char* LineDescription(const TransactionRecord& t, const SupportLineRecord&
   return t.multiLine ? l.remarks : t.remarks;
 }
 
-int FindLiveLineRow(int id, int lineNumber) {
-  for (int r = 0; r < SupportTable.rowCount; ++r) {
-    const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
-    if (k.id == id && k.line == lineNumber && k.status == 0) return r;
-  }
-  return -1;
-}
-
 // Takes a deleted posting off its account. A purchase on 399 takes its
 // item along, and the item's value is what 399 held for it; when the item
 // is already gone (deleted, or made hand-entered by the integrity check)
@@ -91,6 +83,14 @@ bool DigitsOnly(const char* s) {
 }
 
 }  // namespace
+
+int FindLiveLineRow(int id, int lineNumber) {
+  for (int r = 0; r < SupportTable.rowCount; ++r) {
+    const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
+    if (k.id == id && k.line == lineNumber && k.status == 0) return r;
+  }
+  return -1;
+}
 
 int FindTransaction(int id, int* rowOut) {
   for (int pos = 0; pos < TransTable.rowCount; ++pos) {

@@ -22,6 +22,8 @@ int FindTransaction(int id, int* rowOut);
 int FindTransactionRow(int id, int* rowOut);
 int ReadTransactionById(int id, TransactionRecord* record);
 int ReadSupportLine(int lineKey, SupportLineRecord* record);
+// The key row of the live line `lineNumber` of transaction `id`; -1 when none.
+int FindLiveLineRow(int id, int lineNumber);
 int IsTransactionNumberUsed(int account, const char* number);
 int FindNextTransactionNumber(int account, char* number, size_t size);
 template <size_t N>
