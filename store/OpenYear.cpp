@@ -364,34 +364,34 @@ int LoadScheduleKeys(int allocate) {
   return ok;
 }
 
-int OpenDatabase(const char* folder, const char* yy, int allocate) {
+Outcome AdmitYearBooks(const char* folder, const char* yy, YearFolderHold* beside) {
   // Another program whose configuration names this folder has the year
   // open: its journal is live, not a stop's leftover, and it writes there.
-  if (const Outcome locked = LockYearFolder(folder); !locked) {
-    DispMessage(locked.Text().c_str(), MSG_ERROR);
-    if (OpenedHook()) OpenedHook()();
-    return 0;
-  }
+  YearFolderLockBefore before;
+  if (const Outcome locked = beside ? beside->Take(folder) : LockYearFolder(folder); !locked) return locked;
   // A year an operation left half-done (its files part moved) takes no
   // posting: finishing or undoing the operation later would lose it. Looked
   // at under the lock, so that no operation starts on it in between.
   if (const Outcome whole = NothingHalfDone(folder, yy); !whole) {
-    DispMessage(whole.Text().c_str(), MSG_ERROR);
-    if (OpenedHook()) OpenedHook()();
-    return 0;
+    // The program goes back to the year it held, which no other program
+    // may take meanwhile.
+    if (!beside) before.PutBack();
+    return whole;
   }
-  BuildDataFileNames(folder, yy);
+  return Outcome();
+}
+
+Outcome FinishStoppedChange(const char* folder, const char* yy) {
   // A change of the books that never ended (the program stopped while its
   // records were written) is finished before anything reads the files: its
   // journal gives every byte it writes.
   JournalRecovery recovered = JournalRecovery::kNone;
   const Outcome journal = RecoverPostingJournal(folder, yy, &recovered);
-  if (!journal) {
-    const std::string text = "A change of the books stopped part-way could not be finished (" +
-                             journal.TextWithReason() + "). The data integrity check now looks the fiscal year over";
-    DispMessage(text.c_str(), MSG_ERROR);
-    MarkYearForIntegrityCheck();
-  } else if (recovered == JournalRecovery::kFinished) {
+  if (!journal)
+    return Outcome::Failed(
+        "A change of the books stopped part-way could not be finished (" + journal.TextWithReason() + ")",
+        journal.Error());
+  if (recovered == JournalRecovery::kFinished) {
     DispMessage("A change of the books was stopped part-way when the program last ended; it has been finished "
                 "from its journal, and the books hold it whole",
                 MSG_INFORMATION);
@@ -399,6 +399,21 @@ int OpenDatabase(const char* folder, const char* yy, int allocate) {
     DispMessage("A change of the books was stopped part-way when the program last ended; it has been undone, "
                 "and the books are as they were before it",
                 MSG_INFORMATION);
+  }
+  return Outcome();
+}
+
+int OpenDatabase(const char* folder, const char* yy, int allocate) {
+  if (const Outcome admitted = AdmitYearBooks(folder, yy, nullptr); !admitted) {
+    DispMessage(admitted.Text().c_str(), MSG_ERROR);
+    if (OpenedHook()) OpenedHook()();
+    return 0;
+  }
+  BuildDataFileNames(folder, yy);
+  if (const Outcome journal = FinishStoppedChange(folder, yy); !journal) {
+    const std::string text = journal.Text() + ". The data integrity check now looks the fiscal year over";
+    DispMessage(text.c_str(), MSG_ERROR);
+    MarkYearForIntegrityCheck();
   }
   int ok = ReadWriteUnitInfo(0);
   for (const YearFileKind& kind : kYearFiles)

@@ -1,7 +1,28 @@
-// Hooks of opening a fiscal year.
+// Opening a fiscal year: the steps every reader or writer of a year's books
+// takes before it reads them, and the hooks of the open.
 #pragma once
 
 #include <functional>
+
+#include "common/Outcome.h"
+
+class YearFolderHold;
+
+// The first steps whoever reads or writes a year's books takes, the open
+// and balancing's look at the previous year alike: the year's folder locked
+// for this program, then looked at under the lock for a year operation left
+// half-done there. With `beside` null the open year's lock moves onto the
+// folder (and back to the folder held before when the year is refused);
+// else `beside` takes it beside the open year's, which stays. Failed, shown
+// to no one, with the words that refuse the year.
+Outcome AdmitYearBooks(const char* folder, const char* yy, YearFolderHold* beside);
+
+// The step after those, with the year's file names built: a change of the
+// books a stop cut short is finished or undone from the year's journals, and
+// the user told so. Failed, with words saying it could not be, when a
+// journal could not be applied: it then waits, and the year's record writes
+// are refused until it is applied.
+Outcome FinishStoppedChange(const char* folder, const char* yy);
 
 // Called at the end of every open of a fiscal year, successful or not (the
 // report date memory resets itself through it).

@@ -209,6 +209,22 @@ Outcome LockYearFolder(const std::string& folder) {
   return Outcome();
 }
 
+YearFolderLockBefore::YearFolderLockBefore() {
+  if (held.fd >= 0) fd_ = ::fcntl(held.fd, F_DUPFD_CLOEXEC, 0);
+}
+
+YearFolderLockBefore::~YearFolderLockBefore() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void YearFolderLockBefore::PutBack() {
+  if (fd_ >= 0 && SameFolder(fd_, held)) return;
+  // Closed, not unlocked, as LockYearFolder lets a folder go.
+  if (held.fd >= 0) ::close(held.fd);
+  held = fd_ >= 0 ? LockOn(fd_) : HeldLock{};
+  fd_ = -1;
+}
+
 bool YearFolderLockedElsewhere(const std::string& folder) {
   const int fd = OpenFolder(folder);
   if (fd < 0) return false;

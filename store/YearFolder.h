@@ -88,6 +88,24 @@ class YearFolder {
 // program off, and beside it a read lock of the same open file description
 // (F_OFD_SETLK), which another program can see without taking anything.
 Outcome LockYearFolder(const std::string& folder);
+// The lock of the open year's folder as it stands when made, kept while it
+// lives: an open refused after it locked the folder of the year it was asked
+// for (a half-done operation found there) gives the lock back to the folder
+// held before, through PutBack, rather than leave the refused year's locked
+// and the one the program goes back to free for another program to take.
+class YearFolderLockBefore {
+ public:
+  YearFolderLockBefore();
+  ~YearFolderLockBefore();
+  YearFolderLockBefore(const YearFolderLockBefore&) = delete;
+  YearFolderLockBefore& operator=(const YearFolderLockBefore&) = delete;
+  // The folder held when this was made is the open year's lock again (none
+  // when none was), and a folder locked since lets go.
+  void PutBack();
+
+ private:
+  int fd_ = -1;
+};
 // Whether a program other than this one holds the lock of `folder`. It only
 // looks (F_OFD_GETLK): another program's open at the same time is never
 // refused because of it.

@@ -18,7 +18,10 @@
 #include <vector>
 
 #include "common/FileCalls.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/testing/Automation.h"
 #include "store/Fixture.h"
+#include "store/HalfDoneMark.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
@@ -312,6 +315,26 @@ TEST_F(YearFolderTest, AHoldKeepsAFolderLockedWhileTheOpenYearsLockMovesOn) {
   const Outcome taken = refused.Take(other);
   EXPECT_FALSE(taken);
   EXPECT_NE(taken.Text().find(other), std::string::npos) << taken.Text();
+}
+
+// An open refused after it locked the year's folder (an operation another
+// program folder ran on the year stopped half-done) leaves the lock where it
+// was: on the year held before, which the program goes back to and no other
+// program may take meanwhile, and not on the refused year.
+TEST_F(YearFolderTest, ARefusedOpenLeavesTheLockOnTheYearHeldBefore) {
+  const std::string refused = (fs::path(fy.home()) / "fy2007").string();
+  fs::create_directories(refused);
+  ASSERT_TRUE(WriteHalfDoneMark(refused, "07", {"Restore", "2007", "/elsewhere/tornel", "1.2"}));
+  const auto heldHere = [](const std::string& path) {
+    const HeldElsewhere attempt(path);
+    return !attempt.Held();
+  };
+  ASSERT_TRUE(heldHere(fy.folder())) << "the open year's folder";
+  automation::AlwaysAnswer("Error", "is not opened", IDOK);
+  EXPECT_EQ(OpenDatabase(refused.c_str(), "07", 0), 0);
+  EXPECT_TRUE(heldHere(fy.folder())) << "the year held before let go";
+  EXPECT_FALSE(heldHere(refused)) << "the refused year kept locked";
+  automation::ClearResponder();
 }
 
 }  // namespace
