@@ -104,8 +104,13 @@ struct Open {
   std::uint32_t serial = 0;
 } running;
 
+// The two digits of another year whose files the operations write in the
+// loaded year's place (OtherYearPostingJournal); empty: the loaded year's.
+std::string otherYearYY;
+
 // The journal of the loaded year: beside its unit file, with its two digits.
 std::string LoadedJournalPath() {
+  if (!otherYearYY.empty()) return JoinPath(DataFolder, PostingJournalFileName(otherYearYY.c_str()));
   const std::string unit = UnitPath;
   const std::string::size_type slash = unit.rfind('/');
   const std::string base = slash == std::string::npos ? unit : unit.substr(slash + 1);
@@ -389,6 +394,33 @@ Outcome ClosePostingJournal() {
   errno = cut.Error();
   DispMessage(failed.TextWithReason().c_str(), MSG_ERROR);
   return failed.MarkShown();
+}
+
+struct OtherYearPostingJournal::Aside {
+  Open running;
+  Waiting waiting;
+  std::string yy;
+};
+
+OtherYearPostingJournal::OtherYearPostingJournal(std::string yy) : aside_(new Aside{running, waiting, otherYearYY}) {
+  running = Open{};
+  // Each commit keeps a number of its own in the session.
+  running.serial = aside_->running.serial;
+  waiting = Waiting{};
+  otherYearYY = std::move(yy);
+  UpdateWriteCheck();
+}
+
+OtherYearPostingJournal::~OtherYearPostingJournal() {
+  // A journal that would not go has told so, and carries only what its
+  // record files already hold.
+  static_cast<void>(ClosePostingJournal());
+  const std::uint32_t serial = running.serial;
+  running = aside_->running;
+  running.serial = serial;
+  waiting = aside_->waiting;
+  otherYearYY = aside_->yy;
+  UpdateWriteCheck();
 }
 
 bool ParsePostingJournal(const std::string& bytes, std::vector<PostingJournalEntry>* entries) {

@@ -26,6 +26,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,25 @@ Outcome VoidPostingJournal();
 // come back after a power cut carrying the last operation, which a year
 // operation that replaces the record files must remove (store/YearFolder.h).
 Outcome ClosePostingJournal();
+
+// While alive, the store operations journal the year of two-digit `yy`,
+// some of whose record files the caller has put in place of the loaded
+// year's, with DataFolder naming that year's folder (balancing's previous
+// year): its journal lies in that folder under that year's name, and a
+// change a stop cut short there is finished at that year's next open. The
+// loaded year's journal, open or waiting for its year's next open, is put
+// aside meanwhile and comes back as it was once the other year's is closed.
+class OtherYearPostingJournal {
+ public:
+  explicit OtherYearPostingJournal(std::string yy);
+  ~OtherYearPostingJournal();
+  OtherYearPostingJournal(const OtherYearPostingJournal&) = delete;
+  OtherYearPostingJournal& operator=(const OtherYearPostingJournal&) = delete;
+
+ private:
+  struct Aside;
+  std::unique_ptr<Aside> aside_;
+};
 
 // The entries of a journal's bytes when it carries a sound commit mark; false
 // (no entries) when it does not: its operation never began on the disk.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "common/ConfigFile.h"
@@ -11,8 +12,12 @@
 #include "common/FileUtil.h"
 #include "store/DataFiles.h"
 #include "store/KeyTable.h"
+#include "store/OpenYear.h"
+#include "store/PostingJournal.h"
 #include "store/RecIO.h"
+#include "store/StoreUndo.h"
 #include "store/YearFiles.h"
+#include "store/YearFolder.h"
 
 int ReconCount(const ReconList& list) {
   int n = 0;
@@ -33,20 +38,43 @@ void ShowFailure(ErrorTextIndex index, const char* item) {
 
 // While alive, the transaction and support-line files and tables are those
 // of another fiscal year; the destructor brings the loaded year's back,
-// whatever happened in between. `ok` tells whether the swap (and later the
-// swap back) worked.
+// whatever happened in between. The other year's books are reached as the
+// open reaches a year's: its folder locked (beside the loaded year's, which
+// stays locked) from the look for a half-done operation to the end of the
+// writes, a change a stop cut short there finished first, and its marks
+// written through that year's own journal. `Loaded` tells whether the year
+// was admitted and its tables loaded, `Restore` whether the swap back
+// worked.
 class OtherYearFiles {
  public:
   OtherYearFiles(const char* folder, const FiscalYearNode* year) {
     std::snprintf(m_supportPath, sizeof m_supportPath, "%s", SupportPath);
     std::snprintf(m_transPath, sizeof m_transPath, "%s", TransPath);
+    std::snprintf(m_dataFolder, sizeof m_dataFolder, "%s", DataFolder);
     CloseHandles();
     m_swapped = true;
     const char* y = year ? year->year : "";
     const size_t len = std::strlen(y);
-    const char* yy = len >= 2 ? y + len - 2 : y;
-    SetPath(SupportPath, folder, yy);
-    SetPath(TransPath, folder, yy);
+    const std::string yy = len >= 2 ? y + len - 2 : y;
+    if (!folder) folder = "";
+    m_hold.emplace();
+    if (const Outcome admitted = AdmitYearBooks(folder, yy.c_str(), &*m_hold); !admitted) {
+      DispMessage(admitted.Text().c_str(), MSG_ERROR);
+      return;
+    }
+    // The store's operations write the other year's files in the loaded
+    // year's place: into its folder, through its own journal.
+    m_journal.emplace(yy);
+    std::snprintf(DataFolder, sizeof DataFolder, "%s", folder);
+    ForgetDataFolderRoom();
+    SetPath(SupportPath, folder, yy.c_str());
+    SetPath(TransPath, folder, yy.c_str());
+    if (const Outcome journal = FinishStoppedChange(folder, yy.c_str()); !journal) {
+      const std::string text = journal.Text() + ". The lines of fiscal year " + std::string(y) +
+                               " are not shown or changed";
+      DispMessage(text.c_str(), MSG_ERROR);
+      return;
+    }
     m_ok = LoadSupportKeys(0) && LoadTransactionKeys(0);
   }
   ~OtherYearFiles() { Restore(); }
@@ -56,8 +84,14 @@ class OtherYearFiles {
     if (!m_swapped) return m_restored;
     m_swapped = false;
     CloseHandles();
+    // The other year's descriptors and journal go before its lock does.
+    StoreUndoForgetFiles();
+    m_journal.reset();
+    m_hold.reset();
     std::snprintf(SupportPath, sizeof SupportPath, "%s", m_supportPath);
     std::snprintf(TransPath, sizeof TransPath, "%s", m_transPath);
+    std::snprintf(DataFolder, sizeof DataFolder, "%s", m_dataFolder);
+    ForgetDataFolderRoom();
     m_restored = LoadSupportKeys(0) && LoadTransactionKeys(0);
     return m_restored;
   }
@@ -67,7 +101,7 @@ class OtherYearFiles {
   // name of another case found in its place.
   static void SetPath(char (&out)[MAX_PATH], const char* folder, const char* yy) {
     const std::string name = YearFileName(*YearFileOfPath(out), yy);
-    const std::string path = ResolvePathCase(JoinPath(folder ? folder : "", name));
+    const std::string path = ResolvePathCase(JoinPath(folder, name));
     std::snprintf(out, sizeof out, "%s", path.c_str());
   }
   static void CloseHandles() {
@@ -79,6 +113,9 @@ class OtherYearFiles {
   }
   char m_supportPath[MAX_PATH] = {};
   char m_transPath[MAX_PATH] = {};
+  char m_dataFolder[MAX_PATH] = {};
+  std::optional<YearFolderHold> m_hold;
+  std::optional<OtherYearPostingJournal> m_journal;
   bool m_swapped = false;
   bool m_ok = false;
   bool m_restored = false;
@@ -189,30 +226,29 @@ bool SetCleared(FILE* file, const ReconItem& item, const char* what, const char*
 int SaveClearedFlags(const char* folder, const FiscalYearNode* year, int thisYear, const ReconList& list) {
   const char* failure = nullptr;
   ErrorTextIndex failureIndex = ERR_READ;
+  // One change of the books, journaled as a posting is: a stop or a failed
+  // call part-way leaves every mark written or none.
   auto write = [&]() {
+    StoreUndo change;
     for (const ReconItem& item : list) {
       if (item.row < 0) break;
       if (item.cleared == item.clearedAtLoad) continue;
       const bool ok = item.isTransaction
                           ? SetCleared<TransactionRecord>(TransFile, item, "transaction", failure, failureIndex)
                           : SetCleared<SupportLineRecord>(SupportFile, item, "support account", failure, failureIndex);
-      if (!ok) return;
+      if (!ok) return false;
     }
+    // A commit that failed is told as the operation ends.
+    return change.Keep(1) != 0;
   };
   bool ok = true;
   if (thisYear) {
-    write();
+    ok = write();
   } else {
     OtherYearFiles other(folder, year);
-    if (other.Loaded())
-      write();
-    else
-      ok = false;
+    ok = other.Loaded() && write();
     if (!other.Restore()) ok = false;
   }
-  if (failure) {
-    ShowFailure(failureIndex, failure);
-    ok = false;
-  }
-  return ok ? 1 : 0;
+  if (failure) ShowFailure(failureIndex, failure);
+  return ok && !failure ? 1 : 0;
 }

@@ -10,13 +10,17 @@ struct FiscalYearNode;
 // Builds the list of one fiscal year for `account`. For the previous year
 // (thisYear 0) the loaded year's transaction and support-line files and
 // tables are swapped for `year`'s (in `folder`) and always swapped back
-// before returning, on every path. 1 on success; 0 after the failure's
-// message, with the list emptied.
+// before returning, on every path. That year is reached as its open reaches
+// it: its folder locked beside the loaded year's until the swap back, and
+// refused, in the open's words, while another program holds it or a year
+// operation left it half-done; a change a stop cut short there is finished
+// first. 1 on success; 0 after the failure's message, with the list emptied.
 int LoadReconItems(int account, const char* folder, const FiscalYearNode* year, int thisYear, ReconList* list);
 
 // Writes the marks that changed back into that year's records (the
-// previous year's files swapped in and back as above). 1 on success; marks
-// written before a failure stay written.
+// previous year's files swapped in and back, and reached, as above), as one
+// change of its books through its own journal: all of them or, after a
+// failure (told), none. 1 on success.
 int SaveClearedFlags(const char* folder, const FiscalYearNode* year, int thisYear, const ReconList& list);
 
 // The number of items of a list (its end mark not counted).

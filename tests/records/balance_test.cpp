@@ -2,27 +2,40 @@
 // previous year's files swapped in and always back (also after a failure
 // halfway), the totals and variance, toggling, the cleared marks written
 // back on OK, the remembered closing date and ending balance, the
-// previous-year box, and the dialog's picture.
+// previous-year box, and the dialog's picture. The previous year is reached
+// as its open would reach it: refused while another program holds it or an
+// operation left it half-done, and its marks written whole or not at all.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "RecordsTestUtil.h"
 #include "common/ConfigFile.h"
 #include "common/Question.h"
+#include "common/StopPoint.h"
 #include "platform/window/CommCtrlDefs.h"
 #include "records/AccountRegisterSeam.h"
 #include "records/BalanceDlg.h"
 #include "records/Recon.h"
 #include "res/resource.h"
+#include "store/DataFiles.h"
 #include "store/Fixture.h"
+#include "store/HalfDoneMark.h"
 #include "store/KeyTable.h"
+#include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/WriteFailures.h"
 #include "support/GoldenImage.h"
+#include "support/HeldElsewhere.h"
 
 namespace {
 
@@ -92,6 +105,41 @@ class BalanceTest : public RecordDialogTest {
     EXPECT_STREQ(t.payee, "Popcorn sale");
     EXPECT_NE(SupportFile, nullptr);
   }
+  // The bytes of a file of the previous year ("" when it is not there).
+  static std::string Bytes(const FiscalYearNode* prev, const std::string& name) {
+    std::ifstream in(std::string(prev->folder) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // The marks of the previous year's deposit and support line on the disk.
+  static std::vector<LONG> PreviousMarks(const FiscalYearNode* prev) {
+    TransactionRecord t;
+    SupportLineRecord l;
+    FILE* tf = std::fopen((std::string(prev->folder) + "/trans407.dat").c_str(), "rb");
+    FILE* sf = std::fopen((std::string(prev->folder) + "/suppt407.dat").c_str(), "rb");
+    EXPECT_TRUE(tf && sf);
+    if (!tf || !sf) return {};
+    EXPECT_EQ(ReadRecord(tf, t, 0), 1);
+    EXPECT_EQ(ReadRecord(sf, l, 0), 1);
+    std::fclose(tf);
+    std::fclose(sf);
+    return {t.cleared, l.cleared};
+  }
+  // Whether this program holds the lock of `folder`.
+  static bool HeldHere(const std::string& folder) {
+    const HeldElsewhere attempt(folder);
+    return !attempt.Held();
+  }
+  // The texts of the boxes `op` shows, each answered OK.
+  static std::string Shown(const std::function<void()>& op) {
+    std::string all;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      all += info.text + "|";
+      return IDOK;
+    });
+    op();
+    automation::ClearResponder();
+    return all;
+  }
   void Run(int number, std::function<void(HWND)> script) {
     Drive(std::to_string(number) + " / ", std::move(script), [&] {
       CBalanceDlg dlg;
@@ -158,6 +206,140 @@ TEST_F(BalanceTest, ThePreviousYearIsSwappedInAndAlwaysBack) {
   ASSERT_EQ(ReadRecord(t, written, 0), 1);
   std::fclose(t);
   EXPECT_EQ(written.cleared, 1);
+}
+
+// The previous year's books are read and written only as its open would
+// have them: while another program holds its folder, or an operation another
+// program folder ran on it stopped half-done, balancing neither loads nor
+// writes it and says why in the open's words; the loaded year stays locked
+// throughout, and the previous year's folder is let go after each access.
+TEST_F(BalanceTest, ThePreviousYearIsRefusedAsItsOpenWouldBe) {
+  const int rows = TransTable.rowCount;
+  const std::string path = TransPath;
+  FiscalYearNode* prev = MakePreviousYear();
+  const std::string folder = prev->folder;
+  ReconList loaded;
+  ASSERT_EQ(LoadReconItems(101, folder.c_str(), prev, 0, &loaded), 1);
+  EXPECT_TRUE(HeldHere(fy.folder()));
+  EXPECT_FALSE(HeldHere(folder)) << "the previous year's folder is let go after the load";
+  loaded[0].cleared = loaded[1].cleared = 1;
+  const std::string trans = Bytes(prev, "trans407.dat"), support = Bytes(prev, "suppt407.dat");
+  const struct {
+    const char* name;
+    bool heldElsewhere, halfDone;
+    std::string words;
+  } cases[] = {
+      {"held by another program", true, false, "The fiscal year folder " + folder + " is in use by another copy"},
+      {"half-done by another program folder", false, true,
+       "Fiscal year 2007 in " + folder +
+           " is not opened: a restore of fiscal year 2007 made by the program "
+           "started from the program folder /elsewhere/tornel"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<HeldElsewhere> other;
+    if (c.heldElsewhere) {
+      other = std::make_unique<HeldElsewhere>(folder);
+      ASSERT_TRUE(other->Held());
+    }
+    if (c.halfDone) {
+      ASSERT_TRUE(WriteHalfDoneMark(folder, "07", {"Restore", "2007", "/elsewhere/tornel", "1.2"}));
+    }
+    ReconList list;
+    int result = -1;
+    std::string shown = Shown([&] { result = LoadReconItems(101, folder.c_str(), prev, 0, &list); });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(list.empty());
+    EXPECT_NE(shown.find(c.words), std::string::npos) << shown;
+    shown = Shown([&] { result = SaveClearedFlags(folder.c_str(), prev, 0, loaded); });
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(shown.find(c.words), std::string::npos) << shown;
+    EXPECT_EQ(Bytes(prev, "trans407.dat"), trans) << "nothing written into the refused year";
+    EXPECT_EQ(Bytes(prev, "suppt407.dat"), support);
+    EXPECT_EQ(Bytes(prev, PostingJournalFileName("07")), "");
+    ExpectLoadedYear(rows, path);
+    EXPECT_TRUE(HeldHere(fy.folder())) << "the loaded year stays locked";
+    other.reset();
+    std::filesystem::remove(HalfDoneMarkPath(folder, "07"));
+    EXPECT_FALSE(HeldHere(folder));
+  }
+  // Free and whole again, the year is read and written.
+  ASSERT_EQ(SaveClearedFlags(folder.c_str(), prev, 0, loaded), 1);
+  EXPECT_EQ(PreviousMarks(prev), (std::vector<LONG>{1, 1}));
+  EXPECT_FALSE(HeldHere(folder)) << "the previous year's folder is let go after the save";
+  EXPECT_TRUE(HeldHere(fy.folder()));
+}
+
+// The previous year's marks are one change of its books: a call that fails
+// part-way leaves none of them written and says so, and a stop at any step
+// leaves them all written or none once the year is next reached (its journal
+// finished there, as its open finishes it).
+TEST_F(BalanceTest, ThePreviousYearsMarksAreWrittenWholeOrNotAtAll) {
+  FiscalYearNode* prev = MakePreviousYear();
+  const std::string folder = prev->folder;
+  ReconList list;
+  ASSERT_EQ(LoadReconItems(101, folder.c_str(), prev, 0, &list), 1);
+  ASSERT_EQ(ReconCount(list), 2);
+  list[0].cleared = list[1].cleared = 1;
+
+  const struct {
+    const char* name;
+    std::function<void()> fail;
+    const char* told;
+  } failures[] = {
+      {"the second mark's write refused", [] { write_failures::FailAfter(1); }, "Failed write: support account"},
+      {"a record file's flush failing", [] { SetRecordCommitHook([](int) { return false; }); },
+       "could not be made final on the disk"},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.name);
+    f.fail();
+    int result = -1;
+    const std::string shown = Shown([&] { result = SaveClearedFlags(folder.c_str(), prev, 0, list); });
+    write_failures::Reset();
+    SetRecordCommitHook(nullptr);
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(shown.find(f.told), std::string::npos) << shown;
+    EXPECT_EQ(PreviousMarks(prev), (std::vector<LONG>{0, 0}));
+  }
+
+  // A stop at each step in turn, in a process of its own.
+  int none = 0, finished = 0;
+  for (int stop = 0;; ++stop) {
+    SCOPED_TRACE("stop " + std::to_string(stop));
+    ASSERT_LT(stop, 50);
+    MakePreviousYear();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      int reached = 0;
+      SetStopPointHook([&](const char*) {
+        if (reached++ == stop) ::_exit(0);
+      });
+      automation::SetResponder([](const automation::ModalInfo&) { return IDOK; });
+      SaveClearedFlags(folder.c_str(), prev, 0, list);
+      ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ReconList again;
+    int loadedAgain = 0;
+    Shown([&] { loadedAgain = LoadReconItems(101, folder.c_str(), prev, 0, &again); });
+    ASSERT_EQ(loadedAgain, 1);
+    ASSERT_EQ(ReconCount(again), 2);
+    EXPECT_EQ(again[0].cleared, again[1].cleared) << "half the marks written";
+    EXPECT_EQ(PreviousMarks(prev), (std::vector<LONG>{again[0].cleared, again[1].cleared}));
+    EXPECT_EQ(Bytes(prev, PostingJournalFileName("07")), "") << "the journal left after the next load";
+    if (WEXITSTATUS(status) == 1) {
+      EXPECT_EQ(again[0].cleared, 1);
+      break;
+    }
+    ++(again[0].cleared ? finished : none);
+  }
+  // Stopped before its journal was whole, the save left nothing; after, the
+  // next load finished it.
+  EXPECT_GT(none, 0);
+  EXPECT_GT(finished, 0);
 }
 
 TEST_F(BalanceTest, TogglingComputesTheTotalsAndOkWritesTheMarksAndRemembersTheStatement) {
