@@ -177,6 +177,32 @@ bool OlderJoinDate(const std::vector<unsigned char>& record, OlderField f) {
   return IsCalendarDate(date);
 }
 
+// A record of the current sets, in the layout of `kind` (0 scout, 1
+// adult): a free place is skipped, and a member is taken only when the
+// record itself says it is one of that kind, as this system reads its own
+// member file. A file of the other kind would otherwise pass for this one,
+// each field read out of another's place.
+Outcome ReadCurrent(int kind, const std::string& tag, std::FILE* file, int record, const char* item, MemberRow* row,
+                    ImportRecord* got) {
+  MemberRecord bytes;
+  const Outcome read = RecordRead(ReadRecord(file, bytes, record), item, got);
+  if (!read || *got == ImportRecord::End) return read;
+  ConvertMemberRecord(row, kind, 0, &bytes, 1);
+  if (row->lastName[0] == '\0') return Skipped(got);
+  // Read in its own layout, a record of no member kind (a subunit's, or
+  // none) holds no names.
+  const MemberKey own = KeyOfRecord(bytes);
+  if (own.lastName[0] == '\0' || own.type != kind) {
+    *got = own.lastName[0] == '\0' ? ImportRecord::NoKind : ImportRecord::OtherKind;
+    std::memset(row, 0, sizeof *row);
+    return read;
+  }
+  row->type = kind;
+  ClearBooks(row);
+  if (tag == kImportKva) SplitAddress(row);
+  return Checked(*row, true, row->dateJoined[0] == '\0' || IsCalendarDate(row->dateJoined), read, got);
+}
+
 Outcome ReadOlder(std::FILE* file, int size, int record, const char* item, std::vector<unsigned char>& bytes,
                   ImportRecord* got) {
   bytes.assign(static_cast<size_t>(size), 0);
@@ -267,15 +293,7 @@ Outcome ImportSubunits(bool troop, const ImportFileSet& set, ImportSubunitTable*
 Outcome ReadImportScout(bool troop, const std::string& tag, std::FILE* file, int record,
                         const ImportSubunitTable& table, MemberRow* row, ImportRecord* got) {
   std::memset(row, 0, sizeof *row);
-  if (IsCurrentSet(tag)) {
-    const Outcome read = RecordRead(ReadMemberRecord(file, row, 0, 0, record), "import scout", got);
-    if (!read || *got == ImportRecord::End) return read;
-    if (row->lastName[0] == '\0') return Skipped(got);
-    row->type = 0;
-    ClearBooks(row);
-    if (tag == kImportKva) SplitAddress(row);
-    return Checked(*row, true, row->dateJoined[0] == '\0' || IsCalendarDate(row->dateJoined), read, got);
-  }
+  if (IsCurrentSet(tag)) return ReadCurrent(0, tag, file, record, "import scout", row, got);
   const OlderScoutLayout& l = troop ? kTroopScout : kPackScout;
   std::vector<unsigned char> bytes;
   const Outcome read = ReadOlder(file, l.size, record, "import scout", bytes, got);
@@ -304,15 +322,7 @@ Outcome ReadImportScout(bool troop, const std::string& tag, std::FILE* file, int
 Outcome ReadImportAdult(bool troop, const std::string& tag, std::FILE* file, int record, MemberRow* row,
                         ImportRecord* got) {
   std::memset(row, 0, sizeof *row);
-  if (IsCurrentSet(tag)) {
-    const Outcome read = RecordRead(ReadMemberRecord(file, row, 1, 0, record), "import adult", got);
-    if (!read || *got == ImportRecord::End) return read;
-    if (row->lastName[0] == '\0') return Skipped(got);
-    row->type = 1;
-    ClearBooks(row);
-    if (tag == kImportKva) SplitAddress(row);
-    return Checked(*row, true, row->dateJoined[0] == '\0' || IsCalendarDate(row->dateJoined), read, got);
-  }
+  if (IsCurrentSet(tag)) return ReadCurrent(1, tag, file, record, "import adult", row, got);
   const OlderAdultLayout& l = troop ? kTroopAdult : kPackAdult;
   std::vector<unsigned char> bytes;
   const Outcome read = ReadOlder(file, l.size, record, "import adult", bytes, got);

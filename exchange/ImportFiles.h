@@ -48,8 +48,11 @@ Outcome ImportSubunits(bool troop, const ImportFileSet& set, ImportSubunitTable*
 // member to merge in `row`, or a record no member file of the sibling
 // holds: a name (last, first, a parent's, the spouse's, the subunit a
 // current record names) holding a control character, or a date joined that
-// is neither empty nor a date. `row` then holds what was read.
-enum class ImportRecord { End, Skipped, Member, BadName, BadDate };
+// is neither empty nor a date. `row` then holds what was read. A record of
+// the current sets says which kind of member it is: one of the other kind
+// (an adult in the scouts file, a scout in the adults file) gives
+// OtherKind, one of no member kind NoKind; `row` then holds nothing.
+enum class ImportRecord { End, Skipped, Member, BadName, BadDate, OtherKind, NoKind };
 
 // The size of a scout (kind 0) or adult (kind 1) record of the set.
 int ImportRecordSize(int kind, bool troop, const std::string& tag);

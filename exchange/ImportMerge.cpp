@@ -224,7 +224,9 @@ bool ImportDeleteMember(int row, int kind, ImportRun& run) {
   if (k->status != 0 || k->type != kind || run.checklist[static_cast<std::size_t>(row)]) return true;
   const std::string name = Name(k->lastName, k->firstName);
   if (run.deletionAnswer != ANSWER_YESTOALL) {
-    const std::string question = "Confirm delete of:  \"" + name + "\"";
+    // The question says why: the member is not in the roster just read.
+    const std::string question =
+        "Confirm delete of:  \"" + name + "\", " + (kind == 0 ? "a scout" : "an adult") + " not in the imported roster";
     run.deletionAnswer = AskQuestion(question.c_str(), ANSWER_NO, ANSWER_YESTOALL | ANSWER_NOTOALL);
   }
   if (run.deletionAnswer != ANSWER_YES && run.deletionAnswer != ANSWER_YESTOALL) return true;

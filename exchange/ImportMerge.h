@@ -44,6 +44,6 @@ int MergeImportAdult(MemberRow* imported, ImportRun& run);
 // shown (which stops the import).
 int EnsureImportSubunit(const char* name, ImportRun& run);
 // Offers member `row` of `kind` (0 scouts, 1 adults) for deletion when the
-// import did not bring it. False after a failure it has shown (the member
+// import did not bring it; the question says so. False after a failure it has shown (the member
 // stays as it was), which stops the import.
 bool ImportDeleteMember(int row, int kind, ImportRun& run);

@@ -23,6 +23,19 @@ Outcome Refused(const std::string& path, const std::string& why) {
   return refused;
 }
 
+// A file of the other roster given under this one's name: taken for it,
+// its members would be merged as the wrong kind, and every member of this
+// kind offered for deletion. `why` says what tells it.
+std::string OtherRoster(int kind, const std::string& why) {
+  return std::string("is not the ") + (kind == 0 ? "scouts" : "adults") + " file of " + Sibling() + ": " + why;
+}
+
+// The record that says it is a member of the other kind.
+std::string OtherKind(int kind, long long record) {
+  return OtherRoster(kind, "its record " + std::to_string(record + 1) + " is " + (kind == 0 ? "an adult" : "a scout") +
+                               ", as in its " + (kind == 0 ? "adults" : "scouts") + " file.");
+}
+
 Outcome ShownFailure(ErrorTextIndex index, const char* item, int error) {
   char text[128];
   FormatErrorText(text, index, item);
@@ -32,14 +45,19 @@ Outcome ShownFailure(ErrorTextIndex index, const char* item, int error) {
 }
 
 // What the file's length says: the number of its records, or why it is no
-// roster (its size known only for a plain file).
-Outcome CountRecords(std::FILE* file, const std::string& path, const char* item, int recordSize, bool current,
-                     long long* records) {
+// roster (its size known only for a plain file). The older sets' records of
+// the two kinds differ in size: whole records of the other kind tell the
+// other roster.
+Outcome CountRecords(std::FILE* file, const std::string& path, const char* item, int kind, int recordSize,
+                     int otherSize, bool current, long long* records) {
   struct stat st {};
   if (::fstat(fileno(file), &st) != 0) return ShownFailure(ERR_READ, item, errno);
   if (!S_ISREG(st.st_mode)) return Refused(path, "is not a member file of " + Sibling() + ": it is no plain file.");
   if (st.st_size == 0) return Refused(path, "is empty: it holds no member, so it is not the roster.");
   const long long cut = st.st_size % recordSize;
+  if (cut != 0 && otherSize != recordSize && st.st_size % otherSize == 0)
+    return Refused(path, OtherRoster(kind, std::string("its length is whole records of its ") +
+                                               (kind == 0 ? "adults" : "scouts") + " file."));
   if (cut != 0)
     return Refused(path, "is damaged: it ends " + std::to_string(cut) +
                              " bytes into a record, so it does not hold the whole roster.");
@@ -72,6 +90,8 @@ Outcome ReadRecords(int kind, bool troop, const ImportFileSet& set, const Import
       case ImportRecord::End: return ShownFailure(ERR_READ, item, 0);
       case ImportRecord::BadName: return Refused(path, notMembers + " holds a name with control characters.");
       case ImportRecord::BadDate: return Refused(path, notMembers + " holds a date joined that is no date.");
+      case ImportRecord::NoKind: return Refused(path, notMembers + " is neither a scout nor an adult.");
+      case ImportRecord::OtherKind: return Refused(path, OtherKind(kind, n));
     }
   }
   return Outcome();
@@ -87,8 +107,8 @@ Outcome ReadImportRoster(int kind, bool troop, const ImportFileSet& set, const I
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return ShownFailure(ERR_OPEN, item, errno);
   long long records = 0;
-  Outcome read =
-      CountRecords(file, path, item, ImportRecordSize(kind, troop, set.tag), IsCurrentSet(set.tag), &records);
+  Outcome read = CountRecords(file, path, item, kind, ImportRecordSize(kind, troop, set.tag),
+                              ImportRecordSize(1 - kind, troop, set.tag), IsCurrentSet(set.tag), &records);
   if (read) read = ReadRecords(kind, troop, set, table, file, path, item, records, members);
   std::fclose(file);
   if (!read) members->clear();

@@ -16,6 +16,7 @@
 // file) when the file cannot be opened or read, is empty, ends inside a
 // record, is a current file of another length than the sibling program
 // writes, or holds a record that is no member (ImportRecord::BadName,
-// BadDate).
+// BadDate, NoKind) or a member of the other kind (OtherKind: the other
+// roster given under this one's name).
 Outcome ReadImportRoster(int kind, bool troop, const ImportFileSet& set, const ImportSubunitTable& table,
                          std::vector<MemberRow>* members);

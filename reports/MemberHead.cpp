@@ -62,9 +62,11 @@ std::string Left(const MemberRow& m) { return m.dateLeft[0] ? FormatDateLong(m.d
 
 std::string Names(const char* first, const char* last) { return F("%-s %-s", first, last); }
 
-void EnvelopeHead(RptContext* c, const MemberRow& m, int format, HeadWriter& out) {
+// The window envelope's frames and fold mark, and the unit's return
+// address in the upper left window.
+void EnvelopeReturnAddress(RptContext* c, HeadWriter& out) {
   const double L = c->leftMargin, T = c->topMargin;
-  const double h0 = c->fontHeight[RPT_FONT_FOOTER] / 100.0, h4 = c->fontHeight[RPT_FONT_BODY] / 100.0;
+  const double h0 = c->fontHeight[RPT_FONT_FOOTER] / 100.0;
   out.Write({F("{+%f,%f}{%d,%d-}", 0.7 - L, 0.7 - T, 34, 3), F("{+%f,%f}{%d,%d-}", 0.9 - L, 2.25 - T, 36, 4),
              F("{+%f,%f}{%d,%d-}", 4.5 - L, 0.7 - T, 35, 13), F("{+%f,%f}{%d.}", 0 - L, 3.667 - T, 94), " "},
             "mailing formats");
@@ -74,77 +76,114 @@ void EnvelopeHead(RptContext* c, const MemberRow& m, int format, HeadWriter& out
     if (text[0]) lines.push_back(F("{F%d}{+%f,%f}%s", 0, 0.7 - L + 0.125, 0.7 - T + n * h0, E(text).c_str()));
   }
   out.Write(lines, "return address");
+}
 
+// The member's names and address in the mailing window; five lines take
+// the smaller font, raised a little.
+void EnvelopeMailingAddress(RptContext* c, const MemberRow& m, int format, HeadWriter& out) {
+  const double L = c->leftMargin, T = c->topMargin;
+  const double h4 = c->fontHeight[RPT_FONT_BODY] / 100.0;
   std::vector<std::string> names;
   BuildLabelNames(m, format, names);
   const int k = static_cast<int>(names.size());
   const int font = k == 5 ? RPT_FONT_FOOTER : RPT_FONT_BODY;
   const double raise = k == 5 ? 0.1 : 0.0;
-  lines.clear();
+  std::vector<std::string> lines;
   for (int i = 1; i <= k; ++i)
     lines.push_back(F("{F%d}{+%f,%f}%s", font, 0.9 - L + 0.125, 2.25 - T - raise + i * h4,
                       E(names[static_cast<std::size_t>(i - 1)].c_str()).c_str()));
   out.Write(lines, "mailing address");
+}
 
-  const double x = 4.5 - L + 0.125;
-  auto y = [&](int n) { return 0.7 - T + n * h4; };
-  const MemberKey key = KeyOf(m);
-  const char* info = "Member Information";
-  const std::string first = F("{+%f,%f}{%s}{8}%s: {30}%s {%s}", x, y(1), "F1", MemberTypeWords(m.type),
-                              E(MemberDisplayName(key, false).c_str()).c_str(), "F4");
-  const std::string joined = F("{+%f,%f}{%s}{8}Joined:{%s} {30}%s ", x, y(2), "F1", "F4", Joined(m).c_str());
+// The member information in the upper right window, line n of the body
+// font below its top; each kind of member has its own lines.
+class InformationWindow {
+ public:
+  InformationWindow(RptContext* c, const MemberRow& m, HeadWriter& out)
+      : m_(m), out_(out), x_(4.5 - c->leftMargin + 0.125), top_(0.7 - c->topMargin),
+        h4_(c->fontHeight[RPT_FONT_BODY] / 100.0) {}
+
+  void Scout() const {
+    out_.Write({FirstLine(), JoinedLine(), LeftLine()}, kInfo);
+    out_.Write({F("{+%f,%f}{%s}{8}%s: {%s} {30}%s ", x_, y(4), "F1", SubunitNoun, "F4", E(m_.subunit).c_str()), " "},
+               kInfo);
+    std::vector<std::string> block{
+        F("{+%f,%f}{%s}{8}Parents:{%s} {30}%s ", x_, y(6), "F1", "F4",
+          E(Names(m_.fatherFirst, m_.fatherLast).c_str()).c_str()),
+        F("{+%f,%f}{8} {30}%s ", x_, y(7), E(Names(m_.motherFirst, m_.motherLast).c_str()).c_str())};
+    for (const std::string& p : Phones(8)) block.push_back(p);
+    block.push_back(" ");
+    out_.Write(block, kInfo);
+    out_.Write(Email(), kInfo);
+  }
+  void Adult() const {
+    out_.Write({FirstLine(), JoinedLine(), LeftLine()}, kInfo);
+    out_.Write({F("{+%f,%f}{%s}{8}Spouse: {%s}{30}%s ", x_, y(4), "F1", "F4", E(m_.spouse).c_str()), " "}, kInfo);
+    std::vector<std::string> block = Phones(6);
+    std::string work = F("{+%f,%f}{%s}{2} {6}Work:{%s} {14}%s ", x_, y(9), "F1", "F4", E(m_.workPhone).c_str());
+    if (m_.workExt[0]) work += F("{5}x%s ", E(m_.workExt).c_str());
+    block.push_back(work);
+    block.push_back(F("{+%f,%f}{%s}{2} {6}Fax:{%s} {30}%s ", x_, y(10), "F1", "F4", E(m_.fax).c_str()));
+    block.push_back(" ");
+    out_.Write(block, kInfo);
+    out_.Write(Email(), kInfo);
+  }
+  void Subunit() const {
+    std::vector<std::string> block{FirstLine(), " ", F("{+%f,%f}{%s}{16}Passbook Opened:{%s} ", x_, y(3), "F1", "F4"),
+                                   F("{+%f,%f}{2} {30}%s ", x_, y(4), Joined(m_).c_str())};
+    if (!Left(m_).empty()) {
+      block.push_back(F("{+%f,%f}{%s}{16}Passbook Closed:{%s} ", x_, y(5), "F1", "F4"));
+      block.push_back(F("{+%f,%f}{2} {30}%s ", x_, y(6), Left(m_).c_str()));
+    }
+    out_.Write(block, kInfo);
+  }
+
+ private:
+  static constexpr const char* kInfo = "Member Information";
+  double y(int n) const { return top_ + n * h4_; }
+  std::string FirstLine() const {
+    return F("{+%f,%f}{%s}{8}%s: {30}%s {%s}", x_, y(1), "F1", MemberTypeWords(m_.type),
+             E(MemberDisplayName(KeyOf(m_), false).c_str()).c_str(), "F4");
+  }
+  std::string JoinedLine() const {
+    return F("{+%f,%f}{%s}{8}Joined:{%s} {30}%s ", x_, y(2), "F1", "F4", Joined(m_).c_str());
+  }
   // The line below Joined is free: a member who left has the date there.
-  const std::string left =
-      Left(m).empty() ? " " : F("{+%f,%f}{%s}{8}Left:{%s} {30}%s ", x, y(3), "F1", "F4", Left(m).c_str());
-  auto phones = [&](int at) {
-    return std::vector<std::string>{F("{+%f,%f}{%s}{8}Phones:{%s} ", x, y(at), "F1", "F4"),
-                                    F("{+%f,%f}{%s}{2} {6}Home:{%s} {30}%s ", x, y(at + 1), "F1", "F4",
-                                      E(m.homePhone).c_str()),
-                                    F("{+%f,%f}{%s}{2} {6}Cell:{%s} {30}%s ", x, y(at + 2), "F1", "F4",
-                                      E(m.cellPhone).c_str())};
-  };
-  auto email = [&]() {
+  std::string LeftLine() const {
+    return Left(m_).empty() ? " " : F("{+%f,%f}{%s}{8}Left:{%s} {30}%s ", x_, y(3), "F1", "F4", Left(m_).c_str());
+  }
+  std::vector<std::string> Phones(int at) const {
+    return {F("{+%f,%f}{%s}{8}Phones:{%s} ", x_, y(at), "F1", "F4"),
+            F("{+%f,%f}{%s}{2} {6}Home:{%s} {30}%s ", x_, y(at + 1), "F1", "F4", E(m_.homePhone).c_str()),
+            F("{+%f,%f}{%s}{2} {6}Cell:{%s} {30}%s ", x_, y(at + 2), "F1", "F4", E(m_.cellPhone).c_str())};
+  }
+  std::vector<std::string> Email() const {
     CStringArray pieces;
-    if (m.email[0]) WrapTextToLines(m.email, 28, pieces);
-    std::vector<std::string> block{F("{+%f,%f}{%s}{8}Email:{%s}{30}%s ", x, y(12), "F1", "F4",
+    if (m_.email[0]) WrapTextToLines(m_.email, 28, pieces);
+    std::vector<std::string> block{F("{+%f,%f}{%s}{8}Email:{%s}{30}%s ", x_, y(12), "F1", "F4",
                                      pieces.GetSize() > 0 ? E(pieces[0]).c_str() : "")};
     for (int i = 1; i < pieces.GetSize(); ++i)
-      block.push_back(F("{+%f,%f}{8} {30}%s ", x, y(12 + i), E(pieces[i]).c_str()));
+      block.push_back(F("{+%f,%f}{8} {30}%s ", x_, y(12 + i), E(pieces[i]).c_str()));
     return block;
-  };
-  if (m.type == 0) {
-    out.Write({first, joined, left}, info);
-    out.Write({F("{+%f,%f}{%s}{8}%s: {%s} {30}%s ", x, y(4), "F1", SubunitNoun, "F4", E(m.subunit).c_str()), " "},
-              info);
-    std::vector<std::string> block{
-        F("{+%f,%f}{%s}{8}Parents:{%s} {30}%s ", x, y(6), "F1", "F4", E(Names(m.fatherFirst, m.fatherLast).c_str()).c_str()),
-        F("{+%f,%f}{8} {30}%s ", x, y(7), E(Names(m.motherFirst, m.motherLast).c_str()).c_str())};
-    for (const std::string& p : phones(8)) block.push_back(p);
-    block.push_back(" ");
-    out.Write(block, info);
-    out.Write(email(), info);
-  } else if (m.type == 1) {
-    out.Write({first, joined, left}, info);
-    out.Write({F("{+%f,%f}{%s}{8}Spouse: {%s}{30}%s ", x, y(4), "F1", "F4", E(m.spouse).c_str()), " "}, info);
-    std::vector<std::string> block = phones(6);
-    std::string work = F("{+%f,%f}{%s}{2} {6}Work:{%s} {14}%s ", x, y(9), "F1", "F4", E(m.workPhone).c_str());
-    if (m.workExt[0]) work += F("{5}x%s ", E(m.workExt).c_str());
-    block.push_back(work);
-    block.push_back(F("{+%f,%f}{%s}{2} {6}Fax:{%s} {30}%s ", x, y(10), "F1", "F4", E(m.fax).c_str()));
-    block.push_back(" ");
-    out.Write(block, info);
-    out.Write(email(), info);
-  } else {
-    std::vector<std::string> block{first, " ", F("{+%f,%f}{%s}{16}Passbook Opened:{%s} ", x, y(3), "F1", "F4"),
-                                   F("{+%f,%f}{2} {30}%s ", x, y(4), Joined(m).c_str())};
-    if (!Left(m).empty()) {
-      block.push_back(F("{+%f,%f}{%s}{16}Passbook Closed:{%s} ", x, y(5), "F1", "F4"));
-      block.push_back(F("{+%f,%f}{2} {30}%s ", x, y(6), Left(m).c_str()));
-    }
-    out.Write(block, info);
   }
+
+  const MemberRow& m_;
+  HeadWriter& out_;
+  const double x_, top_, h4_;
+};
+
+void EnvelopeHead(RptContext* c, const MemberRow& m, int format, HeadWriter& out) {
+  EnvelopeReturnAddress(c, out);
+  EnvelopeMailingAddress(c, m, format, out);
+  const InformationWindow info(c, m, out);
+  if (m.type == 0)
+    info.Scout();
+  else if (m.type == 1)
+    info.Adult();
+  else
+    info.Subunit();
   // The statement goes on below the fold line.
-  out.Write({F("{+%f,%f}", 0 - L, 3.667 - T), " "}, info);
+  out.Write({F("{+%f,%f}", 0 - c->leftMargin, 3.667 - c->topMargin), " "}, "Member Information");
   out.TitleBlock();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/Dates.h"
+#include "common/DelimitedValue.h"
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
@@ -32,17 +33,16 @@ const char* const kShown = " ";
 enum Field { kAcctId, kName, kNum, kDate, kDescription, kWithdrawal, kDeposit, kBalance, kCleared, kSplit,
              kRemarks, kSupptId, kSupptName, kResId };
 
-// The fields of one export line; empty fields read as " ".
-std::vector<std::string> SplitExportLine(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (std::size_t tab = line.find('\t'); tab != std::string::npos && fields.size() < kRegisterExportFields - 1;
-       tab = line.find('\t', start)) {
-    std::string field = line.substr(start, std::min(tab - start, kFieldWidth));
-    fields.push_back(field.empty() ? " " : RptEscape(field));
-    start = tab + 1;
+// The fields of one export line, read by the rule the export wrote them
+// with, cut to the reader's width; empty fields read as " ". The last
+// field (ResName) is not printed.
+std::vector<std::string> ExportLineFields(const std::string& line) {
+  std::vector<std::string> fields = DelimitedValues(line, '\t');
+  fields.resize(kRegisterExportFields - 1);
+  for (std::string& field : fields) {
+    if (field.size() > kFieldWidth) field.resize(kFieldWidth);
+    field = field.empty() ? " " : RptEscape(field);
   }
-  fields.resize(kRegisterExportFields - 1, " ");
   return fields;
 }
 
@@ -103,7 +103,7 @@ int PrintRegisterExport(RptContext* c, const char* path, int lineCount, std::str
   int progress = 0;
   while (error.empty() && ReadTextLine(in, line)) {
     if (line.size() > kLineWidth) line.resize(kLineWidth);
-    const std::vector<std::string> f = SplitExportLine(line);
+    const std::vector<std::string> f = ExportLineFields(line);
     if (first || f[kAcctId] != previous) {
       previous = f[kAcctId];
       const std::string head = Formatted("{%d=}%s  %s", c->lineWidth, f[kAcctId].c_str(), f[kName].c_str());

@@ -15,7 +15,8 @@
 int BuildAccountRegisterReport(RptContext* context);
 int BuildTransactionRegisterForm(RptContext* context);
 // Report 31's body: the lines of a register export file (tab-delimited, no
-// names row) on the open report, an account header at every change of
+// names row, each value read back by the rule that wrote it) on the open
+// report, an account header at every change of
 // account. 0 when the file cannot be read; a write failure goes to `error`.
 int PrintRegisterExport(RptContext* context, const char* path, int lineCount, std::string& error);
 

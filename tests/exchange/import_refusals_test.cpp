@@ -1,6 +1,7 @@
 // The member import given a file that is no roster of the sibling program:
 // cut inside a record, empty, short, random bytes, another program's file,
-// a record whose names or date joined no member has. Each is refused with
+// the other roster under this one's name, a record whose kind, names or
+// date joined no member has. Each is refused with
 // its reason, naming the file, before anything changes: the year's files
 // stay byte for byte, no member is offered for deletion. And a disk nearly
 // full is told once per import.
@@ -11,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "ImportTest.h"
 #include "SiblingFiles.h"
@@ -53,6 +55,17 @@ class ImportRefusalsTest : public ImportTest {
     if (dana) dana(lee);
     folder_.Current(true, "COMMON\r\n", {Local(fixture::kAnna), Local(fixture::kBen), lee},
                     {Local(fixture::kCarl)});
+  }
+  // An older troop set: the scout Dana of the Eagles, the adult Carl.
+  void LayOlder() const {
+    folder_.Write("lindaq.dat", "ZRD 4.0\n");
+    folder_.Write("talvik.dat", Folder::UnitFile(true, {"Eagles"}));
+    folder_.Write("quesno.dat", Folder::AssignmentFile(true, {0}));
+    OlderRecord scout(1370), adult(1504);
+    scout.Text(0, "Lee").Text(16, "Dana").Text(307, "080101");
+    adult.Text(0, "Brown").Text(16, "Carl").Text(145, "070901");
+    folder_.Write("fenmor.dat", Folder::Records({scout}));
+    folder_.Write("wirrel.dat", Folder::Records({adult}));
   }
 };
 
@@ -136,6 +149,42 @@ TEST_F(ImportRefusalsTest, AFileThatIsNoRosterIsRefusedAndNothingChanges) {
          folder_.Write("lzovk.dat", ReadAll(folder_.File("lzovk.dat")).substr(0, 700));
        },
        adults, " is damaged: it ends 188 bytes into a record, so it does not hold the whole roster." + none, true},
+      // Each roster under the other's name: each record says which kind
+      // it is (the sibling's adults read as scouts would be clean ones,
+      // with the tail of a date joined for their patrol).
+      {"the adults file under the scouts file's name",
+       [this] {
+         Sound();
+         folder_.Write("szovk.dat", ReadAll(folder_.File("lzovk.dat")));
+       },
+       scouts, " is not the scouts file of " + sibling + ": its record 1 is an adult, as in its adults file." + none,
+       true},
+      {"the scouts file under the adults file's name",
+       [this] {
+         // Scouts without a date joined or a patrol: nothing they hold
+         // lands where an adult's date joined is.
+         folder_.Current(true, "COMMON\r\n", {Local(fixture::kAnna), Local(fixture::kBen)},
+                         {Person(0, "Lee", "Dana"), Person(0, "Fox", "Fay")});
+       },
+       adults, " is not the adults file of " + sibling + ": its record 1 is a scout, as in its scouts file." + none,
+       true},
+      {"a record of no member kind",
+       [this] { Sound([](MemberRow& m) { m.type = 7; }); }, scouts,
+       notOurs + "3 is neither a scout nor an adult." + none, true},
+      {"the older adults file under the scouts file's name",
+       [this] {
+         LayOlder();
+         folder_.Write("fenmor.dat", ReadAll(folder_.File("wirrel.dat")));
+       },
+       "fenmor.dat", " is not the scouts file of " + sibling + ": its length is whole records of its adults file." + none,
+       true},
+      {"the older scouts file under the adults file's name",
+       [this] {
+         LayOlder();
+         folder_.Write("wirrel.dat", ReadAll(folder_.File("fenmor.dat")));
+       },
+       "wirrel.dat", " is not the adults file of " + sibling + ": its length is whole records of its scouts file." + none,
+       true},
       {"an older set's date joined that is no date",
        [this] {
          folder_.Write("lindaq.dat", "ZRD 4.0\n");
@@ -192,6 +241,47 @@ TEST_F(ImportRefusalsTest, TabsAndAccentedLettersInANameAreNoControlCharacters) 
   for (int r = 0; r < MemberTable.rowCount; ++r)
     added = added || std::string(MemberTable.keys[static_cast<std::size_t>(r)].firstName) == "Da\tna \xEB";
   EXPECT_TRUE(added);
+}
+
+// A member the sibling keeps no date joined for is still a member of the
+// file's kind: the kind is what the record says, not what its dates do. A
+// local member the roster does not bring is offered for deletion with the
+// reason.
+TEST_F(ImportRefusalsTest, MembersWithoutADateJoinedImportAndTheDeletionQuestionSaysWhy) {
+  MemberRow anna = Local(fixture::kAnna);
+  anna.dateJoined[0] = '\0';
+  folder_.Current(true, "COMMON\r\n", {anna, Person(0, "Lee", "Dana"), Person(0, "Fox", "Fay")},
+                  {Person(1, "Ode", "Olga")});
+  std::vector<std::string> shown;
+  automation::SetResponder([&shown](const automation::ModalInfo& info) {
+    shown.push_back(info.text);
+    return info.text.find("Confirm delete") == 0 ? ANSWER_NO : info.text.find("Import") == 0 ? ANSWER_NO : IDOK;
+  });
+  ImportMembers(folder_.Path().c_str(), 1);
+  automation::ClearResponder();
+  const std::vector<std::string> expected = {
+      "Confirm delete of:  \"Jones, Ben\", a scout not in the imported roster?",
+      "Confirm delete of:  \"Brown, Carl\", an adult not in the imported roster?",
+      "Import complete.\n\nDo you wish to generate a report?"};
+  EXPECT_EQ(shown, expected);
+  int dana = -1, fay = -1, olga = -1;
+  for (int r = 0; r < MemberTable.rowCount; ++r) {
+    const MemberKey& k = MemberTable.keys[static_cast<std::size_t>(r)];
+    if (k.status != 0) continue;
+    const std::string first = k.firstName;
+    if (first == "Dana") dana = r;
+    if (first == "Fay") fay = r;
+    if (first == "Olga") olga = r;
+  }
+  ASSERT_GE(dana, 0);
+  ASSERT_GE(fay, 0);
+  ASSERT_GE(olga, 0);
+  EXPECT_EQ(MemberTable.keys[static_cast<std::size_t>(dana)].type, 0);
+  EXPECT_EQ(MemberTable.keys[static_cast<std::size_t>(fay)].type, 0);
+  EXPECT_EQ(MemberTable.keys[static_cast<std::size_t>(olga)].type, 1);
+  EXPECT_STREQ(Local(fixture::kAnna).dateJoined, "20070901") << "an empty date clears none";
+  EXPECT_EQ(MemberTable.keys[fixture::kBen].status, 0);
+  EXPECT_EQ(MemberTable.keys[fixture::kCarl].status, 0);
 }
 
 // Each new member is written by an operation of its own, and each asks for

@@ -266,7 +266,7 @@ ReadFile ReadMemberFile(int kind, bool troop, const std::string& tag, const Impo
     }
     CheckTexts(row);
     if (got == ImportRecord::Member) read.names.emplace_back(row.lastName, row.firstName);
-    if (got == ImportRecord::BadName || got == ImportRecord::BadDate) read.noRoster = true;
+    if (got != ImportRecord::Member && got != ImportRecord::Skipped) read.noRoster = true;
   }
   std::fclose(f);
   return read;
@@ -283,15 +283,23 @@ void ImportMemberRecords(const std::uint8_t* data, std::size_t size) {
   static const char* const kTags[] = {kImportCommon, kImportKva, kImportZrd, kImportXk};
   const int choice = size ? data[0] : 0;
   const std::string tag = kTags[choice & 3];
-  const bool troop = (choice & 4) == 0, asGiven = (choice & 8) != 0;
+  const bool troop = (choice & 4) == 0, asGiven = (choice & 8) != 0, kindsAsGiven = (choice & 16) != 0;
   const std::string given(reinterpret_cast<const char*>(size ? data + 1 : data), size ? size - 1 : 0);
   const auto laidOut = [&](int kind) {
     std::string bytes = given;
     if (asGiven) return bytes;
     const std::size_t record = static_cast<std::size_t>(ImportRecordSize(kind, troop, tag));
-    if (IsCurrentSet(tag))
+    if (IsCurrentSet(tag)) {
       bytes.resize(record * kSiblingRecords, '\0');
-    else
+      // Each record says its kind (the member type at 336, an adult's
+      // marker at 212): unless kept as given, the file's own, so that one
+      // input reaches the merge of both files.
+      for (std::size_t at = 0; !kindsAsGiven && at < bytes.size(); at += record) {
+        PutI32(reinterpret_cast<BYTE*>(&bytes[at + 336]), kind);
+        if (kind == 1 && GetI16(reinterpret_cast<const BYTE*>(&bytes[at + 212])) == 0)
+          PutI16(reinterpret_cast<BYTE*>(&bytes[at + 212]), 1);
+      }
+    } else
       bytes.resize(std::max<std::size_t>(1, (bytes.size() + record - 1) / record) * record, '\0');
     return bytes;
   };

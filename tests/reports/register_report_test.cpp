@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "RptYear.h"
+#include "reports/RegisterExport.h"
 #include "reports/RegisterReport.h"
 #include "reports/RptPaging.h"
 
@@ -103,6 +104,29 @@ TEST_F(RegisterReportTest, BracesInAPayeeAndRemarksPrintAsTyped) {
   EXPECT_NE(payee.find("Pack {ff}{F0} }"), std::string::npos) << payee;
   EXPECT_NE(payee.find("25.00"), std::string::npos) << payee;
   EXPECT_NE(remarks.find("{Tarp} {24r}"), std::string::npos) << remarks;
+}
+
+// A tab, a comma and quotes in a payee and in the remarks: the export puts
+// such a value between quotes, and the report reads it back by the same
+// rule, every value in its own column.
+TEST_F(RegisterReportTest, DelimitersAndQuotesInAPayeeAndRemarksKeepEveryColumn) {
+  const std::string payee = "\"Big\" Pack\tTarp, 7\"", remarks = "Tarp\t\"blue\", 7\" x 9\"";
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 6, "20080615", -1, 2500, "1003", payee.c_str());
+  SetText(t.remarks, remarks.c_str());
+  d->lines[0].account = 620;
+  d->lines[0].amount = 2500;
+  d->lines[0].factor = SignedAmountByType('A', -1, 620);
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  RptContext* c = Register({101}, 1);
+  ASSERT_EQ(BuildAccountRegisterReport(c), 1);
+  const auto r = Records();
+  auto at = std::find_if(r.begin(), r.end(), [](const std::string& s) { return s.find("{8}1003{1}") == 0; });
+  ASSERT_NE(at, r.end());
+  ASSERT_LT(at + 1, r.end());
+  EXPECT_EQ(*at, "{8}1003{1} {8}06/15/08 {1} {24}" + payee + " {1} {8r}" + FormatRegisterAmount(2500) +
+                     "{1} {8r} {1} {1} {1} {3}620 {1} {2} {1} {8r}" + FormatRegisterAmount(94500));
+  EXPECT_EQ(*(at + 1), "{18} {24}" + remarks + " {21} {3}  ");
 }
 
 TEST_F(RegisterReportTest, LabelsFollowEachAccountAndPagesFollowTheOption) {
