@@ -29,6 +29,7 @@
 #include "store/StoreUndo.h"
 #include "store/StoreUtil.h"
 #include "store/UnitInfo.h"
+#include "store/Xfer.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 
@@ -365,6 +366,8 @@ int LoadScheduleKeys(int allocate) {
 }
 
 int OpenDatabase(const char* folder, const char* yy, int allocate) {
+  // A number proposed in the books loaded before is no proposal in these.
+  ForgetProposedTransactionNumber();
   // Another program whose configuration names this folder has the year
   // open: its journal is live, not a stop's leftover, and it writes there.
   if (const Outcome locked = LockYearFolder(folder); !locked) {
