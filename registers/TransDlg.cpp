@@ -114,7 +114,7 @@ BOOL CTransDlg::OnInitDialog() {
 
 void CTransDlg::FillAccountCombos(int flags) {
   if (flags & 1) GetListOfValues("NR-ACCT", 1, &m_nonReserve);
-  if (flags & 2 || (flags & 1 && m_account.number == kReserveAllocationAccount)) GetListOfValues("R-ACCT", 1, &m_reserve);
+  ReadReserveAccounts(flags, m_account.number, m_reserve);
   if (flags & 1) FillSupportChoices(Item(IDC_TRN_SUPPORT), m_nonReserve, m_reserve, m_account.number, true);
   if (flags & 2) FillReserveChoices(Item(IDC_TRN_RESERVE), m_reserve);
 }
