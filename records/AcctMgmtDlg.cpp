@@ -1,5 +1,6 @@
 #include "records/AcctMgmtDlg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -93,8 +94,19 @@ void CAcctMgmtDlg::SizeColumns() {
   ::GetClientRect(list, &r);
   const int width = r.right - r.left;
   const int percent[4] = {45, 17, 17, 17};
+  int widths[4];
+  for (int i = 0; i < 4; ++i) widths[i] = width * percent[i] / 100;
+  // The widest balance shows whole, not cut to "($2,200....": its column
+  // takes the room it needs from the accounts' names.
+  constexpr int kBalance = 2;
+  ::SendMessage(list, LVM_SETCOLUMNWIDTH, kBalance, MAKELPARAM(LVSCW_AUTOSIZE_USEHEADER, 0));
+  const int needed = static_cast<int>(::SendMessage(list, LVM_GETCOLUMNWIDTH, kBalance, 0));
+  if (needed > widths[kBalance]) {
+    widths[0] = std::max(0, widths[0] - (needed - widths[kBalance]));
+    widths[kBalance] = needed;
+  }
   for (int i = 0; i < 4; ++i)
-    ::SendMessage(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), MAKELPARAM(width * percent[i] / 100, 0));
+    ::SendMessage(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i), MAKELPARAM(widths[i], 0));
 }
 
 bool CAcctMgmtDlg::FillRows() {
@@ -116,6 +128,7 @@ bool CAcctMgmtDlg::FillRows() {
                 static_cast<const char*>(balance), static_cast<const char*>(count));
     AddRow(text, place.pos);
   }
+  SizeColumns();
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "records/PersonDlg.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "common/Dates.h"
@@ -22,20 +23,42 @@ namespace {
 
 // A Date Left refused for the money still in the passbook, with how to
 // bring it to nothing: the treasurer otherwise meets the refusal with no
-// way forward. A scout's money may go to his subunit; an adult has none.
-std::string LeavingWithMoneyText(long balance, bool scout) {
+// way forward. The money may go to or come from the member, the unit, and
+// the member's subunit when that keeps a passbook (a subunit is made
+// without one). A transfer moves no money through an account: it is a
+// deposit of $0.00 whose passbook split moves the amount between the
+// passbooks, the unit's share taking or giving what they do not.
+std::string LeavingWithMoneyText(long balance, bool toSubunit) {
   const std::string amount = static_cast<const char*>(FormatDollars(balance < 0 ? -balance : balance, 0));
-  const std::string others = scout ? std::string("the ") + SubunitWord + " or the " + UnitWord
-                                   : std::string("the ") + UnitWord;
-  std::string text = "Current Balance:  Must be $0.00 before entering a 'Date Left'\n\n";
-  if (balance > 0)
-    text += "The passbook holds " + amount + ".  To bring it to $0.00, enter a transaction whose passbook split "
-            "takes " + amount + " out of this passbook: a refund to the member, or a transfer to " + others + ".";
-  else
-    text += "The passbook is " + amount + " short.  To bring it to $0.00, enter a transaction whose passbook "
-            "split puts " + amount + " into this passbook: a payment by the member, or a transfer from " +
-            others + ".";
-  return text + "  Then enter the Date Left again.";
+  const std::string subunit = std::string("the ") + SubunitWord;
+  const std::string unitShare = std::string("the ") + UnitNoun + "'s Share";
+  const std::string others = (toSubunit ? subunit + " or the " : std::string("the ")) + UnitWord;
+  std::string state, way, transfer;
+  if (balance > 0) {
+    state = "The passbook holds " + amount;
+    way = "takes " + amount + " out of this passbook: a refund to the member, or a transfer to " + others;
+    transfer = "takes " + amount + " out of this passbook and " +
+               (toSubunit ? "puts it into " + subunit + "'s passbook, or " : std::string()) + "leaves it as " +
+               unitShare;
+  } else {
+    state = "The passbook is " + amount + " short";
+    way = "puts " + amount + " into this passbook: a payment by the member, or a transfer from " + others;
+    transfer = "puts " + amount + " into this passbook and takes it out of " +
+               (toSubunit ? subunit + "'s passbook, or out of " : std::string()) + unitShare;
+  }
+  return "Current Balance:  Must be $0.00 before entering a 'Date Left'\n\n" + state +
+         ".  To bring it to $0.00, enter a transaction whose passbook split " + way +
+         ".  A transfer is a deposit of $0.00 whose passbook split " + transfer + ".  Then enter the Date Left again.";
+}
+
+// Whether two forms hold the same member record: each packed as the file
+// keeps it, so that only what is stored counts.
+bool SameRecord(const MemberRow& a, const MemberRow& b) {
+  MemberRow x = a, y = b;
+  MemberRecord packedX, packedY;
+  ConvertMemberRecord(&x, x.type, 0, &packedX, 0);
+  ConvertMemberRecord(&y, y.type, 0, &packedY, 0);
+  return std::memcmp(packedX.bytes, packedY.bytes, sizeof packedX.bytes) == 0;
 }
 
 }  // namespace
@@ -185,11 +208,14 @@ int CPersonDlg::Validate() {
     const char* problem = nullptr;
     std::string leaving;
     if (m_form.currentBalance != 0) {
-      leaving = LeavingWithMoneyText(m_form.currentBalance, MemberType() == 0);
+      leaving = LeavingWithMoneyText(m_form.currentBalance, MemberType() == 0 && SubunitKeepsPassbook(m_form.subunit));
       problem = leaving.c_str();
       m_strLeft.Empty();
       SetDlgItemText(IDC_MEM_LEFT, "");
       m_form.dateLeft[0] = '\0';
+      // With the date gone the record may be as loaded again: leaving it
+      // then asks nothing.
+      m_bChanged = SameRecord(m_form, m_stored) ? 0 : 1;
     } else if (const int row = m_pPos ? RowAt(KeyOrder::kMembersByTypeName, *m_pPos) : -1;
                ChecksReserves() && row >= 0) {
       bool reserved = false;

@@ -150,19 +150,16 @@ std::vector<CString> ChoiceTexts(const ListOfValues& list, int skip) {
 
 }  // namespace
 
+void ReadReserveAccounts(int flags, int registerAccount, ListOfValues& reserve) {
+  const bool allocation = (flags & 1) && registerAccount == kReserveAllocationAccount;
+  if (allocation || (flags & 2)) GetListOfValues("R-ACCT", allocation ? 1 : 0, &reserve);
+}
+
 void LoadGridChoices(int flags, int registerAccount, ListOfValues& nonReserve, ListOfValues& reserve,
                      std::vector<CString>& supportChoices, std::vector<CString>& reserveChoices) {
-  if (flags & 1) {
-    GetListOfValues("NR-ACCT", 1, &nonReserve);
-    if (registerAccount == kReserveAllocationAccount) {
-      GetListOfValues("R-ACCT", 1, &reserve);
-      supportChoices = ChoiceTexts(reserve, registerAccount);
-    } else {
-      supportChoices = ChoiceTexts(nonReserve, registerAccount);
-    }
-  }
-  if (flags & 2) {
-    GetListOfValues("R-ACCT", 1, &reserve);
-    reserveChoices = ChoiceTexts(reserve, -1);
-  }
+  if (flags & 1) GetListOfValues("NR-ACCT", 1, &nonReserve);
+  ReadReserveAccounts(flags, registerAccount, reserve);
+  if (flags & 1)
+    supportChoices = ChoiceTexts(registerAccount == kReserveAllocationAccount ? reserve : nonReserve, registerAccount);
+  if (flags & 2) reserveChoices = ChoiceTexts(reserve, -1);
 }

@@ -36,6 +36,14 @@ void FillSupportChoices(HWND combo, const ListOfValues& nonReserve, const ListOf
 // The reserve list: " ", every reserve account and "New" while a slot is free.
 void FillReserveChoices(HWND combo, const ListOfValues& reserve);
 
+// The reserve accounts a refill by `flags` (1 support, 2 reserve) of a
+// screen of register `registerAccount` needs, into `reserve` (left as it is
+// when the refill needs none). A unit without reserve accounts is normal:
+// the reserve choices are then simply empty, without a word. Only the
+// support list of the reserve allocation account, which offers nothing but
+// reserve accounts, says that none is defined yet.
+void ReadReserveAccounts(int flags, int registerAccount, ListOfValues& reserve);
+
 // The grids' choice lists, refilled from the store by `flags` (1 support,
 // 2 reserve) with the account lists they come from: the support choices
 // are every non-reserve account but the register's own (for the reserve

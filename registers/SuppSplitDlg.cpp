@@ -97,16 +97,11 @@ BOOL CSuppSplitDlg::OnInitDialog() {
 }
 
 void CSuppSplitDlg::FillAccountCombos(int flags) {
-  if (flags & 1) {
-    GetListOfValues("NR-ACCT", 1, m_pNonReserveList);
-    if (flags & 1 && m_pAccount && m_pAccount->number == kReserveAllocationAccount)
-      GetListOfValues("R-ACCT", 1, m_pReserveList);
+  if (flags & 1) GetListOfValues("NR-ACCT", 1, m_pNonReserveList);
+  ReadReserveAccounts(flags, m_pAccount->number, *m_pReserveList);
+  if (flags & 1)
     FillSupportChoices(Item(IDC_TRN_SUPPORT), *m_pNonReserveList, *m_pReserveList, m_pAccount->number, false);
-  }
-  if (flags & 2) {
-    GetListOfValues("R-ACCT", 1, m_pReserveList);
-    FillReserveChoices(Item(IDC_TRN_RESERVE), *m_pReserveList);
-  }
+  if (flags & 2) FillReserveChoices(Item(IDC_TRN_RESERVE), *m_pReserveList);
 }
 
 void CSuppSplitDlg::FillList(bool selectLast) {

@@ -114,7 +114,7 @@ BOOL CTransDlg::OnInitDialog() {
 
 void CTransDlg::FillAccountCombos(int flags) {
   if (flags & 1) GetListOfValues("NR-ACCT", 1, &m_nonReserve);
-  if (flags & 2 || (flags & 1 && m_account.number == kReserveAllocationAccount)) GetListOfValues("R-ACCT", 1, &m_reserve);
+  ReadReserveAccounts(flags, m_account.number, m_reserve);
   if (flags & 1) FillSupportChoices(Item(IDC_TRN_SUPPORT), m_nonReserve, m_reserve, m_account.number, true);
   if (flags & 2) FillReserveChoices(Item(IDC_TRN_RESERVE), m_reserve);
 }
@@ -447,8 +447,9 @@ void CTransDlg::OnNumberChange() {
   ::GetWindowText(Item(IDC_TRN_NUMBER), number, sizeof number);
   for (char* p = number; *p; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
   if (std::strcmp(number, "N") != 0) return;
+  // An account without a check yet gets no number from N.
   char next[9] = "";
-  if (LatestDigitNumber(m_account.number, next) && !FindNextTransactionNumber(m_account.number, next)) next[0] = '\0';
+  if (LatestDigitNumber(m_account.number, next)) NextCheckNumber(m_account.number, 0, next);
   m_loading = true;
   ::SetWindowText(Item(IDC_TRN_NUMBER), next);
   m_loading = false;

@@ -198,7 +198,6 @@ ROWCOL CTransGDlg::PutTransactionRows(ROWCOL row, const TransactionDetail& t) {
     v.Set(kColDate, date);
     v.Set(kColMonth, kMonthNames[std::clamp<int>(tr.month, 0, 11)]);
     v.Set(kColNumber, tr.number);
-    if (AllDigits(tr.number)) m_nHighestNumber = std::max(m_nHighestNumber, std::atoi(tr.number));
     v.Set(kColDescription, tr.payee);
     v.Set(tr.factor != -1 ? kColDeposit : kColWithdrawal, Cents(tr.amount));
     v.Set(kColCleared, tr.cleared ? "1" : "0");
@@ -372,7 +371,7 @@ void CTransGDlg::LoadTrans(int index) {
   SetWaitCursor(1);
   m_nCurrentIndex = index;
   TransactionDetail& L = *m_loaded;
-  if (XferTransaction(0, m_account.number, index, m_nHighestNumber, &L.transaction, L.lines, L.splits, L.shares)) {
+  if (XferTransaction(0, m_account.number, index, 0, &L.transaction, L.lines, L.splits, L.shares)) {
     *m_edit = L;
     m_nLineCount = 0;
     for (const SupportLineRecord& line : L.lines)

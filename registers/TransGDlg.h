@@ -108,7 +108,6 @@ class CTransGDlg : public CDialog {
   char m_cClass = ' ';
   long m_nRunningBalance = 0;
   CTransGrid m_grid;
-  int m_nHighestNumber = 0;
   int m_bChanged = 0;
   int m_nLineCount = 0;
   int m_nCurrentIndex = -1;

@@ -213,13 +213,8 @@ void CTransGDlg::OnSupportGrid() {
 }
 
 CString CTransGDlg::FindNextTransNumber() {
-  // With no numbered transaction yet the search starts from "0".
   char next[9];
-  if (!LatestDigitNumber(m_account.number, next)) std::snprintf(next, sizeof next, "0");
-  if (!FindNextTransactionNumber(m_account.number, next)) {
-    DispMessage("The next transaction number could not be found", MSG_ERROR);
-    next[0] = '\0';
-  }
+  if (!NextCheckNumber(m_account.number, 0, next)) DispMessage("The next transaction number could not be found", MSG_ERROR);
   return next;
 }
 

@@ -29,6 +29,7 @@
 #include "store/StoreUndo.h"
 #include "store/StoreUtil.h"
 #include "store/UnitInfo.h"
+#include "store/Xfer.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 
@@ -404,6 +405,8 @@ Outcome FinishStoppedChange(const char* folder, const char* yy) {
 }
 
 int OpenDatabase(const char* folder, const char* yy, int allocate) {
+  // A number proposed in the books loaded before is no proposal in these.
+  ForgetProposedTransactionNumber();
   if (const Outcome admitted = AdmitYearBooks(folder, yy, nullptr); !admitted) {
     DispMessage(admitted.Text().c_str(), MSG_ERROR);
     if (OpenedHook()) OpenedHook()();

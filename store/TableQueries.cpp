@@ -243,6 +243,14 @@ bool SubunitNamed(const char* name) {
   return named;
 }
 
+bool SubunitKeepsPassbook(const char* name) {
+  bool keeps = false;
+  ForEachMember([&](int, const MemberKey& k) {
+    keeps = keeps || (k.type == 2 && k.passbook != 0 && CompareNoCase(k.subunit, name) == 0);
+  });
+  return keeps;
+}
+
 bool MemberSlotFree() { return MemberTable.freeCount > 0 && HasRoomFor(MemberTable, FirstFreeRow(MemberTable)); }
 
 std::vector<int> LiveSchedulesOn(LONG account) {

@@ -106,6 +106,8 @@ std::vector<int> PassbookHolderRows();
 std::vector<int> MembersNamed(LONG type, const char* last, const char* first);
 // A subunit named so (case ignored) is there, deleted ones left out.
 bool SubunitNamed(const char* name);
+// A subunit named so (case ignored) keeps a passbook, deleted ones left out.
+bool SubunitKeepsPassbook(const char* name);
 // A member record is free for a new member: the table counts a free record
 // and the row an add takes lies within it.
 bool MemberSlotFree();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,6 +12,7 @@
 #include "store/KeyTable.h"
 #include "store/Queries.h"
 #include "store/StoreUtil.h"
+#include "store/TransStore.h"
 
 namespace {
 
@@ -181,6 +183,16 @@ bool LatestDigitNumber(LONG account, char (&number)[9]) {
     std::snprintf(number, sizeof number, "%.8s", key.number);
     return true;
   }
+  return false;
+}
+
+bool NextCheckNumber(LONG account, long floor, char (&number)[9]) {
+  long from = 0;
+  if (LatestDigitNumber(account, number)) from = std::atol(number);
+  // Eight digits at most, as the number field holds.
+  std::snprintf(number, sizeof number, "%ld", std::clamp(std::max(from, floor), 0L, 99999999L));
+  if (FindNextTransactionNumber(account, number)) return true;
+  number[0] = '\0';
   return false;
 }
 

@@ -43,8 +43,9 @@ int XferSchedule(int save, int isNew, int* pos, AccountRecord* acct, ScheduleRec
 int XferScout(int save, int isNew, int* pos, MemberRow* form, MemberRow* stored);
 int XferSubunit(int save, int isNew, int* pos, MemberRow* form, MemberRow* stored);
 // `row` is the transaction's row, -1 for a new one; `account` the account
-// whose register or dialog is open; `lastNumber` the number from which the
-// next number is proposed. The detail buffers are those LoadTransaction and
+// whose register or dialog is open; `lastNumber` a number the first
+// proposal for the account goes above even when its last check in the
+// loaded books lies lower (NextCheckNumber). The detail buffers are those LoadTransaction and
 // ResetTransactionDetail fill. A new transaction while the table is full is
 // refused with the capacity notice and 0, so that the entry stays open.
 int XferTransaction(int save, int account, int row, int lastNumber, TransactionRecord* trans,
@@ -59,3 +60,6 @@ const char* SkipChars(const char* text, const char* set);
 
 // Forgets every remembered default, as at start-up.
 void ResetXferDefaults();
+// Forgets the number remembered for the next new transaction: other books
+// were loaded, and the next proposal comes from their last check.
+void ForgetProposedTransactionNumber();

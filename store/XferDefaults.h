@@ -28,6 +28,8 @@ struct XferDefaults {
   LONG friendPhoneTypes[4];
   bool friendPhoneTypesSet;
   LONG transAccount;
+  // transNumber holds the proposal for transAccount in the loaded books.
+  bool transNumberKnown;
   char transNumber[9];
   char transDate[9];
   LONG transMonth;

@@ -10,6 +10,7 @@
 #include "common/Dates.h"
 #include "store/KeyTable.h"
 #include "store/StoreUtil.h"
+#include "store/TransQueries.h"
 #include "store/TransStore.h"
 #include "store/Xfer.h"
 #include "store/XferDefaults.h"
@@ -30,35 +31,21 @@ void AdvanceNumber(LONG account, char (&number)[9]) {
   if (!FindNextTransactionNumber(account, number)) number[0] = '\0';
 }
 
-// The number of `account`'s latest transaction in date order whose number
-// is made of digits; 0 when none is.
-long LatestNumberOfDigits(LONG account) {
-  const std::vector<int>& index = TransTable.byDateAcctNumber;
-  for (int i = std::min<int>(TransTable.rowCount, static_cast<int>(index.size())) - 1; i >= 0; --i) {
-    const TransKey& key = TransTable.keys[static_cast<size_t>(index[static_cast<size_t>(i)])];
-    if (key.status != kStatusDeleted && key.account == account && AllDigits(key.number)) return std::atol(key.number);
-  }
-  return 0;
-}
-
 // The proposal for the next new transaction after one numbered `saved` was
-// saved: the next number above it the account has not used. A deposit or a
+// saved. A number of digits was the treasurer's latest check, typed: the
+// next check follows it, wherever it lies among the others. A deposit or a
 // transfer between two checks (numbered DEP2 or T1, or not at all) does not
 // move the checks on: the proposal stays what it was, or follows the
-// account's latest number of digits when that lies higher, so that a new
-// transaction is never offered a number just used. A year without a check
-// yet (the first after a rollover) so goes on from the last year's.
+// account's last check when that lies higher, so that a new transaction is
+// never offered a number just used.
 void ProposeAfterSave(LONG account, const char* saved, char (&proposal)[9]) {
-  long from = 0;
   if (AllDigits(saved)) {
-    from = std::atol(saved);
-  } else {
-    if (AllDigits(proposal)) from = std::atol(proposal) - 1;
-    from = std::max(from, LatestNumberOfDigits(account));
+    SetText(proposal, saved);
+    AdvanceNumber(account, proposal);
+    return;
   }
-  // Eight digits at most, as the number field holds.
-  std::snprintf(proposal, sizeof proposal, "%ld", std::clamp(from, 0L, 99999999L));
-  AdvanceNumber(account, proposal);
+  const long kept = AllDigits(proposal) ? std::atol(proposal) - 1 : 0;
+  NextCheckNumber(account, kept, proposal);
 }
 
 }  // namespace
@@ -75,8 +62,13 @@ int XferTransaction(int save, int account, int row, int lastNumber, TransactionR
   if (account != d.transAccount) {
     d.transFactor = 1;
     d.transAccount = account;
-    std::snprintf(d.transNumber, sizeof d.transNumber, "%d", lastNumber);
-    AdvanceNumber(account, d.transNumber);
+    d.transNumberKnown = false;
+  }
+  // The first proposal for an account in the loaded books comes from its
+  // last check there, whichever screen asks first.
+  if (!d.transNumberKnown) {
+    NextCheckNumber(account, lastNumber, d.transNumber);
+    d.transNumberKnown = true;
   }
 
   char failure[256] = "";
@@ -121,3 +113,5 @@ int XferTransaction(int save, int account, int row, int lastNumber, TransactionR
   }
   return ok ? 1 : 0;
 }
+
+void ForgetProposedTransactionNumber() { TheXferDefaults().transNumberKnown = false; }

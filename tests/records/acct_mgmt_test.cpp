@@ -24,6 +24,7 @@
 #include "store/AccountStore.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
+#include "store/RecIO.h"
 #include "support/GoldenImage.h"
 
 namespace {
@@ -82,6 +83,36 @@ TEST_F(AcctMgmtTest, ListsTheAccountsWithTheirClassBalanceAndCount) {
 
 // Account 399's stored count takes in its equipment items (after a rollover
 // it is the items alone); the list shows its transactions: the canoe's.
+// The widest balance shows whole (a cut one reads "($2,200...."): its
+// column takes the room it needs from the accounts' names, and the four
+// columns still fit the list.
+TEST_F(AcctMgmtTest, TheBalanceColumnShowsTheWidestBalanceWhole) {
+  for (int r = 0; r < AcctTable.rowCount; ++r) {
+    AccountRecord a;
+    ASSERT_EQ(ReadRecord(AcctFile, a, r), 1);
+    if (a.number != 401 && a.number != 201) continue;
+    a.currentBalance = a.number == 401 ? -220000 : 1234567;
+    ASSERT_EQ(WriteRecord(AcctFile, a, r), 1);
+  }
+  Run([&](HWND h) {
+    HWND list = GetDlgItem(h, IDC_REC_LIST);
+    const int balanceWidth = static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, 2, 0));
+    for (int number : {401, 201}) {
+      const std::string text = ListCell(list, RowOf(list, number), 2);
+      const int needed =
+          static_cast<int>(SendMessage(list, LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>(text.c_str())));
+      // A cell's text stands 6 pixels in from either side.
+      EXPECT_GE(balanceWidth, needed + 12) << text;
+    }
+    RECT client{};
+    GetClientRect(list, &client);
+    int total = 0;
+    for (int c = 0; c < 4; ++c) total += static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, c, 0));
+    EXPECT_LE(total, client.right - client.left);
+    Click(h, IDCANCEL);
+  });
+}
+
 TEST_F(AcctMgmtTest, TheEquipmentAccountShowsItsTransactionsNotItsItems) {
   ASSERT_EQ(fixture::FiscalYear::Account(399).usageCount, 2) << "the tent entered by hand and the canoe's posting";
   std::string count;

@@ -107,7 +107,8 @@ TEST_F(MemberDialogsTest, AnAdultsDateLeftRefusedForMoneySaysHowToClearThePassbo
   EXPECT_EQ(shown.front(),
             "Current Balance:  Must be $0.00 before entering a 'Date Left'\n\nThe passbook holds $5.00.  To bring "
             "it to $0.00, enter a transaction whose passbook split takes $5.00 out of this passbook: a refund to "
-            "the member, or a transfer to the troop.  Then enter the Date Left again.");
+            "the member, or a transfer to the troop.  A transfer is a deposit of $0.00 whose passbook split takes "
+            "$5.00 out of this passbook and leaves it as the Troop's Share.  Then enter the Date Left again.");
 }
 
 TEST_F(MemberDialogsTest, PassbookUseCannotBeTurnedOffWhileItHoldsSomething) {

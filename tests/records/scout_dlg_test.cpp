@@ -14,6 +14,7 @@
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
+#include "store/OtherStores.h"
 #include "support/GoldenImage.h"
 
 namespace {
@@ -63,8 +64,10 @@ TEST_F(ScoutDlgTest, ChecksTheFieldsInOrderWithTheirMessages) {
       Click(h, IDOK);
       focus = GetDlgCtrlID(GetFocus());
       left = FieldText(h, IDC_MEM_LEFT);
-      automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
+      // Whether leaving asks depends on the case (a refused date is no change).
+      automation::AlwaysAnswer("Question", "Do you wish to save your changes", ANSWER_NO);
       Click(h, IDCANCEL);
+      automation::ClearResponder();
     });
     EXPECT_EQ(focus, c.focus);
     // A balance refuses the Date Left and empties it.
@@ -75,23 +78,45 @@ TEST_F(ScoutDlgTest, ChecksTheFieldsInOrderWithTheirMessages) {
 }
 
 // A Date Left refused for money in the passbook says, in the same box, how
-// to bring the balance to nothing: money held goes out by a refund or to
-// the patrol or the troop, money owed comes in the other way.
+// to bring the balance to nothing: money held goes out by a refund or by a
+// transfer to the patrol (when it keeps a passbook) or the troop, money owed
+// comes in the other way; a transfer is a deposit of $0.00 with a split.
 TEST_F(ScoutDlgTest, ADateLeftRefusedForMoneySaysHowToClearThePassbook) {
   const std::string refused = "Current Balance:  Must be $0.00 before entering a 'Date Left'\n\n";
+  const std::string then = "  Then enter the Date Left again.";
   const struct {
+    bool patrolPassbook;
     const char* current;
     std::string message;
   } cases[] = {
-      {"$ 35.00", refused + "The passbook holds $35.00.  To bring it to $0.00, enter a transaction whose passbook "
-                            "split takes $35.00 out of this passbook: a refund to the member, or a transfer to the "
-                            "patrol or the troop.  Then enter the Date Left again."},
-      {"($ 12.50)", refused + "The passbook is $12.50 short.  To bring it to $0.00, enter a transaction whose "
-                              "passbook split puts $12.50 into this passbook: a payment by the member, or a transfer "
-                              "from the patrol or the troop.  Then enter the Date Left again."},
+      {true, "$ 35.00",
+       refused + "The passbook holds $35.00.  To bring it to $0.00, enter a transaction whose passbook split takes "
+                 "$35.00 out of this passbook: a refund to the member, or a transfer to the patrol or the troop.  A "
+                 "transfer is a deposit of $0.00 whose passbook split takes $35.00 out of this passbook and puts it "
+                 "into the patrol's passbook, or leaves it as the Troop's Share." + then},
+      {true, "($ 12.50)",
+       refused + "The passbook is $12.50 short.  To bring it to $0.00, enter a transaction whose passbook split puts "
+                 "$12.50 into this passbook: a payment by the member, or a transfer from the patrol or the troop.  A "
+                 "transfer is a deposit of $0.00 whose passbook split puts $12.50 into this passbook and takes it out "
+                 "of the patrol's passbook, or out of the Troop's Share." + then},
+      // A patrol made without a passbook has none to take the money.
+      {false, "$ 35.00",
+       refused + "The passbook holds $35.00.  To bring it to $0.00, enter a transaction whose passbook split takes "
+                 "$35.00 out of this passbook: a refund to the member, or a transfer to the troop.  A transfer is a "
+                 "deposit of $0.00 whose passbook split takes $35.00 out of this passbook and leaves it as the "
+                 "Troop's Share." + then},
+      {false, "($ 12.50)",
+       refused + "The passbook is $12.50 short.  To bring it to $0.00, enter a transaction whose passbook split puts "
+                 "$12.50 into this passbook: a payment by the member, or a transfer from the troop.  A transfer is a "
+                 "deposit of $0.00 whose passbook split puts $12.50 into this passbook and takes it out of the "
+                 "Troop's Share." + then},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.current);
+    SCOPED_TRACE(std::string(c.current) + (c.patrolPassbook ? " with" : " without") + " the patrol's passbook");
+    MemberRow eagles;
+    ASSERT_EQ(ReadMemberRecord(MemberFile, &eagles, 4, 0, fixture::kEagles), 1);
+    eagles.passbook = c.patrolPassbook ? 1 : 0;
+    ASSERT_EQ(ModifySubunit(&eagles, fixture::kEagles), 1);
     std::vector<std::string> shown;
     automation::SetResponder([&](const automation::ModalInfo& info) {
       shown.push_back(info.text);
@@ -106,6 +131,25 @@ TEST_F(ScoutDlgTest, ADateLeftRefusedForMoneySaysHowToClearThePassbook) {
     automation::ClearResponder();
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front(), c.message);
+  }
+}
+
+// The refusal empties the Date Left it refused: a record otherwise as
+// loaded closes on Cancel without the save question; another change still
+// asks.
+TEST_F(ScoutDlgTest, CancelAfterARefusedDateLeftAsksOnlyAboutRealChanges) {
+  for (const bool remarks : {false, true}) {
+    SCOPED_TRACE(remarks ? "remarks changed" : "nothing else changed");
+    const int result = Run(fixture::kAnna, [&](HWND h) {
+      if (remarks) SetField(h, IDC_MEM_REMARKS, "Moving away");
+      SetField(h, IDC_MEM_LEFT, "06/01/08");
+      automation::ExpectMessageBox("Warning", "Current Balance:  Must be $0.00 before entering a 'Date Left'", IDOK);
+      Click(h, IDOK);
+      EXPECT_EQ(FieldText(h, IDC_MEM_LEFT), "");
+      if (remarks) automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
+      Click(h, IDCANCEL);
+    });
+    EXPECT_EQ(result, IDCANCEL);
   }
 }
 

@@ -424,9 +424,8 @@ TEST_F(XferTransactionTest, ProposesDateMonthAndNextNumber) {
 
 // The checks go on from the last one whatever rows lie between: a deposit
 // or a transfer (numbered otherwise, or not at all) leaves the next check
-// number where it was, even in a year whose register holds no check yet,
-// as the first year after a rollover, whose proposal comes from the year
-// before.
+// number where it was, also where the proposal started above the account's
+// last check (here an account without one, from the start number 1012).
 TEST_F(XferTransactionTest, TheNextCheckNumberGoesOnPastRowsBetweenChecks) {
   TodayVsFiscalYear = 1;
   ASSERT_EQ(Load(1, 1012), 1);  // account 1 has no numbered transaction yet
@@ -440,6 +439,25 @@ TEST_F(XferTransactionTest, TheNextCheckNumberGoesOnPastRowsBetweenChecks) {
     ASSERT_EQ(SaveNew(r.saved, "20080315", 2), 1);
     ASSERT_EQ(Load(1, 1012), 1);
     EXPECT_STREQ(d->transaction.number, r.next);
+  }
+}
+
+// The check typed last leads, wherever it lies among the others: the next
+// proposal follows it, not the latest check in date order nor the highest.
+TEST_F(XferTransactionTest, TheNextNumberFollowsTheCheckTypedLast) {
+  TodayVsFiscalYear = 1;
+  ASSERT_EQ(Load(101, 0), 1);
+  ASSERT_STREQ(d->transaction.number, "1003");  // after the fixture's 1002
+  const struct {
+    const char* saved;
+    const char* date;  // before 1002's 20080412
+    const char* next;
+  } checks[] = {{"5000", "20080301", "5001"}, {"700", "20080102", "701"}};
+  for (const auto& c : checks) {
+    SCOPED_TRACE(c.saved);
+    ASSERT_EQ(SaveNew(c.saved, c.date, 0), 1);
+    ASSERT_EQ(Load(101, 0), 1);
+    EXPECT_STREQ(d->transaction.number, c.next);
   }
 }
 

@@ -146,6 +146,46 @@ TEST_F(TransQueries, LatestNumberAndPayeeFollowTheDateOrder) {
   EXPECT_EQ(AccountPayees(520), (std::vector<std::string>{"Store"}));
 }
 
+// The next check number every screen proposes, over books given in date
+// order (account 101 unless a row says otherwise).
+TEST_F(TransQueries, TheNextCheckFollowsTheLastCheckOfTheBooks) {
+  struct Row {
+    const char* number;
+    LONG account = 101;
+    char status = kStatusLive;
+  };
+  const struct {
+    const char* name;
+    std::vector<Row> books;
+    long floor;
+    const char* next;  // empty: none is left
+  } cases[] = {
+      {"no check yet", {{"DEP1"}}, 0, "1"},
+      {"after the last check", {{"1001"}, {"1002"}}, 0, "1003"},
+      {"past a deposit, a transfer and a row without a number", {{"1001"}, {"DEP2"}, {"T1"}, {""}}, 0, "1002"},
+      {"the last check in date order, not the highest", {{"5000"}, {"1006"}}, 0, "1007"},
+      {"a number in use is passed over", {{"1007"}, {"1006"}}, 0, "1008"},
+      {"a deleted check counts for nothing", {{"1001"}, {"1002", 101, kStatusDeleted}}, 0, "1002"},
+      {"another account's checks count for nothing", {{"1001"}, {"2001", 520}}, 0, "1002"},
+      {"a floor above the last check", {{"1001"}}, 1012, "1013"},
+      {"a floor below the last check", {{"1001"}}, 7, "1002"},
+      {"eight digits at most", {{"99999998"}}, 0, "99999999"},
+      {"none left after the last number of eight digits", {{"99999999"}}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransTable = {};
+    for (const Row& r : c.books) {
+      TransTable.byDateAcctNumber.push_back(static_cast<int>(TransTable.keys.size()));
+      TransTable.keys.push_back(Trans(static_cast<LONG>(TransTable.keys.size()) + 1, r.account, r.number, "", r.status));
+    }
+    TransTable.rowCount = static_cast<int>(c.books.size());
+    char next[9] = "junk";
+    EXPECT_EQ(NextCheckNumber(101, c.floor, next), c.next[0] != '\0');
+    EXPECT_STREQ(next, c.next);
+  }
+}
+
 TEST_F(TransQueries, RowOfAnIdAndAFreeSlot) {
   EXPECT_EQ(LiveTransactionRow(12), 2);
   EXPECT_EQ(LiveTransactionRow(14), -1);  // deleted
