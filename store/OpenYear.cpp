@@ -19,7 +19,7 @@
 #include "common/Messages.h"
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
-#include "store/HalfDoneMark.h"
+#include "store/YearOperation.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
@@ -372,14 +372,17 @@ int OpenDatabase(const char* folder, const char* yy, int allocate) {
     if (OpenedHook()) OpenedHook()();
     return 0;
   }
-  // A year an operation left half-done (its files part moved) takes no
-  // posting: finishing or undoing the operation later would lose it. Looked
-  // at under the lock, so that no operation starts on it in between.
-  if (const Outcome whole = NothingHalfDone(folder, yy); !whole) {
+  // A year an operation left half-done (its files part moved) is finished
+  // or undone from its journal before anything reads it, whichever program
+  // ran it; one that cannot be takes no posting (finishing or undoing later
+  // would lose it). Under the lock, so that no operation starts in between.
+  std::string told;
+  if (const Outcome whole = FinishOrUndoHalfDoneOperation(folder, yy, &told); !whole) {
     DispMessage(whole.Text().c_str(), MSG_ERROR);
     if (OpenedHook()) OpenedHook()();
     return 0;
   }
+  if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
   BuildDataFileNames(folder, yy);
   // A change of the books that never ended (the program stopped while its
   // records were written) is finished before anything reads the files: its
