@@ -501,15 +501,23 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
       ok = RecordNewYear(run);
     }
   }
+  bool stands = false;
   if (ok) {
     Step("Initializing New Year", 13);
     CloseDataFiles();
+    ok = Admitted(13);
     // Committed, the year's files are whole: its journal is carried out to
-    // the end before it opens.
-    ok = Admitted(13) && UnmarkYearHalfDone(run.journal) && OpenDatabase(run.folder.c_str(), run.newYY, 0);
+    // the end before it opens (what of it fails, its open carries out
+    // again). From here on the rollover stands, whatever fails.
+    if (ok) {
+      (void)UnmarkYearHalfDone(run.journal);
+      stands = !OpenDatabase(run.folder.c_str(), run.newYY, 0);
+    }
   }
   ReportProgress("", 14, 14);
-  if (ok) {
+  if (stands) {
+    ok = RolloverStands(run);
+  } else if (ok) {
     // Committed: what the new year replaced, and the working folder, go (a
     // working folder left stays named by the journal for the next start).
     if (RemoveWorkFolder(run.journal.work)) RemoveYearJournal(ProgramFolder);

@@ -733,6 +733,16 @@ void RecoverYearOperations() {
   } else {
     Recover(j);
   }
+  // Then each listed year's own journal, whichever program folder wrote it,
+  // before anything opens the year (a year another program holds is left
+  // to it; a year that stays refused is told at its open).
+  for (const FiscalYearNode* node = YearList; node; node = node->next) {
+    YearFolderHold hold;
+    std::string told;
+    if (hold.Take(node->folder) && FinishOrUndoHalfDoneOperation(node->folder, node->year + 2, &told) &&
+        !told.empty())
+      Tell(told);
+  }
   // The journal left (its recovery failed, or waits for a folder another
   // copy holds) still needs everything it names.
   KeptJournal kept;

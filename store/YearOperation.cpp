@@ -16,7 +16,6 @@
 #include "common/StrUtil.h"
 #include "store/DataFiles.h"
 #include "store/HalfDoneMark.h"
-#include "store/Integrity.h"
 #include "store/SetAsideBooks.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
@@ -200,12 +199,11 @@ Outcome FinishDeletion(const std::string& folder, const std::string& yy, const Y
 
 Outcome SettleConversion(const std::string& folder, const std::string& yy, const YearOperation& op) {
   const YearFolder year(folder, yy);
-  if (op.state == "Drop") {
-    if (const Outcome dropped = DropSetAsideBooks(year); !dropped) return dropped;
-  } else if (const Outcome back = PutBackSetAsideBooks(year); !back) {
-    return back;
-  }
-  // The books whole again, the year is the treasurer's: the wizard's run
+  // Converted whole: what is set aside goes (the wizard's run mark is its
+  // own to remove, once the year is handed over).
+  if (op.state == "Drop") return DropSetAsideBooks(year);
+  if (const Outcome back = PutBackSetAsideBooks(year); !back) return back;
+  // The books back, the year is the treasurer's again: the wizard's run
   // mark of it goes too.
   const std::string runMark = JoinPath(folder, ConversionMarkName(yy));
   if (Exists(runMark)) {
@@ -219,28 +217,44 @@ Outcome SettleConversion(const std::string& folder, const std::string& yy, const
 // operation (store/HalfDoneMark.h). A conversion's is settled here, from
 // the books set aside; a restore's or a rollover's is its program folder's
 // start's, which reads the operation from its own journal.
-Outcome SettleEarlierMark(const std::string& folder, const std::string& yy) {
+Outcome SettleEarlierMark(const std::string& folder, const std::string& yy, SetAsideRecovery* what) {
   HalfDoneMark mark;
   const Outcome read = ReadHalfDoneMark(folder, yy, &mark);
   const std::string path = HalfDoneMarkPath(folder, yy);
-  const std::string restore = " Restore the year from a backup: the restore replaces it whole";
+  const std::string restore = " Or restore the year from a backup, which replaces it whole";
   if (!read)
     return Outcome::Failed("The fiscal year in " + folder + " is not opened: an operation stopped part-way left " +
-                           path + ", which cannot be read (" + read.Text() + "), so its books may not be whole." +
-                           restore);
+                           path + ", which cannot be read (" + read.Text() + "), so its books may not be whole. Restore the year from a backup, which replaces it whole");
   if (mark.operation.empty()) return Outcome();
   if (mark.operation == "Conversion") {
-    SetAsideRecovery what = SetAsideRecovery::kNone;
-    if (const Outcome back = RecoverSetAsideBooks(YearFolder(folder, yy), &what); !back) return back;
+    if (const Outcome back = RecoverSetAsideBooks(YearFolder(folder, yy), what); !back) return back;
     if (!Unlink(path)) return Outcome::FailedCall("Could not remove " + path);
     if (!SyncFolder(folder)) return Unflushed(folder);
     return Outcome();
   }
   return Outcome::Failed("Fiscal year " + mark.year + " in " + folder + " is not opened: " +
-                         (mark.operation == "Restore" ? "a restore" : "a rollover") +
-                         " made by an earlier version of the program started from " + mark.programFolder +
-                         " was stopped part-way, so its books are not whole. Start the program there once, which "
-                         "finishes or undoes it; or" + restore);
+                         (mark.operation == "Restore" ? "a restore" : "a rollover") + " of fiscal year " + mark.year +
+                         " made by the program started from the program folder " + mark.programFolder +
+                         " was stopped part-way, so its books are not whole. Start the program from " +
+                         mark.programFolder + " once, which finishes or undoes it." + restore);
+}
+
+// Removes what a write of the journal stopped before its rename left
+// ("<journal>.XXXXXX"): nothing else carries that name.
+Outcome RemoveJournalTemporaries(const std::string& folder, const std::string& yy) {
+  const std::string prefix = YearOperationName(yy) + ".";
+  std::vector<std::string> left;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string name = e->d_name;
+      if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) left.push_back(name);
+    }
+    ::closedir(dir);
+  }
+  for (const std::string& name : left)
+    if (!Unlink(JoinPath(folder, name))) return Outcome::FailedCall("Could not remove " + JoinPath(folder, name));
+  if (!left.empty() && !SyncFolder(folder)) return Unflushed(folder);
+  return Outcome();
 }
 
 std::string Capitalized(std::string text) {
@@ -312,8 +326,24 @@ Outcome WriteYearOperation(const std::string& folder, const std::string& yy, con
   const std::string path = YearOperationPath(folder, yy);
   const std::string text = FormatYearOperation(op);
   StopPoint(path.c_str());
-  if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0)
-    return Outcome::FailedCall("Could not write the journal " + path);
+  if (Exists(path)) {
+    // A later state replaces a journal acted on: whole or not at all.
+    if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0)
+      return Outcome::FailedCall("Could not write the journal " + path);
+  } else {
+    // The first is written in place and synced: cut short, it is not whole,
+    // and nothing moved before it was (a temporary copy would be a stray
+    // file in a folder no journal names).
+    const int fd = filecalls::Open(path, O_WRONLY | O_CREAT | O_TRUNC);
+    if (fd < 0) return Outcome::FailedCall("Could not write the journal " + path);
+    bool ok = filecalls::WriteAll(fd, text.data(), text.size(), path) && filecalls::Sync(fd, path);
+    const int error = errno;
+    ok = filecalls::Close(fd, path) && ok;
+    if (!ok) {
+      if (error) errno = error;
+      return Outcome::FailedCall("Could not write the journal " + path);
+    }
+  }
   // On the disk before any file of the year moves.
   if (!SyncFolder(folder)) return Unflushed(folder);
   return Outcome();
@@ -356,6 +386,7 @@ Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, 
   if (op.operation != "Conversion" && Exists(HalfDoneMarkPath(folder, yy))) {
     if (!Unlink(HalfDoneMarkPath(folder, yy))) return Outcome::FailedCall("Could not remove " + HalfDoneMarkPath(folder, yy));
   }
+  if (const Outcome removed = RemoveJournalTemporaries(folder, yy); !removed) return removed;
   if (const Outcome removed = RemoveYearOperation(folder, yy); !removed) return removed;
   // A folder the operation made goes again when its undo left it empty,
   // and so does a deleted year's.
@@ -375,32 +406,36 @@ Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::stri
                            ". Mend the disk, then open the year again");
   if (!read) {
     // Written whole and flushed before the first file moved: a journal
-    // that is not whole was never acted on. The check looks the books over
-    // all the same, in case a disk fault damaged more than the journal.
+    // that is not whole was never acted on, and goes.
     if (!Unlink(path) || !SyncFolder(folder))
-      return Outcome::FailedCall("The fiscal year in " + folder + " is not opened: its damaged journal " + path +
-                                 " could not be removed");
-    MarkFolderForIntegrityCheck(folder);
-    if (told)
-      *told = "A year operation's journal " + path + " that was never carried out (" + read.Text() +
-              ") has been removed; the data integrity check looks the year over at its open";
+      return Outcome::FailedCall("The fiscal year in " + folder + " is not opened: the journal " + path +
+                                 ", which is not whole, could not be removed");
     return Outcome();
   }
   if (op.operation.empty()) {
-    if (const Outcome earlier = SettleEarlierMark(folder, yy); !earlier) return earlier;
+    SetAsideRecovery what = SetAsideRecovery::kNone, earlierWhat = SetAsideRecovery::kNone;
+    if (const Outcome earlier = SettleEarlierMark(folder, yy, &earlierWhat); !earlier) return earlier;
     // Books an earlier version's conversion left set aside.
-    SetAsideRecovery what = SetAsideRecovery::kNone;
     if (const Outcome back = RecoverSetAsideBooks(YearFolder(folder, yy), &what); !back)
       return back.As("The fiscal year in " + folder + " is not opened: a conversion over its books was stopped "
                      "part-way, and the books set aside (the files ending in " + kSetAsideSuffix +
                      ") could not be put back (" + back.TextWithReason() + "). Mend the disk, then open it again");
-    if (what == SetAsideRecovery::kPutBack && told)
+    if ((what == SetAsideRecovery::kPutBack || earlierWhat == SetAsideRecovery::kPutBack) && told)
       *told = "A conversion over the books in " + folder + " was stopped part-way: the books have been put back "
               "as they were";
     return Outcome();
   }
   const std::string what = Words(op);
-  if (const Outcome done = CarryOutYearOperation(folder, yy, op); !done) {
+  const Outcome done = CarryOutYearOperation(folder, yy, op);
+  if (!done && op.operation == "Rollover" && op.state == "Commit") {
+    // The new year's files are whole: only its working folder is left,
+    // which the next open removes.
+    if (told)
+      *told = Capitalized(what) + " took effect, but its working folder " + JoinPath(folder, op.work) +
+              " could not be removed now (" + done.TextWithReason() + "); the year's next open tries again";
+    return Outcome();
+  }
+  if (!done) {
     const std::string again = op.operation == "Delete"
                                   ? " Mend what failed (for example, make room on the disk), then open it again"
                                   : " Mend what failed (for example, make room on the disk), then open it again; "

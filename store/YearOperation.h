@@ -6,9 +6,9 @@
 // them is in place, the books there are neither the old ones nor the new
 // ones. So, holding the year's folder (its lock, store/YearFolder.h), it
 // builds what it brings in a working folder inside the year's folder, then
-// writes its journal, "yearop<V><yy>.jnl", beside the books, whole (through
-// a temporary file) and flushed with the folder before the first file
-// moves; carries out the renames and removals the journal lists; and
+// writes its journal, "yearop<V><yy>.jnl", beside the books, synced and
+// flushed with the folder before the first file moves (a later state of it
+// replaces it whole, through a temporary file); carries out the renames and removals the journal lists; and
 // removes the journal, flushed, as its last step. The journal is the one
 // record of the operation: whoever opens the year next (any program
 // folder's `tornel`, `movrane`, the deletion, the restore, balancing) finds
@@ -65,8 +65,9 @@ std::string FormatYearOperation(const YearOperation& op);
 // operation whose names all lie in the year's folder.
 Outcome ParseYearOperation(const std::string& text, YearOperation* op);
 
-// Writes the journal of year `yy` in `folder` whole (over one there), then
-// flushes the folder. Failed (naming the file) when it could not be.
+// Writes the journal of year `yy` in `folder` (in place when none is there,
+// else whole over it through a temporary file), syncs it, then flushes the
+// folder. Failed (naming the file) when it could not be.
 Outcome WriteYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op);
 // Done with an empty operation when there is none; failed, saying why, when
 // there is one that cannot be read or is not whole, or the look failed

@@ -143,7 +143,7 @@ TEST_F(FiscalYearTest, TheStartPutsBackBooksAStoppedConversionSetAside) {
   RecoverSetAsideYears();
   EXPECT_EQ(Snapshot(folder), books);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].find("FY2009"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find(folder), std::string::npos) << shown[0];
   EXPECT_NE(shown[0].find("put back"), std::string::npos) << shown[0];
   // Nothing left set aside: nothing to say.
   RecoverSetAsideYears();
@@ -166,7 +166,11 @@ TEST_F(FiscalYearTest, TheDeletionFinishesAnotherProgramFoldersHalfDoneOperation
   restore.work = ".restore-77.88-99";
   restore.names = {"acct409.dat"};
   ASSERT_TRUE(WriteYearOperation(folder, "09", restore));
+  std::vector<std::string>& shown = AnswerEveryBox();
   EXPECT_EQ(DeleteFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("restore of fiscal year 2009 was stopped part-way; it has been finished"), std::string::npos)
+      << shown[0];
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
   EXPECT_FALSE(fs::exists(YearJournalPath(ProgramFolder)));

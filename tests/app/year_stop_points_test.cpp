@@ -728,7 +728,9 @@ TEST_F(YearStopPointsTest, TheUndoOfARolloverFlushesTheYearsFolderBeforeItsWorki
   std::size_t last = log.size(), gone = log.size();
   for (std::size_t i = 0; i < log.size(); ++i) {
     const bool inWork = log[i].find(next + "/.rollover-") != std::string::npos;
-    if (!inWork && (log[i].rfind("Rename " + next + "/", 0) == 0 || log[i].rfind("Unlink " + next + "/", 0) == 0))
+    // (The year's journal, which repeats the undo, goes last of all.)
+    if (!inWork && log[i].find(".jnl") == std::string::npos &&
+        (log[i].rfind("Rename " + next + "/", 0) == 0 || log[i].rfind("Unlink " + next + "/", 0) == 0))
       last = i;
     if (inWork && gone == log.size() && (log[i].rfind("Unlink ", 0) == 0 || log[i].rfind("RemoveFolder ", 0) == 0))
       gone = i;
@@ -916,8 +918,10 @@ TEST_F(YearStopPointsTest, AnOperationOnAYearAnotherProgramHasOpenIsRefusedBefor
 TEST_F(YearStopPointsTest, ARestoreReplacesAYearAnotherProgramFolderLeftHalfDoneWhole) {
   const std::string next = MakeNextYear(home);
   const std::string backup = home + "/backup";
-  BackupData(backup.c_str());
   ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  BackupData(backup.c_str());
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
   ASSERT_TRUE(WriteHalfDoneMark(next, "09", {"Restore", "2009", "/elsewhere/tornel", "1.2"}));
   const Files before = Tree(next);
   texts->clear();
@@ -926,7 +930,7 @@ TEST_F(YearStopPointsTest, ARestoreReplacesAYearAnotherProgramFolderLeftHalfDone
   EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
   ASSERT_FALSE(texts->empty());
   EXPECT_NE(texts->front().find("The rollover into fiscal year 2009 was not done"), std::string::npos) << texts->front();
-  EXPECT_NE(texts->front().find("Restore the year from a backup"), std::string::npos) << texts->front();
+  EXPECT_NE(texts->front().find("restore the year from a backup"), std::string::npos) << texts->front();
   EXPECT_NE(AcctFile, nullptr) << "the open year stays open";
   texts->clear();
   RestoreData(next.c_str(), backup.c_str(), "09", 0, BACKUP_RECORD_FILES);

@@ -12,7 +12,6 @@
 
 #include "store/FileTree.h"
 #include "store/HalfDoneMark.h"
-#include "store/Integrity.h"
 #include "store/SetAsideBooks.h"
 #include "store/YearFolder.h"
 #include "store/YearOperation.h"
@@ -122,7 +121,7 @@ class YearOperationTest : public testing::Test {
 
 TEST_F(YearOperationTest, TheJournalIsOnTheDiskWithItsFolderBeforeAnythingMoves) {
   FailingCalls calls;
-  ASSERT_TRUE(WriteYearOperation(folder, "08", {"Conversion", "PutBack", "2008"}));
+  ASSERT_TRUE(WriteYearOperation(folder, "08", {"Conversion", "PutBack", "2008", "", false, {}, {}}));
   EXPECT_EQ(calls.Log().back(), "Sync " + folder);
   calls.Reset();
   ASSERT_TRUE(WriteHalfDoneMark(folder, "08", {"Restore", "2008", "/p", "1.2"}));
@@ -191,7 +190,7 @@ TEST_F(YearOperationTest, AStoppedRolloverIsUndoneAndACommittedOneFinishedByAnyO
 
 TEST_F(YearOperationTest, AConversionStoppedOverTheBooksIsPutBackByAnyOpener) {
   const Tree before = TreeOf(folder);
-  ASSERT_TRUE(WriteYearOperation(folder, "08", {"Conversion", "PutBack", "2008"}));
+  ASSERT_TRUE(WriteYearOperation(folder, "08", {"Conversion", "PutBack", "2008", "", false, {}, {}}));
   Write(ConversionMarkName("08"), "");
   ASSERT_TRUE(SetAsideBooks(YearFolder(folder, "08")));
   Write("acct408.dat", "converted half");
@@ -207,16 +206,17 @@ TEST_F(YearOperationTest, AJournalThatIsNotWholeWasNeverActedOnAndGoes) {
     std::string told;
     ASSERT_TRUE(FinishOrUndoHalfDoneOperation(folder, "08", &told)) << n;
     EXPECT_FALSE(fs::exists(YearOperationPath(folder, "08"))) << n;
-    fs::remove(folder + "/integrity.chk");
-    ForgetIntegrityMark(folder.c_str());
     EXPECT_EQ(TreeOf(folder), before) << n;
   }
 }
 
 TEST_F(YearOperationTest, AYearThatCannotBeMadeWholeIsRefusedWithTheWayToMakeItWhole) {
-  // A committed restore whose working folder is gone: the year is half
-  // known; the words name the restore, which replaces it whole.
-  const YearOperation op = CommittedRestore();
+  // A committed restore whose working folder is gone with a file the year
+  // never had: the year cannot be finished; the words name the restore,
+  // which replaces it whole.
+  YearOperation op = CommittedRestore();
+  op.names.push_back("budge408.dat");
+  ASSERT_TRUE(WriteYearOperation(folder, "08", op));
   fs::remove_all(folder + "/" + op.work);
   const Outcome refused = FinishOrUndoHalfDoneOperation(folder, "08");
   ASSERT_FALSE(refused);
