@@ -31,7 +31,7 @@
 #include "common/StrUtil.h"
 #include "platform/window/Window.h"
 #include "store/DataFiles.h"
-#include "store/HalfDoneMark.h"
+#include "store/YearOperation.h"
 #include "store/KeyTable.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
@@ -352,7 +352,10 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   }
   if (!records && newYear) return;  // nothing of an unknown year to restore
   const std::string refused = "The restore of fiscal year " + std::string(year);
-  if (records && YearFolderLockedElsewhere(dataFolder)) {
+  // The year's folder is this program's from the look to the last move: no
+  // other copy opens the year while it is replaced.
+  YearFolderHold hold;
+  if (records && !hold.Take(dataFolder)) {
     DispMessage(YearFolderRefusalText(refused, dataFolder).c_str(), MSG_WARNING);
     return;
   }
@@ -360,12 +363,12 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     waiting.Show(MSG_WARNING);
     return;
   }
-  // Another operation's half-done files are finished or undone by its own
-  // program folder, never restored over.
-  if (const Outcome whole = NothingHalfDone(dataFolder, yy); records && !whole) {
-    DispMessage((refused + " was not done. " + whole.Text()).c_str(), MSG_WARNING);
-    return;
-  }
+  // An operation another run left half-done in the year is finished or
+  // undone first; one that cannot be never refuses the restore, which
+  // replaces the year whole (its journal takes the place of that one's).
+  if (std::string told; records && IsDirectory(dataFolder.c_str()) &&
+                        FinishOrUndoHalfDoneOperation(dataFolder, yy, &told) && !told.empty())
+    DispMessage(told.c_str(), MSG_INFORMATION);
 
   // The set as a whole: a set with a file missing or changed, or none of
   // the year, restores nothing.
@@ -397,9 +400,9 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
       restored = Outcome::Failed("The restored fiscal year does not open");
     CloseYear();
   }
-  // From the commit on, the year's files move: its mark keeps every
-  // program folder off the year until they are whole again.
-  if (restored && records) restored = MarkYearHalfDone(journal);
+  // From the commit on, the year's files move: the year's journal, beside
+  // its books, has whoever opens the year finish the move.
+  if (restored && records) restored = MarkYearHalfDone(journal, "Commit");
   if (restored) {
     journal.state = "Commit";
     if (!WriteYearJournal(ProgramFolder, journal)) restored = Outcome::Failed("Could not write the restore's journal");

@@ -24,6 +24,7 @@
 #include "store/KeyTable.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
+#include "store/YearOperation.h"
 
 int SwitchFiscalYear(FiscalYearNode* node) {
   if (!node || !CurrentYearNode) return 0;
@@ -94,6 +95,14 @@ int DeleteFiscalYear(FiscalYearNode* node) {
     waiting.Show(MSG_WARNING);
     return 0;
   }
+  // An operation another run (of any program folder) left half-done in the
+  // year is finished or undone before the year's files are looked at.
+  std::string told;
+  if (const Outcome whole = FinishOrUndoHalfDoneOperation(node->folder, node->year + 2, &told); !whole) {
+    DispMessage((refused + " was not done. " + whole.Text()).c_str(), MSG_WARNING);
+    return 0;
+  }
+  if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
   ShowWaitCursor(1);
   const std::string folder = node->folder;
   const std::string major = DataFormatMajor();

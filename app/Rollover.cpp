@@ -28,7 +28,7 @@
 #include "common/Question.h"
 #include "common/StopPoint.h"
 #include "store/DataFiles.h"
-#include "store/HalfDoneMark.h"
+#include "store/YearOperation.h"
 #include "store/KeyTable.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
@@ -176,14 +176,18 @@ bool CheckRequest(RolloverRun& run, const char* firstMonth) {
   // A year another program has open there is not replaced under it.
   run.oldHold.Take(run.oldFolder);
   if (!HoldNewFolder(run)) return false;
-  // Nor is one another operation left half-done, which its own program
-  // folder finishes or undoes (looked at once the folder is held).
-  if (const Outcome whole = NothingHalfDone(run.folder, run.newYY); !whole) {
-    DispMessage(("The rollover into fiscal year " + std::string(run.newYearText) + " was not done. " + whole.Text())
-                    .c_str(),
-                MSG_WARNING);
-    return false;
+  // An operation another run left half-done there is finished or undone
+  // first (looked at once the folder is held); one that cannot be is told.
+  std::string told;
+  if (IsDirectory(run.folder.c_str())) {
+    if (const Outcome whole = FinishOrUndoHalfDoneOperation(run.folder, run.newYY, &told); !whole) {
+      DispMessage(("The rollover into fiscal year " + std::string(run.newYearText) + " was not done. " + whole.Text())
+                      .c_str(),
+                  MSG_WARNING);
+      return false;
+    }
   }
+  if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
   return true;
 }
 
@@ -324,9 +328,9 @@ bool MoveIntoFolder(RolloverRun& run) {
   j.names = FilesIn(j.work);
   j.state = "Move";
   if (!WriteYearJournal(ProgramFolder, j)) return false;
-  // Until the year's files are whole again, finished or undone, no program
-  // folder opens the year.
-  if (!MarkYearHalfDone(j)) return false;
+  // Until the year's files are whole again, the year's journal beside them
+  // has whoever opens the year undo the move.
+  if (!MarkYearHalfDone(j, "Move")) return false;
   // Every file the new year replaces goes aside first, and the working
   // folder, holding them and the mark that the moves in begin, reaches the
   // disk before the first new file takes a year's file's place. Where a
@@ -392,8 +396,8 @@ bool RolloverStands(RolloverRun& run) {
   CloseDataFiles();
   CloseScheduleFiles();
   CloseReserveFile();
-  // Its files are whole in its folder; the open below tells when the mark
-  // would not go (the next start removes it).
+  // Its files are whole in its folder; the open below finishes what its
+  // journal there still names.
   (void)UnmarkYearHalfDone(run.journal);
   char text[256];
   std::snprintf(text, sizeof text,
@@ -488,18 +492,32 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
     } else if (!MoveIntoFolder(run)) {
       run.errorText = "Moving the new year's files into their folder";
       ok = false;
+    } else if (!MarkYearHalfDone(run.journal, "Commit")) {
+      // The year's journal says the rollover took effect before the
+      // configuration does: a stop between has it followed at the start.
+      run.errorText = "Moving the new year's files into their folder";
+      ok = false;
     } else {
       ok = RecordNewYear(run);
     }
   }
+  bool stands = false;
   if (ok) {
     Step("Initializing New Year", 13);
     CloseDataFiles();
-    // Committed, the year's files are whole: its mark goes before it opens.
-    ok = Admitted(13) && UnmarkYearHalfDone(run.journal) && OpenDatabase(run.folder.c_str(), run.newYY, 0);
+    ok = Admitted(13);
+    // Committed, the year's files are whole: its journal is carried out to
+    // the end before it opens (what of it fails, its open carries out
+    // again). From here on the rollover stands, whatever fails.
+    if (ok) {
+      (void)UnmarkYearHalfDone(run.journal);
+      stands = !OpenDatabase(run.folder.c_str(), run.newYY, 0);
+    }
   }
   ReportProgress("", 14, 14);
-  if (ok) {
+  if (stands) {
+    ok = RolloverStands(run);
+  } else if (ok) {
     // Committed: what the new year replaced, and the working folder, go (a
     // working folder left stays named by the journal for the next start).
     if (RemoveWorkFolder(run.journal.work)) RemoveYearJournal(ProgramFolder);

@@ -38,7 +38,7 @@
 #include "platform/gfx/SysColors.h"
 #include "platform/window/Painting.h"
 #include "reports/MailLabel.h"
-#include "store/HalfDoneMark.h"
+#include "store/YearOperation.h"
 #include "store/KeyTable.h"
 #include "store/UnitInfo.h"
 
@@ -219,7 +219,7 @@ void LookUpDefaultPrinter() {
 // configuration still names the refused year, which the next start opens.
 bool OpenAnotherYear() {
   const FiscalYearNode* refused = CurrentYearNode;
-  if (!refused || NothingHalfDone(refused->folder, refused->year + 2)) return false;
+  if (!refused || !HalfDoneOperationLeft(refused->folder, refused->year + 2)) return false;
   std::vector<FiscalYearNode*> others;
   for (FiscalYearNode* node = YearList; node; node = node->next)
     if (node != refused) others.insert(others.begin(), node);

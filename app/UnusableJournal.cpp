@@ -11,9 +11,7 @@
 #include "common/Outcome.h"
 #include "common/Question.h"
 #include "common/StopPoint.h"
-#include "store/HalfDoneMark.h"
 #include "store/Integrity.h"
-#include "store/YearFolder.h"
 
 namespace {
 
@@ -41,25 +39,8 @@ Outcome MarkEveryYearForTheCheck() {
   return Outcome();
 }
 
-// The operation's own marks of a half-done year (store/HalfDoneMark.h) go
-// with the journal that would have finished or undone it: nothing can any
-// more, and the check at the year's next open stands in for it. Another
-// program folder's marks stay: its own start still carries them out.
-Outcome RemoveOwnHalfDoneMarks() {
-  for (const FiscalYearNode* node = YearList; node; node = node->next) {
-    // A year without a mark of ours is left alone, held by another program or not.
-    HalfDoneMark mark;
-    if (ReadHalfDoneMark(node->folder, node->year + 2, &mark) && mark.operation.empty()) continue;
-    YearFolderHold hold;
-    if (Outcome held = hold.Take(node->folder); !held) return held;
-    if (Outcome removed = RemoveHalfDoneMark(node->folder, node->year + 2, ProgramFolder); !removed) return removed;
-  }
-  return Outcome();
-}
-
 Outcome KeepAside(const std::string& journal, const std::string& aside) {
   if (Outcome marked = MarkEveryYearForTheCheck(); !marked) return marked;
-  if (Outcome unmarked = RemoveOwnHalfDoneMarks(); !unmarked) return unmarked;
   StopPoint(aside.c_str());
   if (!filecalls::Rename(journal, aside) || !SyncFolder(ProgramFolder))
     return Outcome::FailedCall("The journal " + journal + " could not be kept aside as " + aside);

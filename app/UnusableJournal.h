@@ -7,7 +7,10 @@
 // year is marked for the data integrity check at its next open (the
 // current year's is then run at once), the journal is kept aside under
 // another name, and the year operations are allowed again, with the word
-// to make a backup once the years are checked.
+// to make a backup once the years are checked. The year folders' own
+// journals are not touched: whoever opens a year finishes or undoes what
+// its journal there records (store/YearOperation.h), so a year the stopped
+// operation left half-moved is made whole at its open.
 #pragma once
 
 #include <string>

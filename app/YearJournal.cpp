@@ -124,7 +124,7 @@ struct KeptJournal {
 // name does not carry this one's tag): only that program's start can tell
 // whether it is a leftover. Each failure is added to `failed`, a line each.
 void TidyCopyLeftovers(const std::string& folder, const std::vector<std::string>& known, const KeptJournal& kept,
-                       std::string* failed) {
+                       bool keepWorkFolders, std::string* failed) {
   bool changed = false;
   const auto fail = [&](const std::string& what) {
     *failed += (failed->empty() ? "" : "\n") + what + " (" + std::strerror(errno) + ")";
@@ -132,7 +132,8 @@ void TidyCopyLeftovers(const std::string& folder, const std::vector<std::string>
   for (const Entry& e : EntriesOf(folder)) {
     const std::string path = JoinPath(folder, e.name);
     if (e.folder) {
-      if (YearFolder::IsWorkFolderName(e.name) && IsOwnWorkFolderName(e.name) && !kept.Names(path)) {
+      if (!keepWorkFolders && YearFolder::IsWorkFolderName(e.name) && IsOwnWorkFolderName(e.name) &&
+          !kept.Names(path)) {
         if (!RemoveWorkFolder(path)) fail(path);
       }
       continue;
@@ -162,10 +163,6 @@ bool IsWorkFolder(const std::string& work, const char* prefix) {
 }
 
 bool IsRolloverWorkFolder(const std::string& work) { return IsWorkFolder(work, ".rollover-"); }
-
-// In a rollover's working folder: the files the move replaces are kept
-// aside, and the new ones move in.
-constexpr const char* kMovingInMark = "moving-in.mark";
 
 // A step of a journal whose file is not where the journal says (nor, when
 // given, where the step puts it): the folders moved since, and the step is
@@ -371,49 +368,44 @@ Outcome RemoveYearJournal(const char* programFolder) {
 
 std::string NewWorkFolderName(const char* prefix) { return prefix + OwnerTag() + "-" + std::to_string(::getpid()); }
 
-bool RemoveWorkFolder(const std::string& work) {
-  if (work.empty()) return true;
-  // Something else under its name (a file) was never the operation's.
-  struct stat st {};
-  if (::lstat(work.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) return true;
-  for (const Entry& e : EntriesOf(work)) {
-    const std::string path = JoinPath(work, e.name);
-    if (e.folder ? !RemoveWorkFolder(path) : !Unlink(path)) return false;
-  }
-  if (::lstat(work.c_str(), &st) == 0) {
-    StopPoint(work.c_str());
-    if (!filecalls::RemoveFolder(work) && errno != ENOENT) return false;
-  }
-  // Gone for good only once the folder that held it says so (a removal a
-  // stop cut short may not have reached the disk yet).
-  const std::string::size_type slash = work.rfind('/');
-  const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : work.substr(0, slash);
-  return !IsDirectory(parent.c_str()) || SyncFolder(parent);
+namespace {
+
+// The year's part of the program folder's journal, its names those of the
+// year's folder.
+YearOperation YearPartOf(const YearJournal& j, const std::string& state) {
+  YearOperation op;
+  op.operation = j.operation == "Delete" ? "Delete" : j.operation;
+  op.state = state;
+  op.year = j.year;
+  op.work = j.work.empty() ? std::string() : BaseName(j.work);
+  op.madeFolder = j.madeFolder;
+  op.names = j.names;
+  op.replaced = j.replaced;
+  return op;
 }
 
-bool RemoveFolderIfEmpty(const std::string& folder) {
-  StopPoint(folder.c_str());
-  if (!filecalls::RemoveFolder(folder)) return errno == ENOTEMPTY || errno == EEXIST || errno == ENOENT;
-  return SyncFolderOf(folder);
+std::string YY(const YearJournal& j) { return j.year.substr(2); }
+
+}  // namespace
+
+Outcome MarkYearHalfDone(const YearJournal& j, const std::string& state) {
+  return WriteYearOperation(j.folder, YY(j), YearPartOf(j, state));
 }
 
-Outcome MarkYearHalfDone(const YearJournal& j) {
-  // Another operation's mark, come since the operation asked, is never
-  // written over: its program folder still has to finish or undo it.
-  if (HalfDoneElsewhere(j.folder, j.year.substr(2), ProgramFolder))
-    return NothingHalfDone(j.folder, j.year.substr(2));
-  HalfDoneMark mark;
-  mark.operation = j.operation;
-  mark.year = j.year;
-  mark.programFolder = ProgramFolder;
-  mark.tag = OwnerTag();
-  return WriteHalfDoneMark(j.folder, j.year.substr(2), mark);
+bool ReadOwnYearOperation(const YearJournal& j, YearOperation* op) {
+  if (!IsDirectory(j.folder.c_str())) return false;
+  return ReadYearOperation(j.folder, YY(j), op) && op->operation == j.operation && op->year == j.year &&
+         (j.work.empty() || op->work == BaseName(j.work));
 }
 
 Outcome UnmarkYearHalfDone(const YearJournal& j) {
-  // A folder already gone holds no mark.
+  // A folder already gone holds no journal: wherever it lies now, whoever
+  // opens the year there finishes what its journal says.
   if (!IsDirectory(j.folder.c_str())) return Outcome();
-  return RemoveHalfDoneMark(j.folder, j.year.substr(2), ProgramFolder);
+  YearOperation op;
+  if (!ReadOwnYearOperation(j, &op)) op = YearPartOf(j, "Commit");
+  op.state = "Commit";
+  return CarryOutYearOperation(j.folder, YY(j), op);
 }
 
 Outcome FinishRestore(const YearJournal& j) {
@@ -429,47 +421,29 @@ Outcome FinishRestore(const YearJournal& j) {
     if (!SyncFolderOf(dest)) return Outcome::FailedCall("Could not write the folder of " + dest + " to the disk");
   }
   if (!j.work.empty()) {
-    // The restored books replace the year whole: the journals and the mark
-    // of the books they replace go first, and for good, before a restored
-    // file lands where such a journal would write.
-    const YearFolder year(j.folder, j.year.substr(2));
-    if (const Outcome dropped = year.DropBooksState(); !dropped) return dropped;
-    // The restored record files (`names`) replace the year's own in its
-    // folder; the year's files the backup does not hold go.
-    for (const std::string& name : j.names) {
-      const std::string from = JoinPath(j.work, name);
-      const std::string dest = JoinPath(j.folder, name);
-      if (!FileExists(from.c_str())) {
-        // Moved before a stop, when it is there; else the folders are not
-        // where the journal says (moved since), and nothing is counted done.
-        if (FileExists(dest.c_str())) continue;
-        return Outcome::Failed(NotThereText(from, dest));
-      }
-      StopPoint(dest.c_str());
-      if (!filecalls::Rename(from, dest)) return Outcome::FailedCall("Could not put " + dest + " in place");
+    // The year's part: its journal in the year's folder, carried out here
+    // unless whoever opened the year first did (its working folder gone
+    // with it). A journal of an earlier version has none there yet.
+    YearOperation op;
+    if (ReadOwnYearOperation(j, &op)) {
+      if (const Outcome done = CarryOutYearOperation(j.folder, YY(j), op); !done) return done;
+    } else if (IsDirectory(j.work.c_str())) {
+      if (const Outcome marked = MarkYearHalfDone(j, "Commit"); !marked) return marked;
+      if (const Outcome done = CarryOutYearOperation(j.folder, YY(j), YearPartOf(j, "Commit")); !done) return done;
     }
-    // So do the year's files the set does not hold, also one that differs
-    // from a restored file's name only in case (the store would find either).
-    for (const std::string& name : year.RecordFiles()) {
-      bool inSet = false;
-      for (const std::string& n : j.names) inSet = inSet || n == name;
-      if (!inSet && !Unlink(JoinPath(j.folder, name)))
-        return Outcome::FailedCall("Could not remove " + JoinPath(j.folder, name));
-    }
-    if (!SyncFolder(j.folder)) return Outcome::FailedCall("Could not write the folder " + j.folder + " to the disk");
   }
-  FiscalYearNode* node = FindYearNode(j.year.c_str(), 1, &YearList);
-  if (!node || j.folder.size() >= sizeof node->folder)
+  // The year is listed where its books lie; a year since deleted or moved
+  // from there (whoever opened it there finished the restore) is not.
+  const bool there = !YearFolder(j.folder, YY(j)).RecordFiles().empty();
+  FiscalYearNode* node = FindYearNode(j.year.c_str(), there ? 1 : 0, &YearList);
+  if (there && (!node || j.folder.size() >= sizeof node->folder))
     return Outcome::Failed("Could not add the fiscal year to the list");
-  if (std::strcmp(node->folder, j.folder.c_str()) != 0) {
+  if (node && std::strcmp(node->folder, j.folder.c_str()) != 0) {
     std::snprintf(node->folder, sizeof node->folder, "%s", j.folder.c_str());
     SortYearList();
     StopPoint(ConfigFileName);
     if (ReadWriteConfig(1) != 1) return Outcome::Failed("Could not write the configuration file");
   }
-  // The year is whole in the folder the list names: it may be opened.
-  if (!j.work.empty())
-    if (const Outcome unmarked = UnmarkYearHalfDone(j); !unmarked) return unmarked;
   if (!RemoveWorkFolder(j.work)) return Outcome::FailedCall("Could not remove " + j.work);
   // The replaced files of the year, in the folder it no longer uses (a
   // restore of an older run, which built the year in a folder of its own).
@@ -491,9 +465,13 @@ Outcome UndoRestore(const YearJournal& j) {
   for (const std::string& dest : j.placed)
     if (!SyncFolderOf(dest)) return Outcome::FailedCall("Could not write the folder of " + dest + " to the disk");
   if (!j.work.empty()) {
-    // The year's files were never touched: a mark left by a stop before
-    // the commit goes.
-    if (const Outcome unmarked = UnmarkYearHalfDone(j); !unmarked) return unmarked;
+    // The year's files were never touched: a journal of the year written
+    // before a failure goes first (a mark of an earlier version too).
+    YearOperation op;
+    if (ReadOwnYearOperation(j, &op))
+      if (const Outcome removed = RemoveYearOperation(j.folder, YY(j)); !removed) return removed;
+    if (IsDirectory(j.folder.c_str()))
+      if (const Outcome unmarked = RemoveHalfDoneMark(j.folder, YY(j), ProgramFolder); !unmarked) return unmarked;
     if (!RemoveWorkFolder(j.work)) return Outcome::FailedCall("Could not remove " + j.work);
     if (j.madeFolder && !RemoveFolderIfEmpty(j.folder))
       return Outcome::FailedCall("Could not remove the folder " + j.folder);
@@ -541,39 +519,18 @@ Outcome FinishBackupMove(const YearJournal& j) {
 }
 
 Outcome FinishYearDeletion(const YearJournal& j) {
-  // Each file left, and its reason, on a line of its own.
-  std::string left;
-  int firstError = 0;
-  const auto keep = [&](const std::string& what) {
-    if (!firstError) firstError = errno;
-    left += (left.empty() ? "" : "\n") + what + " (" + std::strerror(errno) + ")";
-  };
-  // The journals and the mark of the year's books go before its record
-  // files: left behind, they would be written into a year made there later.
-  if (IsDirectory(j.folder.c_str())) {
-    if (const Outcome dropped = YearFolder(j.folder, j.year.substr(2)).DropBooksState(); !dropped) {
-      errno = dropped.Error();
-      keep(dropped.Text());
-      return Outcome::Failed(left, firstError);
-    }
+  // A folder already gone holds nothing of the year.
+  if (!IsDirectory(j.folder.c_str())) return Outcome();
+  // The year's journal of the deletion goes beside the books first: a stop
+  // part-way leaves no half-removed year that another program folder's
+  // configuration still names and would open; whoever opens it finishes
+  // the removal.
+  YearOperation op;
+  if (!ReadOwnYearOperation(j, &op)) {
+    op = YearPartOf(j, "Commit");
+    if (const Outcome marked = WriteYearOperation(j.folder, YY(j), op); !marked) return marked;
   }
-  for (const std::string& name : j.names) {
-    const std::string path = ResolvePathCase(JoinPath(j.folder, name));
-    StopPoint(path.c_str());
-    if (!filecalls::Unlink(path)) keep(path);
-  }
-  // Removals the disk may not keep are not done (a folder already gone
-  // holds none).
-  if (left.empty() && IsDirectory(j.folder.c_str()) && !SyncFolder(j.folder)) keep("the folder " + j.folder);
-  if (!left.empty()) return Outcome::Failed(left, firstError);
-  // A folder that holds other files (or another year's) stays; one that
-  // cannot be removed for another reason is tried again at the next start.
-  StopPoint(j.folder.c_str());
-  if (!filecalls::RemoveFolder(j.folder) && errno != ENOTEMPTY && errno != EEXIST && errno != ENOENT) {
-    keep("the folder " + j.folder);
-    return Outcome::Failed(left, firstError);
-  }
-  return Outcome();
+  return CarryOutYearOperation(j.folder, YY(j), op);
 }
 
 Outcome KeepBooksStateAside(const YearJournal& j) {
@@ -591,78 +548,23 @@ Outcome KeepBooksStateAside(const YearJournal& j) {
   return Outcome();
 }
 
-namespace {
-
-// The undo of a rollover: what KeepBooksStateAside kept aside goes back.
-Outcome PutBackBooksState(const YearJournal& j) {
-  for (const std::string& name : YearFolder(j.folder, j.year.substr(2)).BooksStateNames()) {
-    const std::string kept = JoinPath(j.work, name + ".old~");
-    if (FileExists(kept.c_str()) && !Rename(kept, JoinPath(j.folder, name)))
-      return Outcome::FailedCall("Could not put " + JoinPath(j.folder, name) + " back");
-  }
-  return Outcome();
-}
-
-}  // namespace
-
-bool MarkRolloverMovingIn(const std::string& work) {
-  const std::string path = JoinPath(work, kMovingInMark);
-  StopPoint(path.c_str());
-  const int fd = filecalls::Open(path, O_WRONLY | O_CREAT | O_TRUNC);
-  return fd >= 0 && filecalls::Close(fd, path);
-}
-
 Outcome UndoRolloverMove(const YearJournal& moved) {
   if (!IsRolloverWorkFolder(moved.work)) return Outcome();
-  YearJournal j = moved;
-  if (j.state != "Undo") {
-    // What the move did, read while every trace of it is still there: a
-    // file kept aside ("<name>.old~") goes back. Once the moves in began
-    // (the working folder's mark), what the year's folder holds under any
-    // other moved name is the rollover's and goes, even where a move's
-    // arrival reached the disk and its departure from the working folder
-    // did not. Before (or from a run that left no mark), one neither kept
-    // aside nor waiting in the working folder was brought where nothing
-    // was, and goes; one still waiting was never moved: the year's own stays.
-    // Without its working folder the move cannot be read: a folder moved
-    // since is not taken for an undo already done.
+  // Without the year's folder the move cannot be read: a folder moved since
+  // is not taken for an undo already done (whoever opens it where it lies
+  // undoes it from its journal there).
+  if (!IsDirectory(moved.folder.c_str())) return Outcome::Failed(NotThereText(moved.folder, std::string()));
+  YearOperation op;
+  // An undo under way goes on from its journal; a move (or one taken for
+  // committed by this very run, which failed after) is read from the folders.
+  if (!ReadOwnYearOperation(moved, &op)) op = YearPartOf(moved, moved.state == "Undo" ? "Undo" : "Move");
+  if (op.state != "Undo") {
+    op = YearPartOf(moved, "Move");
+    // Without its working folder, and with no journal of the year, the
+    // undo already ran to its end.
     if (!IsDirectory(moved.work.c_str())) return Outcome::Failed(NotThereText(moved.work, std::string()));
-    j.state = "Undo";
-    j.names.clear();
-    j.replaced.clear();
-    const bool movingIn = FileExists(JoinPath(moved.work, kMovingInMark).c_str());
-    for (const std::string& name : moved.names) {
-      if (FileExists(JoinPath(moved.work, name + ".old~").c_str())) j.replaced.push_back(name);
-      else if (movingIn || !FileExists(JoinPath(moved.work, name).c_str())) j.names.push_back(name);
-    }
-    if (const Outcome written = WriteYearJournal(ProgramFolder, j); !written) return written;
   }
-  // A step that fails leaves the journal: the next start runs the undo
-  // again from where this one ended.
-  for (const std::string& name : j.replaced) {
-    const std::string kept = JoinPath(j.work, name + ".old~");
-    const std::string dest = JoinPath(j.folder, name);
-    if (!FileExists(kept.c_str())) {
-      // Put back already, when it is in its place.
-      if (FileExists(dest.c_str())) continue;
-      return Outcome::Failed(NotThereText(kept, dest));
-    }
-    if (!Rename(kept, dest)) return Outcome::FailedCall("Could not put " + dest + " back");
-  }
-  // The state of the books the move replaced (the integrity mark) comes
-  // back with them.
-  if (const Outcome back = PutBackBooksState(j); !back) return back;
-  for (const std::string& name : j.names)
-    if (!Unlink(JoinPath(j.folder, name))) return Outcome::FailedCall("Could not remove " + JoinPath(j.folder, name));
-  // The journal that repeats the undo goes only once the folder holds it.
-  if (IsDirectory(j.folder.c_str()) && !SyncFolder(j.folder))
-    return Outcome::FailedCall("Could not write the folder " + j.folder + " to the disk");
-  // The year is whole again.
-  if (const Outcome unmarked = UnmarkYearHalfDone(j); !unmarked) return unmarked;
-  if (!RemoveWorkFolder(j.work)) return Outcome::FailedCall("Could not remove " + j.work);
-  if (j.madeFolder && !RemoveFolderIfEmpty(j.folder))
-    return Outcome::FailedCall("Could not remove the folder " + j.folder);
-  return Outcome();
+  return CarryOutYearOperation(moved.folder, YY(moved), op);
 }
 
 namespace {
@@ -691,7 +593,10 @@ std::string HoldOperationFolders(const YearJournal& j, YearFolderHold (&holds)[2
 // Each operation's recovery finishes or undoes what the journal records and
 // tells the user what it did; false, told, when the journal must stay.
 bool RecoverRestore(const YearJournal& j, const std::string& year) {
-  const bool commit = j.state == "Commit";
+  // The year's journal, written just before this one's "Commit", commits
+  // the restore as well.
+  YearOperation op;
+  const bool commit = j.state == "Commit" || ReadOwnYearOperation(j, &op);
   if (const Outcome done = commit ? FinishRestore(j) : UndoRestore(j); !done) {
     TellNotRecovered("The restore of " + year, commit ? "finished" : "undone", done);
     return false;
@@ -701,21 +606,45 @@ bool RecoverRestore(const YearJournal& j, const std::string& year) {
   return true;
 }
 
+// A rollover taken effect in its year's folder (its journal there at
+// "Commit") is this program folder's current year: the configuration
+// follows, when the stop came before it did.
+Outcome MakeRolledOverYearCurrent(const YearJournal& j) {
+  FiscalYearNode* node = FindYearNode(j.year.c_str(), 1, &YearList);
+  if (!node || j.folder.size() >= sizeof node->folder) return Outcome::Failed("Could not add the fiscal year to the list");
+  std::snprintf(node->folder, sizeof node->folder, "%s", j.folder.c_str());
+  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "%s", j.year.c_str());
+  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "%s", j.year.c_str() + 2);
+  SortYearList();
+  StopPoint(ConfigFileName);
+  if (ReadWriteConfig(1) != 1) return Outcome::Failed("Could not write the configuration file");
+  return Outcome();
+}
+
 bool RecoverRollover(const YearJournal& j, const std::string& year) {
   if (!IsRolloverWorkFolder(j.work)) return false;
   const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
   // The configuration write that makes the new year current is the
-  // rollover's last step: before it, the old year is whole.
-  const bool committed = std::strcmp(CurrentFiscalYear, j.year.c_str()) == 0 && node &&
-                         std::strcmp(node->folder, j.folder.c_str()) == 0 && j.state == "Move";
+  // rollover's last step: once it is made, the new year's files are whole.
+  bool committed = std::strcmp(CurrentFiscalYear, j.year.c_str()) == 0 && node &&
+                   std::strcmp(node->folder, j.folder.c_str()) == 0 && j.state == "Move";
+  // Before it, the year's journal decides: at "Commit" the rollover took
+  // effect there and the configuration follows; else it is undone.
+  YearOperation op;
+  const bool own = ReadOwnYearOperation(j, &op);
   Outcome done;
-  if (committed) {
-    // The new year's files are whole in its folder: its mark goes, then
-    // what the move kept aside.
+  if (committed || (own && op.state == "Commit")) {
     done = UnmarkYearHalfDone(j);
+    if (done && !committed) done = MakeRolledOverYearCurrent(j);
     if (done && !RemoveWorkFolder(j.work)) done = Outcome::FailedCall("Could not remove " + j.work);
-  } else if (j.state == "Move" || j.state == "Undo") {
+    committed = true;
+  } else if (own || ((j.state == "Move" || j.state == "Undo") && IsDirectory(j.work.c_str()))) {
     done = UndoRolloverMove(j);
+  } else if (j.state == "Move" || j.state == "Undo") {
+    // Its year's journal was carried out by whoever opened the year first,
+    // or the year's folder lies elsewhere now and is undone there: nothing
+    // of it is this folder's to do.
+    if (j.madeFolder && !RemoveFolderIfEmpty(j.folder)) done = Outcome::FailedCall("Could not remove " + j.folder);
   } else if (!RemoveWorkFolder(j.work) || (j.madeFolder && !RemoveFolderIfEmpty(j.folder))) {
     done = Outcome::FailedCall("Could not remove " + j.work);
   }
@@ -804,6 +733,16 @@ void RecoverYearOperations() {
   } else {
     Recover(j);
   }
+  // Then each listed year's own journal, whichever program folder wrote it,
+  // before anything opens the year (a year another program holds is left
+  // to it; a year that stays refused is told at its open).
+  for (const FiscalYearNode* node = YearList; node; node = node->next) {
+    YearFolderHold hold;
+    std::string told;
+    if (hold.Take(node->folder) && FinishOrUndoHalfDoneOperation(node->folder, node->year + 2, &told) &&
+        !told.empty())
+      Tell(told);
+  }
   // The journal left (its recovery failed, or waits for a folder another
   // copy holds) still needs everything it names.
   KeptJournal kept;
@@ -822,11 +761,15 @@ void RecoverYearOperations() {
                       {BaseName(ConfigFileName), BaseName(YearJournalPath(ProgramFolder)),
                        BaseName(UnitSettingsPath(ProgramFolder)), BaseName(SettingsFileName),
                        BaseName(MailLabelFileName)},
-                      kept, &failed);
+                      kept, false, &failed);
   for (const FiscalYearNode* node = YearList; node; node = node->next)
-    if (YearFolderHold hold; hold.Take(node->folder))
-      TidyCopyLeftovers(node->folder, {YearFileName(*YearFileOfPath(UnitPath), node->year + 2)}, kept,
-                        &failed);
+    if (YearFolderHold hold; hold.Take(node->folder)) {
+      // A year's journal still there names its working folder: whoever
+      // opens the year carries it out.
+      const std::string yy = node->year + 2;
+      TidyCopyLeftovers(node->folder, {YearFileName(*YearFileOfPath(UnitPath), yy), YearOperationName(yy)}, kept,
+                        HalfDoneOperationLeft(node->folder, yy), &failed);
+    }
   if (!failed.empty())
     DispMessage(("What an operation stopped part-way left behind could not all be tidied away:\n" + failed +
                  "\n\nIt is tried again at the next start")

@@ -1,25 +1,30 @@
-// The journal of a year operation that replaces a year's files (a restore,
-// or a rollover onto a year or folder that holds files): a small text file
-// of the program folder, written atomically before the operation changes
-// anything live and removed when it is over. When the program stops
-// part-way (power lost, killed), the next start reads it and either
-// finishes the operation or undoes it, so that the books hold the old year
-// or the new one whole, never a mixture.
+// The program folder's journal of a year operation (a backup, a restore, a
+// rollover, a year deletion): a small text file of the program folder,
+// written atomically before the operation changes anything and removed when
+// it is over. It holds what is the program folder's own: a backup's move
+// into the backup folder, the program files a restore puts in place, the
+// configuration that lists a restored year, makes a rolled-over year
+// current or leaves a deleted year out. The next start reads it and
+// finishes or undoes that part, following what it finds in the year's
+// folder.
 //
-// A restore builds the year in a working folder inside the year's folder
-// and is committed by the journal's "Commit", after which its files move
-// into the year's folder; a rollover moves its files into the year's
-// folder, keeping what it replaces aside in its working folder, and is
-// committed by the configuration write that makes the new year current. A
-// backup builds its set in a working folder of the backup folder and is
-// committed by the journal's "Move"; a year deletion is committed by the
-// configuration write that leaves the year out, after which its files go.
+// The year's files themselves are changed through the year's own journal
+// (store/YearOperation.h), which lies beside the books and which whoever
+// opens the year finishes or undoes, whichever program folder wrote it: a
+// restore's is written (state "Commit") once the year is whole in its
+// working folder, just before this journal's "Commit"; a rollover's
+// ("Move") before its first file moves, turned to "Commit" just before the
+// configuration write that makes the new year current; a deletion's after
+// the configuration write that leaves the year out. Journals an earlier
+// version left here, with the whole operation in them, are still finished
+// or undone at the start.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "common/Outcome.h"
+#include "store/YearOperation.h"
 
 struct YearJournal {
   std::string operation;  // "Restore", "Rollover", "Backup" or "Delete"
@@ -58,12 +63,20 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* journal);
 // Failed when the removal, or the program folder's sync after it, failed.
 Outcome RemoveYearJournal(const char* programFolder);
 
-// The mark of the journal's operation in the year's folder
-// (store/HalfDoneMark.h), which keeps every program folder off the year
-// until its files are whole: written before the first of them moves, and
-// removed once they are whole again, finished or undone. Failed (naming the
-// file) when it could not be written or removed.
-Outcome MarkYearHalfDone(const YearJournal& journal);
+// The year's part of the journal's operation lies in the year's own folder
+// (store/YearOperation.h), where whoever opens the year finishes or undoes
+// it; this journal keeps only what is the program folder's (its
+// configuration, the program files a restore puts in place), which its
+// start follows from what it finds there.
+// Writes the year's journal of the operation (a restore's "Commit", a
+// rollover's "Move" or "Commit" as `state` says) before the first of the
+// year's files moves. Failed (naming the file) when it could not be.
+Outcome MarkYearHalfDone(const YearJournal& journal, const std::string& state);
+// The year's journal of this very operation, when it lies in the year's
+// folder (false: none, or another operation's).
+bool ReadOwnYearOperation(const YearJournal& journal, YearOperation* op);
+// A rollover taken effect: its year's journal is carried out to the end (its
+// working folder goes, then the journal). A folder not there holds none.
 Outcome UnmarkYearHalfDone(const YearJournal& journal);
 
 // Finishing and undoing, also used by the operations themselves.
@@ -75,24 +88,20 @@ Outcome UnmarkYearHalfDone(const YearJournal& journal);
 // configuration could not be written (the journal then stays for the next
 // start, which tries again).
 Outcome FinishRestore(const YearJournal& journal);
-// Removes what a restore built, leaving the year as it was. Failed when a
-// removal or a folder's flush failed (the journal then stays).
+// Removes what a restore built, leaving the year as it was (the year's
+// journal first: nothing of the year moved yet). Failed when a removal or a
+// folder's flush failed (the journal then stays).
 Outcome UndoRestore(const YearJournal& journal);
 // Puts back what a rollover replaced in the year's folder and removes what
-// it moved there, then its working folder. Before it changes anything it
-// writes down in the journal (state "Undo") which files it puts back and
+// it moved there, then its working folder, through the year's journal
+// (store/YearOperation.h). Before it changes anything it writes down in
+// that journal (state "Undo") which files it puts back and
 // which it removes, so that, stopped at any step, it runs again from the
 // journal to the same end: each step removes evidence a second run could
 // not read again from the folders. Failed when the journal could not be
 // written (nothing was changed) or the folder not flushed after: the
 // journal then stays for the next start.
 Outcome UndoRolloverMove(const YearJournal& journal);
-// Leaves in a rollover's working folder the mark that every file the move
-// replaces is kept aside there and the new files begin to move in: from
-// then on, a file the year's folder holds under a moved name and not kept
-// aside is the rollover's, wherever else it lies. False when it could not
-// be made.
-bool MarkRolloverMovingIn(const std::string& work);
 // Keeps aside in a rollover's working folder ("<name>.old~") what carries
 // the state of the books the move replaces (their journals, and the
 // integrity mark unless another year's books share the folder), so that an
@@ -106,14 +115,6 @@ Outcome KeepBooksStateAside(const YearJournal& journal);
 // with this program folder's tag for its own leftovers: another program
 // folder's configuration may name the same year folder.
 std::string NewWorkFolderName(const char* prefix);
-// Removes a working folder and everything in it, through the file-system
-// seam, then flushes the folder that held it. False (errno set) when
-// anything is still there after, or the removal may not last.
-bool RemoveWorkFolder(const std::string& work);
-// Removes a folder an operation made when nothing is left in it, and
-// flushes the folder that held it. False (errno set) when the removal
-// failed for another reason than the folder holding files, or the flush.
-bool RemoveFolderIfEmpty(const std::string& folder);
 // A backup: its new set, whole in the working folder, replaces the set in
 // the backup folder: the old manifest goes first, the files follow, the
 // new manifest last. Failed when a step failed (the journal stays).

@@ -18,17 +18,6 @@
 #include "common/StrUtil.h"
 #include "store/DataFiles.h"
 
-namespace {
-
-// The operation, for the words that refuse the year: "a restore".
-std::string OperationWords(const std::string& operation) {
-  if (operation == "Restore") return "a restore";
-  if (operation == "Rollover") return "a rollover";
-  return "a conversion over the books";
-}
-
-}  // namespace
-
 std::string HalfDoneMarkName(const std::string& yy) {
   return "yearop" + std::string(DataFormatMajor()) + yy + ".run";
 }
@@ -150,39 +139,4 @@ Outcome RemoveMarkIf(const std::string& folder, const std::string& yy,
 
 Outcome RemoveHalfDoneMark(const std::string& folder, const std::string& yy, const std::string& programFolder) {
   return RemoveMarkIf(folder, yy, [&](const HalfDoneMark& m) { return IsHalfDoneMarkOf(m, programFolder); });
-}
-
-Outcome RemoveConversionMark(const std::string& folder, const std::string& yy, const std::string& programFolder) {
-  return RemoveMarkIf(folder, yy, [&](const HalfDoneMark& m) {
-    return m.operation == "Conversion" && IsHalfDoneMarkOf(m, programFolder);
-  });
-}
-
-bool HalfDoneElsewhere(const std::string& folder, const std::string& yy, const std::string& programFolder) {
-  HalfDoneMark mark;
-  if (!ReadHalfDoneMark(folder, yy, &mark)) return true;
-  return !mark.operation.empty() && !IsHalfDoneMarkOf(mark, programFolder);
-}
-
-Outcome NothingHalfDone(const std::string& folder, const std::string& yy) {
-  HalfDoneMark mark;
-  const std::string path = HalfDoneMarkPath(folder, yy);
-  if (const Outcome read = ReadHalfDoneMark(folder, yy, &mark); !read)
-    return Outcome::Failed("The fiscal year in " + folder + " is not opened: a year operation stopped part-way "
-                           "left its mark " + path + ", which cannot be read (" + read.Text() +
-                           "), so its books may not be whole. Start the program from the program folder that "
-                           "worked on this year, which finishes or undoes the operation; if none did, restore the "
-                           "year from a backup");
-  if (mark.operation.empty()) return Outcome();
-  const std::string what = OperationWords(mark.operation) + " of fiscal year " + mark.year;
-  if (IsHalfDoneMarkOf(mark, ProgramFolder))
-    return Outcome::Failed("Fiscal year " + mark.year + " in " + folder + " is not opened: " + what +
-                           " was stopped part-way and could not be finished or undone yet, so its books are not "
-                           "whole. The program tries again at its next start: mend what the message before "
-                           "said failed (for example, make room on the disk, or put back a folder that was moved), "
-                           "then exit and re-enter the program. Another fiscal year can be opened meanwhile");
-  return Outcome::Failed("Fiscal year " + mark.year + " in " + folder + " is not opened: " + what +
-                         " made by the program started from the program folder " + mark.programFolder +
-                         " was stopped part-way, so its books are not whole. Start the program from " +
-                         mark.programFolder + ", which finishes or undoes it, then open the year here again");
 }

@@ -1,25 +1,19 @@
-// The mark of a year operation under way in a year's folder.
-//
-// A restore, a rollover onto a year and the wizard's conversion over a
-// year's books change the year's files in its folder one by one; until the
-// last of them is in place, the books there are neither the old ones nor
-// the new ones. The operation's journal lies in the program folder that ran
-// it, which another program folder whose configuration names the same year
-// folder never reads. So the operation also leaves this mark beside the
-// books, "yearop<V><yy>.run": written and flushed before its first
-// file moves, removed (and the removal flushed) once the year's files are
-// whole again, whether finished or undone. Whoever opens the year looks for
-// it under the year's lock before it reads anything, and refuses a year
-// that holds it: postings into a half-moved year would be lost or garbled
-// when the operation is finished or undone over them.
+// The mark an earlier version of the program left beside the books of a
+// year operation under way: "yearop<V><yy>.run", written before the first
+// of the year's files moved and removed once they were whole again, while
+// the operation itself was recorded in the journal of the program folder
+// that ran it. Year operations now record themselves in the year's own
+// journal (store/YearOperation.h); a mark still found is read here so that
+// the year is not opened half-moved: a conversion's is settled from the
+// books it set aside, a restore's or a rollover's by that program folder's
+// start (its journal there), or by a restore, which replaces the year whole.
 //
 // The mark is a few text lines ("Key = Value", CR LF): the operation
 // ("Restore", "Rollover", "Conversion"), the year (four digits), the
 // program folder whose start finishes or undoes it, and that folder's tag
 // (its device and inode, which stay when the folder is renamed); the last
 // line ends with its line end, so that a write cut short never reads as a
-// whole mark. A mark that cannot be read still refuses the year, and the
-// undo of the operation that was writing it removes it.
+// whole mark.
 #pragma once
 
 #include <string>
@@ -59,16 +53,3 @@ bool IsHalfDoneMarkOf(const HalfDoneMark& mark, const std::string& programFolder
 // another program folder than `programFolder` left is not its to remove
 // and stays. Done when none is there.
 Outcome RemoveHalfDoneMark(const std::string& folder, const std::string& yy, const std::string& programFolder);
-// The same for the mark of a conversion over the books only: once the
-// books set aside are back, or dropped after a whole conversion, the year
-// is whole.
-Outcome RemoveConversionMark(const std::string& folder, const std::string& yy, const std::string& programFolder);
-// Whether the year holds the mark of another program folder than
-// `programFolder` (or one that cannot be read): that program folder's run
-// finishes or undoes its operation, and no other touches the year.
-bool HalfDoneElsewhere(const std::string& folder, const std::string& yy, const std::string& programFolder);
-
-// Done when nothing is half-done in year `yy` of `folder`; else failed with
-// the words that refuse to open it: what is half-done, whose it is, and
-// what to do. Asked by the open under the year's lock, before it reads.
-Outcome NothingHalfDone(const std::string& folder, const std::string& yy);

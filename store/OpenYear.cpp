@@ -19,7 +19,7 @@
 #include "common/Messages.h"
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
-#include "store/HalfDoneMark.h"
+#include "store/YearOperation.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
@@ -370,15 +370,18 @@ Outcome AdmitYearBooks(const char* folder, const char* yy, YearFolderHold* besid
   // open: its journal is live, not a stop's leftover, and it writes there.
   YearFolderLockBefore before;
   if (const Outcome locked = beside ? beside->Take(folder) : LockYearFolder(folder); !locked) return locked;
-  // A year an operation left half-done (its files part moved) takes no
-  // posting: finishing or undoing the operation later would lose it. Looked
-  // at under the lock, so that no operation starts on it in between.
-  if (const Outcome whole = NothingHalfDone(folder, yy); !whole) {
+  // A year an operation left half-done (its files part moved) is finished
+  // or undone from its journal before anything reads it, whichever program
+  // ran it; one that cannot be takes no posting (finishing or undoing later
+  // would lose it). Under the lock, so that no operation starts in between.
+  std::string told;
+  if (const Outcome whole = FinishOrUndoHalfDoneOperation(folder, yy, &told); !whole) {
     // The program goes back to the year it held, which no other program
     // may take meanwhile.
     if (!beside) before.PutBack();
     return whole;
   }
+  if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
   return Outcome();
 }
 

@@ -218,7 +218,6 @@ class CConversion {
   int ConvertOverBooks(int y);
   int SetAsideBooks(int y);
   void PutBackBooks(int y);
-  void DropSetAsideBooks(int y);
   // After a failed conversion over set-aside books: removes the year's
   // files that the conversion wrote (those with nothing set aside under
   // their name).

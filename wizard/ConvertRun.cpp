@@ -17,7 +17,7 @@
 #include "common/FileCalls.h"
 #include "common/ProgramFolderLock.h"
 #include "common/StopPoint.h"
-#include "store/HalfDoneMark.h"
+#include "store/YearOperation.h"
 #include "store/SetAsideBooks.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
@@ -156,13 +156,15 @@ int CConversion::ConvertOverBooks(int y) {
   // set aside beside it, which the next run (or the program's start) puts
   // back.
   if (!MarkOwn(y)) return kStatusError;
-  // Until the books are whole again, put back or converted, no program
-  // folder naming the year opens it: the mark names this installation's,
-  // whose start puts back what a stopped run left.
+  // Until the books are whole again, put back or converted, the year's
+  // journal beside them has whoever opens the year (any program folder's
+  // program, or the next run) put back what a stopped run left.
   const YearFolder year = NewYearFolder(y);
-  const HalfDoneMark mark{"Conversion", years_[static_cast<std::size_t>(y)], installFolder_,
-                          ProgramFolderTag(installFolder_)};
-  if (const Outcome marked = WriteHalfDoneMark(year.Folder(), year.YY(), mark); !marked) {
+  YearOperation op;
+  op.operation = "Conversion";
+  op.state = "PutBack";
+  op.year = years_[static_cast<std::size_t>(y)];
+  if (const Outcome marked = WriteYearOperation(year.Folder(), year.YY(), op); !marked) {
     last_ = marked;
     Finish();
     PutBackBooks(y);
@@ -174,19 +176,18 @@ int CConversion::ConvertOverBooks(int y) {
   }
   const int status = RunConverters(y);
   if (status == kStatusSuccessful) {
-    // The converted year on the disk whole, its mark goes before anything
-    // set aside does: from then on a start drops what is left set aside
-    // rather than put it back over the converted year.
-    if (!FlushYearFolder(y, false)) {
+    // The converted year on the disk whole, the year's journal says so
+    // before anything set aside goes: from then on whoever opens the year
+    // drops what is left set aside rather than put it back over it.
+    op.state = "Drop";
+    if (!FlushYearFolder(y, false) || !WriteYearOperation(year.Folder(), year.YY(), op)) {
       RemoveConversionOnly(y);
       PutBackBooks(y);
       return kStatusError;
     }
-    (void)RemoveAndFlush(OwnMarkPath(y));
-    // The converted year is whole; a mark that would not go is removed by
-    // the program's next start, which finds the run over.
-    (void)RemoveConversionMark(year.Folder(), year.YY(), installFolder_);
-    DropSetAsideBooks(y);
+    // What is left behind (a copy of books the treasurer chose to replace)
+    // is dropped by whoever opens the year next: no box.
+    (void)CarryOutYearOperation(year.Folder(), year.YY(), op);
     return status;
   }
   RemoveConversionOnly(y);
@@ -234,20 +235,13 @@ void CConversion::PutBackBooks(int y) {
   const std::string mark = OwnMarkPath(y);
   if (Ok() && FileExists(mark.c_str()) && !RemoveAndFlush(mark)) Fail("Could not remove " + mark + LeftMarkAdvice(y));
   // The books back in place are whole, whatever became of the run mark:
-  // the year's mark of a half-done conversion goes.
+  // the year's journal of the conversion goes.
   if (back)
-    if (const Outcome unmarked = RemoveConversionMark(newFolders_[static_cast<std::size_t>(y)], YearYY(y),
-                                                      installFolder_);
+    if (const Outcome unmarked = RemoveYearOperation(newFolders_[static_cast<std::size_t>(y)], YearYY(y));
         !unmarked && Ok())
       last_ = unmarked;
   Finish();
   last_ = before;
-}
-
-void CConversion::DropSetAsideBooks(int y) {
-  // What is left behind is only a copy of books the treasurer chose to
-  // replace, which the program's next start removes: no box.
-  (void)::DropSetAsideBooks(NewYearFolder(y));
 }
 
 void CConversion::RemoveConversionOnly(int y) {
@@ -271,32 +265,15 @@ bool CConversion::HoldYearFolder(int y, const std::string& folder) {
          " is open in the program: close the program, then run the conversion again");
     return false;
   }
-  // Another program folder's operation left the year half-done: that
-  // folder's start finishes or undoes it, and nothing converts over it.
-  if (HalfDoneElsewhere(folder, YearYY(y), installFolder_)) {
-    Fail(NothingHalfDone(folder, YearYY(y)).Text() + "; FY" + year + " was not converted");
-    return false;
-  }
-  // Books a conversion stopped part-way left set aside are the treasurer's:
-  // back in place before anything looks at the year.
-  SetAsideRecovery recovered = SetAsideRecovery::kNone;
-  Outcome back = RecoverSetAsideBooks(NewYearFolder(y), &recovered);
-  if (back) back = RemoveConversionMark(folder, YearYY(y), installFolder_);
-  // A restore or rollover of the program's own stopped part-way is its
-  // start's to finish or undo, before anything converts over the year.
-  if (const Outcome whole = NothingHalfDone(folder, YearYY(y)); back && !whole) {
+  // An operation any program folder's run left half-done in the year (a
+  // conversion's books set aside among them) is finished or undone before
+  // anything looks at the year.
+  std::string told;
+  if (const Outcome whole = FinishOrUndoHalfDoneOperation(folder, YearYY(y), &told); !whole) {
     Fail(whole.Text() + "; FY" + year + " was not converted");
     return false;
   }
-  if (!back) {
-    Fail(back.TextWithReason() + ": the books of FY" + year + " set aside by a conversion stopped part-way are in "
-         "the files ending in " + kSetAsideSuffix + "; FY" + year + " was not converted");
-    return false;
-  }
-  if (recovered == SetAsideRecovery::kPutBack)
-    wiz::DispMessage("A conversion of FY" + year + " over the books in " + folder +
-                         " was stopped part-way when it last ran: the books have been put back as they were",
-                     wiz::kInformation);
+  if (!told.empty()) wiz::DispMessage(told, wiz::kInformation);
   return true;
 }
 

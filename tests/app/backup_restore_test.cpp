@@ -470,9 +470,9 @@ TEST_F(BackupRestoreTest, AProgramFileThatCannotBePutInPlaceIsReportedAndFinishe
     EXPECT_EQ(Problems(), messages);
     EXPECT_NE(messages.front().find("is not finished"), std::string::npos) << messages.front();
     EXPECT_NE(messages.front().find(c.file), std::string::npos) << messages.front();
-    // The year the committed restore is still to replace takes no posting
-    // meanwhile: it is not opened again.
-    EXPECT_EQ(AcctFile, nullptr);
+    // The year's own part is carried out by its open from the journal
+    // beside its books: the year opens whole, restored.
+    EXPECT_NE(AcctFile, nullptr);
     // Once the way is clear, the next start finishes the restore and says so.
     fs::remove_all(c.file);
     messages.clear();

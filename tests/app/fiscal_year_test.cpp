@@ -27,6 +27,7 @@
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
+#include "store/YearOperation.h"
 #include "support/FailingCalls.h"
 
 namespace {
@@ -142,11 +143,37 @@ TEST_F(FiscalYearTest, TheStartPutsBackBooksAStoppedConversionSetAside) {
   RecoverSetAsideYears();
   EXPECT_EQ(Snapshot(folder), books);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].find("FY2009"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find(folder), std::string::npos) << shown[0];
   EXPECT_NE(shown[0].find("put back"), std::string::npos) << shown[0];
   // Nothing left set aside: nothing to say.
   RecoverSetAsideYears();
   EXPECT_EQ(shown.size(), 1u);
+}
+
+// Another program folder's restore of 2009 stopped after its commit (its
+// journal beside 2009's books, the restored files in its working folder):
+// the deletion finishes it before it looks at the year's files, and leaves
+// nothing of the year or of the restore behind.
+TEST_F(FiscalYearTest, TheDeletionFinishesAnotherProgramFoldersHalfDoneOperationFirst) {
+  const std::string folder = fy.home() + "/fy2009";
+  const std::string work = folder + "/.restore-77.88-99";
+  fs::create_directories(work);
+  fs::copy_file(folder + "/acct409.dat", work + "/acct409.dat");
+  YearOperation restore;
+  restore.operation = "Restore";
+  restore.state = "Commit";
+  restore.year = "2009";
+  restore.work = ".restore-77.88-99";
+  restore.names = {"acct409.dat"};
+  ASSERT_TRUE(WriteYearOperation(folder, "09", restore));
+  std::vector<std::string>& shown = AnswerEveryBox();
+  EXPECT_EQ(DeleteFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("restore of fiscal year 2009 was stopped part-way; it has been finished"), std::string::npos)
+      << shown[0];
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
+  EXPECT_FALSE(fs::exists(YearJournalPath(ProgramFolder)));
 }
 
 TEST_F(FiscalYearTest, AnotherYearsBackupKeptInTheFolderStays) {

@@ -18,7 +18,7 @@
 #include "common/Question.h"
 #include "platform/testing/Automation.h"
 #include "store/Fixture.h"
-#include "store/HalfDoneMark.h"
+#include "store/YearOperation.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 
@@ -109,33 +109,38 @@ TEST_F(UnusableJournalTest, EachKindOfUnusableJournalIsKeptAsideAfterTheYearsAre
   }
 }
 
-// The operation whose journal cannot be used may have left its mark of a
-// half-done year: it goes with the journal, else that year stays refused for
-// good. Another program folder's mark stays for that folder's start.
-TEST_F(UnusableJournalTest, KeptAsideTheJournalTakesItsOwnMarksOfAHalfDoneYearWithIt) {
-  const std::string other = home + "-other";
-  fs::create_directories(other);
-  for (const std::string& owner : {home, other}) {
-    SCOPED_TRACE(owner);
-    fs::remove_all(home + "/backup");
-    for (const auto& e : fs::directory_iterator(home))
-      if (e.path().filename().string().rfind("yearop4.jnl", 0) == 0) fs::remove(e.path());
-    ASSERT_TRUE(WriteHalfDoneMark(fy.folder(), "08", HalfDoneMark{"Rollover", "2008", owner, ProgramFolderTag(owner)}));
-    WriteBytes(journal, "Operation = Rollover\r\nState = Mo");
-    Answer(ANSWER_YES);
-    NextStart();
-    EXPECT_FALSE(fs::exists(journal));
-    if (owner == home) {
-      EXPECT_FALSE(fs::exists(HalfDoneMarkPath(fy.folder(), "08")));
-      const Outcome backedUp = OpenAndBackUp(home + "/backup");
-      EXPECT_TRUE(backedUp) << backedUp.Text() << "\n" << All();
-    } else {
-      EXPECT_TRUE(fs::exists(HalfDoneMarkPath(fy.folder(), "08")));
-      EXPECT_NE(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
-      fs::remove(HalfDoneMarkPath(fy.folder(), "08"));
-    }
-    CloseDataFiles();
-  }
+// The operation whose journal cannot be used left its year half-moved (a
+// rollover onto the year stopped while it moved in: the year's account file
+// aside in the working folder, the new one not yet in place): the year's own
+// journal, beside the books, has the year's open undo it after the way out,
+// so that the year opens whole.
+TEST_F(UnusableJournalTest, AfterTheWayOutAYearLeftHalfMovedIsMadeWholeAtItsOpen) {
+  CloseDataFiles();
+  const std::string acct = fixture::FilePath(fy, "acct");
+  const std::string books = FileBytes(acct);
+  const std::string workName = NewWorkFolderName(".rollover-") + "-0";
+  const std::string work = fy.folder() + "/" + workName;
+  fs::create_directories(work);
+  fs::rename(acct, work + "/acct408.dat.old~");
+  WriteBytes(work + "/acct408.dat", "the new year's, not whole");
+  WriteBytes(work + "/moving-in.mark", "");
+  YearOperation op;
+  op.operation = "Rollover";
+  op.state = "Move";
+  op.year = "2008";
+  op.work = workName;
+  op.names = {"acct408.dat"};
+  ASSERT_TRUE(WriteYearOperation(fy.folder(), "08", op));
+  WriteBytes(journal, "Operation = Rollover\r\nState = Mo");
+  Answer(ANSWER_YES);
+  NextStart();
+  EXPECT_FALSE(fs::exists(journal));
+  EXPECT_EQ(FileBytes(acct), books) << All();
+  EXPECT_FALSE(fs::exists(work));
+  EXPECT_FALSE(fs::exists(YearOperationPath(fy.folder(), "08")));
+  const Outcome backedUp = OpenAndBackUp(home + "/backup");
+  EXPECT_TRUE(backedUp) << backedUp.Text() << "\n" << All();
+  CloseDataFiles();
 }
 
 // Declined, the journal stays, and the refusal of an operation says what

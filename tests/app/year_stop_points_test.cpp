@@ -40,6 +40,7 @@
 #include "store/TransStore.h"
 #include "store/FileTree.h"
 #include "store/HalfDoneMark.h"
+#include "store/YearOperation.h"
 #include "store/SetAsideBooks.h"
 #include "store/YearFolder.h"
 #include "support/FailingCalls.h"
@@ -727,7 +728,9 @@ TEST_F(YearStopPointsTest, TheUndoOfARolloverFlushesTheYearsFolderBeforeItsWorki
   std::size_t last = log.size(), gone = log.size();
   for (std::size_t i = 0; i < log.size(); ++i) {
     const bool inWork = log[i].find(next + "/.rollover-") != std::string::npos;
-    if (!inWork && (log[i].rfind("Rename " + next + "/", 0) == 0 || log[i].rfind("Unlink " + next + "/", 0) == 0))
+    // (The year's journal, which repeats the undo, goes last of all.)
+    if (!inWork && log[i].find(".jnl") == std::string::npos &&
+        (log[i].rfind("Rename " + next + "/", 0) == 0 || log[i].rfind("Unlink " + next + "/", 0) == 0))
       last = i;
     if (inWork && gone == log.size() && (log[i].rfind("Unlink ", 0) == 0 || log[i].rfind("RemoveFolder ", 0) == 0))
       gone = i;
@@ -745,7 +748,12 @@ TEST_F(YearStopPointsTest, TheUndoOfARolloverFlushesTheYearsFolderBeforeItsWorki
 // operation of the first stopped part-way leaves a working folder there
 // that the second one's start cannot tell from a leftover of its own. It
 // leaves it, and the first one's next start recovers the operation whole.
-TEST_F(YearStopPointsTest, AStoppedOperationOfAnotherProgramFolderIsLeftToThatFoldersStart) {
+// A restore or a rollover run for the first program folder and stopped in
+// its move, that folder then gone (deleted, or on a disk no longer there):
+// the second program folder's start, its configuration naming the same
+// years, finds the year's journal beside the books and finishes or undoes
+// it, and the year opens and takes postings there.
+TEST_F(YearStopPointsTest, AStoppedOperationIsFinishedOrUndoneByAnyProgramFoldersStartItsWriterGone) {
   const std::string other = home + "/second";
   fs::create_directories(other);
   const auto as = [&](const std::string& programFolder) {
@@ -773,37 +781,32 @@ TEST_F(YearStopPointsTest, AStoppedOperationOfAnotherProgramFolderIsLeftToThatFo
     std::string where;
     ASSERT_TRUE(StoppedAt(6, c.op.run, &where, moveInto(c.folder)));
     CloseDataFiles();
-    const Files stopped = Tree(c.folder);
     // The second program folder's start, its configuration naming the same years.
     std::string config = FileBytes(home + "/config4.sl");
     const std::string own = "Program Folder  = " + home + "\r\n";
     ASSERT_NE(config.find(own), std::string::npos) << config;
     config.replace(config.find(own), own.size(), "Program Folder  = " + other + "\r\n");
     WriteBytes(other + "/config4.sl", config);
+    // The first program folder's journal is gone with it.
+    fs::remove(YearJournalPath(home.c_str()));
     as(other);
     texts->clear();
     NextStart();
-    EXPECT_EQ(Differing(Tree(c.folder), stopped), std::vector<std::string>{}) << ::testing::PrintToString(*texts);
-    // The half-moved year is not opened there, nor posted into: the first
-    // program folder's start would finish or undo the operation over it.
-    LONG id = 0;
-    EXPECT_FALSE(PostedInto(c.year, &id));
-    EXPECT_TRUE(Shown("from the program folder " + home + " was stopped part-way")) << ::testing::PrintToString(*texts);
-    EXPECT_EQ(Differing(Tree(c.folder), stopped), std::vector<std::string>{});
-    as(home);
-    texts->clear();
-    NextStart();
     EXPECT_TRUE(Shown(c.done ? c.op.finished : c.op.undone)) << ::testing::PrintToString(*texts);
-    EXPECT_EQ(c.op.whole(), c.done);
+    EXPECT_FALSE(fs::exists(YearOperationPath(c.folder, std::string(c.year).substr(2))));
+    LONG id = 0;
+    EXPECT_TRUE(PostedInto(c.year, &id)) << ::testing::PrintToString(*texts);
+    EXPECT_TRUE(InTheBooks(c.year, id));
+    as(home);
   }
 }
 
-// The same with a conversion over 2008's books run for the first program
-// folder and stopped with the books set aside (the treasurer's files under
-// ".kept", one converted file in place): the second one's start neither
-// puts them back nor opens the year, naming the first folder; the first
-// one's start puts them back.
-TEST_F(YearStopPointsTest, AConversionStoppedWithTheBooksSetAsideIsLeftToItsProgramFolder) {
+// The same with a conversion over 2008's books run by an earlier version for
+// the first program folder (its installation since copied elsewhere) and
+// stopped with the books set aside (the treasurer's files under ".kept",
+// one converted file in place, the earlier version's mark naming the first
+// folder): the second one's start puts them back and the year opens.
+TEST_F(YearStopPointsTest, AConversionStoppedWithTheBooksSetAsideIsPutBackByAnyProgramFoldersStart) {
   const std::string other = home + "/second";
   fs::create_directories(other);
   CloseDataFiles();
@@ -828,24 +831,18 @@ TEST_F(YearStopPointsTest, AConversionStoppedWithTheBooksSetAsideIsLeftToItsProg
     RecoverSetAsideYears();
   };
   start(other);
-  EXPECT_EQ(Differing(Snapshot(fy.folder()), stopped), std::vector<std::string>{});
-  LONG id = 0;
-  EXPECT_FALSE(PostedInto("2008", &id));
-  EXPECT_TRUE(Shown("from the program folder " + home + " was stopped part-way")) << ::testing::PrintToString(*texts);
-  EXPECT_EQ(Differing(Snapshot(fy.folder()), stopped), std::vector<std::string>{});
-  start(home);
   EXPECT_TRUE(Shown("the books have been put back")) << ::testing::PrintToString(*texts);
   EXPECT_EQ(Differing(Snapshot(fy.folder()), books), std::vector<std::string>{});
-  EXPECT_TRUE(PostedInto("2008", &id));
+  EXPECT_NE(Snapshot(fy.folder()), stopped);
+  LONG id = 0;
+  EXPECT_TRUE(PostedInto("2008", &id)) << ::testing::PrintToString(*texts);
 }
 
-// The program folder moved (its configuration's paths edited to the new
-// place) while a rollover onto 2009 was stopped in its move: the start
-// counts nothing it cannot find as done. It keeps the journal, says which
-// folder the journal names, keeps the working folder that holds 2009's
-// replaced files and does not open 2009; moved back, the next start undoes
-// the rollover whole.
-TEST_F(YearStopPointsTest, AStoppedRolloverInAMovedProgramFolderIsKeptUntilItsFolderIsBack) {
+// The program folder, with the year folders in it, moved (its
+// configuration's paths edited to the new place) while a rollover onto 2009
+// was stopped in its move: the year's journal names the files of its own
+// folder, and the start undoes the rollover where 2009 now lies.
+TEST_F(YearStopPointsTest, AStoppedRolloverInAMovedProgramFolderIsUndoneWhereItNowLies) {
   const YearOperation rollover = RolloverOntoAnExistingYear();
   const std::string next = home + "/fy2009";
   rollover.lay();
@@ -866,22 +863,16 @@ TEST_F(YearStopPointsTest, AStoppedRolloverInAMovedProgramFolderIsKeptUntilItsFo
     std::snprintf(ConfigFileName, sizeof ConfigFileName, "%s/config4.sl", to.c_str());
   };
   place(home, moved);
-  const file_tree::Tree stopped = file_tree::TreeOf(moved);
-  texts->clear();
-  NextStart();
-  EXPECT_TRUE(Shown("could not be undone")) << ::testing::PrintToString(*texts);
-  EXPECT_TRUE(Shown(next + "/.rollover-")) << ::testing::PrintToString(*texts);
-  EXPECT_FALSE(Shown("has been undone")) << ::testing::PrintToString(*texts);
-  EXPECT_EQ(FileBytes(YearJournalPath(moved.c_str())), journal);
-  EXPECT_EQ(file_tree::TreeOf(moved), stopped) << "nothing of the stopped rollover is touched";
-  LONG id = 0;
-  EXPECT_FALSE(PostedInto("2009", &id));
-  fs::rename(moved, home);
-  place(moved, home);
   texts->clear();
   NextStart();
   EXPECT_TRUE(Shown(rollover.undone)) << ::testing::PrintToString(*texts);
-  EXPECT_FALSE(rollover.whole());
+  EXPECT_FALSE(Shown("could not be")) << ::testing::PrintToString(*texts);
+  EXPECT_FALSE(fs::exists(YearJournalPath(moved.c_str())));
+  EXPECT_FALSE(fs::exists(YearOperationPath(moved + "/fy2009", "09")));
+  LONG id = 0;
+  EXPECT_TRUE(PostedInto("2009", &id)) << ::testing::PrintToString(*texts);
+  fs::rename(moved, home);
+  place(moved, home);
 }
 
 // A deletion of, a rollover onto or a restore into a year another program
@@ -919,35 +910,34 @@ TEST_F(YearStopPointsTest, AnOperationOnAYearAnotherProgramHasOpenIsRefusedBefor
   }
 }
 
-// A rollover onto or a restore into a year another program folder's
-// operation left half-done is refused, naming that folder, before it
-// touches the year: that folder's start finishes or undoes it.
-TEST_F(YearStopPointsTest, AnOperationOnAYearAnotherProgramFolderLeftHalfDoneIsRefusedBeforeItTouchesIt) {
+// A year an earlier version's restore, run from another program folder, left
+// half-done (its mark beside the books, its journal in that folder): a
+// rollover onto it is refused before it touches the year, with words that
+// name the restore; the restore from a whole backup set is not refused and
+// replaces the year whole.
+TEST_F(YearStopPointsTest, ARestoreReplacesAYearAnotherProgramFolderLeftHalfDoneWhole) {
   const std::string next = MakeNextYear(home);
   const std::string backup = home + "/backup";
-  BackupData(backup.c_str());
   ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  BackupData(backup.c_str());
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
   ASSERT_TRUE(WriteHalfDoneMark(next, "09", {"Restore", "2009", "/elsewhere/tornel", "1.2"}));
   const Files before = Tree(next);
-  const struct {
-    const char* refused;
-    std::function<void()> run;
-  } cases[] = {
-      {"The rollover into fiscal year 2009", [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }},
-      {"The restore of fiscal year 2009",
-       [&] { RestoreData(next.c_str(), backup.c_str(), "09", 0, BACKUP_RECORD_FILES); }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.refused);
-    texts->clear();
-    c.run();
-    EXPECT_EQ(Differing(Tree(next), before), std::vector<std::string>{});
-    EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
-    ASSERT_FALSE(texts->empty());
-    EXPECT_NE(texts->front().find(std::string(c.refused) + " was not done"), std::string::npos) << texts->front();
-    EXPECT_NE(texts->front().find("the program folder /elsewhere/tornel"), std::string::npos) << texts->front();
-    EXPECT_NE(AcctFile, nullptr) << "the open year stays open";
-  }
+  texts->clear();
+  DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0);
+  EXPECT_EQ(Differing(Tree(next), before), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+  ASSERT_FALSE(texts->empty());
+  EXPECT_NE(texts->front().find("The rollover into fiscal year 2009 was not done"), std::string::npos) << texts->front();
+  EXPECT_NE(texts->front().find("restore the year from a backup"), std::string::npos) << texts->front();
+  EXPECT_NE(AcctFile, nullptr) << "the open year stays open";
+  texts->clear();
+  RestoreData(next.c_str(), backup.c_str(), "09", 0, BACKUP_RECORD_FILES);
+  EXPECT_TRUE(Shown("Fiscal year 2009 has been restored")) << ::testing::PrintToString(*texts);
+  EXPECT_FALSE(fs::exists(HalfDoneMarkPath(next, "09")));
+  LONG id = 0;
+  EXPECT_TRUE(PostedInto("2009", &id)) << ::testing::PrintToString(*texts);
 }
 
 // The rollover copies the old year while it still holds that year's folder:

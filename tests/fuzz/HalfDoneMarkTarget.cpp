@@ -1,16 +1,18 @@
-// The mark a year operation leaves in a year's folder while the year's
-// files are not whole, read as the year's open reads it. The input is the
+// The mark an earlier version left in a year's folder while the year's
+// files were not whole, read as the year's open reads it. The input is the
 // mark's text.
 //
 // Properties: a mark that reads formats back to the same mark; whatever
-// lies under the mark's name, read or not, refuses the year's open with
-// words naming the folder; and another program folder's removal leaves a
-// mark that names a program folder not its own.
+// lies under the mark's name either refuses the year's open with words
+// naming the folder, or is a conversion's, settled and removed by it; and
+// another program folder's removal leaves a mark that names a program
+// folder not its own.
 #include <filesystem>
 #include <string>
 
 #include "fuzz/FuzzTargets.h"
 #include "store/HalfDoneMark.h"
+#include "store/YearOperation.h"
 
 namespace fuzz {
 
@@ -33,8 +35,13 @@ void DamagedHalfDoneMark(const std::uint8_t* data, std::size_t size) {
   std::filesystem::remove_all(folder, ec);
   std::filesystem::create_directories(folder, ec);
   WriteWhole(HalfDoneMarkPath(folder, "08"), data, size);
-  const Outcome whole = NothingHalfDone(folder, "08");
-  FuzzCheck(!whole, "a year holding a mark is not opened");
+  const Outcome whole = FinishOrUndoHalfDoneOperation(folder, "08");
+  std::error_code gone;
+  if (whole) {
+    FuzzCheck(read && mark.operation == "Conversion", "only a conversion's mark is settled at the open");
+    FuzzCheck(!std::filesystem::exists(HalfDoneMarkPath(folder, "08"), gone), "a settled mark is gone");
+    return;
+  }
   FuzzCheck(whole.Text().find(folder) != std::string::npos, "the refusal names the year's folder");
 
   const std::string elsewhere = "/nonexistent/program";

@@ -28,7 +28,7 @@
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/testing/Automation.h"
 #include "store/FileTree.h"
-#include "store/HalfDoneMark.h"
+#include "store/YearOperation.h"
 #include "store/KeyTable.h"
 #include "store/PostingJournal.h"
 #include "store/PowerCut.h"
@@ -71,13 +71,13 @@ class ConvertOver : public testing::Test {
     return job->ConvertAll();
   }
 
-  // What the program's start, from the installation's program folder, does
-  // with the year: the books a stopped run set aside back (or those a whole
-  // run left dropped), then the year's mark of the conversion gone.
+  // What any program's open of the year (whichever program folder it was
+  // started from) does first: the books a stopped run set aside back (or
+  // those a whole run left dropped), and the year's journal of the
+  // conversion gone.
   bool StartsOver() {
-    SetAsideRecovery what = SetAsideRecovery::kNone;
-    return RecoverSetAsideBooks(YearFolder(Year(), "08"), &what) &&
-           RemoveConversionMark(Year(), "08", inst.NewFolder());
+    return static_cast<bool>(FinishOrUndoHalfDoneOperation(Year(), "08")) &&
+           !fs::exists(YearOperationPath(Year(), "08"));
   }
 
   OldInstall inst{3};
@@ -242,10 +242,10 @@ TEST_F(ConvertOver, ARunStoppedAnywhereLeavesTheOldBooksOrTheConvertedOnes) {
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) != 42) break;
     ++stops;
-    // Books set aside by a run not over: no other program folder naming
-    // the year opens it, and this one's start puts them back.
+    // Books set aside by a run not over lie beside the year's journal,
+    // which has whoever opens the year next put them back.
     if (HoldsSetAsideBooks(YearFolder(Year(), "08")) && fs::exists(Year() + "/movrane408.run")) {
-      EXPECT_TRUE(HalfDoneElsewhere(Year(), "08", inst.NewFolder() + "/elsewhere")) << k;
+      EXPECT_TRUE(fs::exists(YearOperationPath(Year(), "08"))) << k;
       ++aside;
     }
     ASSERT_TRUE(StartsOver()) << k;

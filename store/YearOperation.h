@@ -1,0 +1,111 @@
+// The one owner of a year operation's changes to a year's folder: a restore,
+// a rollover into the year, the conversion wizard's conversion over its
+// books, and its deletion.
+//
+// Such an operation changes the year's files one by one; until the last of
+// them is in place, the books there are neither the old ones nor the new
+// ones. So, holding the year's folder (its lock, store/YearFolder.h), it
+// builds what it brings in a working folder inside the year's folder, then
+// writes its journal, "yearop<V><yy>.jnl", beside the books, synced and
+// flushed with the folder before the first file moves (a later state of it
+// replaces it whole, through a temporary file); carries out the renames and removals the journal lists; and
+// removes the journal, flushed, as its last step. The journal is the one
+// record of the operation: whoever opens the year next (any program
+// folder's `tornel`, `movrane`, the deletion, the restore, balancing) finds
+// it there under the year's lock and finishes or undoes it before anything
+// else (FinishOrUndoHalfDoneOperation), whichever program folder wrote it.
+// Its names are those of the year's folder, relative to it: a year folder or
+// program folder moved or copied since is finished or undone where it now
+// lies. A journal that is not whole was never acted on (nothing moves before
+// it is on the disk): it is removed.
+//
+// What belongs to the program folder (its configuration listing the year,
+// the program files a restore puts in place) is not the journal's: that
+// program folder's start follows from what it finds in the year's folder.
+//
+// The journal is a few text lines ("Key = Value", CR LF): "Operation",
+// "State", "Year" (four digits), "Work" (the working folder's name),
+// "Made Folder" (1: the folder was made by the operation), then one
+// "Name" line per file it moves or removes and one "Replaced" line per file
+// a rollover's undo puts back, and last "End = 1": a journal without its
+// last line, ended, is not whole.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/Outcome.h"
+
+struct YearOperation {
+  // "Restore": state "Commit", the restored record files (`names`) move
+  // from the working folder into the year's folder, the year's others go.
+  // "Rollover": state "Move" (the new year's files, `names`, are moving in,
+  // those they replace kept aside in the working folder: undone), "Undo"
+  // (its undo under way: `names` are taken away, `replaced` put back) or
+  // "Commit" (the new year is whole: its working folder goes).
+  // "Conversion": state "PutBack" (the books set aside go back in place)
+  // or "Drop" (the converted year is whole: what is set aside goes).
+  // "Delete": state "Commit", the year's files (`names`) go, then the folder
+  // when nothing is left in it.
+  std::string operation;
+  std::string state;
+  std::string year;  // four digits
+  std::string work;  // the working folder's name in the year's folder (none: empty)
+  bool madeFolder = false;
+  std::vector<std::string> names;
+  std::vector<std::string> replaced;
+};
+
+// "yearop<V><yy>.jnl".
+std::string YearOperationName(const std::string& yy);
+std::string YearOperationPath(const std::string& folder, const std::string& yy);
+
+std::string FormatYearOperation(const YearOperation& op);
+// Failed, saying why, when `text` is not a whole journal of a year
+// operation whose names all lie in the year's folder.
+Outcome ParseYearOperation(const std::string& text, YearOperation* op);
+
+// Writes the journal of year `yy` in `folder` (in place when none is there,
+// else whole over it through a temporary file), syncs it, then flushes the
+// folder. Failed (naming the file) when it could not be.
+Outcome WriteYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op);
+// Done with an empty operation when there is none; failed, saying why, when
+// there is one that cannot be read or is not whole, or the look failed
+// (FailedCall: whether one is there is not known).
+Outcome ReadYearOperation(const std::string& folder, const std::string& yy, YearOperation* op);
+// Removes the journal and flushes the folder. Done when none is there.
+Outcome RemoveYearOperation(const std::string& folder, const std::string& yy);
+
+// Carries out the operation the journal records (held by the caller),
+// finishing or undoing it as its state says, and removes the journal last.
+// Each step may be run again after a stop: it starts from what the folder
+// holds. Failed (the journal stays) when a step failed or what it names is
+// not there.
+Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op);
+
+// The step every opener of year `yy` in `folder` takes first, holding the
+// year's lock: an operation's journal found there is finished or undone
+// (`told` then gets the words that say which); one that is not whole is
+// removed; books a conversion of an earlier version left set aside are
+// put back or dropped. Done when the year's files are whole. Failed with
+// the words that refuse the year when they are not: what was stopped, and
+// the one thing to do inside the programs that makes the year whole.
+Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told = nullptr);
+// Whether a half-done operation is still there (a journal, or an earlier
+// version's mark): only looks.
+bool HalfDoneOperationLeft(const std::string& folder, const std::string& yy);
+
+// Removes a working folder and everything in it, through the file-system
+// seam, then flushes the folder that held it. False (errno set) when
+// anything is still there after, or the removal may not last.
+bool RemoveWorkFolder(const std::string& work);
+// Removes a folder an operation made when nothing is left in it, and
+// flushes the folder that held it. False (errno set) when the removal
+// failed for another reason than the folder holding files, or the flush.
+bool RemoveFolderIfEmpty(const std::string& folder);
+// Leaves in a rollover's working folder the mark that every file the move
+// replaces is kept aside there and the new files begin to move in: from
+// then on, a file the year's folder holds under a moved name and not kept
+// aside is the rollover's, wherever else it lies. False when it could not
+// be made.
+bool MarkRolloverMovingIn(const std::string& work);
