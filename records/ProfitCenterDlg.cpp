@@ -158,6 +158,12 @@ BOOL CProfitCenterDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if ((id == IDC_PC_AVAIL || id == IDC_PC_INCL) && !Loading()) {
     if (code == LBN_DBLCLK) {
+      // A click toggles an account's mark, so the double click's second
+      // press took back the mark its first one set: the account double
+      // clicked is the one meant, and it goes with the others chosen.
+      HWND list = ::GetDlgItem(GetSafeHwnd(), id);
+      const LRESULT clicked = ::SendMessage(list, LB_GETCARETINDEX, 0, 0);
+      if (clicked >= 0) ::SendMessage(list, LB_SETSEL, TRUE, clicked);
       if (id == IDC_PC_AVAIL)
         Move(IDC_PC_AVAIL, IDC_PC_INCL, false);
       else

@@ -79,105 +79,105 @@ void charEvent(const platform::HostEvent& e, DWORD now) {
   post(target, WM_CHAR, e.ch, 1, now, s.cursorPos);
 }
 
-void mouseEvent(const platform::HostEvent& e, DWORD now) {
+const UINT kButtonVk[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
+
+// A button-up that no window gets (its window is disabled under a modal
+// dialog, or gone) still ends the press: the button reads as up as if the
+// message had been taken, and a capture taken for the press later is known
+// to hold none.
+void dropMouseEvent(const platform::HostEvent& e, int button) {
+  if (e.kind == platform::HostEvent::ButtonUp) S().keys[kButtonVk[button]] &= ~0x80;
+}
+
+void wheelEvent(const platform::HostEvent& e, DWORD now, POINT screen) {
   State& s = S();
+  HWND target = Get(s.focus) ? s.focus : Get(s.active);
+  if (!target) return;
+  post(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(mouseKeys(s.asyncKeys)), static_cast<WORD>(e.delta)),
+       MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)), now, screen);
+}
+
+// The window under the point of a mouse event no window captures, after
+// a press has activated its top-level window and the window has set its
+// cursor; null when none takes the event (a disabled owner of a modal
+// dialog, a window gone meanwhile, a press the activation ate).
+HWND routeFreeMouse(const platform::HostEvent& e, HWND top, POINT screen, UINT base, LRESULT* hit) {
   using K = platform::HostEvent;
-  static const UINT vkOf[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
-  static const UINT downMsg[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
-  int button = std::clamp(e.button, 0, 2);
-  if (e.kind == K::ButtonDown) s.asyncKeys[vkOf[button]] |= 0x80;
-  if (e.kind == K::ButtonUp) s.asyncKeys[vkOf[button]] &= ~0x80;
-  // A button-up that no window gets (its window is disabled under a modal
-  // dialog, or gone) still ends the press: the button reads as up as if
-  // the message had been taken, and a capture taken for the press later
-  // is known to hold none.
-  auto dropped = [&] {
-    if (e.kind == K::ButtonUp) s.keys[vkOf[button]] &= ~0x80;
-  };
-  HWND top = TopLevelOfNative(e.window);
-  if (!top) {
-    dropped();
-    return;
-  }
-  POINT screen{top->rect.left + e.x, top->rect.top + e.y};
-  s.cursorPos = screen;
-
-  if (e.kind == K::Wheel) {
-    HWND target = Get(s.focus) ? s.focus : Get(s.active);
-    if (!target) return;
-    post(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(mouseKeys(s.asyncKeys)), static_cast<WORD>(e.delta)),
-         MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)), now, screen);
-    return;
-  }
-
-  HWND target;
-  LRESULT hit = HTCLIENT;
-  UINT base = e.kind == K::MouseMove ? WM_MOUSEMOVE
-              : e.kind == K::ButtonDown ? downMsg[button]
-                                        : downMsg[button] + 1;
-  if (Get(s.capture)) {
-    target = s.capture;
-  } else {
-    // A window disabled as a whole (the owner of a modal dialog) gets no mouse input.
-    if (!IsWindowEnabled(top)) {
-      dropped();
-      return;
-    }
-    target = RouteMouse(top, screen, &hit);
-    if (!target) {
-      dropped();
-      return;
-    }
-    if (e.kind == K::ButtonDown) {
-      HWND root = Root(target);
-      if (root != s.active || !IsTop(target)) {
-        LRESULT ma = SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root),
-                                 MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(base)));
-        if ((ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) && root != s.active && Get(root)) {
-          Activate(root, WA_CLICKACTIVE);
-        }
-        if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return;
-      }
-    }
-    if (!Get(target)) {
-      dropped();
-      return;
-    }
-    if (e.kind != K::ButtonUp)
-      SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
-                  MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(base)));
-    if (!Get(target)) {
-      dropped();
-      return;
-    }
-  }
-  UINT msg = base;
+  State& s = S();
+  // A window disabled as a whole (the owner of a modal dialog) gets no mouse input.
+  if (!IsWindowEnabled(top)) return nullptr;
+  HWND target = RouteMouse(top, screen, hit);
+  if (!target) return nullptr;
+  const LPARAM where = MAKELPARAM(static_cast<WORD>(*hit), static_cast<WORD>(base));
   if (e.kind == K::ButtonDown) {
-    // A second press close in time and place is a double click for
-    // classes that ask for them.
-    DWORD dt = now - s.lastDownTime;
-    bool dbl = s.lastDownWnd == target && s.lastDownMsg == base && dt <= GetDoubleClickTime() &&
-               std::abs(screen.x - s.lastDownPt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-               std::abs(screen.y - s.lastDownPt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-    if (dbl && (target->classStyle & CS_DBLCLKS)) {
-      msg = base + 2;
-      s.lastDownWnd = nullptr;
-    } else {
-      s.lastDownWnd = target;
-      s.lastDownMsg = base;
-      s.lastDownTime = now;
-      s.lastDownPt = screen;
+    HWND root = Root(target);
+    if (root != s.active || !IsTop(target)) {
+      LRESULT ma = SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root), where);
+      if ((ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) && root != s.active && Get(root)) {
+        Activate(root, WA_CLICKACTIVE);
+      }
+      if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return nullptr;
     }
   }
-  s.lastMouseWnd = target;
+  if (!Get(target)) return nullptr;
+  if (e.kind != K::ButtonUp) SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), where);
+  return Get(target) ? target : nullptr;
+}
+
+// The message of a press: a second press close in time and place is a
+// double click for classes that ask for them.
+UINT pressMessage(HWND target, UINT base, POINT screen, DWORD now) {
+  State& s = S();
+  DWORD dt = now - s.lastDownTime;
+  bool dbl = s.lastDownWnd == target && s.lastDownMsg == base && dt <= GetDoubleClickTime() &&
+             std::abs(screen.x - s.lastDownPt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+             std::abs(screen.y - s.lastDownPt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  if (dbl && (target->classStyle & CS_DBLCLKS)) {
+    s.lastDownWnd = nullptr;
+    return base + 2;
+  }
+  s.lastDownWnd = target;
+  s.lastDownMsg = base;
+  s.lastDownTime = now;
+  s.lastDownPt = screen;
+  return base;
+}
+
+// Queues the client message, or its non-client form outside the client area.
+void postMouse(HWND target, UINT msg, LRESULT hit, POINT screen, DWORD now) {
   if (hit == HTCLIENT) {
     POINT c = screen;
     ScreenToClient(target, &c);
-    post(target, msg, mouseKeys(s.asyncKeys), MAKELPARAM(static_cast<WORD>(c.x), static_cast<WORD>(c.y)), now, screen);
+    post(target, msg, mouseKeys(S().asyncKeys), MAKELPARAM(static_cast<WORD>(c.x), static_cast<WORD>(c.y)), now,
+         screen);
   } else {
     post(target, msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit),
          MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)), now, screen);
   }
+}
+
+void mouseEvent(const platform::HostEvent& e, DWORD now) {
+  State& s = S();
+  using K = platform::HostEvent;
+  static const UINT downMsg[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+  int button = std::clamp(e.button, 0, 2);
+  if (e.kind == K::ButtonDown) s.asyncKeys[kButtonVk[button]] |= 0x80;
+  if (e.kind == K::ButtonUp) s.asyncKeys[kButtonVk[button]] &= ~0x80;
+  HWND top = TopLevelOfNative(e.window);
+  if (!top) return dropMouseEvent(e, button);
+  POINT screen{top->rect.left + e.x, top->rect.top + e.y};
+  s.cursorPos = screen;
+  if (e.kind == K::Wheel) return wheelEvent(e, now, screen);
+
+  LRESULT hit = HTCLIENT;
+  UINT base = e.kind == K::MouseMove ? WM_MOUSEMOVE
+              : e.kind == K::ButtonDown ? downMsg[button]
+                                        : downMsg[button] + 1;
+  HWND target = Get(s.capture) ? s.capture : routeFreeMouse(e, top, screen, base, &hit);
+  if (!target) return dropMouseEvent(e, button);
+  UINT msg = e.kind == K::ButtonDown ? pressMessage(target, base, screen, now) : base;
+  s.lastMouseWnd = target;
+  postMouse(target, msg, hit, screen, now);
 }
 
 }  // namespace

@@ -99,6 +99,54 @@ TEST_F(GridWindow, MessagesReachTheEngine) {
   wnd.DestroyWindow();
 }
 
+// A grid whose press on a cell opens a modal dialog, as a register's check
+// of the cell being left does with its warning.
+class NoteOnPressGrid : public CGXGridWnd {
+ public:
+  BOOL OnLeftButtonCellAction(ROWCOL row, ROWCOL col, ROWCOL startRow, ROWCOL startCol, int x, int y, UINT keys,
+                              UINT action) override {
+    const BOOL result = CGXGridWnd::OnLeftButtonCellAction(row, col, startRow, startCol, x, y, keys, action);
+    if (action & 4) {
+      ++notes;
+      CDialog note(7302, this);
+      note.DoModal();
+    }
+    return result;
+  }
+  int notes = 0;
+};
+
+// The press's release goes by while the dialog is open; the cancel the
+// window hears (the focus lost, the capture cut off) ends the grid's mouse
+// action, or the mouse would drag from the pressed cell until some release.
+TEST_F(GridWindow, APressWhoseActionOpensADialogEndsItsMouseActionWithTheDialog) {
+  std::string error;
+  ASSERT_TRUE(AddDialogTemplates(R"(
+dialog 7302
+  caption "Note"
+  rect 0 0 100 40
+  control Button IDCANCEL "Cancel" 25 20 50 14 WS_TABSTOP
+end
+)", "grid", &error)) << error;
+  NoteOnPressGrid wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, "CGXGridWnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 150, nullptr, nullptr));
+  wnd.Initialize();
+  wnd.SetRowCount(10);
+  wnd.SetColCount(4);
+  wnd.SetFocus();
+  automation::OnDialog("Note", [](HWND note) {
+    EXPECT_TRUE(automation::ClickControl(note, IDCANCEL));
+    automation::PumpUntilIdle();
+  }, IDABORT);
+  automation::AdvanceClock(1000);
+  automation::Click(wnd.m_hWnd, wnd.CalcCellRect(3, 2).CenterPoint());
+  automation::PumpUntilIdle();
+  EXPECT_EQ(wnd.notes, 1);
+  EXPECT_EQ(wnd.m_nMouseAction, 0u);
+  EXPECT_EQ(::GetCapture(), nullptr);
+  wnd.DestroyWindow();
+}
+
 // Offers every message to a log; handles one private message itself.
 class LogPlugin : public CGXPluginComponent {
  public:

@@ -3,7 +3,8 @@
 // it: a click on a dialog's check box and button acts also when the dialog
 // has just been shown or the click also gives it the keyboard, and a
 // submenu follows the pointer and takes the click on its item, also while
-// the program is slow to read the X server's news.
+// the program is slow to read the X server's news; the first click after a
+// double click closed the window pressed acts.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -52,6 +53,8 @@ std::vector<UINT>& commands() {
   return seen;
 }
 
+int framePresses = 0;
+
 // The user's hand on the menus, driven from inside the menu loop: each
 // pop-up that opens posts the next step, taken before the loop reads any
 // more of the X server's news.
@@ -68,6 +71,7 @@ MenuWalk walk;
 LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   switch (m) {
     case WM_COMMAND: commands().push_back(LOWORD(w)); break;
+    case WM_LBUTTONDOWN: ++framePresses; break;
     case WM_MENUSELECT:
       if (HIWORD(w) & MF_HILITE) walk.hovered.push_back(LOWORD(w));
       break;
@@ -174,6 +178,44 @@ end
   PumpFor(800);
   EXPECT_EQ(d.presses, 2) << "the same, read late";
   d.DestroyWindow();
+}
+
+// A window that closes on a double click, as a pick list's dialog does,
+// while the second press's release is on its way to it: let go after the
+// program read the press and before the window is gone.
+std::string closerTool;
+LRESULT CloserProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_LBUTTONDBLCLK) {
+    xdotool::RunWhileBusy({closerTool, "mouseup", "1"});
+    DestroyWindow(h);
+    return 0;
+  }
+  return DefWindowProc(h, m, w, l);
+}
+
+TEST_F(SdlMouse, ClickAfterAWindowClosedUnderThePressActs) {
+  WNDCLASS wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = CloserProc;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = "SdlMouseCloser";
+  RegisterClass(&wc);
+  closerTool = xdo;
+  HWND closer = CreateWindowEx(0, "SdlMouseCloser", "Types", WS_POPUP | WS_CAPTION | WS_VISIBLE, 300, 200, 200, 120,
+                               frame_, nullptr, nullptr, nullptr);
+  ASSERT_NE(closer, nullptr);
+  PumpFor(300);
+  const POINT line = MiddleOf(closer);
+  std::vector<std::string> dbl = MoveAndClick(xdo, line);
+  dbl.insert(dbl.end(), {"mousedown", "1"});
+  ASSERT_EQ(xdotool::RunWhilePumping(dbl), 0);
+  ASSERT_FALSE(IsWindow(closer)) << "the double click closes it";
+
+  // The frame's first press acts.
+  framePresses = 0;
+  ASSERT_EQ(xdotool::RunWhilePumping(MoveAndClick(xdo, POINT{600, 420})), 0);
+  EXPECT_EQ(framePresses, 1);
+  UnregisterClass("SdlMouseCloser", nullptr);
 }
 
 }  // namespace

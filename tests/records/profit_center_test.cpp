@@ -34,6 +34,17 @@ void SelectItems(HWND dlg, int id, std::initializer_list<int> items) {
   for (int i : items) ClickRow(dlg, id, i);
 }
 
+// A double click on row `row` of the list box `id`, apart in time from any
+// click before it.
+void DoubleClickRow(HWND dlg, int id, int row) {
+  HWND list = GetDlgItem(dlg, id);
+  RECT item{};
+  ASSERT_NE(SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)), LB_ERR);
+  automation::AdvanceClock(1000);
+  automation::DoubleClick(list, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+  automation::PumpUntilIdle();
+}
+
 class ProfitCenterTest : public RecordDialogTest {
  protected:
   int RunInfo(bool isNew, const char* name, std::function<void(HWND)> script, CString* endedOn = nullptr) {
@@ -83,6 +94,24 @@ TEST_F(ProfitCenterTest, AccountsMoveBetweenTheListsInTheOrderOfTheMoves) {
   EXPECT_EQ(buttons, (std::vector<bool>{false, true, false, true, false}));
   EXPECT_EQ(incl, (std::vector<std::string>{"520 / Fundraising", "620 / Camping"}));
   EXPECT_EQ(AccountsOf("Camp"), (AcctNumberList{520, 620}));
+}
+
+// A click marks or unmarks an account, so the second press of a double
+// click undoes the first: the account double clicked moves all the same,
+// whether it was marked before or not.
+TEST_F(ProfitCenterTest, ADoubleClickMovesTheAccountDoubleClicked) {
+  std::vector<std::string> includedAfter, availableAfter;
+  RunInfo(false, "Camp", [&](HWND h) {
+    DoubleClickRow(h, IDC_PC_AVAIL, 0);
+    includedAfter = Items(h, IDC_PC_INCL);
+    ClickRow(h, IDC_PC_INCL, 0);
+    DoubleClickRow(h, IDC_PC_INCL, 0);
+    availableAfter = Items(h, IDC_PC_AVAIL);
+    Click(h, IDOK);
+  });
+  EXPECT_EQ(includedAfter, (std::vector<std::string>{"620 / Camping", "520 / Fundraising"}));
+  EXPECT_EQ(availableAfter, (std::vector<std::string>{"620 / Camping"}));
+  EXPECT_EQ(AccountsOf("Camp"), (AcctNumberList{520}));
 }
 
 TEST_F(ProfitCenterTest, NamesAndAccountsAreCheckedWithTheirMessages) {

@@ -257,6 +257,7 @@ void SdlHost::DestroyNativeWindow(NativeWindow w) {
   auto it = windows_.find(w);
   if (it == windows_.end()) return;
   bool shown = (Sdl().GetWindowFlags(it->second) & SDL_WINDOW_SHOWN) != 0;
+  if (shown) takeOffScreen(it->second);
   retire(w);
   stale_.erase(w);
   Sdl().DestroyWindow(it->second);
@@ -292,9 +293,20 @@ void SdlHost::ShowNativeWindow(NativeWindow w, bool show) {
         returnFocus_[w] = Sdl().GetWindowID(focused);
     Sdl().ShowWindow(win);
   } else if (Sdl().GetWindowFlags(win) & SDL_WINDOW_SHOWN) {
-    Sdl().HideWindow(win);
+    takeOffScreen(win);
     focusOwnerOf(w);
   }
+}
+
+// A window a press closes (a pick list's double click) may have the press's
+// release still on its way: X sends it to the window pressed. Read after
+// the window is gone, SDL would drop it and hold the button down for good,
+// then take the next press, in any window, for no change and lose it. Once
+// the window is off the screen a later release goes to the window beneath;
+// one sent before is read now, while SDL still knows the window.
+void SdlHost::takeOffScreen(SDL_Window* win) {
+  Sdl().HideWindow(win);
+  Sdl().PumpEvents();
 }
 
 void SdlHost::SetNativeCaption(NativeWindow w, const std::string& caption) {

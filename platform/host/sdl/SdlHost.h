@@ -77,6 +77,8 @@ class SdlHost : public Host {
   // Gives the keyboard to the owner of `w`, or back to the window that had
   // it before the pop-up `w` was shown.
   void focusOwnerOf(NativeWindow w);
+  // Takes a shown window off the screen, reading what X sent it meanwhile.
+  static void takeOffScreen(SDL_Window* win);
 
   int screenW_ = 1024, screenH_ = 768;
   std::map<NativeWindow, SDL_Window*> windows_;
