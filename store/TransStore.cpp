@@ -235,7 +235,7 @@ int AddSupportLine(const TransactionRecord* transaction, SupportLineRecord* line
   SupportKeyTable& t = SupportTable;
   line->id = transaction->id;
   KeepOwnReserve(line);
-  line->itemSold = SoundItemSold(line->itemSold, line->account, line->factor, transaction->id);
+  line->itemSold = SoundItemSold(line->itemSold, line->account, line->factor, transaction->id, transaction->date);
   int row = FirstFreeRow(t);
   if (RefuseWhenFull(t, row, "support account")) return 0;
   if (WriteRecord(SupportFile, *line, row) != 1) {
@@ -268,7 +268,8 @@ int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, Spl
   int row = FirstFreeRow(t);
   if (RefuseWhenFull(t, row, "transaction")) return 0;
   transaction->itemSold =
-      SoundItemSold(transaction->itemSold, transaction->account, transaction->factor, transaction->id);
+      SoundItemSold(transaction->itemSold, transaction->account, transaction->factor, transaction->id,
+                    transaction->date);
   // The transaction goes to the disk before any of its lines is posted.
   if (WriteRecord(TransFile, *transaction, row) != 1) {
     ShowStoreError(ERR_WRITE, "transaction", MSG_FATAL);
@@ -367,7 +368,7 @@ int ModifySupportLine(const TransactionRecord* transaction, SupportLineRecord* l
     if (!DeleteSupportLine(oldLine->id, oldLine->line) || !AddSupportLine(transaction, line, split, shares)) return 0;
     return equipment.Told(undo.Keep(equipment.Settle()));
   }
-  line->itemSold = SoundItemSold(line->itemSold, line->account, line->factor, transaction->id);
+  line->itemSold = SoundItemSold(line->itemSold, line->account, line->factor, transaction->id, transaction->date);
   if (WriteRecord(SupportFile, *line, row) != 1) {
     ShowStoreError(ERR_WRITE, "support account", MSG_FATAL);
     return 0;
@@ -443,7 +444,8 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
     }
     if (ok) {
       transaction->itemSold =
-          SoundItemSold(transaction->itemSold, transaction->account, transaction->factor, transaction->id);
+          SoundItemSold(transaction->itemSold, transaction->account, transaction->factor, transaction->id,
+                    transaction->date);
       if (WriteRecord(TransFile, *transaction, row) != 1) {
         ShowStoreError(ERR_WRITE, "transaction", MSG_FATAL);
         ok = 0;
