@@ -99,10 +99,11 @@ int UntieSalesOf(int row);
 // its purchase date now: it is no item they could bring in.
 int UntieSalesBoughtAfter(int row, const char* purchased);
 
-// The sales tied to the item at `row`, and the same sales tied to the item
-// at `row` again where a deletion untied them (a transaction posted anew
-// took its item back, now at `row`). 1, or 0 after a failure (shown).
+// The sales tied to the item at `row`. 1, or 0 after a failure (shown).
 int SalesNaming(int row, std::vector<EquipmentSettle::Posting>* out);
+// Ties those of `sales` an untie left naming no item to the item at `row`
+// again (a transaction posted anew took its item back, now at `row`). 1,
+// or 0 after a failure (shown).
 int TieAgain(const std::vector<EquipmentSettle::Posting>& sales, int row);
 
 // A sale the integrity check untied, and why.

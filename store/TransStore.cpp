@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "common/Dates.h"
 #include "common/FileUtil.h"
@@ -12,6 +13,7 @@
 #include "store/EquipmentAccount.h"
 #include "store/OtherStores.h"
 #include "store/RecIO.h"
+#include "store/RepostedPurchases.h"
 #include "store/StoreUndo.h"
 #include "store/StoreUtil.h"
 
@@ -426,8 +428,11 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
                             LinesPostOnEquipment(lines));
   int ok = 1;
   if (transaction->factor != was.factor || transaction->account != was.account) {
-    // Posted anew under the same id.
-    ok = DeleteTransaction(was.id, 0) && AddTransaction(transaction, lines, splits, shares);
+    // Posted anew under the same id; the items its purchases bought stay
+    // theirs, with their sales.
+    std::vector<PurchasedItem> kept;
+    ok = ItemsBoughtBy(was.id, &kept) && DeleteTransaction(was.id, 0) &&
+         AddTransaction(transaction, lines, splits, shares) && TakeBackItems(kept);
   } else {
     for (int i = 0; i < kLinesPerTransaction && ok; ++i)
       if (lines[i].account == 0 && old->lines[i].account != 0) ok = DeleteSupportLine(was.id, old->lines[i].line);

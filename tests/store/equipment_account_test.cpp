@@ -775,6 +775,37 @@ TEST(EquipmentAccount, APurchaseMovedAfterItsSaleUntiesItAndTheSaleCountsOnItsDa
   }
 }
 
+// The canoe's check moved from checking to savings after the canoe's sale:
+// the store posts it anew under its id, and the canoe stays what it was
+// (with the inventory number given it), its sale still its, and no one is
+// told the canoe was deleted. Its removal then writes off only what 399
+// still holds for it.
+TEST(EquipmentAccount, ACheckMovedToAnotherAccountKeepsItsItemAndItsSales) {
+  FiscalYear fy;
+  EditItem("Canoe", [](EquipmentRecord& e) { SetText(e.inventoryId, "C-7"); });
+  const LONG sale = SellTheCanoe("20080601");
+  std::vector<std::string> shown;
+  automation::SetResponder([&shown](const automation::ModalInfo& m) {
+    shown.push_back(m.text);
+    return IDOK;
+  });
+  EditTransaction(3, 201, [](TransactionDetail& d) { d.transaction.account = 201; });
+  automation::ClearResponder();
+  EXPECT_EQ(With(shown, "no longer name an equipment item"), std::vector<std::string>{});
+  const int canoe = ItemRow("Canoe");
+  EXPECT_EQ(StoredLink(sale), ItemSoldCode(canoe));
+  EquipmentRecord item;
+  ASSERT_EQ(ReadRecord(EquipFile, item, canoe), 1);
+  EXPECT_STREQ(item.inventoryId, "C-7");
+  EXPECT_EQ(item.lineKey, LineKey(3, 0));
+  EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 12000 + 8000 - 6000);
+  ASSERT_TRUE(fixture::TakeOutOfService("Canoe", "20080701"));
+  EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 12000);
+  EXPECT_EQ(BalanceThrough("20080630"), 14000);
+  EXPECT_EQ(Check(static_cast<int>(ANSWER_YES)), std::vector<std::string>{});
+  EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 12000);
+}
+
 // A sale without a number is told by its date, amount and description.
 TEST(EquipmentAccount, ASaleWithoutANumberIsToldByItsDateAmountAndDescription) {
   FiscalYear fy;
