@@ -49,6 +49,9 @@ bool RolloverSchedules(const char* firstMonth, int year);
 bool RolloverParticipants(int scheduleRow, LONG scheduleAccount, const char* newStart);
 void RolloverScheduleDates(ScheduleRecord& schedule, const char* oldStart, const char* newStart);
 void ShiftDateMonths(int months, char (&date)[9]);
+// The accounts' step first names the sales on 399 an untie left naming no
+// item and not named since, and stops the rollover unless the treasurer
+// carries them as sales of no item.
 bool RolloverAccounts(int keepAll);
 bool RolloverEquipment();
 bool RolloverFriends(int years, const char* newYearText);

@@ -20,6 +20,7 @@
 #include "common/FileUtil.h"
 #include "common/Messages.h"
 #include "common/Money.h"
+#include "common/Question.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
@@ -297,7 +298,24 @@ bool DropAccountParts(const AccountRecord& a) {
 
 }  // namespace
 
+namespace {
+
+// The sales an untie left naming no item go into the new year as sales of
+// no item: the treasurer, told which and how to name them, may stop the
+// rollover to name them first. False when stopped (or after a failure).
+bool CarryUntiedSales() {
+  std::vector<EquipmentSettle::Posting> untied;
+  if (!SalesUntiedSince(&untied)) return false;
+  if (untied.empty()) return true;
+  const std::string question = SalesUntiedSinceText(untied) +
+                               "\n\nRoll over now, carrying them into the new year as sales of no item";
+  return AskQuestion(question.c_str(), ANSWER_NO, 0) == ANSWER_YES;
+}
+
+}  // namespace
+
 bool RolloverAccounts(int keepAll) {
+  if (!CarryUntiedSales()) return false;
   int liveItems = 0;
   for (int r = 0; r < EquipTable.rowCount; ++r)
     if (EquipTable.keys[static_cast<size_t>(r)].status == kStatusLive) ++liveItems;

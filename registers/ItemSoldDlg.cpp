@@ -19,9 +19,11 @@ class CItemSoldDlg : public CDialog {
     CDialog::OnInitDialog();
     SetDlgItemText(IDC_ITS_QUESTION, question_.c_str());
     HWND list = ::GetDlgItem(GetSafeHwnd(), IDC_ITS_LIST);
-    // The description, when it was bought, and whether it is held or gone.
-    const int stops[] = {92, 160};
-    ::SendMessage(list, LB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(stops));
+    // Under the headings of the template: the description, the inventory
+    // number, when it was bought and for what, and what it is held at on
+    // the sale's date or when it was removed.
+    const int stops[] = {88, 124, 164, 212};
+    ::SendMessage(list, LB_SETTABSTOPS, 4, reinterpret_cast<LPARAM>(stops));
     for (const ItemSoldChoice& c : choices_) ::SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c.text.c_str()));
     // Nothing is taken before the treasurer chooses a line.
     ::EnableWindow(::GetDlgItem(GetSafeHwnd(), IDOK), FALSE);

@@ -9,8 +9,8 @@
 
 #include "platform/base/types.h"
 
-// One line of the list: its text (columns apart by tabs) and the link a
-// sale takes when it is chosen.
+// One line of the list: its text (the columns under the headings apart by
+// tabs) and the link a sale takes when it is chosen.
 struct ItemSoldChoice {
   std::string text;
   LONG code = 0;

@@ -99,7 +99,10 @@ std::string Dollars(long long cents) { return FormatDollars(static_cast<long>(ce
 bool AskItemSold(const std::vector<ItemForSale>& items, const char* date, LONG amount, LONG* chosen) {
   std::vector<ItemSoldChoice> choices;
   for (const ItemForSale& item : items) {
-    std::string text = item.description + "\tbought " + ShortDate(item.purchased) + "\t";
+    // Two items of one description bought on one check differ in their
+    // inventory number, their price or what they are held at.
+    std::string text = item.description + "\t" + item.inventory + "\t" + ShortDate(item.purchased) + "\t" +
+                       Dollars(item.price) + "\t";
     text += item.removed.empty() ? "held at " + Dollars(item.counts) : "removed " + ShortDate(item.removed);
     choices.push_back({text, ItemSoldCode(item.row)});
   }
@@ -122,7 +125,8 @@ bool NameItemsSold(TransactionDetail& W, int registerAccount) {
       itemSold = kItemNotNamedYet;
       return true;
     }
-    if (itemSold == kSaleOfNoItem || itemSold == kSaleOfItemGone || NamesLiveItem(itemSold)) return true;
+    if (itemSold == kSaleOfNoItem || itemSold == kSaleOfItemGone || NamesItemASaleMayBringIn(itemSold, t.date, t.id))
+      return true;
     if (!listed && !ItemsASaleMayBringIn(t.date, t.id, &items)) return false;
     listed = true;
     LONG chosen = kItemNotNamedYet;

@@ -42,7 +42,8 @@ bool IsEquipmentPurchaseLine(const SupportLineRecord& line);
 
 // Names the equipment item each sale on account 399 in `work` brings in (a
 // posting with factor -1: the transaction's own in the 399 register, or a
-// line). A sale that names no live item yet is asked about in one question
+// line). A sale that names no item it could bring in on its date (none
+// yet, untied since, or an item bought after it) is asked about in one question
 // whatever the items: a list of the items it could sell on its date
 // (bought on or before it, held or removed with no sale naming them, and
 // not bought by this transaction), then "no item" (399 goes down by the

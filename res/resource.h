@@ -452,6 +452,11 @@
 #define IDD_ITEMSOLD               1548
 #define IDC_ITS_QUESTION           1802
 #define IDC_ITS_LIST               1803
+#define IDC_ITS_HEAD_ITEM          1804
+#define IDC_ITS_HEAD_INVENTORY     1805
+#define IDC_ITS_HEAD_BOUGHT        1806
+#define IDC_ITS_HEAD_PRICE         1807
+#define IDC_ITS_HEAD_VALUE         1808
 #define IDD_PASSBOOKSPLIT          239
 #define IDC_TRN_TITLE              1109
 #define IDC_TRN_LIST               1310

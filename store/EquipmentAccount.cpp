@@ -91,8 +91,12 @@ int EquipmentBalanceThrough(const char* date, long long* balanceOut) {
 namespace {
 
 bool settling = false;  // an armed settle is open
-// The sales the armed settle's operation untied from a deleted item.
-std::vector<EquipmentSettle::Posting> untiedSales;
+// A sale the armed settle's operation untied from an item, and why.
+struct Untied {
+  EquipmentSettle::Posting sale;
+  bool boughtAfter = false;  // the item was bought after it; else deleted
+};
+std::vector<Untied> untiedSales;
 
 // 399's stored current balance; false when the year has no account 399.
 bool StoredBalance(long long* out, bool* failed) {
@@ -126,26 +130,40 @@ bool ReadSale(const EquipmentSettle::Posting& sale, TransactionRecord* t, LONG* 
   return true;
 }
 
-// Tells which of `sales` still stand naming no item.
-void TellUntied(const std::vector<EquipmentSettle::Posting>& sales) {
-  std::string list;
-  int told = 0, more = 0;
+// Those of `sales` still untied.
+std::vector<EquipmentSettle::Posting> StillUntied(const std::vector<EquipmentSettle::Posting>& sales) {
+  std::vector<EquipmentSettle::Posting> still;
   for (const EquipmentSettle::Posting& sale : sales) {
     TransactionRecord t;
     LONG amount = 0, code = 0;
-    if (!ReadSale(sale, &t, &amount, &code) || code != kItemNotNamedYet) continue;
-    // A long list is cut: the first ones show which sales to look for.
-    if (++told > 12) {
-      ++more;
-      continue;
-    }
-    list += "\n" + DescribeSale(sale);
+    if (ReadSale(sale, &t, &amount, &code) && code == kItemUntied) still.push_back(sale);
   }
-  if (told == 0) return;
-  if (more > 0) list += "\n(and " + std::to_string(more) + " more)";
-  const std::string text = "These sales no longer name an equipment item (the item they named was deleted):\n" +
-                           list + "\n\nOpening and saving each one asks again which item it brings in.";
+  return still;
+}
+
+// Tells which of `sales` still stand naming no item, and why.
+void TellUntied(const std::vector<EquipmentSettle::Posting>& sales, bool boughtAfter) {
+  const std::vector<EquipmentSettle::Posting> still = StillUntied(sales);
+  if (still.empty()) return;
+  const std::string text = std::string("These sales no longer name an equipment item (the item they named was ") +
+                           (boughtAfter ? "bought after them" : "deleted") + "):\n" + ListOfSales(still) +
+                           "\n\nOpening and saving each one asks again which item it brings in.";
   DispMessage(text.c_str(), MSG_WARNING);
+}
+
+// A sale untied twice in one operation (its item deleted and taken back,
+// then bought after it) is told once, for the last reason.
+void TellUntied(const std::vector<Untied>& untied) {
+  for (bool boughtAfter : {false, true}) {
+    std::vector<EquipmentSettle::Posting> sales;
+    for (size_t i = 0; i < untied.size(); ++i) {
+      bool later = false;
+      for (size_t j = i + 1; j < untied.size(); ++j)
+        later = later || (untied[j].sale.id == untied[i].sale.id && untied[j].sale.line == untied[i].sale.line);
+      if (!later && untied[i].boughtAfter == boughtAfter) sales.push_back(untied[i].sale);
+    }
+    TellUntied(sales, boughtAfter);
+  }
 }
 
 }  // namespace
@@ -184,31 +202,44 @@ int EquipmentSettle::Settle() {
 
 int EquipmentSettle::Told(int kept) {
   if (!outermost_) return kept;
-  std::vector<Posting> sales;
+  std::vector<Untied> sales;
   sales.swap(untiedSales);
   if (kept) TellUntied(sales);
   return kept;
 }
+
+namespace {
+
+// Whether `item` may be what a sale of transaction `transactionId` dated
+// `saleDate` brings in: bought by that day, and not by the transaction
+// itself (its save may delete it, and its row serve another item).
+bool MayBringIn(const EquipmentRecord& item, const char* saleDate, LONG transactionId) {
+  if (std::strncmp(item.purchaseDate, saleDate, sizeof item.purchaseDate) > 0) return false;
+  return !(item.lineKey >= 0 && item.lineKey / 10 == transactionId);
+}
+
+std::string Field(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
+
+}  // namespace
 
 int ItemsASaleMayBringIn(const char* saleDate, LONG transactionId, std::vector<ItemForSale>* out) {
   out->clear();
   EquipmentBook book;
   if (!ReadEquipmentBook(&book)) return 0;
   for (const EquipmentBook::Item& item : book.items) {
-    if (item.purchased > saleDate) continue;
     bool named = false;
-    for (const EquipmentBook::Sale& sale : book.sales) named = named || sale.item == item.row;
+    for (const EquipmentBook::Sale& sale : book.sales) named = named || EquipmentBook::Brings(sale, item);
     if (!item.removed.empty() && named) continue;
     EquipmentRecord record;
     if (ReadRecord(EquipFile, record, item.row) != 1) {
       DispMessage("Read equip activity", MSG_FATAL);
       return 0;
     }
-    // What the transaction itself bought is no item its sale may name.
-    if (record.lineKey >= 0 && record.lineKey / 10 == transactionId) continue;
+    if (!MayBringIn(record, saleDate, transactionId)) continue;
     const EquipKey& k = EquipTable.keys[static_cast<size_t>(item.row)];
-    out->push_back({item.row, std::string(k.description, strnlen(k.description, sizeof k.description)),
-                    item.purchased, item.removed, book.ItemNow(item.row)});
+    out->push_back({item.row, Field(k.description, sizeof k.description),
+                    Field(record.inventoryId, sizeof record.inventoryId), item.purchased, item.price, item.removed,
+                    book.ItemThrough(item.row, saleDate)});
   }
   return 1;
 }
@@ -219,29 +250,31 @@ bool NamesLiveItem(LONG itemSold) {
 }
 
 bool NamesNoRow(LONG itemSold) {
-  return itemSold == kItemNotNamedYet || itemSold == kSaleOfNoItem || itemSold == kSaleOfItemGone;
+  return itemSold == kItemNotNamedYet || itemSold == kSaleOfNoItem || itemSold == kSaleOfItemGone ||
+         itemSold == kItemUntied;
 }
 
-LONG SoundItemSold(LONG itemSold, int account, int factor, LONG transactionId) {
+bool NamesItemASaleMayBringIn(LONG itemSold, const char* saleDate, LONG transactionId) {
+  if (!NamesLiveItem(itemSold)) return false;
+  EquipmentRecord item;
+  return ReadRecord(EquipFile, item, ItemSoldRow(itemSold)) == 1 && MayBringIn(item, saleDate, transactionId);
+}
+
+LONG SoundItemSold(LONG itemSold, int account, int factor, LONG transactionId, const char* saleDate) {
   if (account != kEquipmentAccount || factor != -1) return kItemNotNamedYet;
   if (NamesNoRow(itemSold)) return itemSold;
-  if (!NamesLiveItem(itemSold)) return kItemNotNamedYet;
-  // An item the same transaction bought: its row may be one the save just
-  // freed and filled again.
-  EquipmentRecord item;
-  if (ReadRecord(EquipFile, item, ItemSoldRow(itemSold)) != 1) return kItemNotNamedYet;
-  if (item.lineKey >= 0 && item.lineKey / 10 == transactionId) return kItemNotNamedYet;
-  return itemSold;
+  return NamesItemASaleMayBringIn(itemSold, saleDate, transactionId) ? itemSold : kItemNotNamedYet;
 }
 
 namespace {
 
-// Unties the live records of `file` on 399 (key rows `keys`) whose link
-// `untie` says must go: each is written naming no item yet, and `untied`
-// gets its posting. False after a failure (shown).
-template <class Record, class Keys, class Untie>
-bool UntieIn(FILE* file, const Keys& keys, Untie untie, const char* what,
-             std::vector<EquipmentSettle::Posting>* untied) {
+// Writes `code` as the link of the live records of `file` on 399 (key rows
+// `keys`) that `pick(record, its date)` picks, and `touched` gets each
+// one's posting. False after a failure (shown).
+template <class Record, class Keys, class Pick>
+bool RelinkIn(FILE* file, const Keys& keys, Pick pick, LONG code, const char* what,
+              std::vector<EquipmentSettle::Posting>* touched) {
+  const TransactionDates dates = LiveTransactionDates();
   for (int r = 0; r < keys.rowCount; ++r) {
     const auto& k = keys.keys[static_cast<size_t>(r)];
     if (k.status == kStatusDeleted || k.account != kEquipmentAccount) continue;
@@ -250,53 +283,151 @@ bool UntieIn(FILE* file, const Keys& keys, Untie untie, const char* what,
       ShowStoreError(ERR_READ, what, MSG_FATAL);
       return false;
     }
-    if (!untie(record)) continue;
-    record.itemSold = kItemNotNamedYet;
-    if (WriteRecord(file, record, r) != 1) {
-      ShowStoreError(ERR_WRITE, what, MSG_FATAL);
-      return false;
+    std::string date;
+    if constexpr (std::is_same_v<Record, SupportLineRecord>) {
+      // A line whose transaction is gone sells from the year's first day.
+      const auto d = dates.find(record.id);
+      date = d == dates.end() ? FiscalStartDate : d->second;
+    } else {
+      date = Field(record.date, sizeof record.date);
+    }
+    if (!pick(record, date)) continue;
+    if (record.itemSold != code) {
+      record.itemSold = code;
+      if (WriteRecord(file, record, r) != 1) {
+        ShowStoreError(ERR_WRITE, what, MSG_FATAL);
+        return false;
+      }
     }
     if constexpr (std::is_same_v<Record, SupportLineRecord>)
-      untied->push_back({record.id, static_cast<int>(record.line)});
+      touched->push_back({record.id, static_cast<int>(record.line)});
     else
-      untied->push_back({record.id, -1});
+      touched->push_back({record.id, -1});
   }
   return true;
 }
 
-template <class Untie>
-bool UntieWhere(Untie untie, std::vector<EquipmentSettle::Posting>* untied) {
-  return UntieIn<TransactionRecord>(TransFile, TransTable, untie, "equipment transaction", untied) &&
-         UntieIn<SupportLineRecord>(SupportFile, SupportTable, untie, "equipment support", untied);
+// The same in the transactions and the lines. A pick that takes only
+// records already holding `code` writes none: it gathers them.
+template <class Pick>
+bool RelinkWhere(Pick pick, LONG code, std::vector<EquipmentSettle::Posting>* touched) {
+  return RelinkIn<TransactionRecord>(TransFile, TransTable, pick, code, "equipment transaction", touched) &&
+         RelinkIn<SupportLineRecord>(SupportFile, SupportTable, pick, code, "equipment support", touched);
 }
+
+// Unties the sales `pick` picks, to be told as `boughtAfter` says.
+template <class Pick>
+int UntieAndTell(Pick pick, bool boughtAfter) {
+  std::vector<EquipmentSettle::Posting> untied;
+  if (!RelinkWhere(pick, kItemUntied, &untied)) return 0;
+  if (settling)
+    for (const EquipmentSettle::Posting& sale : untied) untiedSales.push_back({sale, boughtAfter});
+  else
+    TellUntied(untied, boughtAfter);
+  return 1;
+}
+
+bool IsSale(LONG factor) { return factor == -1; }
 
 }  // namespace
 
 int UntieSalesOf(int row) {
   const LONG code = ItemSoldCode(row);
-  std::vector<EquipmentSettle::Posting> untied;
-  if (!UntieWhere([code](const auto& record) { return record.itemSold == code; }, &untied)) return 0;
-  if (settling) untiedSales.insert(untiedSales.end(), untied.begin(), untied.end());
-  else TellUntied(untied);
+  return UntieAndTell([code](const auto& record, const std::string&) { return record.itemSold == code; }, false);
+}
+
+int UntieSalesBoughtAfter(int row, const char* purchased) {
+  const LONG code = ItemSoldCode(row);
+  const std::string bought = purchased;
+  return UntieAndTell(
+      [code, &bought](const auto& record, const std::string& date) {
+        return IsSale(record.factor) && record.itemSold == code && date < bought;
+      },
+      true);
+}
+
+int SalesNaming(int row, std::vector<EquipmentSettle::Posting>* out) {
+  out->clear();
+  const LONG code = ItemSoldCode(row);
+  // Gathered only: each keeps the link it holds.
+  return RelinkWhere([code](const auto& record, const std::string&) { return record.itemSold == code; }, code, out)
+             ? 1
+             : 0;
+}
+
+int TieAgain(const std::vector<EquipmentSettle::Posting>& sales, int row) {
+  auto among = [&sales](LONG id, int line) {
+    for (const EquipmentSettle::Posting& s : sales)
+      if (s.id == id && s.line == line) return true;
+    return false;
+  };
+  std::vector<EquipmentSettle::Posting> tied;
+  return RelinkWhere(
+             [&among](const auto& record, const std::string&) {
+               if (record.itemSold != kItemUntied) return false;
+               if constexpr (std::is_same_v<std::decay_t<decltype(record)>, SupportLineRecord>)
+                 return among(record.id, static_cast<int>(record.line));
+               else
+                 return among(record.id, -1);
+             },
+             ItemSoldCode(row), &tied)
+             ? 1
+             : 0;
+}
+
+int UntieUnsoundSales(std::vector<UntiedSale>* untied) {
+  untied->clear();
+  for (bool boughtAfter : {false, true}) {
+    std::vector<EquipmentSettle::Posting> sales;
+    const bool ok = RelinkWhere(
+        [boughtAfter](const auto& record, const std::string& date) {
+          if (!IsSale(record.factor) || NamesNoRow(record.itemSold)) return false;
+          if (!NamesLiveItem(record.itemSold)) return !boughtAfter;
+          return boughtAfter && !NamesItemASaleMayBringIn(record.itemSold, date.c_str(), record.id);
+        },
+        kItemUntied, &sales);
+    if (!ok) return 0;
+    for (const EquipmentSettle::Posting& sale : sales) untied->push_back({sale, boughtAfter});
+  }
   return 1;
 }
 
-int UntieSalesNamingNoItem(std::vector<EquipmentSettle::Posting>* untied) {
-  return UntieWhere(
-             [](const auto& record) {
-               return record.factor == -1 && !NamesNoRow(record.itemSold) && !NamesLiveItem(record.itemSold);
-             },
-             untied)
+int SalesUntiedSince(std::vector<EquipmentSettle::Posting>* out) {
+  out->clear();
+  return RelinkWhere([](const auto& record, const std::string&) { return record.itemSold == kItemUntied; },
+                     kItemUntied, out)
              ? 1
              : 0;
+}
+
+std::string ListOfSales(const std::vector<EquipmentSettle::Posting>& sales) {
+  std::string list;
+  size_t told = 0;
+  for (const EquipmentSettle::Posting& sale : sales) {
+    const std::string text = DescribeSale(sale);
+    if (text.empty()) continue;
+    // A long list is cut: the first ones show which sales to look for.
+    if (++told <= 12) list += (list.empty() ? "" : "\n") + text;
+  }
+  if (told > 12) list += "\n(and " + std::to_string(told - 12) + " more)";
+  return list;
+}
+
+std::string SalesUntiedSinceText(const std::vector<EquipmentSettle::Posting>& sales) {
+  return "These sales on account 399 name no equipment item since the item they named was deleted or bought after "
+         "them; account 399 counts each as a sale of no item:\n" +
+         ListOfSales(sales) + "\n\nOpening and saving each one asks which item it brings in.";
 }
 
 std::string DescribeSale(const EquipmentSettle::Posting& sale) {
   TransactionRecord t;
   LONG amount = 0, code = 0;
   if (!ReadSale(sale, &t, &amount, &code)) return "";
-  char text[160];
-  std::snprintf(text, sizeof text, "account %d, transaction \"%.8s\", dated %s, %s", static_cast<int>(t.account),
-                t.number, FormatDateShort(t.date, DF_YYYYMMDD), FormatDollars(amount, 0).GetString());
+  std::string text = "account " + std::to_string(t.account);
+  const std::string number = Field(t.number, sizeof t.number);
+  if (!number.empty()) text += ", transaction \"" + number + "\"";
+  text += std::string(", dated ") + FormatDateShort(t.date, DF_YYYYMMDD) + ", " + FormatDollars(amount, 0).GetString();
+  const std::string description = Field(t.payee, sizeof t.payee);
+  if (!description.empty()) text += ", \"" + description + "\"";
   return text;
 }

@@ -24,9 +24,10 @@ int EquipmentBalanceThrough(const char* date, long long* balanceOut);
 // own postings missed of the rule's change. Operations nested inside an
 // armed one leave it to the outermost.
 //
-// The armed settle also gathers the sales the operation untied from a
-// deleted item (UntieSalesOf); Told() tells the treasurer of those still
-// standing once the operation was kept.
+// The armed settle also gathers the sales the operation untied from an
+// item (deleted, UntieSalesOf, or bought after them, UntieSalesBoughtAfter);
+// Told() tells the treasurer of those still untied once the operation was
+// kept.
 class EquipmentSettle {
  public:
   explicit EquipmentSettle(bool touchesEquipment);
@@ -57,9 +58,11 @@ class EquipmentSettle {
 struct ItemForSale {
   int row = -1;  // its row in the equipment file
   std::string description;
+  std::string inventory;  // its inventory number, empty when it has none
   std::string purchased;  // yyyymmdd
+  long long price = 0;
   std::string removed;    // yyyymmdd, empty while held
-  long long counts = 0;   // what 399 holds for it now
+  long long counts = 0;   // what 399 holds for it at the end of the sale's date
 };
 
 // The items a sale on 399 dated `saleDate` (yyyymmdd) may bring in, in
@@ -73,28 +76,58 @@ int ItemsASaleMayBringIn(const char* saleDate, LONG transactionId, std::vector<I
 // removed); a code that names none leaves the sale to be tied anew.
 bool NamesLiveItem(LONG itemSold);
 // Whether a code is an answer that names no row: not named yet, no item,
-// an item no longer in the books.
+// an item no longer in the books, untied since.
 bool NamesNoRow(LONG itemSold);
+// Whether `itemSold` names an item a sale of transaction `transactionId`
+// dated `saleDate` may bring in: a live item bought by that day that the
+// transaction did not itself buy.
+bool NamesItemASaleMayBringIn(LONG itemSold, const char* saleDate, LONG transactionId);
 
 // The link the store writes for a posting on `account` with `factor` of
-// transaction `transactionId` that is handed `itemSold`: a sale on 399
-// keeps an answer that names no row, or a live item that the transaction
-// did not itself buy; anything else is written as not named yet, so that
-// the sale is asked about again. A posting that is no sale names nothing.
-LONG SoundItemSold(LONG itemSold, int account, int factor, LONG transactionId);
+// transaction `transactionId` dated `saleDate` that is handed `itemSold`:
+// a sale on 399 keeps an answer that names no row, or an item it may bring
+// in; anything else is written as not named yet, so that the sale is asked
+// about again. A posting that is no sale names nothing.
+LONG SoundItemSold(LONG itemSold, int account, int factor, LONG transactionId, const char* saleDate);
 
 // Ties no sale to the item at equipment row `row` any more (the item is
 // being deleted, and its row may serve another item later); the armed
 // settle (or, without one, a message at once) tells the treasurer which
 // sales no longer name an item. 1, or 0 after a failure (shown).
 int UntieSalesOf(int row);
+// The same for the sales of the item at `row` dated before `purchased`,
+// its purchase date now: it is no item they could bring in.
+int UntieSalesBoughtAfter(int row, const char* purchased);
 
-// The sales on 399 whose link names no live item (its row deleted or never
-// used): each is untied to "not named yet", and `untied` gets each one's
-// posting. 1, or 0 after a failure (shown).
-int UntieSalesNamingNoItem(std::vector<EquipmentSettle::Posting>* untied);
+// The sales tied to the item at `row`. 1, or 0 after a failure (shown).
+int SalesNaming(int row, std::vector<EquipmentSettle::Posting>* out);
+// Ties those of `sales` an untie left naming no item to the item at `row`
+// again (a transaction posted anew took its item back, now at `row`). 1,
+// or 0 after a failure (shown).
+int TieAgain(const std::vector<EquipmentSettle::Posting>& sales, int row);
 
-// "account 101, transaction "DEP9", dated 06/15/08, $60.00": a sale on 399
-// as the treasurer finds it; empty when the posting is gone or read no
-// more.
+// A sale the integrity check untied, and why.
+struct UntiedSale {
+  EquipmentSettle::Posting sale;
+  bool boughtAfter = false;  // its item was bought after it; else it named no live item
+};
+// The sales on 399 whose link the store would not write: naming no live
+// item (its row deleted or never used), or an item the sale could not
+// bring in (bought after it, or by its own transaction). Each is untied,
+// and `untied` gets it. 1, or 0 after a failure (shown).
+int UntieUnsoundSales(std::vector<UntiedSale>* untied);
+
+// The sales an untie left naming no item and not named since. 1, or 0
+// after a failure (shown).
+int SalesUntiedSince(std::vector<EquipmentSettle::Posting>* out);
+// The sales, one a line as DescribeSale names them, a long list cut after
+// the first twelve.
+std::string ListOfSales(const std::vector<EquipmentSettle::Posting>& sales);
+// What the integrity check and the rollover tell of `sales`, untied and not
+// named since: which they are, and how to name them.
+std::string SalesUntiedSinceText(const std::vector<EquipmentSettle::Posting>& sales);
+
+// "account 101, transaction "DEP9", dated 06/15/08, $60.00, "Canoe sale"":
+// a sale on 399 as the treasurer finds it (without a number: "account 101,
+// dated ..."); empty when the posting is gone or read no more.
 std::string DescribeSale(const EquipmentSettle::Posting& sale);

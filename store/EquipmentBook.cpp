@@ -21,6 +21,10 @@ long long EquipmentBook::OpeningValues() const {
   return opening;
 }
 
+bool EquipmentBook::Brings(const Sale& sale, const Item& item) {
+  return item.row >= 0 && sale.item == item.row && item.purchased <= sale.date;
+}
+
 long long EquipmentBook::CarriedSales() const { return OpeningValues() - openingBalance; }
 
 long long EquipmentBook::ItemAt(const Item& item, const std::string& date, bool inclusive) const {
@@ -34,7 +38,7 @@ long long EquipmentBook::ItemAt(const Item& item, const std::string& date, bool 
       !item.removed.empty() && item.current == 0 ? (before ? item.opening : item.price) : item.current;
   long long sold = 0;
   for (const Sale& sale : sales)
-    if (item.row >= 0 && sale.item == item.row && Reached(sale.date, date, inclusive)) sold += sale.amount;
+    if (Brings(sale, item) && Reached(sale.date, date, inclusive)) sold += sale.amount;
   // What its sales brought beyond what 399 held for it is a gain.
   return std::max(0LL, value - sold);
 }
@@ -42,12 +46,13 @@ long long EquipmentBook::ItemAt(const Item& item, const std::string& date, bool 
 long long EquipmentBook::Balance(const std::string& date, bool inclusive) const {
   long long balance = -CarriedSales();
   for (const Item& item : items) balance += ItemAt(item, date, inclusive);
-  // A sale of no item, or of an item the year does not hold, lowers 399
-  // for good; one said to be of an item no longer in the books leaves it.
+  // A sale of no item, or of an item the year does not hold or had not
+  // bought by then, lowers 399 for good; one said to be of an item no
+  // longer in the books leaves it.
   for (const Sale& sale : sales) {
     if (sale.item == kItemGone) continue;
     bool ofAnItem = false;
-    for (const Item& item : items) ofAnItem = ofAnItem || (sale.item >= 0 && item.row == sale.item);
+    for (const Item& item : items) ofAnItem = ofAnItem || Brings(sale, item);
     if (!ofAnItem && Reached(sale.date, date, inclusive)) balance -= sale.amount;
   }
   return balance;
@@ -61,8 +66,10 @@ long long EquipmentBook::ItemThrough(int row, const std::string& date) const {
 
 long long EquipmentBook::ItemSales(int row, const std::string& date) const {
   long long sum = 0;
-  for (const Sale& sale : sales)
-    if (sale.item == row && row >= 0 && Reached(sale.date, date, true)) sum += sale.amount;
+  for (const Item& item : items)
+    if (item.row == row)
+      for (const Sale& sale : sales)
+        if (Brings(sale, item) && Reached(sale.date, date, true)) sum += sale.amount;
   return sum;
 }
 

@@ -14,7 +14,9 @@
 //   its sales (a gain when they brought more).
 // - A sale tied to an item after the item's removal is a gain on its date
 //   and leaves 399 alone.
-// - A sale tied to no item lowers 399 on its date, for good.
+// - A sale tied to no item lowers 399 on its date, for good; so does one
+//   tied to an item bought after its date, which is no item it could
+//   bring in.
 // - A sale of an item these books no longer hold (removed in an earlier
 //   year) is a gain on its date and leaves 399 alone, as a sale after the
 //   removal does.
@@ -79,6 +81,9 @@ struct EquipmentBook {
   // The value the equipment lost from `from` through `to`: depreciation and
   // the removals' write-offs (negative for a gain).
   long long ValueChange(const std::string& from, const std::string& to) const;
+  // Whether `sale` brings in `item`: it names the item's row, and the item
+  // was bought by the sale's date.
+  static bool Brings(const Sale& sale, const Item& item);
   // The sales of no item carried from earlier years.
   long long CarriedSales() const;
   // The opening values of the items bought before the year: 399's opening

@@ -245,10 +245,14 @@ int PostEquipToAccount(EquipmentRecord* item, const char* oldPurchaseDate, int o
       }
     }
   }
+  // A purchase date moved after a sale of the item: it is no item that
+  // sale could bring in.
+  if (ok && std::strcmp(oldPurchaseDate, item->purchaseDate) != 0)
+    ok = UntieSalesBoughtAfter(row, item->purchaseDate);
   if (ok) ok = equipment.Settle();
   ok = undo.Keep(ok);
   SortEquipment();
-  return ok;
+  return equipment.Told(ok);
 }
 
 int FindEquipItem(int prefixMode, const char* text, int useDescription, int* posOut) {
@@ -404,6 +408,9 @@ int UpdateEquipFromTrans(EquipmentRecord* fromLine) {
   std::memcpy(k.purchaseDate, item.purchaseDate, sizeof k.purchaseDate);
   SortEquipment();
   if (valueChange != 0 && !UpdateAcctBalance(kEquipmentAccount, 0, valueChange, "equipment item")) return 0;
+  // The purchase moved after a sale of the item: it is no item that sale
+  // could bring in.
+  if (!UntieSalesBoughtAfter(row, item.purchaseDate)) return 0;
   return undo.Keep(1);
 }
 

@@ -138,6 +138,11 @@ inline constexpr LONG kSaleOfNoItem = -1;
 // The treasurer said the sale brings in an item these books no longer hold
 // (removed in an earlier year): a gain, 399 stays.
 inline constexpr LONG kSaleOfItemGone = -2;
+// The sale named an item that can be its item no more (deleted, or its
+// purchase moved after the sale) and has not been named since: 399 goes
+// down by it, as by a sale not named yet, and the integrity check and the
+// rollover name it until the treasurer does.
+inline constexpr LONG kItemUntied = -3;
 inline constexpr LONG ItemSoldCode(int equipmentRow) { return static_cast<LONG>(equipmentRow) + 1; }
 // The equipment row a code names; -1 for none.
 inline constexpr int ItemSoldRow(LONG code) { return code > 0 ? static_cast<int>(code - 1) : -1; }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "common/Dates.h"
 #include "common/FileUtil.h"
@@ -12,6 +13,7 @@
 #include "store/EquipmentAccount.h"
 #include "store/OtherStores.h"
 #include "store/RecIO.h"
+#include "store/RepostedPurchases.h"
 #include "store/StoreUndo.h"
 #include "store/StoreUtil.h"
 
@@ -235,7 +237,7 @@ int AddSupportLine(const TransactionRecord* transaction, SupportLineRecord* line
   SupportKeyTable& t = SupportTable;
   line->id = transaction->id;
   KeepOwnReserve(line);
-  line->itemSold = SoundItemSold(line->itemSold, line->account, line->factor, transaction->id);
+  line->itemSold = SoundItemSold(line->itemSold, line->account, line->factor, transaction->id, transaction->date);
   int row = FirstFreeRow(t);
   if (RefuseWhenFull(t, row, "support account")) return 0;
   if (WriteRecord(SupportFile, *line, row) != 1) {
@@ -268,7 +270,8 @@ int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, Spl
   int row = FirstFreeRow(t);
   if (RefuseWhenFull(t, row, "transaction")) return 0;
   transaction->itemSold =
-      SoundItemSold(transaction->itemSold, transaction->account, transaction->factor, transaction->id);
+      SoundItemSold(transaction->itemSold, transaction->account, transaction->factor, transaction->id,
+                    transaction->date);
   // The transaction goes to the disk before any of its lines is posted.
   if (WriteRecord(TransFile, *transaction, row) != 1) {
     ShowStoreError(ERR_WRITE, "transaction", MSG_FATAL);
@@ -367,7 +370,7 @@ int ModifySupportLine(const TransactionRecord* transaction, SupportLineRecord* l
     if (!DeleteSupportLine(oldLine->id, oldLine->line) || !AddSupportLine(transaction, line, split, shares)) return 0;
     return equipment.Told(undo.Keep(equipment.Settle()));
   }
-  line->itemSold = SoundItemSold(line->itemSold, line->account, line->factor, transaction->id);
+  line->itemSold = SoundItemSold(line->itemSold, line->account, line->factor, transaction->id, transaction->date);
   if (WriteRecord(SupportFile, *line, row) != 1) {
     ShowStoreError(ERR_WRITE, "support account", MSG_FATAL);
     return 0;
@@ -425,8 +428,11 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
                             LinesPostOnEquipment(lines));
   int ok = 1;
   if (transaction->factor != was.factor || transaction->account != was.account) {
-    // Posted anew under the same id.
-    ok = DeleteTransaction(was.id, 0) && AddTransaction(transaction, lines, splits, shares);
+    // Posted anew under the same id; the items its purchases bought stay
+    // theirs, with their sales.
+    std::vector<PurchasedItem> kept;
+    ok = ItemsBoughtBy(was.id, &kept) && DeleteTransaction(was.id, 0) &&
+         AddTransaction(transaction, lines, splits, shares) && TakeBackItems(kept);
   } else {
     for (int i = 0; i < kLinesPerTransaction && ok; ++i)
       if (lines[i].account == 0 && old->lines[i].account != 0) ok = DeleteSupportLine(was.id, old->lines[i].line);
@@ -443,7 +449,8 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
     }
     if (ok) {
       transaction->itemSold =
-          SoundItemSold(transaction->itemSold, transaction->account, transaction->factor, transaction->id);
+          SoundItemSold(transaction->itemSold, transaction->account, transaction->factor, transaction->id,
+                    transaction->date);
       if (WriteRecord(TransFile, *transaction, row) != 1) {
         ShowStoreError(ERR_WRITE, "transaction", MSG_FATAL);
         ok = 0;

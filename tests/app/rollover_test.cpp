@@ -437,6 +437,64 @@ TEST_F(RolloverTest, ARemovalAfterASaleWritesOffOnlyWhatTheEquipmentAccountStill
   EXPECT_EQ(fixture::FiscalYear::Account(kEquipmentAccount).openingBalance, 2000);
 }
 
+// The canoe's purchase deleted after its sale (the treasurer told), the
+// canoe entered again by hand and removed in August, the sale not opened
+// again: the rollover names the sale, untied since, before it carries 399,
+// and a No stops it. The sale named the canoe's, 399 closes at the tent's
+// 120.00 and the new year opens there, asking nothing.
+TEST_F(RolloverTest, ASaleADeletionLeftUntiedIsNamedBeforeTheNewYearCarriesIt) {
+  SellTheCanoe();
+  const LONG sale = NextTransId - 1;
+  AnswerEveryBox();
+  ASSERT_EQ(DeleteTransaction(3, 0), 1);
+  int pos = -1;
+  EquipmentRecord canoe;
+  ASSERT_EQ(XferEquipment(0, 1, &pos, nullptr, nullptr, &canoe), 1);
+  SetText(canoe.description, "Canoe");
+  SetText(canoe.purchaseDate, "20080412");
+  canoe.price = canoe.currentValue = canoe.replacementCost = 8000;
+  ASSERT_EQ(XferEquipment(1, 1, &pos, nullptr, nullptr, &canoe), 1);
+  ASSERT_TRUE(fixture::TakeOutOfService("Canoe", "20080815"));
+  ASSERT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), 12000 - 6000);
+
+  std::vector<std::string> asked;
+  automation::SetResponder([&asked](const automation::ModalInfo& info) {
+    if (info.caption != "Question") return IDOK;
+    asked.push_back(info.text);
+    return static_cast<int>(ANSWER_NO);
+  });
+  EXPECT_EQ(DoRollover(newFolder.c_str(), "Jan", 2009, 2009, 0, 0, 2), 0);
+  automation::ClearResponder();
+  EXPECT_STREQ(CurrentFiscalYear, "2008");
+  ASSERT_EQ(asked.size(), 1u) << testing::PrintToString(asked);
+  EXPECT_NE(asked[0].find("account 101, transaction \"DEP9\", dated 11/05/08, $60.00, \"Canoe sale\""),
+            std::string::npos)
+      << asked[0];
+  EXPECT_NE(asked[0].find("Opening and saving each one asks which item it brings in"), std::string::npos)
+      << asked[0];
+  EXPECT_NE(asked[0].find("Roll over now, carrying them into the new year as sales of no item?"),
+            std::string::npos)
+      << asked[0];
+
+  // Named the canoe's (removed before it: a gain, 399 stays).
+  int row = -1;
+  ASSERT_EQ(FindTransactionRow(static_cast<int>(sale), &row), 1);
+  auto d = std::make_unique<TransactionDetail>();
+  ASSERT_EQ(XferTransaction(0, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+  ASSERT_EQ(FindEquipItem(0, "Canoe", 1, &pos), 1);
+  d->lines[0].itemSold = ItemSoldCode(EquipTable.byDescription[static_cast<size_t>(pos)]);
+  ASSERT_EQ(XferTransaction(1, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+  EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), 12000);
+  std::vector<std::string>& boxes = AnswerEveryBox();
+  ASSERT_EQ(DoRollover(newFolder.c_str(), "Jan", 2009, 2009, 0, 0, 2), 1);
+  ASSERT_STREQ(CurrentFiscalYear, "2009");
+  EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
+                          [](const std::string& b) { return b.find("399") != std::string::npos; }),
+            0)
+      << testing::PrintToString(boxes);
+  EXPECT_EQ(fixture::FiscalYear::Account(kEquipmentAccount).openingBalance, 12000);
+}
+
 // A posting made in the old year after the rollover (dated December 20)
 // never reaches the new year's openings: the treasurer is told so at the
 // first one of the run, and the openings stay as the rollover carried them.

@@ -4,6 +4,7 @@
 // date within the fiscal year asks before a new item is saved.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "RecordsTestUtil.h"
@@ -11,11 +12,13 @@
 #include "records/EquipDlg.h"
 #include "records/EquipMgmtDlg.h"
 #include "res/resource.h"
+#include "store/AcctClass.h"
 #include "store/EquipmentAccount.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/OtherStores.h"
 #include "store/Records.h"
+#include "store/TransStore.h"
 #include "store/Xfer.h"
 
 namespace {
@@ -125,6 +128,45 @@ TEST_F(EquipDlgTest, AFilledFieldClickedOnceTakesWhatIsTypedOverIt) {
       EXPECT_EQ(item.replacementCost, c.replacement);
     }
   }
+}
+
+// The tent sold on 03/01/08 for 60.00, then its purchase date typed as
+// 04/01/08 in Equipment Information: the treasurer is told the sale no
+// longer names it, and 399 counts the sale on its date as a sale of no
+// item at every month's end (the tent from April 1st, the canoe from
+// April 12th).
+TEST_F(EquipDlgTest, APurchaseDateTypedAfterASaleUntiesTheSaleAndItCountsOnItsDate) {
+  auto d = std::make_unique<TransactionDetail>();
+  const LONG id = NextTransId++;
+  TransactionRecord& t = fixture::StartTransaction(*d, id, 2, "20080301", 1, 6000, "DEP9", "Tent sale");
+  d->lines[0].account = kEquipmentAccount;
+  d->lines[0].amount = 6000;
+  d->lines[0].factor = -1;
+  int pos = -1;
+  ASSERT_EQ(FindEquipItem(0, "Tent", 1, &pos), 1);
+  d->lines[0].itemSold = ItemSoldCode(EquipTable.byDescription[static_cast<size_t>(pos)]);
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  const int result = Run("Tent", [&](HWND h) {
+    Click(h, IDC_EQ_PURCHASE);
+    automation::TypeText("04/01/2008");
+    automation::PumpUntilIdle();
+    automation::ExpectMessageBox("", "account 101, transaction \"DEP9\", dated 03/01/08, $60.00, \"Tent sale\"",
+                                 IDOK);
+    Click(h, IDOK);
+  });
+  EXPECT_EQ(result, IDOK);
+  const struct {
+    const char* date;
+    long long balance;
+  } monthEnds[] = {{"20080131", 0},     {"20080229", 0},     {"20080331", -6000}, {"20080430", 14000},
+                   {"20080531", 14000}, {"20080630", 14000}, {"20080731", 14000}, {"20080831", 14000},
+                   {"20080930", 14000}, {"20081031", 14000}, {"20081130", 14000}, {"20081231", 14000}};
+  for (const auto& m : monthEnds) {
+    long long balance = 0;
+    ASSERT_EQ(EquipmentBalanceThrough(m.date, &balance), 1);
+    EXPECT_EQ(balance, m.balance) << m.date;
+  }
+  EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), 14000);
 }
 
 TEST_F(EquipDlgTest, AnItemOfAPostingKeepsWhatThePostingFixed) {

@@ -240,6 +240,7 @@ inline void TypeIntoPassbookField(HWND h, int id, const char* text) {
 // list's lines, in order.
 struct ItemSoldAsked {
   std::string question;
+  std::vector<std::string> headings;  // over the list's columns
   std::vector<std::string> lines;
 };
 
@@ -255,6 +256,12 @@ inline void AnswerItemSold(const std::string& choice, ItemSoldAsked* asked = nul
       char text[256] = "";
       GetWindowText(GetDlgItem(h, IDC_ITS_QUESTION), text, sizeof text);
       asked->question = text;
+      asked->headings.clear();
+      for (int id : {IDC_ITS_HEAD_ITEM, IDC_ITS_HEAD_INVENTORY, IDC_ITS_HEAD_BOUGHT, IDC_ITS_HEAD_PRICE,
+                     IDC_ITS_HEAD_VALUE}) {
+        GetWindowText(GetDlgItem(h, id), text, sizeof text);
+        asked->headings.push_back(text);
+      }
       asked->lines.clear();
       for (int i = 0; i < count; ++i) {
         SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));

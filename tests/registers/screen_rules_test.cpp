@@ -4,6 +4,7 @@
 // that a rule changed in one place or skipped by one screen fails here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -594,6 +595,7 @@ TEST_F(ScreenRulesTest, ASaleOn399NamesTheItemItBringsIn) {
       {"an item no longer in the books chosen", -1, kItemNotNamedYet, kItemGoneLine, true, kSaleOfItemGone},
       {"cancelled", -1, kItemNotNamedYet, "", false, kItemNotNamedYet},
       {"a link naming no live item", -1, ItemSoldCode(17), "Tent", true, tent},
+      {"untied since", -1, kItemUntied, "Tent", true, tent},
       {"already the tent's", -1, tent, nullptr, true, tent},
       {"already no item's", -1, kSaleOfNoItem, nullptr, true, kSaleOfNoItem},
       {"already an item's no longer in the books", -1, kSaleOfItemGone, nullptr, true, kSaleOfItemGone},
@@ -612,13 +614,15 @@ TEST_F(ScreenRulesTest, ASaleOn399NamesTheItemItBringsIn) {
 }
 
 // The question names the sale and lists the items it could sell on its
-// date (bought on or before it; held, or removed with no sale naming them),
-// then the two answers that name no item: one line each, whatever the
-// number of items, and asked even when no item could be sold. Each case
-// builds on the books the one before left.
+// date (bought on or before it; held, or removed with no sale naming them)
+// under column headings, each with what tells it apart (its inventory
+// number, purchase date and price, and what it is held at on the sale's
+// date), then the two answers that name no item: one line each, whatever
+// the number of items, and asked even when no item could be sold. Each
+// case builds on the books the one before left.
 TEST_F(ScreenRulesTest, TheQuestionListsWhatTheSaleCouldBringInOnItsDate) {
-  const std::string tent = "Tent\tbought 05/10/07\theld at $120.00";
-  const std::string canoe = "Canoe\tbought 04/12/08\theld at $80.00";
+  const std::string tent = "Tent\t12\t05/10/07\t$150.00\theld at $120.00";
+  const std::string canoe = "Canoe\t\t04/12/08\t$80.00\theld at $80.00";
   using Lines = std::vector<std::string>;
   const struct {
     const char* what;
@@ -628,8 +632,17 @@ TEST_F(ScreenRulesTest, TheQuestionListsWhatTheSaleCouldBringInOnItsDate) {
   } cases[] = {
       {"before the canoe was bought", [] {}, "20080310", {tent, kNoItemLine, kItemGoneLine}},
       {"on the canoe's purchase day", [] {}, "20080412", {tent, canoe, kNoItemLine, kItemGoneLine}},
-      {"the canoe removed with no sale", [] { EXPECT_TRUE(fixture::TakeOutOfService("Canoe", "20080501")); },
-       "20080601", {tent, "Canoe\tbought 04/12/08\tremoved 05/01/08", kNoItemLine, kItemGoneLine}},
+      {"the canoe sold in part after the sale's date: held at its value on that date",
+       [] {
+         auto later = EntryOn399(-1, ItemCode("Canoe"), 5000);
+         SetText(later->transaction.date, "20080901");
+         ASSERT_EQ(AddTransaction(&later->transaction, later->lines, later->splits, later->shares), 1);
+       },
+       "20080601", {tent, canoe, kNoItemLine, kItemGoneLine}},
+      {"... and after it, at what is left", [] {}, "20080902",
+       {tent, "Canoe\t\t04/12/08\t$80.00\theld at $30.00", kNoItemLine, kItemGoneLine}},
+      {"the canoe removed", [] { EXPECT_TRUE(fixture::TakeOutOfService("Canoe", "20080501")); }, "20080601",
+       {tent, kNoItemLine, kItemGoneLine}},
       {"nothing it could sell",
        [] {
          auto sold = EntryOn399(-1, ItemCode("Tent"));
@@ -648,10 +661,68 @@ TEST_F(ScreenRulesTest, TheQuestionListsWhatTheSaleCouldBringInOnItsDate) {
     EXPECT_TRUE(NameItemsSold(*d, 101));
     EXPECT_EQ(d->lines[0].itemSold, kSaleOfNoItem);
     EXPECT_EQ(asked.lines, c.lines);
+    EXPECT_EQ(asked.headings, (std::vector<std::string>{"Item", "Inv. No.", "Bought", "Price", "On the sale's date"}));
     char date[16] = "";
     FormatDate(c.date, DF_YYYYMMDD, DF_MM_DD_YY, date);
     EXPECT_EQ(asked.question, std::string("Which equipment item does the sale of $60.00 on ") + date + " bring in?");
   }
+}
+
+// Two tents of one description bought on one check are told apart by
+// their prices, and by the inventory number one was given.
+TEST_F(ScreenRulesTest, TwoItemsOfOneDescriptionOnOneCheckAreToldApart) {
+  auto check = NewEntry(-1, 25000, kEquipmentAccount);
+  SetText(check->transaction.date, "20080501");
+  check->transaction.multiLine = 1;
+  for (int i = 0; i < 2; ++i) {
+    check->lines[i].account = kEquipmentAccount;
+    check->lines[i].amount = i == 0 ? 10000 : 15000;
+    check->lines[i].factor = 1;
+    SetText(check->lines[i].remarks, "Tent");
+  }
+  ASSERT_EQ(AddTransaction(&check->transaction, check->lines, check->splits, check->shares), 1);
+  auto d = EntryOn399(-1, kItemNotNamedYet);
+  ItemSoldAsked asked;
+  AnswerItemSold(kNoItemLine, &asked);
+  ASSERT_TRUE(NameItemsSold(*d, 101));
+  EXPECT_EQ(asked.lines, (std::vector<std::string>{"Tent\t12\t05/10/07\t$150.00\theld at $120.00",
+                                                   "Canoe\t\t04/12/08\t$80.00\theld at $80.00",
+                                                   "Tent\t\t05/01/08\t$100.00\theld at $100.00",
+                                                   "Tent\t\t05/01/08\t$150.00\theld at $150.00", kNoItemLine,
+                                                   kItemGoneLine}));
+}
+
+// One removed item is brought in by one sale: a save with two sales offers
+// it to the first and, once named there, not to the second.
+TEST_F(ScreenRulesTest, ARemovedItemIsOfferedToOneSaleOfASave) {
+  ASSERT_TRUE(fixture::TakeOutOfService("Canoe", "20080501"));
+  auto d = EntryOn399(-1, kItemNotNamedYet);
+  d->transaction.multiLine = 1;
+  d->lines[1] = d->lines[0];
+  d->lines[1].line = 1;
+  d->transaction.amount = 12000;
+  ItemSoldAsked first, second;
+  AnswerItemSold("Canoe\t", &first);
+  AnswerItemSold(kNoItemLine, &second);
+  ASSERT_TRUE(NameItemsSold(*d, 101));
+  EXPECT_EQ(d->lines[0].itemSold, ItemCode("Canoe"));
+  EXPECT_EQ(d->lines[1].itemSold, kSaleOfNoItem);
+  const std::string canoe = "Canoe\t\t04/12/08\t$80.00\tremoved 05/01/08";
+  EXPECT_NE(std::find(first.lines.begin(), first.lines.end(), canoe), first.lines.end());
+  EXPECT_EQ(std::find(second.lines.begin(), second.lines.end(), canoe), second.lines.end());
+  EXPECT_EQ(second.lines.size(), first.lines.size() - 1);
+}
+
+// A sale whose date is moved before its item's purchase names no item it
+// could bring in: saved again, it is asked about.
+TEST_F(ScreenRulesTest, ASaleMovedBeforeItsItemsPurchaseIsAskedAbout) {
+  auto d = EntryOn399(-1, ItemCode("Canoe"));
+  SetText(d->transaction.date, "20080310");
+  ItemSoldAsked asked;
+  AnswerItemSold(kNoItemLine, &asked);
+  ASSERT_TRUE(NameItemsSold(*d, 101));
+  EXPECT_EQ(d->lines[0].itemSold, kSaleOfNoItem);
+  EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
 }
 
 // A sale typed in 399's own register is asked about as a line is; a sale
@@ -688,7 +759,7 @@ TEST_F(ScreenRulesTest, ACheckTurnedIntoASaleIsNotOfferedWhatItBought) {
   AnswerItemSold(kNoItemLine, &asked);
   ASSERT_TRUE(NameItemsSold(*d, 101));
   EXPECT_EQ(asked.lines,
-            (std::vector<std::string>{"Tent\tbought 05/10/07\theld at $120.00", kNoItemLine, kItemGoneLine}));
+            (std::vector<std::string>{"Tent\t12\t05/10/07\t$150.00\theld at $120.00", kNoItemLine, kItemGoneLine}));
   ASSERT_EQ(XferTransaction(1, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
   EquipmentRecord lantern;
   SetText(lantern.description, "Lantern");

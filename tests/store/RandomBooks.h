@@ -29,6 +29,7 @@
 #include "platform/testing/Automation.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
+#include "store/EquipmentAccount.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
@@ -431,7 +432,8 @@ class Books {
   Books(unsigned seed, int firstMonth, SplitMaker makeSplit = OwnSplit, SaleNamer nameSales = nullptr)
       : rng_(seed), first_(firstMonth), makeSplit_(std::move(makeSplit)), nameSales_(std::move(nameSales)) {
     // A purchase deleted unties its item's sales, and the treasurer is
-    // told which; the ledger then counts them as no item's.
+    // told which; the ledger then counts them as no item's, and so does the
+    // treasurer, who names each so (Delete).
     automation::AlwaysAnswer("", "no longer name an equipment item", IDOK);
   }
 
@@ -736,6 +738,31 @@ class Books {
     ledger_.Remove(id);
     live_.erase(id);
     if (item != items_by_purchase_.end()) items_by_purchase_.erase(item);
+    return NameUntiedAsNoItems();
+  }
+
+  // Each sale a deletion untied, opened and saved naming no item.
+  bool NameUntiedAsNoItems() {
+    std::vector<EquipmentSettle::Posting> untied;
+    if (SalesUntiedSince(&untied) != 1) {
+      ADD_FAILURE() << "reading the untied sales";
+      return false;
+    }
+    for (const EquipmentSettle::Posting& sale : untied) {
+      int row = -1;
+      auto d = std::make_unique<TransactionDetail>();
+      const int reg = live_[sale.id].plan.reg;
+      if (!FindTransactionRow(sale.id, &row) ||
+          XferTransaction(0, reg, row, 0, &d->transaction, d->lines, d->splits, d->shares) != 1) {
+        ADD_FAILURE() << "loading " << sale.id;
+        return false;
+      }
+      (sale.line < 0 ? d->transaction.itemSold : d->lines[sale.line].itemSold) = kSaleOfNoItem;
+      if (XferTransaction(1, reg, row, 0, &d->transaction, d->lines, d->splits, d->shares) != 1) {
+        ADD_FAILURE() << "naming " << sale.id;
+        return false;
+      }
+    }
     return true;
   }
 

@@ -48,6 +48,9 @@ const Item kZeroedGone{"20070510", "20080701", 10000, 10000, 0, 0};
 // Bought on the year's first day; an opening value the previous version
 // may have left.
 const Item kFirstDayGone{"20080101", "20080601", 12000, 10000, 0, 0};
+// An opening value below zero (a damaged or hand-mended file) opens the
+// item at nothing.
+const Item kNegativeOpening{"20070510", "", -5000, 10000, 10000, 0};
 constexpr int kNoItem = EquipmentBook::kNoItem;
 constexpr int kItemGone = EquipmentBook::kItemGone;
 
@@ -108,6 +111,11 @@ TEST(EquipmentAccountRule, BalanceOnADate) {
       {"an item bought on the year's first day carries its price", Book(0, {kFirstDayGone}, {}), "20080301",
        10000},
       {"a date before the year gives the opening balance", Book(10000, {kDepreciated}, {}), "20071231", 10000},
+      {"an opening value below zero holds nothing before the year", Book(0, {kNegativeOpening}, {}), "20071231", 0},
+      {"a sale tied to an item bought after it lowers 399 on its date",
+       Book(0, {kBoughtInMarch}, {{"20080301", 6000, 0}}), "20080310", -6000},
+      {"... and the item counts its whole value from its purchase",
+       Book(0, {kBoughtInMarch}, {{"20080301", 6000, 0}}), "20080315", 4000},
       {"... and before the item was bought, nothing", Book(10000, {kDepreciated}, {}), "20070509", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(c.book.BalanceThrough(c.date), c.balance) << c.what;
@@ -159,6 +167,7 @@ TEST(EquipmentAccountRule, WhatTheYearWroteOffAndCarries) {
        -2000, 0, 0},
       {"a sale of an item no longer in the books is a gain",
        Book(10000, {kCanoeOld}, {{"20080601", 6000, kItemGone}}), -6000, 10000, 0},
+      {"an opening value below zero carries no sale", Book(0, {kNegativeOpening}, {}), -10000, 10000, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -196,15 +205,16 @@ int ItemRow(const char* description) {
   return pos < 0 ? -1 : EquipTable.byDescription[static_cast<size_t>(pos)];
 }
 
-// The canoe sold for 60.00 by a deposit on `date` whose line is 399, tied
-// to the item `sold` names (the canoe unless said otherwise); its id.
-LONG SellTheCanoe(const char* date, LONG sold = 0) {
+// The canoe sold for 60.00 (or `amount`) by a deposit on `date` whose line
+// is 399, tied to the item `sold` names (the canoe unless said otherwise);
+// its id.
+LONG SellTheCanoe(const char* date, LONG sold = 0, LONG amount = 6000, const char* number = "DEP9") {
   auto d = std::make_unique<TransactionDetail>();
   const LONG id = NextTransId++;
-  TransactionRecord& t = fixture::StartTransaction(*d, id, (date[4] - '0') * 10 + date[5] - '1', date, 1, 6000,
-                                                   "DEP9", "Canoe sale");
+  TransactionRecord& t = fixture::StartTransaction(*d, id, (date[4] - '0') * 10 + date[5] - '1', date, 1, amount,
+                                                   number, "Canoe sale");
   d->lines[0].account = kEquipmentAccount;
-  d->lines[0].amount = 6000;
+  d->lines[0].amount = amount;
   d->lines[0].factor = -1;
   d->lines[0].itemSold = sold ? sold : ItemSoldCode(ItemRow("Canoe"));
   EXPECT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
@@ -348,7 +358,7 @@ TEST(EquipmentAccount, ADeletedItemLeavesNoSaleTiedToItsRow) {
   automation::ClearResponder();
   SupportLineRecord line;
   ASSERT_EQ(ReadSupportLine(LineKey(id, 0), &line), 1);
-  EXPECT_EQ(line.itemSold, kItemNotNamedYet);
+  EXPECT_EQ(line.itemSold, kItemUntied);
   EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 2000);  // the canoe, less a sale of no item
 }
 
@@ -464,28 +474,43 @@ LONG StoredLink(LONG id) {
 }
 
 // Whatever link a caller hands the store with a posting, the store writes
-// one that names a live item, or an answer that names none.
+// one that names an item the sale could bring in on its date, or an answer
+// that names none.
 TEST(EquipmentAccount, TheStoreWritesNoLinkNamingNoLiveItem) {
   const struct {
     const char* what;
+    std::function<void()> before;
+    const char* date;
     int factor;  // of the line on 399
     LONG handed;
     bool kept;  // else written as not named yet
   } cases[] = {
-      {"the tent, held", -1, ItemSoldCode(0), true},
-      {"no item", -1, kSaleOfNoItem, true},
-      {"an item no longer in the books", -1, kSaleOfItemGone, true},
-      {"a row no item ever took", -1, ItemSoldCode(17), false},
-      {"a code no answer has", -1, -7, false},
-      {"a purchase names no item", 1, ItemSoldCode(0), false},
+      {"the tent, held", [] {}, "20080601", -1, ItemSoldCode(0), true},
+      {"no item", [] {}, "20080601", -1, kSaleOfNoItem, true},
+      {"an item no longer in the books", [] {}, "20080601", -1, kSaleOfItemGone, true},
+      {"untied since", [] {}, "20080601", -1, kItemUntied, true},
+      {"a row no item ever took", [] {}, "20080601", -1, ItemSoldCode(17), false},
+      {"a deleted row inside the file",
+       [] {
+         automation::SetResponder([](const automation::ModalInfo&) { return static_cast<int>(ANSWER_YES); });
+         EXPECT_EQ(DeleteEquipItemAt(0), 1);
+         automation::ClearResponder();
+       },
+       "20080601", -1, ItemSoldCode(0), false},
+      {"the canoe, bought after the sale", [] {}, "20080310", -1, ItemSoldCode(1), false},
+      {"the canoe, on its purchase day", [] {}, "20080412", -1, ItemSoldCode(1), true},
+      {"a code no answer has", [] {}, "20080601", -1, -7, false},
+      {"a purchase names no item", [] {}, "20080601", 1, ItemSoldCode(0), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     FiscalYear fy;
     ASSERT_EQ(ItemRow("Tent"), 0);
+    ASSERT_EQ(ItemRow("Canoe"), 1);
+    c.before();
     auto d = std::make_unique<TransactionDetail>();
     const LONG id = NextTransId++;
-    TransactionRecord& t = fixture::StartTransaction(*d, id, 5, "20080601", -c.factor, 6000, "DEP9", "Sale");
+    TransactionRecord& t = fixture::StartTransaction(*d, id, c.date[5] - '1', c.date, -c.factor, 6000, "DEP9", "Sale");
     SetText(t.remarks, "Stove");
     d->lines[0].account = kEquipmentAccount;
     d->lines[0].amount = 6000;
@@ -493,6 +518,27 @@ TEST(EquipmentAccount, TheStoreWritesNoLinkNamingNoLiveItem) {
     d->lines[0].itemSold = c.handed;
     ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
     EXPECT_EQ(StoredLink(id), c.kept ? c.handed : kItemNotNamedYet);
+  }
+  {
+    // A check whose line 0 buys a stove and whose line 1 names the row the
+    // stove takes: what the transaction itself bought is no item it sells.
+    FiscalYear fy;
+    auto d = std::make_unique<TransactionDetail>();
+    const LONG id = NextTransId++;
+    TransactionRecord& t = fixture::StartTransaction(*d, id, 5, "20080601", -1, 2000, "1234", "Camp store");
+    t.multiLine = 1;
+    for (int i = 0; i < 2; ++i) {
+      d->lines[i].account = kEquipmentAccount;
+      d->lines[i].amount = i == 0 ? 5000 : 3000;
+      d->lines[i].factor = i == 0 ? 1 : -1;
+      SetText(d->lines[i].remarks, "Stove");
+    }
+    d->lines[1].itemSold = ItemSoldCode(2);
+    ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+    ASSERT_EQ(ItemRow("Stove"), 2);
+    SupportLineRecord line;
+    ASSERT_EQ(ReadSupportLine(LineKey(id, 1), &line), 1);
+    EXPECT_EQ(line.itemSold, kItemNotNamedYet);
   }
   // The sale's own save deletes the canoe: the canoe's link would name
   // the lantern entered next, in the canoe's row.
@@ -595,6 +641,189 @@ TEST(EquipmentAccount, AnItemSoldAboveItsValueCountsForNothingAndTheRestIsAGain)
 }
 
 // The texts of `shown` that hold `part`.
+std::vector<std::string> With(const std::vector<std::string>& shown, const std::string& part);
+
+const char* const kMonthEnds[12] = {"20080131", "20080229", "20080331", "20080430", "20080531", "20080630",
+                                    "20080731", "20080831", "20080930", "20081031", "20081130", "20081231"};
+
+// Net worth at the end of `date` as the balance sheet reads the accounts:
+// the assets less the card and loan accounts and the reserves.
+long long NetWorthThrough(const char* date) {
+  long long worth = 0;
+  for (int r = 0; r < AcctTable.rowCount; ++r) {
+    const AcctKey& k = AcctTable.keys[static_cast<size_t>(r)];
+    const char letter = GetAcctClass(k.number);
+    if (k.status == kStatusDeleted || (letter != 'A' && letter != 'L' && letter != 'R')) continue;
+    int activity = 0;
+    EXPECT_EQ(SumAcctActivity(k.number, letter, 0, date, nullptr, &activity), 1);
+    const long long balance = FiscalYear::Account(k.number).openingBalance + static_cast<long long>(activity);
+    worth += letter == 'A' ? balance : -balance;
+  }
+  return worth;
+}
+
+// 399 and net worth at every month's end, and 399's activity in each month.
+struct MonthEnds {
+  std::array<long long, 12> equipment{}, worth{}, activity{};
+};
+MonthEnds AtMonthEnds() {
+  MonthEnds m;
+  std::map<int, std::array<int, 12>> months;
+  EXPECT_EQ(SumActivityByMonth(&months), 1);
+  for (size_t i = 0; i < 12; ++i) {
+    m.equipment[i] = BalanceThrough(kMonthEnds[i]);
+    m.worth[i] = NetWorthThrough(kMonthEnds[i]);
+    m.activity[i] = months[kEquipmentAccount][i];
+  }
+  return m;
+}
+
+// A stove of 50.00 entered by hand in Equipment Information, bought on
+// `date`; its row.
+int EnterAStove(const char* date) {
+  int pos = -1;
+  EquipmentRecord stove;
+  EXPECT_EQ(XferEquipment(0, 1, &pos, nullptr, nullptr, &stove), 1);
+  SetText(stove.description, "Stove");
+  SetText(stove.purchaseDate, date);
+  stove.price = stove.currentValue = stove.replacementCost = 5000;
+  EXPECT_EQ(XferEquipment(1, 1, &pos, nullptr, nullptr, &stove), 1);
+  return ItemRow("Stove");
+}
+
+// The item of that description loaded in Equipment Information, changed by
+// `change` and saved.
+void EditItem(const char* description, const std::function<void(EquipmentRecord&)>& change) {
+  int pos = -1;
+  ASSERT_EQ(FindEquipItem(0, description, 1, &pos), 1);
+  EquipmentRecord item;
+  ASSERT_EQ(XferEquipment(0, 0, &pos, nullptr, nullptr, &item), 1);
+  change(item);
+  ASSERT_EQ(XferEquipment(1, 0, &pos, nullptr, nullptr, &item), 1);
+}
+
+// Transaction `id` loaded as the screens load it, changed by `change` and
+// saved in the register of `account`.
+void EditTransaction(LONG id, int account, const std::function<void(TransactionDetail&)>& change) {
+  int row = -1;
+  ASSERT_EQ(FindTransactionRow(static_cast<int>(id), &row), 1);
+  auto d = std::make_unique<TransactionDetail>();
+  ASSERT_EQ(XferTransaction(0, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+  change(*d);
+  ASSERT_EQ(XferTransaction(1, account, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+}
+
+// A purchase moved after a sale of its item, in Equipment Information (a
+// stove entered by hand, bought 03/01, sold 06/01 for 30.00, its purchase
+// moved to 07/01) or by the purchase check's date in a register (the canoe
+// bought 04/12, sold 06/01 for 60.00, its check dated 07/15): the sale
+// counts on its date as a sale of no item, in 399 and net worth at every
+// month's end and in 399's June, and the treasurer is told it is untied.
+// The figures are the fixture's own, moved by what the case does.
+TEST(EquipmentAccount, APurchaseMovedAfterItsSaleUntiesItAndTheSaleCountsOnItsDate) {
+  using Months = std::array<long long, 12>;
+  const struct {
+    const char* what;
+    std::function<LONG()> sell;  // the sale's id
+    std::function<void()> move;
+    Months equipment, worth;  // what the case moves at each month's end
+    long long june;           // what it moves 399's June by
+  } cases[] = {
+      {"in Equipment Information",
+       [] { return SellTheCanoe("20080601", ItemSoldCode(EnterAStove("20080301")), 3000, ""); },
+       [] { EditItem("Stove", [](EquipmentRecord& e) { SetText(e.purchaseDate, "20080701"); }); },
+       {0, 0, 0, 0, 0, -3000, 2000, 2000, 2000, 2000, 2000, 2000},
+       {0, 0, 0, 0, 0, 0, 5000, 5000, 5000, 5000, 5000, 5000},
+       -3000},
+      {"by the check's date in a register", [] { return SellTheCanoe("20080601"); },
+       [] {
+         EditTransaction(3, 101, [](TransactionDetail& d) {
+           SetText(d.transaction.date, "20080715");
+           d.transaction.month = 6;
+         });
+       },
+       {0, 0, 0, -8000, -8000, -14000, -6000, -6000, -6000, -6000, -6000, -6000},
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+       -6000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiscalYear fy;
+    const MonthEnds before = AtMonthEnds();
+    const LONG sale = c.sell();
+    std::vector<std::string> shown;
+    automation::SetResponder([&shown](const automation::ModalInfo& m) {
+      shown.push_back(m.text);
+      return IDOK;
+    });
+    c.move();
+    automation::ClearResponder();
+    const MonthEnds after = AtMonthEnds();
+    for (size_t i = 0; i < 12; ++i) {
+      EXPECT_EQ(after.equipment[i] - before.equipment[i], c.equipment[i]) << "399 at " << kMonthEnds[i];
+      EXPECT_EQ(after.worth[i] - before.worth[i], c.worth[i]) << "net worth at " << kMonthEnds[i];
+    }
+    EXPECT_EQ(after.activity[5] - before.activity[5], c.june);
+    const std::vector<std::string> told = With(shown, "bought after them");
+    ASSERT_EQ(told.size(), 1u) << testing::PrintToString(shown);
+    EXPECT_NE(told[0].find("dated 06/01/08"), std::string::npos) << told[0];
+    EXPECT_EQ(StoredLink(sale), kItemUntied);
+    // The check agrees with the figures, and names the sale.
+    shown.clear();
+    EXPECT_EQ(Check(static_cast<int>(ANSWER_YES), &shown), std::vector<std::string>{});
+    EXPECT_EQ(With(shown, "name no equipment item since").size(), 1u);
+  }
+}
+
+// The canoe's check moved from checking to savings after the canoe's sale:
+// the store posts it anew under its id, and the canoe stays what it was
+// (with the inventory number given it), its sale still its, and no one is
+// told the canoe was deleted. Its removal then writes off only what 399
+// still holds for it.
+TEST(EquipmentAccount, ACheckMovedToAnotherAccountKeepsItsItemAndItsSales) {
+  FiscalYear fy;
+  EditItem("Canoe", [](EquipmentRecord& e) { SetText(e.inventoryId, "C-7"); });
+  const LONG sale = SellTheCanoe("20080601");
+  std::vector<std::string> shown;
+  automation::SetResponder([&shown](const automation::ModalInfo& m) {
+    shown.push_back(m.text);
+    return IDOK;
+  });
+  EditTransaction(3, 201, [](TransactionDetail& d) { d.transaction.account = 201; });
+  automation::ClearResponder();
+  EXPECT_EQ(With(shown, "no longer name an equipment item"), std::vector<std::string>{});
+  const int canoe = ItemRow("Canoe");
+  EXPECT_EQ(StoredLink(sale), ItemSoldCode(canoe));
+  EquipmentRecord item;
+  ASSERT_EQ(ReadRecord(EquipFile, item, canoe), 1);
+  EXPECT_STREQ(item.inventoryId, "C-7");
+  EXPECT_EQ(item.lineKey, LineKey(3, 0));
+  EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 12000 + 8000 - 6000);
+  ASSERT_TRUE(fixture::TakeOutOfService("Canoe", "20080701"));
+  EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 12000);
+  EXPECT_EQ(BalanceThrough("20080630"), 14000);
+  EXPECT_EQ(Check(static_cast<int>(ANSWER_YES)), std::vector<std::string>{});
+  EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 12000);
+}
+
+// A sale without a number is told by its date, amount and description.
+TEST(EquipmentAccount, ASaleWithoutANumberIsToldByItsDateAmountAndDescription) {
+  FiscalYear fy;
+  SellTheCanoe("20080601", 0, 6000, "");
+  std::vector<std::string> shown;
+  automation::SetResponder([&shown](const automation::ModalInfo& m) {
+    shown.push_back(m.text);
+    return IDOK;
+  });
+  ASSERT_EQ(DeleteTransaction(3, 0), 1);
+  automation::ClearResponder();
+  const std::vector<std::string> told = With(shown, "no longer name an equipment item");
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("account 101, dated 06/01/08, $60.00, \"Canoe sale\""), std::string::npos) << told[0];
+  EXPECT_EQ(told[0].find("transaction \"\""), std::string::npos) << told[0];
+}
+
+// The texts of `shown` that hold `part`.
 std::vector<std::string> With(const std::vector<std::string>& shown, const std::string& part) {
   std::vector<std::string> out;
   for (const std::string& text : shown)
@@ -641,39 +870,57 @@ TEST(EquipmentAccount, ADeletionThatUntiesSalesTellsWhichOnes) {
     EXPECT_NE(told[0].find(sale), std::string::npos) << told[0];
     EXPECT_NE(told[0].find("Opening and saving each one asks again which item it brings in"), std::string::npos)
         << told[0];
-    EXPECT_EQ(StoredLink(id), kItemNotNamedYet);
+    EXPECT_EQ(StoredLink(id), kItemUntied);
   }
 }
 
-// A link that names no live item (written before the store kept links
-// sound) is untied by the check, which tells of it; 399 keeps its figure.
-TEST(EquipmentAccount, TheCheckUntiesALinkNamingNoLiveItemAndTellsIt) {
-  for (LONG stale : {ItemSoldCode(17), static_cast<LONG>(-7)}) {
-    SCOPED_TRACE(stale);
+// A link the store would not write (naming no live item, written before
+// the store kept links sound, or an item bought after the sale) is untied
+// by the check, which tells of it; 399 keeps its figure. The next checks
+// name the sale, untied and not named since, with the way to name it.
+TEST(EquipmentAccount, TheCheckUntiesALinkTheStoreWouldNotWriteAndNamesItUntilNamed) {
+  const struct {
+    LONG stale;
+    const char* date;
+    const char* told;
+  } cases[] = {
+      {ItemSoldCode(17), "20080601", "named an equipment item no longer in these books"},
+      {-7, "20080601", "named an equipment item no longer in these books"},
+      {ItemSoldCode(1), "20080310", "named an equipment item bought after it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stale);
     FiscalYear fy;
-    const LONG id = SellTheCanoe("20080601");
+    const LONG id = SellTheCanoe(c.date);
     SupportLineRecord line;
     int row = -1;
     for (int r = 0; r < SupportTable.rowCount && row < 0; ++r)
       if (SupportTable.keys[static_cast<size_t>(r)].id == id) row = r;
     ASSERT_GE(row, 0);
     ASSERT_EQ(ReadRecord(SupportFile, line, row), 1);
-    line.itemSold = stale;
+    line.itemSold = c.stale;
     ASSERT_EQ(WriteRecord(SupportFile, line, row), 1);
-    // The canoe held, a sale of it counts as a sale of no item does: 399
-    // stays, and no reset is asked.
+    // A sale of no item lowers 399 by its 60.00: no reset is asked.
+    EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 14000);
     std::vector<std::string> shown;
     EXPECT_EQ(Check(static_cast<int>(ANSWER_YES), &shown), std::vector<std::string>{});
-    const std::vector<std::string> told = With(shown, "named an equipment item no longer in these books");
+    const std::string sale = std::string("account 101, transaction \"DEP9\", dated ") + c.date[4] + c.date[5] + "/" +
+                             c.date[6] + c.date[7] + "/08, $60.00";
+    const std::vector<std::string> told = With(shown, c.told);
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_NE(told[0].find("account 101, transaction \"DEP9\", dated 06/01/08, $60.00"), std::string::npos)
-        << told[0];
-    EXPECT_EQ(StoredLink(id), kItemNotNamedYet);
+    EXPECT_NE(told[0].find(sale), std::string::npos) << told[0];
+    EXPECT_EQ(With(shown, "name no equipment item since"), std::vector<std::string>{});
+    EXPECT_EQ(StoredLink(id), kItemUntied);
     EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 14000);
-    // Nothing is left to untie.
+    // Nothing is left to untie; the sale is named until the treasurer
+    // names its item.
     shown.clear();
     EXPECT_EQ(Check(static_cast<int>(ANSWER_YES), &shown), std::vector<std::string>{});
-    EXPECT_EQ(With(shown, "no longer in these books"), std::vector<std::string>{});
+    EXPECT_EQ(With(shown, c.told), std::vector<std::string>{});
+    const std::vector<std::string> named = With(shown, "name no equipment item since");
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_NE(named[0].find(sale), std::string::npos) << named[0];
+    EXPECT_NE(named[0].find("Opening and saving each one asks which item it brings in"), std::string::npos);
   }
 }
 
