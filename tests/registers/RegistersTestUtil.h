@@ -14,7 +14,9 @@
 
 #include "app/AppTestUtil.h"
 #include "grid/cells/GXComboBox.h"
+#include "grid/cells/GXControlFactory.h"
 #include "grid/cells/GXGridCombo.h"
+#include "grid/core/GXAppData.h"
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/testing/Automation.h"
 #include "platform/window/CommCtrlDefs.h"
@@ -32,6 +34,7 @@
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/TransStore.h"
+#include "store/Xfer.h"
 
 // Chooses the first item of a drop list that begins with `prefix` with the
 // mouse: the list is dropped and the item clicked.
@@ -289,3 +292,19 @@ inline void AnswerItemSold(const std::string& choice, ItemSoldAsked* asked = nul
     ClickOn(h, IDOK);
   }, IDCANCEL);
 }
+
+// A screen test starts with no window, the store's remembered defaults of a
+// new transaction forgotten and the grid library's cells, and ends with no
+// window left and every expected box seen.
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    automation::ResetWindows();
+    ResetXferDefaults();
+    GXInitLibrary(new CGXControlFactory);
+  }
+  void TearDown() override {
+    for (const std::string& p : automation::PendingExpectations()) ADD_FAILURE() << "pending: " << p;
+    automation::ResetWindows();
+  }
+};

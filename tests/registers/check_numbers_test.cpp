@@ -36,17 +36,8 @@ struct Look {
   const char* proposed;
 };
 
-class CheckNumbersTest : public ::testing::Test {
+class CheckNumbersTest : public ScreenTest {
  protected:
-  void SetUp() override {
-    automation::ResetWindows();
-    ResetXferDefaults();
-    GXInitLibrary(new CGXControlFactory);
-  }
-  void TearDown() override {
-    for (const std::string& p : automation::PendingExpectations()) ADD_FAILURE() << "pending: " << p;
-    automation::ResetWindows();
-  }
   // The number the form shows for a new transaction when it opens.
   static std::string FormProposes(int account) {
     std::string shown;

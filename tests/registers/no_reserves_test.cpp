@@ -24,12 +24,10 @@ namespace {
 
 const char kNoReserves[] = "No reserve accounts are defined yet.";
 
-class NoReservesTest : public ::testing::Test {
+class NoReservesTest : public ScreenTest {
  protected:
   void SetUp() override {
-    automation::ResetWindows();
-    ResetXferDefaults();
-    GXInitLibrary(new CGXControlFactory);
+    ScreenTest::SetUp();
     for (const auto& [number, name] : std::vector<std::pair<int, const char*>>{
              {101, "Checking"}, {520, "Fundraising"}, {620, "Camping"}, {900, "Reserve Allocation"}}) {
       AccountRecord a;
@@ -48,8 +46,7 @@ class NoReservesTest : public ::testing::Test {
   }
   void TearDown() override {
     automation::ClearResponder();
-    for (const std::string& p : automation::PendingExpectations()) ADD_FAILURE() << "pending: " << p;
-    automation::ResetWindows();
+    ScreenTest::TearDown();
   }
   void RunGrid(int account, std::function<void(HWND)> script) {
     automation::OnDialog("Account Register", std::move(script), IDABORT);

@@ -51,17 +51,8 @@ void RightClick(CTransGrid* grid, ROWCOL row, ROWCOL col) {
   automation::PumpUntilIdle();
 }
 
-class RegisterCellsTest : public ::testing::Test {
+class RegisterCellsTest : public ScreenTest {
  protected:
-  void SetUp() override {
-    automation::ResetWindows();
-    ResetXferDefaults();
-    GXInitLibrary(new CGXControlFactory);
-  }
-  void TearDown() override {
-    for (const std::string& p : automation::PendingExpectations()) ADD_FAILURE() << "pending: " << p;
-    automation::ResetWindows();
-  }
   // Runs the register of 101 with a fresh row inserted; `script` gets the
   // dialog, the grid and the new row.
   int RunWithNewRow(std::function<void(HWND, CTransGrid*, ROWCOL)> script) {

@@ -58,17 +58,11 @@ struct Posting {
   std::vector<std::pair<int, int>> deltas;
 };
 
-class RegisterGridTest : public ::testing::Test {
+class RegisterGridTest : public ScreenTest {
  protected:
-  void SetUp() override {
-    automation::ResetWindows();
-    ResetXferDefaults();
-    GXInitLibrary(new CGXControlFactory);
-  }
   void TearDown() override {
     write_failures::Reset();
-    for (const std::string& p : automation::PendingExpectations()) ADD_FAILURE() << "pending: " << p;
-    automation::ResetWindows();
+    ScreenTest::TearDown();
   }
   int Run(int number, std::function<void(HWND)> script) {
     char caption[32];

@@ -101,17 +101,11 @@ void ExpectDateOrderAndBalances(CTransGrid* grid) {
   }
 }
 
-class RegisterScreenTest : public ::testing::Test {
+class RegisterScreenTest : public ScreenTest {
  protected:
-  void SetUp() override {
-    automation::ResetWindows();
-    ResetXferDefaults();
-    GXInitLibrary(new CGXControlFactory);
-  }
   void TearDown() override {
     automation::ClearResponder();
-    for (const std::string& p : automation::PendingExpectations()) ADD_FAILURE() << "pending: " << p;
-    automation::ResetWindows();
+    ScreenTest::TearDown();
   }
   int Run(int number, std::function<void(HWND)> script) {
     automation::OnDialog("Account Register", std::move(script), IDABORT);

@@ -38,17 +38,8 @@ namespace {
 
 using namespace typing;
 
-class ScreenRulesTest : public ::testing::Test {
+class ScreenRulesTest : public ScreenTest {
  protected:
-  void SetUp() override {
-    automation::ResetWindows();
-    ResetXferDefaults();
-    GXInitLibrary(new CGXControlFactory);
-  }
-  void TearDown() override {
-    for (const std::string& p : automation::PendingExpectations()) ADD_FAILURE() << "pending: " << p;
-    automation::ResetWindows();
-  }
   fixture::FiscalYear fy;
 };
 

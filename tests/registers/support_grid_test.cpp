@@ -70,17 +70,8 @@ ROWCOL TypeLine(HWND h, const char* support, const char* amount, const char* not
   return row;
 }
 
-class SupportGridTest : public ::testing::Test {
+class SupportGridTest : public ScreenTest {
  protected:
-  void SetUp() override {
-    automation::ResetWindows();
-    ResetXferDefaults();
-    GXInitLibrary(new CGXControlFactory);
-  }
-  void TearDown() override {
-    for (const std::string& p : automation::PendingExpectations()) ADD_FAILURE() << "pending: " << p;
-    automation::ResetWindows();
-  }
   fixture::FiscalYear fy;
 };
 
