@@ -58,15 +58,8 @@ std::vector<Entry> EntriesOf(const std::string& folder) {
 
 // A removal and a rename of the recovery, each a stop point. False (errno
 // set) when it failed; a file already gone counts as removed.
-bool Unlink(const std::string& path) {
-  StopPoint(path.c_str());
-  return filecalls::Unlink(path);
-}
-
-bool Rename(const std::string& from, const std::string& to) {
-  StopPoint(to.c_str());
-  return filecalls::Rename(from, to);
-}
+bool Unlink(const std::string& path) { return filecalls::UnlinkAtStop(path); }
+bool Rename(const std::string& from, const std::string& to) { return filecalls::RenameAtStop(from, to); }
 
 // Whether `name` is the temporary copy of a file written whole (through
 // a temporary file renamed over it): "<file>.XXXXXX", six letters or digits

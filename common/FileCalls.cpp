@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/StopPoint.h"
+
 namespace filecalls {
 namespace {
 
@@ -101,6 +103,16 @@ bool MakeFolder(const std::string& path, mode_t mode) {
 bool RemoveFolder(const std::string& path) {
   if (Refused(Call::RemoveFolder, path)) return false;
   return ::rmdir(path.c_str()) == 0;
+}
+
+bool UnlinkAtStop(const std::string& path) {
+  StopPoint(path.c_str());
+  return Unlink(path);
+}
+
+bool RenameAtStop(const std::string& from, const std::string& to) {
+  StopPoint(to.c_str());
+  return Rename(from, to);
 }
 
 }  // namespace filecalls

@@ -35,6 +35,12 @@ bool Unlink(const std::string& path);
 bool MakeFolder(const std::string& path, mode_t mode = 0700);
 bool RemoveFolder(const std::string& path);
 
+// The same removal and rename as a step a year operation must survive being
+// stopped before: a stop point (common/StopPoint.h) naming the file removed,
+// or the rename's destination, comes first.
+bool UnlinkAtStop(const std::string& path);
+bool RenameAtStop(const std::string& from, const std::string& to);
+
 }  // namespace filecalls
 
 // Puts `copy` (written and synced beside `path`) in the place of `path`

@@ -31,15 +31,8 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-bool Unlink(const std::string& path) {
-  StopPoint(path.c_str());
-  return filecalls::Unlink(path);
-}
-
-bool Rename(const std::string& from, const std::string& to) {
-  StopPoint(to.c_str());
-  return filecalls::Rename(from, to);
-}
+bool Unlink(const std::string& path) { return filecalls::UnlinkAtStop(path); }
+bool Rename(const std::string& from, const std::string& to) { return filecalls::RenameAtStop(from, to); }
 
 Outcome Unflushed(const std::string& folder) {
   return Outcome::FailedCall("Could not write the folder " + folder + " to the disk");
