@@ -3,6 +3,7 @@
 // every step of a posting typed and saved the screen shows what a paint of
 // the whole dialog shows.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -28,8 +29,10 @@ CTransGrid* GridOf(HWND dlg) {
   return dynamic_cast<CTransGrid*>(CWnd::FromHandlePermanent(GetDlgItem(dlg, IDC_TRG_GRID)));
 }
 
+// The test program runs as several shards at once, which share the
+// temporary folder: each process draws into files of its own.
 std::string Picture(HWND dlg, const std::string& name) {
-  const std::string path = ::testing::TempDir() + name;
+  const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
   EXPECT_TRUE(automation::RenderToPng(dlg, path));
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
