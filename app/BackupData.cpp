@@ -336,6 +336,25 @@ void FinishRestoreAndTell(YearJournal& journal, const char* year) {
   DispMessage(text, MSG_INFORMATION);
 }
 
+// The restored year must open before it replaces anything. From the commit
+// on, the year's files move: the year's journal, beside its books, has
+// whoever opens the year finish the move. `copied` is how the copy went.
+Outcome CommitRestore(YearJournal& journal, const char* yy, bool records, Outcome copied) {
+  Outcome restored = std::move(copied);
+  CloseYear();
+  if (restored && records) {
+    if (!OpenDatabase(journal.work.c_str(), yy, 0))
+      restored = Outcome::Failed("The restored fiscal year does not open");
+    CloseYear();
+  }
+  if (restored && records) restored = MarkYearHalfDone(journal, "Commit");
+  if (restored) {
+    journal.state = "Commit";
+    if (!WriteYearJournal(ProgramFolder, journal)) restored = Outcome::Failed("Could not write the restore's journal");
+  }
+  return restored;
+}
+
 }  // namespace
 
 void RestoreData(const char* dataFolderText, const char* restoreFolderText, const char* yy, int newYear, int flags) {
@@ -391,22 +410,8 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     written.As("Could not write the restore's journal in the program folder").Show(MSG_FATAL);
     return;
   }
-  Outcome restored = CopyRestoredFiles(journal, restoreFolder, recordNames, programCopies, records);
-
-  // The restored year must open before it replaces anything.
-  CloseYear();
-  if (restored && records) {
-    if (!OpenDatabase(journal.work.c_str(), yy, 0))
-      restored = Outcome::Failed("The restored fiscal year does not open");
-    CloseYear();
-  }
-  // From the commit on, the year's files move: the year's journal, beside
-  // its books, has whoever opens the year finish the move.
-  if (restored && records) restored = MarkYearHalfDone(journal, "Commit");
-  if (restored) {
-    journal.state = "Commit";
-    if (!WriteYearJournal(ProgramFolder, journal)) restored = Outcome::Failed("Could not write the restore's journal");
-  }
+  Outcome restored =
+      CommitRestore(journal, yy, records, CopyRestoredFiles(journal, restoreFolder, recordNames, programCopies, records));
   if (!restored) {
     // What the undo could not remove stays named by the journal, for the
     // next start.

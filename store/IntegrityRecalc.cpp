@@ -68,6 +68,27 @@ struct Failure {
   }
 };
 
+// A sale whose link names no live item would name whatever item takes that
+// row next, and one naming an item bought after it names no item it could
+// bring in: each is untied, to be asked about when next saved. The sales an
+// untie left naming no item, not named since, are named at every check:
+// each lowers 399 as a sale of no item until then.
+void UntieAndNameUnsoundSales(Failure& failure) {
+  std::vector<UntiedSale> untied;
+  if (!UntieUnsoundSales(&untied)) failure.reported = true;
+  for (const UntiedSale& u : untied)
+    Notice("A sale on account 399 (" + DescribeSale(u.sale) + ") named an equipment item " +
+           (u.boughtAfter ? "bought after it" : "no longer in these books") +
+           ": it names none now, and opening and saving it asks again which item it brings in");
+  std::vector<EquipmentSettle::Posting> since;
+  if (!failure.Any() && !SalesUntiedSince(&since)) failure.reported = true;
+  std::erase_if(since, [&untied](const EquipmentSettle::Posting& s) {
+    return std::any_of(untied.begin(), untied.end(),
+                       [&s](const UntiedSale& u) { return u.sale.id == s.id && u.sale.line == s.line; });
+  });
+  if (!since.empty()) Notice(SalesUntiedSinceText(since));
+}
+
 }  // namespace
 
 int RecalcEquipmentBalances(int total, int* position) {
@@ -128,24 +149,7 @@ int RecalcEquipmentBalances(int total, int* position) {
         Notice(text);
       }
     }
-    // A sale whose link names no live item would name whatever item takes
-    // that row next, and one naming an item bought after it names no item
-    // it could bring in: each is untied, to be asked about when next saved.
-    std::vector<UntiedSale> untied;
-    if (!failure.Any() && !UntieUnsoundSales(&untied)) failure.reported = true;
-    for (const UntiedSale& u : untied)
-      Notice("A sale on account 399 (" + DescribeSale(u.sale) + ") named an equipment item " +
-             (u.boughtAfter ? "bought after it" : "no longer in these books") +
-             ": it names none now, and opening and saving it asks again which item it brings in");
-    // The sales an untie left naming no item, not named since, are named
-    // at every check: each lowers 399 as a sale of no item until then.
-    std::vector<EquipmentSettle::Posting> since;
-    if (!failure.Any() && !SalesUntiedSince(&since)) failure.reported = true;
-    std::erase_if(since, [&untied](const EquipmentSettle::Posting& s) {
-      return std::any_of(untied.begin(), untied.end(),
-                         [&s](const UntiedSale& u) { return u.sale.id == s.id && u.sale.line == s.line; });
-    });
-    if (!since.empty()) Notice(SalesUntiedSinceText(since));
+    if (!failure.Any()) UntieAndNameUnsoundSales(failure);
     // Account 399 is what its rule makes of the items and the sales; its
     // opening balance is the old year's closing one and stays. The account
     // recalculation asks before it lets the balance change.
