@@ -9,16 +9,20 @@ trap 'rm -rf "$work"' EXIT
 set -m  # the launcher runs in its own group, as in a terminal
 failed=0
 for signal in TERM INT; do
-  env -u DISPLAY -u WAYLAND_DISPLAY bash "$xrun" sleep 300 >"$work/out" 2>&1 &
+  # A file of each launcher's own: the shell truncates a file it shares
+  # only once the job has started, and on a loaded machine the look below
+  # could read the kill command the first launcher printed there.
+  out="$work/out-$signal"
+  env -u DISPLAY -u WAYLAND_DISPLAY bash "$xrun" sleep 300 >"$out" 2>&1 &
   launcher=$!
   pid=""
   for _ in $(seq 100); do
-    pid="$(sed -n 's/.*run: kill \([0-9]*\).*/\1/p' "$work/out")"
+    pid="$(sed -n 's/.*run: kill \([0-9]*\).*/\1/p' "$out")"
     [ -n "$pid" ] && break
     sleep 0.1
   done
   if [ -z "$pid" ]; then
-    echo "no kill command printed:"; cat "$work/out"
+    echo "no kill command printed:"; cat "$out"
     kill "$launcher" 2>/dev/null
     exit 1
   fi
