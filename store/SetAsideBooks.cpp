@@ -32,7 +32,13 @@ std::vector<std::string> NamesSetAside(const YearFolder& year) {
 std::string ConversionMarkName(const std::string& yy) { return "movrane" + std::string(DataFormatMajor()) + yy + ".run"; }
 
 bool HoldsSetAsideBooks(const YearFolder& year) {
-  for (const std::string& name : NamesSetAside(year))
+  // Asked at every open of the year: the look names every state file, the
+  // integrity mark too, rather than read the folder to learn whether the
+  // mark is this year's alone; what is put back or dropped is this year's.
+  std::vector<std::string> names = YearFileNames(year.YY());
+  const std::vector<std::string> state = year.BooksStateNames();
+  names.insert(names.end(), state.begin(), state.end());
+  for (const std::string& name : names)
     if (Exists(JoinPath(year.Folder(), name + kSetAsideSuffix))) return true;
   return false;
 }
