@@ -27,6 +27,7 @@
 #include "records/BalanceDlg.h"
 #include "records/Recon.h"
 #include "res/resource.h"
+#include "store/BoxesShown.h"
 #include "store/DataFiles.h"
 #include "store/Fixture.h"
 #include "store/HalfDoneMark.h"
@@ -128,17 +129,6 @@ class BalanceTest : public RecordDialogTest {
   static bool HeldHere(const std::string& folder) {
     const HeldElsewhere attempt(folder);
     return !attempt.Held();
-  }
-  // The texts of the boxes `op` shows, each answered OK.
-  static std::string Shown(const std::function<void()>& op) {
-    std::string all;
-    automation::SetResponder([&](const automation::ModalInfo& info) {
-      all += info.text + "|";
-      return IDOK;
-    });
-    op();
-    automation::ClearResponder();
-    return all;
   }
   void Run(int number, std::function<void(HWND)> script) {
     Drive(std::to_string(number) + " / ", std::move(script), [&] {
@@ -247,11 +237,11 @@ TEST_F(BalanceTest, ThePreviousYearIsRefusedAsItsOpenWouldBe) {
     }
     ReconList list;
     int result = -1;
-    std::string shown = Shown([&] { result = LoadReconItems(101, folder.c_str(), prev, 0, &list); });
+    std::string shown = ShownWhile([&] { result = LoadReconItems(101, folder.c_str(), prev, 0, &list); });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(list.empty());
     EXPECT_NE(shown.find(c.words), std::string::npos) << shown;
-    shown = Shown([&] { result = SaveClearedFlags(folder.c_str(), prev, 0, loaded); });
+    shown = ShownWhile([&] { result = SaveClearedFlags(folder.c_str(), prev, 0, loaded); });
     EXPECT_EQ(result, 0);
     EXPECT_NE(shown.find(c.words), std::string::npos) << shown;
     EXPECT_EQ(Bytes(prev, "trans407.dat"), trans) << "nothing written into the refused year";
@@ -295,7 +285,7 @@ TEST_F(BalanceTest, ThePreviousYearsMarksAreWrittenWholeOrNotAtAll) {
     SCOPED_TRACE(f.name);
     f.fail();
     int result = -1;
-    const std::string shown = Shown([&] { result = SaveClearedFlags(folder.c_str(), prev, 0, list); });
+    const std::string shown = ShownWhile([&] { result = SaveClearedFlags(folder.c_str(), prev, 0, list); });
     write_failures::Reset();
     SetRecordCommitHook(nullptr);
     EXPECT_EQ(result, 0);
@@ -324,7 +314,7 @@ TEST_F(BalanceTest, ThePreviousYearsMarksAreWrittenWholeOrNotAtAll) {
     ASSERT_TRUE(WIFEXITED(status));
     ReconList again;
     int loadedAgain = 0;
-    Shown([&] { loadedAgain = LoadReconItems(101, folder.c_str(), prev, 0, &again); });
+    ShownWhile([&] { loadedAgain = LoadReconItems(101, folder.c_str(), prev, 0, &again); });
     ASSERT_EQ(loadedAgain, 1);
     ASSERT_EQ(ReconCount(again), 2);
     EXPECT_EQ(again[0].cleared, again[1].cleared) << "half the marks written";

@@ -25,6 +25,16 @@ class RegisterReportTest : public RptYearTest {
     RptOptionH = twoLine;
     return c;
   }
+  // Check 1003 of $25.00 on 06/15/08 from 101 to 620, with its payee and remarks.
+  static void AddCheck1003(const char* payee, const char* remarks) {
+    auto d = std::make_unique<TransactionDetail>();
+    TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 6, "20080615", -1, 2500, "1003", payee);
+    SetText(t.remarks, remarks);
+    d->lines[0].account = 620;
+    d->lines[0].amount = 2500;
+    d->lines[0].factor = SignedAmountByType('A', -1, 620);
+    ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  }
 };
 
 TEST_F(RegisterReportTest, OneLinePerPostingUnderTheAccountsHeader) {
@@ -82,13 +92,8 @@ TEST_F(RegisterReportTest, TwoLineDisplayAddsRemarksReserveAndBlankLine) {
 }
 
 TEST_F(RegisterReportTest, BracesInAPayeeAndRemarksPrintAsTyped) {
-  auto d = std::make_unique<TransactionDetail>();
-  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 6, "20080615", -1, 2500, "1003", "Pack {ff}{F0} }");
-  SetText(t.remarks, "{Tarp} {24r}");
-  d->lines[0].account = 620;
-  d->lines[0].amount = 2500;
-  d->lines[0].factor = SignedAmountByType('A', -1, 620);
-  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  AddCheck1003("Pack {ff}{F0} }", "{Tarp} {24r}");
+  if (HasFatalFailure()) return;
   RptContext* c = Register({101}, 1);
   ASSERT_EQ(BuildAccountRegisterReport(c), 1);
   EXPECT_EQ(c->pageCount, 1) << "no page break out of the payee";
@@ -111,13 +116,8 @@ TEST_F(RegisterReportTest, BracesInAPayeeAndRemarksPrintAsTyped) {
 // rule, every value in its own column.
 TEST_F(RegisterReportTest, DelimitersAndQuotesInAPayeeAndRemarksKeepEveryColumn) {
   const std::string payee = "\"Big\" Pack\tTarp, 7\"", remarks = "Tarp\t\"blue\", 7\" x 9\"";
-  auto d = std::make_unique<TransactionDetail>();
-  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 6, "20080615", -1, 2500, "1003", payee.c_str());
-  SetText(t.remarks, remarks.c_str());
-  d->lines[0].account = 620;
-  d->lines[0].amount = 2500;
-  d->lines[0].factor = SignedAmountByType('A', -1, 620);
-  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  AddCheck1003(payee.c_str(), remarks.c_str());
+  if (HasFatalFailure()) return;
   RptContext* c = Register({101}, 1);
   ASSERT_EQ(BuildAccountRegisterReport(c), 1);
   const auto r = Records();

@@ -35,6 +35,7 @@
 #include "store/AcctClass.h"
 #include "store/DataFiles.h"
 #include "store/DiskFlush.h"
+#include "store/BoxesShown.h"
 #include "store/Fixture.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
@@ -549,19 +550,6 @@ TEST(Journal, APostingAfterARecordFileIsLoadedAgainGoesToTheFileLoaded) {
   ASSERT_EQ(ReadRecord(file.get(), back, row), 1);
   EXPECT_EQ(back.id, d->transaction.id);
   EXPECT_EQ(back.amount, 700);
-}
-
-// The boxes shown while `op` runs, each answered OK.
-std::string ShownWhile(const std::function<void()>& op) {
-  std::string all;
-  automation::ClearResponder();
-  automation::SetResponder([&](const automation::ModalInfo& info) {
-    all += info.text + "|";
-    return IDOK;
-  });
-  op();
-  automation::ClearResponder();
-  return all;
 }
 
 // An entry of an earlier version's undo journal: the old bytes at `offset`
