@@ -56,3 +56,17 @@ bool ReadRegularFile(const std::string& path, long long limit, std::string* text
       path, limit, [&](const unsigned char* bytes, std::size_t size) { text->append(reinterpret_cast<const char*>(bytes), size); },
       reason);
 }
+
+Outcome ReadRegularFileIfThere(const std::string& path, long long limit, std::string* text, bool* there) {
+  text->clear();
+  *there = false;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return Outcome();
+    return Outcome::FailedCall("Could not look at " + path);
+  }
+  *there = true;
+  std::string why;
+  if (!ReadRegularFile(path, limit, text, &why)) return Outcome::Failed(why);
+  return Outcome();
+}

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "common/Outcome.h"
+
 // Gives the file's bytes to `take` in pieces, `limit` bytes at most. False,
 // with `reason` saying why, when the path cannot be opened, is not a
 // regular file (a symbolic link is not followed), holds more than `limit`
@@ -17,3 +19,10 @@ bool ReadRegularFile(const std::string& path, long long limit,
                      std::string* reason);
 // The same into `text`, which gets the file's bytes whole.
 bool ReadRegularFile(const std::string& path, long long limit, std::string* text, std::string* reason);
+
+// The text of a small file that is there or not (a journal, a mark): done
+// with `there` false when no such file is; failed when the look at it
+// failed (a file that may be there is never taken for none), and failed,
+// saying why, when it is not a regular file of at most `limit` bytes or
+// could not be read.
+Outcome ReadRegularFileIfThere(const std::string& path, long long limit, std::string* text, bool* there);

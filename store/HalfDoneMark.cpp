@@ -94,17 +94,11 @@ Outcome ReadHalfDoneMark(const std::string& folder, const std::string& yy, HalfD
   // Only this program writes the mark, under this very name: no other
   // spelling of it is looked for (every open of a year asks, and a search
   // of the folder's names would cost each open a read of the folder).
-  const std::string path = HalfDoneMarkPath(folder, yy);
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) {
-    // A mark that could not be looked at may be there: the year is not
-    // taken for whole on a failed call.
-    if (errno == ENOENT || errno == ENOTDIR) return Outcome();
-    return Outcome::FailedCall("Could not look at " + path);
-  }
   // A mark is a few lines; anything longer is not one.
-  std::string text, why;
-  if (!ReadRegularFile(path, 1 << 16, &text, &why)) return Outcome::Failed(why);
+  std::string text;
+  bool there = false;
+  const Outcome read = ReadRegularFileIfThere(HalfDoneMarkPath(folder, yy), 1 << 16, &text, &there);
+  if (!read || !there) return read;
   return ParseHalfDoneMark(text, mark);
 }
 

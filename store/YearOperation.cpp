@@ -344,17 +344,11 @@ Outcome WriteYearOperation(const std::string& folder, const std::string& yy, con
 
 Outcome ReadYearOperation(const std::string& folder, const std::string& yy, YearOperation* op) {
   *op = YearOperation{};
-  const std::string path = YearOperationPath(folder, yy);
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) {
-    // A journal that could not be looked at may be there: the year is not
-    // taken for whole on a failed call.
-    if (errno == ENOENT || errno == ENOTDIR) return Outcome();
-    return Outcome::FailedCall("Could not look at " + path);
-  }
   // A journal is a few lines; anything beyond a megabyte is not one.
-  std::string text, why;
-  if (!ReadRegularFile(path, 1 << 20, &text, &why)) return Outcome::Failed(why);
+  std::string text;
+  bool there = false;
+  const Outcome read = ReadRegularFileIfThere(YearOperationPath(folder, yy), 1 << 20, &text, &there);
+  if (!read || !there) return read;
   return ParseYearOperation(text, op);
 }
 
