@@ -225,11 +225,17 @@ Outcome SettleEarlierMark(const std::string& folder, const std::string& yy, SetA
     if (!SyncFolder(folder)) return Unflushed(folder);
     return Outcome();
   }
+  // Only the program folder that wrote an earlier version's mark holds its
+  // journal; one that is gone leaves the restore alone to make the year whole.
+  const std::string way = IsDirectory(mark.programFolder.c_str())
+                              ? " Start the program from " + mark.programFolder +
+                                    " once, which finishes or undoes it." + restore
+                              : " That program folder is not there any more: restore the year from a backup, "
+                                "which replaces it whole";
   return Outcome::Failed("Fiscal year " + mark.year + " in " + folder + " is not opened: " +
                          (mark.operation == "Restore" ? "a restore" : "a rollover") + " of fiscal year " + mark.year +
                          " made by the program started from the program folder " + mark.programFolder +
-                         " was stopped part-way, so its books are not whole. Start the program from " +
-                         mark.programFolder + " once, which finishes or undoes it." + restore);
+                         " was stopped part-way, so its books are not whole." + way);
 }
 
 // Removes what a write of the journal stopped before its rename left

@@ -132,6 +132,22 @@ TEST_F(YearOperationTest, TheJournalIsOnTheDiskWithItsFolderBeforeAnythingMoves)
   EXPECT_EQ(calls.Log().back(), "Sync " + folder);
 }
 
+// An earlier version's mark of a restore is finished only by the program
+// folder that wrote it: while that folder is there the words send the
+// treasurer to it; once it is gone they name the restore alone.
+TEST_F(YearOperationTest, AnEarlierVersionsMarkNamesItsProgramFolderOnlyWhileItIsThere) {
+  const std::string writer = home + "/other-install";
+  fs::create_directories(writer);
+  for (const bool there : {true, false}) {
+    if (!there) fs::remove_all(writer);
+    ASSERT_TRUE(WriteHalfDoneMark(folder, "08", {"Restore", "2008", writer, "1.2"}));
+    const Outcome opened = FinishOrUndoHalfDoneOperation(folder, "08");
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.Text().find("Start the program from " + writer) != std::string::npos, there) << opened.Text();
+    EXPECT_NE(opened.Text().find("restore the year from a backup"), std::string::npos) << opened.Text();
+  }
+}
+
 TEST_F(YearOperationTest, AnyOpenerFinishesACommittedRestoreWhereverTheYearsFolderLiesNow) {
   CommittedRestore();
   // The year's folder copied in from elsewhere (another machine, a stick):
