@@ -326,6 +326,11 @@ bool MoveIntoFolder(RolloverRun& run) {
   // the journal says they move.
   if (!SyncFiles(j.work) || !SyncFolder(j.work)) return false;
   j.names = FilesIn(j.work);
+  // The new accounts file, known by its device and inode wherever the
+  // move takes it: a start that finds the year's journal carried out by
+  // whoever opened the year first tells by it whether the rollover took
+  // effect there.
+  j.books = AccountsFileIdentity(j.work, run.newYY);
   j.state = "Move";
   if (!WriteYearJournal(ProgramFolder, j)) return false;
   // Until the year's files are whole again, the year's journal beside them
