@@ -1396,19 +1396,19 @@ TEST_F(YearStopPointsTest, ARestoreOverAnEarlierVersionsHalfDoneRolloverLeavesNo
   EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
 }
 
-// A rollover onto 2009 stopped in its move; the year then opened (as any
-// program folder would) with a call of the undo failing: the open refuses
-// the year rather than open it half-moved, and the next open undoes the
-// rollover and opens the year whole.
+// A rollover onto 2009 stopped with every new file moved in, before its
+// commit; the year then opened (as any program folder would) with a call
+// of the undo failing: the open refuses the year rather than open the
+// uncommitted one, and the next open undoes the rollover and opens the
+// year whole.
 TEST_F(YearStopPointsTest, AYearWhoseRolloverUndoFailsIsNotOpened) {
   const std::string next = MakeNextYear(home, 777);
   const Files old2009 = Snapshot(next);
   ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
   std::string where;
-  ASSERT_TRUE(StoppedAt(6, [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }, &where,
-                        [&](const std::string& what) {
-                          return what.rfind(next + "/", 0) == 0 && what.find("/.rollover-") == std::string::npos;
-                        }));
+  // The year's journal's second write, its "Commit".
+  ASSERT_TRUE(StoppedAt(1, [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }, &where,
+                        [&](const std::string& what) { return what == YearOperationPath(next, "09"); }));
   CloseDataFiles();
   const Files stopped = Tree(next);
   const struct {
