@@ -266,7 +266,10 @@ TEST_F(ConvertOver, ARunStoppedAnywhereLeavesTheOldBooksOrTheConvertedOnes) {
 
 // The same run cut by a power cut after each of its steps: each disk the
 // cut could leave, after the program's start, holds the treasurer's books
-// or the converted ones, whole, and nothing set aside.
+// or the converted ones, whole, and nothing set aside. Also on a disk
+// whose folder's changes reach it in any order until it is flushed: the
+// converted files' names are flushed before the journal says the year is
+// converted.
 TEST_F(ConvertOver, APowerCutAnywhereLeavesTheOldBooksOrTheConvertedOnes) {
   const Tree books = TreeOf(Year());
   power_cut::Record(inst.NewFolder());
@@ -281,19 +284,24 @@ TEST_F(ConvertOver, APowerCutAnywhereLeavesTheOldBooksOrTheConvertedOnes) {
   const Tree converted = TreeOf(Year());
   std::mt19937 rng(static_cast<unsigned>(steps));
   int disks = 0, old = 0, made = 0;
-  for (int k = 0; k <= steps; ++k) {
-    for (const Tree& disk : power_cut::Disks(k, 4, rng)) {
-      ++disks;
-      file_tree::LayTree(inst.NewFolder(), disk);
-      ASSERT_TRUE(StartsOver()) << power_cut::Describe(k - 1);
-      Tree after = TreeOf(Year());
-      after.erase("movrane408.run");
-      if (after == books) ++old;
-      else if (after == converted) ++made;
-      else
-        ADD_FAILURE() << "a cut after step " << k << " (" << power_cut::Describe(k - 1) << ") left neither: "
-                      << ::testing::PrintToString(file_tree::Differing(after, converted));
+  for (const bool unordered : {false, true}) {
+    SCOPED_TRACE(unordered ? "a folder's changes in any order" : "a folder's changes in their order");
+    const bool before = power_cut::Unordered(unordered);
+    for (int k = 0; k <= steps; ++k) {
+      for (const Tree& disk : power_cut::Disks(k, unordered ? 8 : 4, rng)) {
+        ++disks;
+        file_tree::LayTree(inst.NewFolder(), disk);
+        ASSERT_TRUE(StartsOver()) << power_cut::Describe(k - 1);
+        Tree after = TreeOf(Year());
+        after.erase("movrane408.run");
+        if (after == books) ++old;
+        else if (after == converted) ++made;
+        else
+          ADD_FAILURE() << "a cut after step " << k << " (" << power_cut::Describe(k - 1) << ") left neither: "
+                        << ::testing::PrintToString(file_tree::Differing(after, converted));
+      }
     }
+    power_cut::Unordered(before);
   }
   EXPECT_GT(old, 0);
   EXPECT_GT(made, 0);
