@@ -76,15 +76,7 @@ Outcome WriteHalfDoneMark(const std::string& folder, const std::string& yy, cons
   // which refuses the year all the same and is removed with the operation's
   // undo (a temporary copy would be a stray file in a folder the undo
   // removes).
-  const int fd = filecalls::Open(path, O_WRONLY | O_CREAT | O_TRUNC);
-  if (fd < 0) return Outcome::FailedCall("Could not write " + path);
-  bool ok = filecalls::WriteAll(fd, text.data(), text.size(), path) && filecalls::Sync(fd, path);
-  const int error = errno;
-  ok = filecalls::Close(fd, path) && ok;
-  if (!ok) {
-    if (error) errno = error;
-    return Outcome::FailedCall("Could not write " + path);
-  }
+  if (!filecalls::WriteInPlaceSynced(path, text)) return Outcome::FailedCall("Could not write " + path);
   if (!SyncFolder(folder)) return Outcome::FailedCall("Could not write the folder " + folder + " to the disk");
   return Outcome();
 }
