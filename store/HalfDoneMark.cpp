@@ -103,8 +103,9 @@ bool IsHalfDoneMarkOf(const HalfDoneMark& mark, const std::string& programFolder
 namespace {
 
 // Removes the mark when `ours` says it is the program folder's to remove.
-// One that cannot be read lies where the program folder's own operation
-// wrote its mark: it is taken for that one.
+// One read and refused (cut short, damaged) lies where the program
+// folder's own operation wrote its mark: it is taken for that one. One
+// whose read failed may be any program folder's, and stays.
 Outcome RemoveMarkIf(const std::string& folder, const std::string& yy,
                      const std::function<bool(const HalfDoneMark&)>& ours) {
   const std::string path = HalfDoneMarkPath(folder, yy);
@@ -114,7 +115,9 @@ Outcome RemoveMarkIf(const std::string& folder, const std::string& yy,
     return Outcome::FailedCall("Could not remove " + path);
   }
   HalfDoneMark mark;
-  if (ReadHalfDoneMark(folder, yy, &mark) && !ours(mark)) return Outcome();
+  const Outcome read = ReadHalfDoneMark(folder, yy, &mark);
+  if (!read && read.Error()) return read.As("Could not read " + path);
+  if (read && !ours(mark)) return Outcome();
   StopPoint(path.c_str());
   if (!filecalls::Unlink(path)) return Outcome::FailedCall("Could not remove " + path);
   if (!SyncFolder(folder)) return Outcome::FailedCall("Could not write the folder " + folder + " to the disk");

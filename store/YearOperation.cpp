@@ -113,13 +113,13 @@ class WorkFolder {
   // Failed, touching nothing, when something other than a real folder lies
   // under its name, or the open failed; with `needed`, also when nothing does.
   Outcome Usable(bool needed) const {
-    if (fd_ >= 0 || (error_ == ENOENT && !needed) || path_.empty()) return Outcome();
+    if (fd_ >= 0 || (error_ == ENOENT && !needed)) return Outcome();
     if (error_ == ENOENT)
       return Outcome::Failed("its working folder " + path_ + " is not there (the year's folder was copied "
-                             "without it?), so nothing was moved");
+                             "without it?); nothing was touched");
     if (error_ == ELOOP || error_ == ENOTDIR)
       return Outcome::Failed("its working folder " + path_ + " is not a folder of the year's own (a symbolic "
-                             "link or a file), so nothing was moved");
+                             "link or a file); nothing was touched");
     return Outcome::Failed("Could not open its working folder " + path_, error_);
   }
   bool Holds(const std::string& name) const {
@@ -494,6 +494,8 @@ Outcome RemoveYearOperation(const std::string& folder, const std::string& yy) {
 }
 
 Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op) {
+  // What the reader accepts, and only that, is acted on, whoever gives it.
+  if (const Outcome whole = CheckYearOperation(op, yy); !whole) return whole;
   // The working folder, opened once; a restore's must be there, and any
   // must be a real folder of the year's own, or nothing is touched.
   const WorkFolder work(folder, op.work);

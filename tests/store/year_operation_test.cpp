@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,20 @@ class YearOperationTest : public testing::Test {
     return op;
   }
 
+  // What `step` gives with no file descriptor left to open (EMFILE).
+  static Outcome WithoutDescriptors(const std::function<Outcome()>& step) {
+    rlimit was {};
+    if (::getrlimit(RLIMIT_NOFILE, &was) != 0) return Outcome::Failed("no limit");
+    const int lowest = ::dup(0);
+    ::close(lowest);
+    rlimit none = was;
+    none.rlim_cur = static_cast<rlim_t>(lowest);
+    if (::setrlimit(RLIMIT_NOFILE, &none) != 0) return Outcome::Failed("no limit");
+    const Outcome done = step();
+    ::setrlimit(RLIMIT_NOFILE, &was);
+    return done;
+  }
+
   std::string home;
   std::string folder;
 };
@@ -168,6 +183,19 @@ TEST_F(YearOperationTest, AnEarlierVersionsMarkNamesItsProgramFolderOnlyWhileItI
     EXPECT_EQ(opened.Text().find("Start the program from " + writer) != std::string::npos, there) << opened.Text();
     EXPECT_NE(opened.Text().find("restore the year from a backup"), std::string::npos) << opened.Text();
   }
+}
+
+// A program folder removes the mark its own operation left, also one cut
+// short where it wrote it; one whose read failed may be another's, and
+// stays.
+TEST_F(YearOperationTest, AnEarlierVersionsMarkWhoseReadFailsIsNeverTakenForOnesOwn) {
+  const std::string mine = home + "/mine";
+  ASSERT_TRUE(WriteHalfDoneMark(folder, "08", {"Restore", "2008", home + "/another", "1.2"}));
+  EXPECT_FALSE(WithoutDescriptors([&] { return RemoveHalfDoneMark(folder, "08", mine); }));
+  EXPECT_TRUE(fs::exists(HalfDoneMarkPath(folder, "08")));
+  Write(HalfDoneMarkName("08"), "Operation = Rest");
+  EXPECT_TRUE(RemoveHalfDoneMark(folder, "08", mine));
+  EXPECT_FALSE(fs::exists(HalfDoneMarkPath(folder, "08")));
 }
 
 TEST_F(YearOperationTest, AnyOpenerFinishesACommittedRestoreWhereverTheYearsFolderLiesNow) {
@@ -240,15 +268,7 @@ TEST_F(YearOperationTest, AJournalThatMayHaveBeenActedOnStaysAndRefusesTheYear) 
   // cut short.
   Write(YearOperationName("08"), whole);
   const Tree before = TreeOf(folder);
-  rlimit was {};
-  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &was), 0);
-  const int lowest = ::dup(0);
-  ::close(lowest);
-  rlimit none = was;
-  none.rlim_cur = static_cast<rlim_t>(lowest);
-  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
-  const Outcome unreadable = FinishOrUndoHalfDoneOperation(folder, "08");
-  ::setrlimit(RLIMIT_NOFILE, &was);
+  const Outcome unreadable = WithoutDescriptors([&] { return FinishOrUndoHalfDoneOperation(folder, "08"); });
   ASSERT_FALSE(unreadable);
   EXPECT_EQ(unreadable.Error(), EMFILE);
   EXPECT_NE(unreadable.Text().find("could not be read"), std::string::npos) << unreadable.Text();
