@@ -91,7 +91,14 @@ Outcome ReadHalfDoneMark(const std::string& folder, const std::string& yy, HalfD
   bool there = false;
   const Outcome read = ReadRegularFileIfThere(HalfDoneMarkPath(folder, yy), 1 << 16, &text, &there);
   if (!read || !there) return read;
-  return ParseHalfDoneMark(text, mark);
+  const Outcome parsed = ParseHalfDoneMark(text, mark);
+  // Its name gives the year: another year's mark never acts here.
+  if (parsed && mark->year.compare(2, 2, yy) != 0) {
+    const std::string year = mark->year;
+    *mark = HalfDoneMark{};
+    return Outcome::Failed("it names fiscal year " + year + ", not the year its name gives");
+  }
+  return parsed;
 }
 
 bool IsHalfDoneMarkOf(const HalfDoneMark& mark, const std::string& programFolder) {

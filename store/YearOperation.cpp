@@ -325,6 +325,29 @@ Outcome RemoveJournalTemporaries(const std::string& folder, const std::string& y
   return Outcome();
 }
 
+// Whether anything a half-done operation leaves could lie in the folder:
+// its journal, an earlier version's mark, books set aside. Asked at every
+// open, one read of the folder's names answers for all of them rather than
+// a look at each name they could have; true when the folder could not be
+// read (the looks that follow then tell why).
+bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return true;
+  const std::string journal = YearOperationName(yy), mark = HalfDoneMarkName(yy);
+  const std::size_t suffix = std::strlen(kSetAsideSuffix);
+  bool may = false;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::size_t size = std::strlen(e->d_name);
+    if (e->d_name == journal || e->d_name == mark ||
+        (size > suffix && std::memcmp(e->d_name + size - suffix, kSetAsideSuffix, suffix) == 0)) {
+      may = true;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return may;
+}
+
 std::string Lowered(std::string text) {
   if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
   return text;
@@ -545,6 +568,7 @@ Outcome KeptJournal(const std::string& folder, const std::string& path, JournalF
 
 Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told) {
   if (told) told->clear();
+  if (!MayHoldHalfDoneOperation(folder, yy)) return Outcome();
   YearOperation op;
   const std::string path = YearOperationPath(folder, yy);
   JournalFound found = JournalFound::kNone;

@@ -196,6 +196,12 @@ TEST_F(YearOperationTest, AnEarlierVersionsMarkWhoseReadFailsIsNeverTakenForOnes
   Write(HalfDoneMarkName("08"), "Operation = Rest");
   EXPECT_TRUE(RemoveHalfDoneMark(folder, "08", mine));
   EXPECT_FALSE(fs::exists(HalfDoneMarkPath(folder, "08")));
+  // Another year's mark under this year's name is not settled here.
+  ASSERT_TRUE(WriteHalfDoneMark(folder, "08", {"Conversion", "2009", mine, "1.2"}));
+  const Outcome opened = FinishOrUndoHalfDoneOperation(folder, "08");
+  ASSERT_FALSE(opened);
+  EXPECT_NE(opened.Text().find("Restore the year from a backup"), std::string::npos) << opened.Text();
+  EXPECT_TRUE(fs::exists(HalfDoneMarkPath(folder, "08")));
 }
 
 TEST_F(YearOperationTest, AnyOpenerFinishesACommittedRestoreWhereverTheYearsFolderLiesNow) {
