@@ -36,6 +36,12 @@ bool IsYearFileName(const std::string& name, const std::string& yy) {
   return false;
 }
 
+bool IsDeletionFileName(const std::string& name, const std::string& yy) {
+  for (const char* stem : {"cnfg", "udata", "unitset", "manifest"})
+    if (strcasecmp(name.c_str(), (stem + std::string(DataFormatMajor()) + ".bu").c_str()) == 0) return true;
+  return IsYearFileName(name, yy);
+}
+
 bool IsOtherYearsAccountsName(const std::string& name, const std::string& yy) {
   // The name of any year's accounts' file: "XX" stands for the two digits.
   const std::string some = YearFileName(kAccountsFile, "XX");

@@ -1492,4 +1492,33 @@ TEST_F(YearStopPointsTest, TheFolderARolloverMadeGoesWithItsUndo) {
   EXPECT_STREQ(CurrentFiscalYear, "2008");
 }
 
+// 2009 refused at its open for a journal this version will not act on (a
+// line it does not know) naming a working folder there: the restore from a
+// whole backup set replaces the year whole, that journal and working
+// folder gone with what they held, and the year opens and takes postings.
+TEST_F(YearStopPointsTest, ARestoreReplacesAYearWhoseJournalIsRefusedWhole) {
+  const std::string next = MakeNextYear(home);
+  const std::string backup = home + "/backup2009";
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  BackupData(backup.c_str());
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  const std::string work = next + "/.rollover-1.2-3-0";
+  fs::create_directories(work);
+  WriteBytes(work + "/acct409.dat.old~", "kept aside by a later version");
+  WriteBytes(YearOperationPath(next, "09"),
+             "Operation = Rollover\r\nState = Move\r\nYear = 2009\r\nWork = .rollover-1.2-3-0\r\n"
+             "Name = acct409.dat\r\nLater = 1\r\nEnd = 1\r\n");
+  texts->clear();
+  RestoreData(next.c_str(), backup.c_str(), "09", 0, BACKUP_RECORD_FILES);
+  EXPECT_TRUE(Shown("Fiscal year 2009 has been restored")) << ::testing::PrintToString(*texts);
+  EXPECT_FALSE(fs::exists(YearOperationPath(next, "09")));
+  EXPECT_FALSE(fs::exists(work));
+  LONG id = 0;
+  EXPECT_TRUE(PostedInto("2009", &id)) << ::testing::PrintToString(*texts);
+  NextStart();
+  EXPECT_TRUE(InTheBooks("2009", id));
+  EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
+}
+
 }  // namespace
