@@ -71,7 +71,9 @@ TEST(YearOperationReading, OnlyAWholeJournalOfTheYearsOwnFilesReads) {
     YearOperation op;
     EXPECT_EQ(static_cast<bool>(ParseYearOperation(c.text, &op)), c.reads) << c.what;
     // What reads, the writer may write, and the other way round: one rule.
-    if (c.reads) EXPECT_TRUE(CheckYearOperation(op, "08")) << c.what;
+    if (c.reads) {
+      EXPECT_TRUE(CheckYearOperation(op, "08")) << c.what;
+    }
   }
   // Only a journal without its last line, whole, was cut short while first
   // written; every other is whole, whether this version acts on it or not.
