@@ -16,6 +16,7 @@
 #include "store/HalfDoneMark.h"
 #include "store/DataFiles.h"
 #include "store/SetAsideBooks.h"
+#include "store/YearFiles.h"
 #include "store/YearFolder.h"
 #include "store/YearOperation.h"
 #include "support/FailingCalls.h"
@@ -85,6 +86,20 @@ TEST(YearOperationReading, OnlyAWholeJournalOfTheYearsOwnFilesReads) {
   YearOperation op;
   ASSERT_TRUE(ParseYearOperation(whole, &op));
   EXPECT_EQ(FormatYearOperation(op), whole);
+}
+
+// What a deletion may remove: the year's files and a backup's copies of
+// the program files, the list its writer takes and its reader holds to.
+TEST(YearOperationReading, ADeletionRemovesTheYearsFilesAndABackupsCopiesAlone) {
+  const std::string v = DataFormatMajor();
+  EXPECT_EQ(BackupCopyNames(), (std::vector<std::string>{"cnfg" + v + ".bu", "udata" + v + ".bu", "unitset" + v + ".bu",
+                                                         "manifest" + v + ".bu"}));
+  for (const std::string& name : {std::string("acct408.dat"), std::string("AG408_G.DAT"), "cnfg" + v + ".bu",
+                                  "Manifest" + v + ".BU"})
+    EXPECT_TRUE(IsDeletionFileName(name, "08")) << name;
+  for (const std::string& name : {std::string("acct409.dat"), std::string("notes.txt"), std::string("integrity.chk"),
+                                  "labels" + v + ".bu", YearOperationName("08")})
+    EXPECT_FALSE(IsDeletionFileName(name, "08")) << name;
 }
 
 TEST(YearOperationReading, AnEarlierVersionsMarkReadsOnlyWholeAndTellsWhoseItIs) {
