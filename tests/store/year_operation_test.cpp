@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <functional>
 #include <string>
 #include <vector>
@@ -86,6 +88,23 @@ TEST(YearOperationReading, OnlyAWholeJournalOfTheYearsOwnFilesReads) {
   YearOperation op;
   ASSERT_TRUE(ParseYearOperation(whole, &op));
   EXPECT_EQ(FormatYearOperation(op), whole);
+}
+
+// The operations a journal records and the states each passes through.
+TEST(YearOperationReading, EachOperationReadsInItsOwnStatesAlone) {
+  const std::map<std::string, std::set<std::string>> states = {{"Restore", {"Commit"}},
+                                                               {"Rollover", {"Move", "Undo", "Commit"}},
+                                                               {"Conversion", {"PutBack", "Drop"}},
+                                                               {"Delete", {"Commit"}}};
+  for (const std::string operation : {"Restore", "Rollover", "Conversion", "Delete", "Backup", "restore"}) {
+    for (const std::string state : {"Commit", "Move", "Undo", "PutBack", "Drop", "Build", "commit"}) {
+      const bool aside = operation == "Restore" || operation == "Rollover";
+      YearOperation op{operation, state, "2008", aside ? ".restore-1" : "", false, {"acct408.dat"}, {}};
+      const auto known = states.find(operation);
+      const bool reads = known != states.end() && known->second.count(state) != 0;
+      EXPECT_EQ(static_cast<bool>(CheckYearOperation(op, "08")), reads) << operation << " " << state;
+    }
+  }
 }
 
 // What a deletion may remove: the year's files and a backup's copies of
