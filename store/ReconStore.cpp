@@ -257,8 +257,7 @@ RowNow RecordInRow(const ReconItem& item) {
   if (ReadRecord(SupportFile, l, item.row) != 1) return RowNow::kUnread;
   int owner = -1;
   if (l.status == kStatusDeleted || !FindTransaction(l.id, &owner)) return RowNow::kChanged;
-  return IdentityOf(l, TransTable.keys[static_cast<size_t>(owner)]) == item.loaded ? RowNow::kSame
-                                                                                     : RowNow::kChanged;
+  return IdentityOf(l, TransTable.keys[static_cast<size_t>(owner)]) == item.loaded ? RowNow::kSame : RowNow::kChanged;
 }
 
 // The words that refuse the marks of `year` whose lines changed after the
