@@ -250,7 +250,8 @@ void CBalanceDlg::Toggle(int row) {
 void CBalanceDlg::PreviousYearClicked() {
   const bool checked = IsDlgButtonChecked(IDC_BAL_PREVYEAR) != 0;
   if (checked && !m_prevLoaded) {
-    if (!m_prevYear || !LoadReconItems(m_account.number, m_prevYear->folder, m_prevYear, 0, &m_prevItems)) {
+    if (!m_prevYear ||
+        !LoadReconItems(m_account.number, m_prevYear->folder, m_prevYear, 0, &m_prevItems, &m_prevHold)) {
       CheckDlgButton(IDC_BAL_PREVYEAR, 0);
       return;
     }
@@ -338,6 +339,9 @@ void CBalanceDlg::OnSize(UINT type, int cx, int cy) {
 }
 
 void CBalanceDlg::OnDestroy() {
+  // However the balancing ends (OK, Cancel, Esc, the window closed), the
+  // previous year goes back to whoever asks for it next.
+  m_prevHold.reset();
   if (!m_closed && m_pSection) {
     WriteDialogSize(m_pSection, 'X', m_cx);
     WriteDialogSize(m_pSection, 'Y', m_cy);
