@@ -68,16 +68,8 @@ void CBalanceDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CBalanceDlg::FindPreviousYear() {
-  const int current = std::atoi(CurrentFiscalYear);
-  int best = 0;
-  for (const FiscalYearNode* n = YearList; n; n = n->next) {
-    const int y = std::atoi(n->year);
-    if (y < current && y > best) {
-      best = y;
-      m_prevYear = n;
-    }
-  }
-  m_prevYearNumber = m_prevYear ? best : current - 1;
+  m_prevYear = PreviousYearNode();
+  m_prevYearNumber = m_prevYear ? std::atoi(m_prevYear->year) : std::atoi(CurrentFiscalYear) - 1;
 }
 
 BOOL CBalanceDlg::OnInitDialog() {
