@@ -14,9 +14,11 @@
 #include "app/BackupManifest.h"
 #include "app/FiscalYearDlg.h"
 #include "app/YearJournal.h"
+#include "app/YearLoad.h"
 #include "common/ConfigFile.h"
 #include "common/DlgUtil.h"
 #include "common/FileUtil.h"
+#include "common/LoadedYear.h"
 #include "common/Messages.h"
 #include "common/StopPoint.h"
 #include "platform/window/Window.h"
@@ -28,6 +30,14 @@
 
 int SwitchFiscalYear(FiscalYearNode* node) {
   if (!node || !CurrentYearNode) return 0;
+  // Without a year loaded there is none to go back to: the chosen one
+  // opens, or the window stays without a year.
+  if (!YearLoaded()) {
+    ShowWaitCursor(1);
+    const bool loaded = LoadListedYear(node, true);
+    ShowWaitCursor(0);
+    return loaded ? 1 : 0;
+  }
   char oldYY[3], year[5];
   std::snprintf(oldYY, sizeof oldYY, "%s", FiscalYearYY);
   std::snprintf(year, sizeof year, "%s", node->year);
@@ -106,14 +116,13 @@ int DeleteFiscalYear(FiscalYearNode* node) {
     DispMessage(told.c_str(), MSG_INFORMATION);
   ShowWaitCursor(1);
   const std::string folder = node->folder;
-  const std::string major = DataFormatMajor();
   const std::string yy = node->year + 2;
   std::vector<std::string> names = YearFileNames(yy);
   // Backup copies of the program files that a backup of this year may have
   // left here; those of another year's backup kept in the folder stay.
   if (BackupCopiesAreOfYear(folder, node)) {
-    for (const char* stem : {"cnfg", "udata", "unitset"}) names.push_back(stem + major + ".bu");
-    names.push_back("manifest" + major + ".bu");
+    const std::vector<std::string> copies = BackupCopyNames();
+    names.insert(names.end(), copies.begin(), copies.end());
   }
   // The year leaves the list and the configuration first, and its files go
   // after: a stop in between leaves files of a year no longer listed, which
@@ -159,7 +168,8 @@ int DeleteFiscalYear(FiscalYearNode* node) {
 }
 
 void RunFiscalYearCommand(int mode, CWnd* parent) {
-  if (YearCount < 2) {
+  // Without a year loaded, File/Open offers every listed year.
+  if (YearCount < (mode == 0 && !YearLoaded() ? 1 : 2)) {
     DispMessage("The current year is the only one available", MSG_WARNING);
     return;
   }

@@ -276,6 +276,20 @@ int RemoveYearNode(const char* year) {
   return 0;
 }
 
+const FiscalYearNode* PreviousYearNode() {
+  const int current = std::atoi(CurrentFiscalYear);
+  const FiscalYearNode* previous = nullptr;
+  int best = 0;
+  for (const FiscalYearNode* n = YearList; n; n = n->next) {
+    const int y = std::atoi(n->year);
+    if (y < current && y > best) {
+      best = y;
+      previous = n;
+    }
+  }
+  return previous;
+}
+
 int ExpandYear(int yy) { return yy > 50 ? 1900 + yy : 2000 + yy; }
 
 void GetYearFolder(int whole, const char* root, const char* year, char* out, size_t size) {

@@ -47,6 +47,10 @@ int SortYearList();
 void FreeYearList();
 // Removes one year's node from YearList (year deletion); 1 when found.
 int RemoveYearNode(const char* year);
+// The year the loaded one follows: the known year with the highest year
+// below CurrentFiscalYear (the one it was rolled over from); null when the
+// list knows none.
+const FiscalYearNode* PreviousYearNode();
 
 // Two-digit year to four digits: 51-99 are 19yy, 00-50 are 20yy.
 int ExpandYear(int yy);

@@ -68,16 +68,8 @@ void CBalanceDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CBalanceDlg::FindPreviousYear() {
-  const int current = std::atoi(CurrentFiscalYear);
-  int best = 0;
-  for (const FiscalYearNode* n = YearList; n; n = n->next) {
-    const int y = std::atoi(n->year);
-    if (y < current && y > best) {
-      best = y;
-      m_prevYear = n;
-    }
-  }
-  m_prevYearNumber = m_prevYear ? best : current - 1;
+  m_prevYear = PreviousYearNode();
+  m_prevYearNumber = m_prevYear ? std::atoi(m_prevYear->year) : std::atoi(CurrentFiscalYear) - 1;
 }
 
 BOOL CBalanceDlg::OnInitDialog() {
@@ -250,7 +242,8 @@ void CBalanceDlg::Toggle(int row) {
 void CBalanceDlg::PreviousYearClicked() {
   const bool checked = IsDlgButtonChecked(IDC_BAL_PREVYEAR) != 0;
   if (checked && !m_prevLoaded) {
-    if (!m_prevYear || !LoadReconItems(m_account.number, m_prevYear->folder, m_prevYear, 0, &m_prevItems)) {
+    if (!m_prevYear ||
+        !LoadReconItems(m_account.number, m_prevYear->folder, m_prevYear, 0, &m_prevItems, &m_prevHold)) {
       CheckDlgButton(IDC_BAL_PREVYEAR, 0);
       return;
     }
@@ -338,6 +331,9 @@ void CBalanceDlg::OnSize(UINT type, int cx, int cy) {
 }
 
 void CBalanceDlg::OnDestroy() {
+  // However the balancing ends (OK, Cancel, Esc, the window closed), the
+  // previous year goes back to whoever asks for it next.
+  m_prevHold.reset();
   if (!m_closed && m_pSection) {
     WriteDialogSize(m_pSection, 'X', m_cx);
     WriteDialogSize(m_pSection, 'Y', m_cy);

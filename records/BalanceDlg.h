@@ -4,9 +4,13 @@
 // computes the adjusted balance from the statement's ending balance and the
 // uncleared lines, with its variance from the account's balance. OK writes
 // the changed marks back and remembers the closing date and ending balance
-// per account (settings "BALAN"). The caller copies the account's record
-// into m_account and runs it modally.
+// per account (settings "BALAN"). While the previous year's lines are
+// loaded its folder stays locked for this program, and is let go however
+// the dialog ends. The caller copies the account's record into m_account
+// and runs it modally.
 #pragma once
+
+#include <optional>
 
 #include "common/AmountEdit.h"
 #include "common/DateEdit.h"
@@ -15,6 +19,7 @@
 #include "platform/dialogs/Dialog.h"
 #include "records/Recon.h"
 #include "store/Records.h"
+#include "store/YearFolder.h"
 
 struct FiscalYearNode;
 struct SettingsSection;
@@ -66,6 +71,10 @@ class CBalanceDlg : public CDialog {
   CAmountEdit m_endingEdit;
   const FiscalYearNode* m_prevYear = nullptr;
   int m_prevYearNumber = 0;
+  // The previous year's folder, locked from the load of its lines until the
+  // balancing ends, so that no other program changes the records their
+  // marks go back to.
+  std::optional<YearFolderHold> m_prevHold;
   int m_cx = 0, m_cy = 0;
   DialogSizer m_sizer;
   bool m_closed = false;

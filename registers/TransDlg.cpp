@@ -447,9 +447,10 @@ void CTransDlg::OnNumberChange() {
   ::GetWindowText(Item(IDC_TRN_NUMBER), number, sizeof number);
   for (char* p = number; *p; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
   if (std::strcmp(number, "N") != 0) return;
-  // An account without a check yet gets no number from N.
+  // An account without a check yet (in this year or the one before) gets
+  // no number from N.
   char next[9] = "";
-  if (LatestDigitNumber(m_account.number, next)) NextCheckNumber(m_account.number, 0, next);
+  if (LastCheckNumber(m_account.number, next)) NextCheckNumber(m_account.number, 0, next);
   m_loading = true;
   ::SetWindowText(Item(IDC_TRN_NUMBER), next);
   m_loading = false;

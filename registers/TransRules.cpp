@@ -275,7 +275,7 @@ bool CheckBeforePosting(TransactionDetail& W, const TransactionDetail& loaded, i
   if (IsEquipmentPurchase(W, registerAccount) && !RemarksGiven(t.remarks, remarksName, problem)) return false;
   // Only a number typed anew is checked: the loaded record's own number is
   // in use by itself.
-  if (t.number[0] && AllDigits(t.number) && std::strcmp(t.number, loaded.transaction.number) != 0 &&
+  if (t.number[0] && AllDigits(t.number) && !SameTransactionNumber(t.number, loaded.transaction.number) &&
       IsTransactionNumberUsed(t.account, t.number)) {
     if (AskQuestion("Num:  Transaction number is already used.\n\nDo you want to find the next available number",
                     ANSWER_YES, 0) != ANSWER_YES)

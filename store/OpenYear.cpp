@@ -25,6 +25,7 @@
 #include "store/MemberStore.h"
 #include "store/OpenYear.h"
 #include "store/PostingJournal.h"
+#include "store/PreviousYearChecks.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
 #include "store/StoreUtil.h"
@@ -408,8 +409,10 @@ Outcome FinishStoppedChange(const char* folder, const char* yy) {
 }
 
 int OpenDatabase(const char* folder, const char* yy, int allocate) {
-  // A number proposed in the books loaded before is no proposal in these.
+  // A number proposed in the books loaded before is no proposal in these,
+  // and the year before these may be another.
   ForgetProposedTransactionNumber();
+  ForgetPreviousYearChecks();
   if (const Outcome admitted = AdmitYearBooks(folder, yy, nullptr); !admitted) {
     DispMessage(admitted.Text().c_str(), MSG_ERROR);
     if (OpenedHook()) OpenedHook()();

@@ -10,6 +10,21 @@
 #include "platform/base/types.h"
 #include "store/Records.h"
 
+// What a line's record held when it was read, to know it again at the
+// save: the record's own key (its transaction's id and, for a support
+// line, the line's number), the account, the amount and its side, and the
+// transaction's number and date as stored.
+struct ReconIdentity {
+  LONG id = 0;
+  LONG line = -1;  // -1 for a transaction
+  LONG account = 0;
+  LONG amount = 0;
+  LONG factor = 0;
+  char number[9] = {};
+  char date[9] = {};  // yyyymmdd
+  bool operator==(const ReconIdentity&) const = default;
+};
+
 struct ReconItem {
   LONG amount = 0;         // cents as stored; the side is the factor's
   LONG factor = 0;         // +1 the line increases the account's balance
@@ -21,6 +36,7 @@ struct ReconItem {
   char number[9] = {};     // the transaction's number; empty for support lines
   char date[9] = {};       // mm/dd/yy
   char description[30] = {};
+  ReconIdentity loaded;  // the record as read
 };
 
 // The reconciliation statement reads the same lines under its own name.

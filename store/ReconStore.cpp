@@ -16,6 +16,7 @@
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
+#include "store/TransStore.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 
@@ -42,12 +43,13 @@ void ShowFailure(ErrorTextIndex index, const char* item) {
 // open reaches a year's: its folder locked (beside the loaded year's, which
 // stays locked) from the look for a half-done operation to the end of the
 // writes, a change a stop cut short there finished first, and its marks
-// written through that year's own journal. `Loaded` tells whether the year
-// was admitted and its tables loaded, `Restore` whether the swap back
-// worked.
+// written through that year's own journal. With `keep` the folder is
+// locked in it, and stays locked after the swap back for as long as the
+// caller keeps it. `Loaded` tells whether the year was admitted and its
+// tables loaded, `Restore` whether the swap back worked.
 class OtherYearFiles {
  public:
-  OtherYearFiles(const char* folder, const FiscalYearNode* year) {
+  OtherYearFiles(const char* folder, const FiscalYearNode* year, YearFolderHold* keep = nullptr) {
     std::snprintf(m_supportPath, sizeof m_supportPath, "%s", SupportPath);
     std::snprintf(m_transPath, sizeof m_transPath, "%s", TransPath);
     std::snprintf(m_dataFolder, sizeof m_dataFolder, "%s", DataFolder);
@@ -57,8 +59,8 @@ class OtherYearFiles {
     const size_t len = std::strlen(y);
     const std::string yy = len >= 2 ? y + len - 2 : y;
     if (!folder) folder = "";
-    m_hold.emplace();
-    if (const Outcome admitted = AdmitYearBooks(folder, yy.c_str(), &*m_hold); !admitted) {
+    if (!keep) keep = &m_hold.emplace();
+    if (const Outcome admitted = AdmitYearBooks(folder, yy.c_str(), keep); !admitted) {
       DispMessage(admitted.Text().c_str(), MSG_ERROR);
       return;
     }
@@ -84,7 +86,8 @@ class OtherYearFiles {
     if (!m_swapped) return m_restored;
     m_swapped = false;
     CloseHandles();
-    // The other year's descriptors and journal go before its lock does.
+    // The other year's descriptors and journal go before its lock does
+    // (unless the caller keeps it).
     StoreUndoForgetFiles();
     m_journal.reset();
     m_hold.reset();
@@ -121,6 +124,32 @@ class OtherYearFiles {
   bool m_restored = false;
 };
 
+// What a transaction record holds that makes it the one a line was read
+// from.
+ReconIdentity IdentityOf(const TransactionRecord& t) {
+  ReconIdentity identity;
+  identity.id = t.id;
+  identity.account = t.account;
+  identity.amount = t.amount;
+  identity.factor = t.factor;
+  std::memcpy(identity.number, t.number, sizeof identity.number);
+  std::memcpy(identity.date, t.date, sizeof identity.date);
+  return identity;
+}
+
+// The same of a support line, with the key of the transaction it belongs to.
+ReconIdentity IdentityOf(const SupportLineRecord& l, const TransKey& owner) {
+  ReconIdentity identity;
+  identity.id = l.id;
+  identity.line = l.line;
+  identity.account = l.account;
+  identity.amount = l.amount;
+  identity.factor = l.factor;
+  std::memcpy(identity.number, owner.number, sizeof identity.number);
+  std::memcpy(identity.date, owner.date, sizeof identity.date);
+  return identity;
+}
+
 // The figures every line of the list carries, from its transaction or
 // support-line record.
 template <class Record>
@@ -149,6 +178,7 @@ bool CollectItems(int account, int thisYear, ReconList* list) {
         return false;
       }
       ReconItem item = ItemOf(t, row, thisYear, 1);
+      item.loaded = IdentityOf(t);
       std::memcpy(item.number, t.number, sizeof item.number - 1);
       FormatDate(t.date, 18, 7, item.date);
       std::snprintf(item.description, sizeof item.description, "%.*s", static_cast<int>(sizeof item.description - 1),
@@ -165,6 +195,7 @@ bool CollectItems(int account, int thisYear, ReconList* list) {
         return false;
       }
       ReconItem item = ItemOf(l, s, thisYear, 0);
+      item.loaded = IdentityOf(l, key);
       FormatDate(key.date, 18, 7, item.date);
       char payee[sizeof key.payee + 1] = {};
       std::memcpy(payee, key.payee, sizeof key.payee);
@@ -177,20 +208,23 @@ bool CollectItems(int account, int thisYear, ReconList* list) {
 
 }  // namespace
 
-int LoadReconItems(int account, const char* folder, const FiscalYearNode* year, int thisYear, ReconList* list) {
+int LoadReconItems(int account, const char* folder, const FiscalYearNode* year, int thisYear, ReconList* list,
+                   std::optional<YearFolderHold>* keep) {
   if (!list) return 0;
   list->clear();
   bool ok = true;
   if (thisYear) {
     ok = CollectItems(account, 1, list);
   } else {
-    OtherYearFiles other(folder, year);
+    OtherYearFiles other(folder, year, keep ? &keep->emplace() : nullptr);
     ok = other.Loaded() && CollectItems(account, 0, list);
     // The loaded year comes back on every path; a failed reload fails the
     // whole load.
     if (!other.Restore()) ok = false;
   }
   if (!ok) {
+    // Nothing read is held.
+    if (keep) keep->reset();
     list->clear();
     return 0;
   }
@@ -201,6 +235,40 @@ int LoadReconItems(int account, const char* folder, const FiscalYearNode* year, 
 }
 
 namespace {
+
+// How the record in a line's row stands at the save.
+enum class RowNow { kSame, kChanged, kUnread };
+
+// Whether the row of `item` still holds the record the line was read from:
+// not deleted, with the same key and figures, a support line under the same
+// transaction. A row past the table's end (a year restored with fewer
+// records) does not. Another program that changed the year without
+// honouring its lock (another machine over a network folder) may have put
+// its own record there.
+RowNow RecordInRow(const ReconItem& item) {
+  if (item.isTransaction) {
+    if (item.row >= TransTable.rowCount) return RowNow::kChanged;
+    TransactionRecord t;
+    if (ReadRecord(TransFile, t, item.row) != 1) return RowNow::kUnread;
+    return t.status != kStatusDeleted && IdentityOf(t) == item.loaded ? RowNow::kSame : RowNow::kChanged;
+  }
+  if (item.row >= SupportTable.rowCount) return RowNow::kChanged;
+  SupportLineRecord l;
+  if (ReadRecord(SupportFile, l, item.row) != 1) return RowNow::kUnread;
+  int owner = -1;
+  if (l.status == kStatusDeleted || !FindTransaction(l.id, &owner)) return RowNow::kChanged;
+  return IdentityOf(l, TransTable.keys[static_cast<size_t>(owner)]) == item.loaded ? RowNow::kSame : RowNow::kChanged;
+}
+
+// The words that refuse the marks of `year` whose lines changed after the
+// load.
+std::string ChangedYearText(const FiscalYearNode* year) {
+  const std::string named = year ? "fiscal year " + std::string(year->year) : "the fiscal year";
+  return "The cleared marks of " + named +
+         " were not saved: its lines changed after the balancing read them (another copy of the program changed "
+         "the year meanwhile). Nothing was written; close the balancing and open it again to balance the year as "
+         "it is now";
+}
 
 // Rewrites the cleared mark of the record behind `item`; on failure names
 // the kind of record and whether reading or writing it failed.
@@ -226,9 +294,23 @@ bool SetCleared(FILE* file, const ReconItem& item, const char* what, const char*
 int SaveClearedFlags(const char* folder, const FiscalYearNode* year, int thisYear, const ReconList& list) {
   const char* failure = nullptr;
   ErrorTextIndex failureIndex = ERR_READ;
+  bool changed = false;
+  // Every line is known again in its row before any mark is written: marks
+  // written by row into a year that changed would land in other records.
+  auto unchanged = [&]() {
+    for (const ReconItem& item : list) {
+      if (item.row < 0) break;
+      const RowNow now = RecordInRow(item);
+      if (now == RowNow::kUnread) failure = item.isTransaction ? "transaction" : "support account";
+      if (now == RowNow::kChanged) changed = true;
+      if (now != RowNow::kSame) return false;
+    }
+    return true;
+  };
   // One change of the books, journaled as a posting is: a stop or a failed
   // call part-way leaves every mark written or none.
   auto write = [&]() {
+    if (!unchanged()) return false;
     StoreUndo change;
     for (const ReconItem& item : list) {
       if (item.row < 0) break;
@@ -250,5 +332,6 @@ int SaveClearedFlags(const char* folder, const FiscalYearNode* year, int thisYea
     if (!other.Restore()) ok = false;
   }
   if (failure) ShowFailure(failureIndex, failure);
-  return ok && !failure ? 1 : 0;
+  if (changed) DispMessage(ChangedYearText(year).c_str(), MSG_ERROR);
+  return ok && !failure && !changed ? 1 : 0;
 }

@@ -3,7 +3,10 @@
 // transaction and support-line records, and the changed marks written back.
 #pragma once
 
+#include <optional>
+
 #include "store/ReconState.h"
+#include "store/YearFolder.h"
 
 struct FiscalYearNode;
 
@@ -14,13 +17,22 @@ struct FiscalYearNode;
 // it: its folder locked beside the loaded year's until the swap back, and
 // refused, in the open's words, while another program holds it or a year
 // operation left it half-done; a change a stop cut short there is finished
-// first. 1 on success; 0 after the failure's message, with the list emptied.
-int LoadReconItems(int account, const char* folder, const FiscalYearNode* year, int thisYear, ReconList* list);
+// first. With `keep`, the previous year's folder is locked in it and stays
+// locked after a successful load for as long as the caller keeps it (the
+// balancing, until its save or its end), so that no other program changes
+// the lines between their load and the save of their marks; after a failed
+// load it holds nothing. 1 on success; 0 after the failure's message, with
+// the list emptied.
+int LoadReconItems(int account, const char* folder, const FiscalYearNode* year, int thisYear, ReconList* list,
+                   std::optional<YearFolderHold>* keep = nullptr);
 
 // Writes the marks that changed back into that year's records (the
 // previous year's files swapped in and back, and reached, as above), as one
 // change of its books through its own journal: all of them or, after a
-// failure (told), none. 1 on success.
+// failure (told), none. Each line is first known again by the record in its
+// row (its key and figures as loaded, see ReconIdentity): when any is not,
+// the year changed after the load (its lock not honoured) and nothing is
+// written, with words saying so. 1 on success.
 int SaveClearedFlags(const char* folder, const FiscalYearNode* year, int thisYear, const ReconList& list);
 
 // The number of items of a list (its end mark not counted).

@@ -10,6 +10,7 @@
 
 #include "common/Dates.h"
 #include "store/KeyTable.h"
+#include "store/PreviousYearChecks.h"
 #include "store/Queries.h"
 #include "store/StoreUtil.h"
 #include "store/TransStore.h"
@@ -186,9 +187,13 @@ bool LatestDigitNumber(LONG account, char (&number)[9]) {
   return false;
 }
 
+bool LastCheckNumber(LONG account, char (&number)[9]) {
+  return LatestDigitNumber(account, number) || PreviousYearLastCheck(account, number);
+}
+
 bool NextCheckNumber(LONG account, long floor, char (&number)[9]) {
   long from = 0;
-  if (LatestDigitNumber(account, number)) from = std::atol(number);
+  if (LastCheckNumber(account, number)) from = std::atol(number);
   // Eight digits at most, as the number field holds.
   std::snprintf(number, sizeof number, "%ld", std::clamp(std::max(from, floor), 0L, 99999999L));
   if (FindNextTransactionNumber(account, number)) return true;

@@ -71,13 +71,20 @@ bool TransactionSlotFree();
 // number is made of digits only; false (and `number` empty) when none is.
 bool LatestDigitNumber(LONG account, char (&number)[9]);
 
+// The number of `account`'s last check: its latest in the loaded year's
+// books (LatestDigitNumber) or, when it wrote none there, its latest in
+// the year the loaded one was rolled over from (PreviousYearLastCheck), as
+// the checkbook goes on across the year-end. False (and `number` empty)
+// when it wrote none in either.
+bool LastCheckNumber(LONG account, char (&number)[9]);
+
 // The number proposed for `account`'s next check, the one rule of every
 // screen that proposes one: the next number the account has not used above
-// its last check in the loaded year's books (LatestDigitNumber: a deposit,
-// a transfer or a row without a number after it does not move it), or
-// above `floor` when that lies higher; "1" for an account without a check
-// and a floor of 0. False, `number` empty, when no number of eight digits
-// is left.
+// its last check (LastCheckNumber: a deposit, a transfer or a row without
+// a number after it does not move it), or above `floor` when that lies
+// higher; "1" for an account without a check and a floor of 0. A number
+// is used when a check has it, leading zeros or not. False, `number`
+// empty, when no number of eight digits is left.
 bool NextCheckNumber(LONG account, long floor, char (&number)[9]);
 
 // The row of `account`'s latest transaction, in date order, whose payee is

@@ -150,11 +150,22 @@ int ReadSupportLine(int lineKey, SupportLineRecord* record) {
   return 0;
 }
 
+bool SameTransactionNumber(const char* a, const char* b) {
+  if (!DigitsOnly(a) || !DigitsOnly(b)) return std::strcmp(a, b) == 0;
+  // A check written with leading zeros is the same check: the zeros go
+  // (all but a last one, so that "00" is 0).
+  const auto significant = [](const char* s) {
+    while (s[0] == '0' && s[1]) ++s;
+    return s;
+  };
+  return std::strcmp(significant(a), significant(b)) == 0;
+}
+
 int IsTransactionNumberUsed(int account, const char* number) {
   if (!DigitsOnly(number)) return 0;
   for (int r = 0; r < TransTable.rowCount; ++r) {
     const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
-    if (k.status != kStatusDeleted && k.account == account && std::strcmp(k.number, number) == 0) return 1;
+    if (k.status != kStatusDeleted && k.account == account && SameTransactionNumber(k.number, number)) return 1;
   }
   return 0;
 }

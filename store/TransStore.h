@@ -24,6 +24,11 @@ int ReadTransactionById(int id, TransactionRecord* record);
 int ReadSupportLine(int lineKey, SupportLineRecord* record);
 // The key row of the live line `lineNumber` of transaction `id`; -1 when none.
 int FindLiveLineRow(int id, int lineNumber);
+// Whether two transaction numbers are the same number: two of digits only
+// are compared as numbers ("0100" is 100), any other as the text stands.
+bool SameTransactionNumber(const char* a, const char* b);
+// 1 when `number` is of digits only and a live transaction of `account`
+// has that number (SameTransactionNumber).
 int IsTransactionNumberUsed(int account, const char* number);
 int FindNextTransactionNumber(int account, char* number, size_t size);
 template <size_t N>

@@ -36,9 +36,16 @@ bool IsYearFileName(const std::string& name, const std::string& yy) {
   return false;
 }
 
-bool IsDeletionFileName(const std::string& name, const std::string& yy) {
+std::vector<std::string> BackupCopyNames() {
+  std::vector<std::string> names;
   for (const char* stem : {"cnfg", "udata", "unitset", "manifest"})
-    if (strcasecmp(name.c_str(), (stem + std::string(DataFormatMajor()) + ".bu").c_str()) == 0) return true;
+    names.push_back(stem + std::string(DataFormatMajor()) + ".bu");
+  return names;
+}
+
+bool IsDeletionFileName(const std::string& name, const std::string& yy) {
+  for (const std::string& copy : BackupCopyNames())
+    if (strcasecmp(name.c_str(), copy.c_str()) == 0) return true;
   return IsYearFileName(name, yy);
 }
 

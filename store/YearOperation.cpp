@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -142,13 +143,53 @@ class WorkFolder {
   int error_ = ENOENT;
 };
 
+// The operations a journal records and the states they pass through, with
+// their names in the journal: one table, which the reader, the writer's
+// check and the carrying out all go by.
+enum class Operation { kRestore, kRollover, kConversion, kDelete };
+enum class State { kCommit, kMove, kUndo, kPutBack, kDrop };
+
+constexpr const char* kStateNames[] = {"Commit", "Move", "Undo", "PutBack", "Drop"};
+
+struct OperationKind {
+  Operation operation;
+  const char* name;
+  State states[3];
+  int stateCount;
+  bool worksAside;     // in a working folder of its own inside the year's
+  const char* before;  // the words that tell of it, before the year ...
+  const char* after;   // ... and after it
+};
+
+constexpr OperationKind kOperations[] = {
+    {Operation::kRestore, "Restore", {State::kCommit}, 1, true, "a restore of fiscal year ", ""},
+    {Operation::kRollover, "Rollover", {State::kMove, State::kUndo, State::kCommit}, 3, true,
+     "a rollover into fiscal year ", ""},
+    {Operation::kConversion, "Conversion", {State::kPutBack, State::kDrop}, 2, false, "a conversion of fiscal year ",
+     " over its books"},
+    {Operation::kDelete, "Delete", {State::kCommit}, 1, false, "a deletion of fiscal year ", ""},
+};
+
+// The operation the journal names and its state, from the table: false
+// when it names none it knows, or a state it does not pass through.
+bool Classify(const YearOperation& op, const OperationKind** kind, State* state) {
+  for (const OperationKind& k : kOperations) {
+    if (op.operation != k.name) continue;
+    for (int i = 0; i < k.stateCount; ++i) {
+      if (op.state != kStateNames[static_cast<int>(k.states[i])]) continue;
+      *kind = &k;
+      *state = k.states[i];
+      return true;
+    }
+  }
+  return false;
+}
+
 // The operation, for the words that tell of it: "a restore of fiscal year 2026".
 std::string Words(const YearOperation& op) {
-  const std::string year = " of fiscal year " + op.year;
-  if (op.operation == "Restore") return "a restore" + year;
-  if (op.operation == "Rollover") return "a rollover into fiscal year " + op.year;
-  if (op.operation == "Delete") return "a deletion" + year;
-  return "a conversion" + year + " over its books";
+  for (const OperationKind& k : kOperations)
+    if (op.operation == k.name) return k.before + op.year + k.after;
+  return "an operation on fiscal year " + op.year;
 }
 
 Outcome NotThere(const std::string& path) {
@@ -447,24 +488,21 @@ Outcome CheckYearOperation(const YearOperation& op, const std::string& yy) {
   const auto refused = [](const std::string& why) { return Outcome::Failed(why); };
   if (op.year.size() != 4 || std::strspn(op.year.c_str(), "0123456789") != 4 || op.year.compare(2, 2, yy) != 0)
     return refused("its year \"" + op.year + "\" is not fiscal year " + yy + "'s, which its name gives");
-  const std::string& s = op.state;
-  const bool stateOk = op.operation == "Restore"      ? s == "Commit"
-                       : op.operation == "Rollover"   ? s == "Move" || s == "Undo" || s == "Commit"
-                       : op.operation == "Conversion" ? s == "PutBack" || s == "Drop"
-                       : op.operation == "Delete"     ? s == "Commit"
-                                                      : false;
-  if (!stateOk) return refused("\"" + op.operation + "\" at \"" + s + "\" is no operation it knows");
+  const OperationKind* kind = nullptr;
+  State state = State::kCommit;
+  if (!Classify(op, &kind, &state))
+    return refused("\"" + op.operation + "\" at \"" + op.state + "\" is no operation it knows");
   // A restore and a rollover work in a folder of the program's own inside
   // the year's (without one, a restore's finish would act on the year's
   // folder itself); the others in none.
-  const bool worksAside = op.operation == "Restore" || op.operation == "Rollover";
-  if (worksAside != !op.work.empty() ||
-      (worksAside && (!IsPlainName(op.work) || !YearFolder::IsWorkFolderName(op.work))))
+  if (kind->worksAside != !op.work.empty() ||
+      (kind->worksAside && (!IsPlainName(op.work) || !YearFolder::IsWorkFolderName(op.work))))
     return refused("its working folder \"" + op.work + "\" is not one its operation makes");
   // The names are those of the year's files, for a deletion also the
   // copies a backup left: plain names in the year's folder.
   for (const std::string& n : op.names)
-    if (!IsPlainName(n) || !(op.operation == "Delete" ? IsDeletionFileName(n, yy) : IsYearFileName(n, yy)))
+    if (!IsPlainName(n) ||
+        !(kind->operation == Operation::kDelete ? IsDeletionFileName(n, yy) : IsYearFileName(n, yy)))
       return refused("it names \"" + n + "\", which is not one of fiscal year " + op.year + "'s files");
   for (const std::string& n : op.replaced)
     if (!IsPlainName(n) || !IsYearFileName(n, yy))
@@ -531,30 +569,38 @@ Outcome RemoveYearOperation(const std::string& folder, const std::string& yy) {
 Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op) {
   // What the reader accepts, and only that, is acted on, whoever gives it.
   if (const Outcome whole = CheckYearOperation(op, yy); !whole) return whole;
+  const OperationKind* kind = nullptr;
+  State state = State::kCommit;
+  Classify(op, &kind, &state);
+  const Operation what = kind->operation;
   // The working folder, opened once; a restore's must be there, and any
   // must be a real folder of the year's own, or nothing is touched.
   const WorkFolder work(folder, op.work);
-  const bool moving = op.operation == "Restore" || (op.operation == "Rollover" && op.state == "Move");
+  const bool moving = what == Operation::kRestore || (what == Operation::kRollover && state == State::kMove);
   if (const Outcome usable = work.Usable(moving); !usable) return usable;
   Outcome done;
-  if (op.operation == "Restore") done = FinishRestore(folder, yy, op, work);
-  else if (op.operation == "Rollover" && op.state != "Commit") done = UndoRollover(folder, yy, op, work);
-  else if (op.operation == "Rollover" && !work.Remove()) done = Outcome::FailedCall("Could not remove " + work.Path());
-  else if (op.operation == "Conversion") done = SettleConversion(folder, yy, op);
-  else if (op.operation == "Delete") done = FinishDeletion(folder, yy, op);
+  switch (what) {
+    case Operation::kRestore: done = FinishRestore(folder, yy, op, work); break;
+    case Operation::kRollover:
+      if (state != State::kCommit) done = UndoRollover(folder, yy, op, work);
+      else if (!work.Remove()) done = Outcome::FailedCall("Could not remove " + work.Path());
+      break;
+    case Operation::kConversion: done = SettleConversion(folder, yy, op); break;
+    case Operation::kDelete: done = FinishDeletion(folder, yy, op); break;
+  }
   if (!done) return done;
   // A mark an earlier version left for the same operation goes with it.
-  if (op.operation != "Conversion" && Exists(HalfDoneMarkPath(folder, yy))) {
+  if (what != Operation::kConversion && Exists(HalfDoneMarkPath(folder, yy))) {
     if (!Unlink(HalfDoneMarkPath(folder, yy))) return Outcome::FailedCall("Could not remove " + HalfDoneMarkPath(folder, yy));
   }
   if (const Outcome removed = RemoveJournalTemporaries(folder, yy); !removed) return removed;
   if (const Outcome removed = RemoveYearOperation(folder, yy); !removed) return removed;
   // A restore's working folder goes once the journal that needs it has.
-  if (op.operation == "Restore" && !work.Remove()) return Outcome::FailedCall("Could not remove " + work.Path());
+  if (what == Operation::kRestore && !work.Remove()) return Outcome::FailedCall("Could not remove " + work.Path());
   // A folder the operation made goes again when its undo left it empty,
   // and so does a deleted year's.
-  const bool undone = op.operation == "Rollover" && op.state != "Commit";
-  if (((undone && op.madeFolder) || op.operation == "Delete") && !RemoveFolderIfEmpty(folder))
+  const bool undone = what == Operation::kRollover && state != State::kCommit;
+  if (((undone && op.madeFolder) || what == Operation::kDelete) && !RemoveFolderIfEmpty(folder))
     return Outcome::FailedCall("Could not remove the folder " + folder);
   return Outcome();
 }

@@ -4,7 +4,9 @@
 // back on OK, the remembered closing date and ending balance, the
 // previous-year box, and the dialog's picture. The previous year is reached
 // as its open would reach it: refused while another program holds it or an
-// operation left it half-done, and its marks written whole or not at all.
+// operation left it half-done, held for this program while the balancing
+// shows its lines, its marks written whole or not at all, and none of them
+// written into a year that changed after the load.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -130,11 +132,13 @@ class BalanceTest : public RecordDialogTest {
     const HeldElsewhere attempt(folder);
     return !attempt.Held();
   }
-  void Run(int number, std::function<void(HWND)> script) {
+  // `ended`, when given, runs once the dialog has ended, before it goes.
+  void Run(int number, std::function<void(HWND)> script, const std::function<void()>& ended = nullptr) {
     Drive(std::to_string(number) + " / ", std::move(script), [&] {
       CBalanceDlg dlg;
       dlg.m_account = fixture::FiscalYear::Account(number);
       dlg.DoModal();
+      if (ended) ended();
     });
   }
   fixture::FiscalYear fy;
@@ -330,6 +334,186 @@ TEST_F(BalanceTest, ThePreviousYearsMarksAreWrittenWholeOrNotAtAll) {
   // next load finished it.
   EXPECT_GT(none, 0);
   EXPECT_GT(finished, 0);
+}
+
+// While the balancing has the previous year's lines, that year's folder
+// stays locked for this program: another program (a second holder of the
+// lock, as another program folder's copy takes it to post, restore or
+// delete there) is refused until the balancing ends, whichever way it ends,
+// and the loaded year's own lock is untouched. A load that fails lets the
+// folder go at once.
+TEST_F(BalanceTest, ThePreviousYearIsHeldFromItsLoadUntilTheBalancingEnds) {
+  FiscalYearNode* prev = MakePreviousYear();
+  const std::string folder = prev->folder;
+  auto declineToSave = [] { automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO); };
+  const struct {
+    const char* name;
+    std::function<void(HWND)> leave;
+    LONG marked;  // the deposit's mark on the disk afterwards
+  } ways[] = {
+      {"OK", [](HWND h) { Click(h, IDOK); }, 1},
+      {"Cancel",
+       [&](HWND h) {
+         declineToSave();
+         Click(h, IDCANCEL);
+       },
+       0},
+      {"Esc",
+       [&](HWND) {
+         declineToSave();
+         automation::PressKey(VK_ESCAPE);
+         automation::PumpUntilIdle();
+       },
+       0},
+      {"the window closed",
+       [&](HWND h) {
+         declineToSave();
+         SendMessage(h, WM_CLOSE, 0, 0);
+         automation::PumpUntilIdle();
+       },
+       0},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    MakePreviousYear();
+    bool freeBefore = false, refusedWhileOpen = false, loadedHeld = false, freeAtTheEnd = false;
+    Run(
+        101,
+        [&](HWND h) {
+          freeBefore = !HeldHere(folder);
+          Click(h, IDC_BAL_PREVYEAR);
+          DoubleClickRow(GetDlgItem(h, IDC_BAL_LIST), 0);  // the previous year's deposit
+          refusedWhileOpen = !HeldElsewhere(folder).Held();
+          loadedHeld = HeldHere(fy.folder());
+          way.leave(h);
+        },
+        [&] { freeAtTheEnd = !HeldHere(folder); });
+    EXPECT_TRUE(freeBefore) << "nothing is held before the previous year is asked for";
+    EXPECT_TRUE(refusedWhileOpen) << "another program took the previous year while its lines were shown";
+    EXPECT_TRUE(loadedHeld);
+    EXPECT_TRUE(freeAtTheEnd) << "the previous year is let go when the balancing ends";
+    EXPECT_TRUE(HeldHere(fy.folder())) << "the loaded year stays locked";
+    EXPECT_EQ(PreviousMarks(prev), (std::vector<LONG>{way.marked, 0}));
+  }
+
+  // A load that fails holds nothing while the balancing stays open.
+  std::filesystem::remove(folder + "/trans407.dat");
+  bool freeAfterFailure = false;
+  Run(101, [&](HWND h) {
+    automation::ExpectMessageBox("Fatal Error", "Failed open: transaction", IDOK);
+    Click(h, IDC_BAL_PREVYEAR);
+    freeAfterFailure = !HeldHere(folder);
+    Click(h, IDCANCEL);
+  });
+  EXPECT_TRUE(freeAfterFailure);
+  EXPECT_TRUE(HeldHere(fy.folder()));
+}
+
+// Should the lock not be honoured (another machine over a network folder),
+// the save knows each line again by the record now in its row (the
+// transaction's own key, number, date and amount as loaded, a support
+// line's with its transaction's) and, when the year changed after the load,
+// refuses, says why and writes nothing: no mark lands in another program's
+// transaction.
+TEST_F(BalanceTest, AYearChangedBehindTheLockIsRefusedAtTheSaveAndNothingIsWritten) {
+  FiscalYearNode* prev = MakePreviousYear();
+  const std::string folder = prev->folder;
+  const std::string told = "fiscal year 2007 were not saved: its lines changed after the balancing read them";
+  // The deposit as another program leaves row 0 of the transactions.
+  auto deposit = [&] {
+    TransactionRecord t;
+    FILE* f = std::fopen((folder + "/trans407.dat").c_str(), "rb");
+    EXPECT_EQ(ReadRecord(f, t, 0), 1);
+    std::fclose(f);
+    return t;
+  };
+  auto rewrite = [&](const char* name, const auto& record, int row) {
+    FILE* f = std::fopen((folder + "/" + name).c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(WriteRecord(f, record, row), 1);
+    std::fclose(f);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } changes[] = {
+      {"the deposit deleted and another transaction posted in its row",
+       [&] {
+         TransactionRecord posted = deposit();
+         posted.id = 3;
+         SetText(posted.number, "D9");
+         SetText(posted.payee, "Popcorn order");
+         posted.amount = 4000;
+         rewrite("trans407.dat", posted, 0);
+       }},
+      {"the deposit deleted",
+       [&] {
+         TransactionRecord gone = deposit();
+         gone.status = kStatusDeleted;
+         rewrite("trans407.dat", gone, 0);
+       }},
+      {"the deposit's date changed",
+       [&] {
+         TransactionRecord moved = deposit();
+         SetText(moved.date, "20071221");
+         rewrite("trans407.dat", moved, 0);
+       }},
+      {"the support line's row holding another line",
+       [&] {
+         SupportLineRecord other;
+         other.id = 2;
+         other.line = 1;
+         other.account = 101;
+         other.amount = 900;
+         other.factor = -1;
+         rewrite("suppt407.dat", other, 0);
+       }},
+      {"the year restored from a set without the deposit",
+       [&] {
+         TransactionRecord loan;
+         FILE* f = std::fopen((folder + "/trans407.dat").c_str(), "rb");
+         EXPECT_EQ(ReadRecord(f, loan, 1), 1);
+         std::fclose(f);
+         rewrite("trans407.dat", loan, 0);
+         std::filesystem::resize_file(folder + "/trans407.dat", RecordSize<TransactionRecord>::value);
+       }},
+      {"the year restored from a set without transactions",
+       [&] { std::filesystem::resize_file(folder + "/trans407.dat", 0); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.name);
+    MakePreviousYear();
+    ReconList list;
+    ASSERT_EQ(LoadReconItems(101, folder.c_str(), prev, 0, &list), 1);
+    list[0].cleared = list[1].cleared = 1;
+    c.change();
+    const std::string trans = Bytes(prev, "trans407.dat"), support = Bytes(prev, "suppt407.dat");
+    int result = -1;
+    const std::string shown = ShownWhile([&] { result = SaveClearedFlags(folder.c_str(), prev, 0, list); });
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(shown.find(told), std::string::npos) << shown;
+    EXPECT_EQ(Bytes(prev, "trans407.dat"), trans) << "nothing written into the changed year";
+    EXPECT_EQ(Bytes(prev, "suppt407.dat"), support);
+    EXPECT_EQ(Bytes(prev, PostingJournalFileName("07")), "");
+  }
+
+  // The balancing, its lock gone around: OK says why and stays open, with
+  // nothing written.
+  MakePreviousYear();
+  bool stayedOpen = false;
+  Run(101, [&](HWND h) {
+    Click(h, IDC_BAL_PREVYEAR);
+    DoubleClickRow(GetDlgItem(h, IDC_BAL_LIST), 0);
+    changes[0].change();
+    automation::ExpectMessageBox("", told, IDOK);
+    Click(h, IDOK);
+    stayedOpen = IsWindow(h) != 0;
+    automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
+    Click(h, IDCANCEL);
+  });
+  EXPECT_TRUE(stayedOpen) << "the balancing ended as if saved";
+  EXPECT_EQ(deposit().cleared, 0);
+  EXPECT_EQ(deposit().id, 3);
 }
 
 TEST_F(BalanceTest, TogglingComputesTheTotalsAndOkWritesTheMarksAndRemembersTheStatement) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AppTestUtil.h"
+#include "common/Question.h"
 #include "platform/testing/Automation.h"
 #include "platform/window/CommCtrlDefs.h"
 #include "platform/window/Window.h"
@@ -200,6 +201,36 @@ inline int RunGridOn(int account, std::function<void(HWND)> script) {
   CTransGDlg dlg;
   dlg.m_account = fixture::FiscalYear::Account(account);
   return static_cast<int>(dlg.DoModal());
+}
+
+// The number the form shows for a new transaction when it opens on
+// `account`.
+inline std::string FormProposes(int account) {
+  std::string shown;
+  RunFormOn(account, [&](HWND h) { shown = FieldText(h, IDC_TRN_NUMBER); });
+  return shown;
+}
+
+// The number the grid shows in a row inserted as it opens on `account`.
+inline std::string GridProposes(int account) {
+  std::string shown;
+  RunGridOn(account, [&](HWND h) {
+    ClickOn(h, IDC_TRG_INSERT);
+    CTransGrid* grid = GridOf(h);
+    shown = grid->GetCellText(CurrentRowOf(grid), kColNumber);
+  });
+  return shown;
+}
+
+// The number the form's N (the next check) gives on `account`.
+inline std::string FormNextCheckOnN(int account) {
+  std::string shown;
+  RunFormOn(account, [&](HWND h) {
+    SetField(h, IDC_TRN_NUMBER, "N");
+    shown = FieldText(h, IDC_TRN_NUMBER);
+    automation::ExpectMessageBox("", "Do you wish to save your changes", ANSWER_NO);
+  });
+  return shown;
 }
 
 }  // namespace typing

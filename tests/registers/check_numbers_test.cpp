@@ -38,29 +38,6 @@ struct Look {
 
 class CheckNumbersTest : public ScreenTest {
  protected:
-  // The number the form shows for a new transaction when it opens.
-  static std::string FormProposes(int account) {
-    std::string shown;
-    RunTransactionFormOn(account, [&](HWND h) {
-      shown = FieldText(h, IDC_TRN_NUMBER);
-      ClickOn(h, IDCANCEL);
-    });
-    return shown;
-  }
-  // The number the grid shows in a row inserted as it opens.
-  static std::string GridProposes(int account) {
-    std::string shown;
-    automation::OnDialog("Account Register", [&](HWND h) {
-      ClickOn(h, IDC_TRG_INSERT);
-      CTransGrid* grid = GridOf(h);
-      shown = grid->GetCellText(CurrentRowOf(grid), kColNumber);
-      ClickOn(h, IDCANCEL);
-    }, IDABORT);
-    CTransGDlg dlg;
-    dlg.m_account = fixture::FiscalYear::Account(account);
-    dlg.DoModal();
-    return shown;
-  }
   static std::string Proposes(const Look& look) {
     return look.screen == Screen::kForm ? FormProposes(look.account) : GridProposes(look.account);
   }
@@ -104,6 +81,13 @@ TEST_F(CheckNumbersTest, AYearLoadedProposesTheNextCheckOfItsOwnBooks) {
   fixture::FiscalYear other;
   EXPECT_EQ(FormProposes(101), kNextCheck);
   EXPECT_EQ(GridProposes(101), kNextCheck);
+}
+
+// The form's N gives the next check of the account, and nothing for an
+// account that has written none.
+TEST_F(CheckNumbersTest, TheFormsNGivesTheNextCheckAndNoneWithoutACheck) {
+  EXPECT_EQ(FormNextCheckOnN(101), kNextCheck);
+  EXPECT_EQ(FormNextCheckOnN(1), "");
 }
 
 }  // namespace

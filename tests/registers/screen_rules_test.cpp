@@ -139,6 +139,15 @@ TEST_F(ScreenRulesTest, ChecksBeforePostingRefuseInOrder) {
          std::strcpy(l.transaction.number, "1001");
        },
        0, "", PostingField::kNone, "1001"},
+      {"a number in use written with leading zeros", 101, true,
+       [](TransactionDetail& w, TransactionDetail&) { std::strcpy(w.transaction.number, "01001"); }, ANSWER_NO,
+       "Num:  Duplicate transaction number", PostingField::kNumber, "01001"},
+      {"the loaded transaction's own number written with leading zeros", 101, false,
+       [](TransactionDetail& w, TransactionDetail& l) {
+         std::strcpy(w.transaction.number, "01001");
+         std::strcpy(l.transaction.number, "1001");
+       },
+       0, "", PostingField::kNone, "01001"},
       {"a number not made of digits", 101, true,
        [](TransactionDetail& w, TransactionDetail&) { std::strcpy(w.transaction.number, "DEP1"); }, 0, "",
        PostingField::kNone, "DEP1"},

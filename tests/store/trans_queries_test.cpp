@@ -165,6 +165,7 @@ TEST_F(TransQueries, TheNextCheckFollowsTheLastCheckOfTheBooks) {
       {"past a deposit, a transfer and a row without a number", {{"1001"}, {"DEP2"}, {"T1"}, {""}}, 0, "1002"},
       {"the last check in date order, not the highest", {{"5000"}, {"1006"}}, 0, "1007"},
       {"a number in use is passed over", {{"1007"}, {"1006"}}, 0, "1008"},
+      {"a check written with leading zeros is that number in use", {{"0100"}, {"0099"}}, 0, "101"},
       {"a deleted check counts for nothing", {{"1001"}, {"1002", 101, kStatusDeleted}}, 0, "1002"},
       {"another account's checks count for nothing", {{"1001"}, {"2001", 520}}, 0, "1002"},
       {"a floor above the last check", {{"1001"}}, 1012, "1013"},

@@ -287,7 +287,8 @@ TEST(Transactions, FailedWriteLeavesBooksUnchanged) {
 TEST(Transactions, NumbersAndLookups) {
   FiscalYear fy;
   EXPECT_EQ(IsTransactionNumberUsed(101, "1001"), 1);
-  EXPECT_EQ(IsTransactionNumberUsed(101, "01001"), 0);
+  EXPECT_EQ(IsTransactionNumberUsed(101, "01001"), 1) << "the same number";
+  EXPECT_EQ(IsTransactionNumberUsed(101, "10010"), 0);
   EXPECT_EQ(IsTransactionNumberUsed(101, "DEP1"), 0);
   char number[9] = "1000";
   ASSERT_EQ(FindNextTransactionNumber(101, number), 1);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "store/HalfDoneMark.h"
 #include "store/DataFiles.h"
 #include "store/SetAsideBooks.h"
+#include "store/YearFiles.h"
 #include "store/YearFolder.h"
 #include "store/YearOperation.h"
 #include "support/FailingCalls.h"
@@ -71,7 +74,9 @@ TEST(YearOperationReading, OnlyAWholeJournalOfTheYearsOwnFilesReads) {
     YearOperation op;
     EXPECT_EQ(static_cast<bool>(ParseYearOperation(c.text, &op)), c.reads) << c.what;
     // What reads, the writer may write, and the other way round: one rule.
-    if (c.reads) EXPECT_TRUE(CheckYearOperation(op, "08")) << c.what;
+    if (c.reads) {
+      EXPECT_TRUE(CheckYearOperation(op, "08")) << c.what;
+    }
   }
   // Only a journal without its last line, whole, was cut short while first
   // written; every other is whole, whether this version acts on it or not.
@@ -83,6 +88,37 @@ TEST(YearOperationReading, OnlyAWholeJournalOfTheYearsOwnFilesReads) {
   YearOperation op;
   ASSERT_TRUE(ParseYearOperation(whole, &op));
   EXPECT_EQ(FormatYearOperation(op), whole);
+}
+
+// The operations a journal records and the states each passes through.
+TEST(YearOperationReading, EachOperationReadsInItsOwnStatesAlone) {
+  const std::map<std::string, std::set<std::string>> states = {{"Restore", {"Commit"}},
+                                                               {"Rollover", {"Move", "Undo", "Commit"}},
+                                                               {"Conversion", {"PutBack", "Drop"}},
+                                                               {"Delete", {"Commit"}}};
+  for (const std::string operation : {"Restore", "Rollover", "Conversion", "Delete", "Backup", "restore"}) {
+    for (const std::string state : {"Commit", "Move", "Undo", "PutBack", "Drop", "Build", "commit"}) {
+      const bool aside = operation == "Restore" || operation == "Rollover";
+      YearOperation op{operation, state, "2008", aside ? ".restore-1" : "", false, {"acct408.dat"}, {}};
+      const auto known = states.find(operation);
+      const bool reads = known != states.end() && known->second.count(state) != 0;
+      EXPECT_EQ(static_cast<bool>(CheckYearOperation(op, "08")), reads) << operation << " " << state;
+    }
+  }
+}
+
+// What a deletion may remove: the year's files and a backup's copies of
+// the program files, the list its writer takes and its reader holds to.
+TEST(YearOperationReading, ADeletionRemovesTheYearsFilesAndABackupsCopiesAlone) {
+  const std::string v = DataFormatMajor();
+  EXPECT_EQ(BackupCopyNames(), (std::vector<std::string>{"cnfg" + v + ".bu", "udata" + v + ".bu", "unitset" + v + ".bu",
+                                                         "manifest" + v + ".bu"}));
+  for (const std::string& name : {std::string("acct408.dat"), std::string("AG408_G.DAT"), "cnfg" + v + ".bu",
+                                  "Manifest" + v + ".BU"})
+    EXPECT_TRUE(IsDeletionFileName(name, "08")) << name;
+  for (const std::string& name : {std::string("acct409.dat"), std::string("notes.txt"), std::string("integrity.chk"),
+                                  "labels" + v + ".bu", YearOperationName("08")})
+    EXPECT_FALSE(IsDeletionFileName(name, "08")) << name;
 }
 
 TEST(YearOperationReading, AnEarlierVersionsMarkReadsOnlyWholeAndTellsWhoseItIs) {

@@ -1,0 +1,138 @@
+#include "store/PreviousYearChecks.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/ConfigFile.h"
+#include "common/FileUtil.h"
+#include "store/HalfDoneMark.h"
+#include "store/KeyTable.h"
+#include "store/Records.h"
+#include "store/RecIO.h"
+#include "store/YearFiles.h"
+#include "store/YearFolder.h"
+
+namespace {
+
+bool DigitsOnly(const char* text) {
+  if (!text[0]) return false;
+  for (const char* p = text; *p; ++p)
+    if (*p < '0' || *p > '9') return false;
+  return true;
+}
+
+// Where a check stands in date order: by date, then by number (the
+// register's order), then by its place in the file.
+struct CheckPlace {
+  std::string date;
+  long value = 0;
+  std::size_t row = 0;
+  std::string number;
+  bool After(const CheckPlace& other) const {
+    if (date != other.date) return date > other.date;
+    if (value != other.value) return value > other.value;
+    return row > other.row;
+  }
+};
+
+// The date as the date index compares it: right-aligned in eight places.
+std::string DateKey(const char* date) {
+  const std::size_t n = std::strlen(date);
+  return n >= 8 ? std::string(date, 8) : std::string(8 - n, ' ') + date;
+}
+
+// What was read, and of which year.
+struct Read {
+  std::string year;
+  std::string folder;
+  std::map<LONG, std::string> checks;
+};
+std::optional<Read>& TheRead() {
+  static std::optional<Read> read;
+  return read;
+}
+
+// The whole file at `path`, when it is a plain file of whole transaction
+// records that reads to its end; none otherwise.
+std::optional<std::vector<BYTE>> WholeRecords(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::vector<BYTE>> bytes;
+  struct stat st {};
+  const bool sound = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size % kTransactionRecordSize == 0 &&
+                     st.st_size / kTransactionRecordSize <= static_cast<off_t>(TransCapacity) + 1;
+  if (sound) {
+    std::vector<BYTE> all(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < all.size()) {
+      const ssize_t n = ::read(fd, all.data() + got, all.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    if (got == all.size()) bytes = std::move(all);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+// Whether the year's books in `folder`, which no other program holds, are
+// whole: no change or year operation on them was left unfinished.
+bool WholeBooks(const std::string& folder, const std::string& yy) {
+  if (YearFolder(folder, yy).HoldsJournal()) return false;
+  struct stat st {};
+  return ::lstat(ResolvePathCase(HalfDoneMarkPath(folder, yy)).c_str(), &st) != 0;
+}
+
+}  // namespace
+
+std::map<LONG, std::string> LastChecksInTransactionBytes(const BYTE* bytes, std::size_t size) {
+  std::map<LONG, CheckPlace> latest;
+  TransactionRecord r;
+  for (std::size_t row = 0; (row + 1) * kTransactionRecordSize <= size; ++row) {
+    Unpack(bytes + row * kTransactionRecordSize, r);
+    if (r.status == kStatusDeleted || !DigitsOnly(r.number)) continue;
+    CheckPlace place{DateKey(r.date), std::atol(r.number), row, r.number};
+    auto it = latest.find(r.account);
+    if (it == latest.end()) latest.emplace(r.account, std::move(place));
+    else if (place.After(it->second)) it->second = std::move(place);
+  }
+  std::map<LONG, std::string> checks;
+  for (const auto& [account, place] : latest) checks.emplace(account, place.number);
+  return checks;
+}
+
+bool PreviousYearLastCheck(LONG account, char (&number)[9]) {
+  number[0] = '\0';
+  const FiscalYearNode* previous = PreviousYearNode();
+  if (previous == nullptr || !previous->folder[0]) return false;
+  std::optional<Read>& read = TheRead();
+  if (!read || read->year != previous->year || read->folder != previous->folder) {
+    const std::string year = previous->year;
+    const std::string yy = year.size() >= 2 ? year.substr(year.size() - 2) : year;
+    // Held by another program, the year is looked at again next time: it
+    // may be free then.
+    if (YearFolderLockedElsewhere(previous->folder)) return false;
+    read = Read{year, previous->folder, {}};
+    if (WholeBooks(previous->folder, yy)) {
+      const std::string path = ResolvePathCase(JoinPath(previous->folder, YearFileName(*YearFileOfPath(TransPath), yy)));
+      if (const auto bytes = WholeRecords(path))
+        read->checks = LastChecksInTransactionBytes(bytes->data(), bytes->size());
+    }
+  }
+  const auto it = read->checks.find(account);
+  if (it == read->checks.end()) return false;
+  std::snprintf(number, sizeof number, "%.8s", it->second.c_str());
+  return true;
+}
+
+void ForgetPreviousYearChecks() { TheRead().reset(); }

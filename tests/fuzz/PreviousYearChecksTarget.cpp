@@ -1,0 +1,85 @@
+// The transaction file of the year before the loaded one, read for the last
+// check of each account when a new year's first check is proposed. The
+// input is that file.
+//
+// Properties: every answer is a number of one to eight digits that a live
+// record of the account carries; the proposal reads the file through the
+// same rule, and only a file of whole records, no more than the year's
+// table holds; the file is left as it was.
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "common/ConfigFile.h"
+#include "fuzz/FuzzTargets.h"
+#include "store/KeyTable.h"
+#include "store/PreviousYearChecks.h"
+#include "store/RecIO.h"
+#include "store/Records.h"
+#include "store/YearFiles.h"
+
+namespace fuzz {
+
+namespace {
+
+bool AnsweredByALiveRecord(const std::uint8_t* data, std::size_t size, LONG account, const std::string& number) {
+  TransactionRecord r;
+  for (std::size_t at = 0; at + kTransactionRecordSize <= size; at += kTransactionRecordSize) {
+    Unpack(data + at, r);
+    if (r.account == account && r.status != kStatusDeleted && number == r.number) return true;
+  }
+  return false;
+}
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+void PreviousYearTransactions(const std::uint8_t* data, std::size_t size) {
+  PrepareRun();
+  const std::map<LONG, std::string> checks = LastChecksInTransactionBytes(data, size);
+  for (const auto& [account, number] : checks) {
+    FuzzCheck(!number.empty() && number.size() <= 8 && number.find_first_not_of("0123456789") == std::string::npos,
+              "a check's number is of digits");
+    FuzzCheck(AnsweredByALiveRecord(data, size, account, number), "a live record carries the answer");
+  }
+
+  // The same file as the year before's, asked through the proposal's look.
+  const std::string folder = WorkFolder() + "/previous";
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  std::filesystem::create_directories(folder, ec);
+  const std::string path = folder + "/" + YearFileName(*YearFileOfPath(TransPath), "07");
+  WriteWhole(path, data, size);
+  FiscalYearNode previous{"2007", {}, nullptr};
+  std::snprintf(previous.folder, sizeof previous.folder, "%s", folder.c_str());
+  FiscalYearNode* const list = YearList;
+  char current[sizeof CurrentFiscalYear];
+  std::memcpy(current, CurrentFiscalYear, sizeof current);
+  YearList = &previous;
+  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
+  ForgetPreviousYearChecks();
+  // A file of more records than the year's table holds is taken for
+  // damaged, as one cut inside a record is.
+  const bool whole = size % kTransactionRecordSize == 0 &&
+                     size / kTransactionRecordSize <= static_cast<std::size_t>(TransCapacity) + 1;
+  for (const auto& [account, number] : checks) {
+    char asked[9];
+    const bool answered = PreviousYearLastCheck(account, asked);
+    FuzzCheck(answered == whole && (!whole || number == asked), "the proposal reads whole files by the same rule");
+  }
+  char none[9];
+  FuzzCheck(!PreviousYearLastCheck(-12345, none) || checks.count(-12345), "an account without a check has none");
+  ForgetPreviousYearChecks();
+  YearList = list;
+  std::memcpy(CurrentFiscalYear, current, sizeof current);
+  FuzzCheck(Bytes(path) == std::string(reinterpret_cast<const char*>(data), size), "the file is left as it was");
+}
+
+}  // namespace fuzz
