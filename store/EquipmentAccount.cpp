@@ -10,6 +10,7 @@
 
 #include "common/Dates.h"
 #include "common/Money.h"
+#include "common/ShownAsTyped.h"
 #include "store/AcctClass.h"
 #include "store/KeyTable.h"
 #include "store/Queries.h"
@@ -542,9 +543,9 @@ std::string DescribeSale(const EquipmentSettle::Posting& sale) {
   if (!ReadSale(sale, &t, &amount, &code)) return "";
   std::string text = "account " + std::to_string(t.account);
   const std::string number = Field(t.number, sizeof t.number);
-  if (!number.empty()) text += ", transaction \"" + number + "\"";
+  if (!number.empty()) text += ", transaction " + ShownAsTyped(number);
   text += std::string(", dated ") + FormatDateShort(t.date, DF_YYYYMMDD) + ", " + FormatDollars(amount, 0).GetString();
   const std::string description = Field(t.payee, sizeof t.payee);
-  if (!description.empty()) text += ", \"" + description + "\"";
+  if (!description.empty()) text += ", " + ShownAsTyped(description);
   return text;
 }

@@ -154,5 +154,6 @@ std::string SalesUntiedSinceText(const std::vector<EquipmentSettle::Posting>& sa
 
 // "account 101, transaction "DEP9", dated 06/15/08, $60.00, "Canoe sale"":
 // a sale on 399 as the treasurer finds it (without a number: "account 101,
-// dated ..."); empty when the posting is gone or read no more.
+// dated ..."), its number and description as the screens show them
+// (ShownAsTyped); empty when the posting is gone or read no more.
 std::string DescribeSale(const EquipmentSettle::Posting& sale);

@@ -922,6 +922,28 @@ TEST(EquipmentAccount, APurchaseOnItsSalesOwnDateKeepsTheSaleTied) {
   }
 }
 
+// A sale is named with its number and description as the screens show
+// them: a text holding a double quote is not put between quotes, which
+// would read as a quote doubled.
+TEST(EquipmentAccount, ASaleIsNamedWithItsWordsAsTheScreensShowThem) {
+  const struct {
+    const char* number;
+    const char* description;
+    const char* named;
+  } cases[] = {
+      {"DEP9", "Canoe sale", "account 101, transaction \"DEP9\", dated 06/01/08, $60.00, \"Canoe sale\""},
+      {"DEP9", "\"Big\" canoe", "account 101, transaction \"DEP9\", dated 06/01/08, $60.00, \"Big\" canoe"},
+      {"DEP9", "Canoe \"Big\"", "account 101, transaction \"DEP9\", dated 06/01/08, $60.00, Canoe \"Big\""},
+      {"\"9\"", "Canoe sale", "account 101, transaction \"9\", dated 06/01/08, $60.00, \"Canoe sale\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    FiscalYear fy;
+    const LONG id = SellTheCanoe("20080601", 0, 6000, c.number, c.description);
+    EXPECT_EQ(DescribeSale({id, 0}), c.named);
+  }
+}
+
 // A sale without a number is told by its date, amount and description.
 TEST(EquipmentAccount, ASaleWithoutANumberIsToldByItsDateAmountAndDescription) {
   FiscalYear fy;
