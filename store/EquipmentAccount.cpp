@@ -158,7 +158,8 @@ void TellUntied(const std::vector<EquipmentSettle::Posting>& sales, Why why) {
             "be offered:\n"
           : std::string("These sales no longer name an equipment item (the item they named was ") +
                 (why == Why::kBoughtAfter ? "bought after them" : "deleted") + "):\n";
-  const std::string text = head + ListOfSales(still) + "\n\nOpening and saving each one asks again which item it brings in.";
+  const std::string text = head + ListOfSales(still) +
+                           "\n\nOpening and saving each one asks again which item it brings in.";
   DispMessage(text.c_str(), MSG_WARNING);
 }
 

@@ -834,6 +834,8 @@ TEST_F(ScreenRulesTest, ASaleAnsweredNoItemWhileItsItemWasDatedAfterItIsNamedWhe
   ASSERT_NO_FATAL_FAILURE(SaveAgain(id));
   EXPECT_EQ(unoffered.lines,
             (std::vector<std::string>{"Tent\t12\t05/10/07\t$150.00\theld at $120.00", kNoItemLine, kItemGoneLine}));
+  // The answer stands while the canoe still cannot be offered.
+  ASSERT_NO_FATAL_FAILURE(SaveAgain(id));
   std::vector<std::string> shown;
   automation::SetResponder([&shown](const automation::ModalInfo& m) {
     shown.push_back(m.text);
