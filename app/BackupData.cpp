@@ -20,10 +20,12 @@
 #include "app/BackupManifest.h"
 #include "app/WaitingJournal.h"
 #include "app/YearJournal.h"
+#include "app/YearLoad.h"
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/FolderPaths.h"
+#include "common/LoadedYear.h"
 #include "common/Messages.h"
 #include "common/Question.h"
 #include "common/Settings.h"
@@ -64,7 +66,8 @@ void CloseYear() {
 }  // namespace
 
 bool ReopenLoadedYearOrQuit(const char* failureText) {
-  if (!CurrentYearNode) return false;
+  // Without a year loaded the window goes on without one.
+  if (!CurrentYearNode || !YearLoaded()) return false;
   if (OpenDatabase(CurrentYearNode->folder, FiscalYearYY, 0)) return true;
   // Never run on tables loaded half-way.
   CloseYear();
@@ -330,10 +333,14 @@ void FinishRestoreAndTell(YearJournal& journal, const char* year) {
                              " is not finished: " + finished.TextWithReason() + ". It is finished at the next start";
     DispMessage(text.c_str(), MSG_ERROR);
   }
-  if (!ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program") || !finished) return;
+  const bool yearWasLoaded = YearLoaded();
+  if (yearWasLoaded && !ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program")) return;
+  if (!finished) return;
   char text[64];
   std::snprintf(text, sizeof text, "Fiscal year %s has been restored", year);
   DispMessage(text, MSG_INFORMATION);
+  // Restored into a window without a year: the restored year is loaded.
+  if (!yearWasLoaded) LoadListedYear(FindYearNode(year, 0, &YearList), true);
 }
 
 // The restored year must open before it replaces anything. From the commit

@@ -7,6 +7,7 @@
 #include "common/DialogHelp.h"
 #include "common/UnitIcon.h"
 #include "common/DlgUtil.h"
+#include "common/LoadedYear.h"
 #include "common/Messages.h"
 #include "common/Question.h"
 #include "platform/dialogs/DataExchange.h"
@@ -15,6 +16,8 @@
 #include "res/resource.h"
 
 CFiscalYearDlg::CFiscalYearDlg(CWnd* parent) : CDialog(IDD_FISCALYEAR, parent) {}
+
+bool CFiscalYearDlg::OffersCurrentYear() const { return m_nMode == 0 && !YearLoaded(); }
 
 void CFiscalYearDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
@@ -29,10 +32,11 @@ BOOL CFiscalYearDlg::OnInitDialog() {
   m_strLabel = label;
   ShowUnitIcon(this, IDC_SHELL_ICON);
   if (CWnd* title = GetDlgItem(IDC_SHELL_TITLE)) SetBoldFont(title->GetSafeHwnd());
-  // Every known year but the loaded one; the latest of them shows first.
+  // Every known year but the loaded one (with none loaded, File/Open offers
+  // the current year too); the latest of them shows first.
   if (CWnd* combo = GetDlgItem(IDC_FY_COMBO)) {
     for (FiscalYearNode* n = YearList; n; n = n->next) {
-      if (n == CurrentYearNode) continue;
+      if (n == CurrentYearNode && !OffersCurrentYear()) continue;
       combo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n->year));
       m_strCombo = n->year;
     }
@@ -80,7 +84,7 @@ void CFiscalYearDlg::OnOK() {
     Refuse("Fiscal Year:  Unknown fiscal year");
     return;
   }
-  if (std::strcmp(chosen->year, CurrentFiscalYear) == 0) {
+  if (std::strcmp(chosen->year, CurrentFiscalYear) == 0 && !OffersCurrentYear()) {
     std::snprintf(message, sizeof message, "Fiscal Year:  You may not %s the current year", m_szAction);
     Refuse(message);
     return;

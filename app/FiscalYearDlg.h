@@ -24,6 +24,9 @@ class CFiscalYearDlg : public CDialog {
 
  private:
   void Refuse(const char* message);
+  // Whether the current year may be chosen: to open it when none is loaded
+  // (its folder may be back), never to delete it.
+  bool OffersCurrentYear() const;
 };
 
 // Closes the loaded year and opens `node`'s. 1: the chosen year is loaded

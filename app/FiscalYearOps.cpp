@@ -14,9 +14,11 @@
 #include "app/BackupManifest.h"
 #include "app/FiscalYearDlg.h"
 #include "app/YearJournal.h"
+#include "app/YearLoad.h"
 #include "common/ConfigFile.h"
 #include "common/DlgUtil.h"
 #include "common/FileUtil.h"
+#include "common/LoadedYear.h"
 #include "common/Messages.h"
 #include "common/StopPoint.h"
 #include "platform/window/Window.h"
@@ -28,6 +30,14 @@
 
 int SwitchFiscalYear(FiscalYearNode* node) {
   if (!node || !CurrentYearNode) return 0;
+  // Without a year loaded there is none to go back to: the chosen one
+  // opens, or the window stays without a year.
+  if (!YearLoaded()) {
+    ShowWaitCursor(1);
+    const bool loaded = LoadListedYear(node, true);
+    ShowWaitCursor(0);
+    return loaded ? 1 : 0;
+  }
   char oldYY[3], year[5];
   std::snprintf(oldYY, sizeof oldYY, "%s", FiscalYearYY);
   std::snprintf(year, sizeof year, "%s", node->year);
@@ -158,7 +168,8 @@ int DeleteFiscalYear(FiscalYearNode* node) {
 }
 
 void RunFiscalYearCommand(int mode, CWnd* parent) {
-  if (YearCount < 2) {
+  // Without a year loaded, File/Open offers every listed year.
+  if (YearCount < (mode == 0 && !YearLoaded() ? 1 : 2)) {
     DispMessage("The current year is the only one available", MSG_WARNING);
     return;
   }

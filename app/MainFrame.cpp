@@ -4,6 +4,7 @@
 
 #include "app/BackupDlg.h"
 #include "common/CommandIds.h"
+#include "common/LoadedYear.h"
 #include "app/Preferences.h"
 #include "common/Question.h"
 #include "common/SplashWindow.h"
@@ -48,6 +49,31 @@ HBITMAP MakeToolStrip(CDC* screen, bool /*alternate*/) {
   mem.FillSolidRect(0, 0, kPictureWidth * kButtonPictures, kPictureHeight, RGB(192, 192, 192));
   mem.SelectObject(old);
   return static_cast<HBITMAP>(strip.Detach());
+}
+
+// Whether command `id` works on the loaded year's books: every command of
+// the program's own (those of its menus, 0x8000 to 0xDFFF) but opening or
+// restoring a year, deleting one not loaded, the settings, the tools and
+// help. The window's own commands (the bars, exit, about) need none.
+bool NeedsLoadedYear(UINT id) {
+  if (id < 0x8000 || id >= 0xE000) return false;
+  switch (id) {
+    case ID_FILE_OPEN_YEAR:
+    case ID_FILE_DELETE_YEAR:
+    case ID_FILE_RESTORE:
+    case ID_OPTIONS_PREFERENCES:
+    case ID_TOOLS_NOTEPAD:
+    case ID_TOOLS_CALCULATOR:
+    case ID_TOOLS_CALENDAR:
+    case ID_HELP_TOPICS:
+    case ID_HELP_TIP:
+    case ID_HELP_FAQS:
+    case ID_HELP_MANUAL:
+    case ID_HELP_README:
+      return false;
+    default:
+      return true;
+  }
 }
 
 void SetItemText(HMENU menu, UINT id, const char* text) {
@@ -133,7 +159,26 @@ void CMainFrame::GetMessageString(UINT nID, CString& message) const {
   }
 }
 
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
+  // Without a year loaded, a command that needs one is disabled wherever
+  // it shows (menu, tool bar) and does nothing when it comes all the same
+  // (an accelerator, a message).
+  if (!YearLoaded() && NeedsLoadedYear(nID) && pHandlerInfo == nullptr) {
+    if (nCode == CN_UPDATE_COMMAND_UI) {
+      static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
+      return TRUE;
+    }
+    if (nCode == CN_COMMAND) return TRUE;
+  }
+  return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 void CMainFrame::OnClose() {
+  // Without a year there is nothing to check or back up.
+  if (!YearLoaded()) {
+    DestroyWindow();
+    return;
+  }
   // Modes above 1 (never, or a value the preferences do not store) skip the
   // check; closing goes on whatever it reports.
   if (IntegrityCheckMode == 0 || IntegrityCheckMode == 1) CheckDataIntegrity(IntegrityCheckMode == 1 ? 1 : 0);

@@ -13,6 +13,9 @@ class CMainFrame : public CFrameWnd {
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   void GetMessageString(UINT nID, CString& message) const override;
+  // Routes a command as the frame does, but a command that needs a loaded
+  // year is disabled and ignored while none is loaded.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
   // 0 on success, -1 when the tool bar could not be set.
   int SetUnitMenuTexts();
 

@@ -16,11 +16,13 @@
 #include "app/TornelDoc.h"
 #include "app/TornelView.h"
 #include "app/YearJournal.h"
+#include "app/YearLoad.h"
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
 #include "common/DlgUtil.h"
 #include "common/FileUtil.h"
 #include "common/LabelStocks.h"
+#include "common/LoadedYear.h"
 #include "common/Messages.h"
 #include "common/Question.h"
 #include "common/Settings.h"
@@ -38,7 +40,6 @@
 #include "platform/gfx/SysColors.h"
 #include "platform/window/Painting.h"
 #include "reports/MailLabel.h"
-#include "store/YearOperation.h"
 #include "store/KeyTable.h"
 #include "store/UnitInfo.h"
 
@@ -213,26 +214,36 @@ void LookUpDefaultPrinter() {
         MSG_ERROR);
 }
 
-// The current year will not open because an operation left it half-done
-// (the start said why and what to do): the treasurer may open another
-// listed year meanwhile, the latest first. True when one is open; the
-// configuration still names the refused year, which the next start opens.
+// The current year did not open (the look at its folder or the open said
+// why): the treasurer may open another listed year meanwhile, the latest
+// first; No asks about the next one, Cancel (or Escape) asks no more. True
+// when one is open; the configuration still names the current year, which
+// the next start tries again.
 bool OpenAnotherYear() {
   const FiscalYearNode* refused = CurrentYearNode;
-  if (!refused || !HalfDoneOperationLeft(refused->folder, refused->year + 2)) return false;
   std::vector<FiscalYearNode*> others;
   for (FiscalYearNode* node = YearList; node; node = node->next)
     if (node != refused) others.insert(others.begin(), node);
   for (FiscalYearNode* node : others) {
     const std::string question = "Fiscal year " + std::string(refused->year) + " cannot be opened now.\n\nDo you "
                                  "wish to open fiscal year " + node->year + " instead";
-    if (AskQuestion(question.c_str(), ANSWER_YES, 0) != ANSWER_YES) continue;
-    CurrentYearNode = node;
-    std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "%s", node->year);
-    std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "%s", node->year + 2);
-    if (OpenDatabase(node->folder, FiscalYearYY, 1)) return true;
+    const int answer = AskQuestion(question.c_str(), ANSWER_YES, ANSWER_CANCEL);
+    if (answer == ANSWER_CANCEL) return false;
+    if (answer == ANSWER_YES && LoadListedYear(node, false)) return true;
   }
   return false;
+}
+
+// The year the start loads: the current one, or another the treasurer
+// chooses when it does not open. Without either the main window runs
+// without a year, from which File > Restore and File > Open bring one.
+void LoadStartYear() {
+  if (LoadListedYear(CurrentYearNode, false) || OpenAnotherYear()) {
+    ShowDateNote();
+    return;
+  }
+  SetYearLoaded(false);
+  DispMessage(NoYearLoadedText(CurrentFiscalYear).c_str(), MSG_INFORMATION);
 }
 
 }  // namespace
@@ -258,16 +269,16 @@ int OpenDataFiles() {
     CloseSettingsSection(s);
   }
   if (!CurrentYearNode) return 0;
-  if (!OpenDatabase(CurrentYearNode->folder, FiscalYearYY, 1) && !OpenAnotherYear()) return 0;
+  LoadStartYear();
   // Done once the main window shows (the first idle moment) or when a
   // report or the print settings need it before that.
   SetPrintSetupLoader(LookUpDefaultPrinter);
-  ShowDateNote();
   return 1;
 }
 
 void FreeDataTables() {
   CloseDataFiles();
+  SetYearLoaded(true);
   FreeYearList();
   SetPrintSetupLoader(nullptr);
   ReleasePrintSetup();

@@ -9,6 +9,7 @@
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
 #include "common/FileUtil.h"
+#include "common/LoadedYear.h"
 #include "common/Question.h"
 #include "common/StrUtil.h"
 #include "common/UnitVocab.h"
@@ -282,6 +283,10 @@ void SetFocusHwnd(HWND hwnd) {
 
 CString MainTitleText() {
   CString title;
+  if (!YearLoaded()) {
+    title.Format("%s - no fiscal year loaded", ProgramTitle);
+    return title;
+  }
   // The year is named "FY" and its last two digits wherever it is shown.
   const std::size_t length = std::strlen(CurrentFiscalYear);
   title.Format("%s %s- FY%s", ProgramTitle, "", CurrentFiscalYear + (length >= 4 ? length - 2 : 0));

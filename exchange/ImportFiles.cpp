@@ -177,11 +177,25 @@ bool OlderJoinDate(const std::vector<unsigned char>& record, OlderField f) {
   return IsCalendarDate(date);
 }
 
+// Which kind of member a record of the current sets is: 0 a scout, 1 an
+// adult, -1 none. The head tells it in every roster the import takes: the
+// transfer zeroes each record's tail, its type word among it, and keeps the
+// head, where an adult carries its marker; the sibling's own records and
+// an earlier version's carry the marker there too. A tail that holds a type
+// must agree: zero (a scout's, or a tail left empty) or the head's kind.
+// Any other (a subunit's, an adult's without the marker, a value of no
+// type) is no member's.
+int RecordKind(const MemberRecord& bytes) {
+  const int head = CarriesAdultMarker(bytes) ? 1 : 0;
+  const LONG tail = RecordTypeWord(bytes);
+  return tail == 0 || tail == head ? head : -1;
+}
+
 // A record of the current sets, in the layout of `kind` (0 scout, 1
 // adult): a free place is skipped, and a member is taken only when the
-// record itself says it is one of that kind, as this system reads its own
-// member file. A file of the other kind would otherwise pass for this one,
-// each field read out of another's place.
+// record itself says it is one of that kind. A file of the other kind
+// would otherwise pass for this one, each field read out of another's
+// place.
 Outcome ReadCurrent(int kind, const std::string& tag, std::FILE* file, int record, const char* item, MemberRow* row,
                     ImportRecord* got) {
   MemberRecord bytes;
@@ -189,11 +203,9 @@ Outcome ReadCurrent(int kind, const std::string& tag, std::FILE* file, int recor
   if (!read || *got == ImportRecord::End) return read;
   ConvertMemberRecord(row, kind, 0, &bytes, 1);
   if (row->lastName[0] == '\0') return Skipped(got);
-  // Read in its own layout, a record of no member kind (a subunit's, or
-  // none) holds no names.
-  const MemberKey own = KeyOfRecord(bytes);
-  if (own.lastName[0] == '\0' || own.type != kind) {
-    *got = own.lastName[0] == '\0' ? ImportRecord::NoKind : ImportRecord::OtherKind;
+  const int own = RecordKind(bytes);
+  if (own != kind) {
+    *got = own < 0 ? ImportRecord::NoKind : ImportRecord::OtherKind;
     std::memset(row, 0, sizeof *row);
     return read;
   }

@@ -49,9 +49,10 @@ Outcome ImportSubunits(bool troop, const ImportFileSet& set, ImportSubunitTable*
 // holds: a name (last, first, a parent's, the spouse's, the subunit a
 // current record names) holding a control character, or a date joined that
 // is neither empty nor a date. `row` then holds what was read. A record of
-// the current sets says which kind of member it is: one of the other kind
-// (an adult in the scouts file, a scout in the adults file) gives
-// OtherKind, one of no member kind NoKind; `row` then holds nothing.
+// the current sets says which kind of member it is by its head (an adult's
+// marker), which the transfer keeps: one of the other kind (an adult in
+// the scouts file, a scout in the adults file) gives OtherKind, one whose
+// tail names another kind or none NoKind; `row` then holds nothing.
 enum class ImportRecord { End, Skipped, Member, BadName, BadDate, OtherKind, NoKind };
 
 // The size of a scout (kind 0) or adult (kind 1) record of the set.

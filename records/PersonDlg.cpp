@@ -16,39 +16,52 @@
 #include "records/FieldChange.h"
 #include "records/MemberReserves.h"
 #include "res/resource.h"
+#include "store/AcctClass.h"
 #include "store/KeyTable.h"
 #include "store/TableQueries.h"
 
 namespace {
 
-// A Date Left refused for the money still in the passbook, with how to
-// bring it to nothing: the treasurer otherwise meets the refusal with no
-// way forward. The money may go to or come from the member, the unit, and
-// the member's subunit when that keeps a passbook (a subunit is made
-// without one). A transfer moves no money through an account: it is a
-// deposit of $0.00 whose passbook split moves the amount between the
-// passbooks, the unit's share taking or giving what they do not.
+// A Date Left refused for the money still in the passbook, with the steps
+// that bring it to nothing as the treasurer types them: the register, the
+// type and amount, the support account and the signed amounts of the
+// passbook split. The money goes to or comes from the member (a refund, a
+// payment), or moves between this passbook and the subunit's (when that
+// keeps one; a subunit is made without one) or the unit's share. A move
+// passes no money through a bank: a deposit of 0.00 whose split gives one
+// passbook what it takes from the other, the unit's share taking or giving
+// what no passbook does. A split moves a passbook by its amounts as typed
+// in a deposit (the Cash column) and by their opposite in a withdrawal
+// (the Account column); dues count a split their own way and a reserve's
+// split moves no balance, so the support account is any other income or
+// expense account.
 std::string LeavingWithMoneyText(long balance, bool toSubunit) {
-  const std::string amount = static_cast<const char*>(FormatDollars(balance < 0 ? -balance : balance, 0));
-  const std::string subunit = std::string("the ") + SubunitWord;
+  const long cents = balance < 0 ? -balance : balance;
+  const std::string amount = static_cast<const char*>(FormatDollars(cents, 0));
+  const std::string typed = FormatCents(cents), negated = FormatCents(-cents);
+  const std::string support = " whose Support Account is an income or expense account other than dues (" +
+                              std::to_string(kDuesAccount) + "), with ";
+  const std::string onMember = " on this member's line of its Passbook Split";
+  const std::string subunitLine = std::string(" on the ") + SubunitWord + "'s line";
   const std::string unitShare = std::string("the ") + UnitNoun + "'s Share";
-  const std::string others = (toSubunit ? subunit + " or the " : std::string("the ")) + UnitWord;
-  std::string state, way, transfer;
-  if (balance > 0) {
-    state = "The passbook holds " + amount;
-    way = "takes " + amount + " out of this passbook: a refund to the member, or a transfer to " + others;
-    transfer = "takes " + amount + " out of this passbook and " +
-               (toSubunit ? "puts it into " + subunit + "'s passbook, or " : std::string()) + "leaves it as " +
-               unitShare;
-  } else {
-    state = "The passbook is " + amount + " short";
-    way = "puts " + amount + " into this passbook: a payment by the member, or a transfer from " + others;
-    transfer = "puts " + amount + " into this passbook and takes it out of " +
-               (toSubunit ? subunit + "'s passbook, or out of " : std::string()) + unitShare;
-  }
-  return "Current Balance:  Must be $0.00 before entering a 'Date Left'\n\n" + state +
-         ".  To bring it to $0.00, enter a transaction whose passbook split " + way +
-         ".  A transfer is a deposit of $0.00 whose passbook split " + transfer + ".  Then enter the Date Left again.";
+  const std::string others = (toSubunit ? std::string("the ") + SubunitWord + " or the " : std::string("the ")) + UnitWord;
+  const bool holds = balance > 0;
+  const std::string state = holds ? "The passbook holds " + amount : "The passbook is " + amount + " short";
+  const std::string ways = holds ? "refund it to the member, or move it to " + others
+                                 : "take a payment from the member, or move the money from " + others;
+  const std::string direct = holds ? "To refund it: in a bank account's register, a Withdrawal of " + typed
+                                   : "To take a payment: in a bank account's register, a Deposit of " + typed;
+  const std::string toShare = holds ? "goes to " + unitShare : "comes out of " + unitShare;
+  std::string move = "To move it: in any bank account's register, a Deposit of 0.00" + support +
+                     (holds ? negated : typed) + onMember;
+  if (toSubunit)
+    move += " and " + (holds ? typed : negated) + subunitLine + "; with nothing" + subunitLine + ", the " + typed +
+            " " + toShare;
+  else
+    move += ": the " + typed + " " + toShare;
+  return "Current Balance:  Must be $0.00 before entering a 'Date Left'\n\n" + state + ".  To bring it to $0.00, " +
+         ways + ".\n\n" + direct + support + typed + onMember + ".\n\n" + move +
+         ".\n\nThen enter the Date Left again.";
 }
 
 // Whether two forms hold the same member record: each packed as the file

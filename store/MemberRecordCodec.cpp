@@ -153,6 +153,10 @@ MemberKey KeyOfRecordBytes(const BYTE* b) {
   return k;
 }
 
+bool CarriesAdultMarker(const MemberRecord& record) { return GetI16(record.bytes + kAdultMarkerAt) == 1; }
+
+LONG RecordTypeWord(const MemberRecord& record) { return GetI32(record.bytes + kTypeAt); }
+
 void ConvertMemberRecord(MemberRow* form, int type, int requireMarker, MemberRecord* record, int direction) {
   BYTE* b = record->bytes;
   if (direction == 1) {

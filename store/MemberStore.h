@@ -50,6 +50,13 @@ MemberKey KeyOf(const MemberRow& form);
 MemberKey KeyOfRecord(const MemberRecord& record);
 // The same from a record's bytes as they lie in the file.
 MemberKey KeyOfRecordBytes(const BYTE* bytes);
+// Whether the record's head carries an adult's marker as this system
+// writes it (a 16-bit 1). A scout's head keeps its father's first name
+// there: text, never a 1 and a zero byte.
+bool CarriesAdultMarker(const MemberRecord& record);
+// The member type that the record's tail holds (0 scout, 1 adult, 2
+// subunit; another value is none).
+LONG RecordTypeWord(const MemberRecord& record);
 
 // Direction 1 unpacks `record` into `form`, 0 packs `form` into `record`.
 // `type` (unpack): 0, 1, 2 forces that layout, 4 takes the record's own.

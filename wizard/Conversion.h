@@ -216,6 +216,15 @@ class CConversion {
   // (store/SetAsideBooks.h) until the year is written whole and
   // put back as they were when it is not.
   int ConvertOverBooks(int y);
+  // The journal's last state ("Drop") could not be written: the run does
+  // what the journal now says, as the year's next open would, and tells the
+  // failure with what became of the year. The year's status.
+  int SettleAfterFailedDrop(int y, const Outcome& written);
+  // Undoes the conversion over the books after `why`, shown with the words
+  // that the year was not converted. Error.
+  int PutBackAfter(int y, const Outcome& why);
+  // The failure's words ending in a full stop, for a sentence to follow.
+  static std::string Sentence(const Outcome& failure);
   int SetAsideBooks(int y);
   void PutBackBooks(int y);
   // After a failed conversion over set-aside books: removes the year's

@@ -109,14 +109,16 @@ int CConversion::ConvertYear(int y) {
       why = "converted before";
       kept_.insert(i);
     } else if (inUse) {
+      // Flushed before its journal says the year is converted: from then on
+      // the year is converted, whatever a later call says.
       status = ConvertOverBooks(y);
     } else {
       status = RunConverters(y);
       if (status != kStatusSuccessful) RemoveYearOutput(y, !existed);
+      // The year's new files, and its folder's entry, reach the disk before
+      // the configuration lists it.
+      else if (!FlushYearFolder(y, !existed)) status = kStatusError;
     }
-    // The year's new files, and its folder's entry, reach the disk before
-    // the configuration lists it.
-    if (status == kStatusSuccessful && !FlushYearFolder(y, !existed)) status = kStatusError;
     // The year's own failure is shown at once, as a converter's is: the
     // next year empties the last error.
     if (status == kStatusError) Finish();
@@ -180,11 +182,9 @@ int CConversion::ConvertOverBooks(int y) {
     // before anything set aside goes: from then on whoever opens the year
     // drops what is left set aside rather than put it back over it.
     op.state = "Drop";
-    if (!FlushYearFolder(y, false) || !WriteYearOperation(year.Folder(), year.YY(), op)) {
-      RemoveConversionOnly(y);
-      PutBackBooks(y);
-      return kStatusError;
-    }
+    if (!FlushYearFolder(y, false)) return PutBackAfter(y, last_);
+    if (const Outcome written = WriteYearOperation(year.Folder(), year.YY(), op); !written)
+      return SettleAfterFailedDrop(y, written);
     // What is left behind (a copy of books the treasurer chose to replace)
     // is dropped by whoever opens the year next: no box.
     (void)CarryOutYearOperation(year.Folder(), year.YY(), op);
@@ -193,6 +193,49 @@ int CConversion::ConvertOverBooks(int y) {
   RemoveConversionOnly(y);
   PutBackBooks(y);
   return status;
+}
+
+int CConversion::SettleAfterFailedDrop(int y, const Outcome& written) {
+  // The write may have failed after its rename (a flush), or its rename
+  // may have been taken back: the journal as it now reads is what the
+  // year's next open acts on, so the run follows it rather than the
+  // failure. Were it to put the books back under a journal that says
+  // "Drop", a stop on the way would leave the next open dropping the rest.
+  const YearFolder year = NewYearFolder(y);
+  const std::string& fy = years_[static_cast<std::size_t>(y)];
+  YearOperation now;
+  const Outcome read = ReadYearOperation(year.Folder(), year.YY(), &now);
+  if (read && now.operation == "Conversion" && now.state == "PutBack") return PutBackAfter(y, written);
+  if (!read || now.operation != "Conversion" || now.state != "Drop") {
+    // What the next open does is not known here: nothing is moved now.
+    last_ = Outcome::Failed(Sentence(written) + " Whether FY" + fy + " is converted is not known now: its journal " +
+                            YearOperationPath(year.Folder(), year.YY()) +
+                            (read ? " no longer holds the conversion" : " cannot be read (" + read.TextWithReason() + ")") +
+                            "; the books, and those set aside, are left as they are for the year's next open");
+    Finish();
+    return kStatusError;
+  }
+  // The converted year took effect: it is carried on as any opener would.
+  const bool dropped = static_cast<bool>(CarryOutYearOperation(year.Folder(), year.YY(), now));
+  AddStatusNote(fy + ":\tconverted; " + written.TextWithReason());
+  wiz::DispMessage(Sentence(written) + " FY" + fy + " is converted all the same: its journal says so, and the books " +
+                       "it replaced " + (dropped ? "have been removed" : "are removed when the year is next opened"),
+                   wiz::kInformation);
+  return kStatusSuccessful;
+}
+
+int CConversion::PutBackAfter(int y, const Outcome& why) {
+  last_ = Outcome::Failed(Sentence(why) + " FY" + years_[static_cast<std::size_t>(y)] + " was not converted");
+  Finish();
+  RemoveConversionOnly(y);
+  PutBackBooks(y);
+  return kStatusError;
+}
+
+std::string CConversion::Sentence(const Outcome& failure) {
+  std::string text = failure.TextWithReason();
+  if (!text.empty() && text.back() != '.') text += '.';
+  return text;
 }
 
 std::vector<std::string> CConversion::YearFiles(int y) const {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -46,6 +47,8 @@
 #include "common/PrefValues.h"
 #include "common/PrintSettings.h"
 #include "common/Question.h"
+#include "common/LoadedYear.h"
+#include "app/Backup.h"
 #include "common/Settings.h"
 #include "common/SplashWindow.h"
 #include "common/UnitSettings.h"
@@ -174,6 +177,24 @@ class StartupTest : public testing::Test {
     DrainQuit();
   }
 
+  // Fiscal year 2025 listed beside 2026: 2026's books under 2025's names.
+  void AddYear2025() {
+    std::filesystem::create_directories(*home / "fy2025");
+    for (const auto& e : std::filesystem::directory_iterator(*home / "fy2026")) {
+      if (!e.is_regular_file()) continue;
+      std::string name = e.path().filename().string();
+      if (const std::size_t at = name.find("426"); at != std::string::npos) name.replace(at, 3, "425");
+      std::filesystem::copy_file(e.path(), *home / ("fy2025/" + name));
+    }
+    std::ofstream(*home / "config4.sl", std::ios::app) << "Data Folder\t= 2025/" << (*home / "fy2025") << "\r\n";
+  }
+
+  std::string Title(CTornelApp& app) const {
+    char title[128] = {};
+    ::GetWindowText(app.m_pMainWnd->m_hWnd, title, sizeof title);
+    return title;
+  }
+
   std::unique_ptr<Home> home;
 };
 
@@ -226,15 +247,6 @@ TEST_F(StartupTest, FailingStepsEndTheStartWithTheirMessage) {
        "--unit-number TEXT --year YYYY --first-month M\n"},
       {"unreadable unit settings", [](const Home& d) { std::remove(UnitSettingsPath(d.path()).c_str()); },
        "unitset4.txt"},
-      {"year folder gone",
-       [](const Home& d) { std::remove((d / "fy2026/acct426.dat").c_str()); }, "Failed open: account"},
-      // Another program folder's restore, stopped part-way: that folder's
-      // start finishes it; the year is not opened here meanwhile.
-      {"a year half-restored by another program folder",
-       [](const Home& d) {
-         ASSERT_TRUE(WriteHalfDoneMark(d / "fy2026", "26", {"Restore", "2026", "/elsewhere/tornel", "1.2"}));
-       },
-       "made by the program started from the program folder /elsewhere/tornel was stopped part-way"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -423,15 +435,7 @@ TEST_F(StartupTest, ALockFileThatCannotBeMadeSaysWhatWouldHelp) {
 // says why and offers the other listed years, the latest first.
 TEST_F(StartupTest, AHalfDoneCurrentYearIsRefusedAndAnotherYearOffered) {
   MakeSample();
-  // 2025 beside it: 2026's books under 2025's names.
-  std::filesystem::create_directories(*home / "fy2025");
-  for (const auto& e : std::filesystem::directory_iterator(*home / "fy2026")) {
-    if (!e.is_regular_file()) continue;
-    std::string name = e.path().filename().string();
-    if (const std::size_t at = name.find("426"); at != std::string::npos) name.replace(at, 3, "425");
-    std::filesystem::copy_file(e.path(), *home / ("fy2025/" + name));
-  }
-  std::ofstream(*home / "config4.sl", std::ios::app) << "Data Folder\t= 2025/" << (*home / "fy2025") << "\r\n";
+  AddYear2025();
   ASSERT_TRUE(WriteHalfDoneMark(*home / "fy2026", "26", {"Rollover", "2026", "/elsewhere/tornel", "1.2"}));
   std::vector<std::string> asked;
   automation::SetResponder([&](const automation::ModalInfo& info) {
@@ -769,6 +773,242 @@ TEST_F(StartupTest, CommandsOfPartsNotBuiltAreDisabled) {
   frame->SendMessage(WM_COMMAND, ID_FILE_OPEN_YEAR, 0);
   EXPECT_TRUE(automation::PendingExpectations().empty());
   Quit(app);
+}
+
+// The state of every command of the menu bar, after the frame prepared each
+// pop-up as it does before it shows: true when enabled.
+void CollectStates(CWnd* frame, HMENU menu, std::map<UINT, bool>* states) {
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+    if (HMENU popup = ::GetSubMenu(menu, i)) {
+      frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), i);
+      CollectStates(frame, popup, states);
+      continue;
+    }
+    const UINT id = ::GetMenuItemID(menu, i);
+    if (id != 0 && id != static_cast<UINT>(-1))
+      (*states)[id] = (::GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) == 0;
+  }
+}
+std::map<UINT, bool> MenuStates(CWnd* frame) {
+  std::map<UINT, bool> states;
+  CollectStates(frame, ::GetMenu(frame->m_hWnd), &states);
+  return states;
+}
+
+// A start whose current year cannot be opened, with no other year listed,
+// says which year and why, and runs its main window without a year, which
+// closes without the closing check and backup it has nothing for.
+TEST_F(StartupTest, ACurrentYearThatCannotBeOpenedLeavesTheWindowRunningWithoutAYear) {
+  const struct {
+    const char* name;
+    void (*spoil)(const Home& dir);
+    std::string said;  // part of the first message
+  } cases[] = {
+      {"its folder removed", [](const Home& d) { std::filesystem::remove_all(d / "fy2026"); },
+       "Fiscal year 2026 cannot be opened: its folder {home}/fy2026 is not there. It may have been removed, or lie "
+       "on a disk that is not mounted"},
+      {"a record file gone", [](const Home& d) { std::remove((d / "fy2026/acct426.dat").c_str()); },
+       "Failed open: account"},
+      // Another program folder's restore, stopped part-way: that folder's
+      // start finishes it; the year is not opened here meanwhile.
+      {"half-restored by another program folder",
+       [](const Home& d) {
+         ASSERT_TRUE(WriteHalfDoneMark(d / "fy2026", "26", {"Restore", "2026", "/elsewhere/tornel", "1.2"}));
+       },
+       "made by the program started from the program folder /elsewhere/tornel was stopped part-way"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeSample();
+    c.spoil(*home);
+    automation::ClearResponder();
+    automation::AlwaysAnswer("", "", IDOK);
+    CTornelApp app;
+    ASSERT_TRUE(app.InitInstance()) << testing::PrintToString(Messages());
+    automation::PumpUntilIdle();
+    ASSERT_NE(app.m_pMainWnd, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(app.m_pMainWnd->m_hWnd));
+    EXPECT_FALSE(YearLoaded());
+    EXPECT_EQ(Title(app), std::string(ProgramTitle) + " - no fiscal year loaded");
+    const auto shown = Messages();
+    ASSERT_GE(shown.size(), 2u) << testing::PrintToString(shown);
+    std::string said = c.said;
+    if (const std::size_t at = said.find("{home}"); at != std::string::npos) said.replace(at, 6, home->path());
+    EXPECT_NE(shown[0].find(said), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[1], "Information: No fiscal year is loaded. File > Restore brings fiscal year 2026 back from a "
+                        "backup; File > Open opens another listed year.");
+    // Closing asks for neither the check nor a backup: there is no year.
+    IntegrityCheckMode = 1;
+    BackupMode = 0;
+    const std::size_t before = automation::ModalLog().size();
+    Close(app);
+    EXPECT_EQ(automation::ModalLog().size(), before);
+    EXPECT_TRUE(YearLoaded());  // the next start begins afresh
+  }
+}
+
+// The current year's folder gone: the start says so and runs without a
+// year; File > Restore brings the year back from the backup set, and the
+// program then works on it as on any year.
+TEST_F(StartupTest, WithTheCurrentYearsFolderGoneTheWindowRestoresItFromABackup) {
+  std::string backup;
+  {
+    CTornelApp first;
+    ASSERT_NO_FATAL_FAILURE(StartWiredSample(first));
+    backup = *home / "backup";
+    BackupData(backup.c_str());
+    ASSERT_TRUE(std::filesystem::exists(backup + "/acct426.dat")) << testing::PrintToString(Messages());
+    Quit(first);
+  }
+  std::filesystem::remove_all(*home / "fy2026");
+
+  automation::ClearResponder();
+  automation::AlwaysAnswer("", "", IDOK);
+  CTornelApp app;
+  ASSERT_TRUE(app.InitInstance()) << testing::PrintToString(Messages());
+  automation::PumpUntilIdle();
+  ASSERT_FALSE(YearLoaded());
+  CWnd* frame = app.m_pMainWnd;
+  EXPECT_FALSE(MenuStates(frame)[ID_EDIT_ACCOUNTS]);
+  EXPECT_TRUE(MenuStates(frame)[ID_FILE_RESTORE]);
+  automation::ClearResponder();
+  automation::SetResponder([](const automation::ModalInfo& info) { return info.kind == "messagebox" ? IDOK : 0; });
+  automation::OnDialog("Restore", [&](HWND d) {
+    EXPECT_EQ(FieldText(d, IDC_RESTORE_YEAR), "2026");  // the year that would not open
+    SetField(d, IDC_RESTORE_FOLDER, backup);
+    automation::ExpectMessageBox("", "Fiscal year 2026 exists.", ANSWER_YES);
+    Press(d, IDOK);
+  }, IDOK);
+  frame->SendMessage(WM_COMMAND, ID_FILE_RESTORE, 0);
+  automation::PumpUntilIdle();
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+  const auto shown = Messages();
+  EXPECT_EQ(shown.back(), "Information: Fiscal year 2026 has been restored.") << testing::PrintToString(shown);
+  ASSERT_TRUE(YearLoaded());
+  EXPECT_EQ(std::string(AcctPath), *home / "fy2026/acct426.dat");
+  EXPECT_STREQ(CurrentFiscalYear, "2026");
+  EXPECT_NE(Title(app).find("- FY26"), std::string::npos) << Title(app);
+  EXPECT_TRUE(MenuStates(frame)[ID_EDIT_ACCOUNTS]);
+  EXPECT_GT(AcctTable.liveCount, 0);
+  Quit(app);
+  ClearCommands();
+  SetAmountCalculatorOpener(nullptr);
+}
+
+// Without a year, every command that works on a year's books is disabled
+// in the menus and the tool bar and does nothing when it comes all the
+// same; the others are as they are with a year. Declining the other year
+// at the start leaves the window so, and File > Open then opens it. A
+// new menu command needs its line here.
+TEST_F(StartupTest, WithoutAYearOnlyTheCommandsThatNeedNoneRun) {
+  WireProgram();
+  TheShellDialogs().tipOfTheDay = [](bool) {};
+  MakeSample();
+  AddYear2025();
+  std::filesystem::remove_all(*home / "fy2026");
+  std::vector<std::string> asked;
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    if (info.caption == "Question") {
+      asked.push_back(info.text);
+      return static_cast<int>(ANSWER_CANCEL);
+    }
+    return IDOK;
+  });
+  CTornelApp app;
+  ASSERT_TRUE(app.InitInstance()) << testing::PrintToString(Messages());
+  automation::PumpUntilIdle();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("Fiscal year 2026 cannot be opened now.\n\nDo you wish to open fiscal year 2025 instead"),
+            std::string::npos);
+  ASSERT_FALSE(YearLoaded());
+  CMainFrame* frame = static_cast<CMainFrame*>(app.m_pMainWnd);
+
+  const std::map<UINT, bool> needsYear = {
+      // File
+      {ID_FILE_ROLLOVER, true}, {ID_FILE_OPEN_YEAR, false}, {ID_FILE_DELETE_YEAR, false}, {ID_FILE_BACKUP, true},
+      {ID_FILE_RESTORE, false}, {ID_FILE_IMPORT, true}, {ID_FILE_EXPORT, true}, {ID_FILE_TRANSFER, true},
+      {ID_FILE_EXIT, false},
+      // Edit
+      {ID_EDIT_ACCOUNTS, true}, {ID_EDIT_SCHEDULES, true}, {ID_EDIT_PROFIT_CENTERS, true}, {ID_EDIT_SCOUTS, true},
+      {ID_EDIT_ADULTS, true}, {ID_EDIT_EQUIPMENT, true}, {ID_EDIT_FRIENDS, true}, {ID_EDIT_UNIT_INFO, true},
+      {ID_EDIT_SUBUNITS, true}, {ID_EDIT_INTEGRITY, true},
+      // Reports
+      {32944, true}, {32945, true}, {32946, true}, {32950, true}, {32947, true}, {32948, true}, {32949, true},
+      {32951, true}, {32952, true}, {32954, true}, {32953, true}, {32955, true}, {32956, true}, {32957, true},
+      {32973, true}, {32963, true}, {32964, true}, {32965, true}, {32966, true}, {32967, true}, {32968, true},
+      {32969, true}, {32970, true}, {32971, true}, {32929, true}, {32972, true},
+      // Forms
+      {32818, true}, {32819, true}, {32820, true}, {32821, true},
+      // Options
+      {ID_OPTIONS_PREFERENCES, false}, {ID_VIEW_TOOLBAR, false}, {ID_VIEW_STATUS_BAR, false},
+      // Tools
+      {ID_TOOLS_NOTEPAD, false}, {ID_TOOLS_CALCULATOR, false}, {ID_TOOLS_CALENDAR, false},
+      // Help
+      {ID_HELP_TOPICS, false}, {ID_HELP_TIP, false}, {ID_HELP_FAQS, false}, {ID_HELP_MANUAL, false},
+      {ID_HELP_README, false}, {ID_HELP_ABOUT, false},
+  };
+  const std::map<UINT, bool> without = MenuStates(frame);
+  app.OnIdle(0);  // the tool bar takes the commands' states
+  std::map<UINT, bool> buttonsWithout;
+  for (int i = 0; i < frame->m_wndToolBar.GetCount(); ++i)
+    if (const UINT id = frame->m_wndToolBar.GetItemID(i); id != ID_SEPARATOR)
+      buttonsWithout[id] = frame->m_wndToolBar.SendMessage(TB_ISBUTTONENABLED, id, 0) != 0;
+  // A command that needs a year does nothing when it comes anyway (an
+  // accelerator): no screen, report or operation opens on no books.
+  automation::SetResponder([](const automation::ModalInfo& info) {
+    return info.kind == "messagebox" ? IDOK : IDCANCEL;
+  });
+  static int accountsOpened = 0;
+  const CommandHandler accounts = FindCommand(ID_EDIT_ACCOUNTS);
+  RegisterCommand(ID_EDIT_ACCOUNTS, [] { ++accountsOpened; });
+  const std::size_t shownBefore = automation::ModalLog().size();
+  for (const auto& [id, needs] : needsYear)
+    if (needs) frame->SendMessage(WM_COMMAND, id, 0);
+  automation::PumpUntilIdle();
+  EXPECT_EQ(accountsOpened, 0);
+  EXPECT_EQ(automation::ModalLog().size(), shownBefore);
+  RegisterCommand(ID_EDIT_ACCOUNTS, accounts);
+  // Those that need none run without one.
+  for (const UINT id : {ID_OPTIONS_PREFERENCES, ID_HELP_README, ID_HELP_FAQS, ID_HELP_ABOUT})
+    frame->SendMessage(WM_COMMAND, id, 0);
+  automation::PumpUntilIdle();
+  EXPECT_GT(automation::ModalLog().size(), shownBefore);
+  automation::SetResponder([](const automation::ModalInfo&) { return IDOK; });
+
+  // File > Open offers the year that would not open and the other one.
+  automation::OnDialog("Fiscal Year Selection", [&](HWND d) {
+    EXPECT_EQ(SendMessage(GetDlgItem(d, IDC_FY_COMBO), CB_GETCOUNT, 0, 0), 2);
+    SendMessage(GetDlgItem(d, IDC_FY_COMBO), CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                reinterpret_cast<LPARAM>("2025"));
+    automation::ExpectMessageBox("", "Do you really want to open FY25", ANSWER_YES);
+    Press(d, IDOK);
+  }, IDOK);
+  frame->SendMessage(WM_COMMAND, ID_FILE_OPEN_YEAR, 0);
+  automation::PumpUntilIdle();
+  ASSERT_TRUE(YearLoaded()) << testing::PrintToString(Messages());
+  EXPECT_EQ(std::string(AcctPath), *home / "fy2025/acct425.dat");
+  EXPECT_NE(ReadBytes(*home / "config4.sl").find("Fiscal Year\t= 2025"), std::string::npos);
+  const std::map<UINT, bool> with = MenuStates(frame);
+  app.OnIdle(0);
+
+  ASSERT_EQ(without.size(), needsYear.size());
+  for (const auto& [id, state] : without) {
+    SCOPED_TRACE(id);
+    ASSERT_EQ(needsYear.count(id), 1u) << "a menu command without its line";
+    if (needsYear.at(id)) EXPECT_FALSE(state);
+    else EXPECT_EQ(state, with.at(id));
+  }
+  for (const UINT id : std::vector<UINT>{ID_EDIT_ACCOUNTS, ID_FILE_ROLLOVER, ID_FILE_BACKUP, ID_FILE_EXPORT, 32968, 32819})
+    EXPECT_TRUE(with.at(id)) << id;
+  for (const auto& [id, enabled] : buttonsWithout) {
+    SCOPED_TRACE(id);
+    if (needsYear.at(id)) EXPECT_FALSE(enabled);
+    else EXPECT_EQ(enabled, frame->m_wndToolBar.SendMessage(TB_ISBUTTONENABLED, id, 0) != 0);
+    if (needsYear.at(id)) EXPECT_NE(frame->m_wndToolBar.SendMessage(TB_ISBUTTONENABLED, id, 0), 0);
+  }
+  Quit(app);
+  ClearCommands();
+  SetAmountCalculatorOpener(nullptr);
 }
 
 TEST_F(StartupTest, TheProgramsWiringFillsEverySeam) {

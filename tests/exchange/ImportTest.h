@@ -25,7 +25,7 @@ class ImportTest : public ExchangeTest {
     ClearRptRegistry();
     ExchangeTest::TearDown();
   }
-  std::vector<automation::ModalInfo> Import() {
+  std::vector<automation::ModalInfo> Import(int adults = 1) {
     automation::ClearResponder();
     std::vector<automation::ModalInfo> boxes;
     automation::SetResponder([&boxes](const automation::ModalInfo& info) {
@@ -34,7 +34,7 @@ class ImportTest : public ExchangeTest {
              : info.text.find("Import complete.") == 0 ? ANSWER_NO
                                                        : IDOK;
     });
-    ImportMembers(folder_.Path().c_str(), 1);
+    ImportMembers(folder_.Path().c_str(), adults);
     automation::ClearResponder();
     return boxes;
   }

@@ -106,9 +106,12 @@ TEST_F(MemberDialogsTest, AnAdultsDateLeftRefusedForMoneySaysHowToClearThePassbo
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.front(),
             "Current Balance:  Must be $0.00 before entering a 'Date Left'\n\nThe passbook holds $5.00.  To bring "
-            "it to $0.00, enter a transaction whose passbook split takes $5.00 out of this passbook: a refund to "
-            "the member, or a transfer to the troop.  A transfer is a deposit of $0.00 whose passbook split takes "
-            "$5.00 out of this passbook and leaves it as the Troop's Share.  Then enter the Date Left again.");
+            "it to $0.00, refund it to the member, or move it to the troop.\n\nTo refund it: in a bank account's "
+            "register, a Withdrawal of 5.00 whose Support Account is an income or expense account other than dues "
+            "(599), with 5.00 on this member's line of its Passbook Split.\n\nTo move it: in any bank account's "
+            "register, a Deposit of 0.00 whose Support Account is an income or expense account other than dues "
+            "(599), with -5.00 on this member's line of its Passbook Split: the 5.00 goes to the Troop's Share."
+            "\n\nThen enter the Date Left again.");
 }
 
 TEST_F(MemberDialogsTest, PassbookUseCannotBeTurnedOffWhileItHoldsSomething) {

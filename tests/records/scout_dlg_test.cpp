@@ -3,6 +3,8 @@
 // and the conversion of a scout into an adult on the same member record.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,10 +13,13 @@
 #include "records/MemberMgmtDlgs.h"
 #include "records/ScoutDlg.h"
 #include "res/resource.h"
+#include "store/AcctClass.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/OtherStores.h"
+#include "store/PassbookColumn.h"
+#include "store/TransStore.h"
 #include "support/GoldenImage.h"
 
 namespace {
@@ -78,38 +83,43 @@ TEST_F(ScoutDlgTest, ChecksTheFieldsInOrderWithTheirMessages) {
 }
 
 // A Date Left refused for money in the passbook says, in the same box, how
-// to bring the balance to nothing: money held goes out by a refund or by a
-// transfer to the patrol (when it keeps a passbook) or the troop, money owed
-// comes in the other way; a transfer is a deposit of $0.00 with a split.
+// to bring the balance to nothing, step by step as the treasurer types
+// them: money held goes out by a refund or moves to the patrol (when it
+// keeps a passbook) or the troop, money owed comes in the other way; a move
+// is a deposit of 0.00 whose split carries the signs.
 TEST_F(ScoutDlgTest, ADateLeftRefusedForMoneySaysHowToClearThePassbook) {
   const std::string refused = "Current Balance:  Must be $0.00 before entering a 'Date Left'\n\n";
-  const std::string then = "  Then enter the Date Left again.";
+  const std::string support = " whose Support Account is an income or expense account other than dues (599), with ";
+  const std::string then = "\n\nThen enter the Date Left again.";
+  const std::string refund = "To refund it: in a bank account's register, a Withdrawal of 35.00" + support +
+                             "35.00 on this member's line of its Passbook Split.\n\n";
+  const std::string payment = "To take a payment: in a bank account's register, a Deposit of 12.50" + support +
+                              "12.50 on this member's line of its Passbook Split.\n\n";
+  const std::string move = "To move it: in any bank account's register, a Deposit of 0.00" + support;
   const struct {
     bool patrolPassbook;
     const char* current;
     std::string message;
   } cases[] = {
       {true, "$ 35.00",
-       refused + "The passbook holds $35.00.  To bring it to $0.00, enter a transaction whose passbook split takes "
-                 "$35.00 out of this passbook: a refund to the member, or a transfer to the patrol or the troop.  A "
-                 "transfer is a deposit of $0.00 whose passbook split takes $35.00 out of this passbook and puts it "
-                 "into the patrol's passbook, or leaves it as the Troop's Share." + then},
+       refused + "The passbook holds $35.00.  To bring it to $0.00, refund it to the member, or move it to the patrol "
+                 "or the troop.\n\n" + refund + move +
+           "-35.00 on this member's line of its Passbook Split and 35.00 on the patrol's line; with nothing on the "
+           "patrol's line, the 35.00 goes to the Troop's Share." + then},
       {true, "($ 12.50)",
-       refused + "The passbook is $12.50 short.  To bring it to $0.00, enter a transaction whose passbook split puts "
-                 "$12.50 into this passbook: a payment by the member, or a transfer from the patrol or the troop.  A "
-                 "transfer is a deposit of $0.00 whose passbook split puts $12.50 into this passbook and takes it out "
-                 "of the patrol's passbook, or out of the Troop's Share." + then},
+       refused + "The passbook is $12.50 short.  To bring it to $0.00, take a payment from the member, or move the "
+                 "money from the patrol or the troop.\n\n" + payment + move +
+           "12.50 on this member's line of its Passbook Split and -12.50 on the patrol's line; with nothing on the "
+           "patrol's line, the 12.50 comes out of the Troop's Share." + then},
       // A patrol made without a passbook has none to take the money.
       {false, "$ 35.00",
-       refused + "The passbook holds $35.00.  To bring it to $0.00, enter a transaction whose passbook split takes "
-                 "$35.00 out of this passbook: a refund to the member, or a transfer to the troop.  A transfer is a "
-                 "deposit of $0.00 whose passbook split takes $35.00 out of this passbook and leaves it as the "
-                 "Troop's Share." + then},
+       refused + "The passbook holds $35.00.  To bring it to $0.00, refund it to the member, or move it to the "
+                 "troop.\n\n" + refund + move +
+           "-35.00 on this member's line of its Passbook Split: the 35.00 goes to the Troop's Share." + then},
       {false, "($ 12.50)",
-       refused + "The passbook is $12.50 short.  To bring it to $0.00, enter a transaction whose passbook split puts "
-                 "$12.50 into this passbook: a payment by the member, or a transfer from the troop.  A transfer is a "
-                 "deposit of $0.00 whose passbook split puts $12.50 into this passbook and takes it out of the "
-                 "Troop's Share." + then},
+       refused + "The passbook is $12.50 short.  To bring it to $0.00, take a payment from the member, or move the "
+                 "money from the troop.\n\n" + payment + move +
+           "12.50 on this member's line of its Passbook Split: the 12.50 comes out of the Troop's Share." + then},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.current) + (c.patrolPassbook ? " with" : " without") + " the patrol's passbook");
@@ -131,6 +141,97 @@ TEST_F(ScoutDlgTest, ADateLeftRefusedForMoneySaysHowToClearThePassbook) {
     automation::ClearResponder();
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front(), c.message);
+  }
+}
+
+// The box's steps followed as they are written: each way it names, typed
+// as it says (the type, the amount, the support account and the signed
+// amounts of the passbook split, each in the column the split offers) and
+// posted through the store, brings the passbook to 0.00 and moves to the
+// patrol what the member gives up, and the Date Left is then taken. A
+// deposit's split moves a passbook by its amounts as typed: +15.00 for the
+// leaving scout would double his passbook.
+TEST_F(ScoutDlgTest, TheStepsOfARefusedDateLeftFollowedAsWrittenEmptyThePassbook) {
+  const std::string support = " whose Support Account is an income or expense account other than dues (599), with ";
+  const struct {
+    LONG balance;
+    std::string steps;  // as the box writes them
+    int factor;         // typed: a Deposit +1, a Withdrawal -1
+    LONG amount;
+    LONG member, patrol;  // the passbook split's lines
+  } cases[] = {
+      {1500,
+       "To move it: in any bank account's register, a Deposit of 0.00" + support +
+           "-15.00 on this member's line of its Passbook Split and 15.00 on the patrol's line;",
+       1, 0, -1500, 1500},
+      {1500, "with nothing on the patrol's line, the 15.00 goes to the Troop's Share.", 1, 0, -1500, 0},
+      {1500,
+       "To refund it: in a bank account's register, a Withdrawal of 15.00" + support +
+           "15.00 on this member's line of its Passbook Split.",
+       -1, 1500, 1500, 0},
+      {-1250,
+       "To take a payment: in a bank account's register, a Deposit of 12.50" + support +
+           "12.50 on this member's line of its Passbook Split.",
+       1, 1250, 1250, 0},
+      {-1250,
+       "To move it: in any bank account's register, a Deposit of 0.00" + support +
+           "12.50 on this member's line of its Passbook Split and -12.50 on the patrol's line;",
+       1, 0, 1250, -1250},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steps);
+    // A scout of the Eagles who came with the balance.
+    MemberRow leo;
+    std::memset(&leo, 0, sizeof leo);
+    SetText(leo.lastName, "Cub");
+    SetText(leo.firstName, ("Leo" + std::to_string(n++)).c_str());
+    SetText(leo.subunit, "Eagles");
+    SetText(leo.dateJoined, "20070901");
+    leo.passbook = 1;
+    leo.openingBalance = leo.currentBalance = c.balance;
+    int row = -1;
+    ASSERT_EQ(AddMember(&leo, &row), 1);
+    const auto dateLeft = [&] {
+      std::vector<std::string> shown;
+      automation::SetResponder([&](const automation::ModalInfo& info) {
+        shown.push_back(info.text);
+        return info.caption == "Question" ? ANSWER_NO : IDOK;
+      });
+      Run(row, [&](HWND h) {
+        SetField(h, IDC_MEM_LEFT, "06/01/08");
+        Click(h, IDOK);
+        if (::IsWindow(h) && ::IsWindowVisible(h)) Click(h, IDCANCEL);  // refused: still open
+      });
+      automation::ClearResponder();
+      return shown;
+    };
+    const std::vector<std::string> refused = dateLeft();
+    ASSERT_FALSE(refused.empty());
+    EXPECT_NE(refused.front().find(c.steps), std::string::npos) << refused.front();
+
+    const LONG patrolBefore = fixture::FiscalYear::MemberBalance(fixture::kEagles);
+    auto d = std::make_unique<TransactionDetail>();
+    TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 5, "20080601", c.factor, c.amount);
+    SupportLineRecord& line = d->lines[0];
+    line.account = 520;
+    line.amount = c.amount;
+    line.factor = static_cast<LONG>(SignedAmountByType('A', c.factor, 520));
+    line.split = 1;
+    SplitRecord& split = d->splits[0];
+    split.factor = PassbookSplitFactor(t.account, c.factor);
+    const bool cash = PassbookCashIsStandard(static_cast<int>(split.factor), t.account);
+    const auto type = [&](int member, LONG value) {
+      (cash ? d->shares[0][member].cash : d->shares[0][member].accountAmount) = value;
+    };
+    type(row, c.member);
+    if (c.patrol != 0) type(fixture::kEagles, c.patrol);
+    split.unitShare = c.amount - c.member - c.patrol;
+    ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+
+    EXPECT_EQ(fixture::FiscalYear::MemberBalance(row), 0);
+    EXPECT_EQ(fixture::FiscalYear::MemberBalance(fixture::kEagles), patrolBefore + c.patrol);
+    for (const std::string& text : dateLeft()) EXPECT_EQ(text.find("Current Balance"), std::string::npos) << text;
   }
 }
 

@@ -49,6 +49,7 @@ struct Recording {
 } rec;
 
 bool splitMoves = std::getenv("KESTROVA_POWER_CUT_SPLIT_MOVES") != nullptr;
+bool unordered = false;
 
 int NodeOfStat(const struct stat& st) {
   const auto found = rec.byInode.find({st.st_dev, st.st_ino});
@@ -288,7 +289,7 @@ file_tree::Tree Disk(const Cut& cut, Choice everywhere, std::mt19937* rng) {
   // do not reach. (KESTROVA_POWER_CUT_SPLIT_MOVES: the name may reach its new
   // folder before it leaves its old one, as on a file system without a
   // journal.)
-  for (bool shrunk = !splitMoves; shrunk;) {
+  for (bool shrunk = !splitMoves && !unordered; shrunk;) {
     shrunk = false;
     for (std::size_t n = 0; n < count; ++n) {
       for (std::size_t i = 0; i < prefix[n]; ++i) {
@@ -302,15 +303,21 @@ file_tree::Tree Disk(const Cut& cut, Choice everywhere, std::mt19937* rng) {
     }
   }
   std::vector<bool> kept = cut.durable;
-  for (std::size_t n = 0; n < count; ++n)
-    for (std::size_t i = 0; i < prefix[n]; ++i) kept[static_cast<std::size_t>(cut.later[n][i])] = true;
+  for (std::size_t n = 0; n < count; ++n) {
+    if (!rec.nodes[n].folder) continue;
+    const std::vector<int>& later = cut.later[n];
+    for (std::size_t i = 0; i < later.size(); ++i)
+      kept[static_cast<std::size_t>(later[i])] =
+          !unordered ? i < prefix[n] : everywhere == Choice::kAll || (rng && (*rng)() % 2 == 0);
+  }
   std::vector<std::string> bytes(count);
   std::vector<std::map<std::string, int>> names(count);
   for (std::size_t n = 0; n < count; ++n) {
     const std::vector<int>& later = cut.later[n];
     if (rec.nodes[n].folder) {
       names[n] = cut.names[n];
-      for (std::size_t i = 0; i < prefix[n]; ++i) {
+      for (std::size_t i = 0; i < later.size(); ++i) {
+        if (!kept[static_cast<std::size_t>(later[i])]) continue;
         const Step& s = StepAt(later[i]);
         // A name leaves its old folder only with its arrival in the new.
         if (s.op == Op::kUnname && s.pair >= 0 && !kept[static_cast<std::size_t>(s.pair)]) continue;
@@ -372,6 +379,8 @@ int Stop() {
 int Unknown() { return rec.unknown; }
 
 bool SplitMoves(bool on) { return std::exchange(splitMoves, on); }
+
+bool Unordered(bool on) { return std::exchange(unordered, on); }
 
 std::string Describe(int k) {
   return k >= 0 && k < static_cast<int>(rec.steps.size()) ? rec.steps[static_cast<std::size_t>(k)].what

@@ -6,8 +6,8 @@
 // left it plus some of its later writes (none, all, some of them, or all
 // with the last one torn part-way), and each folder's names as its last
 // flush left them plus the first few of their later changes (a move from
-// one folder to another being one change of both): the disks here are
-// drawn from those.
+// one folder to another being one change of both; see Unordered): the disks
+// here are drawn from those.
 #pragma once
 
 #include <random>
@@ -32,6 +32,12 @@ int Unknown();
 // drawn from now on; answers the setting it replaces. At first, whether
 // KESTROVA_POWER_CUT_SPLIT_MOVES is set.
 bool SplitMoves(bool on);
+// Whether a folder's changes since its last flush may reach the disk each
+// on its own, in any order (as on a file system without a journal, which
+// writes a folder's blocks back one by one; its moves between two folders
+// are split too) in the disks drawn from now on; answers the setting it
+// replaces. At first, off: they reach it in their order.
+bool Unordered(bool on);
 // What step `k` (from 0) did, for a report ("write fy2008/acct408.dat").
 std::string Describe(int k);
 

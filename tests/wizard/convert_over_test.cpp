@@ -264,9 +264,169 @@ TEST_F(ConvertOver, ARunStoppedAnywhereLeavesTheOldBooksOrTheConvertedOnes) {
   std::printf("convert-over: %d stop points, %d left the old books, %d the converted ones\n", stops, old, made);
 }
 
+// A whole run over the year with its calls logged: the converted year, and
+// where in the log the journal's last state (the converted year whole) is
+// written, from the flush of the year's folder before it to the first
+// removal of what was set aside.
+struct LastStateWrite {
+  std::vector<std::string> log;
+  long first = 0;   // the folder's flush
+  long rename = 0;  // the rename over the journal
+  long end = 0;     // the first call after
+};
+
+class ConvertOverFailing : public ConvertOver {
+ protected:
+  void SetUp() override {
+    ConvertOver::SetUp();
+    root = TreeOf(inst.NewFolder());
+    books = TreeOf(Year());
+    {
+      FailingCalls calls;
+      CConversion job;
+      std::vector<std::string> asked;
+      ASSERT_EQ(ConvertAgain('Y', &asked, &job), 1) << job.GetErrorText();
+      write.log = calls.Log();
+    }
+    converted = TreeOf(Year());
+    const std::vector<std::string>& log = write.log;
+    const std::string journal = YearOperationPath(Year(), "08");
+    const auto at = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) - log.begin(); };
+    const long temp = at("Open " + journal + ".XXXXXX");
+    write.first = temp - 2;
+    write.rename = at("Rename " + journal);
+    write.end = write.rename;
+    while (write.end < static_cast<long>(log.size()) && log[static_cast<std::size_t>(write.end)].rfind("Unlink ", 0) != 0)
+      ++write.end;
+    ASSERT_LT(write.rename, static_cast<long>(log.size())) << ::testing::PrintToString(log);
+    ASSERT_GE(write.first, 0);
+    ASSERT_EQ(log[static_cast<std::size_t>(write.first)], "Open " + Year());
+    ASSERT_GT(write.end - write.rename, 2) << ::testing::PrintToString(log);
+  }
+  // The year as its next open leaves it, the run's mark aside: the old
+  // books or the converted ones (else a failure, and empty).
+  std::string AfterTheNextOpen() {
+    if (!StartsOver()) return "not opened";
+    Tree after = TreeOf(Year());
+    after.erase("movrane408.run");
+    if (after == books) return "old";
+    if (after == converted) return "converted";
+    ADD_FAILURE() << "neither books: " << ::testing::PrintToString(file_tree::Differing(after, converted));
+    return "neither";
+  }
+
+  Tree root, books, converted;
+  LastStateWrite write;
+};
+
+// The texts of the boxes shown since the log was last cleared.
+std::vector<std::string> BoxesShown() {
+  std::vector<std::string> texts;
+  for (const auto& box : automation::ModalLog())
+    if (box.kind == "messagebox" && box.caption != "Question") texts.push_back(box.text);
+  return texts;
+}
+
+// The journal's last state written with each of its calls failing in turn,
+// and the wizard's own flushes of the year's folder refused: what the run
+// says of the year is what the year's next open makes of it, and "not
+// converted" is said in a box, never "converted" over the old books.
+TEST_F(ConvertOverFailing, AFailedCallWritingTheJournalsLastStateIsToldAsTheYearEndsUp) {
+  int old = 0, made = 0;
+  // -1 - i: the wizard's own flush number i of the year's folder refused,
+  // before its call.
+  std::vector<long> failed = {-1, -2};
+  for (long n = write.first; n < write.end; ++n) failed.push_back(n);
+  for (const long n : failed) {
+    SCOPED_TRACE(n < 0 ? "the wizard's flush " + std::to_string(-n) + " of the year's folder"
+                       : write.log[static_cast<std::size_t>(n)]);
+    file_tree::LayTree(inst.NewFolder(), root);
+    automation::ClearResponder();
+    automation::AlwaysAnswer("Error", "", IDOK);
+    automation::AlwaysAnswer("Information", "", IDOK);
+    unsigned status = 0;
+    {
+      FailingCalls calls;
+      if (n >= 0) calls.Fail(static_cast<int>(n));
+      long flushes = 0;
+      if (n < 0)
+        SetFileCallHook([&](FileCall call, const std::string& path) {
+          return call == FileCall::kSync && path == Year() && -1 - flushes++ == n;
+        });
+      CConversion job;
+      std::vector<std::string> asked;
+      ConvertAgain('Y', &asked, &job);
+      SetFileCallHook(nullptr);
+      ASSERT_EQ(job.GetYearStatus().size(), 1u);
+      status = job.GetYearStatus()[0];
+    }
+    const std::vector<std::string> boxes = BoxesShown();
+    const auto says = [&](const std::string& part) {
+      return std::any_of(boxes.begin(), boxes.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+    };
+    const std::string after = AfterTheNextOpen();
+    if (after == "converted") {
+      ++made;
+      EXPECT_EQ(status, static_cast<unsigned>(kStatusSuccessful));
+      EXPECT_FALSE(says("FY2008 was not converted")) << ::testing::PrintToString(boxes);
+    } else if (after == "old") {
+      ++old;
+      EXPECT_EQ(status, static_cast<unsigned>(kStatusError));
+      EXPECT_TRUE(says("FY2008 was not converted")) << ::testing::PrintToString(boxes);
+      EXPECT_FALSE(says("FY2008 is converted")) << ::testing::PrintToString(boxes);
+    }
+  }
+  EXPECT_GT(old, 0);
+  std::printf("journal's last state: %ld calls failed, %d left the old books, %d the converted ones\n",
+              write.end - write.first + 1, old, made);
+}
+
+// A flush after the rename over the journal failed, so the disk may hold
+// either state of it, then the run stopped at any later point: the year's
+// next open leaves the old books or the converted ones whole, never some
+// of each.
+TEST_F(ConvertOverFailing, AStopAfterTheJournalsLastStateFailedToFlushLeavesOneOfTheBooks) {
+  int runs = 0;
+  for (long n = write.rename + 1; n < write.end; ++n) {
+    // A failed open of the folder to flush it fails the flush as its sync
+    // does: the syncs stand for both.
+    if (write.log[static_cast<std::size_t>(n)].rfind("Sync ", 0) != 0) continue;
+    SCOPED_TRACE(write.log[static_cast<std::size_t>(n)]);
+    for (int k = 0;; ++k) {
+      file_tree::LayTree(inst.NewFolder(), root);
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        FailingCalls calls;
+        calls.Fail(static_cast<int>(n));
+        int stops = 0;
+        SetStopPointHook([&](const char*) {
+          if (calls.Count() > n && stops++ == k) ::_exit(42);
+        });
+        automation::AlwaysAnswer("Error", "", IDOK);
+        automation::AlwaysAnswer("Information", "", IDOK);
+        CConversion job;
+        std::vector<std::string> asked;
+        ConvertAgain('Y', &asked, &job);
+        ::_exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      ASSERT_TRUE(WIFEXITED(status));
+      if (WEXITSTATUS(status) != 42) break;
+      ++runs;
+      const std::string after = AfterTheNextOpen();
+      EXPECT_TRUE(after == "old" || after == "converted") << "stop " << k << ": " << after;
+    }
+  }
+  EXPECT_GT(runs, 0);
+}
+
 // The same run cut by a power cut after each of its steps: each disk the
 // cut could leave, after the program's start, holds the treasurer's books
-// or the converted ones, whole, and nothing set aside.
+// or the converted ones, whole, and nothing set aside. Also on a disk
+// whose folder's changes reach it in any order until it is flushed: the
+// converted files' names are flushed before the journal says the year is
+// converted.
 TEST_F(ConvertOver, APowerCutAnywhereLeavesTheOldBooksOrTheConvertedOnes) {
   const Tree books = TreeOf(Year());
   power_cut::Record(inst.NewFolder());
@@ -281,19 +441,24 @@ TEST_F(ConvertOver, APowerCutAnywhereLeavesTheOldBooksOrTheConvertedOnes) {
   const Tree converted = TreeOf(Year());
   std::mt19937 rng(static_cast<unsigned>(steps));
   int disks = 0, old = 0, made = 0;
-  for (int k = 0; k <= steps; ++k) {
-    for (const Tree& disk : power_cut::Disks(k, 4, rng)) {
-      ++disks;
-      file_tree::LayTree(inst.NewFolder(), disk);
-      ASSERT_TRUE(StartsOver()) << power_cut::Describe(k - 1);
-      Tree after = TreeOf(Year());
-      after.erase("movrane408.run");
-      if (after == books) ++old;
-      else if (after == converted) ++made;
-      else
-        ADD_FAILURE() << "a cut after step " << k << " (" << power_cut::Describe(k - 1) << ") left neither: "
-                      << ::testing::PrintToString(file_tree::Differing(after, converted));
+  for (const bool unordered : {false, true}) {
+    SCOPED_TRACE(unordered ? "a folder's changes in any order" : "a folder's changes in their order");
+    const bool before = power_cut::Unordered(unordered);
+    for (int k = 0; k <= steps; ++k) {
+      for (const Tree& disk : power_cut::Disks(k, unordered ? 8 : 4, rng)) {
+        ++disks;
+        file_tree::LayTree(inst.NewFolder(), disk);
+        ASSERT_TRUE(StartsOver()) << power_cut::Describe(k - 1);
+        Tree after = TreeOf(Year());
+        after.erase("movrane408.run");
+        if (after == books) ++old;
+        else if (after == converted) ++made;
+        else
+          ADD_FAILURE() << "a cut after step " << k << " (" << power_cut::Describe(k - 1) << ") left neither: "
+                        << ::testing::PrintToString(file_tree::Differing(after, converted));
+      }
     }
+    power_cut::Unordered(before);
   }
   EXPECT_GT(old, 0);
   EXPECT_GT(made, 0);
