@@ -115,14 +115,13 @@ int DeleteFiscalYear(FiscalYearNode* node) {
   if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
   ShowWaitCursor(1);
   const std::string folder = node->folder;
-  const std::string major = DataFormatMajor();
   const std::string yy = node->year + 2;
   std::vector<std::string> names = YearFileNames(yy);
   // Backup copies of the program files that a backup of this year may have
   // left here; those of another year's backup kept in the folder stay.
   if (BackupCopiesAreOfYear(folder, node)) {
-    for (const char* stem : {"cnfg", "udata", "unitset"}) names.push_back(stem + major + ".bu");
-    names.push_back("manifest" + major + ".bu");
+    const std::vector<std::string> copies = BackupCopyNames();
+    names.insert(names.end(), copies.begin(), copies.end());
   }
   // The year leaves the list and the configuration first, and its files go
   // after: a stop in between leaves files of a year no longer listed, which

@@ -325,7 +325,9 @@ bool MoveIntoFolder(RolloverRun& run) {
   // The files and their names in the working folder are on the disk before
   // the journal says they move.
   if (!SyncFiles(j.work) || !SyncFolder(j.work)) return false;
-  j.names = FilesIn(j.work);
+  // The year's record files it built, the names the year's journal may
+  // give (anything else there goes with the working folder).
+  j.names = YearFolder(j.work, run.newYY).RecordFiles();
   j.state = "Move";
   if (!WriteYearJournal(ProgramFolder, j)) return false;
   // Until the year's files are whole again, the year's journal beside them

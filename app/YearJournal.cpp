@@ -177,24 +177,9 @@ bool IsWorkFolderOf(const std::string& work, const std::string& folder, const ch
 
 std::string ManifestName() { return std::string("manifest") + DataFormatMajor() + ".bu"; }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return text;
-}
-
 // A record file of the journal's year.
 bool IsYearRecordName(const std::string& name, const std::string& year) {
   return YearFolder(std::string(), year.substr(2)).IsRecordFile(name);
-}
-
-// The files a year deletion removes: the year's record files and the
-// backup copies of the program files a backup of it may have left.
-bool IsDeletionName(const std::string& name, const std::string& year) {
-  const std::string lower = Lower(name), major = Lower(DataFormatMajor());
-  if (lower == Lower(ManifestName())) return true;
-  for (const char* stem : {"cnfg", "udata", "unitset"})
-    if (lower == stem + major + ".bu") return true;
-  return IsYearRecordName(name, year);
 }
 
 // Whether the journal names only what its operation could have made: its
@@ -218,7 +203,7 @@ Outcome ActsOnOwnFiles(const YearJournal& j) {
     if (!IsYearRecordName(n, j.year)) return fail("it names a file that is not one of the year's");
   for (const std::string& n : j.names) {
     const bool kind = j.operation == "Backup"   ? EndsWithNoCase(n, ".dat") || EndsWithNoCase(n, ".bu")
-                      : j.operation == "Delete" ? IsDeletionName(n, j.year)
+                      : j.operation == "Delete" ? IsDeletionFileName(n, j.year.substr(2))
                                                 : IsYearRecordName(n, j.year);
     if (!kind) return fail("it names a file that is not one of the year's");
   }

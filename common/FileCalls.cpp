@@ -115,6 +115,28 @@ bool RenameAtStop(const std::string& from, const std::string& to) {
   return Rename(from, to);
 }
 
+bool RenameOutOfAtStop(int dir, const std::string& name, const std::string& to) {
+  StopPoint(to.c_str());
+  if (Refused(Call::Rename, to)) return false;
+  return ::renameat(dir, name.c_str(), AT_FDCWD, to.c_str()) == 0;
+}
+
+bool UnlinkInAtStop(int dir, const std::string& name, const std::string& shown, bool folder) {
+  StopPoint(shown.c_str());
+  if (Refused(folder ? Call::RemoveFolder : Call::Unlink, shown)) return false;
+  return ::unlinkat(dir, name.c_str(), folder ? AT_REMOVEDIR : 0) == 0 || (!folder && errno == ENOENT);
+}
+
+bool WriteInPlaceSynced(const std::string& path, const std::string& bytes) {
+  const int fd = Open(path, O_WRONLY | O_CREAT | O_TRUNC);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes.data(), bytes.size(), path) && Sync(fd, path);
+  const int error = ok ? 0 : errno;
+  ok = Close(fd, path) && ok;
+  if (error) errno = error;
+  return ok;
+}
+
 }  // namespace filecalls
 
 bool SyncFolder(const std::string& folder) {

@@ -40,6 +40,19 @@ bool RemoveFolder(const std::string& path);
 // or the rename's destination, comes first.
 bool UnlinkAtStop(const std::string& path);
 bool RenameAtStop(const std::string& from, const std::string& to);
+// The same steps relative to the open folder `dir` (a folder opened once
+// and used relative to itself, so that no symbolic link put in its place
+// later is followed): `name` lies in it. The rename's destination `to` is
+// a full path; `shown` is the full path the removal acts on, for the hook
+// and the stop point. `folder`: the name is an empty folder's.
+bool RenameOutOfAtStop(int dir, const std::string& name, const std::string& to);
+bool UnlinkInAtStop(int dir, const std::string& name, const std::string& shown, bool folder = false);
+
+// Writes `bytes` as the whole of the file `path` in place (made when not
+// there, else cut first) and syncs it: the write of a small record whose
+// last line tells that it is whole, so that a write cut short never reads
+// as one. False (errno of the failed call) when any step failed.
+bool WriteInPlaceSynced(const std::string& path, const std::string& bytes);
 
 }  // namespace filecalls
 

@@ -16,12 +16,16 @@ bool ReadRegularFile(const std::string& path, long long limit,
   // Not blocking: the open of a FIFO with no writer would wait.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
-    why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+    const int error = errno;
+    why = error == ELOOP ? "it is a symbolic link" : std::strerror(error);
+    errno = error == ELOOP ? 0 : error;
     return false;
   }
+  // The errno of a call that failed, 0 when what is there is refused.
+  int error = 0;
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0;
-  if (!ok) why = std::strerror(errno);
+  if (!ok) error = errno, why = std::strerror(errno);
   else if (!S_ISREG(st.st_mode)) why = "it is not a regular file", ok = false;
   else if (st.st_size > limit) why = "it is larger than " + std::to_string(limit) + " bytes", ok = false;
   // Grown since the look at its size: still no byte past the limit, and
@@ -34,7 +38,8 @@ bool ReadRegularFile(const std::string& path, long long limit,
     const ssize_t n = ::read(fd, buffer, want);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      why = std::strerror(errno);
+      error = errno;
+      why = std::strerror(error);
       ok = false;
     } else if (n == 0) {
       break;
@@ -47,6 +52,7 @@ bool ReadRegularFile(const std::string& path, long long limit,
     }
   }
   ::close(fd);
+  errno = error;
   return ok;
 }
 
@@ -67,6 +73,8 @@ Outcome ReadRegularFileIfThere(const std::string& path, long long limit, std::st
   }
   *there = true;
   std::string why;
-  if (!ReadRegularFile(path, limit, text, &why)) return Outcome::Failed(why);
+  // A call that failed keeps its errno: the file could not be read, which
+  // is not the same as a file read and refused.
+  if (!ReadRegularFile(path, limit, text, &why)) return Outcome::Failed(why, errno);
   return Outcome();
 }

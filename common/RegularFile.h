@@ -13,7 +13,8 @@
 // Gives the file's bytes to `take` in pieces, `limit` bytes at most. False,
 // with `reason` saying why, when the path cannot be opened, is not a
 // regular file (a symbolic link is not followed), holds more than `limit`
-// bytes, or a read fails.
+// bytes, or a read fails; errno is then that of the call that failed, 0
+// when the file was refused.
 bool ReadRegularFile(const std::string& path, long long limit,
                      const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
                      std::string* reason);
@@ -22,7 +23,8 @@ bool ReadRegularFile(const std::string& path, long long limit, std::string* text
 
 // The text of a small file that is there or not (a journal, a mark): done
 // with `there` false when no such file is; failed when the look at it
-// failed (a file that may be there is never taken for none), and failed,
-// saying why, when it is not a regular file of at most `limit` bytes or
-// could not be read.
+// failed (a file that may be there is never taken for none), failed with
+// the errno of the call when its open or read failed (could not be read),
+// and failed without one, saying why, when it is not a regular file of at
+// most `limit` bytes.
 Outcome ReadRegularFileIfThere(const std::string& path, long long limit, std::string* text, bool* there);

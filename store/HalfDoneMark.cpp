@@ -76,15 +76,7 @@ Outcome WriteHalfDoneMark(const std::string& folder, const std::string& yy, cons
   // which refuses the year all the same and is removed with the operation's
   // undo (a temporary copy would be a stray file in a folder the undo
   // removes).
-  const int fd = filecalls::Open(path, O_WRONLY | O_CREAT | O_TRUNC);
-  if (fd < 0) return Outcome::FailedCall("Could not write " + path);
-  bool ok = filecalls::WriteAll(fd, text.data(), text.size(), path) && filecalls::Sync(fd, path);
-  const int error = errno;
-  ok = filecalls::Close(fd, path) && ok;
-  if (!ok) {
-    if (error) errno = error;
-    return Outcome::FailedCall("Could not write " + path);
-  }
+  if (!filecalls::WriteInPlaceSynced(path, text)) return Outcome::FailedCall("Could not write " + path);
   if (!SyncFolder(folder)) return Outcome::FailedCall("Could not write the folder " + folder + " to the disk");
   return Outcome();
 }
@@ -99,7 +91,14 @@ Outcome ReadHalfDoneMark(const std::string& folder, const std::string& yy, HalfD
   bool there = false;
   const Outcome read = ReadRegularFileIfThere(HalfDoneMarkPath(folder, yy), 1 << 16, &text, &there);
   if (!read || !there) return read;
-  return ParseHalfDoneMark(text, mark);
+  const Outcome parsed = ParseHalfDoneMark(text, mark);
+  // Its name gives the year: another year's mark never acts here.
+  if (parsed && mark->year.compare(2, 2, yy) != 0) {
+    const std::string year = mark->year;
+    *mark = HalfDoneMark{};
+    return Outcome::Failed("it names fiscal year " + year + ", not the year its name gives");
+  }
+  return parsed;
 }
 
 bool IsHalfDoneMarkOf(const HalfDoneMark& mark, const std::string& programFolder) {
@@ -111,8 +110,9 @@ bool IsHalfDoneMarkOf(const HalfDoneMark& mark, const std::string& programFolder
 namespace {
 
 // Removes the mark when `ours` says it is the program folder's to remove.
-// One that cannot be read lies where the program folder's own operation
-// wrote its mark: it is taken for that one.
+// One read and refused (cut short, damaged) lies where the program
+// folder's own operation wrote its mark: it is taken for that one. One
+// whose read failed may be any program folder's, and stays.
 Outcome RemoveMarkIf(const std::string& folder, const std::string& yy,
                      const std::function<bool(const HalfDoneMark&)>& ours) {
   const std::string path = HalfDoneMarkPath(folder, yy);
@@ -122,7 +122,9 @@ Outcome RemoveMarkIf(const std::string& folder, const std::string& yy,
     return Outcome::FailedCall("Could not remove " + path);
   }
   HalfDoneMark mark;
-  if (ReadHalfDoneMark(folder, yy, &mark) && !ours(mark)) return Outcome();
+  const Outcome read = ReadHalfDoneMark(folder, yy, &mark);
+  if (!read && read.Error()) return read.As("Could not read " + path);
+  if (read && !ours(mark)) return Outcome();
   StopPoint(path.c_str());
   if (!filecalls::Unlink(path)) return Outcome::FailedCall("Could not remove " + path);
   if (!SyncFolder(folder)) return Outcome::FailedCall("Could not write the folder " + folder + " to the disk");

@@ -44,7 +44,8 @@ Outcome ParseHalfDoneMark(const std::string& text, HalfDoneMark* mark);
 // Failed (naming the file) when it could not be written.
 Outcome WriteHalfDoneMark(const std::string& folder, const std::string& yy, const HalfDoneMark& mark);
 // Done with an empty mark (no operation) when there is none; failed, saying
-// why, when there is one that cannot be read.
+// why, when there is one that cannot be read (with the failed call's
+// errno), is refused, or names another year than its name gives.
 Outcome ReadHalfDoneMark(const std::string& folder, const std::string& yy, HalfDoneMark* mark);
 // Whether `mark` was left by the program folder `programFolder`: the same
 // path, or the same tag (the folder moved).

@@ -36,6 +36,19 @@ bool IsYearFileName(const std::string& name, const std::string& yy) {
   return false;
 }
 
+std::vector<std::string> BackupCopyNames() {
+  std::vector<std::string> names;
+  for (const char* stem : {"cnfg", "udata", "unitset", "manifest"})
+    names.push_back(stem + std::string(DataFormatMajor()) + ".bu");
+  return names;
+}
+
+bool IsDeletionFileName(const std::string& name, const std::string& yy) {
+  for (const std::string& copy : BackupCopyNames())
+    if (strcasecmp(name.c_str(), copy.c_str()) == 0) return true;
+  return IsYearFileName(name, yy);
+}
+
 bool IsOtherYearsAccountsName(const std::string& name, const std::string& yy) {
   // The name of any year's accounts' file: "XX" stands for the two digits.
   const std::string some = YearFileName(kAccountsFile, "XX");

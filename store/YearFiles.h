@@ -102,6 +102,14 @@ std::vector<std::string> YearFileNames(const std::string& yy);
 // Whether `name` is one of year `yy`'s files, letters in any case (older
 // data may have upper-case names).
 bool IsYearFileName(const std::string& name, const std::string& yy);
+// The copies of the program files a backup of a year leaves in the year's
+// folder: "cnfg<V>.bu", "udata<V>.bu", "unitset<V>.bu", "manifest<V>.bu".
+std::vector<std::string> BackupCopyNames();
+// Whether `name` is a file a deletion of year `yy` may remove from its
+// folder: one of the year's files, or a backup's copy (BackupCopyNames),
+// letters in any case. The one rule for the deletion's journal, written
+// and read.
+bool IsDeletionFileName(const std::string& name, const std::string& yy);
 // Whether `name` is the accounts' file of a year other than `yy` (of this
 // version's data format), letters in any case.
 bool IsOtherYearsAccountsName(const std::string& name, const std::string& yy);

@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -32,7 +34,6 @@ bool Exists(const std::string& path) {
 }
 
 bool Unlink(const std::string& path) { return filecalls::UnlinkAtStop(path); }
-bool Rename(const std::string& from, const std::string& to) { return filecalls::RenameAtStop(from, to); }
 
 Outcome Unflushed(const std::string& folder) {
   return Outcome::FailedCall("Could not write the folder " + folder + " to the disk");
@@ -44,41 +45,150 @@ bool IsPlainName(const std::string& name) {
   return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return text;
+// Removes everything in the open folder `fd` (at `path`), folders in it
+// too, never through a symbolic link (one is removed as the name it is).
+bool EmptyFolder(int fd, const std::string& path) {
+  const int listed = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
+  if (!dir) {
+    if (listed >= 0) ::close(listed);
+    return false;
+  }
+  ::rewinddir(dir);  // the copy shares the position of any earlier read
+  std::vector<std::pair<std::string, bool>> entries;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    struct stat st {};
+    if (name != "." && name != ".." && ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+      entries.emplace_back(name, S_ISDIR(st.st_mode));
+  }
+  ::closedir(dir);
+  for (const auto& [name, isFolder] : entries) {
+    const std::string shown = JoinPath(path, name);
+    if (isFolder) {
+      const int sub = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (sub < 0) return false;
+      const bool emptied = EmptyFolder(sub, shown);
+      ::close(sub);
+      if (!emptied || (!filecalls::UnlinkInAtStop(fd, name, shown, true) && errno != ENOENT)) return false;
+    } else if (!filecalls::UnlinkInAtStop(fd, name, shown)) {
+      return false;
+    }
+  }
+  return true;
 }
 
-// The files a year deletion removes: the year's record files and the
-// backup copies of the program files a backup of it may have left.
-bool IsDeletionName(const std::string& name, const std::string& yy) {
-  const std::string lower = Lower(name), major = Lower(DataFormatMajor());
-  for (const char* stem : {"cnfg", "udata", "unitset", "manifest"})
-    if (lower == stem + major + ".bu") return true;
-  return IsYearFileName(name, yy);
+// Removes the folder `path` once emptied, and flushes the folder that held it.
+bool RemoveEmptiedFolder(const std::string& path) {
+  if (Exists(path)) {
+    StopPoint(path.c_str());
+    if (!filecalls::RemoveFolder(path) && errno != ENOENT) return false;
+  }
+  // Gone for good only once the folder that held it says so (a removal a
+  // stop cut short may not have reached the disk yet).
+  const std::string::size_type slash = path.rfind('/');
+  const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  return !IsDirectory(parent.c_str()) || SyncFolder(parent);
 }
 
-// Whether every name is one the operation could have made: the year's
-// record files (and, for a deletion, a backup's copies), its working
-// folder one of the program's.
-bool NamesItsOwnFiles(const YearOperation& op) {
-  const std::string yy = op.year.substr(2);
-  for (const std::string& n : op.names)
-    if (!IsPlainName(n) || !(op.operation == "Delete" ? IsDeletionName(n, yy) : IsYearFileName(n, yy))) return false;
-  for (const std::string& n : op.replaced)
-    if (!IsPlainName(n) || !IsYearFileName(n, yy)) return false;
-  if (op.work.empty()) return op.operation != "Restore" && op.operation != "Rollover";
-  return IsPlainName(op.work) && YearFolder::IsWorkFolderName(op.work) &&
-         (op.operation == "Restore" || op.operation == "Rollover");
+// A year operation's working folder, opened once as what it must be: a
+// real folder directly inside the year's. A year's folder copied in is
+// input like any file, and a symbolic link in its place would have the
+// operation move another folder's files; from the open on, the folder is
+// used relative to itself, so no link put there later is followed either.
+class WorkFolder {
+ public:
+  WorkFolder(const std::string& folder, const std::string& name) : path_(JoinPath(folder, name)) {
+    if (name.empty()) return;
+    fd_ = filecalls::Open(path_, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    error_ = fd_ < 0 ? errno : 0;
+  }
+  ~WorkFolder() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+
+  const std::string& Path() const { return path_; }
+  bool There() const { return fd_ >= 0; }
+  // Failed, touching nothing, when something other than a real folder lies
+  // under its name, or the open failed; with `needed`, also when nothing does.
+  Outcome Usable(bool needed) const {
+    if (fd_ >= 0 || (error_ == ENOENT && !needed)) return Outcome();
+    if (error_ == ENOENT)
+      return Outcome::Failed("its working folder " + path_ + " is not there (the year's folder was copied "
+                             "without it?); nothing was touched");
+    if (error_ == ELOOP || error_ == ENOTDIR)
+      return Outcome::Failed("its working folder " + path_ + " is not a folder of the year's own (a symbolic "
+                             "link or a file); nothing was touched");
+    return Outcome::Failed("Could not open its working folder " + path_, error_);
+  }
+  bool Holds(const std::string& name) const {
+    struct stat st {};
+    return fd_ >= 0 && ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  }
+  // Moves `name` out of it to the full path `to`.
+  bool MoveOut(const std::string& name, const std::string& to) const {
+    return filecalls::RenameOutOfAtStop(fd_, name, to);
+  }
+  bool Sync() const { return fd_ < 0 || filecalls::Sync(fd_, path_); }
+  // Removes everything in it, then the folder, and flushes the year's
+  // folder. Done when it is not there.
+  bool Remove() const { return fd_ < 0 || (EmptyFolder(fd_, path_) && RemoveEmptiedFolder(path_)); }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  int error_ = ENOENT;
+};
+
+// The operations a journal records and the states they pass through, with
+// their names in the journal: one table, which the reader, the writer's
+// check and the carrying out all go by.
+enum class Operation { kRestore, kRollover, kConversion, kDelete };
+enum class State { kCommit, kMove, kUndo, kPutBack, kDrop };
+
+constexpr const char* kStateNames[] = {"Commit", "Move", "Undo", "PutBack", "Drop"};
+
+struct OperationKind {
+  Operation operation;
+  const char* name;
+  State states[3];
+  int stateCount;
+  bool worksAside;     // in a working folder of its own inside the year's
+  const char* before;  // the words that tell of it, before the year ...
+  const char* after;   // ... and after it
+};
+
+constexpr OperationKind kOperations[] = {
+    {Operation::kRestore, "Restore", {State::kCommit}, 1, true, "a restore of fiscal year ", ""},
+    {Operation::kRollover, "Rollover", {State::kMove, State::kUndo, State::kCommit}, 3, true,
+     "a rollover into fiscal year ", ""},
+    {Operation::kConversion, "Conversion", {State::kPutBack, State::kDrop}, 2, false, "a conversion of fiscal year ",
+     " over its books"},
+    {Operation::kDelete, "Delete", {State::kCommit}, 1, false, "a deletion of fiscal year ", ""},
+};
+
+// The operation the journal names and its state, from the table: false
+// when it names none it knows, or a state it does not pass through.
+bool Classify(const YearOperation& op, const OperationKind** kind, State* state) {
+  for (const OperationKind& k : kOperations) {
+    if (op.operation != k.name) continue;
+    for (int i = 0; i < k.stateCount; ++i) {
+      if (op.state != kStateNames[static_cast<int>(k.states[i])]) continue;
+      *kind = &k;
+      *state = k.states[i];
+      return true;
+    }
+  }
+  return false;
 }
 
 // The operation, for the words that tell of it: "a restore of fiscal year 2026".
 std::string Words(const YearOperation& op) {
-  const std::string year = " of fiscal year " + op.year;
-  if (op.operation == "Restore") return "a restore" + year;
-  if (op.operation == "Rollover") return "a rollover into fiscal year " + op.year;
-  if (op.operation == "Delete") return "a deletion" + year;
-  return "a conversion" + year + " over its books";
+  for (const OperationKind& k : kOperations)
+    if (op.operation == k.name) return k.before + op.year + k.after;
+  return "an operation on fiscal year " + op.year;
 }
 
 Outcome NotThere(const std::string& path) {
@@ -86,19 +196,20 @@ Outcome NotThere(const std::string& path) {
 }
 
 // A restore: the year's books replaced whole by those of the working folder.
-Outcome FinishRestore(const std::string& folder, const std::string& yy, const YearOperation& op) {
-  const std::string work = JoinPath(folder, op.work);
+Outcome FinishRestore(const std::string& folder, const std::string& yy, const YearOperation& op,
+                      const WorkFolder& work) {
+  // Every restored file is still in the working folder or, moved before a
+  // stop, in the year's: one in neither cannot be brought back, and the
+  // restore cannot be finished. Nothing is touched then.
+  for (const std::string& name : op.names)
+    if (!work.Holds(name) && !Exists(JoinPath(folder, name))) return NotThere(JoinPath(work.Path(), name));
   const YearFolder year(folder, yy);
   // The journals and the mark of the books they replace go first, and for
   // good, before a restored file lands where such a journal would write.
   if (const Outcome dropped = year.DropBooksState(); !dropped) return dropped;
   for (const std::string& name : op.names) {
-    const std::string from = JoinPath(work, name), dest = JoinPath(folder, name);
-    if (!Exists(from)) {
-      if (Exists(dest)) continue;  // moved before a stop
-      return NotThere(from);
-    }
-    if (!Rename(from, dest)) return Outcome::FailedCall("Could not put " + dest + " in place");
+    const std::string dest = JoinPath(folder, name);
+    if (work.Holds(name) && !work.MoveOut(name, dest)) return Outcome::FailedCall("Could not put " + dest + " in place");
   }
   // The year's files the set does not hold go, also one that differs from a
   // restored file's name only in case (the store would find either).
@@ -109,10 +220,10 @@ Outcome FinishRestore(const std::string& folder, const std::string& yy, const Ye
       return Outcome::FailedCall("Could not remove " + JoinPath(folder, name));
   }
   // Both folders: where a move between folders is no single step, a file
-  // could otherwise come back in the working folder after a cut.
+  // could otherwise come back in the working folder after a cut. The
+  // working folder itself goes only after the journal.
   if (!SyncFolder(folder)) return Unflushed(folder);
-  if (IsDirectory(work.c_str()) && !SyncFolder(work)) return Unflushed(work);
-  if (!RemoveWorkFolder(work)) return Outcome::FailedCall("Could not remove " + work);
+  if (!work.Sync()) return Unflushed(work.Path());
   return Outcome();
 }
 
@@ -120,8 +231,8 @@ Outcome FinishRestore(const std::string& folder, const std::string& yy, const Ye
 // Before it changes anything it writes down in the journal (state "Undo")
 // which files it puts back and which it removes, so that, stopped at any
 // step, it runs again from the journal to the same end.
-Outcome UndoRollover(const std::string& folder, const std::string& yy, const YearOperation& moved) {
-  const std::string work = JoinPath(folder, moved.work);
+Outcome UndoRollover(const std::string& folder, const std::string& yy, const YearOperation& moved,
+                     const WorkFolder& work) {
   YearOperation op = moved;
   if (op.state != "Undo") {
     // What the move did, read while every trace of it is still there: a
@@ -132,37 +243,36 @@ Outcome UndoRollover(const std::string& folder, const std::string& yy, const Yea
     // did not. Before, one neither kept aside nor waiting in the working
     // folder was brought where nothing was, and goes; one still waiting was
     // never moved: the year's own stays.
-    if (!IsDirectory(work.c_str())) return NotThere(work);
+    if (!work.There()) return NotThere(work.Path());
     op.state = "Undo";
     op.names.clear();
     op.replaced.clear();
-    const bool movingIn = Exists(JoinPath(work, kMovingInMark));
+    const bool movingIn = work.Holds(kMovingInMark);
     for (const std::string& name : moved.names) {
-      if (Exists(JoinPath(work, name + ".old~"))) op.replaced.push_back(name);
-      else if (movingIn || !Exists(JoinPath(work, name))) op.names.push_back(name);
+      if (work.Holds(name + ".old~")) op.replaced.push_back(name);
+      else if (movingIn || !work.Holds(name)) op.names.push_back(name);
     }
     if (const Outcome written = WriteYearOperation(folder, yy, op); !written) return written;
   }
   for (const std::string& name : op.replaced) {
-    const std::string kept = JoinPath(work, name + ".old~"), dest = JoinPath(folder, name);
-    if (!Exists(kept)) {
+    const std::string dest = JoinPath(folder, name);
+    if (!work.Holds(name + ".old~")) {
       if (Exists(dest)) continue;  // put back already
-      return NotThere(kept);
+      return NotThere(JoinPath(work.Path(), name + ".old~"));
     }
-    if (!Rename(kept, dest)) return Outcome::FailedCall("Could not put " + dest + " back");
+    if (!work.MoveOut(name + ".old~", dest)) return Outcome::FailedCall("Could not put " + dest + " back");
   }
   // The state of the books the move replaced (the integrity mark) comes
   // back with them.
   for (const std::string& name : YearFolder(folder, yy).BooksStateNames()) {
-    const std::string kept = JoinPath(work, name + ".old~");
-    if (Exists(kept) && !Rename(kept, JoinPath(folder, name)))
+    if (work.Holds(name + ".old~") && !work.MoveOut(name + ".old~", JoinPath(folder, name)))
       return Outcome::FailedCall("Could not put " + JoinPath(folder, name) + " back");
   }
   for (const std::string& name : op.names)
     if (!Unlink(JoinPath(folder, name))) return Outcome::FailedCall("Could not remove " + JoinPath(folder, name));
   // The journal that repeats the undo goes only once the folder holds it.
   if (!SyncFolder(folder)) return Unflushed(folder);
-  if (!RemoveWorkFolder(work)) return Outcome::FailedCall("Could not remove " + work);
+  if (!work.Remove()) return Outcome::FailedCall("Could not remove " + work.Path());
   return Outcome();
 }
 
@@ -256,6 +366,34 @@ Outcome RemoveJournalTemporaries(const std::string& folder, const std::string& y
   return Outcome();
 }
 
+// Whether anything a half-done operation leaves could lie in the folder:
+// its journal, an earlier version's mark, books set aside. Asked at every
+// open, one read of the folder's names answers for all of them rather than
+// a look at each name they could have; true when the folder could not be
+// read (the looks that follow then tell why).
+bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return true;
+  const std::string journal = YearOperationName(yy), mark = HalfDoneMarkName(yy);
+  const std::size_t suffix = std::strlen(kSetAsideSuffix);
+  bool may = false;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::size_t size = std::strlen(e->d_name);
+    if (e->d_name == journal || e->d_name == mark ||
+        (size > suffix && std::memcmp(e->d_name + size - suffix, kSetAsideSuffix, suffix) == 0)) {
+      may = true;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return may;
+}
+
+std::string Lowered(std::string text) {
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  return text;
+}
+
 std::string Capitalized(std::string text) {
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
   return text;
@@ -294,8 +432,8 @@ Outcome ParseYearOperation(const std::string& text, YearOperation* op) {
       // A value given twice is a damaged journal, not the last of two.
       if (!single->empty()) return Outcome::Failed("\"" + key + "\" given twice");
       *single = value;
-    } else if (strcasecmp(k, "Made Folder") == 0) {
-      op->madeFolder = value == "1";
+    } else if (strcasecmp(k, "Made Folder") == 0 && value == "1" && !op->madeFolder) {
+      op->madeFolder = true;
     } else if (strcasecmp(k, "Name") == 0) {
       op->names.push_back(value);
     } else if (strcasecmp(k, "Replaced") == 0) {
@@ -303,7 +441,7 @@ Outcome ParseYearOperation(const std::string& text, YearOperation* op) {
     } else if (strcasecmp(k, "End") == 0 && value == "1") {
       ended = true;
     } else {
-      return Outcome::Failed("an unknown line \"" + key + "\"");
+      return Outcome::Failed("a line it does not know, \"" + key + " = " + value + "\"");
     }
     return Outcome();
   });
@@ -311,51 +449,101 @@ Outcome ParseYearOperation(const std::string& text, YearOperation* op) {
   // A write cut short never reads as a whole journal naming fewer files.
   if (!ended || text.empty() || text.back() != '\n') return Outcome::Failed("it is not whole");
   const bool yearOk = op->year.size() == 4 && std::strspn(op->year.c_str(), "0123456789") == 4;
-  const std::string& s = op->state;
-  const bool stateOk = op->operation == "Restore"      ? s == "Commit"
-                       : op->operation == "Rollover"   ? s == "Move" || s == "Undo" || s == "Commit"
-                       : op->operation == "Conversion" ? s == "PutBack" || s == "Drop"
-                       : op->operation == "Delete"     ? s == "Commit"
-                                                       : false;
-  if (!yearOk || !stateOk || !NamesItsOwnFiles(*op)) return Outcome::Failed("it is not the journal of a year operation");
+  if (!yearOk) return Outcome::Failed("its year \"" + op->year + "\" is not of four digits");
+  return CheckYearOperation(*op, op->year.substr(2));
+}
+
+bool YearOperationCutShort(const std::string& text) {
+  // Written in place, the journal's bytes reach the disk in order, or its
+  // length before its bytes (a cut then leaves zeros): either way what a
+  // cut leaves has no whole last line. A line up to a zero byte is not one.
+  for (std::string::size_type at = 0; at < text.size();) {
+    const std::string::size_type end = text.find('\n', at);
+    if (end == std::string::npos) return true;
+    std::string line = text.substr(at, end - at);
+    line.resize(std::min(line.find('\0'), line.size()));
+    const std::string::size_type eq = line.find('=');
+    std::string key = line.substr(0, eq == std::string::npos ? 0 : eq);
+    while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.pop_back();
+    key.erase(0, std::min(key.find_first_not_of(" \t"), key.size()));
+    if (strcasecmp(key.c_str(), "End") == 0) return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+Outcome CheckYearOperation(const YearOperation& op, const std::string& yy) {
+  const auto refused = [](const std::string& why) { return Outcome::Failed(why); };
+  if (op.year.size() != 4 || std::strspn(op.year.c_str(), "0123456789") != 4 || op.year.compare(2, 2, yy) != 0)
+    return refused("its year \"" + op.year + "\" is not fiscal year " + yy + "'s, which its name gives");
+  const OperationKind* kind = nullptr;
+  State state = State::kCommit;
+  if (!Classify(op, &kind, &state))
+    return refused("\"" + op.operation + "\" at \"" + op.state + "\" is no operation it knows");
+  // A restore and a rollover work in a folder of the program's own inside
+  // the year's (without one, a restore's finish would act on the year's
+  // folder itself); the others in none.
+  if (kind->worksAside != !op.work.empty() ||
+      (kind->worksAside && (!IsPlainName(op.work) || !YearFolder::IsWorkFolderName(op.work))))
+    return refused("its working folder \"" + op.work + "\" is not one its operation makes");
+  // The names are those of the year's files, for a deletion also the
+  // copies a backup left: plain names in the year's folder.
+  for (const std::string& n : op.names)
+    if (!IsPlainName(n) ||
+        !(kind->operation == Operation::kDelete ? IsDeletionFileName(n, yy) : IsYearFileName(n, yy)))
+      return refused("it names \"" + n + "\", which is not one of fiscal year " + op.year + "'s files");
+  for (const std::string& n : op.replaced)
+    if (!IsPlainName(n) || !IsYearFileName(n, yy))
+      return refused("it names \"" + n + "\", which is not one of fiscal year " + op.year + "'s files");
   return Outcome();
 }
 
 Outcome WriteYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op) {
   const std::string path = YearOperationPath(folder, yy);
+  // The reader's rule: a journal it would refuse is never written.
+  if (const Outcome whole = CheckYearOperation(op, yy); !whole)
+    return Outcome::Failed("The journal " + path + " was not written: " + whole.Text());
   const std::string text = FormatYearOperation(op);
   StopPoint(path.c_str());
   if (Exists(path)) {
     // A later state replaces a journal acted on: whole or not at all.
     if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0)
       return Outcome::FailedCall("Could not write the journal " + path);
-  } else {
+  } else if (!filecalls::WriteInPlaceSynced(path, text)) {
     // The first is written in place and synced: cut short, it is not whole,
     // and nothing moved before it was (a temporary copy would be a stray
     // file in a folder no journal names).
-    const int fd = filecalls::Open(path, O_WRONLY | O_CREAT | O_TRUNC);
-    if (fd < 0) return Outcome::FailedCall("Could not write the journal " + path);
-    bool ok = filecalls::WriteAll(fd, text.data(), text.size(), path) && filecalls::Sync(fd, path);
-    const int error = errno;
-    ok = filecalls::Close(fd, path) && ok;
-    if (!ok) {
-      if (error) errno = error;
-      return Outcome::FailedCall("Could not write the journal " + path);
-    }
+    return Outcome::FailedCall("Could not write the journal " + path);
   }
   // On the disk before any file of the year moves.
   if (!SyncFolder(folder)) return Unflushed(folder);
   return Outcome();
 }
 
-Outcome ReadYearOperation(const std::string& folder, const std::string& yy, YearOperation* op) {
+Outcome ReadYearOperation(const std::string& folder, const std::string& yy, YearOperation* op, JournalFound* found) {
   *op = YearOperation{};
+  JournalFound ignored;
+  JournalFound& what = found ? *found : ignored;
   // A journal is a few lines; anything beyond a megabyte is not one.
   std::string text;
   bool there = false;
   const Outcome read = ReadRegularFileIfThere(YearOperationPath(folder, yy), 1 << 20, &text, &there);
-  if (!read || !there) return read;
-  return ParseYearOperation(text, op);
+  what = !read ? (read.Error() ? JournalFound::kUnreadable : JournalFound::kRefused)
+         : !there ? JournalFound::kNone
+                  : JournalFound::kWhole;
+  if (what != JournalFound::kWhole) return read;
+  if (YearOperationCutShort(text)) {
+    what = JournalFound::kCutShort;
+    return Outcome::Failed("it was cut short before its last line");
+  }
+  Outcome parsed = ParseYearOperation(text, op);
+  // Its name gives the year: another year's journal never acts here.
+  if (parsed) parsed = CheckYearOperation(*op, yy);
+  if (!parsed) {
+    *op = YearOperation{};
+    what = JournalFound::kRefused;
+  }
+  return parsed;
 }
 
 Outcome RemoveYearOperation(const std::string& folder, const std::string& yy) {
@@ -367,44 +555,79 @@ Outcome RemoveYearOperation(const std::string& folder, const std::string& yy) {
 }
 
 Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op) {
+  // What the reader accepts, and only that, is acted on, whoever gives it.
+  if (const Outcome whole = CheckYearOperation(op, yy); !whole) return whole;
+  const OperationKind* kind = nullptr;
+  State state = State::kCommit;
+  Classify(op, &kind, &state);
+  const Operation what = kind->operation;
+  // The working folder, opened once; a restore's must be there, and any
+  // must be a real folder of the year's own, or nothing is touched.
+  const WorkFolder work(folder, op.work);
+  const bool moving = what == Operation::kRestore || (what == Operation::kRollover && state == State::kMove);
+  if (const Outcome usable = work.Usable(moving); !usable) return usable;
   Outcome done;
-  if (op.operation == "Restore") done = FinishRestore(folder, yy, op);
-  else if (op.operation == "Rollover" && op.state != "Commit") done = UndoRollover(folder, yy, op);
-  else if (op.operation == "Rollover" && !RemoveWorkFolder(JoinPath(folder, op.work)))
-    done = Outcome::FailedCall("Could not remove " + JoinPath(folder, op.work));
-  else if (op.operation == "Conversion") done = SettleConversion(folder, yy, op);
-  else if (op.operation == "Delete") done = FinishDeletion(folder, yy, op);
+  switch (what) {
+    case Operation::kRestore: done = FinishRestore(folder, yy, op, work); break;
+    case Operation::kRollover:
+      if (state != State::kCommit) done = UndoRollover(folder, yy, op, work);
+      else if (!work.Remove()) done = Outcome::FailedCall("Could not remove " + work.Path());
+      break;
+    case Operation::kConversion: done = SettleConversion(folder, yy, op); break;
+    case Operation::kDelete: done = FinishDeletion(folder, yy, op); break;
+  }
   if (!done) return done;
   // A mark an earlier version left for the same operation goes with it.
-  if (op.operation != "Conversion" && Exists(HalfDoneMarkPath(folder, yy))) {
+  if (what != Operation::kConversion && Exists(HalfDoneMarkPath(folder, yy))) {
     if (!Unlink(HalfDoneMarkPath(folder, yy))) return Outcome::FailedCall("Could not remove " + HalfDoneMarkPath(folder, yy));
   }
   if (const Outcome removed = RemoveJournalTemporaries(folder, yy); !removed) return removed;
   if (const Outcome removed = RemoveYearOperation(folder, yy); !removed) return removed;
+  // A restore's working folder goes once the journal that needs it has.
+  if (what == Operation::kRestore && !work.Remove()) return Outcome::FailedCall("Could not remove " + work.Path());
   // A folder the operation made goes again when its undo left it empty,
   // and so does a deleted year's.
-  const bool undone = op.operation == "Rollover" && op.state != "Commit";
-  if (((undone && op.madeFolder) || op.operation == "Delete") && !RemoveFolderIfEmpty(folder))
+  const bool undone = what == Operation::kRollover && state != State::kCommit;
+  if (((undone && op.madeFolder) || what == Operation::kDelete) && !RemoveFolderIfEmpty(folder))
     return Outcome::FailedCall("Could not remove the folder " + folder);
   return Outcome();
 }
 
+namespace {
+
+// The words that refuse the year for a journal found there that it does
+// not act on: why, and the restore, which replaces the year whole.
+Outcome KeptJournal(const std::string& folder, const std::string& path, JournalFound found, const Outcome& read) {
+  const std::string restore = "Restore the year from a backup, which replaces it whole";
+  if (found == JournalFound::kUnreadable)
+    return Outcome::Failed("The fiscal year in " + folder + " is not opened: an operation stopped part-way left its "
+                               "journal " + path + ", which could not be read (" + read.TextWithReason() +
+                               "), so its books may not be whole. Mend the disk, then open the year again; or " +
+                               Lowered(restore),
+                           read.Error());
+  return Outcome::Failed("The fiscal year in " + folder + " is not opened: an operation stopped part-way left its "
+                         "journal " + path + ", which this version of the program does not act on (" + read.Text() +
+                         "), so its books may not be whole. " + restore);
+}
+
+}  // namespace
+
 Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told) {
   if (told) told->clear();
+  if (!MayHoldHalfDoneOperation(folder, yy)) return Outcome();
   YearOperation op;
   const std::string path = YearOperationPath(folder, yy);
-  const Outcome read = ReadYearOperation(folder, yy, &op);
-  if (!read && read.Error())
-    return Outcome::Failed("The fiscal year in " + folder + " is not opened: " + read.TextWithReason() +
-                           ". Mend the disk, then open the year again");
-  if (!read) {
-    // Written whole and flushed before the first file moved: a journal
-    // that is not whole was never acted on, and goes.
+  JournalFound found = JournalFound::kNone;
+  const Outcome read = ReadYearOperation(folder, yy, &op, &found);
+  if (found == JournalFound::kCutShort) {
+    // Written whole and flushed before the first file moved: a journal cut
+    // before its last line was never acted on, and goes.
     if (!Unlink(path) || !SyncFolder(folder))
       return Outcome::FailedCall("The fiscal year in " + folder + " is not opened: the journal " + path +
                                  ", which is not whole, could not be removed");
     return Outcome();
   }
+  if (!read) return KeptJournal(folder, path, found, read);
   if (op.operation.empty()) {
     SetAsideRecovery what = SetAsideRecovery::kNone, earlierWhat = SetAsideRecovery::kNone;
     if (const Outcome earlier = SettleEarlierMark(folder, yy, &earlierWhat); !earlier) return earlier;
@@ -420,19 +643,25 @@ Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::stri
   }
   const std::string what = Words(op);
   const Outcome done = CarryOutYearOperation(folder, yy, op);
-  if (!done && op.operation == "Rollover" && op.state == "Commit") {
-    // The new year's files are whole: only its working folder is left,
-    // which the next open removes.
+  if (!done && ((op.operation == "Rollover" && op.state == "Commit") ||
+                (op.operation == "Restore" && !Exists(path)))) {
+    // The year's files are whole, its journal done with: only its working
+    // folder is left, which the next open (or the program folder that
+    // made it) removes.
     if (told)
       *told = Capitalized(what) + " took effect, but its working folder " + JoinPath(folder, op.work) +
-              " could not be removed now (" + done.TextWithReason() + "); the year's next open tries again";
+              " could not be removed now (" + done.TextWithReason() + "); it is tried again later";
     return Outcome();
   }
   if (!done) {
+    // A failed call may pass; what is not there (a file, the working
+    // folder) will not come back by itself.
+    const std::string restore = "restore the year from a backup, which replaces it whole";
     const std::string again = op.operation == "Delete"
                                   ? " Mend what failed (for example, make room on the disk), then open it again"
-                                  : " Mend what failed (for example, make room on the disk), then open it again; "
-                                    "or restore the year from a backup, which replaces it whole";
+                              : done.Error() ? " Mend what failed (for example, make room on the disk), then open it "
+                                               "again; or " + restore
+                                             : " It cannot be finished or undone: " + restore;
     return Outcome::Failed("Fiscal year " + op.year + " in " + folder + " is not opened: " + what +
                                " was stopped part-way and could not be finished or undone now (" +
                                done.TextWithReason() + ")." + again,
@@ -458,32 +687,17 @@ bool HalfDoneOperationLeft(const std::string& folder, const std::string& yy) {
 
 bool RemoveWorkFolder(const std::string& work) {
   if (work.empty()) return true;
-  // Something else under its name (a file) was never the operation's.
+  // Something else under its name (a file, a link) was never the
+  // operation's.
   struct stat st {};
   if (::lstat(work.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) return true;
-  if (DIR* d = ::opendir(work.c_str())) {
-    std::vector<std::pair<std::string, bool>> entries;
-    while (const dirent* e = ::readdir(d)) {
-      const std::string name = e->d_name;
-      if (name == "." || name == "..") continue;
-      struct stat es {};
-      if (::lstat(JoinPath(work, name).c_str(), &es) == 0) entries.emplace_back(name, S_ISDIR(es.st_mode));
-    }
-    ::closedir(d);
-    for (const auto& [name, isFolder] : entries) {
-      const std::string path = JoinPath(work, name);
-      if (isFolder ? !RemoveWorkFolder(path) : !Unlink(path)) return false;
-    }
+  const int fd = ::open(work.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    const bool emptied = EmptyFolder(fd, work);
+    ::close(fd);
+    if (!emptied) return false;
   }
-  if (::lstat(work.c_str(), &st) == 0) {
-    StopPoint(work.c_str());
-    if (!filecalls::RemoveFolder(work) && errno != ENOENT) return false;
-  }
-  // Gone for good only once the folder that held it says so (a removal a
-  // stop cut short may not have reached the disk yet).
-  const std::string::size_type slash = work.rfind('/');
-  const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : work.substr(0, slash);
-  return !IsDirectory(parent.c_str()) || SyncFolder(parent);
+  return RemoveEmptiedFolder(work);
 }
 
 bool RemoveFolderIfEmpty(const std::string& folder) {

@@ -16,8 +16,18 @@
 // else (FinishOrUndoHalfDoneOperation), whichever program folder wrote it.
 // Its names are those of the year's folder, relative to it: a year folder or
 // program folder moved or copied since is finished or undone where it now
-// lies. A journal that is not whole was never acted on (nothing moves before
-// it is on the disk): it is removed.
+// lies. Only a journal read whole and found cut before its last line was
+// never acted on (nothing moves before it is on the disk): it is removed.
+// One that could not be read, or that this version does not act on (a line
+// it does not know, a key twice, a name that is not its operation's, a year
+// other than its name's), may have been acted on: it stays, and the year is
+// refused with the words that name the restore, which replaces it whole.
+//
+// The working folder is a real folder directly inside the year's: it is
+// opened once, never through a symbolic link, and used relative to itself.
+// A restore's is removed only after its journal, so that a journal of a
+// restore without its working folder is one copied without it, which
+// cannot be finished.
 //
 // What belongs to the program folder (its configuration listing the year,
 // the program files a restore puts in place) is not the journal's: that
@@ -64,15 +74,32 @@ std::string FormatYearOperation(const YearOperation& op);
 // Failed, saying why, when `text` is not a whole journal of a year
 // operation whose names all lie in the year's folder.
 Outcome ParseYearOperation(const std::string& text, YearOperation* op);
+// Whether `text` ends before the journal's last line ("End", its line
+// ended): the first write of a journal, in place, cut short.
+bool YearOperationCutShort(const std::string& text);
+// The one rule for what a journal of year `yy` may say, written and read:
+// failed, saying why, when it names a year, state, working folder or file
+// its operation could not have.
+Outcome CheckYearOperation(const YearOperation& op, const std::string& yy);
 
 // Writes the journal of year `yy` in `folder` (in place when none is there,
 // else whole over it through a temporary file), syncs it, then flushes the
-// folder. Failed (naming the file) when it could not be.
+// folder. Failed (naming the file) when it could not be, and, writing
+// nothing, when its reader would refuse it (CheckYearOperation).
 Outcome WriteYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op);
+// What the read of a year's journal found.
+enum class JournalFound {
+  kNone,        // no journal there
+  kWhole,       // a whole journal this version acts on
+  kCutShort,    // cut before its last line while first written: never acted on
+  kRefused,     // read whole, but not one this version acts on
+  kUnreadable,  // the look at it or its read failed (the errno goes with the failure)
+};
 // Done with an empty operation when there is none; failed, saying why, when
-// there is one that cannot be read or is not whole, or the look failed
-// (FailedCall: whether one is there is not known).
-Outcome ReadYearOperation(const std::string& folder, const std::string& yy, YearOperation* op);
+// there is one that cannot be read (with the failed call's errno), is cut
+// short, or is refused; `found` (when given) tells which.
+Outcome ReadYearOperation(const std::string& folder, const std::string& yy, YearOperation* op,
+                          JournalFound* found = nullptr);
 // Removes the journal and flushes the folder. Done when none is there.
 Outcome RemoveYearOperation(const std::string& folder, const std::string& yy);
 
@@ -85,8 +112,8 @@ Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, 
 
 // The step every opener of year `yy` in `folder` takes first, holding the
 // year's lock: an operation's journal found there is finished or undone
-// (`told` then gets the words that say which); one that is not whole is
-// removed; books a conversion of an earlier version left set aside are
+// (`told` then gets the words that say which); one cut short is removed;
+// one that could not be read or is refused stays and refuses the year; books a conversion of an earlier version left set aside are
 // put back or dropped. Done when the year's files are whole. Failed with
 // the words that refuse the year when they are not: what was stopped, and
 // the one thing to do inside the programs that makes the year whole.
@@ -96,8 +123,10 @@ Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::stri
 bool HalfDoneOperationLeft(const std::string& folder, const std::string& yy);
 
 // Removes a working folder and everything in it, through the file-system
-// seam, then flushes the folder that held it. False (errno set) when
-// anything is still there after, or the removal may not last.
+// seam, then flushes the folder that held it. No symbolic link is followed:
+// a link or file under its name was never an operation's and stays. False
+// (errno set) when anything is still there after, or the removal may not
+// last.
 bool RemoveWorkFolder(const std::string& work);
 // Removes a folder an operation made when nothing is left in it, and
 // flushes the folder that held it. False (errno set) when the removal

@@ -163,6 +163,22 @@ int Opened(int fd, const char* path, bool writing) {
   return fd;
 }
 
+// The path a call relative to the open folder `dir` acts on: `path` itself
+// when it is absolute or relative to the working folder, else the folder's
+// path (from /proc) joined to it, so that a year operation working in a
+// folder it opened is watched like one that names full paths.
+const char* AtPath(int dir, const char* path, char (&full)[4096]) {
+  if (path == nullptr || path[0] == '/' || dir == AT_FDCWD) return path;
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", dir);
+  const ssize_t n = ::readlink(link, full, sizeof full - 1);
+  if (n <= 0) return path;
+  full[n] = '\0';
+  const std::size_t used = static_cast<std::size_t>(n);
+  std::snprintf(full + used, sizeof full - used, "/%s", path);
+  return full;
+}
+
 // Streams are watched when they write.
 FILE* OpenedStream(FILE* f, const char* path, const char* mode) {
   if (f != nullptr && Below(path) && Writes(mode)) {
@@ -276,8 +292,10 @@ int open64(const char* path, int flags, ...) {
   return fd;
 }
 
-int openat(int dir, const char* path, int flags, ...) {
+int openat(int dir, const char* relative, int flags, ...) {
   NEXT(openat);
+  char full[4096];
+  const char* path = AtPath(dir, relative, full);
   mode_t mode = 0;
   if (flags & (O_CREAT | O_TMPFILE)) {
     va_list ap;
@@ -287,7 +305,7 @@ int openat(int dir, const char* path, int flags, ...) {
   }
   if (Writes(flags) && Below(path) && Fails("openat", path)) return -1;
   const bool existed = Observed(path) && Exists(path);
-  const int fd = Opened(next_openat(dir, path, flags, mode), path, Writes(flags));
+  const int fd = Opened(next_openat(dir, relative, flags, mode), path, Writes(flags));
   TellOpened(fd, path, flags, existed);
   return fd;
 }
@@ -420,18 +438,24 @@ int rename(const char* from, const char* to) noexcept {
   return result;
 }
 
-int renameat(int fromDir, const char* from, int toDir, const char* to) noexcept {
+int renameat(int fromDir, const char* fromName, int toDir, const char* toName) noexcept {
   NEXT(renameat);
+  char fromFull[4096], toFull[4096];
+  const char* from = AtPath(fromDir, fromName, fromFull);
+  const char* to = AtPath(toDir, toName, toFull);
   if ((Below(from) || Below(to)) && Fails("renameat", to)) return -1;
-  const int result = next_renameat(fromDir, from, toDir, to);
+  const int result = next_renameat(fromDir, fromName, toDir, toName);
   if (result == 0 && (Observed(from) || Observed(to))) Tell(failing_calls::Change::kRenamed, to, from);
   return result;
 }
 
-int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) noexcept {
+int renameat2(int fromDir, const char* fromName, int toDir, const char* toName, unsigned flags) noexcept {
   NEXT(renameat2);
+  char fromFull[4096], toFull[4096];
+  const char* from = AtPath(fromDir, fromName, fromFull);
+  const char* to = AtPath(toDir, toName, toFull);
   if ((Below(from) || Below(to)) && Fails("renameat2", to)) return -1;
-  const int result = next_renameat2(fromDir, from, toDir, to, flags);
+  const int result = next_renameat2(fromDir, fromName, toDir, toName, flags);
   if (result == 0 && (Observed(from) || Observed(to))) Tell(failing_calls::Change::kRenamed, to, from);
   return result;
 }
@@ -452,10 +476,12 @@ int unlink(const char* path) noexcept {
   return result;
 }
 
-int unlinkat(int dir, const char* path, int flags) noexcept {
+int unlinkat(int dir, const char* name, int flags) noexcept {
   NEXT(unlinkat);
+  char full[4096];
+  const char* path = AtPath(dir, name, full);
   if (Below(path) && Fails("unlinkat", path)) return -1;
-  const int result = next_unlinkat(dir, path, flags);
+  const int result = next_unlinkat(dir, name, flags);
   if (result == 0 && Observed(path)) Tell(failing_calls::Change::kRemoved, path);
   return result;
 }

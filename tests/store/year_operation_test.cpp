@@ -2,17 +2,23 @@
 // of the mark an earlier version left), and the opener's step that finishes
 // or undoes it from the year's folder alone, wherever that folder lies now.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "store/FileTree.h"
 #include "store/HalfDoneMark.h"
+#include "store/DataFiles.h"
 #include "store/SetAsideBooks.h"
+#include "store/YearFiles.h"
 #include "store/YearFolder.h"
 #include "store/YearOperation.h"
 #include "support/FailingCalls.h"
@@ -51,15 +57,68 @@ TEST(YearOperationReading, OnlyAWholeJournalOfTheYearsOwnFilesReads) {
       {"a state its operation has not", "Operation = Restore\r\nState = Move\r\nYear = 2008\r\nWork = .restore-1\r\nEnd = 1\r\n",
        false},
       {"a year not of four digits", "Operation = Conversion\r\nState = Drop\r\nYear = 208\r\nEnd = 1\r\n", false},
+      {"a letter in the year", "Operation = Conversion\r\nState = Drop\r\nYear = 20a8\r\nEnd = 1\r\n", false},
+      {"a working folder name with a path",
+       "Operation = Restore\r\nState = Commit\r\nYear = 2008\r\nWork = .restore-1/x\r\nName = acct408.dat\r\nEnd = 1\r\n",
+       false},
+      {"a restore without its working folder",
+       "Operation = Restore\r\nState = Commit\r\nYear = 2008\r\nName = acct408.dat\r\nEnd = 1\r\n", false},
+      {"a deletion with a working folder",
+       "Operation = Delete\r\nState = Commit\r\nYear = 2008\r\nWork = .restore-1\r\nEnd = 1\r\n", false},
+      {"a deletion of a backup's copies", "Operation = Delete\r\nState = Commit\r\nYear = 2008\r\nName = cnfg" +
+       std::string(DataFormatMajor()) + ".bu\r\nName = acct408.dat\r\nEnd = 1\r\n", true},
+      {"an end of another value", whole.substr(0, whole.find("End")) + "End = 0\r\n", false},
       {"garbage", std::string("\x01\xff=\0zz", 6), false},
   };
   for (const auto& c : cases) {
     YearOperation op;
     EXPECT_EQ(static_cast<bool>(ParseYearOperation(c.text, &op)), c.reads) << c.what;
+    // What reads, the writer may write, and the other way round: one rule.
+    if (c.reads) {
+      EXPECT_TRUE(CheckYearOperation(op, "08")) << c.what;
+    }
   }
+  // Only a journal without its last line, whole, was cut short while first
+  // written; every other is whole, whether this version acts on it or not.
+  for (std::size_t n = 0; n < whole.size(); ++n) EXPECT_TRUE(YearOperationCutShort(whole.substr(0, n))) << n;
+  EXPECT_TRUE(YearOperationCutShort(whole.substr(0, whole.find("End")) + std::string(9, '\0')));
+  for (const std::string& kept : {whole, "Later = 1\r\n" + whole, whole.substr(0, whole.find("End")) + "End = 0\r\n",
+                                  whole + "Name = x\r\n"})
+    EXPECT_FALSE(YearOperationCutShort(kept)) << kept;
   YearOperation op;
   ASSERT_TRUE(ParseYearOperation(whole, &op));
   EXPECT_EQ(FormatYearOperation(op), whole);
+}
+
+// The operations a journal records and the states each passes through.
+TEST(YearOperationReading, EachOperationReadsInItsOwnStatesAlone) {
+  const std::map<std::string, std::set<std::string>> states = {{"Restore", {"Commit"}},
+                                                               {"Rollover", {"Move", "Undo", "Commit"}},
+                                                               {"Conversion", {"PutBack", "Drop"}},
+                                                               {"Delete", {"Commit"}}};
+  for (const std::string operation : {"Restore", "Rollover", "Conversion", "Delete", "Backup", "restore"}) {
+    for (const std::string state : {"Commit", "Move", "Undo", "PutBack", "Drop", "Build", "commit"}) {
+      const bool aside = operation == "Restore" || operation == "Rollover";
+      YearOperation op{operation, state, "2008", aside ? ".restore-1" : "", false, {"acct408.dat"}, {}};
+      const auto known = states.find(operation);
+      const bool reads = known != states.end() && known->second.count(state) != 0;
+      EXPECT_EQ(static_cast<bool>(CheckYearOperation(op, "08")), reads) << operation << " " << state;
+    }
+  }
+}
+
+// What a deletion may remove: the year's files and a backup's copies of
+// the program files, the list its writer takes and its reader holds to.
+TEST(YearOperationReading, ADeletionRemovesTheYearsFilesAndABackupsCopiesAlone) {
+  const std::string v = DataFormatMajor();
+  EXPECT_EQ(BackupCopyNames(), (std::vector<std::string>{"cnfg" + v + ".bu", "udata" + v + ".bu", "unitset" + v + ".bu",
+                                                         "manifest" + v + ".bu"}));
+  for (const std::string& name : {std::string("acct408.dat"), std::string("AG408_G.DAT"), "cnfg" + v + ".bu",
+                                  "Manifest" + v + ".BU"})
+    EXPECT_TRUE(IsDeletionFileName(name, "08")) << name;
+  for (const std::string& name : {std::string("acct409.dat"), std::string("notes.txt"), std::string("integrity.chk"),
+                                  "labels" + v + ".bu", YearOperationName("08")})
+    EXPECT_FALSE(IsDeletionFileName(name, "08")) << name;
 }
 
 TEST(YearOperationReading, AnEarlierVersionsMarkReadsOnlyWholeAndTellsWhoseItIs) {
@@ -115,6 +174,20 @@ class YearOperationTest : public testing::Test {
     return op;
   }
 
+  // What `step` gives with no file descriptor left to open (EMFILE).
+  static Outcome WithoutDescriptors(const std::function<Outcome()>& step) {
+    rlimit was {};
+    if (::getrlimit(RLIMIT_NOFILE, &was) != 0) return Outcome::Failed("no limit");
+    const int lowest = ::dup(0);
+    ::close(lowest);
+    rlimit none = was;
+    none.rlim_cur = static_cast<rlim_t>(lowest);
+    if (::setrlimit(RLIMIT_NOFILE, &none) != 0) return Outcome::Failed("no limit");
+    const Outcome done = step();
+    ::setrlimit(RLIMIT_NOFILE, &was);
+    return done;
+  }
+
   std::string home;
   std::string folder;
 };
@@ -148,6 +221,25 @@ TEST_F(YearOperationTest, AnEarlierVersionsMarkNamesItsProgramFolderOnlyWhileItI
   }
 }
 
+// A program folder removes the mark its own operation left, also one cut
+// short where it wrote it; one whose read failed may be another's, and
+// stays.
+TEST_F(YearOperationTest, AnEarlierVersionsMarkWhoseReadFailsIsNeverTakenForOnesOwn) {
+  const std::string mine = home + "/mine";
+  ASSERT_TRUE(WriteHalfDoneMark(folder, "08", {"Restore", "2008", home + "/another", "1.2"}));
+  EXPECT_FALSE(WithoutDescriptors([&] { return RemoveHalfDoneMark(folder, "08", mine); }));
+  EXPECT_TRUE(fs::exists(HalfDoneMarkPath(folder, "08")));
+  Write(HalfDoneMarkName("08"), "Operation = Rest");
+  EXPECT_TRUE(RemoveHalfDoneMark(folder, "08", mine));
+  EXPECT_FALSE(fs::exists(HalfDoneMarkPath(folder, "08")));
+  // Another year's mark under this year's name is not settled here.
+  ASSERT_TRUE(WriteHalfDoneMark(folder, "08", {"Conversion", "2009", mine, "1.2"}));
+  const Outcome opened = FinishOrUndoHalfDoneOperation(folder, "08");
+  ASSERT_FALSE(opened);
+  EXPECT_NE(opened.Text().find("Restore the year from a backup"), std::string::npos) << opened.Text();
+  EXPECT_TRUE(fs::exists(HalfDoneMarkPath(folder, "08")));
+}
+
 TEST_F(YearOperationTest, AnyOpenerFinishesACommittedRestoreWhereverTheYearsFolderLiesNow) {
   CommittedRestore();
   // The year's folder copied in from elsewhere (another machine, a stick):
@@ -162,16 +254,142 @@ TEST_F(YearOperationTest, AnyOpenerFinishesACommittedRestoreWhereverTheYearsFold
   }
 }
 
-TEST_F(YearOperationTest, TheRestoreFlushesItsWorkingFolderBeforeItGoes) {
+TEST_F(YearOperationTest, TheRestoreFlushesBothFoldersBeforeItsJournalGoesAndItsWorkingFolderAfter) {
   CommittedRestore();
   FailingCalls calls;
   ASSERT_TRUE(FinishOrUndoHalfDoneOperation(folder, "08"));
   const std::vector<std::string>& log = calls.Log();
-  const auto at = [&](const std::string& call) { return std::find(log.begin(), log.end(), call) - log.begin(); };
-  const std::string work = folder + "/.restore-1.2-3";
-  ASSERT_LT(at("Rename " + folder + "/acct408.dat"), static_cast<long>(log.size()));
-  EXPECT_LT(at("Sync " + work), at("Unlink " + folder + "/" + YearOperationName("08")));
-  EXPECT_LT(at("Rename " + folder + "/acct408.dat"), at("Sync " + work));
+  const auto after = [&](const std::string& call, long from) {
+    return std::find(log.begin() + from, log.end(), call) - log.begin();
+  };
+  const auto at = [&](const std::string& call) { return after(call, 0); };
+  const std::string work = folder + "/.restore-1.2-3", journal = "Unlink " + YearOperationPath(folder, "08");
+  const long renamed = at("Rename " + folder + "/acct408.dat");
+  ASSERT_LT(renamed, static_cast<long>(log.size()));
+  // The restored files are in the year's folder on the disk, and gone from
+  // the working folder, before the journal that finishes them goes.
+  EXPECT_LT(after("Sync " + folder, renamed), at(journal));
+  EXPECT_LT(after("Sync " + work, renamed), at(journal));
+  // The working folder goes after the journal: a journal of a restore
+  // without its working folder is then never one that was finished.
+  EXPECT_LT(at(journal), at("RemoveFolder " + work));
+  EXPECT_EQ(TreeOf(folder), (Tree{{"acct408.dat", "restored"}, {"notes.txt", "old notes.txt"}}));
+}
+
+// Only a journal cut before its last line was never acted on. One that
+// could not be read, or one read whole that this version does not act on,
+// may have been: it stays, the year is refused, and the words name the
+// restore, which replaces the year whole.
+TEST_F(YearOperationTest, AJournalThatMayHaveBeenActedOnStaysAndRefusesTheYear) {
+  Write("acct409.dat", "2009's books");
+  const std::string whole = kWhole;
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a line a later version writes", "Operation = Restore\r\nState = Commit\r\nYear = 2008\r\nWork = .restore-1.2-3\r\n"
+                                        "Checksum = 12\r\nName = acct408.dat\r\nEnd = 1\r\n"},
+      {"a key given twice", "Year = 2008\r\n" + whole},
+      {"a name that is not one of the year's files",
+       "Operation = Rollover\r\nState = Move\r\nYear = 2008\r\nWork = .rollover-1\r\nName = trans408.dat\r\n"
+       "Name = notes.txt\r\nEnd = 1\r\n"},
+      {"another year's, in a folder both share",
+       "Operation = Delete\r\nState = Commit\r\nYear = 2009\r\nName = acct409.dat\r\nEnd = 1\r\n"},
+      {"an end of another value", whole.substr(0, whole.find("End")) + "End = 2\r\n"},
+  };
+  for (const auto& c : cases) {
+    Write(YearOperationName("08"), c.text);
+    const Tree before = TreeOf(folder);
+    const Outcome opened = FinishOrUndoHalfDoneOperation(folder, "08");
+    ASSERT_FALSE(opened) << c.what;
+    EXPECT_NE(opened.Text().find(folder), std::string::npos) << opened.Text();
+    EXPECT_NE(opened.Text().find("Restore the year from a backup"), std::string::npos) << opened.Text();
+    EXPECT_EQ(TreeOf(folder), before) << c.what;
+  }
+  // Its open failing (no descriptor left): could not be read, which is not
+  // cut short.
+  Write(YearOperationName("08"), whole);
+  const Tree before = TreeOf(folder);
+  const Outcome unreadable = WithoutDescriptors([&] { return FinishOrUndoHalfDoneOperation(folder, "08"); });
+  ASSERT_FALSE(unreadable);
+  EXPECT_EQ(unreadable.Error(), EMFILE);
+  EXPECT_NE(unreadable.Text().find("could not be read"), std::string::npos) << unreadable.Text();
+  EXPECT_NE(unreadable.Text().find("restore the year from a backup"), std::string::npos) << unreadable.Text();
+  EXPECT_EQ(TreeOf(folder), before);
+
+  // The writer writes none its reader would refuse.
+  fs::remove(YearOperationPath(folder, "08"));
+  EXPECT_FALSE(WriteYearOperation(folder, "08", {"Rollover", "Move", "2008", ".rollover-1", false,
+                                                 {"trans408.dat", "notes.txt"}, {}}));
+  EXPECT_FALSE(WriteYearOperation(folder, "08", {"Delete", "Commit", "2009", "", false, {"acct409.dat"}, {}}));
+  EXPECT_FALSE(fs::exists(YearOperationPath(folder, "08")));
+}
+
+// A year's folder is input like any file: a working folder that is a
+// symbolic link (to a full path or a relative one) is never followed, and
+// its journal moves nothing.
+TEST_F(YearOperationTest, AWorkingFolderThatIsASymbolicLinkMovesNothing) {
+  const std::string other = home + "/other/x";
+  fs::create_directories(other);
+  for (const char* name : {"acct408.dat", "trans408.dat.old~", "moving-in.mark"}) Write(name, "another folder's", other);
+  const struct {
+    const char* work;
+    const char* journal;
+  } operations[] = {
+      {".restore-x", "Operation = Restore\r\nState = Commit\r\nYear = 2008\r\nWork = .restore-x\r\n"
+                     "Name = acct408.dat\r\nEnd = 1\r\n"},
+      {".rollover-x", "Operation = Rollover\r\nState = Move\r\nYear = 2008\r\nWork = .rollover-x\r\n"
+                      "Name = trans408.dat\r\nEnd = 1\r\n"},
+  };
+  for (const std::string& target : {other, std::string("../other/x")}) {
+    for (const auto& op : operations) {
+      fs::create_symlink(target, folder + "/" + op.work);
+      Write(YearOperationName("08"), op.journal);
+      const Tree before = TreeOf(home);
+      const Outcome opened = FinishOrUndoHalfDoneOperation(folder, "08");
+      ASSERT_FALSE(opened) << target << " " << op.work;
+      EXPECT_NE(opened.Text().find("symbolic link"), std::string::npos) << opened.Text();
+      EXPECT_NE(opened.Text().find("from a backup"), std::string::npos) << opened.Text();
+      EXPECT_EQ(TreeOf(home), before) << target << " " << op.work;
+      fs::remove(folder + "/" + op.work);
+    }
+  }
+}
+
+// A half-done restore's year folder copied without its working folder (a
+// copy of the visible files), or with a restored file lost: what it names
+// is neither moved nor waiting, the restore cannot be finished, and
+// nothing is touched.
+TEST_F(YearOperationTest, ARestoreThatCannotBeFinishedIsRefusedUntouched) {
+  const YearOperation op = CommittedRestore();
+  Write(ConversionMarkName("08"), "");  // any file of the year's folder but the books
+  const std::string copy = home + "/copied";
+  fs::create_directories(copy);
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.is_regular_file()) fs::copy_file(e.path(), copy + "/" + e.path().filename().string());
+  // The working folder there, but a file it names lost.
+  YearOperation lost = op;
+  lost.names.push_back("budge408.dat");
+  ASSERT_TRUE(WriteYearOperation(folder, "08", lost));
+  for (const std::string& where : {copy, folder}) {
+    const Tree before = TreeOf(where);
+    const Outcome opened = FinishOrUndoHalfDoneOperation(where, "08");
+    ASSERT_FALSE(opened) << where;
+    EXPECT_NE(opened.Text().find("not there"), std::string::npos) << opened.Text();
+    EXPECT_NE(opened.Text().find("restore the year from a backup"), std::string::npos) << opened.Text();
+    EXPECT_EQ(TreeOf(where), before) << where;
+  }
+}
+
+// A deletion stopped part-way is finished by whoever opens the year, and
+// the year is still not opened: it is gone.
+TEST_F(YearOperationTest, AFinishedDeletionRefusesTheOpen) {
+  ASSERT_TRUE(
+      WriteYearOperation(folder, "08", {"Delete", "Commit", "2008", "", false, {"acct408.dat", "trans408.dat"}, {}}));
+  const Outcome opened = FinishOrUndoHalfDoneOperation(folder, "08");
+  ASSERT_FALSE(opened);
+  EXPECT_NE(opened.Text().find("Restore it from a backup"), std::string::npos) << opened.Text();
+  EXPECT_EQ(TreeOf(folder), (Tree{{"notes.txt", "old notes.txt"}}));
 }
 
 TEST_F(YearOperationTest, AStoppedRolloverIsUndoneAndACommittedOneFinishedByAnyOpener) {
