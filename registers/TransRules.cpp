@@ -125,13 +125,12 @@ bool NameItemsSold(TransactionDetail& W, int registerAccount) {
       itemSold = kItemNotNamedYet;
       return true;
     }
-    if (itemSold == kSaleOfNoItem || itemSold == kSaleOfItemGone || NamesItemASaleMayBringIn(itemSold, t.date, t.id))
-      return true;
+    if (AnswerStands(itemSold, t.date, t.id)) return true;
     if (!listed && !ItemsASaleMayBringIn(t.date, t.id, &items)) return false;
     listed = true;
     LONG chosen = kItemNotNamedYet;
     if (!AskItemSold(items, t.date, amount, &chosen)) return false;
-    itemSold = chosen;
+    itemSold = AnswerForSale(itemSold, chosen, t.date, t.id);
     // A removed item is brought in by one sale: another sale of this save
     // is not offered it.
     std::erase_if(items, [chosen](const ItemForSale& i) { return !i.removed.empty() && ItemSoldCode(i.row) == chosen; });

@@ -1,13 +1,16 @@
 #include "store/EquipmentAccount.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "common/Dates.h"
 #include "common/Money.h"
+#include "common/ShownAsTyped.h"
 #include "store/AcctClass.h"
 #include "store/KeyTable.h"
 #include "store/Queries.h"
@@ -91,10 +94,14 @@ int EquipmentBalanceThrough(const char* date, long long* balanceOut) {
 namespace {
 
 bool settling = false;  // an armed settle is open
+// Why a sale was left naming no item: its item deleted, bought after it,
+// or moved back before it while the sale stood answered "No item", given
+// while the item could not be offered.
+enum class Why { kDeleted, kBoughtAfter, kAnsweredNoItem };
 // A sale the armed settle's operation untied from an item, and why.
 struct Untied {
   EquipmentSettle::Posting sale;
-  bool boughtAfter = false;  // the item was bought after it; else deleted
+  Why why = Why::kDeleted;
 };
 std::vector<Untied> untiedSales;
 
@@ -136,17 +143,22 @@ std::vector<EquipmentSettle::Posting> StillUntied(const std::vector<EquipmentSet
   for (const EquipmentSettle::Posting& sale : sales) {
     TransactionRecord t;
     LONG amount = 0, code = 0;
-    if (ReadSale(sale, &t, &amount, &code) && code == kItemUntied) still.push_back(sale);
+    if (ReadSale(sale, &t, &amount, &code) && IsUntied(code)) still.push_back(sale);
   }
   return still;
 }
 
 // Tells which of `sales` still stand naming no item, and why.
-void TellUntied(const std::vector<EquipmentSettle::Posting>& sales, bool boughtAfter) {
+void TellUntied(const std::vector<EquipmentSettle::Posting>& sales, Why why) {
   const std::vector<EquipmentSettle::Posting> still = StillUntied(sales);
   if (still.empty()) return;
-  const std::string text = std::string("These sales no longer name an equipment item (the item they named was ") +
-                           (boughtAfter ? "bought after them" : "deleted") + "):\n" + ListOfSales(still) +
+  const std::string head =
+      why == Why::kAnsweredNoItem
+          ? "These sales were answered \"No item\" while the item they had named was dated after them and could not "
+            "be offered:\n"
+          : std::string("These sales no longer name an equipment item (the item they named was ") +
+                (why == Why::kBoughtAfter ? "bought after them" : "deleted") + "):\n";
+  const std::string text = head + ListOfSales(still) +
                            "\n\nOpening and saving each one asks again which item it brings in.";
   DispMessage(text.c_str(), MSG_WARNING);
 }
@@ -154,15 +166,15 @@ void TellUntied(const std::vector<EquipmentSettle::Posting>& sales, bool boughtA
 // A sale untied twice in one operation (its item deleted and taken back,
 // then bought after it) is told once, for the last reason.
 void TellUntied(const std::vector<Untied>& untied) {
-  for (bool boughtAfter : {false, true}) {
+  for (Why why : {Why::kDeleted, Why::kBoughtAfter, Why::kAnsweredNoItem}) {
     std::vector<EquipmentSettle::Posting> sales;
     for (size_t i = 0; i < untied.size(); ++i) {
       bool later = false;
       for (size_t j = i + 1; j < untied.size(); ++j)
         later = later || (untied[j].sale.id == untied[i].sale.id && untied[j].sale.line == untied[i].sale.line);
-      if (!later && untied[i].boughtAfter == boughtAfter) sales.push_back(untied[i].sale);
+      if (!later && untied[i].why == why) sales.push_back(untied[i].sale);
     }
-    TellUntied(sales, boughtAfter);
+    TellUntied(sales, why);
   }
 }
 
@@ -251,7 +263,7 @@ bool NamesLiveItem(LONG itemSold) {
 
 bool NamesNoRow(LONG itemSold) {
   return itemSold == kItemNotNamedYet || itemSold == kSaleOfNoItem || itemSold == kSaleOfItemGone ||
-         itemSold == kItemUntied;
+         IsUntied(itemSold) || NoItemUnofferedRow(itemSold) >= 0;
 }
 
 bool NamesItemASaleMayBringIn(LONG itemSold, const char* saleDate, LONG transactionId) {
@@ -260,19 +272,56 @@ bool NamesItemASaleMayBringIn(LONG itemSold, const char* saleDate, LONG transact
   return ReadRecord(EquipFile, item, ItemSoldRow(itemSold)) == 1 && MayBringIn(item, saleDate, transactionId);
 }
 
+namespace {
+
+// The row an answer keeps (untied from it, or "No item" while it could not
+// be offered); -1 for any other code.
+int KeptRow(LONG code) { return std::max(UntiedFromRow(code), NoItemUnofferedRow(code)); }
+
+// What a link to an item's row becomes when the row no longer holds that
+// item: a tie or an untie forgets the row and stays untied, a "No item"
+// answer stays one.
+LONG Forgotten(LONG code) { return NoItemUnofferedRow(code) >= 0 ? kSaleOfNoItem : kItemUntied; }
+
+// The same kind of link as `code` to the item now at `row`.
+LONG OnRow(LONG code, int row) {
+  if (UntiedFromRow(code) >= 0) return UntiedFromCode(row);
+  if (NoItemUnofferedRow(code) >= 0) return NoItemUnofferedCode(row);
+  return ItemSoldCode(row);
+}
+
+}  // namespace
+
 LONG SoundItemSold(LONG itemSold, int account, int factor, LONG transactionId, const char* saleDate) {
   if (account != kEquipmentAccount || factor != -1) return kItemNotNamedYet;
+  // A row kept for an item no longer live may serve another item later.
+  if (const int kept = KeptRow(itemSold); kept >= 0)
+    return NamesLiveItem(ItemSoldCode(kept)) ? itemSold : Forgotten(itemSold);
   if (NamesNoRow(itemSold)) return itemSold;
   return NamesItemASaleMayBringIn(itemSold, saleDate, transactionId) ? itemSold : kItemNotNamedYet;
 }
 
+LONG AnswerForSale(LONG before, LONG chosen, const char* saleDate, LONG transactionId) {
+  const int kept = UntiedFromRow(before);
+  if (chosen != kSaleOfNoItem || kept < 0 || !NamesLiveItem(ItemSoldCode(kept))) return chosen;
+  return NamesItemASaleMayBringIn(ItemSoldCode(kept), saleDate, transactionId) ? chosen : NoItemUnofferedCode(kept);
+}
+
+bool AnswerStands(LONG itemSold, const char* saleDate, LONG transactionId) {
+  if (itemSold == kSaleOfNoItem || itemSold == kSaleOfItemGone) return true;
+  if (const int unoffered = NoItemUnofferedRow(itemSold); unoffered >= 0)
+    return !NamesItemASaleMayBringIn(ItemSoldCode(unoffered), saleDate, transactionId);
+  return NamesItemASaleMayBringIn(itemSold, saleDate, transactionId);
+}
+
 namespace {
 
-// Writes `code` as the link of the live records of `file` on 399 (key rows
-// `keys`) that `pick(record, its date)` picks, and `touched` gets each
-// one's posting. False after a failure (shown).
-template <class Record, class Keys, class Pick>
-bool RelinkIn(FILE* file, const Keys& keys, Pick pick, LONG code, const char* what,
+// Writes the link `relink(record, its date)` gives (none: the record is
+// left alone) into the live records of `file` on 399 (key rows `keys`),
+// and `touched` gets the posting of each one given a link. False after a
+// failure (shown).
+template <class Record, class Keys, class Relink>
+bool RelinkIn(FILE* file, const Keys& keys, Relink relink, const char* what,
               std::vector<EquipmentSettle::Posting>* touched) {
   const TransactionDates dates = LiveTransactionDates();
   for (int r = 0; r < keys.rowCount; ++r) {
@@ -291,9 +340,10 @@ bool RelinkIn(FILE* file, const Keys& keys, Pick pick, LONG code, const char* wh
     } else {
       date = Field(record.date, sizeof record.date);
     }
-    if (!pick(record, date)) continue;
-    if (record.itemSold != code) {
-      record.itemSold = code;
+    const std::optional<LONG> code = relink(record, date);
+    if (!code) continue;
+    if (record.itemSold != *code) {
+      record.itemSold = *code;
       if (WriteRecord(file, record, r) != 1) {
         ShowStoreError(ERR_WRITE, what, MSG_FATAL);
         return false;
@@ -307,85 +357,150 @@ bool RelinkIn(FILE* file, const Keys& keys, Pick pick, LONG code, const char* wh
   return true;
 }
 
-// The same in the transactions and the lines. A pick that takes only
-// records already holding `code` writes none: it gathers them.
-template <class Pick>
-bool RelinkWhere(Pick pick, LONG code, std::vector<EquipmentSettle::Posting>* touched) {
-  return RelinkIn<TransactionRecord>(TransFile, TransTable, pick, code, "equipment transaction", touched) &&
-         RelinkIn<SupportLineRecord>(SupportFile, SupportTable, pick, code, "equipment support", touched);
+// The same in the transactions and the lines. A relink that gives each
+// record the link it holds writes none: it gathers them.
+template <class Relink>
+bool RelinkWhere(Relink relink, std::vector<EquipmentSettle::Posting>* touched) {
+  return RelinkIn<TransactionRecord>(TransFile, TransTable, relink, "equipment transaction", touched) &&
+         RelinkIn<SupportLineRecord>(SupportFile, SupportTable, relink, "equipment support", touched);
 }
 
-// Unties the sales `pick` picks, to be told as `boughtAfter` says.
-template <class Pick>
-int UntieAndTell(Pick pick, bool boughtAfter) {
-  std::vector<EquipmentSettle::Posting> untied;
-  if (!RelinkWhere(pick, kItemUntied, &untied)) return 0;
+// Relinks as `relink` says; the sales it touched are to be told as `why`
+// says.
+template <class Relink>
+int RelinkAndTell(Relink relink, Why why) {
+  std::vector<EquipmentSettle::Posting> touched;
+  if (!RelinkWhere(relink, &touched)) return 0;
   if (settling)
-    for (const EquipmentSettle::Posting& sale : untied) untiedSales.push_back({sale, boughtAfter});
+    for (const EquipmentSettle::Posting& sale : touched) untiedSales.push_back({sale, why});
   else
-    TellUntied(untied, boughtAfter);
+    TellUntied(touched, why);
   return 1;
 }
 
 bool IsSale(LONG factor) { return factor == -1; }
 
+// A sale dated `date` (yyyymmdd) cannot bring in what was bought on
+// `bought`, a later day; the purchase day itself may be the sale's.
+bool BoughtAfter(const std::string& date, const std::string& bought) { return date < bought; }
+
 }  // namespace
 
 int UntieSalesOf(int row) {
   const LONG code = ItemSoldCode(row);
-  return UntieAndTell([code](const auto& record, const std::string&) { return record.itemSold == code; }, false);
-}
-
-int UntieSalesBoughtAfter(int row, const char* purchased) {
-  const LONG code = ItemSoldCode(row);
-  const std::string bought = purchased;
-  return UntieAndTell(
-      [code, &bought](const auto& record, const std::string& date) {
-        return IsSale(record.factor) && record.itemSold == code && date < bought;
-      },
-      true);
-}
-
-int SalesNaming(int row, std::vector<EquipmentSettle::Posting>* out) {
-  out->clear();
-  const LONG code = ItemSoldCode(row);
-  // Gathered only: each keeps the link it holds.
-  return RelinkWhere([code](const auto& record, const std::string&) { return record.itemSold == code; }, code, out)
+  std::vector<EquipmentSettle::Posting> forgotten;
+  return RelinkAndTell(
+             [code](const auto& record, const std::string&) -> std::optional<LONG> {
+               if (record.itemSold != code) return std::nullopt;
+               return kItemUntied;
+             },
+             Why::kDeleted) &&
+                 // The answers that kept the row forget it, untold: they
+                 // named no item already.
+                 RelinkWhere(
+                     [row](const auto& record, const std::string&) -> std::optional<LONG> {
+                       if (KeptRow(record.itemSold) != row) return std::nullopt;
+                       return Forgotten(record.itemSold);
+                     },
+                     &forgotten)
              ? 1
              : 0;
 }
 
-int TieAgain(const std::vector<EquipmentSettle::Posting>& sales, int row) {
-  auto among = [&sales](LONG id, int line) {
-    for (const EquipmentSettle::Posting& s : sales)
-      if (s.id == id && s.line == line) return true;
-    return false;
+int FollowPurchaseDate(int row, const char* purchased) {
+  const LONG tied = ItemSoldCode(row), untied = UntiedFromCode(row), unoffered = NoItemUnofferedCode(row);
+  const std::string bought = purchased;
+  std::vector<EquipmentSettle::Posting> tiedAgain;
+  // Untied, the row kept, from a purchase now after the sale; tied again
+  // once it is not; a "No item" given while the item could not be offered
+  // asked about again once it can be.
+  return RelinkAndTell(
+             [tied, untied, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
+               if (!IsSale(record.factor) || record.itemSold != tied || !BoughtAfter(date, bought))
+                 return std::nullopt;
+               return untied;
+             },
+             Why::kBoughtAfter) &&
+                 RelinkWhere(
+                     [tied, untied, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
+                       if (record.itemSold != untied || BoughtAfter(date, bought)) return std::nullopt;
+                       return tied;
+                     },
+                     &tiedAgain) &&
+                 RelinkAndTell(
+                     [unoffered, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
+                       if (record.itemSold != unoffered || BoughtAfter(date, bought)) return std::nullopt;
+                       return kItemUntied;
+                     },
+                     Why::kAnsweredNoItem)
+             ? 1
+             : 0;
+}
+
+int SalesNaming(int row, std::vector<SaleLink>* out) {
+  out->clear();
+  std::vector<EquipmentSettle::Posting> sales;
+  std::vector<LONG> codes;
+  // Gathered only: each keeps the link it holds.
+  const bool ok = RelinkWhere(
+      [row, &codes](const auto& record, const std::string&) -> std::optional<LONG> {
+        if (ItemSoldRow(record.itemSold) != row && KeptRow(record.itemSold) != row) return std::nullopt;
+        codes.push_back(record.itemSold);
+        return record.itemSold;
+      },
+      &sales);
+  if (!ok) return 0;
+  for (size_t i = 0; i < sales.size(); ++i) out->push_back({sales[i], codes[i]});
+  return 1;
+}
+
+int TieAgain(const std::vector<SaleLink>& sales, int row) {
+  // The link a sale had, when it holds what the deletion of its item left.
+  auto was = [&sales](LONG id, int line, LONG now) -> std::optional<LONG> {
+    for (const SaleLink& s : sales)
+      if (s.sale.id == id && s.sale.line == line && Forgotten(s.code) == now) return s.code;
+    return std::nullopt;
   };
   std::vector<EquipmentSettle::Posting> tied;
   return RelinkWhere(
-             [&among](const auto& record, const std::string&) {
-               if (record.itemSold != kItemUntied) return false;
+             [&was, row](const auto& record, const std::string&) -> std::optional<LONG> {
+               int line = -1;
                if constexpr (std::is_same_v<std::decay_t<decltype(record)>, SupportLineRecord>)
-                 return among(record.id, static_cast<int>(record.line));
-               else
-                 return among(record.id, -1);
+                 line = static_cast<int>(record.line);
+               const std::optional<LONG> code = was(record.id, line, record.itemSold);
+               if (!code) return std::nullopt;
+               return OnRow(*code, row);
              },
-             ItemSoldCode(row), &tied)
+             &tied)
              ? 1
              : 0;
 }
 
 int UntieUnsoundSales(std::vector<UntiedSale>* untied) {
   untied->clear();
+  // A row kept for an item no longer live may serve another item later:
+  // forgotten, untold, as the deletion of the item does.
+  std::vector<EquipmentSettle::Posting> forgotten;
+  if (!RelinkWhere(
+          [](const auto& record, const std::string&) -> std::optional<LONG> {
+            const int kept = KeptRow(record.itemSold);
+            if (kept < 0 || NamesLiveItem(ItemSoldCode(kept))) return std::nullopt;
+            return Forgotten(record.itemSold);
+          },
+          &forgotten))
+    return 0;
   for (bool boughtAfter : {false, true}) {
     std::vector<EquipmentSettle::Posting> sales;
     const bool ok = RelinkWhere(
-        [boughtAfter](const auto& record, const std::string& date) {
-          if (!IsSale(record.factor) || NamesNoRow(record.itemSold)) return false;
-          if (!NamesLiveItem(record.itemSold)) return !boughtAfter;
-          return boughtAfter && !NamesItemASaleMayBringIn(record.itemSold, date.c_str(), record.id);
+        [boughtAfter](const auto& record, const std::string& date) -> std::optional<LONG> {
+          if (!IsSale(record.factor) || NamesNoRow(record.itemSold)) return std::nullopt;
+          const bool unsound = NamesLiveItem(record.itemSold)
+                                   ? boughtAfter && !NamesItemASaleMayBringIn(record.itemSold, date.c_str(), record.id)
+                                   : !boughtAfter;
+          if (!unsound) return std::nullopt;
+          return kItemUntied;
         },
-        kItemUntied, &sales);
+        &sales);
     if (!ok) return 0;
     for (const EquipmentSettle::Posting& sale : sales) untied->push_back({sale, boughtAfter});
   }
@@ -394,8 +509,12 @@ int UntieUnsoundSales(std::vector<UntiedSale>* untied) {
 
 int SalesUntiedSince(std::vector<EquipmentSettle::Posting>* out) {
   out->clear();
-  return RelinkWhere([](const auto& record, const std::string&) { return record.itemSold == kItemUntied; },
-                     kItemUntied, out)
+  return RelinkWhere(
+             [](const auto& record, const std::string&) -> std::optional<LONG> {
+               if (!IsUntied(record.itemSold)) return std::nullopt;
+               return record.itemSold;
+             },
+             out)
              ? 1
              : 0;
 }
@@ -425,9 +544,9 @@ std::string DescribeSale(const EquipmentSettle::Posting& sale) {
   if (!ReadSale(sale, &t, &amount, &code)) return "";
   std::string text = "account " + std::to_string(t.account);
   const std::string number = Field(t.number, sizeof t.number);
-  if (!number.empty()) text += ", transaction \"" + number + "\"";
+  if (!number.empty()) text += ", transaction " + ShownAsTyped(number);
   text += std::string(", dated ") + FormatDateShort(t.date, DF_YYYYMMDD) + ", " + FormatDollars(amount, 0).GetString();
   const std::string description = Field(t.payee, sizeof t.payee);
-  if (!description.empty()) text += ", \"" + description + "\"";
+  if (!description.empty()) text += ", " + ShownAsTyped(description);
   return text;
 }

@@ -25,9 +25,10 @@ int EquipmentBalanceThrough(const char* date, long long* balanceOut);
 // armed one leave it to the outermost.
 //
 // The armed settle also gathers the sales the operation untied from an
-// item (deleted, UntieSalesOf, or bought after them, UntieSalesBoughtAfter);
-// Told() tells the treasurer of those still untied once the operation was
-// kept.
+// item (deleted, UntieSalesOf, or bought after them, FollowPurchaseDate)
+// and those answered "No item" while their item could not be offered that
+// it asks about again (FollowPurchaseDate); Told() tells the treasurer of
+// those still untied once the operation was kept.
 class EquipmentSettle {
  public:
   explicit EquipmentSettle(bool touchesEquipment);
@@ -75,8 +76,9 @@ int ItemsASaleMayBringIn(const char* saleDate, LONG transactionId, std::vector<I
 // Whether a sale's item code names a live item of the loaded year (held or
 // removed); a code that names none leaves the sale to be tied anew.
 bool NamesLiveItem(LONG itemSold);
-// Whether a code is an answer that names no row: not named yet, no item,
-// an item no longer in the books, untied since.
+// Whether a code is an answer that names no item: not named yet, no item,
+// an item no longer in the books, untied since (the answers that keep a
+// row among them).
 bool NamesNoRow(LONG itemSold);
 // Whether `itemSold` names an item a sale of transaction `transactionId`
 // dated `saleDate` may bring in: a live item bought by that day that the
@@ -85,26 +87,49 @@ bool NamesItemASaleMayBringIn(LONG itemSold, const char* saleDate, LONG transact
 
 // The link the store writes for a posting on `account` with `factor` of
 // transaction `transactionId` dated `saleDate` that is handed `itemSold`:
-// a sale on 399 keeps an answer that names no row, or an item it may bring
-// in; anything else is written as not named yet, so that the sale is asked
+// a sale on 399 keeps an answer that names no item (one that keeps the row
+// of an item no longer live forgets it), or an item it may bring in;
+// anything else is written as not named yet, so that the sale is asked
 // about again. A posting that is no sale names nothing.
 LONG SoundItemSold(LONG itemSold, int account, int factor, LONG transactionId, const char* saleDate);
+
+// What a sale of transaction `transactionId` dated `saleDate` that named
+// `before` keeps of the answer `chosen`: "No item" given for a sale untied
+// from an item that could not be offered (bought after the sale) keeps the
+// item's row, so that its purchase moved back names the sale.
+LONG AnswerForSale(LONG before, LONG chosen, const char* saleDate, LONG transactionId);
+// Whether a sale's link stands without a question: an item the sale may
+// bring in, an item no longer in the books, or "No item" (given while the
+// item untied from could not be offered: while it still cannot be).
+bool AnswerStands(LONG itemSold, const char* saleDate, LONG transactionId);
 
 // Ties no sale to the item at equipment row `row` any more (the item is
 // being deleted, and its row may serve another item later); the armed
 // settle (or, without one, a message at once) tells the treasurer which
-// sales no longer name an item. 1, or 0 after a failure (shown).
+// sales no longer name an item. The answers that kept the row forget it.
+// 1, or 0 after a failure (shown).
 int UntieSalesOf(int row);
-// The same for the sales of the item at `row` dated before `purchased`,
-// its purchase date now: it is no item they could bring in.
-int UntieSalesBoughtAfter(int row, const char* purchased);
+// The sales of the item at `row` after its purchase date became
+// `purchased`. Those tied to it and dated before that day are untied, told
+// as UntieSalesOf tells, the row kept: it is no item they could bring in.
+// Moved back on or before a sale, the purchase undoes that: a sale untied
+// so is tied to the item again, and one answered "No item" meanwhile (the
+// item could not be offered) is told and asked about again. 1, or 0 after
+// a failure (shown).
+int FollowPurchaseDate(int row, const char* purchased);
 
-// The sales tied to the item at `row`. 1, or 0 after a failure (shown).
-int SalesNaming(int row, std::vector<EquipmentSettle::Posting>* out);
-// Ties those of `sales` an untie left naming no item to the item at `row`
-// again (a transaction posted anew took its item back, now at `row`). 1,
-// or 0 after a failure (shown).
-int TieAgain(const std::vector<EquipmentSettle::Posting>& sales, int row);
+// A sale's link to an item's row: tied to it, or an answer that keeps it.
+struct SaleLink {
+  EquipmentSettle::Posting sale;
+  LONG code = kItemNotNamedYet;
+};
+// The sales whose link names the item at `row`. 1, or 0 after a failure
+// (shown).
+int SalesNaming(int row, std::vector<SaleLink>* out);
+// Gives those of `sales` the deletion of their item left without it the
+// same link to the item at `row` (a transaction posted anew took its item
+// back, now at `row`). 1, or 0 after a failure (shown).
+int TieAgain(const std::vector<SaleLink>& sales, int row);
 
 // A sale the integrity check untied, and why.
 struct UntiedSale {
@@ -117,8 +142,8 @@ struct UntiedSale {
 // and `untied` gets it. 1, or 0 after a failure (shown).
 int UntieUnsoundSales(std::vector<UntiedSale>* untied);
 
-// The sales an untie left naming no item and not named since. 1, or 0
-// after a failure (shown).
+// The sales an untie left naming no item (the row kept or not) and not
+// named since. 1, or 0 after a failure (shown).
 int SalesUntiedSince(std::vector<EquipmentSettle::Posting>* out);
 // The sales, one a line as DescribeSale names them, a long list cut after
 // the first twelve.
@@ -129,5 +154,6 @@ std::string SalesUntiedSinceText(const std::vector<EquipmentSettle::Posting>& sa
 
 // "account 101, transaction "DEP9", dated 06/15/08, $60.00, "Canoe sale"":
 // a sale on 399 as the treasurer finds it (without a number: "account 101,
-// dated ..."); empty when the posting is gone or read no more.
+// dated ..."), its number and description as the screens show them
+// (ShownAsTyped); empty when the posting is gone or read no more.
 std::string DescribeSale(const EquipmentSettle::Posting& sale);

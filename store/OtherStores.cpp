@@ -246,9 +246,8 @@ int PostEquipToAccount(EquipmentRecord* item, const char* oldPurchaseDate, int o
     }
   }
   // A purchase date moved after a sale of the item: it is no item that
-  // sale could bring in.
-  if (ok && std::strcmp(oldPurchaseDate, item->purchaseDate) != 0)
-    ok = UntieSalesBoughtAfter(row, item->purchaseDate);
+  // sale could bring in; moved back, it is again.
+  if (ok && std::strcmp(oldPurchaseDate, item->purchaseDate) != 0) ok = FollowPurchaseDate(row, item->purchaseDate);
   if (ok) ok = equipment.Settle();
   ok = undo.Keep(ok);
   SortEquipment();
@@ -409,8 +408,8 @@ int UpdateEquipFromTrans(EquipmentRecord* fromLine) {
   SortEquipment();
   if (valueChange != 0 && !UpdateAcctBalance(kEquipmentAccount, 0, valueChange, "equipment item")) return 0;
   // The purchase moved after a sale of the item: it is no item that sale
-  // could bring in.
-  if (!UntieSalesBoughtAfter(row, item.purchaseDate)) return 0;
+  // could bring in; moved back, it is again.
+  if (!FollowPurchaseDate(row, item.purchaseDate)) return 0;
   return undo.Keep(1);
 }
 

@@ -147,6 +147,31 @@ inline constexpr LONG ItemSoldCode(int equipmentRow) { return static_cast<LONG>(
 // The equipment row a code names; -1 for none.
 inline constexpr int ItemSoldRow(LONG code) { return code > 0 ? static_cast<int>(code - 1) : -1; }
 
+// Two answers keep the row of the item the sale named while its purchase
+// is dated after the sale, so that moving the purchase back on or before
+// the sale undoes what moving it after did. Each counts as the answer it
+// stands for; the rows kept lie far below the answers above, so that no
+// code written before reads as one of them.
+inline constexpr LONG kRowsKept = LONG{1} << 24;
+// Untied, as kItemUntied, from the item at the row kept: the purchase moved
+// back ties the sale to it again.
+inline constexpr LONG UntiedFromCode(int equipmentRow) { return -kRowsKept - equipmentRow; }
+// No item, as kSaleOfNoItem, answered while the item at the row kept could
+// not be offered: the purchase moved back names the sale to the treasurer
+// and asks about it again.
+inline constexpr LONG NoItemUnofferedCode(int equipmentRow) { return -2 * kRowsKept - equipmentRow; }
+// The row an untie kept; -1 for a code of another kind.
+inline constexpr int UntiedFromRow(LONG code) {
+  return code <= -kRowsKept && code > -2 * kRowsKept ? static_cast<int>(-kRowsKept - code) : -1;
+}
+// The row a "No item" answer kept; -1 for a code of another kind.
+inline constexpr int NoItemUnofferedRow(LONG code) {
+  return code <= -2 * kRowsKept && code > -3 * kRowsKept ? static_cast<int>(-2 * kRowsKept - code) : -1;
+}
+// Whether a sale is untied (with the row kept or not): named at every
+// integrity check and asked about when next saved.
+inline constexpr bool IsUntied(LONG code) { return code == kItemUntied || UntiedFromRow(code) >= 0; }
+
 struct TransactionRecord {
   LONG id = 0;
   LONG account = 0;

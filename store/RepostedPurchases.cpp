@@ -46,9 +46,9 @@ int TakeBackItems(const std::vector<PurchasedItem>& kept) {
     const int row = ItemCarrying(k.item.lineKey, &posted);
     if (row == -2) return 0;
     if (row < 0) continue;
-    // The item as it was, in the new item's row; then what the posting
-    // fixed, as a changed posting brings it in (a purchase date moved after
-    // a sale unties that sale).
+    // The item as it was, in the new item's row, with its sales; then what
+    // the posting fixed, as a changed posting brings it in (a purchase date
+    // moved after a sale unties that sale, moved back ties it again).
     if (WriteRecord(EquipFile, k.item, row) != 1) {
       ShowStoreError(ERR_WRITE, "equipment item", MSG_FATAL);
       return 0;

@@ -3,9 +3,10 @@
 // purchases bought. The deletion takes each item off and unties its sales;
 // the purchase posted again makes a new item, which takes the old one's
 // record back (what the treasurer completed in Equipment Information, its
-// value) with the posting's description, date and price, and the sales the
-// deletion untied are tied to it again. An item no purchase took back was
-// deleted for good: its sales stay untied, and the treasurer is told.
+// value) and the sales the deletion untied (each with the link it had),
+// then the posting's description, date and price, as a changed posting
+// brings them in. An item no purchase took back was deleted for good: its
+// sales stay untied, and the treasurer is told.
 #pragma once
 
 #include <vector>
@@ -16,7 +17,7 @@
 struct PurchasedItem {
   int row = -1;  // its row in the equipment file
   EquipmentRecord item;
-  std::vector<EquipmentSettle::Posting> sales;  // the sales tied to it
+  std::vector<SaleLink> sales;  // the sales naming it
 };
 
 // The live items transaction `id`'s purchases bought, each with the sales

@@ -792,6 +792,81 @@ TEST_F(ScreenRulesTest, ASaleADeletionUntiedIsAskedAboutWhenSavedAgain) {
   EXPECT_EQ(stored[0].itemSold, ItemCode("Tent"));
 }
 
+// Transaction `id` as register 101 loads it.
+std::unique_ptr<TransactionDetail> Opened(LONG id) {
+  int row = -1;
+  EXPECT_EQ(FindTransactionRow(id, &row), 1);
+  auto d = std::make_unique<TransactionDetail>();
+  EXPECT_EQ(XferTransaction(0, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+  return d;
+}
+
+// Transaction `id` opened in register 101 and saved again as the screens
+// save it, the items of its sales named first.
+void SaveAgain(LONG id) {
+  int row = -1;
+  ASSERT_EQ(FindTransactionRow(id, &row), 1);
+  auto d = Opened(id);
+  ASSERT_TRUE(NameItemsSold(*d, 101));
+  ASSERT_EQ(XferTransaction(1, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+}
+
+// The canoe's check (transaction 3) dated `date`, saved in register 101.
+void DateTheCanoesCheck(const char* date) {
+  int row = -1;
+  ASSERT_EQ(FindTransactionRow(3, &row), 1);
+  auto d = Opened(3);
+  SetText(d->transaction.date, date);
+  d->transaction.month = (date[4] - '0') * 10 + date[5] - '1';
+  ASSERT_EQ(XferTransaction(1, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+}
+
+// A sale untied by its item's purchase moved after it, saved again, can
+// only be answered "No item": the canoe is not offered. When the purchase
+// moves back, the treasurer is told which sales were answered so while
+// their item could not be offered, and each is asked about again when next
+// saved, the canoe offered now. A sale answered "No item" while the canoe
+// could be offered is the treasurer's own answer: it is not named.
+TEST_F(ScreenRulesTest, ASaleAnsweredNoItemWhileItsItemWasDatedAfterItIsNamedWhenThePurchaseMovesBack) {
+  auto sale = EntryOn399(-1, ItemCode("Canoe"));
+  SetText(sale->transaction.number, "DEP9");
+  ASSERT_EQ(AddTransaction(&sale->transaction, sale->lines, sale->splits, sale->shares), 1);
+  const LONG id = sale->transaction.id;
+  auto other = EntryOn399(-1, kSaleOfNoItem, 2000);
+  SetText(other->transaction.number, "DEP10");
+  SetText(other->transaction.date, "20080615");
+  ASSERT_EQ(AddTransaction(&other->transaction, other->lines, other->splits, other->shares), 1);
+  automation::ExpectMessageBox("", "bought after them", IDOK);
+  ASSERT_NO_FATAL_FAILURE(DateTheCanoesCheck("20080801"));
+  ItemSoldAsked unoffered;
+  AnswerItemSold(kNoItemLine, &unoffered);
+  ASSERT_NO_FATAL_FAILURE(SaveAgain(id));
+  EXPECT_EQ(unoffered.lines,
+            (std::vector<std::string>{"Tent\t12\t05/10/07\t$150.00\theld at $120.00", kNoItemLine, kItemGoneLine}));
+  // The answer stands while the canoe still cannot be offered.
+  ASSERT_NO_FATAL_FAILURE(SaveAgain(id));
+  std::vector<std::string> shown;
+  automation::SetResponder([&shown](const automation::ModalInfo& m) {
+    shown.push_back(m.text);
+    return IDOK;
+  });
+  ASSERT_NO_FATAL_FAILURE(DateTheCanoesCheck("20080412"));
+  automation::ClearResponder();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("answered \"No item\" while the item they had named was dated after them"),
+            std::string::npos)
+      << shown[0];
+  EXPECT_NE(shown[0].find("account 101, transaction \"DEP9\", dated 06/01/08, $60.00"), std::string::npos);
+  EXPECT_EQ(shown[0].find("DEP10"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("Opening and saving each one asks again which item it brings in"), std::string::npos);
+  ItemSoldAsked offered;
+  AnswerItemSold("Canoe", &offered);
+  ASSERT_NO_FATAL_FAILURE(SaveAgain(id));
+  EXPECT_EQ(Opened(id)->lines[0].itemSold, ItemCode("Canoe"));
+  EXPECT_EQ(Opened(other->transaction.id)->lines[0].itemSold, kSaleOfNoItem);
+  EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+}
+
 // Both screens ask which item a sale typed on 399 brings in, keep the
 // entry open and unsaved when the question is cancelled, and save the
 // item chosen.

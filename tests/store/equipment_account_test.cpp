@@ -3,6 +3,7 @@
 // tied to no item lowers 399 for good.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -208,11 +209,12 @@ int ItemRow(const char* description) {
 // The canoe sold for 60.00 (or `amount`) by a deposit on `date` whose line
 // is 399, tied to the item `sold` names (the canoe unless said otherwise);
 // its id.
-LONG SellTheCanoe(const char* date, LONG sold = 0, LONG amount = 6000, const char* number = "DEP9") {
+LONG SellTheCanoe(const char* date, LONG sold = 0, LONG amount = 6000, const char* number = "DEP9",
+                  const char* description = "Canoe sale") {
   auto d = std::make_unique<TransactionDetail>();
   const LONG id = NextTransId++;
   TransactionRecord& t = fixture::StartTransaction(*d, id, (date[4] - '0') * 10 + date[5] - '1', date, 1, amount,
-                                                   number, "Canoe sale");
+                                                   number, description);
   d->lines[0].account = kEquipmentAccount;
   d->lines[0].amount = amount;
   d->lines[0].factor = -1;
@@ -767,7 +769,7 @@ TEST(EquipmentAccount, APurchaseMovedAfterItsSaleUntiesItAndTheSaleCountsOnItsDa
     const std::vector<std::string> told = With(shown, "bought after them");
     ASSERT_EQ(told.size(), 1u) << testing::PrintToString(shown);
     EXPECT_NE(told[0].find("dated 06/01/08"), std::string::npos) << told[0];
-    EXPECT_EQ(StoredLink(sale), kItemUntied);
+    EXPECT_TRUE(IsUntied(StoredLink(sale)));
     // The check agrees with the figures, and names the sale.
     shown.clear();
     EXPECT_EQ(Check(static_cast<int>(ANSWER_YES), &shown), std::vector<std::string>{});
@@ -804,6 +806,142 @@ TEST(EquipmentAccount, ACheckMovedToAnotherAccountKeepsItsItemAndItsSales) {
   EXPECT_EQ(BalanceThrough("20080630"), 14000);
   EXPECT_EQ(Check(static_cast<int>(ANSWER_YES)), std::vector<std::string>{});
   EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 12000);
+}
+
+// The canoe's check dated `date` (its month following) and saved in the
+// register of `account`, which it moves to: to savings, the store posts it
+// anew under its id.
+void DateTheCanoesCheck(const char* date, int account = 101) {
+  EditTransaction(3, account, [date, account](TransactionDetail& d) {
+    SetText(d.transaction.date, date);
+    d.transaction.month = (date[4] - '0') * 10 + date[5] - '1';
+    d.transaction.account = account;
+  });
+}
+
+// A sale on 06/01 of an item whose purchase a case moves, each way the
+// treasurer can move it.
+struct PurchaseMove {
+  const char* what;
+  const char* item;
+  const char* bought;          // the item's purchase date
+  std::function<LONG()> sell;  // the sale's id
+  std::function<void(const char*)> move;
+  long long held;  // 399 at the year's end, the item removed: what is still held
+};
+std::vector<PurchaseMove> PurchaseMoves() {
+  return {
+      {"in Equipment Information", "Stove", "20080301",
+       [] { return SellTheCanoe("20080601", ItemSoldCode(EnterAStove("20080301")), 3000, ""); },
+       [](const char* date) { EditItem("Stove", [date](EquipmentRecord& e) { SetText(e.purchaseDate, date); }); },
+       20000},
+      {"by the check's date in a register", "Canoe", "20080412", [] { return SellTheCanoe("20080601"); },
+       [](const char* date) { DateTheCanoesCheck(date); }, 12000},
+      // Moved to savings with its new date in one save, and back to checking
+      // with the old one: posted anew each time.
+      {"by the check's date, the check moved to another account with it", "Canoe", "20080412",
+       [] { return SellTheCanoe("20080601"); },
+       [](const char* date) { DateTheCanoesCheck(date, std::string(date) == "20080412" ? 101 : 201); }, 12000},
+  };
+}
+
+// Whether the sale of transaction `id` is among those an untie left naming
+// no item.
+bool Untied(LONG id) {
+  std::vector<EquipmentSettle::Posting> untied;
+  EXPECT_EQ(SalesUntiedSince(&untied), 1);
+  return std::any_of(untied.begin(), untied.end(), [id](const EquipmentSettle::Posting& s) { return s.id == id; });
+}
+
+// A purchase moved after a sale of its item unties the sale; moved back,
+// the move is undone: the sale names the item again, untold, and the
+// item's removal on 11/15 writes off only what 399 still holds for it. 399,
+// net worth and 399's activity at every month's end are the ledger's: those
+// of the same books whose purchase never moved (at the year's end 399 holds
+// what is still held: the tent, and the canoe when the stove was sold), and
+// the check finds nothing to mend or name.
+TEST(EquipmentAccount, APurchaseMovedAfterItsSaleAndBackTiesTheSaleAgain) {
+  for (const PurchaseMove& c : PurchaseMoves()) {
+    SCOPED_TRACE(c.what);
+    MonthEnds ledger;
+    {
+      FiscalYear fy;
+      c.sell();
+      ASSERT_TRUE(fixture::TakeOutOfService(c.item, "20081115"));
+      ledger = AtMonthEnds();
+    }
+    EXPECT_EQ(ledger.equipment[11], c.held);
+    FiscalYear fy;
+    const LONG sale = c.sell();
+    std::vector<std::string> shown;
+    automation::SetResponder([&shown](const automation::ModalInfo& m) {
+      shown.push_back(m.text);
+      return IDOK;
+    });
+    c.move("20080801");
+    EXPECT_EQ(With(shown, "bought after them").size(), 1u) << testing::PrintToString(shown);
+    EXPECT_TRUE(Untied(sale));
+    shown.clear();
+    c.move(c.bought);
+    automation::ClearResponder();
+    EXPECT_EQ(shown, std::vector<std::string>{});
+    EXPECT_FALSE(Untied(sale));
+    EXPECT_EQ(StoredLink(sale), ItemSoldCode(ItemRow(c.item)));
+    ASSERT_TRUE(fixture::TakeOutOfService(c.item, "20081115"));
+    const MonthEnds after = AtMonthEnds();
+    for (size_t i = 0; i < 12; ++i) {
+      EXPECT_EQ(after.equipment[i], ledger.equipment[i]) << "399 at " << kMonthEnds[i];
+      EXPECT_EQ(after.worth[i], ledger.worth[i]) << "net worth at " << kMonthEnds[i];
+      EXPECT_EQ(after.activity[i], ledger.activity[i]) << "399's activity in month " << i + 1;
+    }
+    EXPECT_EQ(Check(static_cast<int>(ANSWER_YES), &shown), std::vector<std::string>{});
+    EXPECT_EQ(With(shown, "399"), std::vector<std::string>{});
+  }
+}
+
+// A purchase moved onto its sale's own date is still what the sale may
+// bring in: the sale stays tied, untold. Moved after it and then back onto
+// that date, the sale is tied again.
+TEST(EquipmentAccount, APurchaseOnItsSalesOwnDateKeepsTheSaleTied) {
+  for (const PurchaseMove& c : PurchaseMoves()) {
+    for (const bool afterFirst : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (afterFirst ? ", moved after the sale first" : ""));
+      FiscalYear fy;
+      const LONG sale = c.sell();
+      std::vector<std::string> shown;
+      automation::SetResponder([&shown](const automation::ModalInfo& m) {
+        shown.push_back(m.text);
+        return IDOK;
+      });
+      if (afterFirst) c.move("20080602");
+      c.move("20080601");
+      automation::ClearResponder();
+      EXPECT_EQ(With(shown, "bought after them").size(), afterFirst ? 1u : 0u);
+      EXPECT_EQ(StoredLink(sale), ItemSoldCode(ItemRow(c.item)));
+    }
+  }
+}
+
+// A sale is named with its number and description as the screens show
+// them: a text holding a double quote is not put between quotes, which
+// would read as a quote doubled.
+TEST(EquipmentAccount, ASaleIsNamedWithItsWordsAsTheScreensShowThem) {
+  const struct {
+    const char* number;
+    const char* description;
+    const char* named;
+  } cases[] = {
+      {"DEP9", "Canoe sale", "account 101, transaction \"DEP9\", dated 06/01/08, $60.00, \"Canoe sale\""},
+      {"DEP9", "\"Big\" canoe", "account 101, transaction \"DEP9\", dated 06/01/08, $60.00, \"Big\" canoe"},
+      {"DEP9", "Canoe \"Big\"", "account 101, transaction \"DEP9\", dated 06/01/08, $60.00, Canoe \"Big\""},
+      {"\"9\"", "Canoe sale", "account 101, transaction \"9\", dated 06/01/08, $60.00, \"Canoe sale\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    FiscalYear fy;
+    const LONG id = SellTheCanoe("20080601", 0, 6000, c.number, c.description);
+    EXPECT_EQ(DescribeSale({id, 0}), c.named);
+  }
 }
 
 // A sale without a number is told by its date, amount and description.
