@@ -354,6 +354,14 @@ Outcome CommitRestore(YearJournal& journal, const char* yy, bool records, Outcom
       restored = Outcome::Failed("The restored fiscal year does not open");
     CloseYear();
   }
+  if (restored && records) {
+    // The restored books are known by their accounts file before the
+    // year's journal commits them: a start that finds that journal carried
+    // out by whoever opened the year first tells by them that the restore
+    // took effect.
+    journal.books = AccountsFileIdentity(journal.work, yy);
+    if (!WriteYearJournal(ProgramFolder, journal)) restored = Outcome::Failed("Could not write the restore's journal");
+  }
   if (restored && records) restored = MarkYearHalfDone(journal, "Commit");
   if (restored) {
     journal.state = "Commit";
@@ -385,13 +393,18 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     DispMessage(YearFolderRefusalText(refused, dataFolder).c_str(), MSG_WARNING);
     return;
   }
-  if (Outcome waiting = WaitingYearOperation(ProgramFolder, refused); !waiting) {
+  // A stopped operation on this very year waiting in the program folder's
+  // journal never refuses the restore, which replaces the year whole: it
+  // takes that journal's place once the set is found whole.
+  if (Outcome waiting = WaitingYearOperation(ProgramFolder, refused);
+      !waiting && !(records && WaitsForThisYear(year, dataFolder))) {
     waiting.Show(MSG_WARNING);
     return;
   }
   // An operation another run left half-done in the year is finished or
   // undone first; one that cannot be never refuses the restore, which
-  // replaces the year whole (its journal takes the place of that one's).
+  // replaces the year whole (its journal takes the place of that one's, and
+  // what it left in the year's folder goes with the restore's commit).
   if (std::string told; records && IsDirectory(dataFolder.c_str()) &&
                         FinishOrUndoHalfDoneOperation(dataFolder, yy, &told) && !told.empty())
     DispMessage(told.c_str(), MSG_INFORMATION);
@@ -411,6 +424,10 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   YearJournal journal = RestoreJournal(dataFolder, year, records, recordNames, programCopies);
   if (journal.folder.empty() || journal.folder.size() >= sizeof FiscalYearNode::folder) {
     DispMessage("Creating new data folder", MSG_FATAL);
+    return;
+  }
+  if (Outcome taken = records ? TakeOverWaitingYearOperation(year, dataFolder, refused) : Outcome(); !taken) {
+    taken.Show(MSG_WARNING);
     return;
   }
   if (const Outcome written = WriteYearJournal(ProgramFolder, journal); !written) {

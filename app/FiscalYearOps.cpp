@@ -101,18 +101,19 @@ int DeleteFiscalYear(FiscalYearNode* node) {
     DispMessage(YearFolderRefusalText(refused, node->folder).c_str(), MSG_WARNING);
     return 0;
   }
-  if (Outcome waiting = WaitingYearOperation(ProgramFolder, refused); !waiting) {
+  // A stopped operation on this very year waiting in the program folder's
+  // journal never refuses its deletion, which takes that journal's place.
+  if (Outcome waiting = TakeOverWaitingYearOperation(node->year, node->folder, refused); !waiting) {
     waiting.Show(MSG_WARNING);
     return 0;
   }
   // An operation another run (of any program folder) left half-done in the
-  // year is finished or undone before the year's files are looked at.
+  // year is finished or undone before the year's files are looked at; one
+  // that cannot be (a file it names lost) never refuses the deletion, which
+  // removes the year whole, what that operation left with it.
   std::string told;
-  if (const Outcome whole = FinishOrUndoHalfDoneOperation(node->folder, node->year + 2, &told); !whole) {
-    DispMessage((refused + " was not done. " + whole.Text()).c_str(), MSG_WARNING);
-    return 0;
-  }
-  if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
+  if (FinishOrUndoHalfDoneOperation(node->folder, node->year + 2, &told) && !told.empty())
+    DispMessage(told.c_str(), MSG_INFORMATION);
   ShowWaitCursor(1);
   const std::string folder = node->folder;
   const std::string yy = node->year + 2;

@@ -328,6 +328,11 @@ bool MoveIntoFolder(RolloverRun& run) {
   // The year's record files it built, the names the year's journal may
   // give (anything else there goes with the working folder).
   j.names = YearFolder(j.work, run.newYY).RecordFiles();
+  // The new accounts file, known by its device and inode wherever the
+  // move takes it: a start that finds the year's journal carried out by
+  // whoever opened the year first tells by it whether the rollover took
+  // effect there.
+  j.books = AccountsFileIdentity(j.work, run.newYY);
   j.state = "Move";
   if (!WriteYearJournal(ProgramFolder, j)) return false;
   // Until the year's files are whole again, the year's journal beside them

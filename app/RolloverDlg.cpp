@@ -26,6 +26,7 @@
 #include "platform/window/Messages.h"
 #include "res/resource.h"
 #include "store/YearEntries.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -38,12 +39,13 @@ void ReplaceFirst(std::string& text, size_t from, const std::string& what, const
   if (at != std::string::npos) text.replace(at, what.size(), with);
 }
 
-// The question before a listed year is replaced: how many entries made
-// there the replacement drops, when its books can be read.
-std::string OverwriteQuestion(const FiscalYearNode& node) {
-  const std::string name = std::string("FY") + (node.year + 2);
+// The question before a year is replaced (a listed year, or one whose books
+// lie in the chosen folder): how many entries made there the replacement
+// drops, when its books can be read.
+std::string OverwriteQuestion(const char* year, const char* folder) {
+  const std::string name = std::string("FY") + (year + 2);
   std::string text = name + " already exists.";
-  const int entries = CountYearEntries(node.folder, node.year + 2);
+  const int entries = CountYearEntries(folder, year + 2);
   if (entries == 0)
     text += "  It holds no entries.";
   else if (entries > 0)
@@ -287,7 +289,7 @@ void CRolloverDlg::OnOK() {
       Refuse("You may not rollover to the current year", IDC_RO_YEAR);
       return;
     }
-    if (AskQuestion(OverwriteQuestion(*existing).c_str(), ANSWER_NO, 0) != ANSWER_YES) {
+    if (AskQuestion(OverwriteQuestion(existing->year, existing->folder).c_str(), ANSWER_NO, 0) != ANSWER_YES) {
       std::snprintf(message, sizeof message, "FY%s already exists.", year + 2);
       Refuse(message, IDC_RO_YEAR);
       return;
@@ -327,6 +329,16 @@ void CRolloverDlg::OnOK() {
   // it reads.
   if (IsLoadedYearFolder(absolute.c_str())) {
     Refuse(kLoadedYearFolderRefusal, IDC_RO_FOLDER);
+    return;
+  }
+  // Books of the year in the chosen folder that the list does not name
+  // there (a year another program folder made or finished there) are
+  // replaced only when the treasurer says so, as a listed year is.
+  const FiscalYearNode* listed = FindYearNode(year, 0, &YearList);
+  if (!YearFolder(absolute, year + 2).RecordFiles().empty() && !(listed && SameFolderPath(listed->folder, absolute)) &&
+      AskQuestion(OverwriteQuestion(year, absolute.c_str()).c_str(), ANSWER_NO, 0) != ANSWER_YES) {
+    std::snprintf(message, sizeof message, "FY%s already exists.", year + 2);
+    Refuse(message, IDC_RO_FOLDER);
     return;
   }
   if (!f.keepAllFriends) {

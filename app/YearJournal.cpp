@@ -240,9 +240,7 @@ bool SameOperation(const YearJournal& a, const YearJournal& b) {
 
 }  // namespace
 
-std::string YearJournalPath(const char* programFolder) {
-  return JoinPath(programFolder, std::string("yearop") + DataFormatMajor() + ".jnl");
-}
+std::string YearJournalPath(const char* programFolder) { return ProgramYearJournalPath(programFolder); }
 
 Outcome WaitingYearOperation(const char* programFolder, const std::string& refused) {
   YearJournal waiting;
@@ -277,6 +275,7 @@ Outcome WriteYearJournal(const char* programFolder, const YearJournal& j) {
   for (const std::string& n : j.names) text += "Name = " + n + "\r\n";
   for (const std::string& p : j.placed) text += "Placed = " + p + "\r\n";
   for (const std::string& r : j.replaced) text += "Replaced = " + r + "\r\n";
+  if (!j.books.empty()) text += "Books = " + j.books + "\r\n";
   const std::string path = YearJournalPath(programFolder);
   StopPoint(path.c_str());
   if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0)
@@ -298,6 +297,7 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
     else if (strcasecmp(k, "Name") == 0) j->names.push_back(value);
     else if (strcasecmp(k, "Placed") == 0) j->placed.push_back(value);
     else if (strcasecmp(k, "Replaced") == 0) j->replaced.push_back(value);
+    else if (strcasecmp(k, "Books") == 0) j->books = value;
     return Outcome();
   });
   if (!read) return read;
@@ -366,6 +366,20 @@ std::string YY(const YearJournal& j) { return j.year.substr(2); }
 
 }  // namespace
 
+std::string AccountsFileIdentity(const std::string& folder, const std::string& yy) {
+  const std::string path = ResolvePathCase(JoinPath(folder, YearFileName(kAccountsFile, yy)));
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
+  char identity[48];
+  std::snprintf(identity, sizeof identity, "%llx.%llx", static_cast<unsigned long long>(st.st_dev),
+                static_cast<unsigned long long>(st.st_ino));
+  return identity;
+}
+
+bool BooksBroughtIn(const YearJournal& j) {
+  return !j.books.empty() && IsDirectory(j.folder.c_str()) && AccountsFileIdentity(j.folder, YY(j)) == j.books;
+}
+
 Outcome MarkYearHalfDone(const YearJournal& j, const std::string& state) {
   return WriteYearOperation(j.folder, YY(j), YearPartOf(j, state));
 }
@@ -386,7 +400,10 @@ Outcome UnmarkYearHalfDone(const YearJournal& j) {
   return CarryOutYearOperation(j.folder, YY(j), op);
 }
 
-Outcome FinishRestore(const YearJournal& j) {
+namespace {
+
+// A committed restore's program files, each "<file>.part~" put in place.
+Outcome PlaceProgramFiles(const YearJournal& j) {
   for (const std::string& dest : j.placed) {
     const std::string temp = dest + ".part~";
     if (!FileExists(temp.c_str())) continue;
@@ -398,6 +415,22 @@ Outcome FinishRestore(const YearJournal& j) {
   for (const std::string& dest : j.placed) {
     if (!SyncFolderOf(dest)) return Outcome::FailedCall("Could not write the folder of " + dest + " to the disk");
   }
+  return Outcome();
+}
+
+// An uncommitted restore's copies of the program files, removed.
+Outcome DropProgramFileCopies(const YearJournal& j) {
+  for (const std::string& dest : j.placed)
+    if (!Unlink(dest + ".part~")) return Outcome::FailedCall("Could not remove " + dest + ".part~");
+  for (const std::string& dest : j.placed)
+    if (!SyncFolderOf(dest)) return Outcome::FailedCall("Could not write the folder of " + dest + " to the disk");
+  return Outcome();
+}
+
+}  // namespace
+
+Outcome FinishRestore(const YearJournal& j) {
+  if (const Outcome placed = PlaceProgramFiles(j); !placed) return placed;
   if (!j.work.empty()) {
     // The year's part: its journal in the year's folder, carried out here
     // unless whoever opened the year first did (its working folder gone
@@ -438,10 +471,7 @@ Outcome FinishRestore(const YearJournal& j) {
 }
 
 Outcome UndoRestore(const YearJournal& j) {
-  for (const std::string& dest : j.placed)
-    if (!Unlink(dest + ".part~")) return Outcome::FailedCall("Could not remove " + dest + ".part~");
-  for (const std::string& dest : j.placed)
-    if (!SyncFolderOf(dest)) return Outcome::FailedCall("Could not write the folder of " + dest + " to the disk");
+  if (const Outcome dropped = DropProgramFileCopies(j); !dropped) return dropped;
   if (!j.work.empty()) {
     // The year's files were never touched: a journal of the year written
     // before a failure goes first (a mark of an earlier version too).
@@ -572,15 +602,24 @@ std::string HoldOperationFolders(const YearJournal& j, YearFolderHold (&holds)[2
 // tells the user what it did; false, told, when the journal must stay.
 bool RecoverRestore(const YearJournal& j, const std::string& year) {
   // The year's journal, written just before this one's "Commit", commits
-  // the restore as well.
+  // the restore as well; so do the restored books found in the year's
+  // folder, where whoever opened the year first carried that journal out.
   YearOperation op;
-  const bool commit = j.state == "Commit" || ReadOwnYearOperation(j, &op);
+  const bool commit = j.state == "Commit" || ReadOwnYearOperation(j, &op) || BooksBroughtIn(j);
   if (const Outcome done = commit ? FinishRestore(j) : UndoRestore(j); !done) {
     TellNotRecovered("The restore of " + year, commit ? "finished" : "undone", done);
     return false;
   }
-  Tell("The restore of " + year + " was stopped part-way when the program last ended; " +
-       (commit ? "it has been finished" : "it has been undone, and the books are as they were before it"));
+  const std::string stopped = "The restore of " + year + " was stopped part-way when the program last ended; ";
+  if (commit && !j.work.empty() && YearFolder(j.folder, YY(j)).RecordFiles().empty()) {
+    // Finished in the year's folder, then the year went from there.
+    Tell(stopped + "it had taken effect" +
+         (j.placed.empty() ? std::string() : ", and its program files have been put in place") +
+         ", but its books are no longer in " + j.folder +
+         " (the year was deleted there since, or its disk is not there). Restore it from a backup to have it again");
+    return true;
+  }
+  Tell(stopped + (commit ? "it has been finished" : "it has been undone, and the books are as they were before it"));
   return true;
 }
 
@@ -618,10 +657,16 @@ bool RecoverRollover(const YearJournal& j, const std::string& year) {
     committed = true;
   } else if (own || ((j.state == "Move" || j.state == "Undo") && IsDirectory(j.work.c_str()))) {
     done = UndoRolloverMove(j);
+  } else if (j.state == "Move" && BooksBroughtIn(j)) {
+    // Whoever opened the year first found its journal at "Commit" and
+    // finished it there: the new year's books are the ones it moved in, and
+    // the year is this program folder's current one, as the treasurer asked.
+    done = MakeRolledOverYearCurrent(j);
+    committed = true;
   } else if (j.state == "Move" || j.state == "Undo") {
-    // Its year's journal was carried out by whoever opened the year first,
-    // or the year's folder lies elsewhere now and is undone there: nothing
-    // of it is this folder's to do.
+    // Its year's journal was carried out by whoever opened the year first
+    // and undone there, or the year's folder lies elsewhere now and is
+    // undone there: nothing of it is this folder's to do.
     if (j.madeFolder && !RemoveFolderIfEmpty(j.folder)) done = Outcome::FailedCall("Could not remove " + j.folder);
   } else if (!RemoveWorkFolder(j.work) || (j.madeFolder && !RemoveFolderIfEmpty(j.folder))) {
     done = Outcome::FailedCall("Could not remove " + j.work);
@@ -691,6 +736,32 @@ void Recover(const YearJournal& j) {
 }
 
 }  // namespace
+
+bool WaitsForThisYear(const std::string& year, const std::string& folder) {
+  YearJournal waiting;
+  return ReadYearJournal(ProgramFolder, &waiting) && waiting.year == year && waiting.folder == folder &&
+         (waiting.operation == "Restore" || waiting.operation == "Rollover" || waiting.operation == "Delete") &&
+         ActsOnOwnFiles(waiting);
+}
+
+Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string& folder, const std::string& refused) {
+  if (!WaitsForThisYear(year, folder)) return WaitingYearOperation(ProgramFolder, refused);
+  YearJournal waiting;
+  if (const Outcome read = ReadYearJournal(ProgramFolder, &waiting); !read) return read;
+  // Only a restore has a part of the program folder's that is not yet
+  // settled: its program files, in place once it was committed. (A
+  // rollover's configuration is written only at its very end, a deletion's
+  // before its journal can wait.)
+  if (waiting.operation == "Restore") {
+    YearOperation op;
+    const bool committed = waiting.state == "Commit" || ReadOwnYearOperation(waiting, &op) || BooksBroughtIn(waiting);
+    if (const Outcome settled = committed ? PlaceProgramFiles(waiting) : DropProgramFileCopies(waiting); !settled)
+      return settled.As(refused + " was not done: " + settled.TextWithReason());
+  }
+  if (const Outcome removed = RemoveYearJournal(ProgramFolder); !removed)
+    return removed.As(refused + " was not done: " + removed.TextWithReason());
+  return Outcome();
+}
 
 void RecoverYearOperations() {
   YearJournal j;

@@ -44,6 +44,12 @@ struct YearJournal {
                                        // (a rollover's undo: those it brought where nothing was)
   std::vector<std::string> replaced;   // a rollover's undo: the year's files kept aside in `work`
   std::vector<std::string> placed;     // restore: program files whose "<path>.part~" goes into place
+  // A rollover from its "Move" on, a restore from just before the year's
+  // journal commits it: the device and inode of the year's accounts file
+  // it brings in (a rename keeps them). When whoever opened the year first
+  // carried the year's journal out, the year's folder holding that very
+  // file says the operation took effect there.
+  std::string books;
 };
 
 std::string YearJournalPath(const char* programFolder);
@@ -75,6 +81,25 @@ Outcome MarkYearHalfDone(const YearJournal& journal, const std::string& state);
 // The year's journal of this very operation, when it lies in the year's
 // folder (false: none, or another operation's).
 bool ReadOwnYearOperation(const YearJournal& journal, YearOperation* op);
+// The device and inode of year `yy`'s accounts file in `folder` ("" when
+// there is none), which the journal's `books` records.
+std::string AccountsFileIdentity(const std::string& folder, const std::string& yy);
+// Whether the year's folder holds the accounts file the operation brought
+// in: it took effect there, whoever carried its year's journal out.
+bool BooksBroughtIn(const YearJournal& journal);
+// A restore or a deletion of `year` in `folder`, run while the journal of
+// an earlier operation on that very year waits (its finish failed: a file
+// it still had to move lost): the new operation replaces or removes the
+// year whole, so it takes that journal's place. The program folder's part
+// of the waiting operation is settled (a committed restore's program files
+// put in place, an uncommitted one's copies removed) and its journal
+// removed; what it left in the year's folder goes with the new operation's
+// commit, under the year's lock. Done when no journal waits (or it was
+// taken over); failed, with WaitingYearOperation's words, when one of
+// another year or folder waits, or the settling failed. WaitsForThisYear
+// only looks whether the waiting journal is one it takes over.
+bool WaitsForThisYear(const std::string& year, const std::string& folder);
+Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string& folder, const std::string& refused);
 // A rollover taken effect: its year's journal is carried out to the end (its
 // working folder goes, then the journal). A folder not there holds none.
 Outcome UnmarkYearHalfDone(const YearJournal& journal);

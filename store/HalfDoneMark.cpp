@@ -18,6 +18,10 @@
 #include "common/StrUtil.h"
 #include "store/DataFiles.h"
 
+std::string ProgramYearJournalPath(const std::string& programFolder) {
+  return JoinPath(programFolder, std::string("yearop") + DataFormatMajor() + ".jnl");
+}
+
 std::string HalfDoneMarkName(const std::string& yy) {
   return "yearop" + std::string(DataFormatMajor()) + yy + ".run";
 }

@@ -27,6 +27,11 @@ struct HalfDoneMark {
   std::string tag;            // that program folder's tag (ProgramFolderTag)
 };
 
+// The journal a program folder keeps of its own year operations
+// ("yearop<V>.jnl"): only while it is there can that folder's start finish
+// or undo what an earlier version's mark of it says.
+std::string ProgramYearJournalPath(const std::string& programFolder);
+
 // "yearop<V><yy>.run".
 std::string HalfDoneMarkName(const std::string& yy);
 std::string HalfDoneMarkPath(const std::string& folder, const std::string& yy);

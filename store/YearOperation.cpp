@@ -21,6 +21,7 @@
 #include "store/SetAsideBooks.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
+#include "store/YearLeftovers.h"
 
 namespace {
 
@@ -207,6 +208,9 @@ Outcome FinishRestore(const std::string& folder, const std::string& yy, const Ye
   // The journals and the mark of the books they replace go first, and for
   // good, before a restored file lands where such a journal would write.
   if (const Outcome dropped = year.DropBooksState(); !dropped) return dropped;
+  // Nothing an earlier operation left in the folder acts on the restored
+  // year later.
+  if (const Outcome dropped = DropYearLeftovers(folder, yy, op.work); !dropped) return dropped;
   for (const std::string& name : op.names) {
     const std::string dest = JoinPath(folder, name);
     if (work.Holds(name) && !work.MoveOut(name, dest)) return Outcome::FailedCall("Could not put " + dest + " in place");
@@ -286,7 +290,10 @@ Outcome FinishDeletion(const std::string& folder, const std::string& yy, const Y
   };
   // The journals and the mark of the year's books go before its record
   // files: left behind, they would be written into a year made there later.
-  if (const Outcome dropped = YearFolder(folder, yy).DropBooksState(); !dropped) {
+  // So do what stopped operations left there.
+  Outcome dropped = YearFolder(folder, yy).DropBooksState();
+  if (dropped) dropped = DropYearLeftovers(folder, yy, std::string());
+  if (!dropped) {
     errno = dropped.Error();
     keep(dropped.Text());
     return Outcome::Failed(left, firstError);
@@ -336,12 +343,17 @@ Outcome SettleEarlierMark(const std::string& folder, const std::string& yy, SetA
     return Outcome();
   }
   // Only the program folder that wrote an earlier version's mark holds its
-  // journal; one that is gone leaves the restore alone to make the year whole.
-  const std::string way = IsDirectory(mark.programFolder.c_str())
-                              ? " Start the program from " + mark.programFolder +
-                                    " once, which finishes or undoes it." + restore
-                              : " That program folder is not there any more: restore the year from a backup, "
-                                "which replaces it whole";
+  // journal; one that is gone, or whose journal is (its start already ran,
+  // or kept it aside as one it could not use), leaves the restore alone to
+  // make the year whole.
+  struct stat st {};
+  const std::string way =
+      !IsDirectory(mark.programFolder.c_str())
+          ? " That program folder is not there any more: restore the year from a backup, which replaces it whole"
+      : ::lstat(ProgramYearJournalPath(mark.programFolder).c_str(), &st) != 0
+          ? " That program folder holds no journal of it any more, so no start of the program finishes or undoes "
+            "it: restore the year from a backup, which replaces it whole"
+          : " Start the program from " + mark.programFolder + " once, which finishes or undoes it." + restore;
   return Outcome::Failed("Fiscal year " + mark.year + " in " + folder + " is not opened: " +
                          (mark.operation == "Restore" ? "a restore" : "a rollover") + " of fiscal year " + mark.year +
                          " made by the program started from the program folder " + mark.programFolder +

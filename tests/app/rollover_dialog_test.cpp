@@ -254,6 +254,48 @@ TEST_F(RolloverDialogTest, OkRollsOverAndRemembersTheOptions) {
   (void)shown;
 }
 
+// Books of the new year in the chosen folder that the list does not name
+// there (another program folder made or finished that year there): OK asks
+// before the rollover replaces them, naming the entries it drops, and a No
+// keeps the dialog open.
+TEST_F(RolloverDialogTest, OkAsksBeforeReplacingAnUnlistedYearsBooksInTheFolder) {
+  const std::string folder = fy.home() + "/fy2009";
+  std::filesystem::create_directories(folder);
+  std::FILE* out = std::fopen((folder + "/" + YearFileName(*YearFileOfPath(TransPath), "09")).c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  for (LONG id = 1; id <= 2; ++id) {
+    TransactionRecord t;
+    t.id = id;
+    t.account = 101;
+    t.status = kStatusLive;
+    BYTE bytes[kTransactionRecordSize];
+    Pack(t, bytes);
+    ASSERT_EQ(std::fwrite(bytes, sizeof bytes, 1, out), 1u);
+  }
+  std::fclose(out);
+  const char* question =
+      "FY09 already exists.  Overwriting it drops the 2 entries made in FY09.\n\nDo you wish to overwrite it";
+  for (const int answer : {ANSWER_NO, ANSWER_YES}) {
+    SCOPED_TRACE(answer == ANSWER_NO ? "No" : "Yes");
+    std::vector<std::string>& shown = AnswerEveryBox();
+    automation::ExpectMessageBox("Question", question, answer);
+    RolloverFields f;
+    const int result = Run([&](HWND h) {
+      SetField(h, IDC_RO_FOLDER, folder);
+      Press(h, IDOK);
+    }, &f);
+    if (answer == ANSWER_NO) {
+      EXPECT_EQ(result, IDABORT);
+      ASSERT_FALSE(shown.empty());
+      EXPECT_EQ(shown.back(), "FY09 already exists.");
+    } else {
+      EXPECT_EQ(result, IDOK);
+      EXPECT_EQ(std::string(f.folder), folder);
+    }
+    automation::ClearResponder();
+  }
+}
+
 }  // namespace
 
 TEST(RolloverCommandTest, FileNewIsServedOnceInstalled) {

@@ -11,6 +11,7 @@
 #include "YearTestUtil.h"
 #include "app/Backup.h"
 #include "app/BackupManifest.h"
+#include "app/FiscalYearDlg.h"
 #include "app/TornelApp.h"
 #include "app/YearJournal.h"
 #include "common/CommonTestUtil.h"
@@ -19,6 +20,7 @@
 #include "platform/testing/Automation.h"
 #include "store/Fixture.h"
 #include "store/YearOperation.h"
+#include "store/HalfDoneMark.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 
@@ -156,6 +158,36 @@ TEST_F(UnusableJournalTest, DeclinedTheJournalStaysAndTheRefusalSaysWhatLeadsOut
   EXPECT_FALSE(OpenAndBackUp(home + "/backup"));
   EXPECT_NE(All().find("its start offers to check the years and keep that journal aside"), std::string::npos)
       << All();
+  CloseDataFiles();
+}
+
+// An earlier version's mark of this very program folder beside 2009's
+// books, left after the way out of the journal that named its operation:
+// the start that finishes it has run, so a rollover into 2009 is refused
+// in words that name the restore alone, never with the start that was
+// done; and that restore is done.
+TEST_F(UnusableJournalTest, AfterTheWayOutAnEarlierVersionsMarkOfThisFolderNamesTheRestoreAlone) {
+  const std::string next = MakeNextYear(home);
+  const std::string backup = home + "/backup2009";
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  BackupData(backup.c_str());
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  CloseDataFiles();
+  ASSERT_TRUE(WriteHalfDoneMark(next, "09", {"Rollover", "2009", home, ProgramFolderTag(home)}));
+  WriteBytes(journal, "Operation = Rollover\r\nState = Mo");
+  Answer(ANSWER_YES);
+  NextStart();
+  ASSERT_FALSE(fs::exists(journal));
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  Answer(ANSWER_YES);
+  EXPECT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 0);
+  EXPECT_EQ(All().find("Start the program from"), std::string::npos) << All();
+  EXPECT_NE(All().find("restore the year from a backup"), std::string::npos) << All();
+  Answer(ANSWER_YES);
+  RestoreData(next.c_str(), backup.c_str(), "09", 0, BACKUP_RECORD_FILES);
+  EXPECT_NE(All().find("Fiscal year 2009 has been restored"), std::string::npos) << All();
+  EXPECT_FALSE(fs::exists(HalfDoneMarkPath(next, "09")));
   CloseDataFiles();
 }
 

@@ -514,6 +514,58 @@ class YearStopPointsTest : public testing::Test {
                 op.what.c_str(), sample.size(), recoveries - static_cast<int>(sample.size()), done, recoveries - done);
   }
 
+
+  // Makes `programFolder` the one the next calls run from.
+  static void As(const std::string& programFolder) {
+    std::snprintf(ProgramFolder, sizeof ProgramFolder, "%s", programFolder.c_str());
+    std::snprintf(ConfigFileName, sizeof ConfigFileName, "%s/config4.sl", programFolder.c_str());
+  }
+
+  // A second program folder whose configuration names the years this
+  // one's names now, in the same folders.
+  std::string SecondProgramFolder() {
+    const std::string other = home + "/second";
+    fs::create_directories(other);
+    std::string config = FileBytes(home + "/config4.sl");
+    const std::string own = "Program Folder  = " + home + "\r\n";
+    EXPECT_NE(config.find(own), std::string::npos) << config;
+    if (config.find(own) != std::string::npos)
+      config.replace(config.find(own), own.size(), "Program Folder  = " + other + "\r\n");
+    WriteBytes(other + "/config4.sl", config);
+    return other;
+  }
+
+  // Counts only the stop points after each of `paths` was passed, in turn.
+  static std::function<bool(const std::string&)> After(std::vector<std::string> paths) {
+    return [paths, seen = std::size_t{0}](const std::string& what) mutable {
+      if (seen == paths.size()) return true;
+      if (what == paths[seen]) ++seen;
+      return false;
+    };
+  }
+
+  // 2009 made and backed up into `backup`, then its restore with the
+  // program files stopped right after its commit (the year's journal and
+  // the program folder's both say "Commit", nothing moved yet), 2008
+  // current. Answers 2009's folder.
+  std::string RestoreOf2009StoppedAfterItsCommit(const std::string& backup) {
+    const std::string next = MakeNextYear(home);
+    EXPECT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    EXPECT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+    BackupData(backup.c_str());
+    EXPECT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+    std::string where;
+    EXPECT_TRUE(StoppedAt(
+        0, [&] { RestoreData(next.c_str(), backup.c_str(), "09", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES); },
+        &where, After({YearOperationPath(next, "09"), YearJournalPath(home.c_str())})));
+    CloseDataFiles();
+    YearJournal journal;
+    EXPECT_TRUE(ReadYearJournal(home.c_str(), &journal));
+    EXPECT_EQ(journal.state, "Commit");
+    return next;
+  }
+
+
   fixture::FiscalYear fy;
   std::string home;
   std::vector<std::string>* texts = nullptr;
@@ -1167,6 +1219,306 @@ TEST_F(YearStopPointsTest, APostingStoppedAnywhereIsUndoneOrFinishedWholeAtTheNe
     EXPECT_GT(finished, 0);
     std::printf("[ stops    ] a posting, %s: %d, %d of them finished at the next start\n", p.what, stops, finished);
   }
+}
+
+// A rollover of 2008 into a new 2009 cut between its commit in the year's
+// folder and the configuration's write; a second program folder naming
+// 2009 there opens it first (which finishes the rollover) and posts twice.
+// The first folder's start says the rollover took effect, and 2009 is
+// listed and current there, as the treasurer asked, its postings kept.
+TEST_F(YearStopPointsTest, ARolloverAnotherProgramFolderFinishedFirstIsListedAndCurrentAtTheStart) {
+  const std::string next = home + "/fy2009";
+  std::string where;
+  ASSERT_TRUE(StoppedAt(0, [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }, &where,
+                        [](const std::string& what) { return what == ConfigFileName; }));
+  CloseDataFiles();
+  ::YearOperation op;
+  ASSERT_TRUE(ReadYearOperation(next, "09", &op));
+  ASSERT_EQ(op.state, "Commit");
+  As(SecondProgramFolder());
+  NextStart();
+  FiscalYearNode* node = FindYearNode("2009", 1, &YearList);
+  std::snprintf(node->folder, sizeof node->folder, "%s", next.c_str());
+  SortYearList();
+  ASSERT_EQ(ReadWriteConfig(1), 1);
+  LONG first = 0, second = 0;
+  ASSERT_TRUE(PostedInto("2009", &first)) << ::testing::PrintToString(*texts);
+  ASSERT_TRUE(PostedInto("2009", &second));
+  As(home);
+  texts->clear();
+  NextStart();
+  EXPECT_TRUE(Shown("it had taken effect")) << ::testing::PrintToString(*texts);
+  EXPECT_FALSE(Shown("undone")) << ::testing::PrintToString(*texts);
+  EXPECT_STREQ(CurrentFiscalYear, "2009");
+  EXPECT_EQ(FolderOf("2009"), next);
+  EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+  EXPECT_TRUE(InTheBooks("2009", first));
+  EXPECT_TRUE(InTheBooks("2009", second));
+}
+
+// A restore of 2008 cut between the year's journal (its commit) and the
+// program folder's "Commit"; a second program folder's start finishes it in
+// the year first. The first folder's start says it was finished and puts
+// its program files in place with the restored year, never that it was
+// undone.
+TEST_F(YearStopPointsTest, ARestoreAnotherProgramFolderFinishedFirstIsFinishedWithItsProgramFilesAtTheStart) {
+  const YearOperation restore = Restore();
+  restore.lay();
+  std::string where;
+  ASSERT_TRUE(StoppedAt(0, restore.run, &where, After({YearOperationPath(fy.folder(), "08")})));
+  CloseDataFiles();
+  YearJournal journal;
+  ASSERT_TRUE(ReadYearJournal(home.c_str(), &journal));
+  ASSERT_EQ(journal.state, "Build");
+  As(SecondProgramFolder());
+  texts->clear();
+  NextStart();
+  ASSERT_TRUE(Shown(restore.finished)) << ::testing::PrintToString(*texts);
+  As(home);
+  texts->clear();
+  NextStart();
+  EXPECT_TRUE(Shown(restore.finished)) << ::testing::PrintToString(*texts);
+  EXPECT_FALSE(Shown(restore.undone)) << ::testing::PrintToString(*texts);
+  EXPECT_TRUE(restore.whole());
+}
+
+// A restore of 2009 stopped after its commit; a second program folder's
+// start finishes it there, and that folder then deletes the year. The first
+// folder's start does not say the restore was finished (to fail at the
+// year's open): it says the year is no longer there.
+TEST_F(YearStopPointsTest, ARestoreOfAYearDeletedSinceIsNotSaidFinished) {
+  const std::string next = RestoreOf2009StoppedAfterItsCommit(home + "/backup2009");
+  As(SecondProgramFolder());
+  NextStart();
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  ASSERT_EQ(DeleteFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  ASSERT_FALSE(fs::exists(next));
+  CloseDataFiles();
+  As(home);
+  texts->clear();
+  NextStart();
+  EXPECT_FALSE(Shown("has been finished")) << ::testing::PrintToString(*texts);
+  EXPECT_TRUE(Shown("its books are no longer in " + next)) << ::testing::PrintToString(*texts);
+  EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+}
+
+// A restore of 2009 stopped after its commit, and a file it still had to
+// move lost since with the year's own (a disk fault): every start says it could not be
+// finished, and the year's open refuses the year in words that name the
+// restore. That restore from the whole backup set is then done, the
+// year replaced whole; so is the year's deletion instead.
+TEST_F(YearStopPointsTest, AYearWhoseRestoreCannotBeFinishedIsRestoredOrDeletedWhole) {
+  const std::string backup = home + "/backup2009";
+  const std::string next = RestoreOf2009StoppedAfterItsCommit(backup);
+  std::string work;
+  for (const auto& e : fs::directory_iterator(next))
+    if (e.path().filename().string().rfind(".restore-", 0) == 0) work = e.path().string();
+  ASSERT_FALSE(work.empty());
+  ASSERT_TRUE(fs::remove(work + "/trans409.dat"));
+  ASSERT_TRUE(fs::remove(next + "/trans409.dat"));
+  texts->clear();
+  NextStart();
+  EXPECT_TRUE(Shown("could not be finished")) << ::testing::PrintToString(*texts);
+  EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 0);
+  EXPECT_TRUE(Shown("restore the year from a backup")) << ::testing::PrintToString(*texts);
+  CloseDataFiles();
+  const file_tree::Tree stopped = file_tree::TreeOf(home);
+  const struct {
+    const char* what;
+    std::function<void()> run;
+    std::function<void()> check;
+  } cases[] = {
+      {"the restore",
+       [&] { RestoreData(next.c_str(), backup.c_str(), "09", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES); },
+       [&] {
+         EXPECT_TRUE(Shown("Fiscal year 2009 has been restored")) << ::testing::PrintToString(*texts);
+         LONG id = 0;
+         EXPECT_TRUE(PostedInto("2009", &id)) << ::testing::PrintToString(*texts);
+       }},
+      {"the deletion", [] { EXPECT_EQ(DeleteFiscalYear(FindYearNode("2009", 0, &YearList)), 1); },
+       [&] {
+         EXPECT_FALSE(fs::exists(next));
+         EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    file_tree::LayTree(home, stopped);
+    NextStart();
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    texts->clear();
+    c.run();
+    EXPECT_FALSE(Shown("was not done")) << ::testing::PrintToString(*texts);
+    c.check();
+    EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+    EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
+    texts->clear();
+    NextStart();
+    EXPECT_FALSE(Shown("could not be")) << ::testing::PrintToString(*texts);
+  }
+}
+
+// A rollover onto 2009 stopped in its move as an earlier version left it
+// (no journal beside the books, its mark there, the program folder's
+// journal and working folder holding the rest); a second program folder
+// restores 2009 from a backup set and posts. Nothing the rollover left acts
+// on the restored year later: the first folder's start keeps the posting.
+TEST_F(YearStopPointsTest, ARestoreOverAnEarlierVersionsHalfDoneRolloverLeavesNothingThatUndoesIt) {
+  const std::string next = MakeNextYear(home, 777);
+  const std::string backup = home + "/backup2009";
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  BackupData(backup.c_str());
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  std::string where;
+  ASSERT_TRUE(StoppedAt(6, [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }, &where,
+                        [&](const std::string& what) {
+                          return what.rfind(next + "/", 0) == 0 && what.find("/.rollover-") == std::string::npos;
+                        }));
+  CloseDataFiles();
+  ASSERT_TRUE(fs::remove(YearOperationPath(next, "09")));
+  ASSERT_TRUE(WriteHalfDoneMark(next, "09", {"Rollover", "2009", home, ProgramFolderTag(home)}));
+  std::string journal = FileBytes(YearJournalPath(home.c_str()));
+  if (const std::size_t at = journal.find("Books = "); at != std::string::npos)
+    journal.erase(at, journal.find('\n', at) + 1 - at);
+  WriteBytes(YearJournalPath(home.c_str()), journal);
+  As(SecondProgramFolder());
+  NextStart();
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  texts->clear();
+  RestoreData(next.c_str(), backup.c_str(), "09", 0, BACKUP_RECORD_FILES);
+  ASSERT_TRUE(Shown("Fiscal year 2009 has been restored")) << ::testing::PrintToString(*texts);
+  LONG id = 0;
+  ASSERT_TRUE(PostedInto("2009", &id)) << ::testing::PrintToString(*texts);
+  As(home);
+  NextStart();
+  EXPECT_TRUE(InTheBooks("2009", id)) << ::testing::PrintToString(*texts);
+  EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
+}
+
+// A rollover onto 2009 stopped with every new file moved in, before its
+// commit; the year then opened (as any program folder would) with a call
+// of the undo failing: the open refuses the year rather than open the
+// uncommitted one, and the next open undoes the rollover and opens the
+// year whole.
+TEST_F(YearStopPointsTest, AYearWhoseRolloverUndoFailsIsNotOpened) {
+  const std::string next = MakeNextYear(home, 777);
+  const Files old2009 = Snapshot(next);
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  std::string where;
+  // The year's journal's second write, its "Commit".
+  ASSERT_TRUE(StoppedAt(1, [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }, &where,
+                        [&](const std::string& what) { return what == YearOperationPath(next, "09"); }));
+  CloseDataFiles();
+  const Files stopped = Tree(next);
+  const struct {
+    const char* what;
+    filecalls::Call call;
+    std::string part;
+  } cases[] = {
+      {"a kept file's return", filecalls::Call::Rename, next + "/acct409.dat"},
+      {"the year's folder's flush", filecalls::Call::Sync, next},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LayTree(next, stopped);
+    {
+      FailingCalls calls;
+      calls.FailOn(c.call, c.part, EIO);
+      EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 0);
+    }
+    CloseDataFiles();
+    EXPECT_TRUE(fs::exists(YearOperationPath(next, "09")));
+    EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 1);
+    CloseDataFiles();
+    EXPECT_EQ(Differing(Snapshot(next), old2009), std::vector<std::string>{});
+  }
+}
+
+// Once every file the move replaces is aside and the mark that the moves
+// in begin is made, the working folder reaches the disk before the first
+// new file takes a year's file's place.
+TEST_F(YearStopPointsTest, ARolloverFlushesItsWorkingFolderAfterItsMarkBeforeTheFirstFileMovesIn) {
+  const std::string next = MakeNextYear(home);
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  FailingCalls calls;
+  ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
+  const std::vector<std::string>& log = calls.Log();
+  const std::string tail = "/moving-in.mark";
+  std::size_t mark = 0;
+  while (mark < log.size() && !(log[mark].rfind("Open ", 0) == 0 && log[mark].size() > tail.size() &&
+                                log[mark].compare(log[mark].size() - tail.size(), tail.size(), tail) == 0))
+    ++mark;
+  ASSERT_LT(mark, log.size()) << ::testing::PrintToString(log);
+  const std::string work = log[mark].substr(5, log[mark].size() - 5 - tail.size());
+  std::size_t movedIn = mark;
+  while (movedIn < log.size() &&
+         !(log[movedIn].rfind("Rename " + next + "/", 0) == 0 && log[movedIn].find("/.rollover-") == std::string::npos))
+    ++movedIn;
+  ASSERT_LT(movedIn, log.size()) << ::testing::PrintToString(log);
+  EXPECT_NE(std::find(log.begin() + static_cast<std::ptrdiff_t>(mark), log.begin() + static_cast<std::ptrdiff_t>(movedIn),
+                      "Sync " + work),
+            log.begin() + static_cast<std::ptrdiff_t>(movedIn))
+      << ::testing::PrintToString(log);
+}
+
+// A rollover into a folder it made, undone: failing before its move,
+// failing in it, or stopped in it and undone at the next start. The folder
+// goes again with what the rollover put there.
+TEST_F(YearStopPointsTest, TheFolderARolloverMadeGoesWithItsUndo) {
+  const std::string next = home + "/fy2009";
+  const auto rollover = [&] { return DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); };
+  SetRolloverFaultGate([](int point) { return point != 5; });
+  EXPECT_EQ(rollover(), 0);
+  SetRolloverFaultGate(nullptr);
+  EXPECT_FALSE(fs::exists(next));
+  {
+    FailingCalls calls;
+    calls.FailOn(filecalls::Call::Rename, next + "/acct409.dat", EIO);
+    EXPECT_EQ(rollover(), 0);
+  }
+  EXPECT_FALSE(fs::exists(next));
+  ASSERT_NE(AcctFile, nullptr);
+  std::string where;
+  ASSERT_TRUE(StoppedAt(3, rollover, &where, [&](const std::string& what) {
+    return what.rfind(next + "/", 0) == 0 && what.find("/.rollover-") == std::string::npos;
+  }));
+  CloseDataFiles();
+  ASSERT_TRUE(fs::exists(next));
+  texts->clear();
+  NextStart();
+  EXPECT_TRUE(Shown("has been undone")) << ::testing::PrintToString(*texts);
+  EXPECT_FALSE(fs::exists(next));
+  EXPECT_STREQ(CurrentFiscalYear, "2008");
+}
+
+// 2009 refused at its open for a journal this version will not act on (a
+// line it does not know) naming a working folder there: the restore from a
+// whole backup set replaces the year whole, that journal and working
+// folder gone with what they held, and the year opens and takes postings.
+TEST_F(YearStopPointsTest, ARestoreReplacesAYearWhoseJournalIsRefusedWhole) {
+  const std::string next = MakeNextYear(home);
+  const std::string backup = home + "/backup2009";
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  BackupData(backup.c_str());
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  const std::string work = next + "/.rollover-1.2-3-0";
+  fs::create_directories(work);
+  WriteBytes(work + "/acct409.dat.old~", "kept aside by a later version");
+  WriteBytes(YearOperationPath(next, "09"),
+             "Operation = Rollover\r\nState = Move\r\nYear = 2009\r\nWork = .rollover-1.2-3-0\r\n"
+             "Name = acct409.dat\r\nLater = 1\r\nEnd = 1\r\n");
+  texts->clear();
+  RestoreData(next.c_str(), backup.c_str(), "09", 0, BACKUP_RECORD_FILES);
+  EXPECT_TRUE(Shown("Fiscal year 2009 has been restored")) << ::testing::PrintToString(*texts);
+  EXPECT_FALSE(fs::exists(YearOperationPath(next, "09")));
+  EXPECT_FALSE(fs::exists(work));
+  LONG id = 0;
+  EXPECT_TRUE(PostedInto("2009", &id)) << ::testing::PrintToString(*texts);
+  NextStart();
+  EXPECT_TRUE(InTheBooks("2009", id));
+  EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
 }
 
 }  // namespace

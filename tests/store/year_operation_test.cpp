@@ -206,13 +206,17 @@ TEST_F(YearOperationTest, TheJournalIsOnTheDiskWithItsFolderBeforeAnythingMoves)
 }
 
 // An earlier version's mark of a restore is finished only by the program
-// folder that wrote it: while that folder is there the words send the
-// treasurer to it; once it is gone they name the restore alone.
-TEST_F(YearOperationTest, AnEarlierVersionsMarkNamesItsProgramFolderOnlyWhileItIsThere) {
+// folder that wrote it, from its journal: while that folder holds one the
+// words send the treasurer to it; once the journal is gone (its start ran,
+// or kept it aside) or the folder is, they name the restore alone.
+TEST_F(YearOperationTest, AnEarlierVersionsMarkNamesItsProgramFolderOnlyWhileItHoldsItsJournal) {
   const std::string writer = home + "/other-install";
   fs::create_directories(writer);
-  for (const bool there : {true, false}) {
-    if (!there) fs::remove_all(writer);
+  std::ofstream(ProgramYearJournalPath(writer), std::ios::binary) << "Operation = Restore\r\n";
+  for (const int step : {0, 1, 2}) {
+    const bool there = step == 0;
+    if (step == 1) fs::rename(ProgramYearJournalPath(writer), ProgramYearJournalPath(writer) + ".unreadable");
+    if (step == 2) fs::remove_all(writer);
     ASSERT_TRUE(WriteHalfDoneMark(folder, "08", {"Restore", "2008", writer, "1.2"}));
     const Outcome opened = FinishOrUndoHalfDoneOperation(folder, "08");
     ASSERT_FALSE(opened);
