@@ -998,13 +998,20 @@ TEST_F(StartupTest, WithoutAYearOnlyTheCommandsThatNeedNoneRun) {
     if (needsYear.at(id)) EXPECT_FALSE(state);
     else EXPECT_EQ(state, with.at(id));
   }
-  for (const UINT id : std::vector<UINT>{ID_EDIT_ACCOUNTS, ID_FILE_ROLLOVER, ID_FILE_BACKUP, ID_FILE_EXPORT, 32968, 32819})
+  for (const UINT id : std::vector<UINT>{ID_EDIT_ACCOUNTS, ID_FILE_ROLLOVER, ID_FILE_BACKUP, ID_FILE_EXPORT,
+                                         ID_REPORT_ACCOUNT_REGISTER, ID_FORM_TRANSACTION_REGISTER})
     EXPECT_TRUE(with.at(id)) << id;
+  // A button that needs a year was off without one and is on with one; the
+  // others never change.
   for (const auto& [id, enabled] : buttonsWithout) {
     SCOPED_TRACE(id);
-    if (needsYear.at(id)) EXPECT_FALSE(enabled);
-    else EXPECT_EQ(enabled, frame->m_wndToolBar.SendMessage(TB_ISBUTTONENABLED, id, 0) != 0);
-    if (needsYear.at(id)) EXPECT_NE(frame->m_wndToolBar.SendMessage(TB_ISBUTTONENABLED, id, 0), 0);
+    const bool enabledNow = frame->m_wndToolBar.SendMessage(TB_ISBUTTONENABLED, id, 0) != 0;
+    if (needsYear.at(id)) {
+      EXPECT_FALSE(enabled);
+      EXPECT_TRUE(enabledNow);
+    } else {
+      EXPECT_EQ(enabled, enabledNow);
+    }
   }
   Quit(app);
   ClearCommands();
