@@ -125,9 +125,16 @@ Outcome RemoveMarkIf(const std::string& folder, const std::string& yy,
     if (errno == ENOENT || errno == ENOTDIR) return Outcome();
     return Outcome::FailedCall("Could not remove " + path);
   }
+  // Read as written, whatever year it names: a whole mark of another
+  // program folder stays even where its year is not this folder's.
+  std::string text;
+  bool there = false;
+  const Outcome got = ReadRegularFileIfThere(path, 1 << 16, &text, &there);
+  if (!got && got.Error()) return got.As("Could not read " + path);
+  // One this reader refuses (a link, too long) is not taken for a mark.
+  if (!got || !there) return Outcome();
   HalfDoneMark mark;
-  const Outcome read = ReadHalfDoneMark(folder, yy, &mark);
-  if (!read && read.Error()) return read.As("Could not read " + path);
+  const Outcome read = ParseHalfDoneMark(text, &mark);
   if (read && !ours(mark)) return Outcome();
   StopPoint(path.c_str());
   if (!filecalls::Unlink(path)) return Outcome::FailedCall("Could not remove " + path);
