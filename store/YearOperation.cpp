@@ -475,9 +475,9 @@ bool YearOperationCutShort(const std::string& text) {
     std::string line = text.substr(at, end - at);
     line.resize(std::min(line.find('\0'), line.size()));
     const std::string::size_type eq = line.find('=');
-    std::string key = line.substr(0, eq == std::string::npos ? 0 : eq);
-    while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.pop_back();
-    key.erase(0, std::min(key.find_first_not_of(" \t"), key.size()));
+    // The key trimmed as the journal's reader trims it (a return among the
+    // blanks too): a line the reader takes for the end is one here.
+    const std::string key = TrimLineBlanks(line.substr(0, eq == std::string::npos ? 0 : eq));
     if (strcasecmp(key.c_str(), "End") == 0) return false;
     at = end + 1;
   }
