@@ -1,34 +1,24 @@
 #include "store/PreviousYearChecks.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "common/ConfigFile.h"
 #include "common/FileUtil.h"
-#include "store/HalfDoneMark.h"
+#include "common/RegularFile.h"
 #include "store/KeyTable.h"
 #include "store/Records.h"
 #include "store/RecIO.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
+#include "store/YearOperation.h"
+#include "store/TransStore.h"
 
 namespace {
-
-bool DigitsOnly(const char* text) {
-  if (!text[0]) return false;
-  for (const char* p = text; *p; ++p)
-    if (*p < '0' || *p > '9') return false;
-  return true;
-}
 
 // Where a check stands in date order: by date, then by number (the
 // register's order), then by its place in the file.
@@ -62,35 +52,20 @@ std::optional<Read>& TheRead() {
 }
 
 // The whole file at `path`, when it is a plain file of whole transaction
-// records that reads to its end; none otherwise.
-std::optional<std::vector<BYTE>> WholeRecords(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::vector<BYTE>> bytes;
-  struct stat st {};
-  const bool sound = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size % kTransactionRecordSize == 0 &&
-                     st.st_size / kTransactionRecordSize <= static_cast<off_t>(TransCapacity) + 1;
-  if (sound) {
-    std::vector<BYTE> all(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < all.size()) {
-      const ssize_t n = ::read(fd, all.data() + got, all.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    if (got == all.size()) bytes = std::move(all);
-  }
-  ::close(fd);
+// records, no more than the table holds, that reads to its end; none
+// otherwise.
+std::optional<std::string> WholeRecords(const std::string& path) {
+  std::string bytes, reason;
+  const long long limit = static_cast<long long>(TransCapacity + 1) * kTransactionRecordSize;
+  if (!ReadRegularFile(path, limit, &bytes, &reason) || bytes.size() % kTransactionRecordSize != 0)
+    return std::nullopt;
   return bytes;
 }
 
 // Whether the year's books in `folder`, which no other program holds, are
 // whole: no change or year operation on them was left unfinished.
 bool WholeBooks(const std::string& folder, const std::string& yy) {
-  if (YearFolder(folder, yy).HoldsJournal()) return false;
-  struct stat st {};
-  return ::lstat(ResolvePathCase(HalfDoneMarkPath(folder, yy)).c_str(), &st) != 0;
+  return !YearFolder(folder, yy).HoldsJournal() && !HalfDoneOperationLeft(folder, yy);
 }
 
 }  // namespace
@@ -100,7 +75,7 @@ std::map<LONG, std::string> LastChecksInTransactionBytes(const BYTE* bytes, std:
   TransactionRecord r;
   for (std::size_t row = 0; (row + 1) * kTransactionRecordSize <= size; ++row) {
     Unpack(bytes + row * kTransactionRecordSize, r);
-    if (r.status == kStatusDeleted || !DigitsOnly(r.number)) continue;
+    if (r.status == kStatusDeleted || !IsDigitNumber(r.number)) continue;
     CheckPlace place{DateKey(r.date), std::atol(r.number), row, r.number};
     auto it = latest.find(r.account);
     if (it == latest.end()) latest.emplace(r.account, std::move(place));
@@ -126,7 +101,7 @@ bool PreviousYearLastCheck(LONG account, char (&number)[9]) {
     if (WholeBooks(previous->folder, yy)) {
       const std::string path = ResolvePathCase(JoinPath(previous->folder, YearFileName(*YearFileOfPath(TransPath), yy)));
       if (const auto bytes = WholeRecords(path))
-        read->checks = LastChecksInTransactionBytes(bytes->data(), bytes->size());
+        read->checks = LastChecksInTransactionBytes(reinterpret_cast<const BYTE*>(bytes->data()), bytes->size());
     }
   }
   const auto it = read->checks.find(account);

@@ -30,14 +30,6 @@ std::vector<int> RowsOf(const std::vector<int>& index) {
   return rows;
 }
 
-// A transaction number of digits only (an empty one is not).
-bool DigitsOnly(const char* text) {
-  if (!text[0]) return false;
-  for (const char* p = text; *p; ++p)
-    if (*p < '0' || *p > '9') return false;
-  return true;
-}
-
 const TransKey& KeyAt(int row) { return TransTable.keys[static_cast<size_t>(row)]; }
 
 // How many support lines on `account` each transaction has (only those
@@ -180,7 +172,7 @@ bool LatestDigitNumber(LONG account, char (&number)[9]) {
   const std::vector<int> rows = TransRowsByDate();
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
     const TransKey& key = KeyAt(*it);
-    if (key.status == kStatusDeleted || key.account != account || !DigitsOnly(key.number)) continue;
+    if (key.status == kStatusDeleted || key.account != account || !IsDigitNumber(key.number)) continue;
     std::snprintf(number, sizeof number, "%.8s", key.number);
     return true;
   }

@@ -77,13 +77,6 @@ bool TakeOffPosting(int account, int factor, int amount, LONG key, const char* w
   return UpdateAcctBalance(account, -1, value, word) == 1;
 }
 
-bool DigitsOnly(const char* s) {
-  if (s == nullptr || *s == 0) return false;
-  for (; *s; ++s)
-    if (*s < '0' || *s > '9') return false;
-  return true;
-}
-
 }  // namespace
 
 int FindLiveLineRow(int id, int lineNumber) {
@@ -150,8 +143,15 @@ int ReadSupportLine(int lineKey, SupportLineRecord* record) {
   return 0;
 }
 
+bool IsDigitNumber(const char* number) {
+  if (number == nullptr || *number == 0) return false;
+  for (; *number; ++number)
+    if (*number < '0' || *number > '9') return false;
+  return true;
+}
+
 bool SameTransactionNumber(const char* a, const char* b) {
-  if (!DigitsOnly(a) || !DigitsOnly(b)) return std::strcmp(a, b) == 0;
+  if (!IsDigitNumber(a) || !IsDigitNumber(b)) return std::strcmp(a, b) == 0;
   // A check written with leading zeros is the same check: the zeros go
   // (all but a last one, so that "00" is 0).
   const auto significant = [](const char* s) {
@@ -162,7 +162,7 @@ bool SameTransactionNumber(const char* a, const char* b) {
 }
 
 int IsTransactionNumberUsed(int account, const char* number) {
-  if (!DigitsOnly(number)) return 0;
+  if (!IsDigitNumber(number)) return 0;
   for (int r = 0; r < TransTable.rowCount; ++r) {
     const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
     if (k.status != kStatusDeleted && k.account == account && SameTransactionNumber(k.number, number)) return 1;

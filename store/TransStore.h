@@ -27,6 +27,9 @@ int FindLiveLineRow(int id, int lineNumber);
 // Whether two transaction numbers are the same number: two of digits only
 // are compared as numbers ("0100" is 100), any other as the text stands.
 bool SameTransactionNumber(const char* a, const char* b);
+// Whether a transaction number is of the digits 0-9 only (an empty one is
+// not): a check's number, which the proposals count on.
+bool IsDigitNumber(const char* number);
 // 1 when `number` is of digits only and a live transaction of `account`
 // has that number (SameTransactionNumber).
 int IsTransactionNumberUsed(int account, const char* number);
