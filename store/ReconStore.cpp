@@ -124,30 +124,25 @@ class OtherYearFiles {
   bool m_restored = false;
 };
 
-// What a transaction record holds that makes it the one a line was read
-// from.
-ReconIdentity IdentityOf(const TransactionRecord& t) {
+// What a record holds that makes it the one a line was read from: its
+// figures, with the number and date of the transaction it is or belongs to.
+template <class Record>
+ReconIdentity IdentityOf(const Record& r, LONG line, const char* number, const char* date) {
   ReconIdentity identity;
-  identity.id = t.id;
-  identity.account = t.account;
-  identity.amount = t.amount;
-  identity.factor = t.factor;
-  std::memcpy(identity.number, t.number, sizeof identity.number);
-  std::memcpy(identity.date, t.date, sizeof identity.date);
+  identity.id = r.id;
+  identity.line = line;
+  identity.account = r.account;
+  identity.amount = r.amount;
+  identity.factor = r.factor;
+  std::memcpy(identity.number, number, sizeof identity.number);
+  std::memcpy(identity.date, date, sizeof identity.date);
   return identity;
 }
 
-// The same of a support line, with the key of the transaction it belongs to.
+ReconIdentity IdentityOf(const TransactionRecord& t) { return IdentityOf(t, -1, t.number, t.date); }
+
 ReconIdentity IdentityOf(const SupportLineRecord& l, const TransKey& owner) {
-  ReconIdentity identity;
-  identity.id = l.id;
-  identity.line = l.line;
-  identity.account = l.account;
-  identity.amount = l.amount;
-  identity.factor = l.factor;
-  std::memcpy(identity.number, owner.number, sizeof identity.number);
-  std::memcpy(identity.date, owner.date, sizeof identity.date);
-  return identity;
+  return IdentityOf(l, l.line, owner.number, owner.date);
 }
 
 // The figures every line of the list carries, from its transaction or
