@@ -210,8 +210,7 @@ void BackupData(const char* folderText) {
   PromptAnswerOk = 1;
   if (!CurrentYearNode) return;
   // An operation stopped part-way is finished first.
-  if (Outcome waiting = WaitingYearOperation(ProgramFolder,
-                                             "The backup of fiscal year " + std::string(CurrentFiscalYear));
+  if (Outcome waiting = SettleWaitingYearOperation("The backup of fiscal year " + std::string(CurrentFiscalYear));
       !waiting) {
     waiting.Show(MSG_WARNING);
     return;
@@ -386,19 +385,20 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   }
   if (!records && newYear) return;  // nothing of an unknown year to restore
   const std::string refused = "The restore of fiscal year " + std::string(year);
+  // A stopped operation on this very year waiting in the program folder's
+  // journal never refuses the restore, which replaces the year whole: it
+  // takes that journal's place once the set is found whole. Another one is
+  // settled first, before this restore holds anything.
+  if (!(records && WaitsForThisYear(year, dataFolder)))
+    if (Outcome waiting = SettleWaitingYearOperation(refused); !waiting) {
+      waiting.Show(MSG_WARNING);
+      return;
+    }
   // The year's folder is this program's from the look to the last move: no
   // other copy opens the year while it is replaced.
   YearFolderHold hold;
   if (records && !hold.Take(dataFolder)) {
     DispMessage(YearFolderRefusalText(refused, dataFolder).c_str(), MSG_WARNING);
-    return;
-  }
-  // A stopped operation on this very year waiting in the program folder's
-  // journal never refuses the restore, which replaces the year whole: it
-  // takes that journal's place once the set is found whole.
-  if (Outcome waiting = WaitingYearOperation(ProgramFolder, refused);
-      !waiting && !(records && WaitsForThisYear(year, dataFolder))) {
-    waiting.Show(MSG_WARNING);
     return;
   }
   // An operation another run left half-done in the year is finished or

@@ -93,6 +93,13 @@ bool BackupCopiesAreOfYear(const std::string& folder, const FiscalYearNode* node
 int DeleteFiscalYear(FiscalYearNode* node) {
   if (!node || node == CurrentYearNode || std::strcmp(node->year, CurrentFiscalYear) == 0) return 0;
   const std::string refused = "The deletion of fiscal year " + std::string(node->year);
+  // Another stopped operation waiting in the program folder's journal is
+  // settled first, before this deletion holds anything.
+  if (!WaitsForThisYear(node->year, node->folder))
+    if (Outcome waiting = SettleWaitingYearOperation(refused); !waiting) {
+      waiting.Show(MSG_WARNING);
+      return 0;
+    }
   // The year's folder is this program's from the decision to the last
   // removal: another copy that opened the year in between would have its
   // books removed under it.

@@ -167,8 +167,7 @@ bool CheckRequest(RolloverRun& run, const char* firstMonth) {
     return false;
   }
   // An operation stopped part-way is finished first.
-  if (Outcome waiting = WaitingYearOperation(ProgramFolder,
-                                             "The rollover into fiscal year " + std::string(run.newYearText));
+  if (Outcome waiting = SettleWaitingYearOperation("The rollover into fiscal year " + std::string(run.newYearText));
       !waiting) {
     waiting.Show(MSG_WARNING);
     return false;

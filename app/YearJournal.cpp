@@ -14,6 +14,7 @@
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/KeyValueLines.h"
+#include "common/LoadedYear.h"
 #include "common/Messages.h"
 #include "common/ProgramFolderLock.h"
 #include "common/RegularFile.h"
@@ -427,6 +428,22 @@ Outcome DropProgramFileCopies(const YearJournal& j) {
   return Outcome();
 }
 
+// The year is listed where its books lie; a year since deleted or moved
+// from there (whoever opened it there finished the restore) is not.
+Outcome ListRestoredYear(const YearJournal& j) {
+  const bool there = !YearFolder(j.folder, YY(j)).RecordFiles().empty();
+  FiscalYearNode* node = FindYearNode(j.year.c_str(), there ? 1 : 0, &YearList);
+  if (there && (!node || j.folder.size() >= sizeof node->folder))
+    return Outcome::Failed("Could not add the fiscal year to the list");
+  if (node && std::strcmp(node->folder, j.folder.c_str()) != 0) {
+    std::snprintf(node->folder, sizeof node->folder, "%s", j.folder.c_str());
+    SortYearList();
+    StopPoint(ConfigFileName);
+    if (ReadWriteConfig(1) != 1) return Outcome::Failed("Could not write the configuration file");
+  }
+  return Outcome();
+}
+
 }  // namespace
 
 Outcome FinishRestore(const YearJournal& j) {
@@ -443,18 +460,7 @@ Outcome FinishRestore(const YearJournal& j) {
       if (const Outcome done = CarryOutYearOperation(j.folder, YY(j), YearPartOf(j, "Commit")); !done) return done;
     }
   }
-  // The year is listed where its books lie; a year since deleted or moved
-  // from there (whoever opened it there finished the restore) is not.
-  const bool there = !YearFolder(j.folder, YY(j)).RecordFiles().empty();
-  FiscalYearNode* node = FindYearNode(j.year.c_str(), there ? 1 : 0, &YearList);
-  if (there && (!node || j.folder.size() >= sizeof node->folder))
-    return Outcome::Failed("Could not add the fiscal year to the list");
-  if (node && std::strcmp(node->folder, j.folder.c_str()) != 0) {
-    std::snprintf(node->folder, sizeof node->folder, "%s", j.folder.c_str());
-    SortYearList();
-    StopPoint(ConfigFileName);
-    if (ReadWriteConfig(1) != 1) return Outcome::Failed("Could not write the configuration file");
-  }
+  if (const Outcome listed = ListRestoredYear(j); !listed) return listed;
   if (!RemoveWorkFolder(j.work)) return Outcome::FailedCall("Could not remove " + j.work);
   // The replaced files of the year, in the folder it no longer uses (a
   // restore of an older run, which built the year in a folder of its own).
@@ -579,12 +585,20 @@ namespace {
 
 void Tell(const std::string& text) { DispMessage(text.c_str(), MSG_INFORMATION); }
 
+// Where the words of a recovery that failed go: shown, or, while an
+// operation the treasurer asked for settles the waiting one first, kept to
+// be told with what then becomes of it.
+std::string* heldBackFailure = nullptr;
+
+void TellFailure(const std::string& text, const std::string& again) {
+  if (heldBackFailure) *heldBackFailure = text;
+  else DispMessage((text + again).c_str(), MSG_ERROR);
+}
+
 // `what`, stopped part-way, could not be `done` now; the journal stays.
 void TellNotRecovered(const std::string& what, const char* done, const Outcome& why) {
-  DispMessage((what + " that was stopped part-way could not be " + done + " (" + why.TextWithReason() +
-               "); it is tried again at the next start")
-                  .c_str(),
-              MSG_ERROR);
+  TellFailure(what + " that was stopped part-way could not be " + done + " (" + why.TextWithReason() + ")",
+              "; it is tried again at the next start");
 }
 
 // Holds, in `holds`, the folders the journal's operation changes, for as
@@ -638,45 +652,90 @@ Outcome MakeRolledOverYearCurrent(const YearJournal& j) {
   return Outcome();
 }
 
-bool RecoverRollover(const YearJournal& j, const std::string& year) {
-  if (!IsRolloverWorkFolder(j.work)) return false;
+// Where a rollover the program folder's journal records stands.
+enum class RolloverStand {
+  kCommitted,        // the configuration already makes the new year current
+  kCommitHere,       // its year's journal says "Commit": it took effect there
+  kBroughtIn,        // whoever opened the year first finished it there
+  kUndo,             // its year's journal, or its working folder, is there to undo
+  kCarriedOutThere,  // its year's journal was carried out (undone) elsewhere
+  kBuilt,            // only its working folder was built
+};
+
+RolloverStand StandOfRollover(const YearJournal& j) {
   const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
   // The configuration write that makes the new year current is the
   // rollover's last step: once it is made, the new year's files are whole.
-  bool committed = std::strcmp(CurrentFiscalYear, j.year.c_str()) == 0 && node &&
-                   std::strcmp(node->folder, j.folder.c_str()) == 0 && j.state == "Move";
+  if (std::strcmp(CurrentFiscalYear, j.year.c_str()) == 0 && node && std::strcmp(node->folder, j.folder.c_str()) == 0 &&
+      j.state == "Move")
+    return RolloverStand::kCommitted;
   // Before it, the year's journal decides: at "Commit" the rollover took
   // effect there and the configuration follows; else it is undone.
   YearOperation op;
   const bool own = ReadOwnYearOperation(j, &op);
+  if (own && op.state == "Commit") return RolloverStand::kCommitHere;
+  if (own || ((j.state == "Move" || j.state == "Undo") && IsDirectory(j.work.c_str()))) return RolloverStand::kUndo;
+  // Whoever opened the year first found its journal at "Commit" and
+  // finished it there: the new year's books are the ones it moved in, and
+  // the year is this program folder's current one, as the treasurer asked.
+  if (j.state == "Move" && BooksBroughtIn(j)) return RolloverStand::kBroughtIn;
+  // Its year's journal was carried out by whoever opened the year first
+  // and undone there, or the year's folder lies elsewhere now and is
+  // undone there: nothing of it is this folder's to do.
+  if (j.state == "Move" || j.state == "Undo") return RolloverStand::kCarriedOutThere;
+  return RolloverStand::kBuilt;
+}
+
+bool TookEffect(RolloverStand stand) {
+  return stand == RolloverStand::kCommitted || stand == RolloverStand::kCommitHere ||
+         stand == RolloverStand::kBroughtIn;
+}
+
+// Whether the year's folder holds the year's journal of this very
+// operation at `state` (any state: empty), which whoever opens the year
+// there carries out.
+bool YearJournalCarriesIt(const YearJournal& j, const char* state = "") {
+  YearOperation op;
+  return ReadOwnYearOperation(j, &op) && (!*state || op.state == state);
+}
+
+bool RecoverRollover(const YearJournal& j, const std::string& year) {
+  if (!IsRolloverWorkFolder(j.work)) return false;
+  const RolloverStand stand = StandOfRollover(j);
+  const bool committed = TookEffect(stand);
   Outcome done;
-  if (committed || (own && op.state == "Commit")) {
-    done = UnmarkYearHalfDone(j);
-    if (done && !committed) done = MakeRolledOverYearCurrent(j);
-    if (done && !RemoveWorkFolder(j.work)) done = Outcome::FailedCall("Could not remove " + j.work);
-    committed = true;
-  } else if (own || ((j.state == "Move" || j.state == "Undo") && IsDirectory(j.work.c_str()))) {
-    done = UndoRolloverMove(j);
-  } else if (j.state == "Move" && BooksBroughtIn(j)) {
-    // Whoever opened the year first found its journal at "Commit" and
-    // finished it there: the new year's books are the ones it moved in, and
-    // the year is this program folder's current one, as the treasurer asked.
-    done = MakeRolledOverYearCurrent(j);
-    committed = true;
-  } else if (j.state == "Move" || j.state == "Undo") {
-    // Its year's journal was carried out by whoever opened the year first
-    // and undone there, or the year's folder lies elsewhere now and is
-    // undone there: nothing of it is this folder's to do.
-    if (j.madeFolder && !RemoveFolderIfEmpty(j.folder)) done = Outcome::FailedCall("Could not remove " + j.folder);
-  } else if (!RemoveWorkFolder(j.work) || (j.madeFolder && !RemoveFolderIfEmpty(j.folder))) {
-    done = Outcome::FailedCall("Could not remove " + j.work);
+  std::string workLeft;
+  switch (stand) {
+    case RolloverStand::kCommitted:
+    case RolloverStand::kCommitHere:
+      done = UnmarkYearHalfDone(j);
+      if (!done && YearJournalCarriesIt(j, "Commit")) {
+        // It took effect: a working folder that will not go now is its
+        // year's journal's to remove (whoever opens the year does), and the
+        // new year is current all the same.
+        workLeft = "; its working folder " + j.work + " could not be removed now (" + done.TextWithReason() +
+                   ") and is removed when the year is next opened";
+        done = Outcome();
+      }
+      if (done && stand != RolloverStand::kCommitted) done = MakeRolledOverYearCurrent(j);
+      if (done && workLeft.empty() && !RemoveWorkFolder(j.work)) done = Outcome::FailedCall("Could not remove " + j.work);
+      break;
+    case RolloverStand::kUndo: done = UndoRolloverMove(j); break;
+    case RolloverStand::kBroughtIn: done = MakeRolledOverYearCurrent(j); break;
+    case RolloverStand::kCarriedOutThere:
+      if (j.madeFolder && !RemoveFolderIfEmpty(j.folder)) done = Outcome::FailedCall("Could not remove " + j.folder);
+      break;
+    case RolloverStand::kBuilt:
+      if (!RemoveWorkFolder(j.work) || (j.madeFolder && !RemoveFolderIfEmpty(j.folder)))
+        done = Outcome::FailedCall("Could not remove " + j.work);
+      break;
   }
   if (!done) {
     TellNotRecovered("The rollover into " + year, committed ? "finished" : "undone", done);
     return false;
   }
   Tell("The rollover into " + year + " was stopped part-way when the program last ended; " +
-       (committed ? "it had taken effect and has been finished: " + year + " is the current year"
+       (committed ? "it had taken effect and has been finished: " + year + " is the current year" + workLeft
                   : "it has been undone, and fiscal year " + std::string(CurrentFiscalYear) +
                         " is the current year as before"));
   return true;
@@ -684,11 +743,19 @@ bool RecoverRollover(const YearJournal& j, const std::string& year) {
 
 bool RecoverBackup(const YearJournal& j, const std::string& year) {
   const std::string what = "The backup of " + year + " in " + j.folder;
+  if (j.state == "Move" && !IsDirectory(j.folder.c_str())) {
+    // Its backup folder is not there now (a disk taken away): the move
+    // cannot be finished, and its journal would hold back every other
+    // operation until the disk came back. The set there is never vouched
+    // for by a manifest it does not match (the old manifest goes before any
+    // file is replaced), but it may not be whole.
+    Tell(what + " was stopped part-way when the program last ended, and could not be finished: that folder is "
+         "not there now. The backup there may not be whole: make the backup again");
+    return true;
+  }
   if (j.state == "Move") {
     if (!FinishBackupMove(j)) {
-      DispMessage((what + " that was stopped part-way could not be finished; it is tried again at the next start")
-                      .c_str(),
-                  MSG_ERROR);
+      TellFailure(what + " that was stopped part-way could not be finished", "; it is tried again at the next start");
       return false;
     }
     Tell(what + " was stopped part-way when the program last ended; it has been finished");
@@ -716,8 +783,8 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year) {
     const std::string text = "The deletion of " + year +
                              " was stopped part-way when the program last ended; "
                              "these of its files could not be removed:\n" +
-                             removed.Text() + "\n\nTheir removal is tried again at the next start";
-    DispMessage(text.c_str(), MSG_ERROR);
+                             removed.Text();
+    TellFailure(text, "\n\nTheir removal is tried again at the next start");
     return false;
   }
   Tell("The deletion of " + year + " was stopped part-way when the program last ended; it has been finished");
@@ -726,13 +793,43 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year) {
 
 // Finishes or undoes what the journal records, tells the user what was
 // done, and removes the journal; a journal whose recovery failed stays.
-void Recover(const YearJournal& j) {
+bool Recover(const YearJournal& j) {
   const std::string year = "fiscal year " + j.year;
   const bool done = j.operation == "Restore"    ? RecoverRestore(j, year)
                     : j.operation == "Rollover" ? RecoverRollover(j, year)
                     : j.operation == "Backup"   ? RecoverBackup(j, year)
                                                 : RecoverDeletion(j, year);
-  if (done) RemoveYearJournal(ProgramFolder);
+  return done && RemoveYearJournal(ProgramFolder);
+}
+
+// After its recovery failed: what is left of a waiting operation lies in
+// the year's folder, where the year's journal of it (which whoever opens
+// the year there acts on) or nothing half done carries it, once the
+// program folder's own part is settled: a committed restore's program
+// files put in place and the year listed where its books lie; nothing for
+// a rollover not taken effect (the configuration is as before it) or a
+// deletion (the configuration left the year out before its first removal,
+// and the year's journal of it is written before the first file goes).
+// Then the program folder's journal goes. False when that part could not
+// be settled, or nothing in the year's folder would carry the rest (a
+// backup's set, a restore or rollover whose year's journal is not there).
+// `told` gets the words that say where the rest lies.
+bool HandOverToTheYear(const YearJournal& j, std::string* told) {
+  const bool carried = YearJournalCarriesIt(j);
+  if (j.operation == "Restore") {
+    if (!YearJournalCarriesIt(j, "Commit") || !PlaceProgramFiles(j) || !ListRestoredYear(j)) return false;
+  } else if (j.operation == "Rollover") {
+    if (TookEffect(StandOfRollover(j)) || !carried) return false;
+  } else if (j.operation != "Delete") {
+    return false;
+  }
+  if (!RemoveYearJournal(ProgramFolder)) return false;
+  *told = j.operation != "Delete" ? "What is left of it lies beside the year's books in " + j.folder +
+                                        ", whose next open there finishes or undoes it first"
+          : carried ? "The deletion's journal beside them in " + j.folder +
+                          " removes them when the year is next opened or restored there"
+                    : "They stay in " + j.folder;
+  return true;
 }
 
 }  // namespace
@@ -763,6 +860,37 @@ Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string&
   return Outcome();
 }
 
+Outcome SettleWaitingYearOperation(const std::string& refused) {
+  YearJournal j;
+  if (!ReadYearJournal(ProgramFolder, &j) || j.operation.empty() || !ActsOnOwnFiles(j))
+    return WaitingYearOperation(ProgramFolder, refused);
+  // What only a start may settle: the loaded year's own folder, or a
+  // rollover that makes another year the current one.
+  const bool loaded = YearLoaded() && CurrentYearNode &&
+                      (j.folder == CurrentYearNode->folder || j.oldFolder == CurrentYearNode->folder);
+  if (loaded || (j.operation == "Rollover" && TookEffect(StandOfRollover(j))))
+    return WaitingYearOperation(ProgramFolder, refused);
+  YearFolderHold holds[2];
+  if (const std::string held = HoldOperationFolders(j, holds); !held.empty())
+    return Outcome::Failed(refused + " was not done: the " + OperationWords(j) +
+                           " was stopped part-way and waits in its journal " + YearJournalPath(ProgramFolder) +
+                           " to be finished or undone. " + YearFolderInUseText(held));
+  // As the next start would, and told the same way; a recovery that fails
+  // never holds back what the treasurer asked for when the year's folder
+  // carries the rest of it.
+  std::string failed;
+  heldBackFailure = &failed;
+  const bool recovered = Recover(j);
+  heldBackFailure = nullptr;
+  if (recovered) return Outcome();
+  if (std::string rest; HandOverToTheYear(j, &rest)) {
+    Tell(failed + "\n\n" + rest);
+    return Outcome();
+  }
+  return Outcome::Failed(refused + " was not done. " + failed +
+                         "\n\nMend what failed (for example, make room on the disk), then try again");
+}
+
 void RecoverYearOperations() {
   YearJournal j;
   YearFolderHold holds[2];
@@ -780,7 +908,7 @@ void RecoverYearOperations() {
     Tell("A " + OperationWords(j) + " that was stopped part-way when the program last ended is finished or "
          "undone at a later start: " + YearFolderInUseText(held));
   } else {
-    Recover(j);
+    (void)Recover(j);
   }
   // Then each listed year's own journal, whichever program folder wrote it,
   // before anything opens the year (a year another program holds is left

@@ -58,6 +58,19 @@ std::string YearJournalPath(const char* programFolder);
 // 2008") was not done and which stopped operation waits for the next
 // start, when one does. Asked by each operation before it begins.
 Outcome WaitingYearOperation(const char* programFolder, const std::string& refused);
+// Asked by each operation before it begins, in place of
+// WaitingYearOperation: an operation stopped part-way that waits in the
+// program folder's journal is finished or undone first, as the next start
+// would, and told. When that fails but the year's folder carries the rest
+// (the year's journal of it, which whoever opens the year there acts on),
+// the program folder's own part is settled, its journal goes, and the
+// treasurer is told where the rest lies: nothing the year's folder keeps
+// holds back another operation. Failed, with words saying that `refused`
+// was not done, why and what to do, when it still waits: it cannot be
+// read or used (the start offers the way out), it is of the loaded year's
+// folder or a rollover that took effect (the start settles it), another
+// copy of the program holds its folder, or its own part failed.
+Outcome SettleWaitingYearOperation(const std::string& refused);
 // Writes the journal whole (through a temporary file). Refused when the
 // journal of another operation waits there (or one that cannot be read):
 // it is never written over.

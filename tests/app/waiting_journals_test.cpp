@@ -151,16 +151,16 @@ TEST_F(WaitingJournalsTest, ARolloverUndoneGivesTheYearItWasToReplaceBackWithIts
     EXPECT_EQ(undone.count(name) ? undone.at(name) : "", opened.at(name)) << name;
 }
 
-// A backup whose move failed waits in the journal for the next start to
-// finish it; another operation of the same run is refused, saying which
-// operation waits, and leaves that journal as it is.
-TEST_F(WaitingJournalsTest, AnOperationWhileAnotherWaitsInItsJournalIsRefusedAndTheWaitingOneFinishedAtTheNextStart) {
+// A backup whose move failed waits in the journal. Another operation of the
+// same run finishes it first, as the next start would: while the call that
+// failed still fails, that operation is refused, saying which operation
+// waits and why, and leaves that journal as it is; once it passes, the
+// waiting backup is finished and told, and the operation is done.
+TEST_F(WaitingJournalsTest, AnOperationWhileAnotherWaitsInItsJournalFinishesTheWaitingOneFirst) {
   const std::string backup = home + "/backup", other = home + "/backup2";
-  {
-    FailingCalls calls;
-    calls.FailOn(filecalls::Call::Rename, backup + "/acct408.dat");
-    BackupData(backup.c_str());
-  }
+  FailingCalls calls;
+  calls.FailOn(filecalls::Call::Rename, backup + "/acct408.dat");
+  BackupData(backup.c_str());
   ASSERT_TRUE(Shown(*texts, "it is finished at the next start")) << ::testing::PrintToString(*texts);
   const std::string journal = FileBytes(YearJournalPath(home.c_str()));
   const struct {
@@ -180,16 +180,20 @@ TEST_F(WaitingJournalsTest, AnOperationWhileAnotherWaitsInItsJournalIsRefusedAnd
     ASSERT_FALSE(texts->empty());
     EXPECT_NE(texts->front().find(std::string(c.refused) + " was not done"), std::string::npos) << texts->front();
     EXPECT_NE(texts->front().find("backup of fiscal year 2008 in " + backup), std::string::npos) << texts->front();
+    EXPECT_EQ(texts->front().find("Exit and re-enter"), std::string::npos) << texts->front();
     EXPECT_FALSE(fs::exists(other));
     EXPECT_FALSE(fs::exists(next));
     EXPECT_NE(AcctFile, nullptr) << "the open year stays open";
   }
+  calls.Reset();
   texts->clear();
-  NextStart();
+  BackupData(other.c_str());
   EXPECT_TRUE(Shown(*texts, "has been finished")) << ::testing::PrintToString(*texts);
-  BackupManifest manifest;
-  const Outcome checked = CheckBackupSet(backup, "2008", "408", &manifest);
-  EXPECT_TRUE(checked) << checked.Text();
+  for (const std::string& folder : {backup, other}) {
+    BackupManifest manifest;
+    const Outcome checked = CheckBackupSet(folder, "2008", "408", &manifest);
+    EXPECT_TRUE(checked) << folder << ": " << checked.Text();
+  }
   EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
 }
 

@@ -760,6 +760,35 @@ TEST_F(YearStopPointsTest, ARolloverUndoWhoseCallFailsAtTheStartIsTriedAgainWith
   }
 }
 
+// A rollover into a new folder stopped after its year's journal said
+// "Commit", before the configuration named the new year; at the start its
+// working folder will not go. The rollover took effect: the start makes
+// 2009 current all the same and says the working folder is removed at the
+// year's next open, which removes it; nothing waits in the program folder.
+TEST_F(YearStopPointsTest, ARolloverThatTookEffectIsCurrentThoughItsWorkingFolderWillNotGoAtTheStart) {
+  const std::string next = home + "/fy2009";
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  std::string where;
+  ASSERT_TRUE(StoppedAt(0, [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }, &where,
+                        After({YearOperationPath(next, "09"), YearOperationPath(next, "09")})));
+  CloseDataFiles();
+  ASSERT_NE(FileBytes(YearOperationPath(next, "09")).find("State = Commit"), std::string::npos);
+  texts->clear();
+  {
+    FailingCalls calls;
+    calls.FailOn(filecalls::Call::RemoveFolder, "/.rollover-", EIO);
+    NextStart();
+  }
+  EXPECT_TRUE(Shown("had taken effect")) << ::testing::PrintToString(*texts);
+  EXPECT_TRUE(Shown("is removed when the year is next opened")) << ::testing::PrintToString(*texts);
+  EXPECT_STREQ(CurrentFiscalYear, "2009");
+  EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+  ASSERT_EQ(OpenDatabase(next.c_str(), "09", 0), 1);
+  CloseDataFiles();
+  EXPECT_FALSE(fs::exists(YearOperationPath(next, "09")));
+  EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
+}
+
 // The undo's kept files are back in the year's folder for good before the
 // working folder that held them goes: a power cut in between must not
 // leave the year without them.
@@ -1356,6 +1385,64 @@ TEST_F(YearStopPointsTest, AYearWhoseRestoreCannotBeFinishedIsRestoredOrDeletedW
     NextStart();
     EXPECT_FALSE(Shown("could not be")) << ::testing::PrintToString(*texts);
   }
+}
+
+// The restore of 2009 stopped after its commit with a file it still had to
+// move lost, as above: its finish fails at every start. It holds back no
+// operation on another year: a backup of 2008 and that backup's restore
+// are done, the restore's program folder part settled, what is left of it
+// told to lie beside 2009's books, whose open still refuses the year in
+// words that name the restore, which then makes it whole.
+TEST_F(YearStopPointsTest, ARestoreThatCannotBeFinishedHoldsBackNoOperationOnAnotherYear) {
+  const std::string backup = home + "/backup2009", backup2008 = home + "/backup2008";
+  const std::string next = RestoreOf2009StoppedAfterItsCommit(backup);
+  for (const auto& e : fs::directory_iterator(next))
+    if (e.path().filename().string().rfind(".restore-", 0) == 0) ASSERT_TRUE(fs::remove(e.path() / "trans409.dat"));
+  ASSERT_TRUE(fs::remove(next + "/trans409.dat"));
+  NextStart();
+  ASSERT_TRUE(fs::exists(YearJournalPath(home.c_str())));
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  texts->clear();
+  BackupData(backup2008.c_str());
+  EXPECT_FALSE(Shown("was not done")) << ::testing::PrintToString(*texts);
+  EXPECT_TRUE(Shown("lies beside the year's books in " + next)) << ::testing::PrintToString(*texts);
+  EXPECT_TRUE(fs::exists(backup2008 + "/manifest4.bu"));
+  EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+  texts->clear();
+  RestoreData(fy.folder().c_str(), backup2008.c_str(), "08", 0, BACKUP_RECORD_FILES);
+  EXPECT_TRUE(Shown("Fiscal year 2008 has been restored")) << ::testing::PrintToString(*texts);
+  CloseDataFiles();
+  texts->clear();
+  EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 0);
+  EXPECT_TRUE(Shown("restore the year from a backup")) << ::testing::PrintToString(*texts);
+  CloseDataFiles();
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  texts->clear();
+  RestoreData(next.c_str(), backup.c_str(), "09", 0, BACKUP_RECORD_FILES);
+  EXPECT_TRUE(Shown("Fiscal year 2009 has been restored")) << ::testing::PrintToString(*texts);
+  CloseDataFiles();
+  NextStart();
+  EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
+}
+
+// A backup over a set stopped in its move, then its folder taken away (a
+// disk unplugged): the start says it could not be finished and that the set
+// there may not be whole, never that it was finished, and its journal holds
+// back nothing after.
+TEST_F(YearStopPointsTest, ABackupWhoseFolderIsGoneIsNotToldFinished) {
+  const std::string backup = home + "/backup", away = home + "/unplugged";
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  BackupData(backup.c_str());
+  std::string where;
+  ASSERT_TRUE(StoppedAt(0, [&] { BackupData(backup.c_str()); }, &where,
+                        [&](const std::string& what) { return what == backup + "/manifest4.bu"; }));
+  CloseDataFiles();
+  fs::rename(backup, away);
+  texts->clear();
+  NextStart();
+  EXPECT_FALSE(Shown("has been finished")) << ::testing::PrintToString(*texts);
+  EXPECT_TRUE(Shown("could not be finished: that folder is not there")) << ::testing::PrintToString(*texts);
+  EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
 }
 
 // A rollover onto 2009 stopped in its move as an earlier version left it
