@@ -451,11 +451,13 @@ Outcome FinishRestore(const YearJournal& j) {
   if (!j.work.empty()) {
     // The year's part: its journal in the year's folder, carried out here
     // unless whoever opened the year first did (its working folder gone
-    // with it). A journal of an earlier version has none there yet.
+    // with it, or, stopped before that went, the restored books in place:
+    // what that opener has changed since is the year's, never replaced
+    // again). A journal of an earlier version has none there yet.
     YearOperation op;
     if (ReadOwnYearOperation(j, &op)) {
       if (const Outcome done = CarryOutYearOperation(j.folder, YY(j), op); !done) return done;
-    } else if (IsDirectory(j.work.c_str())) {
+    } else if (IsDirectory(j.work.c_str()) && !BooksBroughtIn(j)) {
       if (const Outcome marked = MarkYearHalfDone(j, "Commit"); !marked) return marked;
       if (const Outcome done = CarryOutYearOperation(j.folder, YY(j), YearPartOf(j, "Commit")); !done) return done;
     }

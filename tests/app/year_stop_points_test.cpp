@@ -1387,6 +1387,33 @@ TEST_F(YearStopPointsTest, AYearWhoseRestoreCannotBeFinishedIsRestoredOrDeletedW
   }
 }
 
+// The restore of 2009 stopped after its commit; a second program folder's
+// start finishes it in the year's folder and is stopped before the working
+// folder goes; that folder then opens 2009 and a change of its books waits
+// in the year's posting journal. The first folder's start finds the
+// restored books in place and only tidies: the waiting change is kept.
+TEST_F(YearStopPointsTest, AStartAfterAnotherFolderFinishedItsRestoreKeepsTheChangeWaitingInTheYear) {
+  const std::string next = RestoreOf2009StoppedAfterItsCommit(home + "/backup2009");
+  std::string work;
+  for (const auto& e : fs::directory_iterator(next))
+    if (e.path().filename().string().rfind(".restore-", 0) == 0) work = e.path().string();
+  ASSERT_FALSE(work.empty());
+  As(SecondProgramFolder());
+  std::string where;
+  ASSERT_TRUE(StoppedAt(0, [] { NextStart(); }, &where, [&](const std::string& what) { return what == work; }));
+  ASSERT_FALSE(fs::exists(YearOperationPath(next, "09")));
+  ASSERT_TRUE(fs::exists(work));
+  ASSERT_EQ(OpenDatabase(next.c_str(), "09", 0), 1);
+  std::vector<std::string> messages;
+  LeaveAPostingInItsJournal(next, &messages, "09");
+  CloseDataFiles();
+  As(home);
+  NextStart();
+  EXPECT_TRUE(fs::exists(next + "/post409.jnl"));
+  EXPECT_FALSE(fs::exists(work));
+  EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+}
+
 // The restore of 2009 stopped after its commit with a file it still had to
 // move lost, as above: its finish fails at every start. It holds back no
 // operation on another year: a backup of 2008 and that backup's restore
