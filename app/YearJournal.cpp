@@ -177,11 +177,6 @@ bool IsWorkFolderOf(const std::string& work, const std::string& folder, const ch
 
 std::string ManifestName() { return std::string("manifest") + DataFormatMajor() + ".bu"; }
 
-// A record file of the journal's year.
-bool IsYearRecordName(const std::string& name, const std::string& year) {
-  return YearFolder(std::string(), year.substr(2)).IsRecordFile(name);
-}
-
 // Whether the journal names only what its operation could have made: its
 // working folder directly inside its folder, plain names of the kinds it
 // moves, program files of this installation, and for a deletion a folder
@@ -200,11 +195,11 @@ Outcome ActsOnOwnFiles(const YearJournal& j) {
     return fail("its working folder is not one of the program's");
   if (j.operation == "Delete" && !j.work.empty()) return fail("a deletion has no working folder");
   for (const std::string& n : j.replaced)
-    if (!IsYearRecordName(n, j.year)) return fail("it names a file that is not one of the year's");
+    if (!IsYearFileName(n, j.year.substr(2))) return fail("it names a file that is not one of the year's");
   for (const std::string& n : j.names) {
     const bool kind = j.operation == "Backup"   ? EndsWithNoCase(n, ".dat") || EndsWithNoCase(n, ".bu")
                       : j.operation == "Delete" ? IsDeletionFileName(n, j.year.substr(2))
-                                                : IsYearRecordName(n, j.year);
+                                                : IsYearFileName(n, j.year.substr(2));
     if (!kind) return fail("it names a file that is not one of the year's");
   }
   const std::vector<ProgramFileCopy> copies = ProgramFileCopies(ProgramFolder);
@@ -311,8 +306,8 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
   if (j->operation == "Restore" && !j->work.empty()) workOk = IsWorkFolderOf(j->work, j->folder, ".restore-");
   if (j->operation == "Backup") workOk = IsWorkFolderOf(j->work, j->folder, ".backup-");
   // A deletion removes the year's record files and backup copies, nothing else.
-  if (j->operation == "Delete")
-    for (const std::string& n : j->names) workOk = workOk && (EndsWithNoCase(n, ".dat") || EndsWithNoCase(n, ".bu"));
+  if (j->operation == "Delete" && yearOk)
+    for (const std::string& n : j->names) workOk = workOk && IsDeletionFileName(n, j->year.substr(2));
   // Names are bare file names of the year's folder; a path would let the
   // journal move files elsewhere.
   bool namesOk = j->replaced.empty() || j->operation == "Rollover";
@@ -350,9 +345,10 @@ namespace {
 
 // The year's part of the program folder's journal, its names those of the
 // year's folder.
-YearOperation YearPartOf(const YearJournal& j, const std::string& state) {
+YearOperation YearPartOf(const YearJournal& j, YearOperationState state) {
   YearOperation op;
-  op.operation = j.operation == "Delete" ? "Delete" : j.operation;
+  // A backup has no part in the year's folder: it is never asked for one.
+  (void)YearOperationKindNamed(j.operation, &op.operation);
   op.state = state;
   op.year = j.year;
   op.work = j.work.empty() ? std::string() : BaseName(j.work);
@@ -380,13 +376,18 @@ bool BooksBroughtIn(const YearJournal& j) {
   return !j.books.empty() && IsDirectory(j.folder.c_str()) && AccountsFileIdentity(j.folder, YY(j)) == j.books;
 }
 
-Outcome MarkYearHalfDone(const YearJournal& j, const std::string& state) {
+Outcome MarkYearHalfDone(const YearJournal& j, YearOperationState state) {
   return WriteYearOperation(j.folder, YY(j), YearPartOf(j, state));
+}
+
+Outcome BeginYearPart(const YearJournal& j, YearOperationState state) {
+  return BeginYearOperation(j.folder, YY(j), YearPartOf(j, state));
 }
 
 bool ReadOwnYearOperation(const YearJournal& j, YearOperation* op) {
   if (!IsDirectory(j.folder.c_str())) return false;
-  return ReadYearOperation(j.folder, YY(j), op) && op->operation == j.operation && op->year == j.year &&
+  return ReadYearOperation(j.folder, YY(j), op) && YearOperationKindName(op->operation) == j.operation &&
+         op->year == j.year &&
          (j.work.empty() || op->work == BaseName(j.work));
 }
 
@@ -395,8 +396,8 @@ Outcome UnmarkYearHalfDone(const YearJournal& j) {
   // opens the year there finishes what its journal says.
   if (!IsDirectory(j.folder.c_str())) return Outcome();
   YearOperation op;
-  if (!ReadOwnYearOperation(j, &op)) op = YearPartOf(j, "Commit");
-  op.state = "Commit";
+  if (!ReadOwnYearOperation(j, &op)) op = YearPartOf(j, YearOperationState::kCommit);
+  op.state = YearOperationState::kCommit;
   return CarryOutYearOperation(j.folder, YY(j), op);
 }
 
@@ -439,8 +440,7 @@ Outcome FinishRestore(const YearJournal& j) {
     if (ReadOwnYearOperation(j, &op)) {
       if (const Outcome done = CarryOutYearOperation(j.folder, YY(j), op); !done) return done;
     } else if (IsDirectory(j.work.c_str())) {
-      if (const Outcome marked = MarkYearHalfDone(j, "Commit"); !marked) return marked;
-      if (const Outcome done = CarryOutYearOperation(j.folder, YY(j), YearPartOf(j, "Commit")); !done) return done;
+      if (const Outcome done = BeginYearPart(j, YearOperationState::kCommit); !done) return done;
     }
   }
   // The year is listed where its books lie; a year since deleted or moved
@@ -534,26 +534,8 @@ Outcome FinishYearDeletion(const YearJournal& j) {
   // configuration still names and would open; whoever opens it finishes
   // the removal.
   YearOperation op;
-  if (!ReadOwnYearOperation(j, &op)) {
-    op = YearPartOf(j, "Commit");
-    if (const Outcome marked = WriteYearOperation(j.folder, YY(j), op); !marked) return marked;
-  }
+  if (!ReadOwnYearOperation(j, &op)) return BeginYearPart(j, YearOperationState::kCommit);
   return CarryOutYearOperation(j.folder, YY(j), op);
-}
-
-Outcome KeepBooksStateAside(const YearJournal& j) {
-  const YearFolder year(j.folder, j.year.substr(2));
-  bool moved = false;
-  for (const std::string& name : year.OwnBooksStateNames()) {
-    const std::string path = ResolvePathCase(JoinPath(j.folder, name));
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) continue;
-    if (!Rename(path, JoinPath(j.work, name + ".old~"))) return Outcome::FailedCall("Could not set " + path + " aside");
-    moved = true;
-  }
-  if (moved && (!SyncFolder(j.folder) || !SyncFolder(j.work)))
-    return Outcome::FailedCall("Could not write the folder " + j.folder + " to the disk");
-  return Outcome();
 }
 
 Outcome UndoRolloverMove(const YearJournal& moved) {
@@ -565,9 +547,10 @@ Outcome UndoRolloverMove(const YearJournal& moved) {
   YearOperation op;
   // An undo under way goes on from its journal; a move (or one taken for
   // committed by this very run, which failed after) is read from the folders.
-  if (!ReadOwnYearOperation(moved, &op)) op = YearPartOf(moved, moved.state == "Undo" ? "Undo" : "Move");
-  if (op.state != "Undo") {
-    op = YearPartOf(moved, "Move");
+  if (!ReadOwnYearOperation(moved, &op))
+    op = YearPartOf(moved, moved.state == "Undo" ? YearOperationState::kUndo : YearOperationState::kMove);
+  if (op.state != YearOperationState::kUndo) {
+    op = YearPartOf(moved, YearOperationState::kMove);
     // Without its working folder, and with no journal of the year, the
     // undo already ran to its end.
     if (!IsDirectory(moved.work.c_str())) return Outcome::Failed(NotThereText(moved.work, std::string()));
@@ -650,7 +633,7 @@ bool RecoverRollover(const YearJournal& j, const std::string& year) {
   YearOperation op;
   const bool own = ReadOwnYearOperation(j, &op);
   Outcome done;
-  if (committed || (own && op.state == "Commit")) {
+  if (committed || (own && op.state == YearOperationState::kCommit)) {
     done = UnmarkYearHalfDone(j);
     if (done && !committed) done = MakeRolledOverYearCurrent(j);
     if (done && !RemoveWorkFolder(j.work)) done = Outcome::FailedCall("Could not remove " + j.work);
