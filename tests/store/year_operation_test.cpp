@@ -495,7 +495,24 @@ TEST_F(YearOperationTest, ARolloverBegunMovesInAndAStopAnywhereIsUndoneByAnyOpen
     Write("budge408.dat", "new", work);
   };
   lay();
-  ASSERT_TRUE(BeginYearOperation(folder, "08", op));
+  {
+    FailingCalls calls;
+    ASSERT_TRUE(BeginYearOperation(folder, "08", op));
+    const std::vector<std::string>& log = calls.Log();
+    const auto after = [&](const std::string& call, long from) {
+      return std::find(log.begin() + from, log.end(), call) - log.begin();
+    };
+    const long keptAside = after("Rename " + work + "/trans408.dat.old~", 0);
+    const long firstIn = after("Rename " + folder + "/trans408.dat", 0);
+    const long lastIn = after("Rename " + folder + "/budge408.dat", 0);
+    ASSERT_LT(lastIn, static_cast<long>(log.size()));
+    // The kept copy's name and the moving-in mark are on the disk before
+    // the first new file takes a year's file's place; both folders are,
+    // with every move in, when it is done.
+    EXPECT_LT(after("Sync " + work, keptAside), firstIn);
+    EXPECT_LT(after("Sync " + folder, lastIn), static_cast<long>(log.size()));
+    EXPECT_LT(after("Sync " + work, lastIn), static_cast<long>(log.size()));
+  }
   EXPECT_EQ(Read("trans408.dat"), "new");
   EXPECT_EQ(Read("budge408.dat"), "new");
   EXPECT_FALSE(fs::exists(folder + "/post408.jnl"));
