@@ -144,10 +144,11 @@ Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, 
 // (`told` then gets the words that say which); one cut short is removed;
 // one that could not be read or is refused stays and refuses the year (a
 // conversion's at "PutBack" has the run mark of the wizard's stopped run
-// removed first, the journal putting the books back from then on); books a conversion of an earlier version left set aside are
-// put back or dropped. Done when the year's files are whole. Failed with
-// the words that refuse the year when they are not: what was stopped, and
-// the one thing to do inside the programs that makes the year whole.
+// removed first, the journal putting the books back from then on); books a
+// conversion of an earlier version left set aside are put back or dropped.
+// Done when the year's files are whole. Failed with the words that refuse
+// the year when they are not: what was stopped, and the one thing to do
+// inside the programs that makes the year whole.
 Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told = nullptr);
 // Whether a half-done operation is still there (a journal, or an earlier
 // version's mark): only looks.

@@ -281,8 +281,9 @@ void CConversion::PutBackBooks(int y) {
   const bool markLeft = !refused && FileExists(mark.c_str()) && !RemoveAndFlush(mark);
   // Put back by the year's folder's owner, which removes the journal once
   // they are, whatever became of the run mark.
-  const Outcome back = refused ? Outcome::Failed("a rename was refused")
-                               : CarryOutYearOperation(year.Folder(), year.YY(), ConversionOf(y, YearOperationState::kPutBack));
+  const Outcome back =
+      refused ? Outcome::Failed("a rename was refused")
+              : CarryOutYearOperation(year.Folder(), year.YY(), ConversionOf(y, YearOperationState::kPutBack));
   if (!back && (refused || HoldsSetAsideBooks(year)))
     Fail(back.TextWithReason() + ": the books of FY" + years_[static_cast<std::size_t>(y)] +
          " are kept in the files ending in " + kSetAsideSuffix);

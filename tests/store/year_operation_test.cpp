@@ -124,7 +124,8 @@ TEST(YearOperationReading, EachOperationReadsInItsOwnStatesAlone) {
       const bool aside = operation == K::kRestore || operation == K::kRollover;
       const YearOperation op{operation, state, "2008", aside ? ".restore-1" : "", false, {"acct408.dat"}, {}};
       const auto known = states.find(YearOperationKindName(operation));
-      EXPECT_EQ(static_cast<bool>(CheckYearOperation(op, "08")), known->second.count(YearOperationStateName(state)) != 0)
+      const bool passes = known->second.count(YearOperationStateName(state)) != 0;
+      EXPECT_EQ(static_cast<bool>(CheckYearOperation(op, "08")), passes)
           << YearOperationKindName(operation) << " " << YearOperationStateName(state);
     }
 }
@@ -411,7 +412,8 @@ TEST_F(YearOperationTest, ARestoreThatCannotBeFinishedIsRefusedUntouched) {
 // the year is still not opened: it is gone.
 TEST_F(YearOperationTest, AFinishedDeletionRefusesTheOpen) {
   ASSERT_TRUE(
-      WriteYearOperation(folder, "08", {K::kDelete, S::kCommit, "2008", "", false, {"acct408.dat", "trans408.dat"}, {}}));
+      WriteYearOperation(folder, "08", {K::kDelete, S::kCommit, "2008", "", false, {"acct408.dat", "trans408.dat"},
+                                        {}}));
   const Outcome opened = FinishOrUndoHalfDoneOperation(folder, "08");
   ASSERT_FALSE(opened);
   EXPECT_NE(opened.Text().find("Restore it from a backup"), std::string::npos) << opened.Text();
