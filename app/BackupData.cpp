@@ -361,7 +361,7 @@ Outcome CommitRestore(YearJournal& journal, const char* yy, bool records, Outcom
     journal.books = AccountsFileIdentity(journal.work, yy);
     if (!WriteYearJournal(ProgramFolder, journal)) restored = Outcome::Failed("Could not write the restore's journal");
   }
-  if (restored && records) restored = MarkYearHalfDone(journal, "Commit");
+  if (restored && records) restored = MarkYearHalfDone(journal, YearOperationState::kCommit);
   if (restored) {
     journal.state = "Commit";
     if (!WriteYearJournal(ProgramFolder, journal)) restored = Outcome::Failed("Could not write the restore's journal");

@@ -335,35 +335,10 @@ bool MoveIntoFolder(RolloverRun& run) {
   j.state = "Move";
   if (!WriteYearJournal(ProgramFolder, j)) return false;
   // Until the year's files are whole again, the year's journal beside them
-  // has whoever opens the year undo the move.
-  if (!MarkYearHalfDone(j, "Move")) return false;
-  // Every file the new year replaces goes aside first, and the working
-  // folder, holding them and the mark that the moves in begin, reaches the
-  // disk before the first new file takes a year's file's place. Where a
-  // move between two folders may reach its new folder before it leaves its
-  // old one, a replaced file would otherwise be lost with a kept name that
-  // never reached the disk, and the undo could not tell a new file that
-  // reached the year's folder while still in the working folder from one
-  // never moved.
-  for (const std::string& name : j.names) {
-    const std::string inFolder = JoinPath(run.folder, name);
-    struct stat st;
-    if (::lstat(inFolder.c_str(), &st) != 0) continue;
-    const std::string kept = JoinPath(j.work, name + ".old~");
-    StopPoint(kept.c_str());
-    if (!filecalls::Rename(inFolder, kept)) return false;
-  }
-  if (!MarkRolloverMovingIn(j.work) || !SyncFolder(j.work)) return false;
-  // The replaced year's journals and mark go (aside, for an undo) before
-  // its files are: its open would write what they carry into the new
-  // year's books.
-  if (!KeepBooksStateAside(j) || !YearFolder(run.folder, run.newYY).DropBooksState()) return false;
-  for (const std::string& name : j.names) {
-    const std::string inFolder = JoinPath(run.folder, name);
-    StopPoint(inFolder.c_str());
-    if (!filecalls::Rename(JoinPath(j.work, name), inFolder)) return false;
-  }
-  return SyncFolder(run.folder) && SyncFolder(j.work);
+  // has whoever opens the year undo the move: the year's folder's owner
+  // writes it, then keeps aside what the new files replace and moves them
+  // in (store/YearOperation.h).
+  return static_cast<bool>(BeginYearPart(j, YearOperationState::kMove));
 }
 
 // 6. The new year in the list and, written last, the configuration that
@@ -498,7 +473,7 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
     } else if (!MoveIntoFolder(run)) {
       run.errorText = "Moving the new year's files into their folder";
       ok = false;
-    } else if (!MarkYearHalfDone(run.journal, "Commit")) {
+    } else if (!MarkYearHalfDone(run.journal, YearOperationState::kCommit)) {
       // The year's journal says the rollover took effect before the
       // configuration does: a stop between has it followed at the start.
       run.errorText = "Moving the new year's files into their folder";

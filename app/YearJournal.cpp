@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
@@ -178,11 +179,6 @@ bool IsWorkFolderOf(const std::string& work, const std::string& folder, const ch
 
 std::string ManifestName() { return std::string("manifest") + DataFormatMajor() + ".bu"; }
 
-// A record file of the journal's year.
-bool IsYearRecordName(const std::string& name, const std::string& year) {
-  return YearFolder(std::string(), year.substr(2)).IsRecordFile(name);
-}
-
 // Whether the journal names only what its operation could have made: its
 // working folder directly inside its folder, plain names of the kinds it
 // moves, program files of this installation, and for a deletion a folder
@@ -201,11 +197,11 @@ Outcome ActsOnOwnFiles(const YearJournal& j) {
     return fail("its working folder is not one of the program's");
   if (j.operation == "Delete" && !j.work.empty()) return fail("a deletion has no working folder");
   for (const std::string& n : j.replaced)
-    if (!IsYearRecordName(n, j.year)) return fail("it names a file that is not one of the year's");
+    if (!IsYearFileName(n, j.year.substr(2))) return fail("it names a file that is not one of the year's");
   for (const std::string& n : j.names) {
     const bool kind = j.operation == "Backup"   ? EndsWithNoCase(n, ".dat") || EndsWithNoCase(n, ".bu")
                       : j.operation == "Delete" ? IsDeletionFileName(n, j.year.substr(2))
-                                                : IsYearRecordName(n, j.year);
+                                                : IsYearFileName(n, j.year.substr(2));
     if (!kind) return fail("it names a file that is not one of the year's");
   }
   const std::vector<ProgramFileCopy> copies = ProgramFileCopies(ProgramFolder);
@@ -312,8 +308,8 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
   if (j->operation == "Restore" && !j->work.empty()) workOk = IsWorkFolderOf(j->work, j->folder, ".restore-");
   if (j->operation == "Backup") workOk = IsWorkFolderOf(j->work, j->folder, ".backup-");
   // A deletion removes the year's record files and backup copies, nothing else.
-  if (j->operation == "Delete")
-    for (const std::string& n : j->names) workOk = workOk && (EndsWithNoCase(n, ".dat") || EndsWithNoCase(n, ".bu"));
+  if (j->operation == "Delete" && yearOk)
+    for (const std::string& n : j->names) workOk = workOk && IsDeletionFileName(n, j->year.substr(2));
   // Names are bare file names of the year's folder; a path would let the
   // journal move files elsewhere.
   bool namesOk = j->replaced.empty() || j->operation == "Rollover";
@@ -351,9 +347,10 @@ namespace {
 
 // The year's part of the program folder's journal, its names those of the
 // year's folder.
-YearOperation YearPartOf(const YearJournal& j, const std::string& state) {
+YearOperation YearPartOf(const YearJournal& j, YearOperationState state) {
   YearOperation op;
-  op.operation = j.operation == "Delete" ? "Delete" : j.operation;
+  // A backup has no part in the year's folder: it is never asked for one.
+  (void)YearOperationKindNamed(j.operation, &op.operation);
   op.state = state;
   op.year = j.year;
   op.work = j.work.empty() ? std::string() : BaseName(j.work);
@@ -381,13 +378,18 @@ bool BooksBroughtIn(const YearJournal& j) {
   return !j.books.empty() && IsDirectory(j.folder.c_str()) && AccountsFileIdentity(j.folder, YY(j)) == j.books;
 }
 
-Outcome MarkYearHalfDone(const YearJournal& j, const std::string& state) {
+Outcome MarkYearHalfDone(const YearJournal& j, YearOperationState state) {
   return WriteYearOperation(j.folder, YY(j), YearPartOf(j, state));
+}
+
+Outcome BeginYearPart(const YearJournal& j, YearOperationState state) {
+  return BeginYearOperation(j.folder, YY(j), YearPartOf(j, state));
 }
 
 bool ReadOwnYearOperation(const YearJournal& j, YearOperation* op) {
   if (!IsDirectory(j.folder.c_str())) return false;
-  return ReadYearOperation(j.folder, YY(j), op) && op->operation == j.operation && op->year == j.year &&
+  return ReadYearOperation(j.folder, YY(j), op) && YearOperationKindName(op->operation) == j.operation &&
+         op->year == j.year &&
          (j.work.empty() || op->work == BaseName(j.work));
 }
 
@@ -396,8 +398,8 @@ Outcome UnmarkYearHalfDone(const YearJournal& j) {
   // opens the year there finishes what its journal says.
   if (!IsDirectory(j.folder.c_str())) return Outcome();
   YearOperation op;
-  if (!ReadOwnYearOperation(j, &op)) op = YearPartOf(j, "Commit");
-  op.state = "Commit";
+  if (!ReadOwnYearOperation(j, &op)) op = YearPartOf(j, YearOperationState::kCommit);
+  op.state = YearOperationState::kCommit;
   return CarryOutYearOperation(j.folder, YY(j), op);
 }
 
@@ -458,8 +460,7 @@ Outcome FinishRestore(const YearJournal& j) {
     if (ReadOwnYearOperation(j, &op)) {
       if (const Outcome done = CarryOutYearOperation(j.folder, YY(j), op); !done) return done;
     } else if (IsDirectory(j.work.c_str()) && !BooksBroughtIn(j)) {
-      if (const Outcome marked = MarkYearHalfDone(j, "Commit"); !marked) return marked;
-      if (const Outcome done = CarryOutYearOperation(j.folder, YY(j), YearPartOf(j, "Commit")); !done) return done;
+      if (const Outcome done = BeginYearPart(j, YearOperationState::kCommit); !done) return done;
     }
   }
   if (const Outcome listed = ListRestoredYear(j); !listed) return listed;
@@ -542,26 +543,8 @@ Outcome FinishYearDeletion(const YearJournal& j) {
   // configuration still names and would open; whoever opens it finishes
   // the removal.
   YearOperation op;
-  if (!ReadOwnYearOperation(j, &op)) {
-    op = YearPartOf(j, "Commit");
-    if (const Outcome marked = WriteYearOperation(j.folder, YY(j), op); !marked) return marked;
-  }
+  if (!ReadOwnYearOperation(j, &op)) return BeginYearPart(j, YearOperationState::kCommit);
   return CarryOutYearOperation(j.folder, YY(j), op);
-}
-
-Outcome KeepBooksStateAside(const YearJournal& j) {
-  const YearFolder year(j.folder, j.year.substr(2));
-  bool moved = false;
-  for (const std::string& name : year.OwnBooksStateNames()) {
-    const std::string path = ResolvePathCase(JoinPath(j.folder, name));
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) continue;
-    if (!Rename(path, JoinPath(j.work, name + ".old~"))) return Outcome::FailedCall("Could not set " + path + " aside");
-    moved = true;
-  }
-  if (moved && (!SyncFolder(j.folder) || !SyncFolder(j.work)))
-    return Outcome::FailedCall("Could not write the folder " + j.folder + " to the disk");
-  return Outcome();
 }
 
 Outcome UndoRolloverMove(const YearJournal& moved) {
@@ -573,9 +556,10 @@ Outcome UndoRolloverMove(const YearJournal& moved) {
   YearOperation op;
   // An undo under way goes on from its journal; a move (or one taken for
   // committed by this very run, which failed after) is read from the folders.
-  if (!ReadOwnYearOperation(moved, &op)) op = YearPartOf(moved, moved.state == "Undo" ? "Undo" : "Move");
-  if (op.state != "Undo") {
-    op = YearPartOf(moved, "Move");
+  if (!ReadOwnYearOperation(moved, &op))
+    op = YearPartOf(moved, moved.state == "Undo" ? YearOperationState::kUndo : YearOperationState::kMove);
+  if (op.state != YearOperationState::kUndo) {
+    op = YearPartOf(moved, YearOperationState::kMove);
     // Without its working folder, and with no journal of the year, the
     // undo already ran to its end.
     if (!IsDirectory(moved.work.c_str())) return Outcome::Failed(NotThereText(moved.work, std::string()));
@@ -675,7 +659,7 @@ RolloverStand StandOfRollover(const YearJournal& j) {
   // effect there and the configuration follows; else it is undone.
   YearOperation op;
   const bool own = ReadOwnYearOperation(j, &op);
-  if (own && op.state == "Commit") return RolloverStand::kCommitHere;
+  if (own && op.state == YearOperationState::kCommit) return RolloverStand::kCommitHere;
   if (own || ((j.state == "Move" || j.state == "Undo") && IsDirectory(j.work.c_str()))) return RolloverStand::kUndo;
   // Whoever opened the year first found its journal at "Commit" and
   // finished it there: the new year's books are the ones it moved in, and
@@ -694,11 +678,11 @@ bool TookEffect(RolloverStand stand) {
 }
 
 // Whether the year's folder holds the year's journal of this very
-// operation at `state` (any state: empty), which whoever opens the year
-// there carries out.
-bool YearJournalCarriesIt(const YearJournal& j, const char* state = "") {
+// operation (at `state`, when given), which whoever opens the year there
+// carries out.
+bool YearJournalCarriesIt(const YearJournal& j, std::optional<YearOperationState> state = std::nullopt) {
   YearOperation op;
-  return ReadOwnYearOperation(j, &op) && (!*state || op.state == state);
+  return ReadOwnYearOperation(j, &op) && (!state || op.state == *state);
 }
 
 bool RecoverRollover(const YearJournal& j, const std::string& year) {
@@ -711,7 +695,7 @@ bool RecoverRollover(const YearJournal& j, const std::string& year) {
     case RolloverStand::kCommitted:
     case RolloverStand::kCommitHere:
       done = UnmarkYearHalfDone(j);
-      if (!done && YearJournalCarriesIt(j, "Commit")) {
+      if (!done && YearJournalCarriesIt(j, YearOperationState::kCommit)) {
         // It took effect: a working folder that will not go now is its
         // year's journal's to remove (whoever opens the year does), and the
         // new year is current all the same.
@@ -819,7 +803,8 @@ bool Recover(const YearJournal& j) {
 bool HandOverToTheYear(const YearJournal& j, std::string* told) {
   const bool carried = YearJournalCarriesIt(j);
   if (j.operation == "Restore") {
-    if (!YearJournalCarriesIt(j, "Commit") || !PlaceProgramFiles(j) || !ListRestoredYear(j)) return false;
+    if (!YearJournalCarriesIt(j, YearOperationState::kCommit) || !PlaceProgramFiles(j) || !ListRestoredYear(j))
+      return false;
   } else if (j.operation == "Rollover") {
     if (TookEffect(StandOfRollover(j)) || !carried) return false;
   } else if (j.operation != "Delete") {

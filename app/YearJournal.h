@@ -87,10 +87,14 @@ Outcome RemoveYearJournal(const char* programFolder);
 // it; this journal keeps only what is the program folder's (its
 // configuration, the program files a restore puts in place), which its
 // start follows from what it finds there.
-// Writes the year's journal of the operation (a restore's "Commit", a
-// rollover's "Move" or "Commit" as `state` says) before the first of the
-// year's files moves. Failed (naming the file) when it could not be.
-Outcome MarkYearHalfDone(const YearJournal& journal, const std::string& state);
+// Writes the year's journal of the operation (a restore's commit, a
+// rollover's commit as `state` says) before the first of the year's files
+// moves. Failed (naming the file) when it could not be.
+Outcome MarkYearHalfDone(const YearJournal& journal, YearOperationState state);
+// Writes the year's journal of the operation at `state` and carries out its
+// forward direction (BeginYearOperation): a rollover's move of its new
+// files into the year's folder, a restore's or a deletion's commit.
+Outcome BeginYearPart(const YearJournal& journal, YearOperationState state);
 // The year's journal of this very operation, when it lies in the year's
 // folder (false: none, or another operation's).
 bool ReadOwnYearOperation(const YearJournal& journal, YearOperation* op);
@@ -140,13 +144,6 @@ Outcome UndoRestore(const YearJournal& journal);
 // written (nothing was changed) or the folder not flushed after: the
 // journal then stays for the next start.
 Outcome UndoRolloverMove(const YearJournal& journal);
-// Keeps aside in a rollover's working folder ("<name>.old~") what carries
-// the state of the books the move replaces (their journals, and the
-// integrity mark unless another year's books share the folder), so that an
-// undone rollover gives it back with them; the commit drops it with the
-// working folder. Failed (naming the file or folder) when a rename or the
-// folders' flush failed.
-Outcome KeepBooksStateAside(const YearJournal& journal);
 // The name of a new working folder of a year operation in a year's folder:
 // `prefix` (".rollover-", ".restore-"), then a tag of this program folder,
 // then the process number. The start's tidy takes only working folders

@@ -127,6 +127,20 @@ bool UnlinkInAtStop(int dir, const std::string& name, const std::string& shown, 
   return ::unlinkat(dir, name.c_str(), folder ? AT_REMOVEDIR : 0) == 0 || (!folder && errno == ENOENT);
 }
 
+bool RenameIntoAtStop(const std::string& from, int dir, const std::string& name, const std::string& shown) {
+  StopPoint(shown.c_str());
+  if (Refused(Call::Rename, shown)) return false;
+  return ::renameat(AT_FDCWD, from.c_str(), dir, name.c_str()) == 0;
+}
+
+int OpenIn(int dir, const std::string& name, const std::string& shown, int flags, mode_t mode) {
+  if (Refused(Call::Open, shown)) return -1;
+  int fd;
+  do fd = ::openat(dir, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
 bool WriteInPlaceSynced(const std::string& path, const std::string& bytes) {
   const int fd = Open(path, O_WRONLY | O_CREAT | O_TRUNC);
   if (fd < 0) return false;

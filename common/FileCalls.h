@@ -47,6 +47,12 @@ bool RenameAtStop(const std::string& from, const std::string& to);
 // and the stop point. `folder`: the name is an empty folder's.
 bool RenameOutOfAtStop(int dir, const std::string& name, const std::string& to);
 bool UnlinkInAtStop(int dir, const std::string& name, const std::string& shown, bool folder = false);
+// The rename of the full path `from` into the open folder `dir` as `name`
+// (`shown`: its full path, which the stop point names first).
+bool RenameIntoAtStop(const std::string& from, int dir, const std::string& name, const std::string& shown);
+// open(2) of `name` in the open folder `dir`, never through a symbolic
+// link; `shown` is its full path, for the hook.
+int OpenIn(int dir, const std::string& name, const std::string& shown, int flags, mode_t mode = 0600);
 
 // Writes `bytes` as the whole of the file `path` in place (made when not
 // there, else cut first) and syncs it: the write of a small record whose

@@ -12,6 +12,11 @@
 // set-aside books found beside it belong to a conversion that never ended,
 // and are put back; found without it, the conversion ended and only their
 // removal was left.
+//
+// The set-aside, the put-back and the drop are internal to the year
+// operations' owner (store/YearOperation.h): called only from there and
+// from store/YearLeftovers.cpp, under the year's journal. Everyone else
+// (the wizard) sets books aside and puts them back through that owner.
 #pragma once
 
 #include <string>
@@ -26,18 +31,18 @@ std::string ConversionMarkName(const std::string& yy);
 
 // Whether anything of the year lies set aside in its folder.
 bool HoldsSetAsideBooks(const YearFolder& year);
-// Sets the year's record files and books' state aside, then flushes the
+// Internal to the owner: sets the year's record files and books' state aside, then flushes the
 // folder. Failed (naming the file or folder, errno of the failed call) when
 // a rename or the flush failed: what was set aside then is put back by
 // PutBackSetAsideBooks.
 Outcome SetAsideBooks(const YearFolder& year);
-// Puts everything set aside back in place, over what the conversion wrote
+// Internal to the owner: puts everything set aside back in place, over what the conversion wrote
 // under its name, then flushes the folder. (Only a record file the books
 // never had is left as the conversion wrote it: nothing tells a set-aside
 // cut short from one that found no such file.) Failed (naming the file)
 // when a step failed: what is still set aside stays so.
 Outcome PutBackSetAsideBooks(const YearFolder& year);
-// Removes what was set aside, then flushes the folder, and forgets the
+// Internal to the owner: removes what was set aside, then flushes the folder, and forgets the
 // integrity mark this run keeps in memory for the replaced books.
 Outcome DropSetAsideBooks(const YearFolder& year);
 

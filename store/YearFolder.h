@@ -58,7 +58,9 @@ class YearFolder {
   // memory. For a year whose record files are replaced or removed. The mark,
   // on the disk and in memory, stays while another year's books share the
   // folder (its name carries no year). Failed (text naming the file or folder, errno of the failed
-  // call) when a removal or the flush failed.
+  // call) when a removal or the flush failed. Internal to the year
+  // operations' owner (store/YearOperation.cpp, store/YearLeftovers.cpp):
+  // the books it speaks for are replaced or removed only through it.
   Outcome DropBooksState() const;
   // Whether another year's accounts' file lies in the folder: its books
   // share the folder (and a backup of this year there would spoil them).

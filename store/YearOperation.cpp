@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
@@ -132,6 +133,17 @@ class WorkFolder {
   bool MoveOut(const std::string& name, const std::string& to) const {
     return filecalls::RenameOutOfAtStop(fd_, name, to);
   }
+  // Moves the full path `from` into it as `name`.
+  bool MoveIn(const std::string& from, const std::string& name) const {
+    return filecalls::RenameIntoAtStop(from, fd_, name, JoinPath(path_, name));
+  }
+  // Makes the empty file `name` in it (made again when there).
+  bool MakeEmpty(const std::string& name) const {
+    const std::string shown = JoinPath(path_, name);
+    StopPoint(shown.c_str());
+    const int fd = filecalls::OpenIn(fd_, name, shown, O_WRONLY | O_CREAT | O_TRUNC);
+    return fd >= 0 && filecalls::Close(fd, shown);
+  }
   bool Sync() const { return fd_ < 0 || filecalls::Sync(fd_, path_); }
   // Removes everything in it, then the folder, and flushes the year's
   // folder. Done when it is not there.
@@ -144,11 +156,12 @@ class WorkFolder {
 };
 
 // The operations a journal records and the states they pass through, with
-// their names in the journal: one table, which the reader, the writer's
-// check and the carrying out all go by.
-enum class Operation { kRestore, kRollover, kConversion, kDelete };
-enum class State { kCommit, kMove, kUndo, kPutBack, kDrop };
+// their names in the journal: one table, which the reader, the writer, the
+// writer's check and the carrying out all go by.
+using Operation = YearOperationKind;
+using State = YearOperationState;
 
+// In the order of YearOperationState.
 constexpr const char* kStateNames[] = {"Commit", "Move", "Undo", "PutBack", "Drop"};
 
 struct OperationKind {
@@ -170,26 +183,29 @@ constexpr OperationKind kOperations[] = {
     {Operation::kDelete, "Delete", {State::kCommit}, 1, false, "a deletion of fiscal year ", ""},
 };
 
-// The operation the journal names and its state, from the table: false
-// when it names none it knows, or a state it does not pass through.
-bool Classify(const YearOperation& op, const OperationKind** kind, State* state) {
-  for (const OperationKind& k : kOperations) {
-    if (op.operation != k.name) continue;
-    for (int i = 0; i < k.stateCount; ++i) {
-      if (op.state != kStateNames[static_cast<int>(k.states[i])]) continue;
-      *kind = &k;
-      *state = k.states[i];
-      return true;
-    }
-  }
+// Each operation's line lies at its place in YearOperationKind.
+constexpr bool TableInOrder() {
+  for (std::size_t i = 0; i < std::size(kOperations); ++i)
+    if (static_cast<std::size_t>(kOperations[i].operation) != i) return false;
+  return true;
+}
+static_assert(TableInOrder(), "kOperations follows YearOperationKind");
+static_assert(std::size(kStateNames) == static_cast<std::size_t>(State::kDrop) + 1, "a name for each state");
+
+const OperationKind& KindOf(Operation operation) { return kOperations[static_cast<std::size_t>(operation)]; }
+
+// Whether the journal's operation passes through its state.
+bool Known(const YearOperation& op) {
+  const OperationKind& k = KindOf(op.operation);
+  for (int i = 0; i < k.stateCount; ++i)
+    if (k.states[i] == op.state) return true;
   return false;
 }
 
 // The operation, for the words that tell of it: "a restore of fiscal year 2026".
 std::string Words(const YearOperation& op) {
-  for (const OperationKind& k : kOperations)
-    if (op.operation == k.name) return k.before + op.year + k.after;
-  return "an operation on fiscal year " + op.year;
+  const OperationKind& k = KindOf(op.operation);
+  return k.before + op.year + k.after;
 }
 
 Outcome NotThere(const std::string& path) {
@@ -231,6 +247,48 @@ Outcome FinishRestore(const std::string& folder, const std::string& yy, const Ye
   return Outcome();
 }
 
+// A rollover's move: the new year's files (`names`, in the working folder)
+// into the year's folder, replacing what is there as a whole or not at all
+// (UndoRollover puts back what they replaced).
+Outcome MoveRolloverIn(const std::string& folder, const std::string& yy, const YearOperation& op,
+                       const WorkFolder& work) {
+  // Every file the new year replaces goes aside first, and the working
+  // folder, holding them and the mark that the moves in begin, reaches the
+  // disk before the first new file takes a year's file's place. Where a
+  // move between two folders may reach its new folder before it leaves its
+  // old one, a replaced file would otherwise be lost with a kept name that
+  // never reached the disk, and the undo could not tell a new file that
+  // reached the year's folder while still in the working folder from one
+  // never moved.
+  for (const std::string& name : op.names) {
+    const std::string inFolder = JoinPath(folder, name);
+    if (!Exists(inFolder)) continue;
+    if (!work.MoveIn(inFolder, name + ".old~")) return Outcome::FailedCall("Could not set " + inFolder + " aside");
+  }
+  if (!work.MakeEmpty(kMovingInMark) || !work.Sync()) return Unflushed(work.Path());
+  // The replaced year's journals and mark go (aside, for an undo, which
+  // gives them back with its books; the commit drops them with the working
+  // folder) before its files are: its open would write what they carry
+  // into the new year's books.
+  const YearFolder year(folder, yy);
+  bool keptAside = false;
+  for (const std::string& name : year.OwnBooksStateNames()) {
+    const std::string path = ResolvePathCase(JoinPath(folder, name));
+    if (!Exists(path)) continue;
+    if (!work.MoveIn(path, name + ".old~")) return Outcome::FailedCall("Could not set " + path + " aside");
+    keptAside = true;
+  }
+  if (keptAside && (!SyncFolder(folder) || !work.Sync())) return Unflushed(folder);
+  if (const Outcome dropped = year.DropBooksState(); !dropped) return dropped;
+  for (const std::string& name : op.names) {
+    const std::string dest = JoinPath(folder, name);
+    if (!work.MoveOut(name, dest)) return Outcome::FailedCall("Could not move " + dest + " in");
+  }
+  if (!SyncFolder(folder)) return Unflushed(folder);
+  if (!work.Sync()) return Unflushed(work.Path());
+  return Outcome();
+}
+
 // A rollover's undo: what the move replaced goes back, what it brought goes.
 // Before it changes anything it writes down in the journal (state "Undo")
 // which files it puts back and which it removes, so that, stopped at any
@@ -238,7 +296,7 @@ Outcome FinishRestore(const std::string& folder, const std::string& yy, const Ye
 Outcome UndoRollover(const std::string& folder, const std::string& yy, const YearOperation& moved,
                      const WorkFolder& work) {
   YearOperation op = moved;
-  if (op.state != "Undo") {
+  if (op.state != State::kUndo) {
     // What the move did, read while every trace of it is still there: a
     // file kept aside ("<name>.old~") goes back. Once the moves in began
     // (the working folder's mark), what the year's folder holds under any
@@ -248,7 +306,7 @@ Outcome UndoRollover(const std::string& folder, const std::string& yy, const Yea
     // folder was brought where nothing was, and goes; one still waiting was
     // never moved: the year's own stays.
     if (!work.There()) return NotThere(work.Path());
-    op.state = "Undo";
+    op.state = State::kUndo;
     op.names.clear();
     op.replaced.clear();
     const bool movingIn = work.Holds(kMovingInMark);
@@ -311,15 +369,23 @@ Outcome SettleConversion(const std::string& folder, const std::string& yy, const
   const YearFolder year(folder, yy);
   // Converted whole: what is set aside goes (the wizard's run mark is its
   // own to remove, once the year is handed over).
-  if (op.state == "Drop") return DropSetAsideBooks(year);
-  if (const Outcome back = PutBackSetAsideBooks(year); !back) return back;
-  // The books back, the year is the treasurer's again: the wizard's run
-  // mark of it goes too.
+  if (op.state == State::kDrop) return DropSetAsideBooks(year);
+  // Converted in part: the books go back over it (the wizard's run mark,
+  // beside them, is its own while it runs, and a stopped run's goes at the
+  // year's open).
+  return PutBackSetAsideBooks(year);
+}
+
+// The run mark a conversion the wizard stopped part-way left beside the
+// books it set aside goes first, before they are put back: the journal,
+// on the disk since before anything was set aside, puts them back from
+// then on, and the books back are the treasurer's, never what a later run
+// of the wizard takes for its own run's.
+Outcome DropStoppedRunMark(const std::string& folder, const std::string& yy) {
   const std::string runMark = JoinPath(folder, ConversionMarkName(yy));
-  if (Exists(runMark)) {
-    if (!Unlink(runMark)) return Outcome::FailedCall("Could not remove " + runMark);
-    if (!SyncFolder(folder)) return Unflushed(folder);
-  }
+  if (!Exists(runMark)) return Outcome();
+  if (!Unlink(runMark)) return Outcome::FailedCall("Could not remove " + runMark);
+  if (!SyncFolder(folder)) return Unflushed(folder);
   return Outcome();
 }
 
@@ -419,8 +485,33 @@ std::string YearOperationPath(const std::string& folder, const std::string& yy) 
   return JoinPath(folder, YearOperationName(yy));
 }
 
+const char* YearOperationKindName(YearOperationKind kind) { return KindOf(kind).name; }
+
+const char* YearOperationStateName(YearOperationState state) {
+  return kStateNames[static_cast<std::size_t>(state)];
+}
+
+bool YearOperationKindNamed(const std::string& name, YearOperationKind* kind) {
+  for (const OperationKind& k : kOperations) {
+    if (name != k.name) continue;
+    *kind = k.operation;
+    return true;
+  }
+  return false;
+}
+
+bool YearOperationStateNamed(const std::string& name, YearOperationState* state) {
+  for (std::size_t i = 0; i < std::size(kStateNames); ++i) {
+    if (name != kStateNames[i]) continue;
+    *state = static_cast<State>(i);
+    return true;
+  }
+  return false;
+}
+
 std::string FormatYearOperation(const YearOperation& op) {
-  std::string text = "Operation = " + op.operation + "\r\nState = " + op.state + "\r\nYear = " + op.year + "\r\n";
+  std::string text = std::string("Operation = ") + YearOperationKindName(op.operation) +
+                     "\r\nState = " + YearOperationStateName(op.state) + "\r\nYear = " + op.year + "\r\n";
   if (!op.work.empty()) text += "Work = " + op.work + "\r\n";
   if (op.madeFolder) text += "Made Folder = 1\r\n";
   for (const std::string& n : op.names) text += "Name = " + n + "\r\n";
@@ -431,12 +522,13 @@ std::string FormatYearOperation(const YearOperation& op) {
 Outcome ParseYearOperation(const std::string& text, YearOperation* op) {
   *op = YearOperation{};
   bool ended = false;
+  std::string operation, state;
   const Outcome read = ForEachKeyValueLine(text, [&](const std::string& key, const std::string& value) {
     const char* k = key.c_str();
     // Nothing follows the last line.
     if (ended) return Outcome::Failed("a line after its end");
-    std::string* single = strcasecmp(k, "Operation") == 0 ? &op->operation
-                          : strcasecmp(k, "State") == 0   ? &op->state
+    std::string* single = strcasecmp(k, "Operation") == 0 ? &operation
+                          : strcasecmp(k, "State") == 0   ? &state
                           : strcasecmp(k, "Year") == 0    ? &op->year
                           : strcasecmp(k, "Work") == 0    ? &op->work
                                                           : nullptr;
@@ -462,6 +554,8 @@ Outcome ParseYearOperation(const std::string& text, YearOperation* op) {
   if (!ended || text.empty() || text.back() != '\n') return Outcome::Failed("it is not whole");
   const bool yearOk = op->year.size() == 4 && std::strspn(op->year.c_str(), "0123456789") == 4;
   if (!yearOk) return Outcome::Failed("its year \"" + op->year + "\" is not of four digits");
+  if (!YearOperationKindNamed(operation, &op->operation) || !YearOperationStateNamed(state, &op->state))
+    return Outcome::Failed("\"" + operation + "\" at \"" + state + "\" is no operation it knows");
   return CheckYearOperation(*op, op->year.substr(2));
 }
 
@@ -488,10 +582,10 @@ Outcome CheckYearOperation(const YearOperation& op, const std::string& yy) {
   const auto refused = [](const std::string& why) { return Outcome::Failed(why); };
   if (op.year.size() != 4 || std::strspn(op.year.c_str(), "0123456789") != 4 || op.year.compare(2, 2, yy) != 0)
     return refused("its year \"" + op.year + "\" is not fiscal year " + yy + "'s, which its name gives");
-  const OperationKind* kind = nullptr;
-  State state = State::kCommit;
-  if (!Classify(op, &kind, &state))
-    return refused("\"" + op.operation + "\" at \"" + op.state + "\" is no operation it knows");
+  if (!Known(op))
+    return refused(std::string("\"") + YearOperationKindName(op.operation) + "\" at \"" +
+                   YearOperationStateName(op.state) + "\" is no operation it knows");
+  const OperationKind* kind = &KindOf(op.operation);
   // A restore and a rollover work in a folder of the program's own inside
   // the year's (without one, a restore's finish would act on the year's
   // folder itself); the others in none.
@@ -566,13 +660,36 @@ Outcome RemoveYearOperation(const std::string& folder, const std::string& yy) {
   return Outcome();
 }
 
+Outcome BeginYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op) {
+  const std::string refused = "The journal " + YearOperationPath(folder, yy) + " was not written: ";
+  if (const Outcome whole = CheckYearOperation(op, yy); !whole) return Outcome::Failed(refused + whole.Text());
+  // Each operation begins at one state; the later ones follow from it.
+  const State first = op.operation == Operation::kRollover     ? State::kMove
+                      : op.operation == Operation::kConversion ? State::kPutBack
+                                                               : State::kCommit;
+  if (op.state != first)
+    return Outcome::Failed(refused + Words(op) + " does not begin at \"" + YearOperationStateName(op.state) + "\"");
+  // Its working folder, opened once before anything is written: one that
+  // is not a real folder of the year's own has nothing moved through it.
+  const WorkFolder work(folder, op.work);
+  if (KindOf(op.operation).worksAside)
+    if (const Outcome usable = work.Usable(true); !usable)
+      return usable.As(Capitalized(Words(op)) + " was not begun: " + usable.Text());
+  if (const Outcome written = WriteYearOperation(folder, yy, op); !written) return written;
+  switch (op.operation) {
+    case Operation::kRollover: return MoveRolloverIn(folder, yy, op, work);
+    case Operation::kConversion: return SetAsideBooks(YearFolder(folder, yy));
+    case Operation::kRestore:
+    case Operation::kDelete: break;
+  }
+  return CarryOutYearOperation(folder, yy, op);
+}
+
 Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op) {
   // What the reader accepts, and only that, is acted on, whoever gives it.
   if (const Outcome whole = CheckYearOperation(op, yy); !whole) return whole;
-  const OperationKind* kind = nullptr;
-  State state = State::kCommit;
-  Classify(op, &kind, &state);
-  const Operation what = kind->operation;
+  const Operation what = op.operation;
+  const State state = op.state;
   // The working folder, opened once; a restore's must be there, and any
   // must be a real folder of the year's own, or nothing is touched.
   const WorkFolder work(folder, op.work);
@@ -640,7 +757,7 @@ Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::stri
     return Outcome();
   }
   if (!read) return KeptJournal(folder, path, found, read);
-  if (op.operation.empty()) {
+  if (found == JournalFound::kNone) {
     SetAsideRecovery what = SetAsideRecovery::kNone, earlierWhat = SetAsideRecovery::kNone;
     if (const Outcome earlier = SettleEarlierMark(folder, yy, &earlierWhat); !earlier) return earlier;
     // Books an earlier version's conversion left set aside.
@@ -654,9 +771,11 @@ Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::stri
     return Outcome();
   }
   const std::string what = Words(op);
-  const Outcome done = CarryOutYearOperation(folder, yy, op);
-  if (!done && ((op.operation == "Rollover" && op.state == "Commit") ||
-                (op.operation == "Restore" && !Exists(path)))) {
+  Outcome done;
+  if (op.operation == Operation::kConversion && op.state == State::kPutBack) done = DropStoppedRunMark(folder, yy);
+  if (done) done = CarryOutYearOperation(folder, yy, op);
+  if (!done && ((op.operation == Operation::kRollover && op.state == State::kCommit) ||
+                (op.operation == Operation::kRestore && !Exists(path)))) {
     // The year's files are whole, its journal done with: only its working
     // folder is left, which the next open (or the program folder that
     // made it) removes.
@@ -669,7 +788,7 @@ Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::stri
     // A failed call may pass; what is not there (a file, the working
     // folder) will not come back by itself.
     const std::string restore = "restore the year from a backup, which replaces it whole";
-    const std::string again = op.operation == "Delete"
+    const std::string again = op.operation == Operation::kDelete
                                   ? " Mend what failed (for example, make room on the disk), then open it again"
                               : done.Error() ? " Mend what failed (for example, make room on the disk), then open it "
                                                "again; or " + restore
@@ -679,12 +798,12 @@ Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::stri
                                done.TextWithReason() + ")." + again,
                            done.Error());
   }
-  const bool finished = op.operation == "Restore" || op.operation == "Delete" ||
-                        (op.operation == "Rollover" && op.state == "Commit") ||
-                        (op.operation == "Conversion" && op.state == "Drop");
+  const bool finished = op.operation == Operation::kRestore || op.operation == Operation::kDelete ||
+                        (op.operation == Operation::kRollover && op.state == State::kCommit) ||
+                        (op.operation == Operation::kConversion && op.state == State::kDrop);
   std::string text = Capitalized(what) + " was stopped part-way; " +
                      (finished ? "it has been finished" : "it has been undone, and the books are as they were before it");
-  if (op.operation == "Delete") {
+  if (op.operation == Operation::kDelete) {
     return Outcome::Failed("Fiscal year " + op.year + " in " + folder + " is not opened: " + text +
                            ". Restore it from a backup to have it again");
   }
@@ -719,8 +838,8 @@ bool RemoveFolderIfEmpty(const std::string& folder) {
 }
 
 bool MarkRolloverMovingIn(const std::string& work) {
-  const std::string path = JoinPath(work, kMovingInMark);
-  StopPoint(path.c_str());
-  const int fd = filecalls::Open(path, O_WRONLY | O_CREAT | O_TRUNC);
-  return fd >= 0 && filecalls::Close(fd, path);
+  const std::string::size_type slash = work.rfind('/');
+  const WorkFolder folder(slash == std::string::npos ? "." : work.substr(0, slash),
+                          slash == std::string::npos ? work : work.substr(slash + 1));
+  return folder.There() && folder.MakeEmpty(kMovingInMark);
 }

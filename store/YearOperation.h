@@ -6,7 +6,7 @@
 // them is in place, the books there are neither the old ones nor the new
 // ones. So, holding the year's folder (its lock, store/YearFolder.h), it
 // builds what it brings in a working folder inside the year's folder, then
-// writes its journal, "yearop<V><yy>.jnl", beside the books, synced and
+// (BeginYearOperation) writes its journal, "yearop<V><yy>.jnl", beside the books, synced and
 // flushed with the folder before the first file moves (a later state of it
 // replaces it whole, through a temporary file); carries out the renames and removals the journal lists; and
 // removes the journal, flushed, as its last step. The journal is the one
@@ -46,20 +46,33 @@
 
 #include "common/Outcome.h"
 
+// The operations a journal records and the states they pass through; the
+// journal gives each by its name ("Rollover", "Move"), from one table.
+enum class YearOperationKind { kRestore, kRollover, kConversion, kDelete };
+enum class YearOperationState { kCommit, kMove, kUndo, kPutBack, kDrop };
+
+// The name the journal gives it: "Restore", "Commit".
+const char* YearOperationKindName(YearOperationKind kind);
+const char* YearOperationStateName(YearOperationState state);
+// The operation or state the journal's `name` gives (letters as written);
+// false when it gives none this version knows.
+bool YearOperationKindNamed(const std::string& name, YearOperationKind* kind);
+bool YearOperationStateNamed(const std::string& name, YearOperationState* state);
+
 struct YearOperation {
-  // "Restore": state "Commit", the restored record files (`names`) move
-  // from the working folder into the year's folder, the year's others go.
-  // "Rollover": state "Move" (the new year's files, `names`, are moving in,
-  // those they replace kept aside in the working folder: undone), "Undo"
+  // A restore: state commit, the restored record files (`names`) move from
+  // the working folder into the year's folder, the year's others go.
+  // A rollover: state move (the new year's files, `names`, are moving in,
+  // those they replace kept aside in the working folder: undone), undo
   // (its undo under way: `names` are taken away, `replaced` put back) or
-  // "Commit" (the new year is whole: its working folder goes).
-  // "Conversion": state "PutBack" (the books set aside go back in place)
-  // or "Drop" (the converted year is whole: what is set aside goes).
-  // "Delete": state "Commit", the year's files (`names`) go, then the folder
-  // when nothing is left in it.
-  std::string operation;
-  std::string state;
-  std::string year;  // four digits
+  // commit (the new year is whole: its working folder goes).
+  // A conversion: state put back (the books set aside go back in place)
+  // or drop (the converted year is whole: what is set aside goes).
+  // A deletion: state commit, the year's files (`names`) go, then the
+  // folder when nothing is left in it.
+  YearOperationKind operation = YearOperationKind::kRestore;
+  YearOperationState state = YearOperationState::kCommit;
+  std::string year;  // four digits (none read: empty)
   std::string work;  // the working folder's name in the year's folder (none: empty)
   bool madeFolder = false;
   std::vector<std::string> names;
@@ -103,6 +116,22 @@ Outcome ReadYearOperation(const std::string& folder, const std::string& yy, Year
 // Removes the journal and flushes the folder. Done when none is there.
 Outcome RemoveYearOperation(const std::string& folder, const std::string& yy);
 
+// Begins operation `op` on year `yy` in `folder`: writes its journal (as
+// WriteYearOperation does), then carries out its forward direction.
+// A rollover at move: every year's file it replaces is kept aside in its
+// working folder ("<name>.old~"), the working folder marked that the moves
+// in begin, the replaced books' state (their journals, and the integrity
+// mark unless another year's books share the folder) kept aside too and
+// dropped from the year's folder, then the new files moved in, both folders
+// flushed. A conversion at put back: the year's books set aside
+// (store/SetAsideBooks.h). A restore or a deletion at commit: carried out
+// to its end (CarryOutYearOperation). Failed, touching nothing, when its
+// reader would refuse the journal, its state is not one an operation
+// begins at, or its working folder is not a real folder of the year's own;
+// failed (naming the file) when a step failed: the journal then stays,
+// and whoever opens the year next finishes or undoes it.
+Outcome BeginYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op);
+
 // Carries out the operation the journal records (held by the caller),
 // finishing or undoing it as its state says, and removes the journal last.
 // Each step may be run again after a stop: it starts from what the folder
@@ -113,10 +142,13 @@ Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, 
 // The step every opener of year `yy` in `folder` takes first, holding the
 // year's lock: an operation's journal found there is finished or undone
 // (`told` then gets the words that say which); one cut short is removed;
-// one that could not be read or is refused stays and refuses the year; books a conversion of an earlier version left set aside are
-// put back or dropped. Done when the year's files are whole. Failed with
-// the words that refuse the year when they are not: what was stopped, and
-// the one thing to do inside the programs that makes the year whole.
+// one that could not be read or is refused stays and refuses the year (a
+// conversion's at "PutBack" has the run mark of the wizard's stopped run
+// removed first, the journal putting the books back from then on); books a
+// conversion of an earlier version left set aside are put back or dropped.
+// Done when the year's files are whole. Failed with the words that refuse
+// the year when they are not: what was stopped, and the one thing to do
+// inside the programs that makes the year whole.
 Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told = nullptr);
 // Whether a half-done operation is still there (a journal, or an earlier
 // version's mark): only looks.

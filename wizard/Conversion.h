@@ -18,6 +18,7 @@
 #include "store/EquipmentBook.h"
 #include "store/Records.h"
 #include "store/YearFolder.h"
+#include "store/YearOperation.h"
 
 class CCmdLine;
 class NewFile;
@@ -225,7 +226,14 @@ class CConversion {
   int PutBackAfter(int y, const Outcome& why);
   // The failure's words ending in a full stop, for a sentence to follow.
   static std::string Sentence(const Outcome& failure);
+  // The year's journal of the conversion over year `y`'s books at `state`.
+  YearOperation ConversionOf(int y, YearOperationState state) const;
+  // Sets the books aside through the year's folder's owner, which writes
+  // the journal first (store/YearOperation.h); 1, or 0 told.
   int SetAsideBooks(int y);
+  // Puts back what is set aside through the year's folder's owner, which
+  // removes the journal after; the run's mark goes first. Told when it
+  // failed, the run's failure kept.
   void PutBackBooks(int y);
   // After a failed conversion over set-aside books: removes the year's
   // files that the conversion wrote (those with nothing set aside under

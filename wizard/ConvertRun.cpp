@@ -160,18 +160,10 @@ int CConversion::ConvertOverBooks(int y) {
   if (!MarkOwn(y)) return kStatusError;
   // Until the books are whole again, put back or converted, the year's
   // journal beside them has whoever opens the year (any program folder's
-  // program, or the next run) put back what a stopped run left.
+  // program, or the next run) put back what a stopped run left: the
+  // year's folder's owner writes it before it sets them aside.
   const YearFolder year = NewYearFolder(y);
-  YearOperation op;
-  op.operation = "Conversion";
-  op.state = "PutBack";
-  op.year = years_[static_cast<std::size_t>(y)];
-  if (const Outcome marked = WriteYearOperation(year.Folder(), year.YY(), op); !marked) {
-    last_ = marked;
-    Finish();
-    PutBackBooks(y);
-    return kStatusError;
-  }
+  YearOperation op = ConversionOf(y, YearOperationState::kPutBack);
   if (!SetAsideBooks(y)) {
     PutBackBooks(y);
     return kStatusError;
@@ -181,7 +173,7 @@ int CConversion::ConvertOverBooks(int y) {
     // The converted year on the disk whole, the year's journal says so
     // before anything set aside goes: from then on whoever opens the year
     // drops what is left set aside rather than put it back over it.
-    op.state = "Drop";
+    op.state = YearOperationState::kDrop;
     if (!FlushYearFolder(y, false)) return PutBackAfter(y, last_);
     if (const Outcome written = WriteYearOperation(year.Folder(), year.YY(), op); !written)
       return SettleAfterFailedDrop(y, written);
@@ -205,8 +197,9 @@ int CConversion::SettleAfterFailedDrop(int y, const Outcome& written) {
   const std::string& fy = years_[static_cast<std::size_t>(y)];
   YearOperation now;
   const Outcome read = ReadYearOperation(year.Folder(), year.YY(), &now);
-  if (read && now.operation == "Conversion" && now.state == "PutBack") return PutBackAfter(y, written);
-  if (!read || now.operation != "Conversion" || now.state != "Drop") {
+  const bool conversion = read && !now.year.empty() && now.operation == YearOperationKind::kConversion;
+  if (conversion && now.state == YearOperationState::kPutBack) return PutBackAfter(y, written);
+  if (!conversion || now.state != YearOperationState::kDrop) {
     // What the next open does is not known here: nothing is moved now.
     last_ = Outcome::Failed(Sentence(written) + " Whether FY" + fy + " is converted is not known now: its journal " +
                             YearOperationPath(year.Folder(), year.YY()) +
@@ -250,6 +243,14 @@ YearFolder CConversion::NewYearFolder(int y) const {
   return YearFolder(newFolders_[static_cast<std::size_t>(y)], YearYY(y));
 }
 
+YearOperation CConversion::ConversionOf(int y, YearOperationState state) const {
+  YearOperation op;
+  op.operation = YearOperationKind::kConversion;
+  op.state = state;
+  op.year = years_[static_cast<std::size_t>(y)];
+  return op;
+}
+
 int CConversion::SetAsideBooks(int y) {
   last_ = Outcome();
   for (const std::string& name : YearFiles(y))
@@ -257,7 +258,9 @@ int CConversion::SetAsideBooks(int y) {
       Fail("Could not set " + name + " aside: FY" + years_[static_cast<std::size_t>(y)] + " was not converted");
       return Finish();
     }
-  if (const Outcome aside = ::SetAsideBooks(NewYearFolder(y)); !aside)
+  const YearFolder year = NewYearFolder(y);
+  if (const Outcome aside = BeginYearOperation(year.Folder(), year.YY(), ConversionOf(y, YearOperationState::kPutBack));
+      !aside)
     last_ = Outcome::Failed(aside.TextWithReason() + ": FY" + years_[static_cast<std::size_t>(y)] +
                                 " was not converted",
                             aside.Error());
@@ -267,22 +270,27 @@ int CConversion::SetAsideBooks(int y) {
 void CConversion::PutBackBooks(int y) {
   const Outcome before = last_;
   last_ = Outcome();
+  const YearFolder year = NewYearFolder(y);
   bool refused = false;
   for (const std::string& name : YearFiles(y))
     refused = refused || (FileExists((name + kSetAsideSuffix).c_str()) && CallFails(FileCall::kReplace, name));
-  const Outcome back = refused ? Outcome::Failed("a rename was refused") : PutBackSetAsideBooks(NewYearFolder(y));
-  if (!back)
+  // The books put back are the treasurer's again, not this run's: its mark
+  // goes first. The year's journal, on the disk since before anything was
+  // set aside, has whoever opens the year put them back from then on.
+  const std::string mark = OwnMarkPath(y);
+  const bool markLeft = !refused && FileExists(mark.c_str()) && !RemoveAndFlush(mark);
+  // Put back by the year's folder's owner, which removes the journal once
+  // they are, whatever became of the run mark.
+  const Outcome back =
+      refused ? Outcome::Failed("a rename was refused")
+              : CarryOutYearOperation(year.Folder(), year.YY(), ConversionOf(y, YearOperationState::kPutBack));
+  if (!back && (refused || HoldsSetAsideBooks(year)))
     Fail(back.TextWithReason() + ": the books of FY" + years_[static_cast<std::size_t>(y)] +
          " are kept in the files ending in " + kSetAsideSuffix);
-  // Back in place, the books are the treasurer's again, not this run's.
-  const std::string mark = OwnMarkPath(y);
-  if (Ok() && FileExists(mark.c_str()) && !RemoveAndFlush(mark)) Fail("Could not remove " + mark + LeftMarkAdvice(y));
-  // The books back in place are whole, whatever became of the run mark:
-  // the year's journal of the conversion goes.
-  if (back)
-    if (const Outcome unmarked = RemoveYearOperation(newFolders_[static_cast<std::size_t>(y)], YearYY(y));
-        !unmarked && Ok())
-      last_ = unmarked;
+  else if (markLeft)
+    Fail("Could not remove " + mark + LeftMarkAdvice(y));
+  else if (!back)
+    last_ = back;
   Finish();
   last_ = before;
 }

@@ -24,6 +24,7 @@
 #include "common/Question.h"
 #include "platform/window/CtlDefs.h"
 #include "res/resource.h"
+#include "store/DataFiles.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
@@ -160,8 +161,8 @@ TEST_F(FiscalYearTest, TheDeletionFinishesAnotherProgramFoldersHalfDoneOperation
   fs::create_directories(work);
   fs::copy_file(folder + "/acct409.dat", work + "/acct409.dat");
   YearOperation restore;
-  restore.operation = "Restore";
-  restore.state = "Commit";
+  restore.operation = YearOperationKind::kRestore;
+  restore.state = YearOperationState::kCommit;
   restore.year = "2009";
   restore.work = ".restore-77.88-99";
   restore.names = {"acct409.dat"};
@@ -374,6 +375,27 @@ TEST_F(FiscalYearTest, AJournalNamingFilesOutsideTheProgramsOwnIsNotActedOn) {
   }
   fs::remove(journal);
   EXPECT_EQ(FindYearNode("2009", 0, &YearList) != nullptr, true);
+}
+
+// A deletion's journal names the year's files and a backup's copies of
+// the program files, letters in any case, and nothing else: the rule the
+// year's own journal of the deletion holds to.
+TEST(YearJournalReading, ADeletionsJournalReadsNamingTheYearsFilesAndABackupsCopiesAlone) {
+  const std::string v = DataFormatMajor();
+  const struct {
+    std::string name;
+    bool reads;
+  } cases[] = {
+      {"acct408.dat", true},          {"AG408_G.DAT", true},       {"manifest" + v + ".bu", true},
+      {"Cnfg" + v + ".BU", true},     {"acct409.dat", false},      {"notes.dat", false},
+      {"labels" + v + ".bu", false},  {"integrity.chk", false},
+  };
+  for (const auto& c : cases) {
+    const std::string text =
+        "Operation = Delete\r\nState = Commit\r\nYear = 2008\r\nFolder = /books/fy2008\r\nName = " + c.name + "\r\n";
+    YearJournal journal;
+    EXPECT_EQ(static_cast<bool>(ParseYearJournal(text, &journal)), c.reads) << c.name;
+  }
 }
 
 TEST_F(FiscalYearTest, TheDialogListsTheOtherYearsAndAsksBeforeActing) {

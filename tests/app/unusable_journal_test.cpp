@@ -127,8 +127,8 @@ TEST_F(UnusableJournalTest, AfterTheWayOutAYearLeftHalfMovedIsMadeWholeAtItsOpen
   WriteBytes(work + "/acct408.dat", "the new year's, not whole");
   WriteBytes(work + "/moving-in.mark", "");
   YearOperation op;
-  op.operation = "Rollover";
-  op.state = "Move";
+  op.operation = YearOperationKind::kRollover;
+  op.state = YearOperationState::kMove;
   op.year = "2008";
   op.work = workName;
   op.names = {"acct408.dat"};

@@ -1263,7 +1263,7 @@ TEST_F(YearStopPointsTest, ARolloverAnotherProgramFolderFinishedFirstIsListedAnd
   CloseDataFiles();
   ::YearOperation op;
   ASSERT_TRUE(ReadYearOperation(next, "09", &op));
-  ASSERT_EQ(op.state, "Commit");
+  ASSERT_EQ(op.state, YearOperationState::kCommit);
   As(SecondProgramFolder());
   NextStart();
   FiscalYearNode* node = FindYearNode("2009", 1, &YearList);

@@ -3,6 +3,7 @@
 // or undoes it from the year's folder alone, wherever that folder lies now.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/StopPoint.h"
 #include "store/FileTree.h"
 #include "store/HalfDoneMark.h"
 #include "store/DataFiles.h"
@@ -24,6 +26,9 @@
 #include "support/FailingCalls.h"
 
 namespace fs = std::filesystem;
+
+using K = YearOperationKind;
+using S = YearOperationState;
 
 namespace {
 
@@ -90,7 +95,9 @@ TEST(YearOperationReading, OnlyAWholeJournalOfTheYearsOwnFilesReads) {
   EXPECT_EQ(FormatYearOperation(op), whole);
 }
 
-// The operations a journal records and the states each passes through.
+// The operations a journal records and the states each passes through,
+// by their names in the journal: what reads is what the writer's check
+// takes, the names written back as read.
 TEST(YearOperationReading, EachOperationReadsInItsOwnStatesAlone) {
   const std::map<std::string, std::set<std::string>> states = {{"Restore", {"Commit"}},
                                                                {"Rollover", {"Move", "Undo", "Commit"}},
@@ -99,12 +106,28 @@ TEST(YearOperationReading, EachOperationReadsInItsOwnStatesAlone) {
   for (const std::string operation : {"Restore", "Rollover", "Conversion", "Delete", "Backup", "restore"}) {
     for (const std::string state : {"Commit", "Move", "Undo", "PutBack", "Drop", "Build", "commit"}) {
       const bool aside = operation == "Restore" || operation == "Rollover";
-      YearOperation op{operation, state, "2008", aside ? ".restore-1" : "", false, {"acct408.dat"}, {}};
+      const std::string text = "Operation = " + operation + "\r\nState = " + state + "\r\nYear = 2008\r\n" +
+                               (aside ? "Work = .restore-1\r\n" : "") + "Name = acct408.dat\r\nEnd = 1\r\n";
       const auto known = states.find(operation);
       const bool reads = known != states.end() && known->second.count(state) != 0;
-      EXPECT_EQ(static_cast<bool>(CheckYearOperation(op, "08")), reads) << operation << " " << state;
+      YearOperation op;
+      EXPECT_EQ(static_cast<bool>(ParseYearOperation(text, &op)), reads) << operation << " " << state;
+      if (!reads) continue;
+      EXPECT_EQ(YearOperationKindName(op.operation), operation);
+      EXPECT_EQ(YearOperationStateName(op.state), state);
+      EXPECT_EQ(FormatYearOperation(op), text);
     }
   }
+  // The writer's check refuses what the reader refuses.
+  for (const K operation : {K::kRestore, K::kRollover, K::kConversion, K::kDelete})
+    for (const S state : {S::kCommit, S::kMove, S::kUndo, S::kPutBack, S::kDrop}) {
+      const bool aside = operation == K::kRestore || operation == K::kRollover;
+      const YearOperation op{operation, state, "2008", aside ? ".restore-1" : "", false, {"acct408.dat"}, {}};
+      const auto known = states.find(YearOperationKindName(operation));
+      const bool passes = known->second.count(YearOperationStateName(state)) != 0;
+      EXPECT_EQ(static_cast<bool>(CheckYearOperation(op, "08")), passes)
+          << YearOperationKindName(operation) << " " << YearOperationStateName(state);
+    }
 }
 
 // What a deletion may remove: the year's files and a backup's copies of
@@ -169,7 +192,7 @@ class YearOperationTest : public testing::Test {
     const std::string work = folder + "/.restore-1.2-3";
     fs::create_directories(work);
     Write("acct408.dat", "restored", work);
-    YearOperation op{"Restore", "Commit", "2008", ".restore-1.2-3", false, {"acct408.dat"}, {}};
+    YearOperation op{K::kRestore, S::kCommit, "2008", ".restore-1.2-3", false, {"acct408.dat"}, {}};
     EXPECT_TRUE(WriteYearOperation(folder, "08", op));
     return op;
   }
@@ -194,7 +217,7 @@ class YearOperationTest : public testing::Test {
 
 TEST_F(YearOperationTest, TheJournalIsOnTheDiskWithItsFolderBeforeAnythingMoves) {
   FailingCalls calls;
-  ASSERT_TRUE(WriteYearOperation(folder, "08", {"Conversion", "PutBack", "2008", "", false, {}, {}}));
+  ASSERT_TRUE(WriteYearOperation(folder, "08", {K::kConversion, S::kPutBack, "2008", "", false, {}, {}}));
   EXPECT_EQ(calls.Log().back(), "Sync " + folder);
   calls.Reset();
   ASSERT_TRUE(WriteHalfDoneMark(folder, "08", {"Restore", "2008", "/p", "1.2"}));
@@ -323,9 +346,9 @@ TEST_F(YearOperationTest, AJournalThatMayHaveBeenActedOnStaysAndRefusesTheYear) 
 
   // The writer writes none its reader would refuse.
   fs::remove(YearOperationPath(folder, "08"));
-  EXPECT_FALSE(WriteYearOperation(folder, "08", {"Rollover", "Move", "2008", ".rollover-1", false,
+  EXPECT_FALSE(WriteYearOperation(folder, "08", {K::kRollover, S::kMove, "2008", ".rollover-1", false,
                                                  {"trans408.dat", "notes.txt"}, {}}));
-  EXPECT_FALSE(WriteYearOperation(folder, "08", {"Delete", "Commit", "2009", "", false, {"acct409.dat"}, {}}));
+  EXPECT_FALSE(WriteYearOperation(folder, "08", {K::kDelete, S::kCommit, "2009", "", false, {"acct409.dat"}, {}}));
   EXPECT_FALSE(fs::exists(YearOperationPath(folder, "08")));
 }
 
@@ -389,7 +412,8 @@ TEST_F(YearOperationTest, ARestoreThatCannotBeFinishedIsRefusedUntouched) {
 // the year is still not opened: it is gone.
 TEST_F(YearOperationTest, AFinishedDeletionRefusesTheOpen) {
   ASSERT_TRUE(
-      WriteYearOperation(folder, "08", {"Delete", "Commit", "2008", "", false, {"acct408.dat", "trans408.dat"}, {}}));
+      WriteYearOperation(folder, "08", {K::kDelete, S::kCommit, "2008", "", false, {"acct408.dat", "trans408.dat"},
+                                        {}}));
   const Outcome opened = FinishOrUndoHalfDoneOperation(folder, "08");
   ASSERT_FALSE(opened);
   EXPECT_NE(opened.Text().find("Restore it from a backup"), std::string::npos) << opened.Text();
@@ -398,7 +422,7 @@ TEST_F(YearOperationTest, AFinishedDeletionRefusesTheOpen) {
 
 TEST_F(YearOperationTest, AStoppedRolloverIsUndoneAndACommittedOneFinishedByAnyOpener) {
   const Tree before = TreeOf(folder);
-  const auto moveIn = [&](const char* state) {
+  const auto moveIn = [&](S state) {
     const std::string work = folder + "/.rollover-1.2-3-0";
     fs::create_directories(work);
     // trans408.dat was replaced (kept aside), budge408.dat brought where
@@ -408,16 +432,16 @@ TEST_F(YearOperationTest, AStoppedRolloverIsUndoneAndACommittedOneFinishedByAnyO
     Write("trans408.dat", "new");
     Write("budge408.dat", "new");
     ASSERT_TRUE(WriteYearOperation(folder, "08",
-                                   {"Rollover", state, "2008", ".rollover-1.2-3-0", false,
+                                   {K::kRollover, state, "2008", ".rollover-1.2-3-0", false,
                                     {"trans408.dat", "budge408.dat"}, {}}));
   };
-  moveIn("Move");
+  moveIn(S::kMove);
   std::string told;
   ASSERT_TRUE(FinishOrUndoHalfDoneOperation(folder, "08", &told));
   EXPECT_NE(told.find("undone"), std::string::npos) << told;
   EXPECT_EQ(TreeOf(folder), before);
 
-  moveIn("Commit");
+  moveIn(S::kCommit);
   ASSERT_TRUE(FinishOrUndoHalfDoneOperation(folder, "08", &told));
   EXPECT_NE(told.find("finished"), std::string::npos) << told;
   EXPECT_EQ(Read("trans408.dat"), "new");
@@ -426,9 +450,110 @@ TEST_F(YearOperationTest, AStoppedRolloverIsUndoneAndACommittedOneFinishedByAnyO
   EXPECT_FALSE(fs::exists(YearOperationPath(folder, "08")));
 }
 
+// An operation begun (its journal written, then its forward move) never
+// starts from a journal its reader would refuse, a state it does not
+// begin at, or a working folder that is not a real folder of the year's
+// own: nothing is written or moved then.
+TEST_F(YearOperationTest, ABeginItsReaderWouldRefuseTouchesNothing) {
+  const std::string work = folder + "/.rollover-1.2-3-0";
+  fs::create_directories(home + "/elsewhere");
+  std::ofstream(home + "/elsewhere/trans408.dat", std::ios::binary) << "new";
+  fs::create_directory_symlink(home + "/elsewhere", work);
+  const Tree before = TreeOf(folder), elsewhere = TreeOf(home + "/elsewhere");
+  const struct {
+    const char* what;
+    YearOperation op;
+  } cases[] = {
+      {"through a working folder that is a symbolic link",
+       {K::kRollover, S::kMove, "2008", ".rollover-1.2-3-0", false, {"trans408.dat"}, {}}},
+      {"naming a file not the year's", {K::kDelete, S::kCommit, "2008", "", false, {"notes.txt"}, {}}},
+      {"of another year", {K::kConversion, S::kPutBack, "2009", "", false, {}, {}}},
+      {"at a later state", {K::kRollover, S::kCommit, "2008", ".rollover-1.2-3-0", false, {"trans408.dat"}, {}}},
+      {"at an undo", {K::kRollover, S::kUndo, "2008", ".rollover-1.2-3-0", false, {}, {"trans408.dat"}}},
+      {"at the drop", {K::kConversion, S::kDrop, "2008", "", false, {}, {}}},
+  };
+  for (const auto& c : cases) {
+    const Outcome begun = BeginYearOperation(folder, "08", c.op);
+    EXPECT_FALSE(begun) << c.what;
+    EXPECT_NE(begun.Text().find(folder), std::string::npos) << c.what << ": " << begun.Text();
+    EXPECT_EQ(TreeOf(folder), before) << c.what;
+    EXPECT_EQ(TreeOf(home + "/elsewhere"), elsewhere) << c.what;
+  }
+}
+
+// A rollover begun moves its new files in, keeping aside what they replace
+// and the replaced books' state; a stop at any step of it leaves what any
+// opener undoes to the year as it was.
+TEST_F(YearOperationTest, ARolloverBegunMovesInAndAStopAnywhereIsUndoneByAnyOpener) {
+  const std::string work = folder + "/.rollover-1.2-3-0";
+  Write("post408.jnl", "a change waiting");
+  const Tree before = TreeOf(folder);
+  const YearOperation op{K::kRollover, S::kMove, "2008", ".rollover-1.2-3-0", false,
+                         {"trans408.dat", "budge408.dat"}, {}};
+  const auto lay = [&] {
+    fs::remove_all(work);
+    fs::create_directories(work);
+    Write("trans408.dat", "new", work);
+    Write("budge408.dat", "new", work);
+  };
+  lay();
+  {
+    FailingCalls calls;
+    ASSERT_TRUE(BeginYearOperation(folder, "08", op));
+    const std::vector<std::string>& log = calls.Log();
+    const auto after = [&](const std::string& call, long from) {
+      return std::find(log.begin() + from, log.end(), call) - log.begin();
+    };
+    const long keptAside = after("Rename " + work + "/trans408.dat.old~", 0);
+    const long firstIn = after("Rename " + folder + "/trans408.dat", 0);
+    const long lastIn = after("Rename " + folder + "/budge408.dat", 0);
+    ASSERT_LT(lastIn, static_cast<long>(log.size()));
+    // The kept copy's name and the moving-in mark are on the disk before
+    // the first new file takes a year's file's place; both folders are,
+    // with every move in, when it is done.
+    EXPECT_LT(after("Sync " + work, keptAside), firstIn);
+    EXPECT_LT(after("Sync " + folder, lastIn), static_cast<long>(log.size()));
+    EXPECT_LT(after("Sync " + work, lastIn), static_cast<long>(log.size()));
+  }
+  EXPECT_EQ(Read("trans408.dat"), "new");
+  EXPECT_EQ(Read("budge408.dat"), "new");
+  EXPECT_FALSE(fs::exists(folder + "/post408.jnl"));
+  EXPECT_TRUE(fs::exists(work + "/trans408.dat.old~"));
+  EXPECT_TRUE(fs::exists(work + "/post408.jnl.old~"));
+  EXPECT_TRUE(fs::exists(YearOperationPath(folder, "08")));
+  ASSERT_TRUE(FinishOrUndoHalfDoneOperation(folder, "08"));
+  EXPECT_EQ(TreeOf(folder), before);
+  int stops = 0;
+  for (int k = 0;; ++k) {
+    lay();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      int n = 0;
+      SetStopPointHook([&](const char*) {
+        if (n++ == k) ::_exit(42);
+      });
+      ::_exit(BeginYearOperation(folder, "08", op) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) != 42) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      break;
+    }
+    ++stops;
+    ASSERT_TRUE(FinishOrUndoHalfDoneOperation(folder, "08")) << k;
+    // A stop before the journal leaves the working folder to its program
+    // folder's start; the year's files are as they were all the same.
+    fs::remove_all(work);
+    EXPECT_EQ(TreeOf(folder), before) << k;
+  }
+  EXPECT_GT(stops, 5);
+}
+
 TEST_F(YearOperationTest, AConversionStoppedOverTheBooksIsPutBackByAnyOpener) {
   const Tree before = TreeOf(folder);
-  ASSERT_TRUE(WriteYearOperation(folder, "08", {"Conversion", "PutBack", "2008", "", false, {}, {}}));
+  ASSERT_TRUE(WriteYearOperation(folder, "08", {K::kConversion, S::kPutBack, "2008", "", false, {}, {}}));
   Write(ConversionMarkName("08"), "");
   ASSERT_TRUE(SetAsideBooks(YearFolder(folder, "08")));
   Write("acct408.dat", "converted half");
