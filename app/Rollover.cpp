@@ -324,9 +324,6 @@ bool MoveIntoFolder(RolloverRun& run) {
   // The files and their names in the working folder are on the disk before
   // the journal says they move.
   if (!SyncFiles(j.work) || !SyncFolder(j.work)) return false;
-  // The year's record files it built, the names the year's journal may
-  // give (anything else there goes with the working folder).
-  j.names = YearFolder(j.work, run.newYY).RecordFiles();
   // The new accounts file, known by its device and inode wherever the
   // move takes it: a start that finds the year's journal carried out by
   // whoever opened the year first tells by it whether the rollover took
@@ -337,8 +334,10 @@ bool MoveIntoFolder(RolloverRun& run) {
   // Until the year's files are whole again, the year's journal beside them
   // has whoever opens the year undo the move: the year's folder's owner
   // writes it, then keeps aside what the new files replace and moves them
-  // in (store/YearOperation.h).
-  return static_cast<bool>(BeginYearPart(j, YearOperationState::kMove));
+  // in (store/YearOperation.h). The year's record files it built are the
+  // names that journal gives (anything else there goes with the working
+  // folder); the program folder's journal keeps none of them.
+  return static_cast<bool>(BeginYearPart(j, YearOperationState::kMove, YearFolder(j.work, run.newYY).RecordFiles()));
 }
 
 // 6. The new year in the list and, written last, the configuration that

@@ -379,11 +379,18 @@ bool BooksBroughtIn(const YearJournal& j) {
 }
 
 Outcome MarkYearHalfDone(const YearJournal& j, YearOperationState state) {
-  return WriteYearOperation(j.folder, YY(j), YearPartOf(j, state));
+  // A later state of the year's journal keeps what its first one said: the
+  // names a rollover moves in are that journal's, not the program folder's.
+  YearOperation op;
+  if (!ReadOwnYearOperation(j, &op)) op = YearPartOf(j, state);
+  op.state = state;
+  return WriteYearOperation(j.folder, YY(j), op);
 }
 
-Outcome BeginYearPart(const YearJournal& j, YearOperationState state) {
-  return BeginYearOperation(j.folder, YY(j), YearPartOf(j, state));
+Outcome BeginYearPart(const YearJournal& j, YearOperationState state, const std::vector<std::string>& names) {
+  YearOperation op = YearPartOf(j, state);
+  if (!names.empty()) op.names = names;
+  return BeginYearOperation(j.folder, YY(j), op);
 }
 
 bool ReadOwnYearOperation(const YearJournal& j, YearOperation* op) {
@@ -555,11 +562,14 @@ Outcome UndoRolloverMove(const YearJournal& moved) {
   if (!IsDirectory(moved.folder.c_str())) return Outcome::Failed(NotThereText(moved.folder, std::string()));
   YearOperation op;
   // An undo under way goes on from its journal; a move (or one taken for
-  // committed by this very run, which failed after) is read from the folders.
-  if (!ReadOwnYearOperation(moved, &op))
-    op = YearPartOf(moved, moved.state == "Undo" ? YearOperationState::kUndo : YearOperationState::kMove);
+  // committed by this very run, which failed after) is read from the
+  // folders, by the names the year's journal gives. Without one, nothing
+  // moved yet (an earlier version's journal here names them itself).
+  const bool own = ReadOwnYearOperation(moved, &op);
+  if (!own) op = YearPartOf(moved, moved.state == "Undo" ? YearOperationState::kUndo : YearOperationState::kMove);
   if (op.state != YearOperationState::kUndo) {
-    op = YearPartOf(moved, YearOperationState::kMove);
+    op.state = YearOperationState::kMove;
+    op.replaced.clear();
     // Without its working folder, and with no journal of the year, the
     // undo already ran to its end.
     if (!IsDirectory(moved.work.c_str())) return Outcome::Failed(NotThereText(moved.work, std::string()));

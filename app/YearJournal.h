@@ -40,8 +40,10 @@ struct YearJournal {
   std::string oldFolder;  // restore: the folder the year had (empty for a new year)
   std::string work;       // its working folder inside `folder` (a restore of older runs: none)
   bool madeFolder = false;             // `folder` was made by it
-  std::vector<std::string> names;      // rollover, backup: the files moved into `folder`
-                                       // (a rollover's undo: those it brought where nothing was)
+  std::vector<std::string> names;      // backup: the files moved into `folder`; restore, deletion: the
+                                       // year's files it brings in or removes (an earlier version's
+                                       // rollover: those it moved in; its undo: those it brought where
+                                       // nothing was)
   std::vector<std::string> replaced;   // a rollover's undo: the year's files kept aside in `work`
   std::vector<std::string> placed;     // restore: program files whose "<path>.part~" goes into place
   // A rollover from its "Move" on, a restore from just before the year's
@@ -89,12 +91,15 @@ Outcome RemoveYearJournal(const char* programFolder);
 // start follows from what it finds there.
 // Writes the year's journal of the operation (a restore's commit, a
 // rollover's commit as `state` says) before the first of the year's files
-// moves. Failed (naming the file) when it could not be.
+// moves; a later state keeps what the year's journal of it already names.
+// Failed (naming the file) when it could not be.
 Outcome MarkYearHalfDone(const YearJournal& journal, YearOperationState state);
 // Writes the year's journal of the operation at `state` and carries out its
 // forward direction (BeginYearOperation): a rollover's move of its new
-// files into the year's folder, a restore's or a deletion's commit.
-Outcome BeginYearPart(const YearJournal& journal, YearOperationState state);
+// files into the year's folder (`names`: those it moves in, which only the
+// year's journal keeps), a restore's or a deletion's commit.
+Outcome BeginYearPart(const YearJournal& journal, YearOperationState state,
+                      const std::vector<std::string>& names = {});
 // The year's journal of this very operation, when it lies in the year's
 // folder (false: none, or another operation's).
 bool ReadOwnYearOperation(const YearJournal& journal, YearOperation* op);
