@@ -134,16 +134,29 @@ int DeleteFiscalYear(FiscalYearNode* node) {
   // The year leaves the list and the configuration first, and its files go
   // after: a stop in between leaves files of a year no longer listed, which
   // the journal has the next start remove, never a listed year that will
-  // not open.
+  // not open. Before either, the year's journal of the deletion lies
+  // beside the books ("Build": nothing goes yet; whoever opens the year
+  // before the configuration is written undoes it), naming the files that
+  // go; the program folder's journal says so ("Move") and names none of
+  // them. A start that then finds no journal of it beside the books knows
+  // that whoever opened the year first acted on it there: what lies there
+  // now is not the deletion's.
   YearJournal journal;
   journal.operation = "Delete";
-  journal.state = "Commit";
+  journal.state = "Move";
   journal.year = node->year;
   journal.folder = folder;
-  journal.names = names;
   if (Outcome written = WriteYearJournal(ProgramFolder, journal); !written) {
     ShowWaitCursor(0);
     written.As("Could not write the deletion's journal in the program folder").Show(MSG_FATAL);
+    return 0;
+  }
+  if (Outcome begun = BeginYearPart(journal, YearOperationState::kBuild, names); !begun) {
+    RemoveYearJournal(ProgramFolder);
+    ShowWaitCursor(0);
+    begun.As("Could not write the deletion's journal beside the books: the fiscal year remains in the list (" +
+             begun.TextWithReason() + ")")
+        .Show(MSG_ERROR);
     return 0;
   }
   char year[5];
@@ -156,6 +169,9 @@ int DeleteFiscalYear(FiscalYearNode* node) {
     FiscalYearNode* back = FindYearNode(year, 1, &YearList);
     if (back) std::snprintf(back->folder, sizeof back->folder, "%s", folder.c_str());
     SortYearList();
+    // Nothing of the year went: its journal of the deletion goes (were the
+    // removal to fail, the year's next open would).
+    RemoveYearOperation(folder, yy);
     RemoveYearJournal(ProgramFolder);
     ShowWaitCursor(0);
     DispMessage("Could not write the configuration file: the fiscal year remains in the list", MSG_ERROR);

@@ -545,13 +545,29 @@ Outcome FinishBackupMove(const YearJournal& j) {
 Outcome FinishYearDeletion(const YearJournal& j) {
   // A folder already gone holds nothing of the year.
   if (!IsDirectory(j.folder.c_str())) return Outcome();
-  // The year's journal of the deletion goes beside the books first: a stop
-  // part-way leaves no half-removed year that another program folder's
-  // configuration still names and would open; whoever opens it finishes
-  // the removal.
+  // The year's journal of the deletion says "Commit" beside the books
+  // before the first file goes: a stop part-way leaves no half-removed year
+  // that another program folder's configuration still names and would
+  // open; whoever opens it finishes the removal.
   YearOperation op;
-  if (!ReadOwnYearOperation(j, &op)) return BeginYearPart(j, YearOperationState::kCommit);
-  return CarryOutYearOperation(j.folder, YY(j), op);
+  if (ReadOwnYearOperation(j, &op)) {
+    if (op.state == YearOperationState::kBuild) {
+      if (const Outcome marked = MarkYearHalfDone(j, YearOperationState::kCommit); !marked) return marked;
+      op.state = YearOperationState::kCommit;
+    }
+    return CarryOutYearOperation(j.folder, YY(j), op);
+  }
+  // None there: one this deletion wrote was carried out or undone by
+  // whoever opened the year first (this program's own recovery too), and
+  // nothing of it is left to do but the folder it emptied. An earlier
+  // version wrote none before its removals.
+  if (j.state == "Move") {
+    if (YearFolder(j.folder, YY(j)).RecordFiles().empty() && !RemoveFolderIfEmpty(j.folder))
+      return Outcome::FailedCall("the folder " + j.folder);
+    return Outcome();
+  }
+  if (const Outcome marked = MarkYearHalfDone(j, YearOperationState::kCommit); !marked) return marked;
+  return CarryOutYearOperation(j.folder, YY(j), YearPartOf(j, YearOperationState::kCommit));
 }
 
 Outcome UndoRolloverMove(const YearJournal& moved) {
@@ -770,8 +786,21 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year) {
   // The configuration write that leaves the year out commits the
   // deletion: a year still listed was never deleted.
   if (FindYearNode(j.year.c_str(), 0, &YearList)) {
+    // Nothing of it went: its journal beside the books goes too (the
+    // year's next open would remove it all the same).
+    if (YearJournalCarriesIt(j, YearOperationState::kBuild)) (void)RemoveYearOperation(j.folder, YY(j));
     Tell("The deletion of " + year + " was stopped part-way when the program last ended, before it took "
          "effect: the year is kept");
+    return true;
+  }
+  // Its journal beside the books gone, whoever opened the year first acted
+  // on it there: books of the year found there now were made since, or
+  // kept by that open, and are not the deletion's.
+  const bool actedOnThere = j.state == "Move" && IsDirectory(j.folder.c_str()) && !YearJournalCarriesIt(j);
+  if (actedOnThere && !YearFolder(j.folder, YY(j)).RecordFiles().empty()) {
+    Tell("The deletion of " + year + " was stopped part-way when the program last ended; the year has been "
+         "opened from another program folder since, and its books in " + j.folder +
+         " stay there as that left them. It is no longer listed here");
     return true;
   }
   if (const Outcome removed = FinishYearDeletion(j); !removed) {

@@ -162,7 +162,7 @@ using Operation = YearOperationKind;
 using State = YearOperationState;
 
 // In the order of YearOperationState.
-constexpr const char* kStateNames[] = {"Commit", "Move", "Undo", "PutBack", "Drop"};
+constexpr const char* kStateNames[] = {"Commit", "Move", "Undo", "PutBack", "Drop", "Build"};
 
 struct OperationKind {
   Operation operation;
@@ -180,7 +180,7 @@ constexpr OperationKind kOperations[] = {
      "a rollover into fiscal year ", ""},
     {Operation::kConversion, "Conversion", {State::kPutBack, State::kDrop}, 2, false, "a conversion of fiscal year ",
      " over its books"},
-    {Operation::kDelete, "Delete", {State::kCommit}, 1, false, "a deletion of fiscal year ", ""},
+    {Operation::kDelete, "Delete", {State::kBuild, State::kCommit}, 2, false, "a deletion of fiscal year ", ""},
 };
 
 // Each operation's line lies at its place in YearOperationKind.
@@ -190,7 +190,7 @@ constexpr bool TableInOrder() {
   return true;
 }
 static_assert(TableInOrder(), "kOperations follows YearOperationKind");
-static_assert(std::size(kStateNames) == static_cast<std::size_t>(State::kDrop) + 1, "a name for each state");
+static_assert(std::size(kStateNames) == static_cast<std::size_t>(State::kBuild) + 1, "a name for each state");
 
 const OperationKind& KindOf(Operation operation) { return kOperations[static_cast<std::size_t>(operation)]; }
 
@@ -666,6 +666,7 @@ Outcome BeginYearOperation(const std::string& folder, const std::string& yy, con
   // Each operation begins at one state; the later ones follow from it.
   const State first = op.operation == Operation::kRollover     ? State::kMove
                       : op.operation == Operation::kConversion ? State::kPutBack
+                      : op.operation == Operation::kDelete     ? State::kBuild
                                                                : State::kCommit;
   if (op.state != first)
     return Outcome::Failed(refused + Words(op) + " does not begin at \"" + YearOperationStateName(op.state) + "\"");
@@ -679,8 +680,10 @@ Outcome BeginYearOperation(const std::string& folder, const std::string& yy, con
   switch (op.operation) {
     case Operation::kRollover: return MoveRolloverIn(folder, yy, op, work);
     case Operation::kConversion: return SetAsideBooks(YearFolder(folder, yy));
-    case Operation::kRestore:
-    case Operation::kDelete: break;
+    // Nothing of the year goes before the configuration leaves it out;
+    // then the journal's "Commit" has its files removed.
+    case Operation::kDelete: return Outcome();
+    case Operation::kRestore: break;
   }
   return CarryOutYearOperation(folder, yy, op);
 }
@@ -703,7 +706,9 @@ Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, 
       else if (!work.Remove()) done = Outcome::FailedCall("Could not remove " + work.Path());
       break;
     case Operation::kConversion: done = SettleConversion(folder, yy, op); break;
-    case Operation::kDelete: done = FinishDeletion(folder, yy, op); break;
+    case Operation::kDelete:
+      if (state == State::kCommit) done = FinishDeletion(folder, yy, op);
+      break;
   }
   if (!done) return done;
   // A mark an earlier version left for the same operation goes with it.
@@ -717,7 +722,8 @@ Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, 
   // A folder the operation made goes again when its undo left it empty,
   // and so does a deleted year's.
   const bool undone = what == Operation::kRollover && state != State::kCommit;
-  if (((undone && op.madeFolder) || what == Operation::kDelete) && !RemoveFolderIfEmpty(folder))
+  const bool deleted = what == Operation::kDelete && state == State::kCommit;
+  if (((undone && op.madeFolder) || deleted) && !RemoveFolderIfEmpty(folder))
     return Outcome::FailedCall("Could not remove the folder " + folder);
   return Outcome();
 }
@@ -798,12 +804,13 @@ Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::stri
                                done.TextWithReason() + ")." + again,
                            done.Error());
   }
-  const bool finished = op.operation == Operation::kRestore || op.operation == Operation::kDelete ||
+  const bool deleted = op.operation == Operation::kDelete && op.state == State::kCommit;
+  const bool finished = op.operation == Operation::kRestore || deleted ||
                         (op.operation == Operation::kRollover && op.state == State::kCommit) ||
                         (op.operation == Operation::kConversion && op.state == State::kDrop);
   std::string text = Capitalized(what) + " was stopped part-way; " +
                      (finished ? "it has been finished" : "it has been undone, and the books are as they were before it");
-  if (op.operation == Operation::kDelete) {
+  if (deleted) {
     return Outcome::Failed("Fiscal year " + op.year + " in " + folder + " is not opened: " + text +
                            ". Restore it from a backup to have it again");
   }

@@ -49,7 +49,7 @@
 // The operations a journal records and the states they pass through; the
 // journal gives each by its name ("Rollover", "Move"), from one table.
 enum class YearOperationKind { kRestore, kRollover, kConversion, kDelete };
-enum class YearOperationState { kCommit, kMove, kUndo, kPutBack, kDrop };
+enum class YearOperationState { kCommit, kMove, kUndo, kPutBack, kDrop, kBuild };
 
 // The name the journal gives it: "Restore", "Commit".
 const char* YearOperationKindName(YearOperationKind kind);
@@ -68,8 +68,10 @@ struct YearOperation {
   // commit (the new year is whole: its working folder goes).
   // A conversion: state put back (the books set aside go back in place)
   // or drop (the converted year is whole: what is set aside goes).
-  // A deletion: state commit, the year's files (`names`) go, then the
-  // folder when nothing is left in it.
+  // A deletion: state build (written before the configuration leaves the
+  // year out: nothing is removed yet, and whoever opens the year first
+  // undoes it, the journal going) or commit (the year's files, `names`,
+  // go, then the folder when nothing is left in it).
   YearOperationKind operation = YearOperationKind::kRestore;
   YearOperationState state = YearOperationState::kCommit;
   std::string year;  // four digits (none read: empty)
@@ -124,8 +126,8 @@ Outcome RemoveYearOperation(const std::string& folder, const std::string& yy);
 // mark unless another year's books share the folder) kept aside too and
 // dropped from the year's folder, then the new files moved in, both folders
 // flushed. A conversion at put back: the year's books set aside
-// (store/SetAsideBooks.h). A restore or a deletion at commit: carried out
-// to its end (CarryOutYearOperation). Failed, touching nothing, when its
+// (store/SetAsideBooks.h). A deletion at build: only its journal. A restore
+// at commit: carried out to its end (CarryOutYearOperation). Failed, touching nothing, when its
 // reader would refuse the journal, its state is not one an operation
 // begins at, or its working folder is not a real folder of the year's own;
 // failed (naming the file) when a step failed: the journal then stays,

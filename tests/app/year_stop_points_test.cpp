@@ -1414,6 +1414,58 @@ TEST_F(YearStopPointsTest, AStartAfterAnotherFolderFinishedItsRestoreKeepsTheCha
   EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
 }
 
+// A deletion of 2009 stopped once the configuration left the year out,
+// before its first removal or among them. A second program folder, which
+// still lists 2009, opens it first: the deletion is undone there, or
+// finished and 2009 restored there again; that folder then posts. The
+// first folder's start leaves the year alone: the posting is kept.
+TEST_F(YearStopPointsTest, ADeletionAnotherFolderActedOnFirstLeavesTheYearItFindsThere) {
+  const std::string next = MakeNextYear(home), backup = home + "/backup2009";
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  BackupData(backup.c_str());
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  CloseDataFiles();
+  const std::string second = SecondProgramFolder();
+  const file_tree::Tree before = file_tree::TreeOf(home);
+  const struct {
+    const char* what;
+    std::vector<std::string> after;
+    bool restored;
+  } cases[] = {
+      {"before its first removal", {ConfigFileName}, false},
+      {"among its removals", {YearOperationPath(next, "09"), ConfigFileName, YearOperationPath(next, "09")}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    file_tree::LayTree(home, before);
+    As(home);
+    NextStart();
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    std::string where;
+    ASSERT_TRUE(StoppedAt(0, [&] { DeleteFiscalYear(FindYearNode("2009", 0, &YearList)); }, &where, After(c.after)));
+    CloseDataFiles();
+    As(second);
+    NextStart();
+    if (c.restored) {
+      ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+      texts->clear();
+      RestoreData(next.c_str(), backup.c_str(), "09", 0, BACKUP_RECORD_FILES);
+      ASSERT_TRUE(Shown("Fiscal year 2009 has been restored")) << ::testing::PrintToString(*texts);
+    }
+    LONG id = 0;
+    ASSERT_TRUE(PostedInto("2009", &id)) << where;
+    As(home);
+    texts->clear();
+    NextStart();
+    EXPECT_TRUE(Shown("stay there as that left them")) << ::testing::PrintToString(*texts);
+    EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
+    As(second);
+    NextStart();
+    EXPECT_TRUE(InTheBooks("2009", id));
+  }
+}
+
 // The restore of 2009 stopped after its commit with a file it still had to
 // move lost, as above: its finish fails at every start. It holds back no
 // operation on another year: a backup of 2008 and that backup's restore

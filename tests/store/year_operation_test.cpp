@@ -102,7 +102,7 @@ TEST(YearOperationReading, EachOperationReadsInItsOwnStatesAlone) {
   const std::map<std::string, std::set<std::string>> states = {{"Restore", {"Commit"}},
                                                                {"Rollover", {"Move", "Undo", "Commit"}},
                                                                {"Conversion", {"PutBack", "Drop"}},
-                                                               {"Delete", {"Commit"}}};
+                                                               {"Delete", {"Build", "Commit"}}};
   for (const std::string operation : {"Restore", "Rollover", "Conversion", "Delete", "Backup", "restore"}) {
     for (const std::string state : {"Commit", "Move", "Undo", "PutBack", "Drop", "Build", "commit"}) {
       const bool aside = operation == "Restore" || operation == "Rollover";
@@ -120,7 +120,7 @@ TEST(YearOperationReading, EachOperationReadsInItsOwnStatesAlone) {
   }
   // The writer's check refuses what the reader refuses.
   for (const K operation : {K::kRestore, K::kRollover, K::kConversion, K::kDelete})
-    for (const S state : {S::kCommit, S::kMove, S::kUndo, S::kPutBack, S::kDrop}) {
+    for (const S state : {S::kCommit, S::kMove, S::kUndo, S::kPutBack, S::kDrop, S::kBuild}) {
       const bool aside = operation == K::kRestore || operation == K::kRollover;
       const YearOperation op{operation, state, "2008", aside ? ".restore-1" : "", false, {"acct408.dat"}, {}};
       const auto known = states.find(YearOperationKindName(operation));
