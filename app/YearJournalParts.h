@@ -1,0 +1,42 @@
+// Helpers the program folder's journal (app/YearJournal.cpp), its finishing
+// and undoing steps (app/YearOperationSteps.cpp) and the start's recovery
+// (app/YearRecovery.cpp) share. Internal to those files.
+#pragma once
+
+#include <string>
+
+#include "app/YearJournal.h"
+#include "common/FileCalls.h"
+#include "common/Outcome.h"
+#include "store/YearOperation.h"
+
+namespace yearjournal {
+
+// A removal and a rename of the recovery, each a stop point. False (errno
+// set) when it failed; a file already gone counts as removed.
+inline bool Unlink(const std::string& path) { return filecalls::UnlinkAtStop(path); }
+inline bool Rename(const std::string& from, const std::string& to) { return filecalls::RenameAtStop(from, to); }
+
+// The last part of `path`, after its last slash.
+std::string BaseName(const std::string& path);
+// The tag of this program folder in its working folders' names.
+std::string OwnerTag();
+// Whether `work` is a rollover's working folder (".rollover-*").
+bool IsRolloverWorkFolder(const std::string& work);
+// Whether the journal names only what its operation could have made.
+Outcome ActsOnOwnFiles(const YearJournal& j);
+// The operation, for a message: "rollover into fiscal year 2026".
+std::string OperationWords(const YearJournal& j);
+// The year's part of the journal, at `state`, for the year's own journal.
+YearOperation YearPartOf(const YearJournal& j, YearOperationState state);
+// The journal's year, two digits ("26").
+std::string YY(const YearJournal& j);
+
+// A committed restore's program files, each "<file>.part~" put in place.
+Outcome PlaceProgramFiles(const YearJournal& j);
+// An uncommitted restore's copies of the program files, removed.
+Outcome DropProgramFileCopies(const YearJournal& j);
+// The restored year listed in the configuration where its books lie.
+Outcome ListRestoredYear(const YearJournal& j);
+
+}  // namespace yearjournal

@@ -1,0 +1,213 @@
+#include "app/YearJournal.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/ConfigFile.h"
+#include "common/FileCalls.h"
+#include "common/FileUtil.h"
+#include "common/StopPoint.h"
+#include "app/YearJournalParts.h"
+#include "store/DataFiles.h"
+#include "store/HalfDoneMark.h"
+#include "store/YearFolder.h"
+
+using namespace yearjournal;
+
+namespace {
+
+// A step of a journal whose file is not where the journal says (nor, when
+// given, where the step puts it): the folders moved since, and the step is
+// never counted as done.
+std::string NotThereText(const std::string& path, const std::string& dest) {
+  return "the journal names " + path + ", which is not there" + (dest.empty() ? "" : ", nor is " + dest) +
+         ". If the program folder or the fiscal year's folder was moved since, put it back where the journal "
+         "names it and start the program there, so that the operation is finished or undone, then move it";
+}
+
+std::string ManifestName() { return std::string("manifest") + DataFormatMajor() + ".bu"; }
+
+}  // namespace
+
+namespace yearjournal {
+
+// A committed restore's program files, each "<file>.part~" put in place.
+Outcome PlaceProgramFiles(const YearJournal& j) {
+  for (const std::string& dest : j.placed) {
+    const std::string temp = dest + ".part~";
+    if (!FileExists(temp.c_str())) continue;
+    StopPoint(dest.c_str());
+    if (!filecalls::Rename(temp, dest)) return Outcome::FailedCall("Could not put " + dest + " in place");
+  }
+  // The program files' renames reach the disk before anything can remove
+  // the journal that finishes them.
+  for (const std::string& dest : j.placed) {
+    if (!SyncFolderOf(dest)) return Outcome::FailedCall("Could not write the folder of " + dest + " to the disk");
+  }
+  return Outcome();
+}
+
+// An uncommitted restore's copies of the program files, removed.
+Outcome DropProgramFileCopies(const YearJournal& j) {
+  for (const std::string& dest : j.placed)
+    if (!Unlink(dest + ".part~")) return Outcome::FailedCall("Could not remove " + dest + ".part~");
+  for (const std::string& dest : j.placed)
+    if (!SyncFolderOf(dest)) return Outcome::FailedCall("Could not write the folder of " + dest + " to the disk");
+  return Outcome();
+}
+
+// The year is listed where its books lie; a year since deleted or moved
+// from there (whoever opened it there finished the restore) is not.
+Outcome ListRestoredYear(const YearJournal& j) {
+  const bool there = !YearFolder(j.folder, YY(j)).RecordFiles().empty();
+  FiscalYearNode* node = FindYearNode(j.year.c_str(), there ? 1 : 0, &YearList);
+  if (there && (!node || j.folder.size() >= sizeof node->folder))
+    return Outcome::Failed("Could not add the fiscal year to the list");
+  if (node && std::strcmp(node->folder, j.folder.c_str()) != 0) {
+    std::snprintf(node->folder, sizeof node->folder, "%s", j.folder.c_str());
+    SortYearList();
+    StopPoint(ConfigFileName);
+    if (ReadWriteConfig(1) != 1) return Outcome::Failed("Could not write the configuration file");
+  }
+  return Outcome();
+}
+
+}  // namespace yearjournal
+
+Outcome FinishRestore(const YearJournal& j) {
+  if (const Outcome placed = PlaceProgramFiles(j); !placed) return placed;
+  if (!j.work.empty()) {
+    // The year's part: its journal in the year's folder, carried out here
+    // unless whoever opened the year first did (its working folder gone
+    // with it, or, stopped before that went, the restored books in place:
+    // what that opener has changed since is the year's, never replaced
+    // again). A journal of an earlier version has none there yet.
+    YearOperation op;
+    if (ReadOwnYearOperation(j, &op)) {
+      if (const Outcome done = CarryOutYearOperation(j.folder, YY(j), op); !done) return done;
+    } else if (IsDirectory(j.work.c_str()) && !BooksBroughtIn(j)) {
+      if (const Outcome done = BeginYearPart(j, YearOperationState::kCommit); !done) return done;
+    }
+  }
+  if (const Outcome listed = ListRestoredYear(j); !listed) return listed;
+  if (!RemoveWorkFolder(j.work)) return Outcome::FailedCall("Could not remove " + j.work);
+  // The replaced files of the year, in the folder it no longer uses (a
+  // restore of an older run, which built the year in a folder of its own).
+  if (!j.oldFolder.empty() && j.oldFolder != j.folder) {
+    for (const std::string& name : YearFolder(j.oldFolder, j.year.substr(2)).RecordFiles())
+      if (!Unlink(JoinPath(j.oldFolder, name)))
+        return Outcome::FailedCall("Could not remove " + JoinPath(j.oldFolder, name));
+    if (IsDirectory(j.oldFolder.c_str()) && !SyncFolder(j.oldFolder))
+      return Outcome::FailedCall("Could not write the folder " + j.oldFolder + " to the disk");
+    // A folder holding other files stays.
+    if (!RemoveFolderIfEmpty(j.oldFolder)) return Outcome::FailedCall("Could not remove the folder " + j.oldFolder);
+  }
+  return Outcome();
+}
+
+Outcome UndoRestore(const YearJournal& j) {
+  if (const Outcome dropped = DropProgramFileCopies(j); !dropped) return dropped;
+  if (!j.work.empty()) {
+    // The year's files were never touched: a journal of the year written
+    // before a failure goes first (a mark of an earlier version too).
+    YearOperation op;
+    if (ReadOwnYearOperation(j, &op))
+      if (const Outcome removed = RemoveYearOperation(j.folder, YY(j)); !removed) return removed;
+    if (IsDirectory(j.folder.c_str()))
+      if (const Outcome unmarked = RemoveHalfDoneMark(j.folder, YY(j), ProgramFolder); !unmarked) return unmarked;
+    if (!RemoveWorkFolder(j.work)) return Outcome::FailedCall("Could not remove " + j.work);
+    if (j.madeFolder && !RemoveFolderIfEmpty(j.folder))
+      return Outcome::FailedCall("Could not remove the folder " + j.folder);
+    return Outcome();
+  }
+  // The new folder holds only what the restore copied there; a folder that
+  // a known year uses is never removed, whatever a damaged journal says.
+  for (const FiscalYearNode* n = YearList; n; n = n->next)
+    if (j.folder == n->folder) return Outcome();
+  if (j.folder != j.oldFolder && !RemoveWorkFolder(j.folder))
+    return Outcome::FailedCall("Could not remove " + j.folder);
+  return Outcome();
+}
+
+Outcome FinishBackupMove(const YearJournal& j) {
+  const std::string manifest = ManifestName();
+  const std::string newManifest = JoinPath(j.work, manifest);
+  const auto unsynced = [&] { return Outcome::FailedCall("Could not write the folder " + j.folder + " to the disk"); };
+  if (FileExists(newManifest.c_str())) {
+    // The old set's manifest goes before any of its files is replaced: a
+    // set is never vouched for by a manifest it no longer matches.
+    const std::string old = ResolvePathCase(JoinPath(j.folder, manifest));
+    StopPoint(old.c_str());
+    if (!filecalls::Unlink(old)) return Outcome::FailedCall("Could not remove " + old);
+    // ... and that removal reaches the disk before the first rename can.
+    if (!SyncFolder(j.folder)) return unsynced();
+    for (const std::string& name : j.names) {
+      if (name == manifest) continue;
+      const std::string from = JoinPath(j.work, name);
+      if (!FileExists(from.c_str())) continue;  // moved before a stop
+      const std::string to = ResolvePathCase(JoinPath(j.folder, name));
+      StopPoint(to.c_str());
+      if (!filecalls::Rename(from, to)) return Outcome::FailedCall("Could not put " + to + " in place");
+    }
+    if (!SyncFolder(j.folder) || !SyncFolder(j.work)) return unsynced();
+    StopPoint(JoinPath(j.folder, manifest).c_str());
+    if (!filecalls::Rename(newManifest, JoinPath(j.folder, manifest)))
+      return Outcome::FailedCall("Could not put " + JoinPath(j.folder, manifest) + " in place");
+    if (!SyncFolder(j.folder)) return unsynced();
+  }
+  // A working folder left would stay for good: nothing else tidies a
+  // backup folder. The journal stays until it is gone.
+  if (!RemoveWorkFolder(j.work)) return Outcome::FailedCall("Could not remove " + j.work);
+  return Outcome();
+}
+
+Outcome FinishYearDeletion(const YearJournal& j) {
+  // A folder already gone holds nothing of the year.
+  if (!IsDirectory(j.folder.c_str())) return Outcome();
+  // The year's journal of the deletion says "Commit" beside the books
+  // before the first file goes: a stop part-way leaves no half-removed year
+  // that another program folder's configuration still names and would
+  // open; whoever opens it finishes the removal.
+  YearOperation op;
+  if (ReadOwnYearOperation(j, &op)) {
+    if (op.state == YearOperationState::kBuild) {
+      if (const Outcome marked = MarkYearHalfDone(j, YearOperationState::kCommit); !marked) return marked;
+      op.state = YearOperationState::kCommit;
+    }
+    return CarryOutYearOperation(j.folder, YY(j), op);
+  }
+  // None there: one this deletion wrote was carried out or undone by
+  // whoever opened the year first (this program's own recovery too), and
+  // nothing of it is left to do but the folder it emptied. An earlier
+  // version wrote none before its removals.
+  if (j.state == "Move") {
+    if (YearFolder(j.folder, YY(j)).RecordFiles().empty() && !RemoveFolderIfEmpty(j.folder))
+      return Outcome::FailedCall("the folder " + j.folder);
+    return Outcome();
+  }
+  if (const Outcome marked = MarkYearHalfDone(j, YearOperationState::kCommit); !marked) return marked;
+  return CarryOutYearOperation(j.folder, YY(j), YearPartOf(j, YearOperationState::kCommit));
+}
+
+Outcome UndoRolloverMove(const YearJournal& moved) {
+  if (!IsRolloverWorkFolder(moved.work)) return Outcome();
+  // Without the year's folder the move cannot be read: a folder moved since
+  // is not taken for an undo already done (whoever opens it where it lies
+  // undoes it from its journal there).
+  if (!IsDirectory(moved.folder.c_str())) return Outcome::Failed(NotThereText(moved.folder, std::string()));
+  YearOperation op;
+  // An undo under way goes on from its journal; a move (or one taken for
+  // committed by this very run, which failed after) is read from the
+  // folders, by the names the year's journal gives. Without one, nothing
+  // moved yet (an earlier version's journal here names them itself).
+  const bool own = ReadOwnYearOperation(moved, &op);
+  if (!own) op = YearPartOf(moved, moved.state == "Undo" ? YearOperationState::kUndo : YearOperationState::kMove);
+  if (op.state != YearOperationState::kUndo) {
+    op.state = YearOperationState::kMove;
+    op.replaced.clear();
+    // Without its working folder, and with no journal of the year, the
+    // undo already ran to its end.
+    if (!IsDirectory(moved.work.c_str())) return Outcome::Failed(NotThereText(moved.work, std::string()));
+  }
+  return CarryOutYearOperation(moved.folder, YY(moved), op);
+}
