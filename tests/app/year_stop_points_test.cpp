@@ -1476,7 +1476,9 @@ TEST_F(YearStopPointsTest, ARestoreThatCannotBeFinishedHoldsBackNoOperationOnAno
   const std::string backup = home + "/backup2009", backup2008 = home + "/backup2008";
   const std::string next = RestoreOf2009StoppedAfterItsCommit(backup);
   for (const auto& e : fs::directory_iterator(next))
-    if (e.path().filename().string().rfind(".restore-", 0) == 0) ASSERT_TRUE(fs::remove(e.path() / "trans409.dat"));
+    if (e.path().filename().string().rfind(".restore-", 0) == 0) {
+      ASSERT_TRUE(fs::remove(e.path() / "trans409.dat"));
+    }
   ASSERT_TRUE(fs::remove(next + "/trans409.dat"));
   NextStart();
   ASSERT_TRUE(fs::exists(YearJournalPath(home.c_str())));
