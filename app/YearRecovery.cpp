@@ -297,8 +297,10 @@ bool RecoverBackup(const YearJournal& j, const std::string& year) {
     // operation until the disk came back. The set there is never vouched
     // for by a manifest it does not match (the old manifest goes before any
     // file is replaced), but it may not be whole.
-    Tell(what + " was stopped part-way when the program last ended, and could not be finished: that folder is "
-         "not there now. The backup there may not be whole: make the backup again");
+    DispMessage((what + " was stopped part-way when the program last ended, and could not be finished: that "
+                 "folder is not there now. The backup there may not be whole: make the backup again")
+                    .c_str(),
+                MSG_WARNING);
     return true;
   }
   if (j.state == "Move") {
@@ -386,8 +388,9 @@ bool HandOverToTheYear(const YearJournal& j, std::string* told) {
     return false;
   }
   if (!RemoveYearJournal(ProgramFolder)) return false;
-  *told = j.operation != "Delete" ? "What is left of it lies beside the year's books in " + j.folder +
-                                        ", whose next open there finishes or undoes it first"
+  *told = j.operation != "Delete" ? "What is left of it is kept beside the year's books in " + j.folder +
+                                        ": opening the year there finishes or undoes it first, or says how to "
+                                        "make the year whole"
           : carried ? "The deletion's journal beside them in " + j.folder +
                           " removes them when the year is next opened or restored there"
                     : "They stay in " + j.folder;
@@ -446,7 +449,7 @@ Outcome SettleWaitingYearOperation(const std::string& refused) {
   heldBackFailure = nullptr;
   if (recovered) return Outcome();
   if (std::string rest; HandOverToTheYear(j, &rest)) {
-    Tell(failed + "\n\n" + rest);
+    DispMessage((failed + "\n\n" + rest).c_str(), MSG_WARNING);
     return Outcome();
   }
   return Outcome::Failed(refused + " was not done. " + failed +

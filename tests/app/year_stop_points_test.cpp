@@ -1486,7 +1486,7 @@ TEST_F(YearStopPointsTest, ARestoreThatCannotBeFinishedHoldsBackNoOperationOnAno
   texts->clear();
   BackupData(backup2008.c_str());
   EXPECT_FALSE(Shown("was not done")) << ::testing::PrintToString(*texts);
-  EXPECT_TRUE(Shown("lies beside the year's books in " + next)) << ::testing::PrintToString(*texts);
+  EXPECT_TRUE(Shown("is kept beside the year's books in " + next)) << ::testing::PrintToString(*texts);
   EXPECT_TRUE(fs::exists(backup2008 + "/manifest4.bu"));
   EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
   texts->clear();
