@@ -133,20 +133,17 @@ void TidyCopyLeftovers(const std::string& folder, const std::vector<std::string>
 
 void Tell(const std::string& text) { DispMessage(text.c_str(), MSG_INFORMATION); }
 
-// Where the words of a recovery that failed go: shown, or, while an
-// operation the treasurer asked for settles the waiting one first, kept to
-// be told with what then becomes of it.
-std::string* heldBackFailure = nullptr;
-
-void TellFailure(const std::string& text, const std::string& again) {
-  if (heldBackFailure) *heldBackFailure = text;
-  else DispMessage((text + again).c_str(), MSG_ERROR);
-}
+// The words of a recovery that failed, and those the start adds: that it
+// tries again. An operation the treasurer asked for, settling the waiting
+// one first, tells them with what then becomes of it instead.
+struct NotRecovered {
+  std::string text;
+  std::string again = "; it is tried again at the next start";
+};
 
 // `what`, stopped part-way, could not be `done` now; the journal stays.
-void TellNotRecovered(const std::string& what, const char* done, const Outcome& why) {
-  TellFailure(what + " that was stopped part-way could not be " + done + " (" + why.TextWithReason() + ")",
-              "; it is tried again at the next start");
+NotRecovered NotRecoveredText(const std::string& what, const char* done, const Outcome& why) {
+  return {what + " that was stopped part-way could not be " + done + " (" + why.TextWithReason() + ")"};
 }
 
 // Holds, in `holds`, the folders the journal's operation changes, for as
@@ -162,14 +159,14 @@ std::string HoldOperationFolders(const YearJournal& j, YearFolderHold (&holds)[2
 
 // Each operation's recovery finishes or undoes what the journal records and
 // tells the user what it did; false, told, when the journal must stay.
-bool RecoverRestore(const YearJournal& j, const std::string& year) {
+bool RecoverRestore(const YearJournal& j, const std::string& year, NotRecovered* failed) {
   // The year's journal, written just before this one's "Commit", commits
   // the restore as well; so do the restored books found in the year's
   // folder, where whoever opened the year first carried that journal out.
   YearOperation op;
   const bool commit = j.state == "Commit" || ReadOwnYearOperation(j, &op) || BooksBroughtIn(j);
   if (const Outcome done = commit ? FinishRestore(j) : UndoRestore(j); !done) {
-    TellNotRecovered("The restore of " + year, commit ? "finished" : "undone", done);
+    *failed = NotRecoveredText("The restore of " + year, commit ? "finished" : "undone", done);
     return false;
   }
   const std::string stopped = "The restore of " + year + " was stopped part-way when the program last ended; ";
@@ -247,7 +244,7 @@ bool YearJournalCarriesIt(const YearJournal& j, std::optional<YearOperationState
   return ReadOwnYearOperation(j, &op) && (!state || op.state == *state);
 }
 
-bool RecoverRollover(const YearJournal& j, const std::string& year) {
+bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered* failed) {
   if (!IsRolloverWorkFolder(j.work)) return false;
   const RolloverStand stand = StandOfRollover(j);
   const bool committed = TookEffect(stand);
@@ -279,7 +276,7 @@ bool RecoverRollover(const YearJournal& j, const std::string& year) {
       break;
   }
   if (!done) {
-    TellNotRecovered("The rollover into " + year, committed ? "finished" : "undone", done);
+    *failed = NotRecoveredText("The rollover into " + year, committed ? "finished" : "undone", done);
     return false;
   }
   Tell("The rollover into " + year + " was stopped part-way when the program last ended; " +
@@ -289,7 +286,7 @@ bool RecoverRollover(const YearJournal& j, const std::string& year) {
   return true;
 }
 
-bool RecoverBackup(const YearJournal& j, const std::string& year) {
+bool RecoverBackup(const YearJournal& j, const std::string& year, NotRecovered* failed) {
   const std::string what = "The backup of " + year + " in " + j.folder;
   if (j.state == "Move" && !IsDirectory(j.folder.c_str())) {
     // Its backup folder is not there now (a disk taken away): the move
@@ -305,14 +302,14 @@ bool RecoverBackup(const YearJournal& j, const std::string& year) {
   }
   if (j.state == "Move") {
     if (!FinishBackupMove(j)) {
-      TellFailure(what + " that was stopped part-way could not be finished", "; it is tried again at the next start");
+      failed->text = what + " that was stopped part-way could not be finished";
       return false;
     }
     Tell(what + " was stopped part-way when the program last ended; it has been finished");
     return true;
   }
   if (!RemoveWorkFolder(j.work)) {
-    TellNotRecovered(what, "undone", Outcome::FailedCall("Could not remove " + j.work));
+    *failed = NotRecoveredText(what, "undone", Outcome::FailedCall("Could not remove " + j.work));
     return false;
   }
   Tell(what + " was stopped part-way when the program last ended; it did not finish, and the backup that was "
@@ -320,7 +317,7 @@ bool RecoverBackup(const YearJournal& j, const std::string& year) {
   return true;
 }
 
-bool RecoverDeletion(const YearJournal& j, const std::string& year) {
+bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered* failed) {
   // The configuration write that leaves the year out commits the
   // deletion: a year still listed was never deleted.
   if (FindYearNode(j.year.c_str(), 0, &YearList)) {
@@ -343,11 +340,10 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year) {
   }
   if (const Outcome removed = FinishYearDeletion(j); !removed) {
     // The journal stays until every file is gone.
-    const std::string text = "The deletion of " + year +
-                             " was stopped part-way when the program last ended; "
-                             "these of its files could not be removed:\n" +
-                             removed.Text();
-    TellFailure(text, "\n\nTheir removal is tried again at the next start");
+    *failed = {"The deletion of " + year +
+                   " was stopped part-way when the program last ended; these of its files could not be removed:\n" +
+                   removed.Text(),
+               "\n\nTheir removal is tried again at the next start"};
     return false;
   }
   Tell("The deletion of " + year + " was stopped part-way when the program last ended; it has been finished");
@@ -355,13 +351,15 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year) {
 }
 
 // Finishes or undoes what the journal records, tells the user what was
-// done, and removes the journal; a journal whose recovery failed stays.
-bool Recover(const YearJournal& j) {
+// done, and removes the journal; a journal whose recovery failed stays,
+// and `failed` gets the words that say why (none when its own removal
+// failed).
+bool Recover(const YearJournal& j, NotRecovered* failed) {
   const std::string year = "fiscal year " + j.year;
-  const bool done = j.operation == "Restore"    ? RecoverRestore(j, year)
-                    : j.operation == "Rollover" ? RecoverRollover(j, year)
-                    : j.operation == "Backup"   ? RecoverBackup(j, year)
-                                                : RecoverDeletion(j, year);
+  const bool done = j.operation == "Restore"    ? RecoverRestore(j, year, failed)
+                    : j.operation == "Rollover" ? RecoverRollover(j, year, failed)
+                    : j.operation == "Backup"   ? RecoverBackup(j, year, failed)
+                                                : RecoverDeletion(j, year, failed);
   return done && RemoveYearJournal(ProgramFolder);
 }
 
@@ -378,9 +376,10 @@ bool Recover(const YearJournal& j) {
 // backup's set, a restore or rollover whose year's journal is not there).
 // `told` gets the words that say where the rest lies.
 bool HandOverToTheYear(const YearJournal& j, std::string* told) {
-  const bool carried = YearJournalCarriesIt(j);
+  YearOperation op;
+  const bool carried = ReadOwnYearOperation(j, &op);
   if (j.operation == "Restore") {
-    if (!YearJournalCarriesIt(j, YearOperationState::kCommit) || !PlaceProgramFiles(j) || !ListRestoredYear(j))
+    if (!carried || op.state != YearOperationState::kCommit || !PlaceProgramFiles(j) || !ListRestoredYear(j))
       return false;
   } else if (j.operation == "Rollover") {
     if (TookEffect(StandOfRollover(j)) || !carried) return false;
@@ -443,16 +442,14 @@ Outcome SettleWaitingYearOperation(const std::string& refused) {
   // As the next start would, and told the same way; a recovery that fails
   // never holds back what the treasurer asked for when the year's folder
   // carries the rest of it.
-  std::string failed;
-  heldBackFailure = &failed;
-  const bool recovered = Recover(j);
-  heldBackFailure = nullptr;
-  if (recovered) return Outcome();
+  NotRecovered failed;
+  if (Recover(j, &failed)) return Outcome();
+  if (failed.text.empty()) failed.text = "Could not remove the journal " + YearJournalPath(ProgramFolder);
   if (std::string rest; HandOverToTheYear(j, &rest)) {
-    DispMessage((failed + "\n\n" + rest).c_str(), MSG_WARNING);
+    DispMessage((failed.text + "\n\n" + rest).c_str(), MSG_WARNING);
     return Outcome();
   }
-  return Outcome::Failed(refused + " was not done. " + failed +
+  return Outcome::Failed(refused + " was not done. " + failed.text +
                          "\n\nMend what failed (for example, make room on the disk), then try again");
 }
 
@@ -472,8 +469,8 @@ void RecoverYearOperations() {
     // undoing here would change its files under it. The journal stays.
     Tell("A " + OperationWords(j) + " that was stopped part-way when the program last ended is finished or "
          "undone at a later start: " + YearFolderInUseText(held));
-  } else {
-    (void)Recover(j);
+  } else if (NotRecovered failed; !Recover(j, &failed) && !failed.text.empty()) {
+    DispMessage((failed.text + failed.again).c_str(), MSG_ERROR);
   }
   // Then each listed year's own journal, whichever program folder wrote it,
   // before anything opens the year (a year another program holds is left
