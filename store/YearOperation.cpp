@@ -30,6 +30,15 @@ namespace {
 // aside, and the new ones move in.
 constexpr const char* kMovingInMark = "moving-in.mark";
 
+// The one thing inside the programs that makes a year whole whatever an
+// operation left in it.
+const std::string kRestoreWords = "restore the year from a backup, which replaces it whole";
+
+std::string Capitalized(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
+}
+
 bool Exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
@@ -397,10 +406,11 @@ Outcome SettleEarlierMark(const std::string& folder, const std::string& yy, SetA
   HalfDoneMark mark;
   const Outcome read = ReadHalfDoneMark(folder, yy, &mark);
   const std::string path = HalfDoneMarkPath(folder, yy);
-  const std::string restore = " Or restore the year from a backup, which replaces it whole";
+  const std::string restore = " Or " + kRestoreWords;
   if (!read)
     return Outcome::Failed("The fiscal year in " + folder + " is not opened: an operation stopped part-way left " +
-                           path + ", which cannot be read (" + read.Text() + "), so its books may not be whole. Restore the year from a backup, which replaces it whole");
+                           path + ", which cannot be read (" + read.Text() + "), so its books may not be whole. " +
+                               Capitalized(kRestoreWords));
   if (mark.operation.empty()) return Outcome();
   if (mark.operation == "Conversion") {
     if (const Outcome back = RecoverSetAsideBooks(YearFolder(folder, yy), what); !back) return back;
@@ -415,10 +425,10 @@ Outcome SettleEarlierMark(const std::string& folder, const std::string& yy, SetA
   struct stat st {};
   const std::string way =
       !IsDirectory(mark.programFolder.c_str())
-          ? " That program folder is not there any more: restore the year from a backup, which replaces it whole"
+          ? " That program folder is not there any more: " + kRestoreWords
       : ::lstat(ProgramYearJournalPath(mark.programFolder).c_str(), &st) != 0
           ? " That program folder holds no journal of it any more, so no start of the program finishes or undoes "
-            "it: restore the year from a backup, which replaces it whole"
+            "it: " + kRestoreWords
           : " Start the program from " + mark.programFolder + " once, which finishes or undoes it." + restore;
   return Outcome::Failed("Fiscal year " + mark.year + " in " + folder + " is not opened: " +
                          (mark.operation == "Restore" ? "a restore" : "a rollover") + " of fiscal year " + mark.year +
@@ -465,16 +475,6 @@ bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy) 
   }
   ::closedir(dir);
   return may;
-}
-
-std::string Lowered(std::string text) {
-  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
-  return text;
-}
-
-std::string Capitalized(std::string text) {
-  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
-  return text;
 }
 
 }  // namespace
@@ -733,16 +733,16 @@ namespace {
 // The words that refuse the year for a journal found there that it does
 // not act on: why, and the restore, which replaces the year whole.
 Outcome KeptJournal(const std::string& folder, const std::string& path, JournalFound found, const Outcome& read) {
-  const std::string restore = "Restore the year from a backup, which replaces it whole";
+  const std::string& restore = kRestoreWords;
   if (found == JournalFound::kUnreadable)
     return Outcome::Failed("The fiscal year in " + folder + " is not opened: an operation stopped part-way left its "
                                "journal " + path + ", which could not be read (" + read.TextWithReason() +
                                "), so its books may not be whole. Mend the disk, then open the year again; or " +
-                               Lowered(restore),
+                               restore,
                            read.Error());
   return Outcome::Failed("The fiscal year in " + folder + " is not opened: an operation stopped part-way left its "
                          "journal " + path + ", which this version of the program does not act on (" + read.Text() +
-                         "), so its books may not be whole. " + restore);
+                         "), so its books may not be whole. " + Capitalized(restore));
 }
 
 }  // namespace
@@ -793,7 +793,7 @@ Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::stri
   if (!done) {
     // A failed call may pass; what is not there (a file, the working
     // folder) will not come back by itself.
-    const std::string restore = "restore the year from a backup, which replaces it whole";
+    const std::string& restore = kRestoreWords;
     const std::string again = op.operation == Operation::kDelete
                                   ? " Mend what failed (for example, make room on the disk), then open it again"
                               : done.Error() ? " Mend what failed (for example, make room on the disk), then open it "
