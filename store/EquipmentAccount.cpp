@@ -329,7 +329,9 @@ namespace {
 template <class Record, class Keys, class Relink>
 bool RelinkIn(FILE* file, const Keys& keys, Relink relink, const char* what,
               std::vector<EquipmentSettle::Posting>* touched) {
-  const TransactionDates dates = LiveTransactionDates();
+  // Only a line looks up the date of its transaction.
+  TransactionDates dates;
+  if constexpr (std::is_same_v<Record, SupportLineRecord>) dates = LiveTransactionDates();
   for (int r = 0; r < keys.rowCount; ++r) {
     const auto& k = keys.keys[static_cast<size_t>(r)];
     if (k.status == kStatusDeleted || k.account != kEquipmentAccount) continue;
