@@ -283,6 +283,14 @@ int KeptRow(LONG code) { return std::max(UntiedFromRow(code), NoItemUnofferedRow
 // answer stays one.
 LONG Forgotten(LONG code) { return NoItemUnofferedRow(code) >= 0 ? kSaleOfNoItem : kItemUntied; }
 
+// `code`, or, when it is an answer that keeps a row no longer holding a
+// live item, that answer with the row forgotten: the row may serve another
+// item later.
+LONG KeptWhileLive(LONG code) {
+  const int kept = KeptRow(code);
+  return kept < 0 || NamesLiveItem(ItemSoldCode(kept)) ? code : Forgotten(code);
+}
+
 // The same kind of link as `code` to the item now at `row`.
 LONG OnRow(LONG code, int row) {
   if (UntiedFromRow(code) >= 0) return UntiedFromCode(row);
@@ -294,9 +302,7 @@ LONG OnRow(LONG code, int row) {
 
 LONG SoundItemSold(LONG itemSold, int account, int factor, LONG transactionId, const char* saleDate) {
   if (account != kEquipmentAccount || factor != -1) return kItemNotNamedYet;
-  // A row kept for an item no longer live may serve another item later.
-  if (const int kept = KeptRow(itemSold); kept >= 0)
-    return NamesLiveItem(ItemSoldCode(kept)) ? itemSold : Forgotten(itemSold);
+  if (KeptRow(itemSold) >= 0) return KeptWhileLive(itemSold);
   if (NamesNoRow(itemSold)) return itemSold;
   return NamesItemASaleMayBringIn(itemSold, saleDate, transactionId) ? itemSold : kItemNotNamedYet;
 }
@@ -323,7 +329,9 @@ namespace {
 template <class Record, class Keys, class Relink>
 bool RelinkIn(FILE* file, const Keys& keys, Relink relink, const char* what,
               std::vector<EquipmentSettle::Posting>* touched) {
-  const TransactionDates dates = LiveTransactionDates();
+  // Only a line looks up the date of its transaction.
+  TransactionDates dates;
+  if constexpr (std::is_same_v<Record, SupportLineRecord>) dates = LiveTransactionDates();
   for (int r = 0; r < keys.rowCount; ++r) {
     const auto& k = keys.keys[static_cast<size_t>(r)];
     if (k.status == kStatusDeleted || k.account != kEquipmentAccount) continue;
@@ -378,6 +386,13 @@ int RelinkAndTell(Relink relink, Why why) {
   return 1;
 }
 
+// Relinks as `relink` says, telling nothing.
+template <class Relink>
+bool RelinkUntold(Relink relink) {
+  std::vector<EquipmentSettle::Posting> touched;
+  return RelinkWhere(relink, &touched);
+}
+
 bool IsSale(LONG factor) { return factor == -1; }
 
 // A sale dated `date` (yyyymmdd) cannot bring in what was bought on
@@ -388,53 +403,47 @@ bool BoughtAfter(const std::string& date, const std::string& bought) { return da
 
 int UntieSalesOf(int row) {
   const LONG code = ItemSoldCode(row);
-  std::vector<EquipmentSettle::Posting> forgotten;
-  return RelinkAndTell(
-             [code](const auto& record, const std::string&) -> std::optional<LONG> {
-               if (record.itemSold != code) return std::nullopt;
-               return kItemUntied;
-             },
-             Why::kDeleted) &&
-                 // The answers that kept the row forget it, untold: they
-                 // named no item already.
-                 RelinkWhere(
-                     [row](const auto& record, const std::string&) -> std::optional<LONG> {
-                       if (KeptRow(record.itemSold) != row) return std::nullopt;
-                       return Forgotten(record.itemSold);
-                     },
-                     &forgotten)
-             ? 1
-             : 0;
+  if (!RelinkAndTell(
+          [code](const auto& record, const std::string&) -> std::optional<LONG> {
+            if (record.itemSold != code) return std::nullopt;
+            return kItemUntied;
+          },
+          Why::kDeleted))
+    return 0;
+  // The answers that kept the row forget it, untold: they named no item
+  // already.
+  const auto forget = [row](const auto& record, const std::string&) -> std::optional<LONG> {
+    if (KeptRow(record.itemSold) != row) return std::nullopt;
+    return Forgotten(record.itemSold);
+  };
+  return RelinkUntold(forget) ? 1 : 0;
 }
 
 int FollowPurchaseDate(int row, const char* purchased) {
   const LONG tied = ItemSoldCode(row), untied = UntiedFromCode(row), unoffered = NoItemUnofferedCode(row);
   const std::string bought = purchased;
-  std::vector<EquipmentSettle::Posting> tiedAgain;
-  // Untied, the row kept, from a purchase now after the sale; tied again
-  // once it is not; a "No item" given while the item could not be offered
-  // asked about again once it can be.
+  // Untied, the row kept, from a purchase now after the sale.
+  if (!RelinkAndTell(
+          [tied, untied, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
+            if (!IsSale(record.factor) || record.itemSold != tied || !BoughtAfter(date, bought)) return std::nullopt;
+            return untied;
+          },
+          Why::kBoughtAfter))
+    return 0;
+  // Tied again once it is not.
+  if (!RelinkUntold([tied, untied, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
+        if (record.itemSold != untied || BoughtAfter(date, bought)) return std::nullopt;
+        return tied;
+      }))
+    return 0;
+  // A "No item" given while the item could not be offered asked about
+  // again once it can be.
   return RelinkAndTell(
-             [tied, untied, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
-               if (!IsSale(record.factor) || record.itemSold != tied || !BoughtAfter(date, bought))
-                 return std::nullopt;
-               return untied;
-             },
-             Why::kBoughtAfter) &&
-                 RelinkWhere(
-                     [tied, untied, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
-                       if (record.itemSold != untied || BoughtAfter(date, bought)) return std::nullopt;
-                       return tied;
-                     },
-                     &tiedAgain) &&
-                 RelinkAndTell(
-                     [unoffered, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
-                       if (record.itemSold != unoffered || BoughtAfter(date, bought)) return std::nullopt;
-                       return kItemUntied;
-                     },
-                     Why::kAnsweredNoItem)
-             ? 1
-             : 0;
+      [unoffered, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
+        if (record.itemSold != unoffered || BoughtAfter(date, bought)) return std::nullopt;
+        return kItemUntied;
+      },
+      Why::kAnsweredNoItem);
 }
 
 int SalesNaming(int row, std::vector<SaleLink>* out) {
@@ -461,33 +470,26 @@ int TieAgain(const std::vector<SaleLink>& sales, int row) {
       if (s.sale.id == id && s.sale.line == line && Forgotten(s.code) == now) return s.code;
     return std::nullopt;
   };
-  std::vector<EquipmentSettle::Posting> tied;
-  return RelinkWhere(
-             [&was, row](const auto& record, const std::string&) -> std::optional<LONG> {
-               int line = -1;
-               if constexpr (std::is_same_v<std::decay_t<decltype(record)>, SupportLineRecord>)
-                 line = static_cast<int>(record.line);
-               const std::optional<LONG> code = was(record.id, line, record.itemSold);
-               if (!code) return std::nullopt;
-               return OnRow(*code, row);
-             },
-             &tied)
-             ? 1
-             : 0;
+  const auto tieAgain = [&was, row](const auto& record, const std::string&) -> std::optional<LONG> {
+    int line = -1;
+    if constexpr (std::is_same_v<std::decay_t<decltype(record)>, SupportLineRecord>)
+      line = static_cast<int>(record.line);
+    const std::optional<LONG> code = was(record.id, line, record.itemSold);
+    if (!code) return std::nullopt;
+    return OnRow(*code, row);
+  };
+  return RelinkUntold(tieAgain) ? 1 : 0;
 }
 
 int UntieUnsoundSales(std::vector<UntiedSale>* untied) {
   untied->clear();
   // A row kept for an item no longer live may serve another item later:
   // forgotten, untold, as the deletion of the item does.
-  std::vector<EquipmentSettle::Posting> forgotten;
-  if (!RelinkWhere(
-          [](const auto& record, const std::string&) -> std::optional<LONG> {
-            const int kept = KeptRow(record.itemSold);
-            if (kept < 0 || NamesLiveItem(ItemSoldCode(kept))) return std::nullopt;
-            return Forgotten(record.itemSold);
-          },
-          &forgotten))
+  if (!RelinkUntold([](const auto& record, const std::string&) -> std::optional<LONG> {
+        const LONG sound = KeptWhileLive(record.itemSold);
+        if (sound == record.itemSold) return std::nullopt;
+        return sound;
+      }))
     return 0;
   for (bool boughtAfter : {false, true}) {
     std::vector<EquipmentSettle::Posting> sales;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
@@ -16,7 +17,6 @@
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
-#include "store/TransStore.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 
@@ -239,8 +239,9 @@ enum class RowNow { kSame, kChanged, kUnread };
 // transaction. A row past the table's end (a year restored with fewer
 // records) does not. Another program that changed the year without
 // honouring its lock (another machine over a network folder) may have put
-// its own record there.
-RowNow RecordInRow(const ReconItem& item) {
+// its own record there. `liveRows` holds the row of each live
+// transaction, by id.
+RowNow RecordInRow(const ReconItem& item, const std::unordered_map<LONG, int>& liveRows) {
   if (item.isTransaction) {
     if (item.row >= TransTable.rowCount) return RowNow::kChanged;
     TransactionRecord t;
@@ -250,9 +251,22 @@ RowNow RecordInRow(const ReconItem& item) {
   if (item.row >= SupportTable.rowCount) return RowNow::kChanged;
   SupportLineRecord l;
   if (ReadRecord(SupportFile, l, item.row) != 1) return RowNow::kUnread;
-  int owner = -1;
-  if (l.status == kStatusDeleted || !FindTransaction(l.id, &owner)) return RowNow::kChanged;
-  return IdentityOf(l, TransTable.keys[static_cast<size_t>(owner)]) == item.loaded ? RowNow::kSame : RowNow::kChanged;
+  const auto owner = liveRows.find(l.id);
+  if (l.status == kStatusDeleted || owner == liveRows.end()) return RowNow::kChanged;
+  return IdentityOf(l, TransTable.keys[static_cast<size_t>(owner->second)]) == item.loaded ? RowNow::kSame
+                                                                                            : RowNow::kChanged;
+}
+
+// The row of each live transaction, by id: the first in the index order
+// FindTransaction searches, looked up once for all the lines of a save.
+std::unordered_map<LONG, int> LiveTransactionRows() {
+  std::unordered_map<LONG, int> rows;
+  for (int pos = 0; pos < TransTable.rowCount; ++pos) {
+    const int row = TransTable.byAcctNumberDate[static_cast<size_t>(pos)];
+    const TransKey& k = TransTable.keys[static_cast<size_t>(row)];
+    if (k.status != kStatusDeleted) rows.emplace(k.id, row);
+  }
+  return rows;
 }
 
 // The words that refuse the marks of `year` whose lines changed after the
@@ -293,9 +307,10 @@ int SaveClearedFlags(const char* folder, const FiscalYearNode* year, int thisYea
   // Every line is known again in its row before any mark is written: marks
   // written by row into a year that changed would land in other records.
   auto unchanged = [&]() {
+    const std::unordered_map<LONG, int> liveRows = LiveTransactionRows();
     for (const ReconItem& item : list) {
       if (item.row < 0) break;
-      const RowNow now = RecordInRow(item);
+      const RowNow now = RecordInRow(item, liveRows);
       if (now == RowNow::kUnread) failure = item.isTransaction ? "transaction" : "support account";
       if (now == RowNow::kChanged) changed = true;
       if (now != RowNow::kSame) return false;
