@@ -17,6 +17,7 @@
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
+#include "store/TransQueries.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 
@@ -257,17 +258,6 @@ RowNow RecordInRow(const ReconItem& item, const std::unordered_map<LONG, int>& l
                                                                                             : RowNow::kChanged;
 }
 
-// The row of each live transaction, by id: the first in the index order
-// FindTransaction searches, looked up once for all the lines of a save.
-std::unordered_map<LONG, int> LiveTransactionRows() {
-  std::unordered_map<LONG, int> rows;
-  for (int pos = 0; pos < TransTable.rowCount; ++pos) {
-    const int row = TransTable.byAcctNumberDate[static_cast<size_t>(pos)];
-    const TransKey& k = TransTable.keys[static_cast<size_t>(row)];
-    if (k.status != kStatusDeleted) rows.emplace(k.id, row);
-  }
-  return rows;
-}
 
 // The words that refuse the marks of `year` whose lines changed after the
 // load.
@@ -307,7 +297,7 @@ int SaveClearedFlags(const char* folder, const FiscalYearNode* year, int thisYea
   // Every line is known again in its row before any mark is written: marks
   // written by row into a year that changed would land in other records.
   auto unchanged = [&]() {
-    const std::unordered_map<LONG, int> liveRows = LiveTransactionRows();
+    const std::unordered_map<LONG, int> liveRows = LiveTransactionRowsById();
     for (const ReconItem& item : list) {
       if (item.row < 0) break;
       const RowNow now = RecordInRow(item, liveRows);

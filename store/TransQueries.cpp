@@ -64,6 +64,16 @@ std::unordered_map<LONG, int> TransactionRowsById() {
   return rows;
 }
 
+std::unordered_map<LONG, int> LiveTransactionRowsById() {
+  std::unordered_map<LONG, int> rows;
+  for (int pos = 0; pos < TransTable.rowCount; ++pos) {
+    const int row = TransTable.byAcctNumberDate[static_cast<size_t>(pos)];
+    const TransKey& k = TransTable.keys[static_cast<size_t>(row)];
+    if (k.status != kStatusDeleted) rows.emplace(k.id, row);
+  }
+  return rows;
+}
+
 std::unordered_map<LONG, std::vector<int>> SupportLinesById() {
   std::unordered_map<LONG, std::vector<int>> lines;
   for (int r = 0; r < ReadableRows(SupportTable); ++r) {

@@ -23,6 +23,9 @@ std::vector<int> TransRowsInOrder(TransOrder order);
 // The row of each transaction id, deleted rows included; where a damaged
 // table holds an id twice, its first row (as a search from the top finds).
 std::unordered_map<LONG, int> TransactionRowsById();
+// The row of each live transaction id: the one FindTransaction finds (the
+// first in the index order), for many look-ups at once.
+std::unordered_map<LONG, int> LiveTransactionRowsById();
 // A transaction's lines: the rows of the support lines of each transaction
 // id, in table order, deleted ones left out.
 std::unordered_map<LONG, std::vector<int>> SupportLinesById();
