@@ -18,6 +18,7 @@
 #include "res/resource.h"
 #include "store/AcctClass.h"
 #include "store/KeyTable.h"
+#include "store/PassbookColumn.h"
 #include "store/TableQueries.h"
 
 namespace {
@@ -34,7 +35,11 @@ namespace {
 // in a deposit (the Cash column) and by their opposite in a withdrawal
 // (the Account column); dues count a split their own way and a reserve's
 // split moves no balance, so the support account is any other income or
-// expense account.
+// expense account. A move that leaves the unit's share taking or giving
+// the money meets the split's carry-back question when the treasurer has
+// it asked; its default, Yes, would make the passbooks' share the deposit's
+// amount and pass that money through the bank, so the steps say to answer
+// No.
 std::string LeavingWithMoneyText(long balance, bool toSubunit) {
   const long cents = balance < 0 ? -balance : balance;
   const std::string amount = static_cast<const char*>(FormatDollars(cents, 0));
@@ -59,6 +64,7 @@ std::string LeavingWithMoneyText(long balance, bool toSubunit) {
             " " + toShare;
   else
     move += ": the " + typed + " " + toShare;
+  move += std::string(".  If the Passbook Split asks at Close \"") + kCarryBackQuestion + "?\", answer No";
   return "Current Balance:  Must be $0.00 before entering a 'Date Left'\n\n" + state + ".  To bring it to $0.00, " +
          ways + ".\n\n" + direct + support + typed + onMember + ".\n\n" + move +
          ".\n\nThen enter the Date Left again.";

@@ -461,9 +461,7 @@ void CSplitDlg::OnCancel() {
       if (m_pAmount) *m_pAmount = static_cast<LONG>(total);
       m_bChanged = 1;
     } else if (m_bCarryBack) {
-      const int answer =
-          AskQuestion("Do you want to carry the Passbooks' Share back as the new support total", ANSWER_YES,
-                      ANSWER_CANCEL);
+      const int answer = AskQuestion(kCarryBackQuestion, ANSWER_YES, ANSWER_CANCEL);
       if (answer == ANSWER_CANCEL) return;
       if (answer == ANSWER_YES) {
         unitShare = 0;

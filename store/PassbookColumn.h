@@ -19,3 +19,10 @@ bool PassbookCashIsStandard(int splitFactor, int registerAccount);
 inline long StandardShare(const SubAccountRecord& share, bool cashStandard) {
   return cashStandard ? share.cash : share.accountAmount;
 }
+
+// What the passbook split asks at its close, with the carry-back preference
+// on, when the unit keeps a share (the question box adds the question
+// mark): Yes makes the passbooks' share the line's whole amount. The steps
+// that move a leaving member's money to or from the unit's share quote it,
+// since there the answer must be No.
+inline constexpr char kCarryBackQuestion[] = "Do you want to carry the Passbooks' Share back as the new support total";

@@ -110,8 +110,9 @@ TEST_F(MemberDialogsTest, AnAdultsDateLeftRefusedForMoneySaysHowToClearThePassbo
             "register, a Withdrawal of 5.00 whose Support Account is an income or expense account other than dues "
             "(599), with 5.00 on this member's line of its Passbook Split.\n\nTo move it: in any bank account's "
             "register, a Deposit of 0.00 whose Support Account is an income or expense account other than dues "
-            "(599), with -5.00 on this member's line of its Passbook Split: the 5.00 goes to the Troop's Share."
-            "\n\nThen enter the Date Left again.");
+            "(599), with -5.00 on this member's line of its Passbook Split: the 5.00 goes to the Troop's Share.  If "
+            "the Passbook Split asks at Close \"Do you want to carry the Passbooks' Share back as the new support "
+            "total?\", answer No.\n\nThen enter the Date Left again.");
 }
 
 TEST_F(MemberDialogsTest, PassbookUseCannotBeTurnedOffWhileItHoldsSomething) {

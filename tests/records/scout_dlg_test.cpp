@@ -90,7 +90,9 @@ TEST_F(ScoutDlgTest, ChecksTheFieldsInOrderWithTheirMessages) {
 TEST_F(ScoutDlgTest, ADateLeftRefusedForMoneySaysHowToClearThePassbook) {
   const std::string refused = "Current Balance:  Must be $0.00 before entering a 'Date Left'\n\n";
   const std::string support = " whose Support Account is an income or expense account other than dues (599), with ";
-  const std::string then = "\n\nThen enter the Date Left again.";
+  const std::string then =
+      ".  If the Passbook Split asks at Close \"Do you want to carry the Passbooks' Share back as the new support "
+      "total?\", answer No.\n\nThen enter the Date Left again.";
   const std::string refund = "To refund it: in a bank account's register, a Withdrawal of 35.00" + support +
                              "35.00 on this member's line of its Passbook Split.\n\n";
   const std::string payment = "To take a payment: in a bank account's register, a Deposit of 12.50" + support +
@@ -105,21 +107,21 @@ TEST_F(ScoutDlgTest, ADateLeftRefusedForMoneySaysHowToClearThePassbook) {
        refused + "The passbook holds $35.00.  To bring it to $0.00, refund it to the member, or move it to the patrol "
                  "or the troop.\n\n" + refund + move +
            "-35.00 on this member's line of its Passbook Split and 35.00 on the patrol's line; with nothing on the "
-           "patrol's line, the 35.00 goes to the Troop's Share." + then},
+           "patrol's line, the 35.00 goes to the Troop's Share" + then},
       {true, "($ 12.50)",
        refused + "The passbook is $12.50 short.  To bring it to $0.00, take a payment from the member, or move the "
                  "money from the patrol or the troop.\n\n" + payment + move +
            "12.50 on this member's line of its Passbook Split and -12.50 on the patrol's line; with nothing on the "
-           "patrol's line, the 12.50 comes out of the Troop's Share." + then},
+           "patrol's line, the 12.50 comes out of the Troop's Share" + then},
       // A patrol made without a passbook has none to take the money.
       {false, "$ 35.00",
        refused + "The passbook holds $35.00.  To bring it to $0.00, refund it to the member, or move it to the "
                  "troop.\n\n" + refund + move +
-           "-35.00 on this member's line of its Passbook Split: the 35.00 goes to the Troop's Share." + then},
+           "-35.00 on this member's line of its Passbook Split: the 35.00 goes to the Troop's Share" + then},
       {false, "($ 12.50)",
        refused + "The passbook is $12.50 short.  To bring it to $0.00, take a payment from the member, or move the "
                  "money from the troop.\n\n" + payment + move +
-           "12.50 on this member's line of its Passbook Split: the 12.50 comes out of the Troop's Share." + then},
+           "12.50 on this member's line of its Passbook Split: the 12.50 comes out of the Troop's Share" + then},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.current) + (c.patrolPassbook ? " with" : " without") + " the patrol's passbook");

@@ -1,0 +1,179 @@
+// The steps a Date Left refused for money in the passbook gives, followed as
+// written in a bank account's register, in the form and in the grid, with
+// the preference that asks to carry a passbook split's share back on and
+// off: the money moves between the passbooks and the unit's share and never
+// through the bank.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/Question.h"
+#include "common/Settings.h"
+#include "platform/base/Collections.h"
+#include "records/ScoutDlg.h"
+#include "registers/EntryTyping.h"
+#include "registers/RegistersTestUtil.h"
+#include "res/resource.h"
+#include "store/FiltSplits.h"
+#include "store/Fixture.h"
+#include "store/KeyTable.h"
+#include "store/MemberStore.h"
+#include "store/OtherStores.h"
+
+namespace {
+
+using namespace typing;
+
+// A scout of the Eagles who leaves with `balance` in the passbook; its row.
+int AddLeavingScout(LONG balance) {
+  MemberRow lane;
+  std::memset(&lane, 0, sizeof lane);
+  SetText(lane.lastName, "Cub");
+  SetText(lane.firstName, "Lane");
+  SetText(lane.subunit, "Eagles");
+  SetText(lane.dateJoined, "20070901");
+  lane.passbook = 1;
+  lane.openingBalance = lane.currentBalance = balance;
+  int row = -1;
+  EXPECT_EQ(AddMember(&lane, &row), 1);
+  return row;
+}
+
+// What Scout Information says when a Date Left is typed for member `row`.
+std::string DateLeftRefusal(int row) {
+  int pos = -1;
+  for (int p = 0; p < MemberTable.rowCount; ++p)
+    if (MemberTable.byTypeName[static_cast<size_t>(p)] == row) pos = p;
+  std::string refusal;
+  automation::SetResponder([&](const automation::ModalInfo& info) -> int {
+    if (info.caption == "Question") return ANSWER_NO;
+    if (refusal.empty()) refusal = info.text;
+    return IDOK;
+  });
+  automation::OnDialog("Scout Information", [](HWND h) {
+    SetField(h, IDC_MEM_LEFT, "06/01/08");
+    ClickOn(h, IDOK);
+    ClickOn(h, IDCANCEL);
+  }, IDABORT);
+  CScoutDlg dlg;
+  dlg.m_pPos = &pos;
+  EXPECT_EQ(dlg.LoadRecord(1), 1);
+  dlg.DoModal();
+  automation::ClearResponder();
+  return refusal;
+}
+
+// The question the steps say to answer No ("... asks \"<question>\", answer
+// No"); empty when they name none.
+std::string QuestionAnsweredNo(const std::string& steps) {
+  const size_t end = steps.find("\", answer No");
+  if (end == std::string::npos) return "";
+  const size_t start = steps.rfind('"', end - 1);
+  return start == std::string::npos ? "" : steps.substr(start + 1, end - start - 1);
+}
+
+// The unit's own share of fundraising (520) as the profit-centre totals
+// count it.
+int UnitShareOf520(const fixture::FiscalYear& fy) {
+  CUIntArray accounts, passbooks;
+  accounts.Add(520);
+  CFiltSplits splits;
+  EXPECT_EQ(splits.Initialize(fy.folder().c_str(), "", "", accounts), 1);
+  int unit = 0, members = 0;
+  splits.Sum(1, accounts, passbooks, &unit, &members);
+  return unit;
+}
+
+// Types the move's deposit of 0.00 on fundraising (520) with `shares` in
+// its passbook split into checking's form or grid and posts it. A question
+// the steps of `refusal` name is answered as they say; the carry-back
+// question they leave unnamed gets Enter, its default Yes. `asked` gets
+// the questions met; the screen's end code.
+int PostTheMove(bool form, const std::string& refusal, const std::vector<Share>& shares,
+                std::vector<std::string>* asked) {
+  const std::string answeredNo = QuestionAnsweredNo(refusal);
+  automation::SetResponder([&](const automation::ModalInfo& info) -> int {
+    if (info.caption != "Question") return 0;
+    asked->push_back(info.text);
+    if (!answeredNo.empty() && info.text == answeredNo) return ANSWER_NO;
+    if (info.text.find("carry the Passbooks' Share back") != std::string::npos) return ANSWER_YES;
+    return 0;
+  });
+  const Entry deposit{"Leaving", 101, "Deposit", "0.00", "520", nullptr, shares};
+  const int result = form ? RunFormOn(101, [&](HWND h) {
+    FormType(h, deposit, "");
+    ClickOn(h, IDC_TRN_POST);
+  })
+                          : RunGridOn(101, [&](HWND h) {
+                              GridType(h, deposit, "");
+                              ClickOn(h, IDC_TRG_SAVE);
+                            });
+  automation::ClearResponder();
+  return result;
+}
+
+class LeavingStepsTest : public ScreenTest {};
+
+TEST_F(LeavingStepsTest, TheMoveAsWrittenPassesNoMoneyThroughTheBank) {
+  const struct {
+    const char* name;
+    bool patrolPassbook;
+    LONG balance;
+    const char* steps;  // the branch typed, as the refusal writes it
+    std::vector<Share> shares;
+    LONG patrolMoves, unitMoves;
+  } cases[] = {
+      {"to the troop, the patrol without a passbook", false, 1000,
+       "with -10.00 on this member's line of its Passbook Split: the 10.00 goes to the Troop's Share.",
+       {{"Cub", IDC_PBS_CASH0, "-10.00"}}, 0, 1000},
+      {"to the troop, the patrol with a passbook", true, 1500,
+       "with nothing on the patrol's line, the 15.00 goes to the Troop's Share.",
+       {{"Cub", IDC_PBS_CASH0, "-15.00"}}, 0, 1500},
+      {"to the patrol", true, 1500,
+       "with -15.00 on this member's line of its Passbook Split and 15.00 on the patrol's line;",
+       {{"Cub", IDC_PBS_CASH0, "-15.00"}, {"Eagles", IDC_PBS_CASH0, "15.00"}}, 1500, 0},
+      {"from the troop", false, -1250,
+       "with 12.50 on this member's line of its Passbook Split: the 12.50 comes out of the Troop's Share.",
+       {{"Cub", IDC_PBS_CASH0, "12.50"}}, 0, -1250},
+  };
+  for (const auto& c : cases)
+    for (const bool carryBack : {false, true})
+      for (const bool form : {true, false}) {
+        SCOPED_TRACE(std::string(c.name) + (carryBack ? ", carry-back asked" : ", carry-back not asked") +
+                     (form ? ", in the form" : ", in the grid"));
+        fixture::FiscalYear fy;
+        ResetXferDefaults();
+        SettingsSection* s = OpenSettingsSection(SettingsFileName, "OPTWARN");
+        PutSettingFlag(s, 'C', carryBack ? 1 : 0);
+        CloseSettingsSection(s);
+        MemberRow eagles;
+        ASSERT_EQ(ReadMemberRecord(MemberFile, &eagles, 4, 0, fixture::kEagles), 1);
+        eagles.passbook = c.patrolPassbook ? 1 : 0;
+        ASSERT_EQ(ModifySubunit(&eagles, fixture::kEagles), 1);
+        const int lane = AddLeavingScout(c.balance);
+
+        const std::string refusal = DateLeftRefusal(lane);
+        const std::string move = "To move it: in any bank account's register, a Deposit of 0.00 whose Support "
+                                 "Account is an income or expense account other than dues (599), ";
+        ASSERT_NE(refusal.find(move), std::string::npos) << refusal;
+        ASSERT_NE(refusal.find(c.steps), std::string::npos) << refusal;
+
+        const int bank = fixture::FiscalYear::Balance(101);
+        const int patrol = fixture::FiscalYear::MemberBalance(fixture::kEagles);
+        const int unit = UnitShareOf520(fy);
+        std::vector<std::string> asked;
+        EXPECT_EQ(PostTheMove(form, refusal, c.shares, &asked), IDOK);
+        // The question came where the preference and a share of the unit
+        // call for it, so the case tried what it names.
+        EXPECT_EQ(asked.size(), carryBack && c.unitMoves != 0 ? 1u : 0u);
+
+        EXPECT_EQ(fixture::FiscalYear::Balance(101), bank);
+        EXPECT_EQ(fixture::FiscalYear::MemberBalance(lane), 0);
+        EXPECT_EQ(fixture::FiscalYear::MemberBalance(fixture::kEagles), patrol + c.patrolMoves);
+        EXPECT_EQ(UnitShareOf520(fy), unit + c.unitMoves);
+      }
+}
+
+}  // namespace
