@@ -98,7 +98,9 @@ void CheckMerged(bool fits, const ReadFile& scoutFile, const ReadFile& adultFile
   bool shortOf = !fits, refused = false, noRoster = false;
   const std::string nothing = " Nothing was imported.";
   for (const automation::ModalInfo& box : automation::ModalLog()) {
-    shortOf = shortOf || box.caption == "Fatal Error" || box.text.find("max #") != std::string::npos;
+    shortOf = shortOf || box.caption == "Fatal Error" ||
+              (box.caption == "Error" && box.text.find("\n\n\"") != std::string::npos) ||
+              box.text.find("max #") != std::string::npos;
     refused = refused || box.text == "Incompatible import version.";
     noRoster = noRoster || (box.text.size() > nothing.size() &&
                             box.text.compare(box.text.size() - nothing.size(), nothing.size(), nothing) == 0);
