@@ -38,8 +38,8 @@ class FirstCheckAfterRolloverTest : public ScreenTest {
   // A check of 10.00 for camping from checking, dated `date`.
   static void PostCheck(const char* number, const char* date) {
     auto d = std::make_unique<TransactionDetail>();
-    TransactionRecord& t = StartTransaction(*d, NextTransId++, (date[4] - '0') * 10 + date[5] - '1', date, -1, 1000,
-                                            number, "Outfitters");
+    TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, (date[4] - '0') * 10 + date[5] - '1', date, -1,
+                                                     1000, number, "Outfitters");
     d->lines[0].account = 620;
     d->lines[0].amount = 1000;
     d->lines[0].factor = static_cast<int>(SignedAmountByType('A', -1, 620));

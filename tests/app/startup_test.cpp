@@ -984,7 +984,7 @@ TEST_F(StartupTest, WithoutAYearOnlyTheCommandsThatNeedNoneRun) {
   for (const auto& [id, enabled] : buttonsWithout) {
     SCOPED_TRACE(id);
     const bool enabledNow = frame->m_wndToolBar.SendMessage(TB_ISBUTTONENABLED, id, 0) != 0;
-    if (needsYear.at(id)) {
+    if (NeedsLoadedYear(id)) {
       EXPECT_FALSE(enabled);
       EXPECT_TRUE(enabledNow);
     } else {
