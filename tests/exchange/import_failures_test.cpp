@@ -14,6 +14,7 @@
 #include "SiblingFiles.h"
 #include "common/Dates.h"
 #include "exchange/ImportMembers.h"
+#include "platform/base/MessageBoxDefs.h"
 #include "reports/RptDriver.h"
 #include "store/DiskFlush.h"
 #include "store/WriteFailures.h"
@@ -120,8 +121,7 @@ class ImportFailuresTest : public ImportTest {
   bool FailedRunEndsWell(const std::vector<Box>& boxes, const std::string& members, const std::string& parts) {
     bool fatal = false, complete = false, stopped = false;
     for (const Box& b : boxes) {
-      fatal = fatal || b.caption == "Fatal Error" ||
-              (b.caption == "Error" && b.text.find("\n\n\"") != std::string::npos);
+      fatal = fatal || b.caption == "Fatal Error" || (b.caption == "Error" && (b.type & MB_ICONMASK) == MB_ICONSTOP);
       complete = complete || b.text.find("Import complete.") == 0;
       stopped = stopped || b.text.find("Import stopped") == 0;
       if (complete) {
