@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/BackupDlg.h"
+#include "app/MenuCommands.h"
 #include "common/CommandIds.h"
 #include "common/LoadedYear.h"
 #include "app/Preferences.h"
@@ -49,31 +50,6 @@ HBITMAP MakeToolStrip(CDC* screen, bool /*alternate*/) {
   mem.FillSolidRect(0, 0, kPictureWidth * kButtonPictures, kPictureHeight, RGB(192, 192, 192));
   mem.SelectObject(old);
   return static_cast<HBITMAP>(strip.Detach());
-}
-
-// Whether command `id` works on the loaded year's books: every command of
-// the program's own (those of its menus, 0x8000 to 0xDFFF) but opening or
-// restoring a year, deleting one not loaded, the settings, the tools and
-// help. The window's own commands (the bars, exit, about) need none.
-bool NeedsLoadedYear(UINT id) {
-  if (id < 0x8000 || id >= 0xE000) return false;
-  switch (id) {
-    case ID_FILE_OPEN_YEAR:
-    case ID_FILE_DELETE_YEAR:
-    case ID_FILE_RESTORE:
-    case ID_OPTIONS_PREFERENCES:
-    case ID_TOOLS_NOTEPAD:
-    case ID_TOOLS_CALCULATOR:
-    case ID_TOOLS_CALENDAR:
-    case ID_HELP_TOPICS:
-    case ID_HELP_TIP:
-    case ID_HELP_FAQS:
-    case ID_HELP_MANUAL:
-    case ID_HELP_README:
-      return false;
-    default:
-      return true;
-  }
 }
 
 void SetItemText(HMENU menu, UINT id, const char* text) {

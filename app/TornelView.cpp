@@ -8,6 +8,7 @@
 #include "common/CommandIds.h"
 #include "common/CommandRegistry.h"
 #include "app/FiscalYearDlg.h"
+#include "app/MenuCommands.h"
 #include "app/Preferences.h"
 #include "app/ShellDialogs.h"
 #include "app/TornelApp.h"
@@ -65,27 +66,6 @@ BEGIN_MESSAGE_MAP(CTornelView, CView)
 END_MESSAGE_MAP()
 
 namespace {
-
-// The commands the view serves now; every other id of the menu range is
-// disabled by OnUpdateUnavailable.
-bool Served(UINT id) {
-  switch (id) {
-    case ID_FILE_OPEN_YEAR:
-    case ID_FILE_DELETE_YEAR:
-    case ID_EDIT_INTEGRITY:
-    case ID_EDIT_UNIT_INFO:
-    case ID_TOOLS_NOTEPAD:
-    case ID_TOOLS_CALCULATOR:
-    case ID_TOOLS_CALENDAR:
-    case ID_HELP_TOPICS:
-    case ID_HELP_TIP:
-    case ID_HELP_FAQS:
-    case ID_HELP_MANUAL:
-      return true;
-    default:
-      return false;
-  }
-}
 
 bool IsRegularFile(const char* path) {
   struct stat st;
@@ -325,5 +305,5 @@ void CTornelView::OnUnavailable(UINT id) {
 }
 
 void CTornelView::OnUpdateUnavailable(CCmdUI* ui) {
-  ui->Enable(Served(ui->m_nID) || FindCommand(ui->m_nID) != nullptr);
+  ui->Enable(ServedByView(ui->m_nID) || FindCommand(ui->m_nID) != nullptr);
 }

@@ -20,12 +20,13 @@ struct KindInfo {
   UINT type;
 };
 
-const KindInfo kKinds[5] = {
+const KindInfo kKinds[6] = {
     {"Error", MB_OK | MB_ICONEXCLAMATION},
     {"Information", MB_OK | MB_ICONINFORMATION},
     {"Prompt", MB_OKCANCEL | MB_ICONINFORMATION},
     {"Fatal Error", MB_OK | MB_ICONSTOP},
     {"Warning", MB_OK | MB_ICONEXCLAMATION},
+    {"Error", MB_OK | MB_ICONSTOP},
 };
 
 MessagePresenter* messagePresenter = nullptr;
@@ -41,9 +42,9 @@ int ShowBox(const char* text, const char* caption, UINT type) {
 void SetMessagePresenter(MessagePresenter* presenter) { messagePresenter = presenter; }
 
 void DispMessage(const char* text, int kind) {
-  const int savedErrno = errno;  // kind 3 reports the error of the caller's failure
+  const int savedErrno = errno;  // kinds 3 and 5 report the error of the caller's failure
   CTraceScope scope("DispMessage");
-  if (kind < 0 || kind > 4) kind = 0;
+  if (kind < 0 || kind > MSG_FAILURE) kind = 0;
 
   std::string shown;
   const char* finalText = "An error occurred but could not be reported";
@@ -54,7 +55,7 @@ void DispMessage(const char* text, int kind) {
     shown += '.';
     // Without an error of the failed call (errno cleared before it, or a
     // failure no system call reported) nothing is appended.
-    if (kind == MSG_FATAL && savedErrno != 0) {
+    if ((kind == MSG_FATAL || kind == MSG_FAILURE) && savedErrno != 0) {
       std::string err = std::strerror(savedErrno);
       if (!err.empty() && err.back() == '\n') err.pop_back();
       shown += "\n\n\"" + err + "\"";

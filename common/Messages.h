@@ -1,6 +1,6 @@
 // The one message display and the small questions built on the question box.
 //
-// DispMessage shows a text once, as one of five kinds, after giving it
+// DispMessage shows a text once, as one of six kinds, after giving it
 // exactly one final full stop; it copies the shown text into the trace file.
 // A kind-2 prompt (OK/Cancel) leaves its answer in PromptAnswerOk.
 //
@@ -19,6 +19,10 @@ enum MessageKind {
   MSG_PROMPT = 2,       // "Prompt", OK and Cancel; sets PromptAnswerOk
   MSG_FATAL = 3,        // "Fatal Error", OK, stop icon, with the errno text when errno is set
   MSG_WARNING = 4,      // "Warning", OK, exclamation icon
+  // "Error", OK, stop icon, with the errno text when errno is set: a failed
+  // read, write or open that the program goes on after (the operation that
+  // met it is refused or undone), where "Fatal Error" would say it ends.
+  MSG_FAILURE = 5,
 };
 
 // 1 when the last kind-2 display was answered OK, else 0.

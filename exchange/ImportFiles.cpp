@@ -110,7 +110,8 @@ void ClearBooks(MemberRow* row) {
 // A version file that cannot be used: the file looked for and the folder
 // it was looked for in, so that the treasurer can choose the sibling
 // program's own data folder. The system's reason (`error`) is shown after
-// the text; `why` says what was wrong when no call failed.
+// the text; `why` says what was wrong when no call failed. The import goes
+// on being offered: an "Error", not the end of the program.
 Outcome VersionFailure(ErrorTextIndex index, const char* name, const std::string& folder, int error, const char* why) {
   char head[128];
   FormatErrorText(head, index, "import version");
@@ -120,7 +121,25 @@ Outcome VersionFailure(ErrorTextIndex index, const char* name, const std::string
   if (SiblingProgramName && SiblingProgramName[0])
     text += std::string(" Choose the ") + SiblingProgramName + " data folder.";
   Outcome failed = Outcome::Failed(text, error);
-  failed.Show(MSG_FATAL);
+  failed.Show(MSG_FAILURE);
+  return failed;
+}
+
+// A folder File > Transfer wrote: the sibling's member files without its
+// version file, which the transfer does not write. Told as that, so that
+// the treasurer looks for the sibling program's own data folder rather
+// than for a fault of the files.
+Outcome TransferFolderRefused(const char* name, const std::string& folder, const SiblingMemberFiles& files) {
+  char head[128];
+  FormatErrorText(head, ERR_OPEN, "import version");
+  const std::string sibling = SiblingProgramName && SiblingProgramName[0] ? std::string(SiblingProgramName)
+                                                                          : std::string("sibling program's");
+  const std::string text = std::string(head) + " file " + name + " in " + (folder.empty() ? "." : folder) +
+                           ": it is missing. The folder holds the member files a Transfer writes (" + files.scouts +
+                           " and " + files.adults + "), not the " + sibling + " data folder, which keeps " + name +
+                           " beside them. Choose the " + sibling + " data folder.";
+  Outcome failed = Outcome::Failed(text, ENOENT);
+  failed.Show(MSG_ERROR);
   return failed;
 }
 
@@ -243,7 +262,12 @@ Outcome DetectImportVersion(bool troop, const char* folder, ImportFileSet* set) 
   const char* versionName = troop ? "lindaq.dat" : "mervot.dat";
   const std::string version = JoinPath(base, versionName);
   std::FILE* in = std::fopen(version.c_str(), "r");
-  if (in == nullptr) return VersionFailure(ERR_OPEN, versionName, base, errno, nullptr);
+  if (in == nullptr) {
+    const int openError = errno;
+    if (openError == ENOENT && FileExists(set->scouts.c_str()) && FileExists(set->adults.c_str()))
+      return TransferFolderRefused(versionName, base, files);
+    return VersionFailure(ERR_OPEN, versionName, base, openError, nullptr);
+  }
   char tag[16] = "";
   errno = 0;
   const bool read = std::fgets(tag, sizeof tag, in) != nullptr;

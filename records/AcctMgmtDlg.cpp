@@ -132,7 +132,7 @@ bool CAcctMgmtDlg::FillRows() {
   return true;
 }
 
-void CAcctMgmtDlg::OnFillFailed() { ShowError(ERR_READ, MSG_FATAL); }
+void CAcctMgmtDlg::OnFillFailed() { ShowError(ERR_READ, MSG_FAILURE); }
 
 CString CAcctMgmtDlg::CaptionText() {
   CString s;
@@ -197,7 +197,7 @@ bool CAcctMgmtDlg::ReadSelected(AccountRecord* out) {
   }
   m_nCurPos = pos;
   if (ReadRecord(AcctFile, *out, RowAt(KeyOrder::kAccountsByNumber, pos)) != 1) {
-    ShowError(ERR_READ, MSG_FATAL);
+    ShowError(ERR_READ, MSG_FAILURE);
     return false;
   }
   return true;

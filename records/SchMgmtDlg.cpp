@@ -84,7 +84,7 @@ void CSchMgmtDlg::WriteLog(FILE* out) {
     if (ReadRecord(ScheduleFile, s, row) != 1) {
       char text[128];
       FormatErrorText(text, ERR_READ, "schedule");
-      DispMessage(text, MSG_FATAL);
+      DispMessage(text, MSG_FAILURE);
       return;
     }
     std::fprintf(out, "%3d %3d   %3d  %-25.25s   %c  %8s %8s\r\n", row, s.status, static_cast<int>(s.account), s.name,
@@ -99,7 +99,7 @@ void CSchMgmtDlg::WriteLog(FILE* out) {
       if (got != 1) {
         char text[128];
         FormatErrorText(text, ERR_READ, "participant");
-        DispMessage(text, MSG_FATAL);
+        DispMessage(text, MSG_FAILURE);
         return;
       }
       if (p.scheduleRow == row)

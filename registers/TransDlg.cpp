@@ -254,7 +254,7 @@ void CTransDlg::FillList(bool selectLast) {
   FillDescriptions();
   UpdateTitle();
   EnableListButtons();
-  if (error[0]) DispMessage(error, MSG_FATAL);
+  if (error[0]) DispMessage(error, MSG_FAILURE);
 }
 
 void CTransDlg::RefreshTransaction(LONG id, bool added) {

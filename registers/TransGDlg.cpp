@@ -161,7 +161,7 @@ void CTransGDlg::LoadRegister(bool first) {
   LoadDescriptionChoices();
   UpdateTotals();
   UpdateButtons();
-  if (error[0]) DispMessage(error, MSG_FATAL);
+  if (error[0]) DispMessage(error, MSG_FAILURE);
 }
 
 // Each insert of rows walks the grid's row maps: rows come in blocks, so a

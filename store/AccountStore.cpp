@@ -61,12 +61,12 @@ int WriteReserveShares(int account, const int* memberRows, int memberCount, cons
       if (r != 1 || rec.account == -1 || (reuseOwn && rec.account == account)) break;
     }
     if (r == 0) {
-      ShowStoreError(ERR_READ, "reserve", MSG_FATAL);
+      ShowStoreError(ERR_READ, "reserve", MSG_FAILURE);
       return 0;
     }
     ReserveRecord share{memberRows[j], account, shares[j]};
     if (WriteRecord(ReserveFile, share, scan) != 1) {
-      ShowStoreError(ERR_WRITE, "reserve", MSG_FATAL);
+      ShowStoreError(ERR_WRITE, "reserve", MSG_FAILURE);
       return 0;
     }
     ++scan;
@@ -77,13 +77,13 @@ int WriteReserveShares(int account, const int* memberRows, int memberCount, cons
       int r = ReadRecord(ReserveFile, rec, scan);
       if (r == -1) break;
       if (r == 0) {
-        ShowStoreError(ERR_READ, "reserve", MSG_FATAL);
+        ShowStoreError(ERR_READ, "reserve", MSG_FAILURE);
         return 0;
       }
       if (rec.account != account) continue;
       ReserveRecord freed{-1, -1, 0};
       if (WriteRecord(ReserveFile, freed, scan) != 1) {
-        ShowStoreError(ERR_WRITE, "reserve", MSG_FATAL);
+        ShowStoreError(ERR_WRITE, "reserve", MSG_FAILURE);
         return 0;
       }
     }
@@ -99,7 +99,7 @@ int AddAcct(AccountRecord* record, const int* memberRows, int memberCount, const
   int row = FirstFreeRow(t);
   if (RefuseWhenFull(t, row, "account")) return 0;
   if (WriteRecord(AcctFile, *record, row) != 1) {
-    ShowStoreError(ERR_WRITE, "account", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "account", MSG_FAILURE);
     return 0;
   }
   AcctKey key = KeyOf(*record);
@@ -122,7 +122,7 @@ int ModifyAcct(AccountRecord* record, const AccountRecord* oldRecord, const int*
                const int* shares, int row) {
   StoreUndo undo;
   if (WriteRecord(AcctFile, *record, row) != 1) {
-    ShowStoreError(ERR_WRITE, "account", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "account", MSG_FAILURE);
     return 0;
   }
   AcctKey& k = AcctTable.keys[static_cast<size_t>(row)];
@@ -151,7 +151,7 @@ int DeleteAcct(int number) {
   if (!ConfirmDelete(label)) return 0;
   AccountRecord rec;
   if (ReadRecord(AcctFile, rec, row) != 1) {
-    ShowStoreError(ERR_READ, "account", MSG_FATAL);
+    ShowStoreError(ERR_READ, "account", MSG_FAILURE);
     return 0;
   }
   if (number == kEquipmentAccount || number == kReserveAllocationAccount || number == kDuesAccount) {
@@ -165,7 +165,7 @@ int DeleteAcct(int number) {
   StoreUndo undo;
   rec.status = kStatusDeleted;
   if (WriteRecord(AcctFile, rec, row) != 1) {
-    ShowStoreError(ERR_WRITE, "account", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "account", MSG_FAILURE);
     return 0;
   }
   MarkKeyRowDeleted(AcctTable, row);
@@ -178,12 +178,12 @@ int DeleteAcct(int number) {
       int got = ReadRecord(ReserveFile, res, r);
       if (got == -1) break;
       if (got == 0) {
-        ShowStoreError(ERR_READ, "reserve", MSG_FATAL);
+        ShowStoreError(ERR_READ, "reserve", MSG_FAILURE);
         ok = false;
       } else if (res.account == number) {
         res.account = -1;
         if (WriteRecord(ReserveFile, res, r) != 1) {
-          ShowStoreError(ERR_WRITE, "reserve", MSG_FATAL);
+          ShowStoreError(ERR_WRITE, "reserve", MSG_FAILURE);
           ok = false;
         }
       }
@@ -198,12 +198,12 @@ int DeleteAcct(int number) {
   if (rec.budgetRow >= 0 && rec.budgetRow < BudgetTable.rowCount) {
     BudgetRecord budget;
     if (ReadRecord(BudgetFile, budget, rec.budgetRow) != 1) {
-      ShowStoreError(ERR_READ, "budget", MSG_FATAL);
+      ShowStoreError(ERR_READ, "budget", MSG_FAILURE);
       return 0;
     }
     budget.status = kStatusDeleted;
     if (WriteRecord(BudgetFile, budget, rec.budgetRow) != 1) {
-      ShowStoreError(ERR_WRITE, "budget", MSG_FATAL);
+      ShowStoreError(ERR_WRITE, "budget", MSG_FAILURE);
       return 0;
     }
     BudgetTable.keys[static_cast<size_t>(rec.budgetRow)].status = kStatusDeleted;
@@ -211,7 +211,7 @@ int DeleteAcct(int number) {
   // Links left behind would pass to an account later created with this
   // number: the delete stands only with them gone.
   if (!TheAcctGroupDBase().RemoveAccount(number)) {
-    DispMessage(TheAcctGroupDBase().GetErrorText(), MSG_FATAL);
+    DispMessage(TheAcctGroupDBase().GetErrorText(), MSG_FAILURE);
     return 0;
   }
   return undo.Keep(1);

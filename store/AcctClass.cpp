@@ -81,7 +81,7 @@ int UpdateAcctBalance(int number, int mode, long long amount, const char* word) 
   int row = AcctTable.byNumber[static_cast<size_t>(pos)];
   AccountRecord rec;
   if (ReadRecord(AcctFile, rec, row) != 1) {
-    ShowStoreError(ERR_READ, word, MSG_FATAL);
+    ShowStoreError(ERR_READ, word, MSG_FAILURE);
     return 0;
   }
   // A balance or count that would leave the 32-bit range stems from a
@@ -97,7 +97,7 @@ int UpdateAcctBalance(int number, int mode, long long amount, const char* word) 
     rec.usageCount = static_cast<LONG>(usage);
   }
   if (WriteRecord(AcctFile, rec, row) != 1) {
-    ShowStoreError(ERR_WRITE, word, MSG_FATAL);
+    ShowStoreError(ERR_WRITE, word, MSG_FAILURE);
     return 0;
   }
   return 1;
@@ -241,7 +241,7 @@ int SumAcctActivity(int number, char letter, int month, const char* date, int* m
     }
   }
   if (failure) {
-    DispMessage(failure, MSG_FATAL);
+    DispMessage(failure, MSG_FAILURE);
     return 0;
   }
   if (!TotalsFit("account activity (beyond the amount range)", {sum, sumMonth})) return 0;
@@ -256,7 +256,7 @@ int SumActivityByMonth(std::map<int, std::array<int, 12>>* months) {
     if (month >= 0 && month < 12) sums[account][static_cast<size_t>(month)] += v;
   };
   auto fail = [](const char* what) {
-    DispMessage(what, MSG_FATAL);
+    DispMessage(what, MSG_FAILURE);
     return 0;
   };
   // The live transactions by id (a damaged year may repeat an id: each

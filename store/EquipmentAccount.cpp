@@ -41,7 +41,7 @@ int ReadEquipmentBook(EquipmentBook* book) {
   if (const int row = EquipmentAccountRow(); row >= 0) {
     AccountRecord acct;
     if (ReadRecord(AcctFile, acct, row) != 1) {
-      ShowStoreError(ERR_READ, "equipment account", MSG_FATAL);
+      ShowStoreError(ERR_READ, "equipment account", MSG_FAILURE);
       return 0;
     }
     book->openingBalance = acct.openingBalance;
@@ -50,7 +50,7 @@ int ReadEquipmentBook(EquipmentBook* book) {
     if (EquipTable.keys[static_cast<size_t>(r)].status == kStatusDeleted) continue;
     EquipmentRecord item;
     if (ReadRecord(EquipFile, item, r) != 1) {
-      DispMessage("Read equip activity", MSG_FATAL);
+      DispMessage("Read equip activity", MSG_FAILURE);
       return 0;
     }
     book->items.push_back({item.purchaseDate, item.dateRemoved, item.openingValue, item.price, item.currentValue, r});
@@ -60,7 +60,7 @@ int ReadEquipmentBook(EquipmentBook* book) {
     if (k.status == kStatusDeleted || k.account != kEquipmentAccount) continue;
     TransactionRecord t;
     if (ReadRecord(TransFile, t, r) != 1) {
-      ShowStoreError(ERR_READ, "equipment transaction", MSG_FATAL);
+      ShowStoreError(ERR_READ, "equipment transaction", MSG_FAILURE);
       return 0;
     }
     if (t.factor == -1) book->sales.push_back({t.date, -Posted(t.factor, t.amount), SaleItem(t.itemSold)});
@@ -71,7 +71,7 @@ int ReadEquipmentBook(EquipmentBook* book) {
     if (k.status == kStatusDeleted || k.account != kEquipmentAccount) continue;
     SupportLineRecord line;
     if (ReadRecord(SupportFile, line, s) != 1) {
-      ShowStoreError(ERR_READ, "equipment support", MSG_FATAL);
+      ShowStoreError(ERR_READ, "equipment support", MSG_FAILURE);
       return 0;
     }
     if (line.factor != -1) continue;
@@ -111,7 +111,7 @@ bool StoredBalance(long long* out, bool* failed) {
   if (row < 0) return false;
   AccountRecord acct;
   if (ReadRecord(AcctFile, acct, row) != 1) {
-    ShowStoreError(ERR_READ, "equipment account", MSG_FATAL);
+    ShowStoreError(ERR_READ, "equipment account", MSG_FAILURE);
     *failed = true;
     return false;
   }
@@ -244,7 +244,7 @@ int ItemsASaleMayBringIn(const char* saleDate, LONG transactionId, std::vector<I
     if (!item.removed.empty() && named) continue;
     EquipmentRecord record;
     if (ReadRecord(EquipFile, record, item.row) != 1) {
-      DispMessage("Read equip activity", MSG_FATAL);
+      DispMessage("Read equip activity", MSG_FAILURE);
       return 0;
     }
     if (!MayBringIn(record, saleDate, transactionId)) continue;
@@ -337,7 +337,7 @@ bool RelinkIn(FILE* file, const Keys& keys, Relink relink, const char* what,
     if (k.status == kStatusDeleted || k.account != kEquipmentAccount) continue;
     Record record;
     if (ReadRecord(file, record, r) != 1) {
-      ShowStoreError(ERR_READ, what, MSG_FATAL);
+      ShowStoreError(ERR_READ, what, MSG_FAILURE);
       return false;
     }
     std::string date;
@@ -353,7 +353,7 @@ bool RelinkIn(FILE* file, const Keys& keys, Relink relink, const char* what,
     if (record.itemSold != *code) {
       record.itemSold = *code;
       if (WriteRecord(file, record, r) != 1) {
-        ShowStoreError(ERR_WRITE, what, MSG_FATAL);
+        ShowStoreError(ERR_WRITE, what, MSG_FAILURE);
         return false;
       }
     }

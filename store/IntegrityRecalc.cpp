@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/Dates.h"
+#include "common/Messages.h"
 #include "common/Money.h"
 #include "common/Question.h"
 #include "store/AcctClass.h"
@@ -63,7 +64,7 @@ struct Failure {
     else if (index == ERR_UNMATCHED || index == ERR_PARSE)
       ShowStoreError(index, item, MSG_ERROR);
     else if (failed)
-      ShowStoreError(index, item, MSG_FATAL);
+      ShowStoreError(index, item, MSG_FAILURE);
     return Any() ? 0 : 1;
   }
 };
@@ -72,7 +73,8 @@ struct Failure {
 // row next, and one naming an item bought after it names no item it could
 // bring in: each is untied, to be asked about when next saved. The sales an
 // untie left naming no item, not named since, are named at every check:
-// each lowers 399 as a sale of no item until then.
+// each lowers 399 as a sale of no item until then. That reminder, which
+// every exit shows, warns: the books hold what the treasurer left them.
 void UntieAndNameUnsoundSales(Failure& failure) {
   std::vector<UntiedSale> untied;
   if (!UntieUnsoundSales(&untied)) failure.reported = true;
@@ -86,7 +88,7 @@ void UntieAndNameUnsoundSales(Failure& failure) {
     return std::any_of(untied.begin(), untied.end(),
                        [&s](const UntiedSale& u) { return u.sale.id == s.id && u.sale.line == s.line; });
   });
-  if (!since.empty()) Notice(SalesUntiedSinceText(since));
+  if (!since.empty()) DispMessage(SalesUntiedSinceText(since).c_str(), MSG_WARNING);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace integrity {
 void SetCaption(const char* caption);
 void Advance(int total, int* position);
 
-// A repair notice (Error) and a read or write failure (Fatal Error).
+// A repair notice, and a read or write failure naming the system's error.
 void Notice(const std::string& text);
 void ReadFailure(const char* item);
 void WriteFailure(const char* item);

@@ -49,8 +49,8 @@ void Advance(int total, int* position) {
 }
 
 void Notice(const std::string& text) { DispMessage(text.c_str(), MSG_ERROR); }
-void ReadFailure(const char* item) { ShowStoreError(ERR_READ, item, MSG_FATAL); }
-void WriteFailure(const char* item) { ShowStoreError(ERR_WRITE, item, MSG_FATAL); }
+void ReadFailure(const char* item) { ShowStoreError(ERR_READ, item, MSG_FAILURE); }
+void WriteFailure(const char* item) { ShowStoreError(ERR_WRITE, item, MSG_FAILURE); }
 
 std::string VerifyText(const TransactionRecord& t, int supportAccount) {
   char text[256];
@@ -142,7 +142,7 @@ class RowLookup {
     for (int r : rows.Rows(key)) {
       Rec rec;
       if (ReadRecord(file, rec, r) != 1) {
-        ShowStoreError(ERR_READ, word, MSG_FATAL);
+        ShowStoreError(ERR_READ, word, MSG_FAILURE);
         continue;
       }
       if (rec.status == 0) {

@@ -126,7 +126,7 @@ void EquipmentCategoryList(Builder& b, bool first) {
     EquipmentRecord item;
     if (ReadRecord(EquipFile, item, r) != 1) {
       b.Fail(ERR_READ, "equipment item");
-      b.failureKind = MSG_FATAL;
+      b.failureKind = MSG_FAILURE;
       return;
     }
     std::string cat = first ? item.category1 : item.category2;

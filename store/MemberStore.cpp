@@ -62,7 +62,7 @@ class ParticipantFileUse {
  public:
   ParticipantFileUse() : opened_(ParticipantFile == nullptr) {
     if (opened_) ParticipantFile = OpenRecordFile(ParticipantPath);
-    if (ParticipantFile == nullptr) ShowStoreError(ERR_OPEN, "participant", MSG_FATAL);
+    if (ParticipantFile == nullptr) ShowStoreError(ERR_OPEN, "participant", MSG_FAILURE);
   }
   ~ParticipantFileUse() {
     if (opened_ && ParticipantFile != nullptr) {
@@ -96,7 +96,7 @@ int AddMemberRecord(MemberRow* form, int* rowOut, const char* word) {
   // damaged before deletes freed them whole): the newcomer owes none of them.
   if (row < t.rowCount && !FreeParticipations(row)) return 0;
   if (WriteMemberRecord(MemberFile, form, row) != 1) {
-    ShowStoreError(ERR_WRITE, word, MSG_FATAL);
+    ShowStoreError(ERR_WRITE, word, MSG_FAILURE);
     return 0;
   }
   // The table follows the disk only once the record is there.
@@ -125,7 +125,7 @@ int AddMember(MemberRow* form, int* rowOut) { return AddScoutRecord(form, rowOut
 int ModifyMemberKeyed(MemberRow* form, int row, const char* word, bool names, LONG keyType) {
   StoreUndo undo;
   if (WriteMemberRecord(MemberFile, form, row) != 1) {
-    ShowStoreError(ERR_WRITE, word, MSG_FATAL);
+    ShowStoreError(ERR_WRITE, word, MSG_FAILURE);
     return 0;
   }
   MemberKey& k = MemberTable.keys[static_cast<size_t>(row)];
@@ -160,7 +160,7 @@ int DeletePersonMember(int typeMask, const char* lastName, const char* firstName
   int row = MemberTable.byTypeName[static_cast<size_t>(pos)];
   MemberRow form;
   if (ReadMemberRecord(MemberFile, &form, 4, 1, row) != 1) {
-    ShowStoreError(ERR_READ, word, MSG_FATAL);
+    ShowStoreError(ERR_READ, word, MSG_FAILURE);
     return 0;
   }
   if (!MayDeleteMember(form, row, refusals)) return 0;
@@ -216,10 +216,10 @@ bool FreeMemberReserves(int row) {
     int got = ReadRecord(ReserveFile, rec, r);
     if (got == -1) break;
     if (got != 1) {
-      ShowStoreError(ERR_READ, "reserve", MSG_FATAL);
+      ShowStoreError(ERR_READ, "reserve", MSG_FAILURE);
       ok = false;
     } else if (rec.memberRow == row && rec.account != -1 && WriteRecord(ReserveFile, ReserveRecord{}, r) != 1) {
-      ShowStoreError(ERR_WRITE, "reserve", MSG_FATAL);
+      ShowStoreError(ERR_WRITE, "reserve", MSG_FAILURE);
       ok = false;
     }
   }
@@ -233,7 +233,7 @@ int MarkMemberDeleted(MemberRow* form, int row, const char* word, int* counter) 
   StoreUndo undo;
   form->status = kStatusDeleted;
   if (WriteMemberRecord(MemberFile, form, row) != 1) {
-    ShowStoreError(ERR_WRITE, word, MSG_FATAL);
+    ShowStoreError(ERR_WRITE, word, MSG_FAILURE);
     return 0;
   }
   // The row is the next addition's: a delete whose reserves or

@@ -63,11 +63,11 @@ bool OpenForLoad(FILE*& handle, const char* path, const LoadWords& w) {
   if (handle) std::fclose(handle);
   handle = std::fopen(path, "r+b");
   if (handle == nullptr) {
-    ShowStoreError(ERR_OPEN, w.open, MSG_FATAL);
+    ShowStoreError(ERR_OPEN, w.open, MSG_FAILURE);
     return false;
   }
   if (std::setvbuf(handle, nullptr, _IONBF, 0) != 0) {
-    DispMessage(w.buffering ? w.buffering : w.open, MSG_FATAL);
+    DispMessage(w.buffering ? w.buffering : w.open, MSG_FAILURE);
     return false;
   }
   return true;
@@ -113,7 +113,7 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
   try {
     if (buf.size() < records * size) buf.resize(records * size);
   } catch (...) {
-    ShowStoreError(ERR_ALLOC, w.block, MSG_FATAL);
+    ShowStoreError(ERR_ALLOC, w.block, MSG_FAILURE);
     return 0;
   }
   // The stream is unbuffered: reading its descriptor reads the stream.
@@ -146,7 +146,7 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
   int result = 1;
   if (failed) {
     // A load that stops short must not pass for a whole one.
-    ShowStoreError(ERR_READ, path, MSG_FATAL);
+    ShowStoreError(ERR_READ, path, MSG_FAILURE);
     result = 0;
   } else if (sized && st.st_size % size != 0) {
     // A file cut inside a record (a disk that filled, a copy stopped

@@ -28,7 +28,7 @@ bool ReadEquipAccount(AccountRecord* rec, int* row, const char* readWord) {
   }
   *row = AcctTable.byNumber[static_cast<size_t>(pos)];
   if (ReadRecord(AcctFile, *rec, *row) != 1) {
-    ShowStoreError(ERR_READ, readWord, MSG_FATAL);
+    ShowStoreError(ERR_READ, readWord, MSG_FAILURE);
     return false;
   }
   return true;
@@ -52,7 +52,7 @@ bool MoveEquipAccount(AccountRecord* rec, long long opening, long long current, 
 
 bool WriteEquipAccount(const AccountRecord& rec, int row, const char* writeWord) {
   if (WriteRecord(AcctFile, rec, row) != 1) {
-    ShowStoreError(ERR_WRITE, writeWord, MSG_FATAL);
+    ShowStoreError(ERR_WRITE, writeWord, MSG_FAILURE);
     return false;
   }
   return true;
@@ -122,7 +122,7 @@ int DeleteSubunit(const char* name) {
   int row = MemberTable.byTypeName[static_cast<size_t>(pos)];
   MemberRow form;
   if (ReadMemberRecord(MemberFile, &form, 4, 0, row) != 1) {
-    ShowStoreError(ERR_READ, "subunit", MSG_FATAL);
+    ShowStoreError(ERR_READ, "subunit", MSG_FAILURE);
     return 0;
   }
   const char* noun = SubunitNoun ? SubunitNoun : "Subunit";
@@ -157,7 +157,7 @@ int RenameMembersSubunit(const char* oldName, const char* newName) {
   }
   SortMembers();
   if (failure[0]) {
-    DispMessage(failure, MSG_FATAL);
+    DispMessage(failure, MSG_FAILURE);
     return 0;
   }
   return 1;
@@ -191,7 +191,7 @@ int AddEquipItem(EquipmentRecord* item, int noPosting, int* rowOut) {
   EquipKey key = KeyOf(*item);  // the status as the caller passed it
   item->status = item->dateRemoved[0] ? kStatusMarked : kStatusLive;
   if (WriteRecord(EquipFile, *item, row) != 1) {
-    ShowStoreError(ERR_WRITE, "equipment item", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "equipment item", MSG_FAILURE);
     return 0;
   }
   PutLiveKeyRow(t, row, key);
@@ -233,7 +233,7 @@ int PostEquipToAccount(EquipmentRecord* item, const char* oldPurchaseDate, int o
     }
     if (MoveEquipAccount(&acct, opening, current, 0, "account") && WriteEquipAccount(acct, acctRow, "account")) {
       if (WriteRecord(EquipFile, *item, row) != 1) {
-        ShowStoreError(ERR_WRITE, "equipment item", MSG_FATAL);
+        ShowStoreError(ERR_WRITE, "equipment item", MSG_FAILURE);
       } else {
         EquipKey& k = EquipTable.keys[static_cast<size_t>(row)];
         EquipKey now = KeyOf(*item);
@@ -296,7 +296,7 @@ int DeleteEquipItemAt(int row) {
   if (!ConfirmDelete(label)) return 0;
   EquipmentRecord item;
   if (ReadRecord(EquipFile, item, row) != 1) {
-    ShowStoreError(ERR_READ, "Equipment to delete", MSG_FATAL);
+    ShowStoreError(ERR_READ, "Equipment to delete", MSG_FAILURE);
     return 0;
   }
   if (item.lineKey != -1) {
@@ -307,7 +307,7 @@ int DeleteEquipItemAt(int row) {
   EquipmentSettle equipment(true);
   item.status = kStatusDeleted;
   if (WriteRecord(EquipFile, item, row) != 1) {
-    ShowStoreError(ERR_WRITE, "equipment item", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "equipment item", MSG_FAILURE);
     return 0;
   }
   MarkKeyRowDeleted(EquipTable, row);
@@ -347,19 +347,19 @@ int DeleteEquipOfPosting(int lineKey, int* valueOut) {
   int row = FindItemByLineKey(lineKey, &item, "equip trans del", failure);
   if (row < 0) {
     if (!failure[0]) return -1;
-    DispMessage(failure, MSG_FATAL);
+    DispMessage(failure, MSG_FAILURE);
     return 0;
   }
   if (valueOut) *valueOut = item.currentValue;
   item.status = kStatusDeleted;
   if (WriteRecord(EquipFile, item, row) != 1) {
-    ShowStoreError(ERR_WRITE, "equipment to delete", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "equipment to delete", MSG_FAILURE);
     return 0;
   }
   MarkKeyRowDeleted(EquipTable, row);
   if (!UntieSalesOf(row)) return 0;
   if (failure[0]) {
-    DispMessage(failure, MSG_FATAL);
+    DispMessage(failure, MSG_FAILURE);
     return 0;
   }
   return undo.Keep(1);
@@ -367,7 +367,7 @@ int DeleteEquipOfPosting(int lineKey, int* valueOut) {
 
 int DeleteEquipByTrans(int lineKey, int* valueOut) {
   int got = DeleteEquipOfPosting(lineKey, valueOut);
-  if (got == -1) ShowStoreError(ERR_UNMATCHED, "equip trans for delete", MSG_FATAL);
+  if (got == -1) ShowStoreError(ERR_UNMATCHED, "equip trans for delete", MSG_FAILURE);
   return got == 1 ? 1 : 0;
 }
 
@@ -380,7 +380,7 @@ int UpdateEquipFromTrans(EquipmentRecord* fromLine) {
     // An item deleted or made hand-entered since the posting holds no
     // figures of it any more: there is nothing to bring in line.
     if (!failure[0]) return undo.Keep(1);
-    DispMessage(failure, MSG_FATAL);
+    DispMessage(failure, MSG_FAILURE);
     return 0;
   }
   if (CompareNoCase(item.description, fromLine->description) == 0 &&
@@ -399,7 +399,7 @@ int UpdateEquipFromTrans(EquipmentRecord* fromLine) {
     item.currentValue = item.price;
   }
   if (WriteRecord(EquipFile, item, row) != 1) {
-    ShowStoreError(ERR_WRITE, "equipment item", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "equipment item", MSG_FAILURE);
     return 0;
   }
   EquipKey& k = EquipTable.keys[static_cast<size_t>(row)];
@@ -420,7 +420,7 @@ int AddFriend(FriendRecord* rec, int* rowOut) {
   int row = FirstFreeRow(t);
   if (RefuseWhenFull(t, row, "friend")) return 0;
   if (WriteRecord(FriendFile, *rec, row) != 1) {
-    ShowStoreError(ERR_WRITE, "friend", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "friend", MSG_FAILURE);
     return 0;
   }
   PutLiveKeyRow(t, row, KeyOf(*rec));
@@ -431,7 +431,7 @@ int AddFriend(FriendRecord* rec, int* rowOut) {
 
 int ModifyFriend(FriendRecord* rec, int row) {
   if (WriteRecord(FriendFile, *rec, row) != 1) {
-    ShowStoreError(ERR_WRITE, "friend", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "friend", MSG_FAILURE);
     return 0;
   }
   FriendTable.keys[static_cast<size_t>(row)] = KeyOf(*rec);
@@ -475,12 +475,12 @@ int DeleteFriend(const char* lastName, const char* firstName) {
   int row = FriendTable.byName[static_cast<size_t>(pos)];
   FriendRecord rec;
   if (ReadRecord(FriendFile, rec, row) != 1) {
-    ShowStoreError(ERR_READ, "friend", MSG_FATAL);
+    ShowStoreError(ERR_READ, "friend", MSG_FAILURE);
     return 0;
   }
   rec.status = kStatusDeleted;
   if (WriteRecord(FriendFile, rec, row) != 1) {
-    ShowStoreError(ERR_WRITE, "friend", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "friend", MSG_FAILURE);
     return 0;
   }
   MarkKeyRowDeleted(FriendTable, row);
@@ -495,7 +495,7 @@ int AddSchedule(ScheduleRecord* rec, ParticipantRecord* slots, int* rowOut) {
   int row = FirstFreeRow(t);
   if (RefuseWhenFull(t, row, "schedule")) return 0;
   if (WriteRecord(ScheduleFile, *rec, row) != 1) {
-    ShowStoreError(ERR_WRITE, "schedule", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "schedule", MSG_FAILURE);
     return 0;
   }
   PutLiveKeyRow(t, row, KeyOf(*rec));
@@ -512,7 +512,7 @@ int AddSchedule(ScheduleRecord* rec, ParticipantRecord* slots, int* rowOut) {
 int ModifySchedule(ScheduleRecord* rec, ParticipantRecord* slots, int row) {
   StoreUndo undo;
   if (WriteRecord(ScheduleFile, *rec, row) != 1) {
-    ShowStoreError(ERR_WRITE, "schedule", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "schedule", MSG_FAILURE);
     return 0;
   }
   ScheduleKey& k = ScheduleTable.keys[static_cast<size_t>(row)];
@@ -559,7 +559,7 @@ int ModifySchedule(ScheduleRecord* rec, ParticipantRecord* slots, int row) {
   }
   SortSchedules();
   if (failure[0]) {
-    DispMessage(failure, MSG_FATAL);
+    DispMessage(failure, MSG_FAILURE);
     return 0;
   }
   return undo.Keep(1);
@@ -581,12 +581,12 @@ int DeleteScheduleRow(int row) {
   StoreUndo undo;
   ScheduleRecord rec;
   if (ReadRecord(ScheduleFile, rec, row) != 1) {
-    ShowStoreError(ERR_READ, "schedule", MSG_FATAL);
+    ShowStoreError(ERR_READ, "schedule", MSG_FAILURE);
     return 0;
   }
   rec.status = kStatusDeleted;
   if (WriteRecord(ScheduleFile, rec, row) != 1) {
-    ShowStoreError(ERR_WRITE, "schedule", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "schedule", MSG_FAILURE);
     return 0;
   }
   MarkKeyRowDeleted(ScheduleTable, row);

@@ -44,7 +44,7 @@ std::string DateKey(const char* date) {
 struct Read {
   std::string year;
   std::string folder;
-  std::map<LONG, std::string> checks;
+  std::map<LONG, AccountChecks> checks;
 };
 std::optional<Read>& TheRead() {
   static std::optional<Read> read;
@@ -70,44 +70,61 @@ bool WholeBooks(const std::string& folder, const std::string& yy) {
 
 }  // namespace
 
-std::map<LONG, std::string> LastChecksInTransactionBytes(const BYTE* bytes, std::size_t size) {
+std::map<LONG, AccountChecks> ChecksInTransactionBytes(const BYTE* bytes, std::size_t size) {
   std::map<LONG, CheckPlace> latest;
+  std::map<LONG, AccountChecks> checks;
   TransactionRecord r;
   for (std::size_t row = 0; (row + 1) * kTransactionRecordSize <= size; ++row) {
     Unpack(bytes + row * kTransactionRecordSize, r);
     if (r.status == kStatusDeleted || !IsDigitNumber(r.number)) continue;
     CheckPlace place{DateKey(r.date), std::atol(r.number), row, r.number};
+    checks[r.account].used.insert(place.value);
     auto it = latest.find(r.account);
     if (it == latest.end()) latest.emplace(r.account, std::move(place));
     else if (place.After(it->second)) it->second = std::move(place);
   }
-  std::map<LONG, std::string> checks;
-  for (const auto& [account, place] : latest) checks.emplace(account, place.number);
+  for (const auto& [account, place] : latest) checks[account].last = place.number;
   return checks;
 }
 
-bool PreviousYearLastCheck(LONG account, char (&number)[9]) {
-  number[0] = '\0';
+namespace {
+
+// The checks of `account` in the year before, read when not yet read for
+// that year; null when it has none or cannot be read now.
+const AccountChecks* PreviousYearChecksOf(LONG account) {
   const FiscalYearNode* previous = PreviousYearNode();
-  if (previous == nullptr || !previous->folder[0]) return false;
+  if (previous == nullptr || !previous->folder[0]) return nullptr;
   std::optional<Read>& read = TheRead();
   if (!read || read->year != previous->year || read->folder != previous->folder) {
     const std::string year = previous->year;
     const std::string yy = year.size() >= 2 ? year.substr(year.size() - 2) : year;
     // Held by another program, the year is looked at again next time: it
     // may be free then.
-    if (YearFolderLockedElsewhere(previous->folder)) return false;
+    if (YearFolderLockedElsewhere(previous->folder)) return nullptr;
     read = Read{year, previous->folder, {}};
     if (WholeBooks(previous->folder, yy)) {
       const std::string path = ResolvePathCase(JoinPath(previous->folder, YearFileName(*YearFileOfPath(TransPath), yy)));
       if (const auto bytes = WholeRecords(path))
-        read->checks = LastChecksInTransactionBytes(reinterpret_cast<const BYTE*>(bytes->data()), bytes->size());
+        read->checks = ChecksInTransactionBytes(reinterpret_cast<const BYTE*>(bytes->data()), bytes->size());
     }
   }
   const auto it = read->checks.find(account);
-  if (it == read->checks.end()) return false;
-  std::snprintf(number, sizeof number, "%.8s", it->second.c_str());
+  return it == read->checks.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+bool PreviousYearLastCheck(LONG account, char (&number)[9]) {
+  number[0] = '\0';
+  const AccountChecks* checks = PreviousYearChecksOf(account);
+  if (checks == nullptr) return false;
+  std::snprintf(number, sizeof number, "%.8s", checks->last.c_str());
   return true;
+}
+
+bool PreviousYearUsedCheck(LONG account, long value) {
+  const AccountChecks* checks = PreviousYearChecksOf(account);
+  return checks != nullptr && checks->used.count(value) != 0;
 }
 
 void ForgetPreviousYearChecks() { TheRead().reset(); }

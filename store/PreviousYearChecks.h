@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/base/types.h"
@@ -23,9 +24,22 @@
 // and the answer kept for the run: a proposal asks at every new row.
 bool PreviousYearLastCheck(LONG account, char (&number)[9]);
 
+// Whether a live check of `account` in those books has the number `value`
+// (leading zeros or not), so that a proposal that goes on from them never
+// offers a number the checkbook used already. False when they cannot be
+// read now, as above.
+bool PreviousYearUsedCheck(LONG account, long value);
+
 // Forgets what was read: a year is opened.
 void ForgetPreviousYearChecks();
 
-// The latest check of each account in the bytes of a transaction file of
-// whole records (a last record cut short is left out).
-std::map<LONG, std::string> LastChecksInTransactionBytes(const BYTE* bytes, std::size_t size);
+// The checks of one account in a transaction file: the number of its latest
+// in date order, and the value of every number its live checks have.
+struct AccountChecks {
+  std::string last;
+  std::set<long> used;
+};
+
+// The checks of each account in the bytes of a transaction file of whole
+// records (a last record cut short is left out).
+std::map<LONG, AccountChecks> ChecksInTransactionBytes(const BYTE* bytes, std::size_t size);

@@ -82,13 +82,13 @@ int AddParticipant(ParticipantRecord participant) {
     int r = ReadRecord(ParticipantFile, p, row);
     if (r == -1) break;
     if (r == 0) {
-      ShowStoreError(ERR_READ, "new part", MSG_FATAL);
+      ShowStoreError(ERR_READ, "new part", MSG_FAILURE);
       return 0;
     }
     if (p.scheduleRow == -1) break;
   }
   if (WriteRecord(ParticipantFile, participant, row) != 1) {
-    ShowStoreError(ERR_WRITE, "new part", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "new part", MSG_FAILURE);
     return 0;
   }
   return 1;
@@ -112,7 +112,7 @@ int DeleteParticipants(int scheduleRow, int memberRow) {
     int r = ReadRecord(ParticipantFile, p, row);
     if (r == -1) return 1;
     if (r == 0) {
-      ShowStoreError(ERR_READ, "participant", MSG_FATAL);
+      ShowStoreError(ERR_READ, "participant", MSG_FAILURE);
       return 0;
     }
     if (p.scheduleRow == -1) continue;
@@ -120,7 +120,7 @@ int DeleteParticipants(int scheduleRow, int memberRow) {
       p.scheduleRow = -1;
       p.memberRow = -1;
       if (WriteRecord(ParticipantFile, p, row) != 1) {
-        ShowStoreError(ERR_WRITE, "participant", MSG_FATAL);
+        ShowStoreError(ERR_WRITE, "participant", MSG_FAILURE);
         return 0;
       }
     }
@@ -141,7 +141,7 @@ int FindReserveRecord(int account, int memberRow, int* amountOut) {
     int r = ReadRecord(ReserveFile, rec, row);
     if (r == -1) return 1;
     if (r == 0) {
-      ShowStoreError(ERR_READ, "reserve", MSG_FATAL);
+      ShowStoreError(ERR_READ, "reserve", MSG_FAILURE);
       return 0;
     }
     if (rec.account == account && rec.memberRow == memberRow) {
@@ -166,7 +166,7 @@ int SumMemberReserves(int account, int memberRow, int* initialOut, int* sharesOu
       } else {
         AccountRecord rec;
         if (ReadRecord(AcctFile, rec, r) != 1) {
-          ShowStoreError(ERR_READ, "account", MSG_FATAL);
+          ShowStoreError(ERR_READ, "account", MSG_FAILURE);
           return 0;
         }
         initial += rec.openingBalance;
@@ -211,7 +211,7 @@ int SumSplits(const TransactionDates& dates, int account, int memberRow, const c
     for (int a = 0; a < SubAcctTable.rowCount && !found; ++a) {
       if (SubAcctTable.keys[static_cast<size_t>(a)] != key) continue;
       if (ReadRecord(SubAcctFile, share, a) != 1) {
-        ShowStoreError(ERR_READ, "sub-account", MSG_FATAL);
+        ShowStoreError(ERR_READ, "sub-account", MSG_FAILURE);
         return 0;
       }
       found = share.memberRow == memberRow;
@@ -220,7 +220,7 @@ int SumSplits(const TransactionDates& dates, int account, int memberRow, const c
     int splitRow;
     SplitRecord split;
     if (!FindSplitRow(key, &splitRow) || ReadRecord(SplitFile, split, splitRow) != 1) {
-      ShowStoreError(ERR_READ, "split", MSG_FATAL);
+      ShowStoreError(ERR_READ, "split", MSG_FAILURE);
       return 0;
     }
     sum.AddTimes(SignedAmount(account, lk.account, split.factor, share.cash, share.accountAmount), split.factor);
@@ -241,7 +241,7 @@ int GetParticipantDues(int scheduleRow, int startSlot, int memberRow, const char
     int r = ReadRecord(ParticipantFile, part, row);
     if (r == -1) break;
     if (r == 0) {
-      ShowStoreError(ERR_READ, "participant", MSG_FATAL);
+      ShowStoreError(ERR_READ, "participant", MSG_FAILURE);
       return 0;
     }
     if (part.scheduleRow == scheduleRow && part.memberRow == memberRow) {
@@ -253,7 +253,7 @@ int GetParticipantDues(int scheduleRow, int startSlot, int memberRow, const char
   if (found && member) {
     ScheduleRecord sched;
     if (ReadRecord(ScheduleFile, sched, scheduleRow) != 1) {
-      ShowStoreError(ERR_READ, "schedule", MSG_FATAL);
+      ShowStoreError(ERR_READ, "schedule", MSG_FAILURE);
       return 0;
     }
     owed = AmountSum(part.initialOwed);
@@ -342,7 +342,7 @@ int PaymentScheduleOf(int account, int memberRow, int* scheduleRowOut) {
     const int r = ReadRecord(ParticipantFile, part, row);
     if (r == -1) return 1;
     if (r == 0) {
-      ShowStoreError(ERR_READ, "participant", MSG_FATAL);
+      ShowStoreError(ERR_READ, "participant", MSG_FAILURE);
       return 0;
     }
     if (part.memberRow != memberRow || part.scheduleRow < 0 || part.scheduleRow >= ScheduleTable.rowCount) continue;
@@ -364,8 +364,8 @@ int ForEachLiveItem(const char* readFailure, F f) {
     if (EquipTable.keys[static_cast<size_t>(r)].status == kStatusDeleted) continue;
     EquipmentRecord item;
     if (ReadRecord(EquipFile, item, r) != 1) {
-      if (readFailure) DispMessage(readFailure, MSG_FATAL);
-      else ShowStoreError(ERR_READ, "equipment item", MSG_FATAL);
+      if (readFailure) DispMessage(readFailure, MSG_FAILURE);
+      else ShowStoreError(ERR_READ, "equipment item", MSG_FAILURE);
       return 0;
     }
     f(item);

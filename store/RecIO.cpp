@@ -417,13 +417,13 @@ FILE* OpenRecordFile(const char* path) {
 namespace {
 
 // Opens `file` at `path`; a file that will not open is shown as error 7
-// with `item` (Fatal).
+// with `item`, naming the system's error.
 bool OpenOrShow(FILE*& file, const char* path, const char* item) {
   file = OpenRecordFile(path);
   if (file != nullptr) return true;
   char text[256];
   FormatErrorText(text, ERR_OPEN, item);
-  DispMessage(text, MSG_FATAL);
+  DispMessage(text, MSG_FAILURE);
   return false;
 }
 

@@ -35,7 +35,7 @@ namespace {
 void ShowFailure(ErrorTextIndex index, const char* item) {
   char text[300];
   FormatErrorText(text, index, item);
-  DispMessage(text, MSG_FATAL);
+  DispMessage(text, MSG_FAILURE);
 }
 
 // While alive, the transaction and support-line files and tables are those

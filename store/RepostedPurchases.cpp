@@ -13,7 +13,7 @@ int ItemCarrying(LONG lineKey, EquipmentRecord* item) {
   for (int r = 0; r < EquipTable.rowCount; ++r) {
     if (EquipTable.keys[static_cast<size_t>(r)].status == kStatusDeleted) continue;
     if (ReadRecord(EquipFile, *item, r) != 1) {
-      ShowStoreError(ERR_READ, "equipment item", MSG_FATAL);
+      ShowStoreError(ERR_READ, "equipment item", MSG_FAILURE);
       return -2;
     }
     if (item->lineKey == lineKey) return r;
@@ -30,7 +30,7 @@ int ItemsBoughtBy(LONG id, std::vector<PurchasedItem>* out) {
     PurchasedItem kept;
     kept.row = r;
     if (ReadRecord(EquipFile, kept.item, r) != 1) {
-      ShowStoreError(ERR_READ, "equipment item", MSG_FATAL);
+      ShowStoreError(ERR_READ, "equipment item", MSG_FAILURE);
       return 0;
     }
     if (kept.item.lineKey < 0 || kept.item.lineKey / 10 != id) continue;
@@ -50,7 +50,7 @@ int TakeBackItems(const std::vector<PurchasedItem>& kept) {
     // the posting fixed, as a changed posting brings it in (a purchase date
     // moved after a sale unties that sale, moved back ties it again).
     if (WriteRecord(EquipFile, k.item, row) != 1) {
-      ShowStoreError(ERR_WRITE, "equipment item", MSG_FATAL);
+      ShowStoreError(ERR_WRITE, "equipment item", MSG_FAILURE);
       return 0;
     }
     EquipTable.keys[static_cast<size_t>(row)] = KeyOf(k.item);

@@ -111,7 +111,7 @@ CResAudit::CResAudit() {
       }
   }
   CloseReserveFile();
-  if (failure) ShowStoreError(ERR_READ, failure, MSG_FATAL);
+  if (failure) ShowStoreError(ERR_READ, failure, MSG_FAILURE);
   else if (beyond) ShowStoreError(ERR_PARSE, "reserve balance (beyond the amount range)", MSG_ERROR);
   if (failure || beyond) flags_.assign(flags_.size(), 0);
 }

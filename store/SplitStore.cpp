@@ -27,7 +27,7 @@ long long ShareEffect(int lineAccount, int splitFactor, const SubAccountRecord& 
 // blanks a record.
 bool ReadMemberForPosting(int row, MemberRow* form) {
   if (ReadMemberRecord(MemberFile, form, 4, 0, row) != 1) {
-    ShowStoreError(ERR_READ, "scout", MSG_FATAL);
+    ShowStoreError(ERR_READ, "scout", MSG_FAILURE);
     return false;
   }
   return true;
@@ -49,7 +49,7 @@ bool PostToMember(MemberRow* form, long long change, int uses) {
 
 bool WriteMemberAfterPosting(int row, MemberRow* form) {
   if (WriteMemberRecord(MemberFile, form, row) != 1) {
-    ShowStoreError(ERR_WRITE, "scout", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "scout", MSG_FAILURE);
     return false;
   }
   return true;
@@ -79,7 +79,7 @@ int AddSubAccount(int lineAccount, const SplitRecord* split, SubAccountRecord* s
     return 0;
   }
   if (WriteRecord(SubAcctFile, *share, row) != 1) {
-    ShowStoreError(ERR_WRITE, "sub-account", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "sub-account", MSG_FAILURE);
     return 0;
   }
   PutLiveKeyRow(t, row, share->lineKey);
@@ -96,7 +96,7 @@ int AddSplit(int lineAccount, SplitRecord* split, SubAccountRecord* shares) {
   int row = FirstFreeLineRow(t);
   if (RefuseWhenFull(t, row, "split")) return 0;
   if (WriteRecord(SplitFile, *split, row) != 1) {
-    ShowStoreError(ERR_WRITE, "split", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "split", MSG_FAILURE);
     return 0;
   }
   PutLiveKeyRow(t, row, split->lineKey);
@@ -113,13 +113,13 @@ int DeleteSubAccount(int row, int splitFactor, int lineAccount) {
   StoreUndo undo;
   SubAccountRecord share;
   if (ReadRecord(SubAcctFile, share, row) != 1) {
-    ShowStoreError(ERR_READ, "sub-account", MSG_FATAL);
+    ShowStoreError(ERR_READ, "sub-account", MSG_FAILURE);
     return 0;
   }
   SubAccountRecord freed = share;
   freed.lineKey = -1;
   if (WriteRecord(SubAcctFile, freed, row) != 1) {
-    ShowStoreError(ERR_WRITE, "sub-account", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "sub-account", MSG_FAILURE);
     return 0;
   }
   MarkKeyRowDeleted(SubAcctTable, row);
@@ -145,14 +145,14 @@ int DeleteSplit(int lineAccount, int row) {
   StoreUndo undo;
   SplitRecord split;
   if (ReadRecord(SplitFile, split, row) != 1) {
-    ShowStoreError(ERR_READ, "split", MSG_FATAL);
+    ShowStoreError(ERR_READ, "split", MSG_FAILURE);
     return 0;
   }
   LONG key = split.lineKey;
   SplitRecord freed = split;
   freed.lineKey = -1;
   if (WriteRecord(SplitFile, freed, row) != 1) {
-    ShowStoreError(ERR_WRITE, "split", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "split", MSG_FAILURE);
     return 0;
   }
   MarkKeyRowDeleted(SplitTable, row);
@@ -167,7 +167,7 @@ int ModifySubAccount(int row, int lineAccount, int oldLineAccount, const SplitRe
                      const SplitRecord* oldSplit, SubAccountRecord* share, const SubAccountRecord* oldShare) {
   StoreUndo undo;
   if (WriteRecord(SubAcctFile, *share, row) != 1) {
-    ShowStoreError(ERR_WRITE, "sub-account", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "sub-account", MSG_FAILURE);
     return 0;
   }
   // Two effects of 2^62 apart leave even the 64-bit range.
@@ -190,7 +190,7 @@ int ModifySplit(int row, int lineAccount, int oldLineAccount, SplitRecord* split
                 SubAccountRecord* shares, const SubAccountRecord* oldShares) {
   StoreUndo undo;
   if (WriteRecord(SplitFile, *split, row) != 1) {
-    ShowStoreError(ERR_WRITE, "split", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "split", MSG_FAILURE);
     return 0;
   }
   SplitTable.keys[static_cast<size_t>(row)] = split->lineKey;
@@ -264,7 +264,7 @@ int SumPassbook(int member, int account, const char* from, const char* to, int* 
       if (k.status == kStatusDeleted || !k.passbook) continue;
       MemberRow m;
       if (ReadMemberRecord(MemberFile, &m, 4, 0, r) != 1) {
-        ShowStoreError(ERR_READ, "passbook", MSG_FATAL);
+        ShowStoreError(ERR_READ, "passbook", MSG_FAILURE);
         return 0;
       }
       opening += m.openingBalance;

@@ -477,7 +477,7 @@ struct RunningOperation {
     for (const Unrestored& file : failed) {
       Outcome told = file.failed.As("The failed change could not be undone in " + file.failed.Text() +
                                     ". The data integrity check will run when this fiscal year is opened next.");
-      told.Show(MSG_FATAL);
+      told.Show(MSG_FAILURE);
     }
     if (!failed.empty()) MarkYearForIntegrityCheck();
     rollbackFailed = !failed.empty();
@@ -542,7 +542,7 @@ StoreUndo::~StoreUndo() {
               : "; it has been undone");
     // Told in any case (a refusal the journal told already among them), the
     // box naming the error of the failed commit, not of the undo after it.
-    Outcome::Failed(text, unfinished_.Error()).Show(MSG_FATAL);
+    Outcome::Failed(text, unfinished_.Error()).Show(MSG_FAILURE);
   }
   j.Clear();
   ForgetDataFolderRoom();

@@ -195,10 +195,15 @@ bool LastCheckNumber(LONG account, char (&number)[9]) {
 
 bool NextCheckNumber(LONG account, long floor, char (&number)[9]) {
   long from = 0;
-  if (LastCheckNumber(account, number)) from = std::atol(number);
+  const bool own = LatestDigitNumber(account, number);
+  // The first check of the year goes on from the year before as that year
+  // would, past every number its checkbook used there.
+  const bool yearBefore = !own && PreviousYearLastCheck(account, number);
+  if (own || yearBefore) from = std::atol(number);
   // Eight digits at most, as the number field holds.
   std::snprintf(number, sizeof number, "%ld", std::clamp(std::max(from, floor), 0L, 99999999L));
-  if (FindNextTransactionNumber(account, number)) return true;
+  while (FindNextTransactionNumber(account, number))
+    if (!yearBefore || !PreviousYearUsedCheck(account, std::atol(number))) return true;
   number[0] = '\0';
   return false;
 }

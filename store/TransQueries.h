@@ -86,7 +86,8 @@ bool LastCheckNumber(LONG account, char (&number)[9]);
 // its last check (LastCheckNumber: a deposit, a transfer or a row without
 // a number after it does not move it), or above `floor` when that lies
 // higher; "1" for an account without a check and a floor of 0. A number
-// is used when a check has it, leading zeros or not. False, `number`
+// is used when a check has it, leading zeros or not; going on from the
+// year before, a number its checks used is used too. False, `number`
 // empty, when no number of eight digits is left.
 bool NextCheckNumber(LONG account, long floor, char (&number)[9]);
 

@@ -115,7 +115,7 @@ int ReadTransactionById(int id, TransactionRecord* record) {
     if (TransTable.keys[static_cast<size_t>(r)].id != id) continue;
     TransactionRecord t;
     if (ReadRecord(TransFile, t, r) != 1) {
-      ShowStoreError(ERR_READ, "transaction", MSG_FATAL);
+      ShowStoreError(ERR_READ, "transaction", MSG_FAILURE);
       continue;
     }
     if (t.status == 0) {
@@ -132,7 +132,7 @@ int ReadSupportLine(int lineKey, SupportLineRecord* record) {
     if (LineKey(k.id, k.line) != lineKey) continue;
     SupportLineRecord l;
     if (ReadRecord(SupportFile, l, r) != 1) {
-      ShowStoreError(ERR_READ, "support account", MSG_FATAL);
+      ShowStoreError(ERR_READ, "support account", MSG_FAILURE);
       continue;
     }
     if (l.status == 0) {
@@ -252,7 +252,7 @@ int AddSupportLine(const TransactionRecord* transaction, SupportLineRecord* line
   int row = FirstFreeRow(t);
   if (RefuseWhenFull(t, row, "support account")) return 0;
   if (WriteRecord(SupportFile, *line, row) != 1) {
-    ShowStoreError(ERR_WRITE, "support account", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "support account", MSG_FAILURE);
     return 0;
   }
   PutLiveKeyRow(t, row, KeyOf(*line));
@@ -285,7 +285,7 @@ int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, Spl
                     transaction->date);
   // The transaction goes to the disk before any of its lines is posted.
   if (WriteRecord(TransFile, *transaction, row) != 1) {
-    ShowStoreError(ERR_WRITE, "transaction", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "transaction", MSG_FAILURE);
     return 0;
   }
   PutLiveKeyRow(t, row, KeyOf(*transaction));
@@ -315,13 +315,13 @@ int DeleteSupportLine(int id, int lineNumber) {
   StoreUndo undo;
   SupportLineRecord line;
   if (ReadRecord(SupportFile, line, row) != 1) {
-    ShowStoreError(ERR_READ, "support to delete", MSG_FATAL);
+    ShowStoreError(ERR_READ, "support to delete", MSG_FAILURE);
     return 0;
   }
   EquipmentSettle equipment(line.account == kEquipmentAccount);
   line.status = kStatusDeleted;
   if (WriteRecord(SupportFile, line, row) != 1) {
-    ShowStoreError(ERR_WRITE, "deleted support", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "deleted support", MSG_FAILURE);
     return 0;
   }
   MarkKeyRowDeleted(SupportTable, row);
@@ -343,7 +343,7 @@ int DeleteTransaction(int id, int confirm) {
   }
   TransactionRecord t;
   if (ReadRecord(TransFile, t, row) != 1) {
-    ShowStoreError(ERR_READ, "transaction", MSG_FATAL);
+    ShowStoreError(ERR_READ, "transaction", MSG_FAILURE);
     return 0;
   }
   char label[128];
@@ -353,7 +353,7 @@ int DeleteTransaction(int id, int confirm) {
   EquipmentSettle equipment(PostsOnEquipment(id));
   t.status = kStatusDeleted;
   if (WriteRecord(TransFile, t, row) != 1) {
-    ShowStoreError(ERR_WRITE, "transaction", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "transaction", MSG_FAILURE);
     return 0;
   }
   MarkKeyRowDeleted(TransTable, row);
@@ -383,7 +383,7 @@ int ModifySupportLine(const TransactionRecord* transaction, SupportLineRecord* l
   }
   line->itemSold = SoundItemSold(line->itemSold, line->account, line->factor, transaction->id, transaction->date);
   if (WriteRecord(SupportFile, *line, row) != 1) {
-    ShowStoreError(ERR_WRITE, "support account", MSG_FATAL);
+    ShowStoreError(ERR_WRITE, "support account", MSG_FAILURE);
     return 0;
   }
   // The line keeps its id and number: the support indexes keep their order.
@@ -430,7 +430,7 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
   char message[256];
   if (!LoadTransaction(row, &old->transaction, old->lines, old->splits, old->shares, message)) {
     ShowWaitCursor(0);
-    DispMessage(message, MSG_FATAL);
+    DispMessage(message, MSG_FAILURE);
     return 0;
   }
   StoreUndo undo;
@@ -463,7 +463,7 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
           SoundItemSold(transaction->itemSold, transaction->account, transaction->factor, transaction->id,
                     transaction->date);
       if (WriteRecord(TransFile, *transaction, row) != 1) {
-        ShowStoreError(ERR_WRITE, "transaction", MSG_FATAL);
+        ShowStoreError(ERR_WRITE, "transaction", MSG_FAILURE);
         ok = 0;
       }
     }

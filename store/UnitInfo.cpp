@@ -147,7 +147,7 @@ int SetFiscalYearDates() {
 int ReadUnitInfo() {
   FILE* f = std::fopen(UnitPath, "r");
   if (f == nullptr) {
-    ShowStoreError(ERR_OPEN, UnitPath, MSG_FATAL);
+    ShowStoreError(ERR_OPEN, UnitPath, MSG_FAILURE);
     return 0;
   }
   FiscalStartDate[0] = FiscalEndDate[0] = 0;
@@ -180,7 +180,7 @@ int ReadUnitInfo() {
   bool readError = std::ferror(f) != 0;
   std::fclose(f);
   if (readError) {
-    ShowStoreError(ERR_READ, UnitPath, MSG_FATAL);
+    ShowStoreError(ERR_READ, UnitPath, MSG_FAILURE);
     return 0;
   }
   if (badLine != 0) {
@@ -224,7 +224,7 @@ int WriteUnitInfo() {
   // new file, never half of one.
   int failed = WriteFileAtomic(UnitPath, text.data(), text.size());
   if (failed != 0) {
-    ShowStoreError(failed == static_cast<int>(ERR_OPEN) ? ERR_OPEN : ERR_WRITE, UnitPath, MSG_FATAL);
+    ShowStoreError(failed == static_cast<int>(ERR_OPEN) ? ERR_OPEN : ERR_WRITE, UnitPath, MSG_FAILURE);
     return 0;
   }
   return 1;

@@ -47,7 +47,7 @@ const char* FirstDefaultDate() { return TodayVsFiscalYear == 0 ? TodayDate : Fis
 void ShowCapacityNotice(const char* word) { ShowStoreError(ERR_TABLE_FULL, word, MSG_INFORMATION); }
 
 int ShowReadFailure(const char* item) {
-  ShowStoreError(ERR_READ, item, MSG_FATAL);
+  ShowStoreError(ERR_READ, item, MSG_FAILURE);
   return 0;
 }
 
@@ -67,7 +67,7 @@ void LoadOpeningReserves(LONG account, const int* memberRows, int holders, int* 
     if (got != 1) {
       // The amounts found so far stay in step with their holders; the rest
       // keep 0.
-      ShowStoreError(ERR_READ, "reserve", MSG_FATAL);
+      ShowStoreError(ERR_READ, "reserve", MSG_FAILURE);
       break;
     }
     records.push_back(rec);
@@ -165,7 +165,7 @@ int XferBudget(int save, int /*ignored*/, int* pos, AccountRecord* acct, BudgetR
   // all: a link to a row the file does not hold fails the next open.
   StoreUndo undo;
   auto fail = [&](const char* item) {
-    ShowStoreError(ERR_WRITE, item, MSG_FATAL);
+    ShowStoreError(ERR_WRITE, item, MSG_FAILURE);
     // The caller's buffers go back with the files, so that saving again
     // starts from what the files hold.
     acct->budgetRow = hadRow;

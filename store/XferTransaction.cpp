@@ -108,7 +108,7 @@ int XferTransaction(int save, int account, int row, int lastNumber, TransactionR
     }
   }
   if (failure[0]) {
-    DispMessage(failure, MSG_FATAL);
+    DispMessage(failure, MSG_FAILURE);
     ok = 0;
   }
   return ok ? 1 : 0;

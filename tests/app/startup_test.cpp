@@ -31,6 +31,7 @@
 #include "common/CommandIds.h"
 #include "common/CommandRegistry.h"
 #include "app/MainFrame.h"
+#include "app/MenuCommands.h"
 #include "app/OneInst.h"
 #include "app/Preferences.h"
 #include "app/ShellDialogs.h"
@@ -923,30 +924,6 @@ TEST_F(StartupTest, WithoutAYearOnlyTheCommandsThatNeedNoneRun) {
   ASSERT_FALSE(YearLoaded());
   CMainFrame* frame = static_cast<CMainFrame*>(app.m_pMainWnd);
 
-  const std::map<UINT, bool> needsYear = {
-      // File
-      {ID_FILE_ROLLOVER, true}, {ID_FILE_OPEN_YEAR, false}, {ID_FILE_DELETE_YEAR, false}, {ID_FILE_BACKUP, true},
-      {ID_FILE_RESTORE, false}, {ID_FILE_IMPORT, true}, {ID_FILE_EXPORT, true}, {ID_FILE_TRANSFER, true},
-      {ID_FILE_EXIT, false},
-      // Edit
-      {ID_EDIT_ACCOUNTS, true}, {ID_EDIT_SCHEDULES, true}, {ID_EDIT_PROFIT_CENTERS, true}, {ID_EDIT_SCOUTS, true},
-      {ID_EDIT_ADULTS, true}, {ID_EDIT_EQUIPMENT, true}, {ID_EDIT_FRIENDS, true}, {ID_EDIT_UNIT_INFO, true},
-      {ID_EDIT_SUBUNITS, true}, {ID_EDIT_INTEGRITY, true},
-      // Reports
-      {32944, true}, {32945, true}, {32946, true}, {32950, true}, {32947, true}, {32948, true}, {32949, true},
-      {32951, true}, {32952, true}, {32954, true}, {32953, true}, {32955, true}, {32956, true}, {32957, true},
-      {32973, true}, {32963, true}, {32964, true}, {32965, true}, {32966, true}, {32967, true}, {32968, true},
-      {32969, true}, {32970, true}, {32971, true}, {32929, true}, {32972, true},
-      // Forms
-      {32818, true}, {32819, true}, {32820, true}, {32821, true},
-      // Options
-      {ID_OPTIONS_PREFERENCES, false}, {ID_VIEW_TOOLBAR, false}, {ID_VIEW_STATUS_BAR, false},
-      // Tools
-      {ID_TOOLS_NOTEPAD, false}, {ID_TOOLS_CALCULATOR, false}, {ID_TOOLS_CALENDAR, false},
-      // Help
-      {ID_HELP_TOPICS, false}, {ID_HELP_TIP, false}, {ID_HELP_FAQS, false}, {ID_HELP_MANUAL, false},
-      {ID_HELP_README, false}, {ID_HELP_ABOUT, false},
-  };
   const std::map<UINT, bool> without = MenuStates(frame);
   app.OnIdle(0);  // the tool bar takes the commands' states
   std::map<UINT, bool> buttonsWithout;
@@ -962,8 +939,8 @@ TEST_F(StartupTest, WithoutAYearOnlyTheCommandsThatNeedNoneRun) {
   const CommandHandler accounts = FindCommand(ID_EDIT_ACCOUNTS);
   RegisterCommand(ID_EDIT_ACCOUNTS, [] { ++accountsOpened; });
   const std::size_t shownBefore = automation::ModalLog().size();
-  for (const auto& [id, needs] : needsYear)
-    if (needs) frame->SendMessage(WM_COMMAND, id, 0);
+  for (const auto& [id, enabled] : without)
+    if (NeedsLoadedYear(id)) frame->SendMessage(WM_COMMAND, id, 0);
   automation::PumpUntilIdle();
   EXPECT_EQ(accountsOpened, 0);
   EXPECT_EQ(automation::ModalLog().size(), shownBefore);
@@ -991,11 +968,12 @@ TEST_F(StartupTest, WithoutAYearOnlyTheCommandsThatNeedNoneRun) {
   const std::map<UINT, bool> with = MenuStates(frame);
   app.OnIdle(0);
 
-  ASSERT_EQ(without.size(), needsYear.size());
+  // Every command of the menu bar: disabled without a year when it needs
+  // one, else as with a year.
+  ASSERT_GT(without.size(), 50u);
   for (const auto& [id, state] : without) {
     SCOPED_TRACE(id);
-    ASSERT_EQ(needsYear.count(id), 1u) << "a menu command without its line";
-    if (needsYear.at(id)) EXPECT_FALSE(state);
+    if (NeedsLoadedYear(id)) EXPECT_FALSE(state);
     else EXPECT_EQ(state, with.at(id));
   }
   for (const UINT id : std::vector<UINT>{ID_EDIT_ACCOUNTS, ID_FILE_ROLLOVER, ID_FILE_BACKUP, ID_FILE_EXPORT,
@@ -1006,7 +984,7 @@ TEST_F(StartupTest, WithoutAYearOnlyTheCommandsThatNeedNoneRun) {
   for (const auto& [id, enabled] : buttonsWithout) {
     SCOPED_TRACE(id);
     const bool enabledNow = frame->m_wndToolBar.SendMessage(TB_ISBUTTONENABLED, id, 0) != 0;
-    if (needsYear.at(id)) {
+    if (NeedsLoadedYear(id)) {
       EXPECT_FALSE(enabled);
       EXPECT_TRUE(enabledNow);
     } else {

@@ -90,12 +90,25 @@ TEST(DispMessage, GoesToTheInstalledPresenterAndNoBoxIsMade) {
   EXPECT_EQ(PromptAnswerOk, 0);
 }
 
-TEST(DispMessage, FatalErrorQuotesTheRuntimeErrorText) {
-  automation::AlwaysAnswer("Fatal Error", "", IDOK);
-  errno = ENOENT;
-  DispMessage("Failed open: acct408.dat", MSG_FATAL);
-  std::string expected = std::string("Failed open: acct408.dat.\n\n\"") + std::strerror(ENOENT) + "\"";
-  EXPECT_EQ(automation::ModalLog().at(0).text, expected);
+// A failed call's error is quoted under "Fatal Error" when the program
+// ends, and under "Error" when it goes on.
+TEST(DispMessage, FailuresQuoteTheRuntimeErrorText) {
+  const struct {
+    int kind;
+    const char* caption;
+    UINT type;
+  } cases[] = {{MSG_FATAL, "Fatal Error", MB_OK | MB_ICONSTOP}, {MSG_FAILURE, "Error", MB_OK | MB_ICONSTOP}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    automation::ClearResponder();
+    automation::AlwaysAnswer("", "", IDOK);
+    errno = ENOENT;
+    DispMessage("Failed open: acct408.dat", c.kind);
+    const automation::ModalInfo& box = automation::ModalLog().at(0);
+    EXPECT_EQ(box.text, std::string("Failed open: acct408.dat.\n\n\"") + std::strerror(ENOENT) + "\"");
+    EXPECT_EQ(box.caption, c.caption);
+    EXPECT_EQ(box.type, c.type);
+  }
 }
 
 TEST(DispMessage, PromptLeavesItsAnswerInPromptAnswerOk) {

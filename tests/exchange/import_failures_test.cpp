@@ -14,6 +14,7 @@
 #include "SiblingFiles.h"
 #include "common/Dates.h"
 #include "exchange/ImportMembers.h"
+#include "platform/base/MessageBoxDefs.h"
 #include "reports/RptDriver.h"
 #include "store/DiskFlush.h"
 #include "store/WriteFailures.h"
@@ -113,13 +114,14 @@ class ImportFailuresTest : public ImportTest {
                                        << " were expected, first differing at byte " << at;
   }
 
-  // The run with one failed call: told (a fatal box, then the stop, never
-  // "Import complete.") or finished whole; then the next import ends where
-  // an import that never failed ends. True when the failure was met.
+  // The run with one failed call: told (a box naming the failed call's
+  // error, then the stop, never "Import complete.") or finished whole; then
+  // the next import ends where an import that never failed ends. True when
+  // the failure was met.
   bool FailedRunEndsWell(const std::vector<Box>& boxes, const std::string& members, const std::string& parts) {
     bool fatal = false, complete = false, stopped = false;
     for (const Box& b : boxes) {
-      fatal = fatal || b.caption == "Fatal Error";
+      fatal = fatal || b.caption == "Fatal Error" || (b.caption == "Error" && (b.type & MB_ICONMASK) == MB_ICONSTOP);
       complete = complete || b.text.find("Import complete.") == 0;
       stopped = stopped || b.text.find("Import stopped") == 0;
       if (complete) {
@@ -186,7 +188,7 @@ TEST_F(ImportFailuresTest, WithoutTheScheduleFilesNothingIsImported) {
     const std::vector<Box> boxes = Import();
     std::snprintf(path, MAX_PATH, "%s", kept.c_str());
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, "Fatal Error");
+    EXPECT_EQ(boxes[0].caption, "Error");
     EXPECT_EQ(boxes[0].text.find("Failed open: sched"), 0u);
     EXPECT_EQ(ReadAll(MemberPath), members);
   }

@@ -65,7 +65,7 @@ TEST_F(ImportFilesTest, TheVersionFileAndTheFilesPresentChooseTheSet) {
       {"a pack with the troop tag", false, "ZRD 4.0\n", false, nullptr, "Incompatible import version"},
       {"a troop with the pack tag", true, "XK 2.0\n", false, nullptr, "Incompatible import version"},
       {"the current tag without its files", true, "KVA 1.0\n", false, nullptr, "Incompatible import version"},
-      {"no version file", true, nullptr, true, nullptr, "Failed open: import version", ""},
+      {"no version file", true, nullptr, false, nullptr, "Failed open: import version", ""},
       {"an empty version file", false, "", true, nullptr, "Failed read: import version", "it holds no line"},
   };
   for (const auto& c : cases) {

@@ -294,7 +294,7 @@ TEST_F(ImportMembersTest, AFailedDeletionLeavesTheMemberAsItWas) {
   ImportLogCount = 0;
   ImportRun run;
   run.deletionAnswer = ANSWER_YESTOALL;
-  automation::ExpectMessageBox("Fatal Error", "Failed write: import delete", IDOK);
+  automation::ExpectMessageBox("Error", "Failed write: import delete", IDOK);
   ImportDeleteMember(dan, 0, run);
   std::fclose(MemberFile);
   MemberFile = writable;
@@ -392,7 +392,7 @@ TEST_F(ImportMembersTest, AnImportThatChangesNothingEndsSilently) {
 }
 
 TEST_F(ImportMembersTest, AFolderWithoutTheSiblingsFilesImportsNothing) {
-  automation::ExpectMessageBox("Fatal Error", "Failed open: import version", IDOK);
+  automation::ExpectMessageBox("Error", "Failed open: import version", IDOK);
   const std::string before = ReadAll(MemberPath);
   Import(1, false);
   EXPECT_EQ(ReadAll(MemberPath), before);

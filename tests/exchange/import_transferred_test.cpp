@@ -133,6 +133,28 @@ TEST_F(ImportTransferredTest, EachRecordIsOfTheKindItsHeadSays) {
   }
 }
 
+// The transfer's folder as it is, without the sibling program's version
+// file: refused as a folder a Transfer wrote, naming the file missing, and
+// the program goes on ("Error", not "Fatal Error"). Nothing is imported.
+TEST_F(ImportTransferredTest, AFolderTheTransferWroteIsToldForWhatItIs) {
+  automation::ExpectMessageBox("Information", "Data transfer complete", IDOK);
+  WriteMemberTransferFiles(folder_.Path().c_str());
+  std::filesystem::remove(folder_.File("lindaq.dat"));
+  const std::string members = ReadAll(MemberPath);
+  const auto boxes = Import(1);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Error");
+  const std::string sibling = SiblingProgramName;
+  EXPECT_EQ(boxes[0].text, "Failed open: import version file lindaq.dat in " + folder_.Path() +
+                               ": it is missing. The folder holds the member files a Transfer writes (szovk.dat and "
+                               "lzovk.dat), not the " +
+                               sibling +
+                               " data folder, which keeps lindaq.dat beside them. "
+                               "Choose the " +
+                               sibling + " data folder.");
+  EXPECT_TRUE(ReadAll(MemberPath) == members);
+}
+
 // An earlier version's adult, its city in its address and nothing in its
 // tail, is added as an adult, in the adults' layout.
 TEST_F(ImportTransferredTest, AnEarlierVersionsNewAdultIsAddedAsAnAdult) {

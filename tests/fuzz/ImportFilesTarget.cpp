@@ -21,6 +21,7 @@
 #include "exchange/ImportFiles.h"
 #include "exchange/ImportMembers.h"
 #include "exchange/SiblingProgram.h"
+#include "platform/base/MessageBoxDefs.h"
 #include "fuzz/FuzzTargets.h"
 #include "platform/testing/Automation.h"
 #include "store/Fixture.h"
@@ -98,7 +99,8 @@ void CheckMerged(bool fits, const ReadFile& scoutFile, const ReadFile& adultFile
   bool shortOf = !fits, refused = false, noRoster = false;
   const std::string nothing = " Nothing was imported.";
   for (const automation::ModalInfo& box : automation::ModalLog()) {
-    shortOf = shortOf || box.caption == "Fatal Error" || box.text.find("max #") != std::string::npos;
+    shortOf = shortOf || box.caption == "Fatal Error" || (box.caption == "Error" && (box.type & MB_ICONMASK) == MB_ICONSTOP) ||
+              box.text.find("max #") != std::string::npos;
     refused = refused || box.text == "Incompatible import version.";
     noRoster = noRoster || (box.text.size() > nothing.size() &&
                             box.text.compare(box.text.size() - nothing.size(), nothing.size(), nothing) == 0);

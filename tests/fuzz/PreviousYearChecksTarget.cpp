@@ -6,6 +6,7 @@
 // record of the account carries; the proposal reads the file through the
 // same rule, and only a file of whole records, no more than the year's
 // table holds; the file is left as it was.
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,17 @@ bool AnsweredByALiveRecord(const std::uint8_t* data, std::size_t size, LONG acco
   return false;
 }
 
+bool UsedByALiveCheck(const std::uint8_t* data, std::size_t size, LONG account, long value) {
+  TransactionRecord r;
+  for (std::size_t at = 0; at + kTransactionRecordSize <= size; at += kTransactionRecordSize) {
+    Unpack(data + at, r);
+    if (r.account == account && r.status != kStatusDeleted && r.number[0] &&
+        std::strspn(r.number, "0123456789") == std::strlen(r.number) && std::atol(r.number) == value)
+      return true;
+  }
+  return false;
+}
+
 std::string Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -43,11 +55,14 @@ std::string Bytes(const std::string& path) {
 
 void PreviousYearTransactions(const std::uint8_t* data, std::size_t size) {
   PrepareRun();
-  const std::map<LONG, std::string> checks = LastChecksInTransactionBytes(data, size);
-  for (const auto& [account, number] : checks) {
+  const std::map<LONG, AccountChecks> checks = ChecksInTransactionBytes(data, size);
+  for (const auto& [account, found] : checks) {
+    const std::string& number = found.last;
     FuzzCheck(!number.empty() && number.size() <= 8 && number.find_first_not_of("0123456789") == std::string::npos,
               "a check's number is of digits");
     FuzzCheck(AnsweredByALiveRecord(data, size, account, number), "a live record carries the answer");
+    FuzzCheck(found.used.count(std::atol(number.c_str())) == 1, "the latest check's number is among the used");
+    for (long value : found.used) FuzzCheck(UsedByALiveCheck(data, size, account, value), "a live check uses it");
   }
 
   // The same file as the year before's, asked through the proposal's look.
@@ -69,10 +84,12 @@ void PreviousYearTransactions(const std::uint8_t* data, std::size_t size) {
   // damaged, as one cut inside a record is.
   const bool whole = size % kTransactionRecordSize == 0 &&
                      size / kTransactionRecordSize <= static_cast<std::size_t>(TransCapacity) + 1;
-  for (const auto& [account, number] : checks) {
+  for (const auto& [account, found] : checks) {
     char asked[9];
     const bool answered = PreviousYearLastCheck(account, asked);
-    FuzzCheck(answered == whole && (!whole || number == asked), "the proposal reads whole files by the same rule");
+    FuzzCheck(answered == whole && (!whole || found.last == asked), "the proposal reads whole files by the same rule");
+    for (long value : found.used)
+      FuzzCheck(PreviousYearUsedCheck(account, value) == whole, "the proposal skips the numbers read");
   }
   char none[9];
   FuzzCheck(!PreviousYearLastCheck(-12345, none) || checks.count(-12345), "an account without a check has none");

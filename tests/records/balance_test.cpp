@@ -178,7 +178,7 @@ TEST_F(BalanceTest, ThePreviousYearIsSwappedInAndAlwaysBack) {
   // A failure halfway (the support lines loaded, the transactions missing)
   // still brings the loaded year back.
   std::filesystem::remove(std::string(prev->folder) + "/trans407.dat");
-  automation::ExpectMessageBox("Fatal Error", "Failed open: transaction", IDOK);
+  automation::ExpectMessageBox("Error", "Failed open: transaction", IDOK);
   EXPECT_EQ(LoadReconItems(101, prev->folder, prev, 0, &list), 0);
   EXPECT_TRUE(list.empty());
   ExpectLoadedYear(rows, path);
@@ -189,7 +189,7 @@ TEST_F(BalanceTest, ThePreviousYearIsSwappedInAndAlwaysBack) {
   ASSERT_EQ(LoadReconItems(101, prev->folder, prev, 0, &list), 1);
   list[0].cleared = 1;
   write_failures::FailAfter(0);
-  automation::ExpectMessageBox("Fatal Error", "Failed write: transaction", IDOK);
+  automation::ExpectMessageBox("Error", "Failed write: transaction", IDOK);
   EXPECT_EQ(SaveClearedFlags(prev->folder, prev, 0, list), 0);
   write_failures::Reset();
   ExpectLoadedYear(rows, path);
@@ -400,7 +400,7 @@ TEST_F(BalanceTest, ThePreviousYearIsHeldFromItsLoadUntilTheBalancingEnds) {
   std::filesystem::remove(folder + "/trans407.dat");
   bool freeAfterFailure = false;
   Run(101, [&](HWND h) {
-    automation::ExpectMessageBox("Fatal Error", "Failed open: transaction", IDOK);
+    automation::ExpectMessageBox("Error", "Failed open: transaction", IDOK);
     Click(h, IDC_BAL_PREVYEAR);
     freeAfterFailure = !HeldHere(folder);
     Click(h, IDCANCEL);

@@ -362,7 +362,7 @@ TEST_F(RecordBaseTest, AFailedLoadOnPrevNextGoesBackAndSavesNothing) {
   automation::OnDialog("Thing Information", [&](HWND h) {
     SetField(h, kNameId, "apricot");
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-    automation::ExpectMessageBox("Fatal Error", "Failed read: thing", IDOK);
+    automation::ExpectMessageBox("Error", "Failed read: thing", IDOK);
     Click(h, IDC_REC_NEXT);
     okEnabled = Enabled(h, IDOK);
     applyEnabled = Enabled(h, IDC_REC_APPLY);

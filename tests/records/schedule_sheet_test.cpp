@@ -432,7 +432,7 @@ TEST_F(ScheduleSheetTest, AFailedLoadShowsABlankScheduleThatCannotBeSaved) {
   ASSERT_NE(ParticipantFile, nullptr);
   std::string name, tab;
   bool ok = true, apply = true;
-  automation::ExpectMessageBox("Fatal Error", "Failed read: participant", IDOK);
+  automation::ExpectMessageBox("Error", "Failed read: participant", IDOK);
   const int result = Run("Monthly Dues", [&](HWND h) {
     std::fclose(ParticipantFile);
     ParticipantFile = participants;

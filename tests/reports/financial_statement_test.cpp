@@ -196,7 +196,7 @@ TEST_F(FinancialStatementTest, AnUncomputableLiabilityStopsTheStatement) {
   SelectByClass(2);
   std::snprintf(RptSecondDate, sizeof RptSecondDate, "20081231");
   RptContext* c = Prepare(2);
-  automation::ExpectMessageBox("Fatal Error", "Failed open: reserve", IDOK);
+  automation::ExpectMessageBox("Error", "Failed open: reserve", IDOK);
   EXPECT_EQ(BuildFinancialStatement(c), 0);
   EXPECT_TRUE(automation::PendingExpectations().empty());
   const auto body = Body();

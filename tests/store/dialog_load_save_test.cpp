@@ -126,7 +126,7 @@ TEST_F(XferTest, ScoutWhoseConversionFailsStaysAScoutInTheTable) {
   MemberRow stored;
   ASSERT_EQ(XferAdult(0, 2, &pos, nullptr, &stored), 1);
   MemberRow form = stored;
-  automation::ExpectMessageBox("Fatal Error", "Failed write: adult", IDOK);
+  automation::ExpectMessageBox("Error", "Failed write: adult", IDOK);
   write_failures::FailAfter(0);
   EXPECT_EQ(XferAdult(1, 2, &pos, &form, &stored), 0);
   write_failures::Reset();
@@ -256,7 +256,7 @@ TEST(XferBudgetSave, FailedWriteKeepsAccountAndBudgetTogether) {
   BudgetRecord budget;
   ASSERT_NO_FATAL_FAILURE(LoadBudget(620, &pos, &acct, &budget));
   for (LONG& m : budget.months) m = 0;
-  automation::ExpectMessageBox("Fatal Error", "Failed write: account", IDOK);
+  automation::ExpectMessageBox("Error", "Failed write: account", IDOK);
   write_failures::FailAfter(0);
   EXPECT_EQ(XferBudget(1, 0, &pos, &acct, &budget), 0);
   write_failures::Reset();

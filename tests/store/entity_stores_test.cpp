@@ -117,7 +117,7 @@ TEST(AccountStore, AccountStaysWhenItsGroupLinksCannotBeRemoved) {
   const std::string links = fy.folder() + "/ag408_a.dat";
   ASSERT_EQ(std::rename(links.c_str(), (links + ".away").c_str()), 0);
   automation::ExpectMessageBox("Question", "401 - Loan", ANSWER_YES);
-  automation::ExpectMessageBox("Fatal Error", "Could not open", IDOK);
+  automation::ExpectMessageBox("Error", "Could not open", IDOK);
   EXPECT_EQ(DeleteAcct(401), 0);
   ASSERT_EQ(std::rename((links + ".away").c_str(), links.c_str()), 0);
   EXPECT_TRUE(automation::PendingExpectations().empty());
@@ -359,7 +359,7 @@ TEST(Members, ReservesOfOppositeSignsRefuseTheDeleteAndADeleteFreesThem) {
   ASSERT_EQ(WriteRecord(ReserveFile, ReserveRecord{doraRow, 720, 0}, freeRow), 1);
   CloseReserveFile();
   automation::ExpectMessageBox("Question", "Dora Gray", ANSWER_YES);
-  automation::ExpectMessageBox("Fatal Error", "Failed write: reserve", IDOK);
+  automation::ExpectMessageBox("Error", "Failed write: reserve", IDOK);
   write_failures::FailAfter(1);
   EXPECT_EQ(DeleteScout("Gray", "Dora"), 0);
   write_failures::Reset();
@@ -410,7 +410,7 @@ TEST(Members, ADeleteWhoseParticipationsStayIsUndoneAndAReusedRowStartsWithNone)
     SCOPED_TRACE(c.what);
     c.fail();
     automation::ExpectMessageBox("Question", "Dora Gray", ANSWER_YES);
-    automation::ExpectMessageBox("Fatal Error", c.message, IDOK);
+    automation::ExpectMessageBox("Error", c.message, IDOK);
     EXPECT_EQ(DeleteScout("Gray", "Dora"), 0);
     write_failures::Reset();
     std::snprintf(ParticipantPath, sizeof ParticipantPath, "%s", kept.c_str());
@@ -488,7 +488,7 @@ TEST(Equipment, HandEnteredItemsMoveAccount399) {
   automation::ExpectMessageBox("Question", "Lantern ()", ANSWER_YES);
   ASSERT_EQ(DeleteEquipItem("Lantern"), 1);
   EXPECT_EQ(FiscalYear::Account(399).currentBalance, before.currentBalance);
-  automation::ExpectMessageBox("Fatal Error", "Unmatched equip trans for delete", IDOK);
+  automation::ExpectMessageBox("Error", "Unmatched equip trans for delete", IDOK);
   EXPECT_EQ(DeleteEquipByTrans(12345, nullptr), 0);
 }
 

@@ -421,6 +421,38 @@ TEST_F(IntegrityTest, EquipmentAccountIsRecomputedFromTheItems) {
       << questions[0];
 }
 
+// A sale untied from its item is named at every check, and so at every
+// exit: a reminder of what the treasurer has to answer, not a fault of the
+// books, so it warns.
+TEST_F(IntegrityTest, ASaleLeftUntiedIsNamedAsAWarning) {
+  int pos = -1;
+  ASSERT_EQ(FindEquipItem(0, "Canoe", 1, &pos), 1);
+  const int canoeRow = EquipTable.byDescription[static_cast<size_t>(pos)];
+  auto d = std::make_unique<TransactionDetail>();
+  const LONG id = NextTransId++;
+  TransactionRecord& t = fixture::StartTransaction(*d, id, 5, "20080601", 1, 6000, "DEP9", "Canoe sale");
+  d->lines[0].account = 399;
+  d->lines[0].amount = 6000;
+  d->lines[0].factor = -1;
+  d->lines[0].itemSold = ItemSoldCode(canoeRow);
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  SupportLineRecord line;
+  const int row = FindLiveLineRow(static_cast<int>(id), 0);
+  ASSERT_EQ(ReadRecord(SupportFile, line, row), 1);
+  line.itemSold = kItemUntied;
+  ASSERT_EQ(WriteRecord(SupportFile, line, row), 1);
+
+  automation::AlwaysAnswer("Question", "Reset account 399/", ANSWER_NO);
+  EXPECT_EQ(Run(), 1);
+  const auto named = [](const std::vector<std::string>& boxes) {
+    return std::count_if(boxes.begin(), boxes.end(), [](const std::string& text) {
+      return text.find("name no equipment item since") != std::string::npos;
+    });
+  };
+  EXPECT_EQ(named(Boxes("Warning")), 1);
+  EXPECT_EQ(named(Notices()), 0);
+}
+
 TEST_F(IntegrityTest, PurchaseEnteredOnTheEquipmentAccountStaysDeletableAfterTheCheck) {
   // A stove bought on account 399 itself, its offsetting line in slot 2:
   // the item records the purchase under line 0 of the transaction.
@@ -527,7 +559,7 @@ TEST_F(IntegrityTest, FriendTotalsFollowTheYearlyAmounts) {
 TEST_F(IntegrityTest, FriendTotalThatCannotBeWrittenStaysInTheTable) {
   const int row = GiveEveYearlyAmounts(0, 5000);
   automation::AlwaysAnswer("Question", "", ANSWER_YES);
-  automation::ExpectMessageBox("Fatal Error", "Failed write: recalc friend", IDOK);
+  automation::ExpectMessageBox("Error", "Failed write: recalc friend", IDOK);
   write_failures::FailAfter(0);
   int position = 0;
   EXPECT_EQ(RecalcFriendContributions(1, &position), 0);

@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -96,12 +98,19 @@ TEST(OpenYear, SubAccountsBeyondTheirRoom) {
   EXPECT_TRUE(automation::PendingExpectations().empty());
 }
 
+// The program goes on after a year that does not open (another year, or
+// the window without one): "Error", naming the system's reason, not
+// "Fatal Error".
 TEST(OpenYear, MissingFileFailsTheOpen) {
   fixture::FiscalYear fy(false);
   CloseDataFiles();
   std::remove(fixture::FilePath(fy, "suppt").c_str());
-  automation::ExpectMessageBox("Fatal Error", "Failed open: support account", IDOK);
+  automation::ExpectMessageBox("Error", "Failed open: support account", IDOK);
   EXPECT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 0);
+  ASSERT_FALSE(automation::ModalLog().empty());
+  EXPECT_EQ(automation::ModalLog().back().caption, "Error");
+  EXPECT_EQ(automation::ModalLog().back().text,
+            std::string("Failed open: support account.\n\n\"") + std::strerror(ENOENT) + "\"");
 }
 
 TEST(OpenYear, ReadErrorNamesTheFileAndFailsTheOpen) {
@@ -113,7 +122,7 @@ TEST(OpenYear, ReadErrorNamesTheFileAndFailsTheOpen) {
     std::string path = fixture::FilePath(fy, stem);
     std::remove(path.c_str());
     ASSERT_EQ(::symlink("/proc/self/mem", path.c_str()), 0);
-    automation::ExpectMessageBox("Fatal Error", "Failed read: " + path, IDOK);
+    automation::ExpectMessageBox("Error", "Failed read: " + path, IDOK);
     EXPECT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 0) << stem;
     EXPECT_TRUE(automation::PendingExpectations().empty()) << stem;
     CloseDataFiles();

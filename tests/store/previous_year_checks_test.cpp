@@ -101,6 +101,14 @@ TEST_F(PreviousYearChecksTest, TheFirstCheckFollowsTheLastOfTheYearBefore) {
         {520, "4000", "20071205"}},
        "2002"},
       {"a check written with leading zeros", {{1, "0099", "20071201"}}, "100"},
+      {"past the numbers of checks entered later with earlier dates, as the year itself goes on",
+       {{1, "0100", "20071213"},
+        {1, "2003", "20071213"},
+        {1, "2004", "20071213"},
+        {1, "2005", "20071010"},
+        {1, "0002006", "20071125"},
+        {1, "2007", "20070105"}},
+       "2008"},
       {"no check of the account in either year", {{520, "4000", "20071205"}}, "1"},
   };
   for (const auto& c : cases) {
