@@ -481,7 +481,9 @@ bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, 
   *unlisted = 0;
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) {
-    if (errno == ENOENT || errno == ENOTDIR) return true;
+    // Not there, or the program short of descriptors or memory: the looks
+    // that follow tell why.
+    if (errno == ENOENT || errno == ENOTDIR || errno == EMFILE || errno == ENFILE || errno == ENOMEM) return true;
     *unlisted = errno;
     return false;
   }

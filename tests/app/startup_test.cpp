@@ -861,8 +861,12 @@ TEST_F(StartupTest, ACurrentYearThatCannotBeOpenedLeavesTheWindowRunningWithoutA
     if (const std::size_t at = said.find("{home}"); at != std::string::npos) said.replace(at, 6, home->path());
     EXPECT_NE(shown[0].find(said), std::string::npos) << shown[0];
     EXPECT_EQ(shown[1], c.then) << shown[0];
-    for (const std::string& m : shown)
-      if (c.then != kRestoreBrings) EXPECT_EQ(m.find("journal"), std::string::npos) << m;
+    // A folder missing, empty or unreadable is never told as a journal.
+    for (const std::string& m : shown) {
+      if (c.then != kRestoreBrings) {
+        EXPECT_EQ(m.find("journal"), std::string::npos) << m;
+      }
+    }
     // Closing asks for neither the check nor a backup: there is no year.
     IntegrityCheckMode = 1;
     BackupMode = 0;

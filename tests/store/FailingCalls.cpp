@@ -42,6 +42,10 @@ char onPart[512];
 
 void (*observer)(const failing_calls::Change&) = nullptr;
 
+// FailReads' part of a path (empty: none) and its error.
+char failedReads[512];
+int failedReadsError = 0;
+
 // RefuseFolder's folder (empty: none) and its error.
 char refused[4096];
 std::size_t refusedLength = 0;
@@ -269,6 +273,11 @@ const std::string& FailedCall() {
 }
 
 void Observe(void (*to)(const Change&)) { observer = to; }
+
+void FailReads(const std::string& part, int error) {
+  std::snprintf(failedReads, sizeof failedReads, "%s", part.c_str());
+  failedReadsError = error;
+}
 
 void RefuseFolder(const std::string& folder, int error) {
   std::snprintf(refused, sizeof refused, "%s", folder.c_str());
@@ -520,6 +529,15 @@ int mkdir(const char* path, mode_t mode) noexcept {
   const int result = next_mkdir(path, mode);
   if (result == 0 && Observed(path)) Tell(failing_calls::Change::kMade, path);
   return result;
+}
+
+ssize_t read(int fd, void* into, size_t size) {
+  NEXT(read);
+  if (failedReads[0] != '\0' && fd >= 0 && fd < kMaxFd && std::strstr(fdPath[fd], failedReads) != nullptr) {
+    errno = failedReadsError;
+    return -1;
+  }
+  return next_read(fd, into, size);
 }
 
 // A folder refused by RefuseFolder cannot be listed, nor found writable.
