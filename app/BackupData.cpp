@@ -385,6 +385,11 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   }
   if (!records && newYear) return;  // nothing of an unknown year to restore
   const std::string refused = "The restore of fiscal year " + std::string(year);
+  // A folder it could not change is told before anything is written.
+  if (const Outcome open = records ? YearFolderOpenToChange(dataFolder) : Outcome(); !open) {
+    open.As(refused + " was not done; the year is unchanged. " + open.Text()).Show(MSG_WARNING);
+    return;
+  }
   // A stopped operation on this very year waiting in the program folder's
   // journal never refuses the restore, which replaces the year whole: it
   // takes that journal's place once the set is found whole. Another one is

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Backup.h"
+#include "app/YearLoad.h"
 #include "common/DialogHelp.h"
 #include "common/UnitIcon.h"
 #include "common/ConfigFile.h"
@@ -205,14 +206,7 @@ void CRestoreDlg::OnOK() {
     return;
   }
   // The year's files are replaced: never without asking.
-  if (node) {
-    char question[160];
-    std::snprintf(question, sizeof question,
-                  "Fiscal year %s exists.\n\nRestoring replaces its files with the backup.\n\nDo you wish to "
-                  "replace FY%s",
-                  year, year + 2);
-    if (AskQuestion(question, ANSWER_NO, 0) != ANSWER_YES) return;
-  }
+  if (node && AskQuestion(RestoreOverYearQuestion(year, node->folder).c_str(), ANSWER_NO, 0) != ANSWER_YES) return;
   std::memcpy(m_szYear, year, sizeof m_szYear);  // four digits and the end
   std::snprintf(m_szFolder, sizeof m_szFolder, "%s", folder);
   m_bSystemFiles = system;

@@ -243,7 +243,8 @@ void LoadStartYear() {
     return;
   }
   SetYearLoaded(false);
-  DispMessage(NoYearLoadedText(CurrentFiscalYear).c_str(), MSG_INFORMATION);
+  DispMessage(NoYearLoadedText(CurrentFiscalYear, CurrentYearNode ? CurrentYearNode->folder : "").c_str(),
+              MSG_INFORMATION);
 }
 
 }  // namespace

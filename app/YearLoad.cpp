@@ -1,5 +1,6 @@
 #include "app/YearLoad.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -11,15 +12,49 @@
 #include "common/LoadedYear.h"
 #include "common/Messages.h"
 #include "store/KeyTable.h"
+#include "store/YearFolder.h"
+
+namespace {
+
+// What a look at a year's folder finds, before the open reads it.
+enum class FolderLook { kReadable, kMissing, kNoFolder, kUnreadable, kEmpty };
+
+FolderLook LookAtYearFolder(const char* year, const char* folder, int* error) {
+  *error = 0;
+  struct stat st {};
+  if (::stat(folder, &st) != 0) {
+    *error = errno;
+    return errno == ENOENT || errno == ENOTDIR ? FolderLook::kMissing : FolderLook::kUnreadable;
+  }
+  if (!S_ISDIR(st.st_mode)) return FolderLook::kNoFolder;
+  DIR* dir = ::opendir(folder);
+  if (dir == nullptr) {
+    *error = errno;
+    return FolderLook::kUnreadable;
+  }
+  ::closedir(dir);
+  // A folder holding none of the year's files: most likely the empty
+  // mount point of a disk that is not mounted.
+  const std::size_t digits = std::strlen(year);
+  const std::string yy = digits >= 2 ? std::string(year + digits - 2) : std::string(year);
+  return YearFolder(folder, yy).RecordFiles().empty() ? FolderLook::kEmpty : FolderLook::kReadable;
+}
+
+const char* const kMountFirst = "If the year lies on a disk that is not mounted, mount it first";
+
+}  // namespace
 
 std::string YearFolderUnreachableText(const char* year, const char* folder) {
   const std::string head = "Fiscal year " + std::string(year) + " cannot be opened: its folder " + folder;
-  struct stat st {};
-  if (::stat(folder, &st) == 0)
-    return S_ISDIR(st.st_mode) ? std::string() : head + " is not a folder";
-  if (errno == ENOENT || errno == ENOTDIR)
-    return head + " is not there. It may have been removed, or lie on a disk that is not mounted";
-  return head + " cannot be looked at (" + std::strerror(errno) + ")";
+  int error = 0;
+  switch (LookAtYearFolder(year, folder, &error)) {
+    case FolderLook::kReadable: return std::string();
+    case FolderLook::kMissing: return head + " is not there. It may have been removed. " + kMountFirst;
+    case FolderLook::kNoFolder: return head + " is not a folder";
+    case FolderLook::kEmpty: return head + " holds none of its files. " + kMountFirst;
+    case FolderLook::kUnreadable: break;
+  }
+  return "Fiscal year " + std::string(year) + " cannot be opened. " + YearFolderUnreadableText(folder, error);
 }
 
 bool LoadListedYear(FiscalYearNode* node, bool recordAsCurrent) {
@@ -50,7 +85,33 @@ bool LoadListedYear(FiscalYearNode* node, bool recordAsCurrent) {
   return true;
 }
 
-std::string NoYearLoadedText(const char* year) {
-  return "No fiscal year is loaded. File > Restore brings fiscal year " + std::string(year) +
-         " back from a backup; File > Open opens another listed year";
+std::string RestoreOverYearQuestion(const char* year, const char* folder) {
+  const std::string yy = std::strlen(year) >= 2 ? std::string(year + std::strlen(year) - 2) : std::string(year);
+  int error = 0;
+  const FolderLook look = LookAtYearFolder(year, folder, &error);
+  if (look != FolderLook::kMissing && look != FolderLook::kEmpty)
+    return "Fiscal year " + std::string(year) + " exists.\n\nRestoring replaces its files with the backup.\n\nDo you "
+           "wish to replace FY" + yy;
+  return "The folder of fiscal year " + std::string(year) + ", " + folder +
+         (look == FolderLook::kMissing ? ", is missing" : ", holds none of its files") + ". " + kMountFirst +
+         ".\n\nRestoring makes the year again in that folder from the backup.\n\nDo you wish to restore FY" + yy;
+}
+
+std::string NoYearLoadedText(const char* year, const char* folder) {
+  const std::string others = "; File > Open opens another listed year";
+  int error = 0;
+  switch (LookAtYearFolder(year, folder, &error)) {
+    case FolderLook::kUnreadable:
+      // Its books are there: a backup put over them could only be older.
+      return "No fiscal year is loaded. File > Open opens fiscal year " + std::string(year) +
+             " once its folder can be read again" + others;
+    case FolderLook::kMissing:
+    case FolderLook::kEmpty:
+      return "No fiscal year is loaded. " + std::string(kMountFirst) + " and open fiscal year " + year +
+             " with File > Open; else File > Restore brings it back from a backup" + others;
+    case FolderLook::kReadable:
+    case FolderLook::kNoFolder: break;
+  }
+  return "No fiscal year is loaded. File > Restore brings fiscal year " + std::string(year) + " back from a backup" +
+         others;
 }

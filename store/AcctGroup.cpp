@@ -130,7 +130,7 @@ int CAcctGroupDBase::Initialize(const CString& folder, const CString& baseName) 
 int CAcctGroupDBase::Create() {
   error_.Empty();
   for (const CString& name : fileNames_) {
-    int fd = ::open(name, O_CREAT | O_TRUNC | O_RDWR, 0600);
+    int fd = ::open(name, O_CREAT | O_TRUNC | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
       SetError(CString("Could not open ") + name);
       return 0;
@@ -147,7 +147,10 @@ int CAcctGroupDBase::Open() {
       SetError(CString("Missing account group ") + kindWords_[i] + " filename in CAcctGroupDBase::_Open");
       break;
     }
-    files_[i] = std::fopen(fileNames_[i], "r+b");
+    // Never through a symbolic link: the year's records stay in its folder.
+    const int fd = ::open(fileNames_[i], O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    files_[i] = fd < 0 ? nullptr : ::fdopen(fd, "r+b");
+    if (fd >= 0 && files_[i] == nullptr) ::close(fd);
     if (files_[i] == nullptr) SetError(CString("Could not open ") + fileNames_[i]);
   }
   if (!error_.IsEmpty()) {

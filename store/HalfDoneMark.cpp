@@ -17,6 +17,7 @@
 #include "common/StopPoint.h"
 #include "common/StrUtil.h"
 #include "store/DataFiles.h"
+#include "store/YearFolder.h"
 
 std::string ProgramYearJournalPath(const std::string& programFolder) {
   return JoinPath(programFolder, std::string("yearop") + DataFormatMajor() + ".jnl");
@@ -123,7 +124,9 @@ Outcome RemoveMarkIf(const std::string& folder, const std::string& yy,
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return Outcome();
-    return Outcome::FailedCall("Could not remove " + path);
+    // The look failed, not a removal: the folder itself cannot be read.
+    const int error = errno;
+    return Outcome::Failed(YearFolderUnreadableText(folder, error), error);
   }
   // Read as written, whatever year it names: a whole mark of another
   // program folder stays even where its year is not this folder's.

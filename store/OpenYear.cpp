@@ -61,7 +61,7 @@ std::vector<BYTE>& LoadBuffer() {
 bool OpenForLoad(FILE*& handle, const char* path, const LoadWords& w) {
   StoreUndoForgetStreams();
   if (handle) std::fclose(handle);
-  handle = std::fopen(path, "r+b");
+  handle = OpenRecordStream(path);
   if (handle == nullptr) {
     ShowStoreError(ERR_OPEN, w.open, MSG_FAILURE);
     return false;
@@ -383,6 +383,14 @@ Outcome AdmitYearBooks(const char* folder, const char* yy, YearFolderHold* besid
     return whole;
   }
   if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
+  // A record file that is a link would have the year's postings written
+  // wherever it points.
+  if (const std::string linked = YearFolder(folder, yy).LinkedRecordFile(); !linked.empty()) {
+    if (!beside) before.PutBack();
+    return Outcome::Failed("The fiscal year in " + std::string(folder) + " is not opened: its record file " + linked +
+                           " is a symbolic link, and the program writes a year's records only into the year's own "
+                           "folder. Put a copy of the file it points to in its place, then open the year again");
+  }
   return Outcome();
 }
 

@@ -474,7 +474,7 @@ Outcome WriteBack(const std::vector<PostingJournalEntry>& entries, const char* f
     auto found = files.find(e.name);
     if (found == files.end()) {
       const std::string target = ResolvePathCase(JoinPath(folder, e.name));
-      const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+      const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
       if (fd < 0 && errno != ENOENT) {
         ok = Outcome::FailedCall("cannot open " + target);
         break;

@@ -1,5 +1,6 @@
 #include "store/RecIO.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -405,8 +406,20 @@ int RecIO(FILE* file, void* buffer, int size, int mode, int row) {
   return placed && atEnd ? -1 : 0;
 }
 
+FILE* OpenRecordStream(const char* path) {
+  const int fd = ::open(path, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  FILE* f = ::fdopen(fd, "r+b");
+  if (f == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return f;
+}
+
 FILE* OpenRecordFile(const char* path) {
-  FILE* f = std::fopen(path, "r+b");
+  FILE* f = OpenRecordStream(path);
   // Unbuffered: every record goes straight to the file, so nothing read or
   // written through another descriptor (the undo of a failed operation) is
   // ever shadowed by a stale stream buffer.

@@ -148,9 +148,13 @@ bool RecentRecordRead(FILE* file, long long offset, int size, void* out);
 // files may have changed by other means).
 void ForgetRecentRecordReads();
 
-// Opens an existing record file for reading and writing ("r+b"); null when
-// it cannot be opened.
+// Opens an existing record file for reading and writing ("r+b"), unbuffered;
+// null when it cannot be opened. A symbolic link in the file's place is
+// never followed (errno ELOOP): the year's records are written only into
+// its own folder.
 FILE* OpenRecordFile(const char* path);
+// The same stream, with the stdio buffering left as it is.
+FILE* OpenRecordStream(const char* path);
 
 // Puts a record file's data on the disk, through the commit hook when one
 // is set: after each record write outside a store operation, and once per

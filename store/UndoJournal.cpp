@@ -62,7 +62,7 @@ Outcome RollBackUndoJournal(const std::vector<UndoJournalEntry>& entries, const 
     auto found = files.find(e.name);
     if (found == files.end()) {
       const std::string target = ResolvePathCase(JoinPath(folder, e.name));
-      const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+      const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
       if (fd < 0 && errno == ENOENT) continue;  // nothing of it to put back
       if (fd < 0) {
         ok = Outcome::FailedCall("cannot open " + target);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "common/FileCalls.h"
@@ -119,6 +120,22 @@ std::vector<std::string> YearFolder::RecordFiles() const {
   return names;
 }
 
+std::string YearFolder::LinkedRecordFile() const {
+  std::string linked;
+  if (DIR* dir = ::opendir(folder_.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
+      const std::string name = entry->d_name;
+      struct stat st {};
+      if (!IsRecordFile(name) || ::lstat(JoinPath(folder_, name).c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
+      linked = JoinPath(folder_, name);
+      break;
+    }
+    ::closedir(dir);
+  }
+  return linked;
+}
+
 std::vector<std::string> YearFolder::BooksStateNames() const {
   return {PostingJournalFileName(yy_.c_str()), UndoJournalName(yy_.c_str()), IntegrityMarkName()};
 }
@@ -185,6 +202,39 @@ std::string YearFolderRefusalText(const std::string& refused, const std::string&
   return refused + " was not done: the fiscal year folder " + folder +
          " is in use by another copy of the program (started from another program folder). It can be done once "
          "that copy closes the year";
+}
+
+namespace {
+
+std::string FolderRefusal(const std::string& folder, const char* cannot, int error) {
+  std::string why = std::strerror(error);
+  if (!why.empty() && why[0] >= 'A' && why[0] <= 'Z') why[0] = static_cast<char>(why[0] - 'A' + 'a');
+  const bool permissions = error == EACCES || error == EPERM;
+  return "The folder " + folder + " cannot be " + cannot + ": " + why +
+         (permissions ? "; give the folder back its permissions (its owner reads and writes it), then try again"
+                      : "; mend the disk (or mount it), then try again");
+}
+
+}  // namespace
+
+std::string YearFolderUnreadableText(const std::string& folder, int error) {
+  return FolderRefusal(folder, "read", error);
+}
+
+Outcome YearFolderOpenToChange(const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return Outcome();
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) {
+    const int error = errno;
+    return Outcome::Failed(YearFolderUnreadableText(folder, error), error);
+  }
+  ::closedir(dir);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    const int error = errno;
+    return Outcome::Failed(FolderRefusal(folder, "written", error), error);
+  }
+  return Outcome();
 }
 
 Outcome LockYearFolder(const std::string& folder) {

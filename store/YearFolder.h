@@ -62,6 +62,10 @@ class YearFolder {
   // operations' owner (store/YearOperation.cpp, store/YearLeftovers.cpp):
   // the books it speaks for are replaced or removed only through it.
   Outcome DropBooksState() const;
+  // The first of the year's record files in the folder that is a symbolic
+  // link (its full path), or empty when none is. The store never writes
+  // a year's records through one: it would write outside the year's folder.
+  std::string LinkedRecordFile() const;
   // Whether another year's accounts' file lies in the folder: its books
   // share the folder (and a backup of this year there would spoil them).
   bool SharedWithAnotherYear() const;
@@ -77,6 +81,18 @@ class YearFolder {
   std::string folder_;
   std::string yy_;
 };
+
+// The words that say the folder `folder` cannot be listed or read, the
+// look having failed with `error`: why, and what gives it back ("...
+// cannot be read: permission denied; give the folder back its
+// permissions"). Never a journal's or the books' fault: the folder's.
+std::string YearFolderUnreadableText(const std::string& folder, int error);
+
+// Done when an operation may change the year's folder `folder` (or it is
+// not there, to be made); failed with the words above, or that it cannot be
+// written, when it cannot be listed or written. A look only: it changes
+// nothing, so an operation asks it before it writes anything.
+Outcome YearFolderOpenToChange(const std::string& folder);
 
 // Locks `folder` for this program while a year in it is open: the lock held
 // for another folder goes once this one is held (unless a YearFolderHold

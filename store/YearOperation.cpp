@@ -138,6 +138,12 @@ class WorkFolder {
     struct stat st {};
     return fd_ >= 0 && ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
   }
+  // Whether `name` in it is a symbolic link, which is never moved in as a
+  // year's file: the year's records would be written wherever it points.
+  bool HoldsLink(const std::string& name) const {
+    struct stat st {};
+    return fd_ >= 0 && ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+  }
   // Moves `name` out of it to the full path `to`.
   bool MoveOut(const std::string& name, const std::string& to) const {
     return filecalls::RenameOutOfAtStop(fd_, name, to);
@@ -221,6 +227,16 @@ Outcome NotThere(const std::string& path) {
   return Outcome::Failed("the journal names " + path + ", which is not there");
 }
 
+// Failed, naming the file, when a file the operation would move into the
+// year's folder is a symbolic link; nothing is touched then.
+Outcome NoLinkMovedIn(const YearOperation& op, const WorkFolder& work) {
+  for (const std::string& name : op.names)
+    if (work.HoldsLink(name))
+      return Outcome::Failed(JoinPath(work.Path(), name) + " is a symbolic link, never moved in as a year's file; "
+                             "nothing was touched");
+  return Outcome();
+}
+
 // A restore: the year's books replaced whole by those of the working folder.
 Outcome FinishRestore(const std::string& folder, const std::string& yy, const YearOperation& op,
                       const WorkFolder& work) {
@@ -229,6 +245,7 @@ Outcome FinishRestore(const std::string& folder, const std::string& yy, const Ye
   // restore cannot be finished. Nothing is touched then.
   for (const std::string& name : op.names)
     if (!work.Holds(name) && !Exists(JoinPath(folder, name))) return NotThere(JoinPath(work.Path(), name));
+  if (const Outcome plain = NoLinkMovedIn(op, work); !plain) return plain;
   const YearFolder year(folder, yy);
   // The journals and the mark of the books they replace go first, and for
   // good, before a restored file lands where such a journal would write.
@@ -457,11 +474,19 @@ Outcome RemoveJournalTemporaries(const std::string& folder, const std::string& y
 // Whether anything a half-done operation leaves could lie in the folder:
 // its journal, an earlier version's mark, books set aside. Asked at every
 // open, one read of the folder's names answers for all of them rather than
-// a look at each name they could have; true when the folder could not be
-// read (the looks that follow then tell why).
-bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy) {
+// a look at each name they could have. A folder that could not be listed
+// (other than one not there) gives its error in `unlisted`: it is told as
+// that, never as a journal or books that may not be whole.
+bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, int* unlisted) {
+  *unlisted = 0;
   DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return true;
+  if (!dir) {
+    // Not there, or the program short of descriptors or memory: the looks
+    // that follow tell why.
+    if (errno == ENOENT || errno == ENOTDIR || errno == EMFILE || errno == ENFILE || errno == ENOMEM) return true;
+    *unlisted = errno;
+    return false;
+  }
   const std::string journal = YearOperationName(yy), mark = HalfDoneMarkName(yy);
   const std::size_t suffix = std::strlen(kSetAsideSuffix);
   bool may = false;
@@ -676,6 +701,8 @@ Outcome BeginYearOperation(const std::string& folder, const std::string& yy, con
   if (KindOf(op.operation).worksAside)
     if (const Outcome usable = work.Usable(true); !usable)
       return usable.As(Capitalized(Words(op)) + " was not begun: " + usable.Text());
+  if (const Outcome plain = NoLinkMovedIn(op, work); !plain)
+    return Outcome::Failed(Capitalized(Words(op)) + " was not begun: " + plain.Text());
   if (const Outcome written = WriteYearOperation(folder, yy, op); !written) return written;
   switch (op.operation) {
     case Operation::kRollover: return MoveRolloverIn(folder, yy, op, work);
@@ -749,7 +776,12 @@ Outcome KeptJournal(const std::string& folder, const std::string& path, JournalF
 
 Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told) {
   if (told) told->clear();
-  if (!MayHoldHalfDoneOperation(folder, yy)) return Outcome();
+  int unlisted = 0;
+  if (!MayHoldHalfDoneOperation(folder, yy, &unlisted)) {
+    if (unlisted == 0) return Outcome();
+    return Outcome::Failed("The fiscal year in " + folder + " is not opened. " + YearFolderUnreadableText(folder, unlisted),
+                           unlisted);
+  }
   YearOperation op;
   const std::string path = YearOperationPath(folder, yy);
   JournalFound found = JournalFound::kNone;

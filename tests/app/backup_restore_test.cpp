@@ -30,6 +30,7 @@
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
+#include "store/FailingCalls.h"
 #include "store/StoreUndo.h"
 #include "support/FailingCalls.h"
 #include "Purchase.h"
@@ -287,6 +288,26 @@ TEST_F(BackupRestoreTest, ARestoreThatCannotMakeItsWorkingFolderTellsTheErrorOfT
   const Snapshot yearNow = Take(year.folder());
   RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES);
   EXPECT_EQ(Problems(), std::vector<std::string>{"Creating new data folder.\n\n\"File exists\""});
+  EXPECT_EQ(Take(year.folder()), yearNow);
+  EXPECT_NE(AcctFile, nullptr);
+}
+
+// A year's folder the restore can neither list nor write: refused before
+// anything is written (no journal waits for a later start), told as the
+// folder's permissions, the year unchanged.
+TEST_F(BackupRestoreTest, ARestoreIntoAFolderItCannotReadIsRefusedBeforeAnythingIsWritten) {
+  BackupData(backup.c_str());
+  const Snapshot yearNow = Take(year.folder());
+  const Snapshot programNow = Take(home);
+  failing_calls::RefuseFolder(year.folder(), EACCES);
+  RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
+  failing_calls::RefuseFolder("");
+  EXPECT_EQ(Problems(),
+            std::vector<std::string>{"The restore of fiscal year 2008 was not done; the year is unchanged. The folder " +
+                                     year.folder() + " cannot be read: permission denied; give the folder back its "
+                                     "permissions (its owner reads and writes it), then try again."});
+  EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+  EXPECT_EQ(Take(home), programNow);
   EXPECT_EQ(Take(year.folder()), yearNow);
   EXPECT_NE(AcctFile, nullptr);
 }

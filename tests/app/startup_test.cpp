@@ -796,6 +796,14 @@ std::map<UINT, bool> MenuStates(CWnd* frame) {
   return states;
 }
 
+// The words of the window without a year: the restore named, or named
+// only after the mount.
+const char* const kRestoreBrings = "Information: No fiscal year is loaded. File > Restore brings fiscal year 2026 "
+                                   "back from a backup; File > Open opens another listed year.";
+const char* const kMountFirst = "Information: No fiscal year is loaded. If the year lies on a disk that is not "
+                                "mounted, mount it first and open fiscal year 2026 with File > Open; else File > "
+                                "Restore brings it back from a backup; File > Open opens another listed year.";
+
 // A start whose current year cannot be opened, with no other year listed,
 // says which year and why, and runs its main window without a year, which
 // closes without the closing check and backup it has nothing for.
@@ -804,10 +812,26 @@ TEST_F(StartupTest, ACurrentYearThatCannotBeOpenedLeavesTheWindowRunningWithoutA
     const char* name;
     void (*spoil)(const Home& dir);
     std::string said;  // part of the first message
+    std::string then = kRestoreBrings;  // the words of the window without a year
   } cases[] = {
       {"its folder removed", [](const Home& d) { std::filesystem::remove_all(d / "fy2026"); },
-       "Fiscal year 2026 cannot be opened: its folder {home}/fy2026 is not there. It may have been removed, or lie "
-       "on a disk that is not mounted"},
+       "Fiscal year 2026 cannot be opened: its folder {home}/fy2026 is not there. It may have been removed. If the "
+       "year lies on a disk that is not mounted, mount it first",
+       kMountFirst},
+      // The empty mount point of a disk that is not mounted.
+      {"its folder emptied",
+       [](const Home& d) {
+         std::filesystem::remove_all(d / "fy2026");
+         std::filesystem::create_directories(d / "fy2026");
+       },
+       "Fiscal year 2026 cannot be opened: its folder {home}/fy2026 holds none of its files. If the year lies on a "
+       "disk that is not mounted, mount it first",
+       kMountFirst},
+      // Its books are there: the restore would only put older ones over them.
+      {"its folder unreadable", [](const Home& d) { failing_calls::RefuseFolder(d / "fy2026", EACCES); },
+       "The folder {home}/fy2026 cannot be read: permission denied; give the folder back its permissions",
+       "Information: No fiscal year is loaded. File > Open opens fiscal year 2026 once its folder can be read "
+       "again; File > Open opens another listed year."},
       {"a record file gone", [](const Home& d) { std::remove((d / "fy2026/acct426.dat").c_str()); },
        "Failed open: account"},
       // Another program folder's restore, stopped part-way: that folder's
@@ -820,6 +844,7 @@ TEST_F(StartupTest, ACurrentYearThatCannotBeOpenedLeavesTheWindowRunningWithoutA
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    failing_calls::RefuseFolder("");
     MakeSample();
     c.spoil(*home);
     automation::ClearResponder();
@@ -836,8 +861,13 @@ TEST_F(StartupTest, ACurrentYearThatCannotBeOpenedLeavesTheWindowRunningWithoutA
     std::string said = c.said;
     if (const std::size_t at = said.find("{home}"); at != std::string::npos) said.replace(at, 6, home->path());
     EXPECT_NE(shown[0].find(said), std::string::npos) << shown[0];
-    EXPECT_EQ(shown[1], "Information: No fiscal year is loaded. File > Restore brings fiscal year 2026 back from a "
-                        "backup; File > Open opens another listed year.");
+    EXPECT_EQ(shown[1], c.then) << shown[0];
+    // A folder missing, empty or unreadable is never told as a journal.
+    for (const std::string& m : shown) {
+      if (c.then != kRestoreBrings) {
+        EXPECT_EQ(m.find("journal"), std::string::npos) << m;
+      }
+    }
     // Closing asks for neither the check nor a backup: there is no year.
     IntegrityCheckMode = 1;
     BackupMode = 0;
@@ -846,6 +876,7 @@ TEST_F(StartupTest, ACurrentYearThatCannotBeOpenedLeavesTheWindowRunningWithoutA
     EXPECT_EQ(automation::ModalLog().size(), before);
     EXPECT_TRUE(YearLoaded());  // the next start begins afresh
   }
+  failing_calls::RefuseFolder("");
 }
 
 // The current year's folder gone: the start says so and runs without a
@@ -877,7 +908,12 @@ TEST_F(StartupTest, WithTheCurrentYearsFolderGoneTheWindowRestoresItFromABackup)
   automation::OnDialog("Restore", [&](HWND d) {
     EXPECT_EQ(FieldText(d, IDC_RESTORE_YEAR), "2026");  // the year that would not open
     SetField(d, IDC_RESTORE_FOLDER, backup);
-    automation::ExpectMessageBox("", "Fiscal year 2026 exists.", ANSWER_YES);
+    // Its folder is gone: the restore makes it again, once a disk that may
+    // hold it is mounted.
+    automation::ExpectMessageBox("", "The folder of fiscal year 2026, " + (*home / "fy2026") +
+                                         ", is missing. If the year lies on a disk that is not mounted, mount it "
+                                         "first.\n\nRestoring makes the year again in that folder",
+                                 ANSWER_YES);
     Press(d, IDOK);
   }, IDOK);
   frame->SendMessage(WM_COMMAND, ID_FILE_RESTORE, 0);

@@ -1311,6 +1311,28 @@ TEST_F(YearStopPointsTest, ARestoreAnotherProgramFolderFinishedFirstIsFinishedWi
   EXPECT_TRUE(restore.whole());
 }
 
+// The same stopped restore, finished in the year's folder by the second
+// program folder; the first one, still running, restores the year's
+// records again: taking the waiting restore's place, it puts that
+// restore's program files in place, as its own start would have.
+TEST_F(YearStopPointsTest, ARestoreTakingOverOneAnotherFolderFinishedPutsItsProgramFilesInPlace) {
+  const YearOperation restore = Restore();
+  restore.lay();
+  std::string where;
+  ASSERT_TRUE(StoppedAt(0, restore.run, &where, After({YearOperationPath(fy.folder(), "08")})));
+  CloseDataFiles();
+  As(SecondProgramFolder());
+  NextStart();
+  ASSERT_TRUE(Shown(restore.finished)) << ::testing::PrintToString(*texts);
+  As(home);
+  FreeYearList();
+  ASSERT_EQ(ReadWriteConfig(0), 1);
+  texts->clear();
+  RestoreData(fy.folder().c_str(), (home + "/backup").c_str(), "08", 0, BACKUP_RECORD_FILES);
+  EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str()))) << ::testing::PrintToString(*texts);
+  EXPECT_TRUE(restore.whole());
+}
+
 // A restore of 2009 stopped after its commit; a second program folder's
 // start finishes it there, and that folder then deletes the year. The first
 // folder's start does not say the restore was finished (to fail at the

@@ -427,6 +427,14 @@ TEST_F(BalanceTest, AYearChangedBehindTheLockIsRefusedAtTheSaveAndNothingIsWritt
     std::fclose(f);
     return t;
   };
+  // Its line, row 0 of the support lines.
+  auto supportLine = [&] {
+    SupportLineRecord l;
+    FILE* f = std::fopen((folder + "/suppt407.dat").c_str(), "rb");
+    EXPECT_EQ(ReadRecord(f, l, 0), 1);
+    std::fclose(f);
+    return l;
+  };
   auto rewrite = [&](const char* name, const auto& record, int row) {
     FILE* f = std::fopen((folder + "/" + name).c_str(), "r+b");
     ASSERT_NE(f, nullptr);
@@ -467,6 +475,18 @@ TEST_F(BalanceTest, AYearChangedBehindTheLockIsRefusedAtTheSaveAndNothingIsWritt
          other.amount = 900;
          other.factor = -1;
          rewrite("suppt407.dat", other, 0);
+       }},
+      {"the support line deleted",
+       [&] {
+         SupportLineRecord gone = supportLine();
+         gone.status = kStatusDeleted;
+         rewrite("suppt407.dat", gone, 0);
+       }},
+      {"the support line's amount changed",
+       [&] {
+         SupportLineRecord repriced = supportLine();
+         repriced.amount += 100;
+         rewrite("suppt407.dat", repriced, 0);
        }},
       {"the year restored from a set without the deposit",
        [&] {

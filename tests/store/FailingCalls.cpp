@@ -42,9 +42,27 @@ char onPart[512];
 
 void (*observer)(const failing_calls::Change&) = nullptr;
 
+// FailReads' part of a path (empty: none) and its error.
+char failedReads[512];
+int failedReadsError = 0;
+
+// RefuseFolder's folder (empty: none) and its error.
+char refused[4096];
+std::size_t refusedLength = 0;
+int refusedError = 0;
+
 bool Below(const char* path) {
   return watchedLength != 0 && path != nullptr && std::strncmp(path, watched, watchedLength) == 0 &&
          (path[watchedLength] == '/' || path[watchedLength] == '\0');
+}
+
+// Whether `path` is the refused folder or lies below it; errno set when so.
+bool Refused(const char* path) {
+  if (refusedLength == 0 || path == nullptr || std::strncmp(path, refused, refusedLength) != 0 ||
+      (path[refusedLength] != '/' && path[refusedLength] != '\0'))
+    return false;
+  errno = refusedError;
+  return true;
 }
 
 bool WatchedFd(int fd) { return fd >= 0 && fd < kMaxFd && watchedFd[fd] != 0; }
@@ -256,6 +274,17 @@ const std::string& FailedCall() {
 
 void Observe(void (*to)(const Change&)) { observer = to; }
 
+void FailReads(const std::string& part, int error) {
+  std::snprintf(failedReads, sizeof failedReads, "%s", part.c_str());
+  failedReadsError = error;
+}
+
+void RefuseFolder(const std::string& folder, int error) {
+  std::snprintf(refused, sizeof refused, "%s", folder.c_str());
+  refusedLength = std::strlen(refused);
+  refusedError = error;
+}
+
 }  // namespace failing_calls
 
 extern "C" {
@@ -269,7 +298,7 @@ int open(const char* path, int flags, ...) {
     mode = va_arg(ap, mode_t);
     va_end(ap);
   }
-  if (Writes(flags) && Below(path) && Fails("open", path)) return -1;
+  if (Refused(path) || (Writes(flags) && Below(path) && Fails("open", path))) return -1;
   const bool existed = Observed(path) && Exists(path);
   const int fd = Opened(next_open(path, flags, mode), path, Writes(flags));
   TellOpened(fd, path, flags, existed);
@@ -285,7 +314,7 @@ int open64(const char* path, int flags, ...) {
     mode = va_arg(ap, mode_t);
     va_end(ap);
   }
-  if (Writes(flags) && Below(path) && Fails("open", path)) return -1;
+  if (Refused(path) || (Writes(flags) && Below(path) && Fails("open", path))) return -1;
   const bool existed = Observed(path) && Exists(path);
   const int fd = Opened(next_open64(path, flags, mode), path, Writes(flags));
   TellOpened(fd, path, flags, existed);
@@ -303,7 +332,7 @@ int openat(int dir, const char* relative, int flags, ...) {
     mode = va_arg(ap, mode_t);
     va_end(ap);
   }
-  if (Writes(flags) && Below(path) && Fails("openat", path)) return -1;
+  if (Refused(path) || (Writes(flags) && Below(path) && Fails("openat", path))) return -1;
   const bool existed = Observed(path) && Exists(path);
   const int fd = Opened(next_openat(dir, relative, flags, mode), path, Writes(flags));
   TellOpened(fd, path, flags, existed);
@@ -496,12 +525,50 @@ int remove(const char* path) noexcept {
 
 int mkdir(const char* path, mode_t mode) noexcept {
   NEXT(mkdir);
-  if (Below(path) && Fails("mkdir", path)) return -1;
+  if ((Refused(path) && std::strlen(path) > refusedLength) || (Below(path) && Fails("mkdir", path))) return -1;
   const int result = next_mkdir(path, mode);
   if (result == 0 && Observed(path)) Tell(failing_calls::Change::kMade, path);
   return result;
 }
 
+ssize_t read(int fd, void* into, size_t size) {
+  NEXT(read);
+  if (failedReads[0] != '\0' && fd >= 0 && fd < kMaxFd && std::strstr(fdPath[fd], failedReads) != nullptr) {
+    errno = failedReadsError;
+    return -1;
+  }
+  return next_read(fd, into, size);
+}
+
+// A folder refused by RefuseFolder cannot be listed, nor found writable.
+DIR* opendir(const char* path) {
+  NEXT(opendir);
+  if (Refused(path)) return nullptr;
+  return next_opendir(path);
+}
+int access(const char* path, int how) noexcept {
+  NEXT(access);
+  if (Refused(path)) return -1;
+  return next_access(path, how);
+}
+// A look at what lies below it fails too, as it does without the folder's
+// permission to search it.
+int lstat(const char* path, struct stat* st) noexcept {
+  NEXT(lstat);
+  if (Refused(path) && std::strlen(path) > refusedLength) return -1;
+  return next_lstat(path, st);
+}
+int stat(const char* path, struct stat* st) noexcept {
+  NEXT(stat);
+  if (Refused(path) && std::strlen(path) > refusedLength) return -1;
+  return next_stat(path, st);
+}
+int faccessat(int dir, const char* relative, int how, int flags) noexcept {
+  NEXT(faccessat);
+  char full[4096];
+  if (Refused(AtPath(dir, relative, full))) return -1;
+  return next_faccessat(dir, relative, how, flags);
+}
 int mkdirat(int dir, const char* path, mode_t mode) noexcept {
   NEXT(mkdirat);
   if (Below(path) && Fails("mkdirat", path)) return -1;
@@ -537,7 +604,7 @@ int mkostemp(char* pattern, int flags) {
 
 FILE* fopen(const char* path, const char* mode) {
   NEXT(fopen);
-  if (Writes(mode) && Below(path) && Fails("fopen", path)) return nullptr;
+  if (Refused(path) || (Writes(mode) && Below(path) && Fails("fopen", path))) return nullptr;
   const bool existed = Observed(path) && Exists(path);
   FILE* f = OpenedStream(next_fopen(path, mode), path, mode);
   if (f != nullptr && Writes(mode)) TellOpened(::fileno(f), path, StreamFlags(mode), existed);
@@ -546,7 +613,7 @@ FILE* fopen(const char* path, const char* mode) {
 
 FILE* fopen64(const char* path, const char* mode) {
   NEXT(fopen64);
-  if (Writes(mode) && Below(path) && Fails("fopen", path)) return nullptr;
+  if (Refused(path) || (Writes(mode) && Below(path) && Fails("fopen", path))) return nullptr;
   const bool existed = Observed(path) && Exists(path);
   FILE* f = OpenedStream(next_fopen64(path, mode), path, mode);
   if (f != nullptr && Writes(mode)) TellOpened(::fileno(f), path, StreamFlags(mode), existed);

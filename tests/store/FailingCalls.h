@@ -27,6 +27,18 @@ int Disarm();
 bool Failed();
 const std::string& FailedCall();
 
+// From now on (until called again with an empty path) the folder `folder`
+// reads as one without its permissions: its listing, a look at whether it
+// can be written, and every open of it or of anything below it fail with
+// `error`, as does making a folder there. Not counted as calls, and not
+// failed by Arm.
+void RefuseFolder(const std::string& folder, int error = 13 /* EACCES */);
+
+// From now on (until called again with an empty part) every read(2) of a
+// file opened under a path holding `part` fails with `error`: a disk whose
+// reads fail. Not counted as calls, and not failed by Arm.
+void FailReads(const std::string& part, int error = 5 /* EIO */);
+
 // A call that changed the files below the watched folder, told after it
 // succeeded (armed or not), for a test that records an operation's steps.
 struct Change {

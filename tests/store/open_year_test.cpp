@@ -2,17 +2,20 @@
 // indexes with their exact keys.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/testing/Automation.h"
 #include "platform/dialogs/MessageBox.h"
 #include "common/Dates.h"
+#include "store/FailingCalls.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
@@ -114,19 +117,23 @@ TEST(OpenYear, MissingFileFailsTheOpen) {
 }
 
 TEST(OpenYear, ReadErrorNamesTheFileAndFailsTheOpen) {
-  // A file whose reads fail with an I/O error: a link to this process's
-  // own memory, read at address 0.
+  // A record file whose reads fail with an I/O error, and the unit file,
+  // read as text, that is no file to read (a folder in its place).
   for (const char* stem : {"trans", "unit"}) {
     fixture::FiscalYear fy(false);
     CloseDataFiles();
     std::string path = fixture::FilePath(fy, stem);
-    std::remove(path.c_str());
-    ASSERT_EQ(::symlink("/proc/self/mem", path.c_str()), 0);
+    if (std::string(stem) == "unit") {
+      std::remove(path.c_str());
+      ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+    }
+    failing_calls::FailReads(path, EIO);
     automation::ExpectMessageBox("Error", "Failed read: " + path, IDOK);
     EXPECT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 0) << stem;
+    failing_calls::FailReads("");
     EXPECT_TRUE(automation::PendingExpectations().empty()) << stem;
     CloseDataFiles();
-    std::remove(path.c_str());
+    std::filesystem::remove_all(path);
   }
 }
 

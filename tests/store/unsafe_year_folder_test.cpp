@@ -1,0 +1,129 @@
+// A year's folder the program cannot trust as it finds it: one it cannot
+// read, and one whose record files are symbolic links to files elsewhere.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "store/BoxesShown.h"
+#include "store/FailingCalls.h"
+#include "store/FileTree.h"
+#include "store/Fixture.h"
+#include "store/HalfDoneMark.h"
+#include "store/KeyTable.h"
+#include "store/RecIO.h"
+#include "store/YearOperation.h"
+
+namespace fs = std::filesystem;
+
+using K = YearOperationKind;
+using S = YearOperationState;
+using file_tree::Tree;
+using file_tree::TreeOf;
+
+namespace {
+
+class UnsafeYearFolderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char base[] = "/tmp/unsafe-year-XXXXXX";
+    ASSERT_NE(::mkdtemp(base), nullptr);
+    home = base;
+    folder = home + "/fy2008";
+    outside = home + "/elsewhere";
+    fs::create_directories(folder);
+    fs::create_directories(outside);
+    for (const char* name : {"acct408.dat", "trans408.dat"}) Write(folder, name, std::string("old ") + name);
+    Write(outside, "trans408.dat", "not the year's");
+  }
+  void TearDown() override {
+    failing_calls::RefuseFolder("");
+    fs::remove_all(home);
+  }
+  static void Write(const std::string& in, const std::string& name, const std::string& bytes) {
+    std::ofstream(in + "/" + name, std::ios::binary) << bytes;
+  }
+
+  std::string home, folder, outside;
+};
+
+// Listing the folder fails: told as the folder's permissions, never as a
+// journal that could not be read or books that may not be whole, and the
+// restore (which would put older books over these) is not named.
+TEST_F(UnsafeYearFolderTest, AFolderThatCannotBeReadIsToldAsThatAndNothingElse) {
+  failing_calls::RefuseFolder(folder, EACCES);
+  const Outcome opened = FinishOrUndoHalfDoneOperation(folder, "08");
+  const Outcome unmarked = RemoveHalfDoneMark(folder, "08", home);
+  failing_calls::RefuseFolder("");
+  for (const Outcome& refused : {opened, unmarked}) {
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Error(), EACCES);
+    const std::string& text = refused.Text();
+    EXPECT_NE(text.find(folder + " cannot be read: permission denied; give the folder back its permissions"),
+              std::string::npos)
+        << text;
+    for (const char* wrong : {"journal", "restore", "yearop", "not whole", "remove"})
+      EXPECT_EQ(text.find(wrong), std::string::npos) << wrong << ": " << text;
+  }
+  // A folder not there is no such refusal: nothing half done lies in it.
+  EXPECT_TRUE(FinishOrUndoHalfDoneOperation(home + "/gone", "08"));
+}
+
+// The open refuses a year whose record file is a link, naming it, and a
+// record file is never opened through one; nothing outside the year's
+// folder is written.
+TEST_F(UnsafeYearFolderTest, ARecordFileThatIsALinkIsNeverOpenedAndRefusesTheYear) {
+  fixture::FiscalYear fy;
+  CloseDataFiles();
+  const std::string trans = fixture::FilePath(fy, "trans");
+  fs::copy_file(trans, outside + "/trans408.dat", fs::copy_options::overwrite_existing);
+  fs::remove(trans);
+  fs::create_symlink(outside + "/trans408.dat", trans);
+  const Tree before = TreeOf(outside);
+  int opened = 1;
+  const std::string shown = ShownWhile([&] { opened = OpenDatabase(fy.folder().c_str(), "08", 0); });
+  EXPECT_EQ(opened, 0);
+  EXPECT_NE(shown.find(trans + " is a symbolic link"), std::string::npos) << shown;
+  EXPECT_EQ(TreeOf(outside), before);
+  errno = 0;
+  EXPECT_EQ(OpenRecordFile(trans.c_str()), nullptr);
+  EXPECT_EQ(errno, ELOOP);
+}
+
+// A restore's or a rollover's working folder holding a link under a name
+// it would move in (a year's folder copied in, or crafted): refused,
+// naming it, nothing moved.
+TEST_F(UnsafeYearFolderTest, ARestoreOrRolloverNeverMovesALinkIn) {
+  const struct {
+    const char* work;
+    K operation;
+    S state;
+  } cases[] = {{".restore-1.2-3", K::kRestore, S::kCommit}, {".rollover-1.2-3-0", K::kRollover, S::kMove}};
+  for (const auto& c : cases) {
+    const std::string work = folder + "/" + c.work;
+    fs::create_directories(work);
+    fs::create_symlink(outside + "/trans408.dat", work + "/trans408.dat");
+    const YearOperation op{c.operation, c.state, "2008", c.work, false, {"trans408.dat"}, {}};
+    const Tree before = TreeOf(home);
+    // Begun: refused before its journal is written.
+    const Outcome begun = BeginYearOperation(folder, "08", op);
+    ASSERT_FALSE(begun) << c.work;
+    EXPECT_NE(begun.Text().find(work + "/trans408.dat is a symbolic link"), std::string::npos) << begun.Text();
+    EXPECT_EQ(TreeOf(home), before) << c.work;
+    // A restore's journal found so: kept, the year refused.
+    if (c.operation == K::kRestore) {
+      ASSERT_TRUE(WriteYearOperation(folder, "08", op));
+      const Tree journaled = TreeOf(home);
+      const Outcome opened = FinishOrUndoHalfDoneOperation(folder, "08");
+      ASSERT_FALSE(opened);
+      EXPECT_NE(opened.Text().find(work + "/trans408.dat is a symbolic link"), std::string::npos) << opened.Text();
+      EXPECT_EQ(TreeOf(home), journaled);
+      fs::remove(YearOperationPath(folder, "08"));
+    }
+    fs::remove_all(work);
+  }
+}
+
+}  // namespace
