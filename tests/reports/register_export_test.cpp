@@ -210,7 +210,7 @@ TEST_F(RegisterExportTest, AFailedSumEndsTheExportWithoutAFile) {
   std::FILE* equipment = EquipFile;
   EquipFile = std::fopen((home_ + "/unreadable").c_str(), "wb");
   ASSERT_NE(EquipFile, nullptr);
-  automation::AlwaysAnswer("Fatal Error", "", IDOK);
+  automation::AlwaysAnswer("Error", "Read equip activity", IDOK);
   automation::ExpectMessageBox("Error", "Failed read: register balance", IDOK);
   const int result =
       ExportRegister({.path = path.c_str(), .accounts = {101, 399}, .startDate = "20080301", .endDate = "20081231"});
