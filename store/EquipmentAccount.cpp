@@ -63,7 +63,7 @@ int ReadEquipmentBook(EquipmentBook* book) {
       ShowStoreError(ERR_READ, "equipment transaction", MSG_FATAL);
       return 0;
     }
-    if (t.factor == -1) book->sales.push_back({t.date, -Posted(t.factor, t.amount), SaleItem(t.itemSold)});
+    if (t.factor == -1) book->sales.push_back({t.date, -Posted(t.factor, t.amount), SaleItem(t.itemSold), t.id, -1});
   }
   const TransactionDates dates = LiveTransactionDates();
   for (int s = 0; s < SupportTable.rowCount; ++s) {
@@ -78,8 +78,8 @@ int ReadEquipmentBook(EquipmentBook* book) {
     // A line whose transaction is gone still posts: it counts from the
     // year's first day.
     const auto d = dates.find(k.id);
-    book->sales.push_back(
-        {d == dates.end() ? FiscalStartDate : d->second, -Posted(line.factor, line.amount), SaleItem(line.itemSold)});
+    book->sales.push_back({d == dates.end() ? FiscalStartDate : d->second, -Posted(line.factor, line.amount),
+                           SaleItem(line.itemSold), line.id, static_cast<int>(line.line)});
   }
   return 1;
 }
