@@ -935,6 +935,39 @@ TEST_F(ScreenRulesTest, ANoItemAnswerGivenWhileAnItemWasDatedAfterTheSaleIsAsked
   EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
 }
 
+// A stored sale's answer is changed where the treasurer meets it: the
+// form's "Item Sold..." and the grid's account menu ask its save to ask
+// again, whatever the sale names; the answer given is saved. The tent's
+// sale is said to be the canoe's in the form, then of no item in the grid.
+TEST_F(ScreenRulesTest, BothScreensAskAgainWhatAStoredSaleBringsInWhenAskedTo) {
+  auto sale = EntryOn399(-1, ItemCode("Tent"));
+  SetText(sale->transaction.payee, "Tent sale");
+  ASSERT_EQ(AddTransaction(&sale->transaction, sale->lines, sale->splits, sale->shares), 1);
+  const LONG id = sale->transaction.id;
+  RunFormOn(101, [&](HWND h) {
+    EditFormRow(h, "Tent sale");
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_TRN_ITEMSOLD)));
+    ClickOn(h, IDC_TRN_ITEMSOLD);
+    AnswerItemSold("Canoe");
+    ClickOn(h, IDC_TRN_POST);
+  });
+  EXPECT_EQ(Opened(id)->lines[0].itemSold, ItemCode("Canoe"));
+  RunGridOn(101, [&](HWND h) {
+    CTransGrid* grid = GridOf(h);
+    const ROWCOL row = GridRowOf(grid, "Tent sale");
+    grid->SetCurrentCell(row, kColSupport);
+    automation::PumpUntilIdle();
+    automation::ExpectMessageBox("", "Create New Account|Item Sold...", 2);
+    automation::AdvanceClock(600);
+    automation::Click(grid->GetSafeHwnd(), grid->CalcCellRect(row, kColSupport).CenterPoint(), 1);
+    automation::PumpUntilIdle();
+    AnswerItemSold(kNoItemLine);
+    ClickOn(h, IDC_TRG_SAVE);
+  });
+  EXPECT_EQ(Opened(id)->lines[0].itemSold, kSaleOfNoItem);
+  EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+}
+
 // Both screens ask which item a sale typed on 399 brings in, keep the
 // entry open and unsaved when the question is cancelled, and save the
 // item chosen.
