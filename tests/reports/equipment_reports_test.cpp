@@ -202,7 +202,9 @@ TEST_F(EquipmentReportsTest, TheSalesOfNoItemTakeTheItemsTotalTo399) {
     EXPECT_EQ(r[static_cast<size_t>(total + 2)], "Sales of no item (account 399 went down by them):");
     EXPECT_EQ(at(sale), total + 3);
     const long end = c.unlisted ? total + 5 : total + 4;
-    if (c.unlisted) EXPECT_EQ(at(c.unlisted), total + 4);
+    if (c.unlisted) {
+      EXPECT_EQ(at(c.unlisted), total + 4);
+    }
     EXPECT_EQ(at(account), end + 1);
   }
 }
