@@ -31,7 +31,7 @@ namespace {
 
 constexpr UINT kCalculatorResult = 2019;
 // Menu commands (0 is a dismissed menu).
-constexpr UINT kCopyDate = 1, kPasteDate = 2, kCalendar = 4, kNewAccount = 1;
+constexpr UINT kCopyDate = 1, kPasteDate = 2, kCalendar = 4, kNewAccount = 1, kItemSold = 2;
 
 BOOL WholeTextSelected(CEdit& edit) {
   int start = 0, end = 0;
@@ -471,10 +471,16 @@ void CGridAcct::CreateNewAccount() {
 }
 
 void CGridAcct::AccountMenu(CPoint screen) {
-  if (!m_pZanthGrid->AllowsNewAccount()) return;
+  const bool newAccount = m_pZanthGrid->AllowsNewAccount(), itemSold = m_pZanthGrid->OffersItemSold();
+  if (!newAccount && !itemSold) return;
   HMENU menu = ::CreatePopupMenu();
-  ::AppendMenu(menu, MF_STRING, kNewAccount, "Create New Account");
-  if (TrackMenu(menu, screen, GetGridWnd()) == kNewAccount) CreateNewAccount();
+  if (newAccount) ::AppendMenu(menu, MF_STRING, kNewAccount, "Create New Account");
+  if (itemSold) ::AppendMenu(menu, MF_STRING, kItemSold, "Item Sold...");
+  switch (TrackMenu(menu, screen, GetGridWnd())) {
+    case kNewAccount: CreateNewAccount(); break;
+    case kItemSold: SendCellNotification(m_pZanthGrid, GridNotifyAskItemSold, m_hWnd); break;
+    default: break;
+  }
 }
 
 void CGridAcct::GetDropDownRect(CRect& out, const CRect& cellRect) {

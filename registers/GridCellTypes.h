@@ -16,6 +16,8 @@ class CZanthGrid;
 // Notifications of the cells to the grid's dialog (lParam: the edit window).
 constexpr UINT GridNotifyNextNumber = 1324;
 constexpr UINT GridNotifyNewAccount = 1325;
+// The treasurer asked to change what the row's sales on 399 bring in.
+constexpr UINT GridNotifyAskItemSold = 1326;
 
 // Sends a cell's notification to the grid's parent dialog.
 void SendCellNotification(CZanthGrid* grid, UINT code, HWND edit);
@@ -109,7 +111,8 @@ class CGridAcct : public CGXTabbedComboBox {
   explicit CGridAcct(CZanthGrid* grid);
   BOOL RButtonUp(UINT flags, CPoint point, UINT hit) override;
   void GetDropDownRect(CRect& out, const CRect& cellRect) override;
-  // The "Create New Account" menu, offered while the grid allows it.
+  // The menu of "Create New Account", offered while the grid allows it,
+  // and "Item Sold...", while the grid offers it.
   void AccountMenu(CPoint screen);
   // What the menu's command does.
   void CreateNewAccount();

@@ -417,9 +417,16 @@ int CTransDlg::LoadTrans(bool fromList) {
   ::SendMessage(Item(IDC_TRN_NUMBER), EM_SETSEL, 0, -1);
   m_loading = false;
   m_bChanged = 0;
+  m_askItemSold = false;
   SetWaitCursor(0);
   EnableControls();
   return ok;
+}
+
+void CTransDlg::OnAskItemSold() {
+  if (m_nRow < 0 || !SellsOn399(*m_loaded, m_account.number)) return;
+  m_askItemSold = true;
+  MarkChanged();
 }
 
 void CTransDlg::MarkChanged() {
@@ -686,6 +693,10 @@ void CTransDlg::EnableControls() {
   if (CWnd* w = GetDlgItem(IDC_TRN_LIST)) w->EnableWindow(!m_bChanged);
   const bool post = m_bChanged && (m_nRow >= 0 || TransactionSlotFree());
   if (CWnd* w = GetDlgItem(IDC_TRN_POST)) w->EnableWindow(post);
+  // A stored sale on 399 may be asked about again; a new one is asked at
+  // its save.
+  if (CWnd* w = GetDlgItem(IDC_TRN_ITEMSOLD))
+    w->EnableWindow(m_nRow >= 0 && !m_askItemSold && SellsOn399(*m_loaded, m_account.number));
   if (m_bChanged) ::SendMessage(GetSafeHwnd(), DM_SETDEFID, IDC_TRN_POST, 0);
   if (CWnd* w = GetDlgItem(IDC_TRN_TYPE)) w->EnableWindow(m_cClass != 'S');
   EnableListButtons();
@@ -743,6 +754,7 @@ BOOL CTransDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (code == BN_CLICKED) {
     switch (id) {
       case IDC_TRN_SPLIT: OnSplit(); return TRUE;
+      case IDC_TRN_ITEMSOLD: OnAskItemSold(); return TRUE;
       case IDC_TRN_PRINT: PrintAccountRegister(m_account.number, '1'); return TRUE;
       default: break;
     }
@@ -752,7 +764,8 @@ BOOL CTransDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CTransDlg::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
-  ResizeForm(this, m_size, IDC_TRN_LIST, {IDC_TRN_EDIT, IDC_TRN_DELETE, IDC_TRN_PRINT, IDCANCEL, IDC_SHELL_HELP});
+  ResizeForm(this, m_size, IDC_TRN_LIST,
+             {IDC_TRN_EDIT, IDC_TRN_DELETE, IDC_TRN_PRINT, IDC_TRN_ITEMSOLD, IDCANCEL, IDC_SHELL_HELP});
 }
 
 void RunTransactionForm(const AccountRecord& account) {

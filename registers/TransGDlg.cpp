@@ -377,7 +377,15 @@ void CTransGDlg::LoadTrans(int index) {
     for (const SupportLineRecord& line : L.lines)
       if (line.account != 0) ++m_nLineCount;
   }
+  m_askItemSold = false;
+  m_grid.SetOfferItemSold(index >= 0 && SellsOn399(L, m_account.number));
   SetWaitCursor(0);
+}
+
+void CTransGDlg::OnAskItemSold() {
+  m_askItemSold = true;
+  m_grid.MarkRowModified();
+  UpdateButtons();
 }
 
 void CTransGDlg::OnGridStateChanged() {
@@ -434,6 +442,8 @@ void CTransGDlg::OnSave() {
   if (m_grid.TransferCurrentCell(TRUE, 2, TRUE) && SaveRow() && (m_grid.CommitRow() || m_grid.IsRowClean())) {
     m_grid.SetValidityFlag(1);
     m_bChanged = 1;
+    m_askItemSold = false;
+    m_grid.SetOfferItemSold(SellsOn399(*m_edit, m_account.number));
     m_nCurrentIndex = LiveTransactionRow(m_edit->transaction.id);
     *m_loaded = *m_edit;
     m_grid.SaveRowCopy(CurrentRow());
@@ -527,6 +537,10 @@ BOOL CTransGDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if (id == IDC_TRG_GRID && code == GridNotifyNextNumber) {
     OnNextNumber(reinterpret_cast<HWND>(lParam));
+    return TRUE;
+  }
+  if (id == IDC_TRG_GRID && code == GridNotifyAskItemSold) {
+    OnAskItemSold();
     return TRUE;
   }
   if (id == IDC_TRG_GRID && code == GridNotifyNewAccount) {

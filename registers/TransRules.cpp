@@ -115,7 +115,7 @@ bool AskItemSold(const std::vector<ItemForSale>& items, const char* date, LONG a
 
 }  // namespace
 
-bool NameItemsSold(TransactionDetail& W, int registerAccount) {
+bool NameItemsSold(TransactionDetail& W, int registerAccount, bool askAgain) {
   TransactionRecord& t = W.transaction;
   std::vector<ItemForSale> items;
   bool listed = false;
@@ -125,7 +125,7 @@ bool NameItemsSold(TransactionDetail& W, int registerAccount) {
       itemSold = kItemNotNamedYet;
       return true;
     }
-    if (AnswerStands(itemSold, t.date, t.id)) return true;
+    if (!askAgain && AnswerStands(itemSold, t.date, t.id)) return true;
     if (!listed && !ItemsASaleMayBringIn(t.date, t.id, &items)) return false;
     listed = true;
     LONG chosen = kItemNotNamedYet;
@@ -140,6 +140,13 @@ bool NameItemsSold(TransactionDetail& W, int registerAccount) {
   for (SupportLineRecord& l : W.lines)
     if (!name(l.itemSold, l.account == kEquipmentAccount && l.factor == -1, l.amount)) return false;
   return true;
+}
+
+bool SellsOn399(const TransactionDetail& W, int registerAccount) {
+  if (registerAccount == kEquipmentAccount && W.transaction.factor == -1) return true;
+  for (const SupportLineRecord& l : W.lines)
+    if (l.account == kEquipmentAccount && l.factor == -1) return true;
+  return false;
 }
 
 bool AskDiscardPassbookSplit(TransactionDetail& work) {

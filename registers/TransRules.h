@@ -48,9 +48,13 @@ bool IsEquipmentPurchaseLine(const SupportLineRecord& line);
 // (bought on or before it, held or removed with no sale naming them, and
 // not bought by this transaction), then "no item" (399 goes down by the
 // sale) and "an item no longer in these books" (a gain; 399 stays). A
-// posting that is no sale names none. False when the treasurer cancels,
-// or after a failure (shown).
-bool NameItemsSold(TransactionDetail& work, int registerAccount);
+// posting that is no sale names none. With `askAgain` (the treasurer asked
+// to change what the sales bring in) every sale is asked, whatever it
+// names. False when the treasurer cancels, or after a failure (shown).
+bool NameItemsSold(TransactionDetail& work, int registerAccount, bool askAgain = false);
+// Whether `work` holds a sale on account 399 that NameItemsSold names, in
+// the register of `registerAccount`.
+bool SellsOn399(const TransactionDetail& work, int registerAccount);
 
 // Every line's factor, its passbook split's factor and its reserve factor
 // follow the transaction's side (its factor) in a register of class

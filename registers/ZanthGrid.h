@@ -67,6 +67,10 @@ class CZanthGrid : public CGXGridWnd {
 
   void SetAllowNewAccount(BOOL allow) { m_bAllowNewAccount = allow; }
   BOOL AllowsNewAccount() const { return m_bAllowNewAccount; }
+  // Whether the account cells' menu offers "Item Sold..." (the row is a
+  // stored transaction that sells on account 399).
+  void SetOfferItemSold(BOOL offer) { m_bOfferItemSold = offer; }
+  BOOL OffersItemSold() const { return m_bOfferItemSold; }
   void SetSampleMode(BOOL on) { m_bSampleMode = on; }
   void SetFirstEditableColumn(ROWCOL col) { m_nFirstEditableCol = col; }
   ROWCOL GetTrackedRow() const { return m_nTrackedRow; }
@@ -95,6 +99,7 @@ class CZanthGrid : public CGXGridWnd {
   virtual void SetupGrid();
 
   BOOL m_bAllowNewAccount = TRUE;
+  BOOL m_bOfferItemSold = FALSE;
   COLORREF m_rgbEdited = RGB(0xD4, 0xD4, 0xD4);
   COLORREF m_rgbEven = RGB(255, 255, 255);
   COLORREF m_rgbOdd = RGB(255, 255, 255);

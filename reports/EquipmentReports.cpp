@@ -21,6 +21,7 @@
 #include "store/RecIO.h"
 #include "store/Records.h"
 #include "store/TableQueries.h"
+#include "store/TransStore.h"
 
 namespace {
 
@@ -170,6 +171,45 @@ class InventoryWriter {
     WriteTotal("Total:", report_, "R5 equipment total");
   }
 
+  // What account 399 holds beside the items' values: the sales of no item,
+  // one a line, and those carried from earlier years, which it went down
+  // by; then, when the filters left out items 399 counts, their value; and
+  // 399 itself. Written only when the year has such sales, so that the
+  // listed total and 399 never differ unexplained.
+  void WriteSalesOfNoItem(const std::vector<int>& groupOf) {
+    if (failure_.Failed()) return;
+    std::vector<const EquipmentBook::Sale*> sales;
+    for (const EquipmentBook::Sale& sale : book_.sales)
+      if (book_.OfNoItem(sale)) sales.push_back(&sale);
+    std::stable_sort(sales.begin(), sales.end(), [](auto a, auto b) { return a->date < b->date; });
+    const long long carried = book_.CarriedSales();
+    if (sales.empty() && carried == 0) return;
+    long long unlisted = 0;
+    for (const EquipmentBook::Item& item : book_.items)
+      if (item.row < 0 || item.row >= static_cast<int>(groupOf.size()) || groupOf[static_cast<size_t>(item.row)] < 0)
+        unlisted += book_.ItemNow(item.row);
+    if (!NeedRptLines(c_, 2)) return failure_.Stop();
+    if (!WriteRptLines(c_, {" ", "Sales of no item (account 399 went down by them):"}))
+      return failure_.Set(ERR_WRITE, "R5 sales of no item");
+    for (const EquipmentBook::Sale* sale : sales) {
+      TransactionRecord t;
+      if (ReadTransactionById(static_cast<int>(sale->id), &t) != 1) return failure_.Set(ERR_READ, "R5 sale");
+      char date[16] = "";
+      FormatDate(sale->date.c_str(), DF_YYYYMMDD, DF_MM_DD_YY, date);
+      if (!WriteDifference(F("{9}%s{8}%s", RptEscape(std::string(t.number, strnlen(t.number, sizeof t.number))).c_str(),
+                             date),
+                           std::string(t.payee, strnlen(t.payee, sizeof t.payee)), -sale->amount))
+        return;
+    }
+    if (carried != 0 && !WriteDifference("{17} ", "Sales of no item in earlier years", -carried)) return;
+    if (unlisted != 0 && !WriteDifference("{17} ", "Items not listed", unlisted)) return;
+    if (!NeedRptLines(c_, 2)) return failure_.Stop();
+    const std::string rule = F("{58} {%d-}", kMoney);
+    const std::string total = F("{35} {12}Account 399:{1} {%d} {1} {%dr}%s", kMoney, kMoney,
+                                Dollars(book_.BalanceNow()).c_str());
+    if (!WriteRptLines(c_, {rule.c_str(), total.c_str()})) failure_.Set(ERR_WRITE, "R5 sales of no item");
+  }
+
  private:
   // One item, and the group's heading before the group's first; false
   // when the report stops.
@@ -250,6 +290,19 @@ class InventoryWriter {
     if (!WriteRptLines(c_, {rule.c_str(), total.c_str()})) failure_.Set(ERR_WRITE, item);
   }
 
+  // One line of what 399 holds beside the items: `lead` in the first two
+  // columns, `what` in the description's room, `amount` in the value column.
+  bool WriteDifference(const std::string& lead, const std::string& what, long long amount) {
+    if (!NeedRptLines(c_, 1)) {
+      failure_.Stop();
+      return false;
+    }
+    const std::string line =
+        lead + F("{1} {30}%s{%d} {1} {%dr}%s", RptEscape(what).c_str(), kMoney, kMoney, Dollars(amount).c_str());
+    if (!WriteRptText(c_, line.c_str())) return Fail(ERR_WRITE, "R5 sales of no item");
+    return true;
+  }
+
   bool Fail(ErrorTextIndex index, const char* item) {
     failure_.Set(index, item);
     return false;
@@ -288,6 +341,7 @@ int BuildEquipmentInventoryReport(RptContext* c) {
   for (int g = 0; g < groups && !failure.Failed(); ++g)
     writer.WriteGroup(g, grouping ? groupList[static_cast<std::size_t>(g)] : std::string(), order, groupOf, progress);
   writer.WriteEnd();
+  writer.WriteSalesOfNoItem(groupOf);
   CloseRpt(c);
   return failure.Finish();
 }

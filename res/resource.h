@@ -463,6 +463,7 @@
 #define IDC_TRN_EDIT               1055
 #define IDC_TRN_DELETE             1054
 #define IDC_TRN_PRINT              1057
+#define IDC_TRN_ITEMSOLD           1809
 #define IDC_TRN_NUMBER             1129
 #define IDC_TRN_DATE               1013
 #define IDC_TRN_MONTH              1037

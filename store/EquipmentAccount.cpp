@@ -63,7 +63,7 @@ int ReadEquipmentBook(EquipmentBook* book) {
       ShowStoreError(ERR_READ, "equipment transaction", MSG_FAILURE);
       return 0;
     }
-    if (t.factor == -1) book->sales.push_back({t.date, -Posted(t.factor, t.amount), SaleItem(t.itemSold)});
+    if (t.factor == -1) book->sales.push_back({t.date, -Posted(t.factor, t.amount), SaleItem(t.itemSold), t.id, -1});
   }
   const TransactionDates dates = LiveTransactionDates();
   for (int s = 0; s < SupportTable.rowCount; ++s) {
@@ -78,8 +78,8 @@ int ReadEquipmentBook(EquipmentBook* book) {
     // A line whose transaction is gone still posts: it counts from the
     // year's first day.
     const auto d = dates.find(k.id);
-    book->sales.push_back(
-        {d == dates.end() ? FiscalStartDate : d->second, -Posted(line.factor, line.amount), SaleItem(line.itemSold)});
+    book->sales.push_back({d == dates.end() ? FiscalStartDate : d->second, -Posted(line.factor, line.amount),
+                           SaleItem(line.itemSold), line.id, static_cast<int>(line.line)});
   }
   return 1;
 }
@@ -96,8 +96,9 @@ namespace {
 bool settling = false;  // an armed settle is open
 // Why a sale was left naming no item: its item deleted, bought after it,
 // or moved back before it while the sale stood answered "No item", given
-// while the item could not be offered.
-enum class Why { kDeleted, kBoughtAfter, kAnsweredNoItem };
+// while the item it had named, or another it could bring in, was dated
+// after it and could not be offered.
+enum class Why { kDeleted, kBoughtAfter, kAnsweredNoItem, kAnsweredNoItemOtherDatedAfter };
 // A sale the armed settle's operation untied from an item, and why.
 struct Untied {
   EquipmentSettle::Posting sale;
@@ -156,6 +157,9 @@ void TellUntied(const std::vector<EquipmentSettle::Posting>& sales, Why why) {
       why == Why::kAnsweredNoItem
           ? "These sales were answered \"No item\" while the item they had named was dated after them and could not "
             "be offered:\n"
+      : why == Why::kAnsweredNoItemOtherDatedAfter
+          ? "These sales were answered \"No item\" while an item they could bring in was dated after them and could "
+            "not be offered; it is dated on or before them now:\n"
           : std::string("These sales no longer name an equipment item (the item they named was ") +
                 (why == Why::kBoughtAfter ? "bought after them" : "deleted") + "):\n";
   const std::string text = head + ListOfSales(still) +
@@ -166,7 +170,7 @@ void TellUntied(const std::vector<EquipmentSettle::Posting>& sales, Why why) {
 // A sale untied twice in one operation (its item deleted and taken back,
 // then bought after it) is told once, for the last reason.
 void TellUntied(const std::vector<Untied>& untied) {
-  for (Why why : {Why::kDeleted, Why::kBoughtAfter, Why::kAnsweredNoItem}) {
+  for (Why why : {Why::kDeleted, Why::kBoughtAfter, Why::kAnsweredNoItem, Why::kAnsweredNoItemOtherDatedAfter}) {
     std::vector<EquipmentSettle::Posting> sales;
     for (size_t i = 0; i < untied.size(); ++i) {
       bool later = false;
@@ -222,22 +226,29 @@ int EquipmentSettle::Told(int kept) {
 
 namespace {
 
+// Whether `item` was bought by transaction `transactionId`: no item its
+// own sale brings in (its save may delete it, and its row serve another
+// item).
+bool BoughtBy(const EquipmentRecord& item, LONG transactionId) {
+  return item.lineKey >= 0 && item.lineKey / 10 == transactionId;
+}
+
 // Whether `item` may be what a sale of transaction `transactionId` dated
 // `saleDate` brings in: bought by that day, and not by the transaction
-// itself (its save may delete it, and its row serve another item).
+// itself.
 bool MayBringIn(const EquipmentRecord& item, const char* saleDate, LONG transactionId) {
   if (std::strncmp(item.purchaseDate, saleDate, sizeof item.purchaseDate) > 0) return false;
-  return !(item.lineKey >= 0 && item.lineKey / 10 == transactionId);
+  return !BoughtBy(item, transactionId);
 }
 
 std::string Field(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
 
-}  // namespace
-
-int ItemsASaleMayBringIn(const char* saleDate, LONG transactionId, std::vector<ItemForSale>* out) {
-  out->clear();
-  EquipmentBook book;
-  if (!ReadEquipmentBook(&book)) return 0;
+// Calls take(item, its record) for each item of `book` a sale of
+// transaction `transactionId` could bring in on a day it held it: held
+// (sold in part or not) or removed with no sale naming it, and not bought
+// by the transaction itself. 0 after a failure (shown).
+template <class Take>
+int ForEachItemOnOffer(const EquipmentBook& book, LONG transactionId, Take take) {
   for (const EquipmentBook::Item& item : book.items) {
     bool named = false;
     for (const EquipmentBook::Sale& sale : book.sales) named = named || EquipmentBook::Brings(sale, item);
@@ -247,13 +258,39 @@ int ItemsASaleMayBringIn(const char* saleDate, LONG transactionId, std::vector<I
       DispMessage("Read equip activity", MSG_FAILURE);
       return 0;
     }
-    if (!MayBringIn(record, saleDate, transactionId)) continue;
+    if (!BoughtBy(record, transactionId)) take(item, record);
+  }
+  return 1;
+}
+
+// Whether an item a sale of transaction `transactionId` dated `saleDate`
+// could bring in is bought after that day, and so not offered to it.
+// False after a failure (shown).
+bool AnItemOnOfferIsDatedAfter(const char* saleDate, LONG transactionId) {
+  EquipmentBook book;
+  if (!ReadEquipmentBook(&book)) return false;
+  bool after = false;
+  const std::string date = saleDate;
+  const int ok = ForEachItemOnOffer(book, transactionId, [&after, &date](const EquipmentBook::Item& item,
+                                                                        const EquipmentRecord&) {
+    after = after || item.purchased > date;
+  });
+  return ok && after;
+}
+
+}  // namespace
+
+int ItemsASaleMayBringIn(const char* saleDate, LONG transactionId, std::vector<ItemForSale>* out) {
+  out->clear();
+  EquipmentBook book;
+  if (!ReadEquipmentBook(&book)) return 0;
+  return ForEachItemOnOffer(book, transactionId, [&](const EquipmentBook::Item& item, const EquipmentRecord& record) {
+    if (!MayBringIn(record, saleDate, transactionId)) return;
     const EquipKey& k = EquipTable.keys[static_cast<size_t>(item.row)];
     out->push_back({item.row, Field(k.description, sizeof k.description),
                     Field(record.inventoryId, sizeof record.inventoryId), item.purchased, item.price, item.removed,
                     book.ItemThrough(item.row, saleDate)});
-  }
-  return 1;
+  });
 }
 
 bool NamesLiveItem(LONG itemSold) {
@@ -263,7 +300,7 @@ bool NamesLiveItem(LONG itemSold) {
 
 bool NamesNoRow(LONG itemSold) {
   return itemSold == kItemNotNamedYet || itemSold == kSaleOfNoItem || itemSold == kSaleOfItemGone ||
-         IsUntied(itemSold) || NoItemUnofferedRow(itemSold) >= 0;
+         itemSold == kNoItemWhileOneDatedAfter || IsUntied(itemSold) || NoItemUnofferedRow(itemSold) >= 0;
 }
 
 bool NamesItemASaleMayBringIn(LONG itemSold, const char* saleDate, LONG transactionId) {
@@ -308,13 +345,16 @@ LONG SoundItemSold(LONG itemSold, int account, int factor, LONG transactionId, c
 }
 
 LONG AnswerForSale(LONG before, LONG chosen, const char* saleDate, LONG transactionId) {
+  if (chosen != kSaleOfNoItem) return chosen;
   const int kept = UntiedFromRow(before);
-  if (chosen != kSaleOfNoItem || kept < 0 || !NamesLiveItem(ItemSoldCode(kept))) return chosen;
-  return NamesItemASaleMayBringIn(ItemSoldCode(kept), saleDate, transactionId) ? chosen : NoItemUnofferedCode(kept);
+  if (kept >= 0 && NamesLiveItem(ItemSoldCode(kept)) &&
+      !NamesItemASaleMayBringIn(ItemSoldCode(kept), saleDate, transactionId))
+    return NoItemUnofferedCode(kept);
+  return AnItemOnOfferIsDatedAfter(saleDate, transactionId) ? kNoItemWhileOneDatedAfter : chosen;
 }
 
 bool AnswerStands(LONG itemSold, const char* saleDate, LONG transactionId) {
-  if (itemSold == kSaleOfNoItem || itemSold == kSaleOfItemGone) return true;
+  if (itemSold == kSaleOfNoItem || itemSold == kSaleOfItemGone || itemSold == kNoItemWhileOneDatedAfter) return true;
   if (const int unoffered = NoItemUnofferedRow(itemSold); unoffered >= 0)
     return !NamesItemASaleMayBringIn(ItemSoldCode(unoffered), saleDate, transactionId);
   return NamesItemASaleMayBringIn(itemSold, saleDate, transactionId);
@@ -419,9 +459,9 @@ int UntieSalesOf(int row) {
   return RelinkUntold(forget) ? 1 : 0;
 }
 
-int FollowPurchaseDate(int row, const char* purchased) {
+int FollowPurchaseDate(int row, const char* was, const char* purchased) {
   const LONG tied = ItemSoldCode(row), untied = UntiedFromCode(row), unoffered = NoItemUnofferedCode(row);
-  const std::string bought = purchased;
+  const std::string bought = purchased, before = was;
   // Untied, the row kept, from a purchase now after the sale.
   if (!RelinkAndTell(
           [tied, untied, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
@@ -438,12 +478,32 @@ int FollowPurchaseDate(int row, const char* purchased) {
     return 0;
   // A "No item" given while the item could not be offered asked about
   // again once it can be.
+  if (!RelinkAndTell(
+          [unoffered, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
+            if (record.itemSold != unoffered || BoughtAfter(date, bought)) return std::nullopt;
+            return kItemUntied;
+          },
+          Why::kAnsweredNoItem))
+    return 0;
+  // So is one given while an item was dated after the sale that this one,
+  // dated after it then and on or before it now, may be: the item the
+  // treasurer could not choose.
+  EquipmentBook book;
+  if (!ReadEquipmentBook(&book)) return 0;
+  std::optional<EquipmentRecord> onOffer;
+  if (!ForEachItemOnOffer(book, -1, [row, &onOffer](const EquipmentBook::Item& item, const EquipmentRecord& record) {
+        if (item.row == row) onOffer = record;
+      }))
+    return 0;
+  if (!onOffer) return 1;
   return RelinkAndTell(
-      [unoffered, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
-        if (record.itemSold != unoffered || BoughtAfter(date, bought)) return std::nullopt;
+      [&onOffer, &before, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
+        if (record.itemSold != kNoItemWhileOneDatedAfter || !IsSale(record.factor)) return std::nullopt;
+        if (!BoughtAfter(date, before) || BoughtAfter(date, bought) || BoughtBy(*onOffer, record.id))
+          return std::nullopt;
         return kItemUntied;
       },
-      Why::kAnsweredNoItem);
+      Why::kAnsweredNoItemOtherDatedAfter);
 }
 
 int SalesNaming(int row, std::vector<SaleLink>* out) {

@@ -26,8 +26,8 @@ int EquipmentBalanceThrough(const char* date, long long* balanceOut);
 //
 // The armed settle also gathers the sales the operation untied from an
 // item (deleted, UntieSalesOf, or bought after them, FollowPurchaseDate)
-// and those answered "No item" while their item could not be offered that
-// it asks about again (FollowPurchaseDate); Told() tells the treasurer of
+// and those answered "No item" while an item could not be offered that it
+// asks about again (FollowPurchaseDate); Told() tells the treasurer of
 // those still untied once the operation was kept.
 class EquipmentSettle {
  public:
@@ -94,13 +94,17 @@ bool NamesItemASaleMayBringIn(LONG itemSold, const char* saleDate, LONG transact
 LONG SoundItemSold(LONG itemSold, int account, int factor, LONG transactionId, const char* saleDate);
 
 // What a sale of transaction `transactionId` dated `saleDate` that named
-// `before` keeps of the answer `chosen`: "No item" given for a sale untied
-// from an item that could not be offered (bought after the sale) keeps the
-// item's row, so that its purchase moved back names the sale.
+// `before` keeps of the answer `chosen`. "No item" given while an item the
+// sale could bring in was bought after it, and so not offered, is kept so
+// that the item's purchase moved on or before the sale names the sale and
+// asks about it again: for a sale untied from such an item, with the
+// item's row; otherwise as kNoItemWhileOneDatedAfter.
 LONG AnswerForSale(LONG before, LONG chosen, const char* saleDate, LONG transactionId);
 // Whether a sale's link stands without a question: an item the sale may
 // bring in, an item no longer in the books, or "No item" (given while the
-// item untied from could not be offered: while it still cannot be).
+// item untied from could not be offered: while it still cannot be; given
+// while another item was dated after the sale: until one is moved on or
+// before it).
 bool AnswerStands(LONG itemSold, const char* saleDate, LONG transactionId);
 
 // Ties no sale to the item at equipment row `row` any more (the item is
@@ -109,14 +113,16 @@ bool AnswerStands(LONG itemSold, const char* saleDate, LONG transactionId);
 // sales no longer name an item. The answers that kept the row forget it.
 // 1, or 0 after a failure (shown).
 int UntieSalesOf(int row);
-// The sales of the item at `row` after its purchase date became
-// `purchased`. Those tied to it and dated before that day are untied, told
-// as UntieSalesOf tells, the row kept: it is no item they could bring in.
-// Moved back on or before a sale, the purchase undoes that: a sale untied
-// so is tied to the item again, and one answered "No item" meanwhile (the
-// item could not be offered) is told and asked about again. 1, or 0 after
-// a failure (shown).
-int FollowPurchaseDate(int row, const char* purchased);
+// The sales of the item at `row` after its purchase date moved from `was`
+// to `purchased`. Those tied to it and dated before that day are untied,
+// told as UntieSalesOf tells, the row kept: it is no item they could bring
+// in. Moved back on or before a sale, the purchase undoes that: a sale
+// untied so is tied to the item again, and one answered "No item"
+// meanwhile (the item could not be offered) is told and asked about again;
+// so is a sale answered "No item" while another item was dated after it,
+// when this item could be its item and was dated after it too. 1, or 0
+// after a failure (shown).
+int FollowPurchaseDate(int row, const char* was, const char* purchased);
 
 // A sale's link to an item's row: tied to it, or an answer that keeps it.
 struct SaleLink {

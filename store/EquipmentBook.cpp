@@ -25,6 +25,13 @@ bool EquipmentBook::Brings(const Sale& sale, const Item& item) {
   return item.row >= 0 && sale.item == item.row && item.purchased <= sale.date;
 }
 
+bool EquipmentBook::OfNoItem(const Sale& sale) const {
+  if (sale.item == kItemGone) return false;
+  for (const Item& item : items)
+    if (Brings(sale, item)) return false;
+  return true;
+}
+
 long long EquipmentBook::CarriedSales() const { return OpeningValues() - openingBalance; }
 
 long long EquipmentBook::ItemAt(const Item& item, const std::string& date, bool inclusive) const {
@@ -49,12 +56,8 @@ long long EquipmentBook::Balance(const std::string& date, bool inclusive) const 
   // A sale of no item, or of an item the year does not hold or had not
   // bought by then, lowers 399 for good; one said to be of an item no
   // longer in the books leaves it.
-  for (const Sale& sale : sales) {
-    if (sale.item == kItemGone) continue;
-    bool ofAnItem = false;
-    for (const Item& item : items) ofAnItem = ofAnItem || Brings(sale, item);
-    if (!ofAnItem && Reached(sale.date, date, inclusive)) balance -= sale.amount;
-  }
+  for (const Sale& sale : sales)
+    if (OfNoItem(sale) && Reached(sale.date, date, inclusive)) balance -= sale.amount;
   return balance;
 }
 

@@ -53,6 +53,8 @@ struct EquipmentBook {
     std::string date;  // yyyymmdd
     long long amount = 0;
     int item = kNoItem;  // the equipment row of the item it brings in, or one of the above
+    long id = 0;         // its transaction
+    int line = -1;       // its support line, -1 for the transaction's own posting
   };
   std::string start;             // the fiscal year's first day, yyyymmdd
   long long openingBalance = 0;  // 399's stored opening balance
@@ -84,6 +86,9 @@ struct EquipmentBook {
   // Whether `sale` brings in `item`: it names the item's row, and the item
   // was bought by the sale's date.
   static bool Brings(const Sale& sale, const Item& item);
+  // Whether `sale` lowers 399 for good, on its date: it brings in no item
+  // the year holds, and names none no longer in the books.
+  bool OfNoItem(const Sale& sale) const;
   // The sales of no item carried from earlier years.
   long long CarriedSales() const;
   // The opening values of the items bought before the year: 399's opening

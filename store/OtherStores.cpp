@@ -247,7 +247,7 @@ int PostEquipToAccount(EquipmentRecord* item, const char* oldPurchaseDate, int o
   }
   // A purchase date moved after a sale of the item: it is no item that
   // sale could bring in; moved back, it is again.
-  if (ok && std::strcmp(oldPurchaseDate, item->purchaseDate) != 0) ok = FollowPurchaseDate(row, item->purchaseDate);
+  if (ok && std::strcmp(oldPurchaseDate, item->purchaseDate) != 0) ok = FollowPurchaseDate(row, oldPurchaseDate, item->purchaseDate);
   if (ok) ok = equipment.Settle();
   ok = undo.Keep(ok);
   SortEquipment();
@@ -387,6 +387,8 @@ int UpdateEquipFromTrans(EquipmentRecord* fromLine) {
       CompareNoCase(item.purchaseDate, fromLine->purchaseDate) == 0 && item.price == fromLine->price)
     return undo.Keep(1);
   int oldPrice = item.price;
+  char oldPurchaseDate[sizeof item.purchaseDate];
+  std::memcpy(oldPurchaseDate, item.purchaseDate, sizeof oldPurchaseDate);
   std::memcpy(item.description, fromLine->description, sizeof item.description);
   std::memcpy(item.purchaseDate, fromLine->purchaseDate, sizeof item.purchaseDate);
   item.price = fromLine->price;
@@ -409,7 +411,7 @@ int UpdateEquipFromTrans(EquipmentRecord* fromLine) {
   if (valueChange != 0 && !UpdateAcctBalance(kEquipmentAccount, 0, valueChange, "equipment item")) return 0;
   // The purchase moved after a sale of the item: it is no item that sale
   // could bring in; moved back, it is again.
-  if (!FollowPurchaseDate(row, item.purchaseDate)) return 0;
+  if (!FollowPurchaseDate(row, oldPurchaseDate, item.purchaseDate)) return 0;
   return undo.Keep(1);
 }
 

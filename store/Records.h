@@ -143,6 +143,11 @@ inline constexpr LONG kSaleOfItemGone = -2;
 // down by it, as by a sale not named yet, and the integrity check and the
 // rollover name it until the treasurer does.
 inline constexpr LONG kItemUntied = -3;
+// No item, as kSaleOfNoItem, answered while an item the sale could bring
+// in was dated after it and so was not offered: that item's purchase moved
+// on or before the sale names the sale to the treasurer and asks about it
+// again.
+inline constexpr LONG kNoItemWhileOneDatedAfter = -4;
 inline constexpr LONG ItemSoldCode(int equipmentRow) { return static_cast<LONG>(equipmentRow) + 1; }
 // The equipment row a code names; -1 for none.
 inline constexpr int ItemSoldRow(LONG code) { return code > 0 ? static_cast<int>(code - 1) : -1; }

@@ -95,8 +95,12 @@ bool NameThroughTheQuestion(const books::Plan& s, TransactionDetail& d) {
     }
   }
   if (!NameItemsSold(d, s.reg)) return false;
+  // "No item" given while an item was dated after the sale is kept as
+  // such, and counts as "No item".
   for (int i = 0; i < kLinesPerTransaction; ++i)
-    if (d.lines[i].itemSold != meant[static_cast<size_t>(i)]) return false;
+    if (d.lines[i].itemSold != meant[static_cast<size_t>(i)] &&
+        !(meant[static_cast<size_t>(i)] == kSaleOfNoItem && d.lines[i].itemSold == kNoItemWhileOneDatedAfter))
+      return false;
   return automation::PendingExpectations().empty();
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/AppTestUtil.h"
 #include "common/Dates.h"
@@ -25,6 +26,7 @@
 #include "registers/TransRules.h"
 #include "res/resource.h"
 #include "store/AcctClass.h"
+#include "store/EquipmentAccount.h"
 #include "store/Fixture.h"
 #include "store/OtherStores.h"
 #include "store/TransStore.h"
@@ -618,8 +620,9 @@ TEST_F(ScreenRulesTest, ASaleOn399NamesTheItemItBringsIn) {
 // under column headings, each with what tells it apart (its inventory
 // number, purchase date and price, and what it is held at on the sale's
 // date), then the two answers that name no item: one line each, whatever
-// the number of items, and asked even when no item could be sold. Each
-// case builds on the books the one before left.
+// the number of items, and asked even when no item could be sold. "No
+// item" keeps whether an item not offered for its date was dated after the
+// sale. Each case builds on the books the one before left.
 TEST_F(ScreenRulesTest, TheQuestionListsWhatTheSaleCouldBringInOnItsDate) {
   const std::string tent = "Tent\t12\t05/10/07\t$150.00\theld at $120.00";
   const std::string canoe = "Canoe\t\t04/12/08\t$80.00\theld at $80.00";
@@ -629,8 +632,10 @@ TEST_F(ScreenRulesTest, TheQuestionListsWhatTheSaleCouldBringInOnItsDate) {
     std::function<void()> before;
     const char* date;
     Lines lines;
+    LONG noItem = kSaleOfNoItem;  // what "No item" is kept as
   } cases[] = {
-      {"before the canoe was bought", [] {}, "20080310", {tent, kNoItemLine, kItemGoneLine}},
+      {"before the canoe was bought", [] {}, "20080310", {tent, kNoItemLine, kItemGoneLine},
+       kNoItemWhileOneDatedAfter},
       {"on the canoe's purchase day", [] {}, "20080412", {tent, canoe, kNoItemLine, kItemGoneLine}},
       {"the canoe sold in part after the sale's date: held at its value on that date",
        [] {
@@ -659,7 +664,7 @@ TEST_F(ScreenRulesTest, TheQuestionListsWhatTheSaleCouldBringInOnItsDate) {
     ItemSoldAsked asked;
     AnswerItemSold(kNoItemLine, &asked);
     EXPECT_TRUE(NameItemsSold(*d, 101));
-    EXPECT_EQ(d->lines[0].itemSold, kSaleOfNoItem);
+    EXPECT_EQ(d->lines[0].itemSold, c.noItem);
     EXPECT_EQ(asked.lines, c.lines);
     EXPECT_EQ(asked.headings, (std::vector<std::string>{"Item", "Inv. No.", "Bought", "Price", "On the sale's date"}));
     char date[16] = "";
@@ -714,14 +719,15 @@ TEST_F(ScreenRulesTest, ARemovedItemIsOfferedToOneSaleOfASave) {
 }
 
 // A sale whose date is moved before its item's purchase names no item it
-// could bring in: saved again, it is asked about.
+// could bring in: saved again, it is asked about, and "No item" keeps that
+// the canoe was dated after it.
 TEST_F(ScreenRulesTest, ASaleMovedBeforeItsItemsPurchaseIsAskedAbout) {
   auto d = EntryOn399(-1, ItemCode("Canoe"));
   SetText(d->transaction.date, "20080310");
   ItemSoldAsked asked;
   AnswerItemSold(kNoItemLine, &asked);
   ASSERT_TRUE(NameItemsSold(*d, 101));
-  EXPECT_EQ(d->lines[0].itemSold, kSaleOfNoItem);
+  EXPECT_EQ(d->lines[0].itemSold, kNoItemWhileOneDatedAfter);
   EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
 }
 
@@ -864,6 +870,101 @@ TEST_F(ScreenRulesTest, ASaleAnsweredNoItemWhileItsItemWasDatedAfterItIsNamedWhe
   ASSERT_NO_FATAL_FAILURE(SaveAgain(id));
   EXPECT_EQ(Opened(id)->lines[0].itemSold, ItemCode("Canoe"));
   EXPECT_EQ(Opened(other->transaction.id)->lines[0].itemSold, kSaleOfNoItem);
+  EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+}
+
+// 399 at the end of `date`: as posted, and by its rule.
+std::pair<long long, long long> EquipmentThrough(const char* date) {
+  int activity = 0;
+  EXPECT_EQ(SumAcctActivity(kEquipmentAccount, 'A', 0, date, nullptr, &activity), 1);
+  long long rule = 0;
+  EXPECT_EQ(EquipmentBalanceThrough(date, &rule), 1);
+  return {fixture::FiscalYear::Account(kEquipmentAccount).openingBalance + activity, rule};
+}
+
+// The canoe (80.00, bought 04/12) sold on 06/01 for 60.00; its check
+// dated 08/01, which unties that sale; a second sale of 20.00 on 07/01
+// can then only be answered "No item", the canoe not offered. The check
+// moved back ties the first sale again and names the second, which its
+// next save asks about with the canoe offered. The canoe removed on 11/15:
+// 399 at every month's end is what it would be had the check never moved
+// (the canoe sold for 80.00 in all, nothing left to write off).
+TEST_F(ScreenRulesTest, ANoItemAnswerGivenWhileAnItemWasDatedAfterTheSaleIsAskedAgainWhenItIsNot) {
+  auto first = EntryOn399(-1, ItemCode("Canoe"));
+  SetText(first->transaction.number, "DEP9");
+  ASSERT_EQ(AddTransaction(&first->transaction, first->lines, first->splits, first->shares), 1);
+  automation::ExpectMessageBox("", "bought after them", IDOK);
+  ASSERT_NO_FATAL_FAILURE(DateTheCanoesCheck("20080801"));
+  auto second = EntryOn399(-1, kItemNotNamedYet, 2000);
+  SetText(second->transaction.number, "DEP10");
+  SetText(second->transaction.date, "20080701");
+  second->transaction.month = 6;
+  ItemSoldAsked unoffered;
+  AnswerItemSold(kNoItemLine, &unoffered);
+  ASSERT_TRUE(NameItemsSold(*second, 101));
+  EXPECT_EQ(unoffered.lines,
+            (std::vector<std::string>{"Tent\t12\t05/10/07\t$150.00\theld at $120.00", kNoItemLine, kItemGoneLine}));
+  ASSERT_EQ(AddTransaction(&second->transaction, second->lines, second->splits, second->shares), 1);
+  const LONG id = second->transaction.id;
+  // The answer stands while the canoe is dated after the sale.
+  ASSERT_NO_FATAL_FAILURE(SaveAgain(id));
+  std::vector<std::string> shown;
+  automation::SetResponder([&shown](const automation::ModalInfo& m) {
+    shown.push_back(m.text);
+    return IDOK;
+  });
+  ASSERT_NO_FATAL_FAILURE(DateTheCanoesCheck("20080412"));
+  automation::ClearResponder();
+  ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
+  EXPECT_NE(shown[0].find("answered \"No item\" while an item they could bring in was dated after them"),
+            std::string::npos)
+      << shown[0];
+  EXPECT_NE(shown[0].find("account 101, transaction \"DEP10\", dated 07/01/08, $20.00"), std::string::npos);
+  EXPECT_EQ(shown[0].find("DEP9"), std::string::npos) << shown[0];
+  ItemSoldAsked offered;
+  AnswerItemSold("Canoe", &offered);
+  ASSERT_NO_FATAL_FAILURE(SaveAgain(id));
+  EXPECT_EQ(Opened(id)->lines[0].itemSold, ItemCode("Canoe"));
+  EXPECT_EQ(Opened(first->transaction.id)->lines[0].itemSold, ItemCode("Canoe"));
+  ASSERT_TRUE(fixture::TakeOutOfService("Canoe", "20081115"));
+  const char* const monthEnds[12] = {"20080131", "20080229", "20080331", "20080430", "20080531", "20080630",
+                                     "20080731", "20080831", "20080930", "20081031", "20081130", "20081231"};
+  const long long ledger[12] = {12000, 12000, 12000, 20000, 20000, 14000, 12000, 12000, 12000, 12000, 12000, 12000};
+  for (size_t i = 0; i < 12; ++i)
+    EXPECT_EQ(EquipmentThrough(monthEnds[i]), std::make_pair(ledger[i], ledger[i])) << monthEnds[i];
+  EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+}
+
+// A stored sale's answer is changed where the treasurer meets it: the
+// form's "Item Sold..." and the grid's account menu ask its save to ask
+// again, whatever the sale names; the answer given is saved. The tent's
+// sale is said to be the canoe's in the form, then of no item in the grid.
+TEST_F(ScreenRulesTest, BothScreensAskAgainWhatAStoredSaleBringsInWhenAskedTo) {
+  auto sale = EntryOn399(-1, ItemCode("Tent"));
+  SetText(sale->transaction.payee, "Tent sale");
+  ASSERT_EQ(AddTransaction(&sale->transaction, sale->lines, sale->splits, sale->shares), 1);
+  const LONG id = sale->transaction.id;
+  RunFormOn(101, [&](HWND h) {
+    EditFormRow(h, "Tent sale");
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_TRN_ITEMSOLD)));
+    ClickOn(h, IDC_TRN_ITEMSOLD);
+    AnswerItemSold("Canoe");
+    ClickOn(h, IDC_TRN_POST);
+  });
+  EXPECT_EQ(Opened(id)->lines[0].itemSold, ItemCode("Canoe"));
+  RunGridOn(101, [&](HWND h) {
+    CTransGrid* grid = GridOf(h);
+    const ROWCOL row = GridRowOf(grid, "Tent sale");
+    grid->SetCurrentCell(row, kColSupport);
+    automation::PumpUntilIdle();
+    automation::ExpectMessageBox("", "Create New Account|Item Sold...", 2);
+    automation::AdvanceClock(600);
+    automation::Click(grid->GetSafeHwnd(), grid->CalcCellRect(row, kColSupport).CenterPoint(), 1);
+    automation::PumpUntilIdle();
+    AnswerItemSold(kNoItemLine);
+    ClickOn(h, IDC_TRG_SAVE);
+  });
+  EXPECT_EQ(Opened(id)->lines[0].itemSold, kSaleOfNoItem);
   EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
 }
 

@@ -1,10 +1,15 @@
 // Reports 5 and 24 on the fixture year's equipment (the tent and the canoe)
 // with a removed item and categories added here.
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "RptYear.h"
 #include "reports/EquipmentReports.h"
+#include "platform/testing/Automation.h"
 #include "store/OtherStores.h"
+#include "store/Xfer.h"
 #include "store/TransStore.h"
 
 namespace {
@@ -142,6 +147,65 @@ TEST_F(EquipmentReportsTest, TheItemsInServiceAreWhatTheEquipmentAccountHolds) {
     }
     EXPECT_EQ(RecordsWith("(+) - Sold, still in service: its value less its sales").size(), step.canoe ? 1u : 0u);
     EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), step.balance);
+  }
+}
+
+// The canoe's check (transaction 3) dated 07/15, after the canoe's sale:
+// the sale is untied from it, a sale of no item.
+void DateTheCanoesCheckAfterItsSale() {
+  int row = -1;
+  ASSERT_EQ(FindTransactionRow(3, &row), 1);
+  auto d = std::make_unique<TransactionDetail>();
+  ASSERT_EQ(XferTransaction(0, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+  SetText(d->transaction.date, "20080715");
+  d->transaction.month = 6;
+  automation::SetResponder([](const automation::ModalInfo&) { return IDOK; });
+  ASSERT_EQ(XferTransaction(1, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+  automation::ClearResponder();
+}
+
+// With the canoe's sale untied, the items are listed at their values (the
+// tent's 120.00 and the canoe's 80.00) and 399 holds 60.00 less: the
+// inventory names that sale of no item and ends with 399's figure. The
+// items a filter leaves out are named by their value.
+TEST_F(EquipmentReportsTest, TheSalesOfNoItemTakeTheItemsTotalTo399) {
+  ASSERT_TRUE(SellCanoe(6000));
+  // Tied to the canoe, the sale is in the canoe's line: nothing is added.
+  ASSERT_EQ(BuildEquipmentInventoryReport(Inventory('A', 'N', 'Y', 'N')), 1);
+  EXPECT_EQ(RecordsWith("Sales of no item").size(), 0u);
+  EXPECT_EQ(RecordsWith("Account 399").size(), 0u);
+  ASSERT_NO_FATAL_FAILURE(DateTheCanoesCheckAfterItsSale());
+  ASSERT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), 14000);
+  const char* const sale = "{9}DEP9{8}06/10/08{1} {30}Canoe sale{9} {1} {9r}($60.00)";
+  const char* const account = "{35} {12}Account 399:{1} {9} {1} {9r}$140.00";
+  const struct {
+    const char* what;
+    const char* from;  // the inventory ID range, from 7 to 7 when given
+    const char* total;
+    const char* unlisted;  // the line of the items left out, or null
+  } cases[] = {
+      {"every item", "", "{12}Total:{1} {9r}$260.00{1} {9r}$200.00{1}", nullptr},
+      {"the canoe alone", "7", "{12}Total:{1} {9r}$80.00{1} {9r}$80.00{1}",
+       "{17} {1} {30}Items not listed{9} {1} {9r}$120.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RptContext* context = Inventory('A', 'N', 'Y', 'N');
+    std::snprintf(RptIdFrom, sizeof RptIdFrom, "%s", c.from);
+    std::snprintf(RptIdTo, sizeof RptIdTo, "%s", c.from);
+    ASSERT_EQ(BuildEquipmentInventoryReport(context), 1);
+    const auto r = Records();
+    const auto at = [&r](const std::string& text) { return std::find(r.begin(), r.end(), text) - r.begin(); };
+    const auto total =
+        std::find_if(r.begin(), r.end(), [&c](const std::string& s) { return s.find(c.total) != s.npos; }) - r.begin();
+    ASSERT_LT(total, static_cast<long>(r.size()));
+    EXPECT_EQ(r[static_cast<size_t>(total + 2)], "Sales of no item (account 399 went down by them):");
+    EXPECT_EQ(at(sale), total + 3);
+    const long end = c.unlisted ? total + 5 : total + 4;
+    if (c.unlisted) {
+      EXPECT_EQ(at(c.unlisted), total + 4);
+    }
+    EXPECT_EQ(at(account), end + 1);
   }
 }
 

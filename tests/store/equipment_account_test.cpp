@@ -1062,4 +1062,124 @@ TEST(EquipmentAccount, TheCheckUntiesALinkTheStoreWouldNotWriteAndNamesItUntilNa
   }
 }
 
+
+// "No item" answered while an item the sale could bring in was bought
+// after it (and so not offered) is kept as such: with the row of the item
+// the sale was untied from, or as one given while an item was dated after
+// it. Given while every item it could bring in was offered, or for a sale
+// of the canoe's own check, it is the plain answer; any other answer is
+// kept as chosen.
+TEST(EquipmentAccount, ANoItemAnswerKeepsWhetherAnItemWasDatedAfterTheSale) {
+  FiscalYear fy;
+  const int canoe = ItemRow("Canoe");  // bought on 04/12 by transaction 3
+  const LONG another = 99;
+  const struct {
+    const char* what;
+    LONG before, chosen;
+    const char* date;
+    LONG id;
+    LONG kept;
+  } cases[] = {
+      {"untied from the canoe, bought after the sale", UntiedFromCode(canoe), kSaleOfNoItem, "20080310", another,
+       NoItemUnofferedCode(canoe)},
+      {"untied from the canoe, offered", UntiedFromCode(canoe), kSaleOfNoItem, "20080601", another, kSaleOfNoItem},
+      {"untied from a row no item holds", UntiedFromCode(17), kSaleOfNoItem, "20080601", another, kSaleOfNoItem},
+      {"not named yet, the canoe bought after the sale", kItemNotNamedYet, kSaleOfNoItem, "20080310", another,
+       kNoItemWhileOneDatedAfter},
+      {"not named yet, every item offered", kItemNotNamedYet, kSaleOfNoItem, "20080601", another, kSaleOfNoItem},
+      {"the canoe's own check", kItemNotNamedYet, kSaleOfNoItem, "20080310", 3, kSaleOfNoItem},
+      {"the tent chosen", UntiedFromCode(canoe), ItemSoldCode(0), "20080310", another, ItemSoldCode(0)},
+      {"an item no longer in the books chosen", kItemNotNamedYet, kSaleOfItemGone, "20080310", another,
+       kSaleOfItemGone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(AnswerForSale(c.before, c.chosen, c.date, c.id), c.kept);
+  }
+}
+
+// A stove of 50.00 named `description` entered by hand, bought on `date`;
+// its row.
+int EnterAnItem(const char* description, const char* date) {
+  EquipmentRecord item;
+  SetText(item.description, description);
+  SetText(item.purchaseDate, date);
+  item.price = item.currentValue = item.replacementCost = 5000;
+  item.quantity = 1;
+  int row = -1;
+  EXPECT_EQ(AddEquipItem(&item, 0, &row), 1);
+  return row;
+}
+
+// The sale line of transaction `id`, loaded as the screens load it, given
+// `link` and saved.
+void RelinkTheSale(LONG id, LONG link) {
+  EditTransaction(id, 101, [link](TransactionDetail& d) { d.lines[0].itemSold = link; });
+}
+
+// A sale tied to the stove whose stove is deleted and taken back into its
+// row (as a purchase posted anew takes its item back) is tied to it again;
+// one the treasurer answered anew in between keeps that answer.
+TEST(EquipmentAccount, AnItemTakenBackTiesAgainOnlyTheSalesItsDeletionLeftUntied) {
+  const struct {
+    const char* what;
+    LONG answered;  // given after the deletion; 0: none
+    bool tiedAgain;
+  } cases[] = {
+      {"left untied", 0, true},
+      {"answered \"No item\"", kSaleOfNoItem, false},
+      {"answered the tent", ItemSoldCode(0), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiscalYear fy;
+    const int stove = EnterAnItem("Stove", "20080301");
+    const LONG sale = SellTheCanoe("20080601", ItemSoldCode(stove), 3000, "");
+    std::vector<SaleLink> links;
+    ASSERT_EQ(SalesNaming(stove, &links), 1);
+    ASSERT_EQ(links.size(), 1u);
+    automation::SetResponder([](const automation::ModalInfo&) { return static_cast<int>(ANSWER_YES); });
+    ASSERT_EQ(DeleteEquipItemAt(stove), 1);
+    automation::ClearResponder();
+    ASSERT_EQ(StoredLink(sale), kItemUntied);
+    if (c.answered) RelinkTheSale(sale, c.answered);
+    ASSERT_EQ(EnterAnItem("Stove", "20080301"), stove);
+    ASSERT_EQ(TieAgain(links, stove), 1);
+    EXPECT_EQ(StoredLink(sale), c.tiedAgain ? ItemSoldCode(stove) : c.answered);
+  }
+}
+
+// A sale untied from the stove (its purchase moved after the sale) keeps
+// the stove's row only while the stove lives: once it is deleted, a save
+// of the sale from a screen opened before (the link still keeping the row)
+// and the check forget the row. Another item entered into that row and
+// moved before the sale is a stranger to it: the sale stays untied.
+TEST(EquipmentAccount, ARowKeptForADeletedItemIsForgottenAndNamesNoStrangerInIt) {
+  for (const bool byTheCheck : {false, true}) {
+    SCOPED_TRACE(byTheCheck ? "the check" : "a save from a screen opened before the deletion");
+    FiscalYear fy;
+    const int stove = EnterAnItem("Stove", "20080301");
+    const LONG sale = SellTheCanoe("20080601", ItemSoldCode(stove), 3000, "");
+    automation::SetResponder([](const automation::ModalInfo&) { return static_cast<int>(ANSWER_YES); });
+    EditItem("Stove", [](EquipmentRecord& e) { SetText(e.purchaseDate, "20080701"); });
+    ASSERT_EQ(StoredLink(sale), UntiedFromCode(stove));
+    ASSERT_EQ(DeleteEquipItemAt(stove), 1);
+    // What the deletion itself would have forgotten, as a screen opened
+    // before it or a file of an older run still holds it.
+    RelinkTheSale(sale, UntiedFromCode(stove));
+    if (byTheCheck) {
+      SupportLineRecord line;
+      const int row = FindLiveLineRow(static_cast<int>(sale), 0);
+      ASSERT_EQ(ReadRecord(SupportFile, line, row), 1);
+      line.itemSold = UntiedFromCode(stove);
+      ASSERT_EQ(WriteRecord(SupportFile, line, row), 1);
+      EXPECT_EQ(Check(static_cast<int>(ANSWER_YES)), std::vector<std::string>{});
+    }
+    ASSERT_EQ(EnterAnItem("Lantern", "20080801"), stove);
+    EditItem("Lantern", [](EquipmentRecord& e) { SetText(e.purchaseDate, "20080301"); });
+    automation::ClearResponder();
+    EXPECT_EQ(StoredLink(sale), kItemUntied);
+  }
+}
+
 }  // namespace
