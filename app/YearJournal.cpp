@@ -1,10 +1,13 @@
 #include "app/YearJournal.h"
 
 #include <strings.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 
 #include "common/ConfigFile.h"
@@ -40,7 +43,18 @@ bool IsWorkFolderOf(const std::string& work, const std::string& folder, const ch
 // Whether two journals are of one run of one operation (a later state of
 // it may replace the earlier).
 bool SameOperation(const YearJournal& a, const YearJournal& b) {
-  return a.operation == b.operation && a.year == b.year && a.folder == b.folder && a.work == b.work;
+  return a.id == b.id && a.operation == b.operation && a.year == b.year && a.folder == b.folder && a.work == b.work;
+}
+
+// The first and last lines of a journal this version writes.
+constexpr const char* kIdKey = "Id = ";
+constexpr const char* kEndLine = "End = 1\r\n";
+
+bool IsOperationId(const std::string& id) {
+  if (id.size() < 8 || id.size() > 64) return false;
+  for (const char c : id)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
+  return true;
 }
 
 }  // namespace
@@ -138,7 +152,7 @@ Outcome WriteYearJournal(const char* programFolder, const YearJournal& j) {
   if (!waiting.operation.empty() && !SameOperation(waiting, j))
     return Outcome::Failed("Could not write the journal: the journal of an operation stopped part-way waits in " +
                            YearJournalPath(programFolder));
-  std::string text = "Operation = " + j.operation + "\r\nState = " + j.state + "\r\nYear = " + j.year +
+  std::string text = kIdKey + j.id + "\r\nOperation = " + j.operation + "\r\nState = " + j.state + "\r\nYear = " + j.year +
                      "\r\nFolder = " + j.folder + "\r\n";
   if (!j.oldFolder.empty()) text += "Old Folder = " + j.oldFolder + "\r\n";
   if (!j.work.empty()) text += "Work = " + j.work + "\r\n";
@@ -147,6 +161,7 @@ Outcome WriteYearJournal(const char* programFolder, const YearJournal& j) {
   for (const std::string& p : j.placed) text += "Placed = " + p + "\r\n";
   for (const std::string& r : j.replaced) text += "Replaced = " + r + "\r\n";
   if (!j.books.empty()) text += "Books = " + j.books + "\r\n";
+  text += kEndLine;
   const std::string path = YearJournalPath(programFolder);
   StopPoint(path.c_str());
   if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0)
@@ -156,9 +171,21 @@ Outcome WriteYearJournal(const char* programFolder, const YearJournal& j) {
 
 Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
   *j = YearJournal{};
+  j->id.clear();
+  // This version's journal names its operation first; an earlier version's
+  // had neither that line nor an end, and is read as it always was.
+  const bool current = text.compare(0, std::strlen(kIdKey), kIdKey) == 0;
+  bool ended = false;
   const Outcome read = ForEachKeyValueLine(text, [&](const std::string& key, const std::string& value) {
     const char* k = key.c_str();
-    if (strcasecmp(k, "Operation") == 0) j->operation = value;
+    if (ended) return Outcome::Failed("it has a line after its end");
+    if (strcasecmp(k, "Id") == 0) {
+      if (!current || !j->id.empty() || !IsOperationId(value)) return Outcome::Failed("its operation's name is not one it writes");
+      j->id = value;
+    } else if (strcasecmp(k, "End") == 0) {
+      if (!current || value != "1") return Outcome::Failed("its end is not one it writes");
+      ended = true;
+    } else if (strcasecmp(k, "Operation") == 0) j->operation = value;
     else if (strcasecmp(k, "State") == 0) j->state = value;
     else if (strcasecmp(k, "Year") == 0) j->year = value;
     else if (strcasecmp(k, "Folder") == 0) j->folder = value;
@@ -169,9 +196,15 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
     else if (strcasecmp(k, "Placed") == 0) j->placed.push_back(value);
     else if (strcasecmp(k, "Replaced") == 0) j->replaced.push_back(value);
     else if (strcasecmp(k, "Books") == 0) j->books = value;
+    else if (current) return Outcome::Failed("a line it does not know, \"" + key + "\"");
     return Outcome();
   });
   if (!read) return read;
+  // Written whole through a temporary file: one without its end, whole, is
+  // cut or damaged, and what its missing lines said is not known.
+  const std::size_t end = std::strlen(kEndLine);
+  if (current && (!ended || text.size() < end || text.compare(text.size() - end, end, kEndLine) != 0))
+    return Outcome::Failed("it is not whole: its last line is missing");
   const bool yearOk = j->year.size() == 4 && std::strspn(j->year.c_str(), "0123456789") == 4;
   const bool kindOk = j->operation == "Restore" || j->operation == "Rollover" || j->operation == "Backup" ||
                       j->operation == "Delete";
@@ -215,6 +248,33 @@ Outcome RemoveYearJournal(const char* programFolder) {
   return Outcome();
 }
 
+std::string NewOperationId() {
+  // Sixteen letters and digits from the system's random source: no two
+  // operations, of this program folder or another, share one.
+  unsigned char bytes[8] = {};
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got < sizeof bytes) {
+    // Without it, the clock, the process and a count still tell runs apart.
+    static unsigned counter = 0;
+    const unsigned long long mixed = static_cast<unsigned long long>(::time(nullptr)) * 1000003ULL ^
+                                     (static_cast<unsigned long long>(::getpid()) << 20) ^ ++counter;
+    std::memcpy(bytes, &mixed, sizeof bytes);
+  }
+  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string id;
+  for (const unsigned char b : bytes) {
+    id += kDigits[b % 36];
+    id += kDigits[(b / 36) % 36];
+  }
+  return id;
+}
+
 std::string NewWorkFolderName(const char* prefix) { return prefix + OwnerTag() + "-" + std::to_string(::getpid()); }
 
 namespace yearjournal {
@@ -255,8 +315,13 @@ bool BooksBroughtIn(const YearJournal& j) {
 Outcome MarkYearHalfDone(const YearJournal& j, YearOperationState state) {
   // A later state of the year's journal keeps what its first one said: the
   // names a rollover moves in are that journal's, not the program folder's.
+  // One it cannot read is never written over, but by a restore's commit,
+  // which replaces the year whole, whatever was half done in it.
   YearOperation op;
-  if (!ReadOwnYearOperation(j, &op)) op = YearPartOf(j, state);
+  Outcome why;
+  const YearPart part = ReadOwnYearOperation(j, &op, &why);
+  if (part == YearPart::kUnknown && j.operation != "Restore") return why;
+  if (part != YearPart::kOwn) op = YearPartOf(j, state);
   op.state = state;
   return WriteYearOperation(j.folder, YY(j), op);
 }
@@ -267,11 +332,30 @@ Outcome BeginYearPart(const YearJournal& j, YearOperationState state, const std:
   return BeginYearOperation(j.folder, YY(j), op);
 }
 
-bool ReadOwnYearOperation(const YearJournal& j, YearOperation* op) {
-  if (!IsDirectory(j.folder.c_str())) return false;
-  return ReadYearOperation(j.folder, YY(j), op) && YearOperationKindName(op->operation) == j.operation &&
-         op->year == j.year &&
-         (j.work.empty() || op->work == BaseName(j.work));
+YearPart ReadOwnYearOperation(const YearJournal& j, YearOperation* op, Outcome* why) {
+  *op = YearOperation{};
+  if (!IsDirectory(j.folder.c_str())) return YearPart::kNone;
+  JournalFound found = JournalFound::kNone;
+  const Outcome read = ReadYearOperation(j.folder, YY(j), op, &found);
+  if (found == JournalFound::kNone || found == JournalFound::kCutShort) return YearPart::kNone;
+  if (found != JournalFound::kWhole) {
+    // It may be this very operation's, at any state: nothing of the year is
+    // done from a guess.
+    if (why) {
+      const std::string path = YearOperationPath(j.folder, YY(j));
+      *why = Outcome::Failed("the journal " + path + " beside the year's books " +
+                                 (found == JournalFound::kUnreadable ? "could not be read (" + read.TextWithReason() + ")"
+                                                                     : "is not one this version acts on (" +
+                                                                           read.Text() + ")") +
+                                 ", so what became of the year's part is not known; nothing of the year was touched, "
+                                 "and it is acted on once that journal can be read",
+                             read.Error());
+    }
+    return YearPart::kUnknown;
+  }
+  const bool own = YearOperationKindName(op->operation) == j.operation && op->year == j.year &&
+                   (j.work.empty() || op->work == BaseName(j.work));
+  return own ? YearPart::kOwn : YearPart::kOther;
 }
 
 Outcome UnmarkYearHalfDone(const YearJournal& j) {
@@ -279,7 +363,10 @@ Outcome UnmarkYearHalfDone(const YearJournal& j) {
   // opens the year there finishes what its journal says.
   if (!IsDirectory(j.folder.c_str())) return Outcome();
   YearOperation op;
-  if (!ReadOwnYearOperation(j, &op)) op = YearPartOf(j, YearOperationState::kCommit);
+  Outcome why;
+  const YearPart part = ReadOwnYearOperation(j, &op, &why);
+  if (part == YearPart::kUnknown) return why;
+  if (part != YearPart::kOwn) op = YearPartOf(j, YearOperationState::kCommit);
   op.state = YearOperationState::kCommit;
   return CarryOutYearOperation(j.folder, YY(j), op);
 }

@@ -26,7 +26,16 @@
 #include "common/Outcome.h"
 #include "store/YearOperation.h"
 
+// A new name for a year operation: random letters and digits, told from
+// any other operation's, in any program folder.
+std::string NewOperationId();
+
 struct YearJournal {
+  // The operation's own name, the same in every state of its journal (an
+  // earlier version's journal has none). The journal is written with it
+  // first and "End = 1" last: one without either line whole is not one
+  // this version wrote whole.
+  std::string id = NewOperationId();
   std::string operation;  // "Restore", "Rollover", "Backup" or "Delete"
   // "Build": nothing live changed yet, undone at start. A restore's
   // "Commit": finished at start. A rollover's "Move": its files are being
@@ -100,9 +109,19 @@ Outcome MarkYearHalfDone(const YearJournal& journal, YearOperationState state);
 // year's journal keeps), a restore's or a deletion's commit.
 Outcome BeginYearPart(const YearJournal& journal, YearOperationState state,
                       const std::vector<std::string>& names = {});
-// The year's journal of this very operation, when it lies in the year's
-// folder (false: none, or another operation's).
-bool ReadOwnYearOperation(const YearJournal& journal, YearOperation* op);
+// What the year's folder holds of the journal's operation: the program
+// folder acts on the year's part only from what the year's journal says,
+// never from a journal it cannot read.
+enum class YearPart {
+  kNone,     // no year's journal there (or one cut short, never acted on), or no folder
+  kOwn,      // the year's journal of this very operation, in `op`
+  kOther,    // the year's journal of another operation
+  kUnknown,  // a year's journal that cannot be read or is not one this version acts on
+};
+// Reads the year's journal of the journal's operation. For kUnknown, `why`
+// (when given) gets the words that say which journal and why, and that the
+// year's part waits until it can be read.
+YearPart ReadOwnYearOperation(const YearJournal& journal, YearOperation* op, Outcome* why = nullptr);
 // The device and inode of year `yy`'s accounts file in `folder` ("" when
 // there is none), which the journal's `books` records.
 std::string AccountsFileIdentity(const std::string& folder, const std::string& yy);

@@ -164,7 +164,13 @@ bool RecoverRestore(const YearJournal& j, const std::string& year, NotRecovered*
   // the restore as well; so do the restored books found in the year's
   // folder, where whoever opened the year first carried that journal out.
   YearOperation op;
-  const bool commit = j.state == "Commit" || ReadOwnYearOperation(j, &op) || BooksBroughtIn(j);
+  Outcome why;
+  const YearPart part = ReadOwnYearOperation(j, &op, &why);
+  const bool commit = j.state == "Commit" || part == YearPart::kOwn || BooksBroughtIn(j);
+  if (part == YearPart::kUnknown && !commit) {
+    *failed = NotRecoveredText("The restore of " + year, "finished or undone", why);
+    return false;
+  }
   if (const Outcome done = commit ? FinishRestore(j) : UndoRestore(j); !done) {
     *failed = NotRecoveredText("The restore of " + year, commit ? "finished" : "undone", done);
     return false;
@@ -205,9 +211,10 @@ enum class RolloverStand {
   kUndo,             // its year's journal, or its working folder, is there to undo
   kCarriedOutThere,  // its year's journal was carried out (undone) elsewhere
   kBuilt,            // only its working folder was built
+  kNotKnown,         // its year's journal cannot be read: `why` says so
 };
 
-RolloverStand StandOfRollover(const YearJournal& j) {
+RolloverStand StandOfRollover(const YearJournal& j, Outcome* why = nullptr) {
   const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
   // The configuration write that makes the new year current is the
   // rollover's last step: once it is made, the new year's files are whole.
@@ -217,7 +224,9 @@ RolloverStand StandOfRollover(const YearJournal& j) {
   // Before it, the year's journal decides: at "Commit" the rollover took
   // effect there and the configuration follows; else it is undone.
   YearOperation op;
-  const bool own = ReadOwnYearOperation(j, &op);
+  const YearPart part = ReadOwnYearOperation(j, &op, why);
+  if (part == YearPart::kUnknown) return RolloverStand::kNotKnown;
+  const bool own = part == YearPart::kOwn;
   if (own && op.state == YearOperationState::kCommit) return RolloverStand::kCommitHere;
   if (own || ((j.state == "Move" || j.state == "Undo") && IsDirectory(j.work.c_str()))) return RolloverStand::kUndo;
   // Whoever opened the year first found its journal at "Commit" and
@@ -241,12 +250,17 @@ bool TookEffect(RolloverStand stand) {
 // carries out.
 bool YearJournalCarriesIt(const YearJournal& j, std::optional<YearOperationState> state = std::nullopt) {
   YearOperation op;
-  return ReadOwnYearOperation(j, &op) && (!state || op.state == *state);
+  return ReadOwnYearOperation(j, &op) == YearPart::kOwn && (!state || op.state == *state);
 }
 
 bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered* failed) {
   if (!IsRolloverWorkFolder(j.work)) return false;
-  const RolloverStand stand = StandOfRollover(j);
+  Outcome why;
+  const RolloverStand stand = StandOfRollover(j, &why);
+  if (stand == RolloverStand::kNotKnown) {
+    *failed = NotRecoveredText("The rollover into " + year, "finished or undone", why);
+    return false;
+  }
   const bool committed = TookEffect(stand);
   Outcome done;
   std::string workLeft;
@@ -270,6 +284,7 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
     case RolloverStand::kCarriedOutThere:
       if (j.madeFolder && !RemoveFolderIfEmpty(j.folder)) done = Outcome::FailedCall("Could not remove " + j.folder);
       break;
+    case RolloverStand::kNotKnown:
     case RolloverStand::kBuilt:
       if (!RemoveWorkFolder(j.work) || (j.madeFolder && !RemoveFolderIfEmpty(j.folder)))
         done = Outcome::FailedCall("Could not remove " + j.work);
@@ -318,6 +333,14 @@ bool RecoverBackup(const YearJournal& j, const std::string& year, NotRecovered* 
 }
 
 bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered* failed) {
+  // Whatever the configuration says, a journal beside the books that cannot
+  // be read may be this deletion's: nothing of the year is told or done
+  // from a guess.
+  YearOperation op;
+  if (Outcome why; ReadOwnYearOperation(j, &op, &why) == YearPart::kUnknown) {
+    *failed = NotRecoveredText("The deletion of " + year, "finished or undone", why);
+    return false;
+  }
   // The configuration write that leaves the year out commits the
   // deletion: a year still listed was never deleted.
   if (FindYearNode(j.year.c_str(), 0, &YearList)) {
@@ -377,7 +400,11 @@ bool Recover(const YearJournal& j, NotRecovered* failed) {
 // `told` gets the words that say where the rest lies.
 bool HandOverToTheYear(const YearJournal& j, std::string* told) {
   YearOperation op;
-  const bool carried = ReadOwnYearOperation(j, &op);
+  const YearPart part = ReadOwnYearOperation(j, &op);
+  // A year's journal it cannot read may be this operation's: the program
+  // folder's part waits for it.
+  if (part == YearPart::kUnknown) return false;
+  const bool carried = part == YearPart::kOwn;
   if (j.operation == "Restore") {
     if (!carried || op.state != YearOperationState::kCommit || !PlaceProgramFiles(j) || !ListRestoredYear(j))
       return false;
@@ -415,7 +442,7 @@ Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string&
   // before its journal can wait.)
   if (waiting.operation == "Restore") {
     YearOperation op;
-    const bool committed = waiting.state == "Commit" || ReadOwnYearOperation(waiting, &op) || BooksBroughtIn(waiting);
+    const bool committed = waiting.state == "Commit" || ReadOwnYearOperation(waiting, &op) == YearPart::kOwn || BooksBroughtIn(waiting);
     if (const Outcome settled = committed ? PlaceProgramFiles(waiting) : DropProgramFileCopies(waiting); !settled)
       return settled.As(refused + " was not done: " + settled.TextWithReason());
   }

@@ -13,6 +13,7 @@
 
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
+#include "common/JournalLines.h"
 #include "common/KeyValueLines.h"
 #include "common/RegularFile.h"
 #include "common/StopPoint.h"
@@ -560,22 +561,24 @@ Outcome ParseYearOperation(const std::string& text, YearOperation* op) {
 }
 
 bool YearOperationCutShort(const std::string& text) {
-  // Written in place, the journal's bytes reach the disk in order, or its
-  // length before its bytes (a cut then leaves zeros): either way what a
-  // cut leaves has no whole last line. A line up to a zero byte is not one.
-  for (std::string::size_type at = 0; at < text.size();) {
-    const std::string::size_type end = text.find('\n', at);
-    if (end == std::string::npos) return true;
-    std::string line = text.substr(at, end - at);
-    line.resize(std::min(line.find('\0'), line.size()));
-    const std::string::size_type eq = line.find('=');
-    // The key trimmed as the journal's reader trims it (a return among the
-    // blanks too): a line the reader takes for the end is one here.
-    const std::string key = TrimLineBlanks(line.substr(0, eq == std::string::npos ? 0 : eq));
-    if (strcasecmp(key.c_str(), "End") == 0) return false;
-    at = end + 1;
-  }
-  return true;
+  // The lines FormatYearOperation writes, in its order.
+  static const std::vector<JournalLine> kLines = {
+      {"Operation", false, false,
+       [](const std::string& v, bool whole) {
+         for (const OperationKind& k : kOperations)
+           if (FitsOneOf(v, whole, &k.name, 1)) return true;
+         return false;
+       }},
+      {"State", false, false,
+       [](const std::string& v, bool whole) { return FitsOneOf(v, whole, kStateNames, std::size(kStateNames)); }},
+      {"Year", false, false, [](const std::string& v, bool whole) { return FitsDigits(v, whole, 4); }},
+      {"Work", true, false, FitsPlainName},
+      {"Made Folder", true, false, [](const std::string& v, bool whole) { return whole ? v == "1" : v.size() <= 1 && (v.empty() || v == "1"); }},
+      {"Name", true, true, FitsPlainName},
+      {"Replaced", true, true, FitsPlainName},
+      {"End", false, false, [](const std::string& v, bool whole) { return whole ? v == "1" : v.empty() || v == "1"; }},
+  };
+  return JournalCutBeforeEnd(text, kLines);
 }
 
 Outcome CheckYearOperation(const YearOperation& op, const std::string& yy) {

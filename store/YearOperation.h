@@ -16,8 +16,9 @@
 // else (FinishOrUndoHalfDoneOperation), whichever program folder wrote it.
 // Its names are those of the year's folder, relative to it: a year folder or
 // program folder moved or copied since is finished or undone where it now
-// lies. Only a journal read whole and found cut before its last line was
-// never acted on (nothing moves before it is on the disk): it is removed.
+// lies. Only a journal read whole and found to be the start of the lines
+// this version writes, in order, cut before its last line, was never acted
+// on (nothing moves before it is on the disk): it is removed.
 // One that could not be read, or that this version does not act on (a line
 // it does not know, a key twice, a name that is not its operation's, a year
 // other than its name's), may have been acted on: it stays, and the year is
@@ -89,8 +90,11 @@ std::string FormatYearOperation(const YearOperation& op);
 // Failed, saying why, when `text` is not a whole journal of a year
 // operation whose names all lie in the year's folder.
 Outcome ParseYearOperation(const std::string& text, YearOperation* op);
-// Whether `text` ends before the journal's last line ("End", its line
-// ended): the first write of a journal, in place, cut short.
+// Whether `text` is the first write of a journal, in place, cut short: the
+// start of the lines FormatYearOperation writes, in their order, ended
+// before its last line ("End = 1", its line ended), then zeros alone. Any
+// other text (a line this version does not write, bytes of another file)
+// may have been acted on.
 bool YearOperationCutShort(const std::string& text);
 // The one rule for what a journal of year `yy` may say, written and read:
 // failed, saying why, when it names a year, state, working folder or file
