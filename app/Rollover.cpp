@@ -391,7 +391,7 @@ bool RolloverStands(RolloverRun& run) {
                 run.newYearText);
   DispMessage(text, MSG_INFORMATION);
   // A working folder left stays named by the journal for the next start.
-  if (RemoveWorkFolder(run.journal.work)) RemoveYearJournal(ProgramFolder);
+  if (RemoveWorkFolder(run.journal.work)) (void)ForgetYearOperation(run.journal);
   return true;
 }
 
@@ -427,7 +427,7 @@ bool ReturnToOldYear(RolloverRun& run) {
                (run.journal.madeFolder && !RemoveFolderIfEmpty(run.folder))) {
       undone = Outcome::FailedCall("Could not remove " + run.journal.work);
     }
-    if (undone) RemoveYearJournal(ProgramFolder);
+    if (undone) (void)ForgetYearOperation(run.journal, true);
     else
       undone
           .As("The files of fiscal year " + std::string(run.newYearText) + " in " + run.folder +
@@ -500,7 +500,7 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
   } else if (ok) {
     // Committed: what the new year replaced, and the working folder, go (a
     // working folder left stays named by the journal for the next start).
-    if (RemoveWorkFolder(run.journal.work)) RemoveYearJournal(ProgramFolder);
+    if (RemoveWorkFolder(run.journal.work)) (void)ForgetYearOperation(run.journal);
   } else {
     ok = ReturnToOldYear(run);
   }

@@ -13,6 +13,7 @@
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
+#include "common/JournalLines.h"
 #include "common/KeyValueLines.h"
 #include "common/RegularFile.h"
 #include "common/StopPoint.h"
@@ -21,6 +22,7 @@
 #include "app/YearJournalParts.h"
 #include "store/HalfDoneMark.h"
 #include "store/YearFiles.h"
+#include "store/YearFolder.h"
 
 using namespace yearjournal;
 
@@ -50,12 +52,7 @@ bool SameOperation(const YearJournal& a, const YearJournal& b) {
 constexpr const char* kIdKey = "Id = ";
 constexpr const char* kEndLine = "End = 1\r\n";
 
-bool IsOperationId(const std::string& id) {
-  if (id.size() < 8 || id.size() > 64) return false;
-  for (const char c : id)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
-  return true;
-}
+
 
 }  // namespace
 
@@ -157,6 +154,7 @@ Outcome WriteYearJournal(const char* programFolder, const YearJournal& j) {
   if (!j.oldFolder.empty()) text += "Old Folder = " + j.oldFolder + "\r\n";
   if (!j.work.empty()) text += "Work = " + j.work + "\r\n";
   if (j.madeFolder) text += "Made Folder = 1\r\n";
+  if (j.overKept) text += "Over Kept = 1\r\n";
   for (const std::string& n : j.names) text += "Name = " + n + "\r\n";
   for (const std::string& p : j.placed) text += "Placed = " + p + "\r\n";
   for (const std::string& r : j.replaced) text += "Replaced = " + r + "\r\n";
@@ -180,7 +178,7 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
     const char* k = key.c_str();
     if (ended) return Outcome::Failed("it has a line after its end");
     if (strcasecmp(k, "Id") == 0) {
-      if (!current || !j->id.empty() || !IsOperationId(value)) return Outcome::Failed("its operation's name is not one it writes");
+      if (!current || !j->id.empty() || !FitsOperationId(value, true)) return Outcome::Failed("its operation's name is not one it writes");
       j->id = value;
     } else if (strcasecmp(k, "End") == 0) {
       if (!current || value != "1") return Outcome::Failed("its end is not one it writes");
@@ -192,6 +190,7 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
     else if (strcasecmp(k, "Old Folder") == 0) j->oldFolder = value;
     else if (strcasecmp(k, "Work") == 0) j->work = value;
     else if (strcasecmp(k, "Made Folder") == 0) j->madeFolder = value == "1";
+    else if (current && strcasecmp(k, "Over Kept") == 0 && value == "1") j->overKept = true;
     else if (strcasecmp(k, "Name") == 0) j->names.push_back(value);
     else if (strcasecmp(k, "Placed") == 0) j->placed.push_back(value);
     else if (strcasecmp(k, "Replaced") == 0) j->replaced.push_back(value);
@@ -209,7 +208,8 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
   const bool kindOk = j->operation == "Restore" || j->operation == "Rollover" || j->operation == "Backup" ||
                       j->operation == "Delete";
   const bool stateOk = j->state == "Build" || j->state == "Commit" || j->state == "Move" ||
-                       (j->state == "Undo" && j->operation == "Rollover");
+                       (j->state == "Undo" && j->operation == "Rollover") ||
+                       (j->state == "Undone" && (j->operation == "Rollover" || j->operation == "Delete"));
   // A restore's and a backup's working folder lie in their folder.
   bool workOk = true;
   if (j->operation == "Restore" && !j->work.empty()) workOk = IsWorkFolderOf(j->work, j->folder, ".restore-");
@@ -291,6 +291,7 @@ YearOperation YearPartOf(const YearJournal& j, YearOperationState state) {
   op.madeFolder = j.madeFolder;
   op.names = j.names;
   op.replaced = j.replaced;
+  op.id = j.id;
   return op;
 }
 
@@ -309,7 +310,33 @@ std::string AccountsFileIdentity(const std::string& folder, const std::string& y
 }
 
 bool BooksBroughtIn(const YearJournal& j) {
-  return !j.books.empty() && IsDirectory(j.folder.c_str()) && AccountsFileIdentity(j.folder, YY(j)) == j.books;
+  return j.id.empty() && !j.books.empty() && IsDirectory(j.folder.c_str()) &&
+         AccountsFileIdentity(j.folder, YY(j)) == j.books;
+}
+
+bool OutcomeNotKnown(const YearJournal& j, YearPart part) {
+  return !j.id.empty() && (part == YearPart::kNone || part == YearPart::kOther) && IsDirectory(j.folder.c_str()) &&
+         !YearFolder(j.folder, YY(j)).RecordFiles().empty();
+}
+
+Outcome ForgetYearOperation(const YearJournal& j, bool undone) {
+  // Undone there: the journal says so before the record that told it goes,
+  // so that a stop between never leaves the start guessing.
+  if (undone && j.state != "Undone" && (j.operation == "Rollover" || j.operation == "Delete")) {
+    YearJournal said = j;
+    said.state = "Undone";
+    if (const Outcome written = WriteYearJournal(ProgramFolder, said); !written) return written;
+  }
+  // The record first, then the journal that reads it: a record is never
+  // left behind by a stop, and a folder the operation leaves (a deletion's,
+  // or one an undone rollover made) goes with it.
+  if (!j.id.empty() && IsDirectory(j.folder.c_str())) {
+    if (const Outcome removed = RemoveYearOperationOutcome(j.folder, YY(j), j.id); !removed) return removed;
+    if ((j.operation == "Delete" || j.madeFolder) && YearFolder(j.folder, YY(j)).RecordFiles().empty() &&
+        !RemoveFolderIfEmpty(j.folder))
+      return Outcome::FailedCall("Could not remove the folder " + j.folder);
+  }
+  return RemoveYearJournal(ProgramFolder);
 }
 
 Outcome MarkYearHalfDone(const YearJournal& j, YearOperationState state) {
@@ -332,12 +359,30 @@ Outcome BeginYearPart(const YearJournal& j, YearOperationState state, const std:
   return BeginYearOperation(j.folder, YY(j), op);
 }
 
+namespace {
+
+// The record of the operation's outcome, by its name; `otherwise` without
+// one (a record that does not read says nothing).
+YearPart OutcomeThere(const YearJournal& j, YearPart otherwise) {
+  YearOperationKind kind;
+  if (j.id.empty() || !YearOperationKindNamed(j.operation, &kind)) return otherwise;
+  switch (ReadYearOperationOutcome(j.folder, YY(j), j.id, kind, j.year)) {
+    case OperationOutcome::kFinished: return YearPart::kFinished;
+    case OperationOutcome::kUndone: return YearPart::kUndone;
+    case OperationOutcome::kNone:
+    case OperationOutcome::kDamaged: break;
+  }
+  return otherwise;
+}
+
+}  // namespace
+
 YearPart ReadOwnYearOperation(const YearJournal& j, YearOperation* op, Outcome* why) {
   *op = YearOperation{};
   if (!IsDirectory(j.folder.c_str())) return YearPart::kNone;
   JournalFound found = JournalFound::kNone;
   const Outcome read = ReadYearOperation(j.folder, YY(j), op, &found);
-  if (found == JournalFound::kNone || found == JournalFound::kCutShort) return YearPart::kNone;
+  if (found == JournalFound::kNone || found == JournalFound::kCutShort) return OutcomeThere(j, YearPart::kNone);
   if (found != JournalFound::kWhole) {
     // It may be this very operation's, at any state: nothing of the year is
     // done from a guess.
@@ -353,9 +398,11 @@ YearPart ReadOwnYearOperation(const YearJournal& j, YearOperation* op, Outcome* 
     }
     return YearPart::kUnknown;
   }
+  // By its name; an earlier version's, by what it names.
   const bool own = YearOperationKindName(op->operation) == j.operation && op->year == j.year &&
-                   (j.work.empty() || op->work == BaseName(j.work));
-  return own ? YearPart::kOwn : YearPart::kOther;
+                   (!op->id.empty() || !j.id.empty() ? op->id == j.id
+                                                     : j.work.empty() || op->work == BaseName(j.work));
+  return own ? YearPart::kOwn : OutcomeThere(j, YearPart::kOther);
 }
 
 Outcome UnmarkYearHalfDone(const YearJournal& j) {

@@ -88,7 +88,7 @@ Outcome FinishRestore(const YearJournal& j) {
     if (part == YearPart::kUnknown) return why;
     if (part == YearPart::kOwn) {
       if (const Outcome done = CarryOutYearOperation(j.folder, YY(j), op); !done) return done;
-    } else if (IsDirectory(j.work.c_str()) && !BooksBroughtIn(j)) {
+    } else if (part != YearPart::kFinished && IsDirectory(j.work.c_str()) && !BooksBroughtIn(j)) {
       if (const Outcome done = BeginYearPart(j, YearOperationState::kCommit); !done) return done;
     }
   }
@@ -179,6 +179,13 @@ Outcome FinishYearDeletion(const YearJournal& j) {
   YearOperation op;
   Outcome why;
   const YearPart part = ReadOwnYearOperation(j, &op, &why);
+  if (j.overKept && (part == YearPart::kUnknown || part == YearPart::kOther || part == YearPart::kNone)) {
+    // It took effect over a journal it could not act on, kept until now:
+    // that journal goes with the year, under this deletion's own commit.
+    op = YearPartOf(j, YearOperationState::kCommit);
+    if (const Outcome marked = WriteYearOperation(j.folder, YY(j), op); !marked) return marked;
+    return CarryOutYearOperation(j.folder, YY(j), op);
+  }
   if (part == YearPart::kUnknown) return why;
   if (part == YearPart::kOwn) {
     if (op.state == YearOperationState::kBuild) {

@@ -157,6 +157,33 @@ std::string HoldOperationFolders(const YearJournal& j, YearFolderHold (&holds)[2
   return std::string();
 }
 
+// The words for an operation whose year's folder holds books but nothing
+// of it (neither its journal nor the record of its outcome): the folder was
+// copied without them, replaced or restored since. What became of it there
+// is not known, and is never told as done or undone.
+std::string NotKnownThere(const YearJournal& j, const std::string& what) {
+  return what + " was stopped part-way when the program last ended; what became of it in " + j.folder +
+         " is not known: that folder holds neither its journal nor the record of its outcome (it was copied, "
+         "replaced or restored since). The books there are as that folder holds them now";
+}
+
+// A restore whose outcome is not known: the books are the year's folder's,
+// listed where they lie; its program files were not put in place (their
+// copies go: the backup it was restored from holds them).
+bool RestoreNotKnown(const YearJournal& j, const std::string& year, NotRecovered* failed) {
+  Outcome done = DropProgramFileCopies(j);
+  if (done) done = ListRestoredYear(j);
+  if (!done) {
+    *failed = NotRecoveredText("The restore of " + year, "settled", done);
+    return false;
+  }
+  Tell(NotKnownThere(j, "The restore of " + year) +
+       (j.placed.empty() ? std::string(".")
+                         : "; its program files were not put in place: the backup it was restored from holds them.") +
+       " Open the year and look at its books, or restore it again");
+  return true;
+}
+
 // Each operation's recovery finishes or undoes what the journal records and
 // tells the user what it did; false, told, when the journal must stay.
 bool RecoverRestore(const YearJournal& j, const std::string& year, NotRecovered* failed) {
@@ -166,11 +193,18 @@ bool RecoverRestore(const YearJournal& j, const std::string& year, NotRecovered*
   YearOperation op;
   Outcome why;
   const YearPart part = ReadOwnYearOperation(j, &op, &why);
-  const bool commit = j.state == "Commit" || part == YearPart::kOwn || BooksBroughtIn(j);
+  const bool commit =
+      j.state == "Commit" || part == YearPart::kOwn || part == YearPart::kFinished || BooksBroughtIn(j);
   if (part == YearPart::kUnknown && !commit) {
     *failed = NotRecoveredText("The restore of " + year, "finished or undone", why);
     return false;
   }
+  // Its year's journal may have been written (the program folder's journal
+  // records the books it brings just before), yet neither it nor the record
+  // of its outcome is there, and no working folder: what the year's folder
+  // holds is not known to be the restore's, nor not to be.
+  if (!commit && !j.books.empty() && OutcomeNotKnown(j, part) && !IsDirectory(j.work.c_str()))
+    return RestoreNotKnown(j, year, failed);
   if (const Outcome done = commit ? FinishRestore(j) : UndoRestore(j); !done) {
     *failed = NotRecoveredText("The restore of " + year, commit ? "finished" : "undone", done);
     return false;
@@ -212,9 +246,12 @@ enum class RolloverStand {
   kCarriedOutThere,  // its year's journal was carried out (undone) elsewhere
   kBuilt,            // only its working folder was built
   kNotKnown,         // its year's journal cannot be read: `why` says so
+  kGone,             // the year's folder holds books, but nothing of it: what became of it is not known
 };
 
 RolloverStand StandOfRollover(const YearJournal& j, Outcome* why = nullptr) {
+  // Undone there, and told so before the record of it went.
+  if (j.state == "Undone") return RolloverStand::kCarriedOutThere;
   const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
   // The configuration write that makes the new year current is the
   // rollover's last step: once it is made, the new year's files are whole.
@@ -229,6 +266,10 @@ RolloverStand StandOfRollover(const YearJournal& j, Outcome* why = nullptr) {
   const bool own = part == YearPart::kOwn;
   if (own && op.state == YearOperationState::kCommit) return RolloverStand::kCommitHere;
   if (own || ((j.state == "Move" || j.state == "Undo") && IsDirectory(j.work.c_str()))) return RolloverStand::kUndo;
+  // Carried out by whoever opened the year first, which kept its outcome.
+  if (part == YearPart::kFinished) return RolloverStand::kBroughtIn;
+  if (part == YearPart::kUndone) return RolloverStand::kCarriedOutThere;
+  if ((j.state == "Move" || j.state == "Undo") && OutcomeNotKnown(j, part)) return RolloverStand::kGone;
   // Whoever opened the year first found its journal at "Commit" and
   // finished it there: the new year's books are the ones it moved in, and
   // the year is this program folder's current one, as the treasurer asked.
@@ -253,7 +294,19 @@ bool YearJournalCarriesIt(const YearJournal& j, std::optional<YearOperationState
   return ReadOwnYearOperation(j, &op) == YearPart::kOwn && (!state || op.state == *state);
 }
 
-bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered* failed) {
+// A rollover whose outcome is not known: the current year stays; the year
+// is listed where its books lie, for File > Open.
+bool RolloverNotKnown(const YearJournal& j, const std::string& year, NotRecovered* failed) {
+  if (const Outcome listed = ListRestoredYear(j); !listed) {
+    *failed = NotRecoveredText("The rollover into " + year, "settled", listed);
+    return false;
+  }
+  Tell(NotKnownThere(j, "The rollover into " + year) + "; fiscal year " + std::string(CurrentFiscalYear) +
+       " stays the current year. Open " + year + " with File > Open to look at its books");
+  return true;
+}
+
+bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered* failed, bool* undone) {
   if (!IsRolloverWorkFolder(j.work)) return false;
   Outcome why;
   const RolloverStand stand = StandOfRollover(j, &why);
@@ -284,6 +337,7 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
     case RolloverStand::kCarriedOutThere:
       if (j.madeFolder && !RemoveFolderIfEmpty(j.folder)) done = Outcome::FailedCall("Could not remove " + j.folder);
       break;
+    case RolloverStand::kGone: return RolloverNotKnown(j, year, failed);
     case RolloverStand::kNotKnown:
     case RolloverStand::kBuilt:
       if (!RemoveWorkFolder(j.work) || (j.madeFolder && !RemoveFolderIfEmpty(j.folder)))
@@ -294,6 +348,7 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
     *failed = NotRecoveredText("The rollover into " + year, committed ? "finished" : "undone", done);
     return false;
   }
+  *undone = !committed;
   Tell("The rollover into " + year + " was stopped part-way when the program last ended; " +
        (committed ? "it had taken effect and has been finished: " + year + " is the current year" + workLeft
                   : "it has been undone, and fiscal year " + std::string(CurrentFiscalYear) +
@@ -332,18 +387,23 @@ bool RecoverBackup(const YearJournal& j, const std::string& year, NotRecovered* 
   return true;
 }
 
-bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered* failed) {
+bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered* failed, bool* undone) {
   // Whatever the configuration says, a journal beside the books that cannot
   // be read may be this deletion's: nothing of the year is told or done
   // from a guess.
   YearOperation op;
-  if (Outcome why; ReadOwnYearOperation(j, &op, &why) == YearPart::kUnknown) {
+  Outcome why;
+  const YearPart part = ReadOwnYearOperation(j, &op, &why);
+  const bool listed = FindYearNode(j.year.c_str(), 0, &YearList) != nullptr;
+  // (A deletion over a journal it kept removes it with the year once it
+  // took effect, and leaves it alone before.)
+  if (part == YearPart::kUnknown && !j.overKept) {
     *failed = NotRecoveredText("The deletion of " + year, "finished or undone", why);
     return false;
   }
   // The configuration write that leaves the year out commits the
   // deletion: a year still listed was never deleted.
-  if (FindYearNode(j.year.c_str(), 0, &YearList)) {
+  if (listed) {
     // Nothing of it went: its journal beside the books goes too (the
     // year's next open would remove it all the same).
     if (YearJournalCarriesIt(j, YearOperationState::kBuild)) (void)RemoveYearOperation(j.folder, YY(j));
@@ -351,14 +411,18 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered
          "effect: the year is kept");
     return true;
   }
-  // Its journal beside the books gone, whoever opened the year first acted
-  // on it there: books of the year found there now were made since, or
-  // kept by that open, and are not the deletion's.
-  const bool actedOnThere = j.state == "Move" && IsDirectory(j.folder.c_str()) && !YearJournalCarriesIt(j);
-  if (actedOnThere && !YearFolder(j.folder, YY(j)).RecordFiles().empty()) {
-    Tell("The deletion of " + year + " was stopped part-way when the program last ended; the year has been "
-         "opened from another program folder since, and its books in " + j.folder +
-         " stay there as that left them. It is no longer listed here");
+  // Its journal beside the books gone (or another operation's there), the
+  // year's folder tells what became of it: books of the year found there now
+  // are not the deletion's to remove.
+  const bool booksThere = j.state == "Move" && part != YearPart::kOwn && !j.overKept && IsDirectory(j.folder.c_str()) &&
+                          !YearFolder(j.folder, YY(j)).RecordFiles().empty();
+  if (booksThere || j.state == "Undone") {
+    const std::string stopped = "The deletion of " + year + " was stopped part-way when the program last ended";
+    const bool known = !OutcomeNotKnown(j, part) || j.state == "Undone";
+    Tell(known ? stopped + "; the year has been opened from another program folder since, and its books in " +
+                     j.folder + " stay there as that left them. It is no longer listed here"
+               : NotKnownThere(j, stopped) + ". It is no longer listed here");
+    *undone = known;
     return true;
   }
   if (const Outcome removed = FinishYearDeletion(j); !removed) {
@@ -379,11 +443,12 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered
 // failed).
 bool Recover(const YearJournal& j, NotRecovered* failed) {
   const std::string year = "fiscal year " + j.year;
+  bool undone = false;
   const bool done = j.operation == "Restore"    ? RecoverRestore(j, year, failed)
-                    : j.operation == "Rollover" ? RecoverRollover(j, year, failed)
+                    : j.operation == "Rollover" ? RecoverRollover(j, year, failed, &undone)
                     : j.operation == "Backup"   ? RecoverBackup(j, year, failed)
-                                                : RecoverDeletion(j, year, failed);
-  return done && RemoveYearJournal(ProgramFolder);
+                                                : RecoverDeletion(j, year, failed, &undone);
+  return done && ForgetYearOperation(j, undone);
 }
 
 // After its recovery failed: what is left of a waiting operation lies in
@@ -413,7 +478,7 @@ bool HandOverToTheYear(const YearJournal& j, std::string* told) {
   } else if (j.operation != "Delete") {
     return false;
   }
-  if (!RemoveYearJournal(ProgramFolder)) return false;
+  if (!ForgetYearOperation(j)) return false;
   *told = j.operation != "Delete" ? "What is left of it is kept beside the year's books in " + j.folder +
                                         ": opening the year there finishes or undoes it first, or says how to "
                                         "make the year whole"
@@ -442,11 +507,13 @@ Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string&
   // before its journal can wait.)
   if (waiting.operation == "Restore") {
     YearOperation op;
-    const bool committed = waiting.state == "Commit" || ReadOwnYearOperation(waiting, &op) == YearPart::kOwn || BooksBroughtIn(waiting);
+    const YearPart part = ReadOwnYearOperation(waiting, &op);
+    const bool committed = waiting.state == "Commit" || part == YearPart::kOwn || part == YearPart::kFinished ||
+                           BooksBroughtIn(waiting);
     if (const Outcome settled = committed ? PlaceProgramFiles(waiting) : DropProgramFileCopies(waiting); !settled)
       return settled.As(refused + " was not done: " + settled.TextWithReason());
   }
-  if (const Outcome removed = RemoveYearJournal(ProgramFolder); !removed)
+  if (const Outcome removed = ForgetYearOperation(waiting); !removed)
     return removed.As(refused + " was not done: " + removed.TextWithReason());
   return Outcome();
 }

@@ -81,3 +81,9 @@ bool FitsPlainName(const std::string& value, bool whole) {
   if (!FitsText(value, whole) || value.find('/') != std::string::npos) return false;
   return !whole || (!value.empty() && value != "." && value != "..");
 }
+
+bool FitsOperationId(const std::string& value, bool whole) {
+  for (const char c : value)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
+  return value.size() <= 64 && (!whole || value.size() >= 8);
+}

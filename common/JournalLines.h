@@ -33,3 +33,5 @@ bool FitsOneOf(const std::string& value, bool whole, const char* const* names, s
 bool FitsDigits(const std::string& value, bool whole, std::size_t count);
 bool FitsPlainName(const std::string& value, bool whole);
 bool FitsText(const std::string& value, bool whole);
+// An operation's name: lowercase letters and digits, 8 to 64 of them.
+bool FitsOperationId(const std::string& value, bool whole);

@@ -80,6 +80,10 @@ struct YearOperation {
   bool madeFolder = false;
   std::vector<std::string> names;
   std::vector<std::string> replaced;
+  // The operation's own name, given by the program folder that began it
+  // (none: a conversion, or an earlier version's journal). Carried out by
+  // another opener, the outcome is kept by that name (below).
+  std::string id{};
 };
 
 // "yearop<V><yy>.jnl".
@@ -140,10 +144,35 @@ Outcome BeginYearOperation(const std::string& folder, const std::string& yy, con
 
 // Carries out the operation the journal records (held by the caller),
 // finishing or undoing it as its state says, and removes the journal last.
-// Each step may be run again after a stop: it starts from what the folder
-// holds. Failed (the journal stays) when a step failed or what it names is
-// not there.
+// An operation that has a name first leaves the record of its outcome
+// (below), synced with the folder, for the program folder that began it,
+// whoever carries it out. Each step may be run again after a stop: it
+// starts from what the folder holds. Failed (the journal stays) when a step
+// failed or what it names is not there.
 Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op);
+
+// The record of what became of a named operation whose journal whoever
+// opened the year first carried out: "yearop<V><yy>.<id>.done" in the
+// year's folder, a few lines ("Id", "Operation", "Year", "Outcome" =
+// "Finished" or "Undone", "End = 1"). It is no file of the books: the
+// open, the backup, the restore and the tidy pass it by; the program folder
+// that began the operation reads it at its start and removes it.
+enum class OperationOutcome {
+  kNone,      // no record of it there
+  kFinished,  // its journal was carried out to its end
+  kUndone,    // its journal undid it
+  kDamaged,   // a record under its name that does not read
+};
+std::string YearOperationOutcomeName(const std::string& yy, const std::string& id);
+// What the record of operation `id` (a `kind` of year `year`) in `folder`
+// says; a record that cannot be read or is not the one this version writes
+// is kDamaged.
+OperationOutcome ReadYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id,
+                                          YearOperationKind kind, const std::string& year);
+// Removes the record and flushes the folder. Done when none is there.
+Outcome RemoveYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id);
+// Whether `name` is a record of an operation's outcome, of any year.
+bool IsYearOperationOutcomeName(const std::string& name);
 
 // The step every opener of year `yy` in `folder` takes first, holding the
 // year's lock: an operation's journal found there is finished or undone

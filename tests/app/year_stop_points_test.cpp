@@ -809,8 +809,9 @@ TEST_F(YearStopPointsTest, TheUndoOfARolloverFlushesTheYearsFolderBeforeItsWorki
   std::size_t last = log.size(), gone = log.size();
   for (std::size_t i = 0; i < log.size(); ++i) {
     const bool inWork = log[i].find(next + "/.rollover-") != std::string::npos;
-    // (The year's journal, which repeats the undo, goes last of all.)
-    if (!inWork && log[i].find(".jnl") == std::string::npos &&
+    // (The year's journal, which repeats the undo, goes last of all, and
+    // the record of its outcome after it.)
+    if (!inWork && log[i].find(".jnl") == std::string::npos && log[i].find(".done") == std::string::npos &&
         (log[i].rfind("Rename " + next + "/", 0) == 0 || log[i].rfind("Unlink " + next + "/", 0) == 0))
       last = i;
     if (inWork && gone == log.size() && (log[i].rfind("Unlink ", 0) == 0 || log[i].rfind("RemoveFolder ", 0) == 0))
@@ -1599,7 +1600,11 @@ TEST_F(YearStopPointsTest, AYearWhoseRolloverUndoFailsIsNotOpened) {
     EXPECT_TRUE(fs::exists(YearOperationPath(next, "09")));
     EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 1);
     CloseDataFiles();
-    EXPECT_EQ(Differing(Snapshot(next), old2009), std::vector<std::string>{});
+    // Beside the books, the record that the rollover was undone, for the
+    // program folder whose journal still waits.
+    Files now = Snapshot(next);
+    EXPECT_EQ(std::erase_if(now, [](const auto& file) { return IsYearOperationOutcomeName(file.first); }), 1u);
+    EXPECT_EQ(Differing(now, old2009), std::vector<std::string>{});
   }
 }
 
