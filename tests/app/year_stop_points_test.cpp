@@ -1695,3 +1695,156 @@ TEST_F(YearStopPointsTest, ARestoreReplacesAYearWhoseJournalIsRefusedWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy of `folder` over itself, as `cp -a` leaves it: the same names and
+// bytes, every file new (another device and inode).
+void CopiedOverItself(const std::string& folder) {
+  const std::string copy = folder + ".copy";
+  fs::remove_all(copy);
+  fs::copy(folder, copy, fs::copy_options::recursive);
+  fs::remove_all(folder);
+  fs::rename(copy, folder);
+}
+
+// A stopped operation a second program folder's start finished, the year's
+// folder then copied over itself or restored again by that folder: the
+// first folder's start reads what became of its operation from the record
+// kept by its name, and tells it finished (its program files put in place,
+// the rolled-over year current), never undone.
+TEST_F(YearStopPointsTest, AnOperationAnotherFolderFinishedIsToldFinishedWhateverBecameOfTheFoldersFilesSince) {
+  const YearOperation restore = Restore(), rollover = RolloverOntoAnExistingYear();
+  const std::string next = home + "/fy2009";
+  const auto restoredAgain = [&](const std::string& folder, const char* year) {
+    // As the second folder: a backup of the year, then its restore.
+    const std::string backup = home + "/again" + year;
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    if (std::string(year) != "2008") ASSERT_EQ(SwitchFiscalYear(FindYearNode(year, 0, &YearList)), 1);
+    BackupData(backup.c_str());
+    if (std::string(year) != "2008") ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+    RestoreData(folder.c_str(), backup.c_str(), year + 2, 0, BACKUP_RECORD_FILES);
+    CloseDataFiles();
+  };
+  const struct {
+    const char* what;
+    const YearOperation& op;
+    std::function<bool(const std::string&)> stop;
+    std::function<void()> since;
+  } cases[] = {
+      {"a rollover, its folder copied", rollover, After({YearOperationPath(next, "09"), YearOperationPath(next, "09")}),
+       [&] { CopiedOverItself(next); }},
+      {"a rollover, its year restored again", rollover,
+       After({YearOperationPath(next, "09"), YearOperationPath(next, "09")}), [&] { restoredAgain(next, "2009"); }},
+      {"a restore, its folder copied", restore, After({YearOperationPath(fy.folder(), "08")}),
+       [&] { CopiedOverItself(fy.folder()); }},
+      {"a restore, its year restored again", restore, After({YearOperationPath(fy.folder(), "08")}),
+       [&] { restoredAgain(fy.folder(), "2008"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.op.lay();
+    std::string where;
+    ASSERT_TRUE(StoppedAt(0, c.op.run, &where, c.stop));
+    CloseDataFiles();
+    As(SecondProgramFolder());
+    NextStart();
+    c.since();
+    As(home);
+    texts->clear();
+    NextStart();
+    EXPECT_TRUE(Shown(c.op.finished)) << ::testing::PrintToString(*texts);
+    EXPECT_FALSE(Shown(c.op.undone)) << ::testing::PrintToString(*texts);
+    EXPECT_TRUE(c.op.whole());
+    fs::remove_all(home + "/second");
+  }
+}
+
+// A restore stopped before its year's journal committed it, the accounts
+// file there since taking the device and inode the restored one had (a
+// freed inode handed out again): nothing committed it, so it is undone and
+// its program files are never put in place.
+TEST_F(YearStopPointsTest, ARestoreNeverTakesAFileThatReusedAnInodeForItsBooks) {
+  const YearOperation restore = Restore();
+  restore.lay();
+  const std::string unitBefore = FileBytes(UnitSettingsPath(home));
+  std::string where;
+  ASSERT_TRUE(StoppedAt(0, restore.run, &where,
+                        [&](const std::string& what) { return what == YearOperationPath(fy.folder(), "08"); }));
+  CloseDataFiles();
+  YearJournal journal;
+  ASSERT_TRUE(ReadYearJournal(home.c_str(), &journal));
+  ASSERT_FALSE(journal.books.empty());
+  journal.books = AccountsFileIdentity(fy.folder(), "08");
+  ASSERT_TRUE(WriteYearJournal(home.c_str(), journal));
+  texts->clear();
+  NextStart();
+  EXPECT_TRUE(Shown(restore.undone)) << ::testing::PrintToString(*texts);
+  EXPECT_FALSE(Shown(restore.finished)) << ::testing::PrintToString(*texts);
+  EXPECT_EQ(FileBytes(UnitSettingsPath(home)), unitBefore);
+  EXPECT_FALSE(restore.whole());
+}
+
+// Two program folders delete the same year: the first stopped once its
+// configuration left the year out, the second (whose open undid the first
+// one's journal) stopped before its own configuration did. The first one's
+// start never takes the second one's journal for its own: the year stays,
+// and the second one's start keeps it listed.
+TEST_F(YearStopPointsTest, ADeletionNeverTakesAnotherFoldersDeletionOfTheYearForItsOwn) {
+  const std::string next = MakeNextYear(home);
+  const Files year2009 = Snapshot(next);
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  const std::string config = ConfigFileName;
+  const auto deletion = [] { DeleteFiscalYear(FindYearNode("2009", 0, &YearList)); };
+  const std::string second = SecondProgramFolder();
+  std::string where;
+  ASSERT_TRUE(StoppedAt(0, deletion, &where, After({config})));
+  ASSERT_EQ(where, YearOperationPath(next, "09"));
+  CloseDataFiles();
+  As(second);
+  FreeYearList();
+  ASSERT_EQ(ReadWriteConfig(0), 1);
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  ASSERT_TRUE(StoppedAt(0, deletion, &where, [&](const std::string& what) { return what == ConfigFileName; }));
+  CloseDataFiles();
+  const std::string theirs = FileBytes(YearOperationPath(next, "09"));
+  As(home);
+  texts->clear();
+  NextStart();
+  EXPECT_TRUE(Shown("stay there")) << ::testing::PrintToString(*texts);
+  EXPECT_EQ(FileBytes(YearOperationPath(next, "09")), theirs);
+  As(second);
+  NextStart();
+  EXPECT_TRUE(Shown("the year is kept")) << ::testing::PrintToString(*texts);
+  Files now = Snapshot(next);
+  EXPECT_EQ(Differing(now, year2009), std::vector<std::string>{});
+  EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 1);
+}
+
+// A deletion of a year refused for a journal it cannot act on, whose
+// configuration write fails: that journal is kept as it was, and the year
+// stays refused; done, the deletion removes the year whole with it.
+TEST_F(YearStopPointsTest, AFailedDeletionKeepsTheJournalThatRefusesTheYear) {
+  const std::string next = MakeNextYear(home);
+  const std::string journal = YearOperationPath(next, "09");
+  const std::string garbage("\x93\xff\x01Op\x7f ration \xfe\x10\x80", 16);
+  WriteBytes(journal, garbage);
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  {
+    FailingCalls calls;
+    calls.FailOn(filecalls::Call::Rename, ConfigFileName, EIO);
+    EXPECT_EQ(DeleteFiscalYear(FindYearNode("2009", 0, &YearList)), 0);
+  }
+  EXPECT_EQ(FileBytes(journal), garbage);
+  EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+  NextStart();
+  ASSERT_NE(FindYearNode("2009", 0, &YearList), nullptr);
+  EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 0);
+  CloseDataFiles();
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  EXPECT_EQ(DeleteFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  EXPECT_FALSE(fs::exists(next));
+  EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
+}
+
+}  // namespace
