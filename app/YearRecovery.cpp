@@ -22,6 +22,7 @@
 #include "common/Settings.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
+#include "store/YearLeftovers.h"
 
 using namespace yearjournal;
 
@@ -106,8 +107,10 @@ void TidyCopyLeftovers(const std::string& folder, const std::vector<std::string>
   for (const Entry& e : EntriesOf(folder)) {
     const std::string path = JoinPath(folder, e.name);
     if (e.folder) {
+      // One another year's journal in the folder names is that year's
+      // (two years share the folder).
       if (!keepWorkFolders && YearFolder::IsWorkFolderName(e.name) && IsOwnWorkFolderName(e.name) &&
-          !kept.Names(path)) {
+          !kept.Names(path) && !WorkFolderNamedByAJournal(folder, e.name)) {
         if (!RemoveWorkFolder(path)) fail(path);
       }
       continue;

@@ -798,9 +798,13 @@ Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, 
       break;
   }
   if (!done) return done;
-  // A mark an earlier version left for the same operation goes with it.
+  // A mark an earlier version left for the same operation goes with it;
+  // one of another operation (or one that does not read) stays for its own.
   if (what != Operation::kConversion && Exists(HalfDoneMarkPath(folder, yy))) {
-    if (!Unlink(HalfDoneMarkPath(folder, yy))) return Outcome::FailedCall("Could not remove " + HalfDoneMarkPath(folder, yy));
+    HalfDoneMark mark;
+    if (ReadHalfDoneMark(folder, yy, &mark) && mark.operation == KindOf(what).name && mark.year == op.year &&
+        !Unlink(HalfDoneMarkPath(folder, yy)))
+      return Outcome::FailedCall("Could not remove " + HalfDoneMarkPath(folder, yy));
   }
   // What became of it is on the disk before the journal that said it goes.
   if (!op.id.empty())

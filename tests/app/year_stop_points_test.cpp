@@ -1848,3 +1848,29 @@ TEST_F(YearStopPointsTest, AFailedDeletionKeepsTheJournalThatRefusesTheYear) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two years share a folder; the other year (not listed here) has a working
+// folder of this program folder's there that its journal names (or may: it
+// cannot be read): the start's tidy of the listed year leaves it to that
+// year.
+TEST_F(YearStopPointsTest, TheTidyOfOneYearLeavesAWorkingFolderAnotherYearsJournalNames) {
+  const std::string work = NewWorkFolderName(".restore-") + "-7";
+  const std::string path = fy.folder() + "/" + work;
+  const ::YearOperation restore{YearOperationKind::kRestore, YearOperationState::kCommit, "2009", work, false,
+                                {"acct409.dat"}, {}};
+  for (const bool readable : {true, false}) {
+    SCOPED_TRACE(readable ? "its journal" : "a journal that cannot be read");
+    fs::create_directories(path);
+    WriteBytes(path + "/acct409.dat", "2009's");
+    ASSERT_TRUE(WriteYearOperation(fy.folder(), "09", restore));
+    if (!readable) WriteBytes(YearOperationPath(fy.folder(), "09"), "\x93\xff\x01");
+    NextStart();
+    EXPECT_TRUE(fs::exists(path + "/acct409.dat"));
+    fs::remove_all(path);
+    fs::remove(YearOperationPath(fy.folder(), "09"));
+  }
+}
+
+}  // namespace

@@ -571,6 +571,31 @@ TEST_F(YearOperationTest, AConversionStoppedOverTheBooksIsPutBackByAnyOpener) {
   EXPECT_EQ(TreeOf(folder), before);
 }
 
+// Carrying out a journal removes an earlier version's mark of that very
+// operation, never one of another: that one is its program folder's start's.
+TEST_F(YearOperationTest, CarryingOutAJournalRemovesAnEarlierVersionsMarkOfTheSameOperationAlone) {
+  const struct {
+    const char* mark;
+    YearOperation op;
+    bool goes;
+  } cases[] = {
+      {"Restore", {K::kDelete, S::kBuild, "2008", "", false, {"acct408.dat"}, {}}, false},
+      {"Rollover", {K::kDelete, S::kBuild, "2008", "", false, {"acct408.dat"}, {}}, false},
+      {"Restore", {K::kRollover, S::kCommit, "2008", ".rollover-1", false, {"acct408.dat"}, {}}, false},
+      {"Rollover", {K::kRollover, S::kCommit, "2008", ".rollover-1", false, {"acct408.dat"}, {}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mark) + " mark, " + YearOperationKindName(c.op.operation) + " journal");
+    Write(HalfDoneMarkName("08"), FormatHalfDoneMark({c.mark, "2008", home, "1.2"}));
+    if (!c.op.work.empty()) fs::create_directories(folder + "/" + c.op.work);
+    ASSERT_TRUE(WriteYearOperation(folder, "08", c.op));
+    ASSERT_TRUE(CarryOutYearOperation(folder, "08", c.op));
+    EXPECT_FALSE(fs::exists(YearOperationPath(folder, "08")));
+    EXPECT_EQ(fs::exists(HalfDoneMarkPath(folder, "08")), !c.goes);
+    fs::remove(HalfDoneMarkPath(folder, "08"));
+  }
+}
+
 TEST_F(YearOperationTest, AJournalThatIsNotWholeWasNeverActedOnAndGoes) {
   const Tree before = TreeOf(folder);
   const std::string whole = kWhole;
