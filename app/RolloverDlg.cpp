@@ -27,6 +27,7 @@
 #include "res/resource.h"
 #include "store/YearEntries.h"
 #include "store/YearFolder.h"
+#include "store/YearOperation.h"
 
 namespace {
 
@@ -320,10 +321,12 @@ bool CRolloverDlg::CheckFolder(const char* year) {
     return false;
   }
   // Books of the year in the chosen folder that the list does not name
-  // there (a year another program folder made or finished there) are
-  // replaced only when the treasurer says so, as a listed year is.
+  // there (a year another program folder made or finished there, or one
+  // an operation left half done) are replaced only when the treasurer
+  // says so, as a listed year is.
   const FiscalYearNode* listed = FindYearNode(year, 0, &YearList);
-  if (!YearFolder(absolute, year + 2).RecordFiles().empty() && !(listed && SameFolderPath(listed->folder, absolute)) &&
+  const bool there = !YearFolder(absolute, year + 2).RecordFiles().empty() || HalfDoneOperationLeft(absolute, year + 2);
+  if (there && !(listed && SameFolderPath(listed->folder, absolute)) &&
       AskQuestion(OverwriteQuestion(year, absolute.c_str()).c_str(), ANSWER_NO, 0) != ANSWER_YES) {
     std::snprintf(message, sizeof message, "FY%s already exists.", year + 2);
     Refuse(message, IDC_RO_FOLDER);

@@ -1874,3 +1874,23 @@ TEST_F(YearStopPointsTest, TheTidyOfOneYearLeavesAWorkingFolderAnotherYearsJourn
 }
 
 }  // namespace
+
+namespace {
+
+// A folder the list does not name for the year, holding what an earlier
+// version's stopped rollover left of it (its mark, its program folder's
+// journal long gone): the rollover the treasurer asked for replaces it
+// whole, rather than refusing with a restore of a year never backed up.
+TEST_F(YearStopPointsTest, ARolloverReplacesAnUnlistedYearAnOperationLeftHalfDone) {
+  const std::string next = home + "/fy2009";
+  fs::create_directories(next);
+  WriteBytes(HalfDoneMarkPath(next, "09"), FormatHalfDoneMark({"Rollover", "2009", home, ProgramFolderTag(home)}));
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  texts->clear();
+  EXPECT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1) << ::testing::PrintToString(*texts);
+  EXPECT_FALSE(fs::exists(HalfDoneMarkPath(next, "09")));
+  EXPECT_STREQ(CurrentFiscalYear, "2009");
+  EXPECT_EQ(FolderOf("2009"), next);
+}
+
+}  // namespace

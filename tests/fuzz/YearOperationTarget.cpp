@@ -59,6 +59,7 @@ void DamagedYearOperation(const std::uint8_t* data, std::size_t size) {
   // it; anything else says nothing (damaged), and the record stays.
   const std::string id = "abcdefgh12345678";
   const std::string record = folder + "/" + YearOperationOutcomeName("08", id);
+  std::filesystem::create_directories(folder, ec);  // a deletion carried out took it away
   WriteWhole(record, data, size);
   const OperationOutcome outcome = ReadYearOperationOutcome(folder, "08", id, YearOperationKind::kRollover, "2008");
   const std::string said = "Id = " + id + "\r\nOperation = Rollover\r\nYear = 2008\r\nOutcome = ";
