@@ -1894,3 +1894,46 @@ TEST_F(YearStopPointsTest, ARolloverReplacesAnUnlistedYearAnOperationLeftHalfDon
 }
 
 }  // namespace
+
+namespace {
+
+// The same, the year's folder then holding neither the operation's journal
+// nor the record of its outcome (replaced by a copy made without them):
+// what became of it is told as not known, never as done or undone; the
+// current year stays, and a restore's program files are not put in place.
+TEST_F(YearStopPointsTest, AnOperationWhoseFolderHoldsNothingOfItIsToldNotKnown) {
+  const YearOperation rollover = RolloverOntoAnExistingYear(), restore = Restore();
+  const std::string next = home + "/fy2009";
+  const struct {
+    const char* what;
+    const YearOperation& op;
+    std::string folder;
+    std::function<bool(const std::string&)> stop;
+  } cases[] = {
+      {"a rollover", rollover, next, After({YearOperationPath(next, "09"), YearOperationPath(next, "09")})},
+      {"a restore", restore, fy.folder(), After({YearOperationPath(fy.folder(), "08")})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.op.lay();
+    const std::string unit = FileBytes(UnitSettingsPath(home));
+    std::string where;
+    ASSERT_TRUE(StoppedAt(0, c.op.run, &where, c.stop));
+    CloseDataFiles();
+    As(SecondProgramFolder());
+    NextStart();
+    for (const auto& e : fs::directory_iterator(c.folder))
+      if (IsYearOperationOutcomeName(e.path().filename().string())) fs::remove(e.path());
+    As(home);
+    texts->clear();
+    NextStart();
+    EXPECT_TRUE(Shown("is not known")) << ::testing::PrintToString(*texts);
+    EXPECT_FALSE(Shown(c.op.finished) || Shown(c.op.undone)) << ::testing::PrintToString(*texts);
+    EXPECT_STREQ(CurrentFiscalYear, "2008");
+    EXPECT_EQ(FileBytes(UnitSettingsPath(home)), unit);
+    EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+    fs::remove_all(home + "/second");
+  }
+}
+
+}  // namespace
