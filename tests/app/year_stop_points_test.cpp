@@ -1720,9 +1720,14 @@ TEST_F(YearStopPointsTest, AnOperationAnotherFolderFinishedIsToldFinishedWhateve
     // As the second folder: a backup of the year, then its restore.
     const std::string backup = home + "/again" + year;
     ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
-    if (std::string(year) != "2008") ASSERT_EQ(SwitchFiscalYear(FindYearNode(year, 0, &YearList)), 1);
+    const bool other = std::string(year) != "2008";
+    if (other) {
+      ASSERT_EQ(SwitchFiscalYear(FindYearNode(year, 0, &YearList)), 1);
+    }
     BackupData(backup.c_str());
-    if (std::string(year) != "2008") ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+    if (other) {
+      ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+    }
     RestoreData(folder.c_str(), backup.c_str(), year + 2, 0, BACKUP_RECORD_FILES);
     CloseDataFiles();
   };
