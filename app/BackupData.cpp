@@ -324,7 +324,7 @@ Outcome CopyRestoredFiles(const YearJournal& journal, const std::string& restore
 // that stops half-way is completed by the next start from the journal.
 void FinishRestoreAndTell(YearJournal& journal, const char* year) {
   const Outcome finished = FinishRestore(journal);
-  if (finished) RemoveYearJournal(ProgramFolder);
+  if (finished) (void)ForgetYearOperation(journal);
   // Told before the year is opened again: a year the restore is still to
   // replace is not opened, and the program then ends.
   if (!finished) {

@@ -88,105 +88,141 @@ bool BackupCopiesAreOfYear(const std::string& folder, const FiscalYearNode* node
   return !YearFolder(folder, node->year + 2).SharedWithAnotherYear();
 }
 
-}  // namespace
 
-int DeleteFiscalYear(FiscalYearNode* node) {
-  if (!node || node == CurrentYearNode || std::strcmp(node->year, CurrentFiscalYear) == 0) return 0;
-  const std::string refused = "The deletion of fiscal year " + std::string(node->year);
+// What stands between the decision and the deletion: a stopped operation
+// waiting in the program folder's journal settled (or, of this very year,
+// taken over), the year's folder held, and what another run left half done
+// in it finished or undone. False, told, when the deletion cannot go on.
+// `kept`: a journal in the year's folder that could not be acted on stays
+// there until the deletion takes effect.
+bool ReadyToDelete(FiscalYearNode* node, const std::string& refused, YearFolderHold& hold, bool* kept) {
   // Another stopped operation waiting in the program folder's journal is
   // settled first, before this deletion holds anything.
   if (!WaitsForThisYear(node->year, node->folder))
     if (Outcome waiting = SettleWaitingYearOperation(refused); !waiting) {
       waiting.Show(MSG_WARNING);
-      return 0;
+      return false;
     }
   // The year's folder is this program's from the decision to the last
   // removal: another copy that opened the year in between would have its
   // books removed under it.
-  YearFolderHold hold;
   if (!hold.Take(node->folder)) {
     DispMessage(YearFolderRefusalText(refused, node->folder).c_str(), MSG_WARNING);
-    return 0;
+    return false;
   }
   // A stopped operation on this very year waiting in the program folder's
   // journal never refuses its deletion, which takes that journal's place.
   if (Outcome waiting = TakeOverWaitingYearOperation(node->year, node->folder, refused); !waiting) {
     waiting.Show(MSG_WARNING);
-    return 0;
+    return false;
   }
   // An operation another run (of any program folder) left half-done in the
   // year is finished or undone before the year's files are looked at; one
-  // that cannot be (a file it names lost) never refuses the deletion, which
-  // removes the year whole, what that operation left with it.
+  // that cannot be (a file it names lost, a journal that cannot be read)
+  // never refuses the deletion, which removes the year whole, what that
+  // operation left with it: its journal stays until then.
   std::string told;
-  if (FinishOrUndoHalfDoneOperation(node->folder, node->year + 2, &told) && !told.empty())
-    DispMessage(told.c_str(), MSG_INFORMATION);
-  ShowWaitCursor(1);
-  const std::string folder = node->folder;
-  const std::string yy = node->year + 2;
-  std::vector<std::string> names = YearFileNames(yy);
-  // Backup copies of the program files that a backup of this year may have
-  // left here; those of another year's backup kept in the folder stay.
-  if (BackupCopiesAreOfYear(folder, node)) {
+  const Outcome whole = FinishOrUndoHalfDoneOperation(node->folder, node->year + 2, &told);
+  if (whole && !told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
+  *kept = !whole && FileExists(YearOperationPath(node->folder, node->year + 2).c_str());
+  return true;
+}
+
+// The files the deletion removes: the year's, and the backup copies of the
+// program files that a backup of this year may have left (those of another
+// year's backup kept in the folder stay).
+std::vector<std::string> DeletionNames(const FiscalYearNode* node) {
+  std::vector<std::string> names = YearFileNames(node->year + 2);
+  if (BackupCopiesAreOfYear(node->folder, node)) {
     const std::vector<std::string> copies = BackupCopyNames();
     names.insert(names.end(), copies.begin(), copies.end());
   }
-  // The year leaves the list and the configuration first, and its files go
-  // after: a stop in between leaves files of a year no longer listed, which
-  // the journal has the next start remove, never a listed year that will
-  // not open. Before either, the year's journal of the deletion lies
-  // beside the books ("Build": nothing goes yet; whoever opens the year
-  // before the configuration is written undoes it), naming the files that
-  // go; the program folder's journal says so ("Move") and names none of
-  // them. A start that then finds no journal of it beside the books knows
-  // that whoever opened the year first acted on it there: what lies there
-  // now is not the deletion's.
-  YearJournal journal;
-  journal.operation = "Delete";
-  journal.state = "Move";
-  journal.year = node->year;
-  journal.folder = folder;
+  return names;
+}
+
+// Both journals written before anything changes: the program folder's
+// ("Move", naming none of the files) and the year's ("Build": nothing goes
+// yet; whoever opens the year before the configuration is written undoes
+// it), unless a journal kept there must stay until the deletion takes
+// effect. False, told, when they could not be (nothing changed).
+bool BeginDeletion(const YearJournal& journal, const std::vector<std::string>& names) {
   if (Outcome written = WriteYearJournal(ProgramFolder, journal); !written) {
-    ShowWaitCursor(0);
     written.As("Could not write the deletion's journal in the program folder").Show(MSG_FATAL);
-    return 0;
+    return false;
   }
+  if (journal.overKept) return true;
   if (Outcome begun = BeginYearPart(journal, YearOperationState::kBuild, names); !begun) {
+    // Nothing of the year went: a journal of it written before the failure
+    // goes with the program folder's.
+    YearOperation op;
+    if (ReadOwnYearOperation(journal, &op) == YearPart::kOwn)
+      (void)RemoveYearOperation(journal.folder, journal.year.substr(2));
     RemoveYearJournal(ProgramFolder);
-    ShowWaitCursor(0);
     begun.As("Could not write the deletion's journal beside the books: the fiscal year remains in the list (" +
              begun.TextWithReason() + ")")
         .Show(MSG_ERROR);
-    return 0;
+    return false;
   }
+  return true;
+}
+
+// The year out of the list and the configuration: the deletion's commit.
+// False, told, when the configuration could not be written: the year stays
+// listed and nothing of it goes (its journal of the deletion neither, when
+// it kept another's).
+bool LeaveYearOut(const YearJournal& journal) {
   char year[5];
-  std::snprintf(year, sizeof year, "%s", node->year);
+  std::snprintf(year, sizeof year, "%s", journal.year.c_str());
   RemoveYearNode(year);
   SortYearList();
   StopPoint(ConfigFileName);
-  if (ReadWriteConfig(1) != 1) {
-    // The configuration on the disk still lists the year: it stays.
-    FiscalYearNode* back = FindYearNode(year, 1, &YearList);
-    if (back) std::snprintf(back->folder, sizeof back->folder, "%s", folder.c_str());
-    SortYearList();
-    // Nothing of the year went: its journal of the deletion goes (were the
-    // removal to fail, the year's next open would).
-    RemoveYearOperation(folder, yy);
-    RemoveYearJournal(ProgramFolder);
-    ShowWaitCursor(0);
-    DispMessage("Could not write the configuration file: the fiscal year remains in the list", MSG_ERROR);
-    return 0;
-  }
-  const Outcome removed = FinishYearDeletion(journal);
+  if (ReadWriteConfig(1) == 1) return true;
+  // The configuration on the disk still lists the year: it stays.
+  if (FiscalYearNode* back = FindYearNode(year, 1, &YearList))
+    std::snprintf(back->folder, sizeof back->folder, "%s", journal.folder.c_str());
+  SortYearList();
+  // Nothing of the year went: its journal of the deletion goes (were the
+  // removal to fail, the year's next open would).
+  if (!journal.overKept) RemoveYearOperation(journal.folder, journal.year.substr(2));
+  RemoveYearJournal(ProgramFolder);
+  DispMessage("Could not write the configuration file: the fiscal year remains in the list", MSG_ERROR);
+  return false;
+}
+
+}  // namespace
+
+int DeleteFiscalYear(FiscalYearNode* node) {
+  if (!node || node == CurrentYearNode || std::strcmp(node->year, CurrentFiscalYear) == 0) return 0;
+  const std::string refused = "The deletion of fiscal year " + std::string(node->year);
+  YearFolderHold hold;
+  YearJournal journal;
+  if (!ReadyToDelete(node, refused, hold, &journal.overKept)) return 0;
+  // The year leaves the list and the configuration first, and its files go
+  // after: a stop in between leaves files of a year no longer listed, which
+  // the journals have the next start remove, never a listed year that will
+  // not open. A start that then finds neither the year's journal of it nor
+  // the record of its outcome beside the books tells what lies there as it
+  // is.
+  journal.operation = "Delete";
+  journal.state = "Move";
+  journal.year = node->year;
+  journal.folder = node->folder;
+  const std::vector<std::string> names = DeletionNames(node);
+  // Over a journal kept there, its own names the files its commit removes.
+  if (journal.overKept) journal.names = names;
+  ShowWaitCursor(1);
+  const bool left = BeginDeletion(journal, names) && LeaveYearOut(journal);
+  const Outcome removed = left ? FinishYearDeletion(journal) : Outcome();
   ShowWaitCursor(0);
+  if (!left) return 0;
   if (!removed) {
     // Each file named as the removal left it, a backup copy (".bu") too.
-    const std::string text = "FY" + yy + " is no longer in the list, but these of its files could not be removed:\n" +
-                             removed.Text() + "\n\nTheir removal is tried again at the next start";
+    const std::string text = "FY" + journal.year.substr(2) + " is no longer in the list, but these of its files could not be "
+                             "removed:\n" + removed.Text() + "\n\nTheir removal is tried again at the next start";
     DispMessage(text.c_str(), MSG_ERROR);
     return 1;
   }
-  RemoveYearJournal(ProgramFolder);
+  (void)ForgetYearOperation(journal);
   return 1;
 }
 

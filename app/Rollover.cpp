@@ -33,6 +33,7 @@
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/YearFolder.h"
+#include "store/YearLeftovers.h"
 
 namespace {
 
@@ -179,7 +180,17 @@ bool CheckRequest(RolloverRun& run, const char* firstMonth) {
   // first (looked at once the folder is held); one that cannot be is told.
   std::string told;
   if (IsDirectory(run.folder.c_str())) {
-    if (const Outcome whole = FinishOrUndoHalfDoneOperation(run.folder, run.newYY, &told); !whole) {
+    Outcome whole = FinishOrUndoHalfDoneOperation(run.folder, run.newYY, &told);
+    // A year the list does not name there is replaced whole, as the
+    // treasurer agreed: what stopped operations left of it (an earlier
+    // version's mark, working folders, books set aside) goes first. A
+    // journal of it stays, and refuses.
+    const FiscalYearNode* listed = FindYearNode(run.newYearText, 0, &YearList);
+    if (!whole && !(listed && SameFolderPath(listed->folder, run.folder)) &&
+        !FileExists(YearOperationPath(run.folder, run.newYY).c_str()) &&
+        DropYearLeftovers(run.folder, run.newYY, std::string()))
+      whole = FinishOrUndoHalfDoneOperation(run.folder, run.newYY, &told);
+    if (!whole) {
       DispMessage(("The rollover into fiscal year " + std::string(run.newYearText) + " was not done. " + whole.Text())
                       .c_str(),
                   MSG_WARNING);
@@ -391,7 +402,7 @@ bool RolloverStands(RolloverRun& run) {
                 run.newYearText);
   DispMessage(text, MSG_INFORMATION);
   // A working folder left stays named by the journal for the next start.
-  if (RemoveWorkFolder(run.journal.work)) RemoveYearJournal(ProgramFolder);
+  if (RemoveWorkFolder(run.journal.work)) (void)ForgetYearOperation(run.journal);
   return true;
 }
 
@@ -427,7 +438,7 @@ bool ReturnToOldYear(RolloverRun& run) {
                (run.journal.madeFolder && !RemoveFolderIfEmpty(run.folder))) {
       undone = Outcome::FailedCall("Could not remove " + run.journal.work);
     }
-    if (undone) RemoveYearJournal(ProgramFolder);
+    if (undone) (void)ForgetYearOperation(run.journal, true);
     else
       undone
           .As("The files of fiscal year " + std::string(run.newYearText) + " in " + run.folder +
@@ -500,7 +511,7 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
   } else if (ok) {
     // Committed: what the new year replaced, and the working folder, go (a
     // working folder left stays named by the journal for the next start).
-    if (RemoveWorkFolder(run.journal.work)) RemoveYearJournal(ProgramFolder);
+    if (RemoveWorkFolder(run.journal.work)) (void)ForgetYearOperation(run.journal);
   } else {
     ok = ReturnToOldYear(run);
   }

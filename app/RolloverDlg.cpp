@@ -27,6 +27,7 @@
 #include "res/resource.h"
 #include "store/YearEntries.h"
 #include "store/YearFolder.h"
+#include "store/YearOperation.h"
 
 namespace {
 
@@ -261,6 +262,79 @@ void CRolloverDlg::Refuse(const char* message, int focusId) {
   if (CWnd* w = GetDlgItem(focusId)) SetFocusHwnd(w->GetSafeHwnd());
 }
 
+HWND CRolloverDlg::Item(int id) { return GetDlgItem(id) ? GetDlgItem(id)->GetSafeHwnd() : nullptr; }
+
+bool CRolloverDlg::CheckYear(char (&year)[16]) {
+  char message[320], low[16], high[32], field[300];
+  std::snprintf(low, sizeof low, "%d", kFirstYear);
+  std::snprintf(high, sizeof high, "%d", m_yearMax);
+  CopyText(field, sizeof field, m_strYear);
+  if (!ValidateDlgField("Fiscal Year", field, 1, FIELD_NUMBER, VN_WHOLE, low, high, Item(IDC_RO_YEAR), message)) {
+    Refuse(message, IDC_RO_YEAR);
+    return false;
+  }
+  std::snprintf(year, sizeof year, "%d", std::atoi(field));
+  if (const FiscalYearNode* existing = FindYearNode(year, 0, &YearList)) {
+    if (std::strcmp(year, CurrentFiscalYear) == 0) {
+      Refuse("You may not rollover to the current year", IDC_RO_YEAR);
+      return false;
+    }
+    if (AskQuestion(OverwriteQuestion(existing->year, existing->folder).c_str(), ANSWER_NO, 0) != ANSWER_YES) {
+      std::snprintf(message, sizeof message, "FY%s already exists.", year + 2);
+      Refuse(message, IDC_RO_YEAR);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CRolloverDlg::CheckFolder(const char* year) {
+  char message[320], field[300];
+  CopyText(field, sizeof field, m_strFolder);
+  const bool existed = IsDirectory(field);
+  if (!ValidateDlgField("Fiscal Year Folder", field, 1, FIELD_PATH, VP_FOLDER | VP_MUST_EXIST | VP_OFFER_CREATE,
+                        nullptr, nullptr, Item(IDC_RO_FOLDER), message)) {
+    // A No to creating the folder needs no further word.
+    const bool declined = !existed && std::strstr(message, "does not exist") != nullptr && field[0];
+    Refuse(declined ? "" : message, IDC_RO_FOLDER);
+    return false;
+  }
+  // A relative folder would follow the working folder of the moment: the
+  // year is recorded under its absolute folder.
+  RolloverFields& f = m_fields;
+  const std::string absolute = AbsoluteFolder(field);
+  if (absolute.size() >= sizeof f.folder) {
+    Refuse("Fiscal Year Folder:  The folder's name is too long", IDC_RO_FOLDER);
+    return false;
+  }
+  m_strFolder = absolute.c_str();
+  SetDlgItemText(IDC_RO_FOLDER, absolute.c_str());
+  CopyText(f.folder, sizeof f.folder, absolute.c_str());
+  if (SameFolderPath(absolute, ProgramFolder)) {
+    Refuse("You may not use the program's folder as a data folder", IDC_RO_FOLDER);
+    return false;
+  }
+  // The copy into the loaded year's own folder would write over the files
+  // it reads.
+  if (IsLoadedYearFolder(absolute.c_str())) {
+    Refuse(kLoadedYearFolderRefusal, IDC_RO_FOLDER);
+    return false;
+  }
+  // Books of the year in the chosen folder that the list does not name
+  // there (a year another program folder made or finished there, or one
+  // an operation left half done) are replaced only when the treasurer
+  // says so, as a listed year is.
+  const FiscalYearNode* listed = FindYearNode(year, 0, &YearList);
+  const bool there = !YearFolder(absolute, year + 2).RecordFiles().empty() || HalfDoneOperationLeft(absolute, year + 2);
+  if (there && !(listed && SameFolderPath(listed->folder, absolute)) &&
+      AskQuestion(OverwriteQuestion(year, absolute.c_str()).c_str(), ANSWER_NO, 0) != ANSWER_YES) {
+    std::snprintf(message, sizeof message, "FY%s already exists.", year + 2);
+    Refuse(message, IDC_RO_FOLDER);
+    return false;
+  }
+  return true;
+}
+
 void CRolloverDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
   RolloverFields& f = m_fields;
@@ -273,77 +347,19 @@ void CRolloverDlg::OnOK() {
   f.keepAllFriends = IsDlgButtonChecked(IDC_RO_FRIENDS_ALL) == BST_CHECKED;
   CopyText(f.years, sizeof f.years, m_strYears);
 
-  char message[320], low[16], high[32], field[300];
-  auto hwnd = [this](int id) { return GetDlgItem(id) ? GetDlgItem(id)->GetSafeHwnd() : nullptr; };
-  std::snprintf(low, sizeof low, "%d", kFirstYear);
-  std::snprintf(high, sizeof high, "%d", m_yearMax);
-  CopyText(field, sizeof field, m_strYear);
-  if (!ValidateDlgField("Fiscal Year", field, 1, FIELD_NUMBER, VN_WHOLE, low, high, hwnd(IDC_RO_YEAR), message)) {
-    Refuse(message, IDC_RO_YEAR);
-    return;
-  }
-  char year[16];
-  std::snprintf(year, sizeof year, "%d", std::atoi(field));
-  if (const FiscalYearNode* existing = FindYearNode(year, 0, &YearList)) {
-    if (std::strcmp(year, CurrentFiscalYear) == 0) {
-      Refuse("You may not rollover to the current year", IDC_RO_YEAR);
-      return;
-    }
-    if (AskQuestion(OverwriteQuestion(existing->year, existing->folder).c_str(), ANSWER_NO, 0) != ANSWER_YES) {
-      std::snprintf(message, sizeof message, "FY%s already exists.", year + 2);
-      Refuse(message, IDC_RO_YEAR);
-      return;
-    }
-  }
+  char year[16], message[320], low[16], high[32], field[300];
+  if (!CheckYear(year)) return;
   std::snprintf(low, sizeof low, "Jan %d", CurrentYear() - 4);
   std::snprintf(high, sizeof high, "Dec %d", CurrentYear() + 5);
   CopyText(field, sizeof field, m_strMonth);
-  if (!ValidateDlgField("First Month", field, 1, FIELD_DATE, DF_MON_YYYY, low, high, hwnd(IDC_RO_MONTH), message)) {
+  if (!ValidateDlgField("First Month", field, 1, FIELD_DATE, DF_MON_YYYY, low, high, Item(IDC_RO_MONTH), message)) {
     Refuse(message, IDC_RO_MONTH);
     return;
   }
-  CopyText(field, sizeof field, m_strFolder);
-  const bool existed = IsDirectory(field);
-  if (!ValidateDlgField("Fiscal Year Folder", field, 1, FIELD_PATH, VP_FOLDER | VP_MUST_EXIST | VP_OFFER_CREATE,
-                        nullptr, nullptr, hwnd(IDC_RO_FOLDER), message)) {
-    // A No to creating the folder needs no further word.
-    const bool declined = !existed && std::strstr(message, "does not exist") != nullptr && field[0];
-    Refuse(declined ? "" : message, IDC_RO_FOLDER);
-    return;
-  }
-  // A relative folder would follow the working folder of the moment: the
-  // year is recorded under its absolute folder.
-  const std::string absolute = AbsoluteFolder(field);
-  if (absolute.size() >= sizeof f.folder) {
-    Refuse("Fiscal Year Folder:  The folder's name is too long", IDC_RO_FOLDER);
-    return;
-  }
-  m_strFolder = absolute.c_str();
-  SetDlgItemText(IDC_RO_FOLDER, absolute.c_str());
-  CopyText(f.folder, sizeof f.folder, absolute.c_str());
-  if (SameFolderPath(absolute, ProgramFolder)) {
-    Refuse("You may not use the program's folder as a data folder", IDC_RO_FOLDER);
-    return;
-  }
-  // The copy into the loaded year's own folder would write over the files
-  // it reads.
-  if (IsLoadedYearFolder(absolute.c_str())) {
-    Refuse(kLoadedYearFolderRefusal, IDC_RO_FOLDER);
-    return;
-  }
-  // Books of the year in the chosen folder that the list does not name
-  // there (a year another program folder made or finished there) are
-  // replaced only when the treasurer says so, as a listed year is.
-  const FiscalYearNode* listed = FindYearNode(year, 0, &YearList);
-  if (!YearFolder(absolute, year + 2).RecordFiles().empty() && !(listed && SameFolderPath(listed->folder, absolute)) &&
-      AskQuestion(OverwriteQuestion(year, absolute.c_str()).c_str(), ANSWER_NO, 0) != ANSWER_YES) {
-    std::snprintf(message, sizeof message, "FY%s already exists.", year + 2);
-    Refuse(message, IDC_RO_FOLDER);
-    return;
-  }
+  if (!CheckFolder(year)) return;
   if (!f.keepAllFriends) {
     CopyText(field, sizeof field, m_strYears);
-    if (!ValidateDlgField("Years", field, 1, FIELD_NUMBER, VN_WHOLE, "1", "3", hwnd(IDC_RO_YEARS), message)) {
+    if (!ValidateDlgField("Years", field, 1, FIELD_NUMBER, VN_WHOLE, "1", "3", Item(IDC_RO_YEARS), message)) {
       Refuse(message, IDC_RO_YEARS);
       return;
     }

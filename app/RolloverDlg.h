@@ -48,6 +48,12 @@ class CRolloverDlg : public CDialog {
   void Browse();
   void Refuse(const char* message, int focusId);
   CString Text(int id) const;
+  HWND Item(int id);
+  // The year asked for, checked (`year` gets it; a listed one replaced
+  // only when the treasurer says so), and the folder, made absolute and
+  // checked; false, told, when the dialog stays.
+  bool CheckYear(char (&year)[16]);
+  bool CheckFolder(const char* year);
 
   CBmpButton m_browse;
   CString m_strYear, m_strMonth, m_strFolder, m_strYears;

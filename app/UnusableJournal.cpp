@@ -3,13 +3,16 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "app/Backup.h"
 #include "app/YearJournal.h"
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
+#include "common/KeyValueLines.h"
 #include "common/Messages.h"
 #include "common/Outcome.h"
 #include "common/Question.h"
+#include "common/RegularFile.h"
 #include "common/StopPoint.h"
 #include "store/Integrity.h"
 
@@ -47,21 +50,52 @@ Outcome KeepAside(const std::string& journal, const std::string& aside) {
   return Outcome();
 }
 
+// What the journal still tells of its operation, and where what it never
+// placed waits: never that the operation was finished, which it cannot say.
+std::string WhatItHolds(const std::string& journal) {
+  std::string text, operation, year, folder;
+  if (ReadRegularFile(journal, 1 << 20, &text, nullptr))
+    (void)ForEachKeyValueLine(text, [&](const std::string& key, const std::string& value) {
+      std::string* to = key == "Operation" ? &operation : key == "Year" ? &year : key == "Folder" ? &folder : nullptr;
+      if (to && to->empty()) *to = value;
+      return Outcome();
+    });
+  std::string holds =
+      operation.empty() || year.empty()
+          ? "Which operation it was cannot be read from it. "
+          : "It was a " + std::string(operation == "Restore"    ? "restore of"
+                                      : operation == "Rollover" ? "rollover into"
+                                      : operation == "Backup"   ? "backup of"
+                                      : operation == "Delete"   ? "deletion of"
+                                                                : "year operation on") +
+                " fiscal year " + year + (folder.empty() ? "" : " (" + folder + ")") + ". ";
+  holds += "Each fiscal year's books are as its own folder holds them: whatever of such an operation is kept there "
+           "is finished or undone when the year is next opened.";
+  std::string waiting;
+  for (const ProgramFileCopy& copy : ProgramFileCopies(ProgramFolder))
+    if (FileExists((copy.file + ".part~").c_str())) waiting += "\n" + copy.file + ".part~";
+  if (!waiting.empty())
+    holds += " The program files a restore brought were not put in place (those in use are the ones from before "
+             "it); its copies of them wait beside them:" + waiting;
+  return holds;
+}
+
 }  // namespace
 
 void OfferWayOutOfUnusableJournal(const std::string& why) {
   const std::string journal = YearJournalPath(ProgramFolder);
   const std::string aside = KeptAsideName(journal);
+  const std::string holds = WhatItHolds(journal);
   const std::string question =
       "The journal " + journal + " of a year operation (a backup, restore, rollover or deletion) that was stopped "
-      "part-way cannot be used (" + why + "): what that operation did cannot be finished or undone from it, and "
-      "while it is there no backup, restore, rollover or deletion can be done.\n\nThe program can have the data "
+      "part-way cannot be used (" + why + "): what that operation did cannot be finished or undone from it. " + holds +
+      "\n\nWhile it is there no backup, restore, rollover or deletion can be done.\n\nThe program can have the data "
       "integrity check run on each fiscal year when it is next opened (the current year's now), keep the journal "
       "aside as " + aside + " and allow those operations again. Make a backup of each year once it has been "
       "checked.\n\nDo you wish to do so now";
   if (AskQuestion(question.c_str(), ANSWER_YES, 0) != ANSWER_YES) {
     DispMessage(("The journal " + journal + " stays: no backup, restore, rollover or deletion can be done while it "
-                 "is there. The next start asks again")
+                 "is there. The next start asks again. " + holds)
                     .c_str(),
                 MSG_WARNING);
     return;
@@ -75,7 +109,7 @@ void OfferWayOutOfUnusableJournal(const std::string& why) {
       "The data integrity check runs on each fiscal year when it is next opened: make a backup of each year once "
       "it has been checked.\n\nWhat stopped operations left in the program folder and the year folders (working "
       "folders named .rollover-... or .restore-..., files ending in .part~) is kept while " + aside +
-      " is there: it may hold the only copy of files the operation replaced";
+      " is there: it may hold the only copy of files the operation replaced. " + holds;
   DispMessage(text.c_str(), MSG_INFORMATION);
 }
 

@@ -1,15 +1,19 @@
 #include "app/YearJournal.h"
 
 #include <strings.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
+#include "common/JournalLines.h"
 #include "common/KeyValueLines.h"
 #include "common/RegularFile.h"
 #include "common/StopPoint.h"
@@ -18,6 +22,7 @@
 #include "app/YearJournalParts.h"
 #include "store/HalfDoneMark.h"
 #include "store/YearFiles.h"
+#include "store/YearFolder.h"
 
 using namespace yearjournal;
 
@@ -40,8 +45,14 @@ bool IsWorkFolderOf(const std::string& work, const std::string& folder, const ch
 // Whether two journals are of one run of one operation (a later state of
 // it may replace the earlier).
 bool SameOperation(const YearJournal& a, const YearJournal& b) {
-  return a.operation == b.operation && a.year == b.year && a.folder == b.folder && a.work == b.work;
+  return a.id == b.id && a.operation == b.operation && a.year == b.year && a.folder == b.folder && a.work == b.work;
 }
+
+// The first and last lines of a journal this version writes.
+constexpr const char* kIdKey = "Id = ";
+constexpr const char* kEndLine = "End = 1\r\n";
+
+
 
 }  // namespace
 
@@ -138,15 +149,17 @@ Outcome WriteYearJournal(const char* programFolder, const YearJournal& j) {
   if (!waiting.operation.empty() && !SameOperation(waiting, j))
     return Outcome::Failed("Could not write the journal: the journal of an operation stopped part-way waits in " +
                            YearJournalPath(programFolder));
-  std::string text = "Operation = " + j.operation + "\r\nState = " + j.state + "\r\nYear = " + j.year +
+  std::string text = kIdKey + j.id + "\r\nOperation = " + j.operation + "\r\nState = " + j.state + "\r\nYear = " + j.year +
                      "\r\nFolder = " + j.folder + "\r\n";
   if (!j.oldFolder.empty()) text += "Old Folder = " + j.oldFolder + "\r\n";
   if (!j.work.empty()) text += "Work = " + j.work + "\r\n";
   if (j.madeFolder) text += "Made Folder = 1\r\n";
+  if (j.overKept) text += "Over Kept = 1\r\n";
   for (const std::string& n : j.names) text += "Name = " + n + "\r\n";
   for (const std::string& p : j.placed) text += "Placed = " + p + "\r\n";
   for (const std::string& r : j.replaced) text += "Replaced = " + r + "\r\n";
   if (!j.books.empty()) text += "Books = " + j.books + "\r\n";
+  text += kEndLine;
   const std::string path = YearJournalPath(programFolder);
   StopPoint(path.c_str());
   if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0)
@@ -156,27 +169,47 @@ Outcome WriteYearJournal(const char* programFolder, const YearJournal& j) {
 
 Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
   *j = YearJournal{};
+  j->id.clear();
+  // This version's journal names its operation first; an earlier version's
+  // had neither that line nor an end, and is read as it always was.
+  const bool current = text.compare(0, std::strlen(kIdKey), kIdKey) == 0;
+  bool ended = false;
   const Outcome read = ForEachKeyValueLine(text, [&](const std::string& key, const std::string& value) {
     const char* k = key.c_str();
-    if (strcasecmp(k, "Operation") == 0) j->operation = value;
+    if (ended) return Outcome::Failed("it has a line after its end");
+    if (strcasecmp(k, "Id") == 0) {
+      if (!current || !j->id.empty() || !FitsOperationId(value, true)) return Outcome::Failed("its operation's name is not one it writes");
+      j->id = value;
+    } else if (strcasecmp(k, "End") == 0) {
+      if (!current || value != "1") return Outcome::Failed("its end is not one it writes");
+      ended = true;
+    } else if (strcasecmp(k, "Operation") == 0) j->operation = value;
     else if (strcasecmp(k, "State") == 0) j->state = value;
     else if (strcasecmp(k, "Year") == 0) j->year = value;
     else if (strcasecmp(k, "Folder") == 0) j->folder = value;
     else if (strcasecmp(k, "Old Folder") == 0) j->oldFolder = value;
     else if (strcasecmp(k, "Work") == 0) j->work = value;
     else if (strcasecmp(k, "Made Folder") == 0) j->madeFolder = value == "1";
+    else if (current && strcasecmp(k, "Over Kept") == 0 && value == "1") j->overKept = true;
     else if (strcasecmp(k, "Name") == 0) j->names.push_back(value);
     else if (strcasecmp(k, "Placed") == 0) j->placed.push_back(value);
     else if (strcasecmp(k, "Replaced") == 0) j->replaced.push_back(value);
     else if (strcasecmp(k, "Books") == 0) j->books = value;
+    else if (current) return Outcome::Failed("a line it does not know, \"" + key + "\"");
     return Outcome();
   });
   if (!read) return read;
+  // Written whole through a temporary file: one without its end, whole, is
+  // cut or damaged, and what its missing lines said is not known.
+  const std::size_t end = std::strlen(kEndLine);
+  if (current && (!ended || text.size() < end || text.compare(text.size() - end, end, kEndLine) != 0))
+    return Outcome::Failed("it is not whole: its last line is missing");
   const bool yearOk = j->year.size() == 4 && std::strspn(j->year.c_str(), "0123456789") == 4;
   const bool kindOk = j->operation == "Restore" || j->operation == "Rollover" || j->operation == "Backup" ||
                       j->operation == "Delete";
   const bool stateOk = j->state == "Build" || j->state == "Commit" || j->state == "Move" ||
-                       (j->state == "Undo" && j->operation == "Rollover");
+                       (j->state == "Undo" && j->operation == "Rollover") ||
+                       (j->state == "Undone" && (j->operation == "Rollover" || j->operation == "Delete"));
   // A restore's and a backup's working folder lie in their folder.
   bool workOk = true;
   if (j->operation == "Restore" && !j->work.empty()) workOk = IsWorkFolderOf(j->work, j->folder, ".restore-");
@@ -215,6 +248,33 @@ Outcome RemoveYearJournal(const char* programFolder) {
   return Outcome();
 }
 
+std::string NewOperationId() {
+  // Sixteen letters and digits from the system's random source: no two
+  // operations, of this program folder or another, share one.
+  unsigned char bytes[8] = {};
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got < sizeof bytes) {
+    // Without it, the clock, the process and a count still tell runs apart.
+    static unsigned counter = 0;
+    const unsigned long long mixed = static_cast<unsigned long long>(::time(nullptr)) * 1000003ULL ^
+                                     (static_cast<unsigned long long>(::getpid()) << 20) ^ ++counter;
+    std::memcpy(bytes, &mixed, sizeof bytes);
+  }
+  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string id;
+  for (const unsigned char b : bytes) {
+    id += kDigits[b % 36];
+    id += kDigits[(b / 36) % 36];
+  }
+  return id;
+}
+
 std::string NewWorkFolderName(const char* prefix) { return prefix + OwnerTag() + "-" + std::to_string(::getpid()); }
 
 namespace yearjournal {
@@ -231,6 +291,7 @@ YearOperation YearPartOf(const YearJournal& j, YearOperationState state) {
   op.madeFolder = j.madeFolder;
   op.names = j.names;
   op.replaced = j.replaced;
+  op.id = j.id;
   return op;
 }
 
@@ -249,14 +310,45 @@ std::string AccountsFileIdentity(const std::string& folder, const std::string& y
 }
 
 bool BooksBroughtIn(const YearJournal& j) {
-  return !j.books.empty() && IsDirectory(j.folder.c_str()) && AccountsFileIdentity(j.folder, YY(j)) == j.books;
+  return j.id.empty() && !j.books.empty() && IsDirectory(j.folder.c_str()) &&
+         AccountsFileIdentity(j.folder, YY(j)) == j.books;
+}
+
+bool OutcomeNotKnown(const YearJournal& j, YearPart part) {
+  return !j.id.empty() && (part == YearPart::kNone || part == YearPart::kOther) && IsDirectory(j.folder.c_str()) &&
+         !YearFolder(j.folder, YY(j)).RecordFiles().empty();
+}
+
+Outcome ForgetYearOperation(const YearJournal& j, bool undone) {
+  // Undone there: the journal says so before the record that told it goes,
+  // so that a stop between never leaves the start guessing.
+  if (undone && j.state != "Undone" && (j.operation == "Rollover" || j.operation == "Delete")) {
+    YearJournal said = j;
+    said.state = "Undone";
+    if (const Outcome written = WriteYearJournal(ProgramFolder, said); !written) return written;
+  }
+  // The record first, then the journal that reads it: a record is never
+  // left behind by a stop, and a folder the operation leaves (a deletion's,
+  // or one an undone rollover made) goes with it.
+  if (!j.id.empty() && IsDirectory(j.folder.c_str())) {
+    if (const Outcome removed = RemoveYearOperationOutcome(j.folder, YY(j), j.id); !removed) return removed;
+    if ((j.operation == "Delete" || j.madeFolder) && YearFolder(j.folder, YY(j)).RecordFiles().empty() &&
+        !RemoveFolderIfEmpty(j.folder))
+      return Outcome::FailedCall("Could not remove the folder " + j.folder);
+  }
+  return RemoveYearJournal(ProgramFolder);
 }
 
 Outcome MarkYearHalfDone(const YearJournal& j, YearOperationState state) {
   // A later state of the year's journal keeps what its first one said: the
   // names a rollover moves in are that journal's, not the program folder's.
+  // One it cannot read is never written over, but by a restore's commit,
+  // which replaces the year whole, whatever was half done in it.
   YearOperation op;
-  if (!ReadOwnYearOperation(j, &op)) op = YearPartOf(j, state);
+  Outcome why;
+  const YearPart part = ReadOwnYearOperation(j, &op, &why);
+  if (part == YearPart::kUnknown && j.operation != "Restore") return why;
+  if (part != YearPart::kOwn) op = YearPartOf(j, state);
   op.state = state;
   return WriteYearOperation(j.folder, YY(j), op);
 }
@@ -267,11 +359,50 @@ Outcome BeginYearPart(const YearJournal& j, YearOperationState state, const std:
   return BeginYearOperation(j.folder, YY(j), op);
 }
 
-bool ReadOwnYearOperation(const YearJournal& j, YearOperation* op) {
-  if (!IsDirectory(j.folder.c_str())) return false;
-  return ReadYearOperation(j.folder, YY(j), op) && YearOperationKindName(op->operation) == j.operation &&
-         op->year == j.year &&
-         (j.work.empty() || op->work == BaseName(j.work));
+namespace {
+
+// The record of the operation's outcome, by its name; `otherwise` without
+// one (a record that does not read says nothing).
+YearPart OutcomeThere(const YearJournal& j, YearPart otherwise) {
+  YearOperationKind kind;
+  if (j.id.empty() || !YearOperationKindNamed(j.operation, &kind)) return otherwise;
+  switch (ReadYearOperationOutcome(j.folder, YY(j), j.id, kind, j.year)) {
+    case OperationOutcome::kFinished: return YearPart::kFinished;
+    case OperationOutcome::kUndone: return YearPart::kUndone;
+    case OperationOutcome::kNone:
+    case OperationOutcome::kDamaged: break;
+  }
+  return otherwise;
+}
+
+}  // namespace
+
+YearPart ReadOwnYearOperation(const YearJournal& j, YearOperation* op, Outcome* why) {
+  *op = YearOperation{};
+  if (!IsDirectory(j.folder.c_str())) return YearPart::kNone;
+  JournalFound found = JournalFound::kNone;
+  const Outcome read = ReadYearOperation(j.folder, YY(j), op, &found);
+  if (found == JournalFound::kNone || found == JournalFound::kCutShort) return OutcomeThere(j, YearPart::kNone);
+  if (found != JournalFound::kWhole) {
+    // It may be this very operation's, at any state: nothing of the year is
+    // done from a guess.
+    if (why) {
+      const std::string path = YearOperationPath(j.folder, YY(j));
+      *why = Outcome::Failed("the journal " + path + " beside the year's books " +
+                                 (found == JournalFound::kUnreadable ? "could not be read (" + read.TextWithReason() + ")"
+                                                                     : "is not one this version acts on (" +
+                                                                           read.Text() + ")") +
+                                 ", so what became of the year's part is not known; nothing of the year was touched, "
+                                 "and it is acted on once that journal can be read",
+                             read.Error());
+    }
+    return YearPart::kUnknown;
+  }
+  // By its name; an earlier version's, by what it names.
+  const bool own = YearOperationKindName(op->operation) == j.operation && op->year == j.year &&
+                   (!op->id.empty() || !j.id.empty() ? op->id == j.id
+                                                     : j.work.empty() || op->work == BaseName(j.work));
+  return own ? YearPart::kOwn : OutcomeThere(j, YearPart::kOther);
 }
 
 Outcome UnmarkYearHalfDone(const YearJournal& j) {
@@ -279,7 +410,10 @@ Outcome UnmarkYearHalfDone(const YearJournal& j) {
   // opens the year there finishes what its journal says.
   if (!IsDirectory(j.folder.c_str())) return Outcome();
   YearOperation op;
-  if (!ReadOwnYearOperation(j, &op)) op = YearPartOf(j, YearOperationState::kCommit);
+  Outcome why;
+  const YearPart part = ReadOwnYearOperation(j, &op, &why);
+  if (part == YearPart::kUnknown) return why;
+  if (part != YearPart::kOwn) op = YearPartOf(j, YearOperationState::kCommit);
   op.state = YearOperationState::kCommit;
   return CarryOutYearOperation(j.folder, YY(j), op);
 }

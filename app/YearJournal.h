@@ -26,14 +26,24 @@
 #include "common/Outcome.h"
 #include "store/YearOperation.h"
 
+// A new name for a year operation: random letters and digits, told from
+// any other operation's, in any program folder.
+std::string NewOperationId();
+
 struct YearJournal {
+  // The operation's own name, the same in every state of its journal (an
+  // earlier version's journal has none). The journal is written with it
+  // first and "End = 1" last: one without either line whole is not one
+  // this version wrote whole.
+  std::string id = NewOperationId();
   std::string operation;  // "Restore", "Rollover", "Backup" or "Delete"
   // "Build": nothing live changed yet, undone at start. A restore's
   // "Commit": finished at start. A rollover's "Move": its files are being
   // moved into the year's folder; finished when the configuration already
   // makes the new year current, else undone. A rollover's "Undo": its move
   // is being undone, `names` and `replaced` telling what to take away and
-  // what to put back.
+  // what to put back. A rollover's or a deletion's "Undone": its year's
+  // part was undone; only the journal is left to remove.
   std::string state;
   std::string year;       // the year made, four digits
   std::string folder;     // the year's folder once the operation is over (a backup's: the backup folder)
@@ -46,6 +56,10 @@ struct YearJournal {
                                        // nothing was)
   std::vector<std::string> replaced;   // a rollover's undo: the year's files kept aside in `work`
   std::vector<std::string> placed;     // restore: program files whose "<path>.part~" goes into place
+  // A deletion over a year's journal it could not act on, which it keeps
+  // until the deletion takes effect (it then writes its own "Commit" over
+  // it); `names` are then the files that commit removes.
+  bool overKept = false;
   // A rollover from its "Move" on, a restore from just before the year's
   // journal commits it: the device and inode of the year's accounts file
   // it brings in (a rename keeps them). When whoever opened the year first
@@ -100,15 +114,45 @@ Outcome MarkYearHalfDone(const YearJournal& journal, YearOperationState state);
 // year's journal keeps), a restore's or a deletion's commit.
 Outcome BeginYearPart(const YearJournal& journal, YearOperationState state,
                       const std::vector<std::string>& names = {});
-// The year's journal of this very operation, when it lies in the year's
-// folder (false: none, or another operation's).
-bool ReadOwnYearOperation(const YearJournal& journal, YearOperation* op);
+// What the year's folder holds of the journal's operation: the program
+// folder acts on the year's part only from what the year's journal says,
+// never from a journal it cannot read.
+enum class YearPart {
+  kNone,     // no year's journal there (or one cut short, never acted on), or no folder
+  kOwn,      // the year's journal of this very operation, in `op`
+  kOther,    // the year's journal of another operation
+  kUnknown,  // a year's journal that cannot be read or is not one this version acts on
+  // No journal of it, but the record of its outcome, which whoever opened
+  // the year first kept when it carried that journal out:
+  kFinished,  // finished there
+  kUndone,    // undone there
+};
+// Reads the year's journal of the journal's operation, then the record of
+// its outcome by its name. A journal without a name (an earlier version's)
+// is told by its kind, year and working folder. For kUnknown, `why`
+// (when given) gets the words that say which journal and why, and that the
+// year's part waits until it can be read.
+YearPart ReadOwnYearOperation(const YearJournal& journal, YearOperation* op, Outcome* why = nullptr);
 // The device and inode of year `yy`'s accounts file in `folder` ("" when
 // there is none), which the journal's `books` records.
 std::string AccountsFileIdentity(const std::string& folder, const std::string& yy);
-// Whether the year's folder holds the accounts file the operation brought
-// in: it took effect there, whoever carried its year's journal out.
+// An earlier version's journal (no name): whether the year's folder holds
+// the accounts file the operation brought in, which then took effect
+// there, whoever carried its year's journal out. A journal with a name is
+// told by the record of its outcome alone: never by a file's identity,
+// which a copy of the folder changes and a new file may take again.
 bool BooksBroughtIn(const YearJournal& journal);
+// Whether the year's folder holds nothing of the named operation any more:
+// neither its journal nor the record of its outcome (the folder was copied
+// without them, replaced or restored since). What became of it there is
+// then not known, and is told so.
+bool OutcomeNotKnown(const YearJournal& journal, YearPart part);
+// Once the program folder's part is settled: the record of the operation's
+// outcome removed (and a folder the operation leaves, when nothing is left
+// in it), then the program folder's journal. `undone`: the year's part was
+// undone, which the journal first says ("Undone"), for a start that comes
+// between. Failed when a removal failed.
+Outcome ForgetYearOperation(const YearJournal& journal, bool undone = false);
 // A restore or a deletion of `year` in `folder`, run while the journal of
 // an earlier operation on that very year waits (its finish failed: a file
 // it still had to move lost): the new operation replaces or removes the

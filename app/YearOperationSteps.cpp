@@ -83,9 +83,12 @@ Outcome FinishRestore(const YearJournal& j) {
     // what that opener has changed since is the year's, never replaced
     // again). A journal of an earlier version has none there yet.
     YearOperation op;
-    if (ReadOwnYearOperation(j, &op)) {
+    Outcome why;
+    const YearPart part = ReadOwnYearOperation(j, &op, &why);
+    if (part == YearPart::kUnknown) return why;
+    if (part == YearPart::kOwn) {
       if (const Outcome done = CarryOutYearOperation(j.folder, YY(j), op); !done) return done;
-    } else if (IsDirectory(j.work.c_str()) && !BooksBroughtIn(j)) {
+    } else if (part != YearPart::kFinished && IsDirectory(j.work.c_str()) && !BooksBroughtIn(j)) {
       if (const Outcome done = BeginYearPart(j, YearOperationState::kCommit); !done) return done;
     }
   }
@@ -110,8 +113,13 @@ Outcome UndoRestore(const YearJournal& j) {
   if (!j.work.empty()) {
     // The year's files were never touched: a journal of the year written
     // before a failure goes first (a mark of an earlier version too).
+    // One that cannot be read may be this restore's, committed: its working
+    // folder then holds the restored books, and stays.
     YearOperation op;
-    if (ReadOwnYearOperation(j, &op))
+    Outcome why;
+    const YearPart part = ReadOwnYearOperation(j, &op, &why);
+    if (part == YearPart::kUnknown) return why;
+    if (part == YearPart::kOwn)
       if (const Outcome removed = RemoveYearOperation(j.folder, YY(j)); !removed) return removed;
     if (IsDirectory(j.folder.c_str()))
       if (const Outcome unmarked = RemoveHalfDoneMark(j.folder, YY(j), ProgramFolder); !unmarked) return unmarked;
@@ -169,7 +177,17 @@ Outcome FinishYearDeletion(const YearJournal& j) {
   // that another program folder's configuration still names and would
   // open; whoever opens it finishes the removal.
   YearOperation op;
-  if (ReadOwnYearOperation(j, &op)) {
+  Outcome why;
+  const YearPart part = ReadOwnYearOperation(j, &op, &why);
+  if (j.overKept && (part == YearPart::kUnknown || part == YearPart::kOther || part == YearPart::kNone)) {
+    // It took effect over a journal it could not act on, kept until now:
+    // that journal goes with the year, under this deletion's own commit.
+    op = YearPartOf(j, YearOperationState::kCommit);
+    if (const Outcome marked = WriteYearOperation(j.folder, YY(j), op); !marked) return marked;
+    return CarryOutYearOperation(j.folder, YY(j), op);
+  }
+  if (part == YearPart::kUnknown) return why;
+  if (part == YearPart::kOwn) {
     if (op.state == YearOperationState::kBuild) {
       if (const Outcome marked = MarkYearHalfDone(j, YearOperationState::kCommit); !marked) return marked;
       op.state = YearOperationState::kCommit;
@@ -200,8 +218,10 @@ Outcome UndoRolloverMove(const YearJournal& moved) {
   // committed by this very run, which failed after) is read from the
   // folders, by the names the year's journal gives. Without one, nothing
   // moved yet (an earlier version's journal here names them itself).
-  const bool own = ReadOwnYearOperation(moved, &op);
-  if (!own) op = YearPartOf(moved, moved.state == "Undo" ? YearOperationState::kUndo : YearOperationState::kMove);
+  Outcome why;
+  const YearPart part = ReadOwnYearOperation(moved, &op, &why);
+  if (part == YearPart::kUnknown) return why;
+  if (part != YearPart::kOwn) op = YearPartOf(moved, moved.state == "Undo" ? YearOperationState::kUndo : YearOperationState::kMove);
   if (op.state != YearOperationState::kUndo) {
     op.state = YearOperationState::kMove;
     op.replaced.clear();

@@ -22,6 +22,7 @@
 #include "common/Settings.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
+#include "store/YearLeftovers.h"
 
 using namespace yearjournal;
 
@@ -106,8 +107,10 @@ void TidyCopyLeftovers(const std::string& folder, const std::vector<std::string>
   for (const Entry& e : EntriesOf(folder)) {
     const std::string path = JoinPath(folder, e.name);
     if (e.folder) {
+      // One another year's journal in the folder names is that year's
+      // (two years share the folder).
       if (!keepWorkFolders && YearFolder::IsWorkFolderName(e.name) && IsOwnWorkFolderName(e.name) &&
-          !kept.Names(path)) {
+          !kept.Names(path) && !WorkFolderNamedByAJournal(folder, e.name)) {
         if (!RemoveWorkFolder(path)) fail(path);
       }
       continue;
@@ -157,6 +160,33 @@ std::string HoldOperationFolders(const YearJournal& j, YearFolderHold (&holds)[2
   return std::string();
 }
 
+// The words for an operation whose year's folder holds books but nothing
+// of it (neither its journal nor the record of its outcome): the folder was
+// copied without them, replaced or restored since. What became of it there
+// is not known, and is never told as done or undone.
+std::string NotKnownThere(const YearJournal& j, const std::string& what) {
+  return what + " was stopped part-way when the program last ended; what became of it in " + j.folder +
+         " is not known: that folder holds neither its journal nor the record of its outcome (it was copied, "
+         "replaced or restored since). The books there are as that folder holds them now";
+}
+
+// A restore whose outcome is not known: the books are the year's folder's,
+// listed where they lie; its program files were not put in place (their
+// copies go: the backup it was restored from holds them).
+bool RestoreNotKnown(const YearJournal& j, const std::string& year, NotRecovered* failed) {
+  Outcome done = DropProgramFileCopies(j);
+  if (done) done = ListRestoredYear(j);
+  if (!done) {
+    *failed = NotRecoveredText("The restore of " + year, "settled", done);
+    return false;
+  }
+  Tell(NotKnownThere(j, "The restore of " + year) +
+       (j.placed.empty() ? std::string(".")
+                         : "; its program files were not put in place: the backup it was restored from holds them.") +
+       " Open the year and look at its books, or restore it again");
+  return true;
+}
+
 // Each operation's recovery finishes or undoes what the journal records and
 // tells the user what it did; false, told, when the journal must stay.
 bool RecoverRestore(const YearJournal& j, const std::string& year, NotRecovered* failed) {
@@ -164,7 +194,20 @@ bool RecoverRestore(const YearJournal& j, const std::string& year, NotRecovered*
   // the restore as well; so do the restored books found in the year's
   // folder, where whoever opened the year first carried that journal out.
   YearOperation op;
-  const bool commit = j.state == "Commit" || ReadOwnYearOperation(j, &op) || BooksBroughtIn(j);
+  Outcome why;
+  const YearPart part = ReadOwnYearOperation(j, &op, &why);
+  const bool commit =
+      j.state == "Commit" || part == YearPart::kOwn || part == YearPart::kFinished || BooksBroughtIn(j);
+  if (part == YearPart::kUnknown && !commit) {
+    *failed = NotRecoveredText("The restore of " + year, "finished or undone", why);
+    return false;
+  }
+  // Its year's journal may have been written (the program folder's journal
+  // records the books it brings just before), yet neither it nor the record
+  // of its outcome is there, and no working folder: what the year's folder
+  // holds is not known to be the restore's, nor not to be.
+  if (!commit && !j.books.empty() && OutcomeNotKnown(j, part) && !IsDirectory(j.work.c_str()))
+    return RestoreNotKnown(j, year, failed);
   if (const Outcome done = commit ? FinishRestore(j) : UndoRestore(j); !done) {
     *failed = NotRecoveredText("The restore of " + year, commit ? "finished" : "undone", done);
     return false;
@@ -205,9 +248,13 @@ enum class RolloverStand {
   kUndo,             // its year's journal, or its working folder, is there to undo
   kCarriedOutThere,  // its year's journal was carried out (undone) elsewhere
   kBuilt,            // only its working folder was built
+  kNotKnown,         // its year's journal cannot be read: `why` says so
+  kGone,             // the year's folder holds books, but nothing of it: what became of it is not known
 };
 
-RolloverStand StandOfRollover(const YearJournal& j) {
+RolloverStand StandOfRollover(const YearJournal& j, Outcome* why = nullptr) {
+  // Undone there, and told so before the record of it went.
+  if (j.state == "Undone") return RolloverStand::kCarriedOutThere;
   const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
   // The configuration write that makes the new year current is the
   // rollover's last step: once it is made, the new year's files are whole.
@@ -217,9 +264,15 @@ RolloverStand StandOfRollover(const YearJournal& j) {
   // Before it, the year's journal decides: at "Commit" the rollover took
   // effect there and the configuration follows; else it is undone.
   YearOperation op;
-  const bool own = ReadOwnYearOperation(j, &op);
+  const YearPart part = ReadOwnYearOperation(j, &op, why);
+  if (part == YearPart::kUnknown) return RolloverStand::kNotKnown;
+  const bool own = part == YearPart::kOwn;
   if (own && op.state == YearOperationState::kCommit) return RolloverStand::kCommitHere;
   if (own || ((j.state == "Move" || j.state == "Undo") && IsDirectory(j.work.c_str()))) return RolloverStand::kUndo;
+  // Carried out by whoever opened the year first, which kept its outcome.
+  if (part == YearPart::kFinished) return RolloverStand::kBroughtIn;
+  if (part == YearPart::kUndone) return RolloverStand::kCarriedOutThere;
+  if ((j.state == "Move" || j.state == "Undo") && OutcomeNotKnown(j, part)) return RolloverStand::kGone;
   // Whoever opened the year first found its journal at "Commit" and
   // finished it there: the new year's books are the ones it moved in, and
   // the year is this program folder's current one, as the treasurer asked.
@@ -241,12 +294,29 @@ bool TookEffect(RolloverStand stand) {
 // carries out.
 bool YearJournalCarriesIt(const YearJournal& j, std::optional<YearOperationState> state = std::nullopt) {
   YearOperation op;
-  return ReadOwnYearOperation(j, &op) && (!state || op.state == *state);
+  return ReadOwnYearOperation(j, &op) == YearPart::kOwn && (!state || op.state == *state);
 }
 
-bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered* failed) {
+// A rollover whose outcome is not known: the current year stays; the year
+// is listed where its books lie, for File > Open.
+bool RolloverNotKnown(const YearJournal& j, const std::string& year, NotRecovered* failed) {
+  if (const Outcome listed = ListRestoredYear(j); !listed) {
+    *failed = NotRecoveredText("The rollover into " + year, "settled", listed);
+    return false;
+  }
+  Tell(NotKnownThere(j, "The rollover into " + year) + "; fiscal year " + std::string(CurrentFiscalYear) +
+       " stays the current year. Open " + year + " with File > Open to look at its books");
+  return true;
+}
+
+bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered* failed, bool* undone) {
   if (!IsRolloverWorkFolder(j.work)) return false;
-  const RolloverStand stand = StandOfRollover(j);
+  Outcome why;
+  const RolloverStand stand = StandOfRollover(j, &why);
+  if (stand == RolloverStand::kNotKnown) {
+    *failed = NotRecoveredText("The rollover into " + year, "finished or undone", why);
+    return false;
+  }
   const bool committed = TookEffect(stand);
   Outcome done;
   std::string workLeft;
@@ -270,6 +340,8 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
     case RolloverStand::kCarriedOutThere:
       if (j.madeFolder && !RemoveFolderIfEmpty(j.folder)) done = Outcome::FailedCall("Could not remove " + j.folder);
       break;
+    case RolloverStand::kGone: return RolloverNotKnown(j, year, failed);
+    case RolloverStand::kNotKnown:
     case RolloverStand::kBuilt:
       if (!RemoveWorkFolder(j.work) || (j.madeFolder && !RemoveFolderIfEmpty(j.folder)))
         done = Outcome::FailedCall("Could not remove " + j.work);
@@ -279,6 +351,7 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
     *failed = NotRecoveredText("The rollover into " + year, committed ? "finished" : "undone", done);
     return false;
   }
+  *undone = !committed;
   Tell("The rollover into " + year + " was stopped part-way when the program last ended; " +
        (committed ? "it had taken effect and has been finished: " + year + " is the current year" + workLeft
                   : "it has been undone, and fiscal year " + std::string(CurrentFiscalYear) +
@@ -317,10 +390,23 @@ bool RecoverBackup(const YearJournal& j, const std::string& year, NotRecovered* 
   return true;
 }
 
-bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered* failed) {
+bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered* failed, bool* undone) {
+  // Whatever the configuration says, a journal beside the books that cannot
+  // be read may be this deletion's: nothing of the year is told or done
+  // from a guess.
+  YearOperation op;
+  Outcome why;
+  const YearPart part = ReadOwnYearOperation(j, &op, &why);
+  const bool listed = FindYearNode(j.year.c_str(), 0, &YearList) != nullptr;
+  // (A deletion over a journal it kept removes it with the year once it
+  // took effect, and leaves it alone before.)
+  if (part == YearPart::kUnknown && !j.overKept) {
+    *failed = NotRecoveredText("The deletion of " + year, "finished or undone", why);
+    return false;
+  }
   // The configuration write that leaves the year out commits the
   // deletion: a year still listed was never deleted.
-  if (FindYearNode(j.year.c_str(), 0, &YearList)) {
+  if (listed) {
     // Nothing of it went: its journal beside the books goes too (the
     // year's next open would remove it all the same).
     if (YearJournalCarriesIt(j, YearOperationState::kBuild)) (void)RemoveYearOperation(j.folder, YY(j));
@@ -328,14 +414,18 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered
          "effect: the year is kept");
     return true;
   }
-  // Its journal beside the books gone, whoever opened the year first acted
-  // on it there: books of the year found there now were made since, or
-  // kept by that open, and are not the deletion's.
-  const bool actedOnThere = j.state == "Move" && IsDirectory(j.folder.c_str()) && !YearJournalCarriesIt(j);
-  if (actedOnThere && !YearFolder(j.folder, YY(j)).RecordFiles().empty()) {
-    Tell("The deletion of " + year + " was stopped part-way when the program last ended; the year has been "
-         "opened from another program folder since, and its books in " + j.folder +
-         " stay there as that left them. It is no longer listed here");
+  // Its journal beside the books gone (or another operation's there), the
+  // year's folder tells what became of it: books of the year found there now
+  // are not the deletion's to remove.
+  const bool booksThere = j.state == "Move" && part != YearPart::kOwn && !j.overKept && IsDirectory(j.folder.c_str()) &&
+                          !YearFolder(j.folder, YY(j)).RecordFiles().empty();
+  if (booksThere || j.state == "Undone") {
+    const std::string stopped = "The deletion of " + year + " was stopped part-way when the program last ended";
+    const bool known = !OutcomeNotKnown(j, part) || j.state == "Undone";
+    Tell(known ? stopped + "; the year has been opened from another program folder since, and its books in " +
+                     j.folder + " stay there as that left them. It is no longer listed here"
+               : NotKnownThere(j, stopped) + ". It is no longer listed here");
+    *undone = known;
     return true;
   }
   if (const Outcome removed = FinishYearDeletion(j); !removed) {
@@ -356,11 +446,12 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered
 // failed).
 bool Recover(const YearJournal& j, NotRecovered* failed) {
   const std::string year = "fiscal year " + j.year;
+  bool undone = false;
   const bool done = j.operation == "Restore"    ? RecoverRestore(j, year, failed)
-                    : j.operation == "Rollover" ? RecoverRollover(j, year, failed)
+                    : j.operation == "Rollover" ? RecoverRollover(j, year, failed, &undone)
                     : j.operation == "Backup"   ? RecoverBackup(j, year, failed)
-                                                : RecoverDeletion(j, year, failed);
-  return done && RemoveYearJournal(ProgramFolder);
+                                                : RecoverDeletion(j, year, failed, &undone);
+  return done && ForgetYearOperation(j, undone);
 }
 
 // After its recovery failed: what is left of a waiting operation lies in
@@ -377,7 +468,11 @@ bool Recover(const YearJournal& j, NotRecovered* failed) {
 // `told` gets the words that say where the rest lies.
 bool HandOverToTheYear(const YearJournal& j, std::string* told) {
   YearOperation op;
-  const bool carried = ReadOwnYearOperation(j, &op);
+  const YearPart part = ReadOwnYearOperation(j, &op);
+  // A year's journal it cannot read may be this operation's: the program
+  // folder's part waits for it.
+  if (part == YearPart::kUnknown) return false;
+  const bool carried = part == YearPart::kOwn;
   if (j.operation == "Restore") {
     if (!carried || op.state != YearOperationState::kCommit || !PlaceProgramFiles(j) || !ListRestoredYear(j))
       return false;
@@ -386,7 +481,7 @@ bool HandOverToTheYear(const YearJournal& j, std::string* told) {
   } else if (j.operation != "Delete") {
     return false;
   }
-  if (!RemoveYearJournal(ProgramFolder)) return false;
+  if (!ForgetYearOperation(j)) return false;
   *told = j.operation != "Delete" ? "What is left of it is kept beside the year's books in " + j.folder +
                                         ": opening the year there finishes or undoes it first, or says how to "
                                         "make the year whole"
@@ -415,11 +510,13 @@ Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string&
   // before its journal can wait.)
   if (waiting.operation == "Restore") {
     YearOperation op;
-    const bool committed = waiting.state == "Commit" || ReadOwnYearOperation(waiting, &op) || BooksBroughtIn(waiting);
+    const YearPart part = ReadOwnYearOperation(waiting, &op);
+    const bool committed = waiting.state == "Commit" || part == YearPart::kOwn || part == YearPart::kFinished ||
+                           BooksBroughtIn(waiting);
     if (const Outcome settled = committed ? PlaceProgramFiles(waiting) : DropProgramFileCopies(waiting); !settled)
       return settled.As(refused + " was not done: " + settled.TextWithReason());
   }
-  if (const Outcome removed = RemoveYearJournal(ProgramFolder); !removed)
+  if (const Outcome removed = ForgetYearOperation(waiting); !removed)
     return removed.As(refused + " was not done: " + removed.TextWithReason());
   return Outcome();
 }

@@ -9,6 +9,7 @@
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/StopPoint.h"
+#include "store/DataFiles.h"
 #include "store/HalfDoneMark.h"
 #include "store/SetAsideBooks.h"
 #include "store/YearFiles.h"
@@ -58,12 +59,38 @@ std::vector<std::string> WorkFolders(const std::string& folder) {
   return names;
 }
 
+// Whether a year's journal in `folder` (of any year) names the working
+// folder `name`, or one there cannot be read and so may.
+bool NamedByAJournal(const std::string& folder, const std::string& name) {
+  std::vector<std::string> years;
+  const std::string head = "yearop" + std::string(DataFormatMajor());
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string entry = e->d_name;
+      if (entry.size() == head.size() + 6 && entry.compare(0, head.size(), head) == 0 && EndsWith(entry, ".jnl"))
+        years.push_back(entry.substr(head.size(), 2));
+    }
+    ::closedir(dir);
+  }
+  for (const std::string& yy : years) {
+    YearOperation op;
+    JournalFound found = JournalFound::kNone;
+    (void)ReadYearOperation(folder, yy, &op, &found);
+    if (found == JournalFound::kUnreadable || found == JournalFound::kRefused || op.work == name) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool WorkFolderNamedByAJournal(const std::string& folder, const std::string& name) {
+  return NamedByAJournal(folder, name);
+}
 
 Outcome DropYearLeftovers(const std::string& folder, const std::string& yy, const std::string& keep) {
   for (const std::string& name : WorkFolders(folder)) {
     const std::string work = JoinPath(folder, name);
-    if (name == keep || HoldsAnotherYearsFile(work, yy)) continue;
+    if (name == keep || HoldsAnotherYearsFile(work, yy) || NamedByAJournal(folder, name)) continue;
     if (!RemoveWorkFolder(work)) return Outcome::FailedCall("Could not remove " + work);
   }
   const YearFolder year(folder, yy);

@@ -18,3 +18,8 @@
 // Each step may be run again after a stop. Failed (naming what) when a
 // removal or the flush failed.
 Outcome DropYearLeftovers(const std::string& folder, const std::string& yy, const std::string& keep);
+
+// Whether a year's journal in `folder`, of any year, names the working
+// folder `name` (or one there cannot be read, and so may): it is that
+// journal's, which the start's tidy leaves alone too.
+bool WorkFolderNamedByAJournal(const std::string& folder, const std::string& name);

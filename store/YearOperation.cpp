@@ -13,6 +13,7 @@
 
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
+#include "common/JournalLines.h"
 #include "common/KeyValueLines.h"
 #include "common/RegularFile.h"
 #include "common/StopPoint.h"
@@ -237,6 +238,32 @@ Outcome NoLinkMovedIn(const YearOperation& op, const WorkFolder& work) {
   return Outcome();
 }
 
+// Whether carrying the journal out finishes its operation (else undoes it).
+bool Finishes(const YearOperation& op) {
+  return op.operation == Operation::kRestore || (op.operation == Operation::kRollover && op.state == State::kCommit) ||
+         (op.operation == Operation::kDelete && op.state == State::kCommit) ||
+         (op.operation == Operation::kConversion && op.state == State::kDrop);
+}
+
+// The record's whole text, the one this version writes and reads.
+std::string OutcomeText(const std::string& id, Operation kind, const std::string& year, bool finished) {
+  return "Id = " + id + "\r\nOperation = " + KindOf(kind).name + "\r\nYear = " + year +
+         "\r\nOutcome = " + (finished ? "Finished" : "Undone") + "\r\nEnd = 1\r\n";
+}
+
+// Leaves the record of what became of the named operation, synced, the
+// folder flushed: the journal that said it may go only after.
+Outcome KeepOutcome(const std::string& folder, const std::string& yy, const YearOperation& op) {
+  const std::string path = JoinPath(folder, YearOperationOutcomeName(yy, op.id));
+  StopPoint(path.c_str());
+  const std::string text = OutcomeText(op.id, op.operation, op.year, Finishes(op));
+  // In place: a cut leaves it under its own name, read as damaged (not
+  // known), and the journal, still there, writes it again.
+  if (!filecalls::WriteInPlaceSynced(path, text)) return Outcome::FailedCall("Could not write " + path);
+  if (!SyncFolder(folder)) return Unflushed(folder);
+  return Outcome();
+}
+
 // A restore: the year's books replaced whole by those of the working folder.
 Outcome FinishRestore(const std::string& folder, const std::string& yy, const YearOperation& op,
                       const WorkFolder& work) {
@@ -364,6 +391,19 @@ Outcome UndoRollover(const std::string& folder, const std::string& yy, const Yea
   return Outcome();
 }
 
+// The names of the records of operations on year `yy` that `folder` holds.
+std::vector<std::string> OutcomeRecordsOf(const std::string& folder, const std::string& yy) {
+  std::vector<std::string> names;
+  const std::string head = "yearop" + std::string(DataFormatMajor()) + yy + ".";
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* e = ::readdir(dir))
+      if (IsYearOperationOutcomeName(e->d_name) && std::strncmp(e->d_name, head.c_str(), head.size()) == 0)
+        names.emplace_back(e->d_name);
+    ::closedir(dir);
+  }
+  return names;
+}
+
 Outcome FinishDeletion(const std::string& folder, const std::string& yy, const YearOperation& op) {
   // Each file left, and its reason, on a line of its own.
   std::string left;
@@ -386,6 +426,11 @@ Outcome FinishDeletion(const std::string& folder, const std::string& yy, const Y
     const std::string path = ResolvePathCase(JoinPath(folder, name));
     if (!Unlink(path)) keep(path);
   }
+  // The records of earlier operations on the year go with it: kept, they
+  // would hold its folder for good. (A program folder that then finds
+  // none is told so, never that its operation was undone.)
+  for (const std::string& name : OutcomeRecordsOf(folder, yy))
+    if (!Unlink(JoinPath(folder, name))) keep(JoinPath(folder, name));
   if (left.empty() && !SyncFolder(folder)) keep("the folder " + folder);
   if (!left.empty()) return Outcome::Failed(left, firstError);
   return Outcome();
@@ -504,6 +549,41 @@ bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, 
 
 }  // namespace
 
+std::string YearOperationOutcomeName(const std::string& yy, const std::string& id) {
+  return "yearop" + std::string(DataFormatMajor()) + yy + "." + id + ".done";
+}
+
+bool IsYearOperationOutcomeName(const std::string& name) {
+  const std::string head = "yearop" + std::string(DataFormatMajor()), tail = ".done";
+  if (name.size() <= head.size() + 3 + tail.size() || name.compare(0, head.size(), head) != 0 ||
+      name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+    return false;
+  const std::string yy = name.substr(head.size(), 2);
+  const std::string id = name.substr(head.size() + 3, name.size() - head.size() - 3 - tail.size());
+  return FitsDigits(yy, true, 2) && name[head.size() + 2] == '.' && FitsOperationId(id, true);
+}
+
+OperationOutcome ReadYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id,
+                                          YearOperationKind kind, const std::string& year) {
+  if (!FitsOperationId(id, true)) return OperationOutcome::kNone;
+  std::string text;
+  bool there = false;
+  const Outcome read = ReadRegularFileIfThere(JoinPath(folder, YearOperationOutcomeName(yy, id)), 4096, &text, &there);
+  if (read && !there) return OperationOutcome::kNone;
+  if (read && text == OutcomeText(id, kind, year, true)) return OperationOutcome::kFinished;
+  if (read && text == OutcomeText(id, kind, year, false)) return OperationOutcome::kUndone;
+  return OperationOutcome::kDamaged;
+}
+
+Outcome RemoveYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id) {
+  if (!FitsOperationId(id, true)) return Outcome();
+  const std::string path = JoinPath(folder, YearOperationOutcomeName(yy, id));
+  if (!Exists(path)) return Outcome();
+  if (!Unlink(path)) return Outcome::FailedCall("Could not remove " + path);
+  if (!SyncFolder(folder)) return Unflushed(folder);
+  return Outcome();
+}
+
 std::string YearOperationName(const std::string& yy) { return "yearop" + std::string(DataFormatMajor()) + yy + ".jnl"; }
 
 std::string YearOperationPath(const std::string& folder, const std::string& yy) {
@@ -537,6 +617,7 @@ bool YearOperationStateNamed(const std::string& name, YearOperationState* state)
 std::string FormatYearOperation(const YearOperation& op) {
   std::string text = std::string("Operation = ") + YearOperationKindName(op.operation) +
                      "\r\nState = " + YearOperationStateName(op.state) + "\r\nYear = " + op.year + "\r\n";
+  if (!op.id.empty()) text += "Id = " + op.id + "\r\n";
   if (!op.work.empty()) text += "Work = " + op.work + "\r\n";
   if (op.madeFolder) text += "Made Folder = 1\r\n";
   for (const std::string& n : op.names) text += "Name = " + n + "\r\n";
@@ -556,6 +637,7 @@ Outcome ParseYearOperation(const std::string& text, YearOperation* op) {
                           : strcasecmp(k, "State") == 0   ? &state
                           : strcasecmp(k, "Year") == 0    ? &op->year
                           : strcasecmp(k, "Work") == 0    ? &op->work
+                          : strcasecmp(k, "Id") == 0      ? &op->id
                                                           : nullptr;
     if (single) {
       // A value given twice is a damaged journal, not the last of two.
@@ -585,28 +667,33 @@ Outcome ParseYearOperation(const std::string& text, YearOperation* op) {
 }
 
 bool YearOperationCutShort(const std::string& text) {
-  // Written in place, the journal's bytes reach the disk in order, or its
-  // length before its bytes (a cut then leaves zeros): either way what a
-  // cut leaves has no whole last line. A line up to a zero byte is not one.
-  for (std::string::size_type at = 0; at < text.size();) {
-    const std::string::size_type end = text.find('\n', at);
-    if (end == std::string::npos) return true;
-    std::string line = text.substr(at, end - at);
-    line.resize(std::min(line.find('\0'), line.size()));
-    const std::string::size_type eq = line.find('=');
-    // The key trimmed as the journal's reader trims it (a return among the
-    // blanks too): a line the reader takes for the end is one here.
-    const std::string key = TrimLineBlanks(line.substr(0, eq == std::string::npos ? 0 : eq));
-    if (strcasecmp(key.c_str(), "End") == 0) return false;
-    at = end + 1;
-  }
-  return true;
+  // The lines FormatYearOperation writes, in its order.
+  static const std::vector<JournalLine> kLines = {
+      {"Operation", false, false,
+       [](const std::string& v, bool whole) {
+         for (const OperationKind& k : kOperations)
+           if (FitsOneOf(v, whole, &k.name, 1)) return true;
+         return false;
+       }},
+      {"State", false, false,
+       [](const std::string& v, bool whole) { return FitsOneOf(v, whole, kStateNames, std::size(kStateNames)); }},
+      {"Year", false, false, [](const std::string& v, bool whole) { return FitsDigits(v, whole, 4); }},
+      {"Id", true, false, FitsOperationId},
+      {"Work", true, false, FitsPlainName},
+      {"Made Folder", true, false, [](const std::string& v, bool whole) { return whole ? v == "1" : v.size() <= 1 && (v.empty() || v == "1"); }},
+      {"Name", true, true, FitsPlainName},
+      {"Replaced", true, true, FitsPlainName},
+      {"End", false, false, [](const std::string& v, bool whole) { return whole ? v == "1" : v.empty() || v == "1"; }},
+  };
+  return JournalCutBeforeEnd(text, kLines);
 }
 
 Outcome CheckYearOperation(const YearOperation& op, const std::string& yy) {
   const auto refused = [](const std::string& why) { return Outcome::Failed(why); };
   if (op.year.size() != 4 || std::strspn(op.year.c_str(), "0123456789") != 4 || op.year.compare(2, 2, yy) != 0)
     return refused("its year \"" + op.year + "\" is not fiscal year " + yy + "'s, which its name gives");
+  if (!op.id.empty() && !FitsOperationId(op.id, true))
+    return refused("its operation's name \"" + op.id + "\" is not one the program gives");
   if (!Known(op))
     return refused(std::string("\"") + YearOperationKindName(op.operation) + "\" at \"" +
                    YearOperationStateName(op.state) + "\" is no operation it knows");
@@ -738,10 +825,17 @@ Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, 
       break;
   }
   if (!done) return done;
-  // A mark an earlier version left for the same operation goes with it.
+  // A mark an earlier version left for the same operation goes with it;
+  // one of another operation (or one that does not read) stays for its own.
   if (what != Operation::kConversion && Exists(HalfDoneMarkPath(folder, yy))) {
-    if (!Unlink(HalfDoneMarkPath(folder, yy))) return Outcome::FailedCall("Could not remove " + HalfDoneMarkPath(folder, yy));
+    HalfDoneMark mark;
+    if (ReadHalfDoneMark(folder, yy, &mark) && mark.operation == KindOf(what).name && mark.year == op.year &&
+        !Unlink(HalfDoneMarkPath(folder, yy)))
+      return Outcome::FailedCall("Could not remove " + HalfDoneMarkPath(folder, yy));
   }
+  // What became of it is on the disk before the journal that said it goes.
+  if (!op.id.empty())
+    if (const Outcome kept = KeepOutcome(folder, yy, op); !kept) return kept;
   if (const Outcome removed = RemoveJournalTemporaries(folder, yy); !removed) return removed;
   if (const Outcome removed = RemoveYearOperation(folder, yy); !removed) return removed;
   // A restore's working folder goes once the journal that needs it has.
@@ -837,9 +931,7 @@ Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::stri
                            done.Error());
   }
   const bool deleted = op.operation == Operation::kDelete && op.state == State::kCommit;
-  const bool finished = op.operation == Operation::kRestore || deleted ||
-                        (op.operation == Operation::kRollover && op.state == State::kCommit) ||
-                        (op.operation == Operation::kConversion && op.state == State::kDrop);
+  const bool finished = Finishes(op);
   std::string text = Capitalized(what) + " was stopped part-way; " +
                      (finished ? "it has been finished" : "it has been undone, and the books are as they were before it");
   if (deleted) {

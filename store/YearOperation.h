@@ -16,8 +16,9 @@
 // else (FinishOrUndoHalfDoneOperation), whichever program folder wrote it.
 // Its names are those of the year's folder, relative to it: a year folder or
 // program folder moved or copied since is finished or undone where it now
-// lies. Only a journal read whole and found cut before its last line was
-// never acted on (nothing moves before it is on the disk): it is removed.
+// lies. Only a journal read whole and found to be the start of the lines
+// this version writes, in order, cut before its last line, was never acted
+// on (nothing moves before it is on the disk): it is removed.
 // One that could not be read, or that this version does not act on (a line
 // it does not know, a key twice, a name that is not its operation's, a year
 // other than its name's), may have been acted on: it stays, and the year is
@@ -79,6 +80,10 @@ struct YearOperation {
   bool madeFolder = false;
   std::vector<std::string> names;
   std::vector<std::string> replaced;
+  // The operation's own name, given by the program folder that began it
+  // (none: a conversion, or an earlier version's journal). Carried out by
+  // another opener, the outcome is kept by that name (below).
+  std::string id{};
 };
 
 // "yearop<V><yy>.jnl".
@@ -89,8 +94,11 @@ std::string FormatYearOperation(const YearOperation& op);
 // Failed, saying why, when `text` is not a whole journal of a year
 // operation whose names all lie in the year's folder.
 Outcome ParseYearOperation(const std::string& text, YearOperation* op);
-// Whether `text` ends before the journal's last line ("End", its line
-// ended): the first write of a journal, in place, cut short.
+// Whether `text` is the first write of a journal, in place, cut short: the
+// start of the lines FormatYearOperation writes, in their order, ended
+// before its last line ("End = 1", its line ended), then zeros alone. Any
+// other text (a line this version does not write, bytes of another file)
+// may have been acted on.
 bool YearOperationCutShort(const std::string& text);
 // The one rule for what a journal of year `yy` may say, written and read:
 // failed, saying why, when it names a year, state, working folder or file
@@ -136,10 +144,35 @@ Outcome BeginYearOperation(const std::string& folder, const std::string& yy, con
 
 // Carries out the operation the journal records (held by the caller),
 // finishing or undoing it as its state says, and removes the journal last.
-// Each step may be run again after a stop: it starts from what the folder
-// holds. Failed (the journal stays) when a step failed or what it names is
-// not there.
+// An operation that has a name first leaves the record of its outcome
+// (below), synced with the folder, for the program folder that began it,
+// whoever carries it out. Each step may be run again after a stop: it
+// starts from what the folder holds. Failed (the journal stays) when a step
+// failed or what it names is not there.
 Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op);
+
+// The record of what became of a named operation whose journal whoever
+// opened the year first carried out: "yearop<V><yy>.<id>.done" in the
+// year's folder, a few lines ("Id", "Operation", "Year", "Outcome" =
+// "Finished" or "Undone", "End = 1"). It is no file of the books: the
+// open, the backup, the restore and the tidy pass it by; the program folder
+// that began the operation reads it at its start and removes it.
+enum class OperationOutcome {
+  kNone,      // no record of it there
+  kFinished,  // its journal was carried out to its end
+  kUndone,    // its journal undid it
+  kDamaged,   // a record under its name that does not read
+};
+std::string YearOperationOutcomeName(const std::string& yy, const std::string& id);
+// What the record of operation `id` (a `kind` of year `year`) in `folder`
+// says; a record that cannot be read or is not the one this version writes
+// is kDamaged.
+OperationOutcome ReadYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id,
+                                          YearOperationKind kind, const std::string& year);
+// Removes the record and flushes the folder. Done when none is there.
+Outcome RemoveYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id);
+// Whether `name` is a record of an operation's outcome, of any year.
+bool IsYearOperationOutcomeName(const std::string& name);
 
 // The step every opener of year `yy` in `folder` takes first, holding the
 // year's lock: an operation's journal found there is finished or undone

@@ -809,8 +809,9 @@ TEST_F(YearStopPointsTest, TheUndoOfARolloverFlushesTheYearsFolderBeforeItsWorki
   std::size_t last = log.size(), gone = log.size();
   for (std::size_t i = 0; i < log.size(); ++i) {
     const bool inWork = log[i].find(next + "/.rollover-") != std::string::npos;
-    // (The year's journal, which repeats the undo, goes last of all.)
-    if (!inWork && log[i].find(".jnl") == std::string::npos &&
+    // (The year's journal, which repeats the undo, goes last of all, and
+    // the record of its outcome after it.)
+    if (!inWork && log[i].find(".jnl") == std::string::npos && log[i].find(".done") == std::string::npos &&
         (log[i].rfind("Rename " + next + "/", 0) == 0 || log[i].rfind("Unlink " + next + "/", 0) == 0))
       last = i;
     if (inWork && gone == log.size() && (log[i].rfind("Unlink ", 0) == 0 || log[i].rfind("RemoveFolder ", 0) == 0))
@@ -1621,7 +1622,11 @@ TEST_F(YearStopPointsTest, AYearWhoseRolloverUndoFailsIsNotOpened) {
     EXPECT_TRUE(fs::exists(YearOperationPath(next, "09")));
     EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 1);
     CloseDataFiles();
-    EXPECT_EQ(Differing(Snapshot(next), old2009), std::vector<std::string>{});
+    // Beside the books, the record that the rollover was undone, for the
+    // program folder whose journal still waits.
+    Files now = Snapshot(next);
+    EXPECT_EQ(std::erase_if(now, [](const auto& file) { return IsYearOperationOutcomeName(file.first); }), 1u);
+    EXPECT_EQ(Differing(now, old2009), std::vector<std::string>{});
   }
 }
 
@@ -1709,6 +1714,253 @@ TEST_F(YearStopPointsTest, ARestoreReplacesAYearWhoseJournalIsRefusedWhole) {
   NextStart();
   EXPECT_TRUE(InTheBooks("2009", id));
   EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// A copy of `folder` over itself, as `cp -a` leaves it: the same names and
+// bytes, every file new (another device and inode).
+void CopiedOverItself(const std::string& folder) {
+  const std::string copy = folder + ".copy";
+  fs::remove_all(copy);
+  fs::copy(folder, copy, fs::copy_options::recursive);
+  fs::remove_all(folder);
+  fs::rename(copy, folder);
+}
+
+// A stopped operation a second program folder's start finished, the year's
+// folder then copied over itself or restored again by that folder: the
+// first folder's start reads what became of its operation from the record
+// kept by its name, and tells it finished (its program files put in place,
+// the rolled-over year current), never undone.
+TEST_F(YearStopPointsTest, AnOperationAnotherFolderFinishedIsToldFinishedWhateverBecameOfTheFoldersFilesSince) {
+  const YearOperation restore = Restore(), rollover = RolloverOntoAnExistingYear();
+  const std::string next = home + "/fy2009";
+  const auto restoredAgain = [&](const std::string& folder, const char* year) {
+    // As the second folder: a backup of the year, then its restore.
+    const std::string backup = home + "/again" + year;
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    const bool other = std::string(year) != "2008";
+    if (other) {
+      ASSERT_EQ(SwitchFiscalYear(FindYearNode(year, 0, &YearList)), 1);
+    }
+    BackupData(backup.c_str());
+    if (other) {
+      ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+    }
+    RestoreData(folder.c_str(), backup.c_str(), year + 2, 0, BACKUP_RECORD_FILES);
+    CloseDataFiles();
+  };
+  const struct {
+    const char* what;
+    const YearOperation& op;
+    std::function<bool(const std::string&)> stop;
+    std::function<void()> since;
+  } cases[] = {
+      {"a rollover, its folder copied", rollover, After({YearOperationPath(next, "09"), YearOperationPath(next, "09")}),
+       [&] { CopiedOverItself(next); }},
+      {"a rollover, its year restored again", rollover,
+       After({YearOperationPath(next, "09"), YearOperationPath(next, "09")}), [&] { restoredAgain(next, "2009"); }},
+      {"a restore, its folder copied", restore, After({YearOperationPath(fy.folder(), "08")}),
+       [&] { CopiedOverItself(fy.folder()); }},
+      {"a restore, its year restored again", restore, After({YearOperationPath(fy.folder(), "08")}),
+       [&] { restoredAgain(fy.folder(), "2008"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.op.lay();
+    std::string where;
+    ASSERT_TRUE(StoppedAt(0, c.op.run, &where, c.stop));
+    CloseDataFiles();
+    As(SecondProgramFolder());
+    NextStart();
+    c.since();
+    As(home);
+    texts->clear();
+    NextStart();
+    EXPECT_TRUE(Shown(c.op.finished)) << ::testing::PrintToString(*texts);
+    EXPECT_FALSE(Shown(c.op.undone)) << ::testing::PrintToString(*texts);
+    EXPECT_TRUE(c.op.whole());
+    fs::remove_all(home + "/second");
+  }
+}
+
+// A restore stopped before its year's journal committed it, the accounts
+// file there since taking the device and inode the restored one had (a
+// freed inode handed out again): nothing committed it, so it is undone and
+// its program files are never put in place.
+TEST_F(YearStopPointsTest, ARestoreNeverTakesAFileThatReusedAnInodeForItsBooks) {
+  const YearOperation restore = Restore();
+  restore.lay();
+  const std::string unitBefore = FileBytes(UnitSettingsPath(home));
+  std::string where;
+  ASSERT_TRUE(StoppedAt(0, restore.run, &where,
+                        [&](const std::string& what) { return what == YearOperationPath(fy.folder(), "08"); }));
+  CloseDataFiles();
+  YearJournal journal;
+  ASSERT_TRUE(ReadYearJournal(home.c_str(), &journal));
+  ASSERT_FALSE(journal.books.empty());
+  journal.books = AccountsFileIdentity(fy.folder(), "08");
+  ASSERT_TRUE(WriteYearJournal(home.c_str(), journal));
+  texts->clear();
+  NextStart();
+  EXPECT_TRUE(Shown(restore.undone)) << ::testing::PrintToString(*texts);
+  EXPECT_FALSE(Shown(restore.finished)) << ::testing::PrintToString(*texts);
+  EXPECT_EQ(FileBytes(UnitSettingsPath(home)), unitBefore);
+  EXPECT_FALSE(restore.whole());
+}
+
+// Two program folders delete the same year: the first stopped once its
+// configuration left the year out, the second (whose open undid the first
+// one's journal) stopped before its own configuration did. The first one's
+// start never takes the second one's journal for its own: the year stays,
+// and the second one's start keeps it listed.
+TEST_F(YearStopPointsTest, ADeletionNeverTakesAnotherFoldersDeletionOfTheYearForItsOwn) {
+  const std::string next = MakeNextYear(home);
+  const Files year2009 = Snapshot(next);
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  const std::string config = ConfigFileName;
+  const auto deletion = [] { DeleteFiscalYear(FindYearNode("2009", 0, &YearList)); };
+  const std::string second = SecondProgramFolder();
+  std::string where;
+  ASSERT_TRUE(StoppedAt(0, deletion, &where, After({config})));
+  ASSERT_EQ(where, YearOperationPath(next, "09"));
+  CloseDataFiles();
+  As(second);
+  FreeYearList();
+  ASSERT_EQ(ReadWriteConfig(0), 1);
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  ASSERT_TRUE(StoppedAt(0, deletion, &where, [&](const std::string& what) { return what == ConfigFileName; }));
+  CloseDataFiles();
+  const std::string theirs = FileBytes(YearOperationPath(next, "09"));
+  As(home);
+  texts->clear();
+  NextStart();
+  EXPECT_TRUE(Shown("stay there")) << ::testing::PrintToString(*texts);
+  EXPECT_EQ(FileBytes(YearOperationPath(next, "09")), theirs);
+  As(second);
+  NextStart();
+  EXPECT_TRUE(Shown("the year is kept")) << ::testing::PrintToString(*texts);
+  Files now = Snapshot(next);
+  EXPECT_EQ(Differing(now, year2009), std::vector<std::string>{});
+  EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 1);
+}
+
+// A deletion of a year refused for a journal it cannot act on, whose
+// configuration write fails: that journal is kept as it was, and the year
+// stays refused; done, the deletion removes the year whole with it.
+TEST_F(YearStopPointsTest, AFailedDeletionKeepsTheJournalThatRefusesTheYear) {
+  const std::string next = MakeNextYear(home);
+  const std::string journal = YearOperationPath(next, "09");
+  const std::string garbage("\x93\xff\x01Op\x7f ration \xfe\x10\x80", 16);
+  WriteBytes(journal, garbage);
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  {
+    FailingCalls calls;
+    calls.FailOn(filecalls::Call::Rename, ConfigFileName, EIO);
+    EXPECT_EQ(DeleteFiscalYear(FindYearNode("2009", 0, &YearList)), 0);
+  }
+  EXPECT_EQ(FileBytes(journal), garbage);
+  EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+  NextStart();
+  ASSERT_NE(FindYearNode("2009", 0, &YearList), nullptr);
+  EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 0);
+  CloseDataFiles();
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  EXPECT_EQ(DeleteFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  EXPECT_FALSE(fs::exists(next));
+  EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Two years share a folder; the other year (not listed here) has a working
+// folder of this program folder's there that its journal names (or may: it
+// cannot be read): the start's tidy of the listed year leaves it to that
+// year.
+TEST_F(YearStopPointsTest, TheTidyOfOneYearLeavesAWorkingFolderAnotherYearsJournalNames) {
+  const std::string work = NewWorkFolderName(".restore-") + "-7";
+  const std::string path = fy.folder() + "/" + work;
+  const ::YearOperation restore{YearOperationKind::kRestore, YearOperationState::kCommit, "2009", work, false,
+                                {"acct409.dat"}, {}};
+  for (const bool readable : {true, false}) {
+    SCOPED_TRACE(readable ? "its journal" : "a journal that cannot be read");
+    fs::create_directories(path);
+    WriteBytes(path + "/acct409.dat", "2009's");
+    ASSERT_TRUE(WriteYearOperation(fy.folder(), "09", restore));
+    if (!readable) WriteBytes(YearOperationPath(fy.folder(), "09"), "\x93\xff\x01");
+    NextStart();
+    EXPECT_TRUE(fs::exists(path + "/acct409.dat"));
+    fs::remove_all(path);
+    fs::remove(YearOperationPath(fy.folder(), "09"));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A folder the list does not name for the year, holding what an earlier
+// version's stopped rollover left of it (its mark, its program folder's
+// journal long gone): the rollover the treasurer asked for replaces it
+// whole, rather than refusing with a restore of a year never backed up.
+TEST_F(YearStopPointsTest, ARolloverReplacesAnUnlistedYearAnOperationLeftHalfDone) {
+  const std::string next = home + "/fy2009";
+  fs::create_directories(next);
+  WriteBytes(HalfDoneMarkPath(next, "09"), FormatHalfDoneMark({"Rollover", "2009", home, ProgramFolderTag(home)}));
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  texts->clear();
+  EXPECT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1) << ::testing::PrintToString(*texts);
+  EXPECT_FALSE(fs::exists(HalfDoneMarkPath(next, "09")));
+  EXPECT_STREQ(CurrentFiscalYear, "2009");
+  EXPECT_EQ(FolderOf("2009"), next);
+}
+
+}  // namespace
+
+namespace {
+
+// The same, the year's folder then holding neither the operation's journal
+// nor the record of its outcome (replaced by a copy made without them):
+// what became of it is told as not known, never as done or undone; the
+// current year stays, and a restore's program files are not put in place.
+TEST_F(YearStopPointsTest, AnOperationWhoseFolderHoldsNothingOfItIsToldNotKnown) {
+  const YearOperation rollover = RolloverOntoAnExistingYear(), restore = Restore();
+  const std::string next = home + "/fy2009";
+  const struct {
+    const char* what;
+    const YearOperation& op;
+    std::string folder;
+    std::function<bool(const std::string&)> stop;
+  } cases[] = {
+      {"a rollover", rollover, next, After({YearOperationPath(next, "09"), YearOperationPath(next, "09")})},
+      {"a restore", restore, fy.folder(), After({YearOperationPath(fy.folder(), "08")})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.op.lay();
+    const std::string unit = FileBytes(UnitSettingsPath(home));
+    std::string where;
+    ASSERT_TRUE(StoppedAt(0, c.op.run, &where, c.stop));
+    CloseDataFiles();
+    As(SecondProgramFolder());
+    NextStart();
+    for (const auto& e : fs::directory_iterator(c.folder))
+      if (IsYearOperationOutcomeName(e.path().filename().string())) fs::remove(e.path());
+    As(home);
+    texts->clear();
+    NextStart();
+    EXPECT_TRUE(Shown("is not known")) << ::testing::PrintToString(*texts);
+    EXPECT_FALSE(Shown(c.op.finished) || Shown(c.op.undone)) << ::testing::PrintToString(*texts);
+    EXPECT_STREQ(CurrentFiscalYear, "2008");
+    EXPECT_EQ(FileBytes(UnitSettingsPath(home)), unit);
+    EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+    fs::remove_all(home + "/second");
+  }
 }
 
 }  // namespace

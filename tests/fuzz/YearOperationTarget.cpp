@@ -7,7 +7,9 @@
 // open, which then goes ahead; any other that does not read stays and
 // refuses the year with words naming the folder and the restore; one that
 // reads is carried out or refuses the year with words naming the folder,
-// and never names a file outside the year's folder.
+// and never names a file outside the year's folder. The same bytes read as
+// the record of an operation's outcome say finished or undone only when
+// they are the very text written for it.
 #include <filesystem>
 #include <string>
 
@@ -51,6 +53,21 @@ void DamagedYearOperation(const std::uint8_t* data, std::size_t size) {
   } else if (!whole) {
     FuzzCheck(whole.Text().find(folder) != std::string::npos, "the refusal names the year's folder");
   }
+
+  // The same bytes as the record of a named operation's outcome: only the
+  // very text this version writes for that operation says what became of
+  // it; anything else says nothing (damaged), and the record stays.
+  const std::string id = "abcdefgh12345678";
+  const std::string record = folder + "/" + YearOperationOutcomeName("08", id);
+  std::filesystem::create_directories(folder, ec);  // a deletion carried out took it away
+  WriteWhole(record, data, size);
+  const OperationOutcome outcome = ReadYearOperationOutcome(folder, "08", id, YearOperationKind::kRollover, "2008");
+  const std::string said = "Id = " + id + "\r\nOperation = Rollover\r\nYear = 2008\r\nOutcome = ";
+  FuzzCheck(outcome != OperationOutcome::kNone, "a record there is never taken for none");
+  FuzzCheck(outcome != OperationOutcome::kFinished || text == said + "Finished\r\nEnd = 1\r\n", "finished as written");
+  FuzzCheck(outcome != OperationOutcome::kUndone || text == said + "Undone\r\nEnd = 1\r\n", "undone as written");
+  FuzzCheck(IsYearOperationOutcomeName(YearOperationOutcomeName("08", id)), "its name is known for one");
+  FuzzCheck(std::filesystem::exists(record, ec), "reading a record leaves it");
 }
 
 }  // namespace fuzz

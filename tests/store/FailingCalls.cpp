@@ -51,6 +51,19 @@ char refused[4096];
 std::size_t refusedLength = 0;
 int refusedError = 0;
 
+// Unreadable's part of a path, and its error; empty: none.
+char unreadablePart[512];
+int unreadableError = 0;
+
+// Whether an open for reading of `path` is to fail (errno set).
+bool ReadRefused(const char* path, int flags) {
+  if (unreadablePart[0] == '\0' || (flags & O_ACCMODE) != O_RDONLY || path == nullptr ||
+      std::strstr(path, unreadablePart) == nullptr)
+    return false;
+  errno = unreadableError;
+  return true;
+}
+
 bool Below(const char* path) {
   return watchedLength != 0 && path != nullptr && std::strncmp(path, watched, watchedLength) == 0 &&
          (path[watchedLength] == '/' || path[watchedLength] == '\0');
@@ -253,6 +266,11 @@ void Arm(int n, int error, bool from) {
   armed = true;
 }
 
+void Unreadable(const std::string& part, int error) {
+  std::snprintf(unreadablePart, sizeof unreadablePart, "%s", part.c_str());
+  unreadableError = error;
+}
+
 void ArmOn(const char* call, const std::string& part, int error) {
   Arm(-1, error, false);
   std::snprintf(onCall, sizeof onCall, "%s", call);
@@ -299,6 +317,7 @@ int open(const char* path, int flags, ...) {
     va_end(ap);
   }
   if (Refused(path) || (Writes(flags) && Below(path) && Fails("open", path))) return -1;
+  if (ReadRefused(path, flags)) return -1;
   const bool existed = Observed(path) && Exists(path);
   const int fd = Opened(next_open(path, flags, mode), path, Writes(flags));
   TellOpened(fd, path, flags, existed);
@@ -315,6 +334,7 @@ int open64(const char* path, int flags, ...) {
     va_end(ap);
   }
   if (Refused(path) || (Writes(flags) && Below(path) && Fails("open", path))) return -1;
+  if (ReadRefused(path, flags)) return -1;
   const bool existed = Observed(path) && Exists(path);
   const int fd = Opened(next_open64(path, flags, mode), path, Writes(flags));
   TellOpened(fd, path, flags, existed);
@@ -333,6 +353,7 @@ int openat(int dir, const char* relative, int flags, ...) {
     va_end(ap);
   }
   if (Refused(path) || (Writes(flags) && Below(path) && Fails("openat", path))) return -1;
+  if (ReadRefused(path, flags)) return -1;
   const bool existed = Observed(path) && Exists(path);
   const int fd = Opened(next_openat(dir, relative, flags, mode), path, Writes(flags));
   TellOpened(fd, path, flags, existed);

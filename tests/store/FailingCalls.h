@@ -21,6 +21,11 @@ void Arm(int n, int error, bool onward = false);
 // FailedCall names them) on a path holding `part` fails with `error`,
 // once; no other call fails.
 void ArmOn(const char* call, const std::string& part, int error);
+// From now on, until called again with an empty `part`, every open for
+// reading of a path holding `part` fails with `error`, armed or not, and is
+// not counted: a file that cannot be read (a bad block, its permissions
+// taken away) while the rest of the disk works.
+void Unreadable(const std::string& part, int error);
 // Stops failing; answers how many calls were counted while armed.
 int Disarm();
 // Whether a call failed since the last Arm, and which one ("rename /p/x").

@@ -87,8 +87,16 @@ TEST(YearOperationReading, OnlyAWholeJournalOfTheYearsOwnFilesReads) {
   // written; every other is whole, whether this version acts on it or not.
   for (std::size_t n = 0; n < whole.size(); ++n) EXPECT_TRUE(YearOperationCutShort(whole.substr(0, n))) << n;
   EXPECT_TRUE(YearOperationCutShort(whole.substr(0, whole.find("End")) + std::string(9, '\0')));
-  for (const std::string& kept : {whole, "Later = 1\r\n" + whole, whole.substr(0, whole.find("End")) + "End = 0\r\n",
-                                  whole + "Name = x\r\n"})
+  // Only the start of what this version writes, in its order, is: bytes of
+  // anything else may be a journal that was acted on.
+  const std::string start = whole.substr(0, whole.find("End"));
+  for (const std::string& kept :
+       {whole, "Later = 1\r\n" + whole, start + "End = 0\r\n", whole + "Name = x\r\n",
+        std::string("\x93\xff\x01Op\x7f ration = \xfe", 16), std::string("zz\x01"), std::string("Operation = Merge"),
+        std::string("State = Commit\r\nOperation = Restore\r\n"), std::string("Operation = Restore\nState = Commit\n"),
+        start.substr(0, 30) + "\x01", start + std::string(4, '\0') + "x", "Year = 2008\r\n" + start,
+        start + "Work = .restore-2\r\n", std::string("Operation = Restore\r\nState = Commit\r\nYear = 20a8"),
+        std::string("Operation = Restore\r\nState = Commit\r\nYear = 2008\r\nName = ../acct408.dat\r\n")})
     EXPECT_FALSE(YearOperationCutShort(kept)) << kept;
   YearOperation op;
   ASSERT_TRUE(ParseYearOperation(whole, &op));
@@ -323,6 +331,8 @@ TEST_F(YearOperationTest, AJournalThatMayHaveBeenActedOnStaysAndRefusesTheYear) 
       {"another year's, in a folder both share",
        "Operation = Delete\r\nState = Commit\r\nYear = 2009\r\nName = acct409.dat\r\nEnd = 1\r\n"},
       {"an end of another value", whole.substr(0, whole.find("End")) + "End = 2\r\n"},
+      {"random bytes", std::string("\x93\xff\x01Op\x7f ration \xfe\x10\x80", 16)},
+      {"its lines out of order, without an end", "State = Commit\r\nOperation = Restore\r\nYear = 2008\r\n"},
   };
   for (const auto& c : cases) {
     Write(YearOperationName("08"), c.text);
@@ -559,6 +569,31 @@ TEST_F(YearOperationTest, AConversionStoppedOverTheBooksIsPutBackByAnyOpener) {
   Write("acct408.dat", "converted half");
   ASSERT_TRUE(FinishOrUndoHalfDoneOperation(folder, "08"));
   EXPECT_EQ(TreeOf(folder), before);
+}
+
+// Carrying out a journal removes an earlier version's mark of that very
+// operation, never one of another: that one is its program folder's start's.
+TEST_F(YearOperationTest, CarryingOutAJournalRemovesAnEarlierVersionsMarkOfTheSameOperationAlone) {
+  const struct {
+    const char* mark;
+    YearOperation op;
+    bool goes;
+  } cases[] = {
+      {"Restore", {K::kDelete, S::kBuild, "2008", "", false, {"acct408.dat"}, {}}, false},
+      {"Rollover", {K::kDelete, S::kBuild, "2008", "", false, {"acct408.dat"}, {}}, false},
+      {"Restore", {K::kRollover, S::kCommit, "2008", ".rollover-1", false, {"acct408.dat"}, {}}, false},
+      {"Rollover", {K::kRollover, S::kCommit, "2008", ".rollover-1", false, {"acct408.dat"}, {}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mark) + " mark, " + YearOperationKindName(c.op.operation) + " journal");
+    Write(HalfDoneMarkName("08"), FormatHalfDoneMark({c.mark, "2008", home, "1.2"}));
+    if (!c.op.work.empty()) fs::create_directories(folder + "/" + c.op.work);
+    ASSERT_TRUE(WriteYearOperation(folder, "08", c.op));
+    ASSERT_TRUE(CarryOutYearOperation(folder, "08", c.op));
+    EXPECT_FALSE(fs::exists(YearOperationPath(folder, "08")));
+    EXPECT_EQ(fs::exists(HalfDoneMarkPath(folder, "08")), !c.goes);
+    fs::remove(HalfDoneMarkPath(folder, "08"));
+  }
 }
 
 TEST_F(YearOperationTest, AJournalThatIsNotWholeWasNeverActedOnAndGoes) {
