@@ -189,6 +189,24 @@ bool LeaveYearOut(const YearJournal& journal) {
   return false;
 }
 
+// After the deletion took effect here: when the year's folder says its
+// part was undone (another program folder, which still listed the year,
+// opened it before this deletion's journal there said "Commit"), or holds
+// books and no word of the deletion, the year's files stayed: the words
+// that say so, or none when they went. `undone`: the folder says so.
+std::string FilesStayedText(const YearJournal& journal, bool* undone) {
+  YearOperation op;
+  const YearPart part = ReadOwnYearOperation(journal, &op);
+  *undone = part == YearPart::kUndone;
+  if (!*undone && !OutcomeNotKnown(journal, part)) return std::string();
+  const std::string stayed = "FY" + journal.year.substr(2) + " is no longer in the list, but its files were not removed: ";
+  if (*undone)
+    return stayed + "the year was opened from another program folder before they went, and its books stay in " +
+           journal.folder + " as that program folder left them";
+  return stayed + "what became of the deletion in " + journal.folder +
+         " is not known (the folder was copied, replaced or restored since), and the books there stay as they are";
+}
+
 }  // namespace
 
 int DeleteFiscalYear(FiscalYearNode* node) {
@@ -222,7 +240,12 @@ int DeleteFiscalYear(FiscalYearNode* node) {
     DispMessage(text.c_str(), MSG_ERROR);
     return 1;
   }
-  (void)ForgetYearOperation(journal);
+  // Files that stayed are told, never taken for a deletion done: the year
+  // only left this list.
+  bool undone = false;
+  const std::string stayed = FilesStayedText(journal, &undone);
+  (void)ForgetYearOperation(journal, undone);
+  if (!stayed.empty()) DispMessage(stayed.c_str(), MSG_WARNING);
   return 1;
 }
 

@@ -22,6 +22,7 @@
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
 #include "common/Question.h"
+#include "common/StopPoint.h"
 #include "platform/window/CtlDefs.h"
 #include "res/resource.h"
 #include "store/DataFiles.h"
@@ -175,6 +176,39 @@ TEST_F(FiscalYearTest, TheDeletionFinishesAnotherProgramFoldersHalfDoneOperation
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
   EXPECT_FALSE(fs::exists(YearJournalPath(ProgramFolder)));
+}
+
+// Another program folder, which still lists 2009, opens it as this
+// deletion's configuration leaves it out, before its journal beside the
+// books turned to "Commit": that opener undoes the deletion there, and the
+// year's files stay. The year is out of this folder's list, and the
+// treasurer is told the files were not removed and where they lie.
+TEST_F(FiscalYearTest, ADeletionAnotherFolderUndidBeforeItsCommitSaysTheYearsFilesStayed) {
+  const std::string folder = fy.home() + "/fy2009";
+  bool undone = false;
+  SetStopPointHook([&](const char* what) {
+    if (undone || std::string(what) != ConfigFileName) return;
+    undone = true;
+    std::string told;
+    EXPECT_TRUE(FinishOrUndoHalfDoneOperation(folder, "09", &told));
+  });
+  std::vector<std::string>& shown = AnswerEveryBox();
+  EXPECT_EQ(DeleteFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  SetStopPointHook(nullptr);
+  ASSERT_TRUE(undone);
+  EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
+  EXPECT_FALSE(Lists(FileBytes(ConfigFileName), "2009"));
+  EXPECT_TRUE(fs::exists(folder + "/acct409.dat"));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("FY09 is no longer in the list, but its files were not removed"), std::string::npos)
+      << shown[0];
+  EXPECT_NE(shown[0].find("opened from another program folder"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find(folder), std::string::npos) << shown[0];
+  // Nothing of the deletion is left for the next start to tell again.
+  EXPECT_FALSE(fs::exists(YearJournalPath(ProgramFolder)));
+  EXPECT_EQ(std::count_if(fs::directory_iterator(folder), fs::directory_iterator(),
+                          [](const fs::directory_entry& e) { return e.path().extension() == ".done"; }),
+            0);
 }
 
 TEST_F(FiscalYearTest, AnotherYearsBackupKeptInTheFolderStays) {
