@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/window/CtlDefs.h"
 #include "res/resource.h"
 #include "store/Fixture.h"
+#include "store/HalfDoneMark.h"
 #include "store/RecIO.h"
 #include "store/Records.h"
 #include "store/YearFiles.h"
@@ -293,6 +295,45 @@ TEST_F(RolloverDialogTest, OkAsksBeforeReplacingAnUnlistedYearsBooksInTheFolder)
       EXPECT_EQ(std::string(f.folder), folder);
     }
     automation::ClearResponder();
+  }
+}
+
+// What an earlier version's stopped rollover left of the new year in the
+// chosen folder (its mark, no books), the list not naming the year there:
+// OK asks before replacing it, as for books found there. No keeps the
+// dialog open and the folder as it was; Yes rolls over, the year whole.
+TEST_F(RolloverDialogTest, OkAsksBeforeReplacingAnUnlistedYearAnOperationLeftHalfDone) {
+  const std::string folder = fy.home() + "/fy2009";
+  std::filesystem::create_directories(folder);
+  WriteBytes(HalfDoneMarkPath(folder, "09"),
+             FormatHalfDoneMark({"Rollover", "2009", fy.home(), ProgramFolderTag(fy.home())}));
+  const std::map<std::string, std::string> left = Snapshot(folder);
+  for (const int answer : {ANSWER_NO, ANSWER_YES}) {
+    SCOPED_TRACE(answer == ANSWER_NO ? "No" : "Yes");
+    std::vector<std::string>& shown = AnswerEveryBox();
+    automation::ExpectMessageBox("Question", "FY09 already exists.\n\nDo you wish to overwrite it", answer);
+    RolloverFields f;
+    const int result = Run([&](HWND h) {
+      SetField(h, IDC_RO_FOLDER, folder);
+      Press(h, IDOK);
+    }, &f);
+    automation::ClearResponder();
+    if (answer == ANSWER_NO) {
+      EXPECT_EQ(result, IDABORT);
+      ASSERT_FALSE(shown.empty());
+      EXPECT_EQ(shown.back(), "FY09 already exists.");
+      EXPECT_EQ(Snapshot(folder), left);
+      EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
+      continue;
+    }
+    ASSERT_EQ(result, IDOK);
+    AnswerEveryBox();
+    ASSERT_EQ(XferRollover(1, f), 1) << ::testing::PrintToString(shown);
+    EXPECT_STREQ(CurrentFiscalYear, "2009");
+    EXPECT_EQ(std::string(CurrentYearNode->folder), folder);
+    EXPECT_FALSE(std::filesystem::exists(HalfDoneMarkPath(folder, "09")));
+    CloseDataFiles();
+    EXPECT_EQ(OpenDatabase(folder.c_str(), "09", 0), 1) << ::testing::PrintToString(shown);
   }
 }
 
