@@ -171,6 +171,56 @@ TEST_F(YearPartUnknownTest, TheProgramFolderActsOnTheYearOnlyOnceItsJournalThere
   WriteBytes(ConfigFileName, installed);
 }
 
+// A rollover of 2009 into 2010 stopped while moving in, its year's journal
+// then unreadable; the start keeps it waiting. The treasurer opens 2008 and
+// asks for an operation of that year, which the waiting rollover touches
+// neither way: 2010's folder and the program folder's journal stay as they
+// are, and the words name the journal that cannot be read.
+TEST_F(YearPartUnknownTest, TheNextOperationAskedForWithARolloverWaitingOnAnUnreadableJournal) {
+  const std::string next = MakeNextYear(home), later = home + "/fy2010", backup = home + "/backup2008";
+  const std::string journal = YearJournalPath(home.c_str()), yearJournal = YearOperationPath(later, "10");
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  ASSERT_TRUE(StoppedWhere(Past({yearJournal}, 1), [&] { DoRollover(later.c_str(), "Jan", 2010, 2010, 1, 0, 0); }));
+  ASSERT_TRUE(fs::exists(yearJournal));
+  ASSERT_TRUE(fs::exists(journal));
+  CloseDataFiles();
+  const Tree stopped = TreeOf(home);
+  const struct {
+    const char* asked;
+    std::function<void()> run;
+    std::function<bool()> done;
+    bool goesThrough;   // false: refused, saying why
+    const char* told;   // words the treasurer is shown
+  } operations[] = {
+      {"File > Backup of 2008", [&] { BackupData(backup.c_str()); },
+       [&] { return fs::exists(backup); }, false, "The backup of fiscal year 2008 was not done"},
+  };
+  for (const auto& o : operations) {
+    for (const int error : {EIO, EACCES}) {
+      SCOPED_TRACE(std::string(o.asked) + ", " + std::strerror(error));
+      file_tree::LayTree(home, stopped);
+      failing_calls::Unreadable(fs::path(yearJournal).filename().string(), error);
+      NextStart();
+      ASSERT_EQ(OpenDatabase(next.c_str(), "09", 0), 1);
+      ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+      const Tree left = TreeOf(later);
+      const std::string waiting = FileBytes(journal);
+      texts->clear();
+      o.run();
+      EXPECT_EQ(o.done(), o.goesThrough) << All();
+      EXPECT_NE(All().find(o.told), std::string::npos) << All();
+      if (!o.goesThrough) EXPECT_NE(All().find(yearJournal), std::string::npos) << All();
+      EXPECT_EQ(file_tree::Differing(TreeOf(later), left), std::vector<std::string>{});
+      EXPECT_EQ(FileBytes(journal), waiting);
+      for (const char* never : {"has been undone", "has been finished"})
+        EXPECT_EQ(All().find(never), std::string::npos) << never << "\n" << All();
+      CloseDataFiles();
+      failing_calls::Unreadable("", 0);
+    }
+  }
+}
+
 // A restore with program files stopped right after the program folder's
 // journal said "Commit", that journal then cut at any length or damaged:
 // what it no longer says is never taken for done. The program files are
