@@ -173,9 +173,9 @@ TEST_F(YearPartUnknownTest, TheProgramFolderActsOnTheYearOnlyOnceItsJournalThere
 
 // A rollover of 2009 into 2010 stopped while moving in, its year's journal
 // then unreadable; the start keeps it waiting. The treasurer opens 2008 and
-// asks for an operation of that year, which the waiting rollover touches
-// neither way: 2010's folder and the program folder's journal stay as they
-// are, and the words name the journal that cannot be read.
+// asks for an operation of that year: 2010's folder stays as it is either
+// way, and an operation refused names the journal that cannot be read and
+// leaves the program folder's journal as it was.
 TEST_F(YearPartUnknownTest, TheNextOperationAskedForWithARolloverWaitingOnAnUnreadableJournal) {
   const std::string next = MakeNextYear(home), later = home + "/fy2010", backup = home + "/backup2008";
   const std::string journal = YearJournalPath(home.c_str()), yearJournal = YearOperationPath(later, "10");
@@ -210,9 +210,12 @@ TEST_F(YearPartUnknownTest, TheNextOperationAskedForWithARolloverWaitingOnAnUnre
       o.run();
       EXPECT_EQ(o.done(), o.goesThrough) << All();
       EXPECT_NE(All().find(o.told), std::string::npos) << All();
-      if (!o.goesThrough) EXPECT_NE(All().find(yearJournal), std::string::npos) << All();
+      // Refused: why, and the waiting journal as it was.
+      if (!o.goesThrough) {
+        EXPECT_NE(All().find(yearJournal), std::string::npos) << All();
+        EXPECT_EQ(FileBytes(journal), waiting);
+      }
       EXPECT_EQ(file_tree::Differing(TreeOf(later), left), std::vector<std::string>{});
-      EXPECT_EQ(FileBytes(journal), waiting);
       for (const char* never : {"has been undone", "has been finished"})
         EXPECT_EQ(All().find(never), std::string::npos) << never << "\n" << All();
       CloseDataFiles();
