@@ -66,6 +66,11 @@ struct YearJournal {
   // carried the year's journal out, the year's folder holding that very
   // file says the operation took effect there.
   std::string books;
+  // A journal kept aside to wait for its year's journal (app/ParkedYearJournals.h):
+  // the current year when it was kept aside. A rollover found taken effect
+  // later makes its year current only while that year is still the
+  // current one: the treasurer may have moved on meanwhile.
+  std::string current;
 };
 
 std::string YearJournalPath(const char* programFolder);
@@ -195,10 +200,15 @@ Outcome UndoRestore(const YearJournal& journal);
 Outcome UndoRolloverMove(const YearJournal& journal);
 // The name of a new working folder of a year operation in a year's folder:
 // `prefix` (".rollover-", ".restore-"), then a tag of this program folder,
-// then the process number. The start's tidy takes only working folders
-// with this program folder's tag for its own leftovers: another program
-// folder's configuration may name the same year folder.
-std::string NewWorkFolderName(const char* prefix);
+// then the operation's name `id`. The start's tidy takes only working
+// folders with this program folder's tag for its own leftovers (another
+// program folder's configuration may name the same year folder), and of
+// those keeps each whose operation a journal, a journal kept aside or the
+// record of an outcome still names.
+std::string NewWorkFolderName(const char* prefix, const std::string& id);
+// The operation's name a working folder's name carries ("" for one of an
+// earlier version, named by the process that made it).
+std::string WorkFolderOperationId(const std::string& name);
 // A backup: its new set, whole in the working folder, replaces the set in
 // the backup folder: the old manifest goes first, the files follow, the
 // new manifest last. Failed when a step failed (the journal stays).

@@ -18,6 +18,7 @@
 #include "YearTestUtil.h"
 #include "app/Backup.h"
 #include "app/FiscalYearDlg.h"
+#include "app/ParkedYearJournals.h"
 #include "app/YearJournal.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
@@ -73,6 +74,7 @@ class YearPartUnknownTest : public testing::Test {
   }
   void TearDown() override {
     failing_calls::Unreadable("", 0);
+    failing_calls::RefuseFolder("");
     SetStopPointHook(nullptr);
     FreeYearList();
   }
@@ -142,32 +144,225 @@ TEST_F(YearPartUnknownTest, TheProgramFolderActsOnTheYearOnlyOnceItsJournalThere
         WriteBytes(yearJournal, std::string("\x93\xff\x01Op\x7f ration \xfe\x10\x80", 16));
       }
       const Tree stopped = TreeOf(folder);
-      const std::string waiting = FileBytes(journal);
+      YearJournal waiting;
+      ASSERT_TRUE(ReadYearJournal(home.c_str(), &waiting));
       texts->clear();
       NextStart();
-      // Nothing of the year touched, the program folder's journal kept, and
-      // the words say why, never what did not happen.
+      // Nothing of the year touched, the program folder's journal kept
+      // aside to wait for it, and the words say why, never what did not
+      // happen.
+      const auto keptAside = [&] {
+        const std::vector<ParkedYearJournal> parked = ParkedYearJournals(home.c_str());
+        return !fs::exists(journal) && parked.size() == 1 && parked[0].read && parked[0].journal.id == waiting.id &&
+               parked[0].journal.state == waiting.state;
+      };
       EXPECT_EQ(file_tree::Differing(TreeOf(folder), stopped), std::vector<std::string>{});
-      EXPECT_EQ(FileBytes(journal), waiting);
+      EXPECT_TRUE(keptAside());
       EXPECT_NE(All().find(yearJournal), std::string::npos) << All();
       for (const char* never : {"has been undone", "has been finished", "opened from another", "the year is kept"})
         EXPECT_EQ(All().find(never), std::string::npos) << never << "\n" << All();
-      // The next operation asked for neither.
+      // The next operation asked for is not held back by it, nor acts on it.
       SetYearLoaded(false);
-      EXPECT_FALSE(SettleWaitingYearOperation("The backup of fiscal year 2008"));
+      EXPECT_TRUE(SettleWaitingYearOperation("The backup of fiscal year 2008"));
       SetYearLoaded(true);
       EXPECT_EQ(file_tree::Differing(TreeOf(folder), stopped), std::vector<std::string>{});
-      EXPECT_EQ(FileBytes(journal), waiting);
+      EXPECT_TRUE(keptAside());
       // Readable again: the next start acts on it.
       failing_calls::Unreadable("", 0);
       if (!way.error) WriteBytes(yearJournal, bytes);
       texts->clear();
       NextStart();
       EXPECT_FALSE(fs::exists(journal)) << All();
+      EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
       EXPECT_NE(All().find(c.recovered), std::string::npos) << All();
       EXPECT_FALSE(fs::exists(yearJournal)) << All();
     }
   }
+  WriteBytes(ConfigFileName, installed);
+}
+
+// A rollover or a restore whose year's folder, or year's journal, cannot be
+// read waits for it aside: a backup of another year runs meanwhile, each
+// start says the operation still waits, and once the year can be read the
+// start finishes or undoes it with the words of any stopped operation. A
+// rollover that took effect makes its year current as the treasurer asked,
+// unless another year was made current meanwhile: that one stays.
+TEST_F(YearPartUnknownTest, AnOperationWaitingForAYearThatCannotBeReadHoldsBackNoOtherYear) {
+  const std::string next = home + "/fy2009", backup08 = home + "/backup08", backup09 = home + "/backup09";
+  const std::string journal = YearJournalPath(home.c_str()), config = ConfigFileName;
+  const std::string yearJournal = YearOperationPath(next, "09");
+  const std::string installed = FileBytes(ConfigFileName);
+  // 2009 made by a rollover and backed up, 2008 current again.
+  ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
+  BackupData(backup09.c_str());
+  CloseDataFiles();
+  const auto makeCurrent = [](const char* year) {
+    std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "%s", year);
+    std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "%s", year + 2);
+    SortYearList();
+    ASSERT_EQ(ReadWriteConfig(1), 1);
+  };
+  makeCurrent("2008");
+  const Tree start = TreeOf(home);
+  const auto rollover = [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); };
+  const auto restore = [&] { RestoreData(next.c_str(), backup09.c_str(), "09", 0, BACKUP_RECORD_FILES); };
+  const struct {
+    const char* what;
+    std::function<bool(const std::string&)> stops;
+    std::function<void()> run;
+    const char* madeCurrent;  // by the treasurer while it waits (null: none)
+    const char* recovered;
+    const char* current;  // once recovered
+  } cases[] = {
+      {"a rollover at \"Move\"", Past({"moving-in.mark"}, 1), rollover, nullptr, "has been undone", "2008"},
+      {"a rollover at \"Commit\"", Past({config}), rollover, nullptr, "is the current year", "2009"},
+      {"a rollover taken effect, another year made current since", Past({config}, 1), rollover, "2008",
+       "2008, made the current year since, stays the current one", "2008"},
+      {"a restore at \"Commit\"", Past({yearJournal, journal}), restore, nullptr, "has been finished", "2008"},
+  };
+  const struct {
+    const char* how;
+    std::function<void(bool)> unreadable;
+    std::string said;
+  } ways[] = {
+      {"its folder cannot be read", [&](bool on) { failing_calls::RefuseFolder(on ? next : ""); },
+       "give the folder back its permissions"},
+      {"its journal's read fails",
+       [&](bool on) { failing_calls::Unreadable(on ? fs::path(yearJournal).filename().string() : "", EIO); },
+       yearJournal},
+  };
+  for (const auto& c : cases) {
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(c.what) + ", " + way.how);
+      file_tree::LayTree(home, start);
+      NextStart();
+      ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+      ASSERT_TRUE(StoppedWhere(c.stops, c.run));
+      YearJournal waiting;
+      ASSERT_TRUE(ReadYearJournal(home.c_str(), &waiting));
+      // Its working folder carries the operation's name.
+      EXPECT_EQ(WorkFolderOperationId(fs::path(waiting.work).filename().string()), waiting.id) << waiting.work;
+      const Tree stopped = TreeOf(next);
+      way.unreadable(true);
+      texts->clear();
+      NextStart();
+      EXPECT_NE(All().find(way.said), std::string::npos) << All();
+      EXPECT_FALSE(fs::exists(journal));
+      ASSERT_EQ(ParkedYearJournals(home.c_str()).size(), 1u) << All();
+      if (c.madeCurrent) makeCurrent(c.madeCurrent);
+      // A backup of 2008, as the treasurer runs it.
+      ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+      texts->clear();
+      BackupData(backup08.c_str());
+      EXPECT_EQ(All().find("was not done"), std::string::npos) << All();
+      EXPECT_TRUE(fs::exists(backup08 + "/acct408.dat")) << All();
+      CloseDataFiles();
+      // Still unreadable: the start says it waits, and keeps it.
+      texts->clear();
+      NextStart();
+      EXPECT_NE(All().find("tried again at the next start"), std::string::npos) << All();
+      EXPECT_EQ(ParkedYearJournals(home.c_str()).size(), 1u);
+      way.unreadable(false);
+      EXPECT_EQ(file_tree::Differing(TreeOf(next), stopped), std::vector<std::string>{});
+      texts->clear();
+      NextStart();
+      EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
+      EXPECT_FALSE(fs::exists(journal)) << All();
+      EXPECT_FALSE(fs::exists(yearJournal)) << All();
+      EXPECT_NE(All().find(c.recovered), std::string::npos) << All();
+      EXPECT_STREQ(CurrentFiscalYear, c.current) << All();
+      EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 1) << All();
+      CloseDataFiles();
+      fs::remove_all(backup08);
+    }
+  }
+  WriteBytes(ConfigFileName, installed);
+}
+
+// The same, stopped anywhere: while the next operation keeps the journal
+// aside, and while the start puts it back and acts on it. Each stop leaves
+// it waiting, or acted on once, and the next start with the year readable
+// finishes what the journal says. A restore of that very year takes the
+// kept-aside journal's place, as it takes a waiting one's.
+TEST_F(YearPartUnknownTest, AJournalKeptAsideIsStopSafeAndARestoreOfItsYearTakesItsPlace) {
+  const std::string next = home + "/fy2009", backup08 = home + "/backup08", backup09 = home + "/backup09";
+  const std::string journal = YearJournalPath(home.c_str());
+  const std::string yearJournal = YearOperationPath(next, "09");
+  const std::string installed = FileBytes(ConfigFileName);
+  ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
+  BackupData(backup09.c_str());
+  CloseDataFiles();
+  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
+  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
+  SortYearList();
+  ASSERT_EQ(ReadWriteConfig(1), 1);
+  const Tree start = TreeOf(home);
+  const std::string unreadable = fs::path(yearJournal).filename().string();
+  // The rollover stopped at "Move", its year's journal unreadable.
+  const auto waiting = [&] {
+    file_tree::LayTree(home, start);
+    NextStart();
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    ASSERT_TRUE(StoppedWhere(Past({"moving-in.mark"}, 1),
+                             [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }));
+    failing_calls::Unreadable(unreadable, EIO);
+  };
+  const auto atStop = [](int k) { return [k, n = 0](const std::string&) mutable { return n++ == k; }; };
+  const auto settledWhole = [&] {
+    failing_calls::Unreadable("", 0);
+    texts->clear();
+    NextStart();
+    EXPECT_FALSE(fs::exists(journal)) << All();
+    EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
+    EXPECT_FALSE(fs::exists(yearJournal)) << All();
+    EXPECT_EQ(All().find("could not"), std::string::npos) << All();
+    EXPECT_STREQ(CurrentFiscalYear, "2008");
+    EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 1) << All();
+    CloseDataFiles();
+  };
+  int stops = 0;
+  for (int k = 0;; ++k) {
+    SCOPED_TRACE("the backup stopped at " + std::to_string(k));
+    waiting();
+    NextStart();  // kept aside by the start
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    const bool stopped = StoppedWhere(atStop(k), [&] { BackupData(backup08.c_str()); });
+    CloseDataFiles();
+    texts->clear();
+    NextStart();
+    settledWhole();
+    if (!stopped) break;
+    ++stops;
+  }
+  EXPECT_GT(stops, 0);
+  for (int k = 0;; ++k) {
+    SCOPED_TRACE("the start stopped at " + std::to_string(k));
+    waiting();
+    CloseDataFiles();
+    failing_calls::Unreadable("", 0);
+    const bool stopped = StoppedWhere(atStop(k), [] { NextStart(); });
+    settledWhole();
+    if (!stopped) break;
+  }
+  // A restore of 2009 in its folder, the rollover's journal kept aside.
+  waiting();
+  CloseDataFiles();
+  NextStart();
+  ASSERT_EQ(ParkedYearJournals(home.c_str()).size(), 1u);
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  texts->clear();
+  RestoreData(next.c_str(), backup09.c_str(), "09", 0, BACKUP_RECORD_FILES);
+  // (Over a year's journal it cannot read, the restore itself is finished
+  // at the next start.)
+  EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
+  failing_calls::Unreadable("", 0);
+  texts->clear();
+  NextStart();
+  EXPECT_FALSE(fs::exists(journal)) << All();
+  EXPECT_FALSE(fs::exists(yearJournal)) << All();
+  EXPECT_EQ(All().find("rollover"), std::string::npos) << All();
+  EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 1);
+  CloseDataFiles();
   WriteBytes(ConfigFileName, installed);
 }
 
