@@ -86,7 +86,10 @@ Outcome WaitingYearOperation(const char* programFolder, const std::string& refus
 // (the year's journal of it, which whoever opens the year there acts on),
 // the program folder's own part is settled, its journal goes, and the
 // treasurer is told where the rest lies: nothing the year's folder keeps
-// holds back another operation. Failed, with words saying that `refused`
+// holds back another operation. When only its year's folder or journal
+// cannot be read yet, its journal is kept aside (app/ParkedYearJournals.h)
+// and told; then each journal kept aside whose year can be read now is
+// settled the same way. Failed, with words saying that `refused`
 // was not done, why and what to do, when it still waits: it cannot be
 // read or used (the start offers the way out), it is of the loaded year's
 // folder or a rollover that took effect (the start settles it), another
@@ -168,7 +171,8 @@ Outcome ForgetYearOperation(const YearJournal& journal, bool undone = false);
 // commit, under the year's lock. Done when no journal waits (or it was
 // taken over); failed, with WaitingYearOperation's words, when one of
 // another year or folder waits, or the settling failed. WaitsForThisYear
-// only looks whether the waiting journal is one it takes over.
+// only looks whether the waiting journal is one it takes over. Journals
+// kept aside of that year and folder are taken over the same way.
 bool WaitsForThisYear(const std::string& year, const std::string& folder);
 Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string& folder, const std::string& refused);
 // A rollover taken effect: its year's journal is carried out to the end (its
@@ -221,7 +225,9 @@ Outcome FinishBackupMove(const YearJournal& journal);
 Outcome FinishYearDeletion(const YearJournal& journal);
 
 // At start, after the configuration was read: finishes or undoes the
-// operation a journal records and says what it did, then tidies what older
+// operation a journal records and says what it did (keeping it aside when
+// only its year cannot be read yet), then each journal kept aside whose
+// year can be read now, then tidies what older
 // runs left in the program folder and the year folders: "*.part~" copies
 // are removed, a "*.old~" file goes back in place when its file is missing
 // (else it is removed), the temporary copies of a file written whole
