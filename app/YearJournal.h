@@ -172,7 +172,8 @@ Outcome ForgetYearOperation(const YearJournal& journal, bool undone = false);
 // taken over); failed, with WaitingYearOperation's words, when one of
 // another year or folder waits, or the settling failed. WaitsForThisYear
 // only looks whether the waiting journal is one it takes over. Journals
-// kept aside of that year and folder are taken over the same way.
+// kept aside of that year, in any folder, are taken over the same way:
+// their configuration's part is never applied over the new operation's.
 bool WaitsForThisYear(const std::string& year, const std::string& folder);
 Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string& folder, const std::string& refused);
 // A rollover taken effect: its year's journal is carried out to the end (its

@@ -683,12 +683,15 @@ bool WaitsForThisYear(const std::string& year, const std::string& folder) {
 Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string& folder, const std::string& refused) {
   if (const Outcome taken = TakeOverJournal(year, folder, refused); !taken) return taken;
   // Those of the same year kept aside too, each put back in the program
-  // folder's journal first.
+  // folder's journal first, whatever their folder: the year is replaced or
+  // removed whole, and what they would have made of its configuration (the
+  // year listed in their folder, made current) is never applied over it
+  // later. What they left in their folder stays to its year's journal.
   for (const ParkedYearJournal& p : ParkedYearJournals(ProgramFolder)) {
-    if (!p.read || p.journal.year != year || p.journal.folder != folder) continue;
+    if (!p.read || p.journal.year != year || !ActsOnOwnFiles(p.journal)) continue;
     if (const Outcome back = UnparkYearJournal(ProgramFolder, p); !back)
       return back.As(refused + " was not done: " + back.TextWithReason());
-    if (const Outcome taken = TakeOverJournal(year, folder, refused); !taken) return taken;
+    if (const Outcome taken = TakeOverJournal(year, p.journal.folder, refused); !taken) return taken;
   }
   return Outcome();
 }

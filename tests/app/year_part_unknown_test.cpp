@@ -363,6 +363,22 @@ TEST_F(YearPartUnknownTest, AJournalKeptAsideIsStopSafeAndARestoreOfItsYearTakes
   EXPECT_EQ(All().find("rollover"), std::string::npos) << All();
   EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 1);
   CloseDataFiles();
+  // Restored into another folder, the year is listed there for good: the
+  // rollover kept aside never lists or makes it current in its own later.
+  const std::string elsewhere = home + "/fy2009b";
+  waiting();
+  CloseDataFiles();
+  NextStart();
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  texts->clear();
+  RestoreData(elsewhere.c_str(), backup09.c_str(), "09", 0, BACKUP_RECORD_FILES);
+  EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
+  failing_calls::Unreadable("", 0);
+  texts->clear();
+  NextStart();
+  EXPECT_EQ(All().find("rollover"), std::string::npos) << All();
+  EXPECT_STREQ(FindYearNode("2009", 0, &YearList)->folder, elsewhere.c_str());
+  EXPECT_STREQ(CurrentFiscalYear, "2008");
   WriteBytes(ConfigFileName, installed);
 }
 
