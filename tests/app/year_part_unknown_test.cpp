@@ -181,30 +181,66 @@ TEST_F(YearPartUnknownTest, TheProgramFolderActsOnTheYearOnlyOnceItsJournalThere
   WriteBytes(ConfigFileName, installed);
 }
 
+// 2009 made by a rollover and backed up, 2008 current again; a rollover
+// onto 2009 or a restore of it stopped part-way then waits for 2009.
+class KeptAsideTest : public YearPartUnknownTest {
+ protected:
+  void SetUp() override {
+    YearPartUnknownTest::SetUp();
+    installed = FileBytes(ConfigFileName);
+    ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
+    BackupData(backup09.c_str());
+    CloseDataFiles();
+    MakeCurrent("2008");
+    start = TreeOf(home);
+  }
+  void TearDown() override {
+    WriteBytes(ConfigFileName, installed);
+    YearPartUnknownTest::TearDown();
+  }
+  static void MakeCurrent(const char* year) {
+    std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "%s", year);
+    std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "%s", year + 2);
+    SortYearList();
+    ASSERT_EQ(ReadWriteConfig(1), 1);
+  }
+  void Rollover() const { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }
+  // The rollover stopped at "Move", 2009's journal unreadable.
+  void RolloverWaiting() {
+    file_tree::LayTree(home, start);
+    NextStart();
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    ASSERT_TRUE(StoppedWhere(Past({"moving-in.mark"}, 1), [&] { Rollover(); }));
+    failing_calls::Unreadable(fs::path(yearJournal).filename().string(), EIO);
+  }
+  // 2009 readable again: the next start undoes the rollover whole.
+  void UndoneWhole() {
+    failing_calls::Unreadable("", 0);
+    texts->clear();
+    NextStart();
+    EXPECT_FALSE(fs::exists(journal)) << All();
+    EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
+    EXPECT_FALSE(fs::exists(yearJournal)) << All();
+    EXPECT_EQ(All().find("could not"), std::string::npos) << All();
+    EXPECT_STREQ(CurrentFiscalYear, "2008");
+    EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 1) << All();
+    CloseDataFiles();
+  }
+
+  const std::string next = home + "/fy2009", backup08 = home + "/backup08", backup09 = home + "/backup09";
+  const std::string journal = YearJournalPath(home.c_str()), yearJournal = YearOperationPath(next, "09");
+  std::string installed;
+  Tree start;
+};
+
 // A rollover or a restore whose year's folder, or year's journal, cannot be
 // read waits for it aside: a backup of another year runs meanwhile, each
 // start says the operation still waits, and once the year can be read the
 // start finishes or undoes it with the words of any stopped operation. A
 // rollover that took effect makes its year current as the treasurer asked,
 // unless another year was made current meanwhile: that one stays.
-TEST_F(YearPartUnknownTest, AnOperationWaitingForAYearThatCannotBeReadHoldsBackNoOtherYear) {
-  const std::string next = home + "/fy2009", backup08 = home + "/backup08", backup09 = home + "/backup09";
-  const std::string journal = YearJournalPath(home.c_str()), config = ConfigFileName;
-  const std::string yearJournal = YearOperationPath(next, "09");
-  const std::string installed = FileBytes(ConfigFileName);
-  // 2009 made by a rollover and backed up, 2008 current again.
-  ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
-  BackupData(backup09.c_str());
-  CloseDataFiles();
-  const auto makeCurrent = [](const char* year) {
-    std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "%s", year);
-    std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "%s", year + 2);
-    SortYearList();
-    ASSERT_EQ(ReadWriteConfig(1), 1);
-  };
-  makeCurrent("2008");
-  const Tree start = TreeOf(home);
-  const auto rollover = [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); };
+TEST_F(KeptAsideTest, AnOperationWaitingForAYearThatCannotBeReadHoldsBackNoOtherYear) {
+  const std::string config = ConfigFileName;
   const auto restore = [&] { RestoreData(next.c_str(), backup09.c_str(), "09", 0, BACKUP_RECORD_FILES); };
   const struct {
     const char* what;
@@ -214,9 +250,9 @@ TEST_F(YearPartUnknownTest, AnOperationWaitingForAYearThatCannotBeReadHoldsBackN
     const char* recovered;
     const char* current;  // once recovered
   } cases[] = {
-      {"a rollover at \"Move\"", Past({"moving-in.mark"}, 1), rollover, nullptr, "has been undone", "2008"},
-      {"a rollover at \"Commit\"", Past({config}), rollover, nullptr, "is the current year", "2009"},
-      {"a rollover taken effect, another year made current since", Past({config}, 1), rollover, "2008",
+      {"a rollover at \"Move\"", Past({"moving-in.mark"}, 1), [&] { Rollover(); }, nullptr, "has been undone", "2008"},
+      {"a rollover at \"Commit\"", Past({config}), [&] { Rollover(); }, nullptr, "is the current year", "2009"},
+      {"a rollover taken effect, another year made current since", Past({config}, 1), [&] { Rollover(); }, "2008",
        "2008, made the current year since, stays the current one", "2008"},
       {"a restore at \"Commit\"", Past({yearJournal, journal}), restore, nullptr, "has been finished", "2008"},
   };
@@ -249,7 +285,7 @@ TEST_F(YearPartUnknownTest, AnOperationWaitingForAYearThatCannotBeReadHoldsBackN
       EXPECT_NE(All().find(way.said), std::string::npos) << All();
       EXPECT_FALSE(fs::exists(journal));
       ASSERT_EQ(ParkedYearJournals(home.c_str()).size(), 1u) << All();
-      if (c.madeCurrent) makeCurrent(c.madeCurrent);
+      if (c.madeCurrent) MakeCurrent(c.madeCurrent);
       // A backup of 2008, as the treasurer runs it.
       ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
       texts->clear();
@@ -276,110 +312,67 @@ TEST_F(YearPartUnknownTest, AnOperationWaitingForAYearThatCannotBeReadHoldsBackN
       fs::remove_all(backup08);
     }
   }
-  WriteBytes(ConfigFileName, installed);
 }
 
 // The same, stopped anywhere: while the next operation keeps the journal
 // aside, and while the start puts it back and acts on it. Each stop leaves
 // it waiting, or acted on once, and the next start with the year readable
-// finishes what the journal says. A restore of that very year takes the
-// kept-aside journal's place, as it takes a waiting one's.
-TEST_F(YearPartUnknownTest, AJournalKeptAsideIsStopSafeAndARestoreOfItsYearTakesItsPlace) {
-  const std::string next = home + "/fy2009", backup08 = home + "/backup08", backup09 = home + "/backup09";
-  const std::string journal = YearJournalPath(home.c_str());
-  const std::string yearJournal = YearOperationPath(next, "09");
-  const std::string installed = FileBytes(ConfigFileName);
-  ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
-  BackupData(backup09.c_str());
-  CloseDataFiles();
-  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
-  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
-  SortYearList();
-  ASSERT_EQ(ReadWriteConfig(1), 1);
-  const Tree start = TreeOf(home);
-  const std::string unreadable = fs::path(yearJournal).filename().string();
-  // The rollover stopped at "Move", its year's journal unreadable.
-  const auto waiting = [&] {
-    file_tree::LayTree(home, start);
-    NextStart();
-    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
-    ASSERT_TRUE(StoppedWhere(Past({"moving-in.mark"}, 1),
-                             [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }));
-    failing_calls::Unreadable(unreadable, EIO);
-  };
+// finishes what the journal says.
+TEST_F(KeptAsideTest, AJournalKeptAsideIsStopSafe) {
   const auto atStop = [](int k) { return [k, n = 0](const std::string&) mutable { return n++ == k; }; };
-  const auto settledWhole = [&] {
-    failing_calls::Unreadable("", 0);
-    texts->clear();
-    NextStart();
-    EXPECT_FALSE(fs::exists(journal)) << All();
-    EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
-    EXPECT_FALSE(fs::exists(yearJournal)) << All();
-    EXPECT_EQ(All().find("could not"), std::string::npos) << All();
-    EXPECT_STREQ(CurrentFiscalYear, "2008");
-    EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 1) << All();
-    CloseDataFiles();
-  };
   int stops = 0;
   for (int k = 0;; ++k) {
     SCOPED_TRACE("the backup stopped at " + std::to_string(k));
-    waiting();
+    RolloverWaiting();
     NextStart();  // kept aside by the start
     ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
     const bool stopped = StoppedWhere(atStop(k), [&] { BackupData(backup08.c_str()); });
     CloseDataFiles();
     texts->clear();
     NextStart();
-    settledWhole();
+    UndoneWhole();
     if (!stopped) break;
     ++stops;
   }
   EXPECT_GT(stops, 0);
   for (int k = 0;; ++k) {
     SCOPED_TRACE("the start stopped at " + std::to_string(k));
-    waiting();
+    RolloverWaiting();
     CloseDataFiles();
     failing_calls::Unreadable("", 0);
     const bool stopped = StoppedWhere(atStop(k), [] { NextStart(); });
-    settledWhole();
+    UndoneWhole();
     if (!stopped) break;
   }
-  // A restore of 2009 in its folder, the rollover's journal kept aside.
-  waiting();
-  CloseDataFiles();
-  NextStart();
-  ASSERT_EQ(ParkedYearJournals(home.c_str()).size(), 1u);
-  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
-  texts->clear();
-  RestoreData(next.c_str(), backup09.c_str(), "09", 0, BACKUP_RECORD_FILES);
-  // (Over a year's journal it cannot read, the restore itself is finished
-  // at the next start.)
-  EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
-  failing_calls::Unreadable("", 0);
-  texts->clear();
-  NextStart();
-  EXPECT_FALSE(fs::exists(journal)) << All();
-  EXPECT_FALSE(fs::exists(yearJournal)) << All();
-  EXPECT_EQ(All().find("rollover"), std::string::npos) << All();
-  EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 1);
-  CloseDataFiles();
-  // Restored into another folder, the year is listed there for good: the
-  // rollover kept aside never lists or makes it current in its own later.
-  const std::string elsewhere = home + "/fy2009b";
-  waiting();
-  CloseDataFiles();
-  NextStart();
-  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
-  texts->clear();
-  RestoreData(elsewhere.c_str(), backup09.c_str(), "09", 0, BACKUP_RECORD_FILES);
-  EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
-  failing_calls::Unreadable("", 0);
-  texts->clear();
-  NextStart();
-  EXPECT_EQ(All().find("rollover"), std::string::npos) << All();
-  EXPECT_STREQ(FindYearNode("2009", 0, &YearList)->folder, elsewhere.c_str());
-  EXPECT_STREQ(CurrentFiscalYear, "2008");
-  WriteBytes(ConfigFileName, installed);
+}
+
+// A restore of the year takes a kept-aside journal's place, as it takes a
+// waiting one's; restored into another folder, the year is listed there
+// for good: the rollover kept aside never lists it, or makes it current,
+// in its own folder later.
+TEST_F(KeptAsideTest, ARestoreOfItsYearTakesAKeptAsideJournalsPlace) {
+  for (const std::string& folder : {next, home + "/fy2009b"}) {
+    SCOPED_TRACE(folder);
+    RolloverWaiting();
+    CloseDataFiles();
+    NextStart();
+    ASSERT_EQ(ParkedYearJournals(home.c_str()).size(), 1u);
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    texts->clear();
+    RestoreData(folder.c_str(), backup09.c_str(), "09", 0, BACKUP_RECORD_FILES);
+    EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
+    // (Over a year's journal it cannot read, the restore itself is
+    // finished at the next start.)
+    failing_calls::Unreadable("", 0);
+    texts->clear();
+    NextStart();
+    EXPECT_FALSE(fs::exists(journal)) << All();
+    EXPECT_EQ(All().find("rollover"), std::string::npos) << All();
+    EXPECT_STREQ(FindYearNode("2009", 0, &YearList)->folder, folder.c_str());
+    EXPECT_STREQ(CurrentFiscalYear, "2008");
+    EXPECT_EQ(OpenDatabase(folder.c_str(), "09", 0), 1);
+    CloseDataFiles();
+  }
 }
 
 // A restore with program files stopped right after the program folder's
