@@ -273,7 +273,7 @@ YearJournal RestoreJournal(const std::string& dataFolder, const char* year, bool
   for (const auto& copy : programCopies) journal.placed.push_back(copy.second);
   if (records) {
     journal.madeFolder = !IsDirectory(dataFolder.c_str());
-    journal.work = JoinPath(dataFolder, NewWorkFolderName(".restore-"));
+    journal.work = JoinPath(dataFolder, NewWorkFolderName(".restore-", journal.id));
   }
   return journal;
 }

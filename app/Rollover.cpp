@@ -239,7 +239,7 @@ bool MakeWorkFolder(RolloverRun& run) {
   // names them before there is anything to remove: a folder made for the
   // new year goes again, at the next start if need be.
   for (int k = 0; k < 100 && j.work.empty(); ++k) {
-    const std::string name = NewWorkFolderName(".rollover-") + "-" + std::to_string(k);
+    const std::string name = NewWorkFolderName(".rollover-", j.id) + "-" + std::to_string(k);
     struct stat st;
     if (::lstat(JoinPath(run.folder, name).c_str(), &st) != 0) j.work = JoinPath(run.folder, name);
   }

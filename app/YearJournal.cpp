@@ -139,16 +139,9 @@ Outcome WaitingYearOperation(const char* programFolder, const std::string& refus
                          "the program, then try again");
 }
 
-Outcome WriteYearJournal(const char* programFolder, const YearJournal& j) {
-  // The journal of another operation, still waiting for its recovery, is
-  // never written over: its working folder would stay for good, and what
-  // it was to finish never be finished.
-  YearJournal waiting;
-  const Outcome read = ReadYearJournal(programFolder, &waiting);
-  if (!read) return Outcome::Failed("Could not write the journal: " + read.Text());
-  if (!waiting.operation.empty() && !SameOperation(waiting, j))
-    return Outcome::Failed("Could not write the journal: the journal of an operation stopped part-way waits in " +
-                           YearJournalPath(programFolder));
+namespace yearjournal {
+
+std::string YearJournalText(const YearJournal& j) {
   std::string text = kIdKey + j.id + "\r\nOperation = " + j.operation + "\r\nState = " + j.state + "\r\nYear = " + j.year +
                      "\r\nFolder = " + j.folder + "\r\n";
   if (!j.oldFolder.empty()) text += "Old Folder = " + j.oldFolder + "\r\n";
@@ -159,7 +152,24 @@ Outcome WriteYearJournal(const char* programFolder, const YearJournal& j) {
   for (const std::string& p : j.placed) text += "Placed = " + p + "\r\n";
   for (const std::string& r : j.replaced) text += "Replaced = " + r + "\r\n";
   if (!j.books.empty()) text += "Books = " + j.books + "\r\n";
+  if (!j.current.empty()) text += "Current = " + j.current + "\r\n";
   text += kEndLine;
+  return text;
+}
+
+}  // namespace yearjournal
+
+Outcome WriteYearJournal(const char* programFolder, const YearJournal& j) {
+  // The journal of another operation, still waiting for its recovery, is
+  // never written over: its working folder would stay for good, and what
+  // it was to finish never be finished.
+  YearJournal waiting;
+  const Outcome read = ReadYearJournal(programFolder, &waiting);
+  if (!read) return Outcome::Failed("Could not write the journal: " + read.Text());
+  if (!waiting.operation.empty() && !SameOperation(waiting, j))
+    return Outcome::Failed("Could not write the journal: the journal of an operation stopped part-way waits in " +
+                           YearJournalPath(programFolder));
+  const std::string text = YearJournalText(j);
   const std::string path = YearJournalPath(programFolder);
   StopPoint(path.c_str());
   if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0)
@@ -195,6 +205,7 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
     else if (strcasecmp(k, "Placed") == 0) j->placed.push_back(value);
     else if (strcasecmp(k, "Replaced") == 0) j->replaced.push_back(value);
     else if (strcasecmp(k, "Books") == 0) j->books = value;
+    else if (current && strcasecmp(k, "Current") == 0 && FitsDigits(value, true, 4)) j->current = value;
     else if (current) return Outcome::Failed("a line it does not know, \"" + key + "\"");
     return Outcome();
   });
@@ -275,7 +286,19 @@ std::string NewOperationId() {
   return id;
 }
 
-std::string NewWorkFolderName(const char* prefix) { return prefix + OwnerTag() + "-" + std::to_string(::getpid()); }
+std::string NewWorkFolderName(const char* prefix, const std::string& id) { return prefix + OwnerTag() + "-" + id; }
+
+std::string WorkFolderOperationId(const std::string& name) {
+  // "<prefix><tag>-<id>", a rollover's with "-<n>" after: the name's part
+  // after the tag, up to the next dash, when it fits an operation's name.
+  const std::string::size_type tag = name.find('-', 1);
+  if (tag == std::string::npos) return std::string();
+  const std::string::size_type start = name.find('-', tag + 1);
+  if (start == std::string::npos) return std::string();
+  const std::string::size_type end = name.find('-', start + 1);
+  const std::string id = name.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+  return FitsOperationId(id, true) ? id : std::string();
+}
 
 namespace yearjournal {
 

@@ -66,6 +66,11 @@ struct YearJournal {
   // carried the year's journal out, the year's folder holding that very
   // file says the operation took effect there.
   std::string books;
+  // A journal kept aside to wait for its year's journal (app/ParkedYearJournals.h):
+  // the current year when it was kept aside. A rollover found taken effect
+  // later makes its year current only while that year is still the
+  // current one: the treasurer may have moved on meanwhile.
+  std::string current;
 };
 
 std::string YearJournalPath(const char* programFolder);
@@ -81,7 +86,10 @@ Outcome WaitingYearOperation(const char* programFolder, const std::string& refus
 // (the year's journal of it, which whoever opens the year there acts on),
 // the program folder's own part is settled, its journal goes, and the
 // treasurer is told where the rest lies: nothing the year's folder keeps
-// holds back another operation. Failed, with words saying that `refused`
+// holds back another operation. When only its year's folder or journal
+// cannot be read yet, its journal is kept aside (app/ParkedYearJournals.h)
+// and told; then each journal kept aside whose year can be read now is
+// settled the same way. Failed, with words saying that `refused`
 // was not done, why and what to do, when it still waits: it cannot be
 // read or used (the start offers the way out), it is of the loaded year's
 // folder or a rollover that took effect (the start settles it), another
@@ -163,7 +171,9 @@ Outcome ForgetYearOperation(const YearJournal& journal, bool undone = false);
 // commit, under the year's lock. Done when no journal waits (or it was
 // taken over); failed, with WaitingYearOperation's words, when one of
 // another year or folder waits, or the settling failed. WaitsForThisYear
-// only looks whether the waiting journal is one it takes over.
+// only looks whether the waiting journal is one it takes over. Journals
+// kept aside of that year, in any folder, are taken over the same way:
+// their configuration's part is never applied over the new operation's.
 bool WaitsForThisYear(const std::string& year, const std::string& folder);
 Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string& folder, const std::string& refused);
 // A rollover taken effect: its year's journal is carried out to the end (its
@@ -195,10 +205,15 @@ Outcome UndoRestore(const YearJournal& journal);
 Outcome UndoRolloverMove(const YearJournal& journal);
 // The name of a new working folder of a year operation in a year's folder:
 // `prefix` (".rollover-", ".restore-"), then a tag of this program folder,
-// then the process number. The start's tidy takes only working folders
-// with this program folder's tag for its own leftovers: another program
-// folder's configuration may name the same year folder.
-std::string NewWorkFolderName(const char* prefix);
+// then the operation's name `id`. The start's tidy takes only working
+// folders with this program folder's tag for its own leftovers (another
+// program folder's configuration may name the same year folder), and of
+// those keeps each whose operation a journal, a journal kept aside or the
+// record of an outcome still names.
+std::string NewWorkFolderName(const char* prefix, const std::string& id);
+// The operation's name a working folder's name carries ("" for one of an
+// earlier version, named by the process that made it).
+std::string WorkFolderOperationId(const std::string& name);
 // A backup: its new set, whole in the working folder, replaces the set in
 // the backup folder: the old manifest goes first, the files follow, the
 // new manifest last. Failed when a step failed (the journal stays).
@@ -211,7 +226,9 @@ Outcome FinishBackupMove(const YearJournal& journal);
 Outcome FinishYearDeletion(const YearJournal& journal);
 
 // At start, after the configuration was read: finishes or undoes the
-// operation a journal records and says what it did, then tidies what older
+// operation a journal records and says what it did (keeping it aside when
+// only its year cannot be read yet), then each journal kept aside whose
+// year can be read now, then tidies what older
 // runs left in the program folder and the year folders: "*.part~" copies
 // are removed, a "*.old~" file goes back in place when its file is missing
 // (else it is removed), the temporary copies of a file written whole

@@ -17,6 +17,9 @@ namespace yearjournal {
 inline bool Unlink(const std::string& path) { return filecalls::UnlinkAtStop(path); }
 inline bool Rename(const std::string& from, const std::string& to) { return filecalls::RenameAtStop(from, to); }
 
+// The journal's lines, as it is written: "Id = <name>" first, "End = 1"
+// last.
+std::string YearJournalText(const YearJournal& j);
 // The last part of `path`, after its last slash.
 std::string BaseName(const std::string& path);
 // The tag of this program folder in its working folders' names.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <optional>
 
 #include "common/ConfigFile.h"
@@ -16,6 +17,7 @@
 #include "common/ProgramFolderLock.h"
 #include "common/StopPoint.h"
 #include "common/UnitSettings.h"
+#include "app/ParkedYearJournals.h"
 #include "app/TornelApp.h"
 #include "app/UnusableJournal.h"
 #include "app/YearJournalParts.h"
@@ -23,6 +25,7 @@
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 #include "store/YearLeftovers.h"
+#include "store/YearOperation.h"
 
 using namespace yearjournal;
 
@@ -74,23 +77,41 @@ bool IsOwnWorkFolderName(const std::string& name) {
   return false;
 }
 
-// What this program folder's journal, still there after the recovery,
-// names: nothing of it is a leftover. `known` false: there is a journal
-// that cannot be read, which may name anything.
+// What this program folder's journals, still there after the recovery
+// (its journal and those kept aside), name: nothing of it is a leftover.
+// `known` false: there is a journal that cannot be read, which may name
+// anything.
 struct KeptJournal {
   bool known = true;
-  YearJournal journal;
+  std::vector<YearJournal> journals;
 
   bool Names(const std::string& path) const {
     if (!known) return true;
-    // Its working folder also under another path: its folder moved since,
-    // and that working folder may hold the only copy of the year's files.
-    if (!journal.work.empty() && (path == journal.work || BaseName(path) == BaseName(journal.work))) return true;
-    for (const std::string& dest : journal.placed)
-      if (path == dest + ".part~") return true;
+    for (const YearJournal& journal : journals) {
+      // Its working folder also under another path: its folder moved since,
+      // and that working folder may hold the only copy of the year's files.
+      if (!journal.work.empty() && (path == journal.work || BaseName(path) == BaseName(journal.work))) return true;
+      // A working folder named by its operation's name.
+      if (!journal.id.empty() && WorkFolderOperationId(BaseName(path)) == journal.id) return true;
+      for (const std::string& dest : journal.placed)
+        if (path == dest + ".part~") return true;
+    }
     return false;
   }
 };
+
+// The operations' names the records of outcomes among `entries` carry
+// ("yearop<V><yy>.<name>.done"): their working folders are their program
+// folder's to remove, once it has read the record.
+std::vector<std::string> OutcomeRecordIds(const std::vector<Entry>& entries) {
+  std::vector<std::string> ids;
+  for (const Entry& e : entries) {
+    const std::string::size_type first = e.name.find('.'), last = e.name.rfind('.');
+    if (!e.folder && IsYearOperationOutcomeName(e.name) && first != last)
+      ids.push_back(e.name.substr(first + 1, last - first - 1));
+  }
+  return ids;
+}
 
 // Leftovers of a copy run stopped between its renames, of whole-file
 // writes stopped before their rename, and of this program folder's year
@@ -104,18 +125,23 @@ void TidyCopyLeftovers(const std::string& folder, const std::vector<std::string>
   const auto fail = [&](const std::string& what) {
     *failed += (failed->empty() ? "" : "\n") + what + " (" + std::strerror(errno) + ")";
   };
-  for (const Entry& e : EntriesOf(folder)) {
+  const std::vector<Entry> entries = EntriesOf(folder);
+  const std::vector<std::string> recorded = OutcomeRecordIds(entries);
+  for (const Entry& e : entries) {
     const std::string path = JoinPath(folder, e.name);
     if (e.folder) {
       // One another year's journal in the folder names is that year's
-      // (two years share the folder).
+      // (two years share the folder); one whose operation's outcome is
+      // recorded there waits for its program folder to read it.
+      const std::string id = WorkFolderOperationId(e.name);
+      const bool outcomeThere = !id.empty() && std::find(recorded.begin(), recorded.end(), id) != recorded.end();
       if (!keepWorkFolders && YearFolder::IsWorkFolderName(e.name) && IsOwnWorkFolderName(e.name) &&
-          !kept.Names(path) && !WorkFolderNamedByAJournal(folder, e.name)) {
+          !kept.Names(path) && !outcomeThere && !WorkFolderNamedByAJournal(folder, e.name)) {
         if (!RemoveWorkFolder(path)) fail(path);
       }
       continue;
     }
-    if (IsWholeWriteTemporary(e.name, known)) {
+    if (IsWholeWriteTemporary(e.name, known) || (folder == ProgramFolder && IsParkedYearJournalTemporary(e.name))) {
       changed = true;
       if (!Unlink(path)) fail(path);
     } else if (kept.Names(path)) {
@@ -318,6 +344,10 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
     return false;
   }
   const bool committed = TookEffect(stand);
+  // Kept aside while its year's part could not be read, it is settled
+  // later: another year made current since stays so, never switched back
+  // and forth behind the treasurer; the year is listed where it lies.
+  const bool movedOn = !j.current.empty() && j.current != CurrentFiscalYear && stand != RolloverStand::kCommitted;
   Outcome done;
   std::string workLeft;
   switch (stand) {
@@ -332,11 +362,11 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
                    ") and is removed when the year is next opened";
         done = Outcome();
       }
-      if (done && stand != RolloverStand::kCommitted) done = MakeRolledOverYearCurrent(j);
+      if (done && stand != RolloverStand::kCommitted) done = movedOn ? ListRestoredYear(j) : MakeRolledOverYearCurrent(j);
       if (done && workLeft.empty() && !RemoveWorkFolder(j.work)) done = Outcome::FailedCall("Could not remove " + j.work);
       break;
     case RolloverStand::kUndo: done = UndoRolloverMove(j); break;
-    case RolloverStand::kBroughtIn: done = MakeRolledOverYearCurrent(j); break;
+    case RolloverStand::kBroughtIn: done = movedOn ? ListRestoredYear(j) : MakeRolledOverYearCurrent(j); break;
     case RolloverStand::kCarriedOutThere:
       if (j.madeFolder && !RemoveFolderIfEmpty(j.folder)) done = Outcome::FailedCall("Could not remove " + j.folder);
       break;
@@ -353,7 +383,11 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
   }
   *undone = !committed;
   Tell("The rollover into " + year + " was stopped part-way when the program last ended; " +
-       (committed ? "it had taken effect and has been finished: " + year + " is the current year" + workLeft
+       (committed && movedOn
+            ? "it had taken effect and has been finished" + workLeft + ". Fiscal year " +
+                  std::string(CurrentFiscalYear) + ", made the current year since, stays the current one: open " +
+                  year + " with File > Open"
+        : committed ? "it had taken effect and has been finished: " + year + " is the current year" + workLeft
                   : "it has been undone, and fiscal year " + std::string(CurrentFiscalYear) +
                         " is the current year as before"));
   return true;
@@ -491,16 +525,99 @@ bool HandOverToTheYear(const YearJournal& j, std::string* told) {
   return true;
 }
 
-}  // namespace
-
-bool WaitsForThisYear(const std::string& year, const std::string& folder) {
-  YearJournal waiting;
-  return ReadYearJournal(ProgramFolder, &waiting) && waiting.year == year && waiting.folder == folder &&
-         (waiting.operation == "Restore" || waiting.operation == "Rollover" || waiting.operation == "Delete") &&
-         ActsOnOwnFiles(waiting);
+// Done when what became of the year's part of the journal's operation can
+// be read now: its year's folder can be listed and its year's journal (or
+// the record of its outcome) read. Failed, saying which cannot, while the
+// operation waits for it.
+Outcome YearPartReadable(const YearJournal& j) {
+  if (DIR* dir = ::opendir(j.folder.c_str())) {
+    ::closedir(dir);
+  } else if (errno != ENOENT && errno != ENOTDIR) {
+    return Outcome::Failed(YearFolderUnreadableText(j.folder, errno) +
+                           ", so what became of the year's part is not known; nothing of the year was touched, and "
+                           "it is acted on once that folder can be read");
+  }
+  YearOperation op;
+  Outcome why;
+  if (ReadOwnYearOperation(j, &op, &why) == YearPart::kUnknown) return why;
+  return Outcome();
 }
 
-Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string& folder, const std::string& refused) {
+// A journal whose recovery failed only because its year's part cannot be
+// read yet is kept aside to wait for it: it then holds back nothing. (An
+// earlier version's journal, without a name, and a backup's stay.)
+bool WaitsForItsYear(const YearJournal& j) {
+  return !j.id.empty() && j.operation != "Backup" && !YearPartReadable(j);
+}
+
+std::string KeptAsideText(const YearJournal& j) {
+  return "Its journal is kept aside as " + ParkedYearJournalPath(ProgramFolder, j.id) +
+         " and holds back no other year operation; the program's start, or the next year operation, finishes or "
+         "undoes it once the year's part of it can be read";
+}
+
+// What only a start may settle: the loaded year's own folder, or a
+// rollover that makes another year the current one.
+bool OnlyTheStartSettles(const YearJournal& j) {
+  const bool loaded = YearLoaded() && CurrentYearNode &&
+                      (j.folder == CurrentYearNode->folder || j.oldFolder == CurrentYearNode->folder);
+  return loaded || (j.operation == "Rollover" && TookEffect(StandOfRollover(j)));
+}
+
+// The start's recovery of the operation in the program folder's journal,
+// its folders held: finished or undone and told, or told why not; kept
+// aside when only its year's part cannot be read yet.
+void RecoverHeldAtStart(const YearJournal& j) {
+  if (const Outcome dropped = DropParkedCopyOf(ProgramFolder, j); !dropped) {
+    DispMessage((dropped.TextWithReason() + "; it is tried again at the next start").c_str(), MSG_ERROR);
+    return;
+  }
+  NotRecovered failed;
+  if (Recover(j, &failed) || failed.text.empty()) return;
+  // Told as before: the start tries it again from where it is kept.
+  if (WaitsForItsYear(j)) (void)ParkYearJournal(ProgramFolder, j);
+  DispMessage((failed.text + failed.again).c_str(), MSG_ERROR);
+}
+
+// Each journal kept aside whose year's part can be read now is put back as
+// the program folder's journal and recovered from there, while that is
+// free; one still waiting, or that cannot be used, is told and stays.
+void RecoverParkedAtStart() {
+  for (const ParkedYearJournal& p : ParkedYearJournals(ProgramFolder)) {
+    const Outcome usable = p.read ? ActsOnOwnFiles(p.journal) : p.read;
+    if (!usable) {
+      DispMessage(("The journal " + p.path + " of a year operation stopped part-way cannot be used (" +
+                   usable.Text() + "); nothing it names was touched, and it is kept")
+                      .c_str(),
+                  MSG_ERROR);
+      continue;
+    }
+    const std::string what = "The " + OperationWords(p.journal);
+    if (const Outcome readable = YearPartReadable(p.journal); !readable) {
+      const NotRecovered waits = NotRecoveredText(what, "finished or undone", readable);
+      DispMessage((waits.text + waits.again).c_str(), MSG_ERROR);
+      continue;
+    }
+    YearJournal slot;
+    if (!ReadYearJournal(ProgramFolder, &slot) || !slot.operation.empty()) return;  // a later start
+    YearFolderHold holds[2];
+    if (const std::string held = HoldOperationFolders(p.journal, holds); !held.empty()) {
+      Tell("A " + OperationWords(p.journal) + " that was stopped part-way is finished or undone at a later start: " +
+           YearFolderInUseText(held));
+      continue;
+    }
+    if (const Outcome back = UnparkYearJournal(ProgramFolder, p); !back) {
+      DispMessage((back.TextWithReason() + "; it is tried again at the next start").c_str(), MSG_ERROR);
+      continue;
+    }
+    RecoverHeldAtStart(p.journal);
+  }
+}
+
+// A restore or a deletion of `year` in `folder` taking the place of the
+// operation in the program folder's journal, when that is of this very
+// year (else refused when one waits).
+Outcome TakeOverJournal(const std::string& year, const std::string& folder, const std::string& refused) {
   if (!WaitsForThisYear(year, folder)) return WaitingYearOperation(ProgramFolder, refused);
   YearJournal waiting;
   if (const Outcome read = ReadYearJournal(ProgramFolder, &waiting); !read) return read;
@@ -516,38 +633,82 @@ Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string&
     if (const Outcome settled = committed ? PlaceProgramFiles(waiting) : DropProgramFileCopies(waiting); !settled)
       return settled.As(refused + " was not done: " + settled.TextWithReason());
   }
-  if (const Outcome removed = ForgetYearOperation(waiting); !removed)
-    return removed.As(refused + " was not done: " + removed.TextWithReason());
+  Outcome removed = DropParkedCopyOf(ProgramFolder, waiting);
+  if (removed) removed = ForgetYearOperation(waiting);
+  if (!removed) return removed.As(refused + " was not done: " + removed.TextWithReason());
   return Outcome();
 }
 
-Outcome SettleWaitingYearOperation(const std::string& refused) {
+// The operation in the program folder's journal, settled before another
+// begins, as the start would; kept aside when only its year's part cannot
+// be read yet.
+Outcome SettleJournal(const std::string& refused) {
   YearJournal j;
-  if (!ReadYearJournal(ProgramFolder, &j) || j.operation.empty() || !ActsOnOwnFiles(j))
-    return WaitingYearOperation(ProgramFolder, refused);
-  // What only a start may settle: the loaded year's own folder, or a
-  // rollover that makes another year the current one.
-  const bool loaded = YearLoaded() && CurrentYearNode &&
-                      (j.folder == CurrentYearNode->folder || j.oldFolder == CurrentYearNode->folder);
-  if (loaded || (j.operation == "Rollover" && TookEffect(StandOfRollover(j))))
+  if (!ReadYearJournal(ProgramFolder, &j) || j.operation.empty() || !ActsOnOwnFiles(j) || OnlyTheStartSettles(j))
     return WaitingYearOperation(ProgramFolder, refused);
   YearFolderHold holds[2];
   if (const std::string held = HoldOperationFolders(j, holds); !held.empty())
     return Outcome::Failed(refused + " was not done: the " + OperationWords(j) +
                            " was stopped part-way and waits in its journal " + YearJournalPath(ProgramFolder) +
                            " to be finished or undone. " + YearFolderInUseText(held));
+  if (const Outcome dropped = DropParkedCopyOf(ProgramFolder, j); !dropped)
+    return dropped.As(refused + " was not done: " + dropped.TextWithReason());
   // As the next start would, and told the same way; a recovery that fails
   // never holds back what the treasurer asked for when the year's folder
-  // carries the rest of it.
+  // carries the rest of it, or when it waits only for that folder.
   NotRecovered failed;
   if (Recover(j, &failed)) return Outcome();
   if (failed.text.empty()) failed.text = "Could not remove the journal " + YearJournalPath(ProgramFolder);
+  if (WaitsForItsYear(j) && ParkYearJournal(ProgramFolder, j)) {
+    DispMessage((failed.text + "\n\n" + KeptAsideText(j)).c_str(), MSG_WARNING);
+    return Outcome();
+  }
   if (std::string rest; HandOverToTheYear(j, &rest)) {
     DispMessage((failed.text + "\n\n" + rest).c_str(), MSG_WARNING);
     return Outcome();
   }
   return Outcome::Failed(refused + " was not done. " + failed.text +
                          "\n\nMend what failed (for example, make room on the disk), then try again");
+}
+
+}  // namespace
+
+bool WaitsForThisYear(const std::string& year, const std::string& folder) {
+  YearJournal waiting;
+  return ReadYearJournal(ProgramFolder, &waiting) && waiting.year == year && waiting.folder == folder &&
+         (waiting.operation == "Restore" || waiting.operation == "Rollover" || waiting.operation == "Delete") &&
+         ActsOnOwnFiles(waiting);
+}
+
+Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string& folder, const std::string& refused) {
+  if (const Outcome taken = TakeOverJournal(year, folder, refused); !taken) return taken;
+  // Those of the same year kept aside too, each put back in the program
+  // folder's journal first, whatever their folder: the year is replaced or
+  // removed whole, and what they would have made of its configuration (the
+  // year listed in their folder, made current) is never applied over it
+  // later. What they left in their folder stays to its year's journal.
+  for (const ParkedYearJournal& p : ParkedYearJournals(ProgramFolder)) {
+    if (!p.read || p.journal.year != year || !ActsOnOwnFiles(p.journal)) continue;
+    if (const Outcome back = UnparkYearJournal(ProgramFolder, p); !back)
+      return back.As(refused + " was not done: " + back.TextWithReason());
+    if (const Outcome taken = TakeOverJournal(year, p.journal.folder, refused); !taken) return taken;
+  }
+  return Outcome();
+}
+
+Outcome SettleWaitingYearOperation(const std::string& refused) {
+  if (const Outcome settled = SettleJournal(refused); !settled) return settled;
+  // Then each kept aside whose year's part can be read now; one still
+  // waiting holds back nothing, and the start tells of it.
+  for (const ParkedYearJournal& p : ParkedYearJournals(ProgramFolder)) {
+    if (!p.read || !ActsOnOwnFiles(p.journal) || !YearPartReadable(p.journal) || OnlyTheStartSettles(p.journal))
+      continue;
+    YearFolderHold holds[2];
+    if (!HoldOperationFolders(p.journal, holds).empty()) continue;
+    if (!UnparkYearJournal(ProgramFolder, p)) continue;
+    if (const Outcome settled = SettleJournal(refused); !settled) return settled;
+  }
+  return Outcome();
 }
 
 void RecoverYearOperations() {
@@ -566,9 +727,10 @@ void RecoverYearOperations() {
     // undoing here would change its files under it. The journal stays.
     Tell("A " + OperationWords(j) + " that was stopped part-way when the program last ended is finished or "
          "undone at a later start: " + YearFolderInUseText(held));
-  } else if (NotRecovered failed; !Recover(j, &failed) && !failed.text.empty()) {
-    DispMessage((failed.text + failed.again).c_str(), MSG_ERROR);
+  } else {
+    RecoverHeldAtStart(j);
   }
+  RecoverParkedAtStart();
   // Then each listed year's own journal, whichever program folder wrote it,
   // before anything opens the year (a year another program holds is left
   // to it; a year that stays refused is told at its open).
@@ -582,7 +744,13 @@ void RecoverYearOperations() {
   // The journal left (its recovery failed, or waits for a folder another
   // copy holds) still needs everything it names.
   KeptJournal kept;
-  kept.known = ReadYearJournal(ProgramFolder, &kept.journal) && !HoldsKeptAsideYearJournal(ProgramFolder);
+  YearJournal left;
+  kept.known = ReadYearJournal(ProgramFolder, &left) && !HoldsKeptAsideYearJournal(ProgramFolder);
+  kept.journals.push_back(left);
+  for (const ParkedYearJournal& p : ParkedYearJournals(ProgramFolder)) {
+    kept.known = kept.known && p.read;
+    kept.journals.push_back(p.journal);
+  }
   std::string failed;
   // Each folder is tidied while it is held, from the look at its files to
   // the last removal: what a program that holds it writes (the conversion

@@ -284,9 +284,12 @@ TEST_F(BackupRestoreTest, ARestoredYearThatDoesNotOpenReplacesNothing) {
 // finds no folder to empty where the working folder should have been).
 TEST_F(BackupRestoreTest, ARestoreThatCannotMakeItsWorkingFolderTellsTheErrorOfThatCall) {
   BackupData(backup.c_str());
-  WriteBytes(year.folder() + "/" + NewWorkFolderName(".restore-"), "in the way");
   const Snapshot yearNow = Take(year.folder());
+  failing_calls::Watch(year.folder());
+  failing_calls::ArmOn("mkdir", ".restore-", EEXIST);
   RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES);
+  failing_calls::Disarm();
+  failing_calls::Watch("");
   EXPECT_EQ(Problems(), std::vector<std::string>{"Creating new data folder.\n\n\"File exists\""});
   EXPECT_EQ(Take(year.folder()), yearNow);
   EXPECT_NE(AcctFile, nullptr);

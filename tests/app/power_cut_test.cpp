@@ -7,10 +7,13 @@
 // integrity check to say, and the operation done whole or not at all.
 // KESTROVA_POWER_CUT_SHOW=1 lists the steps each operation made.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -23,6 +26,10 @@
 #include "app/Preferences.h"
 #include "app/Rollover.h"
 #include "common/PrefValues.h"
+#include "app/ParkedYearJournals.h"
+#include "app/YearJournal.h"
+#include "common/StopPoint.h"
+#include "store/FailingCalls.h"
 #include "store/FileTree.h"
 #include "store/PowerCut.h"
 
@@ -39,6 +46,9 @@ struct Operation {
   // A move between two folders may reach its new folder before it leaves
   // its old one (a file system without a journal).
   bool splitMoves = false;
+  // Whether the start's words are held to the outcome: not for a start
+  // recorded as the operation itself, whose words the other tests hold.
+  bool judgeWords = true;
 };
 
 // How the disks of one operation ended.
@@ -84,7 +94,7 @@ class PowerCutTest : public InstallationTest {
 
   // Lays `disk` down and starts on it: what is wrong with what the start
   // finds (nothing: it found the whole state `outcomes[*found]`).
-  std::vector<std::string> StartOn(const Tree& disk, std::size_t* found) {
+  std::vector<std::string> StartOn(const Tree& disk, std::size_t* found, bool judgeWords) {
     CloseDataFiles();
     CloseScheduleFiles();
     CloseReserveFile();
@@ -110,8 +120,8 @@ class PowerCutTest : public InstallationTest {
       return std::any_of(told.begin(), told.end(),
                          [&](const std::string& t) { return t.find(words) != std::string::npos; });
     };
-    if (*found == 0 && says("has been finished")) problems.push_back("as before, told finished");
-    if (*found + 1 == outcomes.size() && *found != 0 && (says("undone") || says("is kept")))
+    if (judgeWords && *found == 0 && says("has been finished")) problems.push_back("as before, told finished");
+    if (judgeWords && *found + 1 == outcomes.size() && *found != 0 && (says("undone") || says("is kept")))
       problems.push_back("done whole, told undone");
     return problems;
   }
@@ -143,7 +153,7 @@ class PowerCutTest : public InstallationTest {
       for (const Tree& disk : power_cut::Disks(k, op.disks, rng)) {
         ++tally.disks;
         std::size_t found = 0;
-        const std::vector<std::string> problems = StartOn(disk, &found);
+        const std::vector<std::string> problems = StartOn(disk, &found, op.judgeWords);
         if (!problems.empty()) {
           if (++tally.damaged <= 3)
             ADD_FAILURE() << op.what << ", a power cut after step " << k << " ("
@@ -247,3 +257,36 @@ TEST_F(PowerCutTest, SavingThePreferencesLeavesTheOldOnesOrTheNewOnes) {
 }
 
 }  // namespace
+
+// A rollover stopped at "Move" whose year's journal cannot be read: the
+// start keeps its journal aside, and once the year's journal can be read a
+// later start puts it back and undoes the rollover. A cut at any step of
+// either start leaves the books whole and the journal where a start finds
+// it.
+TEST_F(PowerCutTest, AJournalKeptAsideAndPutBackLeavesTheBooksWhole) {
+  const std::string next = home + "/fy2009";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    SetStopPointHook([marked = false](const char* what) mutable {
+      if (marked) ::_exit(42);
+      marked = std::string(what).find("moving-in.mark") != std::string::npos;
+    });
+    DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 42);
+  CloseDataFiles();
+  failing_calls::Unreadable("yearop409.jnl", EIO);
+  Operation keep{"a start keeping a journal aside", [] { NextStart(); }, 1, 6};
+  keep.judgeWords = false;
+  Loop(keep);
+  failing_calls::Unreadable("", 0);
+  ASSERT_EQ(ParkedYearJournals(home.c_str()).size(), 1u);
+  Operation settle{"a start settling a journal kept aside", [] { NextStart(); }, 1, 4};
+  settle.judgeWords = false;
+  Loop(settle);
+  EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty());
+  EXPECT_FALSE(std::filesystem::exists(YearJournalPath(home.c_str())));
+}

@@ -87,7 +87,7 @@ TEST_F(UnusableJournalTest, EachKindOfUnusableJournalIsKeptAsideAfterTheYearsAre
       if (e.path().filename().string().rfind("yearop4.jnl", 0) == 0) fs::remove(e.path());
     // A working folder of this program folder's that the journal may have
     // named: it may hold the only copy of files its operation replaced.
-    const std::string work = fy.folder() + "/" + NewWorkFolderName(".rollover-");
+    const std::string work = fy.folder() + "/" + NewWorkFolderName(".rollover-", NewOperationId()) + "-0";
     fs::create_directories(work);
     WriteBytes(work + "/acct408.dat.old~", "the only copy");
     WriteBytes(journal, c.bytes);
@@ -120,7 +120,7 @@ TEST_F(UnusableJournalTest, AfterTheWayOutAYearLeftHalfMovedIsMadeWholeAtItsOpen
   CloseDataFiles();
   const std::string acct = fixture::FilePath(fy, "acct");
   const std::string books = FileBytes(acct);
-  const std::string workName = NewWorkFolderName(".rollover-") + "-0";
+  const std::string workName = NewWorkFolderName(".rollover-", NewOperationId()) + "-0";
   const std::string work = fy.folder() + "/" + workName;
   fs::create_directories(work);
   fs::rename(acct, work + "/acct408.dat.old~");

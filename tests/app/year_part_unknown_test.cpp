@@ -18,6 +18,7 @@
 #include "YearTestUtil.h"
 #include "app/Backup.h"
 #include "app/FiscalYearDlg.h"
+#include "app/ParkedYearJournals.h"
 #include "app/YearJournal.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
@@ -73,6 +74,7 @@ class YearPartUnknownTest : public testing::Test {
   }
   void TearDown() override {
     failing_calls::Unreadable("", 0);
+    failing_calls::RefuseFolder("");
     SetStopPointHook(nullptr);
     FreeYearList();
   }
@@ -142,28 +144,36 @@ TEST_F(YearPartUnknownTest, TheProgramFolderActsOnTheYearOnlyOnceItsJournalThere
         WriteBytes(yearJournal, std::string("\x93\xff\x01Op\x7f ration \xfe\x10\x80", 16));
       }
       const Tree stopped = TreeOf(folder);
-      const std::string waiting = FileBytes(journal);
+      YearJournal waiting;
+      ASSERT_TRUE(ReadYearJournal(home.c_str(), &waiting));
       texts->clear();
       NextStart();
-      // Nothing of the year touched, the program folder's journal kept, and
-      // the words say why, never what did not happen.
+      // Nothing of the year touched, the program folder's journal kept
+      // aside to wait for it, and the words say why, never what did not
+      // happen.
+      const auto keptAside = [&] {
+        const std::vector<ParkedYearJournal> parked = ParkedYearJournals(home.c_str());
+        return !fs::exists(journal) && parked.size() == 1 && parked[0].read && parked[0].journal.id == waiting.id &&
+               parked[0].journal.state == waiting.state;
+      };
       EXPECT_EQ(file_tree::Differing(TreeOf(folder), stopped), std::vector<std::string>{});
-      EXPECT_EQ(FileBytes(journal), waiting);
+      EXPECT_TRUE(keptAside());
       EXPECT_NE(All().find(yearJournal), std::string::npos) << All();
       for (const char* never : {"has been undone", "has been finished", "opened from another", "the year is kept"})
         EXPECT_EQ(All().find(never), std::string::npos) << never << "\n" << All();
-      // The next operation asked for neither.
+      // The next operation asked for is not held back by it, nor acts on it.
       SetYearLoaded(false);
-      EXPECT_FALSE(SettleWaitingYearOperation("The backup of fiscal year 2008"));
+      EXPECT_TRUE(SettleWaitingYearOperation("The backup of fiscal year 2008"));
       SetYearLoaded(true);
       EXPECT_EQ(file_tree::Differing(TreeOf(folder), stopped), std::vector<std::string>{});
-      EXPECT_EQ(FileBytes(journal), waiting);
+      EXPECT_TRUE(keptAside());
       // Readable again: the next start acts on it.
       failing_calls::Unreadable("", 0);
       if (!way.error) WriteBytes(yearJournal, bytes);
       texts->clear();
       NextStart();
       EXPECT_FALSE(fs::exists(journal)) << All();
+      EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
       EXPECT_NE(All().find(c.recovered), std::string::npos) << All();
       EXPECT_FALSE(fs::exists(yearJournal)) << All();
     }
@@ -171,11 +181,206 @@ TEST_F(YearPartUnknownTest, TheProgramFolderActsOnTheYearOnlyOnceItsJournalThere
   WriteBytes(ConfigFileName, installed);
 }
 
+// 2009 made by a rollover and backed up, 2008 current again; a rollover
+// onto 2009 or a restore of it stopped part-way then waits for 2009.
+class KeptAsideTest : public YearPartUnknownTest {
+ protected:
+  void SetUp() override {
+    YearPartUnknownTest::SetUp();
+    installed = FileBytes(ConfigFileName);
+    ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
+    BackupData(backup09.c_str());
+    CloseDataFiles();
+    MakeCurrent("2008");
+    start = TreeOf(home);
+  }
+  void TearDown() override {
+    WriteBytes(ConfigFileName, installed);
+    YearPartUnknownTest::TearDown();
+  }
+  static void MakeCurrent(const char* year) {
+    std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "%s", year);
+    std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "%s", year + 2);
+    SortYearList();
+    ASSERT_EQ(ReadWriteConfig(1), 1);
+  }
+  void Rollover() const { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }
+  // The rollover stopped at "Move", 2009's journal unreadable.
+  void RolloverWaiting() {
+    file_tree::LayTree(home, start);
+    NextStart();
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    ASSERT_TRUE(StoppedWhere(Past({"moving-in.mark"}, 1), [&] { Rollover(); }));
+    failing_calls::Unreadable(fs::path(yearJournal).filename().string(), EIO);
+  }
+  // 2009 readable again: the next start undoes the rollover whole.
+  void UndoneWhole() {
+    failing_calls::Unreadable("", 0);
+    texts->clear();
+    NextStart();
+    EXPECT_FALSE(fs::exists(journal)) << All();
+    EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
+    EXPECT_FALSE(fs::exists(yearJournal)) << All();
+    EXPECT_EQ(All().find("could not"), std::string::npos) << All();
+    EXPECT_STREQ(CurrentFiscalYear, "2008");
+    EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 1) << All();
+    CloseDataFiles();
+  }
+
+  const std::string next = home + "/fy2009", backup08 = home + "/backup08", backup09 = home + "/backup09";
+  const std::string journal = YearJournalPath(home.c_str()), yearJournal = YearOperationPath(next, "09");
+  std::string installed;
+  Tree start;
+};
+
+// A rollover or a restore whose year's folder, or year's journal, cannot be
+// read waits for it aside: a backup of another year runs meanwhile, each
+// start says the operation still waits, and once the year can be read the
+// start finishes or undoes it with the words of any stopped operation. A
+// rollover that took effect makes its year current as the treasurer asked,
+// unless another year was made current meanwhile: that one stays.
+TEST_F(KeptAsideTest, AnOperationWaitingForAYearThatCannotBeReadHoldsBackNoOtherYear) {
+  const std::string config = ConfigFileName;
+  const auto restore = [&] { RestoreData(next.c_str(), backup09.c_str(), "09", 0, BACKUP_RECORD_FILES); };
+  const struct {
+    const char* what;
+    std::function<bool(const std::string&)> stops;
+    std::function<void()> run;
+    const char* madeCurrent;  // by the treasurer while it waits (null: none)
+    const char* recovered;
+    const char* current;  // once recovered
+  } cases[] = {
+      {"a rollover at \"Move\"", Past({"moving-in.mark"}, 1), [&] { Rollover(); }, nullptr, "has been undone", "2008"},
+      {"a rollover at \"Commit\"", Past({config}), [&] { Rollover(); }, nullptr, "is the current year", "2009"},
+      {"a rollover taken effect, another year made current since", Past({config}, 1), [&] { Rollover(); }, "2008",
+       "2008, made the current year since, stays the current one", "2008"},
+      {"a restore at \"Commit\"", Past({yearJournal, journal}), restore, nullptr, "has been finished", "2008"},
+  };
+  const struct {
+    const char* how;
+    std::function<void(bool)> unreadable;
+    std::string said;
+  } ways[] = {
+      {"its folder cannot be read", [&](bool on) { failing_calls::RefuseFolder(on ? next : ""); },
+       "give the folder back its permissions"},
+      {"its journal's read fails",
+       [&](bool on) { failing_calls::Unreadable(on ? fs::path(yearJournal).filename().string() : "", EIO); },
+       yearJournal},
+  };
+  for (const auto& c : cases) {
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(c.what) + ", " + way.how);
+      file_tree::LayTree(home, start);
+      NextStart();
+      ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+      ASSERT_TRUE(StoppedWhere(c.stops, c.run));
+      YearJournal waiting;
+      ASSERT_TRUE(ReadYearJournal(home.c_str(), &waiting));
+      // Its working folder carries the operation's name.
+      EXPECT_EQ(WorkFolderOperationId(fs::path(waiting.work).filename().string()), waiting.id) << waiting.work;
+      const Tree stopped = TreeOf(next);
+      way.unreadable(true);
+      texts->clear();
+      NextStart();
+      EXPECT_NE(All().find(way.said), std::string::npos) << All();
+      EXPECT_FALSE(fs::exists(journal));
+      ASSERT_EQ(ParkedYearJournals(home.c_str()).size(), 1u) << All();
+      if (c.madeCurrent) MakeCurrent(c.madeCurrent);
+      // A backup of 2008, as the treasurer runs it.
+      ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+      texts->clear();
+      BackupData(backup08.c_str());
+      EXPECT_EQ(All().find("was not done"), std::string::npos) << All();
+      EXPECT_TRUE(fs::exists(backup08 + "/acct408.dat")) << All();
+      CloseDataFiles();
+      // Still unreadable: the start says it waits, and keeps it.
+      texts->clear();
+      NextStart();
+      EXPECT_NE(All().find("tried again at the next start"), std::string::npos) << All();
+      EXPECT_EQ(ParkedYearJournals(home.c_str()).size(), 1u);
+      way.unreadable(false);
+      EXPECT_EQ(file_tree::Differing(TreeOf(next), stopped), std::vector<std::string>{});
+      texts->clear();
+      NextStart();
+      EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
+      EXPECT_FALSE(fs::exists(journal)) << All();
+      EXPECT_FALSE(fs::exists(yearJournal)) << All();
+      EXPECT_NE(All().find(c.recovered), std::string::npos) << All();
+      EXPECT_STREQ(CurrentFiscalYear, c.current) << All();
+      EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 1) << All();
+      CloseDataFiles();
+      fs::remove_all(backup08);
+    }
+  }
+}
+
+// The same, stopped anywhere: while the next operation keeps the journal
+// aside, and while the start puts it back and acts on it. Each stop leaves
+// it waiting, or acted on once, and the next start with the year readable
+// finishes what the journal says.
+TEST_F(KeptAsideTest, AJournalKeptAsideIsStopSafe) {
+  const auto atStop = [](int k) { return [k, n = 0](const std::string&) mutable { return n++ == k; }; };
+  int stops = 0;
+  for (int k = 0;; ++k) {
+    SCOPED_TRACE("the backup stopped at " + std::to_string(k));
+    RolloverWaiting();
+    NextStart();  // kept aside by the start
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    const bool stopped = StoppedWhere(atStop(k), [&] { BackupData(backup08.c_str()); });
+    CloseDataFiles();
+    texts->clear();
+    NextStart();
+    UndoneWhole();
+    if (!stopped) break;
+    ++stops;
+  }
+  EXPECT_GT(stops, 0);
+  for (int k = 0;; ++k) {
+    SCOPED_TRACE("the start stopped at " + std::to_string(k));
+    RolloverWaiting();
+    CloseDataFiles();
+    failing_calls::Unreadable("", 0);
+    const bool stopped = StoppedWhere(atStop(k), [] { NextStart(); });
+    UndoneWhole();
+    if (!stopped) break;
+  }
+}
+
+// A restore of the year takes a kept-aside journal's place, as it takes a
+// waiting one's; restored into another folder, the year is listed there
+// for good: the rollover kept aside never lists it, or makes it current,
+// in its own folder later.
+TEST_F(KeptAsideTest, ARestoreOfItsYearTakesAKeptAsideJournalsPlace) {
+  for (const std::string& folder : {next, home + "/fy2009b"}) {
+    SCOPED_TRACE(folder);
+    RolloverWaiting();
+    CloseDataFiles();
+    NextStart();
+    ASSERT_EQ(ParkedYearJournals(home.c_str()).size(), 1u);
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    texts->clear();
+    RestoreData(folder.c_str(), backup09.c_str(), "09", 0, BACKUP_RECORD_FILES);
+    EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
+    // (Over a year's journal it cannot read, the restore itself is
+    // finished at the next start.)
+    failing_calls::Unreadable("", 0);
+    texts->clear();
+    NextStart();
+    EXPECT_FALSE(fs::exists(journal)) << All();
+    EXPECT_EQ(All().find("rollover"), std::string::npos) << All();
+    EXPECT_STREQ(FindYearNode("2009", 0, &YearList)->folder, folder.c_str());
+    EXPECT_STREQ(CurrentFiscalYear, "2008");
+    EXPECT_EQ(OpenDatabase(folder.c_str(), "09", 0), 1);
+    CloseDataFiles();
+  }
+}
+
 // A rollover of 2009 into 2010 stopped while moving in, its year's journal
-// then unreadable; the start keeps it waiting. The treasurer opens 2008 and
-// asks for an operation of that year: 2010's folder stays as it is either
-// way, and an operation refused names the journal that cannot be read and
-// leaves the program folder's journal as it was.
+// then unreadable; the start keeps it waiting, aside. The treasurer opens
+// 2008 and asks for an operation of that year, which goes through; 2010's
+// folder stays as it is, and nothing is told finished or undone. (A line
+// of an operation refused would name the journal that cannot be read and
+// leave the program folder's journal as it was.)
 TEST_F(YearPartUnknownTest, TheNextOperationAskedForWithARolloverWaitingOnAnUnreadableJournal) {
   const std::string next = MakeNextYear(home), later = home + "/fy2010", backup = home + "/backup2008";
   const std::string journal = YearJournalPath(home.c_str()), yearJournal = YearOperationPath(later, "10");
@@ -191,10 +396,10 @@ TEST_F(YearPartUnknownTest, TheNextOperationAskedForWithARolloverWaitingOnAnUnre
     std::function<void()> run;
     std::function<bool()> done;
     bool goesThrough;   // false: refused, saying why
-    const char* told;   // words the treasurer is shown
+    const char* told;   // words the treasurer is shown (none: nothing needed)
   } operations[] = {
       {"File > Backup of 2008", [&] { BackupData(backup.c_str()); },
-       [&] { return fs::exists(backup); }, false, "The backup of fiscal year 2008 was not done"},
+       [&] { return fs::exists(backup); }, true, nullptr},
   };
   for (const auto& o : operations) {
     for (const int error : {EIO, EACCES}) {
@@ -209,9 +414,12 @@ TEST_F(YearPartUnknownTest, TheNextOperationAskedForWithARolloverWaitingOnAnUnre
       texts->clear();
       o.run();
       EXPECT_EQ(o.done(), o.goesThrough) << All();
-      EXPECT_NE(All().find(o.told), std::string::npos) << All();
-      // Refused: why, and the waiting journal as it was.
-      if (!o.goesThrough) {
+      if (o.told != nullptr) EXPECT_NE(All().find(o.told), std::string::npos) << All();
+      // Gone through: the rollover still waits, kept aside under its name
+      // since the start. Refused: why, and the waiting journal as it was.
+      if (o.goesThrough) {
+        EXPECT_EQ(ParkedYearJournals(home.c_str()).size(), 1u) << All();
+      } else {
         EXPECT_NE(All().find(yearJournal), std::string::npos) << All();
         EXPECT_EQ(FileBytes(journal), waiting);
       }

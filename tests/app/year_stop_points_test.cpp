@@ -24,6 +24,7 @@
 #include "app/Backup.h"
 #include "app/BackupManifest.h"
 #include "app/FiscalYearDlg.h"
+#include "app/ParkedYearJournals.h"
 #include "app/SetAsideRecovery.h"
 #include "app/Rollover.h"
 #include "app/TornelApp.h"
@@ -38,6 +39,7 @@
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
 #include "store/TransStore.h"
+#include "store/FailingCalls.h"
 #include "store/FileTree.h"
 #include "store/HalfDoneMark.h"
 #include "store/YearOperation.h"
@@ -1166,7 +1168,7 @@ TEST_F(YearStopPointsTest, TheStartTidiesWhatOlderCopyRunsLeft) {
   WriteBytes(trans + ".old~", "older");
   WriteBytes(fixture::FilePath(fy, "equip") + ".part~", "half");
   WriteBytes(home + "/udata4.dat.part~", "half");
-  const std::string work = fy.folder() + "/" + NewWorkFolderName(".rollover-") + "-0";
+  const std::string work = fy.folder() + "/" + NewWorkFolderName(".rollover-", NewOperationId()) + "-0";
   fs::create_directories(work);
   WriteBytes(work + "/acct409.dat", "copy");
   // Another program folder's working folder is that program's to recover.
@@ -1188,6 +1190,40 @@ TEST_F(YearStopPointsTest, TheStartTidiesWhatOlderCopyRunsLeft) {
   EXPECT_FALSE(fs::exists(ConfigFileName + std::string(".Ab3xY9")));
   EXPECT_EQ(FileBytes(home + "/notes.txt.abcdef"), "the user's");
   EXPECT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+}
+
+// A working folder of this program folder is told by its operation's name:
+// it stays while a journal kept aside (its year's folder, moved here since,
+// cannot be read where the journal says) or the record of an outcome there
+// names that operation, and goes once nothing does.
+TEST_F(YearStopPointsTest, TheTidyKeepsAWorkingFolderWhoseOperationIsStillNamed) {
+  CloseDataFiles();
+  const std::string away = home + "/fy2009";
+  fs::create_directories(away);
+  YearJournal waiting;
+  waiting.operation = "Rollover";
+  waiting.state = "Move";
+  waiting.year = "2009";
+  waiting.folder = away;
+  waiting.work = away + "/" + NewWorkFolderName(".rollover-", waiting.id) + "-0";
+  ASSERT_TRUE(WriteYearJournal(home.c_str(), waiting));
+  ASSERT_TRUE(ParkYearJournal(home.c_str(), waiting));
+  const std::string recorded = NewOperationId(), over = NewOperationId();
+  WriteBytes(fy.folder() + "/" + YearOperationOutcomeName("08", recorded), "Outcome = Finished");
+  const std::string kept = fy.folder() + "/" + NewWorkFolderName(".rollover-", waiting.id) + "-3";
+  const std::string named = fy.folder() + "/" + NewWorkFolderName(".restore-", recorded);
+  const std::string gone = fy.folder() + "/" + NewWorkFolderName(".restore-", over);
+  for (const std::string& work : {kept, named, gone}) {
+    fs::create_directories(work);
+    WriteBytes(work + "/acct408.dat", "copy");
+  }
+  failing_calls::RefuseFolder(away);
+  NextStart();
+  failing_calls::RefuseFolder("");
+  EXPECT_TRUE(fs::exists(kept));
+  EXPECT_TRUE(fs::exists(named));
+  EXPECT_FALSE(fs::exists(gone));
+  EXPECT_EQ(ParkedYearJournals(home.c_str()).size(), 1u);
 }
 
 TEST_F(YearStopPointsTest, APostingStoppedAnywhereIsUndoneOrFinishedWholeAtTheNextStart) {
@@ -1883,7 +1919,7 @@ namespace {
 // cannot be read): the start's tidy of the listed year leaves it to that
 // year.
 TEST_F(YearStopPointsTest, TheTidyOfOneYearLeavesAWorkingFolderAnotherYearsJournalNames) {
-  const std::string work = NewWorkFolderName(".restore-") + "-7";
+  const std::string work = NewWorkFolderName(".restore-", NewOperationId());
   const std::string path = fy.folder() + "/" + work;
   const ::YearOperation restore{YearOperationKind::kRestore, YearOperationState::kCommit, "2009", work, false,
                                 {"acct409.dat"}, {}};

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ParkedYearJournals.h"
 #include "app/YearJournal.h"
 #include "common/ConfigFile.h"
 #include "common/FileUtil.h"
@@ -176,6 +177,17 @@ void DamagedJournal(const std::uint8_t* data, std::size_t size) {
   if (Exists(YearJournalPath(program.c_str())))
     FuzzCheck(!automation::ModalLog().empty(), "a journal kept at the start is told");
   // The listed year keeps a folder.
+  FuzzCheck(FindYearNode("2008", 0, &YearList) != nullptr, "the current year stays listed");
+
+  // The same bytes as a journal kept aside: put back and acted on only when
+  // whole and of its own name; told whenever it stays.
+  LayProgramFolder(program);
+  PrepareRun();
+  const std::string kept = ParkedYearJournalPath(program.c_str(), "fuzzkeptaside1");
+  WriteWhole(kept, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  RecoverYearOperations();
+  if (Exists(kept) || Exists(YearJournalPath(program.c_str())))
+    FuzzCheck(!automation::ModalLog().empty(), "a journal kept aside that stays is told");
   FuzzCheck(FindYearNode("2008", 0, &YearList) != nullptr, "the current year stays listed");
 }
 
