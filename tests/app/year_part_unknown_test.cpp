@@ -414,7 +414,9 @@ TEST_F(YearPartUnknownTest, TheNextOperationAskedForWithARolloverWaitingOnAnUnre
       texts->clear();
       o.run();
       EXPECT_EQ(o.done(), o.goesThrough) << All();
-      if (o.told != nullptr) EXPECT_NE(All().find(o.told), std::string::npos) << All();
+      if (o.told != nullptr) {
+        EXPECT_NE(All().find(o.told), std::string::npos) << All();
+      }
       // Gone through: the rollover still waits, kept aside under its name
       // since the start. Refused: why, and the waiting journal as it was.
       if (o.goesThrough) {
