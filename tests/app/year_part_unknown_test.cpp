@@ -187,6 +187,13 @@ class KeptAsideTest : public YearPartUnknownTest {
  protected:
   void SetUp() override {
     YearPartUnknownTest::SetUp();
+    // The program folder is made by the base's set-up: names below it only
+    // then.
+    next = home + "/fy2009";
+    backup08 = home + "/backup08";
+    backup09 = home + "/backup09";
+    journal = YearJournalPath(home.c_str());
+    yearJournal = YearOperationPath(next, "09");
     installed = FileBytes(ConfigFileName);
     ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
     BackupData(backup09.c_str());
@@ -227,8 +234,8 @@ class KeptAsideTest : public YearPartUnknownTest {
     CloseDataFiles();
   }
 
-  const std::string next = home + "/fy2009", backup08 = home + "/backup08", backup09 = home + "/backup09";
-  const std::string journal = YearJournalPath(home.c_str()), yearJournal = YearOperationPath(next, "09");
+  std::string next, backup08, backup09;
+  std::string journal, yearJournal;
   std::string installed;
   Tree start;
 };
