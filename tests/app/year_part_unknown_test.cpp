@@ -78,6 +78,15 @@ class YearPartUnknownTest : public testing::Test {
     SetStopPointHook(nullptr);
     FreeYearList();
   }
+  // The program folder laid back as `start`, started, 2008 opened, then
+  // `run` stopped where `stops` says.
+  void StoppedFrom(const Tree& start, const std::function<bool(const std::string&)>& stops,
+                   const std::function<void()>& run) {
+    file_tree::LayTree(home, start);
+    NextStart();
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    ASSERT_TRUE(StoppedWhere(stops, run));
+  }
   std::string All() const {
     std::string all;
     for (const std::string& t : *texts) all += t + "\n|";
@@ -129,10 +138,7 @@ TEST_F(YearPartUnknownTest, TheProgramFolderActsOnTheYearOnlyOnceItsJournalThere
   for (const Stopped& c : cases) {
     for (const auto& way : ways) {
       SCOPED_TRACE(std::string(c.what) + ", " + way.how);
-      file_tree::LayTree(home, start);
-      NextStart();
-      ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
-      ASSERT_TRUE(StoppedWhere(c.stops, c.run));
+      ASSERT_NO_FATAL_FAILURE(StoppedFrom(start, c.stops, c.run));
       const std::string folder = c.year == std::string("08") ? fy.folder() : next;
       const std::string yearJournal = YearOperationPath(folder, c.year);
       ASSERT_TRUE(fs::exists(yearJournal));
@@ -214,10 +220,7 @@ class KeptAsideTest : public YearPartUnknownTest {
   void Rollover() const { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }
   // The rollover stopped at "Move", 2009's journal unreadable.
   void RolloverWaiting() {
-    file_tree::LayTree(home, start);
-    NextStart();
-    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
-    ASSERT_TRUE(StoppedWhere(Past({"moving-in.mark"}, 1), [&] { Rollover(); }));
+    ASSERT_NO_FATAL_FAILURE(StoppedFrom(start, Past({"moving-in.mark"}, 1), [&] { Rollover(); }));
     failing_calls::Unreadable(fs::path(yearJournal).filename().string(), EIO);
   }
   // 2009 readable again: the next start undoes the rollover whole.
@@ -277,10 +280,7 @@ TEST_F(KeptAsideTest, AnOperationWaitingForAYearThatCannotBeReadHoldsBackNoOther
   for (const auto& c : cases) {
     for (const auto& way : ways) {
       SCOPED_TRACE(std::string(c.what) + ", " + way.how);
-      file_tree::LayTree(home, start);
-      NextStart();
-      ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
-      ASSERT_TRUE(StoppedWhere(c.stops, c.run));
+      ASSERT_NO_FATAL_FAILURE(StoppedFrom(start, c.stops, c.run));
       YearJournal waiting;
       ASSERT_TRUE(ReadYearJournal(home.c_str(), &waiting));
       // Its working folder carries the operation's name.

@@ -817,14 +817,23 @@ void SaveAgain(LONG id) {
   ASSERT_EQ(XferTransaction(1, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
 }
 
-// The canoe's check (transaction 3) dated `date`, saved in register 101.
-void DateTheCanoesCheck(const char* date) {
+// The canoe's check (transaction 3) dated `date`, saved in register 101;
+// with `shown`, every box the save shows is answered OK and its words kept
+// there.
+void DateTheCanoesCheck(const char* date, std::vector<std::string>* shown = nullptr) {
   int row = -1;
   ASSERT_EQ(FindTransactionRow(3, &row), 1);
   auto d = Opened(3);
   SetText(d->transaction.date, date);
   d->transaction.month = (date[4] - '0') * 10 + date[5] - '1';
-  ASSERT_EQ(XferTransaction(1, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+  if (shown != nullptr)
+    automation::SetResponder([shown](const automation::ModalInfo& m) {
+      shown->push_back(m.text);
+      return IDOK;
+    });
+  const int saved = XferTransaction(1, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares);
+  if (shown != nullptr) automation::ClearResponder();
+  ASSERT_EQ(saved, 1);
 }
 
 // A sale untied by its item's purchase moved after it, saved again, can
@@ -852,12 +861,7 @@ TEST_F(ScreenRulesTest, ASaleAnsweredNoItemWhileItsItemWasDatedAfterItIsNamedWhe
   // The answer stands while the canoe still cannot be offered.
   ASSERT_NO_FATAL_FAILURE(SaveAgain(id));
   std::vector<std::string> shown;
-  automation::SetResponder([&shown](const automation::ModalInfo& m) {
-    shown.push_back(m.text);
-    return IDOK;
-  });
-  ASSERT_NO_FATAL_FAILURE(DateTheCanoesCheck("20080412"));
-  automation::ClearResponder();
+  ASSERT_NO_FATAL_FAILURE(DateTheCanoesCheck("20080412", &shown));
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].find("answered \"No item\" while the item they had named was dated after them"),
             std::string::npos)
@@ -909,12 +913,7 @@ TEST_F(ScreenRulesTest, ANoItemAnswerGivenWhileAnItemWasDatedAfterTheSaleIsAsked
   // The answer stands while the canoe is dated after the sale.
   ASSERT_NO_FATAL_FAILURE(SaveAgain(id));
   std::vector<std::string> shown;
-  automation::SetResponder([&shown](const automation::ModalInfo& m) {
-    shown.push_back(m.text);
-    return IDOK;
-  });
-  ASSERT_NO_FATAL_FAILURE(DateTheCanoesCheck("20080412"));
-  automation::ClearResponder();
+  ASSERT_NO_FATAL_FAILURE(DateTheCanoesCheck("20080412", &shown));
   ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
   EXPECT_NE(shown[0].find("answered \"No item\" while an item they could bring in was dated after them"),
             std::string::npos)
