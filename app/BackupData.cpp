@@ -369,6 +369,19 @@ Outcome CommitRestore(YearJournal& journal, const char* yy, bool records, Outcom
   return restored;
 }
 
+// Before the restore holds or writes anything: a folder it could not
+// change is told, saying the year is unchanged. A stopped operation on this
+// very year waiting in the program folder's journal never refuses the
+// restore, which replaces the year whole: it takes that journal's place
+// once the set is found whole. Another one is settled first.
+Outcome ReadyToRestore(bool records, const std::string& dataFolder, const char* year, const std::string& refused) {
+  if (records)
+    if (const Outcome open = YearFolderOpenToChange(dataFolder); !open)
+      return open.As(refused + " was not done; the year is unchanged. " + open.Text());
+  if (records && WaitsForThisYear(year, dataFolder)) return Outcome();
+  return SettleWaitingYearOperation(refused);
+}
+
 }  // namespace
 
 void RestoreData(const char* dataFolderText, const char* restoreFolderText, const char* yy, int newYear, int flags) {
@@ -385,20 +398,10 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   }
   if (!records && newYear) return;  // nothing of an unknown year to restore
   const std::string refused = "The restore of fiscal year " + std::string(year);
-  // A folder it could not change is told before anything is written.
-  if (const Outcome open = records ? YearFolderOpenToChange(dataFolder) : Outcome(); !open) {
-    open.As(refused + " was not done; the year is unchanged. " + open.Text()).Show(MSG_WARNING);
+  if (Outcome ready = ReadyToRestore(records, dataFolder, year, refused); !ready) {
+    ready.Show(MSG_WARNING);
     return;
   }
-  // A stopped operation on this very year waiting in the program folder's
-  // journal never refuses the restore, which replaces the year whole: it
-  // takes that journal's place once the set is found whole. Another one is
-  // settled first, before this restore holds anything.
-  if (!(records && WaitsForThisYear(year, dataFolder)))
-    if (Outcome waiting = SettleWaitingYearOperation(refused); !waiting) {
-      waiting.Show(MSG_WARNING);
-      return;
-    }
   // The year's folder is this program's from the look to the last move: no
   // other copy opens the year while it is replaced.
   YearFolderHold hold;
