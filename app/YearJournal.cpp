@@ -411,13 +411,13 @@ YearPart ReadOwnYearOperation(const YearJournal& j, YearOperation* op, Outcome* 
     // done from a guess.
     if (why) {
       const std::string path = YearOperationPath(j.folder, YY(j));
+      // The reason is in the words once; the failed call's errno is not
+      // carried on, so no caller tells it again.
       *why = Outcome::Failed("the journal " + path + " beside the year's books " +
-                                 (found == JournalFound::kUnreadable ? "could not be read (" + read.TextWithReason() + ")"
-                                                                     : "is not one this version acts on (" +
-                                                                           read.Text() + ")") +
-                                 ", so what became of the year's part is not known; nothing of the year was touched, "
-                                 "and it is acted on once that journal can be read",
-                             read.Error());
+                             (found == JournalFound::kUnreadable ? "could not be read (" + read.Reason() + ")"
+                                                                 : "is not one this version acts on (" + read.Text() + ")") +
+                             ", so what became of the year's part is not known; nothing of the year was touched, "
+                             "and it is acted on once that journal can be read");
     }
     return YearPart::kUnknown;
   }

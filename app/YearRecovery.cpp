@@ -545,9 +545,15 @@ Outcome YearPartReadable(const YearJournal& j) {
 
 // A journal whose recovery failed only because its year's part cannot be
 // read yet is kept aside to wait for it: it then holds back nothing. (An
-// earlier version's journal, without a name, and a backup's stay.)
-bool WaitsForItsYear(const YearJournal& j) {
-  return !j.id.empty() && j.operation != "Backup" && !YearPartReadable(j);
+// earlier version's journal, without a name, and a backup's stay.) When it
+// waits so, `told` gets the words of what cannot be read: the year's
+// folder, or its journal there.
+bool WaitsForItsYear(const YearJournal& j, NotRecovered* told) {
+  if (j.id.empty() || j.operation == "Backup") return false;
+  const Outcome readable = YearPartReadable(j);
+  if (readable) return false;
+  told->text = NotRecoveredText("The " + OperationWords(j), "finished or undone", readable).text;
+  return true;
 }
 
 std::string KeptAsideText(const YearJournal& j) {
@@ -567,23 +573,28 @@ bool OnlyTheStartSettles(const YearJournal& j) {
 // The start's recovery of the operation in the program folder's journal,
 // its folders held: finished or undone and told, or told why not; kept
 // aside when only its year's part cannot be read yet.
-void RecoverHeldAtStart(const YearJournal& j) {
+// True when it was kept aside now.
+bool RecoverHeldAtStart(const YearJournal& j) {
   if (const Outcome dropped = DropParkedCopyOf(ProgramFolder, j); !dropped) {
     DispMessage((dropped.TextWithReason() + "; it is tried again at the next start").c_str(), MSG_ERROR);
-    return;
+    return false;
   }
   NotRecovered failed;
-  if (Recover(j, &failed) || failed.text.empty()) return;
+  if (Recover(j, &failed) || failed.text.empty()) return false;
   // Told as before: the start tries it again from where it is kept.
-  if (WaitsForItsYear(j)) (void)ParkYearJournal(ProgramFolder, j);
+  const bool parked = WaitsForItsYear(j, &failed) && ParkYearJournal(ProgramFolder, j);
   DispMessage((failed.text + failed.again).c_str(), MSG_ERROR);
+  return parked;
 }
 
 // Each journal kept aside whose year's part can be read now is put back as
 // the program folder's journal and recovered from there, while that is
-// free; one still waiting, or that cannot be used, is told and stays.
-void RecoverParkedAtStart() {
+// free; one still waiting, or that cannot be used, is told and stays. The
+// one this start kept aside (`keptNow`: its operation's name) was told
+// just now.
+void RecoverParkedAtStart(const std::string& keptNow) {
   for (const ParkedYearJournal& p : ParkedYearJournals(ProgramFolder)) {
+    if (!keptNow.empty() && p.read && p.journal.id == keptNow) continue;
     const Outcome usable = p.read ? ActsOnOwnFiles(p.journal) : p.read;
     if (!usable) {
       DispMessage(("The journal " + p.path + " of a year operation stopped part-way cannot be used (" +
@@ -659,7 +670,7 @@ Outcome SettleJournal(const std::string& refused) {
   NotRecovered failed;
   if (Recover(j, &failed)) return Outcome();
   if (failed.text.empty()) failed.text = "Could not remove the journal " + YearJournalPath(ProgramFolder);
-  if (WaitsForItsYear(j) && ParkYearJournal(ProgramFolder, j)) {
+  if (WaitsForItsYear(j, &failed) && ParkYearJournal(ProgramFolder, j)) {
     DispMessage((failed.text + "\n\n" + KeptAsideText(j)).c_str(), MSG_WARNING);
     return Outcome();
   }
@@ -714,6 +725,7 @@ Outcome SettleWaitingYearOperation(const std::string& refused) {
 void RecoverYearOperations() {
   YearJournal j;
   YearFolderHold holds[2];
+  std::string keptNow;
   if (const Outcome read = ReadYearJournal(ProgramFolder, &j); !read) {
     OfferWayOutOfUnusableJournal("it cannot be read: " + read.Text());
   } else if (j.operation.empty()) {
@@ -727,10 +739,10 @@ void RecoverYearOperations() {
     // undoing here would change its files under it. The journal stays.
     Tell("A " + OperationWords(j) + " that was stopped part-way when the program last ended is finished or "
          "undone at a later start: " + YearFolderInUseText(held));
-  } else {
-    RecoverHeldAtStart(j);
+  } else if (RecoverHeldAtStart(j)) {
+    keptNow = j.id;
   }
-  RecoverParkedAtStart();
+  RecoverParkedAtStart(keptNow);
   // Then each listed year's own journal, whichever program folder wrote it,
   // before anything opens the year (a year another program holds is left
   // to it; a year that stays refused is told at its open).

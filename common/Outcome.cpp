@@ -24,6 +24,8 @@ Outcome Outcome::Cancelled(std::string text) {
 
 std::string Outcome::TextWithReason() const { return error_ ? text_ + ": " + std::strerror(error_) : text_; }
 
+std::string Outcome::Reason() const { return error_ ? std::strerror(error_) : text_; }
+
 Outcome Outcome::As(std::string text) const {
   Outcome retold = *this;
   retold.text_ = std::move(text);

@@ -23,6 +23,9 @@ class Outcome {
   // The text, followed by ": " and the system's words for the error when a
   // call failed.
   std::string TextWithReason() const;
+  // Why, alone: the system's words for the error when a call failed, else
+  // the text (a refusal's reason).
+  std::string Reason() const;
   // The same failure told in the caller's words; the errno stays.
   Outcome As(std::string text) const;
 

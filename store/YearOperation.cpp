@@ -857,7 +857,7 @@ Outcome KeptJournal(const std::string& folder, const std::string& path, JournalF
   const std::string& restore = kRestoreWords;
   if (found == JournalFound::kUnreadable)
     return Outcome::Failed("The fiscal year in " + folder + " is not opened: an operation stopped part-way left its "
-                               "journal " + path + ", which could not be read (" + read.TextWithReason() +
+                               "journal " + path + ", which could not be read (" + read.Reason() +
                                "), so its books may not be whole. Mend the disk, then open the year again; or " +
                                restore,
                            read.Error());

@@ -165,6 +165,13 @@ TEST_F(YearPartUnknownTest, TheProgramFolderActsOnTheYearOnlyOnceItsJournalThere
       EXPECT_EQ(file_tree::Differing(TreeOf(folder), stopped), std::vector<std::string>{});
       EXPECT_TRUE(keptAside());
       EXPECT_NE(All().find(yearJournal), std::string::npos) << All();
+      // Told once, its reason once.
+      ASSERT_EQ(texts->size(), 1u) << All();
+      if (way.error != 0) {
+        const std::string reason = std::strerror(way.error);
+        const std::string& told = texts->front();
+        EXPECT_EQ(told.find(reason), told.rfind(reason)) << told;
+      }
       for (const char* never : {"has been undone", "has been finished", "opened from another", "the year is kept"})
         EXPECT_EQ(All().find(never), std::string::npos) << never << "\n" << All();
       // The next operation asked for is not held back by it, nor acts on it.
@@ -289,6 +296,8 @@ TEST_F(KeptAsideTest, AnOperationWaitingForAYearThatCannotBeReadHoldsBackNoOther
       way.unreadable(true);
       texts->clear();
       NextStart();
+      // Told once, as what cannot be read.
+      EXPECT_EQ(texts->size(), 1u) << All();
       EXPECT_NE(All().find(way.said), std::string::npos) << All();
       EXPECT_FALSE(fs::exists(journal));
       ASSERT_EQ(ParkedYearJournals(home.c_str()).size(), 1u) << All();

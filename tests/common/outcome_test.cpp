@@ -17,21 +17,24 @@ TEST(Outcome, CarriesTheWordsAndTheFailedCallsError) {
     bool done, cancelled;
     int error;
     const char* withReason;
+    const char* reason;
   } cases[] = {
-      {Outcome(), true, false, 0, ""},
+      {Outcome(), true, false, 0, "", ""},
       {Outcome::Failed("The backup holds no file of fiscal year 2008"), false, false, 0,
-       "The backup holds no file of fiscal year 2008"},
-      {call, false, false, ENOSPC, "Could not write x.dat: No space left on device"},
+       "The backup holds no file of fiscal year 2008", "The backup holds no file of fiscal year 2008"},
+      {call, false, false, ENOSPC, "Could not write x.dat: No space left on device", "No space left on device"},
       {call.As("Could not write the journal"), false, false, ENOSPC,
-       "Could not write the journal: No space left on device"},
-      {Outcome::Failed("Failed read: x", EIO), false, false, EIO, "Failed read: x: Input/output error"},
-      {Outcome::Cancelled("Restore cancelled"), false, true, 0, "Restore cancelled"},
+       "Could not write the journal: No space left on device", "No space left on device"},
+      {Outcome::Failed("Failed read: x", EIO), false, false, EIO, "Failed read: x: Input/output error",
+       "Input/output error"},
+      {Outcome::Cancelled("Restore cancelled"), false, true, 0, "Restore cancelled", "Restore cancelled"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(static_cast<bool>(c.outcome), c.done) << c.withReason;
     EXPECT_EQ(c.outcome.WasCancelled(), c.cancelled) << c.withReason;
     EXPECT_EQ(c.outcome.Error(), c.error) << c.withReason;
     EXPECT_EQ(c.outcome.TextWithReason(), c.withReason);
+    EXPECT_EQ(c.outcome.Reason(), c.reason);
     EXPECT_FALSE(c.outcome.Shown());
   }
 }
