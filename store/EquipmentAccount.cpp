@@ -243,6 +243,18 @@ bool MayBringIn(const EquipmentRecord& item, const char* saleDate, LONG transact
 
 std::string Field(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
 
+// The book a sale of transaction `transactionId` is answered against: the
+// transaction's own sales left out, so that a stored sale asked again is
+// offered the items as they stood without it (an item held at its whole
+// value on the sale's date, a removed item it named itself). 0 after a
+// failure (shown).
+int ReadBookWithout(LONG transactionId, EquipmentBook* book) {
+  if (!ReadEquipmentBook(book)) return 0;
+  if (transactionId > 0)
+    std::erase_if(book->sales, [transactionId](const EquipmentBook::Sale& s) { return s.id == transactionId; });
+  return 1;
+}
+
 // Calls take(item, its record) for each item of `book` a sale of
 // transaction `transactionId` could bring in on a day it held it: held
 // (sold in part or not) or removed with no sale naming it, and not bought
@@ -268,7 +280,7 @@ int ForEachItemOnOffer(const EquipmentBook& book, LONG transactionId, Take take)
 // False after a failure (shown).
 bool AnItemOnOfferIsDatedAfter(const char* saleDate, LONG transactionId) {
   EquipmentBook book;
-  if (!ReadEquipmentBook(&book)) return false;
+  if (!ReadBookWithout(transactionId, &book)) return false;
   bool after = false;
   const std::string date = saleDate;
   const int ok = ForEachItemOnOffer(book, transactionId, [&after, &date](const EquipmentBook::Item& item,
@@ -283,7 +295,7 @@ bool AnItemOnOfferIsDatedAfter(const char* saleDate, LONG transactionId) {
 int ItemsASaleMayBringIn(const char* saleDate, LONG transactionId, std::vector<ItemForSale>* out) {
   out->clear();
   EquipmentBook book;
-  if (!ReadEquipmentBook(&book)) return 0;
+  if (!ReadBookWithout(transactionId, &book)) return 0;
   return ForEachItemOnOffer(book, transactionId, [&](const EquipmentBook::Item& item, const EquipmentRecord& record) {
     if (!MayBringIn(record, saleDate, transactionId)) return;
     const EquipKey& k = EquipTable.keys[static_cast<size_t>(item.row)];

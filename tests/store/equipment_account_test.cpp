@@ -599,6 +599,22 @@ TEST(EquipmentAccount, ASaleMayBringInWhatCouldBeSoldOnItsDate) {
   }
 }
 
+// Asked again what a stored sale brings in, the items stand as they would
+// without it: the canoe it sold is held at its whole value on its date, and
+// still offered once removed, the sale naming it being this very one.
+TEST(EquipmentAccount, ASaleAskedAgainIsOfferedTheItemsAsTheyStoodWithoutIt) {
+  FiscalYear fy;
+  const LONG sale = SellTheCanoe("20080501");
+  std::vector<ItemForSale> items;
+  ASSERT_EQ(ItemsASaleMayBringIn("20080501", sale, &items), 1);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[1].description, "Canoe");
+  EXPECT_EQ(items[1].counts, 8000);
+  ASSERT_TRUE(fixture::TakeOutOfService("Canoe", "20080515"));
+  EXPECT_EQ(Candidates("20080501", sale), (std::vector<std::string>{"Tent", "Canoe"}));
+  EXPECT_EQ(Candidates("20080601", 99), (std::vector<std::string>{"Tent"}));
+}
+
 // A sale typed in 399's own register names its item as a line does: it
 // takes the canoe's 60.00 out, and the canoe's removal writes off the rest.
 TEST(EquipmentAccount, ASaleInTheEquipmentRegisterCountsAgainstTheItemItNames) {
