@@ -63,7 +63,7 @@ int ReadEquipmentBook(EquipmentBook* book) {
       ShowStoreError(ERR_READ, "equipment transaction", MSG_FAILURE);
       return 0;
     }
-    if (t.factor == -1) book->sales.push_back({t.date, -Posted(t.factor, t.amount), SaleItem(t.itemSold), t.id, -1});
+    if (t.factor == -1) book->sales.push_back({t.date, -Posted(t.factor, t.amount), SaleItem(t.itemSold), t.id});
   }
   const TransactionDates dates = LiveTransactionDates();
   for (int s = 0; s < SupportTable.rowCount; ++s) {
@@ -79,7 +79,7 @@ int ReadEquipmentBook(EquipmentBook* book) {
     // year's first day.
     const auto d = dates.find(k.id);
     book->sales.push_back({d == dates.end() ? FiscalStartDate : d->second, -Posted(line.factor, line.amount),
-                           SaleItem(line.itemSold), line.id, static_cast<int>(line.line)});
+                           SaleItem(line.itemSold), line.id});
   }
   return 1;
 }
