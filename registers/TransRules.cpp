@@ -113,6 +113,10 @@ bool AskItemSold(const std::vector<ItemForSale>& items, const char* date, LONG a
   return AskItemSoldInList(question, choices, chosen);
 }
 
+// Whether a posting on `account` of side `factor` is a sale on 399: one
+// that names the item it brings in.
+bool SaleOn399(int account, int factor) { return account == kEquipmentAccount && factor == -1; }
+
 }  // namespace
 
 bool NameItemsSold(TransactionDetail& W, int registerAccount, bool askAgain) {
@@ -136,16 +140,16 @@ bool NameItemsSold(TransactionDetail& W, int registerAccount, bool askAgain) {
     std::erase_if(items, [chosen](const ItemForSale& i) { return !i.removed.empty() && ItemSoldCode(i.row) == chosen; });
     return true;
   };
-  if (!name(t.itemSold, registerAccount == kEquipmentAccount && t.factor == -1, t.amount)) return false;
+  if (!name(t.itemSold, SaleOn399(registerAccount, t.factor), t.amount)) return false;
   for (SupportLineRecord& l : W.lines)
-    if (!name(l.itemSold, l.account == kEquipmentAccount && l.factor == -1, l.amount)) return false;
+    if (!name(l.itemSold, SaleOn399(l.account, l.factor), l.amount)) return false;
   return true;
 }
 
 bool SellsOn399(const TransactionDetail& W, int registerAccount) {
-  if (registerAccount == kEquipmentAccount && W.transaction.factor == -1) return true;
+  if (SaleOn399(registerAccount, W.transaction.factor)) return true;
   for (const SupportLineRecord& l : W.lines)
-    if (l.account == kEquipmentAccount && l.factor == -1) return true;
+    if (SaleOn399(l.account, l.factor)) return true;
   return false;
 }
 

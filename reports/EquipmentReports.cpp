@@ -192,8 +192,12 @@ class InventoryWriter {
     if (!WriteRptLines(c_, {" ", "Sales of no item (account 399 went down by them):"}))
       return failure_.Set(ERR_WRITE, "R5 sales of no item");
     for (const EquipmentBook::Sale* sale : sales) {
+      // A line whose transaction is gone still counts: it is listed with no
+      // number or description to give.
       TransactionRecord t;
-      if (ReadTransactionById(static_cast<int>(sale->id), &t) != 1) return failure_.Set(ERR_READ, "R5 sale");
+      const int id = static_cast<int>(sale->id);
+      if (FindTransaction(id, nullptr) == 1 && ReadTransactionById(id, &t) != 1)
+        return failure_.Set(ERR_READ, "R5 sale");
       char date[16] = "";
       FormatDate(sale->date.c_str(), DF_YYYYMMDD, DF_MM_DD_YY, date);
       if (!WriteDifference(F("{9}%s{8}%s", RptEscape(std::string(t.number, strnlen(t.number, sizeof t.number))).c_str(),

@@ -63,7 +63,7 @@ int ReadEquipmentBook(EquipmentBook* book) {
       ShowStoreError(ERR_READ, "equipment transaction", MSG_FAILURE);
       return 0;
     }
-    if (t.factor == -1) book->sales.push_back({t.date, -Posted(t.factor, t.amount), SaleItem(t.itemSold), t.id, -1});
+    if (t.factor == -1) book->sales.push_back({t.date, -Posted(t.factor, t.amount), SaleItem(t.itemSold), t.id});
   }
   const TransactionDates dates = LiveTransactionDates();
   for (int s = 0; s < SupportTable.rowCount; ++s) {
@@ -79,7 +79,7 @@ int ReadEquipmentBook(EquipmentBook* book) {
     // year's first day.
     const auto d = dates.find(k.id);
     book->sales.push_back({d == dates.end() ? FiscalStartDate : d->second, -Posted(line.factor, line.amount),
-                           SaleItem(line.itemSold), line.id, static_cast<int>(line.line)});
+                           SaleItem(line.itemSold), line.id});
   }
   return 1;
 }
@@ -255,16 +255,22 @@ int ReadBookWithout(LONG transactionId, EquipmentBook* book) {
   return 1;
 }
 
+// Whether `item` of `book` is offered to a sale on a day it held it: held
+// (sold in part or not), or removed with no sale naming it.
+bool OnOffer(const EquipmentBook& book, const EquipmentBook::Item& item) {
+  if (item.removed.empty()) return true;
+  for (const EquipmentBook::Sale& sale : book.sales)
+    if (EquipmentBook::Brings(sale, item)) return false;
+  return true;
+}
+
 // Calls take(item, its record) for each item of `book` a sale of
-// transaction `transactionId` could bring in on a day it held it: held
-// (sold in part or not) or removed with no sale naming it, and not bought
-// by the transaction itself. 0 after a failure (shown).
+// transaction `transactionId` could bring in on a day it held it: on offer,
+// and not bought by the transaction itself. 0 after a failure (shown).
 template <class Take>
 int ForEachItemOnOffer(const EquipmentBook& book, LONG transactionId, Take take) {
   for (const EquipmentBook::Item& item : book.items) {
-    bool named = false;
-    for (const EquipmentBook::Sale& sale : book.sales) named = named || EquipmentBook::Brings(sale, item);
-    if (!item.removed.empty() && named) continue;
+    if (!OnOffer(book, item)) continue;
     EquipmentRecord record;
     if (ReadRecord(EquipFile, record, item.row) != 1) {
       DispMessage("Read equip activity", MSG_FAILURE);
@@ -499,19 +505,22 @@ int FollowPurchaseDate(int row, const char* was, const char* purchased) {
     return 0;
   // So is one given while an item was dated after the sale that this one,
   // dated after it then and on or before it now, may be: the item the
-  // treasurer could not choose.
+  // treasurer could not choose. Only a purchase moved back can be that.
+  if (!(bought < before)) return 1;
   EquipmentBook book;
   if (!ReadEquipmentBook(&book)) return 0;
-  std::optional<EquipmentRecord> onOffer;
-  if (!ForEachItemOnOffer(book, -1, [row, &onOffer](const EquipmentBook::Item& item, const EquipmentRecord& record) {
-        if (item.row == row) onOffer = record;
-      }))
+  const auto item = std::find_if(book.items.begin(), book.items.end(),
+                                 [row](const EquipmentBook::Item& i) { return i.row == row; });
+  if (item == book.items.end() || !OnOffer(book, *item)) return 1;
+  EquipmentRecord onOffer;
+  if (ReadRecord(EquipFile, onOffer, row) != 1) {
+    DispMessage("Read equip activity", MSG_FAILURE);
     return 0;
-  if (!onOffer) return 1;
+  }
   return RelinkAndTell(
       [&onOffer, &before, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
         if (record.itemSold != kNoItemWhileOneDatedAfter || !IsSale(record.factor)) return std::nullopt;
-        if (!BoughtAfter(date, before) || BoughtAfter(date, bought) || BoughtBy(*onOffer, record.id))
+        if (!BoughtAfter(date, before) || BoughtAfter(date, bought) || BoughtBy(onOffer, record.id))
           return std::nullopt;
         return kItemUntied;
       },

@@ -54,7 +54,6 @@ struct EquipmentBook {
     long long amount = 0;
     int item = kNoItem;  // the equipment row of the item it brings in, or one of the above
     long id = 0;         // its transaction
-    int line = -1;       // its support line, -1 for the transaction's own posting
   };
   std::string start;             // the fiscal year's first day, yyyymmdd
   long long openingBalance = 0;  // 399's stored opening balance

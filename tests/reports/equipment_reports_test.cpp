@@ -209,6 +209,24 @@ TEST_F(EquipmentReportsTest, TheSalesOfNoItemTakeTheItemsTotalTo399) {
   }
 }
 
+// The canoe's untied sale whose transaction record is lost, its line left:
+// 399 still counts it, from the year's first day, so the inventory lists it
+// there, with no number or description to give, and ends with 399's figure.
+TEST_F(EquipmentReportsTest, ASaleOfNoItemWhoseTransactionIsGoneIsListedOnTheYearsFirstDay) {
+  ASSERT_TRUE(SellCanoe(6000));
+  ASSERT_NO_FATAL_FAILURE(DateTheCanoesCheckAfterItsSale());
+  int row = -1;
+  ASSERT_EQ(FindTransactionRow(static_cast<int>(NextTransId - 1), &row), 1);
+  TransactionRecord lost;
+  ASSERT_EQ(ReadRecord(TransFile, lost, row), 1);
+  lost.status = kStatusDeleted;
+  ASSERT_EQ(WriteRecord(TransFile, lost, row), 1);
+  TransTable.keys[static_cast<size_t>(row)].status = kStatusDeleted;
+  ASSERT_EQ(BuildEquipmentInventoryReport(Inventory('A', 'N', 'Y', 'N')), 1);
+  EXPECT_EQ(RecordsWith("{9}{8}01/01/08{1} {30}{9} {1} {9r}($60.00)").size(), 1u);
+  EXPECT_EQ(RecordsWith("{35} {12}Account 399:{1} {9} {1} {9r}$140.00").size(), 1u);
+}
+
 // The canoe (80.00) sold for 90.00 and kept: it is listed at nothing, not
 // below (the 10.00 beyond its value was a gain), and the items add up to
 // 399, the tent's 120.00.
