@@ -521,8 +521,10 @@ Outcome RemoveJournalTemporaries(const std::string& folder, const std::string& y
 // open, one read of the folder's names answers for all of them rather than
 // a look at each name they could have. A folder that could not be listed
 // (other than one not there) gives its error in `unlisted`: it is told as
-// that, never as a journal or books that may not be whole.
-bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, int* unlisted) {
+// that, never as a journal or books that may not be whole. The same look
+// gives `linked` (when asked) the first record file that is a symbolic
+// link, found before anything half-done was.
+bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, int* unlisted, std::string* linked) {
   *unlisted = 0;
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) {
@@ -534,8 +536,10 @@ bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, 
   }
   const std::string journal = YearOperationName(yy), mark = HalfDoneMarkName(yy);
   const std::size_t suffix = std::strlen(kSetAsideSuffix);
+  const YearFolder year(folder, yy);
   bool may = false;
   while (const dirent* e = ::readdir(dir)) {
+    if (linked && linked->empty() && year.IsLinkedRecordFile(*e)) *linked = JoinPath(folder, e->d_name);
     const std::size_t size = std::strlen(e->d_name);
     if (e->d_name == journal || e->d_name == mark ||
         (size > suffix && std::memcmp(e->d_name + size - suffix, kSetAsideSuffix, suffix) == 0)) {
@@ -866,16 +870,9 @@ Outcome KeptJournal(const std::string& folder, const std::string& path, JournalF
                          "), so its books may not be whole. " + Capitalized(restore));
 }
 
-}  // namespace
-
-Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told) {
-  if (told) told->clear();
-  int unlisted = 0;
-  if (!MayHoldHalfDoneOperation(folder, yy, &unlisted)) {
-    if (unlisted == 0) return Outcome();
-    return Outcome::Failed("The fiscal year in " + folder + " is not opened. " + YearFolderUnreadableText(folder, unlisted),
-                           unlisted);
-  }
+// FinishOrUndoHalfDoneOperation once the look at the folder's names found
+// something a half-done operation may have left.
+Outcome FinishOrUndoListed(const std::string& folder, const std::string& yy, std::string* told) {
   YearOperation op;
   const std::string path = YearOperationPath(folder, yy);
   JournalFound found = JournalFound::kNone;
@@ -940,6 +937,25 @@ Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::stri
   }
   if (told) *told = text;
   return Outcome();
+}
+
+}  // namespace
+
+Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told,
+                                      std::string* linked) {
+  if (told) told->clear();
+  if (linked) linked->clear();
+  int unlisted = 0;
+  if (!MayHoldHalfDoneOperation(folder, yy, &unlisted, linked)) {
+    if (unlisted == 0) return Outcome();
+    return Outcome::Failed("The fiscal year in " + folder + " is not opened. " + YearFolderUnreadableText(folder, unlisted),
+                           unlisted);
+  }
+  const Outcome whole = FinishOrUndoListed(folder, yy, told);
+  // The look stopped at what was half-done, which may have changed the
+  // folder since: it is looked at again.
+  if (whole && linked) *linked = YearFolder(folder, yy).LinkedRecordFile();
+  return whole;
 }
 
 bool HalfDoneOperationLeft(const std::string& folder, const std::string& yy) {

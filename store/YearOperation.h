@@ -183,8 +183,11 @@ bool IsYearOperationOutcomeName(const std::string& name);
 // conversion of an earlier version left set aside are put back or dropped.
 // Done when the year's files are whole. Failed with the words that refuse
 // the year when they are not: what was stopped, and the one thing to do
-// inside the programs that makes the year whole.
-Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told = nullptr);
+// inside the programs that makes the year whole. `linked`, when given, gets
+// what YearFolder::LinkedRecordFile gives once that is done, from the same
+// look at the folder's names when nothing was half-done.
+Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told = nullptr,
+                                      std::string* linked = nullptr);
 // Whether a half-done operation is still there (a journal, or an earlier
 // version's mark): only looks.
 bool HalfDoneOperationLeft(const std::string& folder, const std::string& yy);
