@@ -105,11 +105,8 @@ struct KeptJournal {
 // folder's to remove, once it has read the record.
 std::vector<std::string> OutcomeRecordIds(const std::vector<Entry>& entries) {
   std::vector<std::string> ids;
-  for (const Entry& e : entries) {
-    const std::string::size_type first = e.name.find('.'), last = e.name.rfind('.');
-    if (!e.folder && IsYearOperationOutcomeName(e.name) && first != last)
-      ids.push_back(e.name.substr(first + 1, last - first - 1));
-  }
+  for (const Entry& e : entries)
+    if (std::string id; !e.folder && IsYearOperationOutcomeName(e.name, &id)) ids.push_back(id);
   return ids;
 }
 

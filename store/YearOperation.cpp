@@ -238,6 +238,12 @@ Outcome NoLinkMovedIn(const YearOperation& op, const WorkFolder& work) {
   return Outcome();
 }
 
+// A flag's value ("Made Folder", "End"): "1", the only one written.
+bool FitsOne(const std::string& value, bool whole) {
+  static const char* const kOne[] = {"1"};
+  return FitsOneOf(value, whole, kOne, 1);
+}
+
 // Whether carrying the journal out finishes its operation (else undoes it).
 bool Finishes(const YearOperation& op) {
   return op.operation == Operation::kRestore || (op.operation == Operation::kRollover && op.state == State::kCommit) ||
@@ -557,14 +563,16 @@ std::string YearOperationOutcomeName(const std::string& yy, const std::string& i
   return "yearop" + std::string(DataFormatMajor()) + yy + "." + id + ".done";
 }
 
-bool IsYearOperationOutcomeName(const std::string& name) {
+bool IsYearOperationOutcomeName(const std::string& name, std::string* id) {
   const std::string head = "yearop" + std::string(DataFormatMajor()), tail = ".done";
   if (name.size() <= head.size() + 3 + tail.size() || name.compare(0, head.size(), head) != 0 ||
       name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
     return false;
   const std::string yy = name.substr(head.size(), 2);
-  const std::string id = name.substr(head.size() + 3, name.size() - head.size() - 3 - tail.size());
-  return FitsDigits(yy, true, 2) && name[head.size() + 2] == '.' && FitsOperationId(id, true);
+  const std::string named = name.substr(head.size() + 3, name.size() - head.size() - 3 - tail.size());
+  if (!FitsDigits(yy, true, 2) || name[head.size() + 2] != '.' || !FitsOperationId(named, true)) return false;
+  if (id) *id = named;
+  return true;
 }
 
 OperationOutcome ReadYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id,
@@ -684,10 +692,10 @@ bool YearOperationCutShort(const std::string& text) {
       {"Year", false, false, [](const std::string& v, bool whole) { return FitsDigits(v, whole, 4); }},
       {"Id", true, false, FitsOperationId},
       {"Work", true, false, FitsPlainName},
-      {"Made Folder", true, false, [](const std::string& v, bool whole) { return whole ? v == "1" : v.size() <= 1 && (v.empty() || v == "1"); }},
+      {"Made Folder", true, false, FitsOne},
       {"Name", true, true, FitsPlainName},
       {"Replaced", true, true, FitsPlainName},
-      {"End", false, false, [](const std::string& v, bool whole) { return whole ? v == "1" : v.empty() || v == "1"; }},
+      {"End", false, false, FitsOne},
   };
   return JournalCutBeforeEnd(text, kLines);
 }

@@ -171,8 +171,9 @@ OperationOutcome ReadYearOperationOutcome(const std::string& folder, const std::
                                           YearOperationKind kind, const std::string& year);
 // Removes the record and flushes the folder. Done when none is there.
 Outcome RemoveYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id);
-// Whether `name` is a record of an operation's outcome, of any year.
-bool IsYearOperationOutcomeName(const std::string& name);
+// Whether `name` is a record of an operation's outcome, of any year; `id`,
+// when given, then gets the operation's name it carries.
+bool IsYearOperationOutcomeName(const std::string& name, std::string* id = nullptr);
 
 // The step every opener of year `yy` in `folder` takes first, holding the
 // year's lock: an operation's journal found there is finished or undone
