@@ -52,8 +52,6 @@ bool SameOperation(const YearJournal& a, const YearJournal& b) {
 constexpr const char* kIdKey = "Id = ";
 constexpr const char* kEndLine = "End = 1\r\n";
 
-
-
 }  // namespace
 
 namespace yearjournal {

@@ -105,11 +105,8 @@ struct KeptJournal {
 // folder's to remove, once it has read the record.
 std::vector<std::string> OutcomeRecordIds(const std::vector<Entry>& entries) {
   std::vector<std::string> ids;
-  for (const Entry& e : entries) {
-    const std::string::size_type first = e.name.find('.'), last = e.name.rfind('.');
-    if (!e.folder && IsYearOperationOutcomeName(e.name) && first != last)
-      ids.push_back(e.name.substr(first + 1, last - first - 1));
-  }
+  for (const Entry& e : entries)
+    if (std::string id; !e.folder && IsYearOperationOutcomeName(e.name, &id)) ids.push_back(id);
   return ids;
 }
 
@@ -278,7 +275,9 @@ enum class RolloverStand {
   kGone,             // the year's folder holds books, but nothing of it: what became of it is not known
 };
 
-RolloverStand StandOfRollover(const YearJournal& j, Outcome* why = nullptr) {
+// What the journal and the configuration alone tell, before the year's
+// folder is looked at.
+std::optional<RolloverStand> StandBeforeYearPart(const YearJournal& j) {
   // Undone there, and told so before the record of it went.
   if (j.state == "Undone") return RolloverStand::kCarriedOutThere;
   const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
@@ -287,10 +286,13 @@ RolloverStand StandOfRollover(const YearJournal& j, Outcome* why = nullptr) {
   if (std::strcmp(CurrentFiscalYear, j.year.c_str()) == 0 && node && std::strcmp(node->folder, j.folder.c_str()) == 0 &&
       j.state == "Move")
     return RolloverStand::kCommitted;
-  // Before it, the year's journal decides: at "Commit" the rollover took
-  // effect there and the configuration follows; else it is undone.
-  YearOperation op;
-  const YearPart part = ReadOwnYearOperation(j, &op, why);
+  return std::nullopt;
+}
+
+// Before it, the year's journal decides (`part`, `op`: what the year's
+// folder holds of the rollover): at "Commit" the rollover took effect
+// there and the configuration follows; else it is undone.
+RolloverStand StandFromYearPart(const YearJournal& j, YearPart part, const YearOperation& op) {
   if (part == YearPart::kUnknown) return RolloverStand::kNotKnown;
   const bool own = part == YearPart::kOwn;
   if (own && op.state == YearOperationState::kCommit) return RolloverStand::kCommitHere;
@@ -310,17 +312,23 @@ RolloverStand StandOfRollover(const YearJournal& j, Outcome* why = nullptr) {
   return RolloverStand::kBuilt;
 }
 
+RolloverStand StandOfRollover(const YearJournal& j, Outcome* why = nullptr) {
+  if (const std::optional<RolloverStand> stand = StandBeforeYearPart(j)) return *stand;
+  YearOperation op;
+  const YearPart part = ReadOwnYearOperation(j, &op, why);
+  return StandFromYearPart(j, part, op);
+}
+
 bool TookEffect(RolloverStand stand) {
   return stand == RolloverStand::kCommitted || stand == RolloverStand::kCommitHere ||
          stand == RolloverStand::kBroughtIn;
 }
 
 // Whether the year's folder holds the year's journal of this very
-// operation (at `state`, when given), which whoever opens the year there
-// carries out.
-bool YearJournalCarriesIt(const YearJournal& j, std::optional<YearOperationState> state = std::nullopt) {
+// operation at `state`, which whoever opens the year there carries out.
+bool YearJournalCarriesIt(const YearJournal& j, YearOperationState state) {
   YearOperation op;
-  return ReadOwnYearOperation(j, &op) == YearPart::kOwn && (!state || op.state == *state);
+  return ReadOwnYearOperation(j, &op) == YearPart::kOwn && op.state == state;
 }
 
 // A rollover whose outcome is not known: the current year stays; the year
@@ -443,7 +451,7 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered
   if (listed) {
     // Nothing of it went: its journal beside the books goes too (the
     // year's next open would remove it all the same).
-    if (YearJournalCarriesIt(j, YearOperationState::kBuild)) (void)RemoveYearOperation(j.folder, YY(j));
+    if (part == YearPart::kOwn && op.state == YearOperationState::kBuild) (void)RemoveYearOperation(j.folder, YY(j));
     Tell("The deletion of " + year + " was stopped part-way when the program last ended, before it took "
          "effect: the year is kept");
     return true;
@@ -511,7 +519,9 @@ bool HandOverToTheYear(const YearJournal& j, std::string* told) {
     if (!carried || op.state != YearOperationState::kCommit || !PlaceProgramFiles(j) || !ListRestoredYear(j))
       return false;
   } else if (j.operation == "Rollover") {
-    if (TookEffect(StandOfRollover(j)) || !carried) return false;
+    if (!carried) return false;
+    const std::optional<RolloverStand> stand = StandBeforeYearPart(j);
+    if (TookEffect(stand ? *stand : StandFromYearPart(j, part, op))) return false;
   } else if (j.operation != "Delete") {
     return false;
   }

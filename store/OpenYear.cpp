@@ -375,8 +375,8 @@ Outcome AdmitYearBooks(const char* folder, const char* yy, YearFolderHold* besid
   // or undone from its journal before anything reads it, whichever program
   // ran it; one that cannot be takes no posting (finishing or undoing later
   // would lose it). Under the lock, so that no operation starts in between.
-  std::string told;
-  if (const Outcome whole = FinishOrUndoHalfDoneOperation(folder, yy, &told); !whole) {
+  std::string told, linked;
+  if (const Outcome whole = FinishOrUndoHalfDoneOperation(folder, yy, &told, &linked); !whole) {
     // The program goes back to the year it held, which no other program
     // may take meanwhile.
     if (!beside) before.PutBack();
@@ -385,7 +385,7 @@ Outcome AdmitYearBooks(const char* folder, const char* yy, YearFolderHold* besid
   if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
   // A record file that is a link would have the year's postings written
   // wherever it points.
-  if (const std::string linked = YearFolder(folder, yy).LinkedRecordFile(); !linked.empty()) {
+  if (!linked.empty()) {
     if (!beside) before.PutBack();
     return Outcome::Failed("The fiscal year in " + std::string(folder) + " is not opened: its record file " + linked +
                            " is a symbolic link, and the program writes a year's records only into the year's own "

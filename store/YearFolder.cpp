@@ -120,15 +120,19 @@ std::vector<std::string> YearFolder::RecordFiles() const {
   return names;
 }
 
+bool YearFolder::IsLinkedRecordFile(const dirent& entry) const {
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+  const std::string name = entry.d_name;
+  struct stat st {};
+  return IsRecordFile(name) && ::lstat(JoinPath(folder_, name).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 std::string YearFolder::LinkedRecordFile() const {
   std::string linked;
   if (DIR* dir = ::opendir(folder_.c_str())) {
     while (const dirent* entry = ::readdir(dir)) {
-      if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
-      const std::string name = entry->d_name;
-      struct stat st {};
-      if (!IsRecordFile(name) || ::lstat(JoinPath(folder_, name).c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
-      linked = JoinPath(folder_, name);
+      if (!IsLinkedRecordFile(*entry)) continue;
+      linked = JoinPath(folder_, entry->d_name);
       break;
     }
     ::closedir(dir);

@@ -24,6 +24,8 @@
 // program writing them).
 #pragma once
 
+#include <dirent.h>
+
 #include <string>
 #include <vector>
 
@@ -66,6 +68,9 @@ class YearFolder {
   // link (its full path), or empty when none is. The store never writes
   // a year's records through one: it would write outside the year's folder.
   std::string LinkedRecordFile() const;
+  // Whether the folder's entry `entry` is one of those links: for a look
+  // that lists the folder for something else as well.
+  bool IsLinkedRecordFile(const dirent& entry) const;
   // Whether another year's accounts' file lies in the folder: its books
   // share the folder (and a backup of this year there would spoil them).
   bool SharedWithAnotherYear() const;

@@ -59,9 +59,9 @@ std::vector<std::string> WorkFolders(const std::string& folder) {
   return names;
 }
 
-// Whether a year's journal in `folder` (of any year) names the working
-// folder `name`, or one there cannot be read and so may.
-bool NamedByAJournal(const std::string& folder, const std::string& name) {
+}  // namespace
+
+bool WorkFolderNamedByAJournal(const std::string& folder, const std::string& name) {
   std::vector<std::string> years;
   const std::string head = "yearop" + std::string(DataFormatMajor());
   if (DIR* dir = ::opendir(folder.c_str())) {
@@ -81,16 +81,10 @@ bool NamedByAJournal(const std::string& folder, const std::string& name) {
   return false;
 }
 
-}  // namespace
-
-bool WorkFolderNamedByAJournal(const std::string& folder, const std::string& name) {
-  return NamedByAJournal(folder, name);
-}
-
 Outcome DropYearLeftovers(const std::string& folder, const std::string& yy, const std::string& keep) {
   for (const std::string& name : WorkFolders(folder)) {
     const std::string work = JoinPath(folder, name);
-    if (name == keep || HoldsAnotherYearsFile(work, yy) || NamedByAJournal(folder, name)) continue;
+    if (name == keep || HoldsAnotherYearsFile(work, yy) || WorkFolderNamedByAJournal(folder, name)) continue;
     if (!RemoveWorkFolder(work)) return Outcome::FailedCall("Could not remove " + work);
   }
   const YearFolder year(folder, yy);

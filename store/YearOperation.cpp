@@ -238,6 +238,12 @@ Outcome NoLinkMovedIn(const YearOperation& op, const WorkFolder& work) {
   return Outcome();
 }
 
+// A flag's value ("Made Folder", "End"): "1", the only one written.
+bool FitsOne(const std::string& value, bool whole) {
+  static const char* const kOne[] = {"1"};
+  return FitsOneOf(value, whole, kOne, 1);
+}
+
 // Whether carrying the journal out finishes its operation (else undoes it).
 bool Finishes(const YearOperation& op) {
   return op.operation == Operation::kRestore || (op.operation == Operation::kRollover && op.state == State::kCommit) ||
@@ -521,8 +527,10 @@ Outcome RemoveJournalTemporaries(const std::string& folder, const std::string& y
 // open, one read of the folder's names answers for all of them rather than
 // a look at each name they could have. A folder that could not be listed
 // (other than one not there) gives its error in `unlisted`: it is told as
-// that, never as a journal or books that may not be whole.
-bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, int* unlisted) {
+// that, never as a journal or books that may not be whole. The same look
+// gives `linked` (when asked) the first record file that is a symbolic
+// link, found before anything half-done was.
+bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, int* unlisted, std::string* linked) {
   *unlisted = 0;
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) {
@@ -534,8 +542,10 @@ bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, 
   }
   const std::string journal = YearOperationName(yy), mark = HalfDoneMarkName(yy);
   const std::size_t suffix = std::strlen(kSetAsideSuffix);
+  const YearFolder year(folder, yy);
   bool may = false;
   while (const dirent* e = ::readdir(dir)) {
+    if (linked && linked->empty() && year.IsLinkedRecordFile(*e)) *linked = JoinPath(folder, e->d_name);
     const std::size_t size = std::strlen(e->d_name);
     if (e->d_name == journal || e->d_name == mark ||
         (size > suffix && std::memcmp(e->d_name + size - suffix, kSetAsideSuffix, suffix) == 0)) {
@@ -553,14 +563,16 @@ std::string YearOperationOutcomeName(const std::string& yy, const std::string& i
   return "yearop" + std::string(DataFormatMajor()) + yy + "." + id + ".done";
 }
 
-bool IsYearOperationOutcomeName(const std::string& name) {
+bool IsYearOperationOutcomeName(const std::string& name, std::string* id) {
   const std::string head = "yearop" + std::string(DataFormatMajor()), tail = ".done";
   if (name.size() <= head.size() + 3 + tail.size() || name.compare(0, head.size(), head) != 0 ||
       name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
     return false;
   const std::string yy = name.substr(head.size(), 2);
-  const std::string id = name.substr(head.size() + 3, name.size() - head.size() - 3 - tail.size());
-  return FitsDigits(yy, true, 2) && name[head.size() + 2] == '.' && FitsOperationId(id, true);
+  const std::string named = name.substr(head.size() + 3, name.size() - head.size() - 3 - tail.size());
+  if (!FitsDigits(yy, true, 2) || name[head.size() + 2] != '.' || !FitsOperationId(named, true)) return false;
+  if (id) *id = named;
+  return true;
 }
 
 OperationOutcome ReadYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id,
@@ -680,10 +692,10 @@ bool YearOperationCutShort(const std::string& text) {
       {"Year", false, false, [](const std::string& v, bool whole) { return FitsDigits(v, whole, 4); }},
       {"Id", true, false, FitsOperationId},
       {"Work", true, false, FitsPlainName},
-      {"Made Folder", true, false, [](const std::string& v, bool whole) { return whole ? v == "1" : v.size() <= 1 && (v.empty() || v == "1"); }},
+      {"Made Folder", true, false, FitsOne},
       {"Name", true, true, FitsPlainName},
       {"Replaced", true, true, FitsPlainName},
-      {"End", false, false, [](const std::string& v, bool whole) { return whole ? v == "1" : v.empty() || v == "1"; }},
+      {"End", false, false, FitsOne},
   };
   return JournalCutBeforeEnd(text, kLines);
 }
@@ -866,16 +878,9 @@ Outcome KeptJournal(const std::string& folder, const std::string& path, JournalF
                          "), so its books may not be whole. " + Capitalized(restore));
 }
 
-}  // namespace
-
-Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told) {
-  if (told) told->clear();
-  int unlisted = 0;
-  if (!MayHoldHalfDoneOperation(folder, yy, &unlisted)) {
-    if (unlisted == 0) return Outcome();
-    return Outcome::Failed("The fiscal year in " + folder + " is not opened. " + YearFolderUnreadableText(folder, unlisted),
-                           unlisted);
-  }
+// FinishOrUndoHalfDoneOperation once the look at the folder's names found
+// something a half-done operation may have left.
+Outcome FinishOrUndoListed(const std::string& folder, const std::string& yy, std::string* told) {
   YearOperation op;
   const std::string path = YearOperationPath(folder, yy);
   JournalFound found = JournalFound::kNone;
@@ -940,6 +945,25 @@ Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::stri
   }
   if (told) *told = text;
   return Outcome();
+}
+
+}  // namespace
+
+Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told,
+                                      std::string* linked) {
+  if (told) told->clear();
+  if (linked) linked->clear();
+  int unlisted = 0;
+  if (!MayHoldHalfDoneOperation(folder, yy, &unlisted, linked)) {
+    if (unlisted == 0) return Outcome();
+    return Outcome::Failed("The fiscal year in " + folder + " is not opened. " + YearFolderUnreadableText(folder, unlisted),
+                           unlisted);
+  }
+  const Outcome whole = FinishOrUndoListed(folder, yy, told);
+  // The look stopped at what was half-done, which may have changed the
+  // folder since: it is looked at again.
+  if (whole && linked) *linked = YearFolder(folder, yy).LinkedRecordFile();
+  return whole;
 }
 
 bool HalfDoneOperationLeft(const std::string& folder, const std::string& yy) {

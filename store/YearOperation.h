@@ -171,8 +171,9 @@ OperationOutcome ReadYearOperationOutcome(const std::string& folder, const std::
                                           YearOperationKind kind, const std::string& year);
 // Removes the record and flushes the folder. Done when none is there.
 Outcome RemoveYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id);
-// Whether `name` is a record of an operation's outcome, of any year.
-bool IsYearOperationOutcomeName(const std::string& name);
+// Whether `name` is a record of an operation's outcome, of any year; `id`,
+// when given, then gets the operation's name it carries.
+bool IsYearOperationOutcomeName(const std::string& name, std::string* id = nullptr);
 
 // The step every opener of year `yy` in `folder` takes first, holding the
 // year's lock: an operation's journal found there is finished or undone
@@ -183,8 +184,11 @@ bool IsYearOperationOutcomeName(const std::string& name);
 // conversion of an earlier version left set aside are put back or dropped.
 // Done when the year's files are whole. Failed with the words that refuse
 // the year when they are not: what was stopped, and the one thing to do
-// inside the programs that makes the year whole.
-Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told = nullptr);
+// inside the programs that makes the year whole. `linked`, when given, gets
+// what YearFolder::LinkedRecordFile gives once that is done, from the same
+// look at the folder's names when nothing was half-done.
+Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told = nullptr,
+                                      std::string* linked = nullptr);
 // Whether a half-done operation is still there (a journal, or an earlier
 // version's mark): only looks.
 bool HalfDoneOperationLeft(const std::string& folder, const std::string& yy);

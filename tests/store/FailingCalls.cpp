@@ -42,24 +42,24 @@ char onPart[512];
 
 void (*observer)(const failing_calls::Change&) = nullptr;
 
-// FailReads' part of a path (empty: none) and its error.
-char failedReads[512];
-int failedReadsError = 0;
-
 // RefuseFolder's folder (empty: none) and its error.
 char refused[4096];
 std::size_t refusedLength = 0;
 int refusedError = 0;
 
-// Unreadable's part of a path, and its error; empty: none.
+// Unreadable's part of a path, its error and where it fails; empty: none.
 char unreadablePart[512];
 int unreadableError = 0;
+failing_calls::ReadFails unreadableAt = failing_calls::ReadFails::kAtOpen;
+
+bool UnreadablePath(const char* path, failing_calls::ReadFails at) {
+  return unreadablePart[0] != '\0' && unreadableAt == at && path != nullptr &&
+         std::strstr(path, unreadablePart) != nullptr;
+}
 
 // Whether an open for reading of `path` is to fail (errno set).
 bool ReadRefused(const char* path, int flags) {
-  if (unreadablePart[0] == '\0' || (flags & O_ACCMODE) != O_RDONLY || path == nullptr ||
-      std::strstr(path, unreadablePart) == nullptr)
-    return false;
+  if ((flags & O_ACCMODE) != O_RDONLY || !UnreadablePath(path, failing_calls::ReadFails::kAtOpen)) return false;
   errno = unreadableError;
   return true;
 }
@@ -266,9 +266,10 @@ void Arm(int n, int error, bool from) {
   armed = true;
 }
 
-void Unreadable(const std::string& part, int error) {
+void Unreadable(const std::string& part, int error, ReadFails at) {
   std::snprintf(unreadablePart, sizeof unreadablePart, "%s", part.c_str());
   unreadableError = error;
+  unreadableAt = at;
 }
 
 void ArmOn(const char* call, const std::string& part, int error) {
@@ -291,11 +292,6 @@ const std::string& FailedCall() {
 }
 
 void Observe(void (*to)(const Change&)) { observer = to; }
-
-void FailReads(const std::string& part, int error) {
-  std::snprintf(failedReads, sizeof failedReads, "%s", part.c_str());
-  failedReadsError = error;
-}
 
 void RefuseFolder(const std::string& folder, int error) {
   std::snprintf(refused, sizeof refused, "%s", folder.c_str());
@@ -554,8 +550,8 @@ int mkdir(const char* path, mode_t mode) noexcept {
 
 ssize_t read(int fd, void* into, size_t size) {
   NEXT(read);
-  if (failedReads[0] != '\0' && fd >= 0 && fd < kMaxFd && std::strstr(fdPath[fd], failedReads) != nullptr) {
-    errno = failedReadsError;
+  if (fd >= 0 && fd < kMaxFd && UnreadablePath(fdPath[fd], failing_calls::ReadFails::kAtRead)) {
+    errno = unreadableError;
     return -1;
   }
   return next_read(fd, into, size);

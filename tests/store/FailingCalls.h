@@ -21,11 +21,14 @@ void Arm(int n, int error, bool onward = false);
 // FailedCall names them) on a path holding `part` fails with `error`,
 // once; no other call fails.
 void ArmOn(const char* call, const std::string& part, int error);
-// From now on, until called again with an empty `part`, every open for
-// reading of a path holding `part` fails with `error`, armed or not, and is
-// not counted: a file that cannot be read (a bad block, its permissions
-// taken away) while the rest of the disk works.
-void Unreadable(const std::string& part, int error);
+// Where a file that cannot be read fails: its open for reading (its
+// permissions taken away, a bad block), or each read(2) of it however it
+// was opened (a disk whose reads fail).
+enum class ReadFails { kAtOpen, kAtRead };
+// From now on, until called again with an empty `part`, reading a path
+// holding `part` fails with `error` where `at` says, armed or not, and is
+// not counted: a file that cannot be read while the rest of the disk works.
+void Unreadable(const std::string& part, int error, ReadFails at = ReadFails::kAtOpen);
 // Stops failing; answers how many calls were counted while armed.
 int Disarm();
 // Whether a call failed since the last Arm, and which one ("rename /p/x").
@@ -38,11 +41,6 @@ const std::string& FailedCall();
 // `error`, as does making a folder there. Not counted as calls, and not
 // failed by Arm.
 void RefuseFolder(const std::string& folder, int error = 13 /* EACCES */);
-
-// From now on (until called again with an empty part) every read(2) of a
-// file opened under a path holding `part` fails with `error`: a disk whose
-// reads fail. Not counted as calls, and not failed by Arm.
-void FailReads(const std::string& part, int error = 5 /* EIO */);
 
 // A call that changed the files below the watched folder, told after it
 // succeeded (armed or not), for a test that records an operation's steps.

@@ -127,10 +127,10 @@ TEST(OpenYear, ReadErrorNamesTheFileAndFailsTheOpen) {
       std::remove(path.c_str());
       ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
     }
-    failing_calls::FailReads(path, EIO);
+    failing_calls::Unreadable(path, EIO, failing_calls::ReadFails::kAtRead);
     automation::ExpectMessageBox("Error", "Failed read: " + path, IDOK);
     EXPECT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 0) << stem;
-    failing_calls::FailReads("");
+    failing_calls::Unreadable("", 0);
     EXPECT_TRUE(automation::PendingExpectations().empty()) << stem;
     CloseDataFiles();
     std::filesystem::remove_all(path);
