@@ -77,7 +77,10 @@ struct UnitValues {
 };
 
 bool ValidFiscalStart(int firstMonth, int startYear) {
-  return firstMonth >= 0 && firstMonth <= 11 && startYear >= 0 && startYear <= 9999;
+  // The year ends within the dates' four-digit years: a January start in
+  // its own year, any other in the next.
+  const int endYear = firstMonth == 0 ? startYear : startYear + 1;
+  return firstMonth >= 0 && firstMonth <= 11 && startYear >= 0 && endYear <= 9999;
 }
 
 // One "key = value" line of the unit file taken into the unit's values.
@@ -126,8 +129,8 @@ int SetFiscalYearDates() {
   // A valid start date reads back unchanged through the date engine.
   char check[32];
   FormatDate(start, DF_YYYYMMDD, DF_YYYYMMDD, check);
-  bool valid = std::strlen(start) == 8 && FiscalFirstMonth >= 0 && FiscalFirstMonth <= 11 &&
-               FiscalStartYear >= 0 && std::strcmp(start, check) == 0;
+  bool valid = std::strlen(start) == 8 && ValidFiscalStart(FiscalFirstMonth, FiscalStartYear) &&
+               std::strcmp(start, check) == 0;
   if (!valid) {
     char text[256];
     std::snprintf(text, sizeof text, "Invalid fiscal year start: %s", start);
@@ -136,10 +139,17 @@ int SetFiscalYearDates() {
     return 0;
   }
   std::memcpy(FiscalStartDate, start, 9);
-  // Twelve months on, one day back.
-  char next[16];
-  std::snprintf(next, sizeof next, "%4.4d%2.2d01", FiscalStartYear + 1, FiscalFirstMonth + 1);
-  AddToDate(next, 0, 0, -1, FiscalEndDate);
+  // Twelve months on, one day back (a January start: its own year's last
+  // day, which the next year's first may not be written for).
+  if (FiscalFirstMonth == 0) {
+    char end[16];  // the year is four digits (checked above)
+    std::snprintf(end, sizeof end, "%4.4d1231", FiscalStartYear);
+    std::memcpy(FiscalEndDate, end, 9);
+  } else {
+    char next[16];
+    std::snprintf(next, sizeof next, "%4.4d%2.2d01", FiscalStartYear + 1, FiscalFirstMonth + 1);
+    AddToDate(next, 0, 0, -1, FiscalEndDate);
+  }
   SetMonthMacros(FiscalFirstMonth);
   return 1;
 }

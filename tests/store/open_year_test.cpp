@@ -279,6 +279,28 @@ TEST(UnitInfo, ALongLineIsOneSettingAndAFiscalDateIsSixDigits) {
   }
 }
 
+// The year must end within the dates' four-digit years: one starting in
+// January 9999 ends on its last day; one starting later that year would end
+// in 10000, and is refused.
+TEST(UnitInfo, AYearEndsWithinTheLastYearADateHolds) {
+  fixture::FiscalYear fy(false);
+  auto write = [](const std::string& text) {
+    FILE* f = std::fopen(UnitPath, "w");
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+  };
+  write("Fiscal Date = 009999\n");
+  ASSERT_EQ(ReadWriteUnitInfo(0), 1);
+  EXPECT_STREQ(FiscalStartDate, "99990101");
+  EXPECT_STREQ(FiscalEndDate, "99991231");
+  write("Fiscal Date = 019999\n");
+  automation::ExpectMessageBox("Error", "Invalid fiscal year start: 99990201", IDOK);
+  EXPECT_EQ(ReadWriteUnitInfo(0), 0);
+  EXPECT_STREQ(FiscalStartDate, "");
+  EXPECT_STREQ(FiscalEndDate, "");
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+}
+
 }  // namespace
 
 namespace {
