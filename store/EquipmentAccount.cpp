@@ -15,6 +15,7 @@
 #include "store/KeyTable.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
+#include "store/StoreUndo.h"
 #include "store/StoreUtil.h"
 #include "store/TransStore.h"
 
@@ -93,6 +94,13 @@ int EquipmentBalanceThrough(const char* date, long long* balanceOut) {
 
 namespace {
 
+// How a sale that names no item is named: a way both screens offer on a
+// stored sale, whether or not anything of it is changed (the grid saves no
+// row left as it was).
+constexpr const char* kHowToNameASale =
+    "\"Item Sold...\" asks again which item it brings in: a button of the transaction form, and on the menu of "
+    "the sale's account cell in the register grid (a right click).";
+
 bool settling = false;  // an armed settle is open
 // Why a sale was left naming no item: its item deleted, bought after it,
 // or moved back before it while the sale stood answered "No item", given
@@ -105,6 +113,34 @@ struct Untied {
   Why why = Why::kDeleted;
 };
 std::vector<Untied> untiedSales;
+
+// A sale answered "No item" while an item it could bring in was dated
+// after it, and the items it could bring in when the armed settle began
+// (each known by the posting that bought it, which a purchase posted anew
+// keeps, or by its row when entered by hand).
+struct NoItemWhileOneAfter {
+  EquipmentSettle::Posting sale;
+  std::vector<long long> listable;
+};
+std::vector<NoItemWhileOneAfter> answeredWhileOneAfter;
+// What 399 holds for each item at the end of the year when the armed
+// settle began: what the rollover carries into the next year.
+std::vector<std::pair<int, long long>> itemsCarried;
+
+// The "No item" answers given while an item was dated after the sale, with
+// what each could bring in now. False after a failure (shown).
+bool ReadNoItemWhileOneAfter(std::vector<NoItemWhileOneAfter>* out);
+// Those of them that could bring in an item now they could not bring in
+// before (bought, moved or posted on or before the sale since), or that
+// no item dated after them stands behind any more, are untied: named to
+// the treasurer and asked about again. False after a failure (shown).
+bool ReaskNoItemAnswers(const std::vector<NoItemWhileOneAfter>& before);
+
+std::vector<std::pair<int, long long>> ItemsCarried(const EquipmentBook& book) {
+  std::vector<std::pair<int, long long>> carried;
+  for (const EquipmentBook::Item& item : book.items) carried.emplace_back(item.row, book.ItemNow(item.row));
+  return carried;
+}
 
 // 399's stored current balance; false when the year has no account 399.
 bool StoredBalance(long long* out, bool* failed) {
@@ -159,11 +195,10 @@ void TellUntied(const std::vector<EquipmentSettle::Posting>& sales, Why why) {
             "be offered:\n"
       : why == Why::kAnsweredNoItemOtherDatedAfter
           ? "These sales were answered \"No item\" while an item they could bring in was dated after them and could "
-            "not be offered; it is dated on or before them now:\n"
+            "not be offered; what they could bring in has changed since:\n"
           : std::string("These sales no longer name an equipment item (the item they named was ") +
                 (why == Why::kBoughtAfter ? "bought after them" : "deleted") + "):\n";
-  const std::string text = head + ListOfSales(still) +
-                           "\n\nOpening and saving each one asks again which item it brings in.";
+  const std::string text = head + ListOfSales(still) + "\n\n" + kHowToNameASale;
   DispMessage(text.c_str(), MSG_WARNING);
 }
 
@@ -193,6 +228,11 @@ EquipmentSettle::EquipmentSettle(bool touchesEquipment) {
     return;
   }
   rule_ = book.BalanceNow();
+  itemsCarried = ItemsCarried(book);
+  if (!ReadNoItemWhileOneAfter(&answeredWhileOneAfter)) {
+    failed_ = true;
+    return;
+  }
   armed_ = outermost_ = settling = true;
   untiedSales.clear();
 }
@@ -211,6 +251,13 @@ int EquipmentSettle::Settle() {
   bool failed = false;
   if (!StoredBalance(&stored, &failed)) return failed ? 0 : 1;
   if (!ReadEquipmentBook(&book)) return 0;
+  // What 399 holds for an item at the year's end follows the sales tied to
+  // it, records the rollover does not carry: a change of it is a change of
+  // what the next year opens with all the same.
+  if (ItemsCarried(book) != itemsCarried) StoreUndoCarriedFiguresChanged();
+  std::vector<NoItemWhileOneAfter> before;
+  before.swap(answeredWhileOneAfter);
+  if (!ReaskNoItemAnswers(before)) return 0;
   const long long missed = (book.BalanceNow() - rule_) - (stored - stored_);
   if (missed == 0) return 1;
   return UpdateAcctBalance(kEquipmentAccount, 0, missed, "equipment account");
@@ -457,6 +504,91 @@ bool IsSale(LONG factor) { return factor == -1; }
 // `bought`, a later day; the purchase day itself may be the sale's.
 bool BoughtAfter(const std::string& date, const std::string& bought) { return date < bought; }
 
+// The posting a record on 399 stands for.
+template <class Record>
+EquipmentSettle::Posting PostingOf(const Record& record) {
+  if constexpr (std::is_same_v<Record, SupportLineRecord>) return {record.id, static_cast<int>(record.line)};
+  else return {record.id, -1};
+}
+
+bool SamePosting(const EquipmentSettle::Posting& a, const EquipmentSettle::Posting& b) {
+  return a.id == b.id && a.line == b.line;
+}
+
+// The items a sale of transaction `id` dated `date` could bring in, each
+// known as NoItemWhileOneAfter knows it, in order. False after a failure
+// (shown).
+bool ListableItems(const std::string& date, LONG id, std::vector<long long>* keys) {
+  keys->clear();
+  std::vector<ItemForSale> items;
+  if (!ItemsASaleMayBringIn(date.c_str(), id, &items)) return false;
+  for (const ItemForSale& item : items) {
+    EquipmentRecord record;
+    if (ReadRecord(EquipFile, record, item.row) != 1) {
+      DispMessage("Read equip activity", MSG_FAILURE);
+      return false;
+    }
+    keys->push_back(record.lineKey >= 0 ? record.lineKey : -1LL - item.row);
+  }
+  std::sort(keys->begin(), keys->end());
+  return true;
+}
+
+bool ReadNoItemWhileOneAfter(std::vector<NoItemWhileOneAfter>* out) {
+  out->clear();
+  std::vector<EquipmentSettle::Posting> sales;
+  std::vector<std::string> dates;
+  // Gathered only: each keeps the link it holds.
+  if (!RelinkWhere(
+          [&dates](const auto& record, const std::string& date) -> std::optional<LONG> {
+            if (record.itemSold != kNoItemWhileOneDatedAfter || !IsSale(record.factor)) return std::nullopt;
+            dates.push_back(date);
+            return record.itemSold;
+          },
+          &sales))
+    return false;
+  for (size_t i = 0; i < sales.size(); ++i) {
+    out->push_back({sales[i], {}});
+    if (!ListableItems(dates[i], sales[i].id, &out->back().listable)) return false;
+  }
+  return true;
+}
+
+bool ReaskNoItemAnswers(const std::vector<NoItemWhileOneAfter>& before) {
+  if (before.empty()) return true;
+  std::vector<NoItemWhileOneAfter> now;
+  if (!ReadNoItemWhileOneAfter(&now)) return false;
+  std::vector<EquipmentSettle::Posting> reask;
+  for (const NoItemWhileOneAfter& sale : now) {
+    const auto was = std::find_if(before.begin(), before.end(), [&sale](const NoItemWhileOneAfter& b) {
+      return SamePosting(b.sale, sale.sale);
+    });
+    // An answer given by this very operation was given on what it offered.
+    if (was == before.end()) continue;
+    TransactionRecord t;
+    LONG amount = 0, code = 0;
+    if (!ReadSale(sale.sale, &t, &amount, &code)) continue;
+    const bool newItem = !std::includes(was->listable.begin(), was->listable.end(), sale.listable.begin(),
+                                        sale.listable.end());
+    if (newItem || !AnItemOnOfferIsDatedAfter(t.date, t.id)) reask.push_back(sale.sale);
+  }
+  if (reask.empty()) return true;
+  std::vector<EquipmentSettle::Posting> touched;
+  if (!RelinkWhere(
+          [&reask](const auto& record, const std::string&) -> std::optional<LONG> {
+            const EquipmentSettle::Posting posting = PostingOf(record);
+            if (std::none_of(reask.begin(), reask.end(),
+                             [&posting](const EquipmentSettle::Posting& p) { return SamePosting(p, posting); }))
+              return std::nullopt;
+            return kItemUntied;
+          },
+          &touched))
+    return false;
+  for (const EquipmentSettle::Posting& sale : touched)
+    untiedSales.push_back({sale, Why::kAnsweredNoItemOtherDatedAfter});
+  return true;
+}
+
 }  // namespace
 
 int UntieSalesOf(int row) {
@@ -585,10 +717,27 @@ int UntieUnsoundSales(std::vector<UntiedSale>* untied) {
         },
         &sales);
     if (!ok) return 0;
-    for (const EquipmentSettle::Posting& sale : sales) untied->push_back({sale, boughtAfter});
+    for (const EquipmentSettle::Posting& sale : sales)
+      untied->push_back({sale, boughtAfter ? UntiedSale::Why::kBoughtAfter : UntiedSale::Why::kNoLiveItem});
   }
+  // A "No item" given while an item was dated after the sale stands on
+  // that item: with none dated after it now, what the sale could bring in
+  // changed since, and the store, which unties such a sale as it happens,
+  // did not (books of an earlier run of the program).
+  std::vector<EquipmentSettle::Posting> sales;
+  if (!RelinkWhere(
+          [](const auto& record, const std::string& date) -> std::optional<LONG> {
+            if (record.itemSold != kNoItemWhileOneDatedAfter || !IsSale(record.factor)) return std::nullopt;
+            if (AnItemOnOfferIsDatedAfter(date.c_str(), record.id)) return std::nullopt;
+            return kItemUntied;
+          },
+          &sales))
+    return 0;
+  for (const EquipmentSettle::Posting& sale : sales) untied->push_back({sale, UntiedSale::Why::kNoneAfter});
   return 1;
 }
+
+const char* HowToNameASale() { return kHowToNameASale; }
 
 int SalesUntiedSince(std::vector<EquipmentSettle::Posting>* out) {
   out->clear();
@@ -618,7 +767,7 @@ std::string ListOfSales(const std::vector<EquipmentSettle::Posting>& sales) {
 std::string SalesUntiedSinceText(const std::vector<EquipmentSettle::Posting>& sales) {
   return "These sales on account 399 name no equipment item since the item they named was deleted or bought after "
          "them; account 399 counts each as a sale of no item:\n" +
-         ListOfSales(sales) + "\n\nOpening and saving each one asks which item it brings in.";
+         ListOfSales(sales) + "\n\nOn each, " + kHowToNameASale;
 }
 
 std::string DescribeSale(const EquipmentSettle::Posting& sale) {

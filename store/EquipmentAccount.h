@@ -139,13 +139,21 @@ int TieAgain(const std::vector<SaleLink>& sales, int row);
 
 // A sale the integrity check untied, and why.
 struct UntiedSale {
+  enum class Why {
+    kNoLiveItem,   // it named no live item
+    kBoughtAfter,  // its item was bought after it
+    kNoneAfter,    // "No item" given while an item was dated after it, and none is now
+  };
   EquipmentSettle::Posting sale;
-  bool boughtAfter = false;  // its item was bought after it; else it named no live item
+  Why why = Why::kNoLiveItem;
 };
 // The sales on 399 whose link the store would not write: naming no live
 // item (its row deleted or never used), or an item the sale could not
-// bring in (bought after it, or by its own transaction). Each is untied,
-// and `untied` gets it. 1, or 0 after a failure (shown).
+// bring in (bought after it, or by its own transaction); and those answered
+// "No item" while an item they could bring in was dated after them that no
+// item on offer is dated after any more (the item is dated on or before
+// them now, or gone: what they could bring in changed since). Each is
+// untied, and `untied` gets it. 1, or 0 after a failure (shown).
 int UntieUnsoundSales(std::vector<UntiedSale>* untied);
 
 // The sales an untie left naming no item (the row kept or not) and not
@@ -157,6 +165,9 @@ std::string ListOfSales(const std::vector<EquipmentSettle::Posting>& sales);
 // What the integrity check and the rollover tell of `sales`, untied and not
 // named since: which they are, and how to name them.
 std::string SalesUntiedSinceText(const std::vector<EquipmentSettle::Posting>& sales);
+// How the treasurer names the item a stored sale brings in: the way both
+// screens offer whether or not anything else of the sale changes.
+const char* HowToNameASale();
 
 // "account 101, transaction "DEP9", dated 06/15/08, $60.00, "Canoe sale"":
 // a sale on 399 as the treasurer finds it (without a number: "account 101,

@@ -79,9 +79,13 @@ void UntieAndNameUnsoundSales(Failure& failure) {
   std::vector<UntiedSale> untied;
   if (!UntieUnsoundSales(&untied)) failure.reported = true;
   for (const UntiedSale& u : untied)
-    Notice("A sale on account 399 (" + DescribeSale(u.sale) + ") named an equipment item " +
-           (u.boughtAfter ? "bought after it" : "no longer in these books") +
-           ": it names none now, and opening and saving it asks again which item it brings in");
+    Notice("A sale on account 399 (" + DescribeSale(u.sale) + ") " +
+           (u.why == UntiedSale::Why::kNoneAfter
+                ? "was answered \"No item\" while an item it could bring in was dated after it, and no item is now: "
+                  "what it could bring in changed since"
+                : std::string("named an equipment item ") +
+                      (u.why == UntiedSale::Why::kBoughtAfter ? "bought after it" : "no longer in these books")) +
+           ". It names none now. " + HowToNameASale());
   std::vector<EquipmentSettle::Posting> since;
   if (!failure.Any() && !SalesUntiedSince(&since)) failure.reported = true;
   std::erase_if(since, [&untied](const EquipmentSettle::Posting& s) {

@@ -205,7 +205,7 @@ int AddEquipItem(EquipmentRecord* item, int noPosting, int* rowOut) {
       return 0;
   }
   if (rowOut) *rowOut = row;
-  return undo.Keep(equipment.Settle());
+  return equipment.Told(undo.Keep(equipment.Settle()));
 }
 
 int PostEquipToAccount(EquipmentRecord* item, const char* oldPurchaseDate, int oldPrice, int oldCurrentValue, int row) {

@@ -206,6 +206,9 @@ struct RunningOperation {
   // operation, and when an operation is undone (the undo may have failed
   // part-way).
   unsigned long long outsideWrites = 0;  // RecordWritesOutsideOperations() then
+  // A carried figure changed that no carried record holds
+  // (StoreUndoCarriedFiguresChanged).
+  bool carriedFigures = false;
 
   void Begin() {
     Clear();
@@ -226,12 +229,14 @@ struct RunningOperation {
   // shares). A cleared mark or a payee changes none; a posting changes its
   // accounts' balances.
   bool ChangedCarriedRecords() const {
+    if (carriedFigures) return true;
     for (const Entry& e : entries)
       if (e.applied && e.carried && e.old != e.held) return true;
     return false;
   }
 
   void Clear() {
+    carriedFigures = false;
     entries.clear();
     seen.clear();
     written.clear();
@@ -550,6 +555,10 @@ StoreUndo::~StoreUndo() {
   // Told once the operation has ended, so that nothing of it is open while
   // the box waits.
   if (carried) TellLaterYearOfChange();
+}
+
+void StoreUndoCarriedFiguresChanged() {
+  if (TheOperation().depth != 0) TheOperation().carriedFigures = true;
 }
 
 void StoreUndoForgetFiles() {

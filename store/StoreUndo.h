@@ -56,6 +56,11 @@ class StoreUndo {
 // write replaces could not be kept, or the year takes no change (a journal
 // waits for its next open): the write must not happen.
 Outcome StoreUndoBeforeWrite(FILE* file, long long offset, int size);
+// The running operation changed a figure the rollover carries into the
+// next year that no carried record holds (what account 399 holds for an
+// item, worked out from the sales tied to it): once kept, it is told as a
+// change of a carried record is (store/LaterYearNotice.h).
+void StoreUndoCarriedFiguresChanged();
 // The journal keeps a descriptor of each record file it has written from
 // one operation to the next; closing the year's files lets them go, and
 // the journal on the disk with them.

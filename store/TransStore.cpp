@@ -270,7 +270,7 @@ int AddSupportLine(const TransactionRecord* transaction, SupportLineRecord* line
   if (PostsReserve(*line) &&
       !UpdateAcctBalance(line->reserveAccount, 1, Posted(line->reserveFactor, line->reserveAmount), "reserve account"))
     return 0;
-  return undo.Keep(equipment.Settle());
+  return equipment.Told(undo.Keep(equipment.Settle()));
 }
 
 int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, SplitRecord* splits,
@@ -306,7 +306,7 @@ int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, Spl
                                                 LineKey(transaction->id, 0));
     if (!AddEquipItem(&item, 1, nullptr)) return 0;
   }
-  return undo.Keep(equipment.Settle());
+  return equipment.Told(undo.Keep(equipment.Settle()));
 }
 
 int DeleteSupportLine(int id, int lineNumber) {

@@ -470,7 +470,7 @@ TEST_F(RolloverTest, ASaleADeletionLeftUntiedIsNamedBeforeTheNewYearCarriesIt) {
   EXPECT_NE(asked[0].find("account 101, transaction \"DEP9\", dated 11/05/08, $60.00, \"Canoe sale\""),
             std::string::npos)
       << asked[0];
-  EXPECT_NE(asked[0].find("Opening and saving each one asks which item it brings in"), std::string::npos)
+  EXPECT_NE(asked[0].find("On each, \"Item Sold...\" asks again which item it brings in"), std::string::npos)
       << asked[0];
   EXPECT_NE(asked[0].find("Roll over now, carrying them into the new year as sales of no item?"),
             std::string::npos)

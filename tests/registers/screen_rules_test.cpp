@@ -38,6 +38,13 @@
 
 namespace {
 
+// The way to name a sale the notices give: one both screens offer on a
+// stored sale, the grid too, where a row left as it was is not saved.
+const char* const kHowToNameIt =
+    "\"Item Sold...\" asks again which item it brings in: a button of the transaction form, and on the menu of the "
+    "sale's account cell in the register grid (a right click).";
+
+
 using namespace typing;
 
 class ScreenRulesTest : public ScreenTest {
@@ -868,7 +875,7 @@ TEST_F(ScreenRulesTest, ASaleAnsweredNoItemWhileItsItemWasDatedAfterItIsNamedWhe
       << shown[0];
   EXPECT_NE(shown[0].find("account 101, transaction \"DEP9\", dated 06/01/08, $60.00"), std::string::npos);
   EXPECT_EQ(shown[0].find("DEP10"), std::string::npos) << shown[0];
-  EXPECT_NE(shown[0].find("Opening and saving each one asks again which item it brings in"), std::string::npos);
+  EXPECT_NE(shown[0].find(kHowToNameIt), std::string::npos);
   ItemSoldAsked offered;
   AnswerItemSold("Canoe", &offered);
   ASSERT_NO_FATAL_FAILURE(SaveAgain(id));

@@ -30,6 +30,12 @@
 
 namespace {
 
+// The way to name a sale the notices give: one both screens offer on a
+// stored sale, the grid too, where a row left as it was is not saved.
+const char* const kHowToNameIt =
+    "\"Item Sold...\" asks again which item it brings in: a button of the transaction form, and on the menu of the "
+    "sale's account cell in the register grid (a right click).";
+
 using Item = EquipmentBook::Item;
 using Sale = EquipmentBook::Sale;
 
@@ -986,7 +992,7 @@ std::vector<std::string> With(const std::vector<std::string>& shown, const std::
 }
 
 // A deletion that unties sales tells which sales no longer name an item,
-// and that opening and saving each one asks again; one that unties none
+// and that "Item Sold..." in either screen asks again; one that unties none
 // tells nothing.
 TEST(EquipmentAccount, ADeletionThatUntiesSalesTellsWhichOnes) {
   const std::string sale = "account 101, transaction \"DEP9\", dated 06/01/08, $60.00";
@@ -1022,7 +1028,7 @@ TEST(EquipmentAccount, ADeletionThatUntiesSalesTellsWhichOnes) {
     }
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find(sale), std::string::npos) << told[0];
-    EXPECT_NE(told[0].find("Opening and saving each one asks again which item it brings in"), std::string::npos)
+    EXPECT_NE(told[0].find(kHowToNameIt), std::string::npos)
         << told[0];
     EXPECT_EQ(StoredLink(id), kItemUntied);
   }
@@ -1074,7 +1080,7 @@ TEST(EquipmentAccount, TheCheckUntiesALinkTheStoreWouldNotWriteAndNamesItUntilNa
     const std::vector<std::string> named = With(shown, "name no equipment item since");
     ASSERT_EQ(named.size(), 1u);
     EXPECT_NE(named[0].find(sale), std::string::npos) << named[0];
-    EXPECT_NE(named[0].find("Opening and saving each one asks which item it brings in"), std::string::npos);
+    EXPECT_NE(named[0].find("On each, \"Item Sold...\" asks again which item it brings in"), std::string::npos);
   }
 }
 
@@ -1195,6 +1201,146 @@ TEST(EquipmentAccount, ARowKeptForADeletedItemIsForgottenAndNamesNoStrangerInIt)
     EditItem("Lantern", [](EquipmentRecord& e) { SetText(e.purchaseDate, "20080301"); });
     automation::ClearResponder();
     EXPECT_EQ(StoredLink(sale), kItemUntied);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A deposit of 20.00 on `date` whose line sells on 399, answered "No item"
+// as the screens keep that answer (AnswerForSale); its id.
+LONG SellAnsweredNoItem(const char* date) {
+  return SellTheCanoe(date, AnswerForSale(kItemNotNamedYet, kSaleOfNoItem, date, NextTransId), 2000, "DEP10",
+                      "Sale");
+}
+
+// The boxes `change` shows, each answered OK or Yes.
+std::vector<std::string> Shown(const std::function<void()>& change) {
+  std::vector<std::string> shown;
+  automation::SetResponder([&shown](const automation::ModalInfo& m) {
+    shown.push_back(m.text);
+    return static_cast<int>(ANSWER_YES);
+  });
+  change();
+  automation::ClearResponder();
+  return shown;
+}
+
+constexpr const char* kChangedSince = "what they could bring in has changed since";
+
+// A sale of 03/01 answered "No item" while the canoe (04/12) was dated
+// after it. Whatever makes an item it could bring in listable on its date
+// names it to the treasurer and leaves it to be asked again; so does the
+// canoe gone, no item dated after it standing behind the answer any more.
+// A change that makes no item listable on its date (an item bought after
+// it, the canoe's check posted anew on its own date) leaves it as it is.
+TEST(EquipmentAccount, ANoItemAnswerGivenWhileAnItemWasDatedAfterIsAskedAgainWhenAnItemBecomesListable) {
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool asked;
+  } cases[] = {
+      {"a check buying a lantern before the sale",
+       [] {
+         auto d = std::make_unique<TransactionDetail>();
+         TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 1, "20080210", -1, 3000, "1200", "Store");
+         SetText(t.remarks, "Lantern");
+         d->lines[0].account = kEquipmentAccount;
+         d->lines[0].amount = 3000;
+         d->lines[0].factor = 1;
+         ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+       },
+       true},
+      {"a stove entered in Equipment Information on the sale's date", [] { EnterAStove("20080301"); }, true},
+      {"the canoe's check dated before the sale", [] { DateTheCanoesCheck("20080220"); }, true},
+      {"the canoe's check moved to savings, dated before the sale", [] { DateTheCanoesCheck("20080220", 201); },
+       true},
+      {"the canoe's check deleted", [] { ASSERT_EQ(DeleteTransaction(3, 0), 1); }, true},
+      {"a stove entered after the sale", [] { EnterAStove("20080302"); }, false},
+      {"the canoe's check moved to savings on its own date", [] { DateTheCanoesCheck("20080412", 201); }, false},
+      {"the canoe's check dated later", [] { DateTheCanoesCheck("20080501"); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiscalYear fy;
+    const LONG sale = SellAnsweredNoItem("20080301");
+    ASSERT_EQ(StoredLink(sale), kNoItemWhileOneDatedAfter);
+    const std::vector<std::string> told = With(Shown(c.change), kChangedSince);
+    if (!c.asked) {
+      EXPECT_EQ(told, std::vector<std::string>{});
+      EXPECT_EQ(StoredLink(sale), kNoItemWhileOneDatedAfter);
+      continue;
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("account 101, transaction \"DEP10\", dated 03/01/08, $20.00"), std::string::npos)
+        << told[0];
+    EXPECT_NE(told[0].find(kHowToNameIt), std::string::npos) << told[0];
+    EXPECT_EQ(StoredLink(sale), kItemUntied);
+    EXPECT_TRUE(Untied(sale));
+    EXPECT_FALSE(AnswerStands(StoredLink(sale), "20080301", sale));
+  }
+}
+
+// The stove entered by hand on 09/01 and the lantern on 10/01, so that an
+// item stays dated after each sale; sales answered "No item" on either
+// side of the stove's purchase moved back to 06/01. Those the stove can be
+// now and could not be before (dated from its new date up to the day
+// before its old one) are asked again; one dated on its old purchase day
+// could have named it already. Moved later, it makes none listable.
+TEST(EquipmentAccount, APurchaseMovedBackAsksAgainTheNoItemAnswersOfTheDaysItReachesNow) {
+  const struct {
+    const char* sale;
+    bool asked;
+  } cases[] = {
+      {"20080531", false}, {"20080601", true}, {"20080715", true}, {"20080831", true}, {"20080901", false},
+  };
+  for (const char* moved : {"20080601", "20080915"}) {
+    SCOPED_TRACE(moved);
+    FiscalYear fy;
+    EnterAStove("20080901");
+    EnterAnItem("Lantern", "20081001");
+    std::vector<LONG> sales;
+    for (const auto& c : cases) {
+      sales.push_back(SellAnsweredNoItem(c.sale));
+      ASSERT_EQ(StoredLink(sales.back()), kNoItemWhileOneDatedAfter) << c.sale;
+    }
+    Shown([moved] { EditItem("Stove", [moved](EquipmentRecord& e) { SetText(e.purchaseDate, moved); }); });
+    for (size_t i = 0; i < std::size(cases); ++i)
+      EXPECT_EQ(StoredLink(sales[i]),
+                cases[i].asked && std::string(moved) == "20080601" ? kItemUntied : kNoItemWhileOneDatedAfter)
+          << cases[i].sale;
+  }
+}
+
+// A "No item" answer given while an item was dated after the sale, left by
+// an earlier run of the program with no item dated after it any more: the
+// check names it and leaves it to be asked again; with an item still
+// dated after it, the answer stands untold.
+TEST(EquipmentAccount, TheCheckNamesANoItemAnswerNoItemDatedAfterStandsBehind) {
+  const struct {
+    const char* date;
+    bool named;
+  } cases[] = {{"20080301", false}, {"20080601", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    FiscalYear fy;
+    const LONG sale = SellTheCanoe(c.date, kSaleOfNoItem, 2000, "DEP10", "Sale");
+    // Written as a run that kept no such answer in line would have left it.
+    SupportLineRecord line;
+    const int row = FindLiveLineRow(static_cast<int>(sale), 0);
+    ASSERT_EQ(ReadRecord(SupportFile, line, row), 1);
+    line.itemSold = kNoItemWhileOneDatedAfter;
+    ASSERT_EQ(WriteRecord(SupportFile, line, row), 1);
+    std::vector<std::string> shown;
+    EXPECT_EQ(Check(static_cast<int>(ANSWER_YES), &shown), std::vector<std::string>{});
+    const std::vector<std::string> named = With(shown, "was answered \"No item\" while an item it could bring in");
+    EXPECT_EQ(StoredLink(sale), c.named ? kItemUntied : kNoItemWhileOneDatedAfter);
+    ASSERT_EQ(named.size(), c.named ? 1u : 0u) << testing::PrintToString(shown);
+    if (!c.named) continue;
+    EXPECT_NE(named[0].find("dated 06/01/08, $20.00"), std::string::npos) << named[0];
+    EXPECT_NE(named[0].find(kHowToNameIt), std::string::npos) << named[0];
+    EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 18000);
   }
 }
 
