@@ -8,6 +8,7 @@
 #include <string>
 
 #include "RecordsTestUtil.h"
+#include "common/ConfigFile.h"
 #include "common/Question.h"
 #include "records/EquipDlg.h"
 #include "records/EquipMgmtDlg.h"
@@ -16,6 +17,7 @@
 #include "store/EquipmentAccount.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
+#include "store/LaterYearNotice.h"
 #include "store/OtherStores.h"
 #include "store/Records.h"
 #include "store/TransStore.h"
@@ -167,6 +169,29 @@ TEST_F(EquipDlgTest, APurchaseDateTypedAfterASaleUntiesTheSaleAndItCountsOnItsDa
     EXPECT_EQ(balance, m.balance) << m.date;
   }
   EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), 14000);
+}
+
+// In a year a later one was rolled over from, a purchase date moved in
+// Equipment Information changes what the later year opens with: the
+// treasurer is told so, as for a posting there.
+TEST_F(EquipDlgTest, APurchaseDateMovedInAYearRolledOverIsTold) {
+  later_year_test::Reset();
+  for (const auto& [year, folder] : {std::pair<const char*, std::string>{"2008", fy.folder()},
+                                     std::pair<const char*, std::string>{"2009", fy.home() + "/fy2009"}}) {
+    FiscalYearNode* node = FindYearNode(year, 1, &YearList);
+    std::snprintf(node->folder, sizeof node->folder, "%s", folder.c_str());
+  }
+  ASSERT_EQ(SortYearList(), 1);
+  const int result = Run("Tent", [&](HWND h) {
+    Click(h, IDC_EQ_PURCHASE);
+    automation::TypeText("02/01/2007");
+    automation::PumpUntilIdle();
+    automation::ExpectMessageBox("Information", "FY09 was made from FY08 at the rollover", IDOK);
+    Click(h, IDOK);
+  });
+  EXPECT_EQ(result, IDOK);
+  FreeYearList();
+  later_year_test::Reset();
 }
 
 TEST_F(EquipDlgTest, AnItemOfAPostingKeepsWhatThePostingFixed) {

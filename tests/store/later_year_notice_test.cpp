@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,9 +20,11 @@
 #include "store/Fixture.h"
 #include "store/LaterYearNotice.h"
 #include "store/MemberStore.h"
+#include "store/OtherStores.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
 #include "store/TransStore.h"
+#include "store/Xfer.h"
 #include "store/YearFiles.h"
 
 namespace {
@@ -137,6 +140,88 @@ TEST_F(LaterYearNoticeTest, WhatIsToldFollowsWhatTheRolloverCarries) {
   CloseReserveFile();
   EXPECT_EQ(carried, 8);
   EXPECT_EQ(emptied, 4);
+}
+
+// The equipment row of the item of that description.
+int ItemRow(const char* description) {
+  int pos = -1;
+  EXPECT_EQ(FindEquipItem(0, description, 1, &pos), 1) << description;
+  return pos < 0 ? -1 : EquipTable.byDescription[static_cast<size_t>(pos)];
+}
+
+// The item of that description loaded in Equipment Information, changed by
+// `change` and saved.
+void EditItem(const char* description, const std::function<void(EquipmentRecord&)>& change) {
+  int pos = -1;
+  ASSERT_EQ(FindEquipItem(0, description, 1, &pos), 1);
+  EquipmentRecord item;
+  ASSERT_EQ(XferEquipment(0, 0, &pos, nullptr, nullptr, &item), 1);
+  change(item);
+  ASSERT_EQ(XferEquipment(1, 0, &pos, nullptr, nullptr, &item), 1);
+}
+
+// The tent sold for 20.00 on June 1st; its id.
+LONG SellTheTent() {
+  auto d = std::make_unique<TransactionDetail>();
+  const LONG id = NextTransId++;
+  TransactionRecord& t = fixture::StartTransaction(*d, id, 5, "20080601", 1, 2000, "DEP9", "Tent sale");
+  d->lines[0].account = kEquipmentAccount;
+  d->lines[0].amount = 2000;
+  d->lines[0].factor = -1;
+  d->lines[0].itemSold = ItemSoldCode(ItemRow("Tent"));
+  EXPECT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  return id;
+}
+
+// The sale of transaction `id` given `link`, as "Item Sold..." saves it.
+void AnswerAgain(LONG id, LONG link) {
+  int row = -1;
+  ASSERT_EQ(FindTransactionRow(static_cast<int>(id), &row), 1);
+  auto d = std::make_unique<TransactionDetail>();
+  ASSERT_EQ(XferTransaction(0, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+  d->lines[0].itemSold = link;
+  ASSERT_EQ(XferTransaction(1, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+}
+
+// Each change the equipment screens make to a year a later one was rolled
+// over from alters what the later year opens with (an item's value less
+// its sales, 399): each is told, one after another as new runs. A sale's
+// answer changed moves no balance and writes no record the rollover
+// carries, yet moves what the items carry.
+TEST_F(LaterYearNoticeTest, EveryEquipmentChangeOfTheOpeningsIsTold) {
+  const LONG sale = SellTheTent();
+  List("2009", fy_.home() + "/fy2009");
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"\"Item Sold...\": the tent's sale made one of no item", [sale] { AnswerAgain(sale, kSaleOfNoItem); }},
+      {"\"Item Sold...\": the sale made the canoe's", [sale] { AnswerAgain(sale, ItemSoldCode(ItemRow("Canoe"))); }},
+      {"\"Item Sold...\": the sale made the tent's again", [sale] { AnswerAgain(sale, ItemSoldCode(ItemRow("Tent"))); }},
+      {"Equipment Information: the canoe's purchase moved",
+       [] { EditItem("Canoe", [](EquipmentRecord& e) { SetText(e.purchaseDate, "20080501"); }); }},
+      {"Equipment Information: the tent's value changed",
+       [] { EditItem("Tent", [](EquipmentRecord& e) { e.currentValue = 9000; }); }},
+      {"Equipment Information: an item entered",
+       [] {
+         int pos = -1;
+         EquipmentRecord stove;
+         ASSERT_EQ(XferEquipment(0, 1, &pos, nullptr, nullptr, &stove), 1);
+         SetText(stove.description, "Stove");
+         SetText(stove.purchaseDate, "20080301");
+         stove.price = stove.currentValue = 5000;
+         ASSERT_EQ(XferEquipment(1, 1, &pos, nullptr, nullptr, &stove), 1);
+       }},
+      {"Equipment Information: the tent taken out of service",
+       [] { ASSERT_TRUE(fixture::TakeOutOfService("Tent", "20080901")); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    later_year_test::Reset();
+    ExpectTold();
+    step.change();
+    ExpectAllTold();
+  }
 }
 
 }  // namespace
