@@ -10,8 +10,8 @@ namespace {
 
 class CItemSoldDlg : public CDialog {
  public:
-  CItemSoldDlg(const std::string& question, const std::vector<ItemSoldChoice>& choices)
-      : CDialog(IDD_ITEMSOLD), question_(question), choices_(choices) {}
+  CItemSoldDlg(const std::string& question, const std::vector<ItemSoldChoice>& choices, LONG current)
+      : CDialog(IDD_ITEMSOLD), question_(question), choices_(choices), current_(current) {}
   LONG chosen = 0;
 
  protected:
@@ -25,8 +25,11 @@ class CItemSoldDlg : public CDialog {
     const int stops[] = {88, 124, 164, 212};
     ::SendMessage(list, LB_SETTABSTOPS, 4, reinterpret_cast<LPARAM>(stops));
     for (const ItemSoldChoice& c : choices_) ::SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c.text.c_str()));
-    // Nothing is taken before the treasurer chooses a line.
-    ::EnableWindow(::GetDlgItem(GetSafeHwnd(), IDOK), FALSE);
+    // The answer the sale holds is chosen; with none, nothing is taken
+    // before the treasurer chooses a line.
+    for (size_t i = 0; current_ != 0 && i < choices_.size(); ++i)
+      if (choices_[i].code == current_) ::SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+    ::EnableWindow(::GetDlgItem(GetSafeHwnd(), IDOK), Chosen() >= 0);
     ::SetFocus(list);
     CenterWindow();
     return FALSE;
@@ -57,12 +60,14 @@ class CItemSoldDlg : public CDialog {
   }
   const std::string& question_;
   const std::vector<ItemSoldChoice>& choices_;
+  const LONG current_;
 };
 
 }  // namespace
 
-bool AskItemSoldInList(const std::string& question, const std::vector<ItemSoldChoice>& choices, LONG* chosen) {
-  CItemSoldDlg dlg(question, choices);
+bool AskItemSoldInList(const std::string& question, const std::vector<ItemSoldChoice>& choices, LONG current,
+                       LONG* chosen) {
+  CItemSoldDlg dlg(question, choices, current);
   if (dlg.DoModal() != IDOK) return false;
   *chosen = dlg.chosen;
   return true;

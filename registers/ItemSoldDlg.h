@@ -16,7 +16,9 @@ struct ItemSoldChoice {
   LONG code = 0;
 };
 
-// Shows `question` over `choices`, none chosen yet. True with `chosen` set
-// to the code of the line taken by OK or a double click; false when the
-// treasurer cancels.
-bool AskItemSoldInList(const std::string& question, const std::vector<ItemSoldChoice>& choices, LONG* chosen);
+// Shows `question` over `choices`, the line whose code is `current` chosen
+// (a sale asked again: the answer it holds), none when no line has it.
+// True with `chosen` set to the code of the line taken by OK or a double
+// click; false when the treasurer cancels.
+bool AskItemSoldInList(const std::string& question, const std::vector<ItemSoldChoice>& choices, LONG current,
+                       LONG* chosen);

@@ -93,10 +93,20 @@ std::string ShortDate(const std::string& yyyymmdd) {
 
 std::string Dollars(long long cents) { return FormatDollars(static_cast<long>(cents), 0).GetString(); }
 
+// The line of the question that stands for a sale's answer `itemSold`:
+// the item it names, "No item" for each answer of no item, the item no
+// longer in these books; 0 (none) for a sale not named, or untied since.
+LONG LineOfAnswer(LONG itemSold) {
+  if (itemSold == kSaleOfNoItem || itemSold == kNoItemWhileOneDatedAfter || NoItemUnofferedRow(itemSold) >= 0)
+    return kSaleOfNoItem;
+  if (itemSold == kSaleOfItemGone || ItemSoldRow(itemSold) >= 0) return itemSold;
+  return 0;
+}
+
 // The item a sale of `amount` dated `date` brings in, as the treasurer
-// names it from `items`: its code, kSaleOfNoItem or kSaleOfItemGone in
-// `chosen`. False when cancelled.
-bool AskItemSold(const std::vector<ItemForSale>& items, const char* date, LONG amount, LONG* chosen) {
+// names it from `items` (the line of `current` chosen at first): its code,
+// kSaleOfNoItem or kSaleOfItemGone in `chosen`. False when cancelled.
+bool AskItemSold(const std::vector<ItemForSale>& items, const char* date, LONG amount, LONG current, LONG* chosen) {
   std::vector<ItemSoldChoice> choices;
   for (const ItemForSale& item : items) {
     // Two items of one description bought on one check differ in their
@@ -110,7 +120,7 @@ bool AskItemSold(const std::vector<ItemForSale>& items, const char* date, LONG a
   choices.push_back({"An item no longer in these books (a gain; 399 stays)", kSaleOfItemGone});
   const std::string question =
       "Which equipment item does the sale of " + Dollars(amount) + " on " + ShortDate(date) + " bring in?";
-  return AskItemSoldInList(question, choices, chosen);
+  return AskItemSoldInList(question, choices, current, chosen);
 }
 
 // Whether a posting on `account` of side `factor` is a sale on 399: one
@@ -133,7 +143,8 @@ bool NameItemsSold(TransactionDetail& W, int registerAccount, bool askAgain) {
     if (!listed && !ItemsASaleMayBringIn(t.date, t.id, &items)) return false;
     listed = true;
     LONG chosen = kItemNotNamedYet;
-    if (!AskItemSold(items, t.date, amount, &chosen)) return false;
+    // Asked again, the answer the sale holds is the one chosen at first.
+    if (!AskItemSold(items, t.date, amount, askAgain ? LineOfAnswer(itemSold) : 0, &chosen)) return false;
     itemSold = AnswerForSale(itemSold, chosen, t.date, t.id);
     // A removed item is brought in by one sale: another sale of this save
     // is not offered it.

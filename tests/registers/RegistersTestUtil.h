@@ -243,6 +243,7 @@ inline void TypeIntoPassbookField(HWND h, int id, const char* text) {
 // list's lines, in order.
 struct ItemSoldAsked {
   std::string question;
+  std::string selected;  // the line chosen when it showed; empty for none
   std::vector<std::string> headings;  // over the list's columns
   std::vector<std::string> lines;
 };
@@ -250,7 +251,7 @@ struct ItemSoldAsked {
 // Answers the next "Equipment Sold" question: the line that begins with
 // `choice` is clicked (scrolled into view first) and OK pressed; an empty
 // `choice` presses Cancel. `asked` (when given) gets what it showed.
-// OK is off until a line is chosen.
+// OK is off until a line is chosen, by the treasurer or at first.
 inline void AnswerItemSold(const std::string& choice, ItemSoldAsked* asked = nullptr) {
   automation::OnDialog("Equipment Sold", [choice, asked](HWND h) {
     HWND list = GetDlgItem(h, IDC_ITS_LIST);
@@ -271,7 +272,12 @@ inline void AnswerItemSold(const std::string& choice, ItemSoldAsked* asked = nul
         asked->lines.push_back(text);
       }
     }
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDOK))) << "OK before a line was chosen";
+    // OK is on only with a line chosen: the answer a sale asked again holds.
+    char selected[256] = "";
+    const LRESULT current = SendMessage(list, LB_GETCURSEL, 0, 0);
+    if (current >= 0) SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(current), reinterpret_cast<LPARAM>(selected));
+    if (asked) asked->selected = selected;
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(h, IDOK)) != FALSE, current >= 0) << "OK and the line chosen";
     if (choice.empty()) {
       ClickOn(h, IDCANCEL);
       return;

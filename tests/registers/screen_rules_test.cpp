@@ -943,20 +943,23 @@ TEST_F(ScreenRulesTest, ANoItemAnswerGivenWhileAnItemWasDatedAfterTheSaleIsAsked
 
 // A stored sale's answer is changed where the treasurer meets it: the
 // form's "Item Sold..." and the grid's account menu ask its save to ask
-// again, whatever the sale names; the answer given is saved. The tent's
-// sale is said to be the canoe's in the form, then of no item in the grid.
+// again, whatever the sale names, the answer it holds chosen at first; the
+// answer given is saved. The tent's sale is said to be the canoe's in the
+// form, then of no item in the grid.
 TEST_F(ScreenRulesTest, BothScreensAskAgainWhatAStoredSaleBringsInWhenAskedTo) {
   auto sale = EntryOn399(-1, ItemCode("Tent"));
   SetText(sale->transaction.payee, "Tent sale");
   ASSERT_EQ(AddTransaction(&sale->transaction, sale->lines, sale->splits, sale->shares), 1);
   const LONG id = sale->transaction.id;
+  ItemSoldAsked asked;
   RunFormOn(101, [&](HWND h) {
     EditFormRow(h, "Tent sale");
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_TRN_ITEMSOLD)));
     ClickOn(h, IDC_TRN_ITEMSOLD);
-    AnswerItemSold("Canoe");
+    AnswerItemSold("Canoe", &asked);
     ClickOn(h, IDC_TRN_POST);
   });
+  EXPECT_EQ(asked.selected.rfind("Tent\t", 0), 0u) << asked.selected;
   EXPECT_EQ(Opened(id)->lines[0].itemSold, ItemCode("Canoe"));
   RunGridOn(101, [&](HWND h) {
     CTransGrid* grid = GridOf(h);
@@ -967,10 +970,48 @@ TEST_F(ScreenRulesTest, BothScreensAskAgainWhatAStoredSaleBringsInWhenAskedTo) {
     automation::AdvanceClock(600);
     automation::Click(grid->GetSafeHwnd(), grid->CalcCellRect(row, kColSupport).CenterPoint(), 1);
     automation::PumpUntilIdle();
-    AnswerItemSold(kNoItemLine);
+    AnswerItemSold(kNoItemLine, &asked);
     ClickOn(h, IDC_TRG_SAVE);
   });
+  EXPECT_EQ(asked.selected.rfind("Canoe\t", 0), 0u) << asked.selected;
   EXPECT_EQ(Opened(id)->lines[0].itemSold, kSaleOfNoItem);
+  EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+}
+
+// A sale its item's deletion untied: the notice names the way out that the
+// grid offers too, where the sale's row left as it is cannot be saved: the
+// account cell's "Item Sold...", which asks, and Save then saves the
+// answer.
+TEST_F(ScreenRulesTest, TheWayOutTheNoticeNamesIsTheGrids) {
+  auto sale = EntryOn399(-1, ItemCode("Tent"));
+  SetText(sale->transaction.payee, "Tent sale");
+  ASSERT_EQ(AddTransaction(&sale->transaction, sale->lines, sale->splits, sale->shares), 1);
+  const LONG id = sale->transaction.id;
+  std::vector<std::string> shown;
+  automation::SetResponder([&shown](const automation::ModalInfo& m) {
+    shown.push_back(m.text);
+    return static_cast<int>(ANSWER_YES);
+  });
+  ASSERT_EQ(DeleteEquipItemAt(ItemSoldRow(ItemCode("Tent"))), 1);
+  automation::ClearResponder();
+  ASSERT_EQ(Opened(id)->lines[0].itemSold, kItemUntied);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown.back().find("no longer name an equipment item"), std::string::npos) << shown.back();
+  EXPECT_NE(shown.back().find(kHowToNameIt), std::string::npos) << shown.back();
+  RunGridOn(101, [&](HWND h) {
+    CTransGrid* grid = GridOf(h);
+    const ROWCOL row = GridRowOf(grid, "Tent sale");
+    grid->SetCurrentCell(row, kColSupport);
+    automation::PumpUntilIdle();
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDC_TRG_SAVE)));
+    automation::ExpectMessageBox("", "Create New Account|Item Sold...", 2);
+    automation::AdvanceClock(600);
+    automation::Click(grid->GetSafeHwnd(), grid->CalcCellRect(row, kColSupport).CenterPoint(), 1);
+    automation::PumpUntilIdle();
+    AnswerItemSold("Canoe");
+    ClickOn(h, IDC_TRG_SAVE);
+  });
+  EXPECT_EQ(Opened(id)->lines[0].itemSold, ItemCode("Canoe"));
   EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
 }
 
