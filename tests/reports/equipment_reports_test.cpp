@@ -2,12 +2,16 @@
 // with a removed item and categories added here.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "RptYear.h"
 #include "reports/EquipmentReports.h"
 #include "platform/testing/Automation.h"
+#include "store/AccountStore.h"
 #include "store/OtherStores.h"
 #include "store/Xfer.h"
 #include "store/TransStore.h"
@@ -278,6 +282,62 @@ TEST_F(EquipmentReportsTest, ExtendedInformationStaysAboveTheFooter) {
     if (pages.empty()) return;
     SCOPED_TRACE(grouping);
     ExpectInsidePages(pages);
+  }
+}
+
+}  // namespace
+namespace {
+
+// A year whose 399 opens 250.00 below its items' opening values (sales of
+// no item carried from earlier years) and holds no sale of its own: the
+// inventory lists those sales and ends at 399's figure, every amount under
+// Current Value, where the items' total stands, as it prints, exports as
+// text and reads back from a PDF, on either page layout.
+TEST_F(EquipmentReportsTest, SalesOfEarlierYearsAloneAreListedInTheValueColumn) {
+  int pos = -1;
+  ASSERT_EQ(FindAcctIndex(kEquipmentAccount, &pos), 1);
+  const int row = AcctTable.byNumber[static_cast<size_t>(pos)];
+  AccountRecord equipment;
+  ASSERT_EQ(ReadRecord(AcctFile, equipment, row), 1);
+  equipment.openingBalance -= 25000;
+  equipment.currentBalance -= 25000;
+  ASSERT_EQ(WriteRecord(AcctFile, equipment, row), 1);
+  // Portrait, and landscape with the extended information.
+  for (const char extended : {'N', 'Y'}) {
+    SCOPED_TRACE(extended);
+    ASSERT_EQ(BuildEquipmentInventoryReport(Inventory('A', 'N', 'Y', extended)), 1);
+    const auto r = Records();
+    const auto at = [&r](const std::string& text) { return std::find(r.begin(), r.end(), text) - r.begin(); };
+    const long total = at("{35} {12}Total:{1} {9r}$260.00{1} {9r}$200.00{1} {9r}$80.00");
+    ASSERT_LT(total, static_cast<long>(r.size()));
+    EXPECT_EQ(r[static_cast<size_t>(total + 2)], "Sales of no item (account 399 went down by them):");
+    EXPECT_EQ(r[static_cast<size_t>(total + 3)], "{17} {1} {30}Sales of no item in earlier years{9} {1} {9r}($250.00)");
+    EXPECT_EQ(r[static_cast<size_t>(total + 4)], "{58} {9-}");
+    EXPECT_EQ(r[static_cast<size_t>(total + 5)], "{35} {12}Account 399:{1} {9} {1} {9r}($50.00)");
+
+    // Exported as text: each amount ends where the items' value total ends.
+    std::snprintf(ctx_->saveAsName, sizeof ctx_->saveAsName, "%s", (home_ + "/inventory.txt").c_str());
+    ASSERT_EQ(ExportRptText(ctx_), 1);
+    std::ifstream text(home_ + "/inventory.txt");
+    std::map<std::string, size_t> ends;
+    for (std::string line; std::getline(text, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      for (const char* amount : {"$200.00", "($250.00)", "($50.00)", "$260.00"})
+        if (const size_t p = line.find(amount); p != std::string::npos) ends[amount] = p + std::strlen(amount);
+    }
+    ASSERT_EQ(ends.size(), 4u);
+    EXPECT_EQ(ends["($250.00)"], ends["$200.00"]);
+    EXPECT_EQ(ends["($50.00)"], ends["$200.00"]);
+    EXPECT_NE(ends["($250.00)"], ends["$260.00"]);
+
+    // Printed: the same on the page.
+    std::map<std::string, double> right;
+    for (const auto& page : PrintedWords())
+      for (const auto& w : page.words) right[w.text] = w.xMax;
+    if (right.empty()) continue;  // no PDF tools
+    EXPECT_NEAR(right["($250.00)"], right["$200.00"], 1.0);
+    EXPECT_NEAR(right["($50.00)"], right["$200.00"], 1.0);
+    EXPECT_GT(right["$200.00"] - right["$260.00"], 20.0);
   }
 }
 
