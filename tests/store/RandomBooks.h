@@ -435,19 +435,15 @@ class Books {
     // told which; the ledger then counts them as no item's, and so does the
     // treasurer, who names each so (Delete).
     automation::AlwaysAnswer("", "no longer name an equipment item", IDOK);
+    // So is a sale answered "No item" while an item was dated after it once
+    // an item it could bring in is listable on its date, or none is dated
+    // after it any more: the treasurer names it no item's again.
+    automation::AlwaysAnswer("", "what they could bring in has changed since", IDOK);
   }
 
   // Adds, changes or deletes one transaction, or sells an item, changes
   // its value or removes it; false once the store refused.
-  bool Step() {
-    const int op = Pick(24);
-    if (op < 3 && !live_.empty()) return Delete();
-    if (op < 6 && !live_.empty()) return Edit();
-    if (op < 8 && HeldItem() != 0) return TakeOutOfService();
-    if (op < 11 && HeldItem() != 0) return Sell();
-    if (op < 12 && HeldItem() != 0) return ChangeValue();
-    return Add();
-  }
+  bool Step() { return StepOnce() && NameUntiedAsNoItems(); }
   // Closes out `reserve` as of the year's last day.
   bool CloseOut(int reserve) {
     std::string date;
@@ -489,6 +485,15 @@ class Books {
     int row = -1;  // in the equipment file
     bool removed = false;
   };
+  bool StepOnce() {
+    const int op = Pick(24);
+    if (op < 3 && !live_.empty()) return Delete();
+    if (op < 6 && !live_.empty()) return Edit();
+    if (op < 8 && HeldItem() != 0) return TakeOutOfService();
+    if (op < 11 && HeldItem() != 0) return Sell();
+    if (op < 12 && HeldItem() != 0) return ChangeValue();
+    return Add();
+  }
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
   template <class T, size_t N>
   T PickOf(const T (&items)[N]) {
