@@ -256,6 +256,37 @@ TEST_F(KeptAsideJournalTest, ItsSettlingNeverMovesAnEntryMadeSince) {
   }
 }
 
+// The same settling stopped at any step: the next start settles it to the
+// same end, and 2009's entry made since is never moved.
+TEST_F(KeptAsideJournalTest, ItsSettlingIsStopSafe) {
+  for (const Kind& kind : Kinds()) {
+    int stops = 0;
+    for (int k = 0;; ++k) {
+      SCOPED_TRACE(std::string(kind.what) + ", the start stopped at " + std::to_string(k));
+      ASSERT_NO_FATAL_FAILURE(KeptAsideBy(kind.stops, kind.run));
+      fs::create_directories(other);
+      for (const auto& e : fs::directory_iterator(backup09))
+        if (e.path().extension() == ".dat") fs::copy_file(e.path(), other + "/" + e.path().filename().string());
+      std::snprintf(FindYearNode("2009", 1, &YearList)->folder, sizeof FiscalYearNode::folder, "%s", other.c_str());
+      ASSERT_EQ(ReadWriteConfig(1), 1);
+      failing_calls::Unreadable("", 0);
+      const bool stopped = StoppedWhere(AtStop(k), [] { NextStart(); });
+      texts->clear();
+      NextStart();
+      EXPECT_EQ(Listed(), other) << All();
+      EXPECT_STREQ(CurrentFiscalYear, "2008") << All();
+      EXPECT_FALSE(fs::exists(journal)) << All();
+      EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
+      EXPECT_FALSE(fs::exists(yearJournal)) << All();
+      EXPECT_GE(Balance(other), 0);
+      fs::remove_all(other);
+      if (!stopped) break;
+      ++stops;
+    }
+    EXPECT_GT(stops, 0);
+  }
+}
+
 // The ways a journal kept aside can be found damaged.
 struct Damage {
   const char* what;
