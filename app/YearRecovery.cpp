@@ -500,11 +500,10 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered
   }
   std::string where;
   const bool since = ListedElsewhereSince(j, &where) && !where.empty();
-  Tell("The deletion of " + year + " was stopped part-way when the program last ended; it had taken effect and has "
-       "been finished" +
-       (since ? ": its books in " + j.folder + " are removed. Fiscal year " + j.year + " is listed in " + where +
-                    " since, with the books made there, and stays so"
-              : std::string()));
+  Tell("The deletion of " + year + " was stopped part-way when the program last ended; " +
+       (since ? "it had taken effect and has been finished: its books in " + j.folder + " are removed. Fiscal year " +
+                    j.year + " is listed in " + where + " since, with the books made there, and stays so"
+              : std::string("it has been finished")));
   return true;
 }
 
