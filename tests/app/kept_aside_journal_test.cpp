@@ -104,6 +104,7 @@ class KeptAsideJournalTest : public testing::Test {
   }
   void TearDown() override {
     failing_calls::Unreadable("", 0);
+    failing_calls::RefuseFolder("");
     SetStopPointHook(nullptr);
     WriteBytes(ConfigFileName, installed);
     FreeYearList();
@@ -128,7 +129,10 @@ class KeptAsideJournalTest : public testing::Test {
   // The operation stopped where `stops` says, from the start's tree, 2008
   // open; then 2009's journal unreadable and a backup of 2008, which keeps
   // the program folder's journal aside.
-  void KeptAsideBy(const std::function<bool(const std::string&)>& stops, const std::function<void()>& run) {
+  // `folderRefused`: 2009's folder cannot be read at all, rather than its
+  // journal alone.
+  void KeptAsideBy(const std::function<bool(const std::string&)>& stops, const std::function<void()>& run,
+                   bool folderRefused = false) {
     file_tree::LayTree(home, start);
     NextStart();
     ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
@@ -138,7 +142,11 @@ class KeptAsideJournalTest : public testing::Test {
     CloseDataFiles();
     FreeYearList();
     ASSERT_EQ(ReadWriteConfig(0), 1);
-    failing_calls::Unreadable(yearJournal, EIO);
+    if (folderRefused) {
+      failing_calls::RefuseFolder(next);
+    } else {
+      failing_calls::Unreadable(yearJournal, EIO);
+    }
     ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
     BackupData(backup08.c_str());
     CloseDataFiles();
@@ -191,27 +199,29 @@ class KeptAsideJournalTest : public testing::Test {
 // waits aside, and posts there; once 2009's journal can be read again, the
 // start leaves 2009 listed where those books are.
 TEST_F(KeptAsideJournalTest, ARolloverIntoItsYearTakesItsPlaceAndItsBooksStayListed) {
-  for (const Kind& kind : Kinds()) {
-    SCOPED_TRACE(kind.what);
-    ASSERT_NO_FATAL_FAILURE(KeptAsideBy(kind.stops, kind.run));
-    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
-    texts->clear();
-    ASSERT_EQ(DoRollover(other.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1) << All();
-    CloseDataFiles();
-    EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
-    const long long made = Balance(other);
-    ASSERT_NO_FATAL_FAILURE(PostInto(other));
-    failing_calls::Unreadable("", 0);
-    texts->clear();
-    NextStart();
-    EXPECT_EQ(Listed(), other) << All();
-    EXPECT_STREQ(CurrentFiscalYear, "2009");
-    EXPECT_EQ(Balance(other), made + 777);
-    EXPECT_FALSE(fs::exists(journal)) << All();
-    EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
-    EXPECT_FALSE(Told("has been finished")) << All();
-    fs::remove_all(other);
-  }
+  for (const Kind& kind : Kinds())
+    for (const bool folderRefused : {false, true}) {
+      SCOPED_TRACE(std::string(kind.what) + (folderRefused ? ", its folder cannot be read" : ", its journal's read fails"));
+      ASSERT_NO_FATAL_FAILURE(KeptAsideBy(kind.stops, kind.run, folderRefused));
+      ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+      texts->clear();
+      ASSERT_EQ(DoRollover(other.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1) << All();
+      CloseDataFiles();
+      EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
+      const long long made = Balance(other);
+      ASSERT_NO_FATAL_FAILURE(PostInto(other));
+      failing_calls::Unreadable("", 0);
+      failing_calls::RefuseFolder("");
+      texts->clear();
+      NextStart();
+      EXPECT_EQ(Listed(), other) << All();
+      EXPECT_STREQ(CurrentFiscalYear, "2009");
+      EXPECT_EQ(Balance(other), made + 777);
+      EXPECT_FALSE(fs::exists(journal)) << All();
+      EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
+      EXPECT_FALSE(Told("has been finished")) << All();
+      fs::remove_all(other);
+    }
 }
 
 // The list's entry for 2009 made since in another folder by other means
