@@ -19,6 +19,9 @@ namespace {
 
 std::string Head() { return std::string("yearop") + DataFormatMajor() + "."; }
 constexpr const char* kTail = ".jnl";
+// The way out of a journal kept aside that cannot be used sets it aside
+// for good under its own name and this (app/UnusableJournal.h).
+constexpr const char* kSetAside = ".unreadable";
 
 // The operation's name in a kept-aside journal's name ("" when it is not one).
 std::string IdOfName(const std::string& name) {
@@ -41,6 +44,30 @@ bool IsParkedYearJournalTemporary(const std::string& name) {
   return name.size() > 7 && name[name.size() - 7] == '.' && !IdOfName(name.substr(0, name.size() - 7)).empty();
 }
 
+namespace {
+
+// The year a journal that is not understood still gives in a whole line of
+// its own ("" when none does, or two differ): only a restore or a deletion
+// of that year, which replaces or removes it whole, takes its place.
+std::string YearStillGiven(const std::string& text) {
+  std::string year;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) break;  // a last line cut short says nothing
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("Year = ", 0) != 0) continue;
+    const std::string value = line.substr(7);
+    if (!FitsDigits(value, true, 4) || (!year.empty() && year != value)) return std::string();
+    year = value;
+  }
+  return year;
+}
+
+}  // namespace
+
 std::vector<ParkedYearJournal> ParkedYearJournals(const char* programFolder) {
   std::vector<std::string> ids;
   if (DIR* dir = ::opendir(programFolder)) {
@@ -53,24 +80,55 @@ std::vector<ParkedYearJournal> ParkedYearJournals(const char* programFolder) {
   for (const std::string& id : ids) {
     ParkedYearJournal p;
     p.path = ParkedYearJournalPath(programFolder, id);
-    std::string text, why;
-    p.read = ReadRegularFile(p.path, 1 << 20, &text, &why) ? ParseYearJournal(text, &p.journal)
-                                                            : Outcome::FailedCall(why);
-    if (p.read && p.journal.id != id) p.read = Outcome::Failed("the operation's name in it is not that of its file");
+    const RecordText got = ReadOperationRecord(p.path);
+    if (got.answer == RecordRead::kNone) continue;
+    if (got.answer == RecordRead::kUnreadable) {
+      p.answer = RecordRead::kUnreadable;
+      p.read = Outcome::Failed(got.why);
+    } else {
+      p.read = ParseYearJournal(got.text, &p.journal);
+      if (p.read && p.journal.id != id) p.read = Outcome::Failed("the operation's name in it is not that of its file");
+      p.answer = p.read ? RecordRead::kRead : RecordRead::kNotUnderstood;
+    }
+    if (!p.read) {
+      p.journal = YearJournal{};
+      p.journal.id = id;
+      p.journal.year = YearStillGiven(got.text);
+    }
     parked.push_back(p);
   }
   return parked;
 }
 
+std::vector<std::string> SetAsideParkedJournalIds(const char* programFolder) {
+  std::vector<std::string> ids;
+  if (DIR* dir = ::opendir(programFolder)) {
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string name = e->d_name;
+      const std::size_t at = name.find(std::string(kTail) + kSetAside);
+      if (at == std::string::npos) continue;
+      if (std::string id = IdOfName(name.substr(0, at + std::strlen(kTail))); !id.empty()) ids.push_back(id);
+    }
+    ::closedir(dir);
+  }
+  return ids;
+}
+
 Outcome ParkYearJournal(const char* programFolder, const YearJournal& j) {
   if (j.id.empty()) return Outcome::Failed("Could not keep the journal aside: it names no operation");
   YearJournal kept = j;
-  if (kept.current.empty()) kept.current = CurrentFiscalYear;
-  const std::string text = yearjournal::YearJournalText(kept);
+  // Kept aside for the first time: the current year and the list's entry
+  // for its year as they are now (a journal put back and kept aside again
+  // keeps those of the first time).
+  if (kept.current.empty()) {
+    kept.current = CurrentFiscalYear;
+    const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
+    kept.listed = node ? node->folder : "";
+  }
   const std::string path = ParkedYearJournalPath(programFolder, j.id);
   StopPoint(path.c_str());
-  if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0)
-    return Outcome::FailedCall("Could not write the journal " + path);
+  if (const Outcome written = WriteOperationRecord(path, yearjournal::YearJournalText(kept)); !written)
+    return written;
   return RemoveYearJournal(programFolder);
 }
 
@@ -91,4 +149,22 @@ Outcome DropParkedCopyOf(const char* programFolder, const YearJournal& j) {
   if (!filecalls::UnlinkAtStop(path) || !SyncFolder(programFolder))
     return Outcome::FailedCall("Could not remove the journal " + path);
   return Outcome();
+}
+
+bool ListedElsewhereSince(const YearJournal& j, std::string* where) {
+  // Only a journal kept aside records the list's entry of its time.
+  if (j.current.empty()) return false;
+  const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
+  const std::string now = node ? node->folder : "";
+  if (where) *where = now;
+  return now != j.listed && now != j.folder;
+}
+
+std::string ListedElsewhereText(const YearJournal& j) {
+  std::string where;
+  if (!ListedElsewhereSince(j, &where)) return std::string();
+  const std::string left = "what it left in " + j.folder + " stays there (open that folder with File > Open to look at it)";
+  return where.empty() ? "Fiscal year " + j.year + " was left out of the list since, and stays so; " + left
+                       : "Fiscal year " + j.year + " is listed in " + where +
+                             " since, with the books made there, and stays so; " + left;
 }

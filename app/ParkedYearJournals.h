@@ -7,6 +7,13 @@
 // each later operation before it begins, puts a kept-aside journal back in
 // the program folder's journal once its year's journal can be read, and
 // finishes or undoes it from there as any other (app/YearJournal.h).
+// Every operation on its year (a restore, a deletion, a rollover into it)
+// takes its place first; and its settling never changes the list's entry
+// for its year made since it was kept aside, nor hides the books there:
+// the year stays where the list has it, and the words say where the
+// journal's operation left its own. One that cannot be read or is not
+// understood is never acted on: the start offers it the way out of a
+// journal that cannot be used (app/UnusableJournal.h).
 #pragma once
 
 #include <string>
@@ -14,17 +21,30 @@
 
 #include "app/YearJournal.h"
 #include "common/Outcome.h"
+#include "store/OperationRecord.h"
 
 struct ParkedYearJournal {
   std::string path;
+  // Read whole and understood: the journal. Otherwise only its operation's
+  // name, as its file's name carries it (what it may still name is then
+  // kept by the start's tidy), and, when a line of it still gives one, its
+  // year: a restore or a deletion of that year takes its place.
   YearJournal journal;
-  // Failed, saying why, when it cannot be read or is not one this version
-  // writes (its name not the one inside it): nothing it names is touched.
+  // kRead, or kUnreadable (its open or read failed, a link, a folder) or
+  // kNotUnderstood (cut, garbage, another operation's name in it): only a
+  // journal read is acted on; nothing the others name is touched.
+  RecordRead answer = RecordRead::kNone;
+  // Failed, saying why, unless it was read.
   Outcome read;
 };
 
-// The journals kept aside in `programFolder`, in the order of their names.
+// The journals kept aside in `programFolder`, in the order of their names
+// (one gone between the listing and its read is left out).
 std::vector<ParkedYearJournal> ParkedYearJournals(const char* programFolder);
+// The operations' names of the journals kept aside that could not be used
+// and were set aside for good by the treasurer ("<kept aside>.unreadable"):
+// what those operations may have left stays out of the start's tidy.
+std::vector<std::string> SetAsideParkedJournalIds(const char* programFolder);
 // "yearop<V>.<id>.jnl" in `programFolder`.
 std::string ParkedYearJournalPath(const char* programFolder, const std::string& id);
 // Whether `name` is the temporary copy a cut whole write of a journal kept
@@ -43,3 +63,13 @@ Outcome UnparkYearJournal(const char* programFolder, const ParkedYearJournal& pa
 // Removes the copy kept aside of the program folder's journal `j` (a stop
 // came before the journal itself went). Done when there is none.
 Outcome DropParkedCopyOf(const char* programFolder, const YearJournal& j);
+// Whether the list's entry for the kept-aside journal's year was made
+// since it was kept aside, elsewhere than the journal's folder (or the year
+// left out of the list since): a newer operation on the year, whose books
+// the journal's settling never hides. `where` (when given) gets the entry
+// ("" when the year is listed nowhere now). False for any other journal.
+bool ListedElsewhereSince(const YearJournal& j, std::string* where = nullptr);
+// The words that say where the year's books lie then: those of the list's
+// entry stay listed, those the journal's operation left in its folder stay
+// there. Empty when ListedElsewhereSince is false.
+std::string ListedElsewhereText(const YearJournal& j);

@@ -243,6 +243,17 @@ bool MakeWorkFolder(RolloverRun& run) {
     struct stat st;
     if (::lstat(JoinPath(run.folder, name).c_str(), &st) != 0) j.work = JoinPath(run.folder, name);
   }
+  // A journal kept aside of the year (waiting for its folder, which may be
+  // another) gives way to this rollover, as it gives way to a restore or a
+  // deletion of the year: its settling later never lists the year back
+  // where it lay, over the books this rollover makes.
+  if (Outcome taken = TakeOverWaitingYearOperation(
+          j.year, j.folder, "The rollover into fiscal year " + std::string(run.newYearText));
+      !taken) {
+    j.work.clear();
+    taken.Show(MSG_WARNING);
+    return false;
+  }
   if (j.work.empty() || !WriteYearJournal(ProgramFolder, j)) {
     j.work.clear();
     run.errorText = "Could not write the rollover's journal in the program folder";

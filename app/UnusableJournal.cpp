@@ -12,9 +12,9 @@
 #include "common/Messages.h"
 #include "common/Outcome.h"
 #include "common/Question.h"
-#include "common/RegularFile.h"
 #include "common/StopPoint.h"
 #include "store/Integrity.h"
+#include "store/OperationRecord.h"
 
 namespace {
 
@@ -53,9 +53,9 @@ Outcome KeepAside(const std::string& journal, const std::string& aside) {
 // What the journal still tells of its operation, and where what it never
 // placed waits: never that the operation was finished, which it cannot say.
 std::string WhatItHolds(const std::string& journal) {
-  std::string text, operation, year, folder;
-  if (ReadRegularFile(journal, 1 << 20, &text, nullptr))
-    (void)ForEachKeyValueLine(text, [&](const std::string& key, const std::string& value) {
+  std::string operation, year, folder;
+  if (const RecordText read = ReadOperationRecord(journal); read.answer == RecordRead::kRead)
+    (void)ForEachKeyValueLine(read.text, [&](const std::string& key, const std::string& value) {
       std::string* to = key == "Operation" ? &operation : key == "Year" ? &year : key == "Folder" ? &folder : nullptr;
       if (to && to->empty()) *to = value;
       return Outcome();
@@ -122,4 +122,42 @@ bool HoldsKeptAsideYearJournal(const char* programFolder) {
     ::closedir(dir);
   }
   return found;
+}
+
+void OfferWayOutOfUnusableParkedJournal(const std::string& journal, const std::string& why) {
+  const std::string aside = KeptAsideName(journal);
+  const std::string holds = WhatItHolds(journal);
+  const std::string question =
+      "The journal " + journal + " of a year operation that was stopped part-way, kept aside to wait for its "
+      "year, cannot be used (" + why + "): what that operation did cannot be finished or undone from it. " + holds +
+      "\n\nIt holds back no other operation, but it stays and is told at every start.\n\nThe program can have the "
+      "data integrity check run on each fiscal year when it is next opened (the current year's now) and set the "
+      "journal aside for good as " + aside + ". Make a backup of each year once it has been checked.\n\nDo you "
+      "wish to do so now";
+  if (AskQuestion(question.c_str(), ANSWER_YES, 0) != ANSWER_YES) {
+    DispMessage(("The journal " + journal + " stays; nothing it names is touched, and the next start asks again. " +
+                 holds)
+                    .c_str(),
+                MSG_WARNING);
+    return;
+  }
+  if (Outcome kept = KeepAside(journal, aside); !kept) {
+    kept.As(kept.Text() + "; the journal stays, and the next start asks again").Show(MSG_ERROR);
+    return;
+  }
+  DispMessage(("The journal was set aside as " + aside + ". The data integrity check runs on each fiscal year when "
+               "it is next opened: make a backup of each year once it has been checked.\n\nWhat its stopped "
+               "operation may have left (working folders named .rollover-... or .restore-... that carry its name, "
+               "program files ending in .part~) is kept while " + aside + " is there: it may hold the only copy of "
+               "files the operation replaced. " + holds)
+                  .c_str(),
+              MSG_INFORMATION);
+}
+
+Outcome SetParkedJournalAside(const std::string& journal) {
+  const std::string aside = KeptAsideName(journal);
+  StopPoint(aside.c_str());
+  if (!filecalls::Rename(journal, aside) || !SyncFolder(ProgramFolder))
+    return Outcome::FailedCall("The journal " + journal + " could not be set aside as " + aside);
+  return Outcome();
 }

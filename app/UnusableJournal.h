@@ -15,6 +15,8 @@
 
 #include <string>
 
+#include "common/Outcome.h"
+
 // Asks, and on Yes does the above and says what was done; `why` is the
 // reason the journal cannot be used. On No, or when a step fails (said),
 // the journal stays and the question comes again at the next start.
@@ -23,3 +25,15 @@ void OfferWayOutOfUnusableJournal(const std::string& why);
 // may name (a working folder holding the only copy of files its operation
 // replaced) is then never taken for a leftover.
 bool HoldsKeptAsideYearJournal(const char* programFolder);
+
+// The same way out for a journal kept aside to wait for its year
+// (app/ParkedYearJournals.h) that cannot be used, `journal` its path: on
+// Yes, every listed year marked for the check and the journal set aside
+// for good as "<journal>.unreadable"; what its operation's name still
+// names stays out of the start's tidy (only that: it holds back nothing
+// else).
+void OfferWayOutOfUnusableParkedJournal(const std::string& journal, const std::string& why);
+// A restore or a deletion of the year such a journal still gives takes its
+// place: it is set aside as above, without asking (the year is replaced or
+// removed whole). Failed, naming it, when the rename failed.
+Outcome SetParkedJournalAside(const std::string& journal);

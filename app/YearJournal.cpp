@@ -151,6 +151,7 @@ std::string YearJournalText(const YearJournal& j) {
   for (const std::string& r : j.replaced) text += "Replaced = " + r + "\r\n";
   if (!j.books.empty()) text += "Books = " + j.books + "\r\n";
   if (!j.current.empty()) text += "Current = " + j.current + "\r\n";
+  if (!j.listed.empty()) text += "Listed = " + j.listed + "\r\n";
   text += kEndLine;
   return text;
 }
@@ -204,6 +205,7 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
     else if (strcasecmp(k, "Replaced") == 0) j->replaced.push_back(value);
     else if (strcasecmp(k, "Books") == 0) j->books = value;
     else if (current && strcasecmp(k, "Current") == 0 && FitsDigits(value, true, 4)) j->current = value;
+    else if (current && strcasecmp(k, "Listed") == 0 && !value.empty()) j->listed = value;
     else if (current) return Outcome::Failed("a line it does not know, \"" + key + "\"");
     return Outcome();
   });

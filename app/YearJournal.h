@@ -71,6 +71,11 @@ struct YearJournal {
   // later makes its year current only while that year is still the
   // current one: the treasurer may have moved on meanwhile.
   std::string current;
+  // A journal kept aside: the folder the list gave its year when it was
+  // first kept aside (empty: the year was not listed). An entry that
+  // differs now was made since, by a newer operation on the year, and the
+  // journal's settling never changes it.
+  std::string listed;
 };
 
 std::string YearJournalPath(const char* programFolder);

@@ -7,6 +7,7 @@
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/StopPoint.h"
+#include "app/ParkedYearJournals.h"
 #include "app/YearJournalParts.h"
 #include "store/DataFiles.h"
 #include "store/HalfDoneMark.h"
@@ -57,8 +58,11 @@ Outcome DropProgramFileCopies(const YearJournal& j) {
 }
 
 // The year is listed where its books lie; a year since deleted or moved
-// from there (whoever opened it there finished the restore) is not.
+// from there (whoever opened it there finished the restore) is not. A
+// journal kept aside never changes an entry a newer operation on its year
+// made since: those books stay in sight, the journal's stay in its folder.
 Outcome ListRestoredYear(const YearJournal& j) {
+  if (ListedElsewhereSince(j)) return Outcome();
   const bool there = !YearFolder(j.folder, YY(j)).RecordFiles().empty();
   FiscalYearNode* node = FindYearNode(j.year.c_str(), there ? 1 : 0, &YearList);
   if (there && (!node || j.folder.size() >= sizeof node->folder))

@@ -17,6 +17,7 @@
 #include "common/ProgramFolderLock.h"
 #include "common/StopPoint.h"
 #include "common/UnitSettings.h"
+#include "app/Backup.h"
 #include "app/ParkedYearJournals.h"
 #include "app/TornelApp.h"
 #include "app/UnusableJournal.h"
@@ -203,10 +204,11 @@ bool RestoreNotKnown(const YearJournal& j, const std::string& year, NotRecovered
     *failed = NotRecoveredText("The restore of " + year, "settled", done);
     return false;
   }
+  const std::string since = ListedElsewhereText(j);
   Tell(NotKnownThere(j, "The restore of " + year) +
        (j.placed.empty() ? std::string(".")
                          : "; its program files were not put in place: the backup it was restored from holds them.") +
-       " Open the year and look at its books, or restore it again");
+       (since.empty() ? " Open the year and look at its books, or restore it again" : " " + since));
   return true;
 }
 
@@ -244,7 +246,10 @@ bool RecoverRestore(const YearJournal& j, const std::string& year, NotRecovered*
          " (the year was deleted there since, or its disk is not there). Restore it from a backup to have it again");
     return true;
   }
-  Tell(stopped + (commit ? "it has been finished" : "it has been undone, and the books are as they were before it"));
+  const std::string since = commit ? ListedElsewhereText(j) : std::string();
+  Tell(stopped + (!since.empty() ? "it had taken effect in " + j.folder + " and has been finished there. " + since
+                  : commit       ? "it has been finished"
+                                 : "it has been undone, and the books are as they were before it"));
   return true;
 }
 
@@ -252,6 +257,8 @@ bool RecoverRestore(const YearJournal& j, const std::string& year, NotRecovered*
 // "Commit") is this program folder's current year: the configuration
 // follows, when the stop came before it did.
 Outcome MakeRolledOverYearCurrent(const YearJournal& j) {
+  // Kept aside, it never replaces an entry a newer operation made since.
+  if (ListedElsewhereSince(j)) return Outcome();
   FiscalYearNode* node = FindYearNode(j.year.c_str(), 1, &YearList);
   if (!node || j.folder.size() >= sizeof node->folder) return Outcome::Failed("Could not add the fiscal year to the list");
   std::snprintf(node->folder, sizeof node->folder, "%s", j.folder.c_str());
@@ -338,8 +345,9 @@ bool RolloverNotKnown(const YearJournal& j, const std::string& year, NotRecovere
     *failed = NotRecoveredText("The rollover into " + year, "settled", listed);
     return false;
   }
+  const std::string since = ListedElsewhereText(j);
   Tell(NotKnownThere(j, "The rollover into " + year) + "; fiscal year " + std::string(CurrentFiscalYear) +
-       " stays the current year. Open " + year + " with File > Open to look at its books");
+       " stays the current year. " + (since.empty() ? "Open " + year + " with File > Open to look at its books" : since));
   return true;
 }
 
@@ -355,7 +363,11 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
   // Kept aside while its year's part could not be read, it is settled
   // later: another year made current since stays so, never switched back
   // and forth behind the treasurer; the year is listed where it lies.
-  const bool movedOn = !j.current.empty() && j.current != CurrentFiscalYear && stand != RolloverStand::kCommitted;
+  // Nor does it move the year's entry made since by a newer operation on
+  // the year (another folder's rollover into it): its books stay listed.
+  const std::string since = ListedElsewhereText(j);
+  const bool movedOn =
+      (!j.current.empty() && j.current != CurrentFiscalYear && stand != RolloverStand::kCommitted) || !since.empty();
   Outcome done;
   std::string workLeft;
   switch (stand) {
@@ -391,7 +403,9 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
   }
   *undone = !committed;
   Tell("The rollover into " + year + " was stopped part-way when the program last ended; " +
-       (committed && movedOn
+       (committed && !since.empty()
+            ? "it had taken effect in " + j.folder + " and has been finished there" + workLeft + ". " + since
+        : committed && movedOn
             ? "it had taken effect and has been finished" + workLeft + ". Fiscal year " +
                   std::string(CurrentFiscalYear) + ", made the current year since, stays the current one: open " +
                   year + " with File > Open"
@@ -439,7 +453,13 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered
   YearOperation op;
   Outcome why;
   const YearPart part = ReadOwnYearOperation(j, &op, &why);
-  const bool listed = FindYearNode(j.year.c_str(), 0, &YearList) != nullptr;
+  // The configuration write that leaves the year out comes before a
+  // deletion's journal can wait: one kept aside while its year was still
+  // listed never took effect; one kept aside after took effect, whatever
+  // entry a newer operation on the year made since (never its own folder's).
+  const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
+  const bool listed = j.current.empty() ? node != nullptr
+                                        : !j.listed.empty() || (node && j.folder == node->folder);
   // (A deletion over a journal it kept removes it with the year once it
   // took effect, and leaves it alone before.)
   if (part == YearPart::kUnknown && !j.overKept) {
@@ -478,7 +498,12 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered
                "\n\nTheir removal is tried again at the next start"};
     return false;
   }
-  Tell("The deletion of " + year + " was stopped part-way when the program last ended; it has been finished");
+  std::string where;
+  const bool since = ListedElsewhereSince(j, &where) && !where.empty();
+  Tell("The deletion of " + year + " was stopped part-way when the program last ended; " +
+       (since ? "it had taken effect and has been finished: its books in " + j.folder + " are removed. Fiscal year " +
+                    j.year + " is listed in " + where + " since, with the books made there, and stays so"
+              : std::string("it has been finished")));
   return true;
 }
 
@@ -605,12 +630,10 @@ bool RecoverHeldAtStart(const YearJournal& j) {
 void RecoverParkedAtStart(const std::string& keptNow) {
   for (const ParkedYearJournal& p : ParkedYearJournals(ProgramFolder)) {
     if (!keptNow.empty() && p.read && p.journal.id == keptNow) continue;
-    const Outcome usable = p.read ? ActsOnOwnFiles(p.journal) : p.read;
-    if (!usable) {
-      DispMessage(("The journal " + p.path + " of a year operation stopped part-way cannot be used (" +
-                   usable.Text() + "); nothing it names was touched, and it is kept")
-                      .c_str(),
-                  MSG_ERROR);
+    // One that cannot be read or is not understood is never acted on; it
+    // gets the way out the program folder's own journal gets.
+    if (const Outcome usable = p.read ? ActsOnOwnFiles(p.journal) : p.read; !usable) {
+      OfferWayOutOfUnusableParkedJournal(p.path, usable.Text());
       continue;
     }
     const std::string what = "The " + OperationWords(p.journal);
@@ -708,11 +731,23 @@ Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string&
   // removed whole, and what they would have made of its configuration (the
   // year listed in their folder, made current) is never applied over it
   // later. What they left in their folder stays to its year's journal.
+  // One that cannot be used but still gives this year is set aside for
+  // good: never acted on, it holds back nothing of the year replaced or
+  // removed whole. What one of another folder left there stays, told.
   for (const ParkedYearJournal& p : ParkedYearJournals(ProgramFolder)) {
-    if (!p.read || p.journal.year != year || !ActsOnOwnFiles(p.journal)) continue;
+    if (p.journal.year != year) continue;
+    if (const Outcome usable = p.read ? ActsOnOwnFiles(p.journal) : p.read; !usable) {
+      if (const Outcome aside = SetParkedJournalAside(p.path); !aside)
+        return aside.As(refused + " was not done: " + aside.TextWithReason());
+      continue;
+    }
     if (const Outcome back = UnparkYearJournal(ProgramFolder, p); !back)
       return back.As(refused + " was not done: " + back.TextWithReason());
     if (const Outcome taken = TakeOverJournal(year, p.journal.folder, refused); !taken) return taken;
+    if (p.journal.folder != folder && !YearFolder(p.journal.folder, YY(p.journal)).RecordFiles().empty())
+      Tell("The " + OperationWords(p.journal) + ", stopped part-way and kept aside, gives way to this one: what "
+           "it left in " + p.journal.folder + " stays there, listed nowhere (open that folder with File > Open to "
+           "look at it)");
   }
   return Outcome();
 }
@@ -769,10 +804,19 @@ void RecoverYearOperations() {
   YearJournal left;
   kept.known = ReadYearJournal(ProgramFolder, &left) && !HoldsKeptAsideYearJournal(ProgramFolder);
   kept.journals.push_back(left);
-  for (const ParkedYearJournal& p : ParkedYearJournals(ProgramFolder)) {
-    kept.known = kept.known && p.read;
-    kept.journals.push_back(p.journal);
-  }
+  // One kept aside that cannot be used, or was set aside for good, still
+  // names by its operation's name (in its file's name) the working folders
+  // it may hold, and may name a restore's program file copies: those stay,
+  // and nothing else is held back by it.
+  const auto unusable = [](const std::string& id) {
+    YearJournal named;
+    named.id = id;
+    for (const ProgramFileCopy& copy : ProgramFileCopies(ProgramFolder)) named.placed.push_back(copy.file);
+    return named;
+  };
+  for (const ParkedYearJournal& p : ParkedYearJournals(ProgramFolder))
+    kept.journals.push_back(p.read ? p.journal : unusable(p.journal.id));
+  for (const std::string& id : SetAsideParkedJournalIds(ProgramFolder)) kept.journals.push_back(unusable(id));
   std::string failed;
   // Each folder is tidied while it is held, from the look at its files to
   // the last removal: what a program that holds it writes (the conversion

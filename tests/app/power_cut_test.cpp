@@ -258,6 +258,55 @@ TEST_F(PowerCutTest, SavingThePreferencesLeavesTheOldOnesOrTheNewOnes) {
 
 }  // namespace
 
+// A journal kept aside that cannot be used (cut), set aside for good by
+// the way out the start offers: a cut at any step of that start leaves it
+// whole under one of its two names, and the next start asks again or finds
+// it set aside.
+TEST_F(PowerCutTest, TheWayOutOfAJournalKeptAsideThatCannotBeUsedLeavesItWhole) {
+  const std::string next = home + "/fy2009";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    SetStopPointHook([marked = false](const char* what) mutable {
+      if (marked) ::_exit(42);
+      marked = std::string(what).find("moving-in.mark") != std::string::npos;
+    });
+    DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 42);
+  CloseDataFiles();
+  failing_calls::Unreadable("yearop409.jnl", EIO);
+  NextStart();
+  failing_calls::Unreadable("", 0);
+  const std::vector<ParkedYearJournal> parked = ParkedYearJournals(home.c_str());
+  ASSERT_EQ(parked.size(), 1u);
+  const std::string bytes = FileBytes(parked[0].path).substr(0, 40);
+  WriteBytes(parked[0].path, bytes);
+  // Declined once: the year's own journal is undone meanwhile.
+  automation::SetResponder([](const automation::ModalInfo& info) { return info.caption == "Question" ? 8 : IDOK; });
+  automation::AlwaysAnswer("Progress", "", IDOK);
+  NextStart();
+  texts = &AnswerEveryBox();
+  automation::AlwaysAnswer("Progress", "", IDOK);
+  ASSERT_TRUE(std::filesystem::exists(parked[0].path));
+  // Then every year opened, as the judgement of each disk does: the marks
+  // for the check it leaves are taken at the years' opens.
+  Operation wayOut{"a start setting a journal kept aside that cannot be used aside",
+                   [this] {
+                     NextStart();
+                     std::vector<std::string> problems;
+                     bool said = false;
+                     CheckEveryYear(&problems, &said);
+                   },
+                   1, 6};
+  wayOut.judgeWords = false;
+  Loop(wayOut);
+  EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty());
+  EXPECT_EQ(FileBytes(parked[0].path + ".unreadable"), bytes);
+}
+
 // A rollover stopped at "Move" whose year's journal cannot be read: the
 // start keeps its journal aside, and once the year's journal can be read a
 // later start puts it back and undoes the rollover. A cut at any step of
