@@ -292,7 +292,7 @@ bool CheckBeforePosting(TransactionDetail& W, const TransactionDetail& loaded, i
     if (AskQuestion("Num:  Transaction number is already used.\n\nDo you want to find the next available number",
                     ANSWER_YES, 0) != ANSWER_YES)
       return Refuse(problem, "Num:  Duplicate transaction number", PostingField::kNumber);
-    if (!NextFreeCheckNumber(registerAccount, t.number))
+    if (!NextFreeCheckNumber(registerAccount, t.number, false))
       return Refuse(problem, "Num:  Remaining transaction numbers have been used", PostingField::kNumber);
   }
   char msg[256] = "";

@@ -271,8 +271,10 @@ bool NextCheckNumber(LONG account, long floor, char (&number)[9]) {
   return NextNumberPast(account, beside, number);
 }
 
-bool NextFreeCheckNumber(LONG account, char (&number)[9]) {
-  return NextNumberPast(account, CheckbookOf(account, LowestOwnCheck(account, -1)), number);
+bool NextFreeCheckNumber(LONG account, char (&number)[9], bool saving) {
+  std::optional<long> lowest = LowestOwnCheck(account, -1);
+  if (saving && IsDigitNumber(number) && (!lowest || std::atol(number) < *lowest)) lowest = std::atol(number);
+  return NextNumberPast(account, CheckbookOf(account, lowest), number);
 }
 
 bool CheckNumberInUse(LONG account, const char* number, LONG except) {

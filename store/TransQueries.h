@@ -96,8 +96,10 @@ bool LastCheckNumber(LONG account, char (&number)[9]);
 bool NextCheckNumber(LONG account, long floor, char (&number)[9]);
 
 // The next number above `number` that is not used on `account`, by the
-// rule of NextCheckNumber; false, `number` empty, when none is left.
-bool NextFreeCheckNumber(LONG account, char (&number)[9]);
+// rule of NextCheckNumber; false, `number` empty, when none is left. With
+// `saving`, `number` is that of a check being saved into the loaded year,
+// not yet in its books, and counts among its checks.
+bool NextFreeCheckNumber(LONG account, char (&number)[9], bool saving);
 
 // Whether the check number `number` (digits only; any other is never in
 // use) is used on `account` by the rule of NextCheckNumber, the loaded
