@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "BoxesShown.h"
@@ -333,9 +332,15 @@ TEST_F(PreviousYearChecksTest, ANumberTypedThatTheYearBesideUsedIsInUse) {
 // once it lets go the year is read, and left free.
 TEST_F(PreviousYearChecksTest, TheYearBesideIsReadUnderItsLock) {
   Books({{1, "2005", "20071215"}}, {}, {{1, "3005", "20090115"}});
-  for (const auto& [which, folder, last] : {std::tuple{YearBeside::kBefore, previous, "2005"},
-                                            std::tuple{YearBeside::kAfter, fy.home() + "/fy2009", "3005"}}) {
-    SCOPED_TRACE(last);
+  const struct {
+    YearBeside which;
+    std::string folder;
+    const char* last;
+  } years[] = {{YearBeside::kBefore, previous, "2005"}, {YearBeside::kAfter, fy.home() + "/fy2009", "3005"}};
+  for (const auto& year : years) {
+    const YearBeside which = year.which;
+    const std::string& folder = year.folder;
+    SCOPED_TRACE(year.last);
     const int taking = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(taking, 0);
     ASSERT_EQ(::flock(taking, LOCK_EX | LOCK_NB), 0);
@@ -343,7 +348,7 @@ TEST_F(PreviousYearChecksTest, TheYearBesideIsReadUnderItsLock) {
     ::close(taking);
     const AccountChecks* read = YearBesideChecks(which, 1);
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->last, last);
+    EXPECT_EQ(read->last, year.last);
     EXPECT_TRUE(HeldElsewhere(folder).Held()) << "let go after the read";
   }
 }
