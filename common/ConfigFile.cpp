@@ -290,6 +290,20 @@ const FiscalYearNode* PreviousYearNode() {
   return previous;
 }
 
+const FiscalYearNode* NextYearNode() {
+  const int current = std::atoi(CurrentFiscalYear);
+  const FiscalYearNode* next = nullptr;
+  int best = 0;
+  for (const FiscalYearNode* n = YearList; n; n = n->next) {
+    const int y = std::atoi(n->year);
+    if (y > current && (next == nullptr || y < best)) {
+      best = y;
+      next = n;
+    }
+  }
+  return next;
+}
+
 int ExpandYear(int yy) { return yy > 50 ? 1900 + yy : 2000 + yy; }
 
 void GetYearFolder(int whole, const char* root, const char* year, char* out, size_t size) {

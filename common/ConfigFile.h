@@ -51,6 +51,10 @@ int RemoveYearNode(const char* year);
 // below CurrentFiscalYear (the one it was rolled over from); null when the
 // list knows none.
 const FiscalYearNode* PreviousYearNode();
+// The year that follows the loaded one: the known year with the lowest
+// year above CurrentFiscalYear (the one it was rolled over into, when it was
+// opened again after its rollover); null when the list knows none.
+const FiscalYearNode* NextYearNode();
 
 // Two-digit year to four digits: 51-99 are 19yy, 00-50 are 20yy.
 int ExpandYear(int yy);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/Messages.h"
 #include "common/UnitVocab.h"
 
 namespace {
@@ -52,4 +53,11 @@ void FormatErrorTextStr(CString& out, ErrorTextIndex index, const char* item) {
   char text[256];
   FormatErrorText(text, index, itemArg);
   out = text;
+}
+
+CString ShowNoneDefined(const char* item) {
+  char text[300];
+  FormatErrorText(text, ErrorTextIndex::ERR_NONE_DEFINED, item);
+  DispMessage(text, MSG_WARNING);
+  return text;
 }

@@ -44,3 +44,9 @@ void FormatErrorText(char (&out)[N], ErrorTextIndex index, const char* item) {
 
 // The same into a CString; item and result are limited to 255 characters.
 void FormatErrorTextStr(CString& out, ErrorTextIndex index, const char* item);
+
+// Tells the treasurer that no <item> is defined yet ("No reserve accounts
+// are defined yet"), alike wherever a list, a report or a screen finds none
+// to offer: as a Warning, since nothing failed and there is one to add
+// first. Gives the words shown.
+CString ShowNoneDefined(const char* item);

@@ -14,6 +14,7 @@
 #include "store/AcctClass.h"
 #include "store/EquipmentAccount.h"
 #include "store/TableQueries.h"
+#include "store/TransQueries.h"
 #include "store/PassbookColumn.h"
 #include "store/SplitStore.h"
 #include "store/Xfer.h"
@@ -295,13 +296,14 @@ bool CheckBeforePosting(TransactionDetail& W, const TransactionDetail& loaded, i
   }
   if (IsEquipmentPurchase(W, registerAccount) && !RemarksGiven(t.remarks, remarksName, problem)) return false;
   // Only a number typed anew is checked: the loaded record's own number is
-  // in use by itself.
+  // in use by itself. A check the year beside used, while the checkbook
+  // runs on across the year-end, is in use as one of the year's own.
   if (t.number[0] && AllDigits(t.number) && !SameTransactionNumber(t.number, loaded.transaction.number) &&
-      IsTransactionNumberUsed(t.account, t.number)) {
+      CheckNumberInUse(t.account, t.number, isNew ? -1 : loaded.transaction.id)) {
     if (AskQuestion("Num:  Transaction number is already used.\n\nDo you want to find the next available number",
                     ANSWER_YES, 0) != ANSWER_YES)
       return Refuse(problem, "Num:  Duplicate transaction number", PostingField::kNumber);
-    if (!FindNextTransactionNumber(registerAccount, t.number))
+    if (!NextFreeCheckNumber(registerAccount, t.number, false))
       return Refuse(problem, "Num:  Remaining transaction numbers have been used", PostingField::kNumber);
   }
   char msg[256] = "";

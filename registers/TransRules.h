@@ -111,10 +111,12 @@ struct PostingProblem {
 // The checks a transaction passes before it is posted, in this order: the
 // support lines of a multi-line transaction add up to its amount; an
 // equipment purchase has remarks (`remarksName` is the screen's name of
-// the field); a number typed anew is not in use (asks for the next free
-// number, which then replaces the transaction's); a new purchase finds
-// room for its equipment item; the passbook splits and entries added find
-// room. True when all pass; otherwise `problem` gets the first refusal.
+// the field); a number typed anew is not in use, in the loaded year or in
+// the year beside while the checkbook runs on (CheckNumberInUse; asks for
+// the next free number, which then replaces the transaction's); a new
+// purchase finds room for its equipment item; the passbook splits and
+// entries added find room. True when all pass; otherwise `problem` gets the
+// first refusal.
 bool CheckBeforePosting(TransactionDetail& work, const TransactionDetail& loaded, int registerAccount, bool isNew,
                         const char* remarksName, PostingProblem* problem);
 // The checks a support line passes before a support-line dialog saves it

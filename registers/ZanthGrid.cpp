@@ -353,7 +353,10 @@ BOOL CZanthGrid::DiscardRowEdits() {
 BOOL CZanthGrid::ResetRow() {
   ROWCOL row = 0, col = 0;
   if (!GetCurrentCell(row, col) || row == 0 || m_nEditState == 0) return FALSE;
-  if (AskQuestion("Do you really wish to discard your new data", ANSWER_YES, 0) != ANSWER_YES) return FALSE;
+  // A new row nobody typed into has nothing to discard.
+  if ((m_nEditState & EditStateModified) != 0 &&
+      AskQuestion("Do you really wish to discard your new data", ANSWER_YES, 0) != ANSWER_YES)
+    return FALSE;
   return DiscardRowEdits();
 }
 

@@ -156,13 +156,11 @@ class CRpt15 : public CRptDlg {
         return false;
       }
       if (!scouts && AdultCount <= 0) {
-        FormatErrorText(text, sizeof text, ERR_NONE_DEFINED, "adult");
-        Warn(text);
+        ShowNoneDefined("adult");
         return false;
       }
       if (!adults && ScoutCount <= 0) {
-        FormatErrorText(text, sizeof text, ERR_NONE_DEFINED, "scout");
-        Warn(text);
+        ShowNoneDefined("scout");
         return false;
       }
     }

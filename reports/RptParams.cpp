@@ -31,10 +31,7 @@ RptLaunch::~RptLaunch() {
 }
 
 int RptLaunch::Missing(const char* word) {
-  char text[160];
-  FormatErrorText(text, sizeof text, ERR_NONE_DEFINED, word);
-  RptParamError = text;
-  DispMessage(text, MSG_WARNING);
+  RptParamError = ShowNoneDefined(word);
   RptParamResult = 0;
   return 0;
 }

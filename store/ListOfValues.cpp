@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/ConfigFile.h"
+#include "common/ErrorText.h"
 #include "common/UnitVocab.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
@@ -39,10 +40,15 @@ struct Builder {
     out->ids[static_cast<size_t>(count)] = id;
     ++count;
   }
+  // The item none of which is defined yet, when that voids the list: told
+  // as every screen tells it (ShowNoneDefined).
+  std::string noneDefined;
+
   void Fail(ErrorTextIndex index, const char* item) {
     char message[256];
     FormatErrorText(message, index, item);
     failure = message;
+    if (index == ERR_NONE_DEFINED) noneDefined = item;
   }
   // The check most lists end with: the list overflowed its room, or found
   // nothing to offer.
@@ -265,7 +271,10 @@ int GetListOfValues(const char* type, int showErrors, std::vector<std::array<cha
   if (!FillList(b, t, worksheetFile)) b.failure = "Unknown LOV type: " + t;
   // A failed list is no list: the caller gets it empty.
   if (!b.failure.empty()) {
-    if (showErrors == 1) DispMessage(b.failure.c_str(), b.failureKind);
+    if (showErrors == 1) {
+      if (!b.noneDefined.empty()) ShowNoneDefined(b.noneDefined.c_str());
+      else DispMessage(b.failure.c_str(), b.failureKind);
+    }
     if (textsOut) textsOut->clear();
     if (idsOut) idsOut->clear();
     return 0;

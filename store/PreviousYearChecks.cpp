@@ -46,9 +46,9 @@ struct Read {
   std::string folder;
   std::map<LONG, AccountChecks> checks;
 };
-std::optional<Read>& TheRead() {
-  static std::optional<Read> read;
-  return read;
+std::optional<Read>& TheRead(YearBeside which) {
+  static std::optional<Read> reads[2];
+  return reads[which == YearBeside::kBefore ? 0 : 1];
 }
 
 // The whole file at `path`, when it is a plain file of whole transaction
@@ -62,8 +62,8 @@ std::optional<std::string> WholeRecords(const std::string& path) {
   return bytes;
 }
 
-// Whether the year's books in `folder`, which no other program holds, are
-// whole: no change or year operation on them was left unfinished.
+// Whether the year's books in `folder`, locked for the read, are whole: no
+// change or year operation on them was left unfinished.
 bool WholeBooks(const std::string& folder, const std::string& yy) {
   return !YearFolder(folder, yy).HoldsJournal() && !HalfDoneOperationLeft(folder, yy);
 }
@@ -78,7 +78,9 @@ std::map<LONG, AccountChecks> ChecksInTransactionBytes(const BYTE* bytes, std::s
     Unpack(bytes + row * kTransactionRecordSize, r);
     if (r.status == kStatusDeleted || !IsDigitNumber(r.number)) continue;
     CheckPlace place{DateKey(r.date), std::atol(r.number), row, r.number};
-    checks[r.account].used.insert(place.value);
+    AccountChecks& account = checks[r.account];
+    if (account.used.empty() || place.value < account.lowest) account.lowest = place.value;
+    account.used.insert(place.value);
     auto it = latest.find(r.account);
     if (it == latest.end()) latest.emplace(r.account, std::move(place));
     else if (place.After(it->second)) it->second = std::move(place);
@@ -87,23 +89,25 @@ std::map<LONG, AccountChecks> ChecksInTransactionBytes(const BYTE* bytes, std::s
   return checks;
 }
 
-namespace {
-
-// The checks of `account` in the year before, read when not yet read for
-// that year; null when it has none or cannot be read now.
-const AccountChecks* PreviousYearChecksOf(LONG account) {
-  const FiscalYearNode* previous = PreviousYearNode();
-  if (previous == nullptr || !previous->folder[0]) return nullptr;
-  std::optional<Read>& read = TheRead();
-  if (!read || read->year != previous->year || read->folder != previous->folder) {
-    const std::string year = previous->year;
-    const std::string yy = year.size() >= 2 ? year.substr(year.size() - 2) : year;
-    // Held by another program, the year is looked at again next time: it
-    // may be free then.
-    if (YearFolderLockedElsewhere(previous->folder)) return nullptr;
-    read = Read{year, previous->folder, {}};
-    if (WholeBooks(previous->folder, yy)) {
-      const std::string path = ResolvePathCase(JoinPath(previous->folder, YearFileName(*YearFileOfPath(TransPath), yy)));
+const AccountChecks* YearBesideChecks(YearBeside which, LONG account) {
+  const FiscalYearNode* year = which == YearBeside::kBefore ? PreviousYearNode() : NextYearNode();
+  if (year == nullptr || !year->folder[0]) return nullptr;
+  std::optional<Read>& read = TheRead(which);
+  if (!read || read->year != year->year || read->folder != year->folder) {
+    const std::string name = year->year;
+    const std::string yy = name.size() >= 2 ? name.substr(name.size() - 2) : name;
+    // The year's folder is this program's from the look for an unfinished
+    // change to the last byte read, beside the loaded year's: no other
+    // program's posting, restore, rollover or deletion there begins in
+    // between and leaves a file read half old, half new. The read is short;
+    // another program's open of that year at the same moment is refused as
+    // in use, to be tried again, and loses nothing. Held by another
+    // program, the year is looked at again next time: it may be free then.
+    YearFolderHold hold;
+    if (!hold.Take(year->folder)) return nullptr;
+    read = Read{name, year->folder, {}};
+    if (WholeBooks(year->folder, yy)) {
+      const std::string path = ResolvePathCase(JoinPath(year->folder, YearFileName(*YearFileOfPath(TransPath), yy)));
       if (const auto bytes = WholeRecords(path))
         read->checks = ChecksInTransactionBytes(reinterpret_cast<const BYTE*>(bytes->data()), bytes->size());
     }
@@ -112,19 +116,15 @@ const AccountChecks* PreviousYearChecksOf(LONG account) {
   return it == read->checks.end() ? nullptr : &it->second;
 }
 
-}  // namespace
-
 bool PreviousYearLastCheck(LONG account, char (&number)[9]) {
   number[0] = '\0';
-  const AccountChecks* checks = PreviousYearChecksOf(account);
+  const AccountChecks* checks = YearBesideChecks(YearBeside::kBefore, account);
   if (checks == nullptr) return false;
   std::snprintf(number, sizeof number, "%.8s", checks->last.c_str());
   return true;
 }
 
-bool PreviousYearUsedCheck(LONG account, long value) {
-  const AccountChecks* checks = PreviousYearChecksOf(account);
-  return checks != nullptr && checks->used.count(value) != 0;
+void ForgetPreviousYearChecks() {
+  TheRead(YearBeside::kBefore).reset();
+  TheRead(YearBeside::kAfter).reset();
 }
-
-void ForgetPreviousYearChecks() { TheRead().reset(); }

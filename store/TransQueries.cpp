@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -193,19 +194,96 @@ bool LastCheckNumber(LONG account, char (&number)[9]) {
   return LatestDigitNumber(account, number) || PreviousYearLastCheck(account, number);
 }
 
+namespace {
+
+// The lowest number of `account`'s live checks in the loaded year, but that
+// of transaction `except`; none when it has no other check.
+std::optional<long> LowestOwnCheck(LONG account, LONG except) {
+  std::optional<long> lowest;
+  for (int r = 0; r < TransTable.rowCount; ++r) {
+    const TransKey& k = KeyAt(r);
+    if (k.status == kStatusDeleted || k.account != account || k.id == except || !IsDigitNumber(k.number)) continue;
+    const long value = std::atol(k.number);
+    if (!lowest || value < *lowest) lowest = value;
+  }
+  return lowest;
+}
+
+// The checks of the years beside the loaded one whose numbers `account`'s
+// checkbook runs on through, the loaded year's lowest check being `lowest`
+// (none when it has none yet).
+//
+// A checkbook runs on across a year-end when the later year's checks go on
+// from the earlier year's: the later year's lowest check lies above the
+// earlier year's last in date order, the one the later year's first
+// proposal went on from. A treasurer who starts again at 1 each year has
+// the later year's lowest at or below it (1 again), and the two years'
+// numbers are then each their own: neither is passed over nor asked about
+// in the other. The lowest rather than the first in date order, so that a
+// check entered out of date order, or one torn from further on in the
+// book, does not turn a year that starts again into one that runs on; the
+// earlier year's last rather than its lowest, so that the first checks of
+// a year that starts again, typed in any order, are never taken for the
+// old year's (the question would refuse them unless renumbered). A year
+// opened again after its rollover is the earlier one, and may have
+// written checks since past the year after's numbers: there the year after
+// runs on when its lowest lies above the loaded year's lowest. A year
+// without a check of the account yet goes on from the other: its first
+// proposal follows the year before's last check.
+struct CheckbookBeside {
+  const AccountChecks* before = nullptr;
+  const AccountChecks* after = nullptr;
+  bool Used(long value) const {
+    return (before != nullptr && before->used.count(value) != 0) || (after != nullptr && after->used.count(value) != 0);
+  }
+};
+CheckbookBeside CheckbookOf(LONG account, std::optional<long> lowest) {
+  CheckbookBeside beside;
+  const AccountChecks* before = YearBesideChecks(YearBeside::kBefore, account);
+  if (before != nullptr && (!lowest || *lowest > std::atol(before->last.c_str()))) beside.before = before;
+  const AccountChecks* after = YearBesideChecks(YearBeside::kAfter, account);
+  if (after != nullptr && (!lowest || after->lowest > *lowest)) beside.after = after;
+  return beside;
+}
+
+// The next number above `number` neither the loaded year nor `beside` used
+// on `account`; false, `number` empty, when no number of eight digits is
+// left.
+bool NextNumberPast(LONG account, const CheckbookBeside& beside, char (&number)[9]) {
+  while (FindNextTransactionNumber(account, number))
+    if (!beside.Used(std::atol(number))) return true;
+  number[0] = '\0';
+  return false;
+}
+
+}  // namespace
+
 bool NextCheckNumber(LONG account, long floor, char (&number)[9]) {
   long from = 0;
   const bool own = LatestDigitNumber(account, number);
+  const CheckbookBeside beside = CheckbookOf(account, LowestOwnCheck(account, -1));
   // The first check of the year goes on from the year before as that year
   // would, past every number its checkbook used there.
-  const bool yearBefore = !own && PreviousYearLastCheck(account, number);
-  if (own || yearBefore) from = std::atol(number);
+  if (own) from = std::atol(number);
+  else if (beside.before != nullptr) from = std::atol(beside.before->last.c_str());
   // Eight digits at most, as the number field holds.
   std::snprintf(number, sizeof number, "%ld", std::clamp(std::max(from, floor), 0L, 99999999L));
-  while (FindNextTransactionNumber(account, number))
-    if (!yearBefore || !PreviousYearUsedCheck(account, std::atol(number))) return true;
-  number[0] = '\0';
-  return false;
+  return NextNumberPast(account, beside, number);
+}
+
+bool NextFreeCheckNumber(LONG account, char (&number)[9], bool saving) {
+  std::optional<long> lowest = LowestOwnCheck(account, -1);
+  if (saving && IsDigitNumber(number) && (!lowest || std::atol(number) < *lowest)) lowest = std::atol(number);
+  return NextNumberPast(account, CheckbookOf(account, lowest), number);
+}
+
+bool CheckNumberInUse(LONG account, const char* number, LONG except) {
+  if (!IsDigitNumber(number)) return false;
+  if (IsTransactionNumberUsed(account, number)) return true;
+  // The year's first check, typed, tells by itself whether the year starts
+  // again or runs on.
+  const long value = std::atol(number);
+  return CheckbookOf(account, LowestOwnCheck(account, except).value_or(value)).Used(value);
 }
 
 int LatestTransactionWithPayee(LONG account, const char* payee) {

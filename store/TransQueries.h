@@ -86,10 +86,27 @@ bool LastCheckNumber(LONG account, char (&number)[9]);
 // its last check (LastCheckNumber: a deposit, a transfer or a row without
 // a number after it does not move it), or above `floor` when that lies
 // higher; "1" for an account without a check and a floor of 0. A number
-// is used when a check has it, leading zeros or not; going on from the
-// year before, a number its checks used is used too. False, `number`
-// empty, when no number of eight digits is left.
+// is used when a check has it, leading zeros or not, in the loaded year
+// or, while the checkbook runs on across the year-end, in the year before
+// or the year after (one opened again after its rollover): the later
+// year's lowest check lies above the earlier year's last (above its lowest
+// seen from the earlier year opened again). A year that starts again at 1
+// keeps its numbers to itself. False, `number` empty, when no number
+// of eight digits is left.
 bool NextCheckNumber(LONG account, long floor, char (&number)[9]);
+
+// The next number above `number` that is not used on `account`, by the
+// rule of NextCheckNumber; false, `number` empty, when none is left. With
+// `saving`, `number` is that of a check being saved into the loaded year,
+// not yet in its books, and counts among its checks.
+bool NextFreeCheckNumber(LONG account, char (&number)[9], bool saving);
+
+// Whether the check number `number` (digits only; any other is never in
+// use) is used on `account` by the rule of NextCheckNumber, the loaded
+// year's transaction `except` left out (-1: none): the number typed for it.
+// When the year holds no other check of the account, the number typed
+// decides whether the year starts again or runs on.
+bool CheckNumberInUse(LONG account, const char* number, LONG except);
 
 // The row of `account`'s latest transaction, in date order, whose payee is
 // `payee`; -1 when none is.

@@ -25,11 +25,10 @@ namespace {
 
 bool AllDigits(const char* text) { return text[0] && SkipChars(text, "0123456789") == nullptr; }
 
-// The next number above `number` the account has not used; emptied when
-// there is none.
-void AdvanceNumber(LONG account, char (&number)[9]) {
-  if (!FindNextTransactionNumber(account, number)) number[0] = '\0';
-}
+// The next number above `number`, the check being saved, that the account
+// has not used (nor the year beside the loaded one its checkbook runs on
+// through); emptied when there is none.
+void AdvanceNumber(LONG account, char (&number)[9]) { NextFreeCheckNumber(account, number, true); }
 
 // The proposal for the next new transaction after one numbered `saved` was
 // saved. A number of digits was the treasurer's latest check, typed: the

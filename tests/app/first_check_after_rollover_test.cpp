@@ -1,8 +1,13 @@
 // The first check of a year rolled over from the fixture's 2008, whose
 // checking account 101 ends at check 1002: the form and the register grid
-// go on at 1003, as the treasurer's checkbook does, and not at 1.
+// go on at 1003, as the treasurer's checkbook does, and not at 1. While the
+// checkbook runs on, no later check of the new year, and no check of the
+// old year opened again, takes a number the other year used, proposed or
+// typed; a treasurer who starts again at 1 is not held to the old numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +21,7 @@
 #include "registers/RegistersTestUtil.h"
 #include "store/AcctClass.h"
 #include "store/Fixture.h"
+#include "store/KeyTable.h"
 #include "store/TransStore.h"
 #include "store/Xfer.h"
 
@@ -35,26 +41,79 @@ class FirstCheckAfterRolloverTest : public ScreenTest {
     automation::ClearResponder();
     ASSERT_STREQ(CurrentFiscalYear, "2009");
   }
-  // A check of 10.00 for camping from checking, dated `date`.
-  static void PostCheck(const char* number, const char* date) {
+  // A check of 10.00 for camping from `account` (checking unless said),
+  // dated `date`.
+  static void PostCheck(const char* number, const char* date, int account = 101) {
     auto d = std::make_unique<TransactionDetail>();
     TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, (date[4] - '0') * 10 + date[5] - '1', date, -1,
                                                      1000, number, "Outfitters");
+    t.account = account;
     d->lines[0].account = 620;
     d->lines[0].amount = 1000;
     d->lines[0].factor = static_cast<int>(SignedAmountByType('A', -1, 620));
     ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
   }
-  // What the form, the grid and the form's N propose for checking, each
+  // What the form, the grid and the form's N propose for `account`, each
   // the first screen after a start.
-  static std::vector<std::string> Proposals() {
+  static std::vector<std::string> Proposals(int account = 101) {
     std::vector<std::string> shown;
     for (std::string (*screen)(int) : {FormProposes, GridProposes, FormNextCheckOnN}) {
       ResetXferDefaults();
-      shown.push_back(screen(101));
+      shown.push_back(screen(account));
     }
     return shown;
   }
+  // A check of 10.00 for camping from `account` typed into the form as
+  // `number`, dated `date`, and posted (what `boxes` expects seen first);
+  // the number the form proposes next.
+  static std::string FormPosts(int account, const char* number, const char* date,
+                               const std::function<void()>& boxes = [] {}) {
+    std::string next;
+    RunFormOn(account, [&](HWND h) {
+      TypeIntoField(h, IDC_TRN_NUMBER, number);
+      TypeIntoField(h, IDC_TRN_DATE, date);
+      TypeIntoField(h, IDC_TRN_DESCR, "Outfitters");
+      if (IsWindowEnabled(GetDlgItem(h, IDC_TRN_TYPE))) Choose(h, IDC_TRN_TYPE, "Withdrawal");
+      TypeIntoField(h, IDC_TRN_AMOUNT, "10.00");
+      ClickOn(h, IDC_TRN_REMARKS);
+      Choose(h, IDC_TRN_SUPPORT, "620 /");
+      boxes();
+      ClickOn(h, IDC_TRN_POST);
+      next = FieldText(h, IDC_TRN_NUMBER);
+    });
+    return next;
+  }
+  // The same typed into a new row of the register grid and saved; the
+  // number the row the grid then inserts proposes.
+  static std::string GridSaves(int account, const char* number, const char* date,
+                               const std::function<void()>& boxes = [] {}) {
+    std::string next;
+    RunGridOn(account, [&](HWND h) {
+      CTransGrid* grid = GridOf(h);
+      ClickOn(h, IDC_TRG_INSERT);
+      const ROWCOL row = CurrentRowOf(grid);
+      TypeIntoCell(grid, row, kColNumber, number);
+      TypeIntoCell(grid, row, kColDate, date);
+      TypeIntoCell(grid, row, kColDescription, "Outfitters");
+      TypeIntoCell(grid, row, kColWithdrawal, "10.00");
+      TypeIntoCell(grid, row, kColSupport, "620");
+      boxes();
+      ClickOn(h, IDC_TRG_SAVE);
+      next = grid->GetCellText(CurrentRowOf(grid), kColNumber);
+    });
+    return next;
+  }
+  // The numbers of `account`'s live transactions in the loaded year.
+  static std::vector<std::string> NumbersOf(int account) {
+    std::vector<std::string> numbers;
+    for (int r = 0; r < TransTable.rowCount; ++r) {
+      const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
+      if (k.status != kStatusDeleted && k.account == account) numbers.emplace_back(k.number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+  }
+  static std::vector<std::string> Thrice(const char* number) { return {number, number, number}; }
   fixture::FiscalYear fy;
 };
 
@@ -88,4 +147,80 @@ TEST_F(FirstCheckAfterRolloverTest, ChecksEnteredOutOfDateOrderAreNotProposedAga
   EXPECT_EQ(Proposals(), next) << "2009 opened again";
 }
 
+// 2008 wrote 1008 (12/10), 1009 (12/15), 1011 entered later dated 12/05,
+// and 1014 torn from further on in the book, dated 12/08. 2009 goes on
+// from 1009, its last in date order, past every number 2008 used, whichever
+// screen posts; 2008 opened again goes on past the numbers 2009 used.
+TEST_F(FirstCheckAfterRolloverTest, LaterChecksPassTheNumbersTheOtherYearUsed) {
+  for (const auto& [number, date] :
+       {std::pair{"1008", "20081210"}, {"1009", "20081215"}, {"1011", "20081205"}, {"1014", "20081208"}})
+    PostCheck(number, date);
+  RollOver();
+  EXPECT_EQ(Proposals(), Thrice("1010"));
+  EXPECT_EQ(FormPosts(101, "1010", "01/05/09"), "1012") << "the form's own next";
+  EXPECT_EQ(Proposals(), Thrice("1012"));
+  EXPECT_EQ(GridSaves(101, "1012", "01/06/09"), "1013") << "the grid's own next";
+  EXPECT_EQ(GridSaves(101, "1013", "01/07/09"), "1015");
+  EXPECT_EQ(Proposals(), Thrice("1015"));
+  // A check entered out of date order in 2009 changes nothing of this.
+  EXPECT_EQ(FormPosts(101, "1015", "01/02/09"), "1016");
+  EXPECT_EQ(Proposals(), Thrice("1016"));
+
+  AnswerEveryBox();
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  automation::ClearResponder();
+  // 2008's last in date order is 1009: 1010, 1012, 1013 and 1015 are
+  // 2009's, 1011 and 1014 its own.
+  EXPECT_EQ(Proposals(), Thrice("1016")) << "2008 opened again";
+}
+
+// A number typed that the other year used is asked about as one used in
+// the year is, in either screen: No keeps the treasurer on it, Yes takes
+// the next number neither year used; so in 2008 opened again for the
+// numbers 2009 used.
+TEST_F(FirstCheckAfterRolloverTest, ANumberTheOtherYearUsedIsAskedAbout) {
+  for (const auto& [number, date] : {std::pair{"1008", "20081210"}, {"1009", "20081215"}, {"1011", "20081205"}})
+    PostCheck(number, date);
+  RollOver();
+  const auto asked = [](int answer) {
+    return [answer] {
+      automation::ExpectMessageBox("", "Num:  Transaction number is already used.", answer);
+      if (answer != ANSWER_NO) return;
+      automation::ExpectMessageBox("Warning", "Num:  Duplicate transaction number", IDOK);
+      automation::ExpectMessageBox("", "Do you wish to save your changes", ANSWER_NO);
+    };
+  };
+  // The year's first check typed as one 2008 used past its last.
+  EXPECT_EQ(FormPosts(101, "1011", "01/05/09", asked(ANSWER_YES)), "1013") << "posted as 1012";
+  EXPECT_EQ(NumbersOf(101), (std::vector<std::string>{"1012"}));
+  GridSaves(101, "1009", "01/06/09", asked(ANSWER_NO));
+  EXPECT_EQ(GridSaves(101, "1009", "01/06/09", asked(ANSWER_YES)), "1013") << "saved as 1010";
+  EXPECT_EQ(NumbersOf(101), (std::vector<std::string>{"1010", "1012"}));
+
+  AnswerEveryBox();
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  automation::ClearResponder();
+  FormPosts(101, "1012", "12/20/08", asked(ANSWER_NO));
+  GridSaves(101, "1010", "12/20/08", asked(ANSWER_NO));
+  EXPECT_EQ(NumbersOf(101), (std::vector<std::string>{"1001", "1002", "1008", "1009", "1011", "DEP1"}))
+      << "2008 opened again";
+}
+
+// A treasurer who starts again at 1 each year: petty cash wrote 1 to 3 in
+// 2008. 2009's first proposal goes on (4); the treasurer types 1 over it
+// and is asked nothing, and the checks after it follow it, not the old
+// year's numbers, in either screen.
+TEST_F(FirstCheckAfterRolloverTest, ATreasurerWhoStartsAgainAtOneIsNotHeldToTheOldNumbers) {
+  for (const auto& [number, date] : {std::pair{"1", "20081210"}, {"2", "20081215"}, {"3", "20081220"}})
+    PostCheck(number, date, 1);
+  RollOver();
+  EXPECT_EQ(Proposals(1), Thrice("4"));
+  EXPECT_EQ(FormPosts(1, "1", "01/05/09"), "2");
+  EXPECT_EQ(Proposals(1), Thrice("2"));
+  EXPECT_EQ(GridSaves(1, "2", "01/06/09"), "3");
+  EXPECT_EQ(FormPosts(1, "3", "01/07/09"), "4");
+  EXPECT_EQ(NumbersOf(1), (std::vector<std::string>{"1", "2", "3"}));
+}
+
 }  // namespace
+

@@ -70,6 +70,32 @@ TEST(DispMessage, EndsWithExactlyOneFullStopAndShowsTheKindsBox) {
   }
 }
 
+// "None defined yet" is one box wherever a list, a report or a screen finds
+// nothing to offer: a Warning, the item's plural in the words.
+TEST(ShowNoneDefined, OneBoxForEveryScreenThatFindsNone) {
+  SetUnitType(1);  // a pack: dens
+  const struct {
+    const char* item;
+    const char* shown;
+  } cases[] = {
+      {"reserve account", "No reserve accounts are defined yet."},
+      {"adult", "No adults are defined yet."},
+      {"subunit", "No dens are defined yet."},
+  };
+  for (const auto& c : cases) {
+    automation::ClearResponder();
+    automation::AlwaysAnswer("", "", IDOK);
+    EXPECT_EQ(std::string(ShowNoneDefined(c.item)) + ".", c.shown);
+    ASSERT_EQ(automation::ModalLog().size(), 1u);
+    const automation::ModalInfo& box = automation::ModalLog()[0];
+    EXPECT_EQ(box.text, c.shown);
+    EXPECT_EQ(box.caption, "Warning");
+    EXPECT_EQ(box.type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+  }
+  automation::ClearResponder();
+  SetUnitType(0);
+}
+
 TEST(DispMessage, GoesToTheInstalledPresenterAndNoBoxIsMade) {
   struct Recorder : MessagePresenter {
     std::vector<std::string> shown;

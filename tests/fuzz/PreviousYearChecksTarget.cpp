@@ -1,6 +1,6 @@
-// The transaction file of the year before the loaded one, read for the last
-// check of each account when a new year's first check is proposed. The
-// input is that file.
+// The transaction file of a year beside the loaded one, read for the checks
+// of each account when a check number is proposed or typed. The input is
+// that file, as the year before's and as the year after's.
 //
 // Properties: every answer is a number of one to eight digits that a live
 // record of the account carries; the proposal reads the file through the
@@ -62,6 +62,7 @@ void PreviousYearTransactions(const std::uint8_t* data, std::size_t size) {
               "a check's number is of digits");
     FuzzCheck(AnsweredByALiveRecord(data, size, account, number), "a live record carries the answer");
     FuzzCheck(found.used.count(std::atol(number.c_str())) == 1, "the latest check's number is among the used");
+    FuzzCheck(!found.used.empty() && found.lowest == *found.used.begin(), "the lowest is the least used");
     for (long value : found.used) FuzzCheck(UsedByALiveCheck(data, size, account, value), "a live check uses it");
   }
 
@@ -88,11 +89,20 @@ void PreviousYearTransactions(const std::uint8_t* data, std::size_t size) {
     char asked[9];
     const bool answered = PreviousYearLastCheck(account, asked);
     FuzzCheck(answered == whole && (!whole || found.last == asked), "the proposal reads whole files by the same rule");
-    for (long value : found.used)
-      FuzzCheck(PreviousYearUsedCheck(account, value) == whole, "the proposal skips the numbers read");
+    const AccountChecks* read = YearBesideChecks(YearBeside::kBefore, account);
+    FuzzCheck((read != nullptr) == whole && (!whole || read->used == found.used), "the proposal skips the numbers read");
   }
   char none[9];
   FuzzCheck(!PreviousYearLastCheck(-12345, none) || checks.count(-12345), "an account without a check has none");
+  // And as the year after's, for the year before it opened again.
+  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2006");
+  ForgetPreviousYearChecks();
+  for (const auto& [account, found] : checks) {
+    const AccountChecks* read = YearBesideChecks(YearBeside::kAfter, account);
+    FuzzCheck((read != nullptr) == whole && (!whole || (read->used == found.used && read->lowest == found.lowest)),
+              "the year after reads by the same rule");
+    FuzzCheck(YearBesideChecks(YearBeside::kBefore, account) == nullptr, "no year lies before");
+  }
   ForgetPreviousYearChecks();
   YearList = list;
   std::memcpy(CurrentFiscalYear, current, sizeof current);

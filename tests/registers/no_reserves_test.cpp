@@ -80,10 +80,14 @@ TEST_F(NoReservesTest, TheScreensOpenWithEmptyReserveChoicesAndNoBox) {
 }
 
 // The reserve allocation register offers reserve accounts as its support
-// accounts: there, and only there, the treasurer is told there are none.
+// accounts: there, and only there, the treasurer is told there are none,
+// in the box the member reports show for it (a Warning), form and grid.
 TEST_F(NoReservesTest, TheReserveAllocationRegisterSaysThereIsNone) {
   RunTransactionFormOn(900, [&](HWND h) { ClickOn(h, IDCANCEL); });
-  EXPECT_EQ(shown, std::vector<std::string>{std::string("Error: ") + kNoReserves});
+  EXPECT_EQ(shown, std::vector<std::string>{std::string("Warning: ") + kNoReserves});
+  shown.clear();
+  RunGrid(900, [](HWND h) { ClickOn(h, IDCANCEL); });
+  EXPECT_EQ(shown, std::vector<std::string>{std::string("Warning: ") + kNoReserves});
 }
 
 }  // namespace

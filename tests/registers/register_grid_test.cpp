@@ -414,6 +414,37 @@ TEST_F(RegisterGridTest, ResetPutsTheBalancesBelowTheRowBack) {
   });
 }
 
+// Reset on a new row nobody typed into has nothing to discard: it goes
+// without a question, in the grid and in the form. Once something is typed,
+// Reset asks first, and No keeps it.
+TEST_F(RegisterGridTest, ResetAsksOnlyWhenSomethingWasTyped) {
+  Run(101, [&](HWND h) {
+    CTransGrid* grid = GridOf(h);
+    const ROWCOL rows = grid->GetRowCount();
+    ClickOn(h, IDC_TRG_INSERT);
+    ASSERT_EQ(grid->GetRowCount(), rows + 1);
+    ClickOn(h, IDC_TRG_RESET);
+    EXPECT_EQ(grid->GetRowCount(), rows) << "the untouched row is gone";
+    ClickOn(h, IDC_TRG_INSERT);
+    TypeInto(grid, rows + 1, kColDescription, "Outfitters");
+    automation::ExpectMessageBox("", "Do you really wish to discard your new data", ANSWER_NO);
+    ClickOn(h, IDC_TRG_RESET);
+    EXPECT_EQ(std::string(grid->GetCellValue(rows + 1, kColDescription)), "Outfitters");
+    automation::ExpectMessageBox("", "Do you really wish to discard your new data", ANSWER_YES);
+    ClickOn(h, IDC_TRG_RESET);
+    EXPECT_EQ(grid->GetRowCount(), rows);
+    ClickOn(h, IDCANCEL);
+  });
+  RunTransactionFormOn(101, [&](HWND h) {
+    ClickOn(h, IDC_TRN_RESET);
+    TypeIntoField(h, IDC_TRN_DESCR, "Outfitters");
+    automation::ExpectMessageBox("", "Do you wish to save your changes", ANSWER_NO);
+    ClickOn(h, IDC_TRN_RESET);
+    EXPECT_EQ(FieldText(h, IDC_TRN_DESCR), "");
+    ClickOn(h, IDCANCEL);
+  });
+}
+
 TEST_F(RegisterGridTest, AmountCellStoresWhatItShowsAndTheMonthFollowsTheDate) {
   Run(101, [&](HWND h) {
     CTransGrid* grid = GridOf(h);
@@ -517,7 +548,6 @@ TEST_F(RegisterGridTest, PrintOpensTheRegisterReportForTheRegistersAccountWhenNo
         ASSERT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_TRG_PRINT)));
         ClickOn(h, IDC_TRG_INSERT);
         whileEditing = IsWindowEnabled(GetDlgItem(h, IDC_TRG_PRINT)) != 0;
-        automation::ExpectMessageBox("", "Do you really wish to discard your new data", ANSWER_YES);
         ClickOn(h, IDC_TRG_RESET);
         ASSERT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_TRG_PRINT)));
         ClickOn(h, IDC_TRG_PRINT);

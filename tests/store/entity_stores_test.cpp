@@ -663,7 +663,7 @@ TEST(Queries, ListsOfValues) {
   EXPECT_TRUE(texts.empty());
   EXPECT_TRUE(ids.empty());
   // Nothing to list: the message only when asked for.
-  automation::ExpectMessageBox("Error", "No adults are defined yet", IDOK);
+  automation::ExpectMessageBox("Warning", "No adults are defined yet", IDOK);
   automation::ExpectMessageBox("Question", "Carl Brown", ANSWER_YES);
   ASSERT_EQ(DeleteAdult("Brown", "Carl"), 1);
   EXPECT_EQ(GetListOfValues("ADULT", 0, &list), 0);

@@ -1,20 +1,28 @@
 // The first check of an account in a year rolled over from another follows
-// its last check in that year, when the loaded year has none: read from the
-// year before's transaction file, never written, once for the run until a
-// year opens, and not at all while those books are held by another program,
-// unfinished or damaged (the proposal then starts at 1, with no box).
+// its last check in that year, when the loaded year has none, and while the
+// checkbook runs on across the year-end no proposal or number typed repeats
+// a check of the year before, or of the year after for a year opened again:
+// read from those years' transaction files under their locks, never
+// written, once for the run until a year opens, and not at all while those
+// books are held by another program, unfinished or damaged (the proposal
+// then starts at 1, with no box).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BoxesShown.h"
 #include "FileTree.h"
 #include "common/ConfigFile.h"
+#include "store/AcctClass.h"
 #include "store/Fixture.h"
 #include "store/HalfDoneMark.h"
 #include "store/PostingJournal.h"
@@ -48,7 +56,12 @@ class PreviousYearChecksTest : public ::testing::Test {
     SortYearList();
     ForgetPreviousYearChecks();
   }
-  void TearDown() override { FreeYearList(); }
+  void TearDown() override {
+    // The year list and the books read beside the loaded one go with the
+    // test.
+    FreeYearList();
+    ForgetPreviousYearChecks();
+  }
 
   static std::string TransFileOf(const std::string& folder, const char* yy) {
     return folder + "/" + YearFileName(*YearFileOfPath(TransPath), yy);
@@ -76,6 +89,43 @@ class PreviousYearChecksTest : public ::testing::Test {
     NextCheckNumber(account, 0, next);
     return next;
   }
+  // A check of 10.00 for camping from petty cash (1) in the loaded year;
+  // its id. The notice that a year made from it does not follow is taken
+  // down.
+  static LONG PostOwnCheck(const char* number, const char* date) {
+    auto d = std::make_unique<TransactionDetail>();
+    const LONG id = NextTransId++;
+    TransactionRecord& t = fixture::StartTransaction(*d, id, (date[4] - '0') * 10 + date[5] - '1', date, -1, 1000,
+                                                     number, "Outfitters");
+    t.account = 1;
+    d->lines[0].account = 620;
+    d->lines[0].amount = 1000;
+    d->lines[0].factor = static_cast<int>(SignedAmountByType('A', -1, 620));
+    ShownWhile([&] { EXPECT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1) << number; });
+    return id;
+  }
+  // The year before (2007) holds `before`, the year after (2009, listed
+  // only when it holds a check) `after`, and petty cash in the loaded
+  // year `own`; the ids of `own`'s checks.
+  std::vector<LONG> Books(const std::vector<Check>& before, const std::vector<Check>& own,
+                          const std::vector<Check>& after) {
+    for (LONG id : posted) ShownWhile([&] { DeleteTransaction(id, 0); });
+    posted.clear();
+    WriteChecks(previous, "07", before);
+    const std::string later = fy.home() + "/fy2009";
+    RemoveYearNode("2009");
+    if (!after.empty()) {
+      fs::create_directories(later);
+      WriteChecks(later, "09", after);
+      std::snprintf(FindYearNode("2009", 1, &YearList)->folder, sizeof FiscalYearNode::folder, "%s", later.c_str());
+      SortYearList();
+    }
+    ForgetPreviousYearChecks();
+    for (const Check& c : own) posted.push_back(PostOwnCheck(c.number, c.date));
+    return posted;
+  }
+
+  std::vector<LONG> posted;
 
   fixture::FiscalYear fy;
   std::string previous;
@@ -190,4 +240,118 @@ TEST_F(PreviousYearChecksTest, TheYearBeforeIsReadOnceUntilAYearOpens) {
   EXPECT_EQ(Next(1), "9006") << "the configuration names another year before";
 }
 
+// A checkbook that runs on across the year-end never proposes a number the
+// year beside used on the account: the year before, or the year after for
+// a year opened again after its rollover. One that starts again (the later
+// year's lowest check at or below the earlier's) keeps each year's numbers
+// its own. Petty cash's next checks, each posted before the next is asked.
+TEST_F(PreviousYearChecksTest, ProposalsPassTheNumbersOfTheYearBesideWhileTheCheckbookRunsOn) {
+  const std::vector<Check> outOfOrder = {{1, "1008", "20070110"}, {1, "1009", "20070115"}, {1, "1011", "20070105"}};
+  const std::vector<Check> oneToFive = {
+      {1, "1", "20070105"}, {1, "2", "20070110"}, {1, "3", "20070115"}, {1, "4", "20070120"}, {1, "5", "20070125"}};
+  const struct {
+    const char* name;
+    std::vector<Check> before, own, after;
+    std::vector<std::string> proposals;
+  } cases[] = {
+      {"the new year goes on past a check of the year before entered out of date order",
+       outOfOrder, {}, {}, {"1010", "1012", "1013"}},
+      {"past a check dated early and one written with leading zeros",
+       {{1, "2001", "20070705"}, {1, "2009", "20070706"}, {1, "02003", "20070901"}, {1, "2002", "20071201"}},
+       {},
+       {},
+       {"2004", "2005", "2006", "2007", "2008", "2010"}},
+      {"the new year's checks entered out of date order, one torn from further on",
+       outOfOrder, {{1, "1010", "20080120"}, {1, "1030", "20080103"}}, {}, {"1012", "1013"}},
+      {"a treasurer who starts again at 1", oneToFive, {{1, "1", "20080105"}}, {}, {"2", "3", "4"}},
+      {"starting again, with a check torn from further on dated first",
+       oneToFive, {{1, "1", "20080110"}, {1, "40", "20080102"}}, {}, {"2", "3"}},
+      {"the year before opened again after its rollover goes on past the year after's checks",
+       {}, {{1, "1008", "20080110"}, {1, "1009", "20080115"}, {1, "1011", "20080105"}},
+       {{1, "1010", "20090105"}, {1, "1012", "20090110"}}, {"1013", "1014"}},
+      {"opened again, the year after having started again", {}, {{1, "1", "20080105"}, {1, "2", "20080110"}},
+       oneToFive, {"3", "4"}},
+      {"a year between two that run on", {{1, "1001", "20070105"}, {1, "1005", "20070101"}},
+       {{1, "1002", "20080110"}}, {{1, "1003", "20090105"}}, {"1004", "1006"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Books(c.before, c.own, c.after);
+    std::vector<std::string> proposed;
+    for (std::size_t i = 0; i < c.proposals.size(); ++i) {
+      proposed.push_back(Next(1));
+      const std::string date = "200812" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1);
+      posted.push_back(PostOwnCheck(proposed.back().c_str(), date.c_str()));
+    }
+    EXPECT_EQ(proposed, c.proposals);
+  }
+}
+
+// A number typed that the year beside used is in use as one of the loaded
+// year's, by the same rule: while the checkbook runs on. The year's first
+// check typed, or its only one renumbered, tells by itself whether the
+// year starts again.
+TEST_F(PreviousYearChecksTest, ANumberTypedThatTheYearBesideUsedIsInUse) {
+  const std::vector<Check> outOfOrder = {{1, "1008", "20070110"}, {1, "1009", "20070115"}, {1, "1011", "20070105"}};
+  const std::vector<Check> oneToFive = {
+      {1, "1", "20070105"}, {1, "2", "20070110"}, {1, "3", "20070115"}, {1, "4", "20070120"}, {1, "5", "20070125"}};
+  const struct {
+    const char* name;
+    std::vector<Check> before, own, after;
+    bool renumbered;  // the number typed for the first of `own`
+    std::vector<std::pair<const char*, bool>> typed;
+  } cases[] = {
+      {"the new year runs on", outOfOrder, {{1, "1010", "20080105"}}, {}, false,
+       {{"1011", true}, {"01011", true}, {"1009", true}, {"1008", true}, {"1010", true}, {"1012", false}}},
+      {"the new year's first check: past the year before's last it runs on, up to it it starts again",
+       outOfOrder, {}, {}, false, {{"1011", true}, {"1012", false}, {"1009", false}, {"1008", false}}},
+      {"its only check renumbered", outOfOrder, {{1, "1010", "20080105"}}, {}, true,
+       {{"1011", true}, {"1012", false}}},
+      {"a treasurer who starts again at 1", oneToFive, {}, {}, false, {{"1", false}, {"3", false}}},
+      {"starting again, the second check", oneToFive, {{1, "1", "20080105"}}, {}, false,
+       {{"2", false}, {"5", false}, {"1", true}}},
+      {"the year before opened again after its rollover", {},
+       {{1, "1008", "20080110"}, {1, "1009", "20080115"}, {1, "1011", "20080105"}},
+       {{1, "1010", "20090105"}, {1, "1012", "20090110"}}, false, {{"1010", true}, {"1012", true}, {"1013", false}}},
+      {"opened again, the year after having started again", {}, {{1, "1", "20080105"}, {1, "2", "20080110"}},
+       oneToFive, false, {{"3", false}, {"5", false}}},
+      {"deposits and transfers are never checks", outOfOrder, {}, {}, false, {{"DEP1", false}, {"T1", false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<LONG> ids = Books(c.before, c.own, c.after);
+    const LONG except = c.renumbered ? ids.front() : -1;
+    for (const auto& [number, inUse] : c.typed) EXPECT_EQ(CheckNumberInUse(1, number, except), inUse) << number;
+  }
+}
+
+// The year beside is read under its folder's lock, taken for the read and
+// let go after, so that no other program's change or year operation there
+// begins while it is read. A program that has just begun to take that year
+// (its lock taken, the one that shows it held not yet) is not read past;
+// once it lets go the year is read, and left free.
+TEST_F(PreviousYearChecksTest, TheYearBesideIsReadUnderItsLock) {
+  Books({{1, "2005", "20071215"}}, {}, {{1, "3005", "20090115"}});
+  const struct {
+    YearBeside which;
+    std::string folder;
+    const char* last;
+  } years[] = {{YearBeside::kBefore, previous, "2005"}, {YearBeside::kAfter, fy.home() + "/fy2009", "3005"}};
+  for (const auto& year : years) {
+    const YearBeside which = year.which;
+    const std::string& folder = year.folder;
+    SCOPED_TRACE(year.last);
+    const int taking = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(taking, 0);
+    ASSERT_EQ(::flock(taking, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(ShownWhile([&] { EXPECT_EQ(YearBesideChecks(which, 1), nullptr) << "being taken"; }), "");
+    ::close(taking);
+    const AccountChecks* read = YearBesideChecks(which, 1);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->last, year.last);
+    EXPECT_TRUE(HeldElsewhere(folder).Held()) << "let go after the read";
+  }
+}
+
 }  // namespace
+
