@@ -4,16 +4,17 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/JournalLines.h"
-#include "common/RegularFile.h"
 #include "common/StopPoint.h"
 #include "store/DataFiles.h"
 #include "app/YearJournalParts.h"
+#include "store/OperationRecord.h"
 
 namespace {
 
@@ -53,9 +54,10 @@ std::vector<ParkedYearJournal> ParkedYearJournals(const char* programFolder) {
   for (const std::string& id : ids) {
     ParkedYearJournal p;
     p.path = ParkedYearJournalPath(programFolder, id);
-    std::string text, why;
-    p.read = ReadRegularFile(p.path, 1 << 20, &text, &why) ? ParseYearJournal(text, &p.journal)
-                                                            : Outcome::FailedCall(why);
+    const RecordText read = ReadOperationRecord(p.path);
+    p.read = read.answer == RecordRead::kRead ? ParseYearJournal(read.text, &p.journal)
+             : read.answer == RecordRead::kNone ? Outcome::Failed("it is gone", ENOENT)
+                                                : Outcome::Failed(read.reason, read.error);
     if (p.read && p.journal.id != id) p.read = Outcome::Failed("the operation's name in it is not that of its file");
     parked.push_back(p);
   }
@@ -69,8 +71,8 @@ Outcome ParkYearJournal(const char* programFolder, const YearJournal& j) {
   const std::string text = yearjournal::YearJournalText(kept);
   const std::string path = ParkedYearJournalPath(programFolder, j.id);
   StopPoint(path.c_str());
-  if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0)
-    return Outcome::FailedCall("Could not write the journal " + path);
+  if (const Outcome written = WriteOperationRecord(path, text); !written)
+    return written.Error() == EISDIR ? written : written.As("Could not write the journal " + path);
   return RemoveYearJournal(programFolder);
 }
 

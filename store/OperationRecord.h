@@ -27,6 +27,7 @@ struct RecordText {
                                           // (ELOOP a symbolic link, EISDIR a folder, EMLINK more than one
                                           // name, EINVAL not a regular file, EFBIG too large, EIO, EACCES, ...)
   std::string why;                        // kUnreadable: words naming the file and why it cannot be read
+  std::string reason;                     // kUnreadable: why alone ("it is a symbolic link, ...")
 };
 
 // The most a record may hold: a journal is a few lines.

@@ -20,6 +20,7 @@
 #include "common/StrUtil.h"
 #include "store/DataFiles.h"
 #include "store/HalfDoneMark.h"
+#include "store/OperationRecord.h"
 #include "store/SetAsideBooks.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
@@ -264,10 +265,10 @@ Outcome KeepOutcome(const std::string& folder, const std::string& yy, const Year
   StopPoint(path.c_str());
   const std::string text = OutcomeText(op.id, op.operation, op.year, Finishes(op));
   // In place: a cut leaves it under its own name, read as damaged (not
-  // known), and the journal, still there, writes it again.
-  if (!filecalls::WriteInPlaceSynced(path, text)) return Outcome::FailedCall("Could not write " + path);
-  if (!SyncFolder(folder)) return Unflushed(folder);
-  return Outcome();
+  // known), and the journal, still there, writes it again. Its name comes
+  // from a journal that may have been copied in: whatever lies under it (a
+  // link to another year's books) is replaced, never written through.
+  return WriteOperationRecordInPlace(path, text);
 }
 
 // A restore: the year's books replaced whole by those of the working folder.
@@ -459,11 +460,7 @@ Outcome SettleConversion(const std::string& folder, const std::string& yy, const
 // then on, and the books back are the treasurer's, never what a later run
 // of the wizard takes for its own run's.
 Outcome DropStoppedRunMark(const std::string& folder, const std::string& yy) {
-  const std::string runMark = JoinPath(folder, ConversionMarkName(yy));
-  if (!Exists(runMark)) return Outcome();
-  if (!Unlink(runMark)) return Outcome::FailedCall("Could not remove " + runMark);
-  if (!SyncFolder(folder)) return Unflushed(folder);
-  return Outcome();
+  return RemoveOperationRecord(JoinPath(folder, ConversionMarkName(yy)));
 }
 
 // The mark an earlier version left beside the books of a half-done
@@ -482,9 +479,7 @@ Outcome SettleEarlierMark(const std::string& folder, const std::string& yy, SetA
   if (mark.operation.empty()) return Outcome();
   if (mark.operation == "Conversion") {
     if (const Outcome back = RecoverSetAsideBooks(YearFolder(folder, yy), what); !back) return back;
-    if (!Unlink(path)) return Outcome::FailedCall("Could not remove " + path);
-    if (!SyncFolder(folder)) return Unflushed(folder);
-    return Outcome();
+    return RemoveOperationRecord(path);
   }
   // Only the program folder that wrote an earlier version's mark holds its
   // journal; one that is gone, or whose journal is (its start already ran,
@@ -589,11 +584,7 @@ OperationOutcome ReadYearOperationOutcome(const std::string& folder, const std::
 
 Outcome RemoveYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id) {
   if (!FitsOperationId(id, true)) return Outcome();
-  const std::string path = JoinPath(folder, YearOperationOutcomeName(yy, id));
-  if (!Exists(path)) return Outcome();
-  if (!Unlink(path)) return Outcome::FailedCall("Could not remove " + path);
-  if (!SyncFolder(folder)) return Unflushed(folder);
-  return Outcome();
+  return RemoveOperationRecord(JoinPath(folder, YearOperationOutcomeName(yy, id)));
 }
 
 std::string YearOperationName(const std::string& yy) { return "yearop" + std::string(DataFormatMajor()) + yy + ".jnl"; }
@@ -735,33 +726,25 @@ Outcome WriteYearOperation(const std::string& folder, const std::string& yy, con
     return Outcome::Failed("The journal " + path + " was not written: " + whole.Text());
   const std::string text = FormatYearOperation(op);
   StopPoint(path.c_str());
-  if (Exists(path)) {
-    // A later state replaces a journal acted on: whole or not at all.
-    if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0)
-      return Outcome::FailedCall("Could not write the journal " + path);
-  } else if (!filecalls::WriteInPlaceSynced(path, text)) {
-    // The first is written in place and synced: cut short, it is not whole,
-    // and nothing moved before it was (a temporary copy would be a stray
-    // file in a folder no journal names).
-    return Outcome::FailedCall("Could not write the journal " + path);
-  }
-  // On the disk before any file of the year moves.
-  if (!SyncFolder(folder)) return Unflushed(folder);
-  return Outcome();
+  // The first is written in place and synced: cut short, it is not whole,
+  // and nothing moved before it was (a temporary copy would be a stray
+  // file in a folder no journal names). A later state replaces a journal
+  // acted on: whole or not at all. Either way on the disk, with the
+  // folder, before any file of the year moves.
+  return WriteOperationRecordInPlace(path, text);
 }
 
 Outcome ReadYearOperation(const std::string& folder, const std::string& yy, YearOperation* op, JournalFound* found) {
   *op = YearOperation{};
   JournalFound ignored;
   JournalFound& what = found ? *found : ignored;
-  // A journal is a few lines; anything beyond a megabyte is not one.
-  std::string text;
-  bool there = false;
-  const Outcome read = ReadRegularFileIfThere(YearOperationPath(folder, yy), 1 << 20, &text, &there);
-  what = !read ? (read.Error() ? JournalFound::kUnreadable : JournalFound::kRefused)
-         : !there ? JournalFound::kNone
-                  : JournalFound::kWhole;
-  if (what != JournalFound::kWhole) return read;
+  const RecordText read = ReadOperationRecord(YearOperationPath(folder, yy));
+  what = read.answer == RecordRead::kNone ? JournalFound::kNone
+         : read.answer == RecordRead::kRead ? JournalFound::kWhole
+                                            : JournalFound::kUnreadable;
+  if (what == JournalFound::kNone) return Outcome();
+  if (what == JournalFound::kUnreadable) return Outcome::Failed(read.reason, read.error);
+  const std::string& text = read.text;
   if (YearOperationCutShort(text)) {
     what = JournalFound::kCutShort;
     return Outcome::Failed("it was cut short before its last line");
@@ -777,11 +760,7 @@ Outcome ReadYearOperation(const std::string& folder, const std::string& yy, Year
 }
 
 Outcome RemoveYearOperation(const std::string& folder, const std::string& yy) {
-  const std::string path = YearOperationPath(folder, yy);
-  if (!Exists(path)) return Outcome();
-  if (!Unlink(path)) return Outcome::FailedCall("Could not remove the journal " + path);
-  if (!SyncFolder(folder)) return Unflushed(folder);
-  return Outcome();
+  return RemoveOperationRecord(YearOperationPath(folder, yy));
 }
 
 Outcome BeginYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op) {
@@ -841,9 +820,8 @@ Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, 
   // one of another operation (or one that does not read) stays for its own.
   if (what != Operation::kConversion && Exists(HalfDoneMarkPath(folder, yy))) {
     HalfDoneMark mark;
-    if (ReadHalfDoneMark(folder, yy, &mark) && mark.operation == KindOf(what).name && mark.year == op.year &&
-        !Unlink(HalfDoneMarkPath(folder, yy)))
-      return Outcome::FailedCall("Could not remove " + HalfDoneMarkPath(folder, yy));
+    if (ReadHalfDoneMark(folder, yy, &mark) && mark.operation == KindOf(what).name && mark.year == op.year)
+      if (const Outcome removed = RemoveOperationRecord(HalfDoneMarkPath(folder, yy)); !removed) return removed;
   }
   // What became of it is on the disk before the journal that said it goes.
   if (!op.id.empty())
@@ -869,8 +847,9 @@ Outcome KeptJournal(const std::string& folder, const std::string& path, JournalF
   const std::string& restore = kRestoreWords;
   if (found == JournalFound::kUnreadable)
     return Outcome::Failed("The fiscal year in " + folder + " is not opened: an operation stopped part-way left its "
-                               "journal " + path + ", which could not be read (" + read.Reason() +
-                               "), so its books may not be whole. Mend the disk, then open the year again; or " +
+                               "journal " + path + ", which could not be read (" + read.Text() +
+                               "), so its books may not be whole. Mend the disk, or what stands under the "
+                               "journal's name, then open the year again; or " +
                                restore,
                            read.Error());
   return Outcome::Failed("The fiscal year in " + folder + " is not opened: an operation stopped part-way left its "
@@ -888,9 +867,9 @@ Outcome FinishOrUndoListed(const std::string& folder, const std::string& yy, std
   if (found == JournalFound::kCutShort) {
     // Written whole and flushed before the first file moved: a journal cut
     // before its last line was never acted on, and goes.
-    if (!Unlink(path) || !SyncFolder(folder))
-      return Outcome::FailedCall("The fiscal year in " + folder + " is not opened: the journal " + path +
-                                 ", which is not whole, could not be removed");
+    if (const Outcome removed = RemoveOperationRecord(path); !removed)
+      return removed.As("The fiscal year in " + folder + " is not opened: the journal " + path +
+                        ", which is not whole, could not be removed");
     return Outcome();
   }
   if (!read) return KeptJournal(folder, path, found, read);
