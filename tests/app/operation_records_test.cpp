@@ -9,10 +9,14 @@
 #include <string>
 
 #include "YearTestUtil.h"
+#include "app/ParkedYearJournals.h"
+#include "app/YearJournal.h"
 #include "common/CommonTestUtil.h"
 #include "common/FileUtil.h"
 #include "platform/testing/Automation.h"
+#include "store/FailingCalls.h"
 #include "store/Fixture.h"
+#include "store/HalfDoneMark.h"
 #include "store/OperationRecord.h"
 #include "store/YearOperation.h"
 
@@ -77,6 +81,108 @@ TEST_F(OperationRecordsTest, TheStartCarriesOutACopiedInJournalWithoutWritingThr
     }
     EXPECT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1) << c.what;
     fs::remove(record);
+  }
+}
+
+// Each record a year operation reads, whole under its name, reads; with
+// its look or read failing, or a folder, a link or a second name of a whole
+// copy elsewhere under its name, it cannot be read: never none, never read.
+TEST_F(OperationRecordsTest, EveryRecordThatCannotBeReadIsNeverTakenForNoneNorRead) {
+  const std::string id = "0123456789abcdef", year = fy.folder();
+  const std::string programJournal =
+      "Id = " + id + "\r\nOperation = Restore\r\nState = Commit\r\nYear = 2008\r\nFolder = " + year + "\r\nEnd = 1\r\n";
+  const struct {
+    const char* kind;
+    std::string path;
+    std::string text;
+    // 1: read, 0: none, -1: cannot be read.
+    std::function<int()> read;
+    // Found by a listing of its folder, which tells a folder that cannot
+    // be listed on its own: not a read of the record.
+    bool listed = false;
+  } records[] = {
+      {"the program folder's journal", YearJournalPath(home.c_str()), programJournal,
+       [&] {
+         YearJournal j;
+         const Outcome read = ReadYearJournal(home.c_str(), &j);
+         return !read ? -1 : j.operation.empty() ? 0 : 1;
+       }},
+      {"a journal kept aside", ParkedYearJournalPath(home.c_str(), id), programJournal,
+       [&] {
+         const std::vector<ParkedYearJournal> parked = ParkedYearJournals(home.c_str());
+         return parked.empty() ? 0 : !parked[0].read ? -1 : 1;
+       },
+       true},
+      {"the year's journal", YearOperationPath(year, "08"),
+       "Operation = Restore\r\nState = Commit\r\nYear = 2008\r\nWork = .restore-1.2-3\r\nName = acct408.dat\r\n"
+       "End = 1\r\n",
+       [&] {
+         YearOperation op;
+         JournalFound found = JournalFound::kNone;
+         ReadYearOperation(year, "08", &op, &found);
+         return found == JournalFound::kNone ? 0 : found == JournalFound::kWhole ? 1 : -1;
+       }},
+      {"an earlier version's mark", HalfDoneMarkPath(year, "08"),
+       "Operation = Restore\r\nYear = 2008\r\nProgram Folder = /p\r\nTag = 1.2\r\n",
+       [&] {
+         HalfDoneMark mark;
+         const Outcome read = ReadHalfDoneMark(year, "08", &mark);
+         return !read ? -1 : mark.operation.empty() ? 0 : 1;
+       }},
+  };
+  const std::string elsewhere = home + "/elsewhere";
+  const struct {
+    const char* damage;
+    std::function<void(const std::string& path, const std::string& text)> make;
+    int read;
+    bool refusesFolder = false;
+  } damages[] = {
+      {"whole", [](const std::string& p, const std::string& t) { WriteBytes(p, t); }, 1},
+      {"none", [](const std::string&, const std::string&) {}, 0},
+      {"a read failing with EIO",
+       [](const std::string& p, const std::string& t) {
+         WriteBytes(p, t);
+         failing_calls::Unreadable(p, EIO, failing_calls::ReadFails::kAtRead);
+       },
+       -1},
+      {"an open failing with EACCES",
+       [](const std::string& p, const std::string& t) {
+         WriteBytes(p, t);
+         failing_calls::Unreadable(p, EACCES, failing_calls::ReadFails::kAtOpen);
+       },
+       -1},
+      {"its folder refused",
+       [](const std::string& p, const std::string& t) {
+         WriteBytes(p, t);
+         failing_calls::RefuseFolder(fs::path(p).parent_path().string(), EACCES);
+       },
+       -1, true},
+      {"a folder", [](const std::string& p, const std::string&) { fs::create_directories(p + "/inside"); }, -1},
+      {"a symbolic link to a whole copy",
+       [&](const std::string& p, const std::string& t) {
+         WriteBytes(elsewhere, t);
+         fs::create_symlink(elsewhere, p);
+       },
+       -1},
+      {"a hard link of a whole copy",
+       [&](const std::string& p, const std::string& t) {
+         WriteBytes(elsewhere, t);
+         fs::create_hard_link(elsewhere, p);
+       },
+       -1},
+  };
+  CloseDataFiles();
+  for (const auto& r : records) {
+    for (const auto& d : damages) {
+      if (r.listed && d.refusesFolder) continue;
+      d.make(r.path, r.text);
+      const int read = r.read();
+      failing_calls::Unreadable("", 0);
+      failing_calls::RefuseFolder("");
+      EXPECT_EQ(read, d.read) << r.kind << ", " << d.damage;
+      fs::remove_all(r.path);
+      fs::remove(elsewhere);
+    }
   }
 }
 
