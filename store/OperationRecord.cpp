@@ -21,12 +21,9 @@ RecordText Unreadable(const std::string& path, int error, const std::string& why
   return r;
 }
 
-// Whether the second name of the record at `path` (looked at as `st`) is
-// the one its writer keeps while it replaces it (ReplaceFile's
-// "<path>.XXXXXX", beside it), which a step that failed or was stopped
-// may leave until the next tidy: the same record, named twice in its own
-// folder.
-bool SecondNameIsItsWriters(const std::string& path, const struct stat& st) {
+}  // namespace
+
+bool SecondNameIsAWholeWrites(const std::string& path, const struct stat& st) {
   if (st.st_nlink != 2) return false;
   const std::string::size_type slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
@@ -48,6 +45,8 @@ bool SecondNameIsItsWriters(const std::string& path, const struct stat& st) {
   return found;
 }
 
+namespace {
+
 // Why the file at `path`, open and looked at as `st`, is not one a record
 // is read from; empty when it is one. `error` gets what stands in the way.
 std::string NotARecord(const std::string& path, const struct stat& st, int* error) {
@@ -56,7 +55,7 @@ std::string NotARecord(const std::string& path, const struct stat& st, int* erro
   // A second name of the same file: writing one would write the other (a
   // year's books, wherever they lie), and reading it reads whatever that
   // other file is now.
-  if (st.st_nlink > 1 && !SecondNameIsItsWriters(path, st))
+  if (st.st_nlink > 1 && !SecondNameIsAWholeWrites(path, st))
     return *error = EMLINK, "it has " + std::to_string(st.st_nlink) + " names (a hard link to another file)";
   if (st.st_size > kOperationRecordLimit) return *error = EFBIG, "it is larger than any record";
   return std::string();

@@ -13,6 +13,8 @@
 // not understood, may say anything, so nothing it could decide is done.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "common/Outcome.h"
@@ -51,6 +53,13 @@ Outcome WriteOperationRecord(const std::string& path, const std::string& bytes);
 // through a link) and written in place, synced, the folder synced.
 // Anything already under the name is replaced as WriteOperationRecord does.
 Outcome WriteOperationRecordInPlace(const std::string& path, const std::string& bytes);
+
+// Whether the file at `path`, looked at as `st` and named twice, has for
+// its other name the one a whole write keeps beside it while it replaces it
+// (ReplaceFile, common/FileCalls.h: "<path>.XXXXXX"), which a step that
+// failed or was stopped may leave until the next tidy: the same file named
+// twice in its own folder, never another's.
+bool SecondNameIsAWholeWrites(const std::string& path, const struct stat& st);
 
 // Removes the record and syncs its folder; done when none is there. A link
 // under the name goes as the name it is (what it points to stays). Never

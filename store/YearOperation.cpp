@@ -140,11 +140,13 @@ class WorkFolder {
     struct stat st {};
     return fd_ >= 0 && ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
   }
-  // Whether `name` in it is a symbolic link, which is never moved in as a
-  // year's file: the year's records would be written wherever it points.
+  // Whether `name` in it is a symbolic link, or a file with a second name
+  // (a hard link), which is never moved in as a year's file: the year's
+  // records would be written wherever it points, or into that other file.
   bool HoldsLink(const std::string& name) const {
     struct stat st {};
-    return fd_ >= 0 && ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+    return fd_ >= 0 && ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           (S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink > 1));
   }
   // Moves `name` out of it to the full path `to`.
   bool MoveOut(const std::string& name, const std::string& to) const {
@@ -234,8 +236,8 @@ Outcome NotThere(const std::string& path) {
 Outcome NoLinkMovedIn(const YearOperation& op, const WorkFolder& work) {
   for (const std::string& name : op.names)
     if (work.HoldsLink(name))
-      return Outcome::Failed(JoinPath(work.Path(), name) + " is a symbolic link, never moved in as a year's file; "
-                             "nothing was touched");
+      return Outcome::Failed(JoinPath(work.Path(), name) + " is a symbolic link or a hard link (the same file as "
+                             "another one), never moved in as a year's file; nothing was touched");
   return Outcome();
 }
 

@@ -15,6 +15,8 @@
 #include "common/FileUtil.h"
 #include "platform/testing/Automation.h"
 #include "store/FailingCalls.h"
+#include "Purchase.h"
+#include "store/FileTree.h"
 #include "store/Fixture.h"
 #include "store/HalfDoneMark.h"
 #include "store/OperationRecord.h"
@@ -184,6 +186,52 @@ TEST_F(OperationRecordsTest, EveryRecordThatCannotBeReadIsNeverTakenForNoneNorRe
       fs::remove(elsewhere);
     }
   }
+}
+
+// A record file of 2009 that is a second name of 2008's (a hard link):
+// the open of 2009 refuses it, naming it, and nothing posted lands in
+// 2008's books. Nor does a restore or a rollover ever move such a file in
+// from its working folder: nothing is touched.
+TEST_F(OperationRecordsTest, ARecordFileWithASecondNameIsNeverOpenedNorMovedIn) {
+  const std::string next = MakeNextYear(home);
+  const std::string books = fy.folder() + "/trans408.dat", linked = next + "/trans409.dat";
+  CloseDataFiles();
+  const std::string before = FileBytes(books);
+  fs::remove(linked);
+  fs::create_hard_link(books, linked);
+  texts->clear();
+  const int opened = OpenDatabase(next.c_str(), "09", 0);
+  if (opened == 1) AddPurchase();
+  CloseDataFiles();
+  EXPECT_EQ(opened, 0);
+  EXPECT_NE(::testing::PrintToString(*texts).find(linked + " is a hard link"), std::string::npos)
+      << ::testing::PrintToString(*texts);
+  EXPECT_EQ(FileBytes(books), before);
+  fs::remove(linked);
+  fs::copy_file(books, linked);
+
+  const std::string work = next + "/.restore-1.2-3";
+  fs::create_directories(work);
+  fs::create_hard_link(fy.folder() + "/acct408.dat", work + "/acct409.dat");
+  WriteBytes(YearOperationPath(next, "09"), "Operation = Restore\r\nState = Commit\r\nYear = 2009\r\nWork = "
+                                            ".restore-1.2-3\r\nName = acct409.dat\r\nEnd = 1\r\n");
+  const file_tree::Tree laid = file_tree::TreeOf(home);
+  texts->clear();
+  EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 0);
+  CloseDataFiles();
+  EXPECT_EQ(file_tree::TreeOf(home), laid);
+  EXPECT_TRUE(fs::exists(work + "/acct409.dat"));
+  EXPECT_NE(::testing::PrintToString(*texts).find("hard link"), std::string::npos) << ::testing::PrintToString(*texts);
+  fs::remove_all(work);
+  fs::remove(YearOperationPath(next, "09"));
+
+  const std::string rollover = next + "/.rollover-1.2-3-0";
+  fs::create_directories(rollover);
+  fs::create_hard_link(fy.folder() + "/acct408.dat", rollover + "/acct409.dat");
+  const file_tree::Tree ready = file_tree::TreeOf(home);
+  EXPECT_FALSE(BeginYearOperation(next, "09", {YearOperationKind::kRollover, YearOperationState::kMove, "2009",
+                                               ".rollover-1.2-3-0", false, {"acct409.dat"}, {}}));
+  EXPECT_EQ(file_tree::TreeOf(home), ready);
 }
 
 }  // namespace
