@@ -41,11 +41,6 @@ std::string Capitalized(std::string text) {
   return text;
 }
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
 bool Unlink(const std::string& path) { return filecalls::UnlinkAtStop(path); }
 
 Outcome Unflushed(const std::string& folder) {
@@ -93,7 +88,7 @@ bool EmptyFolder(int fd, const std::string& path) {
 
 // Removes the folder `path` once emptied, and flushes the folder that held it.
 bool RemoveEmptiedFolder(const std::string& path) {
-  if (Exists(path)) {
+  if (NameExists(path)) {
     StopPoint(path.c_str());
     if (!filecalls::RemoveFolder(path) && errno != ENOENT) return false;
   }
@@ -280,7 +275,7 @@ Outcome FinishRestore(const std::string& folder, const std::string& yy, const Ye
   // stop, in the year's: one in neither cannot be brought back, and the
   // restore cannot be finished. Nothing is touched then.
   for (const std::string& name : op.names)
-    if (!work.Holds(name) && !Exists(JoinPath(folder, name))) return NotThere(JoinPath(work.Path(), name));
+    if (!work.Holds(name) && !NameExists(JoinPath(folder, name))) return NotThere(JoinPath(work.Path(), name));
   if (const Outcome plain = NoLinkMovedIn(op, work); !plain) return plain;
   const YearFolder year(folder, yy);
   // The journals and the mark of the books they replace go first, and for
@@ -324,7 +319,7 @@ Outcome MoveRolloverIn(const std::string& folder, const std::string& yy, const Y
   // never moved.
   for (const std::string& name : op.names) {
     const std::string inFolder = JoinPath(folder, name);
-    if (!Exists(inFolder)) continue;
+    if (!NameExists(inFolder)) continue;
     if (!work.MoveIn(inFolder, name + ".old~")) return Outcome::FailedCall("Could not set " + inFolder + " aside");
   }
   if (!work.MakeEmpty(kMovingInMark) || !work.Sync()) return Unflushed(work.Path());
@@ -336,7 +331,7 @@ Outcome MoveRolloverIn(const std::string& folder, const std::string& yy, const Y
   bool keptAside = false;
   for (const std::string& name : year.OwnBooksStateNames()) {
     const std::string path = ResolvePathCase(JoinPath(folder, name));
-    if (!Exists(path)) continue;
+    if (!NameExists(path)) continue;
     if (!work.MoveIn(path, name + ".old~")) return Outcome::FailedCall("Could not set " + path + " aside");
     keptAside = true;
   }
@@ -381,7 +376,7 @@ Outcome UndoRollover(const std::string& folder, const std::string& yy, const Yea
   for (const std::string& name : op.replaced) {
     const std::string dest = JoinPath(folder, name);
     if (!work.Holds(name + ".old~")) {
-      if (Exists(dest)) continue;  // put back already
+      if (NameExists(dest)) continue;  // put back already
       return NotThere(JoinPath(work.Path(), name + ".old~"));
     }
     if (!work.MoveOut(name + ".old~", dest)) return Outcome::FailedCall("Could not put " + dest + " back");
@@ -820,7 +815,7 @@ Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, 
   if (!done) return done;
   // A mark an earlier version left for the same operation goes with it;
   // one of another operation (or one that does not read) stays for its own.
-  if (what != Operation::kConversion && Exists(HalfDoneMarkPath(folder, yy))) {
+  if (what != Operation::kConversion && NameExists(HalfDoneMarkPath(folder, yy))) {
     HalfDoneMark mark;
     if (ReadHalfDoneMark(folder, yy, &mark) && mark.operation == KindOf(what).name && mark.year == op.year)
       if (const Outcome removed = RemoveOperationRecord(HalfDoneMarkPath(folder, yy)); !removed) return removed;
@@ -893,7 +888,7 @@ Outcome FinishOrUndoListed(const std::string& folder, const std::string& yy, std
   if (op.operation == Operation::kConversion && op.state == State::kPutBack) done = DropStoppedRunMark(folder, yy);
   if (done) done = CarryOutYearOperation(folder, yy, op);
   if (!done && ((op.operation == Operation::kRollover && op.state == State::kCommit) ||
-                (op.operation == Operation::kRestore && !Exists(path)))) {
+                (op.operation == Operation::kRestore && !NameExists(path)))) {
     // The year's files are whole, its journal done with: only its working
     // folder is left, which the next open (or the program folder that
     // made it) removes.
@@ -948,7 +943,7 @@ Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::stri
 }
 
 bool HalfDoneOperationLeft(const std::string& folder, const std::string& yy) {
-  return Exists(YearOperationPath(folder, yy)) || Exists(HalfDoneMarkPath(folder, yy)) ||
+  return NameExists(YearOperationPath(folder, yy)) || NameExists(HalfDoneMarkPath(folder, yy)) ||
          HoldsSetAsideBooks(YearFolder(folder, yy));
 }
 
@@ -971,6 +966,26 @@ bool RemoveFolderIfEmpty(const std::string& folder) {
   StopPoint(folder.c_str());
   if (!filecalls::RemoveFolder(folder)) return errno == ENOTEMPTY || errno == EEXIST || errno == ENOENT;
   return SyncFolderOf(folder);
+}
+
+bool PutBackKeptAsideFile(const std::string& kept) {
+  const std::string original = kept.substr(0, kept.size() - std::strlen(".old~"));
+  if (NameExists(original)) return Unlink(kept);
+  struct stat st {};
+  if (::lstat(kept.c_str(), &st) != 0) return errno == ENOENT;
+  if (S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink > 1)) {
+    errno = S_ISLNK(st.st_mode) ? ELOOP : EMLINK;
+    return false;
+  }
+  return filecalls::RenameAtStop(kept, original);
+}
+
+Outcome RemoveYearRecordFiles(const std::string& folder, const std::string& yy) {
+  if (!IsDirectory(folder.c_str())) return Outcome();
+  for (const std::string& name : YearFolder(folder, yy).RecordFiles())
+    if (!Unlink(JoinPath(folder, name))) return Outcome::FailedCall("Could not remove " + JoinPath(folder, name));
+  if (!SyncFolder(folder)) return Unflushed(folder);
+  return Outcome();
 }
 
 bool MarkRolloverMovingIn(const std::string& work) {
