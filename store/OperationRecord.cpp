@@ -136,18 +136,36 @@ Outcome WriteOperationRecord(const std::string& path, const std::string& bytes) 
 
 Outcome WriteOperationRecordInPlace(const std::string& path, const std::string& bytes) {
   struct stat st {};
+  int fd = -1;
   if (::lstat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return FolderInTheWay(path);
-    return ReplaceRecord(path, bytes);
+    if (S_ISREG(st.st_mode) && st.st_nlink == 1) {
+      // The record itself: cut only once the open shows it is still that
+      // file, never a link put there since.
+      fd = filecalls::Open(path, O_WRONLY | O_NOFOLLOW);
+      if (fd < 0) return Outcome::FailedCall("Could not write " + path);
+      struct stat opened {};
+      int error = 0;
+      if (::fstat(fd, &opened) != 0) error = errno;
+      else if (opened.st_ino != st.st_ino || opened.st_dev != st.st_dev || opened.st_nlink != 1) error = EAGAIN;
+      else if (::ftruncate(fd, 0) != 0) error = errno;
+      // Private to the user, as every file the program makes.
+      else (void)::fchmod(fd, 0600);
+      if (error) {
+        ::close(fd);
+        errno = error;
+        return Outcome::FailedCall("Could not write " + path);
+      }
+    } else if (!filecalls::Unlink(path)) {
+      // A link, or another file's second name: the name alone goes.
+      return Outcome::FailedCall("Could not write " + path);
+    }
+  } else if (errno != ENOENT) {
+    return Outcome::FailedCall("Could not look at " + path);
   }
-  if (errno != ENOENT) return Outcome::FailedCall("Could not look at " + path);
-  // Made afresh: never through a link, never into a file already there
-  // (one put under the name since the look is replaced instead).
-  const int fd = filecalls::Open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
-  if (fd < 0) {
-    if (errno == EEXIST) return WriteOperationRecord(path, bytes);
-    return Outcome::FailedCall("Could not write " + path);
-  }
+  // Made afresh: never through a link, never into a file put there since.
+  if (fd < 0) fd = filecalls::Open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+  if (fd < 0) return Outcome::FailedCall("Could not write " + path);
   bool ok = filecalls::WriteAll(fd, bytes.data(), bytes.size(), path) && filecalls::Sync(fd, path);
   int error = ok ? 0 : errno;
   if (!filecalls::Close(fd, path) && ok) ok = false, error = errno;

@@ -47,11 +47,13 @@ RecordText ReadOperationRecord(const std::string& path);
 // the name is never replaced: failed, told. Failed, naming the file, with
 // the errno, when any step failed; the name then holds what it held.
 Outcome WriteOperationRecord(const std::string& path, const std::string& bytes);
-// The same, but a record whose first write must leave, when cut short, a
-// start of its own bytes under its own name (never a stray temporary):
-// when nothing is under the name, the file is made there afresh (never
-// through a link) and written in place, synced, the folder synced.
-// Anything already under the name is replaced as WriteOperationRecord does.
+// The same for a record written in place, whose write cut short must leave
+// a start of its own bytes under its own name (never a stray temporary):
+// the record itself when it is there as a file of its own (a regular file
+// with one name) is cut and written again; anything else under the name (a
+// link, hard or symbolic) goes as the name it is, and the file is made
+// there afresh (O_CREAT|O_EXCL|O_NOFOLLOW); synced, the folder synced. A
+// folder under the name fails, told.
 Outcome WriteOperationRecordInPlace(const std::string& path, const std::string& bytes);
 
 // Whether the file at `path`, looked at as `st` and named twice, has for

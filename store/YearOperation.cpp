@@ -728,6 +728,7 @@ Outcome WriteYearOperation(const std::string& folder, const std::string& yy, con
   // file in a folder no journal names). A later state replaces a journal
   // acted on: whole or not at all. Either way on the disk, with the
   // folder, before any file of the year moves.
+  if (NameExists(path)) return WriteOperationRecord(path, text);
   return WriteOperationRecordInPlace(path, text);
 }
 

@@ -174,6 +174,15 @@ TEST_F(RecordFolder, TheFirstWriteInPlaceMakesTheNameItselfAndAFailedWriteLeaves
     ASSERT_TRUE(WriteOperationRecordInPlace(record, "whole\r\n"));
     EXPECT_EQ(calls.Log().front(), "Open " + record);
     EXPECT_EQ(calls.Log().back(), "Sync " + home + "/fy2026");
+    // Its own file there is cut and written again where it lies.
+    struct stat first {}, st {};
+    ASSERT_EQ(::lstat(record.c_str(), &first), 0);
+    calls.Reset();
+    ASSERT_TRUE(WriteOperationRecordInPlace(record, "again\r\n"));
+    EXPECT_EQ(calls.Log().front(), "Open " + record);
+    ASSERT_EQ(::lstat(record.c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, first.st_ino);
+    EXPECT_EQ(Bytes(record), "again\r\n");
     fs::remove(record);
   }
   for (const bool there : {false, true}) {
