@@ -65,6 +65,43 @@ Outcome CopyFailure(const char* what, const std::string& path) {
   return Outcome::FailedCall(std::string(what) + " " + path);
 }
 
+// Opens `source` for reading, never through a symbolic link, and only a
+// regular file: a year's folder or a backup set copied in may hold a link
+// under a record file's name, which would have the copy take whatever it
+// points to (a FIFO's read would wait for ever). Null, errno set, when not.
+std::FILE* OpenCopySource(const std::string& source) {
+  const int fd = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  std::FILE* in = regular ? ::fdopen(fd, "rb") : nullptr;
+  if (!in) {
+    const int error = regular ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    errno = error;
+  }
+  return in;
+}
+
+// Makes `target` afresh for the copy: whatever lies under the name (a copy
+// a stop left, a link put there) goes as the name it is, so that the copy
+// is never written through a link or into a file with another name. A
+// folder there stays, and the open fails. -1, errno set, when not made.
+int MakeCopyTarget(const std::string& target) {
+  constexpr int kFresh = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+  int fd = filecalls::Open(target, kFresh, 0600);
+  if (fd < 0 && errno == EEXIST) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      errno = EISDIR;
+      return -1;
+    }
+    if (!filecalls::Unlink(target)) return -1;
+    fd = filecalls::Open(target, kFresh, 0600);
+  }
+  return fd;
+}
+
 // Copies `source` to `target` (a name the caller chose), synced, and checks
 // the copy's size; `shownAs` names the destination in a message. A failure
 // names the file.
@@ -74,12 +111,12 @@ Outcome CopyFilesToDisks(const std::string& source, const std::string& target, c
     errno = 0;
     return fail("A file cannot be copied onto itself:", shownAs);
   }
-  std::FILE* in = std::fopen(source.c_str(), "rb");
+  std::FILE* in = OpenCopySource(source);
   if (!in) return fail("Could not open source file", source);
   struct stat st;
   const long long expected = ::fstat(fileno(in), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
   StopPoint(target.c_str());
-  const int out = GateAdmits(target) ? filecalls::Open(target, O_WRONLY | O_CREAT | O_TRUNC, 0600) : -1;
+  const int out = GateAdmits(target) ? MakeCopyTarget(target) : -1;
   if (out < 0) {
     std::fclose(in);
     return fail("Could not open destination file", shownAs);
@@ -140,8 +177,9 @@ Outcome CopyToTemporary(CopyItem& item) {
 // failed: the set stays complete and says the file was missing.
 Outcome EmptyTemporary(CopyItem& item) {
   item.temporary = item.destination + ".part~";
-  std::FILE* f = GateAdmits(item.temporary) ? OpenPrivateFile(item.temporary.c_str(), "wb") : nullptr;
-  if (!f || std::fclose(f) != 0) return CopyFailure("Could not write destination file", item.destination);
+  const int fd = GateAdmits(item.temporary) ? MakeCopyTarget(item.temporary) : -1;
+  if (fd < 0 || !filecalls::Close(fd, item.temporary))
+    return CopyFailure("Could not write destination file", item.destination);
   return Outcome();
 }
 

@@ -4,16 +4,17 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/JournalLines.h"
-#include "common/RegularFile.h"
 #include "common/StopPoint.h"
 #include "store/DataFiles.h"
 #include "app/YearJournalParts.h"
+#include "store/OperationRecord.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ std::vector<ParkedYearJournal> ParkedYearJournals(const char* programFolder) {
     if (got.answer == RecordRead::kNone) continue;
     if (got.answer == RecordRead::kUnreadable) {
       p.answer = RecordRead::kUnreadable;
-      p.read = Outcome::Failed(got.why);
+      p.read = Outcome::Failed(got.why, got.error);
     } else {
       p.read = ParseYearJournal(got.text, &p.journal);
       if (p.read && p.journal.id != id) p.read = Outcome::Failed("the operation's name in it is not that of its file");
@@ -128,7 +129,7 @@ Outcome ParkYearJournal(const char* programFolder, const YearJournal& j) {
   const std::string path = ParkedYearJournalPath(programFolder, j.id);
   StopPoint(path.c_str());
   if (const Outcome written = WriteOperationRecord(path, yearjournal::YearJournalText(kept)); !written)
-    return written;
+    return written.Error() == EISDIR ? written : written.As("Could not write the journal " + path);
   return RemoveYearJournal(programFolder);
 }
 

@@ -50,7 +50,7 @@ std::vector<std::string> FilesIn(const std::string& folder) {
     while (dirent* e = ::readdir(d)) {
       const std::string name = e->d_name;
       struct stat st;
-      if (::stat(JoinPath(folder, name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
+      if (::lstat(JoinPath(folder, name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
     }
     ::closedir(d);
   }
@@ -60,7 +60,7 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 // Puts every file of the working folder on the disk.
 bool SyncFiles(const std::string& work) {
   for (const std::string& name : FilesIn(work)) {
-    const int fd = ::open(JoinPath(work, name).c_str(), O_RDONLY);
+    const int fd = ::open(JoinPath(work, name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);

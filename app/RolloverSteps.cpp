@@ -2,6 +2,8 @@
 // under the new year's names, then each step rewrites one kind of record of
 // the new year (still a copy of the old one) so that it starts where the old
 // year ended.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,11 +88,21 @@ bool ReadWhole(FILE* file, const char* word, std::vector<Rec>& out) {
   return FailTemplate(ERR_READ, word);
 }
 
-// Copies one file whole, synced, and checks the copy's size.
+// Copies one file whole, synced, and checks the copy's size. Neither is
+// opened through a symbolic link, and the copy is a file made afresh in
+// the working folder, never one that was there under its name (another
+// file's second name would be written too).
 bool CopyOneFile(const std::string& from, const std::string& to) {
-  FILE* in = std::fopen(from.c_str(), "rb");
-  if (!in) return false;
-  FILE* out = OpenPrivateFile(to.c_str(), "wb");
+  const int source = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  struct stat st {};
+  FILE* in = source >= 0 && ::fstat(source, &st) == 0 && S_ISREG(st.st_mode) ? ::fdopen(source, "rb") : nullptr;
+  if (!in) {
+    if (source >= 0) ::close(source);
+    return false;
+  }
+  const int target = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  FILE* out = target >= 0 ? ::fdopen(target, "wb") : nullptr;
+  if (!out && target >= 0) ::close(target);
   bool ok = out != nullptr;
   long copied = 0;
   char buf[10240];

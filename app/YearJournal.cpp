@@ -15,12 +15,12 @@
 #include "common/FileUtil.h"
 #include "common/JournalLines.h"
 #include "common/KeyValueLines.h"
-#include "common/RegularFile.h"
 #include "common/StopPoint.h"
 #include "common/StrUtil.h"
 #include "app/Backup.h"
 #include "app/YearJournalParts.h"
 #include "store/HalfDoneMark.h"
+#include "store/OperationRecord.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 
@@ -171,8 +171,8 @@ Outcome WriteYearJournal(const char* programFolder, const YearJournal& j) {
   const std::string text = YearJournalText(j);
   const std::string path = YearJournalPath(programFolder);
   StopPoint(path.c_str());
-  if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0)
-    return Outcome::FailedCall("Could not write the journal " + path);
+  if (const Outcome written = WriteOperationRecord(path, text); !written)
+    return written.Error() == EISDIR ? written : written.As("Could not write the journal " + path);
   return Outcome();
 }
 
@@ -242,13 +242,11 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
 
 Outcome ReadYearJournal(const char* programFolder, YearJournal* journal) {
   *journal = YearJournal{};
-  const std::string path = YearJournalPath(programFolder);
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return Outcome();
-  // A journal is a few lines; anything beyond a megabyte is not one.
-  std::string text, why;
-  if (!ReadRegularFile(path, 1 << 20, &text, &why)) return Outcome::FailedCall(why);
-  return ParseYearJournal(text, journal);
+  // A journal whose look or read failed is never taken for none.
+  const RecordText read = ReadOperationRecord(YearJournalPath(programFolder));
+  if (read.answer == RecordRead::kNone) return Outcome();
+  if (read.answer != RecordRead::kRead) return Outcome::Failed(read.reason, read.error);
+  return ParseYearJournal(read.text, journal);
 }
 
 Outcome RemoveYearJournal(const char* programFolder) {

@@ -101,11 +101,7 @@ Outcome FinishRestore(const YearJournal& j) {
   // The replaced files of the year, in the folder it no longer uses (a
   // restore of an older run, which built the year in a folder of its own).
   if (!j.oldFolder.empty() && j.oldFolder != j.folder) {
-    for (const std::string& name : YearFolder(j.oldFolder, j.year.substr(2)).RecordFiles())
-      if (!Unlink(JoinPath(j.oldFolder, name)))
-        return Outcome::FailedCall("Could not remove " + JoinPath(j.oldFolder, name));
-    if (IsDirectory(j.oldFolder.c_str()) && !SyncFolder(j.oldFolder))
-      return Outcome::FailedCall("Could not write the folder " + j.oldFolder + " to the disk");
+    if (const Outcome removed = RemoveYearRecordFiles(j.oldFolder, j.year.substr(2)); !removed) return removed;
     // A folder holding other files stays.
     if (!RemoveFolderIfEmpty(j.oldFolder)) return Outcome::FailedCall("Could not remove the folder " + j.oldFolder);
   }

@@ -148,10 +148,8 @@ void TidyCopyLeftovers(const std::string& folder, const std::vector<std::string>
       changed = true;
       if (!Unlink(path)) fail(path);
     } else if (EndsWith(e.name, ".old~")) {
-      const std::string original = path.substr(0, path.size() - 5);
-      struct stat st;
       changed = true;
-      if (::lstat(original.c_str(), &st) == 0 ? !Unlink(path) : !Rename(path, original)) fail(path);
+      if (!PutBackKeptAsideFile(path)) fail(path);
     }
   }
   // Tidied for good only once the folder holds it.

@@ -141,16 +141,6 @@ int OpenIn(int dir, const std::string& name, const std::string& shown, int flags
   return fd;
 }
 
-bool WriteInPlaceSynced(const std::string& path, const std::string& bytes) {
-  const int fd = Open(path, O_WRONLY | O_CREAT | O_TRUNC);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes.data(), bytes.size(), path) && Sync(fd, path);
-  const int error = ok ? 0 : errno;
-  ok = Close(fd, path) && ok;
-  if (error) errno = error;
-  return ok;
-}
-
 }  // namespace filecalls
 
 bool SyncFolder(const std::string& folder) {

@@ -54,12 +54,6 @@ bool RenameIntoAtStop(const std::string& from, int dir, const std::string& name,
 // link; `shown` is its full path, for the hook.
 int OpenIn(int dir, const std::string& name, const std::string& shown, int flags, mode_t mode = 0600);
 
-// Writes `bytes` as the whole of the file `path` in place (made when not
-// there, else cut first) and syncs it: the write of a small record whose
-// last line tells that it is whole, so that a write cut short never reads
-// as one. False (errno of the failed call) when any step failed.
-bool WriteInPlaceSynced(const std::string& path, const std::string& bytes);
-
 }  // namespace filecalls
 
 // Puts `copy` (written and synced beside `path`) in the place of `path`

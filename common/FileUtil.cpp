@@ -85,12 +85,12 @@ bool StatvfsQuery(const char* folder, unsigned long long* freeBytes) {
   return true;
 }
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0;
-}
-
 }  // namespace
+
+bool NameExists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
 
 std::string NormalizePath(std::string_view path) {
   std::string out(path);
@@ -122,7 +122,7 @@ int JoinPath(char* out, std::size_t size, const char* folder, const char* name) 
 
 std::string ResolvePathCase(std::string_view pathView) {
   std::string path = NormalizePath(pathView);
-  if (path.empty() || Exists(path)) return path;
+  if (path.empty() || NameExists(path)) return path;
   std::string resolved = path[0] == '/' ? "/" : "";
   std::size_t pos = path[0] == '/' ? 1 : 0;
   while (pos <= path.size()) {
@@ -131,7 +131,7 @@ std::string ResolvePathCase(std::string_view pathView) {
     pos = slash == std::string::npos ? path.size() + 1 : slash + 1;
     if (part.empty()) continue;
     std::string exact = resolved.empty() ? part : JoinPath(resolved, part);
-    if (!Exists(exact)) {
+    if (!NameExists(exact)) {
       std::string found;
       if (DIR* d = opendir(resolved.empty() ? "." : resolved.c_str())) {
         while (dirent* e = readdir(d)) {
@@ -222,7 +222,7 @@ std::string PathOfDescriptor(int fd) {
 
 bool FileExists(const char* path) {
   if (!path || !*path) return false;
-  if (Exists(path)) return true;
+  if (NameExists(path)) return true;
   // Only "*" and "?" are wildcards; brackets and backslashes are ordinary
   // characters of a name.
   if (!std::strpbrk(path, "*?")) return false;

@@ -55,7 +55,12 @@ bool ReadTextLine(std::FILE* file, std::string& line);
 // it; empty when it cannot (a closed descriptor).
 std::string PathOfDescriptor(int fd);
 
-bool FileExists(const char* path);  // wildcards allowed
+// Whether anything lies under `path`: a file, a folder, or a symbolic link
+// as the name it is, never followed (a link that leads nowhere is there all
+// the same, and one to a file is no file of the folder's). The one look of
+// whether a name is taken, wherever a record may lie under it.
+bool NameExists(const std::string& path);
+bool FileExists(const char* path);  // wildcards allowed; a name looked at as NameExists does
 long GetFileSize(const char* path);  // 0 when it cannot be examined
 bool IsDirectory(const char* path);
 bool EmptyFile(const char* path);

@@ -13,10 +13,10 @@
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/KeyValueLines.h"
-#include "common/RegularFile.h"
 #include "common/StopPoint.h"
 #include "common/StrUtil.h"
 #include "store/DataFiles.h"
+#include "store/OperationRecord.h"
 #include "store/YearFolder.h"
 
 std::string ProgramYearJournalPath(const std::string& programFolder) {
@@ -81,9 +81,7 @@ Outcome WriteHalfDoneMark(const std::string& folder, const std::string& yy, cons
   // which refuses the year all the same and is removed with the operation's
   // undo (a temporary copy would be a stray file in a folder the undo
   // removes).
-  if (!filecalls::WriteInPlaceSynced(path, text)) return Outcome::FailedCall("Could not write " + path);
-  if (!SyncFolder(folder)) return Outcome::FailedCall("Could not write the folder " + folder + " to the disk");
-  return Outcome();
+  return WriteOperationRecordInPlace(path, text);
 }
 
 Outcome ReadHalfDoneMark(const std::string& folder, const std::string& yy, HalfDoneMark* mark) {
@@ -92,11 +90,10 @@ Outcome ReadHalfDoneMark(const std::string& folder, const std::string& yy, HalfD
   // spelling of it is looked for (every open of a year asks, and a search
   // of the folder's names would cost each open a read of the folder).
   // A mark is a few lines; anything longer is not one.
-  std::string text;
-  bool there = false;
-  const Outcome read = ReadRegularFileIfThere(HalfDoneMarkPath(folder, yy), 1 << 16, &text, &there);
-  if (!read || !there) return read;
-  const Outcome parsed = ParseHalfDoneMark(text, mark);
+  const RecordText read = ReadOperationRecord(HalfDoneMarkPath(folder, yy));
+  if (read.answer == RecordRead::kNone) return Outcome();
+  if (read.answer != RecordRead::kRead) return Outcome::Failed(read.reason, read.error);
+  const Outcome parsed = ParseHalfDoneMark(read.text, mark);
   // Its name gives the year: another year's mark never acts here.
   if (parsed && mark->year.compare(2, 2, yy) != 0) {
     const std::string year = mark->year;
@@ -117,7 +114,9 @@ namespace {
 // Removes the mark when `ours` says it is the program folder's to remove.
 // One read and refused (cut short, damaged) lies where the program
 // folder's own operation wrote its mark: it is taken for that one. One
-// whose read failed may be any program folder's, and stays.
+// that cannot be read (its read failed, or a link, a folder or a second
+// name of another file stands under its name) may be any program
+// folder's, and stays.
 Outcome RemoveMarkIf(const std::string& folder, const std::string& yy,
                      const std::function<bool(const HalfDoneMark&)>& ours) {
   const std::string path = HalfDoneMarkPath(folder, yy);
@@ -130,19 +129,13 @@ Outcome RemoveMarkIf(const std::string& folder, const std::string& yy,
   }
   // Read as written, whatever year it names: a whole mark of another
   // program folder stays even where its year is not this folder's.
-  std::string text;
-  bool there = false;
-  const Outcome got = ReadRegularFileIfThere(path, 1 << 16, &text, &there);
-  if (!got && got.Error()) return got.As("Could not read " + path);
-  // One this reader refuses (a link, too long) is not taken for a mark.
-  if (!got || !there) return Outcome();
+  const RecordText got = ReadOperationRecord(path);
+  if (got.answer == RecordRead::kNone) return Outcome();
+  if (got.answer != RecordRead::kRead) return Outcome::Failed(got.why, got.error);
   HalfDoneMark mark;
-  const Outcome read = ParseHalfDoneMark(text, &mark);
+  const Outcome read = ParseHalfDoneMark(got.text, &mark);
   if (read && !ours(mark)) return Outcome();
-  StopPoint(path.c_str());
-  if (!filecalls::Unlink(path)) return Outcome::FailedCall("Could not remove " + path);
-  if (!SyncFolder(folder)) return Outcome::FailedCall("Could not write the folder " + folder + " to the disk");
-  return Outcome();
+  return RemoveOperationRecord(path);
 }
 
 }  // namespace

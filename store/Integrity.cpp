@@ -1,18 +1,17 @@
 // The data integrity check: its order of passes and its progress display.
 #include "store/Integrity.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <set>
 #include <string>
 
-#include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/Question.h"
 #include "store/IntegrityPending.h"
 #include "store/IntegrityUtil.h"
 #include "store/KeyTable.h"
+#include "store/OperationRecord.h"
 #include "store/RecIO.h"
 
 int IntegrityProgressTotal() {
@@ -95,13 +94,9 @@ std::string IntegrityMarkName() { return "integrity.chk"; }
 void ForgetIntegrityMark(const char* folder) { MarkedInMemory().erase(folder); }
 
 bool MarkFolderForIntegrityCheck(const std::string& folder) {
-  const std::string mark = JoinPath(folder, IntegrityMarkName());
-  const int fd = filecalls::Open(mark, O_WRONLY | O_CREAT, 0600);
-  if (fd < 0) return false;
-  const bool synced = filecalls::Sync(fd, mark);
-  const bool closed = filecalls::Close(fd, mark);
-  // The mark's name too, so that it outlasts a stop.
-  return SyncFolderOf(mark) && synced && closed;
+  // Made afresh, synced with its name so that it outlasts a stop, and
+  // never through a link a folder copied in holds under its name.
+  return static_cast<bool>(WriteOperationRecordInPlace(JoinPath(folder, IntegrityMarkName()), std::string()));
 }
 
 void MarkYearForIntegrityCheck() {
@@ -111,13 +106,18 @@ void MarkYearForIntegrityCheck() {
 }
 
 int YearMarkedForIntegrityCheck() {
-  return MarkedInMemory().count(DataFolder) != 0 || ::access(CheckMarkPath().c_str(), F_OK) == 0 ? 1 : 0;
+  // Anything under its name asks for the check, which is never harmful; a
+  // link there is not followed to learn whether it leads anywhere.
+  struct stat st {};
+  return MarkedInMemory().count(DataFolder) != 0 || ::lstat(CheckMarkPath().c_str(), &st) == 0 ? 1 : 0;
 }
 
 int RunPendingIntegrityCheck() {
   if (!YearMarkedForIntegrityCheck()) return 1;
   if (!CheckDataIntegrity(0)) return 0;
-  ::unlink(CheckMarkPath().c_str());
+  // Gone for good with its folder flushed; a removal that failed leaves the
+  // mark, and the check runs again at the next open.
+  (void)RemoveOperationRecord(CheckMarkPath());
   MarkedInMemory().erase(DataFolder);
   return 1;
 }

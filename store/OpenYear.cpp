@@ -384,9 +384,15 @@ Outcome AdmitYearBooks(const char* folder, const char* yy, YearFolderHold* besid
   }
   if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
   // A record file that is a link would have the year's postings written
-  // wherever it points.
+  // wherever it points; one with a second name, into that other file too.
   if (!linked.empty()) {
     if (!beside) before.PutBack();
+    struct stat st {};
+    if (::lstat(linked.c_str(), &st) == 0 && !S_ISLNK(st.st_mode))
+      return Outcome::Failed("The fiscal year in " + std::string(folder) + " is not opened: its record file " + linked +
+                             " is a hard link, the same file as another one (perhaps another year's), and the "
+                             "program writes a year's records only into files of the year's own. Put a copy of it "
+                             "in its place, then open the year again");
     return Outcome::Failed("The fiscal year in " + std::string(folder) + " is not opened: its record file " + linked +
                            " is a symbolic link, and the program writes a year's records only into the year's own "
                            "folder. Put a copy of the file it points to in its place, then open the year again");

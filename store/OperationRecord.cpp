@@ -1,5 +1,6 @@
 #include "store/OperationRecord.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,19 +16,46 @@ RecordText Unreadable(const std::string& path, int error, const std::string& why
   RecordText r;
   r.answer = RecordRead::kUnreadable;
   r.error = error;
+  r.reason = why;
   r.why = path + " cannot be read: " + why;
   return r;
 }
 
-// Why the file open at `fd` (looked at as `st`) is not one a record is
-// read from; empty when it is one. `error` gets what stands in the way.
-std::string NotARecord(const struct stat& st, int* error) {
+}  // namespace
+
+bool SecondNameIsAWholeWrites(const std::string& path, const struct stat& st) {
+  if (st.st_nlink != 2) return false;
+  const std::string::size_type slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string head = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".";
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return false;
+  bool found = false;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    struct stat other {};
+    if (name.size() == head.size() + 6 && name.compare(0, head.size(), head) == 0 &&
+        ::fstatat(::dirfd(dir), e->d_name, &other, AT_SYMLINK_NOFOLLOW) == 0 && other.st_dev == st.st_dev &&
+        other.st_ino == st.st_ino) {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+namespace {
+
+// Why the file at `path`, open and looked at as `st`, is not one a record
+// is read from; empty when it is one. `error` gets what stands in the way.
+std::string NotARecord(const std::string& path, const struct stat& st, int* error) {
   if (S_ISDIR(st.st_mode)) return *error = EISDIR, "it is a folder";
   if (!S_ISREG(st.st_mode)) return *error = EINVAL, "it is not a regular file";
   // A second name of the same file: writing one would write the other (a
   // year's books, wherever they lie), and reading it reads whatever that
   // other file is now.
-  if (st.st_nlink > 1)
+  if (st.st_nlink > 1 && !SecondNameIsAWholeWrites(path, st))
     return *error = EMLINK, "it has " + std::to_string(st.st_nlink) + " names (a hard link to another file)";
   if (st.st_size > kOperationRecordLimit) return *error = EFBIG, "it is larger than any record";
   return std::string();
@@ -75,7 +103,7 @@ RecordText ReadOperationRecord(const std::string& path) {
   int error = 0;
   std::string why;
   if (::fstat(fd, &st) != 0) error = errno, why = std::strerror(errno);
-  else why = NotARecord(st, &error);
+  else why = NotARecord(path, st, &error);
   RecordText r;
   while (why.empty()) {
     char buffer[16384];
@@ -108,18 +136,36 @@ Outcome WriteOperationRecord(const std::string& path, const std::string& bytes) 
 
 Outcome WriteOperationRecordInPlace(const std::string& path, const std::string& bytes) {
   struct stat st {};
+  int fd = -1;
   if (::lstat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return FolderInTheWay(path);
-    return ReplaceRecord(path, bytes);
+    if (S_ISREG(st.st_mode) && st.st_nlink == 1) {
+      // The record itself: cut only once the open shows it is still that
+      // file, never a link put there since.
+      fd = filecalls::Open(path, O_WRONLY | O_NOFOLLOW);
+      if (fd < 0) return Outcome::FailedCall("Could not write " + path);
+      struct stat opened {};
+      int error = 0;
+      if (::fstat(fd, &opened) != 0) error = errno;
+      else if (opened.st_ino != st.st_ino || opened.st_dev != st.st_dev || opened.st_nlink != 1) error = EAGAIN;
+      else if (::ftruncate(fd, 0) != 0) error = errno;
+      // Private to the user, as every file the program makes.
+      else (void)::fchmod(fd, 0600);
+      if (error) {
+        ::close(fd);
+        errno = error;
+        return Outcome::FailedCall("Could not write " + path);
+      }
+    } else if (!filecalls::Unlink(path)) {
+      // A link, or another file's second name: the name alone goes.
+      return Outcome::FailedCall("Could not write " + path);
+    }
+  } else if (errno != ENOENT) {
+    return Outcome::FailedCall("Could not look at " + path);
   }
-  if (errno != ENOENT) return Outcome::FailedCall("Could not look at " + path);
-  // Made afresh: never through a link, never into a file already there
-  // (one put under the name since the look is replaced instead).
-  const int fd = filecalls::Open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
-  if (fd < 0) {
-    if (errno == EEXIST) return WriteOperationRecord(path, bytes);
-    return Outcome::FailedCall("Could not write " + path);
-  }
+  // Made afresh: never through a link, never into a file put there since.
+  if (fd < 0) fd = filecalls::Open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+  if (fd < 0) return Outcome::FailedCall("Could not write " + path);
   bool ok = filecalls::WriteAll(fd, bytes.data(), bytes.size(), path) && filecalls::Sync(fd, path);
   int error = ok ? 0 : errno;
   if (!filecalls::Close(fd, path) && ok) ok = false, error = errno;

@@ -13,6 +13,8 @@
 // not understood, may say anything, so nothing it could decide is done.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "common/Outcome.h"
@@ -27,6 +29,7 @@ struct RecordText {
                                           // (ELOOP a symbolic link, EISDIR a folder, EMLINK more than one
                                           // name, EINVAL not a regular file, EFBIG too large, EIO, EACCES, ...)
   std::string why;                        // kUnreadable: words naming the file and why it cannot be read
+  std::string reason;                     // kUnreadable: why alone ("it is a symbolic link, ...")
 };
 
 // The most a record may hold: a journal is a few lines.
@@ -44,12 +47,21 @@ RecordText ReadOperationRecord(const std::string& path);
 // the name is never replaced: failed, told. Failed, naming the file, with
 // the errno, when any step failed; the name then holds what it held.
 Outcome WriteOperationRecord(const std::string& path, const std::string& bytes);
-// The same, but a record whose first write must leave, when cut short, a
-// start of its own bytes under its own name (never a stray temporary):
-// when nothing is under the name, the file is made there afresh (never
-// through a link) and written in place, synced, the folder synced.
-// Anything already under the name is replaced as WriteOperationRecord does.
+// The same for a record written in place, whose write cut short must leave
+// a start of its own bytes under its own name (never a stray temporary):
+// the record itself when it is there as a file of its own (a regular file
+// with one name) is cut and written again; anything else under the name (a
+// link, hard or symbolic) goes as the name it is, and the file is made
+// there afresh (O_CREAT|O_EXCL|O_NOFOLLOW); synced, the folder synced. A
+// folder under the name fails, told.
 Outcome WriteOperationRecordInPlace(const std::string& path, const std::string& bytes);
+
+// Whether the file at `path`, looked at as `st` and named twice, has for
+// its other name the one a whole write keeps beside it while it replaces it
+// (ReplaceFile, common/FileCalls.h: "<path>.XXXXXX"), which a step that
+// failed or was stopped may leave until the next tidy: the same file named
+// twice in its own folder, never another's.
+bool SecondNameIsAWholeWrites(const std::string& path, const struct stat& st);
 
 // Removes the record and syncs its folder; done when none is there. A link
 // under the name goes as the name it is (what it points to stays). Never

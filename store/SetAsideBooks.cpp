@@ -13,11 +13,6 @@
 
 namespace {
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
 // Every name of the year that is set aside: the record files and the
 // books' state (the mark only while no other year's books share it).
 std::vector<std::string> NamesSetAside(const YearFolder& year) {
@@ -39,14 +34,14 @@ bool HoldsSetAsideBooks(const YearFolder& year) {
   const std::vector<std::string> state = year.BooksStateNames();
   names.insert(names.end(), state.begin(), state.end());
   for (const std::string& name : names)
-    if (Exists(JoinPath(year.Folder(), name + kSetAsideSuffix))) return true;
+    if (NameExists(JoinPath(year.Folder(), name + kSetAsideSuffix))) return true;
   return false;
 }
 
 Outcome SetAsideBooks(const YearFolder& year) {
   for (const std::string& name : NamesSetAside(year)) {
     const std::string path = ResolvePathCase(JoinPath(year.Folder(), name));
-    if (!Exists(path)) continue;
+    if (!NameExists(path)) continue;
     StopPoint(path.c_str());
     if (!filecalls::Rename(path, JoinPath(year.Folder(), name) + kSetAsideSuffix))
       return Outcome::FailedCall("Could not set " + path + " aside");
@@ -58,7 +53,7 @@ Outcome PutBackSetAsideBooks(const YearFolder& year) {
   for (const std::string& name : NamesSetAside(year)) {
     const std::string place = JoinPath(year.Folder(), name);
     const std::string aside = place + kSetAsideSuffix;
-    if (!Exists(aside)) continue;
+    if (!NameExists(aside)) continue;
     // Over whatever the conversion wrote in its place.
     StopPoint(place.c_str());
     if (!filecalls::Rename(aside, place)) return Outcome::FailedCall("Could not put " + aside + " back");
@@ -70,7 +65,7 @@ Outcome DropSetAsideBooks(const YearFolder& year) {
   bool removed = false;
   for (const std::string& name : NamesSetAside(year)) {
     const std::string aside = JoinPath(year.Folder(), name) + kSetAsideSuffix;
-    if (!Exists(aside)) continue;
+    if (!NameExists(aside)) continue;
     StopPoint(aside.c_str());
     if (!filecalls::Unlink(aside)) return Outcome::FailedCall("Could not remove " + aside);
     removed = true;
@@ -87,7 +82,7 @@ Outcome RecoverSetAsideBooks(const YearFolder& year, SetAsideRecovery* what) {
   *what = SetAsideRecovery::kNone;
   if (!HoldsSetAsideBooks(year)) return Outcome();
   const std::string mark = JoinPath(year.Folder(), ConversionMarkName(year.YY()));
-  if (!Exists(mark)) {
+  if (!NameExists(mark)) {
     *what = SetAsideRecovery::kDropped;
     return DropSetAsideBooks(year);
   }

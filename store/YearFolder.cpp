@@ -17,6 +17,7 @@
 #include "common/StrUtil.h"
 #include "store/DataFiles.h"
 #include "store/Integrity.h"
+#include "store/OperationRecord.h"
 #include "store/PostingJournal.h"
 #include "store/UndoJournal.h"
 #include "store/YearFiles.h"
@@ -121,10 +122,16 @@ std::vector<std::string> YearFolder::RecordFiles() const {
 }
 
 bool YearFolder::IsLinkedRecordFile(const dirent& entry) const {
-  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+  if (entry.d_type != DT_LNK && entry.d_type != DT_REG && entry.d_type != DT_UNKNOWN) return false;
   const std::string name = entry.d_name;
+  if (!IsRecordFile(name)) return false;
+  const std::string path = JoinPath(folder_, name);
   struct stat st {};
-  return IsRecordFile(name) && ::lstat(JoinPath(folder_, name).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  // A second name of the same file (another year's books, wherever they
+  // lie) would have this year's postings written into it too; only the
+  // second name a whole write of the file keeps beside it is its own.
+  return S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink > 1 && !SecondNameIsAWholeWrites(path, st));
 }
 
 std::string YearFolder::LinkedRecordFile() const {

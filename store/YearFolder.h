@@ -65,8 +65,9 @@ class YearFolder {
   // the books it speaks for are replaced or removed only through it.
   Outcome DropBooksState() const;
   // The first of the year's record files in the folder that is a symbolic
-  // link (its full path), or empty when none is. The store never writes
-  // a year's records through one: it would write outside the year's folder.
+  // link or has a second name (a hard link) elsewhere (its full path), or
+  // empty when none is. The store never writes a year's records through
+  // one: it would write outside the year's folder, or into another file.
   std::string LinkedRecordFile() const;
   // Whether the folder's entry `entry` is one of those links: for a look
   // that lists the folder for something else as well.

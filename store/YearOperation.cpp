@@ -20,6 +20,7 @@
 #include "common/StrUtil.h"
 #include "store/DataFiles.h"
 #include "store/HalfDoneMark.h"
+#include "store/OperationRecord.h"
 #include "store/SetAsideBooks.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
@@ -38,11 +39,6 @@ const std::string kRestoreWords = "restore the year from a backup, which replace
 std::string Capitalized(std::string text) {
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
   return text;
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
 }
 
 bool Unlink(const std::string& path) { return filecalls::UnlinkAtStop(path); }
@@ -92,7 +88,7 @@ bool EmptyFolder(int fd, const std::string& path) {
 
 // Removes the folder `path` once emptied, and flushes the folder that held it.
 bool RemoveEmptiedFolder(const std::string& path) {
-  if (Exists(path)) {
+  if (NameExists(path)) {
     StopPoint(path.c_str());
     if (!filecalls::RemoveFolder(path) && errno != ENOENT) return false;
   }
@@ -139,11 +135,13 @@ class WorkFolder {
     struct stat st {};
     return fd_ >= 0 && ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
   }
-  // Whether `name` in it is a symbolic link, which is never moved in as a
-  // year's file: the year's records would be written wherever it points.
+  // Whether `name` in it is a symbolic link, or a file with a second name
+  // (a hard link), which is never moved in as a year's file: the year's
+  // records would be written wherever it points, or into that other file.
   bool HoldsLink(const std::string& name) const {
     struct stat st {};
-    return fd_ >= 0 && ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+    return fd_ >= 0 && ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           (S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink > 1));
   }
   // Moves `name` out of it to the full path `to`.
   bool MoveOut(const std::string& name, const std::string& to) const {
@@ -233,8 +231,8 @@ Outcome NotThere(const std::string& path) {
 Outcome NoLinkMovedIn(const YearOperation& op, const WorkFolder& work) {
   for (const std::string& name : op.names)
     if (work.HoldsLink(name))
-      return Outcome::Failed(JoinPath(work.Path(), name) + " is a symbolic link, never moved in as a year's file; "
-                             "nothing was touched");
+      return Outcome::Failed(JoinPath(work.Path(), name) + " is a symbolic link or a hard link (the same file as "
+                             "another one), never moved in as a year's file; nothing was touched");
   return Outcome();
 }
 
@@ -264,10 +262,10 @@ Outcome KeepOutcome(const std::string& folder, const std::string& yy, const Year
   StopPoint(path.c_str());
   const std::string text = OutcomeText(op.id, op.operation, op.year, Finishes(op));
   // In place: a cut leaves it under its own name, read as damaged (not
-  // known), and the journal, still there, writes it again.
-  if (!filecalls::WriteInPlaceSynced(path, text)) return Outcome::FailedCall("Could not write " + path);
-  if (!SyncFolder(folder)) return Unflushed(folder);
-  return Outcome();
+  // known), and the journal, still there, writes it again. Its name comes
+  // from a journal that may have been copied in: whatever lies under it (a
+  // link to another year's books) is replaced, never written through.
+  return WriteOperationRecordInPlace(path, text);
 }
 
 // A restore: the year's books replaced whole by those of the working folder.
@@ -277,7 +275,7 @@ Outcome FinishRestore(const std::string& folder, const std::string& yy, const Ye
   // stop, in the year's: one in neither cannot be brought back, and the
   // restore cannot be finished. Nothing is touched then.
   for (const std::string& name : op.names)
-    if (!work.Holds(name) && !Exists(JoinPath(folder, name))) return NotThere(JoinPath(work.Path(), name));
+    if (!work.Holds(name) && !NameExists(JoinPath(folder, name))) return NotThere(JoinPath(work.Path(), name));
   if (const Outcome plain = NoLinkMovedIn(op, work); !plain) return plain;
   const YearFolder year(folder, yy);
   // The journals and the mark of the books they replace go first, and for
@@ -321,7 +319,7 @@ Outcome MoveRolloverIn(const std::string& folder, const std::string& yy, const Y
   // never moved.
   for (const std::string& name : op.names) {
     const std::string inFolder = JoinPath(folder, name);
-    if (!Exists(inFolder)) continue;
+    if (!NameExists(inFolder)) continue;
     if (!work.MoveIn(inFolder, name + ".old~")) return Outcome::FailedCall("Could not set " + inFolder + " aside");
   }
   if (!work.MakeEmpty(kMovingInMark) || !work.Sync()) return Unflushed(work.Path());
@@ -333,7 +331,7 @@ Outcome MoveRolloverIn(const std::string& folder, const std::string& yy, const Y
   bool keptAside = false;
   for (const std::string& name : year.OwnBooksStateNames()) {
     const std::string path = ResolvePathCase(JoinPath(folder, name));
-    if (!Exists(path)) continue;
+    if (!NameExists(path)) continue;
     if (!work.MoveIn(path, name + ".old~")) return Outcome::FailedCall("Could not set " + path + " aside");
     keptAside = true;
   }
@@ -378,7 +376,7 @@ Outcome UndoRollover(const std::string& folder, const std::string& yy, const Yea
   for (const std::string& name : op.replaced) {
     const std::string dest = JoinPath(folder, name);
     if (!work.Holds(name + ".old~")) {
-      if (Exists(dest)) continue;  // put back already
+      if (NameExists(dest)) continue;  // put back already
       return NotThere(JoinPath(work.Path(), name + ".old~"));
     }
     if (!work.MoveOut(name + ".old~", dest)) return Outcome::FailedCall("Could not put " + dest + " back");
@@ -459,11 +457,7 @@ Outcome SettleConversion(const std::string& folder, const std::string& yy, const
 // then on, and the books back are the treasurer's, never what a later run
 // of the wizard takes for its own run's.
 Outcome DropStoppedRunMark(const std::string& folder, const std::string& yy) {
-  const std::string runMark = JoinPath(folder, ConversionMarkName(yy));
-  if (!Exists(runMark)) return Outcome();
-  if (!Unlink(runMark)) return Outcome::FailedCall("Could not remove " + runMark);
-  if (!SyncFolder(folder)) return Unflushed(folder);
-  return Outcome();
+  return RemoveOperationRecord(JoinPath(folder, ConversionMarkName(yy)));
 }
 
 // The mark an earlier version left beside the books of a half-done
@@ -482,9 +476,7 @@ Outcome SettleEarlierMark(const std::string& folder, const std::string& yy, SetA
   if (mark.operation.empty()) return Outcome();
   if (mark.operation == "Conversion") {
     if (const Outcome back = RecoverSetAsideBooks(YearFolder(folder, yy), what); !back) return back;
-    if (!Unlink(path)) return Outcome::FailedCall("Could not remove " + path);
-    if (!SyncFolder(folder)) return Unflushed(folder);
-    return Outcome();
+    return RemoveOperationRecord(path);
   }
   // Only the program folder that wrote an earlier version's mark holds its
   // journal; one that is gone, or whose journal is (its start already ran,
@@ -589,11 +581,7 @@ OperationOutcome ReadYearOperationOutcome(const std::string& folder, const std::
 
 Outcome RemoveYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id) {
   if (!FitsOperationId(id, true)) return Outcome();
-  const std::string path = JoinPath(folder, YearOperationOutcomeName(yy, id));
-  if (!Exists(path)) return Outcome();
-  if (!Unlink(path)) return Outcome::FailedCall("Could not remove " + path);
-  if (!SyncFolder(folder)) return Unflushed(folder);
-  return Outcome();
+  return RemoveOperationRecord(JoinPath(folder, YearOperationOutcomeName(yy, id)));
 }
 
 std::string YearOperationName(const std::string& yy) { return "yearop" + std::string(DataFormatMajor()) + yy + ".jnl"; }
@@ -735,33 +723,26 @@ Outcome WriteYearOperation(const std::string& folder, const std::string& yy, con
     return Outcome::Failed("The journal " + path + " was not written: " + whole.Text());
   const std::string text = FormatYearOperation(op);
   StopPoint(path.c_str());
-  if (Exists(path)) {
-    // A later state replaces a journal acted on: whole or not at all.
-    if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0)
-      return Outcome::FailedCall("Could not write the journal " + path);
-  } else if (!filecalls::WriteInPlaceSynced(path, text)) {
-    // The first is written in place and synced: cut short, it is not whole,
-    // and nothing moved before it was (a temporary copy would be a stray
-    // file in a folder no journal names).
-    return Outcome::FailedCall("Could not write the journal " + path);
-  }
-  // On the disk before any file of the year moves.
-  if (!SyncFolder(folder)) return Unflushed(folder);
-  return Outcome();
+  // The first is written in place and synced: cut short, it is not whole,
+  // and nothing moved before it was (a temporary copy would be a stray
+  // file in a folder no journal names). A later state replaces a journal
+  // acted on: whole or not at all. Either way on the disk, with the
+  // folder, before any file of the year moves.
+  if (NameExists(path)) return WriteOperationRecord(path, text);
+  return WriteOperationRecordInPlace(path, text);
 }
 
 Outcome ReadYearOperation(const std::string& folder, const std::string& yy, YearOperation* op, JournalFound* found) {
   *op = YearOperation{};
   JournalFound ignored;
   JournalFound& what = found ? *found : ignored;
-  // A journal is a few lines; anything beyond a megabyte is not one.
-  std::string text;
-  bool there = false;
-  const Outcome read = ReadRegularFileIfThere(YearOperationPath(folder, yy), 1 << 20, &text, &there);
-  what = !read ? (read.Error() ? JournalFound::kUnreadable : JournalFound::kRefused)
-         : !there ? JournalFound::kNone
-                  : JournalFound::kWhole;
-  if (what != JournalFound::kWhole) return read;
+  const RecordText read = ReadOperationRecord(YearOperationPath(folder, yy));
+  what = read.answer == RecordRead::kNone ? JournalFound::kNone
+         : read.answer == RecordRead::kRead ? JournalFound::kWhole
+                                            : JournalFound::kUnreadable;
+  if (what == JournalFound::kNone) return Outcome();
+  if (what == JournalFound::kUnreadable) return Outcome::Failed(read.reason, read.error);
+  const std::string& text = read.text;
   if (YearOperationCutShort(text)) {
     what = JournalFound::kCutShort;
     return Outcome::Failed("it was cut short before its last line");
@@ -777,11 +758,7 @@ Outcome ReadYearOperation(const std::string& folder, const std::string& yy, Year
 }
 
 Outcome RemoveYearOperation(const std::string& folder, const std::string& yy) {
-  const std::string path = YearOperationPath(folder, yy);
-  if (!Exists(path)) return Outcome();
-  if (!Unlink(path)) return Outcome::FailedCall("Could not remove the journal " + path);
-  if (!SyncFolder(folder)) return Unflushed(folder);
-  return Outcome();
+  return RemoveOperationRecord(YearOperationPath(folder, yy));
 }
 
 Outcome BeginYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op) {
@@ -839,11 +816,10 @@ Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, 
   if (!done) return done;
   // A mark an earlier version left for the same operation goes with it;
   // one of another operation (or one that does not read) stays for its own.
-  if (what != Operation::kConversion && Exists(HalfDoneMarkPath(folder, yy))) {
+  if (what != Operation::kConversion && NameExists(HalfDoneMarkPath(folder, yy))) {
     HalfDoneMark mark;
-    if (ReadHalfDoneMark(folder, yy, &mark) && mark.operation == KindOf(what).name && mark.year == op.year &&
-        !Unlink(HalfDoneMarkPath(folder, yy)))
-      return Outcome::FailedCall("Could not remove " + HalfDoneMarkPath(folder, yy));
+    if (ReadHalfDoneMark(folder, yy, &mark) && mark.operation == KindOf(what).name && mark.year == op.year)
+      if (const Outcome removed = RemoveOperationRecord(HalfDoneMarkPath(folder, yy)); !removed) return removed;
   }
   // What became of it is on the disk before the journal that said it goes.
   if (!op.id.empty())
@@ -869,8 +845,9 @@ Outcome KeptJournal(const std::string& folder, const std::string& path, JournalF
   const std::string& restore = kRestoreWords;
   if (found == JournalFound::kUnreadable)
     return Outcome::Failed("The fiscal year in " + folder + " is not opened: an operation stopped part-way left its "
-                               "journal " + path + ", which could not be read (" + read.Reason() +
-                               "), so its books may not be whole. Mend the disk, then open the year again; or " +
+                               "journal " + path + ", which could not be read (" + read.Text() +
+                               "), so its books may not be whole. Mend the disk, or what stands under the "
+                               "journal's name, then open the year again; or " +
                                restore,
                            read.Error());
   return Outcome::Failed("The fiscal year in " + folder + " is not opened: an operation stopped part-way left its "
@@ -888,9 +865,9 @@ Outcome FinishOrUndoListed(const std::string& folder, const std::string& yy, std
   if (found == JournalFound::kCutShort) {
     // Written whole and flushed before the first file moved: a journal cut
     // before its last line was never acted on, and goes.
-    if (!Unlink(path) || !SyncFolder(folder))
-      return Outcome::FailedCall("The fiscal year in " + folder + " is not opened: the journal " + path +
-                                 ", which is not whole, could not be removed");
+    if (const Outcome removed = RemoveOperationRecord(path); !removed)
+      return removed.As("The fiscal year in " + folder + " is not opened: the journal " + path +
+                        ", which is not whole, could not be removed");
     return Outcome();
   }
   if (!read) return KeptJournal(folder, path, found, read);
@@ -912,7 +889,7 @@ Outcome FinishOrUndoListed(const std::string& folder, const std::string& yy, std
   if (op.operation == Operation::kConversion && op.state == State::kPutBack) done = DropStoppedRunMark(folder, yy);
   if (done) done = CarryOutYearOperation(folder, yy, op);
   if (!done && ((op.operation == Operation::kRollover && op.state == State::kCommit) ||
-                (op.operation == Operation::kRestore && !Exists(path)))) {
+                (op.operation == Operation::kRestore && !NameExists(path)))) {
     // The year's files are whole, its journal done with: only its working
     // folder is left, which the next open (or the program folder that
     // made it) removes.
@@ -967,7 +944,7 @@ Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::stri
 }
 
 bool HalfDoneOperationLeft(const std::string& folder, const std::string& yy) {
-  return Exists(YearOperationPath(folder, yy)) || Exists(HalfDoneMarkPath(folder, yy)) ||
+  return NameExists(YearOperationPath(folder, yy)) || NameExists(HalfDoneMarkPath(folder, yy)) ||
          HoldsSetAsideBooks(YearFolder(folder, yy));
 }
 
@@ -990,6 +967,26 @@ bool RemoveFolderIfEmpty(const std::string& folder) {
   StopPoint(folder.c_str());
   if (!filecalls::RemoveFolder(folder)) return errno == ENOTEMPTY || errno == EEXIST || errno == ENOENT;
   return SyncFolderOf(folder);
+}
+
+bool PutBackKeptAsideFile(const std::string& kept) {
+  const std::string original = kept.substr(0, kept.size() - std::strlen(".old~"));
+  if (NameExists(original)) return Unlink(kept);
+  struct stat st {};
+  if (::lstat(kept.c_str(), &st) != 0) return errno == ENOENT;
+  if (S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink > 1)) {
+    errno = S_ISLNK(st.st_mode) ? ELOOP : EMLINK;
+    return false;
+  }
+  return filecalls::RenameAtStop(kept, original);
+}
+
+Outcome RemoveYearRecordFiles(const std::string& folder, const std::string& yy) {
+  if (!IsDirectory(folder.c_str())) return Outcome();
+  for (const std::string& name : YearFolder(folder, yy).RecordFiles())
+    if (!Unlink(JoinPath(folder, name))) return Outcome::FailedCall("Could not remove " + JoinPath(folder, name));
+  if (!SyncFolder(folder)) return Unflushed(folder);
+  return Outcome();
 }
 
 bool MarkRolloverMovingIn(const std::string& work) {

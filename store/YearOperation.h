@@ -203,6 +203,20 @@ bool RemoveWorkFolder(const std::string& work);
 // flushes the folder that held it. False (errno set) when the removal
 // failed for another reason than the folder holding files, or the flush.
 bool RemoveFolderIfEmpty(const std::string& folder);
+// A file an earlier copy run kept aside beside its name ("<name>.old~", in
+// the same folder) while it put a new one in its place: it goes back under
+// its name when nothing took that name since, and goes when something did
+// (the new file arrived whole). A symbolic link or a file with a second
+// name under the kept name was never kept aside by the program: it is
+// never put in a record's place, and stays (false, errno ELOOP or EMLINK).
+// False (errno set) when the rename or removal failed; the caller flushes
+// the folder.
+bool PutBackKeptAsideFile(const std::string& kept);
+// Removes the record files of year `yy` in `folder` (a folder the year no
+// longer uses: a restore of an older run built it afresh elsewhere), then
+// flushes the folder. Done when the folder is gone. Failed (naming the
+// file) when a removal or the flush failed.
+Outcome RemoveYearRecordFiles(const std::string& folder, const std::string& yy);
 // Leaves in a rollover's working folder the mark that every file the move
 // replaces is kept aside there and the new files begin to move in: from
 // then on, a file the year's folder holds under a moved name and not kept

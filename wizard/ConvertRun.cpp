@@ -17,6 +17,7 @@
 #include "common/FileCalls.h"
 #include "common/ProgramFolderLock.h"
 #include "common/StopPoint.h"
+#include "store/OperationRecord.h"
 #include "store/YearOperation.h"
 #include "store/SetAsideBooks.h"
 #include "store/YearFiles.h"
@@ -303,8 +304,11 @@ void CConversion::RemoveConversionOnly(int y) {
 }
 
 bool CConversion::RemoveAndFlush(const std::string& path) const {
-  StopPoint(path.c_str());
-  return !CallFails(FileCall::kRemove, path) && filecalls::Unlink(path) && SyncFolderOf(path);
+  if (CallFails(FileCall::kRemove, path)) {
+    StopPoint(path.c_str());
+    return false;
+  }
+  return static_cast<bool>(RemoveOperationRecord(path));
 }
 
 bool CConversion::HoldYearFolder(int y, const std::string& folder) {
@@ -341,8 +345,7 @@ void CConversion::RemoveYearOutput(int y, bool madeFolder) {
   const std::vector<std::string> names = YearFiles(y);
   std::string left;
   for (const std::string& name : names) {
-    struct stat st;
-    if (::stat(name.c_str(), &st) != 0) continue;
+    if (!NameExists(name)) continue;
     if (!RemoveAndFlush(name) && left.empty()) left = name;
   }
   const std::string& folder = newFolders_[static_cast<std::size_t>(y)];
@@ -350,8 +353,9 @@ void CConversion::RemoveYearOutput(int y, bool madeFolder) {
   // run that what is left is this wizard's, not the treasurer's.
   const std::string mark = OwnMarkPath(y);
   if (left.empty() && FileExists(mark.c_str()) && !RemoveAndFlush(mark)) left = mark;
-  if (left.empty() && madeFolder && !CallFails(FileCall::kRemove, folder) && filecalls::RemoveFolder(folder))
-    (void)SyncFolderOf(folder);
+  // What a failed removal of the folder leaves is an empty folder, which
+  // holds nothing of the treasurer's.
+  if (left.empty() && madeFolder && !CallFails(FileCall::kRemove, folder)) (void)RemoveFolderIfEmpty(folder);
   if (left.empty()) return;
   // The converter has shown its own failure; this one follows it.
   Finish();

@@ -83,6 +83,20 @@ TEST_F(RecordFolder, EachThingUnderARecordsNameReadsAsNoneReadOrCannotBeRead) {
        RecordRead::kUnreadable, ELOOP, ""},
       {"a hard link of another year's books", [&](const std::string& p) { fs::create_hard_link(other, p); },
        RecordRead::kUnreadable, EMLINK, ""},
+      // The second name its writer keeps while it replaces it, left by a
+      // step that failed: the same record.
+      {"a record with its writer's second name beside it",
+       [&](const std::string& p) {
+         Put(p, whole);
+         fs::create_hard_link(p, p + ".Ab3x9K");
+       },
+       RecordRead::kRead, 0, whole},
+      {"a record with a second name of another kind beside it",
+       [&](const std::string& p) {
+         Put(p, whole);
+         fs::create_hard_link(p, p + ".copy");
+       },
+       RecordRead::kUnreadable, EMLINK, ""},
       {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, RecordRead::kUnreadable, EINVAL, ""},
       {"a file larger than any record",
        [](const std::string& p) { Put(p, std::string(static_cast<std::size_t>(kOperationRecordLimit) + 1, 'x')); },
@@ -99,7 +113,8 @@ TEST_F(RecordFolder, EachThingUnderARecordsNameReadsAsNoneReadOrCannotBeRead) {
       EXPECT_EQ(read.why.rfind(record, 0), 0U) << c.what << ": " << read.why;
     }
     EXPECT_EQ(Bytes(other), "2025's transactions") << c.what;
-    fs::remove_all(record);
+    fs::remove_all(home + "/fy2026");
+    fs::create_directory(home + "/fy2026");
   }
   // Nor is a record under a name whose folder is a file.
   EXPECT_EQ(ReadOperationRecord(other + "/yearop426.jnl").answer, RecordRead::kNone);
@@ -159,6 +174,15 @@ TEST_F(RecordFolder, TheFirstWriteInPlaceMakesTheNameItselfAndAFailedWriteLeaves
     ASSERT_TRUE(WriteOperationRecordInPlace(record, "whole\r\n"));
     EXPECT_EQ(calls.Log().front(), "Open " + record);
     EXPECT_EQ(calls.Log().back(), "Sync " + home + "/fy2026");
+    // Its own file there is cut and written again where it lies.
+    struct stat first {}, st {};
+    ASSERT_EQ(::lstat(record.c_str(), &first), 0);
+    calls.Reset();
+    ASSERT_TRUE(WriteOperationRecordInPlace(record, "again\r\n"));
+    EXPECT_EQ(calls.Log().front(), "Open " + record);
+    ASSERT_EQ(::lstat(record.c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, first.st_ino);
+    EXPECT_EQ(Bytes(record), "again\r\n");
     fs::remove(record);
   }
   for (const bool there : {false, true}) {
