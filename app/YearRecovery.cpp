@@ -188,9 +188,21 @@ std::string HoldOperationFolders(const YearJournal& j, YearFolderHold (&holds)[2
 // copied without them, replaced or restored since. What became of it there
 // is not known, and is never told as done or undone.
 std::string NotKnownThere(const YearJournal& j, const std::string& what) {
-  return what + " was stopped part-way when the program last ended; what became of it in " + j.folder +
-         " is not known: that folder holds neither its journal nor the record of its outcome (it was copied, "
-         "replaced or restored since). The books there are as that folder holds them now";
+  const std::string stopped = what + " was stopped part-way when the program last ended; what became of it in " +
+                              j.folder + " is not known: ";
+  if (!IsDirectory(j.folder.c_str()))
+    return stopped + "that folder is not there now (the year was deleted, or its folder moved, since)";
+  if (YearFolder(j.folder, YY(j)).RecordFiles().empty())
+    return stopped + "that folder holds neither its journal nor the record of its outcome, nor the year's books "
+                     "(the year was deleted or replaced since)";
+  return stopped + "that folder holds neither its journal nor the record of its outcome (it was copied, "
+                   "replaced or restored since). The books there are as that folder holds them now";
+}
+
+// Whether the year's books lie in the journal's folder: only then is the
+// year listed there.
+bool BooksThere(const YearJournal& j) {
+  return IsDirectory(j.folder.c_str()) && !YearFolder(j.folder, YY(j)).RecordFiles().empty();
 }
 
 // A restore whose outcome is not known: the books are the year's folder's,
@@ -198,7 +210,7 @@ std::string NotKnownThere(const YearJournal& j, const std::string& what) {
 // copies go: the backup it was restored from holds them).
 bool RestoreNotKnown(const YearJournal& j, const std::string& year, NotRecovered* failed) {
   Outcome done = DropProgramFileCopies(j);
-  if (done) done = ListRestoredYear(j);
+  if (done && BooksThere(j)) done = ListRestoredYear(j);
   if (!done) {
     *failed = NotRecoveredText("The restore of " + year, "settled", done);
     return false;
@@ -206,7 +218,8 @@ bool RestoreNotKnown(const YearJournal& j, const std::string& year, NotRecovered
   Tell(NotKnownThere(j, "The restore of " + year) +
        (j.placed.empty() ? std::string(".")
                          : "; its program files were not put in place: the backup it was restored from holds them.") +
-       " Open the year and look at its books, or restore it again");
+       (BooksThere(j) ? " Open the year and look at its books, or restore it again"
+                      : " Restore it from a backup to have it again"));
   return true;
 }
 
@@ -226,10 +239,11 @@ bool RecoverRestore(const YearJournal& j, const std::string& year, NotRecovered*
     return false;
   }
   // Its year's journal may have been written (the program folder's journal
-  // records the books it brings just before), yet neither it nor the record
-  // of its outcome is there, and no working folder: what the year's folder
-  // holds is not known to be the restore's, nor not to be.
-  if (!commit && !j.books.empty() && OutcomeNotKnown(j, part) && !IsDirectory(j.work.c_str()))
+  // says so just before), yet neither it nor the record of its outcome is
+  // there, and no working folder: what the year's folder holds (or that it
+  // is gone) is not known to be the restore's doing, nor not to be.
+  if (!commit && !j.id.empty() && j.yearPart && (part == YearPart::kNone || part == YearPart::kOther) &&
+      !IsDirectory(j.work.c_str()))
     return RestoreNotKnown(j, year, failed);
   if (const Outcome done = commit ? FinishRestore(j) : UndoRestore(j); !done) {
     *failed = NotRecoveredText("The restore of " + year, commit ? "finished" : "undone", done);
@@ -300,7 +314,11 @@ RolloverStand StandFromYearPart(const YearJournal& j, YearPart part, const YearO
   // Carried out by whoever opened the year first, which kept its outcome.
   if (part == YearPart::kFinished) return RolloverStand::kBroughtIn;
   if (part == YearPart::kUndone) return RolloverStand::kCarriedOutThere;
-  if ((j.state == "Move" || j.state == "Undo") && OutcomeNotKnown(j, part)) return RolloverStand::kGone;
+  // Neither its journal nor its record there, or no folder at all: the
+  // year was replaced, copied or deleted since.
+  if ((j.state == "Move" || j.state == "Undo") &&
+      (OutcomeNotKnown(j, part) || (!j.id.empty() && !IsDirectory(j.folder.c_str()))))
+    return RolloverStand::kGone;
   // Whoever opened the year first found its journal at "Commit" and
   // finished it there: the new year's books are the ones it moved in, and
   // the year is this program folder's current one, as the treasurer asked.
@@ -334,12 +352,13 @@ bool YearJournalCarriesIt(const YearJournal& j, YearOperationState state) {
 // A rollover whose outcome is not known: the current year stays; the year
 // is listed where its books lie, for File > Open.
 bool RolloverNotKnown(const YearJournal& j, const std::string& year, NotRecovered* failed) {
-  if (const Outcome listed = ListRestoredYear(j); !listed) {
+  if (const Outcome listed = BooksThere(j) ? ListRestoredYear(j) : Outcome(); !listed) {
     *failed = NotRecoveredText("The rollover into " + year, "settled", listed);
     return false;
   }
   Tell(NotKnownThere(j, "The rollover into " + year) + "; fiscal year " + std::string(CurrentFiscalYear) +
-       " stays the current year. Open " + year + " with File > Open to look at its books");
+       " stays the current year" +
+       (BooksThere(j) ? ". Open " + year + " with File > Open to look at its books" : std::string()));
   return true;
 }
 
@@ -488,6 +507,18 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered
 // failed).
 bool Recover(const YearJournal& j, NotRecovered* failed) {
   const std::string year = "fiscal year " + j.year;
+  // Settled and told before a stop: only the record of its outcome and
+  // this journal were left to remove.
+  if (j.state == "Finished") {
+    if (const Outcome forgot = ForgetYearOperation(j); !forgot) {
+      YearOperation op;
+      Outcome why;
+      if (ReadOwnYearOperation(j, &op, &why) == YearPart::kUnknown)
+        *failed = NotRecoveredText("The " + OperationWords(j), "settled", why);
+      return false;
+    }
+    return true;
+  }
   bool undone = false;
   const bool done = j.operation == "Restore"    ? RecoverRestore(j, year, failed)
                     : j.operation == "Rollover" ? RecoverRollover(j, year, failed, &undone)
@@ -525,7 +556,9 @@ bool HandOverToTheYear(const YearJournal& j, std::string* told) {
   } else if (j.operation != "Delete") {
     return false;
   }
-  if (!ForgetYearOperation(j)) return false;
+  // The year's journal carries the rest: this one goes without waiting
+  // for it.
+  if (!(carried ? RemoveYearJournal(ProgramFolder) : ForgetYearOperation(j))) return false;
   *told = j.operation != "Delete" ? "What is left of it is kept beside the year's books in " + j.folder +
                                         ": opening the year there finishes or undoes it first, or says how to "
                                         "make the year whole"
@@ -648,9 +681,12 @@ Outcome TakeOverJournal(const std::string& year, const std::string& folder, cons
   // before its journal can wait.)
   if (waiting.operation == "Restore") {
     YearOperation op;
-    const YearPart part = ReadOwnYearOperation(waiting, &op);
-    const bool committed = waiting.state == "Commit" || part == YearPart::kOwn || part == YearPart::kFinished ||
-                           BooksBroughtIn(waiting);
+    Outcome why;
+    const YearPart part = ReadOwnYearOperation(waiting, &op, &why);
+    const bool committed = waiting.state == "Commit" || waiting.state == "Finished" || part == YearPart::kOwn ||
+                           part == YearPart::kFinished || BooksBroughtIn(waiting);
+    // What cannot be read may say it was committed: its copies stay.
+    if (part == YearPart::kUnknown && !committed) return why.As(refused + " was not done: " + why.Text());
     if (const Outcome settled = committed ? PlaceProgramFiles(waiting) : DropProgramFileCopies(waiting); !settled)
       return settled.As(refused + " was not done: " + settled.TextWithReason());
   }
@@ -753,14 +789,20 @@ void RecoverYearOperations() {
     keptNow = j.id;
   }
   RecoverParkedAtStart(keptNow);
+  // An operation settled and told just now whose year's journal could not
+  // be removed: its year's open below carries that journal out again, and
+  // it is not told twice.
+  YearJournal settled;
+  if (!ReadYearJournal(ProgramFolder, &settled) || settled.state != "Finished") settled = YearJournal{};
   // Then each listed year's own journal, whichever program folder wrote it,
   // before anything opens the year (a year another program holds is left
   // to it; a year that stays refused is told at its open).
   for (const FiscalYearNode* node = YearList; node; node = node->next) {
     YearFolderHold hold;
     std::string told;
+    const bool toldAlready = settled.folder == node->folder && settled.year == node->year;
     if (hold.Take(node->folder) && FinishOrUndoHalfDoneOperation(node->folder, node->year + 2, &told) &&
-        !told.empty())
+        !told.empty() && !toldAlready)
       Tell(told);
   }
   // The journal left (its recovery failed, or waits for a folder another
