@@ -1,0 +1,213 @@
+// The one reader and writer of a year operation's records: what a read
+// answers for each thing that may lie under a record's name, and a write
+// that never reaches through a name to another file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "store/FailingCalls.h"
+#include "store/OperationRecord.h"
+#include "support/FailingCalls.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    char base[] = "/tmp/op-record-XXXXXX";
+    ASSERT_NE(::mkdtemp(base), nullptr);
+    home = base;
+    fs::create_directories(home + "/fy2025");
+    fs::create_directories(home + "/fy2026");
+    other = home + "/fy2025/trans425.dat";
+    record = home + "/fy2026/yearop426.jnl";
+    Put(other, "2025's transactions");
+  }
+  void TearDown() override {
+    failing_calls::Unreadable("", 0);
+    fs::remove_all(home);
+  }
+  static void Put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::string home;
+  std::string other;   // another year's books, which no record's name may reach
+  std::string record;  // a record's name in the year's folder
+};
+
+TEST_F(RecordFolder, EachThingUnderARecordsNameReadsAsNoneReadOrCannotBeRead) {
+  const std::string whole = "Operation = Restore\r\nEnd = 1\r\n";
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> make;  // puts it under the name
+    RecordRead answer;
+    int error;
+    std::string text;
+  } cases[] = {
+      {"nothing", [](const std::string&) {}, RecordRead::kNone, 0, ""},
+      {"a record", [&](const std::string& p) { Put(p, whole); }, RecordRead::kRead, 0, whole},
+      // Cut short, it reads as the bytes it has: its parser tells it.
+      {"a record cut short", [&](const std::string& p) { Put(p, whole.substr(0, 9)); }, RecordRead::kRead, 0,
+       whole.substr(0, 9)},
+      {"an empty file", [&](const std::string& p) { Put(p, ""); }, RecordRead::kRead, 0, ""},
+      {"a record whose reads fail",
+       [&](const std::string& p) {
+         Put(p, whole);
+         failing_calls::Unreadable(p, EIO, failing_calls::ReadFails::kAtRead);
+       },
+       RecordRead::kUnreadable, EIO, ""},
+      {"a record whose open is refused",
+       [&](const std::string& p) {
+         Put(p, whole);
+         failing_calls::Unreadable(p, EACCES, failing_calls::ReadFails::kAtOpen);
+       },
+       RecordRead::kUnreadable, EACCES, ""},
+      {"a folder", [](const std::string& p) { fs::create_directory(p); }, RecordRead::kUnreadable, EISDIR, ""},
+      {"a symbolic link to another year's books", [&](const std::string& p) { fs::create_symlink(other, p); },
+       RecordRead::kUnreadable, ELOOP, ""},
+      {"a dangling symbolic link", [&](const std::string& p) { fs::create_symlink(home + "/nowhere", p); },
+       RecordRead::kUnreadable, ELOOP, ""},
+      {"a hard link of another year's books", [&](const std::string& p) { fs::create_hard_link(other, p); },
+       RecordRead::kUnreadable, EMLINK, ""},
+      {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, RecordRead::kUnreadable, EINVAL, ""},
+      {"a file larger than any record",
+       [](const std::string& p) { Put(p, std::string(static_cast<std::size_t>(kOperationRecordLimit) + 1, 'x')); },
+       RecordRead::kUnreadable, EFBIG, ""},
+  };
+  for (const auto& c : cases) {
+    c.make(record);
+    const RecordText read = ReadOperationRecord(record);
+    failing_calls::Unreadable("", 0);
+    EXPECT_EQ(read.answer, c.answer) << c.what;
+    EXPECT_EQ(read.error, c.error) << c.what;
+    EXPECT_EQ(read.text, c.text) << c.what;
+    if (c.answer == RecordRead::kUnreadable) {
+      EXPECT_EQ(read.why.rfind(record, 0), 0U) << c.what << ": " << read.why;
+    }
+    EXPECT_EQ(Bytes(other), "2025's transactions") << c.what;
+    fs::remove_all(record);
+  }
+  // Nor is a record under a name whose folder is a file.
+  EXPECT_EQ(ReadOperationRecord(other + "/yearop426.jnl").answer, RecordRead::kNone);
+}
+
+// Whatever lies under the name, a write replaces the name and never
+// reaches through it; a folder there is never replaced. Both writers.
+TEST_F(RecordFolder, AWriteReplacesTheNameAndNeverWritesThroughALinkOrIntoAFolder) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    bool written;
+  } cases[] = {
+      {"nothing", [](const std::string&) {}, true},
+      {"an older record", [](const std::string& p) { Put(p, "Operation = Rollover\r\n"); }, true},
+      {"a symbolic link to another year's books", [&](const std::string& p) { fs::create_symlink(other, p); }, true},
+      {"a dangling symbolic link", [&](const std::string& p) { fs::create_symlink(home + "/made-there", p); }, true},
+      {"a hard link of another year's books", [&](const std::string& p) { fs::create_hard_link(other, p); }, true},
+      {"a folder", [](const std::string& p) { fs::create_directories(p + "/inside"); }, false},
+  };
+  const std::string bytes = "Operation = Delete\r\nEnd = 1\r\n";
+  for (const bool inPlace : {false, true}) {
+    for (const auto& c : cases) {
+      const std::string what = std::string(c.what) + (inPlace ? " (in place)" : "");
+      c.make(record);
+      const Outcome written = inPlace ? WriteOperationRecordInPlace(record, bytes) : WriteOperationRecord(record, bytes);
+      EXPECT_EQ(static_cast<bool>(written), c.written) << what << ": " << written.TextWithReason();
+      EXPECT_EQ(Bytes(other), "2025's transactions") << what;
+      EXPECT_FALSE(fs::exists(home + "/made-there")) << what;
+      struct stat st {};
+      ASSERT_EQ(::lstat(record.c_str(), &st), 0) << what;
+      if (c.written) {
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << what;
+        EXPECT_EQ(st.st_nlink, 1U) << what;
+        EXPECT_EQ(st.st_mode & 0777, 0600U) << what;
+        EXPECT_EQ(ReadOperationRecord(record).text, bytes) << what;
+      } else {
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << what;
+        EXPECT_EQ(written.Error(), EISDIR) << what;
+        EXPECT_NE(written.Text().find(record), std::string::npos) << written.Text();
+        EXPECT_TRUE(fs::exists(record + "/inside")) << what;
+      }
+      fs::remove_all(record);
+      // No temporary copy is left beside it.
+      EXPECT_EQ(std::distance(fs::directory_iterator(home + "/fy2026"), fs::directory_iterator()), 0) << what;
+    }
+  }
+}
+
+// The first write in place makes the record under its own name (cut
+// short, a start of its bytes lies there, never a stray copy); a failed
+// step is told with its errno, naming the file, and leaves the name as it
+// was.
+TEST_F(RecordFolder, TheFirstWriteInPlaceMakesTheNameItselfAndAFailedWriteLeavesTheNameAsItWas) {
+  {
+    FailingCalls calls;
+    ASSERT_TRUE(WriteOperationRecordInPlace(record, "whole\r\n"));
+    EXPECT_EQ(calls.Log().front(), "Open " + record);
+    EXPECT_EQ(calls.Log().back(), "Sync " + home + "/fy2026");
+    fs::remove(record);
+  }
+  for (const bool there : {false, true}) {
+    for (const filecalls::Call call : {filecalls::Call::Open, filecalls::Call::Write, filecalls::Call::Sync,
+                                       filecalls::Call::Close, filecalls::Call::Rename}) {
+      if (there) Put(record, "before");
+      FailingCalls calls;
+      calls.FailOn(call, "fy2026", ENOSPC);
+      const Outcome written = WriteOperationRecord(record, "after");
+      EXPECT_FALSE(written) << FailingCalls::Name(call);
+      EXPECT_EQ(written.Error(), ENOSPC) << FailingCalls::Name(call);
+      EXPECT_NE(written.Text().find(record), std::string::npos) << written.Text();
+      EXPECT_EQ(fs::exists(record), there) << FailingCalls::Name(call);
+      if (there) {
+        EXPECT_EQ(Bytes(record), "before") << FailingCalls::Name(call);
+      }
+      calls.Reset();
+      fs::remove_all(record);
+      EXPECT_EQ(std::distance(fs::directory_iterator(home + "/fy2026"), fs::directory_iterator()), 0);
+    }
+  }
+}
+
+TEST_F(RecordFolder, ARemovalTakesTheNameAloneAndNeverAFolder) {
+  EXPECT_TRUE(RemoveOperationRecord(record));  // none there
+  Put(record, "x");
+  FailingCalls calls;
+  ASSERT_TRUE(RemoveOperationRecord(record));
+  EXPECT_FALSE(fs::exists(record));
+  EXPECT_EQ(calls.Log().back(), "Sync " + home + "/fy2026");
+  // A link goes as the name it is; what it names stays.
+  for (const bool hard : {false, true}) {
+    if (hard) fs::create_hard_link(other, record);
+    else fs::create_symlink(other, record);
+    ASSERT_TRUE(RemoveOperationRecord(record));
+    EXPECT_FALSE(fs::symlink_status(record).type() != fs::file_type::not_found);
+    EXPECT_EQ(Bytes(other), "2025's transactions");
+  }
+  fs::create_directories(record + "/inside");
+  const Outcome removed = RemoveOperationRecord(record);
+  EXPECT_FALSE(removed);
+  EXPECT_EQ(removed.Error(), EISDIR);
+  EXPECT_TRUE(fs::exists(record + "/inside"));
+  calls.Reset();
+  fs::remove_all(record);
+  Put(record, "x");
+  calls.FailOn(filecalls::Call::Unlink, record, EIO);
+  EXPECT_EQ(RemoveOperationRecord(record).Error(), EIO);
+  EXPECT_TRUE(fs::exists(record));
+}
+
+}  // namespace
