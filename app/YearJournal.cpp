@@ -431,6 +431,8 @@ YearPart OutcomeThere(const YearJournal& j, YearPart otherwise, Outcome* why) {
   return YearPart::kUnknown;
 }
 
+}  // namespace
+
 YearPart ReadOwnYearOperation(const YearJournal& j, YearOperation* op, Outcome* why) {
   *op = YearOperation{};
   if (!IsDirectory(j.folder.c_str())) return YearPart::kNone;

@@ -20,6 +20,7 @@
 #include "common/StrUtil.h"
 #include "store/DataFiles.h"
 #include "store/HalfDoneMark.h"
+#include "store/OperationRecord.h"
 #include "store/SetAsideBooks.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
@@ -565,26 +566,21 @@ OperationOutcome ReadYearOperationOutcome(const std::string& folder, const std::
                                           YearOperationKind kind, const std::string& year, std::string* why) {
   if (!FitsOperationId(id, true)) return OperationOutcome::kNone;
   const std::string path = JoinPath(folder, YearOperationOutcomeName(yy, id));
-  std::string text;
-  bool there = false;
-  const Outcome read = ReadRegularFileIfThere(path, 4096, &text, &there);
-  if (read && !there) return OperationOutcome::kNone;
-  if (read && text == OutcomeText(id, kind, year, true)) return OperationOutcome::kFinished;
-  if (read && text == OutcomeText(id, kind, year, false)) return OperationOutcome::kUndone;
+  const RecordText read = ReadOperationRecord(path);
+  if (read.answer == RecordRead::kNone) return OperationOutcome::kNone;
+  if (read.answer == RecordRead::kRead && read.text == OutcomeText(id, kind, year, true)) return OperationOutcome::kFinished;
+  if (read.answer == RecordRead::kRead && read.text == OutcomeText(id, kind, year, false)) return OperationOutcome::kUndone;
+  const bool unreadable = read.answer == RecordRead::kUnreadable;
   if (why)
-    *why = "the record of its outcome " + path +
-           (read ? std::string(" is not one this version acts on (it is cut, damaged or another operation's)")
-                 : " could not be read (" + read.Reason() + ")");
-  return read ? OperationOutcome::kNotUnderstood : OperationOutcome::kUnreadable;
+    *why = unreadable ? read.why
+                      : "the record of its outcome " + path +
+                            " is not one this version acts on (it is cut, damaged or another operation's)";
+  return unreadable ? OperationOutcome::kUnreadable : OperationOutcome::kNotUnderstood;
 }
 
 Outcome RemoveYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id) {
   if (!FitsOperationId(id, true)) return Outcome();
-  const std::string path = JoinPath(folder, YearOperationOutcomeName(yy, id));
-  if (!Exists(path)) return Outcome();
-  if (!Unlink(path)) return Outcome::FailedCall("Could not remove " + path);
-  if (!SyncFolder(folder)) return Unflushed(folder);
-  return Outcome();
+  return RemoveOperationRecord(JoinPath(folder, YearOperationOutcomeName(yy, id)));
 }
 
 std::string YearOperationName(const std::string& yy) { return "yearop" + std::string(DataFormatMajor()) + yy + ".jnl"; }
