@@ -347,7 +347,6 @@ Outcome ForgetYearOperation(const YearJournal& j, bool undone) {
   YearOperationKind kind = YearOperationKind::kRestore;
   const bool named = !j.id.empty() && YearOperationKindNamed(j.operation, &kind) && IsDirectory(j.folder.c_str());
   OperationOutcome recorded = OperationOutcome::kNone;
-  bool yearJournalLeft = false;
   if (named) {
     // A record that cannot be read, or is not understood, may tell what the
     // treasurer was not told: it stays, and so does this journal.
@@ -356,33 +355,26 @@ Outcome ForgetYearOperation(const YearJournal& j, bool undone) {
     if (recorded == OperationOutcome::kUnreadable || recorded == OperationOutcome::kNotUnderstood)
       return Outcome::Failed("The " + OperationWords(j) + " was not settled: " + why +
                              "; it is kept, and so is the journal " + YearJournalPath(ProgramFolder));
-    YearOperation op;
-    yearJournalLeft = ReadOwnYearOperation(j, &op) == YearPart::kOwn;
   }
   // What became of it reaches this journal before the record that told it
   // goes, so that a stop between never leaves the start guessing. (A
   // restore is only ever finished there.)
   const char* said = undone ? "Undone" : "Finished";
   const bool says = undone ? j.operation == "Rollover" || j.operation == "Delete" : named;
-  if (says && j.state != said && (undone || recorded != OperationOutcome::kNone || yearJournalLeft)) {
+  if (says && j.state != said && (undone || recorded != OperationOutcome::kNone)) {
     YearJournal told = j;
     told.state = said;
     if (const Outcome written = WriteYearJournal(ProgramFolder, told); !written) return written;
   }
-  // Its year's journal still there (its removal failed): whoever opens the
-  // year carries it out again and keeps its outcome, which this journal
-  // then reads at the next start. Removed now, that record would stay for
-  // good, and the operation be told twice.
-  if (yearJournalLeft)
-    return Outcome::Failed("The journal " + YearOperationPath(j.folder, YY(j)) + " of the " + OperationWords(j) +
-                           " is still there; the journal " + YearJournalPath(ProgramFolder) +
-                           " stays until the year is next opened and the program next starts");
   // The record first, then the journal that reads it: a record is never
   // left behind by a stop, and a folder the operation leaves (a deletion's,
   // or one an undone rollover made) goes with it.
   if (named) {
     if (const Outcome removed = RemoveYearOperationOutcome(j.folder, YY(j), j.id); !removed) return removed;
-    if ((j.operation == "Delete" || j.madeFolder) && YearFolder(j.folder, YY(j)).RecordFiles().empty() &&
+    // (Or one its year left since it took effect there: deleted by another
+    // program folder, which left this record alone.)
+    const bool leftSince = !undone && recorded == OperationOutcome::kFinished;
+    if ((j.operation == "Delete" || j.madeFolder || leftSince) && YearFolder(j.folder, YY(j)).RecordFiles().empty() &&
         !RemoveFolderIfEmpty(j.folder))
       return Outcome::FailedCall("Could not remove the folder " + j.folder);
   }

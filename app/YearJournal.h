@@ -166,10 +166,7 @@ bool OutcomeNotKnown(const YearJournal& journal, YearPart part);
 // that journal first ("Undone", or "Finished": only the removals are
 // left), so that a start that comes between never guesses. `undone`: the
 // year's part was undone. Failed (nothing removed) when the record there
-// cannot be read or is not understood, or while the year's journal of the
-// operation is still there (its removal failed: whoever opens the year
-// carries it out again and keeps its outcome, which the next start reads);
-// failed when a removal failed.
+// cannot be read or is not understood; failed when a removal failed.
 Outcome ForgetYearOperation(const YearJournal& journal, bool undone = false);
 // A restore or a deletion of `year` in `folder`, run while the journal of
 // an earlier operation on that very year waits (its finish failed: a file

@@ -510,6 +510,7 @@ bool Recover(const YearJournal& j, NotRecovered* failed) {
   // Settled and told before a stop: only the record of its outcome and
   // this journal were left to remove.
   if (j.state == "Finished") {
+    Tell("The " + OperationWords(j) + " was stopped part-way when the program last ended; it has been finished");
     if (const Outcome forgot = ForgetYearOperation(j); !forgot) {
       YearOperation op;
       Outcome why;
@@ -524,7 +525,21 @@ bool Recover(const YearJournal& j, NotRecovered* failed) {
                     : j.operation == "Rollover" ? RecoverRollover(j, year, failed, &undone)
                     : j.operation == "Backup"   ? RecoverBackup(j, year, failed)
                                                 : RecoverDeletion(j, year, failed, &undone);
-  return done && ForgetYearOperation(j, undone);
+  if (!done) return false;
+  // Its year's journal still there (its removal failed): whoever opens the
+  // year carries it out again and keeps the record of its outcome, which
+  // this journal reads and removes at the next start. Gone now, that
+  // record would stay for good, and the operation be told twice. What
+  // became of it is written down for that start.
+  YearOperation op;
+  if (!j.id.empty() && j.operation != "Backup" && ReadOwnYearOperation(j, &op) == YearPart::kOwn &&
+      !(undone && j.operation == "Restore")) {
+    YearJournal told = j;
+    told.state = undone ? "Undone" : "Finished";
+    (void)WriteYearJournal(ProgramFolder, told);
+    return false;
+  }
+  return static_cast<bool>(ForgetYearOperation(j, undone));
 }
 
 // After its recovery failed: what is left of a waiting operation lies in
