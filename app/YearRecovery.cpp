@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
-#include <optional>
 
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
@@ -20,6 +19,7 @@
 #include "app/ParkedYearJournals.h"
 #include "app/TornelApp.h"
 #include "app/UnusableJournal.h"
+#include "app/YearDecisions.h"
 #include "app/YearJournalParts.h"
 #include "common/Settings.h"
 #include "store/YearFiles.h"
@@ -205,6 +205,26 @@ bool BooksThere(const YearJournal& j) {
   return IsDirectory(j.folder.c_str()) && !YearFolder(j.folder, YY(j)).RecordFiles().empty();
 }
 
+// What the journal, the configuration and the year's folder (`part`, `op`:
+// what that folder holds of the operation) tell of it, for the decision
+// table (app/YearDecisions.h).
+YearPartFacts FactsOf(const YearJournal& j, YearPart part, const YearOperation& op) {
+  YearPartFacts f;
+  f.state = j.state;
+  f.named = !j.id.empty();
+  f.yearJournalMayBeThere = j.yearPart;
+  f.part = part;
+  f.ownAtCommit = part == YearPart::kOwn && op.state == YearOperationState::kCommit;
+  f.folderThere = IsDirectory(j.folder.c_str());
+  f.booksThere = f.folderThere && !YearFolder(j.folder, YY(j)).RecordFiles().empty();
+  f.workThere = !j.work.empty() && IsDirectory(j.work.c_str());
+  const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
+  f.configMakesItCurrent = std::strcmp(CurrentFiscalYear, j.year.c_str()) == 0 && node &&
+                           std::strcmp(node->folder, j.folder.c_str()) == 0;
+  f.booksBroughtIn = BooksBroughtIn(j);
+  return f;
+}
+
 // A restore whose outcome is not known: the books are the year's folder's,
 // listed where they lie; its program files were not put in place (their
 // copies go: the backup it was restored from holds them).
@@ -232,19 +252,13 @@ bool RecoverRestore(const YearJournal& j, const std::string& year, NotRecovered*
   YearOperation op;
   Outcome why;
   const YearPart part = ReadOwnYearOperation(j, &op, &why);
-  const bool commit =
-      j.state == "Commit" || part == YearPart::kOwn || part == YearPart::kFinished || BooksBroughtIn(j);
-  if (part == YearPart::kUnknown && !commit) {
+  const RestoreStand stand = StandOfRestore(FactsOf(j, part, op));
+  if (stand == RestoreStand::kWait) {
     *failed = NotRecoveredText("The restore of " + year, "finished or undone", why);
     return false;
   }
-  // Its year's journal may have been written (the program folder's journal
-  // says so just before), yet neither it nor the record of its outcome is
-  // there, and no working folder: what the year's folder holds (or that it
-  // is gone) is not known to be the restore's doing, nor not to be.
-  if (!commit && !j.id.empty() && j.yearPart && (part == YearPart::kNone || part == YearPart::kOther) &&
-      !IsDirectory(j.work.c_str()))
-    return RestoreNotKnown(j, year, failed);
+  if (stand == RestoreStand::kNotKnown) return RestoreNotKnown(j, year, failed);
+  const bool commit = stand == RestoreStand::kFinish;
   if (const Outcome done = commit ? FinishRestore(j) : UndoRestore(j); !done) {
     *failed = NotRecoveredText("The restore of " + year, commit ? "finished" : "undone", done);
     return false;
@@ -277,69 +291,10 @@ Outcome MakeRolledOverYearCurrent(const YearJournal& j) {
   return Outcome();
 }
 
-// Where a rollover the program folder's journal records stands.
-enum class RolloverStand {
-  kCommitted,        // the configuration already makes the new year current
-  kCommitHere,       // its year's journal says "Commit": it took effect there
-  kBroughtIn,        // whoever opened the year first finished it there
-  kUndo,             // its year's journal, or its working folder, is there to undo
-  kCarriedOutThere,  // its year's journal was carried out (undone) elsewhere
-  kBuilt,            // only its working folder was built
-  kNotKnown,         // its year's journal cannot be read: `why` says so
-  kGone,             // the year's folder holds books, but nothing of it: what became of it is not known
-};
-
-// What the journal and the configuration alone tell, before the year's
-// folder is looked at.
-std::optional<RolloverStand> StandBeforeYearPart(const YearJournal& j) {
-  // Undone there, and told so before the record of it went.
-  if (j.state == "Undone") return RolloverStand::kCarriedOutThere;
-  const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
-  // The configuration write that makes the new year current is the
-  // rollover's last step: once it is made, the new year's files are whole.
-  if (std::strcmp(CurrentFiscalYear, j.year.c_str()) == 0 && node && std::strcmp(node->folder, j.folder.c_str()) == 0 &&
-      j.state == "Move")
-    return RolloverStand::kCommitted;
-  return std::nullopt;
-}
-
-// Before it, the year's journal decides (`part`, `op`: what the year's
-// folder holds of the rollover): at "Commit" the rollover took effect
-// there and the configuration follows; else it is undone.
-RolloverStand StandFromYearPart(const YearJournal& j, YearPart part, const YearOperation& op) {
-  if (part == YearPart::kUnknown) return RolloverStand::kNotKnown;
-  const bool own = part == YearPart::kOwn;
-  if (own && op.state == YearOperationState::kCommit) return RolloverStand::kCommitHere;
-  if (own || ((j.state == "Move" || j.state == "Undo") && IsDirectory(j.work.c_str()))) return RolloverStand::kUndo;
-  // Carried out by whoever opened the year first, which kept its outcome.
-  if (part == YearPart::kFinished) return RolloverStand::kBroughtIn;
-  if (part == YearPart::kUndone) return RolloverStand::kCarriedOutThere;
-  // Neither its journal nor its record there, or no folder at all: the
-  // year was replaced, copied or deleted since.
-  if ((j.state == "Move" || j.state == "Undo") &&
-      (OutcomeNotKnown(j, part) || (!j.id.empty() && !IsDirectory(j.folder.c_str()))))
-    return RolloverStand::kGone;
-  // Whoever opened the year first found its journal at "Commit" and
-  // finished it there: the new year's books are the ones it moved in, and
-  // the year is this program folder's current one, as the treasurer asked.
-  if (j.state == "Move" && BooksBroughtIn(j)) return RolloverStand::kBroughtIn;
-  // Its year's journal was carried out by whoever opened the year first
-  // and undone there, or the year's folder lies elsewhere now and is
-  // undone there: nothing of it is this folder's to do.
-  if (j.state == "Move" || j.state == "Undo") return RolloverStand::kCarriedOutThere;
-  return RolloverStand::kBuilt;
-}
-
 RolloverStand StandOfRollover(const YearJournal& j, Outcome* why = nullptr) {
-  if (const std::optional<RolloverStand> stand = StandBeforeYearPart(j)) return *stand;
   YearOperation op;
   const YearPart part = ReadOwnYearOperation(j, &op, why);
-  return StandFromYearPart(j, part, op);
-}
-
-bool TookEffect(RolloverStand stand) {
-  return stand == RolloverStand::kCommitted || stand == RolloverStand::kCommitHere ||
-         stand == RolloverStand::kBroughtIn;
+  return StandOfRollover(FactsOf(j, part, op));
 }
 
 // Whether the year's folder holds the year's journal of this very
@@ -566,8 +521,7 @@ bool HandOverToTheYear(const YearJournal& j, std::string* told) {
       return false;
   } else if (j.operation == "Rollover") {
     if (!carried) return false;
-    const std::optional<RolloverStand> stand = StandBeforeYearPart(j);
-    if (TookEffect(stand ? *stand : StandFromYearPart(j, part, op))) return false;
+    if (TookEffect(StandOfRollover(FactsOf(j, part, op)))) return false;
   } else if (j.operation != "Delete") {
     return false;
   }
