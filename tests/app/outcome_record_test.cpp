@@ -18,6 +18,7 @@
 #include "app/Backup.h"
 #include "app/FiscalYearDlg.h"
 #include "app/ParkedYearJournals.h"
+#include "app/YearJournalParts.h"
 #include "app/YearJournal.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
@@ -386,6 +387,103 @@ TEST_F(OutcomeRecordTest, AFailedRemovalOfTheYearsJournalIsNotTakenForDone) {
     EXPECT_EQ(All().find("undone"), std::string::npos) << All();
     CloseDataFiles();
   }
+}
+
+// The program folder's journal's lines at their edges: what became of the
+// operation ("Finished", "Undone") and that the restore's year's journal
+// may be written ("Year Part") read back; a second name, a short name, a
+// three-digit year, or a state its operation never has, is refused.
+TEST(ProgramFolderJournalLines, WhatBecameOfItReadsBackAndNothingElse) {
+  YearJournal restore;
+  restore.id = "abcdefgh12345678";
+  restore.operation = "Restore";
+  restore.state = "Build";
+  restore.year = "2008";
+  restore.folder = "/books/fy2008";
+  restore.yearPart = true;
+  const std::string text = yearjournal::YearJournalText(restore);
+  const auto Changed = [](std::string changed, const std::string& from, const std::string& to) {
+    return changed.replace(changed.find(from), from.size(), to);
+  };
+  const auto with = [&](const std::string& from, const std::string& to) { return Changed(text, from, to); };
+  YearJournal backupJournal = restore;
+  backupJournal.operation = "Backup";
+  backupJournal.state = "Move";
+  backupJournal.yearPart = false;
+  backupJournal.folder = "/backups/2008";
+  backupJournal.work = "/backups/2008/.backup-12";
+  const std::string backup = yearjournal::YearJournalText(backupJournal);
+  const struct {
+    const char* row;
+    std::string text;
+    bool read;
+  } rows[] = {
+      {"as written", text, true},
+      {"finished", with("State = Build", "State = Finished"), true},
+      {"undone: never a restore's", with("State = Build", "State = Undone"), false},
+      {"a backup as written", backup, true},
+      {"a backup finished: it has no year's part", Changed(backup, "State = Move", "State = Finished"), false},
+      {"two names", with("Id = abcdefgh12345678\r\n", "Id = abcdefgh12345678\r\nId = zyxwvuts87654321\r\n"), false},
+      {"a short name", with("abcdefgh12345678", "abcdefg"), false},
+      {"a three-digit year", with("Year = 2008", "Year = 208"), false},
+      {"its year's journal said written twice", with("Year Part = 1\r\n", "Year Part = 1\r\nYear Part = 2\r\n"),
+       false},
+  };
+  for (const auto& r : rows) {
+    YearJournal j;
+    EXPECT_EQ(static_cast<bool>(ParseYearJournal(r.text, &j)), r.read) << r.row;
+  }
+  YearJournal back;
+  ASSERT_TRUE(ParseYearJournal(with("State = Build", "State = Finished"), &back));
+  EXPECT_TRUE(back.yearPart);
+  EXPECT_EQ(back.state, "Finished");
+  EXPECT_EQ(back.id, restore.id);
+}
+
+// The start's tidy removes a working folder this program folder left in a
+// year's folder, never one another program folder's operation made there
+// (it alone can tell whether that is a leftover), nor one whose outcome is
+// recorded there for its program folder.
+TEST_F(OutcomeRecordTest, TheTidyLeavesOtherProgramFoldersWorkingFolders) {
+  const std::string own = fy.folder() + "/" + NewWorkFolderName(".restore-", "abcdefgh12345678");
+  const std::string others = fy.folder() + "/.restore-ffff.ffff-zyxwvuts87654321";
+  const std::string recorded = fy.folder() + "/" + NewWorkFolderName(".rollover-", "qrstuvwx12345678");
+  for (const std::string& work : {own, others, recorded}) {
+    fs::create_directories(work);
+    WriteBytes(work + "/acct408.dat", "copy");
+  }
+  WriteBytes(fy.folder() + "/" + YearOperationOutcomeName("08", "qrstuvwx12345678"), "Outcome = Finished");
+  NextStart();
+  EXPECT_FALSE(fs::exists(own));
+  EXPECT_TRUE(fs::exists(others + "/acct408.dat"));
+  EXPECT_TRUE(fs::exists(recorded + "/acct408.dat"));
+}
+
+// The same for a rollover onto 2009 stopped while its files moved in and
+// undone by the year's first opener: a stop at every step of the start
+// that settles it leaves the next start telling it undone, never "not
+// known" nor finished, with 2008 current.
+TEST_F(FinishedElsewhereTest, AStopAtEveryStepOfSettlingAnUndoneRolloverLeavesItUndone) {
+  int stops = 0;
+  for (int n = 0;; ++n) {
+    SCOPED_TRACE("stopped at step " + std::to_string(n));
+    ASSERT_NO_FATAL_FAILURE(StoppedFrom(start, After("moving-in.mark", ""),
+                                        [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }));
+    const YearJournal rollover = Waiting();
+    ASSERT_TRUE(FinishOrUndoHalfDoneOperation(next, "09"));
+    const std::string undone = next + "/" + YearOperationOutcomeName("09", rollover.id);
+    ASSERT_TRUE(fs::exists(undone));
+    if (!StoppedWhere(AtPoint(n), [] { NextStart(); })) break;
+    ++stops;
+    texts->clear();
+    NextStart();
+    EXPECT_FALSE(Told("is not known")) << All();
+    EXPECT_FALSE(Told("finished")) << All();
+    EXPECT_TRUE(NoJournalLeft()) << All();
+    EXPECT_FALSE(fs::exists(undone));
+    EXPECT_STREQ(CurrentFiscalYear, "2008");
+  }
+  EXPECT_GT(stops, 2);
 }
 
 }  // namespace
