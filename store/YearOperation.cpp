@@ -571,10 +571,16 @@ OperationOutcome ReadYearOperationOutcome(const std::string& folder, const std::
   if (read.answer == RecordRead::kRead && read.text == OutcomeText(id, kind, year, true)) return OperationOutcome::kFinished;
   if (read.answer == RecordRead::kRead && read.text == OutcomeText(id, kind, year, false)) return OperationOutcome::kUndone;
   const bool unreadable = read.answer == RecordRead::kUnreadable;
+  // A folder, a link or a second name under the record's name is none the
+  // program wrote, and will not go by itself: the words say what to move.
+  const bool standsInTheWay =
+      unreadable && (read.error == EISDIR || read.error == ELOOP || read.error == EMLINK || read.error == EINVAL);
   if (why)
-    *why = unreadable ? read.why
-                      : "the record of its outcome " + path +
-                            " is not one this version acts on (it is cut, damaged or another operation's)";
+    *why = !unreadable ? "the record of its outcome " + path +
+                             " is not one this version acts on (it is cut, damaged or another operation's)"
+           : standsInTheWay ? read.why + "; that is no record the program wrote: move it out of " + folder +
+                                  " so that the operation can be settled"
+                            : read.why;
   return unreadable ? OperationOutcome::kUnreadable : OperationOutcome::kNotUnderstood;
 }
 

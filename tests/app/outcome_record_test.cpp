@@ -61,6 +61,15 @@ std::function<bool(const std::string&)> After(const std::string& first, const st
   };
 }
 
+// A stop at the point after the first ones holding each of `marks` in turn.
+std::function<bool(const std::string&)> Past(const std::vector<std::string>& marks) {
+  return [marks, matched = std::size_t{0}, past = false](const std::string& what) mutable {
+    if (past) return true;
+    if (what.find(marks[matched]) != std::string::npos && ++matched == marks.size()) past = true;
+    return false;
+  };
+}
+
 // A stop at point number `n` (counting from 0).
 std::function<bool(const std::string&)> AtPoint(int n) {
   return [n, seen = 0](const std::string&) mutable { return seen++ == n; };
@@ -132,6 +141,7 @@ struct Stopped {
   bool inNext;  // 2009 (else 2008)
   std::function<void(OutcomeRecordTest&)> run;
   const char* recovered;
+  const char* current;  // the current year once it is settled
 };
 
 // The record, damaged in each way a disk, a hand or a copy may leave it:
@@ -156,15 +166,21 @@ TEST_F(OutcomeRecordTest, ARecordThatCannotBeReadIsWaitedForAndNeverActedOn) {
        [&](OutcomeRecordTest&) {
          RestoreData(fy.folder().c_str(), backup08.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
        },
-       "has been finished"},
+       "has been finished", "2008"},
       {"a rollover over 2009 stopped at its configuration write", true,
-       [&](OutcomeRecordTest&) { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }, "has been finished"},
+       [&](OutcomeRecordTest&) { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }, "has been finished",
+       "2009"},
+      {"a deletion of 2009 stopped once its year's journal said \"Commit\"", true,
+       [&](OutcomeRecordTest&) { DeleteFiscalYear(FindYearNode("2009", 0, &YearList)); }, "has been finished",
+       "2008"},
   };
   const std::vector<std::function<bool(const std::string&)>> stops = {
-      After(yearOf08, journal), [config](const std::string& what) { return what.find(config) != std::string::npos; }};
+      After(yearOf08, journal), [config](const std::string& what) { return what.find(config) != std::string::npos; },
+      Past({config, yearOf09})};
   struct Damage {
     const char* how;
     std::function<void(const std::string& record, const std::string& bytes)> make;
+    bool standsInTheWay = false;  // what lies under its name will not go by itself
   };
   const std::vector<Damage> damages = {
       {"its read fails (EIO)",
@@ -179,14 +195,17 @@ TEST_F(OutcomeRecordTest, ARecordThatCannotBeReadIsWaitedForAndNeverActedOn) {
        [](const std::string& r, const std::string&) {
          fs::remove(r);
          fs::create_directory(r);
-       }},
+       },
+       true},
       {"it is a symbolic link to its own text",
        [&](const std::string& r, const std::string& bytes) {
          fs::remove(r);
          WriteBytes(aside, bytes);
          fs::create_symlink(aside, r);
-       }},
-      {"it has a second name", [&](const std::string& r, const std::string&) { fs::create_hard_link(r, aside); }},
+       },
+       true},
+      {"it has a second name", [&](const std::string& r, const std::string&) { fs::create_hard_link(r, aside); },
+       true},
       {"it is cut short", [](const std::string& r, const std::string& bytes) { WriteBytes(r, bytes.substr(0, 20)); }},
       {"it is another operation's",
        [](const std::string& r, const std::string& bytes) {
@@ -204,8 +223,10 @@ TEST_F(OutcomeRecordTest, ARecordThatCannotBeReadIsWaitedForAndNeverActedOn) {
       const std::string folder = cases[c].inNext ? next : fy.folder();
       const std::string yy = cases[c].inNext ? "09" : "08";
       // The other program folder opens the year first, carries its journal
-      // out and keeps the record of the outcome.
-      ASSERT_TRUE(FinishOrUndoHalfDoneOperation(folder, yy));
+      // out and keeps the record of the outcome (a deletion's open then
+      // says the year is gone).
+      (void)FinishOrUndoHalfDoneOperation(folder, yy);
+      ASSERT_FALSE(fs::exists(YearOperationPath(folder, yy)));
       const std::string record = folder + "/" + YearOperationOutcomeName(yy, waiting.id);
       ASSERT_TRUE(fs::exists(record));
       const std::string bytes = FileBytes(record);
@@ -221,8 +242,10 @@ TEST_F(OutcomeRecordTest, ARecordThatCannotBeReadIsWaitedForAndNeverActedOn) {
       EXPECT_EQ(FileBytes(ConfigFileName), configBefore);
       EXPECT_STREQ(CurrentFiscalYear, "2008");
       EXPECT_TRUE(JournalKept(waiting)) << All();
-      // The words name the record, and say nothing that did not happen.
+      // The words name the record (and what to move, when it is none the
+      // program wrote), and say nothing that did not happen.
       EXPECT_TRUE(Told(record.c_str())) << All();
+      EXPECT_EQ(Told("move it out of"), damage.standsInTheWay) << All();
       for (const char* never : {"has been finished", "has been undone", "holds neither", "put in place"})
         EXPECT_FALSE(Told(never)) << never << "\n" << All();
       // Readable again: the next start settles it, and its record goes.
@@ -236,9 +259,7 @@ TEST_F(OutcomeRecordTest, ARecordThatCannotBeReadIsWaitedForAndNeverActedOn) {
       EXPECT_TRUE(NoJournalLeft()) << All();
       EXPECT_FALSE(fs::exists(record));
       for (const std::string& placed : waiting.placed) EXPECT_FALSE(fs::exists(placed + ".part~")) << placed;
-      if (cases[c].inNext) {
-        EXPECT_STREQ(CurrentFiscalYear, "2009");
-      }
+      EXPECT_STREQ(CurrentFiscalYear, cases[c].current);
       CloseDataFiles();
     }
   }
