@@ -526,8 +526,22 @@ bool HandOverToTheYear(const YearJournal& j, std::string* told) {
     return false;
   }
   // The year's journal carries the rest: this one goes without waiting
-  // for it.
-  if (!(carried ? RemoveYearJournal(ProgramFolder) : ForgetYearOperation(j))) return false;
+  // for it. No journal will read the record of its outcome then, so the
+  // year's journal goes on without the operation's name, and whoever
+  // carries it out keeps none. (In that order: the year's journal without
+  // its name beside this journal would not be read as this operation's.
+  // Stopped between, or that write failed, a small record stays, which no
+  // start acts on.)
+  if (carried) {
+    if (!RemoveYearJournal(ProgramFolder)) return false;
+    YearOperation unnamed = op;
+    unnamed.id.clear();
+    if (const Outcome written = WriteYearOperation(j.folder, YY(j), unnamed); !written)
+      written.As("The record of what becomes of it may stay beside the year's books: " + written.TextWithReason())
+          .Show(MSG_WARNING);
+  } else if (!ForgetYearOperation(j)) {
+    return false;
+  }
   *told = j.operation != "Delete" ? "What is left of it is kept beside the year's books in " + j.folder +
                                         ": opening the year there finishes or undoes it first, or says how to "
                                         "make the year whole"

@@ -22,6 +22,7 @@
 #include "app/YearJournal.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
+#include "common/FileCalls.h"
 #include "common/LoadedYear.h"
 #include "common/StopPoint.h"
 #include "store/FailingCalls.h"
@@ -505,6 +506,38 @@ TEST_F(FinishedElsewhereTest, AStopAtEveryStepOfSettlingAnUndoneRolloverLeavesIt
     EXPECT_STREQ(CurrentFiscalYear, "2008");
   }
   EXPECT_GT(stops, 2);
+}
+
+// A rollover onto 2009 stopped while its files moved in, whose undo fails
+// when the backup of 2008 settles it first: the program folder's part is
+// settled and the rest handed over to 2009's journal, which no program
+// folder's journal names any more; the year's open that later undoes it
+// leaves no record of its outcome that no one would ever read.
+TEST_F(FinishedElsewhereTest, ARolloverHandedOverToItsYearLeavesNoRecordBehind) {
+  ASSERT_NO_FATAL_FAILURE(StoppedFrom(start, After("moving-in.mark", ""),
+                                      [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }));
+  bool failed = false;
+  filecalls::SetFailureHook([&failed](filecalls::Call call, const std::string& path) {
+    const bool fails = call == filecalls::Call::RemoveFolder && path.find("/.rollover-") != std::string::npos;
+    failed = failed || fails;
+    return fails ? EIO : 0;
+  });
+  texts->clear();
+  SetYearLoaded(false);
+  const Outcome settled = SettleWaitingYearOperation("The backup of fiscal year 2008");
+  SetYearLoaded(true);
+  filecalls::SetFailureHook(nullptr);
+  EXPECT_TRUE(settled) << settled.Text();
+  ASSERT_TRUE(failed) << All();
+  ASSERT_TRUE(Told("kept beside the year's books")) << All();
+  ASSERT_FALSE(fs::exists(journal));
+  ASSERT_TRUE(fs::exists(YearOperationPath(next, "09")));
+  ASSERT_TRUE(FinishOrUndoHalfDoneOperation(next, "09"));
+  EXPECT_FALSE(fs::exists(YearOperationPath(next, "09")));
+  for (const auto& e : fs::directory_iterator(next))
+    EXPECT_FALSE(IsYearOperationOutcomeName(e.path().filename().string())) << e.path();
+  EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 1);
+  CloseDataFiles();
 }
 
 }  // namespace
