@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "common/StopPoint.h"
 #include "store/FailingCalls.h"
 #include "store/FileTree.h"
+#include "store/PowerCut.h"
 #include "store/YearFolder.h"
 #include "store/YearOperation.h"
 
@@ -538,6 +540,35 @@ TEST_F(FinishedElsewhereTest, ARolloverHandedOverToItsYearLeavesNoRecordBehind) 
     EXPECT_FALSE(IsYearOperationOutcomeName(e.path().filename().string())) << e.path();
   EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 1);
   CloseDataFiles();
+}
+
+// A power cut at every step of the start that settles it: the start after
+// never tells the finished restore "not known" or undone, and its program
+// files end in place.
+TEST_F(FinishedElsewhereTest, APowerCutAtEveryStepOfTheSettlingLeavesTheOutcomeKnown) {
+  ASSERT_NO_FATAL_FAILURE(FinishedElsewhere());
+  power_cut::Record(home);
+  NextStart();
+  const int steps = power_cut::Stop();
+  ASSERT_EQ(power_cut::Unknown(), 0);
+  failing_calls::Watch("");
+  std::mt19937 rng(11);
+  int disks = 0;
+  for (int k = 0; k <= steps; ++k) {
+    for (const Tree& disk : power_cut::Disks(k, 3, rng)) {
+      SCOPED_TRACE("a power cut after " + (k ? power_cut::Describe(k - 1) : std::string("nothing")));
+      ++disks;
+      file_tree::LayTree(home, disk);
+      texts->clear();
+      NextStart();
+      EXPECT_FALSE(Told("is not known")) << All();
+      EXPECT_FALSE(Told("undone")) << All();
+      EXPECT_TRUE(NoJournalLeft()) << All();
+      EXPECT_FALSE(CopiesLeft()) << All();
+      EXPECT_FALSE(fs::exists(record));
+    }
+  }
+  EXPECT_GT(disks, 3);
 }
 
 }  // namespace
