@@ -359,8 +359,9 @@ Outcome ForgetYearOperation(const YearJournal& j, bool undone) {
   // What became of it reaches this journal before the record that told it
   // goes, so that a stop between never leaves the start guessing. (A
   // restore is only ever finished there.)
-  const char* said = undone ? "Undone" : "Finished";
-  const bool says = undone ? j.operation == "Rollover" || j.operation == "Delete" : named;
+  const bool undoneThere = undone || recorded == OperationOutcome::kUndone;
+  const char* said = undoneThere ? "Undone" : "Finished";
+  const bool says = undoneThere ? j.operation == "Rollover" || j.operation == "Delete" : named;
   if (says && j.state != said && (undone || recorded != OperationOutcome::kNone)) {
     YearJournal told = j;
     told.state = said;

@@ -465,15 +465,18 @@ bool Recover(const YearJournal& j, NotRecovered* failed) {
   // Settled and told before a stop: only the record of its outcome and
   // this journal were left to remove.
   if (j.state == "Finished") {
-    Tell("The " + OperationWords(j) + " was stopped part-way when the program last ended; it has been finished");
-    if (const Outcome forgot = ForgetYearOperation(j); !forgot) {
-      YearOperation op;
-      Outcome why;
-      if (ReadOwnYearOperation(j, &op, &why) == YearPart::kUnknown)
-        *failed = NotRecoveredText("The " + OperationWords(j), "settled", why);
+    YearOperation op;
+    Outcome why;
+    const YearPart part = ReadOwnYearOperation(j, &op, &why);
+    if (part == YearPart::kUnknown) {
+      *failed = NotRecoveredText("The " + OperationWords(j), "settled", why);
       return false;
     }
-    return true;
+    // Its year's journal still there: the year's open carries it out and
+    // keeps its record first, which the next start then removes.
+    if (part == YearPart::kOwn) return false;
+    Tell("The " + OperationWords(j) + " was stopped part-way when the program last ended; it has been finished");
+    return static_cast<bool>(ForgetYearOperation(j));
   }
   bool undone = false;
   const bool done = j.operation == "Restore"    ? RecoverRestore(j, year, failed)

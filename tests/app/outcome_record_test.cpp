@@ -571,4 +571,32 @@ TEST_F(FinishedElsewhereTest, APowerCutAtEveryStepOfTheSettlingLeavesTheOutcomeK
   EXPECT_GT(disks, 3);
 }
 
+// A deletion of 2009 stopped before it took effect, undone by the year's
+// first opener: a stop at every step of the start that settles it leaves
+// the next start telling the year kept, never the deletion finished.
+TEST_F(FinishedElsewhereTest, AStopAtEveryStepOfSettlingADeletionUndoneElsewhereKeepsTheYear) {
+  const std::string config = ConfigFileName;
+  int stops = 0;
+  for (int n = 0;; ++n) {
+    SCOPED_TRACE("stopped at step " + std::to_string(n));
+    ASSERT_NO_FATAL_FAILURE(StoppedFrom(start, [config](const std::string& what) { return what == config; },
+                                        [] { DeleteFiscalYear(FindYearNode("2009", 0, &YearList)); }));
+    const YearJournal deletion = Waiting();
+    ASSERT_TRUE(FinishOrUndoHalfDoneOperation(next, "09"));
+    const std::string undone = next + "/" + YearOperationOutcomeName("09", deletion.id);
+    ASSERT_TRUE(fs::exists(undone));
+    if (!StoppedWhere(AtPoint(n), [] { NextStart(); })) break;
+    ++stops;
+    texts->clear();
+    NextStart();
+    EXPECT_FALSE(Told("finished")) << All();
+    EXPECT_TRUE(NoJournalLeft()) << All();
+    EXPECT_FALSE(fs::exists(undone));
+    EXPECT_NE(FindYearNode("2009", 0, &YearList), nullptr);
+    EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 1) << All();
+    CloseDataFiles();
+  }
+  EXPECT_GT(stops, 2);
+}
+
 }  // namespace
