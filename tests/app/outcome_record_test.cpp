@@ -599,4 +599,30 @@ TEST_F(FinishedElsewhereTest, AStopAtEveryStepOfSettlingADeletionUndoneElsewhere
   EXPECT_GT(stops, 2);
 }
 
+// A deletion of 2009 stopped once it took effect here, its year's journal
+// replaced since by another operation's beside the books: what became of
+// the deletion there is not known, and is told so, never that the year was
+// opened from another program folder and its books stayed.
+TEST_F(FinishedElsewhereTest, ADeletionWhoseYearHoldsAnotherOperationsJournalIsNotKnown) {
+  const std::string config = ConfigFileName, yearOf09 = YearOperationPath(next, "09");
+  ASSERT_NO_FATAL_FAILURE(StoppedFrom(start, Past({config, yearOf09}),
+                                      [] { DeleteFiscalYear(FindYearNode("2009", 0, &YearList)); }));
+  ASSERT_NE(FileBytes(yearOf09).find("State = Commit"), std::string::npos);
+  YearOperation other;
+  other.operation = YearOperationKind::kRollover;
+  other.state = YearOperationState::kMove;
+  other.year = "2009";
+  other.work = ".rollover-ffff.ffff-zyxwvuts87654321";
+  other.names = {"acct409.dat"};
+  other.id = "zyxwvuts87654321";
+  ASSERT_TRUE(WriteYearOperation(next, "09", other));
+  const Tree before = TreeOf(next);
+  texts->clear();
+  NextStart();
+  EXPECT_TRUE(Told("is not known")) << All();
+  EXPECT_FALSE(Told("opened from another program folder")) << All();
+  EXPECT_EQ(file_tree::Differing(TreeOf(next), before), std::vector<std::string>{});
+  EXPECT_TRUE(NoJournalLeft()) << All();
+}
+
 }  // namespace
