@@ -147,6 +147,7 @@ std::string YearJournalText(const YearJournal& j) {
   if (j.madeFolder) text += "Made Folder = 1\r\n";
   if (j.overKept) text += "Over Kept = 1\r\n";
   if (j.yearPart) text += "Year Part = 1\r\n";
+  if (j.told) text += "Told = 1\r\n";
   for (const std::string& n : j.names) text += "Name = " + n + "\r\n";
   for (const std::string& p : j.placed) text += "Placed = " + p + "\r\n";
   for (const std::string& r : j.replaced) text += "Replaced = " + r + "\r\n";
@@ -201,6 +202,7 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
     else if (strcasecmp(k, "Made Folder") == 0) j->madeFolder = value == "1";
     else if (current && strcasecmp(k, "Over Kept") == 0 && value == "1") j->overKept = true;
     else if (current && strcasecmp(k, "Year Part") == 0 && value == "1") j->yearPart = true;
+    else if (current && strcasecmp(k, "Told") == 0 && value == "1") j->told = true;
     else if (strcasecmp(k, "Name") == 0) j->names.push_back(value);
     else if (strcasecmp(k, "Placed") == 0) j->placed.push_back(value);
     else if (strcasecmp(k, "Replaced") == 0) j->replaced.push_back(value);

@@ -65,6 +65,10 @@ struct YearJournal {
   // year first may have carried it out, so a year's folder holding neither
   // it nor the record of its outcome is not known to be as before.
   bool yearPart = false;
+  // At "Finished" (settled, only its record and this journal left to
+  // remove): the treasurer was told so in the run that settled it, which
+  // kept this journal only while the year's journal of it was still there.
+  bool told = false;
   // Only in an earlier version's journal (no name): the device and inode
   // of the year's accounts file its rollover or restore brought in, the
   // one sign it had that the operation took effect there. This version

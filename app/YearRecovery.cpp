@@ -225,6 +225,13 @@ YearPartFacts FactsOf(const YearJournal& j, YearPart part, const YearOperation& 
   return f;
 }
 
+// Whether the year's folder holds the year's journal of this very
+// operation at `state`, which whoever opens the year there carries out.
+bool YearJournalCarriesIt(const YearJournal& j, YearOperationState state) {
+  YearOperation op;
+  return ReadOwnYearOperation(j, &op) == YearPart::kOwn && op.state == state;
+}
+
 // A restore whose outcome is not known: the books are the year's folder's,
 // listed where they lie; its program files were not put in place (their
 // copies go: the backup it was restored from holds them).
@@ -260,8 +267,18 @@ bool RecoverRestore(const YearJournal& j, const std::string& year, NotRecovered*
   if (stand == RestoreStand::kNotKnown) return RestoreNotKnown(j, year, failed);
   const bool commit = stand == RestoreStand::kFinish;
   if (const Outcome done = commit ? FinishRestore(j) : UndoRestore(j); !done) {
-    *failed = NotRecoveredText("The restore of " + year, commit ? "finished" : "undone", done);
-    return false;
+    // Its year's files all in place (the record of its outcome is kept only
+    // after the last), only the removal of the year's journal failed: the
+    // year is listed where its books lie and the restore told finished; the
+    // year's next open removes that journal and the working folder it
+    // names, and this journal waits for that (Recover).
+    if (!commit || j.id.empty() || !YearJournalCarriesIt(j, YearOperationState::kCommit) ||
+        ReadYearOperationOutcome(j.folder, YY(j), j.id, YearOperationKind::kRestore, j.year) !=
+            OperationOutcome::kFinished ||
+        !ListRestoredYear(j)) {
+      *failed = NotRecoveredText("The restore of " + year, commit ? "finished" : "undone", done);
+      return false;
+    }
   }
   const std::string stopped = "The restore of " + year + " was stopped part-way when the program last ended; ";
   if (commit && !j.work.empty() && YearFolder(j.folder, YY(j)).RecordFiles().empty()) {
@@ -297,12 +314,6 @@ RolloverStand StandOfRollover(const YearJournal& j, Outcome* why = nullptr) {
   return StandOfRollover(FactsOf(j, part, op));
 }
 
-// Whether the year's folder holds the year's journal of this very
-// operation at `state`, which whoever opens the year there carries out.
-bool YearJournalCarriesIt(const YearJournal& j, YearOperationState state) {
-  YearOperation op;
-  return ReadOwnYearOperation(j, &op) == YearPart::kOwn && op.state == state;
-}
 
 // A rollover whose outcome is not known: the current year stays; the year
 // is listed where its books lie, for File > Open.
@@ -340,8 +351,8 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
         // It took effect: a working folder that will not go now is its
         // year's journal's to remove (whoever opens the year does), and the
         // new year is current all the same.
-        workLeft = "; its working folder " + j.work + " could not be removed now (" + done.TextWithReason() +
-                   ") and is removed when the year is next opened";
+        workLeft = "; what is left of it beside the year's books in " + j.folder + " could not be removed now (" +
+                   done.TextWithReason() + ") and is removed when the year is next opened";
         done = Outcome();
       }
       if (done && stand != RolloverStand::kCommitted) done = movedOn ? ListRestoredYear(j) : MakeRolledOverYearCurrent(j);
@@ -475,7 +486,8 @@ bool Recover(const YearJournal& j, NotRecovered* failed) {
     // Its year's journal still there: the year's open carries it out and
     // keeps its record first, which the next start then removes.
     if (part == YearPart::kOwn) return false;
-    Tell("The " + OperationWords(j) + " was stopped part-way when the program last ended; it has been finished");
+    if (!j.told)
+      Tell("The " + OperationWords(j) + " was stopped part-way when the program last ended; it has been finished");
     return static_cast<bool>(ForgetYearOperation(j));
   }
   bool undone = false;
@@ -492,9 +504,10 @@ bool Recover(const YearJournal& j, NotRecovered* failed) {
   YearOperation op;
   if (!j.id.empty() && j.operation != "Backup" && ReadOwnYearOperation(j, &op) == YearPart::kOwn &&
       !(undone && j.operation == "Restore")) {
-    YearJournal told = j;
-    told.state = undone ? "Undone" : "Finished";
-    (void)WriteYearJournal(ProgramFolder, told);
+    YearJournal settled = j;
+    settled.state = undone ? "Undone" : "Finished";
+    settled.told = !undone;
+    (void)WriteYearJournal(ProgramFolder, settled);
     return false;
   }
   return static_cast<bool>(ForgetYearOperation(j, undone));

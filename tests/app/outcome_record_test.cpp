@@ -376,6 +376,8 @@ TEST_F(FinishedElsewhereTest, AStopAtEveryStepOfTheSettlingLeavesTheOutcomeKnown
 // that journal is gone, so that its record is read and removed, and the
 // rollover is told once.
 TEST_F(OutcomeRecordTest, AFailedRemovalOfTheYearsJournalIsNotTakenForDone) {
+  const std::string backup08 = home + "/backup08";
+  BackupData(backup08.c_str());
   ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
   CloseDataFiles();
   std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
@@ -384,32 +386,54 @@ TEST_F(OutcomeRecordTest, AFailedRemovalOfTheYearsJournalIsNotTakenForDone) {
   ASSERT_EQ(ReadWriteConfig(1), 1);
   const Tree start = TreeOf(home);
   const std::string config = ConfigFileName;
-  for (const int error : {EIO, ENOSPC, EROFS}) {
-    SCOPED_TRACE(error);
-    ASSERT_NO_FATAL_FAILURE(StoppedFrom(start, [config](const std::string& what) { return what == config; },
-                                        [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }));
-    const YearJournal waiting = Waiting();
-    const std::string record = next + "/" + YearOperationOutcomeName("09", waiting.id);
-    texts->clear();
-    failing_calls::Watch(home);
-    failing_calls::ArmOn("unlink", YearOperationName("09"), error);
-    NextStart();
-    failing_calls::Disarm();
-    EXPECT_TRUE(failing_calls::Failed());
-    EXPECT_STREQ(CurrentFiscalYear, "2009");
-    // Told once in the start that settled it, never again as a second
-    // rollover stopped part-way when its year's journal is carried out.
-    const std::string all = All();
-    const std::string::size_type first = all.find("has been finished");
-    EXPECT_NE(first, std::string::npos) << all;
-    EXPECT_EQ(all.find("has been finished", first + 1), std::string::npos) << all;
-    NextStart();
-    EXPECT_STREQ(CurrentFiscalYear, "2009");
-    EXPECT_TRUE(NoJournalLeft()) << All();
-    EXPECT_FALSE(fs::exists(YearOperationPath(next, "09")));
-    EXPECT_FALSE(fs::exists(record)) << All();
-    EXPECT_EQ(All().find("undone"), std::string::npos) << All();
-    CloseDataFiles();
+  const struct {
+    const char* what;
+    std::function<bool(const std::string&)> stops;
+    std::function<void()> run;
+    const char* yy;
+    const char* current;
+  } cases[] = {
+      {"a rollover over 2009 stopped at its configuration write",
+       [config](const std::string& what) { return what == config; },
+       [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }, "09", "2009"},
+      {"a restore of 2008 with program files stopped between the year's journal and the program folder's",
+       After(YearOperationPath(fy.folder(), "08"), journal),
+       [&] {
+         RestoreData(fy.folder().c_str(), backup08.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
+       },
+       "08", "2008"},
+  };
+  for (const auto& c : cases) {
+    for (const int error : {EIO, ENOSPC, EROFS}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(error));
+      ASSERT_NO_FATAL_FAILURE(StoppedFrom(start, c.stops, c.run));
+      const YearJournal waiting = Waiting();
+      const std::string folder = c.yy == std::string("09") ? next : fy.folder();
+      const std::string record = folder + "/" + YearOperationOutcomeName(c.yy, waiting.id);
+      texts->clear();
+      failing_calls::Watch(home);
+      failing_calls::ArmOn("unlink", YearOperationName(c.yy), error);
+      NextStart();
+      failing_calls::Disarm();
+      EXPECT_TRUE(failing_calls::Failed());
+      EXPECT_STREQ(CurrentFiscalYear, c.current);
+      NextStart();
+      // Told once, in the start that settled it: never again as a second
+      // operation stopped part-way when its year's journal is carried out,
+      // nor by the start that removes its record; never a failure.
+      const std::string all = All();
+      const std::string::size_type first = all.find("has been finished");
+      EXPECT_NE(first, std::string::npos) << all;
+      EXPECT_EQ(all.find("has been finished", first + 1), std::string::npos) << all;
+      EXPECT_EQ(all.find("could not be finished"), std::string::npos) << all;
+      EXPECT_STREQ(CurrentFiscalYear, c.current);
+      EXPECT_TRUE(NoJournalLeft()) << All();
+      EXPECT_FALSE(fs::exists(YearOperationPath(folder, c.yy)));
+      EXPECT_FALSE(fs::exists(record)) << All();
+      for (const std::string& placed : waiting.placed) EXPECT_FALSE(fs::exists(placed + ".part~")) << placed;
+      EXPECT_EQ(All().find("undone"), std::string::npos) << All();
+      CloseDataFiles();
+    }
   }
 }
 
@@ -444,6 +468,8 @@ TEST(ProgramFolderJournalLines, WhatBecameOfItReadsBackAndNothingElse) {
   } rows[] = {
       {"as written", text, true},
       {"finished", with("State = Build", "State = Finished"), true},
+      {"finished and told", with("State = Build", "State = Finished\r\nTold = 1"), true},
+      {"told something else", with("State = Build", "State = Finished\r\nTold = 2"), false},
       {"undone: never a restore's", with("State = Build", "State = Undone"), false},
       {"a backup as written", backup, true},
       {"a backup finished: it has no year's part", Changed(backup, "State = Move", "State = Finished"), false},
