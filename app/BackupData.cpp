@@ -354,11 +354,11 @@ Outcome CommitRestore(YearJournal& journal, const char* yy, bool records, Outcom
     CloseYear();
   }
   if (restored && records) {
-    // The restored books are known by their accounts file before the
-    // year's journal commits them: a start that finds that journal carried
-    // out by whoever opened the year first tells by them that the restore
-    // took effect.
-    journal.books = AccountsFileIdentity(journal.work, yy);
+    // From here the year's journal of the commit may be on the disk, and
+    // whoever opens the year first may carry it out (keeping the record of
+    // its outcome): a start that finds neither there does not know what
+    // became of the restore, and says so.
+    journal.yearPart = true;
     if (!WriteYearJournal(ProgramFolder, journal)) restored = Outcome::Failed("Could not write the restore's journal");
   }
   if (restored && records) restored = MarkYearHalfDone(journal, YearOperationState::kCommit);

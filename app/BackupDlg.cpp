@@ -205,6 +205,13 @@ void CRestoreDlg::OnOK() {
     ::SetFocus(edit);
     return;
   }
+  // A folder the restore could not change is told before the question
+  // that offers to replace what is in it.
+  if (const Outcome open = node ? YearFolderOpenToChange(node->folder) : Outcome(); !open) {
+    Warn(("The restore of fiscal year " + std::string(year) + " was not done; the year is unchanged. " + open.Text())
+             .c_str());
+    return;
+  }
   // The year's files are replaced: never without asking.
   if (node && AskQuestion(RestoreOverYearQuestion(year, node->folder).c_str(), ANSWER_NO, 0) != ANSWER_YES) return;
   std::memcpy(m_szYear, year, sizeof m_szYear);  // four digits and the end

@@ -346,11 +346,9 @@ bool MoveIntoFolder(RolloverRun& run) {
   // The files and their names in the working folder are on the disk before
   // the journal says they move.
   if (!SyncFiles(j.work) || !SyncFolder(j.work)) return false;
-  // The new accounts file, known by its device and inode wherever the
-  // move takes it: a start that finds the year's journal carried out by
-  // whoever opened the year first tells by it whether the rollover took
-  // effect there.
-  j.books = AccountsFileIdentity(j.work, run.newYY);
+  // Whoever opens the year first and carries the year's journal out keeps
+  // the record of its outcome by the rollover's name: that record, never
+  // a file's identity, tells a start what became of it there.
   j.state = "Move";
   if (!WriteYearJournal(ProgramFolder, j)) return false;
   // Until the year's files are whole again, the year's journal beside them

@@ -146,6 +146,8 @@ std::string YearJournalText(const YearJournal& j) {
   if (!j.work.empty()) text += "Work = " + j.work + "\r\n";
   if (j.madeFolder) text += "Made Folder = 1\r\n";
   if (j.overKept) text += "Over Kept = 1\r\n";
+  if (j.yearPart) text += "Year Part = 1\r\n";
+  if (j.told) text += "Told = 1\r\n";
   for (const std::string& n : j.names) text += "Name = " + n + "\r\n";
   for (const std::string& p : j.placed) text += "Placed = " + p + "\r\n";
   for (const std::string& r : j.replaced) text += "Replaced = " + r + "\r\n";
@@ -200,6 +202,8 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
     else if (strcasecmp(k, "Work") == 0) j->work = value;
     else if (strcasecmp(k, "Made Folder") == 0) j->madeFolder = value == "1";
     else if (current && strcasecmp(k, "Over Kept") == 0 && value == "1") j->overKept = true;
+    else if (current && strcasecmp(k, "Year Part") == 0 && value == "1") j->yearPart = true;
+    else if (current && strcasecmp(k, "Told") == 0 && value == "1") j->told = true;
     else if (strcasecmp(k, "Name") == 0) j->names.push_back(value);
     else if (strcasecmp(k, "Placed") == 0) j->placed.push_back(value);
     else if (strcasecmp(k, "Replaced") == 0) j->replaced.push_back(value);
@@ -220,7 +224,8 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
                       j->operation == "Delete";
   const bool stateOk = j->state == "Build" || j->state == "Commit" || j->state == "Move" ||
                        (j->state == "Undo" && j->operation == "Rollover") ||
-                       (j->state == "Undone" && (j->operation == "Rollover" || j->operation == "Delete"));
+                       (j->state == "Undone" && (j->operation == "Rollover" || j->operation == "Delete")) ||
+                       (j->state == "Finished" && j->operation != "Backup");
   // A restore's and a backup's working folder lie in their folder.
   bool workOk = true;
   if (j->operation == "Restore" && !j->work.empty()) workOk = IsWorkFolderOf(j->work, j->folder, ".restore-");
@@ -341,19 +346,38 @@ bool OutcomeNotKnown(const YearJournal& j, YearPart part) {
 }
 
 Outcome ForgetYearOperation(const YearJournal& j, bool undone) {
-  // Undone there: the journal says so before the record that told it goes,
-  // so that a stop between never leaves the start guessing.
-  if (undone && j.state != "Undone" && (j.operation == "Rollover" || j.operation == "Delete")) {
-    YearJournal said = j;
-    said.state = "Undone";
-    if (const Outcome written = WriteYearJournal(ProgramFolder, said); !written) return written;
+  YearOperationKind kind = YearOperationKind::kRestore;
+  const bool named = !j.id.empty() && YearOperationKindNamed(j.operation, &kind) && IsDirectory(j.folder.c_str());
+  OperationOutcome recorded = OperationOutcome::kNone;
+  if (named) {
+    // A record that cannot be read, or is not understood, may tell what the
+    // treasurer was not told: it stays, and so does this journal.
+    std::string why;
+    recorded = ReadYearOperationOutcome(j.folder, YY(j), j.id, kind, j.year, &why);
+    if (recorded == OperationOutcome::kUnreadable || recorded == OperationOutcome::kNotUnderstood)
+      return Outcome::Failed("The " + OperationWords(j) + " was not settled: " + why +
+                             "; it is kept, and so is the journal " + YearJournalPath(ProgramFolder));
+  }
+  // What became of it reaches this journal before the record that told it
+  // goes, so that a stop between never leaves the start guessing. (A
+  // restore is only ever finished there.)
+  const bool undoneThere = undone || recorded == OperationOutcome::kUndone;
+  const char* said = undoneThere ? "Undone" : "Finished";
+  const bool says = undoneThere ? j.operation == "Rollover" || j.operation == "Delete" : named;
+  if (says && j.state != said && (undone || recorded != OperationOutcome::kNone)) {
+    YearJournal told = j;
+    told.state = said;
+    if (const Outcome written = WriteYearJournal(ProgramFolder, told); !written) return written;
   }
   // The record first, then the journal that reads it: a record is never
   // left behind by a stop, and a folder the operation leaves (a deletion's,
   // or one an undone rollover made) goes with it.
-  if (!j.id.empty() && IsDirectory(j.folder.c_str())) {
+  if (named) {
     if (const Outcome removed = RemoveYearOperationOutcome(j.folder, YY(j), j.id); !removed) return removed;
-    if ((j.operation == "Delete" || j.madeFolder) && YearFolder(j.folder, YY(j)).RecordFiles().empty() &&
+    // (Or one its year left since it took effect there: deleted by another
+    // program folder, which left this record alone.)
+    const bool leftSince = !undone && recorded == OperationOutcome::kFinished;
+    if ((j.operation == "Delete" || j.madeFolder || leftSince) && YearFolder(j.folder, YY(j)).RecordFiles().empty() &&
         !RemoveFolderIfEmpty(j.folder))
       return Outcome::FailedCall("Could not remove the folder " + j.folder);
   }
@@ -383,17 +407,23 @@ Outcome BeginYearPart(const YearJournal& j, YearOperationState state, const std:
 namespace {
 
 // The record of the operation's outcome, by its name; `otherwise` without
-// one (a record that does not read says nothing).
-YearPart OutcomeThere(const YearJournal& j, YearPart otherwise) {
+// one. A record that cannot be read or is not understood may say either:
+// kUnknown, `why` (when given) saying which record and why.
+YearPart OutcomeThere(const YearJournal& j, YearPart otherwise, Outcome* why) {
   YearOperationKind kind;
   if (j.id.empty() || !YearOperationKindNamed(j.operation, &kind)) return otherwise;
-  switch (ReadYearOperationOutcome(j.folder, YY(j), j.id, kind, j.year)) {
+  std::string words;
+  switch (ReadYearOperationOutcome(j.folder, YY(j), j.id, kind, j.year, &words)) {
     case OperationOutcome::kFinished: return YearPart::kFinished;
     case OperationOutcome::kUndone: return YearPart::kUndone;
-    case OperationOutcome::kNone:
-    case OperationOutcome::kDamaged: break;
+    case OperationOutcome::kNone: return otherwise;
+    case OperationOutcome::kUnreadable:
+    case OperationOutcome::kNotUnderstood: break;
   }
-  return otherwise;
+  if (why)
+    *why = Outcome::Failed(words + ", so what became of the year's part is not known; nothing of it was touched, "
+                           "and it is acted on once that record can be read");
+  return YearPart::kUnknown;
 }
 
 }  // namespace
@@ -403,7 +433,7 @@ YearPart ReadOwnYearOperation(const YearJournal& j, YearOperation* op, Outcome* 
   if (!IsDirectory(j.folder.c_str())) return YearPart::kNone;
   JournalFound found = JournalFound::kNone;
   const Outcome read = ReadYearOperation(j.folder, YY(j), op, &found);
-  if (found == JournalFound::kNone || found == JournalFound::kCutShort) return OutcomeThere(j, YearPart::kNone);
+  if (found == JournalFound::kNone || found == JournalFound::kCutShort) return OutcomeThere(j, YearPart::kNone, why);
   if (found != JournalFound::kWhole) {
     // It may be this very operation's, at any state: nothing of the year is
     // done from a guess.
@@ -423,7 +453,7 @@ YearPart ReadOwnYearOperation(const YearJournal& j, YearOperation* op, Outcome* 
   const bool own = YearOperationKindName(op->operation) == j.operation && op->year == j.year &&
                    (!op->id.empty() || !j.id.empty() ? op->id == j.id
                                                      : j.work.empty() || op->work == BaseName(j.work));
-  return own ? YearPart::kOwn : OutcomeThere(j, YearPart::kOther);
+  return own ? YearPart::kOwn : OutcomeThere(j, YearPart::kOther, why);
 }
 
 Outcome UnmarkYearHalfDone(const YearJournal& j) {

@@ -60,11 +60,20 @@ struct YearJournal {
   // until the deletion takes effect (it then writes its own "Commit" over
   // it); `names` are then the files that commit removes.
   bool overKept = false;
-  // A rollover from its "Move" on, a restore from just before the year's
-  // journal commits it: the device and inode of the year's accounts file
-  // it brings in (a rename keeps them). When whoever opened the year first
-  // carried the year's journal out, the year's folder holding that very
-  // file says the operation took effect there.
+  // A restore from just before it writes the year's journal of its commit:
+  // from then on that journal may be on the disk, and whoever opens the
+  // year first may have carried it out, so a year's folder holding neither
+  // it nor the record of its outcome is not known to be as before.
+  bool yearPart = false;
+  // At "Finished" (settled, only its record and this journal left to
+  // remove): the treasurer was told so in the run that settled it, which
+  // kept this journal only while the year's journal of it was still there.
+  bool told = false;
+  // Only in an earlier version's journal (no name): the device and inode
+  // of the year's accounts file its rollover or restore brought in, the
+  // one sign it had that the operation took effect there. This version
+  // never writes it: a named operation is told by the record of its
+  // outcome alone.
   std::string books;
   // A journal kept aside to wait for its year's journal (app/ParkedYearJournals.h):
   // the current year when it was kept aside. A rollover found taken effect
@@ -162,9 +171,11 @@ bool BooksBroughtIn(const YearJournal& journal);
 bool OutcomeNotKnown(const YearJournal& journal, YearPart part);
 // Once the program folder's part is settled: the record of the operation's
 // outcome removed (and a folder the operation leaves, when nothing is left
-// in it), then the program folder's journal. `undone`: the year's part was
-// undone, which the journal first says ("Undone"), for a start that comes
-// between. Failed when a removal failed.
+// in it), then the program folder's journal. What became of it reaches
+// that journal first ("Undone", or "Finished": only the removals are
+// left), so that a start that comes between never guesses. `undone`: the
+// year's part was undone. Failed (nothing removed) when the record there
+// cannot be read or is not understood; failed when a removal failed.
 Outcome ForgetYearOperation(const YearJournal& journal, bool undone = false);
 // A restore or a deletion of `year` in `folder`, run while the journal of
 // an earlier operation on that very year waits (its finish failed: a file

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
-#include <optional>
 
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
@@ -21,6 +20,7 @@
 #include "app/ParkedYearJournals.h"
 #include "app/TornelApp.h"
 #include "app/UnusableJournal.h"
+#include "app/YearDecisions.h"
 #include "app/YearJournalParts.h"
 #include "common/Settings.h"
 #include "store/YearFiles.h"
@@ -187,9 +187,48 @@ std::string HoldOperationFolders(const YearJournal& j, YearFolderHold (&holds)[2
 // copied without them, replaced or restored since. What became of it there
 // is not known, and is never told as done or undone.
 std::string NotKnownThere(const YearJournal& j, const std::string& what) {
-  return what + " was stopped part-way when the program last ended; what became of it in " + j.folder +
-         " is not known: that folder holds neither its journal nor the record of its outcome (it was copied, "
-         "replaced or restored since). The books there are as that folder holds them now";
+  const std::string stopped = what + " was stopped part-way when the program last ended; what became of it in " +
+                              j.folder + " is not known: ";
+  if (!IsDirectory(j.folder.c_str()))
+    return stopped + "that folder is not there now (the year was deleted, or its folder moved, since)";
+  if (YearFolder(j.folder, YY(j)).RecordFiles().empty())
+    return stopped + "that folder holds neither its journal nor the record of its outcome, nor the year's books "
+                     "(the year was deleted or replaced since)";
+  return stopped + "that folder holds neither its journal nor the record of its outcome (it was copied, "
+                   "replaced or restored since). The books there are as that folder holds them now";
+}
+
+// Whether the year's books lie in the journal's folder: only then is the
+// year listed there.
+bool BooksThere(const YearJournal& j) {
+  return IsDirectory(j.folder.c_str()) && !YearFolder(j.folder, YY(j)).RecordFiles().empty();
+}
+
+// What the journal, the configuration and the year's folder (`part`, `op`:
+// what that folder holds of the operation) tell of it, for the decision
+// table (app/YearDecisions.h).
+YearPartFacts FactsOf(const YearJournal& j, YearPart part, const YearOperation& op) {
+  YearPartFacts f;
+  f.state = j.state;
+  f.named = !j.id.empty();
+  f.yearJournalMayBeThere = j.yearPart;
+  f.part = part;
+  f.ownAtCommit = part == YearPart::kOwn && op.state == YearOperationState::kCommit;
+  f.folderThere = IsDirectory(j.folder.c_str());
+  f.booksThere = f.folderThere && !YearFolder(j.folder, YY(j)).RecordFiles().empty();
+  f.workThere = !j.work.empty() && IsDirectory(j.work.c_str());
+  const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
+  f.configMakesItCurrent = std::strcmp(CurrentFiscalYear, j.year.c_str()) == 0 && node &&
+                           std::strcmp(node->folder, j.folder.c_str()) == 0;
+  f.booksBroughtIn = BooksBroughtIn(j);
+  return f;
+}
+
+// Whether the year's folder holds the year's journal of this very
+// operation at `state`, which whoever opens the year there carries out.
+bool YearJournalCarriesIt(const YearJournal& j, YearOperationState state) {
+  YearOperation op;
+  return ReadOwnYearOperation(j, &op) == YearPart::kOwn && op.state == state;
 }
 
 // A restore whose outcome is not known: the books are the year's folder's,
@@ -197,7 +236,7 @@ std::string NotKnownThere(const YearJournal& j, const std::string& what) {
 // copies go: the backup it was restored from holds them).
 bool RestoreNotKnown(const YearJournal& j, const std::string& year, NotRecovered* failed) {
   Outcome done = DropProgramFileCopies(j);
-  if (done) done = ListRestoredYear(j);
+  if (done && BooksThere(j)) done = ListRestoredYear(j);
   if (!done) {
     *failed = NotRecoveredText("The restore of " + year, "settled", done);
     return false;
@@ -206,7 +245,9 @@ bool RestoreNotKnown(const YearJournal& j, const std::string& year, NotRecovered
   Tell(NotKnownThere(j, "The restore of " + year) +
        (j.placed.empty() ? std::string(".")
                          : "; its program files were not put in place: the backup it was restored from holds them.") +
-       (since.empty() ? " Open the year and look at its books, or restore it again" : " " + since));
+       (!since.empty() ? " " + since
+        : BooksThere(j) ? " Open the year and look at its books, or restore it again"
+                        : " Restore it from a backup to have it again"));
   return true;
 }
 
@@ -219,21 +260,26 @@ bool RecoverRestore(const YearJournal& j, const std::string& year, NotRecovered*
   YearOperation op;
   Outcome why;
   const YearPart part = ReadOwnYearOperation(j, &op, &why);
-  const bool commit =
-      j.state == "Commit" || part == YearPart::kOwn || part == YearPart::kFinished || BooksBroughtIn(j);
-  if (part == YearPart::kUnknown && !commit) {
+  const RestoreStand stand = StandOfRestore(FactsOf(j, part, op));
+  if (stand == RestoreStand::kWait) {
     *failed = NotRecoveredText("The restore of " + year, "finished or undone", why);
     return false;
   }
-  // Its year's journal may have been written (the program folder's journal
-  // records the books it brings just before), yet neither it nor the record
-  // of its outcome is there, and no working folder: what the year's folder
-  // holds is not known to be the restore's, nor not to be.
-  if (!commit && !j.books.empty() && OutcomeNotKnown(j, part) && !IsDirectory(j.work.c_str()))
-    return RestoreNotKnown(j, year, failed);
+  if (stand == RestoreStand::kNotKnown) return RestoreNotKnown(j, year, failed);
+  const bool commit = stand == RestoreStand::kFinish;
   if (const Outcome done = commit ? FinishRestore(j) : UndoRestore(j); !done) {
-    *failed = NotRecoveredText("The restore of " + year, commit ? "finished" : "undone", done);
-    return false;
+    // Its year's files all in place (the record of its outcome is kept only
+    // after the last), only the removal of the year's journal failed: the
+    // year is listed where its books lie and the restore told finished; the
+    // year's next open removes that journal and the working folder it
+    // names, and this journal waits for that (Recover).
+    if (!commit || j.id.empty() || !YearJournalCarriesIt(j, YearOperationState::kCommit) ||
+        ReadYearOperationOutcome(j.folder, YY(j), j.id, YearOperationKind::kRestore, j.year) !=
+            OperationOutcome::kFinished ||
+        !ListRestoredYear(j)) {
+      *failed = NotRecoveredText("The restore of " + year, commit ? "finished" : "undone", done);
+      return false;
+    }
   }
   const std::string stopped = "The restore of " + year + " was stopped part-way when the program last ended; ";
   if (commit && !j.work.empty() && YearFolder(j.folder, YY(j)).RecordFiles().empty()) {
@@ -268,84 +314,26 @@ Outcome MakeRolledOverYearCurrent(const YearJournal& j) {
   return Outcome();
 }
 
-// Where a rollover the program folder's journal records stands.
-enum class RolloverStand {
-  kCommitted,        // the configuration already makes the new year current
-  kCommitHere,       // its year's journal says "Commit": it took effect there
-  kBroughtIn,        // whoever opened the year first finished it there
-  kUndo,             // its year's journal, or its working folder, is there to undo
-  kCarriedOutThere,  // its year's journal was carried out (undone) elsewhere
-  kBuilt,            // only its working folder was built
-  kNotKnown,         // its year's journal cannot be read: `why` says so
-  kGone,             // the year's folder holds books, but nothing of it: what became of it is not known
-};
-
-// What the journal and the configuration alone tell, before the year's
-// folder is looked at.
-std::optional<RolloverStand> StandBeforeYearPart(const YearJournal& j) {
-  // Undone there, and told so before the record of it went.
-  if (j.state == "Undone") return RolloverStand::kCarriedOutThere;
-  const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
-  // The configuration write that makes the new year current is the
-  // rollover's last step: once it is made, the new year's files are whole.
-  if (std::strcmp(CurrentFiscalYear, j.year.c_str()) == 0 && node && std::strcmp(node->folder, j.folder.c_str()) == 0 &&
-      j.state == "Move")
-    return RolloverStand::kCommitted;
-  return std::nullopt;
-}
-
-// Before it, the year's journal decides (`part`, `op`: what the year's
-// folder holds of the rollover): at "Commit" the rollover took effect
-// there and the configuration follows; else it is undone.
-RolloverStand StandFromYearPart(const YearJournal& j, YearPart part, const YearOperation& op) {
-  if (part == YearPart::kUnknown) return RolloverStand::kNotKnown;
-  const bool own = part == YearPart::kOwn;
-  if (own && op.state == YearOperationState::kCommit) return RolloverStand::kCommitHere;
-  if (own || ((j.state == "Move" || j.state == "Undo") && IsDirectory(j.work.c_str()))) return RolloverStand::kUndo;
-  // Carried out by whoever opened the year first, which kept its outcome.
-  if (part == YearPart::kFinished) return RolloverStand::kBroughtIn;
-  if (part == YearPart::kUndone) return RolloverStand::kCarriedOutThere;
-  if ((j.state == "Move" || j.state == "Undo") && OutcomeNotKnown(j, part)) return RolloverStand::kGone;
-  // Whoever opened the year first found its journal at "Commit" and
-  // finished it there: the new year's books are the ones it moved in, and
-  // the year is this program folder's current one, as the treasurer asked.
-  if (j.state == "Move" && BooksBroughtIn(j)) return RolloverStand::kBroughtIn;
-  // Its year's journal was carried out by whoever opened the year first
-  // and undone there, or the year's folder lies elsewhere now and is
-  // undone there: nothing of it is this folder's to do.
-  if (j.state == "Move" || j.state == "Undo") return RolloverStand::kCarriedOutThere;
-  return RolloverStand::kBuilt;
-}
-
 RolloverStand StandOfRollover(const YearJournal& j, Outcome* why = nullptr) {
-  if (const std::optional<RolloverStand> stand = StandBeforeYearPart(j)) return *stand;
   YearOperation op;
   const YearPart part = ReadOwnYearOperation(j, &op, why);
-  return StandFromYearPart(j, part, op);
+  return StandOfRollover(FactsOf(j, part, op));
 }
 
-bool TookEffect(RolloverStand stand) {
-  return stand == RolloverStand::kCommitted || stand == RolloverStand::kCommitHere ||
-         stand == RolloverStand::kBroughtIn;
-}
-
-// Whether the year's folder holds the year's journal of this very
-// operation at `state`, which whoever opens the year there carries out.
-bool YearJournalCarriesIt(const YearJournal& j, YearOperationState state) {
-  YearOperation op;
-  return ReadOwnYearOperation(j, &op) == YearPart::kOwn && op.state == state;
-}
 
 // A rollover whose outcome is not known: the current year stays; the year
 // is listed where its books lie, for File > Open.
 bool RolloverNotKnown(const YearJournal& j, const std::string& year, NotRecovered* failed) {
-  if (const Outcome listed = ListRestoredYear(j); !listed) {
+  if (const Outcome listed = BooksThere(j) ? ListRestoredYear(j) : Outcome(); !listed) {
     *failed = NotRecoveredText("The rollover into " + year, "settled", listed);
     return false;
   }
   const std::string since = ListedElsewhereText(j);
   Tell(NotKnownThere(j, "The rollover into " + year) + "; fiscal year " + std::string(CurrentFiscalYear) +
-       " stays the current year. " + (since.empty() ? "Open " + year + " with File > Open to look at its books" : since));
+       " stays the current year" +
+       (!since.empty()  ? ". " + since
+        : BooksThere(j) ? ". Open " + year + " with File > Open to look at its books"
+                        : std::string()));
   return true;
 }
 
@@ -376,8 +364,8 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
         // It took effect: a working folder that will not go now is its
         // year's journal's to remove (whoever opens the year does), and the
         // new year is current all the same.
-        workLeft = "; its working folder " + j.work + " could not be removed now (" + done.TextWithReason() +
-                   ") and is removed when the year is next opened";
+        workLeft = "; what is left of it beside the year's books in " + j.folder + " could not be removed now (" +
+                   done.TextWithReason() + ") and is removed when the year is next opened";
         done = Outcome();
       }
       if (done && stand != RolloverStand::kCommitted) done = movedOn ? ListRestoredYear(j) : MakeRolledOverYearCurrent(j);
@@ -511,12 +499,44 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered
 // failed).
 bool Recover(const YearJournal& j, NotRecovered* failed) {
   const std::string year = "fiscal year " + j.year;
+  // Settled and told before a stop: only the record of its outcome and
+  // this journal were left to remove.
+  if (j.state == "Finished") {
+    YearOperation op;
+    Outcome why;
+    const YearPart part = ReadOwnYearOperation(j, &op, &why);
+    if (part == YearPart::kUnknown) {
+      *failed = NotRecoveredText("The " + OperationWords(j), "settled", why);
+      return false;
+    }
+    // Its year's journal still there: the year's open carries it out and
+    // keeps its record first, which the next start then removes.
+    if (part == YearPart::kOwn) return false;
+    if (!j.told)
+      Tell("The " + OperationWords(j) + " was stopped part-way when the program last ended; it has been finished");
+    return static_cast<bool>(ForgetYearOperation(j));
+  }
   bool undone = false;
   const bool done = j.operation == "Restore"    ? RecoverRestore(j, year, failed)
                     : j.operation == "Rollover" ? RecoverRollover(j, year, failed, &undone)
                     : j.operation == "Backup"   ? RecoverBackup(j, year, failed)
                                                 : RecoverDeletion(j, year, failed, &undone);
-  return done && ForgetYearOperation(j, undone);
+  if (!done) return false;
+  // Its year's journal still there (its removal failed): whoever opens the
+  // year carries it out again and keeps the record of its outcome, which
+  // this journal reads and removes at the next start. Gone now, that
+  // record would stay for good, and the operation be told twice. What
+  // became of it is written down for that start.
+  YearOperation op;
+  if (!j.id.empty() && j.operation != "Backup" && ReadOwnYearOperation(j, &op) == YearPart::kOwn &&
+      !(undone && j.operation == "Restore")) {
+    YearJournal settled = j;
+    settled.state = undone ? "Undone" : "Finished";
+    settled.told = !undone;
+    (void)WriteYearJournal(ProgramFolder, settled);
+    return false;
+  }
+  return static_cast<bool>(ForgetYearOperation(j, undone));
 }
 
 // After its recovery failed: what is left of a waiting operation lies in
@@ -543,12 +563,27 @@ bool HandOverToTheYear(const YearJournal& j, std::string* told) {
       return false;
   } else if (j.operation == "Rollover") {
     if (!carried) return false;
-    const std::optional<RolloverStand> stand = StandBeforeYearPart(j);
-    if (TookEffect(stand ? *stand : StandFromYearPart(j, part, op))) return false;
+    if (TookEffect(StandOfRollover(FactsOf(j, part, op)))) return false;
   } else if (j.operation != "Delete") {
     return false;
   }
-  if (!ForgetYearOperation(j)) return false;
+  // The year's journal carries the rest: this one goes without waiting
+  // for it. No journal will read the record of its outcome then, so the
+  // year's journal goes on without the operation's name, and whoever
+  // carries it out keeps none. (In that order: the year's journal without
+  // its name beside this journal would not be read as this operation's.
+  // Stopped between, or that write failed, a small record stays, which no
+  // start acts on.)
+  if (carried) {
+    if (!RemoveYearJournal(ProgramFolder)) return false;
+    YearOperation unnamed = op;
+    unnamed.id.clear();
+    if (const Outcome written = WriteYearOperation(j.folder, YY(j), unnamed); !written)
+      written.As("The record of what becomes of it may stay beside the year's books: " + written.TextWithReason())
+          .Show(MSG_WARNING);
+  } else if (!ForgetYearOperation(j)) {
+    return false;
+  }
   *told = j.operation != "Delete" ? "What is left of it is kept beside the year's books in " + j.folder +
                                         ": opening the year there finishes or undoes it first, or says how to "
                                         "make the year whole"
@@ -669,9 +704,12 @@ Outcome TakeOverJournal(const std::string& year, const std::string& folder, cons
   // before its journal can wait.)
   if (waiting.operation == "Restore") {
     YearOperation op;
-    const YearPart part = ReadOwnYearOperation(waiting, &op);
-    const bool committed = waiting.state == "Commit" || part == YearPart::kOwn || part == YearPart::kFinished ||
-                           BooksBroughtIn(waiting);
+    Outcome why;
+    const YearPart part = ReadOwnYearOperation(waiting, &op, &why);
+    const bool committed = waiting.state == "Commit" || waiting.state == "Finished" || part == YearPart::kOwn ||
+                           part == YearPart::kFinished || BooksBroughtIn(waiting);
+    // What cannot be read may say it was committed: its copies stay.
+    if (part == YearPart::kUnknown && !committed) return why.As(refused + " was not done: " + why.Text());
     if (const Outcome settled = committed ? PlaceProgramFiles(waiting) : DropProgramFileCopies(waiting); !settled)
       return settled.As(refused + " was not done: " + settled.TextWithReason());
   }
@@ -739,6 +777,21 @@ Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string&
         return aside.As(refused + " was not done: " + aside.TextWithReason());
       continue;
     }
+    // One whose year's part lies in another folder that cannot be read yet
+    // is never settled from a guess: it stays aside, and its settling,
+    // once that folder can be read, leaves the year listed where this
+    // operation puts it.
+    if (p.journal.folder != folder) {
+      YearOperation op;
+      Outcome why;
+      if (ReadOwnYearOperation(p.journal, &op, &why) == YearPart::kUnknown) {
+        Tell("The " + OperationWords(p.journal) + ", stopped part-way and kept aside, still waits for " +
+             p.journal.folder + ", which cannot be read yet (" + why.TextWithReason() +
+             "). Once it can, the start settles it there and leaves fiscal year " + year +
+             " listed where this operation puts it");
+        continue;
+      }
+    }
     if (const Outcome back = UnparkYearJournal(ProgramFolder, p); !back)
       return back.As(refused + " was not done: " + back.TextWithReason());
     if (const Outcome taken = TakeOverJournal(year, p.journal.folder, refused); !taken) return taken;
@@ -786,14 +839,20 @@ void RecoverYearOperations() {
     keptNow = j.id;
   }
   RecoverParkedAtStart(keptNow);
+  // An operation settled and told just now whose year's journal could not
+  // be removed: its year's open below carries that journal out again, and
+  // it is not told twice.
+  YearJournal settled;
+  if (!ReadYearJournal(ProgramFolder, &settled) || settled.state != "Finished") settled = YearJournal{};
   // Then each listed year's own journal, whichever program folder wrote it,
   // before anything opens the year (a year another program holds is left
   // to it; a year that stays refused is told at its open).
   for (const FiscalYearNode* node = YearList; node; node = node->next) {
     YearFolderHold hold;
     std::string told;
+    const bool toldAlready = settled.folder == node->folder && settled.year == node->year;
     if (hold.Take(node->folder) && FinishOrUndoHalfDoneOperation(node->folder, node->year + 2, &told) &&
-        !told.empty())
+        !told.empty() && !toldAlready)
       Tell(told);
   }
   // The journal left (its recovery failed, or waits for a folder another

@@ -395,19 +395,6 @@ Outcome UndoRollover(const std::string& folder, const std::string& yy, const Yea
   return Outcome();
 }
 
-// The names of the records of operations on year `yy` that `folder` holds.
-std::vector<std::string> OutcomeRecordsOf(const std::string& folder, const std::string& yy) {
-  std::vector<std::string> names;
-  const std::string head = "yearop" + std::string(DataFormatMajor()) + yy + ".";
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    while (const dirent* e = ::readdir(dir))
-      if (IsYearOperationOutcomeName(e->d_name) && std::strncmp(e->d_name, head.c_str(), head.size()) == 0)
-        names.emplace_back(e->d_name);
-    ::closedir(dir);
-  }
-  return names;
-}
-
 Outcome FinishDeletion(const std::string& folder, const std::string& yy, const YearOperation& op) {
   // Each file left, and its reason, on a line of its own.
   std::string left;
@@ -430,11 +417,10 @@ Outcome FinishDeletion(const std::string& folder, const std::string& yy, const Y
     const std::string path = ResolvePathCase(JoinPath(folder, name));
     if (!Unlink(path)) keep(path);
   }
-  // The records of earlier operations on the year go with it: kept, they
-  // would hold its folder for good. (A program folder that then finds
-  // none is told so, never that its operation was undone.)
-  for (const std::string& name : OutcomeRecordsOf(folder, yy))
-    if (!Unlink(JoinPath(folder, name))) keep(JoinPath(folder, name));
+  // The records of other operations' outcomes stay: each is its program
+  // folder's to read and remove, which then learns that its operation took
+  // effect (or not) before the year went. (The folder stays until the last
+  // goes.)
   if (left.empty() && !SyncFolder(folder)) keep("the folder " + folder);
   if (!left.empty()) return Outcome::Failed(left, firstError);
   return Outcome();
@@ -568,15 +554,25 @@ bool IsYearOperationOutcomeName(const std::string& name, std::string* id) {
 }
 
 OperationOutcome ReadYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id,
-                                          YearOperationKind kind, const std::string& year) {
+                                          YearOperationKind kind, const std::string& year, std::string* why) {
   if (!FitsOperationId(id, true)) return OperationOutcome::kNone;
-  std::string text;
-  bool there = false;
-  const Outcome read = ReadRegularFileIfThere(JoinPath(folder, YearOperationOutcomeName(yy, id)), 4096, &text, &there);
-  if (read && !there) return OperationOutcome::kNone;
-  if (read && text == OutcomeText(id, kind, year, true)) return OperationOutcome::kFinished;
-  if (read && text == OutcomeText(id, kind, year, false)) return OperationOutcome::kUndone;
-  return OperationOutcome::kDamaged;
+  const std::string path = JoinPath(folder, YearOperationOutcomeName(yy, id));
+  const RecordText read = ReadOperationRecord(path);
+  if (read.answer == RecordRead::kNone) return OperationOutcome::kNone;
+  if (read.answer == RecordRead::kRead && read.text == OutcomeText(id, kind, year, true)) return OperationOutcome::kFinished;
+  if (read.answer == RecordRead::kRead && read.text == OutcomeText(id, kind, year, false)) return OperationOutcome::kUndone;
+  const bool unreadable = read.answer == RecordRead::kUnreadable;
+  // A folder, a link or a second name under the record's name is none the
+  // program wrote, and will not go by itself: the words say what to move.
+  const bool standsInTheWay =
+      unreadable && (read.error == EISDIR || read.error == ELOOP || read.error == EMLINK || read.error == EINVAL);
+  if (why)
+    *why = !unreadable ? "the record of its outcome " + path +
+                             " is not one this version acts on (it is cut, damaged or another operation's)"
+           : standsInTheWay ? read.why + "; that is no record the program wrote: move it out of " + folder +
+                                  " so that the operation can be settled"
+                            : read.why;
+  return unreadable ? OperationOutcome::kUnreadable : OperationOutcome::kNotUnderstood;
 }
 
 Outcome RemoveYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id) {

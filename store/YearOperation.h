@@ -158,17 +158,20 @@ Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, 
 // open, the backup, the restore and the tidy pass it by; the program folder
 // that began the operation reads it at its start and removes it.
 enum class OperationOutcome {
-  kNone,      // no record of it there
-  kFinished,  // its journal was carried out to its end
-  kUndone,    // its journal undid it
-  kDamaged,   // a record under its name that does not read
+  kNone,           // no record of it there
+  kFinished,       // its journal was carried out to its end
+  kUndone,         // its journal undid it
+  kUnreadable,     // something under its name that cannot be read (a failed open or read, a folder, a link)
+  kNotUnderstood,  // read whole, but not the record this version writes of that operation (cut, garbage,
+                   // another operation's)
 };
 std::string YearOperationOutcomeName(const std::string& yy, const std::string& id);
 // What the record of operation `id` (a `kind` of year `year`) in `folder`
-// says; a record that cannot be read or is not the one this version writes
-// is kDamaged.
+// says. Only kNone, kFinished and kUndone may be acted on: the other two
+// may hide either outcome, and `why` (when given) then gets words naming
+// the record and why it says nothing now.
 OperationOutcome ReadYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id,
-                                          YearOperationKind kind, const std::string& year);
+                                          YearOperationKind kind, const std::string& year, std::string* why = nullptr);
 // Removes the record and flushes the folder. Done when none is there.
 Outcome RemoveYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id);
 // Whether `name` is a record of an operation's outcome, of any year; `id`,

@@ -14,6 +14,7 @@
 #include "common/Question.h"
 #include "platform/dialogs/MessageBox.h"
 #include "res/resource.h"
+#include "store/FailingCalls.h"
 #include "store/Fixture.h"
 
 namespace fs = std::filesystem;
@@ -111,6 +112,27 @@ TEST_F(BackupDialogsTest, RestoreChecksTheYearAndThatTheFolderHoldsItsBackup) {
     }
     EXPECT_TRUE(automation::PendingExpectations().empty());
   }
+}
+
+// A year's folder the restore could not change is told before the
+// question that offers to replace the year, and the dialog stays open.
+TEST_F(BackupDialogsTest, RestoreIntoAFolderThatCannotBeReadRefusesBeforeAsking) {
+  const std::string backup = Folder("backup", "acct408.dat");
+  failing_calls::RefuseFolder(year.folder());
+  CRestoreDlg dlg;
+  automation::OnDialog(
+      "Restore",
+      [&](HWND h) {
+        SetField(h, IDC_RESTORE_YEAR, "2008");
+        SetField(h, IDC_RESTORE_FOLDER, backup);
+        automation::ExpectMessageBox("Warning", "The restore of fiscal year 2008 was not done; the year is unchanged",
+                                     IDOK);
+        Press(h, IDOK);
+      },
+      IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  failing_calls::RefuseFolder("");
+  EXPECT_TRUE(automation::PendingExpectations().empty());
 }
 
 TEST(PreferenceCommands, BackupRestoreAndPreferencesAreServed) {

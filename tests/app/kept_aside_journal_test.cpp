@@ -196,9 +196,10 @@ class KeptAsideJournalTest : public testing::Test {
 };
 
 // The treasurer rolls 2008 over into another folder while the journal
-// waits aside, and posts there; once 2009's journal can be read again, the
-// start leaves 2009 listed where those books are.
-TEST_F(KeptAsideJournalTest, ARolloverIntoItsYearTakesItsPlaceAndItsBooksStayListed) {
+// waits aside, its year's part still unreadable, and posts there: the
+// journal keeps waiting, told; once 2009's folder can be read again, the
+// start settles it there and leaves 2009 listed where those books are.
+TEST_F(KeptAsideJournalTest, ARolloverIntoItsYearLeavesItWaitingAndItsBooksStayListed) {
   for (const Kind& kind : Kinds())
     for (const bool folderRefused : {false, true}) {
       SCOPED_TRACE(std::string(kind.what) + (folderRefused ? ", its folder cannot be read" : ", its journal's read fails"));
@@ -207,7 +208,8 @@ TEST_F(KeptAsideJournalTest, ARolloverIntoItsYearTakesItsPlaceAndItsBooksStayLis
       texts->clear();
       ASSERT_EQ(DoRollover(other.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1) << All();
       CloseDataFiles();
-      EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
+      EXPECT_EQ(ParkedYearJournals(home.c_str()).size(), 1u) << All();
+      EXPECT_TRUE(Told("kept aside, still waits for " + next)) << All();
       const long long made = Balance(other);
       ASSERT_NO_FATAL_FAILURE(PostInto(other));
       failing_calls::Unreadable("", 0);
@@ -219,7 +221,7 @@ TEST_F(KeptAsideJournalTest, ARolloverIntoItsYearTakesItsPlaceAndItsBooksStayLis
       EXPECT_EQ(Balance(other), made + 777);
       EXPECT_FALSE(fs::exists(journal)) << All();
       EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
-      EXPECT_FALSE(Told("has been finished")) << All();
+      EXPECT_TRUE(Told("listed in " + other)) << All();
       fs::remove_all(other);
     }
 }

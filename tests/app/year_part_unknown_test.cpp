@@ -362,10 +362,11 @@ TEST_F(KeptAsideTest, AJournalKeptAsideIsStopSafe) {
   }
 }
 
-// A restore of the year takes a kept-aside journal's place, as it takes a
-// waiting one's; restored into another folder, the year is listed there
-// for good: the rollover kept aside never lists it, or makes it current,
-// in its own folder later.
+// A restore of the year into the kept-aside journal's own folder takes
+// its place, as it takes a waiting one's. Restored into another folder,
+// the year is listed there for good: the rollover kept aside, whose
+// folder still cannot be read, waits and is undone there later, and never
+// lists the year, or makes it current, in its own folder.
 TEST_F(KeptAsideTest, ARestoreOfItsYearTakesAKeptAsideJournalsPlace) {
   for (const std::string& folder : {next, home + "/fy2009b"}) {
     SCOPED_TRACE(folder);
@@ -376,14 +377,17 @@ TEST_F(KeptAsideTest, ARestoreOfItsYearTakesAKeptAsideJournalsPlace) {
     ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
     texts->clear();
     RestoreData(folder.c_str(), backup09.c_str(), "09", 0, BACKUP_RECORD_FILES);
-    EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
+    const bool own = folder == next;
+    EXPECT_EQ(ParkedYearJournals(home.c_str()).size(), own ? 0u : 1u) << All();
     // (Over a year's journal it cannot read, the restore itself is
     // finished at the next start.)
     failing_calls::Unreadable("", 0);
     texts->clear();
     NextStart();
     EXPECT_FALSE(fs::exists(journal)) << All();
-    EXPECT_EQ(All().find("rollover"), std::string::npos) << All();
+    EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
+    if (own) EXPECT_EQ(All().find("rollover"), std::string::npos) << All();
+    else EXPECT_NE(All().find("rollover into fiscal year 2009 was stopped part-way"), std::string::npos) << All();
     EXPECT_STREQ(FindYearNode("2009", 0, &YearList)->folder, folder.c_str());
     EXPECT_STREQ(CurrentFiscalYear, "2008");
     EXPECT_EQ(OpenDatabase(folder.c_str(), "09", 0), 1);

@@ -766,7 +766,9 @@ TEST_F(YearStopPointsTest, ARolloverUndoWhoseCallFailsAtTheStartIsTriedAgainWith
 // "Commit", before the configuration named the new year; at the start its
 // working folder will not go. The rollover took effect: the start makes
 // 2009 current all the same and says the working folder is removed at the
-// year's next open, which removes it; nothing waits in the program folder.
+// year's next open, which removes it; the program folder's journal stays
+// until then (the record of the outcome that open keeps is its to remove),
+// and the next start removes both.
 TEST_F(YearStopPointsTest, ARolloverThatTookEffectIsCurrentThoughItsWorkingFolderWillNotGoAtTheStart) {
   const std::string next = home + "/fy2009";
   ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
@@ -784,10 +786,12 @@ TEST_F(YearStopPointsTest, ARolloverThatTookEffectIsCurrentThoughItsWorkingFolde
   EXPECT_TRUE(Shown("had taken effect")) << ::testing::PrintToString(*texts);
   EXPECT_TRUE(Shown("is removed when the year is next opened")) << ::testing::PrintToString(*texts);
   EXPECT_STREQ(CurrentFiscalYear, "2009");
-  EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
   ASSERT_EQ(OpenDatabase(next.c_str(), "09", 0), 1);
   CloseDataFiles();
   EXPECT_FALSE(fs::exists(YearOperationPath(next, "09")));
+  NextStart();
+  EXPECT_STREQ(CurrentFiscalYear, "2009");
+  EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
   EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
 }
 
@@ -1380,7 +1384,9 @@ TEST_F(YearStopPointsTest, ARestoreOfAYearDeletedSinceIsNotSaidFinished) {
   NextStart();
   ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
   ASSERT_EQ(DeleteFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
-  ASSERT_FALSE(fs::exists(next));
+  // Only the first folder's record of its restore is left there: the
+  // deletion removes its own record alone.
+  ASSERT_EQ(Snapshot(next).size(), 1u);
   CloseDataFiles();
   As(home);
   texts->clear();
@@ -1388,6 +1394,7 @@ TEST_F(YearStopPointsTest, ARestoreOfAYearDeletedSinceIsNotSaidFinished) {
   EXPECT_FALSE(Shown("has been finished")) << ::testing::PrintToString(*texts);
   EXPECT_TRUE(Shown("its books are no longer in " + next)) << ::testing::PrintToString(*texts);
   EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+  EXPECT_FALSE(fs::exists(next));
 }
 
 // A restore of 2009 stopped after its commit, and a file it still had to
@@ -1837,7 +1844,9 @@ TEST_F(YearStopPointsTest, ARestoreNeverTakesAFileThatReusedAnInodeForItsBooks) 
   CloseDataFiles();
   YearJournal journal;
   ASSERT_TRUE(ReadYearJournal(home.c_str(), &journal));
-  ASSERT_FALSE(journal.books.empty());
+  // A named restore no longer writes them; written by a hand, they are
+  // never read.
+  ASSERT_TRUE(journal.books.empty());
   journal.books = AccountsFileIdentity(fy.folder(), "08");
   ASSERT_TRUE(WriteYearJournal(home.c_str(), journal));
   texts->clear();

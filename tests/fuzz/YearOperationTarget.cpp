@@ -64,6 +64,7 @@ void DamagedYearOperation(const std::uint8_t* data, std::size_t size) {
   const OperationOutcome outcome = ReadYearOperationOutcome(folder, "08", id, YearOperationKind::kRollover, "2008");
   const std::string said = "Id = " + id + "\r\nOperation = Rollover\r\nYear = 2008\r\nOutcome = ";
   FuzzCheck(outcome != OperationOutcome::kNone, "a record there is never taken for none");
+  FuzzCheck(outcome != OperationOutcome::kUnreadable, "a record read whole is understood or not, never unreadable");
   FuzzCheck(outcome != OperationOutcome::kFinished || text == said + "Finished\r\nEnd = 1\r\n", "finished as written");
   FuzzCheck(outcome != OperationOutcome::kUndone || text == said + "Undone\r\nEnd = 1\r\n", "undone as written");
   FuzzCheck(IsYearOperationOutcomeName(YearOperationOutcomeName("08", id)), "its name is known for one");
