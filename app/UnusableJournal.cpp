@@ -80,6 +80,22 @@ std::string WhatItHolds(const std::string& journal) {
   return holds;
 }
 
+// The way out both journals that cannot be used get: asked; on No told
+// what stays; on Yes kept aside under its new name, the years marked for
+// the check, and told.
+void OfferToKeepAside(const std::string& journal, const std::string& question, const std::string& stays,
+                      const std::string& done) {
+  if (AskQuestion(question.c_str(), ANSWER_YES, 0) != ANSWER_YES) {
+    DispMessage(stays.c_str(), MSG_WARNING);
+    return;
+  }
+  if (Outcome kept = KeepAside(journal, KeptAsideName(journal)); !kept) {
+    kept.As(kept.Text() + "; the journal stays, and the next start asks again").Show(MSG_ERROR);
+    return;
+  }
+  DispMessage(done.c_str(), MSG_INFORMATION);
+}
+
 }  // namespace
 
 void OfferWayOutOfUnusableJournal(const std::string& why) {
@@ -93,24 +109,15 @@ void OfferWayOutOfUnusableJournal(const std::string& why) {
       "integrity check run on each fiscal year when it is next opened (the current year's now), keep the journal "
       "aside as " + aside + " and allow those operations again. Make a backup of each year once it has been "
       "checked.\n\nDo you wish to do so now";
-  if (AskQuestion(question.c_str(), ANSWER_YES, 0) != ANSWER_YES) {
-    DispMessage(("The journal " + journal + " stays: no backup, restore, rollover or deletion can be done while it "
-                 "is there. The next start asks again. " + holds)
-                    .c_str(),
-                MSG_WARNING);
-    return;
-  }
-  if (Outcome kept = KeepAside(journal, aside); !kept) {
-    kept.As(kept.Text() + "; the journal stays, and the next start asks again").Show(MSG_ERROR);
-    return;
-  }
-  const std::string text =
-      "The journal was kept aside as " + aside + ". Backup, restore, rollover and deletion can be done again. "
-      "The data integrity check runs on each fiscal year when it is next opened: make a backup of each year once "
-      "it has been checked.\n\nWhat stopped operations left in the program folder and the year folders (working "
-      "folders named .rollover-... or .restore-..., files ending in .part~) is kept while " + aside +
-      " is there: it may hold the only copy of files the operation replaced. " + holds;
-  DispMessage(text.c_str(), MSG_INFORMATION);
+  OfferToKeepAside(journal, question,
+                   "The journal " + journal + " stays: no backup, restore, rollover or deletion can be done while "
+                   "it is there. The next start asks again. " + holds,
+                   "The journal was kept aside as " + aside + ". Backup, restore, rollover and deletion can be done "
+                   "again. The data integrity check runs on each fiscal year when it is next opened: make a backup "
+                   "of each year once it has been checked.\n\nWhat stopped operations left in the program folder "
+                   "and the year folders (working folders named .rollover-... or .restore-..., files ending in "
+                   ".part~) is kept while " + aside + " is there: it may hold the only copy of files the operation "
+                   "replaced. " + holds);
 }
 
 bool HoldsKeptAsideYearJournal(const char* programFolder) {
@@ -134,24 +141,14 @@ void OfferWayOutOfUnusableParkedJournal(const std::string& journal, const std::s
       "data integrity check run on each fiscal year when it is next opened (the current year's now) and set the "
       "journal aside for good as " + aside + ". Make a backup of each year once it has been checked.\n\nDo you "
       "wish to do so now";
-  if (AskQuestion(question.c_str(), ANSWER_YES, 0) != ANSWER_YES) {
-    DispMessage(("The journal " + journal + " stays; nothing it names is touched, and the next start asks again. " +
-                 holds)
-                    .c_str(),
-                MSG_WARNING);
-    return;
-  }
-  if (Outcome kept = KeepAside(journal, aside); !kept) {
-    kept.As(kept.Text() + "; the journal stays, and the next start asks again").Show(MSG_ERROR);
-    return;
-  }
-  DispMessage(("The journal was set aside as " + aside + ". The data integrity check runs on each fiscal year when "
-               "it is next opened: make a backup of each year once it has been checked.\n\nWhat its stopped "
-               "operation may have left (working folders named .rollover-... or .restore-... that carry its name, "
-               "program files ending in .part~) is kept while " + aside + " is there: it may hold the only copy of "
-               "files the operation replaced. " + holds)
-                  .c_str(),
-              MSG_INFORMATION);
+  OfferToKeepAside(journal, question,
+                   "The journal " + journal + " stays; nothing it names is touched, and the next start asks "
+                   "again. " + holds,
+                   "The journal was set aside as " + aside + ". The data integrity check runs on each fiscal year "
+                   "when it is next opened: make a backup of each year once it has been checked.\n\nWhat its "
+                   "stopped operation may have left (working folders named .rollover-... or .restore-... that "
+                   "carry its name, program files ending in .part~) is kept while " + aside + " is there: it may "
+                   "hold the only copy of files the operation replaced. " + holds);
 }
 
 Outcome SetParkedJournalAside(const std::string& journal) {

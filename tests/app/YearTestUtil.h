@@ -4,10 +4,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -18,6 +21,7 @@
 #include "app/YearJournal.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
+#include "common/StopPoint.h"
 #include "common/UnitSettings.h"
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/testing/Automation.h"
@@ -103,4 +107,40 @@ inline std::string MakeNextYear(const std::string& home, int moved = 0) {
   SortYearList();
   EXPECT_EQ(ReadWriteConfig(1), 1);
   return next;
+}
+
+// A stop point's choice: true at the point where the run is to end.
+using StopAt = std::function<bool(const std::string&)>;
+
+// Runs `operation` in a child process that ends at the first stop point
+// `stops` takes. True when it ended there.
+inline bool StoppedWhere(const StopAt& stops, const std::function<void()>& operation) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    SetStopPointHook([&](const char* what) {
+      if (stops(what)) ::_exit(42);
+    });
+    operation();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 42;
+}
+
+// A stop at the point `after` points past the first ones holding each of
+// `marks` in turn.
+inline StopAt Past(const std::vector<std::string>& marks, int after = 0) {
+  return [marks, after, matched = std::size_t{0}, past = -1](const std::string& what) mutable {
+    if (matched < marks.size() && what.find(marks[matched]) != std::string::npos && ++matched == marks.size())
+      past = 0;
+    else if (past >= 0)
+      ++past;
+    return past == after;
+  };
+}
+
+// A stop at point number `n` (counting from 0).
+inline StopAt AtPoint(int n) {
+  return [n, seen = 0](const std::string&) mutable { return seen++ == n; };
 }

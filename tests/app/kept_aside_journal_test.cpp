@@ -36,33 +36,6 @@ namespace {
 using file_tree::Tree;
 using file_tree::TreeOf;
 
-// Runs `operation` in a child process that ends at the first stop point
-// `stops` takes. True when it ended there.
-bool StoppedWhere(const std::function<bool(const std::string&)>& stops, const std::function<void()>& operation) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    SetStopPointHook([&](const char* what) {
-      if (stops(what)) ::_exit(42);
-    });
-    operation();
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 42;
-}
-
-// A stop `after` points past the first ones holding each of `marks` in turn.
-std::function<bool(const std::string&)> Past(const std::vector<std::string>& marks, int after = 0) {
-  return [marks, after, matched = std::size_t{0}, past = -1](const std::string& what) mutable {
-    if (matched < marks.size() && what.find(marks[matched]) != std::string::npos && ++matched == marks.size())
-      past = 0;
-    else if (past >= 0)
-      ++past;
-    return past == after;
-  };
-}
-
 // A file's bytes, "" when it cannot be read (never an exception).
 std::string Bytes(const std::string& path) {
   std::string bytes;
@@ -72,10 +45,6 @@ std::string Bytes(const std::string& path) {
   for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
   ::close(fd);
   return bytes;
-}
-
-std::function<bool(const std::string&)> AtStop(int k) {
-  return [k, n = 0](const std::string&) mutable { return n++ == k; };
 }
 
 // 2008 current, 2009 made by a rollover in fy2009 and backed up; an
@@ -282,7 +251,7 @@ TEST_F(KeptAsideJournalTest, ItsSettlingIsStopSafe) {
       std::snprintf(FindYearNode("2009", 1, &YearList)->folder, sizeof FiscalYearNode::folder, "%s", other.c_str());
       ASSERT_EQ(ReadWriteConfig(1), 1);
       failing_calls::Unreadable("", 0);
-      const bool stopped = StoppedWhere(AtStop(k), [] { NextStart(); });
+      const bool stopped = StoppedWhere(AtPoint(k), [] { NextStart(); });
       texts->clear();
       NextStart();
       EXPECT_EQ(Listed(), other) << All();
@@ -463,7 +432,7 @@ TEST_F(UnusableKeptAsideTest, TheWayOutIsStopSafe) {
     ASSERT_FALSE(parked.empty()) << All();
     const std::string bytes = FileBytes(parked);
     Answer(ANSWER_YES);
-    const bool stopped = StoppedWhere(AtStop(k), [] { NextStart(); });
+    const bool stopped = StoppedWhere(AtPoint(k), [] { NextStart(); });
     EXPECT_EQ(fs::exists(parked) ? FileBytes(parked) : FileBytes(parked + ".unreadable"), bytes);
     Answer(ANSWER_YES);
     NextStart();
@@ -486,7 +455,7 @@ TEST_F(KeptAsideJournalTest, ARolloverTakingItsPlaceIsStopSafe) {
     ASSERT_NO_FATAL_FAILURE(KeptAsideBy(Kinds()[0].stops, Kinds()[0].run));
     ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
     const bool stopped =
-        StoppedWhere(AtStop(k), [this] { DoRollover(other.c_str(), "Jan", 2009, 2009, 1, 0, 0); });
+        StoppedWhere(AtPoint(k), [this] { DoRollover(other.c_str(), "Jan", 2009, 2009, 1, 0, 0); });
     CloseDataFiles();
     failing_calls::Unreadable("", 0);
     texts->clear();

@@ -39,22 +39,6 @@ namespace {
 using file_tree::Tree;
 using file_tree::TreeOf;
 
-// Runs `operation` in a child process that ends at the first stop point
-// `stops` takes. True when it ended there.
-bool StoppedWhere(const std::function<bool(const std::string&)>& stops, const std::function<void()>& operation) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    SetStopPointHook([&](const char* what) {
-      if (stops(what)) ::_exit(42);
-    });
-    operation();
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 42;
-}
-
 // A stop at the first point holding `mark` after one holding `first`.
 std::function<bool(const std::string&)> After(const std::string& first, const std::string& mark) {
   return [first, mark, seen = false](const std::string& what) mutable {
@@ -62,20 +46,6 @@ std::function<bool(const std::string&)> After(const std::string& first, const st
     seen = seen || what.find(first) != std::string::npos;
     return false;
   };
-}
-
-// A stop at the point after the first ones holding each of `marks` in turn.
-std::function<bool(const std::string&)> Past(const std::vector<std::string>& marks) {
-  return [marks, matched = std::size_t{0}, past = false](const std::string& what) mutable {
-    if (past) return true;
-    if (what.find(marks[matched]) != std::string::npos && ++matched == marks.size()) past = true;
-    return false;
-  };
-}
-
-// A stop at point number `n` (counting from 0).
-std::function<bool(const std::string&)> AtPoint(int n) {
-  return [n, seen = 0](const std::string&) mutable { return seen++ == n; };
 }
 
 class OutcomeRecordTest : public testing::Test {
@@ -179,7 +149,7 @@ TEST_F(OutcomeRecordTest, ARecordThatCannotBeReadIsWaitedForAndNeverActedOn) {
   };
   const std::vector<std::function<bool(const std::string&)>> stops = {
       After(yearOf08, journal), [config](const std::string& what) { return what.find(config) != std::string::npos; },
-      Past({config, yearOf09})};
+      Past({config, yearOf09}, 1)};
   struct Damage {
     const char* how;
     std::function<void(const std::string& record, const std::string& bytes)> make;
@@ -631,7 +601,7 @@ TEST_F(FinishedElsewhereTest, AStopAtEveryStepOfSettlingADeletionUndoneElsewhere
 // opened from another program folder and its books stayed.
 TEST_F(FinishedElsewhereTest, ADeletionWhoseYearHoldsAnotherOperationsJournalIsNotKnown) {
   const std::string config = ConfigFileName, yearOf09 = YearOperationPath(next, "09");
-  ASSERT_NO_FATAL_FAILURE(StoppedFrom(start, Past({config, yearOf09}),
+  ASSERT_NO_FATAL_FAILURE(StoppedFrom(start, Past({config, yearOf09}, 1),
                                       [] { DeleteFiscalYear(FindYearNode("2009", 0, &YearList)); }));
   ASSERT_NE(FileBytes(yearOf09).find("State = Commit"), std::string::npos);
   YearOperation other;

@@ -35,34 +35,6 @@ namespace {
 using file_tree::Tree;
 using file_tree::TreeOf;
 
-// Runs `operation` in a child process that ends at the first stop point
-// `stops` takes. True when it ended there.
-bool StoppedWhere(const std::function<bool(const std::string&)>& stops, const std::function<void()>& operation) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    SetStopPointHook([&](const char* what) {
-      if (stops(what)) ::_exit(42);
-    });
-    operation();
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 42;
-}
-
-// A stop at the point `after` points past the first ones holding each of
-// `marks` in turn.
-std::function<bool(const std::string&)> Past(const std::vector<std::string>& marks, int after = 0) {
-  return [marks, after, matched = std::size_t{0}, past = -1](const std::string& what) mutable {
-    if (matched < marks.size() && what.find(marks[matched]) != std::string::npos && ++matched == marks.size())
-      past = 0;
-    else if (past >= 0)
-      ++past;
-    return past == after;
-  };
-}
-
 class YearPartUnknownTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -335,14 +307,13 @@ TEST_F(KeptAsideTest, AnOperationWaitingForAYearThatCannotBeReadHoldsBackNoOther
 // it waiting, or acted on once, and the next start with the year readable
 // finishes what the journal says.
 TEST_F(KeptAsideTest, AJournalKeptAsideIsStopSafe) {
-  const auto atStop = [](int k) { return [k, n = 0](const std::string&) mutable { return n++ == k; }; };
   int stops = 0;
   for (int k = 0;; ++k) {
     SCOPED_TRACE("the backup stopped at " + std::to_string(k));
     RolloverWaiting();
     NextStart();  // kept aside by the start
     ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
-    const bool stopped = StoppedWhere(atStop(k), [&] { BackupData(backup08.c_str()); });
+    const bool stopped = StoppedWhere(AtPoint(k), [&] { BackupData(backup08.c_str()); });
     CloseDataFiles();
     texts->clear();
     NextStart();
@@ -356,7 +327,7 @@ TEST_F(KeptAsideTest, AJournalKeptAsideIsStopSafe) {
     RolloverWaiting();
     CloseDataFiles();
     failing_calls::Unreadable("", 0);
-    const bool stopped = StoppedWhere(atStop(k), [] { NextStart(); });
+    const bool stopped = StoppedWhere(AtPoint(k), [] { NextStart(); });
     UndoneWhole();
     if (!stopped) break;
   }
