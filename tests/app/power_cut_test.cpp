@@ -264,18 +264,7 @@ TEST_F(PowerCutTest, SavingThePreferencesLeavesTheOldOnesOrTheNewOnes) {
 // it set aside.
 TEST_F(PowerCutTest, TheWayOutOfAJournalKeptAsideThatCannotBeUsedLeavesItWhole) {
   const std::string next = home + "/fy2009";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    SetStopPointHook([marked = false](const char* what) mutable {
-      if (marked) ::_exit(42);
-      marked = std::string(what).find("moving-in.mark") != std::string::npos;
-    });
-    DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0);
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 42);
+  ASSERT_TRUE(StoppedWhere(Past({"moving-in.mark"}, 1), [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }));
   CloseDataFiles();
   failing_calls::Unreadable("yearop409.jnl", EIO);
   NextStart();
@@ -314,18 +303,7 @@ TEST_F(PowerCutTest, TheWayOutOfAJournalKeptAsideThatCannotBeUsedLeavesItWhole) 
 // it.
 TEST_F(PowerCutTest, AJournalKeptAsideAndPutBackLeavesTheBooksWhole) {
   const std::string next = home + "/fy2009";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    SetStopPointHook([marked = false](const char* what) mutable {
-      if (marked) ::_exit(42);
-      marked = std::string(what).find("moving-in.mark") != std::string::npos;
-    });
-    DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0);
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 42);
+  ASSERT_TRUE(StoppedWhere(Past({"moving-in.mark"}, 1), [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }));
   CloseDataFiles();
   failing_calls::Unreadable("yearop409.jnl", EIO);
   Operation keep{"a start keeping a journal aside", [] { NextStart(); }, 1, 6};
