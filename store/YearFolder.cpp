@@ -121,24 +121,28 @@ std::vector<std::string> YearFolder::RecordFiles() const {
   return names;
 }
 
-bool YearFolder::IsLinkedRecordFile(const dirent& entry) const {
+bool YearFolder::IsLinkedRecordFile(const dirent& entry, int dirFd) const {
   if (entry.d_type != DT_LNK && entry.d_type != DT_REG && entry.d_type != DT_UNKNOWN) return false;
   const std::string name = entry.d_name;
   if (!IsRecordFile(name)) return false;
-  const std::string path = JoinPath(folder_, name);
+  // Looked at relative to the folder being listed, when it is open: every
+  // open of a year makes this look at each record file.
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return false;
+  if ((dirFd >= 0 ? ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW)
+                  : ::lstat(JoinPath(folder_, name).c_str(), &st)) != 0)
+    return false;
   // A second name of the same file (another year's books, wherever they
   // lie) would have this year's postings written into it too; only the
   // second name a whole write of the file keeps beside it is its own.
-  return S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink > 1 && !SecondNameIsAWholeWrites(path, st));
+  return S_ISLNK(st.st_mode) ||
+         (S_ISREG(st.st_mode) && st.st_nlink > 1 && !SecondNameIsAWholeWrites(JoinPath(folder_, name), st));
 }
 
 std::string YearFolder::LinkedRecordFile() const {
   std::string linked;
   if (DIR* dir = ::opendir(folder_.c_str())) {
     while (const dirent* entry = ::readdir(dir)) {
-      if (!IsLinkedRecordFile(*entry)) continue;
+      if (!IsLinkedRecordFile(*entry, ::dirfd(dir))) continue;
       linked = JoinPath(folder_, entry->d_name);
       break;
     }

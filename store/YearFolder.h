@@ -70,8 +70,9 @@ class YearFolder {
   // one: it would write outside the year's folder, or into another file.
   std::string LinkedRecordFile() const;
   // Whether the folder's entry `entry` is one of those links: for a look
-  // that lists the folder for something else as well.
-  bool IsLinkedRecordFile(const dirent& entry) const;
+  // that lists the folder for something else as well (`dirFd`: the listed
+  // folder, open, which the look is made relative to).
+  bool IsLinkedRecordFile(const dirent& entry, int dirFd = -1) const;
   // Whether another year's accounts' file lies in the folder: its books
   // share the folder (and a backup of this year there would spoil them).
   bool SharedWithAnotherYear() const;

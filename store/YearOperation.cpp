@@ -523,7 +523,7 @@ bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, 
   const YearFolder year(folder, yy);
   bool may = false;
   while (const dirent* e = ::readdir(dir)) {
-    if (linked && linked->empty() && year.IsLinkedRecordFile(*e)) *linked = JoinPath(folder, e->d_name);
+    if (linked && linked->empty() && year.IsLinkedRecordFile(*e, ::dirfd(dir))) *linked = JoinPath(folder, e->d_name);
     const std::size_t size = std::strlen(e->d_name);
     if (e->d_name == journal || e->d_name == mark ||
         (size > suffix && std::memcmp(e->d_name + size - suffix, kSetAsideSuffix, suffix) == 0)) {
