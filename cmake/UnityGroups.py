@@ -151,6 +151,8 @@ class Unit:
             if k < len(t) and IDENT.match(t[k]) and (k + 1 == len(t) or t[k + 1] in ("{", ":", "final", "{}")):
                 names.add(t[k])
                 return t[k]
+            if k < len(t) and t[k] in (":", "{", "{}"):
+                return None  # an unnamed one (enum : WORD { ... })
         internal = local or "static" in t or "constexpr" in t or (t[0] == "const")
         if not internal:
             return
@@ -164,7 +166,7 @@ class Unit:
                 # A declaration names a type first; a name that opens the
                 # statement is a macro's (TEST_F(...) { ... }).
                 if k > 1 and IDENT.match(t[k - 1]) and t[k - 1] not in NOT_NAMES:
-                    if k > 1 and t[k - 2] == "::":
+                    if k > 1 and t[k - 2] in ("::", "~"):
                         return  # a member or a qualified name defined here
                     names.add(t[k - 1])
                 return
@@ -255,8 +257,10 @@ def continued(stmt):
 def clash(a, b):
     return (a.pragma or b.pragma or a.usings != b.usings
             or bool(a.names & b.visible) or bool(b.names & a.visible)
-            or bool(a.visible_types & (b.visible - b.visible_types))
-            or bool(b.visible_types & (a.visible - a.visible_types))
+            # A variable or function hides a type of its name: a file that
+            # knows the name as a type alone would no longer find it.
+            or bool((a.visible_types - a.visible_values) & b.visible_values)
+            or bool((b.visible_types - b.visible_values) & a.visible_values)
             or bool(a.macros & b.idents) or bool(b.macros & a.idents))
 
 
@@ -279,9 +283,10 @@ def resolve(name, folder, dirs):
 
 
 def visible(unit, dirs):
-    """Every name the project's headers that the file includes, directly or
-    not, declare at namespace scope; and those that name types."""
-    names, types, seen = set(), set(), set()
+    """The names the project's headers that the file includes, directly or
+    not, and the file itself declare at namespace scope: those that name
+    types, and the others."""
+    types, values, seen = set(unit.types), unit.defs - unit.types, set()
     todo = [(inc, os.path.dirname(unit.path)) for inc in unit.includes]
     while todo:
         inc, folder = todo.pop()
@@ -292,10 +297,10 @@ def visible(unit, dirs):
         h = header(path)
         if h is None:
             continue
-        names |= h.defs
         types |= h.types
+        values |= h.defs - h.types
         todo.extend((i, os.path.dirname(path)) for i in h.includes)
-    return names, types
+    return types, values
 
 
 def main():
@@ -304,9 +309,8 @@ def main():
     dirs = [root, os.path.join(root, "tests")]
     units = [Unit(p) for p in sys.argv[3:]]
     for u in units:
-        u.visible, u.visible_types = visible(u, dirs)
-        u.visible |= u.defs
-        u.visible_types |= u.types
+        u.visible_types, u.visible_values = visible(u, dirs)
+        u.visible = u.visible_types | u.visible_values
     groups = []  # [lines, [units]]
     for u in units:
         placed = None

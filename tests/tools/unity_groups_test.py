@@ -54,11 +54,22 @@ CASES = [
         ("util/Folder.h", "#pragma once\nclass Folder {\n public:\n  Folder();\n};\n"),
         ("app/Start.h", "#pragma once\nextern char Folder[260];\n"),
     ], False),
+    ("a type and a variable of one name, both known to the other file", [
+        ("a.cpp", '#include "util/Folder.h"\nvoid A() { Folder f; }\n'),
+        ("b.cpp", '#include "util/Folder.h"\n#include "app/Start.h"\nvoid B() { class Folder f; }\n'),
+        ("util/Folder.h", "#pragma once\nclass Folder {\n public:\n  Folder();\n};\n"),
+        ("app/Start.h", "#pragma once\nextern char Folder[260];\n"),
+    ], False),
     ("a class declared ahead in one header, defined in the other's", [
         ("a.cpp", '#include "Ahead.h"\nvoid A(const Pane&) {}\n'),
         ("b.cpp", '#include "Pane.h"\nvoid B() { Pane p; }\n'),
         ("Ahead.h", "#pragma once\nclass Pane;\nstruct Tab;\n"),
         ("Pane.h", "#pragma once\nclass Pane {\n  int x;\n};\nstruct Tab : Base {};\n"),
+    ], True),
+    ("a destructor and an unnamed enum name no variable", [
+        ("a.cpp", '#include "W.h"\nPane::~Pane() {}\nenum : WORD { kFirst = 1 };\n'),
+        ("b.cpp", '#include "W.h"\nvoid B() { WORD w = 0; Pane* p = nullptr; }\n'),
+        ("W.h", "#pragma once\ntypedef unsigned short WORD;\nclass Pane;\n"),
     ], True),
     ("a macro left defined that the other file names", [
         ("a.cpp", "#define LIMIT 4\nint A() { return LIMIT; }\n"),
