@@ -132,7 +132,7 @@ endfunction()
 # keeps apart the files that would clash as one (the same file-local name, a
 # macro left defined, a using-directive, a #pragma), so a new file needs no
 # entry: it is batched at the next configure. Files with options of their own
-# (a definition, a generated file) compile alone.
+# (a definition) and generated ones compile alone.
 option(KESTROVA_UNITY "Compile each target's files in batches (full runs)" OFF)
 set(KESTROVA_UNITY_LINES 3000 CACHE STRING "About this many source lines per batch (KESTROVA_UNITY)")
 function(kestrova_unity target)
@@ -145,7 +145,10 @@ function(kestrova_unity target)
   set(files)
   foreach(s ${sources})
     cmake_path(ABSOLUTE_PATH s BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
-    if(NOT path MATCHES "\\.(cpp|cc|cxx)$" OR NOT EXISTS ${path})
+    # A generated file exists only after the first build: batched at a
+    # later configure it would change its batch, and all that follows.
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${path}" NORMALIZE generated)
+    if(NOT path MATCHES "\\.(cpp|cc|cxx)$" OR NOT EXISTS ${path} OR generated)
       continue()
     endif()
     get_source_file_property(defs ${path} TARGET_DIRECTORY ${target} COMPILE_DEFINITIONS)
