@@ -4,11 +4,11 @@
 // never ends, one of a FIFO waits for ever), and no byte past that size.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <functional>
 #include <string>
-
-#include "common/Outcome.h"
 
 // Gives the file's bytes to `take` in pieces, `limit` bytes at most. False,
 // with `reason` saying why, when the path cannot be opened, is not a
@@ -21,10 +21,14 @@ bool ReadRegularFile(const std::string& path, long long limit,
 // The same into `text`, which gets the file's bytes whole.
 bool ReadRegularFile(const std::string& path, long long limit, std::string* text, std::string* reason);
 
-// The text of a small file that is there or not (a journal, a mark): done
-// with `there` false when no such file is; failed when the look at it
-// failed (a file that may be there is never taken for none), failed with
-// the errno of the call when its open or read failed (could not be read),
-// and failed without one, saying why, when it is not a regular file of at
-// most `limit` bytes.
-Outcome ReadRegularFileIfThere(const std::string& path, long long limit, std::string* text, bool* there);
+// The open, look and read under both: the path opened never through a
+// symbolic link and without blocking, `refuse` asked about the file opened
+// (its words why it is not read, `*error` set to what stands in the way;
+// empty to read it), then at most `limit` bytes given to `take`. `why`
+// comes back empty when the file was read whole; else it gets the failed
+// call's words or `refuse`'s, and the result is the errno of the call that
+// failed (ELOOP: a symbolic link), the one `refuse` set (0 when none), or
+// EFBIG when the file grew past `limit` while read.
+int ReadFileLooked(const std::string& path, long long limit,
+                   const std::function<std::string(const struct stat& st, int* error)>& refuse,
+                   const std::function<void(const unsigned char* bytes, std::size_t size)>& take, std::string* why);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "common/FileCalls.h"
+#include "common/RegularFile.h"
 
 namespace {
 
@@ -88,44 +89,23 @@ Outcome ReplaceRecord(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 RecordText ReadOperationRecord(const std::string& path) {
-  // Not blocking: the open of a FIFO with no writer would wait.
-  int fd;
-  do fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    const int error = errno;
-    // A name under a file is not there either.
-    if (error == ENOENT || error == ENOTDIR) return RecordText{};
-    if (error == ELOOP) return Unreadable(path, error, "it is a symbolic link, which is never followed");
-    return Unreadable(path, error, std::strerror(error));
-  }
-  struct stat st {};
-  int error = 0;
-  std::string why;
-  if (::fstat(fd, &st) != 0) error = errno, why = std::strerror(errno);
-  else why = NotARecord(path, st, &error);
   RecordText r;
-  while (why.empty()) {
-    char buffer[16384];
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = errno;
-      why = std::strerror(error);
-    } else if (n == 0) {
-      break;
-    } else if (r.text.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(kOperationRecordLimit)) {
-      // Grown since the look at its size.
-      error = EFBIG;
-      why = "it is larger than any record";
-    } else {
-      r.text.append(buffer, static_cast<std::size_t>(n));
-    }
+  std::string why;
+  int error = ReadFileLooked(
+      path, kOperationRecordLimit,
+      [&path](const struct stat& st, int* refused) { return NotARecord(path, st, refused); },
+      [&r](const unsigned char* bytes, std::size_t size) { r.text.append(reinterpret_cast<const char*>(bytes), size); },
+      &why);
+  if (why.empty()) {
+    r.answer = RecordRead::kRead;
+    return r;
   }
-  ::close(fd);
-  if (!why.empty()) return Unreadable(path, error, why);
-  r.answer = RecordRead::kRead;
-  return r;
+  // A name under a file is not there either.
+  if (error == ENOENT || error == ENOTDIR) return RecordText{};
+  if (error == ELOOP) why = "it is a symbolic link, which is never followed";
+  // Grown since the look at its size.
+  else if (error == EFBIG) why = "it is larger than any record";
+  return Unreadable(path, error, why);
 }
 
 Outcome WriteOperationRecord(const std::string& path, const std::string& bytes) {
