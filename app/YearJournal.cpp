@@ -323,6 +323,10 @@ YearOperation YearPartOf(const YearJournal& j, YearOperationState state) {
 
 std::string YY(const YearJournal& j) { return j.year.substr(2); }
 
+bool BooksThere(const YearJournal& j) {
+  return IsDirectory(j.folder.c_str()) && !YearFolder(j.folder, YY(j)).RecordFiles().empty();
+}
+
 }  // namespace yearjournal
 
 std::string AccountsFileIdentity(const std::string& folder, const std::string& yy) {
@@ -341,8 +345,7 @@ bool BooksBroughtIn(const YearJournal& j) {
 }
 
 bool OutcomeNotKnown(const YearJournal& j, YearPart part) {
-  return !j.id.empty() && (part == YearPart::kNone || part == YearPart::kOther) && IsDirectory(j.folder.c_str()) &&
-         !YearFolder(j.folder, YY(j)).RecordFiles().empty();
+  return !j.id.empty() && (part == YearPart::kNone || part == YearPart::kOther) && BooksThere(j);
 }
 
 Outcome ForgetYearOperation(const YearJournal& j, bool undone) {

@@ -34,6 +34,9 @@ std::string OperationWords(const YearJournal& j);
 YearOperation YearPartOf(const YearJournal& j, YearOperationState state);
 // The journal's year, two digits ("26").
 std::string YY(const YearJournal& j);
+// Whether the year's record files lie in the journal's folder (a folder
+// that is not there holds none).
+bool BooksThere(const YearJournal& j);
 
 // A committed restore's program files, each "<file>.part~" put in place.
 Outcome PlaceProgramFiles(const YearJournal& j);

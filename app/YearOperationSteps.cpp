@@ -63,7 +63,7 @@ Outcome DropProgramFileCopies(const YearJournal& j) {
 // made since: those books stay in sight, the journal's stay in its folder.
 Outcome ListRestoredYear(const YearJournal& j) {
   if (ListedElsewhereSince(j)) return Outcome();
-  const bool there = !YearFolder(j.folder, YY(j)).RecordFiles().empty();
+  const bool there = BooksThere(j);
   FiscalYearNode* node = FindYearNode(j.year.c_str(), there ? 1 : 0, &YearList);
   if (there && (!node || j.folder.size() >= sizeof node->folder))
     return Outcome::Failed("Could not add the fiscal year to the list");

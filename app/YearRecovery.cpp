@@ -198,12 +198,6 @@ std::string NotKnownThere(const YearJournal& j, const std::string& what) {
                    "replaced or restored since). The books there are as that folder holds them now";
 }
 
-// Whether the year's books lie in the journal's folder: only then is the
-// year listed there.
-bool BooksThere(const YearJournal& j) {
-  return IsDirectory(j.folder.c_str()) && !YearFolder(j.folder, YY(j)).RecordFiles().empty();
-}
-
 // What the journal, the configuration and the year's folder (`part`, `op`:
 // what that folder holds of the operation) tell of it, for the decision
 // table (app/YearDecisions.h).
@@ -215,7 +209,7 @@ YearPartFacts FactsOf(const YearJournal& j, YearPart part, const YearOperation& 
   f.part = part;
   f.ownAtCommit = part == YearPart::kOwn && op.state == YearOperationState::kCommit;
   f.folderThere = IsDirectory(j.folder.c_str());
-  f.booksThere = f.folderThere && !YearFolder(j.folder, YY(j)).RecordFiles().empty();
+  f.booksThere = BooksThere(j);
   f.workThere = !j.work.empty() && IsDirectory(j.work.c_str());
   const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
   f.configMakesItCurrent = std::strcmp(CurrentFiscalYear, j.year.c_str()) == 0 && node &&
@@ -282,7 +276,7 @@ bool RecoverRestore(const YearJournal& j, const std::string& year, NotRecovered*
     }
   }
   const std::string stopped = "The restore of " + year + " was stopped part-way when the program last ended; ";
-  if (commit && !j.work.empty() && YearFolder(j.folder, YY(j)).RecordFiles().empty()) {
+  if (commit && !j.work.empty() && !BooksThere(j)) {
     // Finished in the year's folder, then the year went from there.
     Tell(stopped + "it had taken effect" +
          (j.placed.empty() ? std::string() : ", and its program files have been put in place") +
@@ -465,8 +459,7 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered
   // Its journal beside the books gone (or another operation's there), the
   // year's folder tells what became of it: books of the year found there now
   // are not the deletion's to remove.
-  const bool booksThere = j.state == "Move" && part != YearPart::kOwn && !j.overKept && IsDirectory(j.folder.c_str()) &&
-                          !YearFolder(j.folder, YY(j)).RecordFiles().empty();
+  const bool booksThere = j.state == "Move" && part != YearPart::kOwn && !j.overKept && BooksThere(j);
   if (booksThere || j.state == "Undone") {
     const std::string stopped = "The deletion of " + year + " was stopped part-way when the program last ended";
     const bool known = !OutcomeNotKnown(j, part) || j.state == "Undone";
@@ -795,7 +788,7 @@ Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string&
     if (const Outcome back = UnparkYearJournal(ProgramFolder, p); !back)
       return back.As(refused + " was not done: " + back.TextWithReason());
     if (const Outcome taken = TakeOverJournal(year, p.journal.folder, refused); !taken) return taken;
-    if (p.journal.folder != folder && !YearFolder(p.journal.folder, YY(p.journal)).RecordFiles().empty())
+    if (p.journal.folder != folder && BooksThere(p.journal))
       Tell("The " + OperationWords(p.journal) + ", stopped part-way and kept aside, gives way to this one: what "
            "it left in " + p.journal.folder + " stays there, listed nowhere (open that folder with File > Open to "
            "look at it)");
