@@ -109,6 +109,18 @@ inline std::string MakeNextYear(const std::string& home, int moved = 0) {
   return next;
 }
 
+// The fixture year current in its program folder (`home` gets the folder),
+// with the program files a restore puts in place; every box answered OK,
+// its words in what comes back, and every progress window let run.
+inline std::vector<std::string>& StartYearWithProgramFiles(const fixture::FiscalYear& fy, std::string* home) {
+  MakeYearCurrent(fy);
+  *home = fy.home();
+  MakeProgramFiles(*home);
+  std::vector<std::string>& texts = AnswerEveryBox();
+  automation::AlwaysAnswer("Progress", "", IDOK);
+  return texts;
+}
+
 // A stop point's choice: true at the point where the run is to end.
 using StopAt = std::function<bool(const std::string&)>;
 

@@ -53,11 +53,7 @@ std::string Bytes(const std::string& path) {
 class KeptAsideJournalTest : public testing::Test {
  protected:
   void SetUp() override {
-    MakeYearCurrent(fy);
-    home = fy.home();
-    MakeProgramFiles(home);
-    texts = &AnswerEveryBox();
-    automation::AlwaysAnswer("Progress", "", IDOK);
+    texts = &StartYearWithProgramFiles(fy, &home);
     next = home + "/fy2009";
     other = home + "/fy2009b";
     backup08 = home + "/backup08";

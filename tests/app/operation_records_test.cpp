@@ -29,11 +29,7 @@ namespace {
 class OperationRecordsTest : public testing::Test {
  protected:
   void SetUp() override {
-    MakeYearCurrent(fy);
-    home = fy.home();
-    MakeProgramFiles(home);
-    texts = &AnswerEveryBox();
-    automation::AlwaysAnswer("Progress", "", IDOK);
+    texts = &StartYearWithProgramFiles(fy, &home);
   }
   void TearDown() override { FreeYearList(); }
 

@@ -51,11 +51,7 @@ std::function<bool(const std::string&)> After(const std::string& first, const st
 class OutcomeRecordTest : public testing::Test {
  protected:
   void SetUp() override {
-    MakeYearCurrent(fy);
-    home = fy.home();
-    MakeProgramFiles(home);
-    texts = &AnswerEveryBox();
-    automation::AlwaysAnswer("Progress", "", IDOK);
+    texts = &StartYearWithProgramFiles(fy, &home);
     journal = YearJournalPath(home.c_str());
     next = home + "/fy2009";
     installed = FileBytes(ConfigFileName);

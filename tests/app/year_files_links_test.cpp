@@ -28,11 +28,7 @@ namespace {
 class YearFilesLinksTest : public testing::Test {
  protected:
   void SetUp() override {
-    MakeYearCurrent(fy);
-    home = fy.home();
-    MakeProgramFiles(home);
-    texts = &AnswerEveryBox();
-    automation::AlwaysAnswer("Progress", "", IDOK);
+    texts = &StartYearWithProgramFiles(fy, &home);
     other = home + "/fy2007/trans407.dat";
     fs::create_directories(home + "/fy2007");
     WriteBytes(other, "2007's transactions");

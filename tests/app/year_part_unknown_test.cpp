@@ -38,11 +38,7 @@ using file_tree::TreeOf;
 class YearPartUnknownTest : public testing::Test {
  protected:
   void SetUp() override {
-    MakeYearCurrent(fy);
-    home = fy.home();
-    MakeProgramFiles(home);
-    texts = &AnswerEveryBox();
-    automation::AlwaysAnswer("Progress", "", IDOK);
+    texts = &StartYearWithProgramFiles(fy, &home);
   }
   void TearDown() override {
     failing_calls::Unreadable("", 0);
