@@ -267,6 +267,15 @@ class FinishedElsewhereTest : public OutcomeRecordTest {
       if (fs::exists(placed + ".part~")) return true;
     return false;
   }
+  // The restore told as finished, and nothing of it left: no journal, no
+  // copy of a program file, no record of its outcome.
+  void ExpectFinishedAndForgotten() const {
+    EXPECT_FALSE(Told("is not known")) << All();
+    EXPECT_FALSE(Told("undone")) << All();
+    EXPECT_TRUE(NoJournalLeft()) << All();
+    EXPECT_FALSE(CopiesLeft()) << All();
+    EXPECT_FALSE(fs::exists(record));
+  }
 
   std::string backup09, record;
   Tree start;
@@ -328,11 +337,7 @@ TEST_F(FinishedElsewhereTest, AStopAtEveryStepOfTheSettlingLeavesTheOutcomeKnown
     ++stops;
     texts->clear();
     NextStart();
-    EXPECT_FALSE(Told("is not known")) << All();
-    EXPECT_FALSE(Told("undone")) << All();
-    EXPECT_TRUE(NoJournalLeft()) << All();
-    EXPECT_FALSE(CopiesLeft()) << All();
-    EXPECT_FALSE(fs::exists(record));
+    ExpectFinishedAndForgotten();
   }
   EXPECT_GT(stops, 3);
 }
@@ -553,11 +558,7 @@ TEST_F(FinishedElsewhereTest, APowerCutAtEveryStepOfTheSettlingLeavesTheOutcomeK
       file_tree::LayTree(home, disk);
       texts->clear();
       NextStart();
-      EXPECT_FALSE(Told("is not known")) << All();
-      EXPECT_FALSE(Told("undone")) << All();
-      EXPECT_TRUE(NoJournalLeft()) << All();
-      EXPECT_FALSE(CopiesLeft()) << All();
-      EXPECT_FALSE(fs::exists(record));
+      ExpectFinishedAndForgotten();
     }
   }
   EXPECT_GT(disks, 3);
