@@ -433,6 +433,13 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
     DispMessage(message, MSG_FAILURE);
     return 0;
   }
+  // Only the live record of this very transaction is changed: a deleted one
+  // stays deleted, and another transaction's record is never written over.
+  if (old->transaction.status == kStatusDeleted || old->transaction.id != transaction->id) {
+    ShowWaitCursor(0);
+    ShowStoreError(ERR_NOT_FOUND, "transaction", MSG_ERROR);
+    return 0;
+  }
   StoreUndo undo;
   const TransactionRecord& was = old->transaction;
   EquipmentSettle equipment(transaction->account == kEquipmentAccount || PostsOnEquipment(was.id) ||

@@ -2,6 +2,7 @@
 // equipment purchases, and all-or-nothing behaviour on a failed write.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -282,6 +283,50 @@ TEST(Transactions, FailedWriteLeavesBooksUnchanged) {
     write_failures::Reset();
     EXPECT_EQ(Books::Take(fy), added) << "failing write " << ok;
   }
+}
+
+// A change names the live record of its own transaction: one deleted since
+// it was loaded, or a row that now holds another transaction, is refused,
+// told, and left as it is, with the books unchanged.
+TEST(Transactions, ModifyRefusesADeletedRecordAndAnotherTransactionsRow) {
+  FiscalYear fy;
+  auto d = Deposit();
+  ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+  int row;
+  ASSERT_EQ(FindTransaction(d->transaction.id, &row), 1);
+  ASSERT_EQ(DeleteTransaction(d->transaction.id, 0), 1);
+  const Books deleted = Books::Take(fy);
+  TransactionRecord stored;
+  auto c = Deposit();
+  --NextTransId;
+  c->transaction.id = d->transaction.id;
+  automation::ExpectMessageBox("Error", "Could not find transaction", IDOK);
+  EXPECT_EQ(ModifyTransaction(row, &c->transaction, c->lines, c->splits, c->shares), 0);
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+  EXPECT_EQ(Books::Take(fy), deleted);
+  ASSERT_EQ(ReadRecord(TransFile, stored, row), 1);
+  EXPECT_EQ(stored.status, kStatusDeleted) << "the deleted record stays deleted";
+  EXPECT_EQ(FindTransaction(d->transaction.id, &row), 0);
+
+  // The fixture's check 1001 saved under the popcorn sale's row.
+  int popcorn = -1, check = -1;
+  for (int r = 0; r < TransTable.rowCount; ++r) {
+    ASSERT_EQ(ReadRecord(TransFile, stored, r), 1);
+    if (std::strcmp(stored.number, "DEP1") == 0) popcorn = r;
+    if (std::strcmp(stored.number, "1001") == 0) check = r;
+  }
+  ASSERT_GE(popcorn, 0);
+  ASSERT_GE(check, 0);
+  auto other = std::make_unique<TransactionDetail>();
+  char error[256] = "";
+  ASSERT_EQ(LoadTransaction(check, &other->transaction, other->lines, other->splits, other->shares, error), 1);
+  std::snprintf(other->transaction.payee, sizeof other->transaction.payee, "Camp store X");
+  automation::ExpectMessageBox("Error", "Could not find transaction", IDOK);
+  EXPECT_EQ(ModifyTransaction(popcorn, &other->transaction, other->lines, other->splits, other->shares), 0);
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+  EXPECT_EQ(Books::Take(fy), deleted);
+  ASSERT_EQ(ReadRecord(TransFile, stored, popcorn), 1);
+  EXPECT_STREQ(stored.payee, "Popcorn sale");
 }
 
 TEST(Transactions, NumbersAndLookups) {
