@@ -438,8 +438,13 @@ void CTransGDlg::OnSave() {
   // The save, the row's place by date and the next new row are painted
   // once, when they are done.
   const CGXGridCore::DeferredUpdates defer(m_grid);
-  const int index = m_nCurrentIndex;
-  if (m_grid.TransferCurrentCell(TRUE, 2, TRUE) && SaveRow() && (m_grid.CommitRow() || m_grid.IsRowClean())) {
+  const bool newRow = CurrentRow() > 1 && m_grid.GetCellValue(CurrentRow(), kColId).IsEmpty();
+  if (m_grid.TransferCurrentCell(TRUE, 2, TRUE) == FALSE) {
+    KeysBackToRefusedCell();
+    m_grid.SetValidityFlag(2);
+    return;
+  }
+  if (SaveRow() && (m_grid.CommitRow() || m_grid.IsRowClean())) {
     m_grid.SetValidityFlag(1);
     m_bChanged = 1;
     m_askItemSold = false;
@@ -454,7 +459,7 @@ void CTransGDlg::OnSave() {
     // the grid has finished moving: rows are never moved or inserted in the
     // middle of a current-cell move.
     m_savedId = m_edit->transaction.id;
-    m_savedNew = index < 0;
+    m_savedNew = newRow;
     if (!m_insertPosted) {
       m_insertPosted = true;
       PostMessage(kPostedInsert);
@@ -503,8 +508,17 @@ void CTransGDlg::PlaceSavedRow(LONG id) {
 
 void CTransGDlg::OnPrint() { PrintAccountRegister(m_account.number, '1'); }
 
+void CTransGDlg::KeysBackToRefusedCell() {
+  // The cell has said why it refused its text: the keys go back to it.
+  ROWCOL row = 0, col = 0;
+  if (m_grid.GetCurrentCell(row, col) && row > 1) FocusCellAfterBox(row, col);
+}
+
 void CTransGDlg::OnCancel() {
-  if (!m_grid.TransferCurrentCell(TRUE, 2, TRUE)) return;
+  if (!m_grid.TransferCurrentCell(TRUE, 2, TRUE)) {
+    KeysBackToRefusedCell();
+    return;
+  }
   if (m_grid.CheckRowLeave(TRUE)) return;
   EndDialog(m_bChanged ? IDOK : IDCANCEL);
 }
@@ -570,6 +584,10 @@ LRESULT CTransGDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     m_insertPosted = false;
     const CGXGridCore::DeferredUpdates defer(m_grid);
     AfterSave();
+    return 0;
+  }
+  if (message == kPostedFocusCell) {
+    OnFocusCell();
     return 0;
   }
   return CDialog::WindowProc(message, wParam, lParam);

@@ -283,13 +283,91 @@ void CTransGDlg::TakeRowCells(ROWCOL row, char (&msg)[kSaveMessageSize], bool* d
   if (going()) std::snprintf(t.remarks, sizeof t.remarks, "%.40s", cell(kColNotes));
 }
 
+bool CTransGDlg::LoadRowTransaction(ROWCOL row) {
+  const CString id = m_grid.GetCellValue(row, kColId);
+  if (id.IsEmpty()) {
+    if (m_nCurrentIndex >= 0) LoadTrans(-1);
+    return true;
+  }
+  const int index = LiveTransactionRow(std::atol(id));
+  if (index < 0) {
+    char text[128];
+    FormatErrorText(text, ERR_NOT_FOUND, "transaction");
+    DispMessage(text, MSG_ERROR);
+    return false;
+  }
+  if (index != m_nCurrentIndex || m_loaded->transaction.id != std::atol(id)) LoadTrans(index);
+  return m_nCurrentIndex == index && m_loaded->transaction.id == std::atol(id);
+}
+
+namespace {
+
+// The column of the cell a refusal names: the field its message begins with,
+// or the field the posting rules name.
+ROWCOL ColumnOfField(const char* msg) {
+  static const struct {
+    const char* name;
+    ROWCOL col;
+  } kFields[] = {{"Num:", kColNumber},       {"Date:", kColDate},       {"Month:", kColMonth},
+                 {"Amount:", kColWithdrawal}, {"Support:", kColSupport}, {"Notes:", kColNotes}};
+  for (const auto& f : kFields)
+    if (std::strncmp(msg, f.name, std::strlen(f.name)) == 0) return f.col;
+  return 0;
+}
+
+ROWCOL ColumnOfField(PostingField field) {
+  switch (field) {
+    case PostingField::kNumber: return kColNumber;
+    case PostingField::kAmount: return kColWithdrawal;
+    case PostingField::kSupport: return kColSupport;
+    case PostingField::kRemarks: return kColNotes;
+    case PostingField::kNone: break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void CTransGDlg::FocusCellAfterBox(ROWCOL row, ROWCOL col) {
+  if (col == 0) return;
+  // The amount stands in the column of its side.
+  if (col == kColWithdrawal && m_grid.GetCellText(row, kColWithdrawal).IsEmpty() &&
+      (!m_grid.GetCellText(row, kColDeposit).IsEmpty() || m_edit->transaction.factor == 1))
+    col = kColDeposit;
+  m_focusRow = row;
+  m_focusCol = col;
+  // The grid may be in the middle of leaving the row: the cell is made
+  // current once that move is over.
+  if (!m_focusPosted) {
+    m_focusPosted = true;
+    PostMessage(kPostedFocusCell);
+  }
+  m_grid.SetFocus();
+}
+
+void CTransGDlg::OnFocusCell() {
+  m_focusPosted = false;
+  const ROWCOL row = m_focusRow, col = m_focusCol;
+  m_focusRow = m_focusCol = 0;
+  if (row == 0 || row != CurrentRow() || m_grid.IsRowClean() || col > m_grid.GetColCount()) return;
+  m_grid.SetFocus();
+  ROWCOL current = 0, currentCol = 0;
+  if (m_grid.GetCurrentCell(current, currentCol) && currentCol != col && !m_grid.SetCurrentCell(row, col)) return;
+  // What the treasurer types next replaces what the box refused.
+  m_grid.EditCurrentCellWhole();
+}
+
 bool CTransGDlg::SaveRow() {
   TransactionDetail& W = *m_edit;
   TransactionRecord& t = W.transaction;
   const ROWCOL row = CurrentRow();
+  // The row names the transaction it saves, by its id: the buffers are that
+  // live transaction's, whatever rows moved or went since they were loaded.
+  if (row < 2 || !LoadRowTransaction(row)) return false;
   char msg[kSaveMessageSize] = "";
   bool dateOk = true;
   TakeRowCells(row, msg, &dateOk);
+  ROWCOL named = msg[0] ? ColumnOfField(msg) : 0;
   const bool single = !t.multiLine;
   // The rules both transaction screens check before posting; a number found
   // anew for one in use shows in the row.
@@ -297,10 +375,14 @@ bool CTransGDlg::SaveRow() {
     char number[sizeof t.number];
     std::snprintf(number, sizeof number, "%s", t.number);
     PostingProblem problem;
-    if (!CheckBeforePosting(W, *m_loaded, m_account.number, m_nCurrentIndex < 0, "Notes", &problem))
+    if (!CheckBeforePosting(W, *m_loaded, m_account.number, m_nCurrentIndex < 0, "Notes", &problem)) {
       std::snprintf(msg, sizeof msg, "%s", static_cast<const char*>(problem.message));
+      named = ColumnOfField(problem.field);
+    }
     if (std::strcmp(number, t.number) != 0) SetCell(row, kColNumber, t.number);
   }
+  // The box about a cell leaves the keys in that cell.
+  if (msg[0] || !dateOk) FocusCellAfterBox(row, !dateOk ? kColDate : named);
   // A single support line takes the transaction's id, amount and cleared
   // mark.
   if (!msg[0] && dateOk && single) PrepareSingleLine(W);

@@ -270,13 +270,15 @@ BOOL CZanthGrid::OnLeftCell(ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol
 void CZanthGrid::OnMovedCurrentCell(ROWCOL row, ROWCOL col) {
   CTraceScope scope("CZanthGrid::OnMovedCurrentCell");
   if (m_bRepaintNewRow && row > 0) RedrawRange(CGXRange().SetRows(row, row), 1);
-  if (row > 0 && row != m_nTrackedRow) {
-    SaveRowCopy(row);
-    m_nTrackedRow = row;
-    Notify(GridNotifyRowChanged);
-    NotifyStateChanged();
-  }
+  if (row > 0 && row != m_nTrackedRow) TrackRow(row);
   CGXGridWnd::OnMovedCurrentCell(row, col);
+}
+
+void CZanthGrid::TrackRow(ROWCOL row) {
+  SaveRowCopy(row);
+  m_nTrackedRow = row;
+  Notify(GridNotifyRowChanged);
+  NotifyStateChanged();
 }
 
 BOOL CZanthGrid::CanSelectCell(BOOL entering, ROWCOL row, ROWCOL col, ROWCOL oldRow, ROWCOL oldCol) {
@@ -422,6 +424,10 @@ BOOL CZanthGrid::RemoveCurrentRow() {
   const ROWCOL target = std::min(row, GetRowCount());
   m_nTrackedRow = 0;
   if (target > 0 && CGXGridWnd::CanSelectCell(TRUE, target, col, row, col)) SetCurrentCell(target, col, 10);
+  // The row that took the removed one's place is another record even where
+  // the current cell kept its row and column: the owner loads it, and a
+  // reset puts back its texts, never the removed row's.
+  if (ROWCOL now = 0, c = 0; GetCurrentCell(now, c) && now > 0 && now != m_nTrackedRow) TrackRow(now);
   Invalidate();
   return TRUE;
 }
@@ -444,6 +450,10 @@ CGXEditControl* EditCurrentCell(CGXGridCore& grid) {
 }
 
 }  // namespace
+
+void CZanthGrid::EditCurrentCellWhole() {
+  if (CGXEditControl* editor = EditCurrentCell(*this)) editor->SetSel(0, -1);
+}
 
 // Paste, cut and clear are typing: they go through the current cell's
 // editor, so that the row becomes modified and the cell reads the text as
@@ -473,8 +483,10 @@ BOOL CZanthGrid::MoveRecordRow(ROWCOL from, ROWCOL dest) {
   if (m_nEditState != 0 || from == dest || from == 0 || dest == 0) return FALSE;
   EnableMoveRowsCols();
   if (!MoveRows(from, from, dest, 1, kNoUndo)) return FALSE;
-  // The grid moved the current cell with its record; the painted row follows.
-  if (m_nTrackedRow > 0) m_nTrackedRow = GXMovedIndex(m_nTrackedRow, from, from, dest);
+  // The grid moved the current cell with its record, and the tracked row is
+  // the current cell's: it is taken from there, never worked out again from
+  // the move, so that the next row clicked is known for the record it holds.
+  if (ROWCOL row = 0, col = 0; GetCurrentCell(row, col) && row > 0) m_nTrackedRow = row;
   Invalidate();
   return TRUE;
 }

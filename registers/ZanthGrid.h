@@ -87,6 +87,9 @@ class CZanthGrid : public CGXGridWnd {
   void OnMovedCurrentCell(ROWCOL row, ROWCOL col) override;
   BOOL CanSelectCell(BOOL entering, ROWCOL row, ROWCOL col, ROWCOL oldRow, ROWCOL oldCol) override;
   void OnCellButtonClicked(ROWCOL row, ROWCOL col) override;
+  // The current cell edits with its whole text selected, so that what is
+  // typed next replaces it (a cell without an editor of text is left).
+  void EditCurrentCellWhole();
   BOOL Paste() override;
   BOOL Cut() override;
   BOOL Clear(BOOL valuesOnly) override;
@@ -118,6 +121,9 @@ class CZanthGrid : public CGXGridWnd {
   std::vector<CString> m_SavedRow;
 
  private:
+  // The current cell came to `row`, another record than the tracked one:
+  // the row is copied for a reset and the owner told to load it.
+  void TrackRow(ROWCOL row);
   // Whether the set-up hid the column (it was hidden when the load ended).
   BOOL IsHiddenBySetup(ROWCOL col) const;
   std::vector<bool> m_HiddenBySetup;

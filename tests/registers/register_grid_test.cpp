@@ -296,6 +296,100 @@ TEST_F(RegisterGridTest, ChecksRefuseTheRowAndLeavingAskesToSave) {
   EXPECT_EQ(TransTable.liveCount, live + 1);
 }
 
+// A box about a cell leaves the keys in that cell, whether the row was saved
+// by Save, by leaving it or by closing: the letters typed next are the
+// cell's, never a button's mnemonic (C would press Close, n answer No).
+TEST_F(RegisterGridTest, KeysTypedAfterABoxAboutACellLandInThatCell) {
+  enum class Way { kSave, kLeave, kClose };
+  struct Case {
+    const char* name;
+    const char* number;   // typed into Num
+    const char* amount;   // typed into Withdrawal
+    const char* support;  // typed into Support
+    const char* notes;    // typed into Notes
+    const char* date;     // typed into Date, when not null
+    Way way;
+    std::vector<std::pair<const char*, int>> boxes;  // texts and answers, in order
+    ROWCOL col;          // the cell named
+    const char* typed;   // what is typed after the boxes
+    const char* shown = nullptr;  // what the cell then holds, when not the typed text
+  };
+  const Case cases[] = {
+      {"purchase without notes, saved", "", "75.00", "399", "", nullptr, Way::kSave,
+       {{"Notes:  A value must be supplied", IDOK}}, kColNotes, "Canoe 16ft"},
+      {"purchase without notes, row left", "", "75.00", "399", "", nullptr, Way::kLeave,
+       {{"Do you wish to save your changes", ANSWER_YES}, {"Notes:  A value must be supplied", IDOK}}, kColNotes,
+       "Canoe 16ft"},
+      {"purchase without notes, closed", "", "75.00", "399", "", nullptr, Way::kClose,
+       {{"Do you wish to save your changes", ANSWER_YES}, {"Notes:  A value must be supplied", IDOK}}, kColNotes,
+       "Canoe 16ft"},
+      // A row with no amount stands on the side a new row proposes.
+      {"no amount", "", "", "620", "x", nullptr, Way::kSave, {{"Amount:  A value must be supplied", IDOK}},
+       kColDeposit, "12.50", "1250"},
+      {"no support account", "", "12.50", "", "x", nullptr, Way::kSave, {{"Support:  A value must be supplied", IDOK}},
+       kColSupport, "620"},
+      {"unreadable date", "", "12.50", "620", "x", "02/30/08", Way::kSave, {{"Date:  Invalid date.", IDOK}}, kColDate,
+       "03/16/08"},
+      {"number in use, kept", "1001", "12.50", "620", "x", nullptr, Way::kSave,
+       {{"Num:  Transaction number is already used.", ANSWER_NO}, {"Num:  Duplicate transaction number", IDOK}},
+       kColNumber, "7777"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int live = TransTable.liveCount;
+    Run(101, [&](HWND h) {
+      CTransGrid* grid = GridOf(h);
+      ClickOn(h, IDC_TRG_INSERT);
+      ROWCOL row = 0, col = 0;
+      grid->GetCurrentCell(row, col);
+      if (c.number[0]) TypeInto(grid, row, kColNumber, c.number);
+      TypeInto(grid, row, kColDescription, "Trading post");
+      if (c.amount[0]) TypeInto(grid, row, kColWithdrawal, c.amount);
+      if (c.support[0]) TypeInto(grid, row, kColSupport, c.support);
+      if (c.notes[0]) TypeInto(grid, row, kColNotes, c.notes);
+      if (c.date != nullptr) TypeInto(grid, row, kColDate, c.date);
+      for (const auto& [text, answer] : c.boxes) automation::ExpectMessageBox("", text, answer);
+      switch (c.way) {
+        case Way::kSave: ClickOn(h, IDC_TRG_SAVE); break;
+        case Way::kLeave: ClickCell(grid, 2, kColDescription); break;
+        case Way::kClose: ClickOn(h, IDCANCEL); break;
+      }
+      automation::PumpUntilIdle();
+      ASSERT_TRUE(IsWindow(h)) << "the register stays open";
+      automation::TypeText(c.typed);
+      automation::PumpUntilIdle();
+      ASSERT_TRUE(IsWindow(h)) << "the keys closed the register";
+      ROWCOL at = 0, atCol = 0;
+      grid->GetCurrentCell(at, atCol);
+      EXPECT_EQ(at, row);
+      EXPECT_EQ(atCol, c.col);
+      EXPECT_EQ(std::string(grid->GetCellText(row, c.col)), c.shown != nullptr ? c.shown : c.typed);
+      automation::AlwaysAnswer("", "Do you wish to save your changes", ANSWER_NO);
+      ClickOn(h, IDCANCEL);
+      automation::ClearResponder();
+    });
+    EXPECT_EQ(TransTable.liveCount, live);
+  }
+  // The form alike: the field the box names has the keys.
+  RunTransactionFormOn(101, [&](HWND h) {
+    TypeIntoField(h, IDC_TRN_DESCR, "Trading post");
+    Choose(h, IDC_TRN_TYPE, "Withdrawal");
+    TypeIntoField(h, IDC_TRN_AMOUNT, "75.00");
+    ClickOn(h, IDC_TRN_REMARKS);
+    Choose(h, IDC_TRN_SUPPORT, "399 /");
+    automation::ExpectMessageBox("", "Remarks:  A value must be supplied", IDOK);
+    ClickOn(h, IDC_TRN_POST);
+    automation::TypeText("Canoe 16ft");
+    automation::PumpUntilIdle();
+    ASSERT_TRUE(IsWindow(h)) << "the keys closed the form";
+    EXPECT_EQ(GetFocus(), GetDlgItem(h, IDC_TRN_REMARKS));
+    EXPECT_EQ(FieldText(h, IDC_TRN_REMARKS), "Canoe 16ft");
+    automation::AlwaysAnswer("", "Do you wish to save your changes", ANSWER_NO);
+    ClickOn(h, IDCANCEL);
+    automation::ClearResponder();
+  });
+}
+
 // Insert puts the new row above the row the treasurer clicked, the rows
 // below moving down one.
 TEST_F(RegisterGridTest, InsertPutsTheNewRowAboveTheCurrentRow) {
