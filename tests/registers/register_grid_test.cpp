@@ -31,6 +31,7 @@
 #include "res/resource.h"
 #include "store/AcctClass.h"
 #include "store/Fixture.h"
+#include "store/OtherStores.h"
 #include "store/RecIO.h"
 #include "store/TransStore.h"
 #include "store/KeyTable.h"
@@ -388,6 +389,46 @@ TEST_F(RegisterGridTest, KeysTypedAfterABoxAboutACellLandInThatCell) {
     ClickOn(h, IDCANCEL);
     automation::ClearResponder();
   });
+}
+
+// A save that moves its row leaves the row beside known for what it is: the
+// sale on 399 that comes to stand where the moved row stood offers "Item
+// Sold..." on its account cell's menu at the first click.
+TEST_F(RegisterGridTest, TheRowBesideARowASaveMovedOffersItsOwnMenu) {
+  int tent = -1;
+  ASSERT_EQ(FindEquipItem(0, "Tent", 1, &tent), 1);
+  auto sale = NewSupportTransaction(6000);
+  sale->transaction.factor = 1;
+  sale->transaction.month = 5;
+  std::snprintf(sale->transaction.date, sizeof sale->transaction.date, "20080601");
+  std::snprintf(sale->transaction.payee, sizeof sale->transaction.payee, "Tent sale");
+  sale->lines[0].account = kEquipmentAccount;
+  sale->lines[0].amount = 6000;
+  sale->lines[0].factor = -1;
+  sale->lines[0].itemSold = ItemSoldCode(EquipTable.byDescription[static_cast<size_t>(tent)]);
+  ASSERT_EQ(AddTransaction(&sale->transaction, sale->lines, sale->splits, sale->shares), 1);
+  Run(101, [&](HWND h) {
+    CTransGrid* grid = GridOf(h);
+    auto rowOf = [grid](const char* payee) {
+      for (ROWCOL r = 2; r <= grid->GetRowCount(); ++r)
+        if (std::string(grid->GetCellValue(r, kColDescription)) == payee) return r;
+      return ROWCOL{0};
+    };
+    // The camp store's check moves from before the sale to after it.
+    const ROWCOL camp = rowOf("Camp store");
+    ASSERT_LT(camp, rowOf("Tent sale"));
+    TypeInto(grid, camp, kColDate, "07/01/08");
+    ClickOn(h, IDC_TRG_SAVE);
+    ASSERT_GT(rowOf("Camp store"), rowOf("Tent sale"));
+    const ROWCOL row = rowOf("Tent sale");
+    ClickCell(grid, row, kColSupport);
+    automation::ExpectMessageBox("", "Create New Account|Item Sold...", -1);  // dismissed
+    automation::AdvanceClock(600);
+    automation::Click(grid->GetSafeHwnd(), grid->CalcCellRect(row, kColSupport).CenterPoint(), 1);
+    automation::PumpUntilIdle();
+    ClickOn(h, IDCANCEL);
+  });
+  EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
 }
 
 // Insert puts the new row above the row the treasurer clicked, the rows

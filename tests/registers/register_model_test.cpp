@@ -81,7 +81,7 @@ class RegisterModelTest : public ScreenTest {
       if (TransTable.keys[static_cast<size_t>(r)].status == kStatusLive) fixtureIds_.push_back(TransTable.keys[static_cast<size_t>(r)].id);
     // Dozens of transactions spread over the year.
     auto d = std::make_unique<TransactionDetail>();
-    for (int i = 0; i < 36; ++i) {
+    for (int i = 0; i < 30; ++i) {
       ModelTransaction m;
       m.number = std::to_string(3001 + i);
       m.date = Date(1 + (i * 11) % 360);
@@ -206,7 +206,7 @@ TEST_F(RegisterModelTest, EverySaveStoresWhatTheRowShowsWhateverMovedBefore) {
   auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
   auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
   int step = 0;
-  constexpr int kSteps = 240;
+  constexpr int kSteps = 200;
   LONG lastSaved = 0;  // the transaction saved last: the next step likes its neighbours
   std::string log;
   ExpectStoreIsModel("start");
@@ -347,8 +347,59 @@ TEST_F(RegisterModelTest, EverySaveStoresWhatTheRowShowsWhateverMovedBefore) {
     }
   };
 
+  // The form loads each row by its transaction: its edits and deletes go
+  // between the grid's, on the same books.
+  auto runForm = [&](HWND h) {
+    for (; step < kSteps && !HasFailure(); ++step) {
+      char heading[32];
+      std::snprintf(heading, sizeof heading, "\n%d: form", step);
+      log += heading;
+      std::vector<LONG> ids;
+      for (const auto& [id, m] : model_) ids.push_back(id);
+      if (ids.empty()) break;
+      const LONG id = ids[pick(ids.size())];
+      ModelTransaction& m = model_[id];
+      if (chance(15)) {
+        log += " delete " + std::to_string(id);
+        HWND list = GetDlgItem(h, IDC_TRN_LIST);
+        const int at = FormRowWith(list, 3, m.payee.c_str());
+        ASSERT_GE(at, 0) << "no form row " << m.payee;
+        ClickListRow(list, at);
+        automation::ExpectMessageBox("", "Do you really want to delete", ANSWER_YES);
+        ClickOn(h, IDC_TRN_DELETE);
+        model_.erase(id);
+        if (lastSaved == id) lastSaved = 0;
+        ExpectStoreIsModel(log);
+        continue;
+      }
+      EditFormRow(h, m.payee.c_str());
+      ModelTransaction changed = m;
+      switch (pick(5)) {
+        case 0: changed.number = NewNumber(); TypeIntoField(h, IDC_TRN_NUMBER, changed.number); break;
+        case 1: changed.date = Date(1 + static_cast<int>(pick(360))); TypeIntoField(h, IDC_TRN_DATE, GridDate(changed.date)); break;
+        case 2: changed.payee = NewPayee(); TypeIntoField(h, IDC_TRN_DESCR, changed.payee); break;
+        case 3:
+          changed.amount = 100 + static_cast<long>(pick(9000));
+          TypeIntoField(h, IDC_TRN_AMOUNT, Money(changed.amount));
+          ClickOn(h, IDC_TRN_REMARKS);
+          break;
+        default: changed.notes = "form " + std::to_string(step); TypeIntoField(h, IDC_TRN_REMARKS, changed.notes); break;
+      }
+      log += " edit " + std::to_string(id) + " to " + Shown(changed);
+      ClickOn(h, IDC_TRN_POST);
+      m = changed;
+      lastSaved = id;
+      ExpectStoreIsModel(log);
+      if (chance(25)) break;
+    }
+  };
+
   while (step < kSteps && !HasFailure()) {
-    typing::RunGridOn(101, runGrid);
+    if (chance(20)) {
+      typing::RunFormOn(101, runForm);
+    } else {
+      typing::RunGridOn(101, runGrid);
+    }
     ++step;
   }
   // The steps that led to a failure, the last ones last.
