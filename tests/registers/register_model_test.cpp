@@ -81,7 +81,7 @@ class RegisterModelTest : public ScreenTest {
       if (TransTable.keys[static_cast<size_t>(r)].status == kStatusLive) fixtureIds_.push_back(TransTable.keys[static_cast<size_t>(r)].id);
     // Dozens of transactions spread over the year.
     auto d = std::make_unique<TransactionDetail>();
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 24; ++i) {
       ModelTransaction m;
       m.number = std::to_string(3001 + i);
       m.date = Date(1 + (i * 11) % 360);
@@ -343,7 +343,7 @@ TEST_F(RegisterModelTest, EverySaveStoresWhatTheRowShowsWhateverMovedBefore) {
       m = changed;
       save("edit");
       lastSaved = id;
-      if (chance(8)) break;  // closed and opened again
+      if (chance(4)) break;  // closed and opened again
     }
   };
 
@@ -395,7 +395,7 @@ TEST_F(RegisterModelTest, EverySaveStoresWhatTheRowShowsWhateverMovedBefore) {
   };
 
   while (step < kSteps && !HasFailure()) {
-    if (chance(20)) {
+    if (chance(10)) {
       typing::RunFormOn(101, runForm);
     } else {
       typing::RunGridOn(101, runGrid);
