@@ -152,10 +152,11 @@ class RegisterModelTest : public ScreenTest {
         ADD_FAILURE() << "transaction " << id << " (" << Shown(m) << ") is gone from the store";
         continue;
       }
-      auto d = std::make_unique<TransactionDetail>();
+      // The record and its lines only: no split is the model's.
+      TransactionRecord t;
+      SupportLineRecord lines[kLinesPerTransaction];
       char error[256] = "";
-      ASSERT_EQ(LoadTransaction(row, &d->transaction, d->lines, d->splits, d->shares, error), 1) << error;
-      const TransactionRecord& t = d->transaction;
+      ASSERT_EQ(LoadTransaction(row, &t, lines, nullptr, nullptr, error), 1) << error;
       ModelTransaction stored;
       stored.number = t.number;
       stored.date = std::string(t.date, strnlen(t.date, sizeof t.date));
@@ -163,7 +164,7 @@ class RegisterModelTest : public ScreenTest {
       stored.notes = t.remarks;
       stored.deposit = t.factor == 1;
       stored.amount = t.amount;
-      stored.support = t.multiLine ? -1 : d->lines[0].account;
+      stored.support = t.multiLine ? -1 : lines[0].account;
       EXPECT_EQ(Shown(stored), Shown(m)) << "transaction " << id;
     }
     for (int a : kAccounts) {
@@ -206,7 +207,18 @@ TEST_F(RegisterModelTest, EverySaveStoresWhatTheRowShowsWhateverMovedBefore) {
   auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
   auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
   int step = 0;
-  constexpr int kSteps = 200;
+  // Under the sanitizers each paint and allocation costs many times more:
+  // there the sequence is shorter (every run draws a seed of its own); the
+  // other build runs it whole.
+  bool sanitized = false;
+#if defined(__SANITIZE_ADDRESS__)
+  sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  sanitized = true;
+#endif
+#endif
+  const int kSteps = sanitized ? 60 : 200;
   LONG lastSaved = 0;  // the transaction saved last: the next step likes its neighbours
   std::string log;
   ExpectStoreIsModel("start");
