@@ -6,8 +6,8 @@
 // test program for a person to look at. Keys typed on that server move
 // between a new row's cells, over the month's drop-down list too, and an
 // equipment purchase typed at full speed over a disabled main window keeps
-// the keys in the register. The buttons of the row being edited keep inside
-// its dotted borders.
+// the keys in the register, as do keys typed right after a box about a
+// cell. The buttons of the row being edited keep inside its dotted borders.
 #include <SDL.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -226,6 +226,62 @@ TEST_F(RegisterDisplayKeys, TabFromTheMonthsListGoesOnToTheNextCellAndShiftTabCo
     EXPECT_EQ(at(), static_cast<ROWCOL>(kColDate));
     EXPECT_TRUE(inGrid()) << "the keys left the grid";
     EXPECT_FALSE(grid.IsRowClean()) << "the new row is still in edit, not saved or reset by a button";
+    dialog.DestroyWindow();
+  }
+}
+
+// On the display, as the treasurer meets it: a purchase saved without notes
+// is refused, Return closes the box, and "Canoe 16ft" typed at once lands in
+// the Notes cell; no key presses Close or answers a question.
+TEST_F(RegisterDisplayKeys, KeysTypedAfterTheNotesBoxLandInTheNotesCell) {
+  fixture::FiscalYear fy;
+  ResetXferDefaults();
+  GXInitLibrary(new CGXControlFactory);
+  {
+    CTransGDlg dialog;
+    dialog.m_account = fixture::FiscalYear::Account(101);
+    ASSERT_TRUE(dialog.Create(IDD_TRANSGRID));
+    dialog.SetWindowPos(nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dialog.ShowWindow(SW_SHOW);
+    PumpFor(300);
+    auto centre = [&](int id) {
+      RECT r;
+      ::GetClientRect(::GetDlgItem(dialog.m_hWnd, id), &r);
+      POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+      ::ClientToScreen(::GetDlgItem(dialog.m_hWnd, id), &p);
+      return p;
+    };
+    const POINT insert = centre(IDC_TRG_INSERT);
+    ASSERT_EQ(xdotool::RunWhilePumping({xdo, "mousemove", std::to_string(insert.x), std::to_string(insert.y), "sleep",
+                                        "0.2", "click", "1"}),
+              0);
+    PumpFor(300);
+    CTransGrid& grid = dialog.Grid();
+    ROWCOL row = 0, col = 0;
+    grid.GetCurrentCell(row, col);
+    auto typeInto = [&](ROWCOL c, const char* text) {
+      grid.SetFocus();
+      grid.SetCurrentCell(row, c);
+      PumpFor(100);
+      ASSERT_EQ(xdotool::RunWhilePumping({xdo, "type", "--delay", "30", text}), 0);
+      PumpFor(200);
+    };
+    typeInto(kColDescription, "Trading post");
+    typeInto(kColWithdrawal, "75");
+    typeInto(kColSupport, "399");
+    const POINT save = centre(IDC_TRG_SAVE);
+    ASSERT_EQ(xdotool::RunWhilePumping({xdo, "mousemove", std::to_string(save.x), std::to_string(save.y), "sleep",
+                                        "0.2", "click", "1", "sleep", "0.8", "key", "Return", "sleep", "0.5", "type",
+                                        "--delay", "60", "Canoe 16ft"}),
+              0);
+    PumpFor(500);
+    ASSERT_TRUE(::IsWindow(dialog.m_hWnd)) << "the keys closed the register";
+    ROWCOL at = 0, atCol = 0;
+    grid.GetCurrentCell(at, atCol);
+    EXPECT_EQ(at, row);
+    EXPECT_EQ(atCol, static_cast<ROWCOL>(kColNotes));
+    EXPECT_EQ(std::string(grid.GetCellText(row, kColNotes)), "Canoe 16ft");
+    EXPECT_FALSE(grid.IsRowClean()) << "the row is still in edit";
     dialog.DestroyWindow();
   }
 }
