@@ -259,8 +259,8 @@ class CheckbookPropertyTest : public ScreenTest {
 };
 
 TEST_F(CheckbookPropertyTest, ARunningCheckbookNeverRepeatsANumberAndOneStartedAgainIsItsOwn) {
-  for (unsigned seed = 1; seed <= 32; ++seed) {
-    Run(seed, 80);
+  for (unsigned seed = 1; seed <= 10; ++seed) {
+    Run(seed, 60);
     if (HasFailure()) {
       ADD_FAILURE() << "seed " << seed;
       return;

@@ -115,6 +115,11 @@ class FirstCheckAfterRolloverTest : public ScreenTest {
     return numbers;
   }
   static std::vector<std::string> Thrice(const char* number) { return {number, number, number}; }
+  // A check posted in 2008 opened again is told, once a run, to be missing
+  // from 2009's openings: answered whenever it comes.
+  static void TellOfChangesToTheYearBeforeUnasked() {
+    automation::AlwaysAnswer("Information", "do not include this change", IDOK);
+  }
   fixture::FiscalYear fy;
 };
 
@@ -207,6 +212,7 @@ TEST_F(FirstCheckAfterRolloverTest, ANumberTheOtherYearUsedIsAskedAboutNamingTha
   AnswerEveryBox();
   ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
   automation::ClearResponder();
+  TellOfChangesToTheYearBeforeUnasked();
   EXPECT_EQ(FormPosts(101, "1012", "12/20/08", asked(in2009, ANSWER_YES, false)), "1014") << "posted as 1013";
   GridSaves(101, "1010", "12/21/08", asked(in2009, ANSWER_NO, false));
   GridSaves(101, "1011", "12/22/08", asked(own, ANSWER_NO, true));
@@ -225,6 +231,7 @@ TEST_F(FirstCheckAfterRolloverTest, ACheckEnteredInTheYearBeforeOpenedAgainLeave
   AnswerEveryBox();
   ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
   automation::ClearResponder();
+  TellOfChangesToTheYearBeforeUnasked();
   EXPECT_EQ(Proposals(), Thrice("1005"));
   EXPECT_EQ(FormPosts(101, "1005", "12/30/08"), "1006");
   EXPECT_EQ(GridSaves(101, "1014", "12/31/08"), "1015") << "torn from further on";
