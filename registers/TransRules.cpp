@@ -296,15 +296,24 @@ bool CheckBeforePosting(TransactionDetail& W, const TransactionDetail& loaded, i
   }
   if (IsEquipmentPurchase(W, registerAccount) && !RemarksGiven(t.remarks, remarksName, problem)) return false;
   // Only a number typed anew is checked: the loaded record's own number is
-  // in use by itself. A check the year beside used, while the checkbook
-  // runs on across the year-end, is in use as one of the year's own.
-  if (t.number[0] && AllDigits(t.number) && !SameTransactionNumber(t.number, loaded.transaction.number) &&
-      CheckNumberInUse(t.account, t.number, isNew ? -1 : loaded.transaction.id)) {
-    if (AskQuestion("Num:  Transaction number is already used.\n\nDo you want to find the next available number",
-                    ANSWER_YES, 0) != ANSWER_YES)
-      return Refuse(problem, "Num:  Duplicate transaction number", PostingField::kNumber);
-    if (!NextFreeCheckNumber(registerAccount, t.number, false))
-      return Refuse(problem, "Num:  Remaining transaction numbers have been used", PostingField::kNumber);
+  // in use by itself. One the year's own books hold is a duplicate: the
+  // treasurer takes the next free number or is refused. One only another
+  // year of the running checkbook used is asked about naming that year, and
+  // No keeps it: it may be this year's check all the same (a book begun
+  // again, checks typed as they clear the bank).
+  if (t.number[0] && AllDigits(t.number) && !SameTransactionNumber(t.number, loaded.transaction.number)) {
+    const CheckNumberUse use = CheckNumberInUse(t.account, t.number, isNew ? -1 : loaded.transaction.id);
+    if (use.used) {
+      const std::string question = use.year.empty()
+                                       ? std::string("Num:  Transaction number is already used.\n\n")
+                                       : "Num:  Transaction number is already used in FY" + use.year + ".\n\n";
+      if (AskQuestion((question + "Do you want to find the next available number").c_str(), ANSWER_YES, 0) !=
+          ANSWER_YES) {
+        if (use.year.empty()) return Refuse(problem, "Num:  Duplicate transaction number", PostingField::kNumber);
+      } else if (!NextFreeCheckNumber(registerAccount, t.number, false)) {
+        return Refuse(problem, "Num:  Remaining transaction numbers have been used", PostingField::kNumber);
+      }
+    }
   }
   char msg[256] = "";
   // A new purchase brings an equipment item, which needs a free slot.

@@ -111,9 +111,11 @@ struct PostingProblem {
 // The checks a transaction passes before it is posted, in this order: the
 // support lines of a multi-line transaction add up to its amount; an
 // equipment purchase has remarks (`remarksName` is the screen's name of
-// the field); a number typed anew is not in use, in the loaded year or in
-// the year beside while the checkbook runs on (CheckNumberInUse; asks for
-// the next free number, which then replaces the transaction's); a new
+// the field); a number typed anew is not in use in the loaded year (asks
+// for the next free number, which then replaces the transaction's; No
+// refuses it), nor in another year the checkbook runs on through
+// (CheckNumberInUse; asks the same naming that year, and No keeps the
+// number typed); a new
 // purchase finds room for its equipment item; the passbook splits and
 // entries added find room. True when all pass; otherwise `problem` gets the
 // first refusal.

@@ -1,11 +1,12 @@
 #include "store/PreviousYearChecks.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "common/ConfigFile.h"
 #include "common/FileUtil.h"
@@ -40,15 +41,17 @@ std::string DateKey(const char* date) {
   return n >= 8 ? std::string(date, 8) : std::string(8 - n, ' ') + date;
 }
 
-// What was read, and of which year.
-struct Read {
-  std::string year;
-  std::string folder;
-  std::map<LONG, AccountChecks> checks;
-};
-std::optional<Read>& TheRead(YearBeside which) {
-  static std::optional<Read> reads[2];
-  return reads[which == YearBeside::kBefore ? 0 : 1];
+// What was read of each year, by its name and folder.
+std::map<std::pair<std::string, std::string>, YearChecks>& TheReads() {
+  static std::map<std::pair<std::string, std::string>, YearChecks> reads;
+  return reads;
+}
+
+// The years the treasurer was told could not be read now, and in which
+// account's register.
+std::set<std::pair<std::string, LONG>>& TheTold() {
+  static std::set<std::pair<std::string, LONG>> told;
+  return told;
 }
 
 // The whole file at `path`, when it is a plain file of whole transaction
@@ -89,42 +92,52 @@ std::map<LONG, AccountChecks> ChecksInTransactionBytes(const BYTE* bytes, std::s
   return checks;
 }
 
-const AccountChecks* YearBesideChecks(YearBeside which, LONG account) {
-  const FiscalYearNode* year = which == YearBeside::kBefore ? PreviousYearNode() : NextYearNode();
-  if (year == nullptr || !year->folder[0]) return nullptr;
-  std::optional<Read>& read = TheRead(which);
-  if (!read || read->year != year->year || read->folder != year->folder) {
-    const std::string name = year->year;
-    const std::string yy = name.size() >= 2 ? name.substr(name.size() - 2) : name;
-    // The year's folder is this program's from the look for an unfinished
-    // change to the last byte read, beside the loaded year's: no other
-    // program's posting, restore, rollover or deletion there begins in
-    // between and leaves a file read half old, half new. The read is short;
-    // another program's open of that year at the same moment is refused as
-    // in use, to be tried again, and loses nothing. Held by another
-    // program, the year is looked at again next time: it may be free then.
-    YearFolderHold hold;
-    if (!hold.Take(year->folder)) return nullptr;
-    read = Read{name, year->folder, {}};
-    if (WholeBooks(year->folder, yy)) {
-      const std::string path = ResolvePathCase(JoinPath(year->folder, YearFileName(*YearFileOfPath(TransPath), yy)));
-      if (const auto bytes = WholeRecords(path))
-        read->checks = ChecksInTransactionBytes(reinterpret_cast<const BYTE*>(bytes->data()), bytes->size());
-    }
-  }
-  const auto it = read->checks.find(account);
-  return it == read->checks.end() ? nullptr : &it->second;
+const AccountChecks* YearChecks::Of(LONG account) const {
+  const auto it = accounts.find(account);
+  return it == accounts.end() ? nullptr : &it->second;
 }
 
-bool PreviousYearLastCheck(LONG account, char (&number)[9]) {
-  number[0] = '\0';
-  const AccountChecks* checks = YearBesideChecks(YearBeside::kBefore, account);
-  if (checks == nullptr) return false;
-  std::snprintf(number, sizeof number, "%.8s", checks->last.c_str());
-  return true;
+const YearChecks& ChecksOfYear(const FiscalYearNode& year) {
+  YearChecks& read = TheReads()[{year.year, year.folder}];
+  if (read.read) return read;
+  const std::string name = year.year;
+  const std::string yy = name.size() >= 2 ? name.substr(name.size() - 2) : name;
+  // The year's folder is this program's from the look for an unfinished
+  // change to the last byte read, beside the loaded year's: no other
+  // program's posting, restore, rollover or deletion there begins in
+  // between and leaves a file read half old, half new. The read is short;
+  // another program's open of that year at the same moment is refused as
+  // in use, to be tried again, and loses nothing.
+  YearFolderHold hold;
+  read = YearChecks{};
+  if (!year.folder[0] || !hold.Take(year.folder)) {
+    read.why = "another program is using that year";
+  } else if (!WholeBooks(year.folder, yy)) {
+    read.why = "a change of its books was not finished";
+  } else {
+    const std::string path = ResolvePathCase(JoinPath(year.folder, YearFileName(*YearFileOfPath(TransPath), yy)));
+    if (const auto bytes = WholeRecords(path)) {
+      read.accounts = ChecksInTransactionBytes(reinterpret_cast<const BYTE*>(bytes->data()), bytes->size());
+      read.read = true;
+    } else {
+      read.why = "its transaction file is missing or damaged";
+    }
+  }
+  return read;
+}
+
+const AccountChecks* YearBesideChecks(YearBeside which, LONG account) {
+  const FiscalYearNode* year = which == YearBeside::kBefore ? PreviousYearNode() : NextYearNode();
+  if (year == nullptr) return nullptr;
+  const YearChecks& checks = ChecksOfYear(*year);
+  return checks.read ? checks.Of(account) : nullptr;
+}
+
+bool FirstTellingOfUnreadYear(const std::string& year, LONG account) {
+  return TheTold().insert({year, account}).second;
 }
 
 void ForgetPreviousYearChecks() {
-  TheRead(YearBeside::kBefore).reset();
-  TheRead(YearBeside::kAfter).reset();
+  TheReads().clear();
+  TheTold().clear();
 }

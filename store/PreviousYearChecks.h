@@ -1,17 +1,16 @@
-// The checks of the years beside the loaded one: the year it was rolled
-// over from and, when it was opened again after its rollover, the year it
-// was rolled over into. A checkbook that runs on across the year-end
-// writes its numbers in both, and a number one of them used is not the
-// other's to propose again (the rule is NextCheckNumber's, in
-// store/TransQueries.h).
+// The checks of the other listed years: the years before the loaded one
+// and, when it was opened again after its rollover, the years after it. A
+// checkbook that runs on across year-ends writes its numbers in several of
+// them, and a number one of them used is not another's to propose again
+// (the rule is NextCheckNumber's, in store/TransQueries.h).
 //
 // Such a year's transaction file is only read, never written, and only
 // under its folder's lock, so that no other program's change or year
-// operation on it begins while it is read: a year another program holds,
+// operation on it begins while it is read. A year another program holds,
 // one with a journal of a change not yet finished or a year operation left
 // half-done, and a file that is gone, unreadable or cut inside a record
-// give no answer (and no box), so the proposal goes on as if that year had
-// no check.
+// give no checks but the reason they cannot be read now: the proposal then
+// tells it rather than going on as if that year had no check.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +18,7 @@
 #include <set>
 #include <string>
 
+#include "common/ConfigFile.h"
 #include "platform/base/types.h"
 
 // The checks of one account in a transaction file: the number of its latest
@@ -30,23 +30,38 @@ struct AccountChecks {
   std::set<long> used;
 };
 
+// What one year's books hold of checks, when they could be read.
+struct YearChecks {
+  bool read = false;
+  // Why they cannot be read now, when not `read`: words that follow "The
+  // checks of FY2008 cannot be read now: ".
+  std::string why;
+  std::map<LONG, AccountChecks> accounts;
+  // The checks of `account`; null when it has none there.
+  const AccountChecks* Of(LONG account) const;
+};
+
+// The checks in the books of the listed year `year`. Books read are kept
+// for the run until a year opens: a proposal asks at every new row. Books
+// that cannot be read now are looked at again at the next ask: another
+// program may have let go, a change there been finished.
+const YearChecks& ChecksOfYear(const FiscalYearNode& year);
+
 // Which year beside the loaded one: the year it follows (PreviousYearNode)
 // or the one that follows it (NextYearNode).
 enum class YearBeside { kBefore, kAfter };
 
-// The checks of `account` (live transactions whose numbers are digits only)
-// in the books of the year `which`; null when it has none there, there is
-// no such year, or those books cannot be read now. The file is read once
-// for every account and the answer kept for the run: a proposal asks at
-// every new row.
+// The checks of `account` in the year `which`; null when it has none there,
+// there is no such year, or those books cannot be read now.
 const AccountChecks* YearBesideChecks(YearBeside which, LONG account);
 
-// The number of `account`'s latest check, in date order, in the books of
-// the year the loaded one follows; false, `number` empty, when there is
-// none or those books cannot be read now.
-bool PreviousYearLastCheck(LONG account, char (&number)[9]);
+// Whether the treasurer is still to be told, in the register of `account`,
+// that the books of `year` cannot be read now: true once per year and
+// account until a year is opened.
+bool FirstTellingOfUnreadYear(const std::string& year, LONG account);
 
-// Forgets what was read of either year: a year is opened.
+// Forgets what was read of the other years, and what was told: a year is
+// opened.
 void ForgetPreviousYearChecks();
 
 // The checks of each account in the bytes of a transaction file of whole

@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "common/ConfigFile.h"
 #include "common/Dates.h"
+#include "common/Messages.h"
 #include "store/KeyTable.h"
 #include "store/PreviousYearChecks.h"
 #include "store/Queries.h"
@@ -190,10 +193,6 @@ bool LatestDigitNumber(LONG account, char (&number)[9]) {
   return false;
 }
 
-bool LastCheckNumber(LONG account, char (&number)[9]) {
-  return LatestDigitNumber(account, number) || PreviousYearLastCheck(account, number);
-}
-
 namespace {
 
 // The lowest number of `account`'s live checks in the loaded year, but that
@@ -209,81 +208,181 @@ std::optional<long> LowestOwnCheck(LONG account, LONG except) {
   return lowest;
 }
 
-// The checks of the years beside the loaded one whose numbers `account`'s
-// checkbook runs on through, the loaded year's lowest check being `lowest`
-// (none when it has none yet).
+// The other listed years the checkbook of `account` runs on through, the
+// loaded year's lowest check being `lowest` (none when it has none yet).
 //
-// A checkbook runs on across a year-end when the later year's checks go on
-// from the earlier year's: the later year's lowest check lies above the
-// earlier year's last in date order, the one the later year's first
-// proposal went on from. A treasurer who starts again at 1 each year has
-// the later year's lowest at or below it (1 again), and the two years'
-// numbers are then each their own: neither is passed over nor asked about
-// in the other. The lowest rather than the first in date order, so that a
-// check entered out of date order, or one torn from further on in the
-// book, does not turn a year that starts again into one that runs on; the
-// earlier year's last rather than its lowest, so that the first checks of
-// a year that starts again, typed in any order, are never taken for the
-// old year's (the question would refuse them unless renumbered). A year
-// opened again after its rollover is the earlier one, and may have
-// written checks since past the year after's numbers: there the year after
-// runs on when its lowest lies above the loaded year's lowest. A year
-// without a check of the account yet goes on from the other: its first
-// proposal follows the year before's last check.
-struct CheckbookBeside {
+// A checkbook runs on from one year into the next when the later year's
+// lowest check lies above the earlier year's lowest; a treasurer who
+// starts again (at 1, or at any number at or below where the earlier year
+// began) has it at or below, and the years' numbers are then each their
+// own: neither is passed over nor asked about in the other. The lowest of
+// both years, because it is what entering checks later leaves alone: a
+// proposal, a number torn from further on in the book and a check entered
+// in an earlier year opened again (proposed past every number of the
+// chain) all lie above a year's lowest and never move it; only a number
+// typed below every check a year holds does, and that is a book begun
+// again, not a check written in the old one. A year without a check of the
+// account runs on: its first check follows the year before's last. The
+// chain goes on, both ways, while each year runs on from the one before,
+// so that a number used two years back is no more proposed than one of
+// the year beside.
+struct Checkbook {
+  struct Year {
+    std::string name;
+    const AccountChecks* checks;
+  };
+  // The years of the chain holding checks of the account, the earlier
+  // nearest first, then the later.
+  std::vector<Year> years;
+  // The nearest earlier year of the chain with a check of the account.
   const AccountChecks* before = nullptr;
-  const AccountChecks* after = nullptr;
-  bool Used(long value) const {
-    return (before != nullptr && before->used.count(value) != 0) || (after != nullptr && after->used.count(value) != 0);
+  // The nearest year before and after the loaded one that the walk could
+  // not read now, and why: whether the checkbook runs on through it, and
+  // which numbers it used, are not known.
+  struct Unread {
+    std::string name, why;
+  };
+  std::optional<Unread> unreadBefore, unreadAfter;
+  // The year of the chain whose checks used `value`; null when none did.
+  const Year* UsedIn(long value) const {
+    for (const Year& y : years)
+      if (y.checks->used.count(value) != 0) return &y;
+    return nullptr;
   }
 };
-CheckbookBeside CheckbookOf(LONG account, std::optional<long> lowest) {
-  CheckbookBeside beside;
-  const AccountChecks* before = YearBesideChecks(YearBeside::kBefore, account);
-  if (before != nullptr && (!lowest || *lowest > std::atol(before->last.c_str()))) beside.before = before;
-  const AccountChecks* after = YearBesideChecks(YearBeside::kAfter, account);
-  if (after != nullptr && (!lowest || after->lowest > *lowest)) beside.after = after;
-  return beside;
+
+// The other listed years nearest first: those before the loaded year with
+// `earlier`, else those after.
+std::vector<const FiscalYearNode*> OtherYears(bool earlier) {
+  const int current = std::atoi(CurrentFiscalYear);
+  std::vector<const FiscalYearNode*> years;
+  for (const FiscalYearNode* n = YearList; n; n = n->next) {
+    const int y = std::atoi(n->year);
+    if (earlier ? y < current : y > current) years.push_back(n);
+  }
+  std::sort(years.begin(), years.end(), [&](const FiscalYearNode* a, const FiscalYearNode* b) {
+    return earlier ? std::atoi(a->year) > std::atoi(b->year) : std::atoi(a->year) < std::atoi(b->year);
+  });
+  return years;
 }
 
-// The next number above `number` neither the loaded year nor `beside` used
+Checkbook CheckbookOf(LONG account, std::optional<long> lowest) {
+  Checkbook book;
+  // Back: each year runs on into the next when the next one's lowest lies
+  // above its own.
+  std::optional<long> later = lowest;
+  for (const FiscalYearNode* node : OtherYears(true)) {
+    const YearChecks& year = ChecksOfYear(*node);
+    if (!year.read) {
+      book.unreadBefore = Checkbook::Unread{node->year, year.why};
+      break;
+    }
+    const AccountChecks* checks = year.Of(account);
+    if (checks == nullptr) continue;
+    if (later && *later <= checks->lowest) break;
+    book.years.push_back({node->year, checks});
+    if (book.before == nullptr) book.before = checks;
+    later = checks->lowest;
+  }
+  // On: the loaded year, or the nearest earlier one with a check when it
+  // has none, is where the years after go on from.
+  std::optional<long> earlier = lowest;
+  if (!earlier && book.before != nullptr) earlier = book.before->lowest;
+  for (const FiscalYearNode* node : OtherYears(false)) {
+    const YearChecks& year = ChecksOfYear(*node);
+    if (!year.read) {
+      book.unreadAfter = Checkbook::Unread{node->year, year.why};
+      break;
+    }
+    const AccountChecks* checks = year.Of(account);
+    if (checks == nullptr) continue;
+    if (earlier && checks->lowest <= *earlier) break;
+    book.years.push_back({node->year, checks});
+    earlier = checks->lowest;
+  }
+  return book;
+}
+
+// Tells, once per year and account until a year opens, that a year `book`
+// could not read holds checks the proposal was not checked against;
+// `none`: no number is proposed, as the year's first would follow the year
+// before's last.
+void TellUnread(LONG account, const Checkbook& book, bool none) {
+  for (const bool before : {true, false}) {
+    const std::optional<Checkbook::Unread>& unread = before ? book.unreadBefore : book.unreadAfter;
+    if (!unread || !FirstTellingOfUnreadYear(unread->name, account)) continue;
+    const std::string text =
+        "The checks of FY" + unread->name + " cannot be read now: " + unread->why + ".\n\n" +
+        (none && before ? "No check number is proposed, as the next one follows that year's last: type the number "
+                          "of the check."
+                        : "The check number proposed may be one that year used.");
+    DispMessage(text.c_str(), MSG_WARNING);
+  }
+}
+
+// The next number above `number` neither the loaded year nor `book` used
 // on `account`; false, `number` empty, when no number of eight digits is
 // left.
-bool NextNumberPast(LONG account, const CheckbookBeside& beside, char (&number)[9]) {
+bool NextNumberPast(LONG account, const Checkbook& book, char (&number)[9]) {
   while (FindNextTransactionNumber(account, number))
-    if (!beside.Used(std::atol(number))) return true;
+    if (book.UsedIn(std::atol(number)) == nullptr) return true;
   number[0] = '\0';
   return false;
 }
 
 }  // namespace
 
+bool LastCheckNumber(LONG account, char (&number)[9]) {
+  if (LatestDigitNumber(account, number)) return true;
+  const Checkbook book = CheckbookOf(account, std::nullopt);
+  if (book.before != nullptr) {
+    std::snprintf(number, sizeof number, "%.8s", book.before->last.c_str());
+    return true;
+  }
+  return book.unreadBefore.has_value();
+}
+
 bool NextCheckNumber(LONG account, long floor, char (&number)[9]) {
   long from = 0;
   const bool own = LatestDigitNumber(account, number);
-  const CheckbookBeside beside = CheckbookOf(account, LowestOwnCheck(account, -1));
+  const Checkbook book = CheckbookOf(account, LowestOwnCheck(account, -1));
   // The first check of the year goes on from the year before as that year
-  // would, past every number its checkbook used there.
+  // would, past every number its checkbook used there. With that year not
+  // to be read now, where it would go on from is not known: 1, or the
+  // number after a later year's, would be a guess the treasurer might
+  // take without a look.
+  const bool unknown = !own && book.before == nullptr && book.unreadBefore.has_value() && floor <= 0;
+  TellUnread(account, book, unknown);
+  if (unknown) {
+    number[0] = '\0';
+    return true;
+  }
   if (own) from = std::atol(number);
-  else if (beside.before != nullptr) from = std::atol(beside.before->last.c_str());
+  else if (book.before != nullptr) from = std::atol(book.before->last.c_str());
   // Eight digits at most, as the number field holds.
   std::snprintf(number, sizeof number, "%ld", std::clamp(std::max(from, floor), 0L, 99999999L));
-  return NextNumberPast(account, beside, number);
+  return NextNumberPast(account, book, number);
 }
 
 bool NextFreeCheckNumber(LONG account, char (&number)[9], bool saving) {
   std::optional<long> lowest = LowestOwnCheck(account, -1);
   if (saving && IsDigitNumber(number) && (!lowest || std::atol(number) < *lowest)) lowest = std::atol(number);
-  return NextNumberPast(account, CheckbookOf(account, lowest), number);
+  const Checkbook book = CheckbookOf(account, lowest);
+  TellUnread(account, book, false);
+  return NextNumberPast(account, book, number);
 }
 
-bool CheckNumberInUse(LONG account, const char* number, LONG except) {
-  if (!IsDigitNumber(number)) return false;
-  if (IsTransactionNumberUsed(account, number)) return true;
+CheckNumberUse CheckNumberInUse(LONG account, const char* number, LONG except) {
+  if (!IsDigitNumber(number)) return {};
+  if (IsTransactionNumberUsed(account, number)) return {true, ""};
   // The year's first check, typed, tells by itself whether the year starts
-  // again or runs on.
+  // again or runs on; a later one is asked about by what the year's checks
+  // already tell, so that a number of the old book typed in error among
+  // the new year's is asked about rather than taken for a new start.
   const long value = std::atol(number);
-  return CheckbookOf(account, LowestOwnCheck(account, except).value_or(value)).Used(value);
+  const Checkbook book = CheckbookOf(account, LowestOwnCheck(account, except).value_or(value));
+  if (const Checkbook::Year* year = book.UsedIn(value)) return {true, year->name};
+  return {};
 }
 
 int LatestTransactionWithPayee(LONG account, const char* payee) {

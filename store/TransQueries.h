@@ -76,9 +76,10 @@ bool LatestDigitNumber(LONG account, char (&number)[9]);
 
 // The number of `account`'s last check: its latest in the loaded year's
 // books (LatestDigitNumber) or, when it wrote none there, its latest in
-// the year the loaded one was rolled over from (PreviousYearLastCheck), as
-// the checkbook goes on across the year-end. False (and `number` empty)
-// when it wrote none in either.
+// the nearest earlier year its checkbook runs on from, as the checkbook
+// goes on across the year-end. False (and `number` empty) when it wrote
+// none in either; true, `number` empty, when the year before cannot be read
+// now (NextCheckNumber says so).
 bool LastCheckNumber(LONG account, char (&number)[9]);
 
 // The number proposed for `account`'s next check, the one rule of every
@@ -87,11 +88,14 @@ bool LastCheckNumber(LONG account, char (&number)[9]);
 // a number after it does not move it), or above `floor` when that lies
 // higher; "1" for an account without a check and a floor of 0. A number
 // is used when a check has it, leading zeros or not, in the loaded year
-// or, while the checkbook runs on across the year-end, in the year before
-// or the year after (one opened again after its rollover): the later
-// year's lowest check lies above the earlier year's last (above its lowest
-// seen from the earlier year opened again). A year that starts again at 1
-// keeps its numbers to itself. False, `number` empty, when no number
+// or in any other listed year its checkbook runs on through: from one year
+// into the next while the later year's lowest check lies above the
+// earlier's lowest, both ways from the loaded year (the years after it
+// when it was opened again after its rollover). A year that starts again
+// (its lowest at or below the year before's) keeps its numbers to itself.
+// A year of the chain that cannot be read now is told of, once until a
+// year opens; when the proposal would follow its last check, none is
+// proposed (`number` empty, true). False, `number` empty, when no number
 // of eight digits is left.
 bool NextCheckNumber(LONG account, long floor, char (&number)[9]);
 
@@ -101,12 +105,19 @@ bool NextCheckNumber(LONG account, long floor, char (&number)[9]);
 // not yet in its books, and counts among its checks.
 bool NextFreeCheckNumber(LONG account, char (&number)[9], bool saving);
 
-// Whether the check number `number` (digits only; any other is never in
-// use) is used on `account` by the rule of NextCheckNumber, the loaded
-// year's transaction `except` left out (-1: none): the number typed for it.
-// When the year holds no other check of the account, the number typed
-// decides whether the year starts again or runs on.
-bool CheckNumberInUse(LONG account, const char* number, LONG except);
+// Where a check number is used: nowhere, in the loaded year's books
+// (`year` empty), or only in the other year `year` ("2008") of the
+// account's running checkbook.
+struct CheckNumberUse {
+  bool used = false;
+  std::string year;
+};
+// Where the check number `number` (digits only; any other is never in use)
+// is used on `account` by the rule of NextCheckNumber, the loaded year's
+// transaction `except` left out (-1: none): the number typed for it. When
+// the year holds no other check of the account, the number typed decides
+// whether the year starts again or runs on; else the year's checks do.
+CheckNumberUse CheckNumberInUse(LONG account, const char* number, LONG except);
 
 // The row of `account`'s latest transaction, in date order, whose payee is
 // `payee`; -1 when none is.

@@ -2,8 +2,9 @@
 // checking account 101 ends at check 1002: the form and the register grid
 // go on at 1003, as the treasurer's checkbook does, and not at 1. While the
 // checkbook runs on, no later check of the new year, and no check of the
-// old year opened again, takes a number the other year used, proposed or
-// typed; a treasurer who starts again at 1 is not held to the old numbers.
+// old year opened again, is proposed a number another year used, and one
+// typed is asked about naming that year; a treasurer who starts again at 1
+// is not held to the old numbers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -114,6 +115,11 @@ class FirstCheckAfterRolloverTest : public ScreenTest {
     return numbers;
   }
   static std::vector<std::string> Thrice(const char* number) { return {number, number, number}; }
+  // A check posted in 2008 opened again is told, once a run, to be missing
+  // from 2009's openings: answered whenever it comes.
+  static void TellOfChangesToTheYearBeforeUnasked() {
+    automation::AlwaysAnswer("Information", "do not include this change", IDOK);
+  }
   fixture::FiscalYear fy;
 };
 
@@ -174,36 +180,102 @@ TEST_F(FirstCheckAfterRolloverTest, LaterChecksPassTheNumbersTheOtherYearUsed) {
   EXPECT_EQ(Proposals(), Thrice("1016")) << "2008 opened again";
 }
 
-// A number typed that the other year used is asked about as one used in
-// the year is, in either screen: No keeps the treasurer on it, Yes takes
-// the next number neither year used; so in 2008 opened again for the
-// numbers 2009 used.
-TEST_F(FirstCheckAfterRolloverTest, ANumberTheOtherYearUsedIsAskedAbout) {
+// A number typed that the other year used is asked about naming that year,
+// in either screen: Yes takes the next number no year of the checkbook
+// used, No keeps the number typed (it may be this year's check all the
+// same); one the year's own books hold is a duplicate, refused on No. So
+// in 2008 opened again for the numbers 2009 used.
+TEST_F(FirstCheckAfterRolloverTest, ANumberTheOtherYearUsedIsAskedAboutNamingThatYear) {
   for (const auto& [number, date] : {std::pair{"1008", "20081210"}, {"1009", "20081215"}, {"1011", "20081205"}})
     PostCheck(number, date);
   RollOver();
-  const auto asked = [](int answer) {
-    return [answer] {
-      automation::ExpectMessageBox("", "Num:  Transaction number is already used.", answer);
-      if (answer != ANSWER_NO) return;
+  const auto asked = [](const char* question, int answer, bool refused) {
+    return [=] {
+      automation::ExpectMessageBox("", question, answer);
+      if (!refused) return;
       automation::ExpectMessageBox("Warning", "Num:  Duplicate transaction number", IDOK);
       automation::ExpectMessageBox("", "Do you wish to save your changes", ANSWER_NO);
     };
   };
-  // The year's first check typed as one 2008 used past its last.
-  EXPECT_EQ(FormPosts(101, "1011", "01/05/09", asked(ANSWER_YES)), "1013") << "posted as 1012";
+  const char* in2008 = "Num:  Transaction number is already used in FY2008.\n\nDo you want to find the next";
+  const char* in2009 = "Num:  Transaction number is already used in FY2009.\n\nDo you want to find the next";
+  const char* own = "Num:  Transaction number is already used.\n\nDo you want to find the next";
+  // The year's first check typed as one 2008 used above its lowest: a slip.
+  EXPECT_EQ(FormPosts(101, "1011", "01/05/09", asked(in2008, ANSWER_YES, false)), "1013") << "posted as 1012";
   EXPECT_EQ(NumbersOf(101), (std::vector<std::string>{"1012"}));
-  GridSaves(101, "1009", "01/06/09", asked(ANSWER_NO));
-  EXPECT_EQ(GridSaves(101, "1009", "01/06/09", asked(ANSWER_YES)), "1013") << "saved as 1010";
-  EXPECT_EQ(NumbersOf(101), (std::vector<std::string>{"1010", "1012"}));
+  EXPECT_EQ(GridSaves(101, "1009", "01/06/09", asked(in2008, ANSWER_NO, false)), "1010") << "kept as typed";
+  EXPECT_EQ(GridSaves(101, "1008", "01/07/09", asked(in2008, ANSWER_YES, false)), "1013") << "saved as 1010";
+  FormPosts(101, "1012", "01/08/09", asked(own, ANSWER_NO, true));
+  GridSaves(101, "1009", "01/08/09", asked(own, ANSWER_NO, true));
+  EXPECT_EQ(NumbersOf(101), (std::vector<std::string>{"1009", "1010", "1012"}));
 
   AnswerEveryBox();
   ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
   automation::ClearResponder();
-  FormPosts(101, "1012", "12/20/08", asked(ANSWER_NO));
-  GridSaves(101, "1010", "12/20/08", asked(ANSWER_NO));
-  EXPECT_EQ(NumbersOf(101), (std::vector<std::string>{"1001", "1002", "1008", "1009", "1011", "DEP1"}))
+  TellOfChangesToTheYearBeforeUnasked();
+  EXPECT_EQ(FormPosts(101, "1012", "12/20/08", asked(in2009, ANSWER_YES, false)), "1014") << "posted as 1013";
+  GridSaves(101, "1010", "12/21/08", asked(in2009, ANSWER_NO, false));
+  GridSaves(101, "1011", "12/22/08", asked(own, ANSWER_NO, true));
+  EXPECT_EQ(NumbersOf(101), (std::vector<std::string>{"1001", "1002", "1008", "1009", "1010", "1011", "1013", "DEP1"}))
       << "2008 opened again";
+}
+
+// 2008 opened again after 2009 wrote 1003 and 1004: its next check, dated
+// 12/30/08, is 1005, past 2009's. Back in 2009 the checkbook still runs on:
+// the proposal passes 1005, and 1005 typed is asked about; 2010 passes
+// every number of both.
+TEST_F(FirstCheckAfterRolloverTest, ACheckEnteredInTheYearBeforeOpenedAgainLeavesTheCheckbookRunningOn) {
+  RollOver();
+  EXPECT_EQ(GridSaves(101, "1003", "01/05/09"), "1004");
+  EXPECT_EQ(FormPosts(101, "1004", "01/06/09"), "1005");
+  AnswerEveryBox();
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  automation::ClearResponder();
+  TellOfChangesToTheYearBeforeUnasked();
+  EXPECT_EQ(Proposals(), Thrice("1005"));
+  EXPECT_EQ(FormPosts(101, "1005", "12/30/08"), "1006");
+  EXPECT_EQ(GridSaves(101, "1014", "12/31/08"), "1015") << "torn from further on";
+  AnswerEveryBox();
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  automation::ClearResponder();
+  EXPECT_EQ(Proposals(), Thrice("1006"));
+  const char* in2008 = "Num:  Transaction number is already used in FY2008.";
+  EXPECT_EQ(FormPosts(101, "1005", "01/07/09", [=] { automation::ExpectMessageBox("", in2008, ANSWER_YES); }),
+            "1007")
+      << "posted as 1006";
+  AnswerEveryBox();
+  ASSERT_EQ(DoRollover((fy.home() + "/fy2010").c_str(), "Jan", 2010, 2010, 0, 0, 2), 1);
+  automation::ClearResponder();
+  std::vector<std::string> proposed;
+  for (const char* date :
+       {"01/05/10", "01/06/10", "01/07/10", "01/08/10", "01/09/10", "01/10/10", "01/11/10", "01/12/10"}) {
+    proposed.push_back(Proposals()[0]);
+    FormPosts(101, proposed.back().c_str(), date);
+  }
+  EXPECT_EQ(proposed, (std::vector<std::string>{"1007", "1008", "1009", "1010", "1011", "1012", "1013", "1015"}))
+      << "past 2008's 1014, two years back";
+}
+
+// A crew's treasurer starts 2009 again at 1 but types the checks as they
+// clear the bank: 7 first, then 3 and 1, numbers petty cash wrote in 2008
+// (1 to 4).
+// Each is asked about naming 2008, and No keeps it: the year's checks
+// are its own. Once the year holds 1, it has started again: 2 is asked
+// about no more.
+TEST_F(FirstCheckAfterRolloverTest, ANumberOnlyTheYearBeforeUsedCanBeKept) {
+  for (const auto& [number, date] :
+       {std::pair{"1", "20081201"}, {"2", "20081202"}, {"3", "20081203"}, {"4", "20081204"}})
+    PostCheck(number, date, 1);
+  RollOver();
+  const auto kept = [] {
+    automation::ExpectMessageBox("", "Num:  Transaction number is already used in FY2008.", ANSWER_NO);
+  };
+  FormPosts(1, "7", "01/05/09");
+  GridSaves(1, "3", "01/06/09", kept);
+  FormPosts(1, "1", "01/07/09", kept);
+  GridSaves(1, "2", "01/08/09");
+  EXPECT_EQ(NumbersOf(1), (std::vector<std::string>{"1", "2", "3", "7"}));
+  EXPECT_EQ(Proposals(1), Thrice("4")) << "after the year's last check, 2, past its own 3 only";
 }
 
 // A treasurer who starts again at 1 each year: petty cash wrote 1 to 3 in

@@ -85,15 +85,14 @@ void PreviousYearTransactions(const std::uint8_t* data, std::size_t size) {
   // damaged, as one cut inside a record is.
   const bool whole = size % kTransactionRecordSize == 0 &&
                      size / kTransactionRecordSize <= static_cast<std::size_t>(TransCapacity) + 1;
+  FuzzCheck(ChecksOfYear(previous).read == whole, "only whole files are read");
   for (const auto& [account, found] : checks) {
-    char asked[9];
-    const bool answered = PreviousYearLastCheck(account, asked);
-    FuzzCheck(answered == whole && (!whole || found.last == asked), "the proposal reads whole files by the same rule");
     const AccountChecks* read = YearBesideChecks(YearBeside::kBefore, account);
-    FuzzCheck((read != nullptr) == whole && (!whole || read->used == found.used), "the proposal skips the numbers read");
+    FuzzCheck((read != nullptr) == whole && (!whole || (read->last == found.last && read->used == found.used)),
+              "the proposal reads whole files by the same rule");
   }
-  char none[9];
-  FuzzCheck(!PreviousYearLastCheck(-12345, none) || checks.count(-12345), "an account without a check has none");
+  FuzzCheck(YearBesideChecks(YearBeside::kBefore, -12345) == nullptr || checks.count(-12345),
+            "an account without a check has none");
   // And as the year after's, for the year before it opened again.
   std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2006");
   ForgetPreviousYearChecks();

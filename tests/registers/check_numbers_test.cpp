@@ -4,11 +4,15 @@
 // another account's register and after another year's books were loaded.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AppTestUtil.h"
+#include "common/ConfigFile.h"
 #include "grid/cells/GXControlFactory.h"
 #include "platform/testing/Automation.h"
 #include "registers/EntryTyping.h"
@@ -18,7 +22,10 @@
 #include "res/resource.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
+#include "store/PreviousYearChecks.h"
+#include "store/RecIO.h"
 #include "store/Xfer.h"
+#include "store/YearFiles.h"
 
 namespace {
 
@@ -88,6 +95,43 @@ TEST_F(CheckNumbersTest, AYearLoadedProposesTheNextCheckOfItsOwnBooks) {
 TEST_F(CheckNumbersTest, TheFormsNGivesTheNextCheckAndNoneWithoutACheck) {
   EXPECT_EQ(FormNextCheckOnN(101), kNextCheck);
   EXPECT_EQ(FormNextCheckOnN(1), "");
+}
+
+// The year before not to be read now (its transaction file cut inside a
+// record): petty cash, which wrote no check in the loaded year, is proposed
+// none in either screen nor by N, rather than 1 as if that year had none,
+// and the treasurer is told once per register; checking goes on past its
+// own checks, told that the number was not checked against that year.
+TEST_F(CheckNumbersTest, AYearBeforeNotToBeReadNowIsToldAndNoFirstCheckIsProposed) {
+  const std::string previous = fy.home() + "/fy2007";
+  std::filesystem::create_directories(previous);
+  std::ofstream(previous + "/" + YearFileName(*YearFileOfPath(TransPath), "07"), std::ios::binary) << "cut";
+  FreeYearList();
+  for (const auto& [year, folder] : {std::pair<const char*, std::string>{"2008", fy.folder()}, {"2007", previous}})
+    std::snprintf(FindYearNode(year, 1, &YearList)->folder, sizeof FiscalYearNode::folder, "%s", folder.c_str());
+  SortYearList();
+  ForgetPreviousYearChecks();
+  const std::string cannot = "The checks of FY2007 cannot be read now: its transaction file is missing or damaged.\n\n";
+  const struct {
+    std::string (*screen)(int);
+    int account;
+    const char* proposed;
+    std::string told;  // empty: nothing
+  } looks[] = {
+      {FormProposes, 1, "", cannot + "No check number is proposed"},
+      {GridProposes, 1, "", ""},
+      {FormNextCheckOnN, 1, "", ""},
+      {GridProposes, 101, kNextCheck, cannot + "The check number proposed may be one that year used"},
+      {FormProposes, 101, kNextCheck, ""},
+  };
+  for (const auto& look : looks) {
+    SCOPED_TRACE(look.account);
+    ResetXferDefaults();  // a start
+    if (!look.told.empty()) automation::ExpectMessageBox("Warning", look.told, IDOK);
+    EXPECT_EQ(look.screen(look.account), look.proposed);
+  }
+  FreeYearList();
+  ForgetPreviousYearChecks();
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,7 +42,13 @@ class LaterYearNoticeTest : public testing::Test {
     FreeYearList();
     later_year_test::Reset();
   }
-  static void List(const char* year, const std::string& folder) {
+  // Another year than the loaded one gets its folder and an empty
+  // transaction file: a check number proposed reads it.
+  void List(const char* year, const std::string& folder) {
+    if (folder != fy_.folder()) {
+      std::filesystem::create_directories(folder);
+      std::ofstream(folder + "/" + YearFileName(*YearFileOfPath(TransPath), year + 2), std::ios::binary);
+    }
     FiscalYearNode* node = FindYearNode(year, 1, &YearList);
     std::snprintf(node->folder, sizeof node->folder, "%s", folder.c_str());
     ASSERT_EQ(SortYearList(), 1);

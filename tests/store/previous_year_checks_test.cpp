@@ -1,11 +1,11 @@
 // The first check of an account in a year rolled over from another follows
 // its last check in that year, when the loaded year has none, and while the
-// checkbook runs on across the year-end no proposal or number typed repeats
-// a check of the year before, or of the year after for a year opened again:
+// checkbook runs on across year-ends no proposal or number typed repeats a
+// check of any year it runs on through, before or after the loaded one:
 // read from those years' transaction files under their locks, never
 // written, once for the run until a year opens, and not at all while those
-// books are held by another program, unfinished or damaged (the proposal
-// then starts at 1, with no box).
+// books are held by another program, unfinished or damaged (the treasurer
+// is then told, and the proposal never silently starts again at 1).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,22 +179,31 @@ TEST_F(PreviousYearChecksTest, TheFirstCheckFollowsTheLastOfTheYearBefore) {
   }
 }
 
-// Books that cannot be read now, or should not be, give no answer and no
-// box: the proposal starts at 1 as for an account without a check.
-TEST_F(PreviousYearChecksTest, BooksNotToBeReadNowProposeAsWithoutACheck) {
+// Books that cannot be read now, or should not be, are told of, once per
+// account's register until a year opens: the first check of a year that
+// would follow their last is not proposed at all (not 1, as if that year
+// had none), and one that follows the year's own checks is proposed past
+// them with a word that it was not checked against that year. Once the
+// books can be read, the proposal goes on from them without a reopen.
+TEST_F(PreviousYearChecksTest, BooksNotToBeReadNowAreToldOfAndNeverStartTheProposalAgain) {
   const std::string trans = TransFileOf(previous, "07");
   const struct {
     const char* name;
     std::function<void()> spoil;
+    const char* why;
   } cases[] = {
-      {"the year before's folder gone", [&] { fs::remove_all(previous); }},
-      {"its transaction file gone", [&] { fs::remove(trans); }},
-      {"its transaction file a folder", [&] { fs::remove(trans), fs::create_directory(trans); }},
-      {"its transaction file cut inside a record", [&] { fs::resize_file(trans, fs::file_size(trans) - 7); }},
+      {"the year before's folder gone", [&] { fs::remove_all(previous); }, "its transaction file is missing"},
+      {"its transaction file gone", [&] { fs::remove(trans); }, "its transaction file is missing"},
+      {"its transaction file a folder", [&] { fs::remove(trans), fs::create_directory(trans); },
+       "its transaction file is missing or damaged"},
+      {"its transaction file cut inside a record", [&] { fs::resize_file(trans, fs::file_size(trans) - 7); },
+       "its transaction file is missing or damaged"},
       {"a change of its books not finished",
-       [&] { std::ofstream(previous + "/" + PostingJournalFileName("07")) << "partial"; }},
+       [&] { std::ofstream(previous + "/" + PostingJournalFileName("07")) << "partial"; },
+       "a change of its books was not finished"},
       {"a year operation left half-done there",
-       [&] { ASSERT_TRUE(WriteHalfDoneMark(previous, "07", {"Restore", "2007", fy.home(), "tag"})); }},
+       [&] { ASSERT_TRUE(WriteHalfDoneMark(previous, "07", {"Restore", "2007", fy.home(), "tag"})); },
+       "a change of its books was not finished"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,11 +213,23 @@ TEST_F(PreviousYearChecksTest, BooksNotToBeReadNowProposeAsWithoutACheck) {
     c.spoil();
     ForgetPreviousYearChecks();
     const file_tree::Tree untouched = file_tree::TreeOf(previous);
-    std::string first;
-    EXPECT_EQ(ShownWhile([&] { first = Next(1); }), "");
-    EXPECT_EQ(first, "1");
+    std::string first = "junk", own;
+    const std::string told = ShownWhile([&] { first = Next(1); });
+    EXPECT_EQ(first, "") << "no first check proposed";
+    EXPECT_NE(told.find(std::string("The checks of FY2007 cannot be read now: ") + c.why), std::string::npos) << told;
+    EXPECT_NE(told.find("No check number is proposed"), std::string::npos) << told;
+    EXPECT_EQ(ShownWhile([&] { first = Next(1); }), "") << "told once";
+    EXPECT_EQ(first, "");
+    const std::string ownTold = ShownWhile([&] { own = Next(101); });
+    EXPECT_EQ(own, "1003") << "past the year's own checks";
+    EXPECT_NE(ownTold.find("The check number proposed may be one that year used"), std::string::npos) << ownTold;
     EXPECT_TRUE(file_tree::Differing(untouched, file_tree::TreeOf(previous)).empty());
   }
+  // Mended, the books are read at the next ask.
+  fs::remove_all(previous);
+  fs::create_directories(previous);
+  WriteChecks(previous, "07", {{1, "2005", "20071215"}});
+  EXPECT_EQ(Next(1), "2006");
 }
 
 // The year before is read once and its answer kept until a year opens; one
@@ -218,7 +240,9 @@ TEST_F(PreviousYearChecksTest, TheYearBeforeIsReadOnceUntilAYearOpens) {
     WriteChecks(previous, "07", {{1, "2005", "20071215"}});
     const HeldElsewhere other(previous);
     ASSERT_TRUE(other.Held());
-    EXPECT_EQ(Next(1), "1") << "held by another program";
+    std::string next = "junk";
+    EXPECT_NE(ShownWhile([&] { next = Next(1); }).find("another program is using that year"), std::string::npos);
+    EXPECT_EQ(next, "") << "held by another program";
   }
   EXPECT_EQ(Next(1), "2006") << "let go";
   WriteChecks(previous, "07", {{1, "7005", "20071215"}});
@@ -273,6 +297,14 @@ TEST_F(PreviousYearChecksTest, ProposalsPassTheNumbersOfTheYearBesideWhileTheChe
        oneToFive, {"3", "4"}},
       {"a year between two that run on", {{1, "1001", "20070105"}, {1, "1005", "20070101"}},
        {{1, "1002", "20080110"}}, {{1, "1003", "20090105"}}, {"1004", "1006"}},
+      {"the year before opened again, a check entered there past the new year's",
+       {{1, "1001", "20071105"}, {1, "1002", "20071110"}, {1, "1005", "20071230"}},
+       {{1, "1003", "20080105"}, {1, "1004", "20080110"}}, {}, {"1006", "1007"}},
+      {"the new year's first check proposed after a late check entered in the year before",
+       {{1, "1001", "20071105"}, {1, "1004", "20071230"}, {1, "1002", "20071110"}}, {}, {}, {"1005", "1006"}},
+      {"opened again, the year after having gone on past a late check of its own",
+       {}, {{1, "1001", "20080105"}, {1, "1002", "20080110"}, {1, "1005", "20081230"}},
+       {{1, "1003", "20090105"}, {1, "1004", "20090110"}, {1, "1006", "20090112"}}, {"1007", "1008"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -288,41 +320,142 @@ TEST_F(PreviousYearChecksTest, ProposalsPassTheNumbersOfTheYearBesideWhileTheChe
 }
 
 // A number typed that the year beside used is in use as one of the loaded
-// year's, by the same rule: while the checkbook runs on. The year's first
+// year's, by the same rule: while the checkbook runs on; the answer names
+// that year (none: the loaded year's own books hold it). The year's first
 // check typed, or its only one renumbered, tells by itself whether the
 // year starts again.
 TEST_F(PreviousYearChecksTest, ANumberTypedThatTheYearBesideUsedIsInUse) {
   const std::vector<Check> outOfOrder = {{1, "1008", "20070110"}, {1, "1009", "20070115"}, {1, "1011", "20070105"}};
   const std::vector<Check> oneToFive = {
       {1, "1", "20070105"}, {1, "2", "20070110"}, {1, "3", "20070115"}, {1, "4", "20070120"}, {1, "5", "20070125"}};
+  constexpr const char* kFree = nullptr;
+  constexpr const char* kOwn = "";
   const struct {
     const char* name;
     std::vector<Check> before, own, after;
     bool renumbered;  // the number typed for the first of `own`
-    std::vector<std::pair<const char*, bool>> typed;
+    std::vector<std::pair<const char*, const char*>> typed;  // where each is used
   } cases[] = {
       {"the new year runs on", outOfOrder, {{1, "1010", "20080105"}}, {}, false,
-       {{"1011", true}, {"01011", true}, {"1009", true}, {"1008", true}, {"1010", true}, {"1012", false}}},
-      {"the new year's first check: past the year before's last it runs on, up to it it starts again",
-       outOfOrder, {}, {}, false, {{"1011", true}, {"1012", false}, {"1009", false}, {"1008", false}}},
+       {{"1011", "2007"}, {"01011", "2007"}, {"1009", "2007"}, {"1008", "2007"}, {"1010", kOwn}, {"1012", kFree}}},
+      {"the new year's first check: above the year before's lowest it runs on, at or below it it starts again",
+       outOfOrder, {}, {}, false, {{"1011", "2007"}, {"1012", kFree}, {"1009", "2007"}, {"1008", kFree}}},
       {"its only check renumbered", outOfOrder, {{1, "1010", "20080105"}}, {}, true,
-       {{"1011", true}, {"1012", false}}},
-      {"a treasurer who starts again at 1", oneToFive, {}, {}, false, {{"1", false}, {"3", false}}},
+       {{"1011", "2007"}, {"1012", kFree}}},
+      {"the year's first check: 1 starts again, another number the year before used is a slip", oneToFive, {}, {},
+       false, {{"1", kFree}, {"3", "2007"}, {"6", kFree}}},
       {"starting again, the second check", oneToFive, {{1, "1", "20080105"}}, {}, false,
-       {{"2", false}, {"5", false}, {"1", true}}},
+       {{"2", kFree}, {"5", kFree}, {"1", kOwn}}},
+      {"checks typed as they clear: the year's first 7, then 3, then 1",
+       oneToFive, {{1, "7", "20080105"}}, {}, false, {{"3", "2007"}, {"8", kFree}}},
       {"the year before opened again after its rollover", {},
        {{1, "1008", "20080110"}, {1, "1009", "20080115"}, {1, "1011", "20080105"}},
-       {{1, "1010", "20090105"}, {1, "1012", "20090110"}}, false, {{"1010", true}, {"1012", true}, {"1013", false}}},
+       {{1, "1010", "20090105"}, {1, "1012", "20090110"}}, false,
+       {{"1010", "2009"}, {"1012", "2009"}, {"1013", kFree}}},
       {"opened again, the year after having started again", {}, {{1, "1", "20080105"}, {1, "2", "20080110"}},
-       oneToFive, false, {{"3", false}, {"5", false}}},
-      {"deposits and transfers are never checks", outOfOrder, {}, {}, false, {{"DEP1", false}, {"T1", false}}},
+       oneToFive, false, {{"3", kFree}, {"5", kFree}}},
+      {"the new year after a late check entered in the year before",
+       {{1, "1001", "20071105"}, {1, "1002", "20071110"}, {1, "1005", "20071230"}},
+       {{1, "1003", "20080105"}, {1, "1004", "20080110"}}, {}, false,
+       {{"1005", "2007"}, {"1002", "2007"}, {"1006", kFree}}},
+      {"deposits and transfers are never checks", outOfOrder, {}, {}, false, {{"DEP1", kFree}, {"T1", kFree}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<LONG> ids = Books(c.before, c.own, c.after);
     const LONG except = c.renumbered ? ids.front() : -1;
-    for (const auto& [number, inUse] : c.typed) EXPECT_EQ(CheckNumberInUse(1, number, except), inUse) << number;
+    for (const auto& [number, where] : c.typed) {
+      const CheckNumberUse use = CheckNumberInUse(1, number, except);
+      EXPECT_EQ(use.used, where != kFree) << number;
+      if (where != kFree) {
+        EXPECT_EQ(use.year, where) << number;
+      }
+    }
   }
+}
+
+// The checkbook runs on through every year of the chain, both ways, each
+// year's lowest check above the one before's: a number torn from further
+// on two years back is no more proposed than one of the year beside, and
+// the chain ends at a year that started again. A year of the chain that
+// cannot be read now is told of. Petty cash's next checks in the loaded
+// 2008, each posted before the next is asked, and the numbers typed then.
+TEST_F(PreviousYearChecksTest, TheCheckbookRunsOnThroughEveryYearOfItsChain) {
+  const struct {
+    const char* name;
+    std::map<std::string, std::vector<Check>> years;  // beside 2008, by year
+    std::vector<Check> own;
+    std::vector<std::string> proposals;
+    std::vector<std::pair<const char*, const char*>> typed;  // and the year that used each, or none
+  } cases[] = {
+      {"a number torn from further on two years back",
+       {{"2006", {{1, "1001", "20060105"}, {1, "1002", "20060110"}, {1, "1008", "20060115"}}},
+        {"2007", {{1, "1003", "20070105"}, {1, "1004", "20070110"}}}},
+       {},
+       {"1005", "1006", "1007", "1009"},
+       {{"1008", "2006"}, {"1002", "2006"}, {"1010", nullptr}}},
+      {"two years after, for a year opened again",
+       {{"2009", {{1, "1002", "20090105"}}}, {"2010", {{1, "1003", "20100105"}, {1, "1005", "20100110"}}}},
+       {{1, "1001", "20080105"}},
+       {"1004", "1006"},
+       {{"1005", "2010"}}},
+      {"a year without a check of the account between",
+       {{"2006", {{1, "1001", "20060105"}, {1, "1002", "20060110"}}}, {"2007", {{520, "4000", "20070105"}}}},
+       {},
+       {"1003"},
+       {{"1001", "2006"}}},
+      {"the chain ends at a year that started again",
+       {{"2006", {{1, "1", "20060105"}, {1, "2", "20060110"}, {1, "3", "20060115"}, {1, "4", "20060120"}}},
+        {"2007", {{1, "1", "20070105"}, {1, "2", "20070110"}}}},
+       {{1, "3", "20080105"}},
+       {"4", "5"},
+       {{"2", "2007"}, {"6", nullptr}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (LONG id : posted) ShownWhile([&] { DeleteTransaction(id, 0); });
+    posted.clear();
+    FreeYearList();
+    std::snprintf(FindYearNode("2008", 1, &YearList)->folder, sizeof FiscalYearNode::folder, "%s",
+                  fy.folder().c_str());
+    for (const auto& [year, checks] : c.years) {
+      const std::string folder = fy.home() + "/chain" + year;
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+      WriteChecks(folder, year.c_str() + 2, checks);
+      std::snprintf(FindYearNode(year.c_str(), 1, &YearList)->folder, sizeof FiscalYearNode::folder, "%s",
+                    folder.c_str());
+    }
+    SortYearList();
+    ForgetPreviousYearChecks();
+    for (const Check& own : c.own) posted.push_back(PostOwnCheck(own.number, own.date));
+    std::vector<std::string> proposed;
+    EXPECT_EQ(ShownWhile([&] {
+                for (std::size_t i = 0; i < c.proposals.size(); ++i) {
+                  proposed.push_back(Next(1));
+                  const std::string date = "200812" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1);
+                  posted.push_back(PostOwnCheck(proposed.back().c_str(), date.c_str()));
+                }
+              }),
+              "");
+    EXPECT_EQ(proposed, c.proposals);
+    for (const auto& [number, year] : c.typed) {
+      const CheckNumberUse use = CheckNumberInUse(1, number, -1);
+      EXPECT_EQ(use.used, year != nullptr) << number;
+      if (year != nullptr) {
+        EXPECT_EQ(use.year, year) << number;
+      }
+    }
+  }
+
+  // 2007 between the loaded year and 2006 held by another program: whether
+  // the chain runs on through it is not known, and the treasurer is told.
+  const HeldElsewhere other(fy.home() + "/chain2007");
+  ASSERT_TRUE(other.Held());
+  ForgetPreviousYearChecks();
+  std::string next = "junk";
+  EXPECT_NE(ShownWhile([&] { next = Next(1); }).find("The checks of FY2007 cannot be read now"), std::string::npos);
+  EXPECT_EQ(next, "6") << "past the year's own checks";
 }
 
 // The year beside is read under its folder's lock, taken for the read and
