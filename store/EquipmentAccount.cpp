@@ -387,8 +387,9 @@ int KeptRow(LONG code) { return std::max(UntiedFromRow(code), NoItemUnofferedRow
 
 // What a link to an item's row becomes when the row no longer holds that
 // item: a tie or an untie forgets the row and stays untied, a "No item"
-// answer stays one.
-LONG Forgotten(LONG code) { return NoItemUnofferedRow(code) >= 0 ? kSaleOfNoItem : kItemUntied; }
+// answer stays one given while an item could not be offered, so that the
+// purchase entered again on or before the sale names it.
+LONG Forgotten(LONG code) { return NoItemUnofferedRow(code) >= 0 ? kNoItemWhileOneDatedAfter : kItemUntied; }
 
 // `code`, or, when it is an answer that keeps a row no longer holding a
 // live item, that answer with the row forgotten: the row may serve another
@@ -539,6 +540,13 @@ bool ListableItems(const std::string& date, LONG id, std::vector<long long>* key
   return true;
 }
 
+// Whether `code` is a "No item" answer given while an item the sale could
+// bring in could not be offered (the one it had named, or another), asked
+// again since or not.
+bool NoItemWhileOneUnlisted(LONG code) {
+  return code == kNoItemWhileOneDatedAfter || code == kNoItemAskedAgain || NoItemUnofferedRow(code) >= 0;
+}
+
 bool ReadNoItemWhileOneAfter(std::vector<NoItemWhileOneAfter>* out) {
   out->clear();
   std::vector<EquipmentSettle::Posting> sales;
@@ -546,9 +554,7 @@ bool ReadNoItemWhileOneAfter(std::vector<NoItemWhileOneAfter>* out) {
   // Gathered only: each keeps the link it holds.
   if (!RelinkWhere(
           [&dates](const auto& record, const std::string& date) -> std::optional<LONG> {
-            if (!IsSale(record.factor) ||
-                (record.itemSold != kNoItemWhileOneDatedAfter && record.itemSold != kNoItemAskedAgain))
-              return std::nullopt;
+            if (!IsSale(record.factor) || !NoItemWhileOneUnlisted(record.itemSold)) return std::nullopt;
             dates.push_back(date);
             return record.itemSold;
           },
@@ -570,8 +576,12 @@ bool ReaskNoItemAnswers(const std::vector<NoItemWhileOneAfter>& before) {
     const auto was = std::find_if(before.begin(), before.end(), [&sale](const NoItemWhileOneAfter& b) {
       return SamePosting(b.sale, sale.sale);
     });
-    // An answer given by this very operation was given on what it offered.
+    // An answer given by this very operation was given on what it offered;
+    // one the operation named already is told once, for what it said.
     if (was == before.end()) continue;
+    if (std::any_of(untiedSales.begin(), untiedSales.end(),
+                    [&sale](const Untied& u) { return SamePosting(u.sale, sale.sale); }))
+      continue;
     if (!std::includes(was->listable.begin(), was->listable.end(), sale.listable.begin(), sale.listable.end()))
       reask.push_back(sale.sale);
   }

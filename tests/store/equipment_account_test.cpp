@@ -1291,8 +1291,10 @@ TEST(EquipmentAccount, ANoItemAnswerGivenWhileAnItemWasDatedAfterIsAskedAgainWhe
 // deletion, when there is nothing new to choose; the check entered again
 // on or before the sale names it, and one entered after it again does
 // not. A sale named already (asked again and not answered since) is named
-// again when an item becomes listable for it.
+// again when an item becomes listable for it; so is one answered while the
+// canoe it had named was dated after it.
 TEST(EquipmentAccount, APurchaseDeletedAndEnteredAgainNamesTheNoItemAnswerWhenItBecomesListable) {
+  constexpr LONG kTheCanoeItHadNamed = 1;  // stands for NoItemUnofferedCode(the canoe's row)
   const struct {
     const char* what;
     LONG before;          // the sale's link before the deletion
@@ -1304,19 +1306,24 @@ TEST(EquipmentAccount, APurchaseDeletedAndEnteredAgainNamesTheNoItemAnswerWhenIt
       {"entered again after the sale", kNoItemWhileOneDatedAfter, "20080412", false},
       {"named before, entered again before the sale", kNoItemAskedAgain, "20080220", true},
       {"named before, entered again after the sale", kNoItemAskedAgain, "20080412", false},
+      {"answered while the canoe it had named was dated after it", kTheCanoeItHadNamed, "20080220", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     FiscalYear fy;
     const LONG sale = SellAnsweredNoItem("20080301");
-    if (c.before != kNoItemWhileOneDatedAfter) RelinkTheSale(sale, c.before);
-    ASSERT_EQ(StoredLink(sale), c.before);
+    const LONG before = c.before == kTheCanoeItHadNamed ? NoItemUnofferedCode(ItemRow("Canoe")) : c.before;
+    if (before != kNoItemWhileOneDatedAfter) RelinkTheSale(sale, before);
+    ASSERT_EQ(StoredLink(sale), before);
     EXPECT_EQ(Shown([] { ASSERT_EQ(DeleteTransaction(3, 0), 1); }), std::vector<std::string>{});
-    EXPECT_EQ(StoredLink(sale), c.before);
+    // The canoe's row forgotten, the answer stays one given while an item
+    // could not be offered.
+    const LONG kept = c.before == kTheCanoeItHadNamed ? kNoItemWhileOneDatedAfter : c.before;
+    EXPECT_EQ(StoredLink(sale), kept);
     const std::vector<std::string> told = Shown([&c] { BuyByCheck("Canoe", c.entered, 8000); });
     if (!c.named) {
       EXPECT_EQ(told, std::vector<std::string>{});
-      EXPECT_EQ(StoredLink(sale), c.before);
+      EXPECT_EQ(StoredLink(sale), kept);
       continue;
     }
     ASSERT_EQ(told.size(), 1u) << testing::PrintToString(told);
