@@ -417,7 +417,6 @@ int CTransDlg::LoadTrans(bool fromList) {
   ::SendMessage(Item(IDC_TRN_NUMBER), EM_SETSEL, 0, -1);
   m_loading = false;
   m_bChanged = 0;
-  m_askItemSold = false;
   SetWaitCursor(0);
   EnableControls();
   return ok;
@@ -425,8 +424,9 @@ int CTransDlg::LoadTrans(bool fromList) {
 
 void CTransDlg::OnAskItemSold() {
   if (m_nRow < 0 || !SellsOn399(*m_loaded, m_account.number)) return;
-  m_askItemSold = true;
-  MarkChanged();
+  // Asked and saved at once; edits typed meanwhile stay as they are.
+  if (AskAgainItemsSold(m_account.number, *m_loaded, *m_work)) m_bPosted = 1;
+  EnableControls();
 }
 
 void CTransDlg::MarkChanged() {
@@ -696,7 +696,7 @@ void CTransDlg::EnableControls() {
   // A stored sale on 399 may be asked about again; a new one is asked at
   // its save.
   if (CWnd* w = GetDlgItem(IDC_TRN_ITEMSOLD))
-    w->EnableWindow(m_nRow >= 0 && !m_askItemSold && SellsOn399(*m_loaded, m_account.number));
+    w->EnableWindow(m_nRow >= 0 && SellsOn399(*m_loaded, m_account.number));
   if (m_bChanged) ::SendMessage(GetSafeHwnd(), DM_SETDEFID, IDC_TRN_POST, 0);
   if (CWnd* w = GetDlgItem(IDC_TRN_TYPE)) w->EnableWindow(m_cClass != 'S');
   EnableListButtons();

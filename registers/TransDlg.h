@@ -98,8 +98,8 @@ class CTransDlg : public CTransEntryForm {
   void OnPassbookCheck() override;
   void OnPassbookSplit() override;
   void OnSplit();
-  // The treasurer asks to change what the sales on 399 of the form bring
-  // in: the next Post asks about each again.
+  // The treasurer asks to change what the sales on 399 of the stored
+  // transaction bring in: asked and saved at once.
   void OnAskItemSold();
   // Checks the form and saves it (the steps below, in order); 1 when the
   // store took it.
@@ -133,7 +133,6 @@ class CTransDlg : public CTransEntryForm {
   int m_bMulti = 0;
   int m_nRow = -1;
   int m_nLoadedLines = 0;
-  bool m_askItemSold = false;  // Post asks which item each sale brings in
   bool m_loading = false;
   std::unique_ptr<TransactionDetail> m_work, m_loaded;
   ListOfValues m_nonReserve, m_reserve;

@@ -377,14 +377,14 @@ void CTransGDlg::LoadTrans(int index) {
     for (const SupportLineRecord& line : L.lines)
       if (line.account != 0) ++m_nLineCount;
   }
-  m_askItemSold = false;
   m_grid.SetOfferItemSold(index >= 0 && SellsOn399(L, m_account.number));
   SetWaitCursor(0);
 }
 
 void CTransGDlg::OnAskItemSold() {
-  m_askItemSold = true;
-  m_grid.MarkRowModified();
+  // Asked and saved at once; edits typed in the row meanwhile stay as they
+  // are.
+  if (AskAgainItemsSold(m_account.number, *m_loaded, *m_edit)) m_bChanged = 1;
   UpdateButtons();
 }
 
@@ -447,7 +447,6 @@ void CTransGDlg::OnSave() {
   if (SaveRow() && (m_grid.CommitRow() || m_grid.IsRowClean())) {
     m_grid.SetValidityFlag(1);
     m_bChanged = 1;
-    m_askItemSold = false;
     m_grid.SetOfferItemSold(SellsOn399(*m_edit, m_account.number));
     m_nCurrentIndex = LiveTransactionRow(m_edit->transaction.id);
     *m_loaded = *m_edit;

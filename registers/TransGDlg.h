@@ -95,8 +95,8 @@ class CTransGDlg : public CDialog {
   // "Create New Account" in an account cell: CreateAccount for the support
   // list in the support column, else for the reserve list.
   void OnNewAccount(HWND edit);
-  // The treasurer asks to change what the row's sales on 399 bring in: its
-  // save asks about each again.
+  // The treasurer asks to change what the stored row's sales on 399 bring
+  // in: asked and saved at once.
   void OnAskItemSold();
   // Account Information for a new account; with one added, the support list
   // (or the reserve list) is reloaded and the current cell takes its number.
@@ -113,7 +113,6 @@ class CTransGDlg : public CDialog {
   CTransGrid m_grid;
   int m_bChanged = 0;
   int m_nLineCount = 0;
-  bool m_askItemSold = false;  // the row's save asks which item each sale brings in
   int m_nCurrentIndex = -1;
   ListOfValues m_nonReserve, m_reserve;
   FormSize m_size;

@@ -396,7 +396,7 @@ bool CTransGDlg::SaveRow() {
   bool saved = false;
   if (msg[0]) DispMessage(msg, MSG_WARNING);
   else if (dateOk)
-    saved = NameItemsSold(W, m_account.number, m_askItemSold) &&
+    saved = NameItemsSold(W, m_account.number) &&
             XferTransaction(1, m_account.number, m_nCurrentIndex, 0, &t, W.lines, W.splits, W.shares) != 0;
   // A readable date leaves the payee list refreshed with whatever was typed,
   // and a stored row its id.

@@ -44,7 +44,7 @@ int CTransDlg::Validate() {
   TransactionDetail& W = *m_work;
   // A sale on 399 names the item it brings in; a cancelled question keeps
   // the form as it is.
-  if (!NameItemsSold(W, m_account.number, m_askItemSold)) return 0;
+  if (!NameItemsSold(W, m_account.number)) return 0;
   // A save the store refuses keeps the form as it is: the store has shown
   // why.
   if (!XferTransaction(1, m_account.number, m_nRow, 0, &W.transaction, W.lines, W.splits, W.shares)) return 0;

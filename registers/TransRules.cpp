@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "registers/ItemSoldDlg.h"
 #include "store/AcctClass.h"
 #include "store/EquipmentAccount.h"
+#include "store/KeyTable.h"
 #include "store/TableQueries.h"
 #include "store/TransQueries.h"
 #include "store/PassbookColumn.h"
@@ -95,19 +97,48 @@ std::string ShortDate(const std::string& yyyymmdd) {
 std::string Dollars(long long cents) { return FormatDollars(static_cast<long>(cents), 0).GetString(); }
 
 // The line of the question that stands for a sale's answer `itemSold`:
-// the item it names, "No item" for each answer of no item, the item no
-// longer in these books; 0 (none) for a sale not named, or untied since.
+// the item it names, "No item" for each answer of no item (asked again
+// since or not), the item no longer in these books; 0 (none) for a sale
+// not named, or untied from its item since.
 LONG LineOfAnswer(LONG itemSold) {
-  if (itemSold == kSaleOfNoItem || itemSold == kNoItemWhileOneDatedAfter || NoItemUnofferedRow(itemSold) >= 0)
+  if (itemSold == kSaleOfNoItem || itemSold == kNoItemWhileOneDatedAfter || itemSold == kNoItemAskedAgain ||
+      NoItemUnofferedRow(itemSold) >= 0)
     return kSaleOfNoItem;
   if (itemSold == kSaleOfItemGone || ItemSoldRow(itemSold) >= 0) return itemSold;
   return 0;
 }
 
+// The description of the item at equipment row `row`, in quotes.
+std::string QuotedItem(int row) {
+  if (row < 0 || row >= EquipTable.rowCount) return "the item";
+  const EquipKey& k = EquipTable.keys[static_cast<size_t>(row)];
+  return "\"" + std::string(k.description, strnlen(k.description, sizeof k.description)) + "\"";
+}
+
+// Why a sale that held the answer `itemSold` is asked again, dated `date`
+// in transaction `id`: empty for one never answered, and for an answer
+// that stands (the treasurer asked to change it).
+std::string WhyAskedAgain(LONG itemSold, const char* date, LONG id) {
+  if (itemSold == kItemNotNamedYet || AnswerStands(itemSold, date, id)) return "";
+  if (itemSold == kNoItemAskedAgain)
+    return "It was answered \"No item\" while an item it could bring in was dated after it; an item it could bring "
+           "in can be chosen now.";
+  if (const int row = NoItemUnofferedRow(itemSold); row >= 0)
+    return "It was answered \"No item\" while " + QuotedItem(row) + ", the item it had named, was dated after it; " +
+           QuotedItem(row) + " can be chosen now.";
+  if (const int row = UntiedFromRow(itemSold); row >= 0)
+    return "It names no item since " + QuotedItem(row) + ", the item it named, was dated after it.";
+  if (NamesLiveItem(itemSold))
+    return QuotedItem(ItemSoldRow(itemSold)) + ", the item it named, is dated after it.";
+  return "It names no item since the item it named was deleted or dated after it.";
+}
+
 // The item a sale of `amount` dated `date` brings in, as the treasurer
-// names it from `items` (the line of `current` chosen at first): its code,
-// kSaleOfNoItem or kSaleOfItemGone in `chosen`. False when cancelled.
-bool AskItemSold(const std::vector<ItemForSale>& items, const char* date, LONG amount, LONG current, LONG* chosen) {
+// names it from `items` (the line of `current` chosen at first; `why`
+// after the question when it is asked again): its code, kSaleOfNoItem or
+// kSaleOfItemGone in `chosen`. False when cancelled.
+bool AskItemSold(const std::vector<ItemForSale>& items, const char* date, LONG amount, LONG current,
+                 const std::string& why, LONG* chosen) {
   std::vector<ItemSoldChoice> choices;
   for (const ItemForSale& item : items) {
     // Two items of one description bought on one check differ in their
@@ -119,8 +150,9 @@ bool AskItemSold(const std::vector<ItemForSale>& items, const char* date, LONG a
   }
   choices.push_back({"No item (399 goes down by the sale)", kSaleOfNoItem});
   choices.push_back({"An item no longer in these books (a gain; 399 stays)", kSaleOfItemGone});
-  const std::string question =
+  std::string question =
       "Which equipment item does the sale of " + Dollars(amount) + " on " + ShortDate(date) + " bring in?";
+  if (!why.empty()) question += " " + why;
   return AskItemSoldInList(question, choices, current, chosen);
 }
 
@@ -144,8 +176,10 @@ bool NameItemsSold(TransactionDetail& W, int registerAccount, bool askAgain) {
     if (!listed && !ItemsASaleMayBringIn(t.date, t.id, &items)) return false;
     listed = true;
     LONG chosen = kItemNotNamedYet;
-    // Asked again, the answer the sale holds is the one chosen at first.
-    if (!AskItemSold(items, t.date, amount, askAgain ? LineOfAnswer(itemSold) : 0, &chosen)) return false;
+    // The answer the sale holds, when it is one of the list, is chosen at
+    // first; the question says why a sale answered before is asked again.
+    if (!AskItemSold(items, t.date, amount, LineOfAnswer(itemSold), WhyAskedAgain(itemSold, t.date, t.id), &chosen))
+      return false;
     itemSold = AnswerForSale(itemSold, chosen, t.date, t.id);
     // A removed item is brought in by one sale: another sale of this save
     // is not offered it.
@@ -155,6 +189,32 @@ bool NameItemsSold(TransactionDetail& W, int registerAccount, bool askAgain) {
   if (!name(t.itemSold, SaleOn399(registerAccount, t.factor), t.amount)) return false;
   for (SupportLineRecord& l : W.lines)
     if (!name(l.itemSold, SaleOn399(l.account, l.factor), l.amount)) return false;
+  return true;
+}
+
+bool AskAgainItemsSold(int registerAccount, TransactionDetail& loaded, TransactionDetail& work) {
+  // The stored transaction, read anew: its answers may have changed since
+  // the screen loaded it (a deletion untied a sale).
+  const LONG id = loaded.transaction.id;
+  auto stored = std::make_unique<TransactionDetail>();
+  auto read = [&] {
+    const int row = LiveTransactionRow(id);
+    return row >= 0 &&
+           XferTransaction(0, registerAccount, row, 0, &stored->transaction, stored->lines, stored->splits,
+                           stored->shares) != 0;
+  };
+  if (!read() || !SellsOn399(*stored, registerAccount)) return false;
+  if (!NameItemsSold(*stored, registerAccount, true)) return false;
+  if (!XferTransaction(1, registerAccount, LiveTransactionRow(id), 0, &stored->transaction, stored->lines,
+                       stored->splits, stored->shares))
+    return false;
+  // What the store wrote is what the screen holds as loaded; edits not
+  // saved yet keep the answers given, which their save asks about again
+  // only when they no longer stand.
+  if (!read()) return false;
+  loaded = *stored;
+  work.transaction.itemSold = stored->transaction.itemSold;
+  for (int i = 0; i < kLinesPerTransaction; ++i) work.lines[i].itemSold = stored->lines[i].itemSold;
   return true;
 }
 

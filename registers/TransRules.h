@@ -50,8 +50,22 @@ bool IsEquipmentPurchaseLine(const SupportLineRecord& line);
 // sale) and "an item no longer in these books" (a gain; 399 stays). A
 // posting that is no sale names none. With `askAgain` (the treasurer asked
 // to change what the sales bring in) every sale is asked, whatever it
-// names. False when the treasurer cancels, or after a failure (shown).
+// names. A sale answered before is asked with its answer chosen at first
+// ("No item" for a "No item" answer asked again), and the question says
+// why when the answer no longer stands. False when the treasurer cancels,
+// or after a failure (shown).
 bool NameItemsSold(TransactionDetail& work, int registerAccount, bool askAgain = false);
+// The treasurer's "Item Sold..." on the stored transaction `loaded` (as a
+// screen loaded it) in the register of `registerAccount`: every sale on
+// 399 of it is asked about at once, the answer it holds chosen at first,
+// and the answers given are saved to it straight away, nothing else of it
+// changed: the question is about the sale as stored, and a save that
+// waited for the screen's own would ask about a sale the treasurer may
+// leave unsaved, or save edits not meant with it. `loaded` becomes the
+// transaction as stored, and `work` (the screen's copy being edited)
+// takes the answers. False when cancelled, when the transaction no longer
+// sells on 399, or after a failure (shown).
+bool AskAgainItemsSold(int registerAccount, TransactionDetail& loaded, TransactionDetail& work);
 // Whether `work` holds a sale on account 399 that NameItemsSold names, in
 // the register of `registerAccount`.
 bool SellsOn399(const TransactionDetail& work, int registerAccount);

@@ -115,9 +115,10 @@ struct Untied {
 std::vector<Untied> untiedSales;
 
 // A sale answered "No item" while an item it could bring in was dated
-// after it, and the items it could bring in when the armed settle began
-// (each known by the posting that bought it, which a purchase posted anew
-// keeps, or by its row when entered by hand).
+// after it (standing, or asked again since and not answered yet), and the
+// items it could bring in when the armed settle began (each known by the
+// posting that bought it, which a purchase posted anew keeps, or by its
+// row when entered by hand).
 struct NoItemWhileOneAfter {
   EquipmentSettle::Posting sale;
   std::vector<long long> listable;
@@ -127,13 +128,16 @@ std::vector<NoItemWhileOneAfter> answeredWhileOneAfter;
 // settle began: what the rollover carries into the next year.
 std::vector<std::pair<int, long long>> itemsCarried;
 
-// The "No item" answers given while an item was dated after the sale, with
-// what each could bring in now. False after a failure (shown).
+// The "No item" answers given while an item was dated after the sale,
+// standing or asked again since, with what each could bring in now. False
+// after a failure (shown).
 bool ReadNoItemWhileOneAfter(std::vector<NoItemWhileOneAfter>* out);
 // Those of them that could bring in an item now they could not bring in
-// before (bought, moved or posted on or before the sale since), or that
-// no item dated after them stands behind any more, are untied: named to
-// the treasurer and asked about again. False after a failure (shown).
+// before (bought, moved or posted on or before the sale since) are named
+// to the treasurer and asked about again, also when named before. One
+// whose item dated after it is gone, nothing new listable, stands: there
+// is nothing new to choose, and the purchase entered again on or before it
+// names it then. False after a failure (shown).
 bool ReaskNoItemAnswers(const std::vector<NoItemWhileOneAfter>& before);
 
 std::vector<std::pair<int, long long>> ItemsCarried(const EquipmentBook& book) {
@@ -195,7 +199,8 @@ void TellUntied(const std::vector<EquipmentSettle::Posting>& sales, Why why) {
             "be offered:\n"
       : why == Why::kAnsweredNoItemOtherDatedAfter
           ? "These sales were answered \"No item\" while an item they could bring in was dated after them and could "
-            "not be offered; what they could bring in has changed since:\n"
+            "not be offered; what they could bring in has changed since: an item can be chosen now that could not "
+            "be then:\n"
           : std::string("These sales no longer name an equipment item (the item they named was ") +
                 (why == Why::kBoughtAfter ? "bought after them" : "deleted") + "):\n";
   const std::string text = head + ListOfSales(still) + "\n\n" + kHowToNameASale;
@@ -382,8 +387,9 @@ int KeptRow(LONG code) { return std::max(UntiedFromRow(code), NoItemUnofferedRow
 
 // What a link to an item's row becomes when the row no longer holds that
 // item: a tie or an untie forgets the row and stays untied, a "No item"
-// answer stays one.
-LONG Forgotten(LONG code) { return NoItemUnofferedRow(code) >= 0 ? kSaleOfNoItem : kItemUntied; }
+// answer stays one given while an item could not be offered, so that the
+// purchase entered again on or before the sale names it.
+LONG Forgotten(LONG code) { return NoItemUnofferedRow(code) >= 0 ? kNoItemWhileOneDatedAfter : kItemUntied; }
 
 // `code`, or, when it is an answer that keeps a row no longer holding a
 // live item, that answer with the row forgotten: the row may serve another
@@ -534,6 +540,13 @@ bool ListableItems(const std::string& date, LONG id, std::vector<long long>* key
   return true;
 }
 
+// Whether `code` is a "No item" answer given while an item the sale could
+// bring in could not be offered (the one it had named, or another), asked
+// again since or not.
+bool NoItemWhileOneUnlisted(LONG code) {
+  return code == kNoItemWhileOneDatedAfter || code == kNoItemAskedAgain || NoItemUnofferedRow(code) >= 0;
+}
+
 bool ReadNoItemWhileOneAfter(std::vector<NoItemWhileOneAfter>* out) {
   out->clear();
   std::vector<EquipmentSettle::Posting> sales;
@@ -541,7 +554,7 @@ bool ReadNoItemWhileOneAfter(std::vector<NoItemWhileOneAfter>* out) {
   // Gathered only: each keeps the link it holds.
   if (!RelinkWhere(
           [&dates](const auto& record, const std::string& date) -> std::optional<LONG> {
-            if (record.itemSold != kNoItemWhileOneDatedAfter || !IsSale(record.factor)) return std::nullopt;
+            if (!IsSale(record.factor) || !NoItemWhileOneUnlisted(record.itemSold)) return std::nullopt;
             dates.push_back(date);
             return record.itemSold;
           },
@@ -563,14 +576,14 @@ bool ReaskNoItemAnswers(const std::vector<NoItemWhileOneAfter>& before) {
     const auto was = std::find_if(before.begin(), before.end(), [&sale](const NoItemWhileOneAfter& b) {
       return SamePosting(b.sale, sale.sale);
     });
-    // An answer given by this very operation was given on what it offered.
+    // An answer given by this very operation was given on what it offered;
+    // one the operation named already is told once, for what it said.
     if (was == before.end()) continue;
-    TransactionRecord t;
-    LONG amount = 0, code = 0;
-    if (!ReadSale(sale.sale, &t, &amount, &code)) continue;
-    const bool newItem = !std::includes(was->listable.begin(), was->listable.end(), sale.listable.begin(),
-                                        sale.listable.end());
-    if (newItem || !AnItemOnOfferIsDatedAfter(t.date, t.id)) reask.push_back(sale.sale);
+    if (std::any_of(untiedSales.begin(), untiedSales.end(),
+                    [&sale](const Untied& u) { return SamePosting(u.sale, sale.sale); }))
+      continue;
+    if (!std::includes(was->listable.begin(), was->listable.end(), sale.listable.begin(), sale.listable.end()))
+      reask.push_back(sale.sale);
   }
   if (reask.empty()) return true;
   std::vector<EquipmentSettle::Posting> touched;
@@ -580,7 +593,7 @@ bool ReaskNoItemAnswers(const std::vector<NoItemWhileOneAfter>& before) {
             if (std::none_of(reask.begin(), reask.end(),
                              [&posting](const EquipmentSettle::Posting& p) { return SamePosting(p, posting); }))
               return std::nullopt;
-            return kItemUntied;
+            return kNoItemAskedAgain;
           },
           &touched))
     return false;
@@ -631,7 +644,7 @@ int FollowPurchaseDate(int row, const char* was, const char* purchased) {
   if (!RelinkAndTell(
           [unoffered, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
             if (record.itemSold != unoffered || BoughtAfter(date, bought)) return std::nullopt;
-            return kItemUntied;
+            return kNoItemAskedAgain;
           },
           Why::kAnsweredNoItem))
     return 0;
@@ -654,7 +667,7 @@ int FollowPurchaseDate(int row, const char* was, const char* purchased) {
         if (record.itemSold != kNoItemWhileOneDatedAfter || !IsSale(record.factor)) return std::nullopt;
         if (!BoughtAfter(date, before) || BoughtAfter(date, bought) || BoughtBy(onOffer, record.id))
           return std::nullopt;
-        return kItemUntied;
+        return kNoItemAskedAgain;
       },
       Why::kAnsweredNoItemOtherDatedAfter);
 }
@@ -722,14 +735,16 @@ int UntieUnsoundSales(std::vector<UntiedSale>* untied) {
   }
   // A "No item" given while an item was dated after the sale stands on
   // that item: with none dated after it now, what the sale could bring in
-  // changed since, and the store, which unties such a sale as it happens,
-  // did not (books of an earlier run of the program).
+  // may have changed since unseen (books of an earlier run of the program,
+  // which did not follow a purchase moved on or before the sale). The
+  // check cannot tell that from the item deleted, which the store lets
+  // stand, and asks once.
   std::vector<EquipmentSettle::Posting> sales;
   if (!RelinkWhere(
           [](const auto& record, const std::string& date) -> std::optional<LONG> {
             if (record.itemSold != kNoItemWhileOneDatedAfter || !IsSale(record.factor)) return std::nullopt;
             if (AnItemOnOfferIsDatedAfter(date.c_str(), record.id)) return std::nullopt;
-            return kItemUntied;
+            return kNoItemAskedAgain;
           },
           &sales))
     return 0;
@@ -766,7 +781,8 @@ std::string ListOfSales(const std::vector<EquipmentSettle::Posting>& sales) {
 
 std::string SalesUntiedSinceText(const std::vector<EquipmentSettle::Posting>& sales) {
   return "These sales on account 399 name no equipment item since the item they named was deleted or bought after "
-         "them; account 399 counts each as a sale of no item:\n" +
+         "them, or since an item they could bring in became listable after they were answered \"No item\"; account "
+         "399 counts each as a sale of no item:\n" +
          ListOfSales(sales) + "\n\nOn each, " + kHowToNameASale;
 }
 

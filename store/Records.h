@@ -148,6 +148,12 @@ inline constexpr LONG kItemUntied = -3;
 // on or before the sale names the sale to the treasurer and asks about it
 // again.
 inline constexpr LONG kNoItemWhileOneDatedAfter = -4;
+// No item, as kSaleOfNoItem, answered while an item the sale could bring
+// in could not be offered, and untied since an item it could bring in
+// became listable on its date: named, as kItemUntied, until the treasurer
+// answers again, and the answer chosen at first when asked is "No item",
+// the one the sale holds.
+inline constexpr LONG kNoItemAskedAgain = -5;
 inline constexpr LONG ItemSoldCode(int equipmentRow) { return static_cast<LONG>(equipmentRow) + 1; }
 // The equipment row a code names; -1 for none.
 inline constexpr int ItemSoldRow(LONG code) { return code > 0 ? static_cast<int>(code - 1) : -1; }
@@ -175,7 +181,9 @@ inline constexpr int NoItemUnofferedRow(LONG code) {
 }
 // Whether a sale is untied (with the row kept or not): named at every
 // integrity check and asked about when next saved.
-inline constexpr bool IsUntied(LONG code) { return code == kItemUntied || UntiedFromRow(code) >= 0; }
+inline constexpr bool IsUntied(LONG code) {
+  return code == kItemUntied || code == kNoItemAskedAgain || UntiedFromRow(code) >= 0;
+}
 
 struct TransactionRecord {
   LONG id = 0;

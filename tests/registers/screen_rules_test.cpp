@@ -941,52 +941,135 @@ TEST_F(ScreenRulesTest, ANoItemAnswerGivenWhileAnItemWasDatedAfterTheSaleIsAsked
   EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
 }
 
-// A stored sale's answer is changed where the treasurer meets it: the
-// form's "Item Sold..." and the grid's account menu ask its save to ask
-// again, whatever the sale names, the answer it holds chosen at first; the
-// answer given is saved. The tent's sale is said to be the canoe's in the
-// form, then of no item in the grid.
-TEST_F(ScreenRulesTest, BothScreensAskAgainWhatAStoredSaleBringsInWhenAskedTo) {
-  auto sale = EntryOn399(-1, ItemCode("Tent"));
-  SetText(sale->transaction.payee, "Tent sale");
-  ASSERT_EQ(AddTransaction(&sale->transaction, sale->lines, sale->splits, sale->shares), 1);
-  const LONG id = sale->transaction.id;
-  ItemSoldAsked asked;
-  RunFormOn(101, [&](HWND h) {
-    EditFormRow(h, "Tent sale");
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_TRN_ITEMSOLD)));
+// "Item Sold..." on the stored sale described `payee`: the form's button
+// (the sale opened first unless the form holds it already), or the menu of
+// the sale's account cell in the grid (a right click).
+void ItemSoldOn(HWND h, bool form, const char* payee, bool held = false) {
+  if (form) {
+    if (!held) EditFormRow(h, payee);
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_TRN_ITEMSOLD)));
     ClickOn(h, IDC_TRN_ITEMSOLD);
-    AnswerItemSold("Canoe", &asked);
-    ClickOn(h, IDC_TRN_POST);
-  });
-  EXPECT_EQ(asked.selected.rfind("Tent\t", 0), 0u) << asked.selected;
-  EXPECT_EQ(Opened(id)->lines[0].itemSold, ItemCode("Canoe"));
-  RunGridOn(101, [&](HWND h) {
-    CTransGrid* grid = GridOf(h);
-    const ROWCOL row = GridRowOf(grid, "Tent sale");
-    grid->SetCurrentCell(row, kColSupport);
-    automation::PumpUntilIdle();
-    automation::ExpectMessageBox("", "Create New Account|Item Sold...", 2);
-    automation::AdvanceClock(600);
-    automation::Click(grid->GetSafeHwnd(), grid->CalcCellRect(row, kColSupport).CenterPoint(), 1);
-    automation::PumpUntilIdle();
-    AnswerItemSold(kNoItemLine, &asked);
-    ClickOn(h, IDC_TRG_SAVE);
-  });
-  EXPECT_EQ(asked.selected.rfind("Canoe\t", 0), 0u) << asked.selected;
-  EXPECT_EQ(Opened(id)->lines[0].itemSold, kSaleOfNoItem);
+    return;
+  }
+  CTransGrid* grid = GridOf(h);
+  const ROWCOL row = GridRowOf(grid, payee);
+  grid->SetCurrentCell(row, kColSupport);
+  automation::PumpUntilIdle();
+  automation::ExpectMessageBox("", "Create New Account|Item Sold...", 2);
+  automation::AdvanceClock(600);
+  automation::Click(grid->GetSafeHwnd(), grid->CalcCellRect(row, kColSupport).CenterPoint(), 1);
+  automation::PumpUntilIdle();
+}
+
+int RunOn(bool form, int account, std::function<void(HWND)> script) {
+  return form ? RunFormOn(account, std::move(script)) : RunGridOn(account, std::move(script));
+}
+
+// A stored sale of `payee` naming `link`; its id.
+LONG StoreASale(const char* payee, LONG link) {
+  auto sale = EntryOn399(-1, link);
+  SetText(sale->transaction.payee, payee);
+  EXPECT_EQ(AddTransaction(&sale->transaction, sale->lines, sale->splits, sale->shares), 1);
+  return sale->transaction.id;
+}
+
+// "Item Sold..." on a stored sale asks at once, in the form as in the grid,
+// and saves the answer given straight away: nothing is left to save (Post
+// and Save stay off, Reset and Close ask nothing), and Cancel leaves the
+// answer as it was. An edit typed before stays the screen's, unsaved, and
+// its own save keeps the answer given without asking again.
+TEST_F(ScreenRulesTest, ItemSoldAsksAtOnceAndSavesTheAnswer) {
+  for (bool form : {true, false}) {
+    SCOPED_TRACE(form ? "form" : "grid");
+    const char* const payee = form ? "Tent sale F" : "Tent sale G";
+    const LONG id = StoreASale(payee, ItemCode("Tent"));
+    const int save = form ? IDC_TRN_POST : IDC_TRG_SAVE;
+    ItemSoldAsked asked;
+    RunOn(form, 101, [&](HWND h) {
+      AnswerItemSold("Canoe", &asked);
+      ItemSoldOn(h, form, payee);
+      EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{}) << "the list showed at once";
+      EXPECT_EQ(Opened(id)->lines[0].itemSold, ItemCode("Canoe"));
+      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, save)));
+      AnswerItemSold("");
+      ItemSoldOn(h, form, payee, true);
+      EXPECT_EQ(Opened(id)->lines[0].itemSold, ItemCode("Canoe"));
+      ClickOn(h, form ? IDC_TRN_RESET : IDC_TRG_RESET);
+    });
+    EXPECT_EQ(asked.selected.rfind("Tent\t", 0), 0u) << asked.selected;
+    RunOn(form, 101, [&](HWND h) {
+      if (form) {
+        EditFormRow(h, payee);
+        SetField(h, IDC_TRN_REMARKS, "for the camp");
+      } else {
+        TypeIntoCell(GridOf(h), GridRowOf(GridOf(h), payee), kColNotes, "for the camp");
+      }
+      AnswerItemSold(kNoItemLine);
+      ItemSoldOn(h, form, payee, true);
+      EXPECT_EQ(Opened(id)->lines[0].itemSold, kSaleOfNoItem);
+      EXPECT_EQ(std::string(Opened(id)->transaction.remarks), "");
+      EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, save)));
+      ClickOn(h, save);
+    });
+    EXPECT_EQ(std::string(Opened(id)->transaction.remarks), "for the camp");
+    EXPECT_EQ(Opened(id)->lines[0].itemSold, kSaleOfNoItem);
+    EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+  }
+}
+
+// A sale asked again shows the answer it holds chosen ("No item" too,
+// asked again since an item became listable or not), and says why it asks
+// when the answer no longer stands: in the form and the grid by "Item
+// Sold...", and by the save of such a sale.
+TEST_F(ScreenRulesTest, ASaleAskedAgainShowsItsAnswerAndWhy) {
+  const std::string question = "Which equipment item does the sale of $60.00 on 06/01/08 bring in?";
+  const struct {
+    const char* what;
+    LONG link;
+    std::string chosen;  // the line chosen at first; empty for none
+    std::string why;     // after the question; empty for none
+  } cases[] = {
+      {"an item", ItemCode("Tent"), "Tent\t", ""},
+      {"no item", kSaleOfNoItem, kNoItemLine, ""},
+      {"no item while an item was dated after it", kNoItemWhileOneDatedAfter, kNoItemLine, ""},
+      {"no item, asked again since an item became listable", kNoItemAskedAgain, kNoItemLine,
+       "It was answered \"No item\" while an item it could bring in was dated after it; an item it could bring in "
+       "can be chosen now."},
+      {"untied from its item", kItemUntied, "",
+       "It names no item since the item it named was deleted or dated after it."},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool form : {true, false}) {
+      SCOPED_TRACE(form ? "form" : "grid");
+      const std::string payee = "Sale " + std::to_string(++n);
+      const LONG id = StoreASale(payee.c_str(), c.link);
+      ItemSoldAsked asked;
+      RunOn(form, 101, [&](HWND h) {
+        AnswerItemSold("", &asked);
+        ItemSoldOn(h, form, payee.c_str());
+      });
+      EXPECT_EQ(asked.selected.rfind(c.chosen, 0), 0u) << asked.selected;
+      EXPECT_EQ(asked.selected.empty(), c.chosen.empty()) << asked.selected;
+      EXPECT_EQ(asked.question, c.why.empty() ? question : question + " " + c.why);
+      EXPECT_EQ(Opened(id)->lines[0].itemSold, c.link);
+      if (c.why.empty()) continue;
+      ItemSoldAsked saved;
+      AnswerItemSold("", &saved);
+      EXPECT_FALSE(NameItemsSold(*Opened(id), 101));
+      EXPECT_EQ(saved.selected, asked.selected);
+      EXPECT_EQ(saved.question, asked.question);
+    }
+  }
   EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
 }
 
 // A sale its item's deletion untied: the notice names the way out that the
 // grid offers too, where the sale's row left as it is cannot be saved: the
-// account cell's "Item Sold...", which asks, and Save then saves the
-// answer.
+// account cell's "Item Sold...", which asks and saves the answer.
 TEST_F(ScreenRulesTest, TheWayOutTheNoticeNamesIsTheGrids) {
-  auto sale = EntryOn399(-1, ItemCode("Tent"));
-  SetText(sale->transaction.payee, "Tent sale");
-  ASSERT_EQ(AddTransaction(&sale->transaction, sale->lines, sale->splits, sale->shares), 1);
-  const LONG id = sale->transaction.id;
+  const LONG id = StoreASale("Tent sale", ItemCode("Tent"));
   std::vector<std::string> shown;
   automation::SetResponder([&shown](const automation::ModalInfo& m) {
     shown.push_back(m.text);
@@ -999,17 +1082,10 @@ TEST_F(ScreenRulesTest, TheWayOutTheNoticeNamesIsTheGrids) {
   EXPECT_NE(shown.back().find("no longer name an equipment item"), std::string::npos) << shown.back();
   EXPECT_NE(shown.back().find(kHowToNameIt), std::string::npos) << shown.back();
   RunGridOn(101, [&](HWND h) {
-    CTransGrid* grid = GridOf(h);
-    const ROWCOL row = GridRowOf(grid, "Tent sale");
-    grid->SetCurrentCell(row, kColSupport);
-    automation::PumpUntilIdle();
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDC_TRG_SAVE)));
-    automation::ExpectMessageBox("", "Create New Account|Item Sold...", 2);
-    automation::AdvanceClock(600);
-    automation::Click(grid->GetSafeHwnd(), grid->CalcCellRect(row, kColSupport).CenterPoint(), 1);
-    automation::PumpUntilIdle();
     AnswerItemSold("Canoe");
-    ClickOn(h, IDC_TRG_SAVE);
+    ItemSoldOn(h, false, "Tent sale");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDC_TRG_SAVE)));
   });
   EXPECT_EQ(Opened(id)->lines[0].itemSold, ItemCode("Canoe"));
   EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});

@@ -1229,34 +1229,38 @@ std::vector<std::string> Shown(const std::function<void()>& change) {
 
 constexpr const char* kChangedSince = "what they could bring in has changed since";
 
+// A check of `amount` on `date` buying `description` on 399; its id.
+LONG BuyByCheck(const char* description, const char* date, LONG amount = 3000) {
+  auto d = std::make_unique<TransactionDetail>();
+  const LONG id = NextTransId++;
+  TransactionRecord& t = fixture::StartTransaction(*d, id, (date[4] - '0') * 10 + date[5] - '1', date, -1, amount,
+                                                   "1200", "Store");
+  SetText(t.remarks, description);
+  d->lines[0].account = kEquipmentAccount;
+  d->lines[0].amount = amount;
+  d->lines[0].factor = 1;
+  EXPECT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  return id;
+}
+
 // A sale of 03/01 answered "No item" while the canoe (04/12) was dated
 // after it. Whatever makes an item it could bring in listable on its date
-// names it to the treasurer and leaves it to be asked again; so does the
-// canoe gone, no item dated after it standing behind the answer any more.
-// A change that makes no item listable on its date (an item bought after
-// it, the canoe's check posted anew on its own date) leaves it as it is.
+// names it to the treasurer and leaves it to be asked again. A change that
+// makes no item listable on its date (an item bought after it, the canoe's
+// check posted anew on its own date, the canoe's check deleted: nothing
+// new to choose) leaves it as it is.
 TEST(EquipmentAccount, ANoItemAnswerGivenWhileAnItemWasDatedAfterIsAskedAgainWhenAnItemBecomesListable) {
   const struct {
     const char* what;
     std::function<void()> change;
     bool asked;
   } cases[] = {
-      {"a check buying a lantern before the sale",
-       [] {
-         auto d = std::make_unique<TransactionDetail>();
-         TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 1, "20080210", -1, 3000, "1200", "Store");
-         SetText(t.remarks, "Lantern");
-         d->lines[0].account = kEquipmentAccount;
-         d->lines[0].amount = 3000;
-         d->lines[0].factor = 1;
-         ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
-       },
-       true},
+      {"a check buying a lantern before the sale", [] { BuyByCheck("Lantern", "20080210"); }, true},
       {"a stove entered in Equipment Information on the sale's date", [] { EnterAStove("20080301"); }, true},
       {"the canoe's check dated before the sale", [] { DateTheCanoesCheck("20080220"); }, true},
       {"the canoe's check moved to savings, dated before the sale", [] { DateTheCanoesCheck("20080220", 201); },
        true},
-      {"the canoe's check deleted", [] { ASSERT_EQ(DeleteTransaction(3, 0), 1); }, true},
+      {"the canoe's check deleted", [] { ASSERT_EQ(DeleteTransaction(3, 0), 1); }, false},
       {"a stove entered after the sale", [] { EnterAStove("20080302"); }, false},
       {"the canoe's check moved to savings on its own date", [] { DateTheCanoesCheck("20080412", 201); }, false},
       {"the canoe's check dated later", [] { DateTheCanoesCheck("20080501"); }, false},
@@ -1276,9 +1280,57 @@ TEST(EquipmentAccount, ANoItemAnswerGivenWhileAnItemWasDatedAfterIsAskedAgainWhe
     EXPECT_NE(told[0].find("account 101, transaction \"DEP10\", dated 03/01/08, $20.00"), std::string::npos)
         << told[0];
     EXPECT_NE(told[0].find(kHowToNameIt), std::string::npos) << told[0];
-    EXPECT_EQ(StoredLink(sale), kItemUntied);
+    EXPECT_EQ(StoredLink(sale), kNoItemAskedAgain);
     EXPECT_TRUE(Untied(sale));
     EXPECT_FALSE(AnswerStands(StoredLink(sale), "20080301", sale));
+  }
+}
+
+// The canoe's check deleted and entered again before a sale answered "No
+// item" while the canoe was dated after it: nothing is told at the
+// deletion, when there is nothing new to choose; the check entered again
+// on or before the sale names it, and one entered after it again does
+// not. A sale named already (asked again and not answered since) is named
+// again when an item becomes listable for it; so is one answered while the
+// canoe it had named was dated after it.
+TEST(EquipmentAccount, APurchaseDeletedAndEnteredAgainNamesTheNoItemAnswerWhenItBecomesListable) {
+  constexpr LONG kTheCanoeItHadNamed = 1;  // stands for NoItemUnofferedCode(the canoe's row)
+  const struct {
+    const char* what;
+    LONG before;          // the sale's link before the deletion
+    const char* entered;  // the date the check is entered again on
+    bool named;           // at the entry
+  } cases[] = {
+      {"entered again before the sale", kNoItemWhileOneDatedAfter, "20080220", true},
+      {"entered again on the sale's date", kNoItemWhileOneDatedAfter, "20080301", true},
+      {"entered again after the sale", kNoItemWhileOneDatedAfter, "20080412", false},
+      {"named before, entered again before the sale", kNoItemAskedAgain, "20080220", true},
+      {"named before, entered again after the sale", kNoItemAskedAgain, "20080412", false},
+      {"answered while the canoe it had named was dated after it", kTheCanoeItHadNamed, "20080220", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiscalYear fy;
+    const LONG sale = SellAnsweredNoItem("20080301");
+    const LONG before = c.before == kTheCanoeItHadNamed ? NoItemUnofferedCode(ItemRow("Canoe")) : c.before;
+    if (before != kNoItemWhileOneDatedAfter) RelinkTheSale(sale, before);
+    ASSERT_EQ(StoredLink(sale), before);
+    EXPECT_EQ(Shown([] { ASSERT_EQ(DeleteTransaction(3, 0), 1); }), std::vector<std::string>{});
+    // The canoe's row forgotten, the answer stays one given while an item
+    // could not be offered.
+    const LONG kept = c.before == kTheCanoeItHadNamed ? kNoItemWhileOneDatedAfter : c.before;
+    EXPECT_EQ(StoredLink(sale), kept);
+    const std::vector<std::string> told = Shown([&c] { BuyByCheck("Canoe", c.entered, 8000); });
+    if (!c.named) {
+      EXPECT_EQ(told, std::vector<std::string>{});
+      EXPECT_EQ(StoredLink(sale), kept);
+      continue;
+    }
+    ASSERT_EQ(told.size(), 1u) << testing::PrintToString(told);
+    EXPECT_NE(told[0].find(kChangedSince), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("account 101, transaction \"DEP10\", dated 03/01/08, $20.00"), std::string::npos)
+        << told[0];
+    EXPECT_EQ(StoredLink(sale), kNoItemAskedAgain);
   }
 }
 
@@ -1308,7 +1360,7 @@ TEST(EquipmentAccount, APurchaseMovedBackAsksAgainTheNoItemAnswersOfTheDaysItRea
     Shown([moved] { EditItem("Stove", [moved](EquipmentRecord& e) { SetText(e.purchaseDate, moved); }); });
     for (size_t i = 0; i < std::size(cases); ++i)
       EXPECT_EQ(StoredLink(sales[i]),
-                cases[i].asked && std::string(moved) == "20080601" ? kItemUntied : kNoItemWhileOneDatedAfter)
+                cases[i].asked && std::string(moved) == "20080601" ? kNoItemAskedAgain : kNoItemWhileOneDatedAfter)
           << cases[i].sale;
   }
 }
@@ -1335,7 +1387,7 @@ TEST(EquipmentAccount, TheCheckNamesANoItemAnswerNoItemDatedAfterStandsBehind) {
     std::vector<std::string> shown;
     EXPECT_EQ(Check(static_cast<int>(ANSWER_YES), &shown), std::vector<std::string>{});
     const std::vector<std::string> named = With(shown, "was answered \"No item\" while an item it could bring in");
-    EXPECT_EQ(StoredLink(sale), c.named ? kItemUntied : kNoItemWhileOneDatedAfter);
+    EXPECT_EQ(StoredLink(sale), c.named ? kNoItemAskedAgain : kNoItemWhileOneDatedAfter);
     ASSERT_EQ(named.size(), c.named ? 1u : 0u) << testing::PrintToString(shown);
     if (!c.named) continue;
     EXPECT_NE(named[0].find("dated 06/01/08, $20.00"), std::string::npos) << named[0];
