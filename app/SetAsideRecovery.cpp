@@ -13,9 +13,10 @@ void RecoverSetAsideYears() {
     // its own: a folder it holds is left to the year's next open.
     YearFolderHold hold;
     if (!hold.Take(node->folder)) continue;
-    // What a year's refusal says is told when the year is opened.
+    // What a year's refusal says is told when the year is opened; a year
+    // its journal deleted just now is told here, for no open follows.
     std::string told;
-    if (FinishOrUndoHalfDoneOperation(node->folder, node->year + 2, &told) && !told.empty())
-      DispMessage(told.c_str(), MSG_INFORMATION);
+    (void)FinishOrUndoHalfDoneOperation(node->folder, node->year + 2, &told);
+    if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
   }
 }

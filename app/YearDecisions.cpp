@@ -1,20 +1,33 @@
 #include "app/YearDecisions.h"
 
+namespace {
+
+bool Known(LookAnswer answer) {
+  return answer == LookAnswer::kNotThere || answer == LookAnswer::kFolder || answer == LookAnswer::kFile;
+}
+
+bool There(LookAnswer answer) { return answer == LookAnswer::kFolder || answer == LookAnswer::kFile; }
+
+}  // namespace
+
+bool LooksKnown(const YearPartFacts& f) { return Known(f.folder) && Known(f.books) && Known(f.work); }
+
 RestoreStand StandOfRestore(const YearPartFacts& f) {
   // The year's journal, written just before the program folder's "Commit",
   // commits the restore as well; so does the record of its outcome.
   const bool commit = f.state == "Commit" || f.part == YearPart::kOwn || f.part == YearPart::kFinished ||
                       f.booksBroughtIn;
   // A journal or record that cannot be read may be this restore's,
-  // committed: nothing is undone from a guess. (A committed one is finished,
-  // which waits in its turn for the year's part it cannot read.)
-  if (f.part == YearPart::kUnknown && !commit) return RestoreStand::kWait;
+  // committed, and so may what a look that failed would have found: nothing
+  // is undone from a guess. (A committed one is finished, which waits in
+  // its turn for what it cannot read or look at there.)
+  if ((f.part == YearPart::kUnknown || !LooksKnown(f)) && !commit) return RestoreStand::kWait;
   if (commit) return RestoreStand::kFinish;
   // Its year's journal may have been written, yet neither it nor the
   // record of its outcome is there, and no working folder: what the year's
   // folder holds now (or that it is gone) is not known to be its doing.
   if (f.named && f.yearJournalMayBeThere && (f.part == YearPart::kNone || f.part == YearPart::kOther) &&
-      !f.workThere)
+      f.work == LookAnswer::kNotThere)
     return RestoreStand::kNotKnown;
   return RestoreStand::kUndo;
 }
@@ -26,17 +39,18 @@ RolloverStand StandOfRollover(const YearPartFacts& f) {
   // The configuration write that makes the new year current is the
   // rollover's last step: once it is made, the new year's files are whole.
   if (f.configMakesItCurrent && f.state == "Move") return RolloverStand::kCommitted;
-  if (f.part == YearPart::kUnknown) return RolloverStand::kNotKnown;
+  if (f.part == YearPart::kUnknown || !LooksKnown(f)) return RolloverStand::kNotKnown;
   const bool own = f.part == YearPart::kOwn;
   if (own && f.ownAtCommit) return RolloverStand::kCommitHere;
-  if (own || (moving && f.workThere)) return RolloverStand::kUndo;
+  if (own || (moving && There(f.work))) return RolloverStand::kUndo;
   // Carried out by whoever opened the year first, which kept its outcome.
   if (f.part == YearPart::kFinished) return RolloverStand::kBroughtIn;
   if (f.part == YearPart::kUndone) return RolloverStand::kCarriedOutThere;
   // Neither its journal nor its record there (the folder copied, replaced
   // or restored since), or no folder at all (the year deleted since).
   const bool nothingOfIt = f.part == YearPart::kNone || f.part == YearPart::kOther;
-  if (moving && f.named && nothingOfIt && (!f.folderThere || f.booksThere)) return RolloverStand::kGone;
+  if (moving && f.named && nothingOfIt && (f.folder == LookAnswer::kNotThere || There(f.books)))
+    return RolloverStand::kGone;
   // An earlier version's journal: the books it moved in, found there.
   if (f.state == "Move" && !f.named && f.booksBroughtIn) return RolloverStand::kBroughtIn;
   // Its year's journal was carried out and undone there, or the year's

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/YearJournal.h"
+#include "store/PathLook.h"
 
 struct YearPartFacts {
   std::string state;                 // the program folder's journal's state ("Build", "Commit", "Move", ...)
@@ -17,9 +18,9 @@ struct YearPartFacts {
   bool yearJournalMayBeThere = false;  // a restore's "Year Part": the year's journal of its commit may be written
   YearPart part = YearPart::kNone;   // what the year's folder holds of it
   bool ownAtCommit = false;          // part kOwn, and that journal says "Commit"
-  bool folderThere = true;           // the year's folder is there
-  bool booksThere = true;            // the year's record files lie in it
-  bool workThere = false;            // the operation's working folder is there
+  LookAnswer folder = LookAnswer::kFolder;    // the year's folder
+  LookAnswer books = LookAnswer::kFile;       // its record files: kFile, some lie there; kNotThere, none
+  LookAnswer work = LookAnswer::kNotThere;    // the operation's working folder
   bool configMakesItCurrent = false;  // the configuration makes the year current, in the journal's folder
   bool booksBroughtIn = false;       // an earlier version's journal: the accounts file it brought lies there
 };
@@ -28,7 +29,7 @@ struct YearPartFacts {
 enum class RestoreStand {
   kFinish,    // committed: its program files put in place, the year listed where its books lie
   kUndo,      // nothing of the year was changed: its copies go
-  kWait,      // what the year's folder holds of it cannot be read: nothing is done, its journal waits
+  kWait,      // what the year's folder holds of it, or a look there, cannot be read: nothing is done, it waits
   kNotKnown,  // its year's journal may have been carried out there, but nothing of it is left: told so
 };
 RestoreStand StandOfRestore(const YearPartFacts& facts);
@@ -41,9 +42,11 @@ enum class RolloverStand {
   kUndo,             // its year's journal, or its working folder, is there to undo
   kCarriedOutThere,  // its year's journal was carried out (undone) elsewhere
   kBuilt,            // only its working folder was built
-  kNotKnown,         // its year's journal or its record cannot be read: it waits
+  kNotKnown,         // its year's journal, its record or a look there cannot be read: nothing is done, it waits
   kGone,             // the year's folder holds nothing of it, or is gone: what became of it is not known
 };
 RolloverStand StandOfRollover(const YearPartFacts& facts);
+// Whether every look of the facts answered "not there" or "there".
+bool LooksKnown(const YearPartFacts& facts);
 // Whether the rollover took effect: the new year is the current one.
 bool TookEffect(RolloverStand stand);

@@ -323,9 +323,7 @@ YearOperation YearPartOf(const YearJournal& j, YearOperationState state) {
 
 std::string YY(const YearJournal& j) { return j.year.substr(2); }
 
-bool BooksThere(const YearJournal& j) {
-  return IsDirectory(j.folder.c_str()) && !YearFolder(j.folder, YY(j)).RecordFiles().empty();
-}
+bool BooksThere(const YearJournal& j) { return BooksLook(j).There(); }
 
 }  // namespace yearjournal
 
@@ -350,7 +348,13 @@ bool OutcomeNotKnown(const YearJournal& j, YearPart part) {
 
 Outcome ForgetYearOperation(const YearJournal& j, bool undone) {
   YearOperationKind kind = YearOperationKind::kRestore;
-  const bool named = !j.id.empty() && YearOperationKindNamed(j.operation, &kind) && IsDirectory(j.folder.c_str());
+  // A folder that cannot be looked at may hold the record.
+  const Look folder = LookAt(j.folder, LookFor::kFolder);
+  const bool named = !j.id.empty() && YearOperationKindNamed(j.operation, &kind) && !folder.NotThere();
+  if (named && !folder.There())
+    return Outcome::Failed("The " + OperationWords(j) + " was not settled: " + LookText(j.folder, folder) +
+                           "; it is kept, and so is the journal " + YearJournalPath(ProgramFolder) +
+                           ", until that is mended: " + LookMend(folder));
   OperationOutcome recorded = OperationOutcome::kNone;
   if (named) {
     // A record that cannot be read, or is not understood, may tell what the
@@ -433,7 +437,14 @@ YearPart OutcomeThere(const YearJournal& j, YearPart otherwise, Outcome* why) {
 
 YearPart ReadOwnYearOperation(const YearJournal& j, YearOperation* op, Outcome* why) {
   *op = YearOperation{};
-  if (!IsDirectory(j.folder.c_str())) return YearPart::kNone;
+  // A folder that cannot be looked at may hold this very operation's
+  // journal: nothing of the year is done from a guess.
+  const Look folder = LookAt(j.folder, LookFor::kFolder);
+  if (folder.NotThere()) return YearPart::kNone;
+  if (!folder.There()) {
+    if (why) *why = LookWaits(j.folder, folder);
+    return YearPart::kUnknown;
+  }
   JournalFound found = JournalFound::kNone;
   const Outcome read = ReadYearOperation(j.folder, YY(j), op, &found);
   if (found == JournalFound::kNone || found == JournalFound::kCutShort) return OutcomeThere(j, YearPart::kNone, why);
@@ -462,7 +473,9 @@ YearPart ReadOwnYearOperation(const YearJournal& j, YearOperation* op, Outcome* 
 Outcome UnmarkYearHalfDone(const YearJournal& j) {
   // A folder already gone holds no journal: wherever it lies now, whoever
   // opens the year there finishes what its journal says.
-  if (!IsDirectory(j.folder.c_str())) return Outcome();
+  const Look folder = LookAt(j.folder, LookFor::kFolder);
+  if (folder.NotThere()) return Outcome();
+  if (!folder.There()) return LookWaits(j.folder, folder);
   YearOperation op;
   Outcome why;
   const YearPart part = ReadOwnYearOperation(j, &op, &why);

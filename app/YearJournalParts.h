@@ -8,6 +8,7 @@
 #include "app/YearJournal.h"
 #include "common/FileCalls.h"
 #include "common/Outcome.h"
+#include "store/PathLook.h"
 #include "store/YearOperation.h"
 
 namespace yearjournal {
@@ -37,6 +38,13 @@ std::string YY(const YearJournal& j);
 // Whether the year's record files lie in the journal's folder (a folder
 // that is not there holds none).
 bool BooksThere(const YearJournal& j);
+// The look at them: kFile, some lie there; kNotThere, none (or no folder);
+// the folder's own answer when it cannot be looked into.
+Look BooksLook(const YearJournal& j);
+// A look the operation decides from that is neither "not there" nor
+// "there": nothing of the year is done, and the words say what waits for
+// what (`path`: what was looked at).
+Outcome LookWaits(const std::string& path, const Look& look);
 
 // A committed restore's program files, each "<file>.part~" put in place.
 Outcome PlaceProgramFiles(const YearJournal& j);

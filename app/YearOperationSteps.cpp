@@ -32,11 +32,28 @@ std::string ManifestName() { return std::string("manifest") + DataFormatMajor() 
 
 namespace yearjournal {
 
+Look BooksLook(const YearJournal& j) {
+  Look look = LookInto(j.folder);
+  if (look.answer != LookAnswer::kFolder) return look;
+  look.answer = YearFolder(j.folder, YY(j)).RecordFiles().empty() ? LookAnswer::kNotThere : LookAnswer::kFile;
+  return look;
+}
+
+Outcome LookWaits(const std::string& path, const Look& look) {
+  // The reason is in the words once: the errno is not carried on.
+  return Outcome::Failed(LookText(path, look) + ", so what became of the year's part is not known; nothing of the "
+                         "year was touched, and it is acted on once that is mended: " + LookMend(look));
+}
+
 // A committed restore's program files, each "<file>.part~" put in place.
 Outcome PlaceProgramFiles(const YearJournal& j) {
   for (const std::string& dest : j.placed) {
     const std::string temp = dest + ".part~";
-    if (!FileExists(temp.c_str())) continue;
+    // Only the copy the restore made is put in place: what else stands
+    // under its name, or a copy that cannot be looked at, waits.
+    const Look copy = LookAt(temp, LookFor::kFile);
+    if (copy.NotThere()) continue;
+    if (!copy.There()) return LookWaits(temp, copy);
     StopPoint(dest.c_str());
     if (!filecalls::Rename(temp, dest)) return Outcome::FailedCall("Could not put " + dest + " in place");
   }
@@ -92,8 +109,11 @@ Outcome FinishRestore(const YearJournal& j) {
     if (part == YearPart::kUnknown) return why;
     if (part == YearPart::kOwn) {
       if (const Outcome done = CarryOutYearOperation(j.folder, YY(j), op); !done) return done;
-    } else if (part != YearPart::kFinished && IsDirectory(j.work.c_str()) && !BooksBroughtIn(j)) {
-      if (const Outcome done = BeginYearPart(j, YearOperationState::kCommit); !done) return done;
+    } else if (part != YearPart::kFinished && !BooksBroughtIn(j)) {
+      const Look work = LookAt(j.work, LookFor::kFolder);
+      if (!work.Known()) return LookWaits(j.work, work);
+      if (work.There())
+        if (const Outcome done = BeginYearPart(j, YearOperationState::kCommit); !done) return done;
     }
   }
   if (const Outcome listed = ListRestoredYear(j); !listed) return listed;
@@ -121,7 +141,9 @@ Outcome UndoRestore(const YearJournal& j) {
     if (part == YearPart::kUnknown) return why;
     if (part == YearPart::kOwn)
       if (const Outcome removed = RemoveYearOperation(j.folder, YY(j)); !removed) return removed;
-    if (IsDirectory(j.folder.c_str()))
+    const Look folder = LookAt(j.folder, LookFor::kFolder);
+    if (!folder.Known()) return LookWaits(j.folder, folder);
+    if (folder.There())
       if (const Outcome unmarked = RemoveHalfDoneMark(j.folder, YY(j), ProgramFolder); !unmarked) return unmarked;
     if (!RemoveWorkFolder(j.work)) return Outcome::FailedCall("Could not remove " + j.work);
     if (j.madeFolder && !RemoveFolderIfEmpty(j.folder))
@@ -170,8 +192,11 @@ Outcome FinishBackupMove(const YearJournal& j) {
 }
 
 Outcome FinishYearDeletion(const YearJournal& j) {
-  // A folder already gone holds nothing of the year.
-  if (!IsDirectory(j.folder.c_str())) return Outcome();
+  // A folder already gone holds nothing of the year; one that cannot be
+  // looked at may hold all of it, and whatever another opener did since.
+  const Look folder = LookAt(j.folder, LookFor::kFolder);
+  if (folder.NotThere()) return Outcome();
+  if (!folder.There()) return LookWaits(j.folder, folder);
   // The year's journal of the deletion says "Commit" beside the books
   // before the first file goes: a stop part-way leaves no half-removed year
   // that another program folder's configuration still names and would
@@ -212,7 +237,9 @@ Outcome UndoRolloverMove(const YearJournal& moved) {
   // Without the year's folder the move cannot be read: a folder moved since
   // is not taken for an undo already done (whoever opens it where it lies
   // undoes it from its journal there).
-  if (!IsDirectory(moved.folder.c_str())) return Outcome::Failed(NotThereText(moved.folder, std::string()));
+  const Look folder = LookAt(moved.folder, LookFor::kFolder);
+  if (folder.NotThere()) return Outcome::Failed(NotThereText(moved.folder, std::string()));
+  if (!folder.There()) return LookWaits(moved.folder, folder);
   YearOperation op;
   // An undo under way goes on from its journal; a move (or one taken for
   // committed by this very run, which failed after) is read from the
@@ -227,7 +254,9 @@ Outcome UndoRolloverMove(const YearJournal& moved) {
     op.replaced.clear();
     // Without its working folder, and with no journal of the year, the
     // undo already ran to its end.
-    if (!IsDirectory(moved.work.c_str())) return Outcome::Failed(NotThereText(moved.work, std::string()));
+    const Look work = LookAt(moved.work, LookFor::kFolder);
+    if (work.NotThere()) return Outcome::Failed(NotThereText(moved.work, std::string()));
+    if (!work.There()) return LookWaits(moved.work, work);
   }
   return CarryOutYearOperation(moved.folder, YY(moved), op);
 }

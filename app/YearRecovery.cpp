@@ -189,7 +189,7 @@ std::string HoldOperationFolders(const YearJournal& j, YearFolderHold (&holds)[2
 std::string NotKnownThere(const YearJournal& j, const std::string& what) {
   const std::string stopped = what + " was stopped part-way when the program last ended; what became of it in " +
                               j.folder + " is not known: ";
-  if (!IsDirectory(j.folder.c_str()))
+  if (LookAt(j.folder, LookFor::kFolder).NotThere())
     return stopped + "that folder is not there now (the year was deleted, or its folder moved, since)";
   if (YearFolder(j.folder, YY(j)).RecordFiles().empty())
     return stopped + "that folder holds neither its journal nor the record of its outcome, nor the year's books "
@@ -200,17 +200,26 @@ std::string NotKnownThere(const YearJournal& j, const std::string& what) {
 
 // What the journal, the configuration and the year's folder (`part`, `op`:
 // what that folder holds of the operation) tell of it, for the decision
-// table (app/YearDecisions.h).
-YearPartFacts FactsOf(const YearJournal& j, YearPart part, const YearOperation& op) {
+// table (app/YearDecisions.h). Each look is one answer; `why` (when given)
+// gets the words of the first that is neither "not there" nor "there".
+YearPartFacts FactsOf(const YearJournal& j, YearPart part, const YearOperation& op, Outcome* why = nullptr) {
   YearPartFacts f;
   f.state = j.state;
   f.named = !j.id.empty();
   f.yearJournalMayBeThere = j.yearPart;
   f.part = part;
   f.ownAtCommit = part == YearPart::kOwn && op.state == YearOperationState::kCommit;
-  f.folderThere = IsDirectory(j.folder.c_str());
-  f.booksThere = BooksThere(j);
-  f.workThere = !j.work.empty() && IsDirectory(j.work.c_str());
+  const Look folder = LookAt(j.folder, LookFor::kFolder);
+  const Look books = folder.There() ? BooksLook(j) : folder;
+  const Look work = j.work.empty() || !folder.There() ? Look{} : LookAt(j.work, LookFor::kFolder);
+  f.folder = folder.answer;
+  f.books = books.answer;
+  // In a folder not there, or that cannot be looked at, the working folder
+  // in it is what the folder is.
+  f.work = j.work.empty() ? LookAnswer::kNotThere : folder.There() ? work.answer : folder.answer;
+  if (why && !folder.Known()) *why = LookWaits(j.folder, folder);
+  else if (why && !books.Known()) *why = LookWaits(j.folder, books);
+  else if (why && !work.Known()) *why = LookWaits(j.work, work);
   const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
   f.configMakesItCurrent = std::strcmp(CurrentFiscalYear, j.year.c_str()) == 0 && node &&
                            std::strcmp(node->folder, j.folder.c_str()) == 0;
@@ -254,7 +263,7 @@ bool RecoverRestore(const YearJournal& j, const std::string& year, NotRecovered*
   YearOperation op;
   Outcome why;
   const YearPart part = ReadOwnYearOperation(j, &op, &why);
-  const RestoreStand stand = StandOfRestore(FactsOf(j, part, op));
+  const RestoreStand stand = StandOfRestore(FactsOf(j, part, op, part == YearPart::kUnknown ? nullptr : &why));
   if (stand == RestoreStand::kWait) {
     *failed = NotRecoveredText("The restore of " + year, "finished or undone", why);
     return false;
@@ -311,7 +320,7 @@ Outcome MakeRolledOverYearCurrent(const YearJournal& j) {
 RolloverStand StandOfRollover(const YearJournal& j, Outcome* why = nullptr) {
   YearOperation op;
   const YearPart part = ReadOwnYearOperation(j, &op, why);
-  return StandOfRollover(FactsOf(j, part, op));
+  return StandOfRollover(FactsOf(j, part, op, part == YearPart::kUnknown ? nullptr : why));
 }
 
 
@@ -335,10 +344,6 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
   if (!IsRolloverWorkFolder(j.work)) return false;
   Outcome why;
   const RolloverStand stand = StandOfRollover(j, &why);
-  if (stand == RolloverStand::kNotKnown) {
-    *failed = NotRecoveredText("The rollover into " + year, "finished or undone", why);
-    return false;
-  }
   const bool committed = TookEffect(stand);
   // Kept aside while its year's part could not be read, it is settled
   // later: another year made current since stays so, never switched back
@@ -372,6 +377,10 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
       break;
     case RolloverStand::kGone: return RolloverNotKnown(j, year, failed);
     case RolloverStand::kNotKnown:
+      // Nothing is done from what cannot be read or looked at: the working
+      // folder may hold the only copy of the year it replaced.
+      *failed = NotRecoveredText("The rollover into " + year, "finished or undone", why);
+      return false;
     case RolloverStand::kBuilt:
       if (!RemoveWorkFolder(j.work) || (j.madeFolder && !RemoveFolderIfEmpty(j.folder)))
         done = Outcome::FailedCall("Could not remove " + j.work);
@@ -397,6 +406,14 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
 
 bool RecoverBackup(const YearJournal& j, const std::string& year, NotRecovered* failed) {
   const std::string what = "The backup of " + year + " in " + j.folder;
+  const Look folder = LookAt(j.folder, LookFor::kFolder);
+  if (j.state == "Move" && folder.answer == LookAnswer::kCannotLook) {
+    // A folder that cannot be looked at may hold the set half moved. (One
+    // the treasurer picked may be a link to a folder elsewhere.)
+    *failed = {what + " that was stopped part-way could not be finished: " + LookText(j.folder, folder) + "; " +
+               LookMend(folder)};
+    return false;
+  }
   if (j.state == "Move" && !IsDirectory(j.folder.c_str())) {
     // Its backup folder is not there now (a disk taken away): the move
     // cannot be finished, and its journal would hold back every other
@@ -455,6 +472,12 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered
     Tell("The deletion of " + year + " was stopped part-way when the program last ended, before it took "
          "effect: the year is kept");
     return true;
+  }
+  // A folder that cannot be looked at may hold the year whole, and what
+  // another opener made of it since: nothing is removed from a guess.
+  if (const Look folder = LookAt(j.folder, LookFor::kFolder); !folder.Known()) {
+    *failed = NotRecoveredText("The deletion of " + year, "finished or undone", LookWaits(j.folder, folder));
+    return false;
   }
   // Its journal beside the books gone (or another operation's there), the
   // year's folder tells what became of it: books of the year found there now
@@ -591,13 +614,7 @@ bool HandOverToTheYear(const YearJournal& j, std::string* told) {
 // the record of its outcome) read. Failed, saying which cannot, while the
 // operation waits for it.
 Outcome YearPartReadable(const YearJournal& j) {
-  if (DIR* dir = ::opendir(j.folder.c_str())) {
-    ::closedir(dir);
-  } else if (errno != ENOENT && errno != ENOTDIR) {
-    return Outcome::Failed(YearFolderUnreadableText(j.folder, errno) +
-                           ", so what became of the year's part is not known; nothing of the year was touched, and "
-                           "it is acted on once that folder can be read");
-  }
+  if (const Look folder = LookInto(j.folder); !folder.Known()) return LookWaits(j.folder, folder);
   YearOperation op;
   Outcome why;
   if (ReadOwnYearOperation(j, &op, &why) == YearPart::kUnknown) return why;
@@ -844,9 +861,9 @@ void RecoverYearOperations() {
     YearFolderHold hold;
     std::string told;
     const bool toldAlready = settled.folder == node->folder && settled.year == node->year;
-    if (hold.Take(node->folder) && FinishOrUndoHalfDoneOperation(node->folder, node->year + 2, &told) &&
-        !told.empty() && !toldAlready)
-      Tell(told);
+    // (A year it deletes is told too: it is refused, and no open follows.)
+    if (hold.Take(node->folder)) (void)FinishOrUndoHalfDoneOperation(node->folder, node->year + 2, &told);
+    if (!told.empty() && !toldAlready) Tell(told);
   }
   // The journal left (its recovery failed, or waits for a folder another
   // copy holds) still needs everything it names.

@@ -23,6 +23,7 @@
 #include "store/OperationRecord.h"
 #include "store/SetAsideBooks.h"
 #include "store/YearFiles.h"
+#include "store/PathLook.h"
 #include "store/YearFolder.h"
 #include "store/YearLeftovers.h"
 
@@ -560,7 +561,10 @@ OperationOutcome ReadYearOperationOutcome(const std::string& folder, const std::
   const RecordText read = ReadOperationRecord(path);
   if (read.answer == RecordRead::kNone) return OperationOutcome::kNone;
   if (read.answer == RecordRead::kRead && read.text == OutcomeText(id, kind, year, true)) return OperationOutcome::kFinished;
-  if (read.answer == RecordRead::kRead && read.text == OutcomeText(id, kind, year, false)) return OperationOutcome::kUndone;
+  // A restore is only ever finished there: "undone" is no record it keeps.
+  if (read.answer == RecordRead::kRead && kind != YearOperationKind::kRestore &&
+      read.text == OutcomeText(id, kind, year, false))
+    return OperationOutcome::kUndone;
   const bool unreadable = read.answer == RecordRead::kUnreadable;
   // A folder, a link or a second name under the record's name is none the
   // program wrote, and will not go by itself: the words say what to move.
@@ -913,6 +917,9 @@ Outcome FinishOrUndoListed(const std::string& folder, const std::string& yy, std
   std::string text = Capitalized(what) + " was stopped part-way; " +
                      (finished ? "it has been finished" : "it has been undone, and the books are as they were before it");
   if (deleted) {
+    // Told where the year is not opened (the start's recovery of every
+    // listed year) as well: without it the year's next look finds nothing.
+    if (told) *told = text + ". Restore it from a backup to have it again";
     return Outcome::Failed("Fiscal year " + op.year + " in " + folder + " is not opened: " + text +
                            ". Restore it from a backup to have it again");
   }
@@ -978,7 +985,10 @@ bool PutBackKeptAsideFile(const std::string& kept) {
 }
 
 Outcome RemoveYearRecordFiles(const std::string& folder, const std::string& yy) {
-  if (!IsDirectory(folder.c_str())) return Outcome();
+  // A folder that cannot be looked at may still hold them.
+  const Look look = LookAt(folder, LookFor::kFolder);
+  if (look.NotThere()) return Outcome();
+  if (!look.There()) return Outcome::Failed(LookText(folder, look) + "; " + LookMend(look));
   for (const std::string& name : YearFolder(folder, yy).RecordFiles())
     if (!Unlink(JoinPath(folder, name))) return Outcome::FailedCall("Could not remove " + JoinPath(folder, name));
   if (!SyncFolder(folder)) return Unflushed(folder);

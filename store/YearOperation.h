@@ -180,7 +180,8 @@ bool IsYearOperationOutcomeName(const std::string& name, std::string* id = nullp
 
 // The step every opener of year `yy` in `folder` takes first, holding the
 // year's lock: an operation's journal found there is finished or undone
-// (`told` then gets the words that say which); one cut short is removed;
+// (`told` then gets the words that say which, a deletion's too, though it
+// then refuses the year: no open of it follows); one cut short is removed;
 // one that could not be read or is refused stays and refuses the year (a
 // conversion's at "PutBack" has the run mark of the wizard's stopped run
 // removed first, the journal putting the books back from then on); books a

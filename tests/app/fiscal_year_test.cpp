@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
+#include "store/FileTree.h"
 #include "store/YearOperation.h"
 #include "support/FailingCalls.h"
 
@@ -176,6 +178,38 @@ TEST_F(FiscalYearTest, TheDeletionFinishesAnotherProgramFoldersHalfDoneOperation
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
   EXPECT_FALSE(fs::exists(YearJournalPath(ProgramFolder)));
+}
+
+// Another program folder's deletion of 2009 stopped after its commit: the
+// start of this one, which still lists the year, carries it out there (the
+// start's recovery and the recovery of years set aside alike) and says so,
+// for the year's open that follows finds nothing to open.
+TEST_F(FiscalYearTest, AYearAnotherFoldersDeletionRemovesAtTheStartIsTold) {
+  const std::string folder = fy.home() + "/fy2009";
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  const file_tree::Tree year = file_tree::TreeOf(folder);
+  const std::string config = FileBytes(ConfigFileName);
+  const std::function<void()> starts[] = {[] { RecoverSetAsideYears(); }, [] { NextStart(); }};
+  for (const auto& start : starts) {
+    fs::create_directories(folder);
+    file_tree::LayTree(folder, year);
+    WriteBytes(ConfigFileName, config);
+    YearOperation deletion;
+    deletion.operation = YearOperationKind::kDelete;
+    deletion.state = YearOperationState::kCommit;
+    deletion.year = "2009";
+    deletion.names = names;
+    ASSERT_TRUE(WriteYearOperation(folder, "09", deletion));
+    std::vector<std::string>& shown = AnswerEveryBox();
+    start();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("deletion of fiscal year 2009 was stopped part-way; it has been finished. Restore it "
+                            "from a backup to have it again"),
+              std::string::npos)
+        << shown[0];
+    EXPECT_FALSE(fs::exists(folder + "/acct409.dat"));
+  }
 }
 
 // Another program folder, which still lists 2009, opens it as this

@@ -150,6 +150,7 @@ TEST_F(OutcomeRecordTest, ARecordThatCannotBeReadIsWaitedForAndNeverActedOn) {
     const char* how;
     std::function<void(const std::string& record, const std::string& bytes)> make;
     bool standsInTheWay = false;  // what lies under its name will not go by itself
+    bool restoreOnly = false;     // damage only for a restore (the others write it)
   };
   const std::vector<Damage> damages = {
       {"its read fails (EIO)",
@@ -176,6 +177,15 @@ TEST_F(OutcomeRecordTest, ARecordThatCannotBeReadIsWaitedForAndNeverActedOn) {
       {"it has a second name", [&](const std::string& r, const std::string&) { fs::create_hard_link(r, aside); },
        true},
       {"it is cut short", [](const std::string& r, const std::string& bytes) { WriteBytes(r, bytes.substr(0, 20)); }},
+      {"it says a restore was undone, which no restore writes",
+       [](const std::string& r, const std::string& bytes) {
+         std::string undone = bytes;
+         const std::string::size_type at = undone.find("Outcome = Finished");
+         ASSERT_NE(at, std::string::npos);
+         undone.replace(at, 18, "Outcome = Undone");
+         WriteBytes(r, undone);
+       },
+       false, true},
       {"it is another operation's",
        [](const std::string& r, const std::string& bytes) {
          std::string other = bytes;
@@ -186,6 +196,7 @@ TEST_F(OutcomeRecordTest, ARecordThatCannotBeReadIsWaitedForAndNeverActedOn) {
   };
   for (std::size_t c = 0; c < cases.size(); ++c) {
     for (const Damage& damage : damages) {
+      if (damage.restoreOnly && c != 0) continue;
       SCOPED_TRACE(std::string(cases[c].what) + ", " + damage.how);
       ASSERT_NO_FATAL_FAILURE(StoppedFrom(start, stops[c], [&] { cases[c].run(*this); }));
       const YearJournal waiting = Waiting();

@@ -37,18 +37,19 @@ TEST(YearDecisions, Restore) {
        S::kWait},
       {"committed, its record cannot be read: finished, which waits for it", Facts("Commit", P::kUnknown, kAsIs),
        S::kFinish},
-      {"nothing written of the year yet", Facts("Build", P::kNone, [](YearPartFacts& f) { f.workThere = true; }),
+      {"nothing written of the year yet", Facts("Build", P::kNone, [](YearPartFacts& f) { f.work = LookAnswer::kFolder; }),
        S::kUndo},
       {"before the year's journal, no working folder yet", Facts("Build", P::kNone, kAsIs), S::kUndo},
       {"its year's journal may be written, its working folder there",
-       Facts("Build", P::kNone, [](YearPartFacts& f) { f.yearJournalMayBeThere = f.workThere = true; }), S::kUndo},
+       Facts("Build", P::kNone, [](YearPartFacts& f) { f.yearJournalMayBeThere = true;
+                                f.work = LookAnswer::kFolder; }), S::kUndo},
       {"its year's journal may be written, nothing of it left",
        Facts("Build", P::kNone, [](YearPartFacts& f) { f.yearJournalMayBeThere = true; }), S::kNotKnown},
       {"the same, the year gone",
        Facts("Build", P::kNone,
              [](YearPartFacts& f) {
                f.yearJournalMayBeThere = true;
-               f.folderThere = f.booksThere = false;
+               f.folder = f.books = LookAnswer::kNotThere;
              }),
        S::kNotKnown},
       {"the same, another operation's journal there",
@@ -64,6 +65,7 @@ TEST(YearDecisions, Restore) {
 TEST(YearDecisions, Rollover) {
   using S = RolloverStand;
   const auto current = [](YearPartFacts& f) { f.configMakesItCurrent = true; };
+  const auto work = [](YearPartFacts& f) { f.work = LookAnswer::kFolder; };
   const struct {
     const char* row;
     YearPartFacts facts;
@@ -72,29 +74,81 @@ TEST(YearDecisions, Rollover) {
       {"undone there, told before its record went", Facts("Undone", P::kNone, current), S::kCarriedOutThere},
       {"the configuration made it current", Facts("Move", P::kUnknown, current), S::kCommitted},
       {"its year's journal cannot be read", Facts("Move", P::kUnknown, kAsIs), S::kNotKnown},
-      {"its record cannot be read", Facts("Move", P::kUnknown, [](YearPartFacts& f) { f.workThere = true; }),
+      {"its record cannot be read", Facts("Move", P::kUnknown, [](YearPartFacts& f) { f.work = LookAnswer::kFolder; }),
        S::kNotKnown},
       {"its year's journal at \"Commit\"", Facts("Move", P::kOwn, [](YearPartFacts& f) { f.ownAtCommit = true; }),
        S::kCommitHere},
       {"its year's journal at \"Move\"", Facts("Move", P::kOwn, kAsIs), S::kUndo},
-      {"its working folder there", Facts("Undo", P::kNone, [](YearPartFacts& f) { f.workThere = true; }), S::kUndo},
+      {"its working folder there", Facts("Undo", P::kNone, [](YearPartFacts& f) { f.work = LookAnswer::kFolder; }), S::kUndo},
       {"its record: finished there", Facts("Move", P::kFinished, kAsIs), S::kBroughtIn},
       {"its record: undone there", Facts("Move", P::kUndone, kAsIs), S::kCarriedOutThere},
       {"nothing of it, the books there", Facts("Move", P::kNone, kAsIs), S::kGone},
       {"another operation's journal there", Facts("Move", P::kOther, kAsIs), S::kGone},
       {"the year's folder gone",
-       Facts("Move", P::kNone, [](YearPartFacts& f) { f.folderThere = f.booksThere = false; }), S::kGone},
-      {"nothing of it, no books there", Facts("Move", P::kNone, [](YearPartFacts& f) { f.booksThere = false; }),
+       Facts("Move", P::kNone, [](YearPartFacts& f) { f.folder = f.books = LookAnswer::kNotThere; }), S::kGone},
+      {"nothing of it, no books there", Facts("Move", P::kNone, [](YearPartFacts& f) { f.books = LookAnswer::kNotThere; }),
        S::kCarriedOutThere},
       {"an earlier version's, its books found there",
        Facts("Move", P::kNone, [](YearPartFacts& f) { f.named = false, f.booksBroughtIn = true; }), S::kBroughtIn},
       {"an earlier version's, nothing of it", Facts("Move", P::kNone, [](YearPartFacts& f) { f.named = false; }),
        S::kCarriedOutThere},
       {"only its working folder built", Facts("Build", P::kNone, kAsIs), S::kBuilt},
+      {"only its working folder built, and there", Facts("Build", P::kNone, work), S::kBuilt},
+      // Only a "Move" is made current by the configuration's last write: an
+      // undo under way, or a working folder only built, never is.
+      {"undoing, the configuration naming the year current", Facts("Undo", P::kNone, [](YearPartFacts& f) {
+         f.configMakesItCurrent = true;
+         f.work = LookAnswer::kFolder;
+       }),
+       S::kUndo},
+      {"built, the configuration naming the year current", Facts("Build", P::kNone, current), S::kBuilt},
   };
   for (const auto& r : rows) EXPECT_EQ(StandOfRollover(r.facts), r.stand) << r.row;
   for (const S stand : {S::kCommitted, S::kCommitHere, S::kBroughtIn}) EXPECT_TRUE(TookEffect(stand));
   for (const S stand : {S::kUndo, S::kCarriedOutThere, S::kBuilt, S::kNotKnown, S::kGone}) EXPECT_FALSE(TookEffect(stand));
+}
+
+// Each look the table decides from (the year's folder, its books, the
+// working folder) x each answer, for every state of both operations: only
+// "not there" and "there" are decided on; any other answer waits, unless
+// the operation is committed already (a restore's commit, which finishes
+// and waits in its turn; a rollover the configuration made current).
+TEST(YearDecisions, ALookThatIsNeitherThereNorNotThereWaits) {
+  const LookAnswer unsure[] = {LookAnswer::kCannotLook, LookAnswer::kNotItsKind};
+  LookAnswer YearPartFacts::*const looks[] = {&YearPartFacts::folder, &YearPartFacts::books, &YearPartFacts::work};
+  const YearPart parts[] = {P::kNone, P::kOwn, P::kOther, P::kFinished, P::kUndone};
+  for (LookAnswer YearPartFacts::*look : looks) {
+    for (const LookAnswer answer : unsure) {
+      for (const YearPart part : parts) {
+        for (const bool named : {true, false}) {
+          for (const char* state : {"Build", "Commit"}) {
+            YearPartFacts f = Facts(state, part, kAsIs);
+            f.named = named;
+            f.*look = answer;
+            SCOPED_TRACE(std::string("restore at ") + state + ", part " + std::to_string(static_cast<int>(part)));
+            const bool commit = std::string(state) == "Commit" || part == P::kOwn || part == P::kFinished;
+            EXPECT_EQ(StandOfRestore(f), commit ? RestoreStand::kFinish : RestoreStand::kWait);
+          }
+          for (const char* state : {"Build", "Move", "Undo"}) {
+            for (const bool current : {false, true}) {
+              YearPartFacts f = Facts(state, part, kAsIs);
+              f.named = named;
+              f.configMakesItCurrent = current;
+              f.*look = answer;
+              SCOPED_TRACE(std::string("rollover at ") + state + ", part " + std::to_string(static_cast<int>(part)));
+              const bool committed = current && std::string(state) == "Move";
+              EXPECT_EQ(StandOfRollover(f), committed ? RolloverStand::kCommitted : RolloverStand::kNotKnown);
+            }
+          }
+        }
+      }
+    }
+  }
+  // The same facts with every look known are decided on.
+  YearPartFacts f = Facts("Build", P::kNone, kAsIs);
+  EXPECT_TRUE(LooksKnown(f));
+  EXPECT_EQ(StandOfRollover(f), RolloverStand::kBuilt);
+  EXPECT_EQ(StandOfRestore(f), RestoreStand::kUndo);
 }
 
 }  // namespace
