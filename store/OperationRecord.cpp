@@ -183,11 +183,26 @@ std::vector<std::string>& LeftInPlace() {
 
 }  // namespace
 
+namespace {
+
+// Whether `path`, looked at as `st`, is itself the second name a whole
+// write keeps of the file it replaces ("<name>.XXXXXX" beside "<name>",
+// the same file): a stop before its rename leaves it so.
+bool IsAWholeWritesSecondName(const std::string& path, const struct stat& st) {
+  if (st.st_nlink != 2 || path.size() < 8 || path[path.size() - 7] != '.') return false;
+  struct stat named {};
+  return ::lstat(path.substr(0, path.size() - 7).c_str(), &named) == 0 && named.st_dev == st.st_dev &&
+         named.st_ino == st.st_ino;
+}
+
+}  // namespace
+
 std::string NotTheProgramsOwn(const std::string& path, const struct stat& st) {
   if (S_ISDIR(st.st_mode)) return "a folder";
   if (S_ISLNK(st.st_mode)) return "a symbolic link";
   if (!S_ISREG(st.st_mode)) return "not a regular file";
-  if (st.st_nlink > 1 && !SecondNameIsAWholeWrites(path, st)) return "a second name of another file (a hard link)";
+  if (st.st_nlink > 1 && !SecondNameIsAWholeWrites(path, st) && !IsAWholeWritesSecondName(path, st))
+    return "a second name of another file (a hard link)";
   return std::string();
 }
 

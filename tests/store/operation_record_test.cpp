@@ -346,6 +346,18 @@ TEST_F(RecordFolder, ARemovalOfTheProgramsOwnFileAnswersRemovedNotThereLeftInPla
     EXPECT_EQ(YearNamesLeftInPlace(), "") << "told once";
     fs::remove_all(record);
   }
+  // The second name a whole write keeps of the record it replaces, left by
+  // a stop before its rename, is the program's own in both directions.
+  Put(record, "x");
+  const std::string kept = record + ".a1b2c3";
+  fs::create_hard_link(record, kept);
+  EXPECT_EQ(RemoveOwnFile(kept).answer, Removal::kRemoved);
+  EXPECT_EQ(YearNamesLeftInPlace(), "");
+  EXPECT_EQ(Bytes(record), "x");
+  fs::create_hard_link(record, kept);
+  EXPECT_EQ(RemoveOwnFile(record).answer, Removal::kRemoved);
+  EXPECT_EQ(YearNamesLeftInPlace(), "");
+  fs::remove(kept);
   Put(record, "x");
   FailingCalls calls;
   calls.FailOn(filecalls::Call::Unlink, record, EIO);
