@@ -175,8 +175,14 @@ bool YearFolder::SharedWithAnotherYear() const {
 
 bool YearFolder::HoldsJournal() const {
   struct stat st {};
+  // A folder or a symbolic link under a journal's name carries no change
+  // (the program writes its journals as files of their own): taken for a
+  // journal, it would have every backup and rollover wait for a write that
+  // can never be made. It stays, and is named where it is in the way.
   for (const std::string& name : {PostingJournalFileName(yy_.c_str()), UndoJournalName(yy_.c_str())})
-    if (::lstat(ResolvePathCase(JoinPath(folder_, name)).c_str(), &st) == 0) return true;
+    if (::lstat(ResolvePathCase(JoinPath(folder_, name)).c_str(), &st) == 0 && !S_ISDIR(st.st_mode) &&
+        !S_ISLNK(st.st_mode))
+      return true;
   return false;
 }
 

@@ -52,8 +52,9 @@ class YearFolder {
   // Those of them that go with this year's record files: all but the mark
   // while another year's books share the folder (its name carries no year).
   std::vector<std::string> OwnBooksStateNames() const;
-  // Whether a journal lies in the folder. With the year's files closed,
-  // one there carries a change the next open would write.
+  // Whether a journal lies in the folder (a file under its name: a folder
+  // or a symbolic link there is none). With the year's files closed, one
+  // there carries a change the next open would write.
   bool HoldsJournal() const;
   // Removes the journals and the mark, then flushes the folder so that none
   // comes back after a power cut, and forgets a mark this run keeps in
