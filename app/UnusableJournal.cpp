@@ -3,6 +3,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "app/Backup.h"
 #include "app/YearJournal.h"
 #include "common/ConfigFile.h"
@@ -33,17 +36,44 @@ std::string KeptAsideName(const std::string& journal) {
 
 // Every listed year is checked at its next open: the operation may have
 // changed any of them part-way. The marks are on the disk before the
-// journal goes aside, so that a stop in between only asks again.
-Outcome MarkEveryYearForTheCheck() {
-  for (const FiscalYearNode* node = YearList; node; node = node->next)
-    if (!MarkFolderForIntegrityCheck(node->folder))
-      return Outcome::FailedCall(std::string("The data integrity check of FY") + node->year +
-                                 " could not be asked for in " + node->folder);
-  return Outcome();
+// journal goes aside, so that a stop in between only asks again. A year
+// that cannot take the mark never holds the way out back (it would at
+// every start, and the deletion of a year whose folder is gone with it):
+// its mark is kept for this run, and the words (empty when every year took
+// it) say which year and why, and how its check is run later.
+std::string MarkEveryYearForTheCheck() {
+  std::string notMarked;
+  for (const FiscalYearNode* node = YearList; node; node = node->next) {
+    const std::string year = std::string("FY") + node->year, folder = node->folder;
+    const std::string mark = JoinPath(folder, IntegrityMarkName());
+    struct stat st {};
+    if (::lstat(mark.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      // Anything under the mark's name asks for the check at every open.
+      notMarked += "\n" + year + ": a folder stands under " + mark + ", which has the check run at each open of the "
+                   "year; move it out of the year's folder";
+      continue;
+    }
+    if (MarkFolderForIntegrityCheck(folder)) continue;
+    const int error = errno;
+    KeepIntegrityMarkInMemory(folder);
+    const bool gone = ::lstat(folder.c_str(), &st) != 0 ? errno == ENOENT || errno == ENOTDIR : !S_ISDIR(st.st_mode);
+    const std::string later =
+        "; it is checked if it is opened before the program ends, else run the Data Integrity Check from the Edit "
+        "menu when it is next opened";
+    if (gone)
+      notMarked += "\n" + year + ": its folder " + folder + " is not there now (a drive not connected, or the "
+                   "folder moved)" + later;
+    else
+      notMarked += "\n" + year + ": the mark could not be left in " + folder + " (" + std::strerror(error) +
+                   (error == EROFS || error == EACCES || error == EPERM ? ": it cannot be written" : "") + ")" +
+                   later;
+  }
+  return notMarked.empty() ? std::string()
+                           : "\n\nThe data integrity check could not be asked for in every fiscal year:" + notMarked;
 }
 
-Outcome KeepAside(const std::string& journal, const std::string& aside) {
-  if (Outcome marked = MarkEveryYearForTheCheck(); !marked) return marked;
+Outcome KeepAside(const std::string& journal, const std::string& aside, std::string* notMarked) {
+  *notMarked = MarkEveryYearForTheCheck();
   StopPoint(aside.c_str());
   if (!filecalls::Rename(journal, aside) || !SyncFolder(ProgramFolder))
     return Outcome::FailedCall("The journal " + journal + " could not be kept aside as " + aside);
@@ -89,11 +119,12 @@ void OfferToKeepAside(const std::string& journal, const std::string& question, c
     DispMessage(stays.c_str(), MSG_WARNING);
     return;
   }
-  if (Outcome kept = KeepAside(journal, KeptAsideName(journal)); !kept) {
-    kept.As(kept.Text() + "; the journal stays, and the next start asks again").Show(MSG_ERROR);
+  std::string notMarked;
+  if (Outcome kept = KeepAside(journal, KeptAsideName(journal), &notMarked); !kept) {
+    kept.As(kept.Text() + "; the journal stays, and the next start asks again" + notMarked).Show(MSG_ERROR);
     return;
   }
-  DispMessage(done.c_str(), MSG_INFORMATION);
+  DispMessage((done + notMarked).c_str(), notMarked.empty() ? MSG_INFORMATION : MSG_WARNING);
 }
 
 }  // namespace

@@ -99,6 +99,8 @@ bool MarkFolderForIntegrityCheck(const std::string& folder) {
   return static_cast<bool>(WriteOperationRecordInPlace(JoinPath(folder, IntegrityMarkName()), std::string()));
 }
 
+void KeepIntegrityMarkInMemory(const std::string& folder) { MarkedInMemory().insert(folder); }
+
 void MarkYearForIntegrityCheck() {
   MarkedInMemory().insert(DataFolder);
   // Unheeded failures: the mark in memory holds for the rest of the run.

@@ -45,6 +45,10 @@ int YearMarkedForIntegrityCheck();
 // name: the next open of the year there runs the check. False (errno set)
 // when it could not be made or flushed.
 bool MarkFolderForIntegrityCheck(const std::string& folder);
+// The mark for a folder that could not take it (not there now, read-only):
+// kept in memory for the rest of the run, so that an open of the year
+// there runs the check.
+void KeepIntegrityMarkInMemory(const std::string& folder);
 // Runs the check when the loaded year is marked. Returns 0 when a marked
 // year's check failed (the mark stays), else 1.
 int RunPendingIntegrityCheck();

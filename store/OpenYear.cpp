@@ -375,7 +375,8 @@ Outcome AdmitYearBooks(const char* folder, const char* yy, YearFolderHold* besid
   // or undone from its journal before anything reads it, whichever program
   // ran it; one that cannot be takes no posting (finishing or undoing later
   // would lose it). Under the lock, so that no operation starts in between.
-  std::string told, linked;
+  std::string told;
+  std::vector<std::string> linked;
   if (const Outcome whole = FinishOrUndoHalfDoneOperation(folder, yy, &told, &linked); !whole) {
     // The program goes back to the year it held, which no other program
     // may take meanwhile.
@@ -385,17 +386,22 @@ Outcome AdmitYearBooks(const char* folder, const char* yy, YearFolderHold* besid
   if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
   // A record file that is a link would have the year's postings written
   // wherever it points; one with a second name, into that other file too.
+  // All of them are named at once (a year copied with links has every one
+  // linked), each with what it is.
   if (!linked.empty()) {
     if (!beside) before.PutBack();
-    struct stat st {};
-    if (::lstat(linked.c_str(), &st) == 0 && !S_ISLNK(st.st_mode))
-      return Outcome::Failed("The fiscal year in " + std::string(folder) + " is not opened: its record file " + linked +
-                             " is a hard link, the same file as another one (perhaps another year's), and the "
-                             "program writes a year's records only into files of the year's own. Put a copy of it "
-                             "in its place, then open the year again");
-    return Outcome::Failed("The fiscal year in " + std::string(folder) + " is not opened: its record file " + linked +
-                           " is a symbolic link, and the program writes a year's records only into the year's own "
-                           "folder. Put a copy of the file it points to in its place, then open the year again");
+    std::string text = "The fiscal year in " + std::string(folder) + " is not opened: the program writes a year's "
+                       "records only into files of the year's own, in the year's own folder, and " +
+                       (linked.size() == 1 ? "this one is" : "these " + std::to_string(linked.size()) + " are") +
+                       " not:";
+    for (const std::string& path : linked) {
+      struct stat st {};
+      text += "\n" + path +
+              (::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)
+                   ? " is a hard link, the same file as another one (perhaps another year's)"
+                   : " is a symbolic link");
+    }
+    return Outcome::Failed(text + "\nPut a copy of the file each names in its place, then open the year again");
   }
   return Outcome();
 }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "common/FileCalls.h"
 #include "common/RegularFile.h"
@@ -170,4 +171,79 @@ Outcome RemoveOperationRecord(const std::string& path) {
   if (!filecalls::UnlinkAtStop(path)) return Outcome::FailedCall("Could not remove " + path);
   if (!SyncFolderOf(path)) return Outcome::FailedCall("Could not write the folder of " + path + " to the disk");
   return Outcome();
+}
+
+namespace {
+
+// The names left in place since they were last told, each with what it is.
+std::vector<std::string>& LeftInPlace() {
+  static std::vector<std::string> left;
+  return left;
+}
+
+}  // namespace
+
+namespace {
+
+// Whether `path`, looked at as `st`, is itself the second name a whole
+// write keeps of the file it replaces ("<name>.XXXXXX" beside "<name>",
+// the same file): a stop before its rename leaves it so.
+bool IsAWholeWritesSecondName(const std::string& path, const struct stat& st) {
+  if (st.st_nlink != 2 || path.size() < 8 || path[path.size() - 7] != '.') return false;
+  struct stat named {};
+  return ::lstat(path.substr(0, path.size() - 7).c_str(), &named) == 0 && named.st_dev == st.st_dev &&
+         named.st_ino == st.st_ino;
+}
+
+}  // namespace
+
+std::string NotTheProgramsOwn(const std::string& path, const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISLNK(st.st_mode)) return "a symbolic link";
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  if (st.st_nlink > 1 && !SecondNameIsAWholeWrites(path, st) && !IsAWholeWritesSecondName(path, st))
+    return "a second name of another file (a hard link)";
+  return std::string();
+}
+
+RemovalDone RemoveOwnFile(const std::string& path) {
+  RemovalDone done;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return done;
+    done.answer = Removal::kFailed;
+    done.failure = Outcome::FailedCall("Could not look at " + path);
+    return done;
+  }
+  if (const std::string what = NotTheProgramsOwn(path, st); !what.empty()) {
+    // Told once, however often an operation stopped and run again meets it.
+    const std::string named = path + " (" + what + ")";
+    std::vector<std::string>& left = LeftInPlace();
+    bool known = false;
+    for (const std::string& n : left) known = known || n == named;
+    if (!known) left.push_back(named);
+    done.answer = Removal::kLeftInPlace;
+    return done;
+  }
+  if (!filecalls::UnlinkAtStop(path)) {
+    if (errno == ENOENT) return done;
+    done.answer = Removal::kFailed;
+    done.failure = Outcome::FailedCall("Could not remove " + path);
+    return done;
+  }
+  done.answer = Removal::kRemoved;
+  return done;
+}
+
+std::string YearNamesLeftInPlace() {
+  std::vector<std::string> left;
+  left.swap(LeftInPlace());
+  if (left.empty()) return std::string();
+  std::string text = left.size() == 1 ? "This was" : "These were";
+  text += " found in a fiscal year's folder under a name the program uses for a file of its own, and left in place "
+          "(the program never removes what it did not make):";
+  for (const std::string& n : left) text += "\n" + n;
+  text += "\nThe operation went on without it. Move " + std::string(left.size() == 1 ? "it" : "them") +
+          " out of the year's folder: until then the program cannot keep its own file under that name there.";
+  return text;
 }

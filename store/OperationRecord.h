@@ -67,3 +67,31 @@ bool SecondNameIsAWholeWrites(const std::string& path, const struct stat& st);
 // under the name goes as the name it is (what it points to stays). Never
 // removes a folder: one under the name fails, told.
 Outcome RemoveOperationRecord(const std::string& path);
+
+// The four answers of every removal a year operation's carrying-out makes
+// of a file the program keeps in a year's folder (its journals, their
+// temporaries, the integrity mark, the marks of stopped runs): removed;
+// not there; something else stands under the name (a folder, a symbolic
+// link, a file with a second name, anything but a regular file): none the
+// program made, so it is left in place and the operation goes on, the name
+// noted as one to move out of the folder (YearNamesLeftInPlace); failed,
+// with the failed call's errno and words naming the file. Only the last
+// ever stops an operation, and a failed call may pass.
+enum class Removal { kRemoved, kNotThere, kLeftInPlace, kFailed };
+struct RemovalDone {
+  Removal answer = Removal::kNotThere;
+  Outcome failure;  // kFailed: what failed, with its errno
+  explicit operator bool() const { return answer != Removal::kFailed; }
+};
+// Removes the program's own file at `path` as above; the folder holding it
+// is not flushed (the caller flushes it once for all its removals).
+RemovalDone RemoveOwnFile(const std::string& path);
+// Why what stands under `path`, looked at as `st`, is none the program
+// made ("a folder", "a symbolic link", ...); empty when it is a regular
+// file of one name (or the second name a whole write keeps).
+std::string NotTheProgramsOwn(const std::string& path, const struct stat& st);
+
+// The names left in place since the last call, each with what it is, and
+// forgotten: the words that name them once, as what to move out of the
+// year's folder (empty when none was).
+std::string YearNamesLeftInPlace();

@@ -138,16 +138,14 @@ bool YearFolder::IsLinkedRecordFile(const dirent& entry, int dirFd) const {
          (S_ISREG(st.st_mode) && st.st_nlink > 1 && !SecondNameIsAWholeWrites(JoinPath(folder_, name), st));
 }
 
-std::string YearFolder::LinkedRecordFile() const {
-  std::string linked;
+std::vector<std::string> YearFolder::LinkedRecordFiles() const {
+  std::vector<std::string> linked;
   if (DIR* dir = ::opendir(folder_.c_str())) {
-    while (const dirent* entry = ::readdir(dir)) {
-      if (!IsLinkedRecordFile(*entry, ::dirfd(dir))) continue;
-      linked = JoinPath(folder_, entry->d_name);
-      break;
-    }
+    while (const dirent* entry = ::readdir(dir))
+      if (IsLinkedRecordFile(*entry, ::dirfd(dir))) linked.push_back(JoinPath(folder_, entry->d_name));
     ::closedir(dir);
   }
+  std::sort(linked.begin(), linked.end());
   return linked;
 }
 
@@ -177,8 +175,14 @@ bool YearFolder::SharedWithAnotherYear() const {
 
 bool YearFolder::HoldsJournal() const {
   struct stat st {};
+  // A folder or a symbolic link under a journal's name carries no change
+  // (the program writes its journals as files of their own): taken for a
+  // journal, it would have every backup and rollover wait for a write that
+  // can never be made. It stays, and is named where it is in the way.
   for (const std::string& name : {PostingJournalFileName(yy_.c_str()), UndoJournalName(yy_.c_str())})
-    if (::lstat(ResolvePathCase(JoinPath(folder_, name)).c_str(), &st) == 0) return true;
+    if (::lstat(ResolvePathCase(JoinPath(folder_, name)).c_str(), &st) == 0 && !S_ISDIR(st.st_mode) &&
+        !S_ISLNK(st.st_mode))
+      return true;
   return false;
 }
 
@@ -189,12 +193,12 @@ Outcome YearFolder::DropBooksState() const {
   // remembers of it.
   const bool markKept = names.back() != IntegrityMarkName();
   for (const std::string& name : names) {
-    const std::string path = ResolvePathCase(JoinPath(folder_, name));
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) continue;
-    StopPoint(path.c_str());
-    if (!filecalls::Unlink(path)) return Outcome::FailedCall("Could not remove " + path);
-    removed = true;
+    // What the program did not make under such a name (a folder, a link)
+    // stays, named, and the books are replaced or removed all the same: it
+    // would stop them for good, at every try.
+    const RemovalDone gone = RemoveOwnFile(ResolvePathCase(JoinPath(folder_, name)));
+    if (!gone) return gone.failure;
+    removed = removed || gone.answer == Removal::kRemoved;
   }
   // Once removed for good, what this run remembers of the mark goes too.
   if (removed)

@@ -52,23 +52,28 @@ class YearFolder {
   // Those of them that go with this year's record files: all but the mark
   // while another year's books share the folder (its name carries no year).
   std::vector<std::string> OwnBooksStateNames() const;
-  // Whether a journal lies in the folder. With the year's files closed,
-  // one there carries a change the next open would write.
+  // Whether a journal lies in the folder (a file under its name: a folder
+  // or a symbolic link there is none). With the year's files closed, one
+  // there carries a change the next open would write.
   bool HoldsJournal() const;
   // Removes the journals and the mark, then flushes the folder so that none
   // comes back after a power cut, and forgets a mark this run keeps in
   // memory. For a year whose record files are replaced or removed. The mark,
   // on the disk and in memory, stays while another year's books share the
-  // folder (its name carries no year). Failed (text naming the file or folder, errno of the failed
+  // folder (its name carries no year). What the program did not make under
+  // one of those names (a folder, a link, a file with a second name) stays
+  // and is noted to be named (RemoveOwnFile, store/OperationRecord.h).
+  // Failed (text naming the file or folder, errno of the failed
   // call) when a removal or the flush failed. Internal to the year
   // operations' owner (store/YearOperation.cpp, store/YearLeftovers.cpp):
   // the books it speaks for are replaced or removed only through it.
   Outcome DropBooksState() const;
-  // The first of the year's record files in the folder that is a symbolic
-  // link or has a second name (a hard link) elsewhere (its full path), or
-  // empty when none is. The store never writes a year's records through
-  // one: it would write outside the year's folder, or into another file.
-  std::string LinkedRecordFile() const;
+  // The year's record files in the folder that are symbolic links or have
+  // a second name (a hard link) elsewhere (their full paths, sorted; all of
+  // them, so that a year copied with links is told whole at once). The
+  // store never writes a year's records through one: it would write
+  // outside the year's folder, or into another file.
+  std::vector<std::string> LinkedRecordFiles() const;
   // Whether the folder's entry `entry` is one of those links: for a look
   // that lists the folder for something else as well (`dirFd`: the listed
   // folder, open, which the look is made relative to).

@@ -11,6 +11,7 @@
 #include "common/StopPoint.h"
 #include "store/DataFiles.h"
 #include "store/HalfDoneMark.h"
+#include "store/OperationRecord.h"
 #include "store/SetAsideBooks.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
@@ -90,11 +91,11 @@ Outcome DropYearLeftovers(const std::string& folder, const std::string& yy, cons
   const YearFolder year(folder, yy);
   if (HoldsSetAsideBooks(year))
     if (const Outcome dropped = DropSetAsideBooks(year); !dropped) return dropped;
-  const std::string mark = HalfDoneMarkPath(folder, yy);
-  struct stat st {};
-  if (::lstat(mark.c_str(), &st) == 0) {
-    if (!filecalls::UnlinkAtStop(mark)) return Outcome::FailedCall("Could not remove " + mark);
-    if (!SyncFolder(folder)) return Outcome::FailedCall("Could not write the folder " + folder + " to the disk");
-  }
+  // Anything but the earlier version's own mark under its name stays,
+  // named: the year is replaced or removed all the same.
+  const RemovalDone gone = RemoveOwnFile(HalfDoneMarkPath(folder, yy));
+  if (!gone) return gone.failure;
+  if (gone.answer == Removal::kRemoved && !SyncFolder(folder))
+    return Outcome::FailedCall("Could not write the folder " + folder + " to the disk");
   return Outcome();
 }

@@ -15,6 +15,7 @@
 #include "common/FileUtil.h"
 #include "common/JournalLines.h"
 #include "common/KeyValueLines.h"
+#include "common/Messages.h"
 #include "common/RegularFile.h"
 #include "common/StopPoint.h"
 #include "common/StrUtil.h"
@@ -266,7 +267,13 @@ Outcome KeepOutcome(const std::string& folder, const std::string& yy, const Year
   // known), and the journal, still there, writes it again. Its name comes
   // from a journal that may have been copied in: whatever lies under it (a
   // link to another year's books) is replaced, never written through.
-  return WriteOperationRecordInPlace(path, text);
+  const Outcome kept = WriteOperationRecordInPlace(path, text);
+  // A folder under its name is none the program made, and would stop the
+  // operation at every try: it stays, named as what to move out, and the
+  // operation goes on. Its program folder's start reads no outcome there
+  // while it stands, and says to move it.
+  if (!kept && kept.Error() == EISDIR) return RemoveOwnFile(path).failure;
+  return kept;
 }
 
 // A restore: the year's books replaced whole by those of the working folder.
@@ -332,7 +339,11 @@ Outcome MoveRolloverIn(const std::string& folder, const std::string& yy, const Y
   bool keptAside = false;
   for (const std::string& name : year.OwnBooksStateNames()) {
     const std::string path = ResolvePathCase(JoinPath(folder, name));
-    if (!NameExists(path)) continue;
+    // What the program did not make under such a name (a folder, a link)
+    // is never taken into the working folder, whose commit removes it: it
+    // stays where it is, named (DropBooksState).
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !NotTheProgramsOwn(path, st).empty()) continue;
     if (!work.MoveIn(path, name + ".old~")) return Outcome::FailedCall("Could not set " + path + " aside");
     keptAside = true;
   }
@@ -345,6 +356,19 @@ Outcome MoveRolloverIn(const std::string& folder, const std::string& yy, const Y
   if (!SyncFolder(folder)) return Unflushed(folder);
   if (!work.Sync()) return Unflushed(work.Path());
   return Outcome();
+}
+
+// Failed, naming it, when what the working folder keeps aside as `name`
+// is a symbolic link or a file with a second name: the move keeps aside
+// the year's own files only (a working folder copied with links in it
+// holds other ones), and none is put in a year's file's place, where the
+// year's records would be written into another file. Nothing is put back
+// then, as the start's tidy puts none back.
+Outcome NoLinkPutBack(const WorkFolder& work, const std::string& name) {
+  if (!work.HoldsLink(name + ".old~")) return Outcome();
+  return Outcome::Failed(JoinPath(work.Path(), name + ".old~") + " is a symbolic link or a hard link (the same file "
+                         "as another one), never put back as a year's file; replace it with a copy of the file it "
+                         "names");
 }
 
 // A rollover's undo: what the move replaced goes back, what it brought goes.
@@ -380,12 +404,15 @@ Outcome UndoRollover(const std::string& folder, const std::string& yy, const Yea
       if (NameExists(dest)) continue;  // put back already
       return NotThere(JoinPath(work.Path(), name + ".old~"));
     }
+    if (const Outcome own = NoLinkPutBack(work, name); !own) return own;
     if (!work.MoveOut(name + ".old~", dest)) return Outcome::FailedCall("Could not put " + dest + " back");
   }
   // The state of the books the move replaced (the integrity mark) comes
   // back with them.
   for (const std::string& name : YearFolder(folder, yy).BooksStateNames()) {
-    if (work.Holds(name + ".old~") && !work.MoveOut(name + ".old~", JoinPath(folder, name)))
+    if (!work.Holds(name + ".old~")) continue;
+    if (const Outcome own = NoLinkPutBack(work, name); !own) return own;
+    if (!work.MoveOut(name + ".old~", JoinPath(folder, name)))
       return Outcome::FailedCall("Could not put " + JoinPath(folder, name) + " back");
   }
   for (const std::string& name : op.names)
@@ -444,7 +471,17 @@ Outcome SettleConversion(const std::string& folder, const std::string& yy, const
 // then on, and the books back are the treasurer's, never what a later run
 // of the wizard takes for its own run's.
 Outcome DropStoppedRunMark(const std::string& folder, const std::string& yy) {
-  return RemoveOperationRecord(JoinPath(folder, ConversionMarkName(yy)));
+  // Anything but the wizard's own mark under its name stays, named.
+  const RemovalDone gone = RemoveOwnFile(JoinPath(folder, ConversionMarkName(yy)));
+  if (!gone) return gone.failure;
+  if (gone.answer == Removal::kRemoved && !SyncFolder(folder)) return Unflushed(folder);
+  return Outcome();
+}
+
+// Names, once, what the removals of a carrying-out left in place.
+void TellNamesLeftInPlace() {
+  const std::string left = YearNamesLeftInPlace();
+  if (!left.empty()) DispMessage(left.c_str(), MSG_WARNING);
 }
 
 // The mark an earlier version left beside the books of a half-done
@@ -452,9 +489,15 @@ Outcome DropStoppedRunMark(const std::string& folder, const std::string& yy) {
 // the books set aside; a restore's or a rollover's is its program folder's
 // start's, which reads the operation from its own journal.
 Outcome SettleEarlierMark(const std::string& folder, const std::string& yy, SetAsideRecovery* what) {
+  const std::string path = HalfDoneMarkPath(folder, yy);
+  // A folder, a link or a second name under the mark's name is no mark an
+  // earlier version wrote (it wrote a file of its own), and would refuse
+  // the year at every open: it stays, named as what to move out.
+  struct stat under {};
+  if (::lstat(path.c_str(), &under) == 0 && !NotTheProgramsOwn(path, under).empty())
+    return RemoveOwnFile(path).failure;
   HalfDoneMark mark;
   const Outcome read = ReadHalfDoneMark(folder, yy, &mark);
-  const std::string path = HalfDoneMarkPath(folder, yy);
   const std::string restore = " Or " + kRestoreWords;
   if (!read)
     return Outcome::Failed("The fiscal year in " + folder + " is not opened: an operation stopped part-way left " +
@@ -484,7 +527,7 @@ Outcome SettleEarlierMark(const std::string& folder, const std::string& yy, SetA
 }
 
 // Removes what a write of the journal stopped before its rename left
-// ("<journal>.XXXXXX"): nothing else carries that name.
+// ("<journal>.XXXXXX"): the program gives nothing else that name.
 Outcome RemoveJournalTemporaries(const std::string& folder, const std::string& yy) {
   const std::string prefix = YearOperationName(yy) + ".";
   std::vector<std::string> left;
@@ -495,9 +538,15 @@ Outcome RemoveJournalTemporaries(const std::string& folder, const std::string& y
     }
     ::closedir(dir);
   }
-  for (const std::string& name : left)
-    if (!Unlink(JoinPath(folder, name))) return Outcome::FailedCall("Could not remove " + JoinPath(folder, name));
-  if (!left.empty() && !SyncFolder(folder)) return Unflushed(folder);
+  // Only a temporary of the program's own goes: anything else under such a
+  // name (a folder, a link) stays, named, and the operation goes on.
+  bool removed = false;
+  for (const std::string& name : left) {
+    const RemovalDone gone = RemoveOwnFile(JoinPath(folder, name));
+    if (!gone) return gone.failure;
+    removed = removed || gone.answer == Removal::kRemoved;
+  }
+  if (removed && !SyncFolder(folder)) return Unflushed(folder);
   return Outcome();
 }
 
@@ -507,9 +556,10 @@ Outcome RemoveJournalTemporaries(const std::string& folder, const std::string& y
 // a look at each name they could have. A folder that could not be listed
 // (other than one not there) gives its error in `unlisted`: it is told as
 // that, never as a journal or books that may not be whole. The same look
-// gives `linked` (when asked) the first record file that is a symbolic
-// link, found before anything half-done was.
-bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, int* unlisted, std::string* linked) {
+// gives `linked` (when asked) the record files that are links, found
+// before anything half-done was.
+bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, int* unlisted,
+                              std::vector<std::string>* linked) {
   *unlisted = 0;
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) {
@@ -524,7 +574,7 @@ bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, 
   const YearFolder year(folder, yy);
   bool may = false;
   while (const dirent* e = ::readdir(dir)) {
-    if (linked && linked->empty() && year.IsLinkedRecordFile(*e, ::dirfd(dir))) *linked = JoinPath(folder, e->d_name);
+    if (linked && year.IsLinkedRecordFile(*e, ::dirfd(dir))) linked->push_back(JoinPath(folder, e->d_name));
     const std::size_t size = std::strlen(e->d_name);
     if (e->d_name == journal || e->d_name == mark ||
         (size > suffix && std::memcmp(e->d_name + size - suffix, kSetAsideSuffix, suffix) == 0)) {
@@ -761,7 +811,30 @@ Outcome RemoveYearOperation(const std::string& folder, const std::string& yy) {
   return RemoveOperationRecord(YearOperationPath(folder, yy));
 }
 
+namespace {
+
+Outcome Begin(const std::string& folder, const std::string& yy, const YearOperation& op);
+Outcome CarryOut(const std::string& folder, const std::string& yy, const YearOperation& op);
+
+}  // namespace
+
+// Whatever their removals left in place is named once they are through,
+// done or not.
 Outcome BeginYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op) {
+  const Outcome begun = Begin(folder, yy, op);
+  TellNamesLeftInPlace();
+  return begun;
+}
+
+Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op) {
+  const Outcome done = CarryOut(folder, yy, op);
+  TellNamesLeftInPlace();
+  return done;
+}
+
+namespace {
+
+Outcome Begin(const std::string& folder, const std::string& yy, const YearOperation& op) {
   const std::string refused = "The journal " + YearOperationPath(folder, yy) + " was not written: ";
   if (const Outcome whole = CheckYearOperation(op, yy); !whole) return Outcome::Failed(refused + whole.Text());
   // Each operation begins at one state; the later ones follow from it.
@@ -788,10 +861,10 @@ Outcome BeginYearOperation(const std::string& folder, const std::string& yy, con
     case Operation::kDelete: return Outcome();
     case Operation::kRestore: break;
   }
-  return CarryOutYearOperation(folder, yy, op);
+  return CarryOut(folder, yy, op);
 }
 
-Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op) {
+Outcome CarryOut(const std::string& folder, const std::string& yy, const YearOperation& op) {
   // What the reader accepts, and only that, is acted on, whoever gives it.
   if (const Outcome whole = CheckYearOperation(op, yy); !whole) return whole;
   const Operation what = op.operation;
@@ -836,8 +909,6 @@ Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, 
     return Outcome::FailedCall("Could not remove the folder " + folder);
   return Outcome();
 }
-
-namespace {
 
 // The words that refuse the year for a journal found there that it does
 // not act on: why, and the restore, which replaces the year whole.
@@ -930,7 +1001,7 @@ Outcome FinishOrUndoListed(const std::string& folder, const std::string& yy, std
 }  // namespace
 
 Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told,
-                                      std::string* linked) {
+                                      std::vector<std::string>* linked) {
   if (told) told->clear();
   if (linked) linked->clear();
   int unlisted = 0;
@@ -940,9 +1011,11 @@ Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::stri
                            unlisted);
   }
   const Outcome whole = FinishOrUndoListed(folder, yy, told);
+  TellNamesLeftInPlace();
   // The look stopped at what was half-done, which may have changed the
   // folder since: it is looked at again.
-  if (whole && linked) *linked = YearFolder(folder, yy).LinkedRecordFile();
+  if (whole && linked) *linked = YearFolder(folder, yy).LinkedRecordFiles();
+  else if (linked) std::sort(linked->begin(), linked->end());
   return whole;
 }
 

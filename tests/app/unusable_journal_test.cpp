@@ -23,6 +23,8 @@
 #include "store/HalfDoneMark.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
+#include "store/RecIO.h"
+#include "support/FailingCalls.h"
 
 namespace fs = std::filesystem;
 
@@ -189,6 +191,60 @@ TEST_F(UnusableJournalTest, AfterTheWayOutAnEarlierVersionsMarkOfThisFolderNames
   EXPECT_NE(All().find("Fiscal year 2009 has been restored"), std::string::npos) << All();
   EXPECT_FALSE(fs::exists(HalfDoneMarkPath(next, "09")));
   CloseDataFiles();
+}
+
+// A listed year that cannot take the check's mark (its folder not there
+// now, a folder under the mark's name, a folder that cannot be written)
+// never holds the way out back: that year is named with why and how its
+// check is run, the others are marked, the journal goes aside, and a
+// backup works again. A year whose folder comes back in the same run is
+// checked at its open.
+TEST_F(UnusableJournalTest, AYearThatCannotTakeTheMarkIsToldAndTheWayOutGoesThrough) {
+  const std::string next = MakeNextYear(home);
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  CloseDataFiles();
+  const std::string aside = home + "/fy2009-aside";
+  enum Case { kGone, kFolderUnderTheMark, kReadOnly };
+  for (const Case c : {kGone, kFolderUnderTheMark, kReadOnly}) {
+    SCOPED_TRACE(c);
+    fs::remove_all(home + "/backup");
+    for (const auto& e : fs::directory_iterator(home))
+      if (e.path().filename().string().rfind("yearop4.jnl", 0) == 0) fs::remove(e.path());
+    fs::remove(fy.folder() + "/integrity.chk");
+    if (c == kGone) fs::rename(next, aside);
+    if (c == kFolderUnderTheMark) fs::create_directories(next + "/integrity.chk/inside");
+    WriteBytes(journal, "Operation = Rollover\r\nState = Mo");
+    Answer(ANSWER_YES);
+    {
+      FailingCalls calls;
+      if (c == kReadOnly) calls.FailOn(filecalls::Call::Open, next + "/integrity.chk", EROFS);
+      NextStart();
+    }
+    EXPECT_FALSE(fs::exists(journal)) << All();
+    EXPECT_TRUE(fs::exists(journal + ".unreadable")) << All();
+    EXPECT_TRUE(fs::exists(fy.folder() + "/integrity.chk")) << "the other years are marked";
+    EXPECT_NE(All().find("FY2009: "), std::string::npos) << All();
+    EXPECT_NE(All().find(c == kGone                 ? "its folder " + next + " is not there now"
+                         : c == kFolderUnderTheMark ? "a folder stands under " + next + "/integrity.chk"
+                                                    : "it cannot be written"),
+              std::string::npos)
+        << All();
+    EXPECT_EQ(All().find("could not be asked for in " + next + ";"), std::string::npos) << All();
+    EXPECT_EQ(All().find("the next start asks again"), std::string::npos) << All();
+    const Outcome backedUp = OpenAndBackUp(home + "/backup");
+    EXPECT_TRUE(backedUp) << backedUp.Text() << "\n" << All();
+    CloseDataFiles();
+    if (c == kGone) fs::rename(aside, next);
+    if (c == kFolderUnderTheMark) fs::remove_all(next + "/integrity.chk");
+    if (c != kFolderUnderTheMark) {
+      // Marked for the rest of the run: its open checks it.
+      std::snprintf(DataFolder, sizeof DataFolder, "%s", next.c_str());
+      EXPECT_EQ(YearMarkedForIntegrityCheck(), 1);
+      EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 1);
+      EXPECT_EQ(YearMarkedForIntegrityCheck(), 0) << "the check ran at the open";
+      CloseDataFiles();
+    }
+  }
 }
 
 }  // namespace

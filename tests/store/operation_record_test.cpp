@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "store/FailingCalls.h"
 #include "store/OperationRecord.h"
@@ -231,6 +232,139 @@ TEST_F(RecordFolder, ARemovalTakesTheNameAloneAndNeverAFolder) {
   Put(record, "x");
   calls.FailOn(filecalls::Call::Unlink, record, EIO);
   EXPECT_EQ(RemoveOperationRecord(record).Error(), EIO);
+  EXPECT_TRUE(fs::exists(record));
+}
+
+// The temporary copy of a whole write reaches the disk before it takes the
+// record's name: a cut after the rename would otherwise leave an empty
+// record where a whole one stood.
+TEST_F(RecordFolder, AWholeWritesTemporaryIsSyncedBeforeItTakesTheName) {
+  Put(record, "before");
+  FailingCalls calls;
+  ASSERT_TRUE(WriteOperationRecord(record, "after"));
+  const std::vector<std::string>& log = calls.Log();
+  long synced = -1, renamed = -1;
+  for (long i = 0; i < static_cast<long>(log.size()); ++i) {
+    if (synced < 0 && log[i].rfind("Sync " + record + ".", 0) == 0) synced = i;
+    if (renamed < 0 && log[i].rfind("Rename ", 0) == 0) renamed = i;
+  }
+  ASSERT_GE(renamed, 0) << ::testing::PrintToString(log);
+  EXPECT_GE(synced, 0) << ::testing::PrintToString(log);
+  EXPECT_LT(synced, renamed) << ::testing::PrintToString(log);
+  EXPECT_EQ(Bytes(record), "after");
+}
+
+// A write in place never reaches another file through what is put under
+// the record's name between its look and its open (another program, a
+// copy run): a symbolic link to the record's own file moved aside, a second
+// name given to the record, a second name of another file where none was.
+TEST_F(RecordFolder, AWriteInPlaceNeverReachesAnotherFileThroughANamePlantedBeforeItsOpen) {
+  const std::string aside = home + "/fy2025/moved-aside";
+  const struct {
+    const char* what;
+    bool there;  // the record there at the look
+    std::function<void()> plant;
+  } cases[] = {
+      {"a symbolic link to the record moved aside", true,
+       [&] {
+         fs::rename(record, aside);
+         fs::create_symlink(aside, record);
+       }},
+      {"a second name of the record", true, [&] { fs::create_hard_link(record, aside); }},
+      {"a second name of another file where none was", false, [&] { fs::create_hard_link(other, record); }},
+  };
+  for (const auto& c : cases) {
+    fs::remove(aside);
+    fs::remove(record);
+    Put(other, "2025's transactions");
+    if (c.there) Put(record, "before");
+    bool planted = false;
+    filecalls::SetFailureHook([&](filecalls::Call call, const std::string& path) {
+      if (call == filecalls::Call::Open && path == record && !planted) {
+        planted = true;
+        c.plant();
+      }
+      return 0;
+    });
+    const Outcome written = WriteOperationRecordInPlace(record, "after");
+    filecalls::SetFailureHook(nullptr);
+    ASSERT_TRUE(planted) << c.what;
+    EXPECT_EQ(Bytes(other), "2025's transactions") << c.what;
+    if (c.there) {
+      EXPECT_EQ(Bytes(aside), "before") << c.what;
+    }
+    // Refused, or written into a file of the record's own under its name.
+    if (written) {
+      EXPECT_EQ(fs::symlink_status(record).type(), fs::file_type::regular) << c.what;
+      EXPECT_EQ(fs::hard_link_count(record), 1u) << c.what;
+      EXPECT_EQ(Bytes(record), "after") << c.what;
+    }
+  }
+}
+
+// Only nothing under the name is a record that is gone: a look that failed
+// otherwise (a name too long, a folder that cannot be searched) may hide
+// one, and the removal fails, told.
+TEST_F(RecordFolder, ARemovalWhoseLookFailedOtherwiseThanNotThereFails) {
+  const std::string tooLong = home + "/fy2026/" + std::string(300, 'a');
+  const Outcome removed = RemoveOperationRecord(tooLong);
+  EXPECT_FALSE(removed);
+  EXPECT_EQ(removed.Error(), ENAMETOOLONG);
+  EXPECT_NE(removed.Text().find(tooLong), std::string::npos) << removed.Text();
+  const RemovalDone own = RemoveOwnFile(tooLong);
+  EXPECT_EQ(own.answer, Removal::kFailed);
+  EXPECT_EQ(own.failure.Error(), ENAMETOOLONG);
+}
+
+// The removal of a file of the program's own in a year's folder answers
+// which of four things happened; only a failed call stops an operation.
+TEST_F(RecordFolder, ARemovalOfTheProgramsOwnFileAnswersRemovedNotThereLeftInPlaceOrFailed) {
+  (void)YearNamesLeftInPlace();
+  EXPECT_EQ(RemoveOwnFile(record).answer, Removal::kNotThere);
+  Put(record, "x");
+  EXPECT_EQ(RemoveOwnFile(record).answer, Removal::kRemoved);
+  EXPECT_FALSE(fs::exists(record));
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* named;
+  } cases[] = {
+      {"a folder", [&] { fs::create_directories(record + "/inside"); }, "(a folder)"},
+      {"a symbolic link", [&] { fs::create_symlink(other, record); }, "(a symbolic link)"},
+      {"a second name", [&] { fs::create_hard_link(other, record); }, "(a second name of another file"},
+  };
+  for (const auto& c : cases) {
+    c.make();
+    const fs::file_type type = fs::symlink_status(record).type();
+    EXPECT_EQ(RemoveOwnFile(record).answer, Removal::kLeftInPlace) << c.what;
+    EXPECT_EQ(RemoveOwnFile(record).answer, Removal::kLeftInPlace) << c.what;
+    EXPECT_EQ(fs::symlink_status(record).type(), type) << c.what;
+    EXPECT_EQ(Bytes(other), "2025's transactions") << c.what;
+    const std::string told = YearNamesLeftInPlace();
+    EXPECT_NE(told.find(record + " " + c.named), std::string::npos) << told;
+    EXPECT_EQ(told.find(record), told.rfind(record)) << "named once: " << told;
+    EXPECT_EQ(YearNamesLeftInPlace(), "") << "told once";
+    fs::remove_all(record);
+  }
+  // The second name a whole write keeps of the record it replaces, left by
+  // a stop before its rename, is the program's own in both directions.
+  Put(record, "x");
+  const std::string kept = record + ".a1b2c3";
+  fs::create_hard_link(record, kept);
+  EXPECT_EQ(RemoveOwnFile(kept).answer, Removal::kRemoved);
+  EXPECT_EQ(YearNamesLeftInPlace(), "");
+  EXPECT_EQ(Bytes(record), "x");
+  fs::create_hard_link(record, kept);
+  EXPECT_EQ(RemoveOwnFile(record).answer, Removal::kRemoved);
+  EXPECT_EQ(YearNamesLeftInPlace(), "");
+  fs::remove(kept);
+  Put(record, "x");
+  FailingCalls calls;
+  calls.FailOn(filecalls::Call::Unlink, record, EIO);
+  const RemovalDone failed = RemoveOwnFile(record);
+  EXPECT_EQ(failed.answer, Removal::kFailed);
+  EXPECT_EQ(failed.failure.Error(), EIO);
+  EXPECT_NE(failed.failure.Text().find(record), std::string::npos);
   EXPECT_TRUE(fs::exists(record));
 }
 

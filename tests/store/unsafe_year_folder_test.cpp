@@ -2,10 +2,12 @@
 // read, and one whose record files are symbolic links to files elsewhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "store/BoxesShown.h"
 #include "store/FailingCalls.h"
@@ -90,6 +92,32 @@ TEST_F(UnsafeYearFolderTest, ARecordFileThatIsALinkIsNeverOpenedAndRefusesTheYea
   errno = 0;
   EXPECT_EQ(OpenRecordFile(trans.c_str()), nullptr);
   EXPECT_EQ(errno, ELOOP);
+}
+
+// A year copied with links (cp -al) has every record file a second name of
+// the original's: one refusal names them all, each with what it is, so
+// the treasurer mends the folder once and not one file per open.
+TEST_F(UnsafeYearFolderTest, EveryLinkedRecordFileIsNamedInOneRefusal) {
+  fixture::FiscalYear fy;
+  CloseDataFiles();
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(fy.folder()))
+    if (e.is_regular_file() && e.path().extension() == ".dat") files.push_back(e.path().string());
+  ASSERT_GT(files.size(), 2u);
+  for (const std::string& file : files) {
+    const std::string original = outside + "/" + fs::path(file).filename().string();
+    fs::copy_file(file, original, fs::copy_options::overwrite_existing);
+    fs::remove(file);
+    if (&file == &files.front()) fs::create_symlink(original, file);
+    else fs::create_hard_link(original, file);
+  }
+  int opened = 1;
+  const std::string shown = ShownWhile([&] { opened = OpenDatabase(fy.folder().c_str(), "08", 0); });
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '|'), 1) << "one refusal: " << shown;
+  EXPECT_NE(shown.find(files.front() + " is a symbolic link"), std::string::npos) << shown;
+  for (std::size_t i = 1; i < files.size(); ++i)
+    EXPECT_NE(shown.find(files[i] + " is a hard link"), std::string::npos) << files[i] << ": " << shown;
 }
 
 // A restore's or a rollover's working folder holding a link under a name

@@ -135,6 +135,22 @@ TEST_F(YearFolderTest, EitherJournalOfTheYearIsOneThatWaits) {
     EXPECT_EQ(year.HoldsJournal(), c.holds) << c.file;
     fs::remove(Path(c.file));
   }
+  // A folder or a symbolic link under a journal's name carries no change:
+  // nothing waits for it (a backup or rollover would wait for good). A
+  // second name of a file is a file, and read as a journal.
+  for (const char* file : {"post408.jnl", "undo408.jnl"}) {
+    fs::create_directories(Path(file) + "/inside");
+    EXPECT_FALSE(year.HoldsJournal()) << file;
+    fs::remove_all(Path(file));
+    Touch(Path("elsewhere"));
+    fs::create_symlink(Path("elsewhere"), Path(file));
+    EXPECT_FALSE(year.HoldsJournal()) << file;
+    fs::remove(Path(file));
+    fs::create_hard_link(Path("elsewhere"), Path(file));
+    EXPECT_TRUE(year.HoldsJournal()) << file;
+    fs::remove(Path(file));
+    fs::remove(Path("elsewhere"));
+  }
 }
 
 TEST_F(YearFolderTest, DroppingTheBooksStateRemovesTheJournalsAndTheMarkAndFlushesTheFolder) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/StopPoint.h"
+#include "store/BoxesShown.h"
 #include "store/FileTree.h"
 #include "store/HalfDoneMark.h"
 #include "store/DataFiles.h"
@@ -629,3 +630,148 @@ TEST_F(YearOperationTest, AYearThatCannotBeMadeWholeIsRefusedWithTheWayToMakeItW
 }
 
 }  // namespace
+
+namespace {
+
+// What the program never makes under a name of its own files.
+enum class Planted { kFolder, kSymbolicLink, kSecondName };
+
+}  // namespace
+
+// Whatever the program did not make under a name the carrying-out of a
+// restore, a rollover or a deletion removes (a folder, a symbolic link, a
+// second name of another file) never stops the operation, which would stop
+// at every try: it stays where it is, is named once as what to move out of
+// the year's folder, and the operation goes through.
+TEST_F(YearOperationTest, WhatTheProgramDidNotMakeUnderANameItRemovesStaysNamedAndTheOperationGoesThrough) {
+  const std::string v = DataFormatMajor(), id = "abcdefgh12345678";
+  const std::string names[] = {std::string("integrity.chk"),     "post" + v + "08.jnl", "undo" + v + "08.jnl",
+                               HalfDoneMarkName("08"),         YearOperationName("08") + ".abcdef",
+                               YearOperationOutcomeName("08", id)};
+  const std::string elsewhere = home + "/elsewhere.txt";
+  for (const std::string& name : names) {
+    for (const Planted planted : {Planted::kFolder, Planted::kSymbolicLink, Planted::kSecondName}) {
+      for (const K kind : {K::kRestore, K::kRollover, K::kDelete}) {
+        const std::string what = name + " " + std::to_string(static_cast<int>(planted)) + " " +
+                                 YearOperationKindName(kind);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const char* file : {"acct408.dat", "trans408.dat"}) Write(file, std::string("old ") + file);
+        std::ofstream(elsewhere, std::ios::binary) << "another file";
+        const std::string path = folder + "/" + name;
+        if (planted == Planted::kFolder) fs::create_directories(path + "/inside");
+        if (planted == Planted::kSymbolicLink) fs::create_symlink(elsewhere, path);
+        if (planted == Planted::kSecondName) fs::create_hard_link(elsewhere, path);
+        const fs::file_type plantedType = fs::symlink_status(path).type();
+        const std::string shown = ShownWhile([&] {
+          if (kind == K::kRestore) {
+            fs::create_directories(folder + "/.restore-1.2-3");
+            Write("acct408.dat", "restored", folder + "/.restore-1.2-3");
+            YearOperation op{K::kRestore, S::kCommit, "2008", ".restore-1.2-3", false, {"acct408.dat"}, {}};
+            op.id = id;
+            EXPECT_TRUE(BeginYearOperation(folder, "08", op)) << what;
+          } else if (kind == K::kRollover) {
+            fs::create_directories(folder + "/.rollover-1.2-3-0");
+            Write("trans408.dat", "new", folder + "/.rollover-1.2-3-0");
+            YearOperation op{K::kRollover, S::kMove, "2008", ".rollover-1.2-3-0", false, {"trans408.dat"}, {}};
+            op.id = id;
+            EXPECT_TRUE(BeginYearOperation(folder, "08", op)) << what;
+            op.state = S::kCommit;
+            EXPECT_TRUE(WriteYearOperation(folder, "08", op)) << what;
+            EXPECT_TRUE(CarryOutYearOperation(folder, "08", op)) << what;
+          } else {
+            YearOperation op{K::kDelete, S::kBuild, "2008", "", false, {"acct408.dat", "trans408.dat"}, {}};
+            op.id = id;
+            EXPECT_TRUE(BeginYearOperation(folder, "08", op)) << what;
+            op.state = S::kCommit;
+            EXPECT_TRUE(WriteYearOperation(folder, "08", op)) << what;
+            EXPECT_TRUE(CarryOutYearOperation(folder, "08", op)) << what;
+          }
+        });
+        EXPECT_FALSE(fs::exists(YearOperationPath(folder, "08"))) << what;
+        EXPECT_EQ(Read("acct408.dat"), kind == K::kRestore ? "restored" : kind == K::kDelete ? "" : "old acct408.dat")
+            << what;
+        if (kind == K::kRollover) {
+          EXPECT_EQ(Read("trans408.dat"), "new") << what;
+        }
+        // The year opens again: nothing under those names refuses it (an
+        // earlier version's mark is no operation's to remove but the
+        // restore's and the deletion's: the open names it while it stands).
+        std::string opened;
+        if (kind != K::kDelete) opened = ShownWhile([&] { EXPECT_TRUE(FinishOrUndoHalfDoneOperation(folder, "08")) << what; });
+        // The outcome record replaces a link as the name it is (a record
+        // is never written through one); everything else stays as it was.
+        const bool replaced = name == names[5] && planted != Planted::kFolder;
+        if (replaced) {
+          EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::regular) << what;
+        } else {
+          EXPECT_EQ(fs::symlink_status(path).type(), plantedType) << what;
+          if (planted == Planted::kFolder) {
+            EXPECT_TRUE(fs::exists(path + "/inside")) << what;
+          }
+          const std::string told = kind == K::kRollover && name == names[3] ? opened : shown;
+          EXPECT_NE(told.find(path + " ("), std::string::npos) << what << ": " << told;
+          EXPECT_EQ(told.find(path + " ("), told.rfind(path + " (")) << what << ": named once: " << told;
+          EXPECT_NE(told.find("Move it out of the year's folder"), std::string::npos) << what << ": " << told;
+        }
+        std::ifstream in(elsewhere, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "another file") << what;
+      }
+    }
+  }
+}
+
+// The first journal is written in place: a write of it cut short leaves a
+// start of its own text under its own name, never a temporary copy beside
+// it that no journal names. A later state replaces it whole.
+TEST_F(YearOperationTest, TheFirstJournalIsWrittenInPlaceWithNoTemporaryBesideIt) {
+  const YearOperation op{K::kConversion, S::kPutBack, "2008", "", false, {}, {}};
+  const std::string journal = YearOperationPath(folder, "08");
+  FailingCalls calls;
+  calls.FailOn(filecalls::Call::Write, journal, ENOSPC);
+  EXPECT_FALSE(WriteYearOperation(folder, "08", op));
+  for (const std::string& call : calls.Log()) EXPECT_EQ(call.find(journal + "."), std::string::npos) << call;
+  for (const auto& e : fs::directory_iterator(folder))
+    EXPECT_NE(e.path().filename().string().rfind(YearOperationName("08") + ".", 0), 0u) << e.path();
+  // What the cut left is the journal's own start, under its own name.
+  EXPECT_TRUE(fs::exists(journal));
+  fs::remove(journal);
+  calls.Reset();
+  ASSERT_TRUE(WriteYearOperation(folder, "08", op));
+  for (const std::string& call : calls.Log()) EXPECT_EQ(call.find(journal + "."), std::string::npos) << call;
+}
+
+// A rollover's undo puts back only what its move kept aside, the year's own
+// files: a link the working folder holds under a kept name (a year's folder
+// copied with links) is never put in a year's file's place; the undo is
+// refused, naming it, and nothing it names is touched.
+TEST_F(YearOperationTest, TheUndoOfARolloverPutsNoLinkBackInAYearsFilesPlace) {
+  const std::string work = folder + "/.rollover-1.2-3-0";
+  const std::string outside = home + "/outside.dat";
+  for (const bool hard : {false, true}) {
+    for (const std::string& kept : {std::string("trans408.dat"), std::string("integrity.chk")}) {
+      const std::string what = kept + (hard ? " hard" : " symbolic");
+      fs::remove_all(work);
+      fs::create_directories(work);
+      std::ofstream(outside, std::ios::binary) << "another file";
+      fs::remove(folder + "/" + kept);
+      if (hard) fs::create_hard_link(outside, work + "/" + kept + ".old~");
+      else fs::create_symlink(outside, work + "/" + kept + ".old~");
+      ASSERT_TRUE(MarkRolloverMovingIn(work));
+      Write("budge408.dat", "new");
+      const YearOperation op{K::kRollover, S::kMove, "2008", ".rollover-1.2-3-0", false,
+                             {"trans408.dat", "budge408.dat"}, {}};
+      ASSERT_TRUE(WriteYearOperation(folder, "08", op));
+      const Outcome undone = CarryOutYearOperation(folder, "08", op);
+      EXPECT_FALSE(undone) << what;
+      EXPECT_NE(undone.Text().find(work + "/" + kept + ".old~ is a symbolic link or a hard link"), std::string::npos)
+          << what << ": " << undone.Text();
+      EXPECT_FALSE(fs::exists(fs::symlink_status(folder + "/" + kept))) << what;
+      EXPECT_TRUE(fs::exists(fs::symlink_status(work + "/" + kept + ".old~"))) << what;
+      std::ifstream in(outside, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "another file") << what;
+      fs::remove(YearOperationPath(folder, "08"));
+      Write("trans408.dat", "old trans408.dat");
+    }
+  }
+}
