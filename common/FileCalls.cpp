@@ -115,6 +115,16 @@ bool RenameAtStop(const std::string& from, const std::string& to) {
   return Rename(from, to);
 }
 
+bool RenameNoReplaceAtStop(const std::string& from, const std::string& to) {
+  StopPoint(to.c_str());
+  if (Refused(Call::Rename, to)) return false;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+  if (!Link(from, to)) return false;
+  StopPoint(from.c_str());
+  return Unlink(from);
+}
+
 bool RenameOutOfAtStop(int dir, const std::string& name, const std::string& to) {
   StopPoint(to.c_str());
   if (Refused(Call::Rename, to)) return false;

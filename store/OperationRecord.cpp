@@ -171,3 +171,12 @@ Outcome RemoveOperationRecord(const std::string& path) {
   if (!SyncFolderOf(path)) return Outcome::FailedCall("Could not write the folder of " + path + " to the disk");
   return Outcome();
 }
+
+Outcome RenameOperationRecord(const std::string& from, const std::string& to) {
+  if (!filecalls::RenameNoReplaceAtStop(from, to)) {
+    if (errno == EEXIST) return Outcome::Failed("Could not move " + from + " to " + to + ": that name is taken", EEXIST);
+    return Outcome::FailedCall("Could not move " + from + " to " + to);
+  }
+  if (!SyncFolderOf(to)) return Outcome::FailedCall("Could not write the folder of " + to + " to the disk");
+  return Outcome();
+}

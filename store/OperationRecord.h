@@ -67,3 +67,9 @@ bool SecondNameIsAWholeWrites(const std::string& path, const struct stat& st);
 // under the name goes as the name it is (what it points to stays). Never
 // removes a folder: one under the name fails, told.
 Outcome RemoveOperationRecord(const std::string& path);
+
+// Moves the record at `from` (whatever stands under that name) to the name
+// `to`, never replacing what stands there, then syncs the folder. Failed
+// with EEXIST, naming `to`, when the name is taken (nothing moved); failed,
+// naming both, when a step failed.
+Outcome RenameOperationRecord(const std::string& from, const std::string& to);
