@@ -1,6 +1,7 @@
 #include "app/UnusableJournal.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -143,7 +144,12 @@ bool HoldsKeptAsideYearJournal(const char* programFolder) {
   const std::string prefix = journal.substr(journal.rfind('/') + 1) + kKeptAsideSuffix;
   bool found = false;
   if (DIR* dir = ::opendir(programFolder)) {
-    while (const dirent* entry = ::readdir(dir)) found = found || std::string(entry->d_name).rfind(prefix, 0) == 0;
+    // A folder under such a name was never a journal set aside, and names
+    // nothing the tidy must keep.
+    struct stat st {};
+    while (const dirent* entry = ::readdir(dir))
+      found = found || (std::string(entry->d_name).rfind(prefix, 0) == 0 &&
+                        ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode));
     ::closedir(dir);
   }
   return found;

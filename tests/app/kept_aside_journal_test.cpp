@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "YearTestUtil.h"
+#include "support/HeldElsewhere.h"
 #include "app/Backup.h"
 #include "app/FiscalYearDlg.h"
 #include "app/ParkedYearJournals.h"
@@ -504,6 +505,35 @@ TEST_F(KeptAsideJournalTest, AnEntryChangedAndChangedBackIsStillAnOperationSince
   EXPECT_FALSE(Told("it had taken effect and has been finished: fiscal year 2009 is the current year")) << All();
   EXPECT_FALSE(fs::exists(journal)) << All();
   EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
+  fs::remove_all(other);
+}
+
+// Its year's folder held by another copy of the program when a rollover
+// into the year elsewhere takes its place: nothing there is looked at or
+// acted on; it keeps waiting, told, and learns of that rollover, whose
+// entry its settling leaves once the folder is let go.
+TEST_F(KeptAsideJournalTest, ItsFolderHeldElsewhereIsNeverActedOnByTheOperationTakingItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(KeptAsideBy(Kinds()[0].stops, Kinds()[0].run));
+  failing_calls::Unreadable("", 0);
+  const Tree before = TreeOf(next);
+  {
+    HeldElsewhere held(next);
+    ASSERT_TRUE(held.Held());
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    texts->clear();
+    ASSERT_EQ(DoRollover(other.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1) << All();
+    CloseDataFiles();
+    EXPECT_TRUE(Told("still waits for " + next)) << All();
+    const std::vector<ParkedYearJournal> parked = ParkedYearJournals(home.c_str());
+    ASSERT_EQ(parked.size(), 1u) << All();
+    EXPECT_TRUE(parked[0].journal.overtaken);
+    EXPECT_TRUE(TreeOf(next) == before);
+  }
+  texts->clear();
+  NextStart();
+  EXPECT_EQ(Listed(), other) << All();
+  EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
+  EXPECT_FALSE(fs::exists(journal)) << All();
   fs::remove_all(other);
 }
 

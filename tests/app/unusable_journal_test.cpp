@@ -147,6 +147,19 @@ TEST_F(UnusableJournalTest, EachJournalSetAsideKeepsANameOfItsOwn) {
     if (e.path().filename().string().rfind("yearop4.jnl", 0) == 0) fs::remove_all(e.path());
 }
 
+// A folder named like a journal set aside is not one: the start's tidy
+// still removes this program folder's leftovers.
+TEST_F(UnusableJournalTest, AFolderNamedLikeAJournalSetAsideDoesNotStopTheTidy) {
+  fs::create_directory(journal + ".unreadable");
+  const std::string work = fy.folder() + "/" + NewWorkFolderName(".rollover-", NewOperationId()) + "-0";
+  fs::create_directories(work);
+  Answer(ANSWER_YES);
+  NextStart();
+  EXPECT_FALSE(fs::exists(work)) << All();
+  EXPECT_TRUE(fs::is_directory(journal + ".unreadable"));
+  fs::remove_all(journal + ".unreadable");
+}
+
 // The operation whose journal cannot be used left its year half-moved (a
 // rollover onto the year stopped while it moved in: the year's account file
 // aside in the working folder, the new one not yet in place): the year's own
