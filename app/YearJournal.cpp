@@ -395,13 +395,20 @@ Outcome ForgetYearOperation(const YearJournal& j, bool undone) {
 }
 
 Outcome ForgetFinishedYearOperation(const YearJournal& j, const std::string& work) {
-  YearJournal told = j;
-  told.state = "Finished";
-  told.told = true;
-  Outcome gone = WriteYearJournal(ProgramFolder, told);
-  if (gone && !work.empty() && !RemoveWorkFolder(work)) gone = Outcome::FailedCall("Could not remove " + work);
-  if (gone) gone = ForgetYearOperation(told);
+  Outcome gone;
+  if (!work.empty() && !RemoveWorkFolder(work)) gone = Outcome::FailedCall("Could not remove " + work);
+  if (gone) gone = ForgetYearOperation(j);
   if (gone) return gone;
+  // Told now, as the journal then says: a start that still finds it only
+  // removes what is left. (A stop before this run told anything leaves the
+  // journal as it was, and that start tells the operation finished.)
+  YearJournal now;
+  if (ReadYearJournal(ProgramFolder, &now) && now.id == j.id && !now.operation.empty()) {
+    YearJournal told = now;
+    told.state = "Finished";
+    told.told = true;
+    (void)WriteYearJournal(ProgramFolder, told);
+  }
   return gone.As("The " + OperationWords(j) + " is done, but what is left of it could not all be removed now (" +
                  gone.TextWithReason() + "). No other year operation runs until the program's next start removes "
                  "it: exit and re-enter the program");

@@ -188,13 +188,13 @@ bool OutcomeNotKnown(const YearJournal& journal, YearPart part);
 // year's part was undone. Failed (nothing removed) when the record there
 // cannot be read or is not understood; failed when a removal failed.
 Outcome ForgetYearOperation(const YearJournal& journal, bool undone = false);
-// The end of an operation told done in this run (a backup, a restore, a
-// rollover): its journal says so first ("Finished", told), then its
-// working folder (`work`, when given), the record of its outcome and the
-// journal go. A start that still finds it (a removal failed, or a stop came
-// between) only removes what is left and never tells the operation as
-// stopped part-way. Failed, saying what is left and that no other year
-// operation runs until the next start removes it, when a step failed.
+// The end of an operation done in this run (a backup, a restore, a
+// rollover): its working folder (`work`, when given), the record of its
+// outcome and the journal go. When a step fails, the journal then says
+// "Finished" with "Told" (when it can be written), so that the next start
+// only removes what is left and never tells the operation as stopped
+// part-way; failed, with words saying what is left and that no other year
+// operation runs until the next start removes it, to be told at once.
 Outcome ForgetFinishedYearOperation(const YearJournal& journal, const std::string& work = std::string());
 // A restore or a deletion of `year` in `folder`, run while the journal of
 // an earlier operation on that very year waits (its finish failed: a file

@@ -122,7 +122,12 @@ bool RenameNoReplaceAtStop(const std::string& from, const std::string& to) {
   if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
   if (!Link(from, to)) return false;
   StopPoint(from.c_str());
-  return Unlink(from);
+  if (Unlink(from)) return true;
+  // Not moved after all: the second name goes again, the first stays.
+  const int error = errno;
+  ::unlink(to.c_str());
+  errno = error;
+  return false;
 }
 
 bool RenameOutOfAtStop(int dir, const std::string& name, const std::string& to) {
