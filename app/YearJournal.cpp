@@ -231,7 +231,9 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
   const bool stateOk = j->state == "Build" || j->state == "Commit" || j->state == "Move" ||
                        (j->state == "Undo" && j->operation == "Rollover") ||
                        (j->state == "Undone" && (j->operation == "Rollover" || j->operation == "Delete")) ||
-                       j->state == "Finished";
+                       // A backup's only as its own run left it, told:
+                       // its move was done, only its journal's removal failed.
+                       (j->state == "Finished" && (j->operation != "Backup" || j->told));
   // A restore's and a backup's working folder lie in their folder.
   bool workOk = true;
   if (j->operation == "Restore" && !j->work.empty()) workOk = IsWorkFolderOf(j->work, j->folder, ".restore-");
