@@ -197,7 +197,7 @@ Outcome BuildBackupSet(YearJournal* journal) {
 void PutBackupInPlace(const YearJournal& journal) {
   const Outcome moved = FinishBackupMove(journal);
   if (moved) {
-    RemoveYearJournal(ProgramFolder);
+    ForgetFinishedYearOperation(journal).Show(MSG_ERROR);
   } else {
     moved.As("The new backup could not be put in place in " + journal.folder + "; it is finished at the next start")
         .Show(MSG_FATAL);
@@ -324,7 +324,7 @@ Outcome CopyRestoredFiles(const YearJournal& journal, const std::string& restore
 // that stops half-way is completed by the next start from the journal.
 void FinishRestoreAndTell(YearJournal& journal, const char* year) {
   const Outcome finished = FinishRestore(journal);
-  if (finished) (void)ForgetYearOperation(journal);
+  if (finished) ForgetFinishedYearOperation(journal).Show(MSG_ERROR);
   // Told before the year is opened again: a year the restore is still to
   // replace is not opened, and the program then ends.
   if (!finished) {

@@ -96,6 +96,13 @@ bool BackupCopiesAreOfYear(const std::string& folder, const FiscalYearNode* node
 // `kept`: a journal in the year's folder that could not be acted on stays
 // there until the deletion takes effect.
 bool ReadyToDelete(FiscalYearNode* node, const std::string& refused, YearFolderHold& hold, bool* kept) {
+  // A folder the deletion could neither list nor change is told before
+  // anything is written: what lies there is not known, so nothing of it
+  // may be taken for the year's.
+  if (const Outcome open = YearFolderOpenToChange(node->folder); !open) {
+    open.As(refused + " was not done; the year is unchanged. " + open.Text()).Show(MSG_WARNING);
+    return false;
+  }
   // Another stopped operation waiting in the program folder's journal is
   // settled first, before this deletion holds anything.
   if (!WaitsForThisYear(node->year, node->folder))
@@ -118,13 +125,34 @@ bool ReadyToDelete(FiscalYearNode* node, const std::string& refused, YearFolderH
   }
   // An operation another run (of any program folder) left half-done in the
   // year is finished or undone before the year's files are looked at; one
-  // that cannot be (a file it names lost, a journal that cannot be read)
-  // never refuses the deletion, which removes the year whole, what that
-  // operation left with it: its journal stays until then.
+  // that cannot be (a file it names lost, a journal this version does not
+  // act on) never refuses the deletion, which removes the year whole, what
+  // that operation left with it: its journal stays until then.
   std::string told;
   const Outcome whole = FinishOrUndoHalfDoneOperation(node->folder, node->year + 2, &told);
   if (whole && !told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
-  *kept = !whole && FileExists(YearOperationPath(node->folder, node->year + 2).c_str());
+  if (whole) return true;
+  // A journal there that cannot be read at all may be anything, another
+  // program folder's restore among them, which that folder's next open
+  // carries out once it reads again and posts into: the deletion would
+  // then remove books it never saw. It leaves its own journal beside the
+  // books before anything goes, and cannot while that one stands there.
+  const std::string path = YearOperationPath(node->folder, node->year + 2);
+  YearOperation op;
+  JournalFound found = JournalFound::kNone;
+  const Outcome read = ReadYearOperation(node->folder, node->year + 2, &op, &found);
+  if (found == JournalFound::kUnreadable) {
+    Outcome::Failed(refused + " was not done; the year is unchanged: an operation stopped part-way left its journal " +
+                        path + " beside the year's books, which could not be read (" + read.Text() +
+                        "), and the deletion never goes on over what it cannot read. Mend the disk, or what "
+                        "stands under the journal's name, then delete the year again; or restore the year from a "
+                        "backup, which replaces it whole, and then delete it",
+                    read.Error())
+        .Show(MSG_WARNING);
+    return false;
+  }
+  struct stat st {};
+  *kept = ::lstat(path.c_str(), &st) == 0;
   return true;
 }
 

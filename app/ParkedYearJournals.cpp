@@ -76,7 +76,6 @@ std::vector<ParkedYearJournal> ParkedYearJournals(const char* programFolder) {
       if (std::string id = IdOfName(e->d_name); !id.empty()) ids.push_back(id);
     ::closedir(dir);
   }
-  std::sort(ids.begin(), ids.end());
   std::vector<ParkedYearJournal> parked;
   for (const std::string& id : ids) {
     ParkedYearJournal p;
@@ -98,6 +97,13 @@ std::vector<ParkedYearJournal> ParkedYearJournals(const char* programFolder) {
     }
     parked.push_back(p);
   }
+  // In the order they were kept aside, which their operations ran in (one
+  // that cannot be read, or was kept aside before that order was written,
+  // first), then by name: the same files always give the same list.
+  std::sort(parked.begin(), parked.end(), [](const ParkedYearJournal& a, const ParkedYearJournal& b) {
+    return a.journal.keptOrder != b.journal.keptOrder ? a.journal.keptOrder < b.journal.keptOrder
+                                                      : a.journal.id < b.journal.id;
+  });
   return parked;
 }
 
@@ -126,6 +132,12 @@ Outcome ParkYearJournal(const char* programFolder, const YearJournal& j) {
     const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
     kept.listed = node ? node->folder : "";
   }
+  // After every journal kept aside before it.
+  if (kept.keptOrder == 0) {
+    kept.keptOrder = 1;
+    for (const ParkedYearJournal& p : ParkedYearJournals(programFolder))
+      kept.keptOrder = std::max(kept.keptOrder, p.journal.keptOrder + 1);
+  }
   const std::string path = ParkedYearJournalPath(programFolder, j.id);
   StopPoint(path.c_str());
   if (const Outcome written = WriteOperationRecord(path, yearjournal::YearJournalText(kept)); !written)
@@ -134,21 +146,30 @@ Outcome ParkYearJournal(const char* programFolder, const YearJournal& j) {
 }
 
 Outcome UnparkYearJournal(const char* programFolder, const ParkedYearJournal& parked) {
+  // Never over a journal written there since: the rename itself refuses a
+  // name taken, however late.
   const std::string path = YearJournalPath(programFolder);
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) return Outcome::Failed("the journal " + path + " is not free");
-  if (!filecalls::RenameAtStop(parked.path, path) || !SyncFolder(programFolder))
-    return Outcome::FailedCall("Could not put the journal " + parked.path + " back as " + path);
+  if (const Outcome back = RenameOperationRecord(parked.path, path); !back)
+    return back.Error() == EEXIST ? Outcome::Failed("the journal " + path + " is not free")
+                                  : back.As("Could not put the journal " + parked.path + " back as " + path);
   return Outcome();
 }
 
 Outcome DropParkedCopyOf(const char* programFolder, const YearJournal& j) {
   if (j.id.empty()) return Outcome();
   const std::string path = ParkedYearJournalPath(programFolder, j.id);
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return Outcome();
-  if (!filecalls::UnlinkAtStop(path) || !SyncFolder(programFolder))
-    return Outcome::FailedCall("Could not remove the journal " + path);
+  if (const Outcome removed = RemoveOperationRecord(path); !removed)
+    return removed.As("Could not remove the journal " + path);
+  return Outcome();
+}
+
+Outcome MarkOvertaken(const ParkedYearJournal& parked) {
+  if (parked.journal.overtaken) return Outcome();
+  YearJournal marked = parked.journal;
+  marked.overtaken = true;
+  StopPoint(parked.path.c_str());
+  if (const Outcome written = WriteOperationRecord(parked.path, yearjournal::YearJournalText(marked)); !written)
+    return written.As("Could not write the journal " + parked.path);
   return Outcome();
 }
 
@@ -158,7 +179,9 @@ bool ListedElsewhereSince(const YearJournal& j, std::string* where) {
   const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
   const std::string now = node ? node->folder : "";
   if (where) *where = now;
-  return now != j.listed && now != j.folder;
+  // An entry changed and changed back reads as it was: what counts is that
+  // an operation on the year began since, whatever the entry says now.
+  return j.overtaken || (now != j.listed && now != j.folder);
 }
 
 std::string ListedElsewhereText(const YearJournal& j) {

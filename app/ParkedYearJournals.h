@@ -38,8 +38,9 @@ struct ParkedYearJournal {
   Outcome read;
 };
 
-// The journals kept aside in `programFolder`, in the order of their names
-// (one gone between the listing and its read is left out).
+// The journals kept aside in `programFolder`, in the order they were kept
+// aside, then by name (one gone between the listing and its read is left
+// out).
 std::vector<ParkedYearJournal> ParkedYearJournals(const char* programFolder);
 // The operations' names of the journals kept aside that could not be used
 // and were set aside for good by the treasurer ("<kept aside>.unreadable"):
@@ -63,10 +64,16 @@ Outcome UnparkYearJournal(const char* programFolder, const ParkedYearJournal& pa
 // Removes the copy kept aside of the program folder's journal `j` (a stop
 // came before the journal itself went). Done when there is none.
 Outcome DropParkedCopyOf(const char* programFolder, const YearJournal& j);
+// Writes into the journal kept aside that an operation on its year began
+// since (a restore, a rollover into it, its deletion), before that one
+// changes anything: its settling then leaves the year's entry and the
+// current year as the treasurer left them. Failed, naming the file.
+Outcome MarkOvertaken(const ParkedYearJournal& parked);
 // Whether the list's entry for the kept-aside journal's year was made
-// since it was kept aside, elsewhere than the journal's folder (or the year
-// left out of the list since): a newer operation on the year, whose books
-// the journal's settling never hides. `where` (when given) gets the entry
+// since it was kept aside: an operation on the year began since (whatever
+// the entry says now), or the entry is elsewhere than the journal's folder
+// (or the year left out of the list) and not the one of its time: a newer
+// decision on the year, whose books the journal's settling never hides. `where` (when given) gets the entry
 // ("" when the year is listed nowhere now). False for any other journal.
 bool ListedElsewhereSince(const YearJournal& j, std::string* where = nullptr);
 // The words that say where the year's books lie then: those of the list's

@@ -410,8 +410,9 @@ bool RolloverStands(RolloverRun& run) {
                 "current fiscal year",
                 run.newYearText);
   DispMessage(text, MSG_INFORMATION);
-  // A working folder left stays named by the journal for the next start.
-  if (RemoveWorkFolder(run.journal.work)) (void)ForgetYearOperation(run.journal);
+  // What is left of it that cannot go now is told, never left to a start
+  // that would tell the rollover as stopped part-way.
+  ForgetFinishedYearOperation(run.journal, run.journal.work).Show(MSG_ERROR);
   return true;
 }
 
@@ -447,12 +448,18 @@ bool ReturnToOldYear(RolloverRun& run) {
                (run.journal.madeFolder && !RemoveFolderIfEmpty(run.folder))) {
       undone = Outcome::FailedCall("Could not remove " + run.journal.work);
     }
-    if (undone) (void)ForgetYearOperation(run.journal, true);
-    else
+    if (!undone) {
       undone
           .As("The files of fiscal year " + std::string(run.newYearText) + " in " + run.folder +
               " could not all be put back now; they are put back at the next start")
           .Show(MSG_ERROR);
+    } else if (const Outcome forgotten = ForgetYearOperation(run.journal, true); !forgotten) {
+      forgotten
+          .As("The rollover into fiscal year " + std::string(run.newYearText) + " is undone, but its journal could "
+              "not be removed now (" + forgotten.TextWithReason() + "). No other year operation runs until the "
+              "program's next start removes it: exit and re-enter the program")
+          .Show(MSG_ERROR);
+    }
   } else if (run.journal.madeFolder) {
     RemoveFolderIfEmpty(run.folder);  // a folder left empty troubles no one
   }
@@ -518,9 +525,9 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
   if (stands) {
     ok = RolloverStands(run);
   } else if (ok) {
-    // Committed: what the new year replaced, and the working folder, go (a
-    // working folder left stays named by the journal for the next start).
-    if (RemoveWorkFolder(run.journal.work)) (void)ForgetYearOperation(run.journal);
+    // Committed: what the new year replaced, and the working folder, go;
+    // what cannot go now is told at once.
+    ForgetFinishedYearOperation(run.journal, run.journal.work).Show(MSG_ERROR);
   } else {
     ok = ReturnToOldYear(run);
   }

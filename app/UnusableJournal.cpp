@@ -1,6 +1,7 @@
 #include "app/UnusableJournal.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -25,13 +26,29 @@ namespace {
 // which the start's tidy removes.
 constexpr const char* kKeptAsideSuffix = ".unreadable";
 
-// A name beside the journal that nothing holds yet: an earlier journal
-// kept aside stays as it is.
+// The `n`th name beside the journal it may be set aside under.
+std::string KeptAsideName(const std::string& journal, int n) {
+  return journal + kKeptAsideSuffix + (n < 2 ? std::string() : "-" + std::to_string(n));
+}
+
+// A name beside the journal that nothing holds yet, for the words: an
+// earlier journal kept aside stays as it is.
 std::string KeptAsideName(const std::string& journal) {
-  std::string name = journal + kKeptAsideSuffix;
   struct stat st {};
-  for (int n = 2; ::lstat(name.c_str(), &st) == 0; ++n) name = journal + kKeptAsideSuffix + "-" + std::to_string(n);
-  return name;
+  int n = 1;
+  while (::lstat(KeptAsideName(journal, n).c_str(), &st) == 0) ++n;
+  return KeptAsideName(journal, n);
+}
+
+// Moves the journal to the first of its names aside that is free when the
+// move is made (`aside` gets it): the move itself never replaces what
+// stands under a name, so one taken since the look is passed over.
+Outcome MoveAside(const std::string& journal, std::string* aside) {
+  for (int n = 1;; ++n) {
+    *aside = KeptAsideName(journal, n);
+    const Outcome moved = RenameOperationRecord(journal, *aside);
+    if (moved || moved.Error() != EEXIST || n >= 1000) return moved;
+  }
 }
 
 // Every listed year is checked at its next open: the operation may have
@@ -74,9 +91,9 @@ std::string MarkEveryYearForTheCheck() {
 
 Outcome KeepAside(const std::string& journal, const std::string& aside, std::string* notMarked) {
   *notMarked = MarkEveryYearForTheCheck();
-  StopPoint(aside.c_str());
-  if (!filecalls::Rename(journal, aside) || !SyncFolder(ProgramFolder))
-    return Outcome::FailedCall("The journal " + journal + " could not be kept aside as " + aside);
+  std::string as;
+  if (const Outcome moved = MoveAside(journal, &as); !moved)
+    return moved.As("The journal " + journal + " could not be kept aside as " + aside);
   return Outcome();
 }
 
@@ -156,7 +173,12 @@ bool HoldsKeptAsideYearJournal(const char* programFolder) {
   const std::string prefix = journal.substr(journal.rfind('/') + 1) + kKeptAsideSuffix;
   bool found = false;
   if (DIR* dir = ::opendir(programFolder)) {
-    while (const dirent* entry = ::readdir(dir)) found = found || std::string(entry->d_name).rfind(prefix, 0) == 0;
+    // A folder under such a name was never a journal set aside, and names
+    // nothing the tidy must keep.
+    struct stat st {};
+    while (const dirent* entry = ::readdir(dir))
+      found = found || (std::string(entry->d_name).rfind(prefix, 0) == 0 &&
+                        ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode));
     ::closedir(dir);
   }
   return found;
@@ -183,9 +205,8 @@ void OfferWayOutOfUnusableParkedJournal(const std::string& journal, const std::s
 }
 
 Outcome SetParkedJournalAside(const std::string& journal) {
-  const std::string aside = KeptAsideName(journal);
-  StopPoint(aside.c_str());
-  if (!filecalls::Rename(journal, aside) || !SyncFolder(ProgramFolder))
-    return Outcome::FailedCall("The journal " + journal + " could not be set aside as " + aside);
+  std::string aside;
+  if (const Outcome moved = MoveAside(journal, &aside); !moved)
+    return moved.As("The journal " + journal + " could not be set aside as " + aside);
   return Outcome();
 }

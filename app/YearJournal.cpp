@@ -154,6 +154,8 @@ std::string YearJournalText(const YearJournal& j) {
   if (!j.books.empty()) text += "Books = " + j.books + "\r\n";
   if (!j.current.empty()) text += "Current = " + j.current + "\r\n";
   if (!j.listed.empty()) text += "Listed = " + j.listed + "\r\n";
+  if (j.keptOrder != 0) text += "Kept = " + std::to_string(j.keptOrder) + "\r\n";
+  if (j.overtaken) text += "Overtaken = 1\r\n";
   text += kEndLine;
   return text;
 }
@@ -210,6 +212,10 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
     else if (strcasecmp(k, "Books") == 0) j->books = value;
     else if (current && strcasecmp(k, "Current") == 0 && FitsDigits(value, true, 4)) j->current = value;
     else if (current && strcasecmp(k, "Listed") == 0 && !value.empty()) j->listed = value;
+    else if (current && strcasecmp(k, "Kept") == 0 && j->keptOrder == 0 && !value.empty() && FitsDigits(value, false, 9) &&
+             value[0] != '0')
+      j->keptOrder = std::stoul(value);
+    else if (current && strcasecmp(k, "Overtaken") == 0 && value == "1") j->overtaken = true;
     else if (current) return Outcome::Failed("a line it does not know, \"" + key + "\"");
     return Outcome();
   });
@@ -225,7 +231,9 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
   const bool stateOk = j->state == "Build" || j->state == "Commit" || j->state == "Move" ||
                        (j->state == "Undo" && j->operation == "Rollover") ||
                        (j->state == "Undone" && (j->operation == "Rollover" || j->operation == "Delete")) ||
-                       (j->state == "Finished" && j->operation != "Backup");
+                       // A backup's only as its own run left it, told:
+                       // its move was done, only its journal's removal failed.
+                       (j->state == "Finished" && (j->operation != "Backup" || j->told));
   // A restore's and a backup's working folder lie in their folder.
   bool workOk = true;
   if (j->operation == "Restore" && !j->work.empty()) workOk = IsWorkFolderOf(j->work, j->folder, ".restore-");
@@ -255,10 +263,11 @@ Outcome ReadYearJournal(const char* programFolder, YearJournal* journal) {
 }
 
 Outcome RemoveYearJournal(const char* programFolder) {
+  // Through the records' one remover: a folder under the name is never
+  // removed, a link goes as the name it is.
   const std::string path = YearJournalPath(programFolder);
-  StopPoint(path.c_str());
-  if (!filecalls::Unlink(path) || !SyncFolder(programFolder))
-    return Outcome::FailedCall("Could not remove the journal " + path);
+  if (const Outcome removed = RemoveOperationRecord(path); !removed)
+    return removed.As("Could not remove the journal " + path);
   return Outcome();
 }
 
@@ -389,6 +398,26 @@ Outcome ForgetYearOperation(const YearJournal& j, bool undone) {
       return Outcome::FailedCall("Could not remove the folder " + j.folder);
   }
   return RemoveYearJournal(ProgramFolder);
+}
+
+Outcome ForgetFinishedYearOperation(const YearJournal& j, const std::string& work) {
+  Outcome gone;
+  if (!work.empty() && !RemoveWorkFolder(work)) gone = Outcome::FailedCall("Could not remove " + work);
+  if (gone) gone = ForgetYearOperation(j);
+  if (gone) return gone;
+  // Told now, as the journal then says: a start that still finds it only
+  // removes what is left. (A stop before this run told anything leaves the
+  // journal as it was, and that start tells the operation finished.)
+  YearJournal now;
+  if (ReadYearJournal(ProgramFolder, &now) && now.id == j.id && !now.operation.empty()) {
+    YearJournal told = now;
+    told.state = "Finished";
+    told.told = true;
+    (void)WriteYearJournal(ProgramFolder, told);
+  }
+  return gone.As("The " + OperationWords(j) + " is done, but what is left of it could not all be removed now (" +
+                 gone.TextWithReason() + "). No other year operation runs until the program's next start removes "
+                 "it: exit and re-enter the program");
 }
 
 Outcome MarkYearHalfDone(const YearJournal& j, YearOperationState state) {

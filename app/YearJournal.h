@@ -85,6 +85,17 @@ struct YearJournal {
   // differs now was made since, by a newer operation on the year, and the
   // journal's settling never changes it.
   std::string listed;
+  // A journal kept aside: its place in the order the journals were kept
+  // aside (1, 2, ...; 0 in one kept aside before the order was written),
+  // which is the order their operations ran in, each begun only once the
+  // one before was settled or kept aside. They are settled in that order,
+  // so that the later operation's outcome stands.
+  unsigned long keptOrder = 0;
+  // A journal kept aside: an operation on its year (a restore, a rollover
+  // into it, its deletion) began since, whatever the list's entry now says.
+  // Its settling then never changes that entry nor the current year: the
+  // treasurer's later decision stands.
+  bool overtaken = false;
 };
 
 std::string YearJournalPath(const char* programFolder);
@@ -177,6 +188,14 @@ bool OutcomeNotKnown(const YearJournal& journal, YearPart part);
 // year's part was undone. Failed (nothing removed) when the record there
 // cannot be read or is not understood; failed when a removal failed.
 Outcome ForgetYearOperation(const YearJournal& journal, bool undone = false);
+// The end of an operation done in this run (a backup, a restore, a
+// rollover): its working folder (`work`, when given), the record of its
+// outcome and the journal go. When a step fails, the journal then says
+// "Finished" with "Told" (when it can be written), so that the next start
+// only removes what is left and never tells the operation as stopped
+// part-way; failed, with words saying what is left and that no other year
+// operation runs until the next start removes it, to be told at once.
+Outcome ForgetFinishedYearOperation(const YearJournal& journal, const std::string& work = std::string());
 // A restore or a deletion of `year` in `folder`, run while the journal of
 // an earlier operation on that very year waits (its finish failed: a file
 // it still had to move lost): the new operation replaces or removes the

@@ -479,10 +479,25 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered
     *failed = NotRecoveredText("The deletion of " + year, "finished or undone", LookWaits(j.folder, folder));
     return false;
   }
+  // An earlier run's deletion over a journal it kept there commits over it
+  // only while one this version does not act on still stands there: one
+  // that cannot be read now, or is gone, or is another operation's, may be
+  // what another program folder did with the year since (a restore it
+  // finished there and posted into), and is never removed from a guess.
+  if (j.overKept && part == YearPart::kUnknown) {
+    YearOperation there;
+    JournalFound found = JournalFound::kNone;
+    (void)ReadYearOperation(j.folder, YY(j), &there, &found);
+    if (found != JournalFound::kRefused) {
+      *failed = NotRecoveredText("The deletion of " + year, "finished or undone", why);
+      return false;
+    }
+  }
   // Its journal beside the books gone (or another operation's there), the
   // year's folder tells what became of it: books of the year found there now
   // are not the deletion's to remove.
-  const bool booksThere = j.state == "Move" && part != YearPart::kOwn && !j.overKept && BooksThere(j);
+  const bool booksThere = j.state == "Move" && part != YearPart::kOwn &&
+                          ((part != YearPart::kUnknown && BooksThere(j)) || (j.overKept && part == YearPart::kOther));
   if (booksThere || j.state == "Undone") {
     const std::string stopped = "The deletion of " + year + " was stopped part-way when the program last ended";
     const bool known = !OutcomeNotKnown(j, part) || j.state == "Undone";
@@ -788,16 +803,23 @@ Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string&
       continue;
     }
     // One whose year's part lies in another folder that cannot be read yet
-    // is never settled from a guess: it stays aside, and its settling,
-    // once that folder can be read, leaves the year listed where this
-    // operation puts it.
+    // (or another copy of the program holds) is never settled from a
+    // guess: it stays aside, and it is told first that this operation on
+    // its year came since, so that its settling, once that folder can be
+    // read, leaves the year listed where this operation puts it. What lies
+    // in that folder is looked at and acted on only while it is held.
+    YearFolderHold holds[2];
     if (p.journal.folder != folder) {
       YearOperation op;
       Outcome why;
-      if (ReadOwnYearOperation(p.journal, &op, &why) == YearPart::kUnknown) {
+      const std::string held = HoldOperationFolders(p.journal, holds);
+      if (!held.empty() || ReadOwnYearOperation(p.journal, &op, &why) == YearPart::kUnknown) {
+        if (const Outcome marked = MarkOvertaken(p); !marked)
+          return marked.As(refused + " was not done: " + marked.TextWithReason());
         Tell("The " + OperationWords(p.journal) + ", stopped part-way and kept aside, still waits for " +
-             p.journal.folder + ", which cannot be read yet (" + why.TextWithReason() +
-             "). Once it can, the start settles it there and leaves fiscal year " + year +
+             p.journal.folder + (held.empty() ? ", which cannot be read yet (" + why.TextWithReason() + ")"
+                                              : ": " + YearFolderInUseText(held)) +
+             ". Once it can, the start settles it there and leaves fiscal year " + year +
              " listed where this operation puts it");
         continue;
       }

@@ -115,6 +115,21 @@ bool RenameAtStop(const std::string& from, const std::string& to) {
   return Rename(from, to);
 }
 
+bool RenameNoReplaceAtStop(const std::string& from, const std::string& to) {
+  StopPoint(to.c_str());
+  if (Refused(Call::Rename, to)) return false;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+  if (!Link(from, to)) return false;
+  StopPoint(from.c_str());
+  if (Unlink(from)) return true;
+  // Not moved after all: the second name goes again, the first stays.
+  const int error = errno;
+  ::unlink(to.c_str());
+  errno = error;
+  return false;
+}
+
 bool RenameOutOfAtStop(int dir, const std::string& name, const std::string& to) {
   StopPoint(to.c_str());
   if (Refused(Call::Rename, to)) return false;

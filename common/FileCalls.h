@@ -40,6 +40,13 @@ bool RemoveFolder(const std::string& path);
 // or the rename's destination, comes first.
 bool UnlinkAtStop(const std::string& path);
 bool RenameAtStop(const std::string& from, const std::string& to);
+// The same rename, never replacing what stands under `to` (failed with
+// EEXIST then): renameat2 with RENAME_NOREPLACE, or, on a file system that
+// does not take it, a second name made under `to` (link(2), which never
+// replaces either) and then `from` removed; a stop between those two
+// leaves both names of the one file, which a reader of one name alone
+// refuses and nothing acts on.
+bool RenameNoReplaceAtStop(const std::string& from, const std::string& to);
 // The same steps relative to the open folder `dir` (a folder opened once
 // and used relative to itself, so that no symbolic link put in its place
 // later is followed): `name` lies in it. The rename's destination `to` is

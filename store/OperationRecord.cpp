@@ -247,3 +247,12 @@ std::string YearNamesLeftInPlace() {
           " out of the year's folder: until then the program cannot keep its own file under that name there.";
   return text;
 }
+
+Outcome RenameOperationRecord(const std::string& from, const std::string& to) {
+  if (!filecalls::RenameNoReplaceAtStop(from, to)) {
+    if (errno == EEXIST) return Outcome::Failed("Could not move " + from + " to " + to + ": that name is taken", EEXIST);
+    return Outcome::FailedCall("Could not move " + from + " to " + to);
+  }
+  if (!SyncFolderOf(to)) return Outcome::FailedCall("Could not write the folder of " + to + " to the disk");
+  return Outcome();
+}

@@ -95,3 +95,9 @@ std::string NotTheProgramsOwn(const std::string& path, const struct stat& st);
 // forgotten: the words that name them once, as what to move out of the
 // year's folder (empty when none was).
 std::string YearNamesLeftInPlace();
+
+// Moves the record at `from` (whatever stands under that name) to the name
+// `to`, never replacing what stands there, then syncs the folder. Failed
+// with EEXIST, naming `to`, when the name is taken (nothing moved); failed,
+// naming both, when a step failed.
+Outcome RenameOperationRecord(const std::string& from, const std::string& to);

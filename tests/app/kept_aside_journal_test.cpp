@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "YearTestUtil.h"
+#include "support/HeldElsewhere.h"
 #include "app/Backup.h"
 #include "app/FiscalYearDlg.h"
 #include "app/ParkedYearJournals.h"
 #include "app/YearJournal.h"
+#include "app/YearJournalParts.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
 #include "common/Question.h"
@@ -471,6 +473,146 @@ TEST_F(KeptAsideJournalTest, ARolloverTakingItsPlaceIsStopSafe) {
     ++stops;
   }
   EXPECT_GT(stops, 0);
+}
+
+// The operation on 2009 since the journal was kept aside, told to it
+// whatever the list's entry says now: a rollover into another folder, then
+// the entry and the current year set back as they were when it was kept
+// aside. Its settling leaves both as the treasurer left them.
+TEST_F(KeptAsideJournalTest, AnEntryChangedAndChangedBackIsStillAnOperationSince) {
+  ASSERT_NO_FATAL_FAILURE(KeptAsideBy(Kinds()[0].stops, Kinds()[0].run));
+  const YearJournal kept = ParkedYearJournals(home.c_str())[0].journal;
+  ASSERT_EQ(kept.current, "2008");
+  ASSERT_FALSE(kept.overtaken);
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  ASSERT_EQ(DoRollover(other.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1) << All();
+  CloseDataFiles();
+  ASSERT_EQ(ParkedYearJournals(home.c_str()).size(), 1u);
+  EXPECT_TRUE(ParkedYearJournals(home.c_str())[0].journal.overtaken);
+  // Back as it was: listed where it was (or not at all), 2008 current.
+  if (kept.listed.empty()) {
+    RemoveYearNode("2009");
+  } else {
+    std::snprintf(FindYearNode("2009", 1, &YearList)->folder, sizeof FiscalYearNode::folder, "%s",
+                  kept.listed.c_str());
+  }
+  MakeCurrent("2008");
+  failing_calls::Unreadable("", 0);
+  texts->clear();
+  NextStart();
+  EXPECT_STREQ(CurrentFiscalYear, "2008") << All();
+  EXPECT_EQ(Listed(), kept.listed) << All();
+  EXPECT_FALSE(Told("it had taken effect and has been finished: fiscal year 2009 is the current year")) << All();
+  EXPECT_FALSE(fs::exists(journal)) << All();
+  EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
+  fs::remove_all(other);
+}
+
+// Its year's folder held by another copy of the program when a rollover
+// into the year elsewhere takes its place: nothing there is looked at or
+// acted on; it keeps waiting, told, and learns of that rollover, whose
+// entry its settling leaves once the folder is let go.
+TEST_F(KeptAsideJournalTest, ItsFolderHeldElsewhereIsNeverActedOnByTheOperationTakingItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(KeptAsideBy(Kinds()[0].stops, Kinds()[0].run));
+  failing_calls::Unreadable("", 0);
+  const Tree before = TreeOf(next);
+  {
+    HeldElsewhere held(next);
+    ASSERT_TRUE(held.Held());
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    texts->clear();
+    ASSERT_EQ(DoRollover(other.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1) << All();
+    CloseDataFiles();
+    EXPECT_TRUE(Told("still waits for " + next)) << All();
+    const std::vector<ParkedYearJournal> parked = ParkedYearJournals(home.c_str());
+    ASSERT_EQ(parked.size(), 1u) << All();
+    EXPECT_TRUE(parked[0].journal.overtaken);
+    EXPECT_TRUE(TreeOf(next) == before);
+  }
+  texts->clear();
+  NextStart();
+  EXPECT_EQ(Listed(), other) << All();
+  EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();
+  EXPECT_FALSE(fs::exists(journal)) << All();
+  fs::remove_all(other);
+}
+
+// Whether a kept-aside journal's settling takes the list's entry for one
+// made since: from the entry of its time ("Listed"), its own folder, the
+// entry now, and whether an operation on the year began since; read back
+// from the journal's own text as the start reads it.
+TEST(KeptAsideJournalListedTest, AnEntryMadeSinceIsToldFromTheJournalsOwnLines) {
+  const struct {
+    const char* listed;  // when it was kept aside
+    const char* now;     // "" not listed
+    bool overtaken;
+    bool since;
+  } rows[] = {
+      {"", "", false, false},
+      {"", "/y/fy2009", false, false},  // its own folder
+      {"", "/y/other", false, true},
+      {"/y/old", "/y/old", false, false},
+      {"/y/old", "", false, true},
+      {"/y/old", "/y/fy2009", false, false},
+      {"/y/old", "/y/other", false, true},
+      {"/y/old", "/y/old", true, true},  // changed and changed back
+      {"", "", true, true},
+      {"", "/y/fy2009", true, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string("listed \"") + row.listed + "\", now \"" + row.now + "\"" +
+                 (row.overtaken ? ", overtaken" : ""));
+    FreeYearList();
+    if (*row.now) std::snprintf(FindYearNode("2009", 1, &YearList)->folder, sizeof FiscalYearNode::folder, "%s", row.now);
+    YearJournal j;
+    j.operation = "Rollover";
+    j.state = "Move";
+    j.year = "2009";
+    j.folder = "/y/fy2009";
+    j.work = "/y/fy2009/.rollover-1-" + j.id;
+    j.current = "2008";
+    j.listed = row.listed;
+    j.keptOrder = 7;
+    j.overtaken = row.overtaken;
+    YearJournal read;
+    ASSERT_TRUE(ParseYearJournal(yearjournal::YearJournalText(j), &read));
+    EXPECT_EQ(read.listed, j.listed);
+    EXPECT_EQ(read.keptOrder, 7u);
+    std::string where;
+    EXPECT_EQ(ListedElsewhereSince(read, &where), row.since);
+    EXPECT_EQ(where, row.now);
+  }
+  FreeYearList();
+}
+
+// Journals kept aside for one year settle in the order they were kept
+// aside, whatever their names: each is kept aside after those already
+// there, and the list gives them in that order, the same every time.
+TEST_F(KeptAsideJournalTest, JournalsKeptAsideComeInTheOrderTheyWereKeptAside) {
+  for (const bool firstNamedLast : {false, true}) {
+    SCOPED_TRACE(firstNamedLast ? "the first kept aside named last" : "the first kept aside named first");
+    for (const ParkedYearJournal& p : ParkedYearJournals(home.c_str())) fs::remove(p.path);
+    std::vector<std::string> ids = {"aaaaaaaaaaaaaaaa", "zzzzzzzzzzzzzzzz"};
+    if (firstNamedLast) std::swap(ids[0], ids[1]);
+    for (const std::string& id : ids) {
+      YearJournal j;
+      j.id = id;
+      j.operation = "Delete";
+      j.state = "Move";
+      j.year = "2009";
+      j.folder = next;
+      ASSERT_TRUE(WriteYearJournal(home.c_str(), j));
+      ASSERT_TRUE(ParkYearJournal(home.c_str(), j));
+    }
+    for (int again = 0; again < 2; ++again) {
+      const std::vector<ParkedYearJournal> parked = ParkedYearJournals(home.c_str());
+      ASSERT_EQ(parked.size(), 2u);
+      EXPECT_EQ(parked[0].journal.id, ids[0]);
+      EXPECT_EQ(parked[1].journal.id, ids[1]);
+      EXPECT_LT(parked[0].journal.keptOrder, parked[1].journal.keptOrder);
+    }
+  }
+  for (const ParkedYearJournal& p : ParkedYearJournals(home.c_str())) fs::remove(p.path);
 }
 
 }  // namespace

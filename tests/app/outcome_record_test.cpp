@@ -455,6 +455,8 @@ TEST(ProgramFolderJournalLines, WhatBecameOfItReadsBackAndNothingElse) {
       {"undone: never a restore's", with("State = Build", "State = Undone"), false},
       {"a backup as written", backup, true},
       {"a backup finished: it has no year's part", Changed(backup, "State = Move", "State = Finished"), false},
+      {"a backup finished and told: only its journal was left",
+       Changed(backup, "State = Move", "State = Finished\r\nTold = 1"), true},
       {"two names", with("Id = abcdefgh12345678\r\n", "Id = abcdefgh12345678\r\nId = zyxwvuts87654321\r\n"), false},
       {"a short name", with("abcdefgh12345678", "abcdefg"), false},
       {"a three-digit year", with("Year = 2008", "Year = 208"), false},

@@ -3,6 +3,8 @@
 // year operations again; a backup then works.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -111,6 +113,53 @@ TEST_F(UnusableJournalTest, EachKindOfUnusableJournalIsKeptAsideAfterTheYearsAre
     CloseDataFiles();
     fs::remove_all(work);
   }
+}
+
+// Two unusable journals, one after the other, each set aside by the way
+// out: the second takes a name of its own, and the first stays as it was,
+// under its own, also when a name it would have taken is held by a folder.
+TEST_F(UnusableJournalTest, EachJournalSetAsideKeepsANameOfItsOwn) {
+  for (const bool folderThere : {false, true}) {
+    SCOPED_TRACE(folderThere ? "a folder under the first name" : "nothing under the names");
+    for (const auto& e : fs::directory_iterator(home))
+      if (e.path().filename().string().rfind("yearop4.jnl", 0) == 0) fs::remove_all(e.path());
+    if (folderThere) fs::create_directory(journal + ".unreadable");
+    const std::vector<std::string> bytes = {"Operation = Rollover\r\nState = Mo", "\x93\xff garbage"};
+    for (const std::string& b : bytes) {
+      WriteBytes(journal, b);
+      Answer(ANSWER_YES);
+      NextStart();
+      EXPECT_FALSE(fs::exists(journal)) << All();
+    }
+    std::vector<std::string> kept;
+    for (const auto& e : fs::directory_iterator(home)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("yearop4.jnl.unreadable", 0) == 0 && fs::is_regular_file(fs::symlink_status(e.path())))
+        kept.push_back(FileBytes(e.path().string()));
+    }
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::string> want = bytes;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(kept, want);
+    if (folderThere) {
+      EXPECT_TRUE(fs::is_directory(journal + ".unreadable"));
+    }
+  }
+  for (const auto& e : fs::directory_iterator(home))
+    if (e.path().filename().string().rfind("yearop4.jnl", 0) == 0) fs::remove_all(e.path());
+}
+
+// A folder named like a journal set aside is not one: the start's tidy
+// still removes this program folder's leftovers.
+TEST_F(UnusableJournalTest, AFolderNamedLikeAJournalSetAsideDoesNotStopTheTidy) {
+  fs::create_directory(journal + ".unreadable");
+  const std::string work = fy.folder() + "/" + NewWorkFolderName(".rollover-", NewOperationId()) + "-0";
+  fs::create_directories(work);
+  Answer(ANSWER_YES);
+  NextStart();
+  EXPECT_FALSE(fs::exists(work)) << All();
+  EXPECT_TRUE(fs::is_directory(journal + ".unreadable"));
+  fs::remove_all(journal + ".unreadable");
 }
 
 // The operation whose journal cannot be used left its year half-moved (a

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -44,6 +45,7 @@
 #include "store/HalfDoneMark.h"
 #include "store/YearOperation.h"
 #include "store/SetAsideBooks.h"
+#include "store/YearFiles.h"
 #include "store/YearFolder.h"
 #include "support/FailingCalls.h"
 #include "support/HeldElsewhere.h"
@@ -1855,6 +1857,158 @@ TEST_F(YearStopPointsTest, ARestoreNeverTakesAFileThatReusedAnInodeForItsBooks) 
   EXPECT_FALSE(Shown(restore.finished)) << ::testing::PrintToString(*texts);
   EXPECT_EQ(FileBytes(UnitSettingsPath(home)), unitBefore);
   EXPECT_FALSE(restore.whole());
+}
+
+// A second program folder's restore of 2009, named by both folders,
+// stopped after its commit; this folder deletes 2009 while that journal's
+// read fails. The deletion is refused before anything changes, saying why
+// and what to do; once the disk reads again, the second folder's start
+// finishes its restore and its postings stay through this folder's starts.
+TEST_F(YearStopPointsTest, ADeletionOverAJournalItCannotReadIsRefusedAndAnotherFoldersPostingsStay) {
+  const std::string next = MakeNextYear(home), backup = home + "/backup2009";
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  BackupData(backup.c_str());
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  CloseDataFiles();
+  const std::string second = SecondProgramFolder(), yearJournal = YearOperationPath(next, "09");
+  As(second);
+  NextStart();
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  std::string where;
+  ASSERT_TRUE(StoppedAt(0, [&] { RestoreData(next.c_str(), backup.c_str(), "09", 0, BACKUP_RECORD_FILES); }, &where,
+                        After({yearJournal, YearJournalPath(second.c_str())})));
+  CloseDataFiles();
+  ASSERT_TRUE(fs::exists(yearJournal));
+  const std::string bytes = FileBytes(yearJournal);
+  failing_calls::Unreadable(fs::path(yearJournal).filename().string(), EIO);
+  As(home);
+  NextStart();
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  texts->clear();
+  EXPECT_EQ(DeleteFiscalYear(FindYearNode("2009", 0, &YearList)), 0);
+  failing_calls::Unreadable("", 0);
+  CloseDataFiles();
+  EXPECT_TRUE(Shown("was not done; the year is unchanged")) << ::testing::PrintToString(*texts);
+  EXPECT_TRUE(Shown("could not be read")) << ::testing::PrintToString(*texts);
+  EXPECT_TRUE(Shown("Mend the disk")) << ::testing::PrintToString(*texts);
+  EXPECT_EQ(FileBytes(yearJournal), bytes);
+  EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+  EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty());
+  FreeYearList();
+  ASSERT_EQ(ReadWriteConfig(0), 1);
+  ASSERT_NE(FindYearNode("2009", 0, &YearList), nullptr);
+  As(second);
+  texts->clear();
+  NextStart();
+  EXPECT_TRUE(Shown("has been finished")) << ::testing::PrintToString(*texts);
+  LONG first = 0, then = 0;
+  ASSERT_TRUE(PostedInto("2009", &first));
+  ASSERT_TRUE(PostedInto("2009", &then));
+  As(home);
+  texts->clear();
+  NextStart();
+  EXPECT_FALSE(Shown("deletion")) << ::testing::PrintToString(*texts);
+  EXPECT_TRUE(InTheBooks("2009", first));
+  EXPECT_TRUE(InTheBooks("2009", then));
+  As(second);
+  NextStart();
+  EXPECT_TRUE(InTheBooks("2009", then));
+  As(home);
+}
+
+// A deletion an earlier version began over a journal of the year it could
+// not act on, stopped once the configuration left the year out: another
+// program folder opened the year since (that journal carried out there, or
+// replaced by its own restore) and posted. The start never removes those
+// books: they stay, told, the year no longer listed here.
+TEST_F(YearStopPointsTest, AnEarlierDeletionOverAKeptJournalNeverRemovesWhatAnotherFolderMadeSince) {
+  const std::string next = MakeNextYear(home), backup = home + "/backup2009";
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  BackupData(backup.c_str());
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  CloseDataFiles();
+  const std::string second = SecondProgramFolder();
+  // This folder's deletion over a kept journal, as that run left it.
+  YearJournal kept;
+  kept.operation = "Delete";
+  kept.state = "Move";
+  kept.year = "2009";
+  kept.folder = next;
+  kept.overKept = true;
+  kept.names = YearFileNames("09");
+  ASSERT_TRUE(WriteYearJournal(home.c_str(), kept));
+  RemoveYearNode("2009");
+  ASSERT_EQ(ReadWriteConfig(1), 1);
+  const file_tree::Tree stopped = file_tree::TreeOf(home);
+  const struct {
+    const char* what;
+    bool restore;  // the second folder restores 2009 first
+  } cases[] = {{"the second folder posts", false}, {"the second folder restores the year, then posts", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    file_tree::LayTree(home, stopped);
+    As(second);
+    NextStart();
+    if (c.restore) {
+      ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+      RestoreData(next.c_str(), backup.c_str(), "09", 0, BACKUP_RECORD_FILES);
+      CloseDataFiles();
+    }
+    LONG id = 0;
+    ASSERT_TRUE(PostedInto("2009", &id));
+    As(home);
+    texts->clear();
+    NextStart();
+    EXPECT_FALSE(Shown("it has been finished")) << ::testing::PrintToString(*texts);
+    EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
+    EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+    As(second);
+    NextStart();
+    EXPECT_TRUE(InTheBooks("2009", id)) << ::testing::PrintToString(*texts);
+    As(home);
+  }
+}
+
+// A backup, a restore and a rollover done, whose program folder's journal
+// cannot be removed at their end: told at once; the next start removes it
+// and never tells the operation as stopped part-way.
+TEST_F(YearStopPointsTest, AJournalThatCannotBeRemovedAtTheEndIsToldAtOnceNeverAsStopped) {
+  const std::string next = MakeNextYear(home), backup08 = home + "/backup08";
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  BackupData(backup08.c_str());
+  CloseDataFiles();
+  const std::string journal = YearJournalPath(home.c_str());
+  const file_tree::Tree start = file_tree::TreeOf(home);
+  const struct {
+    const char* what;
+    std::function<void()> run;
+  } cases[] = {
+      {"a backup", [&] { BackupData((home + "/backup2").c_str()); }},
+      {"a restore", [&] { RestoreData(fy.folder().c_str(), backup08.c_str(), "08", 0, BACKUP_RECORD_FILES); }},
+      {"a rollover", [&] { EXPECT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    file_tree::LayTree(home, start);
+    NextStart();
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    texts->clear();
+    {
+      FailingCalls calls;
+      calls.FailOn(filecalls::Call::Unlink, journal, EIO);
+      c.run();
+    }
+    CloseDataFiles();
+    EXPECT_TRUE(Shown("could not all be removed now")) << ::testing::PrintToString(*texts);
+    EXPECT_TRUE(fs::exists(journal));
+    texts->clear();
+    NextStart();
+    EXPECT_FALSE(Shown("stopped part-way")) << ::testing::PrintToString(*texts);
+    EXPECT_FALSE(fs::exists(journal)) << ::testing::PrintToString(*texts);
+    fs::remove_all(home + "/backup2");
+  }
 }
 
 // Two program folders delete the same year: the first stopped once its
