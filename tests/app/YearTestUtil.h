@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Backup.h"
 #include "app/Rollover.h"
 #include "app/TornelApp.h"
 #include "app/YearJournal.h"
@@ -87,6 +88,24 @@ inline void NextStart() {
   FreeYearList();
   ASSERT_EQ(ReadWriteConfig(0), 1);
   RecoverYearOperations();
+}
+
+// Makes `year` ("2008") the current year and writes the configuration.
+inline void MakeCurrentYear(const char* year) {
+  std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "%s", year);
+  std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "%s", year + 2);
+  SortYearList();
+  ASSERT_EQ(ReadWriteConfig(1), 1);
+}
+
+// 2009 made by a rollover into `next` and backed up into `backup09`, then
+// 2008 current again, its files closed: where the tests of an operation on
+// 2009 stopped part-way begin.
+inline void RollOverAndBackUp2009(const std::string& next, const std::string& backup09) {
+  ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
+  BackupData(backup09.c_str());
+  CloseDataFiles();
+  ASSERT_NO_FATAL_FAILURE(MakeCurrentYear("2008"));
 }
 
 // 2009 made by a rollover in the folder "fy2009" of the program folder

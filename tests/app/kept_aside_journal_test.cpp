@@ -63,10 +63,7 @@ class KeptAsideJournalTest : public testing::Test {
     journal = YearJournalPath(home.c_str());
     yearJournal = YearOperationPath(next, "09");
     installed = FileBytes(ConfigFileName);
-    ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
-    BackupData(backup09.c_str());
-    CloseDataFiles();
-    MakeCurrent("2008");
+    ASSERT_NO_FATAL_FAILURE(RollOverAndBackUp2009(next, backup09));
     start = TreeOf(home);
   }
   void TearDown() override {
@@ -76,12 +73,7 @@ class KeptAsideJournalTest : public testing::Test {
     WriteBytes(ConfigFileName, installed);
     FreeYearList();
   }
-  static void MakeCurrent(const char* year) {
-    std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "%s", year);
-    std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "%s", year + 2);
-    SortYearList();
-    ASSERT_EQ(ReadWriteConfig(1), 1);
-  }
+  static void MakeCurrent(const char* year) { MakeCurrentYear(year); }
   std::string All() const {
     std::string all;
     for (const std::string& t : *texts) all += t + "\n|";

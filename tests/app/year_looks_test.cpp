@@ -43,13 +43,7 @@ class YearLooksTest : public testing::Test {
     journal = YearJournalPath(home.c_str());
     yearJournal = YearOperationPath(next, "09");
     installed = FileBytes(ConfigFileName);
-    ASSERT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 1);
-    BackupData(backup09.c_str());
-    CloseDataFiles();
-    std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "2008");
-    std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
-    SortYearList();
-    ASSERT_EQ(ReadWriteConfig(1), 1);
+    ASSERT_NO_FATAL_FAILURE(RollOverAndBackUp2009(next, backup09));
     start = TreeOf(home);
   }
   void TearDown() override {
