@@ -90,6 +90,13 @@ inline void NextStart() {
   RecoverYearOperations();
 }
 
+// The texts of the boxes shown, each ended by "\n|", for a test to search.
+inline std::string JoinedBoxTexts(const std::vector<std::string>& texts) {
+  std::string all;
+  for (const std::string& t : texts) all += t + "\n|";
+  return all;
+}
+
 // Makes `year` ("2008") the current year and writes the configuration.
 inline void MakeCurrentYear(const char* year) {
   std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "%s", year);

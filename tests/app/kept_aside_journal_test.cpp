@@ -74,11 +74,7 @@ class KeptAsideJournalTest : public testing::Test {
     FreeYearList();
   }
   static void MakeCurrent(const char* year) { MakeCurrentYear(year); }
-  std::string All() const {
-    std::string all;
-    for (const std::string& t : *texts) all += t + "\n|";
-    return all;
-  }
+  std::string All() const { return JoinedBoxTexts(*texts); }
   bool Told(const std::string& words) const { return All().find(words) != std::string::npos; }
   std::string Listed(const char* year = "2009") const {
     const FiscalYearNode* node = FindYearNode(year, 0, &YearList);

@@ -64,11 +64,7 @@ class OutcomeRecordTest : public testing::Test {
     WriteBytes(ConfigFileName, installed);
     FreeYearList();
   }
-  std::string All() const {
-    std::string all;
-    for (const std::string& t : *texts) all += t + "\n|";
-    return all;
-  }
+  std::string All() const { return JoinedBoxTexts(*texts); }
   bool Told(const char* words) const { return All().find(words) != std::string::npos; }
   // The program folder laid back as `start`, started, 2008 opened, then
   // `run` stopped where `stops` says.

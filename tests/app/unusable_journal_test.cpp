@@ -53,11 +53,7 @@ class UnusableJournalTest : public testing::Test {
     });
     automation::AlwaysAnswer("Progress", "", IDOK);
   }
-  std::string All() const {
-    std::string all;
-    for (const std::string& t : shown) all += t + "\n|";
-    return all;
-  }
+  std::string All() const { return JoinedBoxTexts(shown); }
   // The year open again (its pending check run), then backed up.
   Outcome OpenAndBackUp(const std::string& backup) {
     EXPECT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);

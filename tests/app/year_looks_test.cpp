@@ -52,11 +52,7 @@ class YearLooksTest : public testing::Test {
     WriteBytes(ConfigFileName, installed);
     FreeYearList();
   }
-  std::string All() const {
-    std::string all;
-    for (const std::string& t : *texts) all += t + "\n|";
-    return all;
-  }
+  std::string All() const { return JoinedBoxTexts(*texts); }
 
   fixture::FiscalYear fy;
   std::string home, years, next, backup09, journal, yearJournal, installed;

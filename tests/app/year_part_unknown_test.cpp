@@ -55,11 +55,7 @@ class YearPartUnknownTest : public testing::Test {
     ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
     ASSERT_TRUE(StoppedWhere(stops, run));
   }
-  std::string All() const {
-    std::string all;
-    for (const std::string& t : *texts) all += t + "\n|";
-    return all;
-  }
+  std::string All() const { return JoinedBoxTexts(*texts); }
 
   fixture::FiscalYear fy;
   std::string home;

@@ -129,6 +129,13 @@ class YearStopPointsTest : public testing::Test {
     texts = &AnswerEveryBox();
     automation::AlwaysAnswer("Progress", "", IDOK);
   }
+  // 2008 opened, 2009 backed up into `backup` from itself, 2008 open again.
+  void BackUp2009(const std::string& backup) {
+    ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+    ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+    BackupData(backup.c_str());
+    ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  }
   // Whether a box shown since the texts were last cleared said `words`.
   bool Shown(const std::string& words) const {
     for (const std::string& t : *texts)
@@ -1008,10 +1015,7 @@ TEST_F(YearStopPointsTest, AnOperationOnAYearAnotherProgramHasOpenIsRefusedBefor
 TEST_F(YearStopPointsTest, ARestoreReplacesAYearAnotherProgramFolderLeftHalfDoneWhole) {
   const std::string next = MakeNextYear(home);
   const std::string backup = home + "/backup";
-  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
-  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
-  BackupData(backup.c_str());
-  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  ASSERT_NO_FATAL_FAILURE(BackUp2009(backup));
   ASSERT_TRUE(WriteHalfDoneMark(next, "09", {"Restore", "2009", "/elsewhere/tornel", "1.2"}));
   const Files before = Tree(next);
   texts->clear();
@@ -1489,10 +1493,7 @@ TEST_F(YearStopPointsTest, AStartAfterAnotherFolderFinishedItsRestoreKeepsTheCha
 // first folder's start leaves the year alone: the posting is kept.
 TEST_F(YearStopPointsTest, ADeletionAnotherFolderActedOnFirstLeavesTheYearItFindsThere) {
   const std::string next = MakeNextYear(home), backup = home + "/backup2009";
-  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
-  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
-  BackupData(backup.c_str());
-  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  ASSERT_NO_FATAL_FAILURE(BackUp2009(backup));
   CloseDataFiles();
   const std::string second = SecondProgramFolder();
   const file_tree::Tree before = file_tree::TreeOf(home);
@@ -1602,10 +1603,7 @@ TEST_F(YearStopPointsTest, ABackupWhoseFolderIsGoneIsNotToldFinished) {
 TEST_F(YearStopPointsTest, ARestoreOverAnEarlierVersionsHalfDoneRolloverLeavesNothingThatUndoesIt) {
   const std::string next = MakeNextYear(home, 777);
   const std::string backup = home + "/backup2009";
-  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
-  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
-  BackupData(backup.c_str());
-  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  ASSERT_NO_FATAL_FAILURE(BackUp2009(backup));
   std::string where;
   ASSERT_TRUE(StoppedAt(6, [&] { DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0); }, &where,
                         [&](const std::string& what) {
@@ -1739,10 +1737,7 @@ TEST_F(YearStopPointsTest, TheFolderARolloverMadeGoesWithItsUndo) {
 TEST_F(YearStopPointsTest, ARestoreReplacesAYearWhoseJournalIsRefusedWhole) {
   const std::string next = MakeNextYear(home);
   const std::string backup = home + "/backup2009";
-  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
-  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
-  BackupData(backup.c_str());
-  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  ASSERT_NO_FATAL_FAILURE(BackUp2009(backup));
   const std::string work = next + "/.rollover-1.2-3-0";
   fs::create_directories(work);
   WriteBytes(work + "/acct409.dat.old~", "kept aside by a later version");
@@ -1866,10 +1861,7 @@ TEST_F(YearStopPointsTest, ARestoreNeverTakesAFileThatReusedAnInodeForItsBooks) 
 // finishes its restore and its postings stay through this folder's starts.
 TEST_F(YearStopPointsTest, ADeletionOverAJournalItCannotReadIsRefusedAndAnotherFoldersPostingsStay) {
   const std::string next = MakeNextYear(home), backup = home + "/backup2009";
-  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
-  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
-  BackupData(backup.c_str());
-  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  ASSERT_NO_FATAL_FAILURE(BackUp2009(backup));
   CloseDataFiles();
   const std::string second = SecondProgramFolder(), yearJournal = YearOperationPath(next, "09");
   As(second);
@@ -1924,10 +1916,7 @@ TEST_F(YearStopPointsTest, ADeletionOverAJournalItCannotReadIsRefusedAndAnotherF
 // books: they stay, told, the year no longer listed here.
 TEST_F(YearStopPointsTest, AnEarlierDeletionOverAKeptJournalNeverRemovesWhatAnotherFolderMadeSince) {
   const std::string next = MakeNextYear(home), backup = home + "/backup2009";
-  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
-  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
-  BackupData(backup.c_str());
-  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  ASSERT_NO_FATAL_FAILURE(BackUp2009(backup));
   CloseDataFiles();
   const std::string second = SecondProgramFolder();
   // This folder's deletion over a kept journal, as that run left it.
