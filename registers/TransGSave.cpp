@@ -289,15 +289,16 @@ bool CTransGDlg::LoadRowTransaction(ROWCOL row) {
     if (m_nCurrentIndex >= 0) LoadTrans(-1);
     return true;
   }
-  const int index = LiveTransactionRow(std::atol(id));
+  const long stored = std::atol(id);
+  const int index = LiveTransactionRow(stored);
   if (index < 0) {
     char text[128];
     FormatErrorText(text, ERR_NOT_FOUND, "transaction");
     DispMessage(text, MSG_ERROR);
     return false;
   }
-  if (index != m_nCurrentIndex || m_loaded->transaction.id != std::atol(id)) LoadTrans(index);
-  return m_nCurrentIndex == index && m_loaded->transaction.id == std::atol(id);
+  if (index != m_nCurrentIndex || m_loaded->transaction.id != stored) LoadTrans(index);
+  return m_nCurrentIndex == index && m_loaded->transaction.id == stored;
 }
 
 namespace {

@@ -181,10 +181,6 @@ std::vector<std::string>& LeftInPlace() {
   return left;
 }
 
-}  // namespace
-
-namespace {
-
 // Whether `path`, looked at as `st`, is itself the second name a whole
 // write keeps of the file it replaces ("<name>.XXXXXX" beside "<name>",
 // the same file): a stop before its rename leaves it so.
