@@ -25,6 +25,7 @@
 #include "common/Settings.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
+#include "store/OperationRecord.h"
 #include "store/YearLeftovers.h"
 #include "store/YearOperation.h"
 
@@ -139,17 +140,28 @@ void TidyCopyLeftovers(const std::string& folder, const std::vector<std::string>
       }
       continue;
     }
+    // Only what the program made goes: a link, a second name of another
+    // file or anything but a regular file under one of these names stays,
+    // named once as what to move out.
+    const auto remove = [&] {
+      const RemovalDone gone = RemoveOwnFile(path);
+      changed = changed || gone.answer == Removal::kRemoved;
+      if (!gone) fail(path);
+    };
     if (IsWholeWriteTemporary(e.name, known) || (folder == ProgramFolder && IsParkedYearJournalTemporary(e.name))) {
-      changed = true;
-      if (!Unlink(path)) fail(path);
+      remove();
     } else if (kept.Names(path)) {
       // Its operation's recovery puts it in place.
     } else if (EndsWith(e.name, ".part~")) {
-      changed = true;
-      if (!Unlink(path)) fail(path);
+      remove();
     } else if (EndsWith(e.name, ".old~")) {
-      changed = true;
-      if (!PutBackKeptAsideFile(path)) fail(path);
+      struct stat st {};
+      if (::lstat(path.c_str(), &st) == 0 && !NotTheProgramsOwn(path, st).empty()) {
+        remove();
+      } else {
+        changed = true;
+        if (!PutBackKeptAsideFile(path)) fail(path);
+      }
     }
   }
   // Tidied for good only once the folder holds it.
@@ -929,6 +941,8 @@ void RecoverYearOperations() {
       TidyCopyLeftovers(node->folder, {YearFileName(*YearFileOfPath(UnitPath), yy), YearOperationName(yy)}, kept,
                         HalfDoneOperationLeft(node->folder, yy), &failed);
     }
+  if (const std::string left = YearNamesLeftInPlace("The program's start"); !left.empty())
+    DispMessage(left.c_str(), MSG_WARNING);
   if (!failed.empty())
     DispMessage(("What an operation stopped part-way left behind could not all be tidied away:\n" + failed +
                  "\n\nIt is tried again at the next start")

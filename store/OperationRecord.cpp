@@ -231,22 +231,25 @@ RemovalDone RemoveOwnFile(const std::string& path) {
   return done;
 }
 
-std::string YearNamesLeftInPlace() {
+std::string YearNamesLeftInPlace(const char* who) {
   std::vector<std::string> left;
   left.swap(LeftInPlace());
   if (left.empty()) return std::string();
   std::string text = left.size() == 1 ? "This was" : "These were";
-  text += " found in a fiscal year's folder under a name the program uses for a file of its own, and left in place "
-          "(the program never removes what it did not make):";
+  text +=
+      " found in a fiscal year's folder under a name the program uses for a file of its own, and left in place "
+      "(the program never removes what it did not make):";
   for (const std::string& n : left) text += "\n" + n;
-  text += "\nThe operation went on without it. Move " + std::string(left.size() == 1 ? "it" : "them") +
+  text += "\n" + std::string(who) + " went on without " + (left.size() == 1 ? "it" : "them") + ". Move " +
+          std::string(left.size() == 1 ? "it" : "them") +
           " out of the year's folder: until then the program cannot keep its own file under that name there.";
   return text;
 }
 
 Outcome RenameOperationRecord(const std::string& from, const std::string& to) {
   if (!filecalls::RenameNoReplaceAtStop(from, to)) {
-    if (errno == EEXIST) return Outcome::Failed("Could not move " + from + " to " + to + ": that name is taken", EEXIST);
+    if (errno == EEXIST)
+      return Outcome::Failed("Could not move " + from + " to " + to + ": that name is taken", EEXIST);
     return Outcome::FailedCall("Could not move " + from + " to " + to);
   }
   if (!SyncFolderOf(to)) return Outcome::FailedCall("Could not write the folder of " + to + " to the disk");

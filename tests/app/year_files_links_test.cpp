@@ -19,6 +19,7 @@
 #include "store/Fixture.h"
 #include "store/Integrity.h"
 #include "store/RecIO.h"
+#include "store/YearOperation.h"
 #include "support/FailingCalls.h"
 
 namespace fs = std::filesystem;
@@ -141,6 +142,31 @@ TEST_F(YearFilesLinksTest, TheStartsTidyNeverPutsALinkBackInAFilesPlace) {
   NextStart();
   EXPECT_EQ(FileBytes(worksheets), "kept aside");
   EXPECT_FALSE(fs::exists(worksheets + ".old~"));
+}
+
+// What the start's tidy takes for the leftovers of a stopped write (a
+// whole write's temporary beside the year's journal, a copy "*.part~"): a
+// link or a second name under such a name is none the program made. It
+// stays, named, and what it leads to is untouched; one of its own goes.
+TEST_F(YearFilesLinksTest, TheStartsTidyLeavesWhatItDidNotMakeUnderALeftoversName) {
+  const std::string names[] = {fy.folder() + "/" + YearOperationName("08") + ".Ab12cD",
+                               fy.folder() + "/acct408.dat.part~"};
+  for (const std::string& name : names) {
+    for (int how = 0; how < 3; ++how) {
+      Lay(name, how);
+      texts->clear();
+      NextStart();
+      EXPECT_TRUE(fs::exists(fs::symlink_status(name))) << name << ": " << kHow[how];
+      EXPECT_NE(::testing::PrintToString(*texts).find(name), std::string::npos)
+          << name << ": " << kHow[how] << ::testing::PrintToString(*texts);
+      EXPECT_EQ(FileBytes(other), "2007's transactions") << kHow[how];
+      EXPECT_FALSE(fs::exists(nowhere)) << kHow[how];
+      fs::remove(name);
+    }
+    WriteBytes(name, "left by a stopped write");
+    NextStart();
+    EXPECT_FALSE(fs::exists(name)) << name;
+  }
 }
 
 }  // namespace
