@@ -26,6 +26,7 @@
 #include "store/KeyTable.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
+#include "store/PathLook.h"
 #include "store/YearOperation.h"
 
 int SwitchFiscalYear(FiscalYearNode* node) {
@@ -173,12 +174,14 @@ std::vector<std::string> DeletionNames(const FiscalYearNode* node) {
 // yet; whoever opens the year before the configuration is written undoes
 // it), unless a journal kept there must stay until the deletion takes
 // effect. False, told, when they could not be (nothing changed).
-bool BeginDeletion(const YearJournal& journal, const std::vector<std::string>& names) {
+bool BeginDeletion(const YearJournal& journal, const std::vector<std::string>& names, bool folderThere) {
   if (Outcome written = WriteYearJournal(ProgramFolder, journal); !written) {
     written.As("Could not write the deletion's journal in the program folder").Show(MSG_FATAL);
     return false;
   }
-  if (journal.overKept) return true;
+  // A folder not there holds nothing of the year to remove: only the list
+  // changes.
+  if (journal.overKept || !folderThere) return true;
   if (Outcome begun = BeginYearPart(journal, YearOperationState::kBuild, names); !begun) {
     // Nothing of the year went: a journal of it written before the failure
     // goes with the program folder's.
@@ -256,8 +259,24 @@ int DeleteFiscalYear(FiscalYearNode* node) {
   const std::vector<std::string> names = DeletionNames(node);
   // Over a journal kept there, its own names the files its commit removes.
   if (journal.overKept) journal.names = names;
+  // A year whose folder is not there (removed, or on a drive not connected)
+  // still leaves the list: refused, it would stay listed for good, a year
+  // that never opens. Nothing of it is removed, and the treasurer is told
+  // where its books would lie. (A folder that cannot be looked at was
+  // refused above: it may hold the year.)
+  const bool folderThere = !LookAt(journal.folder, LookFor::kFolder).NotThere();
   ShowWaitCursor(1);
-  const bool left = BeginDeletion(journal, names) && LeaveYearOut(journal);
+  const bool left = BeginDeletion(journal, names, folderThere) && LeaveYearOut(journal);
+  if (left && !folderThere) {
+    ShowWaitCursor(0);
+    (void)ForgetYearOperation(journal);
+    DispMessage(("FY" + journal.year.substr(2) + " is no longer in the list. Its folder " + journal.folder +
+                 " is not there now (removed, moved, or on a drive not connected), so nothing of it was removed: "
+                 "should the folder come back, its books stay in it as they are")
+                    .c_str(),
+                MSG_WARNING);
+    return 1;
+  }
   const Outcome removed = left ? FinishYearDeletion(journal) : Outcome();
   ShowWaitCursor(0);
   if (!left) return 0;

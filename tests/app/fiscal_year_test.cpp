@@ -384,6 +384,49 @@ TEST_F(FiscalYearTest, EveryFailedCallOfAYearDeletionIsToldAndLeavesTheYearWhole
   for (const auto& [what, n] : outcomes) std::printf("year deletion: %d %s\n", n, what.c_str());
 }
 
+// A year whose folder is not there (removed by hand, or on a drive not
+// connected) still leaves the list when it is deleted: nothing is made or
+// removed where its folder was, and its books, once the folder is back,
+// are as they were. Each failed call leaves it listed or left out, told,
+// and the journal gone after the next start.
+TEST_F(FiscalYearTest, AYearWhoseFolderIsNotThereLeavesTheListAndKeepsItsBooks) {
+  const std::string folder = fy.home() + "/fy2009", away = fy.home() + "/drive/fy2009";
+  const auto whole = Snapshot(folder);
+  fs::create_directories(fy.home() + "/drive");
+  std::vector<std::string>& shown = AnswerEveryBox();
+  FailingCalls calls;
+  int total = 0;
+  for (int n = -1; n < total; ++n) {
+    fs::remove_all(folder);
+    fs::remove_all(away);
+    AddYear("2009");
+    fs::rename(folder, away);
+    shown.clear();
+    calls.Reset();
+    if (n >= 0) calls.Fail(n, EIO);
+    const int deleted = DeleteFiscalYear(FindYearNode("2009", 0, &YearList));
+    SCOPED_TRACE(n < 0 ? std::string("no failure") : "EIO at call " + std::to_string(n));
+    if (n < 0) total = calls.Count();
+    calls.Reset();
+    FreeYearList();
+    ASSERT_EQ(ReadWriteConfig(0), 1);
+    RecoverYearOperations();
+    const bool listed = FindYearNode("2009", 0, &YearList) != nullptr;
+    EXPECT_EQ(Lists(FileBytes(ConfigFileName), "2009"), listed);
+    EXPECT_FALSE(fs::exists(YearJournalPath(ProgramFolder)));
+    EXPECT_FALSE(fs::exists(folder)) << "nothing is made where the folder was";
+    fs::rename(away, folder);
+    EXPECT_EQ(Snapshot(folder), whole);
+    ASSERT_FALSE(shown.empty());
+    if (n < 0) {
+      EXPECT_EQ(deleted, 1);
+      EXPECT_FALSE(listed);
+      EXPECT_NE(shown.back().find("Its folder " + folder + " is not there now"), std::string::npos) << shown.back();
+    }
+  }
+  EXPECT_GT(total, 2);
+}
+
 // A damaged journal names folders and files the operations never made: the
 // start acts on none of them and says it cannot use it; declined, the way
 // out leaves the journal as it is.
