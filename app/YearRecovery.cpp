@@ -146,6 +146,9 @@ void TidyCopyLeftovers(const std::string& folder, const std::vector<std::string>
     } else if (kept.Names(path)) {
       // Its operation's recovery puts it in place.
     } else if (EndsWith(e.name, ".part~")) {
+      // Only a copy the program made: a link or a file with a second name
+      // under such a name stays (a restore's undo names it).
+      if (!LookAt(path, LookFor::kFile).There()) continue;
       changed = true;
       if (!Unlink(path)) fail(path);
     } else if (EndsWith(e.name, ".old~")) {
