@@ -243,10 +243,15 @@ TEST_F(YearLooksTest, NothingIsActedOnFromALookThatCannotAnswer) {
           // Its journal waits, kept aside or where it was.
           const std::vector<ParkedYearJournal> parked = ParkedYearJournals(home.c_str());
           EXPECT_TRUE(fs::exists(journal) || (parked.size() == 1 && parked[0].journal.id == waiting.id)) << All();
+          // (The year's own recovery tells what it carried out there in
+          // words of its own, "A ... was stopped part-way; ...".)
+          for (const std::string& text : *texts) {
+            if (w.opensThrough && text.rfind("The ", 0) != 0) continue;
+            for (const char* never : {"has been undone", "has been finished", "what became of it in", "not there now",
+                                      "is the current year", "the year is kept"})
+              EXPECT_EQ(text.find(never), std::string::npos) << never << "\n" << All();
+          }
           if (w.opensThrough) continue;
-          for (const char* never : {"has been undone", "has been finished", "what became of it in", "not there now",
-                                    "is the current year", "the year is kept"})
-            EXPECT_EQ(All().find(never), std::string::npos) << never << "\n" << All();
           // (A folder above it refused cannot be listed by the test either.)
           if (w.folder != next) {
             EXPECT_EQ(file_tree::Differing(TreeOf(w.folder), stopped), std::vector<std::string>{});
