@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "app/Backup.h"
 #include "app/YearJournal.h"
@@ -89,11 +90,13 @@ std::string MarkEveryYearForTheCheck() {
                            : "\n\nThe data integrity check could not be asked for in every fiscal year:" + notMarked;
 }
 
-Outcome KeepAside(const std::string& journal, const std::string& aside, std::string* notMarked) {
+// `aside` gets the name the journal was moved to (or, failed, the last one
+// tried): one taken since the question named the first free one is passed
+// over, and the words name the one used.
+Outcome KeepAside(const std::string& journal, std::string* aside, std::string* notMarked) {
   *notMarked = MarkEveryYearForTheCheck();
-  std::string as;
-  if (const Outcome moved = MoveAside(journal, &as); !moved)
-    return moved.As("The journal " + journal + " could not be kept aside as " + aside);
+  if (const Outcome moved = MoveAside(journal, aside); !moved)
+    return moved.As("The journal " + journal + " could not be kept aside as " + *aside);
   return Outcome();
 }
 
@@ -131,17 +134,17 @@ std::string WhatItHolds(const std::string& journal) {
 // what stays; on Yes kept aside under its new name, the years marked for
 // the check, and told.
 void OfferToKeepAside(const std::string& journal, const std::string& question, const std::string& stays,
-                      const std::string& done) {
+                      const std::function<std::string(const std::string& aside)>& done) {
   if (AskQuestion(question.c_str(), ANSWER_YES, 0) != ANSWER_YES) {
     DispMessage(stays.c_str(), MSG_WARNING);
     return;
   }
-  std::string notMarked;
-  if (Outcome kept = KeepAside(journal, KeptAsideName(journal), &notMarked); !kept) {
+  std::string aside, notMarked;
+  if (Outcome kept = KeepAside(journal, &aside, &notMarked); !kept) {
     kept.As(kept.Text() + "; the journal stays, and the next start asks again" + notMarked).Show(MSG_ERROR);
     return;
   }
-  DispMessage((done + notMarked).c_str(), notMarked.empty() ? MSG_INFORMATION : MSG_WARNING);
+  DispMessage((done(aside) + notMarked).c_str(), notMarked.empty() ? MSG_INFORMATION : MSG_WARNING);
 }
 
 }  // namespace
@@ -160,12 +163,14 @@ void OfferWayOutOfUnusableJournal(const std::string& why) {
   OfferToKeepAside(journal, question,
                    "The journal " + journal + " stays: no backup, restore, rollover or deletion can be done while "
                    "it is there. The next start asks again. " + holds,
-                   "The journal was kept aside as " + aside + ". Backup, restore, rollover and deletion can be done "
-                   "again. The data integrity check runs on each fiscal year when it is next opened: make a backup "
-                   "of each year once it has been checked.\n\nWhat stopped operations left in the program folder "
-                   "and the year folders (working folders named .rollover-... or .restore-..., files ending in "
-                   ".part~) is kept while " + aside + " is there: it may hold the only copy of files the operation "
-                   "replaced. " + holds);
+                   [&](const std::string& as) {
+                     return "The journal was kept aside as " + as + ". Backup, restore, rollover and deletion can "
+                            "be done again. The data integrity check runs on each fiscal year when it is next "
+                            "opened: make a backup of each year once it has been checked.\n\nWhat stopped "
+                            "operations left in the program folder and the year folders (working folders named "
+                            ".rollover-... or .restore-..., files ending in .part~) is kept while " + as + " is "
+                            "there: it may hold the only copy of files the operation replaced. " + holds;
+                   });
 }
 
 bool HoldsKeptAsideYearJournal(const char* programFolder) {
@@ -197,11 +202,13 @@ void OfferWayOutOfUnusableParkedJournal(const std::string& journal, const std::s
   OfferToKeepAside(journal, question,
                    "The journal " + journal + " stays; nothing it names is touched, and the next start asks "
                    "again. " + holds,
-                   "The journal was set aside as " + aside + ". The data integrity check runs on each fiscal year "
-                   "when it is next opened: make a backup of each year once it has been checked.\n\nWhat its "
-                   "stopped operation may have left (working folders named .rollover-... or .restore-... that "
-                   "carry its name, program files ending in .part~) is kept while " + aside + " is there: it may "
-                   "hold the only copy of files the operation replaced. " + holds);
+                   [&](const std::string& as) {
+                     return "The journal was set aside as " + as + ". The data integrity check runs on each fiscal "
+                            "year when it is next opened: make a backup of each year once it has been checked.\n\n"
+                            "What its stopped operation may have left (working folders named .rollover-... or "
+                            ".restore-... that carry its name, program files ending in .part~) is kept while " + as +
+                            " is there: it may hold the only copy of files the operation replaced. " + holds;
+                   });
 }
 
 Outcome SetParkedJournalAside(const std::string& journal) {

@@ -10,13 +10,15 @@ bool There(LookAnswer answer) { return answer == LookAnswer::kFolder || answer =
 
 }  // namespace
 
-bool LooksKnown(const YearPartFacts& f) { return Known(f.folder) && Known(f.books) && Known(f.work); }
+bool LooksKnown(const YearPartFacts& f) {
+  return Known(f.folder) && Known(f.books) && Known(f.work) && Known(f.booksBroughtIn);
+}
 
 RestoreStand StandOfRestore(const YearPartFacts& f) {
   // The year's journal, written just before the program folder's "Commit",
   // commits the restore as well; so does the record of its outcome.
   const bool commit = f.state == "Commit" || f.part == YearPart::kOwn || f.part == YearPart::kFinished ||
-                      f.booksBroughtIn;
+                      There(f.booksBroughtIn);
   // A journal or record that cannot be read may be this restore's,
   // committed, and so may what a look that failed would have found: nothing
   // is undone from a guess. (A committed one is finished, which waits in
@@ -52,7 +54,7 @@ RolloverStand StandOfRollover(const YearPartFacts& f) {
   if (moving && f.named && nothingOfIt && (f.folder == LookAnswer::kNotThere || There(f.books)))
     return RolloverStand::kGone;
   // An earlier version's journal: the books it moved in, found there.
-  if (f.state == "Move" && !f.named && f.booksBroughtIn) return RolloverStand::kBroughtIn;
+  if (f.state == "Move" && !f.named && There(f.booksBroughtIn)) return RolloverStand::kBroughtIn;
   // Its year's journal was carried out and undone there, or the year's
   // folder lies elsewhere now and is undone there.
   if (moving) return RolloverStand::kCarriedOutThere;

@@ -22,7 +22,9 @@ struct YearPartFacts {
   LookAnswer books = LookAnswer::kFile;       // its record files: kFile, some lie there; kNotThere, none
   LookAnswer work = LookAnswer::kNotThere;    // the operation's working folder
   bool configMakesItCurrent = false;  // the configuration makes the year current, in the journal's folder
-  bool booksBroughtIn = false;       // an earlier version's journal: the accounts file it brought lies there
+  // An earlier version's journal: the look at the accounts file it brought
+  // in (kFile, it lies there; kNotThere, it does not, or the journal has a name).
+  LookAnswer booksBroughtIn = LookAnswer::kNotThere;
 };
 
 // A restore.

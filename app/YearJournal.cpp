@@ -346,9 +346,17 @@ std::string AccountsFileIdentity(const std::string& folder, const std::string& y
   return identity;
 }
 
-bool BooksBroughtIn(const YearJournal& j) {
-  return j.id.empty() && !j.books.empty() && IsDirectory(j.folder.c_str()) &&
-         AccountsFileIdentity(j.folder, YY(j)) == j.books;
+Look BooksBroughtIn(const YearJournal& j, std::string* looked) {
+  if (!j.id.empty() || j.books.empty()) return Look{};
+  if (looked) *looked = j.folder;
+  const Look folder = LookAt(j.folder, LookFor::kFolder);
+  if (!folder.There()) return folder;
+  const std::string path = ResolvePathCase(JoinPath(j.folder, YearFileName(kAccountsFile, YY(j))));
+  if (looked) *looked = path;
+  const Look accounts = LookAt(path, LookFor::kFile);
+  if (!accounts.There()) return accounts;
+  // Another file under the name is not the one it brought in.
+  return AccountsFileIdentity(j.folder, YY(j)) == j.books ? accounts : Look{};
 }
 
 bool OutcomeNotKnown(const YearJournal& j, YearPart part) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "common/Outcome.h"
+#include "store/PathLook.h"
 #include "store/YearOperation.h"
 
 // A new name for a year operation: random letters and digits, told from
@@ -171,10 +172,15 @@ YearPart ReadOwnYearOperation(const YearJournal& journal, YearOperation* op, Out
 std::string AccountsFileIdentity(const std::string& folder, const std::string& yy);
 // An earlier version's journal (no name): whether the year's folder holds
 // the accounts file the operation brought in, which then took effect
-// there, whoever carried its year's journal out. A journal with a name is
-// told by the record of its outcome alone: never by a file's identity,
-// which a copy of the folder changes and a new file may take again.
-bool BooksBroughtIn(const YearJournal& journal);
+// there, whoever carried its year's journal out. There (kFile): it lies
+// there; not there: neither the folder nor that file is (always for a
+// journal with a name, told by the record of its outcome alone: never by a
+// file's identity, which a copy of the folder changes and a new file may
+// take again); the folder's or the file's look that failed, or found what
+// the program never makes there, as it answered: what became of it is not
+// known, and nothing is done from it. `looked` (when given) gets the path
+// of the look answered, for the words.
+Look BooksBroughtIn(const YearJournal& journal, std::string* looked = nullptr);
 // Whether the year's folder holds nothing of the named operation any more:
 // neither its journal nor the record of its outcome (the folder was copied
 // without them, replaced or restored since). What became of it there is

@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
+#include "common/Messages.h"
 #include "common/StopPoint.h"
 #include "app/ParkedYearJournals.h"
 #include "app/YearJournalParts.h"
@@ -65,12 +68,35 @@ Outcome PlaceProgramFiles(const YearJournal& j) {
   return Outcome();
 }
 
-// An uncommitted restore's copies of the program files, removed.
+// An uncommitted restore's copies of the program files, removed. Only a
+// regular file of one name under "<file>.part~" is a copy the restore made:
+// anything else there (a link, a folder, a file with a second name) is left
+// in place and named, and the restore goes on without it. A copy that
+// cannot be looked at may be one the restore committed: nothing is removed
+// and it waits, told.
 Outcome DropProgramFileCopies(const YearJournal& j) {
-  for (const std::string& dest : j.placed)
-    if (!Unlink(dest + ".part~")) return Outcome::FailedCall("Could not remove " + dest + ".part~");
+  std::vector<std::string> copies;
+  std::string left;
+  for (const std::string& dest : j.placed) {
+    const std::string temp = dest + ".part~";
+    const Look copy = LookAt(temp, LookFor::kFile);
+    if (copy.answer == LookAnswer::kCannotLook)
+      return Outcome::Failed(LookText(temp, copy) + ", so the restore's copies of the program files are not "
+                             "removed; nothing of them is touched, and they go once that is mended: " +
+                             LookMend(copy));
+    if (copy.There()) copies.push_back(temp);
+    else if (!copy.NotThere()) left += "\n" + temp + " (" + copy.what + ")";
+  }
+  for (const std::string& temp : copies)
+    if (!Unlink(temp)) return Outcome::FailedCall("Could not remove " + temp);
   for (const std::string& dest : j.placed)
     if (!SyncFolderOf(dest)) return Outcome::FailedCall("Could not write the folder of " + dest + " to the disk");
+  if (!left.empty())
+    DispMessage(("This was found beside the program files under the name a restore gives its copy of one, and left "
+                 "in place (the program never removes what it did not make):" + left +
+                 "\nThe program files in use are those from before the restore. Move what is named here away.")
+                    .c_str(),
+                MSG_WARNING);
   return Outcome();
 }
 
@@ -109,8 +135,13 @@ Outcome FinishRestore(const YearJournal& j) {
     if (part == YearPart::kUnknown) return why;
     if (part == YearPart::kOwn) {
       if (const Outcome done = CarryOutYearOperation(j.folder, YY(j), op); !done) return done;
-    } else if (part != YearPart::kFinished && !BooksBroughtIn(j)) {
-      const Look work = LookAt(j.work, LookFor::kFolder);
+    } else if (part != YearPart::kFinished) {
+      // (Books an earlier version's journal brought in that cannot be
+      // looked at may be there: nothing is carried out over them.)
+      std::string accounts;
+      const Look broughtIn = BooksBroughtIn(j, &accounts);
+      if (!broughtIn.Known()) return LookWaits(accounts, broughtIn);
+      const Look work = broughtIn.There() ? Look{} : LookAt(j.work, LookFor::kFolder);
       if (!work.Known()) return LookWaits(j.work, work);
       if (work.There())
         if (const Outcome done = BeginYearPart(j, YearOperationState::kCommit); !done) return done;

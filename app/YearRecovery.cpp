@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <algorithm>
 
@@ -229,13 +230,16 @@ YearPartFacts FactsOf(const YearJournal& j, YearPart part, const YearOperation& 
   // In a folder not there, or that cannot be looked at, the working folder
   // in it is what the folder is.
   f.work = j.work.empty() ? LookAnswer::kNotThere : folder.There() ? work.answer : folder.answer;
+  std::string accounts;
+  const Look broughtIn = BooksBroughtIn(j, &accounts);
+  f.booksBroughtIn = broughtIn.answer;
   if (why && !folder.Known()) *why = LookWaits(j.folder, folder);
   else if (why && !books.Known()) *why = LookWaits(j.folder, books);
   else if (why && !work.Known()) *why = LookWaits(j.work, work);
+  else if (why && !broughtIn.Known()) *why = LookWaits(accounts, broughtIn);
   const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
   f.configMakesItCurrent = std::strcmp(CurrentFiscalYear, j.year.c_str()) == 0 && node &&
                            std::strcmp(node->folder, j.folder.c_str()) == 0;
-  f.booksBroughtIn = BooksBroughtIn(j);
   return f;
 }
 
@@ -416,17 +420,37 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
   return true;
 }
 
+// The look at a backup's folder. One the treasurer picked may be a link to
+// a folder elsewhere, which the backup was made through: what it names is
+// looked at (not there when it names nothing).
+Look BackupFolderLook(const std::string& folder) {
+  const Look look = LookAt(folder, LookFor::kFolder);
+  if (look.answer != LookAnswer::kNotItsKind || std::strcmp(look.what, "a link") != 0) return look;
+  char* named = ::realpath(folder.c_str(), nullptr);
+  if (named == nullptr) {
+    if (errno == ENOENT || errno == ENOTDIR) return Look{};
+    Look failed;
+    failed.answer = LookAnswer::kCannotLook;
+    failed.call = "realpath";
+    failed.error = errno;
+    return failed;
+  }
+  const std::string path = named;
+  std::free(named);
+  return LookAt(path, LookFor::kFolder);
+}
+
 bool RecoverBackup(const YearJournal& j, const std::string& year, NotRecovered* failed) {
   const std::string what = "The backup of " + year + " in " + j.folder;
-  const Look folder = LookAt(j.folder, LookFor::kFolder);
-  if (j.state == "Move" && folder.answer == LookAnswer::kCannotLook) {
-    // A folder that cannot be looked at may hold the set half moved. (One
-    // the treasurer picked may be a link to a folder elsewhere.)
+  const Look folder = BackupFolderLook(j.folder);
+  if (j.state == "Move" && !folder.Known()) {
+    // A folder that cannot be looked at may hold the set half moved; a file
+    // or anything else under its name is no folder the backup was made in.
     *failed = {what + " that was stopped part-way could not be finished: " + LookText(j.folder, folder) + "; " +
                LookMend(folder)};
     return false;
   }
-  if (j.state == "Move" && !IsDirectory(j.folder.c_str())) {
+  if (j.state == "Move" && folder.NotThere()) {
     // Its backup folder is not there now (a disk taken away): the move
     // cannot be finished, and its journal would hold back every other
     // operation until the disk came back. The set there is never vouched
@@ -743,10 +767,17 @@ Outcome TakeOverJournal(const std::string& year, const std::string& folder, cons
     YearOperation op;
     Outcome why;
     const YearPart part = ReadOwnYearOperation(waiting, &op, &why);
+    std::string accounts;
+    const Look broughtIn = BooksBroughtIn(waiting, &accounts);
     const bool committed = waiting.state == "Commit" || waiting.state == "Finished" || part == YearPart::kOwn ||
-                           part == YearPart::kFinished || BooksBroughtIn(waiting);
-    // What cannot be read may say it was committed: its copies stay.
+                           part == YearPart::kFinished || broughtIn.There();
+    // What cannot be read, or looked at, may say it was committed: its
+    // copies stay.
     if (part == YearPart::kUnknown && !committed) return why.As(refused + " was not done: " + why.Text());
+    if (!broughtIn.Known() && !committed) {
+      const Outcome waits = LookWaits(accounts, broughtIn);
+      return waits.As(refused + " was not done: " + waits.Text());
+    }
     if (const Outcome settled = committed ? PlaceProgramFiles(waiting) : DropProgramFileCopies(waiting); !settled)
       return settled.As(refused + " was not done: " + settled.TextWithReason());
   }

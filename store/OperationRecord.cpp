@@ -235,14 +235,21 @@ std::string YearNamesLeftInPlace(const char* who) {
   std::vector<std::string> left;
   left.swap(LeftInPlace());
   if (left.empty()) return std::string();
+  // An operation's removals are all in a year's folder; the start's tidy
+  // also looks in the program folder.
+  const bool operation = who == nullptr;
+  const char* it = left.size() == 1 ? "it" : "them";
   std::string text = left.size() == 1 ? "This was" : "These were";
+  text += operation ? " found in a fiscal year's folder under a name" : " found under a name";
   text +=
-      " found in a fiscal year's folder under a name the program uses for a file of its own, and left in place "
-      "(the program never removes what it did not make):";
+      " the program uses for a file of its own, and left in place (the program never removes what it did not "
+      "make):";
   for (const std::string& n : left) text += "\n" + n;
-  text += "\n" + std::string(who) + " went on without " + (left.size() == 1 ? "it" : "them") + ". Move " +
-          std::string(left.size() == 1 ? "it" : "them") +
-          " out of the year's folder: until then the program cannot keep its own file under that name there.";
+  text += "\n" + std::string(operation ? "The operation" : who) + " went on without " + it + ". Move " + it +
+          (operation          ? " out of the year's folder"
+           : left.size() == 1 ? " out of its folder"
+                              : " out of their folders") +
+          ": until then the program cannot keep its own file under that name there.";
   return text;
 }
 

@@ -93,9 +93,10 @@ std::string NotTheProgramsOwn(const std::string& path, const struct stat& st);
 
 // The names left in place since the last call, each with what it is, and
 // forgotten: the words that name them once, as what to move out of the
-// year's folder (empty when none was). `who` went on without them: "The
-// operation", or "The program's start" for its tidy.
-std::string YearNamesLeftInPlace(const char* who = "The operation");
+// year's folder (empty when none was). `who` went on without them: an
+// operation (none given), or the program's start for its tidy, which
+// looks in the program folder too.
+std::string YearNamesLeftInPlace(const char* who = nullptr);
 
 // Moves the record at `from` (whatever stands under that name) to the name
 // `to`, never replacing what stands there, then syncs the folder. Failed

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -23,11 +24,20 @@ Look LookNotItsKind(const char* what) {
   return look;
 }
 
+std::function<int(const std::string&)>& LookFailureHook() {
+  static std::function<int(const std::string&)> hook;
+  return hook;
+}
+
 }  // namespace
+
+void SetLookFailureHook(std::function<int(const std::string& path)> hook) { LookFailureHook() = std::move(hook); }
 
 Look LookAt(const std::string& path, LookFor expected) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) {
+  const int refused = LookFailureHook() ? LookFailureHook()(path) : 0;
+  if (refused != 0) errno = refused;
+  if (refused != 0 || ::lstat(path.c_str(), &st) != 0) {
     // A part of the path that is a file holds nothing below it.
     if (errno == ENOENT || errno == ENOTDIR) return Look{};
     return LookFailed("lstat", errno);

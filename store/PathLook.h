@@ -6,6 +6,7 @@
 // it is and waits, told why.
 #pragma once
 
+#include <functional>
 #include <string>
 
 enum class LookAnswer {
@@ -49,3 +50,8 @@ std::string LookText(const std::string& path, const Look& look);
 // What mends it: "give the folders above it back their permissions ...",
 // "mend the disk (or mount it)", "move it away, ...".
 std::string LookMend(const Look& look);
+
+// For tests: `hook` is asked with each path LookAt and LookInto look at,
+// before they do; an errno it answers (not 0) is what that look's lstat
+// fails with. Empty (the default): every look is made.
+void SetLookFailureHook(std::function<int(const std::string& path)> hook);

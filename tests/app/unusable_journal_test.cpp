@@ -145,6 +145,27 @@ TEST_F(UnusableJournalTest, EachJournalSetAsideKeepsANameOfItsOwn) {
     if (e.path().filename().string().rfind("yearop4.jnl", 0) == 0) fs::remove_all(e.path());
 }
 
+// The first free name, offered in the question, taken while the question
+// is asked: the journal goes under the next, and the words name that one.
+TEST_F(UnusableJournalTest, TheWordsNameTheNameTheJournalWasKeptAsideUnder) {
+  WriteBytes(journal, "Operation = Rollover\r\nState = Mo");
+  Answer(ANSWER_YES);
+  automation::SetResponder([this](const automation::ModalInfo& info) {
+    shown.push_back(info.text);
+    if (info.caption != "Question") return IDOK;
+    WriteBytes(journal + ".unreadable", "taken since");
+    return static_cast<int>(ANSWER_YES);
+  });
+  NextStart();
+  EXPECT_EQ(FileBytes(journal + ".unreadable"), "taken since");
+  EXPECT_EQ(FileBytes(journal + ".unreadable-2"), "Operation = Rollover\r\nState = Mo");
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_NE(shown[1].find("kept aside as " + journal + ".unreadable-2."), std::string::npos) << All();
+  EXPECT_EQ(shown[1].find(journal + ".unreadable "), std::string::npos) << All();
+  for (const auto& e : fs::directory_iterator(home))
+    if (e.path().filename().string().rfind("yearop4.jnl", 0) == 0) fs::remove_all(e.path());
+}
+
 // A folder named like a journal set aside is not one: the start's tidy
 // still removes this program folder's leftovers.
 TEST_F(UnusableJournalTest, AFolderNamedLikeAJournalSetAsideDoesNotStopTheTidy) {

@@ -55,7 +55,7 @@ TEST(YearDecisions, Restore) {
       {"the same, another operation's journal there",
        Facts("Build", P::kOther, [](YearPartFacts& f) { f.yearJournalMayBeThere = true; }), S::kNotKnown},
       {"an earlier version's journal, its books found there",
-       Facts("Build", P::kNone, [](YearPartFacts& f) { f.named = false, f.booksBroughtIn = true; }), S::kFinish},
+       Facts("Build", P::kNone, [](YearPartFacts& f) { f.named = false, f.booksBroughtIn = LookAnswer::kFile; }), S::kFinish},
       {"an earlier version's journal, nothing of it", Facts("Build", P::kNone, [](YearPartFacts& f) { f.named = false; }),
        S::kUndo},
   };
@@ -89,7 +89,7 @@ TEST(YearDecisions, Rollover) {
       {"nothing of it, no books there", Facts("Move", P::kNone, [](YearPartFacts& f) { f.books = LookAnswer::kNotThere; }),
        S::kCarriedOutThere},
       {"an earlier version's, its books found there",
-       Facts("Move", P::kNone, [](YearPartFacts& f) { f.named = false, f.booksBroughtIn = true; }), S::kBroughtIn},
+       Facts("Move", P::kNone, [](YearPartFacts& f) { f.named = false, f.booksBroughtIn = LookAnswer::kFile; }), S::kBroughtIn},
       {"an earlier version's, nothing of it", Facts("Move", P::kNone, [](YearPartFacts& f) { f.named = false; }),
        S::kCarriedOutThere},
       {"only its working folder built", Facts("Build", P::kNone, kAsIs), S::kBuilt},
@@ -109,13 +109,15 @@ TEST(YearDecisions, Rollover) {
 }
 
 // Each look the table decides from (the year's folder, its books, the
-// working folder) x each answer, for every state of both operations: only
+// working folder, the accounts file an earlier version's journal brought in)
+// x each answer, for every state of both operations: only
 // "not there" and "there" are decided on; any other answer waits, unless
 // the operation is committed already (a restore's commit, which finishes
 // and waits in its turn; a rollover the configuration made current).
 TEST(YearDecisions, ALookThatIsNeitherThereNorNotThereWaits) {
   const LookAnswer unsure[] = {LookAnswer::kCannotLook, LookAnswer::kNotItsKind};
-  LookAnswer YearPartFacts::*const looks[] = {&YearPartFacts::folder, &YearPartFacts::books, &YearPartFacts::work};
+  LookAnswer YearPartFacts::*const looks[] = {&YearPartFacts::folder, &YearPartFacts::books, &YearPartFacts::work,
+                                            &YearPartFacts::booksBroughtIn};
   const YearPart parts[] = {P::kNone, P::kOwn, P::kOther, P::kFinished, P::kUndone};
   for (LookAnswer YearPartFacts::*look : looks) {
     for (const LookAnswer answer : unsure) {
