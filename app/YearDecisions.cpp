@@ -15,7 +15,7 @@ bool LooksKnown(const YearPartFacts& f) { return Known(f.folder) && Known(f.book
 RestoreStand StandOfRestore(const YearPartFacts& f) {
   // The year's journal, written just before the program folder's "Commit",
   // commits the restore as well; so does the record of its outcome.
-  const bool commit = f.state == "Commit" || f.part == YearPart::kOwn || f.part == YearPart::kFinished ||
+  const bool commit = f.state == JournalState::kCommit || f.part == YearPart::kOwn || f.part == YearPart::kFinished ||
                       f.booksBroughtIn;
   // A journal or record that cannot be read may be this restore's,
   // committed, and so may what a look that failed would have found: nothing
@@ -33,12 +33,12 @@ RestoreStand StandOfRestore(const YearPartFacts& f) {
 }
 
 RolloverStand StandOfRollover(const YearPartFacts& f) {
-  const bool moving = f.state == "Move" || f.state == "Undo";
+  const bool moving = f.state == JournalState::kMove || f.state == JournalState::kUndo;
   // Undone there, and told so before the record of it went.
-  if (f.state == "Undone") return RolloverStand::kCarriedOutThere;
+  if (f.state == JournalState::kUndone) return RolloverStand::kCarriedOutThere;
   // The configuration write that makes the new year current is the
   // rollover's last step: once it is made, the new year's files are whole.
-  if (f.configMakesItCurrent && f.state == "Move") return RolloverStand::kCommitted;
+  if (f.configMakesItCurrent && f.state == JournalState::kMove) return RolloverStand::kCommitted;
   if (f.part == YearPart::kUnknown || !LooksKnown(f)) return RolloverStand::kNotKnown;
   const bool own = f.part == YearPart::kOwn;
   if (own && f.ownAtCommit) return RolloverStand::kCommitHere;
@@ -52,7 +52,7 @@ RolloverStand StandOfRollover(const YearPartFacts& f) {
   if (moving && f.named && nothingOfIt && (f.folder == LookAnswer::kNotThere || There(f.books)))
     return RolloverStand::kGone;
   // An earlier version's journal: the books it moved in, found there.
-  if (f.state == "Move" && !f.named && f.booksBroughtIn) return RolloverStand::kBroughtIn;
+  if (f.state == JournalState::kMove && !f.named && f.booksBroughtIn) return RolloverStand::kBroughtIn;
   // Its year's journal was carried out and undone there, or the year's
   // folder lies elsewhere now and is undone there.
   if (moving) return RolloverStand::kCarriedOutThere;

@@ -13,7 +13,7 @@
 #include "store/PathLook.h"
 
 struct YearPartFacts {
-  std::string state;                 // the program folder's journal's state ("Build", "Commit", "Move", ...)
+  JournalState state = JournalState::kBuild;  // the program folder's journal's state
   bool named = true;                 // it carries the operation's name (else an earlier version's)
   bool yearJournalMayBeThere = false;  // a restore's "Year Part": the year's journal of its commit may be written
   YearPart part = YearPart::kNone;   // what the year's folder holds of it

@@ -407,14 +407,14 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
 bool RecoverBackup(const YearJournal& j, const std::string& year, NotRecovered* failed) {
   const std::string what = "The backup of " + year + " in " + j.folder;
   const Look folder = LookAt(j.folder, LookFor::kFolder);
-  if (j.state == "Move" && folder.answer == LookAnswer::kCannotLook) {
+  if (j.state == JournalState::kMove && folder.answer == LookAnswer::kCannotLook) {
     // A folder that cannot be looked at may hold the set half moved. (One
     // the treasurer picked may be a link to a folder elsewhere.)
     *failed = {what + " that was stopped part-way could not be finished: " + LookText(j.folder, folder) + "; " +
                LookMend(folder)};
     return false;
   }
-  if (j.state == "Move" && !IsDirectory(j.folder.c_str())) {
+  if (j.state == JournalState::kMove && !IsDirectory(j.folder.c_str())) {
     // Its backup folder is not there now (a disk taken away): the move
     // cannot be finished, and its journal would hold back every other
     // operation until the disk came back. The set there is never vouched
@@ -426,7 +426,7 @@ bool RecoverBackup(const YearJournal& j, const std::string& year, NotRecovered* 
                 MSG_WARNING);
     return true;
   }
-  if (j.state == "Move") {
+  if (j.state == JournalState::kMove) {
     if (!FinishBackupMove(j)) {
       failed->text = what + " that was stopped part-way could not be finished";
       return false;
@@ -496,11 +496,11 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered
   // Its journal beside the books gone (or another operation's there), the
   // year's folder tells what became of it: books of the year found there now
   // are not the deletion's to remove.
-  const bool booksThere = j.state == "Move" && part != YearPart::kOwn &&
+  const bool booksThere = j.state == JournalState::kMove && part != YearPart::kOwn &&
                           ((part != YearPart::kUnknown && BooksThere(j)) || (j.overKept && part == YearPart::kOther));
-  if (booksThere || j.state == "Undone") {
+  if (booksThere || j.state == JournalState::kUndone) {
     const std::string stopped = "The deletion of " + year + " was stopped part-way when the program last ended";
-    const bool known = !OutcomeNotKnown(j, part) || j.state == "Undone";
+    const bool known = !OutcomeNotKnown(j, part) || j.state == JournalState::kUndone;
     Tell(known ? stopped + "; the year has been opened from another program folder since, and its books in " +
                      j.folder + " stay there as that left them. It is no longer listed here"
                : NotKnownThere(j, stopped) + ". It is no longer listed here");
@@ -532,7 +532,7 @@ bool Recover(const YearJournal& j, NotRecovered* failed) {
   const std::string year = "fiscal year " + j.year;
   // Settled and told before a stop: only the record of its outcome and
   // this journal were left to remove.
-  if (j.state == "Finished") {
+  if (j.state == JournalState::kFinished) {
     YearOperation op;
     Outcome why;
     const YearPart part = ReadOwnYearOperation(j, &op, &why);
@@ -548,10 +548,10 @@ bool Recover(const YearJournal& j, NotRecovered* failed) {
     return static_cast<bool>(ForgetYearOperation(j));
   }
   bool undone = false;
-  const bool done = j.operation == "Restore"    ? RecoverRestore(j, year, failed)
-                    : j.operation == "Rollover" ? RecoverRollover(j, year, failed, &undone)
-                    : j.operation == "Backup"   ? RecoverBackup(j, year, failed)
-                                                : RecoverDeletion(j, year, failed, &undone);
+  const bool done = j.operation == JournalOperation::kRestore    ? RecoverRestore(j, year, failed)
+                    : j.operation == JournalOperation::kRollover ? RecoverRollover(j, year, failed, &undone)
+                    : j.operation == JournalOperation::kBackup   ? RecoverBackup(j, year, failed)
+                                                                 : RecoverDeletion(j, year, failed, &undone);
   if (!done) return false;
   // Its year's journal still there (its removal failed): whoever opens the
   // year carries it out again and keeps the record of its outcome, which
@@ -559,10 +559,10 @@ bool Recover(const YearJournal& j, NotRecovered* failed) {
   // record would stay for good, and the operation be told twice. What
   // became of it is written down for that start.
   YearOperation op;
-  if (!j.id.empty() && j.operation != "Backup" && ReadOwnYearOperation(j, &op) == YearPart::kOwn &&
-      !(undone && j.operation == "Restore")) {
+  if (!j.id.empty() && j.operation != JournalOperation::kBackup && ReadOwnYearOperation(j, &op) == YearPart::kOwn &&
+      !(undone && j.operation == JournalOperation::kRestore)) {
     YearJournal settled = j;
-    settled.state = undone ? "Undone" : "Finished";
+    settled.state = undone ? JournalState::kUndone : JournalState::kFinished;
     settled.told = !undone;
     (void)WriteYearJournal(ProgramFolder, settled);
     return false;
@@ -589,13 +589,13 @@ bool HandOverToTheYear(const YearJournal& j, std::string* told) {
   // folder's part waits for it.
   if (part == YearPart::kUnknown) return false;
   const bool carried = part == YearPart::kOwn;
-  if (j.operation == "Restore") {
+  if (j.operation == JournalOperation::kRestore) {
     if (!carried || op.state != YearOperationState::kCommit || !PlaceProgramFiles(j) || !ListRestoredYear(j))
       return false;
-  } else if (j.operation == "Rollover") {
+  } else if (j.operation == JournalOperation::kRollover) {
     if (!carried) return false;
     if (TookEffect(StandOfRollover(FactsOf(j, part, op)))) return false;
-  } else if (j.operation != "Delete") {
+  } else if (j.operation != JournalOperation::kDelete) {
     return false;
   }
   // The year's journal carries the rest: this one goes without waiting
@@ -615,9 +615,10 @@ bool HandOverToTheYear(const YearJournal& j, std::string* told) {
   } else if (!ForgetYearOperation(j)) {
     return false;
   }
-  *told = j.operation != "Delete" ? "What is left of it is kept beside the year's books in " + j.folder +
-                                        ": opening the year there finishes or undoes it first, or says how to "
-                                        "make the year whole"
+  *told = j.operation != JournalOperation::kDelete
+              ? "What is left of it is kept beside the year's books in " + j.folder +
+                    ": opening the year there finishes or undoes it first, or says how to "
+                    "make the year whole"
           : carried ? "The deletion's journal beside them in " + j.folder +
                           " removes them when the year is next opened or restored there"
                     : "They stay in " + j.folder;
@@ -642,7 +643,7 @@ Outcome YearPartReadable(const YearJournal& j) {
 // waits so, `told` gets the words of what cannot be read: the year's
 // folder, or its journal there.
 bool WaitsForItsYear(const YearJournal& j, NotRecovered* told) {
-  if (j.id.empty() || j.operation == "Backup") return false;
+  if (j.id.empty() || j.operation == JournalOperation::kBackup) return false;
   const Outcome readable = YearPartReadable(j);
   if (readable) return false;
   told->text = NotRecoveredText("The " + OperationWords(j), "finished or undone", readable).text;
@@ -660,7 +661,7 @@ std::string KeptAsideText(const YearJournal& j) {
 bool OnlyTheStartSettles(const YearJournal& j) {
   const bool loaded = YearLoaded() && CurrentYearNode &&
                       (j.folder == CurrentYearNode->folder || j.oldFolder == CurrentYearNode->folder);
-  return loaded || (j.operation == "Rollover" && TookEffect(StandOfRollover(j)));
+  return loaded || (j.operation == JournalOperation::kRollover && TookEffect(StandOfRollover(j)));
 }
 
 // The start's recovery of the operation in the program folder's journal,
@@ -701,7 +702,7 @@ void RecoverParkedAtStart(const std::string& keptNow) {
       continue;
     }
     YearJournal slot;
-    if (!ReadYearJournal(ProgramFolder, &slot) || !slot.operation.empty()) return;  // a later start
+    if (!ReadYearJournal(ProgramFolder, &slot) || slot.operation != JournalOperation::kNone) return;  // a later start
     YearFolderHold holds[2];
     if (const std::string held = HoldOperationFolders(p.journal, holds); !held.empty()) {
       Tell("A " + OperationWords(p.journal) + " that was stopped part-way is finished or undone at a later start: " +
@@ -727,12 +728,12 @@ Outcome TakeOverJournal(const std::string& year, const std::string& folder, cons
   // settled: its program files, in place once it was committed. (A
   // rollover's configuration is written only at its very end, a deletion's
   // before its journal can wait.)
-  if (waiting.operation == "Restore") {
+  if (waiting.operation == JournalOperation::kRestore) {
     YearOperation op;
     Outcome why;
     const YearPart part = ReadOwnYearOperation(waiting, &op, &why);
-    const bool committed = waiting.state == "Commit" || waiting.state == "Finished" || part == YearPart::kOwn ||
-                           part == YearPart::kFinished || BooksBroughtIn(waiting);
+    const bool committed = waiting.state == JournalState::kCommit || waiting.state == JournalState::kFinished ||
+                           part == YearPart::kOwn || part == YearPart::kFinished || BooksBroughtIn(waiting);
     // What cannot be read may say it was committed: its copies stay.
     if (part == YearPart::kUnknown && !committed) return why.As(refused + " was not done: " + why.Text());
     if (const Outcome settled = committed ? PlaceProgramFiles(waiting) : DropProgramFileCopies(waiting); !settled)
@@ -749,7 +750,8 @@ Outcome TakeOverJournal(const std::string& year, const std::string& folder, cons
 // be read yet.
 Outcome SettleJournal(const std::string& refused) {
   YearJournal j;
-  if (!ReadYearJournal(ProgramFolder, &j) || j.operation.empty() || !ActsOnOwnFiles(j) || OnlyTheStartSettles(j))
+  if (!ReadYearJournal(ProgramFolder, &j) || j.operation == JournalOperation::kNone || !ActsOnOwnFiles(j) ||
+      OnlyTheStartSettles(j))
     return WaitingYearOperation(ProgramFolder, refused);
   YearFolderHold holds[2];
   if (const std::string held = HoldOperationFolders(j, holds); !held.empty())
@@ -781,7 +783,8 @@ Outcome SettleJournal(const std::string& refused) {
 bool WaitsForThisYear(const std::string& year, const std::string& folder) {
   YearJournal waiting;
   return ReadYearJournal(ProgramFolder, &waiting) && waiting.year == year && waiting.folder == folder &&
-         (waiting.operation == "Restore" || waiting.operation == "Rollover" || waiting.operation == "Delete") &&
+         (waiting.operation == JournalOperation::kRestore || waiting.operation == JournalOperation::kRollover ||
+          waiting.operation == JournalOperation::kDelete) &&
          ActsOnOwnFiles(waiting);
 }
 
@@ -856,7 +859,7 @@ void RecoverYearOperations() {
   std::string keptNow;
   if (const Outcome read = ReadYearJournal(ProgramFolder, &j); !read) {
     OfferWayOutOfUnusableJournal("it cannot be read: " + read.Text());
-  } else if (j.operation.empty()) {
+  } else if (j.operation == JournalOperation::kNone) {
     // No year operation was under way.
   } else if (const Outcome own = ActsOnOwnFiles(j); !own) {
     // Nothing it names is touched, whatever the treasurer chooses.
@@ -875,7 +878,7 @@ void RecoverYearOperations() {
   // be removed: its year's open below carries that journal out again, and
   // it is not told twice.
   YearJournal settled;
-  if (!ReadYearJournal(ProgramFolder, &settled) || settled.state != "Finished") settled = YearJournal{};
+  if (!ReadYearJournal(ProgramFolder, &settled) || settled.state != JournalState::kFinished) settled = YearJournal{};
   // Then each listed year's own journal, whichever program folder wrote it,
   // before anything opens the year (a year another program holds is left
   // to it; a year that stays refused is told at its open).
