@@ -209,6 +209,7 @@ YearPartFacts FactsOf(const YearJournal& j, YearPart part, const YearOperation& 
   f.yearJournalMayBeThere = j.yearPart;
   f.part = part;
   f.ownAtCommit = part == YearPart::kOwn && op.state == YearOperationState::kCommit;
+  f.ownAtBuild = part == YearPart::kOwn && op.state == YearOperationState::kBuild;
   const Look folder = LookAt(j.folder, LookFor::kFolder);
   const Look books = folder.There() ? BooksLook(j) : folder;
   const Look work = j.work.empty() || !folder.There() ? Look{} : LookAt(j.work, LookFor::kFolder);
@@ -224,6 +225,8 @@ YearPartFacts FactsOf(const YearJournal& j, YearPart part, const YearOperation& 
   f.configMakesItCurrent = std::strcmp(CurrentFiscalYear, j.year.c_str()) == 0 && node &&
                            std::strcmp(node->folder, j.folder.c_str()) == 0;
   f.booksBroughtIn = BooksBroughtIn(j);
+  f.kept = KeptAsideFactsOf(j);
+  f.overKept = j.overKept;
   return f;
 }
 
@@ -351,8 +354,9 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
   // Nor does it move the year's entry made since by a newer operation on
   // the year (another folder's rollover into it): its books stay listed.
   const std::string since = ListedElsewhereText(j);
-  const bool movedOn =
-      (!j.current.empty() && j.current != CurrentFiscalYear && stand != RolloverStand::kCommitted) || !since.empty();
+  const KeptAsideStand kept = StandOfKeptAside(KeptAsideFactsOf(j));
+  const bool movedOn = ListedSince(kept) ||
+                       (kept == KeptAsideStand::kCurrentMovedOn && stand != RolloverStand::kCommitted);
   Outcome done;
   std::string workLeft;
   switch (stand) {
@@ -444,68 +448,36 @@ bool RecoverBackup(const YearJournal& j, const std::string& year, NotRecovered* 
 }
 
 bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered* failed, bool* undone) {
-  // Whatever the configuration says, a journal beside the books that cannot
-  // be read may be this deletion's: nothing of the year is told or done
-  // from a guess.
   YearOperation op;
   Outcome why;
   const YearPart part = ReadOwnYearOperation(j, &op, &why);
-  // The configuration write that leaves the year out comes before a
-  // deletion's journal can wait: one kept aside while its year was still
-  // listed never took effect; one kept aside after took effect, whatever
-  // entry a newer operation on the year made since (never its own folder's).
-  const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
-  const bool listed = j.current.empty() ? node != nullptr
-                                        : !j.listed.empty() || (node && j.folder == node->folder);
-  // (A deletion over a journal it kept removes it with the year once it
-  // took effect, and leaves it alone before.)
-  if (part == YearPart::kUnknown && !j.overKept) {
-    *failed = NotRecoveredText("The deletion of " + year, "finished or undone", why);
-    return false;
-  }
-  // The configuration write that leaves the year out commits the
-  // deletion: a year still listed was never deleted.
-  if (listed) {
-    // Nothing of it went: its journal beside the books goes too (the
-    // year's next open would remove it all the same).
-    if (part == YearPart::kOwn && op.state == YearOperationState::kBuild) (void)RemoveYearOperation(j.folder, YY(j));
-    Tell("The deletion of " + year + " was stopped part-way when the program last ended, before it took "
-         "effect: the year is kept");
-    return true;
-  }
-  // A folder that cannot be looked at may hold the year whole, and what
-  // another opener made of it since: nothing is removed from a guess.
-  if (const Look folder = LookAt(j.folder, LookFor::kFolder); !folder.Known()) {
-    *failed = NotRecoveredText("The deletion of " + year, "finished or undone", LookWaits(j.folder, folder));
-    return false;
-  }
-  // An earlier run's deletion over a journal it kept there commits over it
-  // only while one this version does not act on still stands there: one
-  // that cannot be read now, or is gone, or is another operation's, may be
-  // what another program folder did with the year since (a restore it
-  // finished there and posted into), and is never removed from a guess.
+  YearPartFacts f = FactsOf(j, part, op);
+  // Over a journal it kept: whether the one there now is still one this
+  // version does not act on, or one that cannot be read now.
   if (j.overKept && part == YearPart::kUnknown) {
     YearOperation there;
     JournalFound found = JournalFound::kNone;
     (void)ReadYearOperation(j.folder, YY(j), &there, &found);
-    if (found != JournalFound::kRefused) {
+    f.keptJournalStillThere = found == JournalFound::kRefused;
+  }
+  const std::string stopped = "The deletion of " + year + " was stopped part-way when the program last ended";
+  switch (StandOfDeletion(f)) {
+    case DeletionStand::kWait:
       *failed = NotRecoveredText("The deletion of " + year, "finished or undone", why);
       return false;
-    }
-  }
-  // Its journal beside the books gone (or another operation's there), the
-  // year's folder tells what became of it: books of the year found there now
-  // are not the deletion's to remove.
-  const bool booksThere = j.state == JournalState::kMove && part != YearPart::kOwn &&
-                          ((part != YearPart::kUnknown && BooksThere(j)) || (j.overKept && part == YearPart::kOther));
-  if (booksThere || j.state == JournalState::kUndone) {
-    const std::string stopped = "The deletion of " + year + " was stopped part-way when the program last ended";
-    const bool known = !OutcomeNotKnown(j, part) || j.state == JournalState::kUndone;
-    Tell(known ? stopped + "; the year has been opened from another program folder since, and its books in " +
-                     j.folder + " stay there as that left them. It is no longer listed here"
-               : NotKnownThere(j, stopped) + ". It is no longer listed here");
-    *undone = known;
-    return true;
+    case DeletionStand::kKeptDropJournal:
+      // Nothing of it went: its journal beside the books goes too (the
+      // year's next open would remove it all the same).
+      (void)RemoveYearOperation(j.folder, YY(j));
+      [[fallthrough]];
+    case DeletionStand::kKept: Tell(stopped + ", before it took effect: the year is kept"); return true;
+    case DeletionStand::kOpenedSince:
+      Tell(stopped + "; the year has been opened from another program folder since, and its books in " + j.folder +
+           " stay there as that left them. It is no longer listed here");
+      *undone = true;
+      return true;
+    case DeletionStand::kNotKnown: Tell(NotKnownThere(j, stopped) + ". It is no longer listed here"); return true;
+    case DeletionStand::kFinish: break;
   }
   if (const Outcome removed = FinishYearDeletion(j); !removed) {
     // The journal stays until every file is gone.
@@ -515,9 +487,9 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered
                "\n\nTheir removal is tried again at the next start"};
     return false;
   }
-  std::string where;
-  const bool since = ListedElsewhereSince(j, &where) && !where.empty();
-  Tell("The deletion of " + year + " was stopped part-way when the program last ended; " +
+  const bool since = StandOfKeptAside(f.kept) == KeptAsideStand::kListedSince;
+  const std::string where = ListedFolder(j.year);
+  Tell(stopped + "; " +
        (since ? "it had taken effect and has been finished: its books in " + j.folder + " are removed. Fiscal year " +
                     j.year + " is listed in " + where + " since, with the books made there, and stays so"
               : std::string("it has been finished")));
