@@ -46,7 +46,7 @@ s2=$(run "$DRV" start 2>&1 | grep -a '^BOX' | cut -c1-200 | tr '\n' '|')
 echo "A starts (read mended): $s1"
 echo "A starts again: $s2"
 cur=$(grep -a '^Fiscal Year' "$A/config4.sl" | tr -d '\r' | sed 's/.*= *//')
-l26=$(grep -a '^Data Folder' "$A/config4.sl" | tr -d '\r' | grep -o '2026/[^,]*' | head -1)
+l26=$(grep -a '^Data Folder.*= *2026/' "$A/config4.sl" | tr -d '\r' | sed 's/.*= *2026\///' | head -1)
 echo "  in the end: current year $cur; 2026 listed at: ${l26:-nowhere}; kept aside left: $(ls "$A"/yearop4.*.jnl 2>/dev/null | wc -l); fy2026: $(ndat "$A/fy2026") record files"
 bad=""
 [ "$cur" = 2025 ] || bad="$bad [the current year is $cur: made so against the treasurer's switch back to 2025]"
