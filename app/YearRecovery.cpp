@@ -476,7 +476,9 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered
            " stay there as that left them. It is no longer listed here");
       *undone = true;
       return true;
-    case DeletionStand::kNotKnown: Tell(NotKnownThere(j, stopped) + ". It is no longer listed here"); return true;
+    case DeletionStand::kNotKnown:
+      Tell(NotKnownThere(j, "The deletion of " + year) + ". It is no longer listed here");
+      return true;
     case DeletionStand::kFinish: break;
   }
   if (const Outcome removed = FinishYearDeletion(j); !removed) {

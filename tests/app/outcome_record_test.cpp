@@ -680,6 +680,9 @@ TEST_F(FinishedElsewhereTest, ADeletionWhoseYearHoldsAnotherOperationsJournalIsN
   NextStart();
   EXPECT_TRUE(Told("is not known")) << All();
   EXPECT_FALSE(Told("opened from another program folder")) << All();
+  // Said once: the stop, then what is not known.
+  const std::string stopped = "was stopped part-way", told = All();
+  EXPECT_EQ(told.find(stopped), told.rfind(stopped)) << told;
   EXPECT_EQ(file_tree::Differing(TreeOf(next), before), std::vector<std::string>{});
   EXPECT_TRUE(NoJournalLeft()) << All();
 }
