@@ -144,8 +144,8 @@ bool BeginBackup(const std::string& folder, YearJournal* journal) {
   // the backup folder, and only then moves into its place: until the move
   // the old set stays whole, and the journal lets the next start finish a
   // move that was stopped.
-  journal->operation = "Backup";
-  journal->state = "Build";
+  journal->operation = JournalOperation::kBackup;
+  journal->state = JournalState::kBuild;
   journal->year = CurrentFiscalYear;
   journal->folder = folder;
   journal->work = JoinPath(folder, ".backup-" + std::to_string(::getpid()));
@@ -185,7 +185,7 @@ Outcome BuildBackupSet(YearJournal* journal) {
     // Every file of the new set moves, an empty stand-in too (its manifest
     // does not name it); the manifest moves last.
     journal->names = FilesOf(journal->work);
-    journal->state = "Move";
+    journal->state = JournalState::kMove;
     whole = WriteYearJournal(ProgramFolder, *journal);
     if (!whole) whole.As(kUnjournalled).Show(MSG_FATAL);
   }
@@ -264,8 +264,8 @@ Outcome ChooseRestoredFiles(const BackupManifest& manifest, const std::string& r
 YearJournal RestoreJournal(const std::string& dataFolder, const char* year, bool records,
                            const std::vector<std::string>& recordNames, const ProgramCopies& programCopies) {
   YearJournal journal;
-  journal.operation = "Restore";
-  journal.state = "Build";
+  journal.operation = JournalOperation::kRestore;
+  journal.state = JournalState::kBuild;
   journal.year = year;
   journal.folder = dataFolder;
   journal.names = recordNames;
@@ -363,7 +363,7 @@ Outcome CommitRestore(YearJournal& journal, const char* yy, bool records, Outcom
   }
   if (restored && records) restored = MarkYearHalfDone(journal, YearOperationState::kCommit);
   if (restored) {
-    journal.state = "Commit";
+    journal.state = JournalState::kCommit;
     if (!WriteYearJournal(ProgramFolder, journal)) restored = Outcome::Failed("Could not write the restore's journal");
   }
   return restored;

@@ -252,8 +252,8 @@ int DeleteFiscalYear(FiscalYearNode* node) {
   // not open. A start that then finds neither the year's journal of it nor
   // the record of its outcome beside the books tells what lies there as it
   // is.
-  journal.operation = "Delete";
-  journal.state = "Move";
+  journal.operation = JournalOperation::kDelete;
+  journal.state = JournalState::kMove;
   journal.year = node->year;
   journal.folder = node->folder;
   const std::vector<std::string> names = DeletionNames(node);

@@ -173,15 +173,29 @@ Outcome MarkOvertaken(const ParkedYearJournal& parked) {
   return Outcome();
 }
 
+std::string ListedFolder(const std::string& year) {
+  const FiscalYearNode* node = FindYearNode(year.c_str(), 0, &YearList);
+  return node ? node->folder : "";
+}
+
+KeptAsideFacts KeptAsideFactsOf(const YearJournal& j) {
+  KeptAsideFacts f;
+  const std::string now = ListedFolder(j.year);
+  f.listed = now.empty() ? ListEntry::kNotListed : now == j.folder ? ListEntry::kAtItsFolder : ListEntry::kElsewhere;
+  // Only a journal kept aside records the list's entry and the current
+  // year of its time.
+  f.keptAside = !j.current.empty();
+  if (!f.keptAside) return f;
+  f.listedWhenKept = !j.listed.empty();
+  f.entryChanged = now != j.listed;
+  f.overtaken = j.overtaken;
+  f.currentMovedOn = j.current != CurrentFiscalYear;
+  return f;
+}
+
 bool ListedElsewhereSince(const YearJournal& j, std::string* where) {
-  // Only a journal kept aside records the list's entry of its time.
-  if (j.current.empty()) return false;
-  const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
-  const std::string now = node ? node->folder : "";
-  if (where) *where = now;
-  // An entry changed and changed back reads as it was: what counts is that
-  // an operation on the year began since, whatever the entry says now.
-  return j.overtaken || (now != j.listed && now != j.folder);
+  if (where) *where = ListedFolder(j.year);
+  return ListedSince(StandOfKeptAside(KeptAsideFactsOf(j)));
 }
 
 std::string ListedElsewhereText(const YearJournal& j) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/YearDecisions.h"
 #include "app/YearJournal.h"
 #include "common/Outcome.h"
 #include "store/OperationRecord.h"
@@ -69,6 +70,12 @@ Outcome DropParkedCopyOf(const char* programFolder, const YearJournal& j);
 // changes anything: its settling then leaves the year's entry and the
 // current year as the treasurer left them. Failed, naming the file.
 Outcome MarkOvertaken(const ParkedYearJournal& parked);
+// The list's entry for `year`: its folder ("" when it is not listed).
+std::string ListedFolder(const std::string& year);
+// What the list and the current year say now against what they said when
+// the journal was first kept aside, for the decision table
+// (app/YearDecisions.h); of a journal never kept aside, only the entry.
+KeptAsideFacts KeptAsideFactsOf(const YearJournal& j);
 // Whether the list's entry for the kept-aside journal's year was made
 // since it was kept aside: an operation on the year began since (whatever
 // the entry says now), or the entry is elsewhere than the journal's folder

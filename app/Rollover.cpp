@@ -230,8 +230,8 @@ bool WriteWaitingJournals(RolloverRun& run) {
 // journal first so that a stop anywhere later leaves nothing behind.
 bool MakeWorkFolder(RolloverRun& run) {
   YearJournal& j = run.journal;
-  j.operation = "Rollover";
-  j.state = "Build";
+  j.operation = JournalOperation::kRollover;
+  j.state = JournalState::kBuild;
   j.year = run.newYearText;
   j.folder = run.folder;
   j.madeFolder = !IsDirectory(run.folder.c_str());
@@ -349,7 +349,7 @@ bool MoveIntoFolder(RolloverRun& run) {
   // Whoever opens the year first and carries the year's journal out keeps
   // the record of its outcome by the rollover's name: that record, never
   // a file's identity, tells a start what became of it there.
-  j.state = "Move";
+  j.state = JournalState::kMove;
   if (!WriteYearJournal(ProgramFolder, j)) return false;
   // Until the year's files are whole again, the year's journal beside them
   // has whoever opens the year undo the move: the year's folder's owner
@@ -441,7 +441,7 @@ bool ReturnToOldYear(RolloverRun& run) {
   if (!run.journal.work.empty()) {
     // What the move replaced goes back; what it brought goes.
     Outcome undone;
-    if (run.journal.state == "Move") {
+    if (run.journal.state == JournalState::kMove) {
       undone = UndoRolloverMove(run.journal);
     } else if (!RemoveWorkFolder(run.journal.work) ||
                // A folder made for the new year goes again when nothing was left in it.

@@ -104,21 +104,19 @@ Outcome KeepAside(const std::string& journal, std::string* aside, std::string* n
 // placed waits: never that the operation was finished, which it cannot say.
 std::string WhatItHolds(const std::string& journal) {
   std::string operation, year, folder;
+  JournalOperation kind = JournalOperation::kNone;
   if (const RecordText read = ReadOperationRecord(journal); read.answer == RecordRead::kRead)
     (void)ForEachKeyValueLine(read.text, [&](const std::string& key, const std::string& value) {
       std::string* to = key == "Operation" ? &operation : key == "Year" ? &year : key == "Folder" ? &folder : nullptr;
       if (to && to->empty()) *to = value;
       return Outcome();
     });
-  std::string holds =
-      operation.empty() || year.empty()
-          ? "Which operation it was cannot be read from it. "
-          : "It was a " + std::string(operation == "Restore"    ? "restore of"
-                                      : operation == "Rollover" ? "rollover into"
-                                      : operation == "Backup"   ? "backup of"
-                                      : operation == "Delete"   ? "deletion of"
-                                                                : "year operation on") +
-                " fiscal year " + year + (folder.empty() ? "" : " (" + folder + ")") + ". ";
+  std::string holds = operation.empty() || year.empty()
+                          ? "Which operation it was cannot be read from it. "
+                          : "It was a " +
+                                std::string(JournalOperationWords(
+                                    JournalOperationNamed(operation, &kind) ? kind : JournalOperation::kNone)) +
+                                " fiscal year " + year + (folder.empty() ? "" : " (" + folder + ")") + ". ";
   holds += "Each fiscal year's books are as its own folder holds them: whatever of such an operation is kept there "
            "is finished or undone when the year is next opened.";
   std::string waiting;

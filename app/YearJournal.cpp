@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 #include <cstring>
+#include <utility>
 
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
@@ -54,7 +55,69 @@ constexpr const char* kEndLine = "End = 1\r\n";
 
 }  // namespace
 
+namespace {
+
+// The journal's words, in one table: each read back as it is written.
+struct OperationWordRow {
+  JournalOperation operation;
+  const char* word;
+  const char* words;
+};
+constexpr OperationWordRow kOperationWords[] = {
+    {JournalOperation::kRestore, "Restore", "restore of"},
+    {JournalOperation::kRollover, "Rollover", "rollover into"},
+    {JournalOperation::kBackup, "Backup", "backup of"},
+    {JournalOperation::kDelete, "Delete", "deletion of"},
+};
+constexpr std::pair<JournalState, const char*> kStateWords[] = {
+    {JournalState::kBuild, "Build"}, {JournalState::kCommit, "Commit"}, {JournalState::kMove, "Move"},
+    {JournalState::kUndo, "Undo"},   {JournalState::kUndone, "Undone"}, {JournalState::kFinished, "Finished"},
+};
+
+}  // namespace
+
+const char* JournalOperationWord(JournalOperation operation) {
+  for (const OperationWordRow& row : kOperationWords)
+    if (row.operation == operation) return row.word;
+  return "";
+}
+
+const char* JournalOperationWords(JournalOperation operation) {
+  for (const OperationWordRow& row : kOperationWords)
+    if (row.operation == operation) return row.words;
+  return "year operation on";
+}
+
+const char* JournalStateWord(JournalState state) {
+  for (const auto& [s, word] : kStateWords)
+    if (s == state) return word;
+  return "";
+}
+
+bool JournalOperationNamed(const std::string& word, JournalOperation* operation) {
+  for (const OperationWordRow& row : kOperationWords)
+    if (word == row.word) return *operation = row.operation, true;
+  return false;
+}
+
+bool JournalStateNamed(const std::string& word, JournalState* state) {
+  for (const auto& [s, w] : kStateWords)
+    if (word == w) return *state = s, true;
+  return false;
+}
+
 namespace yearjournal {
+
+bool YearKindOf(JournalOperation operation, YearOperationKind* kind) {
+  switch (operation) {
+    case JournalOperation::kRestore: *kind = YearOperationKind::kRestore; return true;
+    case JournalOperation::kRollover: *kind = YearOperationKind::kRollover; return true;
+    case JournalOperation::kDelete: *kind = YearOperationKind::kDelete; return true;
+    case JournalOperation::kBackup:
+    case JournalOperation::kNone: break;
+  }
+  return false;
+}
 
 std::string BaseName(const std::string& path) {
   const std::string::size_type slash = path.rfind('/');
@@ -77,20 +140,20 @@ Outcome ActsOnOwnFiles(const YearJournal& j) {
   const auto fail = [](const char* why) { return Outcome::Failed(why); };
   if (j.folder.empty() || j.folder[0] != '/' || j.folder.find("/..") != std::string::npos)
     return fail("its folder is not a full path");
-  const char* prefix = j.operation == "Restore"    ? ".restore-"
-                       : j.operation == "Rollover" ? ".rollover-"
-                       : j.operation == "Backup"   ? ".backup-"
-                                                   : nullptr;
+  const char* prefix = j.operation == JournalOperation::kRestore    ? ".restore-"
+                       : j.operation == JournalOperation::kRollover ? ".rollover-"
+                       : j.operation == JournalOperation::kBackup   ? ".backup-"
+                                                                    : nullptr;
   if (prefix && !j.work.empty() &&
       (!IsWorkFolderOf(j.work, j.folder, prefix) || BaseName(j.work).size() <= std::strlen(prefix)))
     return fail("its working folder is not one of the program's");
-  if (j.operation == "Delete" && !j.work.empty()) return fail("a deletion has no working folder");
+  if (j.operation == JournalOperation::kDelete && !j.work.empty()) return fail("a deletion has no working folder");
   for (const std::string& n : j.replaced)
     if (!IsYearFileName(n, j.year.substr(2))) return fail("it names a file that is not one of the year's");
   for (const std::string& n : j.names) {
-    const bool kind = j.operation == "Backup"   ? EndsWithNoCase(n, ".dat") || EndsWithNoCase(n, ".bu")
-                      : j.operation == "Delete" ? IsDeletionFileName(n, j.year.substr(2))
-                                                : IsYearFileName(n, j.year.substr(2));
+    const bool kind = j.operation == JournalOperation::kBackup   ? EndsWithNoCase(n, ".dat") || EndsWithNoCase(n, ".bu")
+                      : j.operation == JournalOperation::kDelete ? IsDeletionFileName(n, j.year.substr(2))
+                                                                 : IsYearFileName(n, j.year.substr(2));
     if (!kind) return fail("it names a file that is not one of the year's");
   }
   const std::vector<ProgramFileCopy> copies = ProgramFileCopies(ProgramFolder);
@@ -100,7 +163,7 @@ Outcome ActsOnOwnFiles(const YearJournal& j) {
     if (!known) return fail("it names a program file that is not one of this installation's");
   }
   const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
-  if (j.operation == "Restore") {
+  if (j.operation == JournalOperation::kRestore) {
     // Without a working folder the year's own folder is all it touches.
     if (j.work.empty() && j.oldFolder != j.folder) return fail("it names a folder the restore did not make");
     if (!j.oldFolder.empty() && j.oldFolder != j.folder && !(node && j.oldFolder == node->folder))
@@ -111,11 +174,8 @@ Outcome ActsOnOwnFiles(const YearJournal& j) {
 
 // The operation, for a message: "rollover into fiscal year 2026".
 std::string OperationWords(const YearJournal& j) {
-  const std::string year = "fiscal year " + j.year;
-  if (j.operation == "Restore") return "restore of " + year;
-  if (j.operation == "Rollover") return "rollover into " + year;
-  if (j.operation == "Backup") return "backup of " + year + " in " + j.folder;
-  return "deletion of " + year;
+  const std::string words = JournalOperationWords(j.operation) + std::string(" fiscal year ") + j.year;
+  return j.operation == JournalOperation::kBackup ? words + " in " + j.folder : words;
 }
 
 }  // namespace yearjournal
@@ -130,7 +190,7 @@ Outcome WaitingYearOperation(const char* programFolder, const std::string& refus
                            " of an earlier operation waits and cannot be read (" + read.Text() +
                            "). Exit and re-enter the program: its start offers to check the years and keep that "
                            "journal aside");
-  if (waiting.operation.empty()) return Outcome();
+  if (waiting.operation == JournalOperation::kNone) return Outcome();
   return Outcome::Failed(refused + " was not done: the " + OperationWords(waiting) +
                          " was stopped part-way and waits in its journal " + path +
                          " to be finished or undone, which the next start of the program does. Exit and re-enter "
@@ -140,8 +200,9 @@ Outcome WaitingYearOperation(const char* programFolder, const std::string& refus
 namespace yearjournal {
 
 std::string YearJournalText(const YearJournal& j) {
-  std::string text = kIdKey + j.id + "\r\nOperation = " + j.operation + "\r\nState = " + j.state + "\r\nYear = " + j.year +
-                     "\r\nFolder = " + j.folder + "\r\n";
+  std::string text = kIdKey + j.id + "\r\nOperation = " + JournalOperationWord(j.operation) +
+                     "\r\nState = " + JournalStateWord(j.state) + "\r\nYear = " + j.year + "\r\nFolder = " + j.folder +
+                     "\r\n";
   if (!j.oldFolder.empty()) text += "Old Folder = " + j.oldFolder + "\r\n";
   if (!j.work.empty()) text += "Work = " + j.work + "\r\n";
   if (j.madeFolder) text += "Made Folder = 1\r\n";
@@ -169,7 +230,7 @@ Outcome WriteYearJournal(const char* programFolder, const YearJournal& j) {
   YearJournal waiting;
   const Outcome read = ReadYearJournal(programFolder, &waiting);
   if (!read) return Outcome::Failed("Could not write the journal: " + read.Text());
-  if (!waiting.operation.empty() && !SameOperation(waiting, j))
+  if (waiting.operation != JournalOperation::kNone && !SameOperation(waiting, j))
     return Outcome::Failed("Could not write the journal: the journal of an operation stopped part-way waits in " +
                            YearJournalPath(programFolder));
   const std::string text = YearJournalText(j);
@@ -187,6 +248,8 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
   // had neither that line nor an end, and is read as it always was.
   const bool current = text.compare(0, std::strlen(kIdKey), kIdKey) == 0;
   bool ended = false;
+  // Each a word, read once all lines are: the last line of each counts.
+  std::string operation, state;
   const Outcome read = ForEachKeyValueLine(text, [&](const std::string& key, const std::string& value) {
     const char* k = key.c_str();
     if (ended) return Outcome::Failed("it has a line after its end");
@@ -196,8 +259,8 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
     } else if (strcasecmp(k, "End") == 0) {
       if (!current || value != "1") return Outcome::Failed("its end is not one it writes");
       ended = true;
-    } else if (strcasecmp(k, "Operation") == 0) j->operation = value;
-    else if (strcasecmp(k, "State") == 0) j->state = value;
+    } else if (strcasecmp(k, "Operation") == 0) operation = value;
+    else if (strcasecmp(k, "State") == 0) state = value;
     else if (strcasecmp(k, "Year") == 0) j->year = value;
     else if (strcasecmp(k, "Folder") == 0) j->folder = value;
     else if (strcasecmp(k, "Old Folder") == 0) j->oldFolder = value;
@@ -226,29 +289,32 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
   if (current && (!ended || text.size() < end || text.compare(text.size() - end, end, kEndLine) != 0))
     return Outcome::Failed("it is not whole: its last line is missing");
   const bool yearOk = j->year.size() == 4 && std::strspn(j->year.c_str(), "0123456789") == 4;
-  const bool kindOk = j->operation == "Restore" || j->operation == "Rollover" || j->operation == "Backup" ||
-                      j->operation == "Delete";
-  const bool stateOk = j->state == "Build" || j->state == "Commit" || j->state == "Move" ||
-                       (j->state == "Undo" && j->operation == "Rollover") ||
-                       (j->state == "Undone" && (j->operation == "Rollover" || j->operation == "Delete")) ||
-                       // A backup's only as its own run left it, told:
-                       // its move was done, only its journal's removal failed.
-                       (j->state == "Finished" && (j->operation != "Backup" || j->told));
+  using O = JournalOperation;
+  using S = JournalState;
+  const bool kindOk = JournalOperationNamed(operation, &j->operation);
+  const O o = j->operation;
+  const bool stateOk = JournalStateNamed(state, &j->state) &&
+                       (j->state == S::kBuild || j->state == S::kCommit || j->state == S::kMove ||
+                        (j->state == S::kUndo && o == O::kRollover) ||
+                        (j->state == S::kUndone && (o == O::kRollover || o == O::kDelete)) ||
+                        // A backup's only as its own run left it, told:
+                        // its move was done, only its journal's removal failed.
+                        (j->state == S::kFinished && (o != O::kBackup || j->told)));
   // A restore's and a backup's working folder lie in their folder.
   bool workOk = true;
-  if (j->operation == "Restore" && !j->work.empty()) workOk = IsWorkFolderOf(j->work, j->folder, ".restore-");
-  if (j->operation == "Backup") workOk = IsWorkFolderOf(j->work, j->folder, ".backup-");
+  if (o == O::kRestore && !j->work.empty()) workOk = IsWorkFolderOf(j->work, j->folder, ".restore-");
+  if (o == O::kBackup) workOk = IsWorkFolderOf(j->work, j->folder, ".backup-");
   // A deletion removes the year's record files and backup copies, nothing else.
-  if (j->operation == "Delete" && yearOk)
+  if (o == O::kDelete && yearOk)
     for (const std::string& n : j->names) workOk = workOk && IsDeletionFileName(n, j->year.substr(2));
   // Names are bare file names of the year's folder; a path would let the
   // journal move files elsewhere.
-  bool namesOk = j->replaced.empty() || j->operation == "Rollover";
+  bool namesOk = j->replaced.empty() || o == O::kRollover;
   for (const std::vector<std::string>* list : {&j->names, &j->replaced})
     for (const std::string& n : *list)
       namesOk = namesOk && !n.empty() && n.find('/') == std::string::npos && n != "." && n != "..";
   if (!yearOk || !kindOk || !stateOk || j->folder.empty() || !namesOk || !workOk ||
-      (j->operation == "Rollover" && j->work.empty()))
+      (o == O::kRollover && j->work.empty()))
     return Outcome::Failed("it is not the journal of a year operation");
   return Outcome();
 }
@@ -319,7 +385,7 @@ namespace yearjournal {
 YearOperation YearPartOf(const YearJournal& j, YearOperationState state) {
   YearOperation op;
   // A backup has no part in the year's folder: it is never asked for one.
-  (void)YearOperationKindNamed(j.operation, &op.operation);
+  (void)YearKindOf(j.operation, &op.operation);
   op.state = state;
   op.year = j.year;
   op.work = j.work.empty() ? std::string() : BaseName(j.work);
@@ -367,7 +433,7 @@ Outcome ForgetYearOperation(const YearJournal& j, bool undone) {
   YearOperationKind kind = YearOperationKind::kRestore;
   // A folder that cannot be looked at may hold the record.
   const Look folder = LookAt(j.folder, LookFor::kFolder);
-  const bool named = !j.id.empty() && YearOperationKindNamed(j.operation, &kind) && !folder.NotThere();
+  const bool named = !j.id.empty() && YearKindOf(j.operation, &kind) && !folder.NotThere();
   if (named && !folder.There())
     return Outcome::Failed("The " + OperationWords(j) + " was not settled: " + LookText(j.folder, folder) +
                            "; it is kept, and so is the journal " + YearJournalPath(ProgramFolder) +
@@ -386,8 +452,9 @@ Outcome ForgetYearOperation(const YearJournal& j, bool undone) {
   // goes, so that a stop between never leaves the start guessing. (A
   // restore is only ever finished there.)
   const bool undoneThere = undone || recorded == OperationOutcome::kUndone;
-  const char* said = undoneThere ? "Undone" : "Finished";
-  const bool says = undoneThere ? j.operation == "Rollover" || j.operation == "Delete" : named;
+  const JournalState said = undoneThere ? JournalState::kUndone : JournalState::kFinished;
+  const bool says = undoneThere ? j.operation == JournalOperation::kRollover || j.operation == JournalOperation::kDelete
+                                : named;
   if (says && j.state != said && (undone || recorded != OperationOutcome::kNone)) {
     YearJournal told = j;
     told.state = said;
@@ -401,8 +468,8 @@ Outcome ForgetYearOperation(const YearJournal& j, bool undone) {
     // (Or one its year left since it took effect there: deleted by another
     // program folder, which left this record alone.)
     const bool leftSince = !undone && recorded == OperationOutcome::kFinished;
-    if ((j.operation == "Delete" || j.madeFolder || leftSince) && YearFolder(j.folder, YY(j)).RecordFiles().empty() &&
-        !RemoveFolderIfEmpty(j.folder))
+    if ((j.operation == JournalOperation::kDelete || j.madeFolder || leftSince) &&
+        YearFolder(j.folder, YY(j)).RecordFiles().empty() && !RemoveFolderIfEmpty(j.folder))
       return Outcome::FailedCall("Could not remove the folder " + j.folder);
   }
   return RemoveYearJournal(ProgramFolder);
@@ -417,9 +484,9 @@ Outcome ForgetFinishedYearOperation(const YearJournal& j, const std::string& wor
   // removes what is left. (A stop before this run told anything leaves the
   // journal as it was, and that start tells the operation finished.)
   YearJournal now;
-  if (ReadYearJournal(ProgramFolder, &now) && now.id == j.id && !now.operation.empty()) {
+  if (ReadYearJournal(ProgramFolder, &now) && now.id == j.id && now.operation != JournalOperation::kNone) {
     YearJournal told = now;
-    told.state = "Finished";
+    told.state = JournalState::kFinished;
     told.told = true;
     (void)WriteYearJournal(ProgramFolder, told);
   }
@@ -436,7 +503,7 @@ Outcome MarkYearHalfDone(const YearJournal& j, YearOperationState state) {
   YearOperation op;
   Outcome why;
   const YearPart part = ReadOwnYearOperation(j, &op, &why);
-  if (part == YearPart::kUnknown && j.operation != "Restore") return why;
+  if (part == YearPart::kUnknown && j.operation != JournalOperation::kRestore) return why;
   if (part != YearPart::kOwn) op = YearPartOf(j, state);
   op.state = state;
   return WriteYearOperation(j.folder, YY(j), op);
@@ -455,7 +522,7 @@ namespace {
 // kUnknown, `why` (when given) saying which record and why.
 YearPart OutcomeThere(const YearJournal& j, YearPart otherwise, Outcome* why) {
   YearOperationKind kind;
-  if (j.id.empty() || !YearOperationKindNamed(j.operation, &kind)) return otherwise;
+  if (j.id.empty() || !YearKindOf(j.operation, &kind)) return otherwise;
   std::string words;
   switch (ReadYearOperationOutcome(j.folder, YY(j), j.id, kind, j.year, &words)) {
     case OperationOutcome::kFinished: return YearPart::kFinished;
@@ -501,9 +568,9 @@ YearPart ReadOwnYearOperation(const YearJournal& j, YearOperation* op, Outcome* 
     return YearPart::kUnknown;
   }
   // By its name; an earlier version's, by what it names.
-  const bool own = YearOperationKindName(op->operation) == j.operation && op->year == j.year &&
-                   (!op->id.empty() || !j.id.empty() ? op->id == j.id
-                                                     : j.work.empty() || op->work == BaseName(j.work));
+  YearOperationKind kind;
+  const bool own = YearKindOf(j.operation, &kind) && op->operation == kind && op->year == j.year &&
+                   (!op->id.empty() || !j.id.empty() ? op->id == j.id : j.work.empty() || op->work == BaseName(j.work));
   return own ? YearPart::kOwn : OutcomeThere(j, YearPart::kOther, why);
 }
 

@@ -31,21 +31,39 @@
 // any other operation's, in any program folder.
 std::string NewOperationId();
 
+// The operation a program folder's journal records (kNone: no journal, no
+// operation under way), and the state it is in. Each is written as its one
+// word ("Restore", "Commit"), which the journal's reader takes letter for
+// letter: a word it does not know is not one of its journals.
+enum class JournalOperation { kNone, kRestore, kRollover, kBackup, kDelete };
+// "Build": nothing live changed yet, undone at start. A restore's
+// "Commit": finished at start. A rollover's "Move": its files are being
+// moved into the year's folder; finished when the configuration already
+// makes the new year current, else undone. A rollover's "Undo": its move
+// is being undone, `names` and `replaced` telling what to take away and
+// what to put back. A rollover's or a deletion's "Undone": its year's
+// part was undone; only the journal is left to remove. "Finished": settled,
+// only the record of its outcome and the journal left to remove.
+enum class JournalState { kBuild, kCommit, kMove, kUndo, kUndone, kFinished };
+// The journal's word for each ("" for kNone).
+const char* JournalOperationWord(JournalOperation operation);
+const char* JournalStateWord(JournalState state);
+// The operation or state `word` gives, letter for letter; false when it
+// gives none (kNone is never read: an empty word is not an operation).
+bool JournalOperationNamed(const std::string& word, JournalOperation* operation);
+bool JournalStateNamed(const std::string& word, JournalState* state);
+// The operation, for a message, before its year: "restore of", "rollover
+// into", "backup of", "deletion of".
+const char* JournalOperationWords(JournalOperation operation);
+
 struct YearJournal {
   // The operation's own name, the same in every state of its journal (an
   // earlier version's journal has none). The journal is written with it
   // first and "End = 1" last: one without either line whole is not one
   // this version wrote whole.
   std::string id = NewOperationId();
-  std::string operation;  // "Restore", "Rollover", "Backup" or "Delete"
-  // "Build": nothing live changed yet, undone at start. A restore's
-  // "Commit": finished at start. A rollover's "Move": its files are being
-  // moved into the year's folder; finished when the configuration already
-  // makes the new year current, else undone. A rollover's "Undo": its move
-  // is being undone, `names` and `replaced` telling what to take away and
-  // what to put back. A rollover's or a deletion's "Undone": its year's
-  // part was undone; only the journal is left to remove.
-  std::string state;
+  JournalOperation operation = JournalOperation::kNone;
+  JournalState state = JournalState::kBuild;
   std::string year;       // the year made, four digits
   std::string folder;     // the year's folder once the operation is over (a backup's: the backup folder)
   std::string oldFolder;  // restore: the folder the year had (empty for a new year)

@@ -31,6 +31,9 @@ bool IsRolloverWorkFolder(const std::string& work);
 Outcome ActsOnOwnFiles(const YearJournal& j);
 // The operation, for a message: "rollover into fiscal year 2026".
 std::string OperationWords(const YearJournal& j);
+// The kind the year's own journal gives the operation; false for a backup,
+// which has no part in a year's folder.
+bool YearKindOf(JournalOperation operation, YearOperationKind* kind);
 // The year's part of the journal, at `state`, for the year's own journal.
 YearOperation YearPartOf(const YearJournal& j, YearOperationState state);
 // The journal's year, two digits ("26").

@@ -254,7 +254,7 @@ Outcome FinishYearDeletion(const YearJournal& j) {
   // whoever opened the year first (this program's own recovery too), and
   // nothing of it is left to do but the folder it emptied. An earlier
   // version wrote none before its removals.
-  if (j.state == "Move") {
+  if (j.state == JournalState::kMove) {
     if (YearFolder(j.folder, YY(j)).RecordFiles().empty() && !RemoveFolderIfEmpty(j.folder))
       return Outcome::FailedCall("the folder " + j.folder);
     return Outcome();
@@ -279,7 +279,8 @@ Outcome UndoRolloverMove(const YearJournal& moved) {
   Outcome why;
   const YearPart part = ReadOwnYearOperation(moved, &op, &why);
   if (part == YearPart::kUnknown) return why;
-  if (part != YearPart::kOwn) op = YearPartOf(moved, moved.state == "Undo" ? YearOperationState::kUndo : YearOperationState::kMove);
+  if (part != YearPart::kOwn)
+    op = YearPartOf(moved, moved.state == JournalState::kUndo ? YearOperationState::kUndo : YearOperationState::kMove);
   if (op.state != YearOperationState::kUndo) {
     op.state = YearOperationState::kMove;
     op.replaced.clear();

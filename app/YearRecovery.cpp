@@ -222,6 +222,7 @@ YearPartFacts FactsOf(const YearJournal& j, YearPart part, const YearOperation& 
   f.yearJournalMayBeThere = j.yearPart;
   f.part = part;
   f.ownAtCommit = part == YearPart::kOwn && op.state == YearOperationState::kCommit;
+  f.ownAtBuild = part == YearPart::kOwn && op.state == YearOperationState::kBuild;
   const Look folder = LookAt(j.folder, LookFor::kFolder);
   const Look books = folder.There() ? BooksLook(j) : folder;
   const Look work = j.work.empty() || !folder.There() ? Look{} : LookAt(j.work, LookFor::kFolder);
@@ -240,6 +241,8 @@ YearPartFacts FactsOf(const YearJournal& j, YearPart part, const YearOperation& 
   const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
   f.configMakesItCurrent = std::strcmp(CurrentFiscalYear, j.year.c_str()) == 0 && node &&
                            std::strcmp(node->folder, j.folder.c_str()) == 0;
+  f.kept = KeptAsideFactsOf(j);
+  f.overKept = j.overKept;
   return f;
 }
 
@@ -367,8 +370,9 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
   // Nor does it move the year's entry made since by a newer operation on
   // the year (another folder's rollover into it): its books stay listed.
   const std::string since = ListedElsewhereText(j);
-  const bool movedOn =
-      (!j.current.empty() && j.current != CurrentFiscalYear && stand != RolloverStand::kCommitted) || !since.empty();
+  const KeptAsideStand kept = StandOfKeptAside(KeptAsideFactsOf(j));
+  const bool movedOn = ListedSince(kept) ||
+                       (kept == KeptAsideStand::kCurrentMovedOn && stand != RolloverStand::kCommitted);
   Outcome done;
   std::string workLeft;
   switch (stand) {
@@ -443,14 +447,14 @@ Look BackupFolderLook(const std::string& folder) {
 bool RecoverBackup(const YearJournal& j, const std::string& year, NotRecovered* failed) {
   const std::string what = "The backup of " + year + " in " + j.folder;
   const Look folder = BackupFolderLook(j.folder);
-  if (j.state == "Move" && !folder.Known()) {
+  if (j.state == JournalState::kMove && !folder.Known()) {
     // A folder that cannot be looked at may hold the set half moved; a file
     // or anything else under its name is no folder the backup was made in.
     *failed = {what + " that was stopped part-way could not be finished: " + LookText(j.folder, folder) + "; " +
                LookMend(folder)};
     return false;
   }
-  if (j.state == "Move" && folder.NotThere()) {
+  if (j.state == JournalState::kMove && folder.NotThere()) {
     // Its backup folder is not there now (a disk taken away): the move
     // cannot be finished, and its journal would hold back every other
     // operation until the disk came back. The set there is never vouched
@@ -462,7 +466,7 @@ bool RecoverBackup(const YearJournal& j, const std::string& year, NotRecovered* 
                 MSG_WARNING);
     return true;
   }
-  if (j.state == "Move") {
+  if (j.state == JournalState::kMove) {
     if (!FinishBackupMove(j)) {
       failed->text = what + " that was stopped part-way could not be finished";
       return false;
@@ -480,68 +484,41 @@ bool RecoverBackup(const YearJournal& j, const std::string& year, NotRecovered* 
 }
 
 bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered* failed, bool* undone) {
-  // Whatever the configuration says, a journal beside the books that cannot
-  // be read may be this deletion's: nothing of the year is told or done
-  // from a guess.
   YearOperation op;
   Outcome why;
   const YearPart part = ReadOwnYearOperation(j, &op, &why);
-  // The configuration write that leaves the year out comes before a
-  // deletion's journal can wait: one kept aside while its year was still
-  // listed never took effect; one kept aside after took effect, whatever
-  // entry a newer operation on the year made since (never its own folder's).
-  const FiscalYearNode* node = FindYearNode(j.year.c_str(), 0, &YearList);
-  const bool listed = j.current.empty() ? node != nullptr
-                                        : !j.listed.empty() || (node && j.folder == node->folder);
-  // (A deletion over a journal it kept removes it with the year once it
-  // took effect, and leaves it alone before.)
-  if (part == YearPart::kUnknown && !j.overKept) {
-    *failed = NotRecoveredText("The deletion of " + year, "finished or undone", why);
-    return false;
-  }
-  // The configuration write that leaves the year out commits the
-  // deletion: a year still listed was never deleted.
-  if (listed) {
-    // Nothing of it went: its journal beside the books goes too (the
-    // year's next open would remove it all the same).
-    if (part == YearPart::kOwn && op.state == YearOperationState::kBuild) (void)RemoveYearOperation(j.folder, YY(j));
-    Tell("The deletion of " + year + " was stopped part-way when the program last ended, before it took "
-         "effect: the year is kept");
-    return true;
-  }
-  // A folder that cannot be looked at may hold the year whole, and what
-  // another opener made of it since: nothing is removed from a guess.
-  if (const Look folder = LookAt(j.folder, LookFor::kFolder); !folder.Known()) {
-    *failed = NotRecoveredText("The deletion of " + year, "finished or undone", LookWaits(j.folder, folder));
-    return false;
-  }
-  // An earlier run's deletion over a journal it kept there commits over it
-  // only while one this version does not act on still stands there: one
-  // that cannot be read now, or is gone, or is another operation's, may be
-  // what another program folder did with the year since (a restore it
-  // finished there and posted into), and is never removed from a guess.
+  Outcome looks;
+  YearPartFacts f = FactsOf(j, part, op, &looks);
+  // What it waits for: its year's journal, else a look there.
+  if (part != YearPart::kUnknown && !looks) why = looks;
+  // Over a journal it kept: whether the one there now is still one this
+  // version does not act on, or one that cannot be read now.
   if (j.overKept && part == YearPart::kUnknown) {
     YearOperation there;
     JournalFound found = JournalFound::kNone;
     (void)ReadYearOperation(j.folder, YY(j), &there, &found);
-    if (found != JournalFound::kRefused) {
+    f.keptJournalStillThere = found == JournalFound::kRefused;
+  }
+  const std::string stopped = "The deletion of " + year + " was stopped part-way when the program last ended";
+  switch (StandOfDeletion(f)) {
+    case DeletionStand::kWait:
       *failed = NotRecoveredText("The deletion of " + year, "finished or undone", why);
       return false;
-    }
-  }
-  // Its journal beside the books gone (or another operation's there), the
-  // year's folder tells what became of it: books of the year found there now
-  // are not the deletion's to remove.
-  const bool booksThere = j.state == "Move" && part != YearPart::kOwn &&
-                          ((part != YearPart::kUnknown && BooksThere(j)) || (j.overKept && part == YearPart::kOther));
-  if (booksThere || j.state == "Undone") {
-    const std::string stopped = "The deletion of " + year + " was stopped part-way when the program last ended";
-    const bool known = !OutcomeNotKnown(j, part) || j.state == "Undone";
-    Tell(known ? stopped + "; the year has been opened from another program folder since, and its books in " +
-                     j.folder + " stay there as that left them. It is no longer listed here"
-               : NotKnownThere(j, stopped) + ". It is no longer listed here");
-    *undone = known;
-    return true;
+    case DeletionStand::kKeptDropJournal:
+      // Nothing of it went: its journal beside the books goes too (the
+      // year's next open would remove it all the same).
+      (void)RemoveYearOperation(j.folder, YY(j));
+      [[fallthrough]];
+    case DeletionStand::kKept: Tell(stopped + ", before it took effect: the year is kept"); return true;
+    case DeletionStand::kOpenedSince:
+      Tell(stopped + "; the year has been opened from another program folder since, and its books in " + j.folder +
+           " stay there as that left them. It is no longer listed here");
+      *undone = true;
+      return true;
+    case DeletionStand::kNotKnown:
+      Tell(NotKnownThere(j, "The deletion of " + year) + ". It is no longer listed here");
+      return true;
+    case DeletionStand::kFinish: break;
   }
   if (const Outcome removed = FinishYearDeletion(j); !removed) {
     // The journal stays until every file is gone.
@@ -551,9 +528,9 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered
                "\n\nTheir removal is tried again at the next start"};
     return false;
   }
-  std::string where;
-  const bool since = ListedElsewhereSince(j, &where) && !where.empty();
-  Tell("The deletion of " + year + " was stopped part-way when the program last ended; " +
+  const bool since = StandOfKeptAside(f.kept) == KeptAsideStand::kListedSince;
+  const std::string where = ListedFolder(j.year);
+  Tell(stopped + "; " +
        (since ? "it had taken effect and has been finished: its books in " + j.folder + " are removed. Fiscal year " +
                     j.year + " is listed in " + where + " since, with the books made there, and stays so"
               : std::string("it has been finished")));
@@ -568,7 +545,7 @@ bool Recover(const YearJournal& j, NotRecovered* failed) {
   const std::string year = "fiscal year " + j.year;
   // Settled and told before a stop: only the record of its outcome and
   // this journal were left to remove.
-  if (j.state == "Finished") {
+  if (j.state == JournalState::kFinished) {
     YearOperation op;
     Outcome why;
     const YearPart part = ReadOwnYearOperation(j, &op, &why);
@@ -584,10 +561,10 @@ bool Recover(const YearJournal& j, NotRecovered* failed) {
     return static_cast<bool>(ForgetYearOperation(j));
   }
   bool undone = false;
-  const bool done = j.operation == "Restore"    ? RecoverRestore(j, year, failed)
-                    : j.operation == "Rollover" ? RecoverRollover(j, year, failed, &undone)
-                    : j.operation == "Backup"   ? RecoverBackup(j, year, failed)
-                                                : RecoverDeletion(j, year, failed, &undone);
+  const bool done = j.operation == JournalOperation::kRestore    ? RecoverRestore(j, year, failed)
+                    : j.operation == JournalOperation::kRollover ? RecoverRollover(j, year, failed, &undone)
+                    : j.operation == JournalOperation::kBackup   ? RecoverBackup(j, year, failed)
+                                                                 : RecoverDeletion(j, year, failed, &undone);
   if (!done) return false;
   // Its year's journal still there (its removal failed): whoever opens the
   // year carries it out again and keeps the record of its outcome, which
@@ -595,10 +572,10 @@ bool Recover(const YearJournal& j, NotRecovered* failed) {
   // record would stay for good, and the operation be told twice. What
   // became of it is written down for that start.
   YearOperation op;
-  if (!j.id.empty() && j.operation != "Backup" && ReadOwnYearOperation(j, &op) == YearPart::kOwn &&
-      !(undone && j.operation == "Restore")) {
+  if (!j.id.empty() && j.operation != JournalOperation::kBackup && ReadOwnYearOperation(j, &op) == YearPart::kOwn &&
+      !(undone && j.operation == JournalOperation::kRestore)) {
     YearJournal settled = j;
-    settled.state = undone ? "Undone" : "Finished";
+    settled.state = undone ? JournalState::kUndone : JournalState::kFinished;
     settled.told = !undone;
     (void)WriteYearJournal(ProgramFolder, settled);
     return false;
@@ -625,13 +602,13 @@ bool HandOverToTheYear(const YearJournal& j, std::string* told) {
   // folder's part waits for it.
   if (part == YearPart::kUnknown) return false;
   const bool carried = part == YearPart::kOwn;
-  if (j.operation == "Restore") {
+  if (j.operation == JournalOperation::kRestore) {
     if (!carried || op.state != YearOperationState::kCommit || !PlaceProgramFiles(j) || !ListRestoredYear(j))
       return false;
-  } else if (j.operation == "Rollover") {
+  } else if (j.operation == JournalOperation::kRollover) {
     if (!carried) return false;
     if (TookEffect(StandOfRollover(FactsOf(j, part, op)))) return false;
-  } else if (j.operation != "Delete") {
+  } else if (j.operation != JournalOperation::kDelete) {
     return false;
   }
   // The year's journal carries the rest: this one goes without waiting
@@ -651,9 +628,10 @@ bool HandOverToTheYear(const YearJournal& j, std::string* told) {
   } else if (!ForgetYearOperation(j)) {
     return false;
   }
-  *told = j.operation != "Delete" ? "What is left of it is kept beside the year's books in " + j.folder +
-                                        ": opening the year there finishes or undoes it first, or says how to "
-                                        "make the year whole"
+  *told = j.operation != JournalOperation::kDelete
+              ? "What is left of it is kept beside the year's books in " + j.folder +
+                    ": opening the year there finishes or undoes it first, or says how to "
+                    "make the year whole"
           : carried ? "The deletion's journal beside them in " + j.folder +
                           " removes them when the year is next opened or restored there"
                     : "They stay in " + j.folder;
@@ -678,7 +656,7 @@ Outcome YearPartReadable(const YearJournal& j) {
 // waits so, `told` gets the words of what cannot be read: the year's
 // folder, or its journal there.
 bool WaitsForItsYear(const YearJournal& j, NotRecovered* told) {
-  if (j.id.empty() || j.operation == "Backup") return false;
+  if (j.id.empty() || j.operation == JournalOperation::kBackup) return false;
   const Outcome readable = YearPartReadable(j);
   if (readable) return false;
   told->text = NotRecoveredText("The " + OperationWords(j), "finished or undone", readable).text;
@@ -696,7 +674,7 @@ std::string KeptAsideText(const YearJournal& j) {
 bool OnlyTheStartSettles(const YearJournal& j) {
   const bool loaded = YearLoaded() && CurrentYearNode &&
                       (j.folder == CurrentYearNode->folder || j.oldFolder == CurrentYearNode->folder);
-  return loaded || (j.operation == "Rollover" && TookEffect(StandOfRollover(j)));
+  return loaded || (j.operation == JournalOperation::kRollover && TookEffect(StandOfRollover(j)));
 }
 
 // The start's recovery of the operation in the program folder's journal,
@@ -737,7 +715,7 @@ void RecoverParkedAtStart(const std::string& keptNow) {
       continue;
     }
     YearJournal slot;
-    if (!ReadYearJournal(ProgramFolder, &slot) || !slot.operation.empty()) return;  // a later start
+    if (!ReadYearJournal(ProgramFolder, &slot) || slot.operation != JournalOperation::kNone) return;  // a later start
     YearFolderHold holds[2];
     if (const std::string held = HoldOperationFolders(p.journal, holds); !held.empty()) {
       Tell("A " + OperationWords(p.journal) + " that was stopped part-way is finished or undone at a later start: " +
@@ -763,14 +741,14 @@ Outcome TakeOverJournal(const std::string& year, const std::string& folder, cons
   // settled: its program files, in place once it was committed. (A
   // rollover's configuration is written only at its very end, a deletion's
   // before its journal can wait.)
-  if (waiting.operation == "Restore") {
+  if (waiting.operation == JournalOperation::kRestore) {
     YearOperation op;
     Outcome why;
     const YearPart part = ReadOwnYearOperation(waiting, &op, &why);
     std::string accounts;
     const Look broughtIn = BooksBroughtIn(waiting, &accounts);
-    const bool committed = waiting.state == "Commit" || waiting.state == "Finished" || part == YearPart::kOwn ||
-                           part == YearPart::kFinished || broughtIn.There();
+    const bool committed = waiting.state == JournalState::kCommit || waiting.state == JournalState::kFinished ||
+                           part == YearPart::kOwn || part == YearPart::kFinished || broughtIn.There();
     // What cannot be read, or looked at, may say it was committed: its
     // copies stay.
     if (part == YearPart::kUnknown && !committed) return why.As(refused + " was not done: " + why.Text());
@@ -792,7 +770,8 @@ Outcome TakeOverJournal(const std::string& year, const std::string& folder, cons
 // be read yet.
 Outcome SettleJournal(const std::string& refused) {
   YearJournal j;
-  if (!ReadYearJournal(ProgramFolder, &j) || j.operation.empty() || !ActsOnOwnFiles(j) || OnlyTheStartSettles(j))
+  if (!ReadYearJournal(ProgramFolder, &j) || j.operation == JournalOperation::kNone || !ActsOnOwnFiles(j) ||
+      OnlyTheStartSettles(j))
     return WaitingYearOperation(ProgramFolder, refused);
   YearFolderHold holds[2];
   if (const std::string held = HoldOperationFolders(j, holds); !held.empty())
@@ -824,7 +803,8 @@ Outcome SettleJournal(const std::string& refused) {
 bool WaitsForThisYear(const std::string& year, const std::string& folder) {
   YearJournal waiting;
   return ReadYearJournal(ProgramFolder, &waiting) && waiting.year == year && waiting.folder == folder &&
-         (waiting.operation == "Restore" || waiting.operation == "Rollover" || waiting.operation == "Delete") &&
+         (waiting.operation == JournalOperation::kRestore || waiting.operation == JournalOperation::kRollover ||
+          waiting.operation == JournalOperation::kDelete) &&
          ActsOnOwnFiles(waiting);
 }
 
@@ -899,7 +879,7 @@ void RecoverYearOperations() {
   std::string keptNow;
   if (const Outcome read = ReadYearJournal(ProgramFolder, &j); !read) {
     OfferWayOutOfUnusableJournal("it cannot be read: " + read.Text());
-  } else if (j.operation.empty()) {
+  } else if (j.operation == JournalOperation::kNone) {
     // No year operation was under way.
   } else if (const Outcome own = ActsOnOwnFiles(j); !own) {
     // Nothing it names is touched, whatever the treasurer chooses.
@@ -918,7 +898,7 @@ void RecoverYearOperations() {
   // be removed: its year's open below carries that journal out again, and
   // it is not told twice.
   YearJournal settled;
-  if (!ReadYearJournal(ProgramFolder, &settled) || settled.state != "Finished") settled = YearJournal{};
+  if (!ReadYearJournal(ProgramFolder, &settled) || settled.state != JournalState::kFinished) settled = YearJournal{};
   // Then each listed year's own journal, whichever program folder wrote it,
   // before anything opens the year (a year another program holds is left
   // to it; a year that stays refused is told at its open).

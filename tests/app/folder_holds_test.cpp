@@ -111,8 +111,8 @@ TEST_F(FolderHoldsTest, NoOtherProgramTakesTheFolderBetweenAStepsLookAndItsLastC
       {"the start's finish of a deletion stopped after it took effect",
        [](FolderHoldsTest& t) {
          YearJournal deletion;
-         deletion.operation = "Delete";
-         deletion.state = "Commit";
+         deletion.operation = JournalOperation::kDelete;
+         deletion.state = JournalState::kCommit;
          deletion.year = "2009";
          deletion.folder = t.next;
          deletion.names = YearFileNames("09");

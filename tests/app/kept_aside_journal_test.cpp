@@ -553,8 +553,8 @@ TEST(KeptAsideJournalListedTest, AnEntryMadeSinceIsToldFromTheJournalsOwnLines) 
     FreeYearList();
     if (*row.now) std::snprintf(FindYearNode("2009", 1, &YearList)->folder, sizeof FiscalYearNode::folder, "%s", row.now);
     YearJournal j;
-    j.operation = "Rollover";
-    j.state = "Move";
+    j.operation = JournalOperation::kRollover;
+    j.state = JournalState::kMove;
     j.year = "2009";
     j.folder = "/y/fy2009";
     j.work = "/y/fy2009/.rollover-1-" + j.id;
@@ -585,8 +585,8 @@ TEST_F(KeptAsideJournalTest, JournalsKeptAsideComeInTheOrderTheyWereKeptAside) {
     for (const std::string& id : ids) {
       YearJournal j;
       j.id = id;
-      j.operation = "Delete";
-      j.state = "Move";
+      j.operation = JournalOperation::kDelete;
+      j.state = JournalState::kMove;
       j.year = "2009";
       j.folder = next;
       ASSERT_TRUE(WriteYearJournal(home.c_str(), j));

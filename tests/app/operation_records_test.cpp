@@ -103,7 +103,7 @@ TEST_F(OperationRecordsTest, EveryRecordThatCannotBeReadIsNeverTakenForNoneNorRe
        [&] {
          YearJournal j;
          const Outcome read = ReadYearJournal(home.c_str(), &j);
-         return !read ? -1 : j.operation.empty() ? 0 : 1;
+         return !read ? -1 : j.operation == JournalOperation::kNone ? 0 : 1;
        }},
       {"a journal kept aside", ParkedYearJournalPath(home.c_str(), id), programJournal,
        [&] {

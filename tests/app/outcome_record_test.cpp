@@ -422,8 +422,8 @@ TEST_F(OutcomeRecordTest, AFailedRemovalOfTheYearsJournalIsNotTakenForDone) {
 TEST(ProgramFolderJournalLines, WhatBecameOfItReadsBackAndNothingElse) {
   YearJournal restore;
   restore.id = "abcdefgh12345678";
-  restore.operation = "Restore";
-  restore.state = "Build";
+  restore.operation = JournalOperation::kRestore;
+  restore.state = JournalState::kBuild;
   restore.year = "2008";
   restore.folder = "/books/fy2008";
   restore.yearPart = true;
@@ -433,8 +433,8 @@ TEST(ProgramFolderJournalLines, WhatBecameOfItReadsBackAndNothingElse) {
   };
   const auto with = [&](const std::string& from, const std::string& to) { return Changed(text, from, to); };
   YearJournal backupJournal = restore;
-  backupJournal.operation = "Backup";
-  backupJournal.state = "Move";
+  backupJournal.operation = JournalOperation::kBackup;
+  backupJournal.state = JournalState::kMove;
   backupJournal.yearPart = false;
   backupJournal.folder = "/backups/2008";
   backupJournal.work = "/backups/2008/.backup-12";
@@ -466,8 +466,65 @@ TEST(ProgramFolderJournalLines, WhatBecameOfItReadsBackAndNothingElse) {
   YearJournal back;
   ASSERT_TRUE(ParseYearJournal(with("State = Build", "State = Finished"), &back));
   EXPECT_TRUE(back.yearPart);
-  EXPECT_EQ(back.state, "Finished");
+  EXPECT_EQ(back.state, JournalState::kFinished);
   EXPECT_EQ(back.id, restore.id);
+}
+
+// Each operation and state is written as its one word and read back as the
+// same; a word in other letters, a word it does not know, or a later line
+// giving one, is refused as a journal not understood.
+TEST(ProgramFolderJournalLines, EachOperationAndStateIsItsOneWord) {
+  using O = JournalOperation;
+  using S = JournalState;
+  const std::pair<O, const char*> operations[] = {
+      {O::kRestore, "Restore"}, {O::kRollover, "Rollover"}, {O::kBackup, "Backup"}, {O::kDelete, "Delete"}};
+  const std::pair<S, const char*> states[] = {{S::kBuild, "Build"}, {S::kCommit, "Commit"}, {S::kMove, "Move"},
+                                              {S::kUndo, "Undo"},   {S::kUndone, "Undone"}, {S::kFinished, "Finished"}};
+  YearJournal j;
+  j.id = "abcdefgh12345678";
+  j.year = "2008";
+  j.folder = "/books/fy2008";
+  j.told = true;
+  int read = 0;
+  for (const auto& [operation, opWord] : operations)
+    for (const auto& [state, stateWord] : states) {
+      j.operation = operation;
+      j.state = state;
+      j.work = operation == O::kBackup     ? "/books/fy2008/.backup-1"
+               : operation == O::kRollover ? "/books/fy2008/.rollover-1"
+                                           : "";
+      const std::string text = yearjournal::YearJournalText(j);
+      EXPECT_NE(text.find(std::string("\r\nOperation = ") + opWord + "\r\nState = " + stateWord + "\r\n"),
+                std::string::npos)
+          << text;
+      YearJournal back;
+      if (!ParseYearJournal(text, &back)) continue;  // a state its operation never has
+      ++read;
+      EXPECT_EQ(back.operation, operation) << text;
+      EXPECT_EQ(back.state, state) << text;
+      EXPECT_EQ(yearjournal::YearJournalText(back), text);
+    }
+  EXPECT_EQ(read, 4 + 6 + 4 + 5) << "each operation in each state it has";
+  j.operation = O::kBackup;
+  j.work = "/books/fy2008/.backup-1";
+  j.state = S::kMove;
+  const std::string text = yearjournal::YearJournalText(j);
+  const auto with = [&](const std::string& from, const std::string& to) {
+    std::string changed = text;
+    return changed.replace(changed.find(from), from.size(), to);
+  };
+  for (const std::string& other :
+       {with("Operation = Backup", "Operation = backup"), with("Operation = Backup", "Operation = "),
+        with("Operation = Backup", "Operation = Purge"), with("State = Move", "State = MOVE"),
+        with("State = Move", "State = "), with("State = Move", "State = Moved"),
+        with("State = Move\r\n", "State = Move\r\nState = Wait\r\n"),
+        with("State = Move\r\n", "State = Move\r\nOperation = None\r\n")}) {
+    YearJournal back;
+    const Outcome parsed = ParseYearJournal(other, &back);
+    EXPECT_FALSE(parsed) << other;
+    EXPECT_EQ(parsed.Text(), "it is not the journal of a year operation") << other;
+  }
+  EXPECT_STREQ(JournalOperationWords(O::kDelete), "deletion of");
 }
 
 // The start's tidy removes a working folder this program folder left in a
@@ -623,6 +680,9 @@ TEST_F(FinishedElsewhereTest, ADeletionWhoseYearHoldsAnotherOperationsJournalIsN
   NextStart();
   EXPECT_TRUE(Told("is not known")) << All();
   EXPECT_FALSE(Told("opened from another program folder")) << All();
+  // Said once: the stop, then what is not known.
+  const std::string stopped = "was stopped part-way", told = All();
+  EXPECT_EQ(told.find(stopped), told.rfind(stopped)) << told;
   EXPECT_EQ(file_tree::Differing(TreeOf(next), before), std::vector<std::string>{});
   EXPECT_TRUE(NoJournalLeft()) << All();
 }

@@ -201,25 +201,25 @@ TEST_F(WaitingJournalsTest, AnOperationWhileAnotherWaitsInItsJournalFinishesTheW
 // another's; a later state of the same operation's run replaces it.
 TEST_F(WaitingJournalsTest, AJournalIsNeverWrittenOverByAnotherOperationsJournal) {
   YearJournal backup;
-  backup.operation = "Backup";
-  backup.state = "Build";
+  backup.operation = JournalOperation::kBackup;
+  backup.state = JournalState::kBuild;
   backup.year = "2008";
   backup.folder = home + "/backup";
   backup.work = backup.folder + "/.backup-1";
   ASSERT_TRUE(WriteYearJournal(home.c_str(), backup));
-  backup.state = "Move";
+  backup.state = JournalState::kMove;
   ASSERT_TRUE(WriteYearJournal(home.c_str(), backup));
   const std::string kept = FileBytes(YearJournalPath(home.c_str()));
   YearJournal other = backup;
   other.folder = home + "/backup2";
   other.work = other.folder + "/.backup-2";
   YearJournal deletion;
-  deletion.operation = "Delete";
-  deletion.state = "Commit";
+  deletion.operation = JournalOperation::kDelete;
+  deletion.state = JournalState::kCommit;
   deletion.year = "2007";
   deletion.folder = home + "/fy2007";
   for (const YearJournal& j : {other, deletion}) {
-    SCOPED_TRACE(j.operation);
+    SCOPED_TRACE(JournalOperationWord(j.operation));
     EXPECT_FALSE(WriteYearJournal(home.c_str(), j));
     EXPECT_EQ(FileBytes(YearJournalPath(home.c_str())), kept);
   }

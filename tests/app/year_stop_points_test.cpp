@@ -402,9 +402,9 @@ class YearStopPointsTest : public testing::Test {
       LayAfresh(op);
       if (!StoppedAt(k, op.run, &where)) break;
       YearJournal journal;
-      if (!ReadYearJournal(home.c_str(), &journal) || journal.operation.empty()) continue;
+      if (!ReadYearJournal(home.c_str(), &journal) || journal.operation == JournalOperation::kNone) continue;
       // What it says, and whether the configuration already names its result.
-      const std::string phase = journal.state + "\n" + FileBytes(ConfigFileName);
+      const std::string phase = JournalStateWord(journal.state) + std::string("\n") + FileBytes(ConfigFileName);
       if (phases.empty() || phases.back().first != phase) phases.push_back({phase, {}});
       phases.back().second.push_back(k);
     }
@@ -572,7 +572,7 @@ class YearStopPointsTest : public testing::Test {
     CloseDataFiles();
     YearJournal journal;
     EXPECT_TRUE(ReadYearJournal(home.c_str(), &journal));
-    EXPECT_EQ(journal.state, "Commit");
+    EXPECT_EQ(journal.state, JournalState::kCommit);
     return next;
   }
 
@@ -1211,8 +1211,8 @@ TEST_F(YearStopPointsTest, TheTidyKeepsAWorkingFolderWhoseOperationIsStillNamed)
   const std::string away = home + "/fy2009";
   fs::create_directories(away);
   YearJournal waiting;
-  waiting.operation = "Rollover";
-  waiting.state = "Move";
+  waiting.operation = JournalOperation::kRollover;
+  waiting.state = JournalState::kMove;
   waiting.year = "2009";
   waiting.folder = away;
   waiting.work = away + "/" + NewWorkFolderName(".rollover-", waiting.id) + "-0";
@@ -1345,7 +1345,7 @@ TEST_F(YearStopPointsTest, ARestoreAnotherProgramFolderFinishedFirstIsFinishedWi
   CloseDataFiles();
   YearJournal journal;
   ASSERT_TRUE(ReadYearJournal(home.c_str(), &journal));
-  ASSERT_EQ(journal.state, "Build");
+  ASSERT_EQ(journal.state, JournalState::kBuild);
   As(SecondProgramFolder());
   texts->clear();
   NextStart();
@@ -1921,8 +1921,8 @@ TEST_F(YearStopPointsTest, AnEarlierDeletionOverAKeptJournalNeverRemovesWhatAnot
   const std::string second = SecondProgramFolder();
   // This folder's deletion over a kept journal, as that run left it.
   YearJournal kept;
-  kept.operation = "Delete";
-  kept.state = "Move";
+  kept.operation = JournalOperation::kDelete;
+  kept.state = JournalState::kMove;
   kept.year = "2009";
   kept.folder = next;
   kept.overKept = true;

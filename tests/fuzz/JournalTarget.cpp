@@ -23,6 +23,7 @@
 
 #include "app/ParkedYearJournals.h"
 #include "app/YearJournal.h"
+#include "app/YearJournalParts.h"
 #include "common/ConfigFile.h"
 #include "common/FileUtil.h"
 #include "common/UnitSettings.h"
@@ -156,6 +157,15 @@ void DamagedJournal(const std::uint8_t* data, std::size_t size) {
   const Outcome read = ParseYearJournal(text, &journal);
   const bool parsed = static_cast<bool>(read);
   FuzzCheck(parsed || !read.Text().empty(), "a journal not read says why");
+  if (parsed && !journal.id.empty()) {
+    // Written again, its words (the operation's, the state's) read back as
+    // the same, and the text is the same.
+    const std::string written = yearjournal::YearJournalText(journal);
+    YearJournal again;
+    FuzzCheck(static_cast<bool>(ParseYearJournal(written, &again)) && again.operation == journal.operation &&
+                  again.state == journal.state && yearjournal::YearJournalText(again) == written,
+              "a journal read is written back the same");
+  }
 
   const SavedGlobals saved;
   static const bool sound = [&] {
