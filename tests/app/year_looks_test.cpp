@@ -115,7 +115,8 @@ TEST_F(YearLooksTest, NothingIsActedOnFromALookThatCannotAnswer) {
     const std::string books = AccountsFileIdentity(next, "09");
     ASSERT_FALSE(books.empty());
     // As that version wrote it: no name, no end.
-    std::string text = "Operation = " + j.operation + "\r\nState = " + j.state + "\r\nYear = " + j.year +
+    std::string text = "Operation = " + std::string(JournalOperationWord(j.operation)) +
+                       "\r\nState = " + JournalStateWord(j.state) + "\r\nYear = " + j.year +
                        "\r\nFolder = " + j.folder + "\r\nWork = " + j.work + "\r\n";
     for (const std::string& placed : j.placed) text += "Placed = " + placed + "\r\n";
     WriteBytes(journal, text + "Books = " + books + "\r\n");
@@ -134,12 +135,12 @@ TEST_F(YearLooksTest, NothingIsActedOnFromALookThatCannotAnswer) {
   } cases[] = {
       {"a rollover at \"Move\"", Past({"moving-in.mark"}, 1), rollover, nullptr, kYearFolder | kWork, true,
        "has been undone", true, "has been undone"},
-      {"a rollover at \"Commit\"", Past({config}), rollover, nullptr, kYearFolder | kWork, true,
-       "is the current year", true, "is the current year"},
+      {"a rollover at \"Commit\"", Past({config}), rollover, nullptr, kYearFolder | kWork, true, "is the current year",
+       true, "is the current year"},
       {"a restore before its commit", Past({".part~"}, 1), restore, nullptr, kYearFolder | kWork | kCopies, true,
        "has been undone", true, "has been undone"},
-      {"a restore at the year's \"Commit\"", Past({yearJournal, journal}), restore, nullptr, kYearFolder | kCopies, true,
-       "has been finished", true, "has been finished"},
+      {"a restore at the year's \"Commit\"", Past({yearJournal, journal}), restore, nullptr, kYearFolder | kCopies,
+       true, "has been finished", true, "has been finished"},
       {"an earlier version's restore, its books brought in", Past({".part~"}, 1), restore, earlier,
        kBroughtIn | kCopies, true, "has been finished", true, "has been finished"},
       {"a deletion at \"Build\"", Past({config}), deletion, nullptr, kYearFolder, false, "the year is kept", true,
@@ -420,8 +421,9 @@ TEST_F(YearLooksTest, ARestoreOverAWaitingOneIsRefusedWhileItsBooksCannotBeLooke
   CloseDataFiles();
   YearJournal j;
   ASSERT_TRUE(ReadYearJournal(home.c_str(), &j));
-  std::string text = "Operation = " + j.operation + "\r\nState = " + j.state + "\r\nYear = " + j.year +
-                     "\r\nFolder = " + j.folder + "\r\nWork = " + j.work + "\r\n";
+  std::string text = "Operation = " + std::string(JournalOperationWord(j.operation)) +
+                     "\r\nState = " + JournalStateWord(j.state) + "\r\nYear = " + j.year + "\r\nFolder = " + j.folder +
+                     "\r\nWork = " + j.work + "\r\n";
   for (const std::string& placed : j.placed) text += "Placed = " + placed + "\r\n";
   WriteBytes(journal, text + "Books = " + AccountsFileIdentity(next, "09") + "\r\n");
   fs::remove(yearJournal);
