@@ -555,11 +555,8 @@ Outcome RemoveJournalTemporaries(const std::string& folder, const std::string& y
 // open, one read of the folder's names answers for all of them rather than
 // a look at each name they could have. A folder that could not be listed
 // (other than one not there) gives its error in `unlisted`: it is told as
-// that, never as a journal or books that may not be whole. The same look
-// gives `linked` (when asked) the record files that are links, found
-// before anything half-done was.
-bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, int* unlisted,
-                              std::vector<std::string>* linked) {
+// that, never as a journal or books that may not be whole.
+bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, int* unlisted) {
   *unlisted = 0;
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) {
@@ -571,10 +568,8 @@ bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, 
   }
   const std::string journal = YearOperationName(yy), mark = HalfDoneMarkName(yy);
   const std::size_t suffix = std::strlen(kSetAsideSuffix);
-  const YearFolder year(folder, yy);
   bool may = false;
   while (const dirent* e = ::readdir(dir)) {
-    if (linked && year.IsLinkedRecordFile(*e, ::dirfd(dir))) linked->push_back(JoinPath(folder, e->d_name));
     const std::size_t size = std::strlen(e->d_name);
     if (e->d_name == journal || e->d_name == mark ||
         (size > suffix && std::memcmp(e->d_name + size - suffix, kSetAsideSuffix, suffix) == 0)) {
@@ -1000,22 +995,16 @@ Outcome FinishOrUndoListed(const std::string& folder, const std::string& yy, std
 
 }  // namespace
 
-Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told,
-                                      std::vector<std::string>* linked) {
+Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told) {
   if (told) told->clear();
-  if (linked) linked->clear();
   int unlisted = 0;
-  if (!MayHoldHalfDoneOperation(folder, yy, &unlisted, linked)) {
+  if (!MayHoldHalfDoneOperation(folder, yy, &unlisted)) {
     if (unlisted == 0) return Outcome();
     return Outcome::Failed("The fiscal year in " + folder + " is not opened. " + YearFolderUnreadableText(folder, unlisted),
                            unlisted);
   }
   const Outcome whole = FinishOrUndoListed(folder, yy, told);
   TellNamesLeftInPlace();
-  // The look stopped at what was half-done, which may have changed the
-  // folder since: it is looked at again.
-  if (whole && linked) *linked = YearFolder(folder, yy).LinkedRecordFiles();
-  else if (linked) std::sort(linked->begin(), linked->end());
   return whole;
 }
 

@@ -35,6 +35,12 @@ int Disarm();
 bool Failed();
 const std::string& FailedCall();
 
+// From now on (until called again with an empty name), every look by name
+// (lstat, stat, fstatat) at a path whose last part is `name` is counted:
+// LooksCounted gives how many since. Looks at open files are not.
+void CountLooks(const std::string& name);
+int LooksCounted();
+
 // From now on (until called again with an empty path) the folder `folder`
 // reads as one without its permissions: its listing, a look at whether it
 // can be written, and every open of it or of anything below it fail with
