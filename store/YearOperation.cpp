@@ -560,15 +560,27 @@ bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, 
   *unlisted = 0;
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) {
-    // Not there, or the program short of descriptors or memory: the looks
+    const int error = errno;
+    // Told by the one look: only a folder not there holds nothing; one that
+    // cannot be looked at is told as a folder that cannot be read.
+    const Look look = LookInto(folder);
+    if (look.NotThere()) return false;
+    if (look.answer == LookAnswer::kCannotLook) {
+      *unlisted = look.error;
+      return false;
+    }
+    // Something else under its name (a link, a file), or a listing that
+    // failed for the program's own want (descriptors, memory): the looks
     // that follow tell why.
-    if (errno == ENOENT || errno == ENOTDIR || errno == EMFILE || errno == ENFILE || errno == ENOMEM) return true;
-    *unlisted = errno;
+    if (look.answer == LookAnswer::kNotItsKind || error == EMFILE || error == ENFILE || error == ENOMEM) return true;
+    *unlisted = error;
     return false;
   }
   const std::string journal = YearOperationName(yy), mark = HalfDoneMarkName(yy);
   const std::size_t suffix = std::strlen(kSetAsideSuffix);
   bool may = false;
+  // A listing that failed part-way has not said what the folder holds.
+  errno = 0;
   while (const dirent* e = ::readdir(dir)) {
     const std::size_t size = std::strlen(e->d_name);
     if (e->d_name == journal || e->d_name == mark ||
@@ -577,6 +589,7 @@ bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, 
       break;
     }
   }
+  if (!may && errno != 0) *unlisted = errno;
   ::closedir(dir);
   return may;
 }
@@ -1009,8 +1022,14 @@ Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::stri
 }
 
 bool HalfDoneOperationLeft(const std::string& folder, const std::string& yy) {
-  return NameExists(YearOperationPath(folder, yy)) || NameExists(HalfDoneMarkPath(folder, yy)) ||
-         HoldsSetAsideBooks(YearFolder(folder, yy));
+  // Only a folder not there holds none. One that cannot be looked into, or
+  // is no folder, may hold one, and so may a folder whose names could not
+  // all be read: whatever lies there is kept as it is.
+  const Look look = LookInto(folder);
+  if (look.NotThere()) return false;
+  if (!look.There()) return true;
+  int unlisted = 0;
+  return MayHoldHalfDoneOperation(folder, yy, &unlisted) || unlisted != 0;
 }
 
 bool RemoveWorkFolder(const std::string& work) {

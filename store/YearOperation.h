@@ -190,8 +190,11 @@ bool IsYearOperationOutcomeName(const std::string& name, std::string* id = nullp
 // the year when they are not: what was stopped, and the one thing to do
 // inside the programs that makes the year whole.
 Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told = nullptr);
-// Whether a half-done operation is still there (a journal, or an earlier
-// version's mark): only looks.
+// Whether a half-done operation may still be there (a journal, an earlier
+// version's mark, books set aside): only looks. Only a folder that is not
+// there answers no for certain; one that cannot be looked into or listed,
+// or that is no folder, answers yes, so that nothing there is taken for
+// free or removed on a look that did not answer.
 bool HalfDoneOperationLeft(const std::string& folder, const std::string& yy);
 
 // Removes a working folder and everything in it, through the file-system

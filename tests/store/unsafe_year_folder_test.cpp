@@ -121,6 +121,40 @@ TEST_F(UnsafeYearFolderTest, EveryLinkedRecordFileIsNamedInOneRefusal) {
     EXPECT_NE(shown.find(files[i] + " is a hard link"), std::string::npos) << files[i] << ": " << shown;
 }
 
+// The look the start's tidy, the rollover's choice of a folder and the
+// previous year's checks make for a half-done operation: only a folder not
+// there holds none. A folder that cannot be listed or looked into, or is
+// no folder, may hold one (its working folders kept, the year not free),
+// whatever it holds.
+TEST_F(UnsafeYearFolderTest, OnlyAFolderNotThereHoldsNoHalfDoneOperation) {
+  const std::string journal = YearOperationPath(folder, "08");
+  const std::string file = home + "/a-file";
+  Write(home, "a-file", "not a folder");
+  const struct {
+    const char* what;
+    std::string at;
+    bool journalThere;
+    int refused;  // the folder cannot be listed nor anything below it looked at, with this error
+    bool left;
+  } cases[] = {
+      {"nothing half-done", folder, false, 0, false},
+      {"a journal", folder, true, 0, true},
+      {"a folder not there", home + "/gone", false, 0, false},
+      {"a journal in a folder that cannot be read", folder, true, EACCES, true},
+      {"a folder that cannot be read", folder, false, EACCES, true},
+      {"a folder whose disk fails", folder, false, EIO, true},
+      {"a file where the folder belongs", file, false, 0, true},
+  };
+  for (const auto& c : cases) {
+    if (c.journalThere) Write(folder, fs::path(journal).filename().string(), "journal");
+    if (c.refused) failing_calls::RefuseFolder(c.at, c.refused);
+    const bool left = HalfDoneOperationLeft(c.at, "08");
+    failing_calls::RefuseFolder("");
+    fs::remove(journal);
+    EXPECT_EQ(left, c.left) << c.what;
+  }
+}
+
 // The open's look for links is the look each load already makes at the
 // file it opened: an ordinary open looks at none of the files it loads by
 // its name, and whatever else looks at the rest looks at each once.
