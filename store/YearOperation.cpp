@@ -561,19 +561,17 @@ bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, 
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) {
     const int error = errno;
-    // Told by the one look: only a folder not there holds nothing; one that
-    // cannot be looked at is told as a folder that cannot be read.
+    // The program short of descriptors or memory: the looks that follow
+    // tell why.
+    if (error == EMFILE || error == ENFILE || error == ENOMEM) return true;
+    // Else told by the one look: only a folder not there holds nothing; one
+    // that cannot be looked at is told as a folder that cannot be read, and
+    // something else under its name (a link, a file) by the looks that
+    // follow.
     const Look look = LookInto(folder);
     if (look.NotThere()) return false;
-    if (look.answer == LookAnswer::kCannotLook) {
-      *unlisted = look.error;
-      return false;
-    }
-    // Something else under its name (a link, a file), or a listing that
-    // failed for the program's own want (descriptors, memory): the looks
-    // that follow tell why.
-    if (look.answer == LookAnswer::kNotItsKind || error == EMFILE || error == ENFILE || error == ENOMEM) return true;
-    *unlisted = error;
+    if (look.answer == LookAnswer::kNotItsKind) return true;
+    *unlisted = look.answer == LookAnswer::kCannotLook ? look.error : error;
     return false;
   }
   const std::string journal = YearOperationName(yy), mark = HalfDoneMarkName(yy);

@@ -592,15 +592,24 @@ int access(const char* path, int how) noexcept {
 }
 // A look at what lies below it fails too, as it does without the folder's
 // permission to search it.
+// A look at a path Unreadable picked fails (kAtLook).
+bool LookRefused(const char* path) {
+  if (!UnreadablePath(path, failing_calls::ReadFails::kAtLook)) return false;
+  errno = unreadableError;
+  return true;
+}
+
 int lstat(const char* path, struct stat* st) noexcept {
   NEXT(lstat);
   CountLook(path);
+  if (LookRefused(path)) return -1;
   if (Refused(path) && std::strlen(path) > refusedLength) return -1;
   return next_lstat(path, st);
 }
 int stat(const char* path, struct stat* st) noexcept {
   NEXT(stat);
   CountLook(path);
+  if (LookRefused(path)) return -1;
   if (Refused(path) && std::strlen(path) > refusedLength) return -1;
   return next_stat(path, st);
 }
