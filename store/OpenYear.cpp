@@ -538,12 +538,12 @@ int OpenDatabase(const char* folder, const char* yy, int allocate) {
     return 0;
   }
   BuildDataFileNames(folder, yy);
-  bool linked = false;
+  bool linked = false, unapplied = false;
   if (const Outcome journal = FinishStoppedChange(folder, yy, &linked); !journal) {
     if (linked) return refuse(journal);
     const std::string text = journal.Text() + ". The data integrity check now looks the fiscal year over";
     DispMessage(text.c_str(), MSG_ERROR);
-    MarkYearForIntegrityCheck();
+    unapplied = true;
   }
   // Every record file is looked at before anything of the year is read or
   // acted on: those the loads open by the loads' own look, the rest by name
@@ -565,6 +565,9 @@ int OpenDatabase(const char* folder, const char* yy, int allocate) {
                                     " is not opened: its record files changed while it was opened; open it again"));
   }
   LinkLook().active = false;
+  // Marked only now: a year refused for a link takes nothing into its
+  // folder.
+  if (unapplied) MarkYearForIntegrityCheck();
   if (ok) UpdateNextAcctNumbers();
   if (ok && !TheAcctGroupDBase().Initialize(DataFolder, AcctGroupBase)) {
     DispMessage(TheAcctGroupDBase().GetErrorText(), MSG_ERROR);

@@ -202,6 +202,30 @@ TEST_F(UnsafeYearFolderTest, AStoppedChangeIsNeverWrittenThroughASecondName) {
   EXPECT_TRUE(fs::exists(journal));
 }
 
+// A stopped change's journal that cannot be applied (it cannot be read)
+// in a year whose record file has a second name: the year is refused
+// naming it, and nothing is written into its folder, not even the mark
+// that asks for the integrity check.
+TEST_F(UnsafeYearFolderTest, AYearRefusedForALinkTakesNoMarkFromAJournalItCouldNotApply) {
+  fixture::FiscalYear fy;
+  CloseDataFiles();
+  const std::string trans = fixture::FilePath(fy, "trans");
+  const std::string other = outside + "/" + fs::path(trans).filename().string();
+  fs::copy_file(trans, other, fs::copy_options::overwrite_existing);
+  fs::remove(trans);
+  fs::create_hard_link(other, trans);
+  const std::string journal = fy.folder() + "/" + PostingJournalFileName("08");
+  std::ofstream(journal, std::ios::binary) << "a journal that cannot be read";
+  const Tree before = TreeOf(fy.folder());
+  failing_calls::Unreadable(PostingJournalFileName("08"), EIO);
+  int opened = 1;
+  const std::string shown = ShownWhile([&] { opened = OpenDatabase(fy.folder().c_str(), "08", 0); });
+  failing_calls::Unreadable("", 0);
+  EXPECT_EQ(opened, 0);
+  EXPECT_NE(shown.find(trans + " is a hard link"), std::string::npos) << shown;
+  EXPECT_EQ(TreeOf(fy.folder()), before) << shown;
+}
+
 // A restore's or a rollover's working folder holding a link under a name
 // it would move in (a year's folder copied in, or crafted): refused,
 // naming it, nothing moved.
