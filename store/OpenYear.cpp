@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
 #include "common/ErrorText.h"
+#include "common/FileUtil.h"
 #include "common/Messages.h"
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
@@ -56,6 +58,83 @@ std::vector<BYTE>& LoadBuffer() {
   return buffer;
 }
 
+// The open's look for a record file that is a link (a symbolic link, or a
+// second name of another file) is the look each load makes at the file it
+// opens (never through a symbolic link, then fstat): an ordinary open looks
+// at no file twice. A load that finds one stops, said to no one while the
+// open runs (`active`): the open then names every such file at once. At any
+// other time (balancing's loads of another year, whose files were looked
+// at whole as it was admitted) it is told as any file that will not open.
+struct OpenLinkLook {
+  bool active = false;
+  bool linked = false;
+  unsigned looked = 0;  // a bit for each row of kYearFiles a load looked at
+};
+OpenLinkLook& LinkLook() {
+  static OpenLinkLook look;
+  return look;
+}
+static_assert(std::size(kYearFiles) <= 32, "a bit for each of the year's files");
+
+// Notes the load's look at the record file `path` it opened, `st` being
+// its fstat; true when the file is a second name of another file.
+bool LinkedWhenLoaded(const char* path, const struct stat& st) {
+  OpenLinkLook& look = LinkLook();
+  if (const YearFileKind* kind = YearFileOfPath(path)) look.looked |= 1u << (kind - kYearFiles);
+  if (!YearFolder::IsSecondNameOfAnotherFile(path, st)) return false;
+  look.linked = true;
+  return true;
+}
+
+// The refusal of a year whose record files are links: all of them named
+// at once (a year copied with links has every one linked), each with what
+// it is. Done when none is.
+Outcome LinkedRecordFilesRefusal(const char* folder, const char* yy) {
+  const std::vector<std::string> linked = YearFolder(folder, yy).LinkedRecordFiles();
+  if (linked.empty()) return Outcome();
+  // A record file that is a link would have the year's postings written
+  // wherever it points; one with a second name, into that other file too.
+  std::string text = "The fiscal year in " + std::string(folder) + " is not opened: the program writes a year's "
+                     "records only into files of the year's own, in the year's own folder, and " +
+                     (linked.size() == 1 ? "this one is" : "these " + std::to_string(linked.size()) + " are") +
+                     " not:";
+  for (const std::string& path : linked) {
+    struct stat st {};
+    text += "\n" + path +
+            (::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)
+                 ? " is a hard link, the same file as another one (perhaps another year's)"
+                 : " is a symbolic link");
+  }
+  return Outcome::Failed(text + "\nPut a copy of the file each names in its place, then open the year again", EMLINK);
+}
+
+// The rows of kYearFiles whose files the loads open and look at: those the
+// open keeps open and those whose keys it loads.
+unsigned LoadedRecordFiles() {
+  unsigned loaded = 0;
+  for (std::size_t i = 0; i < std::size(kYearFiles); ++i)
+    if (kYearFiles[i].closedWithYear || kYearFiles[i].loadKeys) loaded |= 1u << i;
+  return loaded;
+}
+
+// Whether a record file of the year outside `looked` (one the open does
+// not load, or that another reader opens: the unit's information, the
+// account groups'; or one whose load could not look at it) may be a link:
+// each looked at by its name, never followed. One not found under its
+// name (another case of it, or none) is left to the listing of the whole
+// folder.
+bool UnlookedRecordFileMayBeLinked(const char* folder, const char* yy, unsigned looked) {
+  for (std::size_t i = 0; i < std::size(kYearFiles); ++i) {
+    if (looked & (1u << i)) continue;
+    const YearFileKind& kind = kYearFiles[i];
+    const std::string path = kind.path ? std::string(kind.path) : JoinPath(folder, YearFileName(kind, yy));
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode) || YearFolder::IsSecondNameOfAnotherFile(path, st))
+      return true;
+  }
+  return false;
+}
+
 // The record file opened anew (closing the one `handle` held), unbuffered
 // as every record file is (see OpenRecordFile). False, said, when not.
 bool OpenForLoad(FILE*& handle, const char* path, const LoadWords& w) {
@@ -63,7 +142,9 @@ bool OpenForLoad(FILE*& handle, const char* path, const LoadWords& w) {
   if (handle) std::fclose(handle);
   handle = OpenRecordStream(path);
   if (handle == nullptr) {
-    ShowStoreError(ERR_OPEN, w.open, MSG_FAILURE);
+    // A symbolic link (the open follows none).
+    if (errno == ELOOP) LinkLook().linked = true;
+    if (errno != ELOOP || !LinkLook().active) ShowStoreError(ERR_OPEN, w.open, MSG_FAILURE);
     return false;
   }
   if (std::setvbuf(handle, nullptr, _IONBF, 0) != 0) {
@@ -101,10 +182,20 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
   constexpr int size = RecordSize<Rec>::value;
   if (!OpenForLoad(handle, path, w)) return 0;
   struct stat st {};
+  const bool looked = ::fstat(fileno(handle), &st) == 0;
+  if (looked && LinkedWhenLoaded(path, st)) {
+    std::fclose(handle);
+    handle = nullptr;
+    if (!LinkLook().active) {
+      errno = EMLINK;
+      ShowStoreError(ERR_OPEN, w.open, MSG_FAILURE);
+    }
+    return 0;
+  }
   // Only a plain file's size says where its records end; an empty one is
   // read all the same, since a special file may show no size and still
   // read (or fail to).
-  const bool sized = ::fstat(fileno(handle), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+  const bool sized = looked && S_ISREG(st.st_mode) && st.st_size > 0;
   const size_t inFile = sized ? static_cast<size_t>(st.st_size) / size : 0;
   // The whole file in one read where it fits the table and one record more.
   const size_t records =
@@ -376,42 +467,37 @@ Outcome AdmitYearBooks(const char* folder, const char* yy, YearFolderHold* besid
   // ran it; one that cannot be takes no posting (finishing or undoing later
   // would lose it). Under the lock, so that no operation starts in between.
   std::string told;
-  std::vector<std::string> linked;
-  if (const Outcome whole = FinishOrUndoHalfDoneOperation(folder, yy, &told, &linked); !whole) {
+  if (const Outcome whole = FinishOrUndoHalfDoneOperation(folder, yy, &told); !whole) {
     // The program goes back to the year it held, which no other program
     // may take meanwhile.
     if (!beside) before.PutBack();
     return whole;
   }
   if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
-  // A record file that is a link would have the year's postings written
-  // wherever it points; one with a second name, into that other file too.
-  // All of them are named at once (a year copied with links has every one
-  // linked), each with what it is.
-  if (!linked.empty()) {
-    if (!beside) before.PutBack();
-    std::string text = "The fiscal year in " + std::string(folder) + " is not opened: the program writes a year's "
-                       "records only into files of the year's own, in the year's own folder, and " +
-                       (linked.size() == 1 ? "this one is" : "these " + std::to_string(linked.size()) + " are") +
-                       " not:";
-    for (const std::string& path : linked) {
-      struct stat st {};
-      text += "\n" + path +
-              (::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)
-                   ? " is a hard link, the same file as another one (perhaps another year's)"
-                   : " is a symbolic link");
-    }
-    return Outcome::Failed(text + "\nPut a copy of the file each names in its place, then open the year again");
-  }
+  // Another year's books beside the open year's (balancing's look) are
+  // looked at whole here, once: its loads open only some of its files. The
+  // open's own look is its loads' (OpenDatabase).
+  if (beside) return LinkedRecordFilesRefusal(folder, yy);
   return Outcome();
 }
 
-Outcome FinishStoppedChange(const char* folder, const char* yy) {
+Outcome FinishStoppedChange(const char* folder, const char* yy, bool* linked) {
+  if (linked) *linked = false;
   // A change of the books that never ended (the program stopped while its
   // records were written) is finished before anything reads the files: its
-  // journal gives every byte it writes.
+  // journal gives every byte it writes. Never through a link: the year's
+  // record files are looked at whole before a journal writes into them
+  // (rare: the open's loads look at them otherwise).
   JournalRecovery recovered = JournalRecovery::kNone;
-  const Outcome journal = RecoverPostingJournal(folder, yy, &recovered);
+  Outcome refused;
+  const Outcome journal = RecoverPostingJournal(folder, yy, &recovered, [&] {
+    refused = LinkedRecordFilesRefusal(folder, yy);
+    return refused;
+  });
+  if (!refused) {
+    if (linked) *linked = true;
+    return refused;
+  }
   if (!journal)
     return Outcome::Failed(
         "A change of the books stopped part-way could not be finished (" + journal.TextWithReason() + ")",
@@ -433,20 +519,55 @@ int OpenDatabase(const char* folder, const char* yy, int allocate) {
   // and the year before these may be another.
   ForgetProposedTransactionNumber();
   ForgetPreviousYearChecks();
+  // The year held before this open: a year refused once its folder is
+  // locked gives the lock back to it.
+  YearFolderLockBefore before;
+  // A year refused: nothing of it stays open, and the program goes back to
+  // the year it held.
+  auto refuse = [&](const Outcome& refusal) {
+    LinkLook().active = false;
+    CloseDataFiles();
+    before.PutBack();
+    DispMessage(refusal.Text().c_str(), MSG_ERROR);
+    if (OpenedHook()) OpenedHook()();
+    return 0;
+  };
   if (const Outcome admitted = AdmitYearBooks(folder, yy, nullptr); !admitted) {
     DispMessage(admitted.Text().c_str(), MSG_ERROR);
     if (OpenedHook()) OpenedHook()();
     return 0;
   }
   BuildDataFileNames(folder, yy);
-  if (const Outcome journal = FinishStoppedChange(folder, yy); !journal) {
+  bool linked = false, unapplied = false;
+  if (const Outcome journal = FinishStoppedChange(folder, yy, &linked); !journal) {
+    if (linked) return refuse(journal);
     const std::string text = journal.Text() + ". The data integrity check now looks the fiscal year over";
     DispMessage(text.c_str(), MSG_ERROR);
-    MarkYearForIntegrityCheck();
+    unapplied = true;
   }
+  // Every record file is looked at before anything of the year is read or
+  // acted on: those the loads open by the loads' own look, the rest by name
+  // first.
+  const unsigned loaded = LoadedRecordFiles();
+  if (UnlookedRecordFileMayBeLinked(folder, yy, loaded)) {
+    if (const Outcome refusal = LinkedRecordFilesRefusal(folder, yy); !refusal) return refuse(refusal);
+  }
+  LinkLook() = OpenLinkLook{true, false, 0};
   int ok = ReadWriteUnitInfo(0);
   for (const YearFileKind& kind : kYearFiles)
     if (ok && kind.loadKeys) ok = kind.loadKeys(allocate);
+  if (LinkLook().linked || (ok && UnlookedRecordFileMayBeLinked(folder, yy, LinkLook().looked | ~loaded))) {
+    if (const Outcome refusal = LinkedRecordFilesRefusal(folder, yy); !refusal) return refuse(refusal);
+    // A link a load found that is gone since: that load did not read the
+    // year, which is not opened.
+    if (LinkLook().linked)
+      return refuse(Outcome::Failed("The fiscal year in " + std::string(folder) +
+                                    " is not opened: its record files changed while it was opened; open it again"));
+  }
+  LinkLook().active = false;
+  // Marked only now: a year refused for a link takes nothing into its
+  // folder.
+  if (unapplied) MarkYearForIntegrityCheck();
   if (ok) UpdateNextAcctNumbers();
   if (ok && !TheAcctGroupDBase().Initialize(DataFolder, AcctGroupBase)) {
     DispMessage(TheAcctGroupDBase().GetErrorText(), MSG_ERROR);

@@ -21,8 +21,10 @@ Outcome AdmitYearBooks(const char* folder, const char* yy, YearFolderHold* besid
 // books a stop cut short is finished or undone from the year's journals, and
 // the user told so. Failed, with words saying it could not be, when a
 // journal could not be applied: it then waits, and the year's record writes
-// are refused until it is applied.
-Outcome FinishStoppedChange(const char* folder, const char* yy);
+// are refused until it is applied. A journal is never applied through a
+// record file that is a link: the year is then refused (`linked` set, when
+// given), with words naming every such file, before anything is written.
+Outcome FinishStoppedChange(const char* folder, const char* yy, bool* linked = nullptr);
 
 // Called at the end of every open of a fiscal year, successful or not (the
 // report date memory resets itself through it).

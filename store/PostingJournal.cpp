@@ -521,7 +521,8 @@ Outcome ReadJournal(const std::string& path, bool* there, std::string* bytes) {
 
 // An undo journal left by a stop of an earlier version: its operation is
 // undone (`undone` when it changed a record).
-Outcome RollBack(const std::string& path, const char* folder, bool* undone) {
+Outcome RollBack(const std::string& path, const char* folder, bool* undone,
+                 const std::function<Outcome()>& beforeWriting) {
   *undone = false;
   bool there = false;
   std::string bytes;
@@ -530,6 +531,9 @@ Outcome RollBack(const std::string& path, const char* folder, bool* undone) {
   // Without its header nothing was written yet: no record changed.
   std::vector<UndoJournalEntry> entries;
   const bool any = ParseUndoJournal(bytes, &entries) && !entries.empty();
+  if (any && beforeWriting) {
+    if (Outcome may = beforeWriting(); !may) return may;
+  }
   if (Outcome back = RollBackUndoJournal(entries, folder); !back) return back;
   if (Outcome removed = RemoveApplied(path, folder); !removed) return removed;
   *undone = any;
@@ -538,7 +542,8 @@ Outcome RollBack(const std::string& path, const char* folder, bool* undone) {
 
 // This version's journal: its operation is written whole (`finished` when
 // it carried one).
-Outcome Recover(const std::string& path, const char* folder, bool* finished) {
+Outcome Recover(const std::string& path, const char* folder, bool* finished,
+                const std::function<Outcome()>& beforeWriting) {
   *finished = false;
   bool there = false;
   std::string bytes;
@@ -548,6 +553,9 @@ Outcome Recover(const std::string& path, const char* folder, bool* finished) {
   std::vector<PostingJournalEntry> entries;
   const bool committed = ParsePostingJournal(bytes, &entries) && !entries.empty();
   if (committed) {
+    if (beforeWriting) {
+      if (Outcome may = beforeWriting(); !may) return may;
+    }
     if (Outcome written = WriteBack(entries, folder); !written) return written;
   }
   if (Outcome removed = RemoveApplied(path, folder); !removed) return removed;
@@ -557,7 +565,8 @@ Outcome Recover(const std::string& path, const char* folder, bool* finished) {
 
 }  // namespace
 
-Outcome RecoverPostingJournal(const char* folder, const char* yy, JournalRecovery* what) {
+Outcome RecoverPostingJournal(const char* folder, const char* yy, JournalRecovery* what,
+                              const std::function<Outcome()>& beforeWriting) {
   *what = JournalRecovery::kNone;
   // The year opened before lets its journal go; what waited for this open
   // is applied here or waits on. A journal that would not go has told so,
@@ -572,13 +581,13 @@ Outcome RecoverPostingJournal(const char* folder, const char* yy, JournalRecover
   // of this version was written after it, over the books as it left them.
   const std::string undo = JoinPath(folder, UndoJournalName(yy));
   bool undone = false;
-  if (Outcome back = RollBack(undo, folder, &undone); !back) {
+  if (Outcome back = RollBack(undo, folder, &undone, beforeWriting); !back) {
     if (::lstat(undo.c_str(), &seen) == 0) JournalWaits(undo, false);
     return back;
   }
   const std::string path = JoinPath(folder, PostingJournalFileName(yy));
   bool finished = false;
-  Outcome recovered = Recover(path, folder, &finished);
+  Outcome recovered = Recover(path, folder, &finished, beforeWriting);
   if (!recovered && ::lstat(path.c_str(), &seen) == 0) JournalWaits(path, false);
   if (finished)
     *what = JournalRecovery::kFinished;

@@ -126,6 +126,9 @@ void SetCutHook(std::function<bool()> hook);
 // An undo journal an earlier version left there (store/UndoJournal.h) is
 // rolled back and removed first. `what` tells what the open did with them.
 // Failed when a journal could not be applied (it stays, and the year's
-// record writes are refused as after LeavePostingJournal).
+// record writes are refused as after LeavePostingJournal). `beforeWriting`,
+// when given, is asked once before a journal writes into a record file: a
+// failed answer leaves every journal as it is, waiting, and is returned.
 enum class JournalRecovery { kNone, kFinished, kUndone };
-Outcome RecoverPostingJournal(const char* folder, const char* yy, JournalRecovery* what);
+Outcome RecoverPostingJournal(const char* folder, const char* yy, JournalRecovery* what,
+                              const std::function<Outcome()>& beforeWriting = nullptr);

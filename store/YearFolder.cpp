@@ -134,8 +134,11 @@ bool YearFolder::IsLinkedRecordFile(const dirent& entry, int dirFd) const {
   // A second name of the same file (another year's books, wherever they
   // lie) would have this year's postings written into it too; only the
   // second name a whole write of the file keeps beside it is its own.
-  return S_ISLNK(st.st_mode) ||
-         (S_ISREG(st.st_mode) && st.st_nlink > 1 && !SecondNameIsAWholeWrites(JoinPath(folder_, name), st));
+  return S_ISLNK(st.st_mode) || IsSecondNameOfAnotherFile(JoinPath(folder_, name), st);
+}
+
+bool YearFolder::IsSecondNameOfAnotherFile(const std::string& path, const struct stat& st) {
+  return S_ISREG(st.st_mode) && st.st_nlink > 1 && !SecondNameIsAWholeWrites(path, st);
 }
 
 std::vector<std::string> YearFolder::LinkedRecordFiles() const {

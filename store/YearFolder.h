@@ -25,6 +25,7 @@
 #pragma once
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -78,6 +79,13 @@ class YearFolder {
   // that lists the folder for something else as well (`dirFd`: the listed
   // folder, open, which the look is made relative to).
   bool IsLinkedRecordFile(const dirent& entry, int dirFd = -1) const;
+  // Whether the record file at `path`, looked at as `st` (the fstat of the
+  // file its opener opened, never through a symbolic link), is a second
+  // name of another file: one of LinkedRecordFiles. The year's open asks
+  // this of the look each of its loads already makes at the file it opened,
+  // rather than look at every file by name again; only a file found so
+  // has the folder listed for all of them.
+  static bool IsSecondNameOfAnotherFile(const std::string& path, const struct stat& st);
   // Whether another year's accounts' file lies in the folder: its books
   // share the folder (and a backup of this year there would spoil them).
   bool SharedWithAnotherYear() const;

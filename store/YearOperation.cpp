@@ -555,26 +555,31 @@ Outcome RemoveJournalTemporaries(const std::string& folder, const std::string& y
 // open, one read of the folder's names answers for all of them rather than
 // a look at each name they could have. A folder that could not be listed
 // (other than one not there) gives its error in `unlisted`: it is told as
-// that, never as a journal or books that may not be whole. The same look
-// gives `linked` (when asked) the record files that are links, found
-// before anything half-done was.
-bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, int* unlisted,
-                              std::vector<std::string>* linked) {
+// that, never as a journal or books that may not be whole.
+bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, int* unlisted) {
   *unlisted = 0;
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) {
-    // Not there, or the program short of descriptors or memory: the looks
-    // that follow tell why.
-    if (errno == ENOENT || errno == ENOTDIR || errno == EMFILE || errno == ENFILE || errno == ENOMEM) return true;
-    *unlisted = errno;
+    const int error = errno;
+    // The program short of descriptors or memory: the looks that follow
+    // tell why.
+    if (error == EMFILE || error == ENFILE || error == ENOMEM) return true;
+    // Else told by the one look: only a folder not there holds nothing; one
+    // that cannot be looked at is told as a folder that cannot be read, and
+    // something else under its name (a link, a file) by the looks that
+    // follow.
+    const Look look = LookInto(folder);
+    if (look.NotThere()) return false;
+    if (look.answer == LookAnswer::kNotItsKind) return true;
+    *unlisted = look.answer == LookAnswer::kCannotLook ? look.error : error;
     return false;
   }
   const std::string journal = YearOperationName(yy), mark = HalfDoneMarkName(yy);
   const std::size_t suffix = std::strlen(kSetAsideSuffix);
-  const YearFolder year(folder, yy);
   bool may = false;
+  // A listing that failed part-way has not said what the folder holds.
+  errno = 0;
   while (const dirent* e = ::readdir(dir)) {
-    if (linked && year.IsLinkedRecordFile(*e, ::dirfd(dir))) linked->push_back(JoinPath(folder, e->d_name));
     const std::size_t size = std::strlen(e->d_name);
     if (e->d_name == journal || e->d_name == mark ||
         (size > suffix && std::memcmp(e->d_name + size - suffix, kSetAsideSuffix, suffix) == 0)) {
@@ -582,6 +587,7 @@ bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, 
       break;
     }
   }
+  if (!may && errno != 0) *unlisted = errno;
   ::closedir(dir);
   return may;
 }
@@ -1000,28 +1006,28 @@ Outcome FinishOrUndoListed(const std::string& folder, const std::string& yy, std
 
 }  // namespace
 
-Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told,
-                                      std::vector<std::string>* linked) {
+Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told) {
   if (told) told->clear();
-  if (linked) linked->clear();
   int unlisted = 0;
-  if (!MayHoldHalfDoneOperation(folder, yy, &unlisted, linked)) {
+  if (!MayHoldHalfDoneOperation(folder, yy, &unlisted)) {
     if (unlisted == 0) return Outcome();
     return Outcome::Failed("The fiscal year in " + folder + " is not opened. " + YearFolderUnreadableText(folder, unlisted),
                            unlisted);
   }
   const Outcome whole = FinishOrUndoListed(folder, yy, told);
   TellNamesLeftInPlace();
-  // The look stopped at what was half-done, which may have changed the
-  // folder since: it is looked at again.
-  if (whole && linked) *linked = YearFolder(folder, yy).LinkedRecordFiles();
-  else if (linked) std::sort(linked->begin(), linked->end());
   return whole;
 }
 
 bool HalfDoneOperationLeft(const std::string& folder, const std::string& yy) {
-  return NameExists(YearOperationPath(folder, yy)) || NameExists(HalfDoneMarkPath(folder, yy)) ||
-         HoldsSetAsideBooks(YearFolder(folder, yy));
+  // Only a folder not there holds none. One that cannot be looked into, or
+  // is no folder, may hold one, and so may a folder whose names could not
+  // all be read: whatever lies there is kept as it is.
+  const Look look = LookInto(folder);
+  if (look.NotThere()) return false;
+  if (!look.There()) return true;
+  int unlisted = 0;
+  return MayHoldHalfDoneOperation(folder, yy, &unlisted) || unlisted != 0;
 }
 
 bool RemoveWorkFolder(const std::string& work) {

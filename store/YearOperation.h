@@ -188,13 +188,13 @@ bool IsYearOperationOutcomeName(const std::string& name, std::string* id = nullp
 // conversion of an earlier version left set aside are put back or dropped.
 // Done when the year's files are whole. Failed with the words that refuse
 // the year when they are not: what was stopped, and the one thing to do
-// inside the programs that makes the year whole. `linked`, when given, gets
-// what YearFolder::LinkedRecordFiles gives once that is done, from the same
-// look at the folder's names when nothing was half-done.
-Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told = nullptr,
-                                      std::vector<std::string>* linked = nullptr);
-// Whether a half-done operation is still there (a journal, or an earlier
-// version's mark): only looks.
+// inside the programs that makes the year whole.
+Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told = nullptr);
+// Whether a half-done operation may still be there (a journal, an earlier
+// version's mark, books set aside): only looks. Only a folder that is not
+// there answers no for certain; one that cannot be looked into or listed,
+// or that is no folder, answers yes, so that nothing there is taken for
+// free or removed on a look that did not answer.
 bool HalfDoneOperationLeft(const std::string& folder, const std::string& yy);
 
 // Removes a working folder and everything in it, through the file-system

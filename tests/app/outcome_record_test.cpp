@@ -28,6 +28,7 @@
 #include "common/StopPoint.h"
 #include "store/FailingCalls.h"
 #include "store/FileTree.h"
+#include "store/HalfDoneMark.h"
 #include "store/PowerCut.h"
 #include "store/YearFolder.h"
 #include "store/YearOperation.h"
@@ -544,6 +545,22 @@ TEST_F(OutcomeRecordTest, TheTidyLeavesOtherProgramFoldersWorkingFolders) {
   EXPECT_FALSE(fs::exists(own));
   EXPECT_TRUE(fs::exists(others + "/acct408.dat"));
   EXPECT_TRUE(fs::exists(recorded + "/acct408.dat"));
+}
+
+// What a half-done operation leaves in a year's folder (here the mark of an
+// earlier version's stopped operation) whose look fails, the disk unable to
+// read its entry though the folder lists it: the tidy takes the folder for
+// one that may hold a half-done operation, and keeps this program folder's
+// working folder there, as beside a mark it can look at.
+TEST_F(OutcomeRecordTest, TheTidyKeepsItsWorkingFolderBesideWhatItCannotLookAt) {
+  const std::string own = fy.folder() + "/" + NewWorkFolderName(".restore-", "abcdefgh12345678");
+  fs::create_directories(own);
+  WriteBytes(own + "/acct408.dat", "copy");
+  WriteBytes(HalfDoneMarkPath(fy.folder(), "08"), "what a disk that fails gives");
+  failing_calls::Unreadable(HalfDoneMarkName("08"), EIO, failing_calls::ReadFails::kAtLook);
+  NextStart();
+  failing_calls::Unreadable("", 0);
+  EXPECT_TRUE(fs::exists(own + "/acct408.dat")) << All();
 }
 
 // The same for a rollover onto 2009 stopped while its files moved in and

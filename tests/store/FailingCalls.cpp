@@ -160,8 +160,23 @@ long long StreamOffset(FILE* f) {
 }
 
 bool Exists(const char* path) {
+  // The library's own look: never counted as the program's (CountLooks).
+  static const auto look = reinterpret_cast<decltype(&::lstat)>(::dlsym(RTLD_NEXT, "lstat"));
   struct stat st;
-  return ::lstat(path, &st) == 0;
+  return look(path, &st) == 0;
+}
+
+// CountLooks's name (empty: none) and the looks at it counted.
+char lookedName[256];
+int looksCounted = 0;
+
+// Counts a look by name at `path` (null: a look at an open descriptor).
+void CountLook(const char* path) {
+  if (lookedName[0] == '\0' || path == nullptr) return;
+  const std::size_t size = std::strlen(path), name = std::strlen(lookedName);
+  if (size >= name && std::strcmp(path + size - name, lookedName) == 0 &&
+      (size == name || path[size - name - 1] == '/'))
+    ++looksCounted;
 }
 
 bool Writes(int flags);
@@ -292,6 +307,13 @@ const std::string& FailedCall() {
 }
 
 void Observe(void (*to)(const Change&)) { observer = to; }
+
+void CountLooks(const std::string& name) {
+  std::snprintf(lookedName, sizeof lookedName, "%s", name.c_str());
+  looksCounted = 0;
+}
+
+int LooksCounted() { return looksCounted; }
 
 void RefuseFolder(const std::string& folder, int error) {
   std::snprintf(refused, sizeof refused, "%s", folder.c_str());
@@ -570,15 +592,32 @@ int access(const char* path, int how) noexcept {
 }
 // A look at what lies below it fails too, as it does without the folder's
 // permission to search it.
+// A look at a path Unreadable picked fails (kAtLook).
+bool LookRefused(const char* path) {
+  if (!UnreadablePath(path, failing_calls::ReadFails::kAtLook)) return false;
+  errno = unreadableError;
+  return true;
+}
+
 int lstat(const char* path, struct stat* st) noexcept {
   NEXT(lstat);
+  CountLook(path);
+  if (LookRefused(path)) return -1;
   if (Refused(path) && std::strlen(path) > refusedLength) return -1;
   return next_lstat(path, st);
 }
 int stat(const char* path, struct stat* st) noexcept {
   NEXT(stat);
+  CountLook(path);
+  if (LookRefused(path)) return -1;
   if (Refused(path) && std::strlen(path) > refusedLength) return -1;
   return next_stat(path, st);
+}
+// Only counted: a look relative to an open folder, or at an open file.
+int fstatat(int dir, const char* relative, struct stat* st, int flags) noexcept {
+  NEXT(fstatat);
+  if ((flags & AT_EMPTY_PATH) == 0 || relative[0] != '\0') CountLook(relative);
+  return next_fstatat(dir, relative, st, flags);
 }
 int faccessat(int dir, const char* relative, int how, int flags) noexcept {
   NEXT(faccessat);

@@ -24,7 +24,9 @@ void ArmOn(const char* call, const std::string& part, int error);
 // Where a file that cannot be read fails: its open for reading (its
 // permissions taken away, a bad block), or each read(2) of it however it
 // was opened (a disk whose reads fail).
-enum class ReadFails { kAtOpen, kAtRead };
+// kAtLook: each look by name at it (lstat, stat) fails, as on a disk whose
+// folder entries cannot be read, while it is still listed.
+enum class ReadFails { kAtOpen, kAtRead, kAtLook };
 // From now on, until called again with an empty `part`, reading a path
 // holding `part` fails with `error` where `at` says, armed or not, and is
 // not counted: a file that cannot be read while the rest of the disk works.
@@ -34,6 +36,12 @@ int Disarm();
 // Whether a call failed since the last Arm, and which one ("rename /p/x").
 bool Failed();
 const std::string& FailedCall();
+
+// From now on (until called again with an empty name), every look by name
+// (lstat, stat, fstatat) at a path whose last part is `name` is counted:
+// LooksCounted gives how many since. Looks at open files are not.
+void CountLooks(const std::string& name);
+int LooksCounted();
 
 // From now on (until called again with an empty path) the folder `folder`
 // reads as one without its permissions: its listing, a look at whether it

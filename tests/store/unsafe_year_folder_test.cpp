@@ -15,6 +15,7 @@
 #include "store/Fixture.h"
 #include "store/HalfDoneMark.h"
 #include "store/KeyTable.h"
+#include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/YearOperation.h"
 
@@ -118,6 +119,111 @@ TEST_F(UnsafeYearFolderTest, EveryLinkedRecordFileIsNamedInOneRefusal) {
   EXPECT_NE(shown.find(files.front() + " is a symbolic link"), std::string::npos) << shown;
   for (std::size_t i = 1; i < files.size(); ++i)
     EXPECT_NE(shown.find(files[i] + " is a hard link"), std::string::npos) << files[i] << ": " << shown;
+}
+
+// The look the start's tidy, the rollover's choice of a folder and the
+// previous year's checks make for a half-done operation: only a folder not
+// there holds none. A folder that cannot be listed or looked into, or is
+// no folder, may hold one (its working folders kept, the year not free),
+// whatever it holds.
+TEST_F(UnsafeYearFolderTest, OnlyAFolderNotThereHoldsNoHalfDoneOperation) {
+  const std::string journal = YearOperationPath(folder, "08");
+  const std::string file = home + "/a-file";
+  Write(home, "a-file", "not a folder");
+  const struct {
+    const char* what;
+    std::string at;
+    bool journalThere;
+    int refused;  // the folder cannot be listed nor anything below it looked at, with this error
+    bool left;
+  } cases[] = {
+      {"nothing half-done", folder, false, 0, false},
+      {"a journal", folder, true, 0, true},
+      {"a folder not there", home + "/gone", false, 0, false},
+      {"a journal in a folder that cannot be read", folder, true, EACCES, true},
+      {"a folder that cannot be read", folder, false, EACCES, true},
+      {"a folder whose disk fails", folder, false, EIO, true},
+      {"a file where the folder belongs", file, false, 0, true},
+  };
+  for (const auto& c : cases) {
+    if (c.journalThere) Write(folder, fs::path(journal).filename().string(), "journal");
+    if (c.refused) failing_calls::RefuseFolder(c.at, c.refused);
+    const bool left = HalfDoneOperationLeft(c.at, "08");
+    failing_calls::RefuseFolder("");
+    fs::remove(journal);
+    EXPECT_EQ(left, c.left) << c.what;
+  }
+}
+
+// The open's look for links is the look each load already makes at the
+// file it opened: an ordinary open looks at none of the files it loads by
+// its name, and whatever else looks at the rest looks at each once.
+TEST_F(UnsafeYearFolderTest, AnOrdinaryOpenLooksAtNoFileItLoadsByItsName) {
+  fixture::FiscalYear fy;
+  CloseDataFiles();
+  const struct {
+    const char* stem;
+    int looks;
+  } cases[] = {{"acct", 0}, {"trans", 0}, {"suppt", 0}, {"subac", 0}, {"sched", 0}, {"resrv", 1}, {"part", 1}};
+  for (const auto& c : cases) {
+    failing_calls::CountLooks(fs::path(fixture::FilePath(fy, c.stem)).filename().string());
+    const int opened = OpenDatabase(fy.folder().c_str(), "08", 0);
+    const int looks = failing_calls::LooksCounted();
+    failing_calls::CountLooks("");
+    EXPECT_EQ(opened, 1) << c.stem;
+    EXPECT_EQ(looks, c.looks) << c.stem;
+  }
+}
+
+// A stopped change's journal is never applied through a record file with a
+// second name: the year is refused naming it before anything is written,
+// the other name's bytes as they were and the journal kept.
+TEST_F(UnsafeYearFolderTest, AStoppedChangeIsNeverWrittenThroughASecondName) {
+  fixture::FiscalYear fy;
+  CloseDataFiles();
+  const std::string trans = fixture::FilePath(fy, "trans");
+  const std::string other = outside + "/" + fs::path(trans).filename().string();
+  fs::copy_file(trans, other, fs::copy_options::overwrite_existing);
+  fs::remove(trans);
+  fs::create_hard_link(other, trans);
+  PostingJournalEntry entry;
+  entry.name = fs::path(trans).filename().string();
+  entry.offset = 0;
+  entry.bytes = std::vector<unsigned char>(16, 0x5a);
+  const std::string journal = fy.folder() + "/" + PostingJournalFileName("08");
+  std::ofstream(journal, std::ios::binary) << MakePostingJournal({entry});
+  const Tree before = TreeOf(outside);
+  int opened = 1;
+  const std::string shown = ShownWhile([&] { opened = OpenDatabase(fy.folder().c_str(), "08", 0); });
+  EXPECT_EQ(opened, 0);
+  EXPECT_NE(shown.find(trans + " is a hard link"), std::string::npos) << shown;
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '|'), 1) << shown;
+  EXPECT_EQ(TreeOf(outside), before);
+  EXPECT_TRUE(fs::exists(journal));
+}
+
+// A stopped change's journal that cannot be applied (it cannot be read)
+// in a year whose record file has a second name: the year is refused
+// naming it, and nothing is written into its folder, not even the mark
+// that asks for the integrity check.
+TEST_F(UnsafeYearFolderTest, AYearRefusedForALinkTakesNoMarkFromAJournalItCouldNotApply) {
+  fixture::FiscalYear fy;
+  CloseDataFiles();
+  const std::string trans = fixture::FilePath(fy, "trans");
+  const std::string other = outside + "/" + fs::path(trans).filename().string();
+  fs::copy_file(trans, other, fs::copy_options::overwrite_existing);
+  fs::remove(trans);
+  fs::create_hard_link(other, trans);
+  const std::string journal = fy.folder() + "/" + PostingJournalFileName("08");
+  std::ofstream(journal, std::ios::binary) << "a journal that cannot be read";
+  const Tree before = TreeOf(fy.folder());
+  failing_calls::Unreadable(PostingJournalFileName("08"), EIO);
+  int opened = 1;
+  const std::string shown = ShownWhile([&] { opened = OpenDatabase(fy.folder().c_str(), "08", 0); });
+  failing_calls::Unreadable("", 0);
+  EXPECT_EQ(opened, 0);
+  EXPECT_NE(shown.find(trans + " is a hard link"), std::string::npos) << shown;
+  EXPECT_EQ(TreeOf(fy.folder()), before) << shown;
 }
 
 // A restore's or a rollover's working folder holding a link under a name
