@@ -71,6 +71,16 @@ class FiscalYearTest : public ::testing::Test {
   static bool Lists(const std::string& config, const char* year) {
     return config.find(std::string("Data Folder\t= ") + year + "/") != std::string::npos;
   }
+  // The next start, the configuration read again: whether 2009 is listed
+  // (in the list and the configuration alike).
+  static bool NextStartLists2009() {
+    FreeYearList();
+    EXPECT_EQ(ReadWriteConfig(0), 1);
+    RecoverYearOperations();
+    const bool listed = FindYearNode("2009", 0, &YearList) != nullptr;
+    EXPECT_EQ(Lists(FileBytes(ConfigFileName), "2009"), listed);
+    return listed;
+  }
   fixture::FiscalYear fy;
 };
 
@@ -359,13 +369,8 @@ TEST_F(FiscalYearTest, EveryFailedCallOfAYearDeletionIsToldAndLeavesTheYearWhole
       SCOPED_TRACE(std::to_string(error) + " at " + calls.Log().at(static_cast<std::size_t>(n)));
       const bool told = !shown.empty();
       const bool journalLeft = fs::exists(YearJournalPath(ProgramFolder));
-      // The next start, the configuration read again.
       calls.Reset();
-      FreeYearList();
-      ASSERT_EQ(ReadWriteConfig(0), 1);
-      RecoverYearOperations();
-      const bool listed = FindYearNode("2009", 0, &YearList) != nullptr;
-      EXPECT_EQ(Lists(FileBytes(ConfigFileName), "2009"), listed);
+      const bool listed = NextStartLists2009();
       if (listed) {
         EXPECT_EQ(Snapshot(folder), whole);
       } else {
@@ -408,11 +413,7 @@ TEST_F(FiscalYearTest, AYearWhoseFolderIsNotThereLeavesTheListAndKeepsItsBooks) 
     SCOPED_TRACE(n < 0 ? std::string("no failure") : "EIO at call " + std::to_string(n));
     if (n < 0) total = calls.Count();
     calls.Reset();
-    FreeYearList();
-    ASSERT_EQ(ReadWriteConfig(0), 1);
-    RecoverYearOperations();
-    const bool listed = FindYearNode("2009", 0, &YearList) != nullptr;
-    EXPECT_EQ(Lists(FileBytes(ConfigFileName), "2009"), listed);
+    const bool listed = NextStartLists2009();
     EXPECT_FALSE(fs::exists(YearJournalPath(ProgramFolder)));
     EXPECT_FALSE(fs::exists(folder)) << "nothing is made where the folder was";
     fs::rename(away, folder);

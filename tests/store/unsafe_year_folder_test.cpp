@@ -30,6 +30,16 @@ namespace {
 
 class UnsafeYearFolderTest : public testing::Test {
  protected:
+  // The year's transactions file, closed, given a second name outside its
+  // folder (a copy of the folder made with links): its path.
+  std::string TransactionsWithASecondNameOutside(const fixture::FiscalYear& fy) const {
+    const std::string trans = fixture::FilePath(fy, "trans");
+    const std::string other = outside + "/" + fs::path(trans).filename().string();
+    fs::copy_file(trans, other, fs::copy_options::overwrite_existing);
+    fs::remove(trans);
+    fs::create_hard_link(other, trans);
+    return trans;
+  }
   void SetUp() override {
     char base[] = "/tmp/unsafe-year-XXXXXX";
     ASSERT_NE(::mkdtemp(base), nullptr);
@@ -181,11 +191,7 @@ TEST_F(UnsafeYearFolderTest, AnOrdinaryOpenLooksAtNoFileItLoadsByItsName) {
 TEST_F(UnsafeYearFolderTest, AStoppedChangeIsNeverWrittenThroughASecondName) {
   fixture::FiscalYear fy;
   CloseDataFiles();
-  const std::string trans = fixture::FilePath(fy, "trans");
-  const std::string other = outside + "/" + fs::path(trans).filename().string();
-  fs::copy_file(trans, other, fs::copy_options::overwrite_existing);
-  fs::remove(trans);
-  fs::create_hard_link(other, trans);
+  const std::string trans = TransactionsWithASecondNameOutside(fy);
   PostingJournalEntry entry;
   entry.name = fs::path(trans).filename().string();
   entry.offset = 0;
@@ -209,11 +215,7 @@ TEST_F(UnsafeYearFolderTest, AStoppedChangeIsNeverWrittenThroughASecondName) {
 TEST_F(UnsafeYearFolderTest, AYearRefusedForALinkTakesNoMarkFromAJournalItCouldNotApply) {
   fixture::FiscalYear fy;
   CloseDataFiles();
-  const std::string trans = fixture::FilePath(fy, "trans");
-  const std::string other = outside + "/" + fs::path(trans).filename().string();
-  fs::copy_file(trans, other, fs::copy_options::overwrite_existing);
-  fs::remove(trans);
-  fs::create_hard_link(other, trans);
+  const std::string trans = TransactionsWithASecondNameOutside(fy);
   const std::string journal = fy.folder() + "/" + PostingJournalFileName("08");
   std::ofstream(journal, std::ios::binary) << "a journal that cannot be read";
   const Tree before = TreeOf(fy.folder());
