@@ -1020,10 +1020,11 @@ Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::stri
 }
 
 bool HalfDoneOperationLeft(const std::string& folder, const std::string& yy) {
-  // Only a folder not there holds none. One that cannot be looked into, or
+  // Only a folder not there holds none. One that cannot be looked at, or
   // is no folder, may hold one, and so may a folder whose names could not
-  // all be read: whatever lies there is kept as it is.
-  const Look look = LookInto(folder);
+  // all be read (the listing below tells): whatever lies there is kept as
+  // it is.
+  const Look look = LookAt(folder, LookFor::kFolder);
   if (look.NotThere()) return false;
   if (!look.There()) return true;
   int unlisted = 0;
