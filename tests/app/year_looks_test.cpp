@@ -81,6 +81,33 @@ class YearLooksTest : public testing::Test {
     if (part.empty()) return SetLookFailureHook(nullptr);
     SetLookFailureHook([part, error](const std::string& path) { return path.find(part) != std::string::npos ? error : 0; });
   }
+  // What an earlier version would have left for the journal waiting now:
+  // the same operation without a name or an end, the identity of the
+  // accounts file it brought in as its sign, and no journal beside the
+  // year's books.
+  void AsAnEarlierVersionLeftIt(const std::string& books) const {
+    YearJournal j;
+    ASSERT_TRUE(ReadYearJournal(home.c_str(), &j));
+    std::string text = "Operation = " + std::string(JournalOperationWord(j.operation)) +
+                       "\r\nState = " + JournalStateWord(j.state) + "\r\nYear = " + j.year +
+                       "\r\nFolder = " + j.folder + "\r\nWork = " + j.work + "\r\n";
+    for (const std::string& placed : j.placed) text += "Placed = " + placed + "\r\n";
+    WriteBytes(journal, text + "Books = " + books + "\r\n");
+    fs::remove(yearJournal);
+  }
+  // `path` moved to `real` and `what` put under its name (a link to it, or
+  // a file), on; put back, off.
+  enum class InPlace { kLink, kFile };
+  static void InPlaceOf(const std::string& path, const std::string& real, InPlace what, bool on) {
+    if (!on) {
+      fs::remove(path);
+      fs::rename(real, path);
+      return;
+    }
+    fs::rename(path, real);
+    if (what == InPlace::kLink) fs::create_directory_symlink(real, path);
+    else WriteBytes(path, "not a folder");
+  }
   // The program files' copies a restore left beside them.
   std::vector<std::string> Copies() const {
     std::vector<std::string> copies;
@@ -110,17 +137,9 @@ TEST_F(YearLooksTest, NothingIsActedOnFromALookThatCannotAnswer) {
   // accounts file it brought in lying in the year's folder (its identity
   // as the journal records it); it left no journal there.
   const auto earlier = [&] {
-    YearJournal j;
-    ASSERT_TRUE(ReadYearJournal(home.c_str(), &j));
     const std::string books = AccountsFileIdentity(next, "09");
     ASSERT_FALSE(books.empty());
-    // As that version wrote it: no name, no end.
-    std::string text = "Operation = " + std::string(JournalOperationWord(j.operation)) +
-                       "\r\nState = " + JournalStateWord(j.state) + "\r\nYear = " + j.year +
-                       "\r\nFolder = " + j.folder + "\r\nWork = " + j.work + "\r\n";
-    for (const std::string& placed : j.placed) text += "Placed = " + placed + "\r\n";
-    WriteBytes(journal, text + "Books = " + books + "\r\n");
-    fs::remove(yearJournal);
+    AsAnEarlierVersionLeftIt(books);
   };
   const struct {
     const char* what;
@@ -168,26 +187,10 @@ TEST_F(YearLooksTest, NothingIsActedOnFromALookThatCannotAnswer) {
       {"the look fails on the disk", kYearFolder, [&](bool on) { failing_calls::RefuseFolder(on ? years : "", EIO); },
        "lstat: input/output error", next},
       {"a link stands where it belongs", kYearFolder,
-       [&](bool on) {
-         if (on) {
-           fs::rename(next, real);
-           fs::create_directory_symlink(real, next);
-         } else {
-           fs::remove(next);
-           fs::rename(real, next);
-         }
-       },
+       [&](bool on) { InPlaceOf(next, real, InPlace::kLink, on); },
        "is a link", real, true},
       {"a file stands where it belongs", kYearFolder,
-       [&](bool on) {
-         if (on) {
-           fs::rename(next, real);
-           WriteBytes(next, "not a folder");
-         } else {
-           fs::remove(next);
-           fs::rename(real, next);
-         }
-       },
+       [&](bool on) { InPlaceOf(next, real, InPlace::kFile, on); },
        "is a file where a folder belongs", real},
       {"the look at its working folder alone fails on the disk", kWork,
        [&](bool on) { LookFails(on ? waiting.work : ""); }, "lstat: input/output error", next, true},
@@ -357,27 +360,11 @@ TEST_F(YearLooksTest, ABackupStoppedInItsMoveIsDecidedFromItsFoldersLook) {
     const char* said;  // while it lasts (empty: finished at once)
   } ways[] = {
       {"a file stands where it belongs",
-       [&](bool on) {
-         if (on) {
-           fs::rename(backup, real);
-           WriteBytes(backup, "not a folder");
-         } else {
-           fs::remove(backup);
-           fs::rename(real, backup);
-         }
-       },
+       [&](bool on) { InPlaceOf(backup, real, InPlace::kFile, on); },
        "is a file where a folder belongs"},
       {"its look fails on the disk", [&](bool on) { LookFails(on ? backup : ""); }, "lstat: input/output error"},
       {"a link to it stands there",
-       [&](bool on) {
-         if (on) {
-           fs::rename(backup, real);
-           fs::create_directory_symlink(real, backup);
-         } else {
-           fs::remove(backup);
-           fs::rename(real, backup);
-         }
-       },
+       [&](bool on) { InPlaceOf(backup, real, InPlace::kLink, on); },
        ""},
   };
   for (const auto& w : ways) {
@@ -419,14 +406,8 @@ TEST_F(YearLooksTest, ARestoreOverAWaitingOneIsRefusedWhileItsBooksCannotBeLooke
     RestoreData(next.c_str(), backup09.c_str(), "09", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
   }));
   CloseDataFiles();
-  YearJournal j;
-  ASSERT_TRUE(ReadYearJournal(home.c_str(), &j));
-  std::string text = "Operation = " + std::string(JournalOperationWord(j.operation)) +
-                     "\r\nState = " + JournalStateWord(j.state) + "\r\nYear = " + j.year + "\r\nFolder = " + j.folder +
-                     "\r\nWork = " + j.work + "\r\n";
-  for (const std::string& placed : j.placed) text += "Placed = " + placed + "\r\n";
-  WriteBytes(journal, text + "Books = " + AccountsFileIdentity(next, "09") + "\r\n");
-  fs::remove(yearJournal);
+  AsAnEarlierVersionLeftIt(AccountsFileIdentity(next, "09"));
+  const std::string written = FileBytes(journal);
   const std::vector<std::string> copies = Copies();
   ASSERT_FALSE(copies.empty());
   ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
@@ -439,7 +420,7 @@ TEST_F(YearLooksTest, ARestoreOverAWaitingOneIsRefusedWhileItsBooksCannotBeLooke
       << All();
   EXPECT_EQ(All().find("has been restored"), std::string::npos) << All();
   EXPECT_EQ(Copies(), copies) << All();
-  EXPECT_EQ(FileBytes(journal), text + "Books = " + AccountsFileIdentity(next, "09") + "\r\n");
+  EXPECT_EQ(FileBytes(journal), written);
   texts->clear();
   RestoreData(next.c_str(), backup09.c_str(), "09", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
   EXPECT_NE(All().find("Fiscal year 2009 has been restored"), std::string::npos) << All();
