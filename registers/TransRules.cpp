@@ -120,9 +120,11 @@ std::string QuotedItem(int row) {
 // that stands (the treasurer asked to change it).
 std::string WhyAskedAgain(LONG itemSold, const char* date, LONG id) {
   if (itemSold == kItemNotNamedYet || AnswerStands(itemSold, date, id)) return "";
-  if (itemSold == kNoItemAskedAgain)
-    return "It was answered \"No item\" while an item it could bring in was dated after it; an item it could bring "
-           "in can be chosen now.";
+  // Asked again since, or no item it could bring in dated after it any more.
+  if (itemSold == kNoItemAskedAgain || itemSold == kNoItemWhileOneDatedAfter ||
+      (NoItemUnofferedRow(itemSold) >= 0 && !NamesLiveItem(ItemSoldCode(NoItemUnofferedRow(itemSold)))))
+    return "It was answered \"No item\" while an item it could bring in was dated after it; what it could bring in "
+           "has changed since.";
   if (const int row = NoItemUnofferedRow(itemSold); row >= 0)
     return "It was answered \"No item\" while " + QuotedItem(row) + ", the item it had named, was dated after it; " +
            QuotedItem(row) + " can be chosen now.";
