@@ -341,6 +341,14 @@ int DeleteSupportLine(int id, int lineNumber) {
   return equipment.Told(undo.Keep(equipment.Settle()));
 }
 
+std::string TransactionToDelete(const TransactionRecord& t) {
+  const std::string number(t.number, strnlen(t.number, sizeof t.number));
+  const std::string description(t.payee, strnlen(t.payee, sizeof t.payee));
+  const std::string name = !number.empty() ? number : description;
+  return "Transaction " + (name.empty() ? std::string() : ShownAsTyped(name) + ", ") + "dated " +
+         FormatDateShort(t.date, DF_YYYYMMDD);
+}
+
 int DeleteTransaction(int id, int confirm) {
   int row = -1;
   if (!FindTransaction(id, &row)) {
@@ -352,9 +360,7 @@ int DeleteTransaction(int id, int confirm) {
     ShowStoreError(ERR_READ, "transaction", MSG_FAILURE);
     return 0;
   }
-  char label[128];
-  std::snprintf(label, sizeof label, "Transaction \"%s\", dated %s", t.number, FormatDateShort(t.date, DF_YYYYMMDD));
-  if (confirm && !ConfirmDelete(label)) return 0;
+  if (confirm && !ConfirmDelete(TransactionToDelete(t).c_str())) return 0;
   StoreUndo undo;
   EquipmentSettle equipment(PostsOnEquipment(id));
   t.status = kStatusDeleted;
