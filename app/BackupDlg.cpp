@@ -1,19 +1,23 @@
 #include "app/BackupDlg.h"
 
+#include <fcntl.h>
 #include <strings.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "app/Backup.h"
+#include "app/BackupManifest.h"
 #include "app/YearLoad.h"
 #include "common/DialogHelp.h"
 #include "common/UnitIcon.h"
 #include "common/ConfigFile.h"
 #include "common/DlgUtil.h"
+#include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/FolderPaths.h"
 #include "common/FolderDialog.h"
@@ -65,6 +69,31 @@ bool ReservedName(const char* folder) {
   for (int i = 2; i < 6; ++i)
     if (!std::isdigit(static_cast<unsigned char>(last[i]))) return false;
   return true;
+}
+
+// Why `folder`, which holds the accounts file of `year`, is not taken for
+// a restore of it: empty when it is a whole backup set of the year. A
+// folder without the manifest a backup ends with is said to be what it is:
+// a year's own folder (one the list names, or a copy of one), not a backup.
+std::string RefusedRestoreFolder(const char* folder, const char* year) {
+  BackupManifest manifest;
+  const Outcome set = CheckBackupSet(folder, year, std::string(DataFormatMajor()) + (year + 2), &manifest);
+  if (set) return "";
+  const std::string path = ResolvePathCase(BackupManifestPath(folder));
+  const int fd = filecalls::Open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const bool missing = fd < 0 && errno == ENOENT;
+  if (fd >= 0) filecalls::Close(fd, path);
+  if (!missing) return "Restore Path:  " + set.Text();
+  std::string whose;
+  for (const FiscalYearNode* node = YearList; node && whose.empty(); node = node->next)
+    if (SameFolderPath(node->folder, folder)) whose = node->year;
+  const std::string what = whose.empty()
+                               ? std::string(" holds the books of fiscal year ") + year +
+                                     " as a year's own folder does (or a copy of one)"
+                               : " is the folder of fiscal year " + whose + "'s books";
+  return "Restore Path:  " + std::string(folder) + what + ", not a backup set: a backup set ends with the list of " +
+         "its files, " + path.substr(path.find_last_of('/') + 1) + ", which this folder does not have. Choose the folder a backup was made "
+         "into (File > Backup...).";
 }
 
 }  // namespace
@@ -202,6 +231,14 @@ void CRestoreDlg::OnOK() {
     char text[MAX_PATH + 80];
     std::snprintf(text, sizeof text, "There are no backup files for fiscal year %s \nin folder %s", year, folder);
     Warn(text);
+    ::SetFocus(edit);
+    return;
+  }
+  // A folder that is no whole backup set of the year is refused here, the
+  // box left open on the folder: the restore would refuse it after the box
+  // closed.
+  if (const std::string refused = RefusedRestoreFolder(folder, year); !refused.empty()) {
+    Warn(refused.c_str());
     ::SetFocus(edit);
     return;
   }

@@ -292,6 +292,10 @@ BOOL CTornelApp::InitInstance() {
   guard.SetName(ProgramTitle);
   guard.SetFolder(ProgramFolder);
   if (!guard.Check(1)) return FALSE;
+  // A configuration copied or moved with its program folder named the
+  // folders it was copied from: it is written back with those the program
+  // uses, so that it names no other installation's folder any more.
+  if (ConfigFoldersTakenAnew()) ReadWriteConfig(1);
   // A year operation stopped part-way (a restore, a rollover) is finished
   // or undone before anything opens the year; only the one running copy
   // may do it.

@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "common/Dates.h"
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
+#include "common/FolderPaths.h"
 #include "common/Messages.h"
 #include "common/StrUtil.h"
 #include "common/Version.h"
@@ -28,6 +30,9 @@ int YearCount = 0;
 char ConfigFileName[MAX_PATH] = "";
 
 namespace {
+
+// The configuration read last named other folders than the program took.
+bool foldersTakenAnew = false;
 
 std::string DataMajor() {
   CString major = DataVersion.Format(2);
@@ -136,7 +141,51 @@ bool ApplyLine(const std::string& line, int lineNumber) {
   return true;
 }
 
+// `folder` under `root` (both absolute, lexically resolved): the rest of
+// its path after `root` ("" for `root` itself); none when it lies elsewhere.
+std::optional<std::string> PathUnder(const std::string& folder, const std::string& root) {
+  if (root.empty() || folder.compare(0, root.size(), root) != 0) return std::nullopt;
+  if (folder.size() == root.size()) return std::string();
+  if (root == "/") return folder.substr(1);
+  if (folder[root.size()] != '/') return std::nullopt;
+  return folder.substr(root.size() + 1);
+}
+
+// The folders a configuration read names, taken where the program runs:
+// the program folder is the one the configuration was read from (a program
+// folder copied or moved elsewhere with its configuration as it was works
+// in its own folder, never in the one it was copied from), and a year
+// folder the configuration lists under the program folder it names is
+// taken under that one. Year folders listed elsewhere stay as listed.
+// False, told, when a folder taken so does not fit.
+bool TakeFoldersWhereTheProgramRuns() {
+  const std::string configured = AbsoluteFolder(ProgramFolder);
+  std::string started = ConfigFileName;
+  const std::size_t slash = started.find_last_of('/');
+  started = AbsoluteFolder(slash == std::string::npos ? std::string(".") : started.substr(0, slash ? slash : 1));
+  foldersTakenAnew = started != ProgramFolder;
+  if (started.size() >= sizeof ProgramFolder) {
+    DispMessage("The program folder is too long", MSG_ERROR);
+    return false;
+  }
+  std::snprintf(ProgramFolder, sizeof ProgramFolder, "%s", started.c_str());
+  if (configured == started) return true;
+  for (FiscalYearNode* n = YearList; n; n = n->next) {
+    const std::optional<std::string> rest = PathUnder(AbsoluteFolder(n->folder), configured);
+    if (!rest) continue;
+    const std::string folder = rest->empty() ? started : JoinPath(started, *rest);
+    if (folder.size() >= sizeof n->folder) {
+      ShowFormatted("The data folder of fiscal year %s is too long", n->year, MSG_ERROR);
+      return false;
+    }
+    std::snprintf(n->folder, sizeof n->folder, "%s", folder.c_str());
+    foldersTakenAnew = true;
+  }
+  return true;
+}
+
 int ReadConfig() {
+  foldersTakenAnew = false;
   std::FILE* f = std::fopen(ConfigFileName, "rb");
   if (!f) {
     ShowTemplate(ERR_OPEN, ConfigFileName);
@@ -170,6 +219,7 @@ int ReadConfig() {
     DispMessage("Unknown program folder", MSG_ERROR);
     return 0;
   }
+  if (!TakeFoldersWhereTheProgramRuns()) return 0;
   if (!SortYearList()) {
     DispMessage("Unknown or missing data folders", MSG_ERROR);
     return 0;
@@ -213,6 +263,8 @@ void InitConfigFileName() {
 }
 
 int ReadWriteConfig(int mode) { return mode == 0 ? ReadConfig() : WriteConfig(); }
+
+bool ConfigFoldersTakenAnew() { return foldersTakenAnew; }
 
 FiscalYearNode* FindYearNode(const char* year, int create, FiscalYearNode** head) {
   if (!head || !year) return nullptr;

@@ -34,8 +34,17 @@ extern char ConfigFileName[MAX_PATH];
 void InitConfigFileName();
 
 // Mode 0 reads the file into the globals, mode 1 writes the globals to the
-// file. 1 on success, 0 on failure (after its message).
+// file. 1 on success, 0 on failure (after its message). The program folder
+// read is the folder the file lies in, whatever its "Program Folder" line
+// says, and a year folder listed under the folder that line names is taken
+// under the program folder (a program folder copied or moved elsewhere
+// with its configuration as it was works in its own folder); a year folder
+// listed elsewhere is taken as listed.
 int ReadWriteConfig(int mode);
+// Whether the configuration read last named other folders than those the
+// read took (ReadWriteConfig): the start then writes it back with the
+// folders it uses.
+bool ConfigFoldersTakenAnew();
 
 // Finds a year in the list; with `create` appends a new node when absent.
 // Null when absent (and not created) or when memory runs out.

@@ -31,6 +31,7 @@
 #include "store/RecIO.h"
 #include "store/SplitStore.h"
 #include "store/TransQueries.h"
+#include "store/TransStore.h"
 #include "store/Xfer.h"
 
 namespace {
@@ -422,9 +423,9 @@ void CTransGDlg::OnDelete() {
   if (row < 2) return;
   const CString id = m_grid.GetCellValue(row, kColId);
   if (id.IsEmpty()) return;
-  const CString prompt = "Transaction '" + m_grid.GetCellText(row, kColNumber) + "', dated " +
-                         m_grid.GetCellText(row, kColDate);
-  if (!ConfirmDelete(prompt)) return;
+  TransactionRecord stored;
+  if (ReadTransactionById(std::atoi(id), &stored) != 1) return;
+  if (!ConfirmDelete(TransactionToDelete(stored).c_str())) return;
   // The store deletes first: a failed delete keeps the row.
   if (!DeleteTransaction(std::atoi(id), 0)) return;
   m_grid.RemoveCurrentRow();

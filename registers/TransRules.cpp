@@ -120,9 +120,11 @@ std::string QuotedItem(int row) {
 // that stands (the treasurer asked to change it).
 std::string WhyAskedAgain(LONG itemSold, const char* date, LONG id) {
   if (itemSold == kItemNotNamedYet || AnswerStands(itemSold, date, id)) return "";
-  if (itemSold == kNoItemAskedAgain)
-    return "It was answered \"No item\" while an item it could bring in was dated after it; an item it could bring "
-           "in can be chosen now.";
+  // Asked again since, or no item it could bring in dated after it any more.
+  if (itemSold == kNoItemAskedAgain || itemSold == kNoItemWhileOneDatedAfter ||
+      (NoItemUnofferedRow(itemSold) >= 0 && !NamesLiveItem(ItemSoldCode(NoItemUnofferedRow(itemSold)))))
+    return "It was answered \"No item\" while an item it could bring in was dated after it; what it could bring in "
+           "has changed since.";
   if (const int row = NoItemUnofferedRow(itemSold); row >= 0)
     return "It was answered \"No item\" while " + QuotedItem(row) + ", the item it had named, was dated after it; " +
            QuotedItem(row) + " can be chosen now.";
@@ -355,24 +357,22 @@ bool CheckBeforePosting(TransactionDetail& W, const TransactionDetail& loaded, i
     if (lines != t.amount) return Refuse(problem, "Support accounts are out of balance", PostingField::kAmount);
   }
   if (IsEquipmentPurchase(W, registerAccount) && !RemarksGiven(t.remarks, remarksName, problem)) return false;
-  // Only a number typed anew is checked: the loaded record's own number is
-  // in use by itself. One the year's own books hold is a duplicate: the
+  // The number is checked against the account it is saved on (the store's
+  // one rule of when). One the year's own books hold is a duplicate: the
   // treasurer takes the next free number or is refused. One only another
   // year of the running checkbook used is asked about naming that year, and
   // No keeps it: it may be this year's check all the same (a book begun
   // again, checks typed as they clear the bank).
-  if (t.number[0] && AllDigits(t.number) && !SameTransactionNumber(t.number, loaded.transaction.number)) {
-    const CheckNumberUse use = CheckNumberInUse(t.account, t.number, isNew ? -1 : loaded.transaction.id);
-    if (use.used) {
-      const std::string question = use.year.empty()
-                                       ? std::string("Num:  Transaction number is already used.\n\n")
-                                       : "Num:  Transaction number is already used in FY" + use.year + ".\n\n";
-      if (AskQuestion((question + "Do you want to find the next available number").c_str(), ANSWER_YES, 0) !=
-          ANSWER_YES) {
-        if (use.year.empty()) return Refuse(problem, "Num:  Duplicate transaction number", PostingField::kNumber);
-      } else if (!NextFreeCheckNumber(registerAccount, t.number, false)) {
-        return Refuse(problem, "Num:  Remaining transaction numbers have been used", PostingField::kNumber);
-      }
+  const CheckNumberUse use = NumberInUseOnSave(t, isNew ? nullptr : &loaded.transaction);
+  if (use.used) {
+    const std::string question = use.year.empty()
+                                     ? std::string("Num:  Transaction number is already used.\n\n")
+                                     : "Num:  Transaction number is already used in FY" + use.year + ".\n\n";
+    if (AskQuestion((question + "Do you want to find the next available number").c_str(), ANSWER_YES, 0) !=
+        ANSWER_YES) {
+      if (use.year.empty()) return Refuse(problem, "Num:  Duplicate transaction number", PostingField::kNumber);
+    } else if (!NextFreeCheckNumber(t.account, t.number)) {
+      return Refuse(problem, "Num:  Remaining transaction numbers have been used", PostingField::kNumber);
     }
   }
   char msg[256] = "";

@@ -105,8 +105,10 @@ bool settling = false;  // an armed settle is open
 // Why a sale was left naming no item: its item deleted, bought after it,
 // or moved back before it while the sale stood answered "No item", given
 // while the item it had named, or another it could bring in, was dated
-// after it and could not be offered.
-enum class Why { kDeleted, kBoughtAfter, kAnsweredNoItem, kAnsweredNoItemOtherDatedAfter };
+// after it and could not be offered; or, so answered, no item it could
+// bring in stands dated after it any more (deleted, turned into an
+// expense, dated otherwise).
+enum class Why { kDeleted, kBoughtAfter, kAnsweredNoItem, kAnsweredNoItemOtherDatedAfter, kNoItemNoneDatedAfter };
 // A sale the armed settle's operation untied from an item, and why.
 struct Untied {
   EquipmentSettle::Posting sale;
@@ -122,6 +124,9 @@ std::vector<Untied> untiedSales;
 struct NoItemWhileOneAfter {
   EquipmentSettle::Posting sale;
   std::vector<long long> listable;
+  LONG code = kItemNotNamedYet;  // its answer
+  std::string date;              // its date, yyyymmdd
+  bool stands = false;           // AnswerStands of it
 };
 std::vector<NoItemWhileOneAfter> answeredWhileOneAfter;
 // What 399 holds for each item at the end of the year when the armed
@@ -134,10 +139,13 @@ std::vector<std::pair<int, long long>> itemsCarried;
 bool ReadNoItemWhileOneAfter(std::vector<NoItemWhileOneAfter>* out);
 // Those of them that could bring in an item now they could not bring in
 // before (bought, moved or posted on or before the sale since) are named
-// to the treasurer and asked about again, also when named before. One
-// whose item dated after it is gone, nothing new listable, stands: there
-// is nothing new to choose, and the purchase entered again on or before it
-// names it then. False after a failure (shown).
+// to the treasurer and asked about again, also when named before; so is
+// one whose answer the operation left no longer standing (AnswerStands: no
+// item it could bring in is dated after it any more), as 399 would go down
+// by it for an item no longer there (one left so by an earlier run is the
+// integrity check's). Asked again, it is named again when an item becomes
+// listable for it (the purchase entered again on or before it). False
+// after a failure (shown).
 bool ReaskNoItemAnswers(const std::vector<NoItemWhileOneAfter>& before);
 
 std::vector<std::pair<int, long long>> ItemsCarried(const EquipmentBook& book) {
@@ -201,6 +209,11 @@ void TellUntied(const std::vector<EquipmentSettle::Posting>& sales, Why why) {
           ? "These sales were answered \"No item\" while an item they could bring in was dated after them and could "
             "not be offered; what they could bring in has changed since: an item can be chosen now that could not "
             "be then:\n"
+      : why == Why::kNoItemNoneDatedAfter
+          ? "These sales were answered \"No item\" while an item they could bring in was dated after them and could "
+            "not be offered; no such item is dated after them now (deleted, turned into an expense or dated "
+            "otherwise), so each is asked again: a sale of an item these books no longer hold is answered \"An item "
+            "no longer in these books\":\n"
           : std::string("These sales no longer name an equipment item (the item they named was ") +
                 (why == Why::kBoughtAfter ? "bought after them" : "deleted") + "):\n";
   const std::string text = head + ListOfSales(still) + "\n\n" + kHowToNameASale;
@@ -210,7 +223,8 @@ void TellUntied(const std::vector<EquipmentSettle::Posting>& sales, Why why) {
 // A sale untied twice in one operation (its item deleted and taken back,
 // then bought after it) is told once, for the last reason.
 void TellUntied(const std::vector<Untied>& untied) {
-  for (Why why : {Why::kDeleted, Why::kBoughtAfter, Why::kAnsweredNoItem, Why::kAnsweredNoItemOtherDatedAfter}) {
+  for (Why why : {Why::kDeleted, Why::kBoughtAfter, Why::kAnsweredNoItem, Why::kAnsweredNoItemOtherDatedAfter,
+                  Why::kNoItemNoneDatedAfter}) {
     std::vector<EquipmentSettle::Posting> sales;
     for (size_t i = 0; i < untied.size(); ++i) {
       bool later = false;
@@ -425,9 +439,13 @@ LONG AnswerForSale(LONG before, LONG chosen, const char* saleDate, LONG transact
 }
 
 bool AnswerStands(LONG itemSold, const char* saleDate, LONG transactionId) {
-  if (itemSold == kSaleOfNoItem || itemSold == kSaleOfItemGone || itemSold == kNoItemWhileOneDatedAfter) return true;
-  if (const int unoffered = NoItemUnofferedRow(itemSold); unoffered >= 0)
+  if (itemSold == kSaleOfNoItem || itemSold == kSaleOfItemGone) return true;
+  if (const int unoffered = NoItemUnofferedRow(itemSold); unoffered >= 0 && NamesLiveItem(ItemSoldCode(unoffered)))
     return !NamesItemASaleMayBringIn(ItemSoldCode(unoffered), saleDate, transactionId);
+  // The item it had named gone, the answer stands as one given while any
+  // item was dated after the sale: on such an item still there.
+  if (itemSold == kNoItemWhileOneDatedAfter || NoItemUnofferedRow(itemSold) >= 0)
+    return AnItemOnOfferIsDatedAfter(saleDate, transactionId);
   return NamesItemASaleMayBringIn(itemSold, saleDate, transactionId);
 }
 
@@ -551,17 +569,20 @@ bool ReadNoItemWhileOneAfter(std::vector<NoItemWhileOneAfter>* out) {
   out->clear();
   std::vector<EquipmentSettle::Posting> sales;
   std::vector<std::string> dates;
+  std::vector<LONG> codes;
   // Gathered only: each keeps the link it holds.
   if (!RelinkWhere(
-          [&dates](const auto& record, const std::string& date) -> std::optional<LONG> {
+          [&dates, &codes](const auto& record, const std::string& date) -> std::optional<LONG> {
             if (!IsSale(record.factor) || !NoItemWhileOneUnlisted(record.itemSold)) return std::nullopt;
             dates.push_back(date);
+            codes.push_back(record.itemSold);
             return record.itemSold;
           },
           &sales))
     return false;
   for (size_t i = 0; i < sales.size(); ++i) {
-    out->push_back({sales[i], {}});
+    out->push_back({sales[i], {}, codes[i], dates[i],
+                    codes[i] != kNoItemAskedAgain && AnswerStands(codes[i], dates[i].c_str(), sales[i].id)});
     if (!ListableItems(dates[i], sales[i].id, &out->back().listable)) return false;
   }
   return true;
@@ -571,7 +592,7 @@ bool ReaskNoItemAnswers(const std::vector<NoItemWhileOneAfter>& before) {
   if (before.empty()) return true;
   std::vector<NoItemWhileOneAfter> now;
   if (!ReadNoItemWhileOneAfter(&now)) return false;
-  std::vector<EquipmentSettle::Posting> reask;
+  std::vector<Untied> reask;
   for (const NoItemWhileOneAfter& sale : now) {
     const auto was = std::find_if(before.begin(), before.end(), [&sale](const NoItemWhileOneAfter& b) {
       return SamePosting(b.sale, sale.sale);
@@ -583,7 +604,11 @@ bool ReaskNoItemAnswers(const std::vector<NoItemWhileOneAfter>& before) {
                     [&sale](const Untied& u) { return SamePosting(u.sale, sale.sale); }))
       continue;
     if (!std::includes(was->listable.begin(), was->listable.end(), sale.listable.begin(), sale.listable.end()))
-      reask.push_back(sale.sale);
+      reask.push_back({sale.sale, Why::kAnsweredNoItemOtherDatedAfter});
+    // The same answer (its row forgotten with its item or not) no longer
+    // standing: an answer the operation gave itself is the treasurer's.
+    else if (was->stands && !sale.stands && (sale.code == was->code || sale.code == Forgotten(was->code)))
+      reask.push_back({sale.sale, Why::kNoItemNoneDatedAfter});
   }
   if (reask.empty()) return true;
   std::vector<EquipmentSettle::Posting> touched;
@@ -591,14 +616,15 @@ bool ReaskNoItemAnswers(const std::vector<NoItemWhileOneAfter>& before) {
           [&reask](const auto& record, const std::string&) -> std::optional<LONG> {
             const EquipmentSettle::Posting posting = PostingOf(record);
             if (std::none_of(reask.begin(), reask.end(),
-                             [&posting](const EquipmentSettle::Posting& p) { return SamePosting(p, posting); }))
+                             [&posting](const Untied& u) { return SamePosting(u.sale, posting); }))
               return std::nullopt;
             return kNoItemAskedAgain;
           },
           &touched))
     return false;
   for (const EquipmentSettle::Posting& sale : touched)
-    untiedSales.push_back({sale, Why::kAnsweredNoItemOtherDatedAfter});
+    for (const Untied& u : reask)
+      if (SamePosting(u.sale, sale)) untiedSales.push_back(u);
   return true;
 }
 
@@ -722,10 +748,8 @@ int UntieUnsoundSales(std::vector<UntiedSale>* untied) {
     const bool ok = RelinkWhere(
         [boughtAfter](const auto& record, const std::string& date) -> std::optional<LONG> {
           if (!IsSale(record.factor) || NamesNoRow(record.itemSold)) return std::nullopt;
-          const bool unsound = NamesLiveItem(record.itemSold)
-                                   ? boughtAfter && !NamesItemASaleMayBringIn(record.itemSold, date.c_str(), record.id)
-                                   : !boughtAfter;
-          if (!unsound) return std::nullopt;
+          if (NamesLiveItem(record.itemSold) != boughtAfter || AnswerStands(record.itemSold, date.c_str(), record.id))
+            return std::nullopt;
           return kItemUntied;
         },
         &sales);
@@ -733,17 +757,18 @@ int UntieUnsoundSales(std::vector<UntiedSale>* untied) {
     for (const EquipmentSettle::Posting& sale : sales)
       untied->push_back({sale, boughtAfter ? UntiedSale::Why::kBoughtAfter : UntiedSale::Why::kNoLiveItem});
   }
-  // A "No item" given while an item was dated after the sale stands on
-  // that item: with none dated after it now, what the sale could bring in
-  // may have changed since unseen (books of an earlier run of the program,
-  // which did not follow a purchase moved on or before the sale). The
-  // check cannot tell that from the item deleted, which the store lets
-  // stand, and asks once.
+  // A "No item" given while an item was dated after the sale stands by the
+  // store's own rule (AnswerStands): on such an item still dated after it.
+  // One that no longer stands was asked again by the store operation that
+  // made it so; books of an earlier run of the program may hold one left
+  // standing.
   std::vector<EquipmentSettle::Posting> sales;
   if (!RelinkWhere(
           [](const auto& record, const std::string& date) -> std::optional<LONG> {
-            if (record.itemSold != kNoItemWhileOneDatedAfter || !IsSale(record.factor)) return std::nullopt;
-            if (AnItemOnOfferIsDatedAfter(date.c_str(), record.id)) return std::nullopt;
+            if (!IsSale(record.factor) ||
+                (record.itemSold != kNoItemWhileOneDatedAfter && NoItemUnofferedRow(record.itemSold) < 0))
+              return std::nullopt;
+            if (AnswerStands(record.itemSold, date.c_str(), record.id)) return std::nullopt;
             return kNoItemAskedAgain;
           },
           &sales))

@@ -27,8 +27,10 @@ int EquipmentBalanceThrough(const char* date, long long* balanceOut);
 // The armed settle also gathers the sales the operation untied from an
 // item (deleted, UntieSalesOf, or bought after them, FollowPurchaseDate)
 // and those answered "No item" while an item could not be offered that it
-// asks about again (FollowPurchaseDate); Told() tells the treasurer of
-// those still untied once the operation was kept.
+// asks about again (FollowPurchaseDate, and at its end every such answer
+// that an item listable since, or no longer standing, leaves to be asked
+// again); Told() tells the treasurer of those still untied once the
+// operation was kept.
 class EquipmentSettle {
  public:
   explicit EquipmentSettle(bool touchesEquipment);
@@ -100,11 +102,15 @@ LONG SoundItemSold(LONG itemSold, int account, int factor, LONG transactionId, c
 // asks about it again: for a sale untied from such an item, with the
 // item's row; otherwise as kNoItemWhileOneDatedAfter.
 LONG AnswerForSale(LONG before, LONG chosen, const char* saleDate, LONG transactionId);
-// Whether a sale's link stands without a question: an item the sale may
-// bring in, an item no longer in the books, or "No item" (given while the
-// item untied from could not be offered: while it still cannot be; given
-// while another item was dated after the sale: until one is moved on or
-// before it).
+// Whether a sale's link stands without a question, the one rule of the
+// save (which asks about one that does not), the store operations on 399
+// (which name and untie one they leave not standing) and the integrity
+// check (which does the same for books left so): an item the sale may
+// bring in, an item no longer in the books, "No item", or "No item" given
+// while an item it could bring in was dated after it and could not be
+// offered: while the item it had named still cannot be (its purchase
+// dated after the sale), and, that item gone, while an item it could bring
+// in is still dated after it.
 bool AnswerStands(LONG itemSold, const char* saleDate, LONG transactionId);
 
 // Ties no sale to the item at equipment row `row` any more (the item is
@@ -142,18 +148,17 @@ struct UntiedSale {
   enum class Why {
     kNoLiveItem,   // it named no live item
     kBoughtAfter,  // its item was bought after it
-    kNoneAfter,    // "No item" given while an item was dated after it, and none is now
+    kNoneAfter,    // "No item" given while an item was dated after it, which no longer stands
   };
   EquipmentSettle::Posting sale;
   Why why = Why::kNoLiveItem;
 };
-// The sales on 399 whose link the store would not write: naming no live
-// item (its row deleted or never used), or an item the sale could not
+// The sales on 399 whose answer does not stand (AnswerStands): naming no
+// live item (its row deleted or never used), or an item the sale could not
 // bring in (bought after it, or by its own transaction); and those answered
 // "No item" while an item they could bring in was dated after them that no
-// item on offer is dated after any more (the item is dated on or before
-// them now, or gone: what they could bring in changed since). Each is
-// untied, and `untied` gets it. 1, or 0 after a failure (shown).
+// such item stands behind any more. Each is untied, and `untied` gets it.
+// 1, or 0 after a failure (shown).
 int UntieUnsoundSales(std::vector<UntiedSale>* untied);
 
 // The sales an untie left naming no item (the row kept or not) and not

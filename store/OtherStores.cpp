@@ -291,8 +291,10 @@ int DeleteEquipItemAt(int row) {
     return 0;
   }
   const EquipKey& k = EquipTable.keys[static_cast<size_t>(row)];
+  // Named by its description, and by its inventory number when it has one.
   char label[64];
-  std::snprintf(label, sizeof label, "%s (%s)", k.description, k.inventoryId);
+  if (k.inventoryId[0]) std::snprintf(label, sizeof label, "%s (%s)", k.description, k.inventoryId);
+  else std::snprintf(label, sizeof label, "%s", k.description);
   if (!ConfirmDelete(label)) return 0;
   EquipmentRecord item;
   if (ReadRecord(EquipFile, item, row) != 1) {

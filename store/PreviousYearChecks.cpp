@@ -54,13 +54,13 @@ std::set<std::pair<std::string, LONG>>& TheTold() {
   return told;
 }
 
-// The whole file at `path`, when it is a plain file of whole transaction
-// records, no more than the table holds, that reads to its end; none
-// otherwise.
-std::optional<std::string> WholeRecords(const std::string& path) {
+// The whole file at `path`, when it is a plain file of whole records of
+// `size` bytes, no more than a table of `capacity` holds, that reads to its
+// end; none otherwise.
+std::optional<std::string> WholeRecords(const std::string& path, int size, int capacity) {
   std::string bytes, reason;
-  const long long limit = static_cast<long long>(TransCapacity + 1) * kTransactionRecordSize;
-  if (!ReadRegularFile(path, limit, &bytes, &reason) || bytes.size() % kTransactionRecordSize != 0)
+  const long long limit = static_cast<long long>(capacity + 1) * size;
+  if (!ReadRegularFile(path, limit, &bytes, &reason) || bytes.size() % static_cast<std::size_t>(size) != 0)
     return std::nullopt;
   return bytes;
 }
@@ -97,6 +97,11 @@ const AccountChecks* YearChecks::Of(LONG account) const {
   return it == accounts.end() ? nullptr : &it->second;
 }
 
+CheckbookRun YearChecks::RunOf(LONG account) const {
+  const auto it = runs.find(account);
+  return it == runs.end() ? CheckbookRun::kNotDecided : it->second;
+}
+
 const YearChecks& ChecksOfYear(const FiscalYearNode& year) {
   YearChecks& read = TheReads()[{year.year, year.folder}];
   if (read.read) return read;
@@ -116,9 +121,13 @@ const YearChecks& ChecksOfYear(const FiscalYearNode& year) {
     read.why = "a change of its books was not finished";
   } else {
     const std::string path = ResolvePathCase(JoinPath(year.folder, YearFileName(*YearFileOfPath(TransPath), yy)));
-    if (const auto bytes = WholeRecords(path)) {
+    if (const auto bytes = WholeRecords(path, kTransactionRecordSize, TransCapacity)) {
       read.accounts = ChecksInTransactionBytes(reinterpret_cast<const BYTE*>(bytes->data()), bytes->size());
       read.read = true;
+      const std::string accounts = ResolvePathCase(JoinPath(year.folder, YearFileName(kAccountsFile, yy)));
+      if (const auto records = WholeRecords(accounts, kAccountRecordSize, AcctCapacity))
+        read.runs = CheckbookRunsInAccountBytes(reinterpret_cast<const BYTE*>(records->data()), records->size(),
+                                                std::atoi(name.c_str()));
     } else {
       read.why = "its transaction file is missing or damaged";
     }

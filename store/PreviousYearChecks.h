@@ -4,8 +4,9 @@
 // them, and a number one of them used is not another's to propose again
 // (the rule is NextCheckNumber's, in store/TransQueries.h).
 //
-// Such a year's transaction file is only read, never written, and only
-// under its folder's lock, so that no other program's change or year
+// Such a year's transaction file, and its accounts file for whether each
+// checkbook runs on into it, are only read, never written, and only under
+// its folder's lock, so that no other program's change or year
 // operation on it begins while it is read. A year another program holds,
 // one with a journal of a change not yet finished or a year operation left
 // half-done, and a file that is gone, unreadable or cut inside a record
@@ -20,6 +21,7 @@
 
 #include "common/ConfigFile.h"
 #include "platform/base/types.h"
+#include "store/CheckbookRun.h"
 
 // The checks of one account in a transaction file: the number of its latest
 // in date order, the lowest value a number of its has, and the value of
@@ -37,8 +39,13 @@ struct YearChecks {
   // checks of FY2008 cannot be read now: ".
   std::string why;
   std::map<LONG, AccountChecks> accounts;
+  // Whether each account's checkbook runs on into that year, as its record
+  // there keeps it (store/CheckbookRun.h); an accounts file that cannot be
+  // read keeps none, and the rule then reads the year from its checks.
+  std::map<LONG, CheckbookRun> runs;
   // The checks of `account`; null when it has none there.
   const AccountChecks* Of(LONG account) const;
+  CheckbookRun RunOf(LONG account) const;
 };
 
 // The checks in the books of the listed year `year`. Books read are kept

@@ -93,7 +93,8 @@ void Map(Codec& c, AccountRecord& r) {
   c.i32(52, r.budgetRow);
   c.i32(56, r.classRow);
   c.i32(60, r.memberReserves);
-  c.raw(64, r.reserved64, 8);
+  c.i32(64, r.checkbookYear);
+  c.i32(68, r.checkbookRun);
 }
 
 void Map(Codec& c, BudgetRecord& r) {

@@ -45,7 +45,11 @@ struct AccountRecord {
   LONG budgetRow = -1;
   LONG classRow = -1;
   LONG memberReserves = 0;
-  BYTE reserved64[8] = {};
+  // Whether the year's checkbook of the account runs on from the year
+  // before (store/CheckbookRun.h): the year it was decided for and the
+  // answer, both 0 in a record that keeps none.
+  LONG checkbookYear = 0;
+  LONG checkbookRun = 0;
 };
 
 struct BudgetRecord {

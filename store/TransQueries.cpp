@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,6 +15,7 @@
 #include "common/Dates.h"
 #include "common/Messages.h"
 #include "store/KeyTable.h"
+#include "store/CheckbookRun.h"
 #include "store/PreviousYearChecks.h"
 #include "store/Queries.h"
 #include "store/StoreUtil.h"
@@ -193,10 +195,6 @@ bool LatestDigitNumber(LONG account, char (&number)[9]) {
   return false;
 }
 
-namespace {
-
-// The lowest number of `account`'s live checks in the loaded year, but that
-// of transaction `except`; none when it has no other check.
 std::optional<long> LowestOwnCheck(LONG account, LONG except) {
   std::optional<long> lowest;
   for (int r = 0; r < TransTable.rowCount; ++r) {
@@ -208,28 +206,98 @@ std::optional<long> LowestOwnCheck(LONG account, LONG except) {
   return lowest;
 }
 
-// The other listed years the checkbook of `account` runs on through, the
-// loaded year's lowest check being `lowest` (none when it has none yet).
-//
-// A checkbook runs on from one year into the next when the later year's
-// lowest check lies above the earlier year's lowest; a treasurer who
-// starts again (at 1, or at any number at or below where the earlier year
-// began) has it at or below, and the years' numbers are then each their
-// own: neither is passed over nor asked about in the other. The lowest of
-// both years, because it is what entering checks later leaves alone: a
-// proposal, a number torn from further on in the book and a check entered
-// in an earlier year opened again (proposed past every number of the
-// chain) all lie above a year's lowest and never move it; only a number
-// typed below every check a year holds does, and that is a book begun
-// again, not a check written in the old one. A year without a check of the
-// account runs on: its first check follows the year before's last. The
-// chain goes on, both ways, while each year runs on from the one before,
-// so that a number used two years back is no more proposed than one of
-// the year beside.
+namespace {
+
+// The numbers of `account`'s live checks in the loaded year, but that of
+// transaction `except`.
+std::set<long> OwnChecks(LONG account, LONG except) {
+  std::set<long> used;
+  for (int r = 0; r < TransTable.rowCount; ++r) {
+    const TransKey& k = KeyAt(r);
+    if (k.status != kStatusDeleted && k.account == account && k.id != except && IsDigitNumber(k.number))
+      used.insert(std::atol(k.number));
+  }
+  return used;
+}
+
+// Every listed year as the checkbook of one account goes through it, in
+// order, each with how it runs on from the one before (CheckbookRun.h):
+// as its record keeps it; as the rule reads it from its lowest check, for
+// a year whose checks were entered before any decided it; and, for a year
+// without a check of the account, as running on (its first check decides:
+// until then nothing of it is in the way). A year whose books cannot be
+// read now, and one whose reading needs such a year, are not known.
+struct Books {
+  struct Year {
+    std::string name;
+    bool loaded = false;
+    const YearChecks* read = nullptr;  // another year's books
+    std::set<long> used;               // the numbers of its checks of the account
+    const AccountChecks* checks = nullptr;
+    CheckbookRun kept = CheckbookRun::kNotDecided;  // as its record keeps it
+    CheckbookRun run = CheckbookRun::kNotDecided;
+    bool Readable() const { return loaded || read->read; }
+  };
+  std::vector<Year> years;
+  std::size_t loaded = 0;
+  // What the books before the loaded year hold for its first check to go
+  // on from: the numbers of the years it would run on through; none when
+  // one of them cannot be read now.
+  std::optional<std::set<long>> beforeLoaded;
+};
+
+Books BooksOf(LONG account, LONG except) {
+  Books books;
+  // The loaded year among the other listed ones, in order.
+  const int current = std::atoi(CurrentFiscalYear);
+  std::vector<std::pair<int, const FiscalYearNode*>> nodes{{current, nullptr}};
+  for (const FiscalYearNode* n = YearList; n; n = n->next)
+    if (std::atoi(n->year) != current) nodes.emplace_back(std::atoi(n->year), n);
+  std::sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& node : nodes) {
+    Books::Year& year = books.years.emplace_back();
+    year.loaded = node.second == nullptr;
+    year.name = year.loaded ? CurrentFiscalYear : node.second->year;
+    if (!year.loaded) year.read = &ChecksOfYear(*node.second);
+  }
+  // The numbers the books hold through the year before the one at hand.
+  std::optional<std::set<long>> before = std::set<long>{};
+  for (std::size_t i = 0; i < books.years.size(); ++i) {
+    Books::Year& year = books.years[i];
+    if (year.loaded) {
+      books.loaded = i;
+      books.beforeLoaded = before;
+      year.used = OwnChecks(account, except);
+      year.kept = LoadedCheckbookRun(account);
+    } else if (year.read->read) {
+      year.checks = year.read->Of(account);
+      if (year.checks != nullptr) year.used = year.checks->used;
+      year.kept = year.read->RunOf(account);
+    }
+    if (!year.Readable()) year.run = CheckbookRun::kNotDecided;
+    else if (year.kept != CheckbookRun::kNotDecided) year.run = year.kept;
+    else if (year.used.empty()) year.run = CheckbookRun::kRunsOn;
+    else if (before) year.run = RunOfFirstCheck(*year.used.begin(), *before);
+    if (!year.Readable() || year.run == CheckbookRun::kNotDecided) {
+      before.reset();
+      continue;
+    }
+    if (year.run == CheckbookRun::kStartsAgain) before = std::set<long>{};
+    if (before) before->insert(year.used.begin(), year.used.end());
+  }
+  return books;
+}
+
+// The other listed years the checkbook of `account` runs on through, from
+// the loaded year both ways while each year runs on from the one before,
+// the loaded year's transaction `except` left out; a year whose run is not
+// known is taken as running on (its numbers passed over and asked about:
+// the cautious side), and the walk stops at a year that cannot be read
+// now, which is told.
 struct Checkbook {
   struct Year {
     std::string name;
-    const AccountChecks* checks;
+    std::set<long> used;
   };
   // The years of the chain holding checks of the account, the earlier
   // nearest first, then the later.
@@ -243,70 +311,49 @@ struct Checkbook {
     std::string name, why;
   };
   std::optional<Unread> unreadBefore, unreadAfter;
+  // Whether the loaded year's checkbook of the account is still to be
+  // decided, by its first check.
+  bool undecided = false;
   // The year of the chain whose checks used `value`; null when none did.
   const Year* UsedIn(long value) const {
     for (const Year& y : years)
-      if (y.checks->used.count(value) != 0) return &y;
+      if (y.used.count(value) != 0) return &y;
     return nullptr;
   }
 };
 
-// The other listed years nearest first: those before the loaded year with
-// `earlier`, else those after.
-std::vector<const FiscalYearNode*> OtherYears(bool earlier) {
-  const int current = std::atoi(CurrentFiscalYear);
-  std::vector<const FiscalYearNode*> years;
-  for (const FiscalYearNode* n = YearList; n; n = n->next) {
-    const int y = std::atoi(n->year);
-    if (earlier ? y < current : y > current) years.push_back(n);
-  }
-  std::sort(years.begin(), years.end(), [&](const FiscalYearNode* a, const FiscalYearNode* b) {
-    return earlier ? std::atoi(a->year) > std::atoi(b->year) : std::atoi(a->year) < std::atoi(b->year);
-  });
-  return years;
-}
-
-Checkbook CheckbookOf(LONG account, std::optional<long> lowest) {
+Checkbook CheckbookOf(LONG account, LONG except) {
+  const Books books = BooksOf(account, except);
   Checkbook book;
-  // Back: each year runs on into the next when the next one's lowest lies
-  // above its own.
-  std::optional<long> later = lowest;
-  for (const FiscalYearNode* node : OtherYears(true)) {
-    const YearChecks& year = ChecksOfYear(*node);
-    if (!year.read) {
-      book.unreadBefore = Checkbook::Unread{node->year, year.why};
+  const Books::Year& loaded = books.years[books.loaded];
+  book.undecided = loaded.used.empty() && loaded.kept == CheckbookRun::kNotDecided;
+  for (std::size_t j = books.loaded; j > 0; --j) {
+    if (books.years[j].run == CheckbookRun::kStartsAgain) break;
+    const Books::Year& year = books.years[j - 1];
+    if (!year.Readable()) {
+      book.unreadBefore = Checkbook::Unread{year.name, year.read->why};
       break;
     }
-    const AccountChecks* checks = year.Of(account);
-    if (checks == nullptr) continue;
-    if (later && *later <= checks->lowest) break;
-    book.years.push_back({node->year, checks});
-    if (book.before == nullptr) book.before = checks;
-    later = checks->lowest;
+    if (year.used.empty()) continue;
+    book.years.push_back({year.name, year.used});
+    if (book.before == nullptr) book.before = year.checks;
   }
-  // On: the loaded year, or the nearest earlier one with a check when it
-  // has none, is where the years after go on from.
-  std::optional<long> earlier = lowest;
-  if (!earlier && book.before != nullptr) earlier = book.before->lowest;
-  for (const FiscalYearNode* node : OtherYears(false)) {
-    const YearChecks& year = ChecksOfYear(*node);
-    if (!year.read) {
-      book.unreadAfter = Checkbook::Unread{node->year, year.why};
+  for (std::size_t k = books.loaded + 1; k < books.years.size(); ++k) {
+    const Books::Year& year = books.years[k];
+    if (!year.Readable()) {
+      book.unreadAfter = Checkbook::Unread{year.name, year.read->why};
       break;
     }
-    const AccountChecks* checks = year.Of(account);
-    if (checks == nullptr) continue;
-    if (earlier && checks->lowest <= *earlier) break;
-    book.years.push_back({node->year, checks});
-    earlier = checks->lowest;
+    if (year.run == CheckbookRun::kStartsAgain) break;
+    if (!year.used.empty()) book.years.push_back({year.name, year.used});
   }
   return book;
 }
 
 // Tells, once per year and account until a year opens, that a year `book`
-// could not read holds checks the proposal was not checked against;
-// `none`: no number is proposed, as the year's first would follow the year
-// before's last.
+// could not read holds checks the proposal was not checked against, nor
+// will a number typed be; `none`: no number is proposed, as the year's
+// first would follow the year before's last.
 void TellUnread(LONG account, const Checkbook& book, bool none) {
   for (const bool before : {true, false}) {
     const std::optional<Checkbook::Unread>& unread = before ? book.unreadBefore : book.unreadAfter;
@@ -314,8 +361,9 @@ void TellUnread(LONG account, const Checkbook& book, bool none) {
     const std::string text =
         "The checks of FY" + unread->name + " cannot be read now: " + unread->why + ".\n\n" +
         (none && before ? "No check number is proposed, as the next one follows that year's last: type the number "
-                          "of the check."
-                        : "The check number proposed may be one that year used.");
+                          "of the check. "
+                        : "The check number proposed may be one that year used. ") +
+        "A number typed is not checked against that year's checks either.";
     DispMessage(text.c_str(), MSG_WARNING);
   }
 }
@@ -332,9 +380,15 @@ bool NextNumberPast(LONG account, const Checkbook& book, char (&number)[9]) {
 
 }  // namespace
 
+CheckbookRun RunOfLoadedYear(LONG account, long first) {
+  const Books books = BooksOf(account, -1);
+  if (!books.beforeLoaded) return CheckbookRun::kNotDecided;
+  return RunOfFirstCheck(first, *books.beforeLoaded);
+}
+
 bool LastCheckNumber(LONG account, char (&number)[9]) {
   if (LatestDigitNumber(account, number)) return true;
-  const Checkbook book = CheckbookOf(account, std::nullopt);
+  const Checkbook book = CheckbookOf(account, -1);
   if (book.before != nullptr) {
     std::snprintf(number, sizeof number, "%.8s", book.before->last.c_str());
     return true;
@@ -345,7 +399,7 @@ bool LastCheckNumber(LONG account, char (&number)[9]) {
 bool NextCheckNumber(LONG account, long floor, char (&number)[9]) {
   long from = 0;
   const bool own = LatestDigitNumber(account, number);
-  const Checkbook book = CheckbookOf(account, LowestOwnCheck(account, -1));
+  const Checkbook book = CheckbookOf(account, -1);
   // The first check of the year goes on from the year before as that year
   // would, past every number its checkbook used there. With that year not
   // to be read now, where it would go on from is not known: 1, or the
@@ -364,25 +418,29 @@ bool NextCheckNumber(LONG account, long floor, char (&number)[9]) {
   return NextNumberPast(account, book, number);
 }
 
-bool NextFreeCheckNumber(LONG account, char (&number)[9], bool saving) {
-  std::optional<long> lowest = LowestOwnCheck(account, -1);
-  if (saving && IsDigitNumber(number) && (!lowest || std::atol(number) < *lowest)) lowest = std::atol(number);
-  const Checkbook book = CheckbookOf(account, lowest);
+bool NextFreeCheckNumber(LONG account, char (&number)[9]) {
+  const Checkbook book = CheckbookOf(account, -1);
   TellUnread(account, book, false);
   return NextNumberPast(account, book, number);
 }
 
 CheckNumberUse CheckNumberInUse(LONG account, const char* number, LONG except) {
   if (!IsDigitNumber(number)) return {};
-  if (IsTransactionNumberUsed(account, number)) return {true, ""};
-  // The year's first check, typed, tells by itself whether the year starts
-  // again or runs on; a later one is asked about by what the year's checks
-  // already tell, so that a number of the old book typed in error among
-  // the new year's is asked about rather than taken for a new start.
   const long value = std::atol(number);
-  const Checkbook book = CheckbookOf(account, LowestOwnCheck(account, except).value_or(value));
+  if (OwnChecks(account, except).count(value) != 0) return {true, ""};
+  const Checkbook book = CheckbookOf(account, except);
+  // The year's first check starting again at 1 is nobody's duplicate.
+  if (book.undecided && value == 1) return {};
   if (const Checkbook::Year* year = book.UsedIn(value)) return {true, year->name};
   return {};
+}
+
+CheckNumberUse NumberInUseOnSave(const TransactionRecord& saved, const TransactionRecord* stored) {
+  if (!IsDigitNumber(saved.number)) return {};
+  // The stored record's own number on its own account is in use by itself.
+  if (stored != nullptr && saved.account == stored->account && SameTransactionNumber(saved.number, stored->number))
+    return {};
+  return CheckNumberInUse(saved.account, saved.number, stored != nullptr ? stored->id : -1);
 }
 
 int LatestTransactionWithPayee(LONG account, const char* payee) {

@@ -4,12 +4,15 @@
 // a register shows and in what order.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/base/types.h"
+#include "store/CheckbookRun.h"
+#include "store/Records.h"
 
 // The transaction table's rows in date order (date, account, number); an
 // index entry outside the table is skipped, the unused room after the
@@ -88,22 +91,21 @@ bool LastCheckNumber(LONG account, char (&number)[9]);
 // a number after it does not move it), or above `floor` when that lies
 // higher; "1" for an account without a check and a floor of 0. A number
 // is used when a check has it, leading zeros or not, in the loaded year
-// or in any other listed year its checkbook runs on through: from one year
-// into the next while the later year's lowest check lies above the
-// earlier's lowest, both ways from the loaded year (the years after it
-// when it was opened again after its rollover). A year that starts again
-// (its lowest at or below the year before's) keeps its numbers to itself.
-// A year of the chain that cannot be read now is told of, once until a
-// year opens; when the proposal would follow its last check, none is
-// proposed (`number` empty, true). False, `number` empty, when no number
-// of eight digits is left.
+// or in any other listed year its checkbook runs on through: both ways
+// from the loaded year (the years after it when it was opened again after
+// its rollover), from each year into the next that runs on from it, as
+// decided at that year's first check and kept (store/CheckbookRun.h). A
+// year that starts again keeps its numbers to itself; a year without a
+// check yet runs on until its first check decides. A year of the chain
+// that cannot be read now is told of, once until a year opens; when the
+// proposal would follow its last check, none is proposed (`number` empty,
+// true). False, `number` empty, when no number of eight digits is left.
 bool NextCheckNumber(LONG account, long floor, char (&number)[9]);
 
 // The next number above `number` that is not used on `account`, by the
-// rule of NextCheckNumber; false, `number` empty, when none is left. With
-// `saving`, `number` is that of a check being saved into the loaded year,
-// not yet in its books, and counts among its checks.
-bool NextFreeCheckNumber(LONG account, char (&number)[9], bool saving);
+// rule of NextCheckNumber: none any year of its checkbook used; false,
+// `number` empty, when none is left.
+bool NextFreeCheckNumber(LONG account, char (&number)[9]);
 
 // Where a check number is used: nowhere, in the loaded year's books
 // (`year` empty), or only in the other year `year` ("2008") of the
@@ -114,10 +116,26 @@ struct CheckNumberUse {
 };
 // Where the check number `number` (digits only; any other is never in use)
 // is used on `account` by the rule of NextCheckNumber, the loaded year's
-// transaction `except` left out (-1: none): the number typed for it. When
-// the year holds no other check of the account, the number typed decides
-// whether the year starts again or runs on; else the year's checks do.
+// transaction `except` left out (-1: none): the number typed for it. The
+// year's first check, before it decides, is asked about against the years
+// before as though the year ran on, but for 1: a start again at 1 is
+// never a duplicate.
 CheckNumberUse CheckNumberInUse(LONG account, const char* number, LONG except);
+// The check every screen that saves a transaction makes of its number:
+// `saved` as it is to be saved, `stored` the record it replaces (null for
+// a new transaction). A number is checked against the account it is saved
+// on whenever the number or the account differs from the stored record's
+// (a new transaction's always), by CheckNumberInUse.
+CheckNumberUse NumberInUseOnSave(const TransactionRecord& saved, const TransactionRecord* stored);
+
+// The lowest number of `account`'s live checks in the loaded year, but that
+// of transaction `except`; none when it has no other check.
+std::optional<long> LowestOwnCheck(LONG account, LONG except);
+
+// Whether the loaded year's checkbook of `account` runs on from the books
+// before it, for a first check numbered `first` (RunOfFirstCheck);
+// kNotDecided while a year it would run on through cannot be read now.
+CheckbookRun RunOfLoadedYear(LONG account, long first);
 
 // The row of `account`'s latest transaction, in date order, whose payee is
 // `payee`; -1 when none is.

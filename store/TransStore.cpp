@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/Dates.h"
 #include "common/FileUtil.h"
+#include "common/ShownAsTyped.h"
 #include "store/AcctClass.h"
+#include "store/CheckbookRun.h"
 #include "store/EquipmentAccount.h"
 #include "store/OtherStores.h"
 #include "store/RecIO.h"
@@ -283,6 +286,9 @@ int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, Spl
   transaction->itemSold =
       SoundItemSold(transaction->itemSold, transaction->account, transaction->factor, transaction->id,
                     transaction->date);
+  // The year's first check of its account decides whether its checkbook
+  // runs on from the year before.
+  if (!DecideCheckbookRun(*transaction)) return 0;
   // The transaction goes to the disk before any of its lines is posted.
   if (WriteRecord(TransFile, *transaction, row) != 1) {
     ShowStoreError(ERR_WRITE, "transaction", MSG_FAILURE);
@@ -335,6 +341,14 @@ int DeleteSupportLine(int id, int lineNumber) {
   return equipment.Told(undo.Keep(equipment.Settle()));
 }
 
+std::string TransactionToDelete(const TransactionRecord& t) {
+  const std::string number(t.number, strnlen(t.number, sizeof t.number));
+  const std::string description(t.payee, strnlen(t.payee, sizeof t.payee));
+  const std::string name = !number.empty() ? number : description;
+  return "Transaction " + (name.empty() ? std::string() : ShownAsTyped(name) + ", ") + "dated " +
+         FormatDateShort(t.date, DF_YYYYMMDD);
+}
+
 int DeleteTransaction(int id, int confirm) {
   int row = -1;
   if (!FindTransaction(id, &row)) {
@@ -346,9 +360,7 @@ int DeleteTransaction(int id, int confirm) {
     ShowStoreError(ERR_READ, "transaction", MSG_FAILURE);
     return 0;
   }
-  char label[128];
-  std::snprintf(label, sizeof label, "Transaction \"%s\", dated %s", t.number, FormatDateShort(t.date, DF_YYYYMMDD));
-  if (confirm && !ConfirmDelete(label)) return 0;
+  if (confirm && !ConfirmDelete(TransactionToDelete(t).c_str())) return 0;
   StoreUndo undo;
   EquipmentSettle equipment(PostsOnEquipment(id));
   t.status = kStatusDeleted;
@@ -452,6 +464,9 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
     ok = ItemsBoughtBy(was.id, &kept) && DeleteTransaction(was.id, 0) &&
          AddTransaction(transaction, lines, splits, shares) && TakeBackItems(kept);
   } else {
+    // A number given to a transaction that had none may make it the year's
+    // first check of its account.
+    ok = DecideCheckbookRun(*transaction);
     for (int i = 0; i < kLinesPerTransaction && ok; ++i)
       if (lines[i].account == 0 && old->lines[i].account != 0) ok = DeleteSupportLine(was.id, old->lines[i].line);
     for (int i = 0; i < kLinesPerTransaction && ok; ++i) {

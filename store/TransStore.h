@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "store/KeyTable.h"
 #include "store/Records.h"
@@ -52,7 +53,13 @@ int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, Spl
                    ShareArray* shares);
 int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord* lines, SplitRecord* splits,
                       ShareArray* shares);
+// With `confirm`, the deletion is asked first, naming the transaction as
+// TransactionToDelete does.
 int DeleteTransaction(int id, int confirm);
+// How the question before a transaction's deletion names it, on every
+// screen: by its number, or by its description when it has none, and its
+// date ("Transaction "1001", dated 10/08/26").
+std::string TransactionToDelete(const TransactionRecord& t);
 int AddSupportLine(const TransactionRecord* transaction, SupportLineRecord* line, SplitRecord* split,
                    SubAccountRecord* shares);
 int ModifySupportLine(const TransactionRecord* transaction, SupportLineRecord* line,

@@ -25,22 +25,21 @@ namespace {
 
 bool AllDigits(const char* text) { return text[0] && SkipChars(text, "0123456789") == nullptr; }
 
-// The next number above `number`, the check being saved, that the account
-// has not used (nor the year beside the loaded one its checkbook runs on
-// through); emptied when there is none.
-void AdvanceNumber(LONG account, char (&number)[9]) { NextFreeCheckNumber(account, number, true); }
-
 // The proposal for the next new transaction after one numbered `saved` was
 // saved. A number of digits was the treasurer's latest check, typed: the
 // next check follows it, wherever it lies among the others. A deposit or a
 // transfer between two checks (numbered DEP2 or T1, or not at all) does not
 // move the checks on: the proposal stays what it was, or follows the
 // account's last check when that lies higher, so that a new transaction is
-// never offered a number just used.
+// never offered a number just used. Asked once the transaction is in the
+// books: a year's first check has decided by then whether its checkbook
+// runs on, which the proposal follows.
 void ProposeAfterSave(LONG account, const char* saved, char (&proposal)[9]) {
   if (AllDigits(saved)) {
     SetText(proposal, saved);
-    AdvanceNumber(account, proposal);
+    // The next number above it that no year of the account's checkbook
+    // used; emptied when there is none.
+    NextFreeCheckNumber(account, proposal);
     return;
   }
   const long kept = AllDigits(proposal) ? std::atol(proposal) - 1 : 0;
@@ -94,12 +93,12 @@ int XferTransaction(int save, int account, int row, int lastNumber, TransactionR
     return 0;
   } else {
     ++NextTransId;
-    ProposeAfterSave(trans->account, trans->number, d.transNumber);
     SetText(d.transDate, trans->date);
     d.transMonth = trans->month;
     d.transFactor = trans->factor;
     ok = AddTransaction(trans, lines, splits, shares);
     if (ok) {
+      ProposeAfterSave(trans->account, trans->number, d.transNumber);
       if (TransTable.freeCount == 0)
         ShowCapacityNotice("transaction");
       else if (SupportTable.freeCount == 0)

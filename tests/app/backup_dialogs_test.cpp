@@ -6,6 +6,7 @@
 
 #include "app/AppTestUtil.h"
 #include "app/BackupDlg.h"
+#include "app/BackupManifest.h"
 #include "common/CommandIds.h"
 #include "common/CommandRegistry.h"
 #include "app/PreferenceCommands.h"
@@ -78,6 +79,7 @@ TEST_F(BackupDialogsTest, BackupRefusesTheDataFolderAnotherYearsBackupAndYearFol
 TEST_F(BackupDialogsTest, RestoreChecksTheYearAndThatTheFolderHoldsItsBackup) {
   const std::string empty = Folder("empty");
   const std::string backup = Folder("backup", "acct408.dat");
+  ASSERT_TRUE(WriteBackupManifest(backup, "2008", {"acct408.dat"}));
   const struct {
     const char* year;
     std::string folder;
@@ -118,6 +120,7 @@ TEST_F(BackupDialogsTest, RestoreChecksTheYearAndThatTheFolderHoldsItsBackup) {
 // question that offers to replace the year, and the dialog stays open.
 TEST_F(BackupDialogsTest, RestoreIntoAFolderThatCannotBeReadRefusesBeforeAsking) {
   const std::string backup = Folder("backup", "acct408.dat");
+  ASSERT_TRUE(WriteBackupManifest(backup, "2008", {"acct408.dat"}));
   failing_calls::RefuseFolder(year.folder());
   CRestoreDlg dlg;
   automation::OnDialog(
@@ -133,6 +136,44 @@ TEST_F(BackupDialogsTest, RestoreIntoAFolderThatCannotBeReadRefusesBeforeAsking)
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   failing_calls::RefuseFolder("");
   EXPECT_TRUE(automation::PendingExpectations().empty());
+}
+
+// A folder that is no whole backup set of the year is refused in the box,
+// which stays open with the folder field focused, for the treasurer to
+// choose another: a year's own folder (a copy of one; the year's books,
+// without the manifest a backup ends with) is said to be one, not a
+// backup; a set one of whose files changed says so.
+TEST_F(BackupDialogsTest, RestoreRefusesAFolderThatIsNoBackupKeepingTheBoxOpenOnIt) {
+  const std::string own = year.home() + "/fy2008 copy";
+  fs::copy(year.folder(), own, fs::copy_options::recursive);
+  const std::string changed = Folder("changed", "acct408.dat");
+  ASSERT_TRUE(WriteBackupManifest(changed, "2008", {"acct408.dat"}));
+  WriteBytes(changed + "/acct408.dat", "changed since");
+  const struct {
+    std::string folder;
+    std::string message;
+  } cases[] = {
+      {own, "Restore Path:  " + own + " holds the books of fiscal year 2008 as a year's own folder does (or a copy "
+                                      "of one), not a backup set"},
+      {changed, "Restore Path:  The backup in folder " + changed + " is damaged"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    CRestoreDlg dlg;
+    automation::OnDialog(
+        "Restore",
+        [&](HWND h) {
+          SetField(h, IDC_RESTORE_YEAR, "2008");
+          SetField(h, IDC_RESTORE_FOLDER, c.folder);
+          automation::ExpectMessageBox("Warning", c.message, IDOK);
+          Press(h, IDOK);
+          EXPECT_TRUE(::IsWindow(h)) << "the box stays open";
+          EXPECT_EQ(::GetFocus(), ::GetDlgItem(h, IDC_RESTORE_FOLDER));
+        },
+        IDCANCEL);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+  }
 }
 
 TEST(PreferenceCommands, BackupRestoreAndPreferencesAreServed) {

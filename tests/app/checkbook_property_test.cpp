@@ -1,18 +1,25 @@
-// The checkbook across year-ends, tried at random: one to three years rolled
+// The checkbook across year-ends, tried at random: one to four years rolled
 // over from the fixture's 2008, each opened again at random points, checks
-// on two accounts taken as proposed, typed, torn from further on and
-// voided, the treasurer going on with the old book or starting again at 1
-// at each year-end. Against a plain model of the books: every proposal is
-// the next number after the year's last check that its book has not used;
-// a number typed is asked about exactly when its book used it, naming the
-// other year when only that year did, and never when only an old book did;
-// and no number is on two checks of one book.
+// on two accounts taken as proposed, typed (numbers other years used,
+// answered Yes and No; numbers below every check; numbers torn from further
+// on), voided, deleted (a year's first check among them) and moved between
+// the accounts. At each year's first check of an account the treasurer
+// goes on with the book or starts again, saying so only by the number
+// typed and the answer given. Against a plain model of the books: every
+// proposal is the next number after the year's last check that its book
+// has not used; a number typed is asked about exactly when its book used
+// it, naming the year; the book a year's first check chose is the one the
+// program keeps, whatever is entered after it; and no number is on two
+// checks of one book but one typed and kept on No.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -21,11 +28,14 @@
 #include "YearTestUtil.h"
 #include "app/FiscalYearDlg.h"
 #include "app/Rollover.h"
+#include "common/Question.h"
 #include "platform/testing/Automation.h"
 #include "registers/RegistersTestUtil.h"
 #include "registers/TransRules.h"
 #include "store/AcctClass.h"
+#include "store/CheckbookRun.h"
 #include "store/Fixture.h"
+#include "store/PreviousYearChecks.h"
 #include "store/TransQueries.h"
 #include "store/TransStore.h"
 #include "store/Xfer.h"
@@ -37,66 +47,111 @@ namespace {
 constexpr LONG kAccounts[] = {101, 1};
 
 struct ModelCheck {
+  LONG id;  // within its year
   int year;
   LONG account;
   long number;
   std::string date;
+  bool keptOnNo = false;  // typed, asked about, and kept on No
 };
 
-// The books as the treasurer keeps them: which book each year's checks of
-// an account are written in, and every check written.
+// The books as the treasurer keeps them: whether each year's checkbook of
+// an account goes on from the year before (decided at its first check),
+// and every check written.
 struct Model {
-  std::map<std::pair<int, LONG>, int> bookOf;
+  enum Run { kOpen, kOn, kAgain };
+  std::map<std::pair<int, LONG>, Run> runs;
   std::vector<ModelCheck> checks;
-  int books = 0;
+  int latest = 2008;
 
-  std::vector<const ModelCheck*> InBook(int year, LONG account) const {
-    const int book = bookOf.at({year, account});
-    std::vector<const ModelCheck*> in;
-    for (const ModelCheck& c : checks)
-      if (c.account == account && bookOf.at({c.year, account}) == book) in.push_back(&c);
-    return in;
+  Run RunOf(int year, LONG account) const {
+    const auto it = runs.find({year, account});
+    return it == runs.end() ? kOpen : it->second;
   }
-  // The years of the book that used `number`.
-  std::set<int> YearsUsing(int year, LONG account, long number) const {
-    std::set<int> years;
-    for (const ModelCheck* c : InBook(year, account))
-      if (c->number == number) years.insert(c->year);
+  // The other years of the book `year` writes in, the earlier nearest
+  // first, then the later: a year not decided yet goes on.
+  std::vector<int> OtherYears(int year, LONG account) const {
+    std::vector<int> years;
+    for (int y = year; y > 2008 && RunOf(y, account) != kAgain; --y) years.push_back(y - 1);
+    for (int y = year + 1; y <= latest && RunOf(y, account) != kAgain; ++y) years.push_back(y);
     return years;
+  }
+  std::vector<const ModelCheck*> Of(int year, LONG account, LONG except = -1) const {
+    std::vector<const ModelCheck*> of;
+    for (const ModelCheck& c : checks)
+      if (c.year == year && c.account == account && c.id != except) of.push_back(&c);
+    return of;
+  }
+  const ModelCheck* Last(int year, LONG account) const {
+    const ModelCheck* last = nullptr;
+    for (const ModelCheck* c : Of(year, account))
+      if (!last || c->date > last->date) last = c;
+    return last;
+  }
+  std::set<long> Used(int year, LONG account, bool withOwn) const {
+    std::set<long> used;
+    std::vector<int> years = OtherYears(year, account);
+    if (withOwn) years.push_back(year);
+    for (int y : years)
+      for (const ModelCheck* c : Of(y, account)) used.insert(c->number);
+    return used;
+  }
+  // The numbers of the books the year's first check goes on from.
+  std::set<long> Before(int year, LONG account) const {
+    std::set<long> used;
+    for (int y = year; y > 2008 && (y == year || RunOf(y, account) != kAgain); --y)
+      for (const ModelCheck* c : Of(y - 1, account)) used.insert(c->number);
+    return used;
   }
   // The next check of `account` in `year`: after the year's last check in
   // date order (or the last of the nearest earlier year of its book), the
   // first number its book has not used.
   long Next(int year, LONG account) const {
-    const std::vector<const ModelCheck*> book = InBook(year, account);
     long from = 0;
-    for (int y = year; y >= 2008 && from == 0; --y) {
-      if (y != year && bookOf.at({y, account}) != bookOf.at({year, account})) break;
-      const ModelCheck* last = nullptr;
-      for (const ModelCheck* c : book)
-        if (c->year == y && (!last || c->date > last->date || (c->date == last->date && c->number > last->number)))
-          last = c;
-      if (last) from = last->number;
-    }
-    std::set<long> used;
-    for (const ModelCheck* c : book) used.insert(c->number);
+    if (const ModelCheck* last = Last(year, account)) from = last->number;
+    else
+      for (int y = year; y > 2008 && RunOf(y, account) != kAgain && from == 0; --y)
+        if (const ModelCheck* last = Last(y - 1, account)) from = last->number;
+    const std::set<long> used = Used(year, account, true);
     long next = from + 1;
     while (used.count(next)) ++next;
     return next;
   }
-  // The least number a treasurer going on with the book would type in
-  // `year`: above the lowest of each earlier year of the book, as a book
-  // that runs on goes up.
-  long Floor(int year, LONG account) const {
-    long floor = 1;
-    for (const ModelCheck* c : InBook(year, account))
-      if (c->year < year) {
-        long lowest = c->number;
-        for (const ModelCheck* o : InBook(year, account))
-          if (o->year == c->year) lowest = std::min(lowest, o->number);
-        floor = std::max(floor, lowest + 1);
+  // The question a number typed in `year` asks: none (""), the year's own
+  // ("own"), or the year of the book that used it, as the program looks.
+  std::string Asked(int year, LONG account, long number, LONG except) const {
+    for (const ModelCheck* c : Of(year, account, except))
+      if (c->number == number) return "own";
+    if (number == 1 && RunOf(year, account) == kOpen && Of(year, account, except).empty()) return "";
+    for (int y : OtherYears(year, account))
+      for (const ModelCheck* c : Of(y, account))
+        if (c->number == number) return std::to_string(y);
+    return "";
+  }
+  // The next number above `number` the book has not used (a Yes).
+  long Free(int year, LONG account, long number) const {
+    const std::set<long> used = Used(year, account, true);
+    long next = number + 1;
+    while (used.count(next)) ++next;
+    return next;
+  }
+  // Whether two live checks of one book share a number, one of them not
+  // kept on No: the books are the runs of years going on from each other.
+  std::string Repeated() const {
+    for (LONG account : kAccounts) {
+      std::map<std::pair<int, long>, const ModelCheck*> seen;
+      int book = 0;
+      for (int y = 2008; y <= latest; ++y) {
+        if (y > 2008 && RunOf(y, account) == kAgain) ++book;
+        for (const ModelCheck* c : Of(y, account)) {
+          const auto [it, fresh] = seen.emplace(std::pair{book, c->number}, c);
+          if (!fresh && !c->keptOnNo && !it->second->keptOnNo)
+            return "check " + std::to_string(c->number) + " of " + std::to_string(account) + " in " +
+                   std::to_string(c->year) + " and in " + std::to_string(it->second->year);
+        }
       }
-    return floor;
+    }
+    return "";
   }
 };
 
@@ -104,163 +159,314 @@ class CheckbookPropertyTest : public ScreenTest {
  protected:
   // One run of `steps` steps from `seed`.
   void Run(unsigned seed, int steps) {
-    std::mt19937 rng(seed);
-    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    rng_.seed(seed);
     auto fy = std::make_unique<fixture::FiscalYear>();
     MakeYearCurrent(*fy);
-    Model model;
-    model.bookOf[{2008, 101}] = model.books++;
-    model.bookOf[{2008, 1}] = model.books++;
-    model.checks.push_back({2008, 101, 1001, "20080305"});
-    model.checks.push_back({2008, 101, 1002, "20080412"});
-    int loaded = 2008, latest = 2008;
-    const int years = 1 + pick(3);
-    std::set<std::string> datesUsed = {"20080305", "20080412"};
-
-    // A check of `account` in the loaded year numbered `number` (typed or
-    // taken as proposed), voided or not: the questions it raises are
-    // answered Yes, as a treasurer going on with the book does.
-    const auto write = [&](LONG account, long number, bool voided) {
-      std::string date;
-      do {
-        char d[9];
-        std::snprintf(d, sizeof d, "%d%02d%02d", loaded, 1 + pick(12), 1 + pick(28));
-        date = d;
-      } while (!datesUsed.insert(date).second);
-      const std::set<int> using_ = model.YearsUsing(loaded, account, number);
-      auto w = std::make_unique<TransactionDetail>();
-      auto none = std::make_unique<TransactionDetail>();
-      const std::string typed = std::to_string(number);
-      TransactionRecord& t = fixture::StartTransaction(*w, NextTransId, (date[4] - '0') * 10 + date[5] - '1',
-                                                       date.c_str(), -1, voided ? 0 : 1000, typed.c_str(),
-                                                       voided ? "VOID" : "Outfitters");
-      t.account = account;
-      w->lines[0].account = 620;
-      w->lines[0].amount = t.amount;
-      w->lines[0].factor = static_cast<int>(SignedAmountByType('A', -1, 620));
-      std::vector<std::string>& shown = AnswerEveryBox();
-      PostingProblem problem;
-      const bool passed = CheckBeforePosting(*w, *none, account, true, "Remarks", &problem);
-      const std::vector<std::string> asked = shown;
-      automation::ClearResponder();
-      ASSERT_TRUE(passed) << problem.message.GetString();
-      const std::string what = "check " + typed + " of " + std::to_string(account) + " in " + std::to_string(loaded);
-      if (using_.empty()) {
-        EXPECT_TRUE(asked.empty()) << what << " is used in no year of its book, but was asked: " << asked.front();
-      } else {
-        ASSERT_EQ(asked.size(), 1u) << what << " is used in its book, and was not asked about";
-        const bool own = using_.count(loaded) != 0;
-        bool named = own && asked[0].find("already used.") != std::string::npos;
-        for (int y : using_)
-          named = named || (!own && asked[0].find("already used in FY" + std::to_string(y)) != std::string::npos);
-        EXPECT_TRUE(named) << what << ": " << asked[0];
-      }
-      NextTransId++;
-      // A year opened again tells that the year after's openings miss the
-      // change.
-      AnswerEveryBox();
-      const int added = AddTransaction(&t, w->lines, w->splits, w->shares);
-      automation::ClearResponder();
-      ASSERT_EQ(added, 1) << what;
-      model.checks.push_back({loaded, account, std::atol(t.number), date});
-    };
+    model_ = Model{};
+    // The fixture's checks of 2008 were posted through the store: its
+    // first decided that 2008 goes on (from no book at all).
+    model_.runs[{2008, 101}] = Model::kOn;
+    dates_.clear();
+    for (int r = 0; r < TransTable.rowCount; ++r) {
+      const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
+      if (k.status == kStatusDeleted || !IsDigitNumber(k.number)) continue;
+      TransactionRecord t;
+      ASSERT_EQ(ReadTransactionById(k.id, &t), 1);
+      dates_.insert(t.date);
+      if (std::count(std::begin(kAccounts), std::end(kAccounts), k.account))
+        model_.checks.push_back({k.id, 2008, k.account, std::atol(k.number), t.date});
+    }
+    loaded_ = 2008;
+    const int years = 1 + Pick(4);
+    log_.clear();
 
     for (int step = 0; step < steps && !HasFailure(); ++step) {
-      const int roll = pick(20);
-      if (roll == 0 && latest < 2007 + years) {
-        // The year-end: the latest year rolled over, each account going on
-        // with its book or starting again at 1.
-        if (loaded != latest) {
-          AnswerEveryBox();
-          ASSERT_EQ(SwitchFiscalYear(FindYearNode(std::to_string(latest).c_str(), 0, &YearList)), 1);
-          automation::ClearResponder();
-        }
+      const int roll = Pick(24);
+      if (roll == 0 && model_.latest < 2007 + years) {
+        // The year-end: the latest year rolled over.
+        if (loaded_ != model_.latest) Open(model_.latest);
         AnswerEveryBox();
-        const int next = latest + 1;
+        const int next = model_.latest + 1;
         ASSERT_EQ(DoRollover((fy->home() + "/fy" + std::to_string(next)).c_str(), "Jan", next, next, 1, 0, 2), 1);
         automation::ClearResponder();
-        loaded = latest = next;
-        std::vector<LONG> again;
-        for (LONG account : kAccounts) {
-          // Starting again needs an old book that holds a check.
-          const bool anew = pick(2) == 0 && !model.InBook(next - 1, account).empty();
-          model.bookOf[{next, account}] = anew ? model.books++ : model.bookOf.at({next - 1, account});
-          if (anew) again.push_back(account);
-        }
-        // A treasurer who starts again writes check 1 first, over the
-        // number proposed.
-        for (LONG account : again) write(account, 1, false);
+        loaded_ = model_.latest = next;
+        Note("rolled over into " + std::to_string(next));
         continue;
       }
-      if (roll == 1 && latest > 2008) {
+      if (roll == 1 && model_.latest > 2008) {
         int year;
-        do year = 2008 + pick(latest - 2007);
-        while (year == loaded);
-        AnswerEveryBox();
-        ASSERT_EQ(SwitchFiscalYear(FindYearNode(std::to_string(year).c_str(), 0, &YearList)), 1);
-        automation::ClearResponder();
-        loaded = year;
+        do year = 2008 + Pick(model_.latest - 2007);
+        while (year == loaded_);
+        Open(year);
         continue;
       }
-      const LONG account = kAccounts[pick(2)];
-      // An account's first check of a year written after a later year of
-      // its book wrote checks lies above them all, where a year that
-      // starts again would lie: the numbers cannot tell the two apart. Its
-      // treasurer enters the old year's checks before the new year's.
-      const std::vector<const ModelCheck*> book = model.InBook(loaded, account);
-      const auto of = [&](bool later) {
-        return std::any_of(book.begin(), book.end(),
-                           [&](const ModelCheck* c) { return later ? c->year > loaded : c->year == loaded; });
-      };
-      if (!of(false) && of(true)) continue;
+      const LONG account = kAccounts[Pick(2)];
+      const std::vector<const ModelCheck*> own = model_.Of(loaded_, account);
+      if (roll <= 3 && !own.empty()) {
+        // A check deleted: now and then the year's first.
+        const ModelCheck* gone = roll == 2 ? own.front() : own[static_cast<size_t>(Pick(static_cast<int>(own.size())))];
+        Note("check " + std::to_string(gone->number) + " of " + std::to_string(account) + " deleted");
+        AnswerEveryBox();
+        ASSERT_EQ(DeleteTransaction(static_cast<int>(gone->id), 0), 1);
+        automation::ClearResponder();
+        const LONG id = gone->id;
+        const int year = loaded_;
+        std::erase_if(model_.checks, [id, year](const ModelCheck& c) { return c.year == year && c.id == id; });
+        continue;
+      }
+      const LONG other = account == 101 ? 1 : 101;
+      if (roll == 4 && !own.empty() && model_.RunOf(loaded_, other) != Model::kOpen) {
+        Move(*own[static_cast<size_t>(Pick(static_cast<int>(own.size())))], other);
+        continue;
+      }
       char proposed[9] = "";
       AnswerEveryBox();
       ASSERT_TRUE(NextCheckNumber(account, 0, proposed));
       automation::ClearResponder();
-      const long expected = model.Next(loaded, account);
-      ASSERT_EQ(std::atol(proposed), expected)
-          << "the proposal for " << account << " in " << loaded << " (" << proposed << "), the books:" << [&] {
-               std::string books;
-               for (const ModelCheck& c : model.checks)
-                 if (c.account == account)
-                   books += " " + std::to_string(c.number) + "@" + c.date + "/book" +
-                            std::to_string(model.bookOf.at({c.year, account}));
-               return books;
-             }();
-      const long floor = model.Floor(loaded, account);
-      switch (pick(4)) {
+      const long expected = model_.Next(loaded_, account);
+      ASSERT_EQ(std::atol(proposed), expected) << "the proposal for " << account << " in " << loaded_ << Books(account);
+      if (model_.RunOf(loaded_, account) == Model::kOpen) {
+        FirstCheck(account, expected);
+        continue;
+      }
+      const std::set<long> before = model_.Used(loaded_, account, false);
+      const std::vector<long> others(before.begin(), before.end());
+      switch (Pick(6)) {
         case 0:  // as proposed
-          write(account, expected, false);
+          Write(account, expected, Pick(2) == 0);
           break;
         case 1:  // typed, the number on the check not the one proposed
-          write(account, std::max(floor, expected - 5 + pick(9)), false);
+          Write(account, std::max(1L, expected - 5 + Pick(9)), Pick(2) == 0);
           break;
         case 2:  // torn from further on in the book
-          write(account, expected + 2 + pick(6), false);
+          Write(account, expected + 2 + Pick(6), Pick(2) == 0);
+          break;
+        case 3:  // a number another year of the book used
+          if (!others.empty()) Write(account, others[static_cast<size_t>(Pick(static_cast<int>(others.size())))],
+                                     Pick(2) == 0);
+          break;
+        case 4:  // below every check
+          if (!others.empty() && *before.begin() > 1) Write(account, 1 + Pick(static_cast<int>(*before.begin() - 1)),
+                                                            Pick(2) == 0);
           break;
         default:  // spoilt, and kept as void
-          write(account, expected, true);
+          Write(account, expected, true, true);
           break;
       }
     }
 
-    // No number is on two checks of one book.
-    std::map<std::pair<int, long>, const ModelCheck*> seen;
-    for (const ModelCheck& c : model.checks) {
-      const auto [it, fresh] = seen.emplace(std::pair{model.bookOf.at({c.year, c.account}), c.number}, &c);
-      EXPECT_TRUE(fresh) << "check " << c.number << " of " << c.account << " in " << c.year << " and in "
-                         << it->second->year;
-    }
+    // The book each year's first check chose is the program's, and no
+    // number is on two checks of one book but one kept on No.
+    for (LONG account : kAccounts)
+      for (int y = 2009; y <= model_.latest; ++y) {
+        const Model::Run run = model_.RunOf(y, account);
+        if (run == Model::kOpen) continue;
+        EXPECT_EQ(StoredRun(y, account), run == Model::kOn ? CheckbookRun::kRunsOn : CheckbookRun::kStartsAgain)
+            << y << " of " << account;
+      }
+    EXPECT_EQ(model_.Repeated(), "");
     AnswerEveryBox();
     CloseDataFiles();
     automation::ClearResponder();
     FreeYearList();
+    ForgetPreviousYearChecks();
   }
+
+ private:
+  int Pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+  void Note(const std::string& what) { log_ += "\n  " + std::to_string(loaded_) + ": " + what; }
+  std::string Books(LONG account) const {
+    std::string books;
+    for (const ModelCheck& c : model_.checks)
+      if (c.account == account) books += " " + std::to_string(c.number) + "@" + c.date + (c.keptOnNo ? "(No)" : "");
+    for (int y = 2008; y <= model_.latest; ++y)
+      books += " " + std::to_string(y) + ":" + "-oa"[model_.RunOf(y, account)];
+    return ", the books:" + books + log_;
+  }
+
+  void Open(int year) {
+    AnswerEveryBox();
+    ASSERT_EQ(SwitchFiscalYear(FindYearNode(std::to_string(year).c_str(), 0, &YearList)), 1);
+    automation::ClearResponder();
+    loaded_ = year;
+    Note("opened");
+  }
+
+  // What the year's record of `account` keeps (the loaded year's, or
+  // another's as the proposals read it).
+  CheckbookRun StoredRun(int year, LONG account) {
+    if (year == loaded_) return LoadedCheckbookRun(account);
+    ForgetPreviousYearChecks();
+    return ChecksOfYear(*FindYearNode(std::to_string(year).c_str(), 0, &YearList)).RunOf(account);
+  }
+
+  std::string NewDate() {
+    std::string date;
+    do {
+      char d[9];
+      std::snprintf(d, sizeof d, "%d%02d%02d", loaded_, 1 + Pick(12), 1 + Pick(28));
+      date = d;
+    } while (!dates_.insert(date).second);
+    return date;
+  }
+
+  // The year's first check of `account`: the treasurer goes on with the
+  // book or starts again, saying which by the number and the answer.
+  void FirstCheck(LONG account, long proposed) {
+    const std::set<long> before = model_.Before(loaded_, account);
+    const std::vector<long> used(before.begin(), before.end());
+    std::vector<long> usedButOne;
+    for (long n : used)
+      if (n != 1) usedButOne.push_back(n);
+    const auto any = [&](const std::vector<long>& of) { return of[static_cast<size_t>(Pick(static_cast<int>(of.size())))]; };
+    const bool again = !before.empty() && Pick(3) == 0;
+    std::optional<ModelCheck> written;
+    if (before.empty()) {
+      written = Write(account, Pick(2) == 0 ? proposed : 1 + Pick(3000), false);
+    } else if (!again) {
+      switch (Pick(3)) {
+        case 0: written = Write(account, proposed, false); break;
+        case 1:
+          if (!usedButOne.empty()) written = Write(account, any(usedButOne), false, false, true);
+          break;
+        default: written = Write(account, *before.rbegin() + 1 + Pick(20), false); break;
+      }
+    } else {
+      // Kept on No when asked: a number a later year of the book used.
+      switch (Pick(3)) {
+        case 0: written = Write(account, 1, false); break;
+        case 1:
+          if (*before.begin() > 1)
+            written = Write(account, 1 + Pick(static_cast<int>(*before.begin() - 1)), false, false, false);
+          break;
+        default:
+          if (!usedButOne.empty()) written = Write(account, any(usedButOne), false, false, false);
+          break;
+      }
+    }
+    if (!written || HasFailure()) return;
+    model_.runs[{loaded_, account}] = before.empty() || !again ? Model::kOn : Model::kAgain;
+    Note(std::string("the first check of ") + std::to_string(account) + (again ? " starts again" : " goes on"));
+  }
+
+  // A check of `account` in the loaded year numbered `number`, taken
+  // through the rules both screens check; a question it raises is answered
+  // `yes` (unset: at random). The check as written, when it was.
+  std::optional<ModelCheck> Write(LONG account, long number, bool voided, bool asProposed = false,
+                                  std::optional<bool> yes = std::nullopt) {
+    const std::string date = NewDate();
+    const std::string typed = std::to_string(number);
+    const std::string expected = model_.Asked(loaded_, account, number, -1);
+    auto w = std::make_unique<TransactionDetail>();
+    auto none = std::make_unique<TransactionDetail>();
+    TransactionRecord& t = fixture::StartTransaction(*w, NextTransId, (date[4] - '0') * 10 + date[5] - '1',
+                                                     date.c_str(), -1, voided ? 0 : 1000, typed.c_str(),
+                                                     voided ? "VOID" : "Outfitters");
+    t.account = account;
+    w->lines[0].account = 620;
+    w->lines[0].amount = t.amount;
+    w->lines[0].factor = static_cast<int>(SignedAmountByType('A', -1, 620));
+    const bool answer = yes.value_or(Pick(2) == 0);
+    const std::string what = "check " + typed + " of " + std::to_string(account) + (asProposed ? " (proposed)" : "");
+    Note(what + (expected.empty() ? "" : answer ? ", Yes" : ", No"));
+    bool kept = false;
+    if (!Checked(*w, *none, account, true, expected, answer, what, &kept)) return std::nullopt;
+    NextTransId++;
+    // A year opened again tells that the year after's openings miss the
+    // change.
+    AnswerEveryBox();
+    const int added = AddTransaction(&t, w->lines, w->splits, w->shares);
+    automation::ClearResponder();
+    EXPECT_EQ(added, 1) << what;
+    if (added != 1) return std::nullopt;
+    ModelCheck check{t.id, loaded_, account, std::atol(t.number), date, kept};
+    model_.checks.push_back(check);
+    return check;
+  }
+
+  // The check `check` of the loaded year moved onto `account`: its number
+  // is checked against that account.
+  void Move(const ModelCheck& check, LONG account) {
+    const std::string what = "check " + std::to_string(check.number) + " moved from " +
+                             std::to_string(check.account) + " to " + std::to_string(account);
+    const std::string expected = model_.Asked(loaded_, account, check.number, check.id);
+    const bool answer = Pick(2) == 0;
+    Note(what + (expected.empty() ? "" : answer ? ", Yes" : ", No"));
+    auto stored = std::make_unique<TransactionDetail>();
+    const int row = LiveTransactionRow(check.id);
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(XferTransaction(0, static_cast<int>(check.account), row, 0, &stored->transaction, stored->lines,
+                              stored->splits, stored->shares),
+              1);
+    auto work = std::make_unique<TransactionDetail>(*stored);
+    work->transaction.account = account;
+    bool kept = false;
+    if (!Checked(*work, *stored, static_cast<int>(account), false, expected, answer, what, &kept)) return;
+    AnswerEveryBox();
+    const int moved = ModifyTransaction(row, &work->transaction, work->lines, work->splits, work->shares);
+    automation::ClearResponder();
+    ASSERT_EQ(moved, 1) << what;
+    // A transaction is known by its id within its year.
+    for (ModelCheck& c : model_.checks)
+      if (c.year == loaded_ && c.id == check.id) {
+        c.account = account;
+        c.number = std::atol(work->transaction.number);
+        c.keptOnNo = kept;
+      }
+  }
+
+  // The rules before posting `work` over `loaded`, the question asked
+  // checked against `expected` ("", "own" or the year) and answered
+  // `yes`; false when the posting is refused (a duplicate kept on No).
+  bool Checked(TransactionDetail& work, const TransactionDetail& loaded, int account, bool isNew,
+               const std::string& expected, bool yes, const std::string& what, bool* kept) {
+    std::vector<std::string> asked;
+    automation::SetResponder([&asked, yes](const automation::ModalInfo& info) {
+      asked.push_back(info.text);
+      return static_cast<int>(yes ? ANSWER_YES : ANSWER_NO);
+    });
+    PostingProblem problem;
+    const long typed = std::atol(work.transaction.number);
+    const bool passed = CheckBeforePosting(work, loaded, account, isNew, "Remarks", &problem);
+    automation::ClearResponder();
+    const std::string context = what + " in " + std::to_string(loaded_) + Books(work.transaction.account);
+    if (expected.empty()) {
+      EXPECT_TRUE(asked.empty()) << context << " is used in no year of its book, but was asked: " << asked.front();
+      EXPECT_TRUE(passed) << context << ": " << problem.message.GetString();
+      return passed;
+    }
+    if (asked.size() != 1) {
+      ADD_FAILURE() << context << " is used in its book (" << expected << "), and was asked " << asked.size()
+                    << " times";
+      return false;
+    }
+    const std::string question = expected == "own" ? "already used.\n" : "already used in FY" + expected + ".";
+    EXPECT_NE(asked[0].find(question), std::string::npos) << context << ": " << asked[0];
+    if (yes) {
+      EXPECT_TRUE(passed) << context;
+      EXPECT_EQ(std::atol(work.transaction.number),
+                model_.Free(loaded_, work.transaction.account, typed))
+          << context << ": the number Yes gives";
+      return passed;
+    }
+    EXPECT_EQ(passed, expected != "own") << context;
+    *kept = passed;
+    return passed;
+  }
+
+  std::mt19937 rng_;
+  Model model_;
+  int loaded_ = 2008;
+  std::set<std::string> dates_;
+  std::string log_;
 };
 
-TEST_F(CheckbookPropertyTest, ARunningCheckbookNeverRepeatsANumberAndOneStartedAgainIsItsOwn) {
-  for (unsigned seed = 1; seed <= 10; ++seed) {
-    Run(seed, 60);
+// KESTROVA_CHECKBOOK_SEEDS runs that many seeds (a longer sweep than CI's).
+TEST_F(CheckbookPropertyTest, ARunningCheckbookNeverRepeatsANumberAndNoLaterEntryChangesWhatAYearChose) {
+  const char* sweep = std::getenv("KESTROVA_CHECKBOOK_SEEDS");
+  const unsigned seeds = sweep && std::atoi(sweep) > 0 ? static_cast<unsigned>(std::atoi(sweep)) : 12;
+  for (unsigned seed = 1; seed <= seeds; ++seed) {
+    Run(seed, 100);
     if (HasFailure()) {
       ADD_FAILURE() << "seed " << seed;
       return;

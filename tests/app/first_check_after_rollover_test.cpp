@@ -17,6 +17,7 @@
 #include "YearTestUtil.h"
 #include "app/FiscalYearDlg.h"
 #include "app/Rollover.h"
+#include "common/Question.h"
 #include "platform/testing/Automation.h"
 #include "registers/EntryTyping.h"
 #include "registers/RegistersTestUtil.h"
@@ -256,12 +257,10 @@ TEST_F(FirstCheckAfterRolloverTest, ACheckEnteredInTheYearBeforeOpenedAgainLeave
       << "past 2008's 1014, two years back";
 }
 
-// A crew's treasurer starts 2009 again at 1 but types the checks as they
-// clear the bank: 7 first, then 3 and 1, numbers petty cash wrote in 2008
-// (1 to 4).
-// Each is asked about naming 2008, and No keeps it: the year's checks
-// are its own. Once the year holds 1, it has started again: 2 is asked
-// about no more.
+// A crew's treasurer types 2009's checks as they clear the bank: 7 first,
+// then 3, 1 and 2, numbers petty cash wrote in 2008 (1 to 4). The first, 7,
+// went on from 2008's book, and the year stays in it: each of the others
+// is asked about naming 2008, and No keeps it.
 TEST_F(FirstCheckAfterRolloverTest, ANumberOnlyTheYearBeforeUsedCanBeKept) {
   for (const auto& [number, date] :
        {std::pair{"1", "20081201"}, {"2", "20081202"}, {"3", "20081203"}, {"4", "20081204"}})
@@ -273,9 +272,90 @@ TEST_F(FirstCheckAfterRolloverTest, ANumberOnlyTheYearBeforeUsedCanBeKept) {
   FormPosts(1, "7", "01/05/09");
   GridSaves(1, "3", "01/06/09", kept);
   FormPosts(1, "1", "01/07/09", kept);
-  GridSaves(1, "2", "01/08/09");
+  GridSaves(1, "2", "01/08/09", kept);
   EXPECT_EQ(NumbersOf(1), (std::vector<std::string>{"1", "2", "3", "7"}));
-  EXPECT_EQ(Proposals(1), Thrice("4")) << "after the year's last check, 2, past its own 3 only";
+  EXPECT_EQ(Proposals(1), Thrice("5")) << "after the year's last check, 2, past its own 3 and 2008's 4";
+}
+
+// A year's first check decides whether its checkbook goes on from the
+// year before, and nothing entered after it changes that: not a number of
+// the old book kept on No (2009's 1001 below), not a number Yes gave (2010's
+// 4, below 2009's lowest), not the first check deleted (2010 still passes
+// 2008's 1, and asks about it).
+TEST_F(FirstCheckAfterRolloverTest, NoAnswerAfterAYearsFirstCheckChangesItsBook) {
+  for (const auto& [number, date] : {std::pair{"1", "20081201"}, {"2", "20081202"}, {"3", "20081203"},
+                                     {"4", "20081204"}, {"5", "20081205"}, {"6", "20081206"}})
+    PostCheck(number, date, 1);
+  AnswerEveryBox();
+  ASSERT_EQ(DeleteTransaction(NextTransId - 3, 0), 1) << "check 4";
+  // Petty cash, spent to nothing, is kept for 2009.
+  ASSERT_EQ(DoRollover((fy.home() + "/fy2009").c_str(), "Jan", 2009, 2009, 1, 0, 2), 1);
+  automation::ClearResponder();
+  const auto answered = [](const char* year, int answer) {
+    return [=] {
+      automation::ExpectMessageBox("", std::string("Num:  Transaction number is already used in FY") + year + ".",
+                                   answer);
+    };
+  };
+  EXPECT_EQ(FormPosts(101, "1003", "01/05/09"), "1004") << "2009 goes on";
+  EXPECT_EQ(GridSaves(101, "1001", "01/06/09", answered("2008", ANSWER_NO)), "1004") << "kept on No";
+  EXPECT_EQ(Proposals(), Thrice("1004"));
+  GridSaves(101, "1002", "01/07/09", answered("2008", ANSWER_NO));
+  for (const char* date : {"01/08/09", "01/09/09", "01/10/09"}) FormPosts(1, Proposals(1)[0].c_str(), date);
+  EXPECT_EQ(NumbersOf(1), (std::vector<std::string>{"7", "8", "9"}));
+
+  AnswerEveryBox();
+  ASSERT_EQ(DoRollover((fy.home() + "/fy2010").c_str(), "Jan", 2010, 2010, 1, 0, 2), 1);
+  automation::ClearResponder();
+  EXPECT_EQ(FormPosts(1, "2", "01/05/10", answered("2008", ANSWER_YES)), "10") << "Yes gave 4, no year's number";
+  EXPECT_EQ(NumbersOf(1), (std::vector<std::string>{"4"}));
+  EXPECT_EQ(Proposals(1), Thrice("10"));
+  AnswerEveryBox();
+  ASSERT_EQ(DeleteTransaction(NextTransId - 1, 0), 1) << "2010's first check";
+  automation::ClearResponder();
+  EXPECT_EQ(Proposals(1), Thrice("10"));
+  EXPECT_EQ(FormPosts(1, "1", "01/06/10", answered("2008", ANSWER_YES)), "10") << "posted as 4, free again";
+}
+
+// Petty cash wrote no check in 2008 before its rollover; 2009 starts its
+// book at 1. 2008 opened again goes on past 2009's numbers, and 2009 then
+// passes the check entered there and asks about it.
+TEST_F(FirstCheckAfterRolloverTest, AYearWithoutChecksAtItsRolloverOpenedAgainStaysInTheBook) {
+  RollOver();
+  for (const char* date : {"01/05/09", "01/06/09", "01/07/09"}) FormPosts(1, Proposals(1)[0].c_str(), date);
+  EXPECT_EQ(NumbersOf(1), (std::vector<std::string>{"1", "2", "3"}));
+  AnswerEveryBox();
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  automation::ClearResponder();
+  TellOfChangesToTheYearBeforeUnasked();
+  // The form's N offers no number while petty cash has no check of its own
+  // or in a year before.
+  EXPECT_EQ(Proposals(1), (std::vector<std::string>{"4", "4", ""}));
+  EXPECT_EQ(FormPosts(1, "4", "12/30/08"), "5");
+  AnswerEveryBox();
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  automation::ClearResponder();
+  EXPECT_EQ(Proposals(1), Thrice("5"));
+  GridSaves(1, "4", "01/08/09", [] {
+    automation::ExpectMessageBox("", "Num:  Transaction number is already used in FY2008.", ANSWER_NO);
+  });
+}
+
+// A year's first check typed as the year before's lowest number is asked
+// about naming that year: No keeps it and starts the year's own book (the
+// next proposal follows it), Yes goes on past the old book; in either
+// screen.
+TEST_F(FirstCheckAfterRolloverTest, AFirstCheckTypedAsTheYearBeforesLowestIsAsked) {
+  for (const auto& [number, date] : {std::pair{"501", "20081201"}, {"502", "20081202"}, {"503", "20081203"}})
+    PostCheck(number, date, 1);
+  RollOver();
+  const auto answered = [](int answer) {
+    return [=] { automation::ExpectMessageBox("", "Num:  Transaction number is already used in FY2008.", answer); };
+  };
+  EXPECT_EQ(FormPosts(101, "1001", "01/05/09", answered(ANSWER_NO)), "1002") << "101 starts again";
+  EXPECT_EQ(Proposals(), Thrice("1002"));
+  EXPECT_EQ(GridSaves(1, "501", "01/06/09", answered(ANSWER_YES)), "505") << "petty cash goes on, 501 saved as 504";
+  EXPECT_EQ(NumbersOf(1), (std::vector<std::string>{"504"}));
 }
 
 // A treasurer who starts again at 1 each year: petty cash wrote 1 to 3 in

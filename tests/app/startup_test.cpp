@@ -2,6 +2,7 @@
 // steps, the closing check, and the main window in the unit's words.
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +56,10 @@
 #include "common/UnitSettings.h"
 #include "common/UnitVocab.h"
 #include "store/FailingCalls.h"
+#include "store/AcctClass.h"
+#include "store/FileTree.h"
+#include "store/TransStore.h"
+#include "store/Xfer.h"
 #include "store/HalfDoneMark.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
@@ -337,6 +342,89 @@ TEST_F(StartupTest, AnInstallationWithoutLabelsGetsThePredefinedStocks) {
     }
     Quit(app);
   }
+}
+
+// A program folder copied elsewhere (cp -a home newpc) with its
+// configuration as it was, naming the folder it was copied from, and
+// started there: a deposit, a backup and a restore of the year, and the
+// closing, work in its own folder. Every folder of the original is watched
+// for a file written, made, removed, renamed or changed (inotify lists each
+// file opened for writing as it is closed), and its files are byte for byte
+// as before; the copy's configuration names its own folders once started.
+TEST_F(StartupTest, ACopiedProgramFolderStartedElsewhereWritesNothingOutsideIt) {
+  namespace fs = std::filesystem;
+  MakeSample();
+  const std::string original = home->path();
+  const Home elsewhere;
+  const std::string copy = elsewhere / "newpc";
+  fs::copy(original, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  ASSERT_NE(ReadBytes(copy + "/config4.sl").find(original + "/fy2026"), std::string::npos) << "copied as it was";
+  const file_tree::Tree before = file_tree::TreeOf(original);
+
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  std::map<int, std::string> watched;
+  const auto add = [&](const std::string& folder) {
+    const int wd = ::inotify_add_watch(watch, folder.c_str(),
+                                       IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
+                                           IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF);
+    ASSERT_GE(wd, 0) << folder;
+    watched[wd] = folder;
+  };
+  add(original);
+  for (const auto& e : fs::recursive_directory_iterator(original))
+    if (e.is_directory()) add(e.path().string());
+
+  const char* kept = std::getenv("KESTROVA_HOME");
+  const std::string was = kept ? kept : "";
+  ::setenv("KESTROVA_HOME", copy.c_str(), 1);
+  {
+    CTornelApp app;
+    ASSERT_TRUE(app.InitInstance()) << testing::PrintToString(Messages());
+    automation::PumpUntilIdle();
+    EXPECT_STREQ(ProgramFolder, copy.c_str());
+    EXPECT_EQ(std::string(CurrentYearNode->folder), copy + "/fy2026");
+    auto d = std::make_unique<TransactionDetail>();
+    ASSERT_EQ(XferTransaction(0, 101, -1, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+    SetText(d->transaction.number, "DEP7");
+    SetText(d->transaction.date, "20260315");
+    d->transaction.month = 2;
+    d->transaction.factor = 1;
+    d->transaction.amount = 2500;
+    d->lines[0].account = 520;
+    d->lines[0].amount = 2500;
+    d->lines[0].factor = static_cast<int>(SignedAmountByType('A', 1, 520));
+    automation::AlwaysAnswer("", "", IDOK);
+    automation::AlwaysAnswer("Question", "", ANSWER_YES);
+    ASSERT_EQ(XferTransaction(1, 101, -1, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+    char folder[MAX_PATH];
+    std::snprintf(folder, sizeof folder, "%s", (elsewhere / "backup").c_str());
+    XferBackup(1, folder);
+    ASSERT_TRUE(fs::exists(elsewhere / "backup/manifest4.bu")) << "backed up";
+    char year[5] = "2026";
+    int system = 1;
+    std::snprintf(folder, sizeof folder, "%s", (elsewhere / "backup").c_str());
+    XferRestore(1, year, folder, &system);
+    EXPECT_STREQ(CurrentYearNode->folder, (copy + "/fy2026").c_str());
+    Quit(app);
+  }
+  ::setenv("KESTROVA_HOME", was.c_str(), 1);
+
+  std::vector<std::string> written;
+  alignas(inotify_event) char events[8192];
+  for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+    for (char* at = events; at < events + n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(at);
+      written.push_back(watched[e->wd] + (e->len ? "/" + std::string(e->name) : std::string()));
+      at += sizeof(inotify_event) + e->len;
+    }
+  ::close(watch);
+  EXPECT_EQ(written, std::vector<std::string>{}) << "opened for writing or changed outside the copy";
+  EXPECT_EQ(file_tree::Differing(before, file_tree::TreeOf(original)), std::vector<std::string>{});
+  const std::string config = ReadBytes(copy + "/config4.sl");
+  EXPECT_NE(config.find("Program Folder  = " + copy + "\r\n"), std::string::npos) << config;
+  EXPECT_NE(config.find("Data Folder\t= 2026/" + copy + "/fy2026\r\n"), std::string::npos) << config;
+  EXPECT_EQ(config.find(original), std::string::npos) << config;
 }
 
 TEST_F(StartupTest, ASecondCopyEndsWithoutAMessage) {

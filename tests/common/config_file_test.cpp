@@ -46,7 +46,7 @@ TEST_F(ConfigTest, ReadsAnyCaseAndOrderAndBothYearForms) {
             1);
   EXPECT_STREQ(CurrentFiscalYear, "2004");
   EXPECT_STREQ(FiscalYearYY, "04");
-  EXPECT_STREQ(ProgramFolder, "/home/t/kestrova");
+  EXPECT_EQ(ProgramFolder, dir.path()) << "the folder the configuration lies in";
   EXPECT_EQ(FaqFolder, ResourcePath("FAQ"));  // shipped with the program, not per user
   EXPECT_EQ(TraceLevel, 0);
   ASSERT_EQ(YearCount, 2);
@@ -69,10 +69,59 @@ TEST_F(ConfigTest, WritesTheFileByteExactAndReadsItBack) {
   EXPECT_EQ(ReadBytes(dir / "config4.sl"), kSoundConfig);
 
   FreeYearList();
+  std::strcpy(ProgramFolder, dir.path().c_str());
+  std::strcpy(FindYearNode("2005", 1, &YearList)->folder, (dir / "fy2005").c_str());
+  std::strcpy(FindYearNode("2004", 1, &YearList)->folder, "/data/fy2004");
+  ASSERT_EQ(SortYearList(), 1);
+  ASSERT_EQ(ReadWriteConfig(1), 1);
+  FreeYearList();
   ASSERT_EQ(ReadWriteConfig(0), 1);
-  EXPECT_STREQ(CurrentYearNode->folder, "/home/t/kestrova/fy2005");
+  EXPECT_FALSE(ConfigFoldersTakenAnew());
+  EXPECT_EQ(ProgramFolder, dir.path());
+  EXPECT_EQ(CurrentYearNode->folder, dir / "fy2005");
   EXPECT_STREQ(YearList->folder, "/data/fy2004");
   EXPECT_EQ(TraceLevel, 1);
+}
+
+// A program folder copied or moved elsewhere with its configuration as it
+// was (naming the old folder) works in its own folder: the program folder
+// is the one the configuration lies in, and a year folder the
+// configuration lists under the old one is taken under it. A year folder
+// listed elsewhere stays where it is.
+TEST_F(ConfigTest, ACopiedProgramFolderTakesTheYearFoldersListedUnderItsOldPlace) {
+  const std::string home = dir.path();
+  const struct {
+    const char* what;
+    std::string configured;
+    std::string listed;  // 2004's folder
+    std::string taken;
+    bool anew;
+  } cases[] = {
+      {"as configured", home, home + "/fy2004", home + "/fy2004", false},
+      {"copied: a year inside", "/old/home", "/old/home/fy2004", home + "/fy2004", true},
+      {"copied: a year deeper inside", "/old/home", "/old/home/years/fy2004", home + "/years/fy2004", true},
+      {"copied: the configured folder with a trailing separator", "/old/home/", "/old/home/fy2004",
+       home + "/fy2004", true},
+      {"copied: the configured folder written with a dot", "/old/./home", "/old/home/fy2004", home + "/fy2004",
+       true},
+      {"copied: a year outside it", "/old/home", "/media/stick/fy2004", "/media/stick/fy2004", true},
+      {"copied: a year in a folder beside it of a longer name", "/old/home", "/old/home2/fy2004",
+       "/old/home2/fy2004", true},
+  };
+  for (const auto& c : cases) {
+    FreeYearList();
+    ASSERT_EQ(Read("Fiscal Year = 2004\nProgram Folder = " + c.configured + "\nData Folder = 2004/" + c.listed +
+                   "\n"),
+              1)
+        << c.what;
+    EXPECT_EQ(ProgramFolder, home) << c.what;
+    EXPECT_EQ(CurrentYearNode->folder, c.taken) << c.what;
+    EXPECT_EQ(ConfigFoldersTakenAnew(), c.anew) << c.what;
+    // Written back, it names the folders taken.
+    ASSERT_EQ(ReadWriteConfig(1), 1);
+    EXPECT_NE(ReadBytes(dir / "config4.sl").find("Program Folder  = " + home + "\r\n"), std::string::npos);
+    EXPECT_NE(ReadBytes(dir / "config4.sl").find("Data Folder\t= 2004/" + c.taken + "\r\n"), std::string::npos);
+  }
 }
 
 TEST_F(ConfigTest, EveryMissingPieceEndsTheStart) {

@@ -1,11 +1,13 @@
 // The transaction file of a year beside the loaded one, read for the checks
-// of each account when a check number is proposed or typed. The input is
-// that file, as the year before's and as the year after's.
+// of each account when a check number is proposed or typed, and its
+// accounts file, read for whether each checkbook runs on into that year.
+// The input is both files, as the year before's and as the year after's.
 //
 // Properties: every answer is a number of one to eight digits that a live
-// record of the account carries; the proposal reads the file through the
-// same rule, and only a file of whole records, no more than the year's
-// table holds; the file is left as it was.
+// record of the account carries; every decision is one a live account
+// record keeps for that very year; the proposal reads the files through
+// the same rules, and only files of whole records, no more than the year's
+// tables hold; the files are left as they were.
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "common/ConfigFile.h"
 #include "fuzz/FuzzTargets.h"
 #include "store/KeyTable.h"
+#include "store/CheckbookRun.h"
 #include "store/PreviousYearChecks.h"
 #include "store/RecIO.h"
 #include "store/Records.h"
@@ -31,6 +34,17 @@ bool AnsweredByALiveRecord(const std::uint8_t* data, std::size_t size, LONG acco
   for (std::size_t at = 0; at + kTransactionRecordSize <= size; at += kTransactionRecordSize) {
     Unpack(data + at, r);
     if (r.account == account && r.status != kStatusDeleted && number == r.number) return true;
+  }
+  return false;
+}
+
+bool KeptByALiveAccount(const std::uint8_t* data, std::size_t size, LONG account, int year, CheckbookRun run) {
+  AccountRecord r;
+  for (std::size_t at = 0; at + kAccountRecordSize <= size; at += kAccountRecordSize) {
+    Unpack(data + at, r);
+    if (r.number == account && r.status != kStatusDeleted && r.checkbookYear == year &&
+        r.checkbookRun == (run == CheckbookRun::kRunsOn ? 1 : 2))
+      return true;
   }
   return false;
 }
@@ -65,6 +79,10 @@ void PreviousYearTransactions(const std::uint8_t* data, std::size_t size) {
     FuzzCheck(!found.used.empty() && found.lowest == *found.used.begin(), "the lowest is the least used");
     for (long value : found.used) FuzzCheck(UsedByALiveCheck(data, size, account, value), "a live check uses it");
   }
+  const std::map<LONG, CheckbookRun> runs = CheckbookRunsInAccountBytes(data, size, 2007);
+  for (const auto& [account, run] : runs)
+    FuzzCheck(run != CheckbookRun::kNotDecided && KeptByALiveAccount(data, size, account, 2007, run),
+              "a decision is one a live account record keeps for its year");
 
   // The same file as the year before's, asked through the proposal's look.
   const std::string folder = WorkFolder() + "/previous";
@@ -73,6 +91,8 @@ void PreviousYearTransactions(const std::uint8_t* data, std::size_t size) {
   std::filesystem::create_directories(folder, ec);
   const std::string path = folder + "/" + YearFileName(*YearFileOfPath(TransPath), "07");
   WriteWhole(path, data, size);
+  const std::string accounts = folder + "/" + YearFileName(kAccountsFile, "07");
+  WriteWhole(accounts, data, size);
   FiscalYearNode previous{"2007", {}, nullptr};
   std::snprintf(previous.folder, sizeof previous.folder, "%s", folder.c_str());
   FiscalYearNode* const list = YearList;
@@ -86,6 +106,10 @@ void PreviousYearTransactions(const std::uint8_t* data, std::size_t size) {
   const bool whole = size % kTransactionRecordSize == 0 &&
                      size / kTransactionRecordSize <= static_cast<std::size_t>(TransCapacity) + 1;
   FuzzCheck(ChecksOfYear(previous).read == whole, "only whole files are read");
+  const bool wholeAccounts = size % kAccountRecordSize == 0 &&
+                             size / kAccountRecordSize <= static_cast<std::size_t>(AcctCapacity) + 1;
+  FuzzCheck(ChecksOfYear(previous).runs == (whole && wholeAccounts ? runs : std::map<LONG, CheckbookRun>{}),
+            "the decisions are read from whole accounts files by the same rule");
   for (const auto& [account, found] : checks) {
     const AccountChecks* read = YearBesideChecks(YearBeside::kBefore, account);
     FuzzCheck((read != nullptr) == whole && (!whole || (read->last == found.last && read->used == found.used)),
@@ -106,6 +130,8 @@ void PreviousYearTransactions(const std::uint8_t* data, std::size_t size) {
   YearList = list;
   std::memcpy(CurrentFiscalYear, current, sizeof current);
   FuzzCheck(Bytes(path) == std::string(reinterpret_cast<const char*>(data), size), "the file is left as it was");
+  FuzzCheck(Bytes(accounts) == std::string(reinterpret_cast<const char*>(data), size),
+            "the accounts file is left as it was");
 }
 
 }  // namespace fuzz

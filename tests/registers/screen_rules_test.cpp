@@ -1031,10 +1031,12 @@ TEST_F(ScreenRulesTest, ASaleAskedAgainShowsItsAnswerAndWhy) {
   } cases[] = {
       {"an item", ItemCode("Tent"), "Tent\t", ""},
       {"no item", kSaleOfNoItem, kNoItemLine, ""},
-      {"no item while an item was dated after it", kNoItemWhileOneDatedAfter, kNoItemLine, ""},
+      {"no item while an item was dated after it, none is now", kNoItemWhileOneDatedAfter, kNoItemLine,
+       "It was answered \"No item\" while an item it could bring in was dated after it; what it could bring in has "
+       "changed since."},
       {"no item, asked again since an item became listable", kNoItemAskedAgain, kNoItemLine,
-       "It was answered \"No item\" while an item it could bring in was dated after it; an item it could bring in "
-       "can be chosen now."},
+       "It was answered \"No item\" while an item it could bring in was dated after it; what it could bring in has "
+       "changed since."},
       {"untied from its item", kItemUntied, "",
        "It names no item since the item it named was deleted or dated after it."},
   };

@@ -485,7 +485,8 @@ TEST(Equipment, HandEnteredItemsMoveAccount399) {
   automation::ExpectMessageBox("Question", "Canoe", ANSWER_YES);
   automation::ExpectMessageBox("Warning", "Equipment is involved in transactions - cannot delete", IDOK);
   EXPECT_EQ(DeleteEquipItem("Canoe"), 0);
-  automation::ExpectMessageBox("Question", "Lantern ()", ANSWER_YES);
+  // An item without an inventory number is named by its description alone.
+  automation::ExpectMessageBox("Question", "Do you really want to delete:  \"Lantern\"?", ANSWER_YES);
   ASSERT_EQ(DeleteEquipItem("Lantern"), 1);
   EXPECT_EQ(FiscalYear::Account(399).currentBalance, before.currentBalance);
   automation::ExpectMessageBox("Error", "Unmatched equip trans for delete", IDOK);

@@ -1246,9 +1246,10 @@ LONG BuyByCheck(const char* description, const char* date, LONG amount = 3000) {
 // A sale of 03/01 answered "No item" while the canoe (04/12) was dated
 // after it. Whatever makes an item it could bring in listable on its date
 // names it to the treasurer and leaves it to be asked again. A change that
-// makes no item listable on its date (an item bought after it, the canoe's
-// check posted anew on its own date, the canoe's check deleted: nothing
-// new to choose) leaves it as it is.
+// makes no item listable on its date and leaves an item dated after it (an
+// item bought after it, the canoe's check posted anew on its own date or
+// dated later) leaves it as it is; one that leaves none dated after it is
+// TheSaveTheOperationsAndTheCheckAgreeWhetherAnAnswerStands's.
 TEST(EquipmentAccount, ANoItemAnswerGivenWhileAnItemWasDatedAfterIsAskedAgainWhenAnItemBecomesListable) {
   const struct {
     const char* what;
@@ -1260,7 +1261,6 @@ TEST(EquipmentAccount, ANoItemAnswerGivenWhileAnItemWasDatedAfterIsAskedAgainWhe
       {"the canoe's check dated before the sale", [] { DateTheCanoesCheck("20080220"); }, true},
       {"the canoe's check moved to savings, dated before the sale", [] { DateTheCanoesCheck("20080220", 201); },
        true},
-      {"the canoe's check deleted", [] { ASSERT_EQ(DeleteTransaction(3, 0), 1); }, false},
       {"a stove entered after the sale", [] { EnterAStove("20080302"); }, false},
       {"the canoe's check moved to savings on its own date", [] { DateTheCanoesCheck("20080412", 201); }, false},
       {"the canoe's check dated later", [] { DateTheCanoesCheck("20080501"); }, false},
@@ -1287,12 +1287,11 @@ TEST(EquipmentAccount, ANoItemAnswerGivenWhileAnItemWasDatedAfterIsAskedAgainWhe
 }
 
 // The canoe's check deleted and entered again before a sale answered "No
-// item" while the canoe was dated after it: nothing is told at the
-// deletion, when there is nothing new to choose; the check entered again
-// on or before the sale names it, and one entered after it again does
-// not. A sale named already (asked again and not answered since) is named
-// again when an item becomes listable for it; so is one answered while the
-// canoe it had named was dated after it.
+// item" while the canoe was dated after it: the deletion names it (no item
+// stands dated after it any more) and leaves it to be asked again, but for
+// one asked again already; the check entered again on or before the sale
+// names it again, and one entered after it again does not. So for one
+// answered while the canoe it had named was dated after it.
 TEST(EquipmentAccount, APurchaseDeletedAndEnteredAgainNamesTheNoItemAnswerWhenItBecomesListable) {
   constexpr LONG kTheCanoeItHadNamed = 1;  // stands for NoItemUnofferedCode(the canoe's row)
   const struct {
@@ -1315,10 +1314,11 @@ TEST(EquipmentAccount, APurchaseDeletedAndEnteredAgainNamesTheNoItemAnswerWhenIt
     const LONG before = c.before == kTheCanoeItHadNamed ? NoItemUnofferedCode(ItemRow("Canoe")) : c.before;
     if (before != kNoItemWhileOneDatedAfter) RelinkTheSale(sale, before);
     ASSERT_EQ(StoredLink(sale), before);
-    EXPECT_EQ(Shown([] { ASSERT_EQ(DeleteTransaction(3, 0), 1); }), std::vector<std::string>{});
-    // The canoe's row forgotten, the answer stays one given while an item
-    // could not be offered.
-    const LONG kept = c.before == kTheCanoeItHadNamed ? kNoItemWhileOneDatedAfter : c.before;
+    const std::vector<std::string> deleted =
+        With(Shown([] { ASSERT_EQ(DeleteTransaction(3, 0), 1); }), "no such item is dated after them now");
+    EXPECT_EQ(deleted.size(), c.before == kNoItemAskedAgain ? 0u : 1u) << testing::PrintToString(deleted);
+    // Asked again, it keeps that its answer was "No item".
+    const LONG kept = kNoItemAskedAgain;
     EXPECT_EQ(StoredLink(sale), kept);
     const std::vector<std::string> told = Shown([&c] { BuyByCheck("Canoe", c.entered, 8000); });
     if (!c.named) {
@@ -1393,6 +1393,104 @@ TEST(EquipmentAccount, TheCheckNamesANoItemAnswerNoItemDatedAfterStandsBehind) {
     EXPECT_NE(named[0].find("dated 06/01/08, $20.00"), std::string::npos) << named[0];
     EXPECT_NE(named[0].find(kHowToNameIt), std::string::npos) << named[0];
     EXPECT_EQ(FiscalYear::Balance(kEquipmentAccount), 18000);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The link of the sale line of transaction `id` written as it stands, as a
+// run of the program that kept no such answer in line would have left it.
+void WriteLinkAsLeft(LONG id, LONG link) {
+  SupportLineRecord line;
+  const int row = FindLiveLineRow(static_cast<int>(id), 0);
+  ASSERT_GE(row, 0);
+  ASSERT_EQ(ReadRecord(SupportFile, line, row), 1);
+  line.itemSold = link;
+  ASSERT_EQ(WriteRecord(SupportFile, line, row), 1);
+}
+
+// Whether a sale's answer stands is one rule for the save (which asks
+// about one that does not: AnswerStands), the store operations on 399
+// (which name one they leave not standing and leave it to be asked again)
+// and the integrity check (which does the same for books left so). A sale
+// of 03/01 given each answer, and each change of the items after it: the
+// canoe (bought 04/12 by check 3) deleted, turned into an expense, dated
+// later still, a stove entered by hand after the sale and deleted. Given
+// before the change, the change's own operation leaves it untied exactly
+// when it no longer stands, naming it; written after the change as an
+// earlier run left it, the check does.
+TEST(EquipmentAccount, TheSaveTheOperationsAndTheCheckAgreeWhetherAnAnswerStands) {
+  constexpr LONG kTheCanoeUnoffered = 1, kTheTent = 2;  // stand for codes of rows known in each year
+  const auto link = [](LONG code) {
+    return code == kTheCanoeUnoffered ? NoItemUnofferedCode(ItemRow("Canoe"))
+           : code == kTheTent         ? ItemSoldCode(ItemRow("Tent"))
+                                      : code;
+  };
+  const auto deleteTheCanoe = [] { ASSERT_EQ(DeleteTransaction(3, 0), 1); };
+  const auto canoeAsExpense = [] {
+    EditTransaction(3, 101, [](TransactionDetail& d) {
+      d.lines[0].account = 620;
+      d.lines[0].factor = static_cast<LONG>(SignedAmountByType('A', -1, 620));
+    });
+  };
+  const auto stoveComesAndGoes = [] {
+    const int stove = EnterAStove("20080601");
+    ASSERT_EQ(DeleteTransaction(3, 0), 1);
+    ASSERT_EQ(DeleteEquipItemAt(stove), 1);
+  };
+  const auto stoveStaysAfter = [] {
+    EnterAStove("20080601");
+    ASSERT_EQ(DeleteTransaction(3, 0), 1);
+  };
+  const struct {
+    const char* what;
+    LONG code;
+    std::function<void()> change;
+    bool stands;
+  } cases[] = {
+      {"no item", kSaleOfNoItem, deleteTheCanoe, true},
+      {"an item no longer in these books", kSaleOfItemGone, deleteTheCanoe, true},
+      {"the tent, bought before it", kTheTent, deleteTheCanoe, true},
+      {"no item while the canoe was dated after it", kNoItemWhileOneDatedAfter, [] {}, true},
+      {"the same, the canoe's check deleted", kNoItemWhileOneDatedAfter, deleteTheCanoe, false},
+      {"the same, the canoe's check turned into an expense", kNoItemWhileOneDatedAfter, canoeAsExpense, false},
+      {"the same, the canoe's check dated later still", kNoItemWhileOneDatedAfter,
+       [] { DateTheCanoesCheck("20080501"); }, true},
+      {"the same, a stove entered after it and deleted, the canoe gone", kNoItemWhileOneDatedAfter,
+       stoveComesAndGoes, false},
+      {"the same, the canoe gone, a stove dated after it", kNoItemWhileOneDatedAfter, stoveStaysAfter, true},
+      {"no item while the canoe it named was dated after it", kTheCanoeUnoffered, [] {}, true},
+      {"the same, the canoe's check deleted", kTheCanoeUnoffered, deleteTheCanoe, false},
+      {"the same, the canoe gone, a stove dated after it", kTheCanoeUnoffered, stoveStaysAfter, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool givenFirst : {true, false}) {
+      SCOPED_TRACE(givenFirst ? "answered before the change" : "left so by an earlier run");
+      FiscalYear fy;
+      std::vector<std::string> told;
+      LONG sale = 0;
+      if (givenFirst) {
+        sale = SellTheCanoe("20080301", link(c.code), 2000, "DEP10", "Sale");
+        told = Shown(c.change);
+      } else {
+        const LONG code = link(c.code);  // the canoe's row while it is there
+        Shown(c.change);
+        sale = SellTheCanoe("20080301", kSaleOfNoItem, 2000, "DEP10", "Sale");
+        WriteLinkAsLeft(sale, code);
+        EXPECT_EQ(AnswerStands(code, "20080301", sale), c.stands) << "the save's rule";
+        std::vector<std::string> shown;
+        Check(static_cast<int>(ANSWER_YES), &shown);
+        told = shown;
+      }
+      EXPECT_EQ(IsUntied(StoredLink(sale)), !c.stands) << testing::PrintToString(told);
+      EXPECT_EQ(With(told, "dated 03/01/08, $20.00").empty(), c.stands) << testing::PrintToString(told);
+      if (c.stands) {
+        EXPECT_TRUE(AnswerStands(StoredLink(sale), "20080301", sale));
+      }
+    }
   }
 }
 

@@ -23,6 +23,7 @@
 #include "BoxesShown.h"
 #include "FileTree.h"
 #include "common/ConfigFile.h"
+#include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/Fixture.h"
 #include "store/HalfDoneMark.h"
@@ -105,13 +106,26 @@ class PreviousYearChecksTest : public ::testing::Test {
     ShownWhile([&] { EXPECT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1) << number; });
     return id;
   }
+  // Petty cash's checks posted by a case deleted, and whether its
+  // checkbook runs on into the loaded year forgotten with them, as a year
+  // that never held a check has it: the next case's first check decides.
+  void ForgetOwnChecks() {
+    for (LONG id : posted) ShownWhile([&] { DeleteTransaction(id, 0); });
+    posted.clear();
+    int pos = -1;
+    ASSERT_EQ(FindAcctIndex(1, &pos), 1);
+    const int row = AcctTable.byNumber[static_cast<size_t>(pos)];
+    AccountRecord pettyCash;
+    ASSERT_EQ(ReadRecord(AcctFile, pettyCash, row), 1);
+    pettyCash.checkbookYear = pettyCash.checkbookRun = 0;
+    ASSERT_EQ(WriteRecord(AcctFile, pettyCash, row), 1);
+  }
   // The year before (2007) holds `before`, the year after (2009, listed
   // only when it holds a check) `after`, and petty cash in the loaded
   // year `own`; the ids of `own`'s checks.
   std::vector<LONG> Books(const std::vector<Check>& before, const std::vector<Check>& own,
                           const std::vector<Check>& after) {
-    for (LONG id : posted) ShownWhile([&] { DeleteTransaction(id, 0); });
-    posted.clear();
+    ForgetOwnChecks();
     WriteChecks(previous, "07", before);
     const std::string later = fy.home() + "/fy2009";
     RemoveYearNode("2009");
@@ -223,6 +237,8 @@ TEST_F(PreviousYearChecksTest, BooksNotToBeReadNowAreToldOfAndNeverStartThePropo
     const std::string ownTold = ShownWhile([&] { own = Next(101); });
     EXPECT_EQ(own, "1003") << "past the year's own checks";
     EXPECT_NE(ownTold.find("The check number proposed may be one that year used"), std::string::npos) << ownTold;
+    for (const std::string& t : {told, ownTold})
+      EXPECT_NE(t.find("A number typed is not checked against that year's checks either"), std::string::npos) << t;
     EXPECT_TRUE(file_tree::Differing(untouched, file_tree::TreeOf(previous)).empty());
   }
   // Mended, the books are read at the next ask.
@@ -322,8 +338,9 @@ TEST_F(PreviousYearChecksTest, ProposalsPassTheNumbersOfTheYearBesideWhileTheChe
 // A number typed that the year beside used is in use as one of the loaded
 // year's, by the same rule: while the checkbook runs on; the answer names
 // that year (none: the loaded year's own books hold it). The year's first
-// check typed, or its only one renumbered, tells by itself whether the
-// year starts again.
+// check typed is asked about as though the year ran on, but for 1; once
+// the year holds a check, whether it runs on was decided then, and its
+// only check renumbered changes nothing of it.
 TEST_F(PreviousYearChecksTest, ANumberTypedThatTheYearBesideUsedIsInUse) {
   const std::vector<Check> outOfOrder = {{1, "1008", "20070110"}, {1, "1009", "20070115"}, {1, "1011", "20070105"}};
   const std::vector<Check> oneToFive = {
@@ -338,8 +355,8 @@ TEST_F(PreviousYearChecksTest, ANumberTypedThatTheYearBesideUsedIsInUse) {
   } cases[] = {
       {"the new year runs on", outOfOrder, {{1, "1010", "20080105"}}, {}, false,
        {{"1011", "2007"}, {"01011", "2007"}, {"1009", "2007"}, {"1008", "2007"}, {"1010", kOwn}, {"1012", kFree}}},
-      {"the new year's first check: above the year before's lowest it runs on, at or below it it starts again",
-       outOfOrder, {}, {}, false, {{"1011", "2007"}, {"1012", kFree}, {"1009", "2007"}, {"1008", kFree}}},
+      {"the new year's first check: any number the year before used is asked about, its lowest too",
+       outOfOrder, {}, {}, false, {{"1011", "2007"}, {"1012", kFree}, {"1009", "2007"}, {"1008", "2007"}}},
       {"its only check renumbered", outOfOrder, {{1, "1010", "20080105"}}, {}, true,
        {{"1011", "2007"}, {"1012", kFree}}},
       {"the year's first check: 1 starts again, another number the year before used is a slip", oneToFive, {}, {},
@@ -413,8 +430,7 @@ TEST_F(PreviousYearChecksTest, TheCheckbookRunsOnThroughEveryYearOfItsChain) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    for (LONG id : posted) ShownWhile([&] { DeleteTransaction(id, 0); });
-    posted.clear();
+    ForgetOwnChecks();
     FreeYearList();
     std::snprintf(FindYearNode("2008", 1, &YearList)->folder, sizeof FiscalYearNode::folder, "%s",
                   fy.folder().c_str());

@@ -187,6 +187,42 @@ TEST_F(TransQueries, TheNextCheckFollowsTheLastCheckOfTheBooks) {
   }
 }
 
+// The number check every screen that saves a transaction makes: against
+// the account it is saved on, whenever the number or the account is not
+// the stored record's.
+TEST_F(TransQueries, ANumberIsCheckedWheneverItsNumberOrAccountChanges) {
+  TransTable = {};
+  TransTable.keys = {Trans(1, 101, "502", ""), Trans(2, 103, "502", ""), Trans(3, 103, "7", ""),
+                     Trans(4, 101, "503", "")};
+  TransTable.rowCount = 4;
+  TransTable.byDateAcctNumber = {0, 1, 2, 3};
+  const auto record = [](LONG id, LONG account, const char* number) {
+    TransactionRecord t;
+    t.id = id;
+    t.account = account;
+    std::snprintf(t.number, sizeof t.number, "%s", number);
+    return t;
+  };
+  const struct {
+    const char* what;
+    TransactionRecord saved;
+    bool isNew;
+    TransactionRecord stored;
+    bool used;
+  } cases[] = {
+      {"a new check on a number its account holds", record(9, 103, "7"), true, {}, true},
+      {"a new check on a number only another account holds", record(9, 101, "7"), true, {}, false},
+      {"a check saved as it was", record(1, 101, "502"), false, record(1, 101, "502"), false},
+      {"its number written with a leading zero", record(1, 101, "0502"), false, record(1, 101, "502"), false},
+      {"its number changed to one its account holds", record(1, 101, "503"), false, record(1, 101, "502"), true},
+      {"moved onto an account that holds its number", record(1, 103, "502"), false, record(1, 101, "502"), true},
+      {"moved onto an account that does not", record(3, 101, "7"), false, record(3, 103, "7"), false},
+      {"no check's number, moved", record(1, 103, "DEP1"), false, record(1, 101, "DEP1"), false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(NumberInUseOnSave(c.saved, c.isNew ? nullptr : &c.stored).used, c.used) << c.what;
+}
+
 TEST_F(TransQueries, RowOfAnIdAndAFreeSlot) {
   EXPECT_EQ(LiveTransactionRow(12), 2);
   EXPECT_EQ(LiveTransactionRow(14), -1);  // deleted

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/Dates.h"
+#include "common/Question.h"
 #include "platform/testing/Automation.h"
 #include "platform/dialogs/MessageBox.h"
 #include "store/AccountStore.h"
@@ -327,6 +329,40 @@ TEST(Transactions, ModifyRefusesADeletedRecordAndAnotherTransactionsRow) {
   EXPECT_EQ(Books::Take(fy), deleted);
   ASSERT_EQ(ReadRecord(TransFile, stored, popcorn), 1);
   EXPECT_STREQ(stored.payee, "Popcorn sale");
+}
+
+// The question before a deletion names the transaction, on every screen:
+// by its number, or by its description when it has none, and its date.
+TEST(Transactions, TheDeletionsQuestionNamesTheTransaction) {
+  const struct {
+    const char* number;
+    const char* payee;
+    const char* named;
+  } cases[] = {
+      {"1001", "Camp store", "Transaction \"1001\", dated 03/05/08"},
+      {"", "Popcorn sale", "Transaction \"Popcorn sale\", dated 03/05/08"},
+      {"", "", "Transaction dated 03/05/08"},
+      {"", "Say \"cheese\"", "Transaction Say \"cheese\", dated 03/05/08"},
+  };
+  for (const auto& c : cases) {
+    TransactionRecord t;
+    SetText(t.number, c.number);
+    SetText(t.payee, c.payee);
+    SetText(t.date, "20080305");
+    EXPECT_EQ(TransactionToDelete(t), c.named);
+  }
+  // The form's deletion asks so.
+  FiscalYear fy;
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 9, "20081008", 1, 2500, "", "Popcorn sale");
+  d->lines[0].account = 520;
+  d->lines[0].amount = 2500;
+  d->lines[0].factor = 1;
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  automation::ExpectMessageBox("", "Do you really want to delete:  \"Transaction \"Popcorn sale\", dated 10/08/08\"",
+                               ANSWER_NO);
+  EXPECT_EQ(DeleteTransaction(static_cast<int>(t.id), 1), 0);
+  EXPECT_TRUE(automation::PendingExpectations().empty());
 }
 
 TEST(Transactions, NumbersAndLookups) {

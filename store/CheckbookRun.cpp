@@ -1,0 +1,91 @@
+#include "store/CheckbookRun.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include "common/ConfigFile.h"
+#include "store/AccountStore.h"
+#include "store/KeyTable.h"
+#include "store/RecIO.h"
+#include "store/StoreUtil.h"
+#include "store/TransQueries.h"
+#include "store/TransStore.h"
+
+namespace {
+
+// The answers as the record keeps them.
+constexpr LONG kKeptRunsOn = 1;
+constexpr LONG kKeptStartsAgain = 2;
+
+int LoadedYear() { return std::atoi(CurrentFiscalYear); }
+
+// The row of the loaded year's live record of `account`; -1 when none.
+int AccountRow(LONG account) {
+  int pos = -1;
+  if (!FindAcctIndex(static_cast<int>(account), &pos)) return -1;
+  return AcctTable.byNumber[static_cast<size_t>(pos)];
+}
+
+}  // namespace
+
+CheckbookRun RunOfFirstCheck(long first, const std::set<long>& before) {
+  if (before.empty()) return CheckbookRun::kRunsOn;
+  if (first == 1 || first <= *before.begin() || before.count(first) != 0) return CheckbookRun::kStartsAgain;
+  return CheckbookRun::kRunsOn;
+}
+
+CheckbookRun KeptCheckbookRun(const AccountRecord& record, int year) {
+  if (record.checkbookYear != year) return CheckbookRun::kNotDecided;
+  switch (record.checkbookRun) {
+    case kKeptRunsOn: return CheckbookRun::kRunsOn;
+    case kKeptStartsAgain: return CheckbookRun::kStartsAgain;
+    default: return CheckbookRun::kNotDecided;
+  }
+}
+
+void KeepCheckbookRun(AccountRecord* record, int year, CheckbookRun run) {
+  record->checkbookYear = year;
+  record->checkbookRun = run == CheckbookRun::kRunsOn ? kKeptRunsOn : kKeptStartsAgain;
+}
+
+CheckbookRun LoadedCheckbookRun(LONG account) {
+  // No year's books open (the window runs without a year): nothing kept.
+  const int row = AcctFile != nullptr ? AccountRow(account) : -1;
+  AccountRecord record;
+  if (row < 0 || ReadRecord(AcctFile, record, row) != 1) return CheckbookRun::kNotDecided;
+  return KeptCheckbookRun(record, LoadedYear());
+}
+
+std::map<LONG, CheckbookRun> CheckbookRunsInAccountBytes(const BYTE* bytes, std::size_t size, int year) {
+  std::map<LONG, CheckbookRun> runs;
+  AccountRecord r;
+  for (std::size_t row = 0; (row + 1) * kAccountRecordSize <= size; ++row) {
+    Unpack(bytes + row * kAccountRecordSize, r);
+    if (r.status == kStatusDeleted) continue;
+    if (const CheckbookRun run = KeptCheckbookRun(r, year); run != CheckbookRun::kNotDecided) runs[r.number] = run;
+  }
+  return runs;
+}
+
+int DecideCheckbookRun(const TransactionRecord& t) {
+  if (!IsDigitNumber(t.number)) return 1;
+  const int row = AccountRow(t.account);
+  if (row < 0) return 1;
+  AccountRecord record;
+  if (ReadRecord(AcctFile, record, row) != 1) {
+    ShowStoreError(ERR_READ, "account", MSG_FAILURE);
+    return 0;
+  }
+  if (KeptCheckbookRun(record, LoadedYear()) != CheckbookRun::kNotDecided) return 1;
+  // A year holding checks entered before any decided it is read from its
+  // lowest, as it was read until now; else this check is its first.
+  const std::optional<long> lowest = LowestOwnCheck(t.account, t.id);
+  const CheckbookRun run = RunOfLoadedYear(t.account, lowest ? *lowest : std::atol(t.number));
+  if (run == CheckbookRun::kNotDecided) return 1;
+  KeepCheckbookRun(&record, LoadedYear(), run);
+  if (WriteRecord(AcctFile, record, row) != 1) {
+    ShowStoreError(ERR_WRITE, "account", MSG_FAILURE);
+    return 0;
+  }
+  return 1;
+}

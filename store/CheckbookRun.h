@@ -1,0 +1,61 @@
+// Whether a year's checkbook of an account runs on from the year before
+// (its numbers go on from that year's, and no number of either is proposed
+// again in the other) or starts again (each year keeps its own numbers).
+//
+// It is decided once, when the year's first check of the account is saved,
+// and kept in the account's record in the year's accounts file: the year
+// it was decided for and the answer, in the eight bytes after the
+// member-reserves flag, which every store carries through unchanged and
+// which every record written before, and the previous version's books,
+// hold as zero (not decided). So nothing entered afterwards changes it: a
+// number kept on No, a number Yes gives, the first check deleted, a check
+// entered in another year opened again. The year kept beside the answer
+// makes the copy of the record a rollover carries into the next year read
+// as not decided there. The record goes wherever the year's books go (a
+// backup, a restore, a copied folder), and its write is part of the store
+// operation that saves the check.
+//
+// A year whose checks were entered before any was decided so (by the
+// previous version, or while the year before could not be read) is read
+// by the same rule from its lowest check, until a check saved in it keeps
+// the decision.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <set>
+
+#include "platform/base/types.h"
+#include "store/Records.h"
+
+enum class CheckbookRun { kNotDecided, kRunsOn, kStartsAgain };
+
+// The rule: a year whose first check of the account is numbered `first`
+// runs on from the books before it, whose checks (of the years they run on
+// through) used the numbers `before`, unless it starts again: at 1, at or
+// below every number those books used, or at a number they used (asked
+// about, and kept on No). Books without a check leave nothing to start
+// again from: the year runs on.
+CheckbookRun RunOfFirstCheck(long first, const std::set<long>& before);
+
+// The decision `record`, of the accounts file of the year `year`, keeps.
+CheckbookRun KeptCheckbookRun(const AccountRecord& record, int year);
+// Keeps `run` (decided) in `record` for the year `year`.
+void KeepCheckbookRun(AccountRecord* record, int year, CheckbookRun run);
+
+// The decision the loaded year's record of `account` keeps; kNotDecided
+// when it keeps none or cannot be read.
+CheckbookRun LoadedCheckbookRun(LONG account);
+
+// The decision of each account whose record in `bytes`, the records of the
+// accounts file of the year `year` (a last record cut short is left out),
+// keeps one.
+std::map<LONG, CheckbookRun> CheckbookRunsInAccountBytes(const BYTE* bytes, std::size_t size, int year);
+
+// Saving the check `t` into the loaded year, inside the store operation
+// that saves it: when the year's checkbook of its account is not decided
+// yet, decides it by RunOfFirstCheck (from the year's lowest other check
+// when it holds one, else from `t` itself) and keeps it in the account's
+// record. Left undecided while the books before cannot be read now. 1, or
+// 0 after a failure (shown).
+int DecideCheckbookRun(const TransactionRecord& t);

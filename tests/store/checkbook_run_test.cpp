@@ -1,0 +1,69 @@
+// Whether a year's checkbook of an account runs on from the year before:
+// the rule its first check decides by, and the decision as the account's
+// record in the year's accounts file keeps it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+
+#include "store/CheckbookRun.h"
+#include "store/Records.h"
+
+namespace {
+
+TEST(CheckbookRun, AYearsFirstCheckGoesOnUnlessItStartsAgain) {
+  const std::set<long> before = {1001, 1002, 1004, 1005};  // 1003 torn, never written
+  const struct {
+    const char* what;
+    std::set<long> before;
+    long first;
+    CheckbookRun run;
+  } cases[] = {
+      {"the number proposed", before, 1006, CheckbookRun::kRunsOn},
+      {"a number further on", before, 1200, CheckbookRun::kRunsOn},
+      {"the number Yes gives for one the old book used", before, 1003, CheckbookRun::kRunsOn},
+      {"1", before, 1, CheckbookRun::kStartsAgain},
+      {"below every check", before, 500, CheckbookRun::kStartsAgain},
+      {"the lowest, kept on No", before, 1001, CheckbookRun::kStartsAgain},
+      {"one the old book used, kept on No", before, 1004, CheckbookRun::kStartsAgain},
+      {"1 where the old book began at 0", {0, 5}, 1, CheckbookRun::kStartsAgain},
+      {"no check before", {}, 1, CheckbookRun::kRunsOn},
+      {"no check before, a number far on", {}, 4711, CheckbookRun::kRunsOn},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RunOfFirstCheck(c.first, c.before), c.run) << c.what;
+}
+
+// The year and the answer lie in the record's bytes 64-71; a record of
+// another year (the copy a rollover carries into the next) keeps none for
+// this one, nor does a record written before or one holding an answer of
+// no meaning.
+TEST(CheckbookRun, AnAccountsRecordKeepsTheDecisionForItsOwnYearOnly) {
+  AccountRecord kept;
+  kept.number = 101;
+  KeepCheckbookRun(&kept, 2009, CheckbookRun::kStartsAgain);
+  BYTE bytes[3 * kAccountRecordSize] = {};
+  Pack(kept, bytes);
+  EXPECT_EQ(std::memcmp(bytes + 64, "\xd9\x07\x00\x00\x02\x00\x00\x00", 8), 0);
+  EXPECT_EQ(KeptCheckbookRun(kept, 2009), CheckbookRun::kStartsAgain);
+  EXPECT_EQ(KeptCheckbookRun(kept, 2010), CheckbookRun::kNotDecided) << "a rollover's copy";
+  EXPECT_EQ(KeptCheckbookRun(AccountRecord{}, 2009), CheckbookRun::kNotDecided);
+  AccountRecord odd = kept;
+  odd.checkbookRun = 3;
+  EXPECT_EQ(KeptCheckbookRun(odd, 2009), CheckbookRun::kNotDecided);
+
+  AccountRecord other = kept, deleted = kept;
+  other.number = 1;
+  KeepCheckbookRun(&other, 2009, CheckbookRun::kRunsOn);
+  deleted.number = 201;
+  deleted.status = kStatusDeleted;
+  Pack(other, bytes + kAccountRecordSize);
+  Pack(deleted, bytes + 2 * kAccountRecordSize);
+  EXPECT_EQ(CheckbookRunsInAccountBytes(bytes, sizeof bytes, 2009),
+            (std::map<LONG, CheckbookRun>{{101, CheckbookRun::kStartsAgain}, {1, CheckbookRun::kRunsOn}}))
+      << "a deleted record keeps none";
+  EXPECT_TRUE(CheckbookRunsInAccountBytes(bytes, sizeof bytes, 2010).empty());
+}
+
+}  // namespace
