@@ -31,7 +31,6 @@
 #include "common/DateEdit.h"
 #include "common/Money.h"
 #include "common/Question.h"
-#include "common/Settings.h"
 #include "platform/host/Keys.h"
 #include "platform/propsheet/PropSheetDefs.h"
 #include "platform/window/CommCtrlDefs.h"
@@ -108,15 +107,6 @@ Field HolderAmount(const char* name, int id, int holder) {
   return f;
 }
 
-// A control anywhere below `root` (a sheet's pages are its children).
-HWND Below(HWND root, int id) {
-  for (HWND c = GetWindow(root, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    if (GetDlgCtrlID(c) == id) return c;
-    if (HWND inner = Below(c, id)) return inner;
-  }
-  return nullptr;
-}
-
 std::string WindowText(HWND h) {
   char text[512] = "";
   if (h) GetWindowText(h, text, sizeof text);
@@ -145,7 +135,7 @@ std::string StoredDate(const std::string& text) {
 
 // A field as the dialog `root` shows it now.
 std::string ShownValue(HWND root, const Field& f) {
-  HWND control = Below(root, f.id);
+  HWND control = FindBelow(root, f.id);
   switch (f.kind) {
     case Kind::kText:
     case Kind::kChoice: return Trimmed(WindowText(control));
@@ -253,7 +243,7 @@ void End(HWND h, Ending e, int applyId) {
 // Types `typed` over the whole of field `f` and leaves the keys in it; false
 // (nothing typed) when the field is not offered (hidden or greyed).
 bool TypeInto(HWND root, const Field& f, const std::string& typed) {
-  HWND control = Below(root, f.id);
+  HWND control = FindBelow(root, f.id);
   if (!control || !IsWindowVisible(control) || !IsWindowEnabled(control)) return false;
   if (f.kind == Kind::kCheck) return ClickAt(GetParent(control), f.id);
   if (f.kind == Kind::kButton) {
@@ -670,23 +660,9 @@ Dialog Schedule() {
     const int page = f.id >= IDC_SCH_AMOUNT0 && f.id < IDC_SCH_AMOUNT0 + CSchDate::kRows ? 1
                      : f.id == IDC_SCH_NAME                                              ? -1
                                                                                          : 2;
-    HWND tabs = GetDlgItem(h, AFX_IDC_TAB_CONTROL);
-    if (page < 0 || SendMessage(tabs, TCM_GETCURSEL, 0, 0) == page) return;
-    RECT r{};
-    SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(page), reinterpret_cast<LPARAM>(&r));
-    automation::Click(tabs, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-    automation::PumpUntilIdle();
+    if (page >= 0 && SendMessage(GetDlgItem(h, AFX_IDC_TAB_CONTROL), TCM_GETCURSEL, 0, 0) != page) ClickTab(h, page);
   };
   return d;
-}
-
-std::string BalancingEnding(int number) {
-  SettingsSection* s = OpenSettingsSection(SettingsFileName, "BALAN");
-  char item[16], text[64] = "";
-  std::snprintf(item, sizeof item, "%d", number);
-  GetSettingString(s, 'B', item, "", "%s", text);
-  if (s) CloseSettingsSection(s);
-  return text;
 }
 
 // A balancing remembers the statement's ending balance of its account.

@@ -13,10 +13,7 @@
 #include "RecordsTestUtil.h"
 #include "common/Money.h"
 #include "common/Question.h"
-#include "common/Settings.h"
 #include "platform/host/Keys.h"
-#include "platform/propsheet/PropSheetDefs.h"
-#include "platform/window/CommCtrlDefs.h"
 #include "records/AcctDlg.h"
 #include "records/AdultDlg.h"
 #include "records/BalanceDlg.h"
@@ -71,18 +68,9 @@ void SaveBy(HWND h, Way way) {
   automation::PumpUntilIdle();
 }
 
-// A control anywhere below `root` (a sheet's pages are its children).
-HWND Below(HWND root, int id) {
-  for (HWND c = GetWindow(root, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    if (GetDlgCtrlID(c) == id) return c;
-    if (HWND inner = Below(c, id)) return inner;
-  }
-  return nullptr;
-}
-
 // Types `text` over the whole of field `id`, leaving the keys in it.
 void TypeOver(HWND root, int id, const std::string& text) {
-  HWND field = Below(root, id);
+  HWND field = FindBelow(root, id);
   ASSERT_NE(field, nullptr) << "field " << id;
   SetFocus(field);
   automation::PumpUntilIdle();
@@ -90,15 +78,6 @@ void TypeOver(HWND root, int id, const std::string& text) {
   automation::TypeText(text);
   automation::PumpUntilIdle();
   ASSERT_EQ(GetFocus(), field) << "the keys stay in field " << id;
-}
-
-// A click on the sheet's tab `index`, as a person turns to a page.
-void ClickTab(HWND sheet, int index) {
-  HWND tabs = GetDlgItem(sheet, AFX_IDC_TAB_CONTROL);
-  RECT r{};
-  ASSERT_TRUE(SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)));
-  automation::Click(tabs, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-  automation::PumpUntilIdle();
 }
 
 int MemberPosition(int row) {
@@ -169,15 +148,6 @@ void RunSchedule(const char* name, const std::function<void(HWND)>& script) {
     sheet.m_pPos = &pos;
     sheet.DoModal();
   });
-}
-
-std::string BalancingEnding(int number) {
-  SettingsSection* s = OpenSettingsSection(SettingsFileName, "BALAN");
-  char item[16], text[64] = "";
-  std::snprintf(item, sizeof item, "%d", number);
-  GetSettingString(s, 'B', item, "", "%s", text);
-  if (s) CloseSettingsSection(s);
-  return text;
 }
 
 class SavedAsShownTest : public RecordDialogTest {
@@ -342,7 +312,7 @@ TEST_F(SavedAsShownTest, AnAmountPastItsLimitIsStoredAsTheLimitHoweverTheDialogI
          RunSchedule("Monthly Dues", [&](HWND h) {
            ClickTab(h, 2);
            // The first holder takes part; a first Initial Owed is explained.
-           if (!IsWindowEnabled(Below(h, IDC_SCH_OWED0))) Click(h, IDC_SCH_PART0);
+           if (!IsWindowEnabled(FindBelow(h, IDC_SCH_OWED0))) Click(h, IDC_SCH_PART0);
            automation::OnDialog(
                "One Moment, Please", [](HWND) {}, IDOK);
            type(h);
