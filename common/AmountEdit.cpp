@@ -153,21 +153,30 @@ void CAmountEdit::OnSetFocus(CWnd* oldWnd) {
   SetSel(0, -1);
 }
 
-void CAmountEdit::OnKillFocus(CWnd* newWnd) {
+CString CAmountEdit::TakeTyped(bool focused) {
   CString t;
   GetText(t);
-  if (!t.IsEmpty()) {
-    m_dValue = ToNumber(t);
-    // A typed amount the field cannot hold is taken as the nearest limit
-    // only once the treasurer has been told so.
-    if (m_bTyped && !m_strField.IsEmpty() && (m_dValue < m_dMin || m_dValue > m_dMax))
-      DispMessage(AmountRangeMessage(m_strField, m_strMin, m_strMax), MSG_WARNING);
-    if (m_bTyped) LastAmount = m_dValue;
-    // The unfocused form, whichever window the platform reports as focused
-    // while the focus is being handed on.
-    FormatValueAs(false);
-    ShowText(false);
-  }
+  if (t.IsEmpty()) return t;
+  m_dValue = ToNumber(t);
+  // A typed amount the field cannot hold is taken as the nearest limit
+  // only once the treasurer has been told so.
+  if (m_bTyped && !m_strField.IsEmpty() && (m_dValue < m_dMin || m_dValue > m_dMax))
+    DispMessage(AmountRangeMessage(m_strField, m_strMin, m_strMax), MSG_WARNING);
+  if (m_bTyped) LastAmount = m_dValue;
+  FormatValueAs(focused);
+  // A text already in the form given stays as it is, caret and all.
+  CString shown;
+  GetWindowText(shown);
+  if (shown != m_strText) ShowText(false);
+  return ParseText(m_strText);
+}
+
+void CAmountEdit::SaveValue(CString& value) { value = TakeTyped(HasFocus()); }
+
+void CAmountEdit::OnKillFocus(CWnd* newWnd) {
+  // The unfocused form, whichever window the platform reports as focused
+  // while the focus is being handed on.
+  TakeTyped(false);
   CEdit::OnKillFocus(newWnd);
   m_bTyped = 0;
 }

@@ -3,6 +3,12 @@
 // (negatives in parentheses) while it does not have the focus; the bare
 // number while it has it. L recalls the last amount entered anywhere; the
 // right button opens the pop-up calculator over the field.
+//
+// What is typed becomes the field's amount when the field is left, or when
+// its dialog takes the amount while the keys are still in it (Enter, or the
+// save question of Escape and the close box): both go through one step,
+// so that however a dialog is saved it stores the amount the field then
+// shows.
 #pragma once
 
 #include "common/ClickSelectsField.h"
@@ -47,7 +53,6 @@ class CAmountEdit : public CEdit {
   void SetFieldName(const char* name) { m_strField = name != nullptr ? name : ""; }
 
   CString ParseText(const CString& text) const;
-  void GetText(CString& out) const;
   void FormatValue();
   void ShowText(bool takeFocus);
 
@@ -55,8 +60,16 @@ class CAmountEdit : public CEdit {
   void SetValue(double value) { m_dValue = value; }
   const CString& GetFormatted() const { return m_strText; }
 
-  // The dialog exchange's two directions.
-  void SaveValue(CString& value) const { GetText(value); }
+  // The text as typed, without the dollar form (what the field holds
+  // before it is left: beyond the limits, perhaps).
+  void GetText(CString& out) const;
+
+  // The dialog exchange's two directions. Saving takes the amount as
+  // leaving the field takes it: the number typed, held to the limits (a
+  // named field tells the treasurer first) and shown so in the field,
+  // which keeps its focus and its form; an empty field gives an empty text.
+  // A dialog takes an amount it stores through it, not through GetText.
+  void SaveValue(CString& value);
   void LoadValue(const CString& value);
 
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -77,6 +90,10 @@ class CAmountEdit : public CEdit {
   static constexpr UINT kTakeFocusBack = WM_USER + 0x3E4;
   bool HasFocus() const;
   void FormatValueAs(bool focused);
+  // The step of leaving the field and of saving it: the typed text's
+  // number held to the limits and shown in the form given; the amount's
+  // text (empty for an empty field).
+  CString TakeTyped(bool focused);
   void OpenCalculator();
 
   ClickSelectsField m_click;

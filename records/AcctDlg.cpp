@@ -122,6 +122,14 @@ void CAcctDlg::NumberLeft() {
   CString text;
   GetDlgItemText(IDC_ACCT_NUMBER, text);
   const int number = std::atoi(text);
+  FollowNumber(number);
+  // A new number leads on to the name; leaving an unchanged one does not
+  // pull the focus back from where the user went.
+  if (number != 0 && text != m_lastNumber) GotoDlgCtrl(GetDlgItem(IDC_ACCT_NAME));
+  m_lastNumber = text;
+}
+
+void CAcctDlg::FollowNumber(int number) {
   if (number != 0) {
     char className[16];
     GetAcctClassName(number, className);
@@ -130,20 +138,17 @@ void CAcctDlg::NumberLeft() {
     const char letter = GetAcctClass(number);
     if (letter == 'I' || letter == 'E') {
       m_opening.LoadValue(FormatCents(0));
+      m_lastOpening = 0;
       ShowCurrent(0);
     }
     if (letter != 'R') CheckDlgButton(IDC_ACCT_SPLIT_CHECK, 0);
   }
   UpdateControls();
-  // A new number leads on to the name; leaving an unchanged one does not
-  // pull the focus back from where the user went.
-  if (number != 0 && text != m_lastNumber) GotoDlgCtrl(GetDlgItem(IDC_ACCT_NAME));
-  m_lastNumber = text;
 }
 
 void CAcctDlg::OpeningLeft() {
   CString text;
-  m_opening.GetText(text);
+  m_opening.SaveValue(text);
   const long opening = ParseDollars(text);
   ShowCurrent(opening);
   const long last = m_lastOpening;
@@ -173,7 +178,7 @@ void CAcctDlg::Browse() {
 
 void CAcctDlg::RunPassbookSplit() {
   CString text;
-  m_opening.GetText(text);
+  m_opening.SaveValue(text);
   m_edited.openingBalance = static_cast<LONG>(ParseDollars(text));
   CInitResDlg split;
   int opening = m_edited.openingBalance;
@@ -224,6 +229,13 @@ void CAcctDlg::Warn(const char* message, int focusId) {
 }
 
 int CAcctDlg::Validate() {
+  // Enter and the save question save with the keys still in a field: what
+  // leaving the number or the opening balance does is done first, so that
+  // the account is saved as the fields show it once left (an income or
+  // expense account opening at 0, a split only on a reserve, the split
+  // brought to a changed opening).
+  if (KeysIn(IDC_ACCT_NUMBER)) FollowNumber(NumberOfText());
+  if (KeysIn(IDC_ACCT_OPENING)) OpeningLeft();
   if (!UpdateData(TRUE)) return 0;
   char message[300];
   char number[16];

@@ -55,6 +55,9 @@ class CAcctDlg : public CRecordInfoDlg {
   int NumberOfText() const;
   // Leaving the number and the opening balance, Browse and the split.
   void NumberLeft();
+  // What a number brings to the other fields: its class, an opening of 0
+  // for an income or expense account, no split but on a reserve.
+  void FollowNumber(int number);
   void OpeningLeft();
   void Browse();
   void RunPassbookSplit();

@@ -103,10 +103,11 @@ BOOL CBudgetDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CBudgetDlg::CopyToAll() {
   if (m_nFocusRow < 0) return;
-  char raw[32] = "";
-  ::GetWindowText(::GetDlgItem(GetSafeHwnd(), IDC_BUD_AMOUNT0 + m_nFocusRow), raw, sizeof raw);
+  // The amount as the row shows it once left (held to the field's limits).
+  CString taken;
+  m_amounts[m_nFocusRow].SaveValue(taken);
   char amount[48];
-  std::snprintf(amount, sizeof amount, "%.2f", std::atof(raw));
+  std::snprintf(amount, sizeof amount, "%.2f", std::atof(taken));
   char question[96];
   std::snprintf(question, sizeof question, "Set all months' amount to $%s", amount);
   if (AskQuestion(question, ANSWER_YES, 0) != ANSWER_YES) return;
@@ -118,7 +119,7 @@ void CBudgetDlg::CopyToAll() {
 int CBudgetDlg::Validate() {
   CString texts[12];
   for (int i = 0; i < 12; ++i) {
-    m_amounts[i].GetText(texts[i]);
+    m_amounts[i].SaveValue(texts[i]);
     m_edited.months[MonthOfRow(i)] = static_cast<LONG>(ParseDollars(texts[i]));
   }
   for (int i = 0; i < 12; ++i) {

@@ -123,9 +123,9 @@ void CEquipDlg::OnPriceKillFocus() {
   if (!m_bPriceTyped) return;
   m_bPriceTyped = 0;
   CString price, value, replace, removed;
-  m_price.GetText(price);
-  m_value.GetText(value);
-  m_replace.GetText(replace);
+  m_price.SaveValue(price);
+  m_value.SaveValue(value);
+  m_replace.SaveValue(replace);
   m_removed.SaveValue(removed);
   if (ReadsZero(value) && removed.IsEmpty()) m_value.LoadValue(price);
   if (ReadsZero(replace)) m_replace.LoadValue(price);
@@ -182,6 +182,12 @@ int CEquipDlg::Warn(const char* text, int focusId) {
 }
 
 int CEquipDlg::Validate() {
+  // Saved with the keys still in the price or the removal date (Enter, the
+  // save question): what leaving them does is done first, so that a new
+  // price is the value and the replacement cost that read 0, as it is once
+  // the price is left.
+  if (KeysIn(IDC_EQ_PRICE)) OnPriceKillFocus();
+  if (KeysIn(IDC_EQ_REMOVED)) OnRemovalKillFocus();
   if (!UpdateData(TRUE)) return 0;
   Trimmed(m_rec.description, m_strDescription);
   Trimmed(m_rec.inventoryId, m_strInventory);

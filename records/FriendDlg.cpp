@@ -136,9 +136,7 @@ int CFriendDlg::Validate() {
     TakeText(r.phones[i].number, m_strPhone[i]);
     TakeText(r.phones[i].extension, m_strExt[i]);
     r.phones[i].type = PhoneTypeList.GetCodeByName(m_strPhoneType[i]);
-    CString amount;
-    m_amounts[i].GetText(amount);
-    r.yearAmounts[i] = static_cast<LONG>(ParseDollars(amount));
+    r.yearAmounts[i] = static_cast<LONG>(ParseDollars(m_strAmount[i]));
     total += r.yearAmounts[i];
   }
   r.total = static_cast<LONG>(total);

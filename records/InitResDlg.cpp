@@ -105,7 +105,7 @@ void CInitResDlg::StoreVisible() {
     const int holder = m_nPos + i;
     if (holder >= count || holder >= kMemberSlots) break;
     CString text;
-    m_amounts[i].GetText(text);
+    m_amounts[i].SaveValue(text);
     m_shares[holder] = static_cast<int>(ParseDollars(text));
   }
   ShowTotals();
@@ -164,10 +164,11 @@ BOOL CInitResDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CInitResDlg::CopyToAll() {
   if (m_nFocusRow < 0) return;
-  char raw[32] = "";
-  ::GetWindowText(::GetDlgItem(GetSafeHwnd(), IDC_INIT_AMOUNT0 + m_nFocusRow), raw, sizeof raw);
+  // The amount as the row shows it once left (held to the field's limits).
+  CString taken;
+  m_amounts[m_nFocusRow].SaveValue(taken);
   char amount[48];
-  std::snprintf(amount, sizeof amount, "%.2f", std::atof(raw));
+  std::snprintf(amount, sizeof amount, "%.2f", std::atof(taken));
   char question[96];
   std::snprintf(question, sizeof question, "Set all amounts to $%s", amount);
   if (AskQuestion(question, ANSWER_YES, 0) == ANSWER_YES) {

@@ -153,7 +153,7 @@ void CPersonDlg::TextsFromStored() {
 
 void CPersonDlg::OnKillfocusObal() {
   CString opening;
-  m_opening.GetText(opening);
+  m_opening.SaveValue(opening);
   const long now = ParseDollars(opening) + (m_stored.currentBalance - m_stored.openingBalance);
   m_strCurrent = FormatDollars(now, 1);
   SetDlgItemText(IDC_MEM_CURRENT, m_strCurrent);
@@ -183,6 +183,10 @@ bool CPersonDlg::Warn(const char* text, int focusId) {
 }
 
 int CPersonDlg::Validate() {
+  // Saved with the keys still in the opening balance (Enter, the save
+  // question): the Current Balance follows it first, as leaving it does,
+  // since the Date Left is checked against it.
+  if (KeysIn(IDC_MEM_OBAL)) OnKillfocusObal();
   if (!UpdateData(TRUE)) return 0;
   Trimmed(m_form.lastName, m_strLast);
   Trimmed(m_form.firstName, m_strFirst);

@@ -81,6 +81,11 @@ bool CRecordInfoDlg::IsEditableField(int id) const {
   return strcasecmp(cls, "Edit") == 0;
 }
 
+bool CRecordInfoDlg::KeysIn(int id) const {
+  HWND field = ::GetDlgItem(GetSafeHwnd(), id);
+  return field != nullptr && ::GetFocus() == field;
+}
+
 void CRecordInfoDlg::FocusFirstField() {
   for (HWND child = ::GetWindow(GetSafeHwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
     char cls[32] = "";

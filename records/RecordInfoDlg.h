@@ -105,6 +105,9 @@ class CRecordInfoDlg : public CDialog {
 
   void EnableItem(int id, bool enable);
   void FocusFirstField();
+  // Whether the keys are still in the field `id` (it has the focus): a
+  // save then runs the step its leaving would have run.
+  bool KeysIn(int id) const;
   // Whether the dialog is moving texts into its controls (their change
   // notifications are then no edits).
   bool Loading() const { return m_bLoading; }

@@ -74,7 +74,7 @@ void CSchDate::StoreRows() {
     if (slot >= kDueDateSlots) break;
     CString date, amount;
     m_date[r].SaveValue(date);
-    m_amount[r].GetText(amount);
+    m_amount[r].SaveValue(amount);
     std::snprintf(rec.dueDates[slot], sizeof rec.dueDates[slot], "%.8s", static_cast<const char*>(date));
     rec.amounts[slot] = ParseDollars(amount);
   }
@@ -132,7 +132,7 @@ void CSchDate::OnCopyAll() {
   const int row = m_focusRow;
   if (row < 0) return;
   CString text;
-  m_amount[row].GetText(text);
+  m_amount[row].SaveValue(text);
   char shown[32], question[64];
   std::snprintf(shown, sizeof shown, "%.2f", std::atof(text));
   std::snprintf(question, sizeof question, "Set all amounts to $%s", shown);

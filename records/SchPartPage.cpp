@@ -93,7 +93,7 @@ void CSchPart::StoreRows() {
     const int slot = m_first + r;
     if (slot >= m_sheet->m_nHolders) break;
     CString text;
-    (owed ? m_owed[r] : m_paid[r]).GetText(text);
+    (owed ? m_owed[r] : m_paid[r]).SaveValue(text);
     ParticipantRecord& p = m_sheet->m_slots[slot];
     if (p.scheduleRow == -1) continue;
     (owed ? p.initialOwed : p.initialPaid) = ParseDollars(text);
@@ -159,7 +159,7 @@ void CSchPart::OnCopyAll() {
   if (row < 0) return;
   StoreRows();
   CString text;
-  (owed ? m_owed[row] : m_paid[row]).GetText(text);
+  (owed ? m_owed[row] : m_paid[row]).SaveValue(text);
   char shown[32], question[64];
   std::snprintf(shown, sizeof shown, "%.2f", std::atof(text));
   std::snprintf(question, sizeof question, "Set all amounts to $%s", shown);

@@ -104,7 +104,7 @@ void CSubunitDlg::UpdateEntityControls() {
 
 void CSubunitDlg::OpeningChanged() {
   CString opening;
-  m_opening.GetText(opening);
+  m_opening.SaveValue(opening);
   m_form.openingBalance = ParseDollars(opening);
   m_form.currentBalance = m_form.openingBalance + (m_stored.currentBalance - m_stored.openingBalance);
   m_strCurrent = FormatDollars(m_form.currentBalance, 1);
@@ -143,6 +143,11 @@ int CSubunitDlg::Warn(const char* text, int focusId) {
 }
 
 int CSubunitDlg::Validate() {
+  // Saved with the keys still in the opening balance or the Date Closed:
+  // what leaving them does is done first (the Current Balance, which the
+  // Date Closed is checked against, follows the opening balance).
+  if (KeysIn(IDC_SUB_OBAL)) OpeningChanged();
+  if (KeysIn(IDC_SUB_OBAL) || KeysIn(IDC_SUB_CLOSED)) UpdateEntityControls();
   if (!UpdateData(TRUE)) return 0;
   Trimmed(m_form.subunit, m_strName);
   Trimmed(m_form.remarks, m_strRemarks);

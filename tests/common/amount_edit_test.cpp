@@ -120,6 +120,48 @@ TEST_F(AmountEdit, TypingLeavingAndComingBack) {
   EXPECT_EQ(Text(), "");
 }
 
+// A dialog saved with the keys still in the field (Enter, or the save
+// question of Escape and the close box) takes what leaving the field would
+// have shown, and the field shows it then: one amount however it is saved.
+TEST_F(AmountEdit, SavingWithTheKeysInTheFieldTakesWhatLeavingItShows) {
+  const struct {
+    const char* typed;
+    const char* saved;
+    const char* shown;  // while the field keeps the focus
+    double last;        // the last amount entered, as typed (-1: none)
+  } cases[] = {
+      {"1234.5", "1234.50", "1234.50", 1234.5}, {"123456", "9999.99", "9999.99", 123456},
+      {"-5000", "-999.99", "-999.99", -5000},   {"1x2y", "12.00", "12.00", 12},
+      {"0.5", "0.50", "0.50", 0.5},             {"", "", "", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Leave();
+    Load("7");
+    Enter();
+    LastAmount = -1;
+    Type(c.typed[0] ? c.typed : "\b");
+    EXPECT_EQ(Save(), c.saved);
+    EXPECT_EQ(Text(), c.shown);
+    EXPECT_EQ(GetFocus(), field);
+    EXPECT_EQ(LastAmount, c.last);
+    Leave();
+    EXPECT_EQ(Save(), c.saved) << "left, then saved";
+  }
+  // A named field tells of the limit once, at the save; leaving it then
+  // finds the amount within the limits.
+  amount.SetFieldName("Amount");
+  Leave();
+  Load("7");
+  Enter();
+  Type("123456");
+  automation::ExpectMessageBox("Warning", "Amount:  Value out of range (-999.99 - 9999.99)", IDOK);
+  EXPECT_EQ(Save(), "9999.99");
+  Leave();
+  EXPECT_EQ(Text(), "$ 9999.99");
+  for (const std::string& p : automation::PendingExpectations()) ADD_FAILURE() << "pending: " << p;
+}
+
 TEST_F(AmountEdit, LoadingShowsClampedButLeavesTheValue) {
   Leave();
   Load("");

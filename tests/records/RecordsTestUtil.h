@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
 #include "app/AppTestUtil.h"
+#include "common/Settings.h"
 #include "platform/base/MessageBoxDefs.h"
+#include "platform/propsheet/PropSheetDefs.h"
 #include "platform/testing/Automation.h"
 #include "platform/window/CommCtrlDefs.h"
 #include "platform/window/CtlDefs.h"
@@ -80,6 +83,34 @@ inline void ClickListViewRow(HWND list, int row) {
   ASSERT_TRUE(PtInRect(&client, at)) << "row " << row << " is scrolled out of view";
   automation::Click(list, at);
   automation::PumpUntilIdle();
+}
+
+// A control anywhere below `root` (a sheet's pages are its children).
+inline HWND FindBelow(HWND root, int id) {
+  for (HWND c = GetWindow(root, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (GetDlgCtrlID(c) == id) return c;
+    if (HWND inner = FindBelow(c, id)) return inner;
+  }
+  return nullptr;
+}
+
+// A click on the sheet's tab `index`, as a person turns to a page.
+inline void ClickTab(HWND sheet, int index) {
+  HWND tabs = GetDlgItem(sheet, AFX_IDC_TAB_CONTROL);
+  RECT r{};
+  ASSERT_TRUE(SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)));
+  automation::Click(tabs, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  automation::PumpUntilIdle();
+}
+
+// The statement's ending balance a balancing of account `number` keeps.
+inline std::string BalancingEnding(int number) {
+  SettingsSection* s = OpenSettingsSection(SettingsFileName, "BALAN");
+  char item[16], text[64] = "";
+  std::snprintf(item, sizeof item, "%d", number);
+  GetSettingString(s, 'B', item, "", "%s", text);
+  if (s) CloseSettingsSection(s);
+  return text;
 }
 
 inline bool Enabled(HWND dlg, int id) { return IsWindowEnabled(GetDlgItem(dlg, id)) != 0; }

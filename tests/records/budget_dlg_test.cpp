@@ -110,32 +110,28 @@ TEST_F(BudgetDlgTest, AltLCopiesTheFocusedMonthToAllAndDoesNothingWithoutOne) {
   EXPECT_EQ(fixture::FiscalYear::Account(101).budgetRow, -1);
 }
 
-TEST_F(BudgetDlgTest, AmountsBeyondTheCapacityAreRefusedNamingTheMonth) {
+// An amount typed past the field's limits and entered with the keys still
+// in the field is taken as the limit, as leaving the field shows it: the
+// same amount an OK click (which leaves the field first) saves.
+TEST_F(BudgetDlgTest, AmountsTypedPastTheLimitsAreSavedAsTheLimitsTheFieldShows) {
   const struct {
     int row;
     const char* text;
-    const char* message;
+    LONG saved;
   } cases[] = {
-      {0, "100000.00", "Jan:  Exceeds capacity ($99999.99)"},
-      {4, "-10000.00", "May:  Exceeds capacity ($-9999.99)"},
+      {0, "100000.00", 9999999},
+      {4, "-10000.00", -999999},
   };
   for (const auto& c : cases) {
-    int focus = 0;
+    SCOPED_TRACE(c.text);
     Run(101, [&](HWND h) {
-      // Typed and entered: the edit's own limits act only when the focus
-      // leaves it, so the field still holds what was typed.
       Click(h, IDC_BUD_AMOUNT0 + c.row);
       SendDlgItemMessage(h, IDC_BUD_AMOUNT0 + c.row, EM_SETSEL, 0, -1);
       automation::TypeText(c.text);
-      automation::ExpectMessageBox("Warning", c.message, IDOK);
       automation::PressKey(VK_RETURN);
       automation::PumpUntilIdle();
-      focus = GetDlgCtrlID(GetFocus());
-      automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
-      Click(h, IDCANCEL);
     });
-    EXPECT_EQ(focus, IDC_BUD_AMOUNT0 + c.row) << c.message;
-    EXPECT_EQ(fixture::FiscalYear::Account(101).budgetRow, -1);
+    EXPECT_EQ(BudgetOf(101).months[c.row], c.saved);
   }
 }
 

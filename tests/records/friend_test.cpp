@@ -81,7 +81,6 @@ TEST_F(FriendTest, ChecksInOrderWithTheirMessages) {
       {"Baker", " ", -1, "", "Name (Last,First):  A value must be supplied", IDC_FOS_FIRST},
       {"MILLER", "dana", -1, "", "Name (Last,First):  A friend already exists with this name", IDC_FOS_LAST},
       {"Baker", "Cy", 2, "-5.00", "2007 Contribution:  May not be less than zero", IDC_FOS_AMOUNT2},
-      {"Baker", "Cy", 0, "10000.00", "2005 Contribution:  Exceeds capacity ($9999.99)", IDC_FOS_AMOUNT0},
   };
   for (const auto& c : cases) {
     int focus = 0;
@@ -97,6 +96,14 @@ TEST_F(FriendTest, ChecksInOrderWithTheirMessages) {
     });
     EXPECT_EQ(focus, c.focus) << c.message;
   }
+  // A contribution past the field's limit is the limit the field shows, not
+  // a refusal: saved so however the dialog is saved.
+  EXPECT_EQ(RunInfo("Miller", [](HWND h) {
+              SetField(h, IDC_FOS_AMOUNT0, "10000.00");
+              Click(h, IDOK);
+            }),
+            IDOK);
+  EXPECT_EQ(Friend("Miller", "Dana").yearAmounts[0], 999999);
   // A friend's own name in another case counts as unchanged.
   EXPECT_EQ(RunInfo("Miller", [](HWND h) {
               SetField(h, IDC_FOS_LAST, "MILLER");

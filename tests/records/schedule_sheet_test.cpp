@@ -24,32 +24,15 @@
 
 namespace {
 
-// A control anywhere below `root` (the pages are children of the sheet).
-HWND Find(HWND root, int id) {
-  for (HWND c = GetWindow(root, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    if (GetDlgCtrlID(c) == id) return c;
-    if (HWND inner = Find(c, id)) return inner;
-  }
-  return nullptr;
-}
-
-void Set(HWND sheet, int id, const std::string& text) { SetWindowText(Find(sheet, id), text.c_str()); }
+void Set(HWND sheet, int id, const std::string& text) { SetWindowText(FindBelow(sheet, id), text.c_str()); }
 std::string Text(HWND sheet, int id) {
   char buf[128] = "";
-  GetWindowText(Find(sheet, id), buf, sizeof buf);
+  GetWindowText(FindBelow(sheet, id), buf, sizeof buf);
   return buf;
 }
 void Tick(HWND sheet, int row) {
-  EXPECT_NE(SendMessage(Find(sheet, IDC_SCH_PART0 + row), BM_GETCHECK, 0, 0), BST_CHECKED) << "row " << row;
+  EXPECT_NE(SendMessage(FindBelow(sheet, IDC_SCH_PART0 + row), BM_GETCHECK, 0, 0), BST_CHECKED) << "row " << row;
   Click(sheet, IDC_SCH_PART0 + row);
-}
-// A click on the sheet's tab `index`, as a person turns to a page.
-void ClickTab(HWND sheet, int index) {
-  HWND tabs = GetDlgItem(sheet, AFX_IDC_TAB_CONTROL);
-  RECT r{};
-  ASSERT_TRUE(SendMessage(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)));
-  automation::Click(tabs, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-  automation::PumpUntilIdle();
 }
 std::string Tab(HWND sheet, int index) {
   char buf[64] = "";
@@ -66,7 +49,7 @@ int ActiveTab(HWND sheet) {
 }
 // The account that begins with `number` chosen from its list by the mouse.
 void ChooseAccount(HWND sheet, const char* number) {
-  HWND combo = Find(sheet, IDC_SCH_ACCOUNT);
+  HWND combo = FindBelow(sheet, IDC_SCH_ACCOUNT);
   const int at = static_cast<int>(
       SendMessage(combo, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(number)));
   ASSERT_GE(at, 0) << number;
@@ -117,7 +100,7 @@ TEST_F(ScheduleSheetTest, AnExistingScheduleOpensOnItsDatesWithCountsInTheTabs) 
     active = ActiveTab(h);
     name = Text(h, IDC_SCH_NAME);
     account = Text(h, IDC_SCH_ACCOUNT);
-    prev = IsWindowEnabled(Find(h, IDC_SCH_PREV)) != 0;
+    prev = IsWindowEnabled(FindBelow(h, IDC_SCH_PREV)) != 0;
     focus = GetDlgCtrlID(GetFocus());
     automation::PumpUntilIdle();
     EXPECT_TRUE(golden::Matches("records/schedule_sheet.png", [&](const std::string& path) {
@@ -125,7 +108,7 @@ TEST_F(ScheduleSheetTest, AnExistingScheduleOpensOnItsDatesWithCountsInTheTabs) 
     }));
     // Moving through the fields changes nothing.
     for (int id : {IDC_SCH_DATE0, IDC_SCH_AMOUNT0, IDC_SCH_DATE0 + 1, IDC_SCH_NAME}) {
-      SetFocus(Find(h, id));
+      SetFocus(FindBelow(h, id));
       automation::PumpUntilIdle();
     }
     EXPECT_FALSE(sheet->m_dates.m_bChanged);
@@ -152,7 +135,7 @@ TEST_F(ScheduleSheetTest, GeneratesWeeklyAndMonthlyDatesAndAsksBeforeOverwriting
   int active = -1;
   Run(nullptr, [&](HWND h) {
     EXPECT_EQ(ActiveTab(h), 0);
-    EXPECT_FALSE(IsWindowEnabled(Find(h, IDC_SCH_GENERATE)));
+    EXPECT_FALSE(IsWindowEnabled(FindBelow(h, IDC_SCH_GENERATE)));
     Set(h, IDC_SCH_FIRST_DATE, "01/07/08");
     Set(h, IDC_SCH_SECOND_DATE, "01/28/08");
     Click(h, IDC_SCH_GENERATE);
@@ -233,7 +216,7 @@ TEST_F(ScheduleSheetTest, TheInitialOwedExplanationKeepsTheKeysTypedBehindIt) {
     Header(h, "Camp Fees", "520");
     ClickTab(h, 2);
     Tick(h, 0);
-    HWND owed = Find(h, IDC_SCH_OWED0);
+    HWND owed = FindBelow(h, IDC_SCH_OWED0);
     automation::Click(owed, POINT{4, 4});
     automation::PumpUntilIdle();
     automation::PressKey(VK_HOME);
@@ -267,23 +250,23 @@ TEST_F(ScheduleSheetTest, ParticipantsOwedAndPaidAndOneSchedulePerAccount) {
     Tick(h, 0);
     EXPECT_EQ(Tab(h, 2), "Participants (1)");
     // The first real change of an Initial Owed explains the field, once.
-    SetFocus(Find(h, IDC_SCH_OWED0));
+    SetFocus(FindBelow(h, IDC_SCH_OWED0));
     automation::PumpUntilIdle();
-    SendMessage(Find(h, IDC_SCH_OWED0), EM_SETSEL, 0, -1);
+    SendMessage(FindBelow(h, IDC_SCH_OWED0), EM_SETSEL, 0, -1);
     automation::TypeText("12.5");
     automation::PumpUntilIdle();
     automation::PumpUntilIdle();
-    SetFocus(Find(h, IDC_SCH_PAID0));
+    SetFocus(FindBelow(h, IDC_SCH_PAID0));
     automation::PumpUntilIdle();
-    SendMessage(Find(h, IDC_SCH_PAID0), EM_SETSEL, 0, -1);
+    SendMessage(FindBelow(h, IDC_SCH_PAID0), EM_SETSEL, 0, -1);
     automation::TypeText("2");
     automation::PumpUntilIdle();
-    SetFocus(Find(h, IDC_SCH_OWED0));
+    SetFocus(FindBelow(h, IDC_SCH_OWED0));
     automation::PumpUntilIdle();
-    SendMessage(Find(h, IDC_SCH_OWED0), EM_SETSEL, 0, -1);
+    SendMessage(FindBelow(h, IDC_SCH_OWED0), EM_SETSEL, 0, -1);
     automation::TypeText("13");
     automation::PumpUntilIdle();
-    SetFocus(Find(h, IDOK));
+    SetFocus(FindBelow(h, IDOK));
     automation::PumpUntilIdle();
     Click(h, IDOK);
   });
@@ -352,7 +335,7 @@ TEST_F(ScheduleSheetTest, EnterAddsAndClearsForTheNextAndPrevNextWrap) {
     Set(h, IDC_SCH_DATE0, "03/01/08");
     ClickTab(h, 2);
     Tick(h, 2);
-    SetFocus(Find(h, IDC_SCH_NAME));
+    SetFocus(FindBelow(h, IDC_SCH_NAME));
     automation::PumpUntilIdle();
     automation::PressKey(VK_RETURN);  // Enter outside OK: saved, and a blank schedule follows
     automation::PumpUntilIdle();
@@ -380,15 +363,15 @@ TEST_F(ScheduleSheetTest, EnterAddsAndClearsForTheNextAndPrevNextWrap) {
 
 TEST_F(ScheduleSheetTest, AltLCopiesTheFocusedAmountToEveryDate) {
   Run("Monthly Dues", [&](HWND h) {
-    SetFocus(Find(h, IDC_SCH_AMOUNT0 + 1));
+    SetFocus(FindBelow(h, IDC_SCH_AMOUNT0 + 1));
     automation::PumpUntilIdle();
-    SendMessage(Find(h, IDC_SCH_AMOUNT0 + 1), EM_SETSEL, 0, -1);
+    SendMessage(FindBelow(h, IDC_SCH_AMOUNT0 + 1), EM_SETSEL, 0, -1);
     automation::TypeText("7");
     automation::PumpUntilIdle();
     automation::ExpectMessageBox("Question", "Set all amounts to $7.00", ANSWER_YES);
     automation::PressKey('L', false, false, true);
     automation::PumpUntilIdle();
-    SetFocus(Find(h, IDC_SCH_NAME));
+    SetFocus(FindBelow(h, IDC_SCH_NAME));
     automation::PumpUntilIdle();
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
     Click(h, IDCANCEL);
