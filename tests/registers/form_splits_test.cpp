@@ -160,7 +160,9 @@ TEST_F(FormSplitsTest, ALineThatCanNoLongerSplitKeepsNoPassbookData) {
     }, IDABORT);
     ClickOn(h, IDC_TRN_PBSPLIT);
     EXPECT_EQ(IsDlgButtonChecked(h, IDC_TRN_PBCHECK), BST_CHECKED);
-    // Savings cannot be split among passbooks: the split goes with it.
+    // Savings cannot be split among passbooks: the split goes with it,
+    // once the treasurer says so.
+    automation::ExpectMessageBox("", "Do you really want to discard the passbook split", ANSWER_YES);
     Choose(h, IDC_TRN_SUPPORT, "201 /");
     EXPECT_EQ(IsDlgButtonChecked(h, IDC_TRN_PBCHECK), BST_UNCHECKED);
     Choose(h, IDC_TRN_SUPPORT, "520 /");

@@ -349,6 +349,54 @@ TEST_F(ScreenRulesTest, WhichReserveALineMoves) {
   EXPECT_EQ(l.reserveAmount, 0);
 }
 
+// A support line's account changed: what the new account allows of the
+// line's reserve and passbook split stays without a word; what it does not
+// allow goes only on Yes to each question, and No keeps the line whole.
+TEST_F(ScreenRulesTest, ANewSupportAccountKeepsWhatItAllowsAndAsksBeforeTheRest) {
+  const struct Case {
+    int account, registerAccount;
+    bool reserve, split;
+    int splitAnswer, reserveAnswer;  // 0: not asked
+    bool taken, reserveKept, splitKept;
+  } kCases[] = {
+      // Income and expense allow both; a reserve account a split only; an
+      // asset or liability (a transfer) neither.
+      {520, 101, true, true, 0, 0, true, true, true},
+      {620, 101, true, true, 0, 0, true, true, true},
+      {710, 101, false, true, 0, 0, true, false, true},
+      {710, 101, true, false, 0, ANSWER_YES, true, false, false},
+      {201, 101, true, true, ANSWER_YES, ANSWER_YES, true, false, false},
+      {201, 101, true, true, ANSWER_NO, 0, false, true, true},
+      {201, 101, true, true, ANSWER_YES, ANSWER_NO, false, true, true},
+      {401, 101, false, true, ANSWER_YES, 0, true, false, false},
+      {201, 101, false, false, 0, 0, true, false, false},
+      // In the allocation register the reserve is the support itself.
+      {201, 900, true, false, 0, 0, true, true, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.account) + " in " + std::to_string(c.registerAccount));
+    auto d = NewEntry(-1, 1500, 620);
+    if (c.reserve) ChooseReserve(d->lines[0], 710, 'A', -1, 1500);
+    if (c.split) {
+      d->lines[0].split = 1;
+      d->shares[0][fixture::kAnna].accountAmount = 100;
+    }
+    if (c.splitAnswer) automation::ExpectMessageBox("", "Do you really want to discard the passbook split", c.splitAnswer);
+    if (c.reserveAnswer)
+      automation::ExpectMessageBox("", "Do you really want to discard the reserve account", c.reserveAnswer);
+    const size_t asked = automation::ModalLog().size();
+    EXPECT_EQ(KeepOrDiscardForAccount(d->lines[0], d->splits[0], d->shares[0], c.account, c.registerAccount),
+              c.taken);
+    EXPECT_EQ(automation::ModalLog().size() - asked, (c.splitAnswer ? 1u : 0u) + (c.reserveAnswer ? 1u : 0u));
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+    EXPECT_EQ(d->lines[0].reserveAccount, c.reserveKept ? 710 : 0);
+    EXPECT_EQ(d->lines[0].reserveAmount, c.reserveKept ? 1500 : 0);
+    EXPECT_EQ(d->lines[0].split, c.splitKept ? 1 : 0);
+    EXPECT_EQ(d->shares[0][fixture::kAnna].accountAmount, c.splitKept ? 100 : 0);
+    EXPECT_EQ(d->lines[0].account, 620) << "the account is the screen's to take";
+  }
+}
+
 // A transaction of one line: the line takes its id, amount and cleared
 // mark; its reserve moves by the amount, or by what the passbook split
 // reserves, and nothing without a reserve.

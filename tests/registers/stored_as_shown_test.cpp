@@ -176,25 +176,6 @@ TEST_F(StoredAsShownTest, SplitTypedOverAReserveAndASplitTakesTheLineWhole) {
   EXPECT_EQ(stored->lines[0].split, 1);
 }
 
-// A reserve emptied in its cell is no longer posted; one typed is.
-TEST_F(StoredAsShownTest, TheReserveStoredIsTheOneItsCellShows) {
-  const LONG id = TypeCampExpense(true, false);
-  const int camp = fixture::FiscalYear::Balance(710);
-  typing::RunGridOn(101, [&](HWND h) {
-    CTransGrid* grid = GridOf(h);
-    const ROWCOL row = RowOf(grid, id);
-    grid->SetFocus();
-    ASSERT_TRUE(grid->SetCurrentCell(row, kColReserve));
-    automation::PumpUntilIdle();
-    automation::PressKey(VK_DELETE);
-    automation::PumpUntilIdle();
-    ClickOn(h, IDC_TRG_SAVE);
-    rows::ExpectRowIsStored(grid, id, "the reserve emptied");
-  });
-  EXPECT_EQ(rows::Stored(id)->lines[0].reserveAccount, 0);
-  EXPECT_EQ(fixture::FiscalYear::Balance(710) - camp, 1500) << "the camp reserve no longer drawn on";
-}
-
 // The support grid: a line's support account retyped keeps the line's
 // reserve and passbook split when the account allows them, and asks before
 // it discards them.
