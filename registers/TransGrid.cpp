@@ -149,7 +149,10 @@ BOOL CTransGrid::OnEndEditing(ROWCOL row, ROWCOL col) {
   // Every way an edit of the date ends (the cell left, the focus gone to a
   // button, the edit stored for a save) ends it with the month following
   // the date, so that the row saves the month it shows.
-  if (col == kColDate && m_ColModified[kColDate]) {
+  // A date edit thrown away (Reset, No to the save question) ends with its
+  // cell no longer modified: the month stays as the discard put it back.
+  CGXControl* control = col == kColDate ? GetControl(row, col) : nullptr;
+  if (control != nullptr && control->GetModify() && m_ColModified[kColDate]) {
     m_ColModified[kColDate] = 0;
     const CString text = GetCellValue(row, col);
     if (text.GetLength() >= 2) {

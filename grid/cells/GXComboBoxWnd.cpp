@@ -413,6 +413,18 @@ BOOL CGXComboBoxWnd::InsertText(LPCTSTR text) {
     Refresh();
     return TRUE;
   }
+  if (IsDropDownList()) {
+    // A key that reached the grid while the list's window shows over the
+    // cell (the window takes the focus only as the cell is painted) is the
+    // window's: it chooses by the letter, as a key typed there does.
+    if (::GetFocus() != m_hWnd) {
+      m_pGrid->m_bControlMovesWindows = TRUE;
+      SetFocus();
+      m_pGrid->m_bControlMovesWindows = FALSE;
+    }
+    for (const char* p = text; *p != '\0'; ++p) SendMessage(WM_CHAR, static_cast<unsigned char>(*p), 0);
+    return TRUE;
+  }
   ReplaceSel(text);
   return TRUE;
 }

@@ -548,4 +548,27 @@ TEST_F(RegisterCellsTest, TabPastTheLastCellLeavesTheRowAsAnArrowDoes) {
   });
 }
 
+// The month's list window takes the keys only once the cell is painted:
+// a letter typed before that, with the grid holding the keys, chooses the
+// month all the same.
+TEST_F(RegisterCellsTest, ALetterForTheMonthIsTakenWhereverTheKeysWere) {
+  RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL) {
+    const ROWCOL row = typing::GridRowOf(grid, "Camp store");
+    ASSERT_EQ(Value(grid, row, kColMonth), "Mar");
+    // The cell made current and painted while the keys are on a button.
+    SetFocus(GetDlgItem(h, IDCANCEL));
+    grid->SetCurrentCell(row, kColMonth, 0x20);
+    automation::PumpUntilIdle();
+    grid->SetFocus();
+    automation::PumpUntilIdle();
+    automation::AdvanceClock(1100);
+    automation::TypeText("J");
+    automation::PumpUntilIdle();
+    EXPECT_EQ(Text(grid, row, kColMonth), "Jun");
+    ClickOn(h, IDC_TRG_SAVE);
+    EXPECT_EQ(Value(grid, typing::GridRowOf(grid, "Camp store"), kColMonth), "Jun");
+    CloseDiscarding(h);
+  });
+}
+
 }  // namespace
