@@ -40,7 +40,9 @@ inline std::string Shown(CTransGrid* grid, ROWCOL row) {
   for (ROWCOL col : {kColNumber, kColDate, kColMonth, kColDescription, kColWithdrawal, kColDeposit, kColCleared,
                      kColSupport, kColReserve, kColPassbook, kColNotes}) {
     if (!text.empty()) text += "|";
-    text += std::string(grid->GetCellText(row, col));
+    const std::string cell = std::string(grid->GetCellText(row, col));
+    // An empty check box is an unchecked one.
+    text += (col == kColCleared || col == kColPassbook) && cell.empty() ? "0" : cell;
   }
   return text;
 }
