@@ -503,7 +503,8 @@ class ModelRun {
   // Saves the grid's row in edit by a way `how` draws (Save with the keys
   // still in the cell, Enter, leaving the row, Tab past Notes when the
   // keys are there); false when a discarding way was drawn instead.
-  bool GridFinish(HWND h, LONG id, unsigned how, bool inNotes);
+  // `*saved` tells whether a save ran (a row nobody changed is not saved).
+  bool GridFinish(HWND h, unsigned how, bool inNotes, bool* saved);
   void GridSplitDialog(MTrans& m, int slot, unsigned r);
   // The form.
   void RunForm(const std::vector<Step>& steps, size_t& at);
@@ -791,8 +792,9 @@ void ModelRun::GridStep(HWND h, const Step& s) {
   }
 }
 
-bool ModelRun::GridFinish(HWND h, LONG id, unsigned how, bool inNotes) {
+bool ModelRun::GridFinish(HWND h, unsigned how, bool inNotes, bool* saved) {
   CTransGrid* grid = typing::GridOf(h);
+  *saved = false;
   if (grid->IsRowClean()) {
     Say(" (nothing to save)");
     return true;
@@ -850,7 +852,7 @@ bool ModelRun::GridFinish(HWND h, LONG id, unsigned how, bool inNotes) {
       return false;
   }
   if (!grid->IsRowClean() && !grid->IsEditState(CZanthGrid::EditStateNewRow)) Fail("the row was not saved");
-  (void)id;
+  *saved = true;
   return true;
 }
 
@@ -950,10 +952,11 @@ void ModelRun::GridNew(HWND h, const Step& s) {
     Say(" " + Shown(m));
   }
   TypeIntoCell(grid, row, kColNotes, m.notes);
-  if (GridFinish(h, id, s.r[9], true)) {
+  bool saved = false;
+  if (GridFinish(h, s.r[9], true, &saved)) {
     model_[id] = m;
     touched_.insert(id);
-    if (!m.multi) gridMemory_[m.lines[0].account] = m.lines[0].reserve;
+    if (saved && !m.multi) gridMemory_[m.lines[0].account] = m.lines[0].reserve;
   }
 }
 
@@ -1191,13 +1194,11 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
       break;
   }
   if (Failed()) return;
-  if (GridFinish(h, id, s.r[9], inNotes)) {
+  bool saved = false;
+  if (GridFinish(h, s.r[9], inNotes, &saved)) {
     model_[id] = m;
     touched_.insert(id);
-    if (!m.multi) gridMemory_[m.lines[0].account] = m.lines[0].reserve;
-  } else if (column == 7 || column == 4 || column == 5) {
-    // The support grid's saved lines left their reserves remembered even
-    // when the row is thrown away.
+    if (saved && !m.multi) gridMemory_[m.lines[0].account] = m.lines[0].reserve;
   }
 }
 
@@ -1430,10 +1431,11 @@ void ModelRun::GridSupportGrid(HWND h, const Step& s) {
     m.lines[0] = only;
     m.multi = false;
   }
-  if (GridFinish(h, id, s.r[9], false)) {
+  bool saved = false;
+  if (GridFinish(h, s.r[9], false, &saved)) {
     model_[id] = m;
     touched_.insert(id);
-    if (!m.multi) gridMemory_[m.lines[0].account] = m.lines[0].reserve;
+    if (saved && !m.multi) gridMemory_[m.lines[0].account] = m.lines[0].reserve;
   }
 }
 
@@ -1490,9 +1492,9 @@ std::function<void(HWND)> FormLines(std::vector<MLine> lines) {
 // Posts the form by a way `how` draws: the Post button, or Alt+P with the
 // keys still in the field typed last; false when the edit was thrown away
 // by Reset instead.
-bool FormFinish(HWND h, unsigned how, ModelRun* run, const std::function<void(const std::string&, int)>& expect,
+bool FormFinish(HWND h, unsigned how, bool* posted, const std::function<void(const std::string&, int)>& expect,
                 const std::function<void(const std::string&)>& say) {
-  (void)run;
+  *posted = false;
   if (!IsWindowEnabled(GetDlgItem(h, IDC_TRN_POST))) {
     // The form goes back to a new transaction, as after a post.
     say(" (nothing to post)");
@@ -1503,11 +1505,13 @@ bool FormFinish(HWND h, unsigned how, ModelRun* run, const std::function<void(co
     case 0: case 1: case 2:
       say(" post");
       ClickOn(h, IDC_TRN_POST);
+      *posted = true;
       return true;
     case 3: case 4:
       say(" Alt+P");
       automation::PressKey('P', false, false, true);
       automation::PumpUntilIdle();
+      *posted = true;
       return true;
     default:
       say(" reset, No");
@@ -1567,11 +1571,12 @@ void ModelRun::FormNew(HWND h, const Step& s) {
   }
   Say(" " + Shown(m));
   TypeIntoField(h, IDC_TRN_REMARKS, m.notes);
-  if (FormFinish(h, s.r[9], this, [this](const std::string& t, int a) { Expect(t, a); },
+  bool posted = false;
+  if (FormFinish(h, s.r[9], &posted, [this](const std::string& t, int a) { Expect(t, a); },
                  [this](const std::string& t) { Say(t); })) {
     model_[id] = m;
     touched_.insert(id);
-    if (!m.multi) formMemory_[m.lines[0].account] = m.lines[0].reserve;
+    if (posted && !m.multi) formMemory_[m.lines[0].account] = m.lines[0].reserve;
   }
 }
 
@@ -1776,11 +1781,12 @@ void ModelRun::FormEdit(HWND h, const Step& s) {
       break;
   }
   if (Failed()) return;
-  if (FormFinish(h, s.r[9], this, [this](const std::string& t, int a) { Expect(t, a); },
+  bool posted = false;
+  if (FormFinish(h, s.r[9], &posted, [this](const std::string& t, int a) { Expect(t, a); },
                  [this](const std::string& t) { Say(t); })) {
     model_[id] = m;
     touched_.insert(id);
-    if (!m.multi) formMemory_[m.lines[0].account] = m.lines[0].reserve;
+    if (posted && !m.multi) formMemory_[m.lines[0].account] = m.lines[0].reserve;
   }
 }
 
