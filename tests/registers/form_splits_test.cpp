@@ -33,15 +33,6 @@
 
 namespace {
 
-std::string ComboSelection(HWND dlg, int id) {
-  HWND combo = GetDlgItem(dlg, id);
-  const int sel = static_cast<int>(SendMessage(combo, CB_GETCURSEL, 0, 0));
-  if (sel < 0) return "";
-  char text[128] = "";
-  SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(text));
-  return text;
-}
-
 int HolderRow(HWND h, const char* name) { return PassbookHolderRow(h, name); }
 void TypeInto(HWND h, int id, const char* text) { TypeIntoPassbookField(h, id, text); }
 

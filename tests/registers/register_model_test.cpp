@@ -484,6 +484,64 @@ class ModelRun {
   void Check(HWND grid, HWND form);
   void Snapshot();
   LONG Target(unsigned r, const std::function<bool(const MTrans&)>& suits = nullptr);
+  // The transaction the step works on (one that `suits`, when given) and
+  // its grid row; 0 when there is none, told in the log or as a failure.
+  LONG GridTarget(HWND h, unsigned r, ROWCOL* row, const std::function<bool(const MTrans&)>& suits = nullptr);
+  // The model takes transaction `id` as the step left it; a save that ran
+  // leaves its single line's reserve remembered in `memory`.
+  void Take(LONG id, const MTrans& m, bool saved, std::map<int, int>& memory) {
+    model_[id] = m;
+    touched_.insert(id);
+    if (saved && !m.multi) memory[m.lines[0].account] = m.lines[0].reserve;
+  }
+  // An account without a reserve or a split typed or chosen over line `l`:
+  // the questions about what the line would lose, answered Yes (`yes`) or
+  // No; true when the line takes the account (its reserve and split gone).
+  bool DiscardForTransfer(MLine& l, int account, bool yes) {
+    bool taken = true;
+    if (!l.shares.empty()) {
+      Expect("Do you really want to discard the passbook split", yes ? ANSWER_YES : ANSWER_NO);
+      taken = yes;
+    }
+    if (taken && l.reserve) {
+      Expect("Do you really want to discard the reserve account", yes ? ANSWER_YES : ANSWER_NO);
+      taken = yes;
+    }
+    if (taken) l = MLine{account, l.amount, 0, {}, l.notes, l.cleared};
+    return taken;
+  }
+  // A new transaction's fields as a step draws them (its lines are the
+  // step's to draw).
+  MTrans DrawNew(const Step& s, const std::string& notes) {
+    MTrans m;
+    m.number = NewNumber();
+    m.date = Day(1 + static_cast<int>(s.r[0] % 360));
+    m.month = MonthOf(m.date);
+    m.payee = NewPayee();
+    m.factor = s.r[1] % 100 < 40 ? 1 : -1;
+    m.amount = 1500 + static_cast<long>(s.r[2] % 8000);
+    m.notes = notes;
+    return m;
+  }
+  // The support account of a new single line: mostly the side's own,
+  // income or expense, sometimes the other, sometimes a transfer.
+  static int DrawSupport(unsigned r, int factor) {
+    const unsigned support = r % 10;
+    if (support < 3) return factor == 1 ? kIncome : kExpense;
+    return support < 6 ? (factor == 1 ? kExpense : kIncome) : kSavings;
+  }
+  // An account typed or chosen over the lines of several of `m`: the
+  // question about them, answered Yes (`yes`) or No; on Yes one line of
+  // that account, offered the reserve `memory` holds for it.
+  void DiscardSeveral(MTrans& m, int account, bool yes, std::map<int, int>& memory) {
+    Say(yes ? " over Split, Yes" : " over Split, No");
+    Expect("Do you really want to discard the multiple-account entries", yes ? ANSWER_YES : ANSWER_NO);
+    if (!yes) return;
+    m.multi = false;
+    m.lines = {};
+    m.lines[0].account = account;
+    if (AllowsReserve(account)) m.lines[0].reserve = memory[account];
+  }
   std::string NewNumber() { return std::to_string(5001 + numbers_++); }
   std::string NewPayee() {
     char text[16];
@@ -492,6 +550,9 @@ class ModelRun {
   }
   void Say(const std::string& text) { log_ += text; }
 
+  // One opening of the screen `h` of step `at`: its steps in turn, each
+  // checked, until another screen's step or a close.
+  void Session(const std::vector<Step>& steps, size_t& at, HWND h);
   // The register grid.
   void RunGrid(const std::vector<Step>& steps, size_t& at);
   void GridStep(HWND h, const Step& s);
@@ -505,6 +566,12 @@ class ModelRun {
   // keys are there); false when a discarding way was drawn instead.
   // `*saved` tells whether a save ran (a row nobody changed is not saved).
   bool GridFinish(HWND h, unsigned how, bool inNotes, bool* saved);
+  // GridFinish, and the model takes transaction `id` as `m` unless the
+  // row was thrown away.
+  void GridKeep(HWND h, unsigned how, bool inNotes, LONG id, const MTrans& m) {
+    bool saved = false;
+    if (GridFinish(h, how, inNotes, &saved)) Take(id, m, saved, gridMemory_);
+  }
   void GridSplitDialog(MTrans& m, int slot, unsigned r);
   // The form.
   void RunForm(const std::vector<Step>& steps, size_t& at);
@@ -721,6 +788,18 @@ void TypeMonth(CZanthGrid* grid, ROWCOL row, char letter) {
   TypeIntoCell(grid, row, kColMonth, std::string(1, letter));
 }
 
+// The reserve cell of a line typed as the treasurer types it: the account,
+// or emptied with Delete (which takes any reserve proposed too).
+void TypeReserve(CZanthGrid* grid, ROWCOL row, ROWCOL col, int reserve) {
+  if (reserve != 0) {
+    TypeIntoCell(grid, row, col, std::to_string(reserve));
+    return;
+  }
+  GoTo(grid, row, col);
+  automation::PressKey(VK_DELETE);
+  automation::PumpUntilIdle();
+}
+
 // Types the shares `want` (member row -> part in the standard column of a
 // transaction on side `factor`) over what the open passbook split dialog
 // shows, leaving each field by the next, and closes it.
@@ -761,25 +840,42 @@ std::map<int, long> DrawShares(unsigned r, long amount) {
   return shares;
 }
 
-void ModelRun::RunGrid(const std::vector<Step>& steps, size_t& at) {
-  automation::OnDialog("Account Register", [&](HWND h) {
+void ModelRun::Session(const std::vector<Step>& steps, size_t& at, HWND h) {
+  const int screen = steps[at].screen;
+  HWND grid = screen == 0 ? h : nullptr, form = screen == 1 ? h : nullptr;
+  Snapshot();
+  Check(grid, form);
+  while (at < steps.size() && steps[at].screen == screen && !Failed()) {
+    const Step& s = steps[at++];
+    Say("\n" + std::to_string(s.index) + (screen == 0 ? ": grid" : ": form"));
     Snapshot();
-    Check(h, nullptr);
-    while (at < steps.size() && steps[at].screen == 0 && !Failed()) {
-      const Step& s = steps[at++];
-      Say("\n" + std::to_string(s.index) + ": grid");
-      Snapshot();
-      GridStep(h, s);
-      Check(h, nullptr);
-      if (s.closeAfter) break;
-    }
-    if (Failed()) return;
-    Say("\n   closed");
-    ClickOn(h, IDCANCEL);
-  }, IDABORT);
+    if (screen == 0) GridStep(h, s);
+    else FormStep(h, s);
+    Check(grid, form);
+    if (s.closeAfter) break;
+  }
+  if (Failed()) return;
+  Say("\n   closed");
+  ClickOn(h, IDCANCEL);
+}
+
+void ModelRun::RunGrid(const std::vector<Step>& steps, size_t& at) {
+  automation::OnDialog("Account Register", [&](HWND h) { Session(steps, at, h); }, IDABORT);
   CTransGDlg dlg;
   dlg.m_account = fixture::FiscalYear::Account(kRegister);
   dlg.DoModal();
+}
+
+LONG ModelRun::GridTarget(HWND h, unsigned r, ROWCOL* row, const std::function<bool(const MTrans&)>& suits) {
+  *row = 0;
+  const LONG id = Target(r, suits);
+  if (id == 0) {
+    Say(" (no transaction for it)");
+    return 0;
+  }
+  *row = RowOf(typing::GridOf(h), id);
+  if (*row == 0) Fail("transaction " + std::to_string(id) + " has no row");
+  return id;
 }
 
 void ModelRun::GridStep(HWND h, const Step& s) {
@@ -872,19 +968,9 @@ void ModelRun::GridNew(HWND h, const Step& s) {
   const ROWCOL row = typing::CurrentRowOf(grid);
   if (row == 0 || !grid->GetCellValue(row, kColId).IsEmpty()) return Fail("no new row to type into");
   const LONG id = NextTransId;
-  MTrans m;
-  m.number = NewNumber();
-  m.date = Day(1 + static_cast<int>(s.r[0] % 360));
-  m.month = MonthOf(m.date);
-  m.payee = NewPayee();
-  m.factor = s.r[1] % 100 < 40 ? 1 : -1;
-  m.amount = 1500 + static_cast<long>(s.r[2] % 8000);
-  m.notes = "new " + std::to_string(id);
-  const unsigned support = s.r[3] % 10;
-  const int account = support < 3 ? (m.factor == 1 ? kIncome : kExpense)
-                      : support < 6 ? (m.factor == 1 ? kExpense : kIncome)
-                      : kSavings;
-  const bool split = support >= 8;
+  MTrans m = DrawNew(s, "new " + std::to_string(id));
+  const int account = DrawSupport(s.r[3], m.factor);
+  const bool split = s.r[3] % 10 >= 8;
   Say(" new " + std::to_string(id));
   TypeIntoCell(grid, row, kColNumber, m.number);
   TypeIntoCell(grid, row, kColDate, DateText(m.date));
@@ -913,15 +999,7 @@ void ModelRun::GridNew(HWND h, const Step& s) {
         const ROWCOL r = typing::CurrentRowOf(reinterpret_cast<CTransGrid*>(lines));
         TypeIntoCell(lines, r, kSuppColSupport, std::to_string(l.account));
         TypeIntoCell(lines, r, kSuppColAmount, Money(l.amount));
-        if (AllowsReserve(l.account)) {
-          if (l.reserve) {
-            TypeIntoCell(lines, r, kSuppColReserve, std::to_string(l.reserve));
-          } else {
-            GoTo(lines, r, kSuppColReserve);
-            automation::PressKey(VK_DELETE);
-            automation::PumpUntilIdle();
-          }
-        }
+        if (AllowsReserve(l.account)) TypeReserve(lines, r, kSuppColReserve, l.reserve);
         TypeIntoCell(lines, r, kSuppColNotes, l.notes);
         ClickOn(sg, IDC_SGR_SAVE);
         gridMemory_[l.account] = l.reserve;
@@ -937,13 +1015,7 @@ void ModelRun::GridNew(HWND h, const Step& s) {
     TypeIntoCell(grid, row, kColSupport, std::to_string(account));
     if (AllowsReserve(account)) {
       l.reserve = s.r[6] % 100 < 40 ? kReserve : 0;
-      if (l.reserve) {
-        TypeIntoCell(grid, row, kColReserve, std::to_string(l.reserve));
-      } else {
-        GoTo(grid, row, kColReserve);
-        automation::PressKey(VK_DELETE);
-        automation::PumpUntilIdle();
-      }
+      TypeReserve(grid, row, kColReserve, l.reserve);
     }
     if (AllowsSplit(account) && s.r[7] % 100 < 35) {
       GridSplitDialog(m, 0, s.r[8]);
@@ -952,20 +1024,14 @@ void ModelRun::GridNew(HWND h, const Step& s) {
     Say(" " + Shown(m));
   }
   TypeIntoCell(grid, row, kColNotes, m.notes);
-  bool saved = false;
-  if (GridFinish(h, s.r[9], true, &saved)) {
-    model_[id] = m;
-    touched_.insert(id);
-    if (saved && !m.multi) gridMemory_[m.lines[0].account] = m.lines[0].reserve;
-  }
+  GridKeep(h, s.r[9], true, id, m);
 }
 
 void ModelRun::GridEdit(HWND h, const Step& s) {
-  const LONG id = Target(s.r[0]);
-  if (id == 0) return Say(" (no transaction)");
+  ROWCOL row = 0;
+  const LONG id = GridTarget(h, s.r[0], &row);
+  if (row == 0) return;
   CTransGrid* grid = typing::GridOf(h);
-  const ROWCOL row = RowOf(grid, id);
-  if (row == 0) return Fail("transaction " + std::to_string(id) + " has no row");
   MTrans m = model_[id];
   MLine& l0 = m.lines[0];
   const bool single = !m.multi;
@@ -1056,17 +1122,8 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
       const unsigned how = s.r[2] % 10;
       if (m.multi) {
         const int account = how < 5 ? kIncome : kSavings;
-        const bool yes = s.r[3] % 2 == 0;
-        Say(" Suppt " + std::to_string(account) + (yes ? " over Split, Yes" : " over Split, No"));
-        Expect("Do you really want to discard the multiple-account entries", yes ? ANSWER_YES : ANSWER_NO);
-        if (yes) {
-          MTrans single1 = m;
-          single1.multi = false;
-          single1.lines = {};
-          single1.lines[0].account = account;
-          if (AllowsReserve(account) && gridMemory_[account]) single1.lines[0].reserve = gridMemory_[account];
-          m = single1;
-        }
+        Say(" Suppt " + std::to_string(account));
+        DiscardSeveral(m, account, s.r[3] % 2 == 0, gridMemory_);
         TypeIntoCell(grid, row, kColSupport, std::to_string(account));
         break;
       }
@@ -1085,14 +1142,7 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
       } else if (how < 8) {
         const bool yes = s.r[3] % 2 == 0;
         Say(std::string(" Suppt 201") + (yes ? ", Yes" : ", No"));
-        bool taken = true;
-        if (!l0.shares.empty()) {
-          Expect("Do you really want to discard the passbook split", yes ? ANSWER_YES : ANSWER_NO);
-          taken = yes;
-        }
-        if (taken && l0.reserve) Expect("Do you really want to discard the reserve account", yes ? ANSWER_YES : ANSWER_NO);
-        if (taken && l0.reserve) taken = yes;
-        if (taken) l0 = MLine{kSavings, 0, 0, {}, "", 0};
+        DiscardForTransfer(l0, kSavings, yes);
         TypeIntoCell(grid, row, kColSupport, std::to_string(kSavings));
       } else {
         // "Split": the support grid opens with the line as it is.
@@ -1136,16 +1186,10 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
     }
     case 8: {
       const unsigned how = s.r[2] % 3;
-      if (how == 0) {
-        l0.reserve = kReserve;
-        Say(" Resrv 710");
-        TypeIntoCell(grid, row, kColReserve, "710");
-      } else if (how == 1) {
-        l0.reserve = 0;
-        Say(" Resrv emptied");
-        GoTo(grid, row, kColReserve);
-        automation::PressKey(VK_DELETE);
-        automation::PumpUntilIdle();
+      if (how < 2) {
+        l0.reserve = how == 0 ? kReserve : 0;
+        Say(l0.reserve ? " Resrv 710" : " Resrv emptied");
+        TypeReserve(grid, row, kColReserve, l0.reserve);
       } else {
         // A number no account has: refused by Save and by another row,
         // each with the box naming it, then typed right.
@@ -1194,20 +1238,14 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
       break;
   }
   if (Failed()) return;
-  bool saved = false;
-  if (GridFinish(h, s.r[9], inNotes, &saved)) {
-    model_[id] = m;
-    touched_.insert(id);
-    if (saved && !m.multi) gridMemory_[m.lines[0].account] = m.lines[0].reserve;
-  }
+  GridKeep(h, s.r[9], inNotes, id, m);
 }
 
 void ModelRun::GridRefused(HWND h, const Step& s) {
-  const LONG id = Target(s.r[0]);
-  if (id == 0) return Say(" (no transaction)");
+  ROWCOL row = 0;
+  const LONG id = GridTarget(h, s.r[0], &row);
+  if (row == 0) return;
   CTransGrid* grid = typing::GridOf(h);
-  const ROWCOL row = RowOf(grid, id);
-  if (row == 0) return Fail("transaction " + std::to_string(id) + " has no row");
   const MTrans& m = model_[id];
   const bool amount = !m.multi && m.lines[0].shares.empty() && s.r[1] % 2 == 0;
   Say(" refused " + std::to_string(id) + (amount ? " (amount emptied)" : " (a date of the next year)"));
@@ -1248,11 +1286,10 @@ void ModelRun::GridRefused(HWND h, const Step& s) {
 }
 
 void ModelRun::GridDelete(HWND h, const Step& s) {
-  const LONG id = Target(s.r[0]);
-  if (id == 0) return Say(" (no transaction)");
+  ROWCOL row = 0;
+  const LONG id = GridTarget(h, s.r[0], &row);
+  if (row == 0) return;
   CTransGrid* grid = typing::GridOf(h);
-  const ROWCOL row = RowOf(grid, id);
-  if (row == 0) return Fail("transaction " + std::to_string(id) + " has no row");
   Say(" delete " + std::to_string(id));
   ClickInto(grid, row, kColDescription);
   Expect("Do you really want to delete", ANSWER_YES);
@@ -1262,11 +1299,10 @@ void ModelRun::GridDelete(HWND h, const Step& s) {
 }
 
 void ModelRun::GridSupportGrid(HWND h, const Step& s) {
-  const LONG id = Target(s.r[0], [](const MTrans& m) { return m.multi; });
-  if (id == 0) return Say(" (no transaction of several lines)");
+  ROWCOL row = 0;
+  const LONG id = GridTarget(h, s.r[0], &row, [](const MTrans& m) { return m.multi; });
+  if (row == 0) return;
   CTransGrid* grid = typing::GridOf(h);
-  const ROWCOL row = RowOf(grid, id);
-  if (row == 0) return Fail("transaction " + std::to_string(id) + " has no row");
   MTrans m = model_[id];
   Say(" Split button " + std::to_string(id) + " (" + Shown(m) + ")");
   std::vector<int> slots;
@@ -1310,20 +1346,7 @@ void ModelRun::GridSupportGrid(HWND h, const Step& s) {
         } else if (l.account != kSavings) {
           const bool yes = s.r[4] % 2 == 0;
           Say(" line " + std::to_string(slot) + " support 201" + (yes ? ", Yes" : ", No"));
-          bool taken = true;
-          if (!l.shares.empty()) {
-            Expect("Do you really want to discard the passbook split", yes ? ANSWER_YES : ANSWER_NO);
-            taken = yes;
-          }
-          if (taken && l.reserve) {
-            Expect("Do you really want to discard the reserve account", yes ? ANSWER_YES : ANSWER_NO);
-            taken = yes;
-          }
-          if (taken) {
-            l.account = kSavings;
-            l.reserve = 0;
-            l.shares.clear();
-          }
+          DiscardForTransfer(l, kSavings, yes);
           TypeIntoCell(lines, r, kSuppColSupport, std::to_string(kSavings));
         } else {
           const int account = s.r[4] % 2 ? kIncome : kExpense;
@@ -1339,13 +1362,7 @@ void ModelRun::GridSupportGrid(HWND h, const Step& s) {
         if (AllowsReserve(l.account)) {
           l.reserve = l.reserve ? 0 : kReserve;
           Say(" line " + std::to_string(slot) + (l.reserve ? " reserve 710" : " reserve emptied"));
-          if (l.reserve) {
-            TypeIntoCell(lines, r, kSuppColReserve, "710");
-          } else {
-            GoTo(lines, r, kSuppColReserve);
-            automation::PressKey(VK_DELETE);
-            automation::PumpUntilIdle();
-          }
+          TypeReserve(lines, r, kSuppColReserve, l.reserve);
           break;
         }
         [[fallthrough]];
@@ -1378,13 +1395,7 @@ void ModelRun::GridSupportGrid(HWND h, const Step& s) {
         r = lines->GetRowCount();
         TypeIntoCell(lines, r, kSuppColSupport, std::to_string(added.account));
         TypeIntoCell(lines, r, kSuppColAmount, Money(added.amount));
-        if (added.reserve) {
-          TypeIntoCell(lines, r, kSuppColReserve, "710");
-        } else {
-          GoTo(lines, r, kSuppColReserve);
-          automation::PressKey(VK_DELETE);
-          automation::PumpUntilIdle();
-        }
+        TypeReserve(lines, r, kSuppColReserve, added.reserve);
         TypeIntoCell(lines, r, kSuppColNotes, added.notes);
         remembered[added.account] = added.reserve;
         carry = true;
@@ -1431,32 +1442,13 @@ void ModelRun::GridSupportGrid(HWND h, const Step& s) {
     m.lines[0] = only;
     m.multi = false;
   }
-  bool saved = false;
-  if (GridFinish(h, s.r[9], false, &saved)) {
-    model_[id] = m;
-    touched_.insert(id);
-    if (saved && !m.multi) gridMemory_[m.lines[0].account] = m.lines[0].reserve;
-  }
+  GridKeep(h, s.r[9], false, id, m);
 }
 
 // ---------------------------------------------------------------- the form
 
 void ModelRun::RunForm(const std::vector<Step>& steps, size_t& at) {
-  RunTransactionFormOn(kRegister, [&](HWND h) {
-    Snapshot();
-    Check(nullptr, h);
-    while (at < steps.size() && steps[at].screen == 1 && !Failed()) {
-      const Step& s = steps[at++];
-      Say("\n" + std::to_string(s.index) + ": form");
-      Snapshot();
-      FormStep(h, s);
-      Check(nullptr, h);
-      if (s.closeAfter) break;
-    }
-    if (Failed()) return;
-    Say("\n   closed");
-    ClickOn(h, IDCANCEL);
-  });
+  RunTransactionFormOn(kRegister, [&](HWND h) { Session(steps, at, h); });
 }
 
 void ModelRun::FormStep(HWND h, const Step& s) {
@@ -1523,14 +1515,7 @@ bool FormFinish(HWND h, unsigned how, bool* posted, const std::function<void(con
 
 void ModelRun::FormNew(HWND h, const Step& s) {
   const LONG id = NextTransId;
-  MTrans m;
-  m.number = NewNumber();
-  m.date = Day(1 + static_cast<int>(s.r[0] % 360));
-  m.month = MonthOf(m.date);
-  m.payee = NewPayee();
-  m.factor = s.r[1] % 100 < 40 ? 1 : -1;
-  m.amount = 1500 + static_cast<long>(s.r[2] % 8000);
-  m.notes = "form " + std::to_string(id);
+  MTrans m = DrawNew(s, "form " + std::to_string(id));
   const unsigned support = s.r[3] % 10;
   Say(" new " + std::to_string(id));
   TypeIntoField(h, IDC_TRN_NUMBER, m.number);
@@ -1556,9 +1541,7 @@ void ModelRun::FormNew(HWND h, const Step& s) {
     Choose(h, IDC_TRN_SUPPORT, "Split");
   } else {
     MLine& l = m.lines[0];
-    l.account = support < 3 ? (m.factor == 1 ? kIncome : kExpense)
-                : support < 6 ? (m.factor == 1 ? kExpense : kIncome)
-                : kSavings;
+    l.account = DrawSupport(s.r[3], m.factor);
     ChooseAccount(h, IDC_TRN_SUPPORT, l.account);
     if (AllowsReserve(l.account)) {
       l.reserve = s.r[6] % 100 < 40 ? kReserve : 0;
@@ -1573,11 +1556,8 @@ void ModelRun::FormNew(HWND h, const Step& s) {
   TypeIntoField(h, IDC_TRN_REMARKS, m.notes);
   bool posted = false;
   if (FormFinish(h, s.r[9], &posted, [this](const std::string& t, int a) { Expect(t, a); },
-                 [this](const std::string& t) { Say(t); })) {
-    model_[id] = m;
-    touched_.insert(id);
-    if (posted && !m.multi) formMemory_[m.lines[0].account] = m.lines[0].reserve;
-  }
+                 [this](const std::string& t) { Say(t); }))
+    Take(id, m, posted, formMemory_);
 }
 
 void ModelRun::FormEdit(HWND h, const Step& s) {
@@ -1644,15 +1624,8 @@ void ModelRun::FormEdit(HWND h, const Step& s) {
       const unsigned how = s.r[2] % 10;
       if (m.multi) {
         const int account = how < 5 ? kIncome : kSavings;
-        const bool yes = s.r[3] % 2 == 0;
-        Say(" Support " + std::to_string(account) + (yes ? " over Split, Yes" : " over Split, No"));
-        Expect("Do you really want to discard the multiple-account entries", yes ? ANSWER_YES : ANSWER_NO);
-        if (yes) {
-          m.multi = false;
-          m.lines = {};
-          m.lines[0].account = account;
-          if (AllowsReserve(account) && formMemory_[account]) m.lines[0].reserve = formMemory_[account];
-        }
+        Say(" Support " + std::to_string(account));
+        DiscardSeveral(m, account, s.r[3] % 2 == 0, formMemory_);
         ChooseAccount(h, IDC_TRN_SUPPORT, account);
       } else if (how < 5 && l0.account != kSavings) {
         const int account = l0.account == kIncome ? kExpense : kIncome;
@@ -1663,16 +1636,7 @@ void ModelRun::FormEdit(HWND h, const Step& s) {
       } else if (how < 8 && l0.account != kSavings) {
         const bool yes = s.r[3] % 2 == 0;
         Say(std::string(" Support 201") + (yes ? ", Yes" : ", No"));
-        bool taken = true;
-        if (!l0.shares.empty()) {
-          Expect("Do you really want to discard the passbook split", yes ? ANSWER_YES : ANSWER_NO);
-          taken = yes;
-        }
-        if (taken && l0.reserve) {
-          Expect("Do you really want to discard the reserve account", yes ? ANSWER_YES : ANSWER_NO);
-          taken = yes;
-        }
-        if (taken) l0 = MLine{kSavings, 0, 0, {}, "", 0};
+        DiscardForTransfer(l0, kSavings, yes);
         ChooseAccount(h, IDC_TRN_SUPPORT, kSavings);
       } else {
         // "Split": the support splits open with the line as it is; a
@@ -1783,11 +1747,8 @@ void ModelRun::FormEdit(HWND h, const Step& s) {
   if (Failed()) return;
   bool posted = false;
   if (FormFinish(h, s.r[9], &posted, [this](const std::string& t, int a) { Expect(t, a); },
-                 [this](const std::string& t) { Say(t); })) {
-    model_[id] = m;
-    touched_.insert(id);
-    if (posted && !m.multi) formMemory_[m.lines[0].account] = m.lines[0].reserve;
-  }
+                 [this](const std::string& t) { Say(t); }))
+    Take(id, m, posted, formMemory_);
 }
 
 void ModelRun::FormDelete(HWND h, const Step& s) {

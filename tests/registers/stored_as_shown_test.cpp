@@ -37,6 +37,25 @@ ROWCOL RowOf(CTransGrid* grid, LONG id) {
   return 0;
 }
 
+// The questions a line with a reserve and a passbook split asks when an
+// account that allows neither takes it, answered `answer` (0: none asked).
+void ExpectDiscardQuestions(int answer) {
+  if (answer == 0) return;
+  automation::ExpectMessageBox("", "Do you really want to discard the passbook split", answer);
+  if (answer == ANSWER_YES) automation::ExpectMessageBox("", "Do you really want to discard the reserve account", answer);
+}
+
+// Line 0 of transaction `id` as stored: its account, reserve and split,
+// and Anna's share of 1.00 with it.
+void ExpectLineZero(LONG id, int account, int reserve, int split) {
+  const auto stored = rows::Stored(id);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->lines[0].account, account);
+  EXPECT_EQ(stored->lines[0].reserveAccount, reserve);
+  EXPECT_EQ(stored->lines[0].split, split);
+  EXPECT_EQ(stored->shares[0][fixture::kAnna].accountAmount, split ? 100 : 0);
+}
+
 class StoredAsShownTest : public ScreenTest {
  protected:
   // A withdrawal of 15.00 on camping (620) typed into the grid, with the
@@ -123,11 +142,7 @@ TEST_F(StoredAsShownTest, ASupportTypedOverAReserveAndASplitKeepsThemOrAsks) {
       CTransGrid* grid = GridOf(h);
       const ROWCOL row = RowOf(grid, id);
       ASSERT_NE(row, 0u);
-      if (c.answer != 0) {
-        automation::ExpectMessageBox("", "Do you really want to discard the passbook split", c.answer);
-        if (c.answer == ANSWER_YES)
-          automation::ExpectMessageBox("", "Do you really want to discard the reserve account", c.answer);
-      }
+      ExpectDiscardQuestions(c.answer);
       TypeIntoCell(grid, row, kColSupport, c.typed);
       ClickCell(grid, row, kColNotes);
       EXPECT_EQ(std::string(grid->GetCellText(row, kColReserve)), c.reserve ? std::to_string(c.reserve) : "");
@@ -135,12 +150,7 @@ TEST_F(StoredAsShownTest, ASupportTypedOverAReserveAndASplitKeepsThemOrAsks) {
       if (!grid->IsRowClean()) ClickOn(h, IDC_TRG_SAVE);
       rows::ExpectRowIsStored(grid, id, "the save");
     });
-    const auto stored = rows::Stored(id);
-    ASSERT_NE(stored, nullptr);
-    EXPECT_EQ(stored->lines[0].account, c.account);
-    EXPECT_EQ(stored->lines[0].reserveAccount, c.reserve);
-    EXPECT_EQ(stored->lines[0].split, c.split);
-    EXPECT_EQ(stored->shares[0][fixture::kAnna].accountAmount, c.split ? 100 : 0);
+    ExpectLineZero(id, c.account, c.reserve, c.split);
     EXPECT_EQ(fixture::FiscalYear::MemberBalance(fixture::kAnna) - anna, c.split ? 0 : 100) << "Anna's passbook";
     EXPECT_EQ(fixture::FiscalYear::Balance(710) - camp, c.reserve ? 0 : 1500) << "the camp reserve";
   }
@@ -210,11 +220,7 @@ TEST_F(StoredAsShownTest, ALineOfTheSupportGridRetypedKeepsItsReserveAndSplitOrA
       automation::OnDialog("Support Account", [&](HWND s) {
         auto* lines = dynamic_cast<CSuppGrid*>(CWnd::FromHandlePermanent(GetDlgItem(s, IDC_SGR_GRID)));
         ASSERT_NE(lines, nullptr);
-        if (c.answer != 0) {
-          automation::ExpectMessageBox("", "Do you really want to discard the passbook split", c.answer);
-          if (c.answer == ANSWER_YES)
-            automation::ExpectMessageBox("", "Do you really want to discard the reserve account", c.answer);
-        }
+        ExpectDiscardQuestions(c.answer);
         TypeIntoCell(lines, 1, kSuppColSupport, c.typed);
         ClickCell(lines, 1, kSuppColNotes);
         EXPECT_EQ(std::string(lines->GetCellText(1, kSuppColReserve)), c.reserve ? std::to_string(c.reserve) : "");
@@ -226,23 +232,9 @@ TEST_F(StoredAsShownTest, ALineOfTheSupportGridRetypedKeepsItsReserveAndSplitOrA
       if (!grid->IsRowClean()) ClickOn(h, IDC_TRG_SAVE);
       rows::ExpectRowIsStored(grid, id, "the save");
     });
-    const auto stored = rows::Stored(id);
-    ASSERT_NE(stored, nullptr);
-    EXPECT_EQ(stored->lines[0].account, c.account);
-    EXPECT_EQ(stored->lines[0].reserveAccount, c.reserve);
-    EXPECT_EQ(stored->lines[0].split, c.split);
-    EXPECT_EQ(stored->shares[0][fixture::kAnna].accountAmount, c.split ? 100 : 0);
-    EXPECT_EQ(stored->lines[1].account, 520) << "the other line stays";
+    ExpectLineZero(id, c.account, c.reserve, c.split);
+    EXPECT_EQ(rows::Stored(id)->lines[1].account, 520) << "the other line stays";
   }
-}
-
-std::string ComboSelection(HWND dlg, int id) {
-  HWND combo = GetDlgItem(dlg, id);
-  const int sel = static_cast<int>(SendMessage(combo, CB_GETCURSEL, 0, 0));
-  if (sel < 0) return "";
-  char text[128] = "";
-  SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(text));
-  return text;
 }
 
 // The form's lists: "New" with Account Information cancelled leaves the
@@ -304,22 +296,13 @@ TEST_F(StoredAsShownTest, ASupportChosenInTheFormKeepsTheReserveAndSplitOrAsks) 
     const LONG id = TypeCampExpense(true, true);
     typing::RunFormOn(101, [&](HWND h) {
       EditFormRow(h, payee_.c_str());
-      if (c.answer != 0) {
-        automation::ExpectMessageBox("", "Do you really want to discard the passbook split", c.answer);
-        if (c.answer == ANSWER_YES)
-          automation::ExpectMessageBox("", "Do you really want to discard the reserve account", c.answer);
-      }
+      ExpectDiscardQuestions(c.answer);
       Choose(h, IDC_TRN_SUPPORT, c.chosen);
       EXPECT_EQ(ComboSelection(h, IDC_TRN_SUPPORT).substr(0, 3), std::to_string(c.account));
       TypeIntoField(h, IDC_TRN_REMARKS, "posted");
       ClickOn(h, IDC_TRN_POST);
     });
-    const auto stored = rows::Stored(id);
-    ASSERT_NE(stored, nullptr);
-    EXPECT_EQ(stored->lines[0].account, c.account);
-    EXPECT_EQ(stored->lines[0].reserveAccount, c.reserve);
-    EXPECT_EQ(stored->lines[0].split, c.split);
-    EXPECT_EQ(stored->shares[0][fixture::kAnna].accountAmount, c.split ? 100 : 0);
+    ExpectLineZero(id, c.account, c.reserve, c.split);
   }
 }
 
