@@ -286,11 +286,6 @@ bool ReserveIsTheSupport(SupportLineRecord& l, int registerAccount, int factor) 
   return true;
 }
 
-void DropReserveUnlessAllowed(SupportLineRecord& l, int registerAccount) {
-  if (registerAccount == kReserveAllocationAccount || ReserveAllowed(l.account)) return;
-  l.reserveAccount = l.reserveFactor = l.reserveAmount = 0;
-}
-
 bool PassbookSplitAllowed(int supportAccount) {
   const char letter = GetAcctClass(supportAccount);
   return letter == 'I' || letter == 'E' || letter == 'R';

@@ -95,10 +95,6 @@ bool ReserveAllowed(int supportAccount);
 // reserve it moves: line `l` takes it (with its sign) and true is
 // returned; elsewhere nothing changes and false is returned.
 bool ReserveIsTheSupport(SupportLineRecord& l, int registerAccount, int factor);
-// The reserve of line 0 of a single-line transaction once its support
-// account was chosen: outside the reserve allocation register a support
-// account that may carry none leaves none.
-void DropReserveUnlessAllowed(SupportLineRecord& l, int registerAccount);
 // Whether a line on `supportAccount` may be split among passbooks (income,
 // expense and reserve accounts).
 bool PassbookSplitAllowed(int supportAccount);

@@ -330,17 +330,6 @@ TEST_F(ScreenRulesTest, WhichReserveALineMoves) {
   EXPECT_EQ(l.reserveFactor, -1);
   l.account = 201;
   EXPECT_FALSE(ReserveIsTheSupport(l, 101, -1));
-  // Income and expense keep the reserve chosen for them; elsewhere only the
-  // allocation register keeps its own.
-  const struct {
-    int support, registerAccount, kept;
-  } drops[] = {{201, 101, 0}, {520, 101, 710}, {620, 101, 710}, {201, 900, 710}};
-  for (const auto& c : drops) {
-    l.account = c.support;
-    l.reserveAccount = 710;
-    DropReserveUnlessAllowed(l, c.registerAccount);
-    EXPECT_EQ(l.reserveAccount, c.kept) << c.support << " in " << c.registerAccount;
-  }
   ChooseReserve(l, 710, 'A', 1, 2500);
   EXPECT_EQ(l.reserveFactor, 1);
   EXPECT_EQ(l.reserveAmount, 2500);
@@ -394,6 +383,41 @@ TEST_F(ScreenRulesTest, ANewSupportAccountKeepsWhatItAllowsAndAsksBeforeTheRest)
     EXPECT_EQ(d->lines[0].split, c.splitKept ? 1 : 0);
     EXPECT_EQ(d->shares[0][fixture::kAnna].accountAmount, c.splitKept ? 100 : 0);
     EXPECT_EQ(d->lines[0].account, 620) << "the account is the screen's to take";
+  }
+}
+
+// A support account taken by a line: a reserve only proposed goes with the
+// account it was proposed for, one chosen or stored stays where the new
+// account allows it, and a line left without one is proposed the reserve
+// remembered for the new account; the line's sign follows the account.
+TEST_F(ScreenRulesTest, ASupportAccountTakenProposesOnlyItsOwnRememberedReserve) {
+  const struct Case {
+    const char* name;
+    int reserve;      // the line's before
+    bool proposed;    // that reserve only proposed
+    int account, remembered, registerAccount;
+    int reserveAfter;
+    bool proposedAfter;
+    int factor;
+  } kCases[] = {
+      {"chosen, kept", 710, false, 520, 0, 101, 710, false, -1},
+      {"proposed, gone", 710, true, 520, 0, 101, 0, false, -1},
+      {"proposed, the new account's own", 710, true, 520, 715, 101, 715, true, -1},
+      {"none, the new account's own", 0, false, 620, 715, 101, 715, true, 1},
+      {"none remembered for a transfer", 0, false, 201, 715, 101, 0, false, 1},
+      {"the allocation register's own", 0, false, 710, 715, 900, 710, false, -1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    auto d = NewEntry(-1, 1500, 620);
+    if (c.reserve) ChooseReserve(d->lines[0], c.reserve, 'A', -1, 1500);
+    bool proposed = c.proposed;
+    EXPECT_TRUE(TakeSupportAccount(d->lines[0], d->splits[0], d->shares[0], c.account, c.registerAccount,
+                                   c.registerAccount == 900 ? 'S' : 'A', -1, c.remembered, &proposed));
+    EXPECT_EQ(d->lines[0].account, c.account);
+    EXPECT_EQ(d->lines[0].reserveAccount, c.reserveAfter);
+    EXPECT_EQ(proposed, c.proposedAfter);
+    EXPECT_EQ(d->lines[0].factor, c.factor);
   }
 }
 
