@@ -364,6 +364,10 @@ int CSuppSplitDlg::SaveLine() {
 }
 
 int CSuppSplitDlg::PostLine() {
+  // The amount field is left first, as a click on Post leaves it: an amount
+  // typed past its limits is told and held to them however the line is
+  // posted.
+  if (::GetFocus() == Item(IDC_TRN_AMOUNT)) ::SetFocus(Item(IDC_TRN_POST));
   if (!SaveLine()) return 0;
   m_bChanged = 0;
   m_bPosted = 1;

@@ -176,6 +176,11 @@ void CTransDlg::DropUnclaimedSplits() {
 }
 
 int CTransDlg::PostTrans() {
+  // Enter, Alt+P and Yes to the save question post with the keys perhaps
+  // still in the amount field: it is left first, as a click on Post leaves
+  // it, so that an amount typed past its limits is told and held to them
+  // however the form is posted, and what is posted is what the field shows.
+  if (::GetFocus() == Item(IDC_TRN_AMOUNT)) ::SetFocus(Item(IDC_TRN_POST));
   if (!Validate()) return 0;
   m_bChanged = 0;
   m_bPosted = 1;

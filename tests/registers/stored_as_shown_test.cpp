@@ -1,8 +1,10 @@
 // Each register screen stores what it shows at the save: the grid with the
 // keys still in a cell, a support account retyped over a line with a
 // reserve and a passbook split (in the grid, its support grid and the
-// form), the form's reserve list after "New" was cancelled, and a reserve
-// proposed only from the support account's own memory.
+// form), the form's reserve list after "New" was cancelled, a reserve
+// proposed only from the support account's own memory, and an amount past
+// its field's limits held to them however the form or a support split is
+// posted.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -350,6 +352,48 @@ TEST_F(StoredAsShownTest, AReserveIsProposedOnlyFromTheSupportAccountsOwnMemory)
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->lines[0].account, 520);
   EXPECT_EQ(stored->lines[0].reserveAccount, 0);
+}
+
+// An amount typed past its field's limits is held to them, and in the form
+// told, however the form or its support split is posted: by a click on
+// Post, which leaves the field, and by Enter with the keys still in it.
+TEST_F(StoredAsShownTest, AnAmountPastItsLimitsIsHeldToThemHoweverItIsPosted) {
+  constexpr LONG kLimit = 9999999;  // 99999.99
+  for (const bool enter : {false, true}) {
+    SCOPED_TRACE(enter ? "Enter" : "Post clicked");
+    auto post = [enter](HWND dlg) {
+      if (enter) {
+        automation::PressKey(VK_RETURN);
+        automation::PumpUntilIdle();
+      } else {
+        ClickOn(dlg, IDC_TRN_POST);
+      }
+    };
+    const LONG id = TypeCampExpense(false, false);
+    typing::RunFormOn(101, [&](HWND h) {
+      EditFormRow(h, payee_.c_str());
+      automation::ExpectMessageBox("Warning", "Amount:  Value out of range (-9999.99 - 99999.99)", IDOK);
+      TypeIntoField(h, IDC_TRN_AMOUNT, "123456789.99");
+      post(h);
+      EXPECT_TRUE(automation::PendingExpectations().empty()) << "the limit was told";
+    });
+    const auto stored = rows::Stored(id);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->transaction.amount, kLimit);
+    EXPECT_EQ(stored->lines[0].amount, kLimit);
+
+    auto d = NewSupportTransaction(1000);
+    automation::OnDialog("Support Account Split", [&](HWND s) {
+      Choose(s, IDC_TRN_SUPPORT, "620 /");
+      TypeIntoField(s, IDC_TRN_AMOUNT, "123456789.99");
+      post(s);
+      automation::ExpectMessageBox("", "carry accounts' total back", ANSWER_NO);
+      ClickOn(s, IDCANCEL);
+    }, IDABORT);
+    RunSupportSplits(*d);
+    EXPECT_EQ(d->lines[0].account, 620);
+    EXPECT_EQ(d->lines[0].amount, kLimit);
+  }
 }
 
 }  // namespace
