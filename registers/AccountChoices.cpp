@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/Settings.h"
 #include "platform/window/CtlDefs.h"
 #include "platform/window/Window.h"
 #include "records/AcctDlg.h"
@@ -90,13 +91,19 @@ int CreateAccountByDialog(CWnd* parent) {
 
 int LeadingNumber(const char* text) { return text ? std::atoi(text) : 0; }
 
+int RememberedReserve(SettingsSection* section, char key, int account) {
+  char item[16], value[32] = "";
+  std::snprintf(item, sizeof item, "%d", account);
+  GetSettingString(section, key, item, "", "%s", value);
+  int pos = -1;
+  const int reserve = LeadingNumber(value);
+  return reserve != 0 && FindAcctIndex(reserve, &pos) ? reserve : 0;
+}
+
 int CreateAccountFromChoice(CWnd* parent, HWND target, HWND other, bool forSupport,
                             const std::function<void(int flags)>& refill) {
   const int number = CreateAccountByDialog(parent);
-  if (number == 0) {
-    ComboSelectPrefix(target, nullptr);
-    return 0;
-  }
+  if (number == 0) return 0;
   if (AccountSlotFree()) {
     refill(forSupport ? 1 : 2);
   } else {
@@ -109,12 +116,14 @@ int CreateAccountFromChoice(CWnd* parent, HWND target, HWND other, bool forSuppo
 }
 
 void AddAccountToTransLists(CWnd* screen, bool forSupport, const std::function<void(int flags)>& refill,
-                            const std::function<void(bool forSupport)>& chosen) {
+                            const std::function<void(bool forSupport)>& chosen,
+                            const std::function<void(bool forSupport)>& restore) {
   const HWND support = ::GetDlgItem(screen->GetSafeHwnd(), IDC_TRN_SUPPORT);
   const HWND reserve = ::GetDlgItem(screen->GetSafeHwnd(), IDC_TRN_RESERVE);
   const HWND target = forSupport ? support : reserve;
   const HWND other = forSupport ? reserve : support;
   if (CreateAccountFromChoice(screen, target, other, forSupport, refill) != 0) chosen(forSupport);
+  else restore(forSupport);
 }
 
 bool CurrentCellInColumn(CZanthGrid& grid, ROWCOL column) {

@@ -13,6 +13,7 @@
 
 class CWnd;
 class CZanthGrid;
+struct SettingsSection;
 
 // Items of a drop list (window `combo`).
 void ComboClear(HWND combo);
@@ -61,7 +62,8 @@ int CreateAccountByDialog(CWnd* parent);
 // `refill` (flags 1 support, 2 reserve) and selects the new account in
 // `target`. When the new account took the last free slot both lists lose
 // "New", so both are refilled and `other` keeps its choice. Returns the new
-// number; 0 when none was added (the target's choice is then cleared).
+// number; 0 when none was added (the target is left for the screen to show
+// its choice again).
 int CreateAccountFromChoice(CWnd* parent, HWND target, HWND other, bool forSupport,
                             const std::function<void(int flags)>& refill);
 
@@ -69,9 +71,12 @@ int CreateAccountFromChoice(CWnd* parent, HWND target, HWND other, bool forSuppo
 // screen (its Add button or its list's "New"): CreateAccountFromChoice on the
 // screen's lists (IDC_TRN_SUPPORT, IDC_TRN_RESERVE of `screen`); with an
 // account added, `chosen(forSupport)` takes the list's new choice as a
-// selection in the list would.
+// selection in the list would; with none, `restore(forSupport)` shows the
+// list's choice as it was before "New" (a cancelled Account Information
+// changes nothing the screen holds).
 void AddAccountToTransLists(CWnd* screen, bool forSupport, const std::function<void(int flags)>& refill,
-                            const std::function<void(bool forSupport)>& chosen);
+                            const std::function<void(bool forSupport)>& chosen,
+                            const std::function<void(bool forSupport)>& restore);
 
 // Whether the grid's current cell lies in `column`.
 bool CurrentCellInColumn(CZanthGrid& grid, ROWCOL column);
@@ -86,3 +91,8 @@ void AddAccountInGridCell(CWnd* screen, CZanthGrid& grid, bool supportList,
 
 // The number an account text starts with (0 for " " or text without one).
 int LeadingNumber(const char* text);
+
+// The reserve a screen remembered in `section` under `key` for the support
+// account `account` (the one last saved with it), when it still names an
+// account; 0 otherwise.
+int RememberedReserve(SettingsSection* section, char key, int account);

@@ -12,6 +12,7 @@
 #include "common/CalendarDlg.h"
 #include "common/DateEdit.h"
 #include "common/Dates.h"
+#include "common/ErrorText.h"
 #include "common/Messages.h"
 #include "common/Money.h"
 #include "grid/cells/GXGridCombo.h"
@@ -376,6 +377,18 @@ BOOL CGridDate::HandleChar(UINT ch, UINT repeat, UINT flags) {
   return CGXEditControl::HandleChar(ch, repeat, flags);
 }
 
+BOOL CGridDate::OnEndEditing() {
+  // However the edit ends (the cell left, the focus gone, the edit stored
+  // for a save), a partial date typed is made whole in the cell itself.
+  if (m_nRow != static_cast<ROWCOL>(-1) && m_nCol != static_cast<ROWCOL>(-1)) {
+    CDate8 editor;
+    const CString stored = m_pGrid->GetCellValue(m_nRow, m_nCol);
+    const CString normal = stored.IsEmpty() ? stored : editor.FormatText(stored);
+    if (normal != stored) m_pGrid->SetValueRange(CGXRange(m_nRow, m_nCol), normal, 0, 1);
+  }
+  return CGXEditControl::OnEndEditing();
+}
+
 BOOL CGridDate::NotifyLeftCell(ROWCOL newRow, ROWCOL newCol) {
   CDate8 editor;
   if (m_hWnd != nullptr && IsActive()) {
@@ -468,6 +481,18 @@ void CGridAcct::CreateNewAccount() {
     SetModify(TRUE);
     OnModifyCell();
   }
+}
+
+BOOL CGridAcct::OnValidate() {
+  if (CGXTabbedComboBox::OnValidate()) return TRUE;
+  // A number that names no account of the list keeps the keys in the cell:
+  // the box says why, as the other cells' refusals do.
+  if (m_pGrid->GetWarningText().IsEmpty()) {
+    char problem[128];
+    FormatErrorText(problem, ERR_NOT_IN_LIST, "account");
+    m_pGrid->SetWarningText(m_pGrid->GetCellValue(0, m_nCol) + ":  " + problem);
+  }
+  return FALSE;
 }
 
 void CGridAcct::AccountMenu(CPoint screen) {

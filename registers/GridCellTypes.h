@@ -85,6 +85,7 @@ class CGridDate : public CGXEditControl {
   explicit CGridDate(CZanthGrid* grid);
 
   BOOL NotifyLeftCell(ROWCOL newRow, ROWCOL newCol) override;
+  BOOL OnEndEditing() override;
   BOOL LButtonUp(UINT flags, CPoint point, UINT hit) override;
   BOOL RButtonUp(UINT flags, CPoint point, UINT hit) override;
   BOOL HandleChar(UINT ch, UINT repeat, UINT flags) override;
@@ -109,6 +110,7 @@ class CGridAcct : public CGXTabbedComboBox {
 
  public:
   explicit CGridAcct(CZanthGrid* grid);
+  BOOL OnValidate() override;
   BOOL RButtonUp(UINT flags, CPoint point, UINT hit) override;
   void GetDropDownRect(CRect& out, const CRect& cellRect) override;
   // The menu of "Create New Account", offered while the grid allows it,

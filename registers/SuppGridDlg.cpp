@@ -171,6 +171,7 @@ void CSuppGridDlg::UpdateTotals() {
 }
 
 void CSuppGridDlg::LoadLine(int slot) {
+  m_reserveProposed = false;
   if (slot < 0 || slot >= kLinesPerTransaction) {
     ResetSupportLine(-1, &m_line);
     m_line.id = m_detail.transaction.id;
@@ -196,23 +197,16 @@ void CSuppGridDlg::EnableButtons() {
 void CSuppGridDlg::EnableRowCells(ROWCOL row) {
   if (row < 1 || row > m_grid.GetRowCount()) return;
   const bool current = row == CurrentRow();
-  const char letter = GetAcctClass(std::atoi(FirstWord(m_grid.GetCellText(row, kSuppColSupport))));
-  const bool reserveAllowed = letter == 'I' || letter == 'E';
+  // The cells the line's account allows: the account the current row's
+  // line took (never the text being typed into its cell), another row's
+  // stored one. What the cells hold is the line's (ShowLineCells).
+  const int support = current ? m_line.account : std::atoi(FirstWord(m_grid.GetCellValue(row, kSuppColSupport)));
+  const bool reserveAllowed = support != 0 && ReserveAllowed(support);
+  const bool passbookOn = support != 0 && PassbookSplitAllowed(support) && GetPassbookMemberTotal() > 0;
   const BOOL guard = m_grid.GetParam()->m_bReadOnlyGuard;
   m_grid.GetParam()->SetReadOnlyGuard(FALSE);
-  if (!reserveAllowed && !m_grid.GetCellValue(row, kSuppColReserve).IsEmpty())
-    m_grid.SetValueRange(CGXRange(row, kSuppColReserve), "", 0, 1);
   m_grid.ApplyStyle(CGXRange(row, kSuppColReserve),
                     CGXStyle().SetEnabled(reserveAllowed).SetReadOnly(!reserveAllowed), 0, 0);
-  const bool passbookAllowed = letter == 'I' || letter == 'E' || letter == 'R';
-  if (!passbookAllowed) {
-    if (m_grid.GetCellValue(row, kSuppColPassbook) != "0") m_grid.SetValueRange(CGXRange(row, kSuppColPassbook), "0", 0, 1);
-    if (current) {
-      m_line.split = 0;
-      ResetSplitBuffers(&m_split, m_shares.get());
-    }
-  }
-  const bool passbookOn = passbookAllowed && GetPassbookMemberTotal() > 0;
   for (ROWCOL c : {kSuppColPassbook, kSuppColPassbookButton})
     m_grid.ApplyStyle(CGXRange(row, c), CGXStyle().SetEnabled(passbookOn).SetReadOnly(!passbookOn), 0, 0);
   m_grid.GetParam()->SetReadOnlyGuard(guard);
@@ -222,6 +216,13 @@ void CSuppGridDlg::EnableRowCells(ROWCOL row) {
     SendMessage(DM_SETDEFID, save ? IDC_SGR_SAVE : IDCANCEL);
   }
   m_grid.Invalidate(FALSE);
+}
+
+void CSuppGridDlg::ShowLineCells(ROWCOL row) {
+  SetCell(row, kSuppColSupport, m_line.account != 0 ? Number(m_line.account) : CString());
+  SetCell(row, kSuppColReserve, AccountExists(m_line.reserveAccount) ? Number(m_line.reserveAccount) : CString());
+  SetCell(row, kSuppColPassbook, m_line.split ? "1" : "0");
+  EnableRowCells(row);
 }
 
 void CSuppGridDlg::OnRowChanged() { LoadLine(SlotOfRow(CurrentRow())); }
@@ -275,6 +276,7 @@ void CSuppGridDlg::OnDeleteRow() {
 void CSuppGridDlg::OnSaveRow() {
   if (m_grid.TransferCurrentCell(TRUE, 2, TRUE) && SaveRow() && (m_grid.CommitRow() || m_grid.IsRowClean())) {
     SetCell(CurrentRow(), kSuppColSlot, Number(m_line.line));
+    m_reserveProposed = false;
     m_grid.SaveRowCopy(CurrentRow());
     m_grid.SetValidityFlag(1);
     m_bPosted = 1;
@@ -328,7 +330,8 @@ bool CSuppGridDlg::SaveRow() {
   }
   line.line = slot;
   line.id = t.id;
-  line.split = m_line.split ? 1 : 0;
+  // The passbook split is kept as its cell shows it.
+  line.split = Number(1) == m_grid.GetCellText(row, kSuppColPassbook) && AnyPassbookShare(m_shares.get()) ? 1 : 0;
   FinishLineSplit(line, m_split, m_shares.get(), t);
   m_detail.lines[slot] = line;
   m_detail.splits[slot] = m_split;
@@ -344,25 +347,26 @@ void CSuppGridDlg::SupportChosen() {
   if (row == 0) return;
   const TransactionRecord& t = m_detail.transaction;
   const int own = m_pAccount ? m_pAccount->number : 0;
-  m_line.account = std::atoi(FirstWord(m_grid.GetCellText(row, kSuppColSupport)));
-  m_line.factor = static_cast<LONG>(SignedAmountByType(AccountLetter(), t.factor, m_line.account));
-  if (!ReserveIsTheSupport(m_line, own, t.factor) && m_line.reserveAccount == 0 && m_line.account != 0) {
-    char remembered[32] = "";
-    GetSettingString(m_pTransSection, 'R', Number(m_line.account), "", "%s", remembered);
-    const int reserve = std::atoi(remembered);
-    if (AccountExists(reserve)) {
-      SetCell(row, kSuppColReserve, Number(reserve));
-      ReserveChosen(row);
-    }
+  const int account = std::atoi(FirstWord(m_grid.GetCellText(row, kSuppColSupport)));
+  // An emptied cell decides nothing yet (the save asks for an account); the
+  // same account typed again changes nothing.
+  if (account == 0 || account == m_line.account) return;
+  // A reserve is proposed only from the one last saved with this very
+  // support account.
+  if (!TakeSupportAccount(m_line, m_split, m_shares.get(), account, own, AccountLetter(), t.factor,
+                          RememberedReserve(m_pTransSection, 'R', account), &m_reserveProposed)) {
+    ShowLineCells(row);
+    return;
   }
+  ShowLineCells(row);
   if (m_line.account == kDuesAccount && m_line.split && m_split.unitShare != 0) {
     DispMessage(CString("There may not be a ") + UnitNoun + " Share for dues", MSG_WARNING);
     OnPassbookSplit();
   }
-  EnableRowCells(row);
 }
 
 void CSuppGridDlg::ReserveChosen(ROWCOL row) {
+  m_reserveProposed = false;
   m_line.reserveAccount = std::atoi(FirstWord(m_grid.GetCellText(row, kSuppColReserve)));
   m_line.reserveFactor = static_cast<LONG>(SignByAcctLetter(AccountLetter(), m_detail.transaction.factor));
 }
@@ -387,10 +391,8 @@ void CSuppGridDlg::OnPassbookCheck() {
   if (AskQuestion("Do you really want to discard the passbook split", ANSWER_NO, 0) == ANSWER_YES) {
     m_line.split = 0;
     ResetSplitBuffers(&m_split, m_shares.get());
-    SetCell(CurrentRow(), kSuppColPassbook, "0");
-  } else {
-    SetCell(CurrentRow(), kSuppColPassbook, "1");
   }
+  ShowLineCells(CurrentRow());
 }
 
 void CSuppGridDlg::OnPassbookSplit() {
@@ -408,9 +410,8 @@ void CSuppGridDlg::OnPassbookSplit() {
   if (ok) SetCell(row, kSuppColAmount, Number(m_line.amount));
   m_line.split = AnyPassbookShare(m_shares.get()) ? 1 : 0;
   if (!m_line.split) ResetSplitBuffers(&m_split, m_shares.get());
-  SetCell(row, kSuppColPassbook, m_line.split ? "1" : "0");
+  ShowLineCells(row);
   EnableButtons();
-  EnableRowCells(row);
   if (ok) m_grid.MarkRowModified();
 }
 

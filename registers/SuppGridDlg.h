@@ -54,6 +54,9 @@ class CSuppGridDlg : public CDialog {
   void LoadLine(int slot);
   void EnableButtons();
   void EnableRowCells(ROWCOL row);
+  // The row's support, reserve and passbook cells show the current line,
+  // which the save takes them from again.
+  void ShowLineCells(ROWCOL row);
 
   void OnRowChanged();
   void OnCancelEdit();
@@ -79,6 +82,9 @@ class CSuppGridDlg : public CDialog {
 
   TransactionDetail& m_detail;
   SupportLineRecord m_line{};
+  // The line's reserve is one the grid proposed, not one the treasurer
+  // chose or the line held.
+  bool m_reserveProposed = false;
   SplitRecord m_split{};
   std::unique_ptr<SubAccountRecord[]> m_shares;  // kMemberSlots
   std::vector<CString> m_supportChoices, m_reserveChoices;

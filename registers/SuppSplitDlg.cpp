@@ -148,6 +148,7 @@ void CSuppSplitDlg::UpdateTotals() {
 
 void CSuppSplitDlg::LoadLine(bool fromList) {
   SetWaitCursor(1);
+  m_reserveProposed = false;
   m_loading = true;
   const int sel = fromList ? SelectedRow() : -1;
   if (sel >= 0) {
@@ -186,17 +187,20 @@ void CSuppSplitDlg::OnSupportAccount() {
     return;
   }
   if (text.IsEmpty()) return;
-  const char letter = AccountLetter();
-  m_line.account = LeadingNumber(text);
-  m_line.factor = static_cast<LONG>(SignedAmountByType(letter, m_detail.transaction.factor, m_line.account));
-  if (!ReserveIsTheSupport(m_line, m_pAccount->number, m_detail.transaction.factor) && m_line.reserveAccount == 0) {
-    char item[16], value[32] = "";
-    std::snprintf(item, sizeof item, "%d", static_cast<int>(m_line.account));
-    GetSettingString(m_pSection, 'A', item, "", "%s", value);
-    int pos = -1;
-    const int reserve = LeadingNumber(value);
-    if (reserve != 0 && FindAcctIndex(reserve, &pos)) ComboSelectAccount(Item(IDC_TRN_RESERVE), reserve);
+  const int account = LeadingNumber(text);
+  if (account == m_line.account) {
+    MarkChanged();
+    return;
   }
+  // A reserve is proposed only from the one last posted with this very
+  // support account.
+  const int remembered = RememberedReserve(m_pSection, 'A', account);
+  if (!TakeSupportAccount(m_line, m_split, m_shares.get(), account, m_pAccount->number, AccountLetter(),
+                          m_detail.transaction.factor, remembered, &m_reserveProposed)) {
+    ShowLineChoices();
+    return;
+  }
+  ShowLineChoices();
   if (m_line.account == kDuesAccount && m_line.split && m_split.unitShare != 0) {
     char msg[96];
     std::snprintf(msg, sizeof msg, "There may not be a %s Share for dues", UnitNoun);
@@ -212,11 +216,23 @@ void CSuppSplitDlg::OnReserveAccount() {
     OnAddReserveAccount();
     return;
   }
-  if (text.IsEmpty()) return;
   m_line.reserveAccount = LeadingNumber(text);
-  m_line.reserveFactor = static_cast<LONG>(SignByAcctLetter(AccountLetter(), m_detail.transaction.factor));
+  m_line.reserveFactor =
+      m_line.reserveAccount ? static_cast<LONG>(SignByAcctLetter(AccountLetter(), m_detail.transaction.factor)) : 0;
+  m_reserveProposed = false;
   MarkChanged();
 }
+
+void CSuppSplitDlg::ShowLineChoices() {
+  const bool wasLoading = m_loading;
+  m_loading = true;
+  ComboSelectAccount(Item(IDC_TRN_SUPPORT), m_line.account);
+  ComboSelectAccount(Item(IDC_TRN_RESERVE), m_line.reserveAccount);
+  CheckDlgButton(IDC_TRN_PBCHECK, m_line.split ? BST_CHECKED : BST_UNCHECKED);
+  m_loading = wasLoading;
+}
+
+void CSuppSplitDlg::RestoreChoice(bool) { ShowLineChoices(); }
 
 void CSuppSplitDlg::OnPost() { PostLine(); }
 
@@ -312,7 +328,7 @@ int CSuppSplitDlg::SaveLine() {
   CString remarks;
   GetDlgItemText(IDC_TRN_REMARKS, remarks);
   if (!msg[0]) {
-    line.split = IsDlgButtonChecked(IDC_TRN_PBCHECK) ? 1 : 0;
+    line.split = IsDlgButtonChecked(IDC_TRN_PBCHECK) && AnyPassbookShare(m_shares.get()) ? 1 : 0;
     std::snprintf(line.remarks, sizeof line.remarks, "%.40s", static_cast<const char*>(remarks));
   }
   const bool isNew = m_line.line < 0;
@@ -348,6 +364,10 @@ int CSuppSplitDlg::SaveLine() {
 }
 
 int CSuppSplitDlg::PostLine() {
+  // The amount field is left first, as a click on Post leaves it: an amount
+  // typed past its limits is told and held to them however the line is
+  // posted.
+  if (::GetFocus() == Item(IDC_TRN_AMOUNT)) ::SetFocus(Item(IDC_TRN_POST));
   if (!SaveLine()) return 0;
   m_bChanged = 0;
   m_bPosted = 1;
@@ -419,24 +439,14 @@ void CSuppSplitDlg::EnableControls() {
   for (int id : {IDC_TRN_SUPPORT, IDC_TRN_AMOUNT, IDC_TRN_REMARKS, IDC_TRN_RESET})
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(!full);
   if (CWnd* w = GetDlgItem(IDC_TRN_ADDSUPPORT)) w->EnableWindow(!full && slotFree);
-  const int support = LeadingNumber(ComboText(Item(IDC_TRN_SUPPORT)));
-  const char c = GetAcctClass(support);
-  const bool reserveOk = support != 0 && (c == 'I' || c == 'E');
-  if (!reserveOk && m_pAccount->number != kReserveAllocationAccount) {
-    ComboSelectPrefix(Item(IDC_TRN_RESERVE), nullptr);
-    m_line.reserveAccount = 0;
-  }
+  // Only which fields take input changes here: what the reserve and
+  // passbook fields show is the line's (ShowLineChoices).
+  const int support = m_line.account;
+  const bool reserveOk = support != 0 && ReserveAllowed(support);
   for (int id : {IDC_TRN_RESERVE, IDC_TRN_RESERVE_LABEL})
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(reserveOk && !full);
   if (CWnd* w = GetDlgItem(IDC_TRN_ADDRESERVE)) w->EnableWindow(reserveOk && !full && slotFree);
-  const bool passbookOk = support != 0 && (c == 'I' || c == 'E' || c == 'R');
-  if (!passbookOk) {
-    CheckDlgButton(IDC_TRN_PBCHECK, BST_UNCHECKED);
-    if (m_line.split) {
-      m_line.split = 0;
-      ResetSplitBuffers(&m_split, m_shares.get());
-    }
-  }
+  const bool passbookOk = support != 0 && PassbookSplitAllowed(support);
   const bool members = GetPassbookMemberTotal() > 0;
   for (int id : {IDC_TRN_PBCHECK, IDC_TRN_PBSPLIT})
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(passbookOk && members && !full);

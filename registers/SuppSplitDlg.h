@@ -51,6 +51,10 @@ class CSuppSplitDlg : public CTransEntryForm {
   void LoadLine(bool fromList);
   void OnSupportAccount() override;
   void OnReserveAccount() override;
+  // The support and reserve lists and the passbook box show the line being
+  // edited, which the post takes them from again.
+  void ShowLineChoices();
+  void RestoreChoice(bool forSupport) override;
   // The Add buttons (and the lists' "New" through them).
   void OnAddSupportAccount() override;
   void OnAddReserveAccount() override;
@@ -80,6 +84,9 @@ class CSuppSplitDlg : public CTransEntryForm {
   int m_bPosted = 0;
   bool m_loading = false;
   SupportLineRecord m_line{};
+  // The line's reserve is one the dialog proposed, not one the treasurer
+  // chose or the line held.
+  bool m_reserveProposed = false;
   SplitRecord m_split{};
   std::unique_ptr<SubAccountRecord[]> m_shares;  // kMemberSlots
 };

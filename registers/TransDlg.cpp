@@ -380,6 +380,7 @@ int CTransDlg::LoadTrans(bool fromList) {
   }
   m_nRow = row;
   *m_work = L;
+  m_reserveProposed = false;
   const TransactionRecord& t = L.transaction;
   m_loading = true;
   SetDlgItemText(IDC_TRN_NUMBER, t.number);
@@ -513,57 +514,74 @@ void CTransDlg::OnAmountKillFocus() {
 void CTransDlg::OnSupportAccount() {
   TransactionDetail& W = *m_work;
   CString text = ComboText(Item(IDC_TRN_SUPPORT));
-  if (IsMulti() && text != "Split") {
-    if (AskQuestion("Do you really want to discard the multiple-account entries", ANSWER_NO, 0) != ANSWER_YES) {
-      ComboSelectPrefix(Item(IDC_TRN_SUPPORT), "Split");
-      return;
-    }
-    DiscardSupportLines();
-  }
   if (text == "New") {
     OnAddSupportAccount();
     return;
   }
-  m_bMulti = text == "Split" ? 1 : 0;
+  if (IsMulti() && text != "Split") {
+    if (AskQuestion("Do you really want to discard the multiple-account entries", ANSWER_NO, 0) != ANSWER_YES) {
+      ShowLineChoices();
+      return;
+    }
+    DiscardSupportLines();
+  }
   if (text.IsEmpty()) {
     MarkChanged();
     return;
   }
-  if (m_bMulti) {
+  if (text == "Split") {
+    m_bMulti = 1;
     EnableControls();
     OnSplit();
     MarkChanged();
     return;
   }
   SupportLineRecord& l = W.lines[0];
-  l.account = LeadingNumber(text);
+  const int account = LeadingNumber(text);
+  if (!IsMulti() && account == l.account) {
+    MarkChanged();
+    return;
+  }
+  // A reserve is proposed only from the one last posted with this very
+  // support account.
+  const int remembered = RememberedReserve(m_pSection, 'A', account);
   l.line = 0;
-  l.factor = static_cast<LONG>(SignedAmountByType(m_cClass, Factor(), l.account));
   l.amount = W.transaction.amount;
+  if (!TakeSupportAccount(l, W.splits[0], W.shares[0], account, m_account.number, m_cClass, Factor(), remembered,
+                          &m_reserveProposed)) {
+    ShowLineChoices();
+    return;
+  }
+  m_bMulti = 0;
   for (int i = 1; i < kLinesPerTransaction; ++i) {
     ResetSupportLine(i, &W.lines[i]);
     ResetSplitBuffers(&W.splits[i], W.shares[i]);
   }
-  if (!ReserveIsTheSupport(l, m_account.number, Factor()) && l.reserveAccount == 0) {
-    char item[16], value[32] = "";
-    std::snprintf(item, sizeof item, "%d", static_cast<int>(l.account));
-    GetSettingString(m_pSection, 'A', item, "", "%s", value);
-    int pos = -1;
-    const int reserve = LeadingNumber(value);
-    if (reserve != 0 && FindAcctIndex(reserve, &pos)) {
-      ComboSelectAccount(Item(IDC_TRN_RESERVE), reserve);
-      OnReserveAccount();
-    }
-  }
+  ShowLineChoices();
   if (l.account == kDuesAccount && l.split && W.splits[0].unitShare != 0) {
     char msg[96];
     std::snprintf(msg, sizeof msg, "There may not be a %s Share for dues", UnitNoun);
     DispMessage(msg, MSG_WARNING);
     OnPassbookSplit();
   }
-  DropReserveUnlessAllowed(l, m_account.number);
   EnableControls();
   MarkChanged();
+}
+
+void CTransDlg::ShowLineChoices() {
+  const TransactionDetail& W = *m_work;
+  const bool wasLoading = m_loading;
+  m_loading = true;
+  if (IsMulti()) {
+    ComboSelectPrefix(Item(IDC_TRN_SUPPORT), "Split");
+    ComboSelectPrefix(Item(IDC_TRN_RESERVE), nullptr);
+    CheckDlgButton(IDC_TRN_PBCHECK, BST_UNCHECKED);
+  } else {
+    ComboSelectAccount(Item(IDC_TRN_SUPPORT), W.lines[0].account);
+    ComboSelectAccount(Item(IDC_TRN_RESERVE), W.lines[0].reserveAccount);
+    CheckDlgButton(IDC_TRN_PBCHECK, W.lines[0].split ? BST_CHECKED : BST_UNCHECKED);
+  }
+  m_loading = wasLoading;
 }
 
 void CTransDlg::DiscardSupportLines() {
@@ -573,15 +591,16 @@ void CTransDlg::DiscardSupportLines() {
   CheckDlgButton(IDC_TRN_PBCHECK, BST_UNCHECKED);
 }
 
+void CTransDlg::RestoreChoice(bool) { ShowLineChoices(); }
+
 void CTransDlg::OnReserveAccount() {
   CString text = ComboText(Item(IDC_TRN_RESERVE));
   if (text == "New") {
     OnAddReserveAccount();
     return;
   }
-  if (!text.IsEmpty()) {
-    ChooseReserve(m_work->lines[0], LeadingNumber(text), m_cClass, Factor(), m_work->transaction.amount);
-  }
+  ChooseReserve(m_work->lines[0], LeadingNumber(text), m_cClass, Factor(), m_work->transaction.amount);
+  m_reserveProposed = false;
   MarkChanged();
 }
 
@@ -647,45 +666,25 @@ void CTransDlg::OnSplit() {
     m_bChanged = 1;
     ShowAmount(W.transaction.amount);
   }
-  const CString supportKept = ComboText(Item(IDC_TRN_SUPPORT));
   FillAccountCombos(3);
   bool multi = false;
-  const int used = SettleSupportLines(W, &multi);
+  SettleSupportLines(W, &multi);
   m_bMulti = multi ? 1 : 0;
-  m_loading = true;
-  if (m_bMulti) {
-    ComboSelectPrefix(Item(IDC_TRN_SUPPORT), "Split");
-  } else {
-    ComboSelectPrefix(Item(IDC_TRN_SUPPORT), nullptr);
-    if (used == 1) {
-      ComboSelectAccount(Item(IDC_TRN_SUPPORT), W.lines[0].account);
-      ComboSelectAccount(Item(IDC_TRN_RESERVE), W.lines[0].reserveAccount);
-      CheckDlgButton(IDC_TRN_PBCHECK, W.lines[0].split ? BST_CHECKED : BST_UNCHECKED);
-    }
-  }
-  (void)supportKept;
-  m_loading = false;
+  ShowLineChoices();
   EnableListButtons();
   EnableControls();
 }
 
 void CTransDlg::EnableControls() {
+  // Only which fields take input changes here: what the reserve and
+  // passbook fields show is the line's (ShowLineChoices).
   TransactionDetail& W = *m_work;
   const bool single = !IsMulti() && W.lines[0].account != 0;
-  const char c = single ? GetAcctClass(W.lines[0].account) : ' ';
-  const bool passbookOk = single && (c == 'I' || c == 'E' || c == 'R');
-  if (!passbookOk) {
-    CheckDlgButton(IDC_TRN_PBCHECK, BST_UNCHECKED);
-    if (!IsMulti() && W.lines[0].split) {
-      W.lines[0].split = 0;
-      ResetSplitBuffers(&W.splits[0], W.shares[0]);
-    }
-  }
+  const bool passbookOk = single && PassbookSplitAllowed(W.lines[0].account);
   const bool members = GetPassbookMemberTotal() > 0;
   for (int id : {IDC_TRN_PBCHECK, IDC_TRN_PBSPLIT})
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(passbookOk && members);
-  const bool reserveOk = single && (c == 'I' || c == 'E');
-  if (!reserveOk) ComboSelectPrefix(Item(IDC_TRN_RESERVE), nullptr);
+  const bool reserveOk = single && ReserveAllowed(W.lines[0].account);
   for (int id : {IDC_TRN_RESERVE, IDC_TRN_RESERVE_LABEL})
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(reserveOk);
   if (CWnd* w = GetDlgItem(IDC_TRN_ADDRESERVE)) w->EnableWindow(reserveOk && AccountSlotFree());

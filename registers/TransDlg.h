@@ -89,6 +89,10 @@ class CTransDlg : public CTransEntryForm {
   void OnAmountKillFocus();
   void OnSupportAccount() override;
   void OnReserveAccount() override;
+  // The support and reserve lists and the passbook box show the working
+  // line (or "Split"), which the post takes them from again.
+  void ShowLineChoices();
+  void RestoreChoice(bool forSupport) override;
   // The Add buttons (and the lists' "New" through them).
   void OnAddSupportAccount() override;
   void OnAddReserveAccount() override;
@@ -134,6 +138,9 @@ class CTransDlg : public CTransEntryForm {
   int m_nRow = -1;
   int m_nLoadedLines = 0;
   bool m_loading = false;
+  // Line 0's reserve is one the form proposed, not one the treasurer chose
+  // or the store holds.
+  bool m_reserveProposed = false;
   std::unique_ptr<TransactionDetail> m_work, m_loaded;
   ListOfValues m_nonReserve, m_reserve;
   SettingsSection* m_pSection = nullptr;

@@ -39,5 +39,6 @@ bool CTransEntryForm::RunSharedButton(int id) {
 void CTransEntryForm::AddAccount(bool forSupport) {
   AddAccountToTransLists(
       this, forSupport, [this](int flags) { FillAccountCombos(flags); },
-      [this](bool support) { support ? OnSupportAccount() : OnReserveAccount(); });
+      [this](bool support) { support ? OnSupportAccount() : OnReserveAccount(); },
+      [this](bool support) { RestoreChoice(support); });
 }

@@ -34,6 +34,9 @@ class CTransEntryForm : public CDialog {
   virtual void OnListDblClk() = 0;
   virtual void OnSupportAccount() = 0;
   virtual void OnReserveAccount() = 0;
+  // The support (`forSupport`) or reserve list shows again the choice the
+  // entry holds (after "New" made no account).
+  virtual void RestoreChoice(bool forSupport) = 0;
   // Refills the support (flag 1) and reserve (flag 2) lists.
   virtual void FillAccountCombos(int flags) = 0;
 };

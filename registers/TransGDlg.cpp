@@ -292,28 +292,21 @@ void CTransGDlg::UpdateRowControls(ROWCOL row) {
   if (m_grid.GetCellValue(row, kColId).IsEmpty() && !(row == editing && m_nCurrentIndex < 0 &&
                                                       m_grid.IsEditState(CZanthGrid::EditStateNewRow)))
     return;
+  // Which cells the support account allows: the account the row in edit
+  // took (never the text being typed into its cell), another row's stored
+  // one. Only whether the cells take input changes here: what they hold is
+  // the line's, shown by ShowLineCells.
   const bool single = editing == row ? IsSingleLine() : m_grid.GetCellValue(row, kColSupport) != "Split";
-  const CString supportText = m_grid.GetCellText(row, kColSupport);
-  const char letter = single ? ClassOf(std::atoi(supportText)) : ' ';
-  const bool reserveAllowed = single && (letter == 'I' || letter == 'E');
+  const int support = editing == row ? m_edit->lines[0].account : std::atoi(m_grid.GetCellValue(row, kColSupport));
+  const bool reserveAllowed = single && support != 0 && ReserveAllowed(support);
+  const bool passbookOn = single && support != 0 && PassbookSplitAllowed(support) && GetPassbookMemberTotal() > 0;
   const BOOL guard = m_grid.GetParam()->m_bReadOnlyGuard;
   m_grid.GetParam()->SetReadOnlyGuard(FALSE);
   // The reserve, the passbook check box and its button, set in one pass.
-  CGXStyle reserve = CGXStyle().SetEnabled(reserveAllowed).SetReadOnly(!reserveAllowed);
-  if (!reserveAllowed && !m_grid.GetCellValue(row, kColReserve).IsEmpty()) reserve.SetValue("");
-  const bool passbookAllowed = single && (letter == 'I' || letter == 'E' || letter == 'R');
-  const bool passbookOn = passbookAllowed && GetPassbookMemberTotal() > 0;
-  CGXStyle passbook = CGXStyle().SetEnabled(passbookOn).SetReadOnly(!passbookOn);
-  const CGXStyle button = passbook;
-  if (!passbookAllowed) {
-    if (m_grid.GetCellValue(row, kColPassbook) != "0") passbook.SetValue("0");
-    if (single && row == editing) {
-      m_edit->lines[0].split = 0;
-      ResetSplitBuffers(&m_edit->splits[0], m_edit->shares[0]);
-    }
-  }
+  const CGXStyle reserve = CGXStyle().SetEnabled(reserveAllowed).SetReadOnly(!reserveAllowed);
+  const CGXStyle passbook = CGXStyle().SetEnabled(passbookOn).SetReadOnly(!passbookOn);
   static_assert(kColPassbook == kColReserve + 1 && kColPassbookButton == kColReserve + 2);
-  const CGXStyle* const styles[] = {&reserve, &passbook, &button};
+  const CGXStyle* const styles[] = {&reserve, &passbook, &passbook};
   m_grid.SetRowStyles(row, kColReserve, styles, 3, 0, 0);
   m_grid.GetParam()->SetReadOnlyGuard(guard);
   m_grid.SetAllowNewAccount(AccountSlotFree());
@@ -372,6 +365,7 @@ void CTransGDlg::LoadTrans(int index) {
   SetWaitCursor(1);
   m_nCurrentIndex = index;
   TransactionDetail& L = *m_loaded;
+  m_reserveProposed = false;
   if (XferTransaction(0, m_account.number, index, 0, &L.transaction, L.lines, L.splits, L.shares)) {
     *m_edit = L;
     m_nLineCount = 0;
@@ -446,6 +440,7 @@ void CTransGDlg::OnSave() {
     return;
   }
   if (SaveRow() && (m_grid.CommitRow() || m_grid.IsRowClean())) {
+    m_reserveProposed = false;
     m_grid.SetValidityFlag(1);
     m_bChanged = 1;
     m_grid.SetOfferItemSold(SellsOn399(*m_edit, m_account.number));

@@ -67,6 +67,9 @@ class CTransGDlg : public CDialog {
   void UpdateTotals();
   void UpdateButtons();
   void UpdateRowControls(ROWCOL row);
+  // The row's support, reserve and passbook cells show the line of the
+  // edit buffers (the row in edit), which the save takes them from again.
+  void ShowLineCells(ROWCOL row);
   void OnLoadTrans();
   void OnCancelEdit();
   void OnDiscardNew();
@@ -120,6 +123,9 @@ class CTransGDlg : public CDialog {
   SettingsSection* m_pGridSection = nullptr;
   SettingsSection* m_pTransSection = nullptr;
   bool m_insertPosted = false;
+  // Line 0's reserve is one the register proposed, not one the treasurer
+  // chose or the store holds.
+  bool m_reserveProposed = false;
   // The transaction saved last, for the work that follows the save once the
   // grid has finished moving.
   LONG m_savedId = 0;

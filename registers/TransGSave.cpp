@@ -85,42 +85,60 @@ void CTransGDlg::SupportChanged(ROWCOL row) {
       return;
     }
     DiscardSupportLines(W);
-    SetCell(row, kColReserve, "");
-    SetCell(row, kColPassbook, "0");
   }
-  t.multiLine = text == "Split" ? 1 : 0;
-  if (t.multiLine) {
-    UpdateRowControls(row);
+  SupportLineRecord& l0 = W.lines[0];
+  // "Split" takes line 0 into the support grid as it is, with its reserve
+  // and passbook split.
+  if (text == "Split") {
+    t.multiLine = 1;
     OnSupportGrid();
     return;
   }
-  SupportLineRecord& l0 = W.lines[0];
-  l0.account = std::atoi(text);
-  l0.factor = static_cast<LONG>(SignedAmountByType(m_cClass, t.factor, l0.account));
+  const int account = std::atoi(text);
+  // An emptied cell decides nothing yet (the save asks for an account); the
+  // same account typed again changes nothing.
+  if (account == 0) return;
+  if (account == l0.account) {
+    t.multiLine = 0;
+    ShowLineCells(row);
+    return;
+  }
   l0.amount = t.amount;
+  // A reserve is proposed only from the one last saved with this very
+  // support account.
+  if (!TakeSupportAccount(l0, W.splits[0], W.shares[0], account, m_account.number, m_cClass, t.factor,
+                          RememberedReserve(m_pTransSection, 'R', account), &m_reserveProposed)) {
+    ShowLineCells(row);
+    return;
+  }
+  t.multiLine = 0;
   for (int i = 1; i < kLinesPerTransaction; ++i) {
     ResetSupportLine(i, &W.lines[i]);
     ResetSplitBuffers(&W.splits[i], W.shares[i]);
   }
-  if (!ReserveIsTheSupport(l0, m_account.number, t.factor) && l0.reserveAccount == 0 && l0.account != 0) {
-    char remembered[32] = "";
-    GetSettingString(m_pTransSection, 'R', Cents(l0.account), "", "%s", remembered);
-    int position = 0;
-    if (remembered[0] && std::atoi(remembered) != 0 && FindAcctIndex(std::atoi(remembered), &position)) {
-      SetCell(row, kColReserve, remembered);
-      ReserveChanged(row);
-    }
-  }
+  ShowLineCells(row);
   if (l0.account == kDuesAccount && l0.split && W.splits[0].unitShare != 0) {
     DispMessage(CString("There may not be a ") + UnitNoun + " Share for dues", MSG_WARNING);
     EditPassbookSplit();
   }
-  DropReserveUnlessAllowed(l0, m_account.number);
+}
+
+void CTransGDlg::ShowLineCells(ROWCOL row) {
+  const TransactionDetail& W = *m_edit;
+  const SupportLineRecord& l0 = W.lines[0];
+  const bool single = IsSingleLine();
+  // The reserve shows in its own cell except where it is the support
+  // account itself (a reserve account as support, the allocation register).
+  const bool reserveShown = single && l0.reserveAccount != 0 && ClassOf(l0.account) != 'R';
+  SetCell(row, kColSupport, !single ? CString("Split") : l0.account != 0 ? Cents(l0.account) : CString());
+  SetCell(row, kColReserve, reserveShown ? Cents(l0.reserveAccount) : CString());
+  SetCell(row, kColPassbook, single && l0.split ? "1" : "0");
   UpdateRowControls(row);
 }
 
 void CTransGDlg::ReserveChanged(ROWCOL row) {
   TransactionDetail& W = *m_edit;
+  m_reserveProposed = false;
   ChooseReserve(W.lines[0], std::atoi(m_grid.GetCellText(row, kColReserve)), m_cClass, W.transaction.factor,
                 W.transaction.amount);
 }
@@ -158,9 +176,8 @@ void CTransGDlg::OnPassbookCheck() {
     EditPassbookSplit();
     return;
   }
-  if (!AskDiscardPassbookSplit(W)) {
-    SetCell(CurrentRow(), kColPassbook, "1");
-  }
+  AskDiscardPassbookSplit(W);
+  ShowLineCells(CurrentRow());
 }
 
 void CTransGDlg::EditPassbookSplit() {
@@ -180,9 +197,8 @@ void CTransGDlg::EditPassbookSplit() {
   }
   W.lines[0].split = AnyPassbookShare(W.shares[0]) ? 1 : 0;
   if (!W.lines[0].split) ResetSplitBuffers(&W.splits[0], W.shares[0]);
-  SetCell(row, kColPassbook, W.lines[0].split ? "1" : "0");
+  ShowLineCells(row);
   UpdateButtons();
-  UpdateRowControls(row);
   if (ok) m_grid.MarkRowModified();
 }
 
@@ -200,15 +216,8 @@ void CTransGDlg::OnSupportGrid() {
   bool multi = false;
   SettleSupportLines(W, &multi);
   W.transaction.multiLine = multi ? 1 : 0;
-  if (W.transaction.multiLine) {
-    SetCell(row, kColSupport, "Split");
-  } else {
-    SetCell(row, kColSupport, W.lines[0].account ? Cents(W.lines[0].account) : CString());
-    SetCell(row, kColReserve, W.lines[0].reserveAccount ? Cents(W.lines[0].reserveAccount) : CString());
-    SetCell(row, kColPassbook, W.lines[0].split ? "1" : "0");
-  }
+  ShowLineCells(row);
   UpdateButtons();
-  UpdateRowControls(row);
   if (ok) m_grid.MarkRowModified();
 }
 
@@ -276,7 +285,16 @@ void CTransGDlg::TakeRowCells(ROWCOL row, char (&msg)[kSaveMessageSize], bool* d
   // The support account is required: an account, or "Split" for several.
   if (going() && ValidateField("Support", cell(kColSupport), 1, FIELD_TEXT, 0, nullptr, nullptr, msg))
     t.multiLine = CString(text) == "Split" ? 1 : 0;
-  if (going() && !t.multiLine) W.lines[0].account = std::atoi(text);
+  // A single line is the row's own: its account, its reserve and whether
+  // it keeps its passbook split are the cells'; a reserve account as the
+  // support (the allocation register) is its own reserve.
+  if (going() && !t.multiLine) {
+    SupportLineRecord& l0 = W.lines[0];
+    l0.account = std::atoi(text);
+    if (!ReserveIsTheSupport(l0, m_account.number, t.factor))
+      ChooseReserve(l0, std::atoi(cell(kColReserve)), m_cClass, t.factor, t.amount);
+    l0.split = std::strcmp(cell(kColPassbook), "1") == 0 && AnyPassbookShare(W.shares[0]) ? 1 : 0;
+  }
   // Every line takes the side the row's amount now stands on: lines made
   // before the amount was typed were made for the side proposed then.
   if (going()) FollowTransactionSide(W, m_cClass);

@@ -139,15 +139,27 @@ BOOL CTransGrid::OnLeftCell(ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol
   m_ColModified[col] = 0;
   m_nLastEditedRow = row;
   m_nLastEditedCol = col;
-  if (col == kColDate) {
-    const CString text = GetCellText(row, col);
+  if (col == kColDescription || col == kColWithdrawal || col == kColDeposit || col == kColSupport)
+    Notify(GridNotifyLeftEdited);
+  return result;
+}
+
+BOOL CTransGrid::OnEndEditing(ROWCOL row, ROWCOL col) {
+  const BOOL result = CZanthGrid::OnEndEditing(row, col);
+  // Every way an edit of the date ends (the cell left, the focus gone to a
+  // button, the edit stored for a save) ends it with the month following
+  // the date, so that the row saves the month it shows.
+  // A date edit thrown away (Reset, No to the save question) ends with its
+  // cell no longer modified: the month stays as the discard put it back.
+  CGXControl* control = col == kColDate ? GetControl(row, col) : nullptr;
+  if (control != nullptr && control->GetModify() && m_ColModified[kColDate]) {
+    m_ColModified[kColDate] = 0;
+    const CString text = GetCellValue(row, col);
     if (text.GetLength() >= 2) {
       const int month = std::atoi(text.Left(2));
       const bool digits = text[0] >= '0' && text[0] <= '9' && text[1] >= '0' && text[1] <= '9';
       if (digits && month >= 1 && month <= 12) SetValueRange(CGXRange(row, kColMonth), kMonths[month - 1], 0, 1);
     }
-  } else if (col == kColDescription || col == kColWithdrawal || col == kColDeposit || col == kColSupport) {
-    Notify(GridNotifyLeftEdited);
   }
   return result;
 }

@@ -14,6 +14,7 @@
 #include "platform/window/CtlDefs.h"
 #include "platform/window/Window.h"
 #include "registers/AccountChoices.h"
+#include "registers/SplitDlg.h"
 #include "registers/TransDlg.h"
 #include "registers/TransRules.h"
 #include "res/resource.h"
@@ -110,6 +111,17 @@ bool CTransDlg::TakeSupport(char (&msg)[kMessageSize]) {
   if (!ValidateDlgField("Support", text, 1, FIELD_TEXT, 0, nullptr, nullptr, Item(IDC_TRN_SUPPORT), msg))
     return false;
   t.multiLine = support == "Split" ? 1 : 0;
+  // A single line is the form's own: its account, its reserve and whether
+  // it keeps its passbook split are what the lists and the box show; a
+  // reserve account as the support (the allocation register) is its own
+  // reserve.
+  if (!t.multiLine) {
+    SupportLineRecord& l = W.lines[0];
+    l.account = LeadingNumber(support);
+    if (!ReserveIsTheSupport(l, m_account.number, t.factor))
+      ChooseReserve(l, LeadingNumber(ComboText(Item(IDC_TRN_RESERVE))), m_cClass, t.factor, t.amount);
+    l.split = IsDlgButtonChecked(IDC_TRN_PBCHECK) && AnyPassbookShare(W.shares[0]) ? 1 : 0;
+  }
   // The lines follow the type and the amount as they now stand.
   OnTypeKillFocus();
   if (!t.multiLine) W.lines[0].amount = t.amount;
@@ -164,6 +176,11 @@ void CTransDlg::DropUnclaimedSplits() {
 }
 
 int CTransDlg::PostTrans() {
+  // Enter, Alt+P and Yes to the save question post with the keys perhaps
+  // still in the amount field: it is left first, as a click on Post leaves
+  // it, so that an amount typed past its limits is told and held to them
+  // however the form is posted, and what is posted is what the field shows.
+  if (::GetFocus() == Item(IDC_TRN_AMOUNT)) ::SetFocus(Item(IDC_TRN_POST));
   if (!Validate()) return 0;
   m_bChanged = 0;
   m_bPosted = 1;

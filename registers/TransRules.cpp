@@ -288,9 +288,46 @@ bool ReserveIsTheSupport(SupportLineRecord& l, int registerAccount, int factor) 
   return true;
 }
 
-void DropReserveUnlessAllowed(SupportLineRecord& l, int registerAccount) {
-  if (registerAccount == kReserveAllocationAccount || ReserveAllowed(l.account)) return;
-  l.reserveAccount = l.reserveFactor = l.reserveAmount = 0;
+bool PassbookSplitAllowed(int supportAccount) {
+  const char letter = GetAcctClass(supportAccount);
+  return letter == 'I' || letter == 'E' || letter == 'R';
+}
+
+bool KeepOrDiscardForAccount(SupportLineRecord& line, SplitRecord& split, SubAccountRecord* shares, int account,
+                             int registerAccount) {
+  const bool dropSplit = line.split && !PassbookSplitAllowed(account);
+  // In the reserve allocation register the reserve is the support account
+  // itself, and follows it.
+  const bool dropReserve =
+      line.reserveAccount != 0 && registerAccount != kReserveAllocationAccount && !ReserveAllowed(account);
+  if (dropSplit && AskQuestion("Do you really want to discard the passbook split", ANSWER_NO, 0) != ANSWER_YES)
+    return false;
+  if (dropReserve && AskQuestion("Do you really want to discard the reserve account", ANSWER_NO, 0) != ANSWER_YES)
+    return false;
+  if (dropSplit) {
+    line.split = 0;
+    ResetSplitBuffers(&split, shares);
+  }
+  if (dropReserve) line.reserveAccount = line.reserveFactor = line.reserveAmount = 0;
+  return true;
+}
+
+bool TakeSupportAccount(SupportLineRecord& line, SplitRecord& split, SubAccountRecord* shares, int account,
+                        int registerAccount, char registerClass, int factor, int remembered, bool* proposed) {
+  SupportLineRecord next = line;
+  if (*proposed) next.reserveAccount = next.reserveFactor = next.reserveAmount = 0;
+  if (!KeepOrDiscardForAccount(next, split, shares, account, registerAccount)) return false;
+  next.account = account;
+  next.factor = static_cast<LONG>(SignedAmountByType(registerClass, factor, account));
+  bool proposal = false;
+  if (!ReserveIsTheSupport(next, registerAccount, factor) && next.reserveAccount == 0 && remembered != 0 &&
+      ReserveAllowed(account)) {
+    ChooseReserve(next, remembered, registerClass, factor, next.amount);
+    proposal = true;
+  }
+  line = next;
+  *proposed = proposal;
+  return true;
 }
 
 void ChooseReserve(SupportLineRecord& l, int reserveAccount, char registerClass, int factor, LONG amount) {

@@ -95,10 +95,32 @@ bool ReserveAllowed(int supportAccount);
 // reserve it moves: line `l` takes it (with its sign) and true is
 // returned; elsewhere nothing changes and false is returned.
 bool ReserveIsTheSupport(SupportLineRecord& l, int registerAccount, int factor);
-// The reserve of line 0 of a single-line transaction once its support
-// account was chosen: outside the reserve allocation register a support
-// account that may carry none leaves none.
-void DropReserveUnlessAllowed(SupportLineRecord& l, int registerAccount);
+// Whether a line on `supportAccount` may be split among passbooks (income,
+// expense and reserve accounts).
+bool PassbookSplitAllowed(int supportAccount);
+// A support line's account changed to `account` in a screen of register
+// `registerAccount`: the line keeps its reserve and its passbook split when
+// the new account allows them, and the treasurer is asked before either is
+// discarded ("Do you really want to discard the passbook split", then
+// "... the reserve account"). On Yes they go (the split with its shares);
+// on No nothing changes and false is returned: the screen shows the line's
+// account again. The account itself is the caller's to take.
+bool KeepOrDiscardForAccount(SupportLineRecord& line, SplitRecord& split, SubAccountRecord* shares, int account,
+                             int registerAccount);
+// A support line (of a register of `registerAccount`, class
+// `registerClass`, the transaction on side `factor`) takes the account
+// `account` the treasurer chose: a reserve the screen only proposed
+// (`*proposed`) goes with the account it was proposed for; what the line
+// holds besides is kept or discarded as KeepOrDiscardForAccount says; the
+// line's sign follows the account; in the reserve allocation register the
+// account is its own reserve; and a line left without a reserve is
+// proposed `remembered` (the reserve last saved with this very account, 0
+// for none) when the account allows one. `*proposed` then tells whether the
+// line's reserve is a proposal. False, and nothing changed, when the
+// treasurer keeps what the account does not allow: the screen shows the
+// line's account again.
+bool TakeSupportAccount(SupportLineRecord& line, SplitRecord& split, SubAccountRecord* shares, int account,
+                        int registerAccount, char registerClass, int factor, int remembered, bool* proposed);
 // A reserve chosen for line 0: it moves by the transaction's amount with
 // the sign of the register's side; no reserve (0) moves nothing.
 void ChooseReserve(SupportLineRecord& l, int reserveAccount, char registerClass, int factor, LONG amount);

@@ -267,6 +267,32 @@ BOOL CZanthGrid::OnLeftCell(ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol
   return TRUE;
 }
 
+BOOL CZanthGrid::OnGridKeyDown(UINT key, UINT repeat, UINT flags) {
+  ROWCOL row = 0, col = 0;
+  if (key != VK_TAB || ::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0 || !GetCurrentCell(row, col))
+    return CGXGridWnd::OnGridKeyDown(key, repeat, flags);
+  const bool back = ::GetKeyState(VK_SHIFT) < 0;
+  // Within the row Tab goes from cell to cell; past the row's last cell
+  // (Shift+Tab before its first) it leaves the row as an arrow does, for the
+  // next row's first cell (the row before's last).
+  ROWCOL r = row, c = back ? col - 1 : col + 1;
+  if (c >= 1 && FindNextCell(back ? kMoveLeft : kMoveRight, r, c))
+    return CGXGridWnd::OnGridKeyDown(key, repeat, flags);
+  if (!TransferCurrentCell(TRUE, 1, TRUE)) {
+    UpdateUnlessKeysWait();
+    return TRUE;
+  }
+  for (r = back ? row - 1 : row + 1; r >= 1 && r <= GetRowCount(); r = back ? r - 1 : r + 1) {
+    c = back ? GetColCount() : 1;
+    if (FindNextCell(back ? kMoveLeft : kMoveRight, r, c)) {
+      SetCurrentCell(r, c, 0x8A);
+      break;
+    }
+  }
+  UpdateUnlessKeysWait();
+  return TRUE;
+}
+
 void CZanthGrid::OnMovedCurrentCell(ROWCOL row, ROWCOL col) {
   CTraceScope scope("CZanthGrid::OnMovedCurrentCell");
   if (m_bRepaintNewRow && row > 0) RedrawRange(CGXRange().SetRows(row, row), 1);

@@ -86,6 +86,8 @@ class CZanthGrid : public CGXGridWnd {
   BOOL OnLeftCell(ROWCOL row, ROWCOL col, ROWCOL newRow, ROWCOL newCol) override;
   void OnMovedCurrentCell(ROWCOL row, ROWCOL col) override;
   BOOL CanSelectCell(BOOL entering, ROWCOL row, ROWCOL col, ROWCOL oldRow, ROWCOL oldCol) override;
+  // Tab past the row's last cell leaves the row as an arrow key does.
+  BOOL OnGridKeyDown(UINT key, UINT repeat, UINT flags) override;
   void OnCellButtonClicked(ROWCOL row, ROWCOL col) override;
   // The current cell edits with its whole text selected, so that what is
   // typed next replaces it (a cell without an editor of text is left).

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "grid/cells/GXComboBox.h"
 #include "grid/cells/GXEditControl.h"
@@ -184,13 +185,20 @@ void CGXComboBoxWnd::Draw(CDC* dc, const CRect& rect, ROWCOL row, ROWCOL col, co
   // 1. Keep the selection; the button makes way for the window's own.
   const DWORD sel = m_wndEdit.GetSafeHwnd() != nullptr ? GetEditSel() : 0;
   if (m_pButton != nullptr) m_pButton->SetRect(CRect(0, 0, 0, 0));
-  Hide();
-  // 2-4. Font, colours and background.
-  delete m_pFont;
-  m_pFont = new CFont;
+  // 2-4. Font, colours and background. A window already shown where the
+  // cell wants it, in the cell's font, stays as it is: a new font, a move
+  // or a new size marks the grid under it for painting, and that paint
+  // would draw the cell, and so place the window again, without end.
+  const bool wasShown = IsWindowVisible() != FALSE;
   LOGFONT lf = style.GetFont().GetZoomedLogFont(m_pGrid->GetZoom());
   lf.lfOrientation = 0;
-  m_pFont->CreateFontIndirect(&lf);
+  const bool sameFont = m_pFont != nullptr && std::memcmp(&lf, &m_lfFont, sizeof lf) == 0;
+  if (!sameFont) {
+    delete m_pFont;
+    m_pFont = new CFont;
+    m_pFont->CreateFontIndirect(&lf);
+    m_lfFont = lf;
+  }
   m_rgbBackColor = GXDrawsBlackWhite(m_pGrid) ? RGB(255, 255, 255)
                    : style.GetIncludeInterior() ? style.GetInterior().GetColor()
                                                 : RGB(255, 255, 255);
@@ -200,7 +208,6 @@ void CGXComboBoxWnd::Draw(CDC* dc, const CRect& rect, ROWCOL row, ROWCOL col, co
   TEXTMETRIC tm{};
   dc->GetTextMetrics(&tm);
   dc->SelectObject(old);
-  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_pFont->GetSafeHandle()), FALSE);
   // 5, 6. The selection field's height.
   const int h = PlaceSelectionField(r, style, tm.tmHeight);
   // 7. The grid leaves the window's place alone; the dropped list hangs below.
@@ -209,10 +216,18 @@ void CGXComboBoxWnd::Draw(CDC* dc, const CRect& rect, ROWCOL row, ROWCOL col, co
   CRect place = r;
   place.bottom += n * (tm.tmHeight + 2 * m_nMargin + 2);
   // 8-10.
-  MoveWindow(CalcWindowRect(place), FALSE);
+  const CRect want = CalcWindowRect(place);
+  const bool placed = wasShown && sameFont && want == m_rcPlaced;
+  if (!placed) {
+    Hide();
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_pFont->GetSafeHandle()), FALSE);
+    MoveWindow(want, FALSE);
+  }
   SetActive(TRUE);
-  SetItemHeight(-1, static_cast<UINT>(std::max(1, h)));
-  ShowWindow(SW_HIDE);
+  if (!placed) {
+    SetItemHeight(-1, static_cast<UINT>(std::max(1, h)));
+    ShowWindow(SW_HIDE);
+  }
   if (CWnd* grid = GetGridWnd(); grid != nullptr && ::GetFocus() == grid->GetSafeHwnd()) {
     m_pGrid->m_bControlMovesWindows = TRUE;
     SetFocus();
@@ -220,8 +235,11 @@ void CGXComboBoxWnd::Draw(CDC* dc, const CRect& rect, ROWCOL row, ROWCOL col, co
   }
   if (style.GetIncludeMaxLength() && style.GetMaxLength() > 0) LimitText(style.GetMaxLength());
   if (m_wndEdit.GetSafeHwnd() != nullptr) SetEditSel(LOWORD(sel), HIWORD(sel));
-  ShowWindow(SW_SHOW);
-  UpdateWindow();
+  if (!placed) {
+    ShowWindow(SW_SHOW);
+    UpdateWindow();
+    m_rcPlaced = want;
+  }
   CGXControl::Draw(dc, rect, row, col, style, baseStyle);
 }
 
@@ -393,6 +411,18 @@ BOOL CGXComboBoxWnd::InsertText(LPCTSTR text) {
     m_bModified = TRUE;
     OnModifyCell();
     Refresh();
+    return TRUE;
+  }
+  if (IsDropDownList()) {
+    // A key that reached the grid while the list's window shows over the
+    // cell (the window takes the focus only as the cell is painted) is the
+    // window's: it chooses by the letter, as a key typed there does.
+    if (::GetFocus() != m_hWnd) {
+      m_pGrid->m_bControlMovesWindows = TRUE;
+      SetFocus();
+      m_pGrid->m_bControlMovesWindows = FALSE;
+    }
+    for (const char* p = text; *p != '\0'; ++p) SendMessage(WM_CHAR, static_cast<unsigned char>(*p), 0);
     return TRUE;
   }
   ReplaceSel(text);

@@ -97,6 +97,10 @@ class CGXComboBoxWnd : public CComboBox, public CGXStatic {
   BOOL m_bFrameInactiveCells = TRUE;
   CString m_sSavedText;
   int m_nSavedSel = -1;
+  // Where the active cell's window was last placed (grid coordinates), and
+  // the font it was given.
+  CRect m_rcPlaced;
+  LOGFONT m_lfFont{};
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -46,6 +46,16 @@ inline void Choose(HWND dlg, int id, const std::string& prefix) {
   ASSERT_TRUE(automation::ChooseItem(combo, index)) << prefix;
 }
 
+// The item chosen in the dialog's drop list `id`; empty for none.
+inline std::string ComboSelection(HWND dlg, int id) {
+  HWND combo = GetDlgItem(dlg, id);
+  const int sel = static_cast<int>(SendMessage(combo, CB_GETCURSEL, 0, 0));
+  if (sel < 0) return "";
+  char text[128] = "";
+  SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
 // Types `text` into the dialog's field `id` as the treasurer does: a click
 // in it, what it holds selected by keys and typed over. The field is left
 // by the next click or key that moves the focus.

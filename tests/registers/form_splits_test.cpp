@@ -33,15 +33,6 @@
 
 namespace {
 
-std::string ComboSelection(HWND dlg, int id) {
-  HWND combo = GetDlgItem(dlg, id);
-  const int sel = static_cast<int>(SendMessage(combo, CB_GETCURSEL, 0, 0));
-  if (sel < 0) return "";
-  char text[128] = "";
-  SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(text));
-  return text;
-}
-
 int HolderRow(HWND h, const char* name) { return PassbookHolderRow(h, name); }
 void TypeInto(HWND h, int id, const char* text) { TypeIntoPassbookField(h, id, text); }
 
@@ -160,7 +151,9 @@ TEST_F(FormSplitsTest, ALineThatCanNoLongerSplitKeepsNoPassbookData) {
     }, IDABORT);
     ClickOn(h, IDC_TRN_PBSPLIT);
     EXPECT_EQ(IsDlgButtonChecked(h, IDC_TRN_PBCHECK), BST_CHECKED);
-    // Savings cannot be split among passbooks: the split goes with it.
+    // Savings cannot be split among passbooks: the split goes with it,
+    // once the treasurer says so.
+    automation::ExpectMessageBox("", "Do you really want to discard the passbook split", ANSWER_YES);
     Choose(h, IDC_TRN_SUPPORT, "201 /");
     EXPECT_EQ(IsDlgButtonChecked(h, IDC_TRN_PBCHECK), BST_UNCHECKED);
     Choose(h, IDC_TRN_SUPPORT, "520 /");

@@ -18,6 +18,7 @@
 #include "grid/cells/GXControlFactory.h"
 #include "platform/testing/Automation.h"
 #include "platform/window/Window.h"
+#include "registers/EntryTyping.h"
 #include "registers/RegistersTestUtil.h"
 #include "registers/TransGDlg.h"
 #include "registers/TransGrid.h"
@@ -271,6 +272,7 @@ TEST_F(RegisterCellsTest, PassbookAndDuesPathsMoveTheMembersAndLeaveNoStaleSplit
     ClickOn(h, IDC_TRG_SAVE);
     grid->GetCurrentCell(next, col);
     DepositWithSplit(grid, next, "9.00", "520", "9", nullptr);
+    automation::ExpectMessageBox("", "Do you really want to discard the passbook split", ANSWER_YES);
     TypeIntoCell(grid, next, kColSupport, "201");
     ClickCell(grid, next, kColNotes);
     EXPECT_EQ(Value(grid, next, kColPassbook), "0");
@@ -473,6 +475,100 @@ TEST_F(RegisterCellsTest, AnAccountCreatedFromTheSupportCellIsChosenAndTheRowGoe
   int pos = 0;
   ASSERT_EQ(FindAcctIndex(640, &pos), 1);
   EXPECT_EQ(std::abs(fixture::FiscalYear::Balance(640)), 1200) << "posted to the new account";
+}
+
+// An account cell whose text names no account of its list (a digit of
+// "710" deleted) keeps the keys in it, and a box names it whichever way the
+// row is left: Save, a click on another row.
+TEST_F(RegisterCellsTest, AnAccountCellItsListRefusesIsNamedInABox) {
+  const struct Case {
+    ROWCOL col;
+    const char* name;
+    const char* held;
+  } kCases[] = {{kColReserve, "Resrv", "710"}, {kColSupport, "Suppt", "620"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL) {
+      const ROWCOL row = typing::GridRowOf(grid, "Camp store");
+      ASSERT_EQ(Value(grid, row, c.col), c.held);
+      ClickCell(grid, row, c.col);
+      automation::PressKey(VK_END);
+      automation::PressKey(VK_BACK);
+      automation::PumpUntilIdle();
+      ASSERT_EQ(Shown(grid), std::string(c.held).substr(0, 2));
+      const std::string box = std::string(c.name) + ":  Invalid account (item must be from the given list)";
+      automation::ExpectMessageBox("", box, IDOK);
+      ClickOn(h, IDC_TRG_SAVE);
+      EXPECT_TRUE(automation::PendingExpectations().empty()) << "Save names the cell";
+      automation::ExpectMessageBox("", box, IDOK);
+      ClickCell(grid, row - 1, kColDescription);
+      EXPECT_TRUE(automation::PendingExpectations().empty()) << "a click on another row names the cell";
+      EXPECT_EQ(typing::CurrentRowOf(grid), row) << "the row keeps the keys";
+      // The keys went back into the cell: the account typed over its text
+      // is taken.
+      EXPECT_EQ(Shown(grid), std::string(c.held).substr(0, 2));
+      automation::PressKey(VK_HOME);
+      automation::PressKey(VK_END, true);
+      automation::TypeText(c.held);
+      automation::PumpUntilIdle();
+      EXPECT_EQ(Shown(grid), c.held);
+      ClickOn(h, IDC_TRG_SAVE);
+      EXPECT_TRUE(grid->IsRowClean()) << "saved";
+      EXPECT_EQ(Value(grid, row, c.col), c.held);
+      CloseDiscarding(h);
+    });
+  }
+}
+
+// Tab past the row's last cell leaves the row as an arrow key does: the
+// question about an edited row, then the next row's first cell; Shift+Tab
+// before the first cell goes to the row before's last.
+TEST_F(RegisterCellsTest, TabPastTheLastCellLeavesTheRowAsAnArrowDoes) {
+  RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL) {
+    const ROWCOL row = typing::GridRowOf(grid, "Camp store");
+    TypeIntoCell(grid, row, kColNotes, "tabbed");
+    automation::ExpectMessageBox("", "Do you wish to save your changes to the current transaction", ANSWER_YES);
+    automation::PressKey(VK_TAB);
+    automation::PumpUntilIdle();
+    EXPECT_TRUE(automation::PendingExpectations().empty()) << "the question";
+    EXPECT_TRUE(grid->IsRowClean());
+    const ROWCOL now = typing::GridRowOf(grid, "Camp store");
+    EXPECT_EQ(Value(grid, now, kColNotes), "tabbed");
+    ROWCOL r = 0, c = 0;
+    grid->GetCurrentCell(r, c);
+    EXPECT_EQ(r, now + 1);
+    EXPECT_EQ(c, static_cast<ROWCOL>(kColDate)) << "the next row's first cell";
+    // Back: a clean row is left without a question.
+    automation::PressKey(VK_TAB, true);
+    automation::PumpUntilIdle();
+    grid->GetCurrentCell(r, c);
+    EXPECT_EQ(r, now);
+    EXPECT_EQ(c, static_cast<ROWCOL>(kColNotes)) << "the row before's last cell";
+    CloseDiscarding(h);
+  });
+}
+
+// The month's list window takes the keys only once the cell is painted:
+// a letter typed before that, with the grid holding the keys, chooses the
+// month all the same.
+TEST_F(RegisterCellsTest, ALetterForTheMonthIsTakenWhereverTheKeysWere) {
+  RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL) {
+    const ROWCOL row = typing::GridRowOf(grid, "Camp store");
+    ASSERT_EQ(Value(grid, row, kColMonth), "Mar");
+    // The cell made current and painted while the keys are on a button.
+    SetFocus(GetDlgItem(h, IDCANCEL));
+    grid->SetCurrentCell(row, kColMonth, 0x20);
+    automation::PumpUntilIdle();
+    grid->SetFocus();
+    automation::PumpUntilIdle();
+    automation::AdvanceClock(1100);
+    automation::TypeText("J");
+    automation::PumpUntilIdle();
+    EXPECT_EQ(Text(grid, row, kColMonth), "Jun");
+    ClickOn(h, IDC_TRG_SAVE);
+    EXPECT_EQ(Value(grid, typing::GridRowOf(grid, "Camp store"), kColMonth), "Jun");
+    CloseDiscarding(h);
+  });
 }
 
 }  // namespace

@@ -154,4 +154,44 @@ TEST_F(RegisterRepaintTest, KeysTypedAheadAndASaveArePaintedOnceTheyAreHandled) 
     ClickOn(h, IDCANCEL);
   });
 }
+
+// The messages waiting, handled until none is left; -1 when more than
+// `bound` came (the queue never runs dry: a paint that asks for another).
+int PumpAtMost(int bound) {
+  MSG msg;
+  for (int n = 0; n <= bound; ++n) {
+    if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) return n;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return -1;
+}
+
+// A month chosen by its letter in the Mon cell is painted and the register
+// then idles, the list of months shown or not; the row saves the month.
+TEST_F(RegisterRepaintTest, AMonthChosenByItsLetterLeavesTheRegisterIdle) {
+  Run([&](HWND h) {
+    CTransGrid* grid = GridOf(h);
+    const ROWCOL row = 3;
+    grid->SetFocus();
+    ASSERT_TRUE(grid->SetCurrentCell(row, kColMonth));
+    automation::PumpUntilIdle();
+    automation::TypeText("D");
+    EXPECT_GE(PumpAtMost(1000), 0) << "the register idles";
+    EXPECT_EQ(PumpAtMost(1000), 0);
+    EXPECT_EQ(std::string(grid->GetCellText(row, kColMonth)), "Dec");
+    // The list dropped: a paint of the grid leaves it shown, and idle.
+    automation::PressKey(VK_DOWN, false, false, true);
+    EXPECT_GE(PumpAtMost(1000), 0);
+    RedrawWindow(grid->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE);
+    EXPECT_GE(PumpAtMost(1000), 0) << "the grid painted under the dropped list";
+    EXPECT_NE(automation::FindByClass("ComboLBox"), nullptr) << "the list stays dropped";
+    automation::PressKey(VK_ESCAPE);
+    EXPECT_GE(PumpAtMost(1000), 0);
+    const std::string month = std::string(grid->GetCellText(row, kColMonth));
+    ClickOn(h, IDC_TRG_SAVE);
+    EXPECT_EQ(std::string(grid->GetCellValue(row, kColMonth)), month);
+    ClickOn(h, IDCANCEL);
+  });
+}
 }  // namespace

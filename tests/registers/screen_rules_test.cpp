@@ -330,23 +330,95 @@ TEST_F(ScreenRulesTest, WhichReserveALineMoves) {
   EXPECT_EQ(l.reserveFactor, -1);
   l.account = 201;
   EXPECT_FALSE(ReserveIsTheSupport(l, 101, -1));
-  // Income and expense keep the reserve chosen for them; elsewhere only the
-  // allocation register keeps its own.
-  const struct {
-    int support, registerAccount, kept;
-  } drops[] = {{201, 101, 0}, {520, 101, 710}, {620, 101, 710}, {201, 900, 710}};
-  for (const auto& c : drops) {
-    l.account = c.support;
-    l.reserveAccount = 710;
-    DropReserveUnlessAllowed(l, c.registerAccount);
-    EXPECT_EQ(l.reserveAccount, c.kept) << c.support << " in " << c.registerAccount;
-  }
   ChooseReserve(l, 710, 'A', 1, 2500);
   EXPECT_EQ(l.reserveFactor, 1);
   EXPECT_EQ(l.reserveAmount, 2500);
   ChooseReserve(l, 0, 'A', 1, 2500);
   EXPECT_EQ(l.reserveFactor, 0);
   EXPECT_EQ(l.reserveAmount, 0);
+}
+
+// A support line's account changed: what the new account allows of the
+// line's reserve and passbook split stays without a word; what it does not
+// allow goes only on Yes to each question, and No keeps the line whole.
+TEST_F(ScreenRulesTest, ANewSupportAccountKeepsWhatItAllowsAndAsksBeforeTheRest) {
+  const struct Case {
+    int account, registerAccount;
+    bool reserve, split;
+    int splitAnswer, reserveAnswer;  // 0: not asked
+    bool taken, reserveKept, splitKept;
+  } kCases[] = {
+      // Income and expense allow both; a reserve account a split only; an
+      // asset or liability (a transfer) neither.
+      {520, 101, true, true, 0, 0, true, true, true},
+      {620, 101, true, true, 0, 0, true, true, true},
+      {710, 101, false, true, 0, 0, true, false, true},
+      {710, 101, true, false, 0, ANSWER_YES, true, false, false},
+      {201, 101, true, true, ANSWER_YES, ANSWER_YES, true, false, false},
+      {201, 101, true, true, ANSWER_NO, 0, false, true, true},
+      {201, 101, true, true, ANSWER_YES, ANSWER_NO, false, true, true},
+      {401, 101, false, true, ANSWER_YES, 0, true, false, false},
+      {201, 101, false, false, 0, 0, true, false, false},
+      // In the allocation register the reserve is the support itself.
+      {201, 900, true, false, 0, 0, true, true, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.account) + " in " + std::to_string(c.registerAccount));
+    auto d = NewEntry(-1, 1500, 620);
+    if (c.reserve) ChooseReserve(d->lines[0], 710, 'A', -1, 1500);
+    if (c.split) {
+      d->lines[0].split = 1;
+      d->shares[0][fixture::kAnna].accountAmount = 100;
+    }
+    if (c.splitAnswer) automation::ExpectMessageBox("", "Do you really want to discard the passbook split", c.splitAnswer);
+    if (c.reserveAnswer)
+      automation::ExpectMessageBox("", "Do you really want to discard the reserve account", c.reserveAnswer);
+    const size_t asked = automation::ModalLog().size();
+    EXPECT_EQ(KeepOrDiscardForAccount(d->lines[0], d->splits[0], d->shares[0], c.account, c.registerAccount),
+              c.taken);
+    EXPECT_EQ(automation::ModalLog().size() - asked, (c.splitAnswer ? 1u : 0u) + (c.reserveAnswer ? 1u : 0u));
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+    EXPECT_EQ(d->lines[0].reserveAccount, c.reserveKept ? 710 : 0);
+    EXPECT_EQ(d->lines[0].reserveAmount, c.reserveKept ? 1500 : 0);
+    EXPECT_EQ(d->lines[0].split, c.splitKept ? 1 : 0);
+    EXPECT_EQ(d->shares[0][fixture::kAnna].accountAmount, c.splitKept ? 100 : 0);
+    EXPECT_EQ(d->lines[0].account, 620) << "the account is the screen's to take";
+  }
+}
+
+// A support account taken by a line: a reserve only proposed goes with the
+// account it was proposed for, one chosen or stored stays where the new
+// account allows it, and a line left without one is proposed the reserve
+// remembered for the new account; the line's sign follows the account.
+TEST_F(ScreenRulesTest, ASupportAccountTakenProposesOnlyItsOwnRememberedReserve) {
+  const struct Case {
+    const char* name;
+    int reserve;      // the line's before
+    bool proposed;    // that reserve only proposed
+    int account, remembered, registerAccount;
+    int reserveAfter;
+    bool proposedAfter;
+    int factor;
+  } kCases[] = {
+      {"chosen, kept", 710, false, 520, 0, 101, 710, false, -1},
+      {"proposed, gone", 710, true, 520, 0, 101, 0, false, -1},
+      {"proposed, the new account's own", 710, true, 520, 715, 101, 715, true, -1},
+      {"none, the new account's own", 0, false, 620, 715, 101, 715, true, 1},
+      {"none remembered for a transfer", 0, false, 201, 715, 101, 0, false, 1},
+      {"the allocation register's own", 0, false, 710, 715, 900, 710, false, -1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    auto d = NewEntry(-1, 1500, 620);
+    if (c.reserve) ChooseReserve(d->lines[0], c.reserve, 'A', -1, 1500);
+    bool proposed = c.proposed;
+    EXPECT_TRUE(TakeSupportAccount(d->lines[0], d->splits[0], d->shares[0], c.account, c.registerAccount,
+                                   c.registerAccount == 900 ? 'S' : 'A', -1, c.remembered, &proposed));
+    EXPECT_EQ(d->lines[0].account, c.account);
+    EXPECT_EQ(d->lines[0].reserveAccount, c.reserveAfter);
+    EXPECT_EQ(proposed, c.proposedAfter);
+    EXPECT_EQ(d->lines[0].factor, c.factor);
+  }
 }
 
 // A transaction of one line: the line takes its id, amount and cleared

@@ -146,7 +146,9 @@ TEST_F(SupportGridTest, TheSupportAccountsClassGovernsTheReserveAndPassbookCells
     ClickOn(h, IDC_SGR_SAVE);
     EXPECT_EQ(d->lines[0].reserveAccount, 710);
     EXPECT_EQ(d->lines[0].reserveAmount, 1000);
-    // Savings (class A) allows neither.
+    // Savings (class A) allows neither: the reserve goes once the
+    // treasurer says so.
+    automation::ExpectMessageBox("", "Do you really want to discard the reserve account", ANSWER_YES);
     TypeIntoCell(grid, row, kSuppColSupport, "201");
     TypeIntoCell(grid, row, kSuppColAmount, "10.00");
     EXPECT_EQ(Value(grid, row, kSuppColReserve), "");

@@ -1,0 +1,399 @@
+// Each register screen stores what it shows at the save: the grid with the
+// keys still in a cell, a support account retyped over a line with a
+// reserve and a passbook split (in the grid, its support grid and the
+// form), the form's reserve list after "New" was cancelled, a reserve
+// proposed only from the support account's own memory, and an amount past
+// its field's limits held to them however the form or a support split is
+// posted.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/AppTestUtil.h"
+#include "common/Question.h"
+#include "platform/testing/Automation.h"
+#include "platform/window/Window.h"
+#include "registers/EntryTyping.h"
+#include "registers/RegisterRows.h"
+#include "registers/RegistersTestUtil.h"
+#include "registers/SuppGrid.h"
+#include "registers/TransGDlg.h"
+#include "registers/TransGrid.h"
+#include "res/resource.h"
+#include "store/Fixture.h"
+#include "store/KeyTable.h"
+#include "store/TransStore.h"
+
+namespace {
+
+using typing::GridOf;
+
+// The row of transaction `id`; 0 for none.
+ROWCOL RowOf(CTransGrid* grid, LONG id) {
+  for (ROWCOL r = 2; r <= grid->GetRowCount(); ++r) {
+    const CString text = grid->GetCellValue(r, kColId);
+    if (!text.IsEmpty() && std::atol(text) == id) return r;
+  }
+  return 0;
+}
+
+// The questions a line with a reserve and a passbook split asks when an
+// account that allows neither takes it, answered `answer` (0: none asked).
+void ExpectDiscardQuestions(int answer) {
+  if (answer == 0) return;
+  automation::ExpectMessageBox("", "Do you really want to discard the passbook split", answer);
+  if (answer == ANSWER_YES) automation::ExpectMessageBox("", "Do you really want to discard the reserve account", answer);
+}
+
+// Line 0 of transaction `id` as stored: its account, reserve and split,
+// and Anna's share of 1.00 with it.
+void ExpectLineZero(LONG id, int account, int reserve, int split) {
+  const auto stored = rows::Stored(id);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->lines[0].account, account);
+  EXPECT_EQ(stored->lines[0].reserveAccount, reserve);
+  EXPECT_EQ(stored->lines[0].split, split);
+  EXPECT_EQ(stored->shares[0][fixture::kAnna].accountAmount, split ? 100 : 0);
+}
+
+class StoredAsShownTest : public ScreenTest {
+ protected:
+  // A withdrawal of 15.00 on camping (620) typed into the grid, with the
+  // camp reserve 710 when `reserve` and Anna's 1.00 from her passbook when
+  // `split`; its id. Its description is payee_.
+  LONG TypeCampExpense(bool reserve, bool split) {
+    payee_ = "Camp food " + std::to_string(numbers_);
+    typing::Entry e{payee_.c_str(), 101, "Withdrawal", "15.00", "620"};
+    if (reserve) e.reserve = "710";
+    if (split) e.passbook = {{"Anna", IDC_PBS_ACCT0, "1.00"}};
+    const LONG id = NextTransId;
+    const std::string number = std::to_string(4001 + numbers_++);
+    typing::RunGridOn(101, [&](HWND h) {
+      typing::GridType(h, e, number.c_str());
+      ClickOn(h, IDC_TRG_SAVE);
+    });
+    const auto stored = rows::Stored(id);
+    EXPECT_NE(stored, nullptr);
+    if (stored) {
+      EXPECT_EQ(stored->lines[0].reserveAccount, reserve ? 710 : 0);
+      EXPECT_EQ(stored->lines[0].split, split ? 1 : 0);
+    }
+    return id;
+  }
+  int numbers_ = 0;
+  std::string payee_;
+  fixture::FiscalYear fy;
+};
+
+// Save pressed with the keys still in a cell: what is stored is what the
+// row shows, the month following a date typed as leaving the cell makes it.
+TEST_F(StoredAsShownTest, SaveWithTheKeysStillInACellStoresWhatTheRowShows) {
+  const struct Case {
+    ROWCOL col;
+    const char* typed;
+    const char* shows;  // what the row shows in the cell after the save
+  } kCases[] = {
+      {kColMonth, "D", "Dec"},            {kColDate, "11/20/08", "11/20/08"}, {kColNumber, "4711", "4711"},
+      {kColDescription, "Store", "Store"}, {kColWithdrawal, "16.00", "1600"}, {kColDeposit, "17.00", "1700"},
+      {kColSupport, "520", "520"},         {kColReserve, "710", "710"},     {kColNotes, "typed", "typed"},
+  };
+  const LONG id = TypeCampExpense(false, false);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("column " + std::to_string(c.col) + " typed " + c.typed);
+    typing::RunGridOn(101, [&](HWND h) {
+      CTransGrid* grid = GridOf(h);
+      const ROWCOL row = RowOf(grid, id);
+      ASSERT_NE(row, 0u);
+      TypeIntoCell(grid, row, c.col, c.typed);
+      ClickOn(h, IDC_TRG_SAVE);
+      EXPECT_TRUE(grid->IsRowClean()) << "saved";
+      EXPECT_EQ(std::string(grid->GetCellText(RowOf(grid, id), c.col)), c.shows);
+      rows::ExpectRowIsStored(grid, id, "the save");
+    });
+    // Opened again, the register shows what was stored.
+    typing::RunGridOn(101, [&](HWND h) { rows::ExpectRowIsStored(GridOf(h), id, "opened again"); });
+  }
+  const auto stored = rows::Stored(id);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_STREQ(stored->transaction.date, "20081120");
+  EXPECT_EQ(stored->transaction.month, 10) << "the month the date's cell showed when the row was saved";
+}
+
+// An account typed into Suppt over a line with a reserve and a passbook
+// split keeps both when it allows them, and asks before it discards one it
+// does not allow; No keeps the line as it was.
+TEST_F(StoredAsShownTest, ASupportTypedOverAReserveAndASplitKeepsThemOrAsks) {
+  const struct Case {
+    const char* typed;
+    int answer;  // to the questions; 0 for none asked
+    int account, reserve, split;  // stored after the save
+  } kCases[] = {
+      {"620", 0, 620, 710, 1},            // the same account typed again
+      {"520", 0, 520, 710, 1},            // income allows both
+      {"201", ANSWER_NO, 620, 710, 1},    // a transfer allows neither: No keeps them
+      {"201", ANSWER_YES, 201, 0, 0},     // Yes discards them
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string("typed ") + c.typed);
+    const LONG id = TypeCampExpense(true, true);
+    const int anna = fixture::FiscalYear::MemberBalance(fixture::kAnna);
+    const int camp = fixture::FiscalYear::Balance(710);
+    typing::RunGridOn(101, [&](HWND h) {
+      CTransGrid* grid = GridOf(h);
+      const ROWCOL row = RowOf(grid, id);
+      ASSERT_NE(row, 0u);
+      ExpectDiscardQuestions(c.answer);
+      TypeIntoCell(grid, row, kColSupport, c.typed);
+      ClickCell(grid, row, kColNotes);
+      EXPECT_EQ(std::string(grid->GetCellText(row, kColReserve)), c.reserve ? std::to_string(c.reserve) : "");
+      EXPECT_EQ(std::string(grid->GetCellText(row, kColPassbook)), c.split ? "1" : "0");
+      if (!grid->IsRowClean()) ClickOn(h, IDC_TRG_SAVE);
+      rows::ExpectRowIsStored(grid, id, "the save");
+    });
+    ExpectLineZero(id, c.account, c.reserve, c.split);
+    EXPECT_EQ(fixture::FiscalYear::MemberBalance(fixture::kAnna) - anna, c.split ? 0 : 100) << "Anna's passbook";
+    EXPECT_EQ(fixture::FiscalYear::Balance(710) - camp, c.reserve ? 0 : 1500) << "the camp reserve";
+  }
+}
+
+// "Split" typed over such a line takes it into the support grid whole.
+TEST_F(StoredAsShownTest, SplitTypedOverAReserveAndASplitTakesTheLineWhole) {
+  const LONG id = TypeCampExpense(true, true);
+  typing::RunGridOn(101, [&](HWND h) {
+    CTransGrid* grid = GridOf(h);
+    const ROWCOL row = RowOf(grid, id);
+    ASSERT_NE(row, 0u);
+    automation::OnDialog("Support Account", [&](HWND s) {
+      auto* lines = dynamic_cast<CSuppGrid*>(CWnd::FromHandlePermanent(GetDlgItem(s, IDC_SGR_GRID)));
+      ASSERT_NE(lines, nullptr);
+      ASSERT_EQ(lines->GetRowCount(), 1u);
+      EXPECT_EQ(std::string(lines->GetCellValue(1, kSuppColSupport)), "620");
+      EXPECT_EQ(std::string(lines->GetCellValue(1, kSuppColReserve)), "710");
+      EXPECT_EQ(std::string(lines->GetCellValue(1, kSuppColPassbook)), "1");
+      ClickOn(s, IDCANCEL);
+    }, IDABORT);
+    TypeIntoCell(grid, row, kColSupport, "Split");
+    ClickCell(grid, row, kColNotes);
+    EXPECT_EQ(std::string(grid->GetCellText(row, kColSupport)), "620") << "one line without notes shows in the row";
+    EXPECT_EQ(std::string(grid->GetCellText(row, kColReserve)), "710");
+    EXPECT_EQ(std::string(grid->GetCellText(row, kColPassbook)), "1");
+    if (!grid->IsRowClean()) ClickOn(h, IDC_TRG_SAVE);
+    rows::ExpectRowIsStored(grid, id, "the save");
+  });
+  const auto stored = rows::Stored(id);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->lines[0].reserveAccount, 710);
+  EXPECT_EQ(stored->lines[0].split, 1);
+}
+
+// The support grid: a line's support account retyped keeps the line's
+// reserve and passbook split when the account allows them, and asks before
+// it discards them.
+TEST_F(StoredAsShownTest, ALineOfTheSupportGridRetypedKeepsItsReserveAndSplitOrAsks) {
+  const struct Case {
+    const char* typed;
+    int answer;
+    int account, reserve, split;
+  } kCases[] = {
+      {"620", 0, 620, 710, 1},
+      {"520", 0, 520, 710, 1},
+      {"201", ANSWER_NO, 620, 710, 1},
+      {"201", ANSWER_YES, 201, 0, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string("typed ") + c.typed);
+    typing::Entry e{"Camp trip", 101, "Withdrawal", "25.00", "Split"};
+    e.lines = {typing::Line{"620", "10.00", "710", {{"Anna", IDC_PBS_ACCT0, "1.00"}}, ""},
+               typing::Line{"520", "15.00"}};
+    const LONG id = NextTransId;
+    typing::RunGridOn(101, [&](HWND h) {
+      typing::GridType(h, e, "");
+      ClickOn(h, IDC_TRG_SAVE);
+    });
+    ASSERT_NE(rows::Stored(id), nullptr);
+    ASSERT_EQ(rows::Stored(id)->lines[0].split, 1);
+    typing::RunGridOn(101, [&](HWND h) {
+      CTransGrid* grid = GridOf(h);
+      const ROWCOL row = RowOf(grid, id);
+      ASSERT_NE(row, 0u);
+      ClickCell(grid, row, kColNotes);
+      automation::OnDialog("Support Account", [&](HWND s) {
+        auto* lines = dynamic_cast<CSuppGrid*>(CWnd::FromHandlePermanent(GetDlgItem(s, IDC_SGR_GRID)));
+        ASSERT_NE(lines, nullptr);
+        ExpectDiscardQuestions(c.answer);
+        TypeIntoCell(lines, 1, kSuppColSupport, c.typed);
+        ClickCell(lines, 1, kSuppColNotes);
+        EXPECT_EQ(std::string(lines->GetCellText(1, kSuppColReserve)), c.reserve ? std::to_string(c.reserve) : "");
+        EXPECT_EQ(std::string(lines->GetCellText(1, kSuppColPassbook)), c.split ? "1" : "0");
+        if (!lines->IsRowClean()) ClickOn(s, IDC_SGR_SAVE);
+        ClickOn(s, IDCANCEL);
+      }, IDABORT);
+      ClickOn(h, IDC_TRG_SPLIT);
+      if (!grid->IsRowClean()) ClickOn(h, IDC_TRG_SAVE);
+      rows::ExpectRowIsStored(grid, id, "the save");
+    });
+    ExpectLineZero(id, c.account, c.reserve, c.split);
+    EXPECT_EQ(rows::Stored(id)->lines[1].account, 520) << "the other line stays";
+  }
+}
+
+// The form's lists: "New" with Account Information cancelled leaves the
+// list showing what it showed, and what the reserve list shows at the post
+// is the reserve stored.
+TEST_F(StoredAsShownTest, TheFormStoresTheReserveItsListShows) {
+  const struct Case {
+    const char* how;
+    int list;
+    const char* chosen;  // nullptr: "New", cancelled
+    int reserve;         // stored
+  } kCases[] = {
+      {"New in Reserve, cancelled", IDC_TRN_RESERVE, nullptr, 710},
+      {"New in Support, cancelled", IDC_TRN_SUPPORT, nullptr, 710},
+      {"no reserve chosen", IDC_TRN_RESERVE, " ", 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.how);
+    const LONG id = TypeCampExpense(true, false);
+    const int camp = fixture::FiscalYear::Balance(710);
+    std::string before, after;
+    typing::RunFormOn(101, [&](HWND h) {
+      EditFormRow(h, payee_.c_str());
+      before = ComboSelection(h, c.list);
+      if (c.chosen == nullptr) {
+        automation::OnDialog("Account Information", [](HWND a) { ClickOn(a, IDCANCEL); }, IDCANCEL);
+        Choose(h, c.list, "New");
+        EXPECT_EQ(ComboSelection(h, c.list), before) << "the list shows what it showed";
+      } else {
+        Choose(h, c.list, c.chosen);
+      }
+      after = ComboSelection(h, IDC_TRN_RESERVE);
+      TypeIntoField(h, IDC_TRN_REMARKS, "posted");
+      ClickOn(h, IDC_TRN_POST);
+      EditFormRow(h, payee_.c_str());
+      EXPECT_EQ(std::atoi(ComboSelection(h, IDC_TRN_RESERVE).c_str()), std::atoi(after.c_str()))
+          << "the reserve shown when posted";
+    });
+    EXPECT_EQ(rows::Stored(id)->lines[0].reserveAccount, c.reserve);
+    EXPECT_EQ(fixture::FiscalYear::Balance(710) - camp, c.reserve ? 0 : 1500);
+  }
+}
+
+// The form: a support account chosen over a line with a reserve and a
+// passbook split keeps both when it allows them, and asks before it
+// discards them.
+TEST_F(StoredAsShownTest, ASupportChosenInTheFormKeepsTheReserveAndSplitOrAsks) {
+  const struct Case {
+    const char* chosen;
+    int answer;
+    int account, reserve, split;
+  } kCases[] = {
+      {"520 /", 0, 520, 710, 1},
+      {"201 /", ANSWER_NO, 620, 710, 1},
+      {"201 /", ANSWER_YES, 201, 0, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.chosen);
+    const LONG id = TypeCampExpense(true, true);
+    typing::RunFormOn(101, [&](HWND h) {
+      EditFormRow(h, payee_.c_str());
+      ExpectDiscardQuestions(c.answer);
+      Choose(h, IDC_TRN_SUPPORT, c.chosen);
+      EXPECT_EQ(ComboSelection(h, IDC_TRN_SUPPORT).substr(0, 3), std::to_string(c.account));
+      TypeIntoField(h, IDC_TRN_REMARKS, "posted");
+      ClickOn(h, IDC_TRN_POST);
+    });
+    ExpectLineZero(id, c.account, c.reserve, c.split);
+  }
+}
+
+// A new transaction is offered a reserve only from its support account's
+// own memory: one proposed for the support account a description brought
+// goes when the treasurer chooses another account, in the form and in the
+// grid.
+TEST_F(StoredAsShownTest, AReserveIsProposedOnlyFromTheSupportAccountsOwnMemory) {
+  typing::Entry e{"Dance", 101, "Deposit", "30.00", "520"};
+  e.reserve = "710";
+  e.passbook = {{"Anna", IDC_PBS_CASH0, "5.00"}};
+  // The form: the description brings Deposit on 520, and 520's camp
+  // reserve; dues (599) chosen instead were never saved with a reserve.
+  typing::RunFormOn(101, [&](HWND h) {
+    typing::FormType(h, e, "");
+    ClickOn(h, IDC_TRN_POST);
+    TypeIntoField(h, IDC_TRN_DESCR, "Dance");
+    TypeIntoField(h, IDC_TRN_AMOUNT, "26.00");
+    EXPECT_EQ(ComboSelection(h, IDC_TRN_SUPPORT).substr(0, 3), "520") << "the description's support account";
+    EXPECT_EQ(ComboSelection(h, IDC_TRN_RESERVE).substr(0, 3), "710") << "520's own reserve";
+    Choose(h, IDC_TRN_SUPPORT, "599 /");
+    EXPECT_EQ(ComboSelection(h, IDC_TRN_RESERVE), "") << "dues have no reserve of their own";
+    ClickOn(h, IDC_TRN_POST);
+  });
+  auto stored = rows::Stored(NextTransId - 1);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->lines[0].account, 599);
+  EXPECT_EQ(stored->lines[0].reserveAccount, 0);
+  // The grid: the description fills the row from its last transaction.
+  typing::RunGridOn(101, [&](HWND h) {
+    typing::GridType(h, {"Camp store", 101, "Withdrawal", "12.00", "620", "710"}, "");
+    ClickOn(h, IDC_TRG_SAVE);
+    CTransGrid* grid = GridOf(h);
+    const ROWCOL row = typing::CurrentRowOf(grid);
+    TypeIntoCell(grid, row, kColDescription, "Camp store");
+    ClickCell(grid, row, kColNotes);
+    EXPECT_EQ(std::string(grid->GetCellText(row, kColSupport)), "620");
+    EXPECT_EQ(std::string(grid->GetCellText(row, kColReserve)), "710") << "620's own reserve";
+    TypeIntoCell(grid, row, kColSupport, "520");
+    ClickCell(grid, row, kColNotes);
+    EXPECT_EQ(std::string(grid->GetCellText(row, kColReserve)), "") << "520 was never saved with a reserve";
+    ClickOn(h, IDC_TRG_SAVE);
+  });
+  stored = rows::Stored(NextTransId - 1);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->lines[0].account, 520);
+  EXPECT_EQ(stored->lines[0].reserveAccount, 0);
+}
+
+// An amount typed past its field's limits is held to them, and in the form
+// told, however the form or its support split is posted: by a click on
+// Post, which leaves the field, and by Enter with the keys still in it.
+TEST_F(StoredAsShownTest, AnAmountPastItsLimitsIsHeldToThemHoweverItIsPosted) {
+  constexpr LONG kLimit = 9999999;  // 99999.99
+  for (const bool enter : {false, true}) {
+    SCOPED_TRACE(enter ? "Enter" : "Post clicked");
+    auto post = [enter](HWND dlg) {
+      if (enter) {
+        automation::PressKey(VK_RETURN);
+        automation::PumpUntilIdle();
+      } else {
+        ClickOn(dlg, IDC_TRN_POST);
+      }
+    };
+    const LONG id = TypeCampExpense(false, false);
+    typing::RunFormOn(101, [&](HWND h) {
+      EditFormRow(h, payee_.c_str());
+      automation::ExpectMessageBox("Warning", "Amount:  Value out of range (-9999.99 - 99999.99)", IDOK);
+      TypeIntoField(h, IDC_TRN_AMOUNT, "123456789.99");
+      post(h);
+      EXPECT_TRUE(automation::PendingExpectations().empty()) << "the limit was told";
+    });
+    const auto stored = rows::Stored(id);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->transaction.amount, kLimit);
+    EXPECT_EQ(stored->lines[0].amount, kLimit);
+
+    auto d = NewSupportTransaction(1000);
+    automation::OnDialog("Support Account Split", [&](HWND s) {
+      Choose(s, IDC_TRN_SUPPORT, "620 /");
+      TypeIntoField(s, IDC_TRN_AMOUNT, "123456789.99");
+      post(s);
+      automation::ExpectMessageBox("", "carry accounts' total back", ANSWER_NO);
+      ClickOn(s, IDCANCEL);
+    }, IDABORT);
+    RunSupportSplits(*d);
+    EXPECT_EQ(d->lines[0].account, 620);
+    EXPECT_EQ(d->lines[0].amount, kLimit);
+  }
+}
+
+}  // namespace
