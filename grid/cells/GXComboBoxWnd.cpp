@@ -217,7 +217,7 @@ void CGXComboBoxWnd::Draw(CDC* dc, const CRect& rect, ROWCOL row, ROWCOL col, co
   place.bottom += n * (tm.tmHeight + 2 * m_nMargin + 2);
   // 8-10.
   const CRect want = CalcWindowRect(place);
-  const bool placed = wasShown && sameFont && want == m_rcPlaced;
+  const bool placed = wasShown && sameFont && ::EqualRect(&want, &m_rcPlaced);
   if (!placed) {
     Hide();
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_pFont->GetSafeHandle()), FALSE);
