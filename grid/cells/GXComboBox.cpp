@@ -328,8 +328,8 @@ BOOL CGXComboBox::ValidateString(const CString& text) {
 
 // ------------------------------------------------------- the list window
 
-CWnd* CGXComboBox::CreateDropDownWnd(CWnd*, const CRect& rect) {
-  auto* dropDown = new CGXGridCombo(this, rect);
+CWnd* CGXComboBox::CreateDropDownWnd(CWnd* parent, const CRect& rect) {
+  auto* dropDown = new CGXGridCombo(this, rect, parent);
   m_pDropDownWnd = dropDown;
   return dropDown;
 }

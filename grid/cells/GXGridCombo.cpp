@@ -20,11 +20,11 @@ LPCTSTR GXGetPopupWndClassName() {
   return name;
 }
 
-CGXGridCombo::CGXGridCombo(CGXComboBox* combo, const CRect& rect) : m_pCombo(combo) {
+CGXGridCombo::CGXGridCombo(CGXComboBox* combo, const CRect& rect, CWnd* owner) : m_pCombo(combo) {
   // The grid ignores the focus change the new window brings.
   GXSetInDropDown(TRUE);
   CreateEx(WS_EX_TOOLWINDOW, GXGetPopupWndClassName(), nullptr, WS_POPUP | WS_VISIBLE, rect.left - 1, rect.top,
-           rect.Width() + 1, rect.Height(), nullptr, nullptr);
+           rect.Width() + 1, rect.Height(), owner != nullptr ? owner->GetSafeHwnd() : nullptr, nullptr);
   GXSetInDropDown(FALSE);
 }
 

@@ -13,8 +13,9 @@ class CGXComboBox;
 class CGXGridCombo : public CWnd {
  public:
   // Opens the window at `rect` (screen coordinates): one pixel wider than
-  // the rectangle and one pixel further left.
-  CGXGridCombo(CGXComboBox* combo, const CRect& rect);
+  // the rectangle and one pixel further left, owned by the top-level window
+  // of `owner` (the grid), to which the keys go back when it closes.
+  CGXGridCombo(CGXComboBox* combo, const CRect& rect, CWnd* owner);
   ~CGXGridCombo() override;
 
   void SetColors(COLORREF text, COLORREF background);

@@ -187,9 +187,10 @@ void GXLayoutTabbedChoices(CDC* dc, const CString& choices, BOOL titles, int tex
 
 // ------------------------------------------------------------ the header
 
-BOOL CGXTabbedLBoxHeader::CreateHeaderWnd() {
+BOOL CGXTabbedLBoxHeader::CreateHeaderWnd(CWnd* owner) {
   const DWORD exStyle = GXGetAppData()->m_b16BitBased ? 0 : WS_EX_TOOLWINDOW;
-  return CreateEx(exStyle, GXGetPopupWndClassName(), nullptr, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr);
+  return CreateEx(exStyle, GXGetPopupWndClassName(), nullptr, WS_POPUP, 0, 0, 1, 1,
+                  owner != nullptr ? owner->GetSafeHwnd() : nullptr, nullptr);
 }
 
 LRESULT CGXTabbedLBoxHeader::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -570,7 +571,7 @@ void CGXTabbedComboBox::ShowDropDown(BOOL show) {
   CRect rect = PlaceDropDown(*style, cellRect, m_nLineHeight, desktop);
   m_pGrid->RecycleScratchStyle(style);
   if (m_bDispTitleRow) {
-    if (m_pHeader->GetSafeHwnd() == nullptr) m_pHeader->CreateHeaderWnd();
+    if (m_pHeader->GetSafeHwnd() == nullptr) m_pHeader->CreateHeaderWnd(GetGridWnd());
     m_pHeader->m_bDisplayAllCols = m_bDisplayAllCols;
     m_pHeader->m_nDisplayCol = m_nDisplayCol;
     m_pHeader->m_nTabCount = m_nTabCount;

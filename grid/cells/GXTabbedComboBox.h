@@ -73,7 +73,8 @@ class CGXTabbedComboLBox : public CGXComboListBox {
 // The title header over the list.
 class CGXTabbedLBoxHeader : public CWnd {
  public:
-  BOOL CreateHeaderWnd();
+  // Owned, as the list is, by the top-level window of `owner`.
+  BOOL CreateHeaderWnd(CWnd* owner);
 
   BOOL m_bDisplayAllCols = TRUE;
   int m_nDisplayCol = 0;

@@ -475,7 +475,7 @@ void CGXTabbedComboBoxWnd::PlaceDroppedList(CWnd* list) {
   rect.right = rect.left + std::max<LONG>(m_nTotalWidth, combo.Width());
   if (rect.right > desktop.right) rect.OffsetRect(desktop.right - rect.right, 0);
   if (m_bDispTitleRow) {
-    if (m_pHeader->GetSafeHwnd() == nullptr) m_pHeader->CreateHeaderWnd();
+    if (m_pHeader->GetSafeHwnd() == nullptr) m_pHeader->CreateHeaderWnd(this);
     if (m_pHeader->GetSafeHwnd() != nullptr) {
       // The header goes between the cell and the list.
       const BOOL below = rect.top >= combo.bottom;

@@ -48,7 +48,7 @@ const DlgTemplate* findTemplate(const DlgTemplate* given, LPCTSTR name) {
 }
 
 HWND ownerOf(CWnd* parent) {
-  if (parent && parent->m_hWnd) return ::GetAncestor(parent->m_hWnd, GA_ROOT);
+  if (parent && parent->m_hWnd) return dlg::OwnerFor(parent->m_hWnd);
   return dlg::DefaultOwner();
 }
 }  // namespace
@@ -86,7 +86,7 @@ BOOL CDialog::CreateIndirect(const DlgTemplate* templ, CWnd* pParentWnd) {
   if (!templ) return FALSE;
   m_pParentWnd = pParentWnd;
   HWND owner = pParentWnd && pParentWnd->m_hWnd ? pParentWnd->m_hWnd : nullptr;
-  if (owner && !(templ->style & WS_CHILD)) owner = ::GetAncestor(owner, GA_ROOT);
+  if (owner && !(templ->style & WS_CHILD)) owner = dlg::OwnerFor(owner);
   if (!owner && !(templ->style & WS_CHILD)) owner = dlg::DefaultOwner();
   return dlg::Create(*templ, owner, nullptr, 0, this, false) != nullptr;
 }

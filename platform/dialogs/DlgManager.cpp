@@ -249,10 +249,14 @@ namespace dlg {
 
 bool IsDialog(HWND hwnd) { return find(hwnd) != nullptr; }
 
+HWND OwnerFor(HWND from) {
+  HWND top = from ? GetAncestor(from, GA_ROOT) : nullptr;
+  if (HWND served = wnd::ServedBy(top)) top = served;
+  return top;
+}
+
 HWND DefaultOwner() {
-  HWND a = GetActiveWindow();
-  if (!a) return nullptr;
-  HWND top = GetAncestor(a, GA_ROOT);
+  HWND top = OwnerFor(GetActiveWindow());
   return top && IsWindowEnabled(top) ? top : nullptr;
 }
 
@@ -396,7 +400,7 @@ HWND CreateDialog(HINSTANCE instance, LPCSTR templ, HWND owner, DLGPROC proc) {
 
 INT_PTR DialogBoxIndirectParam(HINSTANCE, const DlgTemplate* templ, HWND owner, DLGPROC proc, LPARAM param) {
   if (!templ) return -1;
-  if (owner) owner = GetAncestor(owner, GA_ROOT);
+  if (owner) owner = dlg::OwnerFor(owner);
   HWND h = dlg::Create(*templ, owner, proc, param, nullptr, true);
   if (!h) return -1;
   return dlg::RunModal(h, owner);

@@ -88,8 +88,13 @@ HWND Create(const DlgTemplate& templ, HWND owner, DLGPROC proc, LPARAM param, CW
 // owner disabled, then destroys it; returns the EndDialog code (or the code
 // the automation ended the loop with).
 INT_PTR RunModal(HWND dialog, HWND owner);
-// The owner a modal dialog gets when none is named: the active window's
-// top-level window, if enabled.
+// The top-level window that owns a dialog or box opened from `from`: its
+// top-level window, or, where that is a menu, dropped list or tip, the
+// window it serves. Such a pop-up goes away under the box, and a box it
+// owned would hand the keys back to a window no longer shown.
+HWND OwnerFor(HWND from);
+// The owner a modal dialog gets when none is named: OwnerFor the active
+// window, if enabled.
 HWND DefaultOwner();
 bool IsDialog(HWND hwnd);
 }  // namespace dlg

@@ -225,7 +225,7 @@ HWND Create(HWND owner, const char* text, const char* caption, UINT type) {
 int Run(HWND owner, const char* text, const char* caption, UINT type) {
   State st{text ? text : "", type, ComputeLayout(text ? text : "", type)};
   DlgTemplate t = emptyTemplate(caption);
-  if (owner) owner = GetAncestor(owner, GA_ROOT);
+  if (owner) owner = dlg::OwnerFor(owner);
   if (!owner) owner = dlg::DefaultOwner();
   HWND h = dlg::Create(t, owner, proc, reinterpret_cast<LPARAM>(&st), nullptr, true);
   if (!h) return 0;
