@@ -29,7 +29,7 @@
 #include "common/StopPoint.h"
 #include "store/FailingCalls.h"
 #include "store/FileTree.h"
-#include "store/PathLook.h"
+#include "common/OwnedFolder.h"
 #include "store/YearFolder.h"
 #include "store/YearOperation.h"
 
@@ -183,21 +183,24 @@ TEST_F(YearLooksTest, NothingIsActedOnFromALookThatCannotAnswer) {
     const char* named = nullptr;  // in the words while it lasts (else the year's folder)
   } ways[] = {
       {"the folder above it cannot be searched", kYearFolder,
-       [&](bool on) { failing_calls::RefuseFolder(on ? years : "", EACCES); }, "lstat: permission denied", next},
+       [&](bool on) { failing_calls::RefuseFolder(on ? years : "", EACCES); }, "open: permission denied", next},
       {"the look fails on the disk", kYearFolder, [&](bool on) { failing_calls::RefuseFolder(on ? years : "", EIO); },
-       "lstat: input/output error", next},
+       "open: input/output error", next},
+      // The year's own recovery refuses a link in the folder's place as
+      // the program folder's side does: nothing is done through it.
       {"a link stands where it belongs", kYearFolder,
        [&](bool on) { InPlaceOf(next, real, InPlace::kLink, on); },
-       "is a link", real, true},
+       "is a link", real},
       {"a file stands where it belongs", kYearFolder,
        [&](bool on) { InPlaceOf(next, real, InPlace::kFile, on); },
        "is a file where a folder belongs", real},
       {"the look at its working folder alone fails on the disk", kWork,
-       [&](bool on) { LookFails(on ? waiting.work : ""); }, "lstat: input/output error", next, true},
+       [&](bool on) { LookFails(on ? waiting.work : ""); }, "fstatat: input/output error", next, true},
       {"the look at the program files' copies alone fails on the disk", kCopies,
-       [&](bool on) { LookFails(on ? ".part~" : ""); }, "lstat: input/output error", next, true, ".part~"},
+       [&](bool on) { LookFails(on ? ".part~" : ""); }, "fstatat: input/output error", next, true, ".part~"},
       {"the look at the books it brought in alone fails on the disk", kBroughtIn,
-       [&](bool on) { LookFails(on ? "/acct409.dat" : ""); }, "lstat: input/output error", next, false, "/acct409.dat"},
+       [&](bool on) { LookFails(on ? "/acct409.dat" : ""); }, "fstatat: input/output error", next, false,
+       "/acct409.dat"},
   };
   for (const auto& c : cases) {
     for (const auto& w : ways) {
@@ -278,7 +281,7 @@ TEST_F(YearLooksTest, NothingIsActedOnFromALookThatCannotAnswer) {
         EXPECT_FALSE(fs::exists(yearJournal)) << All();
         EXPECT_TRUE(Copies().empty()) << All();
         // Books on the disk are listed where they lie, or told.
-        if (!YearFolder(next, "09").RecordFiles().empty()) {
+        if (!RecordFilesIn(next, "09").empty()) {
           const FiscalYearNode* node = FindYearNode("2009", 0, &YearList);
           EXPECT_TRUE((node && next == node->folder) || All().find(next) != std::string::npos) << All();
         }
@@ -362,7 +365,7 @@ TEST_F(YearLooksTest, ABackupStoppedInItsMoveIsDecidedFromItsFoldersLook) {
       {"a file stands where it belongs",
        [&](bool on) { InPlaceOf(backup, real, InPlace::kFile, on); },
        "is a file where a folder belongs"},
-      {"its look fails on the disk", [&](bool on) { LookFails(on ? backup : ""); }, "lstat: input/output error"},
+      {"its look fails on the disk", [&](bool on) { LookFails(on ? backup : ""); }, "open: input/output error"},
       {"a link to it stands there",
        [&](bool on) { InPlaceOf(backup, real, InPlace::kLink, on); },
        ""},
@@ -416,7 +419,7 @@ TEST_F(YearLooksTest, ARestoreOverAWaitingOneIsRefusedWhileItsBooksCannotBeLooke
   RestoreData(next.c_str(), backup09.c_str(), "09", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
   LookFails("");
   EXPECT_NE(All().find("was not done"), std::string::npos) << All();
-  EXPECT_NE(All().find(next + "/acct409.dat cannot be looked at (lstat: input/output error)"), std::string::npos)
+  EXPECT_NE(All().find(next + "/acct409.dat cannot be looked at (fstatat: input/output error)"), std::string::npos)
       << All();
   EXPECT_EQ(All().find("has been restored"), std::string::npos) << All();
   EXPECT_EQ(Copies(), copies) << All();

@@ -53,7 +53,7 @@ TEST_F(SetAsideBooksTest, BooksSetAsideComeBackWholeOrGoOnceTheConversionEnded) 
   FailingCalls calls;
   ASSERT_TRUE(SetAsideBooks(year));
   EXPECT_EQ(calls.Log().back(), "Sync " + folder);
-  EXPECT_TRUE(HoldsSetAsideBooks(year));
+  EXPECT_TRUE(HoldsSetAsideBooks(year).There());
   // Nothing of the books, their journals or their mark is left in place
   // for the program or the conversion to take for the converted year's.
   for (const char* name : {"acct408.dat", "post408.jnl", "undo408.jnl", "integrity.chk"})
@@ -68,14 +68,14 @@ TEST_F(SetAsideBooksTest, BooksSetAsideComeBackWholeOrGoOnceTheConversionEnded) 
   EXPECT_EQ(back["budge408.dat"], "converted");
   back.erase("budge408.dat");
   EXPECT_EQ(back, books);
-  EXPECT_FALSE(HoldsSetAsideBooks(year));
+  EXPECT_TRUE(HoldsSetAsideBooks(year).NotThere());
 
   ASSERT_TRUE(SetAsideBooks(year));
   Convert();
   calls.Reset();
   ASSERT_TRUE(DropSetAsideBooks(year));
   EXPECT_EQ(calls.Log().back(), "Sync " + folder);
-  EXPECT_FALSE(HoldsSetAsideBooks(year));
+  EXPECT_TRUE(HoldsSetAsideBooks(year).NotThere());
   EXPECT_EQ(TreeOf(folder)["acct408.dat"], "converted");
   EXPECT_FALSE(fs::exists(folder + "/post408.jnl"));
 }
@@ -84,7 +84,6 @@ TEST_F(SetAsideBooksTest, BooksSetAsideComeBackWholeOrGoOnceTheConversionEnded) 
 // conversion never ended and they are put back (the mark goes); without
 // it, only their removal was left.
 TEST_F(SetAsideBooksTest, AStartPutsBackWhatAStoppedConversionSetAsideAndDropsWhatAFinishedOneLeft) {
-  const YearFolder year(folder, "08");
   EXPECT_EQ(ConversionMarkName("08"), "movrane408.run");
   const Tree books = TreeOf(folder);
   const struct {
@@ -94,6 +93,7 @@ TEST_F(SetAsideBooksTest, AStartPutsBackWhatAStoppedConversionSetAsideAndDropsWh
   for (const auto& c : cases) {
     SCOPED_TRACE(c.marked);
     file_tree::LayTree(folder, books);
+    const YearFolder year(folder, "08");
     if (c.marked) Write("movrane408.run", "");
     ASSERT_TRUE(SetAsideBooks(year));
     Convert();
@@ -101,7 +101,7 @@ TEST_F(SetAsideBooksTest, AStartPutsBackWhatAStoppedConversionSetAsideAndDropsWh
     SetAsideRecovery what = SetAsideRecovery::kNone;
     ASSERT_TRUE(RecoverSetAsideBooks(year, &what));
     EXPECT_EQ(what, c.what);
-    EXPECT_FALSE(HoldsSetAsideBooks(year));
+    EXPECT_TRUE(HoldsSetAsideBooks(year).NotThere());
     EXPECT_FALSE(fs::exists(folder + "/movrane408.run"));
     EXPECT_EQ(TreeOf(folder)["acct408.dat"], c.marked ? "books of acct408.dat" : "converted");
     if (c.marked) {
@@ -135,7 +135,7 @@ TEST_F(SetAsideBooksTest, AFailedRenameIsAFailureNamingTheFile) {
   calls.Reset();
   ASSERT_TRUE(PutBackSetAsideBooks(year));
   EXPECT_EQ(TreeOf(folder)["acct408.dat"], "books of acct408.dat");
-  EXPECT_FALSE(HoldsSetAsideBooks(year));
+  EXPECT_TRUE(HoldsSetAsideBooks(year).NotThere());
 }
 
 }  // namespace
