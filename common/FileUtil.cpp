@@ -181,9 +181,16 @@ std::string DefaultProgramFolder() {
 }
 
 std::string ProgramFolderRefusal(const std::string& folder) {
-  if (folder.size() <= kProgramFolderMax) return std::string();
-  return "The program folder's path is too long (" + std::to_string(folder.size()) + " characters, at most " +
-         std::to_string(kProgramFolderMax) + "): " + folder + "\nChoose a shorter folder in KESTROVA_HOME";
+  if (folder.size() > kProgramFolderMax)
+    return "The program folder's path is too long (" + std::to_string(folder.size()) + " characters, at most " +
+           std::to_string(kProgramFolderMax) + "): " + folder + "\nChoose a shorter folder in KESTROVA_HOME";
+  // The books are never worked on through a link: the program folder is
+  // opened, as a year's folder is, with no link followed on its way.
+  const Look opened = OwnedFolder::Open(folder).Opened();
+  if (opened.answer == LookAnswer::kNotItsKind && (!opened.where.empty() || std::strcmp(opened.what, "a link") == 0))
+    return "The program folder " + LookText(folder, opened) +
+           ": the program never works on the books through a link.\nSet KESTROVA_HOME to the folder itself";
+  return std::string();
 }
 
 std::FILE* OpenPrivateFile(const char* path, const char* mode) {

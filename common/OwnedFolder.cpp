@@ -63,6 +63,38 @@ Look Classified(const struct stat& st, LookFor expected) {
   return look;
 }
 
+// Whether the folder open as `dir` (any descriptor of it) lists `name`:
+// the second witness of a look that answered "not there". A look can be
+// wrong (a disk that fails, a name that went and came back); the listing
+// of the names is another read. Not listed, or a folder that cannot be
+// listed, leaves the look's answer as it is.
+bool Listed(int dir, const std::string& name) {
+  const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* listing = fd < 0 ? nullptr : ::fdopendir(fd);
+  if (listing == nullptr) {
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  bool found = false;
+  while (const dirent* e = ::readdir(listing))
+    if (name == e->d_name) {
+      found = true;
+      break;
+    }
+  ::closedir(listing);
+  return found;
+}
+
+// A look that said "not there" of a name its folder lists: it did not
+// answer, and nothing may be done on it.
+Look NotThereButListed(const char* call) {
+  Look look;
+  look.answer = LookAnswer::kCannotLook;
+  look.call = call;
+  look.error = ENOENT;
+  return look;
+}
+
 int OpenAt(int dir, const char* name, int flags) {
   int fd;
   do fd = ::openat(dir, name, flags | O_CLOEXEC);
@@ -148,8 +180,11 @@ OwnedFolder OwnedFolder::Open(const std::string& pathText) {
       if (fd < 0) error = errno;
     }
     if (fd < 0) {
-      // A failure the seam made is the look's answer as it stands.
-      const Look why = Refused(shown) != 0 ? Failed("open", error) : WhyNotOpened(dir, above, parts[i], shown, error, last);
+      // A failure the seam made is the look's answer as it stands; a name
+      // said not there that its folder lists is no answer.
+      const Look why = error == ENOENT && Listed(dir, parts[i]) ? NotThereButListed("open")
+                       : Refused(shown) != 0                   ? Failed("open", error)
+                                                               : WhyNotOpened(dir, above, parts[i], shown, error, last);
       ::close(dir);
       return OwnedFolder(path, -1, why);
     }
@@ -191,10 +226,13 @@ Look OwnedFolder::LookAt(const std::string& name, LookFor expected, struct stat*
   *st = {};
   if (fd_ < 0) return opened_;
   const std::string shown = PathOf(name);
-  if (const int error = Refused(shown); error != 0) return Failed("fstatat", error);
-  if (::fstatat(fd_, name.c_str(), st, AT_SYMLINK_NOFOLLOW) != 0)
-    return errno == ENOTDIR ? Look{} : Failed("fstatat", errno);
-  return Classified(*st, expected);
+  int error = Refused(shown);
+  if (error == 0 && ::fstatat(fd_, name.c_str(), st, AT_SYMLINK_NOFOLLOW) != 0) error = errno;
+  if (error == 0) return Classified(*st, expected);
+  if (error == ENOTDIR) return Look{};
+  // "Not there" of a name the folder lists is no answer.
+  if (error == ENOENT && Listed(fd_, name)) return NotThereButListed("fstatat");
+  return Failed("fstatat", error);
 }
 
 Look OwnedFolder::List(std::vector<Entry>* entries) const {
@@ -273,9 +311,20 @@ bool NotOpen(const Look& opened) {
 
 }  // namespace
 
-bool OwnedFolder::Remove(const std::string& name) const {
+bool OwnedFolder::Remove(const std::string& name, bool* removed) const {
+  if (removed) *removed = false;
   if (fd_ < 0) return NotOpen(opened_);
-  return filecalls::UnlinkInAtStop(fd_, name, PathOf(name));
+  errno = 0;
+  if (!filecalls::UnlinkInAtStop(fd_, name, PathOf(name))) {
+    // unlink(2) of a folder says EISDIR on Linux, EPERM elsewhere.
+    if (errno == EPERM) {
+      struct stat st {};
+      if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) errno = EISDIR;
+    }
+    return false;
+  }
+  if (removed) *removed = errno != ENOENT;
+  return true;
 }
 
 bool OwnedFolder::RemoveFolder(const std::string& name) const {

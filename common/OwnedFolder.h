@@ -171,9 +171,10 @@ class OwnedFolder {
 
   // The changes, each through the seam and a stop point naming the path
   // it changes. False (errno set) when it failed.
-  // Removes the name (a file, a link as the name it is; never a folder);
-  // a name not there counts as removed.
-  bool Remove(const std::string& name) const;
+  // Removes the name (a file, a link as the name it is; never a folder:
+  // EISDIR); a name not there counts as removed, `removed` (when given)
+  // then false.
+  bool Remove(const std::string& name, bool* removed = nullptr) const;
   // Removes the empty folder `name`.
   bool RemoveFolder(const std::string& name) const;
   // Renames `from` to `to` in it, replacing what stands under `to` (but a

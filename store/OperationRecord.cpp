@@ -218,19 +218,17 @@ Outcome RemoveOperationRecord(const OwnedFolder& folder, const std::string& name
     if (HoldsNothing(folder)) return Outcome();
     return FolderNotOpen(folder, "Could not remove " + path);
   }
-  struct stat st {};
-  const Look there = folder.LookAt(name, LookFor::kFile, &st);
-  if (there.NotThere()) return Outcome();
-  if (there.answer == LookAnswer::kCannotLook) {
-    errno = there.error;
-    return Outcome::FailedCall("Could not look at " + path);
+  // No look decides it: the removal itself says what stood there (a
+  // folder fails it, as the name of one is never removed as a record).
+  bool removed = false;
+  if (!folder.Remove(name, &removed)) {
+    if (errno == EISDIR)
+      return Outcome::Failed("Could not remove " + path + ": a folder stands under that name, which is never "
+                             "removed as a record",
+                             EISDIR);
+    return Outcome::FailedCall("Could not remove " + path);
   }
-  if (S_ISDIR(st.st_mode))
-    return Outcome::Failed("Could not remove " + path + ": a folder stands under that name, which is never removed "
-                           "as a record",
-                           EISDIR);
-  if (!folder.Remove(name)) return Outcome::FailedCall("Could not remove " + path);
-  if (!folder.Sync()) return Outcome::FailedCall("Could not write the folder of " + path + " to the disk");
+  if (removed && !folder.Sync()) return Outcome::FailedCall("Could not write the folder of " + path + " to the disk");
   return Outcome();
 }
 
