@@ -240,6 +240,16 @@ Outcome MakeJournal() {
   // apply, or another program's. Writing over it would lose it.
   const int fd = ::open(running.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0 && errno == EEXIST) {
+    // What the program never writes there (a folder, a link) carries no
+    // change: said as what it is and where, to be moved out.
+    if (const Look under = LookAt(running.path, LookFor::kFile);
+        under.answer == LookAnswer::kNotItsKind && std::strcmp(under.what, "a file with a second name") != 0) {
+      const std::string text = "The books cannot be changed: " + LookText(running.path, under) +
+                               ", under the name of the journal the program keeps of each change. Move it out of "
+                               "the fiscal year's folder, then try again";
+      DispMessage(text.c_str(), MSG_ERROR);
+      return Outcome::Failed(running.path, EEXIST).MarkShown();
+    }
     TellJournalWaits(running.path);
     JournalWaits(running.path, true);
     return Outcome::Failed(running.path, EBUSY);

@@ -632,6 +632,28 @@ TEST(Journal, AnEarlierVersionsUndoJournalIsRolledBackAtTheOpenBeforeTheYearIsRe
   EXPECT_EQ(named.find("could not be finished"), std::string::npos) << named;
   EXPECT_TRUE(std::filesystem::is_directory(undo));
   ASSERT_EQ(::rmdir(undo.c_str()), 0);
+  // The same under the posting journal's name: the open names it, and a
+  // posting is refused saying what stands in the journal's way and where,
+  // never that a change waits in it; once it is moved out, postings go.
+  CloseDataFiles();
+  const std::string post = DiskJournal(fy);
+  std::filesystem::remove(post);
+  ASSERT_EQ(::mkdir(post.c_str(), 0700), 0);
+  std::string refused;
+  const std::string opened = ShownWhile([&] {
+    ASSERT_EQ(fy.Reopen(), 1);
+    auto again = Purchase();
+    ++NextTransId;
+    refused = ShownWhile(
+        [&] { EXPECT_EQ(AddTransaction(&again->transaction, again->lines, again->splits, again->shares), 0); });
+  });
+  EXPECT_NE(opened.find(post + " (a folder)"), std::string::npos) << opened;
+  EXPECT_NE(refused.find(post + " is a folder"), std::string::npos) << refused;
+  EXPECT_EQ(refused.find("for the next open to write"), std::string::npos) << refused;
+  ASSERT_EQ(::rmdir(post.c_str()), 0);
+  auto last = Purchase();
+  ++NextTransId;
+  EXPECT_EQ(AddTransaction(&last->transaction, last->lines, last->splits, last->shares), 1);
   automation::AlwaysAnswer("", "", ANSWER_YESTOALL);
   ASSERT_EQ(fy.Reopen(), 1);
   automation::ClearResponder();
