@@ -56,16 +56,6 @@ struct CopyItem {
 
 constexpr std::size_t kChunk = 10240;
 
-std::string FolderOf(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A failed step of a copy run: what failed and the file, with the errno of
 // the failed call as it stands.
 Outcome CopyFailure(const char* what, const std::string& path) {
@@ -147,7 +137,7 @@ Outcome CopyFilesToDisks(const std::string& source, const OwnedFolder& folder, c
       break;
     }
     if (n > 0) {
-      if (!CheckDiskSpace(FolderOf(target).c_str(), static_cast<unsigned long>(n))) {
+      if (!CheckDiskSpace(FolderHolding(target).c_str(), static_cast<unsigned long>(n))) {
         errno = ENOSPC;
         problem = "Could not write destination file";
         break;
@@ -181,7 +171,7 @@ Outcome CopyFilesToDisks(const std::string& source, const OwnedFolder& folder, c
 // Copies `item.source` to its temporary name and checks the copy's size.
 Outcome CopyToTemporary(CopyItem& item) {
   item.temporary = item.destination + ".part~";
-  const Outcome copied = CopyFilesToDisks(item.source, *item.at, NameOf(item.temporary), item.destination);
+  const Outcome copied = CopyFilesToDisks(item.source, *item.at, NameIn(item.temporary), item.destination);
   if (!copied) item.temporary.clear();
   return copied;
 }
@@ -190,7 +180,7 @@ Outcome CopyToTemporary(CopyItem& item) {
 // failed: the set stays complete and says the file was missing.
 Outcome EmptyTemporary(CopyItem& item) {
   item.temporary = item.destination + ".part~";
-  const int fd = GateAdmits(item.temporary) ? MakeCopyTarget(*item.at, NameOf(item.temporary)) : -1;
+  const int fd = GateAdmits(item.temporary) ? MakeCopyTarget(*item.at, NameIn(item.temporary)) : -1;
   if (fd < 0 || !filecalls::Close(fd, item.temporary))
     return CopyFailure("Could not write destination file", item.destination);
   return Outcome();
@@ -198,7 +188,7 @@ Outcome EmptyTemporary(CopyItem& item) {
 
 void DropTemporaries(std::vector<CopyItem>& items) {
   for (CopyItem& item : items)
-    if (!item.temporary.empty() && !item.placed) (void)item.at->RemovePlain(NameOf(item.temporary));
+    if (!item.temporary.empty() && !item.placed) (void)item.at->RemovePlain(NameIn(item.temporary));
 }
 
 // Puts back what the placed items replaced, newest first.
@@ -207,9 +197,9 @@ void UnplaceAll(std::vector<CopyItem>& items) {
     CopyItem& item = items[j];
     if (!item.placed) continue;
     if (item.hadDestination)
-      (void)item.at->RenamePlain(NameOf(item.keptAside), NameOf(item.destination));
+      (void)item.at->RenamePlain(NameIn(item.keptAside), NameIn(item.destination));
     else
-      (void)item.at->RemovePlain(NameOf(item.destination));
+      (void)item.at->RemovePlain(NameIn(item.destination));
     item.placed = false;
     item.temporary.clear();
   }
@@ -223,7 +213,7 @@ Outcome PlaceAll(std::vector<CopyItem>& items) {
     CopyItem& item = items[i];
     if (item.temporary.empty()) continue;
     // A destination that cannot be looked at is never replaced.
-    const Look there = item.at->LookAt(NameOf(item.destination), LookFor::kFile);
+    const Look there = item.at->LookAt(NameIn(item.destination), LookFor::kFile);
     if (there.answer == LookAnswer::kCannotLook) {
       errno = there.error;
       failed = i;
@@ -232,14 +222,14 @@ Outcome PlaceAll(std::vector<CopyItem>& items) {
     item.hadDestination = !there.NotThere();
     if (item.hadDestination) {
       item.keptAside = item.destination + ".old~";
-      if (!item.at->Rename(NameOf(item.destination), NameOf(item.keptAside))) {
+      if (!item.at->Rename(NameIn(item.destination), NameIn(item.keptAside))) {
         item.hadDestination = false;
         failed = i;
         break;
       }
     }
-    if (!GateAdmits(item.destination) || !item.at->Rename(NameOf(item.temporary), NameOf(item.destination))) {
-      if (item.hadDestination) (void)item.at->RenamePlain(NameOf(item.keptAside), NameOf(item.destination));
+    if (!GateAdmits(item.destination) || !item.at->Rename(NameIn(item.temporary), NameIn(item.destination))) {
+      if (item.hadDestination) (void)item.at->RenamePlain(NameIn(item.keptAside), NameIn(item.destination));
       item.hadDestination = false;
       failed = i;
       break;
@@ -255,13 +245,13 @@ Outcome PlaceAll(std::vector<CopyItem>& items) {
   }
   if (failed != items.size() || !unsynced.empty()) {
     const Outcome failure = CopyFailure("Could not put the copy in place:",
-                                        unsynced.empty() ? items[failed].destination : FolderOf(unsynced));
+                                        unsynced.empty() ? items[failed].destination : FolderHolding(unsynced));
     UnplaceAll(items);
     DropTemporaries(items);
     return failure;
   }
   for (CopyItem& item : items)
-    if (item.hadDestination) (void)item.at->RemovePlain(NameOf(item.keptAside));
+    if (item.hadDestination) (void)item.at->RemovePlain(NameIn(item.keptAside));
   return Outcome();
 }
 
@@ -279,7 +269,7 @@ void SetCopyStepGate(CopyStepGate gate) { Gate() = std::move(gate); }
 Outcome CopySyncedFile(const std::string& source, const std::string& target, const std::string& shownAs) {
   // The target lies in a year's folder or the program folder: opened as
   // their owner opens them, never through a link.
-  return CopyFilesToDisks(source, OwnedFolder::Open(FolderOf(target)), NameOf(target), shownAs);
+  return CopyFilesToDisks(source, OwnedFolder::Open(FolderHolding(target)), NameIn(target), shownAs);
 }
 
 std::vector<ProgramFileCopy> ProgramFileCopies(const char* programFolder) {
@@ -373,7 +363,7 @@ Outcome CopyAllAside(std::vector<CopyItem>& items, int direction, int total, std
       if (!optional) return standIn;
       // No stand-in either: the earlier set's file stays where it is.
       left->push_back("the " + CopyName(item.caption) + " copy (" + std::strerror(standIn.Error()) + ")");
-      (void)item.at->RemovePlain(NameOf(item.temporary));
+      (void)item.at->RemovePlain(NameIn(item.temporary));
       item.temporary.clear();
       continue;
     }

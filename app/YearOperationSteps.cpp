@@ -9,6 +9,7 @@
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "common/StopPoint.h"
 #include "app/ParkedYearJournals.h"
 #include "app/YearJournalParts.h"
@@ -30,12 +31,6 @@ std::string NotThereText(const std::string& path, const std::string& dest) {
 }
 
 std::string ManifestName() { return std::string("manifest") + DataFormatMajor() + ".bu"; }
-
-// The folder holding `path`, and the name in it.
-std::string FolderOf(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
 
 }  // namespace
 
@@ -61,7 +56,7 @@ Outcome LookWaits(const std::string& path, const Look& look) {
 Outcome PlaceProgramFiles(const YearJournal& j) {
   for (const std::string& dest : j.placed) {
     const std::string temp = dest + ".part~";
-    const OwnedFolder folder = OwnedFolder::Open(FolderOf(dest));
+    const OwnedFolder folder = OwnedFolder::Open(FolderHolding(dest));
     // Only the copy the restore made is put in place: what else stands
     // under its name, or a copy that cannot be looked at, waits.
     const Look copy = folder.LookAt(BaseName(temp), LookFor::kFile);
@@ -72,7 +67,7 @@ Outcome PlaceProgramFiles(const YearJournal& j) {
   // The program files' renames reach the disk before anything can remove
   // the journal that finishes them.
   for (const std::string& dest : j.placed) {
-    if (!OwnedFolder::Open(FolderOf(dest)).Sync())
+    if (!OwnedFolder::Open(FolderHolding(dest)).Sync())
       return Outcome::FailedCall("Could not write the folder of " + dest + " to the disk");
   }
   return Outcome();
@@ -89,7 +84,7 @@ Outcome DropProgramFileCopies(const YearJournal& j) {
   std::string left;
   for (const std::string& dest : j.placed) {
     const std::string temp = dest + ".part~";
-    const Look copy = OwnedFolder::Open(FolderOf(dest)).LookAt(BaseName(temp), LookFor::kFile);
+    const Look copy = OwnedFolder::Open(FolderHolding(dest)).LookAt(BaseName(temp), LookFor::kFile);
     if (copy.answer == LookAnswer::kCannotLook)
       return Outcome::Failed(LookText(temp, copy) + ", so the restore's copies of the program files are not "
                              "removed; nothing of them is touched, and they go once that is mended: " +
@@ -98,10 +93,10 @@ Outcome DropProgramFileCopies(const YearJournal& j) {
     else if (!copy.NotThere()) left += "\n" + temp + " (" + copy.what + ")";
   }
   for (const std::string& temp : copies)
-    if (!OwnedFolder::Open(FolderOf(temp)).Remove(BaseName(temp)))
+    if (!OwnedFolder::Open(FolderHolding(temp)).Remove(BaseName(temp)))
       return Outcome::FailedCall("Could not remove " + temp);
   for (const std::string& dest : j.placed)
-    if (!OwnedFolder::Open(FolderOf(dest)).Sync())
+    if (!OwnedFolder::Open(FolderHolding(dest)).Sync())
       return Outcome::FailedCall("Could not write the folder of " + dest + " to the disk");
   if (!left.empty())
     DispMessage(("This was found beside the program files under the name a restore gives its copy of one, and left "

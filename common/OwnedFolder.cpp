@@ -479,11 +479,20 @@ int OwnedFolder::CannotChange() const {
   return ::faccessat(fd_, ".", W_OK | X_OK, 0) == 0 ? 0 : errno;
 }
 
+std::string FolderHolding(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameIn(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 Look LookAt(const std::string& path, LookFor expected) {
   const std::string normal = NormalizePath(path);
-  const std::string::size_type slash = normal.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : normal.substr(0, slash);
-  const std::string name = slash == std::string::npos ? normal : normal.substr(slash + 1);
+  const std::string folder = FolderHolding(normal);
+  const std::string name = NameIn(normal);
   if (name.empty() || name == "." || name == "..") {
     const OwnedFolder open = OwnedFolder::Open(normal);
     return expected == LookFor::kFolder || !open.IsOpen() ? open.Opened()
@@ -512,10 +521,7 @@ Look LookInto(const std::string& folder) {
 
 bool RemoveOwnTemporary(const std::string& path) {
   const std::string normal = NormalizePath(path);
-  const std::string::size_type slash = normal.find_last_of('/');
-  const OwnedFolder folder =
-      OwnedFolder::Open(slash == std::string::npos ? "." : slash == 0 ? "/" : normal.substr(0, slash));
-  return folder.RemovePlain(slash == std::string::npos ? normal : normal.substr(slash + 1));
+  return OwnedFolder::Open(FolderHolding(normal)).RemovePlain(NameIn(normal));
 }
 
 Look LookAtPicked(const std::string& path, LookFor expected) {

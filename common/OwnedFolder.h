@@ -216,6 +216,10 @@ Look LookAt(const std::string& path, LookFor expected);
 // The folder at `path` opened and listed: kFolder when it could be read
 // whole, else its open's or its listing's answer.
 Look LookInto(const std::string& folder);
+// The folder holding `path` ("." for a bare name, "/" for a name at the
+// root) and the last name of it, as written (no look).
+std::string FolderHolding(const std::string& path);
+std::string NameIn(const std::string& path);
 // Removes the file at `path` that its caller made and is done with (a
 // temporary listing shown to the treasurer, a socket of its own): its
 // folder opened as an owner, the name removed there as the name it is

@@ -22,15 +22,6 @@ RecordText Unreadable(const std::string& path, int error, const std::string& why
   return r;
 }
 
-// The folder holding `path` and the name in it.
-std::string FolderOf(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-std::string NameOf(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Whether a folder that did not open holds nothing, for certain: it is not
 // there, or it is a file (a name below a file is not there either). A link
@@ -68,7 +59,7 @@ bool SecondNameIsAWholeWrites(const OwnedFolder& folder, const std::string& name
 
 bool SecondNameIsAWholeWrites(const std::string& path, const struct stat& st) {
   if (st.st_nlink != 2) return false;
-  return SecondNameIsAWholeWrites(OwnedFolder::Open(FolderOf(path)), NameOf(path), st);
+  return SecondNameIsAWholeWrites(OwnedFolder::Open(FolderHolding(path)), NameIn(path), st);
 }
 
 namespace {
@@ -144,7 +135,7 @@ RecordText ReadOperationRecord(const OwnedFolder& folder, const std::string& nam
 }
 
 RecordText ReadOperationRecord(const std::string& path) {
-  return ReadOperationRecord(OwnedFolder::Open(FolderOf(path)), NameOf(path));
+  return ReadOperationRecord(OwnedFolder::Open(FolderHolding(path)), NameIn(path));
 }
 
 Outcome WriteOperationRecord(const OwnedFolder& folder, const std::string& name, const std::string& bytes) {
@@ -156,7 +147,7 @@ Outcome WriteOperationRecord(const OwnedFolder& folder, const std::string& name,
 }
 
 Outcome WriteOperationRecord(const std::string& path, const std::string& bytes) {
-  return WriteOperationRecord(OwnedFolder::Open(FolderOf(path)), NameOf(path), bytes);
+  return WriteOperationRecord(OwnedFolder::Open(FolderHolding(path)), NameIn(path), bytes);
 }
 
 Outcome WriteOperationRecordInPlace(const OwnedFolder& folder, const std::string& name, const std::string& bytes) {
@@ -208,7 +199,7 @@ Outcome WriteOperationRecordInPlace(const OwnedFolder& folder, const std::string
 }
 
 Outcome WriteOperationRecordInPlace(const std::string& path, const std::string& bytes) {
-  return WriteOperationRecordInPlace(OwnedFolder::Open(FolderOf(path)), NameOf(path), bytes);
+  return WriteOperationRecordInPlace(OwnedFolder::Open(FolderHolding(path)), NameIn(path), bytes);
 }
 
 Outcome RemoveOperationRecord(const OwnedFolder& folder, const std::string& name) {
@@ -233,7 +224,7 @@ Outcome RemoveOperationRecord(const OwnedFolder& folder, const std::string& name
 }
 
 Outcome RemoveOperationRecord(const std::string& path) {
-  return RemoveOperationRecord(OwnedFolder::Open(FolderOf(path)), NameOf(path));
+  return RemoveOperationRecord(OwnedFolder::Open(FolderHolding(path)), NameIn(path));
 }
 
 namespace {
@@ -311,7 +302,7 @@ RemovalDone RemoveOwnFile(const OwnedFolder& folder, const std::string& name) {
 }
 
 RemovalDone RemoveOwnFile(const std::string& path) {
-  return RemoveOwnFile(OwnedFolder::Open(FolderOf(path)), NameOf(path));
+  return RemoveOwnFile(OwnedFolder::Open(FolderHolding(path)), NameIn(path));
 }
 
 std::string YearNamesLeftInPlace(const char* who) {
@@ -352,5 +343,5 @@ Outcome RenameOperationRecord(const OwnedFolder& folder, const std::string& from
 
 Outcome RenameOperationRecord(const std::string& from, const std::string& to) {
   // A record moves within its folder.
-  return RenameOperationRecord(OwnedFolder::Open(FolderOf(to)), NameOf(from), NameOf(to));
+  return RenameOperationRecord(OwnedFolder::Open(FolderHolding(to)), NameIn(from), NameIn(to));
 }

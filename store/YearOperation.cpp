@@ -1135,23 +1135,9 @@ bool HalfDoneOperationLeft(const std::string& folder, const std::string& yy) {
   return MayHoldHalfDoneOperation(year, &unlisted) || !unlisted.Known();
 }
 
-namespace {
-
-// The folder holding `path`, and the name in it.
-std::string Above(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-std::string Last(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
-
 bool RemoveWorkFolder(const std::string& work) {
   if (work.empty()) return true;
-  const OwnedFolder above = OwnedFolder::Open(Above(work));
+  const OwnedFolder above = OwnedFolder::Open(FolderHolding(work));
   if (!above.IsOpen()) {
     // A folder not there holds no working folder; one that cannot be
     // looked at may.
@@ -1159,7 +1145,7 @@ bool RemoveWorkFolder(const std::string& work) {
     errno = above.Opened().answer == LookAnswer::kCannotLook ? above.Opened().error : ELOOP;
     return false;
   }
-  return RemoveWorkFolder(above, Last(work));
+  return RemoveWorkFolder(above, NameIn(work));
 }
 
 bool RemoveWorkFolder(const OwnedFolder& above, const std::string& name) {
@@ -1176,15 +1162,15 @@ bool RemoveWorkFolder(const OwnedFolder& above, const std::string& name) {
 }
 
 bool RemoveFolderIfEmpty(const std::string& folder) {
-  const OwnedFolder above = OwnedFolder::Open(Above(folder));
+  const OwnedFolder above = OwnedFolder::Open(FolderHolding(folder));
   if (!above.IsOpen() && above.Opened().NotThere()) return true;
-  if (!above.RemoveFolder(Last(folder))) return errno == ENOTEMPTY || errno == EEXIST || errno == ENOENT;
+  if (!above.RemoveFolder(NameIn(folder))) return errno == ENOTEMPTY || errno == EEXIST || errno == ENOENT;
   return above.Sync();
 }
 
 bool PutBackKeptAsideFile(const std::string& kept) {
-  const OwnedFolder folder = OwnedFolder::Open(Above(kept));
-  const std::string name = Last(kept);
+  const OwnedFolder folder = OwnedFolder::Open(FolderHolding(kept));
+  const std::string name = NameIn(kept);
   const std::string original = name.substr(0, name.size() - std::strlen(".old~"));
   // Only a file the program kept aside is ever put in a file's place: a
   // symbolic link or a second name stays; a look that cannot tell decides

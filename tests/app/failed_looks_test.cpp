@@ -118,20 +118,16 @@ class FailedLooksTest : public testing::Test {
     return left;
   }
 
-  // The paths below the installation the next start looks at, in the
-  // order of their first look, from a run of it in a child process.
-  std::vector<std::string> LooksOfTheStart() {
+  // What `body` returns when run in a child process, so that each start
+  // begins from the same state of the process.
+  static std::string InChild(const std::function<std::string()>& body) {
     int fds[2];
     if (::pipe(fds) != 0) return {};
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::close(fds[0]);
-      SetLookFailureHook([&](const std::string& path) {
-        const std::string line = path + "\n";
-        if (path.rfind(home + "/", 0) == 0) (void)!::write(fds[1], line.data(), line.size());
-        return 0;
-      });
-      NextStart();
+      const std::string out = body();
+      (void)!::write(fds[1], out.data(), out.size());
       ::_exit(0);
     }
     ::close(fds[1]);
@@ -142,6 +138,23 @@ class FailedLooksTest : public testing::Test {
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "the start crashed";
+    return all;
+  }
+
+  // The paths below the installation the next start looks at, in the
+  // order of their first look.
+  std::vector<std::string> LooksOfTheStart() {
+    const std::string all = InChild([&] {
+      std::string asked;
+      SetLookFailureHook([&](const std::string& path) {
+        if (path.rfind(home + "/", 0) == 0) asked += path + "\n";
+        return 0;
+      });
+      NextStart();
+      SetLookFailureHook(nullptr);
+      return asked;
+    });
     std::vector<std::string> looks;
     std::set<std::string> seen;
     for (std::size_t at = 0; at < all.size();) {
@@ -157,11 +170,7 @@ class FailedLooksTest : public testing::Test {
   // The next start in a child process, `way` failing the look at `path`;
   // its boxes' texts come back.
   std::string StartWith(const std::string& path, const Way& way) {
-    int fds[2];
-    if (::pipe(fds) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(fds[0]);
+    return InChild([&] {
       texts->clear();
       int seen = 0;
       if (way.error)
@@ -172,20 +181,8 @@ class FailedLooksTest : public testing::Test {
       NextStart();
       // The treasurer opens the year (File > Open): its own recovery.
       if (FindYearNode("2009", 0, &YearList) && OpenDatabase(next.c_str(), "09", 0)) CloseDataFiles();
-      const std::string all = JoinedBoxTexts(*texts);
-      (void)!::write(fds[1], all.data(), all.size());
-      ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string all;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) all.append(buffer, static_cast<std::size_t>(got));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status)) << "the start crashed";
-    return all;
+      return JoinedBoxTexts(*texts);
+    });
   }
 
   // Puts what the program never makes under `path` (a link, a folder, a
