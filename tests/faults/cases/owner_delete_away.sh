@@ -9,7 +9,7 @@
 . "$(dirname "$0")/../common.sh"
 A=$W/home; export KESTROVA_HOME=$A
 listed26() { grep -a 'Data Folder' "$A/config4.sl" | tr -d '\r' | grep -q "= *2026/"; }
-out() { grep -a '^BOX' | cut -c1-300 | tr '\n' '|'; }
+out() { grep -a '^BOX' | tr '\n' '|'; }
 run "$SI" --folder "$A" --year 2025 >/dev/null || die "sampleinst failed"
 run "$DRV" rollover "$A/drive/fy2026" 2026 >/dev/null 2>&1; run "$DRV" switch 2025 >/dev/null 2>&1
 listed26 || die "no 2026 listed"

@@ -9,7 +9,7 @@
 # shellcheck source=../common.sh
 . "$(dirname "$0")/../common.sh"
 A=$W/home; export KESTROVA_HOME=$A
-out() { grep -a '^BOX' | cut -c1-300 | tr '\n' '|'; }
+out() { grep -a '^BOX' | tr '\n' '|'; }
 run "$SI" --folder "$A" --year 2025 >/dev/null || die "sampleinst failed"
 Y=$(grep -a 'Data Folder' "$A/config4.sl" | tr -d '\r' | grep '2025/' | sed 's/.*= *2025\///' | head -1)
 [ -d "$Y" ] || die "no folder for 2025 ($Y)"

@@ -23,7 +23,7 @@ KESTROVA_HOME=$B run "$DRV" post >/dev/null 2>&1
 [ "$(ndat "$B/fy2026")" -gt 0 ] || die "no 2026 in B"
 theirs=$(sum "$B"/fy2026/*.dat); names=$(ls -A "$B/fy2026" | tr '\n' ' ')
 mv "$A/fy2026" "$A/fy2026.moved"; ln -s "$B/fy2026" "$A/fy2026"
-out() { grep -a '^BOX' | cut -c1-260 | tr '\n' '|'; }
+out() { grep -a '^BOX' | tr '\n' '|'; }
 s1=$(run "$DRV" start 2>&1 | out)
 r=$(run "$DRV" restore "$W/backup26" 2026 1 2>&1)
 rb=$(echo "$r" | out); rr=$(echo "$r" | grep -aE '^RESTORE' | tail -1)

@@ -41,13 +41,13 @@ static int fails(const char* path) {
   errno = saved;
   return 1;
 }
-#define NEXT(name, type) static type next_##name; if (!next_##name) next_##name = (type)dlsym(RTLD_NEXT, #name)
-int lstat(const char* p, struct stat* s) { NEXT(lstat, int (*)(const char*, struct stat*)); return fails(p) ? -1 : next_lstat(p, s); }
-int lstat64(const char* p, struct stat64* s) { NEXT(lstat64, int (*)(const char*, struct stat64*)); return fails(p) ? -1 : next_lstat64(p, s); }
-int stat(const char* p, struct stat* s) { NEXT(stat, int (*)(const char*, struct stat*)); return fails(p) ? -1 : next_stat(p, s); }
-int stat64(const char* p, struct stat64* s) { NEXT(stat64, int (*)(const char*, struct stat64*)); return fails(p) ? -1 : next_stat64(p, s); }
-int fstatat(int d, const char* p, struct stat* s, int f) { NEXT(fstatat, int (*)(int, const char*, struct stat*, int)); return fails(p) ? -1 : next_fstatat(d, p, s, f); }
-int fstatat64(int d, const char* p, struct stat64* s, int f) { NEXT(fstatat64, int (*)(int, const char*, struct stat64*, int)); return fails(p) ? -1 : next_fstatat64(d, p, s, f); }
+#define NEXT(name) static __typeof__(&name) next_##name; if (!next_##name) next_##name = (__typeof__(&name))dlsym(RTLD_NEXT, #name)
+int lstat(const char* p, struct stat* s) { NEXT(lstat); return fails(p) ? -1 : next_lstat(p, s); }
+int lstat64(const char* p, struct stat64* s) { NEXT(lstat64); return fails(p) ? -1 : next_lstat64(p, s); }
+int stat(const char* p, struct stat* s) { NEXT(stat); return fails(p) ? -1 : next_stat(p, s); }
+int stat64(const char* p, struct stat64* s) { NEXT(stat64); return fails(p) ? -1 : next_stat64(p, s); }
+int fstatat(int d, const char* p, struct stat* s, int f) { NEXT(fstatat); return fails(p) ? -1 : next_fstatat(d, p, s, f); }
+int fstatat64(int d, const char* p, struct stat64* s, int f) { NEXT(fstatat64); return fails(p) ? -1 : next_fstatat64(d, p, s, f); }
 EOF
 gcc -shared -fPIC -O1 -o "$W/lookfail.so" "$W/lookfail.c" -ldl 2>"$W/lookfail.err" || die "cannot build the look shim: $(head -3 "$W/lookfail.err")"
 LF=$W/lookfail.so

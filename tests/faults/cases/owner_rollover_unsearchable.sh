@@ -13,7 +13,7 @@ R() { setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/tmp timeou
 own() { chown -R nobody:nogroup "$W"; chmod 755 "$W"; }
 listed26() { grep -a 'Data Folder' "$A/config4.sl" | tr -d '\r' | grep -q "= *2026/$A/years/fy2026\$"; }
 current25() { grep -a '^Fiscal Year' "$A/config4.sl" | tr -d '\r' | grep -q '2025'; }
-out() { grep -a '^BOX' | cut -c1-300 | tr '\n' '|'; }
+out() { grep -a '^BOX' | tr '\n' '|'; }
 run "$SI" --folder "$A" --year 2025 >/dev/null || die "sampleinst failed"
 mkdir -p "$A/years"; own
 R "$DRV" rollover "$A/years/fy2026" 2026 >/dev/null 2>&1; R "$DRV" switch 2025 >/dev/null 2>&1
