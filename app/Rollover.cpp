@@ -66,7 +66,7 @@ bool SyncFiles(const std::string& work) {
 // disk, a link in its place): nothing of it is made or changed.
 void RefuseOverFolder(const char* year, const std::string& folder, const Look& look) {
   DispMessage(("The rollover into fiscal year " + std::string(year) + " was not done; nothing was changed: " +
-               LookText(folder, look) + ". " + LookMend(look))
+               LookText(folder, look) + ". " + LookMendSentence(look))
                   .c_str(),
               MSG_WARNING);
 }

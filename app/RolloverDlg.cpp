@@ -332,7 +332,7 @@ bool CRolloverDlg::CheckFolder(const char* year) {
   std::vector<std::string> books;
   const Look look = YearFolder(absolute, year + 2).RecordFiles(&books);
   if (!look.NotThere() && look.answer != LookAnswer::kFolder) {
-    Refuse(("Fiscal Year Folder:  " + LookText(absolute, look) + ". " + LookMend(look)).c_str(), IDC_RO_FOLDER);
+    Refuse(("Fiscal Year Folder:  " + LookText(absolute, look) + ". " + LookMendSentence(look)).c_str(), IDC_RO_FOLDER);
     return false;
   }
   const bool there = !books.empty() || HalfDoneOperationLeft(absolute, year + 2);

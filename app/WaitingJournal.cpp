@@ -17,7 +17,7 @@ bool WriteWaitingJournal(const char* operation) {
   // operation waits for it, never copies books that may lack it.
   if (!journal.There()) {
     DispMessage(("The " + what + " was not made: whether a change of the books waits in the fiscal year's journal "
-                 "is not known (" + LookText(CurrentYearNode->folder, journal) + "). " + LookMend(journal) +
+                 "is not known (" + LookText(CurrentYearNode->folder, journal) + "). " + LookMendSentence(journal) +
                  ", then try the " + what + " again")
                     .c_str(),
                 MSG_ERROR);

@@ -58,7 +58,7 @@ std::string YearFolderUnreachableText(const char* year, const char* folder) {
       // A link in its place, or in its path: nothing of it is read or
       // written through it (it may lead to another installation's year).
       return "Fiscal year " + std::string(year) + " cannot be opened: its folder " + LookText(folder, look) +
-             ". Nothing of it was read or written. " + LookMend(look);
+             ". Nothing of it was read or written. " + LookMendSentence(look);
     case FolderLook::kEmpty: return head + " holds none of its files. " + kMountFirst;
     case FolderLook::kUnreadable: break;
   }

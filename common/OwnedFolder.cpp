@@ -557,6 +557,12 @@ std::string LookText(const std::string& path, const Look& look) {
   return (listed ? "the folder " + path + " cannot be read" : path + " cannot be looked at") + how;
 }
 
+std::string LookMendSentence(const Look& look) {
+  std::string mend = LookMend(look);
+  if (!mend.empty() && mend[0] >= 'a' && mend[0] <= 'z') mend[0] = static_cast<char>(mend[0] - 'a' + 'A');
+  return mend;
+}
+
 std::string LookMend(const Look& look) {
   if (look.answer == LookAnswer::kNotItsKind) {
     if (!look.where.empty())

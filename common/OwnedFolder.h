@@ -72,8 +72,10 @@ struct Look {
 std::string LookText(const std::string& path, const Look& look);
 // What mends it, naming the folder that blocks: "give the folder <above>
 // back its permissions ...", "mend the disk (or mount it)", "move it away,
-// ...".
+// ...", to follow a semicolon or a colon; LookMendSentence the same as a
+// sentence of its own ("Give the folder ...").
 std::string LookMend(const Look& look);
+std::string LookMendSentence(const Look& look);
 
 // For tests, the one seam of every look an owner makes: `hook` is asked
 // with the full path of each name looked at (each part of a path opened,
