@@ -217,7 +217,7 @@ void CRestoreDlg::OnOK() {
   }
   const Look accounts = FileInPickedFolder(folder, YearFileName(kAccountsFile, year + 2));
   if (!accounts.Known()) {
-    Warn(("Restore Path:  " + LookText(folder, accounts) + ". " + LookMend(accounts)).c_str());
+    Warn(("Restore Path:  " + LookText(folder, accounts) + ". " + LookMendSentence(accounts)).c_str());
     ::SetFocus(edit);
     return;
   }
