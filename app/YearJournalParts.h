@@ -50,5 +50,10 @@ Outcome PlaceProgramFiles(const YearJournal& j);
 Outcome DropProgramFileCopies(const YearJournal& j);
 // The restored year listed in the configuration where its books lie.
 Outcome ListRestoredYear(const YearJournal& j);
+// The start's tidy, once every operation is settled or waits
+// (app/StartTidy.cpp): what stopped operations and whole-file writes left
+// in the program folder and in each listed year's folder, but what a
+// journal still there names; what could not be tidied is told.
+void TidyLeftovers();
 
 }  // namespace yearjournal

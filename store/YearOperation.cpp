@@ -25,6 +25,7 @@
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 #include "store/YearLeftovers.h"
+#include "store/YearOperationText.h"
 
 namespace {
 
@@ -52,11 +53,6 @@ Outcome LookFailed(const std::string& path, const Look& look) {
                          look.answer == LookAnswer::kCannotLook ? look.error : 0);
 }
 
-// A plain name of the year's folder: a path would let a damaged journal
-// move files elsewhere.
-bool IsPlainName(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
-}
 
 // Removes everything in the open folder `folder`, folders in it too, never
 // through a symbolic link (one is removed as the name it is). False (errno
@@ -163,58 +159,8 @@ class WorkFolder {
   OwnedFolder owner_;
 };
 
-// The operations a journal records and the states they pass through, with
-// their names in the journal: one table, which the reader, the writer, the
-// writer's check and the carrying out all go by.
 using Operation = YearOperationKind;
 using State = YearOperationState;
-
-// In the order of YearOperationState.
-constexpr const char* kStateNames[] = {"Commit", "Move", "Undo", "PutBack", "Drop", "Build"};
-
-struct OperationKind {
-  Operation operation;
-  const char* name;
-  State states[3];
-  int stateCount;
-  bool worksAside;     // in a working folder of its own inside the year's
-  const char* before;  // the words that tell of it, before the year ...
-  const char* after;   // ... and after it
-};
-
-constexpr OperationKind kOperations[] = {
-    {Operation::kRestore, "Restore", {State::kCommit}, 1, true, "a restore of fiscal year ", ""},
-    {Operation::kRollover, "Rollover", {State::kMove, State::kUndo, State::kCommit}, 3, true,
-     "a rollover into fiscal year ", ""},
-    {Operation::kConversion, "Conversion", {State::kPutBack, State::kDrop}, 2, false, "a conversion of fiscal year ",
-     " over its books"},
-    {Operation::kDelete, "Delete", {State::kBuild, State::kCommit}, 2, false, "a deletion of fiscal year ", ""},
-};
-
-// Each operation's line lies at its place in YearOperationKind.
-constexpr bool TableInOrder() {
-  for (std::size_t i = 0; i < std::size(kOperations); ++i)
-    if (static_cast<std::size_t>(kOperations[i].operation) != i) return false;
-  return true;
-}
-static_assert(TableInOrder(), "kOperations follows YearOperationKind");
-static_assert(std::size(kStateNames) == static_cast<std::size_t>(State::kBuild) + 1, "a name for each state");
-
-const OperationKind& KindOf(Operation operation) { return kOperations[static_cast<std::size_t>(operation)]; }
-
-// Whether the journal's operation passes through its state.
-bool Known(const YearOperation& op) {
-  const OperationKind& k = KindOf(op.operation);
-  for (int i = 0; i < k.stateCount; ++i)
-    if (k.states[i] == op.state) return true;
-  return false;
-}
-
-// The operation, for the words that tell of it: "a restore of fiscal year 2026".
-std::string Words(const YearOperation& op) {
-  const OperationKind& k = KindOf(op.operation);
-  return k.before + op.year + k.after;
-}
 
 Outcome NotThere(const std::string& path) {
   return Outcome::Failed("the journal names " + path + ", which is not there");
@@ -230,31 +176,13 @@ Outcome NoLinkMovedIn(const YearOperation& op, const WorkFolder& work) {
   return Outcome();
 }
 
-// A flag's value ("Made Folder", "End"): "1", the only one written.
-bool FitsOne(const std::string& value, bool whole) {
-  static const char* const kOne[] = {"1"};
-  return FitsOneOf(value, whole, kOne, 1);
-}
-
-// Whether carrying the journal out finishes its operation (else undoes it).
-bool Finishes(const YearOperation& op) {
-  return op.operation == Operation::kRestore || (op.operation == Operation::kRollover && op.state == State::kCommit) ||
-         (op.operation == Operation::kDelete && op.state == State::kCommit) ||
-         (op.operation == Operation::kConversion && op.state == State::kDrop);
-}
-
-// The record's whole text, the one this version writes and reads.
-std::string OutcomeText(const std::string& id, Operation kind, const std::string& year, bool finished) {
-  return "Id = " + id + "\r\nOperation = " + KindOf(kind).name + "\r\nYear = " + year +
-         "\r\nOutcome = " + (finished ? "Finished" : "Undone") + "\r\nEnd = 1\r\n";
-}
 
 // Leaves the record of what became of the named operation, synced, the
 // folder flushed: the journal that said it may go only after.
 Outcome KeepOutcome(const YearFolder& year, const YearOperation& op) {
   const std::string name = YearOperationOutcomeName(year.YY(), op.id);
   StopPoint(year.Owner().PathOf(name).c_str());
-  const std::string text = OutcomeText(op.id, op.operation, op.year, Finishes(op));
+  const std::string text = YearOperationOutcomeText(op.id, op.operation, op.year, YearOperationFinishes(op));
   // In place: a cut leaves it under its own name, read as damaged (not
   // known), and the journal, still there, writes it again. Its name comes
   // from a journal that may have been copied in: whatever lies under it (a
@@ -617,21 +545,6 @@ bool MayHoldHalfDoneOperation(const YearFolder& year, Look* unlisted) {
 
 }  // namespace
 
-std::string YearOperationOutcomeName(const std::string& yy, const std::string& id) {
-  return "yearop" + std::string(DataFormatMajor()) + yy + "." + id + ".done";
-}
-
-bool IsYearOperationOutcomeName(const std::string& name, std::string* id) {
-  const std::string head = "yearop" + std::string(DataFormatMajor()), tail = ".done";
-  if (name.size() <= head.size() + 3 + tail.size() || name.compare(0, head.size(), head) != 0 ||
-      name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
-    return false;
-  const std::string yy = name.substr(head.size(), 2);
-  const std::string named = name.substr(head.size() + 3, name.size() - head.size() - 3 - tail.size());
-  if (!FitsDigits(yy, true, 2) || name[head.size() + 2] != '.' || !FitsOperationId(named, true)) return false;
-  if (id) *id = named;
-  return true;
-}
 
 OperationOutcome ReadYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id,
                                           YearOperationKind kind, const std::string& year, std::string* why) {
@@ -639,10 +552,10 @@ OperationOutcome ReadYearOperationOutcome(const std::string& folder, const std::
   const std::string path = JoinPath(folder, YearOperationOutcomeName(yy, id));
   const RecordText read = ReadOperationRecord(path);
   if (read.answer == RecordRead::kNone) return OperationOutcome::kNone;
-  if (read.answer == RecordRead::kRead && read.text == OutcomeText(id, kind, year, true)) return OperationOutcome::kFinished;
+  if (read.answer == RecordRead::kRead && read.text == YearOperationOutcomeText(id, kind, year, true)) return OperationOutcome::kFinished;
   // A restore is only ever finished there: "undone" is no record it keeps.
   if (read.answer == RecordRead::kRead && kind != YearOperationKind::kRestore &&
-      read.text == OutcomeText(id, kind, year, false))
+      read.text == YearOperationOutcomeText(id, kind, year, false))
     return OperationOutcome::kUndone;
   const bool unreadable = read.answer == RecordRead::kUnreadable;
   // A folder, a link or a second name under the record's name is none the
@@ -663,137 +576,6 @@ Outcome RemoveYearOperationOutcome(const std::string& folder, const std::string&
   return RemoveOperationRecord(JoinPath(folder, YearOperationOutcomeName(yy, id)));
 }
 
-std::string YearOperationName(const std::string& yy) { return "yearop" + std::string(DataFormatMajor()) + yy + ".jnl"; }
-
-std::string YearOperationPath(const std::string& folder, const std::string& yy) {
-  return JoinPath(folder, YearOperationName(yy));
-}
-
-const char* YearOperationKindName(YearOperationKind kind) { return KindOf(kind).name; }
-
-const char* YearOperationStateName(YearOperationState state) {
-  return kStateNames[static_cast<std::size_t>(state)];
-}
-
-bool YearOperationKindNamed(const std::string& name, YearOperationKind* kind) {
-  for (const OperationKind& k : kOperations) {
-    if (name != k.name) continue;
-    *kind = k.operation;
-    return true;
-  }
-  return false;
-}
-
-bool YearOperationStateNamed(const std::string& name, YearOperationState* state) {
-  for (std::size_t i = 0; i < std::size(kStateNames); ++i) {
-    if (name != kStateNames[i]) continue;
-    *state = static_cast<State>(i);
-    return true;
-  }
-  return false;
-}
-
-std::string FormatYearOperation(const YearOperation& op) {
-  std::string text = std::string("Operation = ") + YearOperationKindName(op.operation) +
-                     "\r\nState = " + YearOperationStateName(op.state) + "\r\nYear = " + op.year + "\r\n";
-  if (!op.id.empty()) text += "Id = " + op.id + "\r\n";
-  if (!op.work.empty()) text += "Work = " + op.work + "\r\n";
-  if (op.madeFolder) text += "Made Folder = 1\r\n";
-  for (const std::string& n : op.names) text += "Name = " + n + "\r\n";
-  for (const std::string& r : op.replaced) text += "Replaced = " + r + "\r\n";
-  return text + "End = 1\r\n";
-}
-
-Outcome ParseYearOperation(const std::string& text, YearOperation* op) {
-  *op = YearOperation{};
-  bool ended = false;
-  std::string operation, state;
-  const Outcome read = ForEachKeyValueLine(text, [&](const std::string& key, const std::string& value) {
-    const char* k = key.c_str();
-    // Nothing follows the last line.
-    if (ended) return Outcome::Failed("a line after its end");
-    std::string* single = strcasecmp(k, "Operation") == 0 ? &operation
-                          : strcasecmp(k, "State") == 0   ? &state
-                          : strcasecmp(k, "Year") == 0    ? &op->year
-                          : strcasecmp(k, "Work") == 0    ? &op->work
-                          : strcasecmp(k, "Id") == 0      ? &op->id
-                                                          : nullptr;
-    if (single) {
-      // A value given twice is a damaged journal, not the last of two.
-      if (!single->empty()) return Outcome::Failed("\"" + key + "\" given twice");
-      *single = value;
-    } else if (strcasecmp(k, "Made Folder") == 0 && value == "1" && !op->madeFolder) {
-      op->madeFolder = true;
-    } else if (strcasecmp(k, "Name") == 0) {
-      op->names.push_back(value);
-    } else if (strcasecmp(k, "Replaced") == 0) {
-      op->replaced.push_back(value);
-    } else if (strcasecmp(k, "End") == 0 && value == "1") {
-      ended = true;
-    } else {
-      return Outcome::Failed("a line it does not know, \"" + key + " = " + value + "\"");
-    }
-    return Outcome();
-  });
-  if (!read) return read;
-  // A write cut short never reads as a whole journal naming fewer files.
-  if (!ended || text.empty() || text.back() != '\n') return Outcome::Failed("it is not whole");
-  const bool yearOk = op->year.size() == 4 && std::strspn(op->year.c_str(), "0123456789") == 4;
-  if (!yearOk) return Outcome::Failed("its year \"" + op->year + "\" is not of four digits");
-  if (!YearOperationKindNamed(operation, &op->operation) || !YearOperationStateNamed(state, &op->state))
-    return Outcome::Failed("\"" + operation + "\" at \"" + state + "\" is no operation it knows");
-  return CheckYearOperation(*op, op->year.substr(2));
-}
-
-bool YearOperationCutShort(const std::string& text) {
-  // The lines FormatYearOperation writes, in its order.
-  static const std::vector<JournalLine> kLines = {
-      {"Operation", false, false,
-       [](const std::string& v, bool whole) {
-         for (const OperationKind& k : kOperations)
-           if (FitsOneOf(v, whole, &k.name, 1)) return true;
-         return false;
-       }},
-      {"State", false, false,
-       [](const std::string& v, bool whole) { return FitsOneOf(v, whole, kStateNames, std::size(kStateNames)); }},
-      {"Year", false, false, [](const std::string& v, bool whole) { return FitsDigits(v, whole, 4); }},
-      {"Id", true, false, FitsOperationId},
-      {"Work", true, false, FitsPlainName},
-      {"Made Folder", true, false, FitsOne},
-      {"Name", true, true, FitsPlainName},
-      {"Replaced", true, true, FitsPlainName},
-      {"End", false, false, FitsOne},
-  };
-  return JournalCutBeforeEnd(text, kLines);
-}
-
-Outcome CheckYearOperation(const YearOperation& op, const std::string& yy) {
-  const auto refused = [](const std::string& why) { return Outcome::Failed(why); };
-  if (op.year.size() != 4 || std::strspn(op.year.c_str(), "0123456789") != 4 || op.year.compare(2, 2, yy) != 0)
-    return refused("its year \"" + op.year + "\" is not fiscal year " + yy + "'s, which its name gives");
-  if (!op.id.empty() && !FitsOperationId(op.id, true))
-    return refused("its operation's name \"" + op.id + "\" is not one the program gives");
-  if (!Known(op))
-    return refused(std::string("\"") + YearOperationKindName(op.operation) + "\" at \"" +
-                   YearOperationStateName(op.state) + "\" is no operation it knows");
-  const OperationKind* kind = &KindOf(op.operation);
-  // A restore and a rollover work in a folder of the program's own inside
-  // the year's (without one, a restore's finish would act on the year's
-  // folder itself); the others in none.
-  if (kind->worksAside != !op.work.empty() ||
-      (kind->worksAside && (!IsPlainName(op.work) || !YearFolder::IsWorkFolderName(op.work))))
-    return refused("its working folder \"" + op.work + "\" is not one its operation makes");
-  // The names are those of the year's files, for a deletion also the
-  // copies a backup left: plain names in the year's folder.
-  for (const std::string& n : op.names)
-    if (!IsPlainName(n) ||
-        !(kind->operation == Operation::kDelete ? IsDeletionFileName(n, yy) : IsYearFileName(n, yy)))
-      return refused("it names \"" + n + "\", which is not one of fiscal year " + op.year + "'s files");
-  for (const std::string& n : op.replaced)
-    if (!IsPlainName(n) || !IsYearFileName(n, yy))
-      return refused("it names \"" + n + "\", which is not one of fiscal year " + op.year + "'s files");
-  return Outcome();
-}
 
 namespace {
 
@@ -903,21 +685,21 @@ Outcome Begin(const YearFolder& year, const YearOperation& op) {
                       : op.operation == Operation::kDelete     ? State::kBuild
                                                                : State::kCommit;
   if (op.state != first)
-    return Outcome::Failed(refused + Words(op) + " does not begin at \"" + YearOperationStateName(op.state) + "\"");
+    return Outcome::Failed(refused + YearOperationWords(op) + " does not begin at \"" + YearOperationStateName(op.state) + "\"");
   // Its working folder, opened once before anything is written: one that
   // is not a real folder of the year's own has nothing moved through it.
   const WorkFolder work(year, op.work);
-  if (KindOf(op.operation).worksAside)
+  if (YearOperationWorksAside(op.operation))
     if (const Outcome usable = work.Usable(true); !usable)
-      return usable.As(Capitalized(Words(op)) + " was not begun: " + usable.Text());
+      return usable.As(Capitalized(YearOperationWords(op)) + " was not begun: " + usable.Text());
   if (const Outcome plain = NoLinkMovedIn(op, work); !plain)
-    return Outcome::Failed(Capitalized(Words(op)) + " was not begun: " + plain.Text());
+    return Outcome::Failed(Capitalized(YearOperationWords(op)) + " was not begun: " + plain.Text());
   // A conversion sets aside only into names nothing stands under, and
   // only from a folder whose names it could read: its journal would put
   // back whatever lies set aside.
   if (op.operation == Operation::kConversion)
     if (const Look aside = HoldsSetAsideBooks(year); !aside.NotThere())
-      return Outcome::Failed(Capitalized(Words(op)) + " was not begun: " +
+      return Outcome::Failed(Capitalized(YearOperationWords(op)) + " was not begun: " +
                                  (aside.There() ? "books set aside by an earlier conversion are still in " +
                                                       year.Folder() + " (the files ending in " + kSetAsideSuffix + ")"
                                                 : LookText(year.Folder(), aside) + "; " + LookMend(aside)),
@@ -965,7 +747,7 @@ Outcome CarryOut(const YearFolder& year, const YearOperation& op) {
     if (mark.answer == LookAnswer::kCannotLook) return LookFailed(year.Owner().PathOf(markName), mark);
     HalfDoneMark earlier;
     if (!mark.NotThere() && ReadHalfDoneMark(year.Owner(), year.YY(), &earlier) &&
-        earlier.operation == KindOf(what).name && earlier.year == op.year)
+        earlier.operation == YearOperationKindName(what) && earlier.year == op.year)
       if (const Outcome removed = RemoveOperationRecord(year.Owner(), markName); !removed) return removed;
   }
   // What became of it is on the disk before the journal that said it goes.
@@ -1038,7 +820,7 @@ Outcome FinishOrUndoListed(const YearFolder& year, std::string* told) {
     if (told) *told = text;
     return Outcome();
   }
-  const std::string what = Words(op);
+  const std::string what = YearOperationWords(op);
   Outcome done;
   if (op.operation == Operation::kConversion && op.state == State::kPutBack) done = DropStoppedRunMark(year);
   if (done) {
@@ -1071,7 +853,7 @@ Outcome FinishOrUndoListed(const YearFolder& year, std::string* told) {
                            done.Error());
   }
   const bool deleted = op.operation == Operation::kDelete && op.state == State::kCommit;
-  const bool finished = Finishes(op);
+  const bool finished = YearOperationFinishes(op);
   std::string text = Capitalized(what) + " was stopped part-way; " +
                      (finished ? "it has been finished" : "it has been undone, and the books are as they were before it");
   if (deleted) {
@@ -1093,7 +875,7 @@ Outcome FolderRefused(const YearFolder& year, const Look& opened) {
     // Reached through a link, the year's books may be another
     // installation's: the program never works on them through one.
     return Outcome::Failed("The fiscal year in " + folder + " is not opened: " + LookText(folder, opened) +
-                               ". Nothing of it was read or written. " + Capitalized(LookMend(opened)) +
+                               ". Nothing of it was read or written. " + LookMendSentence(opened) +
                                ", then open the year again",
                            ELOOP);
   if (!opened.where.empty() && opened.where != folder)
