@@ -9,6 +9,7 @@
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
+#include "common/FolderPaths.h"
 #include "common/JournalLines.h"
 #include "common/StopPoint.h"
 #include "store/DataFiles.h"
@@ -88,6 +89,7 @@ std::vector<ParkedYearJournal> ParkedYearJournals(const char* programFolder, Loo
     } else {
       p.read = ParseYearJournal(got.text, &p.journal);
       if (p.read && p.journal.id != id) p.read = Outcome::Failed("the operation's name in it is not that of its file");
+      if (p.read) TakeJournalWhereItLies(&p.journal, programFolder);
       p.answer = p.read ? RecordRead::kRead : RecordRead::kNotUnderstood;
     }
     if (!p.read) {
@@ -123,6 +125,7 @@ std::vector<std::string> SetAsideParkedJournalIds(const char* programFolder, Loo
 Outcome ParkYearJournal(const char* programFolder, const YearJournal& j) {
   if (j.id.empty()) return Outcome::Failed("Could not keep the journal aside: it names no operation");
   YearJournal kept = j;
+  kept.programFolder = AbsoluteFolder(programFolder);
   // Kept aside for the first time: the current year and the list's entry
   // for its year as they are now (a journal put back and kept aside again
   // keeps those of the first time).

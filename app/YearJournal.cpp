@@ -14,6 +14,7 @@
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
+#include "common/FolderPaths.h"
 #include "common/JournalLines.h"
 #include "common/KeyValueLines.h"
 #include "common/StopPoint.h"
@@ -203,6 +204,7 @@ std::string YearJournalText(const YearJournal& j) {
   std::string text = kIdKey + j.id + "\r\nOperation = " + JournalOperationWord(j.operation) +
                      "\r\nState = " + JournalStateWord(j.state) + "\r\nYear = " + j.year + "\r\nFolder = " + j.folder +
                      "\r\n";
+  if (!j.programFolder.empty()) text += "Program Folder = " + j.programFolder + "\r\n";
   if (!j.oldFolder.empty()) text += "Old Folder = " + j.oldFolder + "\r\n";
   if (!j.work.empty()) text += "Work = " + j.work + "\r\n";
   if (j.madeFolder) text += "Made Folder = 1\r\n";
@@ -234,7 +236,9 @@ Outcome WriteYearJournal(const char* programFolder, const YearJournal& j) {
   if (waiting.operation != JournalOperation::kNone && !SameOperation(waiting, j))
     return Outcome::Failed("Could not write the journal: the journal of an operation stopped part-way waits in " +
                            YearJournalPath(programFolder));
-  const std::string text = YearJournalText(j);
+  YearJournal written = j;
+  written.programFolder = AbsoluteFolder(programFolder);
+  const std::string text = YearJournalText(written);
   const std::string path = YearJournalPath(programFolder);
   StopPoint(path.c_str());
   if (const Outcome written = WriteOperationRecord(path, text); !written)
@@ -265,6 +269,8 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
     else if (strcasecmp(k, "Year") == 0) j->year = value;
     else if (strcasecmp(k, "Folder") == 0) j->folder = value;
     else if (strcasecmp(k, "Old Folder") == 0) j->oldFolder = value;
+    else if (current && strcasecmp(k, "Program Folder") == 0 && j->programFolder.empty() && !value.empty())
+      j->programFolder = value;
     else if (strcasecmp(k, "Work") == 0) j->work = value;
     else if (strcasecmp(k, "Made Folder") == 0) j->madeFolder = value == "1";
     else if (current && strcasecmp(k, "Over Kept") == 0 && value == "1") j->overKept = true;
@@ -327,7 +333,19 @@ Outcome ReadYearJournal(const char* programFolder, YearJournal* journal) {
   const RecordText read = ReadOperationRecord(YearJournalPath(programFolder));
   if (read.answer == RecordRead::kNone) return Outcome();
   if (read.answer != RecordRead::kRead) return Outcome::Failed(read.reason, read.error);
-  return ParseYearJournal(read.text, journal);
+  if (const Outcome parsed = ParseYearJournal(read.text, journal); !parsed) return parsed;
+  TakeJournalWhereItLies(journal, programFolder);
+  return Outcome();
+}
+
+void TakeJournalWhereItLies(YearJournal* j, const char* programFolder) {
+  const std::string here = AbsoluteFolder(programFolder);
+  if (!j->programFolder.empty() && AbsoluteFolder(j->programFolder) != here) {
+    for (std::string* path : {&j->folder, &j->oldFolder, &j->work, &j->listed})
+      if (!path->empty()) *path = TakenUnder(*path, j->programFolder, here);
+    for (std::string& p : j->placed) p = TakenUnder(p, j->programFolder, here);
+  }
+  j->programFolder = here;
 }
 
 Outcome RemoveYearJournal(const char* programFolder) {

@@ -119,6 +119,13 @@ struct YearJournal {
   // Its settling then never changes that entry nor the current year: the
   // treasurer's later decision stands.
   bool overtaken = false;
+  // The program folder the journal was written in (an earlier journal has
+  // none). One read in another program folder (the folder copied or moved
+  // while the operation waited) has every folder recorded under its old
+  // place taken under the one it lies in now, as the configuration's year
+  // folders are: the start of a copy acts on the copy's own folders, never
+  // on the original's.
+  std::string programFolder;
 };
 
 // Removes a backup's working folder (`work`, inside the backup folder the
@@ -154,8 +161,15 @@ Outcome SettleWaitingYearOperation(const std::string& refused);
 Outcome WriteYearJournal(const char* programFolder, const YearJournal& journal);
 // Done with an empty journal (no operation) when there is none; failed,
 // saying why, when there is one that cannot be read.
+// Read from `programFolder`: its folders taken where that program folder
+// lies now (TakeJournalWhereItLies).
 Outcome ReadYearJournal(const char* programFolder, YearJournal* journal);
 Outcome ParseYearJournal(const std::string& text, YearJournal* journal);
+// The folders of a journal read in `programFolder` that it recorded under
+// the program folder it was written in, taken under `programFolder`
+// instead (TakenUnder); folders elsewhere stay as recorded. Its program
+// folder is `programFolder` from then on.
+void TakeJournalWhereItLies(YearJournal* journal, const char* programFolder);
 // Failed when the removal, or the program folder's sync after it, failed.
 Outcome RemoveYearJournal(const char* programFolder);
 

@@ -38,3 +38,13 @@ bool SameFolderPath(std::string_view a, std::string_view b) {
   if (Identity(x, &sa) && Identity(y, &sb)) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   return x == y;
 }
+
+std::string TakenUnder(std::string_view path, std::string_view from, std::string_view to) {
+  const std::string p = AbsoluteFolder(path), was = AbsoluteFolder(from), now = AbsoluteFolder(to);
+  if (p.empty() || was.empty() || now.empty() || p.compare(0, was.size(), was) != 0) return std::string(path);
+  if (p.size() == was.size()) return now;
+  // "/a/bc" is not under "/a/b"; under the root everything is.
+  const std::string rest = was == "/" ? p.substr(1) : p[was.size()] == '/' ? p.substr(was.size() + 1) : "";
+  if (rest.empty()) return std::string(path);
+  return now == "/" ? "/" + rest : now + "/" + rest;
+}
