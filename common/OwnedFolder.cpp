@@ -14,6 +14,7 @@
 
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
+#include "common/RegularFile.h"
 #include "common/StopPoint.h"
 
 namespace {
@@ -376,34 +377,7 @@ int OwnedFolder::ReadFile(const std::string& name, long long limit,
     *why = std::strerror(error);
     return error;
   }
-  int error = 0;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) error = errno, *why = std::strerror(errno);
-  else *why = refuse(st, &error);
-  // Grown since the look at its size: still no byte past the limit, and
-  // one more than allowed tells that it grew too far.
-  long long left = limit;
-  unsigned char buffer[16384];
-  while (why->empty()) {
-    const std::size_t want =
-        left < static_cast<long long>(sizeof buffer) ? static_cast<std::size_t>(left) + 1 : sizeof buffer;
-    const ssize_t n = ::read(fd, buffer, want);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = errno;
-      *why = std::strerror(error);
-    } else if (n == 0) {
-      break;
-    } else if (n > left) {
-      error = EFBIG;
-      *why = "it grew while it was read";
-    } else {
-      take(buffer, static_cast<std::size_t>(n));
-      left -= n;
-    }
-  }
-  ::close(fd);
-  return error;
+  return ReadOpenedFile(fd, limit, refuse, take, why);
 }
 
 int OwnedFolder::MakeTemporary(const std::string& name, std::string* made) const {
