@@ -58,8 +58,10 @@ TEST(OwnedFolder, EachKindOfNameHasItsAnswer) {
        A::kCannotLook, "open"},
       {"a folder, the look failing on the disk", [&] { fs::create_directory(name); }, EIO, A::kCannotLook,
        A::kCannotLook, "open"},
-      {"a folder, the look saying it is not there", [&] { fs::create_directory(name); }, ENOENT, A::kNotThere,
-       A::kNotThere, ""},
+      // The listing of the folder above still names it: a failing disk, no
+      // answer.
+      {"a folder, the look saying it is not there", [&] { fs::create_directory(name); }, ENOENT, A::kCannotLook,
+       A::kCannotLook, "open"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.row);
