@@ -500,7 +500,7 @@ TEST_F(YearLooksTest, AYearFolderUnderAFolderThatCannotBeSearchedIsNeverTakenFor
   texts->clear();
   EXPECT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 0);
   EXPECT_NE(All().find("was not done"), std::string::npos) << All();
-  EXPECT_NE(All().find("give the folder " + years + " back its permissions"), std::string::npos) << All();
+  EXPECT_NE(All().find("Give the folder " + years + " back its permissions"), std::string::npos) << All();
   EXPECT_FALSE(fs::exists(journal));
   texts->clear();
   EXPECT_FALSE(LoadListedYear(FindYearNode("2009", 0, &YearList), false));
