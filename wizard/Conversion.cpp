@@ -5,6 +5,7 @@
 
 #include "common/FileUtil.h"
 #include "store/YearFiles.h"
+#include "wizard/OldFiles.h"
 #include "wizard/Routines.h"
 
 namespace {
@@ -80,8 +81,11 @@ int CConversion::SetOldFolder(const std::string& folder) {
     return 0;
   }
   std::string path = ResolvePathCase(folder);
-  if (!IsDirectory(path.c_str())) {
+  if (const int look = wiz::LookAtOldFolder(path); look == ENOENT || look == ENOTDIR) {
     Fail("The previous installation folder does not exist");
+    return 0;
+  } else if (look != 0) {
+    last_ = Outcome::Failed("The previous installation folder " + path + " cannot be read", look);
     return 0;
   }
   if (!rootFolder_.empty() && wiz::EqualNoCase(path, rootFolder_)) {

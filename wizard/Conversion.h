@@ -23,6 +23,9 @@
 class CCmdLine;
 class NewFile;
 struct OldUnitAddress;
+namespace wiz {
+struct OldFile;
+}
 
 enum StatusFlags {
   kStatusUnknown = 0,
@@ -203,6 +206,14 @@ class CConversion {
   using RecordTail = std::function<void(NewFile& out)>;
   int ConvertRecords(int yearIndex, int fileType, int oldSize, int newSize, const RecordMapper& map,
                      const RecordTail& tail = nullptr);
+  // The same from the old file already read.
+  int ConvertRecords(int yearIndex, int fileType, const wiz::OldFile& old, int oldSize, int newSize,
+                     const RecordMapper& map, const RecordTail& tail = nullptr);
+  // Reads the old file of `fileType` of year `y`, a file of records of
+  // `recordSize` bytes (wiz::ReadOldFile); false, the refusal recorded as
+  // the step's failure, when it was not read for what stands under its
+  // name or a call that failed (a file that is not there is read as such).
+  bool ReadOldYearFile(int y, int fileType, int recordSize, wiz::OldFile* file);
   // Creates (or empties) a new file, synced; "Failed create" on failure.
   bool CreateEmpty(const std::string& name);
   // The two account-group files of year `y`.
@@ -276,12 +287,8 @@ class CConversion {
   // A record file of year `y` with data in `folder` (the year is in use
   // there), or empty.
   std::string YearDataIn(const std::string& folder, int y) const;
-  // Opens an old file for reading and a new one for writing; "Failed open"
-  // with the name of the first that fails.
-  bool OpenBoth(const std::string& oldName, FILE*& in, const std::string& newName, NewFile& out,
-                const char* mode = "wb");
-  // Closes both; a new file that cannot be flushed is "Failed write".
-  void CloseBoth(FILE* in, NewFile& out);
+  // Closes a new file; one that cannot be flushed is "Failed write".
+  void CloseNew(NewFile& out);
   void Fail(const std::string& message) { last_ = Outcome::Failed(message); }
   // A system call failed just now: its errno goes with the words.
   void FailCall(const std::string& message) { last_ = Outcome::FailedCall(message); }

@@ -24,6 +24,8 @@
 #include "store/YearFolder.h"
 #include "wizard/Conversion.h"
 #include "wizard/NewFile.h"
+#include "wizard/OldFiles.h"
+#include "wizard/OldRecords.h"
 #include "wizard/Routines.h"
 
 int CConversion::ConvertAll() {
@@ -450,16 +452,7 @@ bool CConversion::CreateEmpty(const std::string& name) {
   return true;
 }
 
-bool CConversion::OpenBoth(const std::string& oldName, FILE*& in, const std::string& newName, NewFile& out,
-                           const char* mode) {
-  in = std::fopen(oldName.c_str(), "rb");
-  if (!in) FailCall(wiz::FormatErrorTextStr(wiz::kErrOpen, oldName));
-  else if (!out.Open(newName, mode)) last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrOpen, newName), out.Error());
-  return Ok();
-}
-
-void CConversion::CloseBoth(FILE* in, NewFile& out) {
-  if (in) std::fclose(in);
+void CConversion::CloseNew(NewFile& out) {
   if (out.IsOpen() && !out.Close() && Ok())
     last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrWrite, out.Name()), out.Error());
 }
@@ -475,20 +468,35 @@ bool CConversion::IsYearAccount(int number) const {
   return std::find(yearAccounts_.begin(), yearAccounts_.end(), number) != yearAccounts_.end();
 }
 
+bool CConversion::ReadOldYearFile(int y, int fileType, int recordSize, wiz::OldFile* file) {
+  *file = wiz::ReadOldFile(OldFilePath(y, fileType), MostOldRecordBytes(recordSize));
+  if (file->found != wiz::OldFile::Found::kRefused) return true;
+  last_ = file->refusal;
+  return false;
+}
+
 int CConversion::ConvertRecords(int y, int fileType, int oldSize, int newSize, const RecordMapper& map,
                                 const RecordTail& tail) {
   last_ = Outcome();
-  const std::string oldName = OldFilePath(y, fileType);
+  wiz::OldFile old;
+  if (oldSize > 0 && !ReadOldYearFile(y, fileType, oldSize, &old)) return Finish();
+  return ConvertRecords(y, fileType, old, oldSize, newSize, map, tail);
+}
+
+int CConversion::ConvertRecords(int y, int fileType, const wiz::OldFile& old, int oldSize, int newSize,
+                                const RecordMapper& map, const RecordTail& tail) {
+  last_ = Outcome();
+  const std::string& oldName = old.path;
   const std::string newName = NewFilePath(y, fileType);
   if (oldSize <= 0) {
     // Without a known old version there is no record size to read by.
     Fail("Old version cannot be set to \"unknown\"");
     return Finish();
   }
-  const long oldBytes = GetFileSize(oldName.c_str());
-  const bool hasOld = oldBytes >= oldSize;
+  const std::size_t oldBytes = old.bytes.size(), each = static_cast<std::size_t>(oldSize);
+  const bool hasOld = oldBytes >= each;
   wiz::TakeBadAmounts();
-  if (oldBytes > 0 && oldBytes % oldSize != 0) {
+  if (oldBytes % each != 0) {
     // A file cut or grown part-way through a record is damaged: its records
     // cannot be told apart with certainty.
     Fail(oldName + " is damaged: its size (" + std::to_string(oldBytes) + " bytes) is not a whole number of " +
@@ -498,32 +506,26 @@ int CConversion::ConvertRecords(int y, int fileType, int oldSize, int newSize, c
   // A year without accounts, members or transactions may be new, or may
   // have lost its file: the status page says which file held nothing.
   if (!hasOld && (fileType == kFileAcct || fileType == kFileScout || fileType == kFileTrans))
-    AddStatusNote(years_[static_cast<std::size_t>(y)] + " " + oldName + ":	" +
-                  (oldBytes > 0 || FileExists(oldName.c_str()) ? "empty" : "missing") + ", nothing converted from it");
+    AddStatusNote(years_[static_cast<std::size_t>(y)] + " " + oldName + ":\t" +
+                  (old.found == wiz::OldFile::Found::kRead ? "empty" : "missing") + ", nothing converted from it");
   if (!hasOld && !tail) {
     CreateEmpty(newName);
     return Finish();
   }
-  FILE* in = nullptr;
   NewFile out;
-  if (hasOld ? !OpenBoth(oldName, in, newName, out, "wb+") : !out.Open(newName, "wb+")) {
-    if (Ok()) Fail(wiz::FormatErrorTextStr(wiz::kErrOpen, newName));
-  } else if (in) {
-    std::vector<BYTE> oldRec(static_cast<std::size_t>(oldSize)), newRec(static_cast<std::size_t>(newSize));
-    while (Ok()) {
-      std::fill(oldRec.begin(), oldRec.end(), 0);
+  if (!out.Open(newName, "wb+")) {
+    last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrOpen, newName), out.Error());
+  } else {
+    const BYTE* records = reinterpret_cast<const BYTE*>(old.bytes.data());
+    std::vector<BYTE> newRec(static_cast<std::size_t>(newSize));
+    for (std::size_t at = 0; Ok() && at < oldBytes; at += each) {
       std::fill(newRec.begin(), newRec.end(), 0);
-      std::size_t got = std::fread(oldRec.data(), 1, oldRec.size(), in);
-      if (got != oldRec.size()) {
-        if (std::ferror(in)) Fail(wiz::FormatErrorTextStr(wiz::kErrRead, oldName));
-        break;
-      }
-      if (map(oldRec.data(), newRec.data()) && !out.Write(newRec.data(), newRec.size()))
+      if (map(records + at, newRec.data()) && !out.Write(newRec.data(), newRec.size()))
         Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, newName));
     }
   }
   if (const int bad = wiz::TakeBadAmounts(); bad > 0 && Ok()) Fail(wiz::BadAmountsText(oldName, bad));
   if (Ok() && tail && out.IsOpen()) tail(out);
-  CloseBoth(in, out);
+  CloseNew(out);
   return Finish();
 }

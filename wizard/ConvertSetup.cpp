@@ -21,6 +21,7 @@
 #include "store/YearFiles.h"
 #include "wizard/Conversion.h"
 #include "wizard/NewFile.h"
+#include "wizard/OldFiles.h"
 #include "wizard/OldRecords.h"
 #include "wizard/Routines.h"
 
@@ -52,28 +53,31 @@ int CConversion::ConvertUserData() {
 
 int CConversion::ConvertWorksheets() {
   last_ = Outcome();
-  const std::string oldName = ResolvePathCase(JoinPath(oldFolder_, "worksht" + std::to_string(oldVersion_) + ".dat"));
   const std::string newName = NewFilePath(0, kFileWorksht);
-  const long minSize = oldVersion_ == 3 ? OldWorksheetRecord::kSize : 1;
-  if (GetFileSize(oldName.c_str()) >= minSize) {
-    FILE* in = nullptr;
+  // Versions 1 and 2 had no worksheet records: their file is read only to
+  // learn that it is there, and the new one stays empty.
+  const bool records = oldVersion_ == 3;
+  const wiz::OldFile old =
+      wiz::ReadOldFile(JoinPath(oldFolder_, "worksht" + std::to_string(oldVersion_) + ".dat"),
+                       records ? MostOldRecordBytes(OldWorksheetRecord::kSize) : kMostOldTextBytes);
+  const std::size_t minSize = records ? OldWorksheetRecord::kSize : 1;
+  if (old.found == wiz::OldFile::Found::kRefused) {
+    last_ = old.refusal;
+  } else if (old.bytes.size() < minSize) {
+    CreateEmpty(newName);
+  } else {
     NewFile out;
-    if (OpenBoth(oldName, in, newName, out) && oldVersion_ == 3) {
-      BYTE oldRec[OldWorksheetRecord::kSize];
-      while (Ok()) {
-        std::size_t got = std::fread(oldRec, 1, sizeof oldRec, in);
-        if (got != sizeof oldRec) {
-          if (std::ferror(in)) Fail(wiz::FormatErrorTextStr(wiz::kErrRead, oldName));
-          break;
-        }
+    if (!out.Open(newName)) {
+      last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrOpen, newName), out.Error());
+    } else if (records) {
+      // A short record at the end ends the copy.
+      for (std::size_t at = 0; Ok() && at + OldWorksheetRecord::kSize <= old.bytes.size(); at += OldWorksheetRecord::kSize) {
         BYTE rec[128] = {};
-        std::memcpy(rec, oldRec, sizeof oldRec);  // title and ten headings at the same offsets
+        std::memcpy(rec, old.bytes.data() + at, OldWorksheetRecord::kSize);  // title and ten headings at the same offsets
         if (!out.Write(rec, sizeof rec)) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, newName));
       }
     }
-    CloseBoth(in, out);
-  } else {
-    CreateEmpty(newName);
+    CloseNew(out);
   }
   AddStatus("Worksheets", Ok() ? kStatusSuccessful : kStatusFailed);
   return Ok() ? 1 : 0;
