@@ -43,8 +43,19 @@ int CConversion::ConvertAll() {
   ProgramFolderHold programFolder;
   if (Ok() && !rootFolder_.empty()) {
     const ProgramFolderHold::Result taken = programFolder.Take(rootFolder_);
-    if (taken == ProgramFolderHold::Result::kHeldElsewhere)
-      Fail("The program is running on the program folder " + rootFolder_ + ": close it, then run the conversion again");
+    if (taken == ProgramFolderHold::Result::kHeldElsewhere) {
+      // Its holder wrote who it is into the lock file: the running program
+      // where it listens, another run of this wizard its word; nothing yet
+      // when the holder has only just taken it.
+      const std::string holder = ProgramFolderLockWords(rootFolder_);
+      Fail(holder == kConversionHoldsProgramFolder
+               ? "The conversion wizard is running on the program folder " + rootFolder_ +
+                     ": let that conversion end, then run the conversion again"
+           : holder.empty() ? "The program or another run of the conversion wizard is running on the program folder " +
+                                  rootFolder_ + ": close it (or let it end), then run the conversion again"
+                            : "The program is running on the program folder " + rootFolder_ +
+                                  ": close it, then run the conversion again");
+    }
     else if (taken != ProgramFolderHold::Result::kHeld)
       FailCall("The program folder " + rootFolder_ + " cannot be held against the program while the conversion "
                "writes into it: its lock file " + ProgramFolderLockPath(rootFolder_) + " cannot be opened or locked");
