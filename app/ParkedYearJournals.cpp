@@ -1,6 +1,5 @@
 #include "app/ParkedYearJournals.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -69,18 +68,19 @@ std::string YearStillGiven(const std::string& text) {
 
 }  // namespace
 
-std::vector<ParkedYearJournal> ParkedYearJournals(const char* programFolder) {
+std::vector<ParkedYearJournal> ParkedYearJournals(const char* programFolder, Look* listed) {
   std::vector<std::string> ids;
-  if (DIR* dir = ::opendir(programFolder)) {
-    while (const dirent* e = ::readdir(dir))
-      if (std::string id = IdOfName(e->d_name); !id.empty()) ids.push_back(id);
-    ::closedir(dir);
-  }
+  const OwnedFolder folder = OwnedFolder::Open(programFolder);
+  std::vector<OwnedFolder::Entry> entries;
+  const Look read = folder.List(&entries);
+  if (listed) *listed = read;
+  for (const OwnedFolder::Entry& e : entries)
+    if (std::string id = IdOfName(e.name); !id.empty()) ids.push_back(id);
   std::vector<ParkedYearJournal> parked;
   for (const std::string& id : ids) {
     ParkedYearJournal p;
     p.path = ParkedYearJournalPath(programFolder, id);
-    const RecordText got = ReadOperationRecord(p.path);
+    const RecordText got = ReadOperationRecord(folder, p.path.substr(p.path.rfind('/') + 1));
     if (got.answer == RecordRead::kNone) continue;
     if (got.answer == RecordRead::kUnreadable) {
       p.answer = RecordRead::kUnreadable;
@@ -107,16 +107,15 @@ std::vector<ParkedYearJournal> ParkedYearJournals(const char* programFolder) {
   return parked;
 }
 
-std::vector<std::string> SetAsideParkedJournalIds(const char* programFolder) {
+std::vector<std::string> SetAsideParkedJournalIds(const char* programFolder, Look* listed) {
   std::vector<std::string> ids;
-  if (DIR* dir = ::opendir(programFolder)) {
-    while (const dirent* e = ::readdir(dir)) {
-      const std::string name = e->d_name;
-      const std::size_t at = name.find(std::string(kTail) + kSetAside);
-      if (at == std::string::npos) continue;
-      if (std::string id = IdOfName(name.substr(0, at + std::strlen(kTail))); !id.empty()) ids.push_back(id);
-    }
-    ::closedir(dir);
+  std::vector<OwnedFolder::Entry> entries;
+  const Look read = OwnedFolder::Open(programFolder).List(&entries);
+  if (listed) *listed = read;
+  for (const OwnedFolder::Entry& e : entries) {
+    const std::size_t at = e.name.find(std::string(kTail) + kSetAside);
+    if (at == std::string::npos) continue;
+    if (std::string id = IdOfName(e.name.substr(0, at + std::strlen(kTail))); !id.empty()) ids.push_back(id);
   }
   return ids;
 }

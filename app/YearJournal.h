@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "common/Outcome.h"
-#include "store/PathLook.h"
+#include "common/OwnedFolder.h"
 #include "store/YearOperation.h"
 
 // A new name for a year operation: random letters and digits, told from
@@ -84,6 +84,10 @@ struct YearJournal {
   // year first may have carried it out, so a year's folder holding neither
   // it nor the record of its outcome is not known to be as before.
   bool yearPart = false;
+  // A deletion that only takes the year off the list: its folder was not
+  // there, or reached through a link, when it began, and is never looked
+  // at or touched by it (nor by its recovery) again.
+  bool listOnly = false;
   // At "Finished" (settled, only its record and this journal left to
   // remove): the treasurer was told so in the run that settled it, which
   // kept this journal only while the year's journal of it was still there.
@@ -116,6 +120,11 @@ struct YearJournal {
   // treasurer's later decision stands.
   bool overtaken = false;
 };
+
+// Removes a backup's working folder (`work`, inside the backup folder the
+// treasurer picked, whose links are followed as the treasurer sees it).
+// True when it is gone, or the backup folder is not there.
+bool RemoveBackupWorkFolder(const YearJournal& j);
 
 std::string YearJournalPath(const char* programFolder);
 // Done when no year operation waits in the program folder's journal;

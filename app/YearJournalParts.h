@@ -6,17 +6,12 @@
 #include <string>
 
 #include "app/YearJournal.h"
-#include "common/FileCalls.h"
 #include "common/Outcome.h"
-#include "store/PathLook.h"
+#include "common/OwnedFolder.h"
 #include "store/YearOperation.h"
 
 namespace yearjournal {
 
-// A removal and a rename of the recovery, each a stop point. False (errno
-// set) when it failed; a file already gone counts as removed.
-inline bool Unlink(const std::string& path) { return filecalls::UnlinkAtStop(path); }
-inline bool Rename(const std::string& from, const std::string& to) { return filecalls::RenameAtStop(from, to); }
 
 // The journal's lines, as it is written: "Id = <name>" first, "End = 1"
 // last.

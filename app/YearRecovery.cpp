@@ -39,25 +39,7 @@ bool EndsWith(const std::string& text, const char* tail) {
   return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
 }
 
-struct Entry {
-  std::string name;
-  bool folder;
-};
-
-std::vector<Entry> EntriesOf(const std::string& folder) {
-  std::vector<Entry> entries;
-  if (DIR* d = ::opendir(folder.c_str())) {
-    while (const dirent* e = ::readdir(d)) {
-      const std::string name = e->d_name;
-      if (name == "." || name == "..") continue;
-      struct stat st;
-      if (::lstat(JoinPath(folder, name).c_str(), &st) != 0) continue;
-      entries.push_back({name, S_ISDIR(st.st_mode)});
-    }
-    ::closedir(d);
-  }
-  return entries;
-}
+using Entry = OwnedFolder::Entry;
 
 // Whether `name` is the temporary copy of a file written whole (through
 // a temporary file renamed over it): "<file>.XXXXXX", six letters or digits
@@ -109,7 +91,8 @@ struct KeptJournal {
 std::vector<std::string> OutcomeRecordIds(const std::vector<Entry>& entries) {
   std::vector<std::string> ids;
   for (const Entry& e : entries)
-    if (std::string id; !e.folder && IsYearOperationOutcomeName(e.name, &id)) ids.push_back(id);
+    if (std::string id; e.kind != OwnedFolder::EntryKind::kFolder && IsYearOperationOutcomeName(e.name, &id))
+      ids.push_back(id);
   return ids;
 }
 
@@ -125,11 +108,15 @@ void TidyCopyLeftovers(const std::string& folder, const std::vector<std::string>
   const auto fail = [&](const std::string& what) {
     *failed += (failed->empty() ? "" : "\n") + what + " (" + std::strerror(errno) + ")";
   };
-  const std::vector<Entry> entries = EntriesOf(folder);
+  // The folder opened once, as its owner: a folder that cannot be read
+  // (or is not there) has nothing tidied on a listing that did not answer.
+  const OwnedFolder owner = OwnedFolder::Open(folder);
+  std::vector<Entry> entries;
+  if (owner.List(&entries).answer != LookAnswer::kFolder) return;
   const std::vector<std::string> recorded = OutcomeRecordIds(entries);
   for (const Entry& e : entries) {
     const std::string path = JoinPath(folder, e.name);
-    if (e.folder) {
+    if (e.kind == OwnedFolder::EntryKind::kFolder) {
       // One another year's journal in the folder names is that year's
       // (two years share the folder); one whose operation's outcome is
       // recorded there waits for its program folder to read it.
@@ -137,7 +124,7 @@ void TidyCopyLeftovers(const std::string& folder, const std::vector<std::string>
       const bool outcomeThere = !id.empty() && std::find(recorded.begin(), recorded.end(), id) != recorded.end();
       if (!keepWorkFolders && YearFolder::IsWorkFolderName(e.name) && IsOwnWorkFolderName(e.name) &&
           !kept.Names(path) && !outcomeThere && !WorkFolderNamedByAJournal(folder, e.name)) {
-        if (!RemoveWorkFolder(path)) fail(path);
+        if (!RemoveWorkFolder(owner, e.name)) fail(path);
       }
       continue;
     }
@@ -145,7 +132,7 @@ void TidyCopyLeftovers(const std::string& folder, const std::vector<std::string>
     // file or anything but a regular file under one of these names stays,
     // named once as what to move out.
     const auto remove = [&] {
-      const RemovalDone gone = RemoveOwnFile(path);
+      const RemovalDone gone = RemoveOwnFile(owner, e.name);
       changed = changed || gone.answer == Removal::kRemoved;
       if (!gone) fail(path);
     };
@@ -156,17 +143,22 @@ void TidyCopyLeftovers(const std::string& folder, const std::vector<std::string>
     } else if (EndsWith(e.name, ".part~")) {
       remove();
     } else if (EndsWith(e.name, ".old~")) {
-      struct stat st {};
-      if (::lstat(path.c_str(), &st) == 0 && !NotTheProgramsOwn(path, st).empty()) {
+      // What the program did not keep aside stays, named; a look that
+      // cannot tell puts nothing back.
+      const Look own = LookAtOwnFile(owner, e.name);
+      if (own.answer == LookAnswer::kNotItsKind) {
         remove();
-      } else {
+      } else if (own.answer == LookAnswer::kCannotLook) {
+        errno = own.error;
+        fail(path);
+      } else if (!own.NotThere()) {
         changed = true;
         if (!PutBackKeptAsideFile(path)) fail(path);
       }
     }
   }
   // Tidied for good only once the folder holds it.
-  if (changed && !SyncFolder(folder)) fail("the folder " + folder);
+  if (changed && !owner.Sync()) fail("the folder " + folder);
 }
 
 void Tell(const std::string& text) { DispMessage(text.c_str(), MSG_INFORMATION); }
@@ -202,9 +194,15 @@ std::string HoldOperationFolders(const YearJournal& j, YearFolderHold (&holds)[2
 std::string NotKnownThere(const YearJournal& j, const std::string& what) {
   const std::string stopped = what + " was stopped part-way when the program last ended; what became of it in " +
                               j.folder + " is not known: ";
-  if (LookAt(j.folder, LookFor::kFolder).NotThere())
+  const YearFolder year(j.folder, YY(j));
+  if (year.Opened().NotThere())
     return stopped + "that folder is not there now (the year was deleted, or its folder moved, since)";
-  if (YearFolder(j.folder, YY(j)).RecordFiles().empty())
+  std::vector<std::string> books;
+  const Look listed = year.RecordFiles(&books);
+  if (listed.answer != LookAnswer::kFolder)
+    return stopped + "that folder holds neither its journal nor the record of its outcome, and what else it holds "
+                     "is not known: " + LookText(j.folder, listed);
+  if (books.empty())
     return stopped + "that folder holds neither its journal nor the record of its outcome, nor the year's books "
                      "(the year was deleted or replaced since)";
   return stopped + "that folder holds neither its journal nor the record of its outcome (it was copied, "
@@ -243,6 +241,22 @@ YearPartFacts FactsOf(const YearJournal& j, YearPart part, const YearOperation& 
                            std::strcmp(node->folder, j.folder.c_str()) == 0;
   f.kept = KeptAsideFactsOf(j);
   f.overKept = j.overKept;
+  return f;
+}
+
+// The facts of a deletion that only took the year off the list: its folder
+// never looked at (not there, or reached through a link, when it began),
+// nothing of the year there for it.
+YearPartFacts FactsOfListOnly(const YearJournal& j) {
+  YearPartFacts f;
+  f.state = j.state;
+  f.named = !j.id.empty();
+  f.part = YearPart::kNone;
+  f.folder = LookAnswer::kNotThere;
+  f.books = LookAnswer::kNotThere;
+  f.work = LookAnswer::kNotThere;
+  f.booksBroughtIn = LookAnswer::kNotThere;
+  f.kept = KeptAsideFactsOf(j);
   return f;
 }
 
@@ -427,22 +441,7 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
 // The look at a backup's folder. One the treasurer picked may be a link to
 // a folder elsewhere, which the backup was made through: what it names is
 // looked at (not there when it names nothing).
-Look BackupFolderLook(const std::string& folder) {
-  const Look look = LookAt(folder, LookFor::kFolder);
-  if (look.answer != LookAnswer::kNotItsKind || std::strcmp(look.what, "a link") != 0) return look;
-  char* named = ::realpath(folder.c_str(), nullptr);
-  if (named == nullptr) {
-    if (errno == ENOENT || errno == ENOTDIR) return Look{};
-    Look failed;
-    failed.answer = LookAnswer::kCannotLook;
-    failed.call = "realpath";
-    failed.error = errno;
-    return failed;
-  }
-  const std::string path = named;
-  std::free(named);
-  return LookAt(path, LookFor::kFolder);
-}
+Look BackupFolderLook(const std::string& folder) { return OwnedFolder::OpenPicked(folder).Opened(); }
 
 bool RecoverBackup(const YearJournal& j, const std::string& year, NotRecovered* failed) {
   const std::string what = "The backup of " + year + " in " + j.folder;
@@ -474,7 +473,7 @@ bool RecoverBackup(const YearJournal& j, const std::string& year, NotRecovered* 
     Tell(what + " was stopped part-way when the program last ended; it has been finished");
     return true;
   }
-  if (!RemoveWorkFolder(j.work)) {
+  if (!RemoveBackupWorkFolder(j)) {
     *failed = NotRecoveredText(what, "undone", Outcome::FailedCall("Could not remove " + j.work));
     return false;
   }
@@ -486,14 +485,17 @@ bool RecoverBackup(const YearJournal& j, const std::string& year, NotRecovered* 
 bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered* failed, bool* undone) {
   YearOperation op;
   Outcome why;
-  const YearPart part = ReadOwnYearOperation(j, &op, &why);
+  // One that only took the year off the list never looks at its folder
+  // (not there, or reached through a link, when it began): nothing of the
+  // year is there for it.
+  const YearPart part = j.listOnly ? YearPart::kNone : ReadOwnYearOperation(j, &op, &why);
   Outcome looks;
-  YearPartFacts f = FactsOf(j, part, op, &looks);
+  YearPartFacts f = j.listOnly ? FactsOfListOnly(j) : FactsOf(j, part, op, &looks);
   // What it waits for: its year's journal, else a look there.
   if (part != YearPart::kUnknown && !looks) why = looks;
   // Over a journal it kept: whether the one there now is still one this
   // version does not act on, or one that cannot be read now.
-  if (j.overKept && part == YearPart::kUnknown) {
+  if (j.overKept && part == YearPart::kUnknown && !j.listOnly) {
     YearOperation there;
     JournalFound found = JournalFound::kNone;
     (void)ReadYearOperation(j.folder, YY(j), &there, &found);
@@ -817,8 +819,17 @@ Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string&
   // later. What they left in their folder stays to its year's journal.
   // One that cannot be used but still gives this year is set aside for
   // good: never acted on, it holds back nothing of the year replaced or
-  // removed whole. What one of another folder left there stays, told.
-  for (const ParkedYearJournal& p : ParkedYearJournals(ProgramFolder)) {
+  // removed whole. What one of another folder left there stays, told. A
+  // listing of them that failed has not said which there are: nothing
+  // is replaced or removed over one it did not see.
+  Look listed;
+  const std::vector<ParkedYearJournal> parked = ParkedYearJournals(ProgramFolder, &listed);
+  if (listed.answer != LookAnswer::kFolder)
+    return Outcome::Failed(refused + " was not done: which journals of stopped operations are kept aside in the "
+                           "program folder is not known (" + LookText(ProgramFolder, listed) + "); " +
+                           LookMend(listed),
+                           listed.error);
+  for (const ParkedYearJournal& p : parked) {
     if (p.journal.year != year) continue;
     if (const Outcome usable = p.read ? ActsOnOwnFiles(p.journal) : p.read; !usable) {
       if (const Outcome aside = SetParkedJournalAside(p.path); !aside)
@@ -914,7 +925,14 @@ void RecoverYearOperations() {
   // copy holds) still needs everything it names.
   KeptJournal kept;
   YearJournal left;
-  kept.known = ReadYearJournal(ProgramFolder, &left) && !HoldsKeptAsideYearJournal(ProgramFolder);
+  Look parkedListed, setAsideListed;
+  const std::vector<ParkedYearJournal> parked = ParkedYearJournals(ProgramFolder, &parkedListed);
+  const std::vector<std::string> setAside = SetAsideParkedJournalIds(ProgramFolder, &setAsideListed);
+  // A listing of the program folder that failed has not said which
+  // journals are kept aside there, and so what they name: nothing is
+  // tidied on it.
+  kept.known = ReadYearJournal(ProgramFolder, &left) && HoldsKeptAsideYearJournal(ProgramFolder).NotThere() &&
+               parkedListed.answer == LookAnswer::kFolder && setAsideListed.answer == LookAnswer::kFolder;
   kept.journals.push_back(left);
   // One kept aside that cannot be used, or was set aside for good, still
   // names by its operation's name (in its file's name) the working folders
@@ -926,9 +944,8 @@ void RecoverYearOperations() {
     for (const ProgramFileCopy& copy : ProgramFileCopies(ProgramFolder)) named.placed.push_back(copy.file);
     return named;
   };
-  for (const ParkedYearJournal& p : ParkedYearJournals(ProgramFolder))
-    kept.journals.push_back(p.read ? p.journal : unusable(p.journal.id));
-  for (const std::string& id : SetAsideParkedJournalIds(ProgramFolder)) kept.journals.push_back(unusable(id));
+  for (const ParkedYearJournal& p : parked) kept.journals.push_back(p.read ? p.journal : unusable(p.journal.id));
+  for (const std::string& id : setAside) kept.journals.push_back(unusable(id));
   std::string failed;
   // Each folder is tidied while it is held, from the look at its files to
   // the last removal: what a program that holds it writes (the conversion

@@ -1,5 +1,9 @@
 #include "common/LabelStocks.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "common/FileUtil.h"
@@ -53,7 +57,12 @@ std::vector<MailLabelDef> PredefinedLabelStocks() {
 }
 
 bool LabelsFileIsEmpty(const std::string& path) {
-  return GetFileSize(path.c_str()) < static_cast<long>(sizeof(MailLabelDef));
+  // Its size as the file opens (none: empty).
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  struct stat st {};
+  const bool sized = fd >= 0 && ::fstat(fd, &st) == 0;
+  if (fd >= 0) ::close(fd);
+  return !sized || st.st_size < static_cast<off_t>(sizeof(MailLabelDef));
 }
 
 bool SupplyLabelStocks(const std::string& path) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/FileUtil.h"
+#include "common/OwnedFolder.h"
 #include "store/RecordWrites.h"
 #include "store/TextCompare.h"
 
@@ -19,9 +20,7 @@ namespace {
 void (*g_viewer)(const char*, const char*) = nullptr;
 
 long FileLength(const CString& path) {
-  struct stat st;
-  if (::stat(path, &st) != 0) return 0;
-  return static_cast<long>(st.st_size);
+  return static_cast<long>(LookAtPicked(static_cast<const char*>(path), LookFor::kFile).size);
 }
 
 }  // namespace
@@ -545,6 +544,6 @@ int CAcctGroupDBase::Review() {
   std::fclose(f);
   Close();
   if (g_viewer) g_viewer(path.c_str(), "Account Group Database");
-  std::remove(path.c_str());
+  RemoveOwnTemporary(path);
   return Finish();
 }

@@ -10,7 +10,7 @@
 
 #include "OldInstall.h"
 #include "store/FailingCalls.h"
-#include "store/PathLook.h"
+#include "common/OwnedFolder.h"
 #include "platform/dialogs/MessageBoxDlg.h"
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/host/Keys.h"
