@@ -44,7 +44,7 @@ int CConversion::ConvertSchedules(int y) {
     BYTE bytes[kScheduleRecordSize];
     Pack(s, bytes);
     NewFile out;
-    if (!out.Open(newName)) Fail(wiz::FormatErrorTextStr(wiz::kErrOpen, newName));
+    if (!out.Open(newName)) last_ = out.OpenFailure(wiz::kErrOpen);
     else if (!out.Write(bytes, sizeof bytes) || !out.Close()) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, newName));
     return Finish();
   }
@@ -97,7 +97,7 @@ int CConversion::ConvertParticipants(int y) {
   if (members.found != wiz::OldFile::Found::kRead) {
     last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrOpen, memberName), ENOENT);
   } else if (!out.Open(newName)) {
-    last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrOpen, newName), out.Error());
+    last_ = out.OpenFailure(wiz::kErrOpen);
   } else {
     constexpr std::size_t kSize = OldMemberRecord::Size(1);
     // Rows past the member limit were not converted.

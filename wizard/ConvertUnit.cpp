@@ -102,7 +102,7 @@ int CConversion::ConvertUnit(int y) {
   } else if (old.found == wiz::OldFile::Found::kMissing) {
     last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrOpen, oldName), ENOENT);
   } else if (!out.Open(newName)) {
-    last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrOpen, newName), out.Error());
+    last_ = out.OpenFailure(wiz::kErrOpen);
   } else {
     std::string key, value;
     for (std::string line : wiz::TextLines(old.bytes, OldUnitFile::kLineChars)) {
