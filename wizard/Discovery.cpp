@@ -1,8 +1,9 @@
 // Discovery of the previous installation: its configuration file (version,
 // fiscal years and their folders), and the sub-units and members of every
 // year.
+#include <strings.h>
+
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
@@ -10,6 +11,7 @@
 #include "common/ConfigFile.h"
 #include "common/DlgUtil.h"
 #include "common/FileUtil.h"
+#include "common/OwnedFolder.h"
 #include "wizard/Conversion.h"
 #include "wizard/OldFiles.h"
 #include "wizard/OldRecords.h"
@@ -39,6 +41,34 @@ std::string JoinFrom(const std::string& base, const std::vector<std::string>& pa
   return path;
 }
 
+// The path of `parts` (from `first`) below `base` as the disk names it:
+// older data may differ in the case of its letters, so a part not there as
+// written is looked for in its folder in any case. Links on the way are
+// followed (the old data is the treasurer's pick). From the first part
+// found neither way (or whose folder cannot be listed) the rest stays as
+// written: the reads there then say what is wrong.
+std::string AsFound(const std::string& base, const std::vector<std::string>& parts, std::size_t first) {
+  std::string path = base;
+  for (std::size_t i = first; i < parts.size(); ++i) {
+    const std::string exact = JoinPath(path, parts[i]);
+    if (!LookAtPicked(exact, LookFor::kFile).NotThere()) {
+      path = exact;
+      continue;
+    }
+    std::vector<OwnedFolder::Entry> entries;
+    std::string found;
+    if (OwnedFolder::OpenPicked(path).List(&entries).answer == LookAnswer::kFolder)
+      for (const OwnedFolder::Entry& e : entries)
+        if (strcasecmp(e.name.c_str(), parts[i].c_str()) == 0) {
+          found = e.name;
+          break;
+        }
+    if (found.empty()) return JoinFrom(path, parts, i);
+    path = JoinPath(path, found);
+  }
+  return path;
+}
+
 void RemoveRepeats(std::vector<std::string>& list) {
   std::vector<std::string> kept;
   for (const std::string& s : list)
@@ -53,16 +83,16 @@ std::string CConversion::MapOldPath(const std::string& oldPath) const {
   bool drive = path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
   if (drive) path = path.substr(2);
   std::vector<std::string> parts = Components(path);
-  if (drive && !driveRoot_.empty()) return ResolvePathCase(JoinFrom(driveRoot_, parts, 0));
-  if (!drive && !path.empty() && (path[0] == '/' || path[0] == '\\')) return ResolvePathCase(JoinFrom("/", parts, 0));
-  if (!drive) return ResolvePathCase(JoinFrom(oldFolder_, parts, 0));
+  if (drive && !driveRoot_.empty()) return AsFound(driveRoot_, parts, 0);
+  if (!drive && !path.empty() && (path[0] == '/' || path[0] == '\\')) return AsFound("/", parts, 0);
+  if (!drive) return AsFound(oldFolder_, parts, 0);
   // The previous installation folder stands for the old program folder:
   // the longest tail of the old path that exists below it is the folder. A
   // tail whose look does not answer is taken, never passed over for a
   // shorter one: the reads of its files then say why they fail.
   for (std::size_t first = 0; first < parts.size(); ++first) {
-    std::string candidate = ResolvePathCase(JoinFrom(oldFolder_, parts, first));
-    if (const int look = wiz::LookAtOldFolder(candidate); look != ENOENT && look != ENOTDIR) return candidate;
+    std::string candidate = AsFound(oldFolder_, parts, first);
+    if (!LookAtPicked(candidate, LookFor::kFolder).NotThere()) return candidate;
   }
   return parts.empty() ? oldFolder_ : JoinPath(oldFolder_, parts.back());
 }
@@ -72,7 +102,7 @@ std::string CConversion::OldFilePath(int yearIndex, int fileType) const {
   const ConversionFileType& t = ConversionFileTypeTable[fileType];
   std::string name = std::string(t.stem) + std::to_string(oldVersion_) + (t.perYear ? YearYY(yearIndex) : "") +
                      t.extension;
-  return ResolvePathCase(JoinPath(oldFolders_[static_cast<std::size_t>(yearIndex)], name));
+  return AsFound(oldFolders_[static_cast<std::size_t>(yearIndex)], {name}, 0);
 }
 
 std::string CConversion::NewFilePath(int yearIndex, int fileType) const {

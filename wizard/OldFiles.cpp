@@ -1,46 +1,34 @@
 #include "wizard/OldFiles.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "common/FileUtil.h"
-#include "common/RegularFile.h"
+#include "common/OwnedFolder.h"
 #include "wizard/Routines.h"
 
 namespace wiz {
 
 namespace {
 
-// What stands under a name that is not a regular file, for the words.
-const char* KindOf(const struct stat& st) {
-  if (S_ISDIR(st.st_mode)) return "a folder";
-  if (S_ISFIFO(st.st_mode)) return "a FIFO (a named pipe)";
-  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
-  if (S_ISSOCK(st.st_mode)) return "a socket";
-  return "not a regular file";
-}
-
-// One read of `file.path`: its answer set unless the name was not found
-// (true then, `file` untouched).
-bool ReadAsNamed(OldFile& file, long long limit) {
+// One read of `name` in `folder` into `file`: its answer set unless the
+// name was not found (true then, `file` untouched but its path).
+bool ReadAsNamed(const OwnedFolder& folder, const std::string& name, long long limit, OldFile& file) {
+  file.path = folder.PathOf(name);
   file.bytes.clear();
   std::string why;
   bool refused = false;
-  const int error = ReadFileLooked(
-      file.path, limit,
+  const int error = folder.ReadFile(
+      name, limit,
       [&](const struct stat& st, int*) -> std::string {
         refused = true;
-        if (!S_ISREG(st.st_mode)) return file.path + " is " + KindOf(st) + ", not a file of the previous version";
-        if (st.st_size > limit)
-          return file.path + " holds " + std::to_string(st.st_size) + " bytes, more than a file of the previous " +
-                 "version can hold (" + std::to_string(limit) + ")";
+        if (S_ISDIR(st.st_mode)) return "it is a folder";
+        if (S_ISFIFO(st.st_mode)) return "it is not a regular file (a pipe)";
+        if (!S_ISREG(st.st_mode)) return "it is not a regular file (a device)";
+        if (st.st_size > limit) return "it is larger than " + std::to_string(limit) + " bytes";
         refused = false;
         return std::string();
       },
@@ -53,16 +41,25 @@ bool ReadAsNamed(OldFile& file, long long limit) {
   file.bytes.clear();
   if (!refused && (error == ENOENT || error == ENOTDIR)) return true;
   file.found = OldFile::Found::kRefused;
-  if (refused) file.refusal = Outcome::Failed(why + ": it is not read");
-  else if (error == ELOOP)
-    file.refusal = Outcome::Failed(file.path + " is a symbolic link: the previous version's files are read only "
-                                   "under their own names. Put a copy of the file it names in its place");
-  else if (error == EFBIG)
-    file.refusal = Outcome::Failed(file.path + " grew past " + std::to_string(limit) + " bytes while it was read, "
-                                   "more than a file of the previous version can hold: it is not read");
+  if (refused || error == ELOOP || error == EFBIG)
+    file.refusal = Outcome::Failed(file.path + " was not read: " +
+                                   (error == ELOOP   ? std::string("it is a symbolic link")
+                                    : error == EFBIG ? "it grew past " + std::to_string(limit) + " bytes while it was read"
+                                                     : why) +
+                                   ". The conversion reads only the previous version's own files, regular files no "
+                                   "larger than it makes");
   else
     file.refusal = Outcome::Failed(FormatErrorTextStr(kErrRead, file.path), error);
   return false;
+}
+
+OldFile Refused(const std::string& path, const Look& look) {
+  OldFile file;
+  file.path = path;
+  file.found = OldFile::Found::kRefused;
+  file.refusal = Outcome::Failed(LookText(path, look) + ", so the files in it cannot be read",
+                                 look.answer == LookAnswer::kCannotLook ? look.error : 0);
+  return file;
 }
 
 }  // namespace
@@ -70,61 +67,30 @@ bool ReadAsNamed(OldFile& file, long long limit) {
 OldFile ReadOldFile(const std::string& path, long long limit) {
   OldFile file;
   file.path = path;
-  if (!ReadAsNamed(file, limit)) return file;
-  // Not under its name as written: older data may write it in other letters.
   const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
-  if (!d) {
-    const int error = errno;
-    if (fd >= 0) ::close(fd);
-    // No folder there: nothing under the name either.
-    if (error == ENOENT || error == ENOTDIR) {
-      file.found = OldFile::Found::kMissing;
-      return file;
-    }
-    file.found = OldFile::Found::kRefused;
-    file.refusal = Outcome::Failed("The folder " + folder + " cannot be read, so whether it holds " + name +
-                                       " cannot be told",
-                                   error);
-    return file;
-  }
+  // The previous installation's folder is the treasurer's pick: links on
+  // its way are followed, the file under its name never.
+  const OwnedFolder folder =
+      OwnedFolder::OpenPicked(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+  if (!folder.IsOpen()) return folder.Opened().NotThere() ? file : Refused(folder.Path(), folder.Opened());
+  if (!ReadAsNamed(folder, name, limit, file)) return file;
+  // Not under its name as written: older data may write it in other letters.
+  std::vector<OwnedFolder::Entry> entries;
+  if (const Look listed = folder.List(&entries); listed.answer != LookAnswer::kFolder)
+    return Refused(folder.Path(), listed);
   std::string found;
-  errno = 0;
-  while (const dirent* e = ::readdir(d)) {
-    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
-      found = e->d_name;
-      break;
-    }
-    errno = 0;
-  }
-  const int error = found.empty() ? errno : 0;
-  ::closedir(d);
-  if (error != 0) {
-    file.found = OldFile::Found::kRefused;
-    file.refusal = Outcome::Failed("The folder " + folder + " cannot be read, so whether it holds " + name +
-                                       " cannot be told",
-                                   error);
-    return file;
-  }
+  for (const OwnedFolder::Entry& e : entries)
+    if (::strcasecmp(e.name.c_str(), name.c_str()) == 0 && (found.empty() || e.name == name)) found = e.name;
+  file.path = path;
   file.found = OldFile::Found::kMissing;
-  if (found.empty()) return file;
   // Listed, yet not found when opened: what it holds cannot be told.
-  file.path = JoinPath(folder, found);
-  if (found == name || ReadAsNamed(file, limit)) {
+  if (!found.empty() && (found == name || ReadAsNamed(folder, found, limit, file))) {
+    file.path = folder.PathOf(found);
     file.found = OldFile::Found::kRefused;
     file.refusal = Outcome::Failed(file.path + " is listed in its folder but cannot be opened", ENOENT);
   }
   return file;
-}
-
-int LookAtOldFolder(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  ::close(fd);
-  return 0;
 }
 
 std::vector<std::string> TextLines(const std::string& bytes, std::size_t maxChars) {

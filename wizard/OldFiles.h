@@ -39,12 +39,6 @@ struct OldFile {
 // never reads as one without it.
 OldFile ReadOldFile(const std::string& path, long long limit);
 
-// The look at a folder of the previous installation: 0 when `path` is a
-// folder (links on its way followed: the old data may lie on another
-// drive), ENOENT or ENOTDIR when none is there, else the errno of the look
-// that did not answer.
-int LookAtOldFolder(const std::string& path);
-
 // The lines of a text file's bytes, each without its line end (LF, or CR
 // LF) and cut to `maxChars` characters; a last line without a line end
 // counts.

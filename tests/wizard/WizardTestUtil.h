@@ -29,6 +29,16 @@ inline void PrepareJob(CConversion& job, const oldinst::OldInstall& inst) {
   job.SetSubunitMembers({" Eagle, Patrol"});
 }
 
+// The standard year 08 of `inst` (its configuration too) converted once,
+// as the treasurer's installation then holds it.
+inline void ConvertStandardYear(oldinst::OldInstall& inst) {
+  inst.WriteConfig({"08"});
+  inst.WriteStandardYear("08");
+  CConversion first;
+  PrepareJob(first, inst);
+  ASSERT_EQ(first.ConvertAll(), 1) << first.GetErrorText();
+}
+
 // Entries the treasurer made since in a converted record file: `bytes`
 // bytes appended to it.
 inline void AppendEntries(const std::string& path, std::size_t bytes) {
