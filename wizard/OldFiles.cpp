@@ -73,7 +73,24 @@ OldFile ReadOldFile(const std::string& path, long long limit) {
   // its way are followed, the file under its name never.
   const OwnedFolder folder =
       OwnedFolder::OpenPicked(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
-  if (!folder.IsOpen()) return folder.Opened().NotThere() ? file : Refused(folder.Path(), folder.Opened());
+  if (!folder.IsOpen()) {
+    // Not there: so only when the folder above does not list it either (a
+    // look that says "not there" of a listed name did not answer).
+    if (!folder.Opened().NotThere()) return Refused(folder.Path(), folder.Opened());
+    const std::size_t up = folder.Path().rfind('/');
+    std::vector<OwnedFolder::Entry> entries;
+    const Look above = OwnedFolder::OpenPicked(up == std::string::npos ? "." : up == 0 ? "/" : folder.Path().substr(0, up))
+                           .List(&entries);
+    if (above.answer == LookAnswer::kFolder &&
+        std::none_of(entries.begin(), entries.end(),
+                     [&](const OwnedFolder::Entry& e) { return e.name == folder.Path().substr(up + 1); }))
+      return file;
+    Look listed;
+    listed.answer = LookAnswer::kCannotLook;
+    listed.call = "open";
+    listed.error = ENOENT;
+    return Refused(folder.Path(), above.answer == LookAnswer::kFolder ? listed : above);
+  }
   if (!ReadAsNamed(folder, name, limit, file)) return file;
   // Not under its name as written: older data may write it in other letters.
   std::vector<OwnedFolder::Entry> entries;
