@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -66,6 +67,10 @@ inline void AnswerQuestionsByKeys(const std::vector<std::pair<UINT, bool>>& keys
     return msgbox::Run(nullptr, info.text.c_str(), info.caption.c_str(), info.type);
   });
 }
+
+// What a failed look answers with: a disk, a folder above that cannot be
+// searched, a loop of links, and "not there" of a name its folder lists.
+inline constexpr int kLookErrors[] = {EIO, EACCES, ELOOP, ENOENT};
 
 // While it lives, every look by name at a path holding `part` fails with
 // `error` (or, `at` otherwise, every open for reading of it, or every read).

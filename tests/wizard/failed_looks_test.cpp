@@ -33,8 +33,6 @@ using file_tree::Tree;
 using file_tree::TreeOf;
 using oldinst::OldInstall;
 
-const int kErrors[] = {EIO, EACCES, ELOOP, ENOENT};
-
 class FailedLooks : public testing::Test {
  protected:
   void SetUp() override {
@@ -72,7 +70,7 @@ class FailedLooks : public testing::Test {
 TEST_F(FailedLooks, AYearWhoseBooksCannotBeLookedAtIsNeitherConvertedOverNorAsked) {
   ConvertedAndUsed();
   const Tree books = TreeOf(Year());
-  for (const int error : kErrors) {
+  for (const int error : kLookErrors) {
     SCOPED_TRACE(std::strerror(error));
     CConversion job;
     std::vector<std::string> asked;
@@ -97,7 +95,7 @@ TEST_F(FailedLooks, AMarkThatCannotBeLookedAtNeverListsWhatAStoppedRunLeft) {
   inst.WriteText(Year() + "/movrane408.run", "");
   inst.WriteText(Year() + "/acct408.dat", std::string(192, 'a'));
   const Tree left = TreeOf(Year());
-  for (const int error : kErrors) {
+  for (const int error : kLookErrors) {
     for (const bool selected : {true, false}) {
       SCOPED_TRACE(std::string(std::strerror(error)) + (selected ? ", selected" : ", left out"));
       fs::remove(inst.NewFolder() + "/config4.sl");
@@ -128,7 +126,7 @@ TEST_F(FailedLooks, APutBackWhoseLooksFailLeavesTheBooksWhole) {
   ConvertedAndUsed();
   const Tree books = TreeOf(Year());
   const Tree root = TreeOf(inst.NewFolder());
-  for (const int error : kErrors) {
+  for (const int error : kLookErrors) {
     SCOPED_TRACE(std::strerror(error));
     file_tree::LayTree(inst.NewFolder(), root);
     SetFileCallHook([](FileCall call, const std::string& path) {

@@ -83,7 +83,7 @@ class HandedFolders : public testing::Test {
     EXPECT_FALSE(ran.hung) << ran.Shown();
     EXPECT_EQ(ran.signal, 0) << ran.Shown();
     EXPECT_EQ(ran.exitCode, 0) << ran.Shown();
-    EXPECT_EQ(handed::Snapshot(outside), before);
+    EXPECT_EQ(handed::Changed(before, handed::Snapshot(outside)), "") << "a file outside the folders was written";
     if (told) {
       EXPECT_TRUE(ran.Told(told)) << "no box names " << told << ":" << ran.Shown();
     }

@@ -37,8 +37,6 @@ using file_tree::Tree;
 using file_tree::TreeOf;
 using oldinst::OldInstall;
 
-const int kErrors[] = {EIO, EACCES, ELOOP, ENOENT};
-
 // The seam of every look the owners make: recording each (`looks`), and
 // failing look `n` with `error` (with `always`, every later look at its
 // name too). Set after the job is prepared: the conversion's own looks.
@@ -117,7 +115,7 @@ TEST_F(LooksSweep, OverTheBooksNothingIsConvertedOverFromALookThatDidNotAnswer) 
   ASSERT_GT(looks.size(), 10u);
   int runs = 0, old = 0, made = 0;
   for (const std::size_t n : Picked(looks)) {
-    for (const int error : kErrors) {
+    for (const int error : kLookErrors) {
       for (const bool always : {false, true}) {
         SCOPED_TRACE("look " + std::to_string(n) + " at " + looks[n] + ": " + std::strerror(error) +
                      (always ? ", always" : ", once"));
@@ -158,7 +156,7 @@ TEST_F(LooksSweep, IntoANewFolderNothingIsListedFromALookThatDidNotAnswer) {
   ASSERT_GT(looks.size(), 10u);
   int runs = 0, converted = 0;
   for (const std::size_t n : Picked(looks)) {
-    for (const int error : kErrors) {
+    for (const int error : kLookErrors) {
       for (const bool always : {false, true}) {
         SCOPED_TRACE("look " + std::to_string(n) + " at " + looks[n] + ": " + std::strerror(error) +
                      (always ? ", always" : ", once"));
