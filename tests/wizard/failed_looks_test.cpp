@@ -65,8 +65,9 @@ class FailedLooks : public testing::Test {
   OldInstall inst{3};
 };
 
-// A listed year whose record files cannot be looked at may hold the
-// treasurer's entries: it is never converted over unasked, nor written.
+// A listed year whose record files cannot be looked at (its folder listed
+// all the same) may hold the treasurer's entries: it is never converted
+// over unasked, nor written.
 TEST_F(FailedLooks, AYearWhoseBooksCannotBeLookedAtIsNeitherConvertedOverNorAsked) {
   ConvertedAndUsed();
   const Tree books = TreeOf(Year());
@@ -75,7 +76,7 @@ TEST_F(FailedLooks, AYearWhoseBooksCannotBeLookedAtIsNeitherConvertedOverNorAske
     CConversion job;
     std::vector<std::string> asked;
     {
-      LooksFail looks("/fy2008/", error);
+      LooksFail looks("408.dat", error);
       Run(job, 'Y', &asked);
     }
     EXPECT_TRUE(asked.empty()) << asked[0];
