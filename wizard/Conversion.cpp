@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/FileUtil.h"
+#include "common/OwnedFolder.h"
 #include "store/YearFiles.h"
 #include "wizard/Routines.h"
 
@@ -80,8 +81,13 @@ int CConversion::SetOldFolder(const std::string& folder) {
     return 0;
   }
   std::string path = ResolvePathCase(folder);
-  if (!IsDirectory(path.c_str())) {
+  // The treasurer's pick: links on its way followed.
+  if (const Look look = LookAtPicked(path, LookFor::kFolder); look.NotThere()) {
     Fail("The previous installation folder does not exist");
+    return 0;
+  } else if (!look.There()) {
+    last_ = Outcome::Failed("The previous installation folder " + LookText(path, look),
+                            look.answer == LookAnswer::kCannotLook ? look.error : 0);
     return 0;
   }
   if (!rootFolder_.empty() && wiz::EqualNoCase(path, rootFolder_)) {
@@ -106,6 +112,10 @@ int CConversion::SetInstallFolder(const std::string& folder) {
     last_ = valid;
     return 0;
   }
+  if (const Outcome linked = wiz::RefuseFolderThroughLink(path); !linked) {
+    last_ = linked;
+    return 0;
+  }
   installFolder_ = path;
   rootFolder_ = path;
   return 1;
@@ -121,6 +131,10 @@ int CConversion::SetRootFolder(const std::string& folder) {
   if (const Outcome valid = wiz::ValidatePath(path, wiz::kPathFolder | wiz::kPathMustExist | wiz::kPathAskCreate);
       !valid) {
     last_ = valid;
+    return 0;
+  }
+  if (const Outcome linked = wiz::RefuseFolderThroughLink(path); !linked) {
+    last_ = linked;
     return 0;
   }
   if (!oldFolder_.empty() && wiz::EqualNoCase(path, oldFolder_)) {
@@ -213,10 +227,10 @@ int CConversion::GetResult() const {
 
 void StatusFile::Write(int code) const {
   if (name.empty()) return;
-  FILE* f = OpenPrivateFile(name.c_str(), "wb");
-  if (!f) return;
-  std::fprintf(f, "%d\n", code);
-  std::fclose(f);
+  // Written whole beside its name and renamed over it: never through a
+  // link or into a FIFO someone put under the name the installer chose.
+  const std::string line = std::to_string(code) + "\n";
+  (void)WriteFileAtomic(name.c_str(), line.data(), line.size());
 }
 
 void CConversion::WriteStatusFile() const {

@@ -16,6 +16,8 @@
 #include "common/Outcome.h"
 #include "platform/base/types.h"
 #include "store/EquipmentBook.h"
+#include "store/OperationRecord.h"
+#include "common/OwnedFolder.h"
 #include "store/Records.h"
 #include "store/YearFolder.h"
 #include "store/YearOperation.h"
@@ -23,6 +25,9 @@
 class CCmdLine;
 class NewFile;
 struct OldUnitAddress;
+namespace wiz {
+struct OldFile;
+}
 
 enum StatusFlags {
   kStatusUnknown = 0,
@@ -152,10 +157,22 @@ class CConversion {
   // The folder year `y` gets under the root folder ("fy" and the year);
   // empty without a root folder.
   std::string DefaultFolder(int y) const;
+  // Whose the books in `folder` of year `y` are.
+  enum class YearState {
+    kFree,        // none of the year's record files holds anything
+    kTreasurers,  // the treasurer's: the configuration lists the folder, or
+                  // no run of this wizard left its mark beside them
+    kRunsOwn,     // what a failed or stopped run of this wizard left: its
+                  // mark, and no configuration listing the folder
+    kNotKnown,    // a look that decides it did not answer (`unknown` says
+                  // which, and that the year is neither converted nor listed)
+  };
+  YearState StateOfYear(int y, const std::string& folder, Outcome* unknown) const;
   // True when `folder` holds record files of year `y` that no run of this
   // wizard left unfinished: the treasurer's books, which may hold entries
-  // made since. Whatever any configuration lists, such a year is not ticked
-  // to convert, and a run converts it over only when the treasurer says so.
+  // made since (or books whose owner cannot be told). Whatever any
+  // configuration lists, such a year is not ticked to convert, and a run
+  // converts it over only when the treasurer says so.
   bool YearInUse(int y, const std::string& folder) const;
   // An old configuration's path ("c:\old\fy98") as a folder of this machine.
   std::string MapOldPath(const std::string& oldPath) const;
@@ -203,6 +220,14 @@ class CConversion {
   using RecordTail = std::function<void(NewFile& out)>;
   int ConvertRecords(int yearIndex, int fileType, int oldSize, int newSize, const RecordMapper& map,
                      const RecordTail& tail = nullptr);
+  // The same from the old file already read.
+  int ConvertRecords(int yearIndex, int fileType, const wiz::OldFile& old, int oldSize, int newSize,
+                     const RecordMapper& map, const RecordTail& tail = nullptr);
+  // Reads the old file of `fileType` of year `y`, a file of records of
+  // `recordSize` bytes (wiz::ReadOldFile); false, the refusal recorded as
+  // the step's failure, when it was not read for what stands under its
+  // name or a call that failed (a file that is not there is read as such).
+  bool ReadOldYearFile(int y, int fileType, int recordSize, wiz::OldFile* file);
   // Creates (or empties) a new file, synced; "Failed create" on failure.
   bool CreateEmpty(const std::string& name);
   // The two account-group files of year `y`.
@@ -239,9 +264,15 @@ class CConversion {
   // files that the conversion wrote (those with nothing set aside under
   // their name).
   void RemoveConversionOnly(int y);
-  // Removes a file through the file-system seam and flushes its folder;
-  // false when either failed.
-  bool RemoveAndFlush(const std::string& path) const;
+  // Removes the wizard's own file at `path` (store/OperationRecord.h:
+  // removed, not there, left in place when it is none of the program's, or
+  // failed) through the test seam, and flushes its folder when it removed
+  // it (a failed flush is a failed removal).
+  RemovalDone RemoveOwn(const std::string& path) const;
+  // The words that say year `y` was not converted because the look at
+  // `path` did not answer: what was not known, that nothing was touched,
+  // and what mends it.
+  Outcome NotConverted(int y, const std::string& path, const Look& look) const;
   // Takes the lock of year `y`'s folder (refused while the program has it
   // open) and puts back books a stopped conversion left set aside there;
   // false after recording the failure.
@@ -262,26 +293,19 @@ class CConversion {
   // What a mark that could not be removed from year `y`'s folder asks of
   // the treasurer, to follow the words that say so: its removal before the
   // conversion runs again when a later run would take the year for its
-  // own (the configuration does not list it), and before the program
-  // starts too when books set aside lie beside it (a start would put them
-  // back); empty when it harms nothing.
+  // own (the configuration does not list it, or cannot be read); empty
+  // when it harms nothing.
   std::string LeftMarkAdvice(int y) const;
   // True when the configuration already in the program folder lists
-  // `folder` (the same folder by whatever name) as a year's data folder.
-  bool FolderListed(const std::string& folder) const;
+  // `folder` (the same folder by whatever name) as a year's data folder;
+  // false with `unread` failed when the configuration cannot be read.
+  bool FolderListed(const std::string& folder, Outcome* unread) const;
   // Removes what the conversion of year `y` wrote after it failed (and its
   // folder when the run made it): the year is listed nowhere and holds
   // nothing of the user's. Tells which file stayed.
   void RemoveYearOutput(int y, bool madeFolder);
-  // A record file of year `y` with data in `folder` (the year is in use
-  // there), or empty.
-  std::string YearDataIn(const std::string& folder, int y) const;
-  // Opens an old file for reading and a new one for writing; "Failed open"
-  // with the name of the first that fails.
-  bool OpenBoth(const std::string& oldName, FILE*& in, const std::string& newName, NewFile& out,
-                const char* mode = "wb");
-  // Closes both; a new file that cannot be flushed is "Failed write".
-  void CloseBoth(FILE* in, NewFile& out);
+  // Closes a new file; one that cannot be flushed is "Failed write".
+  void CloseNew(NewFile& out);
   void Fail(const std::string& message) { last_ = Outcome::Failed(message); }
   // A system call failed just now: its errno goes with the words.
   void FailCall(const std::string& message) { last_ = Outcome::FailedCall(message); }

@@ -2,8 +2,6 @@
 // from the user's answers (adults-only sub-unit, members that stood for
 // sub-units); sub-units of the unit file that no member stood for are
 // appended.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -42,11 +40,6 @@ void SplitAddress(MemberRow& m) {
   SetText(m.city, city);
   SetText(m.state, state);
   SetText(m.zip, zip);
-}
-
-bool OldFileFound(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Who an old member is: the name and whether a youth (not an adult).
@@ -201,13 +194,16 @@ int CConversion::ConvertMembers(int y) {
   last_ = Outcome();
   // Without its member file a year would convert as a unit without members,
   // its passbooks and participants pointing at nobody.
-  if (const std::string oldName = OldFilePath(y, kFileScout); !OldFileFound(oldName)) {
-    Fail(wiz::FormatErrorTextStr(wiz::kErrOpen, oldName));
+  const int size = OldMemberRecord::Size(oldVersion_);
+  wiz::OldFile old;
+  if (size > 0 && !ReadOldYearFile(y, kFileScout, size, &old)) return Finish();
+  if (size > 0 && old.found == wiz::OldFile::Found::kMissing) {
+    Fail(wiz::FormatErrorTextStr(wiz::kErrOpen, old.path));
     return Finish();
   }
   MemberCounts counts;
   const int ok = ConvertRecords(
-      y, kFileScout, OldMemberRecord::Size(oldVersion_), kMemberRecordSize,
+      y, kFileScout, old, size, kMemberRecordSize,
       [&](const BYTE* o, BYTE* out) { return MapMember(o, out, counts); },
       [&](NewFile& out) { AppendUnclaimedSubunits(out, counts); });
   NoteCut(y, "members", counts.read - kCapMembers, std::to_string(kCapMembers));

@@ -1,8 +1,6 @@
 // The conversion run: preferences, worksheets, every fiscal year and the
 // configuration, and the frame every record converter follows.
-#include <dirent.h>
 #include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,7 +22,10 @@
 #include "store/YearFolder.h"
 #include "wizard/Conversion.h"
 #include "wizard/NewFile.h"
+#include "wizard/OldFiles.h"
+#include "wizard/OldRecords.h"
 #include "wizard/Routines.h"
+#include "wizard/YearLooks.h"
 
 int CConversion::ConvertAll() {
   last_ = Outcome();
@@ -32,8 +33,15 @@ int CConversion::ConvertAll() {
   statusLines_.clear();
   yearStatus_.assign(years_.size(), 0);
   kept_.clear();
-  if (!rootFolder_.empty() && !IsDirectory(rootFolder_.c_str()) &&
-      (CallFails(FileCall::kMakeFolder, rootFolder_) || !MakePath(rootFolder_.c_str())))
+  // A folder that cannot be looked at, or is reached through a link (which
+  // the program never follows to the books), is neither made nor converted
+  // into.
+  const Look root = rootFolder_.empty() ? Look{} : LookAt(rootFolder_, LookFor::kFolder);
+  if (!root.Known())
+    last_ = Outcome::Failed("The installation folder " + LookText(rootFolder_, root) + "; " + LookMend(root),
+                            root.answer == LookAnswer::kCannotLook ? root.error : 0);
+  else if (root.NotThere() && !rootFolder_.empty() &&
+           (CallFails(FileCall::kMakeFolder, rootFolder_) || !MakePath(rootFolder_.c_str())))
     FailCall(wiz::FormatErrorTextStr(wiz::kErrCreate, rootFolder_));
   // The program folder's files are this run's until it ends: the program
   // started on the folder would write its configuration again and tidy away
@@ -41,8 +49,19 @@ int CConversion::ConvertAll() {
   ProgramFolderHold programFolder;
   if (Ok() && !rootFolder_.empty()) {
     const ProgramFolderHold::Result taken = programFolder.Take(rootFolder_);
-    if (taken == ProgramFolderHold::Result::kHeldElsewhere)
-      Fail("The program is running on the program folder " + rootFolder_ + ": close it, then run the conversion again");
+    if (taken == ProgramFolderHold::Result::kHeldElsewhere) {
+      // Its holder wrote who it is into the lock file: the running program
+      // where it listens, another run of this wizard its word; nothing yet
+      // when the holder has only just taken it.
+      const std::string holder = ProgramFolderLockWords(rootFolder_);
+      Fail(holder == kConversionHoldsProgramFolder
+               ? "The conversion wizard is running on the program folder " + rootFolder_ +
+                     ": let that conversion end, then run the conversion again"
+           : holder.empty() ? "The program or another run of the conversion wizard is running on the program folder " +
+                                  rootFolder_ + ": close it (or let it end), then run the conversion again"
+                            : "The program is running on the program folder " + rootFolder_ +
+                                  ": close it, then run the conversion again");
+    }
     else if (taken != ProgramFolderHold::Result::kHeld)
       FailCall("The program folder " + rootFolder_ + " cannot be held against the program while the conversion "
                "writes into it: its lock file " + ProgramFolderLockPath(rootFolder_) + " cannot be opened or locked");
@@ -89,13 +108,30 @@ int CConversion::ConvertYear(int y) {
   std::string why;
   const bool selected = i < selection_.size() && selection_[i];
   // A year left out whose folder holds its books is still the
-  // installation's: listed as it is.
-  if (!selected && i < newFolders_.size() && YearInUse(y, newFolders_[i])) kept_.insert(i);
+  // installation's: listed as it is. One whose folder cannot be told is
+  // listed as nothing.
+  if (!selected && i < newFolders_.size()) {
+    Outcome unknown;
+    const YearState state = StateOfYear(y, newFolders_[i], &unknown);
+    if (state == YearState::kTreasurers) kept_.insert(i);
+    if (state == YearState::kNotKnown) {
+      why = "not listed";
+      AddStatusNote(years_[i] + ":\t" + unknown.TextWithReason());
+    }
+  }
   if (selected) {
     const std::string& folder = i < newFolders_.size() ? newFolders_[i] : std::string();
-    const bool existed = IsDirectory(folder.c_str());
+    // The folder itself, never through a link: one that cannot be looked at
+    // is neither made nor converted into.
+    const Look there = folder.empty() ? Look{} : LookAt(folder, LookFor::kFolder);
+    const bool existed = there.There();
+    Outcome unknown;
+    YearState state = YearState::kFree;
     if (oldVersion_ < 1 || oldVersion_ > 3) {
       Fail("Old version cannot be set to \"unknown\"");
+      status = kStatusError;
+    } else if (!there.Known()) {
+      last_ = NotConverted(y, folder, there);
       status = kStatusError;
     } else if (!existed && (folder.empty() || CallFails(FileCall::kMakeFolder, folder) ||
                             ::mkdir(folder.c_str(), 0700) != 0)) {
@@ -104,12 +140,17 @@ int CConversion::ConvertYear(int y) {
       status = kStatusError;
     } else if (!HoldYearFolder(y, folder)) {
       status = kStatusError;
-    } else if (const bool inUse = YearInUse(y, folder); inUse && !TreasurerReplaces(y, folder)) {
+    } else if (state = StateOfYear(y, folder, &unknown); state == YearState::kNotKnown) {
+      // Its books may be there, with entries made since: nothing of the
+      // folder is touched, and the year is not listed on the strength of it.
+      last_ = unknown;
+      status = kStatusError;
+    } else if (state == YearState::kTreasurers && !TreasurerReplaces(y, folder)) {
       // The folder holds the year's books, which may hold entries made
       // since it was converted: kept as they are, and listed.
       why = "converted before";
       kept_.insert(i);
-    } else if (inUse) {
+    } else if (state == YearState::kTreasurers) {
       // Flushed before its journal says the year is converted: from then on
       // the year is converted, whatever a later call says.
       status = ConvertOverBooks(y);
@@ -127,6 +168,15 @@ int CConversion::ConvertYear(int y) {
   if (i < yearStatus_.size()) yearStatus_[i] = static_cast<unsigned>(status);
   AddStatus(years_[i], status, why);
   return Ok() ? 1 : 0;
+}
+
+Outcome CConversion::NotConverted(int y, const std::string& path, const Look& look) const {
+  std::string mend = LookMend(look);
+  if (!mend.empty()) mend[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(mend[0])));
+  return Outcome::Failed("FY" + years_[static_cast<std::size_t>(y)] + " was not converted: " + LookText(path, look) +
+                             ", so what its folder holds of its books is not known, and nothing of them was "
+                             "touched. " + mend + ", then run the conversion again",
+                         look.answer == LookAnswer::kCannotLook ? look.error : 0);
 }
 
 int CConversion::RunConverters(int y) {
@@ -255,7 +305,7 @@ YearOperation CConversion::ConversionOf(int y, YearOperationState state) const {
 int CConversion::SetAsideBooks(int y) {
   last_ = Outcome();
   for (const std::string& name : YearFiles(y))
-    if (FileExists(name.c_str()) && CallFails(FileCall::kReplace, name + kSetAsideSuffix)) {
+    if (CallFails(FileCall::kReplace, name + kSetAsideSuffix)) {
       Fail("Could not set " + name + " aside: FY" + years_[static_cast<std::size_t>(y)] + " was not converted");
       return Finish();
     }
@@ -273,42 +323,48 @@ void CConversion::PutBackBooks(int y) {
   last_ = Outcome();
   const YearFolder year = NewYearFolder(y);
   bool refused = false;
-  for (const std::string& name : YearFiles(y))
-    refused = refused || (FileExists((name + kSetAsideSuffix).c_str()) && CallFails(FileCall::kReplace, name));
+  for (const std::string& name : YearFiles(y)) refused = refused || CallFails(FileCall::kReplace, name);
   // The books put back are the treasurer's again, not this run's: its mark
   // goes first. The year's journal, on the disk since before anything was
   // set aside, has whoever opens the year put them back from then on.
   const std::string mark = OwnMarkPath(y);
-  const bool markLeft = !refused && FileExists(mark.c_str()) && !RemoveAndFlush(mark);
+  const RemovalDone gone = refused ? RemovalDone() : RemoveOwn(mark);
   // Put back by the year's folder's owner, which removes the journal once
-  // they are, whatever became of the run mark.
+  // they are, whatever became of the run mark; one that could not keeps
+  // the journal, and the year's next open puts them back.
   const Outcome back =
       refused ? Outcome::Failed("a rename was refused")
               : CarryOutYearOperation(year.Folder(), year.YY(), ConversionOf(y, YearOperationState::kPutBack));
-  if (!back && (refused || !HoldsSetAsideBooks(year).NotThere()))
+  if (!back)
     Fail(back.TextWithReason() + ": the books of FY" + years_[static_cast<std::size_t>(y)] +
-         " are kept in the files ending in " + kSetAsideSuffix);
-  else if (markLeft)
-    Fail("Could not remove " + mark + LeftMarkAdvice(y));
-  else if (!back)
-    last_ = back;
+         " are kept in the files ending in " + kSetAsideSuffix + ", and whoever opens the year next puts them back");
+  else if (!gone)
+    Fail(gone.failure.TextWithReason() + LeftMarkAdvice(y));
   Finish();
   last_ = before;
 }
 
 void CConversion::RemoveConversionOnly(int y) {
   // Every book of the treasurer's is set aside: a year's file under its own
-  // name is the conversion's.
-  for (const std::string& name : YearFiles(y))
-    if (!FileExists((name + kSetAsideSuffix).c_str()) && FileExists(name.c_str())) RemoveAndFlush(name);
+  // name is the conversion's (removed as the name it is, never looked at
+  // first: a look that did not answer keeps nothing of the conversion's).
+  for (const std::string& name : YearFiles(y)) (void)RemoveOwn(name);
 }
 
-bool CConversion::RemoveAndFlush(const std::string& path) const {
+RemovalDone CConversion::RemoveOwn(const std::string& path) const {
+  RemovalDone gone;
   if (CallFails(FileCall::kRemove, path)) {
     StopPoint(path.c_str());
-    return false;
+    gone.answer = Removal::kFailed;
+    gone.failure = Outcome::FailedCall("Could not remove " + path);
+    return gone;
   }
-  return static_cast<bool>(RemoveOperationRecord(path));
+  gone = RemoveOwnFile(path);
+  if (gone.answer == Removal::kRemoved && !SyncFolderOf(path)) {
+    gone.answer = Removal::kFailed;
+    gone.failure = Outcome::FailedCall("Could not write the folder of " + path + " to the disk");
+  }
+  return gone;
 }
 
 bool CConversion::HoldYearFolder(int y, const std::string& folder) {
@@ -342,20 +398,21 @@ bool CConversion::FlushYearFolder(int y, bool madeFolder) {
 }
 
 void CConversion::RemoveYearOutput(int y, bool madeFolder) {
-  const std::vector<std::string> names = YearFiles(y);
   std::string left;
-  for (const std::string& name : names) {
-    if (!NameExists(name)) continue;
-    if (!RemoveAndFlush(name) && left.empty()) left = name;
-  }
+  for (const std::string& name : YearFiles(y))
+    if (const RemovalDone gone = RemoveOwn(name); !gone && left.empty()) left = name;
   const std::string& folder = newFolders_[static_cast<std::size_t>(y)];
   // Until every file of the year is gone, the mark stays: it tells the next
   // run that what is left is this wizard's, not the treasurer's.
   const std::string mark = OwnMarkPath(y);
-  if (left.empty() && FileExists(mark.c_str()) && !RemoveAndFlush(mark)) left = mark;
+  if (left.empty() && !RemoveOwn(mark)) left = mark;
   // What a failed removal of the folder leaves is an empty folder, which
   // holds nothing of the treasurer's.
   if (left.empty() && madeFolder && !CallFails(FileCall::kRemove, folder)) (void)RemoveFolderIfEmpty(folder);
+  // What stands under a name of the year and is none of the run's (a link,
+  // a folder) stays where it is: the treasurer learns of it.
+  if (const std::string inPlace = YearNamesLeftInPlace("The conversion"); !inPlace.empty())
+    wiz::DispMessage(inPlace, wiz::kInformation);
   if (left.empty()) return;
   // The converter has shown its own failure; this one follows it.
   Finish();
@@ -364,10 +421,38 @@ void CConversion::RemoveYearOutput(int y, bool madeFolder) {
   Finish();
 }
 
+CConversion::YearState CConversion::StateOfYear(int y, const std::string& folder, Outcome* unknown) const {
+  if (folder.empty()) return YearState::kFree;
+  const OwnedFolder year = OwnedFolder::Open(folder);
+  const wiz::BooksLook books = wiz::LookForBooks(year, std::to_string(newVersion_) + YearYY(y));
+  if (books.found == wiz::BooksLook::Found::kNone) return YearState::kFree;
+  if (books.found == wiz::BooksLook::Found::kNeither) {
+    *unknown = NotConverted(y, books.path, books.look);
+    return YearState::kNotKnown;
+  }
+  // Books with the mark of a run of this wizard beside them are what it
+  // left, unless the configuration lists them: a listed year is the
+  // treasurer's even when a mark was left behind.
+  const Look marked = year.LookAt(OwnMarkName(y), LookFor::kFile);
+  if (marked.NotThere()) return YearState::kTreasurers;
+  Outcome unread;
+  if (FolderListed(folder, &unread)) return YearState::kTreasurers;
+  const std::string mark = year.PathOf(OwnMarkName(y));
+  if (!unread) {
+    *unknown = unread.As(unread.Text() + ", so whether FY" + years_[static_cast<std::size_t>(y)] + " in " + folder +
+                         " is listed is not known (its run mark " + mark + " lies beside its books): it was not "
+                         "converted, nor listed");
+    return YearState::kNotKnown;
+  }
+  if (marked.There()) return YearState::kRunsOwn;
+  *unknown = NotConverted(y, mark, marked);
+  return YearState::kNotKnown;
+}
+
 bool CConversion::YearInUse(int y, const std::string& folder) const {
-  if (folder.empty() || YearDataIn(folder, y).empty()) return false;
-  // A listed year is the treasurer's even when a mark was left behind.
-  return !FileExists(JoinPath(folder, OwnMarkName(y)).c_str()) || FolderListed(folder);
+  Outcome unknown;
+  const YearState state = StateOfYear(y, folder, &unknown);
+  return state == YearState::kTreasurers || state == YearState::kNotKnown;
 }
 
 bool CConversion::TreasurerReplaces(int y, const std::string& folder) {
@@ -394,72 +479,51 @@ int CConversion::MarkOwn(int y) {
 
 void CConversion::HandOverYears() {
   for (std::size_t i = 0; i < years_.size() && i < yearStatus_.size(); ++i) {
+    // A kept year may still carry the mark an earlier hand-over left: it
+    // goes as the name it is, never looked at first.
+    if (yearStatus_[i] != kStatusSuccessful && !kept_.count(i)) continue;
     const std::string mark = OwnMarkPath(static_cast<int>(i));
-    // A kept year may still carry the mark an earlier hand-over left.
-    if (yearStatus_[i] != kStatusSuccessful && !(kept_.count(i) && FileExists(mark.c_str()))) continue;
-    if (!FileExists(mark.c_str()) || RemoveAndFlush(mark)) continue;
+    const RemovalDone gone = RemoveOwn(mark);
+    if (gone) continue;
     // Listed, the year is the treasurer's all the same, and converted: the
     // run did not fail. But were the configuration lost, the mark would let
     // a later run convert over it unasked: the treasurer learns of it.
     AddStatusNote(years_[i] + ":\tconverted and listed; " + mark + " could not be removed");
     const std::string advice = LeftMarkAdvice(static_cast<int>(i));
-    wiz::DispMessage("FY" + years_[i] + " is converted and listed, but the mark " + mark + " could not be removed" +
+    wiz::DispMessage("FY" + years_[i] + " is converted and listed, but the mark " + mark + " could not be removed (" +
+                         gone.failure.Reason() + ")" +
                          (advice.empty() ? "; a later conversion asks before it converts FY" + years_[i] +
                                                " again, as for any year the configuration lists"
                                          : advice),
                      wiz::kInformation);
   }
+  // What stands under a mark's name and is none of the wizard's (a link, a
+  // folder) stays: the treasurer learns of it.
+  if (const std::string inPlace = YearNamesLeftInPlace("The conversion"); !inPlace.empty())
+    wiz::DispMessage(inPlace, wiz::kInformation);
 }
 
 std::string CConversion::LeftMarkAdvice(int y) const {
-  if (!HoldsSetAsideBooks(NewYearFolder(y)).NotThere())
-    return ": remove it before the program is started or the conversion is run again, or the books set aside "
-           "beside it are put back over FY" + years_[static_cast<std::size_t>(y)];
-  if (!FolderListed(newFolders_[static_cast<std::size_t>(y)]))
-    return ": remove it before the conversion is run again, or it converts over FY" +
-           years_[static_cast<std::size_t>(y)] + " without asking";
-  return std::string();
-}
-
-std::string CConversion::YearDataIn(const std::string& folder, int y) const {
-  const std::string mark = std::to_string(newVersion_) + YearYY(y);
-  std::string found;
-  if (DIR* d = ::opendir(folder.c_str())) {
-    while (const dirent* e = ::readdir(d)) {
-      const std::string name = e->d_name;
-      if (!EndsWithNoCase(name, ".dat")) continue;
-      if (name.find(mark) == std::string::npos) continue;
-      if (GetFileSize(JoinPath(folder, name).c_str()) > 0) {
-        found = JoinPath(folder, name);
-        break;
-      }
-    }
-    ::closedir(d);
-  }
-  return found;
+  // Beside a year the configuration lists (or may list), the mark harms
+  // nothing: a later run asks before it converts over a listed year.
+  Outcome unread;
+  if (FolderListed(newFolders_[static_cast<std::size_t>(y)], &unread)) return std::string();
+  return ": remove it before the conversion is run again, or it converts over FY" +
+         years_[static_cast<std::size_t>(y)] + " without asking";
 }
 
 bool CConversion::CreateEmpty(const std::string& name) {
   NewFile out;
-  if (WriteFaults(name) || !out.Open(name, "wb") || !out.Close()) {
-    // Said with the system's words for the call that failed (a write fault
-    // is a full disk).
-    last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrCreate, name), out.Error() ? out.Error() : ENOSPC);
-    return false;
-  }
-  return true;
+  // Said with the system's words for the call that failed (a write fault
+  // is a full disk), or what stands under the name.
+  if (WriteFaults(name)) last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrCreate, name), ENOSPC);
+  else if (!out.Open(name, "wb")) last_ = out.OpenFailure(wiz::kErrCreate);
+  else if (!out.Close()) last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrCreate, name), out.Error());
+  else return true;
+  return false;
 }
 
-bool CConversion::OpenBoth(const std::string& oldName, FILE*& in, const std::string& newName, NewFile& out,
-                           const char* mode) {
-  in = std::fopen(oldName.c_str(), "rb");
-  if (!in) FailCall(wiz::FormatErrorTextStr(wiz::kErrOpen, oldName));
-  else if (!out.Open(newName, mode)) last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrOpen, newName), out.Error());
-  return Ok();
-}
-
-void CConversion::CloseBoth(FILE* in, NewFile& out) {
-  if (in) std::fclose(in);
+void CConversion::CloseNew(NewFile& out) {
   if (out.IsOpen() && !out.Close() && Ok())
     last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrWrite, out.Name()), out.Error());
 }
@@ -475,20 +539,35 @@ bool CConversion::IsYearAccount(int number) const {
   return std::find(yearAccounts_.begin(), yearAccounts_.end(), number) != yearAccounts_.end();
 }
 
+bool CConversion::ReadOldYearFile(int y, int fileType, int recordSize, wiz::OldFile* file) {
+  *file = wiz::ReadOldFile(OldFilePath(y, fileType), MostOldRecordBytes(recordSize));
+  if (file->found != wiz::OldFile::Found::kRefused) return true;
+  last_ = file->refusal;
+  return false;
+}
+
 int CConversion::ConvertRecords(int y, int fileType, int oldSize, int newSize, const RecordMapper& map,
                                 const RecordTail& tail) {
   last_ = Outcome();
-  const std::string oldName = OldFilePath(y, fileType);
+  wiz::OldFile old;
+  if (oldSize > 0 && !ReadOldYearFile(y, fileType, oldSize, &old)) return Finish();
+  return ConvertRecords(y, fileType, old, oldSize, newSize, map, tail);
+}
+
+int CConversion::ConvertRecords(int y, int fileType, const wiz::OldFile& old, int oldSize, int newSize,
+                                const RecordMapper& map, const RecordTail& tail) {
+  last_ = Outcome();
+  const std::string& oldName = old.path;
   const std::string newName = NewFilePath(y, fileType);
   if (oldSize <= 0) {
     // Without a known old version there is no record size to read by.
     Fail("Old version cannot be set to \"unknown\"");
     return Finish();
   }
-  const long oldBytes = GetFileSize(oldName.c_str());
-  const bool hasOld = oldBytes >= oldSize;
+  const std::size_t oldBytes = old.bytes.size(), each = static_cast<std::size_t>(oldSize);
+  const bool hasOld = oldBytes >= each;
   wiz::TakeBadAmounts();
-  if (oldBytes > 0 && oldBytes % oldSize != 0) {
+  if (oldBytes % each != 0) {
     // A file cut or grown part-way through a record is damaged: its records
     // cannot be told apart with certainty.
     Fail(oldName + " is damaged: its size (" + std::to_string(oldBytes) + " bytes) is not a whole number of " +
@@ -498,32 +577,26 @@ int CConversion::ConvertRecords(int y, int fileType, int oldSize, int newSize, c
   // A year without accounts, members or transactions may be new, or may
   // have lost its file: the status page says which file held nothing.
   if (!hasOld && (fileType == kFileAcct || fileType == kFileScout || fileType == kFileTrans))
-    AddStatusNote(years_[static_cast<std::size_t>(y)] + " " + oldName + ":	" +
-                  (oldBytes > 0 || FileExists(oldName.c_str()) ? "empty" : "missing") + ", nothing converted from it");
+    AddStatusNote(years_[static_cast<std::size_t>(y)] + " " + oldName + ":\t" +
+                  (old.found == wiz::OldFile::Found::kRead ? "empty" : "missing") + ", nothing converted from it");
   if (!hasOld && !tail) {
     CreateEmpty(newName);
     return Finish();
   }
-  FILE* in = nullptr;
   NewFile out;
-  if (hasOld ? !OpenBoth(oldName, in, newName, out, "wb+") : !out.Open(newName, "wb+")) {
-    if (Ok()) Fail(wiz::FormatErrorTextStr(wiz::kErrOpen, newName));
-  } else if (in) {
-    std::vector<BYTE> oldRec(static_cast<std::size_t>(oldSize)), newRec(static_cast<std::size_t>(newSize));
-    while (Ok()) {
-      std::fill(oldRec.begin(), oldRec.end(), 0);
+  if (!out.Open(newName, "wb+")) {
+    last_ = out.OpenFailure(wiz::kErrOpen);
+  } else {
+    const BYTE* records = reinterpret_cast<const BYTE*>(old.bytes.data());
+    std::vector<BYTE> newRec(static_cast<std::size_t>(newSize));
+    for (std::size_t at = 0; Ok() && at < oldBytes; at += each) {
       std::fill(newRec.begin(), newRec.end(), 0);
-      std::size_t got = std::fread(oldRec.data(), 1, oldRec.size(), in);
-      if (got != oldRec.size()) {
-        if (std::ferror(in)) Fail(wiz::FormatErrorTextStr(wiz::kErrRead, oldName));
-        break;
-      }
-      if (map(oldRec.data(), newRec.data()) && !out.Write(newRec.data(), newRec.size()))
+      if (map(records + at, newRec.data()) && !out.Write(newRec.data(), newRec.size()))
         Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, newName));
     }
   }
   if (const int bad = wiz::TakeBadAmounts(); bad > 0 && Ok()) Fail(wiz::BadAmountsText(oldName, bad));
   if (Ok() && tail && out.IsOpen()) tail(out);
-  CloseBoth(in, out);
+  CloseNew(out);
   return Finish();
 }

@@ -1,6 +1,7 @@
 // Converters of schedules and participants. Version 1 had neither file: its
 // one dues plan lived in the DUES lines of the unit file and the amounts
 // owed in the member records.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -43,7 +44,7 @@ int CConversion::ConvertSchedules(int y) {
     BYTE bytes[kScheduleRecordSize];
     Pack(s, bytes);
     NewFile out;
-    if (!out.Open(newName)) Fail(wiz::FormatErrorTextStr(wiz::kErrOpen, newName));
+    if (!out.Open(newName)) last_ = out.OpenFailure(wiz::kErrOpen);
     else if (!out.Write(bytes, sizeof bytes) || !out.Close()) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, newName));
     return Finish();
   }
@@ -88,18 +89,22 @@ int CConversion::ConvertParticipants(int y) {
     CreateEmpty(newName);
     return Finish();
   }
-  const std::string memberName = OldFilePath(y, kFileScout);
-  FILE* in = nullptr;
+  wiz::OldFile members;
+  if (!ReadOldYearFile(y, kFileScout, OldMemberRecord::Size(1), &members)) return Finish();
+  const std::string& memberName = members.path;
   NewFile out;
   wiz::TakeBadAmounts();
-  if (OpenBoth(memberName, in, newName, out)) {
-    BYTE rec[OldMemberRecord::Size(1)];
+  if (members.found != wiz::OldFile::Found::kRead) {
+    last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrOpen, memberName), ENOENT);
+  } else if (!out.Open(newName)) {
+    last_ = out.OpenFailure(wiz::kErrOpen);
+  } else {
+    constexpr std::size_t kSize = OldMemberRecord::Size(1);
     // Rows past the member limit were not converted.
     for (int row = 0; row < kCapMembers && Ok(); ++row) {
-      if (std::fread(rec, 1, sizeof rec, in) != sizeof rec) {
-        if (std::ferror(in)) Fail(wiz::FormatErrorTextStr(wiz::kErrRead, memberName));
-        break;
-      }
+      const std::size_t at = static_cast<std::size_t>(row) * kSize;
+      if (at + kSize > members.bytes.size()) break;
+      const BYTE* rec = reinterpret_cast<const BYTE*>(members.bytes.data()) + at;
       std::string sub = OldText(rec, 28, 14);
       if (rec[42] == kStatusDeleted || (!sub.empty() && wiz::EqualNoCase(sub, adultSubunit_))) continue;
       ParticipantRecord p = Cleared<ParticipantRecord>();
@@ -113,6 +118,6 @@ int CConversion::ConvertParticipants(int y) {
   // An amount owed that is no number is damage of the member file, never
   // an amount of nothing owed.
   if (const int bad = wiz::TakeBadAmounts(); bad > 0 && Ok()) Fail(wiz::BadAmountsText(memberName, bad));
-  CloseBoth(in, out);
+  CloseNew(out);
   return Finish();
 }

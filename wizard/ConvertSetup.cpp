@@ -21,15 +21,20 @@
 #include "store/YearFiles.h"
 #include "wizard/Conversion.h"
 #include "wizard/NewFile.h"
+#include "wizard/OldFiles.h"
 #include "wizard/OldRecords.h"
+#include "wizard/ProgramFiles.h"
 #include "wizard/Routines.h"
 
 int CConversion::ConvertUserData() {
   last_ = Outcome();
   const std::string name = NewFilePath(0, kFileUdata);
   // Settings a main program of this version already wrote are kept: the
-  // three keys are written in place.
-  if (!FileExists(name.c_str())) CreateEmpty(name);
+  // three keys are written in place. A file that cannot be looked at, or
+  // what the program never makes there, is left as it is.
+  const wiz::OwnFile there = wiz::LookAtOwnFile(name);
+  if (there.found == wiz::OwnFile::Found::kNeither) last_ = there.failure;
+  else if (there.found == wiz::OwnFile::Found::kNone) CreateEmpty(name);
   if (Ok() && WriteFaults(name)) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
   if (Ok()) {
     SettingsSection* s = CallFails(FileCall::kOpen, name) ? nullptr : OpenSettingsSection(name.c_str(), "CONFIG");
@@ -42,8 +47,9 @@ int CConversion::ConvertUserData() {
       ok = CloseSettingsSection(s) == 1 && !CallFails(FileCall::kClose, name) && ok;
       if (!ok) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
     } else {
-      // A section that cannot be opened is a write that did not happen.
-      Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
+      // A section that cannot be opened is a write that did not happen,
+      // said with the system's words for its open.
+      FailCall(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
     }
   }
   AddStatus("Preferences", Ok() ? kStatusSuccessful : kStatusFailed);
@@ -52,28 +58,31 @@ int CConversion::ConvertUserData() {
 
 int CConversion::ConvertWorksheets() {
   last_ = Outcome();
-  const std::string oldName = ResolvePathCase(JoinPath(oldFolder_, "worksht" + std::to_string(oldVersion_) + ".dat"));
   const std::string newName = NewFilePath(0, kFileWorksht);
-  const long minSize = oldVersion_ == 3 ? OldWorksheetRecord::kSize : 1;
-  if (GetFileSize(oldName.c_str()) >= minSize) {
-    FILE* in = nullptr;
+  // Versions 1 and 2 had no worksheet records: their file is read only to
+  // learn that it is there, and the new one stays empty.
+  const bool records = oldVersion_ == 3;
+  const wiz::OldFile old =
+      wiz::ReadOldFile(JoinPath(oldFolder_, "worksht" + std::to_string(oldVersion_) + ".dat"),
+                       records ? MostOldRecordBytes(OldWorksheetRecord::kSize) : kMostOldTextBytes);
+  const std::size_t minSize = records ? OldWorksheetRecord::kSize : 1;
+  if (old.found == wiz::OldFile::Found::kRefused) {
+    last_ = old.refusal;
+  } else if (old.bytes.size() < minSize) {
+    CreateEmpty(newName);
+  } else {
     NewFile out;
-    if (OpenBoth(oldName, in, newName, out) && oldVersion_ == 3) {
-      BYTE oldRec[OldWorksheetRecord::kSize];
-      while (Ok()) {
-        std::size_t got = std::fread(oldRec, 1, sizeof oldRec, in);
-        if (got != sizeof oldRec) {
-          if (std::ferror(in)) Fail(wiz::FormatErrorTextStr(wiz::kErrRead, oldName));
-          break;
-        }
+    if (!out.Open(newName)) {
+      last_ = out.OpenFailure(wiz::kErrOpen);
+    } else if (records) {
+      // A short record at the end ends the copy.
+      for (std::size_t at = 0; Ok() && at + OldWorksheetRecord::kSize <= old.bytes.size(); at += OldWorksheetRecord::kSize) {
         BYTE rec[128] = {};
-        std::memcpy(rec, oldRec, sizeof oldRec);  // title and ten headings at the same offsets
+        std::memcpy(rec, old.bytes.data() + at, OldWorksheetRecord::kSize);  // title and ten headings at the same offsets
         if (!out.Write(rec, sizeof rec)) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, newName));
       }
     }
-    CloseBoth(in, out);
-  } else {
-    CreateEmpty(newName);
+    CloseNew(out);
   }
   AddStatus("Worksheets", Ok() ? kStatusSuccessful : kStatusFailed);
   return Ok() ? 1 : 0;
@@ -83,20 +92,28 @@ namespace {
 
 struct ExistingConfig {
   bool exists = false;
+  // What kept the file from being read (it is then none of the above).
+  Outcome unread;
   std::string currentYear;
   std::vector<std::pair<std::string, std::string>> folders;  // year, folder
   std::vector<std::string> otherLines;                       // kept as they are
 };
 
+// The most a configuration holds: a line for each of the years the
+// installation lists, and a few settings.
+constexpr long long kMostConfigBytes = 1 << 20;
+
 // The configuration already in the program folder (the installation may be
 // in use): its current year, its years' folders and its other settings.
 ExistingConfig ReadExistingConfig(const std::string& name) {
   ExistingConfig c;
-  FILE* f = std::fopen(name.c_str(), "rb");
-  if (!f) return c;
+  const wiz::OwnFile file = wiz::ReadOwnFile(name, kMostConfigBytes);
+  if (file.found == wiz::OwnFile::Found::kNeither) c.unread = file.failure;
+  if (file.found != wiz::OwnFile::Found::kThere) return c;
   c.exists = true;
-  std::string line;
-  while (ReadTextLine(f, line)) {
+  for (std::string line : wiz::TextLines(file.bytes, file.bytes.size())) {
+    // A text ends at a NUL byte, as the main program reads it.
+    line.resize(std::min(line.size(), line.find('\0')));
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
     const std::size_t eq = line.find('=');
     std::string key = eq == std::string::npos ? line : line.substr(0, eq);
@@ -112,7 +129,6 @@ ExistingConfig ReadExistingConfig(const std::string& name) {
       c.otherLines.push_back(line);
     }
   }
-  std::fclose(f);
   return c;
 }
 
@@ -124,6 +140,12 @@ int CConversion::ConvertConfig() {
   // The years this run converted join those the installation already has:
   // a year not converted now keeps its folder.
   const ExistingConfig existing = ReadExistingConfig(name);
+  if (!existing.unread) {
+    // Its years would be lost from the list: it is left as it is.
+    last_ = existing.unread;
+    AddStatus("Configuration", kStatusFailed);
+    return 0;
+  }
   std::map<std::string, std::string> folders(existing.folders.begin(), existing.folders.end());
   std::string latest;
   for (std::size_t i = 0; i < years_.size(); ++i) {
@@ -171,12 +193,19 @@ int CConversion::ConvertUnitSettings() {
   last_ = Outcome();
   const std::string name = UnitSettingsPath(rootFolder_);
   UnitSettings settings;
-  std::string ignored;
-  // A password already set for this installation stays.
-  if (FileExists(name.c_str())) ReadUnitSettings(name, &settings, &ignored);
-  settings.unitType = GetMainUnitType();
-  if (!unitNumber_.empty()) settings.unitNumber = unitNumber_;
-  if (CallFails(FileCall::kReplace, name) || !WriteUnitSettings(name, settings)) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
+  std::string unread;
+  // A password already set for this installation stays: settings that
+  // cannot be read are left as they are, never written over with none.
+  const wiz::OwnFile there = wiz::LookAtOwnFile(name);
+  if (there.found == wiz::OwnFile::Found::kNeither) last_ = there.failure;
+  else if (there.found == wiz::OwnFile::Found::kThere && !ReadUnitSettings(name, &settings, &unread))
+    Fail(unread + "; it was left as it is, and the conversion does not go on without the password it may hold");
+  if (Ok()) {
+    settings.unitType = GetMainUnitType();
+    if (!unitNumber_.empty()) settings.unitNumber = unitNumber_;
+    if (CallFails(FileCall::kReplace, name) || !WriteUnitSettings(name, settings))
+      Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
+  }
   AddStatus("Unit Settings", Ok() ? kStatusSuccessful : kStatusFailed);
   return Ok() ? 1 : 0;
 }
@@ -185,10 +214,18 @@ int CConversion::ConvertLabels() {
   last_ = Outcome();
   // The old versions' label stocks are not carried over: the installation
   // gets the predefined ones, the default label among them. Labels a main
-  // program of this version already keeps there stay.
+  // program of this version already keeps there stay, and so does a file
+  // that cannot be looked at.
   const std::string name = JoinPath(rootFolder_, "labels" + std::to_string(newVersion_) + ".dat");
-  if (LabelsFileIsEmpty(name) && (CallFails(FileCall::kReplace, name) || !SupplyLabelStocks(name)))
-    Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
+  const wiz::OwnFile there = wiz::LookAtOwnFile(name);
+  if (there.found == wiz::OwnFile::Found::kNeither) {
+    last_ = there.failure;
+  } else if (there.size < static_cast<long long>(sizeof(MailLabelDef))) {
+    const std::vector<MailLabelDef> stocks = PredefinedLabelStocks();
+    if (CallFails(FileCall::kReplace, name) ||
+        WriteFileAtomic(name.c_str(), stocks.data(), stocks.size() * sizeof(MailLabelDef)) != 0)
+      Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
+  }
   AddStatus("Mailing Labels", Ok() ? kStatusSuccessful : kStatusFailed);
   return Ok() ? 1 : 0;
 }
@@ -203,8 +240,9 @@ std::vector<std::string> CConversion::AcctGroupFiles(int y) const {
   return files;
 }
 
-bool CConversion::FolderListed(const std::string& folder) const {
+bool CConversion::FolderListed(const std::string& folder, Outcome* unread) const {
   const ExistingConfig existing = ReadExistingConfig(NewFilePath(0, kFileConfig));
+  *unread = existing.unread;
   for (const auto& entry : existing.folders)
     if (SameFolderPath(entry.second, folder)) return true;
   return false;

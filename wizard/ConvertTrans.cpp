@@ -5,7 +5,6 @@
 #include <memory>
 #include <set>
 
-#include "common/FileUtil.h"
 #include "store/Records.h"
 #include "wizard/Conversion.h"
 #include "wizard/OldFiles.h"
@@ -138,29 +137,32 @@ int CConversion::ConvertSubAccounts(int y) {
   const int version = oldVersion_;
   int orphans = 0, strangers = 0;
   std::set<LONG> shared;
+  last_ = Outcome();
   // Shares name members by their row of the old member file (the rows the
   // sub-units get after them are no members of a share).
-  const long members = GetFileSize(OldFilePath(y, kFileScout).c_str()) / std::max(1, OldMemberRecord::Size(version));
-  FILE* splits = nullptr;
-  if (version == 1 && GetFileSize(OldFilePath(y, kFileSubac).c_str()) >= OldSubAccountRecord::Size(1)) {
-    const std::string splitName = OldFilePath(y, kFileSplit);
-    splits = std::fopen(splitName.c_str(), "rb");
-    if (!splits) {
-      last_ = Outcome();
-      Fail(wiz::FormatErrorTextStr(wiz::kErrOpen, splitName));
+  const int memberSize = std::max(1, OldMemberRecord::Size(version)), size = OldSubAccountRecord::Size(version);
+  wiz::OldFile memberFile, splitFile, shareFile;
+  if (!ReadOldYearFile(y, kFileScout, memberSize, &memberFile) ||
+      (size > 0 && !ReadOldYearFile(y, kFileSubac, size, &shareFile)))
+    return Finish();
+  const long members = static_cast<long>(memberFile.bytes.size() / static_cast<std::size_t>(memberSize));
+  // Version 1 kept one amount: cash when the split of the same line adds,
+  // else the account amount.
+  if (version == 1 && shareFile.bytes.size() >= static_cast<std::size_t>(size)) {
+    if (!ReadOldYearFile(y, kFileSplit, OldSplitRecord::Size(1), &splitFile)) return Finish();
+    if (splitFile.found == wiz::OldFile::Found::kMissing) {
+      Fail(wiz::FormatErrorTextStr(wiz::kErrOpen, splitFile.path));
       return Finish();
     }
   }
-  // Version 1 kept one amount: cash when the split of the same line adds,
-  // else the account amount.
-  auto splitFactor = [splits](LONG key) -> LONG {
-    BYTE rec[OldSplitRecord::Size(1)];
-    std::rewind(splits);
-    while (std::fread(rec, 1, sizeof rec, splits) == sizeof rec)
-      if (OldI16(rec, 0) == key) return OldI16(rec, 14);
+  auto splitFactor = [&splitFile](LONG key) -> LONG {
+    constexpr std::size_t kSize = OldSplitRecord::Size(1);
+    const BYTE* rec = reinterpret_cast<const BYTE*>(splitFile.bytes.data());
+    for (std::size_t at = 0; at + kSize <= splitFile.bytes.size(); at += kSize)
+      if (OldI16(rec + at, 0) == key) return OldI16(rec + at, 14);
     return 1;
   };
-  int ok = ConvertRecords(y, kFileSubac, OldSubAccountRecord::Size(version), kSubAccountRecordSize, [&](const BYTE* o, BYTE* out) {
+  int ok = ConvertRecords(y, kFileSubac, shareFile, size, kSubAccountRecordSize, [&](const BYTE* o, BYTE* out) {
     SubAccountRecord s = Cleared<SubAccountRecord>();
     if (version == 3) {
       s.lineKey = OldI32(o, 0);
@@ -189,7 +191,6 @@ int CConversion::ConvertSubAccounts(int y) {
     Pack(s, out);
     return 1;
   });
-  if (splits) std::fclose(splits);
   if (ok) ok = FailDamaged(y, kFileSubac, orphans, "shares belong to no support line of the year");
   if (ok) ok = FailDamaged(y, kFileSubac, strangers, "shares name a member the year does not have");
   int unshared = 0;

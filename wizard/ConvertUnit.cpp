@@ -1,6 +1,7 @@
 // Converter of the unit file: key and value lines copied into the new year
 // folder, the keys of older versions dropped, the old address rewritten,
 // and what later converters of the year need left in the job.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,15 +91,22 @@ int CConversion::ConvertUnit(int y) {
   oldSubunits_.clear();
   OldUnitAddress address;
   const bool older = oldVersion_ == 1 || oldVersion_ == 2;
-  const std::string oldName = OldFilePath(y, kFileUnit);
   const std::string newName = NewFilePath(y, kFileUnit);
-  FILE* in = nullptr;
+  wiz::OldFile old = wiz::ReadOldFile(OldFilePath(y, kFileUnit), kMostOldTextBytes);
+  const std::string& oldName = old.path;
   NewFile out;
   bool fiscalDate = false;
   wiz::TakeBadAmounts();
-  if (OpenBoth(oldName, in, newName, out)) {
-    std::string line, key, value;
-    while (Ok() && wiz::ReadTextLine(in, line, OldUnitFile::kLineChars)) {
+  if (old.found == wiz::OldFile::Found::kRefused) {
+    last_ = old.refusal;
+  } else if (old.found == wiz::OldFile::Found::kMissing) {
+    last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrOpen, oldName), ENOENT);
+  } else if (!out.Open(newName)) {
+    last_ = out.OpenFailure(wiz::kErrOpen);
+  } else {
+    std::string key, value;
+    for (std::string line : wiz::TextLines(old.bytes, OldUnitFile::kLineChars)) {
+      if (!Ok()) break;
       line = wiz::TrimLineEnd(line);
       if (wiz::SplitKeyValue(line, key, value)) {
         value = wiz::Trim(value, true, true);
@@ -115,7 +123,6 @@ int CConversion::ConvertUnit(int y) {
       if (!key.empty() && !out.WriteText(key + " = " + value + "\n"))
         Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, newName));
     }
-    if (Ok() && std::ferror(in)) Fail(wiz::FormatErrorTextStr(wiz::kErrRead, oldName));
     // Without the start of its year the year's schedules have no dates and
     // the converted year would not open.
     if (Ok() && !fiscalDate) Fail(oldName + " is damaged: it has no valid \"FISCAL DATE\" line");
@@ -125,7 +132,7 @@ int CConversion::ConvertUnit(int y) {
     if (Ok() && !addressText.empty() && !out.WriteText(addressText))
       Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, newName));
   }
-  CloseBoth(in, out);
+  CloseNew(out);
   NoteCut(y, "address lines", address.cut, "3 lines of 26 characters");
   return Finish();
 }

@@ -1,6 +1,8 @@
 // Discovery of the previous installation: its configuration file (version,
 // fiscal years and their folders), and the sub-units and members of every
 // year.
+#include <strings.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include "common/ConfigFile.h"
 #include "common/DlgUtil.h"
 #include "common/FileUtil.h"
+#include "common/OwnedFolder.h"
 #include "wizard/Conversion.h"
 #include "wizard/OldFiles.h"
 #include "wizard/OldRecords.h"
@@ -38,6 +41,34 @@ std::string JoinFrom(const std::string& base, const std::vector<std::string>& pa
   return path;
 }
 
+// The path of `parts` (from `first`) below `base` as the disk names it:
+// older data may differ in the case of its letters, so a part not there as
+// written is looked for in its folder in any case. Links on the way are
+// followed (the old data is the treasurer's pick). From the first part
+// found neither way (or whose folder cannot be listed) the rest stays as
+// written: the reads there then say what is wrong.
+std::string AsFound(const std::string& base, const std::vector<std::string>& parts, std::size_t first) {
+  std::string path = base;
+  for (std::size_t i = first; i < parts.size(); ++i) {
+    const std::string exact = JoinPath(path, parts[i]);
+    if (!LookAtPicked(exact, LookFor::kFile).NotThere()) {
+      path = exact;
+      continue;
+    }
+    std::vector<OwnedFolder::Entry> entries;
+    std::string found;
+    if (OwnedFolder::OpenPicked(path).List(&entries).answer == LookAnswer::kFolder)
+      for (const OwnedFolder::Entry& e : entries)
+        if (strcasecmp(e.name.c_str(), parts[i].c_str()) == 0) {
+          found = e.name;
+          break;
+        }
+    if (found.empty()) return JoinFrom(path, parts, i);
+    path = JoinPath(path, found);
+  }
+  return path;
+}
+
 void RemoveRepeats(std::vector<std::string>& list) {
   std::vector<std::string> kept;
   for (const std::string& s : list)
@@ -52,14 +83,16 @@ std::string CConversion::MapOldPath(const std::string& oldPath) const {
   bool drive = path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
   if (drive) path = path.substr(2);
   std::vector<std::string> parts = Components(path);
-  if (drive && !driveRoot_.empty()) return ResolvePathCase(JoinFrom(driveRoot_, parts, 0));
-  if (!drive && !path.empty() && (path[0] == '/' || path[0] == '\\')) return ResolvePathCase(JoinFrom("/", parts, 0));
-  if (!drive) return ResolvePathCase(JoinFrom(oldFolder_, parts, 0));
+  if (drive && !driveRoot_.empty()) return AsFound(driveRoot_, parts, 0);
+  if (!drive && !path.empty() && (path[0] == '/' || path[0] == '\\')) return AsFound("/", parts, 0);
+  if (!drive) return AsFound(oldFolder_, parts, 0);
   // The previous installation folder stands for the old program folder:
-  // the longest tail of the old path that exists below it is the folder.
+  // the longest tail of the old path that exists below it is the folder. A
+  // tail whose look does not answer is taken, never passed over for a
+  // shorter one: the reads of its files then say why they fail.
   for (std::size_t first = 0; first < parts.size(); ++first) {
-    std::string candidate = ResolvePathCase(JoinFrom(oldFolder_, parts, first));
-    if (IsDirectory(candidate.c_str())) return candidate;
+    std::string candidate = AsFound(oldFolder_, parts, first);
+    if (!LookAtPicked(candidate, LookFor::kFolder).NotThere()) return candidate;
   }
   return parts.empty() ? oldFolder_ : JoinPath(oldFolder_, parts.back());
 }
@@ -69,7 +102,7 @@ std::string CConversion::OldFilePath(int yearIndex, int fileType) const {
   const ConversionFileType& t = ConversionFileTypeTable[fileType];
   std::string name = std::string(t.stem) + std::to_string(oldVersion_) + (t.perYear ? YearYY(yearIndex) : "") +
                      t.extension;
-  return ResolvePathCase(JoinPath(oldFolders_[static_cast<std::size_t>(yearIndex)], name));
+  return AsFound(oldFolders_[static_cast<std::size_t>(yearIndex)], {name}, 0);
 }
 
 std::string CConversion::NewFilePath(int yearIndex, int fileType) const {
@@ -102,24 +135,28 @@ int CConversion::ReadOldConfig() {
   years_.clear();
   oldFolders_.clear();
   SetWaitCursor(1);
-  std::string name;
+  wiz::OldFile config;
   int found = 0;
   for (int n = 4; n >= 1; --n) {
-    name = ResolvePathCase(JoinPath(oldFolder_, OldConfigFile::Name(n)));
-    if (FileExists(name.c_str()) && !IsDirectory(name.c_str())) {
+    config = wiz::ReadOldFile(JoinPath(oldFolder_, OldConfigFile::Name(n)), kMostOldTextBytes);
+    if (config.found != wiz::OldFile::Found::kMissing) {
       found = n;
       break;
     }
   }
+  const std::string& name = config.path;
   if (!found) {
     Fail("Could not find old configuration file:  " + name);
     oldFolder_.clear();
+  } else if (config.found == wiz::OldFile::Found::kRefused) {
+    last_ = config.refusal;
+    oldFolder_.clear();
   } else if (!SetOldVersion(found)) {
     oldFolder_.clear();
-  } else if (FILE* f = std::fopen(name.c_str(), "rb")) {
-    std::string line, key, value, fiscalYear;
+  } else {
+    std::string key, value, fiscalYear;
     std::vector<std::pair<std::string, std::string>> entries;
-    while (wiz::ReadTextLine(f, line, OldConfigFile::kLineChars)) {
+    for (std::string line : wiz::TextLines(config.bytes, OldConfigFile::kLineChars)) {
       line = wiz::Trim(wiz::ToUpper(line), true, true);
       if (!wiz::SplitKeyValue(line, key, value)) continue;
       key = wiz::Trim(key, false, true);
@@ -143,8 +180,7 @@ int CConversion::ReadOldConfig() {
     }
     // Every line of a whole file ends with its line end: a file cut short
     // may have lost the years after the cut.
-    const bool cut = std::fseek(f, -1, SEEK_END) == 0 && std::fgetc(f) != '\n';
-    std::fclose(f);
+    const bool cut = !config.bytes.empty() && config.bytes.back() != '\n';
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& e : entries) {
@@ -162,9 +198,6 @@ int CConversion::ReadOldConfig() {
       Fail(name + " is damaged: its current fiscal year " + fiscalYear + " has no data folder");
       oldFolder_.clear();
     }
-  } else {
-    Fail("Failed Open:  " + name);
-    oldFolder_.clear();
   }
   selection_.assign(years_.size(), 1);
   yearStatus_.assign(years_.size(), 0);
@@ -181,27 +214,30 @@ int CConversion::ScanOldData() {
   for (std::size_t i = 0; i < years_.size() && Ok(); ++i) {
     const int y = static_cast<int>(i);
     SetWaitCursor(1);
-    std::string unitName = OldFilePath(y, kFileUnit);
-    if (FILE* f = std::fopen(unitName.c_str(), "rb")) {
-      std::string line, key, value;
-      while (wiz::ReadTextLine(f, line, OldUnitFile::kLineChars)) {
+    const wiz::OldFile unit = wiz::ReadOldFile(OldFilePath(y, kFileUnit), kMostOldTextBytes);
+    if (unit.found == wiz::OldFile::Found::kRead) {
+      std::string key, value;
+      for (const std::string& line : wiz::TextLines(unit.bytes, OldUnitFile::kLineChars)) {
         if (!wiz::SplitKeyValue(wiz::TrimLineEnd(line), key, value)) continue;
         if (wiz::EqualNoCase(wiz::Trim(key, false, true), "subunit"))
           oldSubunits_.push_back(wiz::Trim(value, true, false));
       }
-      std::fclose(f);
+    } else if (unit.found == wiz::OldFile::Found::kRefused) {
+      last_ = unit.refusal;
     } else {
-      Fail("Failed Open:  " + unitName);
+      Fail("Failed Open:  " + unit.path);
     }
-    std::string memberName = OldFilePath(y, kFileScout);
+    const wiz::OldFile members =
+        Ok() && size > 0 ? wiz::ReadOldFile(OldFilePath(y, kFileScout), MostOldRecordBytes(size)) : wiz::OldFile();
     if (!Ok()) {
-    } else if (FILE* f = std::fopen(memberName.c_str(), "rb"); !f || size == 0) {
-      if (f) std::fclose(f);
-      Fail("Failed Open:  " + memberName);
+    } else if (members.found == wiz::OldFile::Found::kRefused) {
+      last_ = members.refusal;
+    } else if (members.found == wiz::OldFile::Found::kMissing) {
+      Fail("Failed Open:  " + (size > 0 ? members.path : OldFilePath(y, kFileScout)));
     } else {
-      std::vector<BYTE> rec(static_cast<std::size_t>(size));
-      while (std::fread(rec.data(), 1, rec.size(), f) == rec.size()) {
-        const BYTE* r = rec.data();
+      const std::size_t each = static_cast<std::size_t>(size);
+      for (std::size_t at = 0; at + each <= members.bytes.size(); at += each) {
+        const BYTE* r = reinterpret_cast<const BYTE*>(members.bytes.data()) + at;
         // A deleted member is no one to choose.
         if (r[OldMemberRecord::StatusOffset(oldVersion_)] == kStatusDeleted) continue;
         std::string first, last;
@@ -218,8 +254,6 @@ int CConversion::ScanOldData() {
         }
         if (!first.empty() || !last.empty()) members_.push_back(wiz::JoinMarkedName(youth, first.c_str(), last.c_str()));
       }
-      if (std::ferror(f)) Fail("Failed Read:  " + memberName);
-      std::fclose(f);
     }
     SetWaitCursor(0);
   }

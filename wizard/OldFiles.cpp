@@ -1,22 +1,127 @@
 #include "wizard/OldFiles.h"
 
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
+#include "common/OwnedFolder.h"
 #include "wizard/Routines.h"
 
 namespace wiz {
 
-bool ReadTextLine(FILE* file, std::string& line, std::size_t maxChars) {
-  line.clear();
-  int c;
-  bool any = false;
-  while ((c = std::fgetc(file)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    if (line.size() < maxChars) line += static_cast<char>(c);
+namespace {
+
+// One read of `name` in `folder` into `file`: its answer set unless the
+// name was not found (true then, `file` untouched but its path).
+bool ReadAsNamed(const OwnedFolder& folder, const std::string& name, long long limit, OldFile& file) {
+  file.path = folder.PathOf(name);
+  file.bytes.clear();
+  std::string why;
+  bool refused = false;
+  const int error = folder.ReadFile(
+      name, limit,
+      [&](const struct stat& st, int*) -> std::string {
+        refused = true;
+        if (S_ISDIR(st.st_mode)) return "it is a folder";
+        if (S_ISFIFO(st.st_mode)) return "it is not a regular file (a pipe)";
+        if (!S_ISREG(st.st_mode)) return "it is not a regular file (a device)";
+        if (st.st_size > limit) return "it is larger than " + std::to_string(limit) + " bytes";
+        refused = false;
+        return std::string();
+      },
+      [&](const unsigned char* bytes, std::size_t size) { file.bytes.append(reinterpret_cast<const char*>(bytes), size); },
+      &why);
+  if (why.empty()) {
+    file.found = OldFile::Found::kRead;
+    return false;
   }
-  while (!line.empty() && line.back() == '\r') line.pop_back();
-  return any;
+  file.bytes.clear();
+  if (!refused && (error == ENOENT || error == ENOTDIR)) return true;
+  file.found = OldFile::Found::kRefused;
+  if (refused || error == ELOOP || error == EFBIG)
+    file.refusal = Outcome::Failed(file.path + " was not read: " +
+                                   (error == ELOOP   ? std::string("it is a symbolic link")
+                                    : error == EFBIG ? "it grew past " + std::to_string(limit) + " bytes while it was read"
+                                                     : why) +
+                                   ". The conversion reads only the previous version's own files, regular files no "
+                                   "larger than it makes");
+  else
+    file.refusal = Outcome::Failed(FormatErrorTextStr(kErrRead, file.path), error);
+  return false;
+}
+
+OldFile Refused(const std::string& path, const Look& look) {
+  OldFile file;
+  file.path = path;
+  file.found = OldFile::Found::kRefused;
+  file.refusal = Outcome::Failed(LookText(path, look) + ", so the files in it cannot be read",
+                                 look.answer == LookAnswer::kCannotLook ? look.error : 0);
+  return file;
+}
+
+}  // namespace
+
+OldFile ReadOldFile(const std::string& path, long long limit) {
+  OldFile file;
+  file.path = path;
+  const std::size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  // The previous installation's folder is the treasurer's pick: links on
+  // its way are followed, the file under its name never.
+  const OwnedFolder folder =
+      OwnedFolder::OpenPicked(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+  if (!folder.IsOpen()) {
+    // Not there: so only when the folder above does not list it either (a
+    // look that says "not there" of a listed name did not answer).
+    if (!folder.Opened().NotThere()) return Refused(folder.Path(), folder.Opened());
+    const std::size_t up = folder.Path().rfind('/');
+    std::vector<OwnedFolder::Entry> entries;
+    const Look above = OwnedFolder::OpenPicked(up == std::string::npos ? "." : up == 0 ? "/" : folder.Path().substr(0, up))
+                           .List(&entries);
+    if (above.answer == LookAnswer::kFolder &&
+        std::none_of(entries.begin(), entries.end(),
+                     [&](const OwnedFolder::Entry& e) { return e.name == folder.Path().substr(up + 1); }))
+      return file;
+    Look listed;
+    listed.answer = LookAnswer::kCannotLook;
+    listed.call = "open";
+    listed.error = ENOENT;
+    return Refused(folder.Path(), above.answer == LookAnswer::kFolder ? listed : above);
+  }
+  if (!ReadAsNamed(folder, name, limit, file)) return file;
+  // Not under its name as written: older data may write it in other letters.
+  std::vector<OwnedFolder::Entry> entries;
+  if (const Look listed = folder.List(&entries); listed.answer != LookAnswer::kFolder)
+    return Refused(folder.Path(), listed);
+  std::string found;
+  for (const OwnedFolder::Entry& e : entries)
+    if (::strcasecmp(e.name.c_str(), name.c_str()) == 0 && (found.empty() || e.name == name)) found = e.name;
+  file.path = path;
+  file.found = OldFile::Found::kMissing;
+  // Listed, yet not found when opened: what it holds cannot be told.
+  if (!found.empty() && (found == name || ReadAsNamed(folder, found, limit, file))) {
+    file.path = folder.PathOf(found);
+    file.found = OldFile::Found::kRefused;
+    file.refusal = Outcome::Failed(file.path + " is listed in its folder but cannot be opened", ENOENT);
+  }
+  return file;
+}
+
+std::vector<std::string> TextLines(const std::string& bytes, std::size_t maxChars) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(at, std::min(end - at, maxChars));
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    at = end + 1;
+  }
+  return lines;
 }
 
 bool SplitKeyValue(const std::string& line, std::string& key, std::string& value) {

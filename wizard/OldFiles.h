@@ -4,15 +4,46 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "common/Outcome.h"
 #include "platform/base/types.h"
 #include "store/Records.h"
 
 namespace wiz {
 
-// The next line without its line end, cut to `maxChars` characters; false
-// at the end of the file.
-bool ReadTextLine(FILE* file, std::string& line, std::size_t maxChars);
+// A file of the previous installation, read whole. Another program, a
+// damaged disk or a hand may have put anything under its name: only a
+// regular file is read (never through a symbolic link, never a FIFO,
+// whose read would wait for ever, a device or a folder), and only when it
+// holds no more than such a file of the previous version can hold (a read
+// of a huge file would exhaust memory).
+struct OldFile {
+  enum class Found {
+    kRead,     // `bytes` holds the file
+    kMissing,  // nothing under the name, in any case of its letters
+    kRefused,  // `refusal` says why, naming the file
+  };
+  Found found = Found::kMissing;
+  // The path read: the name as the disk has it (older data may differ in
+  // the case of its letters).
+  std::string path;
+  std::string bytes;
+  // Why it was not read: what stands under the name, or the failed call
+  // (with its errno).
+  Outcome refusal;
+};
+// Reads `path`, at most `limit` bytes. A name not found as it is written is
+// looked for in its folder whatever the case of its letters; a folder that
+// cannot be listed then refuses the file (what it holds cannot be told),
+// never reads as one without it.
+OldFile ReadOldFile(const std::string& path, long long limit);
+
+// The lines of a text file's bytes, each without its line end (LF, or CR
+// LF) and cut to `maxChars` characters; a last line without a line end
+// counts.
+std::vector<std::string> TextLines(const std::string& bytes, std::size_t maxChars);
+
 // Text before the first "=" and after it; false without "=".
 bool SplitKeyValue(const std::string& line, std::string& key, std::string& value);
 // Drops line feeds, carriage returns, tabs and blanks from the end.

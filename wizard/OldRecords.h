@@ -17,6 +17,16 @@ constexpr int OldSizeIn(int version, int v1, int v2, int v3) {
 
 }  // namespace wiz
 
+// The most bytes a file of the previous version holds: its files are read
+// whole, and one larger than this is no file of theirs (a read of it would
+// exhaust memory). The previous versions addressed a file's records by a
+// 16-bit row number (a member's row in a share, a transaction's id in its
+// support lines), so no record file holds more records than that; a text
+// file holds a few hundred short lines.
+inline constexpr long long kMostOldRecords = 32767;
+constexpr long long MostOldRecordBytes(int recordSize) { return kMostOldRecords * recordSize; }
+inline constexpr long long kMostOldTextBytes = 1 << 20;
+
 // "config<n>.sl" in the previous program folder: lines of a key, "=" and a
 // value, at most 258 characters read of each.
 struct OldConfigFile {

@@ -1,6 +1,5 @@
 #include "wizard/Routines.h"
 
-#include <sys/stat.h>
 
 #include <cctype>
 #include <cerrno>
@@ -13,6 +12,7 @@
 
 #include "common/Dates.h"
 #include "common/FileUtil.h"
+#include "common/OwnedFolder.h"
 #include "common/StrUtil.h"
 #include "platform/base/CString.h"
 #include "platform/dialogs/MessageBox.h"
@@ -58,15 +58,21 @@ const char* const kTemplates[18] = {
     "This %s already exists",
 };
 
-bool PathExists(const std::string& p) {
-  struct stat st;
-  return ::stat(p.c_str(), &st) == 0;
+// Whether a name (`expected`: a folder, or anything for a file's name) is
+// there, links on its way followed (the treasurer's folders may lie on
+// another drive): 1, 0 (nothing there, or no folder where one is asked
+// for), -1 the look did not answer (errno set).
+int There(const std::string& p, LookFor expected) {
+  const Look look = LookAtPicked(p, expected);
+  if (look.answer == LookAnswer::kCannotLook) {
+    errno = look.error;
+    return -1;
+  }
+  if (look.NotThere()) return 0;
+  return expected == LookFor::kFolder && !look.There() ? 0 : 1;
 }
-
-bool IsFolder(const std::string& p) {
-  struct stat st;
-  return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+int NameThere(const std::string& p) { return There(p, LookFor::kFile); }
+int FolderThere(const std::string& p) { return There(p, LookFor::kFolder); }
 
 }  // namespace
 
@@ -116,6 +122,13 @@ std::string MakeFullPath(const std::string& path) {
   return full;
 }
 
+Outcome RefuseFolderThroughLink(const std::string& folder) {
+  const Look look = LookAt(folder, LookFor::kFolder);
+  if (look.answer != LookAnswer::kNotItsKind) return Outcome();
+  return Outcome::Failed("The installation folder " + LookText(folder, look) +
+                         ": the program never works on the books through a link. Choose the folder itself");
+}
+
 Outcome ValidatePath(std::string& path, int flags) {
   const char* kind = (flags & kPathFile) ? "File" : (flags & kPathFolder) ? "Folder" : "Drive";
   std::string allowed = "/";
@@ -138,15 +151,25 @@ Outcome ValidatePath(std::string& path, int flags) {
     if (AskQuestion((text + ".\n\nDo you wish to create it").c_str(), 'N', 0) == 1) return Outcome();
     return Outcome::Cancelled("Folder creation cancelled");
   };
+  // A look that does not answer is told as such, never taken for a folder
+  // that is not there (and offered to be made).
+  const auto unknown = [](const std::string& kindWord, const std::string& name) {
+    return Outcome::Failed(kindWord + " cannot be looked at:  \"" + name + "\"", errno);
+  };
   if (isFile) {
     std::size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    if (!IsFolder(folder)) {
+    const int there = FolderThere(folder);
+    if (there < 0) return unknown("Folder", folder);
+    if (there == 0) {
       if (!(flags & kPathAskCreate)) return Outcome::Failed(missing("Folder", folder));
       if (Outcome create = askCreate(missing("Folder", folder)); !create) return create;
     }
   }
-  bool exists = isFile ? (PathExists(path) && !IsFolder(path)) : IsFolder(path);
+  if (!(flags & (kPathMustExist | kPathAskOverwrite | kPathMustNotExist))) return Outcome();
+  const int there = isFile ? NameThere(path) : FolderThere(path);
+  if (there < 0) return unknown(kind, path);
+  const bool exists = there == 1 && !(isFile && FolderThere(path) == 1);
   if (flags & kPathMustExist) {
     if (!exists) {
       const std::string text = missing(kind, path);

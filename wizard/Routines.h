@@ -50,6 +50,11 @@ enum PathFlags {
 // The path rebuilt whole: separators become "/" and trailing ones go (the
 // root stays "/").
 std::string MakeFullPath(const std::string& path);
+// Refused, with words naming the link and what to do, when the folder the
+// new installation goes into (or a folder on its way) is a symbolic link:
+// the program works on the books only in the folder itself, never
+// through a link. Done otherwise (a folder not there is made by the run).
+Outcome RefuseFolderThroughLink(const std::string& folder);
 // Checks a file or folder name by `flags` and rebuilds `path` with
 // MakeFullPath; fails saying why, cancelled when the user declines to
 // create or overwrite.

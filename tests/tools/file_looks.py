@@ -39,10 +39,10 @@ OWNERS = {
     "common/FileCalls.cpp",
 }
 
-# NOT YET CONVERTED: files two other branches of this stop hold and convert
-# to the owners (the conversion wizard's, wizard/; and the handed folders',
-# listed in their brief). The lead empties this list when those branches are
-# merged; an entry whose file no longer makes such a call fails the check,
+# NOT YET CONVERTED: files another branch of this stop holds and converts
+# to the owners (the handed folders', listed in their brief; the conversion
+# wizard's, wizard/, are converted). The lead empties this list when that
+# branch is merged; an entry whose file no longer makes such a call fails the check,
 # so that the list only ever shrinks.
 NOT_YET_CONVERTED = {
     "app/BackupManifest.cpp",
@@ -60,13 +60,6 @@ NOT_YET_CONVERTED = {
     "reports/RptRender.cpp",
     "reports/Worksheet.cpp",
     "tools/sampleinst/SampleInstall.cpp",
-    "wizard/Conversion.cpp",
-    "wizard/ConvertMembers.cpp",
-    "wizard/ConvertRun.cpp",
-    "wizard/ConvertSetup.cpp",
-    "wizard/ConvertTrans.cpp",
-    "wizard/Discovery.cpp",
-    "wizard/Routines.cpp",
 }
 
 # Top folders that are not program sources above the platform layer.

@@ -292,7 +292,10 @@ class ConvertOverFailing : public ConvertOver {
     const std::vector<std::string>& log = write.log;
     const std::string journal = YearOperationPath(Year(), "08");
     const auto at = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) - log.begin(); };
-    const long temp = at("Open " + journal + ".XXXXXX");
+    // The journal's last state is written through a temporary beside it.
+    const long temp = std::find_if(log.begin(), log.end(), [&](const std::string& line) {
+                        return line.rfind("Open " + journal + ".", 0) == 0;
+                      }) - log.begin();
     write.first = temp - 2;
     write.rename = at("Rename " + journal);
     write.end = write.rename;
@@ -300,8 +303,8 @@ class ConvertOverFailing : public ConvertOver {
       ++write.end;
     ASSERT_LT(write.rename, static_cast<long>(log.size())) << ::testing::PrintToString(log);
     ASSERT_GE(write.first, 0);
-    ASSERT_EQ(log[static_cast<std::size_t>(write.first)], "Open " + Year());
-    ASSERT_GT(write.end - write.rename, 2) << ::testing::PrintToString(log);
+    ASSERT_EQ(log[static_cast<std::size_t>(write.first)], "Open " + Year()) << ::testing::PrintToString(log);
+    ASSERT_GE(write.end - write.rename, 2) << ::testing::PrintToString(log);
   }
   // The year as its next open leaves it, the run's mark aside: the old
   // books or the converted ones (else a failure, and empty).

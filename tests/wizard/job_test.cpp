@@ -10,6 +10,7 @@
 #include "platform/testing/Automation.h"
 #include "platform/dialogs/MessageBox.h"
 #include "store/YearFiles.h"
+#include "store/FailingCalls.h"
 #include "wizard/Conversion.h"
 #include "wizard/Routines.h"
 
@@ -191,6 +192,14 @@ TEST(Routines, ValidatePath) {
   const Outcome declined = wiz::ValidatePath(path, wiz::kPathFolder | wiz::kPathMustExist | wiz::kPathAskCreate);
   EXPECT_TRUE(declined.WasCancelled());
   EXPECT_EQ(declined.Text(), "Folder creation cancelled");
+  // A look that does not answer is told, never taken for a folder that is
+  // not there (and offered to be made).
+  failing_calls::RefuseFolder(inst.NewFolder(), EIO);
+  path = missing;
+  const Outcome unknown = wiz::ValidatePath(path, wiz::kPathFolder | wiz::kPathMustExist | wiz::kPathAskCreate);
+  failing_calls::RefuseFolder("");
+  EXPECT_EQ(unknown.TextWithReason(), "Folder cannot be looked at:  \"" + missing + "\": Input/output error");
+  EXPECT_TRUE(automation::PendingExpectations().empty());
 }
 
 }  // namespace

@@ -76,17 +76,36 @@ TEST_F(ProgramFolderLock, TheWizardHoldsTheProgramFolderWhileItWritesTheConfigur
   EXPECT_EQ(ProgramFolderLockWords(inst.NewFolder()), "");
 }
 
-TEST_F(ProgramFolderLock, TheWizardIsRefusedWhileTheProgramRunsOnTheFolder) {
+// Refused, writing nothing, while another holds the folder, and told who:
+// what the holder wrote into the lock file says (the running program where
+// it listens, another run of the wizard its word, nothing yet from a
+// holder that has only just taken it).
+TEST_F(ProgramFolderLock, TheWizardIsRefusedWhileAnotherHoldsTheFolderAndNamesIt) {
   fs::create_directories(inst.NewFolder());
-  const int program = TakeAsTheProgram(inst.NewFolder());
-  ASSERT_GE(program, 0);
-  CConversion job;
-  PrepareJob(job, inst);
-  automation::AlwaysAnswer("Error", "The program is running on the program folder " + inst.NewFolder(), IDOK);
-  EXPECT_EQ(job.ConvertAll(), 0);
-  ::close(program);
-  EXPECT_FALSE(fs::exists(inst.NewFolder() + "/config4.sl"));
-  EXPECT_FALSE(fs::exists(inst.NewFolder() + "/fy2008"));
+  const struct {
+    std::string words;
+    const char* told;
+  } holders[] = {
+      {"/run/user/1000/tornel-4242.socket", "The program is running on the program folder "},
+      {kConversionHoldsProgramFolder, "The conversion wizard is running on the program folder "},
+      {"", "The program or another run of the conversion wizard is running on the program folder "},
+  };
+  for (const auto& holder : holders) {
+    SCOPED_TRACE(holder.told);
+    const int held = TakeAsTheProgram(inst.NewFolder());
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::ftruncate(held, 0), 0);
+    ASSERT_EQ(::pwrite(held, holder.words.data(), holder.words.size(), 0), static_cast<ssize_t>(holder.words.size()));
+    CConversion job;
+    PrepareJob(job, inst);
+    automation::ClearResponder();
+    automation::AlwaysAnswer("Error", holder.told + inst.NewFolder() + ":", IDOK);
+    EXPECT_EQ(job.ConvertAll(), 0);
+    ::close(held);
+    EXPECT_EQ(automation::ModalLog().size(), 1u);
+    EXPECT_FALSE(fs::exists(inst.NewFolder() + "/config4.sl"));
+    EXPECT_FALSE(fs::exists(inst.NewFolder() + "/fy2008"));
+  }
 }
 
 }  // namespace

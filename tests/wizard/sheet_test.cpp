@@ -447,9 +447,11 @@ TEST_F(SheetTest, ARunAgainAfterAFailedYearConvertsWhatWasLeftAndEndsSuccessful)
   }
 }
 
-// The installation converted and used since, its program folder reached
-// again through a link and its configuration gone: a year whose folder holds
-// its books is never converted over unless the treasurer says so.
+// The installation converted and used since, its program folder moved and
+// its configuration gone: a year whose folder holds its books is never
+// converted over unless the treasurer says so. (A program folder reached
+// through a link is refused: the program never works on the books through
+// one.)
 TEST_F(SheetTest, ARunAgainOverAnInstallationInUseKeepsItsBooksUnlessTheTreasurerSaysOtherwise) {
   namespace fs = std::filesystem;
   const struct {
@@ -471,18 +473,24 @@ TEST_F(SheetTest, ARunAgainOverAnInstallationInUseKeepsItsBooksUnlessTheTreasure
     WalkToFinish();
     ASSERT_EQ(job_.GetResult(), kStatusSuccessful);
     // A month of entries in 2008 since.
-    const std::string trans = inst_->NewFolder() + "/fy2008/trans408.dat";
-    const std::string converted = ReadFile(trans);
-    AppendEntries(trans, 120);
-    const std::string used = ReadFile(trans);
+    const std::string moved = inst_->Base() + "/troop";
+    const std::string trans = moved + "/fy2008/trans408.dat";
+    const std::string converted = ReadFile(inst_->NewFolder() + "/fy2008/trans408.dat");
+    AppendEntries(inst_->NewFolder() + "/fy2008/trans408.dat", 120);
     fs::remove(inst_->NewFolder() + "/config4.sl");
-    const std::string link = inst_->Base() + "/troop";
-    fs::create_directory_symlink(inst_->NewFolder(), link);
+    fs::rename(inst_->NewFolder(), moved);
+    const std::string used = ReadFile(trans);
+    // The same folder reached through a link is refused, nothing written.
+    const std::string link = inst_->Base() + "/linked";
+    fs::create_directory_symlink(moved, link);
+    EXPECT_EQ(job_.SetInstallFolder(link), 0);
+    EXPECT_NE(job_.GetErrorText().find("never works on the books through a link"), std::string::npos)
+        << job_.GetErrorText();
 
     sheet_.reset();
     automation::ResetWindows();
     job_ = CConversion();
-    Open(" -t 0 -o " + inst_->OldFolder() + " -n " + link + " -i /imp -a Adults -s " + StatusFile());
+    Open(" -t 0 -o " + inst_->OldFolder() + " -n " + moved + " -i /imp -a Adults -s " + StatusFile());
     for (int guard = 0; guard < kSlotCount && sheet_->ActiveSlot() != kSlotFiscalYears; ++guard) {
       Answer(sheet_->ActiveSlot());
       Press(ID_WIZNEXT);
@@ -505,10 +513,10 @@ TEST_F(SheetTest, ARunAgainOverAnInstallationInUseKeepsItsBooksUnlessTheTreasure
     const char* line2008 = c.replaced ? "2008:\t\tSuccessful" : "2008:\t\tSkipped (converted before)";
     EXPECT_NE(std::find(lines.begin(), lines.end(), line2008), lines.end());
     // The configuration is written again and lists both years.
-    const std::string config = ReadFile(inst_->NewFolder() + "/config4.sl");
+    const std::string config = ReadFile(moved + "/config4.sl");
     EXPECT_EQ(config.rfind("Fiscal Year\t= 2008\n", 0), 0u) << config;
     for (const char* year : {"2007", "2008"})
-      EXPECT_NE(config.find(std::string("Data Folder\t= ") + year + "/" + link + "/fy" + year + "\n"),
+      EXPECT_NE(config.find(std::string("Data Folder\t= ") + year + "/" + moved + "/fy" + year + "\n"),
                 std::string::npos)
           << config;
     EXPECT_EQ(job_.GetResult(), kStatusSuccessful);

@@ -1,0 +1,107 @@
+// lookfail.so: an LD_PRELOAD shim that makes the looks at a name fail, as on a disk whose folder entries cannot
+// be read, or a folder above that cannot be searched: every stat, lstat, fstatat, statx and access (and, with
+// LOOKFAIL_OPEN=1, every open for reading) of a path holding $LOOKFAIL_ON fails with $LOOKFAIL_ERRNO (EIO,
+// EACCES, ELOOP, ENOENT or a number; default EIO). A look relative to an open folder is matched by its name.
+// With LOOKFAIL_TIMES=N only the first N such looks fail (once: 1); else every one. Each failure is logged on
+// stderr as "LOOKFAIL call path". Only the program's own calls through the C library's entry points are seen.
+// Build: gcc -O2 -shared -fPIC -o lookfail.so lookfail.c -ldl
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static int failed;
+
+static int error_wanted(void) {
+  const char* e = getenv("LOOKFAIL_ERRNO");
+  if (!e || !*e || !strcmp(e, "EIO")) return EIO;
+  if (!strcmp(e, "EACCES")) return EACCES;
+  if (!strcmp(e, "ELOOP")) return ELOOP;
+  if (!strcmp(e, "ENOENT")) return ENOENT;
+  return atoi(e) > 0 ? atoi(e) : EIO;
+}
+
+// Whether the look of `call` at `path` is to fail (errno set then).
+static int fails(const char* call, const char* path) {
+  const char* on = getenv("LOOKFAIL_ON");
+  if (!on || !*on || !path || !strstr(path, on)) return 0;
+  const char* times = getenv("LOOKFAIL_TIMES");
+  if (times && *times && atoi(times) > 0 && failed >= atoi(times)) return 0;
+  ++failed;
+  fprintf(stderr, "LOOKFAIL %s %s\n", call, path);
+  errno = error_wanted();
+  return 1;
+}
+
+#define NEXT(fn) static __typeof__(&fn) next; if (!next) next = (__typeof__(&fn))dlsym(RTLD_NEXT, #fn)
+
+int stat(const char* p, struct stat* st) {
+  NEXT(stat);
+  return fails("stat", p) ? -1 : next(p, st);
+}
+int lstat(const char* p, struct stat* st) {
+  NEXT(lstat);
+  return fails("lstat", p) ? -1 : next(p, st);
+}
+int stat64(const char* p, struct stat64* st) {
+  NEXT(stat64);
+  return fails("stat", p) ? -1 : next(p, st);
+}
+int lstat64(const char* p, struct stat64* st) {
+  NEXT(lstat64);
+  return fails("lstat", p) ? -1 : next(p, st);
+}
+int fstatat(int d, const char* p, struct stat* st, int f) {
+  NEXT(fstatat);
+  // A look at the open file itself (an empty name) is no look at a name.
+  return *p && fails("fstatat", p) ? -1 : next(d, p, st, f);
+}
+int fstatat64(int d, const char* p, struct stat64* st, int f) {
+  NEXT(fstatat64);
+  return *p && fails("fstatat", p) ? -1 : next(d, p, st, f);
+}
+int statx(int d, const char* p, int f, unsigned m, struct statx* st) {
+  NEXT(statx);
+  return *p && fails("statx", p) ? -1 : next(d, p, f, m, st);
+}
+int access(const char* p, int m) {
+  NEXT(access);
+  return fails("access", p) ? -1 : next(p, m);
+}
+int faccessat(int d, const char* p, int m, int f) {
+  NEXT(faccessat);
+  return fails("faccessat", p) ? -1 : next(d, p, m, f);
+}
+
+// An open for reading, when asked: the look a reader makes by opening.
+static int read_open_fails(const char* call, const char* p, int flags) {
+  const char* o = getenv("LOOKFAIL_OPEN");
+  return o && *o == '1' && (flags & O_ACCMODE) == O_RDONLY && fails(call, p);
+}
+static mode_t mode_of(int flags, va_list ap) { return (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0; }
+int open(const char* p, int f, ...) {
+  NEXT(open);
+  va_list ap; va_start(ap, f); mode_t m = mode_of(f, ap); va_end(ap);
+  return read_open_fails("open", p, f) ? -1 : next(p, f, m);
+}
+int open64(const char* p, int f, ...) {
+  NEXT(open64);
+  va_list ap; va_start(ap, f); mode_t m = mode_of(f, ap); va_end(ap);
+  return read_open_fails("open", p, f) ? -1 : next(p, f, m);
+}
+int openat(int d, const char* p, int f, ...) {
+  NEXT(openat);
+  va_list ap; va_start(ap, f); mode_t m = mode_of(f, ap); va_end(ap);
+  return read_open_fails("openat", p, f) ? -1 : next(d, p, f, m);
+}
+int openat64(int d, const char* p, int f, ...) {
+  NEXT(openat64);
+  va_list ap; va_start(ap, f); mode_t m = mode_of(f, ap); va_end(ap);
+  return read_open_fails("openat", p, f) ? -1 : next(d, p, f, m);
+}
