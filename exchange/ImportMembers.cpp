@@ -1,6 +1,10 @@
 #include "exchange/ImportMembers.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -62,10 +66,16 @@ void ImportMembers(const char* folder, int importAdults) {
   std::fclose(ScheduleFile);
   ScheduleFile = nullptr;
   ShowWaitCursor(1);
-  const std::string logPath = JoinPath(TempFolder, "IMPORT.TMP");
-  ImportLogFile = OpenPrivateFile(logPath.c_str(), "w+b");
+  // The log names members and their money: made new in the temp folder,
+  // never a file someone put under its name.
+  std::string logPath, why;
+  const int logFd = MakeTempFile("IMPORT.TMP", &logPath, &why);
+  ImportLogFile = logFd < 0 ? nullptr : ::fdopen(logFd, "w+b");
   ImportLogCount = 0;
-  if (ImportLogFile == nullptr) DispMessage(ErrorText(ERR_OPEN, "import trans file").c_str(), MSG_FATAL);
+  if (ImportLogFile == nullptr) {
+    if (logFd >= 0) why = std::strerror(errno), ::close(logFd);
+    DispMessage((ErrorText(ERR_OPEN, "import trans file") + " (" + logPath + ": " + why + ")").c_str(), MSG_FATAL);
+  }
 
   ImportRun run;
   const bool troop = UnitType != 1;
@@ -95,9 +105,11 @@ void ImportMembers(const char* folder, int importAdults) {
     if (AskQuestion("Import complete.\n\nDo you wish to generate a report", ANSWER_YES, 0) == ANSWER_YES)
       ReportDriver(27, nullptr);
   }
-  if (ImportLogFile) std::fclose(ImportLogFile);
+  if (ImportLogFile) {
+    std::fclose(ImportLogFile);
+    std::remove(logPath.c_str());
+  }
   ImportLogFile = nullptr;
-  std::remove(logPath.c_str());
   ShowWaitCursor(0);
   CloseScheduleFiles();
 }

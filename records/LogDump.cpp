@@ -1,22 +1,33 @@
 #include "records/LogDump.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
+#include <cstring>
 
 #include "common/TempFolder.h"
 #include "common/DlgUtil.h"
 #include "common/FileUtil.h"
+#include "common/Messages.h"
 
-std::string LogDumpPath(const char* fileName) {
-  std::string folder = TempFolder[0] ? TempFolder : ".";
-  return folder + "/" + fileName;
-}
+std::string LogDumpPath(const char* fileName) { return JoinPath(TempFolder, fileName); }
 
 void RunLogDump(const char* fileName, const char* caption, const std::function<void(FILE* out)>& write) {
-  const std::string path = LogDumpPath(fileName);
-  if (FILE* out = OpenPrivateFile(path.c_str(), "wb")) {
-    write(out);
-    std::fclose(out);
+  // Made new in the temp folder: never a file someone put under its name.
+  std::string path, why;
+  const int fd = MakeTempFile(fileName, &path, &why);
+  FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+  if (out == nullptr) {
+    if (fd >= 0) {
+      why = std::strerror(errno);
+      ::close(fd);
+    }
+    DispMessage(("Failed open: " + path + ": " + why).c_str(), MSG_ERROR);
+    return;
   }
+  write(out);
+  std::fclose(out);
   ShowTextFile(path.c_str(), caption);
   std::remove(path.c_str());
 }

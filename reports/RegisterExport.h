@@ -63,6 +63,10 @@ struct RegisterExportFile {
   int idleAccounts = 0;        // non-zero: an opening line for accounts never used
   const char* startDate = "";  // yyyymmdd, both days included
   const char* endDate = "";
+  // A scratch file of the program's: made new (common/TempFolder.h), never
+  // one someone put under its name. Else the file chosen, written only when
+  // it is a regular file of the user's own (platform/base/OwnFile.h).
+  bool madeNew = false;
 };
 
 // The number of lines written (the names row included), or 0 after a

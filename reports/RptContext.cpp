@@ -1,8 +1,11 @@
 #include "reports/RptContext.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <new>
 
 #include "common/ConfigFile.h"
@@ -11,6 +14,7 @@
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/RegularFile.h"
 #include "reports/RptPaging.h"
 
 namespace {
@@ -79,9 +83,15 @@ void ResetRpt(RptContext* c) {
 
 int OpenRpt(RptContext* c) {
   if (c->file != nullptr) CloseRptFile(c);
-  c->file = OpenPrivateFile(c->tempName, "wb");
+  // Made new (the temp folder's file of an earlier run replaced), never a
+  // file someone put under its name: the lines are the books' figures.
+  std::string why;
+  c->file = MakeNewStream(c->tempName, &why);
   if (c->file == nullptr) {
-    ShowFailure(ERR_OPEN, c->tempName);
+    char text[300];
+    FormatErrorText(text, sizeof text, ERR_OPEN, c->tempName);
+    errno = 0;  // the words say the failed call's error
+    DispMessage((std::string(text) + ": " + why).c_str(), MSG_FATAL);
     return 0;
   }
   c->lineCount = 0;
@@ -142,7 +152,7 @@ int CloseRpt(RptContext* c) {
 
 bool OpenRptForReading(RptContext* c) {
   if (c->file != nullptr) return true;
-  c->file = std::fopen(c->tempName, "rb");
+  c->file = OpenRegularStream(c->tempName, std::numeric_limits<long long>::max(), nullptr);
   return c->file != nullptr;
 }
 

@@ -6,6 +6,8 @@
 
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
+#include "platform/base/OwnFile.h"
+#include "common/TempFolder.h"
 #include "common/Dates.h"
 #include "common/Question.h"
 #include "store/AcctClass.h"
@@ -75,9 +77,12 @@ int CFiltSplits::Open(int create) {
       openCount_ = 0;
       return 0;
     }
-    file_ = OpenPrivateFile(path_, create ? "w+b" : "r+b");
+    // Made new in the temp folder, never a file someone put under its
+    // name; opened again only as the user's own file.
+    std::string why;
+    file_ = create ? MakeNewStream(path_.str(), &why) : OpenOwnStream(path_.str(), "r+b", &why);
     if (file_ == nullptr) {
-      SetError(ERR_OPEN, "CFiltSplits::_Open");
+      SetError(ERR_OPEN, ("CFiltSplits::_Open (" + std::string(path_.str()) + ": " + why + ")").c_str());
       openCount_ = 0;
       return 0;
     }

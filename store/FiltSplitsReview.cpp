@@ -4,6 +4,7 @@
 
 #include "common/DlgUtil.h"
 #include "common/FileUtil.h"
+#include "common/TempFolder.h"
 #include "store/FiltSplits.h"
 #include "store/KeyTable.h"
 
@@ -22,9 +23,10 @@ int CFiltSplits::Review() {
   errorText_.Empty();
   const std::string listing = JoinPath(static_cast<LPCTSTR>(folder_), "filtsplt.txt");
   if (!Open(0)) return 0;
-  std::FILE* out = OpenPrivateFile(listing.c_str(), "wb");
+  std::string why;
+  std::FILE* out = MakeNewStream(listing, &why);
   if (out == nullptr) {
-    SetError(ERR_OPEN, "CFiltSplits::Review");
+    SetError(ERR_OPEN, ("CFiltSplits::Review (" + listing + ": " + why + ")").c_str());
     Close();
     return 0;
   }
