@@ -3,10 +3,13 @@
 // line into its slot, the buttons and the layout.
 #include "registers/SuppGridDlg.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "common/DialogHelp.h"
 #include "common/DlgUtil.h"
@@ -420,10 +423,17 @@ void CSuppGridDlg::CreateAccountInCell() {
 }
 
 void CSuppGridDlg::OnLog() {
-  char path[MAX_PATH + 16];
-  std::snprintf(path, sizeof path, "%s/supptlog.txt", TempFolder);
-  FILE* f = std::fopen(path, "w");
-  if (f == nullptr) return;
+  // The lines' amounts and remarks: made new and private in the temp
+  // folder, never a file someone put under its name.
+  std::string made, why;
+  const int fd = MakeTempFile("supptlog.txt", &made, &why);
+  FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "w");
+  if (f == nullptr) {
+    if (fd >= 0) ::close(fd);
+    DispMessage(("Failed open: " + made + ": " + why).c_str(), MSG_ERROR);
+    return;
+  }
+  const char* path = made.c_str();
   std::fputs("Slot  ID     SubID  SupptID  ResID  Del  Amount   Fact RAmount  RFact  C  Multi  Remarks\n", f);
   for (int i = 0; i < kLinesPerTransaction; ++i) {
     const SupportLineRecord& l = m_detail.lines[i];
