@@ -11,12 +11,15 @@
 #include <string>
 
 #include "common/FileUtil.h"
+#include "platform/base/OwnFile.h"
 
 CMailLabel CurrentMailLabel;
 CMailLabelDBase MailLabelStore;
 
 namespace {
 constexpr long kRecordSize = static_cast<long>(sizeof(MailLabelDef));
+// The most the file is taken to hold: thousands of definitions.
+constexpr long long kMostBytes = 4096LL * kRecordSize;
 constexpr double kTolerance = 0.005;
 // Inches (and label counts): no sheet comes near it.
 constexpr double kMaxMeasure = 1000;
@@ -143,15 +146,21 @@ void CMailLabelDBase::SetFileName(const char* name) { fileName_ = std::string(na
 bool CMailLabelDBase::Open() {
   error_.Empty();
   if (++openCount_ == 1) {
-    file_ = std::fopen(fileName_.c_str(), "rb+");
+    // Only a regular file of the user's with one name, never through a
+    // link nor waiting on a pipe, and no larger than definitions take.
     // Made only when it does not exist: a file that exists but cannot be
     // opened for update (its mode, a lock) is never truncated.
-    if (!file_ && errno == ENOENT) {
-      const int fd = ::open(fileName_.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
-      if (fd >= 0 && (file_ = ::fdopen(fd, "rb+")) == nullptr) ::close(fd);
+    std::string why;
+    file_ = OpenOwnStream(fileName_, "rb+", &why);
+    if (!file_ && errno == ENOENT) file_ = OpenOwnStream(fileName_, "w+bx", &why);
+    struct stat st {};
+    if (file_ && ::fstat(fileno(file_), &st) == 0 && st.st_size > kMostBytes) {
+      std::fclose(file_);
+      file_ = nullptr;
+      why = "it is larger than " + std::to_string(kMostBytes) + " bytes, more than label definitions ever take";
     }
     if (!file_) {
-      error_.Format("Could not open Mailing Label data file: %s", fileName_.c_str());
+      error_.Format("Could not open Mailing Label data file: %s: %s", fileName_.c_str(), why.c_str());
       --openCount_;
     }
   }
@@ -172,9 +181,8 @@ bool CMailLabelDBase::Close() {
 }
 
 int CMailLabelDBase::GetCount() const {
-  struct stat st;
-  if (file_) std::fflush(file_);
-  if (::stat(fileName_.c_str(), &st) != 0) return 0;
+  struct stat st {};
+  if (!file_ || std::fflush(file_) != 0 || ::fstat(fileno(file_), &st) != 0) return 0;
   return static_cast<int>(st.st_size / kRecordSize);
 }
 
@@ -261,7 +269,7 @@ bool CMailLabelDBase::ReplaceRecord(int number, const MailLabelDef* in) {
   if (bytes.size() < at + kRecordSize) bytes.resize(at + kRecordSize, '\0');
   std::memcpy(bytes.data() + at, in, kRecordSize);
   if (WriteFileAtomic(fileName_.c_str(), bytes.data(), bytes.size()) != 0) return false;
-  std::FILE* renewed = std::fopen(fileName_.c_str(), "rb+e");
+  std::FILE* renewed = OpenOwnStream(fileName_, "rb+", nullptr);
   if (!renewed) return false;
   std::fclose(file_);
   file_ = renewed;
@@ -269,8 +277,8 @@ bool CMailLabelDBase::ReplaceRecord(int number, const MailLabelDef* in) {
 }
 
 bool CMailLabelDBase::GetNames(int classMask, int kindMask, std::vector<std::string>* names) {
-  const int count = GetCount();
   if (!Open()) return false;
+  const int count = GetCount();
   MailLabelDef rec;
   for (int n = 0; n < count && error_.IsEmpty(); ++n)
     if (Get(n, &rec) && (rec.cls & classMask) && (rec.kind & kindMask) && names) names->push_back(rec.name);
@@ -324,8 +332,8 @@ bool CMailLabelDBase::Retrieve(CMailLabel& label) {
 }
 
 bool CMailLabelDBase::ClearUserDefinitions() {
-  const int count = GetCount();
   if (!Open()) return false;
+  const int count = GetCount();
   MailLabelDef rec;
   for (int n = 0; n < count && error_.IsEmpty(); ++n) {
     if (Get(n, &rec) && !(rec.cls & kLabelClassPredefined)) {
