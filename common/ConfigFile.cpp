@@ -13,6 +13,7 @@
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/RegularFile.h"
 #include "common/StrUtil.h"
 #include "common/Version.h"
 #include "platform/base/Resources.h"
@@ -28,6 +29,10 @@ int YearCount = 0;
 char ConfigFileName[MAX_PATH] = "";
 
 namespace {
+
+// The most a configuration is taken to hold: a line per year listed, each
+// at most a path's length, many times over.
+constexpr long long kConfigFileLimit = 1 << 20;
 
 std::string DataMajor() {
   CString major = DataVersion.Format(2);
@@ -137,9 +142,13 @@ bool ApplyLine(const std::string& line, int lineNumber) {
 }
 
 int ReadConfig() {
-  std::FILE* f = std::fopen(ConfigFileName, "rb");
+  // Only a regular file, never through a link nor waiting on a pipe, and
+  // no larger than any list of years: a refusal says why after the name.
+  std::string why;
+  std::FILE* f = OpenRegularStream(ConfigFileName, kConfigFileLimit, &why);
   if (!f) {
-    ShowTemplate(ERR_OPEN, ConfigFileName);
+    if (errno != 0) ShowTemplate(ERR_OPEN, ConfigFileName);
+    else DispMessage(("Failed open: " + std::string(ConfigFileName) + ": " + why).c_str(), MSG_FATAL);
     return 0;
   }
   FiscalYearYY[0] = CurrentFiscalYear[0] = ProgramFolder[0] = FaqFolder[0] = '\0';
