@@ -12,6 +12,7 @@
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/RegularFile.h"
 #include "common/StrUtil.h"
 #include "exchange/SiblingProgram.h"
 #include "store/MemberStore.h"
@@ -28,6 +29,29 @@ Outcome ShownFailure(ErrorTextIndex index, const char* item, int kind = MSG_FATA
   failed.Show(kind);
   return failed;
 }
+
+}  // namespace
+
+Outcome OpenFailure(const std::string& path, const char* item) {
+  if (errno != 0) return ShownFailure(ERR_OPEN, item);
+  Outcome refused = Outcome::Failed(path + " is not read", 0);
+  refused.MarkShown();  // OpenImportFile told it
+  return refused;
+}
+
+std::FILE* OpenImportFile(const std::string& path) {
+  std::string why;
+  std::FILE* f = OpenRegularStream(path, kImportFileLimit, &why);
+  if (f == nullptr && errno == 0) {
+    // Refused for what stands under the name: told naming it, and the
+    // caller's failure follows with no error of its own.
+    DispMessage((path + " is not read: " + why + ". Nothing was imported").c_str(), MSG_ERROR);
+    errno = 0;
+  }
+  return f;
+}
+
+namespace {
 
 // The older records' layouts: where each field starts, and how many of its
 // characters count (0: up to its terminator).
@@ -261,12 +285,13 @@ Outcome DetectImportVersion(bool troop, const char* folder, ImportFileSet* set) 
   set->assignments.clear();
   const char* versionName = troop ? "lindaq.dat" : "mervot.dat";
   const std::string version = JoinPath(base, versionName);
-  std::FILE* in = std::fopen(version.c_str(), "r");
+  std::string why;
+  std::FILE* in = OpenRegularStream(version, kImportFileLimit, &why);
   if (in == nullptr) {
     const int openError = errno;
     if (openError == ENOENT && FileExists(set->scouts.c_str()) && FileExists(set->adults.c_str()))
       return TransferFolderRefused(versionName, base, files);
-    return VersionFailure(ERR_OPEN, versionName, base, openError, nullptr);
+    return VersionFailure(ERR_OPEN, versionName, base, openError, openError == 0 ? why.c_str() : nullptr);
   }
   char tag[16] = "";
   errno = 0;
@@ -297,8 +322,8 @@ Outcome DetectImportVersion(bool troop, const char* folder, ImportFileSet* set) 
 Outcome ImportSubunits(bool troop, const ImportFileSet& set, ImportSubunitTable* table) {
   *table = ImportSubunitTable();
   if (IsCurrentSet(set.tag)) return Outcome();
-  std::FILE* unit = std::fopen(set.unit.c_str(), "rb");
-  if (unit == nullptr) return ShownFailure(ERR_OPEN, "import subunits");
+  std::FILE* unit = OpenImportFile(set.unit);
+  if (unit == nullptr) return OpenFailure(set.unit, "import subunits");
   const size_t unitSize = troop ? 948 : 990;
   std::vector<unsigned char> bytes(unitSize);
   const bool unitRead = std::fread(bytes.data(), 1, unitSize, unit) == unitSize;
@@ -314,8 +339,8 @@ Outcome ImportSubunits(bool troop, const ImportFileSet& set, ImportSubunitTable*
     else
       Set(table->names[n], ("Den " + std::to_string(n) + " - " + name).c_str());
   }
-  std::FILE* assigned = std::fopen(set.assignments.c_str(), "rb");
-  if (assigned == nullptr) return ShownFailure(ERR_OPEN, "import s2s");
+  std::FILE* assigned = OpenImportFile(set.assignments);
+  if (assigned == nullptr) return OpenFailure(set.assignments, "import s2s");
   const size_t assignedSize = troop ? 10000 : 12200, at = troop ? 9200 : 11800;
   bytes.assign(assignedSize, 0);
   const bool assignedRead = std::fread(bytes.data(), 1, assignedSize, assigned) == assignedSize;
