@@ -130,6 +130,13 @@ Outcome WriteBackupManifest(const std::string& folder, const char* year, const s
   return Outcome();
 }
 
+const BackupSetFile* FindSetFile(const BackupManifest& manifest, const std::string& path) {
+  const std::string name = path.substr(path.rfind('/') + 1);
+  for (const BackupSetFile& f : manifest.files)
+    if (strcasecmp(f.name.c_str(), name.c_str()) == 0) return &f;
+  return nullptr;
+}
+
 Outcome CheckBackupSet(const std::string& folder, const char* year, const std::string& pattern,
                        BackupManifest* manifest) {
   const std::string path = ResolvePathCase(BackupManifestPath(folder));
@@ -145,6 +152,11 @@ Outcome CheckBackupSet(const std::string& folder, const char* year, const std::s
   if (const Outcome parsed = ParseBackupManifest(text, manifest); !parsed)
     return Outcome::Failed(where + " has a damaged manifest: " + parsed.Text());
   if (manifest->year != year) return Outcome::Failed(where + " holds fiscal year " + manifest->year + ", not " + year);
+  for (std::size_t i = 0; i < manifest->files.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (strcasecmp(manifest->files[i].name.c_str(), manifest->files[j].name.c_str()) == 0)
+        return Outcome::Failed(where + " holds two files whose names differ only in case, " + manifest->files[j].name +
+                               " and " + manifest->files[i].name + ": a year's folder takes one of them");
   bool recordFile = false;
   for (const BackupSetFile& f : manifest->files) {
     long long size = -1;
