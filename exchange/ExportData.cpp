@@ -1,11 +1,13 @@
 #include "exchange/ExportData.h"
 
+#include <cerrno>
 
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
 #include "common/DelimitedValue.h"
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
+#include "platform/base/OwnFile.h"
 #include "common/Messages.h"
 #include "common/Money.h"
 #include "common/PhoneTypes.h"
@@ -109,8 +111,11 @@ class ExportFile {
         return;
       }
     }
-    file_ = OpenPrivateFile(path, "wb");
-    if (file_ == nullptr) error_ = ErrorText(ERR_OPEN, "export file");
+    // Only a regular file of the user's own, never through a link put under
+    // the name chosen (platform/base/OwnFile.h).
+    std::string why;
+    file_ = OpenOwnStream(path, "wb", &why);
+    if (file_ == nullptr) error_ = ErrorText(ERR_OPEN, "export file") + (errno == 0 ? " (" + file + ": " + why + ")" : "");
   }
   ~ExportFile() { Close(); }
   ExportFile(const ExportFile&) = delete;
