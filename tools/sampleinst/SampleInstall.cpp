@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
@@ -260,7 +262,17 @@ bool FillSample(int year) {
 
 }  // namespace
 
-bool MakeInstallation(const InstallOptions& options) {
+bool MakeInstallation(const InstallOptions& given) {
+  // The configuration names the folders it lists by their full paths: a
+  // relative one would lead nowhere from another working folder.
+  InstallOptions options = given;
+  if (!options.folder.empty() && options.folder[0] != '/') {
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(options.folder, failed);
+    if (failed) return Fail(options.folder + ": " + failed.message());
+    options.folder = absolute.lexically_normal().string();
+    while (options.folder.size() > 1 && options.folder.back() == '/') options.folder.pop_back();
+  }
   // Refused before anything is written: half an installation would stay.
   if (const std::string refused = ProgramFolderRefusal(options.folder); !refused.empty()) {
     std::fprintf(stderr, "sampleinst: %s\n", refused.c_str());
