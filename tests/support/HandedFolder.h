@@ -49,6 +49,7 @@ inline constexpr bool kAddressSpaceLimited = true;
 enum class Put {
   kLinkOutside,  // a symbolic link to a file outside the folder (its bytes compared after the run)
   kLinkDevNull,  // a symbolic link to /dev/null
+  kLinkDevZero,  // a symbolic link to /dev/zero (a reader that does not look reads it for ever)
   kFifo,         // a FIFO
   kDevice,       // a character device: /dev/zero's (mknod, as root), else a link to /dev/zero
   kSparse,       // a regular file of 30 GB, sparse
@@ -58,12 +59,23 @@ inline const char* Named(Put what) {
   switch (what) {
     case Put::kLinkOutside: return "a link to a file outside";
     case Put::kLinkDevNull: return "a link to /dev/null";
+    case Put::kLinkDevZero: return "a link to /dev/zero";
     case Put::kFifo: return "a FIFO";
     case Put::kDevice: return "a device";
     case Put::kSparse: return "a 30 GB sparse file";
   }
   return "";
 }
+
+// One row of a handed-folders table: the run that reads or writes the
+// folder, the name in it, what stands there, and a piece of the words the
+// run must show (null: nothing is to be said).
+struct Row {
+  const char* run;
+  const char* name;
+  Put what;
+  const char* told;
+};
 
 // The file a kLinkOutside leads to, in `outside`.
 inline std::string OutsideFile(const std::string& outside) { return outside + "/victim"; }
@@ -81,6 +93,7 @@ inline bool PutUnder(Put what, const std::string& path, const std::string& outsi
       return ::symlink(victim.c_str(), path.c_str()) == 0;
     }
     case Put::kLinkDevNull: return ::symlink("/dev/null", path.c_str()) == 0;
+    case Put::kLinkDevZero: return ::symlink("/dev/zero", path.c_str()) == 0;
     case Put::kFifo: return ::mkfifo(path.c_str(), 0600) == 0;
     case Put::kDevice:
       if (::geteuid() == 0 && ::mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0) return true;
