@@ -20,8 +20,9 @@ constexpr const char* kMadeNew =
 
 // The folder opened (never through a link) and looked at: its descriptor,
 // or -1 with the words why it is not used and errno the failed call's (0
-// for a refusal). `tighten`: a folder of the user's own that others may
-// open is made private first.
+// for a refusal): a folder of the user's in which no one else may write
+// (no one else can then put a name in it, or take one away). `tighten`: a
+// folder of the user's own that others may open is made private first.
 int OpenScratchFolder(const std::string& folder, bool tighten, std::string* why) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   int error = fd < 0 ? errno : 0;
@@ -38,8 +39,10 @@ int OpenScratchFolder(const std::string& folder, bool tighten, std::string* why)
     error = errno, *why = std::strerror(error);
   } else if (st.st_uid != ::geteuid()) {
     *why = "it belongs to another user";
-  } else if ((st.st_mode & 077) != 0 && !(tighten && ::fchmod(fd, 0700) == 0)) {
-    *why = "others can open it";
+  } else if (tighten && (st.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0) {
+    error = errno, *why = std::strerror(error);
+  } else if (!tighten && (st.st_mode & 022) != 0) {
+    *why = "others can write in it";
   } else {
     return fd;
   }
