@@ -1,8 +1,14 @@
 #include "common/LabelStocks.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include "common/FileUtil.h"
+#include "common/RegularFile.h"
 
 namespace {
 
@@ -53,7 +59,14 @@ std::vector<MailLabelDef> PredefinedLabelStocks() {
 }
 
 bool LabelsFileIsEmpty(const std::string& path) {
-  return GetFileSize(path.c_str()) < static_cast<long>(sizeof(MailLabelDef));
+  // Looked at as it stands, never through a link: a link, a pipe or a
+  // device under the name is no empty labels file to be replaced (the
+  // store refuses it, saying so).
+  struct stat st {};
+  const int fd = OpenRegularFile(path, std::numeric_limits<long long>::max(), nullptr, &st);
+  if (fd < 0) return errno == ENOENT;
+  ::close(fd);
+  return st.st_size < static_cast<off_t>(sizeof(MailLabelDef));
 }
 
 bool SupplyLabelStocks(const std::string& path) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/FileUtil.h"
+#include "common/RegularFile.h"
 #include "platform/base/OwnFile.h"
 
 CMailLabel CurrentMailLabel;
@@ -158,9 +159,13 @@ bool CMailLabelDBase::Open() {
       std::fclose(file_);
       file_ = nullptr;
       why = "it is larger than " + std::to_string(kMostBytes) + " bytes, more than label definitions ever take";
+      errno = 0;
     }
+    refused_ = !file_ && errno == 0;
     if (!file_) {
-      error_.Format("Could not open Mailing Label data file: %s: %s", fileName_.c_str(), why.c_str());
+      // A refusal says what stands there.
+      error_.Format("Could not open Mailing Label data file: %s", fileName_.c_str());
+      if (refused_) error_ += (": " + why).c_str();
       --openCount_;
     }
   }
@@ -181,8 +186,16 @@ bool CMailLabelDBase::Close() {
 }
 
 int CMailLabelDBase::GetCount() const {
+  // The open file's size, or the file's as it stands (never through a
+  // link, nor waiting on a pipe) when it is not open.
   struct stat st {};
-  if (!file_ || std::fflush(file_) != 0 || ::fstat(fileno(file_), &st) != 0) return 0;
+  if (file_) {
+    if (std::fflush(file_) != 0 || ::fstat(fileno(file_), &st) != 0) return 0;
+  } else {
+    const int fd = OpenRegularFile(fileName_, kMostBytes, nullptr, &st);
+    if (fd < 0) return 0;
+    ::close(fd);
+  }
   return static_cast<int>(st.st_size / kRecordSize);
 }
 
@@ -327,7 +340,9 @@ bool CMailLabelDBase::Retrieve(CMailLabel& label) {
     }
     Close();
   }
-  if (!loaded) error_ = "Could not find default mailing label in CMailLabelDBase::Retrieve";
+  // A file refused (a link, a pipe, another user's file under the name) is
+  // what the user must hear of, not the label it kept from being found.
+  if (!loaded && !refused_) error_ = "Could not find default mailing label in CMailLabelDBase::Retrieve";
   return loaded;
 }
 
