@@ -1,6 +1,7 @@
 #include "store/FiltSplits.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,9 @@ int CFiltSplits::Open(int create) {
     std::string why;
     file_ = create ? MakeNewStream(path_.str(), &why) : OpenOwnStream(path_.str(), "r+b", &why);
     if (file_ == nullptr) {
-      SetError(ERR_OPEN, ("CFiltSplits::_Open (" + std::string(path_.str()) + ": " + why + ")").c_str());
+      // A refusal names the file and what stands there.
+      SetError(ERR_OPEN, errno != 0 ? "CFiltSplits::_Open"
+                                    : ("CFiltSplits::_Open (" + path_.str() + ": " + why + ")").c_str());
       openCount_ = 0;
       return 0;
     }

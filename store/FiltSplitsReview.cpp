@@ -1,4 +1,5 @@
 // The diagnostic listing of the filtered splits, shown in the text viewer.
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -26,7 +27,7 @@ int CFiltSplits::Review() {
   std::string why;
   std::FILE* out = MakeNewStream(listing, &why);
   if (out == nullptr) {
-    SetError(ERR_OPEN, ("CFiltSplits::Review (" + listing + ": " + why + ")").c_str());
+    SetError(ERR_OPEN, errno != 0 ? "CFiltSplits::Review" : ("CFiltSplits::Review (" + listing + ": " + why + ")").c_str());
     Close();
     return 0;
   }

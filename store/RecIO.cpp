@@ -439,7 +439,7 @@ FILE* OpenRecordStream(const char* path) {
     why = NotRegularFileWords(st);
   } else if (st.st_uid != ::geteuid()) {
     why = "it belongs to another user";
-  } else if (kind && !kind->loadKeys && st.st_size > YearFileMostBytes(*kind)) {
+  } else if (kind && !kind->loadKeys && !kind->closedWithYear && st.st_size > YearFileMostBytes(*kind)) {
     // A file the open loads tells its count against its table's capacity.
     why = "it is larger than " + std::to_string(YearFileMostBytes(*kind)) + " bytes, more than the year's file ever holds";
   } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
