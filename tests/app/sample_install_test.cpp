@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,29 @@ TEST_F(SampleInstallTest, ScoutsAndAdultsHaveValidJoinedDates) {
     EXPECT_LT(CompareDates(m.dateJoined, "20260101", DF_YYYYMMDD), 0) << m.lastName;
   }
   EXPECT_EQ(people, 3);
+}
+
+// A program folder given relative to the working folder is written into
+// the configuration by its full path: a start from another working folder
+// finds the year.
+TEST(SampleInstall, ARelativeFolderIsConfiguredByItsFullPath) {
+  char tmpl[] = "/tmp/kestrova-sample-XXXXXX";
+  const std::string base = ::mkdtemp(tmpl);
+  const std::filesystem::path kept = std::filesystem::current_path();
+  std::filesystem::current_path(base);
+  InstallOptions o;
+  o.folder = "./books/";
+  o.year = 2026;
+  o.empty = true;
+  const bool made = MakeInstallation(o);
+  std::filesystem::current_path(kept);
+  ASSERT_TRUE(made);
+  std::ifstream in(base + "/books/config4.sl", std::ios::binary);
+  const std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(config.find("Data Folder\t= 2026/" + base + "/books/fy2026\r\n"), std::string::npos) << config;
+  EXPECT_EQ(config.find("./books"), std::string::npos) << config;
+  std::error_code ec;
+  std::filesystem::remove_all(base, ec);
 }
 
 }  // namespace
