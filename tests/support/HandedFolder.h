@@ -24,6 +24,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,11 @@ struct Row {
   Put what;
   const char* told;
 };
+
+// A row as a test's name and its failures show it.
+inline void PrintTo(const Row& row, std::ostream* out) {
+  *out << row.run << ": " << row.name << " as " << Named(row.what);
+}
 
 // The file a kLinkOutside leads to, in `outside`.
 inline std::string OutsideFile(const std::string& outside) { return outside + "/victim"; }
@@ -160,6 +166,7 @@ inline Ran RunLimited(const std::function<void()>& run, int seconds = 30, long l
     const int out = pipeFds[1];
     automation::ClearResponder();
     automation::SetResponder([out, answer](const automation::ModalInfo& info) {
+      if (info.caption == "Progress") return 0;  // shown, never asked
       const std::string line = info.caption + ": " + info.text;
       std::string framed = std::to_string(line.size()) + "\n" + line;
       for (std::size_t done = 0; done < framed.size();) {
