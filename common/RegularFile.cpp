@@ -43,16 +43,7 @@ int OpenRegularFile(const std::string& path, long long limit, std::string* why, 
 }
 
 std::FILE* OpenRegularStream(const std::string& path, long long limit, std::string* why) {
-  const int fd = OpenRegularFile(path, limit, why);
-  if (fd < 0) return nullptr;
-  std::FILE* f = ::fdopen(fd, "rb");
-  if (f == nullptr) {
-    const int error = errno;
-    ::close(fd);
-    if (why) *why = std::strerror(error);
-    errno = error;
-  }
-  return f;
+  return StreamOfFile(OpenRegularFile(path, limit, why), "rb", why);
 }
 
 int ReadFileLooked(const std::string& path, long long limit,

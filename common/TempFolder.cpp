@@ -118,14 +118,6 @@ int MakeTempFile(const std::string& name, std::string* path, std::string* why) {
 std::FILE* MakeNewStream(const std::string& path, std::string* why) {
   const std::string::size_type slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const int fd = MakeNewFileIn(folder, slash == std::string::npos ? path : path.substr(slash + 1), why);
-  if (fd < 0) return nullptr;
-  std::FILE* f = ::fdopen(fd, "w+b");
-  if (f == nullptr) {
-    const int error = errno;
-    ::close(fd);
-    if (why) *why = std::strerror(error);
-    errno = error;
-  }
-  return f;
+  return StreamOfFile(MakeNewFileIn(folder, slash == std::string::npos ? path : path.substr(slash + 1), why), "w+b",
+                      why);
 }

@@ -1,10 +1,6 @@
 #include "exchange/ImportMembers.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +10,7 @@
 #include "common/Question.h"
 #include "common/TempFolder.h"
 #include "common/UnitVocab.h"
+#include "platform/base/OwnFile.h"
 #include "exchange/ImportFiles.h"
 #include "exchange/ImportMerge.h"
 #include "exchange/ImportRoster.h"
@@ -69,11 +66,9 @@ void ImportMembers(const char* folder, int importAdults) {
   // The log names members and their money: made new in the temp folder,
   // never a file someone put under its name.
   std::string logPath, why;
-  const int logFd = MakeTempFile("IMPORT.TMP", &logPath, &why);
-  ImportLogFile = logFd < 0 ? nullptr : ::fdopen(logFd, "w+b");
+  ImportLogFile = StreamOfFile(MakeTempFile("IMPORT.TMP", &logPath, &why), "w+b", &why);
   ImportLogCount = 0;
   if (ImportLogFile == nullptr) {
-    if (logFd >= 0) why = std::strerror(errno), ::close(logFd);
     DispMessage((ErrorText(ERR_OPEN, "import trans file") + " (" + logPath + ": " + why + ")").c_str(), MSG_FATAL);
   }
 

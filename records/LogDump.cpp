@@ -1,28 +1,20 @@
 #include "records/LogDump.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdarg>
-#include <cstring>
 
 #include "common/TempFolder.h"
 #include "common/DlgUtil.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "platform/base/OwnFile.h"
 
 std::string LogDumpPath(const char* fileName) { return JoinPath(TempFolder, fileName); }
 
 void RunLogDump(const char* fileName, const char* caption, const std::function<void(FILE* out)>& write) {
   // Made new in the temp folder: never a file someone put under its name.
   std::string path, why;
-  const int fd = MakeTempFile(fileName, &path, &why);
-  FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+  FILE* out = StreamOfFile(MakeTempFile(fileName, &path, &why), "wb", &why);
   if (out == nullptr) {
-    if (fd >= 0) {
-      why = std::strerror(errno);
-      ::close(fd);
-    }
     DispMessage(("Failed open: " + path + ": " + why).c_str(), MSG_ERROR);
     return;
   }

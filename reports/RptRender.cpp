@@ -1,7 +1,5 @@
 #include "reports/RptRender.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -469,9 +467,7 @@ int ShowRptTextPreview(RptContext* c) {
   std::string path, why;
   if (ReopenRptFile(c)) {
     // Made new in the temp folder, never a file put under its name.
-    const int fd = MakeTempFile("preview.txt", &path, &why);
-    std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "wb");
-    if (fd >= 0 && out == nullptr) why = std::strerror(errno), ::close(fd);
+    std::FILE* out = StreamOfFile(MakeTempFile("preview.txt", &path, &why), "wb", &why);
     std::snprintf(c->saveAsName, sizeof c->saveAsName, "%s", path.c_str());
     if (out == nullptr) RefuseRptText(c, why);
     else if (WriteRptText(c, out)) ShowTextFile(path.c_str(), "Report Preview");

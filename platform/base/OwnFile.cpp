@@ -102,13 +102,16 @@ std::FILE* OpenOwnStream(const std::string& path, const char* mode, std::string*
     errno = EINVAL;
     return nullptr;
   }
-  const int fd = OpenOwnFile(path, flags, why);
-  if (fd < 0) return nullptr;
   // fdopen takes no "x": the file is already made.
   std::string streamMode;
   for (const char* c = mode; *c; ++c)
     if (*c != 'x') streamMode += *c;
-  std::FILE* f = ::fdopen(fd, streamMode.c_str());
+  return StreamOfFile(OpenOwnFile(path, flags, why), streamMode.c_str(), why);
+}
+
+std::FILE* StreamOfFile(int fd, const char* mode, std::string* why) {
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, mode);
   if (f == nullptr) {
     const int error = errno;
     ::close(fd);

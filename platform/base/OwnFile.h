@@ -35,5 +35,9 @@ std::string NotOwnFileWords(const struct stat& st);
 // The words for what stands under a name that is not a regular file: "it
 // is not a regular file (a folder)", "(a pipe)", "(a device)", "(a socket)".
 std::string NotRegularFileWords(const struct stat& st);
+// A stream of `mode` over `fd`, which it takes: null when `fd` is -1 (the
+// open's `why` stays), or when fdopen fails (the descriptor closed, `why`
+// and errno the failure's).
+std::FILE* StreamOfFile(int fd, const char* mode, std::string* why);
 // The open(2) flags of fopen's `mode`; -1 for a mode fopen does not take.
 int FlagsOfMode(const char* mode);
