@@ -3,8 +3,6 @@
 // line into its slot, the buttons and the layout.
 #include "registers/SuppGridDlg.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +19,7 @@
 #include "common/Settings.h"
 #include "common/TempFolder.h"
 #include "common/UnitVocab.h"
+#include "platform/base/OwnFile.h"
 #include "grid/cells/GXControl.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
@@ -426,10 +425,8 @@ void CSuppGridDlg::OnLog() {
   // The lines' amounts and remarks: made new and private in the temp
   // folder, never a file someone put under its name.
   std::string made, why;
-  const int fd = MakeTempFile("supptlog.txt", &made, &why);
-  FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "w");
+  FILE* f = StreamOfFile(MakeTempFile("supptlog.txt", &made, &why), "w", &why);
   if (f == nullptr) {
-    if (fd >= 0) ::close(fd);
     DispMessage(("Failed open: " + made + ": " + why).c_str(), MSG_ERROR);
     return;
   }
