@@ -214,6 +214,23 @@ TEST_P(HandedFolders, NothingOutsideIsWrittenNothingHangsOrAbortsAndWhatIsRefuse
   }
 }
 
+// A program folder and a year's folder others may write in (a
+// configuration pointing into a shared folder, an archive unpacked with
+// its modes): the start says so of each, and goes on.
+TEST(HandedFolderModes, AProgramOrYearFolderOthersMayWriteInIsToldAtTheStart) {
+  const Installation in;
+  for (const std::string& folder : {in.home, in.home + "/fy2026"})
+    fs::permissions(folder, fs::perms::all);
+  const handed::Ran ran = handed::RunLimited([&] {
+    CTornelApp app;
+    ::_exit(Start(app, in.home) ? 0 : 1);
+  });
+  EXPECT_EQ(ran.exitCode, 0) << ran.Shown();
+  EXPECT_TRUE(ran.Told("The program folder, " + in.home + ", can be written by other users")) << ran.Shown();
+  EXPECT_TRUE(ran.Told("The folder of fiscal year 2026, " + in.home + "/fy2026, can be written by other users"))
+      << ran.Shown();
+}
+
 // The year's record files the start reads (the participants and reserves
 // are read on demand: the integrity check's rows).
 const char* const kStartRecordFiles[] = {"acct426.dat",  "budge426.dat", "equip426.dat", "fos426.dat",

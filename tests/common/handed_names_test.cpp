@@ -18,6 +18,7 @@
 
 #include "CommonTestUtil.h"
 #include "common/FileUtil.h"
+#include "common/FolderTrust.h"
 #include "common/RegularFile.h"
 #include "common/Settings.h"
 #include "common/TempFolder.h"
@@ -255,6 +256,8 @@ TEST_F(HandedNames, TheTempFolderIsTheProgramsOwnAndItsFilesAreMadeNew) {
   ASSERT_GE(fd, 0) << why;
   ::close(fd);
   EXPECT_EQ(ReadBytes(path), "") << "a leftover of an earlier run is replaced";
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "the lines of a report, a log of amounts: the user's alone";
   for (const handed::Put put : {handed::Put::kLinkOutside, handed::Put::kLinkDevNull, handed::Put::kFifo}) {
     SCOPED_TRACE(handed::Named(put));
     ASSERT_TRUE(handed::PutUnder(put, program + "/temp/IMPORT.TMP", dir / "outside"));
@@ -286,6 +289,32 @@ TEST_F(HandedNames, TheTempFolderIsTheProgramsOwnAndItsFilesAreMadeNew) {
     EXPECT_FALSE(fs::exists(program + "/temp/rpt_2.txt"));
   }
   TempFolder[0] = '\0';
+}
+
+// A folder the books live in that another user owns, or others may write
+// in, is told; one of the user's own that others may only read is not.
+TEST_F(HandedNames, AFolderOthersMayWriteInIsTold) {
+  const std::string folder = dir / "folder";
+  const struct {
+    mode_t mode;
+    bool told;
+  } cases[] = {{0700, false}, {0755, false}, {0775, true}, {0777, true}, {01777, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+    const std::string words = FolderOpenToOthersWords(folder, "The program folder");
+    EXPECT_EQ(!words.empty(), c.told) << words;
+    if (c.told) {
+      EXPECT_NE(words.find("The program folder, " + folder + ", can be written by other users"), std::string::npos);
+    }
+  }
+  ::chmod(folder.c_str(), 0700);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    EXPECT_NE(FolderOpenToOthersWords(folder, "The folder of fiscal year 2026").find("belongs to another user"),
+              std::string::npos);
+    ASSERT_EQ(::chown(folder.c_str(), 0, 0), 0);
+  }
 }
 
 }  // namespace

@@ -327,6 +327,25 @@ TEST_F(FormParamsTest, AWorksheetFileThatCannotBeOpenedTurnsTheOperationsOff) {
   EXPECT_STREQ(RptUserTitle, "Camp");
 }
 
+// The worksheets name the members' columns: the file is the user's alone
+// whatever the umask, made so or found open to others.
+TEST_F(FormParamsTest, TheWorksheetsFileIsPrivate) {
+  const mode_t kept = ::umask(022);
+  for (const bool existed : {false, true}) {
+    SCOPED_TRACE(existed ? "found 0644" : "made");
+    std::remove(WorksheetFileName);
+    if (existed) {
+      WriteFile({Sheet("Camp", "Paid")});
+      ::chmod(WorksheetFileName, 0644);
+    }
+    EXPECT_EQ(Run(13, "General Purpose Worksheet", [&](HWND h) { Click(h, IDCANCEL); }, GetRpt13Params), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(WorksheetFileName, &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  }
+  ::umask(kept);
+}
+
 TEST_F(FormParamsTest, PaymentCollectionAndSavingsCards) {
   EXPECT_EQ(Run(22, "Payment Collection Form", [&](HWND h) {
     EXPECT_EQ(Entries(h, IDC_RPT_SCHED_LIST), (std::vector<std::string>{"599/Dues"}));
