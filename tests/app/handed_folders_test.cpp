@@ -28,6 +28,7 @@
 #include "app/Backup.h"
 #include "app/BackupManifest.h"
 #include "app/MainFrame.h"
+#include "app/ReportCommands.h"
 #include "app/ShellDialogs.h"
 #include "app/Startup.h"
 #include "app/TornelApp.h"
@@ -129,7 +130,7 @@ bool Start(CTornelApp& app, const std::string& home) {
 // nothing more).
 void RunAfterStart(const std::string& run, const std::string& home) {
   if (run == "report") {
-    ReportDriver(91, nullptr);
+    ShowReadme();  // Help > README: the program folder's readme, else the one shipped
   } else if (run == "worksheet report") {
     ReportDriver(13, nullptr);
   } else if (run == "integrity check") {
@@ -263,6 +264,8 @@ std::vector<Row> Rows() {
       {"report", "temp/rpt_N.txt", Put::kLinkOutside, "rpt_"},
       {"report", "temp/rpt_N.txt", Put::kLinkDevNull, "rpt_"},
       {"report", "temp/rpt_N.txt", Put::kFifo, "rpt_"},
+      {"report", "readme.txt", Put::kFifo, "readme.txt"},
+      {"report", "readme.txt", Put::kDevice, "readme.txt"},
       {"worksheet report", "worksht4.dat", Put::kLinkOutside, "worksht4.dat"},
       {"worksheet report", "worksht4.dat", Put::kLinkDevNull, "worksht4.dat"},
       {"worksheet report", "worksht4.dat", Put::kFifo, "worksht4.dat"},
