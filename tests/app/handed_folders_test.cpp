@@ -209,7 +209,7 @@ TEST_P(HandedFolders, NothingOutsideIsWrittenNothingHangsOrAbortsAndWhatIsRefuse
   SCOPED_TRACE(std::string(row.run) + ": " + name + " as " + handed::Named(row.what) + "; shown:" + ran.Shown());
   EXPECT_FALSE(ran.hung) << "the run did not end";
   EXPECT_EQ(ran.signal, 0) << "the run aborted";
-  EXPECT_EQ(handed::Snapshot(in.outside), outsideBefore) << "a file outside the folder was written";
+  EXPECT_EQ(handed::Changed(outsideBefore, handed::Snapshot(in.outside)), "") << "a file outside the folder was written";
   if (row.told) {
     EXPECT_TRUE(ran.Told(row.told)) << "not told: " << row.told;
   }

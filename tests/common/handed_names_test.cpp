@@ -272,7 +272,7 @@ TEST_F(HandedNames, TheTempFolderIsTheProgramsOwnAndItsFilesAreMadeNew) {
     EXPECT_TRUE(fs::is_symlink(program + "/temp/IMPORT.TMP") || fs::is_fifo(program + "/temp/IMPORT.TMP"))
         << "what it did not make stays";
   }
-  EXPECT_EQ(handed::Snapshot(dir / "outside"), outside);
+  EXPECT_EQ(handed::Changed(outside, handed::Snapshot(dir / "outside")), "");
 
   // A temp folder that is a link, or another user's, is not used.
   fs::remove_all(program + "/temp");

@@ -131,6 +131,18 @@ inline std::map<std::string, std::string> Snapshot(const std::string& folder) {
   return files;
 }
 
+// The names whose bytes differ between two snapshots, or that only one
+// holds (for a failure's words: the bytes themselves may be megabytes).
+inline std::string Changed(const std::map<std::string, std::string>& before,
+                           const std::map<std::string, std::string>& after) {
+  std::string names;
+  for (const auto& [name, bytes] : before)
+    if (!after.count(name) || after.at(name) != bytes) names += " " + name;
+  for (const auto& [name, bytes] : after)
+    if (!before.count(name)) names += " " + name;
+  return names;
+}
+
 // How a run in a child ended.
 struct Ran {
   bool hung = false;     // killed at the time limit
