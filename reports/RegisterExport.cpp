@@ -299,6 +299,7 @@ int ExportRegister(const RegisterExportFile& file) {
   std::string why;
   std::FILE* f = file.madeNew ? MakeNewStream(file.path, &why) : OpenOwnStream(file.path, "wb", &why);
   if (f == nullptr) error = FormatError(ERR_OPEN, "register export file") + " (" + file.path + ": " + why + ")";
+  if (file.made) *file.made = f != nullptr;
 
   ExportProgress progress;
   progress.total = file.progressOffset + static_cast<int>(file.accounts.size()) * RowCount(StoreTable::kTransactions);

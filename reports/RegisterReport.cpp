@@ -160,6 +160,7 @@ int BuildAccountRegisterReport(RptContext* c) {
   const std::string path = JoinPath(TempFolder, "export.tmp");
   if (!OpenRpt(c)) return 0;
   bool opened = true;
+  bool made = false;
   if (WriteRptBlock(c, RPT_BLOCK_TITLE)) {
     // The file holds the members' money: it is made new, private to the
     // user, and removed whatever happens below.
@@ -169,7 +170,8 @@ int BuildAccountRegisterReport(RptContext* c) {
                                         .idleAccounts = RptOptionA,
                                         .startDate = RptFirstDate,
                                         .endDate = RptSecondDate,
-                                        .madeNew = true});
+                                        .madeNew = true,
+                                        .made = &made});
     if (!PrintRegisterExport(c, path.c_str(), written, error) && error.empty())
       error = ErrorText(ERR_READ, "register export");
     if (error.empty() && written == 0 &&
@@ -179,7 +181,7 @@ int BuildAccountRegisterReport(RptContext* c) {
     opened = false;
   }
   CloseRpt(c);
-  std::remove(path.c_str());
+  if (made) std::remove(path.c_str());
   if (!error.empty() && error != kShown) DispMessage(error.c_str(), MSG_FATAL);
   return opened && error.empty() ? 1 : 0;
 }

@@ -94,6 +94,7 @@ int OpenRpt(RptContext* c) {
     DispMessage((std::string(text) + ": " + why).c_str(), MSG_FATAL);
     return 0;
   }
+  c->madeTemp = true;
   c->lineCount = 0;
   c->pageCount = 1;
   c->pageNumber = 1;
@@ -170,7 +171,9 @@ int FreeRpt(RptContext** context) {
   if (context == nullptr || *context == nullptr) return 1;
   RptContext* c = *context;
   CloseRptFile(c);
-  if (c->tempName[0]) std::remove(c->tempName);
+  // Only the report's own file goes: what stood under the name when it
+  // could not be made is not the program's to remove.
+  if (c->tempName[0] && c->madeTemp) std::remove(c->tempName);
   delete c;
   *context = nullptr;
   return 1;
