@@ -213,6 +213,11 @@ TEST_P(HandedFolders, NothingOutsideIsWrittenNothingHangsOrAbortsAndWhatIsRefuse
   if (row.told) {
     EXPECT_TRUE(ran.Told(row.told)) << "not told: " << row.told;
   }
+  // What stood under a scratch file's name is not the program's to remove.
+  if (name.rfind("temp/", 0) == 0) {
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path)) || fs::is_fifo(fs::symlink_status(path)))
+        << "what stood under " << name << " was removed";
+  }
 }
 
 // A program folder and a year's folder others may write in (a
