@@ -148,7 +148,7 @@ int SetFiscalYearDates() {
     std::snprintf(end, sizeof end, "%4.4d1231", FiscalStartYear);
     std::memcpy(FiscalEndDate, end, 9);
   } else {
-    char next[16];
+    char next[32];  // room for any two ints, though the year is four digits
     std::snprintf(next, sizeof next, "%4.4d%2.2d01", FiscalStartYear + 1, FiscalFirstMonth + 1);
     AddToDate(next, 0, 0, -1, FiscalEndDate);
   }
