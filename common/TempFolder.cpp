@@ -83,16 +83,15 @@ int MakeNewFileIn(const std::string& folder, const std::string& name, std::strin
   const std::string shown = JoinPath(folder, name);
   int fd = filecalls::OpenIn(dir, name, shown, O_RDWR | O_CREAT | O_EXCL, 0600);
   if (fd < 0 && errno == EEXIST) {
-    // Something stands under the name: only a file of an earlier run goes.
-    const int old = OpenOwnFileIn(dir, name, O_RDONLY, &reason);
-    if (old < 0) {
+    // Something stands under the name: only a file of an earlier run is
+    // used again, emptied once it is known to be one (no one else can have
+    // put it there: the folder is the user's and closed to others).
+    fd = OpenOwnFileIn(dir, name, O_RDWR | O_TRUNC, &reason);
+    if (fd < 0 && errno == 0) {
       reason += ", " + std::string(kMadeNew);
       ::close(dir);
-      errno = 0;
       return -1;
     }
-    ::close(old);
-    if (filecalls::UnlinkInAtStop(dir, name, shown)) fd = filecalls::OpenIn(dir, name, shown, O_RDWR | O_CREAT | O_EXCL, 0600);
   }
   const int error = errno;
   ::close(dir);

@@ -26,8 +26,8 @@ std::string TakeTempFolder(const std::string& programFolder);
 // Makes the file `name` new (O_EXCL, private, for reading and writing) in
 // `folder`, which is opened without following a link and used only when
 // it is the user's own and no one else may write in it. A file an earlier run
-// left under the name (a regular file of the user's with one name) goes
-// first; anything else there (a link, a pipe, a device, another user's
+// left under the name (a regular file of the user's with one name) is
+// emptied and used; anything else there (a link, a pipe, a device, another user's
 // file, a second name of another file) is left in place and refuses the
 // name. The descriptor, or -1 with `why` saying why (words to follow the
 // file's path) and errno the failed call's (0 for a refusal).
