@@ -237,7 +237,7 @@ TEST(HandedFolderModes, AProgramOrYearFolderOthersMayWriteInIsToldAtTheStart) {
       << ran.Shown();
 }
 
-// The year's record files the start reads (the participants and reserves
+// The year's record files the start reads and writes (the participants and reserves
 // are read on demand: the integrity check's rows).
 const char* const kStartRecordFiles[] = {"acct426.dat",  "budge426.dat", "equip426.dat", "fos426.dat",
                                          "scout426.dat", "split426.dat", "subac426.dat", "trans426.dat",
@@ -313,6 +313,9 @@ std::vector<Row> Rows() {
   for (const char* file : kStartRecordFiles) {
     names.push_back(std::string("fy2026/") + file);
     const char* name = names.back().c_str();
+    // The year's files are written in place as entries are made.
+    rows.push_back({"start", name, Put::kLinkOutside, file});
+    if (std::strcmp(file, "trans426.dat") == 0) rows.push_back({"start", name, Put::kLinkDevNull, file});
     rows.push_back({"start", name, Put::kFifo, file});
     rows.push_back({"start", name, Put::kDevice, file});
     // A table's file over its capacity is told as more records than it
