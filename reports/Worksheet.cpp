@@ -103,9 +103,9 @@ std::FILE* OpenWorksheetFile(const char* path, std::string* why) {
 
 bool ReadWorksheetTitles(const char* path, std::vector<std::string>* titles, CString* error) {
   titles->clear();
-  if (!FileExists(path)) return true;
   std::string why;
   std::FILE* f = OpenRegularStream(path, kWorksheetFileLimit, &why);
+  if (f == nullptr && errno == ENOENT) return true;  // no worksheets yet
   if (f == nullptr) {
     FormatErrorTextStr(*error, ERR_OPEN, path);
     if (errno == 0) *error += (": " + why).c_str();

@@ -3,6 +3,7 @@
 // records, exact titles and the dialog's Save, Delete and silent save.
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -214,6 +215,10 @@ TEST_F(FormParamsTest, WorksheetFileSlots) {
   WriteFile({Sheet("Camp"), WorksheetRecord{}, Sheet("Dues")});
   ASSERT_TRUE(ReadWorksheetTitles(WorksheetFileName, &titles, &error));
   EXPECT_EQ(titles, (std::vector<std::string>{"Camp", "Dues"}));
+  // No worksheets file yet: no titles, and nothing to tell.
+  ASSERT_EQ(std::remove(WorksheetFileName), 0);
+  EXPECT_TRUE(ReadWorksheetTitles(WorksheetFileName, &titles, &error)) << error.str();
+  EXPECT_TRUE(titles.empty());
 }
 
 TEST_F(FormParamsTest, WorksheetDialogSavesLoadsAndDeletes) {
