@@ -233,7 +233,7 @@ TEST_F(HandedNames, AFileIsReadOnlyWhenItIsARegularFileWithinItsSize) {
 
 // The temp folder: made private when missing or open to others, refused
 // when it is a link or another user's; its files are made new, a leftover
-// of an earlier run replaced, anything else under a name left and refused.
+// of an earlier run emptied, anything else under a name left and refused.
 TEST_F(HandedNames, TheTempFolderIsTheProgramsOwnAndItsFilesAreMadeNew) {
   const std::string program = dir / "program";
   fs::create_directories(program);
@@ -255,7 +255,7 @@ TEST_F(HandedNames, TheTempFolderIsTheProgramsOwnAndItsFilesAreMadeNew) {
   int fd = MakeTempFile("rpt_1.txt", &path, &why);
   ASSERT_GE(fd, 0) << why;
   ::close(fd);
-  EXPECT_EQ(ReadBytes(path), "") << "a leftover of an earlier run is replaced";
+  EXPECT_EQ(ReadBytes(path), "") << "a leftover of an earlier run is emptied";
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u) << "the lines of a report, a log of amounts: the user's alone";
   for (const handed::Put put : {handed::Put::kLinkOutside, handed::Put::kLinkDevNull, handed::Put::kFifo}) {
