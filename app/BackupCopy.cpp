@@ -22,6 +22,7 @@
 #include "common/FileUtil.h"
 #include "common/FolderPaths.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "common/Question.h"
 #include "common/Settings.h"
 #include "common/StopPoint.h"
@@ -45,6 +46,7 @@ struct CopyItem {
   std::string caption;  // progress caption
   std::string source;
   std::string destination;
+  const OwnedFolder* at = nullptr;  // the destination's folder, open
   bool required = true;       // a failure stops the run
   bool missingSource = false;  // the copy is an empty file
   std::string temporary;      // filled while the run goes on
@@ -55,11 +57,6 @@ struct CopyItem {
 };
 
 constexpr std::size_t kChunk = 10240;
-
-std::string FolderOf(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // A failed step of a copy run: what failed and the file, with the errno of
 // the failed call as it stands.
@@ -89,27 +86,32 @@ std::FILE* OpenCopySource(const std::string& source) {
 // a stop left, a link put there) goes as the name it is, so that the copy
 // is never written through a link or into a file with another name. A
 // folder there stays, and the open fails. -1, errno set, when not made.
-int MakeCopyTarget(const std::string& target) {
+int MakeCopyTarget(const OwnedFolder& folder, const std::string& name) {
   constexpr int kFresh = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
-  int fd = filecalls::Open(target, kFresh, 0600);
+  int fd = folder.OpenFile(name, kFresh, 0600);
   if (fd < 0 && errno == EEXIST) {
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    const Look look = folder.LookAt(name, LookFor::kFile);
+    if (look.answer == LookAnswer::kCannotLook) {
+      errno = look.error;
+      return -1;
+    }
+    if (look.answer == LookAnswer::kNotItsKind && std::strcmp(look.what, "a folder where a file belongs") == 0) {
       errno = EISDIR;
       return -1;
     }
-    if (!filecalls::Unlink(target)) return -1;
-    fd = filecalls::Open(target, kFresh, 0600);
+    if (!folder.Remove(name)) return -1;
+    fd = folder.OpenFile(name, kFresh, 0600);
   }
   return fd;
 }
 
-// Copies `source` to `target` (a name the caller chose), synced, and checks
-// the copy's size, and with `expected` its checksum too, against what the
-// set's check read; `shownAs` names the destination in a message. A failure
-// names the file.
-Outcome CopyFilesToDisks(const std::string& source, const std::string& target, const std::string& shownAs,
-                         const BackupSetFile* expected) {
+// Copies `source` to `targetName` (a name the caller chose, in the open
+// folder `folder`), synced, and checks the copy's size, and with `expected`
+// its checksum too, against what the set's check read; `shownAs` names the
+// destination in a message. A failure names the file.
+Outcome CopyFilesToDisks(const std::string& source, const OwnedFolder& folder, const std::string& targetName,
+                         const std::string& shownAs, const BackupSetFile* expected) {
+  const std::string target = folder.PathOf(targetName);
   const auto fail = CopyFailure;
   if (SameFolderPath(source, shownAs)) {
     errno = 0;
@@ -120,7 +122,7 @@ Outcome CopyFilesToDisks(const std::string& source, const std::string& target, c
   struct stat st;
   const long long size = ::fstat(fileno(in), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
   StopPoint(target.c_str());
-  const int out = GateAdmits(target) ? MakeCopyTarget(target) : -1;
+  const int out = GateAdmits(target) ? MakeCopyTarget(folder, targetName) : -1;
   if (out < 0) {
     std::fclose(in);
     return fail("Could not open destination file", shownAs);
@@ -144,7 +146,7 @@ Outcome CopyFilesToDisks(const std::string& source, const std::string& target, c
       break;
     }
     if (n > 0) {
-      if (!CheckDiskSpace(FolderOf(target).c_str(), static_cast<unsigned long>(n))) {
+      if (!CheckDiskSpace(FolderHolding(target).c_str(), static_cast<unsigned long>(n))) {
         errno = ENOSPC;
         problem = "Could not write destination file";
         break;
@@ -175,7 +177,7 @@ Outcome CopyFilesToDisks(const std::string& source, const std::string& target, c
     problem = "The copy is incomplete:";
   }
   if (problem) {
-    std::remove(target.c_str());
+    (void)folder.RemovePlain(targetName);
     errno = error;
     return fail(problem, *problemPath);
   }
@@ -185,7 +187,7 @@ Outcome CopyFilesToDisks(const std::string& source, const std::string& target, c
 // Copies `item.source` to its temporary name and checks the copy's size.
 Outcome CopyToTemporary(CopyItem& item) {
   item.temporary = item.destination + ".part~";
-  const Outcome copied = CopyFilesToDisks(item.source, item.temporary, item.destination, nullptr);
+  const Outcome copied = CopyFilesToDisks(item.source, *item.at, NameIn(item.temporary), item.destination, nullptr);
   if (!copied) item.temporary.clear();
   return copied;
 }
@@ -194,7 +196,7 @@ Outcome CopyToTemporary(CopyItem& item) {
 // failed: the set stays complete and says the file was missing.
 Outcome EmptyTemporary(CopyItem& item) {
   item.temporary = item.destination + ".part~";
-  const int fd = GateAdmits(item.temporary) ? MakeCopyTarget(item.temporary) : -1;
+  const int fd = GateAdmits(item.temporary) ? MakeCopyTarget(*item.at, NameIn(item.temporary)) : -1;
   if (fd < 0 || !filecalls::Close(fd, item.temporary))
     return CopyFailure("Could not write destination file", item.destination);
   return Outcome();
@@ -202,7 +204,7 @@ Outcome EmptyTemporary(CopyItem& item) {
 
 void DropTemporaries(std::vector<CopyItem>& items) {
   for (CopyItem& item : items)
-    if (!item.temporary.empty() && !item.placed) std::remove(item.temporary.c_str());
+    if (!item.temporary.empty() && !item.placed) (void)item.at->RemovePlain(NameIn(item.temporary));
 }
 
 // Puts back what the placed items replaced, newest first.
@@ -211,9 +213,9 @@ void UnplaceAll(std::vector<CopyItem>& items) {
     CopyItem& item = items[j];
     if (!item.placed) continue;
     if (item.hadDestination)
-      std::rename(item.keptAside.c_str(), item.destination.c_str());
+      (void)item.at->RenamePlain(NameIn(item.keptAside), NameIn(item.destination));
     else
-      std::remove(item.destination.c_str());
+      (void)item.at->RemovePlain(NameIn(item.destination));
     item.placed = false;
     item.temporary.clear();
   }
@@ -226,20 +228,24 @@ Outcome PlaceAll(std::vector<CopyItem>& items) {
   for (std::size_t i = 0; i < items.size() && failed == items.size(); ++i) {
     CopyItem& item = items[i];
     if (item.temporary.empty()) continue;
-    struct stat st;
-    item.hadDestination = ::lstat(item.destination.c_str(), &st) == 0;
+    // A destination that cannot be looked at is never replaced.
+    const Look there = item.at->LookAt(NameIn(item.destination), LookFor::kFile);
+    if (there.answer == LookAnswer::kCannotLook) {
+      errno = there.error;
+      failed = i;
+      break;
+    }
+    item.hadDestination = !there.NotThere();
     if (item.hadDestination) {
       item.keptAside = item.destination + ".old~";
-      StopPoint(item.keptAside.c_str());
-      if (!filecalls::Rename(item.destination, item.keptAside)) {
+      if (!item.at->Rename(NameIn(item.destination), NameIn(item.keptAside))) {
         item.hadDestination = false;
         failed = i;
         break;
       }
     }
-    StopPoint(item.destination.c_str());
-    if (!GateAdmits(item.destination) || !filecalls::Rename(item.temporary, item.destination)) {
-      if (item.hadDestination) std::rename(item.keptAside.c_str(), item.destination.c_str());
+    if (!GateAdmits(item.destination) || !item.at->Rename(NameIn(item.temporary), NameIn(item.destination))) {
+      if (item.hadDestination) (void)item.at->RenamePlain(NameIn(item.keptAside), NameIn(item.destination));
       item.hadDestination = false;
       failed = i;
       break;
@@ -250,18 +256,18 @@ Outcome PlaceAll(std::vector<CopyItem>& items) {
   // the replaced files stay aside.
   std::string unsynced;
   if (failed == items.size() && !items.empty()) {
-    if (!SyncFolderOf(items.front().destination)) unsynced = items.front().destination;
-    else if (!SyncFolderOf(items.back().destination)) unsynced = items.back().destination;
+    if (!items.front().at->Sync()) unsynced = items.front().destination;
+    else if (!items.back().at->Sync()) unsynced = items.back().destination;
   }
   if (failed != items.size() || !unsynced.empty()) {
     const Outcome failure = CopyFailure("Could not put the copy in place:",
-                                        unsynced.empty() ? items[failed].destination : FolderOf(unsynced));
+                                        unsynced.empty() ? items[failed].destination : FolderHolding(unsynced));
     UnplaceAll(items);
     DropTemporaries(items);
     return failure;
   }
   for (CopyItem& item : items)
-    if (item.hadDestination) std::remove(item.keptAside.c_str());
+    if (item.hadDestination) (void)item.at->RemovePlain(NameIn(item.keptAside));
   return Outcome();
 }
 
@@ -278,7 +284,9 @@ void SetCopyStepGate(CopyStepGate gate) { Gate() = std::move(gate); }
 
 Outcome CopySyncedFile(const std::string& source, const std::string& target, const std::string& shownAs,
                        const BackupSetFile* expected) {
-  return CopyFilesToDisks(source, target, shownAs, expected);
+  // The target lies in a year's folder or the program folder: opened as
+  // their owner opens them, never through a link.
+  return CopyFilesToDisks(source, OwnedFolder::Open(FolderHolding(target)), NameIn(target), shownAs, expected);
 }
 
 std::vector<ProgramFileCopy> ProgramFileCopies(const char* programFolder) {
@@ -299,26 +307,37 @@ Outcome BackupFiles(const char* yy, const char* programFolder, const char* folde
 
 namespace {
 
-// The year's record files of `from`, each to its place in `to`.
-void AddRecordCopies(const char* yy, const std::string& from, const std::string& to,
-                     std::vector<CopyItem>* items) {
-  for (const std::string& name : YearFolder(from, yy).RecordFiles()) {
+// The year's record files of `from`, each to its place in the open folder
+// `to`. Failed when the year's folder could not be listed: what it holds is
+// not known, and no set is made of part of it.
+Outcome AddRecordCopies(const char* yy, const std::string& from, const OwnedFolder& to, std::vector<CopyItem>* items) {
+  const YearFolder year(from, yy);
+  std::vector<std::string> names;
+  if (const Look listed = year.RecordFiles(&names); listed.answer != LookAnswer::kFolder && !listed.NotThere())
+    return Outcome::Failed("Could not read the fiscal year's folder: " + LookText(from, listed) + "; " +
+                               LookMend(listed),
+                           listed.error);
+  std::vector<OwnedFolder::Entry> there;
+  (void)to.List(&there);
+  for (const std::string& name : names) {
     CopyItem item;
     item.caption = name + "...";
     item.source = JoinPath(from, name);
     // A file of the same name in another case (made elsewhere) is the one
     // the store opens: it is the one replaced.
-    item.destination = ResolvePathCase(JoinPath(to, name));
+    item.destination = to.PathOf(YearFolder::NameAsListed(there, name));
+    item.at = &to;
     items->push_back(item);
   }
+  return Outcome();
 }
 
 // The program files, to the backup folder (`direction` 1) or back. Failed
 // when a file the program needs is missing.
-Outcome AddProgramCopies(const char* programFolder, const std::string& backupFolder, int direction,
-                         std::vector<CopyItem>* items) {
+Outcome AddProgramCopies(const char* programFolder, const OwnedFolder& backupFolder, const OwnedFolder& program,
+                         int direction, std::vector<CopyItem>* items) {
   const std::string major = DataFormatMajor();
-  const auto bu = [&](const std::string& stem) { return JoinPath(backupFolder, stem + major + ".bu"); };
+  const auto bu = [&](const std::string& stem) { return backupFolder.PathOf(stem + major + ".bu"); };
   for (const ProgramFileCopy& f : ProgramFileCopies(programFolder)) {
     // The configuration names this installation's folders; it is never
     // copied back.
@@ -328,8 +347,10 @@ Outcome AddProgramCopies(const char* programFolder, const std::string& backupFol
     item.source = direction ? f.file : bu(f.stem);
     item.destination = direction ? bu(f.stem) : f.file;
     item.required = f.required;
+    item.at = direction ? &backupFolder : &program;
     const bool isNotes = f.stem == "notes";
-    if (!FileExists(item.source.c_str())) {
+    // A look that cannot tell is no file missing: the copy's open says why.
+    if (LookAt(item.source, LookFor::kFile).NotThere()) {
       if (item.required) return CopyFailure("Could not open source file", item.source);
       // A program file the installation has not made yet: its copy is an
       // empty file. Restoring one a backup lacks keeps the program's own.
@@ -359,7 +380,7 @@ Outcome CopyAllAside(std::vector<CopyItem>& items, int direction, int total, std
       if (!optional) return standIn;
       // No stand-in either: the earlier set's file stays where it is.
       left->push_back("the " + CopyName(item.caption) + " copy (" + std::strerror(standIn.Error()) + ")");
-      std::remove(item.temporary.c_str());
+      (void)item.at->RemovePlain(NameIn(item.temporary));
       item.temporary.clear();
       continue;
     }
@@ -387,11 +408,23 @@ Outcome BackupFiles(const char* yy, const char* programFolder, const char* folde
     same.Show(MSG_WARNING);
     return same;
   }
+  // The folders copied into, each opened once: the backup's, which the
+  // treasurer picked (a link on its way followed, as the treasurer sees
+  // it); a year's and the program folder, never through a link.
+  const OwnedFolder backupOwner = OwnedFolder::OpenPicked(backupFolder);
+  const OwnedFolder yearOwner = OwnedFolder::Open(yearFolder);
+  const OwnedFolder programOwner = OwnedFolder::Open(programFolder);
   std::vector<CopyItem> items;
-  if (flags & BACKUP_RECORD_FILES)
-    AddRecordCopies(yy, direction ? yearFolder : backupFolder, direction ? backupFolder : yearFolder, &items);
+  if (flags & BACKUP_RECORD_FILES) {
+    if (Outcome added = AddRecordCopies(yy, direction ? yearFolder : backupFolder,
+                                        direction ? backupOwner : yearOwner, &items);
+        !added) {
+      added.Show(MSG_FATAL);
+      return added;
+    }
+  }
   if (flags & BACKUP_PROGRAM_FILES) {
-    if (Outcome added = AddProgramCopies(programFolder, backupFolder, direction, &items); !added) {
+    if (Outcome added = AddProgramCopies(programFolder, backupOwner, programOwner, direction, &items); !added) {
       added.Show(MSG_FATAL);
       return added;
     }

@@ -1,9 +1,7 @@
 // Backing the loaded year up, restoring a year, and the two dialogs'
 // remembered settings (section "BACKUP").
-#include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +25,7 @@
 #include "common/FolderPaths.h"
 #include "common/LoadedYear.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "common/Question.h"
 #include "common/Settings.h"
 #include "common/StopPoint.h"
@@ -43,6 +42,9 @@
 namespace {
 
 std::string Pattern(const char* yy) { return std::string(DataFormatMajor()) + yy; }
+
+// The last part of a working folder's path: its name in its folder.
+std::string BaseNameOfWork(const std::string& work) { return work.substr(work.rfind('/') + 1); }
 
 // One trailing separator of a folder longer than one character goes.
 void CutTrailingSeparator(char* folder) {
@@ -79,33 +81,42 @@ bool ReopenLoadedYearOrQuit(const char* failureText) {
 
 namespace {
 
-// Whether `folder` holds the backup set, or the record files, of a year
-// other than `year`: a backup of this year there would leave that set
-// unrestorable.
-bool HoldsAnotherYear(const std::string& folder, const char* year) {
-  const std::string manifestPath = ResolvePathCase(BackupManifestPath(folder));
-  if (FileExists(manifestPath.c_str())) {
-    std::string text;
-    BackupManifest manifest;
-    if (ReadBackupManifestText(manifestPath, &text) && ParseBackupManifest(text, &manifest) && manifest.year != year)
-      return true;
+// Whether the backup folder `folder` (the treasurer's pick) holds the
+// backup set, or the record files, of a year other than `year`: a backup of
+// this year there would leave that set unrestorable. kFile: it does;
+// kNotThere: it does not; else the look's answer (not known).
+Look HoldsAnotherYear(const std::string& folder, const char* year) {
+  const OwnedFolder open = OwnedFolder::OpenPicked(folder);
+  std::vector<OwnedFolder::Entry> entries;
+  const Look listed = open.List(&entries);
+  if (listed.answer != LookAnswer::kFolder) return listed;
+  Look holds;
+  const std::string manifestPath = BackupManifestPath(folder);
+  const std::string manifestName = YearFolder::NameAsListed(entries, manifestPath.substr(manifestPath.rfind('/') + 1));
+  for (const OwnedFolder::Entry& e : entries) {
+    if (e.name == manifestName && e.kind == OwnedFolder::EntryKind::kFile) {
+      std::string text;
+      BackupManifest manifest;
+      if (ReadBackupManifestText(open.PathOf(manifestName), &text) && ParseBackupManifest(text, &manifest) &&
+          manifest.year != year)
+        holds.answer = LookAnswer::kFile;
+    }
+    if (IsOtherYearsAccountsName(e.name, year + 2)) holds.answer = LookAnswer::kFile;
   }
-  return YearFolder(folder, year + 2).SharedWithAnotherYear();
+  return holds;
 }
 
-// The regular files of `folder`, by name.
-std::vector<std::string> FilesOf(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    while (const dirent* entry = ::readdir(dir)) {
-      const std::string name = entry->d_name;
-      struct stat st;
-      if (::lstat(JoinPath(folder, name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
-    }
-    ::closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+// The regular files of the backup's working folder, by name: kFolder with
+// `names`, else the listing's answer.
+Look FilesOf(const YearJournal& journal, std::vector<std::string>* names) {
+  names->clear();
+  const OwnedFolder work = OwnedFolder::OpenPicked(journal.folder).Sub(BaseNameOfWork(journal.work));
+  std::vector<OwnedFolder::Entry> entries;
+  const Look listed = work.List(&entries);
+  for (const OwnedFolder::Entry& e : entries)
+    if (e.kind == OwnedFolder::EntryKind::kFile) names->push_back(e.name);
+  std::sort(names->begin(), names->end());
+  return listed;
 }
 
 }  // namespace
@@ -123,12 +134,18 @@ bool BackupFolderAccepted(const std::string& folder) {
     return false;
   }
   // A folder made here lasts before the set that is built in it counts.
-  if (!FileExists(folder.c_str()) && !MakeFolderPath(folder)) {
+  if (OwnedFolder::OpenPicked(folder).Opened().NotThere() && !MakeFolderPath(folder)) {
     DispMessage("Could not make the backup folder", MSG_FATAL);
     return false;
   }
-  if (HoldsAnotherYear(folder, CurrentFiscalYear)) {
+  const Look another = HoldsAnotherYear(folder, CurrentFiscalYear);
+  if (another.There()) {
     DispMessage("Backup folder contains a different fiscal year", MSG_WARNING);
+    return false;
+  }
+  if (!another.Known()) {
+    DispMessage(("The backup was not made: " + LookText(folder, another) + "; " + LookMend(another)).c_str(),
+                MSG_WARNING);
     return false;
   }
   return true;
@@ -159,11 +176,11 @@ bool BeginBackup(const std::string& folder, YearJournal* journal) {
   // in it: the move, finished at the next start, reads the set from there.
   // (An older run's of the same number goes first; what cannot go, the
   // making of the folder fails on and tells.)
-  RemoveWorkFolder(journal->work);
-  StopPoint(journal->work.c_str());
-  if (!filecalls::MakeFolder(journal->work) || !SyncFolder(folder)) {
+  RemoveBackupWorkFolder(*journal);
+  const OwnedFolder backup = OwnedFolder::OpenPicked(folder);
+  if (!backup.MakeFolder(BaseNameOfWork(journal->work)) || !backup.Sync()) {
     Outcome::FailedCall("Could not make the backup folder").Show(MSG_FATAL);
-    if (RemoveWorkFolder(journal->work)) RemoveYearJournal(ProgramFolder);
+    if (RemoveBackupWorkFolder(*journal)) RemoveYearJournal(ProgramFolder);
     return false;
   }
   return true;
@@ -184,7 +201,11 @@ Outcome BuildBackupSet(YearJournal* journal) {
   if (whole) {
     // Every file of the new set moves, an empty stand-in too (its manifest
     // does not name it); the manifest moves last.
-    journal->names = FilesOf(journal->work);
+    if (const Look listed = FilesOf(*journal, &journal->names); listed.answer != LookAnswer::kFolder) {
+      whole = Outcome::Failed("The backup is not whole: " + LookText(journal->work, listed), listed.error);
+      whole.Show(MSG_FATAL);
+      return whole;
+    }
     journal->state = JournalState::kMove;
     whole = WriteYearJournal(ProgramFolder, *journal);
     if (!whole) whole.As(kUnjournalled).Show(MSG_FATAL);
@@ -225,7 +246,7 @@ void BackupData(const char* folderText) {
   CloseDataFiles();
   // The year is open again either way.
   if (BuildBackupSet(&journal)) PutBackupInPlace(journal);
-  else if (RemoveWorkFolder(journal.work)) RemoveYearJournal(ProgramFolder);
+  else if (RemoveBackupWorkFolder(journal)) RemoveYearJournal(ProgramFolder);
   ReopenLoadedYearOrQuit(kReopenFailed);
 }
 
@@ -272,7 +293,8 @@ YearJournal RestoreJournal(const std::string& dataFolder, const char* year, bool
   journal.oldFolder = records ? "" : dataFolder;  // only program files: the year's folder stays as it is
   for (const auto& copy : programCopies) journal.placed.push_back(copy.second);
   if (records) {
-    journal.madeFolder = !IsDirectory(dataFolder.c_str());
+    // The folder was found open to change (or not there) before.
+    journal.madeFolder = LookAt(dataFolder, LookFor::kFolder).NotThere();
     journal.work = JoinPath(dataFolder, NewWorkFolderName(".restore-", journal.id));
   }
   return journal;
@@ -290,7 +312,12 @@ Outcome CopyRestoredFiles(const YearJournal& journal, const std::string& restore
     // An older run's, of the same number; what it cannot remove, the
     // folder's making after fails on and tells.
     RemoveWorkFolder(journal.work);
-    if ((journal.madeFolder && ::mkdir(journal.folder.c_str(), 0700) != 0) || ::mkdir(journal.work.c_str(), 0700) != 0)
+    // The year's folder, and its working folder in it, made through their
+    // owners: never through a link.
+    const std::string::size_type slash = journal.folder.rfind('/');
+    const OwnedFolder above = OwnedFolder::Open(slash == std::string::npos ? "." : slash == 0 ? "/" : journal.folder.substr(0, slash));
+    if ((journal.madeFolder && !above.MakeFolder(journal.folder.substr(slash + 1))) ||
+        !OwnedFolder::Open(journal.folder).MakeFolder(BaseNameOfWork(journal.work)))
       copied = Outcome::FailedCall("Creating new data folder");
   }
   const int total = static_cast<int>(recordNames.size() + programCopies.size()) + 1;
@@ -316,7 +343,8 @@ Outcome CopyRestoredFiles(const YearJournal& journal, const std::string& restore
   for (const auto& [from, to] : programCopies) copy(to, from, to + ".part~", to);
   ReportProgress("", total, total);
   // The copies count only once their folders reached the disk.
-  if (copied && ((records && (!SyncFolder(journal.work) || !SyncFolder(journal.folder))) || !SyncFolder(ProgramFolder)))
+  if (copied && ((records && (!OwnedFolder::Open(journal.work).Sync() || !OwnedFolder::Open(journal.folder).Sync())) ||
+                 !OwnedFolder::Open(ProgramFolder).Sync()))
     copied = Outcome::FailedCall("The restored files could not be written to the disk");
   return copied;
 }
@@ -414,7 +442,7 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   // undone first; one that cannot be never refuses the restore, which
   // replaces the year whole (its journal takes the place of that one's, and
   // what it left in the year's folder goes with the restore's commit).
-  if (std::string told; records && IsDirectory(dataFolder.c_str()) &&
+  if (std::string told; records && !LookAt(dataFolder, LookFor::kFolder).NotThere() &&
                         FinishOrUndoHalfDoneOperation(dataFolder, yy, &told) && !told.empty())
     DispMessage(told.c_str(), MSG_INFORMATION);
 

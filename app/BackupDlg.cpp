@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/Backup.h"
 #include "app/YearLoad.h"
@@ -18,6 +19,7 @@
 #include "common/FolderPaths.h"
 #include "common/FolderDialog.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "common/Question.h"
 #include "platform/window/CtlDefs.h"
 #include "platform/window/Messages.h"
@@ -48,10 +50,25 @@ void BrowseFolder(CWnd* dlg, int editId) {
 
 void Warn(const char* text) { DispMessage(text, MSG_WARNING); }
 
+// The look at the file `name` (in any case) in the folder the treasurer
+// picked: kFile, a file lies there under that name; kNotThere, none; else
+// the folder's answer.
+Look FileInPickedFolder(const char* folder, const std::string& name) {
+  std::vector<OwnedFolder::Entry> entries;
+  const Look listed = OwnedFolder::OpenPicked(folder).List(&entries);
+  if (listed.answer != LookAnswer::kFolder) return listed;
+  Look found;
+  for (const OwnedFolder::Entry& e : entries)
+    if (e.kind == OwnedFolder::EntryKind::kFile && strcasecmp(e.name.c_str(), name.c_str()) == 0)
+      found.answer = LookAnswer::kFile;
+  return found;
+}
+
 // A failed path check: "Folder does not exist" after the user declined to
 // create it needs no second word.
 void WarnPath(const char* message, const char* folder, int flags) {
-  if ((flags & VP_OFFER_CREATE) && !IsDirectory(folder) && std::strstr(message, "does not exist")) return;
+  if ((flags & VP_OFFER_CREATE) && !OwnedFolder::OpenPicked(folder).IsOpen() && std::strstr(message, "does not exist"))
+    return;
   Warn(message);
 }
 
@@ -108,7 +125,7 @@ void CBackupDlg::OnOK() {
   const char* problem = nullptr;
   if (CurrentYearNode && SameFolderPath(folder, CurrentYearNode->folder))
     problem = "Backup Path:  May not be the same as the original data path";
-  else if (YearFolder(folder, FiscalYearYY).SharedWithAnotherYear())
+  else if (OtherYearsBooksIn(OwnedFolder::OpenPicked(folder), FiscalYearYY).There())
     problem = "Backup folder contains a different fiscal year";
   else if (ReservedName(folder))
     problem = "Backup Path:  This folder name is reserved";
@@ -198,7 +215,13 @@ void CRestoreDlg::OnOK() {
     ::SetFocus(edit);
     return;
   }
-  if (!FileExists(ResolvePathCase(JoinPath(folder, YearFileName(kAccountsFile, year + 2))).c_str())) {
+  const Look accounts = FileInPickedFolder(folder, YearFileName(kAccountsFile, year + 2));
+  if (!accounts.Known()) {
+    Warn(("Restore Path:  " + LookText(folder, accounts) + ". " + LookMendSentence(accounts)).c_str());
+    ::SetFocus(edit);
+    return;
+  }
+  if (accounts.NotThere()) {
     char text[MAX_PATH + 80];
     std::snprintf(text, sizeof text, "There are no backup files for fiscal year %s \nin folder %s", year, folder);
     Warn(text);

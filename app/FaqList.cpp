@@ -1,4 +1,5 @@
 #include "app/FaqList.h"
+#include "common/OwnedFolder.h"
 
 #include <strings.h>
 #include <sys/stat.h>
@@ -107,11 +108,11 @@ void EncodeFaqHeader(const FaqEntry& entry, unsigned char* bytes) {
 FaqList* ReadFaqFiles(const char* folder) {
   ShowWaitCursor(1);
   std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& item : std::filesystem::directory_iterator(folder, ec)) {
-    const std::string name = item.path().filename().string();
-    if (HasFaqExtension(name) && item.is_regular_file(ec)) names.push_back(name);
-  }
+  // The shipped folder of question files, listed through its owner.
+  std::vector<OwnedFolder::Entry> listed;
+  (void)OwnedFolder::OpenPicked(folder).List(&listed);
+  for (const OwnedFolder::Entry& e : listed)
+    if (HasFaqExtension(e.name) && e.kind == OwnedFolder::EntryKind::kFile) names.push_back(e.name);
   std::sort(names.begin(), names.end());
   std::vector<FaqEntry> entries;
   for (const std::string& name : names) {

@@ -2,7 +2,6 @@
 // year that is not loaded.
 #include <stdio.h>
 #include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,13 +19,14 @@
 #include "common/FileUtil.h"
 #include "common/LoadedYear.h"
 #include "common/Messages.h"
+#include "common/Question.h"
 #include "common/StopPoint.h"
 #include "platform/window/Window.h"
 #include "store/DataFiles.h"
 #include "store/KeyTable.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
-#include "store/PathLook.h"
+#include "common/OwnedFolder.h"
 #include "store/YearOperation.h"
 
 int SwitchFiscalYear(FiscalYearNode* node) {
@@ -71,22 +71,30 @@ int SwitchFiscalYear(FiscalYearNode* node) {
 
 namespace {
 
-// Whether the ".bu" copies in `folder` belong to `node`'s year: the backup's
-// manifest says whose set they are; without one, they are this year's only
-// when no other year shares the folder or left its account file there.
-bool BackupCopiesAreOfYear(const std::string& folder, const FiscalYearNode* node) {
-  BackupManifest manifest;
-  const std::string path = ResolvePathCase(BackupManifestPath(folder));
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) {
+// Whether the ".bu" copies in the year's folder belong to `node`'s year:
+// the backup's manifest says whose set they are; without one, they are
+// this year's only when no other year shares the folder or left its
+// account file there. A look that cannot tell keeps them: they may be
+// another year's.
+bool BackupCopiesAreOfYear(const YearFolder& year, const FiscalYearNode* node) {
+  std::vector<OwnedFolder::Entry> entries;
+  if (year.Owner().List(&entries).answer != LookAnswer::kFolder) return false;
+  const std::string manifestPath = BackupManifestPath(year.Folder());
+  const std::string manifestName =
+      YearFolder::NameAsListed(entries, manifestPath.substr(manifestPath.rfind('/') + 1));
+  const Look look = year.Owner().LookAt(manifestName, LookFor::kFile);
+  if (look.answer == LookAnswer::kCannotLook) return false;
+  if (!look.NotThere()) {
     // A manifest that is no regular file (a FIFO would never end the read)
     // vouches for nothing: the copies stay.
+    BackupManifest manifest;
     std::string text;
-    return ReadBackupManifestText(path, &text) && ParseBackupManifest(text, &manifest) && manifest.year == node->year;
+    return ReadBackupManifestText(year.Owner().PathOf(manifestName), &text) && ParseBackupManifest(text, &manifest) &&
+           manifest.year == node->year;
   }
   for (FiscalYearNode* n = YearList; n; n = n->next)
     if (n != node && std::strcmp(n->folder, node->folder) == 0) return false;
-  return !YearFolder(folder, node->year + 2).SharedWithAnotherYear();
+  return year.SharedWithAnotherYear().NotThere();
 }
 
 
@@ -96,11 +104,11 @@ bool BackupCopiesAreOfYear(const std::string& folder, const FiscalYearNode* node
 // in it finished or undone. False, told, when the deletion cannot go on.
 // `kept`: a journal in the year's folder that could not be acted on stays
 // there until the deletion takes effect.
-bool ReadyToDelete(FiscalYearNode* node, const std::string& refused, YearFolderHold& hold, bool* kept) {
+bool ReadyToDelete(FiscalYearNode* node, const std::string& refused, bool listOnly, YearFolderHold& hold, bool* kept) {
   // A folder the deletion could neither list nor change is told before
   // anything is written: what lies there is not known, so nothing of it
   // may be taken for the year's.
-  if (const Outcome open = YearFolderOpenToChange(node->folder); !open) {
+  if (const Outcome open = listOnly ? Outcome() : YearFolderOpenToChange(node->folder); !open) {
     open.As(refused + " was not done; the year is unchanged. " + open.Text()).Show(MSG_WARNING);
     return false;
   }
@@ -124,6 +132,9 @@ bool ReadyToDelete(FiscalYearNode* node, const std::string& refused, YearFolderH
     waiting.Show(MSG_WARNING);
     return false;
   }
+  // Nothing of a folder that is not there, or reached through a link, is
+  // looked at or touched: only the list changes.
+  if (listOnly) return true;
   // An operation another run (of any program folder) left half-done in the
   // year is finished or undone before the year's files are looked at; one
   // that cannot be (a file it names lost, a journal this version does not
@@ -152,8 +163,9 @@ bool ReadyToDelete(FiscalYearNode* node, const std::string& refused, YearFolderH
         .Show(MSG_WARNING);
     return false;
   }
-  struct stat st {};
-  *kept = ::lstat(path.c_str(), &st) == 0;
+  // A journal read whole that cannot be acted on stays until the deletion
+  // takes effect (its read said it is there: no second look decides it).
+  *kept = found == JournalFound::kRefused || found == JournalFound::kWhole;
   return true;
 }
 
@@ -162,7 +174,7 @@ bool ReadyToDelete(FiscalYearNode* node, const std::string& refused, YearFolderH
 // year's backup kept in the folder stay).
 std::vector<std::string> DeletionNames(const FiscalYearNode* node) {
   std::vector<std::string> names = YearFileNames(node->year + 2);
-  if (BackupCopiesAreOfYear(node->folder, node)) {
+  if (BackupCopiesAreOfYear(YearFolder(node->folder, node->year + 2), node)) {
     const std::vector<std::string> copies = BackupCopyNames();
     names.insert(names.end(), copies.begin(), copies.end());
   }
@@ -238,14 +250,44 @@ std::string FilesStayedText(const YearJournal& journal, bool* undone) {
          " is not known (the folder was copied, replaced or restored since), and the books there stay as they are";
 }
 
+// What a year whose folder is not there, or is reached through a link,
+// becomes once deleted, for the question and the words after: the deletion
+// only takes it off the list, and nothing brings it back but a restore.
+std::string ListOnlyText(const FiscalYearNode* node, const Look& folder) {
+  const std::string fy = "FY" + std::string(node->year + 2);
+  const std::string where =
+      folder.NotThere() ? "Its folder " + std::string(node->folder) +
+                              " is not there now (removed, moved, or on a drive not connected)"
+                        : "Its folder " + LookText(node->folder, folder) +
+                              " (the program never works on a year's books through a link)";
+  return where + ", so nothing of it can be removed: its books there stay as they are, and the program never "
+                 "lists them again. Only a restore from a backup brings " + fy + " back";
+}
+
+// Asked before a year whose folder is not there, or is reached through a
+// link, leaves the list: that cannot be undone by bringing the folder back.
+bool ListOnlyAgreed(const FiscalYearNode* node, const Look& folder) {
+  const std::string fy = "FY" + std::string(node->year + 2);
+  const std::string text = ListOnlyText(node, folder) + ".\n\nDo you want to take " + fy + " off the list";
+  return AskQuestion(text.c_str(), ANSWER_NO, 0) == ANSWER_YES;
+}
+
 }  // namespace
 
 int DeleteFiscalYear(FiscalYearNode* node) {
   if (!node || node == CurrentYearNode || std::strcmp(node->year, CurrentFiscalYear) == 0) return 0;
   const std::string refused = "The deletion of fiscal year " + std::string(node->year);
+  // The year's folder looked at once, as its owner opens it: one that is
+  // not there, or reached through a link, only leaves the list, asked
+  // first; one that cannot be looked at is refused (ReadyToDelete).
+  const Look folder = OwnedFolder::Open(node->folder).Opened();
+  const bool listOnly = folder.NotThere() || folder.answer == LookAnswer::kNotItsKind;
+  if (listOnly && !ListOnlyAgreed(node, folder)) return 0;
+  const std::string listOnlyText = listOnly ? ListOnlyText(node, folder) : std::string();
   YearFolderHold hold;
   YearJournal journal;
-  if (!ReadyToDelete(node, refused, hold, &journal.overKept)) return 0;
+  journal.listOnly = listOnly;
+  if (!ReadyToDelete(node, refused, listOnly, hold, &journal.overKept)) return 0;
   // The year leaves the list and the configuration first, and its files go
   // after: a stop in between leaves files of a year no longer listed, which
   // the journals have the next start remove, never a listed year that will
@@ -256,23 +298,22 @@ int DeleteFiscalYear(FiscalYearNode* node) {
   journal.state = JournalState::kMove;
   journal.year = node->year;
   journal.folder = node->folder;
-  const std::vector<std::string> names = DeletionNames(node);
+  const std::vector<std::string> names = listOnly ? std::vector<std::string>() : DeletionNames(node);
   // Over a journal kept there, its own names the files its commit removes.
   if (journal.overKept) journal.names = names;
   // A year whose folder is not there (removed, or on a drive not connected)
-  // still leaves the list: refused, it would stay listed for good, a year
-  // that never opens. Nothing of it is removed, and the treasurer is told
-  // where its books would lie. (A folder that cannot be looked at was
+  // or is reached through a link still leaves the list: refused, it would
+  // stay listed for good, a year that never opens. Nothing of it is
+  // removed, and the treasurer is told where its books would lie and that
+  // only a backup brings it back. (A folder that cannot be looked at was
   // refused above: it may hold the year.)
-  const bool folderThere = !LookAt(journal.folder, LookFor::kFolder).NotThere();
+  const bool folderThere = !listOnly;
   ShowWaitCursor(1);
   const bool left = BeginDeletion(journal, names, folderThere) && LeaveYearOut(journal);
   if (left && !folderThere) {
     ShowWaitCursor(0);
     (void)ForgetYearOperation(journal);
-    DispMessage(("FY" + journal.year.substr(2) + " is no longer in the list. Its folder " + journal.folder +
-                 " is not there now (removed, moved, or on a drive not connected), so nothing of it was removed: "
-                 "should the folder come back, its books stay in it as they are")
+    DispMessage(("FY" + journal.year.substr(2) + " is no longer in the list. " + listOnlyText)
                     .c_str(),
                 MSG_WARNING);
     return 1;

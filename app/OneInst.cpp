@@ -1,4 +1,5 @@
 #include "app/OneInst.h"
+#include "common/OwnedFolder.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -43,8 +44,7 @@ int COneInst::LockFolder(int activate) {
     // The words follow the error: removing the file helps only when there
     // is one in the way; a folder that takes no new file, or a disk gone
     // read-only, must be made writable.
-    struct stat there {};
-    const bool inTheWay = !error || ::lstat(path.c_str(), &there) == 0;
+    const bool inTheWay = !error || !LookAt(path, LookFor::kFile).NotThere();
     const std::string advice =
         error == EROFS ? "The disk holding it is read-only: make it writable"
         : !inTheWay    ? "The program makes that file in its program folder while it runs: make that folder "

@@ -1,6 +1,5 @@
 #include "app/ParkedYearJournals.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
+#include "common/FolderPaths.h"
 #include "common/JournalLines.h"
 #include "common/StopPoint.h"
 #include "store/DataFiles.h"
@@ -69,18 +69,19 @@ std::string YearStillGiven(const std::string& text) {
 
 }  // namespace
 
-std::vector<ParkedYearJournal> ParkedYearJournals(const char* programFolder) {
+std::vector<ParkedYearJournal> ParkedYearJournals(const char* programFolder, Look* listed) {
   std::vector<std::string> ids;
-  if (DIR* dir = ::opendir(programFolder)) {
-    while (const dirent* e = ::readdir(dir))
-      if (std::string id = IdOfName(e->d_name); !id.empty()) ids.push_back(id);
-    ::closedir(dir);
-  }
+  const OwnedFolder folder = OwnedFolder::Open(programFolder);
+  std::vector<OwnedFolder::Entry> entries;
+  const Look read = folder.List(&entries);
+  if (listed) *listed = read;
+  for (const OwnedFolder::Entry& e : entries)
+    if (std::string id = IdOfName(e.name); !id.empty()) ids.push_back(id);
   std::vector<ParkedYearJournal> parked;
   for (const std::string& id : ids) {
     ParkedYearJournal p;
     p.path = ParkedYearJournalPath(programFolder, id);
-    const RecordText got = ReadOperationRecord(p.path);
+    const RecordText got = ReadOperationRecord(folder, p.path.substr(p.path.rfind('/') + 1));
     if (got.answer == RecordRead::kNone) continue;
     if (got.answer == RecordRead::kUnreadable) {
       p.answer = RecordRead::kUnreadable;
@@ -88,6 +89,7 @@ std::vector<ParkedYearJournal> ParkedYearJournals(const char* programFolder) {
     } else {
       p.read = ParseYearJournal(got.text, &p.journal);
       if (p.read && p.journal.id != id) p.read = Outcome::Failed("the operation's name in it is not that of its file");
+      if (p.read) TakeJournalWhereItLies(&p.journal, programFolder);
       p.answer = p.read ? RecordRead::kRead : RecordRead::kNotUnderstood;
     }
     if (!p.read) {
@@ -107,16 +109,15 @@ std::vector<ParkedYearJournal> ParkedYearJournals(const char* programFolder) {
   return parked;
 }
 
-std::vector<std::string> SetAsideParkedJournalIds(const char* programFolder) {
+std::vector<std::string> SetAsideParkedJournalIds(const char* programFolder, Look* listed) {
   std::vector<std::string> ids;
-  if (DIR* dir = ::opendir(programFolder)) {
-    while (const dirent* e = ::readdir(dir)) {
-      const std::string name = e->d_name;
-      const std::size_t at = name.find(std::string(kTail) + kSetAside);
-      if (at == std::string::npos) continue;
-      if (std::string id = IdOfName(name.substr(0, at + std::strlen(kTail))); !id.empty()) ids.push_back(id);
-    }
-    ::closedir(dir);
+  std::vector<OwnedFolder::Entry> entries;
+  const Look read = OwnedFolder::Open(programFolder).List(&entries);
+  if (listed) *listed = read;
+  for (const OwnedFolder::Entry& e : entries) {
+    const std::size_t at = e.name.find(std::string(kTail) + kSetAside);
+    if (at == std::string::npos) continue;
+    if (std::string id = IdOfName(e.name.substr(0, at + std::strlen(kTail))); !id.empty()) ids.push_back(id);
   }
   return ids;
 }
@@ -124,6 +125,7 @@ std::vector<std::string> SetAsideParkedJournalIds(const char* programFolder) {
 Outcome ParkYearJournal(const char* programFolder, const YearJournal& j) {
   if (j.id.empty()) return Outcome::Failed("Could not keep the journal aside: it names no operation");
   YearJournal kept = j;
+  kept.programFolder = AbsoluteFolder(programFolder);
   // Kept aside for the first time: the current year and the list's entry
   // for its year as they are now (a journal put back and kept aside again
   // keeps those of the first time).

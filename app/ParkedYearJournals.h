@@ -41,12 +41,15 @@ struct ParkedYearJournal {
 
 // The journals kept aside in `programFolder`, in the order they were kept
 // aside, then by name (one gone between the listing and its read is left
-// out).
-std::vector<ParkedYearJournal> ParkedYearJournals(const char* programFolder);
+// out). `listed`, when given, gets the answer of the program folder's
+// listing: only kFolder says that these are all of them (a listing that
+// failed gives none, which is never taken for "none kept aside").
+std::vector<ParkedYearJournal> ParkedYearJournals(const char* programFolder, Look* listed = nullptr);
 // The operations' names of the journals kept aside that could not be used
 // and were set aside for good by the treasurer ("<kept aside>.unreadable"):
 // what those operations may have left stays out of the start's tidy.
-std::vector<std::string> SetAsideParkedJournalIds(const char* programFolder);
+// `listed` as above.
+std::vector<std::string> SetAsideParkedJournalIds(const char* programFolder, Look* listed = nullptr);
 // "yearop<V>.<id>.jnl" in `programFolder`.
 std::string ParkedYearJournalPath(const char* programFolder, const std::string& id);
 // Whether `name` is the temporary copy a cut whole write of a journal kept

@@ -1,4 +1,5 @@
 #include "app/PrefBackground.h"
+#include "common/OwnedFolder.h"
 
 #include <cstdio>
 #include <string>
@@ -156,7 +157,7 @@ void CPrefBack::DrawPreview(CDC* dc, const RECT& rect) {
   if (inner.right <= inner.left || inner.bottom <= inner.top) return;
   dc->FillSolidRect(&inner, PartsColour());
   const CString path = m_nImageMode == 0 ? GetBackgroundImagePath(true) : m_strPicture;
-  if (m_nImageMode == 2 || path.IsEmpty() || !FileExists(path)) return;
+  if (m_nImageMode == 2 || path.IsEmpty() || LookAtPicked(static_cast<const char*>(path), LookFor::kFile).NotThere()) return;
   HBITMAP loaded = LoadBitmapFile(path);
   if (!loaded) return;
   CBitmap picture;

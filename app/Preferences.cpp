@@ -1,4 +1,5 @@
 #include "app/Preferences.h"
+#include "common/OwnedFolder.h"
 
 #include <cstdio>
 #include <cstring>
@@ -36,7 +37,7 @@ void Copy(char (&dst)[N], const char* src) {
 void LoadToolPath(SettingsSection* config, char key, const char* def, char (&path)[MAX_PATH]) {
   char value[kSettingsValueMax + 1];
   GetSettingText(config, key, def, value);
-  if (std::strcmp(value, "x") == 0 || !FileExists(value)) value[0] = '\0';
+  if (std::strcmp(value, "x") == 0 || LookAtPicked(value, LookFor::kFile).NotThere()) value[0] = '\0';
   Copy(path, value);
 }
 

@@ -1,4 +1,5 @@
 #include "app/ReportCommands.h"
+#include "common/OwnedFolder.h"
 
 #include <cstdio>
 #include <cstring>
@@ -88,9 +89,9 @@ int ShowFaqAnswerReport(const FaqEntry& entry) {
 void ShowReadme() {
   static char path[MAX_PATH + 16];
   std::string file = JoinPath(ProgramFolder, "readme.txt");
-  if (!FileExists(file.c_str())) {
+  if (LookAtPicked(file, LookFor::kFile).NotThere()) {
     const std::string shipped = ResourcePath("readme.txt");
-    if (!shipped.empty() && FileExists(shipped.c_str())) file = shipped;
+    if (!shipped.empty() && !LookAtPicked(shipped, LookFor::kFile).NotThere()) file = shipped;
   }
   std::snprintf(path, sizeof path, "%s", file.c_str());
   ReportDriver(91, path);

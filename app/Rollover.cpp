@@ -3,7 +3,6 @@
 // when anything fails.
 #include "app/Rollover.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -25,6 +24,7 @@
 #include "common/FileUtil.h"
 #include "common/FolderPaths.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "common/Question.h"
 #include "common/StopPoint.h"
 #include "store/DataFiles.h"
@@ -44,29 +44,31 @@ bool Admitted(int point) {
   return faultGate == nullptr || faultGate(point);
 }
 
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* d = ::opendir(folder.c_str())) {
-    while (dirent* e = ::readdir(d)) {
-      const std::string name = e->d_name;
-      struct stat st;
-      if (::lstat(JoinPath(folder, name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
-    }
-    ::closedir(d);
-  }
-  return names;
-}
-
-// Puts every file of the working folder on the disk.
+// Puts every file of the working folder, and the folder's names, on the
+// disk. False when its listing or a flush failed.
 bool SyncFiles(const std::string& work) {
-  for (const std::string& name : FilesIn(work)) {
-    const int fd = ::open(JoinPath(work, name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const OwnedFolder folder = OwnedFolder::Open(work);
+  std::vector<OwnedFolder::Entry> entries;
+  if (folder.List(&entries).answer != LookAnswer::kFolder) return false;
+  for (const OwnedFolder::Entry& e : entries) {
+    if (e.kind != OwnedFolder::EntryKind::kFile) continue;
+    const int fd = folder.OpenToRead(e.name);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     if (!ok) return false;
   }
-  return true;
+  return folder.Sync();
+}
+
+// The words that refuse the rollover into `year` over a folder whose look
+// did not answer (a folder above it that cannot be searched, a failing
+// disk, a link in its place): nothing of it is made or changed.
+void RefuseOverFolder(const char* year, const std::string& folder, const Look& look) {
+  DispMessage(("The rollover into fiscal year " + std::string(year) + " was not done; nothing was changed: " +
+               LookText(folder, look) + ". " + LookMendSentence(look))
+                  .c_str(),
+              MSG_WARNING);
 }
 
 // While the new year is built in the working folder, nothing of it is live:
@@ -133,6 +135,9 @@ struct RolloverRun {
   bool nodeExisted = false;
   char nodeOldFolder[sizeof(FiscalYearNode::folder)] = "";
   YearJournal journal;  // its working folder and the files it moves
+  // The new year's folder as its owner's first look saw it: not there (it
+  // is made) or a folder; nothing else goes on.
+  Look folderLook;
   // Both years' folders stay this program's for the whole run: no other
   // program opens the old year while it is copied or reopened, nor the new
   // one while it is built and moved in.
@@ -142,7 +147,12 @@ struct RolloverRun {
 // Holds the new year's folder for the run (once it exists); false, told,
 // when another program has it open: nothing of the rollover is made in it.
 bool HoldNewFolder(RolloverRun& run) {
-  if (!IsDirectory(run.folder.c_str())) return true;
+  const Look look = LookAt(run.folder, LookFor::kFolder);
+  if (look.NotThere()) return true;
+  if (!look.There()) {
+    RefuseOverFolder(run.newYearText, run.folder, look);
+    return false;
+  }
   if (const Outcome held = run.newHold.Take(run.folder); !held) {
     DispMessage(
         YearFolderRefusalText("The rollover into fiscal year " + std::string(run.newYearText), run.folder).c_str(),
@@ -167,6 +177,13 @@ bool CheckRequest(RolloverRun& run, const char* firstMonth) {
     DispMessage("First Month:  Unknown month", MSG_WARNING);
     return false;
   }
+  // A folder that cannot be looked at, or is reached through a link, is
+  // never taken for one that is not there: refused before anything.
+  run.folderLook = LookAt(run.folder, LookFor::kFolder);
+  if (!run.folderLook.Known()) {
+    RefuseOverFolder(run.newYearText, run.folder, run.folderLook);
+    return false;
+  }
   // An operation stopped part-way is finished first.
   if (Outcome waiting = SettleWaitingYearOperation("The rollover into fiscal year " + std::string(run.newYearText));
       !waiting) {
@@ -179,7 +196,7 @@ bool CheckRequest(RolloverRun& run, const char* firstMonth) {
   // An operation another run left half-done there is finished or undone
   // first (looked at once the folder is held); one that cannot be is told.
   std::string told;
-  if (IsDirectory(run.folder.c_str())) {
+  if (run.folderLook.There()) {
     Outcome whole = FinishOrUndoHalfDoneOperation(run.folder, run.newYY, &told);
     // A year the list does not name there is replaced whole, as the
     // treasurer agreed: what stopped operations left of it (an earlier
@@ -187,7 +204,7 @@ bool CheckRequest(RolloverRun& run, const char* firstMonth) {
     // journal of it stays, and refuses.
     const FiscalYearNode* listed = FindYearNode(run.newYearText, 0, &YearList);
     if (!whole && !(listed && SameFolderPath(listed->folder, run.folder)) &&
-        !FileExists(YearOperationPath(run.folder, run.newYY).c_str()) &&
+        LookAt(YearOperationPath(run.folder, run.newYY), LookFor::kFile).NotThere() &&
         DropYearLeftovers(run.folder, run.newYY, std::string()))
       whole = FinishOrUndoHalfDoneOperation(run.folder, run.newYY, &told);
     if (!whole) {
@@ -211,7 +228,13 @@ bool WriteWaitingJournals(RolloverRun& run) {
   CloseScheduleFiles();
   CloseReserveFile();
   if (!WriteWaitingJournal("rollover")) return false;
-  if (!IsDirectory(run.folder.c_str()) || !YearFolder(run.folder, run.newYY).HoldsJournal()) return true;
+  if (!run.folderLook.There()) return true;
+  const Look journal = YearFolder(run.folder, run.newYY).HoldsJournal();
+  if (journal.NotThere()) return true;
+  if (!journal.There()) {
+    RefuseOverFolder(run.newYearText, run.folder, journal);
+    return false;
+  }
   JournalRecovery recovered = JournalRecovery::kNone;
   if (const Outcome written = RecoverPostingJournal(run.folder.c_str(), run.newYY, &recovered); !written) {
     written
@@ -234,14 +257,16 @@ bool MakeWorkFolder(RolloverRun& run) {
   j.state = JournalState::kBuild;
   j.year = run.newYearText;
   j.folder = run.folder;
-  j.madeFolder = !IsDirectory(run.folder.c_str());
+  // Made by it only when its owner's look found none (a look that did not
+  // answer refused the rollover before).
+  j.madeFolder = run.folderLook.NotThere();
   // The names are chosen before the folders exist, so that the journal
   // names them before there is anything to remove: a folder made for the
   // new year goes again, at the next start if need be.
+  const OwnedFolder existing = OwnedFolder::Open(run.folder);
   for (int k = 0; k < 100 && j.work.empty(); ++k) {
     const std::string name = NewWorkFolderName(".rollover-", j.id) + "-" + std::to_string(k);
-    struct stat st;
-    if (::lstat(JoinPath(run.folder, name).c_str(), &st) != 0) j.work = JoinPath(run.folder, name);
+    if (existing.LookAt(name, LookFor::kFolder).NotThere()) j.work = JoinPath(run.folder, name);
   }
   // A journal kept aside of the year (waiting for its folder, which may be
   // another) gives way to this rollover, as it gives way to a restore or a
@@ -259,20 +284,20 @@ bool MakeWorkFolder(RolloverRun& run) {
     run.errorText = "Could not write the rollover's journal in the program folder";
     return false;
   }
-  if (!Admitted(-2) || !MakeFolderPath(run.folder) || !IsDirectory(run.folder.c_str())) {
+  if (!Admitted(-2) || !MakeFolderPath(run.folder) || !LookAt(run.folder, LookFor::kFolder).There()) {
     run.errorText = "Creating new data folder";
     return false;
   }
   if (!HoldNewFolder(run)) return false;
-  StopPoint(j.work.c_str());
-  if (!filecalls::MakeFolder(j.work)) {
+  const OwnedFolder folder = OwnedFolder::Open(run.folder);
+  if (!folder.MakeFolder(j.work.substr(j.work.rfind('/') + 1))) {
     run.errorText = "Creating new data folder";
     return false;
   }
   // The working folder's entry reaches the disk before any step relies on
   // it: the undo reads what the move did from what the working folder
   // holds.
-  if (!SyncFolder(run.folder)) {
+  if (!folder.Sync()) {
     run.errorText = "Creating new data folder";
     return false;
   }
@@ -345,7 +370,7 @@ bool MoveIntoFolder(RolloverRun& run) {
   YearJournal& j = run.journal;
   // The files and their names in the working folder are on the disk before
   // the journal says they move.
-  if (!SyncFiles(j.work) || !SyncFolder(j.work)) return false;
+  if (!SyncFiles(j.work)) return false;
   // Whoever opens the year first and carries the year's journal out keeps
   // the record of its outcome by the rollover's name: that record, never
   // a file's identity, tells a start what became of it there.
@@ -357,7 +382,9 @@ bool MoveIntoFolder(RolloverRun& run) {
   // in (store/YearOperation.h). The year's record files it built are the
   // names that journal gives (anything else there goes with the working
   // folder); the program folder's journal keeps none of them.
-  return static_cast<bool>(BeginYearPart(j, YearOperationState::kMove, YearFolder(j.work, run.newYY).RecordFiles()));
+  std::vector<std::string> names;
+  if (YearFolder(j.work, run.newYY).RecordFiles(&names).answer != LookAnswer::kFolder) return false;
+  return static_cast<bool>(BeginYearPart(j, YearOperationState::kMove, names));
 }
 
 // 6. The new year in the list and, written last, the configuration that

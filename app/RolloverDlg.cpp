@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/CommandIds.h"
 #include "common/CommandRegistry.h"
@@ -17,6 +18,7 @@
 #include "common/FolderPaths.h"
 #include "common/FolderDialog.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "common/Question.h"
 #include "common/Settings.h"
 #include "common/StrUtil.h"
@@ -291,7 +293,7 @@ bool CRolloverDlg::CheckYear(char (&year)[16]) {
 bool CRolloverDlg::CheckFolder(const char* year) {
   char message[320], field[300];
   CopyText(field, sizeof field, m_strFolder);
-  const bool existed = IsDirectory(field);
+  const bool existed = !LookAt(field, LookFor::kFolder).NotThere();
   if (!ValidateDlgField("Fiscal Year Folder", field, 1, FIELD_PATH, VP_FOLDER | VP_MUST_EXIST | VP_OFFER_CREATE,
                         nullptr, nullptr, Item(IDC_RO_FOLDER), message)) {
     // A No to creating the folder needs no further word.
@@ -325,7 +327,15 @@ bool CRolloverDlg::CheckFolder(const char* year) {
   // an operation left half done) are replaced only when the treasurer
   // says so, as a listed year is.
   const FiscalYearNode* listed = FindYearNode(year, 0, &YearList);
-  const bool there = !YearFolder(absolute, year + 2).RecordFiles().empty() || HalfDoneOperationLeft(absolute, year + 2);
+  // A folder that cannot be looked at, or is reached through a link, is
+  // never taken for one free of the year: the rollover refuses it.
+  std::vector<std::string> books;
+  const Look look = YearFolder(absolute, year + 2).RecordFiles(&books);
+  if (!look.NotThere() && look.answer != LookAnswer::kFolder) {
+    Refuse(("Fiscal Year Folder:  " + LookText(absolute, look) + ". " + LookMendSentence(look)).c_str(), IDC_RO_FOLDER);
+    return false;
+  }
+  const bool there = !books.empty() || HalfDoneOperationLeft(absolute, year + 2);
   if (there && !(listed && SameFolderPath(listed->folder, absolute)) &&
       AskQuestion(OverwriteQuestion(year, absolute.c_str()).c_str(), ANSWER_NO, 0) != ANSWER_YES) {
     std::snprintf(message, sizeof message, "FY%s already exists.", year + 2);

@@ -21,6 +21,7 @@
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "common/Money.h"
 #include "common/Question.h"
 #include "store/AccountStore.h"
@@ -115,12 +116,17 @@ bool CopyOneFile(const std::string& from, const std::string& to) {
       break;
     }
   }
+  // The sizes of the two files as opened (fstat): a source that changed
+  // while it was copied, or a copy the disk cut, is no copy.
+  struct stat read {}, written {};
+  const bool sourceWhole = ::fstat(fileno(in), &read) == 0 && read.st_size == copied;
   std::fclose(in);
   if (out) {
     ok = std::fflush(out) == 0 && ::fsync(fileno(out)) == 0 && ok;
+    ok = ::fstat(fileno(out), &written) == 0 && written.st_size == copied && ok;
     ok = std::fclose(out) == 0 && ok;
   }
-  return ok && GetFileSize(to.c_str()) == copied && GetFileSize(from.c_str()) == copied;
+  return ok && sourceWhole;
 }
 
 }  // namespace
@@ -534,7 +540,12 @@ int SetFiscalFirstMonth(const char* firstMonth, int year) {
 }
 
 bool CopyYearFiles(const std::string& from, const std::string& to, const char* oldYY) {
-  for (const std::string& name : YearFolder(from, oldYY).RecordFiles()) {
+  std::vector<std::string> names;
+  if (const Look listed = YearFolder(from, oldYY).RecordFiles(&names); listed.answer != LookAnswer::kFolder) {
+    DispMessage(("Could not copy the data files: " + LookText(from, listed)).c_str(), MSG_FATAL);
+    return false;
+  }
+  for (const std::string& name : names) {
     if (!CopyOneFile(JoinPath(from, name), JoinPath(to, name))) {
       char text[MAX_PATH + 64];
       std::snprintf(text, sizeof text, "Could not copy %s", JoinPath(from, name).c_str());
@@ -546,9 +557,12 @@ bool CopyYearFiles(const std::string& from, const std::string& to, const char* o
 }
 
 bool RenameCopies(const std::string& folder, const char* oldYY, const char* newYY) {
+  const OwnedFolder work = OwnedFolder::Open(folder);
+  std::vector<OwnedFolder::Entry> entries;
+  if (work.List(&entries).answer != LookAnswer::kFolder) return false;
   for (const YearFileKind& kind : kYearFiles) {
-    const std::string from = ResolvePathCase(JoinPath(folder, YearFileName(kind, oldYY)));
-    if (!filecalls::Rename(from, JoinPath(folder, YearFileName(kind, newYY)))) return false;
+    const std::string from = YearFolder::NameAsListed(entries, YearFileName(kind, oldYY));
+    if (!work.Rename(from, YearFileName(kind, newYY))) return false;
   }
   return true;
 }

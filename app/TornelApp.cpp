@@ -25,6 +25,7 @@
 #include "common/LabelStocks.h"
 #include "common/LoadedYear.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "common/Question.h"
 #include "common/Settings.h"
 #include "common/SplashWindow.h"
@@ -70,9 +71,12 @@ void BuildProgramFile(char* out, size_t size, const char* pattern, const char* m
   std::snprintf(out, size, "%s", path.c_str());
 }
 
+// Anything but a folder under the name, or a look that cannot tell (its
+// read then says why).
 bool IsFile(const char* path) {
-  struct stat st;
-  return ::stat(path, &st) == 0 && !S_ISDIR(st.st_mode);
+  const Look look = LookAtPicked(path, LookFor::kFile);
+  return !look.NotThere() &&
+         !(look.answer == LookAnswer::kNotItsKind && std::strcmp(look.what, "a folder where a file belongs") == 0);
 }
 
 // A program folder without a configuration holds no installation yet: the

@@ -1,4 +1,5 @@
 #include "app/TornelView.h"
+#include "common/OwnedFolder.h"
 
 #include <sys/stat.h>
 
@@ -67,10 +68,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-bool IsRegularFile(const char* path) {
-  struct stat st;
-  return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
-}
+bool IsRegularFile(const char* path) { return LookAtPicked(path, LookFor::kFile).There(); }
 
 // A program or file whose name holds blanks is one word of the command
 // line: quoted. A tool's text that names no file stays as typed (it may be

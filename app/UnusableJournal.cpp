@@ -1,12 +1,10 @@
 #include "app/UnusableJournal.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "app/Backup.h"
 #include "app/YearJournal.h"
@@ -35,9 +33,9 @@ std::string KeptAsideName(const std::string& journal, int n) {
 // A name beside the journal that nothing holds yet, for the words: an
 // earlier journal kept aside stays as it is.
 std::string KeptAsideName(const std::string& journal) {
-  struct stat st {};
   int n = 1;
-  while (::lstat(KeptAsideName(journal, n).c_str(), &st) == 0) ++n;
+  // Only for the words: the move itself never replaces what a name holds.
+  while (n < 1000 && !LookAt(KeptAsideName(journal, n), LookFor::kFile).NotThere()) ++n;
   return KeptAsideName(journal, n);
 }
 
@@ -64,8 +62,8 @@ std::string MarkEveryYearForTheCheck() {
   for (const FiscalYearNode* node = YearList; node; node = node->next) {
     const std::string year = std::string("FY") + node->year, folder = node->folder;
     const std::string mark = JoinPath(folder, IntegrityMarkName());
-    struct stat st {};
-    if (::lstat(mark.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (const Look under = LookAt(mark, LookFor::kFile);
+        under.answer == LookAnswer::kNotItsKind && std::strcmp(under.what, "a folder where a file belongs") == 0) {
       // Anything under the mark's name asks for the check at every open.
       notMarked += "\n" + year + ": a folder stands under " + mark + ", which has the check run at each open of the "
                    "year; move it out of the year's folder";
@@ -74,7 +72,9 @@ std::string MarkEveryYearForTheCheck() {
     if (MarkFolderForIntegrityCheck(folder)) continue;
     const int error = errno;
     KeepIntegrityMarkInMemory(folder);
-    const bool gone = ::lstat(folder.c_str(), &st) != 0 ? errno == ENOENT || errno == ENOTDIR : !S_ISDIR(st.st_mode);
+    const Look there = LookAt(folder, LookFor::kFolder);
+    const bool gone = there.NotThere() || (there.answer == LookAnswer::kNotItsKind && there.where.empty() &&
+                                           std::strcmp(there.what, "a link") != 0);
     const std::string later =
         "; it is checked if it is opened before the program ends, else run the Data Integrity Check from the Edit "
         "menu when it is next opened";
@@ -121,7 +121,7 @@ std::string WhatItHolds(const std::string& journal) {
            "is finished or undone when the year is next opened.";
   std::string waiting;
   for (const ProgramFileCopy& copy : ProgramFileCopies(ProgramFolder))
-    if (FileExists((copy.file + ".part~").c_str())) waiting += "\n" + copy.file + ".part~";
+    if (!LookAt(copy.file + ".part~", LookFor::kFile).NotThere()) waiting += "\n" + copy.file + ".part~";
   if (!waiting.empty())
     holds += " The program files a restore brought were not put in place (those in use are the ones from before "
              "it); its copies of them wait beside them:" + waiting;
@@ -171,19 +171,17 @@ void OfferWayOutOfUnusableJournal(const std::string& why) {
                    });
 }
 
-bool HoldsKeptAsideYearJournal(const char* programFolder) {
+Look HoldsKeptAsideYearJournal(const char* programFolder) {
   const std::string journal = YearJournalPath(programFolder);
   const std::string prefix = journal.substr(journal.rfind('/') + 1) + kKeptAsideSuffix;
-  bool found = false;
-  if (DIR* dir = ::opendir(programFolder)) {
-    // A folder under such a name was never a journal set aside, and names
-    // nothing the tidy must keep.
-    struct stat st {};
-    while (const dirent* entry = ::readdir(dir))
-      found = found || (std::string(entry->d_name).rfind(prefix, 0) == 0 &&
-                        ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode));
-    ::closedir(dir);
-  }
+  std::vector<OwnedFolder::Entry> entries;
+  const Look listed = OwnedFolder::Open(programFolder).List(&entries);
+  if (listed.answer != LookAnswer::kFolder) return listed;
+  // A folder under such a name was never a journal set aside, and names
+  // nothing the tidy must keep.
+  Look found;
+  for (const OwnedFolder::Entry& e : entries)
+    if (e.name.rfind(prefix, 0) == 0 && e.kind != OwnedFolder::EntryKind::kFolder) found.answer = LookAnswer::kFile;
   return found;
 }
 

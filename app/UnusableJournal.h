@@ -16,15 +16,17 @@
 #include <string>
 
 #include "common/Outcome.h"
+#include "common/OwnedFolder.h"
 
 // Asks, and on Yes does the above and says what was done; `why` is the
 // reason the journal cannot be used. On No, or when a step fails (said),
 // the journal stays and the question comes again at the next start.
 void OfferWayOutOfUnusableJournal(const std::string& why);
-// Whether a journal kept aside that way lies in the program folder. What it
-// may name (a working folder holding the only copy of files its operation
-// replaced) is then never taken for a leftover.
-bool HoldsKeptAsideYearJournal(const char* programFolder);
+// Whether a journal kept aside that way lies in the program folder: kFile,
+// one does; kNotThere, none; else the program folder's listing could not
+// tell. What it may name (a working folder holding the only copy of files
+// its operation replaced) is never taken for a leftover unless none does.
+Look HoldsKeptAsideYearJournal(const char* programFolder);
 
 // The same way out for a journal kept aside to wait for its year
 // (app/ParkedYearJournals.h) that cannot be used, `journal` its path: on

@@ -10,8 +10,19 @@
 
 bool WriteWaitingJournal(const char* operation) {
   CloseDataFiles();
-  if (!YearFolder(CurrentYearNode->folder, FiscalYearYY).HoldsJournal()) return true;
   const std::string what = operation;
+  const Look journal = YearFolder(CurrentYearNode->folder, FiscalYearYY).HoldsJournal();
+  if (journal.NotThere()) return true;
+  // A folder that cannot be listed may hold a change not yet written: the
+  // operation waits for it, never copies books that may lack it.
+  if (!journal.There()) {
+    DispMessage(("The " + what + " was not made: whether a change of the books waits in the fiscal year's journal "
+                 "is not known (" + LookText(CurrentYearNode->folder, journal) + "). " + LookMendSentence(journal) +
+                 ", then try the " + what + " again")
+                    .c_str(),
+                MSG_ERROR);
+    return false;
+  }
   JournalRecovery recovered = JournalRecovery::kNone;
   if (const Outcome written = RecoverPostingJournal(CurrentYearNode->folder, FiscalYearYY, &recovered); !written) {
     written

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/YearJournal.h"
-#include "store/PathLook.h"
+#include "common/OwnedFolder.h"
 
 // The list's entry for the journal's year, in the configuration.
 enum class ListEntry {

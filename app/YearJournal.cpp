@@ -14,6 +14,7 @@
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
+#include "common/FolderPaths.h"
 #include "common/JournalLines.h"
 #include "common/KeyValueLines.h"
 #include "common/StopPoint.h"
@@ -203,11 +204,13 @@ std::string YearJournalText(const YearJournal& j) {
   std::string text = kIdKey + j.id + "\r\nOperation = " + JournalOperationWord(j.operation) +
                      "\r\nState = " + JournalStateWord(j.state) + "\r\nYear = " + j.year + "\r\nFolder = " + j.folder +
                      "\r\n";
+  if (!j.programFolder.empty()) text += "Program Folder = " + j.programFolder + "\r\n";
   if (!j.oldFolder.empty()) text += "Old Folder = " + j.oldFolder + "\r\n";
   if (!j.work.empty()) text += "Work = " + j.work + "\r\n";
   if (j.madeFolder) text += "Made Folder = 1\r\n";
   if (j.overKept) text += "Over Kept = 1\r\n";
   if (j.yearPart) text += "Year Part = 1\r\n";
+  if (j.listOnly) text += "List Only = 1\r\n";
   if (j.told) text += "Told = 1\r\n";
   for (const std::string& n : j.names) text += "Name = " + n + "\r\n";
   for (const std::string& p : j.placed) text += "Placed = " + p + "\r\n";
@@ -233,7 +236,9 @@ Outcome WriteYearJournal(const char* programFolder, const YearJournal& j) {
   if (waiting.operation != JournalOperation::kNone && !SameOperation(waiting, j))
     return Outcome::Failed("Could not write the journal: the journal of an operation stopped part-way waits in " +
                            YearJournalPath(programFolder));
-  const std::string text = YearJournalText(j);
+  YearJournal written = j;
+  written.programFolder = AbsoluteFolder(programFolder);
+  const std::string text = YearJournalText(written);
   const std::string path = YearJournalPath(programFolder);
   StopPoint(path.c_str());
   if (const Outcome written = WriteOperationRecord(path, text); !written)
@@ -264,10 +269,13 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
     else if (strcasecmp(k, "Year") == 0) j->year = value;
     else if (strcasecmp(k, "Folder") == 0) j->folder = value;
     else if (strcasecmp(k, "Old Folder") == 0) j->oldFolder = value;
+    else if (current && strcasecmp(k, "Program Folder") == 0 && j->programFolder.empty() && !value.empty())
+      j->programFolder = value;
     else if (strcasecmp(k, "Work") == 0) j->work = value;
     else if (strcasecmp(k, "Made Folder") == 0) j->madeFolder = value == "1";
     else if (current && strcasecmp(k, "Over Kept") == 0 && value == "1") j->overKept = true;
     else if (current && strcasecmp(k, "Year Part") == 0 && value == "1") j->yearPart = true;
+    else if (current && strcasecmp(k, "List Only") == 0 && value == "1") j->listOnly = true;
     else if (current && strcasecmp(k, "Told") == 0 && value == "1") j->told = true;
     else if (strcasecmp(k, "Name") == 0) j->names.push_back(value);
     else if (strcasecmp(k, "Placed") == 0) j->placed.push_back(value);
@@ -325,7 +333,19 @@ Outcome ReadYearJournal(const char* programFolder, YearJournal* journal) {
   const RecordText read = ReadOperationRecord(YearJournalPath(programFolder));
   if (read.answer == RecordRead::kNone) return Outcome();
   if (read.answer != RecordRead::kRead) return Outcome::Failed(read.reason, read.error);
-  return ParseYearJournal(read.text, journal);
+  if (const Outcome parsed = ParseYearJournal(read.text, journal); !parsed) return parsed;
+  TakeJournalWhereItLies(journal, programFolder);
+  return Outcome();
+}
+
+void TakeJournalWhereItLies(YearJournal* j, const char* programFolder) {
+  const std::string here = AbsoluteFolder(programFolder);
+  if (!j->programFolder.empty() && AbsoluteFolder(j->programFolder) != here) {
+    for (std::string* path : {&j->folder, &j->oldFolder, &j->work, &j->listed})
+      if (!path->empty()) *path = TakenUnder(*path, j->programFolder, here);
+    for (std::string& p : j->placed) p = TakenUnder(p, j->programFolder, here);
+  }
+  j->programFolder = here;
 }
 
 Outcome RemoveYearJournal(const char* programFolder) {
@@ -403,9 +423,12 @@ bool BooksThere(const YearJournal& j) { return BooksLook(j).There(); }
 }  // namespace yearjournal
 
 std::string AccountsFileIdentity(const std::string& folder, const std::string& yy) {
-  const std::string path = ResolvePathCase(JoinPath(folder, YearFileName(kAccountsFile, yy)));
+  const OwnedFolder open = OwnedFolder::Open(folder);
+  std::vector<OwnedFolder::Entry> entries;
+  (void)open.List(&entries);
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
+  const Look look = open.LookAt(YearFolder::NameAsListed(entries, YearFileName(kAccountsFile, yy)), LookFor::kFile, &st);
+  if (!look.There() && !(look.answer == LookAnswer::kNotItsKind && S_ISREG(st.st_mode))) return std::string();
   char identity[48];
   std::snprintf(identity, sizeof identity, "%llx.%llx", static_cast<unsigned long long>(st.st_dev),
                 static_cast<unsigned long long>(st.st_ino));
@@ -432,7 +455,9 @@ bool OutcomeNotKnown(const YearJournal& j, YearPart part) {
 Outcome ForgetYearOperation(const YearJournal& j, bool undone) {
   YearOperationKind kind = YearOperationKind::kRestore;
   // A folder that cannot be looked at may hold the record.
-  const Look folder = LookAt(j.folder, LookFor::kFolder);
+  // A deletion that only took the year off the list never looks at its
+  // folder (not there, or reached through a link).
+  const Look folder = j.listOnly ? Look{} : LookAt(j.folder, LookFor::kFolder);
   const bool named = !j.id.empty() && YearKindOf(j.operation, &kind) && !folder.NotThere();
   if (named && !folder.There())
     return Outcome::Failed("The " + OperationWords(j) + " was not settled: " + LookText(j.folder, folder) +
@@ -468,8 +493,10 @@ Outcome ForgetYearOperation(const YearJournal& j, bool undone) {
     // (Or one its year left since it took effect there: deleted by another
     // program folder, which left this record alone.)
     const bool leftSince = !undone && recorded == OperationOutcome::kFinished;
+    std::vector<std::string> books;
     if ((j.operation == JournalOperation::kDelete || j.madeFolder || leftSince) &&
-        YearFolder(j.folder, YY(j)).RecordFiles().empty() && !RemoveFolderIfEmpty(j.folder))
+        YearFolder(j.folder, YY(j)).RecordFiles(&books).answer == LookAnswer::kFolder && books.empty() &&
+        !RemoveFolderIfEmpty(j.folder))
       return Outcome::FailedCall("Could not remove the folder " + j.folder);
   }
   return RemoveYearJournal(ProgramFolder);

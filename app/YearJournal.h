@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "common/Outcome.h"
-#include "store/PathLook.h"
+#include "common/OwnedFolder.h"
 #include "store/YearOperation.h"
 
 // A new name for a year operation: random letters and digits, told from
@@ -84,6 +84,10 @@ struct YearJournal {
   // year first may have carried it out, so a year's folder holding neither
   // it nor the record of its outcome is not known to be as before.
   bool yearPart = false;
+  // A deletion that only takes the year off the list: its folder was not
+  // there, or reached through a link, when it began, and is never looked
+  // at or touched by it (nor by its recovery) again.
+  bool listOnly = false;
   // At "Finished" (settled, only its record and this journal left to
   // remove): the treasurer was told so in the run that settled it, which
   // kept this journal only while the year's journal of it was still there.
@@ -115,7 +119,19 @@ struct YearJournal {
   // Its settling then never changes that entry nor the current year: the
   // treasurer's later decision stands.
   bool overtaken = false;
+  // The program folder the journal was written in (an earlier journal has
+  // none). One read in another program folder (the folder copied or moved
+  // while the operation waited) has every folder recorded under its old
+  // place taken under the one it lies in now, as the configuration's year
+  // folders are: the start of a copy acts on the copy's own folders, never
+  // on the original's.
+  std::string programFolder;
 };
+
+// Removes a backup's working folder (`work`, inside the backup folder the
+// treasurer picked, whose links are followed as the treasurer sees it).
+// True when it is gone, or the backup folder is not there.
+bool RemoveBackupWorkFolder(const YearJournal& j);
 
 std::string YearJournalPath(const char* programFolder);
 // Done when no year operation waits in the program folder's journal;
@@ -145,8 +161,15 @@ Outcome SettleWaitingYearOperation(const std::string& refused);
 Outcome WriteYearJournal(const char* programFolder, const YearJournal& journal);
 // Done with an empty journal (no operation) when there is none; failed,
 // saying why, when there is one that cannot be read.
+// Read from `programFolder`: its folders taken where that program folder
+// lies now (TakeJournalWhereItLies).
 Outcome ReadYearJournal(const char* programFolder, YearJournal* journal);
 Outcome ParseYearJournal(const std::string& text, YearJournal* journal);
+// The folders of a journal read in `programFolder` that it recorded under
+// the program folder it was written in, taken under `programFolder`
+// instead (TakenUnder); folders elsewhere stay as recorded. Its program
+// folder is `programFolder` from then on.
+void TakeJournalWhereItLies(YearJournal* journal, const char* programFolder);
 // Failed when the removal, or the program folder's sync after it, failed.
 Outcome RemoveYearJournal(const char* programFolder);
 

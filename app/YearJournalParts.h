@@ -6,17 +6,12 @@
 #include <string>
 
 #include "app/YearJournal.h"
-#include "common/FileCalls.h"
 #include "common/Outcome.h"
-#include "store/PathLook.h"
+#include "common/OwnedFolder.h"
 #include "store/YearOperation.h"
 
 namespace yearjournal {
 
-// A removal and a rename of the recovery, each a stop point. False (errno
-// set) when it failed; a file already gone counts as removed.
-inline bool Unlink(const std::string& path) { return filecalls::UnlinkAtStop(path); }
-inline bool Rename(const std::string& from, const std::string& to) { return filecalls::RenameAtStop(from, to); }
 
 // The journal's lines, as it is written: "Id = <name>" first, "End = 1"
 // last.
@@ -55,5 +50,10 @@ Outcome PlaceProgramFiles(const YearJournal& j);
 Outcome DropProgramFileCopies(const YearJournal& j);
 // The restored year listed in the configuration where its books lie.
 Outcome ListRestoredYear(const YearJournal& j);
+// The start's tidy, once every operation is settled or waits
+// (app/StartTidy.cpp): what stopped operations and whole-file writes left
+// in the program folder and in each listed year's folder, but what a
+// journal still there names; what could not be tidied is told.
+void TidyLeftovers();
 
 }  // namespace yearjournal

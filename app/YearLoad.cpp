@@ -1,11 +1,10 @@
 #include "app/YearLoad.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "common/ConfigFile.h"
 #include "common/DlgUtil.h"
@@ -20,25 +19,30 @@ namespace {
 // What a look at a year's folder finds, before the open reads it.
 enum class FolderLook { kReadable, kMissing, kNoFolder, kUnreadable, kEmpty };
 
-FolderLook LookAtYearFolder(const char* year, const char* folder, int* error) {
-  *error = 0;
-  struct stat st {};
-  if (::stat(folder, &st) != 0) {
-    *error = errno;
-    return errno == ENOENT || errno == ENOTDIR ? FolderLook::kMissing : FolderLook::kUnreadable;
-  }
-  if (!S_ISDIR(st.st_mode)) return FolderLook::kNoFolder;
-  DIR* dir = ::opendir(folder);
-  if (dir == nullptr) {
-    *error = errno;
-    return FolderLook::kUnreadable;
-  }
-  ::closedir(dir);
-  // A folder holding none of the year's files: most likely the empty
-  // mount point of a disk that is not mounted.
+// The year's folder as its owner opens it (no part of its path through a
+// link) and lists it; `look` gets the answer that was neither "not there"
+// nor "there" (kNoFolder, kUnreadable), for the words.
+FolderLook LookAtYearFolder(const char* year, const char* folder, Look* look) {
+  *look = Look{};
   const std::size_t digits = std::strlen(year);
   const std::string yy = digits >= 2 ? std::string(year + digits - 2) : std::string(year);
-  return YearFolder(folder, yy).RecordFiles().empty() ? FolderLook::kEmpty : FolderLook::kReadable;
+  const YearFolder open(folder, yy);
+  std::vector<std::string> books;
+  const Look listed = open.RecordFiles(&books);
+  if (listed.NotThere()) return FolderLook::kMissing;
+  *look = listed;
+  if (listed.answer == LookAnswer::kNotItsKind) return FolderLook::kNoFolder;
+  if (listed.answer == LookAnswer::kCannotLook) return FolderLook::kUnreadable;
+  // A folder holding none of the year's files: most likely the empty
+  // mount point of a disk that is not mounted.
+  return books.empty() ? FolderLook::kEmpty : FolderLook::kReadable;
+}
+
+// The words for a folder that cannot be read: the folder that blocks (a
+// folder above it that cannot be searched) named, and what mends it.
+std::string UnreadableText(const char* folder, const Look& look) {
+  if (!look.where.empty() && look.where != folder) return LookText(folder, look) + "; " + LookMend(look);
+  return YearFolderUnreadableText(folder, look.error);
 }
 
 const char* const kMountFirst = "If the year lies on a disk that is not mounted, mount it first";
@@ -47,15 +51,19 @@ const char* const kMountFirst = "If the year lies on a disk that is not mounted,
 
 std::string YearFolderUnreachableText(const char* year, const char* folder) {
   const std::string head = "Fiscal year " + std::string(year) + " cannot be opened: its folder " + folder;
-  int error = 0;
-  switch (LookAtYearFolder(year, folder, &error)) {
+  Look look;
+  switch (LookAtYearFolder(year, folder, &look)) {
     case FolderLook::kReadable: return std::string();
     case FolderLook::kMissing: return head + " is not there. It may have been removed. " + kMountFirst;
-    case FolderLook::kNoFolder: return head + " is not a folder";
+    case FolderLook::kNoFolder:
+      // A link in its place, or in its path: nothing of it is read or
+      // written through it (it may lead to another installation's year).
+      return "Fiscal year " + std::string(year) + " cannot be opened: its folder " + LookText(folder, look) +
+             ". Nothing of it was read or written. " + LookMendSentence(look);
     case FolderLook::kEmpty: return head + " holds none of its files. " + kMountFirst;
     case FolderLook::kUnreadable: break;
   }
-  return "Fiscal year " + std::string(year) + " cannot be opened. " + YearFolderUnreadableText(folder, error);
+  return "Fiscal year " + std::string(year) + " cannot be opened. " + UnreadableText(folder, look);
 }
 
 bool LoadListedYear(FiscalYearNode* node, bool recordAsCurrent) {
@@ -89,8 +97,8 @@ bool LoadListedYear(FiscalYearNode* node, bool recordAsCurrent) {
 
 std::string RestoreOverYearQuestion(const char* year, const char* folder) {
   const std::string yy = std::strlen(year) >= 2 ? std::string(year + std::strlen(year) - 2) : std::string(year);
-  int error = 0;
-  const FolderLook look = LookAtYearFolder(year, folder, &error);
+  Look seen;
+  const FolderLook look = LookAtYearFolder(year, folder, &seen);
   if (look != FolderLook::kMissing && look != FolderLook::kEmpty)
     return "Fiscal year " + std::string(year) + " exists.\n\nRestoring replaces its files with the backup.\n\nDo you "
            "wish to replace FY" + yy;
@@ -101,8 +109,8 @@ std::string RestoreOverYearQuestion(const char* year, const char* folder) {
 
 std::string NoYearLoadedText(const char* year, const char* folder) {
   const std::string others = "; File > Open opens another listed year";
-  int error = 0;
-  switch (LookAtYearFolder(year, folder, &error)) {
+  Look look;
+  switch (LookAtYearFolder(year, folder, &look)) {
     case FolderLook::kUnreadable:
       // Its books are there: a backup put over them could only be older.
       return "No fiscal year is loaded. File > Open opens fiscal year " + std::string(year) +

@@ -9,6 +9,7 @@
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "common/StopPoint.h"
 #include "app/ParkedYearJournals.h"
 #include "app/YearJournalParts.h"
@@ -36,11 +37,14 @@ std::string ManifestName() { return std::string("manifest") + DataFormatMajor() 
 namespace yearjournal {
 
 Look BooksLook(const YearJournal& j) {
-  Look look = LookInto(j.folder);
+  std::vector<std::string> books;
+  Look look = YearFolder(j.folder, YY(j)).RecordFiles(&books);
   if (look.answer != LookAnswer::kFolder) return look;
-  look.answer = YearFolder(j.folder, YY(j)).RecordFiles().empty() ? LookAnswer::kNotThere : LookAnswer::kFile;
+  look.answer = books.empty() ? LookAnswer::kNotThere : LookAnswer::kFile;
   return look;
 }
+
+
 
 Outcome LookWaits(const std::string& path, const Look& look) {
   // The reason is in the words once: the errno is not carried on.
@@ -52,18 +56,19 @@ Outcome LookWaits(const std::string& path, const Look& look) {
 Outcome PlaceProgramFiles(const YearJournal& j) {
   for (const std::string& dest : j.placed) {
     const std::string temp = dest + ".part~";
+    const OwnedFolder folder = OwnedFolder::Open(FolderHolding(dest));
     // Only the copy the restore made is put in place: what else stands
     // under its name, or a copy that cannot be looked at, waits.
-    const Look copy = LookAt(temp, LookFor::kFile);
+    const Look copy = folder.LookAt(BaseName(temp), LookFor::kFile);
     if (copy.NotThere()) continue;
     if (!copy.There()) return LookWaits(temp, copy);
-    StopPoint(dest.c_str());
-    if (!filecalls::Rename(temp, dest)) return Outcome::FailedCall("Could not put " + dest + " in place");
+    if (!folder.Rename(BaseName(temp), BaseName(dest))) return Outcome::FailedCall("Could not put " + dest + " in place");
   }
   // The program files' renames reach the disk before anything can remove
   // the journal that finishes them.
   for (const std::string& dest : j.placed) {
-    if (!SyncFolderOf(dest)) return Outcome::FailedCall("Could not write the folder of " + dest + " to the disk");
+    if (!OwnedFolder::Open(FolderHolding(dest)).Sync())
+      return Outcome::FailedCall("Could not write the folder of " + dest + " to the disk");
   }
   return Outcome();
 }
@@ -79,7 +84,7 @@ Outcome DropProgramFileCopies(const YearJournal& j) {
   std::string left;
   for (const std::string& dest : j.placed) {
     const std::string temp = dest + ".part~";
-    const Look copy = LookAt(temp, LookFor::kFile);
+    const Look copy = OwnedFolder::Open(FolderHolding(dest)).LookAt(BaseName(temp), LookFor::kFile);
     if (copy.answer == LookAnswer::kCannotLook)
       return Outcome::Failed(LookText(temp, copy) + ", so the restore's copies of the program files are not "
                              "removed; nothing of them is touched, and they go once that is mended: " +
@@ -88,9 +93,11 @@ Outcome DropProgramFileCopies(const YearJournal& j) {
     else if (!copy.NotThere()) left += "\n" + temp + " (" + copy.what + ")";
   }
   for (const std::string& temp : copies)
-    if (!Unlink(temp)) return Outcome::FailedCall("Could not remove " + temp);
+    if (!OwnedFolder::Open(FolderHolding(temp)).Remove(BaseName(temp)))
+      return Outcome::FailedCall("Could not remove " + temp);
   for (const std::string& dest : j.placed)
-    if (!SyncFolderOf(dest)) return Outcome::FailedCall("Could not write the folder of " + dest + " to the disk");
+    if (!OwnedFolder::Open(FolderHolding(dest)).Sync())
+      return Outcome::FailedCall("Could not write the folder of " + dest + " to the disk");
   if (!left.empty())
     DispMessage(("This was found beside the program files under the name a restore gives its copy of one, and left "
                  "in place (the program never removes what it did not make):" + left +
@@ -120,6 +127,13 @@ Outcome ListRestoredYear(const YearJournal& j) {
 }
 
 }  // namespace yearjournal
+
+bool RemoveBackupWorkFolder(const YearJournal& j) {
+  if (j.work.empty()) return true;
+  const OwnedFolder folder = OwnedFolder::OpenPicked(j.folder);
+  if (!folder.IsOpen() && folder.Opened().NotThere()) return true;
+  return RemoveWorkFolder(folder, BaseName(j.work));
+}
 
 Outcome FinishRestore(const YearJournal& j) {
   if (const Outcome placed = PlaceProgramFiles(j); !placed) return placed;
@@ -194,35 +208,43 @@ Outcome FinishBackupMove(const YearJournal& j) {
   const std::string manifest = ManifestName();
   const std::string newManifest = JoinPath(j.work, manifest);
   const auto unsynced = [&] { return Outcome::FailedCall("Could not write the folder " + j.folder + " to the disk"); };
-  if (FileExists(newManifest.c_str())) {
+  // The backup folder the treasurer picked (a link on its way followed),
+  // and its working folder in it, each opened once.
+  const OwnedFolder folder = OwnedFolder::OpenPicked(j.folder);
+  const OwnedFolder work = folder.Sub(BaseName(j.work));
+  const Look ready = work.LookAt(manifest, LookFor::kFile);
+  if (ready.answer == LookAnswer::kCannotLook) return LookWaits(newManifest, ready);
+  if (!ready.NotThere()) {
+    std::vector<OwnedFolder::Entry> entries;
+    if (const Look listed = folder.List(&entries); listed.answer != LookAnswer::kFolder)
+      return LookWaits(j.folder, listed);
     // The old set's manifest goes before any of its files is replaced: a
     // set is never vouched for by a manifest it no longer matches.
-    const std::string old = ResolvePathCase(JoinPath(j.folder, manifest));
-    StopPoint(old.c_str());
-    if (!filecalls::Unlink(old)) return Outcome::FailedCall("Could not remove " + old);
+    const std::string old = YearFolder::NameAsListed(entries, manifest);
+    if (!folder.Remove(old)) return Outcome::FailedCall("Could not remove " + folder.PathOf(old));
     // ... and that removal reaches the disk before the first rename can.
-    if (!SyncFolder(j.folder)) return unsynced();
+    if (!folder.Sync()) return unsynced();
     for (const std::string& name : j.names) {
       if (name == manifest) continue;
-      const std::string from = JoinPath(j.work, name);
-      if (!FileExists(from.c_str())) continue;  // moved before a stop
-      const std::string to = ResolvePathCase(JoinPath(j.folder, name));
-      StopPoint(to.c_str());
-      if (!filecalls::Rename(from, to)) return Outcome::FailedCall("Could not put " + to + " in place");
+      const std::string to = YearFolder::NameAsListed(entries, name);
+      // One moved before a stop is in place: its rename finds nothing.
+      if (!work.MoveTo(name, folder, to) && errno != ENOENT)
+        return Outcome::FailedCall("Could not put " + folder.PathOf(to) + " in place");
     }
-    if (!SyncFolder(j.folder) || !SyncFolder(j.work)) return unsynced();
-    StopPoint(JoinPath(j.folder, manifest).c_str());
-    if (!filecalls::Rename(newManifest, JoinPath(j.folder, manifest)))
-      return Outcome::FailedCall("Could not put " + JoinPath(j.folder, manifest) + " in place");
-    if (!SyncFolder(j.folder)) return unsynced();
+    if (!folder.Sync() || !work.Sync()) return unsynced();
+    if (!work.MoveTo(manifest, folder, manifest))
+      return Outcome::FailedCall("Could not put " + folder.PathOf(manifest) + " in place");
+    if (!folder.Sync()) return unsynced();
   }
   // A working folder left would stay for good: nothing else tidies a
   // backup folder. The journal stays until it is gone.
-  if (!RemoveWorkFolder(j.work)) return Outcome::FailedCall("Could not remove " + j.work);
+  if (!RemoveBackupWorkFolder(j)) return Outcome::FailedCall("Could not remove " + j.work);
   return Outcome();
 }
 
 Outcome FinishYearDeletion(const YearJournal& j) {
+  // One that only took the year off the list removes nothing.
+  if (j.listOnly) return Outcome();
   // A folder already gone holds nothing of the year; one that cannot be
   // looked at may hold all of it, and whatever another opener did since.
   const Look folder = LookAt(j.folder, LookFor::kFolder);
@@ -255,7 +277,9 @@ Outcome FinishYearDeletion(const YearJournal& j) {
   // nothing of it is left to do but the folder it emptied. An earlier
   // version wrote none before its removals.
   if (j.state == JournalState::kMove) {
-    if (YearFolder(j.folder, YY(j)).RecordFiles().empty() && !RemoveFolderIfEmpty(j.folder))
+    std::vector<std::string> books;
+    if (YearFolder(j.folder, YY(j)).RecordFiles(&books).answer == LookAnswer::kFolder && books.empty() &&
+        !RemoveFolderIfEmpty(j.folder))
       return Outcome::FailedCall("the folder " + j.folder);
     return Outcome();
   }

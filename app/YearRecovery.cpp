@@ -1,22 +1,16 @@
 #include "app/YearJournal.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/LoadedYear.h"
 #include "common/Messages.h"
-#include "common/ProgramFolderLock.h"
 #include "common/StopPoint.h"
-#include "common/UnitSettings.h"
 #include "app/Backup.h"
 #include "app/ParkedYearJournals.h"
 #include "app/TornelApp.h"
@@ -33,141 +27,6 @@
 using namespace yearjournal;
 
 namespace {
-
-bool EndsWith(const std::string& text, const char* tail) {
-  const std::size_t n = std::strlen(tail);
-  return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
-}
-
-struct Entry {
-  std::string name;
-  bool folder;
-};
-
-std::vector<Entry> EntriesOf(const std::string& folder) {
-  std::vector<Entry> entries;
-  if (DIR* d = ::opendir(folder.c_str())) {
-    while (const dirent* e = ::readdir(d)) {
-      const std::string name = e->d_name;
-      if (name == "." || name == "..") continue;
-      struct stat st;
-      if (::lstat(JoinPath(folder, name).c_str(), &st) != 0) continue;
-      entries.push_back({name, S_ISDIR(st.st_mode)});
-    }
-    ::closedir(d);
-  }
-  return entries;
-}
-
-// Whether `name` is the temporary copy of a file written whole (through
-// a temporary file renamed over it): "<file>.XXXXXX", six letters or digits
-// after the name of one of the `known` files written that way.
-bool IsWholeWriteTemporary(const std::string& name, const std::vector<std::string>& known) {
-  if (name.size() < 8 || name[name.size() - 7] != '.') return false;
-  for (std::size_t i = name.size() - 6; i < name.size(); ++i) {
-    const char c = name[i];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  }
-  const std::string base = name.substr(0, name.size() - 7);
-  for (const std::string& k : known)
-    if (base == k) return true;
-  return false;
-}
-
-bool IsOwnWorkFolderName(const std::string& name) {
-  for (const char* prefix : {".rollover-", ".restore-"})
-    if (name.rfind(prefix + OwnerTag() + "-", 0) == 0) return true;
-  return false;
-}
-
-// What this program folder's journals, still there after the recovery
-// (its journal and those kept aside), name: nothing of it is a leftover.
-// `known` false: there is a journal that cannot be read, which may name
-// anything.
-struct KeptJournal {
-  bool known = true;
-  std::vector<YearJournal> journals;
-
-  bool Names(const std::string& path) const {
-    if (!known) return true;
-    for (const YearJournal& journal : journals) {
-      // Its working folder also under another path: its folder moved since,
-      // and that working folder may hold the only copy of the year's files.
-      if (!journal.work.empty() && (path == journal.work || BaseName(path) == BaseName(journal.work))) return true;
-      // A working folder named by its operation's name.
-      if (!journal.id.empty() && WorkFolderOperationId(BaseName(path)) == journal.id) return true;
-      for (const std::string& dest : journal.placed)
-        if (path == dest + ".part~") return true;
-    }
-    return false;
-  }
-};
-
-// The operations' names the records of outcomes among `entries` carry
-// ("yearop<V><yy>.<name>.done"): their working folders are their program
-// folder's to remove, once it has read the record.
-std::vector<std::string> OutcomeRecordIds(const std::vector<Entry>& entries) {
-  std::vector<std::string> ids;
-  for (const Entry& e : entries)
-    if (std::string id; !e.folder && IsYearOperationOutcomeName(e.name, &id)) ids.push_back(id);
-  return ids;
-}
-
-// Leftovers of a copy run stopped between its renames, of whole-file
-// writes stopped before their rename, and of this program folder's year
-// operations. What a kept journal still names stays for its recovery, and
-// so does a working folder another program folder's operation made (its
-// name does not carry this one's tag): only that program's start can tell
-// whether it is a leftover. Each failure is added to `failed`, a line each.
-void TidyCopyLeftovers(const std::string& folder, const std::vector<std::string>& known, const KeptJournal& kept,
-                       bool keepWorkFolders, std::string* failed) {
-  bool changed = false;
-  const auto fail = [&](const std::string& what) {
-    *failed += (failed->empty() ? "" : "\n") + what + " (" + std::strerror(errno) + ")";
-  };
-  const std::vector<Entry> entries = EntriesOf(folder);
-  const std::vector<std::string> recorded = OutcomeRecordIds(entries);
-  for (const Entry& e : entries) {
-    const std::string path = JoinPath(folder, e.name);
-    if (e.folder) {
-      // One another year's journal in the folder names is that year's
-      // (two years share the folder); one whose operation's outcome is
-      // recorded there waits for its program folder to read it.
-      const std::string id = WorkFolderOperationId(e.name);
-      const bool outcomeThere = !id.empty() && std::find(recorded.begin(), recorded.end(), id) != recorded.end();
-      if (!keepWorkFolders && YearFolder::IsWorkFolderName(e.name) && IsOwnWorkFolderName(e.name) &&
-          !kept.Names(path) && !outcomeThere && !WorkFolderNamedByAJournal(folder, e.name)) {
-        if (!RemoveWorkFolder(path)) fail(path);
-      }
-      continue;
-    }
-    // Only what the program made goes: a link, a second name of another
-    // file or anything but a regular file under one of these names stays,
-    // named once as what to move out.
-    const auto remove = [&] {
-      const RemovalDone gone = RemoveOwnFile(path);
-      changed = changed || gone.answer == Removal::kRemoved;
-      if (!gone) fail(path);
-    };
-    if (IsWholeWriteTemporary(e.name, known) || (folder == ProgramFolder && IsParkedYearJournalTemporary(e.name))) {
-      remove();
-    } else if (kept.Names(path)) {
-      // Its operation's recovery puts it in place.
-    } else if (EndsWith(e.name, ".part~")) {
-      remove();
-    } else if (EndsWith(e.name, ".old~")) {
-      struct stat st {};
-      if (::lstat(path.c_str(), &st) == 0 && !NotTheProgramsOwn(path, st).empty()) {
-        remove();
-      } else {
-        changed = true;
-        if (!PutBackKeptAsideFile(path)) fail(path);
-      }
-    }
-  }
-  // Tidied for good only once the folder holds it.
-  if (changed && !SyncFolder(folder)) fail("the folder " + folder);
-}
 
 void Tell(const std::string& text) { DispMessage(text.c_str(), MSG_INFORMATION); }
 
@@ -202,9 +61,15 @@ std::string HoldOperationFolders(const YearJournal& j, YearFolderHold (&holds)[2
 std::string NotKnownThere(const YearJournal& j, const std::string& what) {
   const std::string stopped = what + " was stopped part-way when the program last ended; what became of it in " +
                               j.folder + " is not known: ";
-  if (LookAt(j.folder, LookFor::kFolder).NotThere())
+  const YearFolder year(j.folder, YY(j));
+  if (year.Opened().NotThere())
     return stopped + "that folder is not there now (the year was deleted, or its folder moved, since)";
-  if (YearFolder(j.folder, YY(j)).RecordFiles().empty())
+  std::vector<std::string> books;
+  const Look listed = year.RecordFiles(&books);
+  if (listed.answer != LookAnswer::kFolder)
+    return stopped + "that folder holds neither its journal nor the record of its outcome, and what else it holds "
+                     "is not known: " + LookText(j.folder, listed);
+  if (books.empty())
     return stopped + "that folder holds neither its journal nor the record of its outcome, nor the year's books "
                      "(the year was deleted or replaced since)";
   return stopped + "that folder holds neither its journal nor the record of its outcome (it was copied, "
@@ -243,6 +108,22 @@ YearPartFacts FactsOf(const YearJournal& j, YearPart part, const YearOperation& 
                            std::strcmp(node->folder, j.folder.c_str()) == 0;
   f.kept = KeptAsideFactsOf(j);
   f.overKept = j.overKept;
+  return f;
+}
+
+// The facts of a deletion that only took the year off the list: its folder
+// never looked at (not there, or reached through a link, when it began),
+// nothing of the year there for it.
+YearPartFacts FactsOfListOnly(const YearJournal& j) {
+  YearPartFacts f;
+  f.state = j.state;
+  f.named = !j.id.empty();
+  f.part = YearPart::kNone;
+  f.folder = LookAnswer::kNotThere;
+  f.books = LookAnswer::kNotThere;
+  f.work = LookAnswer::kNotThere;
+  f.booksBroughtIn = LookAnswer::kNotThere;
+  f.kept = KeptAsideFactsOf(j);
   return f;
 }
 
@@ -427,22 +308,7 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
 // The look at a backup's folder. One the treasurer picked may be a link to
 // a folder elsewhere, which the backup was made through: what it names is
 // looked at (not there when it names nothing).
-Look BackupFolderLook(const std::string& folder) {
-  const Look look = LookAt(folder, LookFor::kFolder);
-  if (look.answer != LookAnswer::kNotItsKind || std::strcmp(look.what, "a link") != 0) return look;
-  char* named = ::realpath(folder.c_str(), nullptr);
-  if (named == nullptr) {
-    if (errno == ENOENT || errno == ENOTDIR) return Look{};
-    Look failed;
-    failed.answer = LookAnswer::kCannotLook;
-    failed.call = "realpath";
-    failed.error = errno;
-    return failed;
-  }
-  const std::string path = named;
-  std::free(named);
-  return LookAt(path, LookFor::kFolder);
-}
+Look BackupFolderLook(const std::string& folder) { return OwnedFolder::OpenPicked(folder).Opened(); }
 
 bool RecoverBackup(const YearJournal& j, const std::string& year, NotRecovered* failed) {
   const std::string what = "The backup of " + year + " in " + j.folder;
@@ -474,7 +340,7 @@ bool RecoverBackup(const YearJournal& j, const std::string& year, NotRecovered* 
     Tell(what + " was stopped part-way when the program last ended; it has been finished");
     return true;
   }
-  if (!RemoveWorkFolder(j.work)) {
+  if (!RemoveBackupWorkFolder(j)) {
     *failed = NotRecoveredText(what, "undone", Outcome::FailedCall("Could not remove " + j.work));
     return false;
   }
@@ -486,14 +352,17 @@ bool RecoverBackup(const YearJournal& j, const std::string& year, NotRecovered* 
 bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered* failed, bool* undone) {
   YearOperation op;
   Outcome why;
-  const YearPart part = ReadOwnYearOperation(j, &op, &why);
+  // One that only took the year off the list never looks at its folder
+  // (not there, or reached through a link, when it began): nothing of the
+  // year is there for it.
+  const YearPart part = j.listOnly ? YearPart::kNone : ReadOwnYearOperation(j, &op, &why);
   Outcome looks;
-  YearPartFacts f = FactsOf(j, part, op, &looks);
+  YearPartFacts f = j.listOnly ? FactsOfListOnly(j) : FactsOf(j, part, op, &looks);
   // What it waits for: its year's journal, else a look there.
   if (part != YearPart::kUnknown && !looks) why = looks;
   // Over a journal it kept: whether the one there now is still one this
   // version does not act on, or one that cannot be read now.
-  if (j.overKept && part == YearPart::kUnknown) {
+  if (j.overKept && part == YearPart::kUnknown && !j.listOnly) {
     YearOperation there;
     JournalFound found = JournalFound::kNone;
     (void)ReadYearOperation(j.folder, YY(j), &there, &found);
@@ -817,8 +686,17 @@ Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string&
   // later. What they left in their folder stays to its year's journal.
   // One that cannot be used but still gives this year is set aside for
   // good: never acted on, it holds back nothing of the year replaced or
-  // removed whole. What one of another folder left there stays, told.
-  for (const ParkedYearJournal& p : ParkedYearJournals(ProgramFolder)) {
+  // removed whole. What one of another folder left there stays, told. A
+  // listing of them that failed has not said which there are: nothing
+  // is replaced or removed over one it did not see.
+  Look listed;
+  const std::vector<ParkedYearJournal> parked = ParkedYearJournals(ProgramFolder, &listed);
+  if (listed.answer != LookAnswer::kFolder)
+    return Outcome::Failed(refused + " was not done: which journals of stopped operations are kept aside in the "
+                           "program folder is not known (" + LookText(ProgramFolder, listed) + "); " +
+                           LookMend(listed),
+                           listed.error);
+  for (const ParkedYearJournal& p : parked) {
     if (p.journal.year != year) continue;
     if (const Outcome usable = p.read ? ActsOnOwnFiles(p.journal) : p.read; !usable) {
       if (const Outcome aside = SetParkedJournalAside(p.path); !aside)
@@ -910,53 +788,5 @@ void RecoverYearOperations() {
     if (hold.Take(node->folder)) (void)FinishOrUndoHalfDoneOperation(node->folder, node->year + 2, &told);
     if (!told.empty() && !toldAlready) Tell(told);
   }
-  // The journal left (its recovery failed, or waits for a folder another
-  // copy holds) still needs everything it names.
-  KeptJournal kept;
-  YearJournal left;
-  kept.known = ReadYearJournal(ProgramFolder, &left) && !HoldsKeptAsideYearJournal(ProgramFolder);
-  kept.journals.push_back(left);
-  // One kept aside that cannot be used, or was set aside for good, still
-  // names by its operation's name (in its file's name) the working folders
-  // it may hold, and may name a restore's program file copies: those stay,
-  // and nothing else is held back by it.
-  const auto unusable = [](const std::string& id) {
-    YearJournal named;
-    named.id = id;
-    for (const ProgramFileCopy& copy : ProgramFileCopies(ProgramFolder)) named.placed.push_back(copy.file);
-    return named;
-  };
-  for (const ParkedYearJournal& p : ParkedYearJournals(ProgramFolder))
-    kept.journals.push_back(p.read ? p.journal : unusable(p.journal.id));
-  for (const std::string& id : SetAsideParkedJournalIds(ProgramFolder)) kept.journals.push_back(unusable(id));
-  std::string failed;
-  // Each folder is tidied while it is held, from the look at its files to
-  // the last removal: what a program that holds it writes (the conversion
-  // wizard its configuration, another copy a year it has open) is never a
-  // leftover. The program folder's lock is the one the start's one-copy
-  // guard made and holds (shared here); a folder without its lock file has
-  // had no holder.
-  ProgramFolderHold programHold;
-  if (const ProgramFolderHold::Result program = programHold.TakeIfMade(ProgramFolder);
-      program == ProgramFolderHold::Result::kHeld || program == ProgramFolderHold::Result::kNoLockFile)
-    TidyCopyLeftovers(ProgramFolder,
-                      {BaseName(ConfigFileName), BaseName(YearJournalPath(ProgramFolder)),
-                       BaseName(UnitSettingsPath(ProgramFolder)), BaseName(SettingsFileName),
-                       BaseName(MailLabelFileName)},
-                      kept, false, &failed);
-  for (const FiscalYearNode* node = YearList; node; node = node->next)
-    if (YearFolderHold hold; hold.Take(node->folder)) {
-      // A year's journal still there names its working folder: whoever
-      // opens the year carries it out.
-      const std::string yy = node->year + 2;
-      TidyCopyLeftovers(node->folder, {YearFileName(*YearFileOfPath(UnitPath), yy), YearOperationName(yy)}, kept,
-                        HalfDoneOperationLeft(node->folder, yy), &failed);
-    }
-  if (const std::string left = YearNamesLeftInPlace("The program's start"); !left.empty())
-    DispMessage(left.c_str(), MSG_WARNING);
-  if (!failed.empty())
-    DispMessage(("What an operation stopped part-way left behind could not all be tidied away:\n" + failed +
-                 "\n\nIt is tried again at the next start")
-                    .c_str(),
-                MSG_ERROR);
+  TidyLeftovers();
 }

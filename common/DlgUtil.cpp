@@ -10,6 +10,7 @@
 #include "common/Dates.h"
 #include "common/FileUtil.h"
 #include "common/LoadedYear.h"
+#include "common/OwnedFolder.h"
 #include "common/Question.h"
 #include "common/StrUtil.h"
 #include "common/UnitVocab.h"
@@ -176,7 +177,11 @@ bool ValidatePath(char* name, int flags, char* message, size_t size) {
   std::memcpy(name, path.c_str(), path.size() + 1);
 
   const char* kind = (flags & VP_FILE) ? "File" : (flags & VP_FOLDER) ? "Folder" : "Drive";
-  bool exists = (flags & VP_FILE) ? (FileExists(path.c_str()) && !IsDirectory(path.c_str())) : IsDirectory(path.c_str());
+  // As the user names it (links followed); a look that cannot tell is no
+  // path that exists.
+  const Look look = LookAtPicked(path, (flags & VP_FILE) ? LookFor::kFile : LookFor::kFolder);
+  bool exists = look.There() || ((flags & VP_FILE) && look.answer == LookAnswer::kNotItsKind &&
+                                 std::strcmp(look.what, "a folder where a file belongs") != 0);
   auto ask = [&](const std::string& problem, const char* question) {
     if (AskQuestion((problem + question).c_str(), ANSWER_NO, 0) == ANSWER_YES) return true;
     SetProblem(message, size, problem.c_str());
@@ -184,7 +189,7 @@ bool ValidatePath(char* name, int flags, char* message, size_t size) {
   };
   if ((flags & VP_FILE) && !exists) {
     std::size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !IsDirectory(path.substr(0, slash).c_str())) {
+    if (slash != std::string::npos && slash > 0 && !LookAtPicked(path.substr(0, slash), LookFor::kFolder).There()) {
       if (flags & VP_OFFER_CREATE) return ask("Folder does not exist", ".\n\nDo you wish to create it");
       SetProblem(message, size, "Folder does not exist");
       return false;

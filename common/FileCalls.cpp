@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/FileUtil.h"
 #include "common/StopPoint.h"
 
 namespace filecalls {
@@ -148,6 +149,39 @@ bool RenameIntoAtStop(const std::string& from, int dir, const std::string& name,
   return ::renameat(AT_FDCWD, from.c_str(), dir, name.c_str()) == 0;
 }
 
+bool RenameAtStop(int fromDir, const std::string& from, int toDir, const std::string& to, const std::string& shown,
+                  bool replace) {
+  StopPoint(shown.c_str());
+  if (Refused(Call::Rename, shown)) return false;
+  if (replace) return ::renameat(fromDir, from.c_str(), toDir, to.c_str()) == 0;
+  if (::renameat2(fromDir, from.c_str(), toDir, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+  // A file system without it: a second name (never replacing either), then
+  // the first removed; taken back when that fails.
+  if (Refused(Call::Link, shown)) return false;
+  if (::linkat(fromDir, from.c_str(), toDir, to.c_str(), 0) != 0) return false;
+  if (!Refused(Call::Unlink, shown) && ::unlinkat(fromDir, from.c_str(), 0) == 0) return true;
+  const int error = errno;
+  ::unlinkat(toDir, to.c_str(), 0);
+  errno = error;
+  return false;
+}
+
+bool RenameIn(int fromDir, const std::string& from, int toDir, const std::string& to, const std::string& shown) {
+  if (Refused(Call::Rename, shown)) return false;
+  return ::renameat(fromDir, from.c_str(), toDir, to.c_str()) == 0;
+}
+
+bool LinkIn(int fromDir, const std::string& from, int toDir, const std::string& to, const std::string& shown) {
+  if (Refused(Call::Link, shown)) return false;
+  return ::linkat(fromDir, from.c_str(), toDir, to.c_str(), 0) == 0;
+}
+
+bool MakeFolderIn(int dir, const std::string& name, const std::string& shown, mode_t mode) {
+  if (Refused(Call::MakeFolder, shown)) return false;
+  return ::mkdirat(dir, name.c_str(), mode) == 0;
+}
+
 int OpenIn(int dir, const std::string& name, const std::string& shown, int flags, mode_t mode) {
   if (Refused(Call::Open, shown)) return -1;
   int fd;
@@ -202,6 +236,24 @@ bool ReplaceFile(const std::string& copy, const std::string& path) {
   }
   if (!kept.empty()) ::unlink(kept.c_str());  // a link left by a stop is tidied at the next start
   return true;
+}
+
+int WriteFileAtomic(const char* path, const void* data, std::size_t size) {
+  if (!path || !*path) return 7;
+  std::string temp = std::string(path) + ".XXXXXX";
+  const int fd = filecalls::MakeTemporary(temp);
+  if (fd < 0) return 7;
+  ::fchmod(fd, 0600);
+  bool ok = filecalls::WriteAll(fd, data, size, temp) && filecalls::Sync(fd, temp);
+  int saved = errno;
+  if (!filecalls::Close(fd, temp) && ok) ok = false, saved = errno;
+  if (ok && !ReplaceFile(temp, path)) ok = false, saved = errno;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    errno = saved;
+    return 13;
+  }
+  return 0;
 }
 
 bool MakeFolderPath(const std::string& folder) {

@@ -60,6 +60,20 @@ bool RenameIntoAtStop(const std::string& from, int dir, const std::string& name,
 // open(2) of `name` in the open folder `dir`, never through a symbolic
 // link; `shown` is its full path, for the hook.
 int OpenIn(int dir, const std::string& name, const std::string& shown, int flags, mode_t mode = 0600);
+// The rename of `from` in the open folder `fromDir` to `to` in the open
+// folder `toDir` (`shown`: the full path of `to`, which the stop point and
+// the hook name). With `replace` false it never replaces what stands under
+// `to` (failed with EEXIST then), as RenameNoReplaceAtStop.
+bool RenameAtStop(int fromDir, const std::string& from, int toDir, const std::string& to, const std::string& shown,
+                  bool replace);
+// link(2) of `from` in the open folder `fromDir` as `to` in `toDir`
+// (`shown`: the full path of `to`), never replacing what stands there.
+bool LinkIn(int fromDir, const std::string& from, int toDir, const std::string& to, const std::string& shown);
+// The rename of RenameAtStop (replacing) with no stop point of its own: a
+// step inside a whole write, whose caller placed the stop point.
+bool RenameIn(int fromDir, const std::string& from, int toDir, const std::string& to, const std::string& shown);
+// mkdir(2) of `name` in the open folder `dir` (`shown`: its full path).
+bool MakeFolderIn(int dir, const std::string& name, const std::string& shown, mode_t mode = 0700);
 
 }  // namespace filecalls
 

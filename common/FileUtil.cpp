@@ -1,8 +1,7 @@
 #include "common/FileUtil.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <glob.h>
+#include <fnmatch.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -20,6 +19,7 @@
 #include "common/DlgUtil.h"
 #include "common/FileCalls.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "platform/base/OwnFile.h"
 
 char LastFileErrorText[129] = "<place holder for dynamic error message>";
@@ -88,10 +88,32 @@ bool StatvfsQuery(const char* folder, unsigned long long* freeBytes) {
 
 }  // namespace
 
-bool NameExists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
+namespace {
+
+// Whether the look at a name by its path found anything under it, through
+// the owner of its folder (a link as the name it is): not for a look that
+// failed, which the two-answer helpers below cannot tell from "not there".
+bool Found(const std::string& path) {
+  const Look look = LookAt(path, LookFor::kFile);
+  return !look.NotThere() && look.answer != LookAnswer::kCannotLook;
 }
+
+// The folder at `path`, as the user names it (links followed).
+bool FolderAt(const std::string& path) { return OwnedFolder::OpenPicked(path).IsOpen(); }
+
+// The size of the file at `path` as opened (links followed), or -1.
+long long OpenedSize(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat st {};
+  const long long size = ::fstat(fd, &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+  ::close(fd);
+  return size;
+}
+
+}  // namespace
+
+bool NameExists(const std::string& path) { return Found(path); }
 
 std::string NormalizePath(std::string_view path) {
   std::string out(path);
@@ -123,7 +145,7 @@ int JoinPath(char* out, std::size_t size, const char* folder, const char* name) 
 
 std::string ResolvePathCase(std::string_view pathView) {
   std::string path = NormalizePath(pathView);
-  if (path.empty() || NameExists(path)) return path;
+  if (path.empty() || Found(path)) return path;
   std::string resolved = path[0] == '/' ? "/" : "";
   std::size_t pos = path[0] == '/' ? 1 : 0;
   while (pos <= path.size()) {
@@ -132,16 +154,15 @@ std::string ResolvePathCase(std::string_view pathView) {
     pos = slash == std::string::npos ? path.size() + 1 : slash + 1;
     if (part.empty()) continue;
     std::string exact = resolved.empty() ? part : JoinPath(resolved, part);
-    if (!NameExists(exact)) {
+    if (!Found(exact)) {
       std::string found;
-      if (DIR* d = opendir(resolved.empty() ? "." : resolved.c_str())) {
-        while (dirent* e = readdir(d)) {
-          if (strcasecmp(e->d_name, part.c_str()) == 0) {
-            found = e->d_name;
-            break;
-          }
+      std::vector<OwnedFolder::Entry> entries;
+      (void)OwnedFolder::OpenPicked(resolved.empty() ? "." : resolved).List(&entries);
+      for (const OwnedFolder::Entry& e : entries) {
+        if (strcasecmp(e.name.c_str(), part.c_str()) == 0) {
+          found = e.name;
+          break;
         }
-        closedir(d);
       }
       if (found.empty()) return path;  // nothing matches: the path as given
       exact = resolved.empty() ? found : JoinPath(resolved, found);
@@ -161,27 +182,16 @@ std::string DefaultProgramFolder() {
 }
 
 std::string ProgramFolderRefusal(const std::string& folder) {
-  if (folder.size() <= kProgramFolderMax) return std::string();
-  return "The program folder's path is too long (" + std::to_string(folder.size()) + " characters, at most " +
-         std::to_string(kProgramFolderMax) + "): " + folder + "\nChoose a shorter folder in KESTROVA_HOME";
-}
-
-int WriteFileAtomic(const char* path, const void* data, std::size_t size) {
-  if (!path || !*path) return 7;
-  std::string temp = std::string(path) + ".XXXXXX";
-  const int fd = filecalls::MakeTemporary(temp);
-  if (fd < 0) return 7;
-  fchmod(fd, 0600);
-  bool ok = filecalls::WriteAll(fd, data, size, temp) && filecalls::Sync(fd, temp);
-  int saved = errno;
-  if (!filecalls::Close(fd, temp) && ok) ok = false, saved = errno;
-  if (ok && !ReplaceFile(temp, path)) ok = false, saved = errno;
-  if (!ok) {
-    unlink(temp.c_str());
-    errno = saved;
-    return 13;
-  }
-  return 0;
+  if (folder.size() > kProgramFolderMax)
+    return "The program folder's path is too long (" + std::to_string(folder.size()) + " characters, at most " +
+           std::to_string(kProgramFolderMax) + "): " + folder + "\nChoose a shorter folder in KESTROVA_HOME";
+  // The books are never worked on through a link: the program folder is
+  // opened, as a year's folder is, with no link followed on its way.
+  const Look opened = OwnedFolder::Open(folder).Opened();
+  if (opened.answer == LookAnswer::kNotItsKind && (!opened.where.empty() || std::strcmp(opened.what, "a link") == 0))
+    return "The program folder " + LookText(folder, opened) +
+           ": the program never works on the books through a link.\nSet KESTROVA_HOME to the folder itself";
+  return std::string();
 }
 
 std::FILE* OpenPrivateFile(const char* path, const char* mode) {
@@ -214,31 +224,32 @@ std::string PathOfDescriptor(int fd) {
 
 bool FileExists(const char* path) {
   if (!path || !*path) return false;
-  if (NameExists(path)) return true;
-  // Only "*" and "?" are wildcards; brackets and backslashes are ordinary
-  // characters of a name.
+  if (Found(path)) return true;
+  // Only "*" and "?" are wildcards, and only in the last part of the path;
+  // brackets and backslashes are ordinary characters of a name.
   if (!std::strpbrk(path, "*?")) return false;
+  const std::string whole = NormalizePath(path);
+  const std::string::size_type slash = whole.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : whole.substr(0, slash);
   std::string pattern;
-  for (const char* p = path; *p; ++p) {
-    if (*p == '[' || *p == ']' || *p == '\\') pattern += '\\';
-    pattern += *p;
+  for (const char c : whole.substr(slash == std::string::npos ? 0 : slash + 1)) {
+    if (c == '[' || c == ']' || c == '\\') pattern += '\\';
+    pattern += c;
   }
-  glob_t g{};
-  bool found = glob(pattern.c_str(), GLOB_NOSORT, nullptr, &g) == 0 && g.gl_pathc > 0;
-  globfree(&g);
-  return found;
+  std::vector<OwnedFolder::Entry> entries;
+  (void)OwnedFolder::OpenPicked(folder).List(&entries);
+  for (const OwnedFolder::Entry& e : entries)
+    if (fnmatch(pattern.c_str(), e.name.c_str(), FNM_PERIOD) == 0) return true;
+  return false;
 }
 
 long GetFileSize(const char* path) {
-  struct stat st {};
-  if (!path || stat(path, &st) != 0) return 0;
-  return static_cast<long>(st.st_size);
+  if (!path) return 0;
+  const long long size = OpenedSize(path);
+  return size < 0 ? 0 : static_cast<long>(size);
 }
 
-bool IsDirectory(const char* path) {
-  struct stat st {};
-  return path && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool IsDirectory(const char* path) { return path && FolderAt(path); }
 
 bool EmptyFile(const char* path) {
   if (!path) return false;
@@ -259,8 +270,8 @@ bool MakePath(const char* pathText) {
     if (part.empty()) continue;
     built = built.empty() ? part : JoinPath(built, part);
     if (part.find(':') != std::string::npos) continue;  // a drive is never made
-    if (IsDirectory(built.c_str())) continue;
-    if (mkdir(built.c_str(), 0700) != 0 && !IsDirectory(built.c_str())) return false;
+    if (FolderAt(built)) continue;
+    if (mkdir(built.c_str(), 0700) != 0 && !FolderAt(built)) return false;
   }
   return true;
 }
@@ -270,12 +281,17 @@ int ReadWholeFile(const char* path, char** out) {
     SetFileErrorText("file_name", 24);
     return 24;
   }
-  long size = GetFileSize(path);
-  if (size > kWholeFileLimit) return 15;
   std::FILE* f = std::fopen(path, "rb");
   if (!f) {
     SetFileErrorText(path, 10);
     return 10;
+  }
+  // Its size as opened, never looked up again by its name.
+  struct stat st {};
+  const long size = ::fstat(fileno(f), &st) == 0 ? static_cast<long>(st.st_size) : 0;
+  if (size > kWholeFileLimit) {
+    std::fclose(f);
+    return 15;
   }
   char* buffer = static_cast<char*>(std::malloc(static_cast<std::size_t>(size) + 1));
   if (!buffer) {
@@ -386,7 +402,7 @@ int PromptInsertDisk(const char* path, const char* diskName, char drive, int mus
   for (;;) {
     DispMessage(text, MSG_PROMPT);
     if (!PromptAnswerOk) return 0;
-    bool exists = FileExists(path);
+    bool exists = Found(path ? path : "");
     if (mustExist ? exists : !exists) return 1;
     DispMessage("Incorrect disk", MSG_WARNING);
   }

@@ -1,6 +1,8 @@
 #include "common/FolderPaths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -17,10 +19,32 @@ std::string AbsoluteFolder(std::string_view path) {
   return out;
 }
 
+namespace {
+
+// What `path` names, as opened (links followed): its device and inode.
+bool Identity(const std::string& path, struct stat* st) {
+  const int fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool known = ::fstat(fd, st) == 0;
+  ::close(fd);
+  return known;
+}
+
+}  // namespace
+
 bool SameFolderPath(std::string_view a, std::string_view b) {
   const std::string x = AbsoluteFolder(a), y = AbsoluteFolder(b);
   struct stat sa, sb;
-  if (::stat(x.c_str(), &sa) == 0 && ::stat(y.c_str(), &sb) == 0)
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  if (Identity(x, &sa) && Identity(y, &sb)) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   return x == y;
+}
+
+std::string TakenUnder(std::string_view path, std::string_view from, std::string_view to) {
+  const std::string p = AbsoluteFolder(path), was = AbsoluteFolder(from), now = AbsoluteFolder(to);
+  if (p.empty() || was.empty() || now.empty() || p.compare(0, was.size(), was) != 0) return std::string(path);
+  if (p.size() == was.size()) return now;
+  // "/a/bc" is not under "/a/b"; under the root everything is.
+  const std::string rest = was == "/" ? p.substr(1) : p[was.size()] == '/' ? p.substr(was.size() + 1) : "";
+  if (rest.empty()) return std::string(path);
+  return now == "/" ? "/" + rest : now + "/" + rest;
 }

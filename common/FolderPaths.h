@@ -15,3 +15,10 @@ std::string AbsoluteFolder(std::string_view path);
 // disk when both exist (links and trailing "/" do not matter), else the
 // same absolute text. The one test of "the same folder" of the system.
 bool SameFolderPath(std::string_view a, std::string_view b);
+
+// `path` as it lies after a folder it is under moved from `from` to `to`
+// (all three made absolute): "<to>/<rest>" for "<from>/<rest>", `to` for
+// `from` itself; a path elsewhere stays as it was given. How a program
+// folder copied or moved elsewhere takes the folders recorded under its
+// old place: as its own, never the original's.
+std::string TakenUnder(std::string_view path, std::string_view from, std::string_view to);

@@ -58,6 +58,12 @@ int ReadFileLooked(const std::string& path, long long limit,
     *why = std::strerror(error);
     return error;
   }
+  return ReadOpenedFile(fd, limit, refuse, take, why);
+}
+
+int ReadOpenedFile(int fd, long long limit, const std::function<std::string(const struct stat& st, int* error)>& refuse,
+                   const std::function<void(const unsigned char* bytes, std::size_t size)>& take, std::string* why) {
+  why->clear();
   int error = 0;
   struct stat st {};
   if (::fstat(fd, &st) != 0) error = errno, *why = std::strerror(errno);

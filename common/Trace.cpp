@@ -1,4 +1,5 @@
 #include "common/Trace.h"
+#include "common/OwnedFolder.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -30,7 +31,7 @@ void SendToMonitor(int depth, const char* text) {
   addr.sun_family = AF_UNIX;
   if (path.empty() || path.size() >= sizeof addr.sun_path) return;
   std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-  if (access(path.c_str(), F_OK) != 0) return;  // no monitor: costs one lookup
+  if (LookAt(path, LookFor::kFile).NotThere()) return;  // no monitor: costs one look
   if (monitorSocket < 0) {
     monitorSocket = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (monitorSocket < 0) return;
@@ -65,8 +66,11 @@ std::string TraceMonitorPath(bool create) {
     folder = JoinPath(DefaultProgramFolder(), "run");
     if (create) MakePath(folder.c_str());
   }
+  // The folder as its owner opens it (no link on its way), looked at as
+  // opened: the user's own, that no one else can open.
+  const OwnedFolder open = OwnedFolder::Open(folder);
   struct stat st {};
-  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077) != 0)
+  if (!open.IsOpen() || ::fstat(open.Descriptor(), &st) != 0 || st.st_uid != getuid() || (st.st_mode & 077) != 0)
     return "";
   return JoinPath(folder, "ZIZevuzoz");
 }

@@ -1,6 +1,7 @@
 #include "common/Version.h"
 
 #include <spawn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -134,7 +135,10 @@ BOOL CVersionNumber::IsReminderDue() {
   error_.Empty();
   CString path = GetProgramFilePath();
   struct stat st {};
-  if (path.IsEmpty() || stat(path, &st) != 0) {
+  const int fd = path.IsEmpty() ? -1 : ::open(path, O_PATH | O_CLOEXEC);
+  const bool looked = fd >= 0 && ::fstat(fd, &st) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!looked) {
     error_ = "Unable to examine the program file " + path;
     return FALSE;
   }

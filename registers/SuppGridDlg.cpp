@@ -13,6 +13,7 @@
 #include "common/DlgUtil.h"
 #include "common/ErrorText.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "common/Money.h"
 #include "common/PrefValues.h"
 #include "common/Question.h"
@@ -442,7 +443,7 @@ void CSuppGridDlg::OnLog() {
   }
   std::fclose(f);
   ShowTextFile(path, "Current Split Supports");
-  std::remove(path);
+  RemoveOwnTemporary(path);
 }
 
 void CSuppGridDlg::OnCancel() {

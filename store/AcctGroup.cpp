@@ -11,8 +11,9 @@
 #include <string>
 
 #include "common/FileUtil.h"
-#include "platform/base/OwnFile.h"
+#include "common/OwnedFolder.h"
 #include "common/TempFolder.h"
+#include "platform/base/OwnFile.h"
 #include "store/RecordWrites.h"
 #include "store/TextCompare.h"
 
@@ -573,6 +574,6 @@ int CAcctGroupDBase::Review() {
   std::fclose(f);
   Close();
   if (g_viewer) g_viewer(path.c_str(), "Account Group Database");
-  std::remove(path.c_str());
+  RemoveOwnTemporary(path);
   return Finish();
 }

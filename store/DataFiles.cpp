@@ -1,12 +1,12 @@
 // The file names of a fiscal year's record files.
-#include <dirent.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "common/FileUtil.h"
+#include "common/OwnedFolder.h"
 #include "common/Version.h"
 #include "store/DataFiles.h"
 #include "store/RecIO.h"
@@ -18,11 +18,10 @@ namespace {
 // all the year's names instead of asking for each name apart.
 std::unordered_set<std::string> ListFolder(const char* folder) {
   std::unordered_set<std::string> names;
-  if (DIR* d = opendir(folder)) {
-    while (dirent* e = readdir(d))
-      if (e->d_type == DT_REG || e->d_type == DT_DIR) names.insert(e->d_name);
-    closedir(d);
-  }
+  std::vector<OwnedFolder::Entry> entries;
+  (void)OwnedFolder::Open(folder).List(&entries);
+  for (const OwnedFolder::Entry& e : entries)
+    if (e.kind == OwnedFolder::EntryKind::kFile || e.kind == OwnedFolder::EntryKind::kFolder) names.insert(e.name);
   return names;
 }
 

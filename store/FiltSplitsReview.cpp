@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/DlgUtil.h"
+#include "common/OwnedFolder.h"
 #include "common/FileUtil.h"
 #include "common/TempFolder.h"
 #include "store/FiltSplits.h"
@@ -45,6 +46,6 @@ int CFiltSplits::Review() {
   if (std::fclose(out) != 0 && Result()) SetError(ERR_WRITE, "CFiltSplits::Review");
   Close();
   if (Result()) ShowTextFile(listing.c_str(), "Filtered Splits");
-  std::remove(listing.c_str());
+  RemoveOwnTemporary(listing);
   return Result();
 }

@@ -32,8 +32,10 @@ std::string HalfDoneMarkPath(const std::string& folder, const std::string& yy) {
 }
 
 std::string ProgramFolderTag(const std::string& programFolder) {
+  // The folder as its owner opens it, looked at as opened.
+  const OwnedFolder folder = OwnedFolder::Open(programFolder);
   struct stat st {};
-  if (::stat(programFolder.c_str(), &st) != 0) return "0.0";
+  if (!folder.IsOpen() || ::fstat(folder.Descriptor(), &st) != 0) return "0.0";
   char tag[48];
   std::snprintf(tag, sizeof tag, "%llx.%llx", static_cast<unsigned long long>(st.st_dev),
                 static_cast<unsigned long long>(st.st_ino));
@@ -85,12 +87,16 @@ Outcome WriteHalfDoneMark(const std::string& folder, const std::string& yy, cons
 }
 
 Outcome ReadHalfDoneMark(const std::string& folder, const std::string& yy, HalfDoneMark* mark) {
+  return ReadHalfDoneMark(OwnedFolder::Open(folder), yy, mark);
+}
+
+Outcome ReadHalfDoneMark(const OwnedFolder& folder, const std::string& yy, HalfDoneMark* mark) {
   *mark = HalfDoneMark{};
   // Only this program writes the mark, under this very name: no other
   // spelling of it is looked for (every open of a year asks, and a search
   // of the folder's names would cost each open a read of the folder).
   // A mark is a few lines; anything longer is not one.
-  const RecordText read = ReadOperationRecord(HalfDoneMarkPath(folder, yy));
+  const RecordText read = ReadOperationRecord(folder, HalfDoneMarkName(yy));
   if (read.answer == RecordRead::kNone) return Outcome();
   if (read.answer != RecordRead::kRead) return Outcome::Failed(read.reason, read.error);
   const Outcome parsed = ParseHalfDoneMark(read.text, mark);
@@ -119,23 +125,26 @@ namespace {
 // folder's, and stays.
 Outcome RemoveMarkIf(const std::string& folder, const std::string& yy,
                      const std::function<bool(const HalfDoneMark&)>& ours) {
-  const std::string path = HalfDoneMarkPath(folder, yy);
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return Outcome();
-    // The look failed, not a removal: the folder itself cannot be read.
-    const int error = errno;
-    return Outcome::Failed(YearFolderUnreadableText(folder, error), error);
+  const OwnedFolder open = OwnedFolder::Open(folder);
+  const std::string name = HalfDoneMarkName(yy);
+  const Look look = open.LookAt(name, LookFor::kFile);
+  if (look.NotThere()) return Outcome();
+  // The look failed, not a removal: the folder cannot be read (or a folder
+  // above it searched).
+  if (look.answer == LookAnswer::kCannotLook) {
+    if (!look.where.empty() && look.where != folder)
+      return Outcome::Failed(LookText(folder, look) + "; " + LookMend(look), look.error);
+    return Outcome::Failed(YearFolderUnreadableText(folder, look.error), look.error);
   }
   // Read as written, whatever year it names: a whole mark of another
   // program folder stays even where its year is not this folder's.
-  const RecordText got = ReadOperationRecord(path);
+  const RecordText got = ReadOperationRecord(open, name);
   if (got.answer == RecordRead::kNone) return Outcome();
   if (got.answer != RecordRead::kRead) return Outcome::Failed(got.why, got.error);
   HalfDoneMark mark;
   const Outcome read = ParseHalfDoneMark(got.text, &mark);
   if (read && !ours(mark)) return Outcome();
-  return RemoveOperationRecord(path);
+  return RemoveOperationRecord(open, name);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 
 #include "common/Outcome.h"
 
+class OwnedFolder;
+
 struct HalfDoneMark {
   std::string operation;      // "Restore", "Rollover" or "Conversion"
   std::string year;           // four digits
@@ -52,6 +54,8 @@ Outcome WriteHalfDoneMark(const std::string& folder, const std::string& yy, cons
 // why, when there is one that cannot be read (with the failed call's
 // errno), is refused, or names another year than its name gives.
 Outcome ReadHalfDoneMark(const std::string& folder, const std::string& yy, HalfDoneMark* mark);
+// The same in the year's open folder (its owner).
+Outcome ReadHalfDoneMark(const OwnedFolder& folder, const std::string& yy, HalfDoneMark* mark);
 // Whether `mark` was left by the program folder `programFolder`: the same
 // path, or the same tag (the folder moved).
 bool IsHalfDoneMarkOf(const HalfDoneMark& mark, const std::string& programFolder);

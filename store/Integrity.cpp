@@ -1,5 +1,6 @@
 // The data integrity check: its order of passes and its progress display.
 #include "store/Integrity.h"
+#include "common/OwnedFolder.h"
 
 #include <sys/stat.h>
 
@@ -17,7 +18,7 @@
 int IntegrityProgressTotal() {
   // An estimate of the steps the passes take; the steps themselves stop
   // short of it, so that only the check's last step closes the window.
-  return static_cast<int>(GetFileSize(ReservePath) / kReserveRecordSize) + 5 * SplitTable.rowCount +
+  return static_cast<int>(LookAtPicked(ReservePath, LookFor::kFile).size / kReserveRecordSize) + 5 * SplitTable.rowCount +
          4 * SupportTable.rowCount + 3 * SubAcctTable.rowCount + ScheduleTable.rowCount + FriendTable.rowCount +
          AcctTable.rowCount + MemberTable.rowCount + 8;
 }
@@ -109,9 +110,9 @@ void MarkYearForIntegrityCheck() {
 
 int YearMarkedForIntegrityCheck() {
   // Anything under its name asks for the check, which is never harmful; a
-  // link there is not followed to learn whether it leads anywhere.
-  struct stat st {};
-  return MarkedInMemory().count(DataFolder) != 0 || ::lstat(CheckMarkPath().c_str(), &st) == 0 ? 1 : 0;
+  // link there is not followed to learn whether it leads anywhere, and a
+  // look that cannot tell asks for it too.
+  return MarkedInMemory().count(DataFolder) != 0 || !LookAt(CheckMarkPath(), LookFor::kFile).NotThere() ? 1 : 0;
 }
 
 int RunPendingIntegrityCheck() {

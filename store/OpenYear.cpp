@@ -26,6 +26,7 @@
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/OpenYear.h"
+#include "store/OperationRecord.h"
 #include "store/PostingJournal.h"
 #include "store/PreviousYearChecks.h"
 #include "store/RecIO.h"
@@ -90,7 +91,14 @@ bool LinkedWhenLoaded(const char* path, const struct stat& st) {
 // at once (a year copied with links has every one linked), each with what
 // it is. Done when none is.
 Outcome LinkedRecordFilesRefusal(const char* folder, const char* yy) {
-  const std::vector<std::string> linked = YearFolder(folder, yy).LinkedRecordFiles();
+  const YearFolder year(folder, yy);
+  std::vector<std::string> linked;
+  const Look listed = year.LinkedRecordFiles(&linked);
+  // A folder that cannot be listed may hold links: nothing is read of it.
+  if (listed.answer != LookAnswer::kFolder && !listed.NotThere())
+    return Outcome::Failed("The fiscal year in " + std::string(folder) + " is not opened: " +
+                               LookText(folder, listed) + "; " + LookMend(listed) + ", then open it again",
+                           listed.answer == LookAnswer::kCannotLook ? listed.error : ELOOP);
   if (linked.empty()) return Outcome();
   // A record file that is a link would have the year's postings written
   // wherever it points; one with a second name, into that other file too.
@@ -99,11 +107,10 @@ Outcome LinkedRecordFilesRefusal(const char* folder, const char* yy) {
                      (linked.size() == 1 ? "this one is" : "these " + std::to_string(linked.size()) + " are") +
                      " not:";
   for (const std::string& path : linked) {
-    struct stat st {};
+    const Look look = year.Owner().LookAt(path.substr(path.rfind('/') + 1), LookFor::kFile);
     text += "\n" + path +
-            (::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)
-                 ? " is a hard link, the same file as another one (perhaps another year's)"
-                 : " is a symbolic link");
+            (std::strcmp(look.what, "a link") != 0 ? " is a hard link, the same file as another one (perhaps another year's)"
+                                                   : " is a symbolic link");
   }
   return Outcome::Failed(text + "\nPut a copy of the file each names in its place, then open the year again", EMLINK);
 }
@@ -124,13 +131,24 @@ unsigned LoadedRecordFiles() {
 // name (another case of it, or none) is left to the listing of the whole
 // folder.
 bool UnlookedRecordFileMayBeLinked(const char* folder, const char* yy, unsigned looked) {
+  const OwnedFolder open = OwnedFolder::Open(folder);
   for (std::size_t i = 0; i < std::size(kYearFiles); ++i) {
     if (looked & (1u << i)) continue;
     const YearFileKind& kind = kYearFiles[i];
     const std::string path = kind.path ? std::string(kind.path) : JoinPath(folder, YearFileName(kind, yy));
+    // Only a file of the year's folder itself is looked at there; a look
+    // that cannot tell, or anything but a regular file of one name, may be
+    // a link (the listing of the whole folder then tells).
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode) || YearFolder::IsSecondNameOfAnotherFile(path, st))
-      return true;
+    const std::string::size_type slash = path.rfind('/');
+    const Look look = path.compare(0, slash, open.Path()) == 0 && slash == open.Path().size()
+                          ? open.LookAt(path.substr(slash + 1), LookFor::kFile, &st)
+                          : LookAt(path, LookFor::kFile);
+    if (look.answer == LookAnswer::kFile) continue;
+    if (look.answer == LookAnswer::kNotItsKind && S_ISREG(st.st_mode) &&
+        !YearFolder::IsSecondNameOfAnotherFile(path, st))
+      continue;
+    return true;
   }
   return false;
 }
@@ -507,6 +525,11 @@ Outcome FinishStoppedChange(const char* folder, const char* yy, bool* linked) {
     refused = LinkedRecordFilesRefusal(folder, yy);
     return refused;
   });
+  // What stands under a journal's name that the program never writes (a
+  // folder, a link) carries no change: it is named, with where it lies,
+  // and the open goes on without it.
+  if (const std::string left = YearNamesLeftInPlace("Opening the fiscal year"); !left.empty())
+    DispMessage(left.c_str(), MSG_WARNING);
   if (!refused) {
     if (linked) *linked = true;
     return refused;

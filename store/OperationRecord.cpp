@@ -1,6 +1,5 @@
 #include "store/OperationRecord.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +9,7 @@
 #include <vector>
 
 #include "common/FileCalls.h"
-#include "common/RegularFile.h"
+#include "common/FileUtil.h"
 
 namespace {
 
@@ -23,41 +22,58 @@ RecordText Unreadable(const std::string& path, int error, const std::string& why
   return r;
 }
 
+
+// Whether a folder that did not open holds nothing, for certain: it is not
+// there, or it is a file (a name below a file is not there either). A link
+// in its path, or a look that failed, may hold anything.
+bool HoldsNothing(const OwnedFolder& folder) {
+  const Look& opened = folder.Opened();
+  return opened.NotThere() || (opened.answer == LookAnswer::kNotItsKind && opened.where.empty() &&
+                               std::strcmp(opened.what, "a link") != 0);
+}
+
+// Why a change asked of a folder that is not open fails: its open's words.
+Outcome FolderNotOpen(const OwnedFolder& folder, const std::string& doing) {
+  const Look& opened = folder.Opened();
+  const std::string path = folder.Path();
+  if (opened.NotThere()) return Outcome::Failed(doing + ": the folder " + path + " is not there", ENOENT);
+  return Outcome::Failed(doing + ": " + LookText(path, opened) + "; " + LookMend(opened),
+                         opened.answer == LookAnswer::kCannotLook ? opened.error : ELOOP);
+}
+
 }  // namespace
+
+bool SecondNameIsAWholeWrites(const OwnedFolder& folder, const std::string& name, const struct stat& st) {
+  if (st.st_nlink != 2) return false;
+  const std::string head = name + ".";
+  std::vector<OwnedFolder::Entry> entries;
+  if (folder.List(&entries).answer != LookAnswer::kFolder) return false;
+  for (const OwnedFolder::Entry& e : entries) {
+    if (e.name.size() != head.size() + 6 || e.name.compare(0, head.size(), head) != 0) continue;
+    struct stat other {};
+    (void)folder.LookAt(e.name, LookFor::kFile, &other);
+    if (other.st_dev == st.st_dev && other.st_ino == st.st_ino && other.st_nlink != 0) return true;
+  }
+  return false;
+}
 
 bool SecondNameIsAWholeWrites(const std::string& path, const struct stat& st) {
   if (st.st_nlink != 2) return false;
-  const std::string::size_type slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const std::string head = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".";
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return false;
-  bool found = false;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string name = e->d_name;
-    struct stat other {};
-    if (name.size() == head.size() + 6 && name.compare(0, head.size(), head) == 0 &&
-        ::fstatat(::dirfd(dir), e->d_name, &other, AT_SYMLINK_NOFOLLOW) == 0 && other.st_dev == st.st_dev &&
-        other.st_ino == st.st_ino) {
-      found = true;
-      break;
-    }
-  }
-  ::closedir(dir);
-  return found;
+  return SecondNameIsAWholeWrites(OwnedFolder::Open(FolderHolding(path)), NameIn(path), st);
 }
 
 namespace {
 
-// Why the file at `path`, open and looked at as `st`, is not one a record
-// is read from; empty when it is one. `error` gets what stands in the way.
-std::string NotARecord(const std::string& path, const struct stat& st, int* error) {
+// Why the file `name` of `folder`, open and looked at as `st`, is not one a
+// record is read from; empty when it is one. `error` gets what stands in
+// the way.
+std::string NotARecord(const OwnedFolder& folder, const std::string& name, const struct stat& st, int* error) {
   if (S_ISDIR(st.st_mode)) return *error = EISDIR, "it is a folder";
   if (!S_ISREG(st.st_mode)) return *error = EINVAL, "it is not a regular file";
   // A second name of the same file: writing one would write the other (a
   // year's books, wherever they lie), and reading it reads whatever that
   // other file is now.
-  if (st.st_nlink > 1 && !SecondNameIsAWholeWrites(path, st))
+  if (st.st_nlink > 1 && !SecondNameIsAWholeWrites(folder, name, st))
     return *error = EMLINK, "it has " + std::to_string(st.st_nlink) + " names (a hard link to another file)";
   if (st.st_size > kOperationRecordLimit) return *error = EFBIG, "it is larger than any record";
   return std::string();
@@ -67,19 +83,21 @@ Outcome FolderInTheWay(const std::string& path) {
   return Outcome::Failed("Could not write " + path + ": a folder stands under that name", EISDIR);
 }
 
-// The temporary copy synced beside `path`, then renamed over it.
-Outcome ReplaceRecord(const std::string& path, const std::string& bytes) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = filecalls::MakeTemporary(temp);
+// The temporary copy synced beside `name`, then put in its place.
+Outcome ReplaceRecord(const OwnedFolder& folder, const std::string& name, const std::string& bytes) {
+  const std::string path = folder.PathOf(name);
+  std::string temp;
+  const int fd = folder.MakeTemporary(name, &temp);
   if (fd < 0) return Outcome::FailedCall("Could not write " + path);
-  bool ok = filecalls::WriteAll(fd, bytes.data(), bytes.size(), temp) && filecalls::Sync(fd, temp);
+  bool ok = filecalls::WriteAll(fd, bytes.data(), bytes.size(), folder.PathOf(temp)) &&
+            filecalls::Sync(fd, folder.PathOf(temp));
   int error = ok ? 0 : errno;
-  if (!filecalls::Close(fd, temp) && ok) ok = false, error = errno;
+  if (!filecalls::Close(fd, folder.PathOf(temp)) && ok) ok = false, error = errno;
   // Renamed over the name, whatever lies there but a folder: a link there
   // is replaced as the name it is, and the file it named stays as it was.
-  if (ok && !ReplaceFile(temp, path)) ok = false, error = errno;
+  if (ok && !folder.Replace(temp, name)) ok = false, error = errno;
   if (!ok) {
-    ::unlink(temp.c_str());
+    (void)folder.RemovePlain(temp);
     if (error == EISDIR) return FolderInTheWay(path);
     errno = error;
     return Outcome::FailedCall("Could not write " + path);
@@ -89,12 +107,19 @@ Outcome ReplaceRecord(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-RecordText ReadOperationRecord(const std::string& path) {
+RecordText ReadOperationRecord(const OwnedFolder& folder, const std::string& name) {
+  const std::string path = folder.PathOf(name);
+  if (!folder.IsOpen()) {
+    const Look& opened = folder.Opened();
+    if (HoldsNothing(folder)) return RecordText{};
+    return Unreadable(path, opened.answer == LookAnswer::kCannotLook ? opened.error : ELOOP,
+                      LookText(folder.Path(), opened));
+  }
   RecordText r;
   std::string why;
-  int error = ReadFileLooked(
-      path, kOperationRecordLimit,
-      [&path](const struct stat& st, int* refused) { return NotARecord(path, st, refused); },
+  int error = folder.ReadFile(
+      name, kOperationRecordLimit,
+      [&folder, &name](const struct stat& st, int* refused) { return NotARecord(folder, name, st, refused); },
       [&r](const unsigned char* bytes, std::size_t size) { r.text.append(reinterpret_cast<const char*>(bytes), size); },
       &why);
   if (why.empty()) {
@@ -109,21 +134,38 @@ RecordText ReadOperationRecord(const std::string& path) {
   return Unreadable(path, error, why);
 }
 
-Outcome WriteOperationRecord(const std::string& path, const std::string& bytes) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return FolderInTheWay(path);
-  return ReplaceRecord(path, bytes);
+RecordText ReadOperationRecord(const std::string& path) {
+  return ReadOperationRecord(OwnedFolder::Open(FolderHolding(path)), NameIn(path));
 }
 
-Outcome WriteOperationRecordInPlace(const std::string& path, const std::string& bytes) {
+Outcome WriteOperationRecord(const OwnedFolder& folder, const std::string& name, const std::string& bytes) {
+  if (!folder.IsOpen()) return FolderNotOpen(folder, "Could not write " + folder.PathOf(name));
+  const Look there = folder.LookAt(name, LookFor::kFile);
+  if (there.answer == LookAnswer::kNotItsKind && std::strcmp(there.what, "a folder where a file belongs") == 0)
+    return FolderInTheWay(folder.PathOf(name));
+  return ReplaceRecord(folder, name, bytes);
+}
+
+Outcome WriteOperationRecord(const std::string& path, const std::string& bytes) {
+  return WriteOperationRecord(OwnedFolder::Open(FolderHolding(path)), NameIn(path), bytes);
+}
+
+Outcome WriteOperationRecordInPlace(const OwnedFolder& folder, const std::string& name, const std::string& bytes) {
+  const std::string path = folder.PathOf(name);
+  if (!folder.IsOpen()) return FolderNotOpen(folder, "Could not write " + path);
   struct stat st {};
   int fd = -1;
-  if (::lstat(path.c_str(), &st) == 0) {
+  const Look there = folder.LookAt(name, LookFor::kFile, &st);
+  if (there.answer == LookAnswer::kCannotLook) {
+    errno = there.error;
+    return Outcome::FailedCall("Could not look at " + path);
+  }
+  if (!there.NotThere()) {
     if (S_ISDIR(st.st_mode)) return FolderInTheWay(path);
     if (S_ISREG(st.st_mode) && st.st_nlink == 1) {
       // The record itself: cut only once the open shows it is still that
       // file, never a link put there since.
-      fd = filecalls::Open(path, O_WRONLY | O_NOFOLLOW);
+      fd = folder.OpenFile(name, O_WRONLY | O_NOFOLLOW);
       if (fd < 0) return Outcome::FailedCall("Could not write " + path);
       struct stat opened {};
       int error = 0;
@@ -137,20 +179,18 @@ Outcome WriteOperationRecordInPlace(const std::string& path, const std::string& 
         errno = error;
         return Outcome::FailedCall("Could not write " + path);
       }
-    } else if (!filecalls::Unlink(path)) {
+    } else if (!folder.Remove(name)) {
       // A link, or another file's second name: the name alone goes.
       return Outcome::FailedCall("Could not write " + path);
     }
-  } else if (errno != ENOENT) {
-    return Outcome::FailedCall("Could not look at " + path);
   }
   // Made afresh: never through a link, never into a file put there since.
-  if (fd < 0) fd = filecalls::Open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+  if (fd < 0) fd = folder.OpenFile(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
   if (fd < 0) return Outcome::FailedCall("Could not write " + path);
   bool ok = filecalls::WriteAll(fd, bytes.data(), bytes.size(), path) && filecalls::Sync(fd, path);
   int error = ok ? 0 : errno;
   if (!filecalls::Close(fd, path) && ok) ok = false, error = errno;
-  if (ok && !SyncFolderOf(path)) ok = false, error = errno;
+  if (ok && !folder.Sync()) ok = false, error = errno;
   if (!ok) {
     errno = error;
     return Outcome::FailedCall("Could not write " + path);
@@ -158,19 +198,33 @@ Outcome WriteOperationRecordInPlace(const std::string& path, const std::string& 
   return Outcome();
 }
 
-Outcome RemoveOperationRecord(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return Outcome();
-    return Outcome::FailedCall("Could not look at " + path);
+Outcome WriteOperationRecordInPlace(const std::string& path, const std::string& bytes) {
+  return WriteOperationRecordInPlace(OwnedFolder::Open(FolderHolding(path)), NameIn(path), bytes);
+}
+
+Outcome RemoveOperationRecord(const OwnedFolder& folder, const std::string& name) {
+  const std::string path = folder.PathOf(name);
+  if (!folder.IsOpen()) {
+    // A folder not there holds no record.
+    if (HoldsNothing(folder)) return Outcome();
+    return FolderNotOpen(folder, "Could not remove " + path);
   }
-  if (S_ISDIR(st.st_mode))
-    return Outcome::Failed("Could not remove " + path + ": a folder stands under that name, which is never removed "
-                           "as a record",
-                           EISDIR);
-  if (!filecalls::UnlinkAtStop(path)) return Outcome::FailedCall("Could not remove " + path);
-  if (!SyncFolderOf(path)) return Outcome::FailedCall("Could not write the folder of " + path + " to the disk");
+  // No look decides it: the removal itself says what stood there (a
+  // folder fails it, as the name of one is never removed as a record).
+  bool removed = false;
+  if (!folder.Remove(name, &removed)) {
+    if (errno == EISDIR)
+      return Outcome::Failed("Could not remove " + path + ": a folder stands under that name, which is never "
+                             "removed as a record",
+                             EISDIR);
+    return Outcome::FailedCall("Could not remove " + path);
+  }
+  if (removed && !folder.Sync()) return Outcome::FailedCall("Could not write the folder of " + path + " to the disk");
   return Outcome();
+}
+
+Outcome RemoveOperationRecord(const std::string& path) {
+  return RemoveOperationRecord(OwnedFolder::Open(FolderHolding(path)), NameIn(path));
 }
 
 namespace {
@@ -181,39 +235,55 @@ std::vector<std::string>& LeftInPlace() {
   return left;
 }
 
-// Whether `path`, looked at as `st`, is itself the second name a whole
+// Whether `name`, looked at as `st`, is itself the second name a whole
 // write keeps of the file it replaces ("<name>.XXXXXX" beside "<name>",
 // the same file): a stop before its rename leaves it so.
-bool IsAWholeWritesSecondName(const std::string& path, const struct stat& st) {
-  if (st.st_nlink != 2 || path.size() < 8 || path[path.size() - 7] != '.') return false;
+bool IsAWholeWritesSecondName(const OwnedFolder& folder, const std::string& name, const struct stat& st) {
+  if (st.st_nlink != 2 || name.size() < 8 || name[name.size() - 7] != '.') return false;
   struct stat named {};
-  return ::lstat(path.substr(0, path.size() - 7).c_str(), &named) == 0 && named.st_dev == st.st_dev &&
+  const Look look = folder.LookAt(name.substr(0, name.size() - 7), LookFor::kFile, &named);
+  return !look.NotThere() && look.answer != LookAnswer::kCannotLook && named.st_dev == st.st_dev &&
          named.st_ino == st.st_ino;
 }
 
 }  // namespace
 
-std::string NotTheProgramsOwn(const std::string& path, const struct stat& st) {
-  if (S_ISDIR(st.st_mode)) return "a folder";
-  if (S_ISLNK(st.st_mode)) return "a symbolic link";
-  if (!S_ISREG(st.st_mode)) return "not a regular file";
-  if (st.st_nlink > 1 && !SecondNameIsAWholeWrites(path, st) && !IsAWholeWritesSecondName(path, st))
-    return "a second name of another file (a hard link)";
-  return std::string();
+Look LookAtOwnFile(const OwnedFolder& folder, const std::string& name) {
+  struct stat st {};
+  Look look = folder.LookAt(name, LookFor::kFile, &st);
+  if (look.Known() || look.answer == LookAnswer::kCannotLook) return look;
+  if (!folder.IsOpen()) return look;
+  // A whole write's second name, or the file it keeps one of, is the
+  // program's own.
+  if (S_ISREG(st.st_mode) &&
+      (SecondNameIsAWholeWrites(folder, name, st) || IsAWholeWritesSecondName(folder, name, st))) {
+    Look own;
+    own.answer = LookAnswer::kFile;
+    own.size = static_cast<long long>(st.st_size);
+    return own;
+  }
+  look.what = S_ISDIR(st.st_mode)   ? "a folder"
+              : S_ISLNK(st.st_mode) ? "a symbolic link"
+              : !S_ISREG(st.st_mode) ? "not a regular file"
+                                     : "a second name of another file (a hard link)";
+  return look;
 }
 
-RemovalDone RemoveOwnFile(const std::string& path) {
+RemovalDone RemoveOwnFile(const OwnedFolder& folder, const std::string& name) {
   RemovalDone done;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return done;
+  const std::string path = folder.PathOf(name);
+  if (!folder.IsOpen() && HoldsNothing(folder)) return done;
+  const Look look = LookAtOwnFile(folder, name);
+  if (look.NotThere()) return done;
+  if (look.answer == LookAnswer::kCannotLook || !folder.IsOpen()) {
     done.answer = Removal::kFailed;
-    done.failure = Outcome::FailedCall("Could not look at " + path);
+    done.failure = folder.IsOpen() ? (errno = look.error, Outcome::FailedCall("Could not look at " + path))
+                                   : FolderNotOpen(folder, "Could not look at " + path);
     return done;
   }
-  if (const std::string what = NotTheProgramsOwn(path, st); !what.empty()) {
+  if (look.answer == LookAnswer::kNotItsKind) {
     // Told once, however often an operation stopped and run again meets it.
-    const std::string named = path + " (" + what + ")";
+    const std::string named = path + " (" + look.what + ")";
     std::vector<std::string>& left = LeftInPlace();
     bool known = false;
     for (const std::string& n : left) known = known || n == named;
@@ -221,7 +291,7 @@ RemovalDone RemoveOwnFile(const std::string& path) {
     done.answer = Removal::kLeftInPlace;
     return done;
   }
-  if (!filecalls::UnlinkAtStop(path)) {
+  if (!folder.Remove(name)) {
     if (errno == ENOENT) return done;
     done.answer = Removal::kFailed;
     done.failure = Outcome::FailedCall("Could not remove " + path);
@@ -229,6 +299,10 @@ RemovalDone RemoveOwnFile(const std::string& path) {
   }
   done.answer = Removal::kRemoved;
   return done;
+}
+
+RemovalDone RemoveOwnFile(const std::string& path) {
+  return RemoveOwnFile(OwnedFolder::Open(FolderHolding(path)), NameIn(path));
 }
 
 std::string YearNamesLeftInPlace(const char* who) {
@@ -253,12 +327,21 @@ std::string YearNamesLeftInPlace(const char* who) {
   return text;
 }
 
-Outcome RenameOperationRecord(const std::string& from, const std::string& to) {
-  if (!filecalls::RenameNoReplaceAtStop(from, to)) {
+Outcome RenameOperationRecord(const OwnedFolder& folder, const std::string& from, const std::string& to) {
+  if (!folder.IsOpen()) return FolderNotOpen(folder, "Could not move " + folder.PathOf(from) + " to " + folder.PathOf(to));
+  if (!folder.Rename(from, to, false)) {
     if (errno == EEXIST)
-      return Outcome::Failed("Could not move " + from + " to " + to + ": that name is taken", EEXIST);
-    return Outcome::FailedCall("Could not move " + from + " to " + to);
+      return Outcome::Failed("Could not move " + folder.PathOf(from) + " to " + folder.PathOf(to) +
+                                 ": that name is taken",
+                             EEXIST);
+    return Outcome::FailedCall("Could not move " + folder.PathOf(from) + " to " + folder.PathOf(to));
   }
-  if (!SyncFolderOf(to)) return Outcome::FailedCall("Could not write the folder of " + to + " to the disk");
+  if (!folder.Sync())
+    return Outcome::FailedCall("Could not write the folder of " + folder.PathOf(to) + " to the disk");
   return Outcome();
+}
+
+Outcome RenameOperationRecord(const std::string& from, const std::string& to) {
+  // A record moves within its folder.
+  return RenameOperationRecord(OwnedFolder::Open(FolderHolding(to)), NameIn(from), NameIn(to));
 }

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "common/Outcome.h"
+#include "common/OwnedFolder.h"
 
 // The four answers of every read of a year operation's record.
 enum class RecordRead { kNone, kRead, kUnreadable, kNotUnderstood };
@@ -40,6 +41,10 @@ inline constexpr long long kOperationRecordLimit = 1 << 20;
 // name (or the folder it would lie in is no folder); every other failure,
 // and anything but a regular file of one name, is kUnreadable.
 RecordText ReadOperationRecord(const std::string& path);
+// The same for `name` in the open folder `folder` (its owner): a folder
+// that is not open answers as its open did (not there: kNone; else
+// kUnreadable, saying why).
+RecordText ReadOperationRecord(const OwnedFolder& folder, const std::string& name);
 
 // Writes `bytes` as the whole record at `path`: a temporary file beside it,
 // synced, renamed over the name (a link, hard or symbolic, under the name
@@ -47,6 +52,7 @@ RecordText ReadOperationRecord(const std::string& path);
 // the name is never replaced: failed, told. Failed, naming the file, with
 // the errno, when any step failed; the name then holds what it held.
 Outcome WriteOperationRecord(const std::string& path, const std::string& bytes);
+Outcome WriteOperationRecord(const OwnedFolder& folder, const std::string& name, const std::string& bytes);
 // The same for a record written in place, whose write cut short must leave
 // a start of its own bytes under its own name (never a stray temporary):
 // the record itself when it is there as a file of its own (a regular file
@@ -55,6 +61,7 @@ Outcome WriteOperationRecord(const std::string& path, const std::string& bytes);
 // there afresh (O_CREAT|O_EXCL|O_NOFOLLOW); synced, the folder synced. A
 // folder under the name fails, told.
 Outcome WriteOperationRecordInPlace(const std::string& path, const std::string& bytes);
+Outcome WriteOperationRecordInPlace(const OwnedFolder& folder, const std::string& name, const std::string& bytes);
 
 // Whether the file at `path`, looked at as `st` and named twice, has for
 // its other name the one a whole write keeps beside it while it replaces it
@@ -62,11 +69,13 @@ Outcome WriteOperationRecordInPlace(const std::string& path, const std::string& 
 // failed or was stopped may leave until the next tidy: the same file named
 // twice in its own folder, never another's.
 bool SecondNameIsAWholeWrites(const std::string& path, const struct stat& st);
+bool SecondNameIsAWholeWrites(const OwnedFolder& folder, const std::string& name, const struct stat& st);
 
 // Removes the record and syncs its folder; done when none is there. A link
 // under the name goes as the name it is (what it points to stays). Never
 // removes a folder: one under the name fails, told.
 Outcome RemoveOperationRecord(const std::string& path);
+Outcome RemoveOperationRecord(const OwnedFolder& folder, const std::string& name);
 
 // The four answers of every removal a year operation's carrying-out makes
 // of a file the program keeps in a year's folder (its journals, their
@@ -86,10 +95,12 @@ struct RemovalDone {
 // Removes the program's own file at `path` as above; the folder holding it
 // is not flushed (the caller flushes it once for all its removals).
 RemovalDone RemoveOwnFile(const std::string& path);
-// Why what stands under `path`, looked at as `st`, is none the program
-// made ("a folder", "a symbolic link", ...); empty when it is a regular
-// file of one name (or the second name a whole write keeps).
-std::string NotTheProgramsOwn(const std::string& path, const struct stat& st);
+RemovalDone RemoveOwnFile(const OwnedFolder& folder, const std::string& name);
+// Why what stands under `name` in `folder` is none the program made ("a
+// folder", "a symbolic link", ...): kNotItsKind with those words in
+// `what`; kFile when it is a regular file of one name (or the second name
+// a whole write keeps); kNotThere, or kCannotLook, as the look answered.
+Look LookAtOwnFile(const OwnedFolder& folder, const std::string& name);
 
 // The names left in place since the last call, each with what it is, and
 // forgotten: the words that name them once, as what to move out of the
@@ -103,3 +114,4 @@ std::string YearNamesLeftInPlace(const char* who = nullptr);
 // with EEXIST, naming `to`, when the name is taken (nothing moved); failed,
 // naming both, when a step failed.
 Outcome RenameOperationRecord(const std::string& from, const std::string& to);
+Outcome RenameOperationRecord(const OwnedFolder& folder, const std::string& from, const std::string& to);

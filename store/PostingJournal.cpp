@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -18,12 +19,14 @@
 #include "common/FileUtil.h"
 #include "platform/base/OwnFile.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "common/RegularFile.h"
 #include "common/StopPoint.h"
 #include "common/StrUtil.h"
 #include "store/DataFiles.h"
 #include "store/DiskFlush.h"
 #include "store/JournalBytes.h"
+#include "store/OperationRecord.h"
 #include "store/RecIO.h"
 #include "store/RecordWrites.h"
 #include "store/UndoJournal.h"
@@ -63,8 +66,18 @@ std::function<bool()>& FolderSyncHook() {
   return hook;
 }
 
+// Removes the journal at `path` through the year's folder's owner, as no
+// step of its own (its callers place their stop points).
+bool RemoveJournalFile(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  const OwnedFolder folder =
+      OwnedFolder::Open(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+  return folder.RemovePlain(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
 // Failed ("cannot flush the folder", its errno) when the folder's names
 // did not reach the disk (or a test's hook says they did not).
+
 Outcome SyncJournalFolder(const std::string& folder) {
   if (FolderSyncHook() && !FolderSyncHook()()) return Outcome::Failed("cannot flush the folder " + folder, EIO);
   return FlushFolderToDisk(folder);
@@ -82,9 +95,13 @@ Outcome WriteAllAt(int fd, const std::string& bytes, off_t at) {
   return Outcome();
 }
 
+// The folder's path as the system tells it of the folder opened there.
 std::string RealFolder(const std::string& folder) {
-  char resolved[PATH_MAX];
-  return ::realpath(folder.c_str(), resolved) ? std::string(resolved) : folder;
+  const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return folder;
+  const std::string real = PathOfDescriptor(fd);
+  ::close(fd);
+  return real.empty() ? folder : real;
 }
 
 // The journal of the loaded year, open from its first kept operation until
@@ -224,6 +241,16 @@ Outcome MakeJournal() {
   // apply, or another program's. Writing over it would lose it.
   const int fd = ::open(running.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0 && errno == EEXIST) {
+    // What the program never writes there (a folder, a link) carries no
+    // change: said as what it is and where, to be moved out.
+    if (const Look under = LookAt(running.path, LookFor::kFile);
+        under.answer == LookAnswer::kNotItsKind && std::strcmp(under.what, "a file with a second name") != 0) {
+      const std::string text = "The books cannot be changed: " + LookText(running.path, under) +
+                               ", under the name of the journal the program keeps of each change. Move it out of "
+                               "the fiscal year's folder, then try again";
+      DispMessage(text.c_str(), MSG_ERROR);
+      return Outcome::Failed(running.path, EEXIST).MarkShown();
+    }
     TellJournalWaits(running.path);
     JournalWaits(running.path, true);
     return Outcome::Failed(running.path, EBUSY);
@@ -242,7 +269,7 @@ void DropFailedCommit() {
   if (!running.folderSynced) {
     ::close(running.fd);
     running.fd = -1;
-    if (::unlink(running.path.c_str()) == 0) SyncJournalFolder(DataFolder);
+    if (RemoveJournalFile(running.path)) SyncJournalFolder(DataFolder);
     return;
   }
   if (Cut()) {
@@ -382,7 +409,7 @@ Outcome ClosePostingJournal() {
   const std::string::size_type slash = path.rfind('/');
   StopPoint(path.c_str());
   const bool gone =
-      ::unlink(path.c_str()) == 0 && (slash == std::string::npos || SyncJournalFolder(path.substr(0, slash)));
+      RemoveJournalFile(path) && (slash == std::string::npos || SyncJournalFolder(path.substr(0, slash)));
   UpdateWriteCheck();
   if (cut || gone) return Outcome();
   // Neither cut nor removed for good: after a power cut the journal may
@@ -506,7 +533,7 @@ Outcome WriteBack(const std::vector<PostingJournalEntry>& entries, const char* f
 // Removes the journal at `path` once it was applied and flushes its folder.
 Outcome RemoveApplied(const std::string& path, const char* folder) {
   StopPoint(path.c_str());
-  if (::unlink(path.c_str()) != 0) return Outcome::FailedCall("cannot remove the journal " + path);
+  if (!RemoveJournalFile(path)) return Outcome::FailedCall("cannot remove the journal " + path);
   // A journal that came back after a later change would write over it.
   return SyncJournalFolder(folder);
 }
@@ -516,8 +543,20 @@ Outcome RemoveApplied(const std::string& path, const char* folder) {
 // is not taken for none: the operation it finishes or undoes would stay
 // half made.
 Outcome ReadJournal(const std::string& path, bool* there, std::string* bytes) {
-  struct stat seen;
-  *there = !(::lstat(path.c_str(), &seen) != 0 && errno == ENOENT);
+  const Look look = LookAt(path, LookFor::kFile);
+  // A folder, a link or anything but a file under the journal's name is
+  // none the program wrote (its journals are files of their own): it
+  // carries no change, stays where it is, and is named as what to move
+  // out of the folder, with where it lies.
+  if (look.answer == LookAnswer::kNotItsKind && std::strcmp(look.what, "a file with a second name") != 0 &&
+      look.where.empty()) {
+    (void)RemoveOwnFile(path);
+    *there = false;
+    return Outcome();
+  }
+  *there = !look.NotThere();
+  if (look.answer == LookAnswer::kCannotLook)
+    return Outcome::Failed("the journal " + path + " cannot be read (" + LookText(path, look) + ")", look.error);
   if (*there && !ReadRegularFile(path, static_cast<long long>(kMaxJournal), bytes, nullptr))
     return Outcome::Failed("the journal " + path + " cannot be read");
   return Outcome();
@@ -580,19 +619,18 @@ Outcome RecoverPostingJournal(const char* folder, const char* yy, JournalRecover
   if (!folder || !yy) return Outcome();
   // The open says why it could not apply a journal; a write's refusal
   // tells once more.
-  struct stat seen;
   // An earlier version's operation cut short is undone first: a journal
   // of this version was written after it, over the books as it left them.
   const std::string undo = JoinPath(folder, UndoJournalName(yy));
   bool undone = false;
   if (Outcome back = RollBack(undo, folder, &undone, beforeWriting); !back) {
-    if (::lstat(undo.c_str(), &seen) == 0) JournalWaits(undo, false);
+    if (!LookAt(undo, LookFor::kFile).NotThere()) JournalWaits(undo, false);
     return back;
   }
   const std::string path = JoinPath(folder, PostingJournalFileName(yy));
   bool finished = false;
   Outcome recovered = Recover(path, folder, &finished, beforeWriting);
-  if (!recovered && ::lstat(path.c_str(), &seen) == 0) JournalWaits(path, false);
+  if (!recovered && !LookAt(path, LookFor::kFile).NotThere()) JournalWaits(path, false);
   if (finished)
     *what = JournalRecovery::kFinished;
   else if (undone)

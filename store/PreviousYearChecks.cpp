@@ -68,7 +68,7 @@ std::optional<std::string> WholeRecords(const std::string& path) {
 // Whether the year's books in `folder`, locked for the read, are whole: no
 // change or year operation on them was left unfinished.
 bool WholeBooks(const std::string& folder, const std::string& yy) {
-  return !YearFolder(folder, yy).HoldsJournal() && !HalfDoneOperationLeft(folder, yy);
+  return YearFolder(folder, yy).HoldsJournal().NotThere() && !HalfDoneOperationLeft(folder, yy);
 }
 
 }  // namespace

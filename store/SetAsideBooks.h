@@ -29,24 +29,38 @@ inline constexpr const char* kSetAsideSuffix = ".kept";
 // The wizard's run mark of year `yy`: "movrane<V><yy>.run".
 std::string ConversionMarkName(const std::string& yy);
 
-// Whether anything of the year lies set aside in its folder.
-bool HoldsSetAsideBooks(const YearFolder& year);
-// Internal to the owner: sets the year's record files and books' state aside, then flushes the
-// folder. Failed (naming the file or folder, errno of the failed call) when
-// a rename or the flush failed: what was set aside then is put back by
+// Whether anything of the year lies set aside in its folder, from one
+// listing of it: kFile, something does; kNotThere, nothing (or no folder);
+// else the listing's answer: not known.
+Look HoldsSetAsideBooks(const YearFolder& year);
+// Internal to the owner: sets the year's record files and books' state
+// aside ("<name>.kept", a rename that never replaces and needs no look
+// first), then flushes the folder. Failed (naming the file or folder,
+// errno of the failed call), touching nothing, when the folder cannot be
+// listed or already holds something under a set-aside name; failed when a
+// rename or the flush failed: what was set aside then is put back by
 // PutBackSetAsideBooks.
 Outcome SetAsideBooks(const YearFolder& year);
 // Internal to the owner: puts everything set aside back in place, over what the conversion wrote
-// under its name, then flushes the folder. (Only a record file the books
-// never had is left as the conversion wrote it: nothing tells a set-aside
-// cut short from one that found no such file.) Failed (naming the file)
-// when a step failed: what is still set aside stays so.
+// under its name (each a rename, which needs no look: one that finds
+// nothing set aside under a name has nothing to put back), then flushes
+// the folder, and lists it again: a name still set aside fails it. (Only a
+// record file the books never had is left as the conversion wrote it:
+// nothing tells a set-aside cut short from one that found no such file.)
+// What the program never sets aside (a folder, a link) under a set-aside
+// name is left in place and named. Failed (naming the file) when a step
+// failed or the folder could not be listed: what is still set aside stays
+// so.
 Outcome PutBackSetAsideBooks(const YearFolder& year);
-// Internal to the owner: removes what was set aside, then flushes the folder, and forgets the
-// integrity mark this run keeps in memory for the replaced books.
+// Internal to the owner: removes what was set aside, then flushes the
+// folder, lists it again (a name still set aside fails it), and forgets
+// the integrity mark this run keeps in memory for the replaced books.
 Outcome DropSetAsideBooks(const YearFolder& year);
 
 enum class SetAsideRecovery { kNone, kPutBack, kDropped };
 // At a start: puts back books a conversion stopped part-way left set aside
-// (and removes its run mark), or drops those a finished one left.
-Outcome RecoverSetAsideBooks(const YearFolder& year, SetAsideRecovery* what);
+// (and removes its run mark), or drops those a finished one left; which,
+// from one listing of the folder (the set-aside names, the run mark).
+// Failed, touching nothing, when that listing failed. `dropped`, when
+// given, gets the names dropped, for the words that tell it.
+Outcome RecoverSetAsideBooks(const YearFolder& year, SetAsideRecovery* what, std::string* dropped = nullptr);

@@ -17,7 +17,9 @@ int CountYearEntries(const std::string& folder, const std::string& yy) {
   // Older data may name the file in capitals.
   const std::string wanted = YearFileName(*kind, yy);
   std::string name;
-  for (const std::string& file : YearFolder(folder, yy).RecordFiles())
+  std::vector<std::string> files;
+  if (YearFolder(folder, yy).RecordFiles(&files).answer != LookAnswer::kFolder) return -1;
+  for (const std::string& file : files)
     if (strcasecmp(file.c_str(), wanted.c_str()) == 0 && (name.empty() || file == wanted)) name = file;
   if (name.empty()) return -1;
   const long long limit = static_cast<long long>(kTransactionRecordSize) * (TransCapacity > 0 ? TransCapacity : 1);

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -56,7 +58,13 @@ HeldLock LockOn(int fd) {
   return HeldLock{fd, st.st_dev, st.st_ino};
 }
 
-int OpenFolder(const std::string& folder) { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+// The folder opened as its owner opens it (no part of its path through a
+// link): the lock is taken on the very folder the year's owner works on.
+// -1 when it cannot be (the owner's open then refuses the year).
+int OpenFolder(const std::string& folder) {
+  const OwnedFolder open = OwnedFolder::Open(folder);
+  return open.IsOpen() ? ::fcntl(open.Descriptor(), F_DUPFD_CLOEXEC, 0) : -1;
+}
 
 // The whole folder as a record lock's range.
 struct flock WholeFolder(short type) {
@@ -102,96 +110,118 @@ Outcome Acquire(int fd, const std::string& folder, HeldLock* taken) {
 
 }  // namespace
 
-YearFolder::YearFolder(std::string folder, std::string yy) : folder_(std::move(folder)), yy_(std::move(yy)) {}
+YearFolder::YearFolder(std::string folder, std::string yy)
+    : folder_(std::move(folder)), yy_(std::move(yy)), owner_(OwnedFolder::Open(folder_)) {}
 
 bool YearFolder::IsRecordFile(const std::string& name) const { return IsYearFileName(name, yy_); }
 
-std::vector<std::string> YearFolder::RecordFiles() const {
-  std::vector<std::string> names;
-  if (DIR* dir = ::opendir(folder_.c_str())) {
-    while (const dirent* entry = ::readdir(dir)) {
-      const std::string name = entry->d_name;
-      struct stat st {};
-      if (IsRecordFile(name) && ::lstat(JoinPath(folder_, name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
-        names.push_back(name);
-    }
-    ::closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-bool YearFolder::IsLinkedRecordFile(const dirent& entry, int dirFd) const {
-  if (entry.d_type != DT_LNK && entry.d_type != DT_REG && entry.d_type != DT_UNKNOWN) return false;
-  const std::string name = entry.d_name;
-  if (!IsRecordFile(name)) return false;
-  // Looked at relative to the folder being listed, when it is open: every
-  // open of a year makes this look at each record file.
-  struct stat st {};
-  if ((dirFd >= 0 ? ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW)
-                  : ::lstat(JoinPath(folder_, name).c_str(), &st)) != 0)
-    return false;
-  // A second name of the same file (another year's books, wherever they
-  // lie) would have this year's postings written into it too; only the
-  // second name a whole write of the file keeps beside it is its own.
-  return S_ISLNK(st.st_mode) || IsSecondNameOfAnotherFile(JoinPath(folder_, name), st);
+Look YearFolder::RecordFiles(std::vector<std::string>* names) const {
+  names->clear();
+  std::vector<OwnedFolder::Entry> entries;
+  const Look listed = owner_.List(&entries);
+  if (listed.answer != LookAnswer::kFolder) return listed;
+  for (const OwnedFolder::Entry& entry : entries)
+    if (IsRecordFile(entry.name) && entry.kind != OwnedFolder::EntryKind::kFolder) names->push_back(entry.name);
+  std::sort(names->begin(), names->end());
+  return listed;
 }
 
 bool YearFolder::IsSecondNameOfAnotherFile(const std::string& path, const struct stat& st) {
   return S_ISREG(st.st_mode) && st.st_nlink > 1 && !SecondNameIsAWholeWrites(path, st);
 }
 
-std::vector<std::string> YearFolder::LinkedRecordFiles() const {
-  std::vector<std::string> linked;
-  if (DIR* dir = ::opendir(folder_.c_str())) {
-    while (const dirent* entry = ::readdir(dir))
-      if (IsLinkedRecordFile(*entry, ::dirfd(dir))) linked.push_back(JoinPath(folder_, entry->d_name));
-    ::closedir(dir);
+Look YearFolder::LinkedRecordFiles(std::vector<std::string>* linked) const {
+  linked->clear();
+  std::vector<OwnedFolder::Entry> entries;
+  const Look listed = owner_.List(&entries);
+  if (listed.answer != LookAnswer::kFolder) return listed;
+  for (const OwnedFolder::Entry& entry : entries) {
+    if (!IsRecordFile(entry.name) || entry.kind == OwnedFolder::EntryKind::kFolder) continue;
+    // A second name of the same file (another year's books, wherever they
+    // lie) would have this year's postings written into it too; only the
+    // second name a whole write of the file keeps beside it is its own. A
+    // look that fails here leaves the file to the open's own look at it.
+    struct stat st {};
+    const Look look = owner_.LookAt(entry.name, LookFor::kFile, &st);
+    if (look.answer == LookAnswer::kCannotLook || look.NotThere()) continue;
+    if (S_ISLNK(st.st_mode) || IsSecondNameOfAnotherFile(JoinPath(folder_, entry.name), st))
+      linked->push_back(JoinPath(folder_, entry.name));
   }
-  std::sort(linked.begin(), linked.end());
-  return linked;
+  std::sort(linked->begin(), linked->end());
+  return listed;
 }
 
 std::vector<std::string> YearFolder::BooksStateNames() const {
   return {PostingJournalFileName(yy_.c_str()), UndoJournalName(yy_.c_str()), IntegrityMarkName()};
 }
 
-std::vector<std::string> YearFolder::OwnBooksStateNames() const {
-  std::vector<std::string> names = BooksStateNames();
-  if (SharedWithAnotherYear()) names.pop_back();
-  return names;
-}
-
-Outcome YearFolder::Flush() const {
-  if (!SyncFolder(folder_)) return Outcome::FailedCall("Could not write the folder " + folder_ + " to the disk");
-  return Outcome();
-}
-
-bool YearFolder::SharedWithAnotherYear() const {
-  bool shared = false;
-  if (DIR* dir = ::opendir(folder_.c_str())) {
-    while (const dirent* entry = ::readdir(dir)) shared = shared || IsOtherYearsAccountsName(entry->d_name, yy_);
-    ::closedir(dir);
-  }
+Look YearFolder::OwnBooksStateNames(std::vector<std::string>* names) const {
+  *names = BooksStateNames();
+  const Look shared = SharedWithAnotherYear();
+  if (!shared.Known()) names->clear();
+  else if (shared.There()) names->pop_back();
   return shared;
 }
 
-bool YearFolder::HoldsJournal() const {
-  struct stat st {};
+Outcome YearFolder::Flush() const {
+  if (!owner_.Sync()) return Outcome::FailedCall("Could not write the folder " + folder_ + " to the disk");
+  return Outcome();
+}
+
+Look YearFolder::SharedWithAnotherYear() const { return OtherYearsBooksIn(owner_, yy_); }
+
+Look OtherYearsBooksIn(const OwnedFolder& folder, const std::string& yy) {
+  std::vector<OwnedFolder::Entry> entries;
+  const Look listed = folder.List(&entries);
+  if (listed.answer != LookAnswer::kFolder) return listed;
+  Look shared;
+  for (const OwnedFolder::Entry& entry : entries)
+    if (IsOtherYearsAccountsName(entry.name, yy)) shared.answer = LookAnswer::kFile;
+  return shared;
+}
+
+std::string YearFolder::NameAsListed(const std::vector<OwnedFolder::Entry>& entries, const std::string& name) {
+  for (const OwnedFolder::Entry& entry : entries)
+    if (entry.name == name) return name;
+  for (const OwnedFolder::Entry& entry : entries)
+    if (strcasecmp(entry.name.c_str(), name.c_str()) == 0) return entry.name;
+  return name;
+}
+
+Look YearFolder::HoldsJournal() const {
   // A folder or a symbolic link under a journal's name carries no change
   // (the program writes its journals as files of their own): taken for a
   // journal, it would have every backup and rollover wait for a write that
   // can never be made. It stays, and is named where it is in the way.
-  for (const std::string& name : {PostingJournalFileName(yy_.c_str()), UndoJournalName(yy_.c_str())})
-    if (::lstat(ResolvePathCase(JoinPath(folder_, name)).c_str(), &st) == 0 && !S_ISDIR(st.st_mode) &&
-        !S_ISLNK(st.st_mode))
-      return true;
-  return false;
+  std::vector<OwnedFolder::Entry> entries;
+  const Look listed = owner_.List(&entries);
+  if (listed.answer != LookAnswer::kFolder) return listed;
+  Look holds;
+  for (const std::string& name : {PostingJournalFileName(yy_.c_str()), UndoJournalName(yy_.c_str())}) {
+    const Look look = owner_.LookAt(NameAsListed(entries, name), LookFor::kFile);
+    if (look.answer == LookAnswer::kCannotLook) return look;
+    // A file with a second name is a journal all the same (a stop may
+    // leave a whole write's second name beside it).
+    if (look.There() || (look.answer == LookAnswer::kNotItsKind && std::strcmp(look.what, "a file with a second name") == 0))
+      holds.answer = LookAnswer::kFile;
+  }
+  return holds;
 }
 
 Outcome YearFolder::DropBooksState() const {
+  if (!owner_.IsOpen()) {
+    // A folder not there holds nothing to drop; one that cannot be looked
+    // at may hold all of it.
+    if (owner_.Opened().NotThere()) return Outcome();
+    return Outcome::Failed(LookText(folder_, owner_.Opened()) + "; " + LookMend(owner_.Opened()),
+                           owner_.Opened().error);
+  }
+  std::vector<std::string> names;
+  if (const Look own = OwnBooksStateNames(&names); !own.Known())
+    return Outcome::Failed(LookText(folder_, own) + "; " + LookMend(own), own.error);
+  std::vector<OwnedFolder::Entry> entries;
+  (void)owner_.List(&entries);
   bool removed = false;
-  const std::vector<std::string> names = OwnBooksStateNames();
   // Another year's books in the folder keep the mark, and what this run
   // remembers of it.
   const bool markKept = names.back() != IntegrityMarkName();
@@ -199,7 +229,7 @@ Outcome YearFolder::DropBooksState() const {
     // What the program did not make under such a name (a folder, a link)
     // stays, named, and the books are replaced or removed all the same: it
     // would stop them for good, at every try.
-    const RemovalDone gone = RemoveOwnFile(ResolvePathCase(JoinPath(folder_, name)));
+    const RemovalDone gone = RemoveOwnFile(owner_, NameAsListed(entries, name));
     if (!gone) return gone.failure;
     removed = removed || gone.answer == Removal::kRemoved;
   }
@@ -244,18 +274,24 @@ std::string YearFolderUnreadableText(const std::string& folder, int error) {
 }
 
 Outcome YearFolderOpenToChange(const std::string& folder) {
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return Outcome();
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) {
-    const int error = errno;
-    return Outcome::Failed(YearFolderUnreadableText(folder, error), error);
+  const OwnedFolder open = OwnedFolder::Open(folder);
+  const Look& opened = open.Opened();
+  if (opened.NotThere()) return Outcome();
+  // Reached through a link, or something else in its place: the program
+  // never works on a year's books through one (it may lead to another
+  // installation's year), so nothing is written.
+  if (opened.answer == LookAnswer::kNotItsKind)
+    return Outcome::Failed("The folder " + LookText(folder, opened) + "; " + LookMend(opened));
+  if (opened.answer == LookAnswer::kCannotLook) {
+    if (!opened.where.empty() && opened.where != folder)
+      return Outcome::Failed(LookText(folder, opened) + "; " + LookMend(opened) + ", then try again", opened.error);
+    return Outcome::Failed(YearFolderUnreadableText(folder, opened.error), opened.error);
   }
-  ::closedir(dir);
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-    const int error = errno;
+  std::vector<OwnedFolder::Entry> entries;
+  if (const Look listed = open.List(&entries); listed.answer != LookAnswer::kFolder)
+    return Outcome::Failed(YearFolderUnreadableText(folder, listed.error), listed.error);
+  if (const int error = open.CannotChange(); error != 0)
     return Outcome::Failed(FolderRefusal(folder, "written", error), error);
-  }
   return Outcome();
 }
 

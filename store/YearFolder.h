@@ -24,27 +24,36 @@
 // program writing them).
 #pragma once
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
 #include "common/Outcome.h"
+#include "common/OwnedFolder.h"
 
 class YearFolder {
  public:
-  // The year of two-digit `yy` in `folder`.
+  // The year of two-digit `yy` in `folder`: the folder opened once, as its
+  // owner (common/OwnedFolder.h), no part of its path through a link.
   YearFolder(std::string folder, std::string yy);
 
   const std::string& Folder() const { return folder_; }
   const std::string& YY() const { return yy_; }
+  // The open folder every look at the year's files and every change of
+  // them goes through; Opened() says how its open went (not there, there,
+  // cannot be looked at, not its kind: a link in its place or its path).
+  const OwnedFolder& Owner() const { return owner_; }
+  const Look& Opened() const { return owner_.Opened(); }
 
   // Whether `name` is one of the year's record files (store/YearFiles.h),
   // letters in any case (older data may have upper-case names).
   bool IsRecordFile(const std::string& name) const;
-  // The record files in the folder, sorted by name.
-  std::vector<std::string> RecordFiles() const;
+  // The record files in the folder, sorted by name (a folder under such a
+  // name is none): kFolder with `names`, kNotThere (no folder: none), or,
+  // when the folder could not be listed or is not its kind, that answer
+  // with `names` empty: what it holds is not known.
+  Look RecordFiles(std::vector<std::string>* names) const;
 
   // The names of the files that carry the state of the books beside the
   // record files: the posting journal, the earlier version's undo journal
@@ -52,11 +61,13 @@ class YearFolder {
   std::vector<std::string> BooksStateNames() const;
   // Those of them that go with this year's record files: all but the mark
   // while another year's books share the folder (its name carries no year).
-  std::vector<std::string> OwnBooksStateNames() const;
+  // Not known (the folder's listing failed): the answer, `names` empty.
+  Look OwnBooksStateNames(std::vector<std::string>* names) const;
   // Whether a journal lies in the folder (a file under its name: a folder
-  // or a symbolic link there is none). With the year's files closed, one
-  // there carries a change the next open would write.
-  bool HoldsJournal() const;
+  // or a symbolic link there is none): kFile, one does; kNotThere, none;
+  // else not known. With the year's files closed, one there carries a
+  // change the next open would write.
+  Look HoldsJournal() const;
   // Removes the journals and the mark, then flushes the folder so that none
   // comes back after a power cut, and forgets a mark this run keeps in
   // memory. For a year whose record files are replaced or removed. The mark,
@@ -65,20 +76,17 @@ class YearFolder {
   // one of those names (a folder, a link, a file with a second name) stays
   // and is noted to be named (RemoveOwnFile, store/OperationRecord.h).
   // Failed (text naming the file or folder, errno of the failed
-  // call) when a removal or the flush failed. Internal to the year
+  // call) when a removal, a look or the flush failed. Internal to the year
   // operations' owner (store/YearOperation.cpp, store/YearLeftovers.cpp):
   // the books it speaks for are replaced or removed only through it.
   Outcome DropBooksState() const;
   // The year's record files in the folder that are symbolic links or have
   // a second name (a hard link) elsewhere (their full paths, sorted; all of
-  // them, so that a year copied with links is told whole at once). The
+  // them, so that a year copied with links is told whole at once): kFolder
+  // with `linked`, or the folder's answer when it could not be listed. The
   // store never writes a year's records through one: it would write
   // outside the year's folder, or into another file.
-  std::vector<std::string> LinkedRecordFiles() const;
-  // Whether the folder's entry `entry` is one of those links: for a look
-  // that lists the folder for something else as well (`dirFd`: the listed
-  // folder, open, which the look is made relative to).
-  bool IsLinkedRecordFile(const dirent& entry, int dirFd = -1) const;
+  Look LinkedRecordFiles(std::vector<std::string>* linked) const;
   // Whether the record file at `path`, looked at as `st` (the fstat of the
   // file its opener opened, never through a symbolic link), is a second
   // name of another file: one of LinkedRecordFiles. The year's open asks
@@ -88,11 +96,17 @@ class YearFolder {
   static bool IsSecondNameOfAnotherFile(const std::string& path, const struct stat& st);
   // Whether another year's accounts' file lies in the folder: its books
   // share the folder (and a backup of this year there would spoil them).
-  bool SharedWithAnotherYear() const;
+  // kFile: it does; kNotThere: none (or no folder); else not known.
+  Look SharedWithAnotherYear() const;
   // Flushes the folder, so that the renames and removals made in it last.
   // Failed (text naming the folder, errno of the failed call) when it could
   // not be written to the disk.
   Outcome Flush() const;
+
+  // The name under which `name` lies among the listed `entries`: itself,
+  // else one that differs only in case (older data may have upper-case
+  // names), else `name`.
+  static std::string NameAsListed(const std::vector<OwnedFolder::Entry>& entries, const std::string& name);
 
   // Whether `name` is the name of a year operation's working folder.
   static bool IsWorkFolderName(const std::string& name);
@@ -100,7 +114,13 @@ class YearFolder {
  private:
   std::string folder_;
   std::string yy_;
+  OwnedFolder owner_;
 };
+
+// Whether another year's books (its accounts file) lie in the open folder
+// `folder`, for the year of two-digit `yy`: kFile, they do; kNotThere,
+// none (or no folder); else the listing's answer (not known).
+Look OtherYearsBooksIn(const OwnedFolder& folder, const std::string& yy);
 
 // The words that say the folder `folder` cannot be listed or read, the
 // look having failed with `error`: why, and what gives it back ("...
@@ -110,9 +130,13 @@ std::string YearFolderUnreadableText(const std::string& folder, int error);
 
 // Done when an operation may change the year's folder `folder` (or it is
 // not there, to be made); failed with the words above, or that it cannot be
-// written, when it cannot be listed or written. A look only: it changes
-// nothing, so an operation asks it before it writes anything.
+// written, when it cannot be listed or written; failed, naming the link and
+// what mends it, when it is reached through a symbolic link (the program
+// never works on a year's books through one: it could lead to another
+// installation's year). A look only: it changes nothing, so an operation
+// asks it before it writes anything.
 Outcome YearFolderOpenToChange(const std::string& folder);
+
 
 // Locks `folder` for this program while a year in it is open: the lock held
 // for another folder goes once this one is held (unless a YearFolderHold

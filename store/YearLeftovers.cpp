@@ -1,14 +1,11 @@
 #include "store/YearLeftovers.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
-#include "common/FileCalls.h"
 #include "common/FileUtil.h"
-#include "common/StopPoint.h"
+#include "common/OwnedFolder.h"
 #include "store/DataFiles.h"
 #include "store/HalfDoneMark.h"
 #include "store/OperationRecord.h"
@@ -35,29 +32,23 @@ bool IsAnotherYearsFile(std::string name, const std::string& yy) {
   return false;
 }
 
-bool HoldsAnotherYearsFile(const std::string& work, const std::string& yy) {
-  bool found = false;
-  if (DIR* dir = ::opendir(work.c_str())) {
-    while (const dirent* e = ::readdir(dir)) found = found || IsAnotherYearsFile(e->d_name, yy);
-    ::closedir(dir);
-  }
-  return found;
+// Whether the working folder `name` of the year's folder holds another
+// year's file: kFile, it does; kNotThere, it does not; else its look's
+// answer (not known).
+Look HoldsAnotherYearsFile(const YearFolder& year, const std::string& name) {
+  const OwnedFolder work = year.Owner().Sub(name);
+  std::vector<OwnedFolder::Entry> entries;
+  const Look listed = work.List(&entries);
+  if (listed.answer != LookAnswer::kFolder) return listed;
+  Look holds;
+  for (const OwnedFolder::Entry& e : entries)
+    if (IsAnotherYearsFile(e.name, year.YY())) holds.answer = LookAnswer::kFile;
+  return holds;
 }
 
-// The working folders in `folder` (real folders, never a link to one).
-std::vector<std::string> WorkFolders(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    while (const dirent* e = ::readdir(dir)) {
-      const std::string name = e->d_name;
-      struct stat st {};
-      if (YearFolder::IsWorkFolderName(name) && ::lstat(JoinPath(folder, name).c_str(), &st) == 0 &&
-          S_ISDIR(st.st_mode))
-        names.push_back(name);
-    }
-    ::closedir(dir);
-  }
-  return names;
+Outcome Failed(const std::string& path, const Look& look) {
+  return Outcome::Failed(LookText(path, look) + "; nothing was removed: " + LookMend(look),
+                         look.answer == LookAnswer::kCannotLook ? look.error : 0);
 }
 
 }  // namespace
@@ -65,14 +56,14 @@ std::vector<std::string> WorkFolders(const std::string& folder) {
 bool WorkFolderNamedByAJournal(const std::string& folder, const std::string& name) {
   std::vector<std::string> years;
   const std::string head = "yearop" + std::string(DataFormatMajor());
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    while (const dirent* e = ::readdir(dir)) {
-      const std::string entry = e->d_name;
-      if (entry.size() == head.size() + 6 && entry.compare(0, head.size(), head) == 0 && EndsWith(entry, ".jnl"))
-        years.push_back(entry.substr(head.size(), 2));
-    }
-    ::closedir(dir);
-  }
+  const OwnedFolder open = OwnedFolder::Open(folder);
+  std::vector<OwnedFolder::Entry> entries;
+  const Look listed = open.List(&entries);
+  // A folder that cannot be listed may hold any journal.
+  if (listed.answer != LookAnswer::kFolder) return !listed.NotThere();
+  for (const OwnedFolder::Entry& e : entries)
+    if (e.name.size() == head.size() + 6 && e.name.compare(0, head.size(), head) == 0 && EndsWith(e.name, ".jnl"))
+      years.push_back(e.name.substr(head.size(), 2));
   for (const std::string& yy : years) {
     YearOperation op;
     JournalFound found = JournalFound::kNone;
@@ -82,20 +73,34 @@ bool WorkFolderNamedByAJournal(const std::string& folder, const std::string& nam
   return false;
 }
 
-Outcome DropYearLeftovers(const std::string& folder, const std::string& yy, const std::string& keep) {
-  for (const std::string& name : WorkFolders(folder)) {
-    const std::string work = JoinPath(folder, name);
-    if (name == keep || HoldsAnotherYearsFile(work, yy) || WorkFolderNamedByAJournal(folder, name)) continue;
-    if (!RemoveWorkFolder(work)) return Outcome::FailedCall("Could not remove " + work);
+Outcome DropYearLeftovers(const YearFolder& year, const std::string& keep) {
+  const std::string& folder = year.Folder();
+  if (year.Opened().NotThere()) return Outcome();
+  std::vector<OwnedFolder::Entry> entries;
+  if (const Look listed = year.Owner().List(&entries); listed.answer != LookAnswer::kFolder)
+    return Failed(folder, listed);
+  // The working folders (real folders, never a link to one).
+  for (const OwnedFolder::Entry& e : entries) {
+    if (e.kind != OwnedFolder::EntryKind::kFolder || !YearFolder::IsWorkFolderName(e.name) || e.name == keep)
+      continue;
+    const Look another = HoldsAnotherYearsFile(year, e.name);
+    if (!another.Known()) return Failed(year.Owner().PathOf(e.name), another);
+    if (another.There() || WorkFolderNamedByAJournal(folder, e.name)) continue;
+    if (!RemoveWorkFolder(year.Owner(), e.name))
+      return Outcome::FailedCall("Could not remove " + year.Owner().PathOf(e.name));
   }
-  const YearFolder year(folder, yy);
-  if (HoldsSetAsideBooks(year))
+  const Look aside = HoldsSetAsideBooks(year);
+  if (!aside.Known()) return Failed(folder, aside);
+  if (aside.There())
     if (const Outcome dropped = DropSetAsideBooks(year); !dropped) return dropped;
   // Anything but the earlier version's own mark under its name stays,
   // named: the year is replaced or removed all the same.
-  const RemovalDone gone = RemoveOwnFile(HalfDoneMarkPath(folder, yy));
+  const RemovalDone gone = RemoveOwnFile(year.Owner(), HalfDoneMarkName(year.YY()));
   if (!gone) return gone.failure;
-  if (gone.answer == Removal::kRemoved && !SyncFolder(folder))
-    return Outcome::FailedCall("Could not write the folder " + folder + " to the disk");
+  if (gone.answer == Removal::kRemoved) return year.Flush();
   return Outcome();
+}
+
+Outcome DropYearLeftovers(const std::string& folder, const std::string& yy, const std::string& keep) {
+  return DropYearLeftovers(YearFolder(folder, yy), keep);
 }

@@ -13,13 +13,18 @@
 
 #include "common/Outcome.h"
 
-// Removes the above from year `yy`'s `folder`, all but the working folder
-// named `keep` (the operation's own; empty: none), and flushes the folder.
-// Each step may be run again after a stop. Failed (naming what) when a
-// removal or the flush failed.
+class YearFolder;
+
+// Removes the above from the year's folder (its owner), all but the
+// working folder named `keep` (the operation's own; empty: none), and
+// flushes the folder. Each step may be run again after a stop. Failed
+// (naming what) when a removal, a look or the flush failed: nothing is
+// removed on a look that could not tell.
+Outcome DropYearLeftovers(const YearFolder& year, const std::string& keep);
 Outcome DropYearLeftovers(const std::string& folder, const std::string& yy, const std::string& keep);
 
 // Whether a year's journal in `folder`, of any year, names the working
-// folder `name` (or one there cannot be read, and so may): it is that
-// journal's, which the start's tidy leaves alone too.
+// folder `name` (or one there cannot be read, or the folder cannot be
+// listed, and so may): it is that journal's, which the start's tidy leaves
+// alone too.
 bool WorkFolderNamedByAJournal(const std::string& folder, const std::string& name);

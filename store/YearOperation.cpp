@@ -1,6 +1,5 @@
 #include "store/YearOperation.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -16,7 +15,7 @@
 #include "common/JournalLines.h"
 #include "common/KeyValueLines.h"
 #include "common/Messages.h"
-#include "common/RegularFile.h"
+#include "common/OwnedFolder.h"
 #include "common/StopPoint.h"
 #include "common/StrUtil.h"
 #include "store/DataFiles.h"
@@ -24,9 +23,9 @@
 #include "store/OperationRecord.h"
 #include "store/SetAsideBooks.h"
 #include "store/YearFiles.h"
-#include "store/PathLook.h"
 #include "store/YearFolder.h"
 #include "store/YearLeftovers.h"
+#include "store/YearOperationText.h"
 
 namespace {
 
@@ -43,62 +42,50 @@ std::string Capitalized(std::string text) {
   return text;
 }
 
-bool Unlink(const std::string& path) { return filecalls::UnlinkAtStop(path); }
-
 Outcome Unflushed(const std::string& folder) {
   return Outcome::FailedCall("Could not write the folder " + folder + " to the disk");
 }
 
-// A plain name of the year's folder: a path would let a damaged journal
-// move files elsewhere.
-bool IsPlainName(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+// A look that is neither "not there" nor "there": nothing is done on it,
+// and the words say what was looked at and what mends it.
+Outcome LookFailed(const std::string& path, const Look& look) {
+  return Outcome::Failed(LookText(path, look) + "; nothing was touched: " + LookMend(look),
+                         look.answer == LookAnswer::kCannotLook ? look.error : 0);
 }
 
-// Removes everything in the open folder `fd` (at `path`), folders in it
-// too, never through a symbolic link (one is removed as the name it is).
-bool EmptyFolder(int fd, const std::string& path) {
-  const int listed = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
-  if (!dir) {
-    if (listed >= 0) ::close(listed);
+
+// Removes everything in the open folder `folder`, folders in it too, never
+// through a symbolic link (one is removed as the name it is). False (errno
+// set) when its listing or a removal failed.
+bool EmptyFolder(const OwnedFolder& folder) {
+  std::vector<OwnedFolder::Entry> entries;
+  const Look listed = folder.List(&entries);
+  if (listed.answer != LookAnswer::kFolder) {
+    errno = listed.answer == LookAnswer::kCannotLook ? listed.error : ENOENT;
     return false;
   }
-  ::rewinddir(dir);  // the copy shares the position of any earlier read
-  std::vector<std::pair<std::string, bool>> entries;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string name = e->d_name;
-    struct stat st {};
-    if (name != "." && name != ".." && ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-      entries.emplace_back(name, S_ISDIR(st.st_mode));
-  }
-  ::closedir(dir);
-  for (const auto& [name, isFolder] : entries) {
-    const std::string shown = JoinPath(path, name);
-    if (isFolder) {
-      const int sub = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (sub < 0) return false;
-      const bool emptied = EmptyFolder(sub, shown);
-      ::close(sub);
-      if (!emptied || (!filecalls::UnlinkInAtStop(fd, name, shown, true) && errno != ENOENT)) return false;
-    } else if (!filecalls::UnlinkInAtStop(fd, name, shown)) {
+  for (const OwnedFolder::Entry& e : entries) {
+    if (e.kind == OwnedFolder::EntryKind::kFolder) {
+      const OwnedFolder sub = folder.Sub(e.name);
+      if (!sub.IsOpen()) {
+        if (sub.Opened().NotThere()) continue;
+        errno = sub.Opened().answer == LookAnswer::kCannotLook ? sub.Opened().error : ENOTDIR;
+        return false;
+      }
+      if (!EmptyFolder(sub) || (!folder.RemoveFolder(e.name) && errno != ENOENT)) return false;
+    } else if (!folder.Remove(e.name)) {
       return false;
     }
   }
   return true;
 }
 
-// Removes the folder `path` once emptied, and flushes the folder that held it.
-bool RemoveEmptiedFolder(const std::string& path) {
-  if (NameExists(path)) {
-    StopPoint(path.c_str());
-    if (!filecalls::RemoveFolder(path) && errno != ENOENT) return false;
-  }
+// Removes the folder `name` of `above` once emptied, and flushes `above`.
+bool RemoveEmptiedFolder(const OwnedFolder& above, const std::string& name) {
+  if (!above.RemoveFolder(name) && errno != ENOENT) return false;
   // Gone for good only once the folder that held it says so (a removal a
   // stop cut short may not have reached the disk yet).
-  const std::string::size_type slash = path.rfind('/');
-  const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  return !IsDirectory(parent.c_str()) || SyncFolder(parent);
+  return above.Sync();
 }
 
 // A year operation's working folder, opened once as what it must be: a
@@ -108,121 +95,72 @@ bool RemoveEmptiedFolder(const std::string& path) {
 // used relative to itself, so no link put there later is followed either.
 class WorkFolder {
  public:
-  WorkFolder(const std::string& folder, const std::string& name) : path_(JoinPath(folder, name)) {
-    if (name.empty()) return;
-    fd_ = filecalls::Open(path_, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-    error_ = fd_ < 0 ? errno : 0;
+  WorkFolder(const YearFolder& year, const std::string& name)
+      : year_(year), name_(name), path_(JoinPath(year.Folder(), name)) {
+    if (!name.empty()) owner_ = year.Owner().Sub(name);
   }
-  ~WorkFolder() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  WorkFolder(const WorkFolder&) = delete;
-  WorkFolder& operator=(const WorkFolder&) = delete;
 
   const std::string& Path() const { return path_; }
-  bool There() const { return fd_ >= 0; }
+  bool There() const { return owner_.IsOpen(); }
   // Failed, touching nothing, when something other than a real folder lies
-  // under its name, or the open failed; with `needed`, also when nothing does.
+  // under its name, or its look failed; with `needed`, also when nothing
+  // does.
   Outcome Usable(bool needed) const {
-    if (fd_ >= 0 || (error_ == ENOENT && !needed)) return Outcome();
-    if (error_ == ENOENT)
+    const Look& opened = owner_.Opened();
+    if (owner_.IsOpen() || (opened.NotThere() && !needed)) return Outcome();
+    if (opened.NotThere())
       return Outcome::Failed("its working folder " + path_ + " is not there (the year's folder was copied "
                              "without it?); nothing was touched");
-    if (error_ == ELOOP || error_ == ENOTDIR)
+    if (opened.answer == LookAnswer::kNotItsKind)
       return Outcome::Failed("its working folder " + path_ + " is not a folder of the year's own (a symbolic "
                              "link or a file); nothing was touched");
-    return Outcome::Failed("Could not open its working folder " + path_, error_);
+    return Outcome::Failed("Could not open its working folder " + path_ + " (" + LookText(path_, opened) + ")",
+                           opened.error);
   }
-  bool Holds(const std::string& name) const {
-    struct stat st {};
-    return fd_ >= 0 && ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  // The look at `name` in it: four answers (a folder not open answers as
+  // its open did).
+  Look LookAt(const std::string& name) const {
+    if (!owner_.IsOpen() && owner_.Opened().NotThere()) return Look{};
+    return owner_.LookAt(name, LookFor::kFile);
   }
   // Whether `name` in it is a symbolic link, or a file with a second name
   // (a hard link), which is never moved in as a year's file: the year's
   // records would be written wherever it points, or into that other file.
   bool HoldsLink(const std::string& name) const {
-    struct stat st {};
-    return fd_ >= 0 && ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-           (S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink > 1));
+    const Look look = LookAt(name);
+    return look.answer == LookAnswer::kNotItsKind &&
+           (std::strcmp(look.what, "a link") == 0 || std::strcmp(look.what, "a file with a second name") == 0);
   }
-  // Moves `name` out of it to the full path `to`.
-  bool MoveOut(const std::string& name, const std::string& to) const {
-    return filecalls::RenameOutOfAtStop(fd_, name, to);
-  }
-  // Moves the full path `from` into it as `name`.
+  // Moves `name` out of it into the year's folder under the same name.
+  bool MoveOut(const std::string& name, const std::string& to) const { return owner_.MoveTo(name, year_.Owner(), to); }
+  // Moves `from` of the year's folder into it as `name`, never replacing
+  // what stands there (failed with ENOENT when nothing is under `from`).
   bool MoveIn(const std::string& from, const std::string& name) const {
-    return filecalls::RenameIntoAtStop(from, fd_, name, JoinPath(path_, name));
+    return year_.Owner().MoveTo(from, owner_, name, false);
   }
   // Makes the empty file `name` in it (made again when there).
   bool MakeEmpty(const std::string& name) const {
     const std::string shown = JoinPath(path_, name);
     StopPoint(shown.c_str());
-    const int fd = filecalls::OpenIn(fd_, name, shown, O_WRONLY | O_CREAT | O_TRUNC);
+    const int fd = owner_.OpenFile(name, O_WRONLY | O_CREAT | O_TRUNC);
     return fd >= 0 && filecalls::Close(fd, shown);
   }
-  bool Sync() const { return fd_ < 0 || filecalls::Sync(fd_, path_); }
+  bool Sync() const { return !owner_.IsOpen() || owner_.Sync(); }
   // Removes everything in it, then the folder, and flushes the year's
   // folder. Done when it is not there.
-  bool Remove() const { return fd_ < 0 || (EmptyFolder(fd_, path_) && RemoveEmptiedFolder(path_)); }
+  bool Remove() const {
+    return !owner_.IsOpen() || (EmptyFolder(owner_) && RemoveEmptiedFolder(year_.Owner(), name_));
+  }
 
  private:
+  const YearFolder& year_;
+  std::string name_;
   std::string path_;
-  int fd_ = -1;
-  int error_ = ENOENT;
+  OwnedFolder owner_;
 };
 
-// The operations a journal records and the states they pass through, with
-// their names in the journal: one table, which the reader, the writer, the
-// writer's check and the carrying out all go by.
 using Operation = YearOperationKind;
 using State = YearOperationState;
-
-// In the order of YearOperationState.
-constexpr const char* kStateNames[] = {"Commit", "Move", "Undo", "PutBack", "Drop", "Build"};
-
-struct OperationKind {
-  Operation operation;
-  const char* name;
-  State states[3];
-  int stateCount;
-  bool worksAside;     // in a working folder of its own inside the year's
-  const char* before;  // the words that tell of it, before the year ...
-  const char* after;   // ... and after it
-};
-
-constexpr OperationKind kOperations[] = {
-    {Operation::kRestore, "Restore", {State::kCommit}, 1, true, "a restore of fiscal year ", ""},
-    {Operation::kRollover, "Rollover", {State::kMove, State::kUndo, State::kCommit}, 3, true,
-     "a rollover into fiscal year ", ""},
-    {Operation::kConversion, "Conversion", {State::kPutBack, State::kDrop}, 2, false, "a conversion of fiscal year ",
-     " over its books"},
-    {Operation::kDelete, "Delete", {State::kBuild, State::kCommit}, 2, false, "a deletion of fiscal year ", ""},
-};
-
-// Each operation's line lies at its place in YearOperationKind.
-constexpr bool TableInOrder() {
-  for (std::size_t i = 0; i < std::size(kOperations); ++i)
-    if (static_cast<std::size_t>(kOperations[i].operation) != i) return false;
-  return true;
-}
-static_assert(TableInOrder(), "kOperations follows YearOperationKind");
-static_assert(std::size(kStateNames) == static_cast<std::size_t>(State::kBuild) + 1, "a name for each state");
-
-const OperationKind& KindOf(Operation operation) { return kOperations[static_cast<std::size_t>(operation)]; }
-
-// Whether the journal's operation passes through its state.
-bool Known(const YearOperation& op) {
-  const OperationKind& k = KindOf(op.operation);
-  for (int i = 0; i < k.stateCount; ++i)
-    if (k.states[i] == op.state) return true;
-  return false;
-}
-
-// The operation, for the words that tell of it: "a restore of fiscal year 2026".
-std::string Words(const YearOperation& op) {
-  const OperationKind& k = KindOf(op.operation);
-  return k.before + op.year + k.after;
-}
 
 Outcome NotThere(const std::string& path) {
   return Outcome::Failed("the journal names " + path + ", which is not there");
@@ -238,76 +176,70 @@ Outcome NoLinkMovedIn(const YearOperation& op, const WorkFolder& work) {
   return Outcome();
 }
 
-// A flag's value ("Made Folder", "End"): "1", the only one written.
-bool FitsOne(const std::string& value, bool whole) {
-  static const char* const kOne[] = {"1"};
-  return FitsOneOf(value, whole, kOne, 1);
-}
-
-// Whether carrying the journal out finishes its operation (else undoes it).
-bool Finishes(const YearOperation& op) {
-  return op.operation == Operation::kRestore || (op.operation == Operation::kRollover && op.state == State::kCommit) ||
-         (op.operation == Operation::kDelete && op.state == State::kCommit) ||
-         (op.operation == Operation::kConversion && op.state == State::kDrop);
-}
-
-// The record's whole text, the one this version writes and reads.
-std::string OutcomeText(const std::string& id, Operation kind, const std::string& year, bool finished) {
-  return "Id = " + id + "\r\nOperation = " + KindOf(kind).name + "\r\nYear = " + year +
-         "\r\nOutcome = " + (finished ? "Finished" : "Undone") + "\r\nEnd = 1\r\n";
-}
 
 // Leaves the record of what became of the named operation, synced, the
 // folder flushed: the journal that said it may go only after.
-Outcome KeepOutcome(const std::string& folder, const std::string& yy, const YearOperation& op) {
-  const std::string path = JoinPath(folder, YearOperationOutcomeName(yy, op.id));
-  StopPoint(path.c_str());
-  const std::string text = OutcomeText(op.id, op.operation, op.year, Finishes(op));
+Outcome KeepOutcome(const YearFolder& year, const YearOperation& op) {
+  const std::string name = YearOperationOutcomeName(year.YY(), op.id);
+  StopPoint(year.Owner().PathOf(name).c_str());
+  const std::string text = YearOperationOutcomeText(op.id, op.operation, op.year, YearOperationFinishes(op));
   // In place: a cut leaves it under its own name, read as damaged (not
   // known), and the journal, still there, writes it again. Its name comes
   // from a journal that may have been copied in: whatever lies under it (a
   // link to another year's books) is replaced, never written through.
-  const Outcome kept = WriteOperationRecordInPlace(path, text);
+  const Outcome kept = WriteOperationRecordInPlace(year.Owner(), name, text);
   // A folder under its name is none the program made, and would stop the
   // operation at every try: it stays, named as what to move out, and the
   // operation goes on. Its program folder's start reads no outcome there
   // while it stands, and says to move it.
-  if (!kept && kept.Error() == EISDIR) return RemoveOwnFile(path).failure;
+  if (!kept && kept.Error() == EISDIR) return RemoveOwnFile(year.Owner(), name).failure;
   return kept;
 }
 
+// The look at the year's own `name`: four answers.
+Look LookInYear(const YearFolder& year, const std::string& name) { return year.Owner().LookAt(name, LookFor::kFile); }
+
 // A restore: the year's books replaced whole by those of the working folder.
-Outcome FinishRestore(const std::string& folder, const std::string& yy, const YearOperation& op,
-                      const WorkFolder& work) {
+Outcome FinishRestore(const YearFolder& year, const YearOperation& op, const WorkFolder& work) {
   // Every restored file is still in the working folder or, moved before a
   // stop, in the year's: one in neither cannot be brought back, and the
-  // restore cannot be finished. Nothing is touched then.
-  for (const std::string& name : op.names)
-    if (!work.Holds(name) && !NameExists(JoinPath(folder, name))) return NotThere(JoinPath(work.Path(), name));
+  // restore cannot be finished. Nothing is touched then, nor on a look
+  // that could not tell.
+  for (const std::string& name : op.names) {
+    const Look waiting = work.LookAt(name);
+    if (waiting.answer == LookAnswer::kCannotLook) return LookFailed(JoinPath(work.Path(), name), waiting);
+    if (!waiting.NotThere()) continue;
+    const Look moved = LookInYear(year, name);
+    if (moved.NotThere()) return NotThere(JoinPath(work.Path(), name));
+    if (moved.answer == LookAnswer::kCannotLook) return LookFailed(year.Owner().PathOf(name), moved);
+  }
   if (const Outcome plain = NoLinkMovedIn(op, work); !plain) return plain;
-  const YearFolder year(folder, yy);
   // The journals and the mark of the books they replace go first, and for
   // good, before a restored file lands where such a journal would write.
   if (const Outcome dropped = year.DropBooksState(); !dropped) return dropped;
   // Nothing an earlier operation left in the folder acts on the restored
   // year later.
-  if (const Outcome dropped = DropYearLeftovers(folder, yy, op.work); !dropped) return dropped;
+  if (const Outcome dropped = DropYearLeftovers(year, op.work); !dropped) return dropped;
   for (const std::string& name : op.names) {
-    const std::string dest = JoinPath(folder, name);
-    if (work.Holds(name) && !work.MoveOut(name, dest)) return Outcome::FailedCall("Could not put " + dest + " in place");
+    // One moved before a stop is in place: its rename finds nothing.
+    if (!work.MoveOut(name, name) && errno != ENOENT)
+      return Outcome::FailedCall("Could not put " + year.Owner().PathOf(name) + " in place");
   }
   // The year's files the set does not hold go, also one that differs from a
   // restored file's name only in case (the store would find either).
-  for (const std::string& name : year.RecordFiles()) {
+  std::vector<std::string> files;
+  if (const Look listed = year.RecordFiles(&files); listed.answer != LookAnswer::kFolder)
+    return LookFailed(year.Folder(), listed);
+  for (const std::string& name : files) {
     bool inSet = false;
     for (const std::string& n : op.names) inSet = inSet || n == name;
-    if (!inSet && !Unlink(JoinPath(folder, name)))
-      return Outcome::FailedCall("Could not remove " + JoinPath(folder, name));
+    if (!inSet && !year.Owner().Remove(name))
+      return Outcome::FailedCall("Could not remove " + year.Owner().PathOf(name));
   }
   // Both folders: where a move between folders is no single step, a file
   // could otherwise come back in the working folder after a cut. The
   // working folder itself goes only after the journal.
-  if (!SyncFolder(folder)) return Unflushed(folder);
+  if (const Outcome flushed = year.Flush(); !flushed) return flushed;
   if (!work.Sync()) return Unflushed(work.Path());
   return Outcome();
 }
@@ -315,8 +247,7 @@ Outcome FinishRestore(const std::string& folder, const std::string& yy, const Ye
 // A rollover's move: the new year's files (`names`, in the working folder)
 // into the year's folder, replacing what is there as a whole or not at all
 // (UndoRollover puts back what they replaced).
-Outcome MoveRolloverIn(const std::string& folder, const std::string& yy, const YearOperation& op,
-                       const WorkFolder& work) {
+Outcome MoveRolloverIn(const YearFolder& year, const YearOperation& op, const WorkFolder& work) {
   // Every file the new year replaces goes aside first, and the working
   // folder, holding them and the mark that the moves in begin, reaches the
   // disk before the first new file takes a year's file's place. Where a
@@ -324,36 +255,40 @@ Outcome MoveRolloverIn(const std::string& folder, const std::string& yy, const Y
   // old one, a replaced file would otherwise be lost with a kept name that
   // never reached the disk, and the undo could not tell a new file that
   // reached the year's folder while still in the working folder from one
-  // never moved.
-  for (const std::string& name : op.names) {
-    const std::string inFolder = JoinPath(folder, name);
-    if (!NameExists(inFolder)) continue;
-    if (!work.MoveIn(inFolder, name + ".old~")) return Outcome::FailedCall("Could not set " + inFolder + " aside");
-  }
+  // never moved. Each is kept aside by a rename that never replaces, which
+  // needs no look first: one that finds nothing under the name had nothing
+  // to keep.
+  for (const std::string& name : op.names)
+    if (!work.MoveIn(name, name + ".old~") && errno != ENOENT)
+      return Outcome::FailedCall("Could not set " + year.Owner().PathOf(name) + " aside");
   if (!work.MakeEmpty(kMovingInMark) || !work.Sync()) return Unflushed(work.Path());
   // The replaced year's journals and mark go (aside, for an undo, which
   // gives them back with its books; the commit drops them with the working
   // folder) before its files are: its open would write what they carry
   // into the new year's books.
-  const YearFolder year(folder, yy);
+  std::vector<std::string> state;
+  if (const Look own = year.OwnBooksStateNames(&state); !own.Known()) return LookFailed(year.Folder(), own);
+  std::vector<OwnedFolder::Entry> entries;
+  if (const Look listed = year.Owner().List(&entries); listed.answer != LookAnswer::kFolder)
+    return LookFailed(year.Folder(), listed);
   bool keptAside = false;
-  for (const std::string& name : year.OwnBooksStateNames()) {
-    const std::string path = ResolvePathCase(JoinPath(folder, name));
+  for (const std::string& name : state) {
+    const std::string under = YearFolder::NameAsListed(entries, name);
     // What the program did not make under such a name (a folder, a link)
     // is never taken into the working folder, whose commit removes it: it
-    // stays where it is, named (DropBooksState).
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !NotTheProgramsOwn(path, st).empty()) continue;
-    if (!work.MoveIn(path, name + ".old~")) return Outcome::FailedCall("Could not set " + path + " aside");
+    // stays where it is, named (DropBooksState). One that cannot be looked
+    // at is neither kept aside nor left to the drop: the move stops.
+    const Look own = LookAtOwnFile(year.Owner(), under);
+    if (own.NotThere() || own.answer == LookAnswer::kNotItsKind) continue;
+    if (own.answer == LookAnswer::kCannotLook) return LookFailed(year.Owner().PathOf(under), own);
+    if (!work.MoveIn(under, name + ".old~")) return Outcome::FailedCall("Could not set " + year.Owner().PathOf(under) + " aside");
     keptAside = true;
   }
-  if (keptAside && (!SyncFolder(folder) || !work.Sync())) return Unflushed(folder);
+  if (keptAside && (!year.Flush() || !work.Sync())) return Unflushed(year.Folder());
   if (const Outcome dropped = year.DropBooksState(); !dropped) return dropped;
-  for (const std::string& name : op.names) {
-    const std::string dest = JoinPath(folder, name);
-    if (!work.MoveOut(name, dest)) return Outcome::FailedCall("Could not move " + dest + " in");
-  }
-  if (!SyncFolder(folder)) return Unflushed(folder);
+  for (const std::string& name : op.names)
+    if (!work.MoveOut(name, name)) return Outcome::FailedCall("Could not move " + year.Owner().PathOf(name) + " in");
+  if (const Outcome flushed = year.Flush(); !flushed) return flushed;
   if (!work.Sync()) return Unflushed(work.Path());
   return Outcome();
 }
@@ -375,8 +310,7 @@ Outcome NoLinkPutBack(const WorkFolder& work, const std::string& name) {
 // Before it changes anything it writes down in the journal (state "Undo")
 // which files it puts back and which it removes, so that, stopped at any
 // step, it runs again from the journal to the same end.
-Outcome UndoRollover(const std::string& folder, const std::string& yy, const YearOperation& moved,
-                     const WorkFolder& work) {
+Outcome UndoRollover(const YearFolder& year, const YearOperation& moved, const WorkFolder& work) {
   YearOperation op = moved;
   if (op.state != State::kUndo) {
     // What the move did, read while every trace of it is still there: a
@@ -386,44 +320,61 @@ Outcome UndoRollover(const std::string& folder, const std::string& yy, const Yea
     // arrival reached the disk and its departure from the working folder
     // did not. Before, one neither kept aside nor waiting in the working
     // folder was brought where nothing was, and goes; one still waiting was
-    // never moved: the year's own stays.
+    // never moved: the year's own stays. A look that cannot tell writes
+    // down nothing.
     if (!work.There()) return NotThere(work.Path());
     op.state = State::kUndo;
     op.names.clear();
     op.replaced.clear();
-    const bool movingIn = work.Holds(kMovingInMark);
+    const Look mark = work.LookAt(kMovingInMark);
+    if (mark.answer == LookAnswer::kCannotLook) return LookFailed(JoinPath(work.Path(), kMovingInMark), mark);
+    const bool movingIn = !mark.NotThere();
     for (const std::string& name : moved.names) {
-      if (work.Holds(name + ".old~")) op.replaced.push_back(name);
-      else if (movingIn || !work.Holds(name)) op.names.push_back(name);
+      const Look kept = work.LookAt(name + ".old~");
+      if (kept.answer == LookAnswer::kCannotLook) return LookFailed(JoinPath(work.Path(), name + ".old~"), kept);
+      if (!kept.NotThere()) {
+        op.replaced.push_back(name);
+        continue;
+      }
+      const Look waiting = work.LookAt(name);
+      if (waiting.answer == LookAnswer::kCannotLook) return LookFailed(JoinPath(work.Path(), name), waiting);
+      if (movingIn || waiting.NotThere()) op.names.push_back(name);
     }
-    if (const Outcome written = WriteYearOperation(folder, yy, op); !written) return written;
+    if (const Outcome written = WriteYearOperation(year.Folder(), year.YY(), op); !written) return written;
   }
   for (const std::string& name : op.replaced) {
-    const std::string dest = JoinPath(folder, name);
-    if (!work.Holds(name + ".old~")) {
-      if (NameExists(dest)) continue;  // put back already
+    const Look kept = work.LookAt(name + ".old~");
+    if (kept.answer == LookAnswer::kCannotLook) return LookFailed(JoinPath(work.Path(), name + ".old~"), kept);
+    if (kept.NotThere()) {
+      // Put back already, or lost: the year's folder tells.
+      const Look back = LookInYear(year, name);
+      if (back.answer == LookAnswer::kCannotLook) return LookFailed(year.Owner().PathOf(name), back);
+      if (!back.NotThere()) continue;
       return NotThere(JoinPath(work.Path(), name + ".old~"));
     }
     if (const Outcome own = NoLinkPutBack(work, name); !own) return own;
-    if (!work.MoveOut(name + ".old~", dest)) return Outcome::FailedCall("Could not put " + dest + " back");
+    if (!work.MoveOut(name + ".old~", name))
+      return Outcome::FailedCall("Could not put " + year.Owner().PathOf(name) + " back");
   }
   // The state of the books the move replaced (the integrity mark) comes
   // back with them.
-  for (const std::string& name : YearFolder(folder, yy).BooksStateNames()) {
-    if (!work.Holds(name + ".old~")) continue;
+  for (const std::string& name : year.BooksStateNames()) {
+    const Look kept = work.LookAt(name + ".old~");
+    if (kept.answer == LookAnswer::kCannotLook) return LookFailed(JoinPath(work.Path(), name + ".old~"), kept);
+    if (kept.NotThere()) continue;
     if (const Outcome own = NoLinkPutBack(work, name); !own) return own;
-    if (!work.MoveOut(name + ".old~", JoinPath(folder, name)))
-      return Outcome::FailedCall("Could not put " + JoinPath(folder, name) + " back");
+    if (!work.MoveOut(name + ".old~", name))
+      return Outcome::FailedCall("Could not put " + year.Owner().PathOf(name) + " back");
   }
   for (const std::string& name : op.names)
-    if (!Unlink(JoinPath(folder, name))) return Outcome::FailedCall("Could not remove " + JoinPath(folder, name));
+    if (!year.Owner().Remove(name)) return Outcome::FailedCall("Could not remove " + year.Owner().PathOf(name));
   // The journal that repeats the undo goes only once the folder holds it.
-  if (!SyncFolder(folder)) return Unflushed(folder);
+  if (const Outcome flushed = year.Flush(); !flushed) return flushed;
   if (!work.Remove()) return Outcome::FailedCall("Could not remove " + work.Path());
   return Outcome();
 }
 
-Outcome FinishDeletion(const std::string& folder, const std::string& yy, const YearOperation& op) {
+Outcome FinishDeletion(const YearFolder& year, const YearOperation& op) {
   // Each file left, and its reason, on a line of its own.
   std::string left;
   int firstError = 0;
@@ -434,28 +385,30 @@ Outcome FinishDeletion(const std::string& folder, const std::string& yy, const Y
   // The journals and the mark of the year's books go before its record
   // files: left behind, they would be written into a year made there later.
   // So do what stopped operations left there.
-  Outcome dropped = YearFolder(folder, yy).DropBooksState();
-  if (dropped) dropped = DropYearLeftovers(folder, yy, std::string());
+  Outcome dropped = year.DropBooksState();
+  if (dropped) dropped = DropYearLeftovers(year, std::string());
   if (!dropped) {
     errno = dropped.Error();
     keep(dropped.Text());
     return Outcome::Failed(left, firstError);
   }
+  std::vector<OwnedFolder::Entry> entries;
+  if (const Look listed = year.Owner().List(&entries); listed.answer != LookAnswer::kFolder)
+    return LookFailed(year.Folder(), listed);
   for (const std::string& name : op.names) {
-    const std::string path = ResolvePathCase(JoinPath(folder, name));
-    if (!Unlink(path)) keep(path);
+    const std::string under = YearFolder::NameAsListed(entries, name);
+    if (!year.Owner().Remove(under)) keep(year.Owner().PathOf(under));
   }
   // The records of other operations' outcomes stay: each is its program
   // folder's to read and remove, which then learns that its operation took
   // effect (or not) before the year went. (The folder stays until the last
   // goes.)
-  if (left.empty() && !SyncFolder(folder)) keep("the folder " + folder);
+  if (left.empty() && !year.Owner().Sync()) keep("the folder " + year.Folder());
   if (!left.empty()) return Outcome::Failed(left, firstError);
   return Outcome();
 }
 
-Outcome SettleConversion(const std::string& folder, const std::string& yy, const YearOperation& op) {
-  const YearFolder year(folder, yy);
+Outcome SettleConversion(const YearFolder& year, const YearOperation& op) {
   // Converted whole: what is set aside goes (the wizard's run mark is its
   // own to remove, once the year is handed over).
   if (op.state == State::kDrop) return DropSetAsideBooks(year);
@@ -470,11 +423,12 @@ Outcome SettleConversion(const std::string& folder, const std::string& yy, const
 // on the disk since before anything was set aside, puts them back from
 // then on, and the books back are the treasurer's, never what a later run
 // of the wizard takes for its own run's.
-Outcome DropStoppedRunMark(const std::string& folder, const std::string& yy) {
+Outcome DropStoppedRunMark(const YearFolder& year) {
   // Anything but the wizard's own mark under its name stays, named.
-  const RemovalDone gone = RemoveOwnFile(JoinPath(folder, ConversionMarkName(yy)));
+  const RemovalDone gone = RemoveOwnFile(year.Owner(), ConversionMarkName(year.YY()));
   if (!gone) return gone.failure;
-  if (gone.answer == Removal::kRemoved && !SyncFolder(folder)) return Unflushed(folder);
+  if (gone.answer == Removal::kRemoved)
+    if (const Outcome flushed = year.Flush(); !flushed) return flushed;
   return Outcome();
 }
 
@@ -484,43 +438,58 @@ void TellNamesLeftInPlace() {
   if (!left.empty()) DispMessage(left.c_str(), MSG_WARNING);
 }
 
+// The words that tell books dropped from where a conversion set them aside.
+std::string DroppedText(const std::string& folder, const std::string& dropped) {
+  return "A conversion over the books in " + folder + " had finished, and the books it replaced were still set "
+         "aside there; they have been removed:" + dropped;
+}
+
 // The mark an earlier version left beside the books of a half-done
 // operation (store/HalfDoneMark.h). A conversion's is settled here, from
 // the books set aside; a restore's or a rollover's is its program folder's
 // start's, which reads the operation from its own journal.
-Outcome SettleEarlierMark(const std::string& folder, const std::string& yy, SetAsideRecovery* what) {
-  const std::string path = HalfDoneMarkPath(folder, yy);
+Outcome SettleEarlierMark(const YearFolder& year, SetAsideRecovery* what, std::string* dropped) {
+  const std::string name = HalfDoneMarkName(year.YY());
+  const std::string path = year.Owner().PathOf(name);
   // A folder, a link or a second name under the mark's name is no mark an
   // earlier version wrote (it wrote a file of its own), and would refuse
   // the year at every open: it stays, named as what to move out.
-  struct stat under {};
-  if (::lstat(path.c_str(), &under) == 0 && !NotTheProgramsOwn(path, under).empty())
-    return RemoveOwnFile(path).failure;
+  const Look under = LookAtOwnFile(year.Owner(), name);
+  if (under.answer == LookAnswer::kNotItsKind) return RemoveOwnFile(year.Owner(), name).failure;
   HalfDoneMark mark;
-  const Outcome read = ReadHalfDoneMark(folder, yy, &mark);
+  const Outcome read = ReadHalfDoneMark(year.Owner(), year.YY(), &mark);
   const std::string restore = " Or " + kRestoreWords;
   if (!read)
-    return Outcome::Failed("The fiscal year in " + folder + " is not opened: an operation stopped part-way left " +
+    return Outcome::Failed("The fiscal year in " + year.Folder() + " is not opened: an operation stopped part-way left " +
                            path + ", which cannot be read (" + read.Text() + "), so its books may not be whole. " +
                                Capitalized(kRestoreWords));
   if (mark.operation.empty()) return Outcome();
   if (mark.operation == "Conversion") {
-    if (const Outcome back = RecoverSetAsideBooks(YearFolder(folder, yy), what); !back) return back;
-    return RemoveOperationRecord(path);
+    if (const Outcome back = RecoverSetAsideBooks(year, what, dropped); !back) return back;
+    return RemoveOperationRecord(year.Owner(), name);
   }
   // Only the program folder that wrote an earlier version's mark holds its
   // journal; one that is gone, or whose journal is (its start already ran,
   // or kept it aside as one it could not use), leaves the restore alone to
-  // make the year whole.
-  struct stat st {};
+  // make the year whole. Either way the year is refused: the looks only
+  // choose the words.
+  const Look programFolder = LookAt(mark.programFolder, LookFor::kFolder);
+  const Look journal = programFolder.There() ? LookAt(ProgramYearJournalPath(mark.programFolder), LookFor::kFile)
+                                             : programFolder;
   const std::string way =
-      !IsDirectory(mark.programFolder.c_str())
+      programFolder.NotThere()
           ? " That program folder is not there any more: " + kRestoreWords
-      : ::lstat(ProgramYearJournalPath(mark.programFolder).c_str(), &st) != 0
+      : journal.NotThere()
           ? " That program folder holds no journal of it any more, so no start of the program finishes or undoes "
             "it: " + kRestoreWords
+      : !journal.Known()
+          ? " " + Capitalized(LookText(programFolder.Known() ? ProgramYearJournalPath(mark.programFolder)
+                                                              : mark.programFolder,
+                                       journal)) +
+                ": once that is mended (" + LookMend(journal) + "), start the program from " + mark.programFolder +
+                " once, which finishes or undoes it." + restore
           : " Start the program from " + mark.programFolder + " once, which finishes or undoes it." + restore;
-  return Outcome::Failed("Fiscal year " + mark.year + " in " + folder + " is not opened: " +
+  return Outcome::Failed("Fiscal year " + mark.year + " in " + year.Folder() + " is not opened: " +
                          (mark.operation == "Restore" ? "a restore" : "a rollover") + " of fiscal year " + mark.year +
                          " made by the program started from the program folder " + mark.programFolder +
                          " was stopped part-way, so its books are not whole." + way);
@@ -528,25 +497,22 @@ Outcome SettleEarlierMark(const std::string& folder, const std::string& yy, SetA
 
 // Removes what a write of the journal stopped before its rename left
 // ("<journal>.XXXXXX"): the program gives nothing else that name.
-Outcome RemoveJournalTemporaries(const std::string& folder, const std::string& yy) {
-  const std::string prefix = YearOperationName(yy) + ".";
-  std::vector<std::string> left;
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    while (const dirent* e = ::readdir(dir)) {
-      const std::string name = e->d_name;
-      if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) left.push_back(name);
-    }
-    ::closedir(dir);
-  }
+Outcome RemoveJournalTemporaries(const YearFolder& year) {
+  const std::string prefix = YearOperationName(year.YY()) + ".";
+  std::vector<OwnedFolder::Entry> entries;
+  if (const Look listed = year.Owner().List(&entries); listed.answer != LookAnswer::kFolder)
+    return LookFailed(year.Folder(), listed);
   // Only a temporary of the program's own goes: anything else under such a
   // name (a folder, a link) stays, named, and the operation goes on.
   bool removed = false;
-  for (const std::string& name : left) {
-    const RemovalDone gone = RemoveOwnFile(JoinPath(folder, name));
+  for (const OwnedFolder::Entry& e : entries) {
+    if (e.name.size() != prefix.size() + 6 || e.name.compare(0, prefix.size(), prefix) != 0) continue;
+    const RemovalDone gone = RemoveOwnFile(year.Owner(), e.name);
     if (!gone) return gone.failure;
     removed = removed || gone.answer == Removal::kRemoved;
   }
-  if (removed && !SyncFolder(folder)) return Unflushed(folder);
+  if (removed)
+    if (const Outcome flushed = year.Flush(); !flushed) return flushed;
   return Outcome();
 }
 
@@ -554,61 +520,31 @@ Outcome RemoveJournalTemporaries(const std::string& folder, const std::string& y
 // its journal, an earlier version's mark, books set aside. Asked at every
 // open, one read of the folder's names answers for all of them rather than
 // a look at each name they could have. A folder that could not be listed
-// (other than one not there) gives its error in `unlisted`: it is told as
-// that, never as a journal or books that may not be whole.
-bool MayHoldHalfDoneOperation(const std::string& folder, const std::string& yy, int* unlisted) {
-  *unlisted = 0;
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) {
-    const int error = errno;
-    // The program short of descriptors or memory: the looks that follow
-    // tell why.
-    if (error == EMFILE || error == ENFILE || error == ENOMEM) return true;
-    // Else told by the one look: only a folder not there holds nothing; one
-    // that cannot be looked at is told as a folder that cannot be read, and
-    // something else under its name (a link, a file) by the looks that
-    // follow.
-    const Look look = LookInto(folder);
-    if (look.NotThere()) return false;
-    if (look.answer == LookAnswer::kNotItsKind) return true;
-    *unlisted = look.answer == LookAnswer::kCannotLook ? look.error : error;
+// (other than one not there) gives its look in `unlisted` (kCannotLook or
+// kNotItsKind): it is told as that, never as a journal or books that may
+// not be whole.
+bool MayHoldHalfDoneOperation(const YearFolder& year, Look* unlisted) {
+  *unlisted = Look{};
+  std::vector<OwnedFolder::Entry> entries;
+  const Look listed = year.Owner().List(&entries);
+  if (listed.NotThere()) return false;
+  if (listed.answer != LookAnswer::kFolder) {
+    *unlisted = listed;
     return false;
   }
-  const std::string journal = YearOperationName(yy), mark = HalfDoneMarkName(yy);
+  const std::string journal = YearOperationName(year.YY()), mark = HalfDoneMarkName(year.YY());
   const std::size_t suffix = std::strlen(kSetAsideSuffix);
-  bool may = false;
-  // A listing that failed part-way has not said what the folder holds.
-  errno = 0;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::size_t size = std::strlen(e->d_name);
-    if (e->d_name == journal || e->d_name == mark ||
-        (size > suffix && std::memcmp(e->d_name + size - suffix, kSetAsideSuffix, suffix) == 0)) {
-      may = true;
-      break;
-    }
+  for (const OwnedFolder::Entry& e : entries) {
+    const std::size_t size = e.name.size();
+    if (e.name == journal || e.name == mark ||
+        (size > suffix && e.name.compare(size - suffix, suffix, kSetAsideSuffix) == 0))
+      return true;
   }
-  if (!may && errno != 0) *unlisted = errno;
-  ::closedir(dir);
-  return may;
+  return false;
 }
 
 }  // namespace
 
-std::string YearOperationOutcomeName(const std::string& yy, const std::string& id) {
-  return "yearop" + std::string(DataFormatMajor()) + yy + "." + id + ".done";
-}
-
-bool IsYearOperationOutcomeName(const std::string& name, std::string* id) {
-  const std::string head = "yearop" + std::string(DataFormatMajor()), tail = ".done";
-  if (name.size() <= head.size() + 3 + tail.size() || name.compare(0, head.size(), head) != 0 ||
-      name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
-    return false;
-  const std::string yy = name.substr(head.size(), 2);
-  const std::string named = name.substr(head.size() + 3, name.size() - head.size() - 3 - tail.size());
-  if (!FitsDigits(yy, true, 2) || name[head.size() + 2] != '.' || !FitsOperationId(named, true)) return false;
-  if (id) *id = named;
-  return true;
-}
 
 OperationOutcome ReadYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id,
                                           YearOperationKind kind, const std::string& year, std::string* why) {
@@ -616,10 +552,10 @@ OperationOutcome ReadYearOperationOutcome(const std::string& folder, const std::
   const std::string path = JoinPath(folder, YearOperationOutcomeName(yy, id));
   const RecordText read = ReadOperationRecord(path);
   if (read.answer == RecordRead::kNone) return OperationOutcome::kNone;
-  if (read.answer == RecordRead::kRead && read.text == OutcomeText(id, kind, year, true)) return OperationOutcome::kFinished;
+  if (read.answer == RecordRead::kRead && read.text == YearOperationOutcomeText(id, kind, year, true)) return OperationOutcome::kFinished;
   // A restore is only ever finished there: "undone" is no record it keeps.
   if (read.answer == RecordRead::kRead && kind != YearOperationKind::kRestore &&
-      read.text == OutcomeText(id, kind, year, false))
+      read.text == YearOperationOutcomeText(id, kind, year, false))
     return OperationOutcome::kUndone;
   const bool unreadable = read.answer == RecordRead::kUnreadable;
   // A folder, a link or a second name under the record's name is none the
@@ -640,142 +576,16 @@ Outcome RemoveYearOperationOutcome(const std::string& folder, const std::string&
   return RemoveOperationRecord(JoinPath(folder, YearOperationOutcomeName(yy, id)));
 }
 
-std::string YearOperationName(const std::string& yy) { return "yearop" + std::string(DataFormatMajor()) + yy + ".jnl"; }
 
-std::string YearOperationPath(const std::string& folder, const std::string& yy) {
-  return JoinPath(folder, YearOperationName(yy));
-}
+namespace {
 
-const char* YearOperationKindName(YearOperationKind kind) { return KindOf(kind).name; }
-
-const char* YearOperationStateName(YearOperationState state) {
-  return kStateNames[static_cast<std::size_t>(state)];
-}
-
-bool YearOperationKindNamed(const std::string& name, YearOperationKind* kind) {
-  for (const OperationKind& k : kOperations) {
-    if (name != k.name) continue;
-    *kind = k.operation;
-    return true;
-  }
-  return false;
-}
-
-bool YearOperationStateNamed(const std::string& name, YearOperationState* state) {
-  for (std::size_t i = 0; i < std::size(kStateNames); ++i) {
-    if (name != kStateNames[i]) continue;
-    *state = static_cast<State>(i);
-    return true;
-  }
-  return false;
-}
-
-std::string FormatYearOperation(const YearOperation& op) {
-  std::string text = std::string("Operation = ") + YearOperationKindName(op.operation) +
-                     "\r\nState = " + YearOperationStateName(op.state) + "\r\nYear = " + op.year + "\r\n";
-  if (!op.id.empty()) text += "Id = " + op.id + "\r\n";
-  if (!op.work.empty()) text += "Work = " + op.work + "\r\n";
-  if (op.madeFolder) text += "Made Folder = 1\r\n";
-  for (const std::string& n : op.names) text += "Name = " + n + "\r\n";
-  for (const std::string& r : op.replaced) text += "Replaced = " + r + "\r\n";
-  return text + "End = 1\r\n";
-}
-
-Outcome ParseYearOperation(const std::string& text, YearOperation* op) {
-  *op = YearOperation{};
-  bool ended = false;
-  std::string operation, state;
-  const Outcome read = ForEachKeyValueLine(text, [&](const std::string& key, const std::string& value) {
-    const char* k = key.c_str();
-    // Nothing follows the last line.
-    if (ended) return Outcome::Failed("a line after its end");
-    std::string* single = strcasecmp(k, "Operation") == 0 ? &operation
-                          : strcasecmp(k, "State") == 0   ? &state
-                          : strcasecmp(k, "Year") == 0    ? &op->year
-                          : strcasecmp(k, "Work") == 0    ? &op->work
-                          : strcasecmp(k, "Id") == 0      ? &op->id
-                                                          : nullptr;
-    if (single) {
-      // A value given twice is a damaged journal, not the last of two.
-      if (!single->empty()) return Outcome::Failed("\"" + key + "\" given twice");
-      *single = value;
-    } else if (strcasecmp(k, "Made Folder") == 0 && value == "1" && !op->madeFolder) {
-      op->madeFolder = true;
-    } else if (strcasecmp(k, "Name") == 0) {
-      op->names.push_back(value);
-    } else if (strcasecmp(k, "Replaced") == 0) {
-      op->replaced.push_back(value);
-    } else if (strcasecmp(k, "End") == 0 && value == "1") {
-      ended = true;
-    } else {
-      return Outcome::Failed("a line it does not know, \"" + key + " = " + value + "\"");
-    }
-    return Outcome();
-  });
-  if (!read) return read;
-  // A write cut short never reads as a whole journal naming fewer files.
-  if (!ended || text.empty() || text.back() != '\n') return Outcome::Failed("it is not whole");
-  const bool yearOk = op->year.size() == 4 && std::strspn(op->year.c_str(), "0123456789") == 4;
-  if (!yearOk) return Outcome::Failed("its year \"" + op->year + "\" is not of four digits");
-  if (!YearOperationKindNamed(operation, &op->operation) || !YearOperationStateNamed(state, &op->state))
-    return Outcome::Failed("\"" + operation + "\" at \"" + state + "\" is no operation it knows");
-  return CheckYearOperation(*op, op->year.substr(2));
-}
-
-bool YearOperationCutShort(const std::string& text) {
-  // The lines FormatYearOperation writes, in its order.
-  static const std::vector<JournalLine> kLines = {
-      {"Operation", false, false,
-       [](const std::string& v, bool whole) {
-         for (const OperationKind& k : kOperations)
-           if (FitsOneOf(v, whole, &k.name, 1)) return true;
-         return false;
-       }},
-      {"State", false, false,
-       [](const std::string& v, bool whole) { return FitsOneOf(v, whole, kStateNames, std::size(kStateNames)); }},
-      {"Year", false, false, [](const std::string& v, bool whole) { return FitsDigits(v, whole, 4); }},
-      {"Id", true, false, FitsOperationId},
-      {"Work", true, false, FitsPlainName},
-      {"Made Folder", true, false, FitsOne},
-      {"Name", true, true, FitsPlainName},
-      {"Replaced", true, true, FitsPlainName},
-      {"End", false, false, FitsOne},
-  };
-  return JournalCutBeforeEnd(text, kLines);
-}
-
-Outcome CheckYearOperation(const YearOperation& op, const std::string& yy) {
-  const auto refused = [](const std::string& why) { return Outcome::Failed(why); };
-  if (op.year.size() != 4 || std::strspn(op.year.c_str(), "0123456789") != 4 || op.year.compare(2, 2, yy) != 0)
-    return refused("its year \"" + op.year + "\" is not fiscal year " + yy + "'s, which its name gives");
-  if (!op.id.empty() && !FitsOperationId(op.id, true))
-    return refused("its operation's name \"" + op.id + "\" is not one the program gives");
-  if (!Known(op))
-    return refused(std::string("\"") + YearOperationKindName(op.operation) + "\" at \"" +
-                   YearOperationStateName(op.state) + "\" is no operation it knows");
-  const OperationKind* kind = &KindOf(op.operation);
-  // A restore and a rollover work in a folder of the program's own inside
-  // the year's (without one, a restore's finish would act on the year's
-  // folder itself); the others in none.
-  if (kind->worksAside != !op.work.empty() ||
-      (kind->worksAside && (!IsPlainName(op.work) || !YearFolder::IsWorkFolderName(op.work))))
-    return refused("its working folder \"" + op.work + "\" is not one its operation makes");
-  // The names are those of the year's files, for a deletion also the
-  // copies a backup left: plain names in the year's folder.
-  for (const std::string& n : op.names)
-    if (!IsPlainName(n) ||
-        !(kind->operation == Operation::kDelete ? IsDeletionFileName(n, yy) : IsYearFileName(n, yy)))
-      return refused("it names \"" + n + "\", which is not one of fiscal year " + op.year + "'s files");
-  for (const std::string& n : op.replaced)
-    if (!IsPlainName(n) || !IsYearFileName(n, yy))
-      return refused("it names \"" + n + "\", which is not one of fiscal year " + op.year + "'s files");
-  return Outcome();
-}
-
-Outcome WriteYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op) {
-  const std::string path = YearOperationPath(folder, yy);
+// The journal of the year written, as WriteYearOperation says, in its
+// year's open folder.
+Outcome WriteJournal(const YearFolder& year, const YearOperation& op) {
+  const std::string name = YearOperationName(year.YY());
+  const std::string path = year.Owner().PathOf(name);
   // The reader's rule: a journal it would refuse is never written.
-  if (const Outcome whole = CheckYearOperation(op, yy); !whole)
+  if (const Outcome whole = CheckYearOperation(op, year.YY()); !whole)
     return Outcome::Failed("The journal " + path + " was not written: " + whole.Text());
   const std::string text = FormatYearOperation(op);
   StopPoint(path.c_str());
@@ -783,16 +593,21 @@ Outcome WriteYearOperation(const std::string& folder, const std::string& yy, con
   // and nothing moved before it was (a temporary copy would be a stray
   // file in a folder no journal names). A later state replaces a journal
   // acted on: whole or not at all. Either way on the disk, with the
-  // folder, before any file of the year moves.
-  if (NameExists(path)) return WriteOperationRecord(path, text);
-  return WriteOperationRecordInPlace(path, text);
+  // folder, before any file of the year moves. A look at it that cannot
+  // tell writes nothing: in place over a journal acted on, a cut would
+  // lose it.
+  const Look there = year.Owner().LookAt(name, LookFor::kFile);
+  if (there.answer == LookAnswer::kCannotLook)
+    return Outcome::Failed("The journal " + path + " was not written: " + LookText(path, there), there.error);
+  if (!there.NotThere()) return WriteOperationRecord(year.Owner(), name, text);
+  return WriteOperationRecordInPlace(year.Owner(), name, text);
 }
 
-Outcome ReadYearOperation(const std::string& folder, const std::string& yy, YearOperation* op, JournalFound* found) {
+Outcome ReadJournal(const YearFolder& year, YearOperation* op, JournalFound* found) {
   *op = YearOperation{};
   JournalFound ignored;
   JournalFound& what = found ? *found : ignored;
-  const RecordText read = ReadOperationRecord(YearOperationPath(folder, yy));
+  const RecordText read = ReadOperationRecord(year.Owner(), YearOperationName(year.YY()));
   what = read.answer == RecordRead::kNone ? JournalFound::kNone
          : read.answer == RecordRead::kRead ? JournalFound::kWhole
                                             : JournalFound::kUnreadable;
@@ -805,12 +620,22 @@ Outcome ReadYearOperation(const std::string& folder, const std::string& yy, Year
   }
   Outcome parsed = ParseYearOperation(text, op);
   // Its name gives the year: another year's journal never acts here.
-  if (parsed) parsed = CheckYearOperation(*op, yy);
+  if (parsed) parsed = CheckYearOperation(*op, year.YY());
   if (!parsed) {
     *op = YearOperation{};
     what = JournalFound::kRefused;
   }
   return parsed;
+}
+
+}  // namespace
+
+Outcome WriteYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op) {
+  return WriteJournal(YearFolder(folder, yy), op);
+}
+
+Outcome ReadYearOperation(const std::string& folder, const std::string& yy, YearOperation* op, JournalFound* found) {
+  return ReadJournal(YearFolder(folder, yy), op, found);
 }
 
 Outcome RemoveYearOperation(const std::string& folder, const std::string& yy) {
@@ -819,100 +644,126 @@ Outcome RemoveYearOperation(const std::string& folder, const std::string& yy) {
 
 namespace {
 
-Outcome Begin(const std::string& folder, const std::string& yy, const YearOperation& op);
-Outcome CarryOut(const std::string& folder, const std::string& yy, const YearOperation& op);
+Outcome Begin(const YearFolder& year, const YearOperation& op);
+Outcome CarryOut(const YearFolder& year, const YearOperation& op);
+
+// A year's folder that is not open (not there, reached through a link,
+// or that cannot be looked at): an operation begun or carried out there
+// touches nothing.
+Outcome NotOpen(const YearFolder& year) {
+  const Look& opened = year.Opened();
+  if (opened.NotThere()) return Outcome::Failed("the folder " + year.Folder() + " is not there", ENOENT);
+  return LookFailed(year.Folder(), opened);
+}
 
 }  // namespace
 
 // Whatever their removals left in place is named once they are through,
 // done or not.
 Outcome BeginYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op) {
-  const Outcome begun = Begin(folder, yy, op);
+  const YearFolder year(folder, yy);
+  const Outcome begun = year.Owner().IsOpen() ? Begin(year, op) : NotOpen(year);
   TellNamesLeftInPlace();
   return begun;
 }
 
 Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op) {
-  const Outcome done = CarryOut(folder, yy, op);
+  const YearFolder year(folder, yy);
+  const Outcome done = year.Owner().IsOpen() ? CarryOut(year, op) : NotOpen(year);
   TellNamesLeftInPlace();
   return done;
 }
 
 namespace {
 
-Outcome Begin(const std::string& folder, const std::string& yy, const YearOperation& op) {
-  const std::string refused = "The journal " + YearOperationPath(folder, yy) + " was not written: ";
-  if (const Outcome whole = CheckYearOperation(op, yy); !whole) return Outcome::Failed(refused + whole.Text());
+Outcome Begin(const YearFolder& year, const YearOperation& op) {
+  const std::string refused = "The journal " + YearOperationPath(year.Folder(), year.YY()) + " was not written: ";
+  if (const Outcome whole = CheckYearOperation(op, year.YY()); !whole) return Outcome::Failed(refused + whole.Text());
   // Each operation begins at one state; the later ones follow from it.
   const State first = op.operation == Operation::kRollover     ? State::kMove
                       : op.operation == Operation::kConversion ? State::kPutBack
                       : op.operation == Operation::kDelete     ? State::kBuild
                                                                : State::kCommit;
   if (op.state != first)
-    return Outcome::Failed(refused + Words(op) + " does not begin at \"" + YearOperationStateName(op.state) + "\"");
+    return Outcome::Failed(refused + YearOperationWords(op) + " does not begin at \"" + YearOperationStateName(op.state) + "\"");
   // Its working folder, opened once before anything is written: one that
   // is not a real folder of the year's own has nothing moved through it.
-  const WorkFolder work(folder, op.work);
-  if (KindOf(op.operation).worksAside)
+  const WorkFolder work(year, op.work);
+  if (YearOperationWorksAside(op.operation))
     if (const Outcome usable = work.Usable(true); !usable)
-      return usable.As(Capitalized(Words(op)) + " was not begun: " + usable.Text());
+      return usable.As(Capitalized(YearOperationWords(op)) + " was not begun: " + usable.Text());
   if (const Outcome plain = NoLinkMovedIn(op, work); !plain)
-    return Outcome::Failed(Capitalized(Words(op)) + " was not begun: " + plain.Text());
-  if (const Outcome written = WriteYearOperation(folder, yy, op); !written) return written;
+    return Outcome::Failed(Capitalized(YearOperationWords(op)) + " was not begun: " + plain.Text());
+  // A conversion sets aside only into names nothing stands under, and
+  // only from a folder whose names it could read: its journal would put
+  // back whatever lies set aside.
+  if (op.operation == Operation::kConversion)
+    if (const Look aside = HoldsSetAsideBooks(year); !aside.NotThere())
+      return Outcome::Failed(Capitalized(YearOperationWords(op)) + " was not begun: " +
+                                 (aside.There() ? "books set aside by an earlier conversion are still in " +
+                                                      year.Folder() + " (the files ending in " + kSetAsideSuffix + ")"
+                                                : LookText(year.Folder(), aside) + "; " + LookMend(aside)),
+                             aside.answer == LookAnswer::kCannotLook ? aside.error : EEXIST);
+  if (const Outcome written = WriteJournal(year, op); !written) return written;
   switch (op.operation) {
-    case Operation::kRollover: return MoveRolloverIn(folder, yy, op, work);
-    case Operation::kConversion: return SetAsideBooks(YearFolder(folder, yy));
+    case Operation::kRollover: return MoveRolloverIn(year, op, work);
+    case Operation::kConversion: return SetAsideBooks(year);
     // Nothing of the year goes before the configuration leaves it out;
     // then the journal's "Commit" has its files removed.
     case Operation::kDelete: return Outcome();
     case Operation::kRestore: break;
   }
-  return CarryOut(folder, yy, op);
+  return CarryOut(year, op);
 }
 
-Outcome CarryOut(const std::string& folder, const std::string& yy, const YearOperation& op) {
+Outcome CarryOut(const YearFolder& year, const YearOperation& op) {
   // What the reader accepts, and only that, is acted on, whoever gives it.
-  if (const Outcome whole = CheckYearOperation(op, yy); !whole) return whole;
+  if (const Outcome whole = CheckYearOperation(op, year.YY()); !whole) return whole;
   const Operation what = op.operation;
   const State state = op.state;
   // The working folder, opened once; a restore's must be there, and any
   // must be a real folder of the year's own, or nothing is touched.
-  const WorkFolder work(folder, op.work);
+  const WorkFolder work(year, op.work);
   const bool moving = what == Operation::kRestore || (what == Operation::kRollover && state == State::kMove);
   if (const Outcome usable = work.Usable(moving); !usable) return usable;
   Outcome done;
   switch (what) {
-    case Operation::kRestore: done = FinishRestore(folder, yy, op, work); break;
+    case Operation::kRestore: done = FinishRestore(year, op, work); break;
     case Operation::kRollover:
-      if (state != State::kCommit) done = UndoRollover(folder, yy, op, work);
+      if (state != State::kCommit) done = UndoRollover(year, op, work);
       else if (!work.Remove()) done = Outcome::FailedCall("Could not remove " + work.Path());
       break;
-    case Operation::kConversion: done = SettleConversion(folder, yy, op); break;
+    case Operation::kConversion: done = SettleConversion(year, op); break;
     case Operation::kDelete:
-      if (state == State::kCommit) done = FinishDeletion(folder, yy, op);
+      if (state == State::kCommit) done = FinishDeletion(year, op);
       break;
   }
   if (!done) return done;
   // A mark an earlier version left for the same operation goes with it;
   // one of another operation (or one that does not read) stays for its own.
-  if (what != Operation::kConversion && NameExists(HalfDoneMarkPath(folder, yy))) {
-    HalfDoneMark mark;
-    if (ReadHalfDoneMark(folder, yy, &mark) && mark.operation == KindOf(what).name && mark.year == op.year)
-      if (const Outcome removed = RemoveOperationRecord(HalfDoneMarkPath(folder, yy)); !removed) return removed;
+  if (what != Operation::kConversion) {
+    const std::string markName = HalfDoneMarkName(year.YY());
+    const Look mark = LookInYear(year, markName);
+    if (mark.answer == LookAnswer::kCannotLook) return LookFailed(year.Owner().PathOf(markName), mark);
+    HalfDoneMark earlier;
+    if (!mark.NotThere() && ReadHalfDoneMark(year.Owner(), year.YY(), &earlier) &&
+        earlier.operation == YearOperationKindName(what) && earlier.year == op.year)
+      if (const Outcome removed = RemoveOperationRecord(year.Owner(), markName); !removed) return removed;
   }
   // What became of it is on the disk before the journal that said it goes.
   if (!op.id.empty())
-    if (const Outcome kept = KeepOutcome(folder, yy, op); !kept) return kept;
-  if (const Outcome removed = RemoveJournalTemporaries(folder, yy); !removed) return removed;
-  if (const Outcome removed = RemoveYearOperation(folder, yy); !removed) return removed;
+    if (const Outcome kept = KeepOutcome(year, op); !kept) return kept;
+  if (const Outcome removed = RemoveJournalTemporaries(year); !removed) return removed;
+  if (const Outcome removed = RemoveOperationRecord(year.Owner(), YearOperationName(year.YY())); !removed)
+    return removed;
   // A restore's working folder goes once the journal that needs it has.
   if (what == Operation::kRestore && !work.Remove()) return Outcome::FailedCall("Could not remove " + work.Path());
   // A folder the operation made goes again when its undo left it empty,
   // and so does a deleted year's.
   const bool undone = what == Operation::kRollover && state != State::kCommit;
   const bool deleted = what == Operation::kDelete && state == State::kCommit;
-  if (((undone && op.madeFolder) || deleted) && !RemoveFolderIfEmpty(folder))
-    return Outcome::FailedCall("Could not remove the folder " + folder);
+  if (((undone && op.madeFolder) || deleted) && !RemoveFolderIfEmpty(year.Folder()))
+    return Outcome::FailedCall("Could not remove the folder " + year.Folder());
   return Outcome();
 }
 
@@ -934,15 +785,16 @@ Outcome KeptJournal(const std::string& folder, const std::string& path, JournalF
 
 // FinishOrUndoHalfDoneOperation once the look at the folder's names found
 // something a half-done operation may have left.
-Outcome FinishOrUndoListed(const std::string& folder, const std::string& yy, std::string* told) {
+Outcome FinishOrUndoListed(const YearFolder& year, std::string* told) {
+  const std::string& folder = year.Folder();
   YearOperation op;
-  const std::string path = YearOperationPath(folder, yy);
+  const std::string path = YearOperationPath(folder, year.YY());
   JournalFound found = JournalFound::kNone;
-  const Outcome read = ReadYearOperation(folder, yy, &op, &found);
+  const Outcome read = ReadJournal(year, &op, &found);
   if (found == JournalFound::kCutShort) {
     // Written whole and flushed before the first file moved: a journal cut
     // before its last line was never acted on, and goes.
-    if (const Outcome removed = RemoveOperationRecord(path); !removed)
+    if (const Outcome removed = RemoveOperationRecord(year.Owner(), YearOperationName(year.YY())); !removed)
       return removed.As("The fiscal year in " + folder + " is not opened: the journal " + path +
                         ", which is not whole, could not be removed");
     return Outcome();
@@ -950,23 +802,34 @@ Outcome FinishOrUndoListed(const std::string& folder, const std::string& yy, std
   if (!read) return KeptJournal(folder, path, found, read);
   if (found == JournalFound::kNone) {
     SetAsideRecovery what = SetAsideRecovery::kNone, earlierWhat = SetAsideRecovery::kNone;
-    if (const Outcome earlier = SettleEarlierMark(folder, yy, &earlierWhat); !earlier) return earlier;
+    std::string dropped, earlierDropped;
+    if (const Outcome earlier = SettleEarlierMark(year, &earlierWhat, &earlierDropped); !earlier) return earlier;
     // Books an earlier version's conversion left set aside.
-    if (const Outcome back = RecoverSetAsideBooks(YearFolder(folder, yy), &what); !back)
+    if (const Outcome back = RecoverSetAsideBooks(year, &what, &dropped); !back)
       return back.As("The fiscal year in " + folder + " is not opened: a conversion over its books was stopped "
                      "part-way, and the books set aside (the files ending in " + kSetAsideSuffix +
-                     ") could not be put back (" + back.TextWithReason() + "). Mend the disk, then open it again");
-    if ((what == SetAsideRecovery::kPutBack || earlierWhat == SetAsideRecovery::kPutBack) && told)
-      *told = "A conversion over the books in " + folder + " was stopped part-way: the books have been put back "
-              "as they were";
+                     ") could not be put back or removed (" + back.TextWithReason() +
+                     "); nothing was decided from what could not be read. Mend the disk, then open it again");
+    std::string text;
+    if (what == SetAsideRecovery::kPutBack || earlierWhat == SetAsideRecovery::kPutBack)
+      text = "A conversion over the books in " + folder + " was stopped part-way: the books have been put back "
+             "as they were";
+    // A drop is always told: the books it removes are gone for good.
+    for (const std::string* gone : {&earlierDropped, &dropped})
+      if (!gone->empty()) text += (text.empty() ? "" : "\n\n") + DroppedText(folder, *gone);
+    if (told) *told = text;
     return Outcome();
   }
-  const std::string what = Words(op);
+  const std::string what = YearOperationWords(op);
   Outcome done;
-  if (op.operation == Operation::kConversion && op.state == State::kPutBack) done = DropStoppedRunMark(folder, yy);
-  if (done) done = CarryOutYearOperation(folder, yy, op);
+  if (op.operation == Operation::kConversion && op.state == State::kPutBack) done = DropStoppedRunMark(year);
+  if (done) {
+    done = CarryOut(year, op);
+    TellNamesLeftInPlace();
+  }
   if (!done && ((op.operation == Operation::kRollover && op.state == State::kCommit) ||
-                (op.operation == Operation::kRestore && !NameExists(path)))) {
+                (op.operation == Operation::kRestore &&
+                 LookInYear(year, YearOperationName(year.YY())).NotThere()))) {
     // The year's files are whole, its journal done with: only its working
     // folder is left, which the next open (or the program folder that
     // made it) removes.
@@ -990,7 +853,7 @@ Outcome FinishOrUndoListed(const std::string& folder, const std::string& yy, std
                            done.Error());
   }
   const bool deleted = op.operation == Operation::kDelete && op.state == State::kCommit;
-  const bool finished = Finishes(op);
+  const bool finished = YearOperationFinishes(op);
   std::string text = Capitalized(what) + " was stopped part-way; " +
                      (finished ? "it has been finished" : "it has been undone, and the books are as they were before it");
   if (deleted) {
@@ -1004,17 +867,41 @@ Outcome FinishOrUndoListed(const std::string& folder, const std::string& yy, std
   return Outcome();
 }
 
+// The words that refuse a year whose folder's open answered `opened`
+// (neither "not there" nor "there").
+Outcome FolderRefused(const YearFolder& year, const Look& opened) {
+  const std::string& folder = year.Folder();
+  if (opened.answer == LookAnswer::kNotItsKind)
+    // Reached through a link, the year's books may be another
+    // installation's: the program never works on them through one.
+    return Outcome::Failed("The fiscal year in " + folder + " is not opened: " + LookText(folder, opened) +
+                               ". Nothing of it was read or written. " + LookMendSentence(opened) +
+                               ", then open the year again",
+                           ELOOP);
+  if (!opened.where.empty() && opened.where != folder)
+    return Outcome::Failed("The fiscal year in " + folder + " is not opened: " + LookText(folder, opened) + "; " +
+                               LookMend(opened) + ", then open it again",
+                           opened.error);
+  return Outcome::Failed("The fiscal year in " + folder + " is not opened. " + YearFolderUnreadableText(folder, opened.error),
+                         opened.error);
+}
+
 }  // namespace
 
 Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told) {
   if (told) told->clear();
-  int unlisted = 0;
-  if (!MayHoldHalfDoneOperation(folder, yy, &unlisted)) {
-    if (unlisted == 0) return Outcome();
-    return Outcome::Failed("The fiscal year in " + folder + " is not opened. " + YearFolderUnreadableText(folder, unlisted),
-                           unlisted);
+  const YearFolder year(folder, yy);
+  // A folder not there holds nothing half done (the open then says what
+  // is missing); one reached through a link, or that cannot be looked at
+  // or listed, is refused before anything reads or writes it.
+  if (year.Opened().NotThere()) return Outcome();
+  if (!year.Owner().IsOpen()) return FolderRefused(year, year.Opened());
+  Look unlisted;
+  if (!MayHoldHalfDoneOperation(year, &unlisted)) {
+    if (unlisted.Known()) return Outcome();
+    return FolderRefused(year, unlisted);
   }
-  const Outcome whole = FinishOrUndoListed(folder, yy, told);
+  const Outcome whole = FinishOrUndoListed(year, told);
   TellNamesLeftInPlace();
   return whole;
 }
@@ -1022,62 +909,91 @@ Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::stri
 bool HalfDoneOperationLeft(const std::string& folder, const std::string& yy) {
   // Only a folder not there holds none. One that cannot be looked at, or
   // is no folder, may hold one, and so may a folder whose names could not
-  // all be read (the listing below tells): whatever lies there is kept as
-  // it is.
-  const Look look = LookAt(folder, LookFor::kFolder);
-  if (look.NotThere()) return false;
-  if (!look.There()) return true;
-  int unlisted = 0;
-  return MayHoldHalfDoneOperation(folder, yy, &unlisted) || unlisted != 0;
+  // all be read (the listing tells): whatever lies there is kept as it is.
+  const YearFolder year(folder, yy);
+  if (year.Opened().NotThere()) return false;
+  if (!year.Owner().IsOpen()) return true;
+  Look unlisted;
+  return MayHoldHalfDoneOperation(year, &unlisted) || !unlisted.Known();
 }
 
 bool RemoveWorkFolder(const std::string& work) {
   if (work.empty()) return true;
-  // Something else under its name (a file, a link) was never the
-  // operation's.
-  struct stat st {};
-  if (::lstat(work.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) return true;
-  const int fd = ::open(work.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd >= 0) {
-    const bool emptied = EmptyFolder(fd, work);
-    ::close(fd);
-    if (!emptied) return false;
+  const OwnedFolder above = OwnedFolder::Open(FolderHolding(work));
+  if (!above.IsOpen()) {
+    // A folder not there holds no working folder; one that cannot be
+    // looked at may.
+    if (above.Opened().NotThere()) return true;
+    errno = above.Opened().answer == LookAnswer::kCannotLook ? above.Opened().error : ELOOP;
+    return false;
   }
-  return RemoveEmptiedFolder(work);
+  return RemoveWorkFolder(above, NameIn(work));
+}
+
+bool RemoveWorkFolder(const OwnedFolder& above, const std::string& name) {
+  const OwnedFolder folder = above.Sub(name);
+  if (!folder.IsOpen()) {
+    // Something else under its name (a file, a link) was never the
+    // operation's, and nothing is not there to remove.
+    const Look& opened = folder.Opened();
+    if (opened.answer != LookAnswer::kCannotLook) return true;
+    errno = opened.error;
+    return false;
+  }
+  return EmptyFolder(folder) && RemoveEmptiedFolder(above, name);
 }
 
 bool RemoveFolderIfEmpty(const std::string& folder) {
-  StopPoint(folder.c_str());
-  if (!filecalls::RemoveFolder(folder)) return errno == ENOTEMPTY || errno == EEXIST || errno == ENOENT;
-  return SyncFolderOf(folder);
+  const OwnedFolder above = OwnedFolder::Open(FolderHolding(folder));
+  if (!above.IsOpen() && above.Opened().NotThere()) return true;
+  if (!above.RemoveFolder(NameIn(folder))) return errno == ENOTEMPTY || errno == EEXIST || errno == ENOENT;
+  return above.Sync();
 }
 
 bool PutBackKeptAsideFile(const std::string& kept) {
-  const std::string original = kept.substr(0, kept.size() - std::strlen(".old~"));
-  if (NameExists(original)) return Unlink(kept);
-  struct stat st {};
-  if (::lstat(kept.c_str(), &st) != 0) return errno == ENOENT;
-  if (S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink > 1)) {
-    errno = S_ISLNK(st.st_mode) ? ELOOP : EMLINK;
+  const OwnedFolder folder = OwnedFolder::Open(FolderHolding(kept));
+  const std::string name = NameIn(kept);
+  const std::string original = name.substr(0, name.size() - std::strlen(".old~"));
+  // Only a file the program kept aside is ever put in a file's place: a
+  // symbolic link or a second name stays; a look that cannot tell decides
+  // nothing.
+  const Look look = folder.LookAt(name, LookFor::kFile);
+  if (look.NotThere()) return true;
+  if (look.answer == LookAnswer::kCannotLook) {
+    errno = look.error;
     return false;
   }
-  return filecalls::RenameAtStop(kept, original);
+  if (look.answer == LookAnswer::kNotItsKind) {
+    errno = std::strcmp(look.what, "a link") == 0 ? ELOOP : std::strcmp(look.what, "a file with a second name") == 0
+                                                                 ? EMLINK
+                                                                 : EISDIR;
+    return false;
+  }
+  // Back under its name when nothing took that name since, by a rename
+  // that never replaces (which needs no look first); gone when something
+  // did (the new file arrived whole).
+  if (folder.Rename(name, original, false)) return true;
+  if (errno != EEXIST) return errno == ENOENT;
+  return folder.Remove(name);
 }
 
 Outcome RemoveYearRecordFiles(const std::string& folder, const std::string& yy) {
   // A folder that cannot be looked at may still hold them.
-  const Look look = LookAt(folder, LookFor::kFolder);
-  if (look.NotThere()) return Outcome();
-  if (!look.There()) return Outcome::Failed(LookText(folder, look) + "; " + LookMend(look));
-  for (const std::string& name : YearFolder(folder, yy).RecordFiles())
-    if (!Unlink(JoinPath(folder, name))) return Outcome::FailedCall("Could not remove " + JoinPath(folder, name));
-  if (!SyncFolder(folder)) return Unflushed(folder);
-  return Outcome();
+  const YearFolder year(folder, yy);
+  if (year.Opened().NotThere()) return Outcome();
+  std::vector<std::string> files;
+  if (const Look listed = year.RecordFiles(&files); listed.answer != LookAnswer::kFolder)
+    return Outcome::Failed(LookText(folder, listed) + "; " + LookMend(listed), listed.error);
+  for (const std::string& name : files)
+    if (!year.Owner().Remove(name)) return Outcome::FailedCall("Could not remove " + year.Owner().PathOf(name));
+  return year.Flush();
 }
 
 bool MarkRolloverMovingIn(const std::string& work) {
-  const std::string::size_type slash = work.rfind('/');
-  const WorkFolder folder(slash == std::string::npos ? "." : work.substr(0, slash),
-                          slash == std::string::npos ? work : work.substr(slash + 1));
-  return folder.There() && folder.MakeEmpty(kMovingInMark);
+  const OwnedFolder folder = OwnedFolder::Open(work);
+  if (!folder.IsOpen()) return false;
+  const std::string shown = folder.PathOf(kMovingInMark);
+  StopPoint(shown.c_str());
+  const int fd = folder.OpenFile(kMovingInMark, O_WRONLY | O_CREAT | O_TRUNC);
+  return fd >= 0 && filecalls::Close(fd, shown);
 }

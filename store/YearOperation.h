@@ -47,6 +47,8 @@
 
 #include "common/Outcome.h"
 
+class OwnedFolder;
+
 // The operations a journal records and the states they pass through; the
 // journal gives each by its name ("Rollover", "Move"), from one table.
 enum class YearOperationKind { kRestore, kRollover, kConversion, kDelete };
@@ -203,6 +205,8 @@ bool HalfDoneOperationLeft(const std::string& folder, const std::string& yy);
 // (errno set) when anything is still there after, or the removal may not
 // last.
 bool RemoveWorkFolder(const std::string& work);
+// The same for the working folder `name` of the open folder `above`.
+bool RemoveWorkFolder(const OwnedFolder& above, const std::string& name);
 // Removes a folder an operation made when nothing is left in it, and
 // flushes the folder that held it. False (errno set) when the removal
 // failed for another reason than the folder holding files, or the flush.

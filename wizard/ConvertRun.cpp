@@ -285,7 +285,7 @@ void CConversion::PutBackBooks(int y) {
   const Outcome back =
       refused ? Outcome::Failed("a rename was refused")
               : CarryOutYearOperation(year.Folder(), year.YY(), ConversionOf(y, YearOperationState::kPutBack));
-  if (!back && (refused || HoldsSetAsideBooks(year)))
+  if (!back && (refused || !HoldsSetAsideBooks(year).NotThere()))
     Fail(back.TextWithReason() + ": the books of FY" + years_[static_cast<std::size_t>(y)] +
          " are kept in the files ending in " + kSetAsideSuffix);
   else if (markLeft)
@@ -412,7 +412,7 @@ void CConversion::HandOverYears() {
 }
 
 std::string CConversion::LeftMarkAdvice(int y) const {
-  if (HoldsSetAsideBooks(NewYearFolder(y)))
+  if (!HoldsSetAsideBooks(NewYearFolder(y)).NotThere())
     return ": remove it before the program is started or the conversion is run again, or the books set aside "
            "beside it are put back over FY" + years_[static_cast<std::size_t>(y)];
   if (!FolderListed(newFolders_[static_cast<std::size_t>(y)]))

@@ -1,5 +1,11 @@
 #include "grid/core/GXDIB.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -98,16 +104,27 @@ int GXDIBNumColors(const BYTE* header) {
 
 HGLOBAL GXReadBitmapFile(const std::string& path) {
   // Only a plain file of a sensible size: a cell's value must never make
-  // the program read a device or a huge file.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return nullptr;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size < 14 + kHeaderSize || size > kMaxBitmapFileSize) return nullptr;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  std::vector<BYTE> bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (in.gcount() != static_cast<std::streamsize>(bytes.size()) || bytes[0] != 'B' || bytes[1] != 'M') return nullptr;
+  // the program read a device or a huge file. Looked at as opened, never
+  // by its name again (nor waiting on a FIFO's writer).
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const std::uintmax_t size = plain ? static_cast<std::uintmax_t>(st.st_size) : 0;
+  std::vector<BYTE> bytes;
+  if (plain && size >= 14 + kHeaderSize && size <= kMaxBitmapFileSize) {
+    bytes.resize(static_cast<std::size_t>(size));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    if (got != bytes.size()) bytes.clear();
+  }
+  ::close(fd);
+  if (bytes.empty() || bytes[0] != 'B' || bytes[1] != 'M') return nullptr;
   HGLOBAL mem = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size() - 14);
   if (mem == nullptr) return nullptr;
   std::memcpy(::GlobalLock(mem), bytes.data() + 14, bytes.size() - 14);

@@ -30,6 +30,7 @@
 #include "store/Integrity.h"
 #include "store/RecIO.h"
 #include "store/TransStore.h"
+#include "store/YearFolder.h"
 
 inline void MakeYearCurrent(const fixture::FiscalYear& fy) {
   FreeYearList();
@@ -41,6 +42,14 @@ inline void MakeYearCurrent(const fixture::FiscalYear& fy) {
   std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "08");
   SortYearList();
   ASSERT_EQ(ReadWriteConfig(1), 1);
+}
+
+// The year's record files in `folder` as its owner lists them (none when
+// the folder cannot be listed: a test that needs to tell asks the owner).
+inline std::vector<std::string> RecordFilesIn(const std::string& folder, const std::string& yy) {
+  std::vector<std::string> names;
+  (void)YearFolder(folder, yy).RecordFiles(&names);
+  return names;
 }
 
 inline std::string FileBytes(const std::string& path) {

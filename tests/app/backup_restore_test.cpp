@@ -286,7 +286,7 @@ TEST_F(BackupRestoreTest, ARestoreThatCannotMakeItsWorkingFolderTellsTheErrorOfT
   BackupData(backup.c_str());
   const Snapshot yearNow = Take(year.folder());
   failing_calls::Watch(year.folder());
-  failing_calls::ArmOn("mkdir", ".restore-", EEXIST);
+  failing_calls::ArmOn("mkdirat", ".restore-", EEXIST);
   RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES);
   failing_calls::Disarm();
   failing_calls::Watch("");

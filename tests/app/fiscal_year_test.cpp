@@ -423,9 +423,24 @@ TEST_F(FiscalYearTest, AYearWhoseFolderIsNotThereLeavesTheListAndKeepsItsBooks) 
       EXPECT_EQ(deleted, 1);
       EXPECT_FALSE(listed);
       EXPECT_NE(shown.back().find("Its folder " + folder + " is not there now"), std::string::npos) << shown.back();
+      // Asked first, and told plainly: nothing lists it again from that
+      // folder, only a backup brings it back.
+      EXPECT_NE(JoinedBoxTexts(shown).find("Do you want to take FY09 off the list"), std::string::npos)
+          << JoinedBoxTexts(shown);
+      EXPECT_NE(shown.back().find("Only a restore from a backup brings FY09 back"), std::string::npos) << shown.back();
     }
   }
   EXPECT_GT(total, 2);
+  // Answered No: it stays listed, nothing written.
+  fs::remove_all(folder);
+  fs::remove_all(away);
+  AddYear("2009");
+  fs::rename(folder, away);
+  automation::AlwaysAnswer("", "take FY09 off the list", ANSWER_NO);
+  EXPECT_EQ(DeleteFiscalYear(FindYearNode("2009", 0, &YearList)), 0);
+  EXPECT_FALSE(fs::exists(YearJournalPath(ProgramFolder)));
+  EXPECT_TRUE(NextStartLists2009());
+  automation::ClearResponder();
 }
 
 // A damaged journal names folders and files the operations never made: the

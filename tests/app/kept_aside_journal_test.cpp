@@ -215,7 +215,7 @@ TEST_F(KeptAsideJournalTest, ItsSettlingNeverMovesAnEntryMadeSince) {
     EXPECT_TRUE(Told(wants[i].told)) << All();
     EXPECT_TRUE(Told("listed in " + other)) << All();
     EXPECT_FALSE(Told("the year is kept")) << All();
-    EXPECT_EQ(!YearFolder(next, "09").RecordFiles().empty(), wants[i].booksLeft) << All();
+    EXPECT_EQ(!RecordFilesIn(next, "09").empty(), wants[i].booksLeft) << All();
     EXPECT_FALSE(fs::exists(yearJournal)) << All();
     EXPECT_FALSE(fs::exists(journal)) << All();
     EXPECT_TRUE(ParkedYearJournals(home.c_str()).empty()) << All();

@@ -306,7 +306,7 @@ TEST_F(FinishedElsewhereTest, AYearOrRecordGoneSinceIsNeverToldUndone) {
          deletion.operation = YearOperationKind::kDelete;
          deletion.state = YearOperationState::kCommit;
          deletion.year = "2009";
-         deletion.names = YearFolder(next, "09").RecordFiles();
+         deletion.names = RecordFilesIn(next, "09");
          deletion.id = "deletedelsewhere";
          ASSERT_TRUE(WriteYearOperation(next, "09", deletion));
          ASSERT_TRUE(CarryOutYearOperation(next, "09", deletion));
@@ -391,7 +391,7 @@ TEST_F(OutcomeRecordTest, AFailedRemovalOfTheYearsJournalIsNotTakenForDone) {
       const std::string record = folder + "/" + YearOperationOutcomeName(c.yy, waiting.id);
       texts->clear();
       failing_calls::Watch(home);
-      failing_calls::ArmOn("unlink", YearOperationName(c.yy), error);
+      failing_calls::ArmOn("unlinkat", YearOperationName(c.yy), error);
       NextStart();
       failing_calls::Disarm();
       EXPECT_TRUE(failing_calls::Failed());

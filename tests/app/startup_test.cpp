@@ -295,6 +295,24 @@ TEST_F(StartupTest, AProgramFolderTooLongIsRefusedByNameBeforeAnythingIsWritten)
   EXPECT_EQ(ProgramFolderRefusal(std::string(kProgramFolderMax, 'k')), "");
 }
 
+// A program folder reached through a link (in its place, or on its way) is
+// refused before anything is read or written there, naming the link: the
+// books are never worked on through one, the program folder's no more than
+// a year's.
+TEST_F(StartupTest, AProgramFolderReachedThroughALinkIsRefusedNamingTheLink) {
+  const Home dir;
+  std::filesystem::create_directories(dir.path() + "/real/kestrova");
+  std::filesystem::create_directory_symlink(dir.path() + "/real", dir.path() + "/linked");
+  std::filesystem::create_directory_symlink(dir.path() + "/real/kestrova", dir.path() + "/kestrova");
+  for (const std::string& folder : {dir.path() + "/linked/kestrova", dir.path() + "/kestrova"}) {
+    const std::string refused = ProgramFolderRefusal(folder);
+    const std::string link = folder == dir.path() + "/kestrova" ? folder : dir.path() + "/linked";
+    EXPECT_NE(refused.find(link), std::string::npos) << refused;
+    EXPECT_NE(refused.find("KESTROVA_HOME to the folder itself"), std::string::npos) << refused;
+  }
+  EXPECT_EQ(ProgramFolderRefusal(dir.path() + "/real/kestrova"), "");
+}
+
 // An installation without labels (a converted one, or one whose labels
 // file is lost) is given the predefined stocks: the default label is found
 // and no box is shown. A labels file whose records lack the default label

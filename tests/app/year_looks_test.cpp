@@ -24,12 +24,13 @@
 #include "app/FiscalYearDlg.h"
 #include "app/ParkedYearJournals.h"
 #include "app/YearJournal.h"
+#include "app/YearLoad.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
 #include "common/StopPoint.h"
 #include "store/FailingCalls.h"
 #include "store/FileTree.h"
-#include "store/PathLook.h"
+#include "common/OwnedFolder.h"
 #include "store/YearFolder.h"
 #include "store/YearOperation.h"
 
@@ -183,21 +184,24 @@ TEST_F(YearLooksTest, NothingIsActedOnFromALookThatCannotAnswer) {
     const char* named = nullptr;  // in the words while it lasts (else the year's folder)
   } ways[] = {
       {"the folder above it cannot be searched", kYearFolder,
-       [&](bool on) { failing_calls::RefuseFolder(on ? years : "", EACCES); }, "lstat: permission denied", next},
+       [&](bool on) { failing_calls::RefuseFolder(on ? years : "", EACCES); }, "open: permission denied", next},
       {"the look fails on the disk", kYearFolder, [&](bool on) { failing_calls::RefuseFolder(on ? years : "", EIO); },
-       "lstat: input/output error", next},
+       "open: input/output error", next},
+      // The year's own recovery refuses a link in the folder's place as
+      // the program folder's side does: nothing is done through it.
       {"a link stands where it belongs", kYearFolder,
        [&](bool on) { InPlaceOf(next, real, InPlace::kLink, on); },
-       "is a link", real, true},
+       "is a link", real},
       {"a file stands where it belongs", kYearFolder,
        [&](bool on) { InPlaceOf(next, real, InPlace::kFile, on); },
        "is a file where a folder belongs", real},
       {"the look at its working folder alone fails on the disk", kWork,
-       [&](bool on) { LookFails(on ? waiting.work : ""); }, "lstat: input/output error", next, true},
+       [&](bool on) { LookFails(on ? waiting.work : ""); }, "fstatat: input/output error", next, true},
       {"the look at the program files' copies alone fails on the disk", kCopies,
-       [&](bool on) { LookFails(on ? ".part~" : ""); }, "lstat: input/output error", next, true, ".part~"},
+       [&](bool on) { LookFails(on ? ".part~" : ""); }, "fstatat: input/output error", next, true, ".part~"},
       {"the look at the books it brought in alone fails on the disk", kBroughtIn,
-       [&](bool on) { LookFails(on ? "/acct409.dat" : ""); }, "lstat: input/output error", next, false, "/acct409.dat"},
+       [&](bool on) { LookFails(on ? "/acct409.dat" : ""); }, "fstatat: input/output error", next, false,
+       "/acct409.dat"},
   };
   for (const auto& c : cases) {
     for (const auto& w : ways) {
@@ -278,7 +282,7 @@ TEST_F(YearLooksTest, NothingIsActedOnFromALookThatCannotAnswer) {
         EXPECT_FALSE(fs::exists(yearJournal)) << All();
         EXPECT_TRUE(Copies().empty()) << All();
         // Books on the disk are listed where they lie, or told.
-        if (!YearFolder(next, "09").RecordFiles().empty()) {
+        if (!RecordFilesIn(next, "09").empty()) {
           const FiscalYearNode* node = FindYearNode("2009", 0, &YearList);
           EXPECT_TRUE((node && next == node->folder) || All().find(next) != std::string::npos) << All();
         }
@@ -362,7 +366,7 @@ TEST_F(YearLooksTest, ABackupStoppedInItsMoveIsDecidedFromItsFoldersLook) {
       {"a file stands where it belongs",
        [&](bool on) { InPlaceOf(backup, real, InPlace::kFile, on); },
        "is a file where a folder belongs"},
-      {"its look fails on the disk", [&](bool on) { LookFails(on ? backup : ""); }, "lstat: input/output error"},
+      {"its look fails on the disk", [&](bool on) { LookFails(on ? backup : ""); }, "open: input/output error"},
       {"a link to it stands there",
        [&](bool on) { InPlaceOf(backup, real, InPlace::kLink, on); },
        ""},
@@ -416,7 +420,7 @@ TEST_F(YearLooksTest, ARestoreOverAWaitingOneIsRefusedWhileItsBooksCannotBeLooke
   RestoreData(next.c_str(), backup09.c_str(), "09", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
   LookFails("");
   EXPECT_NE(All().find("was not done"), std::string::npos) << All();
-  EXPECT_NE(All().find(next + "/acct409.dat cannot be looked at (lstat: input/output error)"), std::string::npos)
+  EXPECT_NE(All().find(next + "/acct409.dat cannot be looked at (fstatat: input/output error)"), std::string::npos)
       << All();
   EXPECT_EQ(All().find("has been restored"), std::string::npos) << All();
   EXPECT_EQ(Copies(), copies) << All();
@@ -429,5 +433,99 @@ TEST_F(YearLooksTest, ARestoreOverAWaitingOneIsRefusedWhileItsBooksCannotBeLooke
   EXPECT_TRUE(Copies().empty()) << All();
 }
 
+
+// 2009's folder replaced by a link to another installation's 2009 (or to
+// the same books on another drive): one answer, from the open to every
+// operation and its recovery. Refused before anything is read or written
+// there, told naming the link; never written through while the words say
+// otherwise. Its deletion only takes it off the list, asked first, and
+// removes nothing.
+TEST_F(YearLooksTest, AYearFolderThatIsALinkIsRefusedByTheOpenAndEveryOperation) {
+  const std::string other = home + "/other/fy2009";
+  fs::create_directories(home + "/other");
+  fs::rename(next, other);
+  fs::create_directory_symlink(other, next);
+  const Tree theirs = TreeOf(other);
+  const auto untouched = [&] { return file_tree::Differing(TreeOf(other), theirs); };
+  texts->clear();
+  NextStart();
+  EXPECT_EQ(untouched(), std::vector<std::string>{}) << "the start";
+  // The open: refused, naming the link and what mends it.
+  EXPECT_FALSE(LoadListedYear(FindYearNode("2009", 0, &YearList), false));
+  EXPECT_NE(All().find(next + " is a link"), std::string::npos) << All();
+  EXPECT_NE(All().find("Nothing of it was read or written"), std::string::npos) << All();
+  EXPECT_EQ(untouched(), std::vector<std::string>{}) << "the open";
+  // A restore of it: refused before anything is written, here or there.
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  texts->clear();
+  RestoreData(next.c_str(), backup09.c_str(), "09", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
+  EXPECT_NE(All().find("was not done; the year is unchanged"), std::string::npos) << All();
+  EXPECT_NE(All().find("is a link"), std::string::npos) << All();
+  EXPECT_EQ(untouched(), std::vector<std::string>{}) << "the restore";
+  EXPECT_FALSE(fs::exists(journal));
+  EXPECT_TRUE(Copies().empty());
+  // A rollover into it: refused before anything is written.
+  texts->clear();
+  EXPECT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 0);
+  EXPECT_NE(All().find("was not done"), std::string::npos) << All();
+  EXPECT_EQ(untouched(), std::vector<std::string>{}) << "the rollover";
+  EXPECT_FALSE(fs::exists(journal));
+  // Its deletion: asked, then only off the list; nothing there removed.
+  texts->clear();
+  EXPECT_EQ(DeleteFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  EXPECT_NE(All().find("take FY09 off the list"), std::string::npos) << All();
+  EXPECT_NE(All().find("Only a restore from a backup brings FY09 back"), std::string::npos) << All();
+  EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
+  EXPECT_EQ(untouched(), std::vector<std::string>{}) << "the deletion";
+  EXPECT_TRUE(fs::is_symlink(next));
+  // Nothing waits: the next starts say nothing of it.
+  for (int round = 0; round < 2; ++round) {
+    texts->clear();
+    NextStart();
+    EXPECT_FALSE(fs::exists(journal)) << All();
+    EXPECT_EQ(All().find("could not be finished or undone"), std::string::npos) << All();
+  }
+  EXPECT_EQ(untouched(), std::vector<std::string>{});
+}
+
+// 2009's folder under a folder that cannot be searched: never taken for a
+// folder that is not there. A rollover into it is refused before it
+// writes anything (never a journal saying it made that folder), and the
+// open names the folder that blocks, not 2009's, whose permissions are
+// fine.
+TEST_F(YearLooksTest, AYearFolderUnderAFolderThatCannotBeSearchedIsNeverTakenForNone) {
+  const Tree books = TreeOf(next);
+  ASSERT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  failing_calls::RefuseFolder(years, EACCES);
+  texts->clear();
+  EXPECT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 0);
+  EXPECT_NE(All().find("was not done"), std::string::npos) << All();
+  EXPECT_NE(All().find("give the folder " + years + " back its permissions"), std::string::npos) << All();
+  EXPECT_FALSE(fs::exists(journal));
+  texts->clear();
+  EXPECT_FALSE(LoadListedYear(FindYearNode("2009", 0, &YearList), false));
+  EXPECT_NE(All().find("give the folder " + years + " back its permissions"), std::string::npos) << All();
+  failing_calls::RefuseFolder("");
+  for (int round = 0; round < 2; ++round) {
+    texts->clear();
+    NextStart();
+    EXPECT_EQ(All().find("Could not remove"), std::string::npos) << All();
+  }
+  EXPECT_EQ(file_tree::Differing(TreeOf(next), books), std::vector<std::string>{});
+  EXPECT_NE(FindYearNode("2009", 0, &YearList), nullptr);
+}
+
+// Another year's backup copies beside 2009's books, their manifest's look
+// failing: never taken for 2009's own, and never removed by its deletion.
+TEST_F(YearLooksTest, BackupCopiesWhoseManifestCannotBeLookedAtStayThroughTheDeletion) {
+  for (const char* name : {"cnfg4.bu", "udata4.bu", "unitset4.bu"}) WriteBytes(next + "/" + name, "2010's copy");
+  WriteBytes(next + "/manifest4.bu", "Year = 2010\r\n");
+  failing_calls::Unreadable("manifest4.bu", EIO, failing_calls::ReadFails::kAtLook);
+  EXPECT_EQ(DeleteFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  failing_calls::Unreadable("", 0);
+  EXPECT_TRUE(RecordFilesIn(next, "09").empty());
+  for (const char* name : {"cnfg4.bu", "udata4.bu", "unitset4.bu"})
+    EXPECT_EQ(FileBytes(next + "/" + name), "2010's copy") << name;
+}
 
 }  // namespace

@@ -157,6 +157,18 @@ class YearStopPointsTest : public testing::Test {
     for (const auto& [name, bytes] : files) WriteBytes(folder + "/" + name, bytes);
   }
 
+  // The program run from the program folder `to`, a copy of `from` or
+  // `from` moved there, as its start takes it: the folders its
+  // configuration lists under `from` taken under `to`.
+  static void RunFrom(const std::string& from, const std::string& to) {
+    std::string config = FileBytes(to + "/config4.sl");
+    for (std::size_t at = config.find(from); at != std::string::npos; at = config.find(from, at + to.size()))
+      config.replace(at, from.size(), to);
+    WriteBytes(to + "/config4.sl", config);
+    std::snprintf(ProgramFolder, sizeof ProgramFolder, "%s", to.c_str());
+    std::snprintf(ConfigFileName, sizeof ConfigFileName, "%s/config4.sl", to.c_str());
+  }
+
   // A year operation the tests stop: `lay` puts the installation as it was
   // before it (its current year open), `run` runs it, and `whole`, after a
   // start, checks that every year is whole and the operation done whole or
@@ -951,15 +963,7 @@ TEST_F(YearStopPointsTest, AStoppedRolloverInAMovedProgramFolderIsUndoneWhereItN
   const std::string moved = home + "-moved";
   const std::string journal = FileBytes(YearJournalPath(home.c_str()));
   fs::rename(home, moved);
-  const auto place = [&](const std::string& from, const std::string& to) {
-    std::string config = FileBytes(to + "/config4.sl");
-    for (std::size_t at = config.find(from); at != std::string::npos; at = config.find(from, at + to.size()))
-      config.replace(at, from.size(), to);
-    WriteBytes(to + "/config4.sl", config);
-    std::snprintf(ProgramFolder, sizeof ProgramFolder, "%s", to.c_str());
-    std::snprintf(ConfigFileName, sizeof ConfigFileName, "%s/config4.sl", to.c_str());
-  };
-  place(home, moved);
+  RunFrom(home, moved);
   texts->clear();
   NextStart();
   EXPECT_TRUE(Shown(rollover.undone)) << ::testing::PrintToString(*texts);
@@ -969,7 +973,44 @@ TEST_F(YearStopPointsTest, AStoppedRolloverInAMovedProgramFolderIsUndoneWhereItN
   LONG id = 0;
   EXPECT_TRUE(PostedInto("2009", &id)) << ::testing::PrintToString(*texts);
   fs::rename(moved, home);
-  place(moved, home);
+  RunFrom(moved, home);
+}
+
+// A program folder copied while a rollover waits in its journal (the
+// journal names the original's year folders): the copy's start undoes the
+// copy's rollover in the copy's own folders and never touches the
+// original, whose own start then undoes its rollover there.
+TEST_F(YearStopPointsTest, AStoppedRolloverInACopiedProgramFolderIsUndoneInTheCopyAlone) {
+  const YearOperation rollover = RolloverOntoAnExistingYear();
+  const std::string next = home + "/fy2009";
+  rollover.lay();
+  std::string where;
+  ASSERT_TRUE(StoppedAt(8, rollover.run, &where, [&](const std::string& what) {
+    return what.rfind(next + "/", 0) == 0 && what.find("/.r") == std::string::npos;
+  }));
+  CloseDataFiles();
+  const std::string copy = home + "-copy";
+  fs::remove_all(copy);
+  fs::copy(home, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  const file_tree::Tree original = file_tree::TreeOf(home);
+  ASSERT_TRUE(fs::exists(YearJournalPath(home.c_str())));
+  ASSERT_TRUE(fs::exists(YearOperationPath(next, "09")));
+  RunFrom(home, copy);
+  texts->clear();
+  NextStart();
+  EXPECT_TRUE(Shown(rollover.undone)) << ::testing::PrintToString(*texts);
+  EXPECT_EQ(file_tree::Differing(file_tree::TreeOf(home), original), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(YearJournalPath(copy.c_str())));
+  EXPECT_FALSE(fs::exists(YearOperationPath(copy + "/fy2009", "09")));
+  // The original, started again, undoes its own.
+  fs::remove_all(copy);
+  std::snprintf(ProgramFolder, sizeof ProgramFolder, "%s", home.c_str());
+  std::snprintf(ConfigFileName, sizeof ConfigFileName, "%s/config4.sl", home.c_str());
+  texts->clear();
+  NextStart();
+  EXPECT_TRUE(Shown(rollover.undone)) << ::testing::PrintToString(*texts);
+  EXPECT_FALSE(fs::exists(YearJournalPath(home.c_str())));
+  EXPECT_FALSE(fs::exists(YearOperationPath(next, "09")));
 }
 
 // A deletion of, a rollover onto or a restore into a year another program

@@ -536,6 +536,17 @@ int link(const char* from, const char* to) noexcept {
   return result;
 }
 
+int linkat(int fromDir, const char* fromName, int toDir, const char* toName, int flags) noexcept {
+  NEXT(linkat);
+  char fromFull[4096], toFull[4096];
+  const char* from = AtPath(fromDir, fromName, fromFull);
+  const char* to = AtPath(toDir, toName, toFull);
+  if ((Below(from) || Below(to)) && Fails("linkat", to)) return -1;
+  const int result = next_linkat(fromDir, fromName, toDir, toName, flags);
+  if (result == 0 && (Observed(from) || Observed(to))) Tell(failing_calls::Change::kLinked, to, from);
+  return result;
+}
+
 int unlink(const char* path) noexcept {
   NEXT(unlink);
   if (Below(path) && Fails("unlink", path)) return -1;
@@ -613,10 +624,18 @@ int stat(const char* path, struct stat* st) noexcept {
   if (Refused(path) && std::strlen(path) > refusedLength) return -1;
   return next_stat(path, st);
 }
-// Only counted: a look relative to an open folder, or at an open file.
+// A look relative to an open folder fails as a look by its whole path
+// does (a folder refused, a name Unreadable picked); a look at an open
+// file is only counted.
 int fstatat(int dir, const char* relative, struct stat* st, int flags) noexcept {
   NEXT(fstatat);
-  if ((flags & AT_EMPTY_PATH) == 0 || relative[0] != '\0') CountLook(relative);
+  if ((flags & AT_EMPTY_PATH) == 0 || relative[0] != '\0') {
+    CountLook(relative);
+    char full[4096];
+    const char* path = AtPath(dir, relative, full);
+    if (LookRefused(path)) return -1;
+    if (Refused(path) && std::strlen(path) > refusedLength) return -1;
+  }
   return next_fstatat(dir, relative, st, flags);
 }
 int faccessat(int dir, const char* relative, int how, int flags) noexcept {
@@ -625,10 +644,12 @@ int faccessat(int dir, const char* relative, int how, int flags) noexcept {
   if (Refused(AtPath(dir, relative, full))) return -1;
   return next_faccessat(dir, relative, how, flags);
 }
-int mkdirat(int dir, const char* path, mode_t mode) noexcept {
+int mkdirat(int dir, const char* relative, mode_t mode) noexcept {
   NEXT(mkdirat);
-  if (Below(path) && Fails("mkdirat", path)) return -1;
-  const int result = next_mkdirat(dir, path, mode);
+  char full[4096];
+  const char* path = AtPath(dir, relative, full);
+  if ((Refused(path) && std::strlen(path) > refusedLength) || (Below(path) && Fails("mkdirat", path))) return -1;
+  const int result = next_mkdirat(dir, relative, mode);
   if (result == 0 && Observed(path)) Tell(failing_calls::Change::kMade, path);
   return result;
 }

@@ -40,6 +40,7 @@
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
+#include "store/OperationRecord.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
@@ -615,22 +616,44 @@ TEST(Journal, AnEarlierVersionsUndoJournalIsRolledBackAtTheOpenBeforeTheYearIsRe
   int row = -1;
   EXPECT_EQ(FindTransaction(d->transaction.id, &row), 0);
 
-  // One that cannot be read stays, the open says so, and the year takes no
-  // change until it is opened again.
+  // A folder under its name carries no change (the program writes its
+  // journals as files of their own): the open names what is there and
+  // where, leaves it in place and goes on, the year taking changes.
   CloseDataFiles();
   ASSERT_EQ(::mkdir(undo.c_str(), 0700), 0);
-  const std::string refused = ShownWhile([&] {
+  const std::string named = ShownWhile([&] {
     ASSERT_EQ(fy.Reopen(), 1);
     auto again = Purchase();
     ++NextTransId;
-    EXPECT_EQ(AddTransaction(&again->transaction, again->lines, again->splits, again->shares), 0);
+    EXPECT_EQ(AddTransaction(&again->transaction, again->lines, again->splits, again->shares), 1);
   });
-  EXPECT_NE(refused.find("could not be finished (the journal " + undo + " cannot be read)"), std::string::npos)
-      << refused;
-  EXPECT_NE(refused.find("cannot be changed until this fiscal year is opened again"), std::string::npos) << refused;
+  EXPECT_NE(named.find(undo + " (a folder)"), std::string::npos) << named;
+  EXPECT_NE(named.find("left in place"), std::string::npos) << named;
+  EXPECT_EQ(named.find("could not be finished"), std::string::npos) << named;
   EXPECT_TRUE(std::filesystem::is_directory(undo));
-  EXPECT_TRUE(RecordFiles(fy) == before);
   ASSERT_EQ(::rmdir(undo.c_str()), 0);
+  // The same under the posting journal's name: the open names it, and a
+  // posting is refused saying what stands in the journal's way and where,
+  // never that a change waits in it; once it is moved out, postings go.
+  CloseDataFiles();
+  const std::string post = DiskJournal(fy);
+  std::filesystem::remove(post);
+  ASSERT_EQ(::mkdir(post.c_str(), 0700), 0);
+  std::string refused;
+  const std::string opened = ShownWhile([&] {
+    ASSERT_EQ(fy.Reopen(), 1);
+    auto again = Purchase();
+    ++NextTransId;
+    refused = ShownWhile(
+        [&] { EXPECT_EQ(AddTransaction(&again->transaction, again->lines, again->splits, again->shares), 0); });
+  });
+  EXPECT_NE(opened.find(post + " (a folder)"), std::string::npos) << opened;
+  EXPECT_NE(refused.find(post + " is a folder"), std::string::npos) << refused;
+  EXPECT_EQ(refused.find("for the next open to write"), std::string::npos) << refused;
+  ASSERT_EQ(::rmdir(post.c_str()), 0);
+  auto last = Purchase();
+  ++NextTransId;
+  EXPECT_EQ(AddTransaction(&last->transaction, last->lines, last->splits, last->shares), 1);
   automation::AlwaysAnswer("", "", ANSWER_YESTOALL);
   ASSERT_EQ(fy.Reopen(), 1);
   automation::ClearResponder();
@@ -792,7 +815,7 @@ TEST(Journal, AJournalWhoseRemovalAtTheYearsCloseFailsIsLeftEmpty) {
   EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
   EXPECT_TRUE(failing_calls::Failed());
   EXPECT_TRUE(Committed(DiskJournal(fy)));
-  failing_calls::ArmOn("unlink", "post408.jnl", EIO);
+  failing_calls::ArmOn("unlinkat", "post408.jnl", EIO);
   CloseDataFiles();
   EXPECT_TRUE(failing_calls::Failed());
   failing_calls::Disarm();
@@ -1086,7 +1109,7 @@ TEST(Journal, AJournalTheOpenCouldNotApplyRefusesTheYearsRecordWritesOnly) {
 
 }  // namespace
 
-TEST(Journal, AJournalThatIsNoRegularFileIsRefusedAndKeptNotTakenForNone) {
+TEST(Journal, WhatIsNoJournalUnderAJournalsNameIsNamedLeftInPlaceAndCarriesNoChange) {
   char made[] = "/tmp/kestrova-journal-XXXXXX";
   ASSERT_NE(::mkdtemp(made), nullptr);
   const std::string folder = made;
@@ -1106,10 +1129,13 @@ TEST(Journal, AJournalThatIsNoRegularFileIsRefusedAndKeptNotTakenForNone) {
     ASSERT_TRUE(c.make());
     JournalRecovery what = JournalRecovery::kFinished;
     const Outcome recovered = RecoverPostingJournal(folder.c_str(), "09", &what);
-    EXPECT_FALSE(recovered);
-    EXPECT_NE(recovered.Text().find("cannot be read"), std::string::npos) << recovered.Text();
+    EXPECT_TRUE(recovered) << recovered.Text();
+    EXPECT_EQ(what, JournalRecovery::kNone);
+    const std::string left = YearNamesLeftInPlace("Opening the fiscal year");
+    EXPECT_NE(left.find(journal), std::string::npos) << left;
     std::error_code ec;
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(journal, ec)));
+    EXPECT_EQ(Bytes(elsewhere), MakePostingJournal({}));
     std::filesystem::remove(journal, ec);
   }
   JournalRecovery what = JournalRecovery::kFinished;

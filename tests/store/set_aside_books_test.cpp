@@ -8,9 +8,12 @@
 #include <fstream>
 #include <string>
 
+#include "common/OwnedFolder.h"
+#include "store/FailingCalls.h"
 #include "store/FileTree.h"
 #include "store/SetAsideBooks.h"
 #include "store/YearFolder.h"
+#include "store/YearOperation.h"
 #include "support/FailingCalls.h"
 
 namespace fs = std::filesystem;
@@ -53,7 +56,7 @@ TEST_F(SetAsideBooksTest, BooksSetAsideComeBackWholeOrGoOnceTheConversionEnded) 
   FailingCalls calls;
   ASSERT_TRUE(SetAsideBooks(year));
   EXPECT_EQ(calls.Log().back(), "Sync " + folder);
-  EXPECT_TRUE(HoldsSetAsideBooks(year));
+  EXPECT_TRUE(HoldsSetAsideBooks(year).There());
   // Nothing of the books, their journals or their mark is left in place
   // for the program or the conversion to take for the converted year's.
   for (const char* name : {"acct408.dat", "post408.jnl", "undo408.jnl", "integrity.chk"})
@@ -68,14 +71,14 @@ TEST_F(SetAsideBooksTest, BooksSetAsideComeBackWholeOrGoOnceTheConversionEnded) 
   EXPECT_EQ(back["budge408.dat"], "converted");
   back.erase("budge408.dat");
   EXPECT_EQ(back, books);
-  EXPECT_FALSE(HoldsSetAsideBooks(year));
+  EXPECT_TRUE(HoldsSetAsideBooks(year).NotThere());
 
   ASSERT_TRUE(SetAsideBooks(year));
   Convert();
   calls.Reset();
   ASSERT_TRUE(DropSetAsideBooks(year));
   EXPECT_EQ(calls.Log().back(), "Sync " + folder);
-  EXPECT_FALSE(HoldsSetAsideBooks(year));
+  EXPECT_TRUE(HoldsSetAsideBooks(year).NotThere());
   EXPECT_EQ(TreeOf(folder)["acct408.dat"], "converted");
   EXPECT_FALSE(fs::exists(folder + "/post408.jnl"));
 }
@@ -84,7 +87,6 @@ TEST_F(SetAsideBooksTest, BooksSetAsideComeBackWholeOrGoOnceTheConversionEnded) 
 // conversion never ended and they are put back (the mark goes); without
 // it, only their removal was left.
 TEST_F(SetAsideBooksTest, AStartPutsBackWhatAStoppedConversionSetAsideAndDropsWhatAFinishedOneLeft) {
-  const YearFolder year(folder, "08");
   EXPECT_EQ(ConversionMarkName("08"), "movrane408.run");
   const Tree books = TreeOf(folder);
   const struct {
@@ -94,6 +96,7 @@ TEST_F(SetAsideBooksTest, AStartPutsBackWhatAStoppedConversionSetAsideAndDropsWh
   for (const auto& c : cases) {
     SCOPED_TRACE(c.marked);
     file_tree::LayTree(folder, books);
+    const YearFolder year(folder, "08");
     if (c.marked) Write("movrane408.run", "");
     ASSERT_TRUE(SetAsideBooks(year));
     Convert();
@@ -101,7 +104,7 @@ TEST_F(SetAsideBooksTest, AStartPutsBackWhatAStoppedConversionSetAsideAndDropsWh
     SetAsideRecovery what = SetAsideRecovery::kNone;
     ASSERT_TRUE(RecoverSetAsideBooks(year, &what));
     EXPECT_EQ(what, c.what);
-    EXPECT_FALSE(HoldsSetAsideBooks(year));
+    EXPECT_TRUE(HoldsSetAsideBooks(year).NotThere());
     EXPECT_FALSE(fs::exists(folder + "/movrane408.run"));
     EXPECT_EQ(TreeOf(folder)["acct408.dat"], c.marked ? "books of acct408.dat" : "converted");
     if (c.marked) {
@@ -135,7 +138,109 @@ TEST_F(SetAsideBooksTest, AFailedRenameIsAFailureNamingTheFile) {
   calls.Reset();
   ASSERT_TRUE(PutBackSetAsideBooks(year));
   EXPECT_EQ(TreeOf(folder)["acct408.dat"], "books of acct408.dat");
-  EXPECT_FALSE(HoldsSetAsideBooks(year));
+  EXPECT_TRUE(HoldsSetAsideBooks(year).NotThere());
+}
+
+// A look that does not answer (it fails, or says "not there" of a name that
+// is there) never has the books set aside, put back or dropped wrongly: the
+// set-aside and the put-back need no look (a rename says what it found),
+// what a start finds set aside is decided from one listing of the folder,
+// and a drop or put-back is taken for done only once a listing shows
+// nothing left set aside.
+TEST_F(SetAsideBooksTest, NoLookThatDidNotAnswerLosesOrMixesTheBooks) {
+  const Tree books = TreeOf(folder);
+  YearOperation conversion;
+  conversion.operation = YearOperationKind::kConversion;
+  conversion.state = YearOperationState::kPutBack;
+  conversion.year = "2008";
+  const auto asBefore = [&] {
+    Tree back = TreeOf(folder);
+    back.erase("budge408.dat");  // a file the books never had stays as converted
+    // A run mark whose removal failed after the put-back stays beside the
+    // books (the wizard takes a listed year for the treasurer's, mark or
+    // not).
+    back.erase("movrane408.run");
+    return back == books;
+  };
+  const auto nothingAside = [&] { return HoldsSetAsideBooks(YearFolder(folder, "08")).NotThere(); };
+  for (const int error : {EIO, EACCES, ELOOP, ENOENT}) {
+    SCOPED_TRACE(error);
+    std::string told;
+    // Stopped just after the set-aside, under the conversion's journal,
+    // every look at a set-aside name failing: the books come back whole,
+    // at once or once the looks answer again.
+    file_tree::LayTree(folder, books);
+    ASSERT_TRUE(BeginYearOperation(folder, "08", conversion));
+    Convert();
+    failing_calls::Unreadable(".kept", error, failing_calls::ReadFails::kAtLook);
+    (void)FinishOrUndoHalfDoneOperation(folder, "08", &told);
+    failing_calls::Unreadable("", 0);
+    ASSERT_TRUE(FinishOrUndoHalfDoneOperation(folder, "08", &told));
+    EXPECT_TRUE(asBefore()) << "stopped after the set-aside";
+    EXPECT_TRUE(nothingAside());
+    // An earlier version's books set aside beside its run mark (no
+    // journal), the look at the mark failing: never dropped for want of a
+    // mark the look could not see.
+    file_tree::LayTree(folder, books);
+    ASSERT_TRUE(SetAsideBooks(YearFolder(folder, "08")));
+    Write("movrane408.run", "");
+    Convert();
+    failing_calls::Unreadable("movrane408.run", error, failing_calls::ReadFails::kAtLook);
+    (void)FinishOrUndoHalfDoneOperation(folder, "08", &told);
+    failing_calls::Unreadable("", 0);
+    ASSERT_TRUE(FinishOrUndoHalfDoneOperation(folder, "08", &told));
+    EXPECT_TRUE(asBefore()) << "an earlier version's, beside its mark";
+    EXPECT_TRUE(nothingAside());
+    // Stopped once the journal says "Drop" (the run's mark still there):
+    // a look failing at one set-aside name never leaves it there to be put
+    // back later over the converted year and what was posted into it.
+    file_tree::LayTree(folder, books);
+    ASSERT_TRUE(BeginYearOperation(folder, "08", conversion));
+    Convert();
+    Write("movrane408.run", "");
+    YearOperation drop = conversion;
+    drop.state = YearOperationState::kDrop;
+    ASSERT_TRUE(WriteYearOperation(folder, "08", drop));
+    failing_calls::Unreadable("acct408.dat.kept", error, failing_calls::ReadFails::kAtLook);
+    const bool opened = static_cast<bool>(FinishOrUndoHalfDoneOperation(folder, "08", &told));
+    failing_calls::Unreadable("", 0);
+    if (opened) Write("trans408.dat", "converted, and posted to since");
+    ASSERT_TRUE(FinishOrUndoHalfDoneOperation(folder, "08", &told));
+    EXPECT_EQ(TreeOf(folder)["trans408.dat"], opened ? "converted, and posted to since" : "converted");
+    EXPECT_EQ(TreeOf(folder)["acct408.dat"], "converted");
+    EXPECT_TRUE(nothingAside());
+    // The set-aside's own look at the treasurer's transactions failing:
+    // set aside all the same, so that the conversion never writes over
+    // them in place; put back whole.
+    file_tree::LayTree(folder, books);
+    failing_calls::Unreadable("trans408.dat", error, failing_calls::ReadFails::kAtLook);
+    const Outcome aside = BeginYearOperation(folder, "08", conversion);
+    failing_calls::Unreadable("", 0);
+    ASSERT_TRUE(aside) << aside.Text();
+    Convert();
+    ASSERT_TRUE(FinishOrUndoHalfDoneOperation(folder, "08", &told));
+    EXPECT_TRUE(asBefore()) << "the set-aside's look failing";
+  }
+}
+
+// A kept copy ("<name>.old~") goes back under its name by a rename that
+// never replaces: no look at the name decides it, so one that fails never
+// has the old copy put over the file that took the name since.
+TEST_F(SetAsideBooksTest, AKeptCopyNeverReplacesWhatTookItsNameSince) {
+  Write("trans408.dat.old~", "old");
+  Write("trans408.dat", "new, whole");
+  for (const int error : {EIO, ENOENT}) {
+    SetLookFailureHook([&](const std::string& path) { return path == folder + "/trans408.dat" ? error : 0; });
+    EXPECT_TRUE(PutBackKeptAsideFile(folder + "/trans408.dat.old~"));
+    SetLookFailureHook(nullptr);
+    EXPECT_EQ(TreeOf(folder)["trans408.dat"], "new, whole");
+    EXPECT_FALSE(fs::exists(folder + "/trans408.dat.old~"));
+    Write("trans408.dat.old~", "old");
+  }
+  // Nothing under the name: the kept copy goes back.
+  fs::remove(folder + "/trans408.dat");
+  EXPECT_TRUE(PutBackKeptAsideFile(folder + "/trans408.dat.old~"));
+  EXPECT_EQ(TreeOf(folder)["trans408.dat"], "old");
 }
 
 }  // namespace

@@ -61,7 +61,9 @@ TEST_F(YearFolderTest, TellsTheYearsRecordFilesFromEverythingElse) {
   for (const auto& c : cases) EXPECT_EQ(year.IsRecordFile(c.name), c.record) << c.name;
   for (const char* name : {"trans408.dat", "acct408.dat", "acct409.dat", "post408.jnl"}) Touch(Path(name));
   fs::create_directories(folder / "scout408.dat");  // a folder of that name is none
-  EXPECT_EQ(year.RecordFiles(), (std::vector<std::string>{"acct408.dat", "trans408.dat"}));
+  std::vector<std::string> names;
+  ASSERT_EQ(year.RecordFiles(&names).answer, LookAnswer::kFolder);
+  EXPECT_EQ(names, (std::vector<std::string>{"acct408.dat", "trans408.dat"}));
   EXPECT_EQ(year.BooksStateNames(), (std::vector<std::string>{"post408.jnl", "undo408.jnl", "integrity.chk"}));
   for (const char* name : {".rollover-12-0", ".restore-99"}) EXPECT_TRUE(YearFolder::IsWorkFolderName(name)) << name;
   for (const char* name : {"rollover-1", ".backup-1", "fy2008"}) EXPECT_FALSE(YearFolder::IsWorkFolderName(name)) << name;
@@ -132,7 +134,7 @@ TEST_F(YearFolderTest, EitherJournalOfTheYearIsOneThatWaits) {
   } cases[] = {{"post408.jnl", true}, {"undo408.jnl", true}, {"post409.jnl", false}, {"integrity.chk", false}};
   for (const auto& c : cases) {
     Touch(Path(c.file));
-    EXPECT_EQ(year.HoldsJournal(), c.holds) << c.file;
+    EXPECT_EQ(year.HoldsJournal().There(), c.holds) << c.file;
     fs::remove(Path(c.file));
   }
   // A folder or a symbolic link under a journal's name carries no change:
@@ -140,14 +142,14 @@ TEST_F(YearFolderTest, EitherJournalOfTheYearIsOneThatWaits) {
   // second name of a file is a file, and read as a journal.
   for (const char* file : {"post408.jnl", "undo408.jnl"}) {
     fs::create_directories(Path(file) + "/inside");
-    EXPECT_FALSE(year.HoldsJournal()) << file;
+    EXPECT_TRUE(year.HoldsJournal().NotThere()) << file;
     fs::remove_all(Path(file));
     Touch(Path("elsewhere"));
     fs::create_symlink(Path("elsewhere"), Path(file));
-    EXPECT_FALSE(year.HoldsJournal()) << file;
+    EXPECT_TRUE(year.HoldsJournal().NotThere()) << file;
     fs::remove(Path(file));
     fs::create_hard_link(Path("elsewhere"), Path(file));
-    EXPECT_TRUE(year.HoldsJournal()) << file;
+    EXPECT_TRUE(year.HoldsJournal().There()) << file;
     fs::remove(Path(file));
     fs::remove(Path("elsewhere"));
   }
@@ -157,14 +159,14 @@ TEST_F(YearFolderTest, DroppingTheBooksStateRemovesTheJournalsAndTheMarkAndFlush
   const YearFolder year(folder.string(), "08");
   for (const char* name : {"acct408.dat", "post408.jnl", "undo408.jnl", "integrity.chk", "post409.jnl"})
     Touch(Path(name));
-  EXPECT_TRUE(year.HoldsJournal());
+  EXPECT_TRUE(year.HoldsJournal().There());
   FailingCalls calls;
   ASSERT_TRUE(year.DropBooksState());
   for (const char* gone : {"post408.jnl", "undo408.jnl", "integrity.chk"}) EXPECT_FALSE(fs::exists(Path(gone))) << gone;
   // Another year's journal and the record files stay.
   EXPECT_TRUE(fs::exists(Path("post409.jnl")));
   EXPECT_TRUE(fs::exists(Path("acct408.dat")));
-  EXPECT_FALSE(year.HoldsJournal());
+  EXPECT_TRUE(year.HoldsJournal().NotThere());
   ASSERT_FALSE(calls.Log().empty());
   EXPECT_EQ(calls.Log().back(), "Sync " + folder.string());
   // Nothing left: done again, nothing to flush.
@@ -195,7 +197,7 @@ TEST_F(YearFolderTest, AFailedRemovalOrFlushIsAFailureNamingWhatFailed) {
 TEST_F(YearFolderTest, TheMarkStaysWhileAnotherYearsBooksShareTheFolder) {
   for (const char* name : {"acct408.dat", "acct407.dat", "integrity.chk", "post408.jnl"}) Touch(Path(name));
   const YearFolder year(folder.string(), "08");
-  EXPECT_TRUE(year.SharedWithAnotherYear());
+  EXPECT_TRUE(year.SharedWithAnotherYear().There());
   ASSERT_TRUE(year.DropBooksState());
   EXPECT_TRUE(fs::exists(Path("integrity.chk")));
   EXPECT_FALSE(fs::exists(Path("post408.jnl")));

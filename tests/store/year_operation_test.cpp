@@ -344,15 +344,16 @@ TEST_F(YearOperationTest, AJournalThatMayHaveBeenActedOnStaysAndRefusesTheYear) 
     EXPECT_NE(opened.Text().find("Restore the year from a backup"), std::string::npos) << opened.Text();
     EXPECT_EQ(TreeOf(folder), before) << c.what;
   }
-  // Its open failing (no descriptor left): could not be read, which is not
-  // cut short.
+  // Its open failing (no descriptor left): the year's folder cannot even be
+  // opened, which is neither "no journal" nor one cut short: refused,
+  // naming the folder and the error, nothing touched.
   Write(YearOperationName("08"), whole);
   const Tree before = TreeOf(folder);
   const Outcome unreadable = WithoutDescriptors([&] { return FinishOrUndoHalfDoneOperation(folder, "08"); });
   ASSERT_FALSE(unreadable);
   EXPECT_EQ(unreadable.Error(), EMFILE);
-  EXPECT_NE(unreadable.Text().find("could not be read"), std::string::npos) << unreadable.Text();
-  EXPECT_NE(unreadable.Text().find("restore the year from a backup"), std::string::npos) << unreadable.Text();
+  EXPECT_NE(unreadable.Text().find(folder), std::string::npos) << unreadable.Text();
+  EXPECT_NE(unreadable.Text().find("is not opened"), std::string::npos) << unreadable.Text();
   EXPECT_EQ(TreeOf(folder), before);
 
   // The writer writes none its reader would refuse.

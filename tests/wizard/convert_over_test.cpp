@@ -244,7 +244,7 @@ TEST_F(ConvertOver, ARunStoppedAnywhereLeavesTheOldBooksOrTheConvertedOnes) {
     ++stops;
     // Books set aside by a run not over lie beside the year's journal,
     // which has whoever opens the year next put them back.
-    if (HoldsSetAsideBooks(YearFolder(Year(), "08")) && fs::exists(Year() + "/movrane408.run")) {
+    if (HoldsSetAsideBooks(YearFolder(Year(), "08")).There() && fs::exists(Year() + "/movrane408.run")) {
       EXPECT_TRUE(fs::exists(YearOperationPath(Year(), "08"))) << k;
       ++aside;
     }

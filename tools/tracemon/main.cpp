@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/OwnedFolder.h"
 #include "common/Trace.h"
 
 namespace {
@@ -38,7 +39,7 @@ int main() {
     std::perror("tracemon: socket");
     return 1;
   }
-  unlink(path.c_str());  // a socket left by an earlier monitor
+  RemoveOwnTemporary(path);  // a socket left by an earlier monitor
   if (bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     std::perror("tracemon: bind");
     return 1;
@@ -67,6 +68,6 @@ int main() {
     std::fflush(stdout);
   }
   close(sock);
-  unlink(path.c_str());
+  RemoveOwnTemporary(path);
   return 0;
 }

@@ -1,0 +1,552 @@
+#include "common/OwnedFolder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <time.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "common/FileCalls.h"
+#include "common/FileUtil.h"
+#include "common/RegularFile.h"
+#include "common/StopPoint.h"
+
+namespace {
+
+LookFailureHook& Hook() {
+  static LookFailureHook hook;
+  return hook;
+}
+
+// The hook's answer for a look at `path` (0: the look is made).
+int Refused(const std::string& path) { return Hook() ? Hook()(path) : 0; }
+
+Look Failed(const char* call, int error, std::string where = std::string()) {
+  Look look;
+  if (error == ENOENT) return look;
+  look.answer = LookAnswer::kCannotLook;
+  look.call = call;
+  look.error = error;
+  look.where = std::move(where);
+  return look;
+}
+
+Look NotItsKind(const char* what, std::string where = std::string()) {
+  Look look;
+  look.answer = LookAnswer::kNotItsKind;
+  look.what = what;
+  look.where = std::move(where);
+  return look;
+}
+
+// What lies under a name, looked at as `st`, held to what belongs there.
+Look Classified(const struct stat& st, LookFor expected) {
+  if (S_ISLNK(st.st_mode)) return NotItsKind("a link");
+  Look look;
+  if (expected == LookFor::kFolder) {
+    if (S_ISDIR(st.st_mode)) {
+      look.answer = LookAnswer::kFolder;
+      return look;
+    }
+    return NotItsKind(S_ISREG(st.st_mode) ? "a file where a folder belongs" : "neither a folder nor a file");
+  }
+  if (S_ISDIR(st.st_mode)) return NotItsKind("a folder where a file belongs");
+  if (!S_ISREG(st.st_mode)) return NotItsKind("neither a folder nor a file");
+  if (st.st_nlink > 1) return NotItsKind("a file with a second name");
+  look.answer = LookAnswer::kFile;
+  look.size = static_cast<long long>(st.st_size);
+  return look;
+}
+
+// Whether the folder open as `dir` (any descriptor of it) lists `name`:
+// the second witness of a look that answered "not there". A look can be
+// wrong (a disk that fails, a name that went and came back); the listing
+// of the names is another read. Not listed, or a folder that cannot be
+// listed, leaves the look's answer as it is.
+bool Listed(int dir, const std::string& name) {
+  const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* listing = fd < 0 ? nullptr : ::fdopendir(fd);
+  if (listing == nullptr) {
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  bool found = false;
+  while (const dirent* e = ::readdir(listing))
+    if (name == e->d_name) {
+      found = true;
+      break;
+    }
+  ::closedir(listing);
+  return found;
+}
+
+// A look that said "not there" of a name its folder lists: it did not
+// answer, and nothing may be done on it.
+Look NotThereButListed(const char* call) {
+  Look look;
+  look.answer = LookAnswer::kCannotLook;
+  look.call = call;
+  look.error = ENOENT;
+  return look;
+}
+
+int OpenAt(int dir, const char* name, int flags) {
+  int fd;
+  do fd = ::openat(dir, name, flags | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Why the open of the part `name` of a path, in the open folder `dir` (at
+// `above`), failed with `error`: looked at as the name it is.
+Look WhyNotOpened(int dir, const std::string& above, const std::string& name, const std::string& shown, int error,
+                  bool last) {
+  struct stat st {};
+  if (error == ENOENT) return Look{};
+  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    const int looked = errno;
+    // A folder above that cannot be searched blocks every name below it.
+    if (looked == EACCES || looked == EPERM) return Failed("open", looked, above);
+    return Failed("open", looked == ENOENT ? error : looked, looked == ENOENT ? std::string() : above);
+  }
+  if (S_ISLNK(st.st_mode)) return NotItsKind("a link", last ? std::string() : shown);
+  if (!S_ISDIR(st.st_mode)) return last ? Classified(st, LookFor::kFolder) : Look{};
+  // There, a folder, and yet not opened: it cannot be read (its own
+  // permissions), or the disk failed.
+  return Failed("open", error, last ? std::string() : shown);
+}
+
+}  // namespace
+
+void SetLookFailureHook(LookFailureHook hook) { Hook() = std::move(hook); }
+
+OwnedFolder::OwnedFolder(std::string path, int fd, Look opened)
+    : path_(std::move(path)), fd_(fd), opened_(std::move(opened)) {}
+
+OwnedFolder::~OwnedFolder() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+OwnedFolder::OwnedFolder(OwnedFolder&& other) noexcept
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), opened_(std::move(other.opened_)) {}
+
+OwnedFolder& OwnedFolder::operator=(OwnedFolder&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    path_ = std::move(other.path_);
+    fd_ = std::exchange(other.fd_, -1);
+    opened_ = std::move(other.opened_);
+  }
+  return *this;
+}
+
+OwnedFolder OwnedFolder::Open(const std::string& pathText) {
+  const std::string path = NormalizePath(pathText).empty() ? std::string(".") : NormalizePath(pathText);
+  const bool absolute = path[0] == '/';
+  int dir = OpenAt(AT_FDCWD, absolute ? "/" : ".", O_PATH | O_DIRECTORY);
+  if (dir < 0) return OwnedFolder(path, -1, Failed("open", errno, absolute ? "/" : "."));
+  std::string reached = absolute ? "/" : "";
+  std::vector<std::string> parts;
+  for (std::string::size_type at = 0; at <= path.size();) {
+    std::string::size_type slash = path.find('/', at);
+    if (slash == std::string::npos) slash = path.size();
+    const std::string part = path.substr(at, slash - at);
+    if (!part.empty() && part != ".") parts.push_back(part);
+    at = slash + 1;
+  }
+  // The folder itself is read (listed); the folders above are only passed
+  // through.
+  if (parts.empty()) {
+    ::close(dir);
+    const int fd = OpenAt(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return OwnedFolder(path, -1, Failed("open", errno));
+    Look opened;
+    opened.answer = LookAnswer::kFolder;
+    return OwnedFolder(path, fd, opened);
+  }
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const bool last = i + 1 == parts.size();
+    const std::string above = reached.empty() ? "." : reached;
+    const std::string shown = reached.empty() ? parts[i] : JoinPath(reached, parts[i]);
+    int fd = -1;
+    int error = Refused(shown);
+    if (error == 0) {
+      fd = OpenAt(dir, parts[i].c_str(), (last ? O_RDONLY : O_PATH) | O_DIRECTORY | O_NOFOLLOW);
+      if (fd < 0) error = errno;
+    }
+    if (fd < 0) {
+      // A failure the seam made is the look's answer as it stands; a name
+      // said not there that its folder lists is no answer.
+      const Look why = error == ENOENT && Listed(dir, parts[i]) ? NotThereButListed("open")
+                       : Refused(shown) != 0                   ? Failed("open", error)
+                                                               : WhyNotOpened(dir, above, parts[i], shown, error, last);
+      ::close(dir);
+      return OwnedFolder(path, -1, why);
+    }
+    ::close(dir);
+    dir = fd;
+    reached = shown;
+  }
+  Look opened;
+  opened.answer = LookAnswer::kFolder;
+  return OwnedFolder(path, dir, opened);
+}
+
+OwnedFolder OwnedFolder::OpenPicked(const std::string& pathText) {
+  const std::string path = NormalizePath(pathText).empty() ? std::string(".") : NormalizePath(pathText);
+  if (const int error = Refused(path); error != 0) return OwnedFolder(path, -1, Failed("open", error));
+  const int fd = OpenAt(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    Look opened;
+    opened.answer = LookAnswer::kFolder;
+    return OwnedFolder(path, fd, opened);
+  }
+  const int error = errno;
+  // Followed, a link that leads nowhere names nothing.
+  if (error == ENOENT) return OwnedFolder(path, -1, Look{});
+  struct stat st {};
+  if (error == ENOTDIR && ::fstatat(AT_FDCWD, path.c_str(), &st, 0) == 0)
+    return OwnedFolder(path, -1, Classified(st, LookFor::kFolder));
+  return OwnedFolder(path, -1, Failed("open", error));
+}
+
+std::string OwnedFolder::PathOf(const std::string& name) const { return JoinPath(path_, name); }
+
+Look OwnedFolder::LookAt(const std::string& name, LookFor expected) const {
+  struct stat st {};
+  return LookAt(name, expected, &st);
+}
+
+Look OwnedFolder::LookAt(const std::string& name, LookFor expected, struct stat* st) const {
+  *st = {};
+  if (fd_ < 0) return opened_;
+  const std::string shown = PathOf(name);
+  int error = Refused(shown);
+  if (error == 0 && ::fstatat(fd_, name.c_str(), st, AT_SYMLINK_NOFOLLOW) != 0) error = errno;
+  if (error == 0) return Classified(*st, expected);
+  if (error == ENOTDIR) return Look{};
+  // "Not there" of a name the folder lists is no answer.
+  if (error == ENOENT && Listed(fd_, name)) return NotThereButListed("fstatat");
+  return Failed("fstatat", error);
+}
+
+Look OwnedFolder::List(std::vector<Entry>* entries) const {
+  entries->clear();
+  if (fd_ < 0) return opened_;
+  if (const int error = Refused(path_ + "/"); error != 0) return Failed("opendir", error == ENOENT ? EIO : error);
+  const int listed = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
+  if (dir == nullptr) {
+    const int error = errno;
+    if (listed >= 0) ::close(listed);
+    return Failed("opendir", error == ENOENT ? EIO : error);
+  }
+  // The copy shares the position of any earlier read of the folder.
+  ::rewinddir(dir);
+  errno = 0;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    EntryKind kind = EntryKind::kOther;
+    unsigned char type = e->d_type;
+    if (type == DT_UNKNOWN) {
+      struct stat st {};
+      if (::fstatat(fd_, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
+    }
+    if (type == DT_DIR) kind = EntryKind::kFolder;
+    else if (type == DT_REG) kind = EntryKind::kFile;
+    else if (type == DT_LNK) kind = EntryKind::kLink;
+    entries->push_back({name, kind});
+    errno = 0;
+  }
+  const int error = errno;
+  ::closedir(dir);
+  if (error != 0) {
+    entries->clear();
+    return Failed("readdir", error == ENOENT ? EIO : error);
+  }
+  return opened_;
+}
+
+OwnedFolder OwnedFolder::Sub(const std::string& name) const {
+  const std::string shown = PathOf(name);
+  if (fd_ < 0) return OwnedFolder(shown, -1, opened_);
+  if (const int error = Refused(shown); error != 0) return OwnedFolder(shown, -1, Failed("open", error));
+  const int fd = OpenAt(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  if (fd < 0) return OwnedFolder(shown, -1, WhyNotOpened(fd_, path_, name, shown, errno, true));
+  Look opened;
+  opened.answer = LookAnswer::kFolder;
+  return OwnedFolder(shown, fd, opened);
+}
+
+int OwnedFolder::OpenToRead(const std::string& name) const {
+  if (fd_ < 0) {
+    errno = opened_.answer == LookAnswer::kCannotLook ? opened_.error : opened_.NotThere() ? ENOENT : ELOOP;
+    return -1;
+  }
+  return OpenAt(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+}
+
+int OwnedFolder::OpenFile(const std::string& name, int flags, mode_t mode) const {
+  if (fd_ < 0) {
+    errno = opened_.answer == LookAnswer::kCannotLook ? opened_.error : opened_.NotThere() ? ENOENT : ELOOP;
+    return -1;
+  }
+  return filecalls::OpenIn(fd_, name, PathOf(name), flags, mode);
+}
+
+namespace {
+
+// A change asked of a folder that is not open fails as its open did.
+bool NotOpen(const Look& opened) {
+  errno = opened.answer == LookAnswer::kCannotLook ? opened.error : opened.NotThere() ? ENOENT : ELOOP;
+  return false;
+}
+
+}  // namespace
+
+bool OwnedFolder::Remove(const std::string& name, bool* removed) const {
+  if (removed) *removed = false;
+  if (fd_ < 0) return NotOpen(opened_);
+  errno = 0;
+  if (!filecalls::UnlinkInAtStop(fd_, name, PathOf(name))) {
+    // unlink(2) of a folder says EISDIR on Linux, EPERM elsewhere.
+    if (errno == EPERM) {
+      struct stat st {};
+      if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) errno = EISDIR;
+    }
+    return false;
+  }
+  if (removed) *removed = errno != ENOENT;
+  return true;
+}
+
+bool OwnedFolder::RemoveFolder(const std::string& name) const {
+  if (fd_ < 0) return NotOpen(opened_);
+  return filecalls::UnlinkInAtStop(fd_, name, PathOf(name), true);
+}
+
+bool OwnedFolder::Rename(const std::string& from, const std::string& to, bool replace) const {
+  return MoveTo(from, *this, to, replace);
+}
+
+bool OwnedFolder::MoveTo(const std::string& name, const OwnedFolder& to, const std::string& toName,
+                         bool replace) const {
+  if (fd_ < 0) return NotOpen(opened_);
+  if (to.fd_ < 0) return NotOpen(to.opened_);
+  return filecalls::RenameAtStop(fd_, name, to.fd_, toName, to.PathOf(toName), replace);
+}
+
+bool OwnedFolder::RemovePlain(const std::string& name) const {
+  if (fd_ < 0) return NotOpen(opened_);
+  return ::unlinkat(fd_, name.c_str(), 0) == 0 || errno == ENOENT;
+}
+
+bool OwnedFolder::RenamePlain(const std::string& from, const std::string& to) const {
+  if (fd_ < 0) return NotOpen(opened_);
+  return ::renameat(fd_, from.c_str(), fd_, to.c_str()) == 0;
+}
+
+bool OwnedFolder::MakeFolder(const std::string& name) const {
+  if (fd_ < 0) return NotOpen(opened_);
+  const std::string shown = PathOf(name);
+  StopPoint(shown.c_str());
+  return filecalls::MakeFolderIn(fd_, name, shown);
+}
+
+bool OwnedFolder::Sync() const {
+  if (fd_ < 0) return NotOpen(opened_);
+  return filecalls::Sync(fd_, path_);
+}
+
+int OwnedFolder::ReadFile(const std::string& name, long long limit,
+                          const std::function<std::string(const struct stat& st, int* error)>& refuse,
+                          const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
+                          std::string* why) const {
+  why->clear();
+  const int fd = OpenToRead(name);
+  if (fd < 0) {
+    const int error = errno;
+    *why = std::strerror(error);
+    return error;
+  }
+  return ReadOpenedFile(fd, limit, refuse, take, why);
+}
+
+int OwnedFolder::MakeTemporary(const std::string& name, std::string* made) const {
+  if (fd_ < 0) {
+    NotOpen(opened_);
+    return -1;
+  }
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static unsigned long long seed = static_cast<unsigned long long>(::getpid()) * 2654435761ull;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    seed = seed * 6364136223846793005ull + static_cast<unsigned long long>(now.tv_nsec) + 1442695040888963407ull;
+    std::string candidate = name + ".";
+    unsigned long long bits = seed;
+    for (int i = 0; i < 6; ++i, bits /= 62) candidate += kLetters[bits % 62];
+    const int fd = filecalls::OpenIn(fd_, candidate, PathOf(candidate), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0) {
+      (void)::fchmod(fd, 0600);
+      *made = candidate;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool OwnedFolder::Replace(const std::string& copy, const std::string& name) const {
+  if (fd_ < 0) return NotOpen(opened_);
+  // The old file's second name: the copy's, its last letter changed until
+  // the name is free. A file system without links (a memory stick's) keeps
+  // none: a failed flush there leaves the new file in place.
+  std::string kept;
+  struct stat st {};
+  const bool hadOld = ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (hadOld && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  if (hadOld) {
+    static const char kLetters[] = "KLMNPQRSTVWXYZ";
+    for (const char* c = kLetters; *c && kept.empty(); ++c) {
+      std::string second = copy;
+      second.back() = *c;
+      if (second == copy) continue;
+      if (filecalls::LinkIn(fd_, name, fd_, second, PathOf(second))) kept = second;
+      else if (errno != EEXIST) break;
+    }
+  }
+  if (!filecalls::RenameIn(fd_, copy, fd_, name, PathOf(name))) {
+    const int error = errno;
+    if (!kept.empty()) ::unlinkat(fd_, kept.c_str(), 0);
+    errno = error;
+    return false;
+  }
+  if (!Sync()) {
+    // Not known to last: the old file goes back (or the new one away).
+    const int error = errno;
+    if (!kept.empty()) ::renameat(fd_, kept.c_str(), fd_, name.c_str());
+    else if (!hadOld) ::unlinkat(fd_, name.c_str(), 0);
+    errno = error;
+    return false;
+  }
+  // A second name left by a stop is tidied at the next start.
+  if (!kept.empty()) ::unlinkat(fd_, kept.c_str(), 0);
+  return true;
+}
+
+int OwnedFolder::CannotChange() const {
+  if (fd_ < 0) return NotOpen(opened_) ? 0 : errno;
+  if (const int error = Refused(path_ + "/"); error != 0) return error;
+  return ::faccessat(fd_, ".", W_OK | X_OK, 0) == 0 ? 0 : errno;
+}
+
+std::string FolderHolding(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameIn(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+Look LookAt(const std::string& path, LookFor expected) {
+  const std::string normal = NormalizePath(path);
+  const std::string folder = FolderHolding(normal);
+  const std::string name = NameIn(normal);
+  if (name.empty() || name == "." || name == "..") {
+    const OwnedFolder open = OwnedFolder::Open(normal);
+    return expected == LookFor::kFolder || !open.IsOpen() ? open.Opened()
+                                                           : NotItsKind("a folder where a file belongs");
+  }
+  const OwnedFolder above = OwnedFolder::Open(folder);
+  if (above.IsOpen()) return above.LookAt(name, expected);
+  // A folder above that is not there holds nothing; one that is a file
+  // holds nothing either; one reached through a link is that link's.
+  Look look = above.Opened();
+  if (look.answer == LookAnswer::kNotItsKind) {
+    if (look.where.empty() && std::strcmp(look.what, "a link") == 0) look.where = folder;
+    else if (look.where.empty()) return Look{};
+  } else if (look.answer == LookAnswer::kCannotLook && look.where.empty()) {
+    look.where = folder;
+  }
+  return look;
+}
+
+Look LookInto(const std::string& folder) {
+  const OwnedFolder open = OwnedFolder::Open(folder);
+  if (!open.IsOpen()) return open.Opened();
+  std::vector<OwnedFolder::Entry> entries;
+  return open.List(&entries);
+}
+
+bool RemoveOwnTemporary(const std::string& path) {
+  const std::string normal = NormalizePath(path);
+  return OwnedFolder::Open(FolderHolding(normal)).RemovePlain(NameIn(normal));
+}
+
+Look LookAtPicked(const std::string& path, LookFor expected) {
+  if (const int error = Refused(path); error != 0) return Failed("stat", error);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOTDIR ? Look{} : Failed("stat", errno);
+  if (expected == LookFor::kFile && S_ISREG(st.st_mode)) {
+    Look look;
+    look.answer = LookAnswer::kFile;
+    look.size = static_cast<long long>(st.st_size);
+    return look;
+  }
+  return Classified(st, expected);
+}
+
+std::string LookText(const std::string& path, const Look& look) {
+  if (look.answer == LookAnswer::kNotItsKind) {
+    if (!look.where.empty() && look.where != path)
+      return path + " is reached through " + look.where + ", a link, which the program never follows";
+    return path + " is " + look.what + ", which the program never makes there";
+  }
+  if (look.answer != LookAnswer::kCannotLook) return std::string();
+  std::string why = std::strerror(look.error);
+  if (!why.empty() && why[0] >= 'A' && why[0] <= 'Z') why[0] = static_cast<char>(why[0] - 'A' + 'a');
+  const std::string how = std::string(" (") + look.call + ": " + why + ")";
+  // A folder above that blocks (its search refused) is named; a folder
+  // that cannot be listed is told as one that cannot be read.
+  const bool refused = look.error == EACCES || look.error == EPERM;
+  if (refused && !look.where.empty() && look.where != path)
+    return path + " cannot be looked at: the folder " + look.where + " above it cannot be searched" + how;
+  const bool listed = std::strcmp(look.call, "opendir") == 0 || std::strcmp(look.call, "readdir") == 0 ||
+                      (std::strcmp(look.call, "open") == 0 && (look.error == EACCES || look.error == EPERM));
+  return (listed ? "the folder " + path + " cannot be read" : path + " cannot be looked at") + how;
+}
+
+std::string LookMendSentence(const Look& look) {
+  std::string mend = LookMend(look);
+  if (!mend.empty() && mend[0] >= 'a' && mend[0] <= 'z') mend[0] = static_cast<char>(mend[0] - 'a' + 'A');
+  return mend;
+}
+
+std::string LookMend(const Look& look) {
+  if (look.answer == LookAnswer::kNotItsKind) {
+    if (!look.where.empty())
+      return "put the folder itself in the place of the link " + look.where +
+             " (the program works only on the folder its list names, never through a link)";
+    return "move it away, or put back what belongs under that name";
+  }
+  if (look.answer != LookAnswer::kCannotLook) return std::string();
+  if (look.error != EACCES && look.error != EPERM) return "mend the disk (or mount it)";
+  if (!look.where.empty() && look.where != ".")
+    return "give the folder " + look.where + " back its permissions (its owner reads and writes it)";
+  return "give the folder back its permissions (its owner reads and writes it)";
+}

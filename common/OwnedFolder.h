@@ -1,0 +1,235 @@
+// The one owner of a folder the books live in: a fiscal year's folder, the
+// program folder, a backup's folder.
+//
+// A folder is opened once, by descriptor, and every look and every change
+// of it goes through that descriptor, relative to it: a symbolic link put
+// in its place, or in the place of a folder above it, after the open is
+// never followed, and every step of an operation acts on the one folder
+// its first look saw. Its path is opened part by part, none of them
+// through a symbolic link (a folder the treasurer picked in a dialog, a
+// backup's or an export's, is the exception: OpenPicked).
+//
+// Every look answers one of four ways, never two: not there, there (a
+// folder or a regular file of one name, as asked for), cannot be looked at
+// (the call and its errno, and which folder blocks), or not its kind (a
+// link, a file with a second name, a file where a folder belongs, a device
+// or a pipe). Only the first two are ever acted on; the others keep
+// everything as it is and wait, told with LookText and LookMend.
+//
+// Nothing outside the owners looks at a path or changes one by path (the
+// source test tests/tools/file_looks_test.py reads every program source
+// for such calls): code that only reads a file opens it and looks at what
+// it opened (fstat), code that writes a file whole goes through the seam
+// (common/FileCalls.h: WriteFileAtomic, ReplaceFile), and everything else
+// asks an owner.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+enum class LookAnswer {
+  kNotThere,    // nothing under the name (or a part of its path is a file)
+  kFolder,      // a folder, itself: never through a link
+  kFile,        // a regular file with no second name
+  kCannotLook,  // the look failed: `call` and `error` say how, `where` what blocks
+  kNotItsKind,  // what the program never makes there: a link, a file with a
+                // second name, a file where a folder belongs (or the other
+                // way), a device or a pipe; `what` says which, `where` names
+                // a link found in the path above it
+};
+
+enum class LookFor { kFolder, kFile };
+
+struct Look {
+  LookAnswer answer = LookAnswer::kNotThere;
+  const char* call = "";  // kCannotLook: the failed call ("open", "fstatat", "opendir", "readdir")
+  int error = 0;          // kCannotLook: its errno
+  const char* what = "";  // kNotItsKind: "a link", "a file with a second name", ...
+  // kCannotLook: the folder whose search failed, when it is one above the
+  // name looked at (empty: the name itself); kNotItsKind: the link found in
+  // the path above the name (empty: the name itself is not its kind).
+  std::string where;
+  long long size = 0;  // kFile: its size in bytes
+
+  bool NotThere() const { return answer == LookAnswer::kNotThere; }
+  // A folder or a file, as asked for.
+  bool There() const { return answer == LookAnswer::kFolder || answer == LookAnswer::kFile; }
+  // "Not there" or "there": the two answers anything is done on.
+  bool Known() const { return NotThere() || There(); }
+};
+
+// The words for a look that is neither "not there" nor "there", for a
+// message: "<path> cannot be looked at (fstatat: permission denied)", "the
+// folder <path> cannot be read (opendir: ...)", "<path> is a link, which
+// the program never makes there", "<path> is reached through the link
+// <link>, which the program never follows". Empty for the two known
+// answers.
+std::string LookText(const std::string& path, const Look& look);
+// What mends it, naming the folder that blocks: "give the folder <above>
+// back its permissions ...", "mend the disk (or mount it)", "move it away,
+// ...", to follow a semicolon or a colon; LookMendSentence the same as a
+// sentence of its own ("Give the folder ...").
+std::string LookMend(const Look& look);
+std::string LookMendSentence(const Look& look);
+
+// For tests, the one seam of every look an owner makes: `hook` is asked
+// with the full path of each name looked at (each part of a path opened,
+// each name looked at in an open folder; a folder's listing as its path
+// with "/" at its end) before the look; an errno it answers (not 0) is
+// what that look fails with (ENOENT: answered "not there"). Empty (the
+// default): every look is made.
+using LookFailureHook = std::function<int(const std::string& path)>;
+void SetLookFailureHook(LookFailureHook hook);
+
+class OwnedFolder {
+ public:
+  // None: its open answered "not there".
+  OwnedFolder() = default;
+  ~OwnedFolder();
+  OwnedFolder(OwnedFolder&& other) noexcept;
+  OwnedFolder& operator=(OwnedFolder&& other) noexcept;
+  OwnedFolder(const OwnedFolder&) = delete;
+  OwnedFolder& operator=(const OwnedFolder&) = delete;
+
+  // Opens the folder at `path` once, each part of the path relative to the
+  // one above it and none through a symbolic link. Opened() says how it
+  // went: kFolder (open), kNotThere (it, or a folder above it, is not
+  // there), kCannotLook (a folder above it cannot be searched, or it
+  // cannot be read: `where` names the one that blocks), kNotItsKind (it, or
+  // a part of its path, is a link, or it is a file).
+  static OwnedFolder Open(const std::string& path);
+  // A folder the treasurer picked (a backup's folder, an export's): links
+  // on its way are followed, as the treasurer sees the folder; from the
+  // open on it is used relative to itself all the same.
+  static OwnedFolder OpenPicked(const std::string& path);
+
+  const std::string& Path() const { return path_; }
+  const Look& Opened() const { return opened_; }
+  bool IsOpen() const { return fd_ >= 0; }
+  // The open folder's descriptor (-1 when not open), for calls relative to it.
+  int Descriptor() const { return fd_; }
+  // The full path of `name` in it, for words and the seams.
+  std::string PathOf(const std::string& name) const;
+
+  // The look at `name` in it, never through a link (fstatat), held to what
+  // `expected` says belongs there. A folder not open answers what its open
+  // answered.
+  Look LookAt(const std::string& name, LookFor expected) const;
+  // The same, also giving what the look saw (`st`, filled when the name is
+  // there, whatever its kind): for a check of which file it is.
+  Look LookAt(const std::string& name, LookFor expected, struct stat* st) const;
+
+  enum class EntryKind { kFolder, kFile, kLink, kOther };
+  struct Entry {
+    std::string name;
+    EntryKind kind;  // as the listing gives it (no second look: a file's names are not counted)
+  };
+  // Its names (without "." and ".."): kFolder with `entries` filled, or, when
+  // it could not be read whole, kCannotLook ("opendir", "readdir") with
+  // `entries` empty: a listing that failed part-way has not said what the
+  // folder holds.
+  Look List(std::vector<Entry>* entries) const;
+
+  // The folder `name` in it, opened relative to it, never through a link.
+  OwnedFolder Sub(const std::string& name) const;
+
+  // open(2) of `name` in it for reading only (no change: no seam), never
+  // through a symbolic link nor blocking on a FIFO. -1 (errno set) when it
+  // failed.
+  int OpenToRead(const std::string& name) const;
+  // open(2) of `name` in it through the seam (common/FileCalls.h), never
+  // through a symbolic link. -1 (errno set) when it failed.
+  int OpenFile(const std::string& name, int flags, mode_t mode = 0600) const;
+
+  // Reads the file `name` in it, opened never through a symbolic link and
+  // without blocking (a FIFO would wait), then looked at as opened: `refuse`
+  // gives its words why the file is not read (setting `*error` to what
+  // stands in the way; empty: it is read), then at most `limit` bytes go
+  // to `take`. `why` comes back empty when it was read whole; else with the
+  // failed call's words or `refuse`'s, the result the errno of the call
+  // that failed (ELOOP: a link), the one `refuse` set, or EFBIG when it
+  // grew past `limit` while read.
+  int ReadFile(const std::string& name, long long limit,
+               const std::function<std::string(const struct stat& st, int* error)>& refuse,
+               const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
+               std::string* why) const;
+  // Makes a new file beside `name`, "<name>.XXXXXX" (six letters or digits:
+  // the names the start's tidy knows for whole writes' temporaries), open
+  // for writing (private to the user); `made` gets its name. -1 (errno
+  // set) when it could not be made.
+  int MakeTemporary(const std::string& name, std::string* made) const;
+  // Puts the file `copy` (written and synced in it) in the place of
+  // `name` for good: the rename reaches the disk with the folder's flush.
+  // Until then the old file keeps a second name beside it, so that a step
+  // that fails puts it back: false (errno set) leaves `name` as it was.
+  // A link under `name` is replaced as the name it is; a folder there
+  // fails (EISDIR).
+  bool Replace(const std::string& copy, const std::string& name) const;
+
+  // The changes, each through the seam and a stop point naming the path
+  // it changes. False (errno set) when it failed.
+  // Removes the name (a file, a link as the name it is; never a folder:
+  // EISDIR); a name not there counts as removed, `removed` (when given)
+  // then false.
+  bool Remove(const std::string& name, bool* removed = nullptr) const;
+  // Removes the empty folder `name`.
+  bool RemoveFolder(const std::string& name) const;
+  // Renames `from` to `to` in it, replacing what stands under `to` (but a
+  // folder). With `replace` false, never: failed with EEXIST when `to` is
+  // taken, which needs no look first.
+  bool Rename(const std::string& from, const std::string& to, bool replace = true) const;
+  // Moves `name` out of it into the open folder `to` as `toName`.
+  bool MoveTo(const std::string& name, const OwnedFolder& to, const std::string& toName, bool replace = true) const;
+  // Removes the name as Remove does, but as no step of its own: no stop
+  // point, no failure through the seam (the temporary a failed step leaves
+  // behind, which the start's tidy removes should this fail too; a journal
+  // whose caller placed its own stop point). False (errno set) when it
+  // failed.
+  bool RemovePlain(const std::string& name) const;
+  // Renames `from` back to `to` as RemovePlain removes: no stop point, no
+  // failure through the seam (a step undone after another failed).
+  bool RenamePlain(const std::string& from, const std::string& to) const;
+  // Makes the folder `name` in it (private to the user).
+  bool MakeFolder(const std::string& name) const;
+  // Makes its entries reach the disk (fsync of the folder).
+  bool Sync() const;
+  // 0 when names can be made and removed in it; else why not (the errno of
+  // the look at its permissions: EACCES, EROFS, ...).
+  int CannotChange() const;
+
+ private:
+  OwnedFolder(std::string path, int fd, Look opened);
+
+  std::string path_;
+  int fd_ = -1;
+  Look opened_;
+};
+
+// One look at one name by its path: its folder opened as an owner (no
+// link in any part of the path), then the name looked at there. For a
+// name looked at once; an operation that looks more than once, or
+// changes anything, opens the folder once and works through it.
+Look LookAt(const std::string& path, LookFor expected);
+// The folder at `path` opened and listed: kFolder when it could be read
+// whole, else its open's or its listing's answer.
+Look LookInto(const std::string& folder);
+// The folder holding `path` ("." for a bare name, "/" for a name at the
+// root) and the last name of it, as written (no look).
+std::string FolderHolding(const std::string& path);
+std::string NameIn(const std::string& path);
+// Removes the file at `path` that its caller made and is done with (a
+// temporary listing shown to the treasurer, a socket of its own): its
+// folder opened as an owner, the name removed there as the name it is
+// (never a folder). No look decides it. False (errno set) when it failed;
+// a name not there counts as removed.
+bool RemoveOwnTemporary(const std::string& path);
+// A look at a path the treasurer gave (a file or folder picked or typed in
+// a dialog, a picture, an export's file): links followed, as the treasurer
+// sees it, and four answers all the same (a regular file is kFile whatever
+// its names; `size` its size).
+Look LookAtPicked(const std::string& path, LookFor expected);

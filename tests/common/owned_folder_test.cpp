@@ -1,0 +1,180 @@
+// The owner of a folder: opened once, no link followed in any part of its
+// path, every look four answers (never "not there" for a look that failed,
+// nor for what the program never makes), every change relative to the
+// folder it opened.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CommonTestUtil.h"
+#include "common/OwnedFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using A = LookAnswer;
+
+// Fails, while it lives, every look at a path for which `fails` answers an
+// errno.
+class FailedLooks {
+ public:
+  explicit FailedLooks(std::function<int(const std::string&)> fails) { SetLookFailureHook(std::move(fails)); }
+  ~FailedLooks() { SetLookFailureHook(nullptr); }
+};
+
+void Write(const std::string& path, const std::string& bytes = "x") { std::ofstream(path, std::ios::binary) << bytes; }
+
+TEST(OwnedFolder, EachKindOfNameHasItsAnswer) {
+  TempFolder home;
+  const std::string years = home / "years", name = years + "/fy2026";
+  const struct {
+    const char* row;
+    std::function<void()> lay;  // what lies under `name`
+    int failed;                 // an errno the look at `years` fails with (0: none)
+    LookAnswer asFolder, asFile;
+    const char* call;  // the failed call, for kCannotLook
+  } rows[] = {
+      {"nothing", [] {}, 0, A::kNotThere, A::kNotThere, ""},
+      {"a folder", [&] { fs::create_directory(name); }, 0, A::kFolder, A::kNotItsKind, ""},
+      {"a file", [&] { Write(name); }, 0, A::kNotItsKind, A::kFile, ""},
+      {"a file with a second name", [&] { Write(name); fs::create_hard_link(name, home / "second"); }, 0,
+       A::kNotItsKind, A::kNotItsKind, ""},
+      {"a link to a folder", [&] { fs::create_directory(home / "elsewhere"); fs::create_symlink(home / "elsewhere", name); },
+       0, A::kNotItsKind, A::kNotItsKind, ""},
+      {"a link to a file", [&] { Write(home / "target"); fs::create_symlink(home / "target", name); }, 0, A::kNotItsKind,
+       A::kNotItsKind, ""},
+      {"a link to nothing", [&] { fs::create_symlink(home / "none", name); }, 0, A::kNotItsKind, A::kNotItsKind, ""},
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }, 0, A::kNotItsKind, A::kNotItsKind, ""},
+      {"a file where its folder belongs", [&] { fs::remove(years); Write(years); }, 0, A::kNotThere, A::kNotThere, ""},
+      {"a folder, its folder unsearchable", [&] { fs::create_directory(name); }, EACCES, A::kCannotLook,
+       A::kCannotLook, "open"},
+      {"a folder, the look failing on the disk", [&] { fs::create_directory(name); }, EIO, A::kCannotLook,
+       A::kCannotLook, "open"},
+      // The listing of the folder above still names it: a failing disk, no
+      // answer.
+      {"a folder, the look saying it is not there", [&] { fs::create_directory(name); }, ENOENT, A::kCannotLook,
+       A::kCannotLook, "open"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.row);
+    for (const char* gone : {"years", "elsewhere", "target", "second"}) fs::remove_all(home / gone);
+    fs::create_directory(years);
+    r.lay();
+    FailedLooks looks([&](const std::string& path) { return path == years ? r.failed : 0; });
+    for (const LookFor asked : {LookFor::kFolder, LookFor::kFile}) {
+      const Look look = LookAt(name, asked);
+      const LookAnswer expected = asked == LookFor::kFolder ? r.asFolder : r.asFile;
+      EXPECT_EQ(look.answer, expected) << (asked == LookFor::kFolder ? "as a folder" : "as a file");
+      // Only what is neither "not there" nor "there" has words, naming the
+      // name and, for a failed look, the call, its reason and the folder
+      // that blocks.
+      const std::string text = LookText(name, look);
+      EXPECT_EQ(text.empty(), look.Known()) << text;
+      if (!look.Known()) {
+        EXPECT_NE(text.find(name), std::string::npos) << text;
+      }
+      if (expected == A::kCannotLook) {
+        EXPECT_EQ(std::string(look.call), r.call);
+        EXPECT_EQ(look.error, r.failed);
+        EXPECT_EQ(look.where, years);
+        EXPECT_NE(text.find(std::string(r.call) + ": "), std::string::npos) << text;
+        const std::string mend = LookMend(look);
+        if (r.failed == EACCES) {
+          // The folder that blocks is named, never the one looked at.
+          EXPECT_NE(text.find("the folder " + years + " above it cannot be searched"), std::string::npos) << text;
+          EXPECT_NE(mend.find("give the folder " + years + " back its permissions"), std::string::npos) << mend;
+        } else {
+          EXPECT_NE(mend.find("mend the disk"), std::string::npos) << mend;
+        }
+      }
+    }
+  }
+}
+
+// A link anywhere in a folder's path is never followed: the folder it
+// leads to may be another installation's. The link is named. A folder the
+// treasurer picked in a dialog is the one exception: followed, as seen.
+TEST(OwnedFolder, NoLinkIsFollowedInAnyPartOfAFoldersPath) {
+  TempFolder home;
+  fs::create_directories(home / "real/fy2026");
+  Write(home / "real/fy2026/acct426.dat");
+  fs::create_symlink(home / "real", home / "years");
+  fs::create_symlink(home / "real/fy2026", home / "fy2026");
+  const struct {
+    std::string path;
+    std::string link;  // the link named
+  } rows[] = {{home / "fy2026", home / "fy2026"}, {home / "years/fy2026", home / "years"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.path);
+    const OwnedFolder folder = OwnedFolder::Open(r.path);
+    EXPECT_FALSE(folder.IsOpen());
+    EXPECT_EQ(folder.Opened().answer, A::kNotItsKind);
+    const Look file = LookAt(r.path + "/acct426.dat", LookFor::kFile);
+    EXPECT_EQ(file.answer, A::kNotItsKind);
+    const std::string text = LookText(r.path + "/acct426.dat", file);
+    EXPECT_NE(text.find(r.link), std::string::npos) << text;
+    EXPECT_NE(LookMend(file).find(r.link), std::string::npos) << LookMend(file);
+    // Nothing is read or written through it.
+    EXPECT_FALSE(folder.Remove("acct426.dat"));
+    EXPECT_TRUE(fs::exists(home / "real/fy2026/acct426.dat"));
+    EXPECT_TRUE(OwnedFolder::OpenPicked(r.path).IsOpen());
+  }
+}
+
+// Opened once, a folder is the same folder to every look and change, even
+// when its path leads elsewhere since (a link put in its place).
+TEST(OwnedFolder, EveryLookAndChangeIsOfTheFolderItOpened) {
+  TempFolder home;
+  fs::create_directories(home / "fy2026");
+  fs::create_directories(home / "other");
+  Write(home / "fy2026/trans426.dat", "ours");
+  Write(home / "other/trans426.dat", "theirs");
+  const OwnedFolder folder = OwnedFolder::Open(home / "fy2026");
+  ASSERT_TRUE(folder.IsOpen());
+  fs::rename(home / "fy2026", home / "moved");
+  fs::create_symlink(home / "other", home / "fy2026");
+  EXPECT_EQ(folder.LookAt("trans426.dat", LookFor::kFile).size, 4);
+  ASSERT_TRUE(folder.Rename("trans426.dat", "trans426.dat.kept", false));
+  EXPECT_TRUE(fs::exists(home / "moved/trans426.dat.kept"));
+  EXPECT_EQ(ReadBytes(home / "other/trans426.dat"), "theirs");
+  // A rename that must not replace needs no look: a name taken fails it,
+  // a name not there is told as such by the rename itself.
+  Write(home / "moved/trans426.dat", "new");
+  EXPECT_FALSE(folder.Rename("trans426.dat.kept", "trans426.dat", false));
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_FALSE(folder.Rename("acct426.dat", "acct426.dat.kept", false));
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_TRUE(folder.Remove("none"));
+  EXPECT_EQ(ReadBytes(home / "moved/trans426.dat"), "new");
+}
+
+// A listing that fails, or fails part-way, has not said what the folder
+// holds: it answers "cannot be looked at" and names nothing.
+TEST(OwnedFolder, AListingThatFailedNamesNothing) {
+  TempFolder home;
+  fs::create_directories(home / "fy2026");
+  Write(home / "fy2026/acct426.dat");
+  const OwnedFolder folder = OwnedFolder::Open(home / "fy2026");
+  std::vector<OwnedFolder::Entry> entries;
+  ASSERT_EQ(folder.List(&entries).answer, A::kFolder);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "acct426.dat");
+  EXPECT_EQ(entries[0].kind, OwnedFolder::EntryKind::kFile);
+  for (const int error : {EIO, EACCES, ENOENT}) {
+    FailedLooks looks([&](const std::string& path) { return path == home / "fy2026/" ? error : 0; });
+    const Look listed = folder.List(&entries);
+    EXPECT_EQ(listed.answer, A::kCannotLook) << error;
+    EXPECT_TRUE(entries.empty());
+    EXPECT_NE(LookText(folder.Path(), listed).find("cannot be read"), std::string::npos);
+  }
+}
+
+}  // namespace

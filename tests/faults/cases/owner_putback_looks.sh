@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The start's put-back of books the wizard set aside, with its looks at names failing. The wizard converts FY2008
+# again over the treasurer's books (Yes; two postings made since the first conversion) and is stopped just after its
+# set-aside (common.sh's aside_step, + 1). From that state, each variant:
+# (a) the next start (pwrdrv start) runs with the looks (lstat, stat, fstatat) at every "*.kept" name failing, the
+#     first of them only ("once") or all ("always"), with EIO, EACCES, ELOOP or ENOENT (a look saying "not there" of
+#     a name that is there);
+# (b) the year's journal removed first (books an earlier version's stopped conversion left set aside beside its run
+#     mark, no journal), the looks at the run mark "movrane*.run" failing the same ways.
+# Then a plain start and verify. The looks fail through a small LD_PRELOAD shim this case builds (lookfail.so).
+# Whole when, in every variant: the record files are byte for byte the books as before the conversion (with the
+# postings), nothing is left set aside, and FY2008 opens clean; never "Failed open" for a file the start removed.
+# shellcheck source=../common.sh
+. "$(dirname "$0")/../common.sh"
+cat >"$W/lookfail.c" <<'EOF'
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+/* Fails the looks at a name that ends with LOOKFAIL_ON (its last part), with LOOKFAIL_ERRNO, the first only when
+   LOOKFAIL_ONCE is set; each failure logged "LOOKFAIL <path>" on stderr. */
+static int fails(const char* path) {
+  static int done = 0;
+  const char* on = getenv("LOOKFAIL_ON");
+  if (!on || !*on || !path) return 0;
+  const char* last = strrchr(path, '/');
+  last = last ? last + 1 : path;
+  size_t n = strlen(last), m = strlen(on);
+  if (n < m || strcmp(last + n - m, on) != 0) return 0;
+  if (getenv("LOOKFAIL_ONCE") && done) return 0;
+  done = 1;
+  const char* e = getenv("LOOKFAIL_ERRNO");
+  errno = !e ? EIO : !strcmp(e, "EACCES") ? EACCES : !strcmp(e, "ELOOP") ? ELOOP : !strcmp(e, "ENOENT") ? ENOENT : EIO;
+  int saved = errno;
+  fprintf(stderr, "LOOKFAIL %s\n", path);
+  errno = saved;
+  return 1;
+}
+#define NEXT(name) static __typeof__(&name) next_##name; if (!next_##name) next_##name = (__typeof__(&name))dlsym(RTLD_NEXT, #name)
+int lstat(const char* p, struct stat* s) { NEXT(lstat); return fails(p) ? -1 : next_lstat(p, s); }
+int lstat64(const char* p, struct stat64* s) { NEXT(lstat64); return fails(p) ? -1 : next_lstat64(p, s); }
+int stat(const char* p, struct stat* s) { NEXT(stat); return fails(p) ? -1 : next_stat(p, s); }
+int stat64(const char* p, struct stat64* s) { NEXT(stat64); return fails(p) ? -1 : next_stat64(p, s); }
+int fstatat(int d, const char* p, struct stat* s, int f) { NEXT(fstatat); return fails(p) ? -1 : next_fstatat(d, p, s, f); }
+int fstatat64(int d, const char* p, struct stat64* s, int f) { NEXT(fstatat64); return fails(p) ? -1 : next_fstatat64(d, p, s, f); }
+EOF
+gcc -shared -fPIC -O1 -o "$W/lookfail.so" "$W/lookfail.c" -ldl 2>"$W/lookfail.err" || die "cannot build the look shim: $(head -3 "$W/lookfail.err")"
+LF=$W/lookfail.so
+R=$W/c; mkdir -p "$R"
+eval "$(run "$WIZ" make "$R" 2>/dev/null | awk '$1 == "OLD" || $1 == "NEW" {print $1"="$2}')"
+[ -n "${OLD:-}" ] && [ -n "${NEW:-}" ] || die "wizdrv made no old installation"
+run "$WIZ" convert "$OLD" "$NEW" >"$W/conv1.out" 2>&1; grep -aq '^CONVERT result=1' "$W/conv1.out" || die "the first conversion failed"
+export KESTROVA_HOME=$NEW
+Y=$(ls -d "$NEW"/fy*/ | head -1); Y=${Y%/}; yf=$(basename "$Y"); year=$(echo "$yf" | tr -dc 0-9)
+for _ in 1 2; do run "$DRV" post >/dev/null 2>&1; done
+before=$(sum "$Y"/*.dat); n0=$(ndat "$Y")
+cp -a "$R" "$W/pristine"
+run env LD_PRELOAD="$SHIM" PWRSHIM_ROOT="$R/" PWRSHIM_LOG="$W/full.trace" "$WIZ2" convert "$OLD" "$NEW" >"$W/conv2.out" 2>&1
+grep -aq '^CONVERT result=1' "$W/conv2.out" || die "the conversion over the books failed"
+a=$(aside_step "$W/full.trace" "$yf"); [ -n "$a" ] || die "no set-aside step"
+K=$((a + 1))
+rm -rf "$R"; cp -a "$W/pristine" "$R"
+run env LD_PRELOAD="$SHIM" PWRSHIM_ROOT="$R/" PWRSHIM_LOG="$W/stop.trace" PWRSHIM_STOP=$K "$WIZ2" convert "$OLD" "$NEW" >/dev/null 2>&1
+[ $? = 137 ] || die "the wizard was not stopped at step $K"
+nk=$(ls "$Y" | grep -c '\.kept$'); [ "$nk" -gt 0 ] || die "nothing set aside at step $K"
+mark=$(ls "$Y" | grep -a '^movrane.*\.run$' | head -1)
+jn=$(ls "$Y" | grep -a '^yearop.*\.jnl$' | head -1)
+echo "wizard stopped at step $K (set-aside at $a): $nk files set aside; run mark ${mark:-none}; journal ${jn:-none}; $n0 record files before"
+cp -a "$R" "$W/stopped"
+bad=""; runs=0
+for v in a b; do
+  if [ $v = b ]; then [ -n "$mark" ] && [ -n "$jn" ] || die "no run mark or journal to make an earlier version's state from"; fi
+  for how in once always; do
+    for e in EIO EACCES ELOOP ENOENT; do
+      rm -rf "$R"; cp -a "$W/stopped" "$R"
+      on=.kept
+      if [ $v = b ]; then rm -f "$Y/$jn"; on=$mark; fi
+      once=; [ $how = once ] && once=1
+      s1=$(run env LD_PRELOAD="$LF" LOOKFAIL_ON="$on" LOOKFAIL_ERRNO=$e ${once:+LOOKFAIL_ONCE=1} "$DRV" start 2>&1)
+      failedLooks=$(echo "$s1" | grep -ac '^LOOKFAIL')
+      boxes1=$(echo "$s1" | grep -a '^BOX' | cut -c1-160 | tr '\n' '|')
+      s2=$(run "$DRV" start 2>&1 | grep -a '^BOX' | cut -c1-160 | tr '\n' '|')
+      run "$DRV" verify >"$W/verify.out" 2>&1
+      runs=$((runs + 1))
+      now=$(sum "$Y"/*.dat); n=$(ndat "$Y"); k=$(ls "$Y" | grep -c '\.kept$')
+      st=mixed; [ "$now" = "$before" ] && st="as before"
+      echo "[$v $how $e] $failedLooks looks failed; first start: ${boxes1:0:300}"
+      echo "    then: ${s2:0:200}; books $st ($n record files), set aside $k; $(yearline "$W/verify.out" "$year")"
+      [ "$now" = "$before" ] || bad="$bad [$v $how $e: books $st, $n of $n0 record files]"
+      [ "$k" = 0 ] || bad="$bad [$v $how $e: $k files left set aside]"
+      clean_year "$W/verify.out" "$year" || bad="$bad [$v $how $e: $(yearline "$W/verify.out" "$year")]"
+    done
+  done
+done
+echo "$runs starts with looks failing"
+[ -z "$bad" ] || lost "${bad:0:900}"
+whole
