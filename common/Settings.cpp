@@ -16,6 +16,7 @@
 
 #include "common/FileCalls.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "platform/base/OwnFile.h"
 #include "platform/base/Collections.h"
 
@@ -157,7 +158,7 @@ void TellRefusedOnce(const char* fileName, const std::string& why) {
 void DropBatch() {
   ::dup2(batch.original, fileno(batch.stream));
   ::close(batch.original);
-  ::unlink(batch.copy.c_str());
+  RemoveOwnTemporary(batch.copy);
   batch = Batch{};
 }
 
@@ -280,7 +281,7 @@ bool BeginSettingsBatch(SettingsSection* handle, std::string* reason) {
     why = std::strerror(errno);
     if (original >= 0) ::close(original);
     ::close(copyFd);
-    ::unlink(copy.c_str());
+    RemoveOwnTemporary(copy);
     return false;
   }
   ::close(copyFd);
