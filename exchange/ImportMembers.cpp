@@ -1,3 +1,4 @@
+#include "common/OwnedFolder.h"
 #include "exchange/ImportMembers.h"
 
 #include <cstdio>
@@ -102,7 +103,7 @@ void ImportMembers(const char* folder, int importAdults) {
   }
   if (ImportLogFile) {
     std::fclose(ImportLogFile);
-    std::remove(logPath.c_str());
+    RemoveOwnTemporary(logPath);
   }
   ImportLogFile = nullptr;
   ShowWaitCursor(0);

@@ -1,3 +1,4 @@
+#include "common/OwnedFolder.h"
 #include "records/LogDump.h"
 
 #include <cstdarg>
@@ -21,7 +22,7 @@ void RunLogDump(const char* fileName, const char* caption, const std::function<v
   write(out);
   std::fclose(out);
   ShowTextFile(path.c_str(), caption);
-  std::remove(path.c_str());
+  RemoveOwnTemporary(path);
 }
 
 void LogLine(FILE* out, const char* format, ...) {

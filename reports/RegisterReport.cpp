@@ -1,3 +1,4 @@
+#include "common/OwnedFolder.h"
 #include "reports/RegisterReport.h"
 
 #include <cstdio>
@@ -181,7 +182,7 @@ int BuildAccountRegisterReport(RptContext* c) {
     opened = false;
   }
   CloseRpt(c);
-  if (made) std::remove(path.c_str());
+  if (made) RemoveOwnTemporary(path);
   if (!error.empty() && error != kShown) DispMessage(error.c_str(), MSG_FATAL);
   return opened && error.empty() ? 1 : 0;
 }

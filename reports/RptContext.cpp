@@ -1,3 +1,4 @@
+#include "common/OwnedFolder.h"
 #include "reports/RptContext.h"
 
 #include <cerrno>
@@ -173,7 +174,7 @@ int FreeRpt(RptContext** context) {
   CloseRptFile(c);
   // Only the report's own file goes: what stood under the name when it
   // could not be made is not the program's to remove.
-  if (c->tempName[0] && c->madeTemp) std::remove(c->tempName);
+  if (c->tempName[0] && c->madeTemp) RemoveOwnTemporary(c->tempName);
   delete c;
   *context = nullptr;
   return 1;

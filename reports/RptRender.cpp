@@ -1,3 +1,4 @@
+#include "common/OwnedFolder.h"
 #include "reports/RptRender.h"
 
 #include <algorithm>
@@ -471,7 +472,7 @@ int ShowRptTextPreview(RptContext* c) {
     std::snprintf(c->saveAsName, sizeof c->saveAsName, "%s", path.c_str());
     if (out == nullptr) RefuseRptText(c, why);
     else if (WriteRptText(c, out)) ShowTextFile(path.c_str(), "Report Preview");
-    if (out != nullptr) std::remove(path.c_str());
+    if (out != nullptr) RemoveOwnTemporary(path);
   }
   std::memcpy(c->saveAsName, kept, sizeof kept);
   return 1;
