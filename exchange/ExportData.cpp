@@ -9,10 +9,12 @@
 #include "common/FileUtil.h"
 #include "platform/base/OwnFile.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "common/Money.h"
 #include "common/PhoneTypes.h"
 #include "common/Question.h"
 #include "common/UnitVocab.h"
+#include "exchange/ChosenFolder.h"
 #include "reports/RegisterExport.h"
 #include "reports/RptDriver.h"
 #include "store/AcctClass.h"
@@ -106,10 +108,7 @@ class ExportFile {
     const std::size_t slash = file.find_last_of('/');
     if (slash != std::string::npos && slash > 0) {
       const std::string folder = file.substr(0, slash);
-      if (!IsDirectory(folder.c_str()) && !MakePath(folder.c_str())) {
-        error_ = "Could not make the export folder";
-        return;
-      }
+      if (!MakeChosenFolder(folder, "export", error_)) return;
     }
     // Only a regular file of the user's own, never through a link put under
     // the name chosen (platform/base/OwnFile.h).
@@ -302,7 +301,9 @@ std::string WriteExportFile(char letter, const std::vector<int>& accounts, char 
     if (!file.Close() && error.empty()) error = kWriteFailed;
     // A file cut short by a failure is not the export: none is left to be
     // taken for it.
-    if (!error.empty()) std::remove(path);
+    // The name goes through the folder the treasurer chose, as the file was
+    // made there.
+    if (!error.empty()) (void)OwnedFolder::OpenPicked(FolderHolding(path)).RemovePlain(NameIn(path));
   }
   return error;
 }

@@ -22,6 +22,7 @@
 #include "common/UnitSettings.h"
 #include "common/UnitVocab.h"
 #include "common/Version.h"
+#include "exchange/ChosenFolder.h"
 #include "exchange/SiblingProgram.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
@@ -40,11 +41,7 @@ std::string ErrorText(ErrorTextIndex index, const char* item) {
   return text;
 }
 
-bool MakeFolder(const char* folder, std::string& error) {
-  if (IsDirectory(folder) || MakePath(folder)) return true;
-  error = "Could not make the transfer folder";
-  return false;
-}
+bool MakeFolder(const char* folder, std::string& error) { return MakeChosenFolder(folder, "transfer", error); }
 
 // What stands under a name the transfer writes. The folder may be shared or
 // handed over: the transfer writes its files new beside the name and

@@ -10,6 +10,7 @@
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "platform/base/OwnFile.h"
 #include "common/TempFolder.h"
 #include "common/Question.h"
@@ -332,7 +333,7 @@ int ExportRegister(const RegisterExportFile& file) {
   if (!error.empty()) {
     // What was written before the failure is not the register: no file is
     // left to be taken for the whole export.
-    if (f != nullptr) std::remove(file.path);
+    if (f != nullptr) (void)OwnedFolder::OpenPicked(FolderHolding(file.path)).RemovePlain(NameIn(file.path));
     DispMessage(error.c_str(), MSG_ERROR);
     return 0;
   }
