@@ -12,6 +12,7 @@
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "common/RegularFile.h"
 #include "common/StrUtil.h"
 #include "exchange/SiblingProgram.h"
@@ -167,6 +168,24 @@ Outcome TransferFolderRefused(const char* name, const std::string& folder, const
   return failed;
 }
 
+// Whether both member files of the current sets stand in the folder
+// (`both`). Anything under a name counts (its open tells what is wrong
+// with it); a look that did not answer is no "not there": it is told, and
+// the import goes no further.
+Outcome BothMemberFiles(const ImportFileSet& set, bool* both) {
+  *both = true;
+  for (const std::string* path : {&set.scouts, &set.adults}) {
+    const Look look = LookAtPicked(*path, LookFor::kFile);
+    if (look.answer == LookAnswer::kCannotLook) {
+      Outcome failed = Outcome::Failed(LookText(*path, look) + "; " + LookMend(look), look.error);
+      failed.Show(MSG_FAILURE);
+      return failed;
+    }
+    if (look.NotThere()) *both = false;
+  }
+  return Outcome();
+}
+
 // A record read's code (1 read, 0 failed, else the end of the file) as the
 // outcome, `got` an ended file or a record to look into.
 Outcome RecordRead(int code, const char* item, ImportRecord* got) {
@@ -289,8 +308,11 @@ Outcome DetectImportVersion(bool troop, const char* folder, ImportFileSet* set) 
   std::FILE* in = OpenRegularStream(version, kImportFileLimit, &why);
   if (in == nullptr) {
     const int openError = errno;
-    if (openError == ENOENT && FileExists(set->scouts.c_str()) && FileExists(set->adults.c_str()))
-      return TransferFolderRefused(versionName, base, files);
+    if (openError == ENOENT) {
+      bool both = false;
+      if (const Outcome looked = BothMemberFiles(*set, &both); !looked) return looked;
+      if (both) return TransferFolderRefused(versionName, base, files);
+    }
     return VersionFailure(ERR_OPEN, versionName, base, openError, openError == 0 ? why.c_str() : nullptr);
   }
   char tag[16] = "";
@@ -302,7 +324,9 @@ Outcome DetectImportVersion(bool troop, const char* folder, ImportFileSet* set) 
   // The line end goes first, so that blanks before it are trimmed too.
   tag[std::strcspn(tag, "\r\n")] = '\0';
   TrimString(tag, 3);
-  if (FileExists(set->scouts.c_str()) && FileExists(set->adults.c_str())) {
+  bool both = false;
+  if (const Outcome looked = BothMemberFiles(*set, &both); !looked) return looked;
+  if (both) {
     set->tag = std::strcmp(tag, kImportKva) == 0 ? kImportKva : kImportCommon;
     return Outcome();
   }
