@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
+#include "common/OwnedFolder.h"
 #include "common/Settings.h"
 #include "common/TempFolder.h"
 #include "platform/gfx/Dc.h"
@@ -89,6 +91,25 @@ class SampleInstallTest : public testing::Test {
   std::string home_;
   RptContext* ctx_ = nullptr;
 };
+
+// A configuration whose look does not answer is no configuration not
+// there: the installation stops, saying why, rather than write a new one
+// over what may be the treasurer's.
+TEST_F(SampleInstallTest, AConfigurationThatCannotBeLookedAtStopsIt) {
+  const std::string config = ConfigFileName;
+  std::filesystem::remove(config);
+  SetLookFailureHook([&](const std::string& looked) { return looked == config ? EIO : 0; });
+  InstallOptions o;
+  o.folder = home_;
+  o.year = 2026;
+  testing::internal::CaptureStderr();
+  const bool made = MakeInstallation(o);
+  const std::string told = testing::internal::GetCapturedStderr();
+  SetLookFailureHook(nullptr);
+  EXPECT_FALSE(made);
+  EXPECT_NE(told.find(config + " cannot be looked at"), std::string::npos) << told;
+  EXPECT_FALSE(std::filesystem::exists(config));
+}
 
 TEST_F(SampleInstallTest, EachMonthsReportShowsThePostingsDatedInIt) {
   // The popcorn sale of January 20 is January's income; the camp store

@@ -15,6 +15,7 @@
 #include "common/Dates.h"
 #include "common/FileUtil.h"
 #include "common/LabelStocks.h"
+#include "common/OwnedFolder.h"
 #include "common/Settings.h"
 #include "common/StrUtil.h"
 #include "common/UnitSettings.h"
@@ -280,8 +281,14 @@ bool MakeInstallation(const InstallOptions& given) {
   }
   ::setenv("KESTROVA_HOME", options.folder.c_str(), 1);
   InitConfigFileName();
-  if (FileExists(ConfigFileName)) {
-    std::fprintf(stderr, "sampleinst: %s exists; nothing was changed\n", ConfigFileName);
+  // Anything under the configuration's name is an installation's (or not
+  // the program's to replace); a look that did not answer is told as that.
+  if (const Look config = LookAt(ConfigFileName, LookFor::kFile); !config.NotThere()) {
+    if (config.answer == LookAnswer::kCannotLook)
+      std::fprintf(stderr, "sampleinst: %s; %s; nothing was changed\n", LookText(ConfigFileName, config).c_str(),
+                   LookMend(config).c_str());
+    else
+      std::fprintf(stderr, "sampleinst: %s exists; nothing was changed\n", ConfigFileName);
     return false;
   }
   GetTimestamp(18, TodayDate);
