@@ -39,27 +39,11 @@ OWNERS = {
     "common/FileCalls.cpp",
 }
 
-# NOT YET CONVERTED: files two other branches of this stop hold and convert
-# to the owners (the conversion wizard's, wizard/; and the handed folders',
-# listed in their brief). The lead empties this list when those branches are
-# merged; an entry whose file no longer makes such a call fails the check,
+# NOT YET CONVERTED: files another branch of this stop holds and converts
+# to the owners (the conversion wizard's, wizard/). The lead empties this
+# list when that branch is merged; an entry whose file no longer makes such a call fails the check,
 # so that the list only ever shrinks.
 NOT_YET_CONVERTED = {
-    "app/BackupManifest.cpp",
-    "common/Settings.cpp",
-    "exchange/ExportData.cpp",
-    "exchange/ImportFiles.cpp",
-    "exchange/ImportMembers.cpp",
-    "exchange/Transfer.cpp",
-    "records/LogDump.cpp",
-    "reports/FormParams.cpp",
-    "reports/MailLabel.cpp",
-    "reports/RegisterExport.cpp",
-    "reports/RegisterReport.cpp",
-    "reports/RptContext.cpp",
-    "reports/RptRender.cpp",
-    "reports/Worksheet.cpp",
-    "tools/sampleinst/SampleInstall.cpp",
     "wizard/Conversion.cpp",
     "wizard/ConvertMembers.cpp",
     "wizard/ConvertRun.cpp",
