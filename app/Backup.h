@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BackupManifest.h"
 #include "common/Outcome.h"
 
 // Flag bits of BackupFiles and RestoreData.
@@ -72,8 +73,12 @@ using CopyStepGate = std::function<bool(const char* path)>;
 void SetCopyStepGate(CopyStepGate gate);
 
 // Copies one file to `target` (synced, its size checked, through the copy
-// gate); `shownAs` names the destination in the failure's text.
-Outcome CopySyncedFile(const std::string& source, const std::string& target, const std::string& shownAs);
+// gate); `shownAs` names the destination in the failure's text. A restore's
+// copy gives the `expected` size and checksum of the set's manifest: what
+// is copied must be what the set's check read (no byte past that size is
+// read), else the copy is removed and failed.
+Outcome CopySyncedFile(const std::string& source, const std::string& target, const std::string& shownAs,
+                       const BackupSetFile* expected = nullptr);
 
 // The program files a backup set holds: the progress caption, the program
 // file, the stem of its copy ("<stem><V>.bu") and whether the set needs it.

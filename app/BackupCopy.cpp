@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/Backup.h"
 #include "app/TornelApp.h"
 #include "common/ConfigFile.h"
+#include "common/Crc32.h"
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/FolderPaths.h"
@@ -103,11 +105,12 @@ int MakeCopyTarget(const OwnedFolder& folder, const std::string& name) {
   return fd;
 }
 
-// Copies `source` to `target` (a name the caller chose, in the open folder
-// `folder`), synced, and checks the copy's size; `shownAs` names the
+// Copies `source` to `targetName` (a name the caller chose, in the open
+// folder `folder`), synced, and checks the copy's size, and with `expected`
+// its checksum too, against what the set's check read; `shownAs` names the
 // destination in a message. A failure names the file.
 Outcome CopyFilesToDisks(const std::string& source, const OwnedFolder& folder, const std::string& targetName,
-                         const std::string& shownAs) {
+                         const std::string& shownAs, const BackupSetFile* expected) {
   const std::string target = folder.PathOf(targetName);
   const auto fail = CopyFailure;
   if (SameFolderPath(source, shownAs)) {
@@ -117,7 +120,7 @@ Outcome CopyFilesToDisks(const std::string& source, const OwnedFolder& folder, c
   std::FILE* in = OpenCopySource(source);
   if (!in) return fail("Could not open source file", source);
   struct stat st;
-  const long long expected = ::fstat(fileno(in), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+  const long long size = ::fstat(fileno(in), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
   StopPoint(target.c_str());
   const int out = GateAdmits(target) ? MakeCopyTarget(folder, targetName) : -1;
   if (out < 0) {
@@ -127,10 +130,16 @@ Outcome CopyFilesToDisks(const std::string& source, const OwnedFolder& folder, c
   ::fchmod(out, 0600);
   std::vector<char> buffer(kChunk);
   long long copied = 0;
+  std::uint32_t crc = 0xFFFFFFFFu;
   const char* problem = nullptr;
   const std::string* problemPath = &shownAs;
   for (;;) {
-    const std::size_t n = std::fread(buffer.data(), 1, kChunk, in);
+    // A restore's copy reads one byte past the size checked at most: a
+    // file that grew since (or one of any size) is never read further.
+    std::size_t want = kChunk;
+    if (expected && expected->size + 1 - copied < static_cast<long long>(kChunk))
+      want = static_cast<std::size_t>(expected->size + 1 - copied);
+    const std::size_t n = std::fread(buffer.data(), 1, want, in);
     if (n < kChunk && std::ferror(in)) {
       problem = "Could not read source file";
       problemPath = &source;
@@ -146,17 +155,24 @@ Outcome CopyFilesToDisks(const std::string& source, const OwnedFolder& folder, c
         problem = "Could not write destination file";
         break;
       }
+      crc = Crc32Update(crc, reinterpret_cast<const unsigned char*>(buffer.data()), n);
       copied += static_cast<long long>(n);
     }
-    if (n < kChunk) break;
+    if (n < want || (expected && copied > expected->size)) break;
   }
   std::fclose(in);
   int error = errno;
   if (!problem && !filecalls::Sync(out, target)) problem = "Could not write destination file", error = errno;
   if (!filecalls::Close(out, target) && !problem) problem = "Could not write destination file", error = errno;
   // A copy of another size than its source (the source changed, or the disk
-  // lost data) is no copy.
-  if (!problem && copied != expected) {
+  // lost data) is no copy; nor is a restore's copy of other bytes than the
+  // set's check read (a stick that reads differently the second time).
+  if (!problem && expected && (copied != expected->size || (crc ^ 0xFFFFFFFFu) != expected->checksum)) {
+    error = 0;  // no call failed: the bytes differ
+    problem = "The file changed since the backup set was checked, and is not restored:";
+    problemPath = &source;
+  }
+  if (!problem && copied != size) {
     error = 0;  // no call failed: the sizes differ
     problem = "The copy is incomplete:";
   }
@@ -171,7 +187,7 @@ Outcome CopyFilesToDisks(const std::string& source, const OwnedFolder& folder, c
 // Copies `item.source` to its temporary name and checks the copy's size.
 Outcome CopyToTemporary(CopyItem& item) {
   item.temporary = item.destination + ".part~";
-  const Outcome copied = CopyFilesToDisks(item.source, *item.at, NameIn(item.temporary), item.destination);
+  const Outcome copied = CopyFilesToDisks(item.source, *item.at, NameIn(item.temporary), item.destination, nullptr);
   if (!copied) item.temporary.clear();
   return copied;
 }
@@ -266,10 +282,11 @@ std::string CopyName(const std::string& caption) {
 
 void SetCopyStepGate(CopyStepGate gate) { Gate() = std::move(gate); }
 
-Outcome CopySyncedFile(const std::string& source, const std::string& target, const std::string& shownAs) {
+Outcome CopySyncedFile(const std::string& source, const std::string& target, const std::string& shownAs,
+                       const BackupSetFile* expected) {
   // The target lies in a year's folder or the program folder: opened as
   // their owner opens them, never through a link.
-  return CopyFilesToDisks(source, OwnedFolder::Open(FolderHolding(target)), NameIn(target), shownAs);
+  return CopyFilesToDisks(source, OwnedFolder::Open(FolderHolding(target)), NameIn(target), shownAs, expected);
 }
 
 std::vector<ProgramFileCopy> ProgramFileCopies(const char* programFolder) {

@@ -305,7 +305,7 @@ YearJournal RestoreJournal(const std::string& dataFolder, const char* year, bool
 // on the disk. A copy's own failure is shown as it happens.
 Outcome CopyRestoredFiles(const YearJournal& journal, const std::string& restoreFolder,
                           const std::vector<std::string>& recordNames, const ProgramCopies& programCopies,
-                          bool records) {
+                          bool records, const BackupManifest& manifest) {
   Outcome copied;
   if (records) {
     StopPoint(journal.work.c_str());
@@ -331,7 +331,8 @@ Outcome CopyRestoredFiles(const YearJournal& journal, const std::string& restore
       return;
     }
     ReportProgress(caption.c_str(), ++step, total);
-    if (Outcome one = CopySyncedFile(from, to, shownAs); !one) {
+    // Each copy is what the set's check read, or it is not restored.
+    if (Outcome one = CopySyncedFile(from, to, shownAs, FindSetFile(manifest, from)); !one) {
       one.Show(MSG_FATAL);
       copied = Outcome::Failed("Check to be sure you identified the correct Restore Path");
     }
@@ -471,7 +472,7 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     return;
   }
   Outcome restored =
-      CommitRestore(journal, yy, records, CopyRestoredFiles(journal, restoreFolder, recordNames, programCopies, records));
+      CommitRestore(journal, yy, records, CopyRestoredFiles(journal, restoreFolder, recordNames, programCopies, records, manifest));
   if (!restored) {
     // What the undo could not remove stays named by the journal, for the
     // next start.

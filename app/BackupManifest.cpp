@@ -1,7 +1,6 @@
 #include "app/BackupManifest.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <limits>
 
@@ -12,6 +11,7 @@
 
 #include "common/Crc32.h"
 #include "common/FileUtil.h"
+#include "common/OwnedFolder.h"
 #include "common/RegularFile.h"
 #include "common/StopPoint.h"
 #include "common/StrUtil.h"
@@ -24,6 +24,19 @@ bool AllDigits(const std::string& text, std::size_t maxLength) {
   for (char c : text)
     if (c < '0' || c > '9') return false;
   return true;
+}
+
+// What a set's file whose read failed is: `lacks` when nothing is under
+// its name (the set is not whole), `unreadable` when something is but its
+// read failed. A look that did not answer (a failing stick) calls the set
+// neither: it names the file and what failed, and the set is not used.
+std::string ReadFailureText(const OwnedFolder& set, const std::string& path, const std::string& where,
+                            const std::string& lacks, const std::string& unreadable) {
+  const Look look = set.LookAt(NameIn(path), LookFor::kFile);
+  if (look.NotThere()) return lacks;
+  if (look.answer == LookAnswer::kCannotLook)
+    return where + " cannot be checked: " + LookText(path, look) + "; " + LookMend(look);
+  return unreadable;
 }
 
 }  // namespace
@@ -130,21 +143,34 @@ Outcome WriteBackupManifest(const std::string& folder, const char* year, const s
   return Outcome();
 }
 
+const BackupSetFile* FindSetFile(const BackupManifest& manifest, const std::string& path) {
+  const std::string name = path.substr(path.rfind('/') + 1);
+  for (const BackupSetFile& f : manifest.files)
+    if (strcasecmp(f.name.c_str(), name.c_str()) == 0) return &f;
+  return nullptr;
+}
+
 Outcome CheckBackupSet(const std::string& folder, const char* year, const std::string& pattern,
                        BackupManifest* manifest) {
   const std::string path = ResolvePathCase(BackupManifestPath(folder));
   const std::string where = "The backup in folder " + folder;
   std::string text;
-  if (const Outcome read = ReadBackupManifestText(path, &text); !read) {
-    struct stat st {};
-    return Outcome::Failed(::lstat(path.c_str(), &st) == 0
-                               ? where + " has a manifest that cannot be read: " + read.Text()
-                               : where +
-                                     " is not a whole backup set: it has no manifest (a backup that did not finish?)");
-  }
+  // The folder the treasurer picked, as it stands now: every look at the
+  // set's files is made in it.
+  const OwnedFolder set = OwnedFolder::OpenPicked(FolderHolding(path));
+  if (const Outcome read = ReadBackupManifestText(path, &text); !read)
+    return Outcome::Failed(
+        ReadFailureText(set, path, where,
+                        where + " is not a whole backup set: it has no manifest (a backup that did not finish?)",
+                        where + " has a manifest that cannot be read: " + read.Text()));
   if (const Outcome parsed = ParseBackupManifest(text, manifest); !parsed)
     return Outcome::Failed(where + " has a damaged manifest: " + parsed.Text());
   if (manifest->year != year) return Outcome::Failed(where + " holds fiscal year " + manifest->year + ", not " + year);
+  for (std::size_t i = 0; i < manifest->files.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (strcasecmp(manifest->files[i].name.c_str(), manifest->files[j].name.c_str()) == 0)
+        return Outcome::Failed(where + " holds two files whose names differ only in case, " + manifest->files[j].name +
+                               " and " + manifest->files[i].name + ": a year's folder takes one of them");
   bool recordFile = false;
   for (const BackupSetFile& f : manifest->files) {
     long long size = -1;
@@ -153,12 +179,10 @@ Outcome CheckBackupSet(const std::string& folder, const char* year, const std::s
     // byte past it: a link to a device or a FIFO in its place would never
     // end the check.
     const std::string file = ResolvePathCase(JoinPath(folder, f.name));
-    if (const Outcome read = FileChecksum(file, f.size, &size, &sum); !read) {
-      struct stat st {};
-      return Outcome::Failed(::lstat(file.c_str(), &st) != 0
-                                 ? where + " lacks the file " + f.name
-                                 : where + " is damaged: the file " + f.name + " cannot be read (" + read.Text() + ")");
-    }
+    if (const Outcome read = FileChecksum(file, f.size, &size, &sum); !read)
+      return Outcome::Failed(ReadFailureText(
+          set, file, where, where + " lacks the file " + f.name,
+          where + " is damaged: the file " + f.name + " cannot be read (" + read.Text() + ")"));
     if (size != f.size || sum != f.checksum)
       return Outcome::Failed(where + " is damaged: the file " + f.name + " differs from the one backed up");
     if (EndsWithNoCase(f.name, ".dat") && f.name.find(pattern) != std::string::npos) recordFile = true;

@@ -46,9 +46,15 @@ std::string FormatBackupManifest(const BackupManifest& manifest);
 // manifest atomically. Failed when a file cannot be read or the write fails.
 Outcome WriteBackupManifest(const std::string& folder, const char* year, const std::vector<std::string>& names);
 
+// The entry of the file whose path or name is `path` (its last part,
+// letters in any case), or null.
+const BackupSetFile* FindSetFile(const BackupManifest& manifest, const std::string& path);
+
 // Reads the manifest of `folder` and checks every file it lists, and that
 // it is a set of `year` holding at least one record file of the year
-// (`pattern`: the data-format major number and the two-digit year). Failed
-// with a message for the user naming what is wrong.
+// (`pattern`: the data-format major number and the two-digit year), with
+// no two names that differ only in case (the year's folder would get both,
+// and the program open one of them). Failed with a message for the user
+// naming what is wrong.
 Outcome CheckBackupSet(const std::string& folder, const char* year, const std::string& pattern,
                        BackupManifest* manifest);

@@ -40,7 +40,7 @@ int COneInst::LockFolder(int activate) {
     const int error = errno;
     const std::string reason = error == ELOOP ? "it is a symbolic link"
                                : error        ? std::strerror(error)
-                                              : "it is not a regular file";
+                                              : hold->Why();
     // The words follow the error: removing the file helps only when there
     // is one in the way; a folder that takes no new file, or a disk gone
     // read-only, must be made writable.

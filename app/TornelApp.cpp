@@ -18,6 +18,7 @@
 #include "app/YearJournal.h"
 #include "app/YearLoad.h"
 #include "common/ConfigFile.h"
+#include "common/FolderTrust.h"
 #include "common/Dates.h"
 #include "common/DlgUtil.h"
 #include "common/FileUtil.h"
@@ -60,8 +61,6 @@ const char* const kMonthAbbr[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 void ArmFirstPaint() { TheApp().m_bFirstPaintPending = 1; }
-
-bool IsFolder(const char* path) { return LookAtPicked(path, LookFor::kFolder).There(); }
 
 // The program's file names in the program folder, with the data version's
 // major number in place of the %s.
@@ -160,6 +159,7 @@ int InitFileNames() {
     return 0;
   }
   if (!ReadWriteConfig(0)) return 0;
+  TellFolderOpenToOthersOnce(ProgramFolder, "The program folder");
   BuildProgramFile(SettingsFileName, sizeof SettingsFileName, "udata%s.dat", major);
   BuildProgramFile(WorksheetFileName, sizeof WorksheetFileName, "worksht%s.dat", major);
   BuildProgramFile(MailLabelFileName, sizeof MailLabelFileName, LabelsFile, major);
@@ -176,9 +176,9 @@ int InitFileNames() {
   DataPassword = unit.passwordHash;
   PasswordPrompt = unit.prompt.empty() ? "Password:" : unit.prompt;
 
-  const std::string temp = std::string(ProgramFolder) + "/temp";
-  std::snprintf(TempFolder, sizeof TempFolder, "%s", temp.c_str());
-  if (!IsFolder(TempFolder) && ::mkdir(TempFolder, 0700) != 0) std::snprintf(TempFolder, sizeof TempFolder, ".");
+  // The program's own scratch folder, or words why the one found is not.
+  if (const std::string refused = TakeTempFolder(ProgramFolder); !refused.empty())
+    DispMessage(refused.c_str(), MSG_WARNING);
 
   SetUnitType(UnitType);
   std::snprintf(UnitName, sizeof UnitName, "%s %s", UnitNoun, UnitNumber);

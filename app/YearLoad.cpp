@@ -8,6 +8,7 @@
 
 #include "common/ConfigFile.h"
 #include "common/DlgUtil.h"
+#include "common/FolderTrust.h"
 #include "common/LoadedYear.h"
 #include "common/Messages.h"
 #include "store/KeyTable.h"
@@ -88,6 +89,7 @@ bool LoadListedYear(FiscalYearNode* node, bool recordAsCurrent) {
     return false;
   }
   SetYearLoaded(true);
+  TellFolderOpenToOthersOnce(node->folder, "The folder of fiscal year " + std::string(node->year));
   if (recordAsCurrent && std::strcmp(year, CurrentFiscalYear) != 0) ReadWriteConfig(1);
   SetMainTitle(0);
   return true;

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,6 +14,7 @@
 #include "common/FileUtil.h"
 #include "common/FolderPaths.h"
 #include "common/Messages.h"
+#include "common/RegularFile.h"
 #include "common/StrUtil.h"
 #include "common/Version.h"
 #include "platform/base/Resources.h"
@@ -33,6 +33,10 @@ namespace {
 
 // The configuration read last named other folders than the program took.
 bool foldersTakenAnew = false;
+
+// The most a configuration is taken to hold: a line per year listed, each
+// at most a path's length, many times over.
+constexpr long long kConfigFileLimit = 1 << 20;
 
 std::string DataMajor() {
   CString major = DataVersion.Format(2);
@@ -141,16 +145,6 @@ bool ApplyLine(const std::string& line, int lineNumber) {
   return true;
 }
 
-// `folder` under `root` (both absolute, lexically resolved): the rest of
-// its path after `root` ("" for `root` itself); none when it lies elsewhere.
-std::optional<std::string> PathUnder(const std::string& folder, const std::string& root) {
-  if (root.empty() || folder.compare(0, root.size(), root) != 0) return std::nullopt;
-  if (folder.size() == root.size()) return std::string();
-  if (root == "/") return folder.substr(1);
-  if (folder[root.size()] != '/') return std::nullopt;
-  return folder.substr(root.size() + 1);
-}
-
 // The folders a configuration read names, taken where the program runs:
 // the program folder is the one the configuration was read from (a program
 // folder copied or moved elsewhere with its configuration as it was works
@@ -171,9 +165,8 @@ bool TakeFoldersWhereTheProgramRuns() {
   std::snprintf(ProgramFolder, sizeof ProgramFolder, "%s", started.c_str());
   if (configured == started) return true;
   for (FiscalYearNode* n = YearList; n; n = n->next) {
-    const std::optional<std::string> rest = PathUnder(AbsoluteFolder(n->folder), configured);
-    if (!rest) continue;
-    const std::string folder = rest->empty() ? started : JoinPath(started, *rest);
+    const std::string folder = TakenUnder(n->folder, configured, started);
+    if (folder == n->folder) continue;
     if (folder.size() >= sizeof n->folder) {
       ShowFormatted("The data folder of fiscal year %s is too long", n->year, MSG_ERROR);
       return false;
@@ -186,9 +179,13 @@ bool TakeFoldersWhereTheProgramRuns() {
 
 int ReadConfig() {
   foldersTakenAnew = false;
-  std::FILE* f = std::fopen(ConfigFileName, "rb");
+  // Only a regular file, never through a link nor waiting on a pipe, and
+  // no larger than any list of years: a refusal says why after the name.
+  std::string why;
+  std::FILE* f = OpenRegularStream(ConfigFileName, kConfigFileLimit, &why);
   if (!f) {
-    ShowTemplate(ERR_OPEN, ConfigFileName);
+    if (errno != 0) ShowTemplate(ERR_OPEN, ConfigFileName);
+    else DispMessage(("Failed open: " + std::string(ConfigFileName) + ": " + why).c_str(), MSG_FATAL);
     return 0;
   }
   FiscalYearYY[0] = CurrentFiscalYear[0] = ProgramFolder[0] = FaqFolder[0] = '\0';

@@ -20,6 +20,7 @@
 #include "common/FileCalls.h"
 #include "common/Messages.h"
 #include "common/OwnedFolder.h"
+#include "platform/base/OwnFile.h"
 
 char LastFileErrorText[129] = "<place holder for dynamic error message>";
 
@@ -195,16 +196,7 @@ std::string ProgramFolderRefusal(const std::string& folder) {
 
 std::FILE* OpenPrivateFile(const char* path, const char* mode) {
   if (!path || !mode || !*mode) return nullptr;
-  bool update = std::strchr(mode, '+') != nullptr;
-  int flags = O_CLOEXEC | (update ? O_RDWR : (mode[0] == 'r' ? O_RDONLY : O_WRONLY));
-  if (mode[0] == 'w') flags |= O_CREAT | O_TRUNC;
-  else if (mode[0] == 'a') flags |= O_CREAT | O_APPEND;
-  else if (mode[0] != 'r') return nullptr;
-  int fd = open(path, flags, 0600);
-  if (fd < 0) return nullptr;
-  std::FILE* f = fdopen(fd, mode);
-  if (!f) close(fd);
-  return f;
+  return OpenOwnStream(path, mode, nullptr);
 }
 
 bool ReadTextLine(std::FILE* file, std::string& line) {
@@ -261,7 +253,7 @@ bool IsDirectory(const char* path) { return path && FolderAt(path); }
 
 bool EmptyFile(const char* path) {
   if (!path) return false;
-  int fd = open(path, O_RDWR | O_CREAT | O_TRUNC, 0600);
+  const int fd = OpenOwnFile(path, O_RDWR | O_CREAT | O_TRUNC, nullptr);
   if (fd < 0) return false;
   return close(fd) == 0;
 }

@@ -43,7 +43,9 @@ int WriteFileAtomic(const char* path, const void* data, std::size_t size);
 
 // The books hold members' names, addresses and money: every file and folder
 // the system makes is private to the user. `fopen` with the same modes, but
-// a file it creates gets mode 0600.
+// a file it creates gets mode 0600, and only a regular file of the user's
+// own with one name is opened, never through a symbolic link
+// (platform/base/OwnFile.h: errno 0 for a refusal).
 std::FILE* OpenPrivateFile(const char* path, const char* mode);
 // Reads one line whole, whatever its length, into `line` without its line
 // end (LF, or CR LF). The text of a line ends at a NUL byte: what follows it
@@ -63,7 +65,7 @@ bool NameExists(const std::string& path);
 bool FileExists(const char* path);  // wildcards allowed; a name looked at as NameExists does
 long GetFileSize(const char* path);  // 0 when it cannot be examined
 bool IsDirectory(const char* path);
-bool EmptyFile(const char* path);
+bool EmptyFile(const char* path);  // made or emptied as OpenPrivateFile opens it
 // Creates every missing folder along the path (private: 0700); true when all
 // exist after.
 bool MakePath(const char* path);

@@ -1,12 +1,14 @@
 #include "common/LabelStocks.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include "common/FileUtil.h"
+#include "common/RegularFile.h"
 
 namespace {
 
@@ -57,12 +59,14 @@ std::vector<MailLabelDef> PredefinedLabelStocks() {
 }
 
 bool LabelsFileIsEmpty(const std::string& path) {
-  // Its size as the file opens (none: empty).
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  // Looked at as it stands, never through a link: a link, a pipe or a
+  // device under the name is no empty labels file to be replaced (the
+  // store refuses it, saying so).
   struct stat st {};
-  const bool sized = fd >= 0 && ::fstat(fd, &st) == 0;
-  if (fd >= 0) ::close(fd);
-  return !sized || st.st_size < static_cast<off_t>(sizeof(MailLabelDef));
+  const int fd = OpenRegularFile(path, std::numeric_limits<long long>::max(), nullptr, &st);
+  if (fd < 0) return errno == ENOENT;
+  ::close(fd);
+  return st.st_size < static_cast<off_t>(sizeof(MailLabelDef));
 }
 
 bool SupplyLabelStocks(const std::string& path) {

@@ -13,7 +13,8 @@
 std::vector<MailLabelDef> PredefinedLabelStocks();
 
 // True when the labels file at `path` holds no record at all (missing, or
-// shorter than one record): it has nothing of the user's to lose.
+// a regular file shorter than one record): it has nothing of the user's to
+// lose. Anything else under the name (a link, a pipe, a device) is not.
 bool LabelsFileIsEmpty(const std::string& path);
 
 // Gives a labels file that holds no record the predefined stocks, written

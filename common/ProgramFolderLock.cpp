@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/FileUtil.h"
+#include "platform/base/OwnFile.h"
 
 namespace {
 
@@ -53,7 +54,10 @@ ProgramFolderHold::Result ProgramFolderHold::Lock(const std::string& folder, boo
   const std::string path = ProgramFolderLockPath(folder);
   const int fd = ::open(path.c_str(), O_RDWR | (make ? O_CREAT : 0) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   struct stat st {};
-  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  why_.clear();
+  // Its words are written into it: only a regular file of the user's with
+  // one name (a second name would have another file emptied).
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !(why_ = NotOwnFileWords(st)).empty()) {
     const int error = fd < 0 ? errno : 0;
     if (fd >= 0) ::close(fd);
     errno = error;
@@ -88,6 +92,11 @@ std::string ProgramFolderLockWords(const std::string& folder) {
   const std::string path = ProgramFolderLockPath(folder);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return std::string();
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::string();
+  }
   char words[4096] = {};
   const ssize_t n = ::pread(fd, words, sizeof words - 1, 0);
   ::close(fd);

@@ -26,7 +26,7 @@ class ProgramFolderHold {
   enum class Result {
     kHeld,           // the folder is this program's
     kHeldElsewhere,  // another program holds it
-    kCannotOpen,     // the lock file cannot be made or opened, or is no regular file (errno 0)
+    kCannotOpen,     // the lock file cannot be made or opened, or is no regular file of the user's with one name (errno 0, Why())
     kCannotLock,     // flock failed for another reason (errno set)
     kNoLockFile,     // TakeIfMade: the folder holds no lock file
   };
@@ -46,10 +46,14 @@ class ProgramFolderHold {
   // False when they could not be written (the lock holds all the same).
   bool Announce(const std::string& words) const;
   bool Held() const { return fd_ >= 0; }
+  // Why the lock file found was refused (platform/base/OwnFile.h's words); empty
+  // when it was not.
+  const std::string& Why() const { return why_; }
 
  private:
   Result Lock(const std::string& folder, bool alone, bool make);
   int fd_ = -1;
+  std::string why_;
 };
 
 // What the lock file of `folder` holds (empty when nothing can be read).

@@ -6,6 +6,46 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+
+std::string LargerThan(long long limit) { return "it is larger than " + std::to_string(limit) + " bytes"; }
+
+}  // namespace
+
+int OpenRegularFile(const std::string& path, long long limit, std::string* why, struct stat* out) {
+  std::string ignored;
+  std::string& reason = why ? *why : ignored;
+  reason.clear();
+  int fd;
+  do fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    const int error = errno;
+    reason = error == ELOOP ? "it is a symbolic link" : std::strerror(error);
+    errno = error == ELOOP ? 0 : error;
+    return -1;
+  }
+  struct stat st {};
+  int error = 0;
+  if (::fstat(fd, &st) != 0) error = errno, reason = std::strerror(error);
+  else if (!S_ISREG(st.st_mode)) reason = NotRegularFileWords(st);
+  else if (st.st_size > limit) reason = LargerThan(limit);
+  // A regular file's reads never wait: blocking again changes nothing
+  // but what the caller may expect of its descriptor.
+  else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) error = errno, reason = std::strerror(error);
+  if (!reason.empty()) {
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  if (out) *out = st;
+  return fd;
+}
+
+std::FILE* OpenRegularStream(const std::string& path, long long limit, std::string* why) {
+  return StreamOfFile(OpenRegularFile(path, limit, why), "rb", why);
+}
+
 int ReadFileLooked(const std::string& path, long long limit,
                    const std::function<std::string(const struct stat& st, int* error)>& refuse,
                    const std::function<void(const unsigned char* bytes, std::size_t size)>& take, std::string* why) {
@@ -58,11 +98,11 @@ bool ReadRegularFile(const std::string& path, long long limit,
                      const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
                      std::string* reason) {
   std::string why;
-  const std::string tooLarge = "it is larger than " + std::to_string(limit) + " bytes";
+  const std::string tooLarge = LargerThan(limit);
   int error = ReadFileLooked(
       path, limit,
       [&tooLarge, limit](const struct stat& st, int*) -> std::string {
-        if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+        if (!S_ISREG(st.st_mode)) return NotRegularFileWords(st);
         if (st.st_size > limit) return tooLarge;
         return std::string();
       },

@@ -7,8 +7,24 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <string>
+
+#include "platform/base/OwnFile.h"
+
+// Opens `path` to read it, only when it is a regular file of at most
+// `limit` bytes: never through a symbolic link, without blocking (the open
+// of a FIFO would wait for a writer), then looked at with fstat; the
+// descriptor given back reads blocking again. -1 when it is refused or
+// cannot be opened: `why` says why ("it is a symbolic link", the words
+// above, "it is larger than N bytes", or the system's words for the failed
+// call), and errno is the failed call's, 0 for a refusal. `st`, when
+// given, gets the file's fstat.
+int OpenRegularFile(const std::string& path, long long limit, std::string* why, struct stat* st = nullptr);
+// The same as a stream for reading ("rb"); null, with `why` and errno as
+// above, when refused.
+std::FILE* OpenRegularStream(const std::string& path, long long limit, std::string* why);
 
 // Gives the file's bytes to `take` in pieces, `limit` bytes at most. False,
 // with `reason` saying why, when the path cannot be opened, is not a

@@ -12,9 +12,12 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "common/FileCalls.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
+#include "platform/base/OwnFile.h"
 #include "platform/base/Collections.h"
 
 char SettingsFileName[MAX_PATH] = "";
@@ -136,11 +139,26 @@ bool WriteRecord(SettingsSection* h, long offset, const unsigned char* rec) {
   return ok;
 }
 
+// Tells, once a run for each file, a settings file that is not used because
+// of what stands under its name (errno 0; not a failure of the disk, which
+// the callers meet as a missing section).
+void TellRefusedOnce(const char* fileName, const std::string& why) {
+  if (errno != 0) return;
+  static std::vector<std::string> told;
+  if (std::find(told.begin(), told.end(), fileName) != told.end()) return;
+  told.push_back(fileName);
+  const std::string text = std::string("The settings file ") + fileName + " is not used: " + why +
+                           ". The program writes its settings only into a file of your own: move it away, and the "
+                           "program makes a new one (window places, report choices and warnings start as new)";
+  errno = 0;
+  DispMessage(text.c_str(), MSG_ERROR);
+}
+
 // Puts the stream back on the file itself and drops the copy.
 void DropBatch() {
   ::dup2(batch.original, fileno(batch.stream));
   ::close(batch.original);
-  ::unlink(batch.copy.c_str());
+  RemoveOwnTemporary(batch.copy);
   batch = Batch{};
 }
 
@@ -174,7 +192,16 @@ SettingsSection* OpenSettingsSection(const char* fileName, const char* section) 
   // Opened for update and made when missing, in one step: a file that exists
   // is never truncated, whatever made the first open fail.
   std::FILE* f = nullptr;
-  int fd = ::open(fileName, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  std::string why;
+  int fd = OpenOwnFile(fileName, O_RDWR | O_CREAT, &why);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > kSettingsFileLimit) {
+    ::close(fd);
+    fd = -1;
+    why = "it is larger than " + std::to_string(kSettingsFileLimit) + " bytes, more than settings ever take";
+    errno = 0;
+  }
+  if (fd < 0) TellRefusedOnce(fileName, why);
   if (fd >= 0 && !(f = fdopen(fd, "rb+"))) ::close(fd);
   if (!f) {
     delete node;
@@ -254,7 +281,7 @@ bool BeginSettingsBatch(SettingsSection* handle, std::string* reason) {
     why = std::strerror(errno);
     if (original >= 0) ::close(original);
     ::close(copyFd);
-    ::unlink(copy.c_str());
+    RemoveOwnTemporary(copy);
     return false;
   }
   ::close(copyFd);

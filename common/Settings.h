@@ -3,7 +3,10 @@
 // always text. A caller opens a section, reads or writes a few keys and
 // closes it at once; sections of the same file open at the same time share
 // one unbuffered stream, counted by use. The store shows no messages except
-// for a value too long to be stored.
+// for a value too long to be stored, and, once a run, a file it will not use
+// (a folder handed over may hold a link, a pipe or a device, another user's
+// file or a second name of another under its name): it writes only a
+// regular file of the user's with one name, within kSettingsFileLimit.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +25,9 @@ inline constexpr std::size_t kSettingsValueOffset = 275;  // 261 bytes, NUL-term
 inline constexpr std::size_t kSettingsValueWrite = 255;   // bytes a write fills
 inline constexpr int kSettingsValueMax = 254;             // characters of a value
 inline constexpr int kSettingsBlockRecords = 20;
+// The most the file is taken to hold: far more records than the program's
+// sections and keys ever write.
+inline constexpr long long kSettingsFileLimit = 4LL << 20;
 
 // One record as the program holds it.
 struct SettingsRecord {

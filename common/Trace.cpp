@@ -13,6 +13,8 @@
 #include <string>
 
 #include "common/FileUtil.h"
+#include "platform/base/OwnFile.h"
+#include "common/TempFolder.h"
 
 CString TraceFileName;
 int TraceLogLevel = 0;
@@ -160,9 +162,13 @@ BOOL CTraceLog::Write(const char* format, ...) {
 BOOL CTraceLog::WriteHeader() {
   error_.Empty();
   if (TraceLogLevel == 0 || TraceFileName.IsEmpty()) return TRUE;
-  std::FILE* f = OpenPrivateFile(TraceFileName, append_ ? "ab" : "wb");
+  // A trace begun anew is a file made new (it holds names and amounts):
+  // never one someone put under its name in the temp folder. Its lines are
+  // appended to the user's own file alone (OpenPrivateFile).
+  std::string why;
+  std::FILE* f = append_ ? OpenOwnStream(TraceFileName.str(), "ab", &why) : MakeNewStream(TraceFileName.str(), &why);
   if (!f) {
-    error_ = "Failed trace file open: " + TraceFileName;
+    error_ = "Failed trace file open: " + TraceFileName + ": " + why.c_str();
     return FALSE;
   }
   std::fclose(f);

@@ -3,15 +3,20 @@
 #include <crypt.h>
 #include <dlfcn.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "common/FileUtil.h"
+#include "common/RegularFile.h"
 #include "platform/base/CString.h"
 
 namespace {
+
+// The most the file is taken to hold: four short settings, many times over.
+constexpr long long kUnitSettingsLimit = 64 * 1024;
 
 std::string TrimBlanks(const std::string& s) {
   std::size_t b = s.find_first_not_of(" \t\r\n");
@@ -42,9 +47,12 @@ std::string UnitSettingsPath(const std::string& programFolder) { return JoinPath
 
 int ReadUnitSettings(const std::string& path, UnitSettings* out, std::string* error) {
   *out = UnitSettings();
-  FILE* f = std::fopen(path.c_str(), "rb");
+  // Only a regular file, never through a link nor waiting on a pipe, and
+  // no larger than its four settings ever take.
+  std::string why;
+  FILE* f = OpenRegularStream(path, kUnitSettingsLimit, &why);
   if (!f) {
-    if (error) *error = "Failed open: " + path;
+    if (error) *error = "Failed open: " + path + (errno != 0 ? std::string() : ": " + why);
     return 0;
   }
   int ok = 1;

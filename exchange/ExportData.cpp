@@ -1,16 +1,20 @@
 #include "exchange/ExportData.h"
 
+#include <cerrno>
 
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
 #include "common/DelimitedValue.h"
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
+#include "platform/base/OwnFile.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "common/Money.h"
 #include "common/PhoneTypes.h"
 #include "common/Question.h"
 #include "common/UnitVocab.h"
+#include "exchange/ChosenFolder.h"
 #include "reports/RegisterExport.h"
 #include "reports/RptDriver.h"
 #include "store/AcctClass.h"
@@ -104,13 +108,13 @@ class ExportFile {
     const std::size_t slash = file.find_last_of('/');
     if (slash != std::string::npos && slash > 0) {
       const std::string folder = file.substr(0, slash);
-      if (!IsDirectory(folder.c_str()) && !MakePath(folder.c_str())) {
-        error_ = "Could not make the export folder";
-        return;
-      }
+      if (!MakeChosenFolder(folder, "export", error_)) return;
     }
-    file_ = OpenPrivateFile(path, "wb");
-    if (file_ == nullptr) error_ = ErrorText(ERR_OPEN, "export file");
+    // Only a regular file of the user's own, never through a link put under
+    // the name chosen (platform/base/OwnFile.h).
+    std::string why;
+    file_ = OpenOwnStream(path, "wb", &why);
+    if (file_ == nullptr) error_ = ErrorText(ERR_OPEN, "export file") + (errno == 0 ? " (" + file + ": " + why + ")" : "");
   }
   ~ExportFile() { Close(); }
   ExportFile(const ExportFile&) = delete;
@@ -297,7 +301,9 @@ std::string WriteExportFile(char letter, const std::vector<int>& accounts, char 
     if (!file.Close() && error.empty()) error = kWriteFailed;
     // A file cut short by a failure is not the export: none is left to be
     // taken for it.
-    if (!error.empty()) std::remove(path);
+    // The name goes through the folder the treasurer chose, as the file was
+    // made there.
+    if (!error.empty()) (void)OwnedFolder::OpenPicked(FolderHolding(path)).RemovePlain(NameIn(path));
   }
   return error;
 }

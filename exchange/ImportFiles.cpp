@@ -12,6 +12,8 @@
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
+#include "common/RegularFile.h"
 #include "common/StrUtil.h"
 #include "exchange/SiblingProgram.h"
 #include "store/MemberStore.h"
@@ -28,6 +30,29 @@ Outcome ShownFailure(ErrorTextIndex index, const char* item, int kind = MSG_FATA
   failed.Show(kind);
   return failed;
 }
+
+}  // namespace
+
+Outcome OpenFailure(const std::string& path, const char* item) {
+  if (errno != 0) return ShownFailure(ERR_OPEN, item);
+  Outcome refused = Outcome::Failed(path + " is not read", 0);
+  refused.MarkShown();  // OpenImportFile told it
+  return refused;
+}
+
+std::FILE* OpenImportFile(const std::string& path) {
+  std::string why;
+  std::FILE* f = OpenRegularStream(path, kImportFileLimit, &why);
+  if (f == nullptr && errno == 0) {
+    // Refused for what stands under the name: told naming it, and the
+    // caller's failure follows with no error of its own.
+    DispMessage((path + " is not read: " + why + ". Nothing was imported").c_str(), MSG_ERROR);
+    errno = 0;
+  }
+  return f;
+}
+
+namespace {
 
 // The older records' layouts: where each field starts, and how many of its
 // characters count (0: up to its terminator).
@@ -141,6 +166,24 @@ Outcome TransferFolderRefused(const char* name, const std::string& folder, const
   Outcome failed = Outcome::Failed(text, ENOENT);
   failed.Show(MSG_ERROR);
   return failed;
+}
+
+// Whether both member files of the current sets stand in the folder
+// (`both`). Anything under a name counts (its open tells what is wrong
+// with it); a look that did not answer is no "not there": it is told, and
+// the import goes no further.
+Outcome BothMemberFiles(const ImportFileSet& set, bool* both) {
+  *both = true;
+  for (const std::string* path : {&set.scouts, &set.adults}) {
+    const Look look = LookAtPicked(*path, LookFor::kFile);
+    if (look.answer == LookAnswer::kCannotLook) {
+      Outcome failed = Outcome::Failed(LookText(*path, look) + "; " + LookMend(look), look.error);
+      failed.Show(MSG_FAILURE);
+      return failed;
+    }
+    if (look.NotThere()) *both = false;
+  }
+  return Outcome();
 }
 
 // A record read's code (1 read, 0 failed, else the end of the file) as the
@@ -261,12 +304,16 @@ Outcome DetectImportVersion(bool troop, const char* folder, ImportFileSet* set) 
   set->assignments.clear();
   const char* versionName = troop ? "lindaq.dat" : "mervot.dat";
   const std::string version = JoinPath(base, versionName);
-  std::FILE* in = std::fopen(version.c_str(), "r");
+  std::string why;
+  std::FILE* in = OpenRegularStream(version, kImportFileLimit, &why);
   if (in == nullptr) {
     const int openError = errno;
-    if (openError == ENOENT && FileExists(set->scouts.c_str()) && FileExists(set->adults.c_str()))
-      return TransferFolderRefused(versionName, base, files);
-    return VersionFailure(ERR_OPEN, versionName, base, openError, nullptr);
+    if (openError == ENOENT) {
+      bool both = false;
+      if (const Outcome looked = BothMemberFiles(*set, &both); !looked) return looked;
+      if (both) return TransferFolderRefused(versionName, base, files);
+    }
+    return VersionFailure(ERR_OPEN, versionName, base, openError, openError == 0 ? why.c_str() : nullptr);
   }
   char tag[16] = "";
   errno = 0;
@@ -277,7 +324,9 @@ Outcome DetectImportVersion(bool troop, const char* folder, ImportFileSet* set) 
   // The line end goes first, so that blanks before it are trimmed too.
   tag[std::strcspn(tag, "\r\n")] = '\0';
   TrimString(tag, 3);
-  if (FileExists(set->scouts.c_str()) && FileExists(set->adults.c_str())) {
+  bool both = false;
+  if (const Outcome looked = BothMemberFiles(*set, &both); !looked) return looked;
+  if (both) {
     set->tag = std::strcmp(tag, kImportKva) == 0 ? kImportKva : kImportCommon;
     return Outcome();
   }
@@ -297,8 +346,8 @@ Outcome DetectImportVersion(bool troop, const char* folder, ImportFileSet* set) 
 Outcome ImportSubunits(bool troop, const ImportFileSet& set, ImportSubunitTable* table) {
   *table = ImportSubunitTable();
   if (IsCurrentSet(set.tag)) return Outcome();
-  std::FILE* unit = std::fopen(set.unit.c_str(), "rb");
-  if (unit == nullptr) return ShownFailure(ERR_OPEN, "import subunits");
+  std::FILE* unit = OpenImportFile(set.unit);
+  if (unit == nullptr) return OpenFailure(set.unit, "import subunits");
   const size_t unitSize = troop ? 948 : 990;
   std::vector<unsigned char> bytes(unitSize);
   const bool unitRead = std::fread(bytes.data(), 1, unitSize, unit) == unitSize;
@@ -314,8 +363,8 @@ Outcome ImportSubunits(bool troop, const ImportFileSet& set, ImportSubunitTable*
     else
       Set(table->names[n], ("Den " + std::to_string(n) + " - " + name).c_str());
   }
-  std::FILE* assigned = std::fopen(set.assignments.c_str(), "rb");
-  if (assigned == nullptr) return ShownFailure(ERR_OPEN, "import s2s");
+  std::FILE* assigned = OpenImportFile(set.assignments);
+  if (assigned == nullptr) return OpenFailure(set.assignments, "import s2s");
   const size_t assignedSize = troop ? 10000 : 12200, at = troop ? 9200 : 11800;
   bytes.assign(assignedSize, 0);
   const bool assignedRead = std::fread(bytes.data(), 1, assignedSize, assigned) == assignedSize;

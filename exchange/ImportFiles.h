@@ -13,6 +13,17 @@ struct MemberRow;
 
 inline constexpr int kImportSubunitNames = 25;
 inline constexpr int kImportAssignments = 200;
+// The most bytes a file of the sibling program's folder is taken to hold
+// (its rosters of older versions the largest): each is opened only when it
+// is a regular file within it (common/RegularFile.h), never through a link,
+// a pipe or a device, and refused naming it otherwise.
+inline constexpr long long kImportFileLimit = 64LL << 20;
+// Opens such a file for reading; null when it cannot be opened (errno set)
+// or is refused (told at once, naming it; errno 0).
+std::FILE* OpenImportFile(const std::string& path);
+// The failure of such an open of `path`: "Failed open: <item>" shown with
+// the call's error, or the refusal already told.
+Outcome OpenFailure(const std::string& path, const char* item);
 
 // Set tags: the current 512-byte files, the current files of the
 // generation that kept city, state and zip in the address, and the older

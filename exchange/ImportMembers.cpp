@@ -1,3 +1,4 @@
+#include "common/OwnedFolder.h"
 #include "exchange/ImportMembers.h"
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "common/Question.h"
 #include "common/TempFolder.h"
 #include "common/UnitVocab.h"
+#include "platform/base/OwnFile.h"
 #include "exchange/ImportFiles.h"
 #include "exchange/ImportMerge.h"
 #include "exchange/ImportRoster.h"
@@ -62,10 +64,14 @@ void ImportMembers(const char* folder, int importAdults) {
   std::fclose(ScheduleFile);
   ScheduleFile = nullptr;
   ShowWaitCursor(1);
-  const std::string logPath = JoinPath(TempFolder, "IMPORT.TMP");
-  ImportLogFile = OpenPrivateFile(logPath.c_str(), "w+b");
+  // The log names members and their money: made new in the temp folder,
+  // never a file someone put under its name.
+  std::string logPath, why;
+  ImportLogFile = StreamOfFile(MakeTempFile("IMPORT.TMP", &logPath, &why), "w+b", &why);
   ImportLogCount = 0;
-  if (ImportLogFile == nullptr) DispMessage(ErrorText(ERR_OPEN, "import trans file").c_str(), MSG_FATAL);
+  if (ImportLogFile == nullptr) {
+    DispMessage((ErrorText(ERR_OPEN, "import trans file") + " (" + logPath + ": " + why + ")").c_str(), MSG_FATAL);
+  }
 
   ImportRun run;
   const bool troop = UnitType != 1;
@@ -95,9 +101,11 @@ void ImportMembers(const char* folder, int importAdults) {
     if (AskQuestion("Import complete.\n\nDo you wish to generate a report", ANSWER_YES, 0) == ANSWER_YES)
       ReportDriver(27, nullptr);
   }
-  if (ImportLogFile) std::fclose(ImportLogFile);
+  if (ImportLogFile) {
+    std::fclose(ImportLogFile);
+    RemoveOwnTemporary(logPath);
+  }
   ImportLogFile = nullptr;
-  std::remove(logPath.c_str());
   ShowWaitCursor(0);
   CloseScheduleFiles();
 }

@@ -104,8 +104,8 @@ Outcome ReadImportRoster(int kind, bool troop, const ImportFileSet& set, const I
   members->clear();
   const std::string& path = kind == 0 ? set.scouts : set.adults;
   const char* item = kind == 0 ? "import scout" : "import adult";
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return ShownFailure(ERR_OPEN, item, errno);
+  std::FILE* file = OpenImportFile(path);
+  if (file == nullptr) return OpenFailure(path, item);
   long long records = 0;
   Outcome read = CountRecords(file, path, item, kind, ImportRecordSize(kind, troop, set.tag),
                               ImportRecordSize(1 - kind, troop, set.tag), IsCurrentSet(set.tag), &records);

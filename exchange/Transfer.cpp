@@ -1,20 +1,28 @@
 #include "exchange/Transfer.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <vector>
 
 #include "common/ConfigFile.h"
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "platform/base/OwnFile.h"
 #include "common/Money.h"
 #include "common/Question.h"
+#include "common/RegularFile.h"
 #include "common/UnitSettings.h"
 #include "common/UnitVocab.h"
 #include "common/Version.h"
+#include "exchange/ChosenFolder.h"
 #include "exchange/SiblingProgram.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
@@ -33,41 +41,50 @@ std::string ErrorText(ErrorTextIndex index, const char* item) {
   return text;
 }
 
-bool MakeFolder(const char* folder, std::string& error) {
-  if (IsDirectory(folder) || MakePath(folder)) return true;
-  error = "Could not make the transfer folder";
-  return false;
-}
+bool MakeFolder(const char* folder, std::string& error) { return MakeChosenFolder(folder, "transfer", error); }
 
-std::FILE* OpenForUpdate(const std::string& path, bool exists) {
-  return exists ? std::fopen(path.c_str(), "r+b") : OpenPrivateFile(path.c_str(), "w+b");
-}
+// What stands under a name the transfer writes. The folder may be shared or
+// handed over: the transfer writes its files new beside the name and
+// renames them over it (never writing through a link or into a file it did
+// not make), and only over nothing or a regular file of the user's own
+// with one name; anything else there is left alone, named.
+struct Target {
+  std::string path;
+  bool there = false;      // a file of the user's own stands there
+  bool holdsData = false;  // one of its first two records holds a byte other than zero
+  std::string refused;     // why it is left alone, naming it; empty when it may be replaced
+};
 
-bool PutRecord(std::FILE* f, const unsigned char* bytes, int n) {
-  return std::fseek(f, static_cast<long>(n) * kSiblingRecordSize, SEEK_SET) == 0 &&
-         std::fwrite(bytes, kSiblingRecordSize, 1, f) == 1;
-}
-
-// True when one of the first two records holds a byte other than zero.
-bool HoldsData(std::FILE* f) {
-  unsigned char record[kSiblingRecordSize];
-  for (int n = 0; n < 2; ++n) {
-    if (std::fseek(f, static_cast<long>(n) * kSiblingRecordSize, SEEK_SET) != 0 ||
-        std::fread(record, kSiblingRecordSize, 1, f) != 1)
-      return false;
-    for (unsigned char b : record)
-      if (b != 0) return true;
+Target LookAt(const std::string& path) {
+  Target t;
+  t.path = path;
+  std::string why;
+  struct stat st {};
+  const int fd = OpenRegularFile(path, std::numeric_limits<long long>::max(), &why, &st);
+  if (fd < 0 && errno == ENOENT) return t;
+  if (fd >= 0) why = NotOwnFileWords(st);
+  if (!why.empty()) {
+    if (fd >= 0) ::close(fd);
+    t.refused = "\"" + path + "\" was not written: " + why +
+                ". The transfer writes its files only over files of your own; move it away, or choose another folder";
+    return t;
   }
-  return false;
+  t.there = true;
+  unsigned char record[kSiblingRecordSize];
+  for (int n = 0; n < 2 && !t.holdsData; ++n) {
+    if (::pread(fd, record, sizeof record, static_cast<off_t>(n) * kSiblingRecordSize) != kSiblingRecordSize) break;
+    t.holdsData = std::any_of(std::begin(record), std::end(record), [](unsigned char b) { return b != 0; });
+  }
+  ::close(fd);
+  return t;
 }
 
-// Records from `written` on are zeroed and the file is made exactly 200
-// records long, so that no member of an earlier transfer stays behind.
-bool PadFile(std::FILE* f, int written) {
-  static const unsigned char zero[kSiblingRecordSize] = {};
-  for (int n = written; n < kSiblingRecords; ++n)
-    if (!PutRecord(f, zero, n)) return false;
-  return std::fflush(f) == 0 && ::ftruncate(::fileno(f), static_cast<off_t>(kSiblingRecords) * kSiblingRecordSize) == 0;
+// Writes `bytes` as the file `path`: a new file beside it, synced and
+// renamed over the name.
+bool WriteNew(const std::string& path, const std::string& bytes, const char* item, std::string& error) {
+  if (WriteFileAtomic(path.c_str(), bytes.data(), bytes.size()) == 0) return true;
+  error = ErrorText(ERR_WRITE, item);
+  return false;
 }
 
 bool AskTooMany(int count, const char* word) {
@@ -111,8 +128,7 @@ void TransferData(int type, const char* folder) {
 
 void WriteMemberTransferFiles(const char* folder) {
   std::string error;
-  const std::string scoutsPath = SiblingScoutsFile(folder), adultsPath = SiblingAdultsFile(folder);
-  const bool scoutsExisted = FileExists(scoutsPath.c_str()), adultsExisted = FileExists(adultsPath.c_str());
+  const Target scoutsFile = LookAt(SiblingScoutsFile(folder)), adultsFile = LookAt(SiblingAdultsFile(folder));
   // Only active members go across, so only they count against the
   // sibling program's limit.
   int active[2] = {0, 0};  // scouts, adults
@@ -120,19 +136,12 @@ void WriteMemberTransferFiles(const char* folder) {
     const MemberKey& key = MemberTable.keys[static_cast<std::size_t>(row)];
     if (key.status == 0 && (key.type == 0 || key.type == 1)) ++active[key.type];
   }
-  std::FILE* adults = nullptr;
-  std::FILE* scouts = nullptr;
-  const auto open = [&error](std::FILE*& f, const std::string& path, bool existed) {
-    f = OpenForUpdate(path, existed);
-    if (f == nullptr) error = ErrorText(ERR_OPEN, path.c_str());
-  };
   bool goOn = AskTooMany(active[0], "scout") && AskTooMany(active[1], "adult");
-  // The existing files are opened for the warning about their contents; a
-  // new file is made only once every question is answered, so that
-  // declining leaves nothing behind.
-  if (goOn && adultsExisted) open(adults, adultsPath, true);
-  if (goOn && error.empty() && scoutsExisted) open(scouts, scoutsPath, true);
-  if (goOn && error.empty() && ((adultsExisted && HoldsData(adults)) || (scoutsExisted && HoldsData(scouts)))) {
+  if (goOn) error = !adultsFile.refused.empty() ? adultsFile.refused : scoutsFile.refused;
+  // The existing files were read for the warning about their contents;
+  // nothing is written before every question is answered, so that
+  // declining leaves the folder as it was.
+  if (goOn && error.empty() && (adultsFile.holdsData || scoutsFile.holdsData)) {
     char text[400];
     std::snprintf(text, sizeof text,
                   "WARNING:  The destination data files might not be empty.\nAny existing %s scouts, adults, and "
@@ -140,11 +149,12 @@ void WriteMemberTransferFiles(const char* folder) {
                   SiblingProgramName, SubunitWord);
     goOn = AskQuestion(text, ANSWER_NO, 0) == ANSWER_YES;
   }
-  if (goOn && error.empty() && (adults == nullptr || scouts == nullptr) && MakeFolder(folder, error)) {
-    if (adults == nullptr) open(adults, adultsPath, false);
-    if (error.empty() && scouts == nullptr) open(scouts, scoutsPath, false);
-  }
+  if (goOn && error.empty() && (!adultsFile.there || !scoutsFile.there)) MakeFolder(folder, error);
   if (goOn && error.empty()) {
+    // Each file whole in memory, exactly 200 records: the members first,
+    // zeros after them, so that no member of an earlier transfer stays.
+    std::string files[2] = {std::string(static_cast<std::size_t>(kSiblingRecords) * kSiblingRecordSize, '\0'),
+                            std::string(static_cast<std::size_t>(kSiblingRecords) * kSiblingRecordSize, '\0')};
     const int total = MemberTable.rowCount + (active[0] < kSiblingRecords) + (active[1] < kSiblingRecords);
     int position = 0;
     ReportProgress("", 0, total);
@@ -160,26 +170,19 @@ void WriteMemberTransferFiles(const char* folder) {
         // The sibling program gets no balances, status or remarks.
         std::memset(record.bytes + 320, 0, kSiblingRecordSize - 320);
         int& n = written[key.type];
-        if (n < kSiblingRecords) {
-          if (!PutRecord(key.type == 0 ? scouts : adults, record.bytes, n))
-            error = ErrorText(ERR_WRITE, key.type == 0 ? "scout" : "adult");
-          ++n;
-        }
+        if (n < kSiblingRecords)
+          std::memcpy(files[key.type].data() + static_cast<std::size_t>(n) * kSiblingRecordSize, record.bytes,
+                      kSiblingRecordSize);
+        ++n;
       }
       ReportProgress("Transferring Members...", ++position, total);
     }
-    if (error.empty() && written[0] < kSiblingRecords) {
-      ReportProgress("Padding Scouts...", ++position, total);
-      if (!PadFile(scouts, written[0])) error = ErrorText(ERR_WRITE, "scout");
-    }
-    if (error.empty() && written[1] < kSiblingRecords) {
-      ReportProgress("Padding Adults...", ++position, total);
-      if (!PadFile(adults, written[1])) error = ErrorText(ERR_WRITE, "adult");
-    }
+    if (error.empty() && written[0] < kSiblingRecords) ReportProgress("Padding Scouts...", ++position, total);
+    if (error.empty()) WriteNew(scoutsFile.path, files[0], "scout", error);
+    if (error.empty() && written[1] < kSiblingRecords) ReportProgress("Padding Adults...", ++position, total);
+    if (error.empty()) WriteNew(adultsFile.path, files[1], "adult", error);
     if (position < total) ReportProgress("", total, total);
   }
-  if (adults && std::fclose(adults) != 0 && error.empty()) error = ErrorText(ERR_WRITE, "adult");
-  if (scouts && std::fclose(scouts) != 0 && error.empty()) error = ErrorText(ERR_WRITE, "scout");
   if (!error.empty())
     DispMessage(error.c_str(), MSG_FATAL);
   else if (goOn)
@@ -188,7 +191,13 @@ void WriteMemberTransferFiles(const char* folder) {
 
 void WriteFosTransferFile(const char* folder) {
   const std::string path = FosTransferFile(folder);
-  if (FileExists(path.c_str())) {
+  const Target target = LookAt(path);
+  if (!target.refused.empty()) {
+    errno = 0;
+    DispMessage(target.refused.c_str(), MSG_FATAL);
+    return;
+  }
+  if (target.there) {
     const std::string text = "\"" + path + "\" already exists.\n\nDo you wish to overwrite it";
     if (AskQuestion(text.c_str(), ANSWER_YES, 0) != ANSWER_YES) {
       DispMessage("Transfer Cancelled", MSG_INFORMATION);
@@ -219,14 +228,14 @@ void WriteFosTransferFile(const char* folder) {
     ReportProgress("Transferring Friends of Scouting...", row + 1, total);
   }
   if (error.empty()) {
-    std::FILE* out = OpenPrivateFile(path.c_str(), "wb");
-    if (out == nullptr) {
-      error = ErrorText(ERR_OPEN, path.c_str());
-    } else {
-      for (int s = 0; s < 4; ++s)
-        if (counts[s] > 0) std::fprintf(out, "%s,%ld,%s\r", labels[s], counts[s], FormatCents(static_cast<long>(sums[s])));
-      if (std::fclose(out) != 0) error = ErrorText(ERR_WRITE, path.c_str());
+    std::string text;
+    for (int s = 0; s < 4; ++s) {
+      if (counts[s] == 0) continue;
+      char line[64];
+      std::snprintf(line, sizeof line, "%s,%ld,%s\r", labels[s], counts[s], FormatCents(static_cast<long>(sums[s])));
+      text += line;
     }
+    WriteNew(path, text, path.c_str(), error);
   }
   if (!error.empty())
     DispMessage(error.c_str(), MSG_FATAL);

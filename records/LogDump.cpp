@@ -1,3 +1,4 @@
+#include "common/OwnedFolder.h"
 #include "records/LogDump.h"
 
 #include <cstdarg>
@@ -5,20 +6,23 @@
 #include "common/TempFolder.h"
 #include "common/DlgUtil.h"
 #include "common/FileUtil.h"
+#include "common/Messages.h"
+#include "platform/base/OwnFile.h"
 
-std::string LogDumpPath(const char* fileName) {
-  std::string folder = TempFolder[0] ? TempFolder : ".";
-  return folder + "/" + fileName;
-}
+std::string LogDumpPath(const char* fileName) { return JoinPath(TempFolder, fileName); }
 
 void RunLogDump(const char* fileName, const char* caption, const std::function<void(FILE* out)>& write) {
-  const std::string path = LogDumpPath(fileName);
-  if (FILE* out = OpenPrivateFile(path.c_str(), "wb")) {
-    write(out);
-    std::fclose(out);
+  // Made new in the temp folder: never a file someone put under its name.
+  std::string path, why;
+  FILE* out = StreamOfFile(MakeTempFile(fileName, &path, &why), "wb", &why);
+  if (out == nullptr) {
+    DispMessage(("Failed open: " + path + ": " + why).c_str(), MSG_ERROR);
+    return;
   }
+  write(out);
+  std::fclose(out);
   ShowTextFile(path.c_str(), caption);
-  std::remove(path.c_str());
+  RemoveOwnTemporary(path);
 }
 
 void LogLine(FILE* out, const char* format, ...) {

@@ -8,8 +8,10 @@
 
 // Writes `fileName` in the temporary folder through `write` (which puts the
 // header and one line per record, and may stop early), shows it under
-// `caption` and deletes it. When the file cannot be made nothing is written
-// and the viewer reports the missing file; the dump reports nothing itself.
+// `caption` and deletes it. The file is made new (common/TempFolder.h):
+// when it cannot be (the folder not the user's own, something put under
+// its name) nothing is written, and the box "Failed open: <path>: <why>"
+// says so.
 void RunLogDump(const char* fileName, const char* caption, const std::function<void(FILE* out)>& write);
 
 // The dump's path in the temporary folder.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "common/DialogHelp.h"
 #include "common/DlgUtil.h"
@@ -19,6 +20,7 @@
 #include "common/Settings.h"
 #include "common/TempFolder.h"
 #include "common/UnitVocab.h"
+#include "platform/base/OwnFile.h"
 #include "grid/cells/GXControl.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
@@ -422,10 +424,15 @@ void CSuppGridDlg::CreateAccountInCell() {
 }
 
 void CSuppGridDlg::OnLog() {
-  char path[MAX_PATH + 16];
-  std::snprintf(path, sizeof path, "%s/supptlog.txt", TempFolder);
-  FILE* f = std::fopen(path, "w");
-  if (f == nullptr) return;
+  // The lines' amounts and remarks: made new and private in the temp
+  // folder, never a file someone put under its name.
+  std::string made, why;
+  FILE* f = StreamOfFile(MakeTempFile("supptlog.txt", &made, &why), "w", &why);
+  if (f == nullptr) {
+    DispMessage(("Failed open: " + made + ": " + why).c_str(), MSG_ERROR);
+    return;
+  }
+  const char* path = made.c_str();
   std::fputs("Slot  ID     SubID  SupptID  ResID  Del  Amount   Fact RAmount  RFact  C  Multi  Remarks\n", f);
   for (int i = 0; i < kLinesPerTransaction; ++i) {
     const SupportLineRecord& l = m_detail.lines[i];

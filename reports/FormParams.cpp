@@ -1,9 +1,11 @@
 #include "reports/FormParams.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "common/Dates.h"
 #include "common/DlgUtil.h"
@@ -410,7 +412,6 @@ class CRpt13 : public CRptDlg {
 int GetRpt13Params(RptContext* c) {
   std::vector<std::string> titles;
   RptLaunch launch(13);
-  const char* mode = FileExists(WorksheetFileName) ? "rb+" : "wb+";
   if (!AnyMember()) return launch.Missing("member");
   CString error;
   if (!ReadWorksheetTitles(WorksheetFileName, &titles, &error)) {
@@ -424,11 +425,13 @@ int GetRpt13Params(RptContext* c) {
   dlg.m_subunits = RptFlag('D', false);
   dlg.m_group = RptFlag('E', false);
   dlg.m_perPage = RptFlag('F', false, dlg.m_group ? "Y" : "N");
-  dlg.m_file = std::fopen(WorksheetFileName, mode);
+  std::string why;
+  dlg.m_file = OpenWorksheetFile(WorksheetFileName, &why);
   if (dlg.m_file == nullptr) {
     // The dialog still runs; saving, deleting and loading worksheets stay
     // off, and OK builds the report without touching the file.
     FormatErrorTextStr(error, ERR_OPEN, WorksheetFileName);
+    if (errno == 0) error += (": " + why).c_str();
     DispMessage(error, MSG_FATAL);
   }
   const bool accepted = dlg.RunAccepted();

@@ -11,12 +11,16 @@
 #include <string>
 
 #include "common/FileUtil.h"
+#include "common/RegularFile.h"
+#include "platform/base/OwnFile.h"
 
 CMailLabel CurrentMailLabel;
 CMailLabelDBase MailLabelStore;
 
 namespace {
 constexpr long kRecordSize = static_cast<long>(sizeof(MailLabelDef));
+// The most the file is taken to hold: thousands of definitions.
+constexpr long long kMostBytes = 4096LL * kRecordSize;
 constexpr double kTolerance = 0.005;
 // Inches (and label counts): no sheet comes near it.
 constexpr double kMaxMeasure = 1000;
@@ -143,15 +147,25 @@ void CMailLabelDBase::SetFileName(const char* name) { fileName_ = std::string(na
 bool CMailLabelDBase::Open() {
   error_.Empty();
   if (++openCount_ == 1) {
-    file_ = std::fopen(fileName_.c_str(), "rb+");
+    // Only a regular file of the user's with one name, never through a
+    // link nor waiting on a pipe, and no larger than definitions take.
     // Made only when it does not exist: a file that exists but cannot be
     // opened for update (its mode, a lock) is never truncated.
-    if (!file_ && errno == ENOENT) {
-      const int fd = ::open(fileName_.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
-      if (fd >= 0 && (file_ = ::fdopen(fd, "rb+")) == nullptr) ::close(fd);
+    std::string why;
+    file_ = OpenOwnStream(fileName_, "rb+", &why);
+    if (!file_ && errno == ENOENT) file_ = OpenOwnStream(fileName_, "w+bx", &why);
+    struct stat st {};
+    if (file_ && ::fstat(fileno(file_), &st) == 0 && st.st_size > kMostBytes) {
+      std::fclose(file_);
+      file_ = nullptr;
+      why = "it is larger than " + std::to_string(kMostBytes) + " bytes, more than label definitions ever take";
+      errno = 0;
     }
+    refused_ = !file_ && errno == 0;
     if (!file_) {
+      // A refusal says what stands there.
       error_.Format("Could not open Mailing Label data file: %s", fileName_.c_str());
+      if (refused_) error_ += (": " + why).c_str();
       --openCount_;
     }
   }
@@ -172,9 +186,16 @@ bool CMailLabelDBase::Close() {
 }
 
 int CMailLabelDBase::GetCount() const {
-  struct stat st;
-  if (file_) std::fflush(file_);
-  if (::stat(fileName_.c_str(), &st) != 0) return 0;
+  // The open file's size, or the file's as it stands (never through a
+  // link, nor waiting on a pipe) when it is not open.
+  struct stat st {};
+  if (file_) {
+    if (std::fflush(file_) != 0 || ::fstat(fileno(file_), &st) != 0) return 0;
+  } else {
+    const int fd = OpenRegularFile(fileName_, kMostBytes, nullptr, &st);
+    if (fd < 0) return 0;
+    ::close(fd);
+  }
   return static_cast<int>(st.st_size / kRecordSize);
 }
 
@@ -261,7 +282,7 @@ bool CMailLabelDBase::ReplaceRecord(int number, const MailLabelDef* in) {
   if (bytes.size() < at + kRecordSize) bytes.resize(at + kRecordSize, '\0');
   std::memcpy(bytes.data() + at, in, kRecordSize);
   if (WriteFileAtomic(fileName_.c_str(), bytes.data(), bytes.size()) != 0) return false;
-  std::FILE* renewed = std::fopen(fileName_.c_str(), "rb+e");
+  std::FILE* renewed = OpenOwnStream(fileName_, "rb+", nullptr);
   if (!renewed) return false;
   std::fclose(file_);
   file_ = renewed;
@@ -269,8 +290,8 @@ bool CMailLabelDBase::ReplaceRecord(int number, const MailLabelDef* in) {
 }
 
 bool CMailLabelDBase::GetNames(int classMask, int kindMask, std::vector<std::string>* names) {
-  const int count = GetCount();
   if (!Open()) return false;
+  const int count = GetCount();
   MailLabelDef rec;
   for (int n = 0; n < count && error_.IsEmpty(); ++n)
     if (Get(n, &rec) && (rec.cls & classMask) && (rec.kind & kindMask) && names) names->push_back(rec.name);
@@ -319,13 +340,15 @@ bool CMailLabelDBase::Retrieve(CMailLabel& label) {
     }
     Close();
   }
-  if (!loaded) error_ = "Could not find default mailing label in CMailLabelDBase::Retrieve";
+  // A file refused (a link, a pipe, another user's file under the name) is
+  // what the user must hear of, not the label it kept from being found.
+  if (!loaded && !refused_) error_ = "Could not find default mailing label in CMailLabelDBase::Retrieve";
   return loaded;
 }
 
 bool CMailLabelDBase::ClearUserDefinitions() {
-  const int count = GetCount();
   if (!Open()) return false;
+  const int count = GetCount();
   MailLabelDef rec;
   for (int n = 0; n < count && error_.IsEmpty(); ++n) {
     if (Get(n, &rec) && !(rec.cls & kLabelClassPredefined)) {

@@ -1,5 +1,6 @@
 #include "reports/ReadmeReport.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "common/ErrorText.h"
 #include "common/Messages.h"
+#include "common/RegularFile.h"
 #include "common/UnitVocab.h"
 #include "common/Version.h"
 #include "reports/RptDriver.h"
@@ -14,6 +16,9 @@
 #include "reports/RptPaging.h"
 
 namespace {
+
+// The most a text shown as report 91 may hold: far more than a readme.
+constexpr long long kMostBytes = 4LL << 20;
 
 // A file line as report text: tabs to blanks at every eighth column, and
 // no mark-up.
@@ -63,9 +68,13 @@ int BuildReadmeReport(RptContext* c) {
   }
 
   char error[320] = "";
-  std::FILE* in = std::fopen(path, "rb");
+  // The program folder's readme may be anything a folder handed over held:
+  // only a regular file of a text's size is read, its open never waiting.
+  std::string why;
+  std::FILE* in = OpenRegularStream(path, kMostBytes, &why);
   if (in == nullptr) {
     FormatErrorText(error, sizeof error, ERR_OPEN, path);
+    if (errno == 0) std::snprintf(error + std::strlen(error), sizeof error - std::strlen(error), ": %s", why.c_str());
   } else {
     std::string line;
     int ch = 0;

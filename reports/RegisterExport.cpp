@@ -10,6 +10,9 @@
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
+#include "platform/base/OwnFile.h"
+#include "common/TempFolder.h"
 #include "common/Question.h"
 #include "reports/RptFormat.h"
 #include "store/AccountStore.h"
@@ -292,8 +295,12 @@ int ExportRegister(const RegisterExportFile& file) {
   int count = 0;
   const char* q = file.qualifier ? file.qualifier : "";
 
-  std::FILE* f = OpenPrivateFile(file.path, "wb");
-  if (f == nullptr) error = FormatError(ERR_OPEN, "register export file");
+  // Only a regular file of the user's own, never through a link put under
+  // the name; a scratch file is made new.
+  std::string why;
+  std::FILE* f = file.madeNew ? MakeNewStream(file.path, &why) : OpenOwnStream(file.path, "wb", &why);
+  if (f == nullptr) error = FormatError(ERR_OPEN, "register export file") + " (" + file.path + ": " + why + ")";
+  if (file.made) *file.made = f != nullptr;
 
   ExportProgress progress;
   progress.total = file.progressOffset + static_cast<int>(file.accounts.size()) * RowCount(StoreTable::kTransactions);
@@ -326,7 +333,7 @@ int ExportRegister(const RegisterExportFile& file) {
   if (!error.empty()) {
     // What was written before the failure is not the register: no file is
     // left to be taken for the whole export.
-    if (f != nullptr) std::remove(file.path);
+    if (f != nullptr) (void)OwnedFolder::OpenPicked(FolderHolding(file.path)).RemovePlain(NameIn(file.path));
     DispMessage(error.c_str(), MSG_ERROR);
     return 0;
   }

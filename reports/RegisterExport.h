@@ -63,6 +63,13 @@ struct RegisterExportFile {
   int idleAccounts = 0;        // non-zero: an opening line for accounts never used
   const char* startDate = "";  // yyyymmdd, both days included
   const char* endDate = "";
+  // A scratch file of the program's: made new (common/TempFolder.h), never
+  // one someone put under its name. Else the file chosen, written only when
+  // it is a regular file of the user's own (platform/base/OwnFile.h).
+  bool madeNew = false;
+  // Set when the file was made (the caller's to remove, even after a
+  // failure that removed it); left alone when it was refused.
+  bool* made = nullptr;
 };
 
 // The number of lines written (the names row included), or 0 after a

@@ -1,7 +1,9 @@
+#include "common/OwnedFolder.h"
 #include "reports/RegisterReport.h"
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "common/Messages.h"
 #include "common/Money.h"
 #include "common/Question.h"
+#include "common/RegularFile.h"
 #include "common/StrUtil.h"
 #include "common/TempFolder.h"
 #include "reports/RegisterExport.h"
@@ -96,7 +99,7 @@ int PrintRegisterExport(RptContext* c, const char* path, int lineCount, std::str
                              : "{8}Number{1} {8}Date{1} {24}Description{1} {8}-     {1} {8}+     {1} "
                                "{1}C{1} {3}Sup{1} {2}P{1} {8}Balance";
   const char* rule = "{8-}{1} {8-}{1} {24-}{1} {8-}{1} {8-}{1} {1-}{1} {3-}{1} {2-}{1} {8-}";
-  std::FILE* in = std::fopen(path, "rb");
+  std::FILE* in = OpenRegularStream(path, std::numeric_limits<long long>::max(), nullptr);
   if (in == nullptr) return 0;
   std::string line, previous;
   bool first = true;
@@ -158,16 +161,18 @@ int BuildAccountRegisterReport(RptContext* c) {
   const std::string path = JoinPath(TempFolder, "export.tmp");
   if (!OpenRpt(c)) return 0;
   bool opened = true;
+  bool made = false;
   if (WriteRptBlock(c, RPT_BLOCK_TITLE)) {
-    // The file holds the members' money: it is made afresh, private to the
+    // The file holds the members' money: it is made new, private to the
     // user, and removed whatever happens below.
-    std::remove(path.c_str());
     const int written = ExportRegister({.path = path.c_str(),
                                         .accounts = AccountsInReportOrder(),
                                         .order = RptTransOrder,
                                         .idleAccounts = RptOptionA,
                                         .startDate = RptFirstDate,
-                                        .endDate = RptSecondDate});
+                                        .endDate = RptSecondDate,
+                                        .madeNew = true,
+                                        .made = &made});
     if (!PrintRegisterExport(c, path.c_str(), written, error) && error.empty())
       error = ErrorText(ERR_READ, "register export");
     if (error.empty() && written == 0 &&
@@ -177,7 +182,7 @@ int BuildAccountRegisterReport(RptContext* c) {
     opened = false;
   }
   CloseRpt(c);
-  std::remove(path.c_str());
+  if (made) RemoveOwnTemporary(path);
   if (!error.empty() && error != kShown) DispMessage(error.c_str(), MSG_FATAL);
   return opened && error.empty() ? 1 : 0;
 }

@@ -1,8 +1,12 @@
+#include "common/OwnedFolder.h"
 #include "reports/RptContext.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <new>
 
 #include "common/ConfigFile.h"
@@ -11,6 +15,7 @@
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/RegularFile.h"
 #include "reports/RptPaging.h"
 
 namespace {
@@ -79,11 +84,18 @@ void ResetRpt(RptContext* c) {
 
 int OpenRpt(RptContext* c) {
   if (c->file != nullptr) CloseRptFile(c);
-  c->file = OpenPrivateFile(c->tempName, "wb");
+  // Made new (the temp folder's file of an earlier run replaced), never a
+  // file someone put under its name: the lines are the books' figures.
+  std::string why;
+  c->file = MakeNewStream(c->tempName, &why);
   if (c->file == nullptr) {
-    ShowFailure(ERR_OPEN, c->tempName);
+    char text[300];
+    FormatErrorText(text, sizeof text, ERR_OPEN, c->tempName);
+    errno = 0;  // the words say the failed call's error
+    DispMessage((std::string(text) + ": " + why).c_str(), MSG_FATAL);
     return 0;
   }
+  c->madeTemp = true;
   c->lineCount = 0;
   c->pageCount = 1;
   c->pageNumber = 1;
@@ -142,7 +154,7 @@ int CloseRpt(RptContext* c) {
 
 bool OpenRptForReading(RptContext* c) {
   if (c->file != nullptr) return true;
-  c->file = std::fopen(c->tempName, "rb");
+  c->file = OpenRegularStream(c->tempName, std::numeric_limits<long long>::max(), nullptr);
   return c->file != nullptr;
 }
 
@@ -160,7 +172,9 @@ int FreeRpt(RptContext** context) {
   if (context == nullptr || *context == nullptr) return 1;
   RptContext* c = *context;
   CloseRptFile(c);
-  if (c->tempName[0]) std::remove(c->tempName);
+  // Only the report's own file goes: what stood under the name when it
+  // could not be made is not the program's to remove.
+  if (c->tempName[0] && c->madeTemp) RemoveOwnTemporary(c->tempName);
   delete c;
   *context = nullptr;
   return 1;

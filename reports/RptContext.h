@@ -58,6 +58,7 @@ struct RptContext {
   int lineWidth = kRptPortraitWidth;
   char dateText[32] = {};  // today as "December 11, 2026" for the footer
   char tempName[260] = {};
+  bool madeTemp = false;      // the file under tempName is this report's own (made by OpenRpt)
   std::FILE* file = nullptr;  // the report file while open
   int lineCount = 0;          // records written; the index of the next one
   int footerCount = 0;

@@ -1,6 +1,8 @@
+#include "common/OwnedFolder.h"
 #include "reports/RptRender.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,6 +12,7 @@
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "platform/base/OwnFile.h"
 #include "common/Question.h"
 #include "common/TempFolder.h"
 #include "common/Trace.h"
@@ -392,21 +395,10 @@ void PlaceSegment(TextPage& page, std::size_t r, const RptSegment& s) {
   for (int col = from; col < end; ++col) page.PutChar(r, col, fill);
 }
 
-}  // namespace
-
-int ExportRptText(RptContext* c) {
+// The report's text pages into `out` (opened for the file `c->saveAsName`),
+// closed at the end.
+int WriteRptText(RptContext* c, std::FILE* out) {
   std::string error;
-  CloseRptFile(c);
-  if (!OpenRptForReading(c)) {
-    DispMessage(ErrorText(ERR_OPEN, c->tempName).c_str(), MSG_FATAL);
-    return 0;
-  }
-  std::FILE* out = OpenPrivateFile(c->saveAsName, "wb");
-  if (out == nullptr) {
-    CloseRptFile(c);
-    DispMessage(ErrorText(ERR_OPEN, c->saveAsName).c_str(), MSG_FATAL);
-    return 0;
-  }
   ReportProgress(nullptr, 0, c->lineCount);
   TextPage page;
   std::size_t r = 0;
@@ -441,13 +433,47 @@ int ExportRptText(RptContext* c) {
   return 1;
 }
 
+// The report file opened for reading again, told when it cannot be.
+bool ReopenRptFile(RptContext* c) {
+  CloseRptFile(c);
+  if (OpenRptForReading(c)) return true;
+  DispMessage(ErrorText(ERR_OPEN, c->tempName).c_str(), MSG_FATAL);
+  return false;
+}
+
+// The file the text goes to could not be opened: said with why.
+int RefuseRptText(RptContext* c, const std::string& why) {
+  const int error = errno;  // the failed call's, 0 for a refusal
+  CloseRptFile(c);
+  errno = error;
+  DispMessage((ErrorText(ERR_OPEN, c->saveAsName) + ": " + why).c_str(), MSG_FATAL);
+  return 0;
+}
+
+}  // namespace
+
+int ExportRptText(RptContext* c) {
+  if (!ReopenRptFile(c)) return 0;
+  // Written only into a regular file of the user's own, never through a
+  // link put under the name chosen.
+  std::string why;
+  std::FILE* out = OpenOwnStream(c->saveAsName, "wb", &why);
+  if (out == nullptr) return RefuseRptText(c, why);
+  return WriteRptText(c, out);
+}
+
 int ShowRptTextPreview(RptContext* c) {
   char kept[sizeof c->saveAsName];
   std::memcpy(kept, c->saveAsName, sizeof kept);
-  const std::string path = JoinPath(TempFolder[0] ? TempFolder : ".", "preview.txt");
-  std::snprintf(c->saveAsName, sizeof c->saveAsName, "%s", path.c_str());
-  if (ExportRptText(c)) ShowTextFile(path.c_str(), "Report Preview");
-  std::remove(path.c_str());
+  std::string path, why;
+  if (ReopenRptFile(c)) {
+    // Made new in the temp folder, never a file put under its name.
+    std::FILE* out = StreamOfFile(MakeTempFile("preview.txt", &path, &why), "wb", &why);
+    std::snprintf(c->saveAsName, sizeof c->saveAsName, "%s", path.c_str());
+    if (out == nullptr) RefuseRptText(c, why);
+    else if (WriteRptText(c, out)) ShowTextFile(path.c_str(), "Report Preview");
+    if (out != nullptr) RemoveOwnTemporary(path);
+  }
   std::memcpy(c->saveAsName, kept, sizeof kept);
   return 1;
 }

@@ -1,10 +1,15 @@
 #include "reports/Worksheet.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
+#include "platform/base/OwnFile.h"
+#include "common/RegularFile.h"
 
 char WorksheetFileName[MAX_PATH];
 
@@ -83,12 +88,27 @@ bool WriteWorksheet(std::FILE* file, int slot, const WorksheetRecord& record, CS
   return true;
 }
 
+std::FILE* OpenWorksheetFile(const char* path, std::string* why) {
+  std::FILE* f = OpenOwnStream(path, "rb+", why);
+  if (f == nullptr && errno == ENOENT) f = OpenOwnStream(path, "w+bx", why);
+  struct stat st {};
+  if (f != nullptr && ::fstat(fileno(f), &st) == 0 && st.st_size > kWorksheetFileLimit) {
+    std::fclose(f);
+    *why = "it is larger than " + std::to_string(kWorksheetFileLimit) + " bytes, more than worksheets ever take";
+    errno = 0;
+    return nullptr;
+  }
+  return f;
+}
+
 bool ReadWorksheetTitles(const char* path, std::vector<std::string>* titles, CString* error) {
   titles->clear();
-  if (!FileExists(path)) return true;
-  std::FILE* f = std::fopen(path, "rb");
+  std::string why;
+  std::FILE* f = OpenRegularStream(path, kWorksheetFileLimit, &why);
+  if (f == nullptr && errno == ENOENT) return true;  // no worksheets yet
   if (f == nullptr) {
     FormatErrorTextStr(*error, ERR_OPEN, path);
+    if (errno == 0) *error += (": " + why).c_str();
     return false;
   }
   WorksheetRecord rec;

@@ -17,6 +17,14 @@ extern char WorksheetFileName[MAX_PATH];
 inline constexpr int kWorksheetRecordSize = 128;
 inline constexpr int kWorksheetTitleSize = 32;
 inline constexpr int kWorksheetHeadingSize = 9;
+// The most the file is taken to hold: tens of thousands of worksheets. The
+// file is read and written only when it is a regular file within it, of the
+// user's own with one name (platform/base/OwnFile.h), and kept private.
+inline constexpr long long kWorksheetFileLimit = 4LL << 20;
+
+// Opens the worksheets file for update (made when missing): null, with
+// `why`, when it cannot be opened or is refused.
+std::FILE* OpenWorksheetFile(const char* path, std::string* why);
 
 struct WorksheetRecord {
   unsigned char bytes[kWorksheetRecordSize] = {};
@@ -38,5 +46,6 @@ bool FindWorksheet(std::FILE* file, const std::string& title, bool* found, int* 
 // Writes `record` at `slot`; false with "Failed seek/write: worksheets".
 bool WriteWorksheet(std::FILE* file, int slot, const WorksheetRecord& record, CString* error);
 // The non-empty titles of the file in file order (none when it does not
-// exist); false with "Failed open/read: <file>" in `error`.
+// exist); false with "Failed open/read: <file>" in `error` (and why it was
+// refused).
 bool ReadWorksheetTitles(const char* path, std::vector<std::string>* titles, CString* error);

@@ -12,6 +12,8 @@
 
 #include "common/FileUtil.h"
 #include "common/OwnedFolder.h"
+#include "common/TempFolder.h"
+#include "platform/base/OwnFile.h"
 #include "store/RecordWrites.h"
 #include "store/TextCompare.h"
 
@@ -19,9 +21,35 @@ namespace {
 
 void (*g_viewer)(const char*, const char*) = nullptr;
 
-long FileLength(const CString& path) {
-  return static_cast<long>(LookAtPicked(static_cast<const char*>(path), LookFor::kFile).size);
+// The bytes of an open file of the store (0 when it is not open).
+long long FileLength(FILE* file) {
+  struct stat st {};
+  if (file == nullptr || std::fflush(file) != 0 || ::fstat(fileno(file), &st) != 0) return 0;
+  return static_cast<long long>(st.st_size);
 }
+
+// Opens one of the two files for update: only a regular file of the
+// user's with one name, never through a link, within its most bytes.
+// Null, with `why`, when refused or not opened.
+FILE* OpenGroupFile(const CString& path, int flags, long long mostBytes, std::string* why) {
+  const int fd = OpenOwnFile(path.str(), flags, why);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > mostBytes) {
+    *why = "it is larger than " + std::to_string(mostBytes) + " bytes, more than a year's profit centers ever take";
+    ::close(fd);
+    return nullptr;
+  }
+  FILE* f = ::fdopen(fd, "r+b");
+  if (f == nullptr) {
+    *why = std::strerror(errno);
+    ::close(fd);
+  }
+  return f;
+}
+
+constexpr long long kMostBytes[2] = {kAcctGroupMostGroups * kAcctGroupRecordSize,
+                                     kAcctGroupMostLinks * kAcctGroupLinkRecordSize};
 
 }  // namespace
 
@@ -129,9 +157,10 @@ int CAcctGroupDBase::Initialize(const CString& folder, const CString& baseName) 
 int CAcctGroupDBase::Create() {
   error_.Empty();
   for (const CString& name : fileNames_) {
-    int fd = ::open(name, O_CREAT | O_TRUNC | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
+    std::string why;
+    const int fd = OpenOwnFile(name.str(), O_CREAT | O_TRUNC | O_RDWR, &why);
     if (fd < 0) {
-      SetError(CString("Could not open ") + name);
+      SetError(CString("Could not open ") + name + ": " + why.c_str());
       return 0;
     }
     ::close(fd);
@@ -147,10 +176,9 @@ int CAcctGroupDBase::Open() {
       break;
     }
     // Never through a symbolic link: the year's records stay in its folder.
-    const int fd = ::open(fileNames_[i], O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    files_[i] = fd < 0 ? nullptr : ::fdopen(fd, "r+b");
-    if (fd >= 0 && files_[i] == nullptr) ::close(fd);
-    if (files_[i] == nullptr) SetError(CString("Could not open ") + fileNames_[i]);
+    std::string why;
+    files_[i] = OpenGroupFile(fileNames_[i], O_RDWR, kMostBytes[i], &why);
+    if (files_[i] == nullptr) SetError(CString("Could not open ") + fileNames_[i] + ": " + why.c_str());
   }
   if (!error_.IsEmpty()) {
     Close();
@@ -173,8 +201,8 @@ int CAcctGroupDBase::Close() {
   return ok;
 }
 
-int CAcctGroupDBase::CountGrps() const { return static_cast<int>(FileLength(fileNames_[0]) / kAcctGroupRecordSize); }
-int CAcctGroupDBase::CountActs() const { return static_cast<int>(FileLength(fileNames_[1]) / kAcctGroupLinkRecordSize); }
+int CAcctGroupDBase::CountGrps() const { return static_cast<int>(FileLength(files_[0]) / kAcctGroupRecordSize); }
+int CAcctGroupDBase::CountActs() const { return static_cast<int>(FileLength(files_[1]) / kAcctGroupLinkRecordSize); }
 
 namespace {
 
@@ -520,9 +548,11 @@ void CAcctGroupDBase::GetFileNames(GroupNameList* out) const {
 int CAcctGroupDBase::Review() {
   error_.Empty();
   std::string path = JoinPath(folder_.str(), "acctgroup.txt");
-  FILE* f = OpenPrivateFile(path.c_str(), "w");
+  // Made new, never a file someone put under its name.
+  std::string why;
+  FILE* f = MakeNewStream(path, &why);
   if (f == nullptr) {
-    SetError(CString("Open failed for ") + path.c_str() + " in CAcctGroupDBase::Review");
+    SetError(CString("Open failed for ") + path.c_str() + " in CAcctGroupDBase::Review: " + why.c_str());
     return 0;
   }
   if (Open()) {

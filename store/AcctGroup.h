@@ -12,6 +12,13 @@
 #include "platform/base/types.h"
 #include "store/Records.h"
 
+// The most records the two files are taken to hold: account groups have no
+// capacity of their own, and these lie far above what a year ever makes
+// (a file larger is refused before it is read: a damaged or handed-over
+// file must not fill the memory or keep the program reading).
+inline constexpr long long kAcctGroupMostGroups = 1 << 16;
+inline constexpr long long kAcctGroupMostLinks = 1 << 20;
+
 using AcctNumberList = std::vector<UINT>;
 using GroupNameList = std::vector<CString>;
 

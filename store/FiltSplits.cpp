@@ -1,11 +1,14 @@
 #include "store/FiltSplits.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
+#include "platform/base/OwnFile.h"
+#include "common/TempFolder.h"
 #include "common/Dates.h"
 #include "common/Question.h"
 #include "store/AcctClass.h"
@@ -75,9 +78,14 @@ int CFiltSplits::Open(int create) {
       openCount_ = 0;
       return 0;
     }
-    file_ = OpenPrivateFile(path_, create ? "w+b" : "r+b");
+    // Made new in the temp folder, never a file someone put under its
+    // name; opened again only as the user's own file.
+    std::string why;
+    file_ = create ? MakeNewStream(path_.str(), &why) : OpenOwnStream(path_.str(), "r+b", &why);
     if (file_ == nullptr) {
-      SetError(ERR_OPEN, "CFiltSplits::_Open");
+      // A refusal names the file and what stands there.
+      SetError(ERR_OPEN, errno != 0 ? "CFiltSplits::_Open"
+                                    : ("CFiltSplits::_Open (" + path_.str() + ": " + why + ")").c_str());
       openCount_ = 0;
       return 0;
     }

@@ -1,10 +1,12 @@
 // The diagnostic listing of the filtered splits, shown in the text viewer.
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "common/DlgUtil.h"
 #include "common/OwnedFolder.h"
 #include "common/FileUtil.h"
+#include "common/TempFolder.h"
 #include "store/FiltSplits.h"
 #include "store/KeyTable.h"
 
@@ -23,9 +25,10 @@ int CFiltSplits::Review() {
   errorText_.Empty();
   const std::string listing = JoinPath(static_cast<LPCTSTR>(folder_), "filtsplt.txt");
   if (!Open(0)) return 0;
-  std::FILE* out = OpenPrivateFile(listing.c_str(), "wb");
+  std::string why;
+  std::FILE* out = MakeNewStream(listing, &why);
   if (out == nullptr) {
-    SetError(ERR_OPEN, "CFiltSplits::Review");
+    SetError(ERR_OPEN, errno != 0 ? "CFiltSplits::Review" : ("CFiltSplits::Review (" + listing + ": " + why + ")").c_str());
     Close();
     return 0;
   }

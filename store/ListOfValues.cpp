@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "common/ConfigFile.h"
 #include "common/ErrorText.h"
+#include "common/RegularFile.h"
 #include "common/UnitVocab.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
@@ -202,7 +204,8 @@ void FiscalYearList(Builder& b) {
 // The titles of a worksheet file's records (128 bytes each, the title in
 // the first 32).
 void WorksheetList(Builder& b, const char* worksheetFile) {
-  FILE* f = worksheetFile ? std::fopen(worksheetFile, "rb") : nullptr;
+  // Never waiting on a pipe or a device: the list stops at its room.
+  FILE* f = worksheetFile ? OpenRegularStream(worksheetFile, std::numeric_limits<long long>::max(), nullptr) : nullptr;
   unsigned char rec[128];
   while (f && !b.full && std::fread(rec, sizeof rec, 1, f) == 1) {
     char title[32];

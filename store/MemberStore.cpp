@@ -62,7 +62,7 @@ class ParticipantFileUse {
  public:
   ParticipantFileUse() : opened_(ParticipantFile == nullptr) {
     if (opened_) ParticipantFile = OpenRecordFile(ParticipantPath);
-    if (ParticipantFile == nullptr) ShowStoreError(ERR_OPEN, "participant", MSG_FAILURE);
+    if (ParticipantFile == nullptr) ShowRecordFileOpenFailure("participant");
   }
   ~ParticipantFileUse() {
     if (opened_ && ParticipantFile != nullptr) {

@@ -162,7 +162,7 @@ bool OpenForLoad(FILE*& handle, const char* path, const LoadWords& w) {
   if (handle == nullptr) {
     // A symbolic link (the open follows none).
     if (errno == ELOOP) LinkLook().linked = true;
-    if (errno != ELOOP || !LinkLook().active) ShowStoreError(ERR_OPEN, w.open, MSG_FAILURE);
+    if (errno != ELOOP || !LinkLook().active) ShowRecordFileOpenFailure(w.open);
     return false;
   }
   if (std::setvbuf(handle, nullptr, _IONBF, 0) != 0) {
@@ -191,9 +191,9 @@ size_t ReadUpTo(int fd, BYTE* into, size_t want, bool* failed) {
 // The common loader. `take` receives each record read while the table has
 // room and says whether the row was stored; it returns false to stop
 // storing (sub-accounts over their live limit). The file is read whole in
-// one read where it fits the table (and one record more), else in reads of
-// that many records: a damaged file of any size takes no more memory. A
-// file whose size is unknown is read `block` records at a time.
+// one read where it fits the table, else only the table's records are
+// read: a damaged file of any size takes no more memory or time. A file
+// whose size is unknown is read `block` records at a time.
 template <class Rec, class Take>
 int LoadFile(FILE*& handle, const char* path, int capacity, int block, const LoadWords& w,
              bool overCapacityIsFatal, bool closeAfter, int& rowCount, Take take) {
@@ -215,9 +215,20 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
   // read (or fail to).
   const bool sized = looked && S_ISREG(st.st_mode) && st.st_size > 0;
   const size_t inFile = sized ? static_cast<size_t>(st.st_size) / size : 0;
-  // The whole file in one read where it fits the table and one record more.
-  const size_t records =
-      sized ? std::max<size_t>(1, std::min(inFile, static_cast<size_t>(capacity) + 1)) : static_cast<size_t>(block);
+  // More records than the table takes are told from the size alone, before
+  // anything is read: a file of any size (a damaged one, a sparse one of
+  // many gigabytes) is never read past the table's records.
+  if (sized && inFile > static_cast<size_t>(capacity) && overCapacityIsFatal) {
+    ShowStoreError(ERR_TOO_MANY, w.count, MSG_ERROR);
+    if (closeAfter) {
+      std::fclose(handle);
+      handle = nullptr;
+    }
+    return 0;
+  }
+  const size_t toRead = sized ? std::min(inFile, static_cast<size_t>(capacity)) : 0;
+  // The whole file in one read where it fits the table.
+  const size_t records = sized ? std::max<size_t>(1, toRead) : static_cast<size_t>(block);
   std::vector<BYTE>& buf = LoadBuffer();
   try {
     if (buf.size() < records * size) buf.resize(records * size);
@@ -233,7 +244,7 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
   // unpacked anew for each record, and clearing it first for each would
   // cost as much as the unpacking.
   Rec rec;
-  while (!sized || static_cast<size_t>(total) < inFile) {
+  while (!sized || static_cast<size_t>(total) < toRead) {
     const size_t want = records * size;
     const size_t bytes = ReadUpTo(fd, buf.data(), want, &failed);
     const size_t got = bytes / size;
@@ -252,6 +263,8 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
     }
     if (failed || bytes < want) break;
   }
+  // The records past the table's are counted, never read.
+  if (sized && !failed) total = static_cast<long>(inFile);
   int result = 1;
   if (failed) {
     // A load that stops short must not pass for a whole one.

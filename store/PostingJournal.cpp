@@ -17,6 +17,7 @@
 
 #include "common/Crc32.h"
 #include "common/FileUtil.h"
+#include "platform/base/OwnFile.h"
 #include "common/Messages.h"
 #include "common/OwnedFolder.h"
 #include "common/RegularFile.h"
@@ -501,9 +502,12 @@ Outcome WriteBack(const std::vector<PostingJournalEntry>& entries, const char* f
     auto found = files.find(e.name);
     if (found == files.end()) {
       const std::string target = ResolvePathCase(JoinPath(folder, e.name));
-      const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+      // Only the year's own record file: never through a link, nor into a
+      // pipe, a device or a second name of another file.
+      std::string why;
+      const int fd = OpenOwnFile(target, O_RDWR, &why);
       if (fd < 0 && errno != ENOENT) {
-        ok = Outcome::FailedCall("cannot open " + target);
+        ok = errno != 0 ? Outcome::FailedCall("cannot open " + target) : Outcome::Failed("cannot open " + target + ": " + why);
         break;
       }
       found = files.emplace(e.name, fd).first;

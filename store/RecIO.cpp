@@ -12,6 +12,7 @@
 
 #include "common/ErrorText.h"
 #include "common/Messages.h"
+#include "common/RegularFile.h"
 #include "common/StopPoint.h"
 #include "store/DataFiles.h"
 #include "store/DiskFlush.h"
@@ -123,6 +124,10 @@ ReadCopy* CopyOf(FILE* file) {
   int fd = fileno(file);
   struct stat st;
   if (::fstat(fd, &st) != 0 || st.st_size < 0) return nullptr;
+  // A file larger than its table ever takes (kept open with the first
+  // records alone, told at the open) is read record by record, never whole.
+  const YearFileKind* kind = YearFileOfStream(file);
+  if (kind == nullptr || st.st_size > YearFileMostBytes(*kind)) return nullptr;
   const size_t size = static_cast<size_t>(st.st_size);
   if (copy.memory.size() < size) copy.memory.resize(size);
   size_t got = 0;
@@ -406,16 +411,61 @@ int RecIO(FILE* file, void* buffer, int size, int mode, int row) {
   return placed && atEnd ? -1 : 0;
 }
 
+namespace {
+
+std::string& Refusal() {
+  static std::string words;
+  return words;
+}
+
+}  // namespace
+
+const std::string& RecordFileRefusal() { return Refusal(); }
+
 FILE* OpenRecordStream(const char* path) {
-  const int fd = ::open(path, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  Refusal().clear();
+  // Without blocking: the open of a FIFO would wait for ever.
+  int fd;
+  do fd = ::open(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  while (fd < 0 && errno == EINTR);
   if (fd < 0) return nullptr;
-  FILE* f = ::fdopen(fd, "r+b");
+  struct stat st {};
+  std::string why;
+  int error = 0;
+  const YearFileKind* kind = YearFileOfPath(path);
+  if (::fstat(fd, &st) != 0) {
+    error = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    why = NotRegularFileWords(st);
+  } else if (st.st_uid != ::geteuid()) {
+    why = "it belongs to another user";
+  } else if (kind && !kind->loadKeys && !kind->closedWithYear && st.st_size > YearFileMostBytes(*kind)) {
+    // A file the open loads tells its count against its table's capacity.
+    why = "it is larger than " + std::to_string(YearFileMostBytes(*kind)) + " bytes, more than the year's file ever holds";
+  } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    error = errno;
+  }
+  FILE* f = error == 0 && why.empty() ? ::fdopen(fd, "r+b") : nullptr;
   if (f == nullptr) {
-    const int error = errno;
+    if (error == 0 && why.empty()) error = errno;
     ::close(fd);
+    if (!why.empty())
+      Refusal() = std::string(path) + " is not opened as the year's records: " + why +
+                  ". Put the year's own file in its place (restore the year from a backup)";
     errno = error;
   }
   return f;
+}
+
+void ShowRecordFileOpenFailure(const char* item) {
+  if (!Refusal().empty()) {
+    errno = 0;
+    DispMessage(Refusal().c_str(), MSG_FAILURE);
+    return;
+  }
+  char text[256];
+  FormatErrorText(text, ERR_OPEN, item);
+  DispMessage(text, MSG_FAILURE);
 }
 
 FILE* OpenRecordFile(const char* path) {
@@ -434,9 +484,7 @@ namespace {
 bool OpenOrShow(FILE*& file, const char* path, const char* item) {
   file = OpenRecordFile(path);
   if (file != nullptr) return true;
-  char text[256];
-  FormatErrorText(text, ERR_OPEN, item);
-  DispMessage(text, MSG_FAILURE);
+  ShowRecordFileOpenFailure(item);
   return false;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "common/Outcome.h"
@@ -151,10 +152,20 @@ void ForgetRecentRecordReads();
 // Opens an existing record file for reading and writing ("r+b"), unbuffered;
 // null when it cannot be opened. A symbolic link in the file's place is
 // never followed (errno ELOOP): the year's records are written only into
-// its own folder.
+// its own folder. Nor is anything but a regular file of the user's own
+// used (opened without blocking, then looked at: a FIFO, a device, a
+// folder, another user's file), nor a file of the year's table the open
+// does not load that is larger than it ever holds (YearFileMostBytes):
+// null then with errno 0, and RecordFileRefusal() naming the file and why.
 FILE* OpenRecordFile(const char* path);
 // The same stream, with the stdio buffering left as it is.
 FILE* OpenRecordStream(const char* path);
+// The words of the last refusal of OpenRecordStream; empty when its last
+// open was not refused.
+const std::string& RecordFileRefusal();
+// Shows why the last OpenRecordStream gave no stream: its refusal, or
+// "Failed open: <item>" with the failed call's error.
+void ShowRecordFileOpenFailure(const char* item);
 
 // Puts a record file's data on the disk, through the commit hook when one
 // is set: after each record write outside a store operation, and once per

@@ -10,11 +10,13 @@
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/RegularFile.h"
 #include "common/StrUtil.h"
 #include "common/UnitVocab.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
 #include "store/StoreUtil.h"
+#include "store/YearFiles.h"
 
 char UnitAddress1[27];
 char UnitAddress2[27];
@@ -146,7 +148,7 @@ int SetFiscalYearDates() {
     std::snprintf(end, sizeof end, "%4.4d1231", FiscalStartYear);
     std::memcpy(FiscalEndDate, end, 9);
   } else {
-    char next[16];
+    char next[32];  // room for any two ints, though the year is four digits
     std::snprintf(next, sizeof next, "%4.4d%2.2d01", FiscalStartYear + 1, FiscalFirstMonth + 1);
     AddToDate(next, 0, 0, -1, FiscalEndDate);
   }
@@ -155,9 +157,16 @@ int SetFiscalYearDates() {
 }
 
 int ReadUnitInfo() {
-  FILE* f = std::fopen(UnitPath, "r");
+  // Only a regular file within what the unit's lines ever take: a pipe or
+  // a device in its place would hold the open for ever, a huge file fill
+  // the memory.
+  std::string why;
+  FILE* f = OpenRegularStream(UnitPath, YearFileMostBytes(*YearFileOfPath(UnitPath)), &why);
   if (f == nullptr) {
-    ShowStoreError(ERR_OPEN, UnitPath, MSG_FAILURE);
+    // A refusal (errno 0) says why after the file's name.
+    char text[MAX_PATH + 160];
+    FormatErrorText(text, ERR_OPEN, UnitPath);
+    DispMessage(errno != 0 ? text : (std::string(text) + ": " + why).c_str(), MSG_FAILURE);
     return 0;
   }
   FiscalStartDate[0] = FiscalEndDate[0] = 0;

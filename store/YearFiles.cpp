@@ -2,10 +2,31 @@
 
 #include <strings.h>
 
+#include "store/AcctGroup.h"
 #include "store/DataFiles.h"
 
 std::string YearFileName(const YearFileKind& kind, const std::string& major, const std::string& yy) {
   return std::string(kind.stem) + major + yy + kind.suffix + kYearFileExtension;
+}
+
+long long YearFileMostBytes(const YearFileKind& kind) {
+  if (kind.recordSize == 0) return 64 * 1024;  // the unit's nine lines of settings
+  long long records = 0;
+  const char* path = kind.path;
+  if (path == AcctPath || path == BudgetPath) records = AcctCapacity;
+  else if (path == EquipPath) records = EquipCapacity;
+  else if (path == FriendPath) records = FriendCapacity;
+  else if (path == MemberPath) records = MemberCapacity;
+  else if (path == SplitPath) records = SplitCapacity;
+  else if (path == SubAcctPath) records = SubAcctCapacity;
+  else if (path == TransPath) records = TransCapacity;
+  else if (path == SupportPath) records = SupportCapacity;
+  else if (path == SchedulePath) records = kScheduleCapacity;
+  else if (path == ParticipantPath) records = static_cast<long long>(kScheduleCapacity) * MemberCapacity;
+  else if (path == ReservePath) records = static_cast<long long>(AcctCapacity) * MemberCapacity;
+  else if (kind.recordSize == kAcctGroupRecordSize) records = kAcctGroupMostGroups;
+  else if (kind.recordSize == kAcctGroupLinkRecordSize) records = kAcctGroupMostLinks;
+  return records * kind.recordSize;  // a file not named here holds nothing: a test finds it
 }
 
 std::string YearFileName(const YearFileKind& kind, const std::string& yy) {

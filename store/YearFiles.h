@@ -113,5 +113,14 @@ bool IsDeletionFileName(const std::string& name, const std::string& yy);
 // Whether `name` is the accounts' file of a year other than `yy` (of this
 // version's data format), letters in any case.
 bool IsOtherYearsAccountsName(const std::string& name, const std::string& yy);
+// The most bytes a year's file can hold: its capacity in records times its
+// record size (the tables', and for the files without a table the
+// products of those they join: a reserve per member and account, a
+// participant per member and schedule, the account groups' own bounds);
+// the unit's text file 64 KiB. A file larger holds no year's records: it
+// is refused before it is read, or, for a file whose table the open
+// loads, told as more records than the table takes without reading past
+// them.
+long long YearFileMostBytes(const YearFileKind& kind);
 // The stem the account-group database opens its files by ("ag").
 const char* AcctGroupStem();

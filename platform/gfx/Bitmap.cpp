@@ -1,9 +1,13 @@
 // Bitmaps: device-dependent bitmaps held as RGB24 image surfaces (a
 // monochrome bitmap holds only black and white), their bits in the classic
 // row layout, and BMP files read from disk.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <span>
@@ -24,7 +28,7 @@ constexpr std::uint32_t kWhite = 0x00FFFFFFu;
 // program draws on (a background picture included) is refused rather than
 // read whole into memory.
 constexpr std::uint64_t kMaxBmpPixels = 8192ull * 8192ull;
-constexpr std::streamoff kMaxBmpFileBytes = 4 * static_cast<std::streamoff>(kMaxBmpPixels) + 65536;
+constexpr long long kMaxBmpFileBytes = 4 * static_cast<long long>(kMaxBmpPixels) + 65536;
 
 // Memory of a large picture, about to be written whole, is made ready at
 // once (a background picture is hundreds of kilobytes); a small one is not
@@ -210,17 +214,31 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 
 HBITMAP LoadBitmapFile(const char* path) {
   if (!path) return nullptr;
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return nullptr;
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxBmpFileBytes) return nullptr;
-  in.seekg(0);
+  // The picture's path may come from a settings file handed over: only a
+  // regular file (a link to one followed) of a picture's size is read, and
+  // the open never waits (a FIFO would hold the start for ever).
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxBmpFileBytes) {
+    ::close(fd);
+    return nullptr;
+  }
+  const std::size_t size = static_cast<std::size_t>(st.st_size);
   // Not cleared first: a background picture is hundreds of kilobytes, all
   // of which the read writes.
-  const auto bytes = std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(size));
-  prepareLarge(bytes.get(), static_cast<std::size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.get()), size)) return nullptr;
-  return DecodeBmp(std::span<const unsigned char>(bytes.get(), static_cast<std::size_t>(size)));
+  const auto bytes = std::make_unique_for_overwrite<unsigned char[]>(size);
+  prepareLarge(bytes.get(), size);
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd, bytes.get() + got, size - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (got != size) return nullptr;
+  return DecodeBmp(std::span<const unsigned char>(bytes.get(), size));
 }
 
 BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/OwnFile.h"
 #include "platform/gfx/Dc.h"
 #include "platform/gfx/DcImpl.h"
 #include "platform/print/Printers.h"
@@ -80,20 +81,6 @@ HDC MakePrinterDC(LPCSTR device, LPCSTR output, const DEVMODE* devMode) {
   return dc;
 }
 
-// Creates the file, or empties an existing one, readable and writable by
-// the user alone before anything is written into it. The descriptor, or -1
-// with errno set.
-int MakePrivateFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return -1;
-  if (::fchmod(fd, 0600) != 0) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return -1;
-  }
-  return fd;
-}
 
 // The surface's writer: a write that fails (a full disk, an I/O error) is
 // kept for EndDoc, which then reports the document unwritten.
@@ -162,9 +149,13 @@ int StartDoc(HDC dc, const DOCINFO* info) {
   // A report printed to a file holds the books' figures: the file is the
   // user's alone, like every file of the books (the spool file already is).
   job->writeError = 0;
-  job->fd = MakePrivateFile(job->path);
+  // Created, or an existing one emptied, readable and writable by the
+  // user alone before anything is written into it; never through a link
+  // put under the name, nor into a file that is not the user's own.
+  std::string why;
+  job->fd = OpenOwnFile(job->path, O_WRONLY | O_CREAT | O_TRUNC, &why);
   if (job->fd < 0) {
-    const std::string path = job->path, reason = std::strerror(errno);
+    const std::string path = job->path, reason = why;
     if (job->temporary) std::remove(path.c_str());
     job->path.clear();
     return Fail("Cannot write the file \"" + path + "\": " + reason + ".");

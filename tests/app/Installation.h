@@ -23,6 +23,7 @@
 #include "app/YearJournal.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
+#include "common/TempFolder.h"
 #include "common/UnitSettings.h"
 #include "platform/testing/Automation.h"
 #include "store/FailingCalls.h"
@@ -47,6 +48,8 @@ class InstallationTest : public testing::Test {
     UnitSettings unit;
     unit.unitNumber = "123";
     ASSERT_EQ(WriteUnitSettings(UnitSettingsPath(home), unit), 1);
+    // The program's temp folder, as the start takes it (the import's log).
+    ASSERT_EQ(TakeTempFolder(home), "");
     texts = &AnswerEveryBox();
     automation::AlwaysAnswer("Progress", "", IDOK);
     // The fixture year holds what the integrity check mends (an unfinished

@@ -19,6 +19,7 @@
 #include "app/TornelApp.h"
 #include "common/CommonTestUtil.h"
 #include "common/ConfigFile.h"
+#include "common/OwnedFolder.h"
 #include "common/Question.h"
 #include "common/Settings.h"
 #include "common/UnitSettings.h"
@@ -260,6 +261,31 @@ TEST_F(BackupRestoreTest, RestoreRefusesASetThatIsNotWhole) {
     EXPECT_EQ(YearFolder(), year.folder());
     EXPECT_EQ(Take(year.folder()), yearNow);
     EXPECT_EQ(Folders(), std::vector<std::string>({"backup", "fy2008"}));
+  }
+}
+
+// A set's file that cannot be read and whose look does not answer either
+// (a stick failing) is told as that: never as a set that lacks it, which
+// would have the treasurer take a whole backup for a broken one.
+TEST_F(BackupRestoreTest, ASetWhoseLookDoesNotAnswerIsToldSo) {
+  BackupData(backup.c_str());
+  CloseDataFiles();
+  const Snapshot yearNow = Take(year.folder()), backupWhole = Take(backup);
+  for (const char* name : {"manifest4.bu", "trans408.dat"}) {
+    SCOPED_TRACE(name);
+    for (const auto& [file, bytes] : backupWhole) WriteBytes(backup + "/" + file, bytes);
+    const std::string path = backup + "/" + name;
+    fs::remove(path);  // its read fails; the look says why
+    SetLookFailureHook([&](const std::string& looked) { return looked == path ? EIO : 0; });
+    messages.clear();
+    RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
+    SetLookFailureHook(nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(path + " cannot be looked at"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("input/output error"), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[0].find("lacks the file"), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[0].find("has no manifest"), std::string::npos) << messages[0];
+    EXPECT_EQ(Take(year.folder()), yearNow);
   }
 }
 

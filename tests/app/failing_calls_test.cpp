@@ -280,7 +280,11 @@ TEST_F(FailingCallsTest, AMemberImportIsToldOrWhole) {
         Failures(2),
         nullptr,
         false,
-        {"fy2008/part408.dat", "fy2008/scout408.dat", "fy2008/unit408.dat"}});
+        {"fy2008/part408.dat", "fy2008/scout408.dat", "fy2008/unit408.dat"},
+        // The import's log is a scratch file of the temp folder, no part of
+        // the books: a failed removal leaves it for the next import to
+        // replace.
+        [](Tree& tree) { tree.erase("temp/IMPORT.TMP"); }});
 }
 
 // A PDF file holds the time it was made: two whole ones compare alike.

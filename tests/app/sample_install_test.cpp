@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
+#include "common/OwnedFolder.h"
 #include "common/Settings.h"
 #include "common/TempFolder.h"
 #include "platform/gfx/Dc.h"
@@ -88,6 +92,25 @@ class SampleInstallTest : public testing::Test {
   RptContext* ctx_ = nullptr;
 };
 
+// A configuration whose look does not answer is no configuration not
+// there: the installation stops, saying why, rather than write a new one
+// over what may be the treasurer's.
+TEST_F(SampleInstallTest, AConfigurationThatCannotBeLookedAtStopsIt) {
+  const std::string config = ConfigFileName;
+  std::filesystem::remove(config);
+  SetLookFailureHook([&](const std::string& looked) { return looked == config ? EIO : 0; });
+  InstallOptions o;
+  o.folder = home_;
+  o.year = 2026;
+  testing::internal::CaptureStderr();
+  const bool made = MakeInstallation(o);
+  const std::string told = testing::internal::GetCapturedStderr();
+  SetLookFailureHook(nullptr);
+  EXPECT_FALSE(made);
+  EXPECT_NE(told.find(config + " cannot be looked at"), std::string::npos) << told;
+  EXPECT_FALSE(std::filesystem::exists(config));
+}
+
 TEST_F(SampleInstallTest, EachMonthsReportShowsThePostingsDatedInIt) {
   // The popcorn sale of January 20 is January's income; the camp store
   // check of February 5 is February's expense.
@@ -111,6 +134,29 @@ TEST_F(SampleInstallTest, ScoutsAndAdultsHaveValidJoinedDates) {
     EXPECT_LT(CompareDates(m.dateJoined, "20260101", DF_YYYYMMDD), 0) << m.lastName;
   }
   EXPECT_EQ(people, 3);
+}
+
+// A program folder given relative to the working folder is written into
+// the configuration by its full path: a start from another working folder
+// finds the year.
+TEST(SampleInstall, ARelativeFolderIsConfiguredByItsFullPath) {
+  char tmpl[] = "/tmp/kestrova-sample-XXXXXX";
+  const std::string base = ::mkdtemp(tmpl);
+  const std::filesystem::path kept = std::filesystem::current_path();
+  std::filesystem::current_path(base);
+  InstallOptions o;
+  o.folder = "./books/";
+  o.year = 2026;
+  o.empty = true;
+  const bool made = MakeInstallation(o);
+  std::filesystem::current_path(kept);
+  ASSERT_TRUE(made);
+  std::ifstream in(base + "/books/config4.sl", std::ios::binary);
+  const std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(config.find("Data Folder\t= 2026/" + base + "/books/fy2026\r\n"), std::string::npos) << config;
+  EXPECT_EQ(config.find("./books"), std::string::npos) << config;
+  std::error_code ec;
+  std::filesystem::remove_all(base, ec);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "ExchangeTest.h"
 #include "common/Money.h"
+#include "common/OwnedFolder.h"
 #include "common/Question.h"
 #include "common/UnitVocab.h"
 #include "exchange/ExportData.h"
@@ -173,6 +175,41 @@ TEST_F(ExportDataTest, Failures) {
   const std::string path = home_ + "/s.txt";
   EXPECT_EQ(WriteExportFile('S', {}, ',', "\"", 1, path.c_str()), "Reading data for export");
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The folder chosen for an export (and a transfer, which makes its folder
+// the same way): used when there, through a link too, made when not there,
+// and a look that does not answer is told, the folder never made over it.
+TEST_F(ExportDataTest, TheChosenFolder) {
+  namespace fs = std::filesystem;
+  fs::create_directories(home_ + "/real");
+  fs::create_symlink(home_ + "/real", home_ + "/linked");
+  const struct {
+    const char* what;
+    const char* folder;
+    int lookFails;        // the errno the look at the folder fails with
+    const char* error;    // empty: written
+  } cases[] = {
+      {"a folder there", "real", 0, ""},
+      {"a link to a folder", "linked", 0, ""},
+      {"not there, made with its parents", "new/sub", 0, ""},
+      {"a look that does not answer", "unlooked", EIO, "Could not make the export folder: "},
+      {"a look refused", "denied", EACCES, "Could not make the export folder: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = home_ + "/" + c.folder;
+    SetLookFailureHook([&](const std::string& looked) { return looked == folder ? c.lookFails : 0; });
+    const std::string error = WriteExportFile('S', {}, ',', "\"", 1, (folder + "/out.txt").c_str());
+    SetLookFailureHook(nullptr);
+    if (c.error[0] == '\0') {
+      EXPECT_EQ(error, "");
+      EXPECT_TRUE(fs::is_regular_file(folder + "/out.txt"));
+    } else {
+      EXPECT_EQ(error.rfind(c.error + folder + " cannot be looked at", 0), 0u) << error;
+      EXPECT_FALSE(fs::exists(folder));
+    }
+  }
 }
 
 TEST_F(ExportDataTest, AsksForTheFormatReportAfterwards) {

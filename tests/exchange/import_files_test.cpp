@@ -1,11 +1,13 @@
 // The member import's reading of the sibling program's folder: which file
 // set the version file and the files present make, the older sets'
 // subunits and assignments, and each set's scout and adult records.
+#include <cerrno>
 #include <cstdio>
 
 #include "ExchangeTest.h"
 #include "SiblingFiles.h"
 #include "common/Dates.h"
+#include "common/OwnedFolder.h"
 #include "exchange/ImportFiles.h"
 
 namespace {
@@ -102,6 +104,36 @@ TEST_F(ImportFilesTest, TheVersionFileAndTheFilesPresentChooseTheSet) {
   EXPECT_EQ(bare.scouts, folder_.File("fenmor.dat"));
   EXPECT_EQ(closed.scouts, bare.scouts);
   EXPECT_EQ(closed.assignments, folder_.File("quesno.dat"));
+}
+
+// The member files' looks choose the set: one that does not answer is
+// told, never taken for a file not there (the older set, or a folder the
+// transfer wrote, chosen for it).
+TEST_F(ImportFilesTest, AMemberFileWhoseLookDoesNotAnswerIsTold) {
+  const struct {
+    const char* what;
+    const char* version;  // null: no version file
+    const char* unlooked;
+  } cases[] = {
+      {"with the version file", "ZRD 4.0\n", "lzovk.dat"},
+      {"without it", nullptr, "szovk.dat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder_.Path());
+    std::filesystem::create_directories(folder_.Path());
+    folder_.Current(true, c.version ? c.version : "", {}, {});
+    if (!c.version) std::filesystem::remove(folder_.File("lindaq.dat"));
+    const std::string unlooked = folder_.File(c.unlooked);
+    SetLookFailureHook([&](const std::string& looked) { return looked == unlooked ? EIO : 0; });
+    automation::ExpectMessageBox("", unlooked + " cannot be looked at", IDOK);
+    ImportFileSet set;
+    const Outcome result = DetectImportVersion(true, folder_.Path().c_str(), &set);
+    SetLookFailureHook(nullptr);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(result.Shown());
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+  }
 }
 
 TEST_F(ImportFilesTest, OlderTroopScoutsWithTheirPatrols) {

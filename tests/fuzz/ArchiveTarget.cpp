@@ -33,6 +33,7 @@ void Archive(const std::uint8_t* data, std::size_t size) {
   CArchive ar(&file, CArchive::load);
   CObject* root = nullptr;
   try {
+    ReachedReader();
     root = ar.ReadObject(nullptr);
     CString text;
     ar >> text;

@@ -14,6 +14,7 @@ void BitmapFile(const std::uint8_t* data, std::size_t size) {
   PrepareRun();
   const std::string path = WorkFolder() + "/picture.bmp";
   WriteWhole(path, data, size);
+  ReachedReader();
   if (HBITMAP bitmap = LoadBitmapFile(path.c_str())) {
     BITMAP bm{};
     FuzzCheck(::GetObject(bitmap, sizeof bm, &bm) != 0, "a loaded bitmap describes itself");

@@ -32,6 +32,7 @@ void ConfigFile(const std::uint8_t* data, std::size_t size) {
   std::snprintf(ConfigFileName, sizeof ConfigFileName, "%s", path.c_str());
   WriteWhole(path, data, size);
   FreeYearList();
+  ReachedReader();
   if (ReadWriteConfig(0) == 1) {
     FuzzCheck(std::strlen(CurrentFiscalYear) == 4 && CurrentYearNode != nullptr, "a current year read");
     Snapshot read = Take();

@@ -23,6 +23,7 @@ void FormulaText(const std::uint8_t* data, std::size_t size) {
   sheet.SetRangeName("Total", CGXRange(1, 1, 2, 2), nullptr);
   std::string text(reinterpret_cast<const char*>(data), size);
   GX_CODE code;
+  ReachedReader();
   if (!GXCompile(engine, text.c_str(), &code)) return;
   std::string canonical = GXCodeToText(engine, &code);
   GX_CODE again;
@@ -40,6 +41,7 @@ void FormulaText(const std::uint8_t* data, std::size_t size) {
 void FormulaArchive(const std::uint8_t* data, std::size_t size) {
   PrepareRun();
   CGXFormulaSheet sheet;
+  ReachedReader();
   if (!ReadSerialized(sheet, std::vector<BYTE>(data, data + size))) return;
   sheet.Recalculate(TRUE);
   const std::vector<BYTE> written = WriteSerialized(sheet);

@@ -57,6 +57,13 @@ void FuzzCheck(bool holds, const char* what) {
   std::abort();
 }
 
+namespace {
+long reached = 0;
+}  // namespace
+
+void ReachedReader() { ++reached; }
+long ReachedReaderCount() { return reached; }
+
 void WriteWhole(const std::string& path, const std::uint8_t* data, std::size_t size) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) std::abort();

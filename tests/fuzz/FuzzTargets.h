@@ -37,5 +37,14 @@ const std::string& WorkFolder();
 // Aborts with the text when a property of the reader does not hold.
 void FuzzCheck(bool holds, const char* what);
 void WriteWhole(const std::string& path, const std::uint8_t* data, std::size_t size);
+// Said by a target when its input reached the reader it is for: past the
+// target's own set-up and any wall in front of the reader (a manifest's
+// checksum, a year that must open first). The normal test run fails a
+// target none of whose kept inputs reaches its reader, so that a wall
+// built later (or a target that refuses its own input) cannot leave a
+// reader unfuzzed unnoticed.
+void ReachedReader();
+// How many inputs reached their reader so far in this process.
+long ReachedReaderCount();
 
 }  // namespace fuzz

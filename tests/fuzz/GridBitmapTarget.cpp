@@ -12,6 +12,7 @@ void GridBitmapCell(const std::uint8_t* data, std::size_t size) {
   PrepareRun();
   const std::string path = WorkFolder() + "/cell.bmp";
   WriteWhole(path, data, size);
+  ReachedReader();
   HGLOBAL dib = GXReadBitmapFile(path);
   if (!dib) return;
   CGXDIB wrapper;

@@ -41,6 +41,7 @@ void GridDocument(const std::uint8_t* data, std::size_t size) {
   GXEnablePrintDevice();
   if (size == 0) return;
   const std::vector<BYTE> bytes(data + 1, data + size);
+  ReachedReader();
   switch (data[0] % 6) {
     case 0: RoundTrip<CGXGridParam>(bytes); break;
     case 1: RoundTrip<CGXProperties>(bytes); break;

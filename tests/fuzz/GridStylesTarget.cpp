@@ -57,6 +57,7 @@ void GridStyles(const std::uint8_t* data, std::size_t size) {
   GXEnableSerializeQVX5Compatible();
   if (size == 0) return;
   const std::vector<BYTE> bytes(data + 1, data + size);
+  ReachedReader();
   switch (data[0] % 5) {
     case 0: RoundTrip<CGXStyle>(bytes); break;
     case 1: RoundTrip<CGXFont>(bytes); break;

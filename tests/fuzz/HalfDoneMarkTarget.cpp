@@ -20,6 +20,7 @@ void DamagedHalfDoneMark(const std::uint8_t* data, std::size_t size) {
   PrepareRun();
   const std::string text(reinterpret_cast<const char*>(data), size);
   HalfDoneMark mark;
+  ReachedReader();
   const Outcome read = ParseHalfDoneMark(text, &mark);
   FuzzCheck(read || !read.Text().empty(), "a mark not read says why");
   if (read) {

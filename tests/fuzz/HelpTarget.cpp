@@ -55,6 +55,7 @@ void HelpFiles(const std::uint8_t* data, std::size_t size) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   WriteWhole(folder + "/ANSWER.FAQ", data, size);
+  ReachedReader();
   if (FaqList* list = ReadFaqFiles(folder.c_str())) {
     FuzzCheck(list->count == 1, "one file, one question");
     const FaqEntry& e = list->entries[0];

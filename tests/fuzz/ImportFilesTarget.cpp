@@ -202,6 +202,7 @@ void ImportVersionFile(const std::uint8_t* data, std::size_t size) {
   }
   WriteWhole(folder + (troop ? "/lindaq.dat" : "/mervot.dat"), size ? data + 1 : data, size ? size - 1 : 0);
   ImportFileSet set;
+  ReachedReader();
   if (DetectImportVersion(troop, folder.c_str(), &set))
     FuzzCheck(set.tag == kImportCommon || set.tag == kImportKva || set.tag == kImportZrd || set.tag == kImportXk,
               "a recognised set has one of the four tags");
@@ -225,6 +226,7 @@ void ImportSubunitFiles(const std::uint8_t* data, std::size_t size) {
   if (tableOnly) assigned.insert(0, at, '\0');
   WriteWhole(set.assignments, reinterpret_cast<const std::uint8_t*>(assigned.data()), assigned.size());
   ImportSubunitTable table;
+  ReachedReader();
   const bool read = static_cast<bool>(ImportSubunits(troop, set, &table));
   for (const auto& name : table.names) FuzzCheck(std::memchr(name, '\0', sizeof name) != nullptr, "a name ends");
   if (unit < unitSize || assigned.size() < assignedSize) return;
@@ -309,6 +311,7 @@ void ImportMemberRecords(const std::uint8_t* data, std::size_t size) {
   ImportSubunitTable table;
   std::snprintf(table.names[0], sizeof table.names[0], "Eagles");
   for (int n = 0; n < kImportAssignments; ++n) table.assignments[n] = (n * 7) % 40 - 10;
+  ReachedReader();
   const ReadFile scouts = ReadMemberFile(0, troop, tag, table, scoutBytes);
   const ReadFile adults = ReadMemberFile(1, troop, tag, table, adultBytes);
   ImportIntoYear(troop, tag, scoutBytes, adultBytes, scouts, adults);

@@ -20,6 +20,7 @@ void ImportSummaryLog(const std::uint8_t* data, std::size_t size) {
   WriteWhole(path, data, size);
   ImportLogFile = std::fopen(path.c_str(), "r+b");
   if (ImportLogFile == nullptr) return;
+  ReachedReader();
   ImportLogCount = static_cast<int>(size / kImportLogRecordSize);
   RptContext* c = nullptr;
   if (InitRpt(&c)) {

@@ -154,6 +154,7 @@ void DamagedJournal(const std::uint8_t* data, std::size_t size) {
     text.replace(at, 2, program);
 
   YearJournal journal;
+  ReachedReader();
   const Outcome read = ParseYearJournal(text, &journal);
   const bool parsed = static_cast<bool>(read);
   FuzzCheck(parsed || !read.Text().empty(), "a journal not read says why");

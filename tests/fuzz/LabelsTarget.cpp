@@ -57,9 +57,10 @@ void LabelsFile(const std::uint8_t* data, std::size_t size) {
   WriteWhole(path, data, size);
   CMailLabelDBase store;
   store.SetFileName(path.c_str());
+  if (!store.Open()) return;
+  ReachedReader();
   const int count = store.GetCount();
   FuzzCheck(count >= 0 && static_cast<std::size_t>(count) <= size, "the count is that of the file's records");
-  if (!store.Open()) return;
   std::vector<MailLabelDef> sound;
   for (int n = 0; n < count && n < 64; ++n) {
     MailLabelDef def;

@@ -36,6 +36,7 @@ void CheckShape(CGXMaskData& data, std::size_t positions) {
 void MaskData(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::string> lines = Lines(data, size);
   CGXMaskData mask;
+  ReachedReader();
   mask.SetMask(lines[0].c_str());
   mask.SetMaxLength(64);
   const std::size_t positions = static_cast<std::size_t>(mask.GetEntryLength());

@@ -89,6 +89,7 @@ void OldFiles(const std::uint8_t* data, std::size_t size) {
   const bool discovered = job.ReadOldConfig() == 1 && job.ScanOldData() == 1;
   FuzzCheck(discovered || !unchanged, "a sound installation is discovered");
   if (!discovered) return;
+  ReachedReader();
   const int converted = job.ConvertAll();
   FuzzCheck(converted == 1 || !unchanged, "a sound installation converts whole");
   const std::string config = ReadAll(target + "/config4.sl");

@@ -10,6 +10,7 @@ namespace fuzz {
 void OleObjectRecord(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> bytes(data, data + size);
   GXOleObjectRecord record;
+  ReachedReader();
   if (!GXDecodeOleRecord(bytes, record)) return;
   FuzzCheck(record.className.size() <= GX_OLE_MAX_CLASS, "class name within its limit");
   const std::vector<std::uint8_t> written = GXEncodeOleRecord(record);

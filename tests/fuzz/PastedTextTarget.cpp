@@ -189,6 +189,7 @@ void PastedText(const std::uint8_t* data, std::size_t size) {
   // As the program starts the library: with the cell types and the grid
   // features, the text exchange among them.
   if (GXGetAppData()->m_pControlFactory == nullptr) GXInitLibrary(new CGXControlFactory);
+  ReachedReader();
   if (receiver == 0) PasteIntoLibraryGrid(text);
   else if (receiver == 1) PasteIntoRegisterGrid(text);
   else if (receiver <= kColumns + 1) PasteIntoCell(text, receiver - 1);

@@ -32,6 +32,7 @@ void DamagedPostingJournal(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
 
   std::vector<PostingJournalEntry> entries;
+  ReachedReader();
   if (ParsePostingJournal(bytes, &entries)) {
     for (const PostingJournalEntry& e : entries) {
       FuzzCheck(!e.name.empty() && e.name.find('/') == std::string::npos, "an entry names a file of the folder");

@@ -69,6 +69,7 @@ std::string Bytes(const std::string& path) {
 
 void PreviousYearTransactions(const std::uint8_t* data, std::size_t size) {
   PrepareRun();
+  ReachedReader();
   const std::map<LONG, AccountChecks> checks = ChecksInTransactionBytes(data, size);
   for (const auto& [account, found] : checks) {
     const std::string& number = found.last;

@@ -54,6 +54,7 @@ void RaiseRequestText(const std::uint8_t* data, std::size_t size) {
   const char* text = reinterpret_cast<const char*>(size ? data + 1 : data);
   const std::size_t length = size ? size - 1 : 0;
   shell::RaiseRequest whole, pieces;
+  ReachedReader();
   whole.Take(text, length);
   for (std::size_t at = 0; at < length; at += piece) pieces.Take(text + at, std::min(piece, length - at));
   FuzzCheck(whole.Current() == pieces.Current() && whole.TitlePart() == pieces.TitlePart(),

@@ -29,6 +29,7 @@ void RegisterExportFile(const std::uint8_t* data, std::size_t size) {
     RptOptionG = 0;
     std::string error;
     if (OpenRpt(c)) {
+      ReachedReader();
       PrintRegisterExport(c, path.c_str(), 1, error);
       CloseRpt(c);
     }

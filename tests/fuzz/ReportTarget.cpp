@@ -31,6 +31,7 @@ void ReportFile(const std::uint8_t* data, std::size_t size) {
   const std::string readme = WorkFolder() + "/readme.txt";
   WriteWhole(readme, data, size);
   c->owner = const_cast<char*>(readme.c_str());
+  ReachedReader();
   BuildReadmeReport(c);
   if (std::FILE* f = std::fopen(c->tempName, "rb")) {
     char record[kRptRecordSize];

@@ -14,6 +14,7 @@ void DialogsAndMenus(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   std::vector<DlgTemplate> dialogs;
   std::string error;
+  ReachedReader();
   if (!ParseDialogTemplates(text, "fuzz.dlg", &dialogs, &error))
     FuzzCheck(error.rfind("fuzz.dlg:", 0) == 0, "a dialog problem names the origin");
   error.clear();

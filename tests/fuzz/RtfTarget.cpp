@@ -9,6 +9,7 @@ namespace fuzz {
 
 void RichText(const std::uint8_t* data, std::size_t size) {
   const std::string stream(reinterpret_cast<const char*>(data), size);
+  ReachedReader();
   const RtfDocument doc = ReadRtf(stream);
   FuzzCheck(!doc.paragraphs.empty(), "a document has a paragraph");
   FuzzCheck(ReadRtf(WriteRtf(doc)) == doc, "what is written reads back the same");

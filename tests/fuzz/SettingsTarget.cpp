@@ -16,6 +16,7 @@ void SettingsFile(const std::uint8_t* data, std::size_t size) {
   for (const char* name : {"GENERAL", "CONFIG", "RPT1"}) {
     SettingsSection* section = OpenSettingsSection(path.c_str(), name);
     if (!section) continue;
+    ReachedReader();
     char text[255];
     GetSettingString(section, 'A', "item", "default", "%s", text);
     FuzzCheck(std::strlen(text) < sizeof text, "a setting fits its buffer");

@@ -14,6 +14,7 @@ void TextViewer(const std::uint8_t* data, std::size_t size) {
   CTextViewDlg viewer;
   viewer.m_strFile = path.c_str();
   viewer.m_strCaption = "Import Log";
+  ReachedReader();
   viewer.DoModal();
 }
 

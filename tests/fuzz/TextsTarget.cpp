@@ -12,6 +12,7 @@ void DatesAndMoney(const std::uint8_t* data, std::size_t size) {
   PrepareRun();
   std::string text(reinterpret_cast<const char*>(data), size);
   text = text.substr(0, text.find('\0'));
+  ReachedReader();
   for (int code = 0; code <= 19; ++code) {
     char out[32];
     FormatDate(text.c_str(), code, DF_YYYYMMDD, out);

@@ -73,6 +73,7 @@ void SiblingTransferFiles(const std::uint8_t* data, std::size_t size) {
   // The fourth bit answers the warning No, so that both ways from it run.
   const bool overwrite = (choice & 8) == 0;
   automation::AlwaysAnswer("", "The destination data files might not be empty", overwrite ? ANSWER_YES : ANSWER_NO);
+  ReachedReader();
   WriteMemberTransferFiles(folder.c_str());
 
   bool warned = false, done = false;

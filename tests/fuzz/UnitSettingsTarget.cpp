@@ -19,6 +19,7 @@ void UnitSettingsFile(const std::uint8_t* data, std::size_t size) {
   WriteWhole(path, data, size);
   UnitSettings read;
   std::string error;
+  ReachedReader();
   if (!ReadUnitSettings(path, &read, &error)) {
     FuzzCheck(!error.empty(), "a refused file says why");
     return;

@@ -16,6 +16,7 @@ void UnitFile(const std::uint8_t* data, std::size_t size) {
   std::string path = WorkFolder() + "/unit408.dat";
   std::snprintf(UnitPath, sizeof UnitPath, "%s", path.c_str());
   WriteWhole(path, data, size);
+  ReachedReader();
   if (ReadWriteUnitInfo(0) != 1) {
     FuzzCheck(FiscalStartDate[0] == 0 && FiscalEndDate[0] == 0, "a refused file leaves no fiscal dates");
     return;

@@ -13,6 +13,7 @@ void WizardCommandLine(const std::uint8_t* data, std::size_t size) {
   PrepareRun();
   const std::string line(reinterpret_cast<const char*>(data), size);
   CCmdLine parsed;
+  ReachedReader();
   parsed.Parse(line);
   FuzzCheck(parsed.Names().size() == parsed.Values().size(), "every switch has its value");
   for (const std::string& value : parsed.Values())

@@ -77,6 +77,7 @@ void WorksheetFile(const std::uint8_t* data, std::size_t size) {
   WriteWhole(path, data, size);
   std::vector<std::string> titles;
   CString error;
+  ReachedReader();
   if (ReadWorksheetTitles(path.c_str(), &titles, &error)) {
     for (const std::string& t : titles) FuzzCheck(!t.empty() && t.size() <= 31, "a listed title fits its field");
     // The pick list offers the same titles, up to its room.
@@ -116,6 +117,7 @@ void WorksheetDialog(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> titles;
   CString error;
   FuzzCheck(ReadWorksheetTitles(path.c_str(), &titles, &error), "the titles are read");
+  ReachedReader();
   RunWorksheetDialog(path, titles);
 }
 

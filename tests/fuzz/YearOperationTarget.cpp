@@ -22,6 +22,7 @@ void DamagedYearOperation(const std::uint8_t* data, std::size_t size) {
   PrepareRun();
   const std::string text(reinterpret_cast<const char*>(data), size);
   YearOperation op;
+  ReachedReader();
   const Outcome read = ParseYearOperation(text, &op);
   FuzzCheck(read || !read.Text().empty(), "a journal not read says why");
   const bool cutShort = YearOperationCutShort(text);

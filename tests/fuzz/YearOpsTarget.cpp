@@ -1,5 +1,6 @@
 // The year operations over damaged input: a backup set whose files (the
-// manifest among them) were changed on disk and then restored, and a
+// manifest among them) were changed on disk, for a share of the inputs
+// sealed again by a manifest that vouches for them, and then restored, and a
 // rollover of a year whose files were changed. The input is a list of
 // changes as the year target reads it: a file byte, a 16-bit offset, a
 // length byte and that many bytes (a length of 0 cuts the file).
@@ -218,6 +219,20 @@ void BackupSet(const std::uint8_t* data, std::size_t size) {
   Damage(set, data, size);
   in.Reset(in.yearFiles);
   Lay(in.backup, set);
+  // Inputs of an odd length have the manifest sealed again over the damaged
+  // files, as anyone handing over a set can: the restore then reads and
+  // copies a crafted set that its manifest vouches for.
+  if (size % 2 == 1) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : set)
+      if (name != "manifest4.bu") names.push_back(name);
+    FuzzCheck(static_cast<bool>(WriteBackupManifest(in.backup, "2008", names)), "the set is sealed again");
+    set = Take(in.backup);
+  }
+  // The restore's reader is reached by a crafted set: one its check takes
+  // though its files are not the backup's.
+  BackupManifest checked;
+  if (set != in.backupFiles && CheckBackupSet(in.backup, "2008", "408", &checked)) ReachedReader();
   const std::string yearFolder = in.year->folder();
   RestoreData(yearFolder.c_str(), in.backup.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
   CloseYear();
@@ -250,6 +265,7 @@ void DamagedRollover(const std::uint8_t* data, std::size_t size) {
     CloseYear();
     return;
   }
+  ReachedReader();
   const std::string next = in.home + "/fy2009";
   const int rolled = DoRollover(next.c_str(), "Jan", 2009, 2009, size % 2, static_cast<int>(size % 3), 0);
   CloseYear();
@@ -269,6 +285,7 @@ void ManifestChecks(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(size ? data + 1 : data), size ? size - 1 : 0);
   BackupManifest manifest;
   const bool parsed = static_cast<bool>(ParseBackupManifest(text, &manifest));
+  ReachedReader();
   in.Reset(in.yearFiles);
   if (deletion) DeleteYearWithCopies(in, text, parsed && manifest.year == "2007");
   else BackUpOverManifest(in, text, parsed && manifest.year != "2008");

@@ -267,6 +267,7 @@ void FiscalYear(const std::uint8_t* data, std::size_t size) {
     WriteWhole(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 
   if (OpenDatabase(sound.year->folder().c_str(), "08", 0) == 1) {
+    ReachedReader();
     CheckDataIntegrity(0);
     Answers answers;
     AskQueries(answers);

@@ -29,6 +29,7 @@ TEST_P(FuzzCorpus, EveryKeptInputRunsClean) {
   std::filesystem::path folder = std::filesystem::path(KESTROVA_FUZZ_CORPUS) / GetParam().name;
   ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
   int inputs = 0;
+  const long reachedBefore = fuzz::ReachedReaderCount();
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (!entry.is_regular_file()) continue;
     SCOPED_TRACE(entry.path().string());
@@ -37,6 +38,7 @@ TEST_P(FuzzCorpus, EveryKeptInputRunsClean) {
     ++inputs;
   }
   EXPECT_GT(inputs, 0);
+  EXPECT_GT(fuzz::ReachedReaderCount(), reachedBefore) << "no kept input reaches the reader the target is for";
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, testing::ValuesIn(fuzz::kTargets),

@@ -3,6 +3,7 @@
 // records, exact titles and the dialog's Save, Delete and silent save.
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -214,6 +215,10 @@ TEST_F(FormParamsTest, WorksheetFileSlots) {
   WriteFile({Sheet("Camp"), WorksheetRecord{}, Sheet("Dues")});
   ASSERT_TRUE(ReadWorksheetTitles(WorksheetFileName, &titles, &error));
   EXPECT_EQ(titles, (std::vector<std::string>{"Camp", "Dues"}));
+  // No worksheets file yet: no titles, and nothing to tell.
+  ASSERT_EQ(std::remove(WorksheetFileName), 0);
+  EXPECT_TRUE(ReadWorksheetTitles(WorksheetFileName, &titles, &error)) << error.str();
+  EXPECT_TRUE(titles.empty());
 }
 
 TEST_F(FormParamsTest, WorksheetDialogSavesLoadsAndDeletes) {
@@ -325,6 +330,25 @@ TEST_F(FormParamsTest, AWorksheetFileThatCannotBeOpenedTurnsTheOperationsOff) {
     Click(h, IDOK);  // no silent save, no further message
   }, GetRpt13Params), 1);
   EXPECT_STREQ(RptUserTitle, "Camp");
+}
+
+// The worksheets name the members' columns: the file is the user's alone
+// whatever the umask, made so or found open to others.
+TEST_F(FormParamsTest, TheWorksheetsFileIsPrivate) {
+  const mode_t kept = ::umask(022);
+  for (const bool existed : {false, true}) {
+    SCOPED_TRACE(existed ? "found 0644" : "made");
+    std::remove(WorksheetFileName);
+    if (existed) {
+      WriteFile({Sheet("Camp", "Paid")});
+      ::chmod(WorksheetFileName, 0644);
+    }
+    EXPECT_EQ(Run(13, "General Purpose Worksheet", [&](HWND h) { Click(h, IDCANCEL); }, GetRpt13Params), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(WorksheetFileName, &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  }
+  ::umask(kept);
 }
 
 TEST_F(FormParamsTest, PaymentCollectionAndSavingsCards) {

@@ -118,17 +118,20 @@ TEST(OpenYear, MissingFileFailsTheOpen) {
 
 TEST(OpenYear, ReadErrorNamesTheFileAndFailsTheOpen) {
   // A record file whose reads fail with an I/O error, and the unit file,
-  // read as text, that is no file to read (a folder in its place).
+  // read as text, that is no file to read (a folder in its place): refused
+  // as it is opened.
   for (const char* stem : {"trans", "unit"}) {
     fixture::FiscalYear fy(false);
     CloseDataFiles();
     std::string path = fixture::FilePath(fy, stem);
-    if (std::string(stem) == "unit") {
+    const bool unit = std::string(stem) == "unit";
+    if (unit) {
       std::remove(path.c_str());
       ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
     }
     failing_calls::Unreadable(path, EIO, failing_calls::ReadFails::kAtRead);
-    automation::ExpectMessageBox("Error", "Failed read: " + path, IDOK);
+    automation::ExpectMessageBox(
+        "Error", unit ? "Failed open: " + path + ": it is not a regular file (a folder)" : "Failed read: " + path, IDOK);
     EXPECT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 0) << stem;
     failing_calls::Unreadable("", 0);
     EXPECT_TRUE(automation::PendingExpectations().empty()) << stem;

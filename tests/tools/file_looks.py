@@ -39,29 +39,6 @@ OWNERS = {
     "common/FileCalls.cpp",
 }
 
-# NOT YET CONVERTED: files another branch of this stop holds and converts
-# to the owners (the handed folders', listed in their brief; the conversion
-# wizard's, wizard/, are converted). The lead empties this list when that
-# branch is merged; an entry whose file no longer makes such a call fails the check,
-# so that the list only ever shrinks.
-NOT_YET_CONVERTED = {
-    "app/BackupManifest.cpp",
-    "common/Settings.cpp",
-    "exchange/ExportData.cpp",
-    "exchange/ImportFiles.cpp",
-    "exchange/ImportMembers.cpp",
-    "exchange/Transfer.cpp",
-    "records/LogDump.cpp",
-    "reports/FormParams.cpp",
-    "reports/MailLabel.cpp",
-    "reports/RegisterExport.cpp",
-    "reports/RegisterReport.cpp",
-    "reports/RptContext.cpp",
-    "reports/RptRender.cpp",
-    "reports/Worksheet.cpp",
-    "tools/sampleinst/SampleInstall.cpp",
-}
-
 # Top folders that are not program sources above the platform layer.
 OUT_OF_SCOPE = {"platform", "tests", "bench", "docs", "res", "scripts", "cmake"}
 
@@ -198,23 +175,14 @@ def sources(root):
 def check(root):
     """The faults found: a line each."""
     faults = []
-    calling = set()
     for relative, full in sources(root):
         if relative in OWNERS:
             continue
         with open(full, encoding="latin-1") as f:
             text = strip(f.read())
-        found = calls_in(text)
-        if found:
-            calling.add(relative)
-        if relative in NOT_YET_CONVERTED:
-            continue
-        for line, what in found:
+        for line, what in calls_in(text):
             faults.append(f"{relative}:{line}: {what}: a look at a path, or a change of one, outside the owners "
                           f"(ask the folder's owner, common/OwnedFolder.h)")
-    for relative in sorted(NOT_YET_CONVERTED - calling):
-        faults.append(f"{relative}: listed as not yet converted, but it makes no such call: take it off the list "
-                      f"in tests/tools/file_looks.py")
     return faults
 
 

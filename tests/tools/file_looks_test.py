@@ -3,8 +3,7 @@
 path or change by path outside the owners is named by file and line; what
 only looks like one (a comment, a string, a member of one's own, the
 algorithm std::remove, a declaration) is not; the owners and the folders
-out of scope are not read; a file listed as not yet converted that makes no
-such call is named too.
+out of scope are not read.
 
   python3 tests/tools/file_looks_test.py tests/tools/file_looks.py
 """
@@ -70,8 +69,6 @@ def main():
         lay("platform/base/Host.cpp", ["void Host() { ::stat(\"x\", nullptr); }"])
         lay("tests/app/a_test.cpp", ["void T() { std::filesystem::remove_all(\"x\"); }"])
         lay("bench/b.cpp", ["void B() { ::unlink(\"x\"); }"])
-        listed = sorted(looks.NOT_YET_CONVERTED)
-        lay(listed[0], ["void Converted() {}"])
         faults = looks.check(root)
 
     failed = []
@@ -86,8 +83,6 @@ def main():
     for quiet in ["common/declares.h", "platform/", "tests/", "bench/"] + sorted(looks.OWNERS):
         if any(f.startswith(quiet) for f in faults):
             failed.append(f"named, though out of scope or an owner: {quiet}")
-    if not any(f.startswith(listed[0] + ":") and "take it off the list" in f for f in faults):
-        failed.append(f"a file listed as not yet converted that makes no such call is not named: {listed[0]}")
     for f in failed:
         print(f)
     if failed:

@@ -6,13 +6,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
 #include "common/FileUtil.h"
 #include "common/LabelStocks.h"
+#include "common/OwnedFolder.h"
 #include "common/Settings.h"
 #include "common/StrUtil.h"
 #include "common/UnitSettings.h"
@@ -260,7 +263,17 @@ bool FillSample(int year) {
 
 }  // namespace
 
-bool MakeInstallation(const InstallOptions& options) {
+bool MakeInstallation(const InstallOptions& given) {
+  // The configuration names the folders it lists by their full paths: a
+  // relative one would lead nowhere from another working folder.
+  InstallOptions options = given;
+  if (!options.folder.empty() && options.folder[0] != '/') {
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(options.folder, failed);
+    if (failed) return Fail(options.folder + ": " + failed.message());
+    options.folder = absolute.lexically_normal().string();
+    while (options.folder.size() > 1 && options.folder.back() == '/') options.folder.pop_back();
+  }
   // Refused before anything is written: half an installation would stay.
   if (const std::string refused = ProgramFolderRefusal(options.folder); !refused.empty()) {
     std::fprintf(stderr, "sampleinst: %s\n", refused.c_str());
@@ -268,8 +281,14 @@ bool MakeInstallation(const InstallOptions& options) {
   }
   ::setenv("KESTROVA_HOME", options.folder.c_str(), 1);
   InitConfigFileName();
-  if (FileExists(ConfigFileName)) {
-    std::fprintf(stderr, "sampleinst: %s exists; nothing was changed\n", ConfigFileName);
+  // Anything under the configuration's name is an installation's (or not
+  // the program's to replace); a look that did not answer is told as that.
+  if (const Look config = LookAt(ConfigFileName, LookFor::kFile); !config.NotThere()) {
+    if (config.answer == LookAnswer::kCannotLook)
+      std::fprintf(stderr, "sampleinst: %s; %s; nothing was changed\n", LookText(ConfigFileName, config).c_str(),
+                   LookMend(config).c_str());
+    else
+      std::fprintf(stderr, "sampleinst: %s exists; nothing was changed\n", ConfigFileName);
     return false;
   }
   GetTimestamp(18, TodayDate);

@@ -11,7 +11,7 @@ struct InstallOptions {
   std::string unitNumber = "42";
   int year = 0;           // the first fiscal year
   int firstMonth = 1;     // 1 to 12
-  std::string folder;     // the program folder
+  std::string folder;     // the program folder (a relative one is taken from the working folder)
 };
 
 // Makes the installation and leaves the year closed. False (after a line on

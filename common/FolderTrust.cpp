@@ -1,0 +1,44 @@
+#include "common/FolderTrust.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "common/Messages.h"
+
+std::string FolderOpenToOthersWords(const std::string& folder, const std::string& what) {
+  // The folder the path leads to: a link to one is how a user may keep it
+  // elsewhere.
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::string();
+  struct stat st {};
+  const bool looked = ::fstat(fd, &st) == 0;
+  ::close(fd);
+  if (!looked) return std::string();
+  std::string why;
+  if (st.st_uid != ::geteuid()) {
+    why = "belongs to another user";
+  } else if ((st.st_mode & 022) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    why = std::string("can be written by other users (mode ") + mode + ")";
+  } else {
+    return std::string();
+  }
+  return what + ", " + folder + ", " + why +
+         ": whoever can write there can change or replace the books, or put links there that lead the program's "
+         "writes elsewhere. Make it a folder of your own that only you can write (chmod 700)";
+}
+
+void TellFolderOpenToOthersOnce(const std::string& folder, const std::string& what) {
+  static std::vector<std::string> told;
+  if (std::find(told.begin(), told.end(), folder) != told.end()) return;
+  const std::string words = FolderOpenToOthersWords(folder, what);
+  if (words.empty()) return;
+  told.push_back(folder);
+  DispMessage(words.c_str(), MSG_WARNING);
+}

@@ -1,0 +1,43 @@
+// Opening a file the program writes in place. A folder someone else handed
+// over (an archive unpacked, a copy, a shared folder) may hold, under the
+// name of a file the program writes, a symbolic link to any file of the
+// user's, a hard link of one, a pipe that blocks the open for ever, a
+// device, or a file another user made and can read. The program writes
+// only a regular file of the user's own with one name; whatever else
+// stands there is refused, and nothing is truncated before it is looked at.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+// Opens `path` for writing (`flags`: O_WRONLY or O_RDWR, with O_CREAT,
+// O_EXCL, O_TRUNC, O_APPEND as open(2) takes them): never through a
+// symbolic link and without blocking, then looked at with fstat; only a
+// regular file of the user's with one name is kept, truncated then when
+// O_TRUNC asks it, and made private (0600: a file made, or one found open
+// to others) whatever the umask. The descriptor, blocking again; -1 when
+// refused or when a call failed: `why` says why ("it is a symbolic link",
+// "it is not a regular file (a pipe)", "it belongs to another user", "it
+// has a second name (a hard link), the same file as another one", or the
+// system's words), errno the failed call's, 0 for a refusal.
+int OpenOwnFile(const std::string& path, int flags, std::string* why);
+// The same for the name `name` in the open folder `dir`.
+int OpenOwnFileIn(int dir, const std::string& name, int flags, std::string* why);
+// The same as a stream, with fopen's modes ("rb+", "wb", "w+b", "ab"; an
+// "x" makes the file new, O_EXCL).
+std::FILE* OpenOwnStream(const std::string& path, const char* mode, std::string* why);
+// Why the file `st` describes is not one the program writes in place:
+// empty for a regular file of the user's with one name, else the words
+// above.
+std::string NotOwnFileWords(const struct stat& st);
+// The words for what stands under a name that is not a regular file: "it
+// is not a regular file (a folder)", "(a pipe)", "(a device)", "(a socket)".
+std::string NotRegularFileWords(const struct stat& st);
+// A stream of `mode` over `fd`, which it takes: null when `fd` is -1 (the
+// open's `why` stays), or when fdopen fails (the descriptor closed, `why`
+// and errno the failure's).
+std::FILE* StreamOfFile(int fd, const char* mode, std::string* why);
+// The open(2) flags of fopen's `mode`; -1 for a mode fopen does not take.
+int FlagsOfMode(const char* mode);
