@@ -4,7 +4,7 @@
 # when the journal was kept aside).
 # A (2025 current) rolls over into fy2026, killed at the first step on config4.sl after the moving-in mark (the
 # year's journal at "Commit": the rollover took effect there; the configuration not written: 2026 not listed).
-# A starts with fy2026's journal failing its reads (readfail, EIO): the rollover's journal is kept aside. With the
+# A starts with fy2026's journal failing its reads (readfail_at, EIO): the rollover's journal is kept aside. With the
 # read still failing, A rolls over 2025 into fy2026b, posts twice into that 2026, switches back to 2025 and
 # deletes 2026. The read mended, A starts twice.
 # Whole: after the starts 2025 is the current year and 2026 is listed nowhere (the treasurer's last decision);
@@ -13,7 +13,10 @@
 # shellcheck source=../common.sh
 . "$(dirname "$0")/../common.sh"
 A=$W/home; export KESTROVA_HOME=$A
-RF=$YF_BIN/readfail.so; [ -f "$RF" ] || die "no readfail.so"
+# The year's journal is read through its folder's descriptor: the shim of this tree's tools matches it so.
+RF=$W/readfail_at.so
+gcc -O2 -shared -fPIC -o "$RF" "$(dirname "$KESTROVA_RES")/tests/faults/tools/readfail_at.c" -ldl 2>"$W/rf.log" ||
+  die "readfail_at.c does not build: $(head -3 "$W/rf.log")"
 pre=(env LD_PRELOAD="$RF" READFAIL_ON="fy2026/yearop426.jnl" READFAIL_MODE=read)
 run "$SI" --folder "$A" --year 2025 >/dev/null || die "sampleinst failed"
 cp -a "$A" "$W/home.0"

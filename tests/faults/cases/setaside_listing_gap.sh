@@ -11,7 +11,11 @@
 # "CONVERT result=1" only with the books as converted.
 # shellcheck source=../common.sh
 . "$(dirname "$0")/../common.sh"
-[ -f "$PAUSE" ] || die "no pause.so (tools/pause.c built into YF_BIN)"
+# The year's files are looked at and opened through its folder's descriptor: the shim of this tree's tools sees
+# those calls too.
+PAUSE=$W/pause_at.so
+gcc -O2 -shared -fPIC -o "$PAUSE" "$(dirname "$KESTROVA_RES")/tests/faults/tools/pause_at.c" -ldl 2>"$W/pa.log" ||
+  die "pause_at.c does not build: $(head -3 "$W/pa.log")"
 R=$W/c; mkdir -p "$R" "$W/rt"; chmod 700 "$W/rt"
 eval "$(run "$WIZ" make "$R" 2>/dev/null | awk '$1 == "OLD" || $1 == "NEW" {print $1"="$2}')"
 [ -n "${OLD:-}" ] && [ -n "${NEW:-}" ] || die "wizdrv made no old installation"
