@@ -248,6 +248,17 @@ class YearStopPointsTest : public testing::Test {
             20};
   }
 
+  // Lays `rollover` and stops it in its move into `next`: at its eighth
+  // step on a file of that folder other than its own temporaries.
+  void StopInItsMove(const YearOperation& rollover, const std::string& next) {
+    rollover.lay();
+    std::string where;
+    ASSERT_TRUE(StoppedAt(8, rollover.run, &where, [&](const std::string& what) {
+      return what.rfind(next + "/", 0) == 0 && what.find("/.r") == std::string::npos;
+    }));
+    CloseDataFiles();
+  }
+
   // A rollover of 2008 onto a 2009 that exists already in its own folder,
   // with a change of its own.
   YearOperation RolloverOntoAnExistingYear() {
@@ -954,12 +965,7 @@ TEST_F(YearStopPointsTest, AConversionStoppedWithTheBooksSetAsideIsPutBackByAnyP
 TEST_F(YearStopPointsTest, AStoppedRolloverInAMovedProgramFolderIsUndoneWhereItNowLies) {
   const YearOperation rollover = RolloverOntoAnExistingYear();
   const std::string next = home + "/fy2009";
-  rollover.lay();
-  std::string where;
-  ASSERT_TRUE(StoppedAt(8, rollover.run, &where, [&](const std::string& what) {
-    return what.rfind(next + "/", 0) == 0 && what.find("/.r") == std::string::npos;
-  }));
-  CloseDataFiles();
+  ASSERT_NO_FATAL_FAILURE(StopInItsMove(rollover, next));
   const std::string moved = home + "-moved";
   const std::string journal = FileBytes(YearJournalPath(home.c_str()));
   fs::rename(home, moved);
@@ -983,12 +989,7 @@ TEST_F(YearStopPointsTest, AStoppedRolloverInAMovedProgramFolderIsUndoneWhereItN
 TEST_F(YearStopPointsTest, AStoppedRolloverInACopiedProgramFolderIsUndoneInTheCopyAlone) {
   const YearOperation rollover = RolloverOntoAnExistingYear();
   const std::string next = home + "/fy2009";
-  rollover.lay();
-  std::string where;
-  ASSERT_TRUE(StoppedAt(8, rollover.run, &where, [&](const std::string& what) {
-    return what.rfind(next + "/", 0) == 0 && what.find("/.r") == std::string::npos;
-  }));
-  CloseDataFiles();
+  ASSERT_NO_FATAL_FAILURE(StopInItsMove(rollover, next));
   const std::string copy = home + "-copy";
   fs::remove_all(copy);
   fs::copy(home, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
