@@ -69,6 +69,9 @@ class HandedNames : public testing::Test {
   bool Lay(Stands s, const std::string& name) {
     const std::string path = dir / ("folder/" + name), victim = dir / "outside/victim";
     WriteBytes(victim, "the user's own file outside");
+    // What a faulty write made through an earlier case's dangling link goes,
+    // so that each case is judged by its own writes alone.
+    fs::remove(dir / "outside/made");
     switch (s) {
       case Stands::kNothing: return true;
       case Stands::kOwnFile: WriteBytes(path, "old text"); return ::chmod(path.c_str(), 0600) == 0;

@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -196,7 +197,14 @@ inline Ran RunLimited(const std::function<void()>& run, int seconds = 30, long l
       struct rlimit limit {static_cast<rlim_t>(memory), static_cast<rlim_t>(memory)};
       ::setrlimit(RLIMIT_AS, &limit);
     }
-    run();
+    // Whatever escapes the run ends the child as the program would end
+    // (std::terminate: SIGABRT), never in the test framework's hands, which
+    // would go on running the next cases in the child.
+    try {
+      run();
+    } catch (...) {
+      std::abort();
+    }
     std::fflush(nullptr);
     ::_exit(0);
   }
