@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The shared case setaside_lock_gap holds tornel at its first look at a set-aside name ("*.kept"); the start now
 # reads what a year's folder holds in one listing and looks at no such name when none is there, so that case cannot
-# reach its hold. This one holds tornel at the same stage by another look: its first lstat of the year's
-# transactions file, which its start makes once it holds the year's folder, while it looks for what a stopped
-# conversion may have left there. Otherwise the same: the wizard then converts FY2008 over the books (Yes) and is
+# reach its hold. This one holds tornel at the same stage by another call: its first open of the year's
+# transactions file, which its start makes once it holds the year's folder and has settled what a stopped
+# conversion may have left there (the folder's owner reaches it through the folder's descriptor: pause_at sees it). Otherwise the same: the wizard then converts FY2008 over the books (Yes) and is
 # held when it opens the new transactions file (the books set aside, some files converted); tornel goes on; then
 # the wizard goes on. (If the wizard ends without reaching its hold point, e.g. refused because tornel holds the
 # year, tornel is let go and the files decide.)
@@ -28,10 +28,10 @@ run "$WIZ2" convert "$OLD" "$NEW" >/dev/null 2>&1; conv=$(sum "$Y"/*.dat); cp -a
 [ "$conv" != "$before" ] || die "the conversion changes nothing"
 rm -rf "$R"; cp -a "$W/pristine" "$R"
 echo "books before: $before; as converted: $conv"
-(timeout 120 env PAUSE_ON="$(basename "$Y")/trans4$yy.dat" PAUSE_KIND=lstat PAUSE_FILE="$W/go1" LD_PRELOAD="$PAUSE" XDG_RUNTIME_DIR="$W/rt" "$T" >"$W/tA.out" 2>&1; touch "$W/tA.ended") &
+(timeout 120 env PAUSE_ON="$(basename "$Y")/trans4$yy.dat" PAUSE_KIND=open PAUSE_FILE="$W/go1" LD_PRELOAD="$PAUSE" XDG_RUNTIME_DIR="$W/rt" "$T" >"$W/tA.out" 2>&1; touch "$W/tA.ended") &
 tp=$!; echo "$tp" >>"$YF_PIDS"
-waitfor "$W/go1.reached" "$W/tA.ended" || die "tornel never looked at the transactions file"
-echo "tornel held at its first look at the transactions file"
+waitfor "$W/go1.reached" "$W/tA.ended" || die "tornel never opened the transactions file"
+echo "tornel held at its first open of the transactions file"
 (timeout 120 env PAUSE_ON="$(basename "$Y")/trans4$yy.dat" PAUSE_KIND=open PAUSE_FILE="$W/go2" LD_PRELOAD="$PAUSE" "$WIZ2" convert "$OLD" "$NEW" >"$W/wz.out" 2>&1; touch "$W/wz.ended") &
 wp=$!; echo "$wp" >>"$YF_PIDS"
 waitfor "$W/go2.reached" "$W/wz.ended"; wr=$?
