@@ -2,7 +2,7 @@
 # A deletion over a year's journal it cannot read, with a second program folder posting.
 # A (home: 2025 current, 2026 at home/fy2026) and B (home2, its current year A's fy2026). B's restore of 2026 (from
 # a set made before two postings) is killed at the first rename out of its working folder (fy2026's journal says
-# "Commit"). A deletes 2026 with that journal failing its reads (readfail, EIO); when the deletion goes on, it is
+# "Commit"). A deletes 2026 with that journal failing its reads (readfail_at, EIO); when the deletion goes on, it is
 # killed at the step after its configuration write (2026 left out of A's list). B starts and posts twice; A
 # starts; B starts again.
 # Whole: B's postings reported done are in 2026's transactions after every start, and 2026 opens clean in B. A's
@@ -11,7 +11,10 @@
 # shellcheck source=../common.sh
 . "$(dirname "$0")/../common.sh"
 A=$W/home; B=$W/home2; export KESTROVA_HOME=$A
-RF=$YF_BIN/readfail.so; [ -f "$RF" ] || die "no readfail.so"
+# The year's journal is read through its folder's descriptor: the shim of this tree's tools matches it so.
+RF=$W/readfail_at.so
+gcc -O2 -shared -fPIC -o "$RF" "$(dirname "$KESTROVA_RES")/tests/faults/tools/readfail_at.c" -ldl 2>"$W/rf.log" ||
+  die "readfail_at.c does not build: $(head -3 "$W/rf.log")"
 run "$SI" --folder "$A" --year 2025 >/dev/null || die "sampleinst failed"
 run "$DRV" rollover "$A/fy2026" 2026 >/dev/null 2>&1
 run "$DRV" backup "$W/bk26" >/dev/null 2>&1
