@@ -12,9 +12,11 @@ import os
 import sys
 import tempfile
 
-spec = importlib.util.spec_from_file_location("file_looks", sys.argv[1])
-looks = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(looks)
+# The check under test is loaded from the path CTest gives, not from the
+# import path, so that the copy in this tree is the one checked.
+checker = importlib.util.spec_from_file_location("file_looks", sys.argv[1])
+looks = importlib.util.module_from_spec(checker)
+checker.loader.exec_module(looks)
 
 # Each line of app/calls.cpp that must be named, with the call named.
 NAMED = [
