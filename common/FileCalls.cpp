@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/FileUtil.h"
+#include "common/OwnedFolder.h"
 #include "common/StopPoint.h"
 
 namespace filecalls {
@@ -204,62 +205,36 @@ bool SyncFolder(const std::string& folder) {
 }
 
 bool ReplaceFile(const std::string& copy, const std::string& path) {
-  // The old file's second name: the copy's, its last letter changed until
-  // the name is free. A file system without links (a memory stick's) keeps
-  // none: a failed sync there leaves the new file in place.
-  std::string kept;
-  struct stat st {};
-  const bool hadOld = ::lstat(path.c_str(), &st) == 0;
-  if (hadOld) {
-    static const char kLetters[] = "KLMNPQRSTVWXYZ";
-    for (const char* c = kLetters; *c && kept.empty(); ++c) {
-      std::string name = copy;
-      name.back() = *c;
-      if (name == copy) continue;
-      if (filecalls::Link(path, name)) kept = name;
-      else if (errno != EEXIST) break;
-    }
-  }
-  if (!filecalls::Rename(copy, path)) {
-    const int error = errno;
-    if (!kept.empty()) ::unlink(kept.c_str());
-    errno = error;
+  // The one whole write: the folder's owner, opened once (as the caller
+  // reached it), looks, keeps the old file's second name, renames and
+  // flushes through the one descriptor.
+  if (FolderHolding(copy) != FolderHolding(path)) {
+    errno = EXDEV;
     return false;
   }
-  if (!SyncFolderOf(path)) {
-    // Not known to last: the old file goes back (or the new one away).
-    const int error = errno;
-    if (!kept.empty()) std::rename(kept.c_str(), path.c_str());
-    else if (!hadOld) ::unlink(path.c_str());
-    errno = error;
-    return false;
-  }
-  if (!kept.empty()) ::unlink(kept.c_str());  // a link left by a stop is tidied at the next start
-  return true;
+  return OwnedFolder::OpenPicked(FolderHolding(path)).Replace(NameIn(copy), NameIn(path));
 }
 
 int WriteFileAtomic(const char* path, const void* data, std::size_t size) {
   if (!path || !*path) return 7;
-  std::string temp = std::string(path) + ".XXXXXX";
-  const int fd = filecalls::MakeTemporary(temp);
-  if (fd < 0) return 7;
-  ::fchmod(fd, 0600);
-  bool ok = filecalls::WriteAll(fd, data, size, temp) && filecalls::Sync(fd, temp);
-  int saved = errno;
-  if (!filecalls::Close(fd, temp) && ok) ok = false, saved = errno;
-  if (ok && !ReplaceFile(temp, path)) ok = false, saved = errno;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    errno = saved;
-    return 13;
-  }
-  return 0;
+  bool made = false;
+  const std::string whole = path;
+  if (OwnedFolder::OpenPicked(FolderHolding(whole)).WriteWhole(NameIn(whole), data, size, &made)) return 0;
+  return made ? 13 : 7;
 }
 
 bool MakeFolderPath(const std::string& folder) {
+  // Each folder above looked at through its owner: only one that is not
+  // there is made; one that cannot be looked at (or is a link, or a file)
+  // stops it, never taken for missing.
   std::vector<std::string> missing;  // innermost first
-  struct stat st {};
-  for (std::string at = folder; !at.empty() && at != "/" && ::stat(at.c_str(), &st) != 0;) {
+  for (std::string at = folder; !at.empty() && at != "/";) {
+    const Look look = LookAt(at, LookFor::kFolder);
+    if (look.There()) break;
+    if (!look.NotThere()) {
+      errno = look.answer == LookAnswer::kCannotLook ? look.error : ENOTDIR;
+      return false;
+    }
     missing.push_back(at);
     const std::string::size_type slash = at.rfind('/');
     if (slash == std::string::npos) break;

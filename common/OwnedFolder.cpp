@@ -45,6 +45,15 @@ Look NotItsKind(const char* what, std::string where = std::string()) {
   return look;
 }
 
+// What a name that is neither a folder nor a regular file is, as it is
+// told: each kind by its own word, never taken for another.
+const char* NeitherKind(const struct stat& st) {
+  if (S_ISFIFO(st.st_mode)) return "a pipe (FIFO)";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  return "neither a folder nor a file";
+}
+
 // What lies under a name, looked at as `st`, held to what belongs there.
 Look Classified(const struct stat& st, LookFor expected) {
   if (S_ISLNK(st.st_mode)) return NotItsKind("a link");
@@ -54,10 +63,10 @@ Look Classified(const struct stat& st, LookFor expected) {
       look.answer = LookAnswer::kFolder;
       return look;
     }
-    return NotItsKind(S_ISREG(st.st_mode) ? "a file where a folder belongs" : "neither a folder nor a file");
+    return NotItsKind(S_ISREG(st.st_mode) ? "a file where a folder belongs" : NeitherKind(st));
   }
   if (S_ISDIR(st.st_mode)) return NotItsKind("a folder where a file belongs");
-  if (!S_ISREG(st.st_mode)) return NotItsKind("neither a folder nor a file");
+  if (!S_ISREG(st.st_mode)) return NotItsKind(NeitherKind(st));
   if (st.st_nlink > 1) return NotItsKind("a file with a second name");
   look.answer = LookAnswer::kFile;
   look.size = static_cast<long long>(st.st_size);
@@ -408,16 +417,26 @@ int OwnedFolder::MakeTemporary(const std::string& name, std::string* made) const
 
 bool OwnedFolder::Replace(const std::string& copy, const std::string& name) const {
   if (fd_ < 0) return NotOpen(opened_);
-  // The old file's second name: the copy's, its last letter changed until
-  // the name is free. A file system without links (a memory stick's) keeps
-  // none: a failed flush there leaves the new file in place.
-  std::string kept;
+  // What stands under the name, looked at as any look is: a look that does
+  // not answer is never taken for "no old file" (the rename would replace
+  // whatever is there with nothing kept of it), and a folder is never
+  // replaced.
   struct stat st {};
-  const bool hadOld = ::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  const Look old = LookAt(name, LookFor::kFile, &st);
+  if (old.answer == LookAnswer::kCannotLook) {
+    errno = old.error;
+    return false;
+  }
+  const bool hadOld = !old.NotThere();
   if (hadOld && S_ISDIR(st.st_mode)) {
     errno = EISDIR;
     return false;
   }
+  // The old file's second name, kept until the new one stands whole: the
+  // copy's, its last letter changed until the name is free. A file system
+  // without links (a memory stick's) keeps none: a failed flush there
+  // leaves the new file in place.
+  std::string kept;
   if (hadOld) {
     static const char kLetters[] = "KLMNPQRSTVWXYZ";
     for (const char* c = kLetters; *c && kept.empty(); ++c) {
@@ -435,16 +454,55 @@ bool OwnedFolder::Replace(const std::string& copy, const std::string& name) cons
     return false;
   }
   if (!Sync()) {
-    // Not known to last: the old file goes back (or the new one away).
+    // Not known to last. Nothing is removed: the old file goes back under
+    // its name and the new one back under the copy's (the caller decides
+    // what becomes of it); without a second name of the old one (none was
+    // there, or the file system keeps none) the new file stays in place,
+    // whole, rather than leave the name with nothing under it.
     const int error = errno;
-    if (!kept.empty()) ::renameat(fd_, kept.c_str(), fd_, name.c_str());
-    else if (!hadOld) ::unlinkat(fd_, name.c_str(), 0);
+    if (!kept.empty() && ::renameat(fd_, name.c_str(), fd_, copy.c_str()) == 0 &&
+        ::renameat(fd_, kept.c_str(), fd_, name.c_str()) != 0)
+      (void)::renameat(fd_, copy.c_str(), fd_, name.c_str());
     errno = error;
     return false;
   }
   // A second name left by a stop is tidied at the next start.
   if (!kept.empty()) ::unlinkat(fd_, kept.c_str(), 0);
   return true;
+}
+
+bool OwnedFolder::WriteWhole(const std::string& name, const void* data, std::size_t size, bool* made) const {
+  if (made) *made = false;
+  std::string temp;
+  const int fd = MakeTemporary(name, &temp);
+  if (fd < 0) return false;
+  if (made) *made = true;
+  bool ok = filecalls::WriteAll(fd, data, size, PathOf(temp)) && filecalls::Sync(fd, PathOf(temp));
+  int error = ok ? 0 : errno;
+  if (!filecalls::Close(fd, PathOf(temp)) && ok) ok = false, error = errno;
+  if (ok && !Replace(temp, name)) ok = false, error = errno;
+  if (!ok) {
+    // The copy goes; an old file put back, or a new one left in place by a
+    // failed flush, stays under the name.
+    (void)RemovePlain(temp);
+    errno = error;
+  }
+  return ok;
+}
+
+bool OwnedFolder::Leads(const std::string& path) const {
+  if (fd_ < 0) return false;
+  struct stat held {}, now {};
+  const OwnedFolder again = Open(path);
+  return again.IsOpen() && ::fstat(fd_, &held) == 0 && ::fstat(again.fd_, &now) == 0 && held.st_dev == now.st_dev &&
+         held.st_ino == now.st_ino;
+}
+
+OwnedFolder OwnedFolder::Again() const {
+  if (fd_ < 0) return OwnedFolder(path_, -1, opened_);
+  const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return OwnedFolder(path_, -1, Failed("open", errno));
+  return OwnedFolder(path_, fd, opened_);
 }
 
 int OwnedFolder::CannotChange() const {

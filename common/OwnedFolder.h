@@ -165,11 +165,29 @@ class OwnedFolder {
   int MakeTemporary(const std::string& name, std::string* made) const;
   // Puts the file `copy` (written and synced in it) in the place of
   // `name` for good: the rename reaches the disk with the folder's flush.
-  // Until then the old file keeps a second name beside it, so that a step
-  // that fails puts it back: false (errno set) leaves `name` as it was.
-  // A link under `name` is replaced as the name it is; a folder there
-  // fails (EISDIR).
+  // What stands under `name` is looked at first, as every look is: one
+  // that cannot be looked at refuses before anything is renamed (false,
+  // its errno). Until the flush the old file keeps a second name beside
+  // it, so that a step that fails puts it back: false (errno set) leaves
+  // the old file under `name` and the new one under `copy`; with no old
+  // file (or none kept: a file system without links) a failed flush leaves
+  // the new file in place, never nothing. A link under `name` is replaced
+  // as the name it is; a folder there fails (EISDIR).
   bool Replace(const std::string& copy, const std::string& name) const;
+  // Writes `size` bytes as the whole file `name` in it: a temporary beside
+  // it (private to the user), written, synced and closed, then put in its
+  // place by Replace. False (errno set) when a step failed: what stood
+  // under `name` stays (or, after a failed flush with nothing there
+  // before, the new file), and the temporary is gone. `made` (when given)
+  // tells whether the temporary was made.
+  bool WriteWhole(const std::string& name, const void* data, std::size_t size, bool* made = nullptr) const;
+  // Whether `path`, opened again as an owner opens it (no link on its way),
+  // leads to this very folder (its device and inode): false when it was
+  // moved, replaced, removed or swapped for a link since it was opened.
+  bool Leads(const std::string& path) const;
+  // A second owner of this very folder (its descriptor duplicated), for a
+  // holder that keeps its own: never the folder opened again by its path.
+  OwnedFolder Again() const;
 
   // The changes, each through the seam and a stop point naming the path
   // it changes. False (errno set) when it failed.

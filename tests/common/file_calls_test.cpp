@@ -32,8 +32,8 @@ TEST(FileCalls, AWholeWriteFailingAtAnyCallIsToldAndLeavesTheOldFile) {
   const int count = calls.Count();
   const std::vector<std::string> steps = calls.Log();
   // The copy made, written, synced and closed; the old file linked aside;
-  // the rename; the folder opened and synced.
-  ASSERT_EQ(count, 8) << ::testing::PrintToString(calls.Log());
+  // the rename; the folder (opened once, before all of them) synced.
+  ASSERT_EQ(count, 7) << ::testing::PrintToString(calls.Log());
   for (const int error : {EIO, ENOSPC, EROFS}) {
     for (int n = 0; n < count; ++n) {
       SCOPED_TRACE(std::to_string(error) + " at " + steps[n]);
@@ -50,12 +50,14 @@ TEST(FileCalls, AWholeWriteFailingAtAnyCallIsToldAndLeavesTheOldFile) {
       EXPECT_EQ(files, 1) << "a copy was left beside the file";
     }
   }
-  // Nothing there before: nothing there after a failure.
+  // Nothing there before: a flush that fails leaves the new file whole in
+  // its place (not known to last, and told), never nothing.
   fs::remove(path);
   calls.Reset();
-  calls.FailOn(filecalls::Call::Sync, dir.path());
+  calls.Fail(count - 2, EIO);  // the folder's flush (no link aside: one call fewer)
   EXPECT_NE(WriteFileAtomic(path.c_str(), "new", 3), 0);
-  EXPECT_FALSE(fs::exists(path));
+  EXPECT_EQ(calls.Log()[count - 2], "Sync " + dir.path());
+  EXPECT_EQ(ReadBytes(path), "new");
 }
 
 TEST(FileCalls, AFolderSyncTellsWhenItCannotBeDone) {

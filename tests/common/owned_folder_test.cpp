@@ -99,6 +99,84 @@ TEST(OwnedFolder, EachKindOfNameHasItsAnswer) {
   }
 }
 
+// The look at the name itself, made in a folder opened as its owner: a look
+// that fails there (or says "not there" of a name the folder lists) is no
+// answer, and what is neither a folder nor a file is told as what it is,
+// never as one of them.
+TEST(OwnedFolder, TheLookAtTheNameItselfInAnOpenedFolderHasItsAnswer) {
+  TempFolder home;
+  const std::string years = home / "years", name = years + "/fy2026";
+  const struct {
+    const char* row;
+    std::function<void()> lay;  // what lies under `name`
+    int failed;                 // an errno the look at `name` itself fails with (0: none)
+    LookAnswer asFolder, asFile;
+    const char* words;  // in its words
+  } rows[] = {
+      {"a file, its look failing on the disk", [&] { Write(name); }, EIO, A::kCannotLook, A::kCannotLook,
+       "cannot be looked at (fstatat: input/output error)"},
+      {"a folder, its look refused", [&] { fs::create_directory(name); }, EACCES, A::kCannotLook, A::kCannotLook,
+       "cannot be looked at (fstatat: permission denied)"},
+      {"a file, its look saying it is not there", [&] { Write(name); }, ENOENT, A::kCannotLook, A::kCannotLook,
+       "cannot be looked at (fstatat: no such file or directory)"},
+      {"nothing, its look saying so", [] {}, ENOENT, A::kNotThere, A::kNotThere, ""},
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }, 0, A::kNotItsKind, A::kNotItsKind,
+       "is a pipe (FIFO), which the program never makes there"},
+      {"a link", [&] { fs::create_symlink(home / "none", name); }, 0, A::kNotItsKind, A::kNotItsKind,
+       "is a link, which the program never makes there"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.row);
+    fs::remove_all(years);
+    fs::create_directory(years);
+    r.lay();
+    const OwnedFolder folder = OwnedFolder::Open(years);
+    ASSERT_TRUE(folder.IsOpen());
+    FailedLooks looks([&](const std::string& path) { return path == name ? r.failed : 0; });
+    for (const LookFor asked : {LookFor::kFolder, LookFor::kFile}) {
+      const Look look = folder.LookAt("fy2026", asked);
+      EXPECT_EQ(look.answer, asked == LookFor::kFolder ? r.asFolder : r.asFile);
+      // The name itself is what failed: no folder above is blamed.
+      EXPECT_EQ(look.where, "");
+      const std::string text = LookText(name, look);
+      EXPECT_NE(text.find(r.words), std::string::npos) << text;
+      EXPECT_EQ(text.find("folder"), std::string::npos) << text;
+    }
+  }
+}
+
+// A file read through its folder's owner is never read through a link, and
+// a pipe under its name neither waits for a writer nor is taken for a file.
+TEST(OwnedFolder, AFileIsReadOnlyAsTheRegularFileItIs) {
+  TempFolder home;
+  Write(home / "target", "secret");
+  fs::create_symlink(home / "target", home / "link");
+  ASSERT_EQ(::mkfifo((home / "fifo").c_str(), 0600), 0);
+  Write(home / "file", "bytes");
+  const OwnedFolder folder = OwnedFolder::Open(home.path());
+  const auto regular = [](const struct stat& st, int* error) {
+    if (S_ISREG(st.st_mode)) return std::string();
+    *error = EINVAL;
+    return std::string("it is not a regular file");
+  };
+  const struct {
+    const char* name;
+    int error;
+    const char* read;
+  } rows[] = {{"file", 0, "bytes"}, {"link", ELOOP, ""}, {"fifo", EINVAL, ""}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::string bytes, why;
+    const int error = folder.ReadFile(
+        r.name, 1 << 20, regular,
+        [&](const unsigned char* data, std::size_t size) { bytes.append(reinterpret_cast<const char*>(data), size); },
+        &why);
+    EXPECT_EQ(error, r.error);
+    EXPECT_EQ(bytes, r.read);
+    EXPECT_EQ(why.empty(), r.error == 0) << why;
+  }
+}
+
 // A link anywhere in a folder's path is never followed: the folder it
 // leads to may be another installation's. The link is named. A folder the
 // treasurer picked in a dialog is the one exception: followed, as seen.
