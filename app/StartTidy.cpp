@@ -143,16 +143,10 @@ void TidyCopyLeftovers(const std::string& folder, const std::vector<std::string>
     } else if (EndsWith(e.name, ".old~")) {
       // What the program did not keep aside stays, named; a look that
       // cannot tell puts nothing back.
-      const Look own = LookAtOwnFile(owner, e.name);
-      if (own.answer == LookAnswer::kNotItsKind) {
-        remove();
-      } else if (own.answer == LookAnswer::kCannotLook) {
-        errno = own.error;
-        fail(path);
-      } else if (!own.NotThere()) {
-        changed = true;
-        if (!PutBackKeptAsideFile(path)) fail(path);
-      }
+      bool moved = false;
+      if (const Outcome back = PutBackKeptAsideFile(owner, e.name, &moved); !back)
+        *failed += (failed->empty() ? "" : "\n") + back.TextWithReason();
+      changed = changed || moved;
     }
   }
   // Tidied for good only once the folder holds it.

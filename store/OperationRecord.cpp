@@ -262,9 +262,10 @@ Look LookAtOwnFile(const OwnedFolder& folder, const std::string& name) {
     own.size = static_cast<long long>(st.st_size);
     return own;
   }
+  // Each kind told as what it is (a pipe is no folder).
   look.what = S_ISDIR(st.st_mode)   ? "a folder"
               : S_ISLNK(st.st_mode) ? "a symbolic link"
-              : !S_ISREG(st.st_mode) ? "not a regular file"
+              : !S_ISREG(st.st_mode) ? look.what
                                      : "a second name of another file (a hard link)";
   return look;
 }
@@ -282,12 +283,7 @@ RemovalDone RemoveOwnFile(const OwnedFolder& folder, const std::string& name) {
     return done;
   }
   if (look.answer == LookAnswer::kNotItsKind) {
-    // Told once, however often an operation stopped and run again meets it.
-    const std::string named = path + " (" + look.what + ")";
-    std::vector<std::string>& left = LeftInPlace();
-    bool known = false;
-    for (const std::string& n : left) known = known || n == named;
-    if (!known) left.push_back(named);
+    NoteLeftInPlace(path + " (" + look.what + ")");
     done.answer = Removal::kLeftInPlace;
     return done;
   }
@@ -299,6 +295,14 @@ RemovalDone RemoveOwnFile(const OwnedFolder& folder, const std::string& name) {
   }
   done.answer = Removal::kRemoved;
   return done;
+}
+
+void NoteLeftInPlace(const std::string& named) {
+  // Told once, however often an operation stopped and run again meets it.
+  std::vector<std::string>& left = LeftInPlace();
+  for (const std::string& n : left)
+    if (n == named) return;
+  left.push_back(named);
 }
 
 RemovalDone RemoveOwnFile(const std::string& path) {

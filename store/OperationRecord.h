@@ -102,6 +102,9 @@ RemovalDone RemoveOwnFile(const OwnedFolder& folder, const std::string& name);
 // a whole write keeps); kNotThere, or kCannotLook, as the look answered.
 Look LookAtOwnFile(const OwnedFolder& folder, const std::string& name);
 
+// Notes `named` (a path and what stands there) among the names left in
+// place, once however often it is met.
+void NoteLeftInPlace(const std::string& named);
 // The names left in place since the last call, each with what it is, and
 // forgotten: the words that name them once, as what to move out of the
 // year's folder (empty when none was). `who` went on without them: an

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -950,31 +951,76 @@ bool RemoveFolderIfEmpty(const std::string& folder) {
   return above.Sync();
 }
 
-bool PutBackKeptAsideFile(const std::string& kept) {
-  const OwnedFolder folder = OwnedFolder::Open(FolderHolding(kept));
-  const std::string name = NameIn(kept);
-  const std::string original = name.substr(0, name.size() - std::strlen(".old~"));
-  // Only a file the program kept aside is ever put in a file's place: a
-  // symbolic link or a second name stays; a look that cannot tell decides
-  // nothing.
-  const Look look = folder.LookAt(name, LookFor::kFile);
-  if (look.NotThere()) return true;
-  if (look.answer == LookAnswer::kCannotLook) {
-    errno = look.error;
-    return false;
+namespace {
+
+// The year's file kind `name` is the name of (of any year), or null.
+const YearFileKind* YearFileKindNamed(const std::string& name) {
+  char yy[3];
+  for (int y = 0; y < 100; ++y) {
+    std::snprintf(yy, sizeof yy, "%02d", y);
+    for (const YearFileKind& kind : kYearFiles)
+      if (strcasecmp(name.c_str(), YearFileName(kind, yy).c_str()) == 0) return &kind;
   }
+  return nullptr;
+}
+
+// Why the file under `name`, looked at as `look` (a regular file of one
+// name), is not the whole file a copy run puts there: its kind's whole
+// records, or, for a file of no fixed record, anything at all. Empty when it
+// is.
+std::string NotAWholeCopy(const std::string& name, const Look& look) {
+  const YearFileKind* kind = YearFileKindNamed(name);
+  if (kind && kind->recordSize > 0 && look.size % kind->recordSize != 0)
+    return "a file of " + std::to_string(look.size) + " bytes, not whole records of its kind (" +
+           std::to_string(kind->recordSize) + " bytes each)";
+  if ((!kind || kind->recordSize == 0) && look.size == 0) return "an empty file";
+  return std::string();
+}
+
+}  // namespace
+
+Outcome PutBackKeptAsideFile(const OwnedFolder& folder, const std::string& name, bool* changed) {
+  *changed = false;
+  const std::string original = name.substr(0, name.size() - std::strlen(".old~"));
+  const std::string path = folder.PathOf(name);
+  // Only a file the program kept aside is ever put in a file's place: a
+  // link, a second name, a folder or a pipe under the kept name stays,
+  // named as what it is; a look that cannot tell decides nothing.
+  const Look look = folder.LookAt(name, LookFor::kFile);
+  if (look.NotThere()) return Outcome();
+  if (look.answer == LookAnswer::kCannotLook)
+    // The reason is in the words once: the errno is not carried on.
+    return Outcome::Failed(LookText(path, look) + "; nothing was put back or removed: " + LookMend(look));
   if (look.answer == LookAnswer::kNotItsKind) {
-    errno = std::strcmp(look.what, "a link") == 0 ? ELOOP : std::strcmp(look.what, "a file with a second name") == 0
-                                                                 ? EMLINK
-                                                                 : EISDIR;
-    return false;
+    NoteLeftInPlace(path + " (" + look.what + ")");
+    return Outcome();
   }
   // Back under its name when nothing took that name since, by a rename
-  // that never replaces (which needs no look first); gone when something
-  // did (the new file arrived whole).
-  if (folder.Rename(name, original, false)) return true;
-  if (errno != EEXIST) return errno == ENOENT;
-  return folder.Remove(name);
+  // that never replaces (which needs no look first).
+  if (folder.Rename(name, original, false)) {
+    *changed = true;
+    return Outcome();
+  }
+  if (errno == ENOENT) return Outcome();
+  if (errno != EEXIST) return Outcome::FailedCall("Could not put " + path + " back under " + folder.PathOf(original));
+  // The name is taken: the kept file goes only when what took it is the
+  // whole file the copy run put there. Anything else (a folder, a link, a
+  // pipe, a stub) leaves the kept file, maybe the only copy, where it is.
+  const std::string taken = folder.PathOf(original);
+  const Look now = folder.LookAt(original, LookFor::kFile);
+  if (now.answer == LookAnswer::kCannotLook)
+    return Outcome::Failed(LookText(taken, now) + ", so " + path + " was neither put back nor removed: " +
+                           LookMend(now));
+  // Gone again since the rename: the next start puts it back.
+  if (now.NotThere()) return Outcome();
+  const std::string notWhole = now.answer == LookAnswer::kNotItsKind ? std::string(now.what) : NotAWholeCopy(original, now);
+  if (!notWhole.empty()) {
+    NoteLeftInPlace(path + " (kept: what stands under " + taken + " is " + notWhole + ")");
+    return Outcome();
+  }
+  if (!folder.Remove(name)) return Outcome::FailedCall("Could not remove " + path);
+  *changed = true;
+  return Outcome();
 }
 
 Outcome RemoveYearRecordFiles(const std::string& folder, const std::string& yy) {

@@ -212,14 +212,18 @@ bool RemoveWorkFolder(const OwnedFolder& above, const std::string& name);
 // failed for another reason than the folder holding files, or the flush.
 bool RemoveFolderIfEmpty(const std::string& folder);
 // A file an earlier copy run kept aside beside its name ("<name>.old~", in
-// the same folder) while it put a new one in its place: it goes back under
-// its name when nothing took that name since, and goes when something did
-// (the new file arrived whole). A symbolic link or a file with a second
-// name under the kept name was never kept aside by the program: it is
-// never put in a record's place, and stays (false, errno ELOOP or EMLINK).
-// False (errno set) when the rename or removal failed; the caller flushes
-// the folder.
-bool PutBackKeptAsideFile(const std::string& kept);
+// the same open folder `folder`) while it put a new one in its place: it
+// goes back under its name when nothing took that name since, and goes only
+// when the whole file it was kept for stands in its place (a regular file
+// of one name: for a year's record file whole records of its kind, for any
+// other file not empty). Anything else under either name (a link, a file
+// with a second name, a folder, a pipe, a stub) leaves the kept file where
+// it is, noted as left in place with what stands there
+// (YearNamesLeftInPlace). Failed (words naming the file, the errno of the
+// failed call) when a look could not answer or a rename or removal
+// failed: nothing is decided then. `changed`: something was renamed or
+// removed, and the caller flushes the folder.
+Outcome PutBackKeptAsideFile(const OwnedFolder& folder, const std::string& name, bool* changed);
 // Removes the record files of year `yy` in `folder` (a folder the year no
 // longer uses: a restore of an older run built it afresh elsewhere), then
 // flushes the folder. Done when the folder is gone. Failed (naming the

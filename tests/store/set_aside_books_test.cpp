@@ -2,15 +2,19 @@
 // whole when it fails or was stopped, dropped once it ended, every rename
 // and removal reaching the disk with a flush of the folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "common/OwnedFolder.h"
 #include "store/FailingCalls.h"
 #include "store/FileTree.h"
+#include "store/OperationRecord.h"
+#include "store/Records.h"
 #include "store/SetAsideBooks.h"
 #include "store/YearFolder.h"
 #include "store/YearOperation.h"
@@ -226,21 +230,61 @@ TEST_F(SetAsideBooksTest, NoLookThatDidNotAnswerLosesOrMixesTheBooks) {
 // A kept copy ("<name>.old~") goes back under its name by a rename that
 // never replaces: no look at the name decides it, so one that fails never
 // has the old copy put over the file that took the name since.
-TEST_F(SetAsideBooksTest, AKeptCopyNeverReplacesWhatTookItsNameSince) {
-  Write("trans408.dat.old~", "old");
-  Write("trans408.dat", "new, whole");
-  for (const int error : {EIO, ENOENT}) {
-    SetLookFailureHook([&](const std::string& path) { return path == folder + "/trans408.dat" ? error : 0; });
-    EXPECT_TRUE(PutBackKeptAsideFile(folder + "/trans408.dat.old~"));
+// A file a copy run kept aside ("<name>.old~") goes back under its name
+// when nothing took it, and goes only when the whole file it was kept for
+// stands in its place: whatever else took the name (a folder, a link, a
+// pipe, a stub) leaves the kept file, maybe the only copy, named as what
+// it is; a look that cannot tell decides nothing.
+TEST_F(SetAsideBooksTest, AKeptCopyGoesOnlyWhenTheWholeFileItWasKeptForStandsInItsPlace) {
+  const std::string whole(2 * kTransactionRecordSize, 'w');
+  const struct {
+    const char* row;
+    std::function<void()> take;  // what took "trans408.dat" (or not)
+    int look;                    // an errno the look at "trans408.dat" fails with
+    const char* now;             // what "trans408.dat" holds after ("" none, "<kept>" the kept copy)
+    bool keptStays;
+    const char* told;            // in the words of what is left in place, or of the failure
+  } rows[] = {
+      {"nothing", [] {}, 0, "<kept>", false, ""},
+      {"the whole new file", [&] { Write("trans408.dat", whole); }, 0, "whole", false, ""},
+      {"a stub of 3 bytes", [&] { Write("trans408.dat", "new"); }, 0, "new", true, "a file of 3 bytes"},
+      {"a folder", [&] { fs::create_directory(folder + "/trans408.dat"); }, 0, "<folder>", true,
+       "a folder where a file belongs"},
+      {"a link", [&] { fs::create_symlink(folder + "/acct408.dat", folder + "/trans408.dat"); }, 0, "<link>", true,
+       "a link"},
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo((folder + "/trans408.dat").c_str(), 0600), 0); }, 0, "<pipe>", true,
+       "a pipe (FIFO)"},
+      {"the whole new file, its look failing", [&] { Write("trans408.dat", whole); }, EIO, "whole", true,
+       "cannot be looked at"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.row);
+    fs::remove_all(folder + "/trans408.dat");
+    Write("trans408.dat.old~", "old books");
+    r.take();
+    const OwnedFolder owner = OwnedFolder::Open(folder);
+    bool changed = false;
+    SetLookFailureHook([&](const std::string& path) { return path == folder + "/trans408.dat" ? r.look : 0; });
+    const Outcome back = PutBackKeptAsideFile(owner, "trans408.dat.old~", &changed);
     SetLookFailureHook(nullptr);
-    EXPECT_EQ(TreeOf(folder)["trans408.dat"], "new, whole");
-    EXPECT_FALSE(fs::exists(folder + "/trans408.dat.old~"));
-    Write("trans408.dat.old~", "old");
+    const std::string left = YearNamesLeftInPlace("The start");
+    EXPECT_EQ(static_cast<bool>(back), r.look == 0) << back.Text();
+    EXPECT_EQ(fs::exists(folder + "/trans408.dat.old~"), r.keptStays);
+    const std::string name = folder + "/trans408.dat";
+    const std::string now = fs::is_symlink(name)           ? "<link>"
+                            : fs::is_directory(name)       ? "<folder>"
+                            : fs::is_fifo(name)            ? "<pipe>"
+                            : TreeOf(folder)["trans408.dat"] == "old books" ? "<kept>"
+                            : TreeOf(folder)["trans408.dat"] == whole       ? "whole"
+                                                                            : TreeOf(folder)["trans408.dat"];
+    EXPECT_EQ(now, r.now);
+    const std::string words = back ? left : back.Text();
+    EXPECT_NE(words.find(r.told), std::string::npos) << words;
+    // A pipe is told as a pipe, never as a folder.
+    if (std::string(r.row) == "a pipe") {
+      EXPECT_EQ(words.find("folder where"), std::string::npos) << words;
+    }
   }
-  // Nothing under the name: the kept copy goes back.
-  fs::remove(folder + "/trans408.dat");
-  EXPECT_TRUE(PutBackKeptAsideFile(folder + "/trans408.dat.old~"));
-  EXPECT_EQ(TreeOf(folder)["trans408.dat"], "old");
 }
 
 }  // namespace
