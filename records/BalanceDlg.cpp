@@ -350,7 +350,8 @@ void CBalanceDlg::OnOK() {
   std::snprintf(item, sizeof item, "%d", static_cast<int>(m_account.number));
   PutSettingString(m_pSection, 'A', item, m_strDate);
   PutSettingString(m_pSection, 'B', item, m_strEnding);
-  if (m_prevLoaded && !SaveClearedFlags(m_prevYear ? m_prevYear->folder : "", m_prevYear, 0, m_prevItems)) return;
+  if (m_prevLoaded && !SaveClearedFlags(m_prevYear ? m_prevYear->folder : "", m_prevYear, 0, m_prevItems, &m_prevHold))
+    return;
   if (!SaveClearedFlags(DataFolder, CurrentYearNode, 1, m_items)) return;
   EndDialog(IDOK);
 }

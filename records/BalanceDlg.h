@@ -19,7 +19,7 @@
 #include "platform/dialogs/Dialog.h"
 #include "records/Recon.h"
 #include "store/Records.h"
-#include "store/YearFolder.h"
+#include "store/YearOperationFolder.h"
 
 struct FiscalYearNode;
 struct SettingsSection;
@@ -74,7 +74,7 @@ class CBalanceDlg : public CDialog {
   // The previous year's folder, locked from the load of its lines until the
   // balancing ends, so that no other program changes the records their
   // marks go back to.
-  std::optional<YearFolderHold> m_prevHold;
+  std::optional<HeldYearFolder> m_prevHold;
   int m_cx = 0, m_cy = 0;
   DialogSizer m_sizer;
   bool m_closed = false;

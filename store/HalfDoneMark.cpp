@@ -123,9 +123,9 @@ namespace {
 // that cannot be read (its read failed, or a link, a folder or a second
 // name of another file stands under its name) may be any program
 // folder's, and stays.
-Outcome RemoveMarkIf(const std::string& folder, const std::string& yy,
+Outcome RemoveMarkIf(const OwnedFolder& open, const std::string& yy,
                      const std::function<bool(const HalfDoneMark&)>& ours) {
-  const OwnedFolder open = OwnedFolder::Open(folder);
+  const std::string& folder = open.Path();
   const std::string name = HalfDoneMarkName(yy);
   const Look look = open.LookAt(name, LookFor::kFile);
   if (look.NotThere()) return Outcome();
@@ -149,6 +149,10 @@ Outcome RemoveMarkIf(const std::string& folder, const std::string& yy,
 
 }  // namespace
 
-Outcome RemoveHalfDoneMark(const std::string& folder, const std::string& yy, const std::string& programFolder) {
+Outcome RemoveHalfDoneMark(const OwnedFolder& folder, const std::string& yy, const std::string& programFolder) {
   return RemoveMarkIf(folder, yy, [&](const HalfDoneMark& m) { return IsHalfDoneMarkOf(m, programFolder); });
+}
+
+Outcome RemoveHalfDoneMark(const std::string& folder, const std::string& yy, const std::string& programFolder) {
+  return RemoveHalfDoneMark(OwnedFolder::Open(folder), yy, programFolder);
 }

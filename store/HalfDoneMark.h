@@ -62,4 +62,5 @@ bool IsHalfDoneMarkOf(const HalfDoneMark& mark, const std::string& programFolder
 // Removes the mark of year `yy` in `folder` and flushes the folder. A mark
 // another program folder than `programFolder` left is not its to remove
 // and stays. Done when none is there.
+Outcome RemoveHalfDoneMark(const OwnedFolder& folder, const std::string& yy, const std::string& programFolder);
 Outcome RemoveHalfDoneMark(const std::string& folder, const std::string& yy, const std::string& programFolder);

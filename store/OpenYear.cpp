@@ -91,29 +91,9 @@ bool LinkedWhenLoaded(const char* path, const struct stat& st) {
 // at once (a year copied with links has every one linked), each with what
 // it is. Done when none is.
 Outcome LinkedRecordFilesRefusal(const char* folder, const char* yy) {
-  const YearFolder year(folder, yy);
-  std::vector<std::string> linked;
-  const Look listed = year.LinkedRecordFiles(&linked);
-  // A folder that cannot be listed may hold links: nothing is read of it.
-  if (listed.answer != LookAnswer::kFolder && !listed.NotThere())
-    return Outcome::Failed("The fiscal year in " + std::string(folder) + " is not opened: " +
-                               LookText(folder, listed) + "; " + LookMend(listed) + ", then open it again",
-                           listed.answer == LookAnswer::kCannotLook ? listed.error : ELOOP);
-  if (linked.empty()) return Outcome();
-  // A record file that is a link would have the year's postings written
-  // wherever it points; one with a second name, into that other file too.
-  std::string text = "The fiscal year in " + std::string(folder) + " is not opened: the program writes a year's "
-                     "records only into files of the year's own, in the year's own folder, and " +
-                     (linked.size() == 1 ? "this one is" : "these " + std::to_string(linked.size()) + " are") +
-                     " not:";
-  for (const std::string& path : linked) {
-    const Look look = year.Owner().LookAt(path.substr(path.rfind('/') + 1), LookFor::kFile);
-    text += "\n" + path +
-            (std::strcmp(look.what, "a link") != 0 ? " is a hard link, the same file as another one (perhaps another year's)"
-                                                   : " is a symbolic link");
-  }
-  return Outcome::Failed(text + "\nPut a copy of the file each names in its place, then open the year again", EMLINK);
+  return ::LinkedRecordFilesRefusal(YearFolder(folder, yy));
 }
+
 
 // The rows of kYearFiles whose files the loads open and look at: those the
 // open keeps open and those whose keys it loads.
@@ -311,6 +291,31 @@ void Store(Table& t, const Key& key, bool live) {
 }
 
 }  // namespace
+
+Outcome LinkedRecordFilesRefusal(const YearFolder& year) {
+  const char* folder = year.Folder().c_str();
+  std::vector<std::string> linked;
+  const Look listed = year.LinkedRecordFiles(&linked);
+  // A folder that cannot be listed may hold links: nothing is read of it.
+  if (listed.answer != LookAnswer::kFolder && !listed.NotThere())
+    return Outcome::Failed("The fiscal year in " + std::string(folder) + " is not opened: " +
+                               LookText(folder, listed) + "; " + LookMend(listed) + ", then open it again",
+                           listed.answer == LookAnswer::kCannotLook ? listed.error : ELOOP);
+  if (linked.empty()) return Outcome();
+  // A record file that is a link would have the year's postings written
+  // wherever it points; one with a second name, into that other file too.
+  std::string text = "The fiscal year in " + std::string(folder) + " is not opened: the program writes a year's "
+                     "records only into files of the year's own, in the year's own folder, and " +
+                     (linked.size() == 1 ? "this one is" : "these " + std::to_string(linked.size()) + " are") +
+                     " not:";
+  for (const std::string& path : linked) {
+    const Look look = year.Owner().LookAt(path.substr(path.rfind('/') + 1), LookFor::kFile);
+    text += "\n" + path +
+            (std::strcmp(look.what, "a link") != 0 ? " is a hard link, the same file as another one (perhaps another year's)"
+                                                   : " is a symbolic link");
+  }
+  return Outcome::Failed(text + "\nPut a copy of the file each names in its place, then open the year again", EMLINK);
+}
 
 void SetFiscalYearOpenedHook(std::function<void()> hook) { OpenedHook() = std::move(hook); }
 const std::function<void()>& GetFiscalYearOpenedHook() { return OpenedHook(); }

@@ -6,6 +6,7 @@
 
 #include "common/Outcome.h"
 
+class YearFolder;
 class YearFolderHold;
 
 // The first steps whoever reads or writes a year's books takes, the open
@@ -16,6 +17,12 @@ class YearFolderHold;
 // else `beside` takes it beside the open year's, which stays. Failed, shown
 // to no one, with the words that refuse the year.
 Outcome AdmitYearBooks(const char* folder, const char* yy, YearFolderHold* beside);
+
+// The refusal of a year (its folder opened as `year`) whose record files
+// are links or second names of other files, naming all of them; done when
+// none is. Balancing's look at the previous year asks it of the folder it
+// holds.
+Outcome LinkedRecordFilesRefusal(const YearFolder& year);
 
 // The step after those, with the year's file names built: a change of the
 // books a stop cut short is finished or undone from the year's journals, and

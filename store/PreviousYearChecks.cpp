@@ -17,6 +17,7 @@
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 #include "store/YearOperation.h"
+#include "store/YearOperationFolder.h"
 #include "store/TransStore.h"
 
 namespace {
@@ -54,22 +55,24 @@ std::set<std::pair<std::string, LONG>>& TheTold() {
   return told;
 }
 
-// The whole file at `path`, when it is a plain file of whole records of
+// The whole file `name` of the year's open folder (its name as listed,
+// older data in another case), when it is a plain file of whole records of
 // `size` bytes, no more than a table of `capacity` holds, that reads to its
 // end; none otherwise.
-std::optional<std::string> WholeRecords(const std::string& path, int size, int capacity) {
+std::optional<std::string> WholeRecords(const YearFolder& year, const std::string& name, int size, int capacity) {
+  std::vector<OwnedFolder::Entry> entries;
+  (void)year.Owner().List(&entries);
   std::string bytes, reason;
   const long long limit = static_cast<long long>(capacity + 1) * size;
-  if (!ReadRegularFile(path, limit, &bytes, &reason) || bytes.size() % static_cast<std::size_t>(size) != 0)
+  if (!ReadRegularFile(year.Owner(), YearFolder::NameAsListed(entries, name), limit, &bytes, &reason) ||
+      bytes.size() % static_cast<std::size_t>(size) != 0)
     return std::nullopt;
   return bytes;
 }
 
-// Whether the year's books in `folder`, locked for the read, are whole: no
+// Whether the year's books in its folder, held for the read, are whole: no
 // change or year operation on them was left unfinished.
-bool WholeBooks(const std::string& folder, const std::string& yy) {
-  return YearFolder(folder, yy).HoldsJournal().NotThere() && !HalfDoneOperationLeft(folder, yy);
-}
+bool WholeBooks(const YearFolder& year) { return year.HoldsJournal().NotThere() && !HalfDoneOperationLeft(year); }
 
 }  // namespace
 
@@ -113,19 +116,23 @@ const YearChecks& ChecksOfYear(const FiscalYearNode& year) {
   // between and leaves a file read half old, half new. The read is short;
   // another program's open of that year at the same moment is refused as
   // in use, to be tried again, and loses nothing.
-  YearFolderHold hold;
+  // The folder opened once and held on that descriptor; every look and
+  // read through it.
+  HeldYearFolder held = year.folder[0] ? HeldYearFolder::Open(year.folder, yy) : HeldYearFolder();
   read = YearChecks{};
-  if (!year.folder[0] || !hold.Take(year.folder)) {
+  if (year.folder[0] && !held.IsOpen() && !held.Opened().NotThere()) {
+    read.why = "its folder cannot be read now";
+  } else if (!year.folder[0] || !held.Hold()) {
     read.why = "another program is using that year";
-  } else if (!WholeBooks(year.folder, yy)) {
+  } else if (!WholeBooks(held.Year())) {
     read.why = "a change of its books was not finished";
   } else {
-    const std::string path = ResolvePathCase(JoinPath(year.folder, YearFileName(*YearFileOfPath(TransPath), yy)));
-    if (const auto bytes = WholeRecords(path, kTransactionRecordSize, TransCapacity)) {
+    const YearFolder& books = held.Year();
+    if (const auto bytes = WholeRecords(books, YearFileName(*YearFileOfPath(TransPath), yy), kTransactionRecordSize,
+                                        TransCapacity)) {
       read.accounts = ChecksInTransactionBytes(reinterpret_cast<const BYTE*>(bytes->data()), bytes->size());
       read.read = true;
-      const std::string accounts = ResolvePathCase(JoinPath(year.folder, YearFileName(kAccountsFile, yy)));
-      if (const auto records = WholeRecords(accounts, kAccountRecordSize, AcctCapacity))
+      if (const auto records = WholeRecords(books, YearFileName(kAccountsFile, yy), kAccountRecordSize, AcctCapacity))
         read.runs = CheckbookRunsInAccountBytes(reinterpret_cast<const BYTE*>(records->data()), records->size(),
                                                 std::atoi(name.c_str()));
     } else {

@@ -20,6 +20,8 @@
 #include "store/TransQueries.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
+#include "store/YearOperation.h"
+#include "store/YearOperationFolder.h"
 
 int ReconCount(const ReconList& list) {
   int n = 0;
@@ -50,7 +52,10 @@ void ShowFailure(ErrorTextIndex index, const char* item) {
 // tables loaded, `Restore` whether the swap back worked.
 class OtherYearFiles {
  public:
-  OtherYearFiles(const char* folder, const FiscalYearNode* year, YearFolderHold* keep = nullptr) {
+  // `keep`, when given, holds the year's folder (opened and held here when
+  // it holds none yet, kept as it is when it holds one already: the folder
+  // the load held is the one the save writes into).
+  OtherYearFiles(const char* folder, const FiscalYearNode* year, std::optional<HeldYearFolder>* keep = nullptr) {
     std::snprintf(m_supportPath, sizeof m_supportPath, "%s", SupportPath);
     std::snprintf(m_transPath, sizeof m_transPath, "%s", TransPath);
     std::snprintf(m_dataFolder, sizeof m_dataFolder, "%s", DataFolder);
@@ -60,8 +65,8 @@ class OtherYearFiles {
     const size_t len = std::strlen(y);
     const std::string yy = len >= 2 ? y + len - 2 : y;
     if (!folder) folder = "";
-    if (!keep) keep = &m_hold.emplace();
-    if (const Outcome admitted = AdmitYearBooks(folder, yy.c_str(), keep); !admitted) {
+    if (!keep) keep = &m_hold;
+    if (const Outcome admitted = Admit(folder, yy, keep); !admitted) {
       DispMessage(admitted.Text().c_str(), MSG_ERROR);
       return;
     }
@@ -81,6 +86,35 @@ class OtherYearFiles {
     m_ok = LoadSupportKeys(0) && LoadTransactionKeys(0);
   }
   ~OtherYearFiles() { Restore(); }
+  // The previous year's folder, as balancing reaches it: opened once and
+  // held for this program on the very descriptor opened, beside the loaded
+  // year's (a lock not taken is a refusal), a year operation left half-done
+  // there finished or undone through it, its record files looked at whole,
+  // and only while its path still leads to the folder held (the store's
+  // reads and writes reach its files by their paths).
+  static Outcome Admit(const char* folder, const std::string& yy, std::optional<HeldYearFolder>* held) {
+    if (!held->has_value()) {
+      held->emplace(HeldYearFolder::Open(folder, yy));
+      if (const Outcome taken = (*held)->Hold(); !taken) {
+        held->reset();
+        return taken;
+      }
+    }
+    const HeldYearFolder& year = **held;
+    if (!year.IsOpen() || !year.StillAt()) {
+      const Look& opened = year.Opened();
+      if (opened.NotThere() || year.IsOpen())
+        return Outcome::Failed("The fiscal year in " + std::string(folder) + " is not opened: its folder is not there "
+                               "now, or is no longer the one the balancing read (moved or replaced since)");
+      return Outcome::Failed("The fiscal year in " + std::string(folder) + " is not opened: " +
+                                 LookText(folder, opened) + "; " + LookMend(opened),
+                             opened.answer == LookAnswer::kCannotLook ? opened.error : ELOOP);
+    }
+    std::string told;
+    if (const Outcome whole = FinishOrUndoHalfDoneOperation(year, &told); !whole) return whole;
+    if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
+    return LinkedRecordFilesRefusal(year.Year());
+  }
   bool Loaded() const { return m_ok; }
   // Swaps back now; false when the loaded year's tables did not load again.
   bool Restore() {
@@ -118,7 +152,7 @@ class OtherYearFiles {
   char m_supportPath[MAX_PATH] = {};
   char m_transPath[MAX_PATH] = {};
   char m_dataFolder[MAX_PATH] = {};
-  std::optional<YearFolderHold> m_hold;
+  std::optional<HeldYearFolder> m_hold;
   std::optional<OtherYearPostingJournal> m_journal;
   bool m_swapped = false;
   bool m_ok = false;
@@ -205,14 +239,15 @@ bool CollectItems(int account, int thisYear, ReconList* list) {
 }  // namespace
 
 int LoadReconItems(int account, const char* folder, const FiscalYearNode* year, int thisYear, ReconList* list,
-                   std::optional<YearFolderHold>* keep) {
+                   std::optional<HeldYearFolder>* keep) {
   if (!list) return 0;
   list->clear();
   bool ok = true;
   if (thisYear) {
     ok = CollectItems(account, 1, list);
   } else {
-    OtherYearFiles other(folder, year, keep ? &keep->emplace() : nullptr);
+    if (keep) keep->reset();
+    OtherYearFiles other(folder, year, keep);
     ok = other.Loaded() && CollectItems(account, 0, list);
     // The loaded year comes back on every path; a failed reload fails the
     // whole load.
@@ -290,7 +325,8 @@ bool SetCleared(FILE* file, const ReconItem& item, const char* what, const char*
 
 }  // namespace
 
-int SaveClearedFlags(const char* folder, const FiscalYearNode* year, int thisYear, const ReconList& list) {
+int SaveClearedFlags(const char* folder, const FiscalYearNode* year, int thisYear, const ReconList& list,
+                     std::optional<HeldYearFolder>* held) {
   const char* failure = nullptr;
   ErrorTextIndex failureIndex = ERR_READ;
   bool changed = false;
@@ -327,7 +363,7 @@ int SaveClearedFlags(const char* folder, const FiscalYearNode* year, int thisYea
   if (thisYear) {
     ok = write();
   } else {
-    OtherYearFiles other(folder, year);
+    OtherYearFiles other(folder, year, held);
     ok = other.Loaded() && write();
     if (!other.Restore()) ok = false;
   }

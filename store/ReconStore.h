@@ -7,6 +7,7 @@
 
 #include "store/ReconState.h"
 #include "store/YearFolder.h"
+#include "store/YearOperationFolder.h"
 
 struct FiscalYearNode;
 
@@ -14,17 +15,18 @@ struct FiscalYearNode;
 // (thisYear 0) the loaded year's transaction and support-line files and
 // tables are swapped for `year`'s (in `folder`) and always swapped back
 // before returning, on every path. That year is reached as its open reaches
-// it: its folder locked beside the loaded year's until the swap back, and
+// it: its folder opened once and locked on that descriptor beside the
+// loaded year's (store/YearOperationFolder.h) until the swap back, and
 // refused, in the open's words, while another program holds it or a year
 // operation left it half-done; a change a stop cut short there is finished
-// first. With `keep`, the previous year's folder is locked in it and stays
-// locked after a successful load for as long as the caller keeps it (the
+// first. With `keep`, the previous year's folder is held in it and stays
+// held after a successful load for as long as the caller keeps it (the
 // balancing, until its save or its end), so that no other program changes
 // the lines between their load and the save of their marks; after a failed
 // load it holds nothing. 1 on success; 0 after the failure's message, with
 // the list emptied.
 int LoadReconItems(int account, const char* folder, const FiscalYearNode* year, int thisYear, ReconList* list,
-                   std::optional<YearFolderHold>* keep = nullptr);
+                   std::optional<HeldYearFolder>* keep = nullptr);
 
 // Writes the marks that changed back into that year's records (the
 // previous year's files swapped in and back, and reached, as above), as one
@@ -32,8 +34,11 @@ int LoadReconItems(int account, const char* folder, const FiscalYearNode* year, 
 // failure (told), none. Each line is first known again by the record in its
 // row (its key and figures as loaded, see ReconIdentity): when any is not,
 // the year changed after the load (its lock not honoured) and nothing is
-// written, with words saying so. 1 on success.
-int SaveClearedFlags(const char* folder, const FiscalYearNode* year, int thisYear, const ReconList& list);
+// written, with words saying so. With `held` (the folder the load kept),
+// the marks are written into that very folder, and only while its path
+// still leads there. 1 on success.
+int SaveClearedFlags(const char* folder, const FiscalYearNode* year, int thisYear, const ReconList& list,
+                     std::optional<HeldYearFolder>* held = nullptr);
 
 // The number of items of a list (its end mark not counted).
 int ReconCount(const ReconList& list);

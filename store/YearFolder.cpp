@@ -113,6 +113,9 @@ Outcome Acquire(int fd, const std::string& folder, HeldLock* taken) {
 YearFolder::YearFolder(std::string folder, std::string yy)
     : folder_(std::move(folder)), yy_(std::move(yy)), owner_(OwnedFolder::Open(folder_)) {}
 
+YearFolder::YearFolder(OwnedFolder owner, std::string yy)
+    : folder_(owner.Path()), yy_(std::move(yy)), owner_(std::move(owner)) {}
+
 bool YearFolder::IsRecordFile(const std::string& name) const { return IsYearFileName(name, yy_); }
 
 Look YearFolder::RecordFiles(std::vector<std::string>* names) const {
@@ -273,8 +276,10 @@ std::string YearFolderUnreadableText(const std::string& folder, int error) {
   return FolderRefusal(folder, "read", error);
 }
 
-Outcome YearFolderOpenToChange(const std::string& folder) {
-  const OwnedFolder open = OwnedFolder::Open(folder);
+Outcome YearFolderOpenToChange(const std::string& folder) { return YearFolderOpenToChange(OwnedFolder::Open(folder)); }
+
+Outcome YearFolderOpenToChange(const OwnedFolder& open) {
+  const std::string& folder = open.Path();
   const Look& opened = open.Opened();
   if (opened.NotThere()) return Outcome();
   // Reached through a link, or something else in its place: the program
@@ -363,6 +368,35 @@ Outcome YearFolderHold::Take(const std::string& folder) {
   if (fd < 0) return Outcome();
   HeldLock taken;
   if (const Outcome locked = Acquire(fd, folder, &taken); !locked || taken.fd < 0) return locked;
+  fd_ = taken.fd;
+  kept.push_back(taken);
+  return Outcome();
+}
+
+Outcome YearFolderHold::TakeOn(const OwnedFolder& folder) {
+  if (fd_ >= 0) return Outcome();
+  if (!folder.IsOpen())
+    return Outcome::Failed("The folder " + folder.Path() + " is not open, so it cannot be held",
+                           folder.Opened().answer == LookAnswer::kCannotLook ? folder.Opened().error : ENOENT);
+  const int fd = ::fcntl(folder.Descriptor(), F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return Outcome::FailedCall("The folder " + folder.Path() + " cannot be held");
+  HeldLock taken;
+  if (const HeldLock* own = OwnLockOf(fd)) {
+    ::close(fd);
+    taken = *own;
+    taken.fd = ::fcntl(own->fd, F_DUPFD_CLOEXEC, 0);
+    if (taken.fd < 0) return Outcome::FailedCall("The folder " + folder.Path() + " cannot be held");
+  } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK) return Outcome::Failed(YearFolderInUseText(folder.Path()), error);
+    errno = error;
+    return Outcome::FailedCall("The folder " + folder.Path() + " cannot be locked for this program");
+  } else {
+    struct flock shown = WholeFolder(F_RDLCK);
+    ::fcntl(fd, F_OFD_SETLK, &shown);  // without it the folder only looks free: another open is still refused
+    taken = LockOn(fd);
+  }
   fd_ = taken.fd;
   kept.push_back(taken);
   return Outcome();

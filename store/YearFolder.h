@@ -37,6 +37,9 @@ class YearFolder {
   // The year of two-digit `yy` in `folder`: the folder opened once, as its
   // owner (common/OwnedFolder.h), no part of its path through a link.
   YearFolder(std::string folder, std::string yy);
+  // The year of two-digit `yy` in the folder `owner` opened (its path the
+  // owner's): never opened again by its path.
+  YearFolder(OwnedFolder owner, std::string yy);
 
   const std::string& Folder() const { return folder_; }
   const std::string& YY() const { return yy_; }
@@ -136,6 +139,8 @@ std::string YearFolderUnreadableText(const std::string& folder, int error);
 // installation's year). A look only: it changes nothing, so an operation
 // asks it before it writes anything.
 Outcome YearFolderOpenToChange(const std::string& folder);
+// The same of the folder `folder` opened (its owner), looked at through it.
+Outcome YearFolderOpenToChange(const OwnedFolder& folder);
 
 
 // Locks `folder` for this program while a year in it is open: the lock held
@@ -192,6 +197,12 @@ class YearFolderHold {
   // Failed, as LockYearFolder is, when another program holds `folder`;
   // done without a lock when the folder is not there or takes none.
   Outcome Take(const std::string& folder);
+  // The lock taken on the very folder `folder` holds open (a second
+  // descriptor of it), never on one opened again by its path. Failed, as
+  // Take is, when another program holds it, and when it is not open or the
+  // lock cannot be taken (the errno of the failed call): a lock not taken
+  // is never a success.
+  Outcome TakeOn(const OwnedFolder& folder);
 
  private:
   int fd_ = -1;

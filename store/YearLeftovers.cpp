@@ -53,10 +53,9 @@ Outcome Failed(const std::string& path, const Look& look) {
 
 }  // namespace
 
-bool WorkFolderNamedByAJournal(const std::string& folder, const std::string& name) {
+bool WorkFolderNamedByAJournal(const OwnedFolder& open, const std::string& name) {
   std::vector<std::string> years;
   const std::string head = "yearop" + std::string(DataFormatMajor());
-  const OwnedFolder open = OwnedFolder::Open(folder);
   std::vector<OwnedFolder::Entry> entries;
   const Look listed = open.List(&entries);
   // A folder that cannot be listed may hold any journal.
@@ -67,7 +66,7 @@ bool WorkFolderNamedByAJournal(const std::string& folder, const std::string& nam
   for (const std::string& yy : years) {
     YearOperation op;
     JournalFound found = JournalFound::kNone;
-    (void)ReadYearOperation(folder, yy, &op, &found);
+    (void)ReadYearOperation(YearFolder(open.Again(), yy), &op, &found);
     if (found == JournalFound::kUnreadable || found == JournalFound::kRefused || op.work == name) return true;
   }
   return false;
@@ -85,7 +84,7 @@ Outcome DropYearLeftovers(const YearFolder& year, const std::string& keep) {
       continue;
     const Look another = HoldsAnotherYearsFile(year, e.name);
     if (!another.Known()) return Failed(year.Owner().PathOf(e.name), another);
-    if (another.There() || WorkFolderNamedByAJournal(folder, e.name)) continue;
+    if (another.There() || WorkFolderNamedByAJournal(year.Owner(), e.name)) continue;
     if (!RemoveWorkFolder(year.Owner(), e.name))
       return Outcome::FailedCall("Could not remove " + year.Owner().PathOf(e.name));
   }
@@ -101,6 +100,3 @@ Outcome DropYearLeftovers(const YearFolder& year, const std::string& keep) {
   return Outcome();
 }
 
-Outcome DropYearLeftovers(const std::string& folder, const std::string& yy, const std::string& keep) {
-  return DropYearLeftovers(YearFolder(folder, yy), keep);
-}

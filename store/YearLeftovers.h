@@ -13,6 +13,7 @@
 
 #include "common/Outcome.h"
 
+class OwnedFolder;
 class YearFolder;
 
 // Removes the above from the year's folder (its owner), all but the
@@ -21,10 +22,9 @@ class YearFolder;
 // (naming what) when a removal, a look or the flush failed: nothing is
 // removed on a look that could not tell.
 Outcome DropYearLeftovers(const YearFolder& year, const std::string& keep);
-Outcome DropYearLeftovers(const std::string& folder, const std::string& yy, const std::string& keep);
 
-// Whether a year's journal in `folder`, of any year, names the working
-// folder `name` (or one there cannot be read, or the folder cannot be
-// listed, and so may): it is that journal's, which the start's tidy leaves
-// alone too.
-bool WorkFolderNamedByAJournal(const std::string& folder, const std::string& name);
+// Whether a year's journal in the open folder `folder`, of any year, names
+// the working folder `name` (or one there cannot be read, or the folder
+// cannot be listed, and so may): it is that journal's, which the start's
+// tidy leaves alone too.
+bool WorkFolderNamedByAJournal(const OwnedFolder& folder, const std::string& name);

@@ -27,6 +27,7 @@
 #include "store/YearFolder.h"
 #include "store/YearLeftovers.h"
 #include "store/YearOperationText.h"
+#include "store/YearOperationFolder.h"
 
 namespace {
 
@@ -341,7 +342,7 @@ Outcome UndoRollover(const YearFolder& year, const YearOperation& moved, const W
       if (waiting.answer == LookAnswer::kCannotLook) return LookFailed(JoinPath(work.Path(), name), waiting);
       if (movingIn || waiting.NotThere()) op.names.push_back(name);
     }
-    if (const Outcome written = WriteYearOperation(year.Folder(), year.YY(), op); !written) return written;
+    if (const Outcome written = WriteYearOperation(year, op); !written) return written;
   }
   for (const std::string& name : op.replaced) {
     const Look kept = work.LookAt(name + ".old~");
@@ -549,9 +550,15 @@ bool MayHoldHalfDoneOperation(const YearFolder& year, Look* unlisted) {
 
 OperationOutcome ReadYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id,
                                           YearOperationKind kind, const std::string& year, std::string* why) {
+  return ReadYearOperationOutcome(YearFolder(folder, yy), id, kind, year, why);
+}
+
+OperationOutcome ReadYearOperationOutcome(const YearFolder& held, const std::string& id, YearOperationKind kind,
+                                          const std::string& year, std::string* why) {
   if (!FitsOperationId(id, true)) return OperationOutcome::kNone;
-  const std::string path = JoinPath(folder, YearOperationOutcomeName(yy, id));
-  const RecordText read = ReadOperationRecord(path);
+  const std::string& folder = held.Folder();
+  const std::string path = held.Owner().PathOf(YearOperationOutcomeName(held.YY(), id));
+  const RecordText read = ReadOperationRecord(held.Owner(), YearOperationOutcomeName(held.YY(), id));
   if (read.answer == RecordRead::kNone) return OperationOutcome::kNone;
   if (read.answer == RecordRead::kRead && read.text == YearOperationOutcomeText(id, kind, year, true)) return OperationOutcome::kFinished;
   // A restore is only ever finished there: "undone" is no record it keeps.
@@ -572,9 +579,9 @@ OperationOutcome ReadYearOperationOutcome(const std::string& folder, const std::
   return unreadable ? OperationOutcome::kUnreadable : OperationOutcome::kNotUnderstood;
 }
 
-Outcome RemoveYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id) {
+Outcome RemoveYearOperationOutcome(const YearFolder& year, const std::string& id) {
   if (!FitsOperationId(id, true)) return Outcome();
-  return RemoveOperationRecord(JoinPath(folder, YearOperationOutcomeName(yy, id)));
+  return RemoveOperationRecord(year.Owner(), YearOperationOutcomeName(year.YY(), id));
 }
 
 
@@ -631,22 +638,32 @@ Outcome ReadJournal(const YearFolder& year, YearOperation* op, JournalFound* fou
 
 }  // namespace
 
+Outcome WriteYearOperation(const YearFolder& year, const YearOperation& op) { return WriteJournal(year, op); }
+
 Outcome WriteYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op) {
   return WriteJournal(YearFolder(folder, yy), op);
+}
+
+Outcome ReadYearOperation(const YearFolder& year, YearOperation* op, JournalFound* found) {
+  return ReadJournal(year, op, found);
 }
 
 Outcome ReadYearOperation(const std::string& folder, const std::string& yy, YearOperation* op, JournalFound* found) {
   return ReadJournal(YearFolder(folder, yy), op, found);
 }
 
+Outcome RemoveYearOperation(const YearFolder& year) {
+  return RemoveOperationRecord(year.Owner(), YearOperationName(year.YY()));
+}
+
 Outcome RemoveYearOperation(const std::string& folder, const std::string& yy) {
-  return RemoveOperationRecord(YearOperationPath(folder, yy));
+  return RemoveYearOperation(YearFolder(folder, yy));
 }
 
 namespace {
 
-Outcome Begin(const YearFolder& year, const YearOperation& op);
-Outcome CarryOut(const YearFolder& year, const YearOperation& op);
+Outcome Begin(const HeldYearFolder& held, const YearOperation& op);
+Outcome CarryOut(const HeldYearFolder& held, const YearOperation& op);
 
 // A year's folder that is not open (not there, reached through a link,
 // or that cannot be looked at): an operation begun or carried out there
@@ -661,23 +678,30 @@ Outcome NotOpen(const YearFolder& year) {
 
 // Whatever their removals left in place is named once they are through,
 // done or not.
-Outcome BeginYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op) {
-  const YearFolder year(folder, yy);
-  const Outcome begun = year.Owner().IsOpen() ? Begin(year, op) : NotOpen(year);
+Outcome BeginYearOperation(const HeldYearFolder& held, const YearOperation& op) {
+  const Outcome begun = held.IsOpen() ? Begin(held, op) : NotOpen(held.Year());
   TellNamesLeftInPlace();
   return begun;
 }
 
-Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op) {
-  const YearFolder year(folder, yy);
-  const Outcome done = year.Owner().IsOpen() ? CarryOut(year, op) : NotOpen(year);
+Outcome BeginYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op) {
+  return BeginYearOperation(HeldYearFolder::Open(folder, yy), op);
+}
+
+Outcome CarryOutYearOperation(const HeldYearFolder& held, const YearOperation& op) {
+  const Outcome done = held.IsOpen() ? CarryOut(held, op) : NotOpen(held.Year());
   TellNamesLeftInPlace();
   return done;
 }
 
+Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op) {
+  return CarryOutYearOperation(HeldYearFolder::Open(folder, yy), op);
+}
+
 namespace {
 
-Outcome Begin(const YearFolder& year, const YearOperation& op) {
+Outcome Begin(const HeldYearFolder& held, const YearOperation& op) {
+  const YearFolder& year = held.Year();
   const std::string refused = "The journal " + YearOperationPath(year.Folder(), year.YY()) + " was not written: ";
   if (const Outcome whole = CheckYearOperation(op, year.YY()); !whole) return Outcome::Failed(refused + whole.Text());
   // Each operation begins at one state; the later ones follow from it.
@@ -714,10 +738,11 @@ Outcome Begin(const YearFolder& year, const YearOperation& op) {
     case Operation::kDelete: return Outcome();
     case Operation::kRestore: break;
   }
-  return CarryOut(year, op);
+  return CarryOut(held, op);
 }
 
-Outcome CarryOut(const YearFolder& year, const YearOperation& op) {
+Outcome CarryOut(const HeldYearFolder& held, const YearOperation& op) {
+  const YearFolder& year = held.Year();
   // What the reader accepts, and only that, is acted on, whoever gives it.
   if (const Outcome whole = CheckYearOperation(op, year.YY()); !whole) return whole;
   const Operation what = op.operation;
@@ -763,7 +788,7 @@ Outcome CarryOut(const YearFolder& year, const YearOperation& op) {
   // and so does a deleted year's.
   const bool undone = what == Operation::kRollover && state != State::kCommit;
   const bool deleted = what == Operation::kDelete && state == State::kCommit;
-  if (((undone && op.madeFolder) || deleted) && !RemoveFolderIfEmpty(year.Folder()))
+  if (((undone && op.madeFolder) || deleted) && !held.RemoveIfEmpty())
     return Outcome::FailedCall("Could not remove the folder " + year.Folder());
   return Outcome();
 }
@@ -786,7 +811,8 @@ Outcome KeptJournal(const std::string& folder, const std::string& path, JournalF
 
 // FinishOrUndoHalfDoneOperation once the look at the folder's names found
 // something a half-done operation may have left.
-Outcome FinishOrUndoListed(const YearFolder& year, std::string* told) {
+Outcome FinishOrUndoListed(const HeldYearFolder& held, std::string* told) {
+  const YearFolder& year = held.Year();
   const std::string& folder = year.Folder();
   YearOperation op;
   const std::string path = YearOperationPath(folder, year.YY());
@@ -825,7 +851,7 @@ Outcome FinishOrUndoListed(const YearFolder& year, std::string* told) {
   Outcome done;
   if (op.operation == Operation::kConversion && op.state == State::kPutBack) done = DropStoppedRunMark(year);
   if (done) {
-    done = CarryOut(year, op);
+    done = CarryOut(held, op);
     TellNamesLeftInPlace();
   }
   if (!done && ((op.operation == Operation::kRollover && op.state == State::kCommit) ||
@@ -889,9 +915,9 @@ Outcome FolderRefused(const YearFolder& year, const Look& opened) {
 
 }  // namespace
 
-Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told) {
+Outcome FinishOrUndoHalfDoneOperation(const HeldYearFolder& held, std::string* told) {
   if (told) told->clear();
-  const YearFolder year(folder, yy);
+  const YearFolder& year = held.Year();
   // A folder not there holds nothing half done (the open then says what
   // is missing); one reached through a link, or that cannot be looked at
   // or listed, is refused before anything reads or writes it.
@@ -902,33 +928,27 @@ Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::stri
     if (unlisted.Known()) return Outcome();
     return FolderRefused(year, unlisted);
   }
-  const Outcome whole = FinishOrUndoListed(year, told);
+  const Outcome whole = FinishOrUndoListed(held, told);
   TellNamesLeftInPlace();
   return whole;
 }
 
-bool HalfDoneOperationLeft(const std::string& folder, const std::string& yy) {
+Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told) {
+  return FinishOrUndoHalfDoneOperation(HeldYearFolder::Open(folder, yy), told);
+}
+
+bool HalfDoneOperationLeft(const YearFolder& year) {
   // Only a folder not there holds none. One that cannot be looked at, or
   // is no folder, may hold one, and so may a folder whose names could not
   // all be read (the listing tells): whatever lies there is kept as it is.
-  const YearFolder year(folder, yy);
   if (year.Opened().NotThere()) return false;
   if (!year.Owner().IsOpen()) return true;
   Look unlisted;
   return MayHoldHalfDoneOperation(year, &unlisted) || !unlisted.Known();
 }
 
-bool RemoveWorkFolder(const std::string& work) {
-  if (work.empty()) return true;
-  const OwnedFolder above = OwnedFolder::Open(FolderHolding(work));
-  if (!above.IsOpen()) {
-    // A folder not there holds no working folder; one that cannot be
-    // looked at may.
-    if (above.Opened().NotThere()) return true;
-    errno = above.Opened().answer == LookAnswer::kCannotLook ? above.Opened().error : ELOOP;
-    return false;
-  }
-  return RemoveWorkFolder(above, NameIn(work));
+bool HalfDoneOperationLeft(const std::string& folder, const std::string& yy) {
+  return HalfDoneOperationLeft(YearFolder(folder, yy));
 }
 
 bool RemoveWorkFolder(const OwnedFolder& above, const std::string& name) {
@@ -942,13 +962,6 @@ bool RemoveWorkFolder(const OwnedFolder& above, const std::string& name) {
     return false;
   }
   return EmptyFolder(folder) && RemoveEmptiedFolder(above, name);
-}
-
-bool RemoveFolderIfEmpty(const std::string& folder) {
-  const OwnedFolder above = OwnedFolder::Open(FolderHolding(folder));
-  if (!above.IsOpen() && above.Opened().NotThere()) return true;
-  if (!above.RemoveFolder(NameIn(folder))) return errno == ENOTEMPTY || errno == EEXIST || errno == ENOENT;
-  return above.Sync();
 }
 
 namespace {
@@ -1023,20 +1036,18 @@ Outcome PutBackKeptAsideFile(const OwnedFolder& folder, const std::string& name,
   return Outcome();
 }
 
-Outcome RemoveYearRecordFiles(const std::string& folder, const std::string& yy) {
+Outcome RemoveYearRecordFiles(const YearFolder& year) {
   // A folder that cannot be looked at may still hold them.
-  const YearFolder year(folder, yy);
   if (year.Opened().NotThere()) return Outcome();
   std::vector<std::string> files;
   if (const Look listed = year.RecordFiles(&files); listed.answer != LookAnswer::kFolder)
-    return Outcome::Failed(LookText(folder, listed) + "; " + LookMend(listed), listed.error);
+    return Outcome::Failed(LookText(year.Folder(), listed) + "; " + LookMend(listed), listed.error);
   for (const std::string& name : files)
     if (!year.Owner().Remove(name)) return Outcome::FailedCall("Could not remove " + year.Owner().PathOf(name));
   return year.Flush();
 }
 
-bool MarkRolloverMovingIn(const std::string& work) {
-  const OwnedFolder folder = OwnedFolder::Open(work);
+bool MarkRolloverMovingIn(const OwnedFolder& folder) {
   if (!folder.IsOpen()) return false;
   const std::string shown = folder.PathOf(kMovingInMark);
   StopPoint(shown.c_str());

@@ -47,7 +47,9 @@
 
 #include "common/Outcome.h"
 
+class HeldYearFolder;
 class OwnedFolder;
+class YearFolder;
 
 // The operations a journal records and the states they pass through; the
 // journal gives each by its name ("Rollover", "Move"), from one table.
@@ -111,6 +113,7 @@ Outcome CheckYearOperation(const YearOperation& op, const std::string& yy);
 // else whole over it through a temporary file), syncs it, then flushes the
 // folder. Failed (naming the file) when it could not be, and, writing
 // nothing, when its reader would refuse it (CheckYearOperation).
+Outcome WriteYearOperation(const YearFolder& year, const YearOperation& op);
 Outcome WriteYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op);
 // What the read of a year's journal found.
 enum class JournalFound {
@@ -123,9 +126,11 @@ enum class JournalFound {
 // Done with an empty operation when there is none; failed, saying why, when
 // there is one that cannot be read (with the failed call's errno), is cut
 // short, or is refused; `found` (when given) tells which.
+Outcome ReadYearOperation(const YearFolder& year, YearOperation* op, JournalFound* found = nullptr);
 Outcome ReadYearOperation(const std::string& folder, const std::string& yy, YearOperation* op,
                           JournalFound* found = nullptr);
 // Removes the journal and flushes the folder. Done when none is there.
+Outcome RemoveYearOperation(const YearFolder& year);
 Outcome RemoveYearOperation(const std::string& folder, const std::string& yy);
 
 // Begins operation `op` on year `yy` in `folder`: writes its journal (as
@@ -142,6 +147,11 @@ Outcome RemoveYearOperation(const std::string& folder, const std::string& yy);
 // begins at, or its working folder is not a real folder of the year's own;
 // failed (naming the file) when a step failed: the journal then stays,
 // and whoever opens the year next finishes or undoes it.
+// The year's folder is the one the operation holds (store/YearOperationFolder.h):
+// every step is made in it, and the folder above it removes or makes it.
+// The forms taking a path open it once for one call (its caller holds the
+// year's lock by that path).
+Outcome BeginYearOperation(const HeldYearFolder& year, const YearOperation& op);
 Outcome BeginYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op);
 
 // Carries out the operation the journal records (held by the caller),
@@ -151,6 +161,7 @@ Outcome BeginYearOperation(const std::string& folder, const std::string& yy, con
 // whoever carries it out. Each step may be run again after a stop: it
 // starts from what the folder holds. Failed (the journal stays) when a step
 // failed or what it names is not there.
+Outcome CarryOutYearOperation(const HeldYearFolder& year, const YearOperation& op);
 Outcome CarryOutYearOperation(const std::string& folder, const std::string& yy, const YearOperation& op);
 
 // The record of what became of a named operation whose journal whoever
@@ -172,10 +183,12 @@ std::string YearOperationOutcomeName(const std::string& yy, const std::string& i
 // says. Only kNone, kFinished and kUndone may be acted on: the other two
 // may hide either outcome, and `why` (when given) then gets words naming
 // the record and why it says nothing now.
+OperationOutcome ReadYearOperationOutcome(const YearFolder& folder, const std::string& id, YearOperationKind kind,
+                                          const std::string& year, std::string* why = nullptr);
 OperationOutcome ReadYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id,
                                           YearOperationKind kind, const std::string& year, std::string* why = nullptr);
 // Removes the record and flushes the folder. Done when none is there.
-Outcome RemoveYearOperationOutcome(const std::string& folder, const std::string& yy, const std::string& id);
+Outcome RemoveYearOperationOutcome(const YearFolder& year, const std::string& id);
 // Whether `name` is a record of an operation's outcome, of any year; `id`,
 // when given, then gets the operation's name it carries.
 bool IsYearOperationOutcomeName(const std::string& name, std::string* id = nullptr);
@@ -191,26 +204,22 @@ bool IsYearOperationOutcomeName(const std::string& name, std::string* id = nullp
 // Done when the year's files are whole. Failed with the words that refuse
 // the year when they are not: what was stopped, and the one thing to do
 // inside the programs that makes the year whole.
+Outcome FinishOrUndoHalfDoneOperation(const HeldYearFolder& year, std::string* told = nullptr);
 Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told = nullptr);
 // Whether a half-done operation may still be there (a journal, an earlier
 // version's mark, books set aside): only looks. Only a folder that is not
 // there answers no for certain; one that cannot be looked into or listed,
 // or that is no folder, answers yes, so that nothing there is taken for
 // free or removed on a look that did not answer.
+bool HalfDoneOperationLeft(const YearFolder& year);
 bool HalfDoneOperationLeft(const std::string& folder, const std::string& yy);
 
-// Removes a working folder and everything in it, through the file-system
-// seam, then flushes the folder that held it. No symbolic link is followed:
-// a link or file under its name was never an operation's and stays. False
-// (errno set) when anything is still there after, or the removal may not
-// last.
-bool RemoveWorkFolder(const std::string& work);
-// The same for the working folder `name` of the open folder `above`.
+// Removes the working folder `name` of the open folder `above` and
+// everything in it, through the file-system seam, then flushes `above`.
+// No symbolic link is followed: a link or file under its name was never an
+// operation's and stays. False (errno set) when anything is still there
+// after, or the removal may not last.
 bool RemoveWorkFolder(const OwnedFolder& above, const std::string& name);
-// Removes a folder an operation made when nothing is left in it, and
-// flushes the folder that held it. False (errno set) when the removal
-// failed for another reason than the folder holding files, or the flush.
-bool RemoveFolderIfEmpty(const std::string& folder);
 // A file an earlier copy run kept aside beside its name ("<name>.old~", in
 // the same open folder `folder`) while it put a new one in its place: it
 // goes back under its name when nothing took that name since, and goes only
@@ -224,14 +233,14 @@ bool RemoveFolderIfEmpty(const std::string& folder);
 // failed: nothing is decided then. `changed`: something was renamed or
 // removed, and the caller flushes the folder.
 Outcome PutBackKeptAsideFile(const OwnedFolder& folder, const std::string& name, bool* changed);
-// Removes the record files of year `yy` in `folder` (a folder the year no
-// longer uses: a restore of an older run built it afresh elsewhere), then
-// flushes the folder. Done when the folder is gone. Failed (naming the
-// file) when a removal or the flush failed.
-Outcome RemoveYearRecordFiles(const std::string& folder, const std::string& yy);
-// Leaves in a rollover's working folder the mark that every file the move
-// replaces is kept aside there and the new files begin to move in: from
-// then on, a file the year's folder holds under a moved name and not kept
-// aside is the rollover's, wherever else it lies. False when it could not
-// be made.
-bool MarkRolloverMovingIn(const std::string& work);
+// Removes the record files of the year in its open folder (a folder the
+// year no longer uses: a restore of an older run built it afresh
+// elsewhere), then flushes the folder. Done when the folder is not there.
+// Failed (naming the file) when a removal or the flush failed.
+Outcome RemoveYearRecordFiles(const YearFolder& year);
+// Leaves in a rollover's open working folder the mark that every file the
+// move replaces is kept aside there and the new files begin to move in:
+// from then on, a file the year's folder holds under a moved name and not
+// kept aside is the rollover's, wherever else it lies. False when it could
+// not be made.
+bool MarkRolloverMovingIn(const OwnedFolder& work);

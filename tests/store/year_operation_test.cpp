@@ -440,7 +440,7 @@ TEST_F(YearOperationTest, AStoppedRolloverIsUndoneAndACommittedOneFinishedByAnyO
     // trans408.dat was replaced (kept aside), budge408.dat brought where
     // nothing was, and the moves in began.
     fs::rename(folder + "/trans408.dat", work + "/trans408.dat.old~");
-    ASSERT_TRUE(MarkRolloverMovingIn(work));
+    ASSERT_TRUE(MarkRolloverMovingIn(OwnedFolder::Open(work)));
     Write("trans408.dat", "new");
     Write("budge408.dat", "new");
     ASSERT_TRUE(WriteYearOperation(folder, "08",
@@ -758,7 +758,7 @@ TEST_F(YearOperationTest, TheUndoOfARolloverPutsNoLinkBackInAYearsFilesPlace) {
       fs::remove(folder + "/" + kept);
       if (hard) fs::create_hard_link(outside, work + "/" + kept + ".old~");
       else fs::create_symlink(outside, work + "/" + kept + ".old~");
-      ASSERT_TRUE(MarkRolloverMovingIn(work));
+      ASSERT_TRUE(MarkRolloverMovingIn(OwnedFolder::Open(work)));
       Write("budge408.dat", "new");
       const YearOperation op{K::kRollover, S::kMove, "2008", ".rollover-1.2-3-0", false,
                              {"trans408.dat", "budge408.dat"}, {}};
