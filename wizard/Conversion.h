@@ -21,6 +21,7 @@
 #include "store/Records.h"
 #include "store/YearFolder.h"
 #include "store/YearOperation.h"
+#include "store/YearOperationFolder.h"
 
 class CCmdLine;
 class NewFile;
@@ -168,6 +169,8 @@ class CConversion {
                   // which, and that the year is neither converted nor listed)
   };
   YearState StateOfYear(int y, const std::string& folder, Outcome* unknown) const;
+  // The same of the folder opened as `year`.
+  YearState StateOfYear(int y, const OwnedFolder& year, Outcome* unknown) const;
   // True when `folder` holds record files of year `y` that no run of this
   // wizard left unfinished: the treasurer's books, which may hold entries
   // made since (or books whose owner cannot be told). Whatever any
@@ -273,14 +276,21 @@ class CConversion {
   // `path` did not answer: what was not known, that nothing was touched,
   // and what mends it.
   Outcome NotConverted(int y, const std::string& path, const Look& look) const;
-  // Takes the lock of year `y`'s folder (refused while the program has it
-  // open) and puts back books a stopped conversion left set aside there;
-  // false after recording the failure.
-  bool HoldYearFolder(int y, const std::string& folder);
+  // Takes the lock of year `y`'s folder on the very folder the run opened
+  // (refused while the program has it open) and puts back books a stopped
+  // conversion left set aside there; false after recording the failure.
+  bool HoldYearFolder(int y);
   // Flushes year `y`'s converted folder (and, when the run made it, its
   // entry); false after recording the failure.
   bool FlushYearFolder(int y, bool madeFolder);
-  YearFolder NewYearFolder(int y) const;
+  // Year `y`'s folder as the run holds it: opened once, made when it was
+  // not there, locked on its own descriptor; every step on the year's
+  // files goes through it.
+  const HeldYearFolder& NewYearFolder(int y) const;
+  // The open folder the file at `path` the run writes lies in: the year's
+  // folder the run holds, or the program folder it holds; `alone` gets a
+  // folder opened for that file alone when it lies in neither.
+  const OwnedFolder& FolderOfNew(const std::string& path, OwnedFolder* alone) const;
   // The record and account-group files of year `y` in its new folder.
   std::vector<std::string> YearFiles(int y) const;
   // The mark of a year this wizard is writing or left after a failure:
@@ -337,6 +347,10 @@ class CConversion {
   std::string adultSubunit_;
   int appType_ = 5;
   std::string rootFolder_;
+  // The folders the run writes into, each opened once for the run: the
+  // program folder, and each year's folder (held).
+  OwnedFolder programOwner_;
+  std::vector<HeldYearFolder> heldYears_;
   int fiscalStartMonth_ = -1;
   int fiscalStartYear_ = -1;
   // The last step's outcome: a failure is shown once (by its converter or

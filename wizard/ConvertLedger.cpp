@@ -204,7 +204,8 @@ int CConversion::SettleEquipmentAccount(int y) {
   BYTE bytes[kAccountRecordSize];
   Pack(equipmentAcct_, bytes);
   NewFile out;
-  if (!out.Open(name, "rb+")) last_ = out.OpenFailure(wiz::kErrOpen);
+  OwnedFolder alone;
+  if (!out.Open(FolderOfNew(name, &alone), NameIn(name), "rb+")) last_ = out.OpenFailure(wiz::kErrOpen);
   else if (!out.Seek(static_cast<long>(equipmentAcctRow_) * kAccountRecordSize) || !out.Write(bytes, sizeof bytes))
     Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
   if (!out.Close() && Ok()) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));

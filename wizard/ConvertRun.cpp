@@ -35,13 +35,17 @@ int CConversion::ConvertAll() {
   kept_.clear();
   // A folder that cannot be looked at, or is reached through a link (which
   // the program never follows to the books), is neither made nor converted
-  // into.
-  const Look root = rootFolder_.empty() ? Look{} : LookAt(rootFolder_, LookFor::kFolder);
+  // into. The program folder is opened once (made, with the folders
+  // missing above it, when it was not there) and written through.
+  heldYears_.clear();
+  heldYears_.resize(years_.size());
+  programOwner_ = rootFolder_.empty() ? OwnedFolder() : OwnedFolder::Open(rootFolder_);
+  const Look root = programOwner_.Opened();
   if (!root.Known())
     last_ = Outcome::Failed("The installation folder " + LookText(rootFolder_, root) + "; " + LookMend(root),
                             root.answer == LookAnswer::kCannotLook ? root.error : 0);
   else if (root.NotThere() && !rootFolder_.empty() &&
-           (CallFails(FileCall::kMakeFolder, rootFolder_) || !MakePath(rootFolder_.c_str())))
+           (CallFails(FileCall::kMakeFolder, rootFolder_) || !(programOwner_ = MakeFolders(rootFolder_, false)).IsOpen()))
     FailCall(wiz::FormatErrorTextStr(wiz::kErrCreate, rootFolder_));
   // The program folder's files are this run's until it ends: the program
   // started on the folder would write its configuration again and tidy away
@@ -121,9 +125,11 @@ int CConversion::ConvertYear(int y) {
   }
   if (selected) {
     const std::string& folder = i < newFolders_.size() ? newFolders_[i] : std::string();
-    // The folder itself, never through a link: one that cannot be looked at
-    // is neither made nor converted into.
-    const Look there = folder.empty() ? Look{} : LookAt(folder, LookFor::kFolder);
+    // The folder itself, opened once and used for every step after, never
+    // through a link: one that cannot be looked at is neither made nor
+    // converted into.
+    if (!folder.empty() && i < heldYears_.size()) heldYears_[i] = HeldYearFolder::Open(folder, YearYY(y));
+    const Look there = folder.empty() || i >= heldYears_.size() ? Look{} : heldYears_[i].Opened();
     const bool existed = there.There();
     Outcome unknown;
     YearState state = YearState::kFree;
@@ -133,14 +139,14 @@ int CConversion::ConvertYear(int y) {
     } else if (!there.Known()) {
       last_ = NotConverted(y, folder, there);
       status = kStatusError;
-    } else if (!existed && (folder.empty() || CallFails(FileCall::kMakeFolder, folder) ||
-                            ::mkdir(folder.c_str(), 0700) != 0)) {
+    } else if (!existed && (folder.empty() || i >= heldYears_.size() || CallFails(FileCall::kMakeFolder, folder) ||
+                            !heldYears_[i].Make())) {
       if (folder.empty()) Fail("Could not create FY" + years_[i] + " folder");
       else FailCall("Could not create FY" + years_[i] + " folder");
       status = kStatusError;
-    } else if (!HoldYearFolder(y, folder)) {
+    } else if (!HoldYearFolder(y)) {
       status = kStatusError;
-    } else if (state = StateOfYear(y, folder, &unknown); state == YearState::kNotKnown) {
+    } else if (state = StateOfYear(y, heldYears_[i].Owner(), &unknown); state == YearState::kNotKnown) {
       // Its books may be there, with entries made since: nothing of the
       // folder is touched, and the year is not listed on the strength of it.
       last_ = unknown;
@@ -213,7 +219,7 @@ int CConversion::ConvertOverBooks(int y) {
   // journal beside them has whoever opens the year (any program folder's
   // program, or the next run) put back what a stopped run left: the
   // year's folder's owner writes it before it sets them aside.
-  const YearFolder year = NewYearFolder(y);
+  const HeldYearFolder& year = NewYearFolder(y);
   YearOperation op = ConversionOf(y, YearOperationState::kPutBack);
   if (!SetAsideBooks(y)) {
     PutBackBooks(y);
@@ -226,11 +232,11 @@ int CConversion::ConvertOverBooks(int y) {
     // drops what is left set aside rather than put it back over it.
     op.state = YearOperationState::kDrop;
     if (!FlushYearFolder(y, false)) return PutBackAfter(y, last_);
-    if (const Outcome written = WriteYearOperation(year.Folder(), year.YY(), op); !written)
+    if (const Outcome written = WriteYearOperation(year.Year(), op); !written)
       return SettleAfterFailedDrop(y, written);
     // What is left behind (a copy of books the treasurer chose to replace)
     // is dropped by whoever opens the year next: no box.
-    (void)CarryOutYearOperation(year.Folder(), year.YY(), op);
+    (void)CarryOutYearOperation(year, op);
     return status;
   }
   RemoveConversionOnly(y);
@@ -244,10 +250,10 @@ int CConversion::SettleAfterFailedDrop(int y, const Outcome& written) {
   // year's next open acts on, so the run follows it rather than the
   // failure. Were it to put the books back under a journal that says
   // "Drop", a stop on the way would leave the next open dropping the rest.
-  const YearFolder year = NewYearFolder(y);
+  const HeldYearFolder& year = NewYearFolder(y);
   const std::string& fy = years_[static_cast<std::size_t>(y)];
   YearOperation now;
-  const Outcome read = ReadYearOperation(year.Folder(), year.YY(), &now);
+  const Outcome read = ReadYearOperation(year.Year(), &now);
   const bool conversion = read && !now.year.empty() && now.operation == YearOperationKind::kConversion;
   if (conversion && now.state == YearOperationState::kPutBack) return PutBackAfter(y, written);
   if (!conversion || now.state != YearOperationState::kDrop) {
@@ -260,7 +266,7 @@ int CConversion::SettleAfterFailedDrop(int y, const Outcome& written) {
     return kStatusError;
   }
   // The converted year took effect: it is carried on as any opener would.
-  const bool dropped = static_cast<bool>(CarryOutYearOperation(year.Folder(), year.YY(), now));
+  const bool dropped = static_cast<bool>(CarryOutYearOperation(year, now));
   AddStatusNote(fy + ":\tconverted; " + written.TextWithReason());
   wiz::DispMessage(Sentence(written) + " FY" + fy + " is converted all the same: its journal says so, and the books " +
                        "it replaced " + (dropped ? "have been removed" : "are removed when the year is next opened"),
@@ -290,8 +296,19 @@ std::vector<std::string> CConversion::YearFiles(int y) const {
   return names;
 }
 
-YearFolder CConversion::NewYearFolder(int y) const {
-  return YearFolder(newFolders_[static_cast<std::size_t>(y)], YearYY(y));
+const HeldYearFolder& CConversion::NewYearFolder(int y) const {
+  static const HeldYearFolder none;
+  const std::size_t i = static_cast<std::size_t>(y);
+  return i < heldYears_.size() ? heldYears_[i] : none;
+}
+
+const OwnedFolder& CConversion::FolderOfNew(const std::string& path, OwnedFolder* alone) const {
+  const std::string folder = NormalizePath(FolderHolding(path));
+  for (std::size_t i = 0; i < heldYears_.size() && i < newFolders_.size(); ++i)
+    if (heldYears_[i].IsOpen() && folder == NormalizePath(newFolders_[i])) return heldYears_[i].Owner();
+  if (programOwner_.IsOpen() && folder == NormalizePath(rootFolder_)) return programOwner_;
+  *alone = OwnedFolder::Open(folder);
+  return *alone;
 }
 
 YearOperation CConversion::ConversionOf(int y, YearOperationState state) const {
@@ -309,9 +326,8 @@ int CConversion::SetAsideBooks(int y) {
       Fail("Could not set " + name + " aside: FY" + years_[static_cast<std::size_t>(y)] + " was not converted");
       return Finish();
     }
-  const YearFolder year = NewYearFolder(y);
-  if (const Outcome aside = BeginYearOperation(year.Folder(), year.YY(), ConversionOf(y, YearOperationState::kPutBack));
-      !aside)
+  const HeldYearFolder& year = NewYearFolder(y);
+  if (const Outcome aside = BeginYearOperation(year, ConversionOf(y, YearOperationState::kPutBack)); !aside)
     last_ = Outcome::Failed(aside.TextWithReason() + ": FY" + years_[static_cast<std::size_t>(y)] +
                                 " was not converted",
                             aside.Error());
@@ -321,7 +337,7 @@ int CConversion::SetAsideBooks(int y) {
 void CConversion::PutBackBooks(int y) {
   const Outcome before = last_;
   last_ = Outcome();
-  const YearFolder year = NewYearFolder(y);
+  const HeldYearFolder& year = NewYearFolder(y);
   bool refused = false;
   for (const std::string& name : YearFiles(y)) refused = refused || CallFails(FileCall::kReplace, name);
   // The books put back are the treasurer's again, not this run's: its mark
@@ -334,7 +350,7 @@ void CConversion::PutBackBooks(int y) {
   // the journal, and the year's next open puts them back.
   const Outcome back =
       refused ? Outcome::Failed("a rename was refused")
-              : CarryOutYearOperation(year.Folder(), year.YY(), ConversionOf(y, YearOperationState::kPutBack));
+              : CarryOutYearOperation(year, ConversionOf(y, YearOperationState::kPutBack));
   if (!back)
     Fail(back.TextWithReason() + ": the books of FY" + years_[static_cast<std::size_t>(y)] +
          " are kept in the files ending in " + kSetAsideSuffix + ", and whoever opens the year next puts them back");
@@ -359,28 +375,37 @@ RemovalDone CConversion::RemoveOwn(const std::string& path) const {
     gone.failure = Outcome::FailedCall("Could not remove " + path);
     return gone;
   }
-  gone = RemoveOwnFile(path);
-  if (gone.answer == Removal::kRemoved && !SyncFolderOf(path)) {
+  // Through the folder the run holds it in, never its path.
+  OwnedFolder alone;
+  const OwnedFolder& folder = FolderOfNew(path, &alone);
+  gone = RemoveOwnFile(folder, NameIn(path));
+  if (gone.answer == Removal::kRemoved && !folder.Sync()) {
     gone.answer = Removal::kFailed;
     gone.failure = Outcome::FailedCall("Could not write the folder of " + path + " to the disk");
   }
   return gone;
 }
 
-bool CConversion::HoldYearFolder(int y, const std::string& folder) {
+bool CConversion::HoldYearFolder(int y) {
   const std::string& year = years_[static_cast<std::size_t>(y)];
+  HeldYearFolder& held = heldYears_[static_cast<std::size_t>(y)];
+  const std::string& folder = held.Folder();
   // The program keeps writing into books it has open: they are not replaced
-  // under it, nor converted into while it could open them.
-  if (const Outcome held = LockYearFolder(folder); !held) {
-    Fail("The FY" + year + " folder " + folder +
-         " is open in the program: close the program, then run the conversion again");
+  // under it, nor converted into while it could open them. The lock is
+  // taken on the folder the run opened, and a lock not taken is a refusal.
+  if (const Outcome taken = held.Hold(); !taken) {
+    if (taken.Error() == EWOULDBLOCK)
+      Fail("The FY" + year + " folder " + folder +
+           " is open in the program: close the program, then run the conversion again");
+    else
+      last_ = taken.As("FY" + year + " was not converted: " + taken.Text());
     return false;
   }
   // An operation any program folder's run left half-done in the year (a
   // conversion's books set aside among them) is finished or undone before
   // anything looks at the year.
   std::string told;
-  if (const Outcome whole = FinishOrUndoHalfDoneOperation(folder, YearYY(y), &told); !whole) {
+  if (const Outcome whole = FinishOrUndoHalfDoneOperation(held, &told); !whole) {
     Fail(whole.Text() + "; FY" + year + " was not converted");
     return false;
   }
@@ -390,7 +415,9 @@ bool CConversion::HoldYearFolder(int y, const std::string& folder) {
 
 bool CConversion::FlushYearFolder(int y, bool madeFolder) {
   const std::string& folder = newFolders_[static_cast<std::size_t>(y)];
-  if (!CallFails(FileCall::kSync, folder) && SyncFolder(folder) && (!madeFolder || SyncFolderOf(folder)))
+  const HeldYearFolder& held = NewYearFolder(y);
+  if (!CallFails(FileCall::kSync, folder) && held.IsOpen() && held.Owner().Sync() &&
+      (!madeFolder || held.Above().Sync()))
     return true;
   last_ = Outcome();
   Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, folder));
@@ -408,7 +435,7 @@ void CConversion::RemoveYearOutput(int y, bool madeFolder) {
   if (left.empty() && !RemoveOwn(mark)) left = mark;
   // What a failed removal of the folder leaves is an empty folder, which
   // holds nothing of the treasurer's.
-  if (left.empty() && madeFolder && !CallFails(FileCall::kRemove, folder)) (void)RemoveFolderIfEmpty(folder);
+  if (left.empty() && madeFolder && !CallFails(FileCall::kRemove, folder)) (void)NewYearFolder(y).RemoveIfEmpty();
   // What stands under a name of the year and is none of the run's (a link,
   // a folder) stays where it is: the treasurer learns of it.
   if (const std::string inPlace = YearNamesLeftInPlace("The conversion"); !inPlace.empty())
@@ -423,7 +450,11 @@ void CConversion::RemoveYearOutput(int y, bool madeFolder) {
 
 CConversion::YearState CConversion::StateOfYear(int y, const std::string& folder, Outcome* unknown) const {
   if (folder.empty()) return YearState::kFree;
-  const OwnedFolder year = OwnedFolder::Open(folder);
+  return StateOfYear(y, OwnedFolder::Open(folder), unknown);
+}
+
+CConversion::YearState CConversion::StateOfYear(int y, const OwnedFolder& year, Outcome* unknown) const {
+  const std::string& folder = year.Path();
   const wiz::BooksLook books = wiz::LookForBooks(year, std::to_string(newVersion_) + YearYY(y));
   if (books.found == wiz::BooksLook::Found::kNone) return YearState::kFree;
   if (books.found == wiz::BooksLook::Found::kNeither) {
@@ -514,10 +545,11 @@ std::string CConversion::LeftMarkAdvice(int y) const {
 
 bool CConversion::CreateEmpty(const std::string& name) {
   NewFile out;
+  OwnedFolder alone;
   // Said with the system's words for the call that failed (a write fault
   // is a full disk), or what stands under the name.
   if (WriteFaults(name)) last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrCreate, name), ENOSPC);
-  else if (!out.Open(name, "wb")) last_ = out.OpenFailure(wiz::kErrCreate);
+  else if (!out.Open(FolderOfNew(name, &alone), NameIn(name), "wb")) last_ = out.OpenFailure(wiz::kErrCreate);
   else if (!out.Close()) last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrCreate, name), out.Error());
   else return true;
   return false;
@@ -584,7 +616,8 @@ int CConversion::ConvertRecords(int y, int fileType, const wiz::OldFile& old, in
     return Finish();
   }
   NewFile out;
-  if (!out.Open(newName, "wb+")) {
+  OwnedFolder alone;
+  if (!out.Open(FolderOfNew(newName, &alone), NameIn(newName), "wb+")) {
     last_ = out.OpenFailure(wiz::kErrOpen);
   } else {
     const BYTE* records = reinterpret_cast<const BYTE*>(old.bytes.data());

@@ -44,7 +44,8 @@ int CConversion::ConvertSchedules(int y) {
     BYTE bytes[kScheduleRecordSize];
     Pack(s, bytes);
     NewFile out;
-    if (!out.Open(newName)) last_ = out.OpenFailure(wiz::kErrOpen);
+    OwnedFolder alone;
+    if (!out.Open(FolderOfNew(newName, &alone), NameIn(newName))) last_ = out.OpenFailure(wiz::kErrOpen);
     else if (!out.Write(bytes, sizeof bytes) || !out.Close()) Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, newName));
     return Finish();
   }
@@ -96,7 +97,7 @@ int CConversion::ConvertParticipants(int y) {
   wiz::TakeBadAmounts();
   if (members.found != wiz::OldFile::Found::kRead) {
     last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrOpen, memberName), ENOENT);
-  } else if (!out.Open(newName)) {
+  } else if (OwnedFolder alone; !out.Open(FolderOfNew(newName, &alone), NameIn(newName))) {
     last_ = out.OpenFailure(wiz::kErrOpen);
   } else {
     constexpr std::size_t kSize = OldMemberRecord::Size(1);

@@ -72,7 +72,8 @@ int CConversion::ConvertWorksheets() {
     CreateEmpty(newName);
   } else {
     NewFile out;
-    if (!out.Open(newName)) {
+    OwnedFolder alone;
+    if (!out.Open(FolderOfNew(newName, &alone), NameIn(newName))) {
       last_ = out.OpenFailure(wiz::kErrOpen);
     } else if (records) {
       // A short record at the end ends the copy.
@@ -183,7 +184,8 @@ int CConversion::ConvertConfig() {
   // Written through a temporary file and a rename: a failure leaves the
   // old file (or none), never half of one.
   StopPoint(name.c_str());
-  if (CallFails(FileCall::kReplace, name) || WriteFileAtomic(name.c_str(), text.data(), text.size()) != 0)
+  OwnedFolder alone;
+  if (CallFails(FileCall::kReplace, name) || !FolderOfNew(name, &alone).WriteWhole(NameIn(name), text.data(), text.size()))
     Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
   AddStatus("Configuration", Ok() ? kStatusSuccessful : kStatusFailed);
   return Ok() ? 1 : 0;
@@ -222,8 +224,9 @@ int CConversion::ConvertLabels() {
     last_ = there.failure;
   } else if (there.size < static_cast<long long>(sizeof(MailLabelDef))) {
     const std::vector<MailLabelDef> stocks = PredefinedLabelStocks();
+    OwnedFolder alone;
     if (CallFails(FileCall::kReplace, name) ||
-        WriteFileAtomic(name.c_str(), stocks.data(), stocks.size() * sizeof(MailLabelDef)) != 0)
+        !FolderOfNew(name, &alone).WriteWhole(NameIn(name), stocks.data(), stocks.size() * sizeof(MailLabelDef)))
       Fail(wiz::FormatErrorTextStr(wiz::kErrWrite, name));
   }
   AddStatus("Mailing Labels", Ok() ? kStatusSuccessful : kStatusFailed);

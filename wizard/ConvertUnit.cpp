@@ -101,7 +101,7 @@ int CConversion::ConvertUnit(int y) {
     last_ = old.refusal;
   } else if (old.found == wiz::OldFile::Found::kMissing) {
     last_ = Outcome::Failed(wiz::FormatErrorTextStr(wiz::kErrOpen, oldName), ENOENT);
-  } else if (!out.Open(newName)) {
+  } else if (OwnedFolder alone; !out.Open(FolderOfNew(newName, &alone), NameIn(newName))) {
     last_ = out.OpenFailure(wiz::kErrOpen);
   } else {
     std::string key, value;

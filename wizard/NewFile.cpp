@@ -27,8 +27,9 @@ std::string NotOwnFile(const struct stat& st) {
 
 }  // namespace
 
-bool NewFile::Open(const std::string& name, const char* mode) {
+bool NewFile::Open(const OwnedFolder& folder, const std::string& leaf, const char* mode) {
   Close();
+  const std::string name = folder.PathOf(leaf);
   name_ = name;
   refused_.clear();
   failed_ = false;
@@ -40,11 +41,9 @@ bool NewFile::Open(const std::string& name, const char* mode) {
     error_ = errno;
     return false;
   }
-  // Through the owner of its folder, never through a link nor waiting on a
-  // FIFO; emptied only once it is known to be the user's own file.
-  const std::size_t slash = name.rfind('/');
-  const OwnedFolder folder =
-      OwnedFolder::Open(slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash));
+  // Through the owner of its folder, the one the run opened, never through
+  // a link nor waiting on a FIFO; emptied only once it is known to be the
+  // user's own file.
   if (!folder.IsOpen()) {
     refused_ = LookText(folder.Path(), folder.Opened());
     if (refused_.empty()) refused_ = "its folder is not there";
@@ -55,7 +54,7 @@ bool NewFile::Open(const std::string& name, const char* mode) {
   const bool update = std::strchr(mode, '+') != nullptr;
   const int flags = (update ? O_RDWR : O_WRONLY) | (make ? O_CREAT : 0) | (std::strchr(mode, 'x') ? O_EXCL : 0) |
                     O_NONBLOCK | O_NOCTTY;
-  const int fd = folder.OpenFile(name.substr(slash == std::string::npos ? 0 : slash + 1), flags, 0600);
+  const int fd = folder.OpenFile(leaf, flags, 0600);
   if (fd < 0) {
     error_ = errno;
     // A pipe with no reader refuses an open for writing that does not wait.

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "common/Outcome.h"
+#include "common/OwnedFolder.h"
 #include "platform/base/types.h"
 
 class NewFile {
@@ -22,9 +23,11 @@ class NewFile {
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
 
+  // Opens `name` in the open folder `folder` (the one the run holds the
+  // file's folder by), never reaching that folder again by its path.
   // `mode` as for fopen: "wb" and "wb+" make the file or empty the user's
   // own ("wbx": make it new only), "rb+" opens the user's own for update.
-  bool Open(const std::string& name, const char* mode = "wb");
+  bool Open(const OwnedFolder& folder, const std::string& name, const char* mode = "wb");
   bool IsOpen() const { return file_ != nullptr; }
   const std::string& Name() const { return name_; }
   // Why the open failed, for a message: what stands under the name when it

@@ -296,14 +296,15 @@ class ConvertOverFailing : public ConvertOver {
     const long temp = std::find_if(log.begin(), log.end(), [&](const std::string& line) {
                         return line.rfind("Open " + journal + ".", 0) == 0;
                       }) - log.begin();
-    write.first = temp - 2;
+    // The folder's flush, through the folder the run holds, just before.
+    write.first = temp - 1;
     write.rename = at("Rename " + journal);
     write.end = write.rename;
     while (write.end < static_cast<long>(log.size()) && log[static_cast<std::size_t>(write.end)].rfind("Unlink ", 0) != 0)
       ++write.end;
     ASSERT_LT(write.rename, static_cast<long>(log.size())) << ::testing::PrintToString(log);
     ASSERT_GE(write.first, 0);
-    ASSERT_EQ(log[static_cast<std::size_t>(write.first)], "Open " + Year()) << ::testing::PrintToString(log);
+    ASSERT_EQ(log[static_cast<std::size_t>(write.first)], "Sync " + Year()) << ::testing::PrintToString(log);
     ASSERT_GE(write.end - write.rename, 2) << ::testing::PrintToString(log);
   }
   // The year as its next open leaves it, the run's mark aside: the old

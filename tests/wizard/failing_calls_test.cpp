@@ -171,7 +171,7 @@ TEST_F(FailingCallsTest, AFailedCreationSaysWhy) {
     const char* told;
   } cases[] = {
       {"open", "udata4.dat", EROFS, "/udata4.dat: Read-only file system."},
-      {"mkdir", "fy2008", EACCES, "Could not create FY2008 folder: Permission denied."},
+      {"mkdirat", "fy2008", EACCES, "Could not create FY2008 folder: Permission denied."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.told);
