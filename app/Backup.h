@@ -17,32 +17,40 @@
 #include "app/BackupManifest.h"
 #include "common/Outcome.h"
 
-// Flag bits of BackupFiles and RestoreData.
+class OwnedFolder;
+class YearFolder;
+
+// Flag bits of RestoreData.
 inline constexpr int BACKUP_RECORD_FILES = 1;
 inline constexpr int BACKUP_PROGRAM_FILES = 2;
 
-// Copies the record files of the year of two-digit `yy` (those of
-// store/YearFiles.h found in the folder) and, with
-// BACKUP_PROGRAM_FILES, the program files. Direction 1 copies from
-// `folderA` (record files) and `programFolder` to `folderB`; direction 0
-// copies from `folderB` back, leaving the configuration's copy where it is.
-// Done when everything was copied; failed after a failure it has shown
-// (nothing of the destination changed), or cancelled when a cancel was
-// requested.
-Outcome BackupFiles(const char* yy, const char* programFolder, const char* folderA, const char* folderB,
-                    int direction, int flags);
-// The same, filling `whole` with the names (in the destination folder) of
-// the files that arrived as copies of their sources: an empty stand-in for
-// a program file that could not be copied is not among them.
-Outcome BackupFiles(const char* yy, const char* programFolder, const char* folderA, const char* folderB,
-                    int direction, int flags, std::vector<std::string>* whole);
+// Copies the record files of the year (its folder `year`, opened once)
+// and the program files of the open program folder `program` into the open
+// folder `set` (the new set's working folder), each through the owners of
+// the folders it lies in. Done when everything was copied, its names (in
+// `set`) of the files that arrived as copies of their sources in `whole`:
+// an empty stand-in for a program file that could not be copied is not
+// among them. Failed after a failure it has shown (nothing of `set`
+// changed), among them a year's folder that is not there or holds none of
+// the year's record files (no set is ever made without the year's books);
+// cancelled when a cancel was requested.
+Outcome BackupFiles(const YearFolder& year, const OwnedFolder& program, const OwnedFolder& set,
+                    std::vector<std::string>* whole);
+
+// Why the loaded year cannot be backed up now for want of its books: its
+// folder is not there (a disk taken away), holds none of its record files
+// (the empty mount point left of one) or cannot be read; the words, with
+// what to do (mount it first), or empty when its books are there.
+std::string LoadedYearBooksMissingText();
 
 // Backs the loaded year up into `folder` (made when missing); its record
 // files are closed meanwhile and opened again after. A folder holding
 // another year's set (or record files) is refused. The new set is made
 // whole in a working folder of `folder` and only then replaces the set
 // there, so that a stop at any point leaves the old set or the new one
-// whole (the journal finishes or undoes it at the next start).
+// whole (the journal finishes or undoes it at the next start). A year
+// whose folder holds none of its books is refused, told, before anything
+// is made (LoadedYearBooksMissingText).
 void BackupData(const char* folder);
 
 // Restores year `yy` from the backup set in `restoreFolder` (checked whole
@@ -54,6 +62,21 @@ void BackupData(const char* folder);
 // one whole (the journal finishes or undoes it at the next start). Says
 // when it is done, or what kept it from finishing.
 void RestoreData(const char* dataFolder, const char* restoreFolder, const char* yy, int newYear, int flags);
+
+// The words that tell fiscal year `year` restored: the folder it was
+// restored into, and, for a year the list did not name before
+// (`listedBefore` false), that it is listed there now and that books of it
+// in any other folder were not touched.
+std::string RestoredText(const char* year, const std::string& folder, bool listedBefore);
+
+// Lists fiscal year `year`, which the list does not name, again where its
+// books lie, in its own folder `folder` (a year taken off the list while
+// its drive was away): the folder held from its first look on, a half-done
+// operation there settled, its own unit file dating the books within that
+// year, its records opening and passing the data integrity check; then the
+// configuration names it there. Nothing of the books is copied or
+// replaced. Told either way; true when listed.
+bool ListYearFolderAgain(const char* year, const std::string& folder);
 
 // Opens the loaded year again; when it does not open, no table stays half
 // loaded: the files are closed and the program quits with code 1 after
@@ -72,21 +95,25 @@ void XferRestore(int save, char* year, char* folder, int* systemFiles);
 using CopyStepGate = std::function<bool(const char* path)>;
 void SetCopyStepGate(CopyStepGate gate);
 
-// Copies one file to `target` (synced, its size checked, through the copy
-// gate); `shownAs` names the destination in the failure's text. A restore's
-// copy gives the `expected` size and checksum of the set's manifest: what
-// is copied must be what the set's check read (no byte past that size is
-// read), else the copy is removed and failed.
-Outcome CopySyncedFile(const std::string& source, const std::string& target, const std::string& shownAs,
-                       const BackupSetFile* expected = nullptr);
+// Copies `source` of the open folder `from` to `target` in the open folder
+// `to` (synced, its size checked, through the copy gate); `shownAs` names
+// the destination in the failure's text. Neither is opened through a link,
+// and the target is made afresh. A restore's copy gives the `expected` size
+// and checksum of the set's manifest: what is copied must be what the set's
+// check read (no byte past that size is read), else the copy is removed and
+// failed.
+Outcome CopySyncedFile(const OwnedFolder& from, const std::string& source, const OwnedFolder& to,
+                       const std::string& target, const std::string& shownAs, const BackupSetFile* expected = nullptr);
 
 // The program files a backup set holds: the progress caption, the program
-// file, the stem of its copy ("<stem><V>.bu") and whether the set needs it.
+// file, the stem of its copy ("<stem><V>.bu"), whether the set needs it, and
+// the most bytes its copy may hold (what its reader takes of the file).
 struct ProgramFileCopy {
   const char* caption;
   std::string file;
   std::string stem;
   bool required;
+  long long mostBytes;
 };
 std::vector<ProgramFileCopy> ProgramFileCopies(const char* programFolder);
 

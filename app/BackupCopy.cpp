@@ -1,5 +1,7 @@
-// The copy routine shared by backup, restore and the rollover: a run of files
-// copied to temporary names, checked, and renamed into place together.
+// The copy routine of the backup and the restore: a run of files copied to
+// temporary names in the set's working folder, checked, and renamed into
+// place together; and one file copied as a restore copies it. Every file is
+// opened through the owner of the folder it lies in, never by a path.
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -29,6 +31,8 @@
 #include "common/StrUtil.h"
 #include "common/UnitSettings.h"
 #include "common/UnitVocab.h"
+#include "reports/MailLabel.h"
+#include "reports/Worksheet.h"
 #include "store/DataFiles.h"
 #include "store/YearFolder.h"
 
@@ -41,16 +45,18 @@ CopyStepGate& Gate() {
 
 bool GateAdmits(const std::string& path) { return !Gate() || Gate()(path.c_str()); }
 
-// One file of a run.
+// One file of a run: names in the folders it is copied from and into,
+// each open.
 struct CopyItem {
   std::string caption;  // progress caption
+  const OwnedFolder* from = nullptr;
   std::string source;
+  const OwnedFolder* at = nullptr;
   std::string destination;
-  const OwnedFolder* at = nullptr;  // the destination's folder, open
-  bool required = true;       // a failure stops the run
+  bool required = true;        // a failure stops the run
   bool missingSource = false;  // the copy is an empty file
-  std::string temporary;      // filled while the run goes on
-  std::string keptAside;      // the replaced destination, while renaming
+  std::string temporary;       // filled while the run goes on
+  std::string keptAside;       // the replaced destination, while renaming
   bool hadDestination = false;
   bool placed = false;
   bool whole = false;  // a copy of its source, not an empty stand-in
@@ -64,16 +70,18 @@ Outcome CopyFailure(const char* what, const std::string& path) {
   return Outcome::FailedCall(std::string(what) + " " + path);
 }
 
-// Opens `source` for reading, never through a symbolic link, and only a
-// regular file: a year's folder or a backup set copied in may hold a link
-// under a record file's name, which would have the copy take whatever it
-// points to (a FIFO's read would wait for ever). Null, errno set, when not.
-std::FILE* OpenCopySource(const std::string& source) {
-  const int fd = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+// Opens `source` of the open folder `folder` for reading, never through a
+// symbolic link, and only a regular file: a year's folder or a backup set
+// copied in may hold a link under a record file's name, which would have
+// the copy take whatever it points to (a FIFO's read would wait for ever).
+// Null, errno set, when not.
+std::FILE* OpenCopySource(const OwnedFolder& folder, const std::string& source) {
+  const int fd = folder.OpenToRead(source);
   if (fd < 0) return nullptr;
   struct stat st {};
   const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  std::FILE* in = regular ? ::fdopen(fd, "rb") : nullptr;
+  // Blocking again once it is known to be a regular file.
+  std::FILE* in = regular && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 ? ::fdopen(fd, "rb") : nullptr;
   if (!in) {
     const int error = regular ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     ::close(fd);
@@ -105,19 +113,21 @@ int MakeCopyTarget(const OwnedFolder& folder, const std::string& name) {
   return fd;
 }
 
-// Copies `source` to `targetName` (a name the caller chose, in the open
-// folder `folder`), synced, and checks the copy's size, and with `expected`
-// its checksum too, against what the set's check read; `shownAs` names the
-// destination in a message. A failure names the file.
-Outcome CopyFilesToDisks(const std::string& source, const OwnedFolder& folder, const std::string& targetName,
-                         const std::string& shownAs, const BackupSetFile* expected) {
+// Copies `sourceName` of the open folder `from` to `targetName` (a name the
+// caller chose, in the open folder `folder`), synced, and checks the copy's
+// size, and with `expected` its checksum too, against what the set's check
+// read; `shownAs` names the destination in a message. A failure names the
+// file.
+Outcome CopyFilesToDisks(const OwnedFolder& from, const std::string& sourceName, const OwnedFolder& folder,
+                         const std::string& targetName, const std::string& shownAs, const BackupSetFile* expected) {
   const std::string target = folder.PathOf(targetName);
+  const std::string source = from.PathOf(sourceName);
   const auto fail = CopyFailure;
   if (SameFolderPath(source, shownAs)) {
     errno = 0;
     return fail("A file cannot be copied onto itself:", shownAs);
   }
-  std::FILE* in = OpenCopySource(source);
+  std::FILE* in = OpenCopySource(from, sourceName);
   if (!in) return fail("Could not open source file", source);
   struct stat st;
   const long long size = ::fstat(fileno(in), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
@@ -146,11 +156,7 @@ Outcome CopyFilesToDisks(const std::string& source, const OwnedFolder& folder, c
       break;
     }
     if (n > 0) {
-      if (!CheckDiskSpace(FolderHolding(target).c_str(), static_cast<unsigned long>(n))) {
-        errno = ENOSPC;
-        problem = "Could not write destination file";
-        break;
-      }
+      // A full disk fails the write itself (ENOSPC), told with the file.
       if (!filecalls::WriteAll(out, buffer.data(), n, target)) {
         problem = "Could not write destination file";
         break;
@@ -184,10 +190,11 @@ Outcome CopyFilesToDisks(const std::string& source, const OwnedFolder& folder, c
   return Outcome();
 }
 
-// Copies `item.source` to its temporary name and checks the copy's size.
+// Copies the item's source to its temporary name and checks the copy's size.
 Outcome CopyToTemporary(CopyItem& item) {
   item.temporary = item.destination + ".part~";
-  const Outcome copied = CopyFilesToDisks(item.source, *item.at, NameIn(item.temporary), item.destination, nullptr);
+  const Outcome copied =
+      CopyFilesToDisks(*item.from, item.source, *item.at, item.temporary, item.at->PathOf(item.destination), nullptr);
   if (!copied) item.temporary.clear();
   return copied;
 }
@@ -196,15 +203,15 @@ Outcome CopyToTemporary(CopyItem& item) {
 // failed: the set stays complete and says the file was missing.
 Outcome EmptyTemporary(CopyItem& item) {
   item.temporary = item.destination + ".part~";
-  const int fd = GateAdmits(item.temporary) ? MakeCopyTarget(*item.at, NameIn(item.temporary)) : -1;
-  if (fd < 0 || !filecalls::Close(fd, item.temporary))
-    return CopyFailure("Could not write destination file", item.destination);
+  const int fd = GateAdmits(item.at->PathOf(item.temporary)) ? MakeCopyTarget(*item.at, item.temporary) : -1;
+  if (fd < 0 || !filecalls::Close(fd, item.at->PathOf(item.temporary)))
+    return CopyFailure("Could not write destination file", item.at->PathOf(item.destination));
   return Outcome();
 }
 
 void DropTemporaries(std::vector<CopyItem>& items) {
   for (CopyItem& item : items)
-    if (!item.temporary.empty() && !item.placed) (void)item.at->RemovePlain(NameIn(item.temporary));
+    if (!item.temporary.empty() && !item.placed) (void)item.at->RemovePlain(item.temporary);
 }
 
 // Puts back what the placed items replaced, newest first.
@@ -213,9 +220,9 @@ void UnplaceAll(std::vector<CopyItem>& items) {
     CopyItem& item = items[j];
     if (!item.placed) continue;
     if (item.hadDestination)
-      (void)item.at->RenamePlain(NameIn(item.keptAside), NameIn(item.destination));
+      (void)item.at->RenamePlain(item.keptAside, item.destination);
     else
-      (void)item.at->RemovePlain(NameIn(item.destination));
+      (void)item.at->RemovePlain(item.destination);
     item.placed = false;
     item.temporary.clear();
   }
@@ -228,24 +235,26 @@ Outcome PlaceAll(std::vector<CopyItem>& items) {
   for (std::size_t i = 0; i < items.size() && failed == items.size(); ++i) {
     CopyItem& item = items[i];
     if (item.temporary.empty()) continue;
-    // A destination that cannot be looked at is never replaced.
-    const Look there = item.at->LookAt(NameIn(item.destination), LookFor::kFile);
-    if (there.answer == LookAnswer::kCannotLook) {
-      errno = there.error;
+    // A destination that cannot be looked at is never replaced, and what
+    // the program never makes under its name (a folder, a link, a pipe) is
+    // never taken for a file to keep aside: the run stops, naming it.
+    const Look there = item.at->LookAt(item.destination, LookFor::kFile);
+    if (there.answer == LookAnswer::kCannotLook || there.answer == LookAnswer::kNotItsKind) {
+      errno = there.answer == LookAnswer::kCannotLook ? there.error : EEXIST;
       failed = i;
       break;
     }
     item.hadDestination = !there.NotThere();
     if (item.hadDestination) {
       item.keptAside = item.destination + ".old~";
-      if (!item.at->Rename(NameIn(item.destination), NameIn(item.keptAside))) {
+      if (!item.at->Rename(item.destination, item.keptAside, false)) {
         item.hadDestination = false;
         failed = i;
         break;
       }
     }
-    if (!GateAdmits(item.destination) || !item.at->Rename(NameIn(item.temporary), NameIn(item.destination))) {
-      if (item.hadDestination) (void)item.at->RenamePlain(NameIn(item.keptAside), NameIn(item.destination));
+    if (!GateAdmits(item.at->PathOf(item.destination)) || !item.at->Rename(item.temporary, item.destination)) {
+      if (item.hadDestination) (void)item.at->RenamePlain(item.keptAside, item.destination);
       item.hadDestination = false;
       failed = i;
       break;
@@ -255,19 +264,16 @@ Outcome PlaceAll(std::vector<CopyItem>& items) {
   // The renames last only once their folders reached the disk; until then
   // the replaced files stay aside.
   std::string unsynced;
-  if (failed == items.size() && !items.empty()) {
-    if (!items.front().at->Sync()) unsynced = items.front().destination;
-    else if (!items.back().at->Sync()) unsynced = items.back().destination;
-  }
+  if (failed == items.size() && !items.empty() && !items.front().at->Sync()) unsynced = items.front().at->Path();
   if (failed != items.size() || !unsynced.empty()) {
     const Outcome failure = CopyFailure("Could not put the copy in place:",
-                                        unsynced.empty() ? items[failed].destination : FolderHolding(unsynced));
+                                        unsynced.empty() ? items[failed].at->PathOf(items[failed].destination) : unsynced);
     UnplaceAll(items);
     DropTemporaries(items);
     return failure;
   }
   for (CopyItem& item : items)
-    if (item.hadDestination) (void)item.at->RemovePlain(NameIn(item.keptAside));
+    if (item.hadDestination) (void)item.at->RemovePlain(item.keptAside);
   return Outcome();
 }
 
@@ -282,79 +288,78 @@ std::string CopyName(const std::string& caption) {
 
 void SetCopyStepGate(CopyStepGate gate) { Gate() = std::move(gate); }
 
-Outcome CopySyncedFile(const std::string& source, const std::string& target, const std::string& shownAs,
-                       const BackupSetFile* expected) {
-  // The target lies in a year's folder or the program folder: opened as
-  // their owner opens them, never through a link.
-  return CopyFilesToDisks(source, OwnedFolder::Open(FolderHolding(target)), NameIn(target), shownAs, expected);
+Outcome CopySyncedFile(const OwnedFolder& from, const std::string& source, const OwnedFolder& to,
+                       const std::string& target, const std::string& shownAs, const BackupSetFile* expected) {
+  return CopyFilesToDisks(from, source, to, target, shownAs, expected);
 }
 
 std::vector<ProgramFileCopy> ProgramFileCopies(const char* programFolder) {
+  // The notes are the treasurer's own text, opened in the notepad the
+  // preferences name (no reader of the program's bounds them): as much as
+  // a long text file ever holds.
+  constexpr long long kNotesMostBytes = 16LL << 20;
   return {
-      {"Configuration...", ConfigFileName, "cnfg", true},
-      {"Unit settings...", UnitSettingsPath(programFolder), "unitset", true},
-      {"Preferences...", SettingsFileName, "udata", false},
-      {"Worksheets...", WorksheetFileName, "worksht", false},
-      {"Labels...", MailLabelFileName, "labels", false},
-      {"Notepad...", JoinPath(programFolder, NotepadFileName), "notes", false},
+      {"Configuration...", ConfigFileName, "cnfg", true, kConfigFileLimit},
+      {"Unit settings...", UnitSettingsPath(programFolder), "unitset", true, kUnitSettingsLimit},
+      {"Preferences...", SettingsFileName, "udata", false, kSettingsFileLimit},
+      {"Worksheets...", WorksheetFileName, "worksht", false, kWorksheetFileLimit},
+      {"Labels...", MailLabelFileName, "labels", false, kMailLabelFileLimit},
+      {"Notepad...", JoinPath(programFolder, NotepadFileName), "notes", false, kNotesMostBytes},
   };
-}
-
-Outcome BackupFiles(const char* yy, const char* programFolder, const char* folderA, const char* folderB,
-                    int direction, int flags) {
-  return BackupFiles(yy, programFolder, folderA, folderB, direction, flags, nullptr);
 }
 
 namespace {
 
-// The year's record files of `from`, each to its place in the open folder
-// `to`. Failed when the year's folder could not be listed: what it holds is
-// not known, and no set is made of part of it.
-Outcome AddRecordCopies(const char* yy, const std::string& from, const OwnedFolder& to, std::vector<CopyItem>* items) {
-  const YearFolder year(from, yy);
+// The year's record files, each to its place in the open folder `to`.
+// Failed when the year's folder could not be listed, or holds none of the
+// year's record files (not there: removed, or on a disk that is not
+// mounted): no set is made of part of the books, nor of none of them.
+Outcome AddRecordCopies(const YearFolder& year, const OwnedFolder& to, std::vector<CopyItem>* items) {
   std::vector<std::string> names;
-  if (const Look listed = year.RecordFiles(&names); listed.answer != LookAnswer::kFolder && !listed.NotThere())
-    return Outcome::Failed("Could not read the fiscal year's folder: " + LookText(from, listed) + "; " +
+  const Look listed = year.RecordFiles(&names);
+  if (listed.answer != LookAnswer::kFolder && !listed.NotThere())
+    return Outcome::Failed("Could not read the fiscal year's folder: " + LookText(year.Folder(), listed) + "; " +
                                LookMend(listed),
                            listed.error);
+  if (names.empty())
+    return Outcome::Failed("The backup was not made: the fiscal year's folder " + year.Folder() +
+                           (listed.NotThere() ? " is not there" : " holds none of its files") +
+                           ", so a backup would hold none of its books. If the year lies on a disk that is not "
+                           "mounted, mount it first");
   std::vector<OwnedFolder::Entry> there;
   (void)to.List(&there);
   for (const std::string& name : names) {
     CopyItem item;
     item.caption = name + "...";
-    item.source = JoinPath(from, name);
+    item.from = &year.Owner();
+    item.source = name;
     // A file of the same name in another case (made elsewhere) is the one
     // the store opens: it is the one replaced.
-    item.destination = to.PathOf(YearFolder::NameAsListed(there, name));
+    item.destination = YearFolder::NameAsListed(there, name);
     item.at = &to;
     items->push_back(item);
   }
   return Outcome();
 }
 
-// The program files, to the backup folder (`direction` 1) or back. Failed
-// when a file the program needs is missing.
-Outcome AddProgramCopies(const char* programFolder, const OwnedFolder& backupFolder, const OwnedFolder& program,
-                         int direction, std::vector<CopyItem>* items) {
+// The program files of the open program folder, to the backup's folder.
+// Failed when a file the program needs is missing.
+Outcome AddProgramCopies(const OwnedFolder& program, const OwnedFolder& backupFolder, std::vector<CopyItem>* items) {
   const std::string major = DataFormatMajor();
-  const auto bu = [&](const std::string& stem) { return backupFolder.PathOf(stem + major + ".bu"); };
-  for (const ProgramFileCopy& f : ProgramFileCopies(programFolder)) {
-    // The configuration names this installation's folders; it is never
-    // copied back.
-    if (!direction && f.stem == "cnfg") continue;
+  for (const ProgramFileCopy& f : ProgramFileCopies(program.Path().c_str())) {
     CopyItem item;
     item.caption = f.caption;
-    item.source = direction ? f.file : bu(f.stem);
-    item.destination = direction ? bu(f.stem) : f.file;
+    item.from = &program;
+    item.source = NameIn(f.file);
+    item.destination = f.stem + major + ".bu";
     item.required = f.required;
-    item.at = direction ? &backupFolder : &program;
-    const bool isNotes = f.stem == "notes";
+    item.at = &backupFolder;
     // A look that cannot tell is no file missing: the copy's open says why.
-    if (LookAt(item.source, LookFor::kFile).NotThere()) {
-      if (item.required) return CopyFailure("Could not open source file", item.source);
+    if (program.LookAt(item.source, LookFor::kFile).NotThere()) {
+      if (item.required) return CopyFailure("Could not open source file", f.file);
       // A program file the installation has not made yet: its copy is an
-      // empty file. Restoring one a backup lacks keeps the program's own.
-      if (!direction || isNotes) continue;
+      // empty file (the notes have none).
+      if (f.stem == "notes") continue;
       item.missingSource = true;
     }
     items->push_back(item);
@@ -363,24 +368,23 @@ Outcome AddProgramCopies(const char* programFolder, const OwnedFolder& backupFol
 }
 
 // Copies each item beside its place; done when all arrived (`left` names
-// the optional ones a backup goes on without).
-Outcome CopyAllAside(std::vector<CopyItem>& items, int direction, int total, std::vector<std::string>* left) {
+// the optional ones the backup goes on without).
+Outcome CopyAllAside(std::vector<CopyItem>& items, int total, std::vector<std::string>* left) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     CopyItem& item = items[i];
     if (IsCancelRequested()) return Outcome::Cancelled();
     ReportProgress(item.caption.c_str(), static_cast<int>(i) + 1, total);
-    // A backup keeps going without an optional program file: the new set
+    // The backup keeps going without an optional program file: the new set
     // has no copy of it (its manifest names none), and a copy an earlier
-    // set left in the folder stays. A restore changes nothing unless every
-    // file arrived.
-    const bool optional = !item.required && direction;
+    // set left in the folder stays.
+    const bool optional = !item.required;
     if (item.missingSource) {
       const Outcome standIn = EmptyTemporary(item);
       if (standIn) continue;
       if (!optional) return standIn;
       // No stand-in either: the earlier set's file stays where it is.
       left->push_back("the " + CopyName(item.caption) + " copy (" + std::strerror(standIn.Error()) + ")");
-      (void)item.at->RemovePlain(NameIn(item.temporary));
+      (void)item.at->RemovePlain(item.temporary);
       item.temporary.clear();
       continue;
     }
@@ -397,43 +401,22 @@ Outcome CopyAllAside(std::vector<CopyItem>& items, int direction, int total, std
 
 }  // namespace
 
-Outcome BackupFiles(const char* yy, const char* programFolder, const char* folderA, const char* folderB,
-                    int direction, int flags, std::vector<std::string>* whole) {
+Outcome BackupFiles(const YearFolder& year, const OwnedFolder& program, const OwnedFolder& set,
+                    std::vector<std::string>* whole) {
   if (whole) whole->clear();
-  const std::string yearFolder = folderA;
-  const std::string backupFolder = folderB;
-  if (SameFolderPath(yearFolder, backupFolder) ||
-      (flags & BACKUP_PROGRAM_FILES && SameFolderPath(programFolder, backupFolder))) {
-    Outcome same = Outcome::Failed("Backup Path:  May not be the same as the original data path");
-    same.Show(MSG_WARNING);
-    return same;
-  }
-  // The folders copied into, each opened once: the backup's, which the
-  // treasurer picked (a link on its way followed, as the treasurer sees
-  // it); a year's and the program folder, never through a link.
-  const OwnedFolder backupOwner = OwnedFolder::OpenPicked(backupFolder);
-  const OwnedFolder yearOwner = OwnedFolder::Open(yearFolder);
-  const OwnedFolder programOwner = OwnedFolder::Open(programFolder);
   std::vector<CopyItem> items;
-  if (flags & BACKUP_RECORD_FILES) {
-    if (Outcome added = AddRecordCopies(yy, direction ? yearFolder : backupFolder,
-                                        direction ? backupOwner : yearOwner, &items);
-        !added) {
-      added.Show(MSG_FATAL);
-      return added;
-    }
+  if (Outcome added = AddRecordCopies(year, set, &items); !added) {
+    added.Show(added.Error() ? MSG_FATAL : MSG_WARNING);
+    return added;
   }
-  if (flags & BACKUP_PROGRAM_FILES) {
-    if (Outcome added = AddProgramCopies(programFolder, backupOwner, programOwner, direction, &items); !added) {
-      added.Show(MSG_FATAL);
-      return added;
-    }
+  if (Outcome added = AddProgramCopies(program, set, &items); !added) {
+    added.Show(MSG_FATAL);
+    return added;
   }
-
   const int total = static_cast<int>(items.size()) + 1;
   ReportProgress("", 0, total);
-  std::vector<std::string> left;  // the optional copies a backup is made without
-  Outcome result = CopyAllAside(items, direction, total, &left);
+  std::vector<std::string> left;  // the optional copies the backup is made without
+  Outcome result = CopyAllAside(items, total, &left);
   if (result) result = PlaceAll(items);
   result.Show(MSG_FATAL);  // a cancel has nothing to say
   if (result && !left.empty()) {
@@ -445,7 +428,7 @@ Outcome BackupFiles(const char* yy, const char* programFolder, const char* folde
   // An empty stand-in is no copy of its file: it is not named as whole.
   if (result && whole)
     for (const CopyItem& item : items)
-      if (item.whole) whole->push_back(item.destination.substr(item.destination.rfind('/') + 1));
+      if (item.whole) whole->push_back(item.destination);
   if (!result) DropTemporaries(items);
   ReportProgress("", total, total);
   return result;

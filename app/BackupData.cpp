@@ -18,6 +18,7 @@
 #include "app/BackupManifest.h"
 #include "app/WaitingJournal.h"
 #include "app/YearJournal.h"
+#include "app/TornelApp.h"
 #include "app/YearLoad.h"
 #include "common/ConfigFile.h"
 #include "common/FileCalls.h"
@@ -30,14 +31,18 @@
 #include "common/Settings.h"
 #include "common/StopPoint.h"
 #include "common/StrUtil.h"
+#include "common/UnitSettings.h"
+#include "common/UnitVocab.h"
 #include "platform/window/Window.h"
 #include "store/DataFiles.h"
+#include "store/Integrity.h"
 #include "store/YearOperation.h"
 #include "store/KeyTable.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
+#include "store/YearOperationFolder.h"
 
 namespace {
 
@@ -81,23 +86,21 @@ bool ReopenLoadedYearOrQuit(const char* failureText) {
 
 namespace {
 
-// Whether the backup folder `folder` (the treasurer's pick) holds the
+// Whether the open backup folder `backup` (the treasurer's pick) holds the
 // backup set, or the record files, of a year other than `year`: a backup of
 // this year there would leave that set unrestorable. kFile: it does;
 // kNotThere: it does not; else the look's answer (not known).
-Look HoldsAnotherYear(const std::string& folder, const char* year) {
-  const OwnedFolder open = OwnedFolder::OpenPicked(folder);
+Look HoldsAnotherYear(const OwnedFolder& backup, const char* year) {
   std::vector<OwnedFolder::Entry> entries;
-  const Look listed = open.List(&entries);
+  const Look listed = backup.List(&entries);
   if (listed.answer != LookAnswer::kFolder) return listed;
   Look holds;
-  const std::string manifestPath = BackupManifestPath(folder);
-  const std::string manifestName = YearFolder::NameAsListed(entries, manifestPath.substr(manifestPath.rfind('/') + 1));
+  const std::string manifestName = YearFolder::NameAsListed(entries, BackupManifestName());
   for (const OwnedFolder::Entry& e : entries) {
     if (e.name == manifestName && e.kind == OwnedFolder::EntryKind::kFile) {
       std::string text;
       BackupManifest manifest;
-      if (ReadBackupManifestText(open.PathOf(manifestName), &text) && ParseBackupManifest(text, &manifest) &&
+      if (ReadBackupManifestText(backup, manifestName, &text) && ParseBackupManifest(text, &manifest) &&
           manifest.year != year)
         holds.answer = LookAnswer::kFile;
     }
@@ -106,11 +109,10 @@ Look HoldsAnotherYear(const std::string& folder, const char* year) {
   return holds;
 }
 
-// The regular files of the backup's working folder, by name: kFolder with
-// `names`, else the listing's answer.
-Look FilesOf(const YearJournal& journal, std::vector<std::string>* names) {
+// The regular files of the open working folder `work`, by name: kFolder
+// with `names`, else the listing's answer.
+Look FilesOf(const OwnedFolder& work, std::vector<std::string>* names) {
   names->clear();
-  const OwnedFolder work = OwnedFolder::OpenPicked(journal.folder).Sub(BaseNameOfWork(journal.work));
   std::vector<OwnedFolder::Entry> entries;
   const Look listed = work.List(&entries);
   for (const OwnedFolder::Entry& e : entries)
@@ -119,26 +121,52 @@ Look FilesOf(const YearJournal& journal, std::vector<std::string>* names) {
   return listed;
 }
 
-}  // namespace
-
-namespace {
-
 const char* const kReopenFailed = "Database initialization failed.\n\nPlease exit and re-enter program";
 const char* const kUnjournalled = "Could not write the backup's journal in the program folder";
 
+// The folders a backup works on, each opened once: the program folder, the
+// loaded year's folder (held beside its open), the backup folder the
+// treasurer picked and the new set's working folder in it.
+struct BackupFolders {
+  OwnedFolder program;
+  HeldYearFolder year;
+  OwnedFolder backup;
+  OwnedFolder work;
+};
+
+// Why the year's folder `year` holds no books to back up (a folder gone
+// with its disk, or the empty mount point left of it, or one that cannot
+// be read): the words, or empty when its books are there.
+std::string YearBooksMissingText(const HeldYearFolder& year, const char* fiscalYear) {
+  std::vector<std::string> books;
+  const Look listed = year.Year().RecordFiles(&books);
+  if (listed.answer == LookAnswer::kFolder && !books.empty()) return std::string();
+  const std::string head = "The backup of fiscal year " + std::string(fiscalYear) + " was not made: ";
+  const std::string mount = "If the year lies on a disk that is not mounted, mount it first";
+  std::string why;
+  if (listed.NotThere()) why = "its folder " + year.Folder() + " is not there. It may have been removed. " + mount;
+  else if (listed.answer == LookAnswer::kFolder) why = "its folder " + year.Folder() + " holds none of its files. " + mount;
+  else why = LookText(year.Folder(), listed) + ". " + LookMendSentence(listed);
+  return head + why + ". Nothing was made or written";
+}
+
 // Whether the loaded year may be backed up into `folder`, made here when
-// missing; told when not.
-bool BackupFolderAccepted(const std::string& folder) {
+// missing; told when not. `backup` gets the folder opened, as picked.
+bool BackupFolderAccepted(const std::string& folder, OwnedFolder* backup) {
   if (SameFolderPath(folder, CurrentYearNode->folder) || SameFolderPath(folder, ProgramFolder)) {
     DispMessage("Backup Path:  May not be the same as the original data path", MSG_WARNING);
     return false;
   }
-  // A folder made here lasts before the set that is built in it counts.
-  if (OwnedFolder::OpenPicked(folder).Opened().NotThere() && !MakeFolderPath(folder)) {
-    DispMessage("Could not make the backup folder", MSG_FATAL);
+  // A folder made here lasts before the set that is built in it counts:
+  // each missing folder made in the one above it, flushed into it.
+  *backup = OwnedFolder::OpenPicked(folder);
+  if (backup->Opened().NotThere()) *backup = MakeFolders(folder, true);
+  if (!backup->IsOpen()) {
+    if (backup->Opened().answer == LookAnswer::kCannotLook) errno = backup->Opened().error;
+    DispMessage(("Could not make the backup folder: " + LookText(folder, backup->Opened())).c_str(), MSG_FATAL);
     return false;
   }
-  const Look another = HoldsAnotherYear(folder, CurrentFiscalYear);
+  const Look another = HoldsAnotherYear(*backup, CurrentFiscalYear);
   if (another.There()) {
     DispMessage("Backup folder contains a different fiscal year", MSG_WARNING);
     return false;
@@ -155,8 +183,8 @@ bool BackupFolderAccepted(const std::string& folder) {
 // journal, then makes the working folder the new set is built in. False,
 // told, when a step failed: the year's files are then closed, and the
 // caller opens the year again.
-bool BeginBackup(const std::string& folder, YearJournal* journal) {
-  if (!WriteWaitingJournal("backup")) return false;
+bool BeginBackup(BackupFolders& f, YearJournal* journal) {
+  if (!WriteWaitingJournal("backup", f.year.Year())) return false;
   // The new set is made whole beside the old one, in a working folder of
   // the backup folder, and only then moves into its place: until the move
   // the old set stays whole, and the journal lets the next start finish a
@@ -164,8 +192,8 @@ bool BeginBackup(const std::string& folder, YearJournal* journal) {
   journal->operation = JournalOperation::kBackup;
   journal->state = JournalState::kBuild;
   journal->year = CurrentFiscalYear;
-  journal->folder = folder;
-  journal->work = JoinPath(folder, ".backup-" + std::to_string(::getpid()));
+  journal->folder = f.backup.Path();
+  journal->work = JoinPath(f.backup.Path(), ".backup-" + std::to_string(::getpid()));
   // The year's files are closed from here on: whatever happens, it is
   // opened again before the backup returns.
   if (const Outcome written = WriteYearJournal(ProgramFolder, *journal); !written) {
@@ -176,11 +204,11 @@ bool BeginBackup(const std::string& folder, YearJournal* journal) {
   // in it: the move, finished at the next start, reads the set from there.
   // (An older run's of the same number goes first; what cannot go, the
   // making of the folder fails on and tells.)
-  RemoveBackupWorkFolder(*journal);
-  const OwnedFolder backup = OwnedFolder::OpenPicked(folder);
-  if (!backup.MakeFolder(BaseNameOfWork(journal->work)) || !backup.Sync()) {
+  const std::string name = BaseNameOfWork(journal->work);
+  (void)RemoveWorkFolder(f.backup, name);
+  if (!f.backup.MakeFolder(name) || !f.backup.Sync() || !(f.work = f.backup.Sub(name)).IsOpen()) {
     Outcome::FailedCall("Could not make the backup folder").Show(MSG_FATAL);
-    if (RemoveBackupWorkFolder(*journal)) RemoveYearJournal(ProgramFolder);
+    if (RemoveWorkFolder(f.backup, name)) RemoveYearJournal(ProgramFolder);
     return false;
   }
   return true;
@@ -189,19 +217,18 @@ bool BeginBackup(const std::string& folder, YearJournal* journal) {
 // Copies the closed year and the program files into the working folder,
 // writes the set's manifest, and records in the journal the names that
 // move. Failed, told, when the set is not whole.
-Outcome BuildBackupSet(YearJournal* journal) {
+Outcome BuildBackupSet(const BackupFolders& f, YearJournal* journal) {
   // The copy shows its own failures.
   std::vector<std::string> set;
-  Outcome whole = BackupFiles(FiscalYearYY, ProgramFolder, CurrentYearNode->folder, journal->work.c_str(), 1,
-                              BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES, &set);
+  Outcome whole = BackupFiles(f.year.Year(), f.program, f.work, &set);
   if (whole) {
-    whole = WriteBackupManifest(journal->work, CurrentFiscalYear, set);
+    whole = WriteBackupManifest(f.work, CurrentFiscalYear, set);
     if (!whole) whole.As("Could not write the backup's manifest: the backup is not whole").Show(MSG_FATAL);
   }
   if (whole) {
     // Every file of the new set moves, an empty stand-in too (its manifest
     // does not name it); the manifest moves last.
-    if (const Look listed = FilesOf(*journal, &journal->names); listed.answer != LookAnswer::kFolder) {
+    if (const Look listed = FilesOf(f.work, &journal->names); listed.answer != LookAnswer::kFolder) {
       whole = Outcome::Failed("The backup is not whole: " + LookText(journal->work, listed), listed.error);
       whole.Show(MSG_FATAL);
       return whole;
@@ -215,10 +242,11 @@ Outcome BuildBackupSet(YearJournal* journal) {
 
 // Moves the whole set over the old one; a move that fails is told and
 // left to the next start, its journal kept.
-void PutBackupInPlace(const YearJournal& journal) {
-  const Outcome moved = FinishBackupMove(journal);
+void PutBackupInPlace(const YearJournal& journal, const BackupFolders& f) {
+  const Outcome moved = FinishBackupMove(journal, f.backup);
   if (moved) {
-    ForgetFinishedYearOperation(journal).Show(MSG_ERROR);
+    OperationFolders none;
+    ForgetFinishedYearOperation(journal, none).Show(MSG_ERROR);
   } else {
     moved.As("The new backup could not be put in place in " + journal.folder + "; it is finished at the next start")
         .Show(MSG_FATAL);
@@ -226,6 +254,11 @@ void PutBackupInPlace(const YearJournal& journal) {
 }
 
 }  // namespace
+
+std::string LoadedYearBooksMissingText() {
+  if (!CurrentYearNode) return std::string();
+  return YearBooksMissingText(HeldYearFolder::Open(CurrentYearNode->folder, FiscalYearYY), CurrentFiscalYear);
+}
 
 void BackupData(const char* folderText) {
   PromptAnswerOk = 1;
@@ -236,34 +269,52 @@ void BackupData(const char* folderText) {
     waiting.Show(MSG_WARNING);
     return;
   }
+  BackupFolders f;
+  f.program = OwnedFolder::Open(ProgramFolder);
+  // The loaded year's folder, opened once and held (beside its open) from
+  // the look at its books to the last copy.
+  f.year = HeldYearFolder::Open(CurrentYearNode->folder, FiscalYearYY);
+  if (const Outcome held = f.year.Hold(); !held) {
+    DispMessage(("The backup of fiscal year " + std::string(CurrentFiscalYear) + " was not made: " + held.Text()).c_str(),
+                MSG_WARNING);
+    return;
+  }
+  // No set is ever made without the year's books.
+  if (const std::string missing = YearBooksMissingText(f.year, CurrentFiscalYear); !missing.empty()) {
+    DispMessage(missing.c_str(), MSG_WARNING);
+    return;
+  }
   const std::string folder = AbsoluteFolder(folderText);
-  if (!BackupFolderAccepted(folder)) return;
+  if (!BackupFolderAccepted(folder, &f.backup)) return;
   YearJournal journal;
-  if (!BeginBackup(folder, &journal)) {
+  if (!BeginBackup(f, &journal)) {
     ReopenLoadedYearOrQuit(kReopenFailed);
     return;
   }
   CloseDataFiles();
   // The year is open again either way.
-  if (BuildBackupSet(&journal)) PutBackupInPlace(journal);
-  else if (RemoveBackupWorkFolder(journal)) RemoveYearJournal(ProgramFolder);
+  if (BuildBackupSet(f, &journal)) PutBackupInPlace(journal, f);
+  else if (RemoveWorkFolder(f.backup, BaseNameOfWork(journal.work))) RemoveYearJournal(ProgramFolder);
   ReopenLoadedYearOrQuit(kReopenFailed);
 }
 
 namespace {
 
-using ProgramCopies = std::vector<std::pair<std::string, std::string>>;  // source, destination
+// A program file the restore puts in place: its copy's name in the set,
+// and the program file's name in the program folder.
+using ProgramCopies = std::vector<std::pair<std::string, std::string>>;
 
 // What of the checked set is restored: the year's record files and the
-// program files the set holds. Failed when the set lacks a program file
-// the program cannot do without.
-Outcome ChooseRestoredFiles(const BackupManifest& manifest, const std::string& restoreFolder,
-                            const char* yy, int flags, std::vector<std::string>* recordNames,
-                            ProgramCopies* programCopies) {
+// program files the set holds (each name as the set's folder lists it).
+// Failed when the set lacks a program file the program cannot do without.
+Outcome ChooseRestoredFiles(const BackupManifest& manifest, const OwnedFolder& set, const char* yy, int flags,
+                            std::vector<std::string>* recordNames, ProgramCopies* programCopies) {
   const bool records = (flags & BACKUP_RECORD_FILES) != 0;
   for (const BackupSetFile& f : manifest.files)
     if (records && IsYearFileName(f.name, yy)) recordNames->push_back(f.name);
   if (!(flags & BACKUP_PROGRAM_FILES)) return Outcome();
+  std::vector<OwnedFolder::Entry> entries;
+  (void)set.List(&entries);
   const std::string major = DataFormatMajor();
   for (const ProgramFileCopy& p : ProgramFileCopies(ProgramFolder)) {
     if (p.stem == "cnfg") continue;  // names this installation's folders: never copied back
@@ -272,9 +323,9 @@ Outcome ChooseRestoredFiles(const BackupManifest& manifest, const std::string& r
     for (const BackupSetFile& f : manifest.files) listed = listed || strcasecmp(f.name.c_str(), bu.c_str()) == 0;
     if (!listed) {
       if (!p.required) continue;  // the program keeps its own
-      return Outcome::Failed("The backup in folder " + restoreFolder + " lacks the file " + bu);
+      return Outcome::Failed("The backup in folder " + set.Path() + " lacks the file " + bu);
     }
-    programCopies->emplace_back(ResolvePathCase(JoinPath(restoreFolder, bu)), p.file);
+    programCopies->emplace_back(YearFolder::NameAsListed(entries, bu), p.file);
   }
   return Outcome();
 }
@@ -282,7 +333,7 @@ Outcome ChooseRestoredFiles(const BackupManifest& manifest, const std::string& r
 // The year is built in a working folder inside its own folder; once it is
 // whole and opens, the journal's "Commit" makes it the year's, and its
 // files move into the year's folder: the year keeps its folder's name.
-YearJournal RestoreJournal(const std::string& dataFolder, const char* year, bool records,
+YearJournal RestoreJournal(const std::string& dataFolder, const char* year, bool records, const HeldYearFolder& held,
                            const std::vector<std::string>& recordNames, const ProgramCopies& programCopies) {
   YearJournal journal;
   journal.operation = JournalOperation::kRestore;
@@ -293,38 +344,45 @@ YearJournal RestoreJournal(const std::string& dataFolder, const char* year, bool
   journal.oldFolder = records ? "" : dataFolder;  // only program files: the year's folder stays as it is
   for (const auto& copy : programCopies) journal.placed.push_back(copy.second);
   if (records) {
-    // The folder was found open to change (or not there) before.
-    journal.madeFolder = LookAt(dataFolder, LookFor::kFolder).NotThere();
+    // Made by the restore when the first look at it, the one it holds,
+    // found none (a look that did not answer refused the restore before).
+    journal.madeFolder = held.Opened().NotThere();
     journal.work = JoinPath(dataFolder, NewWorkFolderName(".restore-", journal.id));
   }
   return journal;
 }
 
 // Copies the set's files beside the places they take (the records into the
-// working folder, each program file as "<file>.part~"), each and its folder
-// on the disk. A copy's own failure is shown as it happens.
-Outcome CopyRestoredFiles(const YearJournal& journal, const std::string& restoreFolder,
+// working folder, each program file as "<file>.part~"), each through the
+// owners of its folders, and each folder on the disk. A copy's own failure
+// is shown as it happens.
+Outcome CopyRestoredFiles(const YearJournal& journal, OperationFolders& f, const OwnedFolder& set,
                           const std::vector<std::string>& recordNames, const ProgramCopies& programCopies,
                           bool records, const BackupManifest& manifest) {
   Outcome copied;
   if (records) {
+    const std::string work = BaseNameOfWork(journal.work);
     StopPoint(journal.work.c_str());
-    // An older run's, of the same number; what it cannot remove, the
-    // folder's making after fails on and tells.
-    RemoveWorkFolder(journal.work);
-    // The year's folder, and its working folder in it, made through their
-    // owners: never through a link.
-    const std::string::size_type slash = journal.folder.rfind('/');
-    const OwnedFolder above = OwnedFolder::Open(slash == std::string::npos ? "." : slash == 0 ? "/" : journal.folder.substr(0, slash));
-    if ((journal.madeFolder && !above.MakeFolder(journal.folder.substr(slash + 1))) ||
-        !OwnedFolder::Open(journal.folder).MakeFolder(BaseNameOfWork(journal.work)))
-      copied = Outcome::FailedCall("Creating new data folder");
+    // The year's folder made when there was none (and held from then on),
+    // then its working folder in it, through their owners: never through a
+    // link. An older run's working folder of the same name goes first; what
+    // cannot go, the folder's making after fails on and tells.
+    if (journal.madeFolder && !f.year.IsOpen()) copied = f.year.Make();
+    if (copied) {
+      (void)RemoveWorkFolder(f.year.Owner(), work);
+      if (!f.year.Owner().MakeFolder(work) || !(f.work = f.year.Owner().Sub(work)).IsOpen())
+        copied = Outcome::FailedCall("Creating new data folder");
+    } else {
+      copied = copied.As("Creating new data folder: " + copied.Text());
+    }
   }
+  std::vector<OwnedFolder::Entry> listed;
+  (void)set.List(&listed);
   const int total = static_cast<int>(recordNames.size() + programCopies.size()) + 1;
   ReportProgress("", 0, total);
   int step = 0;
-  const auto copy = [&](const std::string& caption, const std::string& from, const std::string& to,
-                        const std::string& shownAs) {
+  const auto copy = [&](const std::string& caption, const std::string& from, const OwnedFolder& to,
+                        const std::string& target, const std::string& shownAs) {
     if (!copied) return;
     if (IsCancelRequested()) {
       copied = Outcome::Cancelled("Restore cancelled");
@@ -332,28 +390,26 @@ Outcome CopyRestoredFiles(const YearJournal& journal, const std::string& restore
     }
     ReportProgress(caption.c_str(), ++step, total);
     // Each copy is what the set's check read, or it is not restored.
-    if (Outcome one = CopySyncedFile(from, to, shownAs, FindSetFile(manifest, from)); !one) {
+    if (Outcome one = CopySyncedFile(set, from, to, target, shownAs, FindSetFile(manifest, from)); !one) {
       one.Show(MSG_FATAL);
       copied = Outcome::Failed("Check to be sure you identified the correct Restore Path");
     }
   };
   for (const std::string& name : recordNames)
-    copy(name + "...", ResolvePathCase(JoinPath(restoreFolder, name)), JoinPath(journal.work, name),
-         JoinPath(journal.folder, name));
-  for (const auto& [from, to] : programCopies) copy(to, from, to + ".part~", to);
+    copy(name + "...", YearFolder::NameAsListed(listed, name), f.work, name, JoinPath(journal.folder, name));
+  for (const auto& [from, to] : programCopies) copy(to, from, f.program, NameIn(to) + ".part~", to);
   ReportProgress("", total, total);
   // The copies count only once their folders reached the disk.
-  if (copied && ((records && (!OwnedFolder::Open(journal.work).Sync() || !OwnedFolder::Open(journal.folder).Sync())) ||
-                 !OwnedFolder::Open(ProgramFolder).Sync()))
+  if (copied && ((records && (!f.work.Sync() || !f.year.Owner().Sync())) || !f.program.Sync()))
     copied = Outcome::FailedCall("The restored files could not be written to the disk");
   return copied;
 }
 
 // Puts the committed restore in place and reopens the loaded year; a finish
 // that stops half-way is completed by the next start from the journal.
-void FinishRestoreAndTell(YearJournal& journal, const char* year) {
-  const Outcome finished = FinishRestore(journal);
-  if (finished) ForgetFinishedYearOperation(journal).Show(MSG_ERROR);
+void FinishRestoreAndTell(YearJournal& journal, const OperationFolders& f, const char* year, bool listedBefore) {
+  const Outcome finished = FinishRestore(journal, f);
+  if (finished) ForgetFinishedYearOperation(journal, f).Show(MSG_ERROR);
   // Told before the year is opened again: a year the restore is still to
   // replace is not opened, and the program then ends.
   if (!finished) {
@@ -364,9 +420,7 @@ void FinishRestoreAndTell(YearJournal& journal, const char* year) {
   const bool yearWasLoaded = YearLoaded();
   if (yearWasLoaded && !ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program")) return;
   if (!finished) return;
-  char text[64];
-  std::snprintf(text, sizeof text, "Fiscal year %s has been restored", year);
-  DispMessage(text, MSG_INFORMATION);
+  DispMessage(RestoredText(year, journal.folder, listedBefore).c_str(), MSG_INFORMATION);
   // Restored into a window without a year: the restored year is loaded.
   if (!yearWasLoaded) LoadListedYear(FindYearNode(year, 0, &YearList), true);
 }
@@ -374,13 +428,19 @@ void FinishRestoreAndTell(YearJournal& journal, const char* year) {
 // The restored year must open before it replaces anything. From the commit
 // on, the year's files move: the year's journal, beside its books, has
 // whoever opens the year finish the move. `copied` is how the copy went.
-Outcome CommitRestore(YearJournal& journal, const char* yy, bool records, Outcome copied) {
+Outcome CommitRestore(YearJournal& journal, const OperationFolders& f, const char* yy, bool records, Outcome copied,
+                      const std::string& refused) {
   Outcome restored = std::move(copied);
   CloseYear();
   if (restored && records) {
-    if (!OpenDatabase(journal.work.c_str(), yy, 0))
-      restored = Outcome::Failed("The restored fiscal year does not open");
+    // The open reaches the working folder by its path: only while that path
+    // still leads to the folder the restore built, and the year's folder to
+    // the one it holds.
+    const auto same = [&] { return f.work.Leads(journal.work) && f.year.StillAt(); };
+    if (!same()) restored = Outcome::Failed(YearFolderMovedText(refused, journal.folder));
+    else if (!OpenDatabase(journal.work.c_str(), yy, 0)) restored = Outcome::Failed("The restored fiscal year does not open");
     CloseYear();
+    if (restored && !same()) restored = Outcome::Failed(YearFolderMovedText(refused, journal.folder));
   }
   if (restored && records) {
     // From here the year's journal of the commit may be on the disk, and
@@ -390,7 +450,16 @@ Outcome CommitRestore(YearJournal& journal, const char* yy, bool records, Outcom
     journal.yearPart = true;
     if (!WriteYearJournal(ProgramFolder, journal)) restored = Outcome::Failed("Could not write the restore's journal");
   }
-  if (restored && records) restored = MarkYearHalfDone(journal, YearOperationState::kCommit);
+  // The commit is made in the folder held, and only while its path still
+  // leads there: a year's folder moved or replaced since gets nothing.
+  if (restored && records && !f.year.StillAt())
+    restored = Outcome::Failed(YearFolderMovedText(refused, journal.folder));
+  if (restored && records) restored = MarkYearHalfDone(journal, f, YearOperationState::kCommit);
+  // Moved or replaced while the commit was written: it is undone where it
+  // was made (the journal there goes first), and the list never names a
+  // folder other than the one committed.
+  if (restored && records && !f.year.StillAt())
+    restored = Outcome::Failed(YearFolderMovedText(refused, journal.folder));
   if (restored) {
     journal.state = JournalState::kCommit;
     if (!WriteYearJournal(ProgramFolder, journal)) restored = Outcome::Failed("Could not write the restore's journal");
@@ -403,15 +472,43 @@ Outcome CommitRestore(YearJournal& journal, const char* yy, bool records, Outcom
 // very year waiting in the program folder's journal never refuses the
 // restore, which replaces the year whole: it takes that journal's place
 // once the set is found whole. Another one is settled first.
-Outcome ReadyToRestore(bool records, const std::string& dataFolder, const char* year, const std::string& refused) {
+Outcome ReadyToRestore(bool records, const HeldYearFolder& year, const char* fiscalYear, const std::string& refused) {
   if (records)
-    if (const Outcome open = YearFolderOpenToChange(dataFolder); !open)
+    if (const Outcome open = YearFolderOpenToChange(year.Owner()); !open)
       return open.As(refused + " was not done; the year is unchanged. " + open.Text());
-  if (records && WaitsForThisYear(year, dataFolder)) return Outcome();
+  if (records && WaitsForThisYear(fiscalYear, year.Folder())) return Outcome();
   return SettleWaitingYearOperation(refused);
 }
 
+// Whether the restore goes on over a set of another unit than this
+// installation's (as its copy of the unit settings names it): told, naming
+// that unit, and asked first. A set whose unit is not known is not asked of.
+bool AnotherUnitAgreed(const std::string& restoreFolder, const BackupSetUnit& unit, const OwnedFolder& program,
+                       const char* year, int flags) {
+  // This installation's unit as its own stored unit settings name it now.
+  const BackupSetUnit own = UnitSettingsIn(program, NameIn(UnitSettingsPath(program.Path())));
+  if (!unit.known || !own.known || (unit.type == own.type && unit.number == own.number)) return true;
+  const std::string theirs = UnitNameOf(unit.type, unit.number), ours = UnitNameOf(own.type, own.number);
+  std::string text = "The backup in folder " + restoreFolder + " is of " + theirs + ", not of " + ours +
+                     ", whose books these are. Restoring it replaces fiscal year " + year + "'s books with " + theirs +
+                     "'s";
+  if (flags & BACKUP_PROGRAM_FILES)
+    text += ", and, with the system files, the unit settings (the unit's type and number, and its password) with " +
+            theirs + "'s";
+  text += ".\n\nDo you want to restore it";
+  return AskQuestion(text.c_str(), ANSWER_NO, 0) == ANSWER_YES;
+}
+
 }  // namespace
+
+std::string RestoredText(const char* year, const std::string& folder, bool listedBefore) {
+  std::string text = "Fiscal year " + std::string(year) + " has been restored into " + folder;
+  if (!listedBefore)
+    text += ". It was not in the list, and is listed there now. Books of it kept in any other folder (one on a drive "
+            "that was away when the year left the list) were not touched and stay as they were: to have those "
+            "listed instead, choose their folder in File > Restore";
+  return text;
+}
 
 void RestoreData(const char* dataFolderText, const char* restoreFolderText, const char* yy, int newYear, int flags) {
   PromptAnswerOk = 1;
@@ -427,38 +524,54 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   }
   if (!records && newYear) return;  // nothing of an unknown year to restore
   const std::string refused = "The restore of fiscal year " + std::string(year);
-  if (Outcome ready = ReadyToRestore(records, dataFolder, year, refused); !ready) {
+  // The folders the restore works on, each opened once and handed to every
+  // step: the program folder, the year's folder (held from before its first
+  // look to the last move), and, once made, the working folder in it.
+  OperationFolders folders;
+  folders.program = OwnedFolder::Open(ProgramFolder);
+  if (records) folders.year = HeldYearFolder::Open(dataFolder, yy);
+  if (Outcome ready = ReadyToRestore(records, folders.year, year, refused); !ready) {
     ready.Show(MSG_WARNING);
     return;
   }
   // The year's folder is this program's from the look to the last move: no
-  // other copy opens the year while it is replaced.
-  YearFolderHold hold;
-  if (records && !hold.Take(dataFolder)) {
-    DispMessage(YearFolderRefusalText(refused, dataFolder).c_str(), MSG_WARNING);
-    return;
-  }
+  // other copy opens the year while it is replaced. A lock not taken is a
+  // refusal, never a success.
+  if (records)
+    if (const Outcome held = folders.year.Hold(); !held) {
+      DispMessage((held.Error() == EWOULDBLOCK ? YearFolderRefusalText(refused, dataFolder)
+                                               : refused + " was not done; the year is unchanged. " + held.TextWithReason())
+                      .c_str(),
+                  MSG_WARNING);
+      return;
+    }
   // An operation another run left half-done in the year is finished or
   // undone first; one that cannot be never refuses the restore, which
   // replaces the year whole (its journal takes the place of that one's, and
   // what it left in the year's folder goes with the restore's commit).
-  if (std::string told; records && !LookAt(dataFolder, LookFor::kFolder).NotThere() &&
-                        FinishOrUndoHalfDoneOperation(dataFolder, yy, &told) && !told.empty())
+  if (std::string told; records && folders.year.IsOpen() && FinishOrUndoHalfDoneOperation(folders.year, &told) &&
+                        !told.empty())
     DispMessage(told.c_str(), MSG_INFORMATION);
 
-  // The set as a whole: a set with a file missing or changed, or none of
-  // the year, restores nothing.
+  // The set as a whole, in the folder the treasurer picked, opened once: a
+  // set with a file missing, changed or larger than the program takes it,
+  // of another year's books, or none of the year, restores nothing.
+  const OwnedFolder set = OwnedFolder::OpenPicked(restoreFolder);
   BackupManifest manifest;
+  BackupSetUnit unit;
   std::vector<std::string> recordNames;
   ProgramCopies programCopies;
-  Outcome chosen = CheckBackupSet(restoreFolder, year, pattern, &manifest);
-  if (chosen) chosen = ChooseRestoredFiles(manifest, restoreFolder, yy, flags, &recordNames, &programCopies);
+  Outcome chosen = CheckBackupSet(set, year, pattern, &manifest, &unit);
+  if (chosen) chosen = ChooseRestoredFiles(manifest, set, yy, flags, &recordNames, &programCopies);
   if (!chosen) {
     chosen.Show(MSG_WARNING);
     return;
   }
+  // Another unit's set replaces nothing unasked.
+  if (!AnotherUnitAgreed(restoreFolder, unit, folders.program, year, flags)) return;
 
-  YearJournal journal = RestoreJournal(dataFolder, year, records, recordNames, programCopies);
+  const bool listedBefore = FindYearNode(year, 0, &YearList) != nullptr;
+  YearJournal journal = RestoreJournal(dataFolder, year, records, folders.year, recordNames, programCopies);
   if (journal.folder.empty() || journal.folder.size() >= sizeof FiscalYearNode::folder) {
     DispMessage("Creating new data folder", MSG_FATAL);
     return;
@@ -471,12 +584,13 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     written.As("Could not write the restore's journal in the program folder").Show(MSG_FATAL);
     return;
   }
-  Outcome restored =
-      CommitRestore(journal, yy, records, CopyRestoredFiles(journal, restoreFolder, recordNames, programCopies, records, manifest));
+  Outcome restored = CommitRestore(
+      journal, folders, yy, records,
+      CopyRestoredFiles(journal, folders, set, recordNames, programCopies, records, manifest), refused);
   if (!restored) {
     // What the undo could not remove stays named by the journal, for the
     // next start.
-    if (const Outcome undone = UndoRestore(journal); undone) RemoveYearJournal(ProgramFolder);
+    if (const Outcome undone = UndoRestore(journal, folders); undone) RemoveYearJournal(ProgramFolder);
     else undone.As("What the restore copied could not all be removed; it is removed at the next start").Show(MSG_ERROR);
     // A failed call is told in the box that names its error; a refusal,
     // a cancel or a copy already shown, as a warning.
@@ -484,7 +598,63 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program");
     return;
   }
-  FinishRestoreAndTell(journal, year);
+  FinishRestoreAndTell(journal, folders, year, listedBefore);
+}
+
+bool ListYearFolderAgain(const char* year, const std::string& folder) {
+  const std::string refused = "Fiscal year " + std::string(year) + " was not listed again";
+  const auto tell = [&](const std::string& why, int error = 0) {
+    Outcome::Failed(refused + ": " + why, error).Show(error ? MSG_FATAL : MSG_WARNING);
+    return false;
+  };
+  if (FindYearNode(year, 0, &YearList)) return tell("it is in the list already");
+  if (Outcome waiting = SettleWaitingYearOperation(refused); !waiting) {
+    waiting.Show(MSG_WARNING);
+    return false;
+  }
+  // The year's own folder, opened once and held from its first look to the
+  // configuration's write: no other copy changes its books meanwhile.
+  HeldYearFolder held = HeldYearFolder::Open(folder, year + 2);
+  if (!held.IsOpen())
+    return tell(held.Opened().NotThere() ? "its folder " + folder + " is not there"
+                                         : LookText(folder, held.Opened()) + ". " + LookMendSentence(held.Opened()));
+  if (const Outcome taken = held.Hold(); !taken) return tell(taken.Text(), taken.Error() == EWOULDBLOCK ? 0 : taken.Error());
+  std::string told;
+  if (const Outcome whole = FinishOrUndoHalfDoneOperation(held, &told); !whole) return tell(whole.Text());
+  if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
+  // Its own unit file dates the books within that year.
+  std::vector<OwnedFolder::Entry> entries;
+  (void)held.Owner().List(&entries);
+  const std::string unitFile = YearFolder::NameAsListed(entries, YearFileName(*YearFileOfPath(UnitPath), year + 2));
+  bool dated = false;
+  if (const Outcome ofYear = UnitFileDatesYear(held.Owner(), unitFile, year, "The folder " + folder, &dated); !ofYear)
+    return tell(ofYear.Text());
+  if (!dated) return tell("its unit file " + held.Owner().PathOf(unitFile) + " gives no fiscal year that reads");
+  // Its records open and pass the data integrity check, as the year it is
+  // listed as; the loaded year comes back after.
+  const bool yearWasLoaded = YearLoaded();
+  CloseYear();
+  bool whole = held.StillAt() && OpenDatabase(folder.c_str(), year + 2, yearWasLoaded ? 0 : 1);
+  if (whole) whole = CheckDataIntegrity(0) == 1;
+  CloseYear();
+  if (yearWasLoaded && !ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program")) return false;
+  if (!whole) return tell("its books in " + folder + " do not open or do not pass the data integrity check");
+  FiscalYearNode* node = FindYearNode(year, 1, &YearList);
+  if (!node || folder.size() >= sizeof node->folder) return tell("Could not add the fiscal year to the list");
+  std::snprintf(node->folder, sizeof node->folder, "%s", folder.c_str());
+  SortYearList();
+  StopPoint(ConfigFileName);
+  if (ReadWriteConfig(1) != 1) {
+    RemoveYearNode(year);
+    SortYearList();
+    return tell("the configuration could not be written");
+  }
+  DispMessage(("Fiscal year " + std::string(year) + " is listed again, where its books lie: " + folder +
+               ". Nothing of them was copied or replaced. Open it with File > Open")
+                  .c_str(),
+              MSG_INFORMATION);
+  if (!yearWasLoaded) LoadListedYear(FindYearNode(year, 0, &YearList), true);
+  return true;
 }
 
 void XferBackup(int save, char* folder) {

@@ -91,25 +91,31 @@ bool ReservedName(const char* folder) {
 // Why `folder`, which holds the accounts file of `year`, is not taken for
 // a restore of it: empty when it is a whole backup set of the year. A
 // folder without the manifest a backup ends with is said to be what it is:
-// a year's own folder (one the list names, or a copy of one), not a backup.
-std::string RefusedRestoreFolder(const char* folder, const char* year) {
+// a year's own folder (one the list names, or a copy of one), not a backup;
+// `ownFolder` then says so, for a year the list does not name to be listed
+// again where its books lie.
+std::string RefusedRestoreFolder(const char* folder, const char* year, bool* ownFolder) {
+  *ownFolder = false;
+  // The folder the treasurer picked, opened once: the set's check and the
+  // look for its manifest are made through it.
+  const OwnedFolder picked = OwnedFolder::OpenPicked(folder);
   BackupManifest manifest;
-  const Outcome set = CheckBackupSet(folder, year, std::string(DataFormatMajor()) + (year + 2), &manifest);
+  const Outcome set = CheckBackupSet(picked, year, std::string(DataFormatMajor()) + (year + 2), &manifest);
   if (set) return "";
-  const std::string path = ResolvePathCase(BackupManifestPath(folder));
-  const int fd = filecalls::Open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  const bool missing = fd < 0 && errno == ENOENT;
-  if (fd >= 0) filecalls::Close(fd, path);
-  if (!missing) return "Restore Path:  " + set.Text();
+  std::vector<OwnedFolder::Entry> entries;
+  (void)picked.List(&entries);
+  const std::string manifestName = YearFolder::NameAsListed(entries, BackupManifestName());
+  if (!picked.LookAt(manifestName, LookFor::kFile).NotThere()) return "Restore Path:  " + set.Text();
   std::string whose;
   for (const FiscalYearNode* node = YearList; node && whose.empty(); node = node->next)
     if (SameFolderPath(node->folder, folder)) whose = node->year;
+  *ownFolder = whose.empty();
   const std::string what = whose.empty()
                                ? std::string(" holds the books of fiscal year ") + year +
                                      " as a year's own folder does (or a copy of one)"
                                : " is the folder of fiscal year " + whose + "'s books";
   return "Restore Path:  " + std::string(folder) + what + ", not a backup set: a backup set ends with the list of " +
-         "its files, " + path.substr(path.find_last_of('/') + 1) + ", which this folder does not have. Choose the folder a backup was made "
+         "its files, " + manifestName + ", which this folder does not have. Choose the folder a backup was made "
          "into (File > Backup...).";
 }
 
@@ -139,6 +145,12 @@ BOOL CBackupDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CBackupDlg::OnOK() {
+  // Without the year's books there is nothing to back up: no backup folder
+  // is made (a folder under a bare mount point while the disk is away).
+  if (const std::string missing = LoadedYearBooksMissingText(); !missing.empty()) {
+    Warn(missing.c_str());
+    return;
+  }
   char folder[MAX_PATH] = "";
   GetDlgItemText(IDC_BACKUP_FOLDER, folder, sizeof folder);
   TrimBlanks(folder);
@@ -246,7 +258,7 @@ void CRestoreDlg::OnOK() {
   }
   const Look accounts = FileInPickedFolder(folder, YearFileName(kAccountsFile, year + 2));
   if (!accounts.Known()) {
-    Warn(("Restore Path:  " + LookText(folder, accounts) + ". " + LookMendSentence(accounts)).c_str());
+    Warn(("Restore Path:  " + UnreadableSetFolderText(folder, accounts)).c_str());
     ::SetFocus(edit);
     return;
   }
@@ -260,7 +272,22 @@ void CRestoreDlg::OnOK() {
   // A folder that is no whole backup set of the year is refused here, the
   // box left open on the folder: the restore would refuse it after the box
   // closed.
-  if (const std::string refused = RefusedRestoreFolder(folder, year); !refused.empty()) {
+  bool ownFolder = false;
+  if (const std::string refused = RefusedRestoreFolder(folder, year, &ownFolder); !refused.empty()) {
+    // A year the list does not name, whose own folder this is (taken off the
+    // list while its drive was away): listed again where its books lie,
+    // asked first. Nothing is copied or replaced.
+    if (ownFolder && !node) {
+      const std::string question = std::string(folder) + " holds the books of fiscal year " + year +
+                                   " as a year's own folder does, not a backup set. Fiscal year " + year +
+                                   " is not in the list.\n\nDo you want it listed again where its books lie, in " +
+                                   folder + " (nothing of them is copied or replaced)";
+      if (AskQuestion(question.c_str(), ANSWER_NO, 0) == ANSWER_YES) {
+        EndDialog(IDCANCEL);
+        ListYearFolderAgain(year, AbsoluteFolder(folder));
+        return;
+      }
+    }
     Warn(refused.c_str());
     ::SetFocus(edit);
     return;

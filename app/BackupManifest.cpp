@@ -1,21 +1,31 @@
 #include "app/BackupManifest.h"
 
+#include <pwd.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <limits>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "app/Backup.h"
 #include "common/Crc32.h"
 #include "common/FileUtil.h"
 #include "common/OwnedFolder.h"
 #include "common/RegularFile.h"
 #include "common/StopPoint.h"
 #include "common/StrUtil.h"
+#include "common/UnitSettings.h"
+#include "common/UnitVocab.h"
 #include "store/DataFiles.h"
+#include "store/YearFiles.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -30,34 +40,35 @@ bool AllDigits(const std::string& text, std::size_t maxLength) {
 // its name (the set is not whole), `unreadable` when something is but its
 // read failed. A look that did not answer (a failing stick) calls the set
 // neither: it names the file and what failed, and the set is not used.
-std::string ReadFailureText(const OwnedFolder& set, const std::string& path, const std::string& where,
+std::string ReadFailureText(const OwnedFolder& set, const std::string& name, const std::string& where,
                             const std::string& lacks, const std::string& unreadable) {
-  const Look look = set.LookAt(NameIn(path), LookFor::kFile);
+  const Look look = set.LookAt(name, LookFor::kFile);
   if (look.NotThere()) return lacks;
   if (look.answer == LookAnswer::kCannotLook)
-    return where + " cannot be checked: " + LookText(path, look) + "; " + LookMend(look);
+    return where + " cannot be checked: " + LookText(set.PathOf(name), look) + "; " + LookMend(look);
   return unreadable;
 }
 
 }  // namespace
 
-Outcome ReadBackupManifestText(const std::string& path, std::string* text) {
+Outcome ReadBackupManifestText(const OwnedFolder& folder, const std::string& name, std::string* text) {
   // A manifest is a few hundred bytes; anything beyond a megabyte is not one.
   std::string why;
-  if (!ReadRegularFile(path, 1 << 20, text, &why)) return Outcome::FailedCall(why);
+  if (!ReadRegularFile(folder, name, 1 << 20, text, &why)) return Outcome::FailedCall(why);
   return Outcome();
 }
 
-std::string BackupManifestPath(const std::string& folder) {
-  return JoinPath(folder, std::string("manifest") + DataFormatMajor() + ".bu");
-}
+std::string BackupManifestName() { return std::string("manifest") + DataFormatMajor() + ".bu"; }
 
-Outcome FileChecksum(const std::string& path, long long limit, long long* size, std::uint32_t* checksum) {
+std::string BackupManifestPath(const std::string& folder) { return JoinPath(folder, BackupManifestName()); }
+
+Outcome FileChecksum(const OwnedFolder& folder, const std::string& name, long long limit, long long* size,
+                     std::uint32_t* checksum) {
   std::uint32_t crc = 0xFFFFFFFFu;
   long long total = 0;
   std::string why;
   const bool read = ReadRegularFile(
-      path, limit,
+      folder, name, limit,
       [&](const unsigned char* bytes, std::size_t n) {
         crc = Crc32Update(crc, bytes, n);
         total += static_cast<long long>(n);
@@ -124,23 +135,27 @@ std::string FormatBackupManifest(const BackupManifest& manifest) {
   return text;
 }
 
-Outcome WriteBackupManifest(const std::string& folder, const char* year, const std::vector<std::string>& names) {
+Outcome WriteBackupManifest(const OwnedFolder& folder, const char* year, const std::vector<std::string>& names) {
   BackupManifest manifest;
   manifest.year = year;
   for (const std::string& name : names) {
     BackupSetFile file;
     file.name = name;
-    const Outcome read = FileChecksum(JoinPath(folder, name), std::numeric_limits<long long>::max(), &file.size,
-                                      &file.checksum);
+    const Outcome read =
+        FileChecksum(folder, name, std::numeric_limits<long long>::max(), &file.size, &file.checksum);
     if (!read) return read;
     manifest.files.push_back(file);
   }
   const std::string text = FormatBackupManifest(manifest);
-  const std::string path = BackupManifestPath(folder);
+  const std::string path = folder.PathOf(BackupManifestName());
   StopPoint(path.c_str());
-  if (WriteFileAtomic(path.c_str(), text.data(), text.size()) != 0)
+  if (!folder.WriteWhole(BackupManifestName(), text.data(), text.size()))
     return Outcome::FailedCall("Could not write " + path);
   return Outcome();
+}
+
+Outcome WriteBackupManifest(const std::string& folder, const char* year, const std::vector<std::string>& names) {
+  return WriteBackupManifest(OwnedFolder::OpenPicked(folder), year, names);
 }
 
 const BackupSetFile* FindSetFile(const BackupManifest& manifest, const std::string& path) {
@@ -150,17 +165,108 @@ const BackupSetFile* FindSetFile(const BackupManifest& manifest, const std::stri
   return nullptr;
 }
 
-Outcome CheckBackupSet(const std::string& folder, const char* year, const std::string& pattern,
-                       BackupManifest* manifest) {
-  const std::string path = ResolvePathCase(BackupManifestPath(folder));
-  const std::string where = "The backup in folder " + folder;
+namespace {
+
+// The year's record file `name` is of fiscal year `yy`, or null.
+const YearFileKind* RecordFileKind(const std::string& name, const std::string& yy) {
+  for (const YearFileKind& kind : kYearFiles)
+    if (strcasecmp(name.c_str(), YearFileName(kind, yy).c_str()) == 0) return &kind;
+  return nullptr;
+}
+
+// The start and end years the unit file's text dates its fiscal year in
+// ("Fiscal Date = MMYYYY": the first month, 0 for January, and the start
+// year); false when it gives none that reads.
+bool FiscalYearsOf(const std::string& text, int* startYear, int* endYear, int* firstMonth) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (const std::size_t nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    if (strcasecmp(TrimLineBlanks(line.substr(0, eq)).c_str(), "Fiscal Date") != 0) continue;
+    const std::string value = TrimLineBlanks(line.substr(eq + 1));
+    if (!AllDigits(value, 6) || value.size() != 6) return false;
+    *firstMonth = std::atoi(value.substr(0, 2).c_str());
+    *startYear = std::atoi(value.substr(2).c_str());
+    if (*firstMonth > 11) return false;
+    *endYear = *firstMonth == 0 ? *startYear : *startYear + 1;
+    return true;
+  }
+  return false;
+}
+
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+}  // namespace
+
+Outcome UnitFileDatesYear(const OwnedFolder& folder, const std::string& unitFile, const char* year,
+                          const std::string& where, bool* dated) {
+  *dated = false;
+  std::string text, why;
+  int start = 0, end = 0, month = 0;
+  if (!ReadRegularFile(folder, unitFile, YearFileMostBytes(*YearFileOfPath(UnitPath)), &text, &why) ||
+      !FiscalYearsOf(text, &start, &end, &month))
+    return Outcome();
+  *dated = true;
+  const int number = std::atoi(year);
+  if (number == start || number == end) return Outcome();
+  const int lastMonth = month == 0 ? 11 : month - 1;
+  char dates[64];
+  std::snprintf(dates, sizeof dates, "%s %d to %s %d", kMonths[month], start, kMonths[lastMonth], end);
+  return Outcome::Failed(where + " holds the books of fiscal year " + std::to_string(start) + ", not of fiscal year " +
+                         year + ": its unit file " + unitFile + " dates them " + dates);
+}
+
+long long BackupSetFileMostBytes(const std::string& name, const std::string& yy) {
+  if (const YearFileKind* kind = RecordFileKind(name, yy)) return YearFileMostBytes(*kind);
+  const std::string major = DataFormatMajor();
+  for (const ProgramFileCopy& p : ProgramFileCopies(""))
+    if (strcasecmp(name.c_str(), (p.stem + major + ".bu").c_str()) == 0) return p.mostBytes;
+  // No file a set of this program holds: no more than the largest a year's
+  // file may be.
+  long long most = 0;
+  for (const YearFileKind& kind : kYearFiles) most = std::max(most, YearFileMostBytes(kind));
+  return most;
+}
+
+std::string UnreadableSetFolderText(const std::string& folder, const Look& look) {
+  struct stat st {};
+  const bool refused = look.answer == LookAnswer::kCannotLook && (look.error == EACCES || look.error == EPERM);
+  if (refused && (look.where.empty() || look.where == folder) && LookAtPicked(folder, LookFor::kFolder, &st).There() &&
+      st.st_uid != ::geteuid()) {
+    char buffer[1024];
+    struct passwd entry {}, *found = nullptr;
+    const std::string owner = ::getpwuid_r(st.st_uid, &entry, buffer, sizeof buffer, &found) == 0 && found
+                                  ? std::string(found->pw_name)
+                                  : "user number " + std::to_string(st.st_uid);
+    return "The folder " + folder + " belongs to another user (" + owner +
+           "), whose permissions let only that user read it: it is not yours to read. Ask " + owner +
+           " (or the computer's administrator) to copy the backup set into a folder of yours, then restore from "
+           "that folder.";
+  }
+  return LookText(folder, look) + ". " + LookMendSentence(look);
+}
+
+Outcome CheckBackupSet(const OwnedFolder& set, const char* year, const std::string& pattern, BackupManifest* manifest,
+                       BackupSetUnit* unit) {
+  if (unit) *unit = BackupSetUnit{};
+  const std::string where = "The backup in folder " + set.Path();
+  // The folder the treasurer picked, opened once: every look at the set's
+  // files and every read of them is made in it, each name as it is listed
+  // (older sets may have names in another case).
+  std::vector<OwnedFolder::Entry> entries;
+  if (const Look listed = set.List(&entries); listed.answer != LookAnswer::kFolder && !listed.NotThere())
+    return Outcome::Failed(where + " cannot be checked: " + UnreadableSetFolderText(set.Path(), listed),
+                           listed.error);
+  const std::string manifestName = YearFolder::NameAsListed(entries, BackupManifestName());
   std::string text;
-  // The folder the treasurer picked, as it stands now: every look at the
-  // set's files is made in it.
-  const OwnedFolder set = OwnedFolder::OpenPicked(FolderHolding(path));
-  if (const Outcome read = ReadBackupManifestText(path, &text); !read)
+  if (const Outcome read = ReadBackupManifestText(set, manifestName, &text); !read)
     return Outcome::Failed(
-        ReadFailureText(set, path, where,
+        ReadFailureText(set, manifestName, where,
                         where + " is not a whole backup set: it has no manifest (a backup that did not finish?)",
                         where + " has a manifest that cannot be read: " + read.Text()));
   if (const Outcome parsed = ParseBackupManifest(text, manifest); !parsed)
@@ -171,6 +277,18 @@ Outcome CheckBackupSet(const std::string& folder, const char* year, const std::s
       if (strcasecmp(manifest->files[i].name.c_str(), manifest->files[j].name.c_str()) == 0)
         return Outcome::Failed(where + " holds two files whose names differ only in case, " + manifest->files[j].name +
                                " and " + manifest->files[i].name + ": a year's folder takes one of them");
+  const std::string yy = std::string(year).substr(2);
+  // Every file bounded as the open bounds it, before a byte of any is read:
+  // neither the manifest nor the folder may give one more.
+  for (const BackupSetFile& f : manifest->files) {
+    const long long most = BackupSetFileMostBytes(f.name, yy);
+    const Look look = set.LookAt(YearFolder::NameAsListed(entries, f.name), LookFor::kFile);
+    const long long size = std::max(f.size, look.There() ? look.size : 0LL);
+    if (size > most)
+      return Outcome::Failed(where + " is not restored: its file " + f.name + " holds " + std::to_string(size) +
+                             " bytes, more than the program ever takes that file to hold (" + std::to_string(most) +
+                             " bytes); nothing of it was read or copied");
+  }
   bool recordFile = false;
   for (const BackupSetFile& f : manifest->files) {
     long long size = -1;
@@ -178,15 +296,50 @@ Outcome CheckBackupSet(const std::string& folder, const char* year, const std::s
     // Only a regular file of the size the manifest gives is read, and no
     // byte past it: a link to a device or a FIFO in its place would never
     // end the check.
-    const std::string file = ResolvePathCase(JoinPath(folder, f.name));
-    if (const Outcome read = FileChecksum(file, f.size, &size, &sum); !read)
+    const std::string name = YearFolder::NameAsListed(entries, f.name);
+    if (const Outcome read = FileChecksum(set, name, f.size, &size, &sum); !read)
       return Outcome::Failed(ReadFailureText(
-          set, file, where, where + " lacks the file " + f.name,
+          set, name, where, where + " lacks the file " + f.name,
           where + " is damaged: the file " + f.name + " cannot be read (" + read.Text() + ")"));
     if (size != f.size || sum != f.checksum)
       return Outcome::Failed(where + " is damaged: the file " + f.name + " differs from the one backed up");
     if (EndsWithNoCase(f.name, ".dat") && f.name.find(pattern) != std::string::npos) recordFile = true;
   }
   if (!recordFile) return Outcome::Failed(where + " holds no file of fiscal year " + std::string(year));
+  // The books' own unit file dates their fiscal year: a set of another
+  // year's books under this year's names is refused, naming both.
+  const std::string unitFile = YearFolder::NameAsListed(entries, YearFileName(*YearFileOfPath(UnitPath), yy));
+  if (FindSetFile(*manifest, unitFile)) {
+    bool dated = false;
+    if (const Outcome ofYear = UnitFileDatesYear(set, unitFile, year, where, &dated); !ofYear)
+      return ofYear.As(ofYear.Text() + ". Choose the backup of fiscal year " + year +
+                       ", or restore this one as the year it holds");
+  }
+  // The unit it is of, as its copy of the unit settings names it.
+  if (unit) {
+    const std::string copy = YearFolder::NameAsListed(entries, std::string("unitset") + DataFormatMajor() + ".bu");
+    if (FindSetFile(*manifest, copy)) *unit = UnitSettingsIn(set, copy);
+  }
   return Outcome();
+}
+
+BackupSetUnit UnitSettingsIn(const OwnedFolder& folder, const std::string& name) {
+  BackupSetUnit unit;
+  std::string text, why;
+  // Read as the program reads its own: a regular file within the bound.
+  if (!ReadRegularFile(folder, name, kUnitSettingsLimit, &text, &why) || text.empty()) return unit;
+  UnitSettings settings;
+  std::string error;
+  if (std::FILE* f = ::fmemopen(text.data(), text.size(), "r")) {
+    unit.known = ReadUnitSettings(f, folder.PathOf(name), &settings, &error) == 1;
+    std::fclose(f);
+  }
+  unit.type = settings.unitType;
+  unit.number = settings.unitNumber;
+  return unit;
+}
+
+Outcome CheckBackupSet(const std::string& folder, const char* year, const std::string& pattern,
+                       BackupManifest* manifest, BackupSetUnit* unit) {
+  return CheckBackupSet(OwnedFolder::OpenPicked(folder), year, pattern, manifest, unit);
 }

@@ -14,6 +14,9 @@
 
 #include "common/Outcome.h"
 
+class OwnedFolder;
+struct Look;
+
 struct BackupSetFile {
   std::string name;
   long long size = 0;
@@ -25,36 +28,82 @@ struct BackupManifest {
   std::vector<BackupSetFile> files;
 };
 
-// "manifest<V>.bu" in `folder`.
+// "manifest<V>.bu", and that name in `folder`.
+std::string BackupManifestName();
 std::string BackupManifestPath(const std::string& folder);
 
-// CRC-32 of a regular file of at most `limit` bytes, never reading past
-// it; anything else (a link, a device, a FIFO, a larger file) is refused,
-// saying why.
-Outcome FileChecksum(const std::string& path, long long limit, long long* size, std::uint32_t* checksum);
+// CRC-32 of `name` in the open folder `folder`, a regular file of at most
+// `limit` bytes, never reading past it; anything else (a link, a device, a
+// FIFO, a larger file) is refused, saying why.
+Outcome FileChecksum(const OwnedFolder& folder, const std::string& name, long long limit, long long* size,
+                     std::uint32_t* checksum);
 
-// The text of the manifest at `path`: a regular file of at most a megabyte.
-// Failed, saying why, otherwise.
-Outcome ReadBackupManifestText(const std::string& path, std::string* text);
+// The text of the manifest `name` in the open folder `folder`: a regular
+// file of at most a megabyte. Failed, saying why, otherwise.
+Outcome ReadBackupManifestText(const OwnedFolder& folder, const std::string& name, std::string* text);
 
 // Parses a manifest's text; failed (saying why) for anything that is not
 // one: no year, a line it cannot take, a name with a path in it.
 Outcome ParseBackupManifest(const std::string& text, BackupManifest* manifest);
 std::string FormatBackupManifest(const BackupManifest& manifest);
 
-// Lists `names` of `folder` with their sizes and checksums and writes the
-// manifest atomically. Failed when a file cannot be read or the write fails.
+// Lists `names` of the open folder `folder` with their sizes and checksums
+// and writes the manifest whole through it. Failed when a file cannot be
+// read or the write fails. The form taking a path opens the folder once
+// (as the treasurer picked it).
+Outcome WriteBackupManifest(const OwnedFolder& folder, const char* year, const std::vector<std::string>& names);
 Outcome WriteBackupManifest(const std::string& folder, const char* year, const std::vector<std::string>& names);
 
 // The entry of the file whose path or name is `path` (its last part,
 // letters in any case), or null.
 const BackupSetFile* FindSetFile(const BackupManifest& manifest, const std::string& path);
 
-// Reads the manifest of `folder` and checks every file it lists, and that
+// The unit a set is of, as its copy of the stored unit settings names it
+// (known: that copy was read).
+struct BackupSetUnit {
+  bool known = false;
+  int type = 0;
+  std::string number;
+};
+
+// Whether the unit file `unitFile` of a year's books in the open folder
+// `folder` dates them within fiscal year `year` (their fiscal year starts
+// or ends in it). Failed, naming both years and its dates, after `where`
+// ("The backup in folder ..."), when it dates them in another; done when it
+// does, or gives no date that reads (`dated` false then).
+Outcome UnitFileDatesYear(const OwnedFolder& folder, const std::string& unitFile, const char* year,
+                          const std::string& where, bool* dated);
+
+// The words for a folder the treasurer picked to restore from that cannot
+// be read (`look`): one that belongs to another user is told as that
+// user's (it has its permissions; it is not the treasurer's to read),
+// naming whom to ask; any other with its look's words and what mends it.
+std::string UnreadableSetFolderText(const std::string& folder, const Look& look);
+
+// The unit the stored unit settings `name` in the open folder `folder`
+// name (not known when they cannot be read).
+BackupSetUnit UnitSettingsIn(const OwnedFolder& folder, const std::string& name);
+
+// The most bytes the file `name` of a set of fiscal year `yy` may hold:
+// what the program's open of it takes (a year's record file its table's
+// capacity, store/YearFiles.h; a program file's copy what its reader
+// takes), so that no file larger is read or copied.
+long long BackupSetFileMostBytes(const std::string& name, const std::string& yy);
+
+// Reads the manifest of the set in the open folder `set` (the treasurer's
+// pick) and checks every file it lists, each bounded first as the
+// program's open bounds it (BackupSetFileMostBytes: a file the manifest or
+// the folder gives more is refused before a byte of it is read), and that
 // it is a set of `year` holding at least one record file of the year
 // (`pattern`: the data-format major number and the two-digit year), with
 // no two names that differ only in case (the year's folder would get both,
-// and the program open one of them). Failed with a message for the user
-// naming what is wrong.
+// and the program open one of them), and whose own unit file dates the
+// books within that year (its fiscal year starts or ends in it): one that
+// dates them in another is refused naming both. `unit` (when given) gets
+// the unit the set's copy of the unit settings names. Failed with a
+// message for the user naming what is wrong. The form taking a path opens
+// the folder once, as picked.
+Outcome CheckBackupSet(const OwnedFolder& set, const char* year, const std::string& pattern, BackupManifest* manifest,
+                       BackupSetUnit* unit = nullptr);
 Outcome CheckBackupSet(const std::string& folder, const char* year, const std::string& pattern,
-                       BackupManifest* manifest);
+                       BackupManifest* manifest, BackupSetUnit* unit = nullptr);

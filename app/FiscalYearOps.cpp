@@ -79,9 +79,7 @@ namespace {
 bool BackupCopiesAreOfYear(const YearFolder& year, const FiscalYearNode* node) {
   std::vector<OwnedFolder::Entry> entries;
   if (year.Owner().List(&entries).answer != LookAnswer::kFolder) return false;
-  const std::string manifestPath = BackupManifestPath(year.Folder());
-  const std::string manifestName =
-      YearFolder::NameAsListed(entries, manifestPath.substr(manifestPath.rfind('/') + 1));
+  const std::string manifestName = YearFolder::NameAsListed(entries, BackupManifestName());
   const Look look = year.Owner().LookAt(manifestName, LookFor::kFile);
   if (look.answer == LookAnswer::kCannotLook) return false;
   if (!look.NotThere()) {
@@ -89,7 +87,7 @@ bool BackupCopiesAreOfYear(const YearFolder& year, const FiscalYearNode* node) {
     // vouches for nothing: the copies stay.
     BackupManifest manifest;
     std::string text;
-    return ReadBackupManifestText(year.Owner().PathOf(manifestName), &text) && ParseBackupManifest(text, &manifest) &&
+    return ReadBackupManifestText(year.Owner(), manifestName, &text) && ParseBackupManifest(text, &manifest) &&
            manifest.year == node->year;
   }
   for (FiscalYearNode* n = YearList; n; n = n->next)
@@ -104,11 +102,13 @@ bool BackupCopiesAreOfYear(const YearFolder& year, const FiscalYearNode* node) {
 // in it finished or undone. False, told, when the deletion cannot go on.
 // `kept`: a journal in the year's folder that could not be acted on stays
 // there until the deletion takes effect.
-bool ReadyToDelete(FiscalYearNode* node, const std::string& refused, bool listOnly, YearFolderHold& hold, bool* kept) {
+bool ReadyToDelete(FiscalYearNode* node, const std::string& refused, bool listOnly, OperationFolders& folders,
+                   bool* kept) {
+  const HeldYearFolder& year = folders.year;
   // A folder the deletion could neither list nor change is told before
   // anything is written: what lies there is not known, so nothing of it
   // may be taken for the year's.
-  if (const Outcome open = listOnly ? Outcome() : YearFolderOpenToChange(node->folder); !open) {
+  if (const Outcome open = listOnly ? Outcome() : YearFolderOpenToChange(year.Owner()); !open) {
     open.As(refused + " was not done; the year is unchanged. " + open.Text()).Show(MSG_WARNING);
     return false;
   }
@@ -121,9 +121,13 @@ bool ReadyToDelete(FiscalYearNode* node, const std::string& refused, bool listOn
     }
   // The year's folder is this program's from the decision to the last
   // removal: another copy that opened the year in between would have its
-  // books removed under it.
-  if (!hold.Take(node->folder)) {
-    DispMessage(YearFolderRefusalText(refused, node->folder).c_str(), MSG_WARNING);
+  // books removed under it. A lock not taken is a refusal. (A folder not
+  // there, or reached through a link, is never looked at or touched.)
+  if (const Outcome held = listOnly ? Outcome() : folders.year.Hold(); !held) {
+    DispMessage((held.Error() == EWOULDBLOCK ? YearFolderRefusalText(refused, node->folder)
+                                             : refused + " was not done; the year is unchanged. " + held.TextWithReason())
+                    .c_str(),
+                MSG_WARNING);
     return false;
   }
   // A stopped operation on this very year waiting in the program folder's
@@ -141,7 +145,7 @@ bool ReadyToDelete(FiscalYearNode* node, const std::string& refused, bool listOn
   // act on) never refuses the deletion, which removes the year whole, what
   // that operation left with it: its journal stays until then.
   std::string told;
-  const Outcome whole = FinishOrUndoHalfDoneOperation(node->folder, node->year + 2, &told);
+  const Outcome whole = FinishOrUndoHalfDoneOperation(year, &told);
   if (whole && !told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
   if (whole) return true;
   // A journal there that cannot be read at all may be anything, another
@@ -152,7 +156,7 @@ bool ReadyToDelete(FiscalYearNode* node, const std::string& refused, bool listOn
   const std::string path = YearOperationPath(node->folder, node->year + 2);
   YearOperation op;
   JournalFound found = JournalFound::kNone;
-  const Outcome read = ReadYearOperation(node->folder, node->year + 2, &op, &found);
+  const Outcome read = ReadYearOperation(year.Year(), &op, &found);
   if (found == JournalFound::kUnreadable) {
     Outcome::Failed(refused + " was not done; the year is unchanged: an operation stopped part-way left its journal " +
                         path + " beside the year's books, which could not be read (" + read.Text() +
@@ -172,9 +176,9 @@ bool ReadyToDelete(FiscalYearNode* node, const std::string& refused, bool listOn
 // The files the deletion removes: the year's, and the backup copies of the
 // program files that a backup of this year may have left (those of another
 // year's backup kept in the folder stay).
-std::vector<std::string> DeletionNames(const FiscalYearNode* node) {
+std::vector<std::string> DeletionNames(const FiscalYearNode* node, const HeldYearFolder& year) {
   std::vector<std::string> names = YearFileNames(node->year + 2);
-  if (BackupCopiesAreOfYear(YearFolder(node->folder, node->year + 2), node)) {
+  if (BackupCopiesAreOfYear(year.Year(), node)) {
     const std::vector<std::string> copies = BackupCopyNames();
     names.insert(names.end(), copies.begin(), copies.end());
   }
@@ -186,7 +190,8 @@ std::vector<std::string> DeletionNames(const FiscalYearNode* node) {
 // yet; whoever opens the year before the configuration is written undoes
 // it), unless a journal kept there must stay until the deletion takes
 // effect. False, told, when they could not be (nothing changed).
-bool BeginDeletion(const YearJournal& journal, const std::vector<std::string>& names, bool folderThere) {
+bool BeginDeletion(const YearJournal& journal, const OperationFolders& folders, const std::vector<std::string>& names,
+                   bool folderThere) {
   if (Outcome written = WriteYearJournal(ProgramFolder, journal); !written) {
     written.As("Could not write the deletion's journal in the program folder").Show(MSG_FATAL);
     return false;
@@ -194,12 +199,12 @@ bool BeginDeletion(const YearJournal& journal, const std::vector<std::string>& n
   // A folder not there holds nothing of the year to remove: only the list
   // changes.
   if (journal.overKept || !folderThere) return true;
-  if (Outcome begun = BeginYearPart(journal, YearOperationState::kBuild, names); !begun) {
+  if (Outcome begun = BeginYearPart(journal, folders, YearOperationState::kBuild, names); !begun) {
     // Nothing of the year went: a journal of it written before the failure
     // goes with the program folder's.
     YearOperation op;
-    if (ReadOwnYearOperation(journal, &op) == YearPart::kOwn)
-      (void)RemoveYearOperation(journal.folder, journal.year.substr(2));
+    if (ReadOwnYearOperation(journal, folders.year, &op) == YearPart::kOwn)
+      (void)RemoveYearOperation(folders.year.Year());
     RemoveYearJournal(ProgramFolder);
     begun.As("Could not write the deletion's journal beside the books: the fiscal year remains in the list (" +
              begun.TextWithReason() + ")")
@@ -213,7 +218,7 @@ bool BeginDeletion(const YearJournal& journal, const std::vector<std::string>& n
 // False, told, when the configuration could not be written: the year stays
 // listed and nothing of it goes (its journal of the deletion neither, when
 // it kept another's).
-bool LeaveYearOut(const YearJournal& journal) {
+bool LeaveYearOut(const YearJournal& journal, const OperationFolders& folders) {
   char year[5];
   std::snprintf(year, sizeof year, "%s", journal.year.c_str());
   RemoveYearNode(year);
@@ -226,7 +231,7 @@ bool LeaveYearOut(const YearJournal& journal) {
   SortYearList();
   // Nothing of the year went: its journal of the deletion goes (were the
   // removal to fail, the year's next open would).
-  if (!journal.overKept) RemoveYearOperation(journal.folder, journal.year.substr(2));
+  if (!journal.overKept && !journal.listOnly) RemoveYearOperation(folders.year.Year());
   RemoveYearJournal(ProgramFolder);
   DispMessage("Could not write the configuration file: the fiscal year remains in the list", MSG_ERROR);
   return false;
@@ -237,11 +242,11 @@ bool LeaveYearOut(const YearJournal& journal) {
 // opened it before this deletion's journal there said "Commit"), or holds
 // books and no word of the deletion, the year's files stayed: the words
 // that say so, or none when they went. `undone`: the folder says so.
-std::string FilesStayedText(const YearJournal& journal, bool* undone) {
+std::string FilesStayedText(const YearJournal& journal, const OperationFolders& folders, bool* undone) {
   YearOperation op;
-  const YearPart part = ReadOwnYearOperation(journal, &op);
+  const YearPart part = ReadOwnYearOperation(journal, folders.year, &op);
   *undone = part == YearPart::kUndone;
-  if (!*undone && !OutcomeNotKnown(journal, part)) return std::string();
+  if (!*undone && !OutcomeNotKnown(journal, folders.year, part)) return std::string();
   const std::string stayed = "FY" + journal.year.substr(2) + " is no longer in the list, but its files were not removed: ";
   if (*undone)
     return stayed + "the year was opened from another program folder before they went, and its books stay in " +
@@ -252,7 +257,8 @@ std::string FilesStayedText(const YearJournal& journal, bool* undone) {
 
 // What a year whose folder is not there, or is reached through a link,
 // becomes once deleted, for the question and the words after: the deletion
-// only takes it off the list, and nothing brings it back but a restore.
+// only takes it off the list; its own folder, once back, lists it again
+// through File > Restore, and so does a restore from a backup.
 std::string ListOnlyText(const FiscalYearNode* node, const Look& folder) {
   const std::string fy = "FY" + std::string(node->year + 2);
   const std::string where =
@@ -260,8 +266,9 @@ std::string ListOnlyText(const FiscalYearNode* node, const Look& folder) {
                               " is not there now (removed, moved, or on a drive not connected)"
                         : "Its folder " + LookText(node->folder, folder) +
                               " (the program never works on a year's books through a link)";
-  return where + ", so nothing of it can be removed: its books there stay as they are, and the program never "
-                 "lists them again. Only a restore from a backup brings " + fy + " back";
+  return where + ", so nothing of it can be removed: its books there stay as they are. Once they are back there, "
+                 "File > Restore given that folder lists " + fy + " again where they lie; a restore from a backup "
+                 "brings " + fy + " back too";
 }
 
 // Asked before a year whose folder is not there, or is reached through a
@@ -277,17 +284,20 @@ bool ListOnlyAgreed(const FiscalYearNode* node, const Look& folder) {
 int DeleteFiscalYear(FiscalYearNode* node) {
   if (!node || node == CurrentYearNode || std::strcmp(node->year, CurrentFiscalYear) == 0) return 0;
   const std::string refused = "The deletion of fiscal year " + std::string(node->year);
-  // The year's folder looked at once, as its owner opens it: one that is
-  // not there, or reached through a link, only leaves the list, asked
-  // first; one that cannot be looked at is refused (ReadyToDelete).
-  const Look folder = OwnedFolder::Open(node->folder).Opened();
+  // The year's folder opened once, as its owner opens it, and held from
+  // its first look to the last removal: one that is not there, or reached
+  // through a link, only leaves the list, asked first; one that cannot be
+  // looked at is refused (ReadyToDelete).
+  OperationFolders folders;
+  folders.program = OwnedFolder::Open(ProgramFolder);
+  folders.year = HeldYearFolder::Open(node->folder, node->year + 2);
+  const Look folder = folders.year.Opened();
   const bool listOnly = folder.NotThere() || folder.answer == LookAnswer::kNotItsKind;
   if (listOnly && !ListOnlyAgreed(node, folder)) return 0;
   const std::string listOnlyText = listOnly ? ListOnlyText(node, folder) : std::string();
-  YearFolderHold hold;
   YearJournal journal;
   journal.listOnly = listOnly;
-  if (!ReadyToDelete(node, refused, listOnly, hold, &journal.overKept)) return 0;
+  if (!ReadyToDelete(node, refused, listOnly, folders, &journal.overKept)) return 0;
   // The year leaves the list and the configuration first, and its files go
   // after: a stop in between leaves files of a year no longer listed, which
   // the journals have the next start remove, never a listed year that will
@@ -298,7 +308,7 @@ int DeleteFiscalYear(FiscalYearNode* node) {
   journal.state = JournalState::kMove;
   journal.year = node->year;
   journal.folder = node->folder;
-  const std::vector<std::string> names = listOnly ? std::vector<std::string>() : DeletionNames(node);
+  const std::vector<std::string> names = listOnly ? std::vector<std::string>() : DeletionNames(node, folders.year);
   // Over a journal kept there, its own names the files its commit removes.
   if (journal.overKept) journal.names = names;
   // A year whose folder is not there (removed, or on a drive not connected)
@@ -309,16 +319,16 @@ int DeleteFiscalYear(FiscalYearNode* node) {
   // refused above: it may hold the year.)
   const bool folderThere = !listOnly;
   ShowWaitCursor(1);
-  const bool left = BeginDeletion(journal, names, folderThere) && LeaveYearOut(journal);
+  const bool left = BeginDeletion(journal, folders, names, folderThere) && LeaveYearOut(journal, folders);
   if (left && !folderThere) {
     ShowWaitCursor(0);
-    (void)ForgetYearOperation(journal);
+    (void)ForgetYearOperation(journal, folders);
     DispMessage(("FY" + journal.year.substr(2) + " is no longer in the list. " + listOnlyText)
                     .c_str(),
                 MSG_WARNING);
     return 1;
   }
-  const Outcome removed = left ? FinishYearDeletion(journal) : Outcome();
+  const Outcome removed = left ? FinishYearDeletion(journal, folders) : Outcome();
   ShowWaitCursor(0);
   if (!left) return 0;
   if (!removed) {
@@ -331,8 +341,8 @@ int DeleteFiscalYear(FiscalYearNode* node) {
   // Files that stayed are told, never taken for a deletion done: the year
   // only left this list.
   bool undone = false;
-  const std::string stayed = FilesStayedText(journal, &undone);
-  (void)ForgetYearOperation(journal, undone);
+  const std::string stayed = FilesStayedText(journal, folders, &undone);
+  (void)ForgetYearOperation(journal, folders, undone);
   if (!stayed.empty()) DispMessage(stayed.c_str(), MSG_WARNING);
   return 1;
 }

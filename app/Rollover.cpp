@@ -44,10 +44,9 @@ bool Admitted(int point) {
   return faultGate == nullptr || faultGate(point);
 }
 
-// Puts every file of the working folder, and the folder's names, on the
-// disk. False when its listing or a flush failed.
-bool SyncFiles(const std::string& work) {
-  const OwnedFolder folder = OwnedFolder::Open(work);
+// Puts every file of the open working folder, and the folder's names, on
+// the disk. False when its listing or a flush failed.
+bool SyncFiles(const OwnedFolder& folder) {
   std::vector<OwnedFolder::Entry> entries;
   if (folder.List(&entries).answer != LookAnswer::kFolder) return false;
   for (const OwnedFolder::Entry& e : entries) {
@@ -138,25 +137,33 @@ struct RolloverRun {
   // The new year's folder as its owner's first look saw it: not there (it
   // is made) or a folder; nothing else goes on.
   Look folderLook;
-  // Both years' folders stay this program's for the whole run: no other
-  // program opens the old year while it is copied or reopened, nor the new
-  // one while it is built and moved in.
-  YearFolderHold oldHold, newHold;
+  // The folders the rollover works on, each opened once and handed to every
+  // step: the program folder, the new year's folder (held from its first
+  // look to the last move, made when it was not there) and the working
+  // folder in it; and the old year's folder, held beside it for the whole
+  // run, so that no other program opens the old year while it is copied or
+  // reopened, nor the new one while it is built and moved in.
+  OperationFolders folders;
+  HeldYearFolder oldHeld;
 };
 
-// Holds the new year's folder for the run (once it exists); false, told,
-// when another program has it open: nothing of the rollover is made in it.
+// Holds the new year's folder for the run, the one its first look saw (a
+// folder not there is held once made); false, told, when another program
+// has it open or the lock cannot be taken: nothing of the rollover is made
+// in it.
 bool HoldNewFolder(RolloverRun& run) {
-  const Look look = LookAt(run.folder, LookFor::kFolder);
+  const Look& look = run.folders.year.Opened();
   if (look.NotThere()) return true;
   if (!look.There()) {
     RefuseOverFolder(run.newYearText, run.folder, look);
     return false;
   }
-  if (const Outcome held = run.newHold.Take(run.folder); !held) {
-    DispMessage(
-        YearFolderRefusalText("The rollover into fiscal year " + std::string(run.newYearText), run.folder).c_str(),
-        MSG_WARNING);
+  if (const Outcome held = run.folders.year.Hold(); !held) {
+    const std::string refused = "The rollover into fiscal year " + std::string(run.newYearText);
+    DispMessage((held.Error() == EWOULDBLOCK ? YearFolderRefusalText(refused, run.folder)
+                                             : refused + " was not done; nothing was changed: " + held.TextWithReason())
+                    .c_str(),
+                MSG_WARNING);
     return false;
   }
   return true;
@@ -177,9 +184,12 @@ bool CheckRequest(RolloverRun& run, const char* firstMonth) {
     DispMessage("First Month:  Unknown month", MSG_WARNING);
     return false;
   }
-  // A folder that cannot be looked at, or is reached through a link, is
-  // never taken for one that is not there: refused before anything.
-  run.folderLook = LookAt(run.folder, LookFor::kFolder);
+  // The new year's folder opened once: a folder that cannot be looked at,
+  // or is reached through a link, is never taken for one that is not
+  // there: refused before anything.
+  run.folders.program = OwnedFolder::Open(ProgramFolder);
+  run.folders.year = HeldYearFolder::Open(run.folder, run.newYY);
+  run.folderLook = run.folders.year.Opened();
   if (!run.folderLook.Known()) {
     RefuseOverFolder(run.newYearText, run.folder, run.folderLook);
     return false;
@@ -190,23 +200,30 @@ bool CheckRequest(RolloverRun& run, const char* firstMonth) {
     waiting.Show(MSG_WARNING);
     return false;
   }
-  // A year another program has open there is not replaced under it.
-  run.oldHold.Take(run.oldFolder);
+  // A year another program has open there is not replaced under it; the
+  // loaded year's own folder is held beside it for the run.
+  run.oldHeld = HeldYearFolder::Open(run.oldFolder, run.oldYY);
+  if (const Outcome held = run.oldHeld.Hold(); !held) {
+    DispMessage(("The rollover into fiscal year " + std::string(run.newYearText) + " was not done: " + held.Text()).c_str(),
+                MSG_WARNING);
+    return false;
+  }
   if (!HoldNewFolder(run)) return false;
   // An operation another run left half-done there is finished or undone
   // first (looked at once the folder is held); one that cannot be is told.
   std::string told;
   if (run.folderLook.There()) {
-    Outcome whole = FinishOrUndoHalfDoneOperation(run.folder, run.newYY, &told);
+    const HeldYearFolder& year = run.folders.year;
+    Outcome whole = FinishOrUndoHalfDoneOperation(year, &told);
     // A year the list does not name there is replaced whole, as the
     // treasurer agreed: what stopped operations left of it (an earlier
     // version's mark, working folders, books set aside) goes first. A
     // journal of it stays, and refuses.
     const FiscalYearNode* listed = FindYearNode(run.newYearText, 0, &YearList);
     if (!whole && !(listed && SameFolderPath(listed->folder, run.folder)) &&
-        LookAt(YearOperationPath(run.folder, run.newYY), LookFor::kFile).NotThere() &&
-        DropYearLeftovers(run.folder, run.newYY, std::string()))
-      whole = FinishOrUndoHalfDoneOperation(run.folder, run.newYY, &told);
+        year.Owner().LookAt(YearOperationName(run.newYY), LookFor::kFile).NotThere() &&
+        DropYearLeftovers(year.Year(), std::string()))
+      whole = FinishOrUndoHalfDoneOperation(year, &told);
     if (!whole) {
       DispMessage(("The rollover into fiscal year " + std::string(run.newYearText) + " was not done. " + whole.Text())
                       .c_str(),
@@ -227,9 +244,9 @@ bool WriteWaitingJournals(RolloverRun& run) {
   run.closed = true;
   CloseScheduleFiles();
   CloseReserveFile();
-  if (!WriteWaitingJournal("rollover")) return false;
+  if (!WriteWaitingJournal("rollover", run.oldHeld.Year())) return false;
   if (!run.folderLook.There()) return true;
-  const Look journal = YearFolder(run.folder, run.newYY).HoldsJournal();
+  const Look journal = run.folders.year.Year().HoldsJournal();
   if (journal.NotThere()) return true;
   if (!journal.There()) {
     RefuseOverFolder(run.newYearText, run.folder, journal);
@@ -249,6 +266,20 @@ bool WriteWaitingJournals(RolloverRun& run) {
   return true;
 }
 
+// Whether the new year's folder and its working folder are still where
+// their paths lead (the steps that reach them by path, the store's open of
+// the new year, go on only then); told, as the rollover's failure, when
+// not: moved, replaced or removed while it ran.
+bool StillWhereBuilt(RolloverRun& run) {
+  if (run.folders.year.StillAt() && run.folders.work.Leads(run.journal.work)) return true;
+  run.errorText = nullptr;
+  DispMessage(YearFolderMovedText("The rollover into fiscal year " + std::string(run.newYearText), run.folder).c_str(),
+              MSG_ERROR);
+  return false;
+}
+
+std::string BaseNameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 // 2. The new folder and a private working folder inside it, recorded in the
 // journal first so that a stop anywhere later leaves nothing behind.
 bool MakeWorkFolder(RolloverRun& run) {
@@ -263,7 +294,7 @@ bool MakeWorkFolder(RolloverRun& run) {
   // The names are chosen before the folders exist, so that the journal
   // names them before there is anything to remove: a folder made for the
   // new year goes again, at the next start if need be.
-  const OwnedFolder existing = OwnedFolder::Open(run.folder);
+  const OwnedFolder& existing = run.folders.year.Owner();
   for (int k = 0; k < 100 && j.work.empty(); ++k) {
     const std::string name = NewWorkFolderName(".rollover-", j.id) + "-" + std::to_string(k);
     if (existing.LookAt(name, LookFor::kFolder).NotThere()) j.work = JoinPath(run.folder, name);
@@ -284,13 +315,16 @@ bool MakeWorkFolder(RolloverRun& run) {
     run.errorText = "Could not write the rollover's journal in the program folder";
     return false;
   }
-  if (!Admitted(-2) || !MakeFolderPath(run.folder) || !LookAt(run.folder, LookFor::kFolder).There()) {
+  // A folder not there is made (and the folders missing above it), each
+  // flushed into the one above, opened relative to it and held from then
+  // on.
+  if (!Admitted(-2) || (!run.folders.year.IsOpen() && !run.folders.year.Make(true))) {
     run.errorText = "Creating new data folder";
     return false;
   }
-  if (!HoldNewFolder(run)) return false;
-  const OwnedFolder folder = OwnedFolder::Open(run.folder);
-  if (!folder.MakeFolder(j.work.substr(j.work.rfind('/') + 1))) {
+  const OwnedFolder& folder = run.folders.year.Owner();
+  const std::string work = j.work.substr(j.work.rfind('/') + 1);
+  if (!folder.MakeFolder(work) || !(run.folders.work = folder.Sub(work)).IsOpen()) {
     run.errorText = "Creating new data folder";
     return false;
   }
@@ -315,9 +349,9 @@ bool CopyOldYear(RolloverRun& run) {
     DispMessage("Could not copy the data files", MSG_FATAL);
     return false;
   }
-  if (!CopyYearFiles(run.oldFolder, run.journal.work, run.oldYY)) return false;
+  if (!CopyYearFiles(run.oldHeld.Year(), run.folders.work)) return false;
   Step("Renaming Files", 0);
-  if (!Admitted(0) || !RenameCopies(run.journal.work, run.oldYY, run.newYY)) {
+  if (!Admitted(0) || !RenameCopies(run.folders.work, run.oldYY, run.newYY)) {
     run.errorText = "Renaming data files";
     return false;
   }
@@ -333,7 +367,9 @@ bool BuildNewYear(RolloverRun& run, const char* firstMonth, int firstMonthYear) 
   // Every record of the year is written: the free space is asked once.
   DataFolderRoomScope room;
   Step("Preparing Database", 1);
-  if (!Admitted(1) || !OpenDatabase(run.journal.work.c_str(), run.newYY, 0)) return false;
+  // The open reaches the working folder by its path: only while that path
+  // still leads to the folder the rollover built in.
+  if (!Admitted(1) || !StillWhereBuilt(run) || !OpenDatabase(run.journal.work.c_str(), run.newYY, 0)) return false;
   {
     // The steps after the budgets read the records one at a time, many of
     // them more than once; no step closes or replaces a kept-open file.
@@ -350,16 +386,14 @@ bool BuildNewYear(RolloverRun& run, const char* firstMonth, int firstMonthYear) 
   }
   Step("Processing Transactions", 10);
   CloseDataFiles();
-  char path[MAX_PATH];
-  for (const char* name : RolloverEmptiedFiles()) {
-    std::snprintf(path, sizeof path, "%s", name);
-    if (!Admitted(10) || !EmptyFile(path)) {
+  for (const std::string& name : RolloverEmptiedFiles(run.newYY)) {
+    if (!Admitted(10) || !EmptyOwnFile(run.folders.work, name)) {
       DispMessage("Could not empty the transaction files", MSG_FATAL);
       return false;
     }
   }
   Step("Processing Unit", 11);
-  return Admitted(11) && SetFiscalFirstMonth(firstMonth, firstMonthYear);
+  return Admitted(11) && SetFiscalFirstMonth(firstMonth, firstMonthYear) && StillWhereBuilt(run);
 }
 
 // 5. The new year's files into its folder. A year already there (rolled
@@ -370,7 +404,7 @@ bool MoveIntoFolder(RolloverRun& run) {
   YearJournal& j = run.journal;
   // The files and their names in the working folder are on the disk before
   // the journal says they move.
-  if (!SyncFiles(j.work)) return false;
+  if (!SyncFiles(run.folders.work)) return false;
   // Whoever opens the year first and carries the year's journal out keeps
   // the record of its outcome by the rollover's name: that record, never
   // a file's identity, tells a start what became of it there.
@@ -383,8 +417,11 @@ bool MoveIntoFolder(RolloverRun& run) {
   // names that journal gives (anything else there goes with the working
   // folder); the program folder's journal keeps none of them.
   std::vector<std::string> names;
-  if (YearFolder(j.work, run.newYY).RecordFiles(&names).answer != LookAnswer::kFolder) return false;
-  return static_cast<bool>(BeginYearPart(j, YearOperationState::kMove, names));
+  if (YearFolder(run.folders.work.Again(), run.newYY).RecordFiles(&names).answer != LookAnswer::kFolder) return false;
+  // The move is made in the folder held, and only while its path still
+  // leads there: a year's folder moved or replaced since gets nothing.
+  if (!StillWhereBuilt(run)) return false;
+  return static_cast<bool>(BeginYearPart(j, run.folders, YearOperationState::kMove, names));
 }
 
 // 6. The new year in the list and, written last, the configuration that
@@ -425,7 +462,7 @@ bool RolloverStands(RolloverRun& run) {
   CloseReserveFile();
   // Its files are whole in its folder; the open below finishes what its
   // journal there still names.
-  (void)UnmarkYearHalfDone(run.journal);
+  (void)UnmarkYearHalfDone(run.journal, run.folders);
   char text[256];
   std::snprintf(text, sizeof text,
                 "The rollover into fiscal year %s has taken effect: it is the current fiscal year, but it could "
@@ -439,7 +476,7 @@ bool RolloverStands(RolloverRun& run) {
   DispMessage(text, MSG_INFORMATION);
   // What is left of it that cannot go now is told, never left to a start
   // that would tell the rollover as stopped part-way.
-  ForgetFinishedYearOperation(run.journal, run.journal.work).Show(MSG_ERROR);
+  ForgetFinishedYearOperation(run.journal, run.folders, true).Show(MSG_ERROR);
   return true;
 }
 
@@ -469,10 +506,10 @@ bool ReturnToOldYear(RolloverRun& run) {
     // What the move replaced goes back; what it brought goes.
     Outcome undone;
     if (run.journal.state == JournalState::kMove) {
-      undone = UndoRolloverMove(run.journal);
-    } else if (!RemoveWorkFolder(run.journal.work) ||
+      undone = UndoRolloverMove(run.journal, run.folders);
+    } else if ((run.folders.year.IsOpen() && !RemoveWorkFolder(run.folders.year.Owner(), BaseNameOf(run.journal.work))) ||
                // A folder made for the new year goes again when nothing was left in it.
-               (run.journal.madeFolder && !RemoveFolderIfEmpty(run.folder))) {
+               (run.journal.madeFolder && !run.folders.year.RemoveIfEmpty())) {
       undone = Outcome::FailedCall("Could not remove " + run.journal.work);
     }
     if (!undone) {
@@ -480,7 +517,7 @@ bool ReturnToOldYear(RolloverRun& run) {
           .As("The files of fiscal year " + std::string(run.newYearText) + " in " + run.folder +
               " could not all be put back now; they are put back at the next start")
           .Show(MSG_ERROR);
-    } else if (const Outcome forgotten = ForgetYearOperation(run.journal, true); !forgotten) {
+    } else if (const Outcome forgotten = ForgetYearOperation(run.journal, run.folders, true); !forgotten) {
       forgotten
           .As("The rollover into fiscal year " + std::string(run.newYearText) + " is undone, but its journal could "
               "not be removed now (" + forgotten.TextWithReason() + "). No other year operation runs until the "
@@ -488,7 +525,7 @@ bool ReturnToOldYear(RolloverRun& run) {
           .Show(MSG_ERROR);
     }
   } else if (run.journal.madeFolder) {
-    RemoveFolderIfEmpty(run.folder);  // a folder left empty troubles no one
+    (void)run.folders.year.RemoveIfEmpty();  // a folder left empty troubles no one
   }
   if (run.closed) ReopenLoadedYearOrQuit("Database initialization failed.\n\nPlease exit and re-enter program");
   return false;
@@ -526,10 +563,19 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
     } else if (!MoveIntoFolder(run)) {
       run.errorText = "Moving the new year's files into their folder";
       ok = false;
-    } else if (!MarkYearHalfDone(run.journal, YearOperationState::kCommit)) {
+    } else if (!StillWhereBuilt(run)) {
+      // Moved or replaced since its move in: never committed there, and the
+      // move is undone in the folder it was made in.
+      ok = false;
+    } else if (!MarkYearHalfDone(run.journal, run.folders, YearOperationState::kCommit)) {
       // The year's journal says the rollover took effect before the
       // configuration does: a stop between has it followed at the start.
       run.errorText = "Moving the new year's files into their folder";
+      ok = false;
+    } else if (!StillWhereBuilt(run)) {
+      // Moved or replaced while its commit was written: the configuration
+      // never names a folder other than the one committed, and the commit,
+      // named by no list, is undone where it was made.
       ok = false;
     } else {
       ok = RecordNewYear(run);
@@ -544,7 +590,7 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
     // the end before it opens (what of it fails, its open carries out
     // again). From here on the rollover stands, whatever fails.
     if (ok) {
-      (void)UnmarkYearHalfDone(run.journal);
+      (void)UnmarkYearHalfDone(run.journal, run.folders);
       stands = !OpenDatabase(run.folder.c_str(), run.newYY, 0);
     }
   }
@@ -554,7 +600,7 @@ int DoRollover(const char* folder, const char* firstMonth, int firstMonthYear, i
   } else if (ok) {
     // Committed: what the new year replaced, and the working folder, go;
     // what cannot go now is told at once.
-    ForgetFinishedYearOperation(run.journal, run.journal.work).Show(MSG_ERROR);
+    ForgetFinishedYearOperation(run.journal, run.folders, true).Show(MSG_ERROR);
   } else {
     ok = ReturnToOldYear(run);
   }

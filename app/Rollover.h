@@ -12,6 +12,9 @@
 // finish or undo a rollover that was stopped part-way.
 #pragma once
 
+class OwnedFolder;
+class YearFolder;
+
 #include <string>
 #include <vector>
 
@@ -32,16 +35,21 @@ bool IsLoadedYearFolder(const char* folder);
 inline constexpr const char* kLoadedYearFolderRefusal =
     "Fiscal Year Folder:  The new fiscal year may not use the folder of the loaded year";
 
-// The loaded year's record files (store/YearFiles.h) of folder `from`,
-// each copied whole and synced into `to` under its own name; false after
-// telling which could not be copied.
-bool CopyYearFiles(const std::string& from, const std::string& to, const char* oldYY);
-// Gives each copied record file of `folder` the new year's name; false
-// when one could not be renamed.
-bool RenameCopies(const std::string& folder, const char* oldYY, const char* newYY);
-// The open year's record files that the new year starts without: emptied
-// once the steps are done.
-std::vector<const char*> RolloverEmptiedFiles();
+// The record files (store/YearFiles.h) of the year in its open folder
+// `from`, each copied whole and synced into the open folder `to` under its
+// own name, both through their owners; false after telling which could not
+// be copied.
+bool CopyYearFiles(const YearFolder& from, const OwnedFolder& to);
+// Gives each copied record file of the open folder `folder` the new year's
+// name; false when one could not be renamed.
+bool RenameCopies(const OwnedFolder& folder, const char* oldYY, const char* newYY);
+// The names of year `yy`'s record files that the new year starts without:
+// emptied once the steps are done.
+std::vector<std::string> RolloverEmptiedFiles(const std::string& yy);
+// Empties the file `name` of the open folder `folder`, only a regular file
+// of the user's with one name (OpenOwnFileIn); false when it is none or a
+// call failed.
+bool EmptyOwnFile(const OwnedFolder& folder, const std::string& name);
 
 // The steps, on the open (new) year. Each shows its own message on failure.
 bool RolloverBudgets(int mode);

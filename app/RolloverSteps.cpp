@@ -22,6 +22,7 @@
 #include "common/FileUtil.h"
 #include "common/Messages.h"
 #include "common/OwnedFolder.h"
+#include "platform/base/OwnFile.h"
 #include "common/Money.h"
 #include "common/Question.h"
 #include "store/AccountStore.h"
@@ -89,19 +90,23 @@ bool ReadWhole(FILE* file, const char* word, std::vector<Rec>& out) {
   return FailTemplate(ERR_READ, word);
 }
 
-// Copies one file whole, synced, and checks the copy's size. Neither is
-// opened through a symbolic link, and the copy is a file made afresh in
-// the working folder, never one that was there under its name (another
-// file's second name would be written too).
-bool CopyOneFile(const std::string& from, const std::string& to) {
-  const int source = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+// Copies `name` of the open folder `from` whole into the open folder `to`,
+// synced, and checks the copy's size. Neither is opened through a symbolic
+// link, and the copy is a file made afresh in the working folder, never one
+// that was there under its name (another file's second name would be
+// written too).
+bool CopyOneFile(const OwnedFolder& from, const OwnedFolder& to, const std::string& name) {
+  const int source = from.OpenToRead(name);
   struct stat st {};
-  FILE* in = source >= 0 && ::fstat(source, &st) == 0 && S_ISREG(st.st_mode) ? ::fdopen(source, "rb") : nullptr;
+  FILE* in = source >= 0 && ::fstat(source, &st) == 0 && S_ISREG(st.st_mode) &&
+                     ::fcntl(source, F_SETFL, ::fcntl(source, F_GETFL) & ~O_NONBLOCK) == 0
+                 ? ::fdopen(source, "rb")
+                 : nullptr;
   if (!in) {
     if (source >= 0) ::close(source);
     return false;
   }
-  const int target = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int target = to.OpenFile(name, O_WRONLY | O_CREAT | O_EXCL, 0600);
   FILE* out = target >= 0 ? ::fdopen(target, "wb") : nullptr;
   if (!out && target >= 0) ::close(target);
   bool ok = out != nullptr;
@@ -539,16 +544,16 @@ int SetFiscalFirstMonth(const char* firstMonth, int year) {
   return ReadWriteUnitInfo(1);
 }
 
-bool CopyYearFiles(const std::string& from, const std::string& to, const char* oldYY) {
+bool CopyYearFiles(const YearFolder& from, const OwnedFolder& to) {
   std::vector<std::string> names;
-  if (const Look listed = YearFolder(from, oldYY).RecordFiles(&names); listed.answer != LookAnswer::kFolder) {
-    DispMessage(("Could not copy the data files: " + LookText(from, listed)).c_str(), MSG_FATAL);
+  if (const Look listed = from.RecordFiles(&names); listed.answer != LookAnswer::kFolder) {
+    DispMessage(("Could not copy the data files: " + LookText(from.Folder(), listed)).c_str(), MSG_FATAL);
     return false;
   }
   for (const std::string& name : names) {
-    if (!CopyOneFile(JoinPath(from, name), JoinPath(to, name))) {
+    if (!CopyOneFile(from.Owner(), to, name)) {
       char text[MAX_PATH + 64];
-      std::snprintf(text, sizeof text, "Could not copy %s", JoinPath(from, name).c_str());
+      std::snprintf(text, sizeof text, "Could not copy %s", from.Owner().PathOf(name).c_str());
       DispMessage(text, MSG_FATAL);
       return false;
     }
@@ -556,8 +561,7 @@ bool CopyYearFiles(const std::string& from, const std::string& to, const char* o
   return true;
 }
 
-bool RenameCopies(const std::string& folder, const char* oldYY, const char* newYY) {
-  const OwnedFolder work = OwnedFolder::Open(folder);
+bool RenameCopies(const OwnedFolder& work, const char* oldYY, const char* newYY) {
   std::vector<OwnedFolder::Entry> entries;
   if (work.List(&entries).answer != LookAnswer::kFolder) return false;
   for (const YearFileKind& kind : kYearFiles) {
@@ -567,9 +571,16 @@ bool RenameCopies(const std::string& folder, const char* oldYY, const char* newY
   return true;
 }
 
-std::vector<const char*> RolloverEmptiedFiles() {
-  std::vector<const char*> paths;
+std::vector<std::string> RolloverEmptiedFiles(const std::string& yy) {
+  std::vector<std::string> names;
   for (const YearFileKind& kind : kYearFiles)
-    if (kind.rollover == RolloverUse::kEmptied) paths.push_back(kind.path);
-  return paths;
+    if (kind.rollover == RolloverUse::kEmptied) names.push_back(YearFileName(kind, yy));
+  return names;
+}
+
+bool EmptyOwnFile(const OwnedFolder& folder, const std::string& name) {
+  if (!folder.IsOpen()) return false;
+  const int fd = OpenOwnFileIn(folder.Descriptor(), name, O_RDWR | O_CREAT | O_TRUNC, nullptr);
+  if (fd < 0) return false;
+  return ::close(fd) == 0;
 }

@@ -27,6 +27,7 @@
 #include "store/YearFolder.h"
 #include "store/YearLeftovers.h"
 #include "store/YearOperation.h"
+#include "store/YearOperationFolder.h"
 
 namespace yearjournal {
 
@@ -100,15 +101,16 @@ std::vector<std::string> OutcomeRecordIds(const std::vector<Entry>& entries) {
 // so does a working folder another program folder's operation made (its
 // name does not carry this one's tag): only that program's start can tell
 // whether it is a leftover. Each failure is added to `failed`, a line each.
-void TidyCopyLeftovers(const std::string& folder, const std::vector<std::string>& known, const KeptJournal& kept,
-                       bool keepWorkFolders, std::string* failed) {
+void TidyCopyLeftovers(const OwnedFolder& owner, bool programFolder, const std::vector<std::string>& known,
+                       const KeptJournal& kept, bool keepWorkFolders, std::string* failed) {
+  const std::string& folder = owner.Path();
   bool changed = false;
   const auto fail = [&](const std::string& what) {
     *failed += (failed->empty() ? "" : "\n") + what + " (" + std::strerror(errno) + ")";
   };
-  // The folder opened once, as its owner: a folder that cannot be read
-  // (or is not there) has nothing tidied on a listing that did not answer.
-  const OwnedFolder owner = OwnedFolder::Open(folder);
+  // The folder its caller opened once, as its owner (and holds): a folder
+  // that cannot be read (or is not there) has nothing tidied on a listing
+  // that did not answer.
   std::vector<Entry> entries;
   if (owner.List(&entries).answer != LookAnswer::kFolder) return;
   const std::vector<std::string> recorded = OutcomeRecordIds(entries);
@@ -121,7 +123,7 @@ void TidyCopyLeftovers(const std::string& folder, const std::vector<std::string>
       const std::string id = WorkFolderOperationId(e.name);
       const bool outcomeThere = !id.empty() && std::find(recorded.begin(), recorded.end(), id) != recorded.end();
       if (!keepWorkFolders && YearFolder::IsWorkFolderName(e.name) && IsOwnWorkFolderName(e.name) &&
-          !kept.Names(path) && !outcomeThere && !WorkFolderNamedByAJournal(folder, e.name)) {
+          !kept.Names(path) && !outcomeThere && !WorkFolderNamedByAJournal(owner, e.name)) {
         if (!RemoveWorkFolder(owner, e.name)) fail(path);
       }
       continue;
@@ -134,7 +136,7 @@ void TidyCopyLeftovers(const std::string& folder, const std::vector<std::string>
       changed = changed || gone.answer == Removal::kRemoved;
       if (!gone) fail(path);
     };
-    if (IsWholeWriteTemporary(e.name, known) || (folder == ProgramFolder && IsParkedYearJournalTemporary(e.name))) {
+    if (IsWholeWriteTemporary(e.name, known) || (programFolder && IsParkedYearJournalTemporary(e.name))) {
       remove();
     } else if (kept.Names(path)) {
       // Its operation's recovery puts it in place.
@@ -191,19 +193,21 @@ void TidyLeftovers() {
   ProgramFolderHold programHold;
   if (const ProgramFolderHold::Result program = programHold.TakeIfMade(ProgramFolder);
       program == ProgramFolderHold::Result::kHeld || program == ProgramFolderHold::Result::kNoLockFile)
-    TidyCopyLeftovers(ProgramFolder,
+    TidyCopyLeftovers(OwnedFolder::Open(ProgramFolder), true,
                       {BaseName(ConfigFileName), BaseName(YearJournalPath(ProgramFolder)),
                        BaseName(UnitSettingsPath(ProgramFolder)), BaseName(SettingsFileName),
                        BaseName(MailLabelFileName)},
                       kept, false, &failed);
-  for (const FiscalYearNode* node = YearList; node; node = node->next)
-    if (YearFolderHold hold; hold.Take(node->folder)) {
-      // A year's journal still there names its working folder: whoever
-      // opens the year carries it out.
-      const std::string yy = node->year + 2;
-      TidyCopyLeftovers(node->folder, {YearFileName(*YearFileOfPath(UnitPath), yy), YearOperationName(yy)}, kept,
-                        HalfDoneOperationLeft(node->folder, yy), &failed);
-    }
+  for (const FiscalYearNode* node = YearList; node; node = node->next) {
+    // Opened once, held on that descriptor, looked at and tidied through it.
+    const std::string yy = node->year + 2;
+    HeldYearFolder year = HeldYearFolder::Open(node->folder, yy);
+    if (!year.IsOpen() || !year.Hold()) continue;
+    // A year's journal still there names its working folder: whoever
+    // opens the year carries it out.
+    TidyCopyLeftovers(year.Owner(), false, {YearFileName(*YearFileOfPath(UnitPath), yy), YearOperationName(yy)}, kept,
+                      HalfDoneOperationLeft(year.Year()), &failed);
+  }
   if (const std::string left = YearNamesLeftInPlace("The program's start"); !left.empty())
     DispMessage(left.c_str(), MSG_WARNING);
   if (!failed.empty())

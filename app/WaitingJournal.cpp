@@ -8,10 +8,10 @@
 #include "store/PostingJournal.h"
 #include "store/YearFolder.h"
 
-bool WriteWaitingJournal(const char* operation) {
+bool WriteWaitingJournal(const char* operation, const YearFolder& year) {
   CloseDataFiles();
   const std::string what = operation;
-  const Look journal = YearFolder(CurrentYearNode->folder, FiscalYearYY).HoldsJournal();
+  const Look journal = year.HoldsJournal();
   if (journal.NotThere()) return true;
   // A folder that cannot be listed may hold a change not yet written: the
   // operation waits for it, never copies books that may lack it.

@@ -5,9 +5,12 @@
 // out, although the user was told it is kept: it writes the journal first.
 #pragma once
 
-// Closes the loaded year's files and, when its folder holds a journal,
-// writes it into the record files as the open would, and tells the user.
-// `operation` names the operation for the messages ("backup", "rollover").
-// False, told, when the journal could not be written: the operation is
-// then refused. The year's files stay closed either way.
-bool WriteWaitingJournal(const char* operation);
+class YearFolder;
+
+// Closes the loaded year's files and, when its folder (`year`, as the
+// operation holds it) holds a journal, writes it into the record files as
+// the open would, and tells the user. `operation` names the operation for
+// the messages ("backup", "rollover"). False, told, when the journal could
+// not be written: the operation is then refused. The year's files stay
+// closed either way.
+bool WriteWaitingJournal(const char* operation, const YearFolder& year);

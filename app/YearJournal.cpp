@@ -418,16 +418,16 @@ YearOperation YearPartOf(const YearJournal& j, YearOperationState state) {
 
 std::string YY(const YearJournal& j) { return j.year.substr(2); }
 
-bool BooksThere(const YearJournal& j) { return BooksLook(j).There(); }
+bool BooksThere(const HeldYearFolder& year) { return BooksLook(year).There(); }
 
 }  // namespace yearjournal
 
-std::string AccountsFileIdentity(const std::string& folder, const std::string& yy) {
-  const OwnedFolder open = OwnedFolder::Open(folder);
+std::string AccountsFileIdentity(const YearFolder& year) {
   std::vector<OwnedFolder::Entry> entries;
-  (void)open.List(&entries);
+  (void)year.Owner().List(&entries);
   struct stat st {};
-  const Look look = open.LookAt(YearFolder::NameAsListed(entries, YearFileName(kAccountsFile, yy)), LookFor::kFile, &st);
+  const Look look =
+      year.Owner().LookAt(YearFolder::NameAsListed(entries, YearFileName(kAccountsFile, year.YY())), LookFor::kFile, &st);
   if (!look.There() && !(look.answer == LookAnswer::kNotItsKind && S_ISREG(st.st_mode))) return std::string();
   char identity[48];
   std::snprintf(identity, sizeof identity, "%llx.%llx", static_cast<unsigned long long>(st.st_dev),
@@ -435,29 +435,35 @@ std::string AccountsFileIdentity(const std::string& folder, const std::string& y
   return identity;
 }
 
-Look BooksBroughtIn(const YearJournal& j, std::string* looked) {
+std::string AccountsFileIdentity(const std::string& folder, const std::string& yy) {
+  return AccountsFileIdentity(YearFolder(folder, yy));
+}
+
+Look BooksBroughtIn(const YearJournal& j, const HeldYearFolder& year, std::string* looked) {
   if (!j.id.empty() || j.books.empty()) return Look{};
   if (looked) *looked = j.folder;
-  const Look folder = LookAt(j.folder, LookFor::kFolder);
+  const Look& folder = year.Opened();
   if (!folder.There()) return folder;
-  const std::string path = ResolvePathCase(JoinPath(j.folder, YearFileName(kAccountsFile, YY(j))));
-  if (looked) *looked = path;
-  const Look accounts = LookAt(path, LookFor::kFile);
+  std::vector<OwnedFolder::Entry> entries;
+  if (const Look listed = year.Owner().List(&entries); listed.answer != LookAnswer::kFolder) return listed;
+  const std::string name = YearFolder::NameAsListed(entries, YearFileName(kAccountsFile, YY(j)));
+  if (looked) *looked = year.Owner().PathOf(name);
+  const Look accounts = year.Owner().LookAt(name, LookFor::kFile);
   if (!accounts.There()) return accounts;
   // Another file under the name is not the one it brought in.
-  return AccountsFileIdentity(j.folder, YY(j)) == j.books ? accounts : Look{};
+  return AccountsFileIdentity(year.Year()) == j.books ? accounts : Look{};
 }
 
-bool OutcomeNotKnown(const YearJournal& j, YearPart part) {
-  return !j.id.empty() && (part == YearPart::kNone || part == YearPart::kOther) && BooksThere(j);
+bool OutcomeNotKnown(const YearJournal& j, const HeldYearFolder& year, YearPart part) {
+  return !j.id.empty() && (part == YearPart::kNone || part == YearPart::kOther) && BooksThere(year);
 }
 
-Outcome ForgetYearOperation(const YearJournal& j, bool undone) {
+Outcome ForgetYearOperation(const YearJournal& j, const OperationFolders& f, bool undone) {
   YearOperationKind kind = YearOperationKind::kRestore;
   // A folder that cannot be looked at may hold the record.
   // A deletion that only took the year off the list never looks at its
   // folder (not there, or reached through a link).
-  const Look folder = j.listOnly ? Look{} : LookAt(j.folder, LookFor::kFolder);
+  const Look folder = j.listOnly ? Look{} : f.year.Opened();
   const bool named = !j.id.empty() && YearKindOf(j.operation, &kind) && !folder.NotThere();
   if (named && !folder.There())
     return Outcome::Failed("The " + OperationWords(j) + " was not settled: " + LookText(j.folder, folder) +
@@ -468,7 +474,7 @@ Outcome ForgetYearOperation(const YearJournal& j, bool undone) {
     // A record that cannot be read, or is not understood, may tell what the
     // treasurer was not told: it stays, and so does this journal.
     std::string why;
-    recorded = ReadYearOperationOutcome(j.folder, YY(j), j.id, kind, j.year, &why);
+    recorded = ReadYearOperationOutcome(f.year.Year(), j.id, kind, j.year, &why);
     if (recorded == OperationOutcome::kUnreadable || recorded == OperationOutcome::kNotUnderstood)
       return Outcome::Failed("The " + OperationWords(j) + " was not settled: " + why +
                              "; it is kept, and so is the journal " + YearJournalPath(ProgramFolder));
@@ -489,23 +495,23 @@ Outcome ForgetYearOperation(const YearJournal& j, bool undone) {
   // left behind by a stop, and a folder the operation leaves (a deletion's,
   // or one an undone rollover made) goes with it.
   if (named) {
-    if (const Outcome removed = RemoveYearOperationOutcome(j.folder, YY(j), j.id); !removed) return removed;
+    if (const Outcome removed = RemoveYearOperationOutcome(f.year.Year(), j.id); !removed) return removed;
     // (Or one its year left since it took effect there: deleted by another
     // program folder, which left this record alone.)
     const bool leftSince = !undone && recorded == OperationOutcome::kFinished;
     std::vector<std::string> books;
     if ((j.operation == JournalOperation::kDelete || j.madeFolder || leftSince) &&
-        YearFolder(j.folder, YY(j)).RecordFiles(&books).answer == LookAnswer::kFolder && books.empty() &&
-        !RemoveFolderIfEmpty(j.folder))
+        f.year.Year().RecordFiles(&books).answer == LookAnswer::kFolder && books.empty() && !f.year.RemoveIfEmpty())
       return Outcome::FailedCall("Could not remove the folder " + j.folder);
   }
   return RemoveYearJournal(ProgramFolder);
 }
 
-Outcome ForgetFinishedYearOperation(const YearJournal& j, const std::string& work) {
+Outcome ForgetFinishedYearOperation(const YearJournal& j, const OperationFolders& f, bool removeWork) {
   Outcome gone;
-  if (!work.empty() && !RemoveWorkFolder(work)) gone = Outcome::FailedCall("Could not remove " + work);
-  if (gone) gone = ForgetYearOperation(j);
+  if (removeWork && !j.work.empty() && f.year.IsOpen() && !RemoveWorkFolder(f.year.Owner(), BaseName(j.work)))
+    gone = Outcome::FailedCall("Could not remove " + j.work);
+  if (gone) gone = ForgetYearOperation(j, f);
   if (gone) return gone;
   // Told now, as the journal then says: a start that still finds it only
   // removes what is left. (A stop before this run told anything leaves the
@@ -522,24 +528,25 @@ Outcome ForgetFinishedYearOperation(const YearJournal& j, const std::string& wor
                  "it: exit and re-enter the program");
 }
 
-Outcome MarkYearHalfDone(const YearJournal& j, YearOperationState state) {
+Outcome MarkYearHalfDone(const YearJournal& j, const OperationFolders& f, YearOperationState state) {
   // A later state of the year's journal keeps what its first one said: the
   // names a rollover moves in are that journal's, not the program folder's.
   // One it cannot read is never written over, but by a restore's commit,
   // which replaces the year whole, whatever was half done in it.
   YearOperation op;
   Outcome why;
-  const YearPart part = ReadOwnYearOperation(j, &op, &why);
+  const YearPart part = ReadOwnYearOperation(j, f.year, &op, &why);
   if (part == YearPart::kUnknown && j.operation != JournalOperation::kRestore) return why;
   if (part != YearPart::kOwn) op = YearPartOf(j, state);
   op.state = state;
-  return WriteYearOperation(j.folder, YY(j), op);
+  return WriteYearOperation(f.year.Year(), op);
 }
 
-Outcome BeginYearPart(const YearJournal& j, YearOperationState state, const std::vector<std::string>& names) {
+Outcome BeginYearPart(const YearJournal& j, const OperationFolders& f, YearOperationState state,
+                      const std::vector<std::string>& names) {
   YearOperation op = YearPartOf(j, state);
   if (!names.empty()) op.names = names;
-  return BeginYearOperation(j.folder, YY(j), op);
+  return BeginYearOperation(f.year, op);
 }
 
 namespace {
@@ -547,11 +554,11 @@ namespace {
 // The record of the operation's outcome, by its name; `otherwise` without
 // one. A record that cannot be read or is not understood may say either:
 // kUnknown, `why` (when given) saying which record and why.
-YearPart OutcomeThere(const YearJournal& j, YearPart otherwise, Outcome* why) {
+YearPart OutcomeThere(const YearJournal& j, const HeldYearFolder& year, YearPart otherwise, Outcome* why) {
   YearOperationKind kind;
   if (j.id.empty() || !YearKindOf(j.operation, &kind)) return otherwise;
   std::string words;
-  switch (ReadYearOperationOutcome(j.folder, YY(j), j.id, kind, j.year, &words)) {
+  switch (ReadYearOperationOutcome(year.Year(), j.id, kind, j.year, &words)) {
     case OperationOutcome::kFinished: return YearPart::kFinished;
     case OperationOutcome::kUndone: return YearPart::kUndone;
     case OperationOutcome::kNone: return otherwise;
@@ -566,19 +573,20 @@ YearPart OutcomeThere(const YearJournal& j, YearPart otherwise, Outcome* why) {
 
 }  // namespace
 
-YearPart ReadOwnYearOperation(const YearJournal& j, YearOperation* op, Outcome* why) {
+YearPart ReadOwnYearOperation(const YearJournal& j, const HeldYearFolder& year, YearOperation* op, Outcome* why) {
   *op = YearOperation{};
   // A folder that cannot be looked at may hold this very operation's
   // journal: nothing of the year is done from a guess.
-  const Look folder = LookAt(j.folder, LookFor::kFolder);
+  const Look& folder = year.Opened();
   if (folder.NotThere()) return YearPart::kNone;
   if (!folder.There()) {
     if (why) *why = LookWaits(j.folder, folder);
     return YearPart::kUnknown;
   }
   JournalFound found = JournalFound::kNone;
-  const Outcome read = ReadYearOperation(j.folder, YY(j), op, &found);
-  if (found == JournalFound::kNone || found == JournalFound::kCutShort) return OutcomeThere(j, YearPart::kNone, why);
+  const Outcome read = ReadYearOperation(year.Year(), op, &found);
+  if (found == JournalFound::kNone || found == JournalFound::kCutShort)
+    return OutcomeThere(j, year, YearPart::kNone, why);
   if (found != JournalFound::kWhole) {
     // It may be this very operation's, at any state: nothing of the year is
     // done from a guess.
@@ -598,20 +606,38 @@ YearPart ReadOwnYearOperation(const YearJournal& j, YearOperation* op, Outcome* 
   YearOperationKind kind;
   const bool own = YearKindOf(j.operation, &kind) && op->operation == kind && op->year == j.year &&
                    (!op->id.empty() || !j.id.empty() ? op->id == j.id : j.work.empty() || op->work == BaseName(j.work));
-  return own ? YearPart::kOwn : OutcomeThere(j, YearPart::kOther, why);
+  return own ? YearPart::kOwn : OutcomeThere(j, year, YearPart::kOther, why);
 }
 
-Outcome UnmarkYearHalfDone(const YearJournal& j) {
+Outcome UnmarkYearHalfDone(const YearJournal& j, const OperationFolders& f) {
   // A folder already gone holds no journal: wherever it lies now, whoever
   // opens the year there finishes what its journal says.
-  const Look folder = LookAt(j.folder, LookFor::kFolder);
+  const Look& folder = f.year.Opened();
   if (folder.NotThere()) return Outcome();
   if (!folder.There()) return LookWaits(j.folder, folder);
   YearOperation op;
   Outcome why;
-  const YearPart part = ReadOwnYearOperation(j, &op, &why);
+  const YearPart part = ReadOwnYearOperation(j, f.year, &op, &why);
   if (part == YearPart::kUnknown) return why;
   if (part != YearPart::kOwn) op = YearPartOf(j, YearOperationState::kCommit);
   op.state = YearOperationState::kCommit;
-  return CarryOutYearOperation(j.folder, YY(j), op);
+  return CarryOutYearOperation(f.year, op);
+}
+
+Outcome HoldJournalFolders(const YearJournal& j, OperationFolders* f) {
+  f->program = OwnedFolder::Open(ProgramFolder);
+  // A backup's folder is the treasurer's pick, no year's: it is opened by
+  // its own steps, as picked.
+  if (j.operation == JournalOperation::kBackup) return Outcome();
+  const std::pair<const std::string*, HeldYearFolder*> years[] = {{&j.folder, &f->year}, {&j.oldFolder, &f->old}};
+  for (const auto& [folder, held] : years) {
+    if (folder->empty()) continue;
+    *held = HeldYearFolder::Open(*folder, YY(j));
+    // Held when it is open; one that is not (not there, or it cannot be
+    // looked at) is what its look says to the steps.
+    if (!held->IsOpen()) continue;
+    if (const Outcome taken = held->Hold(); !taken) return taken;
+  }
+  if (!j.work.empty() && f->year.IsOpen()) f->work = f->year.Owner().Sub(BaseName(j.work));
+  return Outcome();
 }

@@ -26,6 +26,7 @@
 #include "common/Outcome.h"
 #include "common/OwnedFolder.h"
 #include "store/YearOperation.h"
+#include "store/YearOperationFolder.h"
 
 // A new name for a year operation: random letters and digits, told from
 // any other operation's, in any program folder.
@@ -128,6 +129,29 @@ struct YearJournal {
   std::string programFolder;
 };
 
+// The folders a year operation works on, each opened once and handed to
+// every one of its steps, from its first look to its last change: the
+// program folder (its journal, the program files a restore puts in place),
+// the year's folder held (store/YearOperationFolder.h: locked on the very
+// descriptor opened, with the folder above it that makes or removes it),
+// its working folder inside the year's folder, and, for a restore of an
+// older run that built the year in a folder of its own, the folder the
+// year had. None of them is reached again by its path.
+struct OperationFolders {
+  OwnedFolder program;
+  HeldYearFolder year;
+  OwnedFolder work;
+  HeldYearFolder old;
+};
+// The folders of the journal's operation, each opened once (the working
+// folder relative to the year's), the year's folders held for this
+// program. Failed when another copy of the program holds one
+// (YearFolderInUseText's words, naming it) or one that is open could not
+// be locked; a folder that is not there, or cannot be looked at, holds
+// nothing and is left to the steps' looks, which tell it. A backup's
+// journal names no year's folder: only the program folder is opened.
+Outcome HoldJournalFolders(const YearJournal& j, OperationFolders* folders);
+
 // Removes a backup's working folder (`work`, inside the backup folder the
 // treasurer picked, whose links are followed as the treasurer sees it).
 // True when it is gone, or the backup folder is not there.
@@ -182,12 +206,12 @@ Outcome RemoveYearJournal(const char* programFolder);
 // rollover's commit as `state` says) before the first of the year's files
 // moves; a later state keeps what the year's journal of it already names.
 // Failed (naming the file) when it could not be.
-Outcome MarkYearHalfDone(const YearJournal& journal, YearOperationState state);
+Outcome MarkYearHalfDone(const YearJournal& journal, const OperationFolders& folders, YearOperationState state);
 // Writes the year's journal of the operation at `state` and carries out its
 // forward direction (BeginYearOperation): a rollover's move of its new
 // files into the year's folder (`names`: those it moves in, which only the
 // year's journal keeps), a restore's or a deletion's commit.
-Outcome BeginYearPart(const YearJournal& journal, YearOperationState state,
+Outcome BeginYearPart(const YearJournal& journal, const OperationFolders& folders, YearOperationState state,
                       const std::vector<std::string>& names = {});
 // What the year's folder holds of the journal's operation: the program
 // folder acts on the year's part only from what the year's journal says,
@@ -207,9 +231,11 @@ enum class YearPart {
 // is told by its kind, year and working folder. For kUnknown, `why`
 // (when given) gets the words that say which journal and why, and that the
 // year's part waits until it can be read.
-YearPart ReadOwnYearOperation(const YearJournal& journal, YearOperation* op, Outcome* why = nullptr);
+YearPart ReadOwnYearOperation(const YearJournal& journal, const HeldYearFolder& year, YearOperation* op,
+                              Outcome* why = nullptr);
 // The device and inode of year `yy`'s accounts file in `folder` ("" when
 // there is none), which the journal's `books` records.
+std::string AccountsFileIdentity(const YearFolder& year);
 std::string AccountsFileIdentity(const std::string& folder, const std::string& yy);
 // An earlier version's journal (no name): whether the year's folder holds
 // the accounts file the operation brought in, which then took effect
@@ -221,12 +247,12 @@ std::string AccountsFileIdentity(const std::string& folder, const std::string& y
 // the program never makes there, as it answered: what became of it is not
 // known, and nothing is done from it. `looked` (when given) gets the path
 // of the look answered, for the words.
-Look BooksBroughtIn(const YearJournal& journal, std::string* looked = nullptr);
+Look BooksBroughtIn(const YearJournal& journal, const HeldYearFolder& year, std::string* looked = nullptr);
 // Whether the year's folder holds nothing of the named operation any more:
 // neither its journal nor the record of its outcome (the folder was copied
 // without them, replaced or restored since). What became of it there is
 // then not known, and is told so.
-bool OutcomeNotKnown(const YearJournal& journal, YearPart part);
+bool OutcomeNotKnown(const YearJournal& journal, const HeldYearFolder& year, YearPart part);
 // Once the program folder's part is settled: the record of the operation's
 // outcome removed (and a folder the operation leaves, when nothing is left
 // in it), then the program folder's journal. What became of it reaches
@@ -234,15 +260,16 @@ bool OutcomeNotKnown(const YearJournal& journal, YearPart part);
 // left), so that a start that comes between never guesses. `undone`: the
 // year's part was undone. Failed (nothing removed) when the record there
 // cannot be read or is not understood; failed when a removal failed.
-Outcome ForgetYearOperation(const YearJournal& journal, bool undone = false);
+Outcome ForgetYearOperation(const YearJournal& journal, const OperationFolders& folders, bool undone = false);
 // The end of an operation done in this run (a backup, a restore, a
-// rollover): its working folder (`work`, when given), the record of its
-// outcome and the journal go. When a step fails, the journal then says
+// rollover): its working folder (with `removeWork`: the one the folders
+// hold), the record of its outcome and the journal go. When a step fails, the journal then says
 // "Finished" with "Told" (when it can be written), so that the next start
 // only removes what is left and never tells the operation as stopped
 // part-way; failed, with words saying what is left and that no other year
 // operation runs until the next start removes it, to be told at once.
-Outcome ForgetFinishedYearOperation(const YearJournal& journal, const std::string& work = std::string());
+Outcome ForgetFinishedYearOperation(const YearJournal& journal, const OperationFolders& folders,
+                                    bool removeWork = false);
 // A restore or a deletion of `year` in `folder`, run while the journal of
 // an earlier operation on that very year waits (its finish failed: a file
 // it still had to move lost): the new operation replaces or removes the
@@ -260,7 +287,7 @@ bool WaitsForThisYear(const std::string& year, const std::string& folder);
 Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string& folder, const std::string& refused);
 // A rollover taken effect: its year's journal is carried out to the end (its
 // working folder goes, then the journal). A folder not there holds none.
-Outcome UnmarkYearHalfDone(const YearJournal& journal);
+Outcome UnmarkYearHalfDone(const YearJournal& journal, const OperationFolders& folders);
 
 // Finishing and undoing, also used by the operations themselves.
 // A restore: puts the program files in place, moves the restored record
@@ -270,11 +297,11 @@ Outcome UnmarkYearHalfDone(const YearJournal& journal);
 // Failed, telling what failed, when a file could not be put in place or the
 // configuration could not be written (the journal then stays for the next
 // start, which tries again).
-Outcome FinishRestore(const YearJournal& journal);
+Outcome FinishRestore(const YearJournal& journal, const OperationFolders& folders);
 // Removes what a restore built, leaving the year as it was (the year's
 // journal first: nothing of the year moved yet). Failed when a removal or a
 // folder's flush failed (the journal then stays).
-Outcome UndoRestore(const YearJournal& journal);
+Outcome UndoRestore(const YearJournal& journal, const OperationFolders& folders);
 // Puts back what a rollover replaced in the year's folder and removes what
 // it moved there, then its working folder, through the year's journal
 // (store/YearOperation.h). Before it changes anything it writes down in
@@ -284,7 +311,7 @@ Outcome UndoRestore(const YearJournal& journal);
 // not read again from the folders. Failed when the journal could not be
 // written (nothing was changed) or the folder not flushed after: the
 // journal then stays for the next start.
-Outcome UndoRolloverMove(const YearJournal& journal);
+Outcome UndoRolloverMove(const YearJournal& journal, const OperationFolders& folders);
 // The name of a new working folder of a year operation in a year's folder:
 // `prefix` (".rollover-", ".restore-"), then a tag of this program folder,
 // then the operation's name `id`. The start's tidy takes only working
@@ -300,12 +327,14 @@ std::string WorkFolderOperationId(const std::string& name);
 // the backup folder: the old manifest goes first, the files follow, the
 // new manifest last. Failed when a step failed (the journal stays).
 Outcome FinishBackupMove(const YearJournal& journal);
+// The same in the backup folder the backup opened (as picked).
+Outcome FinishBackupMove(const YearJournal& journal, const OwnedFolder& backup);
 // A year deletion: removes the year's files listed in `names` from its
 // folder, then the folder when nothing else is left in it. Failed when a
 // file could not be removed or the folder not synced after (the journal
 // stays); the failure's text then names each file, or the folder, with the
 // reason, one a line.
-Outcome FinishYearDeletion(const YearJournal& journal);
+Outcome FinishYearDeletion(const YearJournal& journal, const OperationFolders& folders);
 
 // At start, after the configuration was read: finishes or undoes the
 // operation a journal records and says what it did (keeping it aside when

@@ -33,23 +33,25 @@ bool YearKindOf(JournalOperation operation, YearOperationKind* kind);
 YearOperation YearPartOf(const YearJournal& j, YearOperationState state);
 // The journal's year, two digits ("26").
 std::string YY(const YearJournal& j);
-// Whether the year's record files lie in the journal's folder (a folder
-// that is not there holds none).
-bool BooksThere(const YearJournal& j);
+// Whether the year's record files lie in its held folder (a folder that is
+// not there holds none).
+bool BooksThere(const HeldYearFolder& year);
 // The look at them: kFile, some lie there; kNotThere, none (or no folder);
 // the folder's own answer when it cannot be looked into.
-Look BooksLook(const YearJournal& j);
+Look BooksLook(const HeldYearFolder& year);
 // A look the operation decides from that is neither "not there" nor
 // "there": nothing of the year is done, and the words say what waits for
 // what (`path`: what was looked at).
 Outcome LookWaits(const std::string& path, const Look& look);
 
-// A committed restore's program files, each "<file>.part~" put in place.
-Outcome PlaceProgramFiles(const YearJournal& j);
+// A committed restore's program files, each "<file>.part~" put in place
+// through the program folder held (`program`).
+Outcome PlaceProgramFiles(const YearJournal& j, const OwnedFolder& program);
 // An uncommitted restore's copies of the program files, removed.
-Outcome DropProgramFileCopies(const YearJournal& j);
-// The restored year listed in the configuration where its books lie.
-Outcome ListRestoredYear(const YearJournal& j);
+Outcome DropProgramFileCopies(const YearJournal& j, const OwnedFolder& program);
+// The restored year listed in the configuration where its books lie (its
+// folder held as `year`).
+Outcome ListRestoredYear(const YearJournal& j, const HeldYearFolder& year);
 // The start's tidy, once every operation is settled or waits
 // (app/StartTidy.cpp): what stopped operations and whole-file writes left
 // in the program folder and in each listed year's folder, but what a

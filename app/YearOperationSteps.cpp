@@ -11,6 +11,7 @@
 #include "common/Messages.h"
 #include "common/OwnedFolder.h"
 #include "common/StopPoint.h"
+#include "app/BackupManifest.h"
 #include "app/ParkedYearJournals.h"
 #include "app/YearJournalParts.h"
 #include "store/DataFiles.h"
@@ -30,15 +31,14 @@ std::string NotThereText(const std::string& path, const std::string& dest) {
          "names it and start the program there, so that the operation is finished or undone, then move it";
 }
 
-std::string ManifestName() { return std::string("manifest") + DataFormatMajor() + ".bu"; }
-
 }  // namespace
 
 namespace yearjournal {
 
-Look BooksLook(const YearJournal& j) {
+Look BooksLook(const HeldYearFolder& year) {
+  if (!year.Exists()) return Look{};
   std::vector<std::string> books;
-  Look look = YearFolder(j.folder, YY(j)).RecordFiles(&books);
+  Look look = year.Year().RecordFiles(&books);
   if (look.answer != LookAnswer::kFolder) return look;
   look.answer = books.empty() ? LookAnswer::kNotThere : LookAnswer::kFile;
   return look;
@@ -52,24 +52,35 @@ Outcome LookWaits(const std::string& path, const Look& look) {
                          "year was touched, and it is acted on once that is mended: " + LookMend(look));
 }
 
-// A committed restore's program files, each "<file>.part~" put in place.
-Outcome PlaceProgramFiles(const YearJournal& j) {
+// The name of the program file `dest` in the program folder held; false
+// when it names a file of another folder (none the restore puts in place).
+bool InProgramFolder(const OwnedFolder& program, const std::string& dest, std::string* name) {
+  *name = BaseName(dest);
+  return NormalizePath(FolderHolding(dest)) == NormalizePath(program.Path());
+}
+
+// A committed restore's program files, each "<file>.part~" put in place,
+// each looked at and renamed through the program folder held, and that
+// folder flushed once for all of them.
+Outcome PlaceProgramFiles(const YearJournal& j, const OwnedFolder& program) {
+  bool placed = false;
   for (const std::string& dest : j.placed) {
-    const std::string temp = dest + ".part~";
-    const OwnedFolder folder = OwnedFolder::Open(FolderHolding(dest));
+    std::string name;
+    if (!InProgramFolder(program, dest, &name))
+      return Outcome::Failed(dest + " is not in the program folder " + program.Path() + "; nothing of it is put in place");
+    const std::string temp = name + ".part~";
     // Only the copy the restore made is put in place: what else stands
     // under its name, or a copy that cannot be looked at, waits.
-    const Look copy = folder.LookAt(BaseName(temp), LookFor::kFile);
+    const Look copy = program.LookAt(temp, LookFor::kFile);
     if (copy.NotThere()) continue;
-    if (!copy.There()) return LookWaits(temp, copy);
-    if (!folder.Rename(BaseName(temp), BaseName(dest))) return Outcome::FailedCall("Could not put " + dest + " in place");
+    if (!copy.There()) return LookWaits(program.PathOf(temp), copy);
+    if (!program.Rename(temp, name)) return Outcome::FailedCall("Could not put " + dest + " in place");
+    placed = true;
   }
   // The program files' renames reach the disk before anything can remove
   // the journal that finishes them.
-  for (const std::string& dest : j.placed) {
-    if (!OwnedFolder::Open(FolderHolding(dest)).Sync())
-      return Outcome::FailedCall("Could not write the folder of " + dest + " to the disk");
-  }
+  if ((placed || !j.placed.empty()) && !program.Sync())
+    return Outcome::FailedCall("Could not write the folder " + program.Path() + " to the disk");
   return Outcome();
 }
 
@@ -79,25 +90,25 @@ Outcome PlaceProgramFiles(const YearJournal& j) {
 // in place and named, and the restore goes on without it. A copy that
 // cannot be looked at may be one the restore committed: nothing is removed
 // and it waits, told.
-Outcome DropProgramFileCopies(const YearJournal& j) {
+Outcome DropProgramFileCopies(const YearJournal& j, const OwnedFolder& program) {
   std::vector<std::string> copies;
   std::string left;
   for (const std::string& dest : j.placed) {
-    const std::string temp = dest + ".part~";
-    const Look copy = OwnedFolder::Open(FolderHolding(dest)).LookAt(BaseName(temp), LookFor::kFile);
+    std::string name;
+    if (!InProgramFolder(program, dest, &name)) continue;
+    const std::string temp = name + ".part~";
+    const Look copy = program.LookAt(temp, LookFor::kFile);
     if (copy.answer == LookAnswer::kCannotLook)
-      return Outcome::Failed(LookText(temp, copy) + ", so the restore's copies of the program files are not "
-                             "removed; nothing of them is touched, and they go once that is mended: " +
+      return Outcome::Failed(LookText(program.PathOf(temp), copy) + ", so the restore's copies of the program files "
+                             "are not removed; nothing of them is touched, and they go once that is mended: " +
                              LookMend(copy));
     if (copy.There()) copies.push_back(temp);
-    else if (!copy.NotThere()) left += "\n" + temp + " (" + copy.what + ")";
+    else if (!copy.NotThere()) left += "\n" + program.PathOf(temp) + " (" + copy.what + ")";
   }
   for (const std::string& temp : copies)
-    if (!OwnedFolder::Open(FolderHolding(temp)).Remove(BaseName(temp)))
-      return Outcome::FailedCall("Could not remove " + temp);
-  for (const std::string& dest : j.placed)
-    if (!OwnedFolder::Open(FolderHolding(dest)).Sync())
-      return Outcome::FailedCall("Could not write the folder of " + dest + " to the disk");
+    if (!program.Remove(temp)) return Outcome::FailedCall("Could not remove " + program.PathOf(temp));
+  if (!j.placed.empty() && !program.Sync())
+    return Outcome::FailedCall("Could not write the folder " + program.Path() + " to the disk");
   if (!left.empty())
     DispMessage(("This was found beside the program files under the name a restore gives its copy of one, and left "
                  "in place (the program never removes what it did not make):" + left +
@@ -111,9 +122,9 @@ Outcome DropProgramFileCopies(const YearJournal& j) {
 // from there (whoever opened it there finished the restore) is not. A
 // journal kept aside never changes an entry a newer operation on its year
 // made since: those books stay in sight, the journal's stay in its folder.
-Outcome ListRestoredYear(const YearJournal& j) {
+Outcome ListRestoredYear(const YearJournal& j, const HeldYearFolder& year) {
   if (ListedElsewhereSince(j)) return Outcome();
-  const bool there = BooksThere(j);
+  const bool there = BooksThere(year);
   FiscalYearNode* node = FindYearNode(j.year.c_str(), there ? 1 : 0, &YearList);
   if (there && (!node || j.folder.size() >= sizeof node->folder))
     return Outcome::Failed("Could not add the fiscal year to the list");
@@ -135,8 +146,8 @@ bool RemoveBackupWorkFolder(const YearJournal& j) {
   return RemoveWorkFolder(folder, BaseName(j.work));
 }
 
-Outcome FinishRestore(const YearJournal& j) {
-  if (const Outcome placed = PlaceProgramFiles(j); !placed) return placed;
+Outcome FinishRestore(const YearJournal& j, const OperationFolders& f) {
+  if (const Outcome placed = PlaceProgramFiles(j, f.program); !placed) return placed;
   if (!j.work.empty()) {
     // The year's part: its journal in the year's folder, carried out here
     // unless whoever opened the year first did (its working folder gone
@@ -145,36 +156,37 @@ Outcome FinishRestore(const YearJournal& j) {
     // again). A journal of an earlier version has none there yet.
     YearOperation op;
     Outcome why;
-    const YearPart part = ReadOwnYearOperation(j, &op, &why);
+    const YearPart part = ReadOwnYearOperation(j, f.year, &op, &why);
     if (part == YearPart::kUnknown) return why;
     if (part == YearPart::kOwn) {
-      if (const Outcome done = CarryOutYearOperation(j.folder, YY(j), op); !done) return done;
+      if (const Outcome done = CarryOutYearOperation(f.year, op); !done) return done;
     } else if (part != YearPart::kFinished) {
       // (Books an earlier version's journal brought in that cannot be
       // looked at may be there: nothing is carried out over them.)
       std::string accounts;
-      const Look broughtIn = BooksBroughtIn(j, &accounts);
+      const Look broughtIn = BooksBroughtIn(j, f.year, &accounts);
       if (!broughtIn.Known()) return LookWaits(accounts, broughtIn);
-      const Look work = broughtIn.There() ? Look{} : LookAt(j.work, LookFor::kFolder);
+      const Look work = broughtIn.There() || !f.year.IsOpen() ? Look{} : f.year.Owner().LookAt(BaseName(j.work), LookFor::kFolder);
       if (!work.Known()) return LookWaits(j.work, work);
       if (work.There())
-        if (const Outcome done = BeginYearPart(j, YearOperationState::kCommit); !done) return done;
+        if (const Outcome done = BeginYearPart(j, f, YearOperationState::kCommit); !done) return done;
     }
   }
-  if (const Outcome listed = ListRestoredYear(j); !listed) return listed;
-  if (!RemoveWorkFolder(j.work)) return Outcome::FailedCall("Could not remove " + j.work);
+  if (const Outcome listed = ListRestoredYear(j, f.year); !listed) return listed;
+  if (!j.work.empty() && f.year.IsOpen() && !RemoveWorkFolder(f.year.Owner(), BaseName(j.work)))
+    return Outcome::FailedCall("Could not remove " + j.work);
   // The replaced files of the year, in the folder it no longer uses (a
   // restore of an older run, which built the year in a folder of its own).
   if (!j.oldFolder.empty() && j.oldFolder != j.folder) {
-    if (const Outcome removed = RemoveYearRecordFiles(j.oldFolder, j.year.substr(2)); !removed) return removed;
+    if (const Outcome removed = RemoveYearRecordFiles(f.old.Year()); !removed) return removed;
     // A folder holding other files stays.
-    if (!RemoveFolderIfEmpty(j.oldFolder)) return Outcome::FailedCall("Could not remove the folder " + j.oldFolder);
+    if (!f.old.RemoveIfEmpty()) return Outcome::FailedCall("Could not remove the folder " + j.oldFolder);
   }
   return Outcome();
 }
 
-Outcome UndoRestore(const YearJournal& j) {
-  if (const Outcome dropped = DropProgramFileCopies(j); !dropped) return dropped;
+Outcome UndoRestore(const YearJournal& j, const OperationFolders& f) {
+  if (const Outcome dropped = DropProgramFileCopies(j, f.program); !dropped) return dropped;
   if (!j.work.empty()) {
     // The year's files were never touched: a journal of the year written
     // before a failure goes first (a mark of an earlier version too).
@@ -182,35 +194,38 @@ Outcome UndoRestore(const YearJournal& j) {
     // folder then holds the restored books, and stays.
     YearOperation op;
     Outcome why;
-    const YearPart part = ReadOwnYearOperation(j, &op, &why);
+    const YearPart part = ReadOwnYearOperation(j, f.year, &op, &why);
     if (part == YearPart::kUnknown) return why;
     if (part == YearPart::kOwn)
-      if (const Outcome removed = RemoveYearOperation(j.folder, YY(j)); !removed) return removed;
-    const Look folder = LookAt(j.folder, LookFor::kFolder);
+      if (const Outcome removed = RemoveYearOperation(f.year.Year()); !removed) return removed;
+    const Look& folder = f.year.Opened();
     if (!folder.Known()) return LookWaits(j.folder, folder);
-    if (folder.There())
-      if (const Outcome unmarked = RemoveHalfDoneMark(j.folder, YY(j), ProgramFolder); !unmarked) return unmarked;
-    if (!RemoveWorkFolder(j.work)) return Outcome::FailedCall("Could not remove " + j.work);
-    if (j.madeFolder && !RemoveFolderIfEmpty(j.folder))
-      return Outcome::FailedCall("Could not remove the folder " + j.folder);
+    if (folder.There()) {
+      if (const Outcome unmarked = RemoveHalfDoneMark(f.year.Owner(), YY(j), ProgramFolder); !unmarked)
+        return unmarked;
+      if (!RemoveWorkFolder(f.year.Owner(), BaseName(j.work))) return Outcome::FailedCall("Could not remove " + j.work);
+    }
+    if (j.madeFolder && !f.year.RemoveIfEmpty()) return Outcome::FailedCall("Could not remove the folder " + j.folder);
     return Outcome();
   }
   // The new folder holds only what the restore copied there; a folder that
   // a known year uses is never removed, whatever a damaged journal says.
   for (const FiscalYearNode* n = YearList; n; n = n->next)
     if (j.folder == n->folder) return Outcome();
-  if (j.folder != j.oldFolder && !RemoveWorkFolder(j.folder))
-    return Outcome::FailedCall("Could not remove " + j.folder);
+  if (j.folder != j.oldFolder && f.year.IsOpen()) {
+    if (!RemoveWorkFolder(f.year.Above(), NameIn(j.folder))) return Outcome::FailedCall("Could not remove " + j.folder);
+  }
   return Outcome();
 }
 
-Outcome FinishBackupMove(const YearJournal& j) {
-  const std::string manifest = ManifestName();
+Outcome FinishBackupMove(const YearJournal& j) { return FinishBackupMove(j, OwnedFolder::OpenPicked(j.folder)); }
+
+Outcome FinishBackupMove(const YearJournal& j, const OwnedFolder& folder) {
+  const std::string manifest = BackupManifestName();
   const std::string newManifest = JoinPath(j.work, manifest);
   const auto unsynced = [&] { return Outcome::FailedCall("Could not write the folder " + j.folder + " to the disk"); };
   // The backup folder the treasurer picked (a link on its way followed),
-  // and its working folder in it, each opened once.
-  const OwnedFolder folder = OwnedFolder::OpenPicked(j.folder);
+  // opened once by the backup, and its working folder in it.
   const OwnedFolder work = folder.Sub(BaseName(j.work));
   const Look ready = work.LookAt(manifest, LookFor::kFile);
   if (ready.answer == LookAnswer::kCannotLook) return LookWaits(newManifest, ready);
@@ -238,16 +253,17 @@ Outcome FinishBackupMove(const YearJournal& j) {
   }
   // A working folder left would stay for good: nothing else tidies a
   // backup folder. The journal stays until it is gone.
-  if (!RemoveBackupWorkFolder(j)) return Outcome::FailedCall("Could not remove " + j.work);
+  if ((folder.IsOpen() || !folder.Opened().NotThere()) && !RemoveWorkFolder(folder, BaseName(j.work)))
+    return Outcome::FailedCall("Could not remove " + j.work);
   return Outcome();
 }
 
-Outcome FinishYearDeletion(const YearJournal& j) {
+Outcome FinishYearDeletion(const YearJournal& j, const OperationFolders& f) {
   // One that only took the year off the list removes nothing.
   if (j.listOnly) return Outcome();
   // A folder already gone holds nothing of the year; one that cannot be
   // looked at may hold all of it, and whatever another opener did since.
-  const Look folder = LookAt(j.folder, LookFor::kFolder);
+  const Look& folder = f.year.Opened();
   if (folder.NotThere()) return Outcome();
   if (!folder.There()) return LookWaits(j.folder, folder);
   // The year's journal of the deletion says "Commit" beside the books
@@ -256,21 +272,21 @@ Outcome FinishYearDeletion(const YearJournal& j) {
   // open; whoever opens it finishes the removal.
   YearOperation op;
   Outcome why;
-  const YearPart part = ReadOwnYearOperation(j, &op, &why);
+  const YearPart part = ReadOwnYearOperation(j, f.year, &op, &why);
   if (j.overKept && (part == YearPart::kUnknown || part == YearPart::kOther || part == YearPart::kNone)) {
     // It took effect over a journal it could not act on, kept until now:
     // that journal goes with the year, under this deletion's own commit.
     op = YearPartOf(j, YearOperationState::kCommit);
-    if (const Outcome marked = WriteYearOperation(j.folder, YY(j), op); !marked) return marked;
-    return CarryOutYearOperation(j.folder, YY(j), op);
+    if (const Outcome marked = WriteYearOperation(f.year.Year(), op); !marked) return marked;
+    return CarryOutYearOperation(f.year, op);
   }
   if (part == YearPart::kUnknown) return why;
   if (part == YearPart::kOwn) {
     if (op.state == YearOperationState::kBuild) {
-      if (const Outcome marked = MarkYearHalfDone(j, YearOperationState::kCommit); !marked) return marked;
+      if (const Outcome marked = MarkYearHalfDone(j, f, YearOperationState::kCommit); !marked) return marked;
       op.state = YearOperationState::kCommit;
     }
-    return CarryOutYearOperation(j.folder, YY(j), op);
+    return CarryOutYearOperation(f.year, op);
   }
   // None there: one this deletion wrote was carried out or undone by
   // whoever opened the year first (this program's own recovery too), and
@@ -278,21 +294,20 @@ Outcome FinishYearDeletion(const YearJournal& j) {
   // version wrote none before its removals.
   if (j.state == JournalState::kMove) {
     std::vector<std::string> books;
-    if (YearFolder(j.folder, YY(j)).RecordFiles(&books).answer == LookAnswer::kFolder && books.empty() &&
-        !RemoveFolderIfEmpty(j.folder))
+    if (f.year.Year().RecordFiles(&books).answer == LookAnswer::kFolder && books.empty() && !f.year.RemoveIfEmpty())
       return Outcome::FailedCall("the folder " + j.folder);
     return Outcome();
   }
-  if (const Outcome marked = MarkYearHalfDone(j, YearOperationState::kCommit); !marked) return marked;
-  return CarryOutYearOperation(j.folder, YY(j), YearPartOf(j, YearOperationState::kCommit));
+  if (const Outcome marked = MarkYearHalfDone(j, f, YearOperationState::kCommit); !marked) return marked;
+  return CarryOutYearOperation(f.year, YearPartOf(j, YearOperationState::kCommit));
 }
 
-Outcome UndoRolloverMove(const YearJournal& moved) {
+Outcome UndoRolloverMove(const YearJournal& moved, const OperationFolders& f) {
   if (!IsRolloverWorkFolder(moved.work)) return Outcome();
   // Without the year's folder the move cannot be read: a folder moved since
   // is not taken for an undo already done (whoever opens it where it lies
   // undoes it from its journal there).
-  const Look folder = LookAt(moved.folder, LookFor::kFolder);
+  const Look& folder = f.year.Opened();
   if (folder.NotThere()) return Outcome::Failed(NotThereText(moved.folder, std::string()));
   if (!folder.There()) return LookWaits(moved.folder, folder);
   YearOperation op;
@@ -301,7 +316,7 @@ Outcome UndoRolloverMove(const YearJournal& moved) {
   // folders, by the names the year's journal gives. Without one, nothing
   // moved yet (an earlier version's journal here names them itself).
   Outcome why;
-  const YearPart part = ReadOwnYearOperation(moved, &op, &why);
+  const YearPart part = ReadOwnYearOperation(moved, f.year, &op, &why);
   if (part == YearPart::kUnknown) return why;
   if (part != YearPart::kOwn)
     op = YearPartOf(moved, moved.state == JournalState::kUndo ? YearOperationState::kUndo : YearOperationState::kMove);
@@ -310,9 +325,9 @@ Outcome UndoRolloverMove(const YearJournal& moved) {
     op.replaced.clear();
     // Without its working folder, and with no journal of the year, the
     // undo already ran to its end.
-    const Look work = LookAt(moved.work, LookFor::kFolder);
+    const Look work = f.year.Owner().LookAt(BaseName(moved.work), LookFor::kFolder);
     if (work.NotThere()) return Outcome::Failed(NotThereText(moved.work, std::string()));
     if (!work.There()) return LookWaits(moved.work, work);
   }
-  return CarryOutYearOperation(moved.folder, YY(moved), op);
+  return CarryOutYearOperation(f.year, op);
 }

@@ -43,25 +43,14 @@ NotRecovered NotRecoveredText(const std::string& what, const char* done, const O
   return {what + " that was stopped part-way could not be " + done + " (" + why.TextWithReason() + ")"};
 }
 
-// Holds, in `holds`, the folders the journal's operation changes, for as
-// long as they live: the recovery finishes or undoes it in folders no
-// other copy of the program can open in the meantime. The first folder
-// another copy holds (empty: none, all are this program's).
-std::string HoldOperationFolders(const YearJournal& j, YearFolderHold (&holds)[2]) {
-  const std::string* folders[] = {&j.folder, &j.oldFolder};
-  for (std::size_t i = 0; i < 2; ++i)
-    if (!folders[i]->empty() && !holds[i].Take(*folders[i])) return *folders[i];
-  return std::string();
-}
-
 // The words for an operation whose year's folder holds books but nothing
 // of it (neither its journal nor the record of its outcome): the folder was
 // copied without them, replaced or restored since. What became of it there
 // is not known, and is never told as done or undone.
-std::string NotKnownThere(const YearJournal& j, const std::string& what) {
+std::string NotKnownThere(const YearJournal& j, const HeldYearFolder& held, const std::string& what) {
   const std::string stopped = what + " was stopped part-way when the program last ended; what became of it in " +
                               j.folder + " is not known: ";
-  const YearFolder year(j.folder, YY(j));
+  const YearFolder& year = held.Year();
   if (year.Opened().NotThere())
     return stopped + "that folder is not there now (the year was deleted, or its folder moved, since)";
   std::vector<std::string> books;
@@ -80,7 +69,8 @@ std::string NotKnownThere(const YearJournal& j, const std::string& what) {
 // what that folder holds of the operation) tell of it, for the decision
 // table (app/YearDecisions.h). Each look is one answer; `why` (when given)
 // gets the words of the first that is neither "not there" nor "there".
-YearPartFacts FactsOf(const YearJournal& j, YearPart part, const YearOperation& op, Outcome* why = nullptr) {
+YearPartFacts FactsOf(const YearJournal& j, const OperationFolders& held, YearPart part, const YearOperation& op,
+                      Outcome* why = nullptr) {
   YearPartFacts f;
   f.state = j.state;
   f.named = !j.id.empty();
@@ -88,16 +78,17 @@ YearPartFacts FactsOf(const YearJournal& j, YearPart part, const YearOperation& 
   f.part = part;
   f.ownAtCommit = part == YearPart::kOwn && op.state == YearOperationState::kCommit;
   f.ownAtBuild = part == YearPart::kOwn && op.state == YearOperationState::kBuild;
-  const Look folder = LookAt(j.folder, LookFor::kFolder);
-  const Look books = folder.There() ? BooksLook(j) : folder;
-  const Look work = j.work.empty() || !folder.There() ? Look{} : LookAt(j.work, LookFor::kFolder);
+  const Look folder = held.year.Opened();
+  const Look books = folder.There() ? BooksLook(held.year) : folder;
+  const Look work =
+      j.work.empty() || !folder.There() ? Look{} : held.year.Owner().LookAt(BaseName(j.work), LookFor::kFolder);
   f.folder = folder.answer;
   f.books = books.answer;
   // In a folder not there, or that cannot be looked at, the working folder
   // in it is what the folder is.
   f.work = j.work.empty() ? LookAnswer::kNotThere : folder.There() ? work.answer : folder.answer;
   std::string accounts;
-  const Look broughtIn = BooksBroughtIn(j, &accounts);
+  const Look broughtIn = BooksBroughtIn(j, held.year, &accounts);
   f.booksBroughtIn = broughtIn.answer;
   if (why && !folder.Known()) *why = LookWaits(j.folder, folder);
   else if (why && !books.Known()) *why = LookWaits(j.folder, books);
@@ -129,63 +120,64 @@ YearPartFacts FactsOfListOnly(const YearJournal& j) {
 
 // Whether the year's folder holds the year's journal of this very
 // operation at `state`, which whoever opens the year there carries out.
-bool YearJournalCarriesIt(const YearJournal& j, YearOperationState state) {
+bool YearJournalCarriesIt(const YearJournal& j, const OperationFolders& f, YearOperationState state) {
   YearOperation op;
-  return ReadOwnYearOperation(j, &op) == YearPart::kOwn && op.state == state;
+  return ReadOwnYearOperation(j, f.year, &op) == YearPart::kOwn && op.state == state;
 }
 
 // A restore whose outcome is not known: the books are the year's folder's,
 // listed where they lie; its program files were not put in place (their
 // copies go: the backup it was restored from holds them).
-bool RestoreNotKnown(const YearJournal& j, const std::string& year, NotRecovered* failed) {
-  Outcome done = DropProgramFileCopies(j);
-  if (done && BooksThere(j)) done = ListRestoredYear(j);
+bool RestoreNotKnown(const YearJournal& j, const OperationFolders& f, const std::string& year,
+                     NotRecovered* failed) {
+  Outcome done = DropProgramFileCopies(j, f.program);
+  if (done && BooksThere(f.year)) done = ListRestoredYear(j, f.year);
   if (!done) {
     *failed = NotRecoveredText("The restore of " + year, "settled", done);
     return false;
   }
   const std::string since = ListedElsewhereText(j);
-  Tell(NotKnownThere(j, "The restore of " + year) +
+  Tell(NotKnownThere(j, f.year, "The restore of " + year) +
        (j.placed.empty() ? std::string(".")
                          : "; its program files were not put in place: the backup it was restored from holds them.") +
        (!since.empty() ? " " + since
-        : BooksThere(j) ? " Open the year and look at its books, or restore it again"
+        : BooksThere(f.year) ? " Open the year and look at its books, or restore it again"
                         : " Restore it from a backup to have it again"));
   return true;
 }
 
 // Each operation's recovery finishes or undoes what the journal records and
 // tells the user what it did; false, told, when the journal must stay.
-bool RecoverRestore(const YearJournal& j, const std::string& year, NotRecovered* failed) {
+bool RecoverRestore(const YearJournal& j, const OperationFolders& f, const std::string& year, NotRecovered* failed) {
   // The year's journal, written just before this one's "Commit", commits
   // the restore as well; so do the restored books found in the year's
   // folder, where whoever opened the year first carried that journal out.
   YearOperation op;
   Outcome why;
-  const YearPart part = ReadOwnYearOperation(j, &op, &why);
-  const RestoreStand stand = StandOfRestore(FactsOf(j, part, op, part == YearPart::kUnknown ? nullptr : &why));
+  const YearPart part = ReadOwnYearOperation(j, f.year, &op, &why);
+  const RestoreStand stand = StandOfRestore(FactsOf(j, f, part, op, part == YearPart::kUnknown ? nullptr : &why));
   if (stand == RestoreStand::kWait) {
     *failed = NotRecoveredText("The restore of " + year, "finished or undone", why);
     return false;
   }
-  if (stand == RestoreStand::kNotKnown) return RestoreNotKnown(j, year, failed);
+  if (stand == RestoreStand::kNotKnown) return RestoreNotKnown(j, f, year, failed);
   const bool commit = stand == RestoreStand::kFinish;
-  if (const Outcome done = commit ? FinishRestore(j) : UndoRestore(j); !done) {
+  if (const Outcome done = commit ? FinishRestore(j, f) : UndoRestore(j, f); !done) {
     // Its year's files all in place (the record of its outcome is kept only
     // after the last), only the removal of the year's journal failed: the
     // year is listed where its books lie and the restore told finished; the
     // year's next open removes that journal and the working folder it
     // names, and this journal waits for that (Recover).
-    if (!commit || j.id.empty() || !YearJournalCarriesIt(j, YearOperationState::kCommit) ||
-        ReadYearOperationOutcome(j.folder, YY(j), j.id, YearOperationKind::kRestore, j.year) !=
+    if (!commit || j.id.empty() || !YearJournalCarriesIt(j, f, YearOperationState::kCommit) ||
+        ReadYearOperationOutcome(f.year.Year(), j.id, YearOperationKind::kRestore, j.year) !=
             OperationOutcome::kFinished ||
-        !ListRestoredYear(j)) {
+        !ListRestoredYear(j, f.year)) {
       *failed = NotRecoveredText("The restore of " + year, commit ? "finished" : "undone", done);
       return false;
     }
   }
   const std::string stopped = "The restore of " + year + " was stopped part-way when the program last ended; ";
-  if (commit && !j.work.empty() && !BooksThere(j)) {
+  if (commit && !j.work.empty() && !BooksThere(f.year)) {
     // Finished in the year's folder, then the year went from there.
     Tell(stopped + "it had taken effect" +
          (j.placed.empty() ? std::string() : ", and its program files have been put in place") +
@@ -217,33 +209,35 @@ Outcome MakeRolledOverYearCurrent(const YearJournal& j) {
   return Outcome();
 }
 
-RolloverStand StandOfRollover(const YearJournal& j, Outcome* why = nullptr) {
+RolloverStand StandOfRollover(const YearJournal& j, const OperationFolders& f, Outcome* why = nullptr) {
   YearOperation op;
-  const YearPart part = ReadOwnYearOperation(j, &op, why);
-  return StandOfRollover(FactsOf(j, part, op, part == YearPart::kUnknown ? nullptr : why));
+  const YearPart part = ReadOwnYearOperation(j, f.year, &op, why);
+  return StandOfRollover(FactsOf(j, f, part, op, part == YearPart::kUnknown ? nullptr : why));
 }
 
 
 // A rollover whose outcome is not known: the current year stays; the year
 // is listed where its books lie, for File > Open.
-bool RolloverNotKnown(const YearJournal& j, const std::string& year, NotRecovered* failed) {
-  if (const Outcome listed = BooksThere(j) ? ListRestoredYear(j) : Outcome(); !listed) {
+bool RolloverNotKnown(const YearJournal& j, const OperationFolders& f, const std::string& year,
+                      NotRecovered* failed) {
+  if (const Outcome listed = BooksThere(f.year) ? ListRestoredYear(j, f.year) : Outcome(); !listed) {
     *failed = NotRecoveredText("The rollover into " + year, "settled", listed);
     return false;
   }
   const std::string since = ListedElsewhereText(j);
-  Tell(NotKnownThere(j, "The rollover into " + year) + "; fiscal year " + std::string(CurrentFiscalYear) +
+  Tell(NotKnownThere(j, f.year, "The rollover into " + year) + "; fiscal year " + std::string(CurrentFiscalYear) +
        " stays the current year" +
        (!since.empty()  ? ". " + since
-        : BooksThere(j) ? ". Open " + year + " with File > Open to look at its books"
+        : BooksThere(f.year) ? ". Open " + year + " with File > Open to look at its books"
                         : std::string()));
   return true;
 }
 
-bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered* failed, bool* undone) {
+bool RecoverRollover(const YearJournal& j, const OperationFolders& f, const std::string& year, NotRecovered* failed,
+                     bool* undone) {
   if (!IsRolloverWorkFolder(j.work)) return false;
   Outcome why;
-  const RolloverStand stand = StandOfRollover(j, &why);
+  const RolloverStand stand = StandOfRollover(j, f, &why);
   const bool committed = TookEffect(stand);
   // Kept aside while its year's part could not be read, it is settled
   // later: another year made current since stays so, never switched back
@@ -259,8 +253,8 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
   switch (stand) {
     case RolloverStand::kCommitted:
     case RolloverStand::kCommitHere:
-      done = UnmarkYearHalfDone(j);
-      if (!done && YearJournalCarriesIt(j, YearOperationState::kCommit)) {
+      done = UnmarkYearHalfDone(j, f);
+      if (!done && YearJournalCarriesIt(j, f, YearOperationState::kCommit)) {
         // It took effect: a working folder that will not go now is its
         // year's journal's to remove (whoever opens the year does), and the
         // new year is current all the same.
@@ -268,22 +262,25 @@ bool RecoverRollover(const YearJournal& j, const std::string& year, NotRecovered
                    done.TextWithReason() + ") and is removed when the year is next opened";
         done = Outcome();
       }
-      if (done && stand != RolloverStand::kCommitted) done = movedOn ? ListRestoredYear(j) : MakeRolledOverYearCurrent(j);
-      if (done && workLeft.empty() && !RemoveWorkFolder(j.work)) done = Outcome::FailedCall("Could not remove " + j.work);
+      if (done && stand != RolloverStand::kCommitted)
+        done = movedOn ? ListRestoredYear(j, f.year) : MakeRolledOverYearCurrent(j);
+      if (done && workLeft.empty() && f.year.IsOpen() && !RemoveWorkFolder(f.year.Owner(), BaseName(j.work)))
+        done = Outcome::FailedCall("Could not remove " + j.work);
       break;
-    case RolloverStand::kUndo: done = UndoRolloverMove(j); break;
-    case RolloverStand::kBroughtIn: done = movedOn ? ListRestoredYear(j) : MakeRolledOverYearCurrent(j); break;
+    case RolloverStand::kUndo: done = UndoRolloverMove(j, f); break;
+    case RolloverStand::kBroughtIn: done = movedOn ? ListRestoredYear(j, f.year) : MakeRolledOverYearCurrent(j); break;
     case RolloverStand::kCarriedOutThere:
-      if (j.madeFolder && !RemoveFolderIfEmpty(j.folder)) done = Outcome::FailedCall("Could not remove " + j.folder);
+      if (j.madeFolder && !f.year.RemoveIfEmpty()) done = Outcome::FailedCall("Could not remove " + j.folder);
       break;
-    case RolloverStand::kGone: return RolloverNotKnown(j, year, failed);
+    case RolloverStand::kGone: return RolloverNotKnown(j, f, year, failed);
     case RolloverStand::kNotKnown:
       // Nothing is done from what cannot be read or looked at: the working
       // folder may hold the only copy of the year it replaced.
       *failed = NotRecoveredText("The rollover into " + year, "finished or undone", why);
       return false;
     case RolloverStand::kBuilt:
-      if (!RemoveWorkFolder(j.work) || (j.madeFolder && !RemoveFolderIfEmpty(j.folder)))
+      if ((f.year.IsOpen() && !RemoveWorkFolder(f.year.Owner(), BaseName(j.work))) ||
+          (j.madeFolder && !f.year.RemoveIfEmpty()))
         done = Outcome::FailedCall("Could not remove " + j.work);
       break;
   }
@@ -349,15 +346,16 @@ bool RecoverBackup(const YearJournal& j, const std::string& year, NotRecovered* 
   return true;
 }
 
-bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered* failed, bool* undone) {
+bool RecoverDeletion(const YearJournal& j, const OperationFolders& held, const std::string& year, NotRecovered* failed,
+                     bool* undone) {
   YearOperation op;
   Outcome why;
   // One that only took the year off the list never looks at its folder
   // (not there, or reached through a link, when it began): nothing of the
   // year is there for it.
-  const YearPart part = j.listOnly ? YearPart::kNone : ReadOwnYearOperation(j, &op, &why);
+  const YearPart part = j.listOnly ? YearPart::kNone : ReadOwnYearOperation(j, held.year, &op, &why);
   Outcome looks;
-  YearPartFacts f = j.listOnly ? FactsOfListOnly(j) : FactsOf(j, part, op, &looks);
+  YearPartFacts f = j.listOnly ? FactsOfListOnly(j) : FactsOf(j, held, part, op, &looks);
   // What it waits for: its year's journal, else a look there.
   if (part != YearPart::kUnknown && !looks) why = looks;
   // Over a journal it kept: whether the one there now is still one this
@@ -365,7 +363,7 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered
   if (j.overKept && part == YearPart::kUnknown && !j.listOnly) {
     YearOperation there;
     JournalFound found = JournalFound::kNone;
-    (void)ReadYearOperation(j.folder, YY(j), &there, &found);
+    (void)ReadYearOperation(held.year.Year(), &there, &found);
     f.keptJournalStillThere = found == JournalFound::kRefused;
   }
   const std::string stopped = "The deletion of " + year + " was stopped part-way when the program last ended";
@@ -376,7 +374,7 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered
     case DeletionStand::kKeptDropJournal:
       // Nothing of it went: its journal beside the books goes too (the
       // year's next open would remove it all the same).
-      (void)RemoveYearOperation(j.folder, YY(j));
+      (void)RemoveYearOperation(held.year.Year());
       [[fallthrough]];
     case DeletionStand::kKept: Tell(stopped + ", before it took effect: the year is kept"); return true;
     case DeletionStand::kOpenedSince:
@@ -385,11 +383,11 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered
       *undone = true;
       return true;
     case DeletionStand::kNotKnown:
-      Tell(NotKnownThere(j, "The deletion of " + year) + ". It is no longer listed here");
+      Tell(NotKnownThere(j, held.year, "The deletion of " + year) + ". It is no longer listed here");
       return true;
     case DeletionStand::kFinish: break;
   }
-  if (const Outcome removed = FinishYearDeletion(j); !removed) {
+  if (const Outcome removed = FinishYearDeletion(j, held); !removed) {
     // The journal stays until every file is gone.
     *failed = {"The deletion of " + year +
                    " was stopped part-way when the program last ended; these of its files could not be removed:\n" +
@@ -410,14 +408,14 @@ bool RecoverDeletion(const YearJournal& j, const std::string& year, NotRecovered
 // done, and removes the journal; a journal whose recovery failed stays,
 // and `failed` gets the words that say why (none when its own removal
 // failed).
-bool Recover(const YearJournal& j, NotRecovered* failed) {
+bool Recover(const YearJournal& j, const OperationFolders& f, NotRecovered* failed) {
   const std::string year = "fiscal year " + j.year;
   // Settled and told before a stop: only the record of its outcome and
   // this journal were left to remove.
   if (j.state == JournalState::kFinished) {
     YearOperation op;
     Outcome why;
-    const YearPart part = ReadOwnYearOperation(j, &op, &why);
+    const YearPart part = ReadOwnYearOperation(j, f.year, &op, &why);
     if (part == YearPart::kUnknown) {
       *failed = NotRecoveredText("The " + OperationWords(j), "settled", why);
       return false;
@@ -427,13 +425,13 @@ bool Recover(const YearJournal& j, NotRecovered* failed) {
     if (part == YearPart::kOwn) return false;
     if (!j.told)
       Tell("The " + OperationWords(j) + " was stopped part-way when the program last ended; it has been finished");
-    return static_cast<bool>(ForgetYearOperation(j));
+    return static_cast<bool>(ForgetYearOperation(j, f));
   }
   bool undone = false;
-  const bool done = j.operation == JournalOperation::kRestore    ? RecoverRestore(j, year, failed)
-                    : j.operation == JournalOperation::kRollover ? RecoverRollover(j, year, failed, &undone)
+  const bool done = j.operation == JournalOperation::kRestore    ? RecoverRestore(j, f, year, failed)
+                    : j.operation == JournalOperation::kRollover ? RecoverRollover(j, f, year, failed, &undone)
                     : j.operation == JournalOperation::kBackup   ? RecoverBackup(j, year, failed)
-                                                                 : RecoverDeletion(j, year, failed, &undone);
+                                                                 : RecoverDeletion(j, f, year, failed, &undone);
   if (!done) return false;
   // Its year's journal still there (its removal failed): whoever opens the
   // year carries it out again and keeps the record of its outcome, which
@@ -441,7 +439,7 @@ bool Recover(const YearJournal& j, NotRecovered* failed) {
   // record would stay for good, and the operation be told twice. What
   // became of it is written down for that start.
   YearOperation op;
-  if (!j.id.empty() && j.operation != JournalOperation::kBackup && ReadOwnYearOperation(j, &op) == YearPart::kOwn &&
+  if (!j.id.empty() && j.operation != JournalOperation::kBackup && ReadOwnYearOperation(j, f.year, &op) == YearPart::kOwn &&
       !(undone && j.operation == JournalOperation::kRestore)) {
     YearJournal settled = j;
     settled.state = undone ? JournalState::kUndone : JournalState::kFinished;
@@ -449,7 +447,7 @@ bool Recover(const YearJournal& j, NotRecovered* failed) {
     (void)WriteYearJournal(ProgramFolder, settled);
     return false;
   }
-  return static_cast<bool>(ForgetYearOperation(j, undone));
+  return static_cast<bool>(ForgetYearOperation(j, f, undone));
 }
 
 // After its recovery failed: what is left of a waiting operation lies in
@@ -464,19 +462,20 @@ bool Recover(const YearJournal& j, NotRecovered* failed) {
 // be settled, or nothing in the year's folder would carry the rest (a
 // backup's set, a restore or rollover whose year's journal is not there).
 // `told` gets the words that say where the rest lies.
-bool HandOverToTheYear(const YearJournal& j, std::string* told) {
+bool HandOverToTheYear(const YearJournal& j, const OperationFolders& f, std::string* told) {
   YearOperation op;
-  const YearPart part = ReadOwnYearOperation(j, &op);
+  const YearPart part = ReadOwnYearOperation(j, f.year, &op);
   // A year's journal it cannot read may be this operation's: the program
   // folder's part waits for it.
   if (part == YearPart::kUnknown) return false;
   const bool carried = part == YearPart::kOwn;
   if (j.operation == JournalOperation::kRestore) {
-    if (!carried || op.state != YearOperationState::kCommit || !PlaceProgramFiles(j) || !ListRestoredYear(j))
+    if (!carried || op.state != YearOperationState::kCommit || !PlaceProgramFiles(j, f.program) ||
+        !ListRestoredYear(j, f.year))
       return false;
   } else if (j.operation == JournalOperation::kRollover) {
     if (!carried) return false;
-    if (TookEffect(StandOfRollover(FactsOf(j, part, op)))) return false;
+    if (TookEffect(StandOfRollover(FactsOf(j, f, part, op)))) return false;
   } else if (j.operation != JournalOperation::kDelete) {
     return false;
   }
@@ -491,10 +490,10 @@ bool HandOverToTheYear(const YearJournal& j, std::string* told) {
     if (!RemoveYearJournal(ProgramFolder)) return false;
     YearOperation unnamed = op;
     unnamed.id.clear();
-    if (const Outcome written = WriteYearOperation(j.folder, YY(j), unnamed); !written)
+    if (const Outcome written = WriteYearOperation(f.year.Year(), unnamed); !written)
       written.As("The record of what becomes of it may stay beside the year's books: " + written.TextWithReason())
           .Show(MSG_WARNING);
-  } else if (!ForgetYearOperation(j)) {
+  } else if (!ForgetYearOperation(j, f)) {
     return false;
   }
   *told = j.operation != JournalOperation::kDelete
@@ -511,11 +510,17 @@ bool HandOverToTheYear(const YearJournal& j, std::string* told) {
 // be read now: its year's folder can be listed and its year's journal (or
 // the record of its outcome) read. Failed, saying which cannot, while the
 // operation waits for it.
-Outcome YearPartReadable(const YearJournal& j) {
-  if (const Look folder = LookInto(j.folder); !folder.Known()) return LookWaits(j.folder, folder);
+Outcome YearPartReadable(const YearJournal& j, const OperationFolders& f) {
+  // The folder held, listed: one that cannot be opened or listed is not
+  // known to hold nothing of it.
+  if (!f.year.Opened().Known()) return LookWaits(j.folder, f.year.Opened());
+  if (f.year.IsOpen()) {
+    std::vector<OwnedFolder::Entry> entries;
+    if (const Look listed = f.year.Owner().List(&entries); !listed.Known()) return LookWaits(j.folder, listed);
+  }
   YearOperation op;
   Outcome why;
-  if (ReadOwnYearOperation(j, &op, &why) == YearPart::kUnknown) return why;
+  if (ReadOwnYearOperation(j, f.year, &op, &why) == YearPart::kUnknown) return why;
   return Outcome();
 }
 
@@ -524,9 +529,9 @@ Outcome YearPartReadable(const YearJournal& j) {
 // earlier version's journal, without a name, and a backup's stay.) When it
 // waits so, `told` gets the words of what cannot be read: the year's
 // folder, or its journal there.
-bool WaitsForItsYear(const YearJournal& j, NotRecovered* told) {
+bool WaitsForItsYear(const YearJournal& j, const OperationFolders& f, NotRecovered* told) {
   if (j.id.empty() || j.operation == JournalOperation::kBackup) return false;
-  const Outcome readable = YearPartReadable(j);
+  const Outcome readable = YearPartReadable(j, f);
   if (readable) return false;
   told->text = NotRecoveredText("The " + OperationWords(j), "finished or undone", readable).text;
   return true;
@@ -540,25 +545,25 @@ std::string KeptAsideText(const YearJournal& j) {
 
 // What only a start may settle: the loaded year's own folder, or a
 // rollover that makes another year the current one.
-bool OnlyTheStartSettles(const YearJournal& j) {
+bool OnlyTheStartSettles(const YearJournal& j, const OperationFolders& f) {
   const bool loaded = YearLoaded() && CurrentYearNode &&
                       (j.folder == CurrentYearNode->folder || j.oldFolder == CurrentYearNode->folder);
-  return loaded || (j.operation == JournalOperation::kRollover && TookEffect(StandOfRollover(j)));
+  return loaded || (j.operation == JournalOperation::kRollover && TookEffect(StandOfRollover(j, f)));
 }
 
 // The start's recovery of the operation in the program folder's journal,
 // its folders held: finished or undone and told, or told why not; kept
 // aside when only its year's part cannot be read yet.
 // True when it was kept aside now.
-bool RecoverHeldAtStart(const YearJournal& j) {
+bool RecoverHeldAtStart(const YearJournal& j, const OperationFolders& f) {
   if (const Outcome dropped = DropParkedCopyOf(ProgramFolder, j); !dropped) {
     DispMessage((dropped.TextWithReason() + "; it is tried again at the next start").c_str(), MSG_ERROR);
     return false;
   }
   NotRecovered failed;
-  if (Recover(j, &failed) || failed.text.empty()) return false;
+  if (Recover(j, f, &failed) || failed.text.empty()) return false;
   // Told as before: the start tries it again from where it is kept.
-  const bool parked = WaitsForItsYear(j, &failed) && ParkYearJournal(ProgramFolder, j);
+  const bool parked = WaitsForItsYear(j, f, &failed) && ParkYearJournal(ProgramFolder, j);
   DispMessage((failed.text + failed.again).c_str(), MSG_ERROR);
   return parked;
 }
@@ -578,24 +583,26 @@ void RecoverParkedAtStart(const std::string& keptNow) {
       continue;
     }
     const std::string what = "The " + OperationWords(p.journal);
-    if (const Outcome readable = YearPartReadable(p.journal); !readable) {
+    // Its folders opened once and held from its first look on.
+    OperationFolders folders;
+    const Outcome held = HoldJournalFolders(p.journal, &folders);
+    if (const Outcome readable = held ? YearPartReadable(p.journal, folders) : Outcome(); !readable) {
       const NotRecovered waits = NotRecoveredText(what, "finished or undone", readable);
       DispMessage((waits.text + waits.again).c_str(), MSG_ERROR);
       continue;
     }
     YearJournal slot;
     if (!ReadYearJournal(ProgramFolder, &slot) || slot.operation != JournalOperation::kNone) return;  // a later start
-    YearFolderHold holds[2];
-    if (const std::string held = HoldOperationFolders(p.journal, holds); !held.empty()) {
+    if (!held) {
       Tell("A " + OperationWords(p.journal) + " that was stopped part-way is finished or undone at a later start: " +
-           YearFolderInUseText(held));
+           held.Text());
       continue;
     }
     if (const Outcome back = UnparkYearJournal(ProgramFolder, p); !back) {
       DispMessage((back.TextWithReason() + "; it is tried again at the next start").c_str(), MSG_ERROR);
       continue;
     }
-    RecoverHeldAtStart(p.journal);
+    RecoverHeldAtStart(p.journal, folders);
   }
 }
 
@@ -610,12 +617,16 @@ Outcome TakeOverJournal(const std::string& year, const std::string& folder, cons
   // settled: its program files, in place once it was committed. (A
   // rollover's configuration is written only at its very end, a deletion's
   // before its journal can wait.)
+  // Its folders opened once, the year's held beside this operation's hold.
+  OperationFolders held;
+  if (const Outcome taken = HoldJournalFolders(waiting, &held); !taken)
+    return taken.As(refused + " was not done: " + taken.Text());
   if (waiting.operation == JournalOperation::kRestore) {
     YearOperation op;
     Outcome why;
-    const YearPart part = ReadOwnYearOperation(waiting, &op, &why);
+    const YearPart part = ReadOwnYearOperation(waiting, held.year, &op, &why);
     std::string accounts;
-    const Look broughtIn = BooksBroughtIn(waiting, &accounts);
+    const Look broughtIn = BooksBroughtIn(waiting, held.year, &accounts);
     const bool committed = waiting.state == JournalState::kCommit || waiting.state == JournalState::kFinished ||
                            part == YearPart::kOwn || part == YearPart::kFinished || broughtIn.There();
     // What cannot be read, or looked at, may say it was committed: its
@@ -625,11 +636,13 @@ Outcome TakeOverJournal(const std::string& year, const std::string& folder, cons
       const Outcome waits = LookWaits(accounts, broughtIn);
       return waits.As(refused + " was not done: " + waits.Text());
     }
-    if (const Outcome settled = committed ? PlaceProgramFiles(waiting) : DropProgramFileCopies(waiting); !settled)
+    if (const Outcome settled =
+            committed ? PlaceProgramFiles(waiting, held.program) : DropProgramFileCopies(waiting, held.program);
+        !settled)
       return settled.As(refused + " was not done: " + settled.TextWithReason());
   }
   Outcome removed = DropParkedCopyOf(ProgramFolder, waiting);
-  if (removed) removed = ForgetYearOperation(waiting);
+  if (removed) removed = ForgetYearOperation(waiting, held);
   if (!removed) return removed.As(refused + " was not done: " + removed.TextWithReason());
   return Outcome();
 }
@@ -639,27 +652,28 @@ Outcome TakeOverJournal(const std::string& year, const std::string& folder, cons
 // be read yet.
 Outcome SettleJournal(const std::string& refused) {
   YearJournal j;
-  if (!ReadYearJournal(ProgramFolder, &j) || j.operation == JournalOperation::kNone || !ActsOnOwnFiles(j) ||
-      OnlyTheStartSettles(j))
+  if (!ReadYearJournal(ProgramFolder, &j) || j.operation == JournalOperation::kNone || !ActsOnOwnFiles(j))
     return WaitingYearOperation(ProgramFolder, refused);
-  YearFolderHold holds[2];
-  if (const std::string held = HoldOperationFolders(j, holds); !held.empty())
+  OperationFolders folders;
+  const Outcome held = HoldJournalFolders(j, &folders);
+  if (held && OnlyTheStartSettles(j, folders)) return WaitingYearOperation(ProgramFolder, refused);
+  if (!held)
     return Outcome::Failed(refused + " was not done: the " + OperationWords(j) +
                            " was stopped part-way and waits in its journal " + YearJournalPath(ProgramFolder) +
-                           " to be finished or undone. " + YearFolderInUseText(held));
+                           " to be finished or undone. " + held.Text());
   if (const Outcome dropped = DropParkedCopyOf(ProgramFolder, j); !dropped)
     return dropped.As(refused + " was not done: " + dropped.TextWithReason());
   // As the next start would, and told the same way; a recovery that fails
   // never holds back what the treasurer asked for when the year's folder
   // carries the rest of it, or when it waits only for that folder.
   NotRecovered failed;
-  if (Recover(j, &failed)) return Outcome();
+  if (Recover(j, folders, &failed)) return Outcome();
   if (failed.text.empty()) failed.text = "Could not remove the journal " + YearJournalPath(ProgramFolder);
-  if (WaitsForItsYear(j, &failed) && ParkYearJournal(ProgramFolder, j)) {
+  if (WaitsForItsYear(j, folders, &failed) && ParkYearJournal(ProgramFolder, j)) {
     DispMessage((failed.text + "\n\n" + KeptAsideText(j)).c_str(), MSG_WARNING);
     return Outcome();
   }
-  if (std::string rest; HandOverToTheYear(j, &rest)) {
+  if (std::string rest; HandOverToTheYear(j, folders, &rest)) {
     DispMessage((failed.text + "\n\n" + rest).c_str(), MSG_WARNING);
     return Outcome();
   }
@@ -709,17 +723,17 @@ Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string&
     // its year came since, so that its settling, once that folder can be
     // read, leaves the year listed where this operation puts it. What lies
     // in that folder is looked at and acted on only while it is held.
-    YearFolderHold holds[2];
+    OperationFolders folders;
     if (p.journal.folder != folder) {
       YearOperation op;
       Outcome why;
-      const std::string held = HoldOperationFolders(p.journal, holds);
-      if (!held.empty() || ReadOwnYearOperation(p.journal, &op, &why) == YearPart::kUnknown) {
+      const Outcome held = HoldJournalFolders(p.journal, &folders);
+      if (!held || ReadOwnYearOperation(p.journal, folders.year, &op, &why) == YearPart::kUnknown) {
         if (const Outcome marked = MarkOvertaken(p); !marked)
           return marked.As(refused + " was not done: " + marked.TextWithReason());
         Tell("The " + OperationWords(p.journal) + ", stopped part-way and kept aside, still waits for " +
-             p.journal.folder + (held.empty() ? ", which cannot be read yet (" + why.TextWithReason() + ")"
-                                              : ": " + YearFolderInUseText(held)) +
+             p.journal.folder + (held ? ", which cannot be read yet (" + why.TextWithReason() + ")"
+                                      : ": " + held.Text()) +
              ". Once it can, the start settles it there and leaves fiscal year " + year +
              " listed where this operation puts it");
         continue;
@@ -728,7 +742,7 @@ Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string&
     if (const Outcome back = UnparkYearJournal(ProgramFolder, p); !back)
       return back.As(refused + " was not done: " + back.TextWithReason());
     if (const Outcome taken = TakeOverJournal(year, p.journal.folder, refused); !taken) return taken;
-    if (p.journal.folder != folder && BooksThere(p.journal))
+    if (p.journal.folder != folder && BooksThere(folders.year))
       Tell("The " + OperationWords(p.journal) + ", stopped part-way and kept aside, gives way to this one: what "
            "it left in " + p.journal.folder + " stays there, listed nowhere (open that folder with File > Open to "
            "look at it)");
@@ -741,10 +755,11 @@ Outcome SettleWaitingYearOperation(const std::string& refused) {
   // Then each kept aside whose year's part can be read now; one still
   // waiting holds back nothing, and the start tells of it.
   for (const ParkedYearJournal& p : ParkedYearJournals(ProgramFolder)) {
-    if (!p.read || !ActsOnOwnFiles(p.journal) || !YearPartReadable(p.journal) || OnlyTheStartSettles(p.journal))
+    if (!p.read || !ActsOnOwnFiles(p.journal)) continue;
+    OperationFolders folders;
+    if (!HoldJournalFolders(p.journal, &folders) || !YearPartReadable(p.journal, folders) ||
+        OnlyTheStartSettles(p.journal, folders))
       continue;
-    YearFolderHold holds[2];
-    if (!HoldOperationFolders(p.journal, holds).empty()) continue;
     if (!UnparkYearJournal(ProgramFolder, p)) continue;
     if (const Outcome settled = SettleJournal(refused); !settled) return settled;
   }
@@ -753,7 +768,7 @@ Outcome SettleWaitingYearOperation(const std::string& refused) {
 
 void RecoverYearOperations() {
   YearJournal j;
-  YearFolderHold holds[2];
+  OperationFolders folders;
   std::string keptNow;
   if (const Outcome read = ReadYearJournal(ProgramFolder, &j); !read) {
     OfferWayOutOfUnusableJournal("it cannot be read: " + read.Text());
@@ -762,13 +777,13 @@ void RecoverYearOperations() {
   } else if (const Outcome own = ActsOnOwnFiles(j); !own) {
     // Nothing it names is touched, whatever the treasurer chooses.
     OfferWayOutOfUnusableJournal(own.Text());
-  } else if (const std::string held = HoldOperationFolders(j, holds); !held.empty()) {
+  } else if (const Outcome held = HoldJournalFolders(j, &folders); !held) {
     // Another copy, started from another program folder whose configuration
     // names the same folder, has it open or works on it: finishing or
     // undoing here would change its files under it. The journal stays.
     Tell("A " + OperationWords(j) + " that was stopped part-way when the program last ended is finished or "
-         "undone at a later start: " + YearFolderInUseText(held));
-  } else if (RecoverHeldAtStart(j)) {
+         "undone at a later start: " + held.Text());
+  } else if (RecoverHeldAtStart(j, folders)) {
     keptNow = j.id;
   }
   RecoverParkedAtStart(keptNow);
@@ -781,11 +796,12 @@ void RecoverYearOperations() {
   // before anything opens the year (a year another program holds is left
   // to it; a year that stays refused is told at its open).
   for (const FiscalYearNode* node = YearList; node; node = node->next) {
-    YearFolderHold hold;
     std::string told;
     const bool toldAlready = settled.folder == node->folder && settled.year == node->year;
-    // (A year it deletes is told too: it is refused, and no open follows.)
-    if (hold.Take(node->folder)) (void)FinishOrUndoHalfDoneOperation(node->folder, node->year + 2, &told);
+    // The year's folder opened once and held; (a year it deletes is told
+    // too: it is refused, and no open follows).
+    HeldYearFolder year = HeldYearFolder::Open(node->folder, node->year + 2);
+    if (year.Hold()) (void)FinishOrUndoHalfDoneOperation(year, &told);
     if (!told.empty() && !toldAlready) Tell(told);
   }
   TidyLeftovers();

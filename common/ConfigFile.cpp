@@ -34,10 +34,6 @@ namespace {
 // The configuration read last named other folders than the program took.
 bool foldersTakenAnew = false;
 
-// The most a configuration is taken to hold: a line per year listed, each
-// at most a path's length, many times over.
-constexpr long long kConfigFileLimit = 1 << 20;
-
 std::string DataMajor() {
   CString major = DataVersion.Format(2);
   return major.IsEmpty() ? std::string("4") : major.str();

@@ -11,6 +11,11 @@
 
 #include "platform/base/types.h"
 
+// The most a configuration is taken to hold: a line per year listed, each
+// at most a path's length, many times over (its reader and a backup set's
+// check bound it so).
+inline constexpr long long kConfigFileLimit = 1 << 20;
+
 struct FiscalYearNode {
   char year[5];      // four digits
   char folder[263];  // the year's data folder

@@ -287,9 +287,17 @@ Look OwnedFolder::List(std::vector<Entry>* entries) const {
 OwnedFolder OwnedFolder::Sub(const std::string& name) const {
   const std::string shown = PathOf(name);
   if (fd_ < 0) return OwnedFolder(shown, -1, opened_);
-  if (const int error = Refused(shown); error != 0) return OwnedFolder(shown, -1, Failed("open", error));
+  // As every open of a folder: a name said not there that the folder lists
+  // is no answer.
+  if (const int error = Refused(shown); error != 0)
+    return OwnedFolder(shown, -1,
+                       error == ENOENT && Listed(fd_, name) ? NotThereButListed("open") : Failed("open", error));
   const int fd = OpenAt(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-  if (fd < 0) return OwnedFolder(shown, -1, WhyNotOpened(fd_, path_, name, shown, errno, true));
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ENOENT && Listed(fd_, name)) return OwnedFolder(shown, -1, NotThereButListed("open"));
+    return OwnedFolder(shown, -1, WhyNotOpened(fd_, path_, name, shown, error, true));
+  }
   Look opened;
   opened.answer = LookAnswer::kFolder;
   return OwnedFolder(shown, fd, opened);
@@ -511,6 +519,31 @@ int OwnedFolder::CannotChange() const {
   return ::faccessat(fd_, ".", W_OK | X_OK, 0) == 0 ? 0 : errno;
 }
 
+OwnedFolder MakeFolders(const std::string& pathText, bool picked) {
+  const std::string path = NormalizePath(pathText).empty() ? std::string(".") : NormalizePath(pathText);
+  std::vector<std::string> missing;  // innermost first
+  std::string at = path;
+  OwnedFolder reached;
+  for (;;) {
+    reached = picked ? OwnedFolder::OpenPicked(at) : OwnedFolder::Open(at);
+    if (reached.IsOpen() || !reached.Opened().NotThere()) break;
+    const std::string name = NameIn(at);
+    if (name.empty() || at == "/" || at == ".") break;
+    missing.push_back(name);
+    at = FolderHolding(at);
+  }
+  if (!reached.IsOpen()) return OwnedFolder(path, -1, reached.Opened());
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if ((!reached.MakeFolder(*it) && errno != EEXIST) || !reached.Sync()) {
+      const int error = errno;
+      return OwnedFolder(path, -1, Failed("mkdir", error == ENOENT ? EIO : error));
+    }
+    reached = reached.Sub(*it);
+    if (!reached.IsOpen()) return OwnedFolder(path, -1, reached.Opened());
+  }
+  return reached;
+}
+
 std::string FolderHolding(const std::string& path) {
   const std::string::size_type slash = path.rfind('/');
   return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
@@ -557,8 +590,14 @@ bool RemoveOwnTemporary(const std::string& path) {
 }
 
 Look LookAtPicked(const std::string& path, LookFor expected) {
-  if (const int error = Refused(path); error != 0) return Failed("stat", error);
   struct stat st {};
+  return LookAtPicked(path, expected, &st);
+}
+
+Look LookAtPicked(const std::string& path, LookFor expected, struct stat* out) {
+  *out = {};
+  if (const int error = Refused(path); error != 0) return Failed("stat", error);
+  struct stat& st = *out;
   if (::stat(path.c_str(), &st) != 0) return errno == ENOTDIR ? Look{} : Failed("stat", errno);
   if (expected == LookFor::kFile && S_ISREG(st.st_mode)) {
     Look look;

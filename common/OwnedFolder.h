@@ -86,6 +86,9 @@ std::string LookMendSentence(const Look& look);
 using LookFailureHook = std::function<int(const std::string& path)>;
 void SetLookFailureHook(LookFailureHook hook);
 
+class OwnedFolder;
+OwnedFolder MakeFolders(const std::string& path, bool picked);
+
 class OwnedFolder {
  public:
   // None: its open answered "not there".
@@ -221,6 +224,7 @@ class OwnedFolder {
   int CannotChange() const;
 
  private:
+  friend OwnedFolder MakeFolders(const std::string& path, bool picked);
   OwnedFolder(std::string path, int fd, Look opened);
 
   std::string path_;
@@ -236,6 +240,15 @@ Look LookAt(const std::string& path, LookFor expected);
 // The folder at `path` opened and listed: kFolder when it could be read
 // whole, else its open's or its listing's answer.
 Look LookInto(const std::string& folder);
+// Makes the folder `path` and every folder missing above it (private to
+// the user): the nearest folder there is opened as its owner (`picked`:
+// as OpenPicked opens a folder the treasurer picked, its links followed),
+// then each missing folder is made in the one above it, flushed into it
+// and opened relative to it before the next. Answers the folder, open
+// (made, or there already); not open when a folder on the way could not be
+// looked at or is none (its Opened() says why), or a step failed (errno
+// set, Opened() kCannotLook with it).
+OwnedFolder MakeFolders(const std::string& path, bool picked);
 // The folder holding `path` ("." for a bare name, "/" for a name at the
 // root) and the last name of it, as written (no look).
 std::string FolderHolding(const std::string& path);
@@ -251,3 +264,6 @@ bool RemoveOwnTemporary(const std::string& path);
 // sees it, and four answers all the same (a regular file is kFile whatever
 // its names; `size` its size).
 Look LookAtPicked(const std::string& path, LookFor expected);
+// The same, also giving what the look saw (`st`, filled when the name is
+// there): whose it is, for the words.
+Look LookAtPicked(const std::string& path, LookFor expected, struct stat* st);

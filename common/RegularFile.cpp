@@ -1,5 +1,7 @@
 #include "common/RegularFile.h"
 
+#include "common/OwnedFolder.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -113,6 +115,36 @@ bool ReadRegularFile(const std::string& path, long long limit,
   if (reason) *reason = why;
   errno = error;
   return why.empty();
+}
+
+bool ReadRegularFile(const OwnedFolder& folder, const std::string& name, long long limit,
+                     const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
+                     std::string* reason) {
+  std::string why;
+  const std::string tooLarge = LargerThan(limit);
+  int error = folder.ReadFile(
+      name, limit,
+      [&tooLarge, limit](const struct stat& st, int*) -> std::string {
+        if (!S_ISREG(st.st_mode)) return NotRegularFileWords(st);
+        if (st.st_size > limit) return tooLarge;
+        return std::string();
+      },
+      take, &why);
+  // A refusal has no errno: a link, or what the look or the growth found.
+  if (error == ELOOP) why = "it is a symbolic link", error = 0;
+  else if (error == EFBIG) why = tooLarge, error = 0;
+  if (reason) *reason = why;
+  errno = error;
+  return why.empty();
+}
+
+bool ReadRegularFile(const OwnedFolder& folder, const std::string& name, long long limit, std::string* text,
+                     std::string* reason) {
+  text->clear();
+  return ReadRegularFile(
+      folder, name, limit,
+      [&](const unsigned char* bytes, std::size_t size) { text->append(reinterpret_cast<const char*>(bytes), size); },
+      reason);
 }
 
 bool ReadRegularFile(const std::string& path, long long limit, std::string* text, std::string* reason) {

@@ -13,6 +13,8 @@
 
 #include "platform/base/OwnFile.h"
 
+class OwnedFolder;
+
 // Opens `path` to read it, only when it is a regular file of at most
 // `limit` bytes: never through a symbolic link, without blocking (the open
 // of a FIFO would wait for a writer), then looked at with fstat; the
@@ -36,6 +38,13 @@ bool ReadRegularFile(const std::string& path, long long limit,
                      std::string* reason);
 // The same into `text`, which gets the file's bytes whole.
 bool ReadRegularFile(const std::string& path, long long limit, std::string* text, std::string* reason);
+// The same for `name` in the open folder `folder` (its owner), opened
+// relative to it: never the folder reached again by its path.
+bool ReadRegularFile(const OwnedFolder& folder, const std::string& name, long long limit,
+                     const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
+                     std::string* reason);
+bool ReadRegularFile(const OwnedFolder& folder, const std::string& name, long long limit, std::string* text,
+                     std::string* reason);
 
 // The open, look and read under both: the path opened never through a
 // symbolic link and without blocking, `refuse` asked about the file opened

@@ -15,9 +15,6 @@
 
 namespace {
 
-// The most the file is taken to hold: four short settings, many times over.
-constexpr long long kUnitSettingsLimit = 64 * 1024;
-
 std::string TrimBlanks(const std::string& s) {
   std::size_t b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return std::string();
@@ -55,6 +52,13 @@ int ReadUnitSettings(const std::string& path, UnitSettings* out, std::string* er
     if (error) *error = "Failed open: " + path + (errno != 0 ? std::string() : ": " + why);
     return 0;
   }
+  const int ok = ReadUnitSettings(f, path, out, error);
+  std::fclose(f);
+  return ok;
+}
+
+int ReadUnitSettings(std::FILE* f, const std::string& path, UnitSettings* out, std::string* error) {
+  *out = UnitSettings();
   int ok = 1;
   std::string line;
   while (ReadLine(f, &line)) {
@@ -83,7 +87,6 @@ int ReadUnitSettings(const std::string& path, UnitSettings* out, std::string* er
     if (error) *error = "Failed read: " + path;
     ok = 0;
   }
-  std::fclose(f);
   return ok;
 }
 

@@ -9,7 +9,12 @@
 // change fails as a whole. The password is kept only as a salted hash.
 #pragma once
 
+#include <cstdio>
 #include <string>
+
+// The most the file is taken to hold: four short settings, many times over
+// (its reader and a backup set's check bound it so).
+inline constexpr long long kUnitSettingsLimit = 64 * 1024;
 
 struct UnitSettings {
   int unitType = 0;  // 0 to 5, as the unit vocabulary knows them
@@ -24,6 +29,9 @@ std::string UnitSettingsPath(const std::string& programFolder);
 // 1 when the file was read; else 0 with the reason in `error` (nothing is
 // shown). Unknown keys are ignored; a missing key keeps its default.
 int ReadUnitSettings(const std::string& path, UnitSettings* out, std::string* error);
+// The same from the stream `f`, open to read (`path` names it in the
+// words); the caller closes it.
+int ReadUnitSettings(std::FILE* f, const std::string& path, UnitSettings* out, std::string* error);
 // 1 when the file was replaced; 0 (the old file untouched) when it could
 // not be, or when a text holds a line end.
 int WriteUnitSettings(const std::string& path, const UnitSettings& settings);

@@ -91,6 +91,11 @@ void FillMacroTable() {
 
 }  // namespace
 
+std::string UnitNameOf(int type, const std::string& number) {
+  if (type < 0 || type > 5) type = 0;
+  return std::string(kUnits[type].unitNoun) + " " + number;
+}
+
 void SetUnitType(int type) {
   if (type < 0 || type > 5) type = 0;
   UnitType = type;

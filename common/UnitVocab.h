@@ -3,10 +3,14 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "platform/base/CString.h"
 
 extern int UnitType;
+// The name of a unit of `type` (0 to 5) and `number`, as the program names
+// its own ("Pack 99"), without making that type the program's.
+std::string UnitNameOf(int type, const std::string& number);
 extern const char* UnitKindWord;
 extern const char* UnitWord;
 extern const char* UnitNoun;

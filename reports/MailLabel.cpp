@@ -19,8 +19,7 @@ CMailLabelDBase MailLabelStore;
 
 namespace {
 constexpr long kRecordSize = static_cast<long>(sizeof(MailLabelDef));
-// The most the file is taken to hold: thousands of definitions.
-constexpr long long kMostBytes = 4096LL * kRecordSize;
+constexpr long long kMostBytes = kMailLabelFileLimit;
 constexpr double kTolerance = 0.005;
 // Inches (and label counts): no sheet comes near it.
 constexpr double kMaxMeasure = 1000;

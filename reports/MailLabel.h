@@ -54,6 +54,9 @@ class CMailLabel {
 // bytes with no header; a blank one (empty name) is never reused, so the
 // file only grows.
 inline constexpr const char* LabelsFile = "labels%s.dat";
+// The most the label definitions file is taken to hold: thousands of
+// definitions (its reader and a backup set's check bound it so).
+inline constexpr long long kMailLabelFileLimit = 4096LL * static_cast<long long>(sizeof(MailLabelDef));
 
 class CMailLabelDBase {
  public:

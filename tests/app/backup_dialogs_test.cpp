@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -184,3 +186,36 @@ TEST(PreferenceCommands, BackupRestoreAndPreferencesAreServed) {
 }
 
 }  // namespace
+
+// A backup folder of another user's, whose permissions let only that user
+// read it (as run by the treasurer, not its owner): the refusal names whose
+// it is, never asks to give the folder back permissions it has, and offers
+// nothing that would replace the books.
+TEST_F(BackupDialogsTest, RestoreFromAnotherUsersFolderNamesWhoseItIs) {
+  const std::string theirs = Folder("theirs", "acct408.dat");
+  if (::chown(theirs.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "needs to give a folder to another user";
+  fs::permissions(theirs, fs::perms::owner_all);
+  // Read by the treasurer, the folder's permissions refuse it.
+  failing_calls::RefuseFolder(theirs);
+  std::string told;
+  CRestoreDlg dlg;
+  automation::OnDialog(
+      "Restore",
+      [&](HWND h) {
+        SetField(h, IDC_RESTORE_YEAR, "2008");
+        SetField(h, IDC_RESTORE_FOLDER, theirs);
+        automation::SetResponder([&](const automation::ModalInfo& info) {
+          told += info.text + "\n";
+          return IDOK;
+        });
+        Press(h, IDOK);
+        automation::ClearResponder();
+      },
+      IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  failing_calls::RefuseFolder("");
+  EXPECT_NE(told.find("The folder " + theirs + " belongs to another user ("), std::string::npos) << told;
+  EXPECT_NE(told.find("it is not yours to read"), std::string::npos) << told;
+  EXPECT_EQ(told.find("back its permissions"), std::string::npos) << told;
+  EXPECT_EQ(told.find("estore the year"), std::string::npos) << told;
+}

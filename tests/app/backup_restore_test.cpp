@@ -119,6 +119,23 @@ class BackupRestoreTest : public testing::Test {
       if (name != "manifest4.bu") names.push_back(name);
     ASSERT_TRUE(WriteBackupManifest(backup, yearText, names));
   }
+  // The backup's set made one of 2007: its files under 2007's names, its
+  // unit file dating the books in 2007, resealed.
+  void MakeSetOf2007() {
+    for (const auto& [name, bytes] : Take(backup)) {
+      std::string other = name;
+      const std::size_t at = other.find("408");
+      if (at == std::string::npos) continue;
+      other.replace(at, 3, "407");
+      fs::rename(backup + "/" + name, backup + "/" + other);
+    }
+    std::string unit = ReadBytes(backup + "/unit407.dat");
+    const std::size_t date = unit.find("Fiscal Date = 002008");
+    ASSERT_NE(date, std::string::npos) << unit;
+    unit.replace(date, 20, "Fiscal Date = 002007");
+    WriteBytes(backup + "/unit407.dat", unit);
+    ResealBackup("2007");
+  }
   // The folders of the program folder (a restore leaves exactly the year's).
   std::vector<std::string> Folders() const {
     std::vector<std::string> out;
@@ -162,7 +179,8 @@ TEST_F(BackupRestoreTest, BackupCopiesTheYearAndTheProgramFilesAndRestoreBringsT
   WriteBytes(WorksheetFileName, "changed");
   const std::string config = ReadBytes(ConfigFileName);
   RestoreData(year.folder().c_str(), backup.c_str(), "08", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES);
-  ASSERT_EQ(messages, std::vector<std::string>{"Fiscal year 2008 has been restored."});
+  // The restore names the folder it restored into.
+  ASSERT_EQ(messages, std::vector<std::string>{"Fiscal year 2008 has been restored into " + year.folder() + "."});
   // The year lives on in its own folder, and no other folder is left.
   EXPECT_EQ(YearFolder(), year.folder());
   EXPECT_EQ(Take(YearFolder()), yearBefore);
@@ -439,19 +457,16 @@ TEST_F(BackupRestoreTest, ARestoreFailingAtAnyFileLeavesTheYearAndProgramFilesAs
 TEST_F(BackupRestoreTest, RestoringAnUnknownYearMakesItsFolderAndAddsItToTheList) {
   BackupData(backup.c_str());
   // The backup stands for a year 2007 that this installation never had.
-  for (const auto& [name, bytes] : Take(backup)) {
-    std::string other = name;
-    const std::size_t at = other.find("408");
-    if (at == std::string::npos) continue;
-    other.replace(at, 3, "407");
-    fs::rename(backup + "/" + name, backup + "/" + other);
-  }
-  ResealBackup("2007");
+  MakeSetOf2007();
   char yearText[5] = "2007", folder[MAX_PATH];
   std::snprintf(folder, sizeof folder, "%s/", backup.c_str());
   int system = 0;
   XferRestore(1, yearText, folder, &system);
-  EXPECT_EQ(messages, std::vector<std::string>{"Fiscal year 2007 has been restored."});
+  // A year not in the list: where it was put, and that books of it
+  // elsewhere (a drive away when it left the list) stay as they were.
+  EXPECT_EQ(messages, std::vector<std::string>{RestoredText("2007", home + "/fy2007", false) + "."});
+  EXPECT_NE(messages[0].find("restored into " + home + "/fy2007. It was not in the list, and is listed there now"),
+            std::string::npos);
   const FiscalYearNode* node = FindYearNode("2007", 0, &YearList);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(std::string(node->folder), home + "/fy2007");
@@ -540,14 +555,7 @@ TEST_F(BackupRestoreTest, AProgramFileThatCannotBePutInPlaceIsReportedAndFinishe
 TEST_F(BackupRestoreTest, ABackupIntoAFolderHoldingAnotherYearsSetIsRefused) {
   BackupData(backup.c_str());
   // The folder's set becomes one of 2007.
-  for (const auto& [name, bytes] : Take(backup)) {
-    std::string other = name;
-    const std::size_t at = other.find("408");
-    if (at == std::string::npos) continue;
-    other.replace(at, 3, "407");
-    fs::rename(backup + "/" + name, backup + "/" + other);
-  }
-  ResealBackup("2007");
+  MakeSetOf2007();
   const Snapshot set2007 = Take(backup);
   messages.clear();
   BackupData(backup.c_str());

@@ -423,11 +423,13 @@ TEST_F(FiscalYearTest, AYearWhoseFolderIsNotThereLeavesTheListAndKeepsItsBooks) 
       EXPECT_EQ(deleted, 1);
       EXPECT_FALSE(listed);
       EXPECT_NE(shown.back().find("Its folder " + folder + " is not there now"), std::string::npos) << shown.back();
-      // Asked first, and told plainly: nothing lists it again from that
-      // folder, only a backup brings it back.
+      // Asked first, and told plainly: its own folder, once back, lists it
+      // again through File > Restore; a backup brings it back too.
       EXPECT_NE(JoinedBoxTexts(shown).find("Do you want to take FY09 off the list"), std::string::npos)
           << JoinedBoxTexts(shown);
-      EXPECT_NE(shown.back().find("Only a restore from a backup brings FY09 back"), std::string::npos) << shown.back();
+      EXPECT_NE(shown.back().find("File > Restore given that folder lists FY09 again where they lie"),
+                std::string::npos)
+          << shown.back();
     }
   }
   EXPECT_GT(total, 2);

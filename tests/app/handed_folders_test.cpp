@@ -37,6 +37,7 @@
 #include "common/Version.h"
 #include "exchange/ImportMembers.h"
 #include "exchange/Transfer.h"
+#include "common/UnitSettings.h"
 #include "reports/RptContext.h"
 #include "reports/RptDriver.h"
 #include "store/Integrity.h"
@@ -168,6 +169,9 @@ TEST_P(HandedFolders, NothingOutsideIsWrittenNothingHangsOrAbortsAndWhatIsRefuse
     ASSERT_TRUE(handed::PutUnder(row.what, path, in.outside)) << path;
   }
   const auto outsideBefore = handed::Snapshot(in.outside);
+  const std::string unitBefore = ReadAll(in.home + "/unitset4.txt");
+  // Another unit's set is asked about: the answer No keeps the unit's own.
+  const bool anotherUnit = run == "restore resealed" && name == "backup/unitset4.bu";
   const handed::Ran ran = handed::RunLimited(
       [&] {
         CTornelApp app;
@@ -199,19 +203,50 @@ TEST_P(HandedFolders, NothingOutsideIsWrittenNothingHangsOrAbortsAndWhatIsRefuse
             for (const auto& e : fs::directory_iterator(in.home + "/backup"))
               if (e.path().filename() != "manifest4.bu") names.push_back(e.path().filename().string());
             WriteBackupManifest(in.home + "/backup", "2026", names);
+          } else if (run == "restore resealed") {
+            // The set's file changed as anyone making a set can change
+            // it, and the set sealed again: a record file far larger than
+            // the year's ever is, books dated in another year, another
+            // unit's settings.
+            if (name == "backup/trans426.dat") {
+              fs::resize_file(path, 300LL << 20);
+            } else if (name == "backup/unit426.dat") {
+              std::string unit = ReadAll(path);
+              const std::size_t date = unit.find("Fiscal Date = ");
+              if (date != std::string::npos) unit.replace(date + 16, 4, "2024");
+              WriteAll(path, unit);
+            } else {
+              UnitSettings other;
+              other.unitType = 1;
+              other.unitNumber = "99";
+              WriteUnitSettings(path, other);
+            }
+            std::vector<std::string> names;
+            for (const auto& e : fs::directory_iterator(in.home + "/backup"))
+              if (e.path().filename() != "manifest4.bu") names.push_back(e.path().filename().string());
+            WriteBackupManifest(in.home + "/backup", "2026", names);
           } else {
             handed::PutUnder(row.what, path, in.outside);
           }
         }
         RunAfterStart(run, in.home);
       },
-      60);
+      60, 4LL << 30, anotherUnit ? IDNO : 0);
   SCOPED_TRACE(std::string(row.run) + ": " + name + " as " + handed::Named(row.what) + "; shown:" + ran.Shown());
   EXPECT_FALSE(ran.hung) << "the run did not end";
   EXPECT_EQ(ran.signal, 0) << "the run aborted";
   EXPECT_EQ(handed::Changed(outsideBefore, handed::Snapshot(in.outside)), "") << "a file outside the folder was written";
   if (row.told) {
     EXPECT_TRUE(ran.Told(row.told)) << "not told: " << row.told;
+  }
+  // A set refused at its check had nothing copied: the year's folder holds
+  // no copy of its huge file, and the unit's settings are its own.
+  if (run == "restore resealed") {
+    std::uintmax_t bytes = 0;
+    for (const auto& e : fs::recursive_directory_iterator(in.home + "/fy2026"))
+      if (e.is_regular_file()) bytes += e.file_size();
+    EXPECT_LT(bytes, 64u << 20) << "the year's folder grew with the set's file";
+    EXPECT_EQ(ReadAll(in.home + "/unitset4.txt"), unitBefore) << "another unit's settings replaced the unit's";
   }
   // What stood under a scratch file's name is not the program's to remove.
   if (name.rfind("temp/", 0) == 0) {
@@ -308,6 +343,13 @@ std::vector<Row> Rows() {
       {"restore", "backup/trans426.dat", Put::kDevice, "trans426.dat"},
       {"restore", "worksht4.dat", Put::kLinkOutside, "has been restored"},
       {"restore", "labels4.dat", Put::kLinkDevNull, "has been restored"},
+      // Sets sealed again over what they hold: each file bounded as the
+      // open bounds it before a byte is copied, another year's books named
+      // as that year's, another unit's set told and asked (the question
+      // answered No) before it replaces anything.
+      {"restore resealed", "backup/trans426.dat", Put::kSparse, "more than the program ever takes that file to hold"},
+      {"restore resealed", "backup/unit426.dat", Put::kSparse, "holds the books of fiscal year 2024, not of fiscal year 2026"},
+      {"restore resealed", "backup/unitset4.bu", Put::kSparse, "is of Pack 99, not of Troop 42, whose books these are"},
   };
   static std::deque<std::string> names;  // the rows point into it
   for (const char* file : kStartRecordFiles) {

@@ -311,7 +311,7 @@ TEST_F(FinishedElsewhereTest, AYearOrRecordGoneSinceIsNeverToldUndone) {
          ASSERT_TRUE(WriteYearOperation(next, "09", deletion));
          ASSERT_TRUE(CarryOutYearOperation(next, "09", deletion));
          // Its program folder removes its own record at its start.
-         ASSERT_TRUE(RemoveYearOperationOutcome(next, "09", deletion.id));
+         ASSERT_TRUE(RemoveYearOperationOutcome(YearFolder(next, "09"), deletion.id));
        },
        "it had taken effect", true},
       {"the year's folder removed by hand", [this] { fs::remove_all(next); }, "is not known",

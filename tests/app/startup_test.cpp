@@ -1026,7 +1026,8 @@ TEST_F(StartupTest, WithTheCurrentYearsFolderGoneTheWindowRestoresItFromABackup)
   automation::PumpUntilIdle();
   EXPECT_TRUE(automation::PendingExpectations().empty());
   const auto shown = Messages();
-  EXPECT_EQ(shown.back(), "Information: Fiscal year 2026 has been restored.") << testing::PrintToString(shown);
+  EXPECT_EQ(shown.back(), "Information: Fiscal year 2026 has been restored into " + (*home / "fy2026") + ".")
+      << testing::PrintToString(shown);
   ASSERT_TRUE(YearLoaded());
   EXPECT_EQ(std::string(AcctPath), *home / "fy2026/acct426.dat");
   EXPECT_STREQ(CurrentFiscalYear, "2026");

@@ -13,6 +13,8 @@
 
 #include "YearTestUtil.h"
 #include "app/Backup.h"
+#include "common/OwnedFolder.h"
+#include "store/YearFolder.h"
 #include "app/Rollover.h"
 #include "common/CommonTestUtil.h"
 #include "platform/testing/Automation.h"
@@ -65,14 +67,17 @@ TEST_F(YearFilesLinksTest, TheBackupsAndTheRolloversCopiesNeverGoThroughALink) {
   for (int how = 0; how < 3; ++how) {
     // A copy's target: made afresh under the name, the link gone as a name.
     Lay(target, how);
-    EXPECT_TRUE(CopySyncedFile(source, target, home + "/backup/acct408.dat")) << kHow[how];
+    const OwnedFolder year = OwnedFolder::Open(fy.folder()), backup = OwnedFolder::Open(home + "/backup");
+    EXPECT_TRUE(CopySyncedFile(year, "acct408.dat", backup, "acct408.dat.part~", home + "/backup/acct408.dat"))
+        << kHow[how];
     EXPECT_TRUE(IsOwnFile(target)) << kHow[how];
     EXPECT_EQ(FileBytes(target), books) << kHow[how];
     // A copy's source: never what a link names.
     const std::string linked = home + "/backup/linked.dat";
     Lay(linked, how);
     if (how != 2) {
-      EXPECT_FALSE(CopySyncedFile(linked, target, home + "/backup/acct408.dat")) << kHow[how];
+      EXPECT_FALSE(CopySyncedFile(backup, "linked.dat", backup, "acct408.dat.part~", home + "/backup/acct408.dat"))
+          << kHow[how];
     }
     fs::remove(linked);
     // The rollover's copy of the old year's files into its working folder:
@@ -80,14 +85,14 @@ TEST_F(YearFilesLinksTest, TheBackupsAndTheRolloversCopiesNeverGoThroughALink) {
     const std::string work = home + "/work";
     fs::create_directories(work);
     Lay(work + "/trans408.dat", how);
-    EXPECT_FALSE(CopyYearFiles(fy.folder(), work, "08")) << kHow[how];
+    EXPECT_FALSE(CopyYearFiles(YearFolder(fy.folder(), "08"), OwnedFolder::Open(work))) << kHow[how];
     fs::remove_all(work);
     fs::create_directories(work);
     const std::string saved = home + "/trans408.saved";
     fs::rename(fy.folder() + "/trans408.dat", saved);
     Lay(fy.folder() + "/trans408.dat", how);
     if (how == 0) {
-      EXPECT_FALSE(CopyYearFiles(fy.folder(), work, "08")) << kHow[how];
+      EXPECT_FALSE(CopyYearFiles(YearFolder(fy.folder(), "08"), OwnedFolder::Open(work))) << kHow[how];
     }
     fs::remove(fy.folder() + "/trans408.dat");
     fs::rename(saved, fy.folder() + "/trans408.dat");

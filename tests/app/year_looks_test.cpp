@@ -474,7 +474,7 @@ TEST_F(YearLooksTest, AYearFolderThatIsALinkIsRefusedByTheOpenAndEveryOperation)
   texts->clear();
   EXPECT_EQ(DeleteFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
   EXPECT_NE(All().find("take FY09 off the list"), std::string::npos) << All();
-  EXPECT_NE(All().find("Only a restore from a backup brings FY09 back"), std::string::npos) << All();
+  EXPECT_NE(All().find("a restore from a backup brings FY09 back too"), std::string::npos) << All();
   EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
   EXPECT_EQ(untouched(), std::vector<std::string>{}) << "the deletion";
   EXPECT_TRUE(fs::is_symlink(next));
