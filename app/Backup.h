@@ -68,6 +68,10 @@ void RestoreData(const char* dataFolder, const char* restoreFolder, const char* 
 // (`listedBefore` false), that it is listed there now and that books of it
 // in any other folder were not touched.
 std::string RestoredText(const char* year, const std::string& folder, bool listedBefore);
+// The words when the folder restored into was moved or replaced while the
+// restore ran: the books are restored in the folder it held, wherever that
+// lies now, and the list was left as it was.
+std::string RestoredMovedText(const char* year, const std::string& folder);
 
 // Lists fiscal year `year`, which the list does not name, again where its
 // books lie, in its own folder `folder` (a year taken off the list while

@@ -410,6 +410,8 @@ Outcome CopyRestoredFiles(const YearJournal& journal, OperationFolders& f, const
 void FinishRestoreAndTell(YearJournal& journal, const OperationFolders& f, const char* year, bool listedBefore) {
   const Outcome finished = FinishRestore(journal, f);
   if (finished) ForgetFinishedYearOperation(journal, f).Show(MSG_ERROR);
+  // Restored into the folder held, which its path no longer leads to.
+  const bool moved = f.year.IsOpen() && !f.year.StillAt();
   // Told before the year is opened again: a year the restore is still to
   // replace is not opened, and the program then ends.
   if (!finished) {
@@ -420,6 +422,10 @@ void FinishRestoreAndTell(YearJournal& journal, const OperationFolders& f, const
   const bool yearWasLoaded = YearLoaded();
   if (yearWasLoaded && !ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program")) return;
   if (!finished) return;
+  if (moved) {
+    DispMessage(RestoredMovedText(year, journal.folder).c_str(), MSG_WARNING);
+    return;
+  }
   DispMessage(RestoredText(year, journal.folder, listedBefore).c_str(), MSG_INFORMATION);
   // Restored into a window without a year: the restored year is loaded.
   if (!yearWasLoaded) LoadListedYear(FindYearNode(year, 0, &YearList), true);
@@ -500,6 +506,15 @@ bool AnotherUnitAgreed(const std::string& restoreFolder, const BackupSetUnit& un
 }
 
 }  // namespace
+
+std::string RestoredMovedText(const char* year, const std::string& folder) {
+  return "Fiscal year " + std::string(year) + " has been restored into the folder that was " + folder +
+         " when the restore began, but that folder was moved, replaced or removed while it ran: the folder now under "
+         "that name is not the one restored, and the list of fiscal years was not changed. The restored books are "
+         "in the folder the restore worked on, wherever it lies now: put it back as " + folder + " to use them, or, "
+         "when the list does not name fiscal year " + year + ", choose that folder in File > Restore to list the "
+         "year where it lies";
+}
 
 std::string RestoredText(const char* year, const std::string& folder, bool listedBefore) {
   std::string text = "Fiscal year " + std::string(year) + " has been restored into " + folder;

@@ -272,7 +272,8 @@ std::string ListOnlyText(const FiscalYearNode* node, const Look& folder) {
 }
 
 // Asked before a year whose folder is not there, or is reached through a
-// link, leaves the list: that cannot be undone by bringing the folder back.
+// link, leaves the list: bringing the folder back does not list it again
+// by itself.
 bool ListOnlyAgreed(const FiscalYearNode* node, const Look& folder) {
   const std::string fy = "FY" + std::string(node->year + 2);
   const std::string text = ListOnlyText(node, folder) + ".\n\nDo you want to take " + fy + " off the list";

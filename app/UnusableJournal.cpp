@@ -25,6 +25,18 @@ namespace {
 // which the start's tidy removes.
 constexpr const char* kKeptAsideSuffix = ".unreadable";
 
+// A journal of the program folder: that folder, opened once for every look
+// and change the way out makes, and the journal's name in it.
+struct JournalIn {
+  OwnedFolder folder;
+  std::string name;
+  std::string path;  // for the words
+};
+
+JournalIn OpenJournalFolder(const std::string& journal) {
+  return JournalIn{OwnedFolder::Open(FolderHolding(journal)), NameIn(journal), journal};
+}
+
 // The `n`th name beside the journal it may be set aside under.
 std::string KeptAsideName(const std::string& journal, int n) {
   return journal + kKeptAsideSuffix + (n < 2 ? std::string() : "-" + std::to_string(n));
@@ -32,20 +44,20 @@ std::string KeptAsideName(const std::string& journal, int n) {
 
 // A name beside the journal that nothing holds yet, for the words: an
 // earlier journal kept aside stays as it is.
-std::string KeptAsideName(const std::string& journal) {
+std::string KeptAsideName(const JournalIn& j) {
   int n = 1;
   // Only for the words: the move itself never replaces what a name holds.
-  while (n < 1000 && !LookAt(KeptAsideName(journal, n), LookFor::kFile).NotThere()) ++n;
-  return KeptAsideName(journal, n);
+  while (n < 1000 && !j.folder.LookAt(KeptAsideName(j.name, n), LookFor::kFile).NotThere()) ++n;
+  return KeptAsideName(j.path, n);
 }
 
 // Moves the journal to the first of its names aside that is free when the
-// move is made (`aside` gets it): the move itself never replaces what
+// move is made (`aside` gets its path): the move itself never replaces what
 // stands under a name, so one taken since the look is passed over.
-Outcome MoveAside(const std::string& journal, std::string* aside) {
+Outcome MoveAside(const JournalIn& j, std::string* aside) {
   for (int n = 1;; ++n) {
-    *aside = KeptAsideName(journal, n);
-    const Outcome moved = RenameOperationRecord(journal, *aside);
+    *aside = KeptAsideName(j.path, n);
+    const Outcome moved = RenameOperationRecord(j.folder, j.name, KeptAsideName(j.name, n));
     if (moved || moved.Error() != EEXIST || n >= 1000) return moved;
   }
 }
@@ -62,7 +74,8 @@ std::string MarkEveryYearForTheCheck() {
   for (const FiscalYearNode* node = YearList; node; node = node->next) {
     const std::string year = std::string("FY") + node->year, folder = node->folder;
     const std::string mark = JoinPath(folder, IntegrityMarkName());
-    if (const Look under = LookAt(mark, LookFor::kFile);
+    const OwnedFolder owner = OwnedFolder::Open(folder);
+    if (const Look under = owner.IsOpen() ? owner.LookAt(IntegrityMarkName(), LookFor::kFile) : Look();
         under.answer == LookAnswer::kNotItsKind && std::strcmp(under.what, "a folder where a file belongs") == 0) {
       // Anything under the mark's name asks for the check at every open.
       notMarked += "\n" + year + ": a folder stands under " + mark + ", which has the check run at each open of the "
@@ -72,7 +85,8 @@ std::string MarkEveryYearForTheCheck() {
     if (MarkFolderForIntegrityCheck(folder)) continue;
     const int error = errno;
     KeepIntegrityMarkInMemory(folder);
-    const Look there = LookAt(folder, LookFor::kFolder);
+    // As the folder was when the mark was first looked for.
+    const Look& there = owner.Opened();
     const bool gone = there.NotThere() || (there.answer == LookAnswer::kNotItsKind && there.where.empty() &&
                                            std::strcmp(there.what, "a link") != 0);
     const std::string later =
@@ -93,19 +107,19 @@ std::string MarkEveryYearForTheCheck() {
 // `aside` gets the name the journal was moved to (or, failed, the last one
 // tried): one taken since the question named the first free one is passed
 // over, and the words name the one used.
-Outcome KeepAside(const std::string& journal, std::string* aside, std::string* notMarked) {
+Outcome KeepAside(const JournalIn& j, std::string* aside, std::string* notMarked) {
   *notMarked = MarkEveryYearForTheCheck();
-  if (const Outcome moved = MoveAside(journal, aside); !moved)
-    return moved.As("The journal " + journal + " could not be kept aside as " + *aside);
+  if (const Outcome moved = MoveAside(j, aside); !moved)
+    return moved.As("The journal " + j.path + " could not be kept aside as " + *aside);
   return Outcome();
 }
 
 // What the journal still tells of its operation, and where what it never
 // placed waits: never that the operation was finished, which it cannot say.
-std::string WhatItHolds(const std::string& journal) {
+std::string WhatItHolds(const JournalIn& j) {
   std::string operation, year, folder;
   JournalOperation kind = JournalOperation::kNone;
-  if (const RecordText read = ReadOperationRecord(journal); read.answer == RecordRead::kRead)
+  if (const RecordText read = ReadOperationRecord(j.folder, j.name); read.answer == RecordRead::kRead)
     (void)ForEachKeyValueLine(read.text, [&](const std::string& key, const std::string& value) {
       std::string* to = key == "Operation" ? &operation : key == "Year" ? &year : key == "Folder" ? &folder : nullptr;
       if (to && to->empty()) *to = value;
@@ -120,8 +134,10 @@ std::string WhatItHolds(const std::string& journal) {
   holds += "Each fiscal year's books are as its own folder holds them: whatever of such an operation is kept there "
            "is finished or undone when the year is next opened.";
   std::string waiting;
-  for (const ProgramFileCopy& copy : ProgramFileCopies(ProgramFolder))
-    if (!LookAt(copy.file + ".part~", LookFor::kFile).NotThere()) waiting += "\n" + copy.file + ".part~";
+  // The journal's folder is the program folder.
+  for (const ProgramFileCopy& copy : ProgramFileCopies(ProgramFolder)) {
+    if (!j.folder.LookAt(NameIn(copy.file) + ".part~", LookFor::kFile).NotThere()) waiting += "\n" + copy.file + ".part~";
+  }
   if (!waiting.empty())
     holds += " The program files a restore brought were not put in place (those in use are the ones from before "
              "it); its copies of them wait beside them:" + waiting;
@@ -131,14 +147,14 @@ std::string WhatItHolds(const std::string& journal) {
 // The way out both journals that cannot be used get: asked; on No told
 // what stays; on Yes kept aside under its new name, the years marked for
 // the check, and told.
-void OfferToKeepAside(const std::string& journal, const std::string& question, const std::string& stays,
+void OfferToKeepAside(const JournalIn& j, const std::string& question, const std::string& stays,
                       const std::function<std::string(const std::string& aside)>& done) {
   if (AskQuestion(question.c_str(), ANSWER_YES, 0) != ANSWER_YES) {
     DispMessage(stays.c_str(), MSG_WARNING);
     return;
   }
   std::string aside, notMarked;
-  if (Outcome kept = KeepAside(journal, &aside, &notMarked); !kept) {
+  if (Outcome kept = KeepAside(j, &aside, &notMarked); !kept) {
     kept.As(kept.Text() + "; the journal stays, and the next start asks again" + notMarked).Show(MSG_ERROR);
     return;
   }
@@ -149,8 +165,9 @@ void OfferToKeepAside(const std::string& journal, const std::string& question, c
 
 void OfferWayOutOfUnusableJournal(const std::string& why) {
   const std::string journal = YearJournalPath(ProgramFolder);
-  const std::string aside = KeptAsideName(journal);
-  const std::string holds = WhatItHolds(journal);
+  const JournalIn j = OpenJournalFolder(journal);
+  const std::string aside = KeptAsideName(j);
+  const std::string holds = WhatItHolds(j);
   const std::string question =
       "The journal " + journal + " of a year operation (a backup, restore, rollover or deletion) that was stopped "
       "part-way cannot be used (" + why + "): what that operation did cannot be finished or undone from it. " + holds +
@@ -158,7 +175,7 @@ void OfferWayOutOfUnusableJournal(const std::string& why) {
       "integrity check run on each fiscal year when it is next opened (the current year's now), keep the journal "
       "aside as " + aside + " and allow those operations again. Make a backup of each year once it has been "
       "checked.\n\nDo you wish to do so now";
-  OfferToKeepAside(journal, question,
+  OfferToKeepAside(j, question,
                    "The journal " + journal + " stays: no backup, restore, rollover or deletion can be done while "
                    "it is there. The next start asks again. " + holds,
                    [&](const std::string& as) {
@@ -186,8 +203,9 @@ Look HoldsKeptAsideYearJournal(const char* programFolder) {
 }
 
 void OfferWayOutOfUnusableParkedJournal(const std::string& journal, const std::string& why) {
-  const std::string aside = KeptAsideName(journal);
-  const std::string holds = WhatItHolds(journal);
+  const JournalIn j = OpenJournalFolder(journal);
+  const std::string aside = KeptAsideName(j);
+  const std::string holds = WhatItHolds(j);
   const std::string question =
       "The journal " + journal + " of a year operation that was stopped part-way, kept aside to wait for its "
       "year, cannot be used (" + why + "): what that operation did cannot be finished or undone from it. " + holds +
@@ -195,7 +213,7 @@ void OfferWayOutOfUnusableParkedJournal(const std::string& journal, const std::s
       "data integrity check run on each fiscal year when it is next opened (the current year's now) and set the "
       "journal aside for good as " + aside + ". Make a backup of each year once it has been checked.\n\nDo you "
       "wish to do so now";
-  OfferToKeepAside(journal, question,
+  OfferToKeepAside(j, question,
                    "The journal " + journal + " stays; nothing it names is touched, and the next start asks "
                    "again. " + holds,
                    [&](const std::string& as) {
@@ -209,7 +227,7 @@ void OfferWayOutOfUnusableParkedJournal(const std::string& journal, const std::s
 
 Outcome SetParkedJournalAside(const std::string& journal) {
   std::string aside;
-  if (const Outcome moved = MoveAside(journal, &aside); !moved)
+  if (const Outcome moved = MoveAside(OpenJournalFolder(journal), &aside); !moved)
     return moved.As("The journal " + journal + " could not be set aside as " + aside);
   return Outcome();
 }

@@ -124,6 +124,10 @@ Outcome DropProgramFileCopies(const YearJournal& j, const OwnedFolder& program) 
 // made since: those books stay in sight, the journal's stay in its folder.
 Outcome ListRestoredYear(const YearJournal& j, const HeldYearFolder& year) {
   if (ListedElsewhereSince(j)) return Outcome();
+  // The folder restored into was moved or replaced since it was opened:
+  // its path leads elsewhere now, and the list is left as it was (the
+  // restore's words say where the books went).
+  if (year.IsOpen() && !year.StillAt()) return Outcome();
   const bool there = BooksThere(year);
   FiscalYearNode* node = FindYearNode(j.year.c_str(), there ? 1 : 0, &YearList);
   if (there && (!node || j.folder.size() >= sizeof node->folder))

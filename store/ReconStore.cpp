@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
@@ -75,8 +76,11 @@ class OtherYearFiles {
     m_journal.emplace(yy);
     std::snprintf(DataFolder, sizeof DataFolder, "%s", folder);
     ForgetDataFolderRoom();
-    SetPath(SupportPath, folder, yy.c_str());
-    SetPath(TransPath, folder, yy.c_str());
+    // Listed once through the folder held, for the names of older case.
+    std::vector<OwnedFolder::Entry> entries;
+    (void)(*keep)->Owner().List(&entries);
+    SetPath(SupportPath, folder, yy.c_str(), entries);
+    SetPath(TransPath, folder, yy.c_str(), entries);
     if (const Outcome journal = FinishStoppedChange(folder, yy.c_str()); !journal) {
       const std::string text = journal.Text() + ". The lines of fiscal year " + std::string(y) +
                                " are not shown or changed";
@@ -136,10 +140,11 @@ class OtherYearFiles {
 
  private:
   // The file the open keeps in `out`, of year `yy` in `folder`, an older
-  // name of another case found in its place.
-  static void SetPath(char (&out)[MAX_PATH], const char* folder, const char* yy) {
+  // name of another case among the folder's `entries` found in its place.
+  static void SetPath(char (&out)[MAX_PATH], const char* folder, const char* yy,
+                      const std::vector<OwnedFolder::Entry>& entries) {
     const std::string name = YearFileName(*YearFileOfPath(out), yy);
-    const std::string path = ResolvePathCase(JoinPath(folder, name));
+    const std::string path = JoinPath(folder, YearFolder::NameAsListed(entries, name));
     std::snprintf(out, sizeof out, "%s", path.c_str());
   }
   static void CloseHandles() {

@@ -475,9 +475,11 @@ Outcome SettleEarlierMark(const YearFolder& year, SetAsideRecovery* what, std::s
   // or kept it aside as one it could not use), leaves the restore alone to
   // make the year whole. Either way the year is refused: the looks only
   // choose the words.
-  const Look programFolder = LookAt(mark.programFolder, LookFor::kFolder);
-  const Look journal = programFolder.There() ? LookAt(ProgramYearJournalPath(mark.programFolder), LookFor::kFile)
-                                             : programFolder;
+  const OwnedFolder program = OwnedFolder::Open(mark.programFolder);
+  const Look& programFolder = program.Opened();
+  const Look journal = program.IsOpen() ? program.LookAt(NameIn(ProgramYearJournalPath(mark.programFolder)),
+                                                         LookFor::kFile)
+                                        : programFolder;
   const std::string way =
       programFolder.NotThere()
           ? " That program folder is not there any more: " + kRestoreWords

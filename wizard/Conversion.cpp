@@ -230,7 +230,7 @@ void StatusFile::Write(int code) const {
   // Written whole beside its name and renamed over it: never through a
   // link or into a FIFO someone put under the name the installer chose.
   const std::string line = std::to_string(code) + "\n";
-  (void)WriteFileAtomic(name.c_str(), line.data(), line.size());
+  (void)OwnedFolder::OpenPicked(FolderHolding(name)).WriteWhole(NameIn(name), line.data(), line.size());
 }
 
 void CConversion::WriteStatusFile() const {

@@ -123,7 +123,7 @@ std::string MakeFullPath(const std::string& path) {
 }
 
 Outcome RefuseFolderThroughLink(const std::string& folder) {
-  const Look look = LookAt(folder, LookFor::kFolder);
+  const Look look = OwnedFolder::Open(folder).Opened();
   if (look.answer != LookAnswer::kNotItsKind) return Outcome();
   return Outcome::Failed("The installation folder " + LookText(folder, look) +
                          ": the program never works on the books through a link. Choose the folder itself");

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "app/AppTestUtil.h"
 #include "app/Backup.h"
+#include "app/BackupDlg.h"
 #include "app/BackupManifest.h"
 #include "app/YearJournal.h"
 #include "app/TornelApp.h"
@@ -28,6 +30,7 @@
 #include "platform/testing/Automation.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
+#include "res/resource.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/RecIO.h"
@@ -549,6 +552,62 @@ TEST_F(BackupRestoreTest, AProgramFileThatCannotBePutInPlaceIsReportedAndFinishe
     EXPECT_FALSE(fs::exists(YearJournalPath(ProgramFolder)));
     EXPECT_EQ(Folders(), std::vector<std::string>({"backup", "fy2008"}));
     ASSERT_EQ(OpenDatabase(year.folder().c_str(), "08", 0), 1);
+  }
+}
+
+// The year's folder gone while the program runs (its drive pulled), or
+// left an empty mount point: no backup set is ever written without the
+// year's books, nor a backup folder made for one; the backup is refused,
+// told with what to do.
+TEST_F(BackupRestoreTest, NoBackupIsMadeWithoutTheYearsBooks) {
+  CloseDataFiles();
+  const std::string away = home + "/drive-away";
+  const std::string freshFolder = home + "/stick/backup";
+  const struct {
+    const char* row;
+    std::function<void()> lay;
+    const char* told;
+  } rows[] = {
+      {"its folder gone", [&] { fs::rename(year.folder(), away); }, "is not there. It may have been removed"},
+      {"its folder an empty mount point",
+       [&] {
+         fs::rename(year.folder(), away);
+         fs::create_directory(year.folder());
+       },
+       "holds none of its files"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.row);
+    r.lay();
+    for (const std::string& folder : {backup, freshFolder}) {
+      messages.clear();
+      const bool existed = fs::exists(folder);
+      const auto before = existed ? Take(folder) : Snapshot{};
+      BackupData(folder.c_str());
+      ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+      EXPECT_NE(messages[0].find("The backup of fiscal year 2008 was not made"), std::string::npos) << messages[0];
+      EXPECT_NE(messages[0].find(r.told), std::string::npos) << messages[0];
+      EXPECT_NE(messages[0].find("mount it first"), std::string::npos) << messages[0];
+      EXPECT_EQ(fs::exists(folder), existed) << "a backup folder was made";
+      if (existed) {
+        EXPECT_EQ(Take(folder), before);
+      }
+    }
+    // The Backup box refuses before it offers to make a folder.
+    CBackupDlg dlg;
+    messages.clear();
+    automation::OnDialog(
+        "Backup",
+        [&](HWND h) {
+          SetField(h, IDC_BACKUP_FOLDER, freshFolder);
+          Press(h, IDOK);
+        },
+        IDCANCEL);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(fs::exists(freshFolder)) << "the box made the backup folder";
+    EXPECT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+    fs::remove_all(year.folder());
+    fs::rename(away, year.folder());
   }
 }
 

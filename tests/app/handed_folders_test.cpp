@@ -169,9 +169,10 @@ TEST_P(HandedFolders, NothingOutsideIsWrittenNothingHangsOrAbortsAndWhatIsRefuse
     ASSERT_TRUE(handed::PutUnder(row.what, path, in.outside)) << path;
   }
   const auto outsideBefore = handed::Snapshot(in.outside);
-  const std::string unitBefore = ReadAll(in.home + "/unitset4.txt");
   // Another unit's set is asked about: the answer No keeps the unit's own.
   const bool anotherUnit = run == "restore resealed" && name == "backup/unitset4.bu";
+  // (Read only where the row leaves it a file: a row may lay a FIFO there.)
+  const std::string unitBefore = run == "restore resealed" ? ReadAll(in.home + "/unitset4.txt") : std::string();
   const handed::Ran ran = handed::RunLimited(
       [&] {
         CTornelApp app;

@@ -23,6 +23,7 @@
 #include "app/YearJournal.h"
 #include "common/StopPoint.h"
 #include "store/FileTree.h"
+#include "store/YearFolder.h"
 #include "store/YearOperation.h"
 
 namespace fs = std::filesystem;
@@ -70,11 +71,18 @@ class SwappedYearFolderTest : public testing::Test {
                      const std::string& committedJournal, const char* building) {
     int fds[2];
     EXPECT_EQ(::pipe(fds), 0);
+    // The child opens 2008 itself: the lock the parent holds on it (kept
+    // past the close until another folder is locked) would refuse the
+    // child's reopen of it at the operation's end.
+    CloseDataFiles();
+    EXPECT_TRUE(LockYearFolder(home));
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::close(fds[0]);
+      if (OpenDatabase(fy.folder().c_str(), "08", 0) != 1) ::_exit(3);
       int n = 0;
       bool swapped = false, mayChange = false;
+      std::size_t toldBefore = 0;
       std::string where;
       Tree put;
       const std::string held = folder + ".held", elsewhere = folder + ".elsewhere";
@@ -83,6 +91,7 @@ class SwappedYearFolderTest : public testing::Test {
         if (n++ != k || swapped) return;
         swapped = true;
         where = what;
+        toldBefore = texts->size();
         std::error_code ec;
         fs::rename(folder, held, ec);
         if (how == Swap::kCopy) fs::copy(held, folder, fs::copy_options::recursive, ec);
@@ -110,6 +119,10 @@ class SwappedYearFolderTest : public testing::Test {
         // the books, and the operation went no further.
         if (built && std::strcmp(CurrentFiscalYear, "2008") != 0)
           problems += "it took effect after writing into the folder swapped in\n";
+        // Nothing was done into the folder under the year's name now.
+        for (std::size_t i = toldBefore; i < texts->size(); ++i)
+          if ((*texts)[i].find("has been restored into " + folder) != std::string::npos)
+            problems += "told: " + (*texts)[i] + "\n";
       }
       if (!problems.empty() && std::getenv("KESTROVA_SWAP_SHOW")) problems += JoinedBoxTexts(*texts) + "\n";
       const std::string report = std::string(swapped ? "1" : "0") + where + "\n" + problems;
@@ -181,6 +194,42 @@ TEST_F(SwappedYearFolderTest, ARestoreGoesOnOnlyInTheFolderItHolds) {
   SwapEverywhere(
       "a restore", [&] { LayAgain(laid, config); },
       [&] { RestoreData(next.c_str(), backup.c_str(), "09", 0, BACKUP_RECORD_FILES | BACKUP_PROGRAM_FILES); });
+}
+
+// A restore of a year the list does not name, its folder moved away once
+// the restore committed there: finished in the folder it holds, which the
+// words say, and the list never names the folder under the year's name,
+// which it did not restore.
+TEST_F(SwappedYearFolderTest, ARestoreOfAnUnlistedYearListsNoFolderItDidNotRestoreInto) {
+  const std::string backup = home + "/backup09", held = next + ".held";
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2009", 0, &YearList)), 1);
+  BackupData(backup.c_str());
+  ASSERT_EQ(SwitchFiscalYear(FindYearNode("2008", 0, &YearList)), 1);
+  RemoveYearNode("2009");
+  ASSERT_EQ(ReadWriteConfig(1), 1);
+  texts->clear();
+  bool swapped = false;
+  SetStopPointHook([&](const char* what) {
+    if (swapped || std::string(what) != next + "/acct409.dat") return;
+    swapped = true;
+    fs::rename(next, held);
+    fs::create_directory(next);
+  });
+  RestoreData(next.c_str(), backup.c_str(), "09", 1, BACKUP_RECORD_FILES);
+  SetStopPointHook(nullptr);
+  ASSERT_TRUE(swapped);
+  const std::string told = JoinedBoxTexts(*texts);
+  EXPECT_NE(told.find("has been restored into the folder that was " + next + " when the restore began"),
+            std::string::npos) << told;
+  EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr) << told;
+  FreeYearList();
+  ASSERT_EQ(ReadWriteConfig(0), 1);
+  EXPECT_EQ(FindYearNode("2009", 0, &YearList), nullptr);
+  EXPECT_TRUE(fs::is_empty(next));
+  // The books restored whole where the restore worked.
+  EXPECT_FALSE(fs::exists(held + "/" + YearOperationName("09")));
+  CloseDataFiles();
+  EXPECT_EQ(OpenDatabase(held.c_str(), "09", 0), 1);
 }
 
 TEST_F(SwappedYearFolderTest, ARolloverOntoAnExistingYearGoesOnOnlyInTheFolderItHolds) {
