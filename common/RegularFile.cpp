@@ -96,19 +96,22 @@ int ReadOpenedFile(int fd, long long limit, const std::function<std::string(cons
   return why->empty() ? 0 : error;
 }
 
-bool ReadRegularFile(const std::string& path, long long limit,
-                     const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
-                     std::string* reason) {
+namespace {
+
+// A regular file's read whole, by `read` (a path's or a folder's): only a
+// regular file within `limit`, refused otherwise with words and no errno.
+bool ReadRegular(long long limit, std::string* reason,
+                 const std::function<int(const std::function<std::string(const struct stat&, int*)>& refuse,
+                                         std::string* why)>& read) {
   std::string why;
   const std::string tooLarge = LargerThan(limit);
-  int error = ReadFileLooked(
-      path, limit,
+  int error = read(
       [&tooLarge, limit](const struct stat& st, int*) -> std::string {
         if (!S_ISREG(st.st_mode)) return NotRegularFileWords(st);
         if (st.st_size > limit) return tooLarge;
         return std::string();
       },
-      take, &why);
+      &why);
   // A refusal has no errno: a link, or what the look or the growth found.
   if (error == ELOOP) why = "it is a symbolic link", error = 0;
   else if (error == EFBIG) why = tooLarge, error = 0;
@@ -117,25 +120,22 @@ bool ReadRegularFile(const std::string& path, long long limit,
   return why.empty();
 }
 
+}  // namespace
+
+bool ReadRegularFile(const std::string& path, long long limit,
+                     const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
+                     std::string* reason) {
+  return ReadRegular(limit, reason, [&](const auto& refuse, std::string* why) {
+    return ReadFileLooked(path, limit, refuse, take, why);
+  });
+}
+
 bool ReadRegularFile(const OwnedFolder& folder, const std::string& name, long long limit,
                      const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
                      std::string* reason) {
-  std::string why;
-  const std::string tooLarge = LargerThan(limit);
-  int error = folder.ReadFile(
-      name, limit,
-      [&tooLarge, limit](const struct stat& st, int*) -> std::string {
-        if (!S_ISREG(st.st_mode)) return NotRegularFileWords(st);
-        if (st.st_size > limit) return tooLarge;
-        return std::string();
-      },
-      take, &why);
-  // A refusal has no errno: a link, or what the look or the growth found.
-  if (error == ELOOP) why = "it is a symbolic link", error = 0;
-  else if (error == EFBIG) why = tooLarge, error = 0;
-  if (reason) *reason = why;
-  errno = error;
-  return why.empty();
+  return ReadRegular(limit, reason, [&](const auto& refuse, std::string* why) {
+    return folder.ReadFile(name, limit, refuse, take, why);
+  });
 }
 
 bool ReadRegularFile(const OwnedFolder& folder, const std::string& name, long long limit, std::string* text,
