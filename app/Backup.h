@@ -82,6 +82,16 @@ std::string RestoredMovedText(const char* year, const std::string& folder);
 // replaced. Told either way; true when listed.
 bool ListYearFolderAgain(const char* year, const std::string& folder);
 
+// What File > Restore makes of a folder given for a year the list does not
+// name that is no backup set (no list of its files) but holds that year's
+// books as a year's own folder does, and is no listed year's folder: it is
+// asked whether the year is to be listed again where its books lie, and on
+// Yes so listed (ListYearFolderAgain). kNone: no such folder or year,
+// nothing asked (the restore's own check speaks); kDeclined: asked, No;
+// kDone: asked, Yes, and told how it went.
+enum class OwnFolderOffer { kNone, kDeclined, kDone };
+OwnFolderOffer OfferToListOwnFolder(const char* year, const std::string& folder);
+
 // Opens the loaded year again; when it does not open, no table stays half
 // loaded: the files are closed and the program quits with code 1 after
 // `failureText` (when given) and "No database loaded... shutting

@@ -533,6 +533,10 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   std::snprintf(year, sizeof year, "%d", ExpandYear(std::atoi(yy)));
   const std::string pattern = Pattern(yy);
   const bool records = (flags & BACKUP_RECORD_FILES) != 0;
+  // A year the list does not name, given its own folder (which may be the
+  // folder a new year of it would get): listed again where its books lie,
+  // asked first; nothing is restored from it.
+  if (newYear && OfferToListOwnFolder(year, restoreFolder) != OwnFolderOffer::kNone) return;
   if (SameFolderPath(dataFolder, restoreFolder)) {
     DispMessage("Restore Path:  May not be the same as the original data path", MSG_WARNING);
     return;
@@ -670,6 +674,27 @@ bool ListYearFolderAgain(const char* year, const std::string& folder) {
               MSG_INFORMATION);
   if (!yearWasLoaded) LoadListedYear(FindYearNode(year, 0, &YearList), true);
   return true;
+}
+
+OwnFolderOffer OfferToListOwnFolder(const char* year, const std::string& folder) {
+  if (std::strlen(year) != 4 || FindYearNode(year, 0, &YearList)) return OwnFolderOffer::kNone;
+  for (const FiscalYearNode* node = YearList; node; node = node->next)
+    if (SameFolderPath(node->folder, folder)) return OwnFolderOffer::kNone;
+  // The folder the treasurer gave, opened once for both looks.
+  const OwnedFolder picked = OwnedFolder::OpenPicked(folder);
+  std::vector<OwnedFolder::Entry> entries;
+  if (picked.List(&entries).answer != LookAnswer::kFolder) return OwnFolderOffer::kNone;
+  if (!picked.LookAt(YearFolder::NameAsListed(entries, BackupManifestName()), LookFor::kFile).NotThere())
+    return OwnFolderOffer::kNone;
+  if (!picked.LookAt(YearFolder::NameAsListed(entries, YearFileName(kAccountsFile, year + 2)), LookFor::kFile).There())
+    return OwnFolderOffer::kNone;
+  const std::string question = folder + " holds the books of fiscal year " + year +
+                               " as a year's own folder does, not a backup set. Fiscal year " + year +
+                               " is not in the list.\n\nDo you want it listed again where its books lie, in " +
+                               folder + " (nothing of them is copied or replaced)";
+  if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) return OwnFolderOffer::kDeclined;
+  ListYearFolderAgain(year, folder);
+  return OwnFolderOffer::kDone;
 }
 
 void XferBackup(int save, char* folder) {

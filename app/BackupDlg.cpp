@@ -91,11 +91,8 @@ bool ReservedName(const char* folder) {
 // Why `folder`, which holds the accounts file of `year`, is not taken for
 // a restore of it: empty when it is a whole backup set of the year. A
 // folder without the manifest a backup ends with is said to be what it is:
-// a year's own folder (one the list names, or a copy of one), not a backup;
-// `ownFolder` then says so, for a year the list does not name to be listed
-// again where its books lie.
-std::string RefusedRestoreFolder(const char* folder, const char* year, bool* ownFolder) {
-  *ownFolder = false;
+// a year's own folder (one the list names, or a copy of one), not a backup.
+std::string RefusedRestoreFolder(const char* folder, const char* year) {
   // The folder the treasurer picked, opened once: the set's check and the
   // look for its manifest are made through it.
   const OwnedFolder picked = OwnedFolder::OpenPicked(folder);
@@ -109,7 +106,6 @@ std::string RefusedRestoreFolder(const char* folder, const char* year, bool* own
   std::string whose;
   for (const FiscalYearNode* node = YearList; node && whose.empty(); node = node->next)
     if (SameFolderPath(node->folder, folder)) whose = node->year;
-  *ownFolder = whose.empty();
   const std::string what = whose.empty()
                                ? std::string(" holds the books of fiscal year ") + year +
                                      " as a year's own folder does (or a copy of one)"
@@ -272,21 +268,13 @@ void CRestoreDlg::OnOK() {
   // A folder that is no whole backup set of the year is refused here, the
   // box left open on the folder: the restore would refuse it after the box
   // closed.
-  bool ownFolder = false;
-  if (const std::string refused = RefusedRestoreFolder(folder, year, &ownFolder); !refused.empty()) {
+  if (const std::string refused = RefusedRestoreFolder(folder, year); !refused.empty()) {
     // A year the list does not name, whose own folder this is (taken off the
     // list while its drive was away): listed again where its books lie,
     // asked first. Nothing is copied or replaced.
-    if (ownFolder && !node) {
-      const std::string question = std::string(folder) + " holds the books of fiscal year " + year +
-                                   " as a year's own folder does, not a backup set. Fiscal year " + year +
-                                   " is not in the list.\n\nDo you want it listed again where its books lie, in " +
-                                   folder + " (nothing of them is copied or replaced)";
-      if (AskQuestion(question.c_str(), ANSWER_NO, 0) == ANSWER_YES) {
-        EndDialog(IDCANCEL);
-        ListYearFolderAgain(year, AbsoluteFolder(folder));
-        return;
-      }
+    if (!node && OfferToListOwnFolder(year, AbsoluteFolder(folder)) == OwnFolderOffer::kDone) {
+      EndDialog(IDCANCEL);
+      return;
     }
     Warn(refused.c_str());
     ::SetFocus(edit);

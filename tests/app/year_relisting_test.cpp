@@ -13,6 +13,7 @@
 
 #include "AppTestUtil.h"
 #include "YearTestUtil.h"
+#include "app/Backup.h"
 #include "app/BackupDlg.h"
 #include "app/FiscalYearDlg.h"
 #include "common/Question.h"
@@ -100,6 +101,25 @@ TEST_F(YearRelistingTest, AYearsOwnFolderHoldingItWholeIsListedAgainWhereItsBook
   EXPECT_EQ(TreeOf(next), books);
   EXPECT_STREQ(CurrentFiscalYear, "2008");
   EXPECT_EQ(OpenDatabase(next.c_str(), "09", 0), 1);
+}
+
+// The restore itself, given the folder (as the dialog's OK hands it on),
+// asks the same and lists it the same: the rule lives below the dialog.
+TEST_F(YearRelistingTest, TheRestoreGivenTheYearsOwnFolderListsItAgainToo) {
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    texts->push_back(info.text);
+    return info.caption == "Question" ? ANSWER_YES : IDOK;
+  });
+  char year[8] = "2009", folder[MAX_PATH];
+  std::snprintf(folder, sizeof folder, "%s", next.c_str());
+  int system = 0;
+  XferRestore(1, year, folder, &system);
+  const std::string told = JoinedBoxTexts(*texts);
+  EXPECT_NE(told.find("Do you want it listed again where its books lie"), std::string::npos) << told;
+  const FiscalYearNode* node = FindYearNode("2009", 0, &YearList);
+  ASSERT_NE(node, nullptr) << told;
+  EXPECT_EQ(std::string(node->folder), next);
+  EXPECT_EQ(TreeOf(next), books);
 }
 
 // What is not that year whole is never listed: the question answered No,
