@@ -2,7 +2,7 @@
 # A's restore of 2026 (from a set made before three postings) held at one of its steps, and 2026's folder
 # replaced there, as a hand or a sync tool would: the folder moved aside (fy2026.away) and the treasurer's older
 # copy of it (as it was before the restore) put under fy2026. Held at (1) the first file the restore makes in its
-# working folder (.restore-*: before its commit), (2) the temporary of the year's journal that commits it, (3) the
+# working folder (.restore-*: before its commit), (2) the open of the year's journal that commits it, (3) the
 # first restored file renamed into the year's folder (after the commit). The restore then goes on; A starts twice
 # (tornel); every listed year is checked (pwrdrv verify).
 # Whole, at each hold: the folder under fy2026 byte for byte as put there once the restore ended (nothing added,
@@ -31,7 +31,7 @@ bad=""; held=0
 for hold in work commit moves; do
   case $hold in
     work) on="fy2026/.restore-"; kind=openat ;;
-    commit) on="fy2026/yearop426.jnl."; kind=openat ;;
+    commit) on="fy2026/yearop426.jnl"; kind=openat ;;
     moves) on="fy2026/acct426.dat"; kind=renameat ;;
   esac
   rm -rf "${A:?}" "${Y:?}.away" "$W/put" "$W"/go "$W"/go.reached "$W/r.ended"

@@ -33,7 +33,7 @@ for hold in work mark moves commit; do
     work) on="fy2026/.rollover-"; kind=openat ;;
     mark) on="moving-in"; kind=openat ;;
     moves) on="fy2026/acct426.dat"; kind=renameat ;;
-    commit) on="fy2026/yearop426.jnl."; kind=openat; skip=1 ;;
+    commit) on="fy2026/yearop426.jnl"; kind=openat; skip=1 ;;
   esac
   rm -rf "${A:?}" "${Y:?}.away" "$W/put" "$W"/go "$W"/go.reached "$W/r.ended"
   cp -a "$W/home.start" "$A"
