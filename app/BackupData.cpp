@@ -196,7 +196,7 @@ bool BeginBackup(BackupFolders& f, YearJournal* journal) {
   journal->work = JoinPath(f.backup.Path(), ".backup-" + std::to_string(::getpid()));
   // The year's files are closed from here on: whatever happens, it is
   // opened again before the backup returns.
-  if (const Outcome written = WriteYearJournal(ProgramFolder, *journal); !written) {
+  if (const Outcome written = WriteYearJournal(f.program, *journal); !written) {
     written.As(kUnjournalled).Show(MSG_FATAL);
     return false;
   }
@@ -208,7 +208,7 @@ bool BeginBackup(BackupFolders& f, YearJournal* journal) {
   (void)RemoveWorkFolder(f.backup, name);
   if (!f.backup.MakeFolder(name) || !f.backup.Sync() || !(f.work = f.backup.Sub(name)).IsOpen()) {
     Outcome::FailedCall("Could not make the backup folder").Show(MSG_FATAL);
-    if (RemoveWorkFolder(f.backup, name)) RemoveYearJournal(ProgramFolder);
+    if (RemoveWorkFolder(f.backup, name)) RemoveYearJournal(f.program);
     return false;
   }
   return true;
@@ -234,7 +234,7 @@ Outcome BuildBackupSet(const BackupFolders& f, YearJournal* journal) {
       return whole;
     }
     journal->state = JournalState::kMove;
-    whole = WriteYearJournal(ProgramFolder, *journal);
+    whole = WriteYearJournal(f.program, *journal);
     if (!whole) whole.As(kUnjournalled).Show(MSG_FATAL);
   }
   return whole;
@@ -245,8 +245,10 @@ Outcome BuildBackupSet(const BackupFolders& f, YearJournal* journal) {
 void PutBackupInPlace(const YearJournal& journal, const BackupFolders& f) {
   const Outcome moved = FinishBackupMove(journal, f.backup);
   if (moved) {
-    OperationFolders none;
-    ForgetFinishedYearOperation(journal, none).Show(MSG_ERROR);
+    // A backup's journal names no year's folder: only the program folder.
+    OperationFolders held;
+    held.program = f.program.Again();
+    ForgetFinishedYearOperation(journal, held).Show(MSG_ERROR);
   } else {
     moved.As("The new backup could not be put in place in " + journal.folder + "; it is finished at the next start")
         .Show(MSG_FATAL);
@@ -294,7 +296,7 @@ void BackupData(const char* folderText) {
   CloseDataFiles();
   // The year is open again either way.
   if (BuildBackupSet(f, &journal)) PutBackupInPlace(journal, f);
-  else if (RemoveWorkFolder(f.backup, BaseNameOfWork(journal.work))) RemoveYearJournal(ProgramFolder);
+  else if (RemoveWorkFolder(f.backup, BaseNameOfWork(journal.work))) RemoveYearJournal(f.program);
   ReopenLoadedYearOrQuit(kReopenFailed);
 }
 
@@ -454,7 +456,7 @@ Outcome CommitRestore(YearJournal& journal, const OperationFolders& f, const cha
     // its outcome): a start that finds neither there does not know what
     // became of the restore, and says so.
     journal.yearPart = true;
-    if (!WriteYearJournal(ProgramFolder, journal)) restored = Outcome::Failed("Could not write the restore's journal");
+    if (!WriteYearJournal(f.program, journal)) restored = Outcome::Failed("Could not write the restore's journal");
   }
   // The commit is made in the folder held, and only while its path still
   // leads there: a year's folder moved or replaced since gets nothing.
@@ -468,7 +470,7 @@ Outcome CommitRestore(YearJournal& journal, const OperationFolders& f, const cha
     restored = Outcome::Failed(YearFolderMovedText(refused, journal.folder));
   if (restored) {
     journal.state = JournalState::kCommit;
-    if (!WriteYearJournal(ProgramFolder, journal)) restored = Outcome::Failed("Could not write the restore's journal");
+    if (!WriteYearJournal(f.program, journal)) restored = Outcome::Failed("Could not write the restore's journal");
   }
   return restored;
 }
@@ -599,7 +601,7 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
     taken.Show(MSG_WARNING);
     return;
   }
-  if (const Outcome written = WriteYearJournal(ProgramFolder, journal); !written) {
+  if (const Outcome written = WriteYearJournal(folders.program, journal); !written) {
     written.As("Could not write the restore's journal in the program folder").Show(MSG_FATAL);
     return;
   }
@@ -609,7 +611,7 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   if (!restored) {
     // What the undo could not remove stays named by the journal, for the
     // next start.
-    if (const Outcome undone = UndoRestore(journal, folders); undone) RemoveYearJournal(ProgramFolder);
+    if (const Outcome undone = UndoRestore(journal, folders); undone) RemoveYearJournal(folders.program);
     else undone.As("What the restore copied could not all be removed; it is removed at the next start").Show(MSG_ERROR);
     // A failed call is told in the box that names its error; a refusal,
     // a cancel or a copy already shown, as a warning.

@@ -192,7 +192,7 @@ std::vector<std::string> DeletionNames(const FiscalYearNode* node, const HeldYea
 // effect. False, told, when they could not be (nothing changed).
 bool BeginDeletion(const YearJournal& journal, const OperationFolders& folders, const std::vector<std::string>& names,
                    bool folderThere) {
-  if (Outcome written = WriteYearJournal(ProgramFolder, journal); !written) {
+  if (Outcome written = WriteYearJournal(folders.program, journal); !written) {
     written.As("Could not write the deletion's journal in the program folder").Show(MSG_FATAL);
     return false;
   }
@@ -205,7 +205,7 @@ bool BeginDeletion(const YearJournal& journal, const OperationFolders& folders, 
     YearOperation op;
     if (ReadOwnYearOperation(journal, folders.year, &op) == YearPart::kOwn)
       (void)RemoveYearOperation(folders.year.Year());
-    RemoveYearJournal(ProgramFolder);
+    RemoveYearJournal(folders.program);
     begun.As("Could not write the deletion's journal beside the books: the fiscal year remains in the list (" +
              begun.TextWithReason() + ")")
         .Show(MSG_ERROR);
@@ -232,7 +232,7 @@ bool LeaveYearOut(const YearJournal& journal, const OperationFolders& folders) {
   // Nothing of the year went: its journal of the deletion goes (were the
   // removal to fail, the year's next open would).
   if (!journal.overKept && !journal.listOnly) RemoveYearOperation(folders.year.Year());
-  RemoveYearJournal(ProgramFolder);
+  RemoveYearJournal(folders.program);
   DispMessage("Could not write the configuration file: the fiscal year remains in the list", MSG_ERROR);
   return false;
 }

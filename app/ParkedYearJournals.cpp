@@ -69,9 +69,9 @@ std::string YearStillGiven(const std::string& text) {
 
 }  // namespace
 
-std::vector<ParkedYearJournal> ParkedYearJournals(const char* programFolder, Look* listed) {
+std::vector<ParkedYearJournal> ParkedYearJournals(const OwnedFolder& folder, Look* listed) {
   std::vector<std::string> ids;
-  const OwnedFolder folder = OwnedFolder::Open(programFolder);
+  const char* programFolder = folder.Path().c_str();
   std::vector<OwnedFolder::Entry> entries;
   const Look read = folder.List(&entries);
   if (listed) *listed = read;
@@ -109,6 +109,10 @@ std::vector<ParkedYearJournal> ParkedYearJournals(const char* programFolder, Loo
   return parked;
 }
 
+std::vector<ParkedYearJournal> ParkedYearJournals(const char* programFolder, Look* listed) {
+  return ParkedYearJournals(OwnedFolder::Open(programFolder), listed);
+}
+
 std::vector<std::string> SetAsideParkedJournalIds(const char* programFolder, Look* listed) {
   std::vector<std::string> ids;
   std::vector<OwnedFolder::Entry> entries;
@@ -122,8 +126,9 @@ std::vector<std::string> SetAsideParkedJournalIds(const char* programFolder, Loo
   return ids;
 }
 
-Outcome ParkYearJournal(const char* programFolder, const YearJournal& j) {
+Outcome ParkYearJournal(const OwnedFolder& program, const YearJournal& j) {
   if (j.id.empty()) return Outcome::Failed("Could not keep the journal aside: it names no operation");
+  const char* programFolder = program.Path().c_str();
   YearJournal kept = j;
   kept.programFolder = AbsoluteFolder(programFolder);
   // Kept aside for the first time: the current year and the list's entry
@@ -137,14 +142,18 @@ Outcome ParkYearJournal(const char* programFolder, const YearJournal& j) {
   // After every journal kept aside before it.
   if (kept.keptOrder == 0) {
     kept.keptOrder = 1;
-    for (const ParkedYearJournal& p : ParkedYearJournals(programFolder))
+    for (const ParkedYearJournal& p : ParkedYearJournals(program))
       kept.keptOrder = std::max(kept.keptOrder, p.journal.keptOrder + 1);
   }
   const std::string path = ParkedYearJournalPath(programFolder, j.id);
   StopPoint(path.c_str());
-  if (const Outcome written = WriteOperationRecord(path, yearjournal::YearJournalText(kept)); !written)
+  if (const Outcome written = WriteOperationRecord(program, NameIn(path), yearjournal::YearJournalText(kept)); !written)
     return written.Error() == EISDIR ? written : written.As("Could not write the journal " + path);
-  return RemoveYearJournal(programFolder);
+  return RemoveYearJournal(program);
+}
+
+Outcome ParkYearJournal(const char* programFolder, const YearJournal& j) {
+  return ParkYearJournal(OwnedFolder::Open(programFolder), j);
 }
 
 Outcome UnparkYearJournal(const char* programFolder, const ParkedYearJournal& parked) {

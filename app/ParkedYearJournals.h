@@ -22,6 +22,7 @@
 #include "app/YearDecisions.h"
 #include "app/YearJournal.h"
 #include "common/Outcome.h"
+#include "common/OwnedFolder.h"
 #include "store/OperationRecord.h"
 
 struct ParkedYearJournal {
@@ -44,6 +45,7 @@ struct ParkedYearJournal {
 // out). `listed`, when given, gets the answer of the program folder's
 // listing: only kFolder says that these are all of them (a listing that
 // failed gives none, which is never taken for "none kept aside").
+std::vector<ParkedYearJournal> ParkedYearJournals(const OwnedFolder& program, Look* listed = nullptr);
 std::vector<ParkedYearJournal> ParkedYearJournals(const char* programFolder, Look* listed = nullptr);
 // The operations' names of the journals kept aside that could not be used
 // and were set aside for good by the treasurer ("<kept aside>.unreadable"):
@@ -61,6 +63,9 @@ bool IsParkedYearJournalTemporary(const std::string& name);
 // flushed, then the program folder's journal removed and flushed. Stopped
 // between, both are there and the program folder's counts
 // (DropParkedCopyOf). Failed, naming the file, when a step failed.
+// Through the program folder the operation holds (`program`), or opened
+// once from its path.
+Outcome ParkYearJournal(const OwnedFolder& program, const YearJournal& j);
 Outcome ParkYearJournal(const char* programFolder, const YearJournal& j);
 // Puts a journal kept aside back as the program folder's journal, which
 // must be free, and flushes the folder. Failed when it could not be.

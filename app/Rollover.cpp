@@ -310,7 +310,7 @@ bool MakeWorkFolder(RolloverRun& run) {
     taken.Show(MSG_WARNING);
     return false;
   }
-  if (j.work.empty() || !WriteYearJournal(ProgramFolder, j)) {
+  if (j.work.empty() || !WriteYearJournal(run.folders.program, j)) {
     j.work.clear();
     run.errorText = "Could not write the rollover's journal in the program folder";
     return false;
@@ -409,7 +409,7 @@ bool MoveIntoFolder(RolloverRun& run) {
   // the record of its outcome by the rollover's name: that record, never
   // a file's identity, tells a start what became of it there.
   j.state = JournalState::kMove;
-  if (!WriteYearJournal(ProgramFolder, j)) return false;
+  if (!WriteYearJournal(run.folders.program, j)) return false;
   // Until the year's files are whole again, the year's journal beside them
   // has whoever opens the year undo the move: the year's folder's owner
   // writes it, then keeps aside what the new files replace and moves them

@@ -226,24 +226,28 @@ std::string YearJournalText(const YearJournal& j) {
 
 }  // namespace yearjournal
 
-Outcome WriteYearJournal(const char* programFolder, const YearJournal& j) {
+Outcome WriteYearJournal(const OwnedFolder& program, const YearJournal& j) {
   // The journal of another operation, still waiting for its recovery, is
   // never written over: its working folder would stay for good, and what
   // it was to finish never be finished.
   YearJournal waiting;
-  const Outcome read = ReadYearJournal(programFolder, &waiting);
+  const Outcome read = ReadYearJournal(program, &waiting);
+  const std::string path = YearJournalPath(program.Path().c_str());
   if (!read) return Outcome::Failed("Could not write the journal: " + read.Text());
   if (waiting.operation != JournalOperation::kNone && !SameOperation(waiting, j))
     return Outcome::Failed("Could not write the journal: the journal of an operation stopped part-way waits in " +
-                           YearJournalPath(programFolder));
+                           path);
   YearJournal written = j;
-  written.programFolder = AbsoluteFolder(programFolder);
+  written.programFolder = AbsoluteFolder(program.Path());
   const std::string text = YearJournalText(written);
-  const std::string path = YearJournalPath(programFolder);
   StopPoint(path.c_str());
-  if (const Outcome written = WriteOperationRecord(path, text); !written)
+  if (const Outcome written = WriteOperationRecord(program, NameIn(path), text); !written)
     return written.Error() == EISDIR ? written : written.As("Could not write the journal " + path);
   return Outcome();
+}
+
+Outcome WriteYearJournal(const char* programFolder, const YearJournal& j) {
+  return WriteYearJournal(OwnedFolder::Open(programFolder), j);
 }
 
 Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
@@ -327,15 +331,20 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
   return Outcome();
 }
 
-Outcome ReadYearJournal(const char* programFolder, YearJournal* journal) {
+Outcome ReadYearJournal(const OwnedFolder& program, YearJournal* journal) {
   *journal = YearJournal{};
   // A journal whose look or read failed is never taken for none.
-  const RecordText read = ReadOperationRecord(YearJournalPath(programFolder));
+  const std::string path = YearJournalPath(program.Path().c_str());
+  const RecordText read = ReadOperationRecord(program, NameIn(path));
   if (read.answer == RecordRead::kNone) return Outcome();
   if (read.answer != RecordRead::kRead) return Outcome::Failed(read.reason, read.error);
   if (const Outcome parsed = ParseYearJournal(read.text, journal); !parsed) return parsed;
-  TakeJournalWhereItLies(journal, programFolder);
+  TakeJournalWhereItLies(journal, program.Path().c_str());
   return Outcome();
+}
+
+Outcome ReadYearJournal(const char* programFolder, YearJournal* journal) {
+  return ReadYearJournal(OwnedFolder::Open(programFolder), journal);
 }
 
 void TakeJournalWhereItLies(YearJournal* j, const char* programFolder) {
@@ -348,14 +357,16 @@ void TakeJournalWhereItLies(YearJournal* j, const char* programFolder) {
   j->programFolder = here;
 }
 
-Outcome RemoveYearJournal(const char* programFolder) {
+Outcome RemoveYearJournal(const OwnedFolder& program) {
   // Through the records' one remover: a folder under the name is never
   // removed, a link goes as the name it is.
-  const std::string path = YearJournalPath(programFolder);
-  if (const Outcome removed = RemoveOperationRecord(path); !removed)
+  const std::string path = YearJournalPath(program.Path().c_str());
+  if (const Outcome removed = RemoveOperationRecord(program, NameIn(path)); !removed)
     return removed.As("Could not remove the journal " + path);
   return Outcome();
 }
+
+Outcome RemoveYearJournal(const char* programFolder) { return RemoveYearJournal(OwnedFolder::Open(programFolder)); }
 
 std::string NewOperationId() {
   // Sixteen letters and digits from the system's random source: no two
@@ -489,7 +500,7 @@ Outcome ForgetYearOperation(const YearJournal& j, const OperationFolders& f, boo
   if (says && j.state != said && (undone || recorded != OperationOutcome::kNone)) {
     YearJournal told = j;
     told.state = said;
-    if (const Outcome written = WriteYearJournal(ProgramFolder, told); !written) return written;
+    if (const Outcome written = WriteYearJournal(f.program, told); !written) return written;
   }
   // The record first, then the journal that reads it: a record is never
   // left behind by a stop, and a folder the operation leaves (a deletion's,
@@ -504,7 +515,7 @@ Outcome ForgetYearOperation(const YearJournal& j, const OperationFolders& f, boo
         f.year.Year().RecordFiles(&books).answer == LookAnswer::kFolder && books.empty() && !f.year.RemoveIfEmpty())
       return Outcome::FailedCall("Could not remove the folder " + j.folder);
   }
-  return RemoveYearJournal(ProgramFolder);
+  return RemoveYearJournal(f.program);
 }
 
 Outcome ForgetFinishedYearOperation(const YearJournal& j, const OperationFolders& f, bool removeWork) {
@@ -517,11 +528,11 @@ Outcome ForgetFinishedYearOperation(const YearJournal& j, const OperationFolders
   // removes what is left. (A stop before this run told anything leaves the
   // journal as it was, and that start tells the operation finished.)
   YearJournal now;
-  if (ReadYearJournal(ProgramFolder, &now) && now.id == j.id && now.operation != JournalOperation::kNone) {
+  if (ReadYearJournal(f.program, &now) && now.id == j.id && now.operation != JournalOperation::kNone) {
     YearJournal told = now;
     told.state = JournalState::kFinished;
     told.told = true;
-    (void)WriteYearJournal(ProgramFolder, told);
+    (void)WriteYearJournal(f.program, told);
   }
   return gone.As("The " + OperationWords(j) + " is done, but what is left of it could not all be removed now (" +
                  gone.TextWithReason() + "). No other year operation runs until the program's next start removes "

@@ -182,11 +182,15 @@ Outcome SettleWaitingYearOperation(const std::string& refused);
 // Writes the journal whole (through a temporary file). Refused when the
 // journal of another operation waits there (or one that cannot be read):
 // it is never written over.
+// An operation writes, reads and removes it through the program folder it
+// holds (`program`); the forms taking a path open that folder once.
+Outcome WriteYearJournal(const OwnedFolder& program, const YearJournal& journal);
 Outcome WriteYearJournal(const char* programFolder, const YearJournal& journal);
 // Done with an empty journal (no operation) when there is none; failed,
 // saying why, when there is one that cannot be read.
 // Read from `programFolder`: its folders taken where that program folder
 // lies now (TakeJournalWhereItLies).
+Outcome ReadYearJournal(const OwnedFolder& program, YearJournal* journal);
 Outcome ReadYearJournal(const char* programFolder, YearJournal* journal);
 Outcome ParseYearJournal(const std::string& text, YearJournal* journal);
 // The folders of a journal read in `programFolder` that it recorded under
@@ -195,6 +199,7 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* journal);
 // folder is `programFolder` from then on.
 void TakeJournalWhereItLies(YearJournal* journal, const char* programFolder);
 // Failed when the removal, or the program folder's sync after it, failed.
+Outcome RemoveYearJournal(const OwnedFolder& program);
 Outcome RemoveYearJournal(const char* programFolder);
 
 // The year's part of the journal's operation lies in the year's own folder

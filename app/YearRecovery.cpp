@@ -444,7 +444,7 @@ bool Recover(const YearJournal& j, const OperationFolders& f, NotRecovered* fail
     YearJournal settled = j;
     settled.state = undone ? JournalState::kUndone : JournalState::kFinished;
     settled.told = !undone;
-    (void)WriteYearJournal(ProgramFolder, settled);
+    (void)WriteYearJournal(f.program, settled);
     return false;
   }
   return static_cast<bool>(ForgetYearOperation(j, f, undone));
@@ -487,7 +487,7 @@ bool HandOverToTheYear(const YearJournal& j, const OperationFolders& f, std::str
   // Stopped between, or that write failed, a small record stays, which no
   // start acts on.)
   if (carried) {
-    if (!RemoveYearJournal(ProgramFolder)) return false;
+    if (!RemoveYearJournal(f.program)) return false;
     YearOperation unnamed = op;
     unnamed.id.clear();
     if (const Outcome written = WriteYearOperation(f.year.Year(), unnamed); !written)
@@ -563,7 +563,7 @@ bool RecoverHeldAtStart(const YearJournal& j, const OperationFolders& f) {
   NotRecovered failed;
   if (Recover(j, f, &failed) || failed.text.empty()) return false;
   // Told as before: the start tries it again from where it is kept.
-  const bool parked = WaitsForItsYear(j, f, &failed) && ParkYearJournal(ProgramFolder, j);
+  const bool parked = WaitsForItsYear(j, f, &failed) && ParkYearJournal(f.program, j);
   DispMessage((failed.text + failed.again).c_str(), MSG_ERROR);
   return parked;
 }
@@ -669,7 +669,7 @@ Outcome SettleJournal(const std::string& refused) {
   NotRecovered failed;
   if (Recover(j, folders, &failed)) return Outcome();
   if (failed.text.empty()) failed.text = "Could not remove the journal " + YearJournalPath(ProgramFolder);
-  if (WaitsForItsYear(j, folders, &failed) && ParkYearJournal(ProgramFolder, j)) {
+  if (WaitsForItsYear(j, folders, &failed) && ParkYearJournal(folders.program, j)) {
     DispMessage((failed.text + "\n\n" + KeptAsideText(j)).c_str(), MSG_WARNING);
     return Outcome();
   }

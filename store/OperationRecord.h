@@ -65,7 +65,7 @@ Outcome WriteOperationRecordInPlace(const OwnedFolder& folder, const std::string
 
 // Whether the file at `path`, looked at as `st` and named twice, has for
 // its other name the one a whole write keeps beside it while it replaces it
-// (ReplaceFile, common/FileCalls.h: "<path>.XXXXXX"), which a step that
+// (OwnedFolder::Replace: "<name>.XXXXXX"), which a step that
 // failed or was stopped may leave until the next tidy: the same file named
 // twice in its own folder, never another's.
 bool SecondNameIsAWholeWrites(const std::string& path, const struct stat& st);
