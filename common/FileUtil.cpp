@@ -61,8 +61,6 @@ const char* const FileErrorTable[32] = {
     "",
 };
 
-constexpr long kWholeFileLimit = 32768;
-
 FreeSpaceQuery freeSpaceQuery;
 bool diskCheckOff = false;
 
@@ -274,44 +272,6 @@ bool MakePath(const char* pathText) {
     if (mkdir(built.c_str(), 0700) != 0 && !FolderAt(built)) return false;
   }
   return true;
-}
-
-int ReadWholeFile(const char* path, char** out) {
-  if (!path || !*path) {
-    SetFileErrorText("file_name", 24);
-    return 24;
-  }
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) {
-    SetFileErrorText(path, 10);
-    return 10;
-  }
-  // Its size as opened, never looked up again by its name.
-  struct stat st {};
-  const long size = ::fstat(fileno(f), &st) == 0 ? static_cast<long>(st.st_size) : 0;
-  if (size > kWholeFileLimit) {
-    std::fclose(f);
-    return 15;
-  }
-  char* buffer = static_cast<char*>(std::malloc(static_cast<std::size_t>(size) + 1));
-  if (!buffer) {
-    std::fclose(f);
-    SetFileErrorText(path, 3);
-    return 3;
-  }
-  std::size_t got = size > 0 ? std::fread(buffer, 1, static_cast<std::size_t>(size), f) : 0;
-  std::fclose(f);
-  if (size == 0 || got != static_cast<std::size_t>(size)) {
-    std::free(buffer);
-    SetFileErrorText(path, 11);
-    return 11;
-  }
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < got; ++i)
-    if (buffer[i] != '\0') buffer[kept++] = buffer[i];
-  buffer[kept] = '\0';
-  *out = buffer;
-  return 0;
 }
 
 int SetFileErrorText(const char* subjectText, int code) {

@@ -69,9 +69,6 @@ bool EmptyFile(const char* path);  // made or emptied as OpenPrivateFile opens i
 // Creates every missing folder along the path (private: 0700); true when all
 // exist after.
 bool MakePath(const char* path);
-// Reads a whole file (NUL bytes dropped, terminated) into a new buffer that
-// the caller frees with free(). 0 on success, else a file error code.
-int ReadWholeFile(const char* path, char** out);
 
 // The table of file error messages and the last file error text.
 extern char LastFileErrorText[129];

@@ -16,6 +16,7 @@
 #include "common/FileUtil.h"
 #include "common/RegularFile.h"
 #include "common/StopPoint.h"
+#include "platform/base/RegularOpen.h"
 
 namespace {
 
@@ -291,7 +292,8 @@ int OwnedFolder::OpenToRead(const std::string& name) const {
     errno = opened_.answer == LookAnswer::kCannotLook ? opened_.error : opened_.NotThere() ? ENOENT : ELOOP;
     return -1;
   }
-  return OpenAt(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  // Looked at before it is opened: a device or a FIFO is never opened.
+  return OpenRegularToRead(fd_, name, false, nullptr, nullptr);
 }
 
 int OwnedFolder::OpenFile(const std::string& name, int flags, mode_t mode) const {
@@ -371,13 +373,12 @@ int OwnedFolder::ReadFile(const std::string& name, long long limit,
                           const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
                           std::string* why) const {
   why->clear();
-  const int fd = OpenToRead(name);
-  if (fd < 0) {
-    const int error = errno;
+  if (fd_ < 0) {
+    const int error = opened_.answer == LookAnswer::kCannotLook ? opened_.error : opened_.NotThere() ? ENOENT : ELOOP;
     *why = std::strerror(error);
     return error;
   }
-  return ReadOpenedFile(fd, limit, refuse, take, why);
+  return ReadFileLookedAt(fd_, name, limit, refuse, take, why);
 }
 
 int OwnedFolder::MakeTemporary(const std::string& name, std::string* made) const {

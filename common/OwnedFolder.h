@@ -138,16 +138,17 @@ class OwnedFolder {
   // The folder `name` in it, opened relative to it, never through a link.
   OwnedFolder Sub(const std::string& name) const;
 
-  // open(2) of `name` in it for reading only (no change: no seam), never
-  // through a symbolic link nor blocking on a FIFO. -1 (errno set) when it
-  // failed.
+  // open(2) of `name` in it for reading only (no change: no seam), only
+  // when it is a regular file, looked at before it is opened (a device or
+  // a FIFO is never opened; platform/base/RegularOpen.h). -1 when it
+  // failed (errno set) or was refused (errno ELOOP for a link, else 0).
   int OpenToRead(const std::string& name) const;
   // open(2) of `name` in it through the seam (common/FileCalls.h), never
   // through a symbolic link. -1 (errno set) when it failed.
   int OpenFile(const std::string& name, int flags, mode_t mode = 0600) const;
 
-  // Reads the file `name` in it, opened never through a symbolic link and
-  // without blocking (a FIFO would wait), then looked at as opened: `refuse`
+  // Reads the file `name` in it, never through a symbolic link, looked at
+  // before it is opened (only a regular file is opened): `refuse`
   // gives its words why the file is not read (setting `*error` to what
   // stands in the way; empty: it is read), then at most `limit` bytes go
   // to `take`. `why` comes back empty when it was read whole; else with the

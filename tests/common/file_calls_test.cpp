@@ -5,18 +5,25 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "CommonTestUtil.h"
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
+#include "common/OwnedFolder.h"
 #include "common/RegularFile.h"
+#include "platform/base/RegularOpen.h"
+#include "platform/gfx/GdiObject.h"
+#include "support/OpenWatch.h"
 #include "support/FailingCalls.h"
 
 namespace {
@@ -146,6 +153,83 @@ TEST(RegularFiles, OnlyARegularFileWithinItsLimitIsReadAndNeverPastIt) {
   EXPECT_FALSE(ReadRegularFile(dir / "zero", 10, [&](const unsigned char*, std::size_t n) { total += n; }, &reason));
   EXPECT_EQ(reason, "it is a symbolic link");
   EXPECT_EQ(total, 10);
+}
+
+// Every reader of a file someone may have handed over looks at the name
+// before it opens it: a FIFO or a device under the name (or, for a reader
+// that follows links, reached through one) is refused without ever being
+// opened, since an open alone may act or wait. A regular file is read.
+TEST(RegularFiles, EveryReaderLooksBeforeItOpensAndOpensOnlyARegularFile) {
+  TempFolder dir;
+  WriteBytes(dir / "whole", "0123456789");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_symlink(dir / "fifo", dir / "to fifo");
+  // A device of the user's own folder, as root can make one.
+  const bool device = ::geteuid() == 0 && ::mknod((dir / "device").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+  const OwnedFolder folder = OwnedFolder::Open(dir.path());
+  const auto any = [](const struct stat&, int*) { return std::string(); };
+  const auto ignore = [](const unsigned char*, std::size_t) {};
+  const auto closed = [](int fd) {
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
+  };
+  const struct {
+    const char* reader;
+    bool followsLinks;
+    std::function<bool(const std::string& name)> read;  // true when it read (or opened) the file
+  } readers[] = {
+      {"OpenRegularFile", false, [&](const std::string& n) { return closed(OpenRegularFile(dir / n, 100, nullptr)); }},
+      {"OpenRegularStream", false,
+       [&](const std::string& n) {
+         std::FILE* f = OpenRegularStream(dir / n, 100, nullptr);
+         if (f) std::fclose(f);
+         return f != nullptr;
+       }},
+      {"ReadRegularFile", false,
+       [&](const std::string& n) {
+         std::string text;
+         return ReadRegularFile(dir / n, 100, &text, nullptr);
+       }},
+      {"ReadRegularFileAt", false,
+       [&](const std::string& n) {
+         std::string text;
+         return ReadRegularFileAt(folder.Descriptor(), n, 100, &text, nullptr);
+       }},
+      {"ReadFileLooked", false,
+       [&](const std::string& n) {
+         std::string why;
+         return ReadFileLooked(dir / n, 100, any, ignore, &why) == 0 && why.empty();
+       }},
+      {"OwnedFolder::ReadFile", false,
+       [&](const std::string& n) {
+         std::string why;
+         return folder.ReadFile(n, 100, any, ignore, &why) == 0 && why.empty();
+       }},
+      {"OwnedFolder::OpenToRead", false, [&](const std::string& n) { return closed(folder.OpenToRead(n)); }},
+      {"OpenRegularToRead following links", true,
+       [&](const std::string& n) { return closed(OpenRegularToRead(AT_FDCWD, dir / n, true, nullptr, nullptr)); }},
+      {"LoadBitmapFile", true,
+       [&](const std::string& n) {
+         HBITMAP b = LoadBitmapFile((dir / n).c_str());
+         if (b) ::DeleteObject(b);
+         return b != nullptr;
+       }},
+  };
+  for (const auto& r : readers) {
+    SCOPED_TRACE(r.reader);
+    std::vector<std::string> names = {"fifo", "to fifo"};
+    if (device) names.push_back("device");
+    for (const std::string& name : names) {
+      testsupport::OpenWatch watch(dir / (name == "to fifo" ? "fifo" : name));
+      ASSERT_TRUE(watch.Watching());
+      EXPECT_FALSE(r.read(name)) << name << " was read";
+      EXPECT_FALSE(watch.Opened()) << name << " was opened";
+    }
+    // A regular file is read (the picture loader reads only pictures).
+    if (std::string(r.reader) != "LoadBitmapFile") {
+      EXPECT_TRUE(r.read("whole"));
+    }
+  }
 }
 
 }  // namespace

@@ -236,22 +236,12 @@ TEST(Files, PathsAreJoinedAndFoundWhateverTheCase) {
   for (const auto& n : names) EXPECT_EQ(FileExists((dir / n.first).c_str()), n.second) << n.first;
 }
 
-TEST(Files, WholeFileReadingAndItsErrors) {
+TEST(Files, FileErrorTextsAndAWildcardLook) {
   TempFolder dir;
-  WriteBytes(dir / "text.txt", std::string("ab\0c", 4));
-  char* text = nullptr;
-  ASSERT_EQ(ReadWholeFile((dir / "text.txt").c_str(), &text), 0);
-  EXPECT_STREQ(text, "abc");
-  std::free(text);
-
-  WriteBytes(dir / "big.txt", std::string(32769, 'x'));
-  EXPECT_EQ(ReadWholeFile((dir / "big.txt").c_str(), &text), 15);
-  EXPECT_EQ(ReadWholeFile("", &text), 24);
+  SetFileErrorText("file_name", 24);
   EXPECT_STREQ(GetFileErrorMessage(1), "file_name: Invalid function (or program) parameter(s)");
-  EXPECT_EQ(ReadWholeFile((dir / "none.txt").c_str(), &text), 10);
-  EmptyFile((dir / "empty.txt").c_str());
-  EXPECT_EQ(GetFileSize((dir / "empty.txt").c_str()), 0);
-  EXPECT_EQ(ReadWholeFile((dir / "empty.txt").c_str(), &text), 11);
+  WriteBytes(dir / "text.txt", "");
+  EXPECT_EQ(GetFileSize((dir / "text.txt").c_str()), 0);
   EXPECT_STREQ(GetFileErrorMessage(99), "Unknown error number, no error message found");
 
   SetFileErrorText(std::string(200, 's').c_str(), 10);

@@ -214,6 +214,14 @@ int Opened(int fd, const char* path, bool writing) {
 // path (from /proc) joined to it, so that a year operation working in a
 // folder it opened is watched like one that names full paths.
 const char* AtPath(int dir, const char* path, char (&full)[4096]) {
+  // A file opened again through its descriptor's entry in /proc (a reader
+  // that looks before it opens) is the file that entry leads to.
+  if (path != nullptr && std::strncmp(path, "/proc/self/fd/", 14) == 0) {
+    const ssize_t n = ::readlink(path, full, sizeof full - 1);
+    if (n <= 0) return path;
+    full[n] = '\0';
+    return full;
+  }
   if (path == nullptr || path[0] == '/' || dir == AT_FDCWD) return path;
   char link[64];
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", dir);
