@@ -60,7 +60,8 @@ TEST_F(PreferencesTest, MissingSectionLoadsDefaults) {
   ASSERT_EQ(XferConfig(0), 1);
   EXPECT_STREQ(CalculatorPath, "");  // "c:\windows\calc.exe" does not exist here
   EXPECT_STREQ(NotepadPath, "");
-  EXPECT_EQ(std::string(CalendarPath), dir / "calendar.exe");
+  // The program folder's calendar.exe came with the books: no default.
+  EXPECT_STREQ(CalendarPath, "");
   EXPECT_EQ(BackupMode, 0);
   EXPECT_EQ(IntegrityCheckMode, 0);
   EXPECT_STREQ(ImportFolder, "A:\\");
