@@ -450,6 +450,7 @@ TEST_F(StartupTest, ASecondCopyEndsWithoutAMessage) {
   SetUnitType(0);
   COneInst first;
   first.SetName(ProgramTitle);
+  first.SetFolder(home->path().c_str());
   ASSERT_EQ(first.Check(0), 1);
   CTornelApp app;
   EXPECT_FALSE(app.InitInstance());
@@ -1362,8 +1363,10 @@ TEST_F(StartupTest, ToolsAndNotesWhosePathsHoldBlanksStart) {
   CTornelApp app;
   ASSERT_TRUE(app.InitInstance());
   automation::PumpUntilIdle();
-  // A tool that writes its arguments, one a line, to a file beside it.
-  const std::string folder = *home / "my tools";
+  // A tool that writes its arguments, one a line, to a file beside it,
+  // installed outside the program folder.
+  const Home installed;
+  const std::string folder = installed / "my tools";
   std::filesystem::create_directories(folder);
   const std::string tool = folder + "/the tool", out = folder + "/ran";
   FILE* script = std::fopen(tool.c_str(), "w");
