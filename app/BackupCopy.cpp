@@ -29,6 +29,7 @@
 #include "common/StrUtil.h"
 #include "common/UnitSettings.h"
 #include "common/UnitVocab.h"
+#include "platform/base/RegularOpen.h"
 #include "store/DataFiles.h"
 #include "store/YearFolder.h"
 
@@ -69,13 +70,18 @@ Outcome CopyFailure(const char* what, const std::string& path) {
 // under a record file's name, which would have the copy take whatever it
 // points to (a FIFO's read would wait for ever). Null, errno set, when not.
 std::FILE* OpenCopySource(const std::string& source) {
-  const int fd = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  // Looked at before it is opened: a device is never opened at all.
+  const int fd = OpenRegularToRead(AT_FDCWD, source, false,
+                                   [](const struct stat& st, int* error) -> std::string {
+                                     if (S_ISREG(st.st_mode)) return std::string();
+                                     *error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+                                     return "not a regular file";
+                                   },
+                                   nullptr);
   if (fd < 0) return nullptr;
-  struct stat st {};
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  std::FILE* in = regular ? ::fdopen(fd, "rb") : nullptr;
+  std::FILE* in = ::fdopen(fd, "rb");
   if (!in) {
-    const int error = regular ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    const int error = errno;
     ::close(fd);
     errno = error;
   }

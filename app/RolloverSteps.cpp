@@ -24,6 +24,7 @@
 #include "common/OwnedFolder.h"
 #include "common/Money.h"
 #include "common/Question.h"
+#include "platform/base/RegularOpen.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
@@ -94,9 +95,9 @@ bool ReadWhole(FILE* file, const char* word, std::vector<Rec>& out) {
 // the working folder, never one that was there under its name (another
 // file's second name would be written too).
 bool CopyOneFile(const std::string& from, const std::string& to) {
-  const int source = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  struct stat st {};
-  FILE* in = source >= 0 && ::fstat(source, &st) == 0 && S_ISREG(st.st_mode) ? ::fdopen(source, "rb") : nullptr;
+  // Looked at before it is opened: only a regular file is opened at all.
+  const int source = OpenRegularToRead(AT_FDCWD, from, false, nullptr, nullptr);
+  FILE* in = source >= 0 ? ::fdopen(source, "rb") : nullptr;
   if (!in) {
     if (source >= 0) ::close(source);
     return false;

@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "common/FileUtil.h"
+#include "common/RegularFile.h"
 #include "platform/base/OwnFile.h"
 
 namespace {
@@ -90,13 +93,10 @@ bool ProgramFolderHold::Announce(const std::string& words) const {
 
 std::string ProgramFolderLockWords(const std::string& folder) {
   const std::string path = ProgramFolderLockPath(folder);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  // Only a regular file, looked at before it is opened (a device left
+  // under its name is never opened); its first words are all it says.
+  const int fd = OpenRegularFile(path, std::numeric_limits<long long>::max(), nullptr);
   if (fd < 0) return std::string();
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return std::string();
-  }
   char words[4096] = {};
   const ssize_t n = ::pread(fd, words, sizeof words - 1, 0);
   ::close(fd);

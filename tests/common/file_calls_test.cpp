@@ -20,6 +20,7 @@
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/OwnedFolder.h"
+#include "common/ProgramFolderLock.h"
 #include "common/RegularFile.h"
 #include "platform/base/RegularOpen.h"
 #include "platform/gfx/GdiObject.h"
@@ -230,6 +231,12 @@ TEST(RegularFiles, EveryReaderLooksBeforeItOpensAndOpensOnlyARegularFile) {
       EXPECT_TRUE(r.read("whole"));
     }
   }
+  // The words a running copy left in its program folder's lock file.
+  fs::create_directory(dir / "program");
+  ASSERT_EQ(::mkfifo((dir / "program/tornel.lock").c_str(), 0600), 0);
+  testsupport::OpenWatch lock(dir / "program/tornel.lock");
+  EXPECT_EQ(ProgramFolderLockWords(dir / "program"), "");
+  EXPECT_FALSE(lock.Opened()) << "the lock file was opened";
 }
 
 }  // namespace
