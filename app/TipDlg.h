@@ -28,8 +28,8 @@ class CTipDlg : public CBandDialog {
   // The next tip into m_strTip; on an error its text, and Next is disabled.
   void ReadNextTip();
 
-  // The tips file, read whole when the dialog was made (null when it could
-  // not be), and where the next tip is searched in it.
+  // The tips file, read whole when the dialog was made (m_bRead false when
+  // it could not be), and where the next tip is searched in it.
   bool m_bRead = false;
   std::string m_text;
   long m_position = 0;
