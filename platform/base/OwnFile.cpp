@@ -1,31 +1,54 @@
 #include "platform/base/OwnFile.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-
 namespace {
 
 constexpr int kLooked = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
-// Opens with `open` (the flags given without O_TRUNC, which waits for the
-// look), then keeps the file only when it is the user's own.
-template <class Open>
-int OpenAndLook(int flags, std::string* why, Open open) {
+// open(2) of `path` (relative to `dir`) resolved with no symbolic link on
+// any part of it: a folder above the name swapped for a link leads the
+// write nowhere else.
+int OpenNoLinkOnTheWay(int dir, const std::string& path, int flags) {
+  struct open_how how {};
+  how.flags = static_cast<unsigned long long>(flags);
+  how.mode = (flags & O_CREAT) != 0 ? 0600 : 0;
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  int fd;
+  do fd = static_cast<int>(::syscall(SYS_openat2, dir, path.c_str(), &how, sizeof how));
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// The words for a link met on the way to `path`: the name itself, or a
+// folder above it (which opens, then, only through that link).
+std::string LinkWords(int dir, const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  const std::string above = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const int fd = OpenNoLinkOnTheWay(dir, above, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return "a folder on its way is a symbolic link";
+  ::close(fd);
+  return "it is a symbolic link";
+}
+
+// Opens `path` in `dir` (the flags given without O_TRUNC, which waits for
+// the look), then keeps the file only when it is the user's own.
+int OpenAndLook(int dir, const std::string& path, int flags, std::string* why) {
   std::string ignored;
   std::string& reason = why ? *why : ignored;
   reason.clear();
-  int fd;
-  do fd = open((flags & ~O_TRUNC) | kLooked);
-  while (fd < 0 && errno == EINTR);
+  const int fd = OpenNoLinkOnTheWay(dir, path, (flags & ~O_TRUNC) | kLooked);
   if (fd < 0) {
     int error = errno;
     if (error == ELOOP) {
-      reason = "it is a symbolic link";
+      reason = LinkWords(dir, path);
       error = 0;
     } else if (error == ENXIO) {
       // A pipe with no reader (or a device with nothing behind it) is
@@ -77,11 +100,32 @@ std::string NotOwnFileWords(const struct stat& st) {
 }
 
 int OpenOwnFile(const std::string& path, int flags, std::string* why) {
-  return OpenAndLook(flags, why, [&path](int f) { return ::open(path.c_str(), f, 0600); });
+  return OpenAndLook(AT_FDCWD, path, flags, why);
+}
+
+int OpenPickedFile(const std::string& path, int flags, std::string* why) {
+  // The folder as the treasurer sees it (links followed), the name in it
+  // as an own file.
+  const std::string::size_type slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int dir;
+  do dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  while (dir < 0 && errno == EINTR);
+  if (dir < 0) {
+    const int error = errno;
+    if (why) *why = "its folder cannot be opened (" + std::string(std::strerror(error)) + ")";
+    errno = error;
+    return -1;
+  }
+  const int fd = OpenOwnFileIn(dir, slash == std::string::npos ? path : path.substr(slash + 1), flags, why);
+  const int error = errno;
+  ::close(dir);
+  errno = error;
+  return fd;
 }
 
 int OpenOwnFileIn(int dir, const std::string& name, int flags, std::string* why) {
-  return OpenAndLook(flags, why, [dir, &name](int f) { return ::openat(dir, name.c_str(), f, 0600); });
+  return OpenAndLook(dir, name, flags, why);
 }
 
 int FlagsOfMode(const char* mode) {
@@ -95,7 +139,11 @@ int FlagsOfMode(const char* mode) {
   return flags;
 }
 
-std::FILE* OpenOwnStream(const std::string& path, const char* mode, std::string* why) {
+namespace {
+
+// A stream of `mode` over the file `open` opens with the flags of `mode`.
+template <class Open>
+std::FILE* OpenStream(const char* mode, std::string* why, Open open) {
   const int flags = FlagsOfMode(mode);
   if (flags < 0) {
     if (why) *why = std::strerror(EINVAL);
@@ -106,7 +154,17 @@ std::FILE* OpenOwnStream(const std::string& path, const char* mode, std::string*
   std::string streamMode;
   for (const char* c = mode; *c; ++c)
     if (*c != 'x') streamMode += *c;
-  return StreamOfFile(OpenOwnFile(path, flags, why), streamMode.c_str(), why);
+  return StreamOfFile(open(flags), streamMode.c_str(), why);
+}
+
+}  // namespace
+
+std::FILE* OpenOwnStream(const std::string& path, const char* mode, std::string* why) {
+  return OpenStream(mode, why, [&](int flags) { return OpenOwnFile(path, flags, why); });
+}
+
+std::FILE* OpenPickedStream(const std::string& path, const char* mode, std::string* why) {
+  return OpenStream(mode, why, [&](int flags) { return OpenPickedFile(path, flags, why); });
 }
 
 std::FILE* StreamOfFile(int fd, const char* mode, std::string* why) {

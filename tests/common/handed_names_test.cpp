@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "CommonTestUtil.h"
 #include "common/FileUtil.h"
@@ -101,16 +102,14 @@ class HandedNames : public testing::Test {
   mode_t saved_ = 0;
 };
 
-// Each writer over each thing under its name, in a child with a time
-// limit: only nothing or a regular file of the user's with one name is
-// written (made private), nothing outside changes, and the rest is refused
-// with words saying what stands there.
-TEST_F(HandedNames, AFileIsWrittenOnlyWhenItIsARegularFileOfTheUsersWithOneName) {
-  const struct {
-    const char* name;
-    bool words;  // it says why it refused
-    std::function<bool(const std::string& path, std::string* why)> write;
-  } writers[] = {
+// Every way the program writes a file in place.
+struct Writer {
+  const char* name;
+  bool words;  // it says why it refused
+  std::function<bool(const std::string& path, std::string* why)> write;
+};
+const std::vector<Writer>& Writers() {
+  static const std::vector<Writer> writers = {
       {"an update in place (O_RDWR|O_CREAT)", true,
        [](const std::string& path, std::string* why) {
          const int fd = OpenOwnFile(path, O_RDWR | O_CREAT, why);
@@ -142,6 +141,15 @@ TEST_F(HandedNames, AFileIsWrittenOnlyWhenItIsARegularFileOfTheUsersWithOneName)
          return CloseSettingsSection(s) == 1;
        }},
   };
+  return writers;
+}
+
+// Each writer over each thing under its name, in a child with a time
+// limit: only nothing or a regular file of the user's with one name is
+// written (made private), nothing outside changes, and the rest is refused
+// with words saying what stands there.
+TEST_F(HandedNames, AFileIsWrittenOnlyWhenItIsARegularFileOfTheUsersWithOneName) {
+  const auto& writers = Writers();
   const struct {
     Stands stands;
     bool written;
@@ -195,6 +203,37 @@ TEST_F(HandedNames, ARefusedFileIsNeverEmptiedFirst) {
   EXPECT_EQ(OpenOwnFile(dir / "folder/udata4.dat", O_WRONLY | O_CREAT | O_TRUNC, &why), -1);
   EXPECT_EQ(errno, 0) << "a refusal is no failed call";
   EXPECT_TRUE(OutsideUntouched());
+}
+
+// A link anywhere on the way to the name, not only under it, refuses the
+// write: a folder above swapped for a link (to a folder outside, or to
+// the very folder it stood for) leads no write through it, and the words
+// say a folder on the way is the link.
+TEST_F(HandedNames, AFileIsNeverWrittenThroughALinkAboveItsName) {
+  ASSERT_TRUE(Lay(Stands::kNothing, "unused"));  // the file outside
+  automation::AlwaysAnswer("", "is not used: a folder on its way is a symbolic link", IDOK);  // the settings store's
+  fs::create_directories(dir / "folder/real");
+  fs::create_symlink(dir / "outside", dir / "folder/away");
+  fs::create_symlink(dir / "folder", dir / "same");
+  const struct {
+    const char* what;
+    std::string path;
+  } ways[] = {
+      {"the folder holding it a link to a folder outside", dir / "folder/away/made"},
+      {"a folder two above it a link to the folder itself", dir / "same/real/made"},
+  };
+  for (const Writer& w : Writers()) {
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(w.name) + ", " + way.what);
+      std::string why;
+      EXPECT_FALSE(w.write(way.path, &why));
+      if (w.words) {
+        EXPECT_NE(why.find("a folder on its way is a symbolic link"), std::string::npos) << why;
+      }
+      EXPECT_TRUE(OutsideUntouched());
+      EXPECT_FALSE(fs::exists(dir / "folder/real/made"));
+    }
+  }
 }
 
 // Reading: a regular file within its limit only, opened without waiting;
