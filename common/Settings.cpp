@@ -16,6 +16,7 @@
 
 #include "common/FileCalls.h"
 #include "common/Messages.h"
+#include "common/OpenRefusal.h"
 #include "common/OwnedFolder.h"
 #include "platform/base/OwnFile.h"
 #include "platform/base/Collections.h"
@@ -139,18 +140,19 @@ bool WriteRecord(SettingsSection* h, long offset, const unsigned char* rec) {
   return ok;
 }
 
-// Tells, once a run for each file, a settings file that is not used because
-// of what stands under its name (errno 0; not a failure of the disk, which
-// the callers meet as a missing section).
-void TellRefusedOnce(const char* fileName, const std::string& why) {
-  if (errno != 0) return;
+// Tells, once a run for each file, a settings file that cannot be used,
+// naming what stands in the way and whose it is: the callers meet it only
+// as sections that keep nothing, so the user hears of it here.
+void TellRefusedOnce(const char* fileName, int error, const std::string& why) {
   static std::vector<std::string> told;
   if (std::find(told.begin(), told.end(), fileName) != told.end()) return;
   told.push_back(fileName);
-  const std::string text = std::string("The settings file ") + fileName + " is not used: " + why +
-                           ". The program writes its settings only into a file of your own: move it away, and the "
-                           "program makes a new one (window places, report choices and warnings start as new)";
-  errno = 0;
+  const std::string text = std::string("The settings file ") + fileName + " is not used: " +
+                           OpenRefusalWords(fileName, error, why) +
+                           ". The program keeps window places, report choices and warnings only in a file of your "
+                           "own that you may write: until it is one, none of them is kept. Move what stands there "
+                           "away, and the program makes a new one (they start as new)";
+  errno = error;
   DispMessage(text.c_str(), MSG_ERROR);
 }
 
@@ -201,7 +203,7 @@ SettingsSection* OpenSettingsSection(const char* fileName, const char* section) 
     why = "it is larger than " + std::to_string(kSettingsFileLimit) + " bytes, more than settings ever take";
     errno = 0;
   }
-  if (fd < 0) TellRefusedOnce(fileName, why);
+  if (fd < 0) TellRefusedOnce(fileName, errno, why);
   if (fd >= 0 && !(f = fdopen(fd, "rb+"))) ::close(fd);
   if (!f) {
     delete node;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/FileUtil.h"
+#include "common/OpenRefusal.h"
 #include "common/RegularFile.h"
 #include "platform/base/OwnFile.h"
 
@@ -161,11 +162,13 @@ bool CMailLabelDBase::Open() {
       why = "it is larger than " + std::to_string(kMostBytes) + " bytes, more than label definitions ever take";
       errno = 0;
     }
-    refused_ = !file_ && errno == 0;
+    const int error = file_ ? 0 : errno;
+    refused_ = !file_;
     if (!file_) {
-      // A refusal says what stands there.
-      error_.Format("Could not open Mailing Label data file: %s", fileName_.c_str());
-      if (refused_) error_ += (": " + why).c_str();
+      // A file that cannot be used says what stands in the way and whose
+      // it is, whatever kept it from opening.
+      error_.Format("Could not open Mailing Label data file: %s: %s", fileName_.c_str(),
+                    OpenRefusalWords(fileName_, error, why).c_str());
       --openCount_;
     }
   }
@@ -340,8 +343,9 @@ bool CMailLabelDBase::Retrieve(CMailLabel& label) {
     }
     Close();
   }
-  // A file refused (a link, a pipe, another user's file under the name) is
-  // what the user must hear of, not the label it kept from being found.
+  // A file that could not be opened (a link, a folder, another user's file
+  // under the name) is what the user must hear of, not the label it kept
+  // from being found.
   if (!loaded && !refused_) error_ = "Could not find default mailing label in CMailLabelDBase::Retrieve";
   return loaded;
 }

@@ -90,7 +90,7 @@ class CMailLabelDBase {
   std::FILE* file_ = nullptr;
   std::string fileName_ = "labels.dat";
   int openCount_ = 0;
-  bool refused_ = false;  // the last open refused what stands under the name
+  bool refused_ = false;  // the last open could not open the file (its error says why)
 };
 
 extern CMailLabel CurrentMailLabel;

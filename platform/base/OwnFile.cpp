@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -92,9 +93,19 @@ std::string NotRegularFileWords(const struct stat& st) {
   return std::string("it is not a regular file") + kind;
 }
 
+std::string WhoseWords(uid_t uid) {
+  if (uid == ::geteuid()) return "you";
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  char names[4096];
+  if (::getpwuid_r(uid, &entry, names, sizeof names, &found) == 0 && found && found->pw_name && *found->pw_name)
+    return std::string("another user (") + found->pw_name + ")";
+  return "another user (uid " + std::to_string(uid) + ")";
+}
+
 std::string NotOwnFileWords(const struct stat& st) {
   if (!S_ISREG(st.st_mode)) return NotRegularFileWords(st);
-  if (st.st_uid != ::geteuid()) return "it belongs to another user";
+  if (st.st_uid != ::geteuid()) return "it belongs to " + WhoseWords(st.st_uid);
   if (st.st_nlink > 1) return "it has a second name (a hard link), the same file as another one";
   return std::string();
 }

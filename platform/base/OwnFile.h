@@ -22,7 +22,8 @@
 // to others) whatever the umask. The descriptor, blocking again; -1 when
 // refused or when a call failed: `why` says why ("it is a symbolic link",
 // "a folder on its way is a symbolic link",
-// "it is not a regular file (a pipe)", "it belongs to another user", "it
+// "it is not a regular file (a pipe)", "it belongs to another user
+// (nobody)", "it
 // has a second name (a hard link), the same file as another one", or the
 // system's words), errno the failed call's, 0 for a refusal.
 int OpenOwnFile(const std::string& path, int flags, std::string* why);
@@ -40,6 +41,9 @@ std::FILE* OpenPickedStream(const std::string& path, const char* mode, std::stri
 // empty for a regular file of the user's with one name, else the words
 // above.
 std::string NotOwnFileWords(const struct stat& st);
+// Whose a file is, for words that name it: "you", or "another user
+// (<login>)" ("another user (uid <n>)" when the system names no login).
+std::string WhoseWords(uid_t uid);
 // The words for what stands under a name that is not a regular file: "it
 // is not a regular file (a folder)", "(a pipe)", "(a device)", "(a socket)".
 std::string NotRegularFileWords(const struct stat& st);
