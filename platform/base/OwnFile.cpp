@@ -9,47 +9,52 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
 constexpr int kLooked = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
-// open(2) of `path` (relative to `dir`) resolved with no symbolic link on
-// any part of it: a folder above the name swapped for a link leads the
-// write nowhere else.
-int OpenNoLinkOnTheWay(int dir, const std::string& path, int flags) {
+// The folder of `path` (relative to `dir`) opened with no symbolic link on
+// any part of it (openat2, RESOLVE_NO_SYMLINKS): a folder above the name
+// swapped for a link leads nowhere else. `dir` itself (not to be closed)
+// when `path` is a bare name; -1 with errno set (ELOOP: a link on the way).
+int OpenFolderOnTheWay(int dir, const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos) return dir;
+  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
   struct open_how how {};
-  how.flags = static_cast<unsigned long long>(flags);
-  how.mode = (flags & O_CREAT) != 0 ? 0600 : 0;
+  how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
   how.resolve = RESOLVE_NO_SYMLINKS;
   int fd;
-  do fd = static_cast<int>(::syscall(SYS_openat2, dir, path.c_str(), &how, sizeof how));
+  do fd = static_cast<int>(::syscall(SYS_openat2, dir, folder.c_str(), &how, sizeof how));
   while (fd < 0 && errno == EINTR);
   return fd;
 }
 
-// The words for a link met on the way to `path`: the name itself, or a
-// folder above it (which opens, then, only through that link).
-std::string LinkWords(int dir, const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  const std::string above = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const int fd = OpenNoLinkOnTheWay(dir, above, O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return "a folder on its way is a symbolic link";
-  ::close(fd);
-  return "it is a symbolic link";
-}
-
 // Opens `path` in `dir` (the flags given without O_TRUNC, which waits for
-// the look), then keeps the file only when it is the user's own.
+// the look), no link on any part of its way nor under its name, then keeps
+// the file only when it is the user's own. The open itself is open(2)'s,
+// relative to the folder opened on the way.
 int OpenAndLook(int dir, const std::string& path, int flags, std::string* why) {
   std::string ignored;
   std::string& reason = why ? *why : ignored;
   reason.clear();
-  const int fd = OpenNoLinkOnTheWay(dir, path, (flags & ~O_TRUNC) | kLooked);
+  const int folder = OpenFolderOnTheWay(dir, path);
+  int fd = -1;
+  if (folder >= 0 || folder == dir) {
+    const std::string::size_type slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    do fd = ::openat(folder, name.c_str(), (flags & ~O_TRUNC) | kLooked, 0600);
+    while (fd < 0 && errno == EINTR);
+    const int error = errno;
+    if (folder != dir) ::close(folder);
+    errno = error;
+  }
   if (fd < 0) {
     int error = errno;
     if (error == ELOOP) {
-      reason = LinkWords(dir, path);
+      reason = folder < 0 && folder != dir ? "a folder on its way is a symbolic link" : "it is a symbolic link";
       error = 0;
     } else if (error == ENXIO) {
       // A pipe with no reader (or a device with nothing behind it) is
@@ -114,21 +119,61 @@ int OpenOwnFile(const std::string& path, int flags, std::string* why) {
   return OpenAndLook(AT_FDCWD, path, flags, why);
 }
 
-int OpenPickedFile(const std::string& path, int flags, std::string* why) {
-  // The folder as the treasurer sees it (links followed), the name in it
-  // as an own file.
+int OpenPickedFolder(const std::string& path) {
   const std::string::size_type slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   int dir;
   do dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   while (dir < 0 && errno == EINTR);
+  return dir;
+}
+
+std::string NameOfPath(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int MakeOwnFileIn(int dir, const std::string& prefix, std::string* made) {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned long long seed = static_cast<unsigned long long>(::getpid()) * 2654435761ULL;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    seed = seed * 6364136223846793005ULL + static_cast<unsigned long long>(now.tv_nsec) + 1442695040888963407ULL;
+    std::string name = prefix;
+    for (unsigned long long bits = seed >> 16; name.size() < prefix.size() + 6; bits /= 62) name += kLetters[bits % 62];
+    const int fd = OpenOwnFileIn(dir, name, O_RDWR | O_CREAT | O_EXCL, nullptr);
+    if (fd >= 0) {
+      *made = name;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool RemoveOwnFileIn(int dir, const std::string& name, const struct stat& made) {
+  struct stat st {};
+  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  if (st.st_dev != made.st_dev || st.st_ino != made.st_ino) {
+    errno = 0;
+    return false;
+  }
+  return ::unlinkat(dir, name.c_str(), 0) == 0 || errno == ENOENT;
+}
+
+int OpenPickedFile(const std::string& path, int flags, std::string* why) {
+  // The folder as the treasurer sees it (links followed), the name in it
+  // as an own file.
+  const int dir = OpenPickedFolder(path);
   if (dir < 0) {
     const int error = errno;
     if (why) *why = "its folder cannot be opened (" + std::string(std::strerror(error)) + ")";
     errno = error;
     return -1;
   }
-  const int fd = OpenOwnFileIn(dir, slash == std::string::npos ? path : path.substr(slash + 1), flags, why);
+  const int fd = OpenOwnFileIn(dir, NameOfPath(path), flags, why);
   const int error = errno;
   ::close(dir);
   errno = error;
@@ -172,6 +217,10 @@ std::FILE* OpenStream(const char* mode, std::string* why, Open open) {
 
 std::FILE* OpenOwnStream(const std::string& path, const char* mode, std::string* why) {
   return OpenStream(mode, why, [&](int flags) { return OpenOwnFile(path, flags, why); });
+}
+
+std::FILE* OpenOwnStreamIn(int dir, const std::string& name, const char* mode, std::string* why) {
+  return OpenStream(mode, why, [&](int flags) { return OpenOwnFileIn(dir, name, flags, why); });
 }
 
 std::FILE* OpenPickedStream(const std::string& path, const char* mode, std::string* why) {

@@ -33,9 +33,24 @@ int OpenOwnFileIn(int dir, const std::string& name, int flags, std::string* why)
 // PDF printed): its folder is opened as the treasurer sees it, links on
 // its way followed, and the name is opened in it as OpenOwnFileIn does.
 int OpenPickedFile(const std::string& path, int flags, std::string* why);
+// The folder holding `path` as the treasurer sees it (links followed),
+// opened to make or remove names in it relative to it; -1 (errno set) when
+// it cannot be. NameOfPath is the name `path` gives in it.
+int OpenPickedFolder(const std::string& path);
+std::string NameOfPath(const std::string& path);
+// Makes a new file "<prefix>" and six letters or digits in the open folder
+// `dir`, as OpenOwnFileIn makes one (O_EXCL, private); `made` gets its
+// name. -1 (errno set) when it could not be made.
+int MakeOwnFileIn(int dir, const std::string& prefix, std::string* made);
+// Removes `name` from the open folder `dir` when it still names the file
+// `made` describes (the one the caller made or opened there): whatever
+// took the name since is left alone (false, errno 0). False (errno set)
+// when the removal failed; a name not there counts as removed.
+bool RemoveOwnFileIn(int dir, const std::string& name, const struct stat& made);
 // The same as a stream, with fopen's modes ("rb+", "wb", "w+b", "ab"; an
 // "x" makes the file new, O_EXCL).
 std::FILE* OpenOwnStream(const std::string& path, const char* mode, std::string* why);
+std::FILE* OpenOwnStreamIn(int dir, const std::string& name, const char* mode, std::string* why);
 std::FILE* OpenPickedStream(const std::string& path, const char* mode, std::string* why);
 // Why the file `st` describes is not one the program writes in place:
 // empty for a regular file of the user's with one name, else the words
