@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/FileCalls.h"
@@ -117,11 +118,13 @@ ScanResult Scan(SettingsSection* h, char key, const char* item) {
 SettingsCommitHook commitHook = nullptr;
 
 // The batch of a file whose writes go to its copy beside it (one at a
-// time): the copy's name and the descriptor of the file itself, kept while
-// the stream writes into the copy.
+// time): the file's folder, held from the copy's making to its putting in
+// place, the file's and the copy's names in it, and the descriptor of the
+// file itself, kept while the stream writes into the copy.
 struct Batch {
   std::FILE* stream = nullptr;
-  std::string file;
+  OwnedFolder folder;
+  std::string name;
   std::string copy;
   int original = -1;
 };
@@ -160,7 +163,7 @@ void TellRefusedOnce(const char* fileName, int error, const std::string& why) {
 void DropBatch() {
   ::dup2(batch.original, fileno(batch.stream));
   ::close(batch.original);
-  RemoveOwnTemporary(batch.copy);
+  (void)batch.folder.RemovePlain(batch.copy);
   batch = Batch{};
 }
 
@@ -270,25 +273,33 @@ bool BeginSettingsBatch(SettingsSection* handle, std::string* reason) {
     bytes.append(buffer, static_cast<std::size_t>(n));
     at += n;
   }
-  std::string copy = std::string(file) + ".XXXXXX";
-  const int copyFd = filecalls::MakeTemporary(copy);
+  OwnedFolder folder = OwnedFolder::Open(FolderHolding(file));
+  const std::string name = NameIn(file);
+  std::string copy;
+  const int made = folder.MakeTemporary(name, &copy);
+  // The stream reads the copy as well: it is opened again, in its folder,
+  // for reading and writing.
+  const int copyFd = made < 0 ? -1 : OpenOwnFileIn(folder.Descriptor(), copy, O_RDWR, nullptr);
+  const int error = errno;
+  if (made >= 0) ::close(made);
   if (copyFd < 0) {
-    why = std::strerror(errno);
+    why = std::strerror(error);
+    if (made >= 0) (void)folder.RemovePlain(copy);
     return false;
   }
-  ::fchmod(copyFd, 0600);
   const int original = ::dup(fd);
-  if (!filecalls::WriteAll(copyFd, bytes.data(), bytes.size(), copy) || original < 0 ||
+  if (!filecalls::WriteAll(copyFd, bytes.data(), bytes.size(), folder.PathOf(copy)) || original < 0 ||
       ::dup2(copyFd, fd) < 0) {
     why = std::strerror(errno);
     if (original >= 0) ::close(original);
     ::close(copyFd);
-    RemoveOwnTemporary(copy);
+    (void)folder.RemovePlain(copy);
     return false;
   }
   ::close(copyFd);
   batch.stream = handle->stream;
-  batch.file = file;
+  batch.folder = std::move(folder);
+  batch.name = name;
   batch.copy = copy;
   batch.original = original;
   return true;
@@ -306,7 +317,7 @@ bool EndSettingsBatch(SettingsSection* handle, bool keep, std::string* reason) {
     DropBatch();
     return true;
   }
-  if (!filecalls::Sync(fd, batch.copy) || !ReplaceFile(batch.copy, batch.file)) {
+  if (!filecalls::Sync(fd, batch.folder.PathOf(batch.copy)) || !batch.folder.Replace(batch.copy, batch.name)) {
     why = std::strerror(errno);
     DropBatch();  // the file is as it was: the stream goes back to it
     return false;

@@ -152,9 +152,18 @@ bool CMailLabelDBase::Open() {
     // link nor waiting on a pipe, and no larger than definitions take.
     // Made only when it does not exist: a file that exists but cannot be
     // opened for update (its mode, a lock) is never truncated.
+    // The file's folder is held until the last close: the file is put in
+    // its place there when a record is written.
     std::string why;
-    file_ = OpenOwnStream(fileName_, "rb+", &why);
-    if (!file_ && errno == ENOENT) file_ = OpenOwnStream(fileName_, "w+bx", &why);
+    folder_ = OwnedFolder::Open(FolderHolding(fileName_));
+    const std::string name = NameIn(fileName_);
+    file_ = OpenOwnStreamIn(folder_.Descriptor(), name, "rb+", &why);
+    if (!file_ && errno == ENOENT && folder_.IsOpen())
+      file_ = OpenOwnStreamIn(folder_.Descriptor(), name, "w+bx", &why);
+    if (!folder_.IsOpen()) {
+      const Look& opened = folder_.Opened();
+      errno = opened.answer == LookAnswer::kCannotLook ? opened.error : opened.NotThere() ? ENOENT : ELOOP;
+    }
     struct stat st {};
     if (file_ && ::fstat(fileno(file_), &st) == 0 && st.st_size > kMostBytes) {
       std::fclose(file_);
@@ -169,6 +178,7 @@ bool CMailLabelDBase::Open() {
       // it is, whatever kept it from opening.
       error_.Format("Could not open Mailing Label data file: %s: %s", fileName_.c_str(),
                     OpenRefusalWords(fileName_, error, why).c_str());
+      folder_ = OwnedFolder();
       --openCount_;
     }
   }
@@ -183,6 +193,7 @@ bool CMailLabelDBase::Close() {
   if (openCount_ > 0 && --openCount_ == 0 && file_) {
     if (std::fclose(file_) != 0) error_ = "Close failed in CMailLabelDBase::Close";
     file_ = nullptr;
+    folder_ = OwnedFolder();
   }
   if (error_.IsEmpty()) error_ = kept;
   return error_.IsEmpty();
@@ -284,8 +295,9 @@ bool CMailLabelDBase::ReplaceRecord(int number, const MailLabelDef* in) {
   const std::size_t at = static_cast<std::size_t>(number) * kRecordSize;
   if (bytes.size() < at + kRecordSize) bytes.resize(at + kRecordSize, '\0');
   std::memcpy(bytes.data() + at, in, kRecordSize);
-  if (WriteFileAtomic(fileName_.c_str(), bytes.data(), bytes.size()) != 0) return false;
-  std::FILE* renewed = OpenOwnStream(fileName_, "rb+", nullptr);
+  const std::string name = NameIn(fileName_);
+  if (WriteFileWhole(folder_, name, bytes.data(), bytes.size()) != 0) return false;
+  std::FILE* renewed = OpenOwnStreamIn(folder_.Descriptor(), name, "rb+", nullptr);
   if (!renewed) return false;
   std::fclose(file_);
   file_ = renewed;

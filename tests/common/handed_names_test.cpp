@@ -14,15 +14,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "CommonTestUtil.h"
 #include "common/FileUtil.h"
 #include "common/FolderTrust.h"
+#include "common/LabelStocks.h"
+#include "common/ProgramFolderLock.h"
 #include "common/RegularFile.h"
 #include "common/Settings.h"
 #include "common/TempFolder.h"
+#include "common/UnitSettings.h"
 #include "platform/base/OwnFile.h"
 #include "platform/testing/Automation.h"
 #include "support/HandedFolder.h"
@@ -233,6 +237,49 @@ TEST_F(HandedNames, AFileIsNeverWrittenThroughALinkAboveItsName) {
       EXPECT_TRUE(OutsideUntouched());
       EXPECT_FALSE(fs::exists(dir / "folder/real/made"));
     }
+  }
+}
+
+// The program folder's own files written whole or kept locked (the label
+// stocks, the unit settings, the lock file, a scratch file of the temp
+// folder, a file whole in a folder held open) go through the owner of
+// their folder: a folder on their way that is a link is never passed, and
+// nothing is written where it leads.
+TEST_F(HandedNames, TheProgramFoldersOwnFilesAreNeverReachedThroughALinkAbove) {
+  ASSERT_TRUE(Lay(Stands::kNothing, "unused"));  // the file outside
+  fs::create_directories(dir / "outside/temp");
+  fs::create_symlink(dir / "outside", dir / "folder/away");
+  const std::string away = dir / "folder/away";
+  const struct {
+    const char* what;
+    std::function<bool()> write;
+  } writers[] = {
+      {"the label stocks", [&] { return SupplyLabelStocks(away + "/labels4.dat"); }},
+      {"the unit settings", [&] { return WriteUnitSettings(away + "/unitset4.txt", UnitSettings{}) == 1; }},
+      {"the lock file", [&] { return ProgramFolderHold().Take(away) == ProgramFolderHold::Result::kHeld; }},
+      {"a scratch file",
+       [&] {
+         std::snprintf(TempFolder, sizeof TempFolder, "%s", (away + "/temp").c_str());
+         std::string path, why;
+         const int fd = MakeTempFile("rpt_1.txt", &path, &why);
+         TempFolder[0] = '\0';
+         if (fd >= 0) ::close(fd);
+         return fd >= 0;
+       }},
+      {"a file whole in the folder made for it",
+       [&] {
+         OwnedFolder made;
+         return MakeFolders(away + "/made", false, &made, nullptr).answer == LookAnswer::kFolder &&
+                WriteFileWhole(made, "file", "x", 1) == 0;
+       }},
+  };
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.what);
+    EXPECT_FALSE(w.write());
+    EXPECT_TRUE(OutsideUntouched());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "outside"), fs::directory_iterator()), 2)
+        << "only the file and the folder laid there";
+    EXPECT_TRUE(fs::is_empty(dir / "outside/temp"));
   }
 }
 

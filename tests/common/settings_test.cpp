@@ -213,8 +213,8 @@ TEST_F(SettingsTest, ABatchLandsWholeOrNotAtAllWhateverCallFails) {
   const int count = calls.Count();
   const std::vector<std::string> steps = calls.Log();
   // The copy made and written; then synced, the file linked aside, the
-  // rename, the folder opened and synced.
-  ASSERT_EQ(count, 7) << ::testing::PrintToString(calls.Log());
+  // rename, the folder (held from the copy's making) synced.
+  ASSERT_EQ(count, 6) << ::testing::PrintToString(calls.Log());
   for (int n = 0; n < count; ++n) {
     SCOPED_TRACE(steps[n]);
     WriteBytes(file(), before);

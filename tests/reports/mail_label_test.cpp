@@ -336,7 +336,9 @@ TEST_F(LabelStoreTest, AStoreFailingAtAnyCallLeavesTheDefinitionsAsTheyWere) {
   ASSERT_NE(after, before);
   const int count = calls.Count();
   const std::vector<std::string> steps = calls.Log();
-  ASSERT_EQ(count, 8) << ::testing::PrintToString(calls.Log());  // written aside, renamed, the folder synced
+  // Written aside, renamed, and the folder (held while the file is open)
+  // synced.
+  ASSERT_EQ(count, 7) << ::testing::PrintToString(calls.Log());
   int told = 0, whole = 0;
   for (const int error : {EIO, ENOSPC, EROFS}) {
     for (int n = 0; n < count; ++n) {
