@@ -60,7 +60,7 @@ class TransferFolder {
  public:
   explicit TransferFolder(const char* folder) : path_(folder), folder_(OwnedFolder::OpenPicked(folder)) {}
 
-  Target LookAt(const std::string& path) const {
+  Target TargetOf(const std::string& path) const {
     Target t;
     t.path = path;
     std::string why;
@@ -146,8 +146,8 @@ void TransferData(int type, const char* folder) {
 void WriteMemberTransferFiles(const char* folder) {
   std::string error;
   TransferFolder chosen(folder);
-  const Target scoutsFile = chosen.LookAt(SiblingScoutsFile(folder)),
-               adultsFile = chosen.LookAt(SiblingAdultsFile(folder));
+  const Target scoutsFile = chosen.TargetOf(SiblingScoutsFile(folder)),
+               adultsFile = chosen.TargetOf(SiblingAdultsFile(folder));
   // Only active members go across, so only they count against the
   // sibling program's limit.
   int active[2] = {0, 0};  // scouts, adults
@@ -211,7 +211,7 @@ void WriteMemberTransferFiles(const char* folder) {
 void WriteFosTransferFile(const char* folder) {
   const std::string path = FosTransferFile(folder);
   TransferFolder chosen(folder);
-  const Target target = chosen.LookAt(path);
+  const Target target = chosen.TargetOf(path);
   if (!target.refused.empty()) {
     errno = 0;
     DispMessage(target.refused.c_str(), MSG_FATAL);

@@ -47,6 +47,14 @@ class PrintPdf : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::string File(const char* name) const { return (dir_ / name).string(); }
+  // A document begun on the "PDF file" printer, written to `out`.
+  static void Begin(CDC& dc, const std::string& out, const char* title) {
+    ASSERT_TRUE(dc.CreateDC(nullptr, "PDF file", nullptr, nullptr));
+    DOCINFO info;
+    info.lpszDocName = title;
+    info.lpszOutput = out.c_str();
+    ASSERT_GT(dc.StartDoc(&info), 0);
+  }
 
   fs::path dir_;
 };
@@ -109,11 +117,7 @@ TEST_F(PrintPdf, TheFileIsTheUsersAlone) {
   ::chmod(again.c_str(), 0644);
   for (const std::string& out : {fresh, again}) {
     CDC dc;
-    ASSERT_TRUE(dc.CreateDC(nullptr, "PDF file", nullptr, nullptr));
-    DOCINFO info;
-    info.lpszDocName = "Member Report";
-    info.lpszOutput = out.c_str();
-    ASSERT_GT(dc.StartDoc(&info), 0);
+    Begin(dc, out, "Member Report");
     ASSERT_GT(dc.StartPage(), 0);
     dc.TextOut(100, 100, CString("Dues owed"));
     ASSERT_GT(dc.EndPage(), 0);
@@ -238,11 +242,7 @@ TEST_F(PrintPdf, AThrownAwayDocumentRemovesOnlyItsOwnFile) {
     fs::create_directories(dir_ / "sub");
     const std::string out = (dir_ / "sub/doc.pdf").string();
     CDC dc;
-    ASSERT_TRUE(dc.CreateDC(nullptr, "PDF file", nullptr, nullptr));
-    DOCINFO info;
-    info.lpszDocName = "Thrown away";
-    info.lpszOutput = out.c_str();
-    ASSERT_GT(dc.StartDoc(&info), 0);
+    Begin(dc, out, "Thrown away");
     dc.StartPage();
     c.swap(dir_ / "sub");
     EXPECT_GT(dc.AbortDoc(), 0);
