@@ -88,10 +88,14 @@ bool StatvfsQuery(const char* folder, unsigned long long* freeBytes) {
 std::string ResolvePathCase(std::string_view pathView) {
   const std::string path = NormalizePath(pathView);
   if (path.empty()) return path;
+  // Only a name that is not there is looked for in another case: a look
+  // that did not answer, or found a link or another kind, leaves the path
+  // as given for the caller's open to tell.
+  const OwnedFolder holding = OwnedFolder::Open(FolderHolding(path));
+  const Look exact = holding.IsOpen() ? holding.LookAt(NameIn(path), LookFor::kFile) : holding.Opened();
+  if (!exact.NotThere()) return path;
   // Each part looked at in the folder above it, as its owner opened it
-  // (never through a link). Only a name that is not there is looked for in
-  // another case: a look that did not answer, or found a link or another
-  // kind, leaves the path as given for the caller's open to tell.
+  // (never through a link).
   const bool absolute = path[0] == '/';
   OwnedFolder at = OwnedFolder::Open(absolute ? "/" : ".");
   std::string resolved = absolute ? "/" : "";
