@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/DlgUtil.h"
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "common/FileUtil.h"
 #include "common/StopPoint.h"
 
 namespace filecalls {

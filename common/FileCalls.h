@@ -95,3 +95,10 @@ bool SyncFolderOf(const std::string& path);
 // in it can vanish with its entry. False (errno set) when a folder could
 // not be made or its entry not flushed.
 bool MakeFolderPath(const std::string& folder);
+// Writes `size` bytes to `path` through a temporary file in the same folder,
+// synced and renamed over the old file, so that a crash leaves the old or the
+// new file. 0 on success; else the error-text index of what failed: 7 (the
+// file could not be made) or 13 (writing failed, or the folder could not be
+// synced after the rename: the old file is then put back). Its calls go
+// through the seam above.
+int WriteFileAtomic(const char* path, const void* data, std::size_t size);

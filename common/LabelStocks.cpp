@@ -1,14 +1,9 @@
 #include "common/LabelStocks.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
-#include <limits>
 
 #include "common/FileUtil.h"
-#include "common/RegularFile.h"
+#include "common/OwnedFolder.h"
 
 namespace {
 
@@ -58,19 +53,29 @@ std::vector<MailLabelDef> PredefinedLabelStocks() {
   return out;
 }
 
+namespace {
+
+// Whether the file `name` of `folder` holds no record, looked at through
+// the folder's owner as it stands: a link, a pipe or a device under the
+// name, or a look that does not answer, is no empty labels file to be
+// replaced (the store refuses it, saying so).
+bool HoldsNoRecord(const OwnedFolder& folder, const std::string& name) {
+  const Look look = folder.LookAt(name, LookFor::kFile);
+  return look.NotThere() ||
+         (look.answer == LookAnswer::kFile && look.size < static_cast<long long>(sizeof(MailLabelDef)));
+}
+
+}  // namespace
+
 bool LabelsFileIsEmpty(const std::string& path) {
-  // Looked at as it stands, never through a link: a link, a pipe or a
-  // device under the name is no empty labels file to be replaced (the
-  // store refuses it, saying so).
-  struct stat st {};
-  const int fd = OpenRegularFile(path, std::numeric_limits<long long>::max(), nullptr, &st);
-  if (fd < 0) return errno == ENOENT;
-  ::close(fd);
-  return st.st_size < static_cast<off_t>(sizeof(MailLabelDef));
+  return HoldsNoRecord(OwnedFolder::Open(FolderHolding(path)), NameIn(path));
 }
 
 bool SupplyLabelStocks(const std::string& path) {
-  if (!LabelsFileIsEmpty(path)) return true;
+  // One folder from the look to the write.
+  const OwnedFolder folder = OwnedFolder::Open(FolderHolding(path));
+  if (!folder.IsOpen()) return false;
+  if (!HoldsNoRecord(folder, NameIn(path))) return true;
   const std::vector<MailLabelDef> stocks = PredefinedLabelStocks();
-  return WriteFileAtomic(path.c_str(), stocks.data(), stocks.size() * sizeof(MailLabelDef)) == 0;
+  return WriteFileWhole(folder, NameIn(path), stocks.data(), stocks.size() * sizeof(MailLabelDef)) == 0;
 }

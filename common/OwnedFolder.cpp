@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/FileCalls.h"
-#include "common/FileUtil.h"
+#include "common/PathText.h"
 #include "common/RegularFile.h"
 #include "common/StopPoint.h"
 #include "platform/base/RegularOpen.h"

@@ -1,5 +1,4 @@
 #include "common/Trace.h"
-#include "common/OwnedFolder.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,9 +11,11 @@
 #include <ctime>
 #include <string>
 
-#include "common/FileUtil.h"
-#include "platform/base/OwnFile.h"
+#include "common/MakeFolders.h"
+#include "common/OwnedFolder.h"
+#include "common/PathText.h"
 #include "common/TempFolder.h"
+#include "platform/base/OwnFile.h"
 
 CString TraceFileName;
 int TraceLogLevel = 0;
@@ -31,7 +32,6 @@ void SendToMonitor(int depth, const char* text) {
   addr.sun_family = AF_UNIX;
   if (path.empty() || path.size() >= sizeof addr.sun_path) return;
   std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-  if (LookAt(path, LookFor::kFile).NotThere()) return;  // no monitor: costs one look
   if (monitorSocket < 0) {
     monitorSocket = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (monitorSocket < 0) return;
@@ -41,8 +41,8 @@ void SendToMonitor(int depth, const char* text) {
   for (int i = 0; i < 4; ++i) msg[i] = static_cast<char>((d >> (8 * i)) & 0xFF);
   msg += text;
   msg += '\0';
-  // A monitor that stopped leaves its socket file behind; the send then
-  // fails at once and the message is dropped.
+  // No monitor (no socket under the name), or one that stopped and left
+  // its socket behind: the send fails at once and the message is dropped.
   (void)sendto(monitorSocket, msg.data(), msg.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
                reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
 }
@@ -64,7 +64,7 @@ std::string TraceMonitorPath(bool create) {
     folder = runtime;
   } else {
     folder = JoinPath(DefaultProgramFolder(), "run");
-    if (create) MakePath(folder.c_str());
+    if (create) (void)MakeFolders(folder, false, nullptr, nullptr);
   }
   // The folder as its owner opens it (no link on its way), looked at as
   // opened: the user's own, that no one else can open.
@@ -132,7 +132,7 @@ BOOL CTraceLog::Configure(CString fileName, int level, int append) {
 BOOL CTraceLog::OpenForAppend() {
   error_.Empty();
   if (TraceLogLevel != 0 && !TraceFileName.IsEmpty()) {
-    stream_ = OpenPrivateFile(TraceFileName, "ab");
+    stream_ = OpenOwnStream(TraceFileName.str(), "ab", nullptr);
     if (!stream_) error_ = "Failed trace file open: " + TraceFileName;
   }
   return error_.IsEmpty() && stream_ != nullptr;
@@ -164,7 +164,7 @@ BOOL CTraceLog::WriteHeader() {
   if (TraceLogLevel == 0 || TraceFileName.IsEmpty()) return TRUE;
   // A trace begun anew is a file made new (it holds names and amounts):
   // never one someone put under its name in the temp folder. Its lines are
-  // appended to the user's own file alone (OpenPrivateFile).
+  // appended to the user's own file alone (OpenOwnStream).
   std::string why;
   std::FILE* f = append_ ? OpenOwnStream(TraceFileName.str(), "ab", &why) : MakeNewStream(TraceFileName.str(), &why);
   if (!f) {

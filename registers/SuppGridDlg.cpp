@@ -13,7 +13,6 @@
 #include "common/DlgUtil.h"
 #include "common/ErrorText.h"
 #include "common/Messages.h"
-#include "common/OwnedFolder.h"
 #include "common/Money.h"
 #include "common/PrefValues.h"
 #include "common/Question.h"
@@ -444,7 +443,7 @@ void CSuppGridDlg::OnLog() {
   }
   std::fclose(f);
   ShowTextFile(path, "Current Split Supports");
-  RemoveOwnTemporary(path);
+  RemoveTempFile("supptlog.txt");
 }
 
 void CSuppGridDlg::OnCancel() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Dates.h"
+#include "common/DlgUtil.h"
 #include "common/FileUtil.h"
 #include "common/ShownAsTyped.h"
 #include "store/AcctClass.h"

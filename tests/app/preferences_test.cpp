@@ -175,12 +175,13 @@ TEST_F(PreferencesTest, SavedPreferencesLandWholeOrAreToldUnsaved) {
   const std::string after = ConfigRecords();
   ASSERT_NE(after, before);
   // The preferences' own calls: the copy made and written, synced, the old
-  // file linked aside, the rename, the folder's sync. (The report dates'
-  // reset that follows writes records of its own.)
+  // file linked aside, the rename, the sync of the folder held from the
+  // copy's making. (The report dates' reset that follows writes records of
+  // its own.)
   const std::vector<std::string> steps = calls.Log();
-  ASSERT_GE(steps.size(), 7u);
-  ASSERT_EQ(steps[6], "Sync " + dir.path()) << ::testing::PrintToString(steps);
-  const int count = 7;
+  ASSERT_GE(steps.size(), 6u);
+  ASSERT_EQ(steps[5], "Sync " + dir.path()) << ::testing::PrintToString(steps);
+  const int count = 6;
   // Every call, the disk full, failing or gone read-only from there on:
   // told and the old preferences kept, or saved whole.
   int told = 0, saved = 0;

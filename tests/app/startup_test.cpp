@@ -525,7 +525,7 @@ TEST_F(StartupTest, ALockFileThatCannotBeMadeSaysWhatWouldHelp) {
   failing_calls::Watch(home->path());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.said);
-    failing_calls::ArmOn("open", "tornel.lock", c.error);
+    failing_calls::ArmOn("openat", "tornel.lock", c.error);
     COneInst guard;
     guard.SetName(ProgramTitle);
     guard.SetFolder(home->path().c_str());
