@@ -320,6 +320,13 @@ void CZanthGrid::OnCellButtonClicked(ROWCOL row, ROWCOL col) {
   CGXGridWnd::OnCellButtonClicked(row, col);
 }
 
+BOOL CZanthGrid::OnGridLButtonUp(UINT flags, CPoint point) {
+  const BOOL clicked = CGXGridWnd::OnGridLButtonUp(flags, point);
+  auto* editor = dynamic_cast<CGXEditControl*>(GetCurrentCellControl());
+  if (clicked && editor != nullptr && editor->IsActive() && editor->GetSafeHwnd() != nullptr) editor->SetSel(0, -1);
+  return clicked;
+}
+
 BOOL CZanthGrid::CheckRowLeave(BOOL ask) {
   if (m_nEditState == 0) return FALSE;
   if (!ask) return TRUE;

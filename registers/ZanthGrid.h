@@ -89,6 +89,11 @@ class CZanthGrid : public CGXGridWnd {
   // Tab past the row's last cell leaves the row as an arrow key does.
   BOOL OnGridKeyDown(UINT key, UINT repeat, UINT flags) override;
   void OnCellButtonClicked(ROWCOL row, ROWCOL col) override;
+  // A click that reaches the grid makes a cell current (or starts editing
+  // the current one): its whole text is selected, whatever kind of cell it
+  // is, so that what is typed next replaces it. A click into the cell
+  // already being edited goes to its editor and places the caret.
+  BOOL OnGridLButtonUp(UINT flags, CPoint point) override;
   // The current cell edits with its whole text selected, so that what is
   // typed next replaces it (a cell without an editor of text is left).
   void EditCurrentCellWhole();
