@@ -490,6 +490,8 @@ BOOL CGridAcct::TypeKey(AccountKey key, char ch) {
 }
 
 BOOL CGridAcct::HandleChar(UINT ch, UINT repeat, UINT flags) {
+  // The keys the grid passes on while its own window has the focus.
+  if (ch == VK_BACK && IsActive() && TypeKey(AccountKey::kBackSpace, 0)) return TRUE;
   if (ch >= 32 && ch != 127 && TypeKey(AccountKey::kCharacter, static_cast<char>(ch))) return TRUE;
   return CGXTabbedComboBox::HandleChar(ch, repeat, flags);
 }

@@ -295,6 +295,7 @@ BOOL CZanthGrid::OnGridKeyDown(UINT key, UINT repeat, UINT flags) {
 
 void CZanthGrid::OnMovedCurrentCell(ROWCOL row, ROWCOL col) {
   CTraceScope scope("CZanthGrid::OnMovedCurrentCell");
+  m_bClickedSinceMove = m_bPressing;
   if (m_bRepaintNewRow && row > 0) RedrawRange(CGXRange().SetRows(row, row), 1);
   if (row > 0 && row != m_nTrackedRow) TrackRow(row);
   CGXGridWnd::OnMovedCurrentCell(row, col);
@@ -320,11 +321,57 @@ void CZanthGrid::OnCellButtonClicked(ROWCOL row, ROWCOL col) {
   CGXGridWnd::OnCellButtonClicked(row, col);
 }
 
+namespace {
+
+void SelectCurrentText(CGXGridCore& grid) {
+  auto* editor = dynamic_cast<CGXEditControl*>(grid.GetCurrentCellControl());
+  if (editor != nullptr && editor->IsActive() && editor->GetSafeHwnd() != nullptr) editor->SetSel(0, -1);
+}
+
+}  // namespace
+
+BOOL CZanthGrid::OnGridLButtonDown(UINT flags, CPoint point) {
+  m_bPressing = TRUE;
+  const BOOL result = CGXGridWnd::OnGridLButtonDown(flags, point);
+  m_bPressing = FALSE;
+  // The press made a cell current (through a question too, after which the
+  // button's release may never reach the grid).
+  if (m_bClickedSinceMove) SelectCurrentText(*this);
+  return result;
+}
+
 BOOL CZanthGrid::OnGridLButtonUp(UINT flags, CPoint point) {
   const BOOL clicked = CGXGridWnd::OnGridLButtonUp(flags, point);
-  auto* editor = dynamic_cast<CGXEditControl*>(GetCurrentCellControl());
-  if (clicked && editor != nullptr && editor->IsActive() && editor->GetSafeHwnd() != nullptr) editor->SetSel(0, -1);
+  m_bClickedSinceMove = TRUE;
+  SelectCurrentText(*this);
   return clicked;
+}
+
+BOOL CZanthGrid::PreTranslateMessage(MSG* msg) {
+  auto* editor = dynamic_cast<CGXEditControl*>(GetCurrentCellControl());
+  const bool toEditor = msg->hwnd != m_hWnd && editor != nullptr && editor->IsActive() &&
+                        msg->hwnd == editor->GetSafeHwnd();
+  if (toEditor && msg->message == WM_LBUTTONDOWN) {
+    const BOOL first = !m_bClickedSinceMove;
+    m_bClickedSinceMove = TRUE;
+    int start = 0, end = 0;
+    editor->GetSel(start, end);
+    // The first click keeps the whole text selected: the editor gets the
+    // focus and never the click, which would place the caret.
+    if (first && start == 0 && end > 0 && end == editor->GetWindowTextLength()) {
+      if (::GetFocus() != editor->GetSafeHwnd()) editor->SetFocus();
+      editor->SetSel(0, -1);
+      return TRUE;
+    }
+    m_bEditorPressed = TRUE;
+  } else if (toEditor && msg->message == WM_LBUTTONUP) {
+    // The release of a press the editor never had (one that made the cell
+    // current and so put the editor under the mouse, or a first click kept
+    // from it) is not the editor's either.
+    if (!m_bEditorPressed) return TRUE;
+    m_bEditorPressed = FALSE;
+  }
+  return CGXGridWnd::PreTranslateMessage(msg);
 }
 
 BOOL CZanthGrid::CheckRowLeave(BOOL ask) {

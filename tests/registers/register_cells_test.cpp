@@ -122,10 +122,11 @@ TEST_F(RegisterCellsTest, KeysOfTheNumberDateDescriptionAmountAndAccountCells) {
   });
 }
 
-// A click that starts the editing of a filled amount or date selects what
-// it holds, so that the figure typed next replaces it; a click inside a
-// cell already being edited places the caret and typing goes in there.
-TEST_F(RegisterCellsTest, AClickIntoAFilledAmountOrDateLetsTheTypedFigureReplaceIt) {
+// A click that makes a filled cell current selects what it holds, whatever
+// the kind of cell, so that what is typed next replaces it; so does the
+// first click into a cell Tab made current; a click inside a cell already
+// being edited places the caret and typing goes in there.
+TEST_F(RegisterCellsTest, AClickIntoAFilledCellLetsWhatIsTypedReplaceIt) {
   struct Case {
     ROWCOL col;
     const char* held;
@@ -137,19 +138,32 @@ TEST_F(RegisterCellsTest, AClickIntoAFilledAmountOrDateLetsTheTypedFigureReplace
       {kColWithdrawal, "120.00", "135.00", "13500"},
       {kColDeposit, "12.50", "7", "700"},
       {kColDate, "12/01/08", "12/12/08", "12/12/08"},
+      {kColNumber, "102", "9", "9"},
+      {kColDescription, "Zither", "Yarn", "Yarn"},
+      {kColSupport, "620", "520", "520"},
+      {kColNotes, "old note", "new", "new"},
   };
   RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL row) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.held);
+      const ROWCOL other = c.col == kColNotes ? kColDescription : kColNotes;
       TypeIntoCell(grid, row, c.col, c.held);
-      ClickCell(grid, row, kColNotes);
+      ClickCell(grid, row, other);
       ClickCell(grid, row, c.col);
       automation::TypeText(c.typed);
       automation::PumpUntilIdle();
       EXPECT_EQ(Shown(grid), c.typed);
-      ClickCell(grid, row, kColNotes);
+      ClickCell(grid, row, other);
       EXPECT_EQ(Value(grid, row, c.col), c.stored);
     }
+    // Entered by Tab, the first click keeps the account selected.
+    TypeIntoCell(grid, row, kColCleared, "");
+    automation::PressKey(VK_TAB);
+    automation::PumpUntilIdle();
+    ClickCell(grid, row, kColSupport);
+    automation::TypeText("399");
+    automation::PumpUntilIdle();
+    EXPECT_EQ(Shown(grid), "399");
     // The cell is being edited: a second click keeps the figure.
     TypeIntoCell(grid, row, kColWithdrawal, "135.00");
     ClickCell(grid, row, kColNotes);

@@ -3,7 +3,10 @@
 // transaction form, its support splits and the passbook split dialog take
 // turns on the same transactions of register 101 (income, expense,
 // transfers, reserves, passbook splits, several support lines): every
-// column typed, the Mon cell too, a support account typed over a line with
+// column typed over what it holds, each cell entered by a click, by Tab
+// from the cell before it or by Shift+Tab from the cell after it (logged
+// as ^, ` and '), the Mon cell too, a reserve emptied by Delete or by
+// BackSpace, a support account typed over a line with
 // a reserve and a split, "Split" typed, saves by Save with the keys still
 // in the cell, by Enter, by leaving the row and by Tab past its last cell,
 // refused saves and then another row, Reset and No after every kind of
@@ -788,15 +791,63 @@ void TypeMonth(CZanthGrid* grid, ROWCOL row, char letter) {
   TypeIntoCell(grid, row, kColMonth, std::string(1, letter));
 }
 
+// How the cells a step types into are entered, drawn anew for each step.
+unsigned entries = 0;
+std::string* entryLog = nullptr;
+
+// Enters a cell as the treasurer does, a way drawn: a click, Tab from the
+// cell before it, or Shift+Tab from the cell after it (a click where the
+// keys cannot come from there). Whatever the cell holds is then selected.
+void EnterCell(CZanthGrid* grid, ROWCOL row, ROWCOL col) {
+  entries = entries * 1103515245u + 12345u;
+  const unsigned how = (entries >> 16) % 3;
+  if (how != 0) {
+    const bool back = how == 2;
+    ROWCOL r = row, c = back ? col + 1 : col - 1;
+    if (c >= 1 && c <= grid->GetColCount() && grid->FindNextCell(back ? kMoveRight : kMoveLeft, r, c) && r == row) {
+      GoTo(grid, row, c);
+      automation::PressKey(VK_TAB, back);
+      automation::PumpUntilIdle();
+      ROWCOL nowRow = 0, nowCol = 0;
+      if (grid->GetCurrentCell(nowRow, nowCol) && nowRow == row && nowCol == col) {
+        if (entryLog) *entryLog += back ? "'" : "`";
+        return;
+      }
+    }
+  }
+  if (entryLog) *entryLog += "^";
+  // A click into the cell being edited only places the caret: the click
+  // that enters a cell comes from another.
+  ROWCOL nowRow = 0, nowCol = 0;
+  if (grid->GetCurrentCell(nowRow, nowCol) && nowRow == row && nowCol == col) {
+    ROWCOL r = row, c = col > 1 ? col - 1 : col + 1;
+    if (grid->FindNextCell(col > 1 ? kMoveLeft : kMoveRight, r, c) && r == row) GoTo(grid, row, c);
+  }
+  ClickInto(grid, row, col);
+}
+
+// Types `text` over what a cell holds, entered a way drawn.
+void Type(CZanthGrid* grid, ROWCOL row, ROWCOL col, const std::string& text) {
+  EnterCell(grid, row, col);
+  automation::TypeText(text);
+  automation::PumpUntilIdle();
+}
+
 // The reserve cell of a line typed as the treasurer types it: the account,
-// or emptied with Delete (which takes any reserve proposed too).
+// or emptied with Delete over the selected text or BackSpace from its end
+// (either takes any reserve proposed too; BackSpace completes nothing).
 void TypeReserve(CZanthGrid* grid, ROWCOL row, ROWCOL col, int reserve) {
   if (reserve != 0) {
-    TypeIntoCell(grid, row, col, std::to_string(reserve));
+    Type(grid, row, col, std::to_string(reserve));
     return;
   }
-  GoTo(grid, row, col);
-  automation::PressKey(VK_DELETE);
+  EnterCell(grid, row, col);
+  if (entries % 2 == 0) {
+    automation::PressKey(VK_DELETE);
+  } else {
+    automation::PressKey(VK_END);
+    for (int i = 0; i < 4; ++i) automation::PressKey(VK_BACK);
+  }
   automation::PumpUntilIdle();
 }
 
@@ -849,6 +900,8 @@ void ModelRun::Session(const std::vector<Step>& steps, size_t& at, HWND h) {
     const Step& s = steps[at++];
     Say("\n" + std::to_string(s.index) + (screen == 0 ? ": grid" : ": form"));
     Snapshot();
+    entries = s.r[9] * 2654435761u + static_cast<unsigned>(s.index);
+    entryLog = &log_;
     if (screen == 0) GridStep(h, s);
     else FormStep(h, s);
     Check(grid, form);
@@ -972,15 +1025,15 @@ void ModelRun::GridNew(HWND h, const Step& s) {
   const int account = DrawSupport(s.r[3], m.factor);
   const bool split = s.r[3] % 10 >= 8;
   Say(" new " + std::to_string(id));
-  TypeIntoCell(grid, row, kColNumber, m.number);
-  TypeIntoCell(grid, row, kColDate, DateText(m.date));
+  Type(grid, row, kColNumber, m.number);
+  Type(grid, row, kColDate, DateText(m.date));
   if (s.r[4] % 100 < 20) {
     const char letter = "JFMASOND"[s.r[4] % 8];
     m.month = MonthByLetter(m.month, letter);
     TypeMonth(grid, row, letter);
   }
-  TypeIntoCell(grid, row, kColDescription, m.payee);
-  TypeIntoCell(grid, row, m.factor == 1 ? kColDeposit : kColWithdrawal, Money(m.amount));
+  Type(grid, row, kColDescription, m.payee);
+  Type(grid, row, m.factor == 1 ? kColDeposit : kColWithdrawal, Money(m.amount));
   if (s.r[5] % 100 < 20) {
     m.cleared = 1;
     ClickInto(grid, row, kColCleared);
@@ -997,22 +1050,22 @@ void ModelRun::GridNew(HWND h, const Step& s) {
         const MLine& l = m.lines[static_cast<size_t>(slot)];
         ClickOn(sg, IDC_SGR_INSERT);
         const ROWCOL r = typing::CurrentRowOf(reinterpret_cast<CTransGrid*>(lines));
-        TypeIntoCell(lines, r, kSuppColSupport, std::to_string(l.account));
-        TypeIntoCell(lines, r, kSuppColAmount, Money(l.amount));
+        Type(lines, r, kSuppColSupport, std::to_string(l.account));
+        Type(lines, r, kSuppColAmount, Money(l.amount));
         if (AllowsReserve(l.account)) TypeReserve(lines, r, kSuppColReserve, l.reserve);
-        TypeIntoCell(lines, r, kSuppColNotes, l.notes);
+        Type(lines, r, kSuppColNotes, l.notes);
         ClickOn(sg, IDC_SGR_SAVE);
         gridMemory_[l.account] = l.reserve;
       }
       ClickOn(sg, IDCANCEL);
     }, IDABORT);
     Say(" Split " + Shown(m));
-    TypeIntoCell(grid, row, kColSupport, "Split");
+    Type(grid, row, kColSupport, "Split");
     ClickInto(grid, row, kColNotes);
   } else {
     MLine& l = m.lines[0];
     l.account = account;
-    TypeIntoCell(grid, row, kColSupport, std::to_string(account));
+    Type(grid, row, kColSupport, std::to_string(account));
     if (AllowsReserve(account)) {
       l.reserve = s.r[6] % 100 < 40 ? kReserve : 0;
       TypeReserve(grid, row, kColReserve, l.reserve);
@@ -1023,7 +1076,7 @@ void ModelRun::GridNew(HWND h, const Step& s) {
     }
     Say(" " + Shown(m));
   }
-  TypeIntoCell(grid, row, kColNotes, m.notes);
+  Type(grid, row, kColNotes, m.notes);
   GridKeep(h, s.r[9], true, id, m);
 }
 
@@ -1046,13 +1099,13 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
     case 0:
       m.number = NewNumber();
       Say(" Num " + m.number);
-      TypeIntoCell(grid, row, kColNumber, m.number);
+      Type(grid, row, kColNumber, m.number);
       break;
     case 1:
       m.date = Day(1 + static_cast<int>(s.r[2] % 360));
       m.month = MonthOf(m.date);
       Say(" Date " + m.date);
-      TypeIntoCell(grid, row, kColDate, DateText(m.date));
+      Type(grid, row, kColDate, DateText(m.date));
       break;
     case 2: {
       const char letter = "JFMASOND"[s.r[2] % 8];
@@ -1064,7 +1117,7 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
     case 3:
       m.payee = NewPayee();
       Say(" Description " + m.payee);
-      TypeIntoCell(grid, row, kColDescription, m.payee);
+      Type(grid, row, kColDescription, m.payee);
       break;
     case 4:
     case 5: {
@@ -1085,7 +1138,7 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
           Say(" (every line split: the notes instead)");
           column = 11;
           m.notes = "note " + std::to_string(s.r[3] % 1000);
-          TypeIntoCell(grid, row, kColNotes, m.notes);
+          Type(grid, row, kColNotes, m.notes);
           inNotes = true;
           break;
         }
@@ -1098,7 +1151,7 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
           for (ROWCOL i = 1; i <= lines->GetRowCount(); ++i)
             if (std::atoi(lines->GetCellValue(i, kSuppColSlot)) == slot) r = i;
           if (r == 0) return Fail("no support grid row of slot " + std::to_string(slot));
-          TypeIntoCell(lines, r, kSuppColAmount, Money(lineAmount));
+          Type(lines, r, kSuppColAmount, Money(lineAmount));
           ClickOn(sg, IDC_SGR_SAVE);
           gridMemory_[m.lines[static_cast<size_t>(slot)].account] = m.lines[static_cast<size_t>(slot)].reserve;
           ClickOn(sg, IDCANCEL);
@@ -1107,7 +1160,7 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
         Expect("passbook share has changed", IDOK);
         automation::OnDialog("PassBook Split", [](HWND p) { ClickOn(p, IDCANCEL); }, IDABORT);
       }
-      TypeIntoCell(grid, row, m.factor == 1 ? kColDeposit : kColWithdrawal, Money(m.amount));
+      Type(grid, row, m.factor == 1 ? kColDeposit : kColWithdrawal, Money(m.amount));
       // The dialog the new amount asks for opens as the cell is left.
       if (m.multi || !l0.shares.empty()) ClickInto(grid, row, kColNotes);
       break;
@@ -1124,12 +1177,12 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
         const int account = how < 5 ? kIncome : kSavings;
         Say(" Suppt " + std::to_string(account));
         DiscardSeveral(m, account, s.r[3] % 2 == 0, gridMemory_);
-        TypeIntoCell(grid, row, kColSupport, std::to_string(account));
+        Type(grid, row, kColSupport, std::to_string(account));
         break;
       }
       if (how < 2) {
         Say(" Suppt again");
-        TypeIntoCell(grid, row, kColSupport, std::to_string(l0.account));
+        Type(grid, row, kColSupport, std::to_string(l0.account));
       } else if (how < 5) {
         const int account = l0.account == kIncome ? kExpense : kIncome;
         Say(" Suppt " + std::to_string(account));
@@ -1138,12 +1191,12 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
         if (l0.account == kSavings) l0.shares.clear();
         if (l0.reserve == 0 && gridMemory_[account]) l0.reserve = gridMemory_[account];
         l0.account = account;
-        TypeIntoCell(grid, row, kColSupport, std::to_string(account));
+        Type(grid, row, kColSupport, std::to_string(account));
       } else if (how < 8) {
         const bool yes = s.r[3] % 2 == 0;
         Say(std::string(" Suppt 201") + (yes ? ", Yes" : ", No"));
         DiscardForTransfer(l0, kSavings, yes);
-        TypeIntoCell(grid, row, kColSupport, std::to_string(kSavings));
+        Type(grid, row, kColSupport, std::to_string(kSavings));
       } else {
         // "Split": the support grid opens with the line as it is.
         const bool second = l0.shares.empty() && s.r[3] % 2 == 0;
@@ -1162,24 +1215,24 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
           auto* lines = dynamic_cast<CSuppGrid*>(CWnd::FromHandlePermanent(GetDlgItem(sg, IDC_SGR_GRID)));
           if (lines->GetRowCount() != 1) return Fail("the support grid shows " + std::to_string(lines->GetRowCount()) + " lines of one");
           if (second) {
-            TypeIntoCell(lines, 1, kSuppColAmount, Money(m.lines[0].amount));
+            Type(lines, 1, kSuppColAmount, Money(m.lines[0].amount));
           } else {
-            TypeIntoCell(lines, 1, kSuppColNotes, m.lines[0].notes);
+            Type(lines, 1, kSuppColNotes, m.lines[0].notes);
           }
           ClickOn(sg, IDC_SGR_SAVE);
           gridMemory_[m.lines[0].account] = m.lines[0].reserve;
           if (second) {
             ClickOn(sg, IDC_SGR_INSERT);
             const ROWCOL r = lines->GetRowCount();
-            TypeIntoCell(lines, r, kSuppColSupport, std::to_string(kSavings));
-            TypeIntoCell(lines, r, kSuppColAmount, Money(m.lines[1].amount));
-            TypeIntoCell(lines, r, kSuppColNotes, m.lines[1].notes);
+            Type(lines, r, kSuppColSupport, std::to_string(kSavings));
+            Type(lines, r, kSuppColAmount, Money(m.lines[1].amount));
+            Type(lines, r, kSuppColNotes, m.lines[1].notes);
             ClickOn(sg, IDC_SGR_SAVE);
             gridMemory_[kSavings] = 0;
           }
           ClickOn(sg, IDCANCEL);
         }, IDABORT);
-        TypeIntoCell(grid, row, kColSupport, "Split");
+        Type(grid, row, kColSupport, "Split");
         ClickInto(grid, row, kColNotes);
       }
       break;
@@ -1197,7 +1250,7 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
         l0.reserve = kReserve;
         // The cell completes "71" to "710" as it is typed: Delete takes
         // the completion away.
-        TypeIntoCell(grid, row, kColReserve, "71");
+        Type(grid, row, kColReserve, "71");
         automation::PressKey(VK_DELETE);
         automation::PumpUntilIdle();
         const char* const kRefused = "Resrv:  Invalid account (item must be from the given list)";
@@ -1233,7 +1286,7 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
     default:
       m.notes = "note " + std::to_string(s.r[2] % 1000);
       Say(" Notes '" + m.notes + "'");
-      TypeIntoCell(grid, row, kColNotes, m.notes);
+      Type(grid, row, kColNotes, m.notes);
       inNotes = true;
       break;
   }
@@ -1255,7 +1308,7 @@ void ModelRun::GridRefused(HWND h, const Step& s) {
     automation::PressKey(VK_DELETE);
     automation::PumpUntilIdle();
   } else {
-    TypeIntoCell(grid, row, kColDate, "01/15/09");
+    Type(grid, row, kColDate, "01/15/09");
   }
   Expect(refusal, IDOK);
   ClickOn(h, IDC_TRG_SAVE);
@@ -1328,7 +1381,7 @@ void ModelRun::GridSupportGrid(HWND h, const Step& s) {
           Expect("passbook share has changed", IDOK);
           automation::OnDialog("PassBook Split", [](HWND p) { ClickOn(p, IDCANCEL); }, IDABORT);
         }
-        TypeIntoCell(lines, r, kSuppColAmount, Money(l.amount));
+        Type(lines, r, kSuppColAmount, Money(l.amount));
         // The passbook split the new amount asks for opens as the cell is
         // left.
         if (!l.shares.empty()) ClickInto(lines, r, kSuppColNotes);
@@ -1342,18 +1395,18 @@ void ModelRun::GridSupportGrid(HWND h, const Step& s) {
           Say(" line " + std::to_string(slot) + " support " + std::to_string(account));
           if (l.reserve == 0 && gridMemory_[account]) l.reserve = gridMemory_[account];
           l.account = account;
-          TypeIntoCell(lines, r, kSuppColSupport, std::to_string(account));
+          Type(lines, r, kSuppColSupport, std::to_string(account));
         } else if (l.account != kSavings) {
           const bool yes = s.r[4] % 2 == 0;
           Say(" line " + std::to_string(slot) + " support 201" + (yes ? ", Yes" : ", No"));
           DiscardForTransfer(l, kSavings, yes);
-          TypeIntoCell(lines, r, kSuppColSupport, std::to_string(kSavings));
+          Type(lines, r, kSuppColSupport, std::to_string(kSavings));
         } else {
           const int account = s.r[4] % 2 ? kIncome : kExpense;
           Say(" line " + std::to_string(slot) + " support " + std::to_string(account) + " over 201");
           if (gridMemory_[account]) l.reserve = gridMemory_[account];
           l.account = account;
-          TypeIntoCell(lines, r, kSuppColSupport, std::to_string(account));
+          Type(lines, r, kSuppColSupport, std::to_string(account));
         }
         ClickInto(lines, r, kSuppColNotes);
         break;
@@ -1369,7 +1422,7 @@ void ModelRun::GridSupportGrid(HWND h, const Step& s) {
       case 3:
         l.notes = "line note " + std::to_string(s.r[3] % 1000);
         Say(" line " + std::to_string(slot) + " notes '" + l.notes + "'");
-        TypeIntoCell(lines, r, kSuppColNotes, l.notes);
+        Type(lines, r, kSuppColNotes, l.notes);
         break;
       case 4:
         if (AllowsSplit(l.account)) {
@@ -1393,10 +1446,10 @@ void ModelRun::GridSupportGrid(HWND h, const Step& s) {
         Say(" line added in slot " + std::to_string(free));
         ClickOn(sg, IDC_SGR_INSERT);
         r = lines->GetRowCount();
-        TypeIntoCell(lines, r, kSuppColSupport, std::to_string(added.account));
-        TypeIntoCell(lines, r, kSuppColAmount, Money(added.amount));
+        Type(lines, r, kSuppColSupport, std::to_string(added.account));
+        Type(lines, r, kSuppColAmount, Money(added.amount));
         TypeReserve(lines, r, kSuppColReserve, added.reserve);
-        TypeIntoCell(lines, r, kSuppColNotes, added.notes);
+        Type(lines, r, kSuppColNotes, added.notes);
         remembered[added.account] = added.reserve;
         carry = true;
         break;
