@@ -13,6 +13,7 @@
 
 #include "app/AppTestUtil.h"
 #include "common/AmountEdit.h"
+#include "common/Dates.h"
 #include "common/Question.h"
 #include "grid/cells/GXControl.h"
 #include "grid/cells/GXControlFactory.h"
@@ -29,6 +30,7 @@
 #include "store/SplitStore.h"
 #include "store/KeyTable.h"
 #include "store/Xfer.h"
+#include "store/XferDefaults.h"
 
 namespace {
 
@@ -174,6 +176,22 @@ TEST_F(RegisterCellsTest, AClickIntoAFilledCellLetsWhatIsTypedReplaceIt) {
     EXPECT_EQ(Shown(grid).size(), std::string("135.00").size() + 1) << Shown(grid);
     CloseDiscarding(h);
   });
+}
+
+// A year that has not begun yet: a new row, in the grid and in the form,
+// is dated its first day.
+TEST_F(RegisterCellsTest, ANewRowInAYearNotBegunIsDatedItsFirstDay) {
+  TodayVsFiscalYear = -1;
+  TheXferDefaults().transDate[0] = '\0';
+  std::string form;
+  RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL row) {
+    EXPECT_EQ(Value(grid, row, kColDate), "01/01/08");
+    CloseDiscarding(h);
+  });
+  TheXferDefaults().transDate[0] = '\0';
+  typing::RunFormOn(101, [&](HWND h) { form = FieldText(h, IDC_TRN_DATE); });
+  EXPECT_EQ(form, "01/01/08");
+  TodayVsFiscalYear = 0;
 }
 
 TEST_F(RegisterCellsTest, MouseOpensTheCalculatorTheDateMenuAndTheAccountMenu) {
