@@ -309,6 +309,9 @@ void CSplitDlg::OnAccountKillFocus() {
 }
 
 void CSplitDlg::OnUnitRateKillFocus() {
+  // Only a rate typed in this visit works the shares out again: the focus
+  // passing through keeps a share typed by hand.
+  if (!m_rate.TypedThisVisit()) return;
   CString text;
   m_rate.GetText(text);
   m_pSplit->amountPerUnit = static_cast<LONG>(ParseDollars(text.Left(7)));
@@ -316,6 +319,7 @@ void CSplitDlg::OnUnitRateKillFocus() {
 }
 
 void CSplitDlg::OnIncrementKillFocus() {
+  if (!m_increment.TypedThisVisit()) return;
   CString text;
   m_increment.GetText(text);
   m_pSplit->rounding = static_cast<LONG>(ParseDollars(text.Left(7)));

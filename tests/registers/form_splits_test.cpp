@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/AppTestUtil.h"
 #include "common/PrefValues.h"
@@ -201,12 +202,13 @@ TEST_F(FormSplitsTest, SetAllCopiesTheFocusedAmountToEveryHolder) {
     automation::PumpUntilIdle();
     // Units at 2.35 rounded to the nearest 0.25 below.
     ClickOn(s, IDC_PBS_UNITS_RADIO);
-    SetFocus(GetDlgItem(s, IDC_PBS_RATE));
-    SetField(s, IDC_PBS_RATE, "2.35");
-    SetFocus(GetDlgItem(s, IDC_PBS_INCR));
-    automation::PumpUntilIdle();
-    SetField(s, IDC_PBS_INCR, "0.25");
-    automation::PumpUntilIdle();
+    for (const auto& [id, typed] : {std::pair{IDC_PBS_RATE, "2.35"}, std::pair{IDC_PBS_INCR, "0.25"}}) {
+      SetFocus(GetDlgItem(s, id));
+      automation::PumpUntilIdle();
+      SendMessage(GetDlgItem(s, id), EM_SETSEL, 0, -1);
+      automation::TypeText(typed);
+      automation::PumpUntilIdle();
+    }
     SetFocus(GetDlgItem(s, IDC_PBS_UNITS0));
     automation::PumpUntilIdle();
     automation::TypeText("1.55");

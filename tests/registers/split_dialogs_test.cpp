@@ -81,6 +81,29 @@ TEST_F(SplitDialogsTest, ADuesSplitMustMatchTheAmountAndUnitsPassedThroughStay) 
   EXPECT_EQ(split.unitShare, 0);
 }
 
+// The focus passing through the rate and the rounding moves no share: a
+// share typed by hand over what the units made stays.
+TEST_F(SplitDialogsTest, PassingThroughTheRateAndTheRoundingKeepsTheShares) {
+  LONG amount = 2000;
+  SplitRecord split;
+  auto holder = std::make_unique<TransactionDetail>();
+  ShareArray* shares = &holder->shares[0];
+  ResetSplitBuffers(&split, *shares);
+  split.amountPerUnit = 500;
+  (*shares)[fixture::kAnna].units = 200;
+  (*shares)[fixture::kAnna].cash = 700;
+  automation::OnDialog("PassBook Split", [&](HWND h) {
+    for (int id : {IDC_PBS_RATE, IDC_PBS_INCR, IDC_PBS_SCROLL}) {
+      SetFocus(GetDlgItem(h, id));
+      automation::PumpUntilIdle();
+    }
+    ClickOn(h, IDCANCEL);
+  }, IDABORT);
+  RunPassbookSplit(1, 101, 520, &amount, &split, *shares);
+  EXPECT_EQ((*shares)[fixture::kAnna].cash, 700);
+  EXPECT_EQ(split.amountPerUnit, 500);
+}
+
 TEST_F(SplitDialogsTest, AMemberWhoHasLeftTakesNoShare) {
   MemberTable.keys[fixture::kBen].status = kStatusMarked;
   LONG amount = 2000;
