@@ -149,6 +149,40 @@ TEST_F(SplitDialogsTest, SupportLinesTotalIsCarriedBackOnClose) {
   EXPECT_EQ(d->lines[2].amount, 500);
 }
 
+// A click that leaves a field whose leaving step opens a box or a dialog
+// (the passbook split of a line whose amount changed, after the box that
+// says so) still does what it was for once they are answered: the box
+// comes before the click's action, never in place of it. On a display the
+// box's own loop takes the button's release; here the passbook split's
+// loop takes it.
+TEST_F(SplitDialogsTest, AClickThatLeavesAFieldIntoABoxStillActsOnceItIsAnswered) {
+  auto d = NewSupportTransaction(3000);
+  d->lines[0].account = 620;
+  d->lines[0].amount = 3000;
+  d->lines[0].factor = 1;
+  d->lines[0].split = 1;
+  d->shares[0][fixture::kAnna].accountAmount = 1000;
+  std::string amount;
+  int newLine = -1;
+  automation::OnDialog("Support Account Split", [&](HWND h) {
+    ClickListRow(GetDlgItem(h, IDC_TRN_LIST), 0);
+    ClickOn(h, IDC_TRN_EDIT);
+    TypeIntoField(h, IDC_TRN_AMOUNT, "35.00");
+    automation::ExpectMessageBox("", "'s sub-account share has changed", IDOK);
+    automation::OnDialog("PassBook Split", [](HWND p) { ClickOn(p, IDCANCEL); }, IDABORT);
+    ClickOn(h, IDC_TRN_POST);
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+    amount = ListCell(GetDlgItem(h, IDC_TRN_LIST), 0, 2);
+    newLine = static_cast<int>(SendMessage(GetDlgItem(h, IDC_TRN_SUPPORT), CB_GETCURSEL, 0, 0));
+    automation::ExpectMessageBox("", "Do you want to carry accounts' total back as transaction total", ANSWER_YES);
+    ClickOn(h, IDCANCEL);
+  }, IDABORT);
+  EXPECT_EQ(RunSupportSplits(*d), IDOK);
+  EXPECT_EQ(amount, "35.00") << "Post posted the line";
+  EXPECT_EQ(newLine, -1) << "a new line waits in the edit area";
+  EXPECT_EQ(d->lines[0].amount, 3500);
+}
+
 }  // namespace
 
 namespace {
