@@ -42,6 +42,15 @@ AccountFieldText TypeIntoAccountField(const AccountFieldText& now, AccountKey ke
   return after;
 }
 
+CString AccountKeyOfChoice(const CString& item) {
+  CString key = item;
+  const int separator = key.Find(" /");
+  if (separator >= 0) key = key.Left(separator);
+  key.TrimLeft();
+  key.TrimRight();
+  return key;
+}
+
 bool AccountNamedBy(const CString& text, const std::vector<CString>& keys, CString& named) {
   CString trimmed = text;
   trimmed.TrimLeft();

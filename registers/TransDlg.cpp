@@ -97,6 +97,8 @@ BOOL CTransDlg::OnInitDialog() {
   m_amount.SetChangeFlag(&m_bChanged);
   m_amount.SetFormat(CAmountEdit::kDollars, "-9999.99", "99999.99", 2);
   m_amount.SetFieldName("Amount");
+  m_supportField.Attach(IDC_TRN_SUPPORT, this, "Support Account");
+  m_reserveField.Attach(IDC_TRN_RESERVE, this, "Reserve Account");
   FillAccountCombos(3);
   ::SendMessage(Item(IDC_TRN_REMARKS), EM_LIMITTEXT, 40, 0);
   StartFormSize(this, m_size, m_cx, m_cy);
@@ -738,9 +740,11 @@ BOOL CTransDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         break;
       case IDC_TRN_SUPPORT:
         if (code == CBN_SELCHANGE) OnSupportAccount();
+        if (code == CBN_EDITCHANGE) MarkChanged();
         break;
       case IDC_TRN_RESERVE:
         if (code == CBN_SELCHANGE) OnReserveAccount();
+        if (code == CBN_EDITCHANGE) MarkChanged();
         break;
       case IDC_TRN_CLEAR:
         if (code == BN_CLICKED) MarkChanged();

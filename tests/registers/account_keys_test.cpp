@@ -92,4 +92,16 @@ TEST(AccountKeysTest, ALeftFieldNamesAnAccountOfItsListNothingOrIsRefused) {
   }
 }
 
+// The items of the transaction screens' account lists are typed and named
+// by their numbers; the list's own entries by themselves, the blank one by
+// nothing.
+TEST(AccountKeysTest, AnItemOfAnAccountListIsTypedAndNamedByItsKey) {
+  const struct {
+    const char* item;
+    const char* key;
+  } cases[] = {{"620 / Camping", "620"}, {"1 / Petty Cash", "1"}, {"710 / Trip / Summer", "710"},
+               {"Split", "Split"},      {"New", "New"},           {" ", ""}};
+  for (const auto& c : cases) EXPECT_EQ(std::string(AccountKeyOfChoice(c.item)), c.key) << c.item;
+}
+
 }  // namespace
