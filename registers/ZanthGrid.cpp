@@ -349,20 +349,34 @@ BOOL CZanthGrid::OnGridLButtonUp(UINT flags, CPoint point) {
 
 BOOL CZanthGrid::PreTranslateMessage(MSG* msg) {
   auto* editor = dynamic_cast<CGXEditControl*>(GetCurrentCellControl());
-  const bool toEditor = msg->hwnd != m_hWnd && editor != nullptr && editor->IsActive() &&
+  const bool onEditor = msg->hwnd != m_hWnd && editor != nullptr && editor->GetSafeHwnd() != nullptr &&
                         msg->hwnd == editor->GetSafeHwnd();
-  if (toEditor && msg->message == WM_LBUTTONDOWN) {
-    const BOOL first = !m_bClickedSinceMove;
+  const bool toEditor = onEditor && editor->IsActive();
+  if (onEditor && msg->message == WM_LBUTTONDOWN) {
+    // A click that brings the focus back to the grid (from a button of the
+    // dialog, a box) is a first click too, as into any field: the cell the
+    // keys were in stays current, its editor shown but perhaps no longer
+    // editing.
+    const HWND focus = ::GetFocus();
+    const bool fromOutside = focus != m_hWnd && !::IsChild(m_hWnd, focus);
+    const BOOL first = !m_bClickedSinceMove || fromOutside;
     m_bClickedSinceMove = TRUE;
     int start = 0, end = 0;
     editor->GetSel(start, end);
+    const bool whole = start == 0 && end == editor->GetWindowTextLength();
     // The first click keeps the whole text selected: the editor gets the
     // focus and never the click, which would place the caret.
-    if (first && start == 0 && end > 0 && end == editor->GetWindowTextLength()) {
+    if (first && editor->GetWindowTextLength() > 0 && (whole || fromOutside)) {
+      if (!editor->IsActive()) {
+        if (!editor->OnStartEditing()) return TRUE;
+        editor->SetActive(TRUE);
+        editor->Refresh();
+      }
       if (::GetFocus() != editor->GetSafeHwnd()) editor->SetFocus();
       editor->SetSel(0, -1);
       return TRUE;
     }
+    if (!toEditor) return CGXGridWnd::PreTranslateMessage(msg);
     m_bEditorPressed = TRUE;
   } else if (toEditor && msg->message == WM_LBUTTONUP) {
     // The release of a press the editor never had (one that made the cell

@@ -178,6 +178,30 @@ TEST_F(RegisterCellsTest, AClickIntoAFilledCellLetsWhatIsTypedReplaceIt) {
   });
 }
 
+// A click that brings the focus back to the grid selects what its current
+// cell holds, as the first click into any field does: after Reset and
+// after Save the cell the keys were in stays current.
+TEST_F(RegisterCellsTest, AClickThatBringsTheFocusBackSelectsTheCurrentCell) {
+  RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL) {
+    const ROWCOL row = typing::GridRowOf(grid, "Camp store");
+    for (int button : {IDC_TRG_RESET, IDC_TRG_SAVE}) {
+      SCOPED_TRACE(button);
+      ClickCell(grid, row, kColNotes);
+      ClickCell(grid, row, kColDate);
+      automation::TypeText("03/07/08");
+      automation::PumpUntilIdle();
+      if (button == IDC_TRG_RESET)
+        automation::ExpectMessageBox("", "Do you really wish to discard your new data", ANSWER_YES);
+      ClickOn(h, button);
+      ClickCell(grid, row, kColDate);
+      automation::TypeText("03/09/08");
+      automation::PumpUntilIdle();
+      EXPECT_EQ(Shown(grid), "03/09/08");
+    }
+    CloseDiscarding(h);
+  });
+}
+
 // A year that has not begun yet: a new row, in the grid and in the form,
 // is dated its first day.
 TEST_F(RegisterCellsTest, ANewRowInAYearNotBegunIsDatedItsFirstDay) {
