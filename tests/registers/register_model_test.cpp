@@ -7,8 +7,12 @@
 // from the cell before it or by Shift+Tab from the cell after it (logged
 // as ^, ` and '), the Mon cell too, a reserve emptied by Delete or by
 // BackSpace, a support account typed over a line with
-// a reserve and a split, "Split" typed, saves by Save with the keys still
-// in the cell, by Enter, by leaving the row and by Tab past its last cell,
+// a reserve and a split, "Split" typed; the support and reserve fields of
+// the form and of its support splits chosen in their lists (v) or typed
+// into, entered the same three ways, a number by as many digits as name
+// it, none by Delete or BackSpace, "Split" and "New" too, the keys left by
+// Tab or for the next click or the save to take (~); saves by Save with the
+// keys still in the cell, by Enter, by leaving the row and by Tab past its last cell,
 // refused saves and then another row, Reset and No after every kind of
 // edit, new transactions after edits of others, deletes. After every step
 // every stored field of every transaction, support line, passbook split and
@@ -21,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -1512,10 +1517,72 @@ void ModelRun::FormStep(HWND h, const Step& s) {
   }
 }
 
-// Chooses a support or reserve account in one of the form's lists: the
-// account's item, " " for none.
-void ChooseAccount(HWND dlg, int list, int account) {
-  Choose(dlg, list, account == 0 ? std::string(" ") : std::to_string(account) + " /");
+// The next draw of how a field is entered and typed into.
+unsigned DrawEntry() {
+  entries = entries * 1103515245u + 12345u;
+  return entries >> 16;
+}
+
+// Enters a dialog's field as the treasurer does, a way drawn: a click, Tab
+// from the tab stop before it, or Shift+Tab from the one after it (a click
+// where the keys cannot come from there). Whatever it holds is then
+// selected.
+void EnterField(HWND dlg, int id) {
+  HWND field = GetDlgItem(dlg, id);
+  const unsigned how = DrawEntry() % 3;
+  if (how != 0) {
+    const bool back = how == 2;
+    HWND from = GetNextDlgTabItem(dlg, field, back ? FALSE : TRUE);
+    if (from != nullptr && from != field) {
+      SetFocus(from);
+      automation::PumpUntilIdle();
+      automation::PressKey(VK_TAB, back);
+      automation::PumpUntilIdle();
+      if (GetFocus() == field || IsChild(field, GetFocus())) {
+        if (entryLog) *entryLog += back ? "'" : "`";
+        return;
+      }
+    }
+  }
+  if (entryLog) *entryLog += "^";
+  ClickOn(dlg, id);
+}
+
+// Takes an entry of one of the transaction screens' account lists (an
+// account's number, "Split", "New"; empty for none) as the treasurer does,
+// a way drawn: chosen in the dropped list, or typed into the field entered
+// a way drawn, the keys as many as name it (completion does the rest) or
+// none taken away by Delete or BackSpace. Typed keys are left by Tab,
+// unless `keysMayStay`, when the next click or the save may take them.
+void PickChoice(HWND dlg, int list, const std::string& key, bool keysMayStay = false) {
+  const unsigned how = DrawEntry();
+  if (how % 4 == 0) {
+    if (entryLog) *entryLog += "v";
+    Choose(dlg, list, key.empty() ? std::string(" ") : key == "Split" || key == "New" ? key : key + " /");
+    return;
+  }
+  EnterField(dlg, list);
+  if (key.empty()) {
+    automation::PressKey(how % 2 ? VK_DELETE : VK_BACK);
+  } else {
+    // A number is named by its first two digits in these lists; "Split"
+    // and "New" by their first letter.
+    const bool shortest = (how >> 3) % 2 != 0;
+    automation::TypeText(shortest ? key.substr(0, std::isdigit(static_cast<unsigned char>(key[0])) ? 2 : 1) : key);
+  }
+  automation::PumpUntilIdle();
+  if (keysMayStay && (how >> 4) % 2 != 0) {
+    if (entryLog) *entryLog += "~";
+    return;
+  }
+  automation::PressKey(VK_TAB);
+  automation::PumpUntilIdle();
+}
+
+// A support or reserve account taken in one of the lists: the account, 0
+// for none.
+void ChooseAccount(HWND dlg, int list, int account, bool keysMayStay = false) {
+  PickChoice(dlg, list, account == 0 ? std::string() : std::to_string(account), keysMayStay);
 }
 
 // Types the lines of several into the form's support splits, one after
@@ -1591,7 +1658,7 @@ void ModelRun::FormNew(HWND h, const Step& s) {
     m.lines[0] = MLine{kIncome, first, s.r[6] % 2 ? kReserve : 0, {}, "form a", 0};
     m.lines[1] = MLine{s.r[7] % 2 ? kExpense : kSavings, m.amount - first, 0, {}, "form b", 0};
     automation::OnDialog("Support Account Split", FormLines({m.lines[0], m.lines[1]}), IDABORT);
-    Choose(h, IDC_TRN_SUPPORT, "Split");
+    PickChoice(h, IDC_TRN_SUPPORT, "Split");
   } else {
     MLine& l = m.lines[0];
     l.account = DrawSupport(s.r[3], m.factor);
@@ -1659,7 +1726,7 @@ void ModelRun::FormEdit(HWND h, const Step& s) {
       }
       TypeIntoField(h, IDC_TRN_AMOUNT, Money(m.amount));
       // The passbook split the new amount asks for opens as the field is
-      // left (a click on Post that leaves it opens it and is spent).
+      // left.
       if (!l0.shares.empty()) ClickOn(h, IDC_TRN_REMARKS);
       break;
     case 5:
@@ -1679,18 +1746,18 @@ void ModelRun::FormEdit(HWND h, const Step& s) {
         const int account = how < 5 ? kIncome : kSavings;
         Say(" Support " + std::to_string(account));
         DiscardSeveral(m, account, s.r[3] % 2 == 0, formMemory_);
-        ChooseAccount(h, IDC_TRN_SUPPORT, account);
+        ChooseAccount(h, IDC_TRN_SUPPORT, account, true);
       } else if (how < 5 && l0.account != kSavings) {
         const int account = l0.account == kIncome ? kExpense : kIncome;
         Say(" Support " + std::to_string(account));
         if (l0.reserve == 0 && formMemory_[account]) l0.reserve = formMemory_[account];
         l0.account = account;
-        ChooseAccount(h, IDC_TRN_SUPPORT, account);
+        ChooseAccount(h, IDC_TRN_SUPPORT, account, true);
       } else if (how < 8 && l0.account != kSavings) {
         const bool yes = s.r[3] % 2 == 0;
         Say(std::string(" Support 201") + (yes ? ", Yes" : ", No"));
         DiscardForTransfer(l0, kSavings, yes);
-        ChooseAccount(h, IDC_TRN_SUPPORT, kSavings);
+        ChooseAccount(h, IDC_TRN_SUPPORT, kSavings, true);
       } else {
         // "Split": the support splits open with the line as it is; a
         // second line takes part of its amount.
@@ -1727,7 +1794,7 @@ void ModelRun::FormEdit(HWND h, const Step& s) {
           }
           ClickOn(sp, IDCANCEL);
         }, IDABORT);
-        Choose(h, IDC_TRN_SUPPORT, "Split");
+        PickChoice(h, IDC_TRN_SUPPORT, "Split", true);
       }
       break;
     }
@@ -1736,11 +1803,11 @@ void ModelRun::FormEdit(HWND h, const Step& s) {
       if (how == 2) {
         Say(" Reserve New, cancelled");
         automation::OnDialog("Account Information", [](HWND a) { ClickOn(a, IDCANCEL); }, IDCANCEL);
-        Choose(h, IDC_TRN_RESERVE, "New");
+        PickChoice(h, IDC_TRN_RESERVE, "New", true);
       } else {
         l0.reserve = how == 0 ? kReserve : 0;
         Say(l0.reserve ? " Reserve 710" : " Reserve none");
-        ChooseAccount(h, IDC_TRN_RESERVE, l0.reserve);
+        ChooseAccount(h, IDC_TRN_RESERVE, l0.reserve, true);
       }
       break;
     }
