@@ -269,6 +269,8 @@ void CSuppSplitDlg::OnPassbookSplit() {
   dlg.m_pAmount = &m_line.amount;
   dlg.m_pSplit = &m_split;
   dlg.m_pShares = m_shares.get();
+  dlg.m_pTransaction = &m_detail;
+  dlg.m_nLineSlot = m_line.line;
   if (dlg.DoModal() == IDOK) {
     m_bChanged = 1;
     m_loading = true;

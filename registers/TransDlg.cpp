@@ -644,6 +644,8 @@ void CTransDlg::OnPassbookSplit() {
   dlg.m_pAmount = &W.transaction.amount;
   dlg.m_pSplit = &W.splits[0];
   dlg.m_pShares = W.shares[0];
+  dlg.m_pTransaction = &W;
+  dlg.m_nLineSlot = 0;
   if (dlg.DoModal() == IDOK) {
     m_bChanged = 1;
     W.lines[0].amount = W.transaction.amount;
