@@ -825,8 +825,15 @@ void EnterCell(CZanthGrid* grid, ROWCOL row, ROWCOL col) {
   // that enters a cell comes from another.
   ROWCOL nowRow = 0, nowCol = 0;
   if (grid->GetCurrentCell(nowRow, nowCol) && nowRow == row && nowCol == col) {
-    ROWCOL r = row, c = col > 1 ? col - 1 : col + 1;
-    if (grid->FindNextCell(col > 1 ? kMoveLeft : kMoveRight, r, c) && r == row) GoTo(grid, row, c);
+    // A cell beside it in the row: on the left, or on the right of the
+    // row's first cell.
+    for (const int way : {kMoveLeft, kMoveRight}) {
+      ROWCOL r = row, c = way == kMoveLeft ? col - 1 : col + 1;
+      if (c >= 1 && c <= grid->GetColCount() && grid->FindNextCell(way, r, c) && r == row) {
+        GoTo(grid, row, c);
+        break;
+      }
+    }
   }
   ClickInto(grid, row, col);
 }
