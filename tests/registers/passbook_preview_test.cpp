@@ -34,34 +34,11 @@ class PassbookPreviewTest : public ScreenTest {};
 // A check of 35.00 on 101 in two lines: camping 25.00 taken from Anna's
 // passbook, fundraising 10.00 without a split. Its id.
 LONG AddTwoLineCheck() {
-  auto d = std::make_unique<TransactionDetail>();
-  const LONG id = NextTransId++;
-  TransactionRecord& t = fixture::StartTransaction(*d, id, 4, "20080410", -1, 3500, "1500", "Troop trip");
-  t.multiLine = 1;
-  const struct {
-    int account;
-    LONG amount;
-  } lines[] = {{620, 2500}, {520, 1000}};
-  for (int i = 0; i < 2; ++i) {
-    d->lines[i].account = lines[i].account;
-    d->lines[i].amount = lines[i].amount;
-    d->lines[i].line = i;
-    d->lines[i].factor = static_cast<LONG>(SignedAmountByType('A', -1, lines[i].account));
-  }
-  d->lines[0].split = 1;
-  d->splits[0].factor = PassbookSplitFactor(101, -1);
-  d->shares[0][fixture::kAnna].accountAmount = 2500;
-  EXPECT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
-  return id;
-}
-
-std::unique_ptr<TransactionDetail> Stored(LONG id) {
-  auto d = std::make_unique<TransactionDetail>();
-  int row = -1;
-  EXPECT_EQ(FindTransaction(static_cast<int>(id), &row), 1);
-  char error[256] = "";
-  EXPECT_EQ(LoadTransaction(row, &d->transaction, d->lines, d->splits, d->shares, error), 1) << error;
-  return d;
+  return AddCheckOfLines("Troop trip", {{620, 2500}, {520, 1000}}, [](TransactionDetail& d) {
+    d.lines[0].split = 1;
+    d.splits[0].factor = PassbookSplitFactor(101, -1);
+    d.shares[0][fixture::kAnna].accountAmount = 2500;
+  });
 }
 
 TEST_F(PassbookPreviewTest, WhatTheSaveMovesBesideALineIsTheOtherLinesLessTheStoredTransaction) {
@@ -95,7 +72,7 @@ TEST_F(PassbookPreviewTest, WhatTheSaveMovesBesideALineIsTheOtherLinesLessTheSto
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto working = Stored(id);
+    auto working = StoredTransaction(id);
     c.change(*working);
     const std::vector<long long> moves = PassbookChangesBesideLine(*working, c.slot, factor);
     ASSERT_EQ(moves.size(), static_cast<size_t>(kMemberSlots));
@@ -131,7 +108,7 @@ TEST_F(PassbookPreviewTest, TheBalanceASplitShowsIsTheOneTheSaveStores) {
   } kScreens[] = {
       {"support grid",
        [](LONG id, std::string* shown) {
-         auto d = Stored(id);
+         auto d = StoredTransaction(id);
          RunSupportGrid(*d, 101, [&](HWND h) {
            auto* lines = dynamic_cast<CSuppGrid*>(CWnd::FromHandlePermanent(GetDlgItem(h, IDC_SGR_GRID)));
            ClickCell(lines, 1, kSuppColNotes);
