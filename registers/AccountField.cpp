@@ -85,6 +85,14 @@ LRESULT CAccountFieldEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       m_pField->TypeKey(AccountKey::kDelete, 0);
       return 0;
     }
+    // Enter in the dropped list takes the keys typed as leaving the field
+    // does, never the item the list shows nearest to them; an item the
+    // arrows or the mouse chose is what the field already holds.
+    if (message == WM_KEYDOWN && wParam == VK_RETURN && m_pField->GetDroppedState()) {
+      m_pField->ShowDropDown(FALSE);
+      m_pField->TakeTyped();
+      return 0;
+    }
   }
   return CEdit::WindowProc(message, wParam, lParam);
 }

@@ -84,9 +84,12 @@ TEST_F(AccountFieldsTest, KeysTypedIntoAnAccountFieldEndAsTheAccountTheyNameOrAR
     const char* shown;    // the field's text after the keys
     const char* question; // asked as the field is left (answered Yes)
     const char* chosen;   // the choice the field is left with; null: refused
+    bool dropped = false; // typed into the dropped list and left by Enter
   } kCases[] = {
       {IDC_TRN_SUPPORT, kClick, "520", "520", nullptr, "520 /"},
       {IDC_TRN_SUPPORT, kTab, "5", "520", nullptr, "520 /"},
+      {IDC_TRN_SUPPORT, kClick, "5", "520", nullptr, "520 /", true},
+      {IDC_TRN_SUPPORT, kTab, "630", "630", nullptr, nullptr, true},
       {IDC_TRN_SUPPORT, kShiftTab, "201", "201", "Do you really want to discard the reserve account", "201 /"},
       {IDC_TRN_SUPPORT, kClick, "630", "630", nullptr, nullptr},
       {IDC_TRN_SUPPORT, kTab, "62\b", "62", nullptr, nullptr},
@@ -99,9 +102,11 @@ TEST_F(AccountFieldsTest, KeysTypedIntoAnAccountFieldEndAsTheAccountTheyNameOrAR
   for (const Screen& screen : kScreens) {
     for (const Case& c : kCases) {
       SCOPED_TRACE(std::string(screen.name) + ", " + (c.field == IDC_TRN_SUPPORT ? "support" : "reserve") +
-                   " entered by " + std::to_string(c.entry) + ", keys '" + c.keys + "'");
+                   " entered by " + std::to_string(c.entry) + (c.dropped ? ", dropped" : "") + ", keys '" + c.keys +
+                   "'");
       screen.run([&](HWND h) {
         EnterField(h, c.field, c.entry);
+        if (c.dropped) automation::PressKey(VK_F4);
         for (const char* k = c.keys; *k; ++k) {
           if (*k == '\b') automation::PressKey(VK_BACK);
           else if (*k == '\x7f') automation::PressKey(VK_DELETE);
@@ -111,11 +116,14 @@ TEST_F(AccountFieldsTest, KeysTypedIntoAnAccountFieldEndAsTheAccountTheyNameOrAR
         EXPECT_EQ(FieldText(h, c.field), c.shown);
         const std::string name = c.field == IDC_TRN_SUPPORT ? "Support Account" : "Reserve Account";
         if (c.question != nullptr) automation::ExpectMessageBox("", c.question, ANSWER_YES);
+        // Enter in the dropped list takes the keys as leaving the field does,
+        // never the item the list shows nearest to them.
+        const UINT leave = c.dropped ? VK_RETURN : VK_TAB;
         if (c.chosen == nullptr) {
-          // Refused whichever way the field is left: Tab, or a click on
-          // Close, which then closes nothing.
+          // Refused whichever way the field is left: Tab (Enter in the
+          // dropped list), or a click on Close, which then closes nothing.
           automation::ExpectMessageBox("", name + ":  " + kRefused, IDOK);
-          automation::PressKey(VK_TAB);
+          automation::PressKey(leave);
           automation::PumpUntilIdle();
           EXPECT_TRUE(automation::PendingExpectations().empty()) << "Tab names the field";
           // The box's own loop takes the click's release, as on a display.
@@ -134,7 +142,7 @@ TEST_F(AccountFieldsTest, KeysTypedIntoAnAccountFieldEndAsTheAccountTheyNameOrAR
           EXPECT_TRUE(IsChild(GetDlgItem(h, c.field), GetFocus())) << "the focus stays";
           return;
         }
-        automation::PressKey(VK_TAB);
+        automation::PressKey(leave);
         automation::PumpUntilIdle();
         EXPECT_TRUE(automation::PendingExpectations().empty());
         EXPECT_EQ(ComboSelection(h, c.field).rfind(c.chosen, 0), 0u) << ComboSelection(h, c.field);
