@@ -152,6 +152,8 @@ void CPersonDlg::TextsFromStored() {
 }
 
 void CPersonDlg::OnKillfocusObal() {
+  // Only an opening balance typed in this visit moves the Current Balance.
+  if (!m_opening.TypedThisVisit()) return;
   CString opening;
   m_opening.SaveValue(opening);
   const long now = ParseDollars(opening) + (m_stored.currentBalance - m_stored.openingBalance);

@@ -103,6 +103,8 @@ void CSubunitDlg::UpdateEntityControls() {
 }
 
 void CSubunitDlg::OpeningChanged() {
+  // Only an opening balance typed in this visit moves the Current Balance.
+  if (!m_opening.TypedThisVisit()) return;
   CString opening;
   m_opening.SaveValue(opening);
   m_form.openingBalance = ParseDollars(opening);

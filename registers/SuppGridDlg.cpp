@@ -408,6 +408,8 @@ void CSuppGridDlg::OnPassbookSplit() {
   dlg.m_pAmount = &m_line.amount;
   dlg.m_pSplit = &m_split;
   dlg.m_pShares = m_shares.get();
+  dlg.m_pTransaction = &m_detail;
+  dlg.m_nLineSlot = m_line.line;
   const bool ok = dlg.DoModal() == IDOK;
   if (ok) SetCell(row, kSuppColAmount, Number(m_line.amount));
   m_line.split = AnyPassbookShare(m_shares.get()) ? 1 : 0;

@@ -190,6 +190,8 @@ void CTransGDlg::EditPassbookSplit() {
   dlg.m_pAmount = &W.transaction.amount;
   dlg.m_pSplit = &W.splits[0];
   dlg.m_pShares = W.shares[0];
+  dlg.m_pTransaction = &W;
+  dlg.m_nLineSlot = 0;
   const bool ok = dlg.DoModal() == IDOK;
   if (ok) {
     W.lines[0].amount = W.transaction.amount;
