@@ -408,7 +408,7 @@ bool CheckBeforePosting(TransactionDetail& W, const TransactionDetail& loaded, i
     if (AskQuestion((question + "Do you want to find the next available number").c_str(), ANSWER_YES, 0) !=
         ANSWER_YES) {
       if (use.year.empty()) return Refuse(problem, "Num:  Duplicate transaction number", PostingField::kNumber);
-    } else if (!NextFreeCheckNumber(t.account, t.number)) {
+    } else if (!NextFreeCheckNumber(t.account, t.number, isNew ? -1 : loaded.transaction.id)) {
       return Refuse(problem, "Num:  Remaining transaction numbers have been used", PostingField::kNumber);
     }
   }
