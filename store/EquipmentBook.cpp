@@ -1,6 +1,8 @@
 #include "store/EquipmentBook.h"
 
 #include <algorithm>
+#include <climits>
+#include <tuple>
 
 namespace {
 
@@ -92,4 +94,48 @@ long long EquipmentBook::Sales(const std::string& from, const std::string& to) c
 
 long long EquipmentBook::ValueChange(const std::string& from, const std::string& to) const {
   return Purchases(from, to) - Sales(from, to) - (BalanceThrough(to) - BalanceBefore(from));
+}
+
+std::vector<EquipmentBook::Low> EquipmentBook::LeftByEach() const {
+  // 399 without its sales of no item changes only on the days something
+  // happens: its lowest from each such day on, the last day first.
+  std::vector<std::string> days;
+  for (const Item& item : items) {
+    days.push_back(item.purchased);
+    if (!item.removed.empty()) days.push_back(item.removed);
+  }
+  for (const Sale& sale : sales) days.push_back(sale.date);
+  std::sort(days.begin(), days.end());
+  days.erase(std::unique(days.begin(), days.end()), days.end());
+  std::vector<Low> lowestFrom(days.size());
+  Low lowest{LLONG_MAX, ""};
+  for (size_t d = days.size(); d-- > 0;) {
+    long long held = -CarriedSales();
+    for (const Item& item : items) held += ItemAt(item, days[d], true);
+    if (held <= lowest.balance) lowest = {held, days[d]};
+    lowestFrom[d] = lowest;
+  }
+  // The sales of no item in their order, each less with those before it.
+  std::vector<size_t> order;
+  for (size_t k = 0; k < sales.size(); ++k)
+    if (OfNoItem(sales[k])) order.push_back(k);
+  std::sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+    return std::tie(sales[a].date, sales[a].id, sales[a].line) < std::tie(sales[b].date, sales[b].id, sales[b].line);
+  });
+  std::vector<Low> left(sales.size(), Low{LLONG_MAX, ""});
+  long long taken = 0;
+  for (size_t k : order) {
+    taken += sales[k].amount;
+    const size_t d = static_cast<size_t>(std::lower_bound(days.begin(), days.end(), sales[k].date) - days.begin());
+    if (d < days.size()) left[k] = {lowestFrom[d].balance - taken, lowestFrom[d].day};
+  }
+  return left;
+}
+
+EquipmentBook::Low EquipmentBook::LeftBy(size_t k) const {
+  if (k >= sales.size()) return {LLONG_MAX, ""};
+  if (OfNoItem(sales[k])) return LeftByEach()[k];
+  EquipmentBook asNoItem = *this;
+  asNoItem.sales[k].item = kNoItem;
+  return asNoItem.LeftByEach()[k];
 }

@@ -280,6 +280,7 @@ int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, Spl
                    ShareArray* shares) {
   StoreUndo undo;
   EquipmentSettle equipment(transaction->account == kEquipmentAccount || LinesPostOnEquipment(lines));
+  equipment.Saving(transaction->id);
   TransKeyTable& t = TransTable;
   int row = FirstFreeRow(t);
   if (RefuseWhenFull(t, row, "transaction")) return 0;
@@ -456,6 +457,7 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
   const TransactionRecord& was = old->transaction;
   EquipmentSettle equipment(transaction->account == kEquipmentAccount || PostsOnEquipment(was.id) ||
                             LinesPostOnEquipment(lines));
+  equipment.Saving(transaction->id);
   // The year's only check, renumbered or moved, decides its checkbook
   // again when the decision was its own: below, as a first check does.
   const bool reposted = transaction->factor != was.factor || transaction->account != was.account;
