@@ -1,5 +1,6 @@
 #include "registers/TransRules.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "store/AcctClass.h"
 #include "store/EquipmentAccount.h"
 #include "store/KeyTable.h"
+#include "store/MemberReserves.h"
+#include "store/Queries.h"
 #include "store/TableQueries.h"
 #include "store/TransQueries.h"
 #include "store/PassbookColumn.h"
@@ -453,6 +456,78 @@ bool CheckBeforePosting(TransactionDetail& W, const TransactionDetail& loaded, i
   // already holds need free slots too.
   const CString room = SplitRoomError(W, loaded);
   if (!room.IsEmpty()) return Refuse(problem, room, PostingField::kNone);
+  // What the shares take of the members' reserves, judged as the
+  // transaction is to be posted: its single line carries its amount, and
+  // no line keeps a split its flag does not claim.
+  auto posted = std::make_unique<TransactionDetail>(W);
+  if (!posted->transaction.multiLine) PrepareSingleLine(*posted);
+  ClearUnclaimedPassbookData(*posted);
+  if (!AskReservesTakenBelowZero(*posted, isNew ? -1 : loaded.transaction.id, &problem->line))
+    return Refuse(problem, "", PostingField::kSplit);
+  W.reservesAllowed = posted->reservesAllowed;
+  return true;
+}
+
+namespace {
+
+std::string MemberNamed(int row) {
+  if (row < 0 || row >= MemberTable.rowCount) return "A member";
+  char name[96] = "";
+  FormatPersonName("", 0, MemberTable.keys[static_cast<size_t>(row)], "", name);
+  return name;
+}
+
+// "700 (Summer Camp)".
+std::string AccountNamed(int account) {
+  for (int r = 0; r < AcctTable.rowCount; ++r) {
+    const AcctKey& k = AcctTable.keys[static_cast<size_t>(r)];
+    if (k.status != kStatusDeleted && k.number == account)
+      return std::to_string(account) + " (" + std::string(k.name, strnlen(k.name, sizeof k.name)) + ")";
+  }
+  return std::to_string(account);
+}
+
+bool SameFigures(const ReserveTaken& a, const ReserveTaken& b) {
+  return a.memberRow == b.memberRow && a.account == b.account && a.reserved == b.reserved && a.taken == b.taken;
+}
+
+}  // namespace
+
+bool AskReservesTakenBelowZero(TransactionDetail& W, LONG storedId, int* line) {
+  std::vector<ReserveTaken> taken;
+  if (!ReservesTakenBelowZero(W, storedId, &taken)) return false;
+  std::vector<ReserveTaken> allowed;
+  for (const ReserveTaken& t : taken) {
+    const bool answered = std::any_of(W.reservesAllowed.begin(), W.reservesAllowed.end(),
+                                      [&t](const ReserveTaken& a) { return SameFigures(a, t); });
+    if (!answered) {
+      const std::string member = MemberNamed(t.memberRow);
+      const std::string question =
+          "Passbook split:  " + member + "'s share takes " + Dollars(t.taken) + " from reserve account " +
+          AccountNamed(t.account) + ", which holds " + Dollars(t.reserved) + " for " + member +
+          ": the reserve would stand below zero, at " + Dollars(t.After()) +
+          ".\n\nDo you want to save the share as it is";
+      if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) {
+        *line = t.line;
+        return false;
+      }
+    }
+    allowed.push_back(t);
+  }
+  W.reservesAllowed = std::move(allowed);
+  return true;
+}
+
+bool AskLineReservesTakenBelowZero(TransactionDetail& detail, const SupportLineRecord& line, const SplitRecord& split,
+                                   const SubAccountRecord* shares, int slot) {
+  auto saved = std::make_unique<TransactionDetail>(detail);
+  saved->lines[slot] = line;
+  saved->splits[slot] = split;
+  std::memcpy(saved->shares[slot], shares, sizeof(ShareArray));
+  const LONG id = saved->transaction.id;
+  int refused = 0;
+  if (!AskReservesTakenBelowZero(*saved, LiveTransactionRow(id) >= 0 ? id : -1, &refused)) return false;
+  detail.reservesAllowed = saved->reservesAllowed;
   return true;
 }
 
