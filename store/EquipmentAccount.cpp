@@ -490,22 +490,24 @@ bool AskedBelowZero(LONG code) { return code == kNoItemBelowZero || code == kNoI
 // once, for the many answers a pass over the sales judges.
 class JudgedBook {
  public:
-  explicit JudgedBook(const EquipmentBook& book) : book_(book), left_(book.LeftByEach()) {}
-  const EquipmentBook& Book() const { return book_; }
+  explicit JudgedBook(const EquipmentBook& book) : book_(book) {}
   // What `sale`, counted as a sale of no item, leaves 399 at; a balance of
-  // LLONG_MAX when the book does not hold it.
+  // LLONG_MAX when the book does not hold it. Worked out for every sale at
+  // the first ask.
   EquipmentBook::Low LeftBy(const EquipmentSettle::Posting& sale) const {
     for (size_t k = 0; k < book_.sales.size(); ++k) {
       const EquipmentBook::Sale& s = book_.sales[k];
       if (s.id != sale.id || s.line != sale.line) continue;
-      return book_.OfNoItem(s) ? left_[k] : book_.LeftBy(k);
+      if (!book_.OfNoItem(s)) return book_.LeftBy(k);
+      if (left_.empty()) left_ = book_.LeftByEach();
+      return left_[k];
     }
     return {LLONG_MAX, ""};
   }
 
  private:
   const EquipmentBook& book_;
-  std::vector<EquipmentBook::Low> left_;
+  mutable std::vector<EquipmentBook::Low> left_;
 };
 
 

@@ -36,7 +36,8 @@ bool EquipmentBook::OfNoItem(const Sale& sale) const {
 
 long long EquipmentBook::CarriedSales() const { return OpeningValues() - openingBalance; }
 
-long long EquipmentBook::ItemAt(const Item& item, const std::string& date, bool inclusive) const {
+long long EquipmentBook::ItemAt(const Item& item, const std::string& date, bool inclusive,
+                                const std::vector<const Sale*>* tied) const {
   const bool before = item.purchased < start;
   // No day of the year yet: the value the year opened with.
   if (inclusive ? date < start : date <= start)
@@ -46,8 +47,13 @@ long long EquipmentBook::ItemAt(const Item& item, const std::string& date, bool 
   const long long value =
       !item.removed.empty() && item.current == 0 ? (before ? item.opening : item.price) : item.current;
   long long sold = 0;
-  for (const Sale& sale : sales)
-    if (Brings(sale, item) && Reached(sale.date, date, inclusive)) sold += sale.amount;
+  if (tied != nullptr) {
+    for (const Sale* sale : *tied)
+      if (Reached(sale->date, date, inclusive)) sold += sale->amount;
+  } else {
+    for (const Sale& sale : sales)
+      if (Brings(sale, item) && Reached(sale.date, date, inclusive)) sold += sale.amount;
+  }
   // What its sales brought beyond what 399 held for it is a gain.
   return std::max(0LL, value - sold);
 }
@@ -107,11 +113,16 @@ std::vector<EquipmentBook::Low> EquipmentBook::LeftByEach() const {
   for (const Sale& sale : sales) days.push_back(sale.date);
   std::sort(days.begin(), days.end());
   days.erase(std::unique(days.begin(), days.end()), days.end());
+  std::vector<std::vector<const Sale*>> tied(items.size());
+  for (size_t i = 0; i < items.size(); ++i)
+    for (const Sale& sale : sales)
+      if (Brings(sale, items[i])) tied[i].push_back(&sale);
+  const long long carried = CarriedSales();
   std::vector<Low> lowestFrom(days.size());
   Low lowest{LLONG_MAX, ""};
   for (size_t d = days.size(); d-- > 0;) {
-    long long held = -CarriedSales();
-    for (const Item& item : items) held += ItemAt(item, days[d], true);
+    long long held = -carried;
+    for (size_t i = 0; i < items.size(); ++i) held += ItemAt(items[i], days[d], true, &tied[i]);
     if (held <= lowest.balance) lowest = {held, days[d]};
     lowestFrom[d] = lowest;
   }

@@ -117,5 +117,8 @@ struct EquipmentBook {
  private:
   static constexpr const char* kAfterEveryDate = "99999999";
   long long Balance(const std::string& date, bool inclusive) const;
-  long long ItemAt(const Item& item, const std::string& date, bool inclusive) const;
+  // `tied`, when given, are the sales that bring the item in (Brings),
+  // gathered once for many days.
+  long long ItemAt(const Item& item, const std::string& date, bool inclusive,
+                   const std::vector<const Sale*>* tied = nullptr) const;
 };

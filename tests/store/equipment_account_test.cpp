@@ -201,6 +201,43 @@ TEST(EquipmentAccountRule, EachItemsShareAddsUpTo399) {
   EXPECT_EQ(above.ItemNow(0) + above.ItemNow(1), above.BalanceNow());
 }
 
+// What a sale, counted as one of no item, leaves 399 at: the lowest 399
+// stands at from its day on, the sales of no item after it (by date, then
+// transaction and line) left out, and the day it stands so. The canoe
+// (100.00, bought before the year) held or removed on July 1st, or sold in
+// part on 06/15; the sales of no item of 30.00 (02/01, transaction 1) and
+// 80.00 (03/01, transaction 2).
+TEST(EquipmentAccountRule, WhatASaleOfNoItemLeaves399At) {
+  const Sale a{"20080201", 3000, kNoItem, 1}, b{"20080301", 8000, kNoItem, 2};
+  const struct {
+    const char* what;
+    EquipmentBook book;
+    size_t sale;
+    long long left;
+    const char* day;
+  } cases[] = {
+      {"the first, the canoe held", Book(10000, {kCanoeOld}, {a, b}), 0, 7000, "20080201"},
+      {"the second, the first before it", Book(10000, {kCanoeOld}, {a, b}), 1, -1000, "20080301"},
+      {"the first, whatever comes after it", Book(10000, {kCanoeOld}, {b, a}), 1, 7000, "20080201"},
+      {"the first, the canoe removed after it", Book(10000, {kCanoeOldGone}, {a, b}), 0, -3000, "20080701"},
+      {"the first, the canoe sold in part after it", Book(10000, {kCanoeOld}, {a, {"20080615", 6000, 0, 3}}), 0,
+       1000, "20080615"},
+      {"a sale of the canoe, counted as of no item", Book(10000, {kCanoeOld}, {a, {"20080615", 6000, 0, 3}}), 1,
+       1000, "20080615"},
+      {"two on one day, by transaction", Book(10000, {kCanoeOld}, {{"20080201", 6000, kNoItem, 5}, {a}}), 1, 7000,
+       "20080201"},
+      {"a line of the same transaction after its own posting",
+       Book(10000, {kCanoeOld}, {{"20080201", 6000, kNoItem, 1, 2}, {"20080201", 5000, kNoItem, 1, -1}}), 0, -1000,
+       "20080201"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const EquipmentBook::Low low = c.book.LeftBy(c.sale);
+    EXPECT_EQ(low.balance, c.left);
+    EXPECT_EQ(low.day, c.day);
+  }
+}
+
 // The fixture's year holds the tent (bought in 2007 for 150.00, valued at
 // 120.00, entered by hand) and the canoe bought on 12 April for 80.00: 399
 // stands at 200.00.
