@@ -30,6 +30,19 @@ int AccountRow(LONG account) {
   return AcctTable.byNumber[static_cast<size_t>(pos)];
 }
 
+// The loaded year's account record at `row`, read and written; false
+// after a failure (shown).
+bool ReadAccount(int row, AccountRecord* record) {
+  if (ReadRecord(AcctFile, *record, row) == 1) return true;
+  ShowStoreError(ERR_READ, "account", MSG_FAILURE);
+  return false;
+}
+bool WriteAccount(int row, const AccountRecord& record) {
+  if (WriteRecord(AcctFile, record, row) == 1) return true;
+  ShowStoreError(ERR_WRITE, "account", MSG_FAILURE);
+  return false;
+}
+
 }  // namespace
 
 CheckbookRun RunOfFirstCheck(long first, const std::set<long>& before) {
@@ -97,10 +110,7 @@ int DecideCheckbookRun(const TransactionRecord& t) {
   const int row = AccountRow(t.account);
   if (row < 0) return 1;
   AccountRecord record;
-  if (ReadRecord(AcctFile, record, row) != 1) {
-    ShowStoreError(ERR_READ, "account", MSG_FAILURE);
-    return 0;
-  }
+  if (!ReadAccount(row, &record)) return 0;
   if (KeptCheckbookRun(record, LoadedYear()) != CheckbookRun::kNotDecided) return 1;
   // A year holding checks entered before any decided it is read from its
   // lowest, as it was read until now; else this check is its first.
@@ -108,11 +118,7 @@ int DecideCheckbookRun(const TransactionRecord& t) {
   const CheckbookRun run = RunOfLoadedYear(t.account, lowest ? lowest->number : std::atol(t.number));
   if (run == CheckbookRun::kNotDecided) return 1;
   KeepCheckbookRun(&record, LoadedYear(), run, lowest ? lowest->id : t.id);
-  if (WriteRecord(AcctFile, record, row) != 1) {
-    ShowStoreError(ERR_WRITE, "account", MSG_FAILURE);
-    return 0;
-  }
-  return 1;
+  return WriteAccount(row, record) ? 1 : 0;
 }
 
 int ReopenCheckbookRun(const TransactionRecord& was, const TransactionRecord& now) {
@@ -121,17 +127,10 @@ int ReopenCheckbookRun(const TransactionRecord& was, const TransactionRecord& no
   const int row = AccountRow(was.account);
   if (row < 0) return 1;
   AccountRecord record;
-  if (ReadRecord(AcctFile, record, row) != 1) {
-    ShowStoreError(ERR_READ, "account", MSG_FAILURE);
-    return 0;
-  }
+  if (!ReadAccount(row, &record)) return 0;
   // Only the decision this very check made, while nothing else in the year
   // stands on it: a later check, or a first check gone, leaves it as kept.
   if (CheckbookRunDecidedBy(record, LoadedYear()) != was.id || LowestOwnCheck(was.account, was.id)) return 1;
   record.checkbookYear = record.checkbookRun = 0;
-  if (WriteRecord(AcctFile, record, row) != 1) {
-    ShowStoreError(ERR_WRITE, "account", MSG_FAILURE);
-    return 0;
-  }
-  return 1;
+  return WriteAccount(row, record) ? 1 : 0;
 }

@@ -654,6 +654,16 @@ std::unique_ptr<TransactionDetail> EntryOn399(int factor, LONG named, LONG amoun
   return d;
 }
 
+// An item of `value` entered by hand, bought on `date`.
+void EnterByHand(const char* description, const char* date, LONG value) {
+  EquipmentRecord item;
+  SetText(item.description, description);
+  SetText(item.purchaseDate, date);
+  item.price = item.currentValue = value;
+  item.quantity = 1;
+  ASSERT_EQ(AddEquipItem(&item, 0, nullptr), 1);
+}
+
 const char* const kNoItemLine = "No item (399 goes down by the sale)";
 const char* const kItemGoneLine = "An item no longer in these books (a gain; 399 stays)";
 
@@ -850,12 +860,7 @@ TEST_F(ScreenRulesTest, ACheckTurnedIntoASaleIsNotOfferedWhatItBought) {
   EXPECT_EQ(asked.lines,
             (std::vector<std::string>{"Tent\t12\t05/10/07\t$150.00\theld at $120.00", kNoItemLine, kItemGoneLine}));
   ASSERT_EQ(XferTransaction(1, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
-  EquipmentRecord lantern;
-  SetText(lantern.description, "Lantern");
-  SetText(lantern.purchaseDate, "20080701");
-  lantern.price = lantern.currentValue = 3000;
-  lantern.quantity = 1;
-  ASSERT_EQ(AddEquipItem(&lantern, 0, nullptr), 1);
+  EnterByHand("Lantern", "20080701", 3000);
   EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), 12000 + 3000 - 8000);
 }
 
@@ -1140,12 +1145,7 @@ TEST_F(ScreenRulesTest, ItemSoldAsksAtOnceAndSavesTheAnswer) {
 TEST_F(ScreenRulesTest, ASaleAskedAgainShowsItsAnswerAndWhy) {
   const std::string question = "Which equipment item does the sale of $60.00 on 06/01/08 bring in?";
   // A trailer holds 399 up through the sales of no item.
-  EquipmentRecord trailer;
-  SetText(trailer.description, "Trailer");
-  SetText(trailer.purchaseDate, "20070601");
-  trailer.price = trailer.currentValue = 500000;
-  trailer.quantity = 1;
-  ASSERT_EQ(AddEquipItem(&trailer, 0, nullptr), 1);
+  EnterByHand("Trailer", "20070601", 500000);
   const struct {
     const char* what;
     LONG link;
