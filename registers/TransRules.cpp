@@ -118,9 +118,7 @@ std::string QuotedItem(int row) {
 
 // 399 where it stands lowest, as the questions tell it: "($10.00) on
 // 02/12/09".
-std::string LowText(const EquipmentBook::Low& low) {
-  return Dollars(low.balance) + " on " + ShortDate(low.day);
-}
+std::string LowText(const EquipmentBook::Low& low) { return Dollars(low.balance) + " on " + ShortDate(low.day); }
 
 // Why the sale `sale` that held the answer `itemSold`, dated `date`, is
 // asked again in `book` (as it is to be saved; `stored`: as it stands):
@@ -211,8 +209,8 @@ bool NameItemsSold(TransactionDetail& W, int registerAccount, bool askAgain) {
     // The answer the sale holds, when it is one of the list, is chosen at
     // first; the question says why a sale answered before is asked again,
     // and what "No item" leaves 399 at when that is below zero.
-    if (!AskItemSold(items, t.date, amount, LineOfAnswer(itemSold), WhyAskedAgain(book, stored, posting, itemSold, t.date),
-                     NoItemLeaves(book, posting), &chosen))
+    if (!AskItemSold(items, t.date, amount, LineOfAnswer(itemSold),
+                     WhyAskedAgain(book, stored, posting, itemSold, t.date), NoItemLeaves(book, posting), &chosen))
       return false;
     itemSold = AnswerForSale(itemSold, chosen, book, posting, t.date);
     // A removed item is brought in by one sale: another sale of this save
@@ -502,11 +500,11 @@ bool AskReservesTakenBelowZero(TransactionDetail& W, LONG storedId, int* line) {
                                       [&t](const ReserveTaken& a) { return SameFigures(a, t); });
     if (!answered) {
       const std::string member = MemberNamed(t.memberRow);
-      const std::string question =
-          "Passbook split:  " + member + "'s share takes " + Dollars(t.taken) + " from reserve account " +
-          AccountNamed(t.account) + ", which holds " + Dollars(t.reserved) + " for " + member +
-          ": the reserve would stand below zero, at " + Dollars(t.After()) +
-          ".\n\nDo you want to save the share as it is";
+      const std::string question = "Passbook split:  " + member + "'s share takes " + Dollars(t.taken) +
+                                   " from reserve account " + AccountNamed(t.account) + ", which holds " +
+                                   Dollars(t.reserved) + " for " + member +
+                                   ": the reserve would stand below zero, at " + Dollars(t.After()) +
+                                   ".\n\nDo you want to save the share as it is";
       if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) {
         *line = t.line;
         return false;

@@ -428,8 +428,7 @@ bool NamesLiveItem(LONG itemSold) {
 }
 
 bool NamesNoRow(LONG itemSold) {
-  return itemSold == kItemNotNamedYet || itemSold == kSaleOfItemGone || IsUntied(itemSold) ||
-         IsNoItemAnswer(itemSold);
+  return itemSold == kItemNotNamedYet || itemSold == kSaleOfItemGone || IsUntied(itemSold) || IsNoItemAnswer(itemSold);
 }
 
 bool IsNoItemAnswer(LONG itemSold) {
@@ -510,7 +509,6 @@ class JudgedBook {
   mutable std::vector<EquipmentBook::Low> left_;
 };
 
-
 // Whether the link stands as to what it leaves 399 at: any but a "No item"
 // answer; one that leaves 399 at or above zero; one asked so while it left
 // 399 below zero, while 399 is no lower by it than in `before` (none: as
@@ -524,8 +522,8 @@ bool BalancePartStands(const JudgedBook& book, const EquipmentSettle::Posting& s
   return before == nullptr || left >= before->LeftBy(sale).balance;
 }
 
-bool AnswerStandsIn(const JudgedBook& book, const EquipmentSettle::Posting& sale, LONG itemSold,
-                    const char* saleDate, const JudgedBook* before) {
+bool AnswerStandsIn(const JudgedBook& book, const EquipmentSettle::Posting& sale, LONG itemSold, const char* saleDate,
+                    const JudgedBook* before) {
   return ItemAnswerStands(itemSold, saleDate, sale.id) && BalancePartStands(book, sale, itemSold, before);
 }
 
@@ -546,8 +544,7 @@ LONG AnswerForSale(LONG before, LONG chosen, const EquipmentBook& book, const Eq
   if (kept >= 0 && NamesLiveItem(ItemSoldCode(kept)) &&
       !NamesItemASaleMayBringIn(ItemSoldCode(kept), saleDate, transactionId))
     answer = NoItemUnofferedCode(kept);
-  else if (AnItemOnOfferIsDatedAfter(saleDate, transactionId))
-    answer = kNoItemWhileOneDatedAfter;
+  else if (AnItemOnOfferIsDatedAfter(saleDate, transactionId)) answer = kNoItemWhileOneDatedAfter;
   // The question said so: 399 below zero by it is the treasurer's. The row
   // an answer kept is not kept with it: an item listable on its date asks
   // again all the same.
@@ -556,8 +553,8 @@ LONG AnswerForSale(LONG before, LONG chosen, const EquipmentBook& book, const Eq
   return answer;
 }
 
-bool AnswerStands(const EquipmentBook& book, const EquipmentSettle::Posting& sale, LONG itemSold,
-                  const char* saleDate, const EquipmentBook* before) {
+bool AnswerStands(const EquipmentBook& book, const EquipmentSettle::Posting& sale, LONG itemSold, const char* saleDate,
+                  const EquipmentBook* before) {
   const JudgedBook judged(book);
   if (before == nullptr) return AnswerStandsIn(judged, sale, itemSold, saleDate, nullptr);
   const JudgedBook judgedBefore(*before);
@@ -694,8 +691,8 @@ bool ListableItems(const std::string& date, LONG id, std::vector<long long>* key
 // bring in could not be offered (the one it had named, or another), asked
 // again since or not.
 bool NoItemWhileOneUnlisted(LONG code) {
-  return code == kNoItemWhileOneDatedAfter || code == kNoItemWhileOneDatedAfterBelowZero ||
-         code == kNoItemAskedAgain || NoItemUnofferedRow(code) >= 0;
+  return code == kNoItemWhileOneDatedAfter || code == kNoItemWhileOneDatedAfterBelowZero || code == kNoItemAskedAgain ||
+         NoItemUnofferedRow(code) >= 0;
 }
 
 bool ReadNoItemAnswers(const EquipmentBook& book, std::vector<NoItemAnswer>* out) {
@@ -715,9 +712,9 @@ bool ReadNoItemAnswers(const EquipmentBook& book, std::vector<NoItemAnswer>* out
     return false;
   const JudgedBook judged(book);
   for (size_t i = 0; i < sales.size(); ++i) {
-    out->push_back({sales[i], {}, codes[i], dates[i], AnswerStandsIn(judged, sales[i], codes[i], dates[i].c_str(), nullptr)});
-    if (NoItemWhileOneUnlisted(codes[i]) && !ListableItems(dates[i], sales[i].id, &out->back().listable))
-      return false;
+    out->push_back(
+        {sales[i], {}, codes[i], dates[i], AnswerStandsIn(judged, sales[i], codes[i], dates[i].c_str(), nullptr)});
+    if (NoItemWhileOneUnlisted(codes[i]) && !ListableItems(dates[i], sales[i].id, &out->back().listable)) return false;
   }
   return true;
 }
@@ -731,9 +728,8 @@ bool ReaskNoItemAnswers(const std::vector<NoItemAnswer>& answers, const Equipmen
   const JudgedBook after(book), judgedBefore(before);
   std::vector<Untied> reask;
   for (const NoItemAnswer& sale : now) {
-    const auto was = std::find_if(answers.begin(), answers.end(), [&sale](const NoItemAnswer& b) {
-      return SamePosting(b.sale, sale.sale);
-    });
+    const auto was = std::find_if(answers.begin(), answers.end(),
+                                  [&sale](const NoItemAnswer& b) { return SamePosting(b.sale, sale.sale); });
     // An answer given by this very operation was given on what it offered;
     // one the operation named already is told once, for what it said.
     if (was == answers.end()) continue;
@@ -926,7 +922,7 @@ int UntieUnsoundSales(std::vector<UntiedSale>* untied) {
               return std::nullopt;
             if (AnswerStandsIn(judged, PostingOf(record), record.itemSold, date.c_str(), nullptr)) return std::nullopt;
             whys.push_back(ItemAnswerStands(record.itemSold, date.c_str(), record.id) ? UntiedSale::Why::kBelowZero
-                                                                                  : UntiedSale::Why::kNoneAfter);
+                                                                                      : UntiedSale::Why::kNoneAfter);
             return kNoItemAskedAgain;
           },
           &sales))

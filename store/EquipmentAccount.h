@@ -140,8 +140,8 @@ LONG AnswerForSale(LONG before, LONG chosen, const EquipmentBook& book, const Eq
 //   could not be offered, the same, while the item it had named still
 //   cannot be (its purchase dated after the sale), and, that item gone,
 //   while an item it could bring in is still dated after it.
-bool AnswerStands(const EquipmentBook& book, const EquipmentSettle::Posting& sale, LONG itemSold,
-                  const char* saleDate, const EquipmentBook* before = nullptr);
+bool AnswerStands(const EquipmentBook& book, const EquipmentSettle::Posting& sale, LONG itemSold, const char* saleDate,
+                  const EquipmentBook* before = nullptr);
 // The same for the stored sale `sale` in the loaded year's books as they
 // stand, as the check judges it; false after a failure (shown).
 bool AnswerStands(const EquipmentSettle::Posting& sale, LONG itemSold, const char* saleDate);

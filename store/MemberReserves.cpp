@@ -96,9 +96,11 @@ bool SplitsTakingBelowZero(int row, int account, std::vector<LONG>* ids) {
     SupportLineRecord line;
     line.account = k.account;
     line.reserveAccount = k.reserveAccount;
-    const bool ok = ForEachShareOfLine(LineKey(k.id, k.line), [&](const SplitRecord& split, const SubAccountRecord& share) {
-      if (share.memberRow == row) moves.emplace_back(d->second, k.id, ReserveShare(line, split, share));
-    });
+    const bool ok = ForEachShareOfLine(LineKey(k.id, k.line),
+                                       [&](const SplitRecord& split, const SubAccountRecord& share) {
+                                         if (share.memberRow == row)
+                                           moves.emplace_back(d->second, k.id, ReserveShare(line, split, share));
+                                       });
     if (!ok) return false;
   }
   std::sort(moves.begin(), moves.end());

@@ -527,8 +527,7 @@ class CheckbookPropertyTest : public ScreenTest {
     EXPECT_NE(asked[0].find(question), std::string::npos) << context << ": " << asked[0];
     if (yes) {
       EXPECT_TRUE(passed) << context;
-      EXPECT_EQ(std::atol(work.transaction.number),
-                model_.Free(loaded_, work.transaction.account, typed, except))
+      EXPECT_EQ(std::atol(work.transaction.number), model_.Free(loaded_, work.transaction.account, typed, except))
           << context << ": the number Yes gives";
       return passed;
     }

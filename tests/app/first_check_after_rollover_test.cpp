@@ -379,15 +379,13 @@ TEST_F(FirstCheckAfterRolloverTest, ATreasurerWhoStartsAgainAtOneIsNotHeldToTheO
 
 }  // namespace
 
-
 namespace {
 
 // Transaction `id`, a check of the loaded year, saved again as a screen
 // saves an edit: renumbered `number` and on `account`, through the rules
 // both screens check (the questions they ask answered as `answers` says,
 // each a text and the answer; any other box fails) and the store.
-void SavedAs(LONG id, const char* number, int account,
-             const std::vector<std::pair<std::string, int>>& answers = {}) {
+void SavedAs(LONG id, const char* number, int account, const std::vector<std::pair<std::string, int>>& answers = {}) {
   const int row = LiveTransactionRow(id);
   ASSERT_GE(row, 0);
   auto loaded = std::make_unique<TransactionDetail>();

@@ -329,7 +329,8 @@ TEST_F(MemberDialogsTest, ALeavingMemberWhoseReserveIsBelowZeroIsToldSoAndWhereT
         "'s reserve in account 710 (Camp Reserve) is below zero: ($5.00): more was taken from it than was reserved, "
         "by the passbook split of transaction \"103\" of account 101, dated 05/10/08. To bring it to $0.00, take "
         "5.00 less from the reserve on this member's line of that Passbook Split, or reserve 5.00 more for the member "
-        "in account 710.\n\nThen enter the " + closing + " again.";
+        "in account 710.\n\nThen enter the " +
+        closing + " again.";
     const auto script = [&](HWND h) {
       SetField(h, c.field == IDC_SUB_CLOSED ? IDC_SUB_CURRENT : IDC_MEM_CURRENT, "$ 0.00");
       SetField(h, c.field, "06/01/08");

@@ -149,8 +149,8 @@ class MemberReservePropertyTest : public ScreenTest {
       char name[96] = "";
       FormatPersonName("", 0, MemberTable.keys[static_cast<size_t>(kMembers[m])], "", name);
       const std::string share = std::string("Passbook split:  ") + name + "'s share takes ";
-    const bool named =
-        std::any_of(asked.begin(), asked.end(), [&share](const std::string& q) { return q.rfind(share, 0) == 0; });
+      const bool named = std::any_of(asked.begin(), asked.end(),
+                                     [&share](const std::string& q) { return q.rfind(share, 0) == 0; });
       if (yes) {
         EXPECT_EQ(named, asks[m]) << name << log_;
       }

@@ -84,28 +84,31 @@ std::vector<Screen> Screens() {
            TypeIntoCell(grid, row, kColDate, "03/15/08");
            TypeIntoCell(grid, row, kColDescription, "Camp supplies");
            TypeIntoCell(grid, row, kColWithdrawal, "50.00");
-           automation::OnDialog("Support Account", [&](HWND s) {
-             auto* lines = dynamic_cast<CSuppGrid*>(CWnd::FromHandlePermanent(GetDlgItem(s, IDC_SGR_GRID)));
-             ASSERT_NE(lines, nullptr);
-             const auto line = [&](const char* amount, bool drawn) {
-               ClickOn(s, IDC_SGR_INSERT);
-               ROWCOL r = 0, c = 0;
-               lines->GetCurrentCell(r, c);
-               TypeIntoCell(lines, r, kSuppColSupport, "620");
-               TypeIntoCell(lines, r, kSuppColAmount, amount);
-               if (drawn) {
-                 TypeIntoCell(lines, r, kSuppColReserve, "710");
-                 SplitTyped(share, [lines, r] { ClickCell(lines, r, kSuppColPassbookButton); });
-               }
-               TypeIntoCell(lines, r, kSuppColNotes, "");
-               if (drawn) expect();
-               ClickOn(s, IDC_SGR_SAVE);
-               if (drawn && again) ClickOn(s, IDC_SGR_SAVE);
-             };
-             line("40.00", true);
-             line("10.00", false);
-             ClickOn(s, IDCANCEL);
-           }, IDABORT);
+           automation::OnDialog(
+               "Support Account",
+               [&](HWND s) {
+                 auto* lines = dynamic_cast<CSuppGrid*>(CWnd::FromHandlePermanent(GetDlgItem(s, IDC_SGR_GRID)));
+                 ASSERT_NE(lines, nullptr);
+                 const auto line = [&](const char* amount, bool drawn) {
+                   ClickOn(s, IDC_SGR_INSERT);
+                   ROWCOL r = 0, c = 0;
+                   lines->GetCurrentCell(r, c);
+                   TypeIntoCell(lines, r, kSuppColSupport, "620");
+                   TypeIntoCell(lines, r, kSuppColAmount, amount);
+                   if (drawn) {
+                     TypeIntoCell(lines, r, kSuppColReserve, "710");
+                     SplitTyped(share, [lines, r] { ClickCell(lines, r, kSuppColPassbookButton); });
+                   }
+                   TypeIntoCell(lines, r, kSuppColNotes, "");
+                   if (drawn) expect();
+                   ClickOn(s, IDC_SGR_SAVE);
+                   if (drawn && again) ClickOn(s, IDC_SGR_SAVE);
+                 };
+                 line("40.00", true);
+                 line("10.00", false);
+                 ClickOn(s, IDCANCEL);
+               },
+               IDABORT);
            TypeIntoCell(grid, row, kColSupport, "Split");
            TypeIntoCell(grid, row, kColNotes, "");
            ClickOn(h, IDC_TRG_SAVE);
@@ -120,23 +123,26 @@ std::vector<Screen> Screens() {
            Choose(h, IDC_TRN_TYPE, "Withdrawal");
            TypeIntoField(h, IDC_TRN_AMOUNT, "50.00");
            ClickOn(h, IDC_TRN_REMARKS);
-           automation::OnDialog("Support Account Split", [&](HWND s) {
-             const auto line = [&](const char* amount, bool drawn) {
-               Choose(s, IDC_TRN_SUPPORT, "620 /");
-               TypeIntoField(s, IDC_TRN_AMOUNT, amount);
-               ClickOn(s, IDC_TRN_REMARKS);
-               if (drawn) {
-                 Choose(s, IDC_TRN_RESERVE, "710 /");
-                 SplitTyped(share, [s] { ClickOn(s, IDC_TRN_PBSPLIT); });
-                 expect();
-               }
-               ClickOn(s, IDC_TRN_POST);
-               if (drawn && again) ClickOn(s, IDC_TRN_POST);
-             };
-             line("40.00", true);
-             line("10.00", false);
-             ClickOn(s, IDCANCEL);
-           }, IDABORT);
+           automation::OnDialog(
+               "Support Account Split",
+               [&](HWND s) {
+                 const auto line = [&](const char* amount, bool drawn) {
+                   Choose(s, IDC_TRN_SUPPORT, "620 /");
+                   TypeIntoField(s, IDC_TRN_AMOUNT, amount);
+                   ClickOn(s, IDC_TRN_REMARKS);
+                   if (drawn) {
+                     Choose(s, IDC_TRN_RESERVE, "710 /");
+                     SplitTyped(share, [s] { ClickOn(s, IDC_TRN_PBSPLIT); });
+                     expect();
+                   }
+                   ClickOn(s, IDC_TRN_POST);
+                   if (drawn && again) ClickOn(s, IDC_TRN_POST);
+                 };
+                 line("40.00", true);
+                 line("10.00", false);
+                 ClickOn(s, IDCANCEL);
+               },
+               IDABORT);
            Choose(h, IDC_TRN_SUPPORT, "Split");
            ClickOn(h, IDC_TRN_POST);
          });
@@ -146,12 +152,15 @@ std::vector<Screen> Screens() {
 
 // The passbook split the question returns to, its share made 30.00.
 void ReturnsToTheSplit() {
-  automation::OnDialog("PassBook Split", [](HWND p) {
-    const int row = PassbookHolderRow(p, "Smith");
-    ASSERT_GE(row, 0);
-    TypeIntoPassbookField(p, IDC_PBS_ACCT0 + row, "30");
-    ClickOn(p, IDCANCEL);
-  }, IDABORT);
+  automation::OnDialog(
+      "PassBook Split",
+      [](HWND p) {
+        const int row = PassbookHolderRow(p, "Smith");
+        ASSERT_GE(row, 0);
+        TypeIntoPassbookField(p, IDC_PBS_ACCT0 + row, "30");
+        ClickOn(p, IDCANCEL);
+      },
+      IDABORT);
 }
 
 // What the camp reserve holds for Anna.
@@ -181,10 +190,13 @@ TEST_F(ReserveQuestionTest, EveryScreenAsksAboutAShareThatTakesAReserveBelowZero
       fixture::FiscalYear year;
       // What a split shorter than its line asks at its Close.
       automation::AlwaysAnswer("Question", "carry", ANSWER_NO);
-      screen.enter(c.share, [&c] {
-        if (c.answer != 0) automation::ExpectMessageBox("Question", kQuestion, c.answer);
-        if (c.answer == ANSWER_NO) ReturnsToTheSplit();
-      }, c.answer == ANSWER_NO);
+      screen.enter(
+          c.share,
+          [&c] {
+            if (c.answer != 0) automation::ExpectMessageBox("Question", kQuestion, c.answer);
+            if (c.answer == ANSWER_NO) ReturnsToTheSplit();
+          },
+          c.answer == ANSWER_NO);
       automation::ClearResponder();
       EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
       EXPECT_EQ(AnnasReserve(), c.reserve);

@@ -725,8 +725,7 @@ TEST_F(ScreenRulesTest, TheQuestionListsWhatTheSaleCouldBringInOnItsDate) {
     LONG noItem = kSaleOfNoItem;  // what "No item" is kept as
     const char* told = "";        // after the question
   } cases[] = {
-      {"before the canoe was bought", [] {}, "20080310", {tent, kNoItemLine, kItemGoneLine},
-       kNoItemWhileOneDatedAfter},
+      {"before the canoe was bought", [] {}, "20080310", {tent, kNoItemLine, kItemGoneLine}, kNoItemWhileOneDatedAfter},
       {"on the canoe's purchase day", [] {}, "20080412", {tent, canoe, kNoItemLine, kItemGoneLine}},
       {"the canoe sold in part after the sale's date: held at its value on that date",
        [] {
@@ -734,10 +733,15 @@ TEST_F(ScreenRulesTest, TheQuestionListsWhatTheSaleCouldBringInOnItsDate) {
          SetText(later->transaction.date, "20080901");
          ASSERT_EQ(AddTransaction(&later->transaction, later->lines, later->splits, later->shares), 1);
        },
-       "20080601", {tent, canoe, kNoItemLine, kItemGoneLine}},
-      {"... and after it, at what is left", [] {}, "20080902",
+       "20080601",
+       {tent, canoe, kNoItemLine, kItemGoneLine}},
+      {"... and after it, at what is left",
+       [] {},
+       "20080902",
        {tent, "Canoe\t\t04/12/08\t$80.00\theld at $30.00", kNoItemLine, kItemGoneLine}},
-      {"the canoe removed", [] { EXPECT_TRUE(fixture::TakeOutOfService("Canoe", "20080501")); }, "20080601",
+      {"the canoe removed",
+       [] { EXPECT_TRUE(fixture::TakeOutOfService("Canoe", "20080501")); },
+       "20080601",
        {tent, kNoItemLine, kItemGoneLine}},
       {"nothing it could sell",
        [] {
@@ -745,7 +749,9 @@ TEST_F(ScreenRulesTest, TheQuestionListsWhatTheSaleCouldBringInOnItsDate) {
          ASSERT_EQ(AddTransaction(&sold->transaction, sold->lines, sold->splits, sold->shares), 1);
          EXPECT_TRUE(fixture::TakeOutOfService("Tent", "20080201"));
        },
-       "20080310", {kNoItemLine, kItemGoneLine}, kNoItemBelowZero,
+       "20080310",
+       {kNoItemLine, kItemGoneLine},
+       kNoItemBelowZero,
        " \"No item\" leaves 399 below zero: ($60.00) on 03/10/08."},
   };
   for (const auto& c : cases) {
@@ -997,9 +1003,10 @@ TEST_F(ScreenRulesTest, ANoItemSaleThatLeaves399BelowZeroIsAskedAgainAtItsNextSa
   raised->transaction.amount = raised->lines[0].amount = 16000;
   AnswerItemSold(kNoItemLine, &asked);
   ASSERT_TRUE(NameItemsSold(*raised, 101));
-  EXPECT_EQ(asked.question, "Which equipment item does the sale of $160.00 on 06/01/08 bring in? It was answered "
-                            "\"No item\" while 399 stood below zero by it; it stands lower by it now. \"No item\" "
-                            "leaves 399 below zero: ($40.00) on 06/01/08.");
+  EXPECT_EQ(asked.question,
+            "Which equipment item does the sale of $160.00 on 06/01/08 bring in? It was answered "
+            "\"No item\" while 399 stood below zero by it; it stands lower by it now. \"No item\" "
+            "leaves 399 below zero: ($40.00) on 06/01/08.");
   ASSERT_EQ(XferTransaction(1, 101, row, 0, &raised->transaction, raised->lines, raised->splits, raised->shares), 1);
   EXPECT_EQ(Opened(id)->lines[0].itemSold, kNoItemBelowZero);
   EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});

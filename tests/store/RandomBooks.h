@@ -799,8 +799,8 @@ class Books {
         ADD_FAILURE() << "loading " << sale.id;
         return false;
       }
-      (sale.line < 0 ? d->transaction.itemSold : d->lines[sale.line].itemSold) =
-          fixture::KeptAnswer(*d, sale.line, kSaleOfNoItem);
+      (sale.line < 0 ? d->transaction.itemSold : d->lines[sale.line].itemSold) = fixture::KeptAnswer(*d, sale.line,
+                                                                                                     kSaleOfNoItem);
       if (XferTransaction(1, reg, row, 0, &d->transaction, d->lines, d->splits, d->shares) != 1) {
         ADD_FAILURE() << "naming " << sale.id;
         return false;

@@ -220,10 +220,10 @@ TEST(EquipmentAccountRule, WhatASaleOfNoItemLeaves399At) {
       {"the second, the first before it", Book(10000, {kCanoeOld}, {a, b}), 1, -1000, "20080301"},
       {"the first, whatever comes after it", Book(10000, {kCanoeOld}, {b, a}), 1, 7000, "20080201"},
       {"the first, the canoe removed after it", Book(10000, {kCanoeOldGone}, {a, b}), 0, -3000, "20080701"},
-      {"the first, the canoe sold in part after it", Book(10000, {kCanoeOld}, {a, {"20080615", 6000, 0, 3}}), 0,
-       1000, "20080615"},
-      {"a sale of the canoe, counted as of no item", Book(10000, {kCanoeOld}, {a, {"20080615", 6000, 0, 3}}), 1,
-       1000, "20080615"},
+      {"the first, the canoe sold in part after it", Book(10000, {kCanoeOld}, {a, {"20080615", 6000, 0, 3}}), 0, 1000,
+       "20080615"},
+      {"a sale of the canoe, counted as of no item", Book(10000, {kCanoeOld}, {a, {"20080615", 6000, 0, 3}}), 1, 1000,
+       "20080615"},
       {"two on one day, by transaction", Book(10000, {kCanoeOld}, {{"20080201", 6000, kNoItem, 5}, {a}}), 1, 7000,
        "20080201"},
       {"a line of the same transaction after its own posting",
@@ -1128,7 +1128,6 @@ TEST(EquipmentAccount, TheCheckUntiesALinkTheStoreWouldNotWriteAndNamesItUntilNa
   }
 }
 
-
 // "No item" answered while an item the sale could bring in was bought
 // after it (and so not offered) is kept as such: with the row of the item
 // the sale was untied from, or as one given while an item was dated after
@@ -1160,8 +1159,7 @@ TEST(EquipmentAccount, ANoItemAnswerKeepsWhetherAnItemWasDatedAfterTheSaleAndWhe
       {"the tent chosen", UntiedFromCode(canoe), ItemSoldCode(0), "20080310", another, ItemSoldCode(0)},
       {"an item no longer in the books chosen", kItemNotNamedYet, kSaleOfItemGone, "20080310", another,
        kSaleOfItemGone},
-      {"every item offered, all 399 holds", kItemNotNamedYet, kSaleOfNoItem, "20080601", another, kSaleOfNoItem,
-       20000},
+      {"every item offered, all 399 holds", kItemNotNamedYet, kSaleOfNoItem, "20080601", another, kSaleOfNoItem, 20000},
       {"every item offered, more than 399 holds", kItemNotNamedYet, kSaleOfNoItem, "20080601", another,
        kNoItemBelowZero, 20001},
       {"the canoe bought after the sale, more than the tent", kItemNotNamedYet, kSaleOfNoItem, "20080310", another,
@@ -1268,7 +1266,8 @@ namespace {
 // A deposit of 20.00 on `date` whose line sells on 399, answered "No item"
 // as the screens keep that answer (AnswerForSale); its id.
 LONG SellAnsweredNoItem(const char* date) {
-  return SellTheCanoe(date, fixture::KeptAnswer(*SaleOn399(NextTransId, date, kItemNotNamedYet, 2000), 0, kSaleOfNoItem),
+  return SellTheCanoe(date,
+                      fixture::KeptAnswer(*SaleOn399(NextTransId, date, kItemNotNamedYet, 2000), 0, kSaleOfNoItem),
                       2000, "DEP10", "Sale");
 }
 
@@ -1597,8 +1596,8 @@ TEST(EquipmentAccount, AChangeAfterWhichANoItemSaleLeaves399BelowZeroNamesIt) {
       SCOPED_TRACE(amount);
       FiscalYear fy;
       const LONG sale = SellTheCanoe(
-          "20080601", fixture::KeptAnswer(*SaleOn399(NextTransId, "20080601", kItemNotNamedYet, amount), 0, kSaleOfNoItem),
-          amount);
+          "20080601",
+          fixture::KeptAnswer(*SaleOn399(NextTransId, "20080601", kItemNotNamedYet, amount), 0, kSaleOfNoItem), amount);
       const LONG answer = amount == 15000 ? kSaleOfNoItem : kNoItemBelowZero;
       ASSERT_EQ(StoredLink(sale), answer);
       const std::vector<std::string> told = Shown(c.change);

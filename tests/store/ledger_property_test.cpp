@@ -130,7 +130,6 @@ TEST(LedgerProperty, ASaleAnsweredNoItemIsAskedAgainWhenItsPurchaseIsEnteredAgai
   books::ExpectNothingToRepair();
 }
 
-
 // A canoe's check typed dated 08/01 (50.00), and a 20.00 sale of 07/01
 // answered "No item", the one answer it could be given then. Whatever then
 // takes the canoe out of the books, moves or re-dates it, the sale is asked
@@ -313,9 +312,9 @@ void Expect399NeverBelowZeroUnasked(int firstMonth, const std::string& what) {
   for (const std::string& date : days) {
     if (date.empty() || book.BalanceThrough(date) >= 0) continue;
     const bool asked = std::any_of(links.begin(), links.end(), [&date](const auto& link) {
-      return link.first <= date && (link.second == kItemNotNamedYet || IsUntied(link.second) ||
-                                    link.second == kNoItemBelowZero ||
-                                    link.second == kNoItemWhileOneDatedAfterBelowZero);
+      return link.first <= date &&
+             (link.second == kItemNotNamedYet || IsUntied(link.second) || link.second == kNoItemBelowZero ||
+              link.second == kNoItemWhileOneDatedAfterBelowZero);
     });
     ASSERT_TRUE(asked) << "399 at " << book.BalanceThrough(date) << " on " << date << " unasked, after " << what;
   }
@@ -352,7 +351,11 @@ TEST(LedgerProperty, ANoItemSaleAfterWhichADeletionLeaves399BelowZeroIsNamedAndA
     const LONG stove = post({101, -1, "20081120", 10, {on399(4500, 0)}, "Stove A"});
     int pos = -1;
     ASSERT_EQ(FindEquipItem(0, "Stove A", 1, &pos), 1);
-    post({101, 1, "20090115", 0, {on399(3000, ItemSoldCode(EquipTable.byDescription[static_cast<size_t>(pos)]))},
+    post({101,
+          1,
+          "20090115",
+          0,
+          {on399(3000, ItemSoldCode(EquipTable.byDescription[static_cast<size_t>(pos)]))},
           "Stove sold"});
     const LONG sale = post({101, 1, "20090212", 1, {on399(1000, kSaleOfNoItem)}, "Sale"});
     SupportLineRecord line;
@@ -388,8 +391,7 @@ TEST(LedgerProperty, ANoItemSaleAfterWhichADeletionLeaves399BelowZeroIsNamedAndA
     automation::ClearResponder();
     const std::string all = testing::PrintToString(shown);
     EXPECT_NE(all.find("dated 02/12/09, $10.00"), std::string::npos) << all;
-    EXPECT_NE(all.find(byTheCheck ? "399 stands below zero by it" : "399 stands below zero by them"),
-              std::string::npos)
+    EXPECT_NE(all.find(byTheCheck ? "399 stands below zero by it" : "399 stands below zero by them"), std::string::npos)
         << all;
     ASSERT_EQ(ReadSupportLine(LineKey(sale, 0), &line), 1);
     EXPECT_EQ(line.itemSold, kNoItemAskedAgain);
@@ -425,8 +427,8 @@ TEST(LedgerProperty, NoDeletionOfAPurchaseLeaves399BelowZeroUnasked) {
     std::shuffle(purchases.begin(), purchases.end(), std::mt19937(r.seed));
     for (const LONG id : purchases) {
       ASSERT_TRUE(b.DeletePurchase(id));
-      ASSERT_NO_FATAL_FAILURE(Expect399NeverBelowZeroUnasked(r.firstMonth, "purchase " + std::to_string(id) +
-                                                                                " deleted"));
+      ASSERT_NO_FATAL_FAILURE(
+          Expect399NeverBelowZeroUnasked(r.firstMonth, "purchase " + std::to_string(id) + " deleted"));
     }
     ASSERT_NO_FATAL_FAILURE(books::ExpectStoreAgrees(b.ledger(), r.firstMonth));
     books::ExpectNothingToRepair();

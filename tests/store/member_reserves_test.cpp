@@ -4,7 +4,6 @@
 // a reserve below zero and where to mend it.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -80,44 +79,47 @@ std::vector<Taken> TakenBelowZero(const TransactionDetail& d, LONG storedId) {
 // reserve holds for the member without the transaction, and lower than it
 // stands with the transaction as stored.
 TEST(MemberReserves, ASaveIsToldEachMembersReserveItsSharesTakeBelowZero) {
+  using Lines = std::vector<std::vector<Share>>;
   const struct {
     const char* what;
-    std::function<std::unique_ptr<TransactionDetail>(LONG)> before;  // stored first; null: a new transaction
-    std::function<std::unique_ptr<TransactionDetail>(LONG)> saved;
+    Lines stored;  // a check stored first; none: the save is a new transaction's
+    int factor;    // of the transaction saved
+    Lines saved;
     std::vector<Taken> taken;
+    std::vector<bool> reserves = {};
   } cases[] = {
-      {"all Anna holds", nullptr, [](LONG id) { return Camp(id, -1, {{{kAnna, 3000}}}); }, {}},
-      {"more than Anna holds", nullptr, [](LONG id) { return Camp(id, -1, {{{kAnna, 4000}}}); },
-       {{kAnna, 3000, 4000, 0}}},
-      {"more than either holds", nullptr,
-       [](LONG id) { return Camp(id, -1, {{{kAnna, 4000}, {kBen, 6000}}}); },
+      {"all Anna holds", {}, -1, {{{kAnna, 3000}}}, {}},
+      {"more than Anna holds", {}, -1, {{{kAnna, 4000}}}, {{kAnna, 3000, 4000, 0}}},
+      {"more than either holds",
+       {},
+       -1,
+       {{{kAnna, 4000}, {kBen, 6000}}},
        {{kAnna, 3000, 4000, 0}, {kBen, 5000, 6000, 0}}},
-      {"two lines, more than Anna holds together", nullptr,
-       [](LONG id) { return Camp(id, -1, {{{kBen, 100}}, {{kAnna, 2000}}, {{kAnna, 2000}}}); },
+      {"two lines, more than Anna holds together",
+       {},
+       -1,
+       {{{kBen, 100}}, {{kAnna, 2000}}, {{kAnna, 2000}}},
        {{kAnna, 3000, 4000, 1}}},
-      {"a deposit into the reserve", nullptr, [](LONG id) { return Camp(id, 1, {{{kAnna, 4000}}}); }, {}},
-      {"a line without a reserve", nullptr,
-       [](LONG id) { return Camp(id, -1, {{{kAnna, 4000}}}, {false}); }, {}},
-      {"stored taking more than Anna held, saved as it is",
-       [](LONG id) { return Camp(id, -1, {{{kAnna, 4000}}}); },
-       [](LONG id) { return Camp(id, -1, {{{kAnna, 4000}}}); }, {}},
-      {"the same, taking more still", [](LONG id) { return Camp(id, -1, {{{kAnna, 4000}}}); },
-       [](LONG id) { return Camp(id, -1, {{{kAnna, 5000}}}); }, {{kAnna, 3000, 5000, 0}}},
-      {"the same, taking less", [](LONG id) { return Camp(id, -1, {{{kAnna, 4000}}}); },
-       [](LONG id) { return Camp(id, -1, {{{kAnna, 3500}}}); }, {}},
+      {"a deposit into the reserve", {}, 1, {{{kAnna, 4000}}}, {}},
+      {"a line without a reserve", {}, -1, {{{kAnna, 4000}}}, {}, {false}},
+      {"stored taking more than Anna held, saved as it is", {{{kAnna, 4000}}}, -1, {{{kAnna, 4000}}}, {}},
+      {"the same, taking more still", {{{kAnna, 4000}}}, -1, {{{kAnna, 5000}}}, {{kAnna, 3000, 5000, 0}}},
+      {"the same, taking less", {{{kAnna, 4000}}}, -1, {{{kAnna, 3500}}}, {}},
       {"stored taking all Anna held, Ben's share added",
-       [](LONG id) { return Camp(id, -1, {{{kAnna, 3000}}}); },
-       [](LONG id) { return Camp(id, -1, {{{kAnna, 3000}, {kBen, 5100}}}); }, {{kBen, 5000, 5100, 0}}},
+       {{{kAnna, 3000}}},
+       -1,
+       {{{kAnna, 3000}, {kBen, 5100}}},
+       {{kBen, 5000, 5100, 0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fixture::FiscalYear fy;
     const LONG id = NextTransId;
-    if (c.before) {
-      auto d = c.before(id);
+    if (!c.stored.empty()) {
+      auto d = Camp(id, -1, c.stored);
       ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
     }
-    EXPECT_EQ(TakenBelowZero(*c.saved(id), c.before ? id : -1), c.taken);
+    EXPECT_EQ(TakenBelowZero(*Camp(id, c.factor, c.saved, c.reserves), c.stored.empty() ? -1 : id), c.taken);
   }
 }
 
