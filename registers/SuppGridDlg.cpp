@@ -335,6 +335,12 @@ bool CSuppGridDlg::SaveRow() {
   // The passbook split is kept as its cell shows it.
   line.split = Number(1) == m_grid.GetCellText(row, kSuppColPassbook) && AnyPassbookShare(m_shares.get()) ? 1 : 0;
   FinishLineSplit(line, m_split, m_shares.get(), t);
+  // A share taking a member's reserve below zero is asked about; No keeps
+  // the line in edit and returns to its passbook split.
+  if (!AskLineReservesTakenBelowZero(m_detail, line, m_split, m_shares.get(), slot)) {
+    OnPassbookSplit();
+    return false;
+  }
   m_detail.lines[slot] = line;
   m_detail.splits[slot] = m_split;
   std::memcpy(m_detail.shares[slot], m_shares.get(), sizeof(ShareArray));

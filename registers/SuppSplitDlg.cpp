@@ -362,6 +362,12 @@ int CSuppSplitDlg::SaveLine() {
   line.line = slot;
   line.id = m_detail.transaction.id;
   FinishLineSplit(line, m_split, m_shares.get(), m_detail.transaction);
+  // A share taking a member's reserve below zero is asked about; No keeps
+  // the line unsaved and returns to its passbook split.
+  if (!AskLineReservesTakenBelowZero(m_detail, line, m_split, m_shares.get(), slot)) {
+    OnPassbookSplit();
+    return 0;
+  }
   m_detail.lines[slot] = line;
   m_detail.splits[slot] = m_split;
   std::memcpy(m_detail.shares[slot], m_shares.get(), sizeof(ShareArray));

@@ -160,6 +160,11 @@ bool CTransDlg::CheckRules(char (&msg)[kMessageSize]) {
     case PostingField::kAmount: ::SetFocus(Item(IDC_TRN_AMOUNT)); break;
     case PostingField::kSupport: ::SetFocus(Item(IDC_TRN_SUPPORT)); break;
     case PostingField::kRemarks: ::SetFocus(Item(IDC_TRN_REMARKS)); break;
+    // The treasurer kept the split from being saved so: back to it.
+    case PostingField::kSplit:
+      if (m_work->transaction.multiLine) OnSplit();
+      else OnPassbookSplit();
+      break;
     case PostingField::kNone: break;
   }
   return false;

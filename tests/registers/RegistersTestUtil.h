@@ -300,7 +300,7 @@ inline void AnswerItemSold(const std::string& choice, ItemSoldAsked* asked = nul
     HWND list = GetDlgItem(h, IDC_ITS_LIST);
     const int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
     if (asked) {
-      char text[256] = "";
+      char text[512] = "";
       GetWindowText(GetDlgItem(h, IDC_ITS_QUESTION), text, sizeof text);
       asked->question = text;
       asked->headings.clear();

@@ -607,6 +607,10 @@ int ModelRun::Answer(const automation::ModalInfo& box) {
       expected_.erase(it);
       return answer;
     }
+  // The members' reserves are no part of this model: a share that takes
+  // one below zero is saved as typed (Yes). The question is held to its
+  // own rule in reserve_question_test.cpp.
+  if (box.text.find("the reserve would stand below zero") != std::string::npos) return ANSWER_YES;
   Fail("a box nobody expected: [" + box.caption + "] " + box.text);
   if (box.kind == "menu") return 0;
   return box.kind == "messagebox" ? IDOK : box.caption == "Question" ? ANSWER_NO : IDCANCEL;
