@@ -45,12 +45,14 @@ NotRecovered NotRecoveredText(const std::string& what, const char* done, const O
 
 // Holds, in `holds`, the folders the journal's operation changes, for as
 // long as they live: the recovery finishes or undoes it in folders no
-// other copy of the program can open in the meantime. The first folder
-// another copy holds (empty: none, all are this program's).
+// other copy of the program can open in the meantime. The words of the
+// first folder that could not be held (another copy holds it, or it cannot
+// be opened or locked); empty: all are this program's.
 std::string HoldOperationFolders(const YearJournal& j, YearFolderHold (&holds)[2]) {
   const std::string* folders[] = {&j.folder, &j.oldFolder};
   for (std::size_t i = 0; i < 2; ++i)
-    if (!folders[i]->empty() && !holds[i].Take(*folders[i])) return *folders[i];
+    if (!folders[i]->empty())
+      if (const Outcome held = holds[i].Take(*folders[i]); !held) return held.Text();
   return std::string();
 }
 
@@ -588,7 +590,7 @@ void RecoverParkedAtStart(const std::string& keptNow) {
     YearFolderHold holds[2];
     if (const std::string held = HoldOperationFolders(p.journal, holds); !held.empty()) {
       Tell("A " + OperationWords(p.journal) + " that was stopped part-way is finished or undone at a later start: " +
-           YearFolderInUseText(held));
+           held);
       continue;
     }
     if (const Outcome back = UnparkYearJournal(ProgramFolder, p); !back) {
@@ -646,7 +648,7 @@ Outcome SettleJournal(const std::string& refused) {
   if (const std::string held = HoldOperationFolders(j, holds); !held.empty())
     return Outcome::Failed(refused + " was not done: the " + OperationWords(j) +
                            " was stopped part-way and waits in its journal " + YearJournalPath(ProgramFolder) +
-                           " to be finished or undone. " + YearFolderInUseText(held));
+                           " to be finished or undone. " + held);
   if (const Outcome dropped = DropParkedCopyOf(ProgramFolder, j); !dropped)
     return dropped.As(refused + " was not done: " + dropped.TextWithReason());
   // As the next start would, and told the same way; a recovery that fails
@@ -719,7 +721,7 @@ Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string&
           return marked.As(refused + " was not done: " + marked.TextWithReason());
         Tell("The " + OperationWords(p.journal) + ", stopped part-way and kept aside, still waits for " +
              p.journal.folder + (held.empty() ? ", which cannot be read yet (" + why.TextWithReason() + ")"
-                                              : ": " + YearFolderInUseText(held)) +
+                                              : ": " + held) +
              ". Once it can, the start settles it there and leaves fiscal year " + year +
              " listed where this operation puts it");
         continue;
@@ -767,7 +769,7 @@ void RecoverYearOperations() {
     // names the same folder, has it open or works on it: finishing or
     // undoing here would change its files under it. The journal stays.
     Tell("A " + OperationWords(j) + " that was stopped part-way when the program last ended is finished or "
-         "undone at a later start: " + YearFolderInUseText(held));
+         "undone at a later start: " + held);
   } else if (RecoverHeldAtStart(j)) {
     keptNow = j.id;
   }

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <time.h>
@@ -445,6 +447,31 @@ bool OwnedFolder::Replace(const std::string& copy, const std::string& name) cons
   // A second name left by a stop is tidied at the next start.
   if (!kept.empty()) ::unlinkat(fd_, kept.c_str(), 0);
   return true;
+}
+
+OwnedFolder OwnedFolder::OpenWhole(const std::string& pathText) {
+  const std::string path = NormalizePath(pathText).empty() ? std::string(".") : NormalizePath(pathText);
+  if (!Hook()) {
+    struct open_how how {};
+    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    long fd;
+    do fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+    while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+      Look opened;
+      opened.answer = LookAnswer::kFolder;
+      return OwnedFolder(path, static_cast<int>(fd), opened);
+    }
+  }
+  return Open(path);
+}
+
+OwnedFolder OwnedFolder::Again() const {
+  if (fd_ < 0) return OwnedFolder(path_, -1, opened_);
+  const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return OwnedFolder(path_, -1, Failed("fcntl", errno));
+  return OwnedFolder(path_, fd, opened_);
 }
 
 int OwnedFolder::CannotChange() const {

@@ -41,6 +41,7 @@
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/OperationRecord.h"
+#include "common/OwnedFolder.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
@@ -1128,7 +1129,7 @@ TEST(Journal, WhatIsNoJournalUnderAJournalsNameIsNamedLeftInPlaceAndCarriesNoCha
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(c.make());
     JournalRecovery what = JournalRecovery::kFinished;
-    const Outcome recovered = RecoverPostingJournal(folder.c_str(), "09", &what);
+    const Outcome recovered = RecoverPostingJournal(OwnedFolder::Open(folder), "09", &what);
     EXPECT_TRUE(recovered) << recovered.Text();
     EXPECT_EQ(what, JournalRecovery::kNone);
     const std::string left = YearNamesLeftInPlace("Opening the fiscal year");
@@ -1139,7 +1140,7 @@ TEST(Journal, WhatIsNoJournalUnderAJournalsNameIsNamedLeftInPlaceAndCarriesNoCha
     std::filesystem::remove(journal, ec);
   }
   JournalRecovery what = JournalRecovery::kFinished;
-  EXPECT_TRUE(RecoverPostingJournal(folder.c_str(), "09", &what));
+  EXPECT_TRUE(RecoverPostingJournal(OwnedFolder::Open(folder), "09", &what));
   EXPECT_EQ(what, JournalRecovery::kNone) << "no journal at all is none";
   std::filesystem::remove_all(folder);
 }

@@ -248,8 +248,13 @@ TEST_F(YearFolderTest, TheLockIsHeldForOneFolderAtATimeAndRefusesAFolderAnotherH
     EXPECT_NE(refused.Text().find(folder.string()), std::string::npos) << refused.Text();
     EXPECT_TRUE(lockedHere(other)) << "a refused folder leaves the held one locked";
   }
-  // A folder that is not there is left to the open to fail on.
-  EXPECT_TRUE(LockYearFolder(folder.string() + "/missing"));
+  // A folder that is not there cannot be locked: refused, saying so, and
+  // the folder held stays held.
+  const Outcome missing = LockYearFolder(folder.string() + "/missing");
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.Error(), ENOENT);
+  EXPECT_NE(missing.Text().find("is not there"), std::string::npos) << missing.Text();
+  EXPECT_TRUE(lockedHere(other));
 }
 
 // Another program looks at every listed year at its start: the look takes
