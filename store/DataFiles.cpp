@@ -48,11 +48,12 @@ bool DataFolderHasRoom(unsigned long bytes, unsigned long long* freeOut) {
   return CheckDiskSpace(DataFolder, bytes, freeOut);
 }
 
-void BuildDataFileNames(const char* folder, const char* yy) {
+void BuildDataFileNames(const char* folder, const char* yy) { BuildDataFileNames(folder, yy, ListFolder(folder)); }
+
+void BuildDataFileNames(const char* folder, const char* yy, const std::vector<OwnedFolder::Entry>& listed) {
   // Another folder may lie on another volume.
   ForgetDataFolderRoom();
   std::snprintf(DataFolder, sizeof DataFolder, "%s", folder);
-  const std::vector<OwnedFolder::Entry> listed = ListFolder(folder);
   for (const YearFileKind& kind : kYearFiles)
     if (kind.path)
       BuildName(kind.path, folder, YearFileName(kind, yy), true, listed);

@@ -1,5 +1,6 @@
 // The data integrity check: its order of passes and its progress display.
 #include "store/Integrity.h"
+#include "store/YearFolder.h"
 #include "common/OwnedFolder.h"
 
 #include <sys/stat.h>
@@ -112,7 +113,11 @@ int YearMarkedForIntegrityCheck() {
   // Anything under its name asks for the check, which is never harmful; a
   // link there is not followed to learn whether it leads anywhere, and a
   // look that cannot tell asks for it too.
-  return MarkedInMemory().count(DataFolder) != 0 || !LookAt(CheckMarkPath(), LookFor::kFile).NotThere() ? 1 : 0;
+  if (MarkedInMemory().count(DataFolder) != 0) return 1;
+  // In the year's folder as the program holds it, never through its path.
+  const OwnedFolder* held = HeldFolderAt(DataFolder);
+  const Look look = held ? held->LookAt(IntegrityMarkName(), LookFor::kFile) : LookAt(CheckMarkPath(), LookFor::kFile);
+  return !look.NotThere() ? 1 : 0;
 }
 
 int RunPendingIntegrityCheck() {

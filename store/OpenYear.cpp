@@ -96,7 +96,7 @@ bool LinkedWhenLoaded(const char* path, const struct stat& st) {
 // it is. Done when none is.
 Outcome LinkedRecordFilesRefusal(const OwnedFolder& held, const char* yy) {
   const std::string folder = held.Path();
-  const YearFolder year(held.Again(), yy);
+  const YearFolder year(&held, yy);
   std::vector<std::string> linked;
   const Look listed = year.LinkedRecordFiles(&linked);
   // A folder that cannot be listed may hold links: nothing is read of it.
@@ -511,7 +511,7 @@ std::string CannotBeOpened(const char* yy) {
 // cannot be takes no posting (finishing or undoing later would lose it).
 Outcome FinishHalfDone(const OwnedFolder& folder, const char* yy) {
   std::string told;
-  if (const Outcome whole = FinishOrUndoHalfDoneOperation(YearFolder(folder.Again(), yy), &told); !whole) return whole;
+  if (const Outcome whole = FinishOrUndoHalfDoneOperation(YearFolder(&folder, yy), &told); !whole) return whole;
   if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
   return Outcome();
 }
@@ -570,7 +570,8 @@ Outcome FinishStoppedChange(const char* folder, const char* yy, bool* linked) {
   return FinishStoppedChange(*held, yy, linked);
 }
 
-Outcome FinishStoppedChange(const OwnedFolder& folder, const char* yy, bool* linked) {
+Outcome FinishStoppedChange(const OwnedFolder& folder, const char* yy, bool* linked,
+                            const std::vector<OwnedFolder::Entry>* listed) {
   if (linked) *linked = false;
   // A change of the books that never ended (the program stopped while its
   // records were written) is finished before anything reads the files: its
@@ -579,10 +580,13 @@ Outcome FinishStoppedChange(const OwnedFolder& folder, const char* yy, bool* lin
   // (rare: the open's loads look at them otherwise).
   JournalRecovery recovered = JournalRecovery::kNone;
   Outcome refused;
-  const Outcome journal = RecoverPostingJournal(folder, yy, &recovered, [&] {
-    refused = LinkedRecordFilesRefusal(folder, yy);
-    return refused;
-  });
+  const Outcome journal = RecoverPostingJournal(
+      folder, yy, &recovered,
+      [&] {
+        refused = LinkedRecordFilesRefusal(folder, yy);
+        return refused;
+      },
+      listed);
   // What stands under a journal's name that the program never writes (a
   // folder, a link) carries no change: it is named, with where it lies,
   // and the open goes on without it.
@@ -635,9 +639,12 @@ int OpenDatabase(const char* folder, const char* yy, int allocate) {
   }
   const OwnedFolder& year = HeldYearFolder();
   if (const Outcome whole = FinishHalfDone(year, yy); !whole) return refuse(whole, YearRefusal::kBooks);
-  BuildDataFileNames(folder, yy);
+  // Its names, listed once for the names of its files and its journals.
+  std::vector<OwnedFolder::Entry> listed;
+  const bool whole = year.List(&listed).answer == LookAnswer::kFolder;
+  BuildDataFileNames(folder, yy, listed);
   bool linked = false, unapplied = false;
-  if (const Outcome journal = FinishStoppedChange(year, yy, &linked); !journal) {
+  if (const Outcome journal = FinishStoppedChange(year, yy, &linked, whole ? &listed : nullptr); !journal) {
     if (linked) return refuse(journal, YearRefusal::kBooks);
     const std::string text = journal.Text() + ". The data integrity check now looks the fiscal year over";
     DispMessage(text.c_str(), MSG_ERROR);

@@ -3,10 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "common/Outcome.h"
+#include "common/OwnedFolder.h"
 
-class OwnedFolder;
 class YearFolderHold;
 
 // The first steps whoever reads or writes a year's books takes, the open
@@ -29,7 +30,10 @@ Outcome AdmitYearBooks(const char* folder, const char* yy, YearFolderHold* besid
 // and record file is read and written relative to it. The form naming the
 // folder by its path takes the folder this program holds there (refused
 // when it holds none).
-Outcome FinishStoppedChange(const OwnedFolder& folder, const char* yy, bool* linked = nullptr);
+// `listed`, when given, is the folder's listing the open just made, which
+// tells whether a journal is there without a look at each name.
+Outcome FinishStoppedChange(const OwnedFolder& folder, const char* yy, bool* linked = nullptr,
+                            const std::vector<OwnedFolder::Entry>* listed = nullptr);
 Outcome FinishStoppedChange(const char* folder, const char* yy, bool* linked = nullptr);
 
 // Why the last open of a year (OpenDatabase) refused it: what decides the

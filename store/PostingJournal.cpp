@@ -609,8 +609,14 @@ Outcome RemoveApplied(const OwnedFolder& folder, const std::string& name) {
 // (`there`). A journal there but unreadable (a link, a FIFO, too large, a
 // failed read) is not taken for none: the operation it finishes or undoes
 // would stay half made.
-Outcome ReadJournal(const OwnedFolder& folder, const std::string& name, bool* there, std::string* bytes) {
+Outcome ReadJournal(const OwnedFolder& folder, const std::string& name, bool* there, std::string* bytes,
+                    const std::vector<OwnedFolder::Entry>* listed) {
   const std::string path = folder.PathOf(name);
+  // Not among the names the folder just listed: not there.
+  if (listed && std::none_of(listed->begin(), listed->end(), [&](const OwnedFolder::Entry& e) { return e.name == name; })) {
+    *there = false;
+    return Outcome();
+  }
   const Look look = folder.LookAt(name, LookFor::kFile);
   // A folder, a link or anything but a file under the journal's name is
   // none the program wrote (its journals are files of their own): it
@@ -643,11 +649,11 @@ Outcome ReadJournal(const OwnedFolder& folder, const std::string& name, bool* th
 // An undo journal left by a stop of an earlier version: its operation is
 // undone (`undone` when it changed a record).
 Outcome RollBack(const OwnedFolder& folder, const std::string& name, bool* undone,
-                 const std::function<Outcome()>& beforeWriting) {
+                 const std::function<Outcome()>& beforeWriting, const std::vector<OwnedFolder::Entry>* listed) {
   *undone = false;
   bool there = false;
   std::string bytes;
-  Outcome read = ReadJournal(folder, name, &there, &bytes);
+  Outcome read = ReadJournal(folder, name, &there, &bytes, listed);
   if (!read || !there) return read;
   // Without its header nothing was written yet: no record changed.
   std::vector<UndoJournalEntry> entries;
@@ -664,11 +670,11 @@ Outcome RollBack(const OwnedFolder& folder, const std::string& name, bool* undon
 // This version's journal: its operation is written whole (`finished` when
 // it carried one).
 Outcome Recover(const OwnedFolder& folder, const std::string& name, bool* finished,
-                const std::function<Outcome()>& beforeWriting) {
+                const std::function<Outcome()>& beforeWriting, const std::vector<OwnedFolder::Entry>* listed) {
   *finished = false;
   bool there = false;
   std::string bytes;
-  Outcome read = ReadJournal(folder, name, &there, &bytes);
+  Outcome read = ReadJournal(folder, name, &there, &bytes, listed);
   if (!read || !there) return read;
   // Without its commit mark the operation never reached a record file.
   std::vector<PostingJournalEntry> entries;
@@ -687,7 +693,8 @@ Outcome Recover(const OwnedFolder& folder, const std::string& name, bool* finish
 }  // namespace
 
 Outcome RecoverPostingJournal(const OwnedFolder& folder, const char* yy, JournalRecovery* what,
-                              const std::function<Outcome()>& beforeWriting) {
+                              const std::function<Outcome()>& beforeWriting,
+                              const std::vector<OwnedFolder::Entry>* listed) {
   *what = JournalRecovery::kNone;
   // The year opened before lets its journal go; what waited for this open
   // is applied here or waits on. A journal that would not go has told so,
@@ -701,13 +708,13 @@ Outcome RecoverPostingJournal(const OwnedFolder& folder, const char* yy, Journal
   // of this version was written after it, over the books as it left them.
   const std::string undo = UndoJournalName(yy);
   bool undone = false;
-  if (Outcome back = RollBack(folder, undo, &undone, beforeWriting); !back) {
+  if (Outcome back = RollBack(folder, undo, &undone, beforeWriting, listed); !back) {
     if (!folder.LookAt(undo, LookFor::kFile).NotThere()) JournalWaits(folder.PathOf(undo), false);
     return back;
   }
   const std::string name = PostingJournalFileName(yy);
   bool finished = false;
-  Outcome recovered = Recover(folder, name, &finished, beforeWriting);
+  Outcome recovered = Recover(folder, name, &finished, beforeWriting, listed);
   if (!recovered && !folder.LookAt(name, LookFor::kFile).NotThere()) JournalWaits(folder.PathOf(name), false);
   if (finished)
     *what = JournalRecovery::kFinished;

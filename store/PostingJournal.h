@@ -31,8 +31,7 @@
 #include <vector>
 
 #include "common/Outcome.h"
-
-class OwnedFolder;
+#include "common/OwnedFolder.h"
 
 struct PostingJournalEntry {
   std::string name;
@@ -146,5 +145,8 @@ void SetCutHook(std::function<bool()> hook);
 // journal writes into a record file: a failed answer leaves every journal
 // as it is, waiting, and is returned.
 enum class JournalRecovery { kNone, kFinished, kUndone };
+// `listed`, when given, is the folder's listing just made: a journal it
+// does not name is not there, with no look at its name.
 Outcome RecoverPostingJournal(const OwnedFolder& folder, const char* yy, JournalRecovery* what,
-                              const std::function<Outcome()>& beforeWriting = nullptr);
+                              const std::function<Outcome()>& beforeWriting = nullptr,
+                              const std::vector<OwnedFolder::Entry>* listed = nullptr);

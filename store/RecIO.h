@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/Outcome.h"
+#include "common/OwnedFolder.h"
 #include "platform/base/types.h"
 #include "store/Records.h"
 
@@ -108,6 +109,8 @@ extern FILE* ReserveFile;
 // are "<stem><data-format major><yy>.dat"; an older file whose name differs
 // only in case is found in its place.
 void BuildDataFileNames(const char* folder, const char* yy);
+// The same from the folder's names as just listed (`listed`).
+void BuildDataFileNames(const char* folder, const char* yy, const std::vector<OwnedFolder::Entry>& listed);
 
 int OpenReserveFile();
 void CloseReserveFile();

@@ -195,6 +195,10 @@ FILE* OpenUnitFile(std::string* why) {
 int ReadUnitInfo() {
   std::string why;
   FILE* f = OpenUnitFile(&why);
+  // A buffer of its own: the stream asks the system nothing more of the
+  // file it opened and looked at.
+  char buffer[4096];
+  if (f != nullptr) std::setvbuf(f, buffer, _IOFBF, sizeof buffer);
   if (f == nullptr) {
     // A refusal (errno 0) says why after the file's name.
     char text[MAX_PATH + 160];

@@ -185,12 +185,15 @@ YearFolder::YearFolder(std::string folder, std::string yy)
 YearFolder::YearFolder(OwnedFolder owner, std::string yy)
     : folder_(owner.Path()), yy_(std::move(yy)), owner_(std::move(owner)) {}
 
+YearFolder::YearFolder(const OwnedFolder* held, std::string yy)
+    : folder_(held->Path()), yy_(std::move(yy)), borrowed_(held) {}
+
 bool YearFolder::IsRecordFile(const std::string& name) const { return IsYearFileName(name, yy_); }
 
 Look YearFolder::RecordFiles(std::vector<std::string>* names) const {
   names->clear();
   std::vector<OwnedFolder::Entry> entries;
-  const Look listed = owner_.List(&entries);
+  const Look listed = Owner().List(&entries);
   if (listed.answer != LookAnswer::kFolder) return listed;
   for (const OwnedFolder::Entry& entry : entries)
     if (IsRecordFile(entry.name) && entry.kind != OwnedFolder::EntryKind::kFolder) names->push_back(entry.name);
@@ -205,7 +208,7 @@ bool YearFolder::IsSecondNameOfAnotherFile(const OwnedFolder& folder, const std:
 Look YearFolder::LinkedRecordFiles(std::vector<std::string>* linked) const {
   linked->clear();
   std::vector<OwnedFolder::Entry> entries;
-  const Look listed = owner_.List(&entries);
+  const Look listed = Owner().List(&entries);
   if (listed.answer != LookAnswer::kFolder) return listed;
   for (const OwnedFolder::Entry& entry : entries) {
     if (!IsRecordFile(entry.name) || entry.kind == OwnedFolder::EntryKind::kFolder) continue;
@@ -214,9 +217,9 @@ Look YearFolder::LinkedRecordFiles(std::vector<std::string>* linked) const {
     // second name a whole write of the file keeps beside it is its own. A
     // look that fails here leaves the file to the open's own look at it.
     struct stat st {};
-    const Look look = owner_.LookAt(entry.name, LookFor::kFile, &st);
+    const Look look = Owner().LookAt(entry.name, LookFor::kFile, &st);
     if (look.answer == LookAnswer::kCannotLook || look.NotThere()) continue;
-    if (S_ISLNK(st.st_mode) || IsSecondNameOfAnotherFile(owner_, entry.name, st))
+    if (S_ISLNK(st.st_mode) || IsSecondNameOfAnotherFile(Owner(), entry.name, st))
       linked->push_back(JoinPath(folder_, entry.name));
   }
   std::sort(linked->begin(), linked->end());
@@ -236,11 +239,11 @@ Look YearFolder::OwnBooksStateNames(std::vector<std::string>* names) const {
 }
 
 Outcome YearFolder::Flush() const {
-  if (!owner_.Sync()) return Outcome::FailedCall("Could not write the folder " + folder_ + " to the disk");
+  if (!Owner().Sync()) return Outcome::FailedCall("Could not write the folder " + folder_ + " to the disk");
   return Outcome();
 }
 
-Look YearFolder::SharedWithAnotherYear() const { return OtherYearsBooksIn(owner_, yy_); }
+Look YearFolder::SharedWithAnotherYear() const { return OtherYearsBooksIn(Owner(), yy_); }
 
 Look OtherYearsBooksIn(const OwnedFolder& folder, const std::string& yy) {
   std::vector<OwnedFolder::Entry> entries;
@@ -266,11 +269,11 @@ Look YearFolder::HoldsJournal() const {
   // journal, it would have every backup and rollover wait for a write that
   // can never be made. It stays, and is named where it is in the way.
   std::vector<OwnedFolder::Entry> entries;
-  const Look listed = owner_.List(&entries);
+  const Look listed = Owner().List(&entries);
   if (listed.answer != LookAnswer::kFolder) return listed;
   Look holds;
   for (const std::string& name : {PostingJournalFileName(yy_.c_str()), UndoJournalName(yy_.c_str())}) {
-    const Look look = owner_.LookAt(NameAsListed(entries, name), LookFor::kFile);
+    const Look look = Owner().LookAt(NameAsListed(entries, name), LookFor::kFile);
     if (look.answer == LookAnswer::kCannotLook) return look;
     // A file with a second name is a journal all the same (a stop may
     // leave a whole write's second name beside it).
@@ -281,18 +284,18 @@ Look YearFolder::HoldsJournal() const {
 }
 
 Outcome YearFolder::DropBooksState() const {
-  if (!owner_.IsOpen()) {
+  if (!Owner().IsOpen()) {
     // A folder not there holds nothing to drop; one that cannot be looked
     // at may hold all of it.
-    if (owner_.Opened().NotThere()) return Outcome();
-    return Outcome::Failed(LookText(folder_, owner_.Opened()) + "; " + LookMend(owner_.Opened()),
-                           owner_.Opened().error);
+    if (Owner().Opened().NotThere()) return Outcome();
+    return Outcome::Failed(LookText(folder_, Owner().Opened()) + "; " + LookMend(Owner().Opened()),
+                           Owner().Opened().error);
   }
   std::vector<std::string> names;
   if (const Look own = OwnBooksStateNames(&names); !own.Known())
     return Outcome::Failed(LookText(folder_, own) + "; " + LookMend(own), own.error);
   std::vector<OwnedFolder::Entry> entries;
-  (void)owner_.List(&entries);
+  (void)Owner().List(&entries);
   bool removed = false;
   // Another year's books in the folder keep the mark, and what this run
   // remembers of it.
@@ -301,7 +304,7 @@ Outcome YearFolder::DropBooksState() const {
     // What the program did not make under such a name (a folder, a link)
     // stays, named, and the books are replaced or removed all the same: it
     // would stop them for good, at every try.
-    const RemovalDone gone = RemoveOwnFile(owner_, NameAsListed(entries, name));
+    const RemovalDone gone = RemoveOwnFile(Owner(), NameAsListed(entries, name));
     if (!gone) return gone.failure;
     removed = removed || gone.answer == Removal::kRemoved;
   }

@@ -41,14 +41,17 @@ class YearFolder {
   // The year of two-digit `yy` in a folder already held (`owner`, opened
   // once by its holder): no second open by its path.
   YearFolder(OwnedFolder owner, std::string yy);
+  // The same with the holder's own owner (`held`, which outlives this),
+  // lent rather than copied: not even a second descriptor.
+  YearFolder(const OwnedFolder* held, std::string yy);
 
   const std::string& Folder() const { return folder_; }
   const std::string& YY() const { return yy_; }
   // The open folder every look at the year's files and every change of
   // them goes through; Opened() says how its open went (not there, there,
   // cannot be looked at, not its kind: a link in its place or its path).
-  const OwnedFolder& Owner() const { return owner_; }
-  const Look& Opened() const { return owner_.Opened(); }
+  const OwnedFolder& Owner() const { return borrowed_ ? *borrowed_ : owner_; }
+  const Look& Opened() const { return Owner().Opened(); }
 
   // Whether `name` is one of the year's record files (store/YearFiles.h),
   // letters in any case (older data may have upper-case names).
@@ -120,6 +123,7 @@ class YearFolder {
   std::string folder_;
   std::string yy_;
   OwnedFolder owner_;
+  const OwnedFolder* borrowed_ = nullptr;
 };
 
 // Whether another year's books (its accounts file) lie in the open folder
