@@ -2,9 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <time.h>
@@ -451,17 +449,18 @@ bool OwnedFolder::Replace(const std::string& copy, const std::string& name) cons
 
 OwnedFolder OwnedFolder::OpenWhole(const std::string& pathText) {
   const std::string path = NormalizePath(pathText).empty() ? std::string(".") : NormalizePath(pathText);
-  if (!Hook()) {
-    struct open_how how {};
-    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    how.resolve = RESOLVE_NO_SYMLINKS;
-    long fd;
-    do fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
-    while (fd < 0 && errno == EINTR);
+  if (!Hook() && path[0] == '/') {
+    // One open of the whole path; the folder it reached is the one named
+    // only when the system finds it under that very path (no link on the
+    // way, which O_NOFOLLOW guards for the last part alone, nor "..").
+    const int fd = OpenAt(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
     if (fd >= 0) {
-      Look opened;
-      opened.answer = LookAnswer::kFolder;
-      return OwnedFolder(path, static_cast<int>(fd), opened);
+      if (PathOfDescriptor(fd) == path) {
+        Look opened;
+        opened.answer = LookAnswer::kFolder;
+        return OwnedFolder(path, fd, opened);
+      }
+      ::close(fd);
     }
   }
   return Open(path);

@@ -207,11 +207,12 @@ class OwnedFolder {
   // an owner of its own. A folder not open gives one not open alike; a
   // duplicate that fails gives kCannotLook ("fcntl" and its errno).
   OwnedFolder Again() const;
-  // Open's folder and answers, in one call where the kernel resolves a
-  // whole path without following any link (openat2 with
-  // RESOLVE_NO_SYMLINKS): for an owner opened at every open of a year. A
-  // path that does not open so (or a kernel without the call, or a look
-  // seam installed) is opened part by part as Open opens it, for its answer.
+  // Open's folder and answers, the whole of an absolute path opened in one
+  // call and taken only when the system finds the folder it reached under
+  // that very path (no link on the way): for an owner opened at every open
+  // of a year. A path that does not open so (or a relative one, or with a
+  // look seam installed) is opened part by part as Open opens it, for its
+  // answer.
   static OwnedFolder OpenWhole(const std::string& path);
 
  private:

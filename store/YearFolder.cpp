@@ -433,12 +433,13 @@ namespace {
 // Whether the path `path` still leads to the folder `dev`/`ino` held: done,
 // or failed with the words for a change refused in the year of two-digit
 // `yy` (when known); `now` names where the folder opened lies now.
-Outcome StillThere(const std::string& path, dev_t dev, ino_t ino, const std::string& yy, const OwnedFolder& opened) {
+Outcome StillThere(const std::string& path, dev_t dev, ino_t ino, const std::string& yy, const OwnedFolder& opened,
+                   std::string lead = std::string()) {
   struct stat st {};
   const int error = LookAtHeldPath(path, &st);
   if (error == 0 && st.st_dev == dev && st.st_ino == ino) return Outcome();
   const std::string year = YearOf(yy);
-  const std::string lead = "The books were not changed" + (year.empty() ? std::string() : " in fiscal year " + year);
+  if (lead.empty()) lead = "The books were not changed" + (year.empty() ? std::string() : " in fiscal year " + year);
   // Where the folder the program has open lies now, when the system can
   // tell (it was moved): that is where the books it has open are.
   std::string now = PathOfDescriptor(opened.Descriptor());
@@ -461,9 +462,9 @@ Outcome StillThere(const std::string& path, dev_t dev, ino_t ino, const std::str
 
 }  // namespace
 
-Outcome HeldYearFolderStillThere() {
+Outcome HeldYearFolderStillThere(const std::string& lead) {
   if (!held.lock.folder.IsOpen()) return Outcome();
-  return StillThere(held.path, held.dev, held.ino, held.yy, held.Files());
+  return StillThere(held.path, held.dev, held.ino, held.yy, held.Files(), lead);
 }
 
 Outcome HeldFolderStillThere(const std::string& folder) {
