@@ -14,6 +14,7 @@
 #include "store/IntegrityUtil.h"
 #include "store/KeyTable.h"
 #include "store/OperationRecord.h"
+#include "store/PostingJournal.h"
 #include "store/RecIO.h"
 
 int IntegrityProgressTotal() {
@@ -26,6 +27,9 @@ int IntegrityProgressTotal() {
 
 int CheckDataIntegrity(int ask) {
   if (ask && AskQuestion("Do you wish to perform a data integrity check", ANSWER_NO, 0) != ANSWER_YES) return 1;
+  // Its repairs are changes of the books: none while the year's folder is
+  // no longer the one its path leads to (told once, as every change is).
+  if (!YearFolderStillHeld()) return 0;
 
   // The passes read every record of most files one at a time.
   RecordReadCache cache;

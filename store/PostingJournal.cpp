@@ -331,8 +331,8 @@ std::string PostingJournalName(FILE* file) {
   return SafeName(name) ? name : std::string();
 }
 
-Outcome YearFolderStillHeld() {
-  Outcome there = HeldFolderStillThere(DataFolder);
+Outcome YearFolderStillHeld(HeldUse use) {
+  Outcome there = HeldFolderStillThere(DataFolder, use);
   if (there) {
     movedTold = false;
     return there;

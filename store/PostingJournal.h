@@ -32,6 +32,7 @@
 
 #include "common/Outcome.h"
 #include "common/OwnedFolder.h"
+#include "store/YearFolder.h"
 
 struct PostingJournalEntry {
   std::string name;
@@ -59,7 +60,7 @@ std::string PostingJournalName(FILE* file);
 // folder is not there, or not the one opened, and what to do) once, not
 // once per record of a run of writes (TellYearFolderMovedAgain, at each
 // store operation's start, tells it again).
-Outcome YearFolderStillHeld();
+Outcome YearFolderStillHeld(HeldUse use = HeldUse::kChange);
 void TellYearFolderMovedAgain();
 
 // Whether the running operation may change the year's record files: failed

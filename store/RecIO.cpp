@@ -18,6 +18,7 @@
 #include "common/StopPoint.h"
 #include "store/DataFiles.h"
 #include "store/DiskFlush.h"
+#include "store/PostingJournal.h"
 #include "store/RecordWrites.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
@@ -559,8 +560,19 @@ void CloseFile(FILE*& file) {
 
 }  // namespace
 
+namespace {
+
+// A file of the year opened for one use (a schedule, a report) is opened
+// only while the year's folder is still the one its path leads to: a
+// folder moved, removed or on a disk pulled since is told in the start's
+// words, not as a file that would not open.
+bool YearFolderStillThereForUse() { return static_cast<bool>(YearFolderStillHeld(HeldUse::kOpen)); }
+
+}  // namespace
+
 int OpenReserveFile() {
   CloseReserveFile();
+  if (!YearFolderStillThereForUse()) return 0;
   return OpenOrShow(ReserveFile, ReservePath, "reserve") ? 1 : 0;
 }
 
@@ -568,6 +580,7 @@ void CloseReserveFile() { CloseFile(ReserveFile); }
 
 int OpenScheduleFiles() {
   CloseScheduleFiles();
+  if (!YearFolderStillThereForUse()) return 0;
   if (!OpenOrShow(ScheduleFile, SchedulePath, "sched 1")) return 0;
   if (!OpenOrShow(ParticipantFile, ParticipantPath, "sched 2")) return 0;
   return 1;

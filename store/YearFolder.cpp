@@ -467,12 +467,18 @@ Outcome HeldYearFolderStillThere(const std::string& lead) {
   return StillThere(held.path, held.dev, held.ino, held.yy, held.Files(), lead);
 }
 
-Outcome HeldFolderStillThere(const std::string& folder) {
+Outcome HeldFolderStillThere(const std::string& folder, HeldUse use) {
   const OwnedFolder* found = HeldFolderAt(folder);
   if (found == nullptr) return Outcome();
-  if (found == &held.Files()) return HeldYearFolderStillThere();
+  const bool year = found == &held.Files();
+  const std::string digits = year ? held.yy : std::string();
+  std::string lead;
+  if (use == HeldUse::kOpen)
+    lead = YearOf(digits).empty() ? "The fiscal year cannot be opened" : "Fiscal year " + YearOf(digits) + " cannot be opened";
+  if (year) return StillThere(held.path, held.dev, held.ino, held.yy, held.Files(), lead);
   for (const LockedFolder* lock : kept)
-    if (&lock->folder == found) return StillThere(lock->folder.Path(), lock->dev, lock->ino, std::string(), lock->folder);
+    if (&lock->folder == found)
+      return StillThere(lock->folder.Path(), lock->dev, lock->ino, std::string(), lock->folder, lead);
   return Outcome();
 }
 

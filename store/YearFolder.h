@@ -210,8 +210,11 @@ const OwnedFolder* HeldFolderAt(const std::string& folder);
 Outcome HeldYearFolderStillThere(const std::string& lead = std::string());
 // The same for the folder this program holds at `folder` (the open year's,
 // or one a YearFolderHold keeps: balancing's previous year); done when it
-// holds none there.
-Outcome HeldFolderStillThere(const std::string& folder);
+// holds none there. `use` says what asks, for the words' lead: a change
+// ("The books were not changed in fiscal year 2026") or an open of a file
+// for one use ("Fiscal year 2026 cannot be opened", as the start says).
+enum class HeldUse { kChange, kOpen };
+Outcome HeldFolderStillThere(const std::string& folder, HeldUse use = HeldUse::kChange);
 // The lock of the open year's folder as it stands when made, kept while it
 // lives: an open refused after it locked the folder of the year it was asked
 // for (a half-done operation found there) gives the lock back to the folder
