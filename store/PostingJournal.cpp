@@ -161,12 +161,6 @@ bool IsYearStream(FILE* file) {
   return full.empty() || FolderHolding(full) == PathOfDescriptor(folder->Descriptor());
 }
 
-// A change refused because the year's folder is no longer the one held
-// (moved, replaced, removed, unmounted, a link in its place) is told once:
-// a run of record writes outside any operation (the integrity check's
-// repairs) gets one box, not one per record. A check that passes, and
-// each store operation's start, tell it again.
-bool movedTold = false;
 
 std::function<bool()>& CutHook() {
   static std::function<bool()> hook;
@@ -199,7 +193,12 @@ void UpdateWriteCheck();
 Outcome CheckOutsideWrite(FILE* file) {
   // Another folder's file (a year being made) is none of the loaded year's.
   if (!IsYearStream(file)) return Outcome();
-  if (Outcome there = YearFolderStillHeld(); !there) return there;
+  // Told here, in the start's words; the writer's own box for a failed
+  // write says nothing more (RecordWriteRefusalTold).
+  if (Outcome there = YearFolderStillHeld(); !there) {
+    RecordWriteRefusedAndTold();
+    return there;
+  }
   if (!waiting.path.empty()) {
     if (!waiting.told) {
       waiting.told = true;
@@ -333,19 +332,11 @@ std::string PostingJournalName(FILE* file) {
 
 Outcome YearFolderStillHeld(HeldUse use) {
   Outcome there = HeldFolderStillThere(DataFolder, use);
-  if (there) {
-    movedTold = false;
-    return there;
-  }
-  if (!movedTold) {
-    movedTold = true;
-    errno = 0;
-    DispMessage(there.Text().c_str(), MSG_ERROR);
-  }
+  if (there) return there;
+  errno = 0;
+  DispMessage(there.Text().c_str(), MSG_ERROR);
   return there.MarkShown();
 }
-
-void TellYearFolderMovedAgain() { movedTold = false; }
 
 Outcome PostingJournalAdmits() {
   if (waiting.path.empty()) return Outcome();

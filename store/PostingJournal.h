@@ -55,13 +55,12 @@ std::string PostingJournalName(FILE* file);
 // Whether the folder the loaded year's files are opened in is still the
 // folder its path leads to (HeldFolderStillThere, store/YearFolder.h): the
 // check before every change of the books, at the commit of each store
-// operation and before each record write outside one. Failed, marked
+// operation, before each record write outside one and before a file of
+// the year is opened for one use (`use` leads the words). Failed, marked
 // shown, when it is not: the treasurer is told in the start's words (the
-// folder is not there, or not the one opened, and what to do) once, not
-// once per record of a run of writes (TellYearFolderMovedAgain, at each
-// store operation's start, tells it again).
+// folder is not there, or not the one opened, and what to do), once for
+// the change or use that asked.
 Outcome YearFolderStillHeld(HeldUse use = HeldUse::kChange);
-void TellYearFolderMovedAgain();
 
 // Whether the running operation may change the year's record files: failed
 // (EBUSY, shown) while a journal the year could not apply waits for its

@@ -526,8 +526,6 @@ StoreUndo::StoreUndo() : outer_(TheOperation().depth == 0) {
   ++j.depth;
   if (outer_) {
     j.Begin();
-    // Each change refused for a folder no longer the one held is told.
-    TellYearFolderMovedAgain();
     SetRecordWriteObserver(&kObserver);
     ForgetDataFolderRoom();
     ForgetRecentRecordReads();

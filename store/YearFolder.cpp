@@ -443,7 +443,9 @@ Outcome StillThere(const std::string& path, dev_t dev, ino_t ino, const std::str
   // Where the folder the program has open lies now, when the system can
   // tell (it was moved): that is where the books it has open are.
   std::string now = PathOfDescriptor(opened.Descriptor());
-  if (now == path || now.find(" (deleted)") != std::string::npos) now.clear();
+  struct stat there {};
+  if (now == path || now.empty() || LookAtHeldPath(now, &there) != 0 || there.st_dev != dev || there.st_ino != ino)
+    now.clear();
   YearFolderReach reach = YearFolderReach::kNotTheOneOpened;
   Look look;
   if (error == ENOENT) {
@@ -504,7 +506,7 @@ std::string YearFolderReachText(const std::string& lead, const std::string& fold
     case YearFolderReach::kNotTheOneOpened: break;
   }
   return itsFolder + " is not the folder the year was opened from: it was moved or replaced since (a copy put in "
-                     "its place, say), and nothing was written into it." +
+                     "its place, say). Nothing was written." +
          where + " Open the year again (File > Open) to work on the books under that name";
 }
 
