@@ -1,6 +1,5 @@
 // The data integrity check: its order of passes and its progress display.
 #include "store/Integrity.h"
-#include "store/YearFolder.h"
 #include "common/OwnedFolder.h"
 
 #include <sys/stat.h>
@@ -16,11 +15,15 @@
 #include "store/OperationRecord.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
+#include "store/YearFolder.h"
 
 int IntegrityProgressTotal() {
   // An estimate of the steps the passes take; the steps themselves stop
   // short of it, so that only the check's last step closes the window.
-  return static_cast<int>(LookAtPicked(ReservePath, LookFor::kFile).size / kReserveRecordSize) + 5 * SplitTable.rowCount +
+  // The reserve file's size, looked at in the year's folder as held.
+  const OwnedFolder* held = HeldFolderAt(FolderHolding(ReservePath));
+  const long long reserveBytes = held ? held->LookAt(NameIn(ReservePath), LookFor::kFile).size : 0;
+  return static_cast<int>(reserveBytes / kReserveRecordSize) + 5 * SplitTable.rowCount +
          4 * SupportTable.rowCount + 3 * SubAcctTable.rowCount + ScheduleTable.rowCount + FriendTable.rowCount +
          AcctTable.rowCount + MemberTable.rowCount + 8;
 }

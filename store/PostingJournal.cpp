@@ -20,9 +20,9 @@
 #include "platform/base/OwnFile.h"
 #include "common/Messages.h"
 #include "common/OwnedFolder.h"
-#include "common/RegularFile.h"
 #include "common/StopPoint.h"
 #include "common/StrUtil.h"
+#include "store/AcctGroup.h"
 #include "store/DataFiles.h"
 #include "store/DiskFlush.h"
 #include "store/JournalBytes.h"
@@ -30,7 +30,6 @@
 #include "store/RecIO.h"
 #include "store/RecordWrites.h"
 #include "store/UndoJournal.h"
-#include "store/AcctGroup.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 
