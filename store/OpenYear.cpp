@@ -531,25 +531,36 @@ bool AnotherUsersFiles(const OwnedFolder& folder, const char* yy) {
   return false;
 }
 
+// The open year's first steps: its folder opened once and locked on that
+// descriptor (another program whose configuration names this folder has the
+// year open: its journal is live, not a stop's leftover, and it writes
+// there), then a half-done year operation there finished or undone. Failed
+// with the refusal's words, `why` saying which refused it.
+Outcome AdmitOpenYear(const char* folder, const char* yy, YearRefusal* why) {
+  if (const Outcome locked = LockYearFolder(folder, yy); !locked) {
+    *why = locked.Error() == EWOULDBLOCK ? YearRefusal::kInUse : YearRefusal::kFolder;
+    return locked;
+  }
+  const Outcome whole = FinishHalfDone(HeldYearFolder(), yy);
+  if (!whole) *why = YearRefusal::kBooks;
+  return whole;
+}
+
 }  // namespace
 
 YearRefusal LastYearRefusal() { return lastRefusal; }
 
 Outcome AdmitYearBooks(const char* folder, const char* yy, YearFolderHold* beside) {
-  // Another program whose configuration names this folder has the year
-  // open: its journal is live, not a stop's leftover, and it writes there.
   // The folder is opened once and locked on that descriptor; every step
   // after works through it.
   if (!beside) {
     YearFolderLockBefore before;
-    if (const Outcome locked = LockYearFolder(folder, yy); !locked) return locked;
-    // The program goes back to the year it held, which no other program
-    // may take meanwhile.
-    if (const Outcome whole = FinishHalfDone(HeldYearFolder(), yy); !whole) {
-      before.PutBack();
-      return whole;
-    }
-    return Outcome();
+    YearRefusal why = YearRefusal::kNone;
+    // Refused, the program goes back to the year it held, which no other
+    // program may take meanwhile.
+    const Outcome admitted = AdmitOpenYear(folder, yy, &why);
+    if (!admitted) before.PutBack();
+    return admitted;
   }
   if (const Outcome taken = beside->Take(folder); !taken) return taken;
   if (!beside->Held())
@@ -634,11 +645,9 @@ int OpenDatabase(const char* folder, const char* yy, int allocate) {
   };
   // The year's folder, opened once and locked on that descriptor: every
   // step below works through it, never through its path again.
-  if (const Outcome locked = LockYearFolder(folder, yy); !locked) {
-    return refuse(locked, locked.Error() == EWOULDBLOCK ? YearRefusal::kInUse : YearRefusal::kFolder);
-  }
+  YearRefusal why = YearRefusal::kNone;
+  if (const Outcome admitted = AdmitOpenYear(folder, yy, &why); !admitted) return refuse(admitted, why);
   const OwnedFolder& year = HeldYearFolder();
-  if (const Outcome whole = FinishHalfDone(year, yy); !whole) return refuse(whole, YearRefusal::kBooks);
   // Its names, listed once for the names of its files and its journals.
   std::vector<OwnedFolder::Entry> listed;
   const bool whole = year.List(&listed).answer == LookAnswer::kFolder;
