@@ -492,8 +492,11 @@ std::string YearFolderReachText(const std::string& lead, const std::string& fold
       now.empty() ? std::string() : " The folder the year was opened from is now " + now + ".";
   switch (reach) {
     case YearFolderReach::kNotThere:
-      return itsFolder + " is not there. It may have been " + (now.empty() ? "removed." : "moved or removed.") + where +
-             " " + kMountFirst;
+      // Moved, where the system can tell: put back, it opens again.
+      if (!now.empty())
+        return itsFolder + " is not there: it was moved, and the folder the year was opened from is now " + now +
+               ". Put it back under its name, then open the year again (File > Open)";
+      return itsFolder + " is not there. It may have been removed. " + kMountFirst;
     case YearFolderReach::kNoBooks: return itsFolder + " holds none of its files. " + kMountFirst;
     case YearFolderReach::kNotItsKind:
       // A link in its place, or in its path: nothing of it is read or

@@ -996,35 +996,59 @@ TEST_F(StartupTest, ACurrentYearThatCannotBeOpenedLeavesTheWindowRunningWithoutA
 // folder went says it once too, and skips both.
 TEST_F(StartupTest, TheYearsFolderGoneWhileTheProgramRunsIsToldOnceInTheStartsWords) {
   const std::string start = "Fiscal year 2026 cannot be opened: its folder ";
-  for (const bool useFirst : {true, false}) {
-    SCOPED_TRACE(useFirst ? "a use, then Exit" : "Exit at once");
-    CTornelApp app;
-    ASSERT_NO_FATAL_FAILURE(StartWiredSample(app));
-    ASSERT_TRUE(YearLoaded());
-    std::filesystem::rename(*home / "fy2026", *home / "fy2026.away");
-    const std::size_t from = automation::ModalLog().size();
-    automation::AlwaysAnswer("", "", IDOK);
-    CWnd* frame = app.m_pMainWnd;
-    if (useFirst) {
-      for (const UINT use : {ID_EDIT_SCHEDULES, ID_REPORT_ROSTER, ID_FILE_BACKUP, ID_EDIT_SCHEDULES})
-        frame->SendMessage(WM_COMMAND, use, 0);
-      automation::PumpUntilIdle();
-      EXPECT_FALSE(YearLoaded());
-      EXPECT_EQ(Title(app), std::string(ProgramTitle) + " - no fiscal year loaded");
+  const struct {
+    const char* how;
+    std::function<void(const Home& dir)> away, back;
+    std::function<std::string(const Home& dir)> said;  // the words' start, after the lead
+  } ways[] = {
+      {"moved away by the file manager",
+       [](const Home& d) { std::filesystem::rename(d / "fy2026", d / "fy2026.away"); },
+       [](const Home& d) { std::filesystem::rename(d / "fy2026.away", d / "fy2026"); },
+       [](const Home& d) {
+         return d / "fy2026 is not there: it was moved, and the folder the year was opened from is now " +
+                d / "fy2026.away. Put it back under its name";
+       }},
+      {"its drive pulled",
+       [](const Home& d) {
+         std::filesystem::copy(d / "fy2026", d / "kept", std::filesystem::copy_options::recursive);
+         std::filesystem::remove_all(d / "fy2026");
+       },
+       [](const Home& d) { std::filesystem::rename(d / "kept", d / "fy2026"); },
+       [](const Home& d) {
+         return d / "fy2026 is not there. It may have been removed. If the year lies on a disk that is not "
+                    "mounted, mount it first";
+       }},
+  };
+  for (const auto& way : ways) {
+    for (const bool useFirst : {true, false}) {
+      SCOPED_TRACE(std::string(way.how) + (useFirst ? ", a use, then Exit" : ", Exit at once"));
+      CTornelApp app;
+      ASSERT_NO_FATAL_FAILURE(StartWiredSample(app));
+      ASSERT_TRUE(YearLoaded());
+      way.away(*home);
+      const std::size_t from = automation::ModalLog().size();
+      automation::AlwaysAnswer("", "", IDOK);
+      CWnd* frame = app.m_pMainWnd;
+      if (useFirst) {
+        for (const UINT use : {ID_EDIT_SCHEDULES, ID_REPORT_ROSTER, ID_FILE_BACKUP, ID_EDIT_SCHEDULES})
+          frame->SendMessage(WM_COMMAND, use, 0);
+        automation::PumpUntilIdle();
+        EXPECT_FALSE(YearLoaded());
+        EXPECT_EQ(Title(app), std::string(ProgramTitle) + " - no fiscal year loaded");
+      }
+      // Closing with the check and the backup set to run always.
+      IntegrityCheckMode = 0;
+      BackupMode = 0;
+      Close(app);
+      const std::vector<std::string> shown = Messages(from);
+      ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
+      EXPECT_EQ(shown[0].find("Error: " + start + way.said(*home)), 0u) << shown[0];
+      // Neither the check's progress nor the backup's dialog came.
+      const auto& log = automation::ModalLog();
+      for (std::size_t i = from; i < log.size(); ++i) EXPECT_EQ(log[i].kind, "messagebox") << log[i].caption;
+      way.back(*home);
+      EXPECT_TRUE(YearLoaded());
     }
-    // Closing with the check and the backup set to run always.
-    IntegrityCheckMode = 0;
-    BackupMode = 0;
-    Close(app);
-    const std::vector<std::string> shown = Messages(from);
-    ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
-    EXPECT_EQ(shown[0].find("Error: " + start + *home / "fy2026 is not there."), 0u) << shown[0];
-    EXPECT_NE(shown[0].find("mount it first"), std::string::npos) << shown[0];
-    // Neither the check's progress nor the backup's dialog came.
-    const auto& log = automation::ModalLog();
-    for (std::size_t i = from; i < log.size(); ++i) EXPECT_EQ(log[i].kind, "messagebox") << log[i].caption;
-    std::filesystem::rename(*home / "fy2026.away", *home / "fy2026");
-    EXPECT_TRUE(YearLoaded());
   }
 }
 
