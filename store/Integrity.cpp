@@ -113,7 +113,11 @@ void KeepIntegrityMarkInMemory(const std::string& folder) { MarkedInMemory().ins
 void MarkYearForIntegrityCheck() {
   MarkedInMemory().insert(DataFolder);
   // Unheeded failures: the mark in memory holds for the rest of the run.
-  (void)MarkFolderForIntegrityCheck(DataFolder);
+  // Into the year's folder as the program holds it, never through its path.
+  if (const OwnedFolder* held = HeldFolderAt(DataFolder))
+    (void)WriteOperationRecordInPlace(*held, IntegrityMarkName(), std::string());
+  else
+    (void)MarkFolderForIntegrityCheck(DataFolder);
 }
 
 int YearMarkedForIntegrityCheck() {
@@ -132,7 +136,10 @@ int RunPendingIntegrityCheck() {
   if (!CheckDataIntegrity(0)) return 0;
   // Gone for good with its folder flushed; a removal that failed leaves the
   // mark, and the check runs again at the next open.
-  (void)RemoveOperationRecord(CheckMarkPath());
+  if (const OwnedFolder* held = HeldFolderAt(DataFolder))
+    (void)RemoveOperationRecord(*held, IntegrityMarkName());
+  else
+    (void)RemoveOperationRecord(CheckMarkPath());
   MarkedInMemory().erase(DataFolder);
   return 1;
 }
