@@ -30,9 +30,10 @@ int IntegrityProgressTotal() {
 
 int CheckDataIntegrity(int ask) {
   if (ask && AskQuestion("Do you wish to perform a data integrity check", ANSWER_NO, 0) != ANSWER_YES) return 1;
-  // Its repairs are changes of the books: none while the year's folder is
-  // no longer the one its path leads to (told once, as every change is).
-  if (!YearFolderStillHeld()) return 0;
+  // Its repairs are one change of the books: none while the year's folder
+  // is no longer the one its path leads to (told once, as every change is).
+  const OneChangeOfTheBooks change;
+  if (!change) return 0;
 
   // The passes read every record of most files one at a time.
   RecordReadCache cache;

@@ -329,7 +329,24 @@ std::string PostingJournalName(FILE* file) {
   return SafeName(name) ? name : std::string();
 }
 
+namespace {
+
+// Changes of the books under way whose folder was found still held at
+// their start (OneChangeOfTheBooks).
+int checkedChanges = 0;
+
+}  // namespace
+
+OneChangeOfTheBooks::OneChangeOfTheBooks() : there_(static_cast<bool>(YearFolderStillHeld())) {
+  if (there_) ++checkedChanges;
+}
+
+OneChangeOfTheBooks::~OneChangeOfTheBooks() {
+  if (there_) --checkedChanges;
+}
+
 Outcome YearFolderStillHeld(HeldUse use) {
+  if (checkedChanges > 0) return Outcome();
   Outcome there = HeldFolderStillThere(DataFolder, use);
   if (there) return there;
   errno = 0;

@@ -62,6 +62,23 @@ std::string PostingJournalName(FILE* file);
 // the change or use that asked.
 Outcome YearFolderStillHeld(HeldUse use = HeldUse::kChange);
 
+// One change of the books made of many steps outside a store operation
+// (the integrity check's repairs): the year's folder is looked at once, at
+// its start (YearFolderStillHeld, told when it refuses), and not again at
+// each of its record writes and files opened while it lives.
+class OneChangeOfTheBooks {
+ public:
+  OneChangeOfTheBooks();
+  ~OneChangeOfTheBooks();
+  OneChangeOfTheBooks(const OneChangeOfTheBooks&) = delete;
+  OneChangeOfTheBooks& operator=(const OneChangeOfTheBooks&) = delete;
+  // Whether the change may go on: the folder was still the one held.
+  explicit operator bool() const { return there_; }
+
+ private:
+  bool there_;
+};
+
 // Whether the running operation may change the year's record files: failed
 // (EBUSY, shown) while a journal the year could not apply waits for its
 // next open, which writes that journal back.
