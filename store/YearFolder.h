@@ -221,7 +221,6 @@ Outcome HeldFolderStillThere(const std::string& folder, HeldUse use = HeldUse::k
 // held before, through PutBack, rather than leave the refused year's locked
 // and the one the program goes back to free for another program to take.
 struct YearFolderLocked;
-struct YearFolderHeld;
 class YearFolderLockBefore {
  public:
   YearFolderLockBefore();
