@@ -434,8 +434,8 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   // The year's folder is this program's from the look to the last move: no
   // other copy opens the year while it is replaced.
   YearFolderHold hold;
-  if (records && !hold.Take(dataFolder)) {
-    DispMessage(YearFolderRefusalText(refused, dataFolder).c_str(), MSG_WARNING);
+  if (const Outcome taken = records ? hold.Take(dataFolder) : Outcome(); !taken) {
+    DispMessage(YearFolderRefusalText(refused, dataFolder, taken).c_str(), MSG_WARNING);
     return;
   }
   // An operation another run left half-done in the year is finished or

@@ -122,8 +122,8 @@ bool ReadyToDelete(FiscalYearNode* node, const std::string& refused, bool listOn
   // The year's folder is this program's from the decision to the last
   // removal: another copy that opened the year in between would have its
   // books removed under it.
-  if (!hold.Take(node->folder)) {
-    DispMessage(YearFolderRefusalText(refused, node->folder).c_str(), MSG_WARNING);
+  if (const Outcome taken = hold.Take(node->folder); !taken) {
+    DispMessage(YearFolderRefusalText(refused, node->folder, taken).c_str(), MSG_WARNING);
     return false;
   }
   // A stopped operation on this very year waiting in the program folder's

@@ -155,7 +155,8 @@ bool HoldNewFolder(RolloverRun& run) {
   }
   if (const Outcome held = run.newHold.Take(run.folder); !held) {
     DispMessage(
-        YearFolderRefusalText("The rollover into fiscal year " + std::string(run.newYearText), run.folder).c_str(),
+        YearFolderRefusalText("The rollover into fiscal year " + std::string(run.newYearText), run.folder, held)
+            .c_str(),
         MSG_WARNING);
     return false;
   }
@@ -229,14 +230,15 @@ bool WriteWaitingJournals(RolloverRun& run) {
   CloseReserveFile();
   if (!WriteWaitingJournal("rollover")) return false;
   if (!run.folderLook.There()) return true;
-  const Look journal = YearFolder(run.folder, run.newYY).HoldsJournal();
+  const YearFolder year(run.folder, run.newYY);
+  const Look journal = year.HoldsJournal();
   if (journal.NotThere()) return true;
   if (!journal.There()) {
     RefuseOverFolder(run.newYearText, run.folder, journal);
     return false;
   }
   JournalRecovery recovered = JournalRecovery::kNone;
-  if (const Outcome written = RecoverPostingJournal(run.folder.c_str(), run.newYY, &recovered); !written) {
+  if (const Outcome written = RecoverPostingJournal(year.Owner(), run.newYY, &recovered); !written) {
     written
         .As("The rollover was not made: a change of fiscal year " + std::string(run.newYearText) + "'s books in " +
             run.folder +

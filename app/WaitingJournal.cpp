@@ -11,7 +11,8 @@
 bool WriteWaitingJournal(const char* operation) {
   CloseDataFiles();
   const std::string what = operation;
-  const Look journal = YearFolder(CurrentYearNode->folder, FiscalYearYY).HoldsJournal();
+  const YearFolder year(CurrentYearNode->folder, FiscalYearYY);
+  const Look journal = year.HoldsJournal();
   if (journal.NotThere()) return true;
   // A folder that cannot be listed may hold a change not yet written: the
   // operation waits for it, never copies books that may lack it.
@@ -24,7 +25,7 @@ bool WriteWaitingJournal(const char* operation) {
     return false;
   }
   JournalRecovery recovered = JournalRecovery::kNone;
-  if (const Outcome written = RecoverPostingJournal(CurrentYearNode->folder, FiscalYearYY, &recovered); !written) {
+  if (const Outcome written = RecoverPostingJournal(year.Owner(), FiscalYearYY, &recovered); !written) {
     written
         .As("The " + what +
             " was not made: a change of the books that could not be finished is kept in the fiscal "

@@ -45,14 +45,19 @@ NotRecovered NotRecoveredText(const std::string& what, const char* done, const O
 
 // Holds, in `holds`, the folders the journal's operation changes, for as
 // long as they live: the recovery finishes or undoes it in folders no
-// other copy of the program can open in the meantime. The first folder
-// another copy holds (empty: none, all are this program's).
-std::string HoldOperationFolders(const YearJournal& j, YearFolderHold (&holds)[2]) {
+// other copy of the program can open in the meantime. Done when all are
+// this program's; else the refusal of the first that could not be held:
+// another copy holds it (EWOULDBLOCK), or it cannot be opened or locked
+// (its words, its errno).
+Outcome HoldOperationFolders(const YearJournal& j, YearFolderHold (&holds)[2]) {
   const std::string* folders[] = {&j.folder, &j.oldFolder};
   for (std::size_t i = 0; i < 2; ++i)
-    if (!folders[i]->empty() && !holds[i].Take(*folders[i])) return *folders[i];
-  return std::string();
+    if (!folders[i]->empty())
+      if (const Outcome held = holds[i].Take(*folders[i]); !held) return held;
+  return Outcome();
 }
+
+
 
 // The words for an operation whose year's folder holds books but nothing
 // of it (neither its journal nor the record of its outcome): the folder was
@@ -532,6 +537,16 @@ bool WaitsForItsYear(const YearJournal& j, NotRecovered* told) {
   return true;
 }
 
+// A journal whose folders could not be held only because one cannot be
+// opened (not another copy's lock): its year's part cannot be read, and it
+// waits for it kept aside, holding back nothing, as a recovery that could
+// not read it leaves it. Nothing of that folder is touched. True when it
+// was kept aside (`told` then its words).
+bool WaitsUnheld(const YearJournal& j, const Outcome& held, NotRecovered* told) {
+  return held.Error() != EWOULDBLOCK && WaitsForItsYear(j, told) && DropParkedCopyOf(ProgramFolder, j) &&
+         ParkYearJournal(ProgramFolder, j);
+}
+
 std::string KeptAsideText(const YearJournal& j) {
   return "Its journal is kept aside as " + ParkedYearJournalPath(ProgramFolder, j.id) +
          " and holds back no other year operation; the program's start, or the next year operation, finishes or "
@@ -586,9 +601,9 @@ void RecoverParkedAtStart(const std::string& keptNow) {
     YearJournal slot;
     if (!ReadYearJournal(ProgramFolder, &slot) || slot.operation != JournalOperation::kNone) return;  // a later start
     YearFolderHold holds[2];
-    if (const std::string held = HoldOperationFolders(p.journal, holds); !held.empty()) {
+    if (const Outcome held = HoldOperationFolders(p.journal, holds); !held) {
       Tell("A " + OperationWords(p.journal) + " that was stopped part-way is finished or undone at a later start: " +
-           YearFolderInUseText(held));
+           held.Text());
       continue;
     }
     if (const Outcome back = UnparkYearJournal(ProgramFolder, p); !back) {
@@ -643,10 +658,15 @@ Outcome SettleJournal(const std::string& refused) {
       OnlyTheStartSettles(j))
     return WaitingYearOperation(ProgramFolder, refused);
   YearFolderHold holds[2];
-  if (const std::string held = HoldOperationFolders(j, holds); !held.empty())
+  if (const Outcome held = HoldOperationFolders(j, holds); !held) {
+    if (NotRecovered waits; WaitsUnheld(j, held, &waits)) {
+      DispMessage((waits.text + "\n\n" + KeptAsideText(j)).c_str(), MSG_WARNING);
+      return Outcome();
+    }
     return Outcome::Failed(refused + " was not done: the " + OperationWords(j) +
                            " was stopped part-way and waits in its journal " + YearJournalPath(ProgramFolder) +
-                           " to be finished or undone. " + YearFolderInUseText(held));
+                           " to be finished or undone. " + held.Text());
+  }
   if (const Outcome dropped = DropParkedCopyOf(ProgramFolder, j); !dropped)
     return dropped.As(refused + " was not done: " + dropped.TextWithReason());
   // As the next start would, and told the same way; a recovery that fails
@@ -713,13 +733,13 @@ Outcome TakeOverWaitingYearOperation(const std::string& year, const std::string&
     if (p.journal.folder != folder) {
       YearOperation op;
       Outcome why;
-      const std::string held = HoldOperationFolders(p.journal, holds);
-      if (!held.empty() || ReadOwnYearOperation(p.journal, &op, &why) == YearPart::kUnknown) {
+      const Outcome held = HoldOperationFolders(p.journal, holds);
+      if (!held || ReadOwnYearOperation(p.journal, &op, &why) == YearPart::kUnknown) {
         if (const Outcome marked = MarkOvertaken(p); !marked)
           return marked.As(refused + " was not done: " + marked.TextWithReason());
         Tell("The " + OperationWords(p.journal) + ", stopped part-way and kept aside, still waits for " +
-             p.journal.folder + (held.empty() ? ", which cannot be read yet (" + why.TextWithReason() + ")"
-                                              : ": " + YearFolderInUseText(held)) +
+             p.journal.folder + (held ? ", which cannot be read yet (" + why.TextWithReason() + ")"
+                                      : ": " + held.Text()) +
              ". Once it can, the start settles it there and leaves fiscal year " + year +
              " listed where this operation puts it");
         continue;
@@ -744,7 +764,7 @@ Outcome SettleWaitingYearOperation(const std::string& refused) {
     if (!p.read || !ActsOnOwnFiles(p.journal) || !YearPartReadable(p.journal) || OnlyTheStartSettles(p.journal))
       continue;
     YearFolderHold holds[2];
-    if (!HoldOperationFolders(p.journal, holds).empty()) continue;
+    if (!HoldOperationFolders(p.journal, holds)) continue;
     if (!UnparkYearJournal(ProgramFolder, p)) continue;
     if (const Outcome settled = SettleJournal(refused); !settled) return settled;
   }
@@ -762,12 +782,18 @@ void RecoverYearOperations() {
   } else if (const Outcome own = ActsOnOwnFiles(j); !own) {
     // Nothing it names is touched, whatever the treasurer chooses.
     OfferWayOutOfUnusableJournal(own.Text());
-  } else if (const std::string held = HoldOperationFolders(j, holds); !held.empty()) {
+  } else if (const Outcome held = HoldOperationFolders(j, holds); !held) {
     // Another copy, started from another program folder whose configuration
     // names the same folder, has it open or works on it: finishing or
-    // undoing here would change its files under it. The journal stays.
-    Tell("A " + OperationWords(j) + " that was stopped part-way when the program last ended is finished or "
-         "undone at a later start: " + YearFolderInUseText(held));
+    // undoing here would change its files under it. The journal stays;
+    // one waiting only for a folder that cannot be opened is kept aside.
+    if (NotRecovered waits; WaitsUnheld(j, held, &waits)) {
+      DispMessage((waits.text + waits.again).c_str(), MSG_ERROR);
+      keptNow = j.id;
+    } else {
+      Tell("A " + OperationWords(j) + " that was stopped part-way when the program last ended is finished or "
+           "undone at a later start: " + held.Text());
+    }
   } else if (RecoverHeldAtStart(j)) {
     keptNow = j.id;
   }

@@ -448,6 +448,32 @@ bool OwnedFolder::Replace(const std::string& copy, const std::string& name) cons
   return true;
 }
 
+OwnedFolder OwnedFolder::OpenWhole(const std::string& pathText) {
+  const std::string path = NormalizePath(pathText).empty() ? std::string(".") : NormalizePath(pathText);
+  if (!Hook() && path[0] == '/') {
+    // One open of the whole path; the folder it reached is the one named
+    // only when the system finds it under that very path (no link on the
+    // way, which O_NOFOLLOW guards for the last part alone, nor "..").
+    const int fd = OpenAt(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (fd >= 0) {
+      if (PathOfDescriptor(fd) == path) {
+        Look opened;
+        opened.answer = LookAnswer::kFolder;
+        return OwnedFolder(path, fd, opened);
+      }
+      ::close(fd);
+    }
+  }
+  return Open(path);
+}
+
+OwnedFolder OwnedFolder::Again() const {
+  if (fd_ < 0) return OwnedFolder(path_, -1, opened_);
+  const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return OwnedFolder(path_, -1, Failed("fcntl", errno));
+  return OwnedFolder(path_, fd, opened_);
+}
+
 int OwnedFolder::CannotChange() const {
   if (fd_ < 0) return NotOpen(opened_) ? 0 : errno;
   if (const int error = Refused(path_ + "/"); error != 0) return error;

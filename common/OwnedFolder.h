@@ -203,6 +203,19 @@ class OwnedFolder {
   // the look at its permissions: EACCES, EROFS, ...).
   int CannotChange() const;
 
+  // A second owner of the same open folder (its descriptor duplicated, no
+  // open by path): the folder a caller holds, handed to a step that keeps
+  // an owner of its own. A folder not open gives one not open alike; a
+  // duplicate that fails gives kCannotLook ("fcntl" and its errno).
+  OwnedFolder Again() const;
+  // Open's folder and answers, the whole of an absolute path opened in one
+  // call and taken only when the system finds the folder it reached under
+  // that very path (no link on the way): for an owner opened at every open
+  // of a year. A path that does not open so (or a relative one, or with a
+  // look seam installed) is opened part by part as Open opens it, for its
+  // answer.
+  static OwnedFolder OpenWhole(const std::string& path);
+
  private:
   OwnedFolder(std::string path, int fd, Look opened);
 

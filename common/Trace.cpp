@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -26,11 +27,49 @@ namespace {
 
 int monitorSocket = -1;
 
+constexpr const char* kMonitorName = "ZIZevuzoz";
+
+// The monitor's folder, opened as its owner once it is there and kept
+// open: every message then asks the system one thing of it (its fstat,
+// whether it is still the user's own and private), and its socket is
+// reached through the folder opened, never through its path again. A
+// folder not there is asked for again at most once a second, so that a
+// monitor started later is heard from then on.
+struct MonitorFolder {
+  std::string path;
+  OwnedFolder open;
+  time_t missingSince = 0;
+};
+
+MonitorFolder& Monitor() {
+  static MonitorFolder monitor;
+  return monitor;
+}
+
+// The folder at `path` as the monitor's, opened when it is not yet (or
+// `again`), and looked at as opened (`st`); null when it is not there, was
+// removed since, or cannot be opened.
+const OwnedFolder* OpenMonitorFolder(const std::string& path, bool again, struct stat* st) {
+  MonitorFolder& m = Monitor();
+  if (m.path != path) m = MonitorFolder{path, OwnedFolder(), 0};
+  if (m.open.IsOpen() && ::fstat(m.open.Descriptor(), st) == 0 && st->st_nlink > 0) return &m.open;
+  m.open = OwnedFolder();
+  timespec now {};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  if (!again && m.missingSince != 0 && now.tv_sec - m.missingSince < 1) return nullptr;
+  m.open = OwnedFolder::OpenWhole(path);
+  m.missingSince = m.open.IsOpen() ? 0 : now.tv_sec;
+  if (!m.open.IsOpen() || ::fstat(m.open.Descriptor(), st) != 0) return nullptr;
+  return &m.open;
+}
+
 void SendToMonitor(int depth, const char* text) {
-  std::string path = TraceMonitorPath();
+  if (TraceMonitorPath().empty()) return;
+  // The socket in the folder held open, by the folder's descriptor.
+  const std::string path = "/proc/self/fd/" + std::to_string(Monitor().open.Descriptor()) + "/" + kMonitorName;
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
-  if (path.empty() || path.size() >= sizeof addr.sun_path) return;
+  if (path.size() >= sizeof addr.sun_path) return;
   std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
   if (monitorSocket < 0) {
     monitorSocket = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -41,8 +80,8 @@ void SendToMonitor(int depth, const char* text) {
   for (int i = 0; i < 4; ++i) msg[i] = static_cast<char>((d >> (8 * i)) & 0xFF);
   msg += text;
   msg += '\0';
-  // No monitor (no socket under the name), or one that stopped and left
-  // its socket behind: the send fails at once and the message is dropped.
+  // No monitor (no socket, or one that stopped and left its socket file
+  // behind): the send fails at once and the message is dropped.
   (void)sendto(monitorSocket, msg.data(), msg.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
                reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
 }
@@ -68,11 +107,10 @@ std::string TraceMonitorPath(bool create) {
   }
   // The folder as its owner opens it (no link on its way), looked at as
   // opened: the user's own, that no one else can open.
-  const OwnedFolder open = OwnedFolder::Open(folder);
   struct stat st {};
-  if (!open.IsOpen() || ::fstat(open.Descriptor(), &st) != 0 || st.st_uid != getuid() || (st.st_mode & 077) != 0)
-    return "";
-  return JoinPath(folder, "ZIZevuzoz");
+  const OwnedFolder* open = OpenMonitorFolder(folder, create, &st);
+  if (!open || st.st_uid != getuid() || (st.st_mode & 077) != 0) return "";
+  return JoinPath(folder, kMonitorName);
 }
 
 void SendTraceToMonitorDepth(int depth, const char* format, ...) {

@@ -1,5 +1,6 @@
 #include "store/PreviousYearChecks.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -115,8 +116,9 @@ const YearChecks& ChecksOfYear(const FiscalYearNode& year) {
   // in use, to be tried again, and loses nothing.
   YearFolderHold hold;
   read = YearChecks{};
-  if (!year.folder[0] || !hold.Take(year.folder)) {
-    read.why = "another program is using that year";
+  const Outcome taken = year.folder[0] ? hold.Take(year.folder) : Outcome::Failed(std::string(), EWOULDBLOCK);
+  if (!taken) {
+    read.why = taken.Error() == EWOULDBLOCK ? "another program is using that year" : taken.Text();
   } else if (!WholeBooks(year.folder, yy)) {
     read.why = "a change of its books was not finished";
   } else {

@@ -889,8 +889,11 @@ Outcome FolderRefused(const YearFolder& year, const Look& opened) {
 }  // namespace
 
 Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told) {
+  return FinishOrUndoHalfDoneOperation(YearFolder(folder, yy), told);
+}
+
+Outcome FinishOrUndoHalfDoneOperation(const YearFolder& year, std::string* told) {
   if (told) told->clear();
-  const YearFolder year(folder, yy);
   // A folder not there holds nothing half done (the open then says what
   // is missing); one reached through a link, or that cannot be looked at
   // or listed, is refused before anything reads or writes it.

@@ -47,6 +47,8 @@
 
 #include "common/Outcome.h"
 
+class YearFolder;
+
 class OwnedFolder;
 
 // The operations a journal records and the states they pass through; the
@@ -192,6 +194,9 @@ bool IsYearOperationOutcomeName(const std::string& name, std::string* id = nullp
 // the year when they are not: what was stopped, and the one thing to do
 // inside the programs that makes the year whole.
 Outcome FinishOrUndoHalfDoneOperation(const std::string& folder, const std::string& yy, std::string* told = nullptr);
+// The same in a year's folder already held (opened once by its holder,
+// under its lock): no second open by its path.
+Outcome FinishOrUndoHalfDoneOperation(const YearFolder& year, std::string* told = nullptr);
 // Whether a half-done operation may still be there (a journal, an earlier
 // version's mark, books set aside): only looks. Only a folder that is not
 // there answers no for certain; one that cannot be looked into or listed,

@@ -506,6 +506,26 @@ int dup3(int fd, int to, int flags) noexcept {
   return Copied(next_dup3(fd, to, flags), fd);
 }
 
+// A copy made with fcntl (a folder held open handed to a step of its own)
+// is watched as a dup's is; every other command passes through as it is.
+int fcntl(int fd, int cmd, ...) {
+  NEXT(fcntl);
+  va_list ap;
+  va_start(ap, cmd);
+  void* arg = va_arg(ap, void*);
+  va_end(ap);
+  const int result = next_fcntl(fd, cmd, arg);
+  return cmd == F_DUPFD || cmd == F_DUPFD_CLOEXEC ? Copied(result, fd) : result;
+}
+
+int fcntl64(int fd, int cmd, ...) {
+  va_list ap;
+  va_start(ap, cmd);
+  void* arg = va_arg(ap, void*);
+  va_end(ap);
+  return fcntl(fd, cmd, arg);
+}
+
 int rename(const char* from, const char* to) noexcept {
   NEXT(rename);
   if ((Below(from) || Below(to)) && Fails("rename", to)) return -1;

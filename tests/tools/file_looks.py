@@ -75,6 +75,11 @@ ALLOWED = {
         "opens a file to read, never through a link under its name nor waiting, then looks only at what it opened",
     "common/RegularFile.cpp:ReadFileLooked":
         "opens a file to read, never through a link under its name nor waiting, then looks only at what it opened",
+    # The look before every change of the open year's books: whether the
+    # folder its list names still leads, through no link, to the folder the
+    # year was opened from. It only refuses; nothing is done by the path.
+    "store/YearFolder.cpp:LookAtHeldPath":
+        "asks, through no link, whether the listed path still leads to the folder held (device and inode); a change is refused when not",
     "common/RegularFile.cpp:ReadRegularFile":
         "reads a file handed over by its path: no link under its name, never waiting, only a regular file, bounded, looked at as opened",
     # The look-before-open reader: a name is looked at without being
@@ -169,20 +174,11 @@ WAITING = {
     "wizard/ConvertSetup.cpp:CConversion::ConvertLabels": "ops",
     "wizard/Routines.cpp:RefuseFolderThroughLink": "ops",
     # held: the year held once, its record files and journals.
-    "store/AcctGroup.cpp:CAcctGroupDBase::Initialize": "held",
-    "store/AcctGroup.cpp:CAcctGroupDBase::Review": "held",
-    "store/DataFiles.cpp:BuildName": "held",
     "store/DiskFlush.cpp:FlushFolderToDisk": "held",
-    "store/OpenYear.cpp:UnlookedRecordFileMayBeLinked": "held",
     "store/OpenYear.cpp:OpenForLoad": "held",
-    "store/PostingJournal.cpp:RealFolder": "held",
     "store/PostingJournal.cpp:MakeJournal": "held",
-    "store/PostingJournal.cpp:WriteBack": "held",
-    "store/PostingJournal.cpp:ReadJournal": "held",
-    "store/PostingJournal.cpp:RecoverPostingJournal": "held",
     "store/RecIO.cpp:OpenRecordStream": "held",
     "store/RecIO.cpp:OpenRecordFile": "held",
-    "store/UnitInfo.cpp:WriteUnitInfo": "held",
     # handed: the readers and the shell, the configuration, the framework's
     # file by path.
     "app/OneInst.cpp:COneInst::LockFolder": "handed",
@@ -200,7 +196,6 @@ WAITING = {
     # money: the integrity check.
     "store/Integrity.cpp:YearMarkedForIntegrityCheck": "money",
     # No engineer's this round: the undo journal of earlier versions.
-    "store/UndoJournal.cpp:RollBackUndoJournal": "the lead",
 }
 
 # The system's calls and the library's functions that take a path, or that

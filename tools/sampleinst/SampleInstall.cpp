@@ -30,6 +30,7 @@
 #include "store/UnitInfo.h"
 #include "store/Xfer.h"
 #include "store/YearFiles.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -86,7 +87,9 @@ bool MakeFiles(const InstallOptions& o) {
   std::snprintf(node->folder, sizeof node->folder, "%s", yearFolder.c_str());
   if (!SortYearList() || !ReadWriteConfig(1)) return Fail("cannot write the configuration");
 
-  // The unit information file with the start of the fiscal year.
+  // The unit information file with the start of the fiscal year, written
+  // into the year's folder as held (locked for this program).
+  if (const Outcome held = LockYearFolder(yearFolder, yy.c_str()); !held) return Fail(held.Text().c_str());
   BuildDataFileNames(yearFolder.c_str(), yy.c_str());
   FiscalFirstMonth = o.firstMonth - 1;
   FiscalStartYear = o.year;
