@@ -287,13 +287,14 @@ OwnedFolder OwnedFolder::Sub(const std::string& name) const {
   return OwnedFolder(shown, fd, opened);
 }
 
-int OwnedFolder::OpenToRead(const std::string& name) const {
+int OwnedFolder::OpenToRead(const std::string& name, std::string* why, struct stat* st) const {
   if (fd_ < 0) {
     errno = opened_.answer == LookAnswer::kCannotLook ? opened_.error : opened_.NotThere() ? ENOENT : ELOOP;
+    if (why) *why = std::strerror(errno);
     return -1;
   }
   // Looked at before it is opened: a device or a FIFO is never opened.
-  return OpenRegularToRead(fd_, name, false, nullptr, nullptr);
+  return OpenRegularToRead(fd_, name, false, nullptr, why, st);
 }
 
 int OwnedFolder::OpenFile(const std::string& name, int flags, mode_t mode) const {

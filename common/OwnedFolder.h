@@ -141,8 +141,10 @@ class OwnedFolder {
   // open(2) of `name` in it for reading only (no change: no seam), only
   // when it is a regular file, looked at before it is opened (a device or
   // a FIFO is never opened; platform/base/RegularOpen.h). -1 when it
-  // failed (errno set) or was refused (errno ELOOP for a link, else 0).
-  int OpenToRead(const std::string& name) const;
+  // failed (errno set) or was refused (errno ELOOP for a link, else 0),
+  // `why` (when given) then saying which; `st` (when given) gets what the
+  // look saw of the file opened.
+  int OpenToRead(const std::string& name, std::string* why = nullptr, struct stat* st = nullptr) const;
   // open(2) of `name` in it through the seam (common/FileCalls.h), never
   // through a symbolic link. -1 (errno set) when it failed.
   int OpenFile(const std::string& name, int flags, mode_t mode = 0600) const;

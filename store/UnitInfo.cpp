@@ -175,14 +175,18 @@ FILE* OpenUnitFile(std::string* why) {
     errno = ENOENT;
     return nullptr;
   }
-  const int fd = folder->OpenToRead(NameIn(UnitPath));
-  if (fd < 0) return nullptr;
+  // Anything but a regular file is refused by its look, before any open.
   struct stat st {};
+  const int fd = folder->OpenToRead(NameIn(UnitPath), why, &st);
+  if (fd < 0) {
+    // A failed call keeps its errno and says it itself; a refusal (errno
+    // 0) keeps its words.
+    if (errno != 0) why->clear();
+    return nullptr;
+  }
   int error = 0;
   const long long most = YearFileMostBytes(*YearFileOfPath(UnitPath));
-  if (::fstat(fd, &st) != 0) error = errno;
-  else if (!S_ISREG(st.st_mode)) *why = NotRegularFileWords(st);
-  else if (st.st_size > most) *why = "it is larger than " + std::to_string(most) + " bytes";
+  if (st.st_size > most) *why = "it is larger than " + std::to_string(most) + " bytes";
   FILE* f = error == 0 && why->empty() ? StreamOfFile(fd, "rb", why) : nullptr;
   if (f == nullptr && (error != 0 || !why->empty())) {
     ::close(fd);
