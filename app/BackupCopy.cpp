@@ -71,19 +71,22 @@ Outcome CopyFailure(const char* what, const std::string& path) {
 }
 
 // Opens `source` of the open folder `folder` for reading, never through a
-// symbolic link, and only a regular file: a year's folder or a backup set
-// copied in may hold a link under a record file's name, which would have
-// the copy take whatever it points to (a FIFO's read would wait for ever).
-// Null, errno set, when not.
+// symbolic link, and only a regular file, looked at before it is opened: a
+// year's folder or a backup set copied in may hold a link under a record
+// file's name, which would have the copy take whatever it points to, or a
+// device or a FIFO, whose open alone may act or wait for ever. Null, errno
+// set, when not.
 std::FILE* OpenCopySource(const OwnedFolder& folder, const std::string& source) {
-  const int fd = folder.OpenToRead(source);
-  if (fd < 0) return nullptr;
   struct stat st {};
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  // Blocking again once it is known to be a regular file.
-  std::FILE* in = regular && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 ? ::fdopen(fd, "rb") : nullptr;
+  const int fd = folder.OpenToRead(source, nullptr, &st);
+  if (fd < 0) {
+    // What is no regular file is refused with no errno of its own.
+    if (errno == 0) errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return nullptr;
+  }
+  std::FILE* in = ::fdopen(fd, "rb");
   if (!in) {
-    const int error = regular ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    const int error = errno;
     ::close(fd);
     errno = error;
   }

@@ -560,10 +560,7 @@ void RestoreData(const char* dataFolderText, const char* restoreFolderText, cons
   // refusal, never a success.
   if (records)
     if (const Outcome held = folders.year.Hold(); !held) {
-      DispMessage((held.Error() == EWOULDBLOCK ? YearFolderRefusalText(refused, dataFolder)
-                                               : refused + " was not done; the year is unchanged. " + held.TextWithReason())
-                      .c_str(),
-                  MSG_WARNING);
+      DispMessage(YearFolderRefusalText(refused, dataFolder, held).c_str(), MSG_WARNING);
       return;
     }
   // An operation another run left half-done in the year is finished or

@@ -2,19 +2,19 @@
 #include "common/OwnedFolder.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/DlgUtil.h"
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/RegularFile.h"
 #include "common/StrUtil.h"
 #include "common/UnitVocab.h"
 
@@ -33,20 +33,35 @@ bool HasFaqExtension(const std::string& name) {
   return name.size() > 4 && EndsWithNoCase(name, ".FAQ");
 }
 
-// Reads one file's header; false when the file is damaged (short, or an
-// answer length that is negative or runs past the end of the file).
-bool ReadHeader(const std::string& path, FaqEntry& entry) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  unsigned char bytes[kFaqHeaderSize];
-  const bool read = std::fread(bytes, 1, sizeof bytes, f) == sizeof bytes;
-  struct stat st {};
-  const bool sized = fstat(fileno(f), &st) == 0;
-  std::fclose(f);
-  if (!read || !sized) return false;
-  DecodeFaqHeader(bytes, entry);
-  const long long room = static_cast<long long>(st.st_size) - static_cast<long long>(kFaqHeaderSize);
+// The most a question file is taken to hold: its header and an answer
+// many times longer than any shipped.
+constexpr long long kFaqFileLimit = 1 << 20;
+
+// One question file, read whole from the open FAQ folder `folder`: only a
+// regular file within its bound, looked at before it is opened (never
+// through a link, never a device or a FIFO). False with `why` when it
+// cannot be read.
+bool ReadFaqFile(int folder, const std::string& name, std::string* bytes, std::string* why) {
+  return ReadRegularFileAt(folder, name, kFaqFileLimit, bytes, why);
+}
+
+// Reads one file's header; false when the file cannot be read (`why` says
+// why) or is damaged (`why` empty: short, or an answer length that is
+// negative or runs past the end of the file).
+bool ReadHeader(int folder, const std::string& name, FaqEntry& entry, std::string* why) {
+  std::string bytes;
+  if (!ReadFaqFile(folder, name, &bytes, why)) return false;
+  if (bytes.size() < kFaqHeaderSize) return false;
+  DecodeFaqHeader(reinterpret_cast<const unsigned char*>(bytes.data()), entry);
+  const long long room = static_cast<long long>(bytes.size()) - static_cast<long long>(kFaqHeaderSize);
   return entry.answerLength >= 0 && entry.answerLength <= room;
+}
+
+// An answer file a header names is a file of the FAQ folder itself: a
+// name with a folder in it, or "." or "..", leads elsewhere.
+bool OneNameInTheFolder(const char* name) {
+  const std::string n = name;
+  return !n.empty() && n != "." && n != ".." && n.find_first_of("/\\") == std::string::npos;
 }
 
 // A question whose level also holds sub-categories moves into "General"
@@ -108,19 +123,22 @@ void EncodeFaqHeader(const FaqEntry& entry, unsigned char* bytes) {
 FaqList* ReadFaqFiles(const char* folder) {
   ShowWaitCursor(1);
   std::vector<std::string> names;
-  // The shipped folder of question files, listed through its owner.
+  // The shipped folder of question files, listed and read through its
+  // owner.
+  const OwnedFolder faq = OwnedFolder::OpenPicked(folder);
   std::vector<OwnedFolder::Entry> listed;
-  (void)OwnedFolder::OpenPicked(folder).List(&listed);
+  (void)faq.List(&listed);
   for (const OwnedFolder::Entry& e : listed)
     if (HasFaqExtension(e.name) && e.kind == OwnedFolder::EntryKind::kFile) names.push_back(e.name);
   std::sort(names.begin(), names.end());
   std::vector<FaqEntry> entries;
   for (const std::string& name : names) {
     FaqEntry entry;
-    if (!ReadHeader(JoinPath(folder, name), entry)) {
-      char text[600];
-      std::snprintf(text, sizeof text, "The question file %s is damaged and was skipped", name.c_str());
-      DispMessage(text, MSG_ERROR);
+    std::string why;
+    if (!ReadHeader(faq.Descriptor(), name, entry, &why)) {
+      const std::string text = why.empty() ? "The question file " + name + " is damaged and was skipped"
+                                           : "The question file " + name + " cannot be read (" + why + ") and was skipped";
+      DispMessage(text.c_str(), MSG_ERROR);
       continue;
     }
     ExpandTextMacros(entry.path, sizeof entry.path);
@@ -149,30 +167,35 @@ void FreeFaqList(FaqList* list) {
 }
 
 int ReadFaqAnswer(const char* folder, const FaqEntry& entry, CString* answer, CString* error) {
-  FILE* f = std::fopen(JoinPath(folder, entry.answerFile).c_str(), "rb");
-  if (f == nullptr) {
-    FormatErrorTextStr(*error, ERR_OPEN, "FAQ input file");
+  // The header names its answer file: only a file of the FAQ folder, read
+  // through the folder opened, is ever read for it.
+  std::string bytes, why;
+  if (!OneNameInTheFolder(entry.answerFile)) {
+    why = "it names a file outside the FAQ folder";
+  } else {
+    const OwnedFolder faq = OwnedFolder::OpenPicked(folder);
+    if (!faq.IsOpen()) why = LookText(folder, faq.Opened());
+    else (void)ReadFaqFile(faq.Descriptor(), entry.answerFile, &bytes, &why);
+  }
+  if (!why.empty()) {
+    const std::string item = std::string("FAQ input file ") + entry.answerFile + " (" + why + ")";
+    FormatErrorTextStr(*error, ERR_OPEN, item.c_str());
     return 0;
   }
-  int ok = 0;
   if (entry.answerLength < 0) {
     FormatErrorTextStr(*error, ERR_ALLOC, "FAQ answer");
-  } else if (std::fseek(f, static_cast<long>(kFaqHeaderSize), SEEK_SET) != 0) {
-    FormatErrorTextStr(*error, ERR_SEEK, "FAQ answer");
-  } else {
-    std::string text(static_cast<std::size_t>(entry.answerLength), '\0');
-    if (std::fread(text.data(), 1, text.size(), f) != text.size()) {
-      FormatErrorTextStr(*error, ERR_READ, "FAQ answer");
-    } else {
-      text.resize(std::strlen(text.c_str()));
-      // The macros may lengthen the answer by up to 100 characters.
-      std::vector<char> expanded(text.size() + 101, '\0');
-      std::memcpy(expanded.data(), text.c_str(), text.size() + 1);
-      ExpandTextMacros(expanded.data(), expanded.size());
-      *answer = expanded.data();
-      ok = 1;
-    }
+    return 0;
   }
-  std::fclose(f);
-  return ok;
+  if (bytes.size() < kFaqHeaderSize + static_cast<std::size_t>(entry.answerLength)) {
+    FormatErrorTextStr(*error, ERR_READ, "FAQ answer");
+    return 0;
+  }
+  std::string text = bytes.substr(kFaqHeaderSize, static_cast<std::size_t>(entry.answerLength));
+  text.resize(std::strlen(text.c_str()));
+  // The macros may lengthen the answer by up to 100 characters.
+  std::vector<char> expanded(text.size() + 101, '\0');
+  std::memcpy(expanded.data(), text.c_str(), text.size() + 1);
+  ExpandTextMacros(expanded.data(), expanded.size());
+  *answer = expanded.data();
+  return 1;
 }

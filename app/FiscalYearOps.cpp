@@ -124,10 +124,7 @@ bool ReadyToDelete(FiscalYearNode* node, const std::string& refused, bool listOn
   // books removed under it. A lock not taken is a refusal. (A folder not
   // there, or reached through a link, is never looked at or touched.)
   if (const Outcome held = listOnly ? Outcome() : folders.year.Hold(); !held) {
-    DispMessage((held.Error() == EWOULDBLOCK ? YearFolderRefusalText(refused, node->folder)
-                                             : refused + " was not done; the year is unchanged. " + held.TextWithReason())
-                    .c_str(),
-                MSG_WARNING);
+    DispMessage(YearFolderRefusalText(refused, node->folder, held).c_str(), MSG_WARNING);
     return false;
   }
   // A stopped operation on this very year waiting in the program folder's

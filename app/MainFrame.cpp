@@ -4,6 +4,7 @@
 
 #include "app/BackupDlg.h"
 #include "app/MenuCommands.h"
+#include "app/YearLoad.h"
 #include "common/CommandIds.h"
 #include "common/LoadedYear.h"
 #include "app/Preferences.h"
@@ -146,12 +147,24 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
     }
     if (nCode == CN_COMMAND) return TRUE;
   }
+  // Every use of the year's books, and File > Open (which goes back to the
+  // loaded year when the other does not open), first finds its folder
+  // still where the program opened it: a folder moved, removed or on a
+  // disk pulled since is told once, in the start's words, and the window
+  // runs on without the year.
+  if (nCode == CN_COMMAND && pHandlerInfo == nullptr && YearLoaded() &&
+      (NeedsLoadedYear(nID) || nID == ID_FILE_OPEN_YEAR) && !LoadedYearStillThere()) {
+    // File > Open goes on from the window without a year.
+    if (nID != ID_FILE_OPEN_YEAR) return TRUE;
+  }
   return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 void CMainFrame::OnClose() {
-  // Without a year there is nothing to check or back up.
-  if (!YearLoaded()) {
+  // Without a year there is nothing to check or back up; nor with a year
+  // whose folder is gone (told once, the year no longer loaded): the check
+  // would find nothing to read, and a backup nothing of its books.
+  if (!YearLoaded() || !LoadedYearStillThere()) {
     DestroyWindow();
     return;
   }

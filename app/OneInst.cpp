@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -88,21 +90,40 @@ void COneInst::TellWhereWeListen() {
   (void)folderLock_->Announce(shell::ListeningSocketPath());
 }
 
+std::string COneInst::FolderKey() const {
+  // The folder as it is on the disk, whatever path names it: its device
+  // and inode, folded into a short word that fits a socket's name.
+  const OwnedFolder folder = OwnedFolder::Open(folder_);
+  struct stat st {};
+  if (!folder.IsOpen() || ::fstat(folder.Descriptor(), &st) != 0) return std::string();
+  std::uint64_t key = 1469598103934665603ull;
+  for (std::uint64_t part : {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)})
+    for (int i = 0; i < 8; ++i) key = (key ^ ((part >> (8 * i)) & 0xff)) * 1099511628211ull;
+  char word[24];
+  std::snprintf(word, sizeof word, "%016llx", static_cast<unsigned long long>(key));
+  return word;
+}
+
 int COneInst::Check(int activate) {
   // The lock of the program folder keeps a second copy off the same books
-  // whatever its runtime folder, so it comes before the per-user mutex.
+  // whatever its runtime folder, so it comes before the mutex.
   if (!LockFolder(activate)) return 0;
-  const std::string mutexName = name_ + "_COneInst_Mutex";
+  // One copy per program folder: another installation (a copy of this
+  // one, beside it) runs beside this one, never taken for it, so the
+  // mutex and the socket that raises the running copy are the folder's.
+  const std::string key = FolderKey();
+  const std::string mutexName = name_ + "_COneInst_Mutex" + (key.empty() ? "" : "_" + key);
+  const std::string listenName = key.empty() ? name_ : "tornel_" + key;
   mutex_ = ::CreateMutex(nullptr, TRUE, mutexName.c_str());
   const DWORD error = ::GetLastError();
   if (error == kAlreadyExists || error == kInvalidHandle) {
     // The running copy is another process: it finds its own window by the
     // title and raises it when asked over its socket.
-    if (activate) shell::AskRunningCopyToRaise(name_, name_);
+    if (activate) shell::AskRunningCopyToRaise(listenName, name_);
     folderLock_.reset();
     return 0;
   }
-  listening_ = shell::ListenForSecondStarts(name_);
+  listening_ = shell::ListenForSecondStarts(listenName);
   TellWhereWeListen();
   return 1;
 }

@@ -1,5 +1,7 @@
-// The single running copy guard: a second start raises the first copy's
-// main window and ends without a message.
+// The single running copy guard, one per program folder: a second start
+// on the same program folder raises the first copy's main window and ends
+// without a message; a copy of the program folder elsewhere (another
+// installation) runs beside it.
 #pragma once
 
 #include <memory>
@@ -20,10 +22,10 @@ class COneInst {
   // The program folder whose books this copy works on: Check also locks it
   // (a lock file in it, held until the guard is destroyed).
   void SetFolder(const char* folder) { folder_ = folder ? folder : ""; }
-  // 1 when no other copy runs (this copy then answers later starts); 0
-  // when one does, on the same program folder or under the same runtime
-  // folder, after raising its main window when `activate` is set; 0 also
-  // when the program folder's lock cannot be taken, after saying so.
+  // 1 when no other copy runs on this program folder (this copy then
+  // answers later starts); 0 when one does, after raising its main window
+  // when `activate` is set; 0 also when the program folder's lock cannot
+  // be taken, after saying so.
   int Check(int activate);
   // Enumeration callback: stops (0) at the first window whose title holds
   // the guard's name, keeping it in the guard.
@@ -36,6 +38,9 @@ class COneInst {
   int LockFolder(int activate);
   // Writes this copy's socket into the folder's lock file for later starts.
   void TellWhereWeListen();
+  // The program folder's word in the mutex's and the socket's names (empty
+  // when the folder cannot be opened).
+  std::string FolderKey() const;
 
   std::string name_;
   std::string folder_;

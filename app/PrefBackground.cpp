@@ -1,5 +1,4 @@
 #include "app/PrefBackground.h"
-#include "common/OwnedFolder.h"
 
 #include <cstdio>
 #include <string>
@@ -157,7 +156,8 @@ void CPrefBack::DrawPreview(CDC* dc, const RECT& rect) {
   if (inner.right <= inner.left || inner.bottom <= inner.top) return;
   dc->FillSolidRect(&inner, PartsColour());
   const CString path = m_nImageMode == 0 ? GetBackgroundImagePath(true) : m_strPicture;
-  if (m_nImageMode == 2 || path.IsEmpty() || LookAtPicked(static_cast<const char*>(path), LookFor::kFile).NotThere()) return;
+  if (m_nImageMode == 2 || path.IsEmpty()) return;
+  // Only a regular file of a picture's size, looked at before it is opened.
   HBITMAP loaded = LoadBitmapFile(path);
   if (!loaded) return;
   CBitmap picture;

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "common/DialogHelp.h"
 #include "app/Preferences.h"
+#include "app/ToolPrograms.h"
 #include "common/ConfigFile.h"
 #include "common/DlgUtil.h"
 #include "platform/commdlg/FileDialog.h"
@@ -51,6 +53,14 @@ bool CPrefTool::Check(CString& error) {
                           edit ? edit->GetSafeHwnd() : nullptr, message)) {
       error = message;
       return false;
+    }
+    // A program that would not be run is told here, naming why.
+    if (path[0]) {
+      if (const std::string why = ToolRefusal(path); !why.empty()) {
+        error.Format("%s: %s is not run as a tool: %s", kTools[i].name, path, why.c_str());
+        if (edit) edit->SetFocus();
+        return false;
+      }
     }
     *values[i] = path;
   }

@@ -104,10 +104,11 @@ int XferConfig(int save) {
   char value[kSettingsValueMax + 1];
   if (save == 0) {
     // Older settings files name Windows programs; such paths simply do not
-    // exist here and their tools stay disabled.
+    // exist here and their tools stay disabled. The calendar has no default:
+    // a program of the program folder came with the books, and no tool is
+    // run from there.
     LoadToolPath(config, 'A', "c:\\windows\\calc.exe", CalculatorPath);
-    std::string calendar = JoinPath(ProgramFolder, "calendar.exe");
-    LoadToolPath(config, 'B', calendar.c_str(), CalendarPath);
+    LoadToolPath(config, 'B', "", CalendarPath);
     LoadToolPath(config, 'C', "c:\\windows\\notepad.exe", NotepadPath);
     BackupMode = GetSettingInt(config, 'D', 0);
     IntegrityCheckMode = GetSettingInt(config, 'E', 0);

@@ -29,33 +29,18 @@ int PrintFaqAnswer(RptContext* c) {
   const auto* entry = static_cast<const FaqEntry*>(c->owner);
   if (entry == nullptr) return 0;
   SetRptTitle(c, "Frequently Asked Question", 0);
-  char error[320] = "";
-  std::vector<char> answer;
-  const std::string path = JoinPath(FaqFolder, entry->answerFile);
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (in == nullptr) {
-    FormatErrorText(error, sizeof error, ERR_OPEN, "FAQ input file");
-  } else if (entry->answerLength < 0) {
-    FormatErrorText(error, sizeof error, ERR_ALLOC, "FAQ answer");
-  } else {
-    answer.assign(static_cast<std::size_t>(entry->answerLength) + 101, '\0');
-    if (std::fseek(in, static_cast<long>(kFaqHeaderSize), SEEK_SET) != 0)
-      FormatErrorText(error, sizeof error, ERR_SEEK, "FAQ answer");
-    else if (std::fread(answer.data(), 1, entry->answerLength, in) != static_cast<std::size_t>(entry->answerLength))
-      FormatErrorText(error, sizeof error, ERR_READ, "FAQ answer");
-  }
-  if (in) std::fclose(in);
-  if (error[0]) {
-    DispMessage(error, MSG_FATAL);
+  // The answer as the browser reads it: one reader, the same checks.
+  CString answer, failure;
+  if (!ReadFaqAnswer(FaqFolder, *entry, &answer, &failure)) {
+    DispMessage(failure, MSG_FATAL);
     return 0;
   }
+  char error[320] = "";
   if (!OpenRpt(c)) return 0;
   if (!WriteRptBlock(c, RPT_BLOCK_TITLE)) {
     CloseRpt(c);
     return 0;
   }
-  // The answer's room holds the text and 100 characters more for the macros.
-  ExpandTextMacros(answer.data(), answer.size());
   char rule[64], answerRule[64];
   std::snprintf(rule, sizeof rule, "{%d-}Question #%s", c->lineWidth, RptEscape(entry->number).c_str());
   std::snprintf(answerRule, sizeof answerRule, "{%d-}Answer", c->lineWidth);
@@ -64,7 +49,7 @@ int PrintFaqAnswer(RptContext* c) {
     FormatErrorText(error, sizeof error, ERR_WRITE, "FAQ question");
   } else {
     // Each line ended by a line feed; text after the last one is not shown.
-    const char* text = answer.data();
+    const char* text = answer;
     for (const char* end = std::strchr(text, '\n'); end && !error[0]; end = std::strchr(text, '\n')) {
       std::string line(text, static_cast<std::size_t>(end - text));
       if (!line.empty() && line.back() == '\r') line.pop_back();

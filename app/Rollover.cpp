@@ -159,11 +159,10 @@ bool HoldNewFolder(RolloverRun& run) {
     return false;
   }
   if (const Outcome held = run.folders.year.Hold(); !held) {
-    const std::string refused = "The rollover into fiscal year " + std::string(run.newYearText);
-    DispMessage((held.Error() == EWOULDBLOCK ? YearFolderRefusalText(refused, run.folder)
-                                             : refused + " was not done; nothing was changed: " + held.TextWithReason())
-                    .c_str(),
-                MSG_WARNING);
+    DispMessage(
+        YearFolderRefusalText("The rollover into fiscal year " + std::string(run.newYearText), run.folder, held)
+            .c_str(),
+        MSG_WARNING);
     return false;
   }
   return true;
@@ -253,7 +252,7 @@ bool WriteWaitingJournals(RolloverRun& run) {
     return false;
   }
   JournalRecovery recovered = JournalRecovery::kNone;
-  if (const Outcome written = RecoverPostingJournal(run.folder.c_str(), run.newYY, &recovered); !written) {
+  if (const Outcome written = RecoverPostingJournal(run.folders.year.Owner(), run.newYY, &recovered); !written) {
     written
         .As("The rollover was not made: a change of fiscal year " + std::string(run.newYearText) + "'s books in " +
             run.folder +

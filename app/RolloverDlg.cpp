@@ -191,6 +191,16 @@ void CRolloverDlg::NormaliseFirstMonth() {
   }
 }
 
+void CRolloverDlg::FirstMonthFollowsYear() {
+  const int year = std::atoi(Text(IDC_RO_YEAR));
+  if (year < kFirstYear || year > m_yearMax) return;
+  int month = MonthAbbrIndex(Text(IDC_RO_MONTH));
+  if (month < 0) month = FiscalFirstMonth >= 0 && FiscalFirstMonth < 12 ? FiscalFirstMonth : 0;
+  char text[32];
+  std::snprintf(text, sizeof text, "%s %d", MonthAbbrs[month], year - (CurrentYear() - FiscalStartYear));
+  SetDlgItemText(IDC_RO_MONTH, text);
+}
+
 void CRolloverDlg::Browse() {
   CFolderDialog dlg(TRUE, nullptr, nullptr, CFolderDialog::kFlags, nullptr, this);
   const CString start = Text(IDC_RO_FOLDER);
@@ -213,6 +223,10 @@ BOOL CRolloverDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (id == IDC_RO_FRIENDS_ALL || id == IDC_RO_FRIENDS_EXCLUDE) EnableYears();
   }
   if (id == IDC_RO_MONTH && code == EN_KILLFOCUS) NormaliseFirstMonth();
+  // A year typed in this visit of its field takes the first month with it;
+  // the focus passing through changes nothing.
+  if (id == IDC_RO_YEAR && code == EN_SETFOCUS) m_yearAtFocus = Text(IDC_RO_YEAR);
+  if (id == IDC_RO_YEAR && code == EN_KILLFOCUS && Text(IDC_RO_YEAR) != m_yearAtFocus) FirstMonthFollowsYear();
   return CDialog::OnCommand(wParam, lParam);
 }
 
@@ -233,6 +247,7 @@ void CRolloverDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
     if (value >= low && value <= high) {
       std::snprintf(text, sizeof text, "%d", value);
       SetDlgItemText(editId, text);
+      if (id == IDC_RO_YEAR_SPIN) FirstMonthFollowsYear();
     }
   } else if (id == IDC_RO_MONTH_SPIN) {
     const CString now = Text(IDC_RO_MONTH);
@@ -346,6 +361,12 @@ bool CRolloverDlg::CheckFolder(const char* year) {
 }
 
 void CRolloverDlg::OnOK() {
+  // Enter with the keys still in a year typed: the first month follows it
+  // first, as leaving the field does.
+  if (::GetFocus() == Item(IDC_RO_YEAR) && Text(IDC_RO_YEAR) != m_yearAtFocus) {
+    FirstMonthFollowsYear();
+    m_yearAtFocus = Text(IDC_RO_YEAR);
+  }
   if (!UpdateData(TRUE)) return;
   RolloverFields& f = m_fields;
   CopyText(f.year, sizeof f.year, m_strYear);

@@ -45,6 +45,9 @@ class CRolloverDlg : public CDialog {
  private:
   void EnableYears();
   void NormaliseFirstMonth();
+  // The first month's year follows the new fiscal year: the year that
+  // year starts in, as the loaded year starts in its own.
+  void FirstMonthFollowsYear();
   void Browse();
   void Refuse(const char* message, int focusId);
   CString Text(int id) const;
@@ -59,6 +62,7 @@ class CRolloverDlg : public CDialog {
   CString m_strYear, m_strMonth, m_strFolder, m_strYears;
   int m_bChanged = 0;
   int m_yearMax = 0;
+  CString m_yearAtFocus;  // the year field's text when it took the focus
 };
 
 // Registers File/New (the rollover) with the main view.

@@ -92,16 +92,12 @@ bool ReadWhole(FILE* file, const char* word, std::vector<Rec>& out) {
 
 // Copies `name` of the open folder `from` whole into the open folder `to`,
 // synced, and checks the copy's size. Neither is opened through a symbolic
-// link, and the copy is a file made afresh in the working folder, never one
-// that was there under its name (another file's second name would be
-// written too).
+// link (only a regular file is opened at all, looked at first), and the
+// copy is a file made afresh in the working folder, never one that was
+// there under its name (another file's second name would be written too).
 bool CopyOneFile(const OwnedFolder& from, const OwnedFolder& to, const std::string& name) {
   const int source = from.OpenToRead(name);
-  struct stat st {};
-  FILE* in = source >= 0 && ::fstat(source, &st) == 0 && S_ISREG(st.st_mode) &&
-                     ::fcntl(source, F_SETFL, ::fcntl(source, F_GETFL) & ~O_NONBLOCK) == 0
-                 ? ::fdopen(source, "rb")
-                 : nullptr;
+  FILE* in = source >= 0 ? ::fdopen(source, "rb") : nullptr;
   if (!in) {
     if (source >= 0) ::close(source);
     return false;

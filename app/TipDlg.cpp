@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <string>
 
+#include "common/RegularFile.h"
 #include "common/Settings.h"
 #include "common/UnitVocab.h"
 #include "platform/dialogs/DataExchange.h"
@@ -14,11 +17,14 @@ namespace {
 
 constexpr int kBulbBitmap = 102;
 constexpr char kReadError[] = "Read error on Tip-of-the-Day file";
+// The most a tips file is taken to hold: many times the tips shipped.
+constexpr long long kTipsFileLimit = 1 << 20;
+// A line is read in pieces of at most this many characters, each a line of
+// its own.
+constexpr std::size_t kPieceSize = 511;
 
-// The file's modification time as the standard library's time text.
-CString ModificationText(FILE* f) {
-  struct stat st {};
-  if (fstat(fileno(f), &st) != 0) return CString();
+// A modification time as the standard library's time text.
+CString ModificationText(const struct stat& st) {
   char text[64] = "";
   const time_t t = st.st_mtime;
   if (ctime_r(&t, text) == nullptr) return CString();
@@ -34,64 +40,75 @@ CTipDlg::CTipDlg(const char* tipsFile, CWnd* parent)
   m_pSection = OpenSettingsSection(SettingsFileName, "TIPOFDAY");
   m_bStartup = GetSettingFlag(m_pSection, 'C', 1);
   long position = GetSettingInt(m_pSection, 'A', 0);
-  m_pFile = std::fopen(tipsFile, "r");
-  if (m_pFile == nullptr) {
-    m_strTip = CString("Tip-of-the-Day file is missing: ") + tipsFile;
+  // Read whole, only when it is a regular file within its bound, looked at
+  // before it is opened: a FIFO under its name is never waited on, a
+  // device never opened, a link never followed. Only a file not there is
+  // "missing"; anything else says what stands there.
+  struct stat st {};
+  std::string why;
+  const int error = ReadFileLooked(
+      tipsFile ? tipsFile : "", kTipsFileLimit,
+      [&st](const struct stat& looked, int*) -> std::string {
+        st = looked;
+        if (!S_ISREG(looked.st_mode)) return NotRegularFileWords(looked);
+        if (looked.st_size > kTipsFileLimit) return "it is larger than " + std::to_string(kTipsFileLimit) + " bytes";
+        return std::string();
+      },
+      [this](const unsigned char* bytes, std::size_t size) { m_text.append(reinterpret_cast<const char*>(bytes), size); },
+      &why);
+  if (!why.empty()) {
+    m_text.clear();
+    m_strTip = error == ENOENT ? CString("Tip-of-the-Day file is missing: ") + tipsFile
+                               : CString("Tip-of-the-Day file cannot be read: ") + tipsFile + " (" + why.c_str() + ")";
     m_bNextEnabled = FALSE;
     return;
   }
-  const CString stamp = ModificationText(m_pFile);
+  m_bRead = true;
+  const CString stamp = ModificationText(st);
   char stored[64] = "";
   GetSettingText(m_pSection, 'B', "", stored);
   if (stamp != stored) {
     position = 0;
     PutSettingText(m_pSection, 'B', stamp);
   }
-  if (position < 0 || std::fseek(m_pFile, position, SEEK_SET) != 0) {
+  if (position < 0) {
     m_strTip = kReadError;
     m_bNextEnabled = FALSE;
     return;
   }
+  m_position = position;
   ReadNextTip();
 }
 
 CTipDlg::~CTipDlg() {
-  if (m_pFile) {
-    PutSettingInt(m_pSection, 'A', static_cast<int>(std::ftell(m_pFile)));
-    std::fclose(m_pFile);
-  }
+  if (m_bRead) PutSettingInt(m_pSection, 'A', static_cast<int>(m_position));
   CloseSettingsSection(m_pSection);
 }
 
 void CTipDlg::ReadNextTip() {
-  // A line is read in pieces of at most 511 characters, each a line of its
-  // own; the room beyond is for the macros.
+  // The room beyond a piece is for the macros.
   char line[1024];
   bool wrapped = false;
-  const char* error = nullptr;
   for (;;) {
-    if (std::fgets(line, 512, m_pFile) == nullptr) {
-      if (std::ferror(m_pFile)) {
-        error = kReadError;
-        break;
-      }
+    if (m_position >= static_cast<long>(m_text.size())) {
       if (wrapped) {
-        error = "Empty Tip-of-the-Day file";
-        break;
+        m_strTip = "Empty Tip-of-the-Day file";
+        m_bNextEnabled = FALSE;
+        return;
       }
       wrapped = true;
-      if (std::fseek(m_pFile, 0, SEEK_SET) != 0) {
-        error = "Tip-of-the-Day file is corrupt";
-        break;
-      }
+      m_position = 0;
       continue;
     }
+    // A piece ends after its line feed, or at its greatest length.
+    const std::size_t at = static_cast<std::size_t>(m_position);
+    const std::size_t end = m_text.find('\n', at);
+    std::size_t length = end == std::string::npos ? m_text.size() - at : end + 1 - at;
+    if (length > kPieceSize) length = kPieceSize;
+    std::memcpy(line, m_text.data() + at, length);
+    line[length] = '\0';
+    m_position += static_cast<long>(length);
     if (!SkippedLine(line[0])) break;
-  }
-  if (error) {
-    m_strTip = error;
-    m_bNextEnabled = FALSE;
-    return;
   }
   line[std::strcspn(line, "\r\n")] = '\0';
   ExpandTextMacros(line, sizeof line);
@@ -121,7 +138,7 @@ BOOL CTipDlg::OnInitDialog() {
 
 BOOL CTipDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (LOWORD(wParam) == IDC_TIP_NEXT) {
-    if (m_pFile && m_bNextEnabled) ReadNextTip();
+    if (m_bRead && m_bNextEnabled) ReadNextTip();
     SetDlgItemText(IDC_TIP_TEXT, m_strTip);
     if (CWnd* next = GetDlgItem(IDC_TIP_NEXT)) next->EnableWindow(m_bNextEnabled);
     return TRUE;

@@ -3,7 +3,7 @@
 // and restarted whenever the file changes.
 #pragma once
 
-#include <cstdio>
+#include <string>
 
 #include "platform/base/CString.h"
 #include "common/HeadingBand.h"
@@ -28,7 +28,11 @@ class CTipDlg : public CBandDialog {
   // The next tip into m_strTip; on an error its text, and Next is disabled.
   void ReadNextTip();
 
-  FILE* m_pFile = nullptr;
+  // The tips file, read whole when the dialog was made (m_bRead false when
+  // it could not be), and where the next tip is searched in it.
+  bool m_bRead = false;
+  std::string m_text;
+  long m_position = 0;
   BOOL m_bStartup = TRUE;
   BOOL m_bNextEnabled = TRUE;
   CString m_strTip;

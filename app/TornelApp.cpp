@@ -43,6 +43,7 @@
 #include "platform/window/Painting.h"
 #include "reports/MailLabel.h"
 #include "store/KeyTable.h"
+#include "store/OpenYear.h"
 #include "store/UnitInfo.h"
 
 char TipsFileName[MAX_PATH];
@@ -239,12 +240,19 @@ bool OpenAnotherYear() {
 // chooses when it does not open. Without either the main window runs
 // without a year, from which File > Restore and File > Open bring one.
 void LoadStartYear() {
-  if (LoadListedYear(CurrentYearNode, false) || OpenAnotherYear()) {
+  // Why the current year is refused, decided by its look and open before
+  // any other year is tried: what the window then says brings it back.
+  YearRefusal refused = YearRefusal::kNone;
+  if (LoadListedYear(CurrentYearNode, false, &refused)) {
+    ShowDateNote();
+    return;
+  }
+  if (OpenAnotherYear()) {
     ShowDateNote();
     return;
   }
   SetYearLoaded(false);
-  DispMessage(NoYearLoadedText(CurrentFiscalYear, CurrentYearNode ? CurrentYearNode->folder : "").c_str(),
+  DispMessage(NoYearLoadedText(CurrentFiscalYear, CurrentYearNode ? CurrentYearNode->folder : "", refused).c_str(),
               MSG_INFORMATION);
 }
 

@@ -14,6 +14,7 @@
 #include "app/ShellDialogs.h"
 #include "app/TornelApp.h"
 #include "app/TornelDoc.h"
+#include "app/ToolPrograms.h"
 #include "common/ConfigFile.h"
 #include "common/DlgUtil.h"
 #include "common/ErrorText.h"
@@ -70,24 +71,14 @@ namespace {
 
 bool IsRegularFile(const char* path) { return LookAtPicked(path, LookFor::kFile).There(); }
 
-// A program or file whose name holds blanks is one word of the command
-// line: quoted. A tool's text that names no file stays as typed (it may be
-// a program with its arguments).
-std::string CommandWord(const char* path) {
-  const std::string text = path ? path : "";
-  if (text.find_first_of(" \t") == std::string::npos || !IsRegularFile(text.c_str())) return text;
-  std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
-  return quoted + "\"";
-}
-
-// Starts a tool program; a start counts as failed below 32.
-void StartTool(const char* path, const char* failure, const char* shown) {
-  if (::WinExec(CommandWord(path).c_str(), SW_SHOWNORMAL) < 32) {
-    char text[MAX_PATH + 64];
-    std::snprintf(text, sizeof text, failure, shown);
-    DispMessage(text, MSG_FATAL);
-  }
+// Starts a tool program with no argument; a tool not run is told with the
+// program's path and why.
+void StartToolProgram(const char* path, const char* failure) {
+  std::string why;
+  if (StartTool(path, {}, &why)) return;
+  CString text;
+  text.Format(failure, path, why.c_str());
+  DispMessage(text, MSG_FATAL);
 }
 
 }  // namespace
@@ -130,7 +121,9 @@ BOOL CTornelView::OnEraseBkgnd(CDC* dc) {
 void CTornelView::DrawBackgroundPicture(CDC* dc) {
   if (BackgroundMode >= 2) return;
   const CString path = GetBackgroundImagePath(BackgroundMode == 0);
-  if (!picture_ && IsRegularFile(path)) {
+  // The picture's name comes from the settings file: the loader opens only
+  // a regular file of a picture's size, looked at before it is opened.
+  if (!picture_ && !path.IsEmpty()) {
     if (HBITMAP loaded = LoadBitmapFile(path)) {
       picture_ = new CBitmap;
       picture_->Attach(loaded);
@@ -249,17 +242,17 @@ void CTornelView::OnToolsNotepad() {
       kept = failed;
     }
   }
-  const std::string line = CommandWord(NotepadPath) + " " + CommandWord(notes);
-  if (::WinExec(line.c_str(), SW_SHOWNORMAL) < 32) kept.Format("Could not start NotePad (%s)", NotepadPath);
+  std::string why;
+  if (!StartTool(NotepadPath, {notesPath}, &why)) kept.Format("Could not start NotePad (%s): %s", NotepadPath, why.c_str());
   if (!kept.IsEmpty()) DispMessage(kept, MSG_FATAL);
 }
 
 void CTornelView::OnToolsCalculator() {
-  if (CalculatorPath[0]) StartTool(CalculatorPath, "Could not start Calculator (%s)", CalculatorPath);
+  if (CalculatorPath[0]) StartToolProgram(CalculatorPath, "Could not start Calculator (%s): %s");
 }
 
 void CTornelView::OnToolsCalendar() {
-  if (CalendarPath[0]) StartTool(CalendarPath, "Could not start Calendar (%s).", CalendarPath);
+  if (CalendarPath[0]) StartToolProgram(CalendarPath, "Could not start Calendar (%s): %s.");
 }
 
 void CTornelView::OnUpdateNotepad(CCmdUI* ui) { ui->Enable(NotepadPath[0] != 0); }
@@ -289,6 +282,8 @@ void CTornelView::OnHelpManual() {
   CString text;
   if (code == SE_ERR_FNF || code == SE_ERR_PNF)
     text.Format("The user manual is not installed: %s was not found.", path.c_str());
+  else if (code == SE_ERR_ACCESSDENIED)
+    text.Format("The user manual %s cannot be opened: it is not a document that can be read.", path.c_str());
   else if (code == SE_ERR_NOASSOC)
     text.Format("No program on this computer opens the user manual %s. Install a PDF viewer to read it.",
                 path.c_str());

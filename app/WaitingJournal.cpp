@@ -24,7 +24,7 @@ bool WriteWaitingJournal(const char* operation, const YearFolder& year) {
     return false;
   }
   JournalRecovery recovered = JournalRecovery::kNone;
-  if (const Outcome written = RecoverPostingJournal(CurrentYearNode->folder, FiscalYearYY, &recovered); !written) {
+  if (const Outcome written = RecoverPostingJournal(year.Owner(), FiscalYearYY, &recovered); !written) {
     written
         .As("The " + what +
             " was not made: a change of the books that could not be finished is kept in the fiscal "

@@ -12,6 +12,7 @@
 #include "common/LoadedYear.h"
 #include "common/Messages.h"
 #include "store/KeyTable.h"
+#include "store/RecIO.h"
 #include "store/YearFolder.h"
 
 namespace {
@@ -38,35 +39,46 @@ FolderLook LookAtYearFolder(const char* year, const char* folder, Look* look) {
   return books.empty() ? FolderLook::kEmpty : FolderLook::kReadable;
 }
 
-// The words for a folder that cannot be read: the folder that blocks (a
-// folder above it that cannot be searched) named, and what mends it.
-std::string UnreadableText(const char* folder, const Look& look) {
-  if (!look.where.empty() && look.where != folder) return LookText(folder, look) + "; " + LookMend(look);
-  return YearFolderUnreadableText(folder, look.error);
-}
-
 const char* const kMountFirst = "If the year lies on a disk that is not mounted, mount it first";
+
+// "Fiscal year 2026 cannot be opened": how the start and every later use
+// lead the words for a year they cannot reach.
+std::string CannotBeOpened(const char* year) { return "Fiscal year " + std::string(year) + " cannot be opened"; }
 
 }  // namespace
 
 std::string YearFolderUnreachableText(const char* year, const char* folder) {
-  const std::string head = "Fiscal year " + std::string(year) + " cannot be opened: its folder " + folder;
   Look look;
   switch (LookAtYearFolder(year, folder, &look)) {
     case FolderLook::kReadable: return std::string();
-    case FolderLook::kMissing: return head + " is not there. It may have been removed. " + kMountFirst;
+    case FolderLook::kMissing: return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNotThere, look);
     case FolderLook::kNoFolder:
-      // A link in its place, or in its path: nothing of it is read or
-      // written through it (it may lead to another installation's year).
-      return "Fiscal year " + std::string(year) + " cannot be opened: its folder " + LookText(folder, look) +
-             ". Nothing of it was read or written. " + LookMendSentence(look);
-    case FolderLook::kEmpty: return head + " holds none of its files. " + kMountFirst;
+      return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNotItsKind, look);
+    case FolderLook::kEmpty: return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kNoBooks, look);
     case FolderLook::kUnreadable: break;
   }
-  return "Fiscal year " + std::string(year) + " cannot be opened. " + UnreadableText(folder, look);
+  return YearFolderReachText(CannotBeOpened(year), folder, YearFolderReach::kUnreadable, look);
 }
 
-bool LoadListedYear(FiscalYearNode* node, bool recordAsCurrent) {
+bool LoadedYearStillThere() {
+  if (!YearLoaded()) return true;
+  const Outcome there = HeldYearFolderStillThere(CannotBeOpened(CurrentFiscalYear));
+  if (there) return true;
+  // Said once, as the start says it: the year is no longer the program's,
+  // which runs on without one (File > Open opens it again once its folder
+  // is back, or another listed year).
+  errno = 0;
+  DispMessage(there.Text().c_str(), MSG_ERROR);
+  CloseDataFiles();
+  CloseScheduleFiles();
+  CloseReserveFile();
+  SetYearLoaded(false);
+  SetMainTitle(0);
+  return false;
+}
+
+bool LoadListedYear(FiscalYearNode* node, bool recordAsCurrent, YearRefusal* refused) {
+  if (refused) *refused = YearRefusal::kFolder;
   if (!node) return false;
   if (const std::string why = YearFolderUnreachableText(node->year, node->folder); !why.empty()) {
     DispMessage(why.c_str(), MSG_ERROR);
@@ -80,7 +92,9 @@ bool LoadListedYear(FiscalYearNode* node, bool recordAsCurrent) {
   std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "%s", node->year);
   std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "%s", node->year + 2);
   // The tables may never have been made (the start opened none): made anew.
-  if (!OpenDatabase(node->folder, FiscalYearYY, 1)) {
+  const int opened = OpenDatabase(node->folder, FiscalYearYY, 1);
+  if (refused) *refused = LastYearRefusal();
+  if (!opened) {
     // Never a year loaded half-way.
     CloseDataFiles();
     CurrentYearNode = before;
@@ -107,8 +121,16 @@ std::string RestoreOverYearQuestion(const char* year, const char* folder) {
          ".\n\nRestoring makes the year again in that folder from the backup.\n\nDo you wish to restore FY" + yy;
 }
 
-std::string NoYearLoadedText(const char* year, const char* folder) {
+std::string NoYearLoadedText(const char* year, const char* folder, YearRefusal refused) {
   const std::string others = "; File > Open opens another listed year";
+  // Whole books are never offered a restore, which would put an older set
+  // over them: another copy has them open, or another user owns them.
+  if (refused == YearRefusal::kInUse)
+    return "No fiscal year is loaded. Fiscal year " + std::string(year) + " is open in another copy of the program; "
+           "once that copy closes it (or ends), File > Open opens it here" + others;
+  if (refused == YearRefusal::kOtherUsers)
+    return "No fiscal year is loaded. The files of fiscal year " + std::string(year) + " belong to another user; "
+           "once they are handed over to you, File > Open opens it" + others;
   Look look;
   switch (LookAtYearFolder(year, folder, &look)) {
     case FolderLook::kUnreadable:

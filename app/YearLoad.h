@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "store/OpenYear.h"
+
 struct FiscalYearNode;
 
 // Why fiscal year `year` cannot be opened from `folder`: the folder is not
@@ -18,7 +20,8 @@ std::string YearFolderUnreachableText(const char* year, const char* folder);
 // `recordAsCurrent` the configuration names it as the current year. False,
 // told (by the look at its folder or by the open), when it does not open:
 // nothing of it stays loaded and the current year's globals are as before.
-bool LoadListedYear(FiscalYearNode* node, bool recordAsCurrent);
+// `refused`, when given, gets why (YearRefusal::kNone when it opened).
+bool LoadListedYear(FiscalYearNode* node, bool recordAsCurrent, YearRefusal* refused = nullptr);
 
 // The question the restore of listed fiscal year `year` in `folder` asks
 // before it replaces the year: that it replaces the year's files, or, for
@@ -27,6 +30,16 @@ bool LoadListedYear(FiscalYearNode* node, bool recordAsCurrent);
 std::string RestoreOverYearQuestion(const char* year, const char* folder);
 
 // The words of the main window without a year: what brings fiscal year
-// `year` of `folder` back. The restore is named only after the mount for a
-// folder missing or empty, and not at all for one that cannot be read.
-std::string NoYearLoadedText(const char* year, const char* folder);
+// `year` of `folder` back, its open having been refused as `refused` said.
+// The restore is named only after the mount for a folder missing or empty,
+// and not at all for one that cannot be read, nor for whole books that
+// another copy of the program has open or another user owns.
+std::string NoYearLoadedText(const char* year, const char* folder, YearRefusal refused);
+
+// Whether the loaded year's folder is still the folder the program holds
+// under its path (store/YearFolder.h). When it is not (moved, replaced,
+// removed, a disk pulled or unmounted, a link in its place), the treasurer
+// is told in the start's words, once: the year's files close and the
+// program runs on without a year, the commands that need one disabled.
+// True without a year loaded.
+bool LoadedYearStillThere();

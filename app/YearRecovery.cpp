@@ -537,6 +537,16 @@ bool WaitsForItsYear(const YearJournal& j, const OperationFolders& f, NotRecover
   return true;
 }
 
+// A journal whose folders could not be held only because one cannot be
+// opened (not another copy's lock): its year's part cannot be read, and it
+// waits for it kept aside, holding back nothing, as a recovery that could
+// not read it leaves it. Nothing of that folder is touched. True when it
+// was kept aside (`told` then its words).
+bool WaitsUnheld(const YearJournal& j, const OperationFolders& f, const Outcome& held, NotRecovered* told) {
+  return held.Error() != EWOULDBLOCK && WaitsForItsYear(j, f, told) && DropParkedCopyOf(ProgramFolder, j) &&
+         ParkYearJournal(f.program, j);
+}
+
 std::string KeptAsideText(const YearJournal& j) {
   return "Its journal is kept aside as " + ParkedYearJournalPath(ProgramFolder, j.id) +
          " and holds back no other year operation; the program's start, or the next year operation, finishes or "
@@ -657,10 +667,15 @@ Outcome SettleJournal(const std::string& refused) {
   OperationFolders folders;
   const Outcome held = HoldJournalFolders(j, &folders);
   if (held && OnlyTheStartSettles(j, folders)) return WaitingYearOperation(ProgramFolder, refused);
-  if (!held)
+  if (!held) {
+    if (NotRecovered waits; WaitsUnheld(j, folders, held, &waits)) {
+      DispMessage((waits.text + "\n\n" + KeptAsideText(j)).c_str(), MSG_WARNING);
+      return Outcome();
+    }
     return Outcome::Failed(refused + " was not done: the " + OperationWords(j) +
                            " was stopped part-way and waits in its journal " + YearJournalPath(ProgramFolder) +
                            " to be finished or undone. " + held.Text());
+  }
   if (const Outcome dropped = DropParkedCopyOf(ProgramFolder, j); !dropped)
     return dropped.As(refused + " was not done: " + dropped.TextWithReason());
   // As the next start would, and told the same way; a recovery that fails
@@ -780,9 +795,15 @@ void RecoverYearOperations() {
   } else if (const Outcome held = HoldJournalFolders(j, &folders); !held) {
     // Another copy, started from another program folder whose configuration
     // names the same folder, has it open or works on it: finishing or
-    // undoing here would change its files under it. The journal stays.
-    Tell("A " + OperationWords(j) + " that was stopped part-way when the program last ended is finished or "
-         "undone at a later start: " + held.Text());
+    // undoing here would change its files under it. The journal stays;
+    // one waiting only for a folder that cannot be locked is kept aside.
+    if (NotRecovered waits; WaitsUnheld(j, folders, held, &waits)) {
+      DispMessage((waits.text + waits.again).c_str(), MSG_ERROR);
+      keptNow = j.id;
+    } else {
+      Tell("A " + OperationWords(j) + " that was stopped part-way when the program last ended is finished or "
+           "undone at a later start: " + held.Text());
+    }
   } else if (RecoverHeldAtStart(j, folders)) {
     keptNow = j.id;
   }

@@ -132,20 +132,31 @@ void CAmountEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
         m_strText = ParseText(m_strText);
         ShowText(false);
         MarkChanged();
+        m_bTyped = 1;
       }
     }
     return;
   }
-  if (nChar == 8) MarkChanged();
+  if (nChar == 8) {
+    MarkChanged();
+    m_bTyped = 1;
+  }
   CEdit::OnChar(nChar, nRepCnt, nFlags);
 }
 
 BOOL CAmountEdit::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_DELETE) MarkChanged();
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_DELETE) {
+    MarkChanged();
+    m_bTyped = 1;
+  }
   return CEdit::PreTranslateMessage(msg);
 }
 
 void CAmountEdit::OnSetFocus(CWnd* oldWnd) {
+  // A visit begins: nothing is typed in it yet (a calculator's result,
+  // which gives the focus back, counts as typed in the visit it ends).
+  if (!m_bCalculated) m_bTyped = 0;
+  m_bCalculated = false;
   m_click.FocusTaken();
   GetText(m_strText);
   if (!m_strText.IsEmpty()) ShowText(false);
@@ -205,6 +216,8 @@ LRESULT CAmountEdit::OnCalculatorResult(WPARAM, LPARAM lParam) {
   FormatValue();
   ShowText(false);
   MarkChanged();
+  m_bTyped = 1;
+  m_bCalculated = true;
   // The focus comes back once the calculator has closed; gaining it shows
   // the bare number.
   PostMessage(kTakeFocusBack, 0, 0);

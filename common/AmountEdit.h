@@ -64,6 +64,13 @@ class CAmountEdit : public CEdit {
   // before it is left: beyond the limits, perhaps).
   void GetText(CString& out) const;
 
+  // Whether the treasurer changed the amount in this visit of the field
+  // (a key, L, the calculator) since it last took the focus: what a
+  // dialog does on leaving the field is done only then. The focus coming
+  // and going changes nothing, though the field shows its amount another
+  // way while it has it.
+  bool TypedThisVisit() const { return m_bTyped != 0; }
+
   // The dialog exchange's two directions. Saving takes the amount as
   // leaving the field takes it: the number typed, held to the limits (a
   // named field tells the treasurer first) and shown so in the field,
@@ -108,6 +115,7 @@ class CAmountEdit : public CEdit {
   CString m_strText;
   int m_nDecimals = 0;
   int m_bTyped = 0;
+  bool m_bCalculated = false;  // a calculator's result waits for the focus to come back
   CString m_strField, m_strMin, m_strMax;
 
   DECLARE_MESSAGE_MAP()

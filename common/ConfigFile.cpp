@@ -14,6 +14,7 @@
 #include "common/FileUtil.h"
 #include "common/FolderPaths.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "common/RegularFile.h"
 #include "common/StrUtil.h"
 #include "common/Version.h"
@@ -141,27 +142,37 @@ bool ApplyLine(const std::string& line, int lineNumber) {
   return true;
 }
 
+// A folder the configuration names, as the program takes it: a relative
+// one lies under the program folder `programFolder`, never under whatever
+// folder the program happened to be started in. None stays none.
+std::string ConfiguredFolder(const std::string& text, const std::string& programFolder) {
+  const std::string folder = NormalizePath(text);
+  if (folder.empty()) return folder;
+  return AbsoluteFolder(folder[0] == '/' ? folder : JoinPath(programFolder, folder));
+}
+
 // The folders a configuration read names, taken where the program runs:
 // the program folder is the one the configuration was read from (a program
 // folder copied or moved elsewhere with its configuration as it was works
-// in its own folder, never in the one it was copied from), and a year
-// folder the configuration lists under the program folder it names is
-// taken under that one. Year folders listed elsewhere stay as listed.
-// False, told, when a folder taken so does not fit.
+// in its own folder, never in the one it was copied from), a relative
+// folder is taken under it, and a year folder the configuration lists
+// under the program folder it names is taken under this one. Year folders
+// listed elsewhere stay as listed. False, told, when a folder taken so
+// does not fit.
 bool TakeFoldersWhereTheProgramRuns() {
-  const std::string configured = AbsoluteFolder(ProgramFolder);
   std::string started = ConfigFileName;
   const std::size_t slash = started.find_last_of('/');
   started = AbsoluteFolder(slash == std::string::npos ? std::string(".") : started.substr(0, slash ? slash : 1));
+  const std::string configured = ConfiguredFolder(ProgramFolder, started);
   foldersTakenAnew = started != ProgramFolder;
   if (started.size() >= sizeof ProgramFolder) {
     DispMessage("The program folder is too long", MSG_ERROR);
     return false;
   }
   std::snprintf(ProgramFolder, sizeof ProgramFolder, "%s", started.c_str());
-  if (configured == started) return true;
   for (FiscalYearNode* n = YearList; n; n = n->next) {
-    const std::string folder = TakenUnder(n->folder, configured, started);
+    if (!n->folder[0]) continue;
+    const std::string folder = TakenUnder(ConfiguredFolder(n->folder, started), configured, started);
     if (folder == n->folder) continue;
     if (folder.size() >= sizeof n->folder) {
       ShowFormatted("The data folder of fiscal year %s is too long", n->year, MSG_ERROR);
@@ -239,9 +250,10 @@ int WriteConfig() {
   text += line;
   std::snprintf(line, sizeof line, "Trace           = %d\r\n", TraceLevel);
   text += line;
-  int failed = WriteFileAtomic(ConfigFileName, text.data(), text.size());
+  const std::string config = ConfigFileName;
+  int failed = WriteFileWhole(OwnedFolder::Open(FolderHolding(config)), NameIn(config), text.data(), text.size());
   if (failed) {
-    // WriteFileAtomic answers with the index of its template.
+    // WriteFileWhole answers with the index of its template.
     ShowTemplate(failed == static_cast<int>(ERR_OPEN) ? ERR_OPEN : ERR_WRITE, ConfigFileName);
     return 0;
   }
@@ -252,7 +264,10 @@ int WriteConfig() {
 
 void InitConfigFileName() {
   std::string name = "config" + DataMajor() + ".sl";
-  JoinPath(ConfigFileName, sizeof ConfigFileName, DefaultProgramFolder().c_str(), name.c_str());
+  // Taken whole once, at the start: the program folder named in the
+  // environment is where it is now, whatever folder the program later
+  // works in.
+  JoinPath(ConfigFileName, sizeof ConfigFileName, AbsoluteFolder(DefaultProgramFolder()).c_str(), name.c_str());
 }
 
 int ReadWriteConfig(int mode) { return mode == 0 ? ReadConfig() : WriteConfig(); }

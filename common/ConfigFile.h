@@ -31,8 +31,8 @@ extern FiscalYearNode* YearList;
 extern FiscalYearNode* CurrentYearNode;  // null when the current year has no folder
 extern int YearCount;
 
-// Full path of the configuration file; filled by InitConfigFileName (or the
-// start-up) before ReadWriteConfig runs.
+// Full path of the configuration file, whole from the root; filled by
+// InitConfigFileName (or the start-up) before ReadWriteConfig runs.
 extern char ConfigFileName[MAX_PATH];
 // "config%s.sl" with the data version's major number, in the program's
 // per-user folder (DefaultProgramFolder).
@@ -44,7 +44,9 @@ void InitConfigFileName();
 // says, and a year folder listed under the folder that line names is taken
 // under the program folder (a program folder copied or moved elsewhere
 // with its configuration as it was works in its own folder); a year folder
-// listed elsewhere is taken as listed.
+// listed elsewhere is taken as listed. A relative folder of either line is
+// taken under the program folder, never under the folder the program was
+// started in.
 int ReadWriteConfig(int mode);
 // Whether the configuration read last named other folders than those the
 // read took (ReadWriteConfig): the start then writes it back with the

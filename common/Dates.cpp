@@ -453,9 +453,14 @@ DateNormaliser dateNormaliser = nullptr;
 void SetDateNormaliser(DateNormaliser normaliser) { dateNormaliser = normaliser; }
 DateNormaliser GetDateNormaliser() { return dateNormaliser; }
 
+const char* DefaultDateOfYear() {
+  if (TodayVsFiscalYear == 0) return TodayDate;
+  return TodayVsFiscalYear < 0 ? FiscalStartDate : FiscalEndDate;
+}
+
 CString GetDefaultDateText(bool normalise) {
   char text[kPartRoom];
-  FormatDate(TodayVsFiscalYear == 0 ? TodayDate : FiscalEndDate, DF_YYYYMMDD, DF_MM_DD_YY, text);
+  FormatDate(DefaultDateOfYear(), DF_YYYYMMDD, DF_MM_DD_YY, text);
   CString result = text;
   if (!normalise) return result;
   if (dateNormaliser) return dateNormaliser(result);

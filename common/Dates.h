@@ -84,6 +84,10 @@ void GetTimestamp(int code, char (&out)[N]) {
 bool MonthInRange(int first, int last, int month);
 int GetFiscalYearOfMonth(int month);
 
+// The date a new entry of the loaded year is given (YYYYMMDD): today while
+// it lies inside the year, the year's first day before it has begun, its
+// last day after it has ended.
+const char* DefaultDateOfYear();
 // The date the date edit offers as "today", in code 7. With `normalise` the
 // text goes through the date edit's own parse (InstallDateEditParse;
 // without it the date engine gives the stored form).

@@ -77,6 +77,8 @@ void SetMainTitle(int hint);
 CString MainTitleText();
 // On: the wait cursor, remembering the one it replaced; off: that one back.
 void SetWaitCursor(int on);
+// The same, as the store's long runs and the year operations call it.
+inline void ShowWaitCursor(int on) { SetWaitCursor(on); }
 // Shifts a control by dx, dy (move set) or grows its right and bottom edges
 // by them, in its parent's client coordinates, without repainting.
 void MoveControlBy(CWnd* wnd, int dx, int dy, BOOL move);

@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "common/FileUtil.h"
-#include "common/OwnedFolder.h"
 #include "common/StopPoint.h"
 
 namespace filecalls {
@@ -202,52 +200,4 @@ bool SyncFolder(const std::string& folder) {
   ::close(fd);
   errno = error;
   return synced;
-}
-
-bool ReplaceFile(const std::string& copy, const std::string& path) {
-  // The one whole write: the folder's owner, opened once (as the caller
-  // reached it), looks, keeps the old file's second name, renames and
-  // flushes through the one descriptor.
-  if (FolderHolding(copy) != FolderHolding(path)) {
-    errno = EXDEV;
-    return false;
-  }
-  return OwnedFolder::OpenPicked(FolderHolding(path)).Replace(NameIn(copy), NameIn(path));
-}
-
-int WriteFileAtomic(const char* path, const void* data, std::size_t size) {
-  if (!path || !*path) return 7;
-  bool made = false;
-  const std::string whole = path;
-  if (OwnedFolder::OpenPicked(FolderHolding(whole)).WriteWhole(NameIn(whole), data, size, &made)) return 0;
-  return made ? 13 : 7;
-}
-
-bool MakeFolderPath(const std::string& folder) {
-  // Each folder above looked at through its owner: only one that is not
-  // there is made; one that cannot be looked at (or is a link, or a file)
-  // stops it, never taken for missing.
-  std::vector<std::string> missing;  // innermost first
-  for (std::string at = folder; !at.empty() && at != "/";) {
-    const Look look = LookAt(at, LookFor::kFolder);
-    if (look.There()) break;
-    if (!look.NotThere()) {
-      errno = look.answer == LookAnswer::kCannotLook ? look.error : ENOTDIR;
-      return false;
-    }
-    missing.push_back(at);
-    const std::string::size_type slash = at.rfind('/');
-    if (slash == std::string::npos) break;
-    at = slash == 0 ? "/" : at.substr(0, slash);
-  }
-  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    if (!filecalls::MakeFolder(*it) && errno != EEXIST) return false;
-    if (!SyncFolderOf(*it)) return false;
-  }
-  return true;
-}
-
-bool SyncFolderOf(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  return SyncFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
 }

@@ -77,21 +77,7 @@ bool MakeFolderIn(int dir, const std::string& name, const std::string& shown, mo
 
 }  // namespace filecalls
 
-// Puts `copy` (written and synced beside `path`) in the place of `path`
-// for good: the rename reaches the disk with the folder's sync. Until then
-// the old file stays linked under a second name ("<path>.XXXXXX", which the
-// start tidies away), so that when a step fails it goes back in place:
-// false (errno set) leaves `path` as it was, and `copy` gone or as it was.
-bool ReplaceFile(const std::string& copy, const std::string& path);
-
 // Makes the entries of `folder` (files made, renamed or removed in it) reach
 // the disk. False, errno set, when it could not be opened or synced: the
 // step that changed the folder is then not known to last.
 bool SyncFolder(const std::string& folder);
-// The same for the folder holding `path`.
-bool SyncFolderOf(const std::string& path);
-// Makes `folder` and every folder missing above it (private to the user),
-// each flushed into the folder that holds it, so that nothing later built
-// in it can vanish with its entry. False (errno set) when a folder could
-// not be made or its entry not flushed.
-bool MakeFolderPath(const std::string& folder);

@@ -1,7 +1,6 @@
 #include "common/FileUtil.h"
 
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -16,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "common/DlgUtil.h"
 #include "common/FileCalls.h"
 #include "common/Messages.h"
 #include "common/OwnedFolder.h"
@@ -61,124 +59,72 @@ const char* const FileErrorTable[32] = {
     "",
 };
 
-constexpr long kWholeFileLimit = 32768;
-
 FreeSpaceQuery freeSpaceQuery;
 bool diskCheckOff = false;
 
-// The folder holding `path`: "." for a bare name, "/" for a name at the root.
-std::string ParentFolder(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
-
+// The free space of the volume holding `folder`, asked of the folder
+// opened as the user names it (links followed): a folder not made yet
+// lies on the volume of its nearest folder there above it. A look that
+// does not answer tells nothing.
 bool StatvfsQuery(const char* folder, unsigned long long* freeBytes) {
-  // A folder not made yet lies on the volume of its nearest existing parent.
-  std::string where = folder;
-  struct statvfs st {};
-  while (statvfs(where.c_str(), &st) != 0) {
-    if (errno != ENOENT && errno != ENOTDIR) return false;
-    std::string parent = ParentFolder(where);
-    if (parent == where) return false;
-    where = parent;
+  for (std::string where = folder;;) {
+    const OwnedFolder open = OwnedFolder::OpenPicked(where);
+    if (open.IsOpen()) {
+      struct statvfs st {};
+      if (::fstatvfs(open.Descriptor(), &st) != 0) return false;
+      *freeBytes = static_cast<unsigned long long>(st.f_bavail) * st.f_frsize;
+      return true;
+    }
+    const std::string above = FolderHolding(where);
+    if (!open.Opened().NotThere() || above == where) return false;
+    where = above;
   }
-  *freeBytes = static_cast<unsigned long long>(st.f_bavail) * st.f_frsize;
-  return true;
 }
 
 }  // namespace
-
-namespace {
-
-// Whether the look at a name by its path found anything under it, through
-// the owner of its folder (a link as the name it is): not for a look that
-// failed, which the two-answer helpers below cannot tell from "not there".
-bool Found(const std::string& path) {
-  const Look look = LookAt(path, LookFor::kFile);
-  return !look.NotThere() && look.answer != LookAnswer::kCannotLook;
-}
-
-// The folder at `path`, as the user names it (links followed).
-bool FolderAt(const std::string& path) { return OwnedFolder::OpenPicked(path).IsOpen(); }
-
-// The size of the file at `path` as opened (links followed), or -1.
-long long OpenedSize(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return -1;
-  struct stat st {};
-  const long long size = ::fstat(fd, &st) == 0 ? static_cast<long long>(st.st_size) : -1;
-  ::close(fd);
-  return size;
-}
-
-}  // namespace
-
-bool NameExists(const std::string& path) { return Found(path); }
-
-std::string NormalizePath(std::string_view path) {
-  std::string out(path);
-  for (char& c : out)
-    if (c == '\\') c = '/';
-  return out;
-}
-
-std::string JoinPath(std::string_view folder, std::string_view name) {
-  std::string dir = NormalizePath(folder);
-  std::string leaf = NormalizePath(name);
-  if (dir.empty() || (!leaf.empty() && leaf[0] == '/')) return leaf;
-  if (leaf.empty()) return dir;
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  if (dir != "/") dir += '/';
-  return dir + leaf;
-}
-
-int JoinPath(char* out, std::size_t size, const char* folder, const char* name) {
-  if (!out || size == 0) return 0;
-  std::string path = JoinPath(folder ? folder : "", name ? name : "");
-  if (path.size() >= size) {
-    out[0] = '\0';
-    return 0;
-  }
-  std::memcpy(out, path.c_str(), path.size() + 1);
-  return 1;
-}
 
 std::string ResolvePathCase(std::string_view pathView) {
-  std::string path = NormalizePath(pathView);
-  if (path.empty() || Found(path)) return path;
-  std::string resolved = path[0] == '/' ? "/" : "";
-  std::size_t pos = path[0] == '/' ? 1 : 0;
-  while (pos <= path.size()) {
-    std::size_t slash = path.find('/', pos);
-    std::string part = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+  const std::string path = NormalizePath(pathView);
+  if (path.empty()) return path;
+  // Only a name that is not there is looked for in another case: a look
+  // that did not answer, or found a link or another kind, leaves the path
+  // as given for the caller's open to tell.
+  const OwnedFolder holding = OwnedFolder::Open(FolderHolding(path));
+  const Look exact = holding.IsOpen() ? holding.LookAt(NameIn(path), LookFor::kFile) : holding.Opened();
+  if (!exact.NotThere()) return path;
+  // Each part looked at in the folder above it, as its owner opened it
+  // (never through a link).
+  const bool absolute = path[0] == '/';
+  OwnedFolder at = OwnedFolder::Open(absolute ? "/" : ".");
+  std::string resolved = absolute ? "/" : "";
+  for (std::size_t pos = absolute ? 1 : 0; pos <= path.size();) {
+    const std::size_t slash = path.find('/', pos);
+    const std::string part = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
     pos = slash == std::string::npos ? path.size() + 1 : slash + 1;
     if (part.empty()) continue;
-    std::string exact = resolved.empty() ? part : JoinPath(resolved, part);
-    if (!Found(exact)) {
-      std::string found;
+    const bool last = pos > path.size();
+    std::string name = part;
+    const Look look = at.LookAt(part, last ? LookFor::kFile : LookFor::kFolder);
+    if (look.NotThere()) {
       std::vector<OwnedFolder::Entry> entries;
-      (void)OwnedFolder::OpenPicked(resolved.empty() ? "." : resolved).List(&entries);
-      for (const OwnedFolder::Entry& e : entries) {
+      if (at.List(&entries).answer != LookAnswer::kFolder) return path;
+      name.clear();
+      for (const OwnedFolder::Entry& e : entries)
         if (strcasecmp(e.name.c_str(), part.c_str()) == 0) {
-          found = e.name;
+          name = e.name;
           break;
         }
-      }
-      if (found.empty()) return path;  // nothing matches: the path as given
-      exact = resolved.empty() ? found : JoinPath(resolved, found);
+      if (name.empty()) return path;  // nothing matches: the path as given
+    } else if (!look.There() && !(last && look.answer == LookAnswer::kNotItsKind && look.where.empty())) {
+      return path;
     }
-    resolved = exact;
+    resolved = resolved.empty() ? name : JoinPath(resolved, name);
+    if (!last) {
+      at = at.Sub(name);
+      if (!at.IsOpen()) return path;
+    }
   }
   return resolved;
-}
-
-std::string DefaultProgramFolder() {
-  const char* home = std::getenv("KESTROVA_HOME");
-  if (home && *home) return home;
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data && *data) return JoinPath(data, "kestrova");
-  const char* user = std::getenv("HOME");
-  return JoinPath(JoinPath(user && *user ? user : ".", ".local/share"), "kestrova");
 }
 
 std::string ProgramFolderRefusal(const std::string& folder) {
@@ -222,35 +168,6 @@ std::string PathOfDescriptor(int fd) {
   return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
 }
 
-bool FileExists(const char* path) {
-  if (!path || !*path) return false;
-  if (Found(path)) return true;
-  // Only "*" and "?" are wildcards, and only in the last part of the path;
-  // brackets and backslashes are ordinary characters of a name.
-  if (!std::strpbrk(path, "*?")) return false;
-  const std::string whole = NormalizePath(path);
-  const std::string::size_type slash = whole.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : whole.substr(0, slash);
-  std::string pattern;
-  for (const char c : whole.substr(slash == std::string::npos ? 0 : slash + 1)) {
-    if (c == '[' || c == ']' || c == '\\') pattern += '\\';
-    pattern += c;
-  }
-  std::vector<OwnedFolder::Entry> entries;
-  (void)OwnedFolder::OpenPicked(folder).List(&entries);
-  for (const OwnedFolder::Entry& e : entries)
-    if (fnmatch(pattern.c_str(), e.name.c_str(), FNM_PERIOD) == 0) return true;
-  return false;
-}
-
-long GetFileSize(const char* path) {
-  if (!path) return 0;
-  const long long size = OpenedSize(path);
-  return size < 0 ? 0 : static_cast<long>(size);
-}
-
-bool IsDirectory(const char* path) { return path && FolderAt(path); }
-
 bool EmptyFile(const char* path) {
   if (!path) return false;
   const int fd = OpenOwnFile(path, O_RDWR | O_CREAT | O_TRUNC, nullptr);
@@ -258,60 +175,18 @@ bool EmptyFile(const char* path) {
   return close(fd) == 0;
 }
 
-bool MakePath(const char* pathText) {
-  if (!pathText) return false;
-  std::string path = NormalizePath(pathText);
-  std::string built = (!path.empty() && path[0] == '/') ? "/" : "";
-  std::size_t pos = 0;
-  while (pos < path.size()) {
-    std::size_t slash = path.find('/', pos);
-    std::string part = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
-    pos = slash == std::string::npos ? path.size() : slash + 1;
-    if (part.empty()) continue;
-    built = built.empty() ? part : JoinPath(built, part);
-    if (part.find(':') != std::string::npos) continue;  // a drive is never made
-    if (FolderAt(built)) continue;
-    if (mkdir(built.c_str(), 0700) != 0 && !FolderAt(built)) return false;
-  }
-  return true;
+bool MakePath(const char* path) {
+  if (!path) return false;
+  const Look made = MakeFolders(path, false, nullptr, nullptr);
+  if (made.answer == LookAnswer::kFolder) return true;
+  errno = made.answer == LookAnswer::kCannotLook ? made.error : made.NotThere() ? ENOENT : ENOTDIR;
+  return false;
 }
 
-int ReadWholeFile(const char* path, char** out) {
-  if (!path || !*path) {
-    SetFileErrorText("file_name", 24);
-    return 24;
-  }
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) {
-    SetFileErrorText(path, 10);
-    return 10;
-  }
-  // Its size as opened, never looked up again by its name.
-  struct stat st {};
-  const long size = ::fstat(fileno(f), &st) == 0 ? static_cast<long>(st.st_size) : 0;
-  if (size > kWholeFileLimit) {
-    std::fclose(f);
-    return 15;
-  }
-  char* buffer = static_cast<char*>(std::malloc(static_cast<std::size_t>(size) + 1));
-  if (!buffer) {
-    std::fclose(f);
-    SetFileErrorText(path, 3);
-    return 3;
-  }
-  std::size_t got = size > 0 ? std::fread(buffer, 1, static_cast<std::size_t>(size), f) : 0;
-  std::fclose(f);
-  if (size == 0 || got != static_cast<std::size_t>(size)) {
-    std::free(buffer);
-    SetFileErrorText(path, 11);
-    return 11;
-  }
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < got; ++i)
-    if (buffer[i] != '\0') buffer[kept++] = buffer[i];
-  buffer[kept] = '\0';
-  *out = buffer;
-  return 0;
+int WriteFileWhole(const OwnedFolder& folder, const std::string& name, const void* data, std::size_t size) {
+  bool made = false;
+  if (folder.WriteWhole(name, data, size, &made)) return 0;
+  return made ? 13 : 7;
 }
 
 int SetFileErrorText(const char* subjectText, int code) {
@@ -338,8 +213,6 @@ const char* GetFileErrorMessage(int code) {
   if (code < 0 || code > 31) code = 0;
   return FileErrorTable[code];
 }
-
-void ShowWaitCursor(int on) { SetWaitCursor(on); }
 
 void SetFreeSpaceQuery(FreeSpaceQuery query) {
   freeSpaceQuery = std::move(query);
@@ -394,16 +267,4 @@ bool CheckDiskSpace(const char* folder, unsigned long bytesNeeded, unsigned long
     DispMessage(text, MSG_INFORMATION);
   }
   return true;
-}
-
-int PromptInsertDisk(const char* path, const char* diskName, char drive, int mustExist) {
-  char text[256];
-  std::snprintf(text, sizeof text, "Insert %s in drive %c", diskName ? diskName : "", drive);
-  for (;;) {
-    DispMessage(text, MSG_PROMPT);
-    if (!PromptAnswerOk) return 0;
-    bool exists = Found(path ? path : "");
-    if (mustExist ? exists : !exists) return 1;
-    DispMessage("Incorrect disk", MSG_WARNING);
-  }
 }

@@ -1,6 +1,7 @@
-// File utilities: paths, existence and size, folders, whole-file reading with
-// the table of file error messages, the free-space check before record
-// writes, and the insert-disk prompt.
+// File utilities: paths, folders made, whole-file writing and reading with
+// the table of file error messages, and the free-space check before record
+// writes. Every look at a path and every change by one goes through the
+// owner of the folder it is in (common/OwnedFolder.h).
 #pragma once
 
 #include <cstdio>
@@ -8,23 +9,19 @@
 #include <string>
 #include <string_view>
 
+#include "common/FileCalls.h"
+#include "common/MakeFolders.h"
+#include "common/OwnedFolder.h"
+#include "common/PathText.h"
 #include "platform/base/types.h"
 
-// Joins a folder and a name with one "/"; backslashes of older stored paths
-// become "/". An empty folder gives the name; an absolute name stays itself.
-std::string JoinPath(std::string_view folder, std::string_view name);
-// The same into a buffer of `size` bytes; 0 (and an empty `out`) when the
-// path does not fit.
-int JoinPath(char* out, std::size_t size, const char* folder, const char* name);
-// Backslashes to "/".
-std::string NormalizePath(std::string_view path);
 // The existing path that matches `path` when its components are compared
 // without regard to case (older data may differ in case); `path` itself when
-// it exists or nothing matches.
+// it is there, or nothing matches. Only a name that is not there is looked
+// for in another case, in its folder as the folder's owner lists it, each
+// folder on the way opened without a link: a look that does not answer,
+// or finds a link on the way, leaves `path` as given.
 std::string ResolvePathCase(std::string_view path);
-// The per-user program folder: $KESTROVA_HOME, else $XDG_DATA_HOME/kestrova,
-// else ~/.local/share/kestrova.
-std::string DefaultProgramFolder();
 // The longest program folder: the deepest path kept in it (a year's folder,
 // a record file and a temporary name beside it, some 60 characters) must
 // still fit a path of MAX_PATH bytes.
@@ -33,13 +30,12 @@ inline constexpr std::size_t kProgramFolderMax = MAX_PATH - 1 - 60;
 // refuses it, naming it. Asked before anything is read or written there.
 std::string ProgramFolderRefusal(const std::string& folder);
 
-// Writes `size` bytes to `path` through a temporary file in the same folder,
-// synced and renamed over the old file, so that a crash leaves the old or the
-// new file. 0 on success; else the error-text index of what failed: 7 (the
-// file could not be made) or 13 (writing failed, or the folder could not be
-// synced after the rename: the old file is then put back). Its calls go
-// through the seam of common/FileCalls.h.
-int WriteFileAtomic(const char* path, const void* data, std::size_t size);
+// Writes `size` bytes as the file `name` of `folder` whole
+// (OwnedFolder::WriteWhole), so that a crash leaves the old or the new
+// file and a failed step never neither. 0 on success; else the
+// error-text index of what failed: 7 (the temporary could not be made) or
+// 13 (writing, syncing or putting it in place failed).
+int WriteFileWhole(const OwnedFolder& folder, const std::string& name, const void* data, std::size_t size);
 
 // The books hold members' names, addresses and money: every file and folder
 // the system makes is private to the user. `fopen` with the same modes, but
@@ -57,29 +53,19 @@ bool ReadTextLine(std::FILE* file, std::string& line);
 // it; empty when it cannot (a closed descriptor).
 std::string PathOfDescriptor(int fd);
 
-// Whether anything lies under `path`: a file, a folder, or a symbolic link
-// as the name it is, never followed (a link that leads nowhere is there all
-// the same, and one to a file is no file of the folder's). The one look of
-// whether a name is taken, wherever a record may lie under it.
-bool NameExists(const std::string& path);
-bool FileExists(const char* path);  // wildcards allowed; a name looked at as NameExists does
-long GetFileSize(const char* path);  // 0 when it cannot be examined
-bool IsDirectory(const char* path);
 bool EmptyFile(const char* path);  // made or emptied as OpenPrivateFile opens it
-// Creates every missing folder along the path (private: 0700); true when all
-// exist after.
+// Makes the folder at `path` with every folder missing above it, as
+// MakeFolders does with no link on the way: true when it is there after;
+// false with errno set (the failed look's, ENOTDIR for what is no folder).
 bool MakePath(const char* path);
-// Reads a whole file (NUL bytes dropped, terminated) into a new buffer that
-// the caller frees with free(). 0 on success, else a file error code.
-int ReadWholeFile(const char* path, char** out);
 
 // The table of file error messages and the last file error text.
 extern char LastFileErrorText[129];
 int SetFileErrorText(const char* subject, int code);
 const char* GetFileErrorMessage(int code);
-void ShowWaitCursor(int on);
 
-// True when the volume holding `folder` has room for `bytesNeeded`; shows
+// True when the volume holding `folder` (opened as the user names it, links
+// followed) has room for `bytesNeeded`; shows
 // "Not enough disk space for operation" when not, and a low-space note
 // below 10,240 free bytes.
 bool CheckDiskSpace(const char* folder, unsigned long bytesNeeded);
@@ -100,7 +86,3 @@ class LowDiskSpaceNoteOnce {
 // returns false when it cannot tell.
 using FreeSpaceQuery = std::function<bool(const char* folder, unsigned long long* freeBytes)>;
 void SetFreeSpaceQuery(FreeSpaceQuery query);
-
-// "Insert %s in drive %c" until the stamp file `path` is absent (mustExist
-// 0) or present; 1 when confirmed, 0 on Cancel.
-int PromptInsertDisk(const char* path, const char* diskName, char drive, int mustExist);

@@ -1,12 +1,11 @@
 #include "common/FolderPaths.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 
-#include "common/FileUtil.h"
+#include "common/OwnedFolder.h"
+#include "common/PathText.h"
 
 std::string AbsoluteFolder(std::string_view path) {
   const std::string text = NormalizePath(path);
@@ -21,13 +20,15 @@ std::string AbsoluteFolder(std::string_view path) {
 
 namespace {
 
-// What `path` names, as opened (links followed): its device and inode.
+// What `path` names as the user sees it (links followed), through the
+// owner of the folder: a folder opened and looked at as opened, else the
+// name in the folder holding it, looked at there. False when nothing is
+// there, or a look did not answer: the text then is all there is to go by.
 bool Identity(const std::string& path, struct stat* st) {
-  const int fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool known = ::fstat(fd, st) == 0;
-  ::close(fd);
-  return known;
+  const OwnedFolder folder = OwnedFolder::OpenPicked(path);
+  if (folder.IsOpen()) return ::fstat(folder.Descriptor(), st) == 0;
+  const Look look = OwnedFolder::OpenPicked(FolderHolding(path)).LookAt(NameIn(path), LookFor::kFile, st);
+  return look.There() || look.answer == LookAnswer::kNotItsKind;
 }
 
 }  // namespace

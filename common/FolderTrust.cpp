@@ -1,6 +1,5 @@
 #include "common/FolderTrust.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,19 +8,21 @@
 #include <vector>
 
 #include "common/Messages.h"
+#include "platform/base/OwnFile.h"
 
 std::string FolderOpenToOthersWords(const std::string& folder, const std::string& what) {
   // The folder the path leads to: a link to one is how a user may keep it
   // elsewhere.
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return std::string();
+  return FolderOpenToOthersWords(OwnedFolder::OpenPicked(folder), what);
+}
+
+std::string FolderOpenToOthersWords(const OwnedFolder& open, const std::string& what) {
   struct stat st {};
-  const bool looked = ::fstat(fd, &st) == 0;
-  ::close(fd);
-  if (!looked) return std::string();
+  if (!open.IsOpen() || ::fstat(open.Descriptor(), &st) != 0) return std::string();
+  const std::string& folder = open.Path();
   std::string why;
   if (st.st_uid != ::geteuid()) {
-    why = "belongs to another user";
+    why = "belongs to " + WhoseWords(st.st_uid);
   } else if ((st.st_mode & 022) != 0) {
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));

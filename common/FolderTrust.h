@@ -7,10 +7,15 @@
 
 #include <string>
 
+#include "common/OwnedFolder.h"
+
 // Empty when `folder` is the user's own and no one else may write in it
 // (or it cannot be looked at: the caller's own open says why); else the
 // words telling it, for `what` ("The program folder", "The folder of
 // fiscal year 2026").
 std::string FolderOpenToOthersWords(const std::string& folder, const std::string& what);
+// The same for a folder held open: the folder it is, looked at through its
+// descriptor.
+std::string FolderOpenToOthersWords(const OwnedFolder& folder, const std::string& what);
 // Shows those words as a warning, once a run for each folder.
 void TellFolderOpenToOthersOnce(const std::string& folder, const std::string& what);

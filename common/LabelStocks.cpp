@@ -1,14 +1,11 @@
 #include "common/LabelStocks.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+
 #include <cstring>
-#include <limits>
 
 #include "common/FileUtil.h"
-#include "common/RegularFile.h"
+#include "common/OwnedFolder.h"
 
 namespace {
 
@@ -58,19 +55,34 @@ std::vector<MailLabelDef> PredefinedLabelStocks() {
   return out;
 }
 
+namespace {
+
+// Whether the labels file a look found holds no record: a link, a pipe or a
+// device under the name, or a look that does not answer, is no empty
+// labels file to be replaced (the store refuses it, saying so).
+bool HoldsNoRecord(const Look& look) {
+  return look.NotThere() ||
+         (look.answer == LookAnswer::kFile && look.size < static_cast<long long>(sizeof(MailLabelDef)));
+}
+
+}  // namespace
+
 bool LabelsFileIsEmpty(const std::string& path) {
-  // Looked at as it stands, never through a link: a link, a pipe or a
-  // device under the name is no empty labels file to be replaced (the
-  // store refuses it, saying so).
-  struct stat st {};
-  const int fd = OpenRegularFile(path, std::numeric_limits<long long>::max(), nullptr, &st);
-  if (fd < 0) return errno == ENOENT;
-  ::close(fd);
-  return st.st_size < static_cast<off_t>(sizeof(MailLabelDef));
+  return HoldsNoRecord(OwnedFolder::Open(FolderHolding(path)).LookAt(NameIn(path), LookFor::kFile));
 }
 
 bool SupplyLabelStocks(const std::string& path) {
-  if (!LabelsFileIsEmpty(path)) return true;
+  // One folder from the look to the write.
+  const OwnedFolder folder = OwnedFolder::Open(FolderHolding(path));
+  if (!folder.IsOpen()) return false;
+  const Look look = folder.LookAt(NameIn(path), LookFor::kFile);
+  // A look that does not answer supplies nothing and says so: what the
+  // name holds is not known.
+  if (look.answer == LookAnswer::kCannotLook) {
+    errno = look.error;
+    return false;
+  }
+  if (!HoldsNoRecord(look)) return true;
   const std::vector<MailLabelDef> stocks = PredefinedLabelStocks();
-  return WriteFileAtomic(path.c_str(), stocks.data(), stocks.size() * sizeof(MailLabelDef)) == 0;
+  return WriteFileWhole(folder, NameIn(path), stocks.data(), stocks.size() * sizeof(MailLabelDef)) == 0;
 }

@@ -19,5 +19,5 @@ bool LabelsFileIsEmpty(const std::string& path);
 
 // Gives a labels file that holds no record the predefined stocks, written
 // whole (private to the user); a file with records is left as it is.
-// False when the file could not be written.
+// False when the file could not be looked at or written.
 bool SupplyLabelStocks(const std::string& path);

@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "common/FileCalls.h"
-#include "common/FileUtil.h"
+#include "common/PathText.h"
 #include "common/RegularFile.h"
 #include "common/StopPoint.h"
+#include "platform/base/RegularOpen.h"
 
 namespace {
 
@@ -303,12 +304,14 @@ OwnedFolder OwnedFolder::Sub(const std::string& name) const {
   return OwnedFolder(shown, fd, opened);
 }
 
-int OwnedFolder::OpenToRead(const std::string& name) const {
+int OwnedFolder::OpenToRead(const std::string& name, std::string* why, struct stat* st) const {
   if (fd_ < 0) {
     errno = opened_.answer == LookAnswer::kCannotLook ? opened_.error : opened_.NotThere() ? ENOENT : ELOOP;
+    if (why) *why = std::strerror(errno);
     return -1;
   }
-  return OpenAt(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  // Looked at before it is opened: a device or a FIFO is never opened.
+  return OpenRegularToRead(fd_, name, false, nullptr, why, st);
 }
 
 int OwnedFolder::OpenFile(const std::string& name, int flags, mode_t mode) const {
@@ -388,13 +391,12 @@ int OwnedFolder::ReadFile(const std::string& name, long long limit,
                           const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
                           std::string* why) const {
   why->clear();
-  const int fd = OpenToRead(name);
-  if (fd < 0) {
-    const int error = errno;
+  if (fd_ < 0) {
+    const int error = opened_.answer == LookAnswer::kCannotLook ? opened_.error : opened_.NotThere() ? ENOENT : ELOOP;
     *why = std::strerror(error);
     return error;
   }
-  return ReadOpenedFile(fd, limit, refuse, take, why);
+  return ReadFileLookedAt(fd_, name, limit, refuse, take, why);
 }
 
 int OwnedFolder::MakeTemporary(const std::string& name, std::string* made) const {
@@ -506,10 +508,29 @@ bool OwnedFolder::Leads(const std::string& path) const {
          held.st_ino == now.st_ino;
 }
 
+OwnedFolder OwnedFolder::OpenWhole(const std::string& pathText) {
+  const std::string path = NormalizePath(pathText).empty() ? std::string(".") : NormalizePath(pathText);
+  if (!Hook() && path[0] == '/') {
+    // One open of the whole path; the folder it reached is the one named
+    // only when the system finds it under that very path (no link on the
+    // way, which O_NOFOLLOW guards for the last part alone, nor "..").
+    const int fd = OpenAt(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (fd >= 0) {
+      if (PathOfDescriptor(fd) == path) {
+        Look opened;
+        opened.answer = LookAnswer::kFolder;
+        return OwnedFolder(path, fd, opened);
+      }
+      ::close(fd);
+    }
+  }
+  return Open(path);
+}
+
 OwnedFolder OwnedFolder::Again() const {
   if (fd_ < 0) return OwnedFolder(path_, -1, opened_);
   const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) return OwnedFolder(path_, -1, Failed("open", errno));
+  if (fd < 0) return OwnedFolder(path_, -1, Failed("fcntl", errno));
   return OwnedFolder(path_, fd, opened_);
 }
 
@@ -646,4 +667,29 @@ std::string LookMend(const Look& look) {
   if (!look.where.empty() && look.where != ".")
     return "give the folder " + look.where + " back its permissions (its owner reads and writes it)";
   return "give the folder back its permissions (its owner reads and writes it)";
+}
+
+namespace {
+
+// A folder not open refuses a read as its open was refused.
+bool RefusedAsOpened(const OwnedFolder& folder, std::string* reason) {
+  NotOpen(folder.Opened());
+  if (reason) *reason = std::strerror(errno);
+  return false;
+}
+
+}  // namespace
+
+bool ReadRegularFile(const OwnedFolder& folder, const std::string& name, long long limit,
+                     const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
+                     std::string* reason) {
+  if (!folder.IsOpen()) return RefusedAsOpened(folder, reason);
+  return ReadRegularFileAt(folder.Descriptor(), name, limit, take, reason);
+}
+
+bool ReadRegularFile(const OwnedFolder& folder, const std::string& name, long long limit, std::string* text,
+                     std::string* reason) {
+  text->clear();
+  if (!folder.IsOpen()) return RefusedAsOpened(folder, reason);
+  return ReadRegularFileAt(folder.Descriptor(), name, limit, text, reason);
 }

@@ -141,16 +141,19 @@ class OwnedFolder {
   // The folder `name` in it, opened relative to it, never through a link.
   OwnedFolder Sub(const std::string& name) const;
 
-  // open(2) of `name` in it for reading only (no change: no seam), never
-  // through a symbolic link nor blocking on a FIFO. -1 (errno set) when it
-  // failed.
-  int OpenToRead(const std::string& name) const;
+  // open(2) of `name` in it for reading only (no change: no seam), only
+  // when it is a regular file, looked at before it is opened (a device or
+  // a FIFO is never opened; platform/base/RegularOpen.h). -1 when it
+  // failed (errno set) or was refused (errno ELOOP for a link, else 0),
+  // `why` (when given) then saying which; `st` (when given) gets what the
+  // look saw of the file opened.
+  int OpenToRead(const std::string& name, std::string* why = nullptr, struct stat* st = nullptr) const;
   // open(2) of `name` in it through the seam (common/FileCalls.h), never
   // through a symbolic link. -1 (errno set) when it failed.
   int OpenFile(const std::string& name, int flags, mode_t mode = 0600) const;
 
-  // Reads the file `name` in it, opened never through a symbolic link and
-  // without blocking (a FIFO would wait), then looked at as opened: `refuse`
+  // Reads the file `name` in it, never through a symbolic link, looked at
+  // before it is opened (only a regular file is opened): `refuse`
   // gives its words why the file is not read (setting `*error` to what
   // stands in the way; empty: it is read), then at most `limit` bytes go
   // to `take`. `why` comes back empty when it was read whole; else with the
@@ -188,9 +191,6 @@ class OwnedFolder {
   // leads to this very folder (its device and inode): false when it was
   // moved, replaced, removed or swapped for a link since it was opened.
   bool Leads(const std::string& path) const;
-  // A second owner of this very folder (its descriptor duplicated), for a
-  // holder that keeps its own: never the folder opened again by its path.
-  OwnedFolder Again() const;
 
   // The changes, each through the seam and a stop point naming the path
   // it changes. False (errno set) when it failed.
@@ -222,6 +222,19 @@ class OwnedFolder {
   // 0 when names can be made and removed in it; else why not (the errno of
   // the look at its permissions: EACCES, EROFS, ...).
   int CannotChange() const;
+
+  // A second owner of the same open folder (its descriptor duplicated, no
+  // open by path): the folder a caller holds, handed to a step that keeps
+  // an owner of its own. A folder not open gives one not open alike; a
+  // duplicate that fails gives kCannotLook ("fcntl" and its errno).
+  OwnedFolder Again() const;
+  // Open's folder and answers, the whole of an absolute path opened in one
+  // call and taken only when the system finds the folder it reached under
+  // that very path (no link on the way): for an owner opened at every open
+  // of a year. A path that does not open so (or a relative one, or with a
+  // look seam installed) is opened part by part as Open opens it, for its
+  // answer.
+  static OwnedFolder OpenWhole(const std::string& path);
 
  private:
   friend OwnedFolder MakeFolders(const std::string& path, bool picked);
@@ -259,6 +272,16 @@ std::string NameIn(const std::string& path);
 // (never a folder). No look decides it. False (errno set) when it failed;
 // a name not there counts as removed.
 bool RemoveOwnTemporary(const std::string& path);
+
+// A regular file `name` of the open folder `folder` read whole, as
+// ReadRegularFile (common/RegularFile.h) reads one: opened relative to the
+// folder, never reached again by its path; a folder that did not open is
+// refused as its open was.
+bool ReadRegularFile(const OwnedFolder& folder, const std::string& name, long long limit,
+                     const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
+                     std::string* reason);
+bool ReadRegularFile(const OwnedFolder& folder, const std::string& name, long long limit, std::string* text,
+                     std::string* reason);
 // A look at a path the treasurer gave (a file or folder picked or typed in
 // a dialog, a picture, an export's file): links followed, as the treasurer
 // sees it, and four answers all the same (a regular file is kFile whatever

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <vector>
 
-#include "common/FileUtil.h"
+#include "common/OwnedFolder.h"
+#include "common/PathText.h"
 #include "platform/base/OwnFile.h"
 
 namespace {
@@ -50,15 +52,31 @@ ProgramFolderHold::Result ProgramFolderHold::Take(const std::string& folder, boo
 }
 
 ProgramFolderHold::Result ProgramFolderHold::Lock(const std::string& folder, bool alone, bool make) {
+  return Lock(OwnedFolder::Open(folder), alone, make);
+}
+
+ProgramFolderHold::Result ProgramFolderHold::Take(const OwnedFolder& folder, bool alone) {
+  return Lock(folder, alone, true);
+}
+
+ProgramFolderHold::Result ProgramFolderHold::Lock(const OwnedFolder& folder, bool alone, bool make) {
   if (fd_ >= 0) return Result::kHeld;
-  const std::string path = ProgramFolderLockPath(folder);
-  const int fd = ::open(path.c_str(), O_RDWR | (make ? O_CREAT : 0) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-  struct stat st {};
+  // The lock file in the folder as its owner holds it (no link on any part
+  // of its way, nor under its name): its words are written into it, so only
+  // a regular file of the user's with one name (a second name would have
+  // another file emptied).
   why_.clear();
-  // Its words are written into it: only a regular file of the user's with
-  // one name (a second name would have another file emptied).
-  if (fd < 0 || ::fstat(fd, &st) != 0 || !(why_ = NotOwnFileWords(st)).empty()) {
-    const int error = fd < 0 ? errno : 0;
+  int fd = -1;
+  if (folder.IsOpen()) {
+    fd = OpenOwnFileIn(folder.Descriptor(), kProgramFolderLockName, O_RDWR | (make ? O_CREAT : 0), &why_);
+    if (fd < 0 && errno != 0) why_.clear();  // a failed call, not a refusal
+  } else {
+    const Look& opened = folder.Opened();
+    errno = opened.answer == LookAnswer::kCannotLook ? opened.error : opened.NotThere() ? ENOENT : ELOOP;
+  }
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    const int error = errno;
     if (fd >= 0) ::close(fd);
     errno = error;
     return !make && error == ENOENT ? Result::kNoLockFile : Result::kCannotOpen;
@@ -89,14 +107,8 @@ bool ProgramFolderHold::Announce(const std::string& words) const {
 }
 
 std::string ProgramFolderLockWords(const std::string& folder) {
-  const std::string path = ProgramFolderLockPath(folder);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  const int fd = OwnedFolder::Open(folder).OpenToRead(kProgramFolderLockName);
   if (fd < 0) return std::string();
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return std::string();
-  }
   char words[4096] = {};
   const ssize_t n = ::pread(fd, words, sizeof words - 1, 0);
   ::close(fd);

@@ -14,6 +14,8 @@
 
 #include <string>
 
+#include "common/OwnedFolder.h"
+
 inline constexpr const char* kProgramFolderLockName = "tornel.lock";
 // What the wizard writes into the lock file while it holds it.
 inline constexpr const char* kConversionHoldsProgramFolder = "conversion wizard";
@@ -39,6 +41,9 @@ class ProgramFolderHold {
   // `alone`: the one running copy's own hold, which a second copy in the
   // same process is refused as any other program is.
   Result Take(const std::string& folder, bool alone = false);
+  // The same for the program folder held open (the lock file opened in it,
+  // never by its path again).
+  Result Take(const OwnedFolder& folder, bool alone = false);
   // The same, without making the lock file: the one-copy guard of the
   // program's start made it, and a folder without one has no holder.
   Result TakeIfMade(const std::string& folder);
@@ -52,6 +57,7 @@ class ProgramFolderHold {
 
  private:
   Result Lock(const std::string& folder, bool alone, bool make);
+  Result Lock(const OwnedFolder& folder, bool alone, bool make);
   int fd_ = -1;
   std::string why_;
 };

@@ -1,12 +1,12 @@
 #include "common/RegularFile.h"
 
-#include "common/OwnedFolder.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/base/RegularOpen.h"
 
 namespace {
 
@@ -15,32 +15,12 @@ std::string LargerThan(long long limit) { return "it is larger than " + std::to_
 }  // namespace
 
 int OpenRegularFile(const std::string& path, long long limit, std::string* why, struct stat* out) {
-  std::string ignored;
-  std::string& reason = why ? *why : ignored;
-  reason.clear();
-  int fd;
-  do fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    const int error = errno;
-    reason = error == ELOOP ? "it is a symbolic link" : std::strerror(error);
-    errno = error == ELOOP ? 0 : error;
-    return -1;
-  }
-  struct stat st {};
-  int error = 0;
-  if (::fstat(fd, &st) != 0) error = errno, reason = std::strerror(error);
-  else if (!S_ISREG(st.st_mode)) reason = NotRegularFileWords(st);
-  else if (st.st_size > limit) reason = LargerThan(limit);
-  // A regular file's reads never wait: blocking again changes nothing
-  // but what the caller may expect of its descriptor.
-  else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) error = errno, reason = std::strerror(error);
-  if (!reason.empty()) {
-    ::close(fd);
-    errno = error;
-    return -1;
-  }
-  if (out) *out = st;
+  const int fd = OpenRegularToRead(
+      AT_FDCWD, path, false,
+      [limit](const struct stat& st, int*) { return S_ISREG(st.st_mode) && st.st_size > limit ? LargerThan(limit) : ""; },
+      why, out);
+  // A link is refused as any other file that is not read: no errno.
+  if (fd < 0 && errno == ELOOP) errno = 0;
   return fd;
 }
 
@@ -51,15 +31,15 @@ std::FILE* OpenRegularStream(const std::string& path, long long limit, std::stri
 int ReadFileLooked(const std::string& path, long long limit,
                    const std::function<std::string(const struct stat& st, int* error)>& refuse,
                    const std::function<void(const unsigned char* bytes, std::size_t size)>& take, std::string* why) {
-  // Not blocking: the open of a FIFO with no writer would wait.
-  int fd;
-  do fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    const int error = errno;
-    *why = std::strerror(error);
-    return error;
-  }
+  return ReadFileLookedAt(AT_FDCWD, path, limit, refuse, take, why);
+}
+
+int ReadFileLookedAt(int dir, const std::string& name, long long limit,
+                     const std::function<std::string(const struct stat& st, int* error)>& refuse,
+                     const std::function<void(const unsigned char* bytes, std::size_t size)>& take, std::string* why) {
+  // Looked at before it is opened: a device or a FIFO is never opened.
+  const int fd = OpenRegularToRead(dir, name, false, refuse, why);
+  if (fd < 0) return errno;
   return ReadOpenedFile(fd, limit, refuse, take, why);
 }
 
@@ -98,21 +78,20 @@ int ReadOpenedFile(int fd, long long limit, const std::function<std::string(cons
 
 namespace {
 
-// A regular file's read whole, by `read` (a path's or a folder's): only a
-// regular file within `limit`, refused otherwise with words and no errno.
-bool ReadRegular(long long limit, std::string* reason,
-                 const std::function<int(const std::function<std::string(const struct stat&, int*)>& refuse,
-                                         std::string* why)>& read) {
+// ReadRegularFile's refusal of what is no regular file or too large, and
+// its words for a refusal, which has no errno.
+bool ReadRegular(int dir, const std::string& name, long long limit,
+                 const std::function<void(const unsigned char* bytes, std::size_t size)>& take, std::string* reason) {
   std::string why;
   const std::string tooLarge = LargerThan(limit);
-  int error = read(
+  int error = ReadFileLookedAt(
+      dir, name, limit,
       [&tooLarge, limit](const struct stat& st, int*) -> std::string {
         if (!S_ISREG(st.st_mode)) return NotRegularFileWords(st);
         if (st.st_size > limit) return tooLarge;
         return std::string();
       },
-      &why);
-  // A refusal has no errno: a link, or what the look or the growth found.
+      take, &why);
   if (error == ELOOP) why = "it is a symbolic link", error = 0;
   else if (error == EFBIG) why = tooLarge, error = 0;
   if (reason) *reason = why;
@@ -125,31 +104,23 @@ bool ReadRegular(long long limit, std::string* reason,
 bool ReadRegularFile(const std::string& path, long long limit,
                      const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
                      std::string* reason) {
-  return ReadRegular(limit, reason, [&](const auto& refuse, std::string* why) {
-    return ReadFileLooked(path, limit, refuse, take, why);
-  });
-}
-
-bool ReadRegularFile(const OwnedFolder& folder, const std::string& name, long long limit,
-                     const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
-                     std::string* reason) {
-  return ReadRegular(limit, reason, [&](const auto& refuse, std::string* why) {
-    return folder.ReadFile(name, limit, refuse, take, why);
-  });
-}
-
-bool ReadRegularFile(const OwnedFolder& folder, const std::string& name, long long limit, std::string* text,
-                     std::string* reason) {
-  text->clear();
-  return ReadRegularFile(
-      folder, name, limit,
-      [&](const unsigned char* bytes, std::size_t size) { text->append(reinterpret_cast<const char*>(bytes), size); },
-      reason);
+  return ReadRegular(AT_FDCWD, path, limit, take, reason);
 }
 
 bool ReadRegularFile(const std::string& path, long long limit, std::string* text, std::string* reason) {
+  return ReadRegularFileAt(AT_FDCWD, path, limit, text, reason);
+}
+
+bool ReadRegularFileAt(int dir, const std::string& name, long long limit,
+                       const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
+                       std::string* reason) {
+  return ReadRegular(dir, name, limit, take, reason);
+}
+
+bool ReadRegularFileAt(int dir, const std::string& name, long long limit, std::string* text, std::string* reason) {
   text->clear();
-  return ReadRegularFile(
-      path, limit, [&](const unsigned char* bytes, std::size_t size) { text->append(reinterpret_cast<const char*>(bytes), size); },
+  return ReadRegular(
+      dir, name, limit,
+      [&](const unsigned char* bytes, std::size_t size) { text->append(reinterpret_cast<const char*>(bytes), size); },
       reason);
 }

@@ -12,10 +12,12 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/FileCalls.h"
 #include "common/Messages.h"
+#include "common/OpenRefusal.h"
 #include "common/OwnedFolder.h"
 #include "platform/base/OwnFile.h"
 #include "platform/base/Collections.h"
@@ -116,11 +118,13 @@ ScanResult Scan(SettingsSection* h, char key, const char* item) {
 SettingsCommitHook commitHook = nullptr;
 
 // The batch of a file whose writes go to its copy beside it (one at a
-// time): the copy's name and the descriptor of the file itself, kept while
-// the stream writes into the copy.
+// time): the file's folder, held from the copy's making to its putting in
+// place, the file's and the copy's names in it, and the descriptor of the
+// file itself, kept while the stream writes into the copy.
 struct Batch {
   std::FILE* stream = nullptr;
-  std::string file;
+  OwnedFolder folder;
+  std::string name;
   std::string copy;
   int original = -1;
 };
@@ -139,18 +143,19 @@ bool WriteRecord(SettingsSection* h, long offset, const unsigned char* rec) {
   return ok;
 }
 
-// Tells, once a run for each file, a settings file that is not used because
-// of what stands under its name (errno 0; not a failure of the disk, which
-// the callers meet as a missing section).
-void TellRefusedOnce(const char* fileName, const std::string& why) {
-  if (errno != 0) return;
+// Tells, once a run for each file, a settings file that cannot be used,
+// naming what stands in the way and whose it is: the callers meet it only
+// as sections that keep nothing, so the user hears of it here.
+void TellRefusedOnce(const char* fileName, int error, const std::string& why) {
   static std::vector<std::string> told;
   if (std::find(told.begin(), told.end(), fileName) != told.end()) return;
   told.push_back(fileName);
-  const std::string text = std::string("The settings file ") + fileName + " is not used: " + why +
-                           ". The program writes its settings only into a file of your own: move it away, and the "
-                           "program makes a new one (window places, report choices and warnings start as new)";
-  errno = 0;
+  const std::string text = std::string("The settings file ") + fileName + " is not used: " +
+                           OpenRefusalWords(fileName, error, why) +
+                           ". The program keeps window places, report choices and warnings only in a file of your "
+                           "own that you may write: until it is one, none of them is kept. Move what stands there "
+                           "away, and the program makes a new one (they start as new)";
+  errno = error;
   DispMessage(text.c_str(), MSG_ERROR);
 }
 
@@ -158,7 +163,7 @@ void TellRefusedOnce(const char* fileName, const std::string& why) {
 void DropBatch() {
   ::dup2(batch.original, fileno(batch.stream));
   ::close(batch.original);
-  RemoveOwnTemporary(batch.copy);
+  (void)batch.folder.RemovePlain(batch.copy);
   batch = Batch{};
 }
 
@@ -201,7 +206,7 @@ SettingsSection* OpenSettingsSection(const char* fileName, const char* section) 
     why = "it is larger than " + std::to_string(kSettingsFileLimit) + " bytes, more than settings ever take";
     errno = 0;
   }
-  if (fd < 0) TellRefusedOnce(fileName, why);
+  if (fd < 0) TellRefusedOnce(fileName, errno, why);
   if (fd >= 0 && !(f = fdopen(fd, "rb+"))) ::close(fd);
   if (!f) {
     delete node;
@@ -268,25 +273,33 @@ bool BeginSettingsBatch(SettingsSection* handle, std::string* reason) {
     bytes.append(buffer, static_cast<std::size_t>(n));
     at += n;
   }
-  std::string copy = std::string(file) + ".XXXXXX";
-  const int copyFd = filecalls::MakeTemporary(copy);
+  OwnedFolder folder = OwnedFolder::Open(FolderHolding(file));
+  const std::string name = NameIn(file);
+  std::string copy;
+  const int made = folder.MakeTemporary(name, &copy);
+  // The stream reads the copy as well: it is opened again, in its folder,
+  // for reading and writing.
+  const int copyFd = made < 0 ? -1 : OpenOwnFileIn(folder.Descriptor(), copy, O_RDWR, nullptr);
+  const int error = errno;
+  if (made >= 0) ::close(made);
   if (copyFd < 0) {
-    why = std::strerror(errno);
+    why = std::strerror(error);
+    if (made >= 0) (void)folder.RemovePlain(copy);
     return false;
   }
-  ::fchmod(copyFd, 0600);
   const int original = ::dup(fd);
-  if (!filecalls::WriteAll(copyFd, bytes.data(), bytes.size(), copy) || original < 0 ||
+  if (!filecalls::WriteAll(copyFd, bytes.data(), bytes.size(), folder.PathOf(copy)) || original < 0 ||
       ::dup2(copyFd, fd) < 0) {
     why = std::strerror(errno);
     if (original >= 0) ::close(original);
     ::close(copyFd);
-    RemoveOwnTemporary(copy);
+    (void)folder.RemovePlain(copy);
     return false;
   }
   ::close(copyFd);
   batch.stream = handle->stream;
-  batch.file = file;
+  batch.folder = std::move(folder);
+  batch.name = name;
   batch.copy = copy;
   batch.original = original;
   return true;
@@ -304,7 +317,7 @@ bool EndSettingsBatch(SettingsSection* handle, bool keep, std::string* reason) {
     DropBatch();
     return true;
   }
-  if (!filecalls::Sync(fd, batch.copy) || !ReplaceFile(batch.copy, batch.file)) {
+  if (!filecalls::Sync(fd, batch.folder.PathOf(batch.copy)) || !batch.folder.Replace(batch.copy, batch.name)) {
     why = std::strerror(errno);
     DropBatch();  // the file is as it was: the stream goes back to it
     return false;

@@ -24,7 +24,8 @@ extern char TempFolder[MAX_PATH];
 std::string TakeTempFolder(const std::string& programFolder);
 
 // Makes the file `name` new (O_EXCL, private, for reading and writing) in
-// `folder`, which is opened without following a link and used only when
+// `folder`, which is opened through its owner, no link on any part of its
+// path, and used only when
 // it is the user's own and no one else may write in it. A file an earlier run
 // left under the name (a regular file of the user's with one name) is
 // emptied and used; anything else there (a link, a pipe, a device, another user's
@@ -34,5 +35,11 @@ std::string TakeTempFolder(const std::string& programFolder);
 int MakeNewFileIn(const std::string& folder, const std::string& name, std::string* why);
 // The same in the temp folder; `path` gets the file's full path.
 int MakeTempFile(const std::string& name, std::string* path, std::string* why);
+// Removes the file `name` of the temp folder that its caller made and is
+// done with (a listing shown, a report's lines), through the folder's
+// owner: the name as the name it is, never a folder, nothing else looked
+// at. False (errno set) when it failed; a name not there counts as
+// removed.
+bool RemoveTempFile(const std::string& name);
 // The same for a full path, as a stream ("w+b").
 std::FILE* MakeNewStream(const std::string& path, std::string* why);

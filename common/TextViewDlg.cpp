@@ -1,18 +1,21 @@
 #include "common/TextViewDlg.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
+#include <string>
 
 #include "common/DialogSizer.h"
 #include "common/DlgUtil.h"
-#include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/RegularFile.h"
 #include "common/Settings.h"
 #include "platform/dialogs/DataExchange.h"
 #include "platform/gfx/GdiObject.h"
 #include "res/resource.h"
 
 namespace {
+
+// The most the viewer shows: its edit control's room.
+constexpr long long kViewedFileLimit = 32768;
 
 // The viewer's font, made by the first viewer and kept for the run.
 CFont& ViewerFont() {
@@ -32,7 +35,6 @@ CTextViewDlg::~CTextViewDlg() {
   WriteDialogSize(m_pSection, 'X', m_cx);
   WriteDialogSize(m_pSection, 'Y', m_cy);
   CloseSettingsSection(m_pSection);
-  std::free(m_pBuffer);
 }
 
 void CTextViewDlg::DoDataExchange(CDataExchange* pDX) {
@@ -41,13 +43,22 @@ void CTextViewDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CTextViewDlg::OnInitDialog() {
-  const int result = ReadWholeFile(m_strFile, &m_pBuffer);
-  if (result != 0) {
-    DispMessage(GetFileErrorMessage(result), 0);
+  // Only a regular file within what the viewer holds, looked at before it
+  // is opened: a name that stands for a link, a device or a FIFO is
+  // refused, told with what stands there.
+  std::string text, why;
+  const char* failure = nullptr;
+  if (!ReadRegularFile(static_cast<const char*>(m_strFile), kViewedFileLimit, &text, &why)) failure = "Could not open file";
+  else if (text.empty()) failure = "Could not read from file";
+  if (failure) {
+    std::string shown = std::string(static_cast<const char*>(m_strFile)) + ": " + failure;
+    if (!why.empty()) shown += " (" + why + ")";
+    DispMessage(shown.c_str(), 0);
     EndDialog(IDCANCEL);
     return TRUE;
   }
-  m_strText = m_pBuffer;
+  text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+  m_strText = text.c_str();
   SetWindowText(m_strCaption);
   CFont& font = ViewerFont();
   if (font.GetSafeHandle() == nullptr) font.CreateFont(-13, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "courier");
@@ -76,12 +87,6 @@ void CTextViewDlg::OnSize(UINT type, int cx, int cy) {
   if (CWnd* close = GetDlgItem(IDCANCEL)) MoveControlBy(close, dx, dy, TRUE);
   m_sizer.Finish(this);
   m_bFirstSize = 0;
-}
-
-void CTextViewDlg::OnDestroy() {
-  std::free(m_pBuffer);
-  m_pBuffer = nullptr;
-  CDialog::OnDestroy();
 }
 
 bool ShowTextFile(const char* fileName, const char* caption) {

@@ -25,10 +25,8 @@ class CTextViewDlg : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override;
   void OnSize(UINT type, int cx, int cy) override;
-  void OnDestroy() override;
 
  private:
-  char* m_pBuffer = nullptr;
   CString m_strText;
   int m_bFirstSize = 1;
   DialogSizer m_sizer;

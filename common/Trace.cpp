@@ -1,9 +1,9 @@
 #include "common/Trace.h"
-#include "common/OwnedFolder.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -12,9 +12,11 @@
 #include <ctime>
 #include <string>
 
-#include "common/FileUtil.h"
-#include "platform/base/OwnFile.h"
+#include "common/MakeFolders.h"
+#include "common/OwnedFolder.h"
+#include "common/PathText.h"
 #include "common/TempFolder.h"
+#include "platform/base/OwnFile.h"
 
 CString TraceFileName;
 int TraceLogLevel = 0;
@@ -25,13 +27,50 @@ namespace {
 
 int monitorSocket = -1;
 
+constexpr const char* kMonitorName = "ZIZevuzoz";
+
+// The monitor's folder, opened as its owner once it is there and kept
+// open: every message then asks the system one thing of it (its fstat,
+// whether it is still the user's own and private), and its socket is
+// reached through the folder opened, never through its path again. A
+// folder not there is asked for again at most once a second, so that a
+// monitor started later is heard from then on.
+struct MonitorFolder {
+  std::string path;
+  OwnedFolder open;
+  time_t missingSince = 0;
+};
+
+MonitorFolder& Monitor() {
+  static MonitorFolder monitor;
+  return monitor;
+}
+
+// The folder at `path` as the monitor's, opened when it is not yet (or
+// `again`), and looked at as opened (`st`); null when it is not there, was
+// removed since, or cannot be opened.
+const OwnedFolder* OpenMonitorFolder(const std::string& path, bool again, struct stat* st) {
+  MonitorFolder& m = Monitor();
+  if (m.path != path) m = MonitorFolder{path, OwnedFolder(), 0};
+  if (m.open.IsOpen() && ::fstat(m.open.Descriptor(), st) == 0 && st->st_nlink > 0) return &m.open;
+  m.open = OwnedFolder();
+  timespec now {};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  if (!again && m.missingSince != 0 && now.tv_sec - m.missingSince < 1) return nullptr;
+  m.open = OwnedFolder::OpenWhole(path);
+  m.missingSince = m.open.IsOpen() ? 0 : now.tv_sec;
+  if (!m.open.IsOpen() || ::fstat(m.open.Descriptor(), st) != 0) return nullptr;
+  return &m.open;
+}
+
 void SendToMonitor(int depth, const char* text) {
-  std::string path = TraceMonitorPath();
+  if (TraceMonitorPath().empty()) return;
+  // The socket in the folder held open, by the folder's descriptor.
+  const std::string path = "/proc/self/fd/" + std::to_string(Monitor().open.Descriptor()) + "/" + kMonitorName;
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
-  if (path.empty() || path.size() >= sizeof addr.sun_path) return;
+  if (path.size() >= sizeof addr.sun_path) return;
   std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-  if (LookAt(path, LookFor::kFile).NotThere()) return;  // no monitor: costs one look
   if (monitorSocket < 0) {
     monitorSocket = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (monitorSocket < 0) return;
@@ -41,8 +80,8 @@ void SendToMonitor(int depth, const char* text) {
   for (int i = 0; i < 4; ++i) msg[i] = static_cast<char>((d >> (8 * i)) & 0xFF);
   msg += text;
   msg += '\0';
-  // A monitor that stopped leaves its socket file behind; the send then
-  // fails at once and the message is dropped.
+  // No monitor (no socket, or one that stopped and left its socket file
+  // behind): the send fails at once and the message is dropped.
   (void)sendto(monitorSocket, msg.data(), msg.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
                reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
 }
@@ -64,15 +103,14 @@ std::string TraceMonitorPath(bool create) {
     folder = runtime;
   } else {
     folder = JoinPath(DefaultProgramFolder(), "run");
-    if (create) MakePath(folder.c_str());
+    if (create) (void)MakeFolders(folder, false, nullptr, nullptr);
   }
   // The folder as its owner opens it (no link on its way), looked at as
   // opened: the user's own, that no one else can open.
-  const OwnedFolder open = OwnedFolder::Open(folder);
   struct stat st {};
-  if (!open.IsOpen() || ::fstat(open.Descriptor(), &st) != 0 || st.st_uid != getuid() || (st.st_mode & 077) != 0)
-    return "";
-  return JoinPath(folder, "ZIZevuzoz");
+  const OwnedFolder* open = OpenMonitorFolder(folder, create, &st);
+  if (!open || st.st_uid != getuid() || (st.st_mode & 077) != 0) return "";
+  return JoinPath(folder, kMonitorName);
 }
 
 void SendTraceToMonitorDepth(int depth, const char* format, ...) {
@@ -132,7 +170,7 @@ BOOL CTraceLog::Configure(CString fileName, int level, int append) {
 BOOL CTraceLog::OpenForAppend() {
   error_.Empty();
   if (TraceLogLevel != 0 && !TraceFileName.IsEmpty()) {
-    stream_ = OpenPrivateFile(TraceFileName, "ab");
+    stream_ = OpenOwnStream(TraceFileName.str(), "ab", nullptr);
     if (!stream_) error_ = "Failed trace file open: " + TraceFileName;
   }
   return error_.IsEmpty() && stream_ != nullptr;
@@ -164,7 +202,7 @@ BOOL CTraceLog::WriteHeader() {
   if (TraceLogLevel == 0 || TraceFileName.IsEmpty()) return TRUE;
   // A trace begun anew is a file made new (it holds names and amounts):
   // never one someone put under its name in the temp folder. Its lines are
-  // appended to the user's own file alone (OpenPrivateFile).
+  // appended to the user's own file alone (OpenOwnStream).
   std::string why;
   std::FILE* f = append_ ? OpenOwnStream(TraceFileName.str(), "ab", &why) : MakeNewStream(TraceFileName.str(), &why);
   if (!f) {

@@ -96,7 +96,7 @@ int WriteUnitSettings(const std::string& path, const UnitSettings& s) {
     return 0;
   std::string text = "Unit Type\t= " + std::to_string(s.unitType) + "\r\nUnit Number\t= " + s.unitNumber +
                      "\r\nPassword\t= " + s.passwordHash + "\r\nPassword Prompt\t= " + s.prompt + "\r\n";
-  return WriteFileAtomic(path.c_str(), text.data(), text.size()) == 0 ? 1 : 0;
+  return WriteFileWhole(OwnedFolder::Open(FolderHolding(path)), NameIn(path), text.data(), text.size()) == 0 ? 1 : 0;
 }
 
 namespace {

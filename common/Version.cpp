@@ -10,6 +10,7 @@
 #include <ctime>
 #include <string>
 
+#include "common/OwnedFolder.h"
 #include "common/Question.h"
 #include "common/Settings.h"
 #include "platform/base/Kernel.h"
@@ -134,10 +135,14 @@ void SetReminderClockForTest(long long now) { clockOverride = now; }
 BOOL CVersionNumber::IsReminderDue() {
   error_.Empty();
   CString path = GetProgramFilePath();
+  // Looked at in its folder, through the folder's owner: the file itself,
+  // whatever its names (a program may be installed under two).
   struct stat st {};
-  const int fd = path.IsEmpty() ? -1 : ::open(path, O_PATH | O_CLOEXEC);
-  const bool looked = fd >= 0 && ::fstat(fd, &st) == 0;
-  if (fd >= 0) ::close(fd);
+  const std::string file = path.str();
+  const Look look = file.empty()
+                        ? Look{}
+                        : OwnedFolder::OpenPicked(FolderHolding(file)).LookAt(NameIn(file), LookFor::kFile, &st);
+  const bool looked = look.There() || (look.answer == LookAnswer::kNotItsKind && S_ISREG(st.st_mode));
   if (!looked) {
     error_ = "Unable to examine the program file " + path;
     return FALSE;

@@ -1,22 +1,20 @@
 #include "exchange/ChosenFolder.h"
 
-#include "common/FileUtil.h"
-#include "common/OwnedFolder.h"
+#include <cstring>
 
-bool MakeChosenFolder(const std::string& folder, const char* what, std::string& error) {
-  const Look look = LookAtPicked(folder, LookFor::kFolder);
+#include "common/MakeFolders.h"
+
+bool MakeChosenFolder(const std::string& folder, const char* what, std::string& error, OwnedFolder* made) {
+  std::string blocked;
+  const Look look = MakeFolders(folder, true, made, &blocked);
   if (look.answer == LookAnswer::kFolder) return true;
-  const std::string cannot = std::string("Could not make the ") + what + " folder";
-  switch (look.answer) {
-    case LookAnswer::kNotThere:
-      if (MakePath(folder.c_str())) return true;
-      error = cannot;
-      return false;
-    case LookAnswer::kCannotLook:
-      error = cannot + ": " + LookText(folder, look) + "; " + LookMend(look);
-      return false;
-    default:
-      error = cannot + ": " + LookText(folder, look);
-      return false;
+  error = std::string("Could not make the ") + what + " folder";
+  if (look.answer == LookAnswer::kCannotLook && std::strcmp(look.call, "mkdir") == 0) {
+    error += " " + blocked + " (" + std::strerror(look.error) + ")";
+  } else if (look.answer == LookAnswer::kCannotLook) {
+    error += ": " + LookText(blocked, look) + "; " + LookMend(look);
+  } else if (!look.NotThere()) {
+    error += ": " + LookText(blocked, look);
   }
+  return false;
 }

@@ -1,5 +1,7 @@
 #include "exchange/ExportData.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 
 #include "common/ConfigFile.h"
@@ -100,21 +102,21 @@ std::string ErrorText(ErrorTextIndex index, const char* item) {
 }
 
 // The file an export writes: its folder is made with its parents when
-// missing, and the file is opened for the user alone.
+// missing, and the file is opened in it for the user alone.
 class ExportFile {
  public:
   explicit ExportFile(const char* path) {
     const std::string file = path;
-    const std::size_t slash = file.find_last_of('/');
-    if (slash != std::string::npos && slash > 0) {
-      const std::string folder = file.substr(0, slash);
-      if (!MakeChosenFolder(folder, "export", error_)) return;
-    }
+    if (!MakeChosenFolder(FolderHolding(file), "export", error_, &folder_)) return;
     // Only a regular file of the user's own, never through a link put under
     // the name chosen (platform/base/OwnFile.h).
     std::string why;
-    file_ = OpenOwnStream(path, "wb", &why);
-    if (file_ == nullptr) error_ = ErrorText(ERR_OPEN, "export file") + (errno == 0 ? " (" + file + ": " + why + ")" : "");
+    name_ = NameIn(file);
+    file_ = StreamOfFile(OpenOwnFileIn(folder_.Descriptor(), name_, O_WRONLY | O_CREAT | O_TRUNC, &why), "wb", &why);
+    if (file_ == nullptr) {
+      error_ = ErrorText(ERR_OPEN, "export file") + (errno == 0 ? " (" + file + ": " + why + ")" : "");
+      name_.clear();  // what stands there is not the program's to remove
+    }
   }
   ~ExportFile() { Close(); }
   ExportFile(const ExportFile&) = delete;
@@ -130,8 +132,16 @@ class ExportFile {
     file_ = nullptr;
     return closed;
   }
+  // Removes the file made, through the folder it was made in: a file cut
+  // short by a failure is not the export.
+  void Discard() {
+    Close();
+    if (!name_.empty()) (void)folder_.RemovePlain(name_);
+  }
 
  private:
+  OwnedFolder folder_;  // the folder chosen, held from its look to the file's last byte
+  std::string name_;
   std::FILE* file_ = nullptr;
   std::string error_;
 };
@@ -301,9 +311,7 @@ std::string WriteExportFile(char letter, const std::vector<int>& accounts, char 
     if (!file.Close() && error.empty()) error = kWriteFailed;
     // A file cut short by a failure is not the export: none is left to be
     // taken for it.
-    // The name goes through the folder the treasurer chose, as the file was
-    // made there.
-    if (!error.empty()) (void)OwnedFolder::OpenPicked(FolderHolding(path)).RemovePlain(NameIn(path));
+    if (!error.empty()) file.Discard();
   }
   return error;
 }

@@ -1,10 +1,10 @@
-#include "common/OwnedFolder.h"
 #include "exchange/ImportMembers.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "common/DlgUtil.h"
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
@@ -103,7 +103,7 @@ void ImportMembers(const char* folder, int importAdults) {
   }
   if (ImportLogFile) {
     std::fclose(ImportLogFile);
-    RemoveOwnTemporary(logPath);
+    RemoveTempFile("IMPORT.TMP");
   }
   ImportLogFile = nullptr;
   ShowWaitCursor(0);

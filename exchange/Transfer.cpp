@@ -8,17 +8,16 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <limits>
 #include <vector>
 
 #include "common/ConfigFile.h"
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "platform/base/OwnFile.h"
 #include "common/Money.h"
 #include "common/Question.h"
-#include "common/RegularFile.h"
 #include "common/UnitSettings.h"
 #include "common/UnitVocab.h"
 #include "common/Version.h"
@@ -41,8 +40,6 @@ std::string ErrorText(ErrorTextIndex index, const char* item) {
   return text;
 }
 
-bool MakeFolder(const char* folder, std::string& error) { return MakeChosenFolder(folder, "transfer", error); }
-
 // What stands under a name the transfer writes. The folder may be shared or
 // handed over: the transfer writes its files new beside the name and
 // renames them over it (never writing through a link or into a file it did
@@ -55,37 +52,57 @@ struct Target {
   std::string refused;     // why it is left alone, naming it; empty when it may be replaced
 };
 
-Target LookAt(const std::string& path) {
-  Target t;
-  t.path = path;
-  std::string why;
-  struct stat st {};
-  const int fd = OpenRegularFile(path, std::numeric_limits<long long>::max(), &why, &st);
-  if (fd < 0 && errno == ENOENT) return t;
-  if (fd >= 0) why = NotOwnFileWords(st);
-  if (!why.empty()) {
-    if (fd >= 0) ::close(fd);
+// The folder the treasurer chose, opened once (links on its way followed,
+// as the treasurer sees it): every look at the files there and every write
+// goes through it. One not there yet is made, with its parents, before the
+// first file is written.
+class TransferFolder {
+ public:
+  explicit TransferFolder(const char* folder) : path_(folder), folder_(OwnedFolder::OpenPicked(folder)) {}
+
+  Target TargetOf(const std::string& path) const {
+    Target t;
+    t.path = path;
+    std::string why;
+    struct stat st {};
+    if (!folder_.IsOpen()) {
+      if (folder_.Opened().NotThere()) return t;
+      why = LookText(path_, folder_.Opened());
+    } else if (const int fd = folder_.OpenToRead(NameIn(path)); fd < 0) {
+      if (errno == ENOENT) return t;
+      why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+    } else if (::fstat(fd, &st) != 0 || !(why = NotOwnFileWords(st)).empty()) {
+      if (why.empty()) why = std::strerror(errno);
+      ::close(fd);
+    } else {
+      t.there = true;
+      unsigned char record[kSiblingRecordSize];
+      for (int n = 0; n < 2 && !t.holdsData; ++n) {
+        if (::pread(fd, record, sizeof record, static_cast<off_t>(n) * kSiblingRecordSize) != kSiblingRecordSize) break;
+        t.holdsData = std::any_of(std::begin(record), std::end(record), [](unsigned char b) { return b != 0; });
+      }
+      ::close(fd);
+      return t;
+    }
     t.refused = "\"" + path + "\" was not written: " + why +
                 ". The transfer writes its files only over files of your own; move it away, or choose another folder";
     return t;
   }
-  t.there = true;
-  unsigned char record[kSiblingRecordSize];
-  for (int n = 0; n < 2 && !t.holdsData; ++n) {
-    if (::pread(fd, record, sizeof record, static_cast<off_t>(n) * kSiblingRecordSize) != kSiblingRecordSize) break;
-    t.holdsData = std::any_of(std::begin(record), std::end(record), [](unsigned char b) { return b != 0; });
-  }
-  ::close(fd);
-  return t;
-}
 
-// Writes `bytes` as the file `path`: a new file beside it, synced and
-// renamed over the name.
-bool WriteNew(const std::string& path, const std::string& bytes, const char* item, std::string& error) {
-  if (WriteFileAtomic(path.c_str(), bytes.data(), bytes.size()) == 0) return true;
-  error = ErrorText(ERR_WRITE, item);
-  return false;
-}
+  bool Make(std::string& error) { return folder_.IsOpen() || MakeChosenFolder(path_, "transfer", error, &folder_); }
+
+  // Writes `bytes` as the file `path` of the folder: a new file beside it,
+  // synced and put in its place.
+  bool WriteNew(const std::string& path, const std::string& bytes, const char* item, std::string& error) const {
+    if (WriteFileWhole(folder_, NameIn(path), bytes.data(), bytes.size()) == 0) return true;
+    error = ErrorText(ERR_WRITE, item);
+    return false;
+  }
+
+ private:
+  std::string path_;
+  OwnedFolder folder_;
+};
 
 bool AskTooMany(int count, const char* word) {
   if (count <= kSiblingRecords) return true;
@@ -128,7 +145,9 @@ void TransferData(int type, const char* folder) {
 
 void WriteMemberTransferFiles(const char* folder) {
   std::string error;
-  const Target scoutsFile = LookAt(SiblingScoutsFile(folder)), adultsFile = LookAt(SiblingAdultsFile(folder));
+  TransferFolder chosen(folder);
+  const Target scoutsFile = chosen.TargetOf(SiblingScoutsFile(folder)),
+               adultsFile = chosen.TargetOf(SiblingAdultsFile(folder));
   // Only active members go across, so only they count against the
   // sibling program's limit.
   int active[2] = {0, 0};  // scouts, adults
@@ -149,7 +168,7 @@ void WriteMemberTransferFiles(const char* folder) {
                   SiblingProgramName, SubunitWord);
     goOn = AskQuestion(text, ANSWER_NO, 0) == ANSWER_YES;
   }
-  if (goOn && error.empty() && (!adultsFile.there || !scoutsFile.there)) MakeFolder(folder, error);
+  if (goOn && error.empty()) chosen.Make(error);
   if (goOn && error.empty()) {
     // Each file whole in memory, exactly 200 records: the members first,
     // zeros after them, so that no member of an earlier transfer stays.
@@ -178,9 +197,9 @@ void WriteMemberTransferFiles(const char* folder) {
       ReportProgress("Transferring Members...", ++position, total);
     }
     if (error.empty() && written[0] < kSiblingRecords) ReportProgress("Padding Scouts...", ++position, total);
-    if (error.empty()) WriteNew(scoutsFile.path, files[0], "scout", error);
+    if (error.empty()) chosen.WriteNew(scoutsFile.path, files[0], "scout", error);
     if (error.empty() && written[1] < kSiblingRecords) ReportProgress("Padding Adults...", ++position, total);
-    if (error.empty()) WriteNew(adultsFile.path, files[1], "adult", error);
+    if (error.empty()) chosen.WriteNew(adultsFile.path, files[1], "adult", error);
     if (position < total) ReportProgress("", total, total);
   }
   if (!error.empty())
@@ -191,7 +210,8 @@ void WriteMemberTransferFiles(const char* folder) {
 
 void WriteFosTransferFile(const char* folder) {
   const std::string path = FosTransferFile(folder);
-  const Target target = LookAt(path);
+  TransferFolder chosen(folder);
+  const Target target = chosen.TargetOf(path);
   if (!target.refused.empty()) {
     errno = 0;
     DispMessage(target.refused.c_str(), MSG_FATAL);
@@ -205,7 +225,7 @@ void WriteFosTransferFile(const char* folder) {
     }
   }
   std::string error;
-  MakeFolder(folder, error);
+  chosen.Make(error);
   char labels[4][5] = {};
   long counts[4] = {};
   long long sums[4] = {};
@@ -235,7 +255,7 @@ void WriteFosTransferFile(const char* folder) {
       std::snprintf(line, sizeof line, "%s,%ld,%s\r", labels[s], counts[s], FormatCents(static_cast<long>(sums[s])));
       text += line;
     }
-    WriteNew(path, text, path.c_str(), error);
+    chosen.WriteNew(path, text, path.c_str(), error);
   }
   if (!error.empty())
     DispMessage(error.c_str(), MSG_FATAL);

@@ -147,6 +147,9 @@ void CAcctDlg::FollowNumber(int number) {
 }
 
 void CAcctDlg::OpeningLeft() {
+  // Only an opening balance typed in this visit of the field moves the
+  // Current Balance and the split: the focus passing through moves nothing.
+  if (!m_opening.TypedThisVisit()) return;
   CString text;
   m_opening.SaveValue(text);
   const long opening = ParseDollars(text);

@@ -92,7 +92,6 @@ int CEquipDlg::LoadFields() {
   m_strReplace = FormatCents(m_rec.replacementCost);
   m_strRemoved = m_shownRemoved = m_rec.dateRemoved;
   m_strRemarks = m_rec.remarks;
-  m_bPriceTyped = 0;
   return 1;
 }
 
@@ -120,8 +119,9 @@ void CEquipDlg::UpdateEntityControls() {
 }
 
 void CEquipDlg::OnPriceKillFocus() {
-  if (!m_bPriceTyped) return;
-  m_bPriceTyped = 0;
+  // Only a price typed in this visit of the field fills the others: the
+  // focus passing through leaves them as they are.
+  if (!m_price.TypedThisVisit()) return;
   CString price, value, replace, removed;
   m_price.SaveValue(price);
   m_value.SaveValue(value);
@@ -153,18 +153,7 @@ BOOL CEquipDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (code == EN_CHANGE && ((id == IDC_EQ_PURCHASE && DateFieldDiffers(m_purchase, m_shownPurchase)) ||
                               (id == IDC_EQ_REMOVED && DateFieldDiffers(m_removed, m_shownRemoved))))
       m_bChanged = 1;
-    if (id == IDC_EQ_PRICE) {
-      CString text;
-      if (code == EN_SETFOCUS) {
-        m_price.GetText(text);
-        m_priceAtFocus = ParseDollars(text);
-      } else if (code == EN_CHANGE && ::GetFocus() == m_price.GetSafeHwnd()) {
-        m_price.GetText(text);
-        if (ParseDollars(text) != m_priceAtFocus) m_bPriceTyped = 1;
-      } else if (code == EN_KILLFOCUS) {
-        OnPriceKillFocus();
-      }
-    }
+    if (id == IDC_EQ_PRICE && code == EN_KILLFOCUS) OnPriceKillFocus();
     if (id == IDC_EQ_VALUE && code == EN_SETFOCUS) m_value.SetSel(0, -1);
     if (id == IDC_EQ_REMOVED && code == EN_KILLFOCUS) OnRemovalKillFocus();
     if ((id == IDC_EQ_CONDITION || id == IDC_EQ_CAT1 || id == IDC_EQ_CAT2) &&

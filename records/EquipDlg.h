@@ -21,7 +21,6 @@ class CEquipDlg : public CRecordInfoDlg {
   CString m_strPrice, m_strValue, m_strReplace, m_strRemoved, m_strRemarks, m_strCat1, m_strCat2;
   EquipmentRecord m_rec{};
   EquipmentRecord m_stored{};
-  int m_bPriceTyped = 0;
 
   int Validate() override;
 
@@ -52,6 +51,5 @@ class CEquipDlg : public CRecordInfoDlg {
   CAmountEdit m_price, m_value, m_replace;
   CLabelStatic m_cat1Label, m_cat2Label;
   CFillCombo m_cat1, m_cat2;
-  long m_priceAtFocus = 0;
   CString m_shownPurchase, m_shownRemoved;
 };

@@ -1,4 +1,3 @@
-#include "common/OwnedFolder.h"
 #include "records/LogDump.h"
 
 #include <cstdarg>
@@ -22,7 +21,7 @@ void RunLogDump(const char* fileName, const char* caption, const std::function<v
   write(out);
   std::fclose(out);
   ShowTextFile(path.c_str(), caption);
-  RemoveOwnTemporary(path);
+  RemoveTempFile(fileName);
 }
 
 void LogLine(FILE* out, const char* format, ...) {

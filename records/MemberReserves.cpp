@@ -1,23 +1,14 @@
 #include "records/MemberReserves.h"
 
-#include "store/KeyTable.h"
-#include "store/Queries.h"
-#include "store/RecIO.h"
-#include "store/TableQueries.h"
+#include <vector>
 
-int MemberHasReserves(int memberRow, bool* reserved) {
-  *reserved = false;
-  if (!OpenReserveFile()) return 0;
-  int ok = 1;
-  for (const int row : AccountsOfClass("R")) {
-    int reserve = 0;
-    if (!SumMemberReserves(KeyAt<AcctKey>(row)->number, memberRow, nullptr, nullptr, &reserve)) {
-      ok = 0;
-      break;
-    }
-    *reserved = reserve != 0;
-    if (*reserved) break;
-  }
-  CloseReserveFile();
-  return ok;
+#include "store/MemberReserves.h"
+#include "store/MemberStore.h"
+
+int MemberHasReserves(int memberRow, bool* reserved) { return MemberHoldsReserves(memberRow, reserved); }
+
+std::string MemberReserveBelowZero(const char* who, int memberRow) {
+  std::vector<MemberReserve> reserves;
+  if (!MemberReservesOf(memberRow, &reserves)) return "";
+  return ReserveBelowZeroText(who, memberRow, reserves);
 }

@@ -152,6 +152,8 @@ void CPersonDlg::TextsFromStored() {
 }
 
 void CPersonDlg::OnKillfocusObal() {
+  // Only an opening balance typed in this visit moves the Current Balance.
+  if (!m_opening.TypedThisVisit()) return;
   CString opening;
   m_opening.SaveValue(opening);
   const long now = ParseDollars(opening) + (m_stored.currentBalance - m_stored.openingBalance);
@@ -241,8 +243,16 @@ int CPersonDlg::Validate() {
       m_bChanged = SameRecord(m_form, m_stored) ? 0 : 1;
     } else if (const int row = m_pPos ? RowAt(KeyOrder::kMembersByTypeName, *m_pPos) : -1;
                ChecksReserves() && row >= 0) {
+      // A reserve below zero is no reserved fund: the member was paid more
+      // than was held, and is told so with what to mend.
+      const std::string below = MemberReserveBelowZero(MemberType() == 0 ? "Scout" : "Adult", row);
       bool reserved = false;
-      if (MemberHasReserves(row, &reserved) && reserved) problem = ReservedText();
+      if (!below.empty()) {
+        leaving = "Date Left:  " + below + "\n\nThen enter the Date Left again.";
+        problem = leaving.c_str();
+      } else if (MemberHasReserves(row, &reserved) && reserved) {
+        problem = ReservedText();
+      }
     }
     if (!problem) {
       if (CompareDates(m_form.dateLeft, TodayDate, DF_YYYYMMDD) > 0)

@@ -1,6 +1,7 @@
 #include "records/SubunitDlg.h"
 
 #include <cstdio>
+#include <string>
 
 #include "common/Dates.h"
 #include "common/DlgUtil.h"
@@ -103,6 +104,8 @@ void CSubunitDlg::UpdateEntityControls() {
 }
 
 void CSubunitDlg::OpeningChanged() {
+  // Only an opening balance typed in this visit moves the Current Balance.
+  if (!m_opening.TypedThisVisit()) return;
   CString opening;
   m_opening.SaveValue(opening);
   m_form.openingBalance = ParseDollars(opening);
@@ -172,6 +175,16 @@ int CSubunitDlg::Validate() {
                           : m_stored.currentBalance != 0 ? "Uses Passbook:  %s has an outstanding balance"
                           : m_bReserved                  ? "Uses Passbook:  %s has funds reserved in its name"
                                                          : nullptr;
+    // A reserve below zero is no fund reserved: told so, with what to mend.
+    const int row = m_pPos ? RowAt(KeyOrder::kMembersByTypeName, *m_pPos) : -1;
+    const bool onlyReserved = m_stored.transCount == 0 && m_stored.currentBalance == 0 && m_bReserved;
+    const std::string below = onlyReserved && row >= 0 ? MemberReserveBelowZero(SubunitNoun, row) : std::string();
+    if (!below.empty()) {
+      m_bPassbook = 1;
+      CheckDlgButton(IDC_SUB_PASSBOOK, BST_CHECKED);
+      UpdateEntityControls();
+      return Warn(("Uses Passbook:  " + below + "\nso you may not turn off passbook use.").c_str(), IDC_SUB_PASSBOOK);
+    }
     if (problem) {
       char text[256];
       std::snprintf(text, sizeof text, problem, SubunitNoun);
@@ -208,6 +221,12 @@ int CSubunitDlg::Validate() {
         SetDlgItemText(IDC_SUB_CLOSED, "");
         m_form.dateLeft[0] = '\0';
       } else if (!m_bNew && m_bReserved) {
+        // A reserve below zero is no reserved fund: told so, with what to
+        // mend.
+        const int row = m_pPos ? RowAt(KeyOrder::kMembersByTypeName, *m_pPos) : -1;
+        const std::string below = row >= 0 ? MemberReserveBelowZero(SubunitNoun, row) : std::string();
+        if (!below.empty())
+          return Warn(("Date Closed:  " + below + "\n\nThen enter the Date Closed again.").c_str(), IDC_SUB_CLOSED);
         std::snprintf(message, sizeof message, "%s still has reserved funds and may not be closed", SubunitNoun);
       }
       if (!message[0]) {

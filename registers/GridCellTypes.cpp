@@ -17,6 +17,7 @@
 #include "common/Money.h"
 #include "grid/cells/GXGridCombo.h"
 #include "grid/controls/GXPopupCalculator.h"
+#include "grid/core/GXDrawing.h"
 #include "platform/menus/Menu.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
@@ -48,15 +49,6 @@ void StoreTyped(CGXEditControl& cell, CGXGridCore* grid, const CString& text) {
   cell.SetCurrentText(text);
   cell.SetModify(TRUE);
   cell.OnModifyCell();
-}
-
-// A click that reaches an amount or a date cell through the grid made the
-// cell current: a cell already being edited shows its edit window over
-// itself, and a click there goes to that window and only places the caret.
-// The whole figure is selected, so that the figure typed next replaces it
-// instead of merging with it.
-void SelectAllAfterClick(CGXEditControl& cell) {
-  if (cell.IsActive() && cell.GetSafeHwnd() != nullptr) cell.SetSel(0, -1);
 }
 
 UINT TrackMenu(HMENU menu, CPoint screen, CWnd* owner) {
@@ -285,12 +277,6 @@ void CGridDollar::OpenCalculator() {
   calculator->SetValue(std::atof(text) / 100.0);
 }
 
-BOOL CGridDollar::LButtonUp(UINT flags, CPoint point, UINT hit) {
-  const BOOL result = CGXEditControl::LButtonUp(flags, point, hit);
-  SelectAllAfterClick(*this);
-  return result;
-}
-
 BOOL CGridDollar::RButtonUp(UINT flags, CPoint point, UINT hit) {
   (void)flags, (void)point, (void)hit;
   OpenCalculator();
@@ -364,12 +350,6 @@ BOOL CGridDate::HandleDateKey(UINT ch) {
     SetSel(0, -1);
   }
   return TRUE;
-}
-
-BOOL CGridDate::LButtonUp(UINT flags, CPoint point, UINT hit) {
-  const BOOL result = CGXEditControl::LButtonUp(flags, point, hit);
-  SelectAllAfterClick(*this);
-  return result;
 }
 
 BOOL CGridDate::HandleChar(UINT ch, UINT repeat, UINT flags) {
@@ -470,7 +450,51 @@ LRESULT CGridDate::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---------------------------------------------------------- account cell
 
-CGridAcct::CGridAcct(CZanthGrid* grid) : CGXTabbedComboBox(grid, 2001, 2000), m_pZanthGrid(grid) {}
+CGridAcct::CGridAcct(CZanthGrid* grid) : CGXTabbedComboBox(grid, 2001, 2000), m_pZanthGrid(grid) {
+  // The keys follow the account fields' own rule (TypeKey), never the
+  // library's completion, which completes again after a BackSpace.
+  m_bAutoComplete = FALSE;
+}
+
+std::vector<CString> CGridAcct::ListedAccounts() {
+  std::vector<CString> accounts;
+  if (!m_bInit) return accounts;
+  CString rest = CGXControl::GetStyle().GetChoiceList(), line;
+  while (!rest.IsEmpty()) {
+    GXExtractLine(rest, line);
+    const int tab = line.Find('\t');
+    const CString key = tab >= 0 ? line.Left(tab) : line;
+    if (!key.IsEmpty()) accounts.push_back(key);
+  }
+  return accounts;
+}
+
+BOOL CGridAcct::TypeKey(AccountKey key, char ch) {
+  if (m_hWnd == nullptr || !m_bInit || CGXControl::IsReadOnly()) return FALSE;
+  if (!IsActive()) {
+    if (!OnStartEditing()) return FALSE;
+    SetActive(TRUE);
+    SetSel(0, -1);
+  }
+  AccountFieldText now;
+  GetWindowText(now.text);
+  GetSel(now.start, now.end);
+  const AccountFieldText after = TypeIntoAccountField(now, key, ch, ListedAccounts());
+  if (after.text != now.text) {
+    SetWindowText(after.text);
+    SetModify(TRUE);
+    OnModifyCell();
+  }
+  SetSel(after.start, after.end);
+  return TRUE;
+}
+
+BOOL CGridAcct::HandleChar(UINT ch, UINT repeat, UINT flags) {
+  // The keys the grid passes on while its own window has the focus.
+  if (ch == VK_BACK && IsActive() && TypeKey(AccountKey::kBackSpace, 0)) return TRUE;
+  if (ch >= 32 && ch != 127 && TypeKey(AccountKey::kCharacter, static_cast<char>(ch))) return TRUE;
+  return CGXTabbedComboBox::HandleChar(ch, repeat, flags);
+}
 
 void CGridAcct::CreateNewAccount() {
   CString before, after;
@@ -484,6 +508,13 @@ void CGridAcct::CreateNewAccount() {
 }
 
 BOOL CGridAcct::OnValidate() {
+  // The text left in the cell is taken as the account it names exactly
+  // (blanks and case aside); anything else is refused below.
+  if (IsActive() && GetModify() && m_hWnd != nullptr) {
+    CString text, named;
+    GetWindowText(text);
+    if (AccountNamedBy(text, ListedAccounts(), named) && named != text) SetWindowText(named);
+  }
   if (CGXTabbedComboBox::OnValidate()) return TRUE;
   // A number that names no account of the list keeps the keys in the cell:
   // the box says why, as the other cells' refusals do.
@@ -521,6 +552,14 @@ BOOL CGridAcct::RButtonUp(UINT, CPoint point, UINT) {
 }
 
 LRESULT CGridAcct::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool ctrl = ::GetKeyState(VK_CONTROL) < 0, shift = ::GetKeyState(VK_SHIFT) < 0;
+  if (message == WM_CHAR && !ctrl && (wParam == VK_BACK || (wParam >= 32 && wParam != 127)) &&
+      TypeKey(wParam == VK_BACK ? AccountKey::kBackSpace : AccountKey::kCharacter, static_cast<char>(wParam)))
+    return 0;
+  // Shift+Delete is the cut of the selection, as in every field.
+  if (message == WM_KEYDOWN && wParam == VK_DELETE && !ctrl && !shift && IsActive() &&
+      TypeKey(AccountKey::kDelete, 0))
+    return 0;
   if (message == WM_RBUTTONUP) {
     CPoint screen(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
     ClientToScreen(&screen);

@@ -10,6 +10,7 @@
 #include "grid/cells/GXComboBox.h"
 #include "grid/cells/GXEditControl.h"
 #include "grid/cells/GXTabbedComboBox.h"
+#include "registers/AccountKeys.h"
 
 class CZanthGrid;
 
@@ -55,7 +56,6 @@ class CGridDollar : public CGXEditControl {
 
   BOOL GetCurrentText(CString& text) override;
   BOOL GetControlText(CString& text, ROWCOL row, ROWCOL col, LPCTSTR value, const CGXStyle& style) override;
-  BOOL LButtonUp(UINT flags, CPoint point, UINT hit) override;
   BOOL RButtonUp(UINT flags, CPoint point, UINT hit) override;
   BOOL HandleChar(UINT ch, UINT repeat, UINT flags) override;
   BOOL ValidateString(const CString& text) override;
@@ -86,7 +86,6 @@ class CGridDate : public CGXEditControl {
 
   BOOL NotifyLeftCell(ROWCOL newRow, ROWCOL newCol) override;
   BOOL OnEndEditing() override;
-  BOOL LButtonUp(UINT flags, CPoint point, UINT hit) override;
   BOOL RButtonUp(UINT flags, CPoint point, UINT hit) override;
   BOOL HandleChar(UINT ch, UINT repeat, UINT flags) override;
   BOOL ValidateString(const CString& text) override;
@@ -111,6 +110,13 @@ class CGridAcct : public CGXTabbedComboBox {
  public:
   explicit CGridAcct(CZanthGrid* grid);
   BOOL OnValidate() override;
+  BOOL HandleChar(UINT ch, UINT repeat, UINT flags) override;
+  // A key over the cell's text as the account fields take it: a character
+  // typed completes, BackSpace and Delete only take away. False when the
+  // cell takes no keys (read-only, or no editor).
+  BOOL TypeKey(AccountKey key, char ch);
+  // The accounts the cell's list offers, by the number the cell stores.
+  std::vector<CString> ListedAccounts();
   BOOL RButtonUp(UINT flags, CPoint point, UINT hit) override;
   void GetDropDownRect(CRect& out, const CRect& cellRect) override;
   // The menu of "Create New Account", offered while the grid allows it,

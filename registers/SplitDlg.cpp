@@ -18,6 +18,7 @@
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
 #include "records/ScrollRows.h"
+#include "registers/PassbookPreview.h"
 #include "res/resource.h"
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
@@ -92,14 +93,19 @@ BOOL CSplitDlg::OnInitDialog() {
   m_nSplitFactor = PassbookSplitFactor(m_nTransAccount, m_nFactor);
   if (m_pSplit) m_pSplit->factor = m_nSplitFactor;
 
-  // Every live passbook holder, scouts, adults and subunits, by name.
+  // Every live passbook holder, scouts, adults and subunits, by name, over
+  // the balance the line's transaction leaves beside the line.
+  std::vector<long long> beside;
+  if (m_pTransaction != nullptr) beside = PassbookChangesBesideLine(*m_pTransaction, m_nLineSlot, m_nSplitFactor);
   m_holders.clear();
   for (const int row : PassbookHolderRows()) {
     Holder h;
     h.row = row;
     MemberRow member{};
-    if (ReadMemberRecord(MemberFile, &member, 4, 1, row)) h.current = h.projected = member.currentBalance;
-    h.contribution = SignedShare(m_pShares[row]);
+    if (ReadMemberRecord(MemberFile, &member, 4, 1, row)) h.current = member.currentBalance;
+    if (static_cast<size_t>(row) < beside.size()) h.current += static_cast<long>(beside[static_cast<size_t>(row)]);
+    h.projected = h.current;
+    h.contribution = m_pTransaction != nullptr ? 0 : SignedShare(m_pShares[row]);
     m_holders.push_back(h);
   }
 
@@ -309,6 +315,9 @@ void CSplitDlg::OnAccountKillFocus() {
 }
 
 void CSplitDlg::OnUnitRateKillFocus() {
+  // Only a rate typed in this visit works the shares out again: the focus
+  // passing through keeps a share typed by hand.
+  if (!m_rate.TypedThisVisit()) return;
   CString text;
   m_rate.GetText(text);
   m_pSplit->amountPerUnit = static_cast<LONG>(ParseDollars(text.Left(7)));
@@ -316,6 +325,7 @@ void CSplitDlg::OnUnitRateKillFocus() {
 }
 
 void CSplitDlg::OnIncrementKillFocus() {
+  if (!m_increment.TypedThisVisit()) return;
   CString text;
   m_increment.GetText(text);
   m_pSplit->rounding = static_cast<LONG>(ParseDollars(text.Left(7)));

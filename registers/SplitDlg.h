@@ -11,6 +11,7 @@
 #include "platform/dialogs/Dialog.h"
 #include "store/PassbookColumn.h"
 #include "store/Records.h"
+#include "store/TransStore.h"
 
 class CScrollBar;
 
@@ -29,6 +30,13 @@ class CSplitDlg : public CDialog {
   LONG* m_pAmount = nullptr;
   SplitRecord* m_pSplit = nullptr;
   SubAccountRecord* m_pShares = nullptr;  // kMemberSlots entries
+  // The line's transaction as its screen now holds it and the line's slot
+  // in it (-1: a line not in a slot yet): the balances shown take in what
+  // its other lines will move and what it moved as stored, so that they
+  // are the ones its save stores. Without it the shares given are taken as
+  // the line's stored ones.
+  const TransactionDetail* m_pTransaction = nullptr;
+  int m_nLineSlot = -1;
 
   // A holder's share of `units` (hundredths) at `perUnit` cents a unit,
   // rounded half a cent away from zero, bounded to -99999.00 .. 999999.00

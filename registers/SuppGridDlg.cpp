@@ -13,7 +13,6 @@
 #include "common/DlgUtil.h"
 #include "common/ErrorText.h"
 #include "common/Messages.h"
-#include "common/OwnedFolder.h"
 #include "common/Money.h"
 #include "common/PrefValues.h"
 #include "common/Question.h"
@@ -336,6 +335,12 @@ bool CSuppGridDlg::SaveRow() {
   // The passbook split is kept as its cell shows it.
   line.split = Number(1) == m_grid.GetCellText(row, kSuppColPassbook) && AnyPassbookShare(m_shares.get()) ? 1 : 0;
   FinishLineSplit(line, m_split, m_shares.get(), t);
+  // A share taking a member's reserve below zero is asked about; No keeps
+  // the line in edit and returns to its passbook split.
+  if (!AskLineReservesTakenBelowZero(m_detail, line, m_split, m_shares.get(), slot)) {
+    OnPassbookSplit();
+    return false;
+  }
   m_detail.lines[slot] = line;
   m_detail.splits[slot] = m_split;
   std::memcpy(m_detail.shares[slot], m_shares.get(), sizeof(ShareArray));
@@ -409,6 +414,8 @@ void CSuppGridDlg::OnPassbookSplit() {
   dlg.m_pAmount = &m_line.amount;
   dlg.m_pSplit = &m_split;
   dlg.m_pShares = m_shares.get();
+  dlg.m_pTransaction = &m_detail;
+  dlg.m_nLineSlot = m_line.line;
   const bool ok = dlg.DoModal() == IDOK;
   if (ok) SetCell(row, kSuppColAmount, Number(m_line.amount));
   m_line.split = AnyPassbookShare(m_shares.get()) ? 1 : 0;
@@ -444,7 +451,7 @@ void CSuppGridDlg::OnLog() {
   }
   std::fclose(f);
   ShowTextFile(path, "Current Split Supports");
-  RemoveOwnTemporary(path);
+  RemoveTempFile("supptlog.txt");
 }
 
 void CSuppGridDlg::OnCancel() {

@@ -71,6 +71,8 @@ BOOL CSuppSplitDlg::OnInitDialog() {
   m_list.SubclassDlgItem(IDC_TRN_LIST, this);
   ::SendMessage(Item(IDC_TRN_LIST), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES,
                 LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  m_supportField.Attach(IDC_TRN_SUPPORT, this, "Support Account");
+  m_reserveField.Attach(IDC_TRN_RESERVE, this, "Reserve Account");
   FillAccountCombos(3);
   m_amount.SubclassDlgItem(IDC_TRN_AMOUNT, this);
   m_amount.SetLimitText(8);
@@ -267,6 +269,8 @@ void CSuppSplitDlg::OnPassbookSplit() {
   dlg.m_pAmount = &m_line.amount;
   dlg.m_pSplit = &m_split;
   dlg.m_pShares = m_shares.get();
+  dlg.m_pTransaction = &m_detail;
+  dlg.m_nLineSlot = m_line.line;
   if (dlg.DoModal() == IDOK) {
     m_bChanged = 1;
     m_loading = true;
@@ -291,6 +295,9 @@ void CSuppSplitDlg::OnPassbookCheck() {
 }
 
 int CSuppSplitDlg::SaveLine() {
+  // Enter and Alt+P post while the keys may still be in an account field:
+  // what they name is taken first, as leaving the field takes it.
+  if (!m_supportField.TakeTyped() || !m_reserveField.TakeTyped()) return 0;
   // Enter posts while the amount field still has the focus: its leave step
   // (which brings the line's passbook split to a changed amount) runs
   // first, so that no line is saved with shares made for another amount.
@@ -355,6 +362,12 @@ int CSuppSplitDlg::SaveLine() {
   line.line = slot;
   line.id = m_detail.transaction.id;
   FinishLineSplit(line, m_split, m_shares.get(), m_detail.transaction);
+  // A share taking a member's reserve below zero is asked about; No keeps
+  // the line unsaved and returns to its passbook split.
+  if (!AskLineReservesTakenBelowZero(m_detail, line, m_split, m_shares.get(), slot)) {
+    OnPassbookSplit();
+    return 0;
+  }
   m_detail.lines[slot] = line;
   m_detail.splits[slot] = m_split;
   std::memcpy(m_detail.shares[slot], m_shares.get(), sizeof(ShareArray));
@@ -471,6 +484,7 @@ BOOL CSuppSplitDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (id == IDC_TRN_REMARKS && code == EN_CHANGE) MarkChanged();
     if (id == IDC_TRN_SUPPORT && code == CBN_SELCHANGE) OnSupportAccount();
     if (id == IDC_TRN_RESERVE && code == CBN_SELCHANGE) OnReserveAccount();
+    if ((id == IDC_TRN_SUPPORT || id == IDC_TRN_RESERVE) && code == CBN_EDITCHANGE) MarkChanged();
   }
   if (code == BN_CLICKED && RunSharedButton(id)) return TRUE;
   return CDialog::OnCommand(wParam, lParam);

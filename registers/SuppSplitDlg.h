@@ -10,6 +10,7 @@
 #include "common/AmountEdit.h"
 #include "platform/commctrl/ListView.h"
 #include "platform/dialogs/Dialog.h"
+#include "registers/AccountField.h"
 #include "registers/TransEntryForm.h"
 #include "registers/FormResize.h"
 #include "store/Queries.h"
@@ -77,6 +78,7 @@ class CSuppSplitDlg : public CTransEntryForm {
   TransactionDetail& m_detail;
   CListCtrl m_list;
   CAmountEdit m_amount;
+  CAccountField m_supportField, m_reserveField;
   SettingsSection* m_pSection = nullptr;
   int m_cx = 0, m_cy = 0;
   FormSize m_size;

@@ -97,6 +97,8 @@ BOOL CTransDlg::OnInitDialog() {
   m_amount.SetChangeFlag(&m_bChanged);
   m_amount.SetFormat(CAmountEdit::kDollars, "-9999.99", "99999.99", 2);
   m_amount.SetFieldName("Amount");
+  m_supportField.Attach(IDC_TRN_SUPPORT, this, "Support Account");
+  m_reserveField.Attach(IDC_TRN_RESERVE, this, "Reserve Account");
   FillAccountCombos(3);
   ::SendMessage(Item(IDC_TRN_REMARKS), EM_LIMITTEXT, 40, 0);
   StartFormSize(this, m_size, m_cx, m_cy);
@@ -642,6 +644,8 @@ void CTransDlg::OnPassbookSplit() {
   dlg.m_pAmount = &W.transaction.amount;
   dlg.m_pSplit = &W.splits[0];
   dlg.m_pShares = W.shares[0];
+  dlg.m_pTransaction = &W;
+  dlg.m_nLineSlot = 0;
   if (dlg.DoModal() == IDOK) {
     m_bChanged = 1;
     W.lines[0].amount = W.transaction.amount;
@@ -738,9 +742,11 @@ BOOL CTransDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         break;
       case IDC_TRN_SUPPORT:
         if (code == CBN_SELCHANGE) OnSupportAccount();
+        if (code == CBN_EDITCHANGE) MarkChanged();
         break;
       case IDC_TRN_RESERVE:
         if (code == CBN_SELCHANGE) OnReserveAccount();
+        if (code == CBN_EDITCHANGE) MarkChanged();
         break;
       case IDC_TRN_CLEAR:
         if (code == BN_CLICKED) MarkChanged();

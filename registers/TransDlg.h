@@ -15,6 +15,7 @@
 #include "common/FillCombo.h"
 #include "platform/commctrl/ListView.h"
 #include "platform/dialogs/Dialog.h"
+#include "registers/AccountField.h"
 #include "registers/TransEntryForm.h"
 #include "registers/FormResize.h"
 #include "store/Queries.h"
@@ -108,6 +109,9 @@ class CTransDlg : public CTransEntryForm {
   // Checks the form and saves it (the steps below, in order); 1 when the
   // store took it.
   int Validate();
+  // The support and reserve fields take what was typed into them (false:
+  // one refused it).
+  bool TakeAccountFields();
   static constexpr size_t kMessageSize = 256;
   bool TakeHeader(char (&msg)[kMessageSize]);
   bool TakeAmount(char (&msg)[kMessageSize]);
@@ -150,6 +154,7 @@ class CTransDlg : public CTransEntryForm {
   CDateEditEx m_date;
   CFillCombo m_descr;
   CAmountEdit m_amount;
+  CAccountField m_supportField, m_reserveField;
 };
 
 // Runs the transaction form on an account (the Register button's opener).

@@ -190,6 +190,8 @@ void CTransGDlg::EditPassbookSplit() {
   dlg.m_pAmount = &W.transaction.amount;
   dlg.m_pSplit = &W.splits[0];
   dlg.m_pShares = W.shares[0];
+  dlg.m_pTransaction = &W;
+  dlg.m_nLineSlot = 0;
   const bool ok = dlg.DoModal() == IDOK;
   if (ok) {
     W.lines[0].amount = W.transaction.amount;
@@ -340,6 +342,7 @@ ROWCOL ColumnOfField(PostingField field) {
     case PostingField::kAmount: return kColWithdrawal;
     case PostingField::kSupport: return kColSupport;
     case PostingField::kRemarks: return kColNotes;
+    case PostingField::kSplit:
     case PostingField::kNone: break;
   }
   return 0;
@@ -388,6 +391,8 @@ bool CTransGDlg::SaveRow() {
   TakeRowCells(row, msg, &dateOk);
   ROWCOL named = msg[0] ? ColumnOfField(msg) : 0;
   const bool single = !t.multiLine;
+  // The treasurer kept a passbook split from being saved so.
+  bool splitKept = false;
   // The rules both transaction screens check before posting; a number found
   // anew for one in use shows in the row.
   if (!msg[0] && dateOk) {
@@ -397,6 +402,7 @@ bool CTransGDlg::SaveRow() {
     if (!CheckBeforePosting(W, *m_loaded, m_account.number, m_nCurrentIndex < 0, "Notes", &problem)) {
       std::snprintf(msg, sizeof msg, "%s", static_cast<const char*>(problem.message));
       named = ColumnOfField(problem.field);
+      splitKept = problem.field == PostingField::kSplit;
     }
     if (std::strcmp(number, t.number) != 0) SetCell(row, kColNumber, t.number);
   }
@@ -413,10 +419,16 @@ bool CTransGDlg::SaveRow() {
   // A save the store refuses is a failed save: the row stays in edit with
   // the store's message.
   bool saved = false;
-  if (msg[0]) DispMessage(msg, MSG_WARNING);
-  else if (dateOk)
+  if (msg[0]) {
+    DispMessage(msg, MSG_WARNING);
+  } else if (splitKept) {
+    // Back to the split the question was about.
+    if (single) EditPassbookSplit();
+    else OnSupportGrid();
+  } else if (dateOk) {
     saved = NameItemsSold(W, m_account.number) &&
             XferTransaction(1, m_account.number, m_nCurrentIndex, 0, &t, W.lines, W.splits, W.shares) != 0;
+  }
   // A readable date leaves the payee list refreshed with whatever was typed,
   // and a stored row its id.
   if (dateOk) {

@@ -29,6 +29,10 @@
 // that shows its own message (the date edit's), returning false with `msg`
 // empty. One warning at most is shown, at the end.
 int CTransDlg::Validate() {
+  // Enter and Alt+P post while the keys may still be in an account field:
+  // what they name is taken first, with its questions, as leaving the
+  // field takes it.
+  if (!TakeAccountFields()) return 0;
   char msg[kMessageSize] = "";
   bool taken = TakeHeader(msg) && TakeAmount(msg) && TakeSupport(msg);
   if (taken) {
@@ -52,6 +56,8 @@ int CTransDlg::Validate() {
   RefreshTransaction(W.transaction.id, m_nRow < 0);
   return 1;
 }
+
+bool CTransDlg::TakeAccountFields() { return m_supportField.TakeTyped() && m_reserveField.TakeTyped(); }
 
 bool CTransDlg::TakeHeader(char (&msg)[kMessageSize]) {
   TransactionRecord& t = m_work->transaction;
@@ -154,6 +160,11 @@ bool CTransDlg::CheckRules(char (&msg)[kMessageSize]) {
     case PostingField::kAmount: ::SetFocus(Item(IDC_TRN_AMOUNT)); break;
     case PostingField::kSupport: ::SetFocus(Item(IDC_TRN_SUPPORT)); break;
     case PostingField::kRemarks: ::SetFocus(Item(IDC_TRN_REMARKS)); break;
+    // The treasurer kept the split from being saved so: back to it.
+    case PostingField::kSplit:
+      if (m_work->transaction.multiLine) OnSplit();
+      else OnPassbookSplit();
+      break;
     case PostingField::kNone: break;
   }
   return false;

@@ -1,5 +1,6 @@
 #include "registers/TransRules.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "store/AcctClass.h"
 #include "store/EquipmentAccount.h"
 #include "store/KeyTable.h"
+#include "store/MemberReserves.h"
+#include "store/Queries.h"
 #include "store/TableQueries.h"
 #include "store/TransQueries.h"
 #include "store/PassbookColumn.h"
@@ -101,9 +104,7 @@ std::string Dollars(long long cents) { return FormatDollars(static_cast<long>(ce
 // since or not), the item no longer in these books; 0 (none) for a sale
 // not named, or untied from its item since.
 LONG LineOfAnswer(LONG itemSold) {
-  if (itemSold == kSaleOfNoItem || itemSold == kNoItemWhileOneDatedAfter || itemSold == kNoItemAskedAgain ||
-      NoItemUnofferedRow(itemSold) >= 0)
-    return kSaleOfNoItem;
+  if (IsNoItemAnswer(itemSold)) return kSaleOfNoItem;
   if (itemSold == kSaleOfItemGone || ItemSoldRow(itemSold) >= 0) return itemSold;
   return 0;
 }
@@ -115,13 +116,27 @@ std::string QuotedItem(int row) {
   return "\"" + std::string(k.description, strnlen(k.description, sizeof k.description)) + "\"";
 }
 
-// Why a sale that held the answer `itemSold` is asked again, dated `date`
-// in transaction `id`: empty for one never answered, and for an answer
-// that stands (the treasurer asked to change it).
-std::string WhyAskedAgain(LONG itemSold, const char* date, LONG id) {
-  if (itemSold == kItemNotNamedYet || AnswerStands(itemSold, date, id)) return "";
+// 399 where it stands lowest, as the questions tell it: "($10.00) on
+// 02/12/09".
+std::string LowText(const EquipmentBook::Low& low) { return Dollars(low.balance) + " on " + ShortDate(low.day); }
+
+// Why the sale `sale` that held the answer `itemSold`, dated `date`, is
+// asked again in `book` (as it is to be saved; `stored`: as it stands):
+// empty for one never answered, and for an answer that stands (the
+// treasurer asked to change it).
+std::string WhyAskedAgain(const EquipmentBook& book, const EquipmentBook& stored, const EquipmentSettle::Posting& sale,
+                          LONG itemSold, const char* date) {
+  if (itemSold == kItemNotNamedYet || AnswerStands(book, sale, itemSold, date, &stored)) return "";
+  // "No item" that leaves 399 below zero unasked, or lower than it was
+  // asked at (what it leaves 399 at follows the question).
+  if (IsNoItemAnswer(itemSold) && NoItemLeaves(book, sale).balance < 0 &&
+      (itemSold == kNoItemAskedAgain || ItemAnswerStands(itemSold, date, sale.id)))
+    return itemSold == kNoItemBelowZero || itemSold == kNoItemWhileOneDatedAfterBelowZero
+               ? "It was answered \"No item\" while 399 stood below zero by it; it stands lower by it now."
+               : "It was answered \"No item\", and 399 stands below zero by it now.";
   // Asked again since, or no item it could bring in dated after it any more.
   if (itemSold == kNoItemAskedAgain || itemSold == kNoItemWhileOneDatedAfter ||
+      itemSold == kNoItemWhileOneDatedAfterBelowZero ||
       (NoItemUnofferedRow(itemSold) >= 0 && !NamesLiveItem(ItemSoldCode(NoItemUnofferedRow(itemSold)))))
     return "It was answered \"No item\" while an item it could bring in was dated after it; what it could bring in "
            "has changed since.";
@@ -137,10 +152,11 @@ std::string WhyAskedAgain(LONG itemSold, const char* date, LONG id) {
 
 // The item a sale of `amount` dated `date` brings in, as the treasurer
 // names it from `items` (the line of `current` chosen at first; `why`
-// after the question when it is asked again): its code, kSaleOfNoItem or
+// after the question when it is asked again; `noItem`, what "No item"
+// leaves 399 at, told when below zero): its code, kSaleOfNoItem or
 // kSaleOfItemGone in `chosen`. False when cancelled.
 bool AskItemSold(const std::vector<ItemForSale>& items, const char* date, LONG amount, LONG current,
-                 const std::string& why, LONG* chosen) {
+                 const std::string& why, const EquipmentBook::Low& noItem, LONG* chosen) {
   std::vector<ItemSoldChoice> choices;
   for (const ItemForSale& item : items) {
     // Two items of one description bought on one check differ in their
@@ -155,6 +171,7 @@ bool AskItemSold(const std::vector<ItemForSale>& items, const char* date, LONG a
   std::string question =
       "Which equipment item does the sale of " + Dollars(amount) + " on " + ShortDate(date) + " bring in?";
   if (!why.empty()) question += " " + why;
+  if (noItem.balance < 0) question += " \"No item\" leaves 399 below zero: " + LowText(noItem) + ".";
   return AskItemSoldInList(question, choices, current, chosen);
 }
 
@@ -168,29 +185,44 @@ bool NameItemsSold(TransactionDetail& W, int registerAccount, bool askAgain) {
   TransactionRecord& t = W.transaction;
   std::vector<ItemForSale> items;
   bool listed = false;
-  // The item of one sale, asked when it names none yet.
-  auto name = [&](LONG& itemSold, bool sale, LONG amount) {
+  // The books as they stand, which the sales as saved are judged against.
+  EquipmentBook stored;
+  bool read = false;
+  // The item of the sale on `line` (-1: the transaction's own posting),
+  // asked when it names none yet.
+  auto name = [&](LONG& itemSold, bool sale, LONG amount, int line) {
     if (!sale) {
       itemSold = kItemNotNamedYet;
       return true;
     }
-    if (!askAgain && AnswerStands(itemSold, t.date, t.id)) return true;
+    if (!read && !ReadEquipmentBook(&stored)) return false;
+    read = true;
+    // The books as this save leaves them, the answers given so far in it
+    // with them.
+    EquipmentBook book;
+    if (!ReadBookToSave(t, W.lines, &book)) return false;
+    const EquipmentSettle::Posting posting{t.id, line};
+    if (!askAgain && AnswerStands(book, posting, itemSold, t.date, &stored)) return true;
     if (!listed && !ItemsASaleMayBringIn(t.date, t.id, &items)) return false;
     listed = true;
     LONG chosen = kItemNotNamedYet;
     // The answer the sale holds, when it is one of the list, is chosen at
-    // first; the question says why a sale answered before is asked again.
-    if (!AskItemSold(items, t.date, amount, LineOfAnswer(itemSold), WhyAskedAgain(itemSold, t.date, t.id), &chosen))
+    // first; the question says why a sale answered before is asked again,
+    // and what "No item" leaves 399 at when that is below zero.
+    if (!AskItemSold(items, t.date, amount, LineOfAnswer(itemSold),
+                     WhyAskedAgain(book, stored, posting, itemSold, t.date), NoItemLeaves(book, posting), &chosen))
       return false;
-    itemSold = AnswerForSale(itemSold, chosen, t.date, t.id);
+    itemSold = AnswerForSale(itemSold, chosen, book, posting, t.date);
     // A removed item is brought in by one sale: another sale of this save
     // is not offered it.
     std::erase_if(items, [chosen](const ItemForSale& i) { return !i.removed.empty() && ItemSoldCode(i.row) == chosen; });
     return true;
   };
-  if (!name(t.itemSold, SaleOn399(registerAccount, t.factor), t.amount)) return false;
-  for (SupportLineRecord& l : W.lines)
-    if (!name(l.itemSold, SaleOn399(l.account, l.factor), l.amount)) return false;
+  if (!name(t.itemSold, SaleOn399(registerAccount, t.factor), t.amount, -1)) return false;
+  for (int i = 0; i < kLinesPerTransaction; ++i) {
+    SupportLineRecord& l = W.lines[i];
+    if (!name(l.itemSold, SaleOn399(l.account, l.factor), l.amount, i)) return false;
+  }
   return true;
 }
 
@@ -408,7 +440,7 @@ bool CheckBeforePosting(TransactionDetail& W, const TransactionDetail& loaded, i
     if (AskQuestion((question + "Do you want to find the next available number").c_str(), ANSWER_YES, 0) !=
         ANSWER_YES) {
       if (use.year.empty()) return Refuse(problem, "Num:  Duplicate transaction number", PostingField::kNumber);
-    } else if (!NextFreeCheckNumber(t.account, t.number)) {
+    } else if (!NextFreeCheckNumber(t.account, t.number, isNew ? -1 : loaded.transaction.id)) {
       return Refuse(problem, "Num:  Remaining transaction numbers have been used", PostingField::kNumber);
     }
   }
@@ -422,6 +454,78 @@ bool CheckBeforePosting(TransactionDetail& W, const TransactionDetail& loaded, i
   // already holds need free slots too.
   const CString room = SplitRoomError(W, loaded);
   if (!room.IsEmpty()) return Refuse(problem, room, PostingField::kNone);
+  // What the shares take of the members' reserves, judged as the
+  // transaction is to be posted: its single line carries its amount, and
+  // no line keeps a split its flag does not claim.
+  auto posted = std::make_unique<TransactionDetail>(W);
+  if (!posted->transaction.multiLine) PrepareSingleLine(*posted);
+  ClearUnclaimedPassbookData(*posted);
+  if (!AskReservesTakenBelowZero(*posted, isNew ? -1 : loaded.transaction.id, &problem->line))
+    return Refuse(problem, "", PostingField::kSplit);
+  W.reservesAllowed = posted->reservesAllowed;
+  return true;
+}
+
+namespace {
+
+std::string MemberNamed(int row) {
+  if (row < 0 || row >= MemberTable.rowCount) return "A member";
+  char name[96] = "";
+  FormatPersonName("", 0, MemberTable.keys[static_cast<size_t>(row)], "", name);
+  return name;
+}
+
+// "700 (Summer Camp)".
+std::string AccountNamed(int account) {
+  for (int r = 0; r < AcctTable.rowCount; ++r) {
+    const AcctKey& k = AcctTable.keys[static_cast<size_t>(r)];
+    if (k.status != kStatusDeleted && k.number == account)
+      return std::to_string(account) + " (" + std::string(k.name, strnlen(k.name, sizeof k.name)) + ")";
+  }
+  return std::to_string(account);
+}
+
+bool SameFigures(const ReserveTaken& a, const ReserveTaken& b) {
+  return a.memberRow == b.memberRow && a.account == b.account && a.reserved == b.reserved && a.taken == b.taken;
+}
+
+}  // namespace
+
+bool AskReservesTakenBelowZero(TransactionDetail& W, LONG storedId, int* line) {
+  std::vector<ReserveTaken> taken;
+  if (!ReservesTakenBelowZero(W, storedId, &taken)) return false;
+  std::vector<ReserveTaken> allowed;
+  for (const ReserveTaken& t : taken) {
+    const bool answered = std::any_of(W.reservesAllowed.begin(), W.reservesAllowed.end(),
+                                      [&t](const ReserveTaken& a) { return SameFigures(a, t); });
+    if (!answered) {
+      const std::string member = MemberNamed(t.memberRow);
+      const std::string question = "Passbook split:  " + member + "'s share takes " + Dollars(t.taken) +
+                                   " from reserve account " + AccountNamed(t.account) + ", which holds " +
+                                   Dollars(t.reserved) + " for " + member +
+                                   ": the reserve would stand below zero, at " + Dollars(t.After()) +
+                                   ".\n\nDo you want to save the share as it is";
+      if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) {
+        *line = t.line;
+        return false;
+      }
+    }
+    allowed.push_back(t);
+  }
+  W.reservesAllowed = std::move(allowed);
+  return true;
+}
+
+bool AskLineReservesTakenBelowZero(TransactionDetail& detail, const SupportLineRecord& line, const SplitRecord& split,
+                                   const SubAccountRecord* shares, int slot) {
+  auto saved = std::make_unique<TransactionDetail>(detail);
+  saved->lines[slot] = line;
+  saved->splits[slot] = split;
+  std::memcpy(saved->shares[slot], shares, sizeof(ShareArray));
+  const LONG id = saved->transaction.id;
+  int refused = 0;
+  if (!AskReservesTakenBelowZero(*saved, LiveTransactionRow(id) >= 0 ? id : -1, &refused)) return false;
+  detail.reservesAllowed = saved->reservesAllowed;
   return true;
 }
 

@@ -138,11 +138,14 @@ void FinishLineSplit(SupportLineRecord& line, SplitRecord& split, SubAccountReco
                      const TransactionRecord& transaction);
 
 // Which field a refused posting concerns, for the screen to put the focus
-// on.
-enum class PostingField { kNone, kNumber, kAmount, kSupport, kRemarks };
+// on; kSplit: the treasurer kept a passbook split from being saved as it
+// stands (the message is empty, the question having said it all), and
+// the screen returns to that split (`line`'s).
+enum class PostingField { kNone, kNumber, kAmount, kSupport, kRemarks, kSplit };
 struct PostingProblem {
   CString message;
   PostingField field = PostingField::kNone;
+  int line = 0;
 };
 // The checks a transaction passes before it is posted, in this order: the
 // support lines of a multi-line transaction add up to its amount; an
@@ -153,10 +156,28 @@ struct PostingProblem {
 // (CheckNumberInUse; asks the same naming that year, and No keeps the
 // number typed); a new
 // purchase finds room for its equipment item; the passbook splits and
-// entries added find room. True when all pass; otherwise `problem` gets the
-// first refusal.
+// entries added find room; and no member's reserve is taken below zero
+// unasked (AskReservesTakenBelowZero; No refuses, kSplit). True when all
+// pass; otherwise `problem` gets the first refusal.
 bool CheckBeforePosting(TransactionDetail& work, const TransactionDetail& loaded, int registerAccount, bool isNew,
                         const char* remarksName, PostingProblem* problem);
+// The question every screen that saves a transaction or one of its lines
+// asks (the form, the register grid, the support grid, the support
+// split): for each member's reserve `work` takes below zero, saved in
+// place of the stored transaction `storedId` (-1: none; ReservesTakenBelowZero,
+// store/MemberReserves.h), whether to save it so, naming the member, the
+// reserve, what it holds for the member and what the share takes. `work`
+// is as it is to be saved. An answer given for the same figures earlier in
+// the edit (`work.reservesAllowed`) stands. True when each is answered
+// Yes (kept in `work.reservesAllowed`); false on No, `line` getting the
+// line whose passbook split takes it, for the screen to return to; false
+// after a failure (shown).
+bool AskReservesTakenBelowZero(TransactionDetail& work, LONG storedId, int* line);
+// A support-line dialog's save of `line`, its passbook `split` and `shares`
+// into slot `slot` of `detail`: AskReservesTakenBelowZero over the
+// transaction with the line in place (its answers kept in `detail`).
+bool AskLineReservesTakenBelowZero(TransactionDetail& detail, const SupportLineRecord& line, const SplitRecord& split,
+                                   const SubAccountRecord* shares, int slot);
 // The checks a support line passes before a support-line dialog saves it
 // into `detail`: a purchase line has remarks, the lines find room in the
 // store beside the `loadedLines` it held, and a new purchase line finds

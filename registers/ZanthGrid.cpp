@@ -295,6 +295,7 @@ BOOL CZanthGrid::OnGridKeyDown(UINT key, UINT repeat, UINT flags) {
 
 void CZanthGrid::OnMovedCurrentCell(ROWCOL row, ROWCOL col) {
   CTraceScope scope("CZanthGrid::OnMovedCurrentCell");
+  m_bClickedSinceMove = m_bPressing;
   if (m_bRepaintNewRow && row > 0) RedrawRange(CGXRange().SetRows(row, row), 1);
   if (row > 0 && row != m_nTrackedRow) TrackRow(row);
   CGXGridWnd::OnMovedCurrentCell(row, col);
@@ -318,6 +319,73 @@ void CZanthGrid::OnCellButtonClicked(ROWCOL row, ROWCOL col) {
   if (control != nullptr && CString(control->GetControlClass()->name).CompareNoCase("CGXCheckBox") == 0)
     MarkRowModified();
   CGXGridWnd::OnCellButtonClicked(row, col);
+}
+
+namespace {
+
+void SelectCurrentText(CGXGridCore& grid) {
+  auto* editor = dynamic_cast<CGXEditControl*>(grid.GetCurrentCellControl());
+  if (editor != nullptr && editor->IsActive() && editor->GetSafeHwnd() != nullptr) editor->SetSel(0, -1);
+}
+
+}  // namespace
+
+BOOL CZanthGrid::OnGridLButtonDown(UINT flags, CPoint point) {
+  m_bPressing = TRUE;
+  const BOOL result = CGXGridWnd::OnGridLButtonDown(flags, point);
+  m_bPressing = FALSE;
+  // The press made a cell current (through a question too, after which the
+  // button's release may never reach the grid).
+  if (m_bClickedSinceMove) SelectCurrentText(*this);
+  return result;
+}
+
+BOOL CZanthGrid::OnGridLButtonUp(UINT flags, CPoint point) {
+  const BOOL clicked = CGXGridWnd::OnGridLButtonUp(flags, point);
+  m_bClickedSinceMove = TRUE;
+  SelectCurrentText(*this);
+  return clicked;
+}
+
+BOOL CZanthGrid::PreTranslateMessage(MSG* msg) {
+  auto* editor = dynamic_cast<CGXEditControl*>(GetCurrentCellControl());
+  const bool onEditor = msg->hwnd != m_hWnd && editor != nullptr && editor->GetSafeHwnd() != nullptr &&
+                        msg->hwnd == editor->GetSafeHwnd();
+  const bool toEditor = onEditor && editor->IsActive();
+  if (onEditor && msg->message == WM_LBUTTONDOWN) {
+    // A click that brings the focus back to the grid (from a button of the
+    // dialog, a box) is a first click too, as into any field: the cell the
+    // keys were in stays current, its editor shown but perhaps no longer
+    // editing.
+    const HWND focus = ::GetFocus();
+    const bool fromOutside = focus != m_hWnd && !::IsChild(m_hWnd, focus);
+    const BOOL first = !m_bClickedSinceMove || fromOutside;
+    m_bClickedSinceMove = TRUE;
+    int start = 0, end = 0;
+    editor->GetSel(start, end);
+    const bool whole = start == 0 && end == editor->GetWindowTextLength();
+    // The first click keeps the whole text selected: the editor gets the
+    // focus and never the click, which would place the caret.
+    if (first && editor->GetWindowTextLength() > 0 && (whole || fromOutside)) {
+      if (!editor->IsActive()) {
+        if (!editor->OnStartEditing()) return TRUE;
+        editor->SetActive(TRUE);
+        editor->Refresh();
+      }
+      if (::GetFocus() != editor->GetSafeHwnd()) editor->SetFocus();
+      editor->SetSel(0, -1);
+      return TRUE;
+    }
+    if (!toEditor) return CGXGridWnd::PreTranslateMessage(msg);
+    m_bEditorPressed = TRUE;
+  } else if (toEditor && msg->message == WM_LBUTTONUP) {
+    // The release of a press the editor never had (one that made the cell
+    // current and so put the editor under the mouse, or a first click kept
+    // from it) is not the editor's either.
+    if (!m_bEditorPressed) return TRUE;
+    m_bEditorPressed = FALSE;
+  }
+  return CGXGridWnd::PreTranslateMessage(msg);
 }
 
 BOOL CZanthGrid::CheckRowLeave(BOOL ask) {

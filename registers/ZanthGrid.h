@@ -89,6 +89,15 @@ class CZanthGrid : public CGXGridWnd {
   // Tab past the row's last cell leaves the row as an arrow key does.
   BOOL OnGridKeyDown(UINT key, UINT repeat, UINT flags) override;
   void OnCellButtonClicked(ROWCOL row, ROWCOL col) override;
+  // The click into a cell, the same for every kind of cell: the click that
+  // makes a cell current selects its whole text, and so does the first
+  // click into a cell that the keys or the screen made current (Tab,
+  // Shift+Tab, Enter, a new row) while that selection stands, so that what
+  // is typed next replaces the text. A later click into the cell being
+  // edited places the caret.
+  BOOL OnGridLButtonDown(UINT flags, CPoint point) override;
+  BOOL OnGridLButtonUp(UINT flags, CPoint point) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
   // The current cell edits with its whole text selected, so that what is
   // typed next replaces it (a cell without an editor of text is left).
   void EditCurrentCellWhole();
@@ -119,6 +128,9 @@ class CZanthGrid : public CGXGridWnd {
   BOOL m_bRepaintNewRow = TRUE;
   int m_nValidity = 0;
   BOOL m_bNotifyingCell = FALSE;  // a cell notification is being handled
+  BOOL m_bClickedSinceMove = FALSE;  // the current cell was clicked since it became current
+  BOOL m_bPressing = FALSE;          // the left button's press is being handled
+  BOOL m_bEditorPressed = FALSE;     // the current cell's editor has the left button's press
   CString m_sSavePrompt;
   std::vector<CString> m_SavedRow;
 

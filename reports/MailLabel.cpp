@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/FileUtil.h"
+#include "common/OpenRefusal.h"
 #include "common/RegularFile.h"
 #include "platform/base/OwnFile.h"
 
@@ -150,9 +151,18 @@ bool CMailLabelDBase::Open() {
     // link nor waiting on a pipe, and no larger than definitions take.
     // Made only when it does not exist: a file that exists but cannot be
     // opened for update (its mode, a lock) is never truncated.
+    // The file's folder is held until the last close: the file is put in
+    // its place there when a record is written.
     std::string why;
-    file_ = OpenOwnStream(fileName_, "rb+", &why);
-    if (!file_ && errno == ENOENT) file_ = OpenOwnStream(fileName_, "w+bx", &why);
+    folder_ = OwnedFolder::Open(FolderHolding(fileName_));
+    const std::string name = NameIn(fileName_);
+    file_ = OpenOwnStreamIn(folder_.Descriptor(), name, "rb+", &why);
+    if (!file_ && errno == ENOENT && folder_.IsOpen())
+      file_ = OpenOwnStreamIn(folder_.Descriptor(), name, "w+bx", &why);
+    if (!folder_.IsOpen()) {
+      const Look& opened = folder_.Opened();
+      errno = opened.answer == LookAnswer::kCannotLook ? opened.error : opened.NotThere() ? ENOENT : ELOOP;
+    }
     struct stat st {};
     if (file_ && ::fstat(fileno(file_), &st) == 0 && st.st_size > kMostBytes) {
       std::fclose(file_);
@@ -160,11 +170,14 @@ bool CMailLabelDBase::Open() {
       why = "it is larger than " + std::to_string(kMostBytes) + " bytes, more than label definitions ever take";
       errno = 0;
     }
-    refused_ = !file_ && errno == 0;
+    const int error = file_ ? 0 : errno;
+    refused_ = !file_;
     if (!file_) {
-      // A refusal says what stands there.
-      error_.Format("Could not open Mailing Label data file: %s", fileName_.c_str());
-      if (refused_) error_ += (": " + why).c_str();
+      // A file that cannot be used says what stands in the way and whose
+      // it is, whatever kept it from opening.
+      error_.Format("Could not open Mailing Label data file: %s: %s", fileName_.c_str(),
+                    OpenRefusalWords(fileName_, error, why).c_str());
+      folder_ = OwnedFolder();
       --openCount_;
     }
   }
@@ -179,6 +192,7 @@ bool CMailLabelDBase::Close() {
   if (openCount_ > 0 && --openCount_ == 0 && file_) {
     if (std::fclose(file_) != 0) error_ = "Close failed in CMailLabelDBase::Close";
     file_ = nullptr;
+    folder_ = OwnedFolder();
   }
   if (error_.IsEmpty()) error_ = kept;
   return error_.IsEmpty();
@@ -280,8 +294,9 @@ bool CMailLabelDBase::ReplaceRecord(int number, const MailLabelDef* in) {
   const std::size_t at = static_cast<std::size_t>(number) * kRecordSize;
   if (bytes.size() < at + kRecordSize) bytes.resize(at + kRecordSize, '\0');
   std::memcpy(bytes.data() + at, in, kRecordSize);
-  if (WriteFileAtomic(fileName_.c_str(), bytes.data(), bytes.size()) != 0) return false;
-  std::FILE* renewed = OpenOwnStream(fileName_, "rb+", nullptr);
+  const std::string name = NameIn(fileName_);
+  if (WriteFileWhole(folder_, name, bytes.data(), bytes.size()) != 0) return false;
+  std::FILE* renewed = OpenOwnStreamIn(folder_.Descriptor(), name, "rb+", nullptr);
   if (!renewed) return false;
   std::fclose(file_);
   file_ = renewed;
@@ -339,8 +354,9 @@ bool CMailLabelDBase::Retrieve(CMailLabel& label) {
     }
     Close();
   }
-  // A file refused (a link, a pipe, another user's file under the name) is
-  // what the user must hear of, not the label it kept from being found.
+  // A file that could not be opened (a link, a folder, another user's file
+  // under the name) is what the user must hear of, not the label it kept
+  // from being found.
   if (!loaded && !refused_) error_ = "Could not find default mailing label in CMailLabelDBase::Retrieve";
   return loaded;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/MailLabelDef.h"
+#include "common/OwnedFolder.h"
 #include "platform/base/CString.h"
 #include "platform/base/Geometry.h"
 
@@ -90,10 +91,11 @@ class CMailLabelDBase {
   bool ReplaceRecord(int number, const MailLabelDef* in);
 
   CString error_;
+  OwnedFolder folder_;  // the file's folder, held while the file is open
   std::FILE* file_ = nullptr;
   std::string fileName_ = "labels.dat";
   int openCount_ = 0;
-  bool refused_ = false;  // the last open refused what stands under the name
+  bool refused_ = false;  // the last open could not open the file (its error says why)
 };
 
 extern CMailLabel CurrentMailLabel;

@@ -296,9 +296,10 @@ int ExportRegister(const RegisterExportFile& file) {
   const char* q = file.qualifier ? file.qualifier : "";
 
   // Only a regular file of the user's own, never through a link put under
-  // the name; a scratch file is made new.
+  // the name (its folder as the treasurer chose it); a scratch file is
+  // made new.
   std::string why;
-  std::FILE* f = file.madeNew ? MakeNewStream(file.path, &why) : OpenOwnStream(file.path, "wb", &why);
+  std::FILE* f = file.madeNew ? MakeNewStream(file.path, &why) : OpenPickedStream(file.path, "wb", &why);
   if (f == nullptr) error = FormatError(ERR_OPEN, "register export file") + " (" + file.path + ": " + why + ")";
   if (file.made) *file.made = f != nullptr;
 

@@ -1,4 +1,3 @@
-#include "common/OwnedFolder.h"
 #include "reports/RegisterReport.h"
 
 #include <cstdio>
@@ -26,6 +25,9 @@
 #include "store/TableQueries.h"
 
 namespace {
+
+// The register export a report prints, made in the temp folder.
+constexpr const char* kExportTemp = "export.tmp";
 
 // The reader's limits: fields of up to 47 characters in lines of up to 511.
 constexpr std::size_t kFieldWidth = 47;
@@ -158,7 +160,7 @@ int BuildAccountRegisterReport(RptContext* c) {
                 FormatDateLong(RptSecondDate, DF_YYYYMMDD));
   SetRptSubtitle(c, subtitle);
   std::string error;
-  const std::string path = JoinPath(TempFolder, "export.tmp");
+  const std::string path = JoinPath(TempFolder, kExportTemp);
   if (!OpenRpt(c)) return 0;
   bool opened = true;
   bool made = false;
@@ -182,7 +184,7 @@ int BuildAccountRegisterReport(RptContext* c) {
     opened = false;
   }
   CloseRpt(c);
-  if (made) RemoveOwnTemporary(path);
+  if (made) RemoveTempFile(kExportTemp);
   if (!error.empty() && error != kShown) DispMessage(error.c_str(), MSG_FATAL);
   return opened && error.empty() ? 1 : 0;
 }

@@ -1,4 +1,3 @@
-#include "common/OwnedFolder.h"
 #include "reports/RptContext.h"
 
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "common/RegularFile.h"
 #include "reports/RptPaging.h"
 
@@ -174,7 +174,7 @@ int FreeRpt(RptContext** context) {
   CloseRptFile(c);
   // Only the report's own file goes: what stood under the name when it
   // could not be made is not the program's to remove.
-  if (c->tempName[0] && c->madeTemp) RemoveOwnTemporary(c->tempName);
+  if (c->tempName[0] && c->madeTemp) RemoveTempFile(NameIn(c->tempName));
   delete c;
   *context = nullptr;
   return 1;

@@ -1,12 +1,9 @@
 #include "reports/RptPreviewSource.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "common/ConfigFile.h"
 #include "common/DlgUtil.h"
 #include "common/ErrorText.h"
 #include "common/Messages.h"
@@ -120,7 +117,6 @@ void CRptPreviewSource::Print(CWnd* owner) {
       CreateRptFonts(c_, zoom);
       dc.DeleteDC();
     }
-    if (ProgramFolder[0]) ::chdir(ProgramFolder);
   } else if (const DWORD error = CommDlgExtendedError(); error != 0 && error != PDERR_NODEFAULTPRN) {
     char text[80];
     std::snprintf(text, sizeof text, "Error %lu when retrieving printer defaults", static_cast<unsigned long>(error));

@@ -1,4 +1,3 @@
-#include "common/OwnedFolder.h"
 #include "reports/RptRender.h"
 
 #include <algorithm>
@@ -457,7 +456,7 @@ int ExportRptText(RptContext* c) {
   // Written only into a regular file of the user's own, never through a
   // link put under the name chosen.
   std::string why;
-  std::FILE* out = OpenOwnStream(c->saveAsName, "wb", &why);
+  std::FILE* out = OpenPickedStream(c->saveAsName, "wb", &why);
   if (out == nullptr) return RefuseRptText(c, why);
   return WriteRptText(c, out);
 }
@@ -472,7 +471,7 @@ int ShowRptTextPreview(RptContext* c) {
     std::snprintf(c->saveAsName, sizeof c->saveAsName, "%s", path.c_str());
     if (out == nullptr) RefuseRptText(c, why);
     else if (WriteRptText(c, out)) ShowTextFile(path.c_str(), "Report Preview");
-    if (out != nullptr) RemoveOwnTemporary(path);
+    if (out != nullptr) RemoveTempFile("preview.txt");
   }
   std::memcpy(c->saveAsName, kept, sizeof kept);
   return 1;

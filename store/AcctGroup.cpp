@@ -14,8 +14,11 @@
 #include "common/OwnedFolder.h"
 #include "common/TempFolder.h"
 #include "platform/base/OwnFile.h"
+#include "common/Messages.h"
+#include "store/RecIO.h"
 #include "store/RecordWrites.h"
 #include "store/TextCompare.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -28,12 +31,21 @@ long long FileLength(FILE* file) {
   return static_cast<long long>(st.st_size);
 }
 
-// Opens one of the two files for update: only a regular file of the
-// user's with one name, never through a link, within its most bytes.
-// Null, with `why`, when refused or not opened.
-FILE* OpenGroupFile(const CString& path, int flags, long long mostBytes, std::string* why) {
-  const int fd = OpenOwnFile(path.str(), flags, why);
-  if (fd < 0) return nullptr;
+// Opens the file `name` of the open folder `dir` for update: only a
+// regular file of the user's with one name, never through a link, within
+// its most bytes. Null, with `why`, when refused or not opened; another
+// user's file is told whose it is.
+FILE* OpenGroupFile(const OwnedFolder& folder, const std::string& name, const std::string& path, int flags,
+                    long long mostBytes, std::string* why) {
+  const int fd = OpenOwnFileIn(folder.Descriptor(), name, flags, why);
+  if (fd < 0) {
+    const int error = errno;
+    struct stat st {};
+    (void)folder.LookAt(name, LookFor::kFile, &st);
+    if (S_ISREG(st.st_mode) && st.st_uid != ::geteuid()) *why = OtherUsersFileWords(path, st.st_uid);
+    errno = error;
+    return nullptr;
+  }
   struct stat st {};
   if (::fstat(fd, &st) == 0 && st.st_size > mostBytes) {
     *why = "it is larger than " + std::to_string(mostBytes) + " bytes, more than a year's profit centers ever take";
@@ -131,8 +143,11 @@ int CAcctGroupDBase::Initialize(const CString& folder, const CString& baseName) 
   }
   folder_ = folder;
   baseName_ = baseName;
-  fileNames_[0] = CString(ResolvePathCase(std::string(baseName.str()) + "_g.dat"));
-  fileNames_[1] = CString(ResolvePathCase(std::string(baseName.str()) + "_a.dat"));
+  // Their names in the year's folder, in which they are opened.
+  namesIn_[0] = NameIn(baseName.str()) + "_g.dat";
+  namesIn_[1] = NameIn(baseName.str()) + "_a.dat";
+  fileNames_[0] = CString(JoinPath(folder.str(), namesIn_[0]).c_str());
+  fileNames_[1] = CString(JoinPath(folder.str(), namesIn_[1]).c_str());
   for (FILE*& f : files_) {
     if (f) std::fclose(f);
     f = nullptr;
@@ -156,16 +171,60 @@ int CAcctGroupDBase::Initialize(const CString& folder, const CString& baseName) 
 
 int CAcctGroupDBase::Create() {
   error_.Empty();
-  for (const CString& name : fileNames_) {
-    std::string why;
-    const int fd = OpenOwnFile(name.str(), O_CREAT | O_TRUNC | O_RDWR, &why);
+  // Its caller tells nothing: the refusal of a change is told here.
+  if (!MayChange()) {
+    DispMessage(error_.str().c_str(), MSG_ERROR);
+    return 0;
+  }
+  const OwnedFolder* folder = HeldFolderAt(folder_.str());
+  for (int i = 0; i < 2; ++i) {
+    std::string why = "the fiscal year's folder is not open";
+    const int fd = folder ? OpenOwnFileIn(folder->Descriptor(), namesIn_[i], O_CREAT | O_TRUNC | O_RDWR, &why) : -1;
     if (fd < 0) {
-      SetError(CString("Could not open ") + name + ": " + why.c_str());
+      SetError(CString("Could not open ") + fileNames_[i] + ": " + why.c_str());
       return 0;
     }
     ::close(fd);
   }
   return Initialize(folder_, baseName_);
+}
+
+int CAcctGroupDBase::MayChange() {
+  if (const Outcome there = HeldFolderStillThere(folder_.str()); !there) {
+    SetError(CString(there.Text().c_str()));
+    return 0;
+  }
+  return 1;
+}
+
+int CAcctGroupDBase::OpenToChange() { return MayChange() && Open(); }
+
+FILE* CAcctGroupDBase::OpenFile(int i) {
+  // The year's folder as the program holds it: the files are opened in it,
+  // never through their path.
+  const OwnedFolder* folder = HeldFolderAt(folder_.str());
+  if (folder == nullptr || !folder->IsOpen()) {
+    SetError(CString("Could not open ") + fileNames_[i] + ": the fiscal year's folder is not open");
+    return nullptr;
+  }
+  std::string why;
+  FILE* f = OpenGroupFile(*folder, namesIn_[i], fileNames_[i].str(), O_RDWR, kMostBytes[i], &why);
+  // An older file whose name differs only in case is found in its place.
+  if (f == nullptr && errno == ENOENT) {
+    const int error = errno;
+    std::vector<OwnedFolder::Entry> entries;
+    if (folder->List(&entries).answer == LookAnswer::kFolder) {
+      const std::string listed = YearFolder::NameAsListed(entries, namesIn_[i]);
+      if (listed != namesIn_[i]) {
+        namesIn_[i] = listed;
+        fileNames_[i] = CString(JoinPath(folder_.str(), listed).c_str());
+        f = OpenGroupFile(*folder, namesIn_[i], fileNames_[i].str(), O_RDWR, kMostBytes[i], &why);
+      }
+    }
+    if (f == nullptr && errno != error && why == std::strerror(error)) errno = error;
+  }
+  if (f == nullptr) SetError(CString("Could not open ") + fileNames_[i] + ": " + why.c_str());
+  return f;
 }
 
 int CAcctGroupDBase::Open() {
@@ -176,15 +235,23 @@ int CAcctGroupDBase::Open() {
       break;
     }
     // Never through a symbolic link: the year's records stay in its folder.
-    std::string why;
-    files_[i] = OpenGroupFile(fileNames_[i], O_RDWR, kMostBytes[i], &why);
-    if (files_[i] == nullptr) SetError(CString("Could not open ") + fileNames_[i] + ": " + why.c_str());
+    files_[i] = OpenFile(i);
   }
   if (!error_.IsEmpty()) {
     Close();
     return 0;
   }
   return 1;
+}
+
+bool CAcctGroupDBase::HoldsStream(const FILE* file) const {
+  return file != nullptr && (file == files_[0] || file == files_[1]);
+}
+
+std::string CAcctGroupDBase::NameOfStream(const FILE* file) const {
+  for (int i = 0; i < 2; ++i)
+    if (file != nullptr && file == files_[i]) return namesIn_[i];
+  return std::string();
 }
 
 int CAcctGroupDBase::Close() {
@@ -335,7 +402,7 @@ int CAcctGroupDBase::Add(const CAcctGroup& group) {
     SetError(checked.GetErrorText());
     return 0;
   }
-  if (!Open()) return 0;
+  if (!OpenToChange()) return 0;
   int row = -1;
   for (size_t r = 0; r < names_.size(); ++r)
     if (names_[r].IsEmpty()) {
@@ -385,7 +452,7 @@ int CAcctGroupDBase::Add(const CAcctGroup& group) {
 
 int CAcctGroupDBase::Delete(const CString& name) {
   error_.Empty();
-  if (!Open()) return 0;
+  if (!OpenToChange()) return 0;
   int row = -1;
   if (FindGrp(name, &row)) {
     RemoveRow(row);
@@ -459,7 +526,7 @@ int CAcctGroupDBase::Get(const CString& name, CAcctGroup* out) {
 
 int CAcctGroupDBase::RemoveAccount(int account) {
   error_.Empty();
-  if (!Open()) return 0;
+  if (!OpenToChange()) return 0;
   int count = CountActs();
   const AcctGroupLinkRecord freed;
   for (int r = 0; r < count; ++r) {
@@ -478,7 +545,7 @@ int CAcctGroupDBase::SelectGroups(const GroupNameList& names) {
     for (const CString& n : names)
       if (!names_[r].IsEmpty() && names_[r].str() == n.str()) selected_[r] = 1;
   }
-  if (!Open()) return 0;
+  if (!OpenToChange()) return 0;
   for (size_t r = 0; r < names_.size(); ++r) {
     AcctGroupRecord rec;
     rec.id = static_cast<LONG>(ids_[r]);
@@ -547,10 +614,14 @@ void CAcctGroupDBase::GetFileNames(GroupNameList* out) const {
 
 int CAcctGroupDBase::Review() {
   error_.Empty();
-  std::string path = JoinPath(folder_.str(), "acctgroup.txt");
-  // Made new, never a file someone put under its name.
-  std::string why;
-  FILE* f = MakeNewStream(path, &why);
+  const std::string name = "acctgroup.txt";
+  const std::string path = JoinPath(folder_.str(), name);
+  // Made new in the year's folder as held, never a file someone put under
+  // its name.
+  const OwnedFolder* folder = HeldFolderAt(folder_.str());
+  std::string why = "the fiscal year's folder is not open";
+  FILE* f = folder ? StreamOfFile(OpenOwnFileIn(folder->Descriptor(), name, O_WRONLY | O_CREAT | O_EXCL, &why), "w", &why)
+                   : nullptr;
   if (f == nullptr) {
     SetError(CString("Open failed for ") + path.c_str() + " in CAcctGroupDBase::Review: " + why.c_str());
     return 0;
@@ -574,6 +645,6 @@ int CAcctGroupDBase::Review() {
   std::fclose(f);
   Close();
   if (g_viewer) g_viewer(path.c_str(), "Account Group Database");
-  RemoveOwnTemporary(path);
+  folder->RemovePlain(name);
   return Finish();
 }

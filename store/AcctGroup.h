@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/base/CString.h"
@@ -70,12 +71,23 @@ class CAcctGroupDBase {
   int IsNameUnused(const CString& name) const;
   int GetAdjacentName(int forward, CString* name) const;
   int GetNameWidth() const { return 25; }
+  // Whether `file` is a stream of its two files, and the name of that file
+  // in the year's folder (empty: none of its files).
+  bool HoldsStream(const FILE* file) const;
+  std::string NameOfStream(const FILE* file) const;
   void GetFileNames(GroupNameList* out) const;
   int Review();
   void ClearError() { error_.Empty(); }
   CString GetErrorText() const { return error_; }
 
  private:
+  // Whether the year's folder may be changed (still the one held): failed,
+  // with the refusal's words as the error text, when not.
+  int MayChange();
+  // Open, once the year's folder may be changed.
+  int OpenToChange();
+  // Opens file `i` of the two in the year's folder as held.
+  FILE* OpenFile(int i);
   int Open();
   int Close();
   // Read record `row` of the `count` in the file.
@@ -100,7 +112,8 @@ class CAcctGroupDBase {
   const char* kindWords_[2] = {"definition", "account"};
   CString error_;
   FILE* files_[2] = {nullptr, nullptr};
-  CString fileNames_[2];
+  CString fileNames_[2];      // full paths, for words
+  std::string namesIn_[2];    // their names in the year's folder
   int openCount_ = 0;
   std::vector<UINT> ids_;
   std::vector<CString> names_;

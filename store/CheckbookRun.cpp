@@ -13,9 +13,13 @@
 
 namespace {
 
-// The answers as the record keeps them.
+// The answers as the record keeps them, in the two low bits; the bits
+// above hold the id + 1 of the transaction whose check decided (0: not
+// known, as in a record kept before the check was kept with it).
 constexpr LONG kKeptRunsOn = 1;
 constexpr LONG kKeptStartsAgain = 2;
+constexpr LONG kAnswerBits = 3;
+constexpr int kDeciderShift = 2;
 
 int LoadedYear() { return std::atoi(CurrentFiscalYear); }
 
@@ -24,6 +28,19 @@ int AccountRow(LONG account) {
   int pos = -1;
   if (!FindAcctIndex(static_cast<int>(account), &pos)) return -1;
   return AcctTable.byNumber[static_cast<size_t>(pos)];
+}
+
+// The loaded year's account record at `row`, read and written; false
+// after a failure (shown).
+bool ReadAccount(int row, AccountRecord* record) {
+  if (ReadRecord(AcctFile, *record, row) == 1) return true;
+  ShowStoreError(ERR_READ, "account", MSG_FAILURE);
+  return false;
+}
+bool WriteAccount(int row, const AccountRecord& record) {
+  if (WriteRecord(AcctFile, record, row) == 1) return true;
+  ShowStoreError(ERR_WRITE, "account", MSG_FAILURE);
+  return false;
 }
 
 }  // namespace
@@ -35,25 +52,46 @@ CheckbookRun RunOfFirstCheck(long first, const std::set<long>& before) {
 }
 
 CheckbookRun KeptCheckbookRun(const AccountRecord& record, int year) {
-  if (record.checkbookYear != year) return CheckbookRun::kNotDecided;
-  switch (record.checkbookRun) {
+  if (record.checkbookYear != year || record.checkbookRun < 0) return CheckbookRun::kNotDecided;
+  switch (record.checkbookRun & kAnswerBits) {
     case kKeptRunsOn: return CheckbookRun::kRunsOn;
     case kKeptStartsAgain: return CheckbookRun::kStartsAgain;
     default: return CheckbookRun::kNotDecided;
   }
 }
 
-void KeepCheckbookRun(AccountRecord* record, int year, CheckbookRun run) {
-  record->checkbookYear = year;
-  record->checkbookRun = run == CheckbookRun::kRunsOn ? kKeptRunsOn : kKeptStartsAgain;
+LONG CheckbookRunDecidedBy(const AccountRecord& record, int year) {
+  if (KeptCheckbookRun(record, year) == CheckbookRun::kNotDecided) return -1;
+  return (record.checkbookRun >> kDeciderShift) - 1;
 }
 
-CheckbookRun LoadedCheckbookRun(LONG account) {
-  // No year's books open (the window runs without a year): nothing kept.
+void KeepCheckbookRun(AccountRecord* record, int year, CheckbookRun run, LONG decidedBy) {
+  record->checkbookYear = year;
+  const LONG decider = decidedBy >= 0 && decidedBy <= kMaxTransId ? decidedBy + 1 : 0;
+  record->checkbookRun = (run == CheckbookRun::kRunsOn ? kKeptRunsOn : kKeptStartsAgain) | (decider << kDeciderShift);
+}
+
+namespace {
+
+// The loaded year's record of `account`; false when there is none or it
+// cannot be read (no year's books open: the window runs without a year).
+bool LoadedAccountRecord(LONG account, AccountRecord* record) {
   const int row = AcctFile != nullptr ? AccountRow(account) : -1;
+  return row >= 0 && ReadRecord(AcctFile, *record, row) == 1;
+}
+
+}  // namespace
+
+CheckbookRun LoadedCheckbookRun(LONG account) {
   AccountRecord record;
-  if (row < 0 || ReadRecord(AcctFile, record, row) != 1) return CheckbookRun::kNotDecided;
+  if (!LoadedAccountRecord(account, &record)) return CheckbookRun::kNotDecided;
   return KeptCheckbookRun(record, LoadedYear());
+}
+
+LONG LoadedCheckbookRunDecidedBy(LONG account) {
+  AccountRecord record;
+  if (!LoadedAccountRecord(account, &record)) return -1;
+  return CheckbookRunDecidedBy(record, LoadedYear());
 }
 
 std::map<LONG, CheckbookRun> CheckbookRunsInAccountBytes(const BYTE* bytes, std::size_t size, int year) {
@@ -72,20 +110,27 @@ int DecideCheckbookRun(const TransactionRecord& t) {
   const int row = AccountRow(t.account);
   if (row < 0) return 1;
   AccountRecord record;
-  if (ReadRecord(AcctFile, record, row) != 1) {
-    ShowStoreError(ERR_READ, "account", MSG_FAILURE);
-    return 0;
-  }
+  if (!ReadAccount(row, &record)) return 0;
   if (KeptCheckbookRun(record, LoadedYear()) != CheckbookRun::kNotDecided) return 1;
   // A year holding checks entered before any decided it is read from its
   // lowest, as it was read until now; else this check is its first.
-  const std::optional<long> lowest = LowestOwnCheck(t.account, t.id);
-  const CheckbookRun run = RunOfLoadedYear(t.account, lowest ? *lowest : std::atol(t.number));
+  const std::optional<OwnCheck> lowest = LowestOwnCheck(t.account, t.id);
+  const CheckbookRun run = RunOfLoadedYear(t.account, lowest ? lowest->number : std::atol(t.number));
   if (run == CheckbookRun::kNotDecided) return 1;
-  KeepCheckbookRun(&record, LoadedYear(), run);
-  if (WriteRecord(AcctFile, record, row) != 1) {
-    ShowStoreError(ERR_WRITE, "account", MSG_FAILURE);
-    return 0;
-  }
-  return 1;
+  KeepCheckbookRun(&record, LoadedYear(), run, lowest ? lowest->id : t.id);
+  return WriteAccount(row, record) ? 1 : 0;
+}
+
+int ReopenCheckbookRun(const TransactionRecord& was, const TransactionRecord& now) {
+  if (!IsDigitNumber(was.number)) return 1;
+  if (now.account == was.account && SameTransactionNumber(now.number, was.number)) return 1;
+  const int row = AccountRow(was.account);
+  if (row < 0) return 1;
+  AccountRecord record;
+  if (!ReadAccount(row, &record)) return 0;
+  // Only the decision this very check made, while nothing else in the year
+  // stands on it: a later check, or a first check gone, leaves it as kept.
+  if (CheckbookRunDecidedBy(record, LoadedYear()) != was.id || LowestOwnCheck(was.account, was.id)) return 1;
+  record.checkbookYear = record.checkbookRun = 0;
+  return WriteAccount(row, record) ? 1 : 0;
 }

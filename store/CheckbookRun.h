@@ -19,6 +19,14 @@
 // previous version, or while the year before could not be read) is read
 // by the same rule from its lowest check, until a check saved in it keeps
 // the decision.
+//
+// The one exception is the check the decision was made from, which the
+// record keeps beside the answer: while it is still the year's only check
+// of the account, its number and its account are only what was typed, and
+// a typing mistake would decide the year for good. Renumbered, it decides
+// again from its new number; moved to another account, it takes the
+// decision with it, leaving the account it left undecided for its next
+// first check.
 #pragma once
 
 #include <cstddef>
@@ -40,12 +48,20 @@ CheckbookRun RunOfFirstCheck(long first, const std::set<long>& before);
 
 // The decision `record`, of the accounts file of the year `year`, keeps.
 CheckbookRun KeptCheckbookRun(const AccountRecord& record, int year);
-// Keeps `run` (decided) in `record` for the year `year`.
-void KeepCheckbookRun(AccountRecord* record, int year, CheckbookRun run);
+// The transaction whose check the decision `record` keeps for the year
+// `year` was made from; -1 when it keeps none, or was kept before the
+// check was kept with it.
+LONG CheckbookRunDecidedBy(const AccountRecord& record, int year);
+// Keeps `run` (decided) in `record` for the year `year`, made from the
+// check of transaction `decidedBy` (-1: not known).
+void KeepCheckbookRun(AccountRecord* record, int year, CheckbookRun run, LONG decidedBy);
 
 // The decision the loaded year's record of `account` keeps; kNotDecided
 // when it keeps none or cannot be read.
 CheckbookRun LoadedCheckbookRun(LONG account);
+// The transaction the loaded year's decision for `account` was made from;
+// -1 when none is known.
+LONG LoadedCheckbookRunDecidedBy(LONG account);
 
 // The decision of each account whose record in `bytes`, the records of the
 // accounts file of the year `year` (a last record cut short is left out),
@@ -59,3 +75,12 @@ std::map<LONG, CheckbookRun> CheckbookRunsInAccountBytes(const BYTE* bytes, std:
 // record. Left undecided while the books before cannot be read now. 1, or
 // 0 after a failure (shown).
 int DecideCheckbookRun(const TransactionRecord& t);
+
+// Saving `now` over the stored transaction `was`, inside the store
+// operation that saves it and before anything of it is written: when
+// `was` is the check the loaded year's decision for its account was made
+// from, still the year's only check of that account, and `now` renumbers
+// it or moves it to another account, the decision is taken back (the
+// record keeps none), for DecideCheckbookRun to make it again from the
+// check as saved. 1, or 0 after a failure (shown).
+int ReopenCheckbookRun(const TransactionRecord& was, const TransactionRecord& now);

@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "common/FileUtil.h"
@@ -11,28 +10,26 @@
 #include "store/DataFiles.h"
 #include "store/RecIO.h"
 #include "store/YearFiles.h"
+#include "store/YearFolder.h"
 
 namespace {
 
-// The plain files and folders of the data folder by name, listed once for
-// all the year's names instead of asking for each name apart.
-std::unordered_set<std::string> ListFolder(const char* folder) {
-  std::unordered_set<std::string> names;
+// The names of the data folder, listed once for all the year's names
+// instead of asking for each name apart: through the folder the program
+// holds (store/YearFolder.h), opened once, else through its owner.
+std::vector<OwnedFolder::Entry> ListFolder(const char* folder) {
   std::vector<OwnedFolder::Entry> entries;
-  (void)OwnedFolder::Open(folder).List(&entries);
-  for (const OwnedFolder::Entry& e : entries)
-    if (e.kind == OwnedFolder::EntryKind::kFile || e.kind == OwnedFolder::EntryKind::kFolder) names.insert(e.name);
-  return names;
+  if (const OwnedFolder* held = HeldFolderAt(folder)) (void)held->List(&entries);
+  else (void)OwnedFolder::OpenWhole(folder).List(&entries);
+  return entries;
 }
 
 // "<folder>/<name>", with an older file of another case found in place of
-// a record file. A name the listing holds as it is stands; any other (a
-// link, another case, a missing file) is resolved as every path is. `out`
-// holds MAX_PATH bytes, as every path of store/RecIO.h does.
+// a record file, as the folder lists it. `out` holds MAX_PATH bytes, as
+// every path of store/RecIO.h does.
 void BuildName(char* out, const char* folder, const std::string& name, bool resolve,
-               const std::unordered_set<std::string>& listed) {
-  std::string path = JoinPath(folder, name);
-  if (resolve && !listed.count(name)) path = ResolvePathCase(path);
+               const std::vector<OwnedFolder::Entry>& listed) {
+  const std::string path = JoinPath(folder, resolve ? YearFolder::NameAsListed(listed, name) : name);
   std::snprintf(out, MAX_PATH, "%s", path.c_str());
 }
 
@@ -51,11 +48,12 @@ bool DataFolderHasRoom(unsigned long bytes, unsigned long long* freeOut) {
   return CheckDiskSpace(DataFolder, bytes, freeOut);
 }
 
-void BuildDataFileNames(const char* folder, const char* yy) {
+void BuildDataFileNames(const char* folder, const char* yy) { BuildDataFileNames(folder, yy, ListFolder(folder)); }
+
+void BuildDataFileNames(const char* folder, const char* yy, const std::vector<OwnedFolder::Entry>& listed) {
   // Another folder may lie on another volume.
   ForgetDataFolderRoom();
   std::snprintf(DataFolder, sizeof DataFolder, "%s", folder);
-  const std::unordered_set<std::string> listed = ListFolder(folder);
   for (const YearFileKind& kind : kYearFiles)
     if (kind.path)
       BuildName(kind.path, folder, YearFileName(kind, yy), true, listed);

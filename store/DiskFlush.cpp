@@ -4,6 +4,7 @@
 
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
+#include "common/OwnedFolder.h"
 
 namespace {
 long long flushes = 0;
@@ -27,6 +28,11 @@ Outcome FlushDataToDisk(int fd) {
 Outcome FlushFolderToDisk(const std::string& folder) {
   ++flushes;
   return SyncFolder(folder) ? Outcome() : Outcome::FailedCall("cannot flush the folder " + folder);
+}
+
+Outcome FlushFolderToDisk(const OwnedFolder& folder) {
+  ++flushes;
+  return folder.Sync() ? Outcome() : Outcome::FailedCall("cannot flush the folder " + folder.Path());
 }
 
 long long DiskFlushCount() { return flushes; }

@@ -8,6 +8,8 @@
 
 #include "common/Outcome.h"
 
+class OwnedFolder;
+
 // fsync(fd), counted. Failed ("cannot flush" and the file, the call's
 // errno) when it fails; a caller with words of its own retells it (`As`).
 Outcome FlushToDisk(int fd);
@@ -19,6 +21,8 @@ long long DiskFlushCount();
 // ("cannot flush the folder" and the folder, the call's errno) when it
 // fails.
 Outcome FlushFolderToDisk(const std::string& folder);
+// The same for a folder held open (its descriptor synced, no open by path).
+Outcome FlushFolderToDisk(const OwnedFolder& folder);
 // A call on `fd` failed just now: failed with `what` followed by the
 // file's path, and the call's errno (taken before the path is looked up).
 Outcome FailedOnFile(const char* what, int fd);

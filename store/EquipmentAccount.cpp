@@ -1,6 +1,7 @@
 #include "store/EquipmentAccount.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -34,6 +35,8 @@ int EquipmentAccountRow() {
 // The equipment row a sale brings in, as the rule reads it.
 int SaleItem(LONG code) { return code == kSaleOfItemGone ? EquipmentBook::kItemGone : ItemSoldRow(code); }
 
+std::string Field(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
+
 }  // namespace
 
 int ReadEquipmentBook(EquipmentBook* book) {
@@ -64,7 +67,7 @@ int ReadEquipmentBook(EquipmentBook* book) {
       ShowStoreError(ERR_READ, "equipment transaction", MSG_FAILURE);
       return 0;
     }
-    if (t.factor == -1) book->sales.push_back({t.date, -Posted(t.factor, t.amount), SaleItem(t.itemSold), t.id});
+    if (t.factor == -1) book->sales.push_back({t.date, -Posted(t.factor, t.amount), SaleItem(t.itemSold), t.id, -1});
   }
   const TransactionDates dates = LiveTransactionDates();
   for (int s = 0; s < SupportTable.rowCount; ++s) {
@@ -80,7 +83,21 @@ int ReadEquipmentBook(EquipmentBook* book) {
     // year's first day.
     const auto d = dates.find(k.id);
     book->sales.push_back({d == dates.end() ? FiscalStartDate : d->second, -Posted(line.factor, line.amount),
-                           SaleItem(line.itemSold), line.id});
+                           SaleItem(line.itemSold), line.id, static_cast<int>(line.line)});
+  }
+  return 1;
+}
+
+int ReadBookToSave(const TransactionRecord& t, const SupportLineRecord* lines, EquipmentBook* book) {
+  if (!ReadEquipmentBook(book)) return 0;
+  std::erase_if(book->sales, [&t](const EquipmentBook::Sale& s) { return s.id == t.id; });
+  const std::string date = Field(t.date, sizeof t.date);
+  if (t.account == kEquipmentAccount && t.factor == -1)
+    book->sales.push_back({date, -Posted(t.factor, t.amount), SaleItem(t.itemSold), t.id, -1});
+  for (int i = 0; i < kLinesPerTransaction; ++i) {
+    const SupportLineRecord& l = lines[i];
+    if (l.account == kEquipmentAccount && l.factor == -1)
+      book->sales.push_back({date, -Posted(l.factor, l.amount), SaleItem(l.itemSold), t.id, i});
   }
   return 1;
 }
@@ -107,8 +124,16 @@ bool settling = false;  // an armed settle is open
 // while the item it had named, or another it could bring in, was dated
 // after it and could not be offered; or, so answered, no item it could
 // bring in stands dated after it any more (deleted, turned into an
-// expense, dated otherwise).
-enum class Why { kDeleted, kBoughtAfter, kAnsweredNoItem, kAnsweredNoItemOtherDatedAfter, kNoItemNoneDatedAfter };
+// expense, dated otherwise); or, answered "No item" at all, it leaves 399
+// below zero since (or lower below zero than it was asked at).
+enum class Why {
+  kDeleted,
+  kBoughtAfter,
+  kAnsweredNoItem,
+  kAnsweredNoItemOtherDatedAfter,
+  kNoItemNoneDatedAfter,
+  kNoItemBelowZero
+};
 // A sale the armed settle's operation untied from an item, and why.
 struct Untied {
   EquipmentSettle::Posting sale;
@@ -116,37 +141,45 @@ struct Untied {
 };
 std::vector<Untied> untiedSales;
 
-// A sale answered "No item" while an item it could bring in was dated
-// after it (standing, or asked again since and not answered yet), and the
-// items it could bring in when the armed settle began (each known by the
-// posting that bought it, which a purchase posted anew keeps, or by its
-// row when entered by hand).
-struct NoItemWhileOneAfter {
+// A sale answered "No item" (standing, or asked again since and not
+// answered yet); for one answered while an item it could bring in was
+// dated after it, the items it could bring in when the armed settle began
+// (each known by the posting that bought it, which a purchase posted anew
+// keeps, or by its row when entered by hand).
+struct NoItemAnswer {
   EquipmentSettle::Posting sale;
   std::vector<long long> listable;
   LONG code = kItemNotNamedYet;  // its answer
   std::string date;              // its date, yyyymmdd
   bool stands = false;           // AnswerStands of it
 };
-std::vector<NoItemWhileOneAfter> answeredWhileOneAfter;
+std::vector<NoItemAnswer> noItemAnswers;
+// The books when the armed settle began, which the answers standing then
+// are judged against at its end.
+EquipmentBook bookBefore;
+// The transaction the armed settle's operation saves as a screen gave it;
+// -1 for none.
+LONG savedByOperation = -1;
 // What 399 holds for each item at the end of the year when the armed
 // settle began: what the rollover carries into the next year.
 std::vector<std::pair<int, long long>> itemsCarried;
 
-// The "No item" answers given while an item was dated after the sale,
-// standing or asked again since, with what each could bring in now. False
-// after a failure (shown).
-bool ReadNoItemWhileOneAfter(std::vector<NoItemWhileOneAfter>* out);
-// Those of them that could bring in an item now they could not bring in
-// before (bought, moved or posted on or before the sale since) are named
-// to the treasurer and asked about again, also when named before; so is
-// one whose answer the operation left no longer standing (AnswerStands: no
-// item it could bring in is dated after it any more), as 399 would go down
-// by it for an item no longer there (one left so by an earlier run is the
+// The "No item" answers of `book` (the loaded year's), standing or asked
+// again since, with what each answered while an item was dated after it
+// could bring in now. False after a failure (shown).
+bool ReadNoItemAnswers(const EquipmentBook& book, std::vector<NoItemAnswer>* out);
+// Those answered while an item was dated after them that could bring in
+// an item now they could not bring in before (bought, moved or posted on
+// or before the sale since) are named to the treasurer and asked about
+// again, also when named before; so is one whose answer the operation left
+// no longer standing (AnswerStands against the books `before` it: no item
+// it could bring in is dated after it any more, or it leaves 399 below
+// zero, or lower than the treasurer was asked at), as 399 would go down by
+// it for an item no longer there (one left so by an earlier run is the
 // integrity check's). Asked again, it is named again when an item becomes
 // listable for it (the purchase entered again on or before it). False
 // after a failure (shown).
-bool ReaskNoItemAnswers(const std::vector<NoItemWhileOneAfter>& before);
+bool ReaskNoItemAnswers(const std::vector<NoItemAnswer>& answers, const EquipmentBook& before);
 
 std::vector<std::pair<int, long long>> ItemsCarried(const EquipmentBook& book) {
   std::vector<std::pair<int, long long>> carried;
@@ -214,6 +247,11 @@ void TellUntied(const std::vector<EquipmentSettle::Posting>& sales, Why why) {
             "not be offered; no such item is dated after them now (deleted, turned into an expense or dated "
             "otherwise), so each is asked again: a sale of an item these books no longer hold is answered \"An item "
             "no longer in these books\":\n"
+      : why == Why::kNoItemBelowZero
+          ? "These sales were answered \"No item\" (399 goes down by the sale); since this change 399 stands below "
+            "zero by them, or lower than it stood when that was asked (what held it up deleted, moved, dated "
+            "otherwise or turned into an expense), so each is asked again: a sale of an item these books no longer "
+            "hold is answered \"An item no longer in these books\":\n"
           : std::string("These sales no longer name an equipment item (the item they named was ") +
                 (why == Why::kBoughtAfter ? "bought after them" : "deleted") + "):\n";
   const std::string text = head + ListOfSales(still) + "\n\n" + kHowToNameASale;
@@ -224,7 +262,7 @@ void TellUntied(const std::vector<EquipmentSettle::Posting>& sales, Why why) {
 // then bought after it) is told once, for the last reason.
 void TellUntied(const std::vector<Untied>& untied) {
   for (Why why : {Why::kDeleted, Why::kBoughtAfter, Why::kAnsweredNoItem, Why::kAnsweredNoItemOtherDatedAfter,
-                  Why::kNoItemNoneDatedAfter}) {
+                  Why::kNoItemNoneDatedAfter, Why::kNoItemBelowZero}) {
     std::vector<EquipmentSettle::Posting> sales;
     for (size_t i = 0; i < untied.size(); ++i) {
       bool later = false;
@@ -248,17 +286,26 @@ EquipmentSettle::EquipmentSettle(bool touchesEquipment) {
   }
   rule_ = book.BalanceNow();
   itemsCarried = ItemsCarried(book);
-  if (!ReadNoItemWhileOneAfter(&answeredWhileOneAfter)) {
+  if (!ReadNoItemAnswers(book, &noItemAnswers)) {
     failed_ = true;
     return;
   }
+  bookBefore = std::move(book);
+  savedByOperation = -1;
   armed_ = outermost_ = settling = true;
   untiedSales.clear();
 }
 
 EquipmentSettle::~EquipmentSettle() {
   if (armed_) settling = false;
-  if (outermost_) untiedSales.clear();
+  if (outermost_) {
+    untiedSales.clear();
+    savedByOperation = -1;
+  }
+}
+
+void EquipmentSettle::Saving(LONG id) {
+  if (armed_) savedByOperation = id;
 }
 
 int EquipmentSettle::Settle() {
@@ -274,9 +321,9 @@ int EquipmentSettle::Settle() {
   // it, records the rollover does not carry: a change of it is a change of
   // what the next year opens with all the same.
   if (ItemsCarried(book) != itemsCarried) StoreUndoCarriedFiguresChanged();
-  std::vector<NoItemWhileOneAfter> before;
-  before.swap(answeredWhileOneAfter);
-  if (!ReaskNoItemAnswers(before)) return 0;
+  std::vector<NoItemAnswer> answers;
+  answers.swap(noItemAnswers);
+  if (!ReaskNoItemAnswers(answers, bookBefore)) return 0;
   const long long missed = (book.BalanceNow() - rule_) - (stored - stored_);
   if (missed == 0) return 1;
   return UpdateAcctBalance(kEquipmentAccount, 0, missed, "equipment account");
@@ -306,8 +353,6 @@ bool MayBringIn(const EquipmentRecord& item, const char* saleDate, LONG transact
   if (std::strncmp(item.purchaseDate, saleDate, sizeof item.purchaseDate) > 0) return false;
   return !BoughtBy(item, transactionId);
 }
-
-std::string Field(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
 
 // The book a sale of transaction `transactionId` is answered against: the
 // transaction's own sales left out, so that a stored sale asked again is
@@ -383,8 +428,13 @@ bool NamesLiveItem(LONG itemSold) {
 }
 
 bool NamesNoRow(LONG itemSold) {
-  return itemSold == kItemNotNamedYet || itemSold == kSaleOfNoItem || itemSold == kSaleOfItemGone ||
-         itemSold == kNoItemWhileOneDatedAfter || IsUntied(itemSold) || NoItemUnofferedRow(itemSold) >= 0;
+  return itemSold == kItemNotNamedYet || itemSold == kSaleOfItemGone || IsUntied(itemSold) || IsNoItemAnswer(itemSold);
+}
+
+bool IsNoItemAnswer(LONG itemSold) {
+  return itemSold == kSaleOfNoItem || itemSold == kNoItemBelowZero || itemSold == kNoItemWhileOneDatedAfter ||
+         itemSold == kNoItemWhileOneDatedAfterBelowZero || itemSold == kNoItemAskedAgain ||
+         NoItemUnofferedRow(itemSold) >= 0;
 }
 
 bool NamesItemASaleMayBringIn(LONG itemSold, const char* saleDate, LONG transactionId) {
@@ -429,24 +479,103 @@ LONG SoundItemSold(LONG itemSold, int account, int factor, LONG transactionId, c
   return NamesItemASaleMayBringIn(itemSold, saleDate, transactionId) ? itemSold : kItemNotNamedYet;
 }
 
-LONG AnswerForSale(LONG before, LONG chosen, const char* saleDate, LONG transactionId) {
+namespace {
+
+// Whether a "No item" answer was given while the sale left 399 below zero,
+// the question saying so.
+bool AskedBelowZero(LONG code) { return code == kNoItemBelowZero || code == kNoItemWhileOneDatedAfterBelowZero; }
+
+// A book with what each of its sales of no item leaves 399 at worked out
+// once, for the many answers a pass over the sales judges.
+class JudgedBook {
+ public:
+  explicit JudgedBook(const EquipmentBook& book) : book_(book) {}
+  // What `sale`, counted as a sale of no item, leaves 399 at; a balance of
+  // LLONG_MAX when the book does not hold it. Worked out for every sale at
+  // the first ask.
+  EquipmentBook::Low LeftBy(const EquipmentSettle::Posting& sale) const {
+    for (size_t k = 0; k < book_.sales.size(); ++k) {
+      const EquipmentBook::Sale& s = book_.sales[k];
+      if (s.id != sale.id || s.line != sale.line) continue;
+      if (!book_.OfNoItem(s)) return book_.LeftBy(k);
+      if (left_.empty()) left_ = book_.LeftByEach();
+      return left_[k];
+    }
+    return {LLONG_MAX, ""};
+  }
+
+ private:
+  const EquipmentBook& book_;
+  mutable std::vector<EquipmentBook::Low> left_;
+};
+
+// Whether the link stands as to what it leaves 399 at: any but a "No item"
+// answer; one that leaves 399 at or above zero; one asked so while it left
+// 399 below zero, while 399 is no lower by it than in `before` (none: as
+// asked).
+bool BalancePartStands(const JudgedBook& book, const EquipmentSettle::Posting& sale, LONG itemSold,
+                       const JudgedBook* before) {
+  if (!IsNoItemAnswer(itemSold) || itemSold == kNoItemAskedAgain) return true;
+  const long long left = book.LeftBy(sale).balance;
+  if (left >= 0) return true;
+  if (!AskedBelowZero(itemSold)) return false;
+  return before == nullptr || left >= before->LeftBy(sale).balance;
+}
+
+bool AnswerStandsIn(const JudgedBook& book, const EquipmentSettle::Posting& sale, LONG itemSold, const char* saleDate,
+                    const JudgedBook* before) {
+  return ItemAnswerStands(itemSold, saleDate, sale.id) && BalancePartStands(book, sale, itemSold, before);
+}
+
+}  // namespace
+
+EquipmentBook::Low NoItemLeaves(const EquipmentBook& book, const EquipmentSettle::Posting& sale) {
+  for (size_t k = 0; k < book.sales.size(); ++k)
+    if (book.sales[k].id == sale.id && book.sales[k].line == sale.line) return book.LeftBy(k);
+  return {LLONG_MAX, ""};
+}
+
+LONG AnswerForSale(LONG before, LONG chosen, const EquipmentBook& book, const EquipmentSettle::Posting& sale,
+                   const char* saleDate) {
   if (chosen != kSaleOfNoItem) return chosen;
+  const LONG transactionId = sale.id;
+  LONG answer = chosen;
   const int kept = UntiedFromRow(before);
   if (kept >= 0 && NamesLiveItem(ItemSoldCode(kept)) &&
       !NamesItemASaleMayBringIn(ItemSoldCode(kept), saleDate, transactionId))
-    return NoItemUnofferedCode(kept);
-  return AnItemOnOfferIsDatedAfter(saleDate, transactionId) ? kNoItemWhileOneDatedAfter : chosen;
+    answer = NoItemUnofferedCode(kept);
+  else if (AnItemOnOfferIsDatedAfter(saleDate, transactionId)) answer = kNoItemWhileOneDatedAfter;
+  // The question said so: 399 below zero by it is the treasurer's. The row
+  // an answer kept is not kept with it: an item listable on its date asks
+  // again all the same.
+  if (NoItemLeaves(book, sale).balance < 0)
+    answer = answer == kSaleOfNoItem ? kNoItemBelowZero : kNoItemWhileOneDatedAfterBelowZero;
+  return answer;
 }
 
-bool AnswerStands(LONG itemSold, const char* saleDate, LONG transactionId) {
-  if (itemSold == kSaleOfNoItem || itemSold == kSaleOfItemGone) return true;
+bool AnswerStands(const EquipmentBook& book, const EquipmentSettle::Posting& sale, LONG itemSold, const char* saleDate,
+                  const EquipmentBook* before) {
+  const JudgedBook judged(book);
+  if (before == nullptr) return AnswerStandsIn(judged, sale, itemSold, saleDate, nullptr);
+  const JudgedBook judgedBefore(*before);
+  return AnswerStandsIn(judged, sale, itemSold, saleDate, &judgedBefore);
+}
+
+bool ItemAnswerStands(LONG itemSold, const char* saleDate, LONG transactionId) {
+  if (itemSold == kSaleOfNoItem || itemSold == kNoItemBelowZero || itemSold == kSaleOfItemGone) return true;
   if (const int unoffered = NoItemUnofferedRow(itemSold); unoffered >= 0 && NamesLiveItem(ItemSoldCode(unoffered)))
     return !NamesItemASaleMayBringIn(ItemSoldCode(unoffered), saleDate, transactionId);
   // The item it had named gone, the answer stands as one given while any
   // item was dated after the sale: on such an item still there.
-  if (itemSold == kNoItemWhileOneDatedAfter || NoItemUnofferedRow(itemSold) >= 0)
+  if (itemSold == kNoItemWhileOneDatedAfter || itemSold == kNoItemWhileOneDatedAfterBelowZero ||
+      NoItemUnofferedRow(itemSold) >= 0)
     return AnItemOnOfferIsDatedAfter(saleDate, transactionId);
   return NamesItemASaleMayBringIn(itemSold, saleDate, transactionId);
+}
+
+bool AnswerStands(const EquipmentSettle::Posting& sale, LONG itemSold, const char* saleDate) {
+  EquipmentBook book;
+  return ReadEquipmentBook(&book) && AnswerStands(book, sale, itemSold, saleDate);
 }
 
 namespace {
@@ -540,7 +669,7 @@ bool SamePosting(const EquipmentSettle::Posting& a, const EquipmentSettle::Posti
 }
 
 // The items a sale of transaction `id` dated `date` could bring in, each
-// known as NoItemWhileOneAfter knows it, in order. False after a failure
+// known as NoItemAnswer knows it, in order. False after a failure
 // (shown).
 bool ListableItems(const std::string& date, LONG id, std::vector<long long>* keys) {
   keys->clear();
@@ -562,10 +691,11 @@ bool ListableItems(const std::string& date, LONG id, std::vector<long long>* key
 // bring in could not be offered (the one it had named, or another), asked
 // again since or not.
 bool NoItemWhileOneUnlisted(LONG code) {
-  return code == kNoItemWhileOneDatedAfter || code == kNoItemAskedAgain || NoItemUnofferedRow(code) >= 0;
+  return code == kNoItemWhileOneDatedAfter || code == kNoItemWhileOneDatedAfterBelowZero || code == kNoItemAskedAgain ||
+         NoItemUnofferedRow(code) >= 0;
 }
 
-bool ReadNoItemWhileOneAfter(std::vector<NoItemWhileOneAfter>* out) {
+bool ReadNoItemAnswers(const EquipmentBook& book, std::vector<NoItemAnswer>* out) {
   out->clear();
   std::vector<EquipmentSettle::Posting> sales;
   std::vector<std::string> dates;
@@ -573,42 +703,53 @@ bool ReadNoItemWhileOneAfter(std::vector<NoItemWhileOneAfter>* out) {
   // Gathered only: each keeps the link it holds.
   if (!RelinkWhere(
           [&dates, &codes](const auto& record, const std::string& date) -> std::optional<LONG> {
-            if (!IsSale(record.factor) || !NoItemWhileOneUnlisted(record.itemSold)) return std::nullopt;
+            if (!IsSale(record.factor) || !IsNoItemAnswer(record.itemSold)) return std::nullopt;
             dates.push_back(date);
             codes.push_back(record.itemSold);
             return record.itemSold;
           },
           &sales))
     return false;
+  const JudgedBook judged(book);
   for (size_t i = 0; i < sales.size(); ++i) {
-    out->push_back({sales[i], {}, codes[i], dates[i],
-                    codes[i] != kNoItemAskedAgain && AnswerStands(codes[i], dates[i].c_str(), sales[i].id)});
-    if (!ListableItems(dates[i], sales[i].id, &out->back().listable)) return false;
+    out->push_back(
+        {sales[i], {}, codes[i], dates[i], AnswerStandsIn(judged, sales[i], codes[i], dates[i].c_str(), nullptr)});
+    if (NoItemWhileOneUnlisted(codes[i]) && !ListableItems(dates[i], sales[i].id, &out->back().listable)) return false;
   }
   return true;
 }
 
-bool ReaskNoItemAnswers(const std::vector<NoItemWhileOneAfter>& before) {
-  if (before.empty()) return true;
-  std::vector<NoItemWhileOneAfter> now;
-  if (!ReadNoItemWhileOneAfter(&now)) return false;
+bool ReaskNoItemAnswers(const std::vector<NoItemAnswer>& answers, const EquipmentBook& before) {
+  if (answers.empty()) return true;
+  EquipmentBook book;
+  if (!ReadEquipmentBook(&book)) return false;
+  std::vector<NoItemAnswer> now;
+  if (!ReadNoItemAnswers(book, &now)) return false;
+  const JudgedBook after(book), judgedBefore(before);
   std::vector<Untied> reask;
-  for (const NoItemWhileOneAfter& sale : now) {
-    const auto was = std::find_if(before.begin(), before.end(), [&sale](const NoItemWhileOneAfter& b) {
-      return SamePosting(b.sale, sale.sale);
-    });
+  for (const NoItemAnswer& sale : now) {
+    const auto was = std::find_if(answers.begin(), answers.end(),
+                                  [&sale](const NoItemAnswer& b) { return SamePosting(b.sale, sale.sale); });
     // An answer given by this very operation was given on what it offered;
     // one the operation named already is told once, for what it said.
-    if (was == before.end()) continue;
+    if (was == answers.end()) continue;
     if (std::any_of(untiedSales.begin(), untiedSales.end(),
                     [&sale](const Untied& u) { return SamePosting(u.sale, sale.sale); }))
       continue;
-    if (!std::includes(was->listable.begin(), was->listable.end(), sale.listable.begin(), sale.listable.end()))
+    if (NoItemWhileOneUnlisted(sale.code) &&
+        !std::includes(was->listable.begin(), was->listable.end(), sale.listable.begin(), sale.listable.end())) {
       reask.push_back({sale.sale, Why::kAnsweredNoItemOtherDatedAfter});
+      continue;
+    }
     // The same answer (its row forgotten with its item or not) no longer
     // standing: an answer the operation gave itself is the treasurer's.
-    else if (was->stands && !sale.stands && (sale.code == was->code || sale.code == Forgotten(was->code)))
+    if (!was->stands || (sale.code != was->code && sale.code != Forgotten(was->code))) continue;
+    if (!ItemAnswerStands(sale.code, sale.date.c_str(), sale.sale.id))
       reask.push_back({sale.sale, Why::kNoItemNoneDatedAfter});
+    // The transaction the operation saves was asked about at its save, for
+    // what 399 holds as it saves it.
+    else if (sale.sale.id != savedByOperation && !BalancePartStands(after, sale.sale, sale.code, &judgedBefore))
+      reask.push_back({sale.sale, Why::kNoItemBelowZero});
   }
   if (reask.empty()) return true;
   std::vector<EquipmentSettle::Posting> touched;
@@ -690,7 +831,9 @@ int FollowPurchaseDate(int row, const char* was, const char* purchased) {
   }
   return RelinkAndTell(
       [&onOffer, &before, &bought](const auto& record, const std::string& date) -> std::optional<LONG> {
-        if (record.itemSold != kNoItemWhileOneDatedAfter || !IsSale(record.factor)) return std::nullopt;
+        if ((record.itemSold != kNoItemWhileOneDatedAfter && record.itemSold != kNoItemWhileOneDatedAfterBelowZero) ||
+            !IsSale(record.factor))
+          return std::nullopt;
         if (!BoughtAfter(date, before) || BoughtAfter(date, bought) || BoughtBy(onOffer, record.id))
           return std::nullopt;
         return kNoItemAskedAgain;
@@ -744,11 +887,15 @@ int UntieUnsoundSales(std::vector<UntiedSale>* untied) {
       }))
     return 0;
   for (bool boughtAfter : {false, true}) {
+    EquipmentBook book;
+    if (!ReadEquipmentBook(&book)) return 0;
+    const JudgedBook judged(book);
     std::vector<EquipmentSettle::Posting> sales;
     const bool ok = RelinkWhere(
-        [boughtAfter](const auto& record, const std::string& date) -> std::optional<LONG> {
+        [boughtAfter, &judged](const auto& record, const std::string& date) -> std::optional<LONG> {
           if (!IsSale(record.factor) || NamesNoRow(record.itemSold)) return std::nullopt;
-          if (NamesLiveItem(record.itemSold) != boughtAfter || AnswerStands(record.itemSold, date.c_str(), record.id))
+          if (NamesLiveItem(record.itemSold) != boughtAfter ||
+              AnswerStandsIn(judged, PostingOf(record), record.itemSold, date.c_str(), nullptr))
             return std::nullopt;
           return kItemUntied;
         },
@@ -757,23 +904,30 @@ int UntieUnsoundSales(std::vector<UntiedSale>* untied) {
     for (const EquipmentSettle::Posting& sale : sales)
       untied->push_back({sale, boughtAfter ? UntiedSale::Why::kBoughtAfter : UntiedSale::Why::kNoLiveItem});
   }
-  // A "No item" given while an item was dated after the sale stands by the
-  // store's own rule (AnswerStands): on such an item still dated after it.
-  // One that no longer stands was asked again by the store operation that
-  // made it so; books of an earlier run of the program may hold one left
-  // standing.
+  // A "No item" answer stands by the store's own rule (AnswerStands): one
+  // given while an item was dated after the sale on such an item still
+  // dated after it, and any while it leaves 399 at or above zero, or was
+  // asked so. One that no longer stands was asked again by the store
+  // operation that made it so; books of an earlier run of the program may
+  // hold one left standing. Asking one again leaves 399 as it was: the
+  // books are judged once for all.
+  EquipmentBook book;
+  if (!ReadEquipmentBook(&book)) return 0;
+  const JudgedBook judged(book);
   std::vector<EquipmentSettle::Posting> sales;
+  std::vector<UntiedSale::Why> whys;
   if (!RelinkWhere(
-          [](const auto& record, const std::string& date) -> std::optional<LONG> {
-            if (!IsSale(record.factor) ||
-                (record.itemSold != kNoItemWhileOneDatedAfter && NoItemUnofferedRow(record.itemSold) < 0))
+          [&judged, &whys](const auto& record, const std::string& date) -> std::optional<LONG> {
+            if (!IsSale(record.factor) || !IsNoItemAnswer(record.itemSold) || record.itemSold == kNoItemAskedAgain)
               return std::nullopt;
-            if (AnswerStands(record.itemSold, date.c_str(), record.id)) return std::nullopt;
+            if (AnswerStandsIn(judged, PostingOf(record), record.itemSold, date.c_str(), nullptr)) return std::nullopt;
+            whys.push_back(ItemAnswerStands(record.itemSold, date.c_str(), record.id) ? UntiedSale::Why::kBelowZero
+                                                                                      : UntiedSale::Why::kNoneAfter);
             return kNoItemAskedAgain;
           },
           &sales))
     return 0;
-  for (const EquipmentSettle::Posting& sale : sales) untied->push_back({sale, UntiedSale::Why::kNoneAfter});
+  for (size_t i = 0; i < sales.size(); ++i) untied->push_back({sales[i], whys[i]});
   return 1;
 }
 
@@ -806,8 +960,8 @@ std::string ListOfSales(const std::vector<EquipmentSettle::Posting>& sales) {
 
 std::string SalesUntiedSinceText(const std::vector<EquipmentSettle::Posting>& sales) {
   return "These sales on account 399 name no equipment item since the item they named was deleted or bought after "
-         "them, or since an item they could bring in became listable after they were answered \"No item\"; account "
-         "399 counts each as a sale of no item:\n" +
+         "them, or since an item they could bring in became listable, or 399 went below zero by them, after they "
+         "were answered \"No item\"; account 399 counts each as a sale of no item:\n" +
          ListOfSales(sales) + "\n\nOn each, " + kHowToNameASale;
 }
 

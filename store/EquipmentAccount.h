@@ -12,6 +12,11 @@
 // Reads the loaded year's book of 399: its items, its sales and its
 // opening balance. 0 after a failure (shown).
 int ReadEquipmentBook(EquipmentBook* book);
+// The same with the transaction `t` and its `lines` (kLinesPerTransaction)
+// as a screen is about to save them in place of the transaction as stored
+// (if it is): its sales on 399 with the answers they hold. 0 after a
+// failure (shown).
+int ReadBookToSave(const TransactionRecord& t, const SupportLineRecord* lines, EquipmentBook* book);
 
 // 399 as the rule has it through `date` (yyyymmdd, inclusive); 0 after a
 // failure (shown).
@@ -26,17 +31,21 @@ int EquipmentBalanceThrough(const char* date, long long* balanceOut);
 //
 // The armed settle also gathers the sales the operation untied from an
 // item (deleted, UntieSalesOf, or bought after them, FollowPurchaseDate)
-// and those answered "No item" while an item could not be offered that it
-// asks about again (FollowPurchaseDate, and at its end every such answer
-// that an item listable since, or no longer standing, leaves to be asked
-// again); Told() tells the treasurer of those still untied once the
-// operation was kept.
+// and those answered "No item" that it asks about again (FollowPurchaseDate,
+// and at its end every such answer that an item listable since, or no
+// longer standing, leaves to be asked again: AnswerStands against the
+// books as they were before it); Told() tells the treasurer of those still
+// untied once the operation was kept.
 class EquipmentSettle {
  public:
   explicit EquipmentSettle(bool touchesEquipment);
   ~EquipmentSettle();
   EquipmentSettle(const EquipmentSettle&) = delete;
   EquipmentSettle& operator=(const EquipmentSettle&) = delete;
+  // The operation saves transaction `id` as a screen gave it: its sales
+  // were asked about at that save (AnswerStands against the books as they
+  // stood), and are not asked about again for what the save itself does.
+  void Saving(LONG id);
   // 1, or 0 after a failure (shown).
   int Settle();
   // After the operation's Keep, with its result, which it returns: when
@@ -95,23 +104,51 @@ bool NamesItemASaleMayBringIn(LONG itemSold, const char* saleDate, LONG transact
 // about again. A posting that is no sale names nothing.
 LONG SoundItemSold(LONG itemSold, int account, int factor, LONG transactionId, const char* saleDate);
 
-// What a sale of transaction `transactionId` dated `saleDate` that named
-// `before` keeps of the answer `chosen`. "No item" given while an item the
+// Whether a code is one of the "No item" answers (the sale brings in no
+// item: 399 goes down by it), asked about again since or not.
+bool IsNoItemAnswer(LONG itemSold);
+
+// What the sale `sale` of `book` (holding it), counted as a sale of no
+// item, leaves 399 at (store/EquipmentBook.h); a balance of LLONG_MAX when
+// the book holds no such sale.
+EquipmentBook::Low NoItemLeaves(const EquipmentBook& book, const EquipmentSettle::Posting& sale);
+
+// What the sale `sale` dated `saleDate` that named `before` keeps of the
+// answer `chosen`, `book` being the books the answer is given in (as the
+// sale is to be saved: ReadBookToSave). "No item" given while an item the
 // sale could bring in was bought after it, and so not offered, is kept so
 // that the item's purchase moved on or before the sale names the sale and
 // asks about it again: for a sale untied from such an item, with the
-// item's row; otherwise as kNoItemWhileOneDatedAfter.
-LONG AnswerForSale(LONG before, LONG chosen, const char* saleDate, LONG transactionId);
+// item's row; otherwise as kNoItemWhileOneDatedAfter. "No item" given while
+// it leaves 399 below zero (the question says so) is kept as asked so:
+// kNoItemBelowZero, or kNoItemWhileOneDatedAfterBelowZero while an item was
+// dated after it.
+LONG AnswerForSale(LONG before, LONG chosen, const EquipmentBook& book, const EquipmentSettle::Posting& sale,
+                   const char* saleDate);
 // Whether a sale's link stands without a question, the one rule of the
 // save (which asks about one that does not), the store operations on 399
 // (which name and untie one they leave not standing) and the integrity
-// check (which does the same for books left so): an item the sale may
-// bring in, an item no longer in the books, "No item", or "No item" given
-// while an item it could bring in was dated after it and could not be
-// offered: while the item it had named still cannot be (its purchase
-// dated after the sale), and, that item gone, while an item it could bring
-// in is still dated after it.
-bool AnswerStands(LONG itemSold, const char* saleDate, LONG transactionId);
+// check (which does the same for books left so). For the link of `sale`,
+// dated `saleDate`, in `book` (which holds it):
+// - an item the sale may bring in, or an item no longer in the books;
+// - "No item" while it leaves 399 at or above zero (NoItemLeaves), and one
+//   given while it left 399 below zero (asked so) while nothing since took
+//   399 lower by it than `before` does (the books before the change
+//   judged: as the sale is stored, for its save; as they stood before a
+//   store operation, for the operation; none, for the check: it stands);
+// - "No item" given while an item it could bring in was dated after it and
+//   could not be offered, the same, while the item it had named still
+//   cannot be (its purchase dated after the sale), and, that item gone,
+//   while an item it could bring in is still dated after it.
+bool AnswerStands(const EquipmentBook& book, const EquipmentSettle::Posting& sale, LONG itemSold, const char* saleDate,
+                  const EquipmentBook* before = nullptr);
+// The same for the stored sale `sale` in the loaded year's books as they
+// stand, as the check judges it; false after a failure (shown).
+bool AnswerStands(const EquipmentSettle::Posting& sale, LONG itemSold, const char* saleDate);
+// Whether the link of a sale of transaction `transactionId` dated
+// `saleDate` stands as to the item it brings in: AnswerStands but for
+// what it leaves 399 at (for the question's words).
+bool ItemAnswerStands(LONG itemSold, const char* saleDate, LONG transactionId);
 
 // Ties no sale to the item at equipment row `row` any more (the item is
 // being deleted, and its row may serve another item later); the armed
@@ -149,16 +186,18 @@ struct UntiedSale {
     kNoLiveItem,   // it named no live item
     kBoughtAfter,  // its item was bought after it
     kNoneAfter,    // "No item" given while an item was dated after it, which no longer stands
+    kBelowZero,    // "No item", which leaves 399 below zero unasked
   };
   EquipmentSettle::Posting sale;
   Why why = Why::kNoLiveItem;
 };
 // The sales on 399 whose answer does not stand (AnswerStands): naming no
 // live item (its row deleted or never used), or an item the sale could not
-// bring in (bought after it, or by its own transaction); and those answered
+// bring in (bought after it, or by its own transaction); those answered
 // "No item" while an item they could bring in was dated after them that no
-// such item stands behind any more. Each is untied, and `untied` gets it.
-// 1, or 0 after a failure (shown).
+// such item stands behind any more; and those answered "No item" that
+// leave 399 below zero, not asked so. Each is untied, and `untied` gets
+// it. 1, or 0 after a failure (shown).
 int UntieUnsoundSales(std::vector<UntiedSale>* untied);
 
 // The sales an untie left naming no item (the row kept or not) and not

@@ -1,6 +1,8 @@
 #include "store/EquipmentBook.h"
 
 #include <algorithm>
+#include <climits>
+#include <tuple>
 
 namespace {
 
@@ -34,7 +36,8 @@ bool EquipmentBook::OfNoItem(const Sale& sale) const {
 
 long long EquipmentBook::CarriedSales() const { return OpeningValues() - openingBalance; }
 
-long long EquipmentBook::ItemAt(const Item& item, const std::string& date, bool inclusive) const {
+long long EquipmentBook::ItemAt(const Item& item, const std::string& date, bool inclusive,
+                                const std::vector<const Sale*>* tied) const {
   const bool before = item.purchased < start;
   // No day of the year yet: the value the year opened with.
   if (inclusive ? date < start : date <= start)
@@ -44,8 +47,13 @@ long long EquipmentBook::ItemAt(const Item& item, const std::string& date, bool 
   const long long value =
       !item.removed.empty() && item.current == 0 ? (before ? item.opening : item.price) : item.current;
   long long sold = 0;
-  for (const Sale& sale : sales)
-    if (Brings(sale, item) && Reached(sale.date, date, inclusive)) sold += sale.amount;
+  if (tied != nullptr) {
+    for (const Sale* sale : *tied)
+      if (Reached(sale->date, date, inclusive)) sold += sale->amount;
+  } else {
+    for (const Sale& sale : sales)
+      if (Brings(sale, item) && Reached(sale.date, date, inclusive)) sold += sale.amount;
+  }
   // What its sales brought beyond what 399 held for it is a gain.
   return std::max(0LL, value - sold);
 }
@@ -92,4 +100,53 @@ long long EquipmentBook::Sales(const std::string& from, const std::string& to) c
 
 long long EquipmentBook::ValueChange(const std::string& from, const std::string& to) const {
   return Purchases(from, to) - Sales(from, to) - (BalanceThrough(to) - BalanceBefore(from));
+}
+
+std::vector<EquipmentBook::Low> EquipmentBook::LeftByEach() const {
+  // 399 without its sales of no item changes only on the days something
+  // happens: its lowest from each such day on, the last day first.
+  std::vector<std::string> days;
+  for (const Item& item : items) {
+    days.push_back(item.purchased);
+    if (!item.removed.empty()) days.push_back(item.removed);
+  }
+  for (const Sale& sale : sales) days.push_back(sale.date);
+  std::sort(days.begin(), days.end());
+  days.erase(std::unique(days.begin(), days.end()), days.end());
+  std::vector<std::vector<const Sale*>> tied(items.size());
+  for (size_t i = 0; i < items.size(); ++i)
+    for (const Sale& sale : sales)
+      if (Brings(sale, items[i])) tied[i].push_back(&sale);
+  const long long carried = CarriedSales();
+  std::vector<Low> lowestFrom(days.size());
+  Low lowest{LLONG_MAX, ""};
+  for (size_t d = days.size(); d-- > 0;) {
+    long long held = -carried;
+    for (size_t i = 0; i < items.size(); ++i) held += ItemAt(items[i], days[d], true, &tied[i]);
+    if (held <= lowest.balance) lowest = {held, days[d]};
+    lowestFrom[d] = lowest;
+  }
+  // The sales of no item in their order, each less with those before it.
+  std::vector<size_t> order;
+  for (size_t k = 0; k < sales.size(); ++k)
+    if (OfNoItem(sales[k])) order.push_back(k);
+  std::sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+    return std::tie(sales[a].date, sales[a].id, sales[a].line) < std::tie(sales[b].date, sales[b].id, sales[b].line);
+  });
+  std::vector<Low> left(sales.size(), Low{LLONG_MAX, ""});
+  long long taken = 0;
+  for (size_t k : order) {
+    taken += sales[k].amount;
+    const size_t d = static_cast<size_t>(std::lower_bound(days.begin(), days.end(), sales[k].date) - days.begin());
+    if (d < days.size()) left[k] = {lowestFrom[d].balance - taken, lowestFrom[d].day};
+  }
+  return left;
+}
+
+EquipmentBook::Low EquipmentBook::LeftBy(size_t k) const {
+  if (k >= sales.size()) return {LLONG_MAX, ""};
+  if (OfNoItem(sales[k])) return LeftByEach()[k];
+  EquipmentBook asNoItem = *this;
+  asNoItem.sales[k].item = kNoItem;
+  return asNoItem.LeftByEach()[k];
 }

@@ -31,6 +31,14 @@
 // no month before it, and the balance the postings and the equipment store
 // keep is the one the rule gives; the integrity check asks only about a
 // difference from it.
+//
+// What a sale of no item leaves 399 at is the lowest 399 stands at from
+// the end of its day on, counting of the sales of no item only it and
+// those before it (by date, then transaction and line): the items'
+// removals, the sales tied to them and every later day count, the sales of
+// no item after it do not, so that 399 below zero is laid at the sale that
+// took it there, and a later one does not make an earlier one's answer
+// wrong.
 #pragma once
 
 #include <string>
@@ -54,6 +62,12 @@ struct EquipmentBook {
     long long amount = 0;
     int item = kNoItem;  // the equipment row of the item it brings in, or one of the above
     long id = 0;         // its transaction
+    int line = -1;       // its line of the transaction; -1 for the transaction's own posting
+  };
+  // Where 399 stands lowest: the balance and its day (yyyymmdd).
+  struct Low {
+    long long balance = 0;
+    std::string day;
   };
   std::string start;             // the fiscal year's first day, yyyymmdd
   long long openingBalance = 0;  // 399's stored opening balance
@@ -93,9 +107,18 @@ struct EquipmentBook {
   // The opening values of the items bought before the year: 399's opening
   // balance when the year carries no sales.
   long long OpeningValues() const;
+  // What sale `k` (an index of `sales`), counted as a sale of no item,
+  // leaves 399 at (above).
+  Low LeftBy(size_t k) const;
+  // The same for every sale of no item at once, one entry per sale of
+  // `sales` (that of a sale of an item means nothing).
+  std::vector<Low> LeftByEach() const;
 
  private:
   static constexpr const char* kAfterEveryDate = "99999999";
   long long Balance(const std::string& date, bool inclusive) const;
-  long long ItemAt(const Item& item, const std::string& date, bool inclusive) const;
+  // `tied`, when given, are the sales that bring the item in (Brings),
+  // gathered once for many days.
+  long long ItemAt(const Item& item, const std::string& date, bool inclusive,
+                   const std::vector<const Sale*>* tied = nullptr) const;
 };

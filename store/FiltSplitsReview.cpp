@@ -46,6 +46,7 @@ int CFiltSplits::Review() {
   if (std::fclose(out) != 0 && Result()) SetError(ERR_WRITE, "CFiltSplits::Review");
   Close();
   if (Result()) ShowTextFile(listing.c_str(), "Filtered Splits");
-  RemoveOwnTemporary(listing);
+  // The listing goes through the owner of its folder, as the name it is.
+  (void)OwnedFolder::Open(static_cast<LPCTSTR>(folder_)).RemovePlain(NameIn(listing));
   return Result();
 }

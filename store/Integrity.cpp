@@ -13,18 +13,27 @@
 #include "store/IntegrityUtil.h"
 #include "store/KeyTable.h"
 #include "store/OperationRecord.h"
+#include "store/PostingJournal.h"
 #include "store/RecIO.h"
+#include "store/YearFolder.h"
 
 int IntegrityProgressTotal() {
   // An estimate of the steps the passes take; the steps themselves stop
   // short of it, so that only the check's last step closes the window.
-  return static_cast<int>(LookAtPicked(ReservePath, LookFor::kFile).size / kReserveRecordSize) + 5 * SplitTable.rowCount +
+  // The reserve file's size, looked at in the year's folder as held.
+  const OwnedFolder* held = HeldFolderAt(FolderHolding(ReservePath));
+  const long long reserveBytes = held ? held->LookAt(NameIn(ReservePath), LookFor::kFile).size : 0;
+  return static_cast<int>(reserveBytes / kReserveRecordSize) + 5 * SplitTable.rowCount +
          4 * SupportTable.rowCount + 3 * SubAcctTable.rowCount + ScheduleTable.rowCount + FriendTable.rowCount +
          AcctTable.rowCount + MemberTable.rowCount + 8;
 }
 
 int CheckDataIntegrity(int ask) {
   if (ask && AskQuestion("Do you wish to perform a data integrity check", ANSWER_NO, 0) != ANSWER_YES) return 1;
+  // Its repairs are one change of the books: none while the year's folder
+  // is no longer the one its path leads to (told once, as every change is).
+  const OneChangeOfTheBooks change;
+  if (!change) return 0;
 
   // The passes read every record of most files one at a time.
   RecordReadCache cache;
@@ -105,14 +114,22 @@ void KeepIntegrityMarkInMemory(const std::string& folder) { MarkedInMemory().ins
 void MarkYearForIntegrityCheck() {
   MarkedInMemory().insert(DataFolder);
   // Unheeded failures: the mark in memory holds for the rest of the run.
-  (void)MarkFolderForIntegrityCheck(DataFolder);
+  // Into the year's folder as the program holds it, never through its path.
+  if (const OwnedFolder* held = HeldFolderAt(DataFolder))
+    (void)WriteOperationRecordInPlace(*held, IntegrityMarkName(), std::string());
+  else
+    (void)MarkFolderForIntegrityCheck(DataFolder);
 }
 
 int YearMarkedForIntegrityCheck() {
   // Anything under its name asks for the check, which is never harmful; a
   // link there is not followed to learn whether it leads anywhere, and a
   // look that cannot tell asks for it too.
-  return MarkedInMemory().count(DataFolder) != 0 || !LookAt(CheckMarkPath(), LookFor::kFile).NotThere() ? 1 : 0;
+  if (MarkedInMemory().count(DataFolder) != 0) return 1;
+  // In the year's folder as the program holds it, never through its path.
+  const OwnedFolder* held = HeldFolderAt(DataFolder);
+  const Look look = held ? held->LookAt(IntegrityMarkName(), LookFor::kFile) : LookAt(CheckMarkPath(), LookFor::kFile);
+  return !look.NotThere() ? 1 : 0;
 }
 
 int RunPendingIntegrityCheck() {
@@ -120,7 +137,10 @@ int RunPendingIntegrityCheck() {
   if (!CheckDataIntegrity(0)) return 0;
   // Gone for good with its folder flushed; a removal that failed leaves the
   // mark, and the check runs again at the next open.
-  (void)RemoveOperationRecord(CheckMarkPath());
+  if (const OwnedFolder* held = HeldFolderAt(DataFolder))
+    (void)RemoveOperationRecord(*held, IntegrityMarkName());
+  else
+    (void)RemoveOperationRecord(CheckMarkPath());
   MarkedInMemory().erase(DataFolder);
   return 1;
 }

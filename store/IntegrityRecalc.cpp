@@ -83,6 +83,8 @@ void UntieAndNameUnsoundSales(Failure& failure) {
            (u.why == UntiedSale::Why::kNoneAfter
                 ? "was answered \"No item\" while an item it could bring in was dated after it, and no item is now: "
                   "what it could bring in changed since"
+            : u.why == UntiedSale::Why::kBelowZero
+                ? "was answered \"No item\", and 399 stands below zero by it, which was never asked"
                 : std::string("named an equipment item ") +
                       (u.why == UntiedSale::Why::kBoughtAfter ? "bought after it" : "no longer in these books")) +
            ". It names none now. " + HowToNameASale());

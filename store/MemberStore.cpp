@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "store/AcctClass.h"
+#include "store/MemberReserves.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
@@ -186,21 +188,12 @@ int MayDeleteMember(const MemberRow& form, int row, const char* const refusals[3
 }
 
 int MemberHoldsReserves(int row, bool* reserved) {
-  *reserved = false;
-  if (!OpenReserveFile()) return 0;
   // Each account on its own: reserves of opposite signs on two accounts
   // are still reserved funds.
-  for (int r = 0; r < AcctTable.rowCount && !*reserved; ++r) {
-    const AcctKey& k = AcctTable.keys[static_cast<size_t>(r)];
-    if (k.status == kStatusDeleted || GetAcctClass(k.number) != 'R') continue;
-    int reserve = 0;
-    if (!SumMemberReserves(k.number, row, nullptr, nullptr, &reserve)) {
-      CloseReserveFile();
-      return 0;
-    }
-    *reserved = reserve != 0;
-  }
-  CloseReserveFile();
+  std::vector<MemberReserve> reserves;
+  *reserved = false;
+  if (!MemberReservesOf(row, &reserves)) return 0;
+  *reserved = !reserves.empty();
   return 1;
 }
 

@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <vector>
 
+#include <cctype>
+
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
 #include "common/ErrorText.h"
@@ -22,6 +24,7 @@
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
 #include "store/YearOperation.h"
+#include "store/YearOperationFolder.h"
 #include "store/Integrity.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
@@ -82,7 +85,9 @@ static_assert(std::size(kYearFiles) <= 32, "a bit for each of the year's files")
 bool LinkedWhenLoaded(const char* path, const struct stat& st) {
   OpenLinkLook& look = LinkLook();
   if (const YearFileKind* kind = YearFileOfPath(path)) look.looked |= 1u << (kind - kYearFiles);
-  if (!YearFolder::IsSecondNameOfAnotherFile(path, st)) return false;
+  if (!S_ISREG(st.st_mode) || st.st_nlink < 2) return false;
+  const OwnedFolder* folder = HeldFolderAt(FolderHolding(path));
+  if (folder == nullptr || !YearFolder::IsSecondNameOfAnotherFile(*folder, NameIn(path), st)) return false;
   look.linked = true;
   return true;
 }
@@ -90,8 +95,8 @@ bool LinkedWhenLoaded(const char* path, const struct stat& st) {
 // The refusal of a year whose record files are links: all of them named
 // at once (a year copied with links has every one linked), each with what
 // it is. Done when none is.
-Outcome LinkedRecordFilesRefusal(const char* folder, const char* yy) {
-  return ::LinkedRecordFilesRefusal(YearFolder(folder, yy));
+Outcome LinkedRecordFilesRefusal(const OwnedFolder& held, const char* yy) {
+  return ::LinkedRecordFilesRefusal(YearFolder(&held, yy));
 }
 
 
@@ -110,23 +115,20 @@ unsigned LoadedRecordFiles() {
 // each looked at by its name, never followed. One not found under its
 // name (another case of it, or none) is left to the listing of the whole
 // folder.
-bool UnlookedRecordFileMayBeLinked(const char* folder, const char* yy, unsigned looked) {
-  const OwnedFolder open = OwnedFolder::Open(folder);
+bool UnlookedRecordFileMayBeLinked(const OwnedFolder& open, const char* yy, unsigned looked) {
   for (std::size_t i = 0; i < std::size(kYearFiles); ++i) {
     if (looked & (1u << i)) continue;
     const YearFileKind& kind = kYearFiles[i];
-    const std::string path = kind.path ? std::string(kind.path) : JoinPath(folder, YearFileName(kind, yy));
-    // Only a file of the year's folder itself is looked at there; a look
-    // that cannot tell, or anything but a regular file of one name, may be
-    // a link (the listing of the whole folder then tells).
+    // Each looked at in the folder held, under the name the open gave it
+    // (never through a link); a look that cannot tell, or anything but a
+    // regular file of one name, may be a link (the listing of the whole
+    // folder then tells).
+    const std::string name = kind.path ? NameIn(kind.path) : YearFileName(kind, yy);
     struct stat st {};
-    const std::string::size_type slash = path.rfind('/');
-    const Look look = path.compare(0, slash, open.Path()) == 0 && slash == open.Path().size()
-                          ? open.LookAt(path.substr(slash + 1), LookFor::kFile, &st)
-                          : LookAt(path, LookFor::kFile);
+    const Look look = open.LookAt(name, LookFor::kFile, &st);
     if (look.answer == LookAnswer::kFile) continue;
     if (look.answer == LookAnswer::kNotItsKind && S_ISREG(st.st_mode) &&
-        !YearFolder::IsSecondNameOfAnotherFile(path, st))
+        !YearFolder::IsSecondNameOfAnotherFile(open, name, st))
       continue;
     return true;
   }
@@ -135,10 +137,10 @@ bool UnlookedRecordFileMayBeLinked(const char* folder, const char* yy, unsigned 
 
 // The record file opened anew (closing the one `handle` held), unbuffered
 // as every record file is (see OpenRecordFile). False, said, when not.
-bool OpenForLoad(FILE*& handle, const char* path, const LoadWords& w) {
+bool OpenForLoad(FILE*& handle, const char* path, const LoadWords& w, struct stat* st) {
   StoreUndoForgetStreams();
   if (handle) std::fclose(handle);
-  handle = OpenRecordStream(path);
+  handle = OpenRecordStream(path, st);
   if (handle == nullptr) {
     // A symbolic link (the open follows none).
     if (errno == ELOOP) LinkLook().linked = true;
@@ -178,10 +180,11 @@ template <class Rec, class Take>
 int LoadFile(FILE*& handle, const char* path, int capacity, int block, const LoadWords& w,
              bool overCapacityIsFatal, bool closeAfter, int& rowCount, Take take) {
   constexpr int size = RecordSize<Rec>::value;
-  if (!OpenForLoad(handle, path, w)) return 0;
+  // The open's own look at the file it opened (fstat) tells its kind and
+  // size.
   struct stat st {};
-  const bool looked = ::fstat(fileno(handle), &st) == 0;
-  if (looked && LinkedWhenLoaded(path, st)) {
+  if (!OpenForLoad(handle, path, w, &st)) return 0;
+  if (LinkedWhenLoaded(path, st)) {
     std::fclose(handle);
     handle = nullptr;
     if (!LinkLook().active) {
@@ -193,7 +196,7 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
   // Only a plain file's size says where its records end; an empty one is
   // read all the same, since a special file may show no size and still
   // read (or fail to).
-  const bool sized = looked && S_ISREG(st.st_mode) && st.st_size > 0;
+  const bool sized = S_ISREG(st.st_mode) && st.st_size > 0;
   const size_t inFile = sized ? static_cast<size_t>(st.st_size) / size : 0;
   // More records than the table takes are told from the size alone, before
   // anything is read: a file of any size (a damaged one, a sparse one of
@@ -493,31 +496,98 @@ int LoadScheduleKeys(int allocate) {
   return ok;
 }
 
-Outcome AdmitYearBooks(const char* folder, const char* yy, YearFolderHold* beside) {
-  // Another program whose configuration names this folder has the year
-  // open: its journal is live, not a stop's leftover, and it writes there.
-  YearFolderLockBefore before;
-  if (const Outcome locked = beside ? beside->Take(folder) : LockYearFolder(folder); !locked) return locked;
-  // A year an operation left half-done (its files part moved) is finished
-  // or undone from its journal before anything reads it, whichever program
-  // ran it; one that cannot be takes no posting (finishing or undoing later
-  // would lose it). Under the lock, so that no operation starts in between.
+namespace {
+
+YearRefusal lastRefusal = YearRefusal::kNone;
+
+// The words that lead a refusal of the year of two-digit `yy`.
+std::string CannotBeOpened(const char* yy) {
+  const int digits = yy && std::isdigit(static_cast<unsigned char>(yy[0])) &&
+                             std::isdigit(static_cast<unsigned char>(yy[1])) && !yy[2]
+                         ? (yy[0] - '0') * 10 + (yy[1] - '0')
+                         : -1;
+  return digits < 0 ? std::string("The fiscal year cannot be opened")
+                    : "Fiscal year " + std::to_string(ExpandYear(digits)) + " cannot be opened";
+}
+
+// The first steps under the lock of the held `folder`: a year operation
+// left half-done there (its files part moved) is finished or undone from
+// its journal before anything reads it, whichever program ran it; one that
+// cannot be takes no posting (finishing or undoing later would lose it).
+Outcome FinishHalfDone(const OwnedFolder& folder, const char* yy) {
   std::string told;
-  if (const Outcome whole = FinishOrUndoHalfDoneOperation(folder, yy, &told); !whole) {
-    // The program goes back to the year it held, which no other program
-    // may take meanwhile.
-    if (!beside) before.PutBack();
-    return whole;
-  }
+  if (const Outcome whole = FinishOrUndoHalfDoneOperation(HeldYearFolder::Lent(folder, yy), &told); !whole) return whole;
   if (!told.empty()) DispMessage(told.c_str(), MSG_INFORMATION);
-  // Another year's books beside the open year's (balancing's look) are
-  // looked at whole here, once: its loads open only some of its files. The
-  // open's own look is its loads' (OpenDatabase).
-  if (beside) return LinkedRecordFilesRefusal(folder, yy);
   return Outcome();
 }
 
+// Whether a record file of the year in the held `folder` belongs to another
+// user: a year whose files were copied by, or belong to, someone else is
+// whole, and only handing the files over opens it.
+bool AnotherUsersFiles(const OwnedFolder& folder, const char* yy) {
+  std::vector<OwnedFolder::Entry> entries;
+  if (folder.List(&entries).answer != LookAnswer::kFolder) return false;
+  for (const OwnedFolder::Entry& entry : entries) {
+    if (!IsYearFileName(entry.name, yy)) continue;
+    struct stat st {};
+    (void)folder.LookAt(entry.name, LookFor::kFile, &st);
+    if (S_ISREG(st.st_mode) && st.st_uid != ::geteuid()) return true;
+  }
+  return false;
+}
+
+// The open year's first steps: its folder opened once and locked on that
+// descriptor (another program whose configuration names this folder has the
+// year open: its journal is live, not a stop's leftover, and it writes
+// there), then a half-done year operation there finished or undone. Failed
+// with the refusal's words, `why` saying which refused it.
+Outcome AdmitOpenYear(const char* folder, const char* yy, YearRefusal* why) {
+  if (const Outcome locked = LockYearFolder(folder, yy); !locked) {
+    *why = locked.Error() == EWOULDBLOCK ? YearRefusal::kInUse : YearRefusal::kFolder;
+    return locked;
+  }
+  const Outcome whole = FinishHalfDone(OpenYearFolderHeld(), yy);
+  if (!whole) *why = YearRefusal::kBooks;
+  return whole;
+}
+
+}  // namespace
+
+YearRefusal LastYearRefusal() { return lastRefusal; }
+
+Outcome AdmitYearBooks(const char* folder, const char* yy, YearFolderHold* beside) {
+  // The folder is opened once and locked on that descriptor; every step
+  // after works through it.
+  if (!beside) {
+    YearFolderLockBefore before;
+    YearRefusal why = YearRefusal::kNone;
+    // Refused, the program goes back to the year it held, which no other
+    // program may take meanwhile.
+    const Outcome admitted = AdmitOpenYear(folder, yy, &why);
+    if (!admitted) before.PutBack();
+    return admitted;
+  }
+  if (const Outcome taken = beside->Take(folder); !taken) return taken;
+  if (!beside->Held())
+    return Outcome::Failed(YearFolderReachText(CannotBeOpened(yy), folder, YearFolderReach::kNotThere, Look{}), ENOENT);
+  if (const Outcome whole = FinishHalfDone(beside->Folder(), yy); !whole) return whole;
+  // Another year's books beside the open year's (balancing's look) are
+  // looked at whole here, once: its loads open only some of its files. The
+  // open's own look is its loads' (OpenDatabase).
+  return LinkedRecordFilesRefusal(beside->Folder(), yy);
+}
+
 Outcome FinishStoppedChange(const char* folder, const char* yy, bool* linked) {
+  const OwnedFolder* held = HeldFolderAt(folder ? folder : "");
+  if (held == nullptr) {
+    if (linked) *linked = false;
+    return Outcome::Failed("The fiscal year folder " + std::string(folder ? folder : "") + " is not held", ENOENT);
+  }
+  return FinishStoppedChange(*held, yy, linked);
+}
+
+Outcome FinishStoppedChange(const OwnedFolder& folder, const char* yy, bool* linked,
+                            const std::vector<OwnedFolder::Entry>* listed) {
   if (linked) *linked = false;
   // A change of the books that never ended (the program stopped while its
   // records were written) is finished before anything reads the files: its
@@ -526,10 +596,13 @@ Outcome FinishStoppedChange(const char* folder, const char* yy, bool* linked) {
   // (rare: the open's loads look at them otherwise).
   JournalRecovery recovered = JournalRecovery::kNone;
   Outcome refused;
-  const Outcome journal = RecoverPostingJournal(folder, yy, &recovered, [&] {
-    refused = LinkedRecordFilesRefusal(folder, yy);
-    return refused;
-  });
+  const Outcome journal = RecoverPostingJournal(
+      folder, yy, &recovered,
+      [&] {
+        refused = LinkedRecordFilesRefusal(folder, yy);
+        return refused;
+      },
+      listed);
   // What stands under a journal's name that the program never writes (a
   // folder, a link) carries no change: it is named, with where it lies,
   // and the open goes on without it.
@@ -560,28 +633,33 @@ int OpenDatabase(const char* folder, const char* yy, int allocate) {
   // and the year before these may be another.
   ForgetProposedTransactionNumber();
   ForgetPreviousYearChecks();
+  lastRefusal = YearRefusal::kNone;
   // The year held before this open: a year refused once its folder is
   // locked gives the lock back to it.
   YearFolderLockBefore before;
   // A year refused: nothing of it stays open, and the program goes back to
   // the year it held.
-  auto refuse = [&](const Outcome& refusal) {
+  auto refuse = [&](const Outcome& refusal, YearRefusal why) {
     LinkLook().active = false;
     CloseDataFiles();
     before.PutBack();
+    lastRefusal = why;
     DispMessage(refusal.Text().c_str(), MSG_ERROR);
     if (OpenedHook()) OpenedHook()();
     return 0;
   };
-  if (const Outcome admitted = AdmitYearBooks(folder, yy, nullptr); !admitted) {
-    DispMessage(admitted.Text().c_str(), MSG_ERROR);
-    if (OpenedHook()) OpenedHook()();
-    return 0;
-  }
-  BuildDataFileNames(folder, yy);
+  // The year's folder, opened once and locked on that descriptor: every
+  // step below works through it, never through its path again.
+  YearRefusal why = YearRefusal::kNone;
+  if (const Outcome admitted = AdmitOpenYear(folder, yy, &why); !admitted) return refuse(admitted, why);
+  const OwnedFolder& year = OpenYearFolderHeld();
+  // Its names, listed once for the names of its files and its journals.
+  std::vector<OwnedFolder::Entry> listed;
+  const bool whole = year.List(&listed).answer == LookAnswer::kFolder;
+  BuildDataFileNames(folder, yy, listed);
   bool linked = false, unapplied = false;
-  if (const Outcome journal = FinishStoppedChange(folder, yy, &linked); !journal) {
-    if (linked) return refuse(journal);
+  if (const Outcome journal = FinishStoppedChange(year, yy, &linked, whole ? &listed : nullptr); !journal) {
+    if (linked) return refuse(journal, YearRefusal::kBooks);
     const std::string text = journal.Text() + ". The data integrity check now looks the fiscal year over";
     DispMessage(text.c_str(), MSG_ERROR);
     unapplied = true;
@@ -590,20 +668,21 @@ int OpenDatabase(const char* folder, const char* yy, int allocate) {
   // acted on: those the loads open by the loads' own look, the rest by name
   // first.
   const unsigned loaded = LoadedRecordFiles();
-  if (UnlookedRecordFileMayBeLinked(folder, yy, loaded)) {
-    if (const Outcome refusal = LinkedRecordFilesRefusal(folder, yy); !refusal) return refuse(refusal);
+  if (UnlookedRecordFileMayBeLinked(year, yy, loaded)) {
+    if (const Outcome refusal = LinkedRecordFilesRefusal(year, yy); !refusal) return refuse(refusal, YearRefusal::kBooks);
   }
   LinkLook() = OpenLinkLook{true, false, 0};
   int ok = ReadWriteUnitInfo(0);
   for (const YearFileKind& kind : kYearFiles)
     if (ok && kind.loadKeys) ok = kind.loadKeys(allocate);
-  if (LinkLook().linked || (ok && UnlookedRecordFileMayBeLinked(folder, yy, LinkLook().looked | ~loaded))) {
-    if (const Outcome refusal = LinkedRecordFilesRefusal(folder, yy); !refusal) return refuse(refusal);
+  if (LinkLook().linked || (ok && UnlookedRecordFileMayBeLinked(year, yy, LinkLook().looked | ~loaded))) {
+    if (const Outcome refusal = LinkedRecordFilesRefusal(year, yy); !refusal) return refuse(refusal, YearRefusal::kBooks);
     // A link a load found that is gone since: that load did not read the
     // year, which is not opened.
     if (LinkLook().linked)
       return refuse(Outcome::Failed("The fiscal year in " + std::string(folder) +
-                                    " is not opened: its record files changed while it was opened; open it again"));
+                                    " is not opened: its record files changed while it was opened; open it again"),
+                    YearRefusal::kBooks);
   }
   LinkLook().active = false;
   // Marked only now: a year refused for a link takes nothing into its
@@ -614,6 +693,10 @@ int OpenDatabase(const char* folder, const char* yy, int allocate) {
     DispMessage(TheAcctGroupDBase().GetErrorText(), MSG_ERROR);
     ok = 0;
   }
+  // Whole books another user owns are told as that (each file that would
+  // not open said whose it is): only handing them over brings them, never
+  // a restore over them.
+  if (!ok) lastRefusal = AnotherUsersFiles(year, yy) ? YearRefusal::kOtherUsers : YearRefusal::kBooks;
   // A change that could not be undone left the year marked: the check
   // mends what it left before anything else reads the books.
   if (ok) RunPendingIntegrityCheck();

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "common/Outcome.h"
+#include "common/OwnedFolder.h"
 
 class YearFolder;
 class YearFolderHold;
@@ -31,7 +33,27 @@ Outcome LinkedRecordFilesRefusal(const YearFolder& year);
 // are refused until it is applied. A journal is never applied through a
 // record file that is a link: the year is then refused (`linked` set, when
 // given), with words naming every such file, before anything is written.
+// The folder is the one the open holds (store/YearFolder.h): every journal
+// and record file is read and written relative to it. The form naming the
+// folder by its path takes the folder this program holds there (refused
+// when it holds none).
+// `listed`, when given, is the folder's listing the open just made, which
+// tells whether a journal is there without a look at each name.
+Outcome FinishStoppedChange(const OwnedFolder& folder, const char* yy, bool* linked = nullptr,
+                            const std::vector<OwnedFolder::Entry>* listed = nullptr);
 Outcome FinishStoppedChange(const char* folder, const char* yy, bool* linked = nullptr);
+
+// Why the last open of a year (OpenDatabase) refused it: what decides the
+// words that say what brings the year back. A restore is offered only for
+// books that are gone or damaged, never over whole books.
+enum class YearRefusal {
+  kNone,        // it opened (or no open was refused)
+  kInUse,       // another copy of the program has its folder: that copy closes it first
+  kOtherUsers,  // its files belong to another user: handed over, they open
+  kFolder,      // its folder is not there, is reached through a link, or cannot be read
+  kBooks,       // its books are damaged, linked or half-changed: a restore brings them back
+};
+YearRefusal LastYearRefusal();
 
 // Called at the end of every open of a fiscal year, successful or not (the
 // report date memory resets itself through it).

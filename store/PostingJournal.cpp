@@ -20,9 +20,9 @@
 #include "platform/base/OwnFile.h"
 #include "common/Messages.h"
 #include "common/OwnedFolder.h"
-#include "common/RegularFile.h"
 #include "common/StopPoint.h"
 #include "common/StrUtil.h"
+#include "store/AcctGroup.h"
 #include "store/DataFiles.h"
 #include "store/DiskFlush.h"
 #include "store/JournalBytes.h"
@@ -30,6 +30,8 @@
 #include "store/RecIO.h"
 #include "store/RecordWrites.h"
 #include "store/UndoJournal.h"
+#include "store/YearFiles.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -66,20 +68,11 @@ std::function<bool()>& FolderSyncHook() {
   return hook;
 }
 
-// Removes the journal at `path` through the year's folder's owner, as no
-// step of its own (its callers place their stop points).
-bool RemoveJournalFile(const std::string& path) {
-  const std::string::size_type slash = path.rfind('/');
-  const OwnedFolder folder =
-      OwnedFolder::Open(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
-  return folder.RemovePlain(slash == std::string::npos ? path : path.substr(slash + 1));
-}
-
 // Failed ("cannot flush the folder", its errno) when the folder's names
 // did not reach the disk (or a test's hook says they did not).
 
-Outcome SyncJournalFolder(const std::string& folder) {
-  if (FolderSyncHook() && !FolderSyncHook()()) return Outcome::Failed("cannot flush the folder " + folder, EIO);
+Outcome SyncJournalFolder(const OwnedFolder& folder) {
+  if (FolderSyncHook() && !FolderSyncHook()()) return Outcome::Failed("cannot flush the folder " + folder.Path(), EIO);
   return FlushFolderToDisk(folder);
 }
 
@@ -95,20 +88,13 @@ Outcome WriteAllAt(int fd, const std::string& bytes, off_t at) {
   return Outcome();
 }
 
-// The folder's path as the system tells it of the folder opened there.
-std::string RealFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return folder;
-  const std::string real = PathOfDescriptor(fd);
-  ::close(fd);
-  return real.empty() ? folder : real;
-}
-
 // The journal of the loaded year, open from its first kept operation until
 // its files close.
 struct Open {
   int fd = -1;
-  std::string path;
+  std::string path;    // for words
+  std::string name;    // its name in `folder`
+  OwnedFolder folder;  // the folder it was made in (a descriptor of its own)
   bool folderSynced = false;  // the journal's name is on the disk
   // The journal on the disk may still hold an operation whose records are
   // written: it must be cut and flushed before any record write that is
@@ -126,18 +112,21 @@ struct Open {
 // loaded year's place (OtherYearPostingJournal); empty: the loaded year's.
 std::string otherYearYY;
 
-// The journal of the loaded year: beside its unit file, with its two digits.
-std::string LoadedJournalPath() {
-  if (!otherYearYY.empty()) return JoinPath(DataFolder, PostingJournalFileName(otherYearYY.c_str()));
-  const std::string unit = UnitPath;
-  const std::string::size_type slash = unit.rfind('/');
-  const std::string base = slash == std::string::npos ? unit : unit.substr(slash + 1);
+// The two digits of the loaded year (of its unit file's name), or of the
+// other year whose files are in its place.
+std::string LoadedYearDigits() {
+  if (!otherYearYY.empty()) return otherYearYY;
+  const std::string base = NameIn(UnitPath);
   // "unit<major><yy>.dat"
   const std::string major = DataFormatMajor();
-  std::string yy = "00";
-  if (base.size() >= 4 + major.size() + 2 + 4) yy = base.substr(4 + major.size(), 2);
-  return JoinPath(DataFolder, PostingJournalFileName(yy.c_str()));
+  if (base.size() >= 4 + major.size() + 2 + 4) return base.substr(4 + major.size(), 2);
+  return "00";
 }
+
+// The journal of the loaded year: in the folder its files are opened in,
+// with its two digits.
+std::string LoadedJournalName() { return PostingJournalFileName(LoadedYearDigits().c_str()); }
+std::string LoadedJournalPath() { return JoinPath(DataFolder, LoadedJournalName()); }
 
 void TellJournalWaits(const std::string& path) {
   const std::string text = "The books cannot be changed until this fiscal year is opened again: a change that "
@@ -152,17 +141,25 @@ void TellJournalWaits(const std::string& path) {
 // refused too until then, told once. Writes to files of other folders (a
 // year being made) go through.
 struct Waiting {
-  std::string path;    // empty: none
-  std::string folder;  // the journal's folder, links resolved
+  std::string path;  // empty: none
   bool told = false;
 } waiting;
 
-// The folder, links resolved, of the file open at `fd`.
-std::string FolderOf(int fd) {
-  const std::string full = PathOfDescriptor(fd);
-  const std::string::size_type slash = full.rfind('/');
-  return slash == std::string::npos ? std::string() : full.substr(0, slash);
+// Whether `file` is a stream of the files the store opens in the loaded
+// year's folder (its record files, the account groups'): the streams the
+// year's journal and its folder's check speak for.
+bool IsYearStream(FILE* file) {
+  if (file == nullptr) return false;
+  if (YearFileOfStream(file) != nullptr || TheAcctGroupDBase().HoldsStream(file)) return true;
+  // Another stream (a reader's own) of a file: of the year's folder when
+  // the system says it lies there; one whose folder cannot be told is
+  // taken for one of the year's.
+  const OwnedFolder* folder = HeldFolderAt(DataFolder);
+  if (folder == nullptr || !folder->IsOpen()) return false;
+  const std::string full = PathOfDescriptor(fileno(file));
+  return full.empty() || FolderHolding(full) == PathOfDescriptor(folder->Descriptor());
 }
+
 
 std::function<bool()>& CutHook() {
   static std::function<bool()> hook;
@@ -193,10 +190,15 @@ Outcome CutAndFlush() {
 void UpdateWriteCheck();
 
 Outcome CheckOutsideWrite(FILE* file) {
+  // Another folder's file (a year being made) is none of the loaded year's.
+  if (!IsYearStream(file)) return Outcome();
+  // Told here, in the start's words; the writer's own box for a failed
+  // write says nothing more (RecordWriteRefusalTold).
+  if (Outcome there = YearFolderStillHeld(); !there) {
+    RecordWriteRefusedAndTold();
+    return there;
+  }
   if (!waiting.path.empty()) {
-    // A file whose folder cannot be told is taken for one of the year's.
-    const std::string folder = file ? FolderOf(fileno(file)) : std::string();
-    if (!folder.empty() && folder != waiting.folder) return Outcome();
     if (!waiting.told) {
       waiting.told = true;
       TellJournalWaits(waiting.path);
@@ -211,14 +213,13 @@ Outcome CheckOutsideWrite(FILE* file) {
 }
 
 void UpdateWriteCheck() {
-  const bool needed = !waiting.path.empty() || (running.cutPending && running.fd >= 0);
-  SetRecordWriteCheck(needed ? &CheckOutsideWrite : nullptr);
+  // Every record write outside an operation passes the check: the year's
+  // folder it writes into must still be the one held.
+  SetRecordWriteCheck(&CheckOutsideWrite);
 }
 
 void JournalWaits(const std::string& path, bool told) {
   waiting.path = path;
-  const std::string::size_type slash = path.rfind('/');
-  waiting.folder = RealFolder(slash == std::string::npos ? std::string(".") : path.substr(0, slash));
   waiting.told = told;
   UpdateWriteCheck();
 }
@@ -233,17 +234,22 @@ void ForgetGathered() {
   running.count = 0;
 }
 
-// Makes the year's journal; failed (the journal, the errno) when it cannot
-// be.
+// Makes the year's journal, in the folder the year's files are opened in;
+// failed (the journal, the errno) when it cannot be.
 Outcome MakeJournal() {
   running.path = LoadedJournalPath();
+  running.name = LoadedJournalName();
+  const OwnedFolder* folder = HeldFolderAt(DataFolder);
+  if (folder == nullptr || !folder->IsOpen()) return Outcome::Failed(running.path, ENOENT);
   // A journal already there is not this session's: one the year could not
   // apply, or another program's. Writing over it would lose it.
-  const int fd = ::open(running.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  int fd;
+  do fd = ::openat(folder->Descriptor(), running.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  while (fd < 0 && errno == EINTR);
   if (fd < 0 && errno == EEXIST) {
     // What the program never writes there (a folder, a link) carries no
     // change: said as what it is and where, to be moved out.
-    if (const Look under = LookAt(running.path, LookFor::kFile);
+    if (const Look under = folder->LookAt(running.name, LookFor::kFile);
         under.answer == LookAnswer::kNotItsKind && std::strcmp(under.what, "a file with a second name") != 0) {
       const std::string text = "The books cannot be changed: " + LookText(running.path, under) +
                                ", under the name of the journal the program keeps of each change. Move it out of "
@@ -256,10 +262,38 @@ Outcome MakeJournal() {
     return Outcome::Failed(running.path, EBUSY);
   }
   if (fd < 0) return Outcome::FailedCall(running.path);
+  // The journal is removed through the folder it was made in, whatever
+  // the year's folder is called by then.
+  running.folder = folder->Again();
+  if (!running.folder.IsOpen()) {
+    const int error = running.folder.Opened().error;
+    folder->RemovePlain(running.name);
+    ::close(fd);
+    return Outcome::Failed(running.path, error);
+  }
   running.fd = fd;
   running.folderSynced = false;
   running.cutPending = false;
   return Outcome();
+}
+
+// Removes the journal this session made from the folder it made it in,
+// once it is known to be that very file (the journal open at `fd`, still
+// under its name there): a name another program's journal took since (the
+// folder replaced by a copy that a second program folder works in) is
+// never removed. True when it went, or its name holds no file of this
+// session's any more.
+bool RemoveOwnJournal(int fd) {
+  struct stat own {}, named {};
+  if (::fstat(fd, &own) != 0) return false;
+  const Look look = running.folder.LookAt(running.name, LookFor::kFile, &named);
+  if (look.NotThere()) return true;
+  if (look.answer == LookAnswer::kCannotLook) {
+    errno = look.error;
+    return false;
+  }
+  if (named.st_dev != own.st_dev || named.st_ino != own.st_ino) return true;
+  return running.folder.RemovePlain(running.name);
 }
 
 // After a commit that failed: the journal is cut (a journal just
@@ -267,9 +301,10 @@ Outcome MakeJournal() {
 // operation whole: it waits for the next open.
 void DropFailedCommit() {
   if (!running.folderSynced) {
+    if (RemoveOwnJournal(running.fd)) SyncJournalFolder(running.folder);
     ::close(running.fd);
     running.fd = -1;
-    if (RemoveJournalFile(running.path)) SyncJournalFolder(DataFolder);
+    running.folder = OwnedFolder();
     return;
   }
   if (Cut()) {
@@ -286,16 +321,37 @@ std::string PostingJournalFileName(const char* yy) { return std::string("post") 
 
 bool IsJournaledFileName(const std::string& name) { return SafeName(name); }
 
-std::string PostingJournalName(int fd) {
-  if (!DataFolder[0]) return std::string();
-  const std::string full = PathOfDescriptor(fd);
-  if (full.empty()) return std::string();
-  const std::string folder = RealFolder(DataFolder);
-  const std::string::size_type slash = full.rfind('/');
-  if (slash == std::string::npos || slash != folder.size() || full.compare(0, slash, folder) != 0)
-    return std::string();
-  const std::string name = full.substr(slash + 1);
+std::string PostingJournalName(FILE* file) {
+  if (!DataFolder[0] || file == nullptr) return std::string();
+  // The year's files are opened in its folder under these names.
+  const YearFileKind* kind = YearFileOfStream(file);
+  const std::string name = kind && kind->path ? NameIn(kind->path) : TheAcctGroupDBase().NameOfStream(file);
   return SafeName(name) ? name : std::string();
+}
+
+namespace {
+
+// Changes of the books under way whose folder was found still held at
+// their start (OneChangeOfTheBooks).
+int checkedChanges = 0;
+
+}  // namespace
+
+OneChangeOfTheBooks::OneChangeOfTheBooks() : there_(static_cast<bool>(YearFolderStillHeld())) {
+  if (there_) ++checkedChanges;
+}
+
+OneChangeOfTheBooks::~OneChangeOfTheBooks() {
+  if (there_) --checkedChanges;
+}
+
+Outcome YearFolderStillHeld(HeldUse use) {
+  if (checkedChanges > 0) return Outcome();
+  Outcome there = HeldFolderStillThere(DataFolder, use);
+  if (there) return there;
+  errno = 0;
+  DispMessage(there.Text().c_str(), MSG_ERROR);
+  return there.MarkShown();
 }
 
 Outcome PostingJournalAdmits() {
@@ -339,7 +395,7 @@ Outcome CommitPostingJournal() {
   }
   if (ok && !running.folderSynced) {
     StopPoint("journal folder flush");
-    ok = SyncJournalFolder(DataFolder);
+    ok = SyncJournalFolder(running.folder);
   }
   if (!ok) {
     const Outcome failed = ok.As(RunningPostingJournal());
@@ -390,6 +446,7 @@ void LeavePostingJournal() {
   if (running.fd < 0) return;
   ::close(running.fd);
   running.fd = -1;
+  running.folder = OwnedFolder();
   running.cutPending = false;
   JournalWaits(running.path, false);
 }
@@ -400,16 +457,17 @@ Outcome ClosePostingJournal() {
   // Cut and flushed first: should the name come back after a stop, the
   // journal carries no operation.
   const Outcome cut = running.cutPending ? CutAndFlush() : Outcome();
+  const std::string path = running.path;
+  // Only its own journal, through the folder it was made in: the year's
+  // folder may have been moved or replaced since, and the name there may
+  // be another program's live journal now.
+  StopPoint(path.c_str());
+  const bool gone = RemoveOwnJournal(running.fd) && SyncJournalFolder(running.folder);
   ::close(running.fd);
   running.fd = -1;
+  running.folder = OwnedFolder();
   running.cutPending = false;
   running.folderSynced = false;
-  const std::string path = running.path;
-  // The year's folder names may have moved on to the next year's already.
-  const std::string::size_type slash = path.rfind('/');
-  StopPoint(path.c_str());
-  const bool gone =
-      RemoveJournalFile(path) && (slash == std::string::npos || SyncJournalFolder(path.substr(0, slash)));
   UpdateWriteCheck();
   if (cut || gone) return Outcome();
   // Neither cut nor removed for good: after a power cut the journal may
@@ -430,7 +488,8 @@ struct OtherYearPostingJournal::Aside {
   std::string yy;
 };
 
-OtherYearPostingJournal::OtherYearPostingJournal(std::string yy) : aside_(new Aside{running, waiting, otherYearYY}) {
+OtherYearPostingJournal::OtherYearPostingJournal(std::string yy)
+    : aside_(new Aside{std::move(running), waiting, otherYearYY}) {
   running = Open{};
   // Each commit keeps a number of its own in the session.
   running.serial = aside_->running.serial;
@@ -444,7 +503,7 @@ OtherYearPostingJournal::~OtherYearPostingJournal() {
   // record files already hold.
   static_cast<void>(ClosePostingJournal());
   const std::uint32_t serial = running.serial;
-  running = aside_->running;
+  running = std::move(aside_->running);
   running.serial = serial;
   waiting = aside_->waiting;
   otherYearYY = aside_->yy;
@@ -493,20 +552,33 @@ std::string MakePostingJournal(const std::vector<PostingJournalEntry>& entries) 
 
 namespace {
 
-// Writes the entries into their files and flushes them; failed when a
-// step fails.
-Outcome WriteBack(const std::vector<PostingJournalEntry>& entries, const char* folder) {
+// The name under which `name` lies in `folder`: itself, else one that
+// differs only in case (older data may have upper-case names), from one
+// listing of the folder, asked only when the name itself is not there.
+std::string NameInFolder(const OwnedFolder& folder, const std::string& name) {
+  std::vector<OwnedFolder::Entry> entries;
+  if (folder.List(&entries).answer != LookAnswer::kFolder) return name;
+  return YearFolder::NameAsListed(entries, name);
+}
+
+// Writes the entries into their files of `folder` and flushes them; failed
+// when a step fails.
+Outcome WriteBack(const std::vector<PostingJournalEntry>& entries, const OwnedFolder& folder) {
   std::map<std::string, int> files;  // -1: not there, nothing of it to write
   Outcome ok;
   for (const PostingJournalEntry& e : entries) {
     auto found = files.find(e.name);
     if (found == files.end()) {
-      const std::string target = ResolvePathCase(JoinPath(folder, e.name));
-      // Only the year's own record file: never through a link, nor into a
-      // pipe, a device or a second name of another file.
-      std::string why;
-      const int fd = OpenOwnFile(target, O_RDWR, &why);
+      // Only the year's own record file, in the folder held: never through
+      // a link, nor into a pipe, a device or a second name of another file.
+      std::string why, name = e.name;
+      int fd = OpenOwnFileIn(folder.Descriptor(), name, O_RDWR, &why);
+      if (fd < 0 && errno == ENOENT) {
+        if ((name = NameInFolder(folder, e.name)) != e.name) fd = OpenOwnFileIn(folder.Descriptor(), name, O_RDWR, &why);
+        else errno = ENOENT;
+      }
       if (fd < 0 && errno != ENOENT) {
+        const std::string target = folder.PathOf(name);
         ok = errno != 0 ? Outcome::FailedCall("cannot open " + target) : Outcome::Failed("cannot open " + target + ": " + why);
         break;
       }
@@ -516,60 +588,79 @@ Outcome WriteBack(const std::vector<PostingJournalEntry>& entries, const char* f
     if (fd < 0) continue;
     if (!e.bytes.empty() &&
         ::pwrite(fd, e.bytes.data(), e.bytes.size(), static_cast<off_t>(e.offset)) != static_cast<ssize_t>(e.bytes.size())) {
-      ok = Outcome::FailedCall("cannot write " + JoinPath(folder, e.name));
+      ok = Outcome::FailedCall("cannot write " + folder.PathOf(e.name));
       break;
     }
   }
   for (auto& [name, fd] : files) {
     if (fd < 0) continue;
     if (ok) {
-      if (Outcome flushed = FlushToDisk(fd); !flushed) ok = flushed.As("cannot write " + JoinPath(folder, name));
+      if (Outcome flushed = FlushToDisk(fd); !flushed) ok = flushed.As("cannot write " + folder.PathOf(name));
     }
     ::close(fd);
   }
   return ok;
 }
 
-// Removes the journal at `path` once it was applied and flushes its folder.
-Outcome RemoveApplied(const std::string& path, const char* folder) {
+// Removes the journal `name` of `folder` once it was applied and flushes
+// the folder.
+Outcome RemoveApplied(const OwnedFolder& folder, const std::string& name) {
+  const std::string path = folder.PathOf(name);
   StopPoint(path.c_str());
-  if (!RemoveJournalFile(path)) return Outcome::FailedCall("cannot remove the journal " + path);
+  if (!folder.RemovePlain(name)) return Outcome::FailedCall("cannot remove the journal " + path);
   // A journal that came back after a later change would write over it.
   return SyncJournalFolder(folder);
 }
 
-// The bytes of the journal at `path`, when there is one (`there`). A
-// journal there but unreadable (a link, a FIFO, too large, a failed read)
-// is not taken for none: the operation it finishes or undoes would stay
-// half made.
-Outcome ReadJournal(const std::string& path, bool* there, std::string* bytes) {
-  const Look look = LookAt(path, LookFor::kFile);
+// The bytes of the journal `name` of `folder`, when there is one
+// (`there`). A journal there but unreadable (a link, a FIFO, too large, a
+// failed read) is not taken for none: the operation it finishes or undoes
+// would stay half made.
+Outcome ReadJournal(const OwnedFolder& folder, const std::string& name, bool* there, std::string* bytes,
+                    const std::vector<OwnedFolder::Entry>* listed) {
+  const std::string path = folder.PathOf(name);
+  // Not among the names the folder just listed: not there.
+  if (listed && std::none_of(listed->begin(), listed->end(), [&](const OwnedFolder::Entry& e) { return e.name == name; })) {
+    *there = false;
+    return Outcome();
+  }
+  const Look look = folder.LookAt(name, LookFor::kFile);
   // A folder, a link or anything but a file under the journal's name is
   // none the program wrote (its journals are files of their own): it
   // carries no change, stays where it is, and is named as what to move
   // out of the folder, with where it lies.
   if (look.answer == LookAnswer::kNotItsKind && std::strcmp(look.what, "a file with a second name") != 0 &&
       look.where.empty()) {
-    (void)RemoveOwnFile(path);
+    (void)RemoveOwnFile(folder, name);
     *there = false;
     return Outcome();
   }
   *there = !look.NotThere();
   if (look.answer == LookAnswer::kCannotLook)
     return Outcome::Failed("the journal " + path + " cannot be read (" + LookText(path, look) + ")", look.error);
-  if (*there && !ReadRegularFile(path, static_cast<long long>(kMaxJournal), bytes, nullptr))
-    return Outcome::Failed("the journal " + path + " cannot be read");
+  if (!*there) return Outcome();
+  std::string why;
+  const int error = folder.ReadFile(
+      name, static_cast<long long>(kMaxJournal),
+      [](const struct stat& st, int* stands) {
+        if (S_ISREG(st.st_mode)) return std::string();
+        *stands = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return NotRegularFileWords(st);
+      },
+      [bytes](const unsigned char* data, std::size_t size) { bytes->append(reinterpret_cast<const char*>(data), size); },
+      &why);
+  if (!why.empty()) return Outcome::Failed("the journal " + path + " cannot be read (" + why + ")", error);
   return Outcome();
 }
 
 // An undo journal left by a stop of an earlier version: its operation is
 // undone (`undone` when it changed a record).
-Outcome RollBack(const std::string& path, const char* folder, bool* undone,
-                 const std::function<Outcome()>& beforeWriting) {
+Outcome RollBack(const OwnedFolder& folder, const std::string& name, bool* undone,
+                 const std::function<Outcome()>& beforeWriting, const std::vector<OwnedFolder::Entry>* listed) {
   *undone = false;
   bool there = false;
   std::string bytes;
-  Outcome read = ReadJournal(path, &there, &bytes);
+  Outcome read = ReadJournal(folder, name, &there, &bytes, listed);
   if (!read || !there) return read;
   // Without its header nothing was written yet: no record changed.
   std::vector<UndoJournalEntry> entries;
@@ -578,19 +669,19 @@ Outcome RollBack(const std::string& path, const char* folder, bool* undone,
     if (Outcome may = beforeWriting(); !may) return may;
   }
   if (Outcome back = RollBackUndoJournal(entries, folder); !back) return back;
-  if (Outcome removed = RemoveApplied(path, folder); !removed) return removed;
+  if (Outcome removed = RemoveApplied(folder, name); !removed) return removed;
   *undone = any;
   return Outcome();
 }
 
 // This version's journal: its operation is written whole (`finished` when
 // it carried one).
-Outcome Recover(const std::string& path, const char* folder, bool* finished,
-                const std::function<Outcome()>& beforeWriting) {
+Outcome Recover(const OwnedFolder& folder, const std::string& name, bool* finished,
+                const std::function<Outcome()>& beforeWriting, const std::vector<OwnedFolder::Entry>* listed) {
   *finished = false;
   bool there = false;
   std::string bytes;
-  Outcome read = ReadJournal(path, &there, &bytes);
+  Outcome read = ReadJournal(folder, name, &there, &bytes, listed);
   if (!read || !there) return read;
   // Without its commit mark the operation never reached a record file.
   std::vector<PostingJournalEntry> entries;
@@ -601,36 +692,37 @@ Outcome Recover(const std::string& path, const char* folder, bool* finished,
     }
     if (Outcome written = WriteBack(entries, folder); !written) return written;
   }
-  if (Outcome removed = RemoveApplied(path, folder); !removed) return removed;
+  if (Outcome removed = RemoveApplied(folder, name); !removed) return removed;
   *finished = committed;
   return Outcome();
 }
 
 }  // namespace
 
-Outcome RecoverPostingJournal(const char* folder, const char* yy, JournalRecovery* what,
-                              const std::function<Outcome()>& beforeWriting) {
+Outcome RecoverPostingJournal(const OwnedFolder& folder, const char* yy, JournalRecovery* what,
+                              const std::function<Outcome()>& beforeWriting,
+                              const std::vector<OwnedFolder::Entry>* listed) {
   *what = JournalRecovery::kNone;
   // The year opened before lets its journal go; what waited for this open
   // is applied here or waits on. A journal that would not go has told so,
   // and carries only what its record files already hold: the open goes on.
   static_cast<void>(ClosePostingJournal());
   NoJournalWaits();
-  if (!folder || !yy) return Outcome();
+  if (!yy) return Outcome();
   // The open says why it could not apply a journal; a write's refusal
   // tells once more.
   // An earlier version's operation cut short is undone first: a journal
   // of this version was written after it, over the books as it left them.
-  const std::string undo = JoinPath(folder, UndoJournalName(yy));
+  const std::string undo = UndoJournalName(yy);
   bool undone = false;
-  if (Outcome back = RollBack(undo, folder, &undone, beforeWriting); !back) {
-    if (!LookAt(undo, LookFor::kFile).NotThere()) JournalWaits(undo, false);
+  if (Outcome back = RollBack(folder, undo, &undone, beforeWriting, listed); !back) {
+    if (!folder.LookAt(undo, LookFor::kFile).NotThere()) JournalWaits(folder.PathOf(undo), false);
     return back;
   }
-  const std::string path = JoinPath(folder, PostingJournalFileName(yy));
+  const std::string name = PostingJournalFileName(yy);
   bool finished = false;
-  Outcome recovered = Recover(path, folder, &finished, beforeWriting);
-  if (!recovered && !LookAt(path, LookFor::kFile).NotThere()) JournalWaits(path, false);
+  Outcome recovered = Recover(folder, name, &finished, beforeWriting, listed);
+  if (!recovered && !folder.LookAt(name, LookFor::kFile).NotThere()) JournalWaits(folder.PathOf(name), false);
   if (finished)
     *what = JournalRecovery::kFinished;
   else if (undone)

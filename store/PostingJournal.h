@@ -31,6 +31,8 @@
 #include <vector>
 
 #include "common/Outcome.h"
+#include "common/OwnedFolder.h"
+#include "store/YearFolder.h"
 
 struct PostingJournalEntry {
   std::string name;
@@ -44,10 +46,38 @@ std::string PostingJournalFileName(const char* yy);
 // Whether `name` may be named in a journal: a bare record file name.
 bool IsJournaledFileName(const std::string& name);
 
-// The bare name of the file open at `fd` when it is a record file of the
-// loaded year's folder, else empty (asks the system: callers keep it with
-// their descriptor).
-std::string PostingJournalName(int fd);
+// The bare name of the record file `file` is a stream of (one of the
+// year's, store/RecIO.h, or an account group's: the files the store opens
+// in the loaded year's folder, under these names), else empty: a file
+// outside the year's folder, which the journal does not carry.
+std::string PostingJournalName(FILE* file);
+
+// Whether the folder the loaded year's files are opened in is still the
+// folder its path leads to (HeldFolderStillThere, store/YearFolder.h): the
+// check before every change of the books, at the commit of each store
+// operation, before each record write outside one and before a file of
+// the year is opened for one use (`use` leads the words). Failed, marked
+// shown, when it is not: the treasurer is told in the start's words (the
+// folder is not there, or not the one opened, and what to do), once for
+// the change or use that asked.
+Outcome YearFolderStillHeld(HeldUse use = HeldUse::kChange);
+
+// One change of the books made of many steps outside a store operation
+// (the integrity check's repairs): the year's folder is looked at once, at
+// its start (YearFolderStillHeld, told when it refuses), and not again at
+// each of its record writes and files opened while it lives.
+class OneChangeOfTheBooks {
+ public:
+  OneChangeOfTheBooks();
+  ~OneChangeOfTheBooks();
+  OneChangeOfTheBooks(const OneChangeOfTheBooks&) = delete;
+  OneChangeOfTheBooks& operator=(const OneChangeOfTheBooks&) = delete;
+  // Whether the change may go on: the folder was still the one held.
+  explicit operator bool() const { return there_; }
+
+ private:
+  bool there_;
+};
 
 // Whether the running operation may change the year's record files: failed
 // (EBUSY, shown) while a journal the year could not apply waits for its
@@ -121,14 +151,19 @@ void SetFolderSyncHook(std::function<bool()> hook);
 void SetCutHook(std::function<bool()> hook);
 }  // namespace posting_journal_test
 
-// At the open of the year in `folder` (two-digit year `yy`): writes back
-// the operation a committed journal there carries, and removes the journal.
-// An undo journal an earlier version left there (store/UndoJournal.h) is
-// rolled back and removed first. `what` tells what the open did with them.
-// Failed when a journal could not be applied (it stays, and the year's
-// record writes are refused as after LeavePostingJournal). `beforeWriting`,
-// when given, is asked once before a journal writes into a record file: a
-// failed answer leaves every journal as it is, waiting, and is returned.
+// At the open of the year in `folder` (two-digit year `yy`; the folder as
+// the open holds it, every journal and record file read and written
+// relative to it): writes back the operation a committed journal there
+// carries, and removes the journal. An undo journal an earlier version left
+// there (store/UndoJournal.h) is rolled back and removed first. `what`
+// tells what the open did with them. Failed when a journal could not be
+// applied (it stays, and the year's record writes are refused as after
+// LeavePostingJournal). `beforeWriting`, when given, is asked once before a
+// journal writes into a record file: a failed answer leaves every journal
+// as it is, waiting, and is returned.
 enum class JournalRecovery { kNone, kFinished, kUndone };
-Outcome RecoverPostingJournal(const char* folder, const char* yy, JournalRecovery* what,
-                              const std::function<Outcome()>& beforeWriting = nullptr);
+// `listed`, when given, is the folder's listing just made: a journal it
+// does not name is not there, with no look at its name.
+Outcome RecoverPostingJournal(const OwnedFolder& folder, const char* yy, JournalRecovery* what,
+                              const std::function<Outcome()>& beforeWriting = nullptr,
+                              const std::vector<OwnedFolder::Entry>* listed = nullptr);

@@ -1,5 +1,6 @@
 #include "store/PreviousYearChecks.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -120,10 +121,11 @@ const YearChecks& ChecksOfYear(const FiscalYearNode& year) {
   // read through it.
   HeldYearFolder held = year.folder[0] ? HeldYearFolder::Open(year.folder, yy) : HeldYearFolder();
   read = YearChecks{};
+  const Outcome taken = year.folder[0] ? held.Hold() : Outcome::Failed(std::string(), EWOULDBLOCK);
   if (year.folder[0] && !held.IsOpen() && !held.Opened().NotThere()) {
     read.why = "its folder cannot be read now";
-  } else if (!year.folder[0] || !held.Hold()) {
-    read.why = "another program is using that year";
+  } else if (!taken) {
+    read.why = taken.Error() == EWOULDBLOCK ? "another program is using that year" : taken.Text();
   } else if (!WholeBooks(held.Year())) {
     read.why = "a change of its books was not finished";
   } else {

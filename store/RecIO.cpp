@@ -1,6 +1,7 @@
 #include "store/RecIO.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,12 +13,15 @@
 
 #include "common/ErrorText.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "common/RegularFile.h"
 #include "common/StopPoint.h"
 #include "store/DataFiles.h"
 #include "store/DiskFlush.h"
+#include "store/PostingJournal.h"
 #include "store/RecordWrites.h"
 #include "store/YearFiles.h"
+#include "store/YearFolder.h"
 
 char AcctPath[MAX_PATH];
 char BudgetPath[MAX_PATH];
@@ -413,63 +417,124 @@ int RecIO(FILE* file, void* buffer, int size, int mode, int row) {
 
 namespace {
 
-std::string& Refusal() {
-  static std::string words;
-  return words;
+struct LastRefusal {
+  std::string words;
+  RecordFileRefused kind = RecordFileRefused::kNone;
+};
+LastRefusal& Refusal() {
+  static LastRefusal last;
+  return last;
 }
 
 }  // namespace
 
-const std::string& RecordFileRefusal() { return Refusal(); }
+const std::string& RecordFileRefusal() { return Refusal().words; }
 
-FILE* OpenRecordStream(const char* path) {
-  Refusal().clear();
+RecordFileRefused RecordFileRefusalKind() { return Refusal().kind; }
+
+std::string OwnerName(uid_t uid) {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  char buffer[1024];
+  if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+    return found->pw_name;
+  return "user number " + std::to_string(uid);
+}
+
+std::string OtherUsersFileWords(const std::string& path, uid_t owner) {
+  return path + " belongs to another user, " + OwnerName(owner) +
+         ". Nothing of it was read or written: the program keeps the books only in files of the user who runs it. "
+         "Have the year's files handed over to you (their owner, or the computer's administrator, makes them "
+         "yours), then open the year again";
+}
+
+FILE* OpenRecordStream(const char* path, struct stat* looked) {
+  LastRefusal& refusal = Refusal();
+  refusal = LastRefusal{};
+  // The year's files are opened in the folder the program holds, relative
+  // to it, never through their path: a folder moved, replaced or swapped
+  // for a link since is not reached by its name.
+  const std::string text = path ? path : "";
+  const std::string name = NameIn(text);
+  const OwnedFolder* folder = HeldFolderAt(FolderHolding(text));
+  if (folder == nullptr || !folder->IsOpen()) {
+    errno = ENOENT;
+    return nullptr;
+  }
   // Without blocking: the open of a FIFO would wait for ever.
   int fd;
-  do fd = ::open(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  do fd = ::openat(folder->Descriptor(), name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    const int error = errno;
+    // A file this user may not open: another user's is told as whose it
+    // is (its books are whole), one of the user's own by the call's error.
+    struct stat st {};
+    if ((error == EACCES || error == EPERM) && folder->LookAt(name, LookFor::kFile, &st).answer != LookAnswer::kCannotLook &&
+        S_ISREG(st.st_mode) && st.st_uid != ::geteuid()) {
+      refusal.words = OtherUsersFileWords(text, st.st_uid);
+      refusal.kind = RecordFileRefused::kOtherUsers;
+    }
+    errno = error;
+    return nullptr;
+  }
   struct stat st {};
   std::string why;
   int error = 0;
-  const YearFileKind* kind = YearFileOfPath(path);
+  RecordFileRefused kind = RecordFileRefused::kNotItsKind;
+  const YearFileKind* yearFile = YearFileOfPath(path);
   if (::fstat(fd, &st) != 0) {
     error = errno;
   } else if (!S_ISREG(st.st_mode)) {
     why = NotRegularFileWords(st);
   } else if (st.st_uid != ::geteuid()) {
-    why = "it belongs to another user";
-  } else if (kind && !kind->loadKeys && !kind->closedWithYear && st.st_size > YearFileMostBytes(*kind)) {
+    kind = RecordFileRefused::kOtherUsers;
+  } else if (yearFile && !yearFile->loadKeys && !yearFile->closedWithYear && st.st_size > YearFileMostBytes(*yearFile)) {
     // A file the open loads tells its count against its table's capacity.
-    why = "it is larger than " + std::to_string(YearFileMostBytes(*kind)) + " bytes, more than the year's file ever holds";
-  } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    why = "it is larger than " + std::to_string(YearFileMostBytes(*yearFile)) +
+          " bytes, more than the year's file ever holds";
+  } else if (::fcntl(fd, F_SETFL, O_RDWR) != 0) {
     error = errno;
   }
-  FILE* f = error == 0 && why.empty() ? ::fdopen(fd, "r+b") : nullptr;
+  const bool refused = !why.empty() || kind == RecordFileRefused::kOtherUsers;
+  FILE* f = error == 0 && !refused ? ::fdopen(fd, "r+b") : nullptr;
   if (f == nullptr) {
-    if (error == 0 && why.empty()) error = errno;
+    if (error == 0 && !refused) error = errno;
     ::close(fd);
-    if (!why.empty())
-      Refusal() = std::string(path) + " is not opened as the year's records: " + why +
-                  ". Put the year's own file in its place (restore the year from a backup)";
+    if (kind == RecordFileRefused::kOtherUsers) {
+      refusal.words = OtherUsersFileWords(text, st.st_uid);
+      refusal.kind = kind;
+    } else if (!why.empty()) {
+      // Something else in the file's place: the books are damaged there,
+      // and the year's own file brings them back.
+      refusal.words = text + " is not opened as the year's records: " + why +
+                      ". Put the year's own file in its place (restore the year from a backup)";
+      refusal.kind = kind;
+    }
     errno = error;
+    return nullptr;
   }
+  if (looked) *looked = st;
   return f;
 }
 
 void ShowRecordFileOpenFailure(const char* item) {
-  if (!Refusal().empty()) {
+  // Taken first: the words below are made by calls that may set it.
+  const int error = errno;
+  if (!Refusal().words.empty()) {
     errno = 0;
-    DispMessage(Refusal().c_str(), MSG_FAILURE);
+    DispMessage(Refusal().words.c_str(), MSG_FAILURE);
     return;
   }
   char text[256];
   FormatErrorText(text, ERR_OPEN, item);
+  // The failed call's error is the reason the box gives.
+  errno = error;
   DispMessage(text, MSG_FAILURE);
 }
 
 FILE* OpenRecordFile(const char* path) {
-  FILE* f = OpenRecordStream(path);
+  FILE* f = OpenRecordStream(path, nullptr);
   // Unbuffered: every record goes straight to the file, so nothing read or
   // written through another descriptor (the undo of a failed operation) is
   // ever shadowed by a stale stream buffer.
@@ -495,8 +560,19 @@ void CloseFile(FILE*& file) {
 
 }  // namespace
 
+namespace {
+
+// A file of the year opened for one use (a schedule, a report) is opened
+// only while the year's folder is still the one its path leads to: a
+// folder moved, removed or on a disk pulled since is told in the start's
+// words, not as a file that would not open.
+bool YearFolderStillThereForUse() { return static_cast<bool>(YearFolderStillHeld(HeldUse::kOpen)); }
+
+}  // namespace
+
 int OpenReserveFile() {
   CloseReserveFile();
+  if (!YearFolderStillThereForUse()) return 0;
   return OpenOrShow(ReserveFile, ReservePath, "reserve") ? 1 : 0;
 }
 
@@ -504,6 +580,7 @@ void CloseReserveFile() { CloseFile(ReserveFile); }
 
 int OpenScheduleFiles() {
   CloseScheduleFiles();
+  if (!YearFolderStillThereForUse()) return 0;
   if (!OpenOrShow(ScheduleFile, SchedulePath, "sched 1")) return 0;
   if (!OpenOrShow(ParticipantFile, ParticipantPath, "sched 2")) return 0;
   return 1;

@@ -7,12 +7,16 @@
 // parts of the system read records through them with RecIO directly.
 #pragma once
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "common/Outcome.h"
+#include "common/OwnedFolder.h"
 #include "platform/base/types.h"
 #include "store/Records.h"
 
@@ -105,6 +109,8 @@ extern FILE* ReserveFile;
 // are "<stem><data-format major><yy>.dat"; an older file whose name differs
 // only in case is found in its place.
 void BuildDataFileNames(const char* folder, const char* yy);
+// The same from the folder's names as just listed (`listed`).
+void BuildDataFileNames(const char* folder, const char* yy, const std::vector<OwnedFolder::Entry>& listed);
 
 int OpenReserveFile();
 void CloseReserveFile();
@@ -149,22 +155,39 @@ bool RecentRecordRead(FILE* file, long long offset, int size, void* out);
 // files may have changed by other means).
 void ForgetRecentRecordReads();
 
-// Opens an existing record file for reading and writing ("r+b"), unbuffered;
-// null when it cannot be opened. A symbolic link in the file's place is
-// never followed (errno ELOOP): the year's records are written only into
-// its own folder. Nor is anything but a regular file of the user's own
-// used (opened without blocking, then looked at: a FIFO, a device, a
-// folder, another user's file), nor a file of the year's table the open
-// does not load that is larger than it ever holds (YearFileMostBytes):
-// null then with errno 0, and RecordFileRefusal() naming the file and why.
+// Opens an existing record file of a folder the program holds (the open
+// year's, store/YearFolder.h, or one a YearFolderHold keeps: `path` names
+// the file in it) for reading and writing ("r+b"), unbuffered; null when it
+// cannot be opened. The file is opened relative to the folder held, never
+// by its path (errno ENOENT for a folder the program does not hold). A
+// symbolic link in the file's place is never followed (errno ELOOP): the
+// year's records are written only into its own folder. Nor is anything but
+// a regular file of the user's own used (opened without blocking, then
+// looked at: a FIFO, a device, a folder, another user's file), nor a file
+// of the year's table the open does not load that is larger than it ever
+// holds (YearFileMostBytes): null then with errno 0, and
+// RecordFileRefusal() naming the file and why.
 FILE* OpenRecordFile(const char* path);
-// The same stream, with the stdio buffering left as it is.
-FILE* OpenRecordStream(const char* path);
+// The same stream, with the stdio buffering left as it is; `looked`, when
+// given, gets the fstat of the file opened.
+FILE* OpenRecordStream(const char* path, struct stat* looked);
 // The words of the last refusal of OpenRecordStream; empty when its last
 // open was not refused.
 const std::string& RecordFileRefusal();
+// What that refusal was: none, a file of another user (the books are
+// whole, only their owner differs: handed over, they open), or something
+// else in a record file's place (a pipe, a device, a folder, a file larger
+// than the year's ever is: the books are damaged there).
+enum class RecordFileRefused { kNone, kOtherUsers, kNotItsKind };
+RecordFileRefused RecordFileRefusalKind();
+// The words for the year's file `path` that belongs to another user
+// (`owner`, named): the books are whole, and handing the files over to the
+// user mends it. Never a restore, which would put older books over them.
+std::string OtherUsersFileWords(const std::string& path, uid_t owner);
+// The name of the user `uid` ("user number N" when it has none).
+std::string OwnerName(uid_t uid);
 // Shows why the last OpenRecordStream gave no stream: its refusal, or
-// "Failed open: <item>" with the failed call's error.
+// "Failed open: <item>" with the failed call's error as the reason.
 void ShowRecordFileOpenFailure(const char* item);
 
 // Puts a record file's data on the disk, through the commit hook when one

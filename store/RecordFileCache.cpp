@@ -23,9 +23,11 @@ Outcome RecordFileCache::Find(FILE* stream, bool keptOpen, const std::string& fo
     at = files_.emplace(key, std::move(made)).first;
   }
   RecordFile& file = at->second;
-  if (file.folder != folder) {
+  // A stream of no year's file names none: the file's name is asked again
+  // of the next stream of it.
+  if (file.folder != folder || file.name.empty()) {
     file.folder = folder;
-    file.name = nameOf_(file.fd);
+    file.name = nameOf_(stream);
   }
   bool writable = file.stream == stream && file.streamFd == fd;
   if (!writable) {

@@ -10,8 +10,8 @@
 // (a posting at capacity, flushes aside):
 //
 // - The files: one duplicate descriptor per file (device and inode) with
-//   its journal name, made and named once (a dup, a close and a readlink
-//   per file and posting otherwise: about 45% of a posting's work). A file
+//   its journal name, made and named once (a dup and a close per file and
+//   posting otherwise: about 45% of a posting's work). A file
 //   replaced under its name has another inode, and the one kept cannot be
 //   reused while its descriptor is open.
 // - The streams: for each kept-open writable stream, its file and the
@@ -46,9 +46,9 @@ struct RecordFile {
 
 class RecordFileCache {
  public:
-  // `nameOf` gives the journal name of the file open at a descriptor
-  // (asked once per file and year's folder).
-  explicit RecordFileCache(std::string (*nameOf)(int fd)) : nameOf_(nameOf) {}
+  // `nameOf` gives the journal name of the file a stream is of (asked
+  // once per file and year's folder).
+  explicit RecordFileCache(std::string (*nameOf)(FILE* stream)) : nameOf_(nameOf) {}
   ~RecordFileCache() { CloseAll(); }
   RecordFileCache(const RecordFileCache&) = delete;
   RecordFileCache& operator=(const RecordFileCache&) = delete;
@@ -78,7 +78,7 @@ class RecordFileCache {
   };
   RecordFile* KnownFile(const FILE* stream, int fd, const std::string& folder) const;
 
-  std::string (*nameOf_)(int fd);
+  std::string (*nameOf_)(FILE* stream);
   std::map<std::pair<dev_t, ino_t>, RecordFile> files_;
   std::vector<Known> known_;
 };

@@ -4,13 +4,19 @@ namespace {
 const RecordWriteObserver* observer = nullptr;
 Outcome (*outsideCheck)(FILE*) = nullptr;
 unsigned long long outsideWrites = 0;
+bool refusalTold = false;
 }  // namespace
+
+void RecordWriteRefusedAndTold() { refusalTold = true; }
+
+bool RecordWriteRefusalTold() { return refusalTold; }
 
 void SetRecordWriteObserver(const RecordWriteObserver* o) { observer = o; }
 
 void SetRecordWriteCheck(Outcome (*check)(FILE*)) { outsideCheck = check; }
 
 Outcome NoteRecordWrite(FILE* file, long long offset, int size) {
+  refusalTold = false;
   if (observer) return observer->before(file, offset, size);
   ++outsideWrites;
   return outsideCheck ? outsideCheck(file) : Outcome();

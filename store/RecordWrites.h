@@ -43,6 +43,13 @@ void SetRecordWriteObserver(const RecordWriteObserver* observer);
 // open, which puts its old bytes back over whatever was written meanwhile.
 void SetRecordWriteCheck(Outcome (*check)(FILE* file));
 
+// A record write outside any operation was refused by the check above,
+// which told the treasurer why in words of its own: the writer's box for a
+// failed write says nothing more (ShowStoreError asks
+// RecordWriteRefusalTold, true until the next record write is noted).
+void RecordWriteRefusedAndTold();
+bool RecordWriteRefusalTold();
+
 // Called before `size` bytes at `offset` of `file` are written; see
 // RecordWriteObserver::before. Outside a store operation, the check above
 // (done without one).

@@ -158,6 +158,14 @@ inline constexpr LONG kNoItemWhileOneDatedAfter = -4;
 // answers again, and the answer chosen at first when asked is "No item",
 // the one the sale holds.
 inline constexpr LONG kNoItemAskedAgain = -5;
+// "No item", as kSaleOfNoItem and as kNoItemWhileOneDatedAfter, answered
+// while the sale left 399 below zero, the question having said so: 399
+// below zero by it is the treasurer's, until a change takes it lower still
+// (store/EquipmentAccount.h, AnswerStands), which asks about it again. A
+// "No item" answered otherwise is asked about again by the change after
+// which it leaves 399 below zero.
+inline constexpr LONG kNoItemBelowZero = -6;
+inline constexpr LONG kNoItemWhileOneDatedAfterBelowZero = -7;
 inline constexpr LONG ItemSoldCode(int equipmentRow) { return static_cast<LONG>(equipmentRow) + 1; }
 // The equipment row a code names; -1 for none.
 inline constexpr int ItemSoldRow(LONG code) { return code > 0 ? static_cast<int>(code - 1) : -1; }

@@ -14,14 +14,6 @@
 
 namespace {
 
-// What one share does to its member's balance on a line account: at most
-// 2^62 either way, a 32-bit amount times a 32-bit factor (a reserve line,
-// whose amount may be two 32-bit amounts, moves no balance).
-long long ShareEffect(int lineAccount, int splitFactor, const SubAccountRecord& s) {
-  if (GetAcctClass(lineAccount) == 'R') return 0;
-  return SignedAmount(lineAccount, -1, splitFactor, s.cash, s.accountAmount) * splitFactor;
-}
-
 // Reads a member for a change of its passbook. The record is read in its
 // own layout whatever its adult marker says, so that writing it back never
 // blanks a record.
@@ -57,6 +49,12 @@ bool WriteMemberAfterPosting(int row, MemberRow* form) {
 
 }  // namespace
 
+// A reserve line, whose amount may be two 32-bit amounts, moves no balance.
+long long PassbookShareEffect(int lineAccount, int splitFactor, const SubAccountRecord& share) {
+  if (GetAcctClass(lineAccount) == 'R') return 0;
+  return SignedAmount(lineAccount, -1, splitFactor, share.cash, share.accountAmount) * splitFactor;
+}
+
 void ResetSplitBuffers(SplitRecord* split, SubAccountRecord* shares) {
   if (split) *split = SplitRecord{0, 0, 1, 0, 0, 0};
   // Copied whole from shares made once: a posting form resets ten lines of
@@ -85,7 +83,7 @@ int AddSubAccount(int lineAccount, const SplitRecord* split, SubAccountRecord* s
   PutLiveKeyRow(t, row, share->lineKey);
   MemberRow m;
   if (!ReadMemberForPosting(share->memberRow, &m)) return 0;
-  if (!PostToMember(&m, ShareEffect(lineAccount, split->factor, *share), 1)) return 0;
+  if (!PostToMember(&m, PassbookShareEffect(lineAccount, split->factor, *share), 1)) return 0;
   if (!WriteMemberAfterPosting(share->memberRow, &m)) return 0;
   return undo.Keep(1);
 }
@@ -134,7 +132,7 @@ int DeleteSubAccount(int row, int splitFactor, int lineAccount) {
       if (static_cast<size_t>(share.memberRow) < MemberTable.keys.size())
         MemberTable.keys[static_cast<size_t>(share.memberRow)].status = 0;
     }
-    change = -ShareEffect(lineAccount, splitFactor, share);
+    change = -PassbookShareEffect(lineAccount, splitFactor, share);
   }
   if (!PostToMember(&m, change, -1)) return 0;
   if (!WriteMemberAfterPosting(share.memberRow, &m)) return 0;
@@ -171,8 +169,8 @@ int ModifySubAccount(int row, int lineAccount, int oldLineAccount, const SplitRe
     return 0;
   }
   // Two effects of 2^62 apart leave even the 64-bit range.
-  AmountSum delta(ShareEffect(lineAccount, split->factor, *share));
-  delta -= ShareEffect(oldLineAccount, oldSplit->factor, *oldShare);
+  AmountSum delta(PassbookShareEffect(lineAccount, split->factor, *share));
+  delta -= PassbookShareEffect(oldLineAccount, oldSplit->factor, *oldShare);
   if (delta.Beyond()) {
     ShowStoreError(ERR_PARSE, "scout balance", MSG_ERROR);
     return 0;

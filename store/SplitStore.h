@@ -25,6 +25,10 @@ int ModifySubAccount(int row, int lineAccount, int oldLineAccount, const SplitRe
                      const SplitRecord* oldSplit, SubAccountRecord* share, const SubAccountRecord* oldShare);
 int FindSplitRow(int lineKey, int* rowOut);
 int FindSubAccountRow(int lineKey, int memberRow);
+// What one share of a split on a line of `lineAccount` moves into its
+// member's passbook, the split's factor given: nothing on a reserve line.
+// At most 2^62 either way, a 32-bit amount times a 32-bit factor.
+long long PassbookShareEffect(int lineAccount, int splitFactor, const SubAccountRecord& share);
 // In 64 bits: the shares of a damaged record may sum beyond the 32-bit range.
 long long SumPassbookSplit(int account, const SplitRecord* split, const SubAccountRecord* shares);
 int SumPassbook(int member, int account, const char* from, const char* to, int* openingOut, int* closingOut,

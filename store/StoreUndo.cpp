@@ -237,6 +237,7 @@ struct RunningOperation {
 
   void Clear() {
     carriedFigures = false;
+    refusedHere = false;
     entries.clear();
     seen.clear();
     written.clear();
@@ -311,6 +312,13 @@ struct RunningOperation {
   // file, its errno the failed call's) when a step fails.
   Outcome Commit() {
     if (heldCount == 0) return Outcome();
+    // The one place every change of the books made in an operation first
+    // reaches the disk: the year's folder must still be the one its path
+    // leads to, or nothing of the operation is written anywhere.
+    if (Outcome there = YearFolderStillHeld(); !there) {
+      refusedHere = true;
+      return there;
+    }
     for (const Entry& e : entries)
       if (e.holds) AddToPostingJournal(*e.name, e.offset, e.held.data(), e.held.size());
     if (Outcome journal = CommitPostingJournal(); !journal) return journal;
@@ -489,6 +497,9 @@ struct RunningOperation {
   }
 
   bool rollbackFailed = false;
+  // The commit was refused before anything was written (the year's folder
+  // moved or replaced): told by the refusal itself.
+  bool refusedHere = false;
 };
 
 RunningOperation& TheOperation() {
@@ -539,6 +550,9 @@ StoreUndo::~StoreUndo() {
     left = true;
   }
   const bool carried = keep_ && j.committed && j.ChangedCarriedRecords();
+  // Refused before anything was written, and told so in its own words:
+  // nothing to undo, nothing more to say.
+  if (j.refusedHere) unfinished_ = Outcome();
   if (!unfinished_) {
     const std::string text =
         "The change could not be made final on the disk (" + unfinished_.TextWithReason() + ")" +

@@ -7,9 +7,12 @@
 #include "common/ErrorText.h"
 #include "common/Messages.h"
 #include "store/KeyTable.h"
+#include "store/RecordWrites.h"
 
 // FormatErrorText with the item, shown once with the kind.
 inline void ShowStoreError(ErrorTextIndex index, const char* item, int kind) {
+  // A write refused and told already in words of their own.
+  if (index == ERR_WRITE && RecordWriteRefusalTold()) return;
   char text[256];
   FormatErrorText(text, index, item);
   DispMessage(text, kind);

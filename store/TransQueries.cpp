@@ -195,13 +195,13 @@ bool LatestDigitNumber(LONG account, char (&number)[9]) {
   return false;
 }
 
-std::optional<long> LowestOwnCheck(LONG account, LONG except) {
-  std::optional<long> lowest;
+std::optional<OwnCheck> LowestOwnCheck(LONG account, LONG except) {
+  std::optional<OwnCheck> lowest;
   for (int r = 0; r < TransTable.rowCount; ++r) {
     const TransKey& k = KeyAt(r);
     if (k.status == kStatusDeleted || k.account != account || k.id == except || !IsDigitNumber(k.number)) continue;
     const long value = std::atol(k.number);
-    if (!lowest || value < *lowest) lowest = value;
+    if (!lowest || value < lowest->number) lowest = OwnCheck{value, k.id};
   }
   return lowest;
 }
@@ -269,6 +269,10 @@ Books BooksOf(LONG account, LONG except) {
       books.beforeLoaded = before;
       year.used = OwnChecks(account, except);
       year.kept = LoadedCheckbookRun(account);
+      // The check the decision was made from, the year's only one, saved
+      // anew: the year is as undecided as before it.
+      if (year.used.empty() && except >= 0 && LoadedCheckbookRunDecidedBy(account) == except)
+        year.kept = CheckbookRun::kNotDecided;
     } else if (year.read->read) {
       year.checks = year.read->Of(account);
       if (year.checks != nullptr) year.used = year.checks->used;
@@ -418,8 +422,8 @@ bool NextCheckNumber(LONG account, long floor, char (&number)[9]) {
   return NextNumberPast(account, book, number);
 }
 
-bool NextFreeCheckNumber(LONG account, char (&number)[9]) {
-  const Checkbook book = CheckbookOf(account, -1);
+bool NextFreeCheckNumber(LONG account, char (&number)[9], LONG saving) {
+  const Checkbook book = CheckbookOf(account, saving);
   TellUnread(account, book, false);
   return NextNumberPast(account, book, number);
 }

@@ -104,8 +104,10 @@ bool NextCheckNumber(LONG account, long floor, char (&number)[9]);
 
 // The next number above `number` that is not used on `account`, by the
 // rule of NextCheckNumber: none any year of its checkbook used; false,
-// `number` empty, when none is left.
-bool NextFreeCheckNumber(LONG account, char (&number)[9]);
+// `number` empty, when none is left. `saving` (-1: none) is the loaded
+// year's transaction the number is for: the year's only check, which made
+// the year's decision, asks as a first check does (store/CheckbookRun.h).
+bool NextFreeCheckNumber(LONG account, char (&number)[9], LONG saving = -1);
 
 // Where a check number is used: nowhere, in the loaded year's books
 // (`year` empty), or only in the other year `year` ("2008") of the
@@ -119,7 +121,9 @@ struct CheckNumberUse {
 // transaction `except` left out (-1: none): the number typed for it. The
 // year's first check, before it decides, is asked about against the years
 // before as though the year ran on, but for 1: a start again at 1 is
-// never a duplicate.
+// never a duplicate. So is the check the year's decision was made from,
+// while it is the year's only check of the account (`except`): its new
+// number decides again.
 CheckNumberUse CheckNumberInUse(LONG account, const char* number, LONG except);
 // The check every screen that saves a transaction makes of its number:
 // `saved` as it is to be saved, `stored` the record it replaces (null for
@@ -128,9 +132,15 @@ CheckNumberUse CheckNumberInUse(LONG account, const char* number, LONG except);
 // (a new transaction's always), by CheckNumberInUse.
 CheckNumberUse NumberInUseOnSave(const TransactionRecord& saved, const TransactionRecord* stored);
 
-// The lowest number of `account`'s live checks in the loaded year, but that
-// of transaction `except`; none when it has no other check.
-std::optional<long> LowestOwnCheck(LONG account, LONG except);
+// A check of the loaded year: its number and its transaction.
+struct OwnCheck {
+  long number = 0;
+  LONG id = -1;
+};
+// `account`'s live check of the loaded year with the lowest number (of
+// those with that number, the first in the table), but that of transaction
+// `except`; none when it has no other check.
+std::optional<OwnCheck> LowestOwnCheck(LONG account, LONG except);
 
 // Whether the loaded year's checkbook of `account` runs on from the books
 // before it, for a first check numbered `first` (RunOfFirstCheck);

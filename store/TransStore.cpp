@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Dates.h"
+#include "common/DlgUtil.h"
 #include "common/FileUtil.h"
 #include "common/ShownAsTyped.h"
 #include "store/AcctClass.h"
@@ -280,6 +281,7 @@ int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, Spl
                    ShareArray* shares) {
   StoreUndo undo;
   EquipmentSettle equipment(transaction->account == kEquipmentAccount || LinesPostOnEquipment(lines));
+  equipment.Saving(transaction->id);
   TransKeyTable& t = TransTable;
   int row = FirstFreeRow(t);
   if (RefuseWhenFull(t, row, "transaction")) return 0;
@@ -456,8 +458,14 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
   const TransactionRecord& was = old->transaction;
   EquipmentSettle equipment(transaction->account == kEquipmentAccount || PostsOnEquipment(was.id) ||
                             LinesPostOnEquipment(lines));
-  int ok = 1;
-  if (transaction->factor != was.factor || transaction->account != was.account) {
+  equipment.Saving(transaction->id);
+  // The year's only check, renumbered or moved, decides its checkbook
+  // again when the decision was its own: below, as a first check does.
+  const bool reposted = transaction->factor != was.factor || transaction->account != was.account;
+  int ok = ReopenCheckbookRun(was, *transaction);
+  if (!ok) {
+    // Told; nothing of the transaction written.
+  } else if (reposted) {
     // Posted anew under the same id; the items its purchases bought stay
     // theirs, with their sales.
     std::vector<PurchasedItem> kept;

@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <string>
 
+#include <vector>
+
 #include "store/KeyTable.h"
+#include "store/MemberReserves.h"
 #include "store/Records.h"
 #include "store/SplitStore.h"
 
@@ -17,6 +20,10 @@ struct TransactionDetail {
   SupportLineRecord lines[kLinesPerTransaction];
   SplitRecord splits[kLinesPerTransaction];
   ShareArray shares[kLinesPerTransaction];
+  // The members' reserves the treasurer let this edit take below zero,
+  // asked at the save of one of its lines or of the whole: the same figures
+  // are not asked about again at its next save. Never stored.
+  std::vector<ReserveTaken> reservesAllowed;
 };
 
 int FindTransaction(int id, int* rowOut);

@@ -10,11 +10,13 @@
 
 #include "common/Crc32.h"
 #include "common/FileUtil.h"
+#include "common/OwnedFolder.h"
 #include "platform/base/OwnFile.h"
 #include "store/DataFiles.h"
 #include "store/DiskFlush.h"
 #include "store/JournalBytes.h"
 #include "store/PostingJournal.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -55,20 +57,29 @@ bool ParseUndoJournal(const std::string& bytes, std::vector<UndoJournalEntry>* e
   return true;
 }
 
-Outcome RollBackUndoJournal(const std::vector<UndoJournalEntry>& entries, const char* folder) {
+Outcome RollBackUndoJournal(const std::vector<UndoJournalEntry>& entries, const OwnedFolder& folder) {
   std::map<std::string, int> files;
   Outcome ok;
   for (auto it = entries.rbegin(); it != entries.rend() && ok; ++it) {
     const UndoJournalEntry& e = *it;
     auto found = files.find(e.name);
     if (found == files.end()) {
-      const std::string target = ResolvePathCase(JoinPath(folder, e.name));
-      // Only the year's own record file: never through a link, nor into a
-      // pipe, a device or a second name of another file.
-      std::string why;
-      const int fd = OpenOwnFile(target, O_RDWR, &why);
+      // Only the year's own record file, in the folder held: never through
+      // a link, nor into a pipe, a device or a second name of another file.
+      // An older file whose name differs only in case is found in its place.
+      std::string why, name = e.name;
+      int fd = OpenOwnFileIn(folder.Descriptor(), name, O_RDWR, &why);
+      if (fd < 0 && errno == ENOENT) {
+        std::vector<OwnedFolder::Entry> listed;
+        if (folder.List(&listed).answer == LookAnswer::kFolder &&
+            (name = YearFolder::NameAsListed(listed, e.name)) != e.name)
+          fd = OpenOwnFileIn(folder.Descriptor(), name, O_RDWR, &why);
+        else
+          errno = ENOENT;
+      }
       if (fd < 0 && errno == ENOENT) continue;  // nothing of it to put back
       if (fd < 0) {
+        const std::string target = folder.PathOf(name);
         ok = errno != 0 ? Outcome::FailedCall("cannot open " + target) : Outcome::Failed("cannot open " + target + ": " + why);
         break;
       }
@@ -77,17 +88,17 @@ Outcome RollBackUndoJournal(const std::vector<UndoJournalEntry>& entries, const 
     const int fd = found->second;
     if (!e.old.empty() &&
         ::pwrite(fd, e.old.data(), e.old.size(), static_cast<off_t>(e.offset)) != static_cast<ssize_t>(e.old.size())) {
-      ok = Outcome::FailedCall("cannot write " + JoinPath(folder, e.name));
+      ok = Outcome::FailedCall("cannot write " + folder.PathOf(e.name));
       break;
     }
     struct stat st;
     if (::fstat(fd, &st) == 0 && st.st_size > e.oldSize && ::ftruncate(fd, static_cast<off_t>(e.oldSize)) != 0) {
-      ok = Outcome::FailedCall("cannot cut " + JoinPath(folder, e.name));
+      ok = Outcome::FailedCall("cannot cut " + folder.PathOf(e.name));
     }
   }
   for (auto& [name, fd] : files) {
     if (ok) {
-      if (Outcome flushed = FlushToDisk(fd); !flushed) ok = flushed.As("cannot write " + JoinPath(folder, name));
+      if (Outcome flushed = FlushToDisk(fd); !flushed) ok = flushed.As("cannot write " + folder.PathOf(name));
     }
     ::close(fd);
   }

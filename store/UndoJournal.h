@@ -20,6 +20,8 @@
 
 #include "common/Outcome.h"
 
+class OwnedFolder;
+
 struct UndoJournalEntry {
   std::string name;
   long long offset = 0;
@@ -34,8 +36,8 @@ std::string UndoJournalName(const char* yy);
 // false (no entries) without its header: nothing was written yet.
 bool ParseUndoJournal(const std::string& bytes, std::vector<UndoJournalEntry>* entries);
 
-// Puts the old bytes of `entries` back into the files of `folder`, last
-// first, cuts each file to its size before the operation and flushes every
-// file touched. A file no longer there is skipped, never made. Failed when
-// a step fails.
-Outcome RollBackUndoJournal(const std::vector<UndoJournalEntry>& entries, const char* folder);
+// Puts the old bytes of `entries` back into the files of the open `folder`
+// (each opened relative to it), last first, cuts each file to its size
+// before the operation and flushes every file touched. A file no longer
+// there is skipped, never made. Failed when a step fails.
+Outcome RollBackUndoJournal(const std::vector<UndoJournalEntry>& entries, const OwnedFolder& folder);

@@ -1,6 +1,11 @@
 #include "store/UnitInfo.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,15 +13,19 @@
 
 #include "common/Dates.h"
 #include "common/ErrorText.h"
+#include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
+#include "common/OwnedFolder.h"
 #include "common/RegularFile.h"
 #include "common/StrUtil.h"
 #include "common/UnitVocab.h"
 #include "store/KeyTable.h"
+#include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/StoreUtil.h"
 #include "store/YearFiles.h"
+#include "store/YearFolder.h"
 
 char UnitAddress1[27];
 char UnitAddress2[27];
@@ -156,16 +165,49 @@ int SetFiscalYearDates() {
   return 1;
 }
 
+// The unit file opened to read in the year's folder as held (never by its
+// path), only as a regular file within what the unit's lines ever take: a
+// pipe or a device in its place would hold the open for ever, a huge file
+// fill the memory. Null, with `why` (errno 0) for a refusal or errno set.
+FILE* OpenUnitFile(std::string* why) {
+  const OwnedFolder* folder = HeldFolderAt(FolderHolding(UnitPath));
+  if (folder == nullptr || !folder->IsOpen()) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  // Anything but a regular file is refused by its look, before any open.
+  struct stat st {};
+  const int fd = folder->OpenToRead(NameIn(UnitPath), why, &st);
+  if (fd < 0) {
+    // A failed call keeps its errno and says it itself; a refusal (errno
+    // 0) keeps its words.
+    if (errno != 0) why->clear();
+    return nullptr;
+  }
+  int error = 0;
+  const long long most = YearFileMostBytes(*YearFileOfPath(UnitPath));
+  if (st.st_size > most) *why = "it is larger than " + std::to_string(most) + " bytes";
+  FILE* f = error == 0 && why->empty() ? StreamOfFile(fd, "rb", why) : nullptr;
+  if (f == nullptr && (error != 0 || !why->empty())) {
+    ::close(fd);
+    errno = error;
+  }
+  return f;
+}
+
 int ReadUnitInfo() {
-  // Only a regular file within what the unit's lines ever take: a pipe or
-  // a device in its place would hold the open for ever, a huge file fill
-  // the memory.
   std::string why;
-  FILE* f = OpenRegularStream(UnitPath, YearFileMostBytes(*YearFileOfPath(UnitPath)), &why);
+  FILE* f = OpenUnitFile(&why);
+  // A buffer of its own: the stream asks the system nothing more of the
+  // file it opened and looked at.
+  char buffer[4096];
+  if (f != nullptr) std::setvbuf(f, buffer, _IOFBF, sizeof buffer);
   if (f == nullptr) {
     // A refusal (errno 0) says why after the file's name.
     char text[MAX_PATH + 160];
+    const int error = errno;
     FormatErrorText(text, ERR_OPEN, UnitPath);
+    errno = error;
     DispMessage(errno != 0 ? text : (std::string(text) + ": " + why).c_str(), MSG_FAILURE);
     return 0;
   }
@@ -213,6 +255,31 @@ int ReadUnitInfo() {
   return SetFiscalYearDates();
 }
 
+// Writes `text` whole as the file `name` of the held `folder`: a temporary
+// file beside it, synced, put in its place (OwnedFolder::Replace). 0 when
+// written; else, errno set and the old file as it was, ERR_OPEN when the
+// temporary could not be made, ERR_WRITE when a later step failed.
+ErrorTextIndex WriteWholeIn(const OwnedFolder* folder, const std::string& name, const std::string& text) {
+  if (folder == nullptr || !folder->IsOpen()) {
+    errno = ENOENT;
+    return ERR_OPEN;
+  }
+  std::string made;
+  const int fd = folder->MakeTemporary(name, &made);
+  if (fd < 0) return ERR_OPEN;
+  const std::string shown = folder->PathOf(made);
+  bool ok = filecalls::WriteAll(fd, text.data(), text.size(), shown) && filecalls::Sync(fd, shown);
+  int error = errno;
+  if (!filecalls::Close(fd, shown) && ok) ok = false, error = errno;
+  if (ok && !folder->Replace(made, name)) ok = false, error = errno;
+  if (!ok) {
+    folder->RemovePlain(made);
+    errno = error;
+    return ERR_WRITE;
+  }
+  return ERR_UNKNOWN;
+}
+
 int WriteUnitInfo() {
   // A start that is no month and year (a read that failed) is never
   // written: the year would no longer open.
@@ -239,11 +306,14 @@ int WriteUnitInfo() {
   add("Info3       = %s\r\n", UnitInfo3);
   std::snprintf(line, sizeof line, "Fiscal Date = %2.2d%4.4d\r\n", FiscalFirstMonth, FiscalStartYear);
   text += line;
+  // Only into the year's folder the program holds, and only while its path
+  // still leads there: a folder moved or replaced since takes nothing.
+  if (!YearFolderStillHeld()) return 0;
   // Written whole through a temporary file: a crash leaves the old or the
   // new file, never half of one.
-  int failed = WriteFileAtomic(UnitPath, text.data(), text.size());
-  if (failed != 0) {
-    ShowStoreError(failed == static_cast<int>(ERR_OPEN) ? ERR_OPEN : ERR_WRITE, UnitPath, MSG_FAILURE);
+  const OwnedFolder* folder = HeldFolderAt(FolderHolding(UnitPath));
+  if (const ErrorTextIndex failed = WriteWholeIn(folder, NameIn(UnitPath), text); failed != ERR_UNKNOWN) {
+    ShowStoreError(failed, UnitPath, MSG_FAILURE);
     return 0;
   }
   return 1;

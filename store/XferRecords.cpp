@@ -42,7 +42,7 @@ void ResetXferDefaults() {
   d.transFactor = 1;
 }
 
-const char* FirstDefaultDate() { return TodayVsFiscalYear == 0 ? TodayDate : FiscalEndDate; }
+const char* FirstDefaultDate() { return DefaultDateOfYear(); }
 
 void ShowCapacityNotice(const char* word) { ShowStoreError(ERR_TABLE_FULL, word, MSG_INFORMATION); }
 

@@ -1,11 +1,15 @@
 #include "store/YearEntries.h"
 
 #include <strings.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <vector>
 
 #include "common/FileUtil.h"
-#include "common/RegularFile.h"
+#include "common/OwnedFolder.h"
+#include "platform/base/OwnFile.h"
 #include "store/KeyTable.h"
 #include "store/Records.h"
 #include "store/YearFiles.h"
@@ -18,7 +22,8 @@ int CountYearEntries(const std::string& folder, const std::string& yy) {
   const std::string wanted = YearFileName(*kind, yy);
   std::string name;
   std::vector<std::string> files;
-  if (YearFolder(folder, yy).RecordFiles(&files).answer != LookAnswer::kFolder) return -1;
+  const YearFolder year(folder, yy);
+  if (year.RecordFiles(&files).answer != LookAnswer::kFolder) return -1;
   for (const std::string& file : files)
     if (strcasecmp(file.c_str(), wanted.c_str()) == 0 && (name.empty() || file == wanted)) name = file;
   if (name.empty()) return -1;
@@ -28,17 +33,25 @@ int CountYearEntries(const std::string& folder, const std::string& yy) {
   record.reserve(size);
   int entries = 0;
   std::string reason;
-  const bool read = ReadRegularFile(JoinPath(folder, name), limit,
-                                    [&](const unsigned char* bytes, std::size_t count) {
-                                      for (std::size_t i = 0; i < count; ++i) {
-                                        record.push_back(bytes[i]);
-                                        if (record.size() < size) continue;
-                                        TransactionRecord t;
-                                        Unpack(record.data(), t);
-                                        if (t.status != kStatusDeleted) ++entries;
-                                        record.clear();
-                                      }
-                                    },
-                                    &reason);
-  return read ? entries : -1;
+  // Read in the folder listed, never by a path built again from its name:
+  // only a regular file, within what the year's file ever holds.
+  year.Owner().ReadFile(
+      name, limit,
+      [](const struct stat& st, int* error) {
+        if (S_ISREG(st.st_mode)) return std::string();
+        *error = EINVAL;
+        return NotRegularFileWords(st);
+      },
+      [&](const unsigned char* bytes, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+          record.push_back(bytes[i]);
+          if (record.size() < size) continue;
+          TransactionRecord t;
+          Unpack(record.data(), t);
+          if (t.status != kStatusDeleted) ++entries;
+          record.clear();
+        }
+      },
+      &reason);
+  return reason.empty() ? entries : -1;
 }

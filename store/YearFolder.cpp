@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <strings.h>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/ConfigFile.h"
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/StopPoint.h"
@@ -24,46 +27,52 @@
 #include "store/UndoJournal.h"
 #include "store/YearFiles.h"
 
-namespace {
-
-// A folder this program holds locked, and the descriptor that holds it.
-struct HeldLock {
-  int fd = -1;
+// A folder this program holds locked: the descriptor the lock is on, as an
+// owner, and which folder it is.
+struct YearFolderLocked {
+  OwnedFolder folder;
   dev_t dev = 0;
   ino_t ino = 0;
+  bool Holds(dev_t d, ino_t i) const { return folder.IsOpen() && dev == d && ino == i; }
 };
-// The open year's folder.
-HeldLock held;
-// The folders a YearFolderHold keeps locked beside it (each its own
-// descriptor of the same open folder, so that the lock lasts while any is
-// open).
-std::vector<HeldLock> kept;
 
-bool SameFolder(int fd, const HeldLock& lock) {
-  struct stat st {};
-  return lock.fd >= 0 && ::fstat(fd, &st) == 0 && st.st_dev == lock.dev && st.st_ino == lock.ino;
-}
+// The open year's folder as held (store/YearFolder.h).
+struct YearFolderHeld {
+  YearFolderLocked lock;  // the year's folder, locked
+  OwnedFolder work;       // the working folder in it the year's files lie in, if any
+  dev_t dev = 0;          // of the folder the files lie in
+  ino_t ino = 0;
+  std::string path;       // the path the open was given (normalized)
+  std::string yy;         // the year's two digits, when given
+  const OwnedFolder& Files() const { return work.IsOpen() ? work : lock.folder; }
+};
 
-// The lock of this program that holds the folder open as `fd`, if any.
-const HeldLock* OwnLockOf(int fd) {
-  if (SameFolder(fd, held)) return &held;
-  for (const HeldLock& lock : kept)
-    if (SameFolder(fd, lock)) return &lock;
+namespace {
+
+using LockedFolder = YearFolderLocked;
+using HeldYear = YearFolderHeld;
+HeldYear held;
+// The folders a YearFolderHold keeps locked beside it, and those a
+// YearFolderLockBefore keeps aside to put back: each holds a descriptor of
+// the same open file description, so that the lock lasts while any is open.
+std::vector<const LockedFolder*> kept;
+std::vector<HeldYear*> aside;
+
+// This program's own lock of the folder `dev`/`ino`, if it holds one.
+const LockedFolder* OwnLockOf(dev_t dev, ino_t ino) {
+  if (held.lock.Holds(dev, ino)) return &held.lock;
+  for (const LockedFolder* lock : kept)
+    if (lock->Holds(dev, ino)) return lock;
+  for (const HeldYear* year : aside)
+    if (year->lock.Holds(dev, ino)) return &year->lock;
   return nullptr;
 }
 
-HeldLock LockOn(int fd) {
-  struct stat st {};
-  ::fstat(fd, &st);
-  return HeldLock{fd, st.st_dev, st.st_ino};
-}
-
-// The folder opened as its owner opens it (no part of its path through a
-// link): the lock is taken on the very folder the year's owner works on.
-// -1 when it cannot be (the owner's open then refuses the year).
-int OpenFolder(const std::string& folder) {
-  const OwnedFolder open = OwnedFolder::Open(folder);
-  return open.IsOpen() ? ::fcntl(open.Descriptor(), F_DUPFD_CLOEXEC, 0) : -1;
+// The system's words for `error`, to follow a colon ("permission denied").
+std::string SystemWords(int error) {
+  std::string why = std::strerror(error);
+  if (!why.empty() && why[0] >= 'A' && why[0] <= 'Z') why[0] = static_cast<char>(why[0] - 'A' + 'a');
+  return why;
 }
 
 // The whole folder as a record lock's range.
@@ -74,38 +83,98 @@ struct flock WholeFolder(short type) {
   return range;
 }
 
+// The year of two-digit `yy` for words ("2026"), or "" when not known.
+std::string YearOf(const std::string& yy) {
+  if (yy.size() != 2 || yy[0] < '0' || yy[0] > '9' || yy[1] < '0' || yy[1] > '9') return std::string();
+  return std::to_string(ExpandYear(std::stoi(yy)));
+}
+
+// What a failed open of the folder `path` tells: the words and the errno.
+Outcome NotOpened(const std::string& path, const Look& look, const std::string& yy) {
+  const std::string year = YearOf(yy);
+  const std::string lead = year.empty() ? "The fiscal year folder " + path + " cannot be opened"
+                                        : "Fiscal year " + year + " cannot be opened";
+  if (look.NotThere())
+    return Outcome::Failed(YearFolderReachText(lead, path, YearFolderReach::kNotThere, look), ENOENT);
+  if (look.answer == LookAnswer::kNotItsKind)
+    return Outcome::Failed(YearFolderReachText(lead, path, YearFolderReach::kNotItsKind, look), ELOOP);
+  // The call that failed is named, and which folder blocks.
+  return Outcome::Failed(lead + ": " + LookText(path, look) + "; " + LookMend(look), look.error);
+}
+
 // Takes the lock on the open folder `fd`: flock keeps every other program
 // off; a read lock of the open file description beside it lets another
 // program see the folder held without taking anything (F_OFD_GETLK), so
-// that its look never refuses an open in between. Failed (the folder held
-// by another program) or done; a file system without locks is not refused.
+// that its look never refuses an open in between. Failed when another
+// program holds the folder, or the lock cannot be taken: a folder this
+// program could not lock is never written as if it held it.
 Outcome TakeLock(int fd, const std::string& folder) {
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  int locked;
+  do locked = ::flock(fd, LOCK_EX | LOCK_NB);
+  while (locked != 0 && errno == EINTR);
+  if (locked != 0) {
     const int error = errno;
     if (error == EWOULDBLOCK) return Outcome::Failed(YearFolderInUseText(folder), error);
-    return Outcome();
+    return Outcome::Failed("The fiscal year folder " + folder + " cannot be locked for this program (flock: " +
+                               SystemWords(error) +
+                               "), so that no other copy of the program could be kept off it; nothing of it was "
+                               "read or written",
+                           error);
   }
   struct flock shown = WholeFolder(F_RDLCK);
   ::fcntl(fd, F_OFD_SETLK, &shown);  // without it the folder only looks free: the open is still refused
   return Outcome();
 }
 
-// A lock of the open folder `fd` (closed unless it holds it) into
-// `taken`: a second descriptor of this program's own lock when it holds
-// the folder already, else `fd` with the lock taken. Failed when another
-// program holds the folder; `taken` left without a descriptor when the
-// file system takes no locks.
-Outcome Acquire(int fd, const std::string& folder, HeldLock* taken) {
-  if (const HeldLock* own = OwnLockOf(fd)) {
-    ::close(fd);
-    *taken = *own;
-    taken->fd = ::fcntl(own->fd, F_DUPFD_CLOEXEC, 0);
-    return Outcome();
+// The folder at `path` opened once (no part of it through a link) and
+// locked for this program into `taken`: a second descriptor of this
+// program's own lock when it holds the folder already, else the folder
+// with the lock taken. `opened` gets the open's answer. Failed when the
+// folder did not open (its words, as NotOpened gives them) or the lock
+// could not be taken.
+Outcome OpenAndLock(const std::string& path, const std::string& yy, LockedFolder* taken, Look* opened) {
+  OwnedFolder folder = OwnedFolder::OpenWhole(path);
+  *opened = folder.Opened();
+  if (!folder.IsOpen()) return NotOpened(path, folder.Opened(), yy);
+  struct stat st {};
+  if (::fstat(folder.Descriptor(), &st) != 0)
+    return Outcome::FailedCall("The fiscal year folder " + path + " cannot be looked at");
+  if (const LockedFolder* own = OwnLockOf(st.st_dev, st.st_ino)) {
+    taken->folder = own->folder.Again();
+    if (!taken->folder.IsOpen())
+      return Outcome::Failed("The fiscal year folder " + path + " cannot be held", taken->folder.Opened().error);
+  } else {
+    if (Outcome locked = TakeLock(folder.Descriptor(), path); !locked) return locked;
+    taken->folder = std::move(folder);
   }
-  const Outcome locked = TakeLock(fd, folder);
-  if (locked) *taken = LockOn(fd);
-  else ::close(fd);
-  return locked;
+  taken->dev = st.st_dev;
+  taken->ino = st.st_ino;
+  return Outcome();
+}
+
+// The held year's folder at its path, looked at through no link in one
+// call (openat2 with RESOLVE_NO_SYMLINKS): 0 with `st` filled, else the
+// errno (ELOOP: a link on its way).
+int LookAtHeldPath(const std::string& path, struct stat* st) {
+  struct open_how how {};
+  how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  long fd;
+  do fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0 && errno == ENOSYS) {
+    // A kernel without it: the owner's open, part by part.
+    const OwnedFolder open = OwnedFolder::Open(path);
+    if (!open.IsOpen())
+      return open.Opened().NotThere() ? ENOENT
+             : open.Opened().answer == LookAnswer::kNotItsKind ? ELOOP
+                                                                : open.Opened().error;
+    return ::fstat(open.Descriptor(), st) == 0 ? 0 : errno;
+  }
+  if (fd < 0) return errno;
+  const int error = ::fstat(static_cast<int>(fd), st) == 0 ? 0 : errno;
+  ::close(static_cast<int>(fd));
+  return error;
 }
 
 }  // namespace
@@ -116,12 +185,15 @@ YearFolder::YearFolder(std::string folder, std::string yy)
 YearFolder::YearFolder(OwnedFolder owner, std::string yy)
     : folder_(owner.Path()), yy_(std::move(yy)), owner_(std::move(owner)) {}
 
+YearFolder::YearFolder(const OwnedFolder* held, std::string yy)
+    : folder_(held->Path()), yy_(std::move(yy)), borrowed_(held) {}
+
 bool YearFolder::IsRecordFile(const std::string& name) const { return IsYearFileName(name, yy_); }
 
 Look YearFolder::RecordFiles(std::vector<std::string>* names) const {
   names->clear();
   std::vector<OwnedFolder::Entry> entries;
-  const Look listed = owner_.List(&entries);
+  const Look listed = Owner().List(&entries);
   if (listed.answer != LookAnswer::kFolder) return listed;
   for (const OwnedFolder::Entry& entry : entries)
     if (IsRecordFile(entry.name) && entry.kind != OwnedFolder::EntryKind::kFolder) names->push_back(entry.name);
@@ -129,14 +201,14 @@ Look YearFolder::RecordFiles(std::vector<std::string>* names) const {
   return listed;
 }
 
-bool YearFolder::IsSecondNameOfAnotherFile(const std::string& path, const struct stat& st) {
-  return S_ISREG(st.st_mode) && st.st_nlink > 1 && !SecondNameIsAWholeWrites(path, st);
+bool YearFolder::IsSecondNameOfAnotherFile(const OwnedFolder& folder, const std::string& name, const struct stat& st) {
+  return S_ISREG(st.st_mode) && st.st_nlink > 1 && !SecondNameIsAWholeWrites(folder, name, st);
 }
 
 Look YearFolder::LinkedRecordFiles(std::vector<std::string>* linked) const {
   linked->clear();
   std::vector<OwnedFolder::Entry> entries;
-  const Look listed = owner_.List(&entries);
+  const Look listed = Owner().List(&entries);
   if (listed.answer != LookAnswer::kFolder) return listed;
   for (const OwnedFolder::Entry& entry : entries) {
     if (!IsRecordFile(entry.name) || entry.kind == OwnedFolder::EntryKind::kFolder) continue;
@@ -145,9 +217,9 @@ Look YearFolder::LinkedRecordFiles(std::vector<std::string>* linked) const {
     // second name a whole write of the file keeps beside it is its own. A
     // look that fails here leaves the file to the open's own look at it.
     struct stat st {};
-    const Look look = owner_.LookAt(entry.name, LookFor::kFile, &st);
+    const Look look = Owner().LookAt(entry.name, LookFor::kFile, &st);
     if (look.answer == LookAnswer::kCannotLook || look.NotThere()) continue;
-    if (S_ISLNK(st.st_mode) || IsSecondNameOfAnotherFile(JoinPath(folder_, entry.name), st))
+    if (S_ISLNK(st.st_mode) || IsSecondNameOfAnotherFile(Owner(), entry.name, st))
       linked->push_back(JoinPath(folder_, entry.name));
   }
   std::sort(linked->begin(), linked->end());
@@ -167,11 +239,11 @@ Look YearFolder::OwnBooksStateNames(std::vector<std::string>* names) const {
 }
 
 Outcome YearFolder::Flush() const {
-  if (!owner_.Sync()) return Outcome::FailedCall("Could not write the folder " + folder_ + " to the disk");
+  if (!Owner().Sync()) return Outcome::FailedCall("Could not write the folder " + folder_ + " to the disk");
   return Outcome();
 }
 
-Look YearFolder::SharedWithAnotherYear() const { return OtherYearsBooksIn(owner_, yy_); }
+Look YearFolder::SharedWithAnotherYear() const { return OtherYearsBooksIn(Owner(), yy_); }
 
 Look OtherYearsBooksIn(const OwnedFolder& folder, const std::string& yy) {
   std::vector<OwnedFolder::Entry> entries;
@@ -197,11 +269,11 @@ Look YearFolder::HoldsJournal() const {
   // journal, it would have every backup and rollover wait for a write that
   // can never be made. It stays, and is named where it is in the way.
   std::vector<OwnedFolder::Entry> entries;
-  const Look listed = owner_.List(&entries);
+  const Look listed = Owner().List(&entries);
   if (listed.answer != LookAnswer::kFolder) return listed;
   Look holds;
   for (const std::string& name : {PostingJournalFileName(yy_.c_str()), UndoJournalName(yy_.c_str())}) {
-    const Look look = owner_.LookAt(NameAsListed(entries, name), LookFor::kFile);
+    const Look look = Owner().LookAt(NameAsListed(entries, name), LookFor::kFile);
     if (look.answer == LookAnswer::kCannotLook) return look;
     // A file with a second name is a journal all the same (a stop may
     // leave a whole write's second name beside it).
@@ -212,18 +284,18 @@ Look YearFolder::HoldsJournal() const {
 }
 
 Outcome YearFolder::DropBooksState() const {
-  if (!owner_.IsOpen()) {
+  if (!Owner().IsOpen()) {
     // A folder not there holds nothing to drop; one that cannot be looked
     // at may hold all of it.
-    if (owner_.Opened().NotThere()) return Outcome();
-    return Outcome::Failed(LookText(folder_, owner_.Opened()) + "; " + LookMend(owner_.Opened()),
-                           owner_.Opened().error);
+    if (Owner().Opened().NotThere()) return Outcome();
+    return Outcome::Failed(LookText(folder_, Owner().Opened()) + "; " + LookMend(Owner().Opened()),
+                           Owner().Opened().error);
   }
   std::vector<std::string> names;
   if (const Look own = OwnBooksStateNames(&names); !own.Known())
     return Outcome::Failed(LookText(folder_, own) + "; " + LookMend(own), own.error);
   std::vector<OwnedFolder::Entry> entries;
-  (void)owner_.List(&entries);
+  (void)Owner().List(&entries);
   bool removed = false;
   // Another year's books in the folder keep the mark, and what this run
   // remembers of it.
@@ -232,7 +304,7 @@ Outcome YearFolder::DropBooksState() const {
     // What the program did not make under such a name (a folder, a link)
     // stays, named, and the books are replaced or removed all the same: it
     // would stop them for good, at every try.
-    const RemovalDone gone = RemoveOwnFile(owner_, NameAsListed(entries, name));
+    const RemovalDone gone = RemoveOwnFile(Owner(), NameAsListed(entries, name));
     if (!gone) return gone.failure;
     removed = removed || gone.answer == Removal::kRemoved;
   }
@@ -257,6 +329,11 @@ std::string YearFolderRefusalText(const std::string& refused, const std::string&
   return refused + " was not done: the fiscal year folder " + folder +
          " is in use by another copy of the program (started from another program folder). It can be done once "
          "that copy closes the year";
+}
+
+std::string YearFolderRefusalText(const std::string& refused, const std::string& folder, const Outcome& taken) {
+  if (taken.Error() == EWOULDBLOCK) return YearFolderRefusalText(refused, folder);
+  return refused + " was not done; the year is unchanged. " + taken.TextWithReason();
 }
 
 namespace {
@@ -300,104 +377,228 @@ Outcome YearFolderOpenToChange(const OwnedFolder& open) {
   return Outcome();
 }
 
-Outcome LockYearFolder(const std::string& folder) {
-  // A year operation's working folder lies in the year's folder it works
-  // on: that folder stays locked (a restore's own), or is locked in place
-  // of the one held (a rollover's new year).
-  const std::string::size_type slash = folder.rfind('/');
-  if (slash != std::string::npos && slash > 0 && YearFolder::IsWorkFolderName(folder.substr(slash + 1)))
-    return LockYearFolder(folder.substr(0, slash));
-  const int fd = OpenFolder(folder);
-  if (fd < 0) return Outcome();
-  if (SameFolder(fd, held)) {
-    ::close(fd);
-    return Outcome();
+Outcome LockYearFolder(const std::string& folderText, const char* yy) {
+  const std::string folder = NormalizePath(folderText);
+  // The folder held, opened again (the year closed and opened anew): the
+  // one look at its path that tells it is still the folder held, rather
+  // than an open of every part of it.
+  if (held.lock.folder.IsOpen() && folder == held.path) {
+    struct stat st {};
+    if (LookAtHeldPath(held.path, &st) == 0 && st.st_dev == held.dev && st.st_ino == held.ino) {
+      if (yy) held.yy = yy;
+      return Outcome();
+    }
   }
-  HeldLock taken;
-  if (const Outcome locked = Acquire(fd, folder, &taken); !locked || taken.fd < 0) return locked;
-  // Closing (not unlocking) the old one: a child of a fork that shares it
-  // leaves the parent's lock alone, and a folder a hold keeps stays locked.
-  if (held.fd >= 0) ::close(held.fd);
-  held = taken;
+  const std::string year = yy ? yy : "";
+  // A year operation's working folder lies in the year's folder it works
+  // on: that folder is locked (a restore's own, or a rollover's new
+  // year), and the working folder held through it.
+  const std::string::size_type slash = folder.rfind('/');
+  const bool work = slash != std::string::npos && slash > 0 && YearFolder::IsWorkFolderName(folder.substr(slash + 1));
+  const std::string locked = work ? folder.substr(0, slash) : folder;
+  HeldYear taken;
+  Look opened;
+  if (Outcome done = OpenAndLock(locked, year, &taken.lock, &opened); !done) return done;
+  taken.dev = taken.lock.dev;
+  taken.ino = taken.lock.ino;
+  if (work) {
+    taken.work = taken.lock.folder.Sub(folder.substr(slash + 1));
+    if (!taken.work.IsOpen()) return NotOpened(folder, taken.work.Opened(), year);
+    struct stat st {};
+    if (::fstat(taken.work.Descriptor(), &st) != 0)
+      return Outcome::FailedCall("The fiscal year folder " + folder + " cannot be looked at");
+    taken.dev = st.st_dev;
+    taken.ino = st.st_ino;
+  }
+  taken.path = folder;
+  taken.yy = year;
+  // The folder held before goes: set aside for an open that may put it
+  // back, else closed (not unlocked: a child of a fork that shares it
+  // leaves the parent's lock alone, and a folder a hold keeps stays locked).
+  if (!aside.empty() && !aside.back()->lock.folder.IsOpen()) *aside.back() = std::move(held);
+  held = std::move(taken);
   return Outcome();
 }
 
-YearFolderLockBefore::YearFolderLockBefore() {
-  if (held.fd >= 0) fd_ = ::fcntl(held.fd, F_DUPFD_CLOEXEC, 0);
+const OwnedFolder& OpenYearFolderHeld() { return held.Files(); }
+
+const OwnedFolder* HeldFolderAt(const std::string& folder) {
+  if (held.Files().IsOpen() && (folder == held.Files().Path() || NormalizePath(folder) == held.Files().Path()))
+    return &held.Files();
+  for (const LockedFolder* lock : kept)
+    if (folder == lock->folder.Path() || NormalizePath(folder) == lock->folder.Path()) return &lock->folder;
+  return nullptr;
+}
+
+namespace {
+
+// Whether the path `path` still leads to the folder `dev`/`ino` held: done,
+// or failed with the words for a change refused in the year of two-digit
+// `yy` (when known); `now` names where the folder opened lies now.
+Outcome StillThere(const std::string& path, dev_t dev, ino_t ino, const std::string& yy, const OwnedFolder& opened,
+                   std::string lead = std::string()) {
+  struct stat st {};
+  const int error = LookAtHeldPath(path, &st);
+  if (error == 0 && st.st_dev == dev && st.st_ino == ino) return Outcome();
+  const std::string year = YearOf(yy);
+  if (lead.empty()) lead = "The books were not changed" + (year.empty() ? std::string() : " in fiscal year " + year);
+  // Where the folder the program has open lies now, when the system can
+  // tell (it was moved): that is where the books it has open are.
+  std::string now = PathOfDescriptor(opened.Descriptor());
+  struct stat there {};
+  if (now == path || now.empty() || LookAtHeldPath(now, &there) != 0 || there.st_dev != dev || there.st_ino != ino)
+    now.clear();
+  YearFolderReach reach = YearFolderReach::kNotTheOneOpened;
+  Look look;
+  if (error == ENOENT) {
+    reach = YearFolderReach::kNotThere;
+  } else if (error != 0) {
+    // A link on its way, no folder, or a look that failed: the owner's
+    // look names which.
+    look = OwnedFolder::Open(path).Opened();
+    reach = look.NotThere()                           ? YearFolderReach::kNotThere
+            : look.answer == LookAnswer::kNotItsKind ? YearFolderReach::kNotItsKind
+            : look.answer == LookAnswer::kCannotLook ? YearFolderReach::kUnreadable
+                                                      : YearFolderReach::kNotTheOneOpened;
+  }
+  return Outcome::Failed(YearFolderReachText(lead, path, reach, look, now), error != 0 ? error : ESTALE);
+}
+
+}  // namespace
+
+Outcome HeldYearFolderStillThere(const std::string& lead) {
+  if (!held.lock.folder.IsOpen()) return Outcome();
+  return StillThere(held.path, held.dev, held.ino, held.yy, held.Files(), lead);
+}
+
+Outcome HeldFolderStillThere(const std::string& folder, HeldUse use) {
+  const OwnedFolder* found = HeldFolderAt(folder);
+  if (found == nullptr) return Outcome();
+  const bool year = found == &held.Files();
+  const std::string digits = year ? held.yy : std::string();
+  std::string lead;
+  if (use == HeldUse::kOpen)
+    lead = YearOf(digits).empty() ? "The fiscal year cannot be opened" : "Fiscal year " + YearOf(digits) + " cannot be opened";
+  if (year) return StillThere(held.path, held.dev, held.ino, held.yy, held.Files(), lead);
+  for (const LockedFolder* lock : kept)
+    if (&lock->folder == found)
+      return StillThere(lock->folder.Path(), lock->dev, lock->ino, std::string(), lock->folder, lead);
+  return Outcome();
+}
+
+std::string YearFolderReachText(const std::string& lead, const std::string& folder, YearFolderReach reach,
+                                const Look& look, const std::string& now) {
+  static const char* const kMountFirst = "If the year lies on a disk that is not mounted, mount it first";
+  const std::string itsFolder = lead + ": its folder " + folder;
+  const std::string where =
+      now.empty() ? std::string() : " The folder the year was opened from is now " + now + ".";
+  switch (reach) {
+    case YearFolderReach::kNotThere:
+      // Moved, where the system can tell: put back, it opens again.
+      if (!now.empty())
+        return itsFolder + " is not there: it was moved, and the folder the year was opened from is now " + now +
+               ". Put it back under its name, then open the year again (File > Open)";
+      return itsFolder + " is not there. It may have been removed. " + kMountFirst;
+    case YearFolderReach::kNoBooks: return itsFolder + " holds none of its files. " + kMountFirst;
+    case YearFolderReach::kNotItsKind:
+      // A link in its place, or in its path: nothing of it is read or
+      // written through it (it may lead to another installation's year).
+      return lead + ": its folder " + LookText(folder, look) + ". Nothing of it was read or written. " +
+             LookMendSentence(look);
+    case YearFolderReach::kUnreadable:
+      if (!look.where.empty() && look.where != folder) return lead + ". " + LookText(folder, look) + "; " + LookMend(look);
+      return lead + ". " + YearFolderUnreadableText(folder, look.error);
+    case YearFolderReach::kNotTheOneOpened: break;
+  }
+  return itsFolder + " is not the folder the year was opened from: it was moved or replaced since (a copy put in "
+                     "its place, say). Nothing was written." +
+         where + " Open the year again (File > Open) to work on the books under that name";
+}
+
+struct YearFolderLockBefore::Saved {
+  bool was = false;  // a folder was held when made
+  dev_t dev = 0;
+  ino_t ino = 0;
+  HeldYear year;     // the folder held then, once another took its place
+};
+
+YearFolderLockBefore::YearFolderLockBefore() : saved_(new Saved) {
+  saved_->was = held.lock.folder.IsOpen();
+  saved_->dev = held.lock.dev;
+  saved_->ino = held.lock.ino;
+  aside.push_back(&saved_->year);
 }
 
 YearFolderLockBefore::~YearFolderLockBefore() {
-  if (fd_ >= 0) ::close(fd_);
+  aside.erase(std::find(aside.begin(), aside.end(), &saved_->year));
+  // An open inside another: the year held before is the outer one's to
+  // put back.
+  if (saved_->year.lock.folder.IsOpen() && !aside.empty() && !aside.back()->lock.folder.IsOpen())
+    *aside.back() = std::move(saved_->year);
+  delete saved_;
 }
 
 void YearFolderLockBefore::PutBack() {
-  if (fd_ >= 0 && SameFolder(fd_, held)) return;
-  // Closed, not unlocked, as LockYearFolder lets a folder go.
-  if (held.fd >= 0) ::close(held.fd);
-  held = fd_ >= 0 ? LockOn(fd_) : HeldLock{};
-  fd_ = -1;
+  if (saved_->was ? held.lock.Holds(saved_->dev, saved_->ino) : !held.lock.folder.IsOpen()) return;
+  held = std::move(saved_->year);
+  saved_->year = HeldYear{};
 }
 
 bool YearFolderLockedElsewhere(const std::string& folder) {
-  const int fd = OpenFolder(folder);
-  if (fd < 0) return false;
-  bool elsewhere = false;
-  if (!OwnLockOf(fd)) {
-    // A look takes nothing: another program's open in the meantime is never
-    // refused because of it.
-    struct flock asked = WholeFolder(F_WRLCK);
-    elsewhere = ::fcntl(fd, F_OFD_GETLK, &asked) == 0 && asked.l_type != F_UNLCK;
-  }
-  ::close(fd);
-  return elsewhere;
+  const OwnedFolder open = OwnedFolder::OpenWhole(folder);
+  if (!open.IsOpen()) return false;
+  struct stat st {};
+  if (::fstat(open.Descriptor(), &st) != 0 || OwnLockOf(st.st_dev, st.st_ino)) return false;
+  // A look takes nothing: another program's open in the meantime is never
+  // refused because of it.
+  struct flock asked = WholeFolder(F_WRLCK);
+  return ::fcntl(open.Descriptor(), F_OFD_GETLK, &asked) == 0 && asked.l_type != F_UNLCK;
 }
 
-YearFolderHold::~YearFolderHold() {
-  if (fd_ < 0) return;
-  for (std::size_t i = 0; i < kept.size(); ++i)
-    if (kept[i].fd == fd_) {
-      kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
-      break;
-    }
-  ::close(fd_);
-}
+YearFolderHold::YearFolderHold() : locked_(std::make_unique<YearFolderLocked>()) {}
+
+YearFolderHold::~YearFolderHold() { kept.erase(std::remove(kept.begin(), kept.end(), locked_.get()), kept.end()); }
 
 Outcome YearFolderHold::Take(const std::string& folder) {
-  if (fd_ >= 0) return Outcome();
-  const int fd = OpenFolder(folder);
-  if (fd < 0) return Outcome();
-  HeldLock taken;
-  if (const Outcome locked = Acquire(fd, folder, &taken); !locked || taken.fd < 0) return locked;
-  fd_ = taken.fd;
-  kept.push_back(taken);
-  return Outcome();
+  if (locked_->folder.IsOpen()) return Outcome();
+  Look opened;
+  const Outcome taken = OpenAndLock(NormalizePath(folder), std::string(), locked_.get(), &opened);
+  // Nothing under the name, or no folder of its own there (a link in its
+  // place or on its way, a file): no year's folder to hold, and nothing is
+  // changed there (every owner refuses to work through a link or on a
+  // file as a folder). A folder that could not be opened, or locked, may
+  // be another program's: refused.
+  if (!taken && (opened.NotThere() || opened.answer == LookAnswer::kNotItsKind)) return Outcome();
+  if (taken) kept.push_back(locked_.get());
+  return taken;
 }
 
 Outcome YearFolderHold::TakeOn(const OwnedFolder& folder) {
-  if (fd_ >= 0) return Outcome();
+  if (locked_->folder.IsOpen()) return Outcome();
   if (!folder.IsOpen())
     return Outcome::Failed("The folder " + folder.Path() + " is not open, so it cannot be held",
                            folder.Opened().answer == LookAnswer::kCannotLook ? folder.Opened().error : ENOENT);
-  const int fd = ::fcntl(folder.Descriptor(), F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) return Outcome::FailedCall("The folder " + folder.Path() + " cannot be held");
-  HeldLock taken;
-  if (const HeldLock* own = OwnLockOf(fd)) {
-    ::close(fd);
-    taken = *own;
-    taken.fd = ::fcntl(own->fd, F_DUPFD_CLOEXEC, 0);
-    if (taken.fd < 0) return Outcome::FailedCall("The folder " + folder.Path() + " cannot be held");
-  } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
-    ::close(fd);
-    if (error == EWOULDBLOCK) return Outcome::Failed(YearFolderInUseText(folder.Path()), error);
-    errno = error;
-    return Outcome::FailedCall("The folder " + folder.Path() + " cannot be locked for this program");
+  struct stat st {};
+  if (::fstat(folder.Descriptor(), &st) != 0)
+    return Outcome::FailedCall("The folder " + folder.Path() + " cannot be held");
+  // A second descriptor of the very folder given, or of this program's own
+  // lock of it: never the folder opened again by its path.
+  if (const LockedFolder* own = OwnLockOf(st.st_dev, st.st_ino)) {
+    locked_->folder = own->folder.Again();
   } else {
-    struct flock shown = WholeFolder(F_RDLCK);
-    ::fcntl(fd, F_OFD_SETLK, &shown);  // without it the folder only looks free: another open is still refused
-    taken = LockOn(fd);
+    OwnedFolder again = folder.Again();
+    if (again.IsOpen())
+      if (Outcome locked = TakeLock(again.Descriptor(), folder.Path()); !locked) return locked;
+    locked_->folder = std::move(again);
   }
-  fd_ = taken.fd;
-  kept.push_back(taken);
+  if (!locked_->folder.IsOpen())
+    return Outcome::Failed("The folder " + folder.Path() + " cannot be held", locked_->folder.Opened().error);
+  locked_->dev = st.st_dev;
+  locked_->ino = st.st_ino;
+  kept.push_back(locked_.get());
   return Outcome();
 }
+
+bool YearFolderHold::Held() const { return locked_->folder.IsOpen(); }
+
+const OwnedFolder& YearFolderHold::Folder() const { return locked_->folder; }

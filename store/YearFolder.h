@@ -26,6 +26,7 @@
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,17 +38,20 @@ class YearFolder {
   // The year of two-digit `yy` in `folder`: the folder opened once, as its
   // owner (common/OwnedFolder.h), no part of its path through a link.
   YearFolder(std::string folder, std::string yy);
-  // The year of two-digit `yy` in the folder `owner` opened (its path the
-  // owner's): never opened again by its path.
+  // The year of two-digit `yy` in a folder already held (`owner`, opened
+  // once by its holder): no second open by its path.
   YearFolder(OwnedFolder owner, std::string yy);
+  // The same with the holder's own owner (`held`, which outlives this),
+  // lent rather than copied: not even a second descriptor.
+  YearFolder(const OwnedFolder* held, std::string yy);
 
   const std::string& Folder() const { return folder_; }
   const std::string& YY() const { return yy_; }
   // The open folder every look at the year's files and every change of
   // them goes through; Opened() says how its open went (not there, there,
   // cannot be looked at, not its kind: a link in its place or its path).
-  const OwnedFolder& Owner() const { return owner_; }
-  const Look& Opened() const { return owner_.Opened(); }
+  const OwnedFolder& Owner() const { return borrowed_ ? *borrowed_ : owner_; }
+  const Look& Opened() const { return Owner().Opened(); }
 
   // Whether `name` is one of the year's record files (store/YearFiles.h),
   // letters in any case (older data may have upper-case names).
@@ -90,13 +94,14 @@ class YearFolder {
   // store never writes a year's records through one: it would write
   // outside the year's folder, or into another file.
   Look LinkedRecordFiles(std::vector<std::string>* linked) const;
-  // Whether the record file at `path`, looked at as `st` (the fstat of the
-  // file its opener opened, never through a symbolic link), is a second
-  // name of another file: one of LinkedRecordFiles. The year's open asks
-  // this of the look each of its loads already makes at the file it opened,
-  // rather than look at every file by name again; only a file found so
-  // has the folder listed for all of them.
-  static bool IsSecondNameOfAnotherFile(const std::string& path, const struct stat& st);
+  // Whether the record file `name` of the open folder `folder`, looked at
+  // as `st` (the fstat of the file its opener opened, never through a
+  // symbolic link), is a second name of another file: one of
+  // LinkedRecordFiles. The year's open asks this of the look each of its
+  // loads already makes at the file it opened, rather than look at every
+  // file by name again; only a file found so has the folder listed for all
+  // of them.
+  static bool IsSecondNameOfAnotherFile(const OwnedFolder& folder, const std::string& name, const struct stat& st);
   // Whether another year's accounts' file lies in the folder: its books
   // share the folder (and a backup of this year there would spoil them).
   // kFile: it does; kNotThere: none (or no folder); else not known.
@@ -118,6 +123,7 @@ class YearFolder {
   std::string folder_;
   std::string yy_;
   OwnedFolder owner_;
+  const OwnedFolder* borrowed_ = nullptr;
 };
 
 // Whether another year's books (its accounts file) lie in the open folder
@@ -143,35 +149,93 @@ Outcome YearFolderOpenToChange(const std::string& folder);
 Outcome YearFolderOpenToChange(const OwnedFolder& folder);
 
 
-// Locks `folder` for this program while a year in it is open: the lock held
-// for another folder goes once this one is held (unless a YearFolderHold
-// keeps it). For a year operation's working folder, the year's folder it
-// lies in is locked. Failed, shown to no one, with a text naming the folder
-// when another program holds it. A folder that cannot be opened or whose
-// file system takes no locks is not refused (its open then fails or goes
-// ahead on its own).
+// How a year's folder stands for its books, as a look at it found: the
+// answers that keep the year from being opened or changed.
+enum class YearFolderReach {
+  kNotThere,          // no folder under its name (removed, moved, or a disk not mounted)
+  kNoBooks,           // a folder holding none of the year's files (an empty mount point)
+  kNotItsKind,        // a link in its place or on its way, or no folder
+  kUnreadable,        // it (or a folder above it) cannot be read
+  kNotTheOneOpened,   // a folder, but not the one the year was opened from
+};
+// The words that follow `lead` ("Fiscal year 2026 cannot be opened") for a
+// year's folder `folder` that stands as `reach` (`look`: the look that
+// found it, for a link or a folder that cannot be read; `now`: where the
+// folder opened lies now, when known): the start, the open and every later
+// use and change of the books say it in these words. Each says what
+// mends it (mount the disk first, put the folder itself in place of a
+// link, give it back its permissions, open the year again).
+std::string YearFolderReachText(const std::string& lead, const std::string& folder, YearFolderReach reach,
+                                const Look& look, const std::string& now = std::string());
+
+// The open year's folder, as the program holds it from the year's open to
+// the next open: opened once, by descriptor, no part of its path through a
+// link (common/OwnedFolder.h), the lock taken on that descriptor, and every
+// file of the year (record files, journals, the unit and account-group
+// files) opened relative to it, never by a path built from its name; a
+// folder moved, replaced or swapped for a link after the open is never
+// written through its name. The path the open was given stays for words
+// and for the one look (HeldYearFolderStillThere) that tells whether it
+// still leads to the folder held.
+//
+// LockYearFolder locks `folder` for this program and makes it the open
+// year's folder (`yy`, when given, its year's two digits, for words); the
+// folder held before lets go (unless a YearFolderHold keeps it). For a
+// year operation's working folder, the year's folder it lies in is locked,
+// the working folder (opened through it) held as the one the year's files
+// lie in. Failed, shown to no one, with words naming the folder, and
+// never done without the lock: another program holds it (EWOULDBLOCK),
+// it is not there (ENOENT), it is reached through a link or is no folder
+// (ELOOP), it cannot be opened or the lock cannot be taken (that call's
+// errno).
 //
 // The lock is an exclusive flock(2) of the folder, which keeps any other
 // program off, and beside it a read lock of the same open file description
 // (F_OFD_SETLK), which another program can see without taking anything.
-Outcome LockYearFolder(const std::string& folder);
+Outcome LockYearFolder(const std::string& folder, const char* yy = nullptr);
+// The folder the open year's files lie in, as held: every open of a file
+// of the year is made relative to it. Not open while no year is held.
+const OwnedFolder& OpenYearFolderHeld();
+// The folder this program holds at `folder` (a path as written): the open
+// year's (its files' folder), or one a YearFolderHold keeps. Null when it
+// holds none there. A file of a year is opened relative to it.
+const OwnedFolder* HeldFolderAt(const std::string& folder);
+// Whether the path the open year was opened from still leads to the folder
+// held (its device and inode, the path followed through no link): asked
+// before every change of the books, so that nothing is written into a
+// folder the configuration no longer lists. Done when it does (or no year
+// is held); failed, with the words for the treasurer (YearFolderReachText:
+// the folder is not there, is not the one opened, or is reached through a
+// link, and what to do), when it does not, led by `lead` (by default "The
+// books were not changed in fiscal year 2026"). One openat2, one fstat and
+// one close.
+Outcome HeldYearFolderStillThere(const std::string& lead = std::string());
+// The same for the folder this program holds at `folder` (the open year's,
+// or one a YearFolderHold keeps: balancing's previous year); done when it
+// holds none there. `use` says what asks, for the words' lead: a change
+// ("The books were not changed in fiscal year 2026") or an open of a file
+// for one use ("Fiscal year 2026 cannot be opened", as the start says).
+enum class HeldUse { kChange, kOpen };
+Outcome HeldFolderStillThere(const std::string& folder, HeldUse use = HeldUse::kChange);
 // The lock of the open year's folder as it stands when made, kept while it
 // lives: an open refused after it locked the folder of the year it was asked
 // for (a half-done operation found there) gives the lock back to the folder
 // held before, through PutBack, rather than leave the refused year's locked
 // and the one the program goes back to free for another program to take.
+struct YearFolderLocked;
 class YearFolderLockBefore {
  public:
   YearFolderLockBefore();
   ~YearFolderLockBefore();
   YearFolderLockBefore(const YearFolderLockBefore&) = delete;
   YearFolderLockBefore& operator=(const YearFolderLockBefore&) = delete;
-  // The folder held when this was made is the open year's lock again (none
-  // when none was), and a folder locked since lets go.
+  // The folder held when this was made is the open year's again, held as
+  // it was (none when none was), and a folder locked since lets go.
   void PutBack();
 
  private:
-  int fd_ = -1;
+  struct Saved;
+  Saved* saved_ = nullptr;
 };
 // Whether a program other than this one holds the lock of `folder`. It only
 // looks (F_OFD_GETLK): another program's open at the same time is never
@@ -183,19 +247,30 @@ std::string YearFolderInUseText(const std::string& folder);
 // year 2008") on a folder another program holds: what was not done, and
 // that it can be once that program closes the year.
 std::string YearFolderRefusalText(const std::string& refused, const std::string& folder);
+// The words that refuse an operation (`refused`) whose folder `folder`
+// could not be held (`taken`, YearFolderHold::Take's refusal): in use by
+// another copy as above, else what blocks the lock (the folder cannot be
+// opened, or locked), as the refusal names it.
+std::string YearFolderRefusalText(const std::string& refused, const std::string& folder, const Outcome& taken);
 
 // Keeps a folder locked for this program for as long as it lives, beside
 // the year open: an operation that works on two years (a rollover) holds
 // both for its run, so that no other program takes either in between,
-// whichever of them LockYearFolder names.
+// whichever of them LockYearFolder names. The folder is opened once, and
+// the lock taken on that descriptor, which Folder() holds for the steps.
 class YearFolderHold {
  public:
-  YearFolderHold() = default;
+  YearFolderHold();
   ~YearFolderHold();
   YearFolderHold(const YearFolderHold&) = delete;
   YearFolderHold& operator=(const YearFolderHold&) = delete;
-  // Failed, as LockYearFolder is, when another program holds `folder`;
-  // done without a lock when the folder is not there or takes none.
+  // Failed, as LockYearFolder is (in use elsewhere: EWOULDBLOCK; a folder
+  // that cannot be opened or locked: its errno), with words naming the
+  // folder and what blocks; a lock that could not be taken is never done.
+  // Done without holding anything (Held() false) only when no folder of
+  // its own is under the name: nothing there, or a link or a file in its
+  // place (through which no owner works). A caller that makes the folder
+  // takes it after.
   Outcome Take(const std::string& folder);
   // The lock taken on the very folder `folder` holds open (a second
   // descriptor of it), never on one opened again by its path. Failed, as
@@ -203,7 +278,11 @@ class YearFolderHold {
   // lock cannot be taken (the errno of the failed call): a lock not taken
   // is never a success.
   Outcome TakeOn(const OwnedFolder& folder);
+  // Whether a folder is held.
+  bool Held() const;
+  // The folder held, opened once as its owner (not open when none is).
+  const OwnedFolder& Folder() const;
 
  private:
-  int fd_ = -1;
+  std::unique_ptr<YearFolderLocked> locked_;
 };

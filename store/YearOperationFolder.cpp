@@ -23,6 +23,12 @@ HeldYearFolder HeldYearFolder::Open(const std::string& folderText, const std::st
   return held;
 }
 
+HeldYearFolder HeldYearFolder::Lent(const OwnedFolder& held, const std::string& yy) {
+  HeldYearFolder lent;
+  lent.year_.emplace(&held, yy);
+  return lent;
+}
+
 const YearFolder& HeldYearFolder::Year() const {
   // An empty holder answers for no folder at all.
   static const YearFolder none{OwnedFolder(), std::string()};

@@ -31,6 +31,11 @@ class HeldYearFolder {
   // The year of two-digit `yy` in `folder`: the folder above it opened, then
   // the year's folder relative to it, once each. Not locked yet (Hold).
   static HeldYearFolder Open(const std::string& folder, const std::string& yy);
+  // The year of two-digit `yy` in the folder `held`, opened and locked by
+  // its holder (the open year's load), lent for as long as this lives: no
+  // second open, no lock of its own, no folder above (a folder the
+  // operation made stays when it is undone, emptied).
+  static HeldYearFolder Lent(const OwnedFolder& held, const std::string& yy);
 
   // Locks the open folder for this program on its own descriptor
   // (YearFolderHold::TakeOn), for as long as this lives. Done with nothing

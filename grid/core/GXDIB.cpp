@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/gfx/GdiObject.h"
+#include "platform/base/RegularOpen.h"
 #include "platform/base/Resources.h"
 
 IMPLEMENT_DYNAMIC(CGXDIBPool, CObject)
@@ -104,15 +105,14 @@ int GXDIBNumColors(const BYTE* header) {
 
 HGLOBAL GXReadBitmapFile(const std::string& path) {
   // Only a plain file of a sensible size: a cell's value must never make
-  // the program read a device or a huge file. Looked at as opened, never
-  // by its name again (nor waiting on a FIFO's writer).
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return nullptr;
+  // the program open a device, wait on a FIFO's writer or read a huge
+  // file. Looked at before it is opened, never by its name again.
   struct stat st {};
-  const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  const std::uintmax_t size = plain ? static_cast<std::uintmax_t>(st.st_size) : 0;
+  const int fd = OpenRegularToRead(AT_FDCWD, path, true, nullptr, nullptr, &st);
+  if (fd < 0) return nullptr;
+  const auto size = static_cast<std::uintmax_t>(st.st_size);
   std::vector<BYTE> bytes;
-  if (plain && size >= 14 + kHeaderSize && size <= kMaxBitmapFileSize) {
+  if (size >= 14 + kHeaderSize && size <= kMaxBitmapFileSize) {
     bytes.resize(static_cast<std::size_t>(size));
     std::size_t got = 0;
     while (got < bytes.size()) {

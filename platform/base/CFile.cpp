@@ -1,41 +1,21 @@
 #include "platform/base/CFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
-#include "platform/base/Codepage.h"
-
 IMPLEMENT_DYNAMIC(CFile, CObject)
-IMPLEMENT_DYNAMIC(CStdioFile, CFile)
 IMPLEMENT_DYNAMIC(CMemFile, CFile)
 
 namespace {
 
-std::string NativeName(LPCTSTR name) { return Cp1252ToUtf8(name ? name : ""); }
-
 CString LastPart(const CString& path) {
   int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
   return path.Mid(slash + 1);
-}
-
-bool FillStatus(const struct stat& st, LPCTSTR name, CFileStatus& status) {
-  status = CFileStatus{};
-  status.m_ctime = CTime(st.st_ctime);
-  status.m_mtime = CTime(st.st_mtime);
-  status.m_atime = CTime(st.st_atime);
-  status.m_size = static_cast<LONG>(st.st_size);
-  if (S_ISDIR(st.st_mode)) status.m_attribute |= CFile::directory;
-  if ((st.st_mode & S_IWUSR) == 0) status.m_attribute |= CFile::readOnly;
-  CString base = LastPart(CString(name));
-  if (base.GetLength() > 1 && base[0] == '.') status.m_attribute |= CFile::hidden;
-  std::snprintf(status.m_szFullName, sizeof status.m_szFullName, "%s", name ? name : "");
-  return true;
 }
 
 }  // namespace
@@ -44,51 +24,8 @@ bool FillStatus(const struct stat& st, LPCTSTR name, CFileStatus& status) {
 
 CFile::CFile(int fd) : m_hFile(fd), m_bCloseOnDelete(FALSE) {}
 
-CFile::CFile(LPCTSTR fileName, UINT openFlags) {
-  CFileException e;
-  if (!Open(fileName, openFlags, &e)) AfxThrowFileException(e.m_cause, e.m_lOsError, e.m_strFileName);
-}
-
 CFile::~CFile() {
   if (m_hFile != hFileNull && m_bCloseOnDelete) Abort();
-}
-
-BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
-  if (m_hFile != hFileNull) Abort();
-  m_strFileName = fileName;
-  int flags = O_CLOEXEC;
-  switch (openFlags & 3) {
-    case modeRead: flags |= O_RDONLY; break;
-    case modeWrite: flags |= O_WRONLY; break;
-    default: flags |= O_RDWR; break;
-  }
-  if (openFlags & modeCreate) {
-    flags |= O_CREAT;
-    if (!(openFlags & modeNoTruncate)) flags |= O_TRUNC;
-  }
-  int fd = ::open(NativeName(fileName).c_str(), flags, 0600);  // the user's own files
-  if (fd < 0) {
-    int err = errno;
-    if (error) {
-      error->m_cause = CFileException::ErrnoToException(err);
-      error->m_lOsError = err;
-      error->m_strFileName = fileName;
-    }
-    return FALSE;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    if (error) {
-      error->m_cause = CFileException::accessDenied;
-      error->m_lOsError = EISDIR;
-      error->m_strFileName = fileName;
-    }
-    return FALSE;
-  }
-  m_hFile = fd;
-  m_bCloseOnDelete = TRUE;
-  return TRUE;
 }
 
 void CFile::ThrowErrno(int err) const {
@@ -177,179 +114,6 @@ CString CFile::GetFileTitle() const {
   CString name = GetFileName();
   int dot = name.ReverseFind('.');
   return dot > 0 ? name.Left(dot) : name;
-}
-
-BOOL CFile::GetStatus(CFileStatus& status) const {
-  struct stat st;
-  if (m_hFile == hFileNull || ::fstat(m_hFile, &st) != 0) return FALSE;
-  return FillStatus(st, m_strFileName, status);
-}
-
-BOOL CFile::GetStatus(LPCTSTR fileName, CFileStatus& status) {
-  struct stat st;
-  if (fileName == nullptr || ::stat(NativeName(fileName).c_str(), &st) != 0) return FALSE;
-  return FillStatus(st, fileName, status);
-}
-
-void CFile::Remove(LPCTSTR fileName) {
-  if (::unlink(NativeName(fileName).c_str()) != 0) {
-    int err = errno;
-    AfxThrowFileException(CFileException::ErrnoToException(err), err, fileName);
-  }
-}
-
-void CFile::Rename(LPCTSTR oldName, LPCTSTR newName) {
-  // The framework refuses to rename onto an existing file; keep that, so
-  // that a rename never silently destroys another file.
-  std::string to = NativeName(newName);
-  struct stat st;
-  if (::stat(to.c_str(), &st) == 0) AfxThrowFileException(CFileException::accessDenied, EEXIST, oldName);
-  if (::rename(NativeName(oldName).c_str(), to.c_str()) != 0) {
-    int err = errno;
-    AfxThrowFileException(CFileException::ErrnoToException(err), err, oldName);
-  }
-}
-
-// ---- CStdioFile
-
-CStdioFile::CStdioFile(LPCTSTR fileName, UINT openFlags) {
-  CFileException e;
-  if (!Open(fileName, openFlags, &e)) AfxThrowFileException(e.m_cause, e.m_lOsError, e.m_strFileName);
-}
-
-BOOL CStdioFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
-  DropReadAhead();
-  text_ = (openFlags & typeBinary) == 0;
-  pendingCR_ = false;
-  return CFile::Open(fileName, openFlags & ~static_cast<UINT>(typeText | typeBinary), error);
-}
-
-void CStdioFile::DropReadAhead() {
-  if (m_hFile != hFileNull && aheadPos_ < ahead_.size()) {
-    ::lseek(m_hFile, -static_cast<off_t>(ahead_.size() - aheadPos_), SEEK_CUR);
-  }
-  ahead_.clear();
-  aheadPos_ = 0;
-  sawEof_ = false;
-}
-
-int CStdioFile::NextByte() {
-  if (aheadPos_ >= ahead_.size()) {
-    if (sawEof_) return -1;
-    ahead_.resize(4096);
-    aheadPos_ = 0;
-    UINT n = CFile::Read(ahead_.data(), static_cast<UINT>(ahead_.size()));
-    ahead_.resize(n);
-    if (n == 0) return -1;
-  }
-  unsigned char c = static_cast<unsigned char>(ahead_[aheadPos_]);
-  if (text_ && c == 0x1A) {
-    sawEof_ = true;
-    ahead_.resize(aheadPos_);  // nothing after Ctrl-Z is text
-    return -1;
-  }
-  ++aheadPos_;
-  return c;
-}
-
-UINT CStdioFile::Read(void* buffer, UINT count) {
-  char* out = static_cast<char*>(buffer);
-  UINT n = 0;
-  while (n < count) {
-    int c = NextByte();
-    if (c < 0) break;
-    if (text_ && c == '\r') {
-      int next = NextByte();
-      if (next == '\n') c = '\n';
-      else if (next >= 0) --aheadPos_;
-    }
-    out[n++] = static_cast<char>(c);
-  }
-  return n;
-}
-
-BOOL CStdioFile::ReadString(CString& line) {
-  std::string s;
-  int c = NextByte();
-  if (c < 0) {
-    line.Empty();
-    return FALSE;
-  }
-  while (c >= 0 && c != '\n') {
-    s += static_cast<char>(c);
-    c = NextByte();
-  }
-  if (!s.empty() && s.back() == '\r') s.pop_back();
-  line = s;
-  return TRUE;
-}
-
-LPTSTR CStdioFile::ReadString(LPTSTR buffer, UINT maxChars) {
-  if (buffer == nullptr || maxChars == 0) return nullptr;
-  UINT n = 0;
-  bool any = false;
-  while (n + 1 < maxChars) {
-    int c = NextByte();
-    if (c < 0) break;
-    any = true;
-    if (text_ && c == '\r') {
-      int next = NextByte();
-      if (next == '\n') c = '\n';
-      else if (next >= 0) --aheadPos_;
-    }
-    buffer[n++] = static_cast<char>(c);
-    if (c == '\n') break;
-  }
-  buffer[n] = 0;
-  return any ? buffer : nullptr;
-}
-
-void CStdioFile::Write(const void* buffer, UINT count) {
-  DropReadAhead();
-  if (!text_) {
-    CFile::Write(buffer, count);
-    return;
-  }
-  const char* in = static_cast<const char*>(buffer);
-  std::string out;
-  out.reserve(count + count / 16 + 2);
-  for (UINT i = 0; i < count; ++i) {
-    // A "\n" already preceded by CR stays as it is, so that texts that
-    // carry their own CR LF are not doubled to CR CR LF.
-    if (in[i] == '\n' && !pendingCR_) out += '\r';
-    out += in[i];
-    pendingCR_ = in[i] == '\r';
-  }
-  CFile::Write(out.data(), static_cast<UINT>(out.size()));
-}
-
-void CStdioFile::WriteString(LPCTSTR text) {
-  if (text == nullptr) AfxThrowInvalidArgException();
-  Write(text, static_cast<UINT>(std::strlen(text)));
-}
-
-LONG CStdioFile::Seek(LONG offset, UINT from) {
-  DropReadAhead();
-  pendingCR_ = false;
-  return CFile::Seek(offset, from);
-}
-
-DWORD CStdioFile::GetPosition() const {
-  return CFile::GetPosition() - static_cast<DWORD>(ahead_.size() - aheadPos_);
-}
-
-void CStdioFile::Close() {
-  ahead_.clear();
-  aheadPos_ = 0;
-  sawEof_ = false;
-  CFile::Close();
-}
-
-void CStdioFile::Abort() {
-  ahead_.clear();
-  aheadPos_ = 0;
-  sawEof_ = false;
-  CFile::Abort();
 }
 
 // ---- CMemFile

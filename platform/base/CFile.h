@@ -1,70 +1,29 @@
-// Files: CFile over a POSIX descriptor, CStdioFile for text lines, and
-// CMemFile in memory.
-//
-// Names are Windows-1252 text like every other text of the system and are
-// converted to UTF-8 for the file system. Failures throw CFileException
-// (Open reports them through its exception argument instead). Share modes
-// are accepted and not enforced.
+// Files: CFile over a POSIX descriptor its caller opened (nothing here
+// opens, looks at, renames or removes a file by its name: a file is opened
+// through the owner of its folder), and CMemFile in memory. Failures throw
+// CFileException.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"
-#include "platform/base/CTime.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/types.h"
-
-struct CFileStatus {
-  CTime m_ctime;
-  CTime m_mtime;
-  CTime m_atime;
-  LONG m_size = 0;
-  BYTE m_attribute = 0;  // CFile::Attribute bits
-  char m_szFullName[MAX_PATH] = {};
-};
 
 class CFile : public CObject {
   DECLARE_DYNAMIC(CFile)
 
  public:
-  enum OpenFlags : UINT {
-    modeRead = 0x0000,
-    modeWrite = 0x0001,
-    modeReadWrite = 0x0002,
-    shareCompat = 0x0000,
-    shareExclusive = 0x0010,
-    shareDenyWrite = 0x0020,
-    shareDenyRead = 0x0030,
-    shareDenyNone = 0x0040,
-    modeNoInherit = 0x0080,
-    modeCreate = 0x1000,
-    modeNoTruncate = 0x2000,
-    typeText = 0x4000,
-    typeBinary = 0x8000,
-  };
-  enum Attribute : BYTE {
-    normal = 0x00,
-    readOnly = 0x01,
-    hidden = 0x02,
-    system = 0x04,
-    volume = 0x08,
-    directory = 0x10,
-    archive = 0x20,
-  };
   enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
   static constexpr int hFileNull = -1;
 
   CFile() = default;
-  explicit CFile(int fd);  // adopts an open descriptor
-  CFile(LPCTSTR fileName, UINT openFlags);  // throws on failure
+  explicit CFile(int fd);  // works on an open descriptor, which stays the caller's
   ~CFile() override;
   CFile(const CFile&) = delete;
   CFile& operator=(const CFile&) = delete;
 
-  // FALSE on failure, with the cause in error when given.
-  virtual BOOL Open(LPCTSTR fileName, UINT openFlags, CFileException* error = nullptr);
   virtual UINT Read(void* buffer, UINT count);
   virtual void Write(const void* buffer, UINT count);
   virtual LONG Seek(LONG offset, UINT from);
@@ -84,11 +43,6 @@ class CFile : public CObject {
   CString GetFileName() const;
   CString GetFileTitle() const;
   void SetFilePath(LPCTSTR path) { m_strFileName = path; }
-  BOOL GetStatus(CFileStatus& status) const;
-
-  static BOOL GetStatus(LPCTSTR fileName, CFileStatus& status);
-  static void Remove(LPCTSTR fileName);
-  static void Rename(LPCTSTR oldName, LPCTSTR newName);
 
   int m_hFile = hFileNull;
 
@@ -97,42 +51,6 @@ class CFile : public CObject {
 
   CString m_strFileName;
   BOOL m_bCloseOnDelete = FALSE;
-};
-
-// Text lines. In text mode (the default) a written "\n" becomes CR LF and
-// reading takes CR LF or LF as a line end; a Ctrl-Z byte ends the text.
-// typeBinary writes and reads bytes unchanged.
-class CStdioFile : public CFile {
-  DECLARE_DYNAMIC(CStdioFile)
-
- public:
-  CStdioFile() = default;
-  CStdioFile(LPCTSTR fileName, UINT openFlags);
-
-  BOOL Open(LPCTSTR fileName, UINT openFlags, CFileException* error = nullptr) override;
-  // The next line without its line end; FALSE at the end of the file.
-  virtual BOOL ReadString(CString& line);
-  // At most maxChars - 1 bytes of the next line, keeping its "\n"; null at
-  // the end of the file.
-  virtual LPTSTR ReadString(LPTSTR buffer, UINT maxChars);
-  virtual void WriteString(LPCTSTR text);
-
-  UINT Read(void* buffer, UINT count) override;
-  void Write(const void* buffer, UINT count) override;
-  LONG Seek(LONG offset, UINT from) override;
-  DWORD GetPosition() const override;
-  void Close() override;
-  void Abort() override;
-
- private:
-  int NextByte();  // -1 at the end
-  void DropReadAhead();
-
-  bool text_ = true;
-  bool pendingCR_ = false;  // a CR written last; a following "\n" must not double it
-  std::vector<char> ahead_;
-  std::size_t aheadPos_ = 0;
-  bool sawEof_ = false;
 };
 
 // A file in memory that grows as it is written (by growBytes steps), or a
@@ -152,7 +70,6 @@ class CMemFile : public CFile {
   // empties the file.
   BYTE* Detach();
 
-  BOOL Open(LPCTSTR, UINT, CFileException* = nullptr) override { return FALSE; }
   UINT Read(void* buffer, UINT count) override;
   void Write(const void* buffer, UINT count) override;
   LONG Seek(LONG offset, UINT from) override;

@@ -1,31 +1,60 @@
 #include "platform/base/OwnFile.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-
+#include <ctime>
 
 namespace {
 
 constexpr int kLooked = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
-// Opens with `open` (the flags given without O_TRUNC, which waits for the
-// look), then keeps the file only when it is the user's own.
-template <class Open>
-int OpenAndLook(int flags, std::string* why, Open open) {
+// The folder of `path` (relative to `dir`) opened with no symbolic link on
+// any part of it (openat2, RESOLVE_NO_SYMLINKS): a folder above the name
+// swapped for a link leads nowhere else. `dir` itself (not to be closed)
+// when `path` is a bare name; -1 with errno set (ELOOP: a link on the way).
+int OpenFolderOnTheWay(int dir, const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos) return dir;
+  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  struct open_how how {};
+  how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  int fd;
+  do fd = static_cast<int>(::syscall(SYS_openat2, dir, folder.c_str(), &how, sizeof how));
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Opens `path` in `dir` (the flags given without O_TRUNC, which waits for
+// the look), no link on any part of its way nor under its name, then keeps
+// the file only when it is the user's own. The open itself is open(2)'s,
+// relative to the folder opened on the way.
+int OpenAndLook(int dir, const std::string& path, int flags, std::string* why) {
   std::string ignored;
   std::string& reason = why ? *why : ignored;
   reason.clear();
-  int fd;
-  do fd = open((flags & ~O_TRUNC) | kLooked);
-  while (fd < 0 && errno == EINTR);
+  const int folder = OpenFolderOnTheWay(dir, path);
+  int fd = -1;
+  if (folder >= 0 || folder == dir) {
+    const std::string::size_type slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    do fd = ::openat(folder, name.c_str(), (flags & ~O_TRUNC) | kLooked, 0600);
+    while (fd < 0 && errno == EINTR);
+    const int error = errno;
+    if (folder != dir) ::close(folder);
+    errno = error;
+  }
   if (fd < 0) {
     int error = errno;
     if (error == ELOOP) {
-      reason = "it is a symbolic link";
+      reason = folder < 0 && folder != dir ? "a folder on its way is a symbolic link" : "it is a symbolic link";
       error = 0;
     } else if (error == ENXIO) {
       // A pipe with no reader (or a device with nothing behind it) is
@@ -69,19 +98,90 @@ std::string NotRegularFileWords(const struct stat& st) {
   return std::string("it is not a regular file") + kind;
 }
 
+std::string WhoseWords(uid_t uid) {
+  if (uid == ::geteuid()) return "you";
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  char names[4096];
+  if (::getpwuid_r(uid, &entry, names, sizeof names, &found) == 0 && found && found->pw_name && *found->pw_name)
+    return std::string("another user (") + found->pw_name + ")";
+  return "another user (uid " + std::to_string(uid) + ")";
+}
+
 std::string NotOwnFileWords(const struct stat& st) {
   if (!S_ISREG(st.st_mode)) return NotRegularFileWords(st);
-  if (st.st_uid != ::geteuid()) return "it belongs to another user";
+  if (st.st_uid != ::geteuid()) return "it belongs to " + WhoseWords(st.st_uid);
   if (st.st_nlink > 1) return "it has a second name (a hard link), the same file as another one";
   return std::string();
 }
 
 int OpenOwnFile(const std::string& path, int flags, std::string* why) {
-  return OpenAndLook(flags, why, [&path](int f) { return ::open(path.c_str(), f, 0600); });
+  return OpenAndLook(AT_FDCWD, path, flags, why);
+}
+
+int OpenPickedFolder(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int dir;
+  do dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  while (dir < 0 && errno == EINTR);
+  return dir;
+}
+
+std::string NameOfPath(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int MakeOwnFileIn(int dir, const std::string& prefix, std::string* made) {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned long long seed = static_cast<unsigned long long>(::getpid()) * 2654435761ULL;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    seed = seed * 6364136223846793005ULL + static_cast<unsigned long long>(now.tv_nsec) + 1442695040888963407ULL;
+    std::string name = prefix;
+    for (unsigned long long bits = seed >> 16; name.size() < prefix.size() + 6; bits /= 62) name += kLetters[bits % 62];
+    const int fd = OpenOwnFileIn(dir, name, O_RDWR | O_CREAT | O_EXCL, nullptr);
+    if (fd >= 0) {
+      *made = name;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool RemoveOwnFileIn(int dir, const std::string& name, const struct stat& made) {
+  struct stat st {};
+  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  if (st.st_dev != made.st_dev || st.st_ino != made.st_ino) {
+    errno = 0;
+    return false;
+  }
+  return ::unlinkat(dir, name.c_str(), 0) == 0 || errno == ENOENT;
+}
+
+int OpenPickedFile(const std::string& path, int flags, std::string* why) {
+  // The folder as the treasurer sees it (links followed), the name in it
+  // as an own file.
+  const int dir = OpenPickedFolder(path);
+  if (dir < 0) {
+    const int error = errno;
+    if (why) *why = "its folder cannot be opened (" + std::string(std::strerror(error)) + ")";
+    errno = error;
+    return -1;
+  }
+  const int fd = OpenOwnFileIn(dir, NameOfPath(path), flags, why);
+  const int error = errno;
+  ::close(dir);
+  errno = error;
+  return fd;
 }
 
 int OpenOwnFileIn(int dir, const std::string& name, int flags, std::string* why) {
-  return OpenAndLook(flags, why, [dir, &name](int f) { return ::openat(dir, name.c_str(), f, 0600); });
+  return OpenAndLook(dir, name, flags, why);
 }
 
 int FlagsOfMode(const char* mode) {
@@ -95,7 +195,11 @@ int FlagsOfMode(const char* mode) {
   return flags;
 }
 
-std::FILE* OpenOwnStream(const std::string& path, const char* mode, std::string* why) {
+namespace {
+
+// A stream of `mode` over the file `open` opens with the flags of `mode`.
+template <class Open>
+std::FILE* OpenStream(const char* mode, std::string* why, Open open) {
   const int flags = FlagsOfMode(mode);
   if (flags < 0) {
     if (why) *why = std::strerror(EINVAL);
@@ -106,7 +210,21 @@ std::FILE* OpenOwnStream(const std::string& path, const char* mode, std::string*
   std::string streamMode;
   for (const char* c = mode; *c; ++c)
     if (*c != 'x') streamMode += *c;
-  return StreamOfFile(OpenOwnFile(path, flags, why), streamMode.c_str(), why);
+  return StreamOfFile(open(flags), streamMode.c_str(), why);
+}
+
+}  // namespace
+
+std::FILE* OpenOwnStream(const std::string& path, const char* mode, std::string* why) {
+  return OpenStream(mode, why, [&](int flags) { return OpenOwnFile(path, flags, why); });
+}
+
+std::FILE* OpenOwnStreamIn(int dir, const std::string& name, const char* mode, std::string* why) {
+  return OpenStream(mode, why, [&](int flags) { return OpenOwnFileIn(dir, name, flags, why); });
+}
+
+std::FILE* OpenPickedStream(const std::string& path, const char* mode, std::string* why) {
+  return OpenStream(mode, why, [&](int flags) { return OpenPickedFile(path, flags, why); });
 }
 
 std::FILE* StreamOfFile(int fd, const char* mode, std::string* why) {

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/base/Kernel.h"
+
 namespace {
 
 bool IsDir(const std::string& path) {
@@ -12,9 +14,9 @@ bool IsDir(const std::string& path) {
 }
 
 std::string ExeDir() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.parent_path().string();
+  char exe[4096];
+  if (GetModuleFileNameA(nullptr, exe, sizeof exe) == 0) return std::string();
+  return std::filesystem::path(exe).parent_path().string();
 }
 
 }  // namespace

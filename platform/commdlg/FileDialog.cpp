@@ -32,6 +32,11 @@ std::string trimmed(const CString& text) {
 
 bool endsWithSeparator(const std::string& s) { return !s.empty() && (s.back() == '/' || s.back() == '\\'); }
 
+// The line telling a look that did not answer, to follow the path.
+std::string CannotLookWords(int error) {
+  return std::string("\nWhat stands here cannot be looked at: ") + std::strerror(error) + ".";
+}
+
 // Where the name's extension starts (after the dot), npos when it has none.
 // A leading dot names a hidden file, not an extension.
 size_t extensionAt(const std::string& name) {
@@ -298,8 +303,10 @@ void CFileDialog::AcceptTyped(const std::string& typed) {
     std::string folder = m_folder;
     if (cut != std::string::npos) {
       folder = ResolvePath(m_folder, typed.substr(0, cut + 1));
-      if (KindOf(folder) != PathKind::Folder) {
-        ShowMessage(folder + "\nThis folder does not exist.\nCheck the path and try again.");
+      int error = 0;
+      if (const PathKind kind = KindOf(folder, &error); kind != PathKind::Folder) {
+        ShowMessage(folder + (kind == PathKind::CannotLook ? CannotLookWords(error) : "\nThis folder does not exist.") +
+                    "\nCheck the path and try again.");
         return;
       }
     }
@@ -310,7 +317,14 @@ void CFileDialog::AcceptTyped(const std::string& typed) {
     return;
   }
   std::string path = ResolvePath(m_folder, typed);
-  const PathKind kind = KindOf(path);
+  // A look that does not answer says nothing of what stands there: it is
+  // told, never taken for a name not there.
+  int error = 0;
+  const PathKind kind = KindOf(path, &error);
+  if (kind == PathKind::CannotLook) {
+    ShowMessage(path + CannotLookWords(error) + "\nCheck the path and try again.");
+    return;
+  }
   // A folder: go there.
   if (kind == PathKind::Folder || endsWithSeparator(typed)) {
     if (kind != PathKind::Folder)
@@ -320,7 +334,11 @@ void CFileDialog::AcceptTyped(const std::string& typed) {
     return;
   }
   auto [folder, name] = SplitPath(path);
-  const PathKind folderKind = KindOf(folder);
+  const PathKind folderKind = KindOf(folder, &error);
+  if (folderKind == PathKind::CannotLook) {
+    ShowMessage(folder + CannotLookWords(error) + "\nCheck the path and try again.");
+    return;
+  }
   if (folderKind != PathKind::Folder && (m_ofn.Flags & OFN_PATHMUSTEXIST)) {
     ShowMessage(folder + "\nThis folder does not exist.\nCheck the path and try again.");
     return;
@@ -332,7 +350,11 @@ void CFileDialog::AcceptTyped(const std::string& typed) {
       !(m_bOpenFileDialog && kind == PathKind::File)) {
     path += "." + defExt;
   }
-  const PathKind target = KindOf(path);
+  const PathKind target = KindOf(path, &error);
+  if (target == PathKind::CannotLook) {
+    ShowMessage(path + CannotLookWords(error) + "\nCheck the path and try again.");
+    return;
+  }
   if (m_bOpenFileDialog) {
     if ((m_ofn.Flags & OFN_FILEMUSTEXIST) && target != PathKind::File) {
       ShowMessage(path + "\nFile not found.\nCheck the file name and try again.");

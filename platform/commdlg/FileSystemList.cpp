@@ -1,6 +1,7 @@
 #include "platform/commdlg/FileSystemList.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include "platform/base/Codepage.h"
+#include "platform/base/OwnFile.h"
 
 namespace commdlg {
 namespace {
@@ -47,8 +49,25 @@ std::vector<std::string> splitPatterns(std::string_view patterns) {
   return out;
 }
 
-bool statOf(const std::string& path, struct stat& st) {
-  return ::stat(Cp1252ToUtf8(path).c_str(), &st) == 0;
+// The kind of what `st` describes, looked at as the treasurer sees it
+// (links followed).
+PathKind KindOfStat(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return PathKind::Folder;
+  if (S_ISREG(st.st_mode)) return PathKind::File;
+  return PathKind::Other;
+}
+
+// The folder holding `path` opened (links followed: the treasurer browses
+// the folders as they see them), and the name in it; the descriptor, or -1
+// with errno set.
+int OpenHolding(const std::string& path, std::string* name) {
+  const std::string native = Cp1252ToUtf8(path);
+  if (native == "/") {
+    *name = ".";
+    return OpenPickedFolder("/.");
+  }
+  *name = NameOfPath(native);
+  return OpenPickedFolder(native);
 }
 
 }  // namespace
@@ -87,9 +106,16 @@ bool HasWildcard(std::string_view text) { return text.find_first_of("*?") != std
 
 FolderListing ListFolder(const std::string& folder, std::string_view patterns) {
   FolderListing out;
-  DIR* dir = ::opendir(Cp1252ToUtf8(folder).c_str());
+  // Opened once; every name is looked at relative to what was opened.
+  std::string name;
+  const int above = OpenHolding(folder, &name);
+  const int fd = above < 0 ? -1 : ::openat(above, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int error = errno;
+  if (above >= 0) ::close(above);
+  DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
   if (!dir) {
-    out.error = errno ? errno : EIO;
+    out.error = fd < 0 ? (error ? error : EIO) : (errno ? errno : EIO);
+    if (fd >= 0) ::close(fd);
     return out;
   }
   const std::vector<std::string> pats = splitPatterns(patterns);
@@ -99,7 +125,9 @@ FolderListing ListFolder(const std::string& folder, std::string_view patterns) {
     if (native == "." || native == "..") continue;
     const std::string name = Utf8ToCp1252(native);
     if (Cp1252ToUtf8(name) != native) continue;  // not nameable in the program's text
-    const PathKind kind = KindOf(JoinName(folder, name));
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), native.c_str(), &st, 0) != 0) continue;  // gone, or a link to nothing
+    const PathKind kind = KindOfStat(st);
     if (kind == PathKind::Folder) {
       if (name[0] != '.') out.folders.push_back(name);
     } else if (kind == PathKind::File) {
@@ -162,23 +190,28 @@ std::string JoinName(const std::string& folder, std::string_view name) {
   return folder + "/" + std::string(name);
 }
 
-PathKind KindOf(const std::string& path) {
-  struct stat st{};
-  if (!statOf(path, st)) return PathKind::Missing;
-  if (S_ISDIR(st.st_mode)) return PathKind::Folder;
-  if (S_ISREG(st.st_mode)) return PathKind::File;
-  return PathKind::Other;
+PathKind KindOf(const std::string& path, int* error) {
+  if (error) *error = 0;
+  std::string name;
+  const int dir = OpenHolding(path, &name);
+  struct stat st {};
+  const bool looked = dir >= 0 && ::fstatat(dir, name.c_str(), &st, 0) == 0;
+  const int failed = looked ? 0 : errno;
+  if (dir >= 0) ::close(dir);
+  if (looked) return KindOfStat(st);
+  // Nothing under the name (or a part of its way is no folder): missing.
+  // Any other failure tells nothing of what stands there.
+  if (failed == ENOENT || failed == ENOTDIR) return PathKind::Missing;
+  if (error) *error = failed;
+  return PathKind::CannotLook;
 }
 
-bool IsWritable(const std::string& path) { return ::access(Cp1252ToUtf8(path).c_str(), W_OK) == 0; }
-
-std::string FolderError(const std::string& folder) {
-  DIR* dir = ::opendir(Cp1252ToUtf8(folder).c_str());
-  if (dir) {
-    ::closedir(dir);
-    return {};
-  }
-  return std::strerror(errno);
+bool IsWritable(const std::string& path) {
+  std::string name;
+  const int dir = OpenHolding(path, &name);
+  const bool writable = dir >= 0 && ::faccessat(dir, name.c_str(), W_OK, 0) == 0;
+  if (dir >= 0) ::close(dir);
+  return writable;
 }
 
 std::vector<std::pair<std::string, std::string>> ParseBarFilter(std::string_view filter) {

@@ -38,11 +38,13 @@ std::string ParentOf(const std::string& path);             // "/" for the root i
 std::pair<std::string, std::string> SplitPath(const std::string& path);  // folder, name
 std::string JoinName(const std::string& folder, std::string_view name);
 
-enum class PathKind { Missing, Folder, File, Other };
-PathKind KindOf(const std::string& path);
+// What stands under a path as the treasurer sees it (links followed),
+// looked at in the folder holding it: Missing only when nothing is there;
+// CannotLook when the look failed (`error` gets its errno), which says
+// nothing of what stands there.
+enum class PathKind { Missing, Folder, File, Other, CannotLook };
+PathKind KindOf(const std::string& path, int* error = nullptr);
 bool IsWritable(const std::string& path);
-// The reason a folder cannot be read, empty when it can.
-std::string FolderError(const std::string& folder);
 
 // The framework's filter form "Text|*.txt|All|*.*||" and the parameter
 // block's form (each string ending in a zero byte, the list in two) as

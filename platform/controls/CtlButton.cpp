@@ -374,9 +374,15 @@ LRESULT onLButtonDown(Button* b, HWND hwnd, UINT, WPARAM, LPARAM) {
   if (t == BS_GROUPBOX) return 0;
   if (GetFocus() != hwnd) SetFocus(hwnd);
   if (!g_buttons.Get(hwnd)) return 0;
-  // A button released meanwhile (a dialog the focus change showed took
-  // the release) is no press.
-  if (GetAsyncKeyState(VK_LBUTTON) >= 0) return 0;
+  // The focus moving here runs the leaving step of the field it leaves,
+  // which may show a box: the box's loop takes the release. With the focus
+  // still here the press was a whole click, made now that the box is
+  // answered, as it would have been had no box come; a field that took the
+  // focus back (it refused what it holds) spends the press on telling so.
+  if (GetAsyncKeyState(VK_LBUTTON) >= 0) {
+    if (GetFocus() == hwnd && IsWindowEnabled(hwnd) && IsWindowVisible(hwnd)) click(b);
+    return 0;
+  }
   SetCapture(hwnd);
   b->tracking = true;
   setPushed(b, true);

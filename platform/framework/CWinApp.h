@@ -83,9 +83,8 @@ class CWinApp : public CWinThread {
   // File > Print Setup: the setup dialog on the application's printer.
   void OnFilePrintSetup();
 
-  // The application profile (platform/base/Profile.h: the file set with
-  // platform::SetProfileFile, else a store in memory). The registry key is
-  // remembered only.
+  // The application profile (platform/base/Profile.h: a store in memory
+  // for the run). The registry key is remembered only.
   void SetRegistryKey(LPCTSTR key);
   LPCTSTR m_pszRegistryKey = nullptr;
   UINT GetProfileInt(LPCTSTR section, LPCTSTR entry, int defaultValue);

@@ -18,6 +18,7 @@
 #include "platform/gfx/DcState.h"
 #include "platform/gfx/GdiObjectImpl.h"
 #include "platform/base/Pages.h"
+#include "platform/base/RegularOpen.h"
 #include "platform/base/Resources.h"
 
 namespace {
@@ -215,15 +216,15 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 HBITMAP LoadBitmapFile(const char* path) {
   if (!path) return nullptr;
   // The picture's path may come from a settings file handed over: only a
-  // regular file (a link to one followed) of a picture's size is read, and
-  // the open never waits (a FIFO would hold the start for ever).
-  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return nullptr;
+  // regular file (a link to one followed, as the user picked it) of a
+  // picture's size is read, looked at before it is opened (a device named
+  // there is never opened, a FIFO never waited on).
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxBmpFileBytes) {
-    ::close(fd);
-    return nullptr;
-  }
+  const int fd = OpenRegularToRead(
+      AT_FDCWD, path, true,
+      [](const struct stat& looked, int*) { return looked.st_size > kMaxBmpFileBytes ? "it is too large" : ""; },
+      nullptr, &st);
+  if (fd < 0) return nullptr;
   const std::size_t size = static_cast<std::size_t>(st.st_size);
   // Not cleared first: a background picture is hundreds of kilobytes, all
   // of which the read writes.

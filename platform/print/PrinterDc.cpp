@@ -34,6 +34,9 @@ struct Job {
   ABORTPROC abortProc = nullptr;
   cairo_surface_t* surface = nullptr;
   std::string path;     // the PDF being written
+  int folder = -1;      // its folder, held while the file is the job's
+  std::string name;     // its name there
+  struct stat made {};  // the file made or emptied there
   int fd = -1;          // open on it while the surface writes
   int writeError = 0;   // errno of the first write that failed
   bool temporary = false;  // a spool file for a CUPS printer
@@ -41,16 +44,28 @@ struct Job {
   bool pageOpen = false;
   int pages = 0;
 
+  // Removes the file written, through its folder, while the name still
+  // is that file (whatever took it since stays), and lets the folder go.
+  void RemoveFile() {
+    if (folder >= 0 && !name.empty()) (void)RemoveOwnFileIn(folder, name, made);
+    LetFolderGo();
+  }
+  void LetFolderGo() {
+    if (folder >= 0) ::close(folder);
+    folder = -1;
+    name.clear();
+  }
   // Drops the document: its surface and any file written so far.
   void Discard() {
     if (surface) {
       cairo_surface_finish(surface);
       cairo_surface_destroy(surface);
       surface = nullptr;
-      if (!path.empty()) std::remove(path.c_str());
+      RemoveFile();
     }
     if (fd >= 0) ::close(fd);
     fd = -1;
+    LetFolderGo();
     path.clear();
     pageOpen = false;
   }
@@ -134,29 +149,38 @@ int StartDoc(HDC dc, const DOCINFO* info) {
   job->title = info && info->lpszDocName ? info->lpszDocName : "Document";
   const std::string toFile = info && IsFileName(info->lpszOutput) ? info->lpszOutput : job->output;
   job->temporary = toFile.empty();
+  if (job->temporary && job->printer.pdf) return Fail("The \"PDF file\" printer needs the name of the file to write.");
+  // A report printed to a file holds the books' figures: the file is the
+  // user's alone, like every file of the books. Its folder (the one the
+  // treasurer chose, or the temporary folder for a spool file) is opened
+  // once, and the file made, removed or emptied in it alone.
+  job->writeError = 0;
+  std::string why;
   if (!job->temporary) {
     job->path = toFile;
-  } else if (job->printer.pdf) {
-    return Fail("The \"PDF file\" printer needs the name of the file to write.");
+    job->folder = OpenPickedFolder(toFile);
+    job->name = NameOfPath(toFile);
+    // Created, or an existing one emptied, readable and writable by the
+    // user alone before anything is written into it; never through a link
+    // put under the name, nor into a file that is not the user's own.
+    job->fd = job->folder < 0 ? -1 : OpenOwnFileIn(job->folder, job->name, O_WRONLY | O_CREAT | O_TRUNC, &why);
+    if (job->folder < 0) why = std::strerror(errno);
   } else {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kestrova-print-XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) return Fail("Cannot make a spool file in the temporary folder.");
-    close(fd);
-    job->path = pattern;
+    const std::string spool = std::string(tmp && *tmp ? tmp : "/tmp") + "/kestrova-print-";
+    job->folder = OpenPickedFolder(spool);
+    job->fd = job->folder < 0 ? -1 : MakeOwnFileIn(job->folder, NameOfPath(spool), &job->name);
+    if (job->fd < 0) {
+      job->LetFolderGo();
+      return Fail("Cannot make a spool file in the temporary folder.");
+    }
+    job->path = spool.substr(0, spool.size() - NameOfPath(spool).size()) + job->name;
   }
-  // A report printed to a file holds the books' figures: the file is the
-  // user's alone, like every file of the books (the spool file already is).
-  job->writeError = 0;
-  // Created, or an existing one emptied, readable and writable by the
-  // user alone before anything is written into it; never through a link
-  // put under the name, nor into a file that is not the user's own.
-  std::string why;
-  job->fd = OpenOwnFile(job->path, O_WRONLY | O_CREAT | O_TRUNC, &why);
-  if (job->fd < 0) {
-    const std::string path = job->path, reason = why;
-    if (job->temporary) std::remove(path.c_str());
+  if (job->fd < 0 || ::fstat(job->fd, &job->made) != 0) {
+    const std::string path = job->path, reason = why.empty() ? std::strerror(errno) : why;
+    if (job->fd >= 0) ::close(job->fd);
+    job->fd = -1;
+    job->LetFolderGo();
     job->path.clear();
     return Fail("Cannot write the file \"" + path + "\": " + reason + ".");
   }
@@ -167,7 +191,7 @@ int StartDoc(HDC dc, const DOCINFO* info) {
     cairo_surface_destroy(s);
     const int error = CloseDocumentFile(job);
     const std::string path = job->path;
-    std::remove(path.c_str());
+    job->RemoveFile();
     job->path.clear();
     return Fail("Cannot write the file \"" + path + "\"" + (error ? std::string(": ") + std::strerror(error) : "") +
                 ".");
@@ -228,16 +252,19 @@ int EndDoc(HDC dc) {
   job->path.clear();
   // A file cut short by a failed write is no report: it goes.
   if (!drawn || unwritten) {
-    std::remove(path.c_str());
+    job->RemoveFile();
     return Fail("Writing the file \"" + path + "\" failed" +
                 (unwritten ? std::string(": ") + std::strerror(unwritten) : "") + ".");
   }
-  if (!job->temporary) return 1;
+  if (!job->temporary) {
+    job->LetFolderGo();
+    return 1;
+  }
   std::string error;
   const bool collate = !(job->devMode.dmFields & DM_COLLATE) || job->devMode.dmCollate == DMCOLLATE_TRUE;
   const int copies = (job->devMode.dmFields & DM_COPIES) ? job->devMode.dmCopies : 1;
   const bool sent = printing::SubmitJob(job->printer.name, path, job->title, copies, collate, &error);
-  std::remove(path.c_str());
+  job->RemoveFile();
   return sent ? 1 : Fail(error);
 }
 

@@ -1,7 +1,8 @@
-// ShellExecute and WinExec through posix_spawn, reaping the children on a
-// thread of their own so that none is left a zombie.
+// ShellExecute through posix_spawn of the desktop's opener, reaping the
+// children on a thread of their own so that none is left a zombie.
 #include "platform/shell/ShellExecute.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,32 +19,6 @@
 extern char** environ;
 
 namespace shell {
-
-std::vector<std::string> SplitCommandLine(const std::string& line) {
-  std::vector<std::string> out;
-  std::string cur;
-  bool inArg = false, quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == '\\' && i + 1 < line.size() && line[i + 1] == '"') {
-      cur += '"';
-      inArg = true;
-      ++i;
-    } else if (c == '"') {
-      quoted = !quoted;
-      inArg = true;
-    } else if ((c == ' ' || c == '\t') && !quoted) {
-      if (inArg) out.push_back(cur);
-      cur.clear();
-      inArg = false;
-    } else {
-      cur += c;
-      inArg = true;
-    }
-  }
-  if (inArg) out.push_back(cur);
-  return out;
-}
 
 int Spawn(const std::vector<std::string>& argv, const std::string& directory) {
   if (argv.empty() || argv[0].empty()) return ENOENT;
@@ -100,7 +75,7 @@ bool IsLink(const std::string& s) {
 
 }  // namespace
 
-HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory, int) {
+HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR, LPCSTR directory, int) {
   if (operation && *operation && std::strcmp(operation, "open") != 0) return Result(SE_ERR_NOASSOC);
   if (!file || !*file) return Result(SE_ERR_FNF);
   const std::string target = file;
@@ -108,22 +83,17 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR parameters, 
   if (IsLink(target)) return Result(SpawnResult(shell::Spawn({"xdg-open", target}, dir)));
   std::string path = target;
   if (!dir.empty() && target[0] != '/') path = dir + "/" + target;
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return Result(errno == ENOTDIR ? SE_ERR_PNF : SE_ERR_FNF);
-  if (S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0) {
-    std::vector<std::string> argv{path};
-    for (std::string& a : shell::SplitCommandLine(parameters ? parameters : "")) argv.push_back(std::move(a));
-    return Result(SpawnResult(shell::Spawn(argv, dir)));
-  }
+  // Opening is never running: whatever its mode bits, links or contents,
+  // the document goes to the desktop's opener as an argument, which shows
+  // it in the program made for its kind. Looked at as the user sees it
+  // (links followed) without opening it: only a document or a folder.
+  struct stat st {};
+  const int looked = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+  const int error = looked < 0 || ::fstat(looked, &st) != 0 ? errno : 0;
+  if (looked >= 0) ::close(looked);
+  if (error != 0) return Result(error == ENOTDIR ? SE_ERR_PNF : error == EACCES ? SE_ERR_ACCESSDENIED : SE_ERR_FNF);
+  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return Result(SE_ERR_ACCESSDENIED);
   const long r = SpawnResult(shell::Spawn({"xdg-open", path}, dir));
   // Without the desktop's opener nothing knows what opens the file.
   return Result(r == SE_ERR_FNF ? SE_ERR_NOASSOC : r);
-}
-
-UINT WinExec(LPCSTR commandLine, UINT) {
-  const std::vector<std::string> argv = shell::SplitCommandLine(commandLine ? commandLine : "");
-  if (argv.empty()) return ERROR_FILE_NOT_FOUND;
-  const int rc = shell::Spawn(argv);
-  if (rc == 0) return 33;
-  return rc == ENOENT || rc == ENOTDIR ? ERROR_FILE_NOT_FOUND : (rc == EACCES ? ERROR_ACCESS_DENIED : 11);
 }

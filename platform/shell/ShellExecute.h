@@ -1,6 +1,7 @@
-// Opening documents and links with the desktop's opener (xdg-open) and
-// starting programs, always as argument vectors: no shell sees a name, so
-// blanks, quotes and "$" in names need no quoting.
+// Opening documents and links with the desktop's opener (xdg-open), as an
+// argument vector: no shell sees a name, so blanks, quotes and "$" in names
+// need no quoting. Nothing opened is ever run (a program the user chose is
+// started through platform/shell/ProgramToRun.h).
 #pragma once
 
 #include <string>
@@ -15,24 +16,20 @@
 #define SE_ERR_OOM          8
 #define SE_ERR_NOASSOC      31
 
-// "open" (or null) a file, folder or link: a program file is started with
-// `parameters` (split as a command line), anything else is handed to the
-// desktop's opener. `directory` is the started program's working folder.
-// Other verbs give SE_ERR_NOASSOC. > 32 on success.
+// "open" (or null) a document, folder or link: handed to the desktop's
+// opener, never run, whatever its mode bits, links or contents (a file
+// that is neither a document nor a folder, a pipe or a device, gives
+// SE_ERR_ACCESSDENIED; `parameters` are a program's and are not used).
+// `directory` is the folder a relative name is taken in and the opener's
+// working folder. Other verbs give SE_ERR_NOASSOC. > 32 on success.
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory,
                         int showCmd);
 inline HINSTANCE ShellExecute(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory,
                               int showCmd) {
   return ShellExecuteA(owner, operation, file, parameters, directory, showCmd);
 }
-// Starts the program of a command line ("prog arg \"an arg\""): > 31 on
-// success, ERROR_FILE_NOT_FOUND (2) when there is no such program.
-UINT WinExec(LPCSTR commandLine, UINT showCmd);
 
 namespace shell {
-// A command line split as the program's arguments: blanks separate them,
-// double quotes group, a backslash before a quote makes it literal.
-std::vector<std::string> SplitCommandLine(const std::string& line);
 // Starts `argv` (searched in PATH when it has no "/") without waiting for
 // it; 0 or an errno value.
 int Spawn(const std::vector<std::string>& argv, const std::string& directory = {});

@@ -2,15 +2,19 @@
 // over from the fixture's 2008, each opened again at random points, checks
 // on two accounts taken as proposed, typed (numbers other years used,
 // answered Yes and No; numbers below every check; numbers torn from further
-// on), voided, deleted (a year's first check among them) and moved between
-// the accounts. At each year's first check of an account the treasurer
-// goes on with the book or starts again, saying so only by the number
-// typed and the answer given. Against a plain model of the books: every
-// proposal is the next number after the year's last check that its book
-// has not used; a number typed is asked about exactly when its book used
-// it, naming the year; the book a year's first check chose is the one the
-// program keeps, whatever is entered after it; and no number is on two
-// checks of one book but one typed and kept on No.
+// on), voided, deleted (a year's first check among them), renumbered (a
+// year's first check among them, while it is the year's only check and
+// after) and moved between the accounts (the same). At each year's first
+// check of an account the treasurer goes on with the book or starts again,
+// saying so only by the number typed and the answer given. Against a plain
+// model of the books: every proposal is the next number after the year's
+// last check that its book has not used; a number typed is asked about
+// exactly when its book used it, naming the year; the book a year's first
+// check chose is the one the program keeps, whatever is entered after it,
+// but for that check renumbered or moved while it is still the year's only
+// check of its account, which chooses again by its new number (moved, the
+// account it left has chosen nothing); and no number is on two checks of
+// one book but one typed and kept on No.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,6 +65,8 @@ struct ModelCheck {
 struct Model {
   enum Run { kOpen, kOn, kAgain };
   std::map<std::pair<int, LONG>, Run> runs;
+  // The check each decision was made from.
+  std::map<std::pair<int, LONG>, LONG> deciders;
   std::vector<ModelCheck> checks;
   int latest = 2008;
 
@@ -68,11 +74,29 @@ struct Model {
     const auto it = runs.find({year, account});
     return it == runs.end() ? kOpen : it->second;
   }
+  // Whether check `id` made the decision of `year` for `account` and is
+  // the year's only check of it: saved with another number or account, it
+  // decides again.
+  bool Reopens(int year, LONG account, LONG id) const {
+    const auto it = deciders.find({year, account});
+    return id >= 0 && it != deciders.end() && it->second == id && Of(year, account, id).empty();
+  }
+  // The year's decision as the save of check `except` sees it.
+  Run RunSeen(int year, LONG account, LONG except) const {
+    return Reopens(year, account, except) ? kOpen : RunOf(year, account);
+  }
+  // The decision a year's first check numbered `number` makes.
+  Run FirstRun(int year, LONG account, long number) const {
+    const std::set<long> before = Before(year, account);
+    if (before.empty()) return kOn;
+    return number == 1 || number <= *before.begin() || before.count(number) ? kAgain : kOn;
+  }
   // The other years of the book `year` writes in, the earlier nearest
   // first, then the later: a year not decided yet goes on.
-  std::vector<int> OtherYears(int year, LONG account) const {
+  std::vector<int> OtherYears(int year, LONG account, LONG except = -1) const {
     std::vector<int> years;
-    for (int y = year; y > 2008 && RunOf(y, account) != kAgain; --y) years.push_back(y - 1);
+    for (int y = year; y > 2008 && (y == year ? RunSeen(y, account, except) : RunOf(y, account)) != kAgain; --y)
+      years.push_back(y - 1);
     for (int y = year + 1; y <= latest && RunOf(y, account) != kAgain; ++y) years.push_back(y);
     return years;
   }
@@ -88,9 +112,9 @@ struct Model {
       if (!last || c->date > last->date) last = c;
     return last;
   }
-  std::set<long> Used(int year, LONG account, bool withOwn) const {
+  std::set<long> Used(int year, LONG account, bool withOwn, LONG except = -1) const {
     std::set<long> used;
-    std::vector<int> years = OtherYears(year, account);
+    std::vector<int> years = OtherYears(year, account, except);
     if (withOwn) years.push_back(year);
     for (int y : years)
       for (const ModelCheck* c : Of(y, account)) used.insert(c->number);
@@ -122,15 +146,16 @@ struct Model {
   std::string Asked(int year, LONG account, long number, LONG except) const {
     for (const ModelCheck* c : Of(year, account, except))
       if (c->number == number) return "own";
-    if (number == 1 && RunOf(year, account) == kOpen && Of(year, account, except).empty()) return "";
-    for (int y : OtherYears(year, account))
+    if (number == 1 && RunSeen(year, account, except) == kOpen && Of(year, account, except).empty()) return "";
+    for (int y : OtherYears(year, account, except))
       for (const ModelCheck* c : Of(y, account))
         if (c->number == number) return std::to_string(y);
     return "";
   }
-  // The next number above `number` the book has not used (a Yes).
-  long Free(int year, LONG account, long number) const {
-    const std::set<long> used = Used(year, account, true);
+  // The next number above `number` the book has not used (a Yes), for
+  // check `except`.
+  long Free(int year, LONG account, long number, LONG except = -1) const {
+    const std::set<long> used = Used(year, account, true, except);
     long next = number + 1;
     while (used.count(next)) ++next;
     return next;
@@ -166,6 +191,7 @@ class CheckbookPropertyTest : public ScreenTest {
     // The fixture's checks of 2008 were posted through the store: its
     // first decided that 2008 goes on (from no book at all).
     model_.runs[{2008, 101}] = Model::kOn;
+    model_.deciders[{2008, 101}] = LoadedCheckbookRunDecidedBy(101);
     dates_.clear();
     for (int r = 0; r < TransTable.rowCount; ++r) {
       const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
@@ -215,8 +241,13 @@ class CheckbookPropertyTest : public ScreenTest {
         continue;
       }
       const LONG other = account == 101 ? 1 : 101;
-      if (roll == 4 && !own.empty() && model_.RunOf(loaded_, other) != Model::kOpen) {
+      if (roll == 4 && !own.empty()) {
         Move(*own[static_cast<size_t>(Pick(static_cast<int>(own.size())))], other);
+        continue;
+      }
+      if (roll == 5 && !own.empty()) {
+        // A check renumbered: now and then the year's first, often its only.
+        Renumber(*own[own.size() == 1 || Pick(2) == 0 ? 0 : static_cast<size_t>(Pick(static_cast<int>(own.size())))]);
         continue;
       }
       char proposed[9] = "";
@@ -260,9 +291,10 @@ class CheckbookPropertyTest : public ScreenTest {
     for (LONG account : kAccounts)
       for (int y = 2009; y <= model_.latest; ++y) {
         const Model::Run run = model_.RunOf(y, account);
-        if (run == Model::kOpen) continue;
-        EXPECT_EQ(StoredRun(y, account), run == Model::kOn ? CheckbookRun::kRunsOn : CheckbookRun::kStartsAgain)
-            << y << " of " << account;
+        EXPECT_EQ(StoredRun(y, account), run == Model::kOn      ? CheckbookRun::kRunsOn
+                                         : run == Model::kAgain ? CheckbookRun::kStartsAgain
+                                                                : CheckbookRun::kNotDecided)
+            << y << " of " << account << Books(account);
       }
     EXPECT_EQ(model_.Repeated(), "");
     AnswerEveryBox();
@@ -346,7 +378,15 @@ class CheckbookPropertyTest : public ScreenTest {
     }
     if (!written || HasFailure()) return;
     model_.runs[{loaded_, account}] = before.empty() || !again ? Model::kOn : Model::kAgain;
+    model_.deciders[{loaded_, account}] = written->id;
     Note(std::string("the first check of ") + std::to_string(account) + (again ? " starts again" : " goes on"));
+    // Now and then typed wrong: the treasurer corrects its number, or moves
+    // it to the account it was written on, before any other check.
+    switch (Pick(4)) {
+      case 0: Renumber(*written); break;
+      case 1: Move(*written, account == 101 ? 1 : 101); break;
+      default: break;
+    }
   }
 
   // A check of `account` in the loaded year numbered `number`, taken
@@ -389,7 +429,36 @@ class CheckbookPropertyTest : public ScreenTest {
   void Move(const ModelCheck& check, LONG account) {
     const std::string what = "check " + std::to_string(check.number) + " moved from " +
                              std::to_string(check.account) + " to " + std::to_string(account);
-    const std::string expected = model_.Asked(loaded_, account, check.number, check.id);
+    SaveAs(check, account, check.number, what);
+  }
+
+  // The check `check` of the loaded year typed anew: another number of the
+  // kinds a check is written with.
+  void Renumber(const ModelCheck& check) {
+    const std::set<long> before = model_.Before(loaded_, check.account);
+    long number = 0;
+    switch (Pick(5)) {
+      case 0: number = 1; break;
+      case 1: number = std::max(1L, check.number - 5 + Pick(11)); break;
+      case 2:
+        if (!before.empty()) number = *std::next(before.begin(), Pick(static_cast<int>(before.size())));
+        break;
+      case 3:
+        if (!before.empty()) number = *before.rbegin() + 1 + Pick(20);
+        break;
+      default: number = model_.Next(loaded_, check.account); break;
+    }
+    if (number <= 0 || number == check.number) return;
+    const std::string what = "check " + std::to_string(check.number) + " of " + std::to_string(check.account) +
+                             " renumbered " + std::to_string(number);
+    SaveAs(check, check.account, number, what);
+  }
+
+  // The check `check` saved again on `account` as `number`, as a screen
+  // saves an edit; the model follows, a decision the check made while the
+  // year's only check of its account made again.
+  void SaveAs(const ModelCheck& check, LONG account, long number, const std::string& what) {
+    const std::string expected = model_.Asked(loaded_, account, number, check.id);
     const bool answer = Pick(2) == 0;
     Note(what + (expected.empty() ? "" : answer ? ", Yes" : ", No"));
     auto stored = std::make_unique<TransactionDetail>();
@@ -400,26 +469,40 @@ class CheckbookPropertyTest : public ScreenTest {
               1);
     auto work = std::make_unique<TransactionDetail>(*stored);
     work->transaction.account = account;
+    std::snprintf(work->transaction.number, sizeof work->transaction.number, "%ld", number);
     bool kept = false;
-    if (!Checked(*work, *stored, static_cast<int>(account), false, expected, answer, what, &kept)) return;
+    if (!Checked(*work, *stored, static_cast<int>(account), false, expected, answer, what, &kept, check.id)) return;
     AnswerEveryBox();
-    const int moved = ModifyTransaction(row, &work->transaction, work->lines, work->splits, work->shares);
+    const int saved = ModifyTransaction(row, &work->transaction, work->lines, work->splits, work->shares);
     automation::ClearResponder();
-    ASSERT_EQ(moved, 1) << what;
+    ASSERT_EQ(saved, 1) << what;
+    const LONG id = check.id, left = check.account;
+    const bool reopens = model_.Reopens(loaded_, left, id);
     // A transaction is known by its id within its year.
     for (ModelCheck& c : model_.checks)
-      if (c.year == loaded_ && c.id == check.id) {
+      if (c.year == loaded_ && c.id == id) {
         c.account = account;
         c.number = std::atol(work->transaction.number);
         c.keptOnNo = kept;
       }
+    if (reopens) {
+      model_.runs.erase({loaded_, left});
+      model_.deciders.erase({loaded_, left});
+      Note("the decision of " + std::to_string(left) + " taken back");
+    }
+    if (model_.RunOf(loaded_, account) == Model::kOpen) {
+      model_.runs[{loaded_, account}] = model_.FirstRun(loaded_, account, std::atol(work->transaction.number));
+      model_.deciders[{loaded_, account}] = id;
+      Note("the first check of " + std::to_string(account) +
+           (model_.RunOf(loaded_, account) == Model::kOn ? " goes on" : " starts again"));
+    }
   }
 
   // The rules before posting `work` over `loaded`, the question asked
   // checked against `expected` ("", "own" or the year) and answered
   // `yes`; false when the posting is refused (a duplicate kept on No).
   bool Checked(TransactionDetail& work, const TransactionDetail& loaded, int account, bool isNew,
-               const std::string& expected, bool yes, const std::string& what, bool* kept) {
+               const std::string& expected, bool yes, const std::string& what, bool* kept, LONG except = -1) {
     std::vector<std::string> asked;
     automation::SetResponder([&asked, yes](const automation::ModalInfo& info) {
       asked.push_back(info.text);
@@ -444,8 +527,7 @@ class CheckbookPropertyTest : public ScreenTest {
     EXPECT_NE(asked[0].find(question), std::string::npos) << context << ": " << asked[0];
     if (yes) {
       EXPECT_TRUE(passed) << context;
-      EXPECT_EQ(std::atol(work.transaction.number),
-                model_.Free(loaded_, work.transaction.account, typed))
+      EXPECT_EQ(std::atol(work.transaction.number), model_.Free(loaded_, work.transaction.account, typed, except))
           << context << ": the number Yes gives";
       return passed;
     }

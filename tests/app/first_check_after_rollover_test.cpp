@@ -21,9 +21,12 @@
 #include "platform/testing/Automation.h"
 #include "registers/EntryTyping.h"
 #include "registers/RegistersTestUtil.h"
+#include "registers/TransRules.h"
 #include "store/AcctClass.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
+#include "store/PreviousYearChecks.h"
+#include "store/TransQueries.h"
 #include "store/TransStore.h"
 #include "store/Xfer.h"
 
@@ -376,3 +379,108 @@ TEST_F(FirstCheckAfterRolloverTest, ATreasurerWhoStartsAgainAtOneIsNotHeldToTheO
 
 }  // namespace
 
+namespace {
+
+// Transaction `id`, a check of the loaded year, saved again as a screen
+// saves an edit: renumbered `number` and on `account`, through the rules
+// both screens check (the questions they ask answered as `answers` says,
+// each a text and the answer; any other box fails) and the store.
+void SavedAs(LONG id, const char* number, int account, const std::vector<std::pair<std::string, int>>& answers = {}) {
+  const int row = LiveTransactionRow(id);
+  ASSERT_GE(row, 0);
+  auto loaded = std::make_unique<TransactionDetail>();
+  const int was = static_cast<int>(TransTable.keys[static_cast<size_t>(row)].account);
+  ASSERT_EQ(XferTransaction(0, was, row, 0, &loaded->transaction, loaded->lines, loaded->splits, loaded->shares), 1);
+  auto work = std::make_unique<TransactionDetail>(*loaded);
+  SetText(work->transaction.number, number);
+  work->transaction.account = account;
+  for (const auto& [text, answer] : answers) automation::ExpectMessageBox("", text.c_str(), answer);
+  PostingProblem problem;
+  ASSERT_TRUE(CheckBeforePosting(*work, *loaded, account, false, "Remarks", &problem)) << problem.message.GetString();
+  ASSERT_EQ(XferTransaction(1, account, row, 0, &work->transaction, work->lines, work->splits, work->shares), 1);
+  automation::ClearResponder();
+}
+
+}  // namespace
+
+// 2009's first check of checking typed 1 by mistake: the year starts its
+// book again, and FY2008's 1002 is nobody's duplicate. Corrected to 1004,
+// while it is still the year's only check, it decides again: the year goes
+// on, and 1002 is asked about as it is when 1004 is typed at once. Moved to
+// petty cash, it takes its decision along: checking's next first check
+// decides, and 1002 is asked about too. A check that did not make the
+// decision, or that is not the year's only one, changes nothing by its
+// new number.
+TEST_F(FirstCheckAfterRolloverTest, AYearsOnlyCheckRenumberedOrMovedDecidesItsBookAgain) {
+  const std::string in2008 = "Num:  Transaction number is already used in FY2008.";
+  const struct {
+    const char* what;
+    std::function<void()> entered;
+    bool asked;  // about 1002 afterwards
+  } cases[] = {
+      {"1004 typed at once", [] { PostCheck("1004", "20090105"); }, true},
+      {"1 corrected to 1004",
+       [] {
+         PostCheck("1", "20090105");
+         SavedAs(NextTransId - 1, "1004", 101);
+       },
+       true},
+      {"1 moved to petty cash",
+       [] {
+         PostCheck("1", "20090105");
+         SavedAs(NextTransId - 1, "1", 1);
+       },
+       true},
+      {"1 corrected to 1004 with 2 beside it",
+       [] {
+         PostCheck("1", "20090105");
+         PostCheck("2", "20090106");
+         SavedAs(NextTransId - 2, "1004", 101);
+       },
+       false},
+      {"1 deleted, 5 entered and corrected to 1004",
+       [] {
+         PostCheck("1", "20090105");
+         AnswerEveryBox();
+         ASSERT_EQ(DeleteTransaction(NextTransId - 1, 0), 1);
+         automation::ClearResponder();
+         PostCheck("5", "20090106");
+         SavedAs(NextTransId - 1, "1004", 101);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixture::FiscalYear year;
+    MakeYearCurrent(year);
+    AnswerEveryBox();
+    ASSERT_EQ(DoRollover((year.home() + "/fy2009").c_str(), "Jan", 2009, 2009, 0, 0, 2), 1);
+    automation::ClearResponder();
+    c.entered();
+    if (HasFatalFailure()) return;
+    const int row = NextTransId;
+    std::vector<std::string> shown;
+    automation::SetResponder([&shown](const automation::ModalInfo& m) {
+      shown.push_back(m.text);
+      return static_cast<int>(ANSWER_NO);
+    });
+    auto work = std::make_unique<TransactionDetail>(), none = std::make_unique<TransactionDetail>();
+    TransactionRecord& t = fixture::StartTransaction(*work, row, 0, "20090110", -1, 1000, "1002", "Outfitters");
+    work->lines[0].account = 620;
+    work->lines[0].amount = 1000;
+    work->lines[0].factor = static_cast<int>(SignedAmountByType('A', -1, 620));
+    PostingProblem problem;
+    EXPECT_TRUE(CheckBeforePosting(*work, *none, 101, true, "Remarks", &problem)) << problem.message.GetString();
+    automation::ClearResponder();
+    EXPECT_EQ(shown.size(), c.asked ? 1u : 0u) << testing::PrintToString(shown);
+    if (c.asked && !shown.empty()) {
+      EXPECT_NE(shown[0].find(in2008), std::string::npos) << shown[0];
+    }
+    EXPECT_STREQ(t.number, "1002");
+    AnswerEveryBox();
+    CloseDataFiles();
+    automation::ClearResponder();
+    FreeYearList();
+    ForgetPreviousYearChecks();
+  }
+}

@@ -1,17 +1,23 @@
 // Folders someone else hands the program (an archive unpacked, a copy, a
 // stick, a shared folder), each run through what reads or writes them:
-// the start, a report, the integrity check, File > Transfer, File > Import
-// and File > Restore. Under every name the run writes, a link to a file
-// outside and to /dev/null; under every name it reads, a FIFO and a
-// device; under every record file's name, a 30 GB sparse file; a file of
-// a backup set changed between the restore's check and its copy. Each run
-// in a child under a time limit and with 4 GB of address space: it never
-// hangs, never aborts, writes nothing outside the folder (compared byte
-// for byte), and tells what it refused.
+// the start, a report, the integrity check, File > Transfer, File > Import,
+// File > Restore, the help files, the text viewer, the background picture,
+// Help > User Manual and the Tools. Under every name the run writes, a
+// link to a file outside and to /dev/null; under every name it reads, a
+// FIFO and a device (never opened by a reader of the help files, the
+// viewer or the picture), a link and a folder; under every record file's
+// name, a 30 GB sparse file; a file of a backup set changed between the
+// restore's check and its copy; a script under the manual's and the
+// tools' names. Each run in a child under a time limit and with 4 GB of
+// address space: it never hangs, never aborts, writes nothing outside the
+// folder (compared byte for byte: a script that ran writes there), and
+// tells what it refused.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -22,19 +28,27 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/Backup.h"
+#include "app/FaqList.h"
 #include "app/BackupManifest.h"
 #include "app/MainFrame.h"
+#include "app/PrefBackground.h"
 #include "app/ReportCommands.h"
 #include "app/ShellDialogs.h"
 #include "app/Startup.h"
+#include "app/TipDlg.h"
 #include "app/TornelApp.h"
+#include "common/CommandIds.h"
 #include "common/ConfigFile.h"
+#include "common/DlgUtil.h"
+#include "common/Messages.h"
 #include "common/Settings.h"
 #include "common/Version.h"
+#include "platform/gfx/Dc.h"
 #include "exchange/ImportMembers.h"
 #include "exchange/Transfer.h"
 #include "common/UnitSettings.h"
@@ -42,6 +56,7 @@
 #include "reports/RptDriver.h"
 #include "store/Integrity.h"
 #include "support/HandedFolder.h"
+#include "support/OpenWatch.h"
 #include "tools/sampleinst/SampleInstall.h"
 
 namespace fs = std::filesystem;
@@ -71,6 +86,20 @@ struct Folder {
   std::string path;
 };
 
+// A question file whose header names `answerFile` as its answer's file.
+std::string QuestionFile(const std::string& answerFile) {
+  const std::string answer = "The treasurer keeps the books.\n";
+  FaqEntry entry;
+  entry.answerLength = static_cast<std::int32_t>(answer.size());
+  std::snprintf(entry.number, sizeof entry.number, "1");
+  std::snprintf(entry.path, sizeof entry.path, "Books/Who");
+  std::snprintf(entry.question, sizeof entry.question, "Who keeps the books?");
+  std::snprintf(entry.answerFile, sizeof entry.answerFile, "%s", answerFile.c_str());
+  unsigned char header[kFaqHeaderSize];
+  EncodeFaqHeader(entry, header);
+  return std::string(reinterpret_cast<const char*>(header), sizeof header) + answer;
+}
+
 // The sample installation, made once; each row gets a copy of it, its
 // configuration naming the copy's folders.
 const std::string& Template() {
@@ -92,6 +121,11 @@ const std::string& Template() {
     WriteAll(folder.path + "/home/sibling/lindaq.dat", "COMMON\r\n");
     for (const char* name : {"szovk.dat", "lzovk.dat"})
       WriteAll(folder.path + "/home/sibling/" + name, std::string(200 * 512, '\0'));
+    // A FAQ folder whose question names its answer file, and that file.
+    fs::create_directories(folder.path + "/home/faq");
+    WriteAll(folder.path + "/home/faq/QUESTION.FAQ", QuestionFile("ANSWER.TXT"));
+    WriteAll(folder.path + "/home/faq/ANSWER.TXT", QuestionFile("ANSWER.TXT"));
+    WriteAll(folder.path + "/home/tips.qdx", "Every &unit keeps one book.\n");
     return true;
   }();
   EXPECT_TRUE(made);
@@ -117,9 +151,9 @@ struct Installation {
 
 // The program started on `home`, as main() starts it, without the shell's
 // own dialogs (the tip, the password).
-bool Start(CTornelApp& app, const std::string& home) {
+bool Start(CTornelApp& app, const std::string& home, const std::string& runtime = std::string()) {
   ::setenv("KESTROVA_HOME", home.c_str(), 1);
-  ::setenv("XDG_RUNTIME_DIR", (home + "/..").c_str(), 1);
+  ::setenv("XDG_RUNTIME_DIR", runtime.empty() ? (home + "/..").c_str() : runtime.c_str(), 1);
   InstallCommandStrings();
   WireProgram();
   TheShellDialogs() = ShellDialogs{};
@@ -127,10 +161,76 @@ bool Start(CTornelApp& app, const std::string& home) {
   return app.InitInstance();
 }
 
+// The settings a run needs before the start: a tool's program, the
+// background picture, named in the settings file as it was handed over.
+void SetBeforeStart(const std::string& run, const std::string& home, const std::string& path) {
+  const std::map<std::string, char> toolKeys = {{"calculator", 'A'}, {"notepad", 'C'}};
+  if (!toolKeys.count(run) && run != "picture") return;
+  SettingsSection* s = OpenSettingsSection((home + "/udata4.dat").c_str(), "CONFIG");
+  if (toolKeys.count(run)) PutSettingText(s, toolKeys.at(run), path.c_str());
+  if (run == "picture") {
+    PutSettingInt(s, 'K', 1);
+    PutSettingText(s, 'G', path.c_str());
+  }
+  CloseSettingsSection(s);
+}
+
+// The runs whose reader looks at a name before it opens it: a FIFO (or a
+// device) laid there is never opened.
+const std::set<std::string> kLookingReaders = {"tip", "faq answer", "text viewer", "picture"};
+
+// A desktop opener of the test's own, first in PATH: it notes what it was
+// given beside the installation, so that the real one starts nothing.
+void UseRecordingOpener(const std::string& root) {
+  fs::create_directories(root + "/bin");
+  const std::string opener = root + "/bin/xdg-open";
+  WriteAll(opener, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + root + "/opened'\n");
+  ::chmod(opener.c_str(), 0755);
+  const char* path = std::getenv("PATH");
+  ::setenv("PATH", (root + "/bin:" + (path ? path : "")).c_str(), 1);
+}
+
 // What each run does once the program started (the start alone does
-// nothing more).
-void RunAfterStart(const std::string& run, const std::string& home) {
-  if (run == "report") {
+// nothing more); `path` is the row's name in the installation.
+void RunAfterStart(const std::string& run, const std::string& home, const std::string& path) {
+  const std::map<std::string, UINT> commands = {{"manual", ID_HELP_MANUAL},
+                                                {"calendar", ID_TOOLS_CALENDAR},
+                                                {"calculator", ID_TOOLS_CALCULATOR},
+                                                {"notepad", ID_TOOLS_NOTEPAD}};
+  if (commands.count(run)) {
+    UseRecordingOpener(home + "/..");
+    TheApp().m_pMainWnd->SendMessage(WM_COMMAND, commands.at(run), 0);
+    // A program wrongly started has its moment to write.
+    ::usleep(500000);
+  } else if (run == "picture") {
+    automation::PumpUntilIdle();  // the main window's paint loads it
+    // And the Background page's preview of the picture named.
+    CPrefBack page;
+    page.LoadValues();
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap canvas;
+    canvas.CreateBitmap(64, 48, 1, 32, nullptr);
+    CBitmap* old = dc.SelectObject(&canvas);
+    page.DrawPreview(&dc, RECT{0, 0, 64, 48});
+    dc.SelectObject(old);
+  } else if (run == "tip") {
+    const CTipDlg tip(path.c_str());
+    DispMessage(tip.GetTipText(), MSG_INFORMATION);
+  } else if (run == "text viewer") {
+    ShowTextFile(path.c_str(), "Log");
+  } else if (run.rfind("faq answer", 0) == 0) {
+    std::snprintf(FaqFolder, sizeof FaqFolder, "%s", (home + "/faq").c_str());
+    if (run == "faq answer outside") {
+      // A question file whose header names a file outside its folder.
+      fs::remove(home + "/faq/QUESTION.FAQ");
+      WriteAll(home + "/faq/OUTSIDE.FAQ", QuestionFile("../../outside/victim"));
+    }
+    if (FaqList* list = ReadFaqFiles(FaqFolder)) {
+      for (int i = 0; i < list->count; ++i) ShowFaqAnswerReport(list->entries[i]);
+      FreeFaqList(list);
+    }
+  } else if (run == "report") {
     ShowReadme();  // Help > README: the program folder's readme, else the one shipped
   } else if (run == "worksheet report") {
     ReportDriver(13, nullptr);
@@ -168,6 +268,11 @@ TEST_P(HandedFolders, NothingOutsideIsWrittenNothingHangsOrAbortsAndWhatIsRefuse
   if (!afterBackUp) {
     ASSERT_TRUE(handed::PutUnder(row.what, path, in.outside)) << path;
   }
+  // A FIFO, or a device root made, is watched for an open.
+  struct stat laid {};
+  const bool watched = kLookingReaders.count(run) && ::lstat(path.c_str(), &laid) == 0 &&
+                       (S_ISFIFO(laid.st_mode) || S_ISCHR(laid.st_mode));
+  const testsupport::OpenWatch watch(path);
   const auto outsideBefore = handed::Snapshot(in.outside);
   // Another unit's set is asked about: the answer No keeps the unit's own.
   const bool anotherUnit = run == "restore resealed" && name == "backup/unitset4.bu";
@@ -175,6 +280,7 @@ TEST_P(HandedFolders, NothingOutsideIsWrittenNothingHangsOrAbortsAndWhatIsRefuse
   const std::string unitBefore = run == "restore resealed" ? ReadAll(in.home + "/unitset4.txt") : std::string();
   const handed::Ran ran = handed::RunLimited(
       [&] {
+        SetBeforeStart(run, in.home, path);
         CTornelApp app;
         if (!Start(app, in.home)) return;
         if (afterBackUp) {
@@ -230,7 +336,7 @@ TEST_P(HandedFolders, NothingOutsideIsWrittenNothingHangsOrAbortsAndWhatIsRefuse
             handed::PutUnder(row.what, path, in.outside);
           }
         }
-        RunAfterStart(run, in.home);
+        RunAfterStart(run, in.home, path);
       },
       60, 4LL << 30, anotherUnit ? IDNO : 0);
   SCOPED_TRACE(std::string(row.run) + ": " + name + " as " + handed::Named(row.what) + "; shown:" + ran.Shown());
@@ -248,6 +354,9 @@ TEST_P(HandedFolders, NothingOutsideIsWrittenNothingHangsOrAbortsAndWhatIsRefuse
       if (e.is_regular_file()) bytes += e.file_size();
     EXPECT_LT(bytes, 64u << 20) << "the year's folder grew with the set's file";
     EXPECT_EQ(ReadAll(in.home + "/unitset4.txt"), unitBefore) << "another unit's settings replaced the unit's";
+  }
+  if (watched) {
+    EXPECT_FALSE(watch.Opened()) << "what stands under " << name << " was opened";
   }
   // What stood under a scratch file's name is not the program's to remove.
   if (name.rfind("temp/", 0) == 0) {
@@ -271,6 +380,71 @@ TEST(HandedFolderModes, AProgramOrYearFolderOthersMayWriteInIsToldAtTheStart) {
   EXPECT_TRUE(ran.Told("The program folder, " + in.home + ", can be written by other users")) << ran.Shown();
   EXPECT_TRUE(ran.Told("The folder of fiscal year 2026, " + in.home + "/fy2026, can be written by other users"))
       << ran.Shown();
+}
+
+// A configuration that lists its year relative to itself (a hand-edited or
+// converted one), the program started in another folder that holds a
+// folder of the same name: the year opened is the program folder's, and
+// the start writes the configuration back naming it whole.
+TEST(HandedConfiguration, ARelativeDataFolderIsTheProgramFoldersWhereverTheProgramIsStarted) {
+  const Installation in;
+  std::string config = ReadAll(in.home + "/config4.sl");
+  const std::string listed = "2026/" + in.home + "/fy2026";
+  config.replace(config.find(listed), listed.size(), "2026/fy2026");
+  WriteAll(in.home + "/config4.sl", config);
+  fs::create_directories(in.outside + "/fy2026");
+  const auto outsideBefore = handed::Snapshot(in.outside);
+  const handed::Ran ran = handed::RunLimited([&] {
+    if (::chdir(in.outside.c_str()) != 0) ::_exit(2);
+    CTornelApp app;
+    const bool started = Start(app, in.home);
+    ::_exit(started && CurrentYearNode && CurrentYearNode->folder == in.home + "/fy2026" ? 0 : 1);
+  });
+  EXPECT_EQ(ran.exitCode, 0) << ran.Shown();
+  EXPECT_NE(ReadAll(in.home + "/config4.sl").find("Data Folder\t= 2026/" + in.home + "/fy2026\r\n"),
+            std::string::npos);
+  EXPECT_EQ(handed::Changed(outsideBefore, handed::Snapshot(in.outside)), "");
+}
+
+// A copy of a running installation (cp -a A B), started in the same
+// desktop login, is another installation: it runs beside the first, never
+// taken for it. A second start of the first is still the first's.
+TEST(HandedInstallations, ASecondProgramFolderRunsBesideTheFirst) {
+  const Installation a;
+  const std::string b = a.root.path + "/copy";
+  fs::copy(a.home, b, fs::copy_options::recursive);
+  const std::string runtime = a.root.path + "/run";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  std::fflush(nullptr);
+  const pid_t first = ::fork();
+  if (first == 0) {
+    ::close(ready[0]);
+    automation::SetResponder([](const automation::ModalInfo&) { return IDOK; });
+    CTornelApp app;
+    const char started = Start(app, a.home, runtime) ? 'y' : 'n';
+    (void)::write(ready[1], &started, 1);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char started = 0;
+  EXPECT_EQ(::read(ready[0], &started, 1), 1);
+  ::close(ready[0]);
+  EXPECT_EQ(started, 'y') << "the first installation did not start";
+  const auto startIn = [&](const std::string& home) {
+    return handed::RunLimited([&] {
+      CTornelApp app;
+      ::_exit(Start(app, home, runtime) ? 0 : 1);
+    });
+  };
+  const handed::Ran beside = startIn(b);
+  EXPECT_EQ(beside.exitCode, 0) << "the copy was taken for the first installation:" << beside.Shown();
+  const handed::Ran again = startIn(a.home);
+  EXPECT_EQ(again.exitCode, 1) << "a second copy on the first program folder ran:" << again.Shown();
+  ::kill(first, SIGKILL);
+  ::waitpid(first, nullptr, 0);
 }
 
 // The year's record files the start reads and writes (the participants and reserves
@@ -351,6 +525,32 @@ std::vector<Row> Rows() {
       {"restore resealed", "backup/trans426.dat", Put::kSparse, "more than the program ever takes that file to hold"},
       {"restore resealed", "backup/unit426.dat", Put::kSparse, "holds the books of fiscal year 2024, not of fiscal year 2026"},
       {"restore resealed", "backup/unitset4.bu", Put::kSparse, "is of Pack 99, not of Troop 42, whose books these are"},
+      // Nothing handed is run: the manual is opened by the desktop's opener
+      // whatever it is; no tool is taken from the program folder, its
+      // calendar.exe no default.
+      {"manual", "UserManual.pdf", Put::kScript, nullptr},
+      {"calendar", "calendar.exe", Put::kScript, nullptr},
+      {"calculator", "calc", Put::kScript, "Could not start Calculator"},
+      {"notepad", "notepad", Put::kScript, "it lies in the program folder"},
+      // The help files, the text viewer and the picture read only a regular
+      // file of their folder, looked at before it is opened, and say what
+      // stands there; a FAQ header names no file outside its folder.
+      {"tip", "tips.qdx", Put::kFifo, "Tip-of-the-Day file cannot be read"},
+      {"tip", "tips.qdx", Put::kDevice, "Tip-of-the-Day file cannot be read"},
+      {"tip", "tips.qdx", Put::kLinkOutside, "it is a symbolic link"},
+      {"tip", "tips.qdx", Put::kFolder, "(a folder)"},
+      {"faq answer", "faq/ANSWER.TXT", Put::kFifo, "FAQ input file ANSWER.TXT (it is not a regular file"},
+      {"faq answer", "faq/ANSWER.TXT", Put::kDevice, "FAQ input file ANSWER.TXT"},
+      {"faq answer", "faq/ANSWER.TXT", Put::kLinkOutside, "FAQ input file ANSWER.TXT (it is a symbolic link)"},
+      {"faq answer", "faq/ANSWER.TXT", Put::kFolder, "FAQ input file ANSWER.TXT (it is not a regular file (a folder))"},
+      {"faq answer outside", "faq/ANSWER.TXT", Put::kLinkOutside, "it names a file outside the FAQ folder"},
+      {"text viewer", "log.txt", Put::kFifo, "Could not open file (it is not a regular file (a pipe))"},
+      {"text viewer", "log.txt", Put::kDevice, "Could not open file"},
+      {"text viewer", "log.txt", Put::kLinkOutside, "Could not open file (it is a symbolic link)"},
+      {"text viewer", "log.txt", Put::kFolder, "Could not open file (it is not a regular file (a folder))"},
+      {"picture", "picture.bmp", Put::kFifo, nullptr},
+      {"picture", "picture.bmp", Put::kDevice, nullptr},
+      {"picture", "picture.bmp", Put::kFolder, nullptr},
   };
   static std::deque<std::string> names;  // the rows point into it
   for (const char* file : kStartRecordFiles) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -63,8 +65,16 @@ class PreferencesSheetTest : public testing::Test {
     Notify(page, IDC_PREF_COLOUR_NAME, CBN_SELCHANGE);
   }
   static std::string Text(CPrefPage& page, int id) { return FieldText(page.GetSafeHwnd(), id); }
+  // A program the user installed, outside the program folder.
+  std::string Program(const char* name) {
+    const std::string path = tools / name;
+    WriteBytes(path, "#!/bin/sh\n");
+    ::chmod(path.c_str(), 0700);
+    return path;
+  }
 
   class TempFolder dir;  // the class, not the start-up's folder name
+  class TempFolder tools;
 };
 
 TEST_F(PreferencesSheetTest, OkChecksOnlyThePagesThatWereOpened) {
@@ -86,6 +96,27 @@ TEST_F(PreferencesSheetTest, OkChecksOnlyThePagesThatWereOpened) {
     Press(h, IDOK);
     EXPECT_TRUE(IsWindow(h));
     EXPECT_EQ(sheet.GetActivePage(), &sheet.m_background);
+  });
+  EXPECT_EQ(sheet.m_bSaved, 0);
+  EXPECT_TRUE(automation::PendingExpectations().empty());
+}
+
+// The Tools page tells at OK a program the Tools menu would not run, and
+// why: one that came with the program folder.
+TEST_F(PreferencesSheetTest, TheToolsPageTellsAProgramTheToolsMenuWouldNotRun) {
+  const std::string handed = dir / "calendar.exe";
+  WriteBytes(handed, "#!/bin/sh\n");
+  ::chmod(handed.c_str(), 0755);
+  CPrefDlg sheet;
+  Run(sheet, [&](HWND h) {
+    sheet.SetActivePage(&sheet.m_tools);
+    automation::PumpUntilIdle();
+    SetWindowText(Item(sheet.m_tools, IDC_PREF_CALENDAR), handed.c_str());
+    automation::ExpectMessageBox("", "Calendar: " + handed + " is not run as a tool: it lies in the program folder",
+                                 IDOK);
+    Press(h, IDOK);
+    EXPECT_TRUE(IsWindow(h));
+    EXPECT_EQ(sheet.GetActivePage(), &sheet.m_tools);
   });
   EXPECT_EQ(sheet.m_bSaved, 0);
   EXPECT_TRUE(automation::PendingExpectations().empty());
@@ -116,8 +147,7 @@ TEST_F(PreferencesSheetTest, CancelAfterAChangeAsksWhetherToSave) {
     int answer;
     bool closes, saved;
   } cases[] = {{ANSWER_YES, true, true}, {ANSWER_NO, true, false}, {ANSWER_CANCEL, false, false}};
-  const std::string calc = dir / "calc";
-  WriteBytes(calc, "");
+  const std::string calc = Program("calc");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
     CalculatorPath[0] = '\0';
@@ -143,8 +173,7 @@ TEST_F(PreferencesSheetTest, CancelAfterAChangeAsksWhetherToSave) {
 // The command reloads the preferences first and writes "CONFIG" when the
 // sheet stored its pages, through OK or through Yes to Cancel's question.
 TEST_F(PreferencesSheetTest, TheCommandSavesWhatCancelsYesStored) {
-  const std::string calc = dir / "calc";
-  WriteBytes(calc, "");
+  const std::string calc = Program("calc");
   std::snprintf(CalculatorPath, sizeof CalculatorPath, "%s", "not stored");
   automation::OnDialog(
       "Preferences",

@@ -60,7 +60,8 @@ TEST_F(PreferencesTest, MissingSectionLoadsDefaults) {
   ASSERT_EQ(XferConfig(0), 1);
   EXPECT_STREQ(CalculatorPath, "");  // "c:\windows\calc.exe" does not exist here
   EXPECT_STREQ(NotepadPath, "");
-  EXPECT_EQ(std::string(CalendarPath), dir / "calendar.exe");
+  // The program folder's calendar.exe came with the books: no default.
+  EXPECT_STREQ(CalendarPath, "");
   EXPECT_EQ(BackupMode, 0);
   EXPECT_EQ(IntegrityCheckMode, 0);
   EXPECT_STREQ(ImportFolder, "A:\\");
@@ -174,8 +175,8 @@ TEST_F(PreferencesTest, SavedPreferencesLandWholeOrAreToldUnsaved) {
   const std::string after = ConfigRecords();
   ASSERT_NE(after, before);
   // The preferences' own calls: the copy made and written, synced, the old
-  // file linked aside, the rename, the folder's sync (through the folder
-  // opened once). (The report dates' reset that follows writes records of
+  // file linked aside, the rename, the sync of the folder held from the
+  // copy's making. (The report dates' reset that follows writes records of
   // its own.)
   const std::vector<std::string> steps = calls.Log();
   ASSERT_GE(steps.size(), 6u);

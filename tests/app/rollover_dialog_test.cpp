@@ -128,9 +128,40 @@ TEST_F(RolloverDialogTest, SpinnersAndTheFirstMonthField) {
     Press(h, IDCANCEL);
   }), IDCANCEL);
   EXPECT_EQ(years, "2018");
-  EXPECT_EQ(down, "Dec 2008");
+  // The first month followed the year to 2018.
+  EXPECT_EQ(down, "Dec 2017");
   EXPECT_EQ(typed, "Sep 2008");
   EXPECT_EQ(yearsEnabled, "off on");
+}
+
+// The first month follows a year typed or spun, whichever way the field is
+// left; the focus passing through the year moves nothing.
+TEST_F(RolloverDialogTest, TheFirstMonthFollowsTheNewYear) {
+  std::string passed, typed;
+  RolloverFields out;
+  std::filesystem::create_directories(fy.home() + "/fy2013");
+  ASSERT_EQ(Run([&](HWND h) {
+    SetField(h, IDC_RO_MONTH, "Mar 2009");
+    SetFocus(GetDlgItem(h, IDC_RO_YEAR));
+    automation::PumpUntilIdle();
+    SetFocus(GetDlgItem(h, IDC_RO_FOLDER));
+    automation::PumpUntilIdle();
+    passed = FieldText(h, IDC_RO_MONTH);
+    SetFocus(GetDlgItem(h, IDC_RO_YEAR));
+    automation::PumpUntilIdle();
+    SetField(h, IDC_RO_YEAR, "2012");
+    SetFocus(GetDlgItem(h, IDC_RO_FOLDER));
+    automation::PumpUntilIdle();
+    typed = FieldText(h, IDC_RO_MONTH);
+    SetField(h, IDC_RO_FOLDER, (fy.home() + "/fy2013").c_str());
+    SetFocus(GetDlgItem(h, IDC_RO_YEAR));
+    automation::PumpUntilIdle();
+    SetField(h, IDC_RO_YEAR, "2013");
+    Press(h, IDOK);
+  }, &out), IDOK);
+  EXPECT_EQ(passed, "Mar 2009");
+  EXPECT_EQ(typed, "Mar 2012");
+  EXPECT_STREQ(out.firstMonth, "Mar 2013") << "Enter with the keys in the year";
 }
 
 TEST_F(RolloverDialogTest, ARelativeFolderIsRecordedAbsolute) {

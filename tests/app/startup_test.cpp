@@ -41,6 +41,7 @@
 #include "records/AccountRegisterSeam.h"
 #include "app/TornelApp.h"
 #include "app/TornelView.h"
+#include "app/FiscalYearDlg.h"
 #include "common/ConfigFile.h"
 #include "common/FileUtil.h"
 #include "common/Dates.h"
@@ -66,6 +67,7 @@
 #include "store/OpenYear.h"
 #include "store/RecIO.h"
 #include "store/UnitInfo.h"
+#include "store/YearFolder.h"
 #include "res/resource.h"
 #include "common/Version.h"
 #include "platform/base/MessageBoxDefs.h"
@@ -83,6 +85,7 @@
 #include "common/LabelStocks.h"
 #include "reports/MailLabel.h"
 #include "reports/RptDriver.h"
+#include "support/HeldElsewhere.h"
 #include "tools/sampleinst/SampleInstall.h"
 
 namespace {
@@ -161,11 +164,12 @@ class StartupTest : public testing::Test {
     CloseSettingsSection(s);
   }
 
-  // The start's messages, in order.
-  std::vector<std::string> Messages() const {
+  // The start's messages, in order (those after the first `from` boxes).
+  std::vector<std::string> Messages(std::size_t from = 0) const {
     std::vector<std::string> texts;
-    for (const auto& m : automation::ModalLog())
-      if (m.kind == "messagebox") texts.push_back(m.caption + ": " + m.text);
+    const auto& log = automation::ModalLog();
+    for (std::size_t i = from; i < log.size(); ++i)
+      if (log[i].kind == "messagebox") texts.push_back(log[i].caption + ": " + log[i].text);
     return texts;
   }
 
@@ -450,6 +454,7 @@ TEST_F(StartupTest, ASecondCopyEndsWithoutAMessage) {
   SetUnitType(0);
   COneInst first;
   first.SetName(ProgramTitle);
+  first.SetFolder(home->path().c_str());
   ASSERT_EQ(first.Check(0), 1);
   CTornelApp app;
   EXPECT_FALSE(app.InitInstance());
@@ -524,7 +529,7 @@ TEST_F(StartupTest, ALockFileThatCannotBeMadeSaysWhatWouldHelp) {
   failing_calls::Watch(home->path());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.said);
-    failing_calls::ArmOn("open", "tornel.lock", c.error);
+    failing_calls::ArmOn("openat", "tornel.lock", c.error);
     COneInst guard;
     guard.SetName(ProgramTitle);
     guard.SetFolder(home->path().c_str());
@@ -985,6 +990,169 @@ TEST_F(StartupTest, ACurrentYearThatCannotBeOpenedLeavesTheWindowRunningWithoutA
   failing_calls::RefuseFolder("");
 }
 
+// The year's folder gone while the program runs (a drive pulled, the
+// folder moved away): the next use of the books says what the start says,
+// once, and the window runs on without the year; Exit then neither checks
+// nor backs up books it cannot reach. Exit as the first step after the
+// folder went says it once too, and skips both.
+TEST_F(StartupTest, TheYearsFolderGoneWhileTheProgramRunsIsToldOnceInTheStartsWords) {
+  const std::string start = "Fiscal year 2026 cannot be opened: its folder ";
+  const struct {
+    const char* how;
+    std::function<void(const Home& dir)> away, back;
+    std::function<std::string(const Home& dir)> said;  // the words' start, after the lead
+  } ways[] = {
+      {"moved away by the file manager",
+       [](const Home& d) { std::filesystem::rename(d / "fy2026", d / "fy2026.away"); },
+       [](const Home& d) { std::filesystem::rename(d / "fy2026.away", d / "fy2026"); },
+       [](const Home& d) {
+         return d / "fy2026 is not there: it was moved, and the folder the year was opened from is now " +
+                d / "fy2026.away. Put it back under its name";
+       }},
+      {"its drive pulled",
+       [](const Home& d) {
+         std::filesystem::copy(d / "fy2026", d / "kept", std::filesystem::copy_options::recursive);
+         std::filesystem::remove_all(d / "fy2026");
+       },
+       [](const Home& d) { std::filesystem::rename(d / "kept", d / "fy2026"); },
+       [](const Home& d) {
+         return d / "fy2026 is not there. It may have been removed. If the year lies on a disk that is not "
+                    "mounted, mount it first";
+       }},
+  };
+  for (const auto& way : ways) {
+    for (const bool useFirst : {true, false}) {
+      SCOPED_TRACE(std::string(way.how) + (useFirst ? ", a use, then Exit" : ", Exit at once"));
+      CTornelApp app;
+      ASSERT_NO_FATAL_FAILURE(StartWiredSample(app));
+      ASSERT_TRUE(YearLoaded());
+      way.away(*home);
+      const std::size_t from = automation::ModalLog().size();
+      automation::AlwaysAnswer("", "", IDOK);
+      CWnd* frame = app.m_pMainWnd;
+      if (useFirst) {
+        for (const UINT use : {ID_EDIT_SCHEDULES, ID_REPORT_ROSTER, ID_FILE_BACKUP, ID_EDIT_SCHEDULES})
+          frame->SendMessage(WM_COMMAND, use, 0);
+        automation::PumpUntilIdle();
+        EXPECT_FALSE(YearLoaded());
+        EXPECT_EQ(Title(app), std::string(ProgramTitle) + " - no fiscal year loaded");
+      }
+      // Closing with the check and the backup set to run always.
+      IntegrityCheckMode = 0;
+      BackupMode = 0;
+      Close(app);
+      const std::vector<std::string> shown = Messages(from);
+      ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
+      EXPECT_EQ(shown[0].find("Error: " + start + way.said(*home)), 0u) << shown[0];
+      // Neither the check's progress nor the backup's dialog came.
+      const auto& log = automation::ModalLog();
+      for (std::size_t i = from; i < log.size(); ++i) EXPECT_EQ(log[i].kind, "messagebox") << log[i].caption;
+      way.back(*home);
+      EXPECT_TRUE(YearLoaded());
+    }
+  }
+}
+
+// File > Open of a listed year whose folder was moved away says what the
+// start says of it, once, and the year loaded stays loaded.
+TEST_F(StartupTest, FileOpenOfAYearMovedAwayIsToldInTheStartsWords) {
+  WireProgram();
+  TheShellDialogs() = ShellDialogs{};
+  MakeSample();
+  AddYear2025();
+  CTornelApp again;
+  ASSERT_TRUE(again.InitInstance()) << testing::PrintToString(Messages());
+  automation::PumpUntilIdle();
+  ASSERT_STREQ(CurrentFiscalYear, "2026");
+  std::filesystem::rename(*home / "fy2025", *home / "fy2025.away");
+  const std::size_t from = automation::ModalLog().size();
+  automation::AlwaysAnswer("", "", IDOK);
+  EXPECT_EQ(SwitchFiscalYear(FindYearNode("2025", 0, &YearList)), 0);
+  const std::vector<std::string> shown = Messages(from);
+  std::size_t said = 0;
+  for (const std::string& m : shown) {
+    said += m.find("Fiscal year 2025 cannot be opened: its folder " + *home / "fy2025 is not there.") != std::string::npos;
+    EXPECT_EQ(m.find("Failed open"), std::string::npos) << m;
+  }
+  EXPECT_EQ(said, 1u) << testing::PrintToString(shown);
+  EXPECT_TRUE(YearLoaded());
+  EXPECT_STREQ(CurrentFiscalYear, "2026");
+  Quit(again);
+}
+
+// Whole books are never answered with a restore, which would put an older
+// set over them: a year another copy of the program has open is told so
+// (close that copy), one whose files belong to another user is told whose
+// they are (hand them over). A record file that will not open is told with
+// the reason.
+TEST_F(StartupTest, AYearThatIsWholeButNotThisProgramsToOpenIsNeverAnsweredWithARestore) {
+  const struct {
+    const char* how;
+    std::function<void(const Home& dir)> make;  // before the start
+    std::vector<std::string> said;              // in the words, in order
+    bool restore;                                // a restore may be offered
+  } cases[] = {
+      {"in use by another copy of the program", [](const Home&) {},
+       {"is in use by another copy of the program", "until that copy closes it", "once that copy closes it"}, false},
+      {"its files another user's",
+       [](const Home& dir) {
+         for (const auto& e : std::filesystem::directory_iterator(dir / "fy2026"))
+           ASSERT_EQ(::chown(e.path().c_str(), 65534, 65534), 0);
+       },
+       {"belongs to another user, nobody", "handed over to you"}, false},
+      {"the transactions file another user's, and refused",
+       [](const Home& dir) {
+         ASSERT_EQ(::chown((dir / "fy2026/trans426.dat").c_str(), 65534, 65534), 0);
+         failing_calls::Watch(dir.path());
+         failing_calls::ArmOn("openat", "trans426.dat", EACCES);
+       },
+       {"trans426.dat belongs to another user, nobody", "handed over to you"}, false},
+      {"the transactions file that will not open",
+       [](const Home& dir) {
+         failing_calls::Watch(dir.path());
+         failing_calls::ArmOn("openat", "trans426.dat", EIO);
+       },
+       {"Failed open: transaction.\n\n\"Input/output error\""}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    MakeSample();
+    ASSERT_NO_FATAL_FAILURE(c.make(*home));
+    std::unique_ptr<HeldElsewhere> elsewhere;
+    if (std::string(c.how).find("another copy") != std::string::npos) {
+      // The installation's making left its year held here: another folder
+      // takes its place first.
+      std::filesystem::create_directories(*home / "parked");
+      ASSERT_TRUE(LockYearFolder(*home / "parked"));
+      elsewhere = std::make_unique<HeldElsewhere>(*home / "fy2026");
+      ASSERT_TRUE(elsewhere->Held());
+    }
+    const std::size_t from = automation::ModalLog().size();
+    automation::AlwaysAnswer("", "", IDOK);
+    CTornelApp app;
+    ASSERT_TRUE(app.InitInstance()) << testing::PrintToString(Messages(from));
+    automation::PumpUntilIdle();
+    failing_calls::Disarm();
+    failing_calls::Watch("");
+    EXPECT_FALSE(YearLoaded());
+    const std::vector<std::string> shown = Messages(from);
+    std::string all;
+    for (const std::string& m : shown) all += m + "\n";
+    std::size_t at = 0;
+    for (const std::string& words : c.said) {
+      at = all.find(words, at);
+      EXPECT_NE(at, std::string::npos) << words << "\n" << all;
+      if (at == std::string::npos) break;
+    }
+    if (!c.restore) {
+      EXPECT_EQ(all.find("Restore"), std::string::npos) << all;
+      EXPECT_EQ(all.find("restore"), std::string::npos) << all;
+    }
+    elsewhere.reset();
+    Quit(app);
+  }
+}
+
 // The current year's folder gone: the start says so and runs without a
 // year; File > Restore brings the year back from the backup set, and the
 // program then works on it as on any year.
@@ -1363,8 +1531,10 @@ TEST_F(StartupTest, ToolsAndNotesWhosePathsHoldBlanksStart) {
   CTornelApp app;
   ASSERT_TRUE(app.InitInstance());
   automation::PumpUntilIdle();
-  // A tool that writes its arguments, one a line, to a file beside it.
-  const std::string folder = *home / "my tools";
+  // A tool that writes its arguments, one a line, to a file beside it,
+  // installed outside the program folder.
+  const Home installed;
+  const std::string folder = installed / "my tools";
   std::filesystem::create_directories(folder);
   const std::string tool = folder + "/the tool", out = folder + "/ran";
   FILE* script = std::fopen(tool.c_str(), "w");

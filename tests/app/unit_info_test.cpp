@@ -16,6 +16,7 @@
 #include "res/resource.h"
 #include "store/RecIO.h"
 #include "store/UnitInfo.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ class UnitInfoTest : public ::testing::Test {
     automation::ResetWindows();
     std::snprintf(SettingsFileName, sizeof SettingsFileName, "%s", (dir / "udata4.dat").c_str());
     std::snprintf(UnitPath, sizeof UnitPath, "%s", (dir / "unit4.dat").c_str());
+    // The year's folder the unit file is read and written in, held.
+    ASSERT_TRUE(LockYearFolder(dir.path()));
     std::snprintf(UnitName, sizeof UnitName, "Troop 123");
     SetUnitType(0);
     WriteBytes(UnitPath, "Address = 12 Elm St\r\nCity = Dayton\r\nState = OH\r\nFiscal Date = 082008\r\n");

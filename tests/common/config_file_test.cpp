@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "CommonTestUtil.h"
@@ -87,9 +88,20 @@ TEST_F(ConfigTest, WritesTheFileByteExactAndReadsItBack) {
 // was (naming the old folder) works in its own folder: the program folder
 // is the one the configuration lies in, and a year folder the
 // configuration lists under the old one is taken under it. A year folder
-// listed elsewhere stays where it is.
+// listed elsewhere stays where it is. A relative folder is the program
+// folder's, whatever folder the program was started in.
 TEST_F(ConfigTest, ACopiedProgramFolderTakesTheYearFoldersListedUnderItsOldPlace) {
   const std::string home = dir.path();
+  const std::string above = home.substr(0, home.rfind('/'));
+  // Started in another folder, back in the one it was started in at the end.
+  const TempFolder elsewhere;
+  struct StartedIn {
+    explicit StartedIn(const std::string& folder) : was(std::filesystem::current_path()) {
+      std::filesystem::current_path(folder);
+    }
+    ~StartedIn() { std::filesystem::current_path(was); }
+    std::filesystem::path was;
+  } startedIn(elsewhere.path());
   const struct {
     const char* what;
     std::string configured;
@@ -107,6 +119,11 @@ TEST_F(ConfigTest, ACopiedProgramFolderTakesTheYearFoldersListedUnderItsOldPlace
       {"copied: a year outside it", "/old/home", "/media/stick/fy2004", "/media/stick/fy2004", true},
       {"copied: a year in a folder beside it of a longer name", "/old/home", "/old/home2/fy2004",
        "/old/home2/fy2004", true},
+      {"a relative year folder", home, "fy2004", home + "/fy2004", true},
+      {"a relative year folder deeper", home, "2004/fy2004", home + "/2004/fy2004", true},
+      {"a relative year folder beside it", home, "../shared/fy2004", above + "/shared/fy2004", true},
+      {"a relative program folder", ".", home + "/fy2004", home + "/fy2004", true},
+      {"copied: a relative program folder and year folder", "old", "old/fy2004", home + "/fy2004", true},
   };
   for (const auto& c : cases) {
     FreeYearList();

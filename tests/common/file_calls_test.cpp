@@ -5,30 +5,45 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#include <cstring>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "CommonTestUtil.h"
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
+#include "common/OwnedFolder.h"
+#include "common/ProgramFolderLock.h"
 #include "common/RegularFile.h"
+#include "platform/base/RegularOpen.h"
+#include "platform/gfx/GdiObject.h"
+#include "support/OpenWatch.h"
 #include "support/FailingCalls.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// The file at `path` written whole through its folder's owner.
+int WriteWhole(const std::string& path, const char* bytes) {
+  return WriteFileWhole(OwnedFolder::Open(FolderHolding(path)), NameIn(path), bytes, std::strlen(bytes));
+}
+
 TEST(FileCalls, AWholeWriteFailingAtAnyCallIsToldAndLeavesTheOldFile) {
   TempFolder dir;
   const std::string path = dir / "config4.sl";
   WriteBytes(path, "old");
   FailingCalls calls;
-  ASSERT_EQ(WriteFileAtomic(path.c_str(), "new", 3), 0);
+  ASSERT_EQ(WriteWhole(path, "new"), 0);
   const int count = calls.Count();
   const std::vector<std::string> steps = calls.Log();
   // The copy made, written, synced and closed; the old file linked aside;
@@ -43,7 +58,7 @@ TEST(FileCalls, AWholeWriteFailingAtAnyCallIsToldAndLeavesTheOldFile) {
       // Without the link aside (as on a file system without links) the
       // new file is still put in place whole.
       const bool harmless = n == 4;
-      EXPECT_EQ(WriteFileAtomic(path.c_str(), "new", 3) == 0, harmless);
+      EXPECT_EQ(WriteWhole(path, "new") == 0, harmless);
       EXPECT_EQ(ReadBytes(path), harmless ? "new" : "old");
       int files = 0;
       for (const auto& e : fs::directory_iterator(dir.path())) files += e.is_regular_file();
@@ -55,7 +70,7 @@ TEST(FileCalls, AWholeWriteFailingAtAnyCallIsToldAndLeavesTheOldFile) {
   fs::remove(path);
   calls.Reset();
   calls.Fail(count - 2, EIO);  // the folder's flush (no link aside: one call fewer)
-  EXPECT_NE(WriteFileAtomic(path.c_str(), "new", 3), 0);
+  EXPECT_NE(WriteWhole(path, "new"), 0);
   EXPECT_EQ(calls.Log()[count - 2], "Sync " + dir.path());
   EXPECT_EQ(ReadBytes(path), "new");
 }
@@ -63,7 +78,6 @@ TEST(FileCalls, AWholeWriteFailingAtAnyCallIsToldAndLeavesTheOldFile) {
 TEST(FileCalls, AFolderSyncTellsWhenItCannotBeDone) {
   TempFolder dir;
   EXPECT_TRUE(SyncFolder(dir.path()));
-  EXPECT_TRUE(SyncFolderOf(dir / "any"));
   EXPECT_FALSE(SyncFolder(dir / "missing"));
   EXPECT_EQ(errno, ENOENT);
   FailingCalls calls;
@@ -73,26 +87,26 @@ TEST(FileCalls, AFolderSyncTellsWhenItCannotBeDone) {
   EXPECT_EQ(calls.Log(), (std::vector<std::string>{"Open " + dir.path(), "Sync " + dir.path()}));
 }
 
-// Reads in a child process, so that a read that never ends fails the test
-// after a few seconds instead of hanging it.
 TEST(FileCalls, AFolderPathIsMadePrivateWithEachFolderFlushedIntoItsParentBeforeTheNext) {
   TempFolder dir;
   const std::string a = dir / "a", b = a + "/b";
   FailingCalls calls;
-  ASSERT_TRUE(MakeFolderPath(b));
-  EXPECT_EQ(calls.Log(), (std::vector<std::string>{"MakeFolder " + a, "Open " + dir.path(), "Sync " + dir.path(),
-                                                   "MakeFolder " + b, "Open " + a, "Sync " + a}));
+  ASSERT_TRUE(MakePath(b.c_str()));
+  EXPECT_EQ(calls.Log(),
+            (std::vector<std::string>{"MakeFolder " + a, "Sync " + dir.path(), "MakeFolder " + b, "Sync " + a}));
   EXPECT_EQ(fs::status(b).permissions() & fs::perms::all, fs::perms::owner_all);
   // There already: nothing to make or flush.
   calls.Reset();
-  EXPECT_TRUE(MakeFolderPath(b));
+  EXPECT_TRUE(MakePath(b.c_str()));
   EXPECT_TRUE(calls.Log().empty());
   // A flush that fails is a failure.
   fs::remove_all(a);
   calls.FailOn(filecalls::Call::Sync, a);
-  EXPECT_FALSE(MakeFolderPath(b));
+  EXPECT_FALSE(MakePath(b.c_str()));
 }
 
+// Reads in a child process, so that a read that never ends fails the test
+// after a few seconds instead of hanging it.
 struct ReadOutcome {
   bool ended = false;
   bool read = false;
@@ -148,6 +162,89 @@ TEST(RegularFiles, OnlyARegularFileWithinItsLimitIsReadAndNeverPastIt) {
   EXPECT_FALSE(ReadRegularFile(dir / "zero", 10, [&](const unsigned char*, std::size_t n) { total += n; }, &reason));
   EXPECT_EQ(reason, "it is a symbolic link");
   EXPECT_EQ(total, 10);
+}
+
+// Every reader of a file someone may have handed over looks at the name
+// before it opens it: a FIFO or a device under the name (or, for a reader
+// that follows links, reached through one) is refused without ever being
+// opened, since an open alone may act or wait. A regular file is read.
+TEST(RegularFiles, EveryReaderLooksBeforeItOpensAndOpensOnlyARegularFile) {
+  TempFolder dir;
+  WriteBytes(dir / "whole", "0123456789");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_symlink(dir / "fifo", dir / "to fifo");
+  // A device of the user's own folder, as root can make one.
+  const bool device = ::geteuid() == 0 && ::mknod((dir / "device").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+  const OwnedFolder folder = OwnedFolder::Open(dir.path());
+  const auto any = [](const struct stat&, int*) { return std::string(); };
+  const auto ignore = [](const unsigned char*, std::size_t) {};
+  const auto closed = [](int fd) {
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
+  };
+  const struct {
+    const char* reader;
+    bool followsLinks;
+    std::function<bool(const std::string& name)> read;  // true when it read (or opened) the file
+  } readers[] = {
+      {"OpenRegularFile", false, [&](const std::string& n) { return closed(OpenRegularFile(dir / n, 100, nullptr)); }},
+      {"OpenRegularStream", false,
+       [&](const std::string& n) {
+         std::FILE* f = OpenRegularStream(dir / n, 100, nullptr);
+         if (f) std::fclose(f);
+         return f != nullptr;
+       }},
+      {"ReadRegularFile", false,
+       [&](const std::string& n) {
+         std::string text;
+         return ReadRegularFile(dir / n, 100, &text, nullptr);
+       }},
+      {"ReadRegularFileAt", false,
+       [&](const std::string& n) {
+         std::string text;
+         return ReadRegularFileAt(folder.Descriptor(), n, 100, &text, nullptr);
+       }},
+      {"ReadFileLooked", false,
+       [&](const std::string& n) {
+         std::string why;
+         return ReadFileLooked(dir / n, 100, any, ignore, &why) == 0 && why.empty();
+       }},
+      {"OwnedFolder::ReadFile", false,
+       [&](const std::string& n) {
+         std::string why;
+         return folder.ReadFile(n, 100, any, ignore, &why) == 0 && why.empty();
+       }},
+      {"OwnedFolder::OpenToRead", false, [&](const std::string& n) { return closed(folder.OpenToRead(n)); }},
+      {"OpenRegularToRead following links", true,
+       [&](const std::string& n) { return closed(OpenRegularToRead(AT_FDCWD, dir / n, true, nullptr, nullptr)); }},
+      {"LoadBitmapFile", true,
+       [&](const std::string& n) {
+         HBITMAP b = LoadBitmapFile((dir / n).c_str());
+         if (b) ::DeleteObject(b);
+         return b != nullptr;
+       }},
+  };
+  for (const auto& r : readers) {
+    SCOPED_TRACE(r.reader);
+    std::vector<std::string> names = {"fifo", "to fifo"};
+    if (device) names.push_back("device");
+    for (const std::string& name : names) {
+      testsupport::OpenWatch watch(dir / (name == "to fifo" ? "fifo" : name));
+      ASSERT_TRUE(watch.Watching());
+      EXPECT_FALSE(r.read(name)) << name << " was read";
+      EXPECT_FALSE(watch.Opened()) << name << " was opened";
+    }
+    // A regular file is read (the picture loader reads only pictures).
+    if (std::string(r.reader) != "LoadBitmapFile") {
+      EXPECT_TRUE(r.read("whole"));
+    }
+  }
+  // The words a running copy left in its program folder's lock file.
+  fs::create_directory(dir / "program");
+  ASSERT_EQ(::mkfifo((dir / "program/tornel.lock").c_str(), 0600), 0);
+  testsupport::OpenWatch lock(dir / "program/tornel.lock");
+  EXPECT_EQ(ProgramFolderLockWords(dir / "program"), "");
+  EXPECT_FALSE(lock.Opened()) << "the lock file was opened";
 }
 
 }  // namespace

@@ -14,14 +14,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "CommonTestUtil.h"
 #include "common/FileUtil.h"
 #include "common/FolderTrust.h"
+#include "common/LabelStocks.h"
+#include "common/ProgramFolderLock.h"
 #include "common/RegularFile.h"
 #include "common/Settings.h"
 #include "common/TempFolder.h"
+#include "common/UnitSettings.h"
 #include "platform/base/OwnFile.h"
 #include "platform/testing/Automation.h"
 #include "support/HandedFolder.h"
@@ -101,16 +106,14 @@ class HandedNames : public testing::Test {
   mode_t saved_ = 0;
 };
 
-// Each writer over each thing under its name, in a child with a time
-// limit: only nothing or a regular file of the user's with one name is
-// written (made private), nothing outside changes, and the rest is refused
-// with words saying what stands there.
-TEST_F(HandedNames, AFileIsWrittenOnlyWhenItIsARegularFileOfTheUsersWithOneName) {
-  const struct {
-    const char* name;
-    bool words;  // it says why it refused
-    std::function<bool(const std::string& path, std::string* why)> write;
-  } writers[] = {
+// Every way the program writes a file in place.
+struct Writer {
+  const char* name;
+  bool words;  // it says why it refused
+  std::function<bool(const std::string& path, std::string* why)> write;
+};
+const std::vector<Writer>& Writers() {
+  static const std::vector<Writer> writers = {
       {"an update in place (O_RDWR|O_CREAT)", true,
        [](const std::string& path, std::string* why) {
          const int fd = OpenOwnFile(path, O_RDWR | O_CREAT, why);
@@ -142,6 +145,15 @@ TEST_F(HandedNames, AFileIsWrittenOnlyWhenItIsARegularFileOfTheUsersWithOneName)
          return CloseSettingsSection(s) == 1;
        }},
   };
+  return writers;
+}
+
+// Each writer over each thing under its name, in a child with a time
+// limit: only nothing or a regular file of the user's with one name is
+// written (made private), nothing outside changes, and the rest is refused
+// with words saying what stands there.
+TEST_F(HandedNames, AFileIsWrittenOnlyWhenItIsARegularFileOfTheUsersWithOneName) {
+  const auto& writers = Writers();
   const struct {
     Stands stands;
     bool written;
@@ -195,6 +207,80 @@ TEST_F(HandedNames, ARefusedFileIsNeverEmptiedFirst) {
   EXPECT_EQ(OpenOwnFile(dir / "folder/udata4.dat", O_WRONLY | O_CREAT | O_TRUNC, &why), -1);
   EXPECT_EQ(errno, 0) << "a refusal is no failed call";
   EXPECT_TRUE(OutsideUntouched());
+}
+
+// A link anywhere on the way to the name, not only under it, refuses the
+// write: a folder above swapped for a link (to a folder outside, or to
+// the very folder it stood for) leads no write through it, and the words
+// say a folder on the way is the link.
+TEST_F(HandedNames, AFileIsNeverWrittenThroughALinkAboveItsName) {
+  ASSERT_TRUE(Lay(Stands::kNothing, "unused"));  // the file outside
+  automation::AlwaysAnswer("", "is not used: a folder on its way is a symbolic link", IDOK);  // the settings store's
+  fs::create_directories(dir / "folder/real");
+  fs::create_symlink(dir / "outside", dir / "folder/away");
+  fs::create_symlink(dir / "folder", dir / "same");
+  const struct {
+    const char* what;
+    std::string path;
+  } ways[] = {
+      {"the folder holding it a link to a folder outside", dir / "folder/away/made"},
+      {"a folder two above it a link to the folder itself", dir / "same/real/made"},
+  };
+  for (const Writer& w : Writers()) {
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(w.name) + ", " + way.what);
+      std::string why;
+      EXPECT_FALSE(w.write(way.path, &why));
+      if (w.words) {
+        EXPECT_NE(why.find("a folder on its way is a symbolic link"), std::string::npos) << why;
+      }
+      EXPECT_TRUE(OutsideUntouched());
+      EXPECT_FALSE(fs::exists(dir / "folder/real/made"));
+    }
+  }
+}
+
+// The program folder's own files written whole or kept locked (the label
+// stocks, the unit settings, the lock file, a scratch file of the temp
+// folder, a file whole in a folder held open) go through the owner of
+// their folder: a folder on their way that is a link is never passed, and
+// nothing is written where it leads.
+TEST_F(HandedNames, TheProgramFoldersOwnFilesAreNeverReachedThroughALinkAbove) {
+  ASSERT_TRUE(Lay(Stands::kNothing, "unused"));  // the file outside
+  fs::create_directories(dir / "outside/temp");
+  fs::create_symlink(dir / "outside", dir / "folder/away");
+  const std::string away = dir / "folder/away";
+  const struct {
+    const char* what;
+    std::function<bool()> write;
+  } writers[] = {
+      {"the label stocks", [&] { return SupplyLabelStocks(away + "/labels4.dat"); }},
+      {"the unit settings", [&] { return WriteUnitSettings(away + "/unitset4.txt", UnitSettings{}) == 1; }},
+      {"the lock file", [&] { return ProgramFolderHold().Take(away) == ProgramFolderHold::Result::kHeld; }},
+      {"a scratch file",
+       [&] {
+         std::snprintf(TempFolder, sizeof TempFolder, "%s", (away + "/temp").c_str());
+         std::string path, why;
+         const int fd = MakeTempFile("rpt_1.txt", &path, &why);
+         TempFolder[0] = '\0';
+         if (fd >= 0) ::close(fd);
+         return fd >= 0;
+       }},
+      {"a file whole in the folder made for it",
+       [&] {
+         OwnedFolder made;
+         return MakeFolders(away + "/made", false, &made, nullptr).answer == LookAnswer::kFolder &&
+                WriteFileWhole(made, "file", "x", 1) == 0;
+       }},
+  };
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.what);
+    EXPECT_FALSE(w.write());
+    EXPECT_TRUE(OutsideUntouched());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "outside"), fs::directory_iterator()), 2)
+        << "only the file and the folder laid there";
+    EXPECT_TRUE(fs::is_empty(dir / "outside/temp"));
+  }
 }
 
 // Reading: a regular file within its limit only, opened without waiting;

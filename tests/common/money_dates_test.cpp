@@ -203,11 +203,16 @@ TEST(Dates, CompareRangeAndSteps) {
   EXPECT_EQ(std::strlen(stamp), 8u);
 }
 
-TEST(Dates, DefaultDateIsTodayInsideTheYearElseItsEnd) {
+TEST(Dates, DefaultDateIsTodayInsideTheYearElseItsStartOrItsEnd) {
   std::strcpy(TodayDate, "20031115");
+  std::strcpy(FiscalStartDate, "20020701");
   std::strcpy(FiscalEndDate, "20030630");
   TodayVsFiscalYear = 0;
   EXPECT_EQ(GetDefaultDateText(false), "11/15/03");
+  // A year that has not begun: its first day.
+  TodayVsFiscalYear = -1;
+  EXPECT_EQ(GetDefaultDateText(false), "07/01/02");
+  EXPECT_STREQ(DefaultDateOfYear(), "20020701");
   TodayVsFiscalYear = 1;
   EXPECT_EQ(GetDefaultDateText(false), "06/30/03");
   // The stored form, even with no date edit around to normalise it.

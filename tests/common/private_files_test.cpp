@@ -9,6 +9,7 @@
 #include "CommonTestUtil.h"
 #include "common/ConfigFile.h"
 #include "common/FileUtil.h"
+#include "common/OwnedFolder.h"
 #include "common/Settings.h"
 #include "common/Trace.h"
 
@@ -40,7 +41,7 @@ TEST_F(PrivateFiles, FoldersAndFilesTheSystemMakesAreTheUsersAlone) {
     EXPECT_EQ(ModeOf(dir / folder), 0700u) << folder;
 
   std::string whole = dir / "kestrova/config4.sl";
-  ASSERT_EQ(WriteFileAtomic(whole.c_str(), "x", 1), 0);
+  ASSERT_EQ(WriteFileWhole(OwnedFolder::Open(dir / "kestrova"), "config4.sl", "x", 1), 0);
   EXPECT_EQ(ModeOf(whole), 0600u);
 
   for (const char* mode : {"w", "w+b", "ab", "a+"}) {

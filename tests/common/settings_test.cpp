@@ -10,6 +10,8 @@
 #include "platform/testing/Automation.h"
 #include "platform/dialogs/MessageBox.h"
 #include "support/FailingCalls.h"
+#include "support/HandedFolder.h"
+#include "support/UnusableFile.h"
 
 namespace {
 
@@ -102,6 +104,7 @@ TEST_F(SettingsTest, DefaultsSharingAndSectionNames) {
   // A null handle: defaults, and setters do nothing.
   EXPECT_EQ(GetSettingInt(nullptr, 'B', 3), 3);
   EXPECT_EQ(PutSettingInt(nullptr, 'B', 3), 0);
+  automation::ExpectMessageBox("Error", "no/such/folder/udata4.dat is not used: its folder", IDOK);
   EXPECT_EQ(OpenSettingsSection((dir / "no/such/folder/udata4.dat").c_str(), "X"), nullptr);
 }
 
@@ -210,7 +213,7 @@ TEST_F(SettingsTest, ABatchLandsWholeOrNotAtAllWhateverCallFails) {
   const int count = calls.Count();
   const std::vector<std::string> steps = calls.Log();
   // The copy made and written; then synced, the file linked aside, the
-  // rename, the folder (opened once, as its owner) synced.
+  // rename, the folder (held from the copy's making) synced.
   ASSERT_EQ(count, 6) << ::testing::PrintToString(calls.Log());
   for (int n = 0; n < count; ++n) {
     SCOPED_TRACE(steps[n]);
@@ -226,5 +229,28 @@ TEST_F(SettingsTest, ABatchLandsWholeOrNotAtAllWhateverCallFails) {
     int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
     EXPECT_EQ(files, 1) << "the copy was left";
+  }
+}
+
+// A settings file the user cannot use is told, once a run, naming what
+// stands in the way and whose it is, whatever kept it from opening (a
+// failed call as much as a refusal); its sections then keep nothing.
+TEST_F(SettingsTest, ASettingsFileThatCannotBeUsedIsToldOnceNamingWhatAndWhose) {
+  for (const unusable::Way& way : unusable::Ways()) {
+    SCOPED_TRACE(way.what);
+    std::filesystem::remove_all(file());
+    if (!unusable::Lay(way, file())) continue;
+    const handed::Ran ran = handed::RunLimited([&] {
+      if (!unusable::Become(way)) ::_exit(2);
+      for (int use = 0; use < 2; ++use) {
+        SettingsSection* s = Open("MAINWIN");
+        if (s != nullptr) ::_exit(3);
+        PutSettingInt(s, 'X', 640);
+      }
+    });
+    EXPECT_EQ(ran.exitCode, 0);
+    ASSERT_EQ(ran.boxes.size(), 1u) << "told once:" << ran.Shown();
+    EXPECT_NE(ran.boxes[0].find("The settings file " + file() + " is not used: " + way.words), std::string::npos)
+        << ran.Shown();
   }
 }

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "common/Dates.h"
 #include "common/ErrorText.h"
 #include "common/FileUtil.h"
+#include "common/OwnedFolder.h"
 #include "common/Messages.h"
 #include "common/Money.h"
 #include "common/StrUtil.h"
@@ -224,41 +227,53 @@ TEST(Files, PathsAreJoinedAndFoundWhateverTheCase) {
   TempFolder dir;
   ASSERT_TRUE(MakePath((dir / "FY2004/Reports").c_str()));
   ASSERT_TRUE(MakePath((dir / "FY2004/Reports").c_str()));  // all there: nothing to do
-  EXPECT_TRUE(IsDirectory((dir / "FY2004/Reports").c_str()));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "FY2004/Reports"));
   EXPECT_EQ(ResolvePathCase(dir / "fy2004/reports"), dir / "FY2004/Reports");
   EXPECT_EQ(ResolvePathCase(dir / "fy2004/missing"), dir / "fy2004/missing");
-
-  // "*" and "?" are wildcards; brackets are part of a name.
-  WriteBytes(dir / "Troop [12].dat", "x");
-  const std::pair<const char*, bool> names[] = {
-      {"Troop [12].dat", true}, {"Troop 1.dat", false}, {"Troop*.dat", true},
-      {"Troop [1?].dat", true}, {"*.txt", false},       {"FY2004", true}};
-  for (const auto& n : names) EXPECT_EQ(FileExists((dir / n.first).c_str()), n.second) << n.first;
 }
 
-TEST(Files, WholeFileReadingAndItsErrors) {
+// Only a name that is not there is looked for in another case: a look
+// that does not answer (the name may be there, unseen) leaves the path as
+// given, never another folder a listing offers; and no folder is listed
+// through a link.
+TEST(Files, APathsCaseIsResolvedOnlyForANameNotThere) {
   TempFolder dir;
-  WriteBytes(dir / "text.txt", std::string("ab\0c", 4));
-  char* text = nullptr;
-  ASSERT_EQ(ReadWholeFile((dir / "text.txt").c_str(), &text), 0);
-  EXPECT_STREQ(text, "abc");
-  std::free(text);
+  ASSERT_TRUE(MakePath((dir / "FY2004/Reports").c_str()));
+  std::filesystem::create_symlink(dir / "FY2004", dir / "linked");
+  SetLookFailureHook([&](const std::string& looked) { return looked == dir / "fy2004" ? EIO : 0; });
+  EXPECT_EQ(ResolvePathCase(dir / "fy2004/reports"), dir / "fy2004/reports");
+  SetLookFailureHook(nullptr);
+  EXPECT_EQ(ResolvePathCase(dir / "linked/reports"), dir / "linked/reports");
+  EXPECT_EQ(ResolvePathCase(dir / "LINKED/reports"), dir / "LINKED/reports");
+}
 
-  WriteBytes(dir / "big.txt", std::string(32769, 'x'));
-  EXPECT_EQ(ReadWholeFile((dir / "big.txt").c_str(), &text), 15);
-  EXPECT_EQ(ReadWholeFile("", &text), 24);
+// A folder path is made each folder in the one above it, through its
+// owner: a look that does not answer refuses, never taken for a folder not
+// there, and a link on the way is never followed.
+TEST(Files, FoldersAreMadeOnlyWhereALookSaysNotThere) {
+  TempFolder dir;
+  std::filesystem::create_directories(dir / "outside");
+  std::filesystem::create_symlink(dir / "outside", dir / "away");
+  SetLookFailureHook([&](const std::string& looked) { return looked == dir / "unseen" ? EACCES : 0; });
+  EXPECT_FALSE(MakePath((dir / "unseen/sub").c_str()));
+  EXPECT_EQ(errno, EACCES);
+  SetLookFailureHook(nullptr);
+  EXPECT_FALSE(std::filesystem::exists(dir / "unseen"));
+  EXPECT_FALSE(MakePath((dir / "away/sub").c_str()));
+  EXPECT_FALSE(std::filesystem::exists(dir / "outside/sub"));
+}
+
+TEST(Files, FileErrorTextsAndAnEmptiedFile) {
+  TempFolder dir;
+  SetFileErrorText("file_name", 24);
   EXPECT_STREQ(GetFileErrorMessage(1), "file_name: Invalid function (or program) parameter(s)");
-  EXPECT_EQ(ReadWholeFile((dir / "none.txt").c_str(), &text), 10);
   EmptyFile((dir / "empty.txt").c_str());
-  EXPECT_EQ(GetFileSize((dir / "empty.txt").c_str()), 0);
-  EXPECT_EQ(ReadWholeFile((dir / "empty.txt").c_str(), &text), 11);
+  EXPECT_EQ(std::filesystem::file_size(dir / "empty.txt"), 0u);
   EXPECT_STREQ(GetFileErrorMessage(99), "Unknown error number, no error message found");
 
   SetFileErrorText(std::string(200, 's').c_str(), 10);
   EXPECT_EQ(std::strlen(LastFileErrorText), 128u);
   EXPECT_NE(std::string(LastFileErrorText).find(": Could not open file"), std::string::npos);
-  EXPECT_TRUE(FileExists((dir / "*.txt").c_str()));
-  EXPECT_FALSE(FileExists((dir / "*.dat").c_str()));
 }
 
 // A message names the file a descriptor stands for, links resolved; a
@@ -281,9 +296,9 @@ TEST(Files, TheFileOfADescriptor) {
 TEST(Files, AtomicRewriteReplacesTheWholeFile) {
   TempFolder dir;
   WriteBytes(dir / "config4.sl", "old contents that are longer");
-  ASSERT_EQ(WriteFileAtomic((dir / "config4.sl").c_str(), "new", 3), 0);
+  ASSERT_EQ(WriteFileWhole(OwnedFolder::Open(dir.path()), "config4.sl", "new", 3), 0);
   EXPECT_EQ(ReadBytes(dir / "config4.sl"), "new");
-  EXPECT_EQ(WriteFileAtomic((dir / "no/such/config4.sl").c_str(), "new", 3), 7);
+  EXPECT_EQ(WriteFileWhole(OwnedFolder::Open(dir / "no/such"), "config4.sl", "new", 3), 7);
 }
 
 TEST(Disk, FreeSpaceCheck) {
@@ -309,19 +324,6 @@ TEST(Disk, FreeSpaceCheck) {
   TempFolder dir;
   automation::ExpectMessageBox("Error", "Not enough disk space for operation.", IDOK);
   EXPECT_FALSE(CheckDiskSpace((dir / "fy2005/new").c_str(), ULONG_MAX));
-  EXPECT_TRUE(automation::PendingExpectations().empty());
-}
-
-TEST(Disk, InsertDiskPromptRepeatsUntilTheRightDisk) {
-  TempFolder dir;
-  std::string stamp = dir / "SSTAMP";
-  WriteBytes(stamp, "");
-  automation::ExpectMessageBox("Prompt", "Insert Backup Disk 2 in drive A", IDOK);
-  automation::ExpectMessageBox("Warning", "Incorrect disk", IDOK);
-  automation::ExpectMessageBox("Prompt", "Insert Backup Disk 2 in drive A", IDCANCEL);
-  EXPECT_EQ(PromptInsertDisk(stamp.c_str(), "Backup Disk 2", 'A', 0), 0);
-  automation::ExpectMessageBox("Prompt", "Insert", IDOK);
-  EXPECT_EQ(PromptInsertDisk(stamp.c_str(), "Backup Disk 2", 'A', 1), 1);
   EXPECT_TRUE(automation::PendingExpectations().empty());
 }
 

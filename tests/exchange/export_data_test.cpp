@@ -149,10 +149,13 @@ TEST_F(ExportDataTest, DeletedRecordsAreSkipped) {
 }
 
 TEST_F(ExportDataTest, Failures) {
-  // The file's folder cannot be made: a plain file stands in its way.
+  // The file's folder cannot be made: a plain file stands in its way, and
+  // the words name it.
   WriteFile("blocker", "x");
   const std::string inside = home_ + "/blocker/sub/out.txt";
-  EXPECT_EQ(WriteExportFile('S', {}, ',', "\"", 1, inside.c_str()), "Could not make the export folder");
+  EXPECT_EQ(WriteExportFile('S', {}, ',', "\"", 1, inside.c_str())
+                .rfind("Could not make the export folder: " + home_ + "/blocker is ", 0),
+            0u);
   // A register export that writes nothing.
   EXPECT_EQ(WriteExportFile('R', {}, ',', "", 0, (home_ + "/r.txt").c_str()), "No register records exported");
   // A file that cannot be written whole (the disk full, as a size limit):
@@ -188,13 +191,14 @@ TEST_F(ExportDataTest, TheChosenFolder) {
     const char* what;
     const char* folder;
     int lookFails;        // the errno the look at the folder fails with
-    const char* error;    // empty: written
+    const char* error;    // empty: written; else the words before the folder
+    const char* after;    // the words after it
   } cases[] = {
-      {"a folder there", "real", 0, ""},
-      {"a link to a folder", "linked", 0, ""},
-      {"not there, made with its parents", "new/sub", 0, ""},
-      {"a look that does not answer", "unlooked", EIO, "Could not make the export folder: "},
-      {"a look refused", "denied", EACCES, "Could not make the export folder: "},
+      {"a folder there", "real", 0, "", ""},
+      {"a link to a folder", "linked", 0, "", ""},
+      {"not there, made with its parents", "new/sub", 0, "", ""},
+      {"a look that does not answer", "unlooked", EIO, "Could not make the export folder: ", " cannot be looked at"},
+      {"a look refused", "denied", EACCES, "Could not make the export folder: the folder ", " cannot be read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -206,7 +210,7 @@ TEST_F(ExportDataTest, TheChosenFolder) {
       EXPECT_EQ(error, "");
       EXPECT_TRUE(fs::is_regular_file(folder + "/out.txt"));
     } else {
-      EXPECT_EQ(error.rfind(c.error + folder + " cannot be looked at", 0), 0u) << error;
+      EXPECT_EQ(error.rfind(c.error + folder + c.after, 0), 0u) << error;
       EXPECT_FALSE(fs::exists(folder));
     }
   }

@@ -1,4 +1,6 @@
 // File/Transfer...: type, folder per type, and the transfer it runs.
+#include <filesystem>
+
 #include "ExchangeTest.h"
 #include "app/AppTestUtil.h"
 #include "common/FileUtil.h"
@@ -41,8 +43,8 @@ TEST_F(TransferDialogTest, TypeFolderAndRun) {
   RunTransferCommand();
   EXPECT_EQ(Key('B'), "1");
   EXPECT_EQ(Key('A', "1"), out);
-  EXPECT_TRUE(FileExists((out + "/Troop  FOS Transfer.xfr").c_str()) ||
-              FileExists((out + "/Troop 123 FOS Transfer.xfr").c_str()));
+  EXPECT_TRUE(std::filesystem::exists(out + "/Troop  FOS Transfer.xfr") ||
+              std::filesystem::exists(out + "/Troop 123 FOS Transfer.xfr"));
   // The next run opens on the district type with its folder; Cancel asks.
   automation::OnDialog(
       "Transfer Parameters",

@@ -11,6 +11,7 @@
 
 #include "fuzz/FuzzTargets.h"
 #include "store/DataFiles.h"
+#include "common/OwnedFolder.h"
 #include "store/PostingJournal.h"
 #include "store/UndoJournal.h"
 
@@ -71,7 +72,7 @@ void DamagedPostingJournal(const std::uint8_t* data, std::size_t size) {
   const std::set<std::string> before = FilesIn(folder);
 
   JournalRecovery what = JournalRecovery::kNone;
-  const Outcome result = RecoverPostingJournal(folder.c_str(), "09", &what);
+  const Outcome result = RecoverPostingJournal(OwnedFolder::Open(folder), "09", &what);
   FuzzCheck(result || !result.Text().empty(), "a recovery that failed says why");
   std::set<std::string> after = FilesIn(folder);
   if (result) FuzzCheck(after.count(journal) == 0, "a journal applied is removed");

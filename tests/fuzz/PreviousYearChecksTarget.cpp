@@ -42,8 +42,8 @@ bool KeptByALiveAccount(const std::uint8_t* data, std::size_t size, LONG account
   AccountRecord r;
   for (std::size_t at = 0; at + kAccountRecordSize <= size; at += kAccountRecordSize) {
     Unpack(data + at, r);
-    if (r.number == account && r.status != kStatusDeleted && r.checkbookYear == year &&
-        r.checkbookRun == (run == CheckbookRun::kRunsOn ? 1 : 2))
+    if (r.number == account && r.status != kStatusDeleted && r.checkbookYear == year && r.checkbookRun >= 0 &&
+        (r.checkbookRun & 3) == (run == CheckbookRun::kRunsOn ? 1 : 2))
       return true;
   }
   return false;

@@ -3,6 +3,7 @@
 // template with its own dialog class, and the file-system helpers behind it.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -193,6 +194,27 @@ TEST_F(FileDialogTest, AVanishedFileIsRefusedWhenItMustExist) {
   }, IDCANCEL);
   EXPECT_FALSE(GetOpenFileName(&ofn));
   EXPECT_EQ(after, std::vector<std::string>{"Report.TXT"});  // the list is made anew
+}
+
+// A look that does not answer (here a name longer than a name may be) is
+// told as that, in the open dialog and the save dialog alike, never taken
+// for a name not there: no "File not found", no offer to create it, and
+// nothing returned.
+TEST_F(FileDialogTest, ANameThatCannotBeLookedAtIsToldNeverTakenForMissing) {
+  const std::string longName = std::string(256, 'x') + ".txt";
+  int error = 0;
+  EXPECT_EQ(commdlg::KindOf(dir / longName, &error), commdlg::PathKind::CannotLook);
+  EXPECT_EQ(error, ENAMETOOLONG);
+  EXPECT_EQ(commdlg::KindOf(dir / "missing.txt"), commdlg::PathKind::Missing);
+  EXPECT_EQ(commdlg::KindOf(dir / "notes.txt/under"), commdlg::PathKind::Missing);
+  for (const bool open : {true, false}) {
+    SCOPED_TRACE(open ? "open" : "save");
+    OPENFILENAME ofn = Block(open ? OFN_FILEMUSTEXIST | OFN_HIDEREADONLY : OFN_CREATEPROMPT | OFN_HIDEREADONLY);
+    automation::ExpectMessageBox("Pick", "cannot be looked at: File name too long", IDOK);
+    automation::OnDialog("Pick", [&](HWND h) { TypeAndEnter(h, edt1, longName); }, IDCANCEL);
+    EXPECT_FALSE(open ? GetOpenFileName(&ofn) : GetSaveFileName(&ofn));
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+  }
 }
 
 TEST_F(FileDialogTest, SaveAsksBeforeReplacingAndAddsTheDefaultExtension) {

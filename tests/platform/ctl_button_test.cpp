@@ -2,6 +2,8 @@
 // BM_CLICK per button type, radio groups, the default-button style, owner
 // drawing with the item states, and statics that report clicks or let them
 // through.
+#include <algorithm>
+
 #include "ctl_support.h"
 
 using namespace ctltest;
@@ -68,6 +70,44 @@ TEST_F(Button, PressAndReleaseMustBothBeOnTheButton) {
   EnableWindow(b, FALSE);
   SendMessage(b, BM_CLICK, 0, 0);
   EXPECT_TRUE(taken().empty()) << "a disabled button does not click";
+}
+
+// A press moves the focus to the button first, which runs the leaving step
+// of the field it leaves. A box that step shows takes the release in its
+// own loop: the press is still a click, made once the box is answered,
+// unless the field took the focus back (it refused what it held).
+TEST_F(Button, APressWhoseFocusChangeShowsABoxStillClicks) {
+  const struct {
+    const char* name;
+    bool box;      // the leaving step's box takes the release
+    bool refuses;  // the field takes the focus back
+    bool clicked;
+  } cases[] = {
+      {"no box", false, false, true},
+      {"a box", true, false, true},
+      {"a box and a refusal", true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND field = make(WC_EDIT, WS_BORDER | WS_TABSTOP, RECT{10, 50, 110, 70}, "typed", 200);
+    HWND b = button(BS_PUSHBUTTON);
+    SetFocus(field);
+    pump();
+    replies().onCommand = [&](UINT, WPARAM w, LPARAM) {
+      if (LOWORD(w) != 200 || HIWORD(w) != EN_KILLFOCUS) return;
+      if (c.box) pump();
+      if (c.refuses) SetFocus(field);
+    };
+    automation::Click(b, POINT{5, 5});
+    pump();
+    replies().onCommand = nullptr;
+    Log got = taken();
+    EXPECT_EQ(std::count(got.begin(), got.end(), "BN_CLICKED"), c.clicked ? 1 : 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    DestroyWindow(b);
+    DestroyWindow(field);
+    automation::AdvanceClock(1000);
+  }
 }
 
 TEST_F(Button, AutoRadioButtonsUncheckTheirGroupOnly) {

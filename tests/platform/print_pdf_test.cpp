@@ -16,6 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +47,14 @@ class PrintPdf : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::string File(const char* name) const { return (dir_ / name).string(); }
+  // A document begun on the "PDF file" printer, written to `out`.
+  static void Begin(CDC& dc, const std::string& out, const char* title) {
+    ASSERT_TRUE(dc.CreateDC(nullptr, "PDF file", nullptr, nullptr));
+    DOCINFO info;
+    info.lpszDocName = title;
+    info.lpszOutput = out.c_str();
+    ASSERT_GT(dc.StartDoc(&info), 0);
+  }
 
   fs::path dir_;
 };
@@ -106,11 +117,7 @@ TEST_F(PrintPdf, TheFileIsTheUsersAlone) {
   ::chmod(again.c_str(), 0644);
   for (const std::string& out : {fresh, again}) {
     CDC dc;
-    ASSERT_TRUE(dc.CreateDC(nullptr, "PDF file", nullptr, nullptr));
-    DOCINFO info;
-    info.lpszDocName = "Member Report";
-    info.lpszOutput = out.c_str();
-    ASSERT_GT(dc.StartDoc(&info), 0);
+    Begin(dc, out, "Member Report");
     ASSERT_GT(dc.StartPage(), 0);
     dc.TextOut(100, 100, CString("Dues owed"));
     ASSERT_GT(dc.EndPage(), 0);
@@ -203,6 +210,48 @@ TEST_F(PrintPdf, FailedAndAbortedDocumentsLeaveNoFile) {
   dc.StartPage();
   dc.DeleteDC();
   EXPECT_FALSE(fs::exists(aborted));
+}
+
+// A document thrown away takes only its own file, in the folder it was
+// written in: whatever took its name since, or took its folder's place,
+// stays.
+TEST_F(PrintPdf, AThrownAwayDocumentRemovesOnlyItsOwnFile) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& folder)> swap;
+    const char* left;  // where the document made is then, relative to the test's folder
+  } cases[] = {
+      {"another file under its name",
+       [](const fs::path& folder) {
+         std::ofstream(folder / "other") << "someone else's";
+         fs::rename(folder / "other", folder / "doc.pdf");
+       },
+       ""},
+      {"its folder moved and another put in its place",
+       [](const fs::path& folder) {
+         fs::rename(folder, folder.string() + ".old");
+         fs::create_directories(folder);
+         std::ofstream(folder / "doc.pdf") << "someone else's";
+       },
+       "sub.old/doc.pdf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_ / "sub");
+    fs::remove_all(dir_ / "sub.old");
+    fs::create_directories(dir_ / "sub");
+    const std::string out = (dir_ / "sub/doc.pdf").string();
+    CDC dc;
+    Begin(dc, out, "Thrown away");
+    dc.StartPage();
+    c.swap(dir_ / "sub");
+    EXPECT_GT(dc.AbortDoc(), 0);
+    std::ifstream kept(out);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "someone else's");
+    if (*c.left) {
+      EXPECT_FALSE(fs::exists(dir_ / c.left)) << "the document's own file goes";
+    }
+  }
 }
 
 TEST_F(PrintPdf, ADocumentWhoseWritesFailIsReportedAndLeavesNoFile) {

@@ -21,12 +21,15 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Kernel.h"
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/shell/Help.h"
 #include "platform/shell/Mutex.h"
+#include "platform/shell/ProgramToRun.h"
 #include "platform/shell/RaiseRequest.h"
 #include "platform/shell/RunningCopy.h"
 #include "platform/shell/ShellExecute.h"
@@ -77,21 +80,29 @@ class Shell : public ::testing::Test {
   std::string oldPath_, runtime_;
 };
 
-TEST(ShellCommandLine, SplitsLikeAProgramsArguments) {
-  using V = std::vector<std::string>;
-  EXPECT_EQ(shell::SplitCommandLine("tool a  b"), (V{"tool", "a", "b"}));
-  EXPECT_EQ(shell::SplitCommandLine("\"/opt/my tool\" \"two words\" x"), (V{"/opt/my tool", "two words", "x"}));
-  EXPECT_EQ(shell::SplitCommandLine("say \\\"hi\\\" \"\""), (V{"say", "\"hi\"", ""}));
-  EXPECT_EQ(shell::SplitCommandLine("   "), V{});
+// The program at `path` started as a tool is (books: none), or why not.
+std::string Started(const std::string& path, const std::vector<std::string>& arguments = {},
+                    const std::vector<shell::BooksFolder>& books = {}) {
+  std::string why;
+  const int fd = shell::OpenProgramToRun(path, books, &why);
+  if (fd < 0) return why;
+  const int error = shell::StartOpenedProgram(fd, path, arguments);
+  ::close(fd);
+  return error == 0 ? "started" : std::strerror(error);
 }
 
-TEST_F(Shell, WinExecPassesArgumentsUnquotedToTheProgram) {
+shell::BooksFolder Books(const fs::path& folder) {
+  struct stat st {};
+  ::stat(folder.c_str(), &st);
+  return {st.st_dev, st.st_ino, "the program folder " + folder.string()};
+}
+
+TEST_F(Shell, AProgramGetsItsArgumentsUnquoted) {
   const fs::path out = dir_ / "args.txt";
-  const fs::path tool = Recorder("tool", out);
-  const std::string line = "\"" + tool.string() + "\" \"Troop 12 $HOME\" '*' ;rm";
-  EXPECT_GT(WinExec(line.c_str(), SW_SHOWNORMAL), 31u);
+  const fs::path tool = Recorder("my tool", out);
+  EXPECT_EQ(Started(tool, {"Troop 12 $HOME", "'*'", ";rm"}), "started");
   EXPECT_EQ(WaitForFile(out), "Troop 12 $HOME\n'*'\n;rm\n");
-  EXPECT_EQ(WinExec("/no/such/program arg", SW_SHOWNORMAL), static_cast<UINT>(ERROR_FILE_NOT_FOUND));
+  EXPECT_NE(Started((dir_ / "no such program").string()), "started");
 }
 
 // A lock this program held through a descriptor is free once it closes the
@@ -107,14 +118,120 @@ TEST_F(Shell, AStartedProgramHoldsNoneOfTheProgramsDescriptors) {
   const int held = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-  EXPECT_GT(WinExec(waits.c_str(), SW_SHOWNORMAL), 31u);
+  EXPECT_EQ(Started(waits), "started");
   ::close(held);
   const int again = ::open(lock.c_str(), O_RDWR);
   EXPECT_EQ(::flock(again, LOCK_EX | LOCK_NB), 0) << "the started program holds the lock";
   ::close(again);
 }
 
-TEST_F(Shell, ShellExecuteHandsDocumentsToTheDesktopOpener) {
+// A program a settings file names runs only when every folder and link on
+// its way and the file itself are the user's or the system's, writable by
+// no one else, and none of its folders holds the books.
+TEST_F(Shell, AProgramIsRunOnlyWhenNoOneElseCouldHaveChangedItOrItCameWithTheBooks) {
+  const fs::path out = dir_ / "ran.txt";
+  const fs::path home = dir_ / "home", tools = dir_ / "tools";
+  fs::create_directories(home);
+  fs::create_directories(tools);
+  const fs::path good = Recorder("tools/calc", out);
+  struct Case {
+    const char* what;
+    std::function<std::string()> lay;  // the program's path
+    const char* told;                  // null: it runs
+  };
+  const auto script = [&](const fs::path& p) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << "#!/bin/sh\necho ran > '" << out.string() << "'\n";
+    fs::permissions(p, fs::perms::owner_all);
+    return p.string();
+  };
+  const Case cases[] = {
+      {"a program of the user's", [&] { return good.string(); }, nullptr},
+      {"through a link of the user's", [&] { fs::create_symlink(good, dir_ / "link"); return (dir_ / "link").string(); },
+       nullptr},
+      {"in a sticky folder open to all", [&] {
+         fs::create_directories(dir_ / "sticky");
+         fs::permissions(dir_ / "sticky", fs::perms::all | fs::perms::sticky_bit);
+         fs::create_directories(dir_ / "sticky/mine");
+         return script(dir_ / "sticky/mine/calc");
+       }, nullptr},
+      {"in the program folder", [&] { return script(home / "calendar.exe"); }, "came with the books"},
+      {"deeper in the program folder", [&] { return script(home / "tools/calendar.exe"); }, "came with the books"},
+      {"reached through a link into the program folder", [&] {
+         script(home / "calendar.exe");
+         fs::create_symlink(home / "calendar.exe", tools / "into");
+         return (tools / "into").string();
+       }, "came with the books"},
+      {"a link of the program folder to a program elsewhere", [&] {
+         fs::create_symlink(good, home / "calc");
+         return (home / "calc").string();
+       }, "came with the books"},
+      {"in a folder others may write", [&] {
+         const std::string p = script(dir_ / "shared/calc");
+         fs::permissions(dir_ / "shared", fs::perms::all);
+         return p;
+       }, "shared can be written by other users"},
+      {"a program others may write", [&] {
+         const std::string p = script(tools / "open");
+         fs::permissions(p, fs::perms::owner_all | fs::perms::others_write | fs::perms::others_exec);
+         return p;
+       }, "it can be written by other users"},
+      {"not marked to run", [&] {
+         const std::string p = script(tools / "plain");
+         fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
+         return p;
+       }, "not marked as a program"},
+      {"a folder", [&] { return tools.string(); }, "not a regular file (a folder)"},
+      {"a FIFO", [&] { ::mkfifo((tools / "fifo").c_str(), 0700); return (tools / "fifo").string(); },
+       "not a regular file (a pipe)"},
+      {"a relative name", [&] { return std::string("calc"); }, "not a full path"},
+      {"another user's program", [&] {
+         const std::string p = script(tools / "theirs");
+         return ::chown(p.c_str(), 65534, 65534) == 0 ? p : std::string();
+       }, "belongs to another user"},
+      {"through another user's link", [&] {
+         fs::create_symlink(good, tools / "their-link");
+         return ::lchown((tools / "their-link").c_str(), 65534, 65534) == 0 ? (tools / "their-link").string()
+                                                                            : std::string();
+       }, "the link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(out);
+    const std::string path = c.lay();
+    if (path.empty()) continue;  // another user's file is made by root only
+    const std::string started = Started(path, {"ran"}, {Books(home)});
+    if (!c.told) {
+      EXPECT_EQ(started, "started");
+      EXPECT_FALSE(WaitForFile(out).empty()) << "it did not run";
+    } else {
+      EXPECT_NE(started.find(c.told), std::string::npos) << started;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      EXPECT_FALSE(fs::exists(out)) << "it ran";
+    }
+  }
+}
+
+// What was looked at is what runs: a program swapped under its name after
+// the look is not the one started.
+TEST_F(Shell, TheProgramLookedAtIsTheOneThatRuns) {
+  const fs::path out = dir_ / "ran.txt";
+  const fs::path tool = dir_ / "tool";
+  std::ofstream(tool) << "#!/bin/sh\necho looked > '" << out.string() << "'\n";
+  fs::permissions(tool, fs::perms::owner_all);
+  std::string why;
+  const int fd = shell::OpenProgramToRun(tool.string(), {}, &why);
+  ASSERT_GE(fd, 0) << why;
+  const fs::path other = dir_ / "other";
+  std::ofstream(other) << "#!/bin/sh\necho swapped > '" << out.string() << "'\n";
+  fs::permissions(other, fs::perms::owner_all);
+  fs::rename(other, tool);
+  EXPECT_EQ(shell::StartOpenedProgram(fd, tool.string(), {}), 0);
+  ::close(fd);
+  EXPECT_EQ(WaitForFile(out), "looked\n");
+}
+
+TEST_F(Shell, ShellExecuteHandsDocumentsToTheDesktopOpenerAndRunsNothing) {
   const fs::path out = dir_ / "opened.txt";
   Recorder("xdg-open", out);
   setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
@@ -126,11 +243,24 @@ TEST_F(Shell, ShellExecuteHandsDocumentsToTheDesktopOpener) {
   EXPECT_GT(shell::ShellResult(ShellExecute(nullptr, nullptr, "https://example.org/a b", nullptr, nullptr, 1)), 32);
   EXPECT_EQ(WaitForFile(out), "https://example.org/a b\n");
 
-  // A program is started itself, with its parameters.
-  const fs::path args = dir_ / "args.txt";
-  const fs::path tool = Recorder("tool", args);
-  EXPECT_GT(shell::ShellResult(ShellExecute(nullptr, "open", "tool", "-x \"a b\"", dir_.c_str(), 1)), 32);
-  EXPECT_EQ(WaitForFile(args), "-x\na b\n");
+  // A document that is a script marked to run (as every file copied from a
+  // stick is), named as given or relative to a folder, with parameters:
+  // handed to the opener all the same, never run.
+  const fs::path ran = dir_ / "ran.txt";
+  const fs::path manual = dir_ / "UserManual.pdf";
+  std::ofstream(manual) << "#!/bin/sh\necho ran > '" << ran.string() << "'\n";
+  fs::permissions(manual, fs::perms::all);
+  for (const auto& [file, folder] : {std::pair<std::string, std::string>{manual.string(), ""},
+                                     std::pair<std::string, std::string>{"UserManual.pdf", dir_.string()}}) {
+    fs::remove(out);
+    EXPECT_GT(shell::ShellResult(ShellExecute(nullptr, "open", file.c_str(), "-x", folder.empty() ? nullptr : folder.c_str(), 1)), 32);
+    EXPECT_EQ(WaitForFile(out), manual.string() + "\n");
+    EXPECT_FALSE(fs::exists(ran)) << "the document was run";
+  }
+  // Nor a pipe or a device, which no opener shows.
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.pdf").c_str(), 0600), 0);
+  EXPECT_EQ(shell::ShellResult(ShellExecute(nullptr, "open", (dir_ / "pipe.pdf").c_str(), nullptr, nullptr, 1)),
+            SE_ERR_ACCESSDENIED);
 
   EXPECT_EQ(shell::ShellResult(ShellExecute(nullptr, "open", (dir_ / "missing.pdf").c_str(), nullptr, nullptr, 1)),
             SE_ERR_FNF);

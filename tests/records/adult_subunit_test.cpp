@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,14 @@
 #include "common/Question.h"
 #include "records/AdultDlg.h"
 #include "records/MemberMgmtDlgs.h"
+#include "records/ScoutDlg.h"
 #include "records/SubunitDlg.h"
 #include "res/resource.h"
+#include "store/AcctClass.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
+#include "store/TransStore.h"
 
 namespace {
 
@@ -279,6 +283,73 @@ TEST_F(MemberDialogsTest, ADateClosedMustFollowTheDateOpened) {
     automation::ExpectMessageBox("Question", "Do you wish to save your changes", ANSWER_NO);
     Click(h, IDCANCEL);
   });
+}
+
+// A member whose reserve stands below zero was paid more than the reserve
+// held: the scout's and the adult's Date Left and the patrol's Date Closed
+// say so, with the amount, the passbook split that took it and what to
+// take less of or reserve more, not "still has reserved funds". Each
+// member's share of a check of camping takes from the camp reserve (710)
+// what it holds for the member and 5.00 more (Ben holds 50.00, Carl and
+// the patrol nothing); the passbook's balance is taken as nothing.
+TEST_F(MemberDialogsTest, ALeavingMemberWhoseReserveIsBelowZeroIsToldSoAndWhereToMendIt) {
+  const struct {
+    const char* who;
+    int row;
+    LONG taken;
+    int field;
+  } cases[] = {
+      {"Scout", fixture::kBen, 5500, IDC_MEM_LEFT},
+      {"Adult", fixture::kCarl, 500, IDC_MEM_LEFT},
+      {"Patrol", fixture::kEagles, 500, IDC_SUB_CLOSED},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    fixture::FiscalYear year;
+    auto d = std::make_unique<TransactionDetail>();
+    TransactionRecord& t = fixture::StartTransaction(*d, NextTransId++, 4, "20080510", -1, c.taken, "103", "Camp");
+    SupportLineRecord& l = d->lines[0];
+    l.account = 620;
+    l.amount = c.taken;
+    l.factor = static_cast<LONG>(SignedAmountByType('A', -1, 620));
+    l.split = 1;
+    l.reserveAccount = 710;
+    l.reserveAmount = c.taken;
+    l.reserveFactor = -1;
+    d->splits[0].factor = -1;
+    d->shares[0][c.row].accountAmount = c.taken;
+    ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+    MemberRow member;
+    ASSERT_EQ(ReadMemberRecord(MemberFile, &member, 4, 0, c.row), 1);
+    member.currentBalance = 0;
+    ASSERT_EQ(WriteMemberRecord(MemberFile, &member, c.row), 1);
+    const std::string closing = c.field == IDC_SUB_CLOSED ? "Date Closed" : "Date Left";
+    const std::string told =
+        closing + ":  " + c.who +
+        "'s reserve in account 710 (Camp Reserve) is below zero: ($5.00): more was taken from it than was reserved, "
+        "by the passbook split of transaction \"103\" of account 101, dated 05/10/08. To bring it to $0.00, take "
+        "5.00 less from the reserve on this member's line of that Passbook Split, or reserve 5.00 more for the member "
+        "in account 710.\n\nThen enter the " +
+        closing + " again.";
+    const auto script = [&](HWND h) {
+      SetField(h, c.field == IDC_SUB_CLOSED ? IDC_SUB_CURRENT : IDC_MEM_CURRENT, "$ 0.00");
+      SetField(h, c.field, "06/01/08");
+      automation::ExpectMessageBox("Warning", told, IDOK);
+      Click(h, IDOK);
+      automation::AlwaysAnswer("Question", "Do you wish to save your changes", ANSWER_NO);
+      Click(h, IDCANCEL);
+      automation::ClearResponder();
+    };
+    if (c.row == fixture::kEagles) {
+      RunSubunit(c.row, script);
+    } else if (c.row == fixture::kCarl) {
+      RunAdult(1, c.row, script);
+    } else {
+      int pos = PositionOf(c.row);
+      RunRecordDlg<CScoutDlg>("Scout Information", &pos, false, script);
+    }
+    EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // steps open a dialog on a record or a new one, type into its fields
 // (amounts past their limits too), choose, and end it each way a treasurer
 // can: OK, Apply, Enter, Escape or the close box answered Yes, Cancel,
-// Escape and the close box answered No. After every step the record holds
+// Escape and the close box answered No; between the keys, and before the
+// ending, the focus passes through fields without a key, which changes
+// nothing they show or store. After every step the record holds
 // what the model says the dialog showed at the save (what was typed, held
 // to the field's limits, with what leaving a field does to the others), the
 // dialog showed that when the record was written and shows it opened
@@ -199,6 +201,7 @@ bool Saves(Ending e) { return e <= Ending::kCloseYes; }
 struct Edit {
   size_t field;       // index into the dialog's fields
   std::string typed;  // the keys (for a box: a click)
+  bool passed = false;  // the focus only passes through the field: no key
 };
 
 struct Step {
@@ -870,7 +873,8 @@ class RecordModel {
       for (const Edit& e : s.shares) text += " " + Label(d.shareFields[e.field]) + "='" + e.typed + "'";
       text += std::string(" ") + kEndingNames[static_cast<int>(s.shareEnding)] + "]";
     }
-    for (const Edit& e : s.edits) text += " " + Label(d.fields[e.field]) + "='" + e.typed + "'";
+    for (const Edit& e : s.edits)
+      text += " " + Label(d.fields[e.field]) + (e.passed ? std::string("~") : "='" + e.typed + "'");
     return text + " " + kEndingNames[static_cast<int>(s.ending)];
   }
 
@@ -965,6 +969,17 @@ class RecordModel {
       for (const Edit& e : step.edits) {
         const Field& f = d.fields[e.field];
         if (d.show) d.show(h, f);
+        if (e.passed) {
+          // The focus comes and goes without a key: the field it leaves
+          // does what leaving it does, the field passed through nothing.
+          HWND control = FindBelow(h, f.id);
+          if (!control || !IsWindowVisible(control) || !IsWindowEnabled(control)) continue;
+          SetFocus(control);
+          automation::PumpUntilIdle();
+          if (!lastField.empty() && d.left) d.left(lastField, expected, before);
+          lastField.clear();
+          continue;
+        }
         const std::string key = KeyOf(f);
         if (key.empty() || !TypeInto(h, f, e.typed)) continue;
         // Moving on leaves the field typed before.
@@ -1116,6 +1131,17 @@ std::vector<Step> DrawSteps(const std::vector<Dialog>& dialogs, unsigned seed, i
                                 : f.kind == Kind::kChoice ? kChoices[f.id == IDC_MEM_SUBUNIT][random() % 4]
                                                           : word + std::to_string(k);
       s.edits.push_back({field, typed});
+    }
+    // The focus passing through fields of the dialog without a key, each
+    // between the keys or at the end, where the ending finds it.
+    std::vector<size_t> editable;
+    for (size_t i = 0; i < d.fields.size(); ++i)
+      if (d.fields[i].kind == Kind::kText || d.fields[i].kind == Kind::kAmount || d.fields[i].kind == Kind::kDate)
+        editable.push_back(i);
+    const int passes = editable.empty() ? 0 : static_cast<int>(random() % 3);
+    for (int k = 0; k < passes; ++k) {
+      const size_t at = s.edits.empty() ? 0 : random() % (s.edits.size() + 1);
+      s.edits.insert(s.edits.begin() + static_cast<long>(at), Edit{editable[random() % editable.size()], "", true});
     }
     // A new account's number retyped last, often to another class.
     if (s.adding && std::string(d.name) == "account" && random() % 3 == 0)

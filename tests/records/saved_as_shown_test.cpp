@@ -353,7 +353,9 @@ TEST_F(SavedAsShownTest, AnAmountPastItsLimitIsStoredAsTheLimitHoweverTheDialogI
 }
 
 // What leaving a field does to the record is done at the save while the
-// keys are still in it, so that each way stores what an OK click stores.
+// keys are still in it, so that each way stores what an OK click stores;
+// the OK click that leaves the field saves once what leaving it opened is
+// answered.
 TEST_F(SavedAsShownTest, WhatLeavingAFieldDoesIsDoneWhenTheKeysAreStillInItAtTheSave) {
   for (Way way : kWays) {
     SCOPED_TRACE(NameOf(way));
@@ -413,8 +415,6 @@ TEST_F(SavedAsShownTest, WhatLeavingAFieldDoesIsDoneWhenTheKeysAreStillInItAtThe
           },
           IDABORT);
       SaveBy(h, way);
-      // The split took the click that left the field: OK is clicked again.
-      if (way == Way::kOk && IsWindow(h)) Click(h, IDOK);
     });
     EXPECT_TRUE(asked);
     EXPECT_EQ(fixture::FiscalYear::Account(710).openingBalance, 10000);

@@ -31,6 +31,7 @@
 #include "reports/RptDriver.h"
 #include "reports/RptOptions.h"
 #include "res/resource.h"
+#include "store/AcctClass.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/TransStore.h"
@@ -151,6 +152,38 @@ inline std::unique_ptr<TransactionDetail> NewSupportTransaction(LONG amount) {
   return d;
 }
 
+// A check on 101 of 04/10/08 (number 1500) in several support lines of
+// `lines` (account, amount), its total their sum, its payee naming it in
+// the register; `adjust` changes the detail before it is stored. Its id.
+inline LONG AddCheckOfLines(const char* payee, const std::vector<std::pair<int, LONG>>& lines,
+                            const std::function<void(TransactionDetail&)>& adjust = nullptr) {
+  auto d = std::make_unique<TransactionDetail>();
+  const LONG id = NextTransId++;
+  LONG total = 0;
+  for (const auto& line : lines) total += line.second;
+  TransactionRecord& t = fixture::StartTransaction(*d, id, 4, "20080410", -1, total, "1500", payee);
+  t.multiLine = 1;
+  for (size_t i = 0; i < lines.size() && i < static_cast<size_t>(kLinesPerTransaction); ++i) {
+    d->lines[i].account = lines[i].first;
+    d->lines[i].amount = lines[i].second;
+    d->lines[i].line = static_cast<LONG>(i);
+    d->lines[i].factor = static_cast<LONG>(SignedAmountByType('A', -1, lines[i].first));
+  }
+  if (adjust) adjust(*d);
+  EXPECT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  return id;
+}
+
+// The transaction `id` as the store now holds it.
+inline std::unique_ptr<TransactionDetail> StoredTransaction(LONG id) {
+  auto d = std::make_unique<TransactionDetail>();
+  int row = -1;
+  EXPECT_EQ(FindTransaction(static_cast<int>(id), &row), 1);
+  char error[256] = "";
+  EXPECT_EQ(LoadTransaction(row, &d->transaction, d->lines, d->splits, d->shares, error), 1) << error;
+  return d;
+}
+
 // Runs the support-account splits of `d` from register 101 with no lines
 // loaded before.
 inline int RunSupportSplits(TransactionDetail& d) {
@@ -267,7 +300,7 @@ inline void AnswerItemSold(const std::string& choice, ItemSoldAsked* asked = nul
     HWND list = GetDlgItem(h, IDC_ITS_LIST);
     const int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
     if (asked) {
-      char text[256] = "";
+      char text[512] = "";
       GetWindowText(GetDlgItem(h, IDC_ITS_QUESTION), text, sizeof text);
       asked->question = text;
       asked->headings.clear();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/AppTestUtil.h"
 #include "common/PrefValues.h"
@@ -40,37 +41,12 @@ void TypeInto(HWND h, int id, const char* text) { TypeIntoPassbookField(h, id, t
 // of it from the camp reserve when `reserve`) and fundraising 15.00; its
 // payee names it in the register.
 LONG AddTwoLineCheck(const char* payee, bool reserve) {
-  auto d = std::make_unique<TransactionDetail>();
-  const LONG id = NextTransId++;
-  TransactionRecord& t = fixture::StartTransaction(*d, id, 4, "20080410", -1, 2500, "1500", payee);
-  t.multiLine = 1;
-  const struct {
-    int account;
-    int amount;
-  } lines[] = {{620, 1000}, {520, 1500}};
-  for (int i = 0; i < 2; ++i) {
-    d->lines[i].account = lines[i].account;
-    d->lines[i].amount = lines[i].amount;
-    d->lines[i].line = i;
-    d->lines[i].factor = SignedAmountByType('A', -1, lines[i].account);
-  }
-  if (reserve) {
-    d->lines[0].reserveAccount = 710;
-    d->lines[0].reserveAmount = 1000;
-    d->lines[0].reserveFactor = -1;
-  }
-  EXPECT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
-  return id;
-}
-
-// The transaction `id` as the store now holds it.
-std::unique_ptr<TransactionDetail> Stored(LONG id) {
-  auto d = std::make_unique<TransactionDetail>();
-  int row = -1;
-  EXPECT_EQ(FindTransaction(static_cast<int>(id), &row), 1);
-  char error[256] = "";
-  EXPECT_EQ(LoadTransaction(row, &d->transaction, d->lines, d->splits, d->shares, error), 1) << error;
-  return d;
+  return AddCheckOfLines(payee, {{620, 1000}, {520, 1500}}, [reserve](TransactionDetail& d) {
+    if (!reserve) return;
+    d.lines[0].reserveAccount = 710;
+    d.lines[0].reserveAmount = 1000;
+    d.lines[0].reserveFactor = -1;
+  });
 }
 
 // Types a new amount and posts with the focus still in the amount field,
@@ -201,12 +177,13 @@ TEST_F(FormSplitsTest, SetAllCopiesTheFocusedAmountToEveryHolder) {
     automation::PumpUntilIdle();
     // Units at 2.35 rounded to the nearest 0.25 below.
     ClickOn(s, IDC_PBS_UNITS_RADIO);
-    SetFocus(GetDlgItem(s, IDC_PBS_RATE));
-    SetField(s, IDC_PBS_RATE, "2.35");
-    SetFocus(GetDlgItem(s, IDC_PBS_INCR));
-    automation::PumpUntilIdle();
-    SetField(s, IDC_PBS_INCR, "0.25");
-    automation::PumpUntilIdle();
+    for (const auto& [id, typed] : {std::pair{IDC_PBS_RATE, "2.35"}, std::pair{IDC_PBS_INCR, "0.25"}}) {
+      SetFocus(GetDlgItem(s, id));
+      automation::PumpUntilIdle();
+      SendMessage(GetDlgItem(s, id), EM_SETSEL, 0, -1);
+      automation::TypeText(typed);
+      automation::PumpUntilIdle();
+    }
     SetFocus(GetDlgItem(s, IDC_PBS_UNITS0));
     automation::PumpUntilIdle();
     automation::TypeText("1.55");
@@ -253,7 +230,7 @@ TEST_F(FormSplitsTest, APostedAmountNeverLeavesItsSharesOrLinesBehind) {
     PostNewAmount(h, "150.00");
     ClickOn(h, IDCANCEL);
   });
-  auto popcorn = Stored(1);
+  auto popcorn = StoredTransaction(1);
   EXPECT_EQ(popcorn->transaction.amount, 15000);
   EXPECT_EQ(popcorn->lines[0].amount, 15000);
   EXPECT_EQ(popcorn->splits[0].unitShare, 5000);
@@ -271,7 +248,7 @@ TEST_F(FormSplitsTest, APostedAmountNeverLeavesItsSharesOrLinesBehind) {
     PostNewAmount(h, "40.00");
     ClickOn(h, IDCANCEL);
   });
-  auto two = Stored(id);
+  auto two = StoredTransaction(id);
   EXPECT_EQ(two->transaction.amount, 2500);
   EXPECT_EQ(two->lines[0].amount + two->lines[1].amount, 2500);
 }
@@ -289,7 +266,7 @@ TEST_F(FormSplitsTest, DiscardingTheSupportLinesDropsTheFirstLinesReserve) {
     ClickOn(h, IDC_TRN_POST);
     ClickOn(h, IDCANCEL);
   });
-  auto d = Stored(id);
+  auto d = StoredTransaction(id);
   EXPECT_EQ(d->transaction.multiLine, 0);
   EXPECT_EQ(d->lines[0].account, 620);
   EXPECT_EQ(d->lines[0].reserveAccount, 0);

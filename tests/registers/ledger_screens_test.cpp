@@ -95,11 +95,11 @@ bool NameThroughTheQuestion(const books::Plan& s, TransactionDetail& d) {
     }
   }
   if (!NameItemsSold(d, s.reg)) return false;
-  // "No item" given while an item was dated after the sale is kept as
-  // such, and counts as "No item".
+  // "No item" given while an item was dated after the sale, or while it
+  // left 399 below zero, is kept as such, and counts as "No item".
   for (int i = 0; i < kLinesPerTransaction; ++i)
     if (d.lines[i].itemSold != meant[static_cast<size_t>(i)] &&
-        !(meant[static_cast<size_t>(i)] == kSaleOfNoItem && d.lines[i].itemSold == kNoItemWhileOneDatedAfter))
+        !(meant[static_cast<size_t>(i)] == kSaleOfNoItem && IsNoItemAnswer(d.lines[i].itemSold)))
       return false;
   return automation::PendingExpectations().empty();
 }

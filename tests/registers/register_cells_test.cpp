@@ -13,6 +13,7 @@
 
 #include "app/AppTestUtil.h"
 #include "common/AmountEdit.h"
+#include "common/Dates.h"
 #include "common/Question.h"
 #include "grid/cells/GXControl.h"
 #include "grid/cells/GXControlFactory.h"
@@ -29,6 +30,7 @@
 #include "store/SplitStore.h"
 #include "store/KeyTable.h"
 #include "store/Xfer.h"
+#include "store/XferDefaults.h"
 
 namespace {
 
@@ -122,10 +124,11 @@ TEST_F(RegisterCellsTest, KeysOfTheNumberDateDescriptionAmountAndAccountCells) {
   });
 }
 
-// A click that starts the editing of a filled amount or date selects what
-// it holds, so that the figure typed next replaces it; a click inside a
-// cell already being edited places the caret and typing goes in there.
-TEST_F(RegisterCellsTest, AClickIntoAFilledAmountOrDateLetsTheTypedFigureReplaceIt) {
+// A click that makes a filled cell current selects what it holds, whatever
+// the kind of cell, so that what is typed next replaces it; so does the
+// first click into a cell Tab made current; a click inside a cell already
+// being edited places the caret and typing goes in there.
+TEST_F(RegisterCellsTest, AClickIntoAFilledCellLetsWhatIsTypedReplaceIt) {
   struct Case {
     ROWCOL col;
     const char* held;
@@ -137,19 +140,32 @@ TEST_F(RegisterCellsTest, AClickIntoAFilledAmountOrDateLetsTheTypedFigureReplace
       {kColWithdrawal, "120.00", "135.00", "13500"},
       {kColDeposit, "12.50", "7", "700"},
       {kColDate, "12/01/08", "12/12/08", "12/12/08"},
+      {kColNumber, "102", "9", "9"},
+      {kColDescription, "Zither", "Yarn", "Yarn"},
+      {kColSupport, "620", "520", "520"},
+      {kColNotes, "old note", "new", "new"},
   };
   RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL row) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.held);
+      const ROWCOL other = c.col == kColNotes ? kColDescription : kColNotes;
       TypeIntoCell(grid, row, c.col, c.held);
-      ClickCell(grid, row, kColNotes);
+      ClickCell(grid, row, other);
       ClickCell(grid, row, c.col);
       automation::TypeText(c.typed);
       automation::PumpUntilIdle();
       EXPECT_EQ(Shown(grid), c.typed);
-      ClickCell(grid, row, kColNotes);
+      ClickCell(grid, row, other);
       EXPECT_EQ(Value(grid, row, c.col), c.stored);
     }
+    // Entered by Tab, the first click keeps the account selected.
+    TypeIntoCell(grid, row, kColCleared, "");
+    automation::PressKey(VK_TAB);
+    automation::PumpUntilIdle();
+    ClickCell(grid, row, kColSupport);
+    automation::TypeText("399");
+    automation::PumpUntilIdle();
+    EXPECT_EQ(Shown(grid), "399");
     // The cell is being edited: a second click keeps the figure.
     TypeIntoCell(grid, row, kColWithdrawal, "135.00");
     ClickCell(grid, row, kColNotes);
@@ -160,6 +176,46 @@ TEST_F(RegisterCellsTest, AClickIntoAFilledAmountOrDateLetsTheTypedFigureReplace
     EXPECT_EQ(Shown(grid).size(), std::string("135.00").size() + 1) << Shown(grid);
     CloseDiscarding(h);
   });
+}
+
+// A click that brings the focus back to the grid selects what its current
+// cell holds, as the first click into any field does: after Reset and
+// after Save the cell the keys were in stays current.
+TEST_F(RegisterCellsTest, AClickThatBringsTheFocusBackSelectsTheCurrentCell) {
+  RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL) {
+    const ROWCOL row = typing::GridRowOf(grid, "Camp store");
+    for (int button : {IDC_TRG_RESET, IDC_TRG_SAVE}) {
+      SCOPED_TRACE(button);
+      ClickCell(grid, row, kColNotes);
+      ClickCell(grid, row, kColDate);
+      automation::TypeText("03/07/08");
+      automation::PumpUntilIdle();
+      if (button == IDC_TRG_RESET)
+        automation::ExpectMessageBox("", "Do you really wish to discard your new data", ANSWER_YES);
+      ClickOn(h, button);
+      ClickCell(grid, row, kColDate);
+      automation::TypeText("03/09/08");
+      automation::PumpUntilIdle();
+      EXPECT_EQ(Shown(grid), "03/09/08");
+    }
+    CloseDiscarding(h);
+  });
+}
+
+// A year that has not begun yet: a new row, in the grid and in the form,
+// is dated its first day.
+TEST_F(RegisterCellsTest, ANewRowInAYearNotBegunIsDatedItsFirstDay) {
+  TodayVsFiscalYear = -1;
+  TheXferDefaults().transDate[0] = '\0';
+  std::string form;
+  RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL row) {
+    EXPECT_EQ(Value(grid, row, kColDate), "01/01/08");
+    CloseDiscarding(h);
+  });
+  TheXferDefaults().transDate[0] = '\0';
+  typing::RunFormOn(101, [&](HWND h) { form = FieldText(h, IDC_TRN_DATE); });
+  EXPECT_EQ(form, "01/01/08");
+  TodayVsFiscalYear = 0;
 }
 
 TEST_F(RegisterCellsTest, MouseOpensTheCalculatorTheDateMenuAndTheAccountMenu) {

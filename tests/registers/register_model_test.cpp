@@ -3,9 +3,16 @@
 // transaction form, its support splits and the passbook split dialog take
 // turns on the same transactions of register 101 (income, expense,
 // transfers, reserves, passbook splits, several support lines): every
-// column typed, the Mon cell too, a support account typed over a line with
-// a reserve and a split, "Split" typed, saves by Save with the keys still
-// in the cell, by Enter, by leaving the row and by Tab past its last cell,
+// column typed over what it holds, each cell entered by a click, by Tab
+// from the cell before it or by Shift+Tab from the cell after it (logged
+// as ^, ` and '), the Mon cell too, a reserve emptied by Delete or by
+// BackSpace, a support account typed over a line with
+// a reserve and a split, "Split" typed; the support and reserve fields of
+// the form and of its support splits chosen in their lists (v) or typed
+// into, entered the same three ways, a number by as many digits as name
+// it, none by Delete or BackSpace, "Split" and "New" too, the keys left by
+// Tab or for the next click or the save to take (~); saves by Save with the
+// keys still in the cell, by Enter, by leaving the row and by Tab past its last cell,
 // refused saves and then another row, Reset and No after every kind of
 // edit, new transactions after edits of others, deletes. After every step
 // every stored field of every transaction, support line, passbook split and
@@ -18,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -599,6 +607,10 @@ int ModelRun::Answer(const automation::ModalInfo& box) {
       expected_.erase(it);
       return answer;
     }
+  // The members' reserves are no part of this model: a share that takes
+  // one below zero is saved as typed (Yes). The question is held to its
+  // own rule in reserve_question_test.cpp.
+  if (box.text.find("the reserve would stand below zero") != std::string::npos) return ANSWER_YES;
   Fail("a box nobody expected: [" + box.caption + "] " + box.text);
   if (box.kind == "menu") return 0;
   return box.kind == "messagebox" ? IDOK : box.caption == "Question" ? ANSWER_NO : IDCANCEL;
@@ -788,15 +800,70 @@ void TypeMonth(CZanthGrid* grid, ROWCOL row, char letter) {
   TypeIntoCell(grid, row, kColMonth, std::string(1, letter));
 }
 
+// How the cells a step types into are entered, drawn anew for each step.
+unsigned entries = 0;
+std::string* entryLog = nullptr;
+
+// Enters a cell as the treasurer does, a way drawn: a click, Tab from the
+// cell before it, or Shift+Tab from the cell after it (a click where the
+// keys cannot come from there). Whatever the cell holds is then selected.
+void EnterCell(CZanthGrid* grid, ROWCOL row, ROWCOL col) {
+  entries = entries * 1103515245u + 12345u;
+  const unsigned how = (entries >> 16) % 3;
+  if (how != 0) {
+    const bool back = how == 2;
+    ROWCOL r = row, c = back ? col + 1 : col - 1;
+    if (c >= 1 && c <= grid->GetColCount() && grid->FindNextCell(back ? kMoveRight : kMoveLeft, r, c) && r == row) {
+      GoTo(grid, row, c);
+      automation::PressKey(VK_TAB, back);
+      automation::PumpUntilIdle();
+      ROWCOL nowRow = 0, nowCol = 0;
+      if (grid->GetCurrentCell(nowRow, nowCol) && nowRow == row && nowCol == col) {
+        if (entryLog) *entryLog += back ? "'" : "`";
+        return;
+      }
+    }
+  }
+  if (entryLog) *entryLog += "^";
+  // A click into the cell being edited only places the caret: the click
+  // that enters a cell comes from another.
+  ROWCOL nowRow = 0, nowCol = 0;
+  if (grid->GetCurrentCell(nowRow, nowCol) && nowRow == row && nowCol == col) {
+    // A cell beside it in the row: on the left, or on the right of the
+    // row's first cell.
+    for (const int way : {kMoveLeft, kMoveRight}) {
+      ROWCOL r = row, c = way == kMoveLeft ? col - 1 : col + 1;
+      if (c >= 1 && c <= grid->GetColCount() && grid->FindNextCell(way, r, c) && r == row) {
+        GoTo(grid, row, c);
+        break;
+      }
+    }
+  }
+  ClickInto(grid, row, col);
+}
+
+// Types `text` over what a cell holds, entered a way drawn.
+void Type(CZanthGrid* grid, ROWCOL row, ROWCOL col, const std::string& text) {
+  EnterCell(grid, row, col);
+  automation::TypeText(text);
+  automation::PumpUntilIdle();
+}
+
 // The reserve cell of a line typed as the treasurer types it: the account,
-// or emptied with Delete (which takes any reserve proposed too).
+// or emptied with Delete over the selected text or BackSpace from its end
+// (either takes any reserve proposed too; BackSpace completes nothing).
 void TypeReserve(CZanthGrid* grid, ROWCOL row, ROWCOL col, int reserve) {
   if (reserve != 0) {
-    TypeIntoCell(grid, row, col, std::to_string(reserve));
+    Type(grid, row, col, std::to_string(reserve));
     return;
   }
-  GoTo(grid, row, col);
-  automation::PressKey(VK_DELETE);
+  EnterCell(grid, row, col);
+  if (entries % 2 == 0) {
+    automation::PressKey(VK_DELETE);
+  } else {
+    automation::PressKey(VK_END);
+    for (int i = 0; i < 4; ++i) automation::PressKey(VK_BACK);
+  }
   automation::PumpUntilIdle();
 }
 
@@ -849,6 +916,8 @@ void ModelRun::Session(const std::vector<Step>& steps, size_t& at, HWND h) {
     const Step& s = steps[at++];
     Say("\n" + std::to_string(s.index) + (screen == 0 ? ": grid" : ": form"));
     Snapshot();
+    entries = s.r[9] * 2654435761u + static_cast<unsigned>(s.index);
+    entryLog = &log_;
     if (screen == 0) GridStep(h, s);
     else FormStep(h, s);
     Check(grid, form);
@@ -972,15 +1041,15 @@ void ModelRun::GridNew(HWND h, const Step& s) {
   const int account = DrawSupport(s.r[3], m.factor);
   const bool split = s.r[3] % 10 >= 8;
   Say(" new " + std::to_string(id));
-  TypeIntoCell(grid, row, kColNumber, m.number);
-  TypeIntoCell(grid, row, kColDate, DateText(m.date));
+  Type(grid, row, kColNumber, m.number);
+  Type(grid, row, kColDate, DateText(m.date));
   if (s.r[4] % 100 < 20) {
     const char letter = "JFMASOND"[s.r[4] % 8];
     m.month = MonthByLetter(m.month, letter);
     TypeMonth(grid, row, letter);
   }
-  TypeIntoCell(grid, row, kColDescription, m.payee);
-  TypeIntoCell(grid, row, m.factor == 1 ? kColDeposit : kColWithdrawal, Money(m.amount));
+  Type(grid, row, kColDescription, m.payee);
+  Type(grid, row, m.factor == 1 ? kColDeposit : kColWithdrawal, Money(m.amount));
   if (s.r[5] % 100 < 20) {
     m.cleared = 1;
     ClickInto(grid, row, kColCleared);
@@ -997,22 +1066,22 @@ void ModelRun::GridNew(HWND h, const Step& s) {
         const MLine& l = m.lines[static_cast<size_t>(slot)];
         ClickOn(sg, IDC_SGR_INSERT);
         const ROWCOL r = typing::CurrentRowOf(reinterpret_cast<CTransGrid*>(lines));
-        TypeIntoCell(lines, r, kSuppColSupport, std::to_string(l.account));
-        TypeIntoCell(lines, r, kSuppColAmount, Money(l.amount));
+        Type(lines, r, kSuppColSupport, std::to_string(l.account));
+        Type(lines, r, kSuppColAmount, Money(l.amount));
         if (AllowsReserve(l.account)) TypeReserve(lines, r, kSuppColReserve, l.reserve);
-        TypeIntoCell(lines, r, kSuppColNotes, l.notes);
+        Type(lines, r, kSuppColNotes, l.notes);
         ClickOn(sg, IDC_SGR_SAVE);
         gridMemory_[l.account] = l.reserve;
       }
       ClickOn(sg, IDCANCEL);
     }, IDABORT);
     Say(" Split " + Shown(m));
-    TypeIntoCell(grid, row, kColSupport, "Split");
+    Type(grid, row, kColSupport, "Split");
     ClickInto(grid, row, kColNotes);
   } else {
     MLine& l = m.lines[0];
     l.account = account;
-    TypeIntoCell(grid, row, kColSupport, std::to_string(account));
+    Type(grid, row, kColSupport, std::to_string(account));
     if (AllowsReserve(account)) {
       l.reserve = s.r[6] % 100 < 40 ? kReserve : 0;
       TypeReserve(grid, row, kColReserve, l.reserve);
@@ -1023,7 +1092,7 @@ void ModelRun::GridNew(HWND h, const Step& s) {
     }
     Say(" " + Shown(m));
   }
-  TypeIntoCell(grid, row, kColNotes, m.notes);
+  Type(grid, row, kColNotes, m.notes);
   GridKeep(h, s.r[9], true, id, m);
 }
 
@@ -1046,13 +1115,13 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
     case 0:
       m.number = NewNumber();
       Say(" Num " + m.number);
-      TypeIntoCell(grid, row, kColNumber, m.number);
+      Type(grid, row, kColNumber, m.number);
       break;
     case 1:
       m.date = Day(1 + static_cast<int>(s.r[2] % 360));
       m.month = MonthOf(m.date);
       Say(" Date " + m.date);
-      TypeIntoCell(grid, row, kColDate, DateText(m.date));
+      Type(grid, row, kColDate, DateText(m.date));
       break;
     case 2: {
       const char letter = "JFMASOND"[s.r[2] % 8];
@@ -1064,7 +1133,7 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
     case 3:
       m.payee = NewPayee();
       Say(" Description " + m.payee);
-      TypeIntoCell(grid, row, kColDescription, m.payee);
+      Type(grid, row, kColDescription, m.payee);
       break;
     case 4:
     case 5: {
@@ -1085,7 +1154,7 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
           Say(" (every line split: the notes instead)");
           column = 11;
           m.notes = "note " + std::to_string(s.r[3] % 1000);
-          TypeIntoCell(grid, row, kColNotes, m.notes);
+          Type(grid, row, kColNotes, m.notes);
           inNotes = true;
           break;
         }
@@ -1098,7 +1167,7 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
           for (ROWCOL i = 1; i <= lines->GetRowCount(); ++i)
             if (std::atoi(lines->GetCellValue(i, kSuppColSlot)) == slot) r = i;
           if (r == 0) return Fail("no support grid row of slot " + std::to_string(slot));
-          TypeIntoCell(lines, r, kSuppColAmount, Money(lineAmount));
+          Type(lines, r, kSuppColAmount, Money(lineAmount));
           ClickOn(sg, IDC_SGR_SAVE);
           gridMemory_[m.lines[static_cast<size_t>(slot)].account] = m.lines[static_cast<size_t>(slot)].reserve;
           ClickOn(sg, IDCANCEL);
@@ -1107,7 +1176,7 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
         Expect("passbook share has changed", IDOK);
         automation::OnDialog("PassBook Split", [](HWND p) { ClickOn(p, IDCANCEL); }, IDABORT);
       }
-      TypeIntoCell(grid, row, m.factor == 1 ? kColDeposit : kColWithdrawal, Money(m.amount));
+      Type(grid, row, m.factor == 1 ? kColDeposit : kColWithdrawal, Money(m.amount));
       // The dialog the new amount asks for opens as the cell is left.
       if (m.multi || !l0.shares.empty()) ClickInto(grid, row, kColNotes);
       break;
@@ -1124,12 +1193,12 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
         const int account = how < 5 ? kIncome : kSavings;
         Say(" Suppt " + std::to_string(account));
         DiscardSeveral(m, account, s.r[3] % 2 == 0, gridMemory_);
-        TypeIntoCell(grid, row, kColSupport, std::to_string(account));
+        Type(grid, row, kColSupport, std::to_string(account));
         break;
       }
       if (how < 2) {
         Say(" Suppt again");
-        TypeIntoCell(grid, row, kColSupport, std::to_string(l0.account));
+        Type(grid, row, kColSupport, std::to_string(l0.account));
       } else if (how < 5) {
         const int account = l0.account == kIncome ? kExpense : kIncome;
         Say(" Suppt " + std::to_string(account));
@@ -1138,12 +1207,12 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
         if (l0.account == kSavings) l0.shares.clear();
         if (l0.reserve == 0 && gridMemory_[account]) l0.reserve = gridMemory_[account];
         l0.account = account;
-        TypeIntoCell(grid, row, kColSupport, std::to_string(account));
+        Type(grid, row, kColSupport, std::to_string(account));
       } else if (how < 8) {
         const bool yes = s.r[3] % 2 == 0;
         Say(std::string(" Suppt 201") + (yes ? ", Yes" : ", No"));
         DiscardForTransfer(l0, kSavings, yes);
-        TypeIntoCell(grid, row, kColSupport, std::to_string(kSavings));
+        Type(grid, row, kColSupport, std::to_string(kSavings));
       } else {
         // "Split": the support grid opens with the line as it is.
         const bool second = l0.shares.empty() && s.r[3] % 2 == 0;
@@ -1162,24 +1231,24 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
           auto* lines = dynamic_cast<CSuppGrid*>(CWnd::FromHandlePermanent(GetDlgItem(sg, IDC_SGR_GRID)));
           if (lines->GetRowCount() != 1) return Fail("the support grid shows " + std::to_string(lines->GetRowCount()) + " lines of one");
           if (second) {
-            TypeIntoCell(lines, 1, kSuppColAmount, Money(m.lines[0].amount));
+            Type(lines, 1, kSuppColAmount, Money(m.lines[0].amount));
           } else {
-            TypeIntoCell(lines, 1, kSuppColNotes, m.lines[0].notes);
+            Type(lines, 1, kSuppColNotes, m.lines[0].notes);
           }
           ClickOn(sg, IDC_SGR_SAVE);
           gridMemory_[m.lines[0].account] = m.lines[0].reserve;
           if (second) {
             ClickOn(sg, IDC_SGR_INSERT);
             const ROWCOL r = lines->GetRowCount();
-            TypeIntoCell(lines, r, kSuppColSupport, std::to_string(kSavings));
-            TypeIntoCell(lines, r, kSuppColAmount, Money(m.lines[1].amount));
-            TypeIntoCell(lines, r, kSuppColNotes, m.lines[1].notes);
+            Type(lines, r, kSuppColSupport, std::to_string(kSavings));
+            Type(lines, r, kSuppColAmount, Money(m.lines[1].amount));
+            Type(lines, r, kSuppColNotes, m.lines[1].notes);
             ClickOn(sg, IDC_SGR_SAVE);
             gridMemory_[kSavings] = 0;
           }
           ClickOn(sg, IDCANCEL);
         }, IDABORT);
-        TypeIntoCell(grid, row, kColSupport, "Split");
+        Type(grid, row, kColSupport, "Split");
         ClickInto(grid, row, kColNotes);
       }
       break;
@@ -1197,7 +1266,7 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
         l0.reserve = kReserve;
         // The cell completes "71" to "710" as it is typed: Delete takes
         // the completion away.
-        TypeIntoCell(grid, row, kColReserve, "71");
+        Type(grid, row, kColReserve, "71");
         automation::PressKey(VK_DELETE);
         automation::PumpUntilIdle();
         const char* const kRefused = "Resrv:  Invalid account (item must be from the given list)";
@@ -1233,7 +1302,7 @@ void ModelRun::GridEdit(HWND h, const Step& s) {
     default:
       m.notes = "note " + std::to_string(s.r[2] % 1000);
       Say(" Notes '" + m.notes + "'");
-      TypeIntoCell(grid, row, kColNotes, m.notes);
+      Type(grid, row, kColNotes, m.notes);
       inNotes = true;
       break;
   }
@@ -1255,7 +1324,7 @@ void ModelRun::GridRefused(HWND h, const Step& s) {
     automation::PressKey(VK_DELETE);
     automation::PumpUntilIdle();
   } else {
-    TypeIntoCell(grid, row, kColDate, "01/15/09");
+    Type(grid, row, kColDate, "01/15/09");
   }
   Expect(refusal, IDOK);
   ClickOn(h, IDC_TRG_SAVE);
@@ -1328,7 +1397,7 @@ void ModelRun::GridSupportGrid(HWND h, const Step& s) {
           Expect("passbook share has changed", IDOK);
           automation::OnDialog("PassBook Split", [](HWND p) { ClickOn(p, IDCANCEL); }, IDABORT);
         }
-        TypeIntoCell(lines, r, kSuppColAmount, Money(l.amount));
+        Type(lines, r, kSuppColAmount, Money(l.amount));
         // The passbook split the new amount asks for opens as the cell is
         // left.
         if (!l.shares.empty()) ClickInto(lines, r, kSuppColNotes);
@@ -1342,18 +1411,18 @@ void ModelRun::GridSupportGrid(HWND h, const Step& s) {
           Say(" line " + std::to_string(slot) + " support " + std::to_string(account));
           if (l.reserve == 0 && gridMemory_[account]) l.reserve = gridMemory_[account];
           l.account = account;
-          TypeIntoCell(lines, r, kSuppColSupport, std::to_string(account));
+          Type(lines, r, kSuppColSupport, std::to_string(account));
         } else if (l.account != kSavings) {
           const bool yes = s.r[4] % 2 == 0;
           Say(" line " + std::to_string(slot) + " support 201" + (yes ? ", Yes" : ", No"));
           DiscardForTransfer(l, kSavings, yes);
-          TypeIntoCell(lines, r, kSuppColSupport, std::to_string(kSavings));
+          Type(lines, r, kSuppColSupport, std::to_string(kSavings));
         } else {
           const int account = s.r[4] % 2 ? kIncome : kExpense;
           Say(" line " + std::to_string(slot) + " support " + std::to_string(account) + " over 201");
           if (gridMemory_[account]) l.reserve = gridMemory_[account];
           l.account = account;
-          TypeIntoCell(lines, r, kSuppColSupport, std::to_string(account));
+          Type(lines, r, kSuppColSupport, std::to_string(account));
         }
         ClickInto(lines, r, kSuppColNotes);
         break;
@@ -1369,7 +1438,7 @@ void ModelRun::GridSupportGrid(HWND h, const Step& s) {
       case 3:
         l.notes = "line note " + std::to_string(s.r[3] % 1000);
         Say(" line " + std::to_string(slot) + " notes '" + l.notes + "'");
-        TypeIntoCell(lines, r, kSuppColNotes, l.notes);
+        Type(lines, r, kSuppColNotes, l.notes);
         break;
       case 4:
         if (AllowsSplit(l.account)) {
@@ -1393,10 +1462,10 @@ void ModelRun::GridSupportGrid(HWND h, const Step& s) {
         Say(" line added in slot " + std::to_string(free));
         ClickOn(sg, IDC_SGR_INSERT);
         r = lines->GetRowCount();
-        TypeIntoCell(lines, r, kSuppColSupport, std::to_string(added.account));
-        TypeIntoCell(lines, r, kSuppColAmount, Money(added.amount));
+        Type(lines, r, kSuppColSupport, std::to_string(added.account));
+        Type(lines, r, kSuppColAmount, Money(added.amount));
         TypeReserve(lines, r, kSuppColReserve, added.reserve);
-        TypeIntoCell(lines, r, kSuppColNotes, added.notes);
+        Type(lines, r, kSuppColNotes, added.notes);
         remembered[added.account] = added.reserve;
         carry = true;
         break;
@@ -1459,10 +1528,72 @@ void ModelRun::FormStep(HWND h, const Step& s) {
   }
 }
 
-// Chooses a support or reserve account in one of the form's lists: the
-// account's item, " " for none.
-void ChooseAccount(HWND dlg, int list, int account) {
-  Choose(dlg, list, account == 0 ? std::string(" ") : std::to_string(account) + " /");
+// The next draw of how a field is entered and typed into.
+unsigned DrawEntry() {
+  entries = entries * 1103515245u + 12345u;
+  return entries >> 16;
+}
+
+// Enters a dialog's field as the treasurer does, a way drawn: a click, Tab
+// from the tab stop before it, or Shift+Tab from the one after it (a click
+// where the keys cannot come from there). Whatever it holds is then
+// selected.
+void EnterField(HWND dlg, int id) {
+  HWND field = GetDlgItem(dlg, id);
+  const unsigned how = DrawEntry() % 3;
+  if (how != 0) {
+    const bool back = how == 2;
+    HWND from = GetNextDlgTabItem(dlg, field, back ? FALSE : TRUE);
+    if (from != nullptr && from != field) {
+      SetFocus(from);
+      automation::PumpUntilIdle();
+      automation::PressKey(VK_TAB, back);
+      automation::PumpUntilIdle();
+      if (GetFocus() == field || IsChild(field, GetFocus())) {
+        if (entryLog) *entryLog += back ? "'" : "`";
+        return;
+      }
+    }
+  }
+  if (entryLog) *entryLog += "^";
+  ClickOn(dlg, id);
+}
+
+// Takes an entry of one of the transaction screens' account lists (an
+// account's number, "Split", "New"; empty for none) as the treasurer does,
+// a way drawn: chosen in the dropped list, or typed into the field entered
+// a way drawn, the keys as many as name it (completion does the rest) or
+// none taken away by Delete or BackSpace. Typed keys are left by Tab,
+// unless `keysMayStay`, when the next click or the save may take them.
+void PickChoice(HWND dlg, int list, const std::string& key, bool keysMayStay = false) {
+  const unsigned how = DrawEntry();
+  if (how % 4 == 0) {
+    if (entryLog) *entryLog += "v";
+    Choose(dlg, list, key.empty() ? std::string(" ") : key == "Split" || key == "New" ? key : key + " /");
+    return;
+  }
+  EnterField(dlg, list);
+  if (key.empty()) {
+    automation::PressKey(how % 2 ? VK_DELETE : VK_BACK);
+  } else {
+    // A number is named by its first two digits in these lists; "Split"
+    // and "New" by their first letter.
+    const bool shortest = (how >> 3) % 2 != 0;
+    automation::TypeText(shortest ? key.substr(0, std::isdigit(static_cast<unsigned char>(key[0])) ? 2 : 1) : key);
+  }
+  automation::PumpUntilIdle();
+  if (keysMayStay && (how >> 4) % 2 != 0) {
+    if (entryLog) *entryLog += "~";
+    return;
+  }
+  automation::PressKey(VK_TAB);
+  automation::PumpUntilIdle();
+}
+
+// A support or reserve account taken in one of the lists: the account, 0
+// for none.
+void ChooseAccount(HWND dlg, int list, int account, bool keysMayStay = false) {
+  PickChoice(dlg, list, account == 0 ? std::string() : std::to_string(account), keysMayStay);
 }
 
 // Types the lines of several into the form's support splits, one after
@@ -1538,7 +1669,7 @@ void ModelRun::FormNew(HWND h, const Step& s) {
     m.lines[0] = MLine{kIncome, first, s.r[6] % 2 ? kReserve : 0, {}, "form a", 0};
     m.lines[1] = MLine{s.r[7] % 2 ? kExpense : kSavings, m.amount - first, 0, {}, "form b", 0};
     automation::OnDialog("Support Account Split", FormLines({m.lines[0], m.lines[1]}), IDABORT);
-    Choose(h, IDC_TRN_SUPPORT, "Split");
+    PickChoice(h, IDC_TRN_SUPPORT, "Split");
   } else {
     MLine& l = m.lines[0];
     l.account = DrawSupport(s.r[3], m.factor);
@@ -1606,7 +1737,7 @@ void ModelRun::FormEdit(HWND h, const Step& s) {
       }
       TypeIntoField(h, IDC_TRN_AMOUNT, Money(m.amount));
       // The passbook split the new amount asks for opens as the field is
-      // left (a click on Post that leaves it opens it and is spent).
+      // left.
       if (!l0.shares.empty()) ClickOn(h, IDC_TRN_REMARKS);
       break;
     case 5:
@@ -1626,18 +1757,18 @@ void ModelRun::FormEdit(HWND h, const Step& s) {
         const int account = how < 5 ? kIncome : kSavings;
         Say(" Support " + std::to_string(account));
         DiscardSeveral(m, account, s.r[3] % 2 == 0, formMemory_);
-        ChooseAccount(h, IDC_TRN_SUPPORT, account);
+        ChooseAccount(h, IDC_TRN_SUPPORT, account, true);
       } else if (how < 5 && l0.account != kSavings) {
         const int account = l0.account == kIncome ? kExpense : kIncome;
         Say(" Support " + std::to_string(account));
         if (l0.reserve == 0 && formMemory_[account]) l0.reserve = formMemory_[account];
         l0.account = account;
-        ChooseAccount(h, IDC_TRN_SUPPORT, account);
+        ChooseAccount(h, IDC_TRN_SUPPORT, account, true);
       } else if (how < 8 && l0.account != kSavings) {
         const bool yes = s.r[3] % 2 == 0;
         Say(std::string(" Support 201") + (yes ? ", Yes" : ", No"));
         DiscardForTransfer(l0, kSavings, yes);
-        ChooseAccount(h, IDC_TRN_SUPPORT, kSavings);
+        ChooseAccount(h, IDC_TRN_SUPPORT, kSavings, true);
       } else {
         // "Split": the support splits open with the line as it is; a
         // second line takes part of its amount.
@@ -1674,7 +1805,7 @@ void ModelRun::FormEdit(HWND h, const Step& s) {
           }
           ClickOn(sp, IDCANCEL);
         }, IDABORT);
-        Choose(h, IDC_TRN_SUPPORT, "Split");
+        PickChoice(h, IDC_TRN_SUPPORT, "Split", true);
       }
       break;
     }
@@ -1683,11 +1814,11 @@ void ModelRun::FormEdit(HWND h, const Step& s) {
       if (how == 2) {
         Say(" Reserve New, cancelled");
         automation::OnDialog("Account Information", [](HWND a) { ClickOn(a, IDCANCEL); }, IDCANCEL);
-        Choose(h, IDC_TRN_RESERVE, "New");
+        PickChoice(h, IDC_TRN_RESERVE, "New", true);
       } else {
         l0.reserve = how == 0 ? kReserve : 0;
         Say(l0.reserve ? " Reserve 710" : " Reserve none");
-        ChooseAccount(h, IDC_TRN_RESERVE, l0.reserve);
+        ChooseAccount(h, IDC_TRN_RESERVE, l0.reserve, true);
       }
       break;
     }

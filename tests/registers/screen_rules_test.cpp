@@ -654,6 +654,16 @@ std::unique_ptr<TransactionDetail> EntryOn399(int factor, LONG named, LONG amoun
   return d;
 }
 
+// An item of `value` entered by hand, bought on `date`.
+void EnterByHand(const char* description, const char* date, LONG value) {
+  EquipmentRecord item;
+  SetText(item.description, description);
+  SetText(item.purchaseDate, date);
+  item.price = item.currentValue = value;
+  item.quantity = 1;
+  ASSERT_EQ(AddEquipItem(&item, 0, nullptr), 1);
+}
+
 const char* const kNoItemLine = "No item (399 goes down by the sale)";
 const char* const kItemGoneLine = "An item no longer in these books (a gain; 399 stays)";
 
@@ -701,7 +711,8 @@ TEST_F(ScreenRulesTest, ASaleOn399NamesTheItemItBringsIn) {
 // date), then the two answers that name no item: one line each, whatever
 // the number of items, and asked even when no item could be sold. "No
 // item" keeps whether an item not offered for its date was dated after the
-// sale. Each case builds on the books the one before left.
+// sale, and, told so in the question, whether it leaves 399 below zero.
+// Each case builds on the books the one before left.
 TEST_F(ScreenRulesTest, TheQuestionListsWhatTheSaleCouldBringInOnItsDate) {
   const std::string tent = "Tent\t12\t05/10/07\t$150.00\theld at $120.00";
   const std::string canoe = "Canoe\t\t04/12/08\t$80.00\theld at $80.00";
@@ -712,9 +723,9 @@ TEST_F(ScreenRulesTest, TheQuestionListsWhatTheSaleCouldBringInOnItsDate) {
     const char* date;
     Lines lines;
     LONG noItem = kSaleOfNoItem;  // what "No item" is kept as
+    const char* told = "";        // after the question
   } cases[] = {
-      {"before the canoe was bought", [] {}, "20080310", {tent, kNoItemLine, kItemGoneLine},
-       kNoItemWhileOneDatedAfter},
+      {"before the canoe was bought", [] {}, "20080310", {tent, kNoItemLine, kItemGoneLine}, kNoItemWhileOneDatedAfter},
       {"on the canoe's purchase day", [] {}, "20080412", {tent, canoe, kNoItemLine, kItemGoneLine}},
       {"the canoe sold in part after the sale's date: held at its value on that date",
        [] {
@@ -722,10 +733,15 @@ TEST_F(ScreenRulesTest, TheQuestionListsWhatTheSaleCouldBringInOnItsDate) {
          SetText(later->transaction.date, "20080901");
          ASSERT_EQ(AddTransaction(&later->transaction, later->lines, later->splits, later->shares), 1);
        },
-       "20080601", {tent, canoe, kNoItemLine, kItemGoneLine}},
-      {"... and after it, at what is left", [] {}, "20080902",
+       "20080601",
+       {tent, canoe, kNoItemLine, kItemGoneLine}},
+      {"... and after it, at what is left",
+       [] {},
+       "20080902",
        {tent, "Canoe\t\t04/12/08\t$80.00\theld at $30.00", kNoItemLine, kItemGoneLine}},
-      {"the canoe removed", [] { EXPECT_TRUE(fixture::TakeOutOfService("Canoe", "20080501")); }, "20080601",
+      {"the canoe removed",
+       [] { EXPECT_TRUE(fixture::TakeOutOfService("Canoe", "20080501")); },
+       "20080601",
        {tent, kNoItemLine, kItemGoneLine}},
       {"nothing it could sell",
        [] {
@@ -733,7 +749,10 @@ TEST_F(ScreenRulesTest, TheQuestionListsWhatTheSaleCouldBringInOnItsDate) {
          ASSERT_EQ(AddTransaction(&sold->transaction, sold->lines, sold->splits, sold->shares), 1);
          EXPECT_TRUE(fixture::TakeOutOfService("Tent", "20080201"));
        },
-       "20080310", {kNoItemLine, kItemGoneLine}},
+       "20080310",
+       {kNoItemLine, kItemGoneLine},
+       kNoItemBelowZero,
+       " \"No item\" leaves 399 below zero: ($60.00) on 03/10/08."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -748,7 +767,8 @@ TEST_F(ScreenRulesTest, TheQuestionListsWhatTheSaleCouldBringInOnItsDate) {
     EXPECT_EQ(asked.headings, (std::vector<std::string>{"Item", "Inv. No.", "Bought", "Price", "On the sale's date"}));
     char date[16] = "";
     FormatDate(c.date, DF_YYYYMMDD, DF_MM_DD_YY, date);
-    EXPECT_EQ(asked.question, std::string("Which equipment item does the sale of $60.00 on ") + date + " bring in?");
+    EXPECT_EQ(asked.question,
+              std::string("Which equipment item does the sale of $60.00 on ") + date + " bring in?" + c.told);
   }
 }
 
@@ -846,12 +866,7 @@ TEST_F(ScreenRulesTest, ACheckTurnedIntoASaleIsNotOfferedWhatItBought) {
   EXPECT_EQ(asked.lines,
             (std::vector<std::string>{"Tent\t12\t05/10/07\t$150.00\theld at $120.00", kNoItemLine, kItemGoneLine}));
   ASSERT_EQ(XferTransaction(1, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
-  EquipmentRecord lantern;
-  SetText(lantern.description, "Lantern");
-  SetText(lantern.purchaseDate, "20080701");
-  lantern.price = lantern.currentValue = 3000;
-  lantern.quantity = 1;
-  ASSERT_EQ(AddEquipItem(&lantern, 0, nullptr), 1);
+  EnterByHand("Lantern", "20080701", 3000);
   EXPECT_EQ(fixture::FiscalYear::Balance(kEquipmentAccount), 12000 + 3000 - 8000);
 }
 
@@ -953,6 +968,47 @@ TEST_F(ScreenRulesTest, ASaleAnsweredNoItemWhileItsItemWasDatedAfterItIsNamedWhe
   ASSERT_NO_FATAL_FAILURE(SaveAgain(id));
   EXPECT_EQ(Opened(id)->lines[0].itemSold, ItemCode("Canoe"));
   EXPECT_EQ(Opened(other->transaction.id)->lines[0].itemSold, kSaleOfNoItem);
+  EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+}
+
+// A sale of 150.00 on 06/01 answered "No item" while 399 held the tent
+// (120.00) and the canoe (80.00): the canoe's check deleted leaves 399
+// below zero by it, and its next save asks, saying so; "No item" again is
+// kept as asked so, its save names nothing more, and the saves after it
+// ask nothing. Raised to 160.00, its save asks again: 399 stands lower by
+// it than it was asked at.
+TEST_F(ScreenRulesTest, ANoItemSaleThatLeaves399BelowZeroIsAskedAgainAtItsNextSave) {
+  auto sale = EntryOn399(-1, kSaleOfNoItem, 15000);
+  SetText(sale->transaction.number, "DEP9");
+  ASSERT_EQ(AddTransaction(&sale->transaction, sale->lines, sale->splits, sale->shares), 1);
+  const LONG id = sale->transaction.id;
+  automation::ExpectMessageBox("", "since this change 399 stands below zero by them", IDOK);
+  ASSERT_EQ(DeleteTransaction(3, 0), 1);
+  EXPECT_EQ(Opened(id)->lines[0].itemSold, kNoItemAskedAgain);
+  const std::string question = "Which equipment item does the sale of $150.00 on 06/01/08 bring in? ";
+  ItemSoldAsked asked;
+  AnswerItemSold(kNoItemLine, &asked);
+  ASSERT_NO_FATAL_FAILURE(SaveAgain(id));
+  EXPECT_EQ(asked.question, question +
+                                "It was answered \"No item\", and 399 stands below zero by it now. \"No item\" "
+                                "leaves 399 below zero: ($30.00) on 06/01/08.");
+  EXPECT_EQ(asked.selected.rfind(kNoItemLine, 0), 0u) << asked.selected;
+  EXPECT_EQ(Opened(id)->lines[0].itemSold, kNoItemBelowZero);
+  ASSERT_NO_FATAL_FAILURE(SaveAgain(id));
+  EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+
+  int row = -1;
+  ASSERT_EQ(FindTransactionRow(id, &row), 1);
+  auto raised = Opened(id);
+  raised->transaction.amount = raised->lines[0].amount = 16000;
+  AnswerItemSold(kNoItemLine, &asked);
+  ASSERT_TRUE(NameItemsSold(*raised, 101));
+  EXPECT_EQ(asked.question,
+            "Which equipment item does the sale of $160.00 on 06/01/08 bring in? It was answered "
+            "\"No item\" while 399 stood below zero by it; it stands lower by it now. \"No item\" "
+            "leaves 399 below zero: ($40.00) on 06/01/08.");
+  ASSERT_EQ(XferTransaction(1, 101, row, 0, &raised->transaction, raised->lines, raised->splits, raised->shares), 1);
+  EXPECT_EQ(Opened(id)->lines[0].itemSold, kNoItemBelowZero);
   EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
 }
 
@@ -1095,6 +1151,8 @@ TEST_F(ScreenRulesTest, ItemSoldAsksAtOnceAndSavesTheAnswer) {
 // Sold...", and by the save of such a sale.
 TEST_F(ScreenRulesTest, ASaleAskedAgainShowsItsAnswerAndWhy) {
   const std::string question = "Which equipment item does the sale of $60.00 on 06/01/08 bring in?";
+  // A trailer holds 399 up through the sales of no item.
+  EnterByHand("Trailer", "20070601", 500000);
   const struct {
     const char* what;
     LONG link;

@@ -81,6 +81,29 @@ TEST_F(SplitDialogsTest, ADuesSplitMustMatchTheAmountAndUnitsPassedThroughStay) 
   EXPECT_EQ(split.unitShare, 0);
 }
 
+// The focus passing through the rate and the rounding moves no share: a
+// share typed by hand over what the units made stays.
+TEST_F(SplitDialogsTest, PassingThroughTheRateAndTheRoundingKeepsTheShares) {
+  LONG amount = 2000;
+  SplitRecord split;
+  auto holder = std::make_unique<TransactionDetail>();
+  ShareArray* shares = &holder->shares[0];
+  ResetSplitBuffers(&split, *shares);
+  split.amountPerUnit = 500;
+  (*shares)[fixture::kAnna].units = 200;
+  (*shares)[fixture::kAnna].cash = 700;
+  automation::OnDialog("PassBook Split", [&](HWND h) {
+    for (int id : {IDC_PBS_RATE, IDC_PBS_INCR, IDC_PBS_SCROLL}) {
+      SetFocus(GetDlgItem(h, id));
+      automation::PumpUntilIdle();
+    }
+    ClickOn(h, IDCANCEL);
+  }, IDABORT);
+  RunPassbookSplit(1, 101, 520, &amount, &split, *shares);
+  EXPECT_EQ((*shares)[fixture::kAnna].cash, 700);
+  EXPECT_EQ(split.amountPerUnit, 500);
+}
+
 TEST_F(SplitDialogsTest, AMemberWhoHasLeftTakesNoShare) {
   MemberTable.keys[fixture::kBen].status = kStatusMarked;
   LONG amount = 2000;
@@ -124,6 +147,40 @@ TEST_F(SplitDialogsTest, SupportLinesTotalIsCarriedBackOnClose) {
   EXPECT_EQ(d->transaction.amount, 3500);
   EXPECT_EQ(d->lines[0].account, 620);
   EXPECT_EQ(d->lines[2].amount, 500);
+}
+
+// A click that leaves a field whose leaving step opens a box or a dialog
+// (the passbook split of a line whose amount changed, after the box that
+// says so) still does what it was for once they are answered: the box
+// comes before the click's action, never in place of it. On a display the
+// box's own loop takes the button's release; here the passbook split's
+// loop takes it.
+TEST_F(SplitDialogsTest, AClickThatLeavesAFieldIntoABoxStillActsOnceItIsAnswered) {
+  auto d = NewSupportTransaction(3000);
+  d->lines[0].account = 620;
+  d->lines[0].amount = 3000;
+  d->lines[0].factor = 1;
+  d->lines[0].split = 1;
+  d->shares[0][fixture::kAnna].accountAmount = 1000;
+  std::string amount;
+  int newLine = -1;
+  automation::OnDialog("Support Account Split", [&](HWND h) {
+    ClickListRow(GetDlgItem(h, IDC_TRN_LIST), 0);
+    ClickOn(h, IDC_TRN_EDIT);
+    TypeIntoField(h, IDC_TRN_AMOUNT, "35.00");
+    automation::ExpectMessageBox("", "'s sub-account share has changed", IDOK);
+    automation::OnDialog("PassBook Split", [](HWND p) { ClickOn(p, IDCANCEL); }, IDABORT);
+    ClickOn(h, IDC_TRN_POST);
+    EXPECT_TRUE(automation::PendingExpectations().empty());
+    amount = ListCell(GetDlgItem(h, IDC_TRN_LIST), 0, 2);
+    newLine = static_cast<int>(SendMessage(GetDlgItem(h, IDC_TRN_SUPPORT), CB_GETCURSEL, 0, 0));
+    automation::ExpectMessageBox("", "Do you want to carry accounts' total back as transaction total", ANSWER_YES);
+    ClickOn(h, IDCANCEL);
+  }, IDABORT);
+  EXPECT_EQ(RunSupportSplits(*d), IDOK);
+  EXPECT_EQ(amount, "35.00") << "Post posted the line";
+  EXPECT_EQ(newLine, -1) << "a new line waits in the edit area";
+  EXPECT_EQ(d->lines[0].amount, 3500);
 }
 
 }  // namespace

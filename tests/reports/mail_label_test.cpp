@@ -15,6 +15,8 @@
 
 #include "reports/MailLabel.h"
 #include "support/FailingCalls.h"
+#include "support/HandedFolder.h"
+#include "support/UnusableFile.h"
 
 namespace {
 
@@ -269,15 +271,45 @@ TEST_F(LabelStoreTest, AMadeFileIsPrivate) {
 TEST_F(LabelStoreTest, AnUnopenableFileFailsWithItsText) {
   store.SetFileName((folder + "/missing/labels4.dat").c_str());
   EXPECT_FALSE(store.Open());
-  EXPECT_EQ(std::string(store.GetErrorText()), "Could not open Mailing Label data file: " + folder + "/missing/labels4.dat");
+  const std::string words =
+      "Could not open Mailing Label data file: " + folder + "/missing/labels4.dat: its folder " + folder +
+      "/missing is not there";
+  EXPECT_EQ(std::string(store.GetErrorText()), words);
   CMailLabel label;
   label.SetName("x");
   EXPECT_FALSE(store.Retrieve(label));
-  EXPECT_STREQ(store.GetErrorText(), "Could not find default mailing label in CMailLabelDBase::Retrieve");
+  EXPECT_EQ(std::string(store.GetErrorText()), words) << "the file kept the label from being found";
   // The count went back: a later open tries again.
   std::filesystem::create_directories(folder + "/missing");
   EXPECT_TRUE(store.Open());
   EXPECT_TRUE(store.Close());
+}
+
+// A labels file the user cannot use is refused naming the file, what
+// stands in the way and whose it is: the default label is then not looked
+// for, and nothing under the name changes.
+TEST_F(LabelStoreTest, AFileTheUserCannotUseIsToldNamingWhatAndWhose) {
+  for (const unusable::Way& way : unusable::Ways()) {
+    SCOPED_TRACE(way.what);
+    std::filesystem::remove_all(path);
+    if (!unusable::Lay(way, path)) continue;
+    const handed::Ran ran = handed::RunLimited([&] {
+      if (!unusable::Become(way)) ::_exit(2);
+      CMailLabel label;
+      label.SetName("Avery 5160 - Address");
+      const bool loaded = store.Retrieve(label);
+      const std::string text = store.GetErrorText().str();
+      const std::string want = "Could not open Mailing Label data file: " + path + ": " + way.words;
+      if (loaded || text.find(want) != 0) {
+        std::fprintf(stderr, "told: %s\nwanted: %s\n", text.c_str(), want.c_str());
+        ::_exit(1);
+      }
+    });
+    EXPECT_EQ(ran.exitCode, 0);
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode) || st.st_size == 4) << "kept as it was";
+  }
 }
 
 }  // namespace
@@ -304,7 +336,8 @@ TEST_F(LabelStoreTest, AStoreFailingAtAnyCallLeavesTheDefinitionsAsTheyWere) {
   ASSERT_NE(after, before);
   const int count = calls.Count();
   const std::vector<std::string> steps = calls.Log();
-  // Written aside, renamed, the folder (opened once) synced.
+  // Written aside, renamed, and the folder (held while the file is open)
+  // synced.
   ASSERT_EQ(count, 7) << ::testing::PrintToString(calls.Log());
   int told = 0, whole = 0;
   for (const int error : {EIO, ENOSPC, EROFS}) {

@@ -1,6 +1,9 @@
 // The preview dialog: page display and buttons, the zoom table, paging
 // with the three-page cache, save as text, page setup's rebuild flag, and
 // a golden picture of a two-page report.
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +11,7 @@
 #include "common/PrintSettings.h"
 #include "common/Question.h"
 #include "platform/commdlg/CommDlgDefs.h"
+#include "platform/print_support.h"
 #include "platform/window/Messages.h"
 #include "reports/PrevDlg.h"
 #include "reports/RptPaging.h"
@@ -203,6 +207,27 @@ TEST_F(RptPreviewTest, SaveAsWritesTheTextFile) {
   EXPECT_NE(text.str().find("Preview Test ==="), std::string::npos);
   EXPECT_NE(text.str().find('\f'), std::string::npos);
   EXPECT_STREQ(ctx_->saveAsName, out.c_str());
+}
+
+// Printing from the preview leaves the working folder where it was: the
+// program moves it nowhere (a relative path would then lead elsewhere).
+TEST_F(RptPreviewTest, PrintingLeavesTheWorkingFolderWhereItWas) {
+  Build(1);
+  char before[4096] = {}, after[4096] = {};
+  ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+  ASSERT_NE(std::string(before), std::string(ProgramFolder));
+  const std::string pdf = home_ + "/printed.pdf";
+  Run(nullptr, [&](CPrevDlg&, HWND h) {
+    automation::OnDialog("Print", [&](HWND d) {
+      printtest::Pick(d, IDC_PD_PRINTER, "PDF file");
+      ::SetDlgItemText(d, IDC_PD_FILE, pdf.c_str());
+      ::SendDlgItemMessage(d, IDOK, BM_CLICK, 0, 0);
+    }, IDCANCEL);
+    Click(h, IDC_PRV_PRINT);
+  });
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  ASSERT_NE(::getcwd(after, sizeof after), nullptr);
+  EXPECT_STREQ(after, before);
 }
 
 TEST_F(RptPreviewTest, PageSetupOkAsksForARebuildAndCancelDoesNot) {

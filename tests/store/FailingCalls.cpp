@@ -214,6 +214,14 @@ int Opened(int fd, const char* path, bool writing) {
 // path (from /proc) joined to it, so that a year operation working in a
 // folder it opened is watched like one that names full paths.
 const char* AtPath(int dir, const char* path, char (&full)[4096]) {
+  // A file opened again through its descriptor's entry in /proc (a reader
+  // that looks before it opens) is the file that entry leads to.
+  if (path != nullptr && std::strncmp(path, "/proc/self/fd/", 14) == 0) {
+    const ssize_t n = ::readlink(path, full, sizeof full - 1);
+    if (n <= 0) return path;
+    full[n] = '\0';
+    return full;
+  }
   if (path == nullptr || path[0] == '/' || dir == AT_FDCWD) return path;
   char link[64];
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", dir);
@@ -496,6 +504,26 @@ int dup2(int fd, int to) noexcept {
 int dup3(int fd, int to, int flags) noexcept {
   NEXT(dup3);
   return Copied(next_dup3(fd, to, flags), fd);
+}
+
+// A copy made with fcntl (a folder held open handed to a step of its own)
+// is watched as a dup's is; every other command passes through as it is.
+int fcntl(int fd, int cmd, ...) {
+  NEXT(fcntl);
+  va_list ap;
+  va_start(ap, cmd);
+  void* arg = va_arg(ap, void*);
+  va_end(ap);
+  const int result = next_fcntl(fd, cmd, arg);
+  return cmd == F_DUPFD || cmd == F_DUPFD_CLOEXEC ? Copied(result, fd) : result;
+}
+
+int fcntl64(int fd, int cmd, ...) {
+  va_list ap;
+  va_start(ap, cmd);
+  void* arg = va_arg(ap, void*);
+  va_end(ap);
+  return fcntl(fd, cmd, arg);
 }
 
 int rename(const char* from, const char* to) noexcept {

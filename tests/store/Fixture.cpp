@@ -16,6 +16,7 @@
 #include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/AcctGroup.h"
+#include "store/EquipmentAccount.h"
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/OtherStores.h"
@@ -349,6 +350,13 @@ void AddPassbookScouts(int count) {
     int row = -1;
     ASSERT_EQ(AddMember(&m, &row), 1);
   }
+}
+
+LONG KeptAnswer(const TransactionDetail& d, int line, LONG chosen) {
+  EquipmentBook book;
+  EXPECT_EQ(ReadBookToSave(d.transaction, d.lines, &book), 1);
+  const LONG before = line < 0 ? d.transaction.itemSold : d.lines[line].itemSold;
+  return AnswerForSale(before, chosen, book, {d.transaction.id, line}, d.transaction.date);
 }
 
 }  // namespace fixture

@@ -76,5 +76,9 @@ bool TakeOutOfService(const char* description, const char* date);
 // Adds `count` scouts with a passbook, "Zz00, Kid", "Zz01, Kid", ..., after
 // the fixture's members (a failure fails the test).
 void AddPassbookScouts(int count);
+// What the sale on `line` (-1: the transaction's own posting) of `d`, about
+// to be saved, keeps of the answer `chosen`, as the screens keep it
+// (AnswerForSale, in the books as `d` leaves them).
+LONG KeptAnswer(const TransactionDetail& d, int line, LONG chosen);
 
 }  // namespace fixture

@@ -439,6 +439,10 @@ class Books {
     // an item it could bring in is listable on its date, or none is dated
     // after it any more: the treasurer names it no item's again.
     automation::AlwaysAnswer("", "what they could bring in has changed since", IDOK);
+    automation::AlwaysAnswer("", "no such item is dated after them now", IDOK);
+    // And one answered "No item" that a change leaves 399 below zero by, or
+    // lower below zero than it was asked at.
+    automation::AlwaysAnswer("", "since this change 399 stands below zero by them", IDOK);
   }
 
   // Adds, changes or deletes one transaction, or sells an item, changes
@@ -473,6 +477,36 @@ class Books {
     return {item.description, ledger_.Carries(purchase)};
   }
   const Ledger& ledger() const { return ledger_; }
+  // Sells a held item, answered "No item" by the treasurer (as the screens
+  // keep that answer); true when no item is held. False once the store
+  // refused.
+  bool SellAsNoItem() {
+    const LONG purchase = HeldItem();
+    if (purchase == 0) return true;
+    Plan s = SaleOf(items_by_purchase_[purchase]);
+    DateFrom(items_by_purchase_[purchase], s);
+    s.lines[0].itemSold = kSaleOfNoItem;
+    return PostSale(s, purchase) && NameUntiedAsNoItems();
+  }
+  // The purchases of equipment still in the books.
+  std::vector<LONG> Purchases() const {
+    std::vector<LONG> ids;
+    for (const auto& [id, item] : items_by_purchase_) ids.push_back(id);
+    return ids;
+  }
+  // Deletes the purchase `id`, its item with it (held or taken out of
+  // service), and names each sale it untied no item's again; false once the
+  // store refused.
+  bool DeletePurchase(LONG id) {
+    if (DeleteTransaction(static_cast<int>(id), 0) != 1) {
+      ADD_FAILURE() << "deleting " << id;
+      return false;
+    }
+    ledger_.Remove(id);
+    live_.erase(id);
+    items_by_purchase_.erase(id);
+    return NameUntiedAsNoItems();
+  }
 
  private:
   struct Posted {
@@ -565,6 +599,9 @@ class Books {
       ADD_FAILURE() << "naming the items sold by " << id;
       return false;
     }
+    // "No item" as the screens keep it: told when it leaves 399 below zero.
+    for (int i = 0; !nameSales_ && i < kLinesPerTransaction; ++i)
+      if (d->lines[i].itemSold == kSaleOfNoItem) d->lines[i].itemSold = fixture::KeptAnswer(*d, i, kSaleOfNoItem);
     if (XferTransaction(1, s.reg, row, 0, &d->transaction, d->lines, d->splits, d->shares) != 1) {
       ADD_FAILURE() << (row < 0 ? "adding " : "changing ") << id;
       return false;
@@ -762,7 +799,8 @@ class Books {
         ADD_FAILURE() << "loading " << sale.id;
         return false;
       }
-      (sale.line < 0 ? d->transaction.itemSold : d->lines[sale.line].itemSold) = kSaleOfNoItem;
+      (sale.line < 0 ? d->transaction.itemSold : d->lines[sale.line].itemSold) = fixture::KeptAnswer(*d, sale.line,
+                                                                                                     kSaleOfNoItem);
       if (XferTransaction(1, reg, row, 0, &d->transaction, d->lines, d->splits, d->shares) != 1) {
         ADD_FAILURE() << "naming " << sale.id;
         return false;

@@ -35,27 +35,38 @@ TEST(CheckbookRun, AYearsFirstCheckGoesOnUnlessItStartsAgain) {
   for (const auto& c : cases) EXPECT_EQ(RunOfFirstCheck(c.first, c.before), c.run) << c.what;
 }
 
-// The year and the answer lie in the record's bytes 64-71; a record of
-// another year (the copy a rollover carries into the next) keeps none for
-// this one, nor does a record written before or one holding an answer of
-// no meaning.
+// The year and the answer lie in the record's bytes 64-71, the answer in
+// the two low bits of the second word and the id + 1 of the transaction
+// whose check decided above them; a record of another year (the copy a
+// rollover carries into the next) keeps none for this one, nor does a
+// record written before or one holding an answer of no meaning. One kept
+// before the check was kept with it reads as decided by no known check.
 TEST(CheckbookRun, AnAccountsRecordKeepsTheDecisionForItsOwnYearOnly) {
   AccountRecord kept;
   kept.number = 101;
-  KeepCheckbookRun(&kept, 2009, CheckbookRun::kStartsAgain);
+  KeepCheckbookRun(&kept, 2009, CheckbookRun::kStartsAgain, 64);
   BYTE bytes[3 * kAccountRecordSize] = {};
   Pack(kept, bytes);
-  EXPECT_EQ(std::memcmp(bytes + 64, "\xd9\x07\x00\x00\x02\x00\x00\x00", 8), 0);
+  EXPECT_EQ(std::memcmp(bytes + 64, "\xd9\x07\x00\x00\x06\x01\x00\x00", 8), 0);
   EXPECT_EQ(KeptCheckbookRun(kept, 2009), CheckbookRun::kStartsAgain);
+  EXPECT_EQ(CheckbookRunDecidedBy(kept, 2009), 64);
   EXPECT_EQ(KeptCheckbookRun(kept, 2010), CheckbookRun::kNotDecided) << "a rollover's copy";
+  EXPECT_EQ(CheckbookRunDecidedBy(kept, 2010), -1);
   EXPECT_EQ(KeptCheckbookRun(AccountRecord{}, 2009), CheckbookRun::kNotDecided);
-  AccountRecord odd = kept;
-  odd.checkbookRun = 3;
-  EXPECT_EQ(KeptCheckbookRun(odd, 2009), CheckbookRun::kNotDecided);
+  for (const LONG odd : {3, 7, -2}) {
+    AccountRecord record = kept;
+    record.checkbookRun = odd;
+    EXPECT_EQ(KeptCheckbookRun(record, 2009), CheckbookRun::kNotDecided) << odd;
+    EXPECT_EQ(CheckbookRunDecidedBy(record, 2009), -1) << odd;
+  }
+  AccountRecord before = kept;
+  before.checkbookRun = 2;
+  EXPECT_EQ(KeptCheckbookRun(before, 2009), CheckbookRun::kStartsAgain) << "kept before its check was";
+  EXPECT_EQ(CheckbookRunDecidedBy(before, 2009), -1);
 
   AccountRecord other = kept, deleted = kept;
   other.number = 1;
-  KeepCheckbookRun(&other, 2009, CheckbookRun::kRunsOn);
+  KeepCheckbookRun(&other, 2009, CheckbookRun::kRunsOn, -1);
   deleted.number = 201;
   deleted.status = kStatusDeleted;
   Pack(other, bytes + kAccountRecordSize);

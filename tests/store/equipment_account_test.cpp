@@ -201,6 +201,43 @@ TEST(EquipmentAccountRule, EachItemsShareAddsUpTo399) {
   EXPECT_EQ(above.ItemNow(0) + above.ItemNow(1), above.BalanceNow());
 }
 
+// What a sale, counted as one of no item, leaves 399 at: the lowest 399
+// stands at from its day on, the sales of no item after it (by date, then
+// transaction and line) left out, and the day it stands so. The canoe
+// (100.00, bought before the year) held or removed on July 1st, or sold in
+// part on 06/15; the sales of no item of 30.00 (02/01, transaction 1) and
+// 80.00 (03/01, transaction 2).
+TEST(EquipmentAccountRule, WhatASaleOfNoItemLeaves399At) {
+  const Sale a{"20080201", 3000, kNoItem, 1}, b{"20080301", 8000, kNoItem, 2};
+  const struct {
+    const char* what;
+    EquipmentBook book;
+    size_t sale;
+    long long left;
+    const char* day;
+  } cases[] = {
+      {"the first, the canoe held", Book(10000, {kCanoeOld}, {a, b}), 0, 7000, "20080201"},
+      {"the second, the first before it", Book(10000, {kCanoeOld}, {a, b}), 1, -1000, "20080301"},
+      {"the first, whatever comes after it", Book(10000, {kCanoeOld}, {b, a}), 1, 7000, "20080201"},
+      {"the first, the canoe removed after it", Book(10000, {kCanoeOldGone}, {a, b}), 0, -3000, "20080701"},
+      {"the first, the canoe sold in part after it", Book(10000, {kCanoeOld}, {a, {"20080615", 6000, 0, 3}}), 0, 1000,
+       "20080615"},
+      {"a sale of the canoe, counted as of no item", Book(10000, {kCanoeOld}, {a, {"20080615", 6000, 0, 3}}), 1, 1000,
+       "20080615"},
+      {"two on one day, by transaction", Book(10000, {kCanoeOld}, {{"20080201", 6000, kNoItem, 5}, {a}}), 1, 7000,
+       "20080201"},
+      {"a line of the same transaction after its own posting",
+       Book(10000, {kCanoeOld}, {{"20080201", 6000, kNoItem, 1, 2}, {"20080201", 5000, kNoItem, 1, -1}}), 0, -1000,
+       "20080201"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const EquipmentBook::Low low = c.book.LeftBy(c.sale);
+    EXPECT_EQ(low.balance, c.left);
+    EXPECT_EQ(low.day, c.day);
+  }
+}
+
 // The fixture's year holds the tent (bought in 2007 for 150.00, valued at
 // 120.00, entered by hand) and the canoe bought on 12 April for 80.00: 399
 // stands at 200.00.
@@ -215,17 +252,24 @@ int ItemRow(const char* description) {
 // The canoe sold for 60.00 (or `amount`) by a deposit on `date` whose line
 // is 399, tied to the item `sold` names (the canoe unless said otherwise);
 // its id.
-LONG SellTheCanoe(const char* date, LONG sold = 0, LONG amount = 6000, const char* number = "DEP9",
-                  const char* description = "Canoe sale") {
+// A deposit of transaction `id` whose line sells on 399 for `amount` on
+// `date`, naming `sold`.
+std::unique_ptr<TransactionDetail> SaleOn399(LONG id, const char* date, LONG sold, LONG amount,
+                                             const char* number = "DEP9", const char* description = "Canoe sale") {
   auto d = std::make_unique<TransactionDetail>();
-  const LONG id = NextTransId++;
-  TransactionRecord& t = fixture::StartTransaction(*d, id, (date[4] - '0') * 10 + date[5] - '1', date, 1, amount,
-                                                   number, description);
+  fixture::StartTransaction(*d, id, (date[4] - '0') * 10 + date[5] - '1', date, 1, amount, number, description);
   d->lines[0].account = kEquipmentAccount;
   d->lines[0].amount = amount;
   d->lines[0].factor = -1;
-  d->lines[0].itemSold = sold ? sold : ItemSoldCode(ItemRow("Canoe"));
-  EXPECT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  d->lines[0].itemSold = sold;
+  return d;
+}
+
+LONG SellTheCanoe(const char* date, LONG sold = 0, LONG amount = 6000, const char* number = "DEP9",
+                  const char* description = "Canoe sale") {
+  const LONG id = NextTransId++;
+  auto d = SaleOn399(id, date, sold ? sold : ItemSoldCode(ItemRow("Canoe")), amount, number, description);
+  EXPECT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
   return id;
 }
 
@@ -507,7 +551,7 @@ TEST(EquipmentAccount, TheStoreWritesNoLinkNamingNoLiveItem) {
        "20080601", -1, ItemSoldCode(0), false},
       {"the canoe, bought after the sale", [] {}, "20080310", -1, ItemSoldCode(1), false},
       {"the canoe, on its purchase day", [] {}, "20080412", -1, ItemSoldCode(1), true},
-      {"a code no answer has", [] {}, "20080601", -1, -7, false},
+      {"a code no answer has", [] {}, "20080601", -1, -8, false},
       {"a purchase names no item", [] {}, "20080601", 1, ItemSoldCode(0), false},
   };
   for (const auto& c : cases) {
@@ -1045,7 +1089,7 @@ TEST(EquipmentAccount, TheCheckUntiesALinkTheStoreWouldNotWriteAndNamesItUntilNa
     const char* told;
   } cases[] = {
       {ItemSoldCode(17), "20080601", "named an equipment item no longer in these books"},
-      {-7, "20080601", "named an equipment item no longer in these books"},
+      {-8, "20080601", "named an equipment item no longer in these books"},
       {ItemSoldCode(1), "20080310", "named an equipment item bought after it"},
   };
   for (const auto& c : cases) {
@@ -1084,14 +1128,15 @@ TEST(EquipmentAccount, TheCheckUntiesALinkTheStoreWouldNotWriteAndNamesItUntilNa
   }
 }
 
-
 // "No item" answered while an item the sale could bring in was bought
 // after it (and so not offered) is kept as such: with the row of the item
 // the sale was untied from, or as one given while an item was dated after
 // it. Given while every item it could bring in was offered, or for a sale
 // of the canoe's own check, it is the plain answer; any other answer is
-// kept as chosen.
-TEST(EquipmentAccount, ANoItemAnswerKeepsWhetherAnItemWasDatedAfterTheSale) {
+// kept as chosen. Given while the sale leaves 399 below zero (the tent
+// held at 120.00, the canoe at 80.00 from 04/12), the question said so:
+// it is kept as asked so, the row of an item not offered forgotten.
+TEST(EquipmentAccount, ANoItemAnswerKeepsWhetherAnItemWasDatedAfterTheSaleAndWhether399WentBelowZero) {
   FiscalYear fy;
   const int canoe = ItemRow("Canoe");  // bought on 04/12 by transaction 3
   const LONG another = 99;
@@ -1101,6 +1146,7 @@ TEST(EquipmentAccount, ANoItemAnswerKeepsWhetherAnItemWasDatedAfterTheSale) {
     const char* date;
     LONG id;
     LONG kept;
+    LONG amount = 2000;
   } cases[] = {
       {"untied from the canoe, bought after the sale", UntiedFromCode(canoe), kSaleOfNoItem, "20080310", another,
        NoItemUnofferedCode(canoe)},
@@ -1113,10 +1159,19 @@ TEST(EquipmentAccount, ANoItemAnswerKeepsWhetherAnItemWasDatedAfterTheSale) {
       {"the tent chosen", UntiedFromCode(canoe), ItemSoldCode(0), "20080310", another, ItemSoldCode(0)},
       {"an item no longer in the books chosen", kItemNotNamedYet, kSaleOfItemGone, "20080310", another,
        kSaleOfItemGone},
+      {"every item offered, all 399 holds", kItemNotNamedYet, kSaleOfNoItem, "20080601", another, kSaleOfNoItem, 20000},
+      {"every item offered, more than 399 holds", kItemNotNamedYet, kSaleOfNoItem, "20080601", another,
+       kNoItemBelowZero, 20001},
+      {"the canoe bought after the sale, more than the tent", kItemNotNamedYet, kSaleOfNoItem, "20080310", another,
+       kNoItemWhileOneDatedAfterBelowZero, 12001},
+      {"untied from the canoe bought after it, more than the tent", UntiedFromCode(canoe), kSaleOfNoItem, "20080310",
+       another, kNoItemWhileOneDatedAfterBelowZero, 12001},
+      {"an item no longer in the books, more than 399 holds", kItemNotNamedYet, kSaleOfItemGone, "20080601", another,
+       kSaleOfItemGone, 90000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(AnswerForSale(c.before, c.chosen, c.date, c.id), c.kept);
+    EXPECT_EQ(fixture::KeptAnswer(*SaleOn399(c.id, c.date, c.before, c.amount), 0, c.chosen), c.kept);
   }
 }
 
@@ -1211,8 +1266,9 @@ namespace {
 // A deposit of 20.00 on `date` whose line sells on 399, answered "No item"
 // as the screens keep that answer (AnswerForSale); its id.
 LONG SellAnsweredNoItem(const char* date) {
-  return SellTheCanoe(date, AnswerForSale(kItemNotNamedYet, kSaleOfNoItem, date, NextTransId), 2000, "DEP10",
-                      "Sale");
+  return SellTheCanoe(date,
+                      fixture::KeptAnswer(*SaleOn399(NextTransId, date, kItemNotNamedYet, 2000), 0, kSaleOfNoItem),
+                      2000, "DEP10", "Sale");
 }
 
 // The boxes `change` shows, each answered OK or Yes.
@@ -1282,7 +1338,7 @@ TEST(EquipmentAccount, ANoItemAnswerGivenWhileAnItemWasDatedAfterIsAskedAgainWhe
     EXPECT_NE(told[0].find(kHowToNameIt), std::string::npos) << told[0];
     EXPECT_EQ(StoredLink(sale), kNoItemAskedAgain);
     EXPECT_TRUE(Untied(sale));
-    EXPECT_FALSE(AnswerStands(StoredLink(sale), "20080301", sale));
+    EXPECT_FALSE(AnswerStands({sale, 0}, StoredLink(sale), "20080301"));
   }
 }
 
@@ -1480,7 +1536,7 @@ TEST(EquipmentAccount, TheSaveTheOperationsAndTheCheckAgreeWhetherAnAnswerStands
         Shown(c.change);
         sale = SellTheCanoe("20080301", kSaleOfNoItem, 2000, "DEP10", "Sale");
         WriteLinkAsLeft(sale, code);
-        EXPECT_EQ(AnswerStands(code, "20080301", sale), c.stands) << "the save's rule";
+        EXPECT_EQ(AnswerStands({sale, 0}, code, "20080301"), c.stands) << "the save's rule";
         std::vector<std::string> shown;
         Check(static_cast<int>(ANSWER_YES), &shown);
         told = shown;
@@ -1488,9 +1544,103 @@ TEST(EquipmentAccount, TheSaveTheOperationsAndTheCheckAgreeWhetherAnAnswerStands
       EXPECT_EQ(IsUntied(StoredLink(sale)), !c.stands) << testing::PrintToString(told);
       EXPECT_EQ(With(told, "dated 03/01/08, $20.00").empty(), c.stands) << testing::PrintToString(told);
       if (c.stands) {
-        EXPECT_TRUE(AnswerStands(StoredLink(sale), "20080301", sale));
+        EXPECT_TRUE(AnswerStands({sale, 0}, StoredLink(sale), "20080301"));
       }
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A sale of 06/01 answered "No item" as the screens keep that answer: of
+// 150.00, which leaves 399 at 50.00 (the tent held at 120.00, the canoe at
+// 80.00 from 04/12), kept as plain "No item"; of 250.00, which leaves it
+// at (50.00), kept as asked so. Each change to the books after it: one
+// that leaves it standing as it stood names nothing; one after which the
+// plain answer leaves 399 below zero, or the other leaves it lower than it
+// stood, names that sale and leaves it to be asked again; nothing else
+// names it; and the check then finds nothing more to name. The sales of
+// no item of the change itself are asked about at their own save.
+TEST(EquipmentAccount, AChangeAfterWhichANoItemSaleLeaves399BelowZeroNamesIt) {
+  const auto sellNoItem = [](const char* date, LONG amount) {
+    const LONG kept = fixture::KeptAnswer(*SaleOn399(NextTransId, date, kItemNotNamedYet, amount), 0, kSaleOfNoItem);
+    return SellTheCanoe(date, kept, amount, "DEP11", "Sale");
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool plainNamed, askedNamed;
+  } cases[] = {
+      {"nothing", [] {}, false, false},
+      {"a lantern entered before it", [] { EnterAnItem("Lantern", "20080501"); }, false, false},
+      {"the canoe's check deleted", [] { ASSERT_EQ(DeleteTransaction(3, 0), 1); }, true, true},
+      {"the canoe's check dated after it", [] { DateTheCanoesCheck("20080901"); }, true, true},
+      {"the canoe's check turned into an expense",
+       [] {
+         EditTransaction(3, 101, [](TransactionDetail& d) {
+           d.lines[0].account = 620;
+           d.lines[0].factor = static_cast<LONG>(SignedAmountByType('A', -1, 620));
+         });
+       },
+       true, true},
+      {"the tent taken out of service after it", [] { ASSERT_TRUE(fixture::TakeOutOfService("Tent", "20080801")); },
+       true, true},
+      {"a sale of no item after it", [&] { sellNoItem("20080701", 4000); }, false, false},
+      {"a sale of no item before it", [&] { sellNoItem("20080501", 6000); }, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const LONG amount : {15000, 25000}) {
+      SCOPED_TRACE(amount);
+      FiscalYear fy;
+      const LONG sale = SellTheCanoe(
+          "20080601",
+          fixture::KeptAnswer(*SaleOn399(NextTransId, "20080601", kItemNotNamedYet, amount), 0, kSaleOfNoItem), amount);
+      const LONG answer = amount == 15000 ? kSaleOfNoItem : kNoItemBelowZero;
+      ASSERT_EQ(StoredLink(sale), answer);
+      const std::vector<std::string> told = Shown(c.change);
+      const bool named = amount == 15000 ? c.plainNamed : c.askedNamed;
+      const std::vector<std::string> naming = With(told, "dated 06/01/08");
+      EXPECT_EQ(naming.size(), named ? 1u : 0u) << testing::PrintToString(told);
+      if (named && !naming.empty()) {
+        EXPECT_NE(naming[0].find("since this change 399 stands below zero by them"), std::string::npos) << naming[0];
+      }
+      EXPECT_EQ(StoredLink(sale), named ? kNoItemAskedAgain : answer);
+      std::vector<std::string> checked;
+      Check(static_cast<int>(ANSWER_YES), &checked);
+      EXPECT_EQ(With(checked, "It names none now"), std::vector<std::string>{}) << "the check names nothing more";
+    }
+  }
+}
+
+// A sale asked so while it left 399 below zero stands for the check and
+// for a save that takes 399 no lower by it; a save of its own that takes
+// 399 lower by it (its amount raised) asks again, as does one of a plain
+// "No item" that leaves 399 below zero.
+TEST(EquipmentAccount, TheSaveOfASaleAsksAgainWhenItTakes399LowerThanItWasAsked) {
+  const struct {
+    const char* what;
+    LONG answer, amount, savedAs;
+    bool stands;
+  } cases[] = {
+      {"asked so, saved as it was", kNoItemBelowZero, 25000, 25000, true},
+      {"asked so, for less", kNoItemBelowZero, 25000, 21000, true},
+      {"asked so, for more", kNoItemBelowZero, 25000, 26000, false},
+      {"plain, saved as it was", kSaleOfNoItem, 15000, 15000, true},
+      {"plain, for more than 399 holds", kSaleOfNoItem, 15000, 20100, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiscalYear fy;
+    const LONG sale = SellTheCanoe("20080601", c.answer, c.amount);
+    EquipmentBook stored, saved;
+    ASSERT_EQ(ReadEquipmentBook(&stored), 1);
+    auto d = SaleOn399(sale, "20080601", c.answer, c.savedAs);
+    ASSERT_EQ(ReadBookToSave(d->transaction, d->lines, &saved), 1);
+    EXPECT_EQ(AnswerStands(saved, {sale, 0}, c.answer, "20080601", &stored), c.stands) << "the save";
+    EXPECT_TRUE(AnswerStands({sale, 0}, c.answer, "20080601")) << "the check, as stored";
   }
 }
 

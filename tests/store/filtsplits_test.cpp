@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,6 @@ TEST_F(FiltSplitsTest, ReviewListsTheRowsInIndexOrderAndDeletesTheListing) {
                                "   1     1   520      0 " + Padded(MemberTable.byTypeName[kBenPass]) + "     6000\r\n" +
                                "   2     1   520      1 " + Padded(MemberTable.byTypeName[kAnnaPass]) + "     4000\r\n";
   EXPECT_EQ(shown, expected);
-  EXPECT_FALSE(FileExists((temp / "filtsplt.txt").c_str()));
+  EXPECT_FALSE(std::filesystem::exists(temp / "filtsplt.txt"));
   automation::ResetWindows();
 }

@@ -41,6 +41,7 @@
 #include "store/KeyTable.h"
 #include "store/MemberStore.h"
 #include "store/OperationRecord.h"
+#include "common/OwnedFolder.h"
 #include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
@@ -804,6 +805,56 @@ TEST(Journal, TheYearsFirstPostingNeverWritesOverAJournalAlreadyThere) {
   EXPECT_TRUE(RecordFiles(fy) == before);
 }
 
+// The year's close removes only the journal it made, through the folder it
+// made it in, and only while that very file is under the journal's name:
+// the year's folder replaced by a copy that a second program folder works
+// in (its live journal under the name there), or the name in the folder
+// itself taken by another file, keep what is theirs.
+TEST(Journal, TheClosesRemovalTakesOnlyItsOwnJournalThroughTheFolderItMadeItIn) {
+  const std::string theirs = MakePostingJournal({Entry("trans408.dat", 0, "theirs!!")});
+  const struct {
+    const char* how;
+    // After the posting: where the other journal lies, and where this
+    // program's own is left (empty: gone from under its name).
+    std::function<void(const FiscalYear& fy, std::string* other, std::string* own)> swap;
+  } cases[] = {
+      {"the year's folder replaced by a copy a second program works in",
+       [&](const FiscalYear& fy, std::string* other, std::string* own) {
+         std::filesystem::rename(fy.folder(), fy.folder() + ".old");
+         std::filesystem::copy(fy.folder() + ".old", fy.folder(), std::filesystem::copy_options::recursive);
+         std::ofstream(DiskJournal(fy), std::ios::binary | std::ios::trunc) << theirs;
+         *other = DiskJournal(fy);
+         *own = fy.folder() + ".old/post408.jnl";
+       }},
+      {"the journal's name taken by another file",
+       [&](const FiscalYear& fy, std::string* other, std::string* own) {
+         std::filesystem::rename(DiskJournal(fy), fy.folder() + "/moved.jnl");
+         std::ofstream(DiskJournal(fy), std::ios::binary) << theirs;
+         *other = DiskJournal(fy);
+         own->clear();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    FiscalYear fy;
+    auto d = Purchase();
+    ++NextTransId;
+    ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+    ASSERT_TRUE(std::filesystem::exists(DiskJournal(fy)));
+    std::string other, own;
+    c.swap(fy, &other, &own);
+    automation::AlwaysAnswer("", "", IDOK);
+    CloseDataFiles();
+    automation::ClearResponder();
+    EXPECT_EQ(Bytes(other), theirs) << "another program's journal";
+    if (!own.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(own)) << "its own journal, where it made it";
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(fy.folder() + ".old", ec);
+  }
+}
+
 // The year's close removes its journal; should that fail, the journal left
 // carries no operation, even when the cut after the last posting failed.
 TEST(Journal, AJournalWhoseRemovalAtTheYearsCloseFailsIsLeftEmpty) {
@@ -1128,7 +1179,7 @@ TEST(Journal, WhatIsNoJournalUnderAJournalsNameIsNamedLeftInPlaceAndCarriesNoCha
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(c.make());
     JournalRecovery what = JournalRecovery::kFinished;
-    const Outcome recovered = RecoverPostingJournal(folder.c_str(), "09", &what);
+    const Outcome recovered = RecoverPostingJournal(OwnedFolder::Open(folder), "09", &what);
     EXPECT_TRUE(recovered) << recovered.Text();
     EXPECT_EQ(what, JournalRecovery::kNone);
     const std::string left = YearNamesLeftInPlace("Opening the fiscal year");
@@ -1139,7 +1190,7 @@ TEST(Journal, WhatIsNoJournalUnderAJournalsNameIsNamedLeftInPlaceAndCarriesNoCha
     std::filesystem::remove(journal, ec);
   }
   JournalRecovery what = JournalRecovery::kFinished;
-  EXPECT_TRUE(RecoverPostingJournal(folder.c_str(), "09", &what));
+  EXPECT_TRUE(RecoverPostingJournal(OwnedFolder::Open(folder), "09", &what));
   EXPECT_EQ(what, JournalRecovery::kNone) << "no journal at all is none";
   std::filesystem::remove_all(folder);
 }

@@ -6,19 +6,30 @@
 // nothing to repair.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/testing/Automation.h"
 #include "store/EquipmentAccount.h"
+#include "store/Integrity.h"
 #include "store/LedgerAgreement.h"
 #include "store/OtherStores.h"
 #include "store/RandomBooks.h"
 
 namespace {
+
+// The sale `s` of transaction `id` answered "No item", as the screens keep
+// that answer.
+LONG NoItemAsKept(const books::Plan& s, LONG id) {
+  auto d = std::make_unique<TransactionDetail>();
+  EXPECT_TRUE(books::FillDetail(s, id, *d));
+  return fixture::KeptAnswer(*d, 0, kSaleOfNoItem);
+}
 
 TEST(LedgerProperty, RandomBooksAgreeWithADoubleEntryLedgerAndPassTheIntegrityCheck) {
   const struct {
@@ -74,9 +85,10 @@ TEST(LedgerProperty, ASaleAnsweredNoItemIsAskedAgainWhenItsPurchaseIsEnteredAgai
   const LONG mistyped = post(check("20080801", 7), true);
   books::Plan sold{101, 1, "20080701", 6, {on399(2000)}, "Canoe sale"};
   const LONG sale = NextTransId;
-  // "No item", the one answer the canoe's sale was given the choice of.
-  sold.lines[0].itemSold = AnswerForSale(kItemNotNamedYet, kSaleOfNoItem, "20080701", sale);
-  ASSERT_EQ(sold.lines[0].itemSold, kNoItemWhileOneDatedAfter);
+  // "No item", the one answer the canoe's sale was given the choice of,
+  // told that it leaves 399 below zero.
+  sold.lines[0].itemSold = NoItemAsKept(sold, sale);
+  ASSERT_EQ(sold.lines[0].itemSold, kNoItemWhileOneDatedAfterBelowZero);
   ASSERT_EQ(post(sold, false), sale);
 
   std::vector<std::string> shown;
@@ -98,7 +110,7 @@ TEST(LedgerProperty, ASaleAnsweredNoItemIsAskedAgainWhenItsPurchaseIsEnteredAgai
   // Asked again, as its next save asks: the canoe is offered.
   SupportLineRecord line;
   ASSERT_EQ(ReadSupportLine(LineKey(sale, 0), &line), 1);
-  EXPECT_FALSE(AnswerStands(line.itemSold, "20080701", sale));
+  EXPECT_FALSE(AnswerStands({sale, 0}, line.itemSold, "20080701"));
   std::vector<ItemForSale> items;
   ASSERT_EQ(ItemsASaleMayBringIn("20080701", sale, &items), 1);
   ASSERT_EQ(items.size(), 1u);
@@ -118,13 +130,12 @@ TEST(LedgerProperty, ASaleAnsweredNoItemIsAskedAgainWhenItsPurchaseIsEnteredAgai
   books::ExpectNothingToRepair();
 }
 
-
 // A canoe's check typed dated 08/01 (50.00), and a 20.00 sale of 07/01
 // answered "No item", the one answer it could be given then. Whatever then
 // takes the canoe out of the books, moves or re-dates it, the sale is asked
 // again exactly when no item stands dated after it any more: 399 is never
 // below zero at a month's end with the sale neither asked again nor
-// standing on an item dated after it. Answered as the ledger has it (the
+// answered while the question said it left 399 below zero. Answered as the ledger has it (the
 // canoe where it can be its item, an item no longer in these books where
 // the canoe is gone), every account at every month's end is the ledger's,
 // and the integrity check finds nothing to repair or name.
@@ -212,8 +223,8 @@ TEST(LedgerProperty, ANoItemSaleIsAskedAgainWheneverNoItemStandsDatedAfterIt) {
     b.check = post(b, canoe(101, "20080801", 7), true);
     books::Plan sold{101, 1, "20080701", 6, {on399(2000)}, "Canoe sale"};
     b.sale = NextTransId;
-    sold.lines[0].itemSold = AnswerForSale(kItemNotNamedYet, kSaleOfNoItem, "20080701", b.sale);
-    ASSERT_EQ(sold.lines[0].itemSold, kNoItemWhileOneDatedAfter);
+    sold.lines[0].itemSold = NoItemAsKept(sold, b.sale);
+    ASSERT_EQ(sold.lines[0].itemSold, kNoItemWhileOneDatedAfterBelowZero);
     ASSERT_EQ(post(b, sold, false), b.sale);
 
     std::vector<std::string> shown;
@@ -241,7 +252,8 @@ TEST(LedgerProperty, ANoItemSaleIsAskedAgainWheneverNoItemStandsDatedAfterIt) {
       long long balance = 0;
       const std::string end = books::MonthEnd(0, m);
       ASSERT_EQ(EquipmentBalanceThrough(end.c_str(), &balance), 1);
-      EXPECT_TRUE(balance >= 0 || IsUntied(line.itemSold) || itemAfter) << "399 below zero unasked at " << end;
+      EXPECT_TRUE(balance >= 0 || IsUntied(line.itemSold) || line.itemSold == kNoItemWhileOneDatedAfterBelowZero)
+          << "399 below zero unasked at " << end;
     }
 
     // Answered again as the ledger has it.
@@ -264,6 +276,161 @@ TEST(LedgerProperty, ANoItemSaleIsAskedAgainWheneverNoItemStandsDatedAfterIt) {
       ASSERT_EQ(XferTransaction(1, 101, row, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
     }
     ASSERT_NO_FATAL_FAILURE(books::ExpectStoreAgrees(b.ledger, 0));
+    books::ExpectNothingToRepair();
+  }
+}
+
+// The link each sale on 399 holds, as stored.
+LONG LinkOf(const EquipmentBook::Sale& sale) {
+  if (sale.line < 0) {
+    TransactionRecord t;
+    EXPECT_EQ(ReadTransactionById(static_cast<int>(sale.id), &t), 1);
+    return t.itemSold;
+  }
+  SupportLineRecord l;
+  EXPECT_EQ(ReadSupportLine(LineKey(sale.id, sale.line), &l), 1);
+  return l.itemSold;
+}
+
+// On no day of the year does 399 stand below zero but through a sale on or
+// before it that is asked about (named, and asked again at its next save)
+// or was answered "No item" while the question said it left 399 below
+// zero; `what` names the change just made.
+void Expect399NeverBelowZeroUnasked(int firstMonth, const std::string& what) {
+  EquipmentBook book;
+  ASSERT_EQ(ReadEquipmentBook(&book), 1);
+  std::vector<std::pair<std::string, LONG>> links;
+  // 399 moves only on the days something happens: those, and each month's
+  // end.
+  std::set<std::string> days;
+  for (const EquipmentBook::Sale& sale : book.sales) {
+    links.emplace_back(sale.date, LinkOf(sale));
+    days.insert(sale.date);
+  }
+  for (const EquipmentBook::Item& item : book.items) days.insert({item.purchased, item.removed});
+  for (int m = 0; m < 12; ++m) days.insert(books::MonthEnd(firstMonth, m));
+  for (const std::string& date : days) {
+    if (date.empty() || book.BalanceThrough(date) >= 0) continue;
+    const bool asked = std::any_of(links.begin(), links.end(), [&date](const auto& link) {
+      return link.first <= date &&
+             (link.second == kItemNotNamedYet || IsUntied(link.second) || link.second == kNoItemBelowZero ||
+              link.second == kNoItemWhileOneDatedAfterBelowZero);
+    });
+    ASSERT_TRUE(asked) << "399 at " << book.BalanceThrough(date) << " on " << date << " unasked, after " << what;
+  }
+}
+
+// A crew: a tent of 180.00 bought 11/12 and a stove of 45.00 on 11/20; the
+// stove sold for 30.00 on 01/15, named; a 10.00 sale of 02/12 answered "No
+// item". The stove's purchase deleted names the stove's sale only: 399
+// stays above zero by the other. The tent's deleted names the 02/12 sale,
+// which 399 now stands below zero by: its answer no longer stands, for its
+// next save and the check alike. Left so by an earlier run, the check
+// names it.
+TEST(LedgerProperty, ANoItemSaleAfterWhichADeletionLeaves399BelowZeroIsNamedAndAskedAgain) {
+  for (const bool byTheCheck : {false, true}) {
+    SCOPED_TRACE(byTheCheck ? "left so by an earlier run" : "named by the deletion");
+    automation::ClearResponder();
+    books::Year year(8);
+    const auto on399 = [](LONG amount, LONG link) {
+      books::Line l;
+      l.account = kEquipmentAccount;
+      l.amount = amount;
+      l.itemSold = link;
+      return l;
+    };
+    const auto post = [](books::Plan s) {
+      const LONG id = NextTransId;
+      auto d = std::make_unique<TransactionDetail>();
+      EXPECT_TRUE(books::FillDetail(s, id, *d));
+      if (d->lines[0].itemSold == kSaleOfNoItem) d->lines[0].itemSold = fixture::KeptAnswer(*d, 0, kSaleOfNoItem);
+      EXPECT_EQ(XferTransaction(1, s.reg, -1, 0, &d->transaction, d->lines, d->splits, d->shares), 1);
+      return id;
+    };
+    const LONG tent = post({101, -1, "20081112", 10, {on399(18000, 0)}, "Tent"});
+    const LONG stove = post({101, -1, "20081120", 10, {on399(4500, 0)}, "Stove A"});
+    int pos = -1;
+    ASSERT_EQ(FindEquipItem(0, "Stove A", 1, &pos), 1);
+    post({101,
+          1,
+          "20090115",
+          0,
+          {on399(3000, ItemSoldCode(EquipTable.byDescription[static_cast<size_t>(pos)]))},
+          "Stove sold"});
+    const LONG sale = post({101, 1, "20090212", 1, {on399(1000, kSaleOfNoItem)}, "Sale"});
+    SupportLineRecord line;
+    ASSERT_EQ(ReadSupportLine(LineKey(sale, 0), &line), 1);
+    ASSERT_EQ(line.itemSold, kSaleOfNoItem) << "399 holds the tent and what is left of the stove";
+
+    std::vector<std::string> shown;
+    automation::SetResponder([&shown](const automation::ModalInfo& m) {
+      shown.push_back(m.text);
+      return IDOK;
+    });
+    ASSERT_EQ(DeleteTransaction(static_cast<int>(stove), 0), 1);
+    ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
+    EXPECT_NE(shown[0].find("dated 01/15/09, $30.00"), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[0].find("02/12/09"), std::string::npos) << shown[0];
+    ASSERT_NO_FATAL_FAILURE(Expect399NeverBelowZeroUnasked(8, "the stove's purchase deleted"));
+    shown.clear();
+
+    if (byTheCheck) {
+      // An earlier run deleted the tent and kept the answer.
+      ASSERT_EQ(DeleteTransaction(static_cast<int>(tent), 0), 1);
+      ASSERT_EQ(ReadSupportLine(LineKey(sale, 0), &line), 1);
+      const int row = FindLiveLineRow(static_cast<int>(sale), 0);
+      line.itemSold = kSaleOfNoItem;
+      ASSERT_EQ(WriteRecord(SupportFile, line, row), 1);
+      shown.clear();
+      automation::AlwaysAnswer("Progress", "", IDOK);
+      automation::AlwaysAnswer("Question", "", ANSWER_NO);
+      EXPECT_EQ(CheckDataIntegrity(0), 1);
+    } else {
+      ASSERT_EQ(DeleteTransaction(static_cast<int>(tent), 0), 1);
+    }
+    automation::ClearResponder();
+    const std::string all = testing::PrintToString(shown);
+    EXPECT_NE(all.find("dated 02/12/09, $10.00"), std::string::npos) << all;
+    EXPECT_NE(all.find(byTheCheck ? "399 stands below zero by it" : "399 stands below zero by them"), std::string::npos)
+        << all;
+    ASSERT_EQ(ReadSupportLine(LineKey(sale, 0), &line), 1);
+    EXPECT_EQ(line.itemSold, kNoItemAskedAgain);
+    EXPECT_FALSE(AnswerStands({sale, 0}, kSaleOfNoItem, "20090212")) << "its next save asks";
+    ASSERT_NO_FATAL_FAILURE(Expect399NeverBelowZeroUnasked(8, "the tent's purchase deleted"));
+  }
+}
+
+// Random books with sales answered "No item" among the others, then every
+// purchase of equipment deleted, one at a time in a random order, each
+// sale a deletion names answered "No item" again: after each deletion 399
+// stands below zero on no day but through a sale asked about; at the end
+// every account at every month's end is the ledger's, and the check finds
+// nothing to repair or name that the deletions did not.
+TEST(LedgerProperty, NoDeletionOfAPurchaseLeaves399BelowZeroUnasked) {
+  const struct {
+    unsigned seed;
+    int firstMonth;
+  } runs[] = {{7, 0}, {8, 8}, {9, 3}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE("seed " + std::to_string(r.seed));
+    automation::ClearResponder();
+    books::Year year(r.firstMonth);
+    books::Books b(r.seed, r.firstMonth);
+    for (int i = 0; i < 150; ++i) {
+      ASSERT_TRUE(b.Step()) << "step " << i;
+      if (i % 4 == 0) {
+        ASSERT_TRUE(b.SellAsNoItem()) << "step " << i;
+      }
+    }
+    ASSERT_NO_FATAL_FAILURE(Expect399NeverBelowZeroUnasked(r.firstMonth, "the random steps"));
+    std::vector<LONG> purchases = b.Purchases();
+    std::shuffle(purchases.begin(), purchases.end(), std::mt19937(r.seed));
+    for (const LONG id : purchases) {
+      ASSERT_TRUE(b.DeletePurchase(id));
+      ASSERT_NO_FATAL_FAILURE(
+          Expect399NeverBelowZeroUnasked(r.firstMonth, "purchase " + std::to_string(id) + " deleted"));
+    }
+    ASSERT_NO_FATAL_FAILURE(books::ExpectStoreAgrees(b.ledger(), r.firstMonth));
     books::ExpectNothingToRepair();
   }
 }

@@ -15,9 +15,12 @@
 #include "platform/testing/Automation.h"
 #include "platform/dialogs/MessageBox.h"
 #include "common/Dates.h"
+#include "common/StopPoint.h"
 #include "store/FailingCalls.h"
 #include "store/Fixture.h"
+#include "store/FileTree.h"
 #include "store/KeyTable.h"
+#include "store/PostingJournal.h"
 #include "store/RecIO.h"
 #include "store/UnitInfo.h"
 
@@ -138,6 +141,63 @@ TEST(OpenYear, ReadErrorNamesTheFileAndFailsTheOpen) {
     CloseDataFiles();
     std::filesystem::remove_all(path);
   }
+}
+
+// The open works on the one folder it opened and locked, from its look for
+// a stopped change to its last load: another folder put under the year's
+// name part-way through (here, once the journal of a stopped change is
+// written back) is never read or written, and the year loaded is the one
+// whose journal the open applied.
+TEST(OpenYear, TheOpenReadsAndWritesOnlyTheFolderItHeldWhateverTakesItsNameMeanwhile) {
+  fixture::FiscalYear fy;
+  const int accounts = AcctTable.rowCount, transactions = TransTable.rowCount;
+  ASSERT_GT(accounts, 0);
+  CloseDataFiles();
+  // A stopped change to write back at the open: the first account's record
+  // as it is.
+  std::string record(kAccountRecordSize, '\0');
+  {
+    FILE* acct = std::fopen(FilePath(fy, "acct").c_str(), "rb");
+    ASSERT_NE(acct, nullptr);
+    ASSERT_EQ(std::fread(record.data(), 1, record.size(), acct), record.size());
+    std::fclose(acct);
+  }
+  const std::vector<unsigned char> bytes(record.begin(), record.end());
+  {
+    FILE* journal = std::fopen((fy.folder() + "/post408.jnl").c_str(), "wb");
+    ASSERT_NE(journal, nullptr);
+    const std::string made = MakePostingJournal({PostingJournalEntry{"acct408.dat", 0, bytes}});
+    std::fwrite(made.data(), 1, made.size(), journal);
+    std::fclose(journal);
+  }
+  // Another year's folder of empty books, put in the year's place.
+  const std::string other = fy.home() + "/other";
+  std::filesystem::copy(fy.folder(), other, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(other + "/post408.jnl");
+  for (const auto& e : std::filesystem::directory_iterator(other))
+    if (e.path().extension() == ".dat" && e.path().filename().string().rfind("unit", 0) != 0)
+      std::filesystem::resize_file(e.path(), 0);
+  const file_tree::Tree put = file_tree::TreeOf(other);
+  bool swapped = false;
+  SetStopPointHook([&](const char* what) {
+    if (swapped || std::string(what).find("post408.jnl") == std::string::npos) return;
+    swapped = true;
+    std::filesystem::rename(fy.folder(), fy.home() + "/held");
+    std::filesystem::rename(other, fy.folder());
+  });
+  automation::AlwaysAnswer("", "", IDOK);
+  EXPECT_EQ(OpenDatabase(fy.folder().c_str(), "08", 0), 1);
+  automation::ClearResponder();
+  SetStopPointHook(nullptr);
+  ASSERT_TRUE(swapped) << "no stop point in the journal's removal";
+  EXPECT_EQ(AcctTable.rowCount, accounts);
+  EXPECT_EQ(TransTable.rowCount, transactions);
+  EXPECT_FALSE(std::filesystem::exists(fy.home() + "/held/post408.jnl")) << "the journal applied where it lay";
+  EXPECT_TRUE(file_tree::TreeOf(fy.folder()) == put)
+      << testing::PrintToString(file_tree::Differing(file_tree::TreeOf(fy.folder()), put));
+  CloseDataFiles();
+  std::filesystem::remove_all(fy.folder());
+  std::filesystem::rename(fy.home() + "/held", fy.folder());
 }
 
 TEST(SortedIndexes, KeysAndStableOrder) {

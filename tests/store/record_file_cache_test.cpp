@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 int namesAsked = 0;
-std::string NameOf(int) {
+std::string NameOf(std::FILE*) {
   ++namesAsked;
   return "acct408.dat";
 }

@@ -107,7 +107,7 @@ TEST_F(WholeWrites, AWholeWriteWhoseLookAndFlushFailLosesNothing) {
       {"a year operation's record", record,
        [&] { return static_cast<bool>(WriteOperationRecord(OwnedFolder::Open(home), "yearop426.jnl", "new")); }},
       {"a file written whole", home + "/notes.txt",
-       [&] { return WriteFileAtomic((home + "/notes.txt").c_str(), "new", 3) == 0; }},
+       [&] { return WriteFileWhole(OwnedFolder::Open(home), "notes.txt", "new", 3) == 0; }},
   };
   for (const auto& w : writes) {
     for (const int look : {0, EIO, EACCES}) {

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "store/RecIO.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
+#include "store/FailingCalls.h"
 #include "support/FailingCalls.h"
 #include "support/HeldElsewhere.h"
 
@@ -248,8 +251,13 @@ TEST_F(YearFolderTest, TheLockIsHeldForOneFolderAtATimeAndRefusesAFolderAnotherH
     EXPECT_NE(refused.Text().find(folder.string()), std::string::npos) << refused.Text();
     EXPECT_TRUE(lockedHere(other)) << "a refused folder leaves the held one locked";
   }
-  // A folder that is not there is left to the open to fail on.
-  EXPECT_TRUE(LockYearFolder(folder.string() + "/missing"));
+  // A folder that is not there cannot be locked: refused, saying so, and
+  // the folder held stays held.
+  const Outcome missing = LockYearFolder(folder.string() + "/missing");
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.Error(), ENOENT);
+  EXPECT_NE(missing.Text().find("is not there"), std::string::npos) << missing.Text();
+  EXPECT_TRUE(lockedHere(other));
 }
 
 // Another program looks at every listed year at its start: the look takes
@@ -333,6 +341,72 @@ TEST_F(YearFolderTest, AHoldKeepsAFolderLockedWhileTheOpenYearsLockMovesOn) {
   const Outcome taken = refused.Take(other);
   EXPECT_FALSE(taken);
   EXPECT_NE(taken.Text().find(other), std::string::npos) << taken.Text();
+}
+
+// A folder that cannot be locked is never held without its lock: the open
+// year's lock and a hold alike refuse it, naming what blocks, and the year
+// held before stays locked. Only a name under which no folder of its own
+// lies (nothing, a link, a file) gives a hold nothing to hold, and nothing
+// to change there either.
+TEST_F(YearFolderTest, AFolderThatCannotBeLockedIsRefusedAndNeverHeldWithoutItsLock) {
+  const std::string real = (fs::path(fy.home()) / "real").string();
+  fs::create_directories(real);
+  const std::string name = (fs::path(fy.home()) / "named").string();
+  const struct {
+    const char* how;
+    std::function<void(bool)> make;  // on, then off again
+    int error;                       // the refusal's errno
+    const char* said;                // in its words
+    bool holdTakesNothing;           // a hold answers done, holding nothing
+  } cases[] = {
+      {"nothing under its name", [](bool) {}, ENOENT, "is not there", true},
+      {"a link in its place", [&](bool on) { on ? fs::create_directory_symlink(real, name) : (void)fs::remove(name); },
+       ELOOP, "is a link", true},
+      {"a file in its place", [&](bool on) { on ? Touch(name) : (void)fs::remove(name); }, ELOOP,
+       "a file where a folder belongs", true},
+      {"a folder that cannot be opened",
+       [&](bool on) {
+         if (on) fs::create_directories(name);
+         failing_calls::RefuseFolder(on ? name : "", EACCES);
+         if (!on) fs::remove_all(name);
+       },
+       EACCES, "permission denied", false},
+      {"a folder another program holds",
+       [&](bool on) {
+         static std::unique_ptr<HeldElsewhere> elsewhere;
+         if (on) {
+           fs::create_directories(name);
+           elsewhere = std::make_unique<HeldElsewhere>(name);
+         } else {
+           elsewhere.reset();
+           fs::remove_all(name);
+         }
+       },
+       EWOULDBLOCK, "in use by another copy of the program", false},
+  };
+  const auto heldHere = [](const std::string& path) {
+    const HeldElsewhere attempt(path);
+    return !attempt.Held();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    ASSERT_TRUE(heldHere(fy.folder()));
+    c.make(true);
+    const Outcome locked = LockYearFolder(name, "08");
+    EXPECT_FALSE(locked);
+    EXPECT_EQ(locked.Error(), c.error) << locked.Text();
+    EXPECT_NE(locked.Text().find(c.said), std::string::npos) << locked.Text();
+    EXPECT_TRUE(heldHere(fy.folder())) << "the year held before let go";
+    YearFolderHold hold;
+    const Outcome taken = hold.Take(name);
+    EXPECT_EQ(static_cast<bool>(taken), c.holdTakesNothing) << taken.Text();
+    EXPECT_FALSE(hold.Held());
+    if (!c.holdTakesNothing) {
+      EXPECT_NE(taken.Text().find(c.said), std::string::npos) << taken.Text();
+    }
+    c.make(false);
+  }
+  failing_calls::RefuseFolder("");
 }
 
 // An open refused after it locked the year's folder (an operation another

@@ -55,6 +55,8 @@ enum class Put {
   kFifo,         // a FIFO
   kDevice,       // a character device: /dev/zero's (mknod, as root), else a link to /dev/zero
   kSparse,       // a regular file of 30 GB, sparse
+  kScript,       // a script the user may run (mode 755, as a copy from a stick has it) that writes ScriptMark
+  kFolder,       // a folder
 };
 
 inline const char* Named(Put what) {
@@ -65,6 +67,8 @@ inline const char* Named(Put what) {
     case Put::kFifo: return "a FIFO";
     case Put::kDevice: return "a device";
     case Put::kSparse: return "a 30 GB sparse file";
+    case Put::kScript: return "a script";
+    case Put::kFolder: return "a folder";
   }
   return "";
 }
@@ -86,6 +90,8 @@ inline void PrintTo(const Row& row, std::ostream* out) {
 
 // The file a kLinkOutside leads to, in `outside`.
 inline std::string OutsideFile(const std::string& outside) { return outside + "/victim"; }
+// The file a kScript writes when it runs, in `outside`.
+inline std::string ScriptMark(const std::string& outside) { return outside + "/the script ran"; }
 
 // Lays `what` under `path` (whatever stood there goes first); the file a
 // link leads to is made in `outside` with bytes of its own. False when it
@@ -111,6 +117,11 @@ inline bool PutUnder(Put what, const std::string& path, const std::string& outsi
       if (fd >= 0) ::close(fd);
       return made;
     }
+    case Put::kScript: {
+      std::ofstream(path, std::ios::binary) << "#!/bin/sh\necho ran > '" << ScriptMark(outside) << "'\n";
+      return ::chmod(path.c_str(), 0755) == 0;
+    }
+    case Put::kFolder: return ::mkdir(path.c_str(), 0700) == 0;
   }
   return false;
 }

@@ -170,7 +170,7 @@ TEST_F(FailingCallsTest, AFailedCreationSaysWhy) {
     int error;
     const char* told;
   } cases[] = {
-      {"open", "udata4.dat", EROFS, "/udata4.dat: Read-only file system."},
+      {"openat", "udata4.dat", EROFS, "/udata4.dat: Read-only file system."},
       {"mkdirat", "fy2008", EACCES, "Could not create FY2008 folder: Permission denied."},
   };
   for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,7 @@
 #include "store/UnitInfo.h"
 #include "store/Xfer.h"
 #include "store/YearFiles.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -53,9 +55,15 @@ bool MakeFiles(const InstallOptions& o) {
   const std::string yearText = std::to_string(o.year);
   const std::string yy = yearText.substr(2, 2);
   const std::string yearFolder = JoinPath(o.folder, "fy" + yearText);
-  ::mkdir(o.folder.c_str(), 0700);
-  ::mkdir(yearFolder.c_str(), 0700);
-  ::mkdir(JoinPath(yearFolder, "temp").c_str(), 0700);
+  // The folders made each in the one above it, through its owner.
+  OwnedFolder program;
+  std::string blocked;
+  const Look made = MakeFolders(o.folder, false, &program, &blocked);
+  if (made.answer != LookAnswer::kFolder)
+    return Fail("cannot make " + o.folder + (made.Known() ? std::string() : ": " + LookText(blocked, made)));
+  if (!program.MakeFolder("fy" + yearText) && errno != EEXIST) return Fail("cannot make " + yearFolder);
+  if (!program.Sub("fy" + yearText).MakeFolder("temp") && errno != EEXIST)
+    return Fail("cannot make " + JoinPath(yearFolder, "temp"));
 
   UnitSettings unit;
   unit.unitType = o.unitType;
@@ -79,7 +87,9 @@ bool MakeFiles(const InstallOptions& o) {
   std::snprintf(node->folder, sizeof node->folder, "%s", yearFolder.c_str());
   if (!SortYearList() || !ReadWriteConfig(1)) return Fail("cannot write the configuration");
 
-  // The unit information file with the start of the fiscal year.
+  // The unit information file with the start of the fiscal year, written
+  // into the year's folder as held (locked for this program).
+  if (const Outcome held = LockYearFolder(yearFolder, yy.c_str()); !held) return Fail(held.Text().c_str());
   BuildDataFileNames(yearFolder.c_str(), yy.c_str());
   FiscalFirstMonth = o.firstMonth - 1;
   FiscalStartYear = o.year;
@@ -283,7 +293,8 @@ bool MakeInstallation(const InstallOptions& given) {
   InitConfigFileName();
   // Anything under the configuration's name is an installation's (or not
   // the program's to replace); a look that did not answer is told as that.
-  if (const Look config = LookAt(ConfigFileName, LookFor::kFile); !config.NotThere()) {
+  const OwnedFolder program = OwnedFolder::Open(FolderHolding(ConfigFileName));
+  if (const Look config = program.LookAt(NameIn(ConfigFileName), LookFor::kFile); !config.NotThere()) {
     if (config.answer == LookAnswer::kCannotLook)
       std::fprintf(stderr, "sampleinst: %s; %s; nothing was changed\n", LookText(ConfigFileName, config).c_str(),
                    LookMend(config).c_str());

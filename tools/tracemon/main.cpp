@@ -39,7 +39,10 @@ int main() {
     std::perror("tracemon: socket");
     return 1;
   }
-  RemoveOwnTemporary(path);  // a socket left by an earlier monitor
+  // The monitor's folder, held while it listens: its socket is removed
+  // there, never by its path again.
+  const OwnedFolder folder = OwnedFolder::Open(FolderHolding(path));
+  (void)folder.RemovePlain(NameIn(path));  // a socket left by an earlier monitor
   if (bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     std::perror("tracemon: bind");
     return 1;
@@ -68,6 +71,6 @@ int main() {
     std::fflush(stdout);
   }
   close(sock);
-  RemoveOwnTemporary(path);
+  (void)folder.RemovePlain(NameIn(path));
   return 0;
 }

@@ -9,14 +9,15 @@
 #include "grid/core/GXStylesMap.h"
 #include "grid/features/FeatureGrid.h"
 #include "platform/base/Profile.h"
+#include "support/EmptyProfile.h"
 
 namespace {
 
 // The application profile in memory, emptied before and after each test.
 class GridProfile : public ::testing::Test {
  protected:
-  GridProfile() { platform::SetProfileFile(""); }
-  ~GridProfile() override { platform::SetProfileFile(""); }
+  GridProfile() { testsupport::EmptyProfile(); }
+  ~GridProfile() override { testsupport::EmptyProfile(); }
 
   static std::string Value(const char* section, const char* key) {
     char buffer[4096];

@@ -1,0 +1,42 @@
+#include "common/PathText.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+std::string NormalizePath(std::string_view path) {
+  std::string out(path);
+  for (char& c : out)
+    if (c == '\\') c = '/';
+  return out;
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+  std::string dir = NormalizePath(folder);
+  std::string leaf = NormalizePath(name);
+  if (dir.empty() || (!leaf.empty() && leaf[0] == '/')) return leaf;
+  if (leaf.empty()) return dir;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (dir != "/") dir += '/';
+  return dir + leaf;
+}
+
+int JoinPath(char* out, std::size_t size, const char* folder, const char* name) {
+  if (!out || size == 0) return 0;
+  std::string path = JoinPath(folder ? folder : "", name ? name : "");
+  if (path.size() >= size) {
+    out[0] = '\0';
+    return 0;
+  }
+  std::memcpy(out, path.c_str(), path.size() + 1);
+  return 1;
+}
+
+std::string DefaultProgramFolder() {
+  const char* home = std::getenv("KESTROVA_HOME");
+  if (home && *home) return home;
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && *data) return JoinPath(data, "kestrova");
+  const char* user = std::getenv("HOME");
+  return JoinPath(JoinPath(user && *user ? user : ".", ".local/share"), "kestrova");
+}

@@ -1,0 +1,57 @@
+// Running a program a settings file names (a tool of the Tools menu). A
+// settings file may come with a program folder someone handed over, and it
+// may name any file: a script of the folder itself, a file of a shared
+// folder that others can swap, a link that someone else made. So a program
+// is run only when every step to it is the user's or the system's:
+//
+// - its path is walked part by part, each folder and each link opened
+//   without being followed (O_PATH), and each must belong to the user or
+//   to root (the system) and be writable by no one else; a folder others
+//   may write in is passed only when it is sticky (/tmp: no one may then
+//   rename or remove another's entry, and the entry the path takes there
+//   must itself be the user's or root's);
+// - none of those folders may be one of `books` (the program folder and
+//   the books' folders): whatever lies there came with the books, not
+//   from this computer's user, whoever owns it now;
+// - the file is a regular file the user may run, belonging to the user or
+//   root and writable by no one else.
+//
+// Group write is taken as "no one else" only for root's group and for the
+// user's own private group (named as the user, with no other member), the
+// group a umask of 002 writes for.
+//
+// What was looked at is what runs: the file's descriptor is executed
+// (execveat), never its name again, so nothing swapped in after the look
+// is started.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace shell {
+
+// A folder by its identity, with the words that name it in a refusal.
+struct BooksFolder {
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string words;  // "the program folder /home/pat/kestrova"
+};
+
+// The program at `path` opened to run it (an O_PATH descriptor) after the
+// walk above; -1 when refused or when a look failed, `why` then saying why
+// ("the folder /srv/tools can be written by other users", "it lies in the
+// program folder ..., which came with the books", "it is not a full path").
+int OpenProgramToRun(const std::string& path, const std::vector<BooksFolder>& books, std::string* why);
+
+// Starts the program `fd` (from OpenProgramToRun, which stays the caller's
+// to close) with `arguments` after its name `name`, in `directory` when
+// given, without waiting for it; the child is reaped when it ends. It gets
+// no descriptor of this program but the standard three and its own file
+// (a script's interpreter reads it through that). 0, or the errno of the
+// step that failed (the change of folder, the run).
+int StartOpenedProgram(int fd, const std::string& name, const std::vector<std::string>& arguments,
+                       const std::string& directory = {});
+
+}  // namespace shell

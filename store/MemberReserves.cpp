@@ -1,0 +1,194 @@
+#include "store/MemberReserves.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <utility>
+
+#include "common/Dates.h"
+#include "common/Money.h"
+#include "common/ShownAsTyped.h"
+#include "store/AcctClass.h"
+#include "store/KeyTable.h"
+#include "store/Queries.h"
+#include "store/RecIO.h"
+#include "store/SplitStore.h"
+#include "store/TransQueries.h"
+#include "store/TransStore.h"
+
+namespace {
+
+// The live reserve accounts, by number.
+std::vector<int> ReserveAccounts() {
+  std::vector<int> accounts;
+  for (int r = 0; r < AcctTable.rowCount; ++r) {
+    const AcctKey& k = AcctTable.keys[static_cast<size_t>(r)];
+    if (k.status != kStatusDeleted && GetAcctClass(k.number) == 'R') accounts.push_back(k.number);
+  }
+  std::sort(accounts.begin(), accounts.end());
+  accounts.erase(std::unique(accounts.begin(), accounts.end()), accounts.end());
+  return accounts;
+}
+
+// What a member's share of a line moves the line's reserve by, as the
+// store posts it (store/Queries.cpp, SumMemberReserves).
+long long ReserveShare(const SupportLineRecord& line, const SplitRecord& split, const SubAccountRecord& share) {
+  return SignedAmount(line.reserveAccount, line.account, split.factor, share.cash, share.accountAmount) * split.factor;
+}
+
+// What the shares of a transaction move each member's reserve by, and the
+// first line that moves it: by member row and reserve account.
+using ReserveMoves = std::map<std::pair<int, int>, std::pair<long long, int>>;
+
+void AddMoves(const TransactionDetail& d, ReserveMoves* moves) {
+  for (int i = 0; i < kLinesPerTransaction; ++i) {
+    const SupportLineRecord& l = d.lines[i];
+    if (l.account == 0 || !l.split || l.reserveAccount == 0 || GetAcctClass(l.reserveAccount) != 'R') continue;
+    for (int m = 0; m < kMemberSlots; ++m) {
+      if (!TakesPart(d.shares[i][m])) continue;
+      auto [it, fresh] = moves->emplace(std::pair{m, static_cast<int>(l.reserveAccount)}, std::pair{0LL, i});
+      it->second.first += ReserveShare(l, d.splits[i], d.shares[i][m]);
+    }
+  }
+}
+
+// The account's name, as the lists show it.
+std::string AccountName(int account) {
+  for (int r = 0; r < AcctTable.rowCount; ++r) {
+    const AcctKey& k = AcctTable.keys[static_cast<size_t>(r)];
+    if (k.status != kStatusDeleted && k.number == account) return std::string(k.name, strnlen(k.name, sizeof k.name));
+  }
+  return "";
+}
+
+std::string Dollars(long long cents) { return FormatDollars(static_cast<long>(cents), 0).GetString(); }
+
+// "transaction "103" of account 101, dated 10/05/08": a transaction as the
+// treasurer finds it (by its description when it has no number).
+std::string TransactionNamed(LONG id) {
+  TransactionRecord t;
+  if (ReadTransactionById(static_cast<int>(id), &t) != 1) return "";
+  const std::string number(t.number, strnlen(t.number, sizeof t.number));
+  const std::string payee(t.payee, strnlen(t.payee, sizeof t.payee));
+  std::string text = number.empty() ? ShownAsTyped(payee) : "transaction " + ShownAsTyped(number);
+  char date[16] = "";
+  FormatDate(t.date, DF_YYYYMMDD, DF_MM_DD_YY, date);
+  return text + " of account " + std::to_string(t.account) + ", dated " + date;
+}
+
+// The transactions whose passbook splits took the reserve of the member at
+// `row` in `account` below zero, or further below: the member's shares in
+// date order from the initial reserve, those that take while it stands
+// below zero after them. False after a failure (shown).
+bool SplitsTakingBelowZero(int row, int account, std::vector<LONG>* ids) {
+  ids->clear();
+  int initial = 0;
+  if (!FindReserveRecord(account, row, &initial)) return false;
+  const TransactionDates dates = LiveTransactionDates();
+  std::vector<std::tuple<std::string, LONG, long long>> moves;
+  for (int s = 0; s < SupportTable.rowCount; ++s) {
+    const SupportKey& k = SupportTable.keys[static_cast<size_t>(s)];
+    if (k.status != kStatusLive || k.reserveAccount != account) continue;
+    const auto d = dates.find(k.id);
+    if (d == dates.end()) continue;
+    SupportLineRecord line;
+    line.account = k.account;
+    line.reserveAccount = k.reserveAccount;
+    const bool ok = ForEachShareOfLine(LineKey(k.id, k.line),
+                                       [&](const SplitRecord& split, const SubAccountRecord& share) {
+                                         if (share.memberRow == row)
+                                           moves.emplace_back(d->second, k.id, ReserveShare(line, split, share));
+                                       });
+    if (!ok) return false;
+  }
+  std::sort(moves.begin(), moves.end());
+  long long balance = initial;
+  for (const auto& [date, id, move] : moves) {
+    balance += move;
+    if (move < 0 && balance < 0 && std::find(ids->begin(), ids->end(), id) == ids->end()) ids->push_back(id);
+  }
+  return true;
+}
+
+}  // namespace
+
+int MemberReservesOf(int row, std::vector<MemberReserve>* out) {
+  out->clear();
+  if (!OpenReserveFile()) return 0;
+  for (const int account : ReserveAccounts()) {
+    int total = 0;
+    if (!SumMemberReserves(account, row, nullptr, nullptr, &total)) {
+      CloseReserveFile();
+      return 0;
+    }
+    if (total != 0) out->push_back({account, total});
+  }
+  CloseReserveFile();
+  return 1;
+}
+
+int ReservesTakenBelowZero(const TransactionDetail& work, LONG storedId, std::vector<ReserveTaken>* out) {
+  out->clear();
+  ReserveMoves saved, stored;
+  AddMoves(work, &saved);
+  if (const int row = storedId >= 0 ? LiveTransactionRow(storedId) : -1; row >= 0) {
+    auto was = std::make_unique<TransactionDetail>();
+    char message[256] = "";
+    if (!LoadTransaction(row, &was->transaction, was->lines, was->splits, was->shares, message)) {
+      DispMessage(message, MSG_FAILURE);
+      return 0;
+    }
+    AddMoves(*was, &stored);
+  }
+  if (!OpenReserveFile()) return 0;
+  for (const auto& [key, move] : saved) {
+    const auto& [member, account] = key;
+    const auto before = stored.find(key);
+    const long long storedMove = before == stored.end() ? 0 : before->second.first;
+    // The save gives the member as much as the stored transaction, or more.
+    if (move.first >= storedMove) continue;
+    int now = 0;
+    if (!SumMemberReserves(account, member, nullptr, nullptr, &now)) {
+      CloseReserveFile();
+      return 0;
+    }
+    const ReserveTaken taken{member, account, now - storedMove, -move.first, move.second};
+    if (taken.After() < 0) out->push_back(taken);
+  }
+  CloseReserveFile();
+  std::sort(out->begin(), out->end(), [](const ReserveTaken& a, const ReserveTaken& b) {
+    return std::tie(a.line, a.account, a.memberRow) < std::tie(b.line, b.account, b.memberRow);
+  });
+  return 1;
+}
+
+std::string ReserveBelowZeroText(const char* who, int row, const std::vector<MemberReserve>& reserves) {
+  std::string text;
+  for (const MemberReserve& r : reserves) {
+    if (r.amount >= 0) continue;
+    if (!text.empty()) text += "\n\n";
+    const std::string name = AccountName(r.account);
+    const std::string missing = FormatCents(static_cast<long>(-r.amount));
+    text += std::string(who) + "'s reserve in account " + std::to_string(r.account) +
+            (name.empty() ? "" : " (" + name + ")") + " is below zero: " + Dollars(r.amount) +
+            ": more was taken from it than was reserved";
+    std::vector<LONG> ids;
+    bool found = false;
+    if (OpenReserveFile()) {
+      found = SplitsTakingBelowZero(row, r.account, &ids);
+      CloseReserveFile();
+    }
+    if (found && !ids.empty()) {
+      text += ", by the passbook split" + std::string(ids.size() > 1 ? "s" : "") + " of ";
+      for (size_t i = 0; i < ids.size() && i < 3; ++i)
+        text += (i == 0 ? "" : i + 1 == std::min<size_t>(ids.size(), 3) ? " and " : ", ") + TransactionNamed(ids[i]);
+      if (ids.size() > 3) text += " (and " + std::to_string(ids.size() - 3) + " more)";
+    }
+    text += ". To bring it to $0.00, take " + missing + " less from the reserve on this member's line of " +
+            (ids.size() > 1 ? "those Passbook Splits" : "that Passbook Split") + ", or reserve " + missing +
+            " more for the member in account " + std::to_string(r.account) + ".";
+  }
+  return text;
+}

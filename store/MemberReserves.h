@@ -1,0 +1,48 @@
+// What each reserve account holds for a member (the initial reserve, plus
+// the reserve shares of the year's passbook splits), and the one rule of
+// a share that would take more of a member's reserve than is held for the
+// member: every screen that saves a transaction or one of its lines asks
+// about it (registers/TransRules.h), and a member whose reserve stands
+// below zero is told so where it matters, with the amount and where to
+// mend it, never as "reserved funds".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/base/types.h"
+
+struct TransactionDetail;
+
+// What a reserve account holds for a member.
+struct MemberReserve {
+  int account = 0;
+  long long amount = 0;
+};
+// What each live reserve account holds for the member at `row`, those
+// holding nothing left out, in account order. 1, or 0 after a failure
+// (shown).
+int MemberReservesOf(int row, std::vector<MemberReserve>* out);
+
+// A member's reserve that a transaction, saved, takes below zero.
+struct ReserveTaken {
+  int memberRow = -1;
+  int account = 0;
+  long long reserved = 0;  // what the account holds for the member without the transaction
+  long long taken = 0;     // what the transaction's shares take of it
+  int line = 0;            // the first line whose passbook split takes of it
+  long long After() const { return reserved - taken; }
+};
+// The members' reserves `work` takes below zero, saved in place of the
+// stored transaction `storedId` (-1: none), and lower than they stand now:
+// a share of a line that moves a reserve takes (or gives) the member's
+// part of it as the store posts it. `work` is as it is to be saved (its
+// single line prepared, its splits' factors following its side). In the
+// order of the lines. 1, or 0 after a failure (shown).
+int ReservesTakenBelowZero(const TransactionDetail& work, LONG storedId, std::vector<ReserveTaken>* out);
+
+// The words that tell that a reserve of the member at `row` (`who`:
+// "Scout", "Adult", the subunit's noun) stands below zero: the account, the
+// amount, and the passbook splits to mend (those that took it below zero);
+// empty when none does. `reserves` are the member's (MemberReservesOf).
+std::string ReserveBelowZeroText(const char* who, int row, const std::vector<MemberReserve>& reserves);

@@ -1,0 +1,282 @@
+// Every kind of change of the books made once the year's folder is no
+// longer the one the program opened: moved, replaced by a copy, removed,
+// on a disk unmounted, or swapped for a link. Each change is refused and
+// told once, in the words the start says, nothing of it is written
+// anywhere, and nothing is reported done. The table runs here, in the
+// lowest test program that makes every kind of change: the store's, a
+// record dialog's save, the integrity check's repairs and the import.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ImportTest.h"
+#include "store/AccountStore.h"
+#include "store/AcctGroup.h"
+#include "store/FileTree.h"
+#include "store/Fixture.h"
+#include "store/Integrity.h"
+#include "store/KeyTable.h"
+#include "store/OtherStores.h"
+#include "store/RecIO.h"
+#include "store/TransStore.h"
+#include "store/UnitInfo.h"
+#include "store/Xfer.h"
+#include "support/HeldElsewhere.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A way the year's folder stops being the one opened, between the open and
+// a change.
+struct Way {
+  const char* what;
+  const char* said;  // in the words the treasurer is told
+  bool disk;         // the year lies on a disk of its own, which goes
+  bool held;         // the books opened still lie in a folder (held by this program)
+  // Takes the folder at `folder` away; gives the folder whose files are
+  // the books the program opened (their bytes are watched through it).
+  std::function<std::string(const std::string& folder, const std::string& base, int disk)> go;
+};
+
+// Every file of `folder` given a second name in `witness`: the same
+// files, watched after their folder is removed.
+void Witness(const std::string& folder, const std::string& witness) {
+  fs::create_directories(witness);
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.is_regular_file()) fs::create_hard_link(e.path(), witness + "/" + e.path().filename().string());
+}
+
+const Way kWays[] = {
+    {"moved", "is not there", false, true,
+     [](const std::string& folder, const std::string&, int) {
+       fs::rename(folder, folder + ".moved");
+       return folder + ".moved";
+     }},
+    {"replaced by a copy of itself", "is not the folder the year was opened from", false, true,
+     [](const std::string& folder, const std::string&, int) {
+       fs::rename(folder, folder + ".old");
+       fs::copy(folder + ".old", folder, fs::copy_options::recursive);
+       return folder + ".old";
+     }},
+    {"removed", "is not there", false, false,
+     [](const std::string& folder, const std::string& base, int) {
+       Witness(folder, base + "/witness");
+       fs::remove_all(folder);
+       return base + "/witness";
+     }},
+    {"on a disk unmounted", "is not there", true, true,
+     [](const std::string& folder, const std::string& base, int disk) {
+       EXPECT_EQ(::umount2((base + "/disk").c_str(), MNT_DETACH), 0) << std::strerror(errno);
+       return "/proc/self/fd/" + std::to_string(disk) + "/" + fs::path(folder).filename().string();
+     }},
+    {"swapped for a link", "is a link", false, true,
+     [](const std::string& folder, const std::string&, int) {
+       fs::rename(folder, folder + ".real");
+       fs::create_directory_symlink(folder + ".real", folder);
+       return folder + ".real";
+     }},
+};
+
+// The files of the folder at `folder` by name (bytes): the books, which lie
+// in one folder, read also where only a descriptor still reaches them (a
+// disk unmounted, through /proc).
+file_tree::Tree BooksIn(const std::string& folder) {
+  file_tree::Tree books;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    books[e.path().filename().string()] =
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return books;
+}
+
+// A kind of change: true when it was reported done (`shown`: the boxes
+// shown so far).
+struct Change {
+  const char* what;
+  std::function<bool(const std::string& sibling, const std::vector<std::string>& shown)> make;
+};
+
+// The first live transaction's row.
+int FirstTransactionRow() {
+  for (int r = 0; r < TransTable.rowCount; ++r)
+    if (TransTable.keys[static_cast<std::size_t>(r)].status != kStatusDeleted) return r;
+  return -1;
+}
+
+const Change kChanges[] = {
+    {"a posting",
+     [](const std::string&, const std::vector<std::string>&) {
+       auto d = std::make_unique<TransactionDetail>();
+       fixture::StartTransaction(*d, NextTransId++, 5, "20080601", 1, 2500, "D1", "Dues");
+       d->lines[0].account = 520;
+       d->lines[0].amount = 2500;
+       d->lines[0].factor = 1;
+       return AddTransaction(&d->transaction, d->lines, d->splits, d->shares) == 1;
+     }},
+    {"an edit",
+     [](const std::string&, const std::vector<std::string>&) {
+       auto d = std::make_unique<TransactionDetail>();
+       const int row = FirstTransactionRow();
+       char why[256] = "";
+       if (row < 0 || LoadTransaction(row, &d->transaction, d->lines, d->splits, d->shares, why) != 1) return false;
+       SetText(d->transaction.payee, "Edited");
+       return ModifyTransaction(row, &d->transaction, d->lines, d->splits, d->shares) == 1;
+     }},
+    {"a deletion",
+     [](const std::string&, const std::vector<std::string>&) {
+       const int row = FirstTransactionRow();
+       return row >= 0 && DeleteTransaction(TransTable.keys[static_cast<std::size_t>(row)].id, 0) == 1;
+     }},
+    {"a record dialog's save",
+     [](const std::string&, const std::vector<std::string>&) {
+       int pos = 0;
+       FriendRecord rec;
+       if (XferFriend(0, 0, &pos, &rec) != 1) return false;
+       SetText(rec.city, "Shelbyville");
+       return XferFriend(1, 0, &pos, &rec) == 1;
+     }},
+    {"a schedule",
+     [](const std::string&, const std::vector<std::string>&) {
+       if (OpenScheduleFiles() != 1) return false;
+       ScheduleRecord s;
+       s.account = 620;
+       SetText(s.name, "Summer Camp");
+       s.frequency = 'O';
+       s.amounts[0] = 2000;
+       SetText(s.dueDates[0], "20080601");
+       auto slots = std::make_unique<ParticipantRecord[]>(kMemberSlots);
+       int row = -1;
+       const bool added = AddSchedule(&s, slots.get(), &row) == 1;
+       CloseScheduleFiles();
+       return added;
+     }},
+    {"a budget",
+     [](const std::string&, const std::vector<std::string>&) {
+       int pos = -1;
+       AccountRecord acct;
+       BudgetRecord budget;
+       if (FindAcctIndex(620, &pos) != 1 || XferBudget(0, 0, &pos, &acct, &budget) != 1) return false;
+       budget.months[3] = 1234;
+       return XferBudget(1, 0, &pos, &acct, &budget) == 1;
+     }},
+    {"the unit's information",
+     [](const std::string&, const std::vector<std::string>&) {
+       SetText(UnitAddress1, "1 Elm Street");
+       return XferUnitInfo(1) == 1;
+     }},
+    {"a profit center",
+     [](const std::string&, const std::vector<std::string>&) {
+       CAcctGroup stored, edited;
+       edited.SetName("Camping");
+       edited.AddAccount(620);
+       return XferAccountGroup(1, 1, nullptr, &stored, &edited) == 1;
+     }},
+    {"an import",
+     [](const std::string& sibling, const std::vector<std::string>& shown) {
+       ImportMembers(sibling.c_str(), 1);
+       for (const std::string& text : shown)
+         if (text.find("Import complete") == 0) return true;
+       return false;
+     }},
+    {"the integrity check's repairs",
+     [](const std::string&, const std::vector<std::string>&) { return CheckDataIntegrity(0) == 1; }},
+    {"a record written outside any operation",
+     [](const std::string&, const std::vector<std::string>&) {
+       AccountRecord a;
+       if (ReadRecord(AcctFile, a, 0) != 1) return false;
+       a.currentBalance += 1;
+       return WriteRecord(AcctFile, a, 0) == 1;
+     }},
+};
+
+class YearFolderGoneTest : public ImportTest {
+ protected:
+  // A copy of the fixture's year at `folder`, opened, with one account's
+  // balance wrong on the disk for the integrity check to repair.
+  void OpenCopy(const std::string& folder) {
+    CloseDataFiles();
+    fs::copy(year_->folder(), folder, fs::copy_options::recursive);
+    {
+      FILE* acct = std::fopen((folder + "/acct408.dat").c_str(), "r+b");
+      ASSERT_NE(acct, nullptr);
+      AccountRecord a;
+      ASSERT_EQ(ReadRecord(acct, a, 1), 1);
+      a.currentBalance += 777;
+      ASSERT_EQ(WriteRecord(acct, a, 1), 1);
+      std::fclose(acct);
+    }
+    ASSERT_EQ(OpenDatabase(folder.c_str(), "08", 0), 1);
+  }
+};
+
+TEST_F(YearFolderGoneTest, EveryChangeIsRefusedAndToldOnceAndWritesNothingAnywhere) {
+  int n = 0;
+  for (const Way& way : kWays) {
+    for (const Change& change : kChanges) {
+      SCOPED_TRACE(std::string(change.what) + ", the year's folder " + way.what);
+      const std::string base = home_ + "/case" + std::to_string(n++);
+      fs::create_directories(base + "/disk");
+      int disk = -1;
+      if (way.disk) {
+        if (::mount("kestrova-test", (base + "/disk").c_str(), "tmpfs", 0, "size=16m,mode=0700") != 0) {
+          std::printf("[ skipped  ] %s: no tmpfs can be mounted here (%s)\n", way.what, std::strerror(errno));
+          break;
+        }
+        disk = ::open((base + "/disk").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(disk, 0);
+      }
+      const std::string folder = base + "/disk/fy2008";
+      ASSERT_NO_FATAL_FAILURE(OpenCopy(folder));
+      const std::string books = way.go(folder, base, disk);
+      const file_tree::Tree everywhere = file_tree::TreeOf(base), opened = BooksIn(books);
+      ASSERT_FALSE(opened.empty());
+      if (way.held) {
+        // A second program is refused the books this one holds, where they
+        // lie now.
+        const HeldElsewhere second(books);
+        EXPECT_FALSE(second.Held());
+      }
+      std::vector<std::string> shown;
+      automation::SetResponder([&](const automation::ModalInfo& info) {
+        shown.push_back(info.text);
+        return info.text.find("Confirm delete") == 0   ? ANSWER_YESTOALL
+               : info.text.find("Import complete.") == 0 ? ANSWER_NO
+                                                         : IDOK;
+      });
+      const bool done = change.make(folder_.Path(), shown);
+      automation::ClearResponder();
+      EXPECT_FALSE(done) << "reported done";
+      // Told once, naming the folder and what became of it.
+      ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
+      EXPECT_NE(shown[0].find(folder), std::string::npos) << shown[0];
+      EXPECT_NE(shown[0].find(way.said), std::string::npos) << shown[0];
+      EXPECT_EQ(shown[0].find("File > Restore"), std::string::npos) << shown[0];
+      // Nothing written anywhere: not under the name, not in the folder
+      // the program opened, wherever it lies now.
+      EXPECT_TRUE(file_tree::TreeOf(base) == everywhere)
+          << testing::PrintToString(file_tree::Differing(file_tree::TreeOf(base), everywhere));
+      EXPECT_TRUE(BooksIn(books) == opened) << testing::PrintToString(file_tree::Differing(BooksIn(books), opened));
+      CloseDataFiles();
+      if (disk >= 0) ::close(disk);
+    }
+  }
+  ASSERT_EQ(year_->Reopen(), 1);
+}
+
+}  // namespace
