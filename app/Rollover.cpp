@@ -183,6 +183,11 @@ bool CheckRequest(RolloverRun& run, const char* firstMonth) {
     DispMessage("First Month:  Unknown month", MSG_WARNING);
     return false;
   }
+  // A year the list does not name whose own folder this is (its drive
+  // away when it was taken off the list): asked whether it is to be
+  // listed again where its books lie, rather than replaced by a new year;
+  // on Yes it is, and nothing is rolled over.
+  if (OfferToListOwnFolder(run.newYearText, run.folder) == OwnFolderOffer::kDone) return false;
   // The new year's folder opened once: a folder that cannot be looked at,
   // or is reached through a link, is never taken for one that is not
   // there: refused before anything.

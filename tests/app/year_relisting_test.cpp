@@ -1,6 +1,7 @@
 // A year taken off the list while its drive was away had back once the
-// drive returns: File > Restore given the year's own folder, for a year the
-// list does not name, asks to list it again where its books lie, and does
+// drive returns: File > Restore given the year's own folder (or a rollover
+// into it), for a year the list does not name, asks to list it again where
+// its books lie, and does
 // so only for a folder holding that year whole (its unit file dating the
 // books in it, its records opening and passing the data integrity check).
 // Nothing of the books is copied or replaced.
@@ -16,6 +17,7 @@
 #include "app/Backup.h"
 #include "app/BackupDlg.h"
 #include "app/FiscalYearDlg.h"
+#include "app/Rollover.h"
 #include "common/Question.h"
 #include "platform/dialogs/MessageBox.h"
 #include "res/resource.h"
@@ -120,6 +122,24 @@ TEST_F(YearRelistingTest, TheRestoreGivenTheYearsOwnFolderListsItAgainToo) {
   ASSERT_NE(node, nullptr) << told;
   EXPECT_EQ(std::string(node->folder), next);
   EXPECT_EQ(TreeOf(next), books);
+}
+
+// A rollover into the year's own folder, for a year the list does not
+// name, asks the same before it replaces anything, and on Yes lists the
+// books where they lie instead: nothing is rolled over.
+TEST_F(YearRelistingTest, ARolloverOntoTheYearsOwnFolderListsItAgainInsteadOfReplacingIt) {
+  automation::SetResponder([&](const automation::ModalInfo& info) {
+    texts->push_back(info.text);
+    return info.caption == "Question" ? ANSWER_YES : IDOK;
+  });
+  EXPECT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 0);
+  const std::string told = JoinedBoxTexts(*texts);
+  EXPECT_NE(told.find("Do you want it listed again where its books lie"), std::string::npos) << told;
+  const FiscalYearNode* node = FindYearNode("2009", 0, &YearList);
+  ASSERT_NE(node, nullptr) << told;
+  EXPECT_EQ(std::string(node->folder), next);
+  EXPECT_EQ(TreeOf(next), books);
+  EXPECT_STREQ(CurrentFiscalYear, "2008");
 }
 
 // What is not that year whole is never listed: the question answered No,
