@@ -160,14 +160,6 @@ bool ReadTextLine(std::FILE* file, std::string& line) {
   return any;
 }
 
-std::string PathOfDescriptor(int fd) {
-  char link[64];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  char path[PATH_MAX];
-  const ssize_t n = ::readlink(link, path, sizeof path - 1);
-  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
-}
-
 bool EmptyFile(const char* path) {
   if (!path) return false;
   const int fd = OpenOwnFile(path, O_RDWR | O_CREAT | O_TRUNC, nullptr);

@@ -49,10 +49,6 @@ std::FILE* OpenPrivateFile(const char* path, const char* mode);
 // False at the end of the file with nothing read.
 bool ReadTextLine(std::FILE* file, std::string& line);
 
-// The path, links resolved, of the file open at `fd`, as the system tells
-// it; empty when it cannot (a closed descriptor).
-std::string PathOfDescriptor(int fd);
-
 bool EmptyFile(const char* path);  // made or emptied as OpenPrivateFile opens it
 // Makes the folder at `path` with every folder missing above it, as
 // MakeFolders does with no link on the way: true when it is there after;

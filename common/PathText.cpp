@@ -1,5 +1,9 @@
 #include "common/PathText.h"
 
+#include <limits.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -39,4 +43,12 @@ std::string DefaultProgramFolder() {
   if (data && *data) return JoinPath(data, "kestrova");
   const char* user = std::getenv("HOME");
   return JoinPath(JoinPath(user && *user ? user : ".", ".local/share"), "kestrova");
+}
+
+std::string PathOfDescriptor(int fd) {
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char path[PATH_MAX];
+  const ssize_t n = ::readlink(link, path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
 }

@@ -1,6 +1,7 @@
-// Paths as text: joined, their separators made native, and the per-user
-// program folder's path. Nothing here looks at a path: these are the words
-// of paths, below everything that opens one.
+// Paths as text: joined, their separators made native, the per-user
+// program folder's path, and the path the system gives an open descriptor.
+// Nothing here looks at a path: these are the words of paths, below
+// everything that opens one.
 #pragma once
 
 #include <cstddef>
@@ -18,3 +19,6 @@ std::string NormalizePath(std::string_view path);
 // The per-user program folder: $KESTROVA_HOME, else $XDG_DATA_HOME/kestrova,
 // else ~/.local/share/kestrova.
 std::string DefaultProgramFolder();
+// The path, links resolved, of the file open at `fd`, as the system tells
+// it; empty when it cannot (a closed descriptor).
+std::string PathOfDescriptor(int fd);

@@ -101,8 +101,8 @@ ALLOWED = {
         "the tool's working folder, set in the child only; the program run is the descriptor looked at",
     # The kernel's own names: of a descriptor open already, and of the
     # running program.
-    "common/FileUtil.cpp:PathOfDescriptor":
-        "reads the kernel's name of a descriptor already open, only to name the file in words",
+    "common/PathText.cpp:PathOfDescriptor":
+        "reads the kernel's name of a descriptor already open: words for it, and whether a folder opened whole was reached by its very path",
     "platform/base/Kernel.cpp:GetModuleFileNameA":
         "reads the kernel's name of the running program's file, which nothing can swap",
     # What the program ships beside itself, and pictures: read-only files,
