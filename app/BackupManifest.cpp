@@ -1,6 +1,5 @@
 #include "app/BackupManifest.h"
 
-#include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +22,7 @@
 #include "common/StrUtil.h"
 #include "common/UnitSettings.h"
 #include "common/UnitVocab.h"
+#include "platform/base/OwnFile.h"
 #include "store/DataFiles.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
@@ -238,11 +238,7 @@ std::string UnreadableSetFolderText(const std::string& folder, const Look& look)
   const bool refused = look.answer == LookAnswer::kCannotLook && (look.error == EACCES || look.error == EPERM);
   if (refused && (look.where.empty() || look.where == folder) && LookAtPicked(folder, LookFor::kFolder, &st).There() &&
       st.st_uid != ::geteuid()) {
-    char buffer[1024];
-    struct passwd entry {}, *found = nullptr;
-    const std::string owner = ::getpwuid_r(st.st_uid, &entry, buffer, sizeof buffer, &found) == 0 && found
-                                  ? std::string(found->pw_name)
-                                  : "user number " + std::to_string(st.st_uid);
+    const std::string owner = UserName(st.st_uid);
     return "The folder " + folder + " belongs to another user (" + owner +
            "), whose permissions let only that user read it: it is not yours to read. Ask " + owner +
            " (or the computer's administrator) to copy the backup set into a folder of yours, then restore from "

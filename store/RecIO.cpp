@@ -1,7 +1,6 @@
 #include "store/RecIO.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "common/OwnedFolder.h"
 #include "common/RegularFile.h"
 #include "common/StopPoint.h"
+#include "platform/base/OwnFile.h"
 #include "store/DataFiles.h"
 #include "store/DiskFlush.h"
 #include "store/PostingJournal.h"
@@ -432,17 +432,8 @@ const std::string& RecordFileRefusal() { return Refusal().words; }
 
 RecordFileRefused RecordFileRefusalKind() { return Refusal().kind; }
 
-std::string OwnerName(uid_t uid) {
-  struct passwd entry {};
-  struct passwd* found = nullptr;
-  char buffer[1024];
-  if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
-    return found->pw_name;
-  return "user number " + std::to_string(uid);
-}
-
 std::string OtherUsersFileWords(const std::string& path, uid_t owner) {
-  return path + " belongs to another user, " + OwnerName(owner) +
+  return path + " belongs to another user, " + UserName(owner) +
          ". Nothing of it was read or written: the program keeps the books only in files of the user who runs it. "
          "Have the year's files handed over to you (their owner, or the computer's administrator, makes them "
          "yours), then open the year again";

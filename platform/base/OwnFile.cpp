@@ -98,14 +98,18 @@ std::string NotRegularFileWords(const struct stat& st) {
   return std::string("it is not a regular file") + kind;
 }
 
-std::string WhoseWords(uid_t uid) {
-  if (uid == ::geteuid()) return "you";
+std::string UserName(uid_t uid) {
   struct passwd entry {};
   struct passwd* found = nullptr;
   char names[4096];
   if (::getpwuid_r(uid, &entry, names, sizeof names, &found) == 0 && found && found->pw_name && *found->pw_name)
-    return std::string("another user (") + found->pw_name + ")";
-  return "another user (uid " + std::to_string(uid) + ")";
+    return found->pw_name;
+  return "uid " + std::to_string(uid);
+}
+
+std::string WhoseWords(uid_t uid) {
+  if (uid == ::geteuid()) return "you";
+  return "another user (" + UserName(uid) + ")";
 }
 
 std::string NotOwnFileWords(const struct stat& st) {

@@ -59,6 +59,8 @@ std::string NotOwnFileWords(const struct stat& st);
 // Whose a file is, for words that name it: "you", or "another user
 // (<login>)" ("another user (uid <n>)" when the system names no login).
 std::string WhoseWords(uid_t uid);
+// The name of the user `uid` as the system knows it, else "uid N".
+std::string UserName(uid_t uid);
 // The words for what stands under a name that is not a regular file: "it
 // is not a regular file (a folder)", "(a pipe)", "(a device)", "(a socket)".
 std::string NotRegularFileWords(const struct stat& st);
