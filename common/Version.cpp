@@ -1,9 +1,7 @@
 #include "common/Version.h"
 
-#include <spawn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -14,8 +12,8 @@
 #include "common/Question.h"
 #include "common/Settings.h"
 #include "platform/base/Kernel.h"
-
-extern char** environ;
+#include "platform/shell/ShellExecute.h"
+#include "platform/window/Messages.h"
 
 CVersionNumber ProgramVersion;
 CVersionNumber DataVersion;
@@ -28,38 +26,17 @@ long long clockOverride = 0;
 
 long long Now() { return clockOverride ? clockOverride : static_cast<long long>(std::time(nullptr)); }
 
-// Starts the desktop's opener in the background through a shell that returns
-// at once, so nothing is left waiting. 33 when the opener was started, 2
-// when there is none, 0 when the shell itself could not be started.
-int XdgOpen(const char* target) {
-  const char* argv[] = {"/bin/sh", "-c",
-                        "command -v xdg-open >/dev/null 2>&1 || exit 3; "
-                        "xdg-open \"$1\" >/dev/null 2>&1 </dev/null & exit 0",
-                        "sh", target, nullptr};
-  // The shell, and the opener it leaves running, get none of this
-  // program's descriptors beyond the standard three: a lock held through
-  // one would outlast its closing here.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-  pid_t pid = 0;
-  const int spawned =
-      posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char* const*>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return 0;
-  int status = 0;
-  if (waitpid(pid, &status, 0) < 0) return 0;
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return 33;
-  return 2;
-}
-
 }  // namespace
 
 void SetShellOpener(ShellOpener opener) { shellOpener = opener; }
 
 int ShellOpen(const char* target) {
   if (!target || !*target) return 0;
-  return shellOpener ? shellOpener(target) : XdgOpen(target);
+  // The one way a document or a link reaches the desktop's opener: as its
+  // argument, never run.
+  return shellOpener ? shellOpener(target)
+                     : static_cast<int>(shell::ShellResult(
+                           ShellExecuteA(nullptr, "open", target, nullptr, nullptr, SW_SHOWNORMAL)));
 }
 
 int CWebLink::Open() {

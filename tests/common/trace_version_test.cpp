@@ -118,7 +118,7 @@ TEST(Version, ALinksOpenerHoldsNoneOfTheProgramsDescriptors) {
   const int held = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-  EXPECT_EQ(CWebLink("https://example.org").Open(), 33);
+  EXPECT_GT(CWebLink("https://example.org").Open(), 32);
   ::close(held);
   const int again = ::open(lock.c_str(), O_RDWR);
   EXPECT_EQ(::flock(again, LOCK_EX | LOCK_NB), 0) << "the opener holds the lock";
