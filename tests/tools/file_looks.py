@@ -145,7 +145,6 @@ WAITING = {
     # handed: the readers and the shell, the configuration, the framework's
     # file by path.
     "app/OneInst.cpp:COneInst::LockFolder": "handed",
-    "common/ConfigFile.cpp:GetYearFolder": "handed",
     "platform/shell/Help.cpp:ManualFor": "handed",
     "platform/shell/Mutex.cpp:TakePrivateFolder": "handed",
     "platform/shell/Mutex.cpp:CreateMutex": "handed",
