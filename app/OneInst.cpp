@@ -33,8 +33,11 @@ COneInst::~COneInst() {
 int COneInst::LockFolder(int activate) {
   if (folder_.empty()) return 1;
   const std::string path = ProgramFolderLockPath(folder_);
+  // The folder opened once: the lock file is taken in it, and what stands
+  // in its way is looked at there, never through the folder's path again.
+  const OwnedFolder folder = OwnedFolder::Open(folder_);
   auto hold = std::make_unique<ProgramFolderHold>();
-  const ProgramFolderHold::Result taken = hold->Take(folder_, true);
+  const ProgramFolderHold::Result taken = hold->Take(folder, true);
   // Without the lock nothing keeps a second copy off the same books: they
   // are not opened. (A lock file left by a start as another user, or one
   // replaced by a link, stays until someone removes it.)
@@ -46,7 +49,8 @@ int COneInst::LockFolder(int activate) {
     // The words follow the error: removing the file helps only when there
     // is one in the way; a folder that takes no new file, or a disk gone
     // read-only, must be made writable.
-    const bool inTheWay = !error || !LookAt(path, LookFor::kFile).NotThere();
+    const Look lock = folder.IsOpen() ? folder.LookAt(kProgramFolderLockName, LookFor::kFile) : folder.Opened();
+    const bool inTheWay = !error || !lock.NotThere();
     const std::string advice =
         error == EROFS ? "The disk holding it is read-only: make it writable"
         : !inTheWay    ? "The program makes that file in its program folder while it runs: make that folder "
@@ -73,7 +77,7 @@ int COneInst::LockFolder(int activate) {
   // The running copy wrote where it listens into the lock file; its
   // runtime folder may differ from ours. The conversion wizard, converting
   // into the folder, wrote its word instead: the books are not whole yet.
-  const std::string where = ProgramFolderLockWords(folder_);
+  const std::string where = ProgramFolderLockWords(folder);
   if (where == kConversionHoldsProgramFolder) {
     const std::string text = "The conversion wizard is converting into the program folder " + folder_ +
                              ": start the program again once the conversion has ended";

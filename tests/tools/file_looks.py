@@ -144,7 +144,6 @@ WAITING = {
     "store/RecIO.cpp:OpenRecordFile": "held",
     # handed: the readers and the shell, the configuration, the framework's
     # file by path.
-    "app/OneInst.cpp:COneInst::LockFolder": "handed",
     "platform/shell/Help.cpp:ManualFor": "handed",
     "platform/shell/Mutex.cpp:TakePrivateFolder": "handed",
     "platform/shell/Mutex.cpp:CreateMutex": "handed",
