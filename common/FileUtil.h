@@ -54,10 +54,6 @@ bool ReadTextLine(std::FILE* file, std::string& line);
 std::string PathOfDescriptor(int fd);
 
 bool EmptyFile(const char* path);  // made or emptied as OpenPrivateFile opens it
-// Makes the folder at `path` with every folder missing above it, as
-// MakeFolders does with no link on the way: true when it is there after;
-// false with errno set (the failed look's, ENOTDIR for what is no folder).
-bool MakePath(const char* path);
 
 // The table of file error messages and the last file error text.
 extern char LastFileErrorText[129];

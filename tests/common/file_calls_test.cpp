@@ -91,18 +91,18 @@ TEST(FileCalls, AFolderPathIsMadePrivateWithEachFolderFlushedIntoItsParentBefore
   TempFolder dir;
   const std::string a = dir / "a", b = a + "/b";
   FailingCalls calls;
-  ASSERT_TRUE(MakePath(b.c_str()));
+  ASSERT_TRUE(MakeFolders(b, false).IsOpen());
   EXPECT_EQ(calls.Log(),
             (std::vector<std::string>{"MakeFolder " + a, "Sync " + dir.path(), "MakeFolder " + b, "Sync " + a}));
   EXPECT_EQ(fs::status(b).permissions() & fs::perms::all, fs::perms::owner_all);
   // There already: nothing to make or flush.
   calls.Reset();
-  EXPECT_TRUE(MakePath(b.c_str()));
+  EXPECT_TRUE(MakeFolders(b, false).IsOpen());
   EXPECT_TRUE(calls.Log().empty());
   // A flush that fails is a failure.
   fs::remove_all(a);
   calls.FailOn(filecalls::Call::Sync, a);
-  EXPECT_FALSE(MakePath(b.c_str()));
+  EXPECT_FALSE(MakeFolders(b, false).IsOpen());
 }
 
 // Reads in a child process, so that a read that never ends fails the test
