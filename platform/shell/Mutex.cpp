@@ -98,7 +98,8 @@ HANDLE CreateMutex(SECURITY_ATTRIBUTES*, BOOL, LPCSTR name) {
   // The lock file in the runtime folder as it was opened and looked at.
   std::string folder;
   const int dir = shell::OpenRuntimeFolder(&folder);
-  const int fd = dir < 0 ? -1 : OpenOwnFileIn(dir, shell::RuntimeName(name ? name : "", ".lock"), O_RDWR | O_CREAT, nullptr);
+  const std::string lock = shell::RuntimeName(name ? name : "", ".lock");
+  const int fd = dir < 0 ? -1 : OpenOwnFileIn(dir, lock, O_RDWR | O_CREAT, nullptr);
   if (dir >= 0) ::close(dir);
   if (fd < 0) {
     SetLastError(ERROR_ACCESS_DENIED);

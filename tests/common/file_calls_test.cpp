@@ -243,7 +243,7 @@ TEST(RegularFiles, EveryReaderLooksBeforeItOpensAndOpensOnlyARegularFile) {
   fs::create_directory(dir / "program");
   ASSERT_EQ(::mkfifo((dir / "program/tornel.lock").c_str(), 0600), 0);
   testsupport::OpenWatch lock(dir / "program/tornel.lock");
-  EXPECT_EQ(ProgramFolderLockWords(dir / "program"), "");
+  EXPECT_EQ(ProgramFolderLockWords(OwnedFolder::Open(dir / "program")), "");
   EXPECT_FALSE(lock.Opened()) << "the lock file was opened";
 }
 
