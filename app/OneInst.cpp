@@ -64,6 +64,7 @@ int COneInst::LockFolder(int activate) {
   }
   if (taken == ProgramFolderHold::Result::kHeld) {
     folderLock_ = std::move(hold);
+    key_ = FolderKey(folder);
     return 1;
   }
   if (taken == ProgramFolderHold::Result::kCannotLock) {
@@ -94,10 +95,9 @@ void COneInst::TellWhereWeListen() {
   (void)folderLock_->Announce(shell::ListeningSocketPath());
 }
 
-std::string COneInst::FolderKey() const {
+std::string COneInst::FolderKey(const OwnedFolder& folder) {
   // The folder as it is on the disk, whatever path names it: its device
   // and inode, folded into a short word that fits a socket's name.
-  const OwnedFolder folder = OwnedFolder::Open(folder_);
   struct stat st {};
   if (!folder.IsOpen() || ::fstat(folder.Descriptor(), &st) != 0) return std::string();
   std::uint64_t key = 1469598103934665603ull;
@@ -115,9 +115,8 @@ int COneInst::Check(int activate) {
   // One copy per program folder: another installation (a copy of this
   // one, beside it) runs beside this one, never taken for it, so the
   // mutex and the socket that raises the running copy are the folder's.
-  const std::string key = FolderKey();
-  const std::string mutexName = name_ + "_COneInst_Mutex" + (key.empty() ? "" : "_" + key);
-  const std::string listenName = key.empty() ? name_ : "tornel_" + key;
+  const std::string mutexName = name_ + "_COneInst_Mutex" + (key_.empty() ? "" : "_" + key_);
+  const std::string listenName = key_.empty() ? name_ : "tornel_" + key_;
   mutex_ = ::CreateMutex(nullptr, TRUE, mutexName.c_str());
   const DWORD error = ::GetLastError();
   if (error == kAlreadyExists || error == kInvalidHandle) {

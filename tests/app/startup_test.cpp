@@ -588,6 +588,40 @@ TEST_F(StartupTest, TheLockFilesWayIsLookedAtInTheFolderOpened) {
   EXPECT_EQ(shown.back().find("Remove that file"), std::string::npos) << shown.back();
 }
 
+// The running copy's mutex and socket are named for the program folder it
+// locked: an open of the folder by its name after the lock would find
+// another folder put in its place.
+TEST_F(StartupTest, TheRunningCopyIsNamedForTheProgramFolderItLocked) {
+  MakeSample();
+  SetUnitType(0);
+  const std::string folder = home->path();
+  const std::string moved = folder + ".locked";
+  int opens = 0;
+  bool swapped = false;
+  SetLookFailureHook([&](const std::string& looked) {
+    if (!swapped && looked == folder && ++opens == 2) {
+      swapped = true;
+      std::filesystem::rename(folder, moved);
+      std::filesystem::create_directory(folder);
+    }
+    return 0;
+  });
+  auto guard = std::make_unique<COneInst>();
+  guard->SetName(ProgramTitle);
+  guard->SetFolder(folder.c_str());
+  EXPECT_EQ(guard->Check(0), 1);
+  SetLookFailureHook(nullptr);
+  const std::string socket = shell::ListeningSocketPath();
+  const std::string key = COneInst::FolderKey(OwnedFolder::Open(swapped ? moved : folder));
+  guard.reset();
+  if (swapped) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::rename(moved, folder);
+  }
+  ASSERT_FALSE(key.empty());
+  EXPECT_EQ(std::filesystem::path(socket).filename(), "tornel_" + key + ".sock");
+}
+
 // The current year an operation left half-done is not opened: the start
 // says why and offers the other listed years, the latest first.
 TEST_F(StartupTest, AHalfDoneCurrentYearIsRefusedAndAnotherYearOffered) {
