@@ -329,6 +329,34 @@ TEST_F(Shell, ANamedMutexIsHeldUntilItsHandleCloses) {
   CloseHandle(again);
 }
 
+TEST_F(Shell, AMutexIsOnlyARegularLockFileOfItsOwnInTheRuntimeFolder) {
+  // Whatever else stands under the lock file's name is left alone and the
+  // mutex refused: a link, a pipe, a second name of another file.
+  const fs::path lock = fs::path(shell::RuntimeFolder()) / "Kestrova_Planted.lock";
+  const fs::path other = dir_ / "other";
+  std::ofstream(other) << "another file";
+  const struct {
+    const char* what;
+    std::function<void()> plant;
+  } cases[] = {
+      {"a link", [&] { fs::create_symlink(other, lock); }},
+      {"a pipe", [&] { ::mkfifo(lock.c_str(), 0600); }},
+      {"a second name", [&] { fs::create_hard_link(other, lock); }},
+  };
+  for (const auto& c : cases) {
+    fs::remove(lock);
+    c.plant();
+    HANDLE h = CreateMutex(nullptr, FALSE, "Kestrova/Planted");
+    EXPECT_EQ(h, nullptr) << c.what;
+    if (h) CloseHandle(h);
+  }
+  fs::remove(lock);
+  HANDLE h = CreateMutex(nullptr, FALSE, "Kestrova/Planted");
+  EXPECT_NE(h, nullptr);
+  EXPECT_TRUE(fs::is_regular_file(lock));
+  CloseHandle(h);
+}
+
 TEST_F(Shell, TheRuntimeFolderIsOnlyEverAPrivateFolderOfTheUsersOwn) {
   // The folder the program would use, made first by someone else, made
   // open to all, or a link elsewhere, is passed over.
