@@ -33,8 +33,11 @@ COneInst::~COneInst() {
 int COneInst::LockFolder(int activate) {
   if (folder_.empty()) return 1;
   const std::string path = ProgramFolderLockPath(folder_);
+  // The folder opened once: the lock file is taken in it, and what stands
+  // in its way is looked at there, never through the folder's path again.
+  const OwnedFolder folder = OwnedFolder::Open(folder_);
   auto hold = std::make_unique<ProgramFolderHold>();
-  const ProgramFolderHold::Result taken = hold->Take(folder_, true);
+  const ProgramFolderHold::Result taken = hold->Take(folder, true);
   // Without the lock nothing keeps a second copy off the same books: they
   // are not opened. (A lock file left by a start as another user, or one
   // replaced by a link, stays until someone removes it.)
@@ -46,7 +49,8 @@ int COneInst::LockFolder(int activate) {
     // The words follow the error: removing the file helps only when there
     // is one in the way; a folder that takes no new file, or a disk gone
     // read-only, must be made writable.
-    const bool inTheWay = !error || !LookAt(path, LookFor::kFile).NotThere();
+    const Look lock = folder.IsOpen() ? folder.LookAt(kProgramFolderLockName, LookFor::kFile) : folder.Opened();
+    const bool inTheWay = !error || !lock.NotThere();
     const std::string advice =
         error == EROFS ? "The disk holding it is read-only: make it writable"
         : !inTheWay    ? "The program makes that file in its program folder while it runs: make that folder "
@@ -60,6 +64,7 @@ int COneInst::LockFolder(int activate) {
   }
   if (taken == ProgramFolderHold::Result::kHeld) {
     folderLock_ = std::move(hold);
+    key_ = FolderKey(folder);
     return 1;
   }
   if (taken == ProgramFolderHold::Result::kCannotLock) {
@@ -73,7 +78,7 @@ int COneInst::LockFolder(int activate) {
   // The running copy wrote where it listens into the lock file; its
   // runtime folder may differ from ours. The conversion wizard, converting
   // into the folder, wrote its word instead: the books are not whole yet.
-  const std::string where = ProgramFolderLockWords(folder_);
+  const std::string where = ProgramFolderLockWords(folder);
   if (where == kConversionHoldsProgramFolder) {
     const std::string text = "The conversion wizard is converting into the program folder " + folder_ +
                              ": start the program again once the conversion has ended";
@@ -90,10 +95,9 @@ void COneInst::TellWhereWeListen() {
   (void)folderLock_->Announce(shell::ListeningSocketPath());
 }
 
-std::string COneInst::FolderKey() const {
+std::string COneInst::FolderKey(const OwnedFolder& folder) {
   // The folder as it is on the disk, whatever path names it: its device
   // and inode, folded into a short word that fits a socket's name.
-  const OwnedFolder folder = OwnedFolder::Open(folder_);
   struct stat st {};
   if (!folder.IsOpen() || ::fstat(folder.Descriptor(), &st) != 0) return std::string();
   std::uint64_t key = 1469598103934665603ull;
@@ -111,9 +115,8 @@ int COneInst::Check(int activate) {
   // One copy per program folder: another installation (a copy of this
   // one, beside it) runs beside this one, never taken for it, so the
   // mutex and the socket that raises the running copy are the folder's.
-  const std::string key = FolderKey();
-  const std::string mutexName = name_ + "_COneInst_Mutex" + (key.empty() ? "" : "_" + key);
-  const std::string listenName = key.empty() ? name_ : "tornel_" + key;
+  const std::string mutexName = name_ + "_COneInst_Mutex" + (key_.empty() ? "" : "_" + key_);
+  const std::string listenName = key_.empty() ? name_ : "tornel_" + key_;
   mutex_ = ::CreateMutex(nullptr, TRUE, mutexName.c_str());
   const DWORD error = ::GetLastError();
   if (error == kAlreadyExists || error == kInvalidHandle) {

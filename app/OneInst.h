@@ -31,6 +31,9 @@ class COneInst {
   // the guard's name, keeping it in the guard.
   static BOOL FindWindowProc(HWND window, LPARAM guard);
   HWND FoundWindow() const { return window_; }
+  // The program folder's word in the mutex's and the socket's names: its
+  // device and inode folded (empty when the folder is not open).
+  static std::string FolderKey(const OwnedFolder& folder);
 
  private:
   // 0 when another copy holds the program folder's lock, or when the lock
@@ -38,12 +41,11 @@ class COneInst {
   int LockFolder(int activate);
   // Writes this copy's socket into the folder's lock file for later starts.
   void TellWhereWeListen();
-  // The program folder's word in the mutex's and the socket's names (empty
-  // when the folder cannot be opened).
-  std::string FolderKey() const;
 
   std::string name_;
   std::string folder_;
+  // FolderKey of the program folder as LockFolder opened and locked it.
+  std::string key_;
   std::unique_ptr<ProgramFolderHold> folderLock_;
   HANDLE mutex_ = nullptr;
   HWND window_ = nullptr;

@@ -1,5 +1,7 @@
 #include "common/ConfigFile.h"
 
+#include <strings.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/Dates.h"
 #include "common/ErrorText.h"
@@ -374,8 +377,20 @@ void GetYearFolder(int whole, const char* root, const char* year, char* out, siz
   }
   std::string name = "fy";
   for (const char* p = year ? year : ""; *p; ++p) name += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
-  // A year folder that older data wrote as "FY2004" is that folder.
-  std::string folder = ResolvePathCase(JoinPath(root ? root : "", name));
+  std::string folder = JoinPath(root ? root : "", name);
+  // A year folder that older data wrote as "FY2004" is that folder: only a
+  // name not there is looked for in another case, among the names the
+  // folder holding it lists, and only a folder (never a link) is taken.
+  const OwnedFolder holding = OwnedFolder::Open(root && *root ? root : ".");
+  std::vector<OwnedFolder::Entry> entries;
+  if (holding.IsOpen() && holding.LookAt(name, LookFor::kFolder).NotThere() &&
+      holding.List(&entries).answer == LookAnswer::kFolder)
+    for (const OwnedFolder::Entry& e : entries)
+      if (strcasecmp(e.name.c_str(), name.c_str()) == 0 &&
+          holding.LookAt(e.name, LookFor::kFolder).answer == LookAnswer::kFolder) {
+        folder = JoinPath(root ? root : "", e.name);
+        break;
+      }
   if (folder.size() >= size) folder.clear();
   std::memcpy(out, folder.c_str(), folder.size() + 1);
 }

@@ -167,14 +167,6 @@ bool EmptyFile(const char* path) {
   return close(fd) == 0;
 }
 
-bool MakePath(const char* path) {
-  if (!path) return false;
-  const Look made = MakeFolders(path, false, nullptr, nullptr);
-  if (made.answer == LookAnswer::kFolder) return true;
-  errno = made.answer == LookAnswer::kCannotLook ? made.error : made.NotThere() ? ENOENT : ENOTDIR;
-  return false;
-}
-
 int WriteFileWhole(const OwnedFolder& folder, const std::string& name, const void* data, std::size_t size) {
   bool made = false;
   if (folder.WriteWhole(name, data, size, &made)) return 0;

@@ -50,10 +50,6 @@ std::FILE* OpenPrivateFile(const char* path, const char* mode);
 bool ReadTextLine(std::FILE* file, std::string& line);
 
 bool EmptyFile(const char* path);  // made or emptied as OpenPrivateFile opens it
-// Makes the folder at `path` with every folder missing above it, as
-// MakeFolders does with no link on the way: true when it is there after;
-// false with errno set (the failed look's, ENOTDIR for what is no folder).
-bool MakePath(const char* path);
 
 // The table of file error messages and the last file error text.
 extern char LastFileErrorText[129];

@@ -67,10 +67,6 @@ bool HoldsNoRecord(const Look& look) {
 
 }  // namespace
 
-bool LabelsFileIsEmpty(const std::string& path) {
-  return HoldsNoRecord(OwnedFolder::Open(FolderHolding(path)).LookAt(NameIn(path), LookFor::kFile));
-}
-
 bool SupplyLabelStocks(const std::string& path) {
   // One folder from the look to the write.
   const OwnedFolder folder = OwnedFolder::Open(FolderHolding(path));

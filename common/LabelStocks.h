@@ -12,12 +12,9 @@
 // page (US Letter, sheet feed).
 std::vector<MailLabelDef> PredefinedLabelStocks();
 
-// True when the labels file at `path` holds no record at all (missing, or
-// a regular file shorter than one record): it has nothing of the user's to
-// lose. Anything else under the name (a link, a pipe, a device) is not.
-bool LabelsFileIsEmpty(const std::string& path);
-
-// Gives a labels file that holds no record the predefined stocks, written
+// Gives a labels file that holds no record at all (missing, or a regular
+// file shorter than one record: nothing of the user's to lose; a link, a
+// pipe or a device under the name is not one) the predefined stocks, written
 // whole (private to the user); a file with records is left as it is.
 // False when the file could not be looked at or written.
 bool SupplyLabelStocks(const std::string& path);

@@ -598,18 +598,6 @@ Look LookAt(const std::string& path, LookFor expected) {
   return look;
 }
 
-Look LookInto(const std::string& folder) {
-  const OwnedFolder open = OwnedFolder::Open(folder);
-  if (!open.IsOpen()) return open.Opened();
-  std::vector<OwnedFolder::Entry> entries;
-  return open.List(&entries);
-}
-
-bool RemoveOwnTemporary(const std::string& path) {
-  const std::string normal = NormalizePath(path);
-  return OwnedFolder::Open(FolderHolding(normal)).RemovePlain(NameIn(normal));
-}
-
 Look LookAtPicked(const std::string& path, LookFor expected) {
   struct stat st {};
   return LookAtPicked(path, expected, &st);

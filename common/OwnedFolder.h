@@ -250,9 +250,6 @@ class OwnedFolder {
 // name looked at once; an operation that looks more than once, or
 // changes anything, opens the folder once and works through it.
 Look LookAt(const std::string& path, LookFor expected);
-// The folder at `path` opened and listed: kFolder when it could be read
-// whole, else its open's or its listing's answer.
-Look LookInto(const std::string& folder);
 // Makes the folder `path` and every folder missing above it (private to
 // the user): the nearest folder there is opened as its owner (`picked`:
 // as OpenPicked opens a folder the treasurer picked, its links followed),
@@ -266,12 +263,6 @@ OwnedFolder MakeFolders(const std::string& path, bool picked);
 // root) and the last name of it, as written (no look).
 std::string FolderHolding(const std::string& path);
 std::string NameIn(const std::string& path);
-// Removes the file at `path` that its caller made and is done with (a
-// temporary listing shown to the treasurer, a socket of its own): its
-// folder opened as an owner, the name removed there as the name it is
-// (never a folder). No look decides it. False (errno set) when it failed;
-// a name not there counts as removed.
-bool RemoveOwnTemporary(const std::string& path);
 
 // A regular file `name` of the open folder `folder` read whole, as
 // ReadRegularFile (common/RegularFile.h) reads one: opened relative to the

@@ -107,7 +107,11 @@ bool ProgramFolderHold::Announce(const std::string& words) const {
 }
 
 std::string ProgramFolderLockWords(const std::string& folder) {
-  const int fd = OwnedFolder::Open(folder).OpenToRead(kProgramFolderLockName);
+  return ProgramFolderLockWords(OwnedFolder::Open(folder));
+}
+
+std::string ProgramFolderLockWords(const OwnedFolder& folder) {
+  const int fd = folder.OpenToRead(kProgramFolderLockName);
   if (fd < 0) return std::string();
   char words[4096] = {};
   const ssize_t n = ::pread(fd, words, sizeof words - 1, 0);

@@ -64,3 +64,5 @@ class ProgramFolderHold {
 
 // What the lock file of `folder` holds (empty when nothing can be read).
 std::string ProgramFolderLockWords(const std::string& folder);
+// The same for the program folder held open.
+std::string ProgramFolderLockWords(const OwnedFolder& folder);

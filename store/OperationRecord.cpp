@@ -305,10 +305,6 @@ void NoteLeftInPlace(const std::string& named) {
   left.push_back(named);
 }
 
-RemovalDone RemoveOwnFile(const std::string& path) {
-  return RemoveOwnFile(OwnedFolder::Open(FolderHolding(path)), NameIn(path));
-}
-
 std::string YearNamesLeftInPlace(const char* who) {
   std::vector<std::string> left;
   left.swap(LeftInPlace());

@@ -92,9 +92,8 @@ struct RemovalDone {
   Outcome failure;  // kFailed: what failed, with its errno
   explicit operator bool() const { return answer != Removal::kFailed; }
 };
-// Removes the program's own file at `path` as above; the folder holding it
-// is not flushed (the caller flushes it once for all its removals).
-RemovalDone RemoveOwnFile(const std::string& path);
+// Removes the program's own file `name` of the open folder as above; the
+// folder is not flushed (the caller flushes it once for all its removals).
 RemovalDone RemoveOwnFile(const OwnedFolder& folder, const std::string& name);
 // Why what stands under `name` in `folder` is none the program made ("a
 // folder", "a symbolic link", ...): kNotItsKind with those words in

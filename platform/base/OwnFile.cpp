@@ -137,6 +137,20 @@ std::string NameOfPath(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+int OpenPrivateFolderIn(int dir, const std::string& name) {
+  if (::mkdirat(dir, name.c_str(), 0700) != 0 && errno != EEXIST) return -1;
+  int fd;
+  do fd = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st {};
+  const int error = ::fstat(fd, &st) != 0 ? errno : 0;
+  if (error == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0) return fd;
+  ::close(fd);
+  errno = error != 0 ? error : EACCES;
+  return -1;
+}
+
 int MakeOwnFileIn(int dir, const std::string& prefix, std::string* made) {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   unsigned long long seed = static_cast<unsigned long long>(::getpid()) * 2654435761ULL;

@@ -38,6 +38,12 @@ int OpenPickedFile(const std::string& path, int flags, std::string* why);
 // it cannot be. NameOfPath is the name `path` gives in it.
 int OpenPickedFolder(const std::string& path);
 std::string NameOfPath(const std::string& path);
+// The folder `name` of the open folder `dir`, made (mode 0700) when
+// missing, opened never through a link and kept only when what was opened
+// is a folder of the user's that no one else may open: a folder of that
+// name made first by someone else, open to others, or a link elsewhere is
+// refused (EACCES, ELOOP). The descriptor, or -1 (errno set).
+int OpenPrivateFolderIn(int dir, const std::string& name);
 // Makes a new file "<prefix>" and six letters or digits in the open folder
 // `dir`, as OpenOwnFileIn makes one (O_EXCL, private); `made` gets its
 // name. -1 (errno set) when it could not be made.

@@ -83,3 +83,13 @@ int OpenRegularToRead(int dir, const std::string& name, bool follow, const Regul
   if (out) *out = st;
   return fd;
 }
+
+bool LookInFolder(int dir, const std::string& name, bool follow, struct stat* st) {
+  const int looked = OpenAt(dir, name.c_str(), O_PATH | (follow ? 0 : O_NOFOLLOW));
+  if (looked < 0) return false;
+  const bool seen = ::fstat(looked, st) == 0;
+  const int error = errno;
+  ::close(looked);
+  errno = error;
+  return seen;
+}

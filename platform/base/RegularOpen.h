@@ -31,3 +31,8 @@ using RegularFileRefusal = std::function<std::string(const struct stat& st, int*
 // what the look saw.
 int OpenRegularToRead(int dir, const std::string& name, bool follow, const RegularFileRefusal& refuse,
                       std::string* why, struct stat* st = nullptr);
+// Looks at `name` in the open folder `dir` without opening the file itself
+// (O_PATH, as above: no driver asked, no writer waited for); with `follow`
+// a symbolic link is followed. `st` gets what stands there. False (errno
+// set) when the look failed.
+bool LookInFolder(int dir, const std::string& name, bool follow, struct stat* st);

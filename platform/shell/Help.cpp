@@ -7,6 +7,8 @@
 
 #include "platform/window/Messages.h"
 
+#include "platform/base/OwnFile.h"
+#include "platform/base/RegularOpen.h"
 #include "platform/base/Resources.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/shell/ShellExecute.h"
@@ -20,11 +22,20 @@ std::string ManualFor(const std::string& helpFile) {
   // Help file names come in any case ("KESTROVA.HLP"); the manual's is lower.
   std::string lower = stem;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // The manual's folder opened once, each name looked at in it: only a
+  // regular file the user can read is the manual.
+  const std::string folder = ResourcePath("manual");
+  const int dir = OpenPickedFolder(folder + "/" + stem);
+  if (dir < 0) return {};
   for (const std::string& name : {stem, lower})
     for (const char* ext : {".html", ".pdf"}) {
-      const std::string path = ResourcePath(("manual/" + name + ext).c_str());
-      if (access(path.c_str(), R_OK) == 0) return path;
+      const int fd = OpenRegularToRead(dir, name + ext, true, nullptr, nullptr);
+      if (fd < 0) continue;
+      ::close(fd);
+      ::close(dir);
+      return folder + "/" + name + ext;
     }
+  ::close(dir);
   return {};
 }
 

@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -13,6 +12,7 @@
 #include <set>
 
 #include "platform/base/Kernel.h"
+#include "platform/base/OwnFile.h"
 
 namespace {
 
@@ -33,47 +33,74 @@ namespace shell {
 
 namespace {
 constexpr int kRuntimeFolderTries = 8;
+
+// The private folder `name` in the folder `above` (as the session names
+// it, links followed), opened; -1 when it is not one.
+int OpenPrivateFolderAt(const std::string& above, const std::string& name) {
+  const int dir = OpenPickedFolder(above + "/" + name);
+  if (dir < 0) return -1;
+  const int fd = OpenPrivateFolderIn(dir, name);
+  ::close(dir);
+  return fd;
+}
 }  // namespace
 
-bool TakePrivateFolder(const std::string& path) {
-  mkdir(path.c_str(), 0700);
-  struct stat st {};
-  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
-}
-
-std::string RuntimeFolder() {
+int OpenRuntimeFolder(std::string* path) {
   const char* xdg = std::getenv("XDG_RUNTIME_DIR");
   if (xdg && *xdg) {
-    const std::string dir = std::string(xdg) + "/kestrova";
-    if (TakePrivateFolder(dir)) return dir;
+    const int fd = OpenPrivateFolderAt(xdg, "kestrova");
+    if (fd >= 0) {
+      *path = std::string(xdg) + "/kestrova";
+      return fd;
+    }
   }
   // The shared temporary folder: anyone may make a folder of the name we
   // would use first, so one that is not our own and private is passed over
   // for the next name.
-  const std::string base = "/tmp/kestrova-" + std::to_string(getuid());
+  const std::string base = "kestrova-" + std::to_string(getuid());
   for (int i = 0; i < kRuntimeFolderTries; ++i) {
-    const std::string dir = i == 0 ? base : base + "-" + std::to_string(i);
-    if (TakePrivateFolder(dir)) return dir;
+    const std::string name = i == 0 ? base : base + "-" + std::to_string(i);
+    const int fd = OpenPrivateFolderAt("/tmp", name);
+    if (fd >= 0) {
+      *path = "/tmp/" + name;
+      return fd;
+    }
   }
-  return std::string();
+  return -1;
 }
 
-std::string RuntimeFile(const std::string& name, const char* suffix) {
+std::string RuntimeFolder() {
+  std::string path;
+  const int fd = OpenRuntimeFolder(&path);
+  if (fd < 0) return std::string();
+  ::close(fd);
+  return path;
+}
+
+std::string RuntimeName(const std::string& name, const char* suffix) {
   std::string safe;
   for (char c : name) {
     const unsigned char u = static_cast<unsigned char>(c);
     safe += (std::isalnum(u) || c == '-' || c == '_' || c == '.') ? c : '_';
   }
   if (safe.empty() || safe[0] == '.') safe.insert(safe.begin(), '_');
+  return safe + suffix;
+}
+
+std::string RuntimeFile(const std::string& name, const char* suffix) {
   const std::string folder = RuntimeFolder();
-  return folder.empty() ? std::string() : folder + "/" + safe + suffix;
+  return folder.empty() ? std::string() : folder + "/" + RuntimeName(name, suffix);
 }
 
 }  // namespace shell
 
 HANDLE CreateMutex(SECURITY_ATTRIBUTES*, BOOL, LPCSTR name) {
-  const std::string path = shell::RuntimeFile(name ? name : "", ".lock");
-  const int fd = path.empty() ? -1 : open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // The lock file in the runtime folder as it was opened and looked at.
+  std::string folder;
+  const int dir = shell::OpenRuntimeFolder(&folder);
+  const std::string lock = shell::RuntimeName(name ? name : "", ".lock");
+  const int fd = dir < 0 ? -1 : OpenOwnFileIn(dir, lock, O_RDWR | O_CREAT, nullptr);
+  if (dir >= 0) ::close(dir);
   if (fd < 0) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;

@@ -18,14 +18,17 @@ HANDLE CreateMutex(SECURITY_ATTRIBUTES* attributes, BOOL initialOwner, LPCSTR na
 BOOL CloseHandle(HANDLE handle);
 
 namespace shell {
-// Makes the folder (mode 0700) when missing; true only when it is then a
-// folder (not a link) of this user that no one else may open.
-bool TakePrivateFolder(const std::string& path);
-// The folder of the user's lock files and sockets: $XDG_RUNTIME_DIR/kestrova,
-// else /tmp/kestrova-<uid>, else /tmp/kestrova-<uid>-1 ... -7, the first
-// that TakePrivateFolder takes; empty when none is.
+// The folder of the user's lock files and sockets, opened for a use and
+// worked in through what was opened: $XDG_RUNTIME_DIR/kestrova, else /tmp/kestrova-<uid>, else
+// /tmp/kestrova-<uid>-1 ... -7, the first that is (or is made) a folder of
+// this user's, not a link, that no one else may open. The descriptor (the
+// caller closes it), `path` its path; -1 when none is.
+int OpenRuntimeFolder(std::string* path);
+// The path of that folder, for what must name it (the socket a second
+// start connects to); empty when none is.
 std::string RuntimeFolder();
 // A mutex or socket name as a file name of that folder ("/" and the like
-// replaced); empty without a runtime folder.
+// replaced), and the same in the folder's path (empty without one).
+std::string RuntimeName(const std::string& name, const char* suffix);
 std::string RuntimeFile(const std::string& name, const char* suffix);
 }  // namespace shell

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -16,6 +17,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/base/OwnFile.h"
+#include "platform/base/RegularOpen.h"
 #include "platform/shell/Mutex.h"
 #include "platform/shell/RaiseRequest.h"
 #include "platform/window/Messages.h"
@@ -26,6 +29,11 @@ namespace shell {
 namespace {
 
 int g_listen = -1;
+// The runtime folder the socket was made in, held while it listens: the
+// socket is removed from that folder, and only while it is the one made.
+int g_folder = -1;
+std::string g_socketName;
+struct stat g_socketMade {};
 std::string g_socketPath;
 UINT_PTR g_timer = 0;
 
@@ -55,8 +63,6 @@ bool PathAddress(const std::string& path, sockaddr_un* addr) {
   std::memcpy(addr->sun_path, path.c_str(), path.size() + 1);
   return true;
 }
-
-bool Address(const std::string& name, sockaddr_un* addr) { return PathAddress(RuntimeFile(name, ".sock"), addr); }
 
 struct Search {
   const std::string* part;
@@ -132,18 +138,33 @@ HWND RaiseWindowByTitle(const std::string& titlePart) {
 
 bool ListenForSecondStarts(const std::string& name, UINT pollMs) {
   StopListening();
-  sockaddr_un addr;
-  if (!Address(name, &addr)) return false;
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return false;
+  std::string folder;
+  const int dir = OpenRuntimeFolder(&folder);
+  if (dir < 0) return false;
+  const std::string socketName = RuntimeName(name, ".sock");
+  // Bound through the folder held (its entry in /proc leads to it whatever
+  // its path stands for now); the path is what second starts connect to.
+  sockaddr_un addr, held;
+  const bool named = PathAddress(folder + "/" + socketName, &addr) &&
+                     PathAddress("/proc/self/fd/" + std::to_string(dir) + "/" + socketName, &held);
+  const int fd = named ? socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0) : -1;
+  if (fd < 0) {
+    close(dir);
+    return false;
+  }
   // A socket file left by a copy that crashed is stale: the caller holds
   // the mutex, so no other copy listens on it.
-  unlink(addr.sun_path);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 4) != 0) {
+  struct stat st {};
+  if (LookInFolder(dir, socketName, false, &st) && !S_ISDIR(st.st_mode)) RemoveOwnFileIn(dir, socketName, st);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&held), sizeof held) != 0 || listen(fd, 4) != 0 ||
+      !LookInFolder(dir, socketName, false, &g_socketMade)) {
     close(fd);
+    close(dir);
     return false;
   }
   g_listen = fd;
+  g_folder = dir;
+  g_socketName = socketName;
   g_socketPath = addr.sun_path;
   if (pollMs) g_timer = SetTimer(nullptr, 0, pollMs, OnTimer);
   return true;
@@ -155,9 +176,11 @@ void StopListening() {
   DropPending();
   if (g_listen >= 0) {
     close(g_listen);
-    unlink(g_socketPath.c_str());
+    RemoveOwnFileIn(g_folder, g_socketName, g_socketMade);
+    close(g_folder);
   }
   g_listen = -1;
+  g_folder = -1;
 }
 
 void ServeSecondStarts() {

@@ -15,6 +15,8 @@
 #include <thread>
 
 #include "platform/base/Kernel.h"
+#include "platform/base/OwnFile.h"
+#include "platform/base/RegularOpen.h"
 
 extern char** environ;
 
@@ -87,10 +89,13 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR, LPCSTR dire
   // the document goes to the desktop's opener as an argument, which shows
   // it in the program made for its kind. Looked at as the user sees it
   // (links followed) without opening it: only a document or a folder.
+  // The name is looked at in its folder opened (a path ending in "/" is
+  // that folder itself).
   struct stat st {};
-  const int looked = ::open(path.c_str(), O_PATH | O_CLOEXEC);
-  const int error = looked < 0 || ::fstat(looked, &st) != 0 ? errno : 0;
-  if (looked >= 0) ::close(looked);
+  const int folder = OpenPickedFolder(path);
+  const std::string name = NameOfPath(path);
+  const int error = folder < 0 || !LookInFolder(folder, name.empty() ? "." : name, true, &st) ? errno : 0;
+  if (folder >= 0) ::close(folder);
   if (error != 0) return Result(error == ENOTDIR ? SE_ERR_PNF : error == EACCES ? SE_ERR_ACCESSDENIED : SE_ERR_FNF);
   if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return Result(SE_ERR_ACCESSDENIED);
   const long r = SpawnResult(shell::Spawn({"xdg-open", path}, dir));

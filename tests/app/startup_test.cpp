@@ -44,6 +44,7 @@
 #include "app/FiscalYearDlg.h"
 #include "common/ConfigFile.h"
 #include "common/FileUtil.h"
+#include "common/OwnedFolder.h"
 #include "common/Dates.h"
 #include "common/DlgUtil.h"
 #include "common/Trace.h"
@@ -541,6 +542,84 @@ TEST_F(StartupTest, ALockFileThatCannotBeMadeSaysWhatWouldHelp) {
     EXPECT_EQ(shown.back().find("Remove that file"), std::string::npos) << shown.back();
   }
   failing_calls::Watch("");
+}
+
+// What stands in the lock file's way is looked at in the program folder the
+// start opened: a folder swapped in under its name after the lock failed,
+// holding a lock file, does not change the words.
+TEST_F(StartupTest, TheLockFilesWayIsLookedAtInTheFolderOpened) {
+  MakeSample();
+  SetUnitType(0);
+  automation::AlwaysAnswer("", "", IDOK);
+  const std::string folder = home->path();
+  const std::string lock = *home / "tornel.lock";
+  const std::string moved = folder + ".opened";
+  std::filesystem::remove(lock);
+  int opens = 0;
+  bool swapped = false;
+  // The folder's second open by its name, or the look at the lock file,
+  // whichever comes first, finds the other folder in its place.
+  SetLookFailureHook([&](const std::string& looked) {
+    if (!swapped && ((looked == folder && ++opens == 2) || looked == lock)) {
+      swapped = true;
+      std::filesystem::rename(folder, moved);
+      std::filesystem::create_directory(folder);
+      std::ofstream(lock) << "another folder's lock";
+    }
+    return 0;
+  });
+  failing_calls::Watch(folder);
+  failing_calls::ArmOn("openat", "tornel.lock", EACCES);
+  COneInst guard;
+  guard.SetName(ProgramTitle);
+  guard.SetFolder(folder.c_str());
+  EXPECT_EQ(guard.Check(0), 0);
+  failing_calls::Disarm();
+  failing_calls::Watch("");
+  SetLookFailureHook(nullptr);
+  if (swapped) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::rename(moved, folder);
+  }
+  ASSERT_TRUE(swapped);
+  const std::vector<std::string> shown = Messages();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown.back().find("make that folder writable"), std::string::npos) << shown.back();
+  EXPECT_EQ(shown.back().find("Remove that file"), std::string::npos) << shown.back();
+}
+
+// The running copy's mutex and socket are named for the program folder it
+// locked: an open of the folder by its name after the lock would find
+// another folder put in its place.
+TEST_F(StartupTest, TheRunningCopyIsNamedForTheProgramFolderItLocked) {
+  MakeSample();
+  SetUnitType(0);
+  const std::string folder = home->path();
+  const std::string moved = folder + ".locked";
+  int opens = 0;
+  bool swapped = false;
+  SetLookFailureHook([&](const std::string& looked) {
+    if (!swapped && looked == folder && ++opens == 2) {
+      swapped = true;
+      std::filesystem::rename(folder, moved);
+      std::filesystem::create_directory(folder);
+    }
+    return 0;
+  });
+  auto guard = std::make_unique<COneInst>();
+  guard->SetName(ProgramTitle);
+  guard->SetFolder(folder.c_str());
+  EXPECT_EQ(guard->Check(0), 1);
+  SetLookFailureHook(nullptr);
+  const std::string socket = shell::ListeningSocketPath();
+  const std::string key = COneInst::FolderKey(OwnedFolder::Open(swapped ? moved : folder));
+  guard.reset();
+  if (swapped) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::rename(moved, folder);
+  }
+  ASSERT_FALSE(key.empty());
+  EXPECT_EQ(std::filesystem::path(socket).filename(), "tornel_" + key + ".sock");
 }
 
 // The current year an operation left half-done is not opened: the start

@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 
 #include "CommonTestUtil.h"
 #include "common/ConfigFile.h"
@@ -219,10 +221,19 @@ TEST(FiscalYear, ExpandYearFoldersAndToday) {
   EXPECT_STREQ(out, "/backup/fy2004");
   GetYearFolder(1, "/backup/", "2004", out);
   EXPECT_STREQ(out, "/backup/");
+  // The older upper-case folder is found; a link of that name is never
+  // taken for it, nor a file.
   TempFolder root;
-  ASSERT_TRUE(MakePath((root / "FY2003").c_str()));
-  GetYearFolder(0, root.path().c_str(), "2003", out);
-  EXPECT_EQ(out, root / "FY2003");  // the older upper-case folder is found
+  ASSERT_TRUE(std::filesystem::create_directory(root / "FY2003"));
+  ASSERT_TRUE(std::filesystem::create_directory(root / "elsewhere"));
+  std::filesystem::create_directory_symlink(root / "elsewhere", root / "FY2004");
+  std::ofstream(root / "FY2005") << "a file";
+  const std::pair<const char*, std::string> years[] = {
+      {"2003", "FY2003"}, {"2004", "fy2004"}, {"2005", "fy2005"}, {"2006", "fy2006"}};
+  for (const auto& [year, folder] : years) {
+    GetYearFolder(0, root.path().c_str(), year, out);
+    EXPECT_EQ(out, root / folder) << year;
+  }
 
   std::strcpy(FiscalStartDate, "20030701");
   std::strcpy(FiscalEndDate, "20040630");

@@ -91,18 +91,18 @@ TEST(FileCalls, AFolderPathIsMadePrivateWithEachFolderFlushedIntoItsParentBefore
   TempFolder dir;
   const std::string a = dir / "a", b = a + "/b";
   FailingCalls calls;
-  ASSERT_TRUE(MakePath(b.c_str()));
+  ASSERT_TRUE(MakeFolders(b, false).IsOpen());
   EXPECT_EQ(calls.Log(),
             (std::vector<std::string>{"MakeFolder " + a, "Sync " + dir.path(), "MakeFolder " + b, "Sync " + a}));
   EXPECT_EQ(fs::status(b).permissions() & fs::perms::all, fs::perms::owner_all);
   // There already: nothing to make or flush.
   calls.Reset();
-  EXPECT_TRUE(MakePath(b.c_str()));
+  EXPECT_TRUE(MakeFolders(b, false).IsOpen());
   EXPECT_TRUE(calls.Log().empty());
   // A flush that fails is a failure.
   fs::remove_all(a);
   calls.FailOn(filecalls::Call::Sync, a);
-  EXPECT_FALSE(MakePath(b.c_str()));
+  EXPECT_FALSE(MakeFolders(b, false).IsOpen());
 }
 
 // Reads in a child process, so that a read that never ends fails the test
@@ -243,7 +243,7 @@ TEST(RegularFiles, EveryReaderLooksBeforeItOpensAndOpensOnlyARegularFile) {
   fs::create_directory(dir / "program");
   ASSERT_EQ(::mkfifo((dir / "program/tornel.lock").c_str(), 0600), 0);
   testsupport::OpenWatch lock(dir / "program/tornel.lock");
-  EXPECT_EQ(ProgramFolderLockWords(dir / "program"), "");
+  EXPECT_EQ(ProgramFolderLockWords(OwnedFolder::Open(dir / "program")), "");
   EXPECT_FALSE(lock.Opened()) << "the lock file was opened";
 }
 

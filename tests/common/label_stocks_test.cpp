@@ -86,7 +86,6 @@ TEST(LabelStocks, AFileWithoutARecordGetsTheStocksAndOneWithRecordsIsKept) {
     TempFolder dir;
     const std::string path = dir / "labels4.dat";
     if (c.before) std::ofstream(path, std::ios::binary).write(c.before, static_cast<std::streamsize>(c.size));
-    EXPECT_EQ(LabelsFileIsEmpty(path), c.supplied);
     ASSERT_TRUE(SupplyLabelStocks(path));
     EXPECT_EQ(ReadBytes(path), c.supplied ? written : std::string(c.before, c.size));
     struct stat st {};

@@ -36,7 +36,7 @@ class PrivateFiles : public ::testing::Test {
 }  // namespace
 
 TEST_F(PrivateFiles, FoldersAndFilesTheSystemMakesAreTheUsersAlone) {
-  ASSERT_TRUE(MakePath((dir / "kestrova/fy2004/backup").c_str()));
+  ASSERT_TRUE(MakeFolders(dir / "kestrova/fy2004/backup", false).IsOpen());
   for (const char* folder : {"kestrova", "kestrova/fy2004", "kestrova/fy2004/backup"})
     EXPECT_EQ(ModeOf(dir / folder), 0700u) << folder;
 
@@ -79,7 +79,7 @@ TEST_F(PrivateFiles, TheTraceMonitorSocketIsOnlyInAPrivateFolder) {
   EXPECT_EQ(ModeOf(dir / "home/run"), 0700u);
 
   // A runtime folder that others may open is not used.
-  ASSERT_TRUE(MakePath((dir / "shared").c_str()));
+  ASSERT_TRUE(MakeFolders(dir / "shared", false).IsOpen());
   chmod((dir / "shared").c_str(), 0777);
   setenv("XDG_RUNTIME_DIR", (dir / "shared").c_str(), 1);
   EXPECT_EQ(TraceMonitorPath(true), "");

@@ -225,8 +225,8 @@ TEST(Files, PathsAreJoinedAndFoundWhateverTheCase) {
   EXPECT_STREQ(small, "");
 
   TempFolder dir;
-  ASSERT_TRUE(MakePath((dir / "FY2004/Reports").c_str()));
-  ASSERT_TRUE(MakePath((dir / "FY2004/Reports").c_str()));  // all there: nothing to do
+  ASSERT_TRUE(MakeFolders(dir / "FY2004/Reports", false).IsOpen());
+  ASSERT_TRUE(MakeFolders(dir / "FY2004/Reports", false).IsOpen());  // all there: nothing to do
   EXPECT_TRUE(std::filesystem::is_directory(dir / "FY2004/Reports"));
   EXPECT_EQ(ResolvePathCase(dir / "fy2004/reports"), dir / "FY2004/Reports");
   EXPECT_EQ(ResolvePathCase(dir / "fy2004/missing"), dir / "fy2004/missing");
@@ -238,7 +238,7 @@ TEST(Files, PathsAreJoinedAndFoundWhateverTheCase) {
 // through a link.
 TEST(Files, APathsCaseIsResolvedOnlyForANameNotThere) {
   TempFolder dir;
-  ASSERT_TRUE(MakePath((dir / "FY2004/Reports").c_str()));
+  ASSERT_TRUE(MakeFolders(dir / "FY2004/Reports", false).IsOpen());
   std::filesystem::create_symlink(dir / "FY2004", dir / "linked");
   SetLookFailureHook([&](const std::string& looked) { return looked == dir / "fy2004" ? EIO : 0; });
   EXPECT_EQ(ResolvePathCase(dir / "fy2004/reports"), dir / "fy2004/reports");
@@ -255,11 +255,12 @@ TEST(Files, FoldersAreMadeOnlyWhereALookSaysNotThere) {
   std::filesystem::create_directories(dir / "outside");
   std::filesystem::create_symlink(dir / "outside", dir / "away");
   SetLookFailureHook([&](const std::string& looked) { return looked == dir / "unseen" ? EACCES : 0; });
-  EXPECT_FALSE(MakePath((dir / "unseen/sub").c_str()));
-  EXPECT_EQ(errno, EACCES);
+  const OwnedFolder unseen = MakeFolders(dir / "unseen/sub", false);
+  EXPECT_FALSE(unseen.IsOpen());
+  EXPECT_EQ(unseen.Opened().error, EACCES);
   SetLookFailureHook(nullptr);
   EXPECT_FALSE(std::filesystem::exists(dir / "unseen"));
-  EXPECT_FALSE(MakePath((dir / "away/sub").c_str()));
+  EXPECT_FALSE(MakeFolders(dir / "away/sub", false).IsOpen());
   EXPECT_FALSE(std::filesystem::exists(dir / "outside/sub"));
 }
 

@@ -24,7 +24,7 @@ void LockFileWords(const std::uint8_t* data, std::size_t size) {
   ProgramFolderHold later;
   FuzzCheck(later.Take(folder, true) == ProgramFolderHold::Result::kHeldElsewhere, "a later start finds it held");
   ReachedReader();
-  const std::string words = ProgramFolderLockWords(folder);
+  const std::string words = ProgramFolderLockWords(OwnedFolder::Open(folder));
   const std::string file(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 4095));
   FuzzCheck(words == file, "the words read are the file's first bytes");
   FuzzCheck((words == kConversionHoldsProgramFolder) == (file == kConversionHoldsProgramFolder),

@@ -297,6 +297,23 @@ TEST_F(Shell, HelpOpensTheInstalledManualAtTheContextsAnchor) {
   else setenv("KESTROVA_RES", keepRes.c_str(), 1);
 }
 
+TEST_F(Shell, TheManualIsOnlyARegularFileOfTheManualsFolder) {
+  // Candidates in their order: the help file's name as written, then in
+  // lower case, each as HTML then PDF; a folder or a pipe under a name is
+  // passed over.
+  setenv("KESTROVA_RES", dir_.c_str(), 1);
+  const fs::path manual = dir_ / "manual";
+  fs::create_directories(manual / "KESTROVA.html");
+  ASSERT_EQ(::mkfifo((manual / "KESTROVA.pdf").c_str(), 0600), 0);
+  std::ofstream(manual / "kestrova.pdf") << "%PDF";
+  EXPECT_EQ(shell::ManualFor("C:\\TROOP\\KESTROVA.HLP"), (manual / "kestrova.pdf").string());
+  std::ofstream(manual / "kestrova.html") << "<html></html>";
+  EXPECT_EQ(shell::ManualFor("KESTROVA.HLP"), (manual / "kestrova.html").string());
+  fs::remove_all(manual);
+  EXPECT_EQ(shell::ManualFor("KESTROVA.HLP"), "");
+  unsetenv("KESTROVA_RES");
+}
+
 TEST_F(Shell, ANamedMutexIsHeldUntilItsHandleCloses) {
   HANDLE first = CreateMutex(nullptr, FALSE, "Kestrova/Treasurer");
   ASSERT_NE(first, nullptr);
@@ -310,6 +327,34 @@ TEST_F(Shell, ANamedMutexIsHeldUntilItsHandleCloses) {
   HANDLE again = CreateMutex(nullptr, FALSE, "Kestrova/Treasurer");
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
   CloseHandle(again);
+}
+
+TEST_F(Shell, AMutexIsOnlyARegularLockFileOfItsOwnInTheRuntimeFolder) {
+  // Whatever else stands under the lock file's name is left alone and the
+  // mutex refused: a link, a pipe, a second name of another file.
+  const fs::path lock = fs::path(shell::RuntimeFolder()) / "Kestrova_Planted.lock";
+  const fs::path other = dir_ / "other";
+  std::ofstream(other) << "another file";
+  const struct {
+    const char* what;
+    std::function<void()> plant;
+  } cases[] = {
+      {"a link", [&] { fs::create_symlink(other, lock); }},
+      {"a pipe", [&] { ::mkfifo(lock.c_str(), 0600); }},
+      {"a second name", [&] { fs::create_hard_link(other, lock); }},
+  };
+  for (const auto& c : cases) {
+    fs::remove(lock);
+    c.plant();
+    HANDLE h = CreateMutex(nullptr, FALSE, "Kestrova/Planted");
+    EXPECT_EQ(h, nullptr) << c.what;
+    if (h) CloseHandle(h);
+  }
+  fs::remove(lock);
+  HANDLE h = CreateMutex(nullptr, FALSE, "Kestrova/Planted");
+  EXPECT_NE(h, nullptr);
+  EXPECT_TRUE(fs::is_regular_file(lock));
+  CloseHandle(h);
 }
 
 TEST_F(Shell, TheRuntimeFolderIsOnlyEverAPrivateFolderOfTheUsersOwn) {
@@ -340,6 +385,27 @@ TEST_F(Shell, TheRuntimeFolderIsOnlyEverAPrivateFolderOfTheUsersOwn) {
   }
   fs::remove_all(mine);
   EXPECT_EQ(shell::RuntimeFolder(), mine);
+}
+
+TEST_F(Shell, AListeningCopyRemovesOnlyItsOwnSocketFromTheFolderItOpened) {
+  // A socket file a crashed copy left is stale and goes.
+  const fs::path folder = shell::RuntimeFolder();
+  ASSERT_EQ(folder, dir_ / "kestrova");
+  const fs::path socket = folder / "KestrovaHeld.sock";
+  std::ofstream(socket) << "left by a crash";
+  ASSERT_TRUE(shell::ListenForSecondStarts("KestrovaHeld", 0));
+  EXPECT_EQ(shell::ListeningSocketPath(), socket.string());
+  EXPECT_EQ(fs::status(socket).type(), fs::file_type::socket);
+  // The folder moved away after the listen and another put in its place
+  // with a file of the socket's name: that file stays, the socket made goes.
+  const fs::path moved = dir_ / "moved";
+  fs::rename(folder, moved);
+  fs::create_directory(folder);
+  std::ofstream(socket) << "another folder's file";
+  shell::StopListening();
+  EXPECT_TRUE(fs::is_regular_file(socket));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(moved / "KestrovaHeld.sock")));
+  EXPECT_EQ(shell::ListeningSocketPath(), "");
 }
 
 TEST_F(Shell, ASecondStartFindsTheFirstAndRaisesItsWindow) {

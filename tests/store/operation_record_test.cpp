@@ -21,6 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The program's own file at `path` removed through the owner of the folder
+// holding it.
+RemovalDone RemoveOwnFileAt(const std::string& path) {
+  return RemoveOwnFile(OwnedFolder::Open(FolderHolding(path)), NameIn(path));
+}
+
 class RecordFolder : public testing::Test {
  protected:
   void SetUp() override {
@@ -311,7 +317,7 @@ TEST_F(RecordFolder, ARemovalWhoseLookFailedOtherwiseThanNotThereFails) {
   EXPECT_FALSE(removed);
   EXPECT_EQ(removed.Error(), ENAMETOOLONG);
   EXPECT_NE(removed.Text().find(tooLong), std::string::npos) << removed.Text();
-  const RemovalDone own = RemoveOwnFile(tooLong);
+  const RemovalDone own = RemoveOwnFileAt(tooLong);
   EXPECT_EQ(own.answer, Removal::kFailed);
   EXPECT_EQ(own.failure.Error(), ENAMETOOLONG);
 }
@@ -320,9 +326,9 @@ TEST_F(RecordFolder, ARemovalWhoseLookFailedOtherwiseThanNotThereFails) {
 // which of four things happened; only a failed call stops an operation.
 TEST_F(RecordFolder, ARemovalOfTheProgramsOwnFileAnswersRemovedNotThereLeftInPlaceOrFailed) {
   (void)YearNamesLeftInPlace();
-  EXPECT_EQ(RemoveOwnFile(record).answer, Removal::kNotThere);
+  EXPECT_EQ(RemoveOwnFileAt(record).answer, Removal::kNotThere);
   Put(record, "x");
-  EXPECT_EQ(RemoveOwnFile(record).answer, Removal::kRemoved);
+  EXPECT_EQ(RemoveOwnFileAt(record).answer, Removal::kRemoved);
   EXPECT_FALSE(fs::exists(record));
   const struct {
     const char* what;
@@ -336,8 +342,8 @@ TEST_F(RecordFolder, ARemovalOfTheProgramsOwnFileAnswersRemovedNotThereLeftInPla
   for (const auto& c : cases) {
     c.make();
     const fs::file_type type = fs::symlink_status(record).type();
-    EXPECT_EQ(RemoveOwnFile(record).answer, Removal::kLeftInPlace) << c.what;
-    EXPECT_EQ(RemoveOwnFile(record).answer, Removal::kLeftInPlace) << c.what;
+    EXPECT_EQ(RemoveOwnFileAt(record).answer, Removal::kLeftInPlace) << c.what;
+    EXPECT_EQ(RemoveOwnFileAt(record).answer, Removal::kLeftInPlace) << c.what;
     EXPECT_EQ(fs::symlink_status(record).type(), type) << c.what;
     EXPECT_EQ(Bytes(other), "2025's transactions") << c.what;
     const std::string told = YearNamesLeftInPlace();
@@ -351,17 +357,17 @@ TEST_F(RecordFolder, ARemovalOfTheProgramsOwnFileAnswersRemovedNotThereLeftInPla
   Put(record, "x");
   const std::string kept = record + ".a1b2c3";
   fs::create_hard_link(record, kept);
-  EXPECT_EQ(RemoveOwnFile(kept).answer, Removal::kRemoved);
+  EXPECT_EQ(RemoveOwnFileAt(kept).answer, Removal::kRemoved);
   EXPECT_EQ(YearNamesLeftInPlace(), "");
   EXPECT_EQ(Bytes(record), "x");
   fs::create_hard_link(record, kept);
-  EXPECT_EQ(RemoveOwnFile(record).answer, Removal::kRemoved);
+  EXPECT_EQ(RemoveOwnFileAt(record).answer, Removal::kRemoved);
   EXPECT_EQ(YearNamesLeftInPlace(), "");
   fs::remove(kept);
   Put(record, "x");
   FailingCalls calls;
   calls.FailOn(filecalls::Call::Unlink, record, EIO);
-  const RemovalDone failed = RemoveOwnFile(record);
+  const RemovalDone failed = RemoveOwnFileAt(record);
   EXPECT_EQ(failed.answer, Removal::kFailed);
   EXPECT_EQ(failed.failure.Error(), EIO);
   EXPECT_NE(failed.failure.Text().find(record), std::string::npos);

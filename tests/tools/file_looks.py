@@ -67,6 +67,8 @@ ALLOWED = {
         "the name opened in the folder already opened, never through a link, looked at as opened",
     "platform/base/OwnFile.cpp:OpenPickedFolder":
         "the folder the treasurer picked, as the treasurer sees it; every name in it is then opened relative to it",
+    "platform/base/OwnFile.cpp:OpenPrivateFolderIn":
+        "makes and opens a folder in a folder held open, never through a link, and looks at what it opened",
     "platform/base/OwnFile.cpp:RemoveOwnFileIn":
         "removes, in a folder held open, only the file its caller made there, whatever took the name since stays",
     # The reader of files handed over: the name never a link, never waiting,
@@ -142,16 +144,6 @@ WAITING = {
     "store/PostingJournal.cpp:MakeJournal": "held",
     "store/RecIO.cpp:OpenRecordStream": "held",
     "store/RecIO.cpp:OpenRecordFile": "held",
-    # handed: the readers and the shell, the configuration, the framework's
-    # file by path.
-    "app/OneInst.cpp:COneInst::LockFolder": "handed",
-    "common/ConfigFile.cpp:GetYearFolder": "handed",
-    "platform/shell/Help.cpp:ManualFor": "handed",
-    "platform/shell/Mutex.cpp:TakePrivateFolder": "handed",
-    "platform/shell/Mutex.cpp:CreateMutex": "handed",
-    "platform/shell/RunningCopy.cpp:ListenForSecondStarts": "handed",
-    "platform/shell/RunningCopy.cpp:StopListening": "handed",
-    "platform/shell/ShellExecute.cpp:ShellExecuteA": "handed",
     # keys: the rollover dialog.
     "app/RolloverDlg.cpp:DefaultRolloverFolder": "keys",
     "app/RolloverDlg.cpp:CRolloverDlg::CheckFolder": "keys",

@@ -60,7 +60,7 @@ TEST_F(ProgramFolderLock, TheWizardHoldsTheProgramFolderWhileItWritesTheConfigur
       ++free;
       ::close(fd);
     }
-    words = ProgramFolderLockWords(inst.NewFolder());
+    words = ProgramFolderLockWords(OwnedFolder::Open(inst.NewFolder()));
   });
   CConversion job;
   PrepareJob(job, inst);
@@ -73,7 +73,7 @@ TEST_F(ProgramFolderLock, TheWizardHoldsTheProgramFolderWhileItWritesTheConfigur
   const int fd = TakeAsTheProgram(inst.NewFolder());
   EXPECT_GE(fd, 0);
   if (fd >= 0) ::close(fd);
-  EXPECT_EQ(ProgramFolderLockWords(inst.NewFolder()), "");
+  EXPECT_EQ(ProgramFolderLockWords(OwnedFolder::Open(inst.NewFolder())), "");
 }
 
 // Refused, writing nothing, while another holds the folder, and told who:
