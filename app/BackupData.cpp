@@ -687,6 +687,11 @@ OwnFolderOffer OfferToListOwnFolder(const char* year, const std::string& folder)
     return OwnFolderOffer::kNone;
   if (!picked.LookAt(YearFolder::NameAsListed(entries, YearFileName(kAccountsFile, year + 2)), LookFor::kFile).There())
     return OwnFolderOffer::kNone;
+  // Only a year's own folder as a year's books stand when no operation was
+  // stopped part-way in it is offered: one with an operation's journal,
+  // working folder or books set aside is that operation's, which its own
+  // run, or the next start, settles.
+  if (HalfDoneOperationLeft(YearFolder(&picked, year + 2))) return OwnFolderOffer::kNone;
   const std::string question = folder + " holds the books of fiscal year " + year +
                                " as a year's own folder does, not a backup set. Fiscal year " + year +
                                " is not in the list.\n\nDo you want it listed again where its books lie, in " +
