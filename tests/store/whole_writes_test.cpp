@@ -17,6 +17,7 @@
 #include <string>
 
 #include "common/ConfigFile.h"
+#include "common/Dates.h"
 #include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/LabelStocks.h"
@@ -28,6 +29,7 @@
 #include "store/DataFiles.h"
 #include "store/FailingCalls.h"
 #include "store/OperationRecord.h"
+#include "store/RecIO.h"
 #include "store/UnitInfo.h"
 
 namespace fs = std::filesystem;
