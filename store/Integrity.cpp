@@ -126,10 +126,11 @@ int YearMarkedForIntegrityCheck() {
   // link there is not followed to learn whether it leads anywhere, and a
   // look that cannot tell asks for it too.
   if (MarkedInMemory().count(DataFolder) != 0) return 1;
-  // In the year's folder as the program holds it, never through its path.
+  // In the year's folder as the program holds it, never through its path:
+  // with no folder held there, no year's books are open to be checked.
   const OwnedFolder* held = HeldFolderAt(DataFolder);
-  const Look look = held ? held->LookAt(IntegrityMarkName(), LookFor::kFile) : LookAt(CheckMarkPath(), LookFor::kFile);
-  return !look.NotThere() ? 1 : 0;
+  if (held == nullptr) return 0;
+  return !held->LookAt(IntegrityMarkName(), LookFor::kFile).NotThere() ? 1 : 0;
 }
 
 int RunPendingIntegrityCheck() {
