@@ -132,16 +132,6 @@ ALLOWED = {
 # goes when its owner's conversion lands (an entry that allows nothing is a
 # fault), and the list is empty once every conversion has landed.
 WAITING = {
-    # ops: the year operations, the backup, the rollover, the wizard.
-    "app/BackupData.cpp:CopyRestoredFiles": "ops",
-    "store/YearOperation.cpp:HoldsLink": "ops",
-    "wizard/Conversion.cpp:CConversion::SetOldFolder": "ops",
-    # held: the year held once, its record files and journals.
-    "store/DiskFlush.cpp:FlushFolderToDisk": "held",
-    "store/OpenYear.cpp:OpenForLoad": "held",
-    "store/PostingJournal.cpp:MakeJournal": "held",
-    "store/RecIO.cpp:OpenRecordStream": "held",
-    "store/RecIO.cpp:OpenRecordFile": "held",
     # handed: the readers and the shell, the configuration, the framework's
     # file by path.
     "app/OneInst.cpp:COneInst::LockFolder": "handed",
@@ -152,12 +142,6 @@ WAITING = {
     "platform/shell/RunningCopy.cpp:ListenForSecondStarts": "handed",
     "platform/shell/RunningCopy.cpp:StopListening": "handed",
     "platform/shell/ShellExecute.cpp:ShellExecuteA": "handed",
-    # keys: the rollover dialog.
-    "app/RolloverDlg.cpp:DefaultRolloverFolder": "keys",
-    "app/RolloverDlg.cpp:CRolloverDlg::CheckFolder": "keys",
-    # money: the integrity check.
-    "store/Integrity.cpp:YearMarkedForIntegrityCheck": "money",
-    # No engineer's this round: the undo journal of earlier versions.
 }
 
 # The system's calls and the library's functions that take a path, or that
@@ -197,8 +181,8 @@ SEAM = set("""
 # The helpers that take a path and look at it or change it.
 HELPERS = set("""
     LookAt LookInto FileExists NameExists IsDirectory GetFileSize MakePath MakeFolderPath ResolvePathCase
-    RemoveOwnTemporary RemoveOwnFile SyncFolder SyncFolderOf ReplaceFile WriteFileAtomic OpenRecordStream
-    CopySyncedFile PromptInsertDisk
+    RemoveOwnTemporary RemoveOwnFile SyncFolder SyncFolderOf ReplaceFile WriteFileAtomic
+    PromptInsertDisk
 """.split())
 # Helpers whose name is shared with a form that takes no path: the form
 # with this many arguments is the one by path (RemoveOwnFile(folder, name)
