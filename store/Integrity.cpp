@@ -88,8 +88,6 @@ int CheckDataIntegrity(int ask) {
 
 namespace {
 
-std::string CheckMarkPath() { return JoinPath(DataFolder, IntegrityMarkName()); }
-
 // Years marked while their folder could not take the mark (a disk turned
 // read-only): the mark is kept for the rest of the run.
 std::set<std::string>& MarkedInMemory() {
@@ -114,11 +112,10 @@ void KeepIntegrityMarkInMemory(const std::string& folder) { MarkedInMemory().ins
 void MarkYearForIntegrityCheck() {
   MarkedInMemory().insert(DataFolder);
   // Unheeded failures: the mark in memory holds for the rest of the run.
-  // Into the year's folder as the program holds it, never through its path.
+  // Into the year's folder as the program holds it, never through its path
+  // (with no folder held there, the mark in memory is all there is).
   if (const OwnedFolder* held = HeldFolderAt(DataFolder))
     (void)WriteOperationRecordInPlace(*held, IntegrityMarkName(), std::string());
-  else
-    (void)MarkFolderForIntegrityCheck(DataFolder);
 }
 
 int YearMarkedForIntegrityCheck() {
@@ -138,10 +135,7 @@ int RunPendingIntegrityCheck() {
   if (!CheckDataIntegrity(0)) return 0;
   // Gone for good with its folder flushed; a removal that failed leaves the
   // mark, and the check runs again at the next open.
-  if (const OwnedFolder* held = HeldFolderAt(DataFolder))
-    (void)RemoveOperationRecord(*held, IntegrityMarkName());
-  else
-    (void)RemoveOperationRecord(CheckMarkPath());
+  if (const OwnedFolder* held = HeldFolderAt(DataFolder)) (void)RemoveOperationRecord(*held, IntegrityMarkName());
   MarkedInMemory().erase(DataFolder);
   return 1;
 }

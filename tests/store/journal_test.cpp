@@ -352,6 +352,12 @@ TEST(Journal, TheMarkIsLookedForOnlyInTheFolderHeld) {
   std::ofstream(other + "/integrity.chk").put('\n');
   std::snprintf(DataFolder, sizeof DataFolder, "%s", other.c_str());
   EXPECT_EQ(YearMarkedForIntegrityCheck(), 0);
+  // Nor is a mark made or removed there: the one in memory stands for it.
+  std::filesystem::remove(other + "/integrity.chk");
+  MarkYearForIntegrityCheck();
+  EXPECT_FALSE(std::filesystem::exists(other + "/integrity.chk"));
+  EXPECT_EQ(YearMarkedForIntegrityCheck(), 1);
+  ForgetIntegrityMark(other.c_str());
   std::snprintf(DataFolder, sizeof DataFolder, "%s", held.c_str());
   EXPECT_EQ(YearMarkedForIntegrityCheck(), 0);
   std::ofstream(fy.folder() + "/integrity.chk").put('\n');
