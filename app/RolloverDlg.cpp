@@ -19,6 +19,7 @@
 #include "common/FolderDialog.h"
 #include "common/Messages.h"
 #include "common/OwnedFolder.h"
+#include "common/PathText.h"
 #include "common/Question.h"
 #include "common/Settings.h"
 #include "common/StrUtil.h"
@@ -36,6 +37,27 @@ namespace {
 constexpr int kFirstYear = 1980;
 
 int CurrentYear() { return std::atoi(CurrentFiscalYear); }
+
+// `path` without the slashes at its end (a lone "/" stays).
+std::string WithoutEndSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// The folder `path` names, with its last name as the folder above lists it
+// when only the case differs (a year folder made elsewhere as "FY2009"):
+// the folder above opened as its owner, no link on its way, and listed
+// once. A listing that does not answer leaves `path` as given.
+std::string FolderAsListed(const std::string& path) {
+  const std::string whole = WithoutEndSlashes(path);
+  const std::string name = NameIn(whole);
+  if (name.empty() || name == "." || name == "..") return path;
+  const std::string above = FolderHolding(whole);
+  std::vector<OwnedFolder::Entry> entries;
+  if (OwnedFolder::Open(above).List(&entries).answer != LookAnswer::kFolder) return path;
+  const std::string listed = YearFolder::NameAsListed(entries, name);
+  return listed == name ? path : JoinPath(above, listed);
+}
 
 void ReplaceFirst(std::string& text, size_t from, const std::string& what, const std::string& with) {
   const size_t at = text.find(what, from);
@@ -75,7 +97,7 @@ void DefaultRolloverFolder(const char* folder, const char* newYear, char* out, s
     }
   }
   // A year folder made elsewhere may differ in case ("FY2009").
-  std::snprintf(out, size, "%s", ResolvePathCase(path).c_str());
+  std::snprintf(out, size, "%s", FolderAsListed(path).c_str());
 }
 
 int XferRollover(int save, RolloverFields& f) {
@@ -308,7 +330,12 @@ bool CRolloverDlg::CheckYear(char (&year)[16]) {
 bool CRolloverDlg::CheckFolder(const char* year) {
   char message[320], field[300];
   CopyText(field, sizeof field, m_strFolder);
-  const bool existed = !LookAt(field, LookFor::kFolder).NotThere();
+  // Whether anything stood under the name before the field's check (which
+  // may make the folder), as the treasurer sees it: the folder above opened
+  // as picked (its links followed), the name looked at in it.
+  const std::string typed = WithoutEndSlashes(field);
+  const bool existed =
+      !OwnedFolder::OpenPicked(FolderHolding(typed)).LookAt(NameIn(typed), LookFor::kFolder).NotThere();
   if (!ValidateDlgField("Fiscal Year Folder", field, 1, FIELD_PATH, VP_FOLDER | VP_MUST_EXIST | VP_OFFER_CREATE,
                         nullptr, nullptr, Item(IDC_RO_FOLDER), message)) {
     // A No to creating the folder needs no further word.

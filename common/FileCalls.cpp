@@ -190,14 +190,3 @@ int OpenIn(int dir, const std::string& name, const std::string& shown, int flags
 }
 
 }  // namespace filecalls
-
-bool SyncFolder(const std::string& folder) {
-  const std::string path = folder.empty() ? "." : folder;
-  const int fd = filecalls::Open(path, O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  const bool synced = filecalls::Sync(fd, path);
-  const int error = errno;
-  ::close(fd);
-  errno = error;
-  return synced;
-}

@@ -77,7 +77,3 @@ bool MakeFolderIn(int dir, const std::string& name, const std::string& shown, mo
 
 }  // namespace filecalls
 
-// Makes the entries of `folder` (files made, renamed or removed in it) reach
-// the disk. False, errno set, when it could not be opened or synced: the
-// step that changed the folder is then not known to last.
-bool SyncFolder(const std::string& folder);

@@ -83,50 +83,6 @@ bool StatvfsQuery(const char* folder, unsigned long long* freeBytes) {
 
 }  // namespace
 
-std::string ResolvePathCase(std::string_view pathView) {
-  const std::string path = NormalizePath(pathView);
-  if (path.empty()) return path;
-  // Only a name that is not there is looked for in another case: a look
-  // that did not answer, or found a link or another kind, leaves the path
-  // as given for the caller's open to tell.
-  const OwnedFolder holding = OwnedFolder::Open(FolderHolding(path));
-  const Look exact = holding.IsOpen() ? holding.LookAt(NameIn(path), LookFor::kFile) : holding.Opened();
-  if (!exact.NotThere()) return path;
-  // Each part looked at in the folder above it, as its owner opened it
-  // (never through a link).
-  const bool absolute = path[0] == '/';
-  OwnedFolder at = OwnedFolder::Open(absolute ? "/" : ".");
-  std::string resolved = absolute ? "/" : "";
-  for (std::size_t pos = absolute ? 1 : 0; pos <= path.size();) {
-    const std::size_t slash = path.find('/', pos);
-    const std::string part = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
-    pos = slash == std::string::npos ? path.size() + 1 : slash + 1;
-    if (part.empty()) continue;
-    const bool last = pos > path.size();
-    std::string name = part;
-    const Look look = at.LookAt(part, last ? LookFor::kFile : LookFor::kFolder);
-    if (look.NotThere()) {
-      std::vector<OwnedFolder::Entry> entries;
-      if (at.List(&entries).answer != LookAnswer::kFolder) return path;
-      name.clear();
-      for (const OwnedFolder::Entry& e : entries)
-        if (strcasecmp(e.name.c_str(), part.c_str()) == 0) {
-          name = e.name;
-          break;
-        }
-      if (name.empty()) return path;  // nothing matches: the path as given
-    } else if (!look.There() && !(last && look.answer == LookAnswer::kNotItsKind && look.where.empty())) {
-      return path;
-    }
-    resolved = resolved.empty() ? name : JoinPath(resolved, name);
-    if (!last) {
-      at = at.Sub(name);
-      if (!at.IsOpen()) return path;
-    }
-  }
-  return resolved;
-}
-
 std::string ProgramFolderRefusal(const std::string& folder) {
   if (folder.size() > kProgramFolderMax)
     return "The program folder's path is too long (" + std::to_string(folder.size()) + " characters, at most " +

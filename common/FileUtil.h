@@ -15,13 +15,6 @@
 #include "common/PathText.h"
 #include "platform/base/types.h"
 
-// The existing path that matches `path` when its components are compared
-// without regard to case (older data may differ in case); `path` itself when
-// it is there, or nothing matches. Only a name that is not there is looked
-// for in another case, in its folder as the folder's owner lists it, each
-// folder on the way opened without a link: a look that does not answer,
-// or finds a link on the way, leaves `path` as given.
-std::string ResolvePathCase(std::string_view path);
 // The longest program folder: the deepest path kept in it (a year's folder,
 // a record file and a temporary name beside it, some 60 characters) must
 // still fit a path of MAX_PATH bytes.

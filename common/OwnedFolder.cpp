@@ -575,29 +575,6 @@ std::string NameIn(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-Look LookAt(const std::string& path, LookFor expected) {
-  const std::string normal = NormalizePath(path);
-  const std::string folder = FolderHolding(normal);
-  const std::string name = NameIn(normal);
-  if (name.empty() || name == "." || name == "..") {
-    const OwnedFolder open = OwnedFolder::Open(normal);
-    return expected == LookFor::kFolder || !open.IsOpen() ? open.Opened()
-                                                           : NotItsKind("a folder where a file belongs");
-  }
-  const OwnedFolder above = OwnedFolder::Open(folder);
-  if (above.IsOpen()) return above.LookAt(name, expected);
-  // A folder above that is not there holds nothing; one that is a file
-  // holds nothing either; one reached through a link is that link's.
-  Look look = above.Opened();
-  if (look.answer == LookAnswer::kNotItsKind) {
-    if (look.where.empty() && std::strcmp(look.what, "a link") == 0) look.where = folder;
-    else if (look.where.empty()) return Look{};
-  } else if (look.answer == LookAnswer::kCannotLook && look.where.empty()) {
-    look.where = folder;
-  }
-  return look;
-}
-
 Look LookAtPicked(const std::string& path, LookFor expected) {
   struct stat st {};
   return LookAtPicked(path, expected, &st);

@@ -245,11 +245,6 @@ class OwnedFolder {
   Look opened_;
 };
 
-// One look at one name by its path: its folder opened as an owner (no
-// link in any part of the path), then the name looked at there. For a
-// name looked at once; an operation that looks more than once, or
-// changes anything, opens the folder once and works through it.
-Look LookAt(const std::string& path, LookFor expected);
 // Makes the folder `path` and every folder missing above it (private to
 // the user): the nearest folder there is opened as its owner (`picked`:
 // as OpenPicked opens a folder the treasurer picked, its links followed),

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/OwnedFolder.h"
 
@@ -23,11 +22,6 @@ Outcome FlushToDisk(int fd) {
 Outcome FlushDataToDisk(int fd) {
   ++flushes;
   return ::fdatasync(fd) == 0 ? Outcome() : FailedOnFile("cannot flush ", fd);
-}
-
-Outcome FlushFolderToDisk(const std::string& folder) {
-  ++flushes;
-  return SyncFolder(folder) ? Outcome() : Outcome::FailedCall("cannot flush the folder " + folder);
 }
 
 Outcome FlushFolderToDisk(const OwnedFolder& folder) {

@@ -17,11 +17,9 @@ Outcome FlushToDisk(int fd);
 Outcome FlushDataToDisk(int fd);
 // The flushes asked since the program started.
 long long DiskFlushCount();
-// The folder's entries, through the shared folder sync, counted. Failed
-// ("cannot flush the folder" and the folder, the call's errno) when it
-// fails.
-Outcome FlushFolderToDisk(const std::string& folder);
-// The same for a folder held open (its descriptor synced, no open by path).
+// The entries of a folder held open (its descriptor synced, never opened
+// again by its path), counted. Failed ("cannot flush the folder" and the
+// folder, the call's errno) when it fails.
 Outcome FlushFolderToDisk(const OwnedFolder& folder);
 // A call on `fd` failed just now: failed with `what` followed by the
 // file's path, and the call's errno (taken before the path is looked up).

@@ -88,8 +88,6 @@ int CheckDataIntegrity(int ask) {
 
 namespace {
 
-std::string CheckMarkPath() { return JoinPath(DataFolder, IntegrityMarkName()); }
-
 // Years marked while their folder could not take the mark (a disk turned
 // read-only): the mark is kept for the rest of the run.
 std::set<std::string>& MarkedInMemory() {
@@ -114,11 +112,10 @@ void KeepIntegrityMarkInMemory(const std::string& folder) { MarkedInMemory().ins
 void MarkYearForIntegrityCheck() {
   MarkedInMemory().insert(DataFolder);
   // Unheeded failures: the mark in memory holds for the rest of the run.
-  // Into the year's folder as the program holds it, never through its path.
+  // Into the year's folder as the program holds it, never through its path
+  // (with no folder held there, the mark in memory is all there is).
   if (const OwnedFolder* held = HeldFolderAt(DataFolder))
     (void)WriteOperationRecordInPlace(*held, IntegrityMarkName(), std::string());
-  else
-    (void)MarkFolderForIntegrityCheck(DataFolder);
 }
 
 int YearMarkedForIntegrityCheck() {
@@ -126,10 +123,11 @@ int YearMarkedForIntegrityCheck() {
   // link there is not followed to learn whether it leads anywhere, and a
   // look that cannot tell asks for it too.
   if (MarkedInMemory().count(DataFolder) != 0) return 1;
-  // In the year's folder as the program holds it, never through its path.
+  // In the year's folder as the program holds it, never through its path:
+  // with no folder held there, no year's books are open to be checked.
   const OwnedFolder* held = HeldFolderAt(DataFolder);
-  const Look look = held ? held->LookAt(IntegrityMarkName(), LookFor::kFile) : LookAt(CheckMarkPath(), LookFor::kFile);
-  return !look.NotThere() ? 1 : 0;
+  if (held == nullptr) return 0;
+  return !held->LookAt(IntegrityMarkName(), LookFor::kFile).NotThere() ? 1 : 0;
 }
 
 int RunPendingIntegrityCheck() {
@@ -137,10 +135,7 @@ int RunPendingIntegrityCheck() {
   if (!CheckDataIntegrity(0)) return 0;
   // Gone for good with its folder flushed; a removal that failed leaves the
   // mark, and the check runs again at the next open.
-  if (const OwnedFolder* held = HeldFolderAt(DataFolder))
-    (void)RemoveOperationRecord(*held, IntegrityMarkName());
-  else
-    (void)RemoveOperationRecord(CheckMarkPath());
+  if (const OwnedFolder* held = HeldFolderAt(DataFolder)) (void)RemoveOperationRecord(*held, IntegrityMarkName());
   MarkedInMemory().erase(DataFolder);
   return 1;
 }

@@ -11,6 +11,7 @@
 #include "store/RecIO.h"
 #include "store/StoreUndo.h"
 #include "store/StoreUtil.h"
+#include "store/YearFolder.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ namespace {
 class ParticipantFileUse {
  public:
   ParticipantFileUse() : opened_(ParticipantFile == nullptr) {
-    if (opened_) ParticipantFile = OpenRecordFile(ParticipantPath);
+    if (opened_) ParticipantFile = OpenRecordFile(HeldFolderAt(FolderHolding(ParticipantPath)), NameIn(ParticipantPath));
     if (ParticipantFile == nullptr) ShowRecordFileOpenFailure("participant");
   }
   ~ParticipantFileUse() {

@@ -80,13 +80,13 @@ OpenLinkLook& LinkLook() {
 }
 static_assert(std::size(kYearFiles) <= 32, "a bit for each of the year's files");
 
-// Notes the load's look at the record file `path` it opened, `st` being
-// its fstat; true when the file is a second name of another file.
-bool LinkedWhenLoaded(const char* path, const struct stat& st) {
+// Notes the load's look at the record file `path` it opened in `folder`,
+// `st` being its fstat; true when the file is a second name of another
+// file.
+bool LinkedWhenLoaded(const OwnedFolder* folder, const char* path, const struct stat& st) {
   OpenLinkLook& look = LinkLook();
   if (const YearFileKind* kind = YearFileOfPath(path)) look.looked |= 1u << (kind - kYearFiles);
   if (!S_ISREG(st.st_mode) || st.st_nlink < 2) return false;
-  const OwnedFolder* folder = HeldFolderAt(FolderHolding(path));
   if (folder == nullptr || !YearFolder::IsSecondNameOfAnotherFile(*folder, NameIn(path), st)) return false;
   look.linked = true;
   return true;
@@ -135,12 +135,14 @@ bool UnlookedRecordFileMayBeLinked(const OwnedFolder& open, const char* yy, unsi
   return false;
 }
 
-// The record file opened anew (closing the one `handle` held), unbuffered
-// as every record file is (see OpenRecordFile). False, said, when not.
-bool OpenForLoad(FILE*& handle, const char* path, const LoadWords& w, struct stat* st) {
+// The record file `name` of the folder held opened anew (closing the one
+// `handle` held), unbuffered as every record file is (see OpenRecordFile).
+// False, said, when not.
+bool OpenForLoad(FILE*& handle, const OwnedFolder* folder, const std::string& name, const LoadWords& w,
+                 struct stat* st) {
   StoreUndoForgetStreams();
   if (handle) std::fclose(handle);
-  handle = OpenRecordStream(path, st);
+  handle = OpenRecordStream(folder, name, st);
   if (handle == nullptr) {
     // A symbolic link (the open follows none).
     if (errno == ELOOP) LinkLook().linked = true;
@@ -182,9 +184,12 @@ int LoadFile(FILE*& handle, const char* path, int capacity, int block, const Loa
   constexpr int size = RecordSize<Rec>::value;
   // The open's own look at the file it opened (fstat) tells its kind and
   // size.
+  // The file lies in the folder the program holds for the year loaded (the
+  // open year's, or another year's a hold keeps), opened relative to it.
+  const OwnedFolder* folder = HeldFolderAt(FolderHolding(path));
   struct stat st {};
-  if (!OpenForLoad(handle, path, w, &st)) return 0;
-  if (LinkedWhenLoaded(path, st)) {
+  if (!OpenForLoad(handle, folder, NameIn(path), w, &st)) return 0;
+  if (LinkedWhenLoaded(folder, path, st)) {
     std::fclose(handle);
     handle = nullptr;
     if (!LinkLook().active) {

@@ -243,9 +243,7 @@ Outcome MakeJournal() {
   if (folder == nullptr || !folder->IsOpen()) return Outcome::Failed(running.path, ENOENT);
   // A journal already there is not this session's: one the year could not
   // apply, or another program's. Writing over it would lose it.
-  int fd;
-  do fd = ::openat(folder->Descriptor(), running.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  while (fd < 0 && errno == EINTR);
+  const int fd = folder->OpenFile(running.name, O_RDWR | O_CREAT | O_EXCL, 0600);
   if (fd < 0 && errno == EEXIST) {
     // What the program never writes there (a folder, a link) carries no
     // change: said as what it is and where, to be moved out.

@@ -439,23 +439,31 @@ std::string OtherUsersFileWords(const std::string& path, uid_t owner) {
          "yours), then open the year again";
 }
 
-FILE* OpenRecordStream(const char* path, struct stat* looked) {
+namespace {
+
+// The year's file named `name` (the file the open keeps under one of the
+// paths of store/RecIO.h), or null.
+const YearFileKind* YearFileNamed(const std::string& name) {
+  for (const YearFileKind& kind : kYearFiles)
+    if (kind.path != nullptr && NameIn(kind.path) == name) return &kind;
+  return nullptr;
+}
+
+}  // namespace
+
+FILE* OpenRecordStream(const OwnedFolder* folder, const std::string& name, struct stat* looked) {
   LastRefusal& refusal = Refusal();
   refusal = LastRefusal{};
   // The year's files are opened in the folder the program holds, relative
   // to it, never through their path: a folder moved, replaced or swapped
   // for a link since is not reached by its name.
-  const std::string text = path ? path : "";
-  const std::string name = NameIn(text);
-  const OwnedFolder* folder = HeldFolderAt(FolderHolding(text));
   if (folder == nullptr || !folder->IsOpen()) {
     errno = ENOENT;
     return nullptr;
   }
+  const std::string text = folder->PathOf(name);
   // Without blocking: the open of a FIFO would wait for ever.
-  int fd;
-  do fd = ::openat(folder->Descriptor(), name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  while (fd < 0 && errno == EINTR);
+  const int fd = folder->OpenFile(name, O_RDWR | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     const int error = errno;
     // A file this user may not open: another user's is told as whose it
@@ -473,7 +481,7 @@ FILE* OpenRecordStream(const char* path, struct stat* looked) {
   std::string why;
   int error = 0;
   RecordFileRefused kind = RecordFileRefused::kNotItsKind;
-  const YearFileKind* yearFile = YearFileOfPath(path);
+  const YearFileKind* yearFile = YearFileNamed(name);
   if (::fstat(fd, &st) != 0) {
     error = errno;
   } else if (!S_ISREG(st.st_mode)) {
@@ -524,8 +532,8 @@ void ShowRecordFileOpenFailure(const char* item) {
   DispMessage(text, MSG_FAILURE);
 }
 
-FILE* OpenRecordFile(const char* path) {
-  FILE* f = OpenRecordStream(path, nullptr);
+FILE* OpenRecordFile(const OwnedFolder* folder, const std::string& name) {
+  FILE* f = OpenRecordStream(folder, name, nullptr);
   // Unbuffered: every record goes straight to the file, so nothing read or
   // written through another descriptor (the undo of a failed operation) is
   // ever shadowed by a stale stream buffer.
@@ -538,7 +546,7 @@ namespace {
 // Opens `file` at `path`; a file that will not open is shown as error 7
 // with `item`, naming the system's error.
 bool OpenOrShow(FILE*& file, const char* path, const char* item) {
-  file = OpenRecordFile(path);
+  file = OpenRecordFile(HeldFolderAt(FolderHolding(path)), NameIn(path));
   if (file != nullptr) return true;
   ShowRecordFileOpenFailure(item);
   return false;

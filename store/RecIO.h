@@ -155,22 +155,22 @@ bool RecentRecordRead(FILE* file, long long offset, int size, void* out);
 // files may have changed by other means).
 void ForgetRecentRecordReads();
 
-// Opens an existing record file of a folder the program holds (the open
-// year's, store/YearFolder.h, or one a YearFolderHold keeps: `path` names
-// the file in it) for reading and writing ("r+b"), unbuffered; null when it
-// cannot be opened. The file is opened relative to the folder held, never
-// by its path (errno ENOENT for a folder the program does not hold). A
-// symbolic link in the file's place is never followed (errno ELOOP): the
-// year's records are written only into its own folder. Nor is anything but
-// a regular file of the user's own used (opened without blocking, then
-// looked at: a FIFO, a device, a folder, another user's file), nor a file
-// of the year's table the open does not load that is larger than it ever
-// holds (YearFileMostBytes): null then with errno 0, and
-// RecordFileRefusal() naming the file and why.
-FILE* OpenRecordFile(const char* path);
+// Opens the existing record file `name` of `folder`, a folder the program
+// holds (the open year's, store/YearFolder.h, or one a YearFolderHold
+// keeps), for reading and writing ("r+b"), unbuffered; null when it cannot
+// be opened. The file is opened relative to the folder held, never by its
+// path (errno ENOENT for no folder, or one not open). A symbolic link in
+// the file's place is never followed (errno ELOOP): the year's records are
+// written only into its own folder. Nor is anything but a regular file of
+// the user's own used (opened without blocking, then looked at: a FIFO, a
+// device, a folder, another user's file), nor a file of the year's table
+// the open does not load that is larger than it ever holds
+// (YearFileMostBytes): null then with errno 0, and RecordFileRefusal()
+// naming the file and why.
+FILE* OpenRecordFile(const OwnedFolder* folder, const std::string& name);
 // The same stream, with the stdio buffering left as it is; `looked`, when
 // given, gets the fstat of the file opened.
-FILE* OpenRecordStream(const char* path, struct stat* looked);
+FILE* OpenRecordStream(const OwnedFolder* folder, const std::string& name, struct stat* looked);
 // The words of the last refusal of OpenRecordStream; empty when its last
 // open was not refused.
 const std::string& RecordFileRefusal();

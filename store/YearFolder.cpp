@@ -108,10 +108,20 @@ Outcome NotOpened(const std::string& path, const Look& look, const std::string& 
 // that its look never refuses an open in between. Failed when another
 // program holds the folder, or the lock cannot be taken: a folder this
 // program could not lock is never written as if it held it.
+std::function<int()>& LockFailure() {
+  static std::function<int()> hook;
+  return hook;
+}
+
 Outcome TakeLock(int fd, const std::string& folder) {
   int locked;
-  do locked = ::flock(fd, LOCK_EX | LOCK_NB);
-  while (locked != 0 && errno == EINTR);
+  if (const int failure = LockFailure() ? LockFailure()() : 0; failure != 0) {
+    errno = failure;
+    locked = -1;
+  } else {
+    do locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+  }
   if (locked != 0) {
     const int error = errno;
     if (error == EWOULDBLOCK) return Outcome::Failed(YearFolderInUseText(folder), error);
@@ -602,3 +612,7 @@ Outcome YearFolderHold::TakeOn(const OwnedFolder& folder) {
 bool YearFolderHold::Held() const { return locked_->folder.IsOpen(); }
 
 const OwnedFolder& YearFolderHold::Folder() const { return locked_->folder; }
+
+namespace year_folder_test {
+void SetLockFailure(std::function<int()> hook) { LockFailure() = std::move(hook); }
+}  // namespace year_folder_test

@@ -27,6 +27,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -286,3 +287,9 @@ class YearFolderHold {
  private:
   std::unique_ptr<YearFolderLocked> locked_;
 };
+
+// Test seam: asked before each lock of a year's folder is taken; an errno
+// it answers (not 0) is what that lock fails with, as flock(2) would.
+namespace year_folder_test {
+void SetLockFailure(std::function<int()> hook);
+}  // namespace year_folder_test

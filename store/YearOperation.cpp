@@ -129,7 +129,7 @@ class WorkFolder {
   // (a hard link), which is never moved in as a year's file: the year's
   // records would be written wherever it points, or into that other file.
   bool HoldsLink(const std::string& name) const {
-    const Look look = LookAt(name);
+    const Look look = this->LookAt(name);  // through the working folder's owner
     return look.answer == LookAnswer::kNotItsKind &&
            (std::strcmp(look.what, "a link") == 0 || std::strcmp(look.what, "a file with a second name") == 0);
   }

@@ -2,10 +2,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "common/FileUtil.h"
 #include "common/OwnedFolder.h"
+#include "common/PathText.h"
 #include "store/YearFiles.h"
+#include "store/YearFolder.h"
 #include "wizard/Routines.h"
 
 namespace {
@@ -80,8 +84,15 @@ int CConversion::SetOldFolder(const std::string& folder) {
     Fail("A value must be supplied for the previous installation folder");
     return 0;
   }
-  std::string path = ResolvePathCase(folder);
-  // The treasurer's pick: links on its way followed.
+  // The treasurer's pick: links on its way followed. Older installations
+  // may name it in another case: its name as the folder above lists it.
+  std::string path = folder;
+  if (const std::string name = NameIn(path); !name.empty() && name != "." && name != "..") {
+    std::vector<OwnedFolder::Entry> entries;
+    if (OwnedFolder::OpenPicked(FolderHolding(path)).List(&entries).answer == LookAnswer::kFolder)
+      if (const std::string listed = YearFolder::NameAsListed(entries, name); listed != name)
+        path = JoinPath(FolderHolding(path), listed);
+  }
   if (const Look look = LookAtPicked(path, LookFor::kFolder); look.NotThere()) {
     Fail("The previous installation folder does not exist");
     return 0;

@@ -280,6 +280,10 @@ class CConversion {
   // (refused while the program has it open) and puts back books a stopped
   // conversion left set aside there; false after recording the failure.
   bool HoldYearFolder(int y);
+  // Records that year `y`'s folder could not be locked (`taken`, the
+  // lock's refusal): another copy of the program has it open, or what
+  // blocked the lock, in the lock's own words.
+  void RefuseHold(int y, const Outcome& taken);
   // Flushes year `y`'s converted folder (and, when the run made it, its
   // entry); false after recording the failure.
   bool FlushYearFolder(int y, bool madeFolder);

@@ -139,9 +139,14 @@ int CConversion::ConvertYear(int y) {
     } else if (!there.Known()) {
       last_ = NotConverted(y, folder, there);
       status = kStatusError;
-    } else if (!existed && (folder.empty() || i >= heldYears_.size() || CallFails(FileCall::kMakeFolder, folder) ||
-                            !heldYears_[i].Make())) {
+    } else if (!existed && (folder.empty() || i >= heldYears_.size() || CallFails(FileCall::kMakeFolder, folder))) {
       if (folder.empty()) Fail("Could not create FY" + years_[i] + " folder");
+      else FailCall("Could not create FY" + years_[i] + " folder");
+      status = kStatusError;
+    } else if (const Outcome made = existed ? Outcome() : heldYears_[i].Make(); !made) {
+      // Made and open, the folder could not be locked: told as a lock
+      // refused, never as a folder not made.
+      if (heldYears_[i].IsOpen()) RefuseHold(y, made);
       else FailCall("Could not create FY" + years_[i] + " folder");
       status = kStatusError;
     } else if (!HoldYearFolder(y)) {
@@ -386,19 +391,25 @@ RemovalDone CConversion::RemoveOwn(const std::string& path) const {
   return gone;
 }
 
+void CConversion::RefuseHold(int y, const Outcome& taken) {
+  const std::string& year = years_[static_cast<std::size_t>(y)];
+  // Another copy of the program has the year open: what to do is to close
+  // it. Any other refusal says what blocked the lock, in the lock's words.
+  if (taken.Error() == EWOULDBLOCK)
+    Fail("The FY" + year + " folder " + heldYears_[static_cast<std::size_t>(y)].Folder() +
+         " is open in the program: close the program, then run the conversion again");
+  else
+    last_ = taken.As("FY" + year + " was not converted: " + taken.Text());
+}
+
 bool CConversion::HoldYearFolder(int y) {
   const std::string& year = years_[static_cast<std::size_t>(y)];
   HeldYearFolder& held = heldYears_[static_cast<std::size_t>(y)];
-  const std::string& folder = held.Folder();
   // The program keeps writing into books it has open: they are not replaced
   // under it, nor converted into while it could open them. The lock is
   // taken on the folder the run opened, and a lock not taken is a refusal.
   if (const Outcome taken = held.Hold(); !taken) {
-    if (taken.Error() == EWOULDBLOCK)
-      Fail("The FY" + year + " folder " + folder +
-           " is open in the program: close the program, then run the conversion again");
-    else
-      last_ = taken.As("FY" + year + " was not converted: " + taken.Text());
+    RefuseHold(y, taken);
     return false;
   }
   // An operation any program folder's run left half-done in the year (a

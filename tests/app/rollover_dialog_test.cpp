@@ -178,6 +178,27 @@ TEST_F(RolloverDialogTest, ARelativeFolderIsRecordedAbsolute) {
   EXPECT_EQ(std::string(f.folder), fy.home() + "/next");
 }
 
+// A folder the treasurer types that is not there, and that they decline to
+// make, needs no further word, also when their way to it is through a link.
+TEST_F(RolloverDialogTest, DecliningToMakeTheTypedFolderNeedsNoFurtherWord) {
+  for (const std::string& above : {fy.home(), ProgramLink()}) {
+    SCOPED_TRACE(above);
+    std::vector<std::string> shown;
+    automation::SetResponder([&](const automation::ModalInfo& info) {
+      shown.push_back(info.text);
+      return info.text.find("does not exist") != std::string::npos ? ANSWER_NO : IDOK;
+    });
+    EXPECT_EQ(Run([&](HWND h) {
+      SetField(h, IDC_RO_FOLDER, above + "/not-made");
+      Press(h, IDOK);
+    }), IDABORT);
+    ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+    EXPECT_NE(shown[0].find("Do you wish to create it"), std::string::npos) << shown[0];
+    EXPECT_FALSE(std::filesystem::exists(above + "/not-made"));
+    automation::ClearResponder();
+  }
+}
+
 TEST_F(RolloverDialogTest, OkRefusesWhatCannotBeRolledOver) {
   AddYearNode();
   const struct {

@@ -75,18 +75,6 @@ TEST(FileCalls, AWholeWriteFailingAtAnyCallIsToldAndLeavesTheOldFile) {
   EXPECT_EQ(ReadBytes(path), "new");
 }
 
-TEST(FileCalls, AFolderSyncTellsWhenItCannotBeDone) {
-  TempFolder dir;
-  EXPECT_TRUE(SyncFolder(dir.path()));
-  EXPECT_FALSE(SyncFolder(dir / "missing"));
-  EXPECT_EQ(errno, ENOENT);
-  FailingCalls calls;
-  calls.Fail(1, EIO);  // the sync, after the folder's open
-  EXPECT_FALSE(SyncFolder(dir.path()));
-  EXPECT_EQ(errno, EIO);
-  EXPECT_EQ(calls.Log(), (std::vector<std::string>{"Open " + dir.path(), "Sync " + dir.path()}));
-}
-
 TEST(FileCalls, AFolderPathIsMadePrivateWithEachFolderFlushedIntoItsParentBeforeTheNext) {
   TempFolder dir;
   const std::string a = dir / "a", b = a + "/b";

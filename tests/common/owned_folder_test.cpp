@@ -20,6 +20,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// One look at one name by its path, as a caller that holds no folder makes
+// it: the folder above opened as an owner, then the name looked at there;
+// a folder above that does not open answers for the name, naming itself.
+Look LookAt(const std::string& path, LookFor expected) {
+  const std::string folder = FolderHolding(path);
+  const OwnedFolder above = OwnedFolder::Open(folder);
+  if (above.IsOpen()) return above.LookAt(NameIn(path), expected);
+  Look look = above.Opened();
+  if (look.answer == LookAnswer::kNotItsKind) {
+    if (look.where.empty() && std::string(look.what) == "a link") look.where = folder;
+    else if (look.where.empty()) return Look{};
+  } else if (look.answer == LookAnswer::kCannotLook && look.where.empty()) {
+    look.where = folder;
+  }
+  return look;
+}
+
 using A = LookAnswer;
 
 // Fails, while it lives, every look at a path for which `fails` answers an

@@ -228,23 +228,6 @@ TEST(Files, PathsAreJoinedAndFoundWhateverTheCase) {
   ASSERT_TRUE(MakeFolders(dir / "FY2004/Reports", false).IsOpen());
   ASSERT_TRUE(MakeFolders(dir / "FY2004/Reports", false).IsOpen());  // all there: nothing to do
   EXPECT_TRUE(std::filesystem::is_directory(dir / "FY2004/Reports"));
-  EXPECT_EQ(ResolvePathCase(dir / "fy2004/reports"), dir / "FY2004/Reports");
-  EXPECT_EQ(ResolvePathCase(dir / "fy2004/missing"), dir / "fy2004/missing");
-}
-
-// Only a name that is not there is looked for in another case: a look
-// that does not answer (the name may be there, unseen) leaves the path as
-// given, never another folder a listing offers; and no folder is listed
-// through a link.
-TEST(Files, APathsCaseIsResolvedOnlyForANameNotThere) {
-  TempFolder dir;
-  ASSERT_TRUE(MakeFolders(dir / "FY2004/Reports", false).IsOpen());
-  std::filesystem::create_symlink(dir / "FY2004", dir / "linked");
-  SetLookFailureHook([&](const std::string& looked) { return looked == dir / "fy2004" ? EIO : 0; });
-  EXPECT_EQ(ResolvePathCase(dir / "fy2004/reports"), dir / "fy2004/reports");
-  SetLookFailureHook(nullptr);
-  EXPECT_EQ(ResolvePathCase(dir / "linked/reports"), dir / "linked/reports");
-  EXPECT_EQ(ResolvePathCase(dir / "LINKED/reports"), dir / "LINKED/reports");
 }
 
 // A folder path is made each folder in the one above it, through its

@@ -19,6 +19,7 @@
 #include "common/Outcome.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/testing/Automation.h"
+#include "common/OwnedFolder.h"
 #include "store/DiskFlush.h"
 #include "store/FailingCalls.h"
 #include "store/Fixture.h"
@@ -67,7 +68,7 @@ TEST_F(FailedStepsTest, AFailedFlushTellsTheFileAndTheErrorOfItsCall) {
        "cannot flush ", false},
       {"CommitRecordFile", "fsync", [](int f, const std::string&) { return CommitRecordFile(f); }, "cannot flush ",
        false},
-      {"FlushFolderToDisk", "fsync", [](int, const std::string& d) { return FlushFolderToDisk(d); },
+      {"FlushFolderToDisk", "fsync", [](int, const std::string& d) { return FlushFolderToDisk(OwnedFolder::Open(d)); },
        "cannot flush the folder ", true},
   };
   for (const auto& c : cases) {

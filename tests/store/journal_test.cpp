@@ -340,6 +340,30 @@ TEST(Journal, EveryRecordWriteIsInTheCommittedJournalBeforeAnyReachesItsFileAndT
   }
 }
 
+// The mark is looked for only in a folder the program holds, through what
+// it opened: a folder of that name the program does not hold (the year's
+// folder moved away and another put in its place, or a path never opened)
+// has no books open for a check to mend.
+TEST(Journal, TheMarkIsLookedForOnlyInTheFolderHeld) {
+  FiscalYear fy;
+  const std::string held = DataFolder;
+  const std::string other = fy.home() + "/other";
+  std::filesystem::create_directories(other);
+  std::ofstream(other + "/integrity.chk").put('\n');
+  std::snprintf(DataFolder, sizeof DataFolder, "%s", other.c_str());
+  EXPECT_EQ(YearMarkedForIntegrityCheck(), 0);
+  // Nor is a mark made or removed there: the one in memory stands for it.
+  std::filesystem::remove(other + "/integrity.chk");
+  MarkYearForIntegrityCheck();
+  EXPECT_FALSE(std::filesystem::exists(other + "/integrity.chk"));
+  EXPECT_EQ(YearMarkedForIntegrityCheck(), 1);
+  ForgetIntegrityMark(other.c_str());
+  std::snprintf(DataFolder, sizeof DataFolder, "%s", held.c_str());
+  EXPECT_EQ(YearMarkedForIntegrityCheck(), 0);
+  std::ofstream(fy.folder() + "/integrity.chk").put('\n');
+  EXPECT_EQ(YearMarkedForIntegrityCheck(), 1);
+}
+
 TEST(Journal, AYearWhoseFolderTakesNoMarkStillHasItsCheckRunAtItsNextOpen) {
   FiscalYear fy;
   // The mark cannot be made in the year's folder (a link to nowhere stands

@@ -101,7 +101,8 @@ TEST_F(UnsafeYearFolderTest, ARecordFileThatIsALinkIsNeverOpenedAndRefusesTheYea
   EXPECT_NE(shown.find(trans + " is a symbolic link"), std::string::npos) << shown;
   EXPECT_EQ(TreeOf(outside), before);
   errno = 0;
-  EXPECT_EQ(OpenRecordFile(trans.c_str()), nullptr);
+  const OwnedFolder year = OwnedFolder::Open(fy.folder());
+  EXPECT_EQ(OpenRecordFile(&year, NameIn(trans)), nullptr);
   EXPECT_EQ(errno, ELOOP);
 }
 

@@ -37,9 +37,8 @@ comments and strings.
 The scope is every program source: each top folder of the tree that holds
 sources, platform/ included, but tests/ and bench/. The places allowed are
 the owners (whole files) and the file:function pairs of ALLOWED, each with
-why it may; WAITING lists the calls in files whose owners convert them. An
-entry that no longer allows anything is a fault too, so that the lists
-shrink as the calls go.
+why it may. An entry that no longer allows anything is a fault too, so that
+the list shrinks as the calls go.
 """
 import os
 import re
@@ -129,29 +128,6 @@ ALLOWED = {
         "asks whether the treasurer may write the file they chose, in the folder holding it",
 }
 
-# file:function -> whose. Calls in files other engineers convert or
-# remove in this round: WAITING FOR THEIR FILES' OWNERS' CONVERSION. Each
-# goes when its owner's conversion lands (an entry that allows nothing is a
-# fault), and the list is empty once every conversion has landed.
-WAITING = {
-    # ops: the year operations, the backup, the rollover, the wizard.
-    "app/BackupData.cpp:CopyRestoredFiles": "ops",
-    "store/YearOperation.cpp:HoldsLink": "ops",
-    "wizard/Conversion.cpp:CConversion::SetOldFolder": "ops",
-    # held: the year held once, its record files and journals.
-    "store/DiskFlush.cpp:FlushFolderToDisk": "held",
-    "store/OpenYear.cpp:OpenForLoad": "held",
-    "store/PostingJournal.cpp:MakeJournal": "held",
-    "store/RecIO.cpp:OpenRecordStream": "held",
-    "store/RecIO.cpp:OpenRecordFile": "held",
-    # keys: the rollover dialog.
-    "app/RolloverDlg.cpp:DefaultRolloverFolder": "keys",
-    "app/RolloverDlg.cpp:CRolloverDlg::CheckFolder": "keys",
-    # money: the integrity check.
-    "store/Integrity.cpp:YearMarkedForIntegrityCheck": "money",
-    # No engineer's this round: the undo journal of earlier versions.
-}
-
 # The system's calls and the library's functions that take a path, or that
 # are the owners' own (the *at calls, relative to a descriptor the owner
 # holds).
@@ -189,8 +165,8 @@ SEAM = set("""
 # The helpers that take a path and look at it or change it.
 HELPERS = set("""
     LookAt LookInto FileExists NameExists IsDirectory GetFileSize MakePath MakeFolderPath ResolvePathCase
-    RemoveOwnTemporary RemoveOwnFile SyncFolder SyncFolderOf ReplaceFile WriteFileAtomic OpenRecordStream
-    CopySyncedFile PromptInsertDisk
+    RemoveOwnTemporary RemoveOwnFile SyncFolder SyncFolderOf ReplaceFile WriteFileAtomic
+    PromptInsertDisk
 """.split())
 # Helpers whose name is shared with a form that takes no path: the form
 # with this many arguments is the one by path (RemoveOwnFile(folder, name)
@@ -512,10 +488,9 @@ def sources(root):
                     yield os.path.relpath(full, root).replace(os.sep, "/"), full
 
 
-def check(root, allowed=None, waiting=None):
+def check(root, allowed=None):
     """The faults found: a line each."""
     allowed = ALLOWED if allowed is None else allowed
-    waiting = WAITING if waiting is None else waiting
     faults = []
     used = set()
     for relative, full in sources(root):
@@ -525,13 +500,13 @@ def check(root, allowed=None, waiting=None):
             text = strip(f.read())
         for start, what, function in calls_in(text):
             pair = f"{relative}:{function}"
-            if pair in allowed or pair in waiting:
+            if pair in allowed:
                 used.add(pair)
                 continue
             line = text.count("\n", 0, start) + 1
             faults.append(f"{relative}:{line}: {what} in {function or 'file scope'}: a look at a path, or a "
                           f"change by path, outside the owners (ask the folder's owner, common/OwnedFolder.h)")
-    for pair in sorted(set(allowed) | set(waiting)):
+    for pair in sorted(allowed):
         if pair not in used:
             faults.append(f"{pair}: allowed, but makes no look at a path nor change by path any more: "
                           f"take it off the list")
@@ -547,7 +522,7 @@ def main():
         print(f"file_looks: {len(faults)} fault(s)")
         return 1
     print(f"file_looks: no program source looks at a path or changes one by path outside the owners and "
-          f"{len(ALLOWED)} allowed places ({len(WAITING)} waiting for their files' conversion)")
+          f"{len(ALLOWED)} allowed places")
     return 0
 
 

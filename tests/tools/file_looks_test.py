@@ -155,7 +155,7 @@ def main():
         lay("tests/app/a_test.cpp", ["void T() { std::filesystem::remove_all(\"x\"); }"])
         lay("bench/b.cpp", ["void B() { ::unlink(\"x\"); }"])
         allowed = {"app/allowed.cpp:Allowed": "why it may", "app/gone.cpp:Gone": "allows nothing"}
-        faults = looks.check(root, allowed=allowed, waiting={})
+        faults = looks.check(root, allowed=allowed)
 
     failed = []
     first = len(head) + 1

@@ -22,6 +22,7 @@
 #include "store/FileTree.h"
 #include "common/OwnedFolder.h"
 #include "store/SetAsideBooks.h"
+#include "store/YearFolder.h"
 #include "store/YearOperation.h"
 #include "wizard/Conversion.h"
 
@@ -84,6 +85,37 @@ TEST_F(FailedLooks, AYearWhoseBooksCannotBeLookedAtIsNeitherConvertedOverNorAske
     EXPECT_TRUE(AnyNames(Told(), "FY2008 was not converted")) << testing::PrintToString(Told());
     EXPECT_EQ(file_tree::Differing(TreeOf(Year()), books), std::vector<std::string>{});
     EXPECT_TRUE(Lists(inst, "fy2008"));
+  }
+}
+
+// A year's folder the run could not lock is not converted, told in the
+// lock's own words (what blocked it); one another copy of the program
+// holds is told as that.
+TEST_F(FailedLooks, AYearFolderThatCannotBeLockedIsToldWhyInTheLocksWords) {
+  const struct {
+    int error;
+    const char* words;
+  } cases[] = {
+      {ENOLCK, "FY2008 was not converted: The fiscal year folder "},
+      {EWOULDBLOCK, "is open in the program: close the program, then run the conversion again"},
+  };
+  for (const auto& c : cases) {
+    // A folder the run makes, and one there already.
+    for (const bool there : {false, true}) {
+      SCOPED_TRACE(std::string(std::strerror(c.error)) + (there ? ", the folder there" : ", the folder made"));
+      if (there) fs::create_directories(Year());
+      else fs::remove_all(Year());
+      CConversion job;
+      std::vector<std::string> asked;
+      year_folder_test::SetLockFailure([&] { return c.error; });
+      Run(job, 'Y', &asked);
+      year_folder_test::SetLockFailure(nullptr);
+      EXPECT_EQ(job.GetYearStatus(), std::vector<unsigned>{kStatusError});
+      EXPECT_TRUE(AnyNames(Told(), c.words)) << testing::PrintToString(Told());
+      if (c.error == ENOLCK) {
+        EXPECT_TRUE(AnyNames(Told(), "cannot be locked for this program (flock: ")) << testing::PrintToString(Told());
+      }
+    }
   }
 }
 

@@ -94,6 +94,28 @@ TEST(Job, WordsByApplicationType) {
   EXPECT_EQ(job.GetAppType(), 6);
 }
 
+// The previous installation's folder is the treasurer's pick: named in
+// another case (older installations came from systems blind to case), it
+// is the folder as the folder above lists it, also when that folder is
+// reached through a link.
+TEST(Job, TheOldFolderNamedInAnotherCaseIsTheOneItsFolderAboveLists) {
+  oldinst::OldInstall inst(3);
+  const std::string link = inst.Base() + "/link";
+  std::filesystem::create_directory_symlink(inst.Base(), link);
+  const struct {
+    std::string given, kept;
+  } cases[] = {
+      {inst.OldFolder(), inst.OldFolder()},
+      {inst.Base() + "/oldtroop", inst.OldFolder()},
+      {link + "/OLDTROOP", link + "/OldTroop"},
+  };
+  for (const auto& c : cases) {
+    CConversion job;
+    ASSERT_EQ(job.SetOldFolder(c.given), 1) << c.given << ": " << job.GetErrorText();
+    EXPECT_EQ(job.GetOldFolder(), c.kept);
+  }
+}
+
 TEST(Job, FolderSettersCheckInOrder) {
   oldinst::OldInstall inst(3);
   CConversion job;
