@@ -24,6 +24,7 @@
 #include "common/UnitVocab.h"
 #include "platform/base/OwnFile.h"
 #include "store/DataFiles.h"
+#include "store/UnitInfo.h"
 #include "store/YearFiles.h"
 #include "store/YearFolder.h"
 
@@ -188,13 +189,7 @@ bool FiscalYearsOf(const std::string& text, int* startYear, int* endYear, int* f
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
     if (strcasecmp(TrimLineBlanks(line.substr(0, eq)).c_str(), "Fiscal Date") != 0) continue;
-    const std::string value = TrimLineBlanks(line.substr(eq + 1));
-    if (!AllDigits(value, 6) || value.size() != 6) return false;
-    *firstMonth = std::atoi(value.substr(0, 2).c_str());
-    *startYear = std::atoi(value.substr(2).c_str());
-    if (*firstMonth > 11) return false;
-    *endYear = *firstMonth == 0 ? *startYear : *startYear + 1;
-    return true;
+    return FiscalDateOf(TrimLineBlanks(line.substr(eq + 1)), firstMonth, startYear, endYear) && *firstMonth <= 11;
   }
   return false;
 }

@@ -115,19 +115,10 @@ bool TakeUnitSetting(const std::string& key, const std::string& value, int* addr
   } else if (is("Info3")) {
     Fill(UnitInfo3, 32, value);
   } else if (is("Fiscal Date")) {
-    // Two digits of the first month, four of the start year.
-    bool sixDigits = value.size() == 6;
-    for (char c : value) sixDigits = sixDigits && std::isdigit(static_cast<unsigned char>(c));
-    if (!sixDigits) return false;
-    FiscalFirstMonth = std::atoi(value.substr(0, 2).c_str());
-    FiscalStartYear = std::atoi(value.substr(2, 4).c_str());
-    if (FiscalFirstMonth == 0) {
-      FiscalLastMonth = 11;
-      FiscalEndYear = FiscalStartYear;
-    } else {
-      FiscalLastMonth = FiscalFirstMonth - 1;
-      FiscalEndYear = FiscalStartYear + 1;
-    }
+    // A month past December is taken as read here, and refused with the
+    // year's dates (SetFiscalYearDates).
+    if (!FiscalDateOf(value, &FiscalFirstMonth, &FiscalStartYear, &FiscalEndYear)) return false;
+    FiscalLastMonth = FiscalFirstMonth == 0 ? 11 : FiscalFirstMonth - 1;
   }
   return true;
 }
@@ -333,4 +324,14 @@ int ReadWriteUnitInfo(int mode) {
   if (mode == 0) return ReadUnitInfo();
   if (mode == 1) return WriteUnitInfo();
   return 0;
+}
+
+bool FiscalDateOf(const std::string& value, int* firstMonth, int* startYear, int* endYear) {
+  bool sixDigits = value.size() == 6;
+  for (char c : value) sixDigits = sixDigits && std::isdigit(static_cast<unsigned char>(c));
+  if (!sixDigits) return false;
+  *firstMonth = std::atoi(value.substr(0, 2).c_str());
+  *startYear = std::atoi(value.substr(2, 4).c_str());
+  *endYear = *firstMonth == 0 ? *startYear : *startYear + 1;
+  return true;
 }

@@ -2,6 +2,8 @@
 // free information lines and the start of the fiscal year.
 #pragma once
 
+#include <string>
+
 // The unit's display name ("Troop 123"): formed by the application shell
 // from the unit type's word and the stored unit number; the first line of
 // the unit's return address.
@@ -23,3 +25,10 @@ int ReadWriteUnitInfo(int mode);
 // Reads the loaded year's unit file again (its dialog does, on every
 // opening); when that fails (after its message) the values read before stay.
 int ReReadUnitInfo();
+
+// The value of the unit file's "Fiscal Date" line ("MMYYYY": two digits of
+// the first month, 0 for January, four of the start year) read into
+// `firstMonth`, `startYear` and `endYear` (the year it ends in: its own for
+// a January start, else the next). False when it is not six digits; a
+// month past December is the caller's to refuse.
+bool FiscalDateOf(const std::string& value, int* firstMonth, int* startYear, int* endYear);
