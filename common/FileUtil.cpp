@@ -185,11 +185,26 @@ bool CheckDiskSpace(const char* folder, unsigned long bytesNeeded) {
 }
 
 bool CheckDiskSpace(const char* folder, unsigned long bytesNeeded, unsigned long long* freeOut) {
+  return CheckDiskSpace(folder, nullptr, bytesNeeded, freeOut);
+}
+
+bool CheckDiskSpace(const char* folder, const OwnedFolder* held, unsigned long bytesNeeded,
+                    unsigned long long* freeOut) {
   if (freeOut) *freeOut = ULLONG_MAX;
   if (diskCheckOff) return true;
   const char* where = folder && *folder ? folder : ".";
   unsigned long long freeBytes = 0;
-  bool known = freeSpaceQuery ? freeSpaceQuery(where, &freeBytes) : StatvfsQuery(where, &freeBytes);
+  bool known;
+  if (freeSpaceQuery) {
+    known = freeSpaceQuery(where, &freeBytes);
+  } else if (held != nullptr && held->IsOpen()) {
+    // The folder held is asked through its descriptor: no open by its path.
+    struct statvfs st {};
+    known = ::fstatvfs(held->Descriptor(), &st) == 0;
+    if (known) freeBytes = static_cast<unsigned long long>(st.f_bavail) * st.f_frsize;
+  } else {
+    known = StatvfsQuery(where, &freeBytes);
+  }
   if (!known) {
     // A volume that cannot tell its free space is not checked again.
     diskCheckOff = true;

@@ -57,6 +57,10 @@ bool CheckDiskSpace(const char* folder, unsigned long bytesNeeded);
 // The same, also giving the free bytes found (ULLONG_MAX when the volume
 // cannot tell), so that a caller writing several records may ask once.
 bool CheckDiskSpace(const char* folder, unsigned long bytesNeeded, unsigned long long* freeOut);
+// The same for a folder held open (`held`, when open: the folder named
+// `folder`), asked through its descriptor rather than its path.
+bool CheckDiskSpace(const char* folder, const OwnedFolder* held, unsigned long bytesNeeded,
+                    unsigned long long* freeOut);
 // While one is alive, the low-space note shows once: a run that writes
 // member after member, each as an operation of its own (the member
 // import), tells a nearly full disk once, not at each write.

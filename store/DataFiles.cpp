@@ -42,10 +42,12 @@ const char* DataFormatMajor() {
   return major.c_str();
 }
 
-bool DataFolderHasRoom(unsigned long bytes) { return CheckDiskSpace(DataFolder, bytes); }
+bool DataFolderHasRoom(unsigned long bytes) { return DataFolderHasRoom(bytes, nullptr); }
 
 bool DataFolderHasRoom(unsigned long bytes, unsigned long long* freeOut) {
-  return CheckDiskSpace(DataFolder, bytes, freeOut);
+  // The year's folder as held, when it is: its volume asked through the
+  // descriptor, never the folder opened again by its name.
+  return CheckDiskSpace(DataFolder, HeldFolderAt(DataFolder), bytes, freeOut);
 }
 
 void BuildDataFileNames(const char* folder, const char* yy) { BuildDataFileNames(folder, yy, ListFolder(folder)); }

@@ -564,8 +564,13 @@ namespace {
 // A file of the year opened for one use (a schedule, a report) is opened
 // only while the year's folder is still the one its path leads to: a
 // folder moved, removed or on a disk pulled since is told in the start's
-// words, not as a file that would not open.
-bool YearFolderStillThereForUse() { return static_cast<bool>(YearFolderStillHeld(HeldUse::kOpen)); }
+// words, not as a file that would not open. Inside a store operation the
+// look is its commit's, before anything of it reaches the disk: the file
+// is opened relative to the folder held meanwhile, and a posting looks
+// once.
+bool YearFolderStillThereForUse() {
+  return RecordWritesObserved() || static_cast<bool>(YearFolderStillHeld(HeldUse::kOpen));
+}
 
 }  // namespace
 
