@@ -142,13 +142,21 @@ int ReservesTakenBelowZero(const TransactionDetail& work, LONG storedId, std::ve
     }
     AddMoves(*was, &stored);
   }
-  if (!OpenReserveFile()) return 0;
+  // Only what the save takes from a member more than the stored
+  // transaction did can leave a reserve below zero: a save that takes
+  // nothing so reads no reserve at all (most postings).
+  std::vector<std::pair<ReserveMoves::key_type, long long>> takes;
   for (const auto& [key, move] : saved) {
-    const auto& [member, account] = key;
     const auto before = stored.find(key);
     const long long storedMove = before == stored.end() ? 0 : before->second.first;
     // The save gives the member as much as the stored transaction, or more.
-    if (move.first >= storedMove) continue;
+    if (move.first < storedMove) takes.push_back({key, storedMove});
+  }
+  if (takes.empty()) return 1;
+  if (!OpenReserveFile()) return 0;
+  for (const auto& [key, storedMove] : takes) {
+    const auto& [member, account] = key;
+    const auto& move = saved.at(key);
     int now = 0;
     if (!SumMemberReserves(account, member, nullptr, nullptr, &now)) {
       CloseReserveFile();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/FileUtil.h"
+#include "common/OwnedFolder.h"
 #include "platform/testing/Automation.h"
 #include "platform/dialogs/MessageBox.h"
 #include "store/KeyTable.h"
@@ -244,6 +245,25 @@ TEST(RecIO, APostingAsksForFreeSpaceOnceAndStillStopsAtAFullDisk) {
   SetFreeSpaceQuery(nullptr);
   EXPECT_GE(queries, 2);
   EXPECT_EQ(fixture::FileSize(fixture::FilePath(fy, "trans")), trans);
+}
+
+// A posting reaches the year's folder only through what the open holds:
+// no owner opens it again by its path (its free space, a file of it), so a
+// folder put in its place is never the one asked or written.
+TEST(RecIO, APostingOpensNothingOfTheYearByItsPath) {
+  fixture::FiscalYear fy;
+  std::vector<std::string> looked;
+  SetLookFailureHook([&](const std::string& path) {
+    if (path.rfind(fy.folder(), 0) == 0) looked.push_back(path);
+    return 0;
+  });
+  auto d = std::make_unique<TransactionDetail>();
+  TransactionRecord& t = fixture::StartTransaction(*d, NextTransId, 5, "20080510", 1, 10000, "D9", "Car wash");
+  fixture::SplitFundraisingLine(*d, 4000, 6000);
+  const int added = AddTransaction(&t, d->lines, d->splits, d->shares);
+  SetLookFailureHook(nullptr);
+  ASSERT_EQ(added, 1);
+  EXPECT_TRUE(looked.empty()) << ::testing::PrintToString(looked);
 }
 
 }  // namespace
