@@ -83,6 +83,14 @@ class YearRelistingTest : public testing::Test {
     return JoinedBoxTexts(*texts);
   }
 
+  // Every question answered Yes, every other box OK; the texts kept.
+  void AnswerEveryQuestionYes() {
+    automation::SetResponder([this](const automation::ModalInfo& info) {
+      texts->push_back(info.text);
+      return info.caption == "Question" ? ANSWER_YES : IDOK;
+    });
+  }
+
   fixture::FiscalYear fy;
   std::string home, next;
   Tree books;
@@ -108,10 +116,7 @@ TEST_F(YearRelistingTest, AYearsOwnFolderHoldingItWholeIsListedAgainWhereItsBook
 // The restore itself, given the folder (as the dialog's OK hands it on),
 // asks the same and lists it the same: the rule lives below the dialog.
 TEST_F(YearRelistingTest, TheRestoreGivenTheYearsOwnFolderListsItAgainToo) {
-  automation::SetResponder([&](const automation::ModalInfo& info) {
-    texts->push_back(info.text);
-    return info.caption == "Question" ? ANSWER_YES : IDOK;
-  });
+  AnswerEveryQuestionYes();
   char year[8] = "2009", folder[MAX_PATH];
   std::snprintf(folder, sizeof folder, "%s", next.c_str());
   int system = 0;
@@ -128,10 +133,7 @@ TEST_F(YearRelistingTest, TheRestoreGivenTheYearsOwnFolderListsItAgainToo) {
 // name, asks the same before it replaces anything, and on Yes lists the
 // books where they lie instead: nothing is rolled over.
 TEST_F(YearRelistingTest, ARolloverOntoTheYearsOwnFolderListsItAgainInsteadOfReplacingIt) {
-  automation::SetResponder([&](const automation::ModalInfo& info) {
-    texts->push_back(info.text);
-    return info.caption == "Question" ? ANSWER_YES : IDOK;
-  });
+  AnswerEveryQuestionYes();
   EXPECT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 0);
   const std::string told = JoinedBoxTexts(*texts);
   EXPECT_NE(told.find("Do you want it listed again where its books lie"), std::string::npos) << told;
