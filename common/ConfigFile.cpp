@@ -149,9 +149,16 @@ bool ApplyLine(const std::string& line, int lineNumber) {
 // one lies under the program folder `programFolder`, never under whatever
 // folder the program happened to be started in. None stays none.
 std::string ConfiguredFolder(const std::string& text, const std::string& programFolder) {
-  const std::string folder = NormalizePath(text);
+  std::string folder = NormalizePath(text);
   if (folder.empty()) return folder;
-  return AbsoluteFolder(folder[0] == '/' ? folder : JoinPath(programFolder, folder));
+  // As its line will read back: a blank the made path ends in (a separator
+  // after it taken off) is no part of a value, so the folder taken is the
+  // one the configuration written names again.
+  for (std::string before; before != folder;) {
+    before = folder;
+    folder = Trim(AbsoluteFolder(folder[0] == '/' ? folder : JoinPath(programFolder, folder)));
+  }
+  return folder;
 }
 
 // The folders a configuration read names, taken where the program runs:
