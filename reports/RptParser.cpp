@@ -222,7 +222,10 @@ void RptParser::PlaceAcross(const Marks& m, RptSegment* out) {
     columnCount_ += m.width;
     if (m.absolute) {
       // Plain text has no columns left of the text area.
-      const int skipped = std::max(static_cast<int>(m.ax * scale_ * lineWidth / usable), -out->columnStart);
+      // A damaged file's place far off the page skips no more columns than
+      // a coordinate can hold.
+      const int across = static_cast<int>(std::clamp(m.ax * scale_ * lineWidth / usable, -1e6, 1e6));
+      const int skipped = std::max(across, -out->columnStart);
       out->columnStart += skipped;
       columnCount_ += skipped;
     }
