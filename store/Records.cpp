@@ -53,23 +53,22 @@ namespace {
 // every record, and a call per field (which the compiler may otherwise
 // choose, depending on what else it compiles beside this file) makes the
 // open a quarter slower.
-#define KESTROVA_FIELD_STEP [[gnu::always_inline]] inline
 class Codec {
  public:
   Codec(BYTE* buf, bool packing) : buf_(buf), packing_(packing) {}
-  KESTROVA_FIELD_STEP void i32(int off, LONG& v) {
+  [[gnu::always_inline]] void i32(int off, LONG& v) {
     if (packing_) PutI32(buf_ + off, v);
     else v = GetI32(buf_ + off);
   }
-  KESTROVA_FIELD_STEP void ch(int off, char& c) {
+  [[gnu::always_inline]] void ch(int off, char& c) {
     if (packing_) buf_[off] = static_cast<BYTE>(c);
     else c = static_cast<char>(buf_[off]);
   }
-  KESTROVA_FIELD_STEP void raw(int off, BYTE* p, int n) {
+  [[gnu::always_inline]] void raw(int off, BYTE* p, int n) {
     if (packing_) std::memcpy(buf_ + off, p, static_cast<size_t>(n));
     else std::memcpy(p, buf_ + off, static_cast<size_t>(n));
   }
-  KESTROVA_FIELD_STEP void text(int off, char* s, int n) {
+  [[gnu::always_inline]] void text(int off, char* s, int n) {
     if (packing_) {
       // The bytes after the terminator are written as the field holds them,
       // so a record read and written back keeps them.
@@ -84,7 +83,6 @@ class Codec {
   BYTE* buf_;
   bool packing_;
 };
-#undef KESTROVA_FIELD_STEP
 
 void Map(Codec& c, AccountRecord& r) {
   c.i32(0, r.number);

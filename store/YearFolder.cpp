@@ -136,16 +136,11 @@ Outcome TakeLock(int fd, const std::string& folder) {
   return Outcome();
 }
 
-// The folder at `path` opened once (no part of it through a link) and
-// locked for this program into `taken`: a second descriptor of this
-// program's own lock when it holds the folder already, else the folder
-// with the lock taken. `opened` gets the open's answer. Failed when the
-// folder did not open (its words, as NotOpened gives them) or the lock
-// could not be taken.
-Outcome OpenAndLock(const std::string& path, const std::string& yy, LockedFolder* taken, Look* opened) {
-  OwnedFolder folder = OwnedFolder::OpenWhole(path);
-  *opened = folder.Opened();
-  if (!folder.IsOpen()) return NotOpened(path, folder.Opened(), yy);
+// The open folder `folder` (named `path` in words) locked for this program
+// into `taken`: a second descriptor of this program's own lock when it
+// holds that folder already, else `folder` itself with the lock taken on
+// it. Failed when it cannot be looked at or the lock cannot be taken.
+Outcome LockOpened(OwnedFolder folder, const std::string& path, LockedFolder* taken) {
   struct stat st {};
   if (::fstat(folder.Descriptor(), &st) != 0)
     return Outcome::FailedCall("The fiscal year folder " + path + " cannot be looked at");
@@ -160,6 +155,17 @@ Outcome OpenAndLock(const std::string& path, const std::string& yy, LockedFolder
   taken->dev = st.st_dev;
   taken->ino = st.st_ino;
   return Outcome();
+}
+
+// The folder at `path` opened once (no part of it through a link) and
+// locked as LockOpened locks it. `opened` gets the open's answer. Failed
+// when the folder did not open (its words, as NotOpened gives them) or the
+// lock could not be taken.
+Outcome OpenAndLock(const std::string& path, const std::string& yy, LockedFolder* taken, Look* opened) {
+  OwnedFolder folder = OwnedFolder::OpenWhole(path);
+  *opened = folder.Opened();
+  if (!folder.IsOpen()) return NotOpened(path, folder.Opened(), yy);
+  return LockOpened(std::move(folder), path, taken);
 }
 
 // The held year's folder at its path, looked at through no link in one
@@ -588,23 +594,12 @@ Outcome YearFolderHold::TakeOn(const OwnedFolder& folder) {
   if (!folder.IsOpen())
     return Outcome::Failed("The folder " + folder.Path() + " is not open, so it cannot be held",
                            folder.Opened().answer == LookAnswer::kCannotLook ? folder.Opened().error : ENOENT);
-  struct stat st {};
-  if (::fstat(folder.Descriptor(), &st) != 0)
-    return Outcome::FailedCall("The folder " + folder.Path() + " cannot be held");
-  // A second descriptor of the very folder given, or of this program's own
-  // lock of it: never the folder opened again by its path.
-  if (const LockedFolder* own = OwnLockOf(st.st_dev, st.st_ino)) {
-    locked_->folder = own->folder.Again();
-  } else {
-    OwnedFolder again = folder.Again();
-    if (again.IsOpen())
-      if (Outcome locked = TakeLock(again.Descriptor(), folder.Path()); !locked) return locked;
-    locked_->folder = std::move(again);
-  }
-  if (!locked_->folder.IsOpen())
-    return Outcome::Failed("The folder " + folder.Path() + " cannot be held", locked_->folder.Opened().error);
-  locked_->dev = st.st_dev;
-  locked_->ino = st.st_ino;
+  // A second descriptor of the very folder given: never the folder opened
+  // again by its path.
+  OwnedFolder again = folder.Again();
+  if (!again.IsOpen())
+    return Outcome::Failed("The folder " + folder.Path() + " cannot be held", again.Opened().error);
+  if (Outcome locked = LockOpened(std::move(again), folder.Path(), locked_.get()); !locked) return locked;
   kept.push_back(locked_.get());
   return Outcome();
 }

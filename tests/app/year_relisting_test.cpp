@@ -83,6 +83,15 @@ class YearRelistingTest : public testing::Test {
     return JoinedBoxTexts(*texts);
   }
 
+  // Asked, and 2009 listed in its own folder with nothing of it changed.
+  void ExpectAskedAndListedWhereItsBooksLie() {
+    const std::string told = JoinedBoxTexts(*texts);
+    EXPECT_NE(told.find("Do you want it listed again where its books lie"), std::string::npos) << told;
+    const FiscalYearNode* node = FindYearNode("2009", 0, &YearList);
+    ASSERT_NE(node, nullptr) << told;
+    EXPECT_EQ(std::string(node->folder), next);
+    EXPECT_EQ(TreeOf(next), books);
+  }
   // Every question answered Yes, every other box OK; the texts kept.
   void AnswerEveryQuestionYes() {
     automation::SetResponder([this](const automation::ModalInfo& info) {
@@ -121,12 +130,7 @@ TEST_F(YearRelistingTest, TheRestoreGivenTheYearsOwnFolderListsItAgainToo) {
   std::snprintf(folder, sizeof folder, "%s", next.c_str());
   int system = 0;
   XferRestore(1, year, folder, &system);
-  const std::string told = JoinedBoxTexts(*texts);
-  EXPECT_NE(told.find("Do you want it listed again where its books lie"), std::string::npos) << told;
-  const FiscalYearNode* node = FindYearNode("2009", 0, &YearList);
-  ASSERT_NE(node, nullptr) << told;
-  EXPECT_EQ(std::string(node->folder), next);
-  EXPECT_EQ(TreeOf(next), books);
+  ExpectAskedAndListedWhereItsBooksLie();
 }
 
 // A rollover into the year's own folder, for a year the list does not
@@ -135,12 +139,7 @@ TEST_F(YearRelistingTest, TheRestoreGivenTheYearsOwnFolderListsItAgainToo) {
 TEST_F(YearRelistingTest, ARolloverOntoTheYearsOwnFolderListsItAgainInsteadOfReplacingIt) {
   AnswerEveryQuestionYes();
   EXPECT_EQ(DoRollover(next.c_str(), "Jan", 2009, 2009, 1, 0, 0), 0);
-  const std::string told = JoinedBoxTexts(*texts);
-  EXPECT_NE(told.find("Do you want it listed again where its books lie"), std::string::npos) << told;
-  const FiscalYearNode* node = FindYearNode("2009", 0, &YearList);
-  ASSERT_NE(node, nullptr) << told;
-  EXPECT_EQ(std::string(node->folder), next);
-  EXPECT_EQ(TreeOf(next), books);
+  ExpectAskedAndListedWhereItsBooksLie();
   EXPECT_STREQ(CurrentFiscalYear, "2008");
 }
 
