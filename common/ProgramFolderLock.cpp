@@ -1,7 +1,6 @@
 #include "common/ProgramFolderLock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 
 #include "common/OwnedFolder.h"
 #include "common/PathText.h"
+#include "platform/base/ExclusiveLock.h"
 #include "platform/base/OwnFile.h"
 
 namespace {
@@ -90,8 +90,7 @@ ProgramFolderHold::Result ProgramFolderHold::Lock(const OwnedFolder& folder, boo
       HeldFiles().push_back({fd_, st.st_dev, st.st_ino});
       return Result::kHeld;
     }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
+  if (const int error = TakeExclusiveLock(fd); error != 0) {
     ::close(fd);
     errno = error;
     return error == EWOULDBLOCK ? Result::kHeldElsewhere : Result::kCannotLock;

@@ -20,6 +20,7 @@
 #include "common/FileUtil.h"
 #include "common/StopPoint.h"
 #include "common/StrUtil.h"
+#include "platform/base/ExclusiveLock.h"
 #include "store/DataFiles.h"
 #include "store/Integrity.h"
 #include "store/OperationRecord.h"
@@ -75,14 +76,6 @@ std::string SystemWords(int error) {
   return why;
 }
 
-// The whole folder as a record lock's range.
-struct flock WholeFolder(short type) {
-  struct flock range {};
-  range.l_type = type;
-  range.l_whence = SEEK_SET;
-  return range;
-}
-
 // The year of two-digit `yy` for words ("2026"), or "" when not known.
 std::string YearOf(const std::string& yy) {
   if (yy.size() != 2 || yy[0] < '0' || yy[0] > '9' || yy[1] < '0' || yy[1] > '9') return std::string();
@@ -102,28 +95,18 @@ Outcome NotOpened(const std::string& path, const Look& look, const std::string& 
   return Outcome::Failed(lead + ": " + LookText(path, look) + "; " + LookMend(look), look.error);
 }
 
-// Takes the lock on the open folder `fd`: flock keeps every other program
-// off; a read lock of the open file description beside it lets another
-// program see the folder held without taking anything (F_OFD_GETLK), so
-// that its look never refuses an open in between. Failed when another
-// program holds the folder, or the lock cannot be taken: a folder this
-// program could not lock is never written as if it held it.
 std::function<int()>& LockFailure() {
   static std::function<int()> hook;
   return hook;
 }
 
+// Takes the lock on the open folder `fd`: flock keeps every other program
+// off. Failed when another program holds the folder, or the lock cannot be
+// taken: a folder this program could not lock is never written as if it
+// held it.
 Outcome TakeLock(int fd, const std::string& folder) {
-  int locked;
-  if (const int failure = LockFailure() ? LockFailure()() : 0; failure != 0) {
-    errno = failure;
-    locked = -1;
-  } else {
-    do locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (locked != 0 && errno == EINTR);
-  }
-  if (locked != 0) {
-    const int error = errno;
+  const int failure = LockFailure() ? LockFailure()() : 0;
+  if (const int error = failure != 0 ? failure : TakeExclusiveLock(fd); error != 0) {
     if (error == EWOULDBLOCK) return Outcome::Failed(YearFolderInUseText(folder), error);
     return Outcome::Failed("The fiscal year folder " + folder + " cannot be locked for this program (flock: " +
                                SystemWords(error) +
@@ -131,8 +114,6 @@ Outcome TakeLock(int fd, const std::string& folder) {
                                "read or written",
                            error);
   }
-  struct flock shown = WholeFolder(F_RDLCK);
-  ::fcntl(fd, F_OFD_SETLK, &shown);  // without it the folder only looks free: the open is still refused
   return Outcome();
 }
 
@@ -558,17 +539,6 @@ void YearFolderLockBefore::PutBack() {
   if (saved_->was ? held.lock.Holds(saved_->dev, saved_->ino) : !held.lock.folder.IsOpen()) return;
   held = std::move(saved_->year);
   saved_->year = HeldYear{};
-}
-
-bool YearFolderLockedElsewhere(const std::string& folder) {
-  const OwnedFolder open = OwnedFolder::OpenWhole(folder);
-  if (!open.IsOpen()) return false;
-  struct stat st {};
-  if (::fstat(open.Descriptor(), &st) != 0 || OwnLockOf(st.st_dev, st.st_ino)) return false;
-  // A look takes nothing: another program's open in the meantime is never
-  // refused because of it.
-  struct flock asked = WholeFolder(F_WRLCK);
-  return ::fcntl(open.Descriptor(), F_OFD_GETLK, &asked) == 0 && asked.l_type != F_UNLCK;
 }
 
 YearFolderHold::YearFolderHold() : locked_(std::make_unique<YearFolderLocked>()) {}

@@ -191,8 +191,7 @@ std::string YearFolderReachText(const std::string& lead, const std::string& fold
 // errno).
 //
 // The lock is an exclusive flock(2) of the folder, which keeps any other
-// program off, and beside it a read lock of the same open file description
-// (F_OFD_SETLK), which another program can see without taking anything.
+// program off.
 Outcome LockYearFolder(const std::string& folder, const char* yy = nullptr);
 // The folder the open year's files lie in, as held: every open of a file
 // of the year is made relative to it. Not open while no year is held.
@@ -238,10 +237,6 @@ class YearFolderLockBefore {
   struct Saved;
   Saved* saved_ = nullptr;
 };
-// Whether a program other than this one holds the lock of `folder`. It only
-// looks (F_OFD_GETLK): another program's open at the same time is never
-// refused because of it.
-bool YearFolderLockedElsewhere(const std::string& folder);
 // The words that refuse a folder another program holds.
 std::string YearFolderInUseText(const std::string& folder);
 // The words that refuse an operation (`refused`: "The restore of fiscal

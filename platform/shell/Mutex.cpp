@@ -2,7 +2,6 @@
 #include "platform/shell/Mutex.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -12,6 +11,7 @@
 #include <set>
 
 #include "platform/base/Kernel.h"
+#include "platform/base/ExclusiveLock.h"
 #include "platform/base/OwnFile.h"
 
 namespace {
@@ -107,7 +107,7 @@ HANDLE CreateMutex(SECURITY_ATTRIBUTES*, BOOL, LPCSTR name) {
   }
   auto* h = new MutexHandle;
   h->fd = fd;
-  h->owner = flock(fd, LOCK_EX | LOCK_NB) == 0;
+  h->owner = TakeExclusiveLock(fd) == 0;
   {
     std::lock_guard<std::mutex> guard(g_lock);
     Live().insert(h);

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <cerrno>
+#include <dirent.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -232,7 +233,6 @@ TEST_F(YearFolderTest, TheLockIsHeldForOneFolderAtATimeAndRefusesAFolderAnotherH
     return locked;
   };
   EXPECT_TRUE(lockedHere(folder.string()));
-  EXPECT_FALSE(YearFolderLockedElsewhere(folder.string())) << "this program's own lock";
   // Locking it again keeps it, and so does opening a working folder of a
   // restore inside it; another folder takes its place.
   ASSERT_TRUE(LockYearFolder(folder.string()));
@@ -245,7 +245,6 @@ TEST_F(YearFolderTest, TheLockIsHeldForOneFolderAtATimeAndRefusesAFolderAnotherH
   {
     const HeldElsewhere elsewhere(folder.string());
     ASSERT_TRUE(elsewhere.Held());
-    EXPECT_TRUE(YearFolderLockedElsewhere(folder.string()));
     const Outcome refused = LockYearFolder(folder.string());
     EXPECT_FALSE(refused);
     EXPECT_NE(refused.Text().find(folder.string()), std::string::npos) << refused.Text();
@@ -260,26 +259,33 @@ TEST_F(YearFolderTest, TheLockIsHeldForOneFolderAtATimeAndRefusesAFolderAnotherH
   EXPECT_TRUE(lockedHere(other));
 }
 
-// Another program looks at every listed year at its start: the look takes
-// nothing, so that this program's opens of the folder meanwhile are never
-// refused, and it still sees the folder held while this program has it.
-TEST_F(YearFolderTest, LookingWhetherAnotherProgramHoldsAFolderNeverRefusesItsOpen) {
-  const std::string other = (fs::path(fy.home()) / "other").string(),
-                    parked = (fs::path(fy.home()) / "parked").string();
+// Something looking at this program's open files (a process monitor, lsof
+// reading /proc) keeps a folder's open file a moment past its close: the
+// lock let go with it is not taken for another program's, and the next
+// open of the folder is never refused for it.
+TEST_F(YearFolderTest, AFolderLetGoIsNotRefusedToItsNextOpenWhileSomethingLooksAtTheProgramsFiles) {
+  const std::string other = (fs::path(fy.home()) / "other").string();
   fs::create_directories(other);
-  fs::create_directories(parked);
-  // A child shares the folder held at the fork: neither folder is that one.
-  ASSERT_TRUE(LockYearFolder(parked));
+  const std::string descriptors = "/proc/" + std::to_string(::getpid()) + "/fd";
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
   const pid_t looker = ::fork();
   if (looker == 0) {
-    // A process of its own, as another program would be.
+    // A process of its own, reading where each of the program's
+    // descriptors leads, over and over.
     ::close(ready[0]);
     const char go = 'g';
     if (::write(ready[1], &go, 1) != 1) ::_exit(2);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-    while (std::chrono::steady_clock::now() < end) YearFolderLockedElsewhere(folder.string());
+    char target[4096];
+    while (std::chrono::steady_clock::now() < end) {
+      DIR* open = ::opendir(descriptors.c_str());
+      if (open == nullptr) ::_exit(3);
+      while (const dirent* entry = ::readdir(open)) {
+        if (::readlinkat(::dirfd(open), entry->d_name, target, sizeof target) < 0) continue;
+      }
+      ::closedir(open);
+    }
     ::_exit(0);
   }
   ::close(ready[1]);
@@ -287,30 +293,23 @@ TEST_F(YearFolderTest, LookingWhetherAnotherProgramHoldsAFolderNeverRefusesItsOp
   ASSERT_EQ(::read(ready[0], &go, 1), 1);
   ::close(ready[0]);
   int refused = 0, opens = 0;
+  std::string why;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
   while (std::chrono::steady_clock::now() < end) {
-    refused += LockYearFolder(folder.string()) ? 0 : 1;
-    ASSERT_TRUE(LockYearFolder(other));
-    ++opens;
+    for (const std::string& path : {folder.string(), other}) {
+      if (const Outcome open = LockYearFolder(path); !open) {
+        ++refused;
+        why = open.Text();
+      }
+      ++opens;
+    }
   }
   int status = 0;
   ASSERT_EQ(::waitpid(looker, &status, 0), looker);
-  EXPECT_EQ(refused, 0) << "of " << opens << " opens";
-  // Held here, the folder is seen held from another process.
-  ASSERT_TRUE(LockYearFolder(folder.string()));
-  const pid_t seer = ::fork();
-  if (seer == 0) {
-    // What it shares with this process at the fork goes first.
-    if (!LockYearFolder(parked)) ::_exit(2);
-    ::_exit(YearFolderLockedElsewhere(folder.string()) ? 0 : 1);
-  }
-  ASSERT_EQ(::waitpid(seer, &status, 0), seer);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the look did not see the folder held";
-  ASSERT_TRUE(LockYearFolder(other));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the looker did not look";
+  EXPECT_EQ(refused, 0) << "of " << opens << " opens: " << why;
 }
 
-// An operation on two years (a rollover) keeps both locked while the open
-// year's lock passes from one to the other, and lets the kept one go after.
 TEST_F(YearFolderTest, AHoldKeepsAFolderLockedWhileTheOpenYearsLockMovesOn) {
   const std::string other = (fs::path(fy.home()) / "other").string();
   fs::create_directories(other);
@@ -328,7 +327,6 @@ TEST_F(YearFolderTest, AHoldKeepsAFolderLockedWhileTheOpenYearsLockMovesOn) {
     // this program's own hold, and neither lets go.
     ASSERT_TRUE(LockYearFolder(other));
     EXPECT_TRUE(heldHere(folder.string()));
-    EXPECT_FALSE(YearFolderLockedElsewhere(folder.string())) << "this program's own hold";
     ASSERT_TRUE(LockYearFolder(folder.string()));
     EXPECT_TRUE(heldHere(other));
   }
