@@ -417,20 +417,14 @@ int RecIO(FILE* file, void* buffer, int size, int mode, int row) {
 
 namespace {
 
-struct LastRefusal {
-  std::string words;
-  RecordFileRefused kind = RecordFileRefused::kNone;
-};
-LastRefusal& Refusal() {
-  static LastRefusal last;
-  return last;
+std::string& Refusal() {
+  static std::string words;
+  return words;
 }
 
 }  // namespace
 
-const std::string& RecordFileRefusal() { return Refusal().words; }
-
-RecordFileRefused RecordFileRefusalKind() { return Refusal().kind; }
+const std::string& RecordFileRefusal() { return Refusal(); }
 
 std::string OtherUsersFileWords(const std::string& path, uid_t owner) {
   return path + " belongs to another user, " + UserName(owner) +
@@ -452,8 +446,8 @@ const YearFileKind* YearFileNamed(const std::string& name) {
 }  // namespace
 
 FILE* OpenRecordStream(const OwnedFolder* folder, const std::string& name, struct stat* looked) {
-  LastRefusal& refusal = Refusal();
-  refusal = LastRefusal{};
+  std::string& refusal = Refusal();
+  refusal.clear();
   // The year's files are opened in the folder the program holds, relative
   // to it, never through their path: a folder moved, replaced or swapped
   // for a link since is not reached by its name.
@@ -470,24 +464,22 @@ FILE* OpenRecordStream(const OwnedFolder* folder, const std::string& name, struc
     // is (its books are whole), one of the user's own by the call's error.
     struct stat st {};
     if ((error == EACCES || error == EPERM) && folder->LookAt(name, LookFor::kFile, &st).answer != LookAnswer::kCannotLook &&
-        S_ISREG(st.st_mode) && st.st_uid != ::geteuid()) {
-      refusal.words = OtherUsersFileWords(text, st.st_uid);
-      refusal.kind = RecordFileRefused::kOtherUsers;
-    }
+        S_ISREG(st.st_mode) && st.st_uid != ::geteuid())
+      refusal = OtherUsersFileWords(text, st.st_uid);
     errno = error;
     return nullptr;
   }
   struct stat st {};
   std::string why;
   int error = 0;
-  RecordFileRefused kind = RecordFileRefused::kNotItsKind;
+  bool otherUsers = false;
   const YearFileKind* yearFile = YearFileNamed(name);
   if (::fstat(fd, &st) != 0) {
     error = errno;
   } else if (!S_ISREG(st.st_mode)) {
     why = NotRegularFileWords(st);
   } else if (st.st_uid != ::geteuid()) {
-    kind = RecordFileRefused::kOtherUsers;
+    otherUsers = true;
   } else if (yearFile && !yearFile->loadKeys && !yearFile->closedWithYear && st.st_size > YearFileMostBytes(*yearFile)) {
     // A file the open loads tells its count against its table's capacity.
     why = "it is larger than " + std::to_string(YearFileMostBytes(*yearFile)) +
@@ -495,20 +487,18 @@ FILE* OpenRecordStream(const OwnedFolder* folder, const std::string& name, struc
   } else if (::fcntl(fd, F_SETFL, O_RDWR) != 0) {
     error = errno;
   }
-  const bool refused = !why.empty() || kind == RecordFileRefused::kOtherUsers;
+  const bool refused = !why.empty() || otherUsers;
   FILE* f = error == 0 && !refused ? ::fdopen(fd, "r+b") : nullptr;
   if (f == nullptr) {
     if (error == 0 && !refused) error = errno;
     ::close(fd);
-    if (kind == RecordFileRefused::kOtherUsers) {
-      refusal.words = OtherUsersFileWords(text, st.st_uid);
-      refusal.kind = kind;
+    if (otherUsers) {
+      refusal = OtherUsersFileWords(text, st.st_uid);
     } else if (!why.empty()) {
       // Something else in the file's place: the books are damaged there,
       // and the year's own file brings them back.
-      refusal.words = text + " is not opened as the year's records: " + why +
-                      ". Put the year's own file in its place (restore the year from a backup)";
-      refusal.kind = kind;
+      refusal = text + " is not opened as the year's records: " + why +
+                ". Put the year's own file in its place (restore the year from a backup)";
     }
     errno = error;
     return nullptr;
@@ -520,9 +510,9 @@ FILE* OpenRecordStream(const OwnedFolder* folder, const std::string& name, struc
 void ShowRecordFileOpenFailure(const char* item) {
   // Taken first: the words below are made by calls that may set it.
   const int error = errno;
-  if (!Refusal().words.empty()) {
+  if (!Refusal().empty()) {
     errno = 0;
-    DispMessage(Refusal().words.c_str(), MSG_FAILURE);
+    DispMessage(Refusal().c_str(), MSG_FAILURE);
     return;
   }
   char text[256];

@@ -174,18 +174,10 @@ FILE* OpenRecordStream(const OwnedFolder* folder, const std::string& name, struc
 // The words of the last refusal of OpenRecordStream; empty when its last
 // open was not refused.
 const std::string& RecordFileRefusal();
-// What that refusal was: none, a file of another user (the books are
-// whole, only their owner differs: handed over, they open), or something
-// else in a record file's place (a pipe, a device, a folder, a file larger
-// than the year's ever is: the books are damaged there).
-enum class RecordFileRefused { kNone, kOtherUsers, kNotItsKind };
-RecordFileRefused RecordFileRefusalKind();
 // The words for the year's file `path` that belongs to another user
 // (`owner`, named): the books are whole, and handing the files over to the
 // user mends it. Never a restore, which would put older books over them.
 std::string OtherUsersFileWords(const std::string& path, uid_t owner);
-// The name of the user `uid` ("user number N" when it has none).
-std::string OwnerName(uid_t uid);
 // Shows why the last OpenRecordStream gave no stream: its refusal, or
 // "Failed open: <item>" with the failed call's error as the reason.
 void ShowRecordFileOpenFailure(const char* item);
