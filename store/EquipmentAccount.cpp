@@ -172,14 +172,16 @@ bool ReadNoItemAnswers(const EquipmentBook& book, std::vector<NoItemAnswer>* out
 // an item now they could not bring in before (bought, moved or posted on
 // or before the sale since) are named to the treasurer and asked about
 // again, also when named before; so is one whose answer the operation left
-// no longer standing (AnswerStands against the books `before` it: no item
+// no longer standing in `book`, the loaded year's books as the operation
+// left them (AnswerStands against the books `before` it: no item
 // it could bring in is dated after it any more, or it leaves 399 below
 // zero, or lower than the treasurer was asked at), as 399 would go down by
 // it for an item no longer there (one left so by an earlier run is the
 // integrity check's). Asked again, it is named again when an item becomes
 // listable for it (the purchase entered again on or before it). False
 // after a failure (shown).
-bool ReaskNoItemAnswers(const std::vector<NoItemAnswer>& answers, const EquipmentBook& before);
+bool ReaskNoItemAnswers(const std::vector<NoItemAnswer>& answers, const EquipmentBook& book,
+                        const EquipmentBook& before);
 
 std::vector<std::pair<int, long long>> ItemsCarried(const EquipmentBook& book) {
   std::vector<std::pair<int, long long>> carried;
@@ -323,7 +325,7 @@ int EquipmentSettle::Settle() {
   if (ItemsCarried(book) != itemsCarried) StoreUndoCarriedFiguresChanged();
   std::vector<NoItemAnswer> answers;
   answers.swap(noItemAnswers);
-  if (!ReaskNoItemAnswers(answers, bookBefore)) return 0;
+  if (!ReaskNoItemAnswers(answers, book, bookBefore)) return 0;
   const long long missed = (book.BalanceNow() - rule_) - (stored - stored_);
   if (missed == 0) return 1;
   return UpdateAcctBalance(kEquipmentAccount, 0, missed, "equipment account");
@@ -719,10 +721,9 @@ bool ReadNoItemAnswers(const EquipmentBook& book, std::vector<NoItemAnswer>* out
   return true;
 }
 
-bool ReaskNoItemAnswers(const std::vector<NoItemAnswer>& answers, const EquipmentBook& before) {
+bool ReaskNoItemAnswers(const std::vector<NoItemAnswer>& answers, const EquipmentBook& book,
+                        const EquipmentBook& before) {
   if (answers.empty()) return true;
-  EquipmentBook book;
-  if (!ReadEquipmentBook(&book)) return false;
   std::vector<NoItemAnswer> now;
   if (!ReadNoItemAnswers(book, &now)) return false;
   const JudgedBook after(book), judgedBefore(before);
