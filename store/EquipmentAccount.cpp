@@ -887,16 +887,15 @@ int UntieUnsoundSales(std::vector<UntiedSale>* untied) {
         return sound;
       }))
     return 0;
+  // A sale that names a row holds no "No item" answer: only the item it
+  // names is judged, and 399 need not be read for it.
   for (bool boughtAfter : {false, true}) {
-    EquipmentBook book;
-    if (!ReadEquipmentBook(&book)) return 0;
-    const JudgedBook judged(book);
     std::vector<EquipmentSettle::Posting> sales;
     const bool ok = RelinkWhere(
-        [boughtAfter, &judged](const auto& record, const std::string& date) -> std::optional<LONG> {
+        [boughtAfter](const auto& record, const std::string& date) -> std::optional<LONG> {
           if (!IsSale(record.factor) || NamesNoRow(record.itemSold)) return std::nullopt;
           if (NamesLiveItem(record.itemSold) != boughtAfter ||
-              AnswerStandsIn(judged, PostingOf(record), record.itemSold, date.c_str(), nullptr))
+              ItemAnswerStands(record.itemSold, date.c_str(), record.id))
             return std::nullopt;
           return kItemUntied;
         },
@@ -921,9 +920,11 @@ int UntieUnsoundSales(std::vector<UntiedSale>* untied) {
           [&judged, &whys](const auto& record, const std::string& date) -> std::optional<LONG> {
             if (!IsSale(record.factor) || !IsNoItemAnswer(record.itemSold) || record.itemSold == kNoItemAskedAgain)
               return std::nullopt;
-            if (AnswerStandsIn(judged, PostingOf(record), record.itemSold, date.c_str(), nullptr)) return std::nullopt;
-            whys.push_back(ItemAnswerStands(record.itemSold, date.c_str(), record.id) ? UntiedSale::Why::kBelowZero
-                                                                                      : UntiedSale::Why::kNoneAfter);
+            // AnswerStandsIn, its item part asked once.
+            const bool itemStands = ItemAnswerStands(record.itemSold, date.c_str(), record.id);
+            if (itemStands && BalancePartStands(judged, PostingOf(record), record.itemSold, nullptr))
+              return std::nullopt;
+            whys.push_back(itemStands ? UntiedSale::Why::kBelowZero : UntiedSale::Why::kNoneAfter);
             return kNoItemAskedAgain;
           },
           &sales))
