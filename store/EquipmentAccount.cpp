@@ -532,9 +532,7 @@ bool AnswerStandsIn(const JudgedBook& book, const EquipmentSettle::Posting& sale
 }  // namespace
 
 EquipmentBook::Low NoItemLeaves(const EquipmentBook& book, const EquipmentSettle::Posting& sale) {
-  for (size_t k = 0; k < book.sales.size(); ++k)
-    if (book.sales[k].id == sale.id && book.sales[k].line == sale.line) return book.LeftBy(k);
-  return {LLONG_MAX, ""};
+  return JudgedBook(book).LeftBy(sale);
 }
 
 LONG AnswerForSale(LONG before, LONG chosen, const EquipmentBook& book, const EquipmentSettle::Posting& sale,
