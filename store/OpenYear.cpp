@@ -14,8 +14,6 @@
 #include <type_traits>
 #include <vector>
 
-#include <cctype>
-
 #include "common/ConfigFile.h"
 #include "common/Dates.h"
 #include "common/ErrorText.h"
@@ -505,16 +503,6 @@ namespace {
 
 YearRefusal lastRefusal = YearRefusal::kNone;
 
-// The words that lead a refusal of the year of two-digit `yy`.
-std::string CannotBeOpened(const char* yy) {
-  const int digits = yy && std::isdigit(static_cast<unsigned char>(yy[0])) &&
-                             std::isdigit(static_cast<unsigned char>(yy[1])) && !yy[2]
-                         ? (yy[0] - '0') * 10 + (yy[1] - '0')
-                         : -1;
-  return digits < 0 ? std::string("The fiscal year cannot be opened")
-                    : "Fiscal year " + std::to_string(ExpandYear(digits)) + " cannot be opened";
-}
-
 // The first steps under the lock of the held `folder`: a year operation
 // left half-done there (its files part moved) is finished or undone from
 // its journal before anything reads it, whichever program ran it; one that
@@ -574,7 +562,7 @@ Outcome AdmitYearBooks(const char* folder, const char* yy, YearFolderHold* besid
   }
   if (const Outcome taken = beside->Take(folder); !taken) return taken;
   if (!beside->Held())
-    return Outcome::Failed(YearFolderReachText(CannotBeOpened(yy), folder, YearFolderReach::kNotThere, Look{}), ENOENT);
+    return Outcome::Failed(YearFolderReachText(YearCannotBeOpenedText(yy ? yy : ""), folder, YearFolderReach::kNotThere, Look{}), ENOENT);
   if (const Outcome whole = FinishHalfDone(beside->Folder(), yy); !whole) return whole;
   // Another year's books beside the open year's (balancing's look) are
   // looked at whole here, once: its loads open only some of its files. The

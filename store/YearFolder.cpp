@@ -316,6 +316,11 @@ bool YearFolder::IsWorkFolderName(const std::string& name) {
   return name.rfind(".rollover-", 0) == 0 || name.rfind(".restore-", 0) == 0;
 }
 
+std::string YearCannotBeOpenedText(const std::string& yy) {
+  const std::string year = YearOf(yy);
+  return year.empty() ? "The fiscal year cannot be opened" : "Fiscal year " + year + " cannot be opened";
+}
+
 std::string YearFolderInUseText(const std::string& folder) {
   return "The fiscal year folder " + folder +
          " is in use by another copy of the program (started from another program folder); it cannot be "
@@ -475,7 +480,7 @@ Outcome HeldFolderStillThere(const std::string& folder, HeldUse use) {
   const std::string digits = year ? held.yy : std::string();
   std::string lead;
   if (use == HeldUse::kOpen)
-    lead = YearOf(digits).empty() ? "The fiscal year cannot be opened" : "Fiscal year " + YearOf(digits) + " cannot be opened";
+    lead = YearCannotBeOpenedText(digits);
   if (year) return StillThere(held.path, held.dev, held.ino, held.yy, held.Files(), lead);
   for (const LockedFolder* lock : kept)
     if (&lock->folder == found)

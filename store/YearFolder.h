@@ -237,6 +237,10 @@ class YearFolderLockBefore {
   struct Saved;
   Saved* saved_ = nullptr;
 };
+// The words that lead a refusal to open the year of two-digit `yy`
+// ("Fiscal year 2026 cannot be opened"; without the year when `yy` is not
+// two digits).
+std::string YearCannotBeOpenedText(const std::string& yy);
 // The words that refuse a folder another program holds.
 std::string YearFolderInUseText(const std::string& folder);
 // The words that refuse an operation (`refused`: "The restore of fiscal
