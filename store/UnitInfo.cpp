@@ -13,7 +13,6 @@
 
 #include "common/Dates.h"
 #include "common/ErrorText.h"
-#include "common/FileCalls.h"
 #include "common/FileUtil.h"
 #include "common/Messages.h"
 #include "common/OwnedFolder.h"
@@ -246,8 +245,9 @@ int ReadUnitInfo() {
   return SetFiscalYearDates();
 }
 
-// Writes `text` whole as the file `name` of the held `folder`: a temporary
-// file beside it, synced, put in its place (OwnedFolder::Replace). 0 when
+// Writes `text` whole as the file `name` of the held `folder`
+// (OwnedFolder::WriteWhole: a temporary file beside it, synced, put in
+// its place). 0 when
 // written; else, errno set and the old file as it was, ERR_OPEN when the
 // temporary could not be made, ERR_WRITE when a later step failed.
 ErrorTextIndex WriteWholeIn(const OwnedFolder* folder, const std::string& name, const std::string& text) {
@@ -255,19 +255,8 @@ ErrorTextIndex WriteWholeIn(const OwnedFolder* folder, const std::string& name, 
     errno = ENOENT;
     return ERR_OPEN;
   }
-  std::string made;
-  const int fd = folder->MakeTemporary(name, &made);
-  if (fd < 0) return ERR_OPEN;
-  const std::string shown = folder->PathOf(made);
-  bool ok = filecalls::WriteAll(fd, text.data(), text.size(), shown) && filecalls::Sync(fd, shown);
-  int error = errno;
-  if (!filecalls::Close(fd, shown) && ok) ok = false, error = errno;
-  if (ok && !folder->Replace(made, name)) ok = false, error = errno;
-  if (!ok) {
-    folder->RemovePlain(made);
-    errno = error;
-    return ERR_WRITE;
-  }
+  bool made = false;
+  if (!folder->WriteWhole(name, text.data(), text.size(), &made)) return made ? ERR_WRITE : ERR_OPEN;
   return ERR_UNKNOWN;
 }
 
