@@ -174,14 +174,16 @@ FILE* OpenUnitFile(std::string* why) {
     if (errno != 0) why->clear();
     return nullptr;
   }
-  int error = 0;
   const long long most = YearFileMostBytes(*YearFileOfPath(UnitPath));
-  if (st.st_size > most) *why = "it is larger than " + std::to_string(most) + " bytes";
-  FILE* f = error == 0 && why->empty() ? StreamOfFile(fd, "rb", why) : nullptr;
-  if (f == nullptr && (error != 0 || !why->empty())) {
+  if (st.st_size > most) {
+    *why = "it is larger than " + std::to_string(most) + " bytes";
     ::close(fd);
-    errno = error;
+    errno = 0;
+    return nullptr;
   }
+  // A stream that cannot be made has closed the file and says why.
+  FILE* f = StreamOfFile(fd, "rb", why);
+  if (f == nullptr) errno = 0;
   return f;
 }
 
