@@ -550,15 +550,6 @@ std::string MakePostingJournal(const std::vector<PostingJournalEntry>& entries) 
 
 namespace {
 
-// The name under which `name` lies in `folder`: itself, else one that
-// differs only in case (older data may have upper-case names), from one
-// listing of the folder, asked only when the name itself is not there.
-std::string NameInFolder(const OwnedFolder& folder, const std::string& name) {
-  std::vector<OwnedFolder::Entry> entries;
-  if (folder.List(&entries).answer != LookAnswer::kFolder) return name;
-  return YearFolder::NameAsListed(entries, name);
-}
-
 // Writes the entries into their files of `folder` and flushes them; failed
 // when a step fails.
 Outcome WriteBack(const std::vector<PostingJournalEntry>& entries, const OwnedFolder& folder) {
@@ -569,12 +560,9 @@ Outcome WriteBack(const std::vector<PostingJournalEntry>& entries, const OwnedFo
     if (found == files.end()) {
       // Only the year's own record file, in the folder held: never through
       // a link, nor into a pipe, a device or a second name of another file.
-      std::string why, name = e.name;
-      int fd = OpenOwnFileIn(folder.Descriptor(), name, O_RDWR, &why);
-      if (fd < 0 && errno == ENOENT) {
-        if ((name = NameInFolder(folder, e.name)) != e.name) fd = OpenOwnFileIn(folder.Descriptor(), name, O_RDWR, &why);
-        else errno = ENOENT;
-      }
+      // An older file whose name differs only in case is found in its place.
+      std::string why, name;
+      const int fd = YearFolder::OpenOwnFileAsListed(folder, e.name, O_RDWR, &name, &why);
       if (fd < 0 && errno != ENOENT) {
         const std::string target = folder.PathOf(name);
         ok = errno != 0 ? Outcome::FailedCall("cannot open " + target) : Outcome::Failed("cannot open " + target + ": " + why);

@@ -11,7 +11,6 @@
 #include "common/Crc32.h"
 #include "common/FileUtil.h"
 #include "common/OwnedFolder.h"
-#include "platform/base/OwnFile.h"
 #include "store/DataFiles.h"
 #include "store/DiskFlush.h"
 #include "store/JournalBytes.h"
@@ -67,16 +66,8 @@ Outcome RollBackUndoJournal(const std::vector<UndoJournalEntry>& entries, const 
       // Only the year's own record file, in the folder held: never through
       // a link, nor into a pipe, a device or a second name of another file.
       // An older file whose name differs only in case is found in its place.
-      std::string why, name = e.name;
-      int fd = OpenOwnFileIn(folder.Descriptor(), name, O_RDWR, &why);
-      if (fd < 0 && errno == ENOENT) {
-        std::vector<OwnedFolder::Entry> listed;
-        if (folder.List(&listed).answer == LookAnswer::kFolder &&
-            (name = YearFolder::NameAsListed(listed, e.name)) != e.name)
-          fd = OpenOwnFileIn(folder.Descriptor(), name, O_RDWR, &why);
-        else
-          errno = ENOENT;
-      }
+      std::string why, name;
+      const int fd = YearFolder::OpenOwnFileAsListed(folder, e.name, O_RDWR, &name, &why);
       if (fd < 0 && errno == ENOENT) continue;  // nothing of it to put back
       if (fd < 0) {
         const std::string target = folder.PathOf(name);

@@ -21,6 +21,7 @@
 #include "common/StopPoint.h"
 #include "common/StrUtil.h"
 #include "platform/base/ExclusiveLock.h"
+#include "platform/base/OwnFile.h"
 #include "store/DataFiles.h"
 #include "store/Integrity.h"
 #include "store/OperationRecord.h"
@@ -258,6 +259,20 @@ std::string YearFolder::NameAsListed(const std::vector<OwnedFolder::Entry>& entr
   for (const OwnedFolder::Entry& entry : entries)
     if (strcasecmp(entry.name.c_str(), name.c_str()) == 0) return entry.name;
   return name;
+}
+
+int YearFolder::OpenOwnFileAsListed(const OwnedFolder& folder, const std::string& name, int flags,
+                                    std::string* opened, std::string* why) {
+  *opened = name;
+  const int fd = OpenOwnFileIn(folder.Descriptor(), name, flags, why);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  std::vector<OwnedFolder::Entry> entries;
+  if (folder.List(&entries).answer == LookAnswer::kFolder) *opened = NameAsListed(entries, name);
+  if (*opened == name) {
+    errno = ENOENT;
+    return -1;
+  }
+  return OpenOwnFileIn(folder.Descriptor(), *opened, flags, why);
 }
 
 Look YearFolder::HoldsJournal() const {

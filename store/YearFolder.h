@@ -116,6 +116,14 @@ class YearFolder {
   // else one that differs only in case (older data may have upper-case
   // names), else `name`.
   static std::string NameAsListed(const std::vector<OwnedFolder::Entry>& entries, const std::string& name);
+  // Opens the record file `name` of the open `folder` as OpenOwnFileIn
+  // does (platform/base/OwnFile.h: never through a link, only the user's
+  // own regular file of one name); when it is not there, an older file
+  // whose name differs only in case, from one listing of the folder.
+  // `opened` gets the name tried last. -1 (errno set; ENOENT: neither is
+  // there) when it was not opened.
+  static int OpenOwnFileAsListed(const OwnedFolder& folder, const std::string& name, int flags, std::string* opened,
+                                 std::string* why);
 
   // Whether `name` is the name of a year operation's working folder.
   static bool IsWorkFolderName(const std::string& name);
