@@ -573,11 +573,6 @@ bool ItemAnswerStands(LONG itemSold, const char* saleDate, LONG transactionId) {
   return NamesItemASaleMayBringIn(itemSold, saleDate, transactionId);
 }
 
-bool AnswerStands(const EquipmentSettle::Posting& sale, LONG itemSold, const char* saleDate) {
-  EquipmentBook book;
-  return ReadEquipmentBook(&book) && AnswerStands(book, sale, itemSold, saleDate);
-}
-
 namespace {
 
 // Writes the link `relink(record, its date)` gives (none: the record is

@@ -142,9 +142,6 @@ LONG AnswerForSale(LONG before, LONG chosen, const EquipmentBook& book, const Eq
 //   while an item it could bring in is still dated after it.
 bool AnswerStands(const EquipmentBook& book, const EquipmentSettle::Posting& sale, LONG itemSold, const char* saleDate,
                   const EquipmentBook* before = nullptr);
-// The same for the stored sale `sale` in the loaded year's books as they
-// stand, as the check judges it; false after a failure (shown).
-bool AnswerStands(const EquipmentSettle::Posting& sale, LONG itemSold, const char* saleDate);
 // Whether the link of a sale of transaction `transactionId` dated
 // `saleDate` stands as to the item it brings in: AnswerStands but for
 // what it leaves 399 at (for the question's words).

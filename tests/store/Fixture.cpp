@@ -359,4 +359,9 @@ LONG KeptAnswer(const TransactionDetail& d, int line, LONG chosen) {
   return AnswerForSale(before, chosen, book, {d.transaction.id, line}, d.transaction.date);
 }
 
+bool AnswerStandsAsStored(const EquipmentSettle::Posting& sale, LONG itemSold, const char* saleDate) {
+  EquipmentBook book;
+  return ReadEquipmentBook(&book) && AnswerStands(book, sale, itemSold, saleDate);
+}
+
 }  // namespace fixture

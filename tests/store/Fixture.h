@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "store/EquipmentAccount.h"
 #include "store/Records.h"
 #include "store/TransStore.h"
 
@@ -80,5 +81,9 @@ void AddPassbookScouts(int count);
 // to be saved, keeps of the answer `chosen`, as the screens keep it
 // (AnswerForSale, in the books as `d` leaves them).
 LONG KeptAnswer(const TransactionDetail& d, int line, LONG chosen);
+// Whether the answer `itemSold` of the stored sale `sale` dated
+// `saleDate` stands in the loaded year's books as they are, as the check
+// judges it (AnswerStands); false after a failure (shown).
+bool AnswerStandsAsStored(const EquipmentSettle::Posting& sale, LONG itemSold, const char* saleDate);
 
 }  // namespace fixture

@@ -1338,7 +1338,7 @@ TEST(EquipmentAccount, ANoItemAnswerGivenWhileAnItemWasDatedAfterIsAskedAgainWhe
     EXPECT_NE(told[0].find(kHowToNameIt), std::string::npos) << told[0];
     EXPECT_EQ(StoredLink(sale), kNoItemAskedAgain);
     EXPECT_TRUE(Untied(sale));
-    EXPECT_FALSE(AnswerStands({sale, 0}, StoredLink(sale), "20080301"));
+    EXPECT_FALSE(fixture::AnswerStandsAsStored({sale, 0}, StoredLink(sale), "20080301"));
   }
 }
 
@@ -1536,7 +1536,7 @@ TEST(EquipmentAccount, TheSaveTheOperationsAndTheCheckAgreeWhetherAnAnswerStands
         Shown(c.change);
         sale = SellTheCanoe("20080301", kSaleOfNoItem, 2000, "DEP10", "Sale");
         WriteLinkAsLeft(sale, code);
-        EXPECT_EQ(AnswerStands({sale, 0}, code, "20080301"), c.stands) << "the save's rule";
+        EXPECT_EQ(fixture::AnswerStandsAsStored({sale, 0}, code, "20080301"), c.stands) << "the save's rule";
         std::vector<std::string> shown;
         Check(static_cast<int>(ANSWER_YES), &shown);
         told = shown;
@@ -1544,7 +1544,7 @@ TEST(EquipmentAccount, TheSaveTheOperationsAndTheCheckAgreeWhetherAnAnswerStands
       EXPECT_EQ(IsUntied(StoredLink(sale)), !c.stands) << testing::PrintToString(told);
       EXPECT_EQ(With(told, "dated 03/01/08, $20.00").empty(), c.stands) << testing::PrintToString(told);
       if (c.stands) {
-        EXPECT_TRUE(AnswerStands({sale, 0}, StoredLink(sale), "20080301"));
+        EXPECT_TRUE(fixture::AnswerStandsAsStored({sale, 0}, StoredLink(sale), "20080301"));
       }
     }
   }
@@ -1640,7 +1640,7 @@ TEST(EquipmentAccount, TheSaveOfASaleAsksAgainWhenItTakes399LowerThanItWasAsked)
     auto d = SaleOn399(sale, "20080601", c.answer, c.savedAs);
     ASSERT_EQ(ReadBookToSave(d->transaction, d->lines, &saved), 1);
     EXPECT_EQ(AnswerStands(saved, {sale, 0}, c.answer, "20080601", &stored), c.stands) << "the save";
-    EXPECT_TRUE(AnswerStands({sale, 0}, c.answer, "20080601")) << "the check, as stored";
+    EXPECT_TRUE(fixture::AnswerStandsAsStored({sale, 0}, c.answer, "20080601")) << "the check, as stored";
   }
 }
 

@@ -110,7 +110,7 @@ TEST(LedgerProperty, ASaleAnsweredNoItemIsAskedAgainWhenItsPurchaseIsEnteredAgai
   // Asked again, as its next save asks: the canoe is offered.
   SupportLineRecord line;
   ASSERT_EQ(ReadSupportLine(LineKey(sale, 0), &line), 1);
-  EXPECT_FALSE(AnswerStands({sale, 0}, line.itemSold, "20080701"));
+  EXPECT_FALSE(fixture::AnswerStandsAsStored({sale, 0}, line.itemSold, "20080701"));
   std::vector<ItemForSale> items;
   ASSERT_EQ(ItemsASaleMayBringIn("20080701", sale, &items), 1);
   ASSERT_EQ(items.size(), 1u);
@@ -395,7 +395,7 @@ TEST(LedgerProperty, ANoItemSaleAfterWhichADeletionLeaves399BelowZeroIsNamedAndA
         << all;
     ASSERT_EQ(ReadSupportLine(LineKey(sale, 0), &line), 1);
     EXPECT_EQ(line.itemSold, kNoItemAskedAgain);
-    EXPECT_FALSE(AnswerStands({sale, 0}, kSaleOfNoItem, "20090212")) << "its next save asks";
+    EXPECT_FALSE(fixture::AnswerStandsAsStored({sale, 0}, kSaleOfNoItem, "20090212")) << "its next save asks";
     ASSERT_NO_FATAL_FAILURE(Expect399NeverBelowZeroUnasked(8, "the tent's purchase deleted"));
   }
 }
