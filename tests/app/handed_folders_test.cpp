@@ -497,6 +497,7 @@ std::vector<Row> Rows() {
       {"transfer", "sibling/szovk.dat", Put::kLinkDevNull, "szovk.dat"},
       {"transfer", "sibling/lzovk.dat", Put::kFifo, "lzovk.dat"},
       {"transfer", "sibling/lzovk.dat", Put::kDevice, "lzovk.dat"},
+      {"transfer", "sibling/lzovk.dat", Put::kFolder, "lzovk.dat\" was not written: it is not a regular file (a folder)"},
       {"transfer fos", "sibling/Troop 42 FOS Transfer.xfr", Put::kLinkOutside, "FOS Transfer.xfr"},
       {"transfer fos", "sibling/Troop 42 FOS Transfer.xfr", Put::kLinkDevNull, "FOS Transfer.xfr"},
       // File > Import reads the sibling's files and writes its log.
