@@ -31,6 +31,7 @@
 #include "common/StrUtil.h"
 #include "common/UnitSettings.h"
 #include "common/UnitVocab.h"
+#include "platform/base/OwnFile.h"
 #include "reports/MailLabel.h"
 #include "reports/Worksheet.h"
 #include "store/DataFiles.h"
@@ -84,13 +85,7 @@ std::FILE* OpenCopySource(const OwnedFolder& folder, const std::string& source) 
     if (errno == 0) errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     return nullptr;
   }
-  std::FILE* in = ::fdopen(fd, "rb");
-  if (!in) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-  }
-  return in;
+  return StreamOfFile(fd, "rb", nullptr);
 }
 
 // Makes `target` afresh for the copy: whatever lies under the name (a copy

@@ -64,12 +64,6 @@ void MakeAbsolute(char* folder, std::size_t size) {
   if (absolute.size() < size) std::snprintf(folder, size, "%s", absolute.c_str());
 }
 
-void CloseYear() {
-  CloseDataFiles();
-  CloseScheduleFiles();
-  CloseReserveFile();
-}
-
 }  // namespace
 
 bool ReopenLoadedYearOrQuit(const char* failureText) {
@@ -77,7 +71,7 @@ bool ReopenLoadedYearOrQuit(const char* failureText) {
   if (!CurrentYearNode || !YearLoaded()) return false;
   if (OpenDatabase(CurrentYearNode->folder, FiscalYearYY, 0)) return true;
   // Never run on tables loaded half-way.
-  CloseYear();
+  CloseLoadedYearFiles();
   if (failureText) DispMessage(failureText, MSG_ERROR);
   DispMessage("No database loaded... shutting application down", MSG_ERROR);
   ::PostQuitMessage(1);
@@ -439,7 +433,7 @@ void FinishRestoreAndTell(YearJournal& journal, const OperationFolders& f, const
 Outcome CommitRestore(YearJournal& journal, const OperationFolders& f, const char* yy, bool records, Outcome copied,
                       const std::string& refused) {
   Outcome restored = std::move(copied);
-  CloseYear();
+  CloseLoadedYearFiles();
   if (restored && records) {
     // The open reaches the working folder by its path: only while that path
     // still leads to the folder the restore built, and the year's folder to
@@ -447,7 +441,7 @@ Outcome CommitRestore(YearJournal& journal, const OperationFolders& f, const cha
     const auto same = [&] { return f.work.Leads(journal.work) && f.year.StillAt(); };
     if (!same()) restored = Outcome::Failed(YearFolderMovedText(refused, journal.folder));
     else if (!OpenDatabase(journal.work.c_str(), yy, 0)) restored = Outcome::Failed("The restored fiscal year does not open");
-    CloseYear();
+    CloseLoadedYearFiles();
     if (restored && !same()) restored = Outcome::Failed(YearFolderMovedText(refused, journal.folder));
   }
   if (restored && records) {
@@ -651,10 +645,10 @@ bool ListYearFolderAgain(const char* year, const std::string& folder) {
   // Its records open and pass the data integrity check, as the year it is
   // listed as; the loaded year comes back after.
   const bool yearWasLoaded = YearLoaded();
-  CloseYear();
+  CloseLoadedYearFiles();
   bool whole = held.StillAt() && OpenDatabase(folder.c_str(), year + 2, yearWasLoaded ? 0 : 1);
   if (whole) whole = CheckDataIntegrity(0) == 1;
-  CloseYear();
+  CloseLoadedYearFiles();
   if (yearWasLoaded && !ReopenLoadedYearOrQuit("Init failed... Exit and re-enter program")) return false;
   if (!whole) return tell("its books in " + folder + " do not open or do not pass the data integrity check");
   FiscalYearNode* node = FindYearNode(year, 1, &YearList);

@@ -152,10 +152,6 @@ Outcome ParkYearJournal(const OwnedFolder& program, const YearJournal& j) {
   return RemoveYearJournal(program);
 }
 
-Outcome ParkYearJournal(const char* programFolder, const YearJournal& j) {
-  return ParkYearJournal(OwnedFolder::Open(programFolder), j);
-}
-
 Outcome UnparkYearJournal(const char* programFolder, const ParkedYearJournal& parked) {
   // Never over a journal written there since: the rename itself refuses a
   // name taken, however late.

@@ -63,10 +63,8 @@ bool IsParkedYearJournalTemporary(const std::string& name);
 // flushed, then the program folder's journal removed and flushed. Stopped
 // between, both are there and the program folder's counts
 // (DropParkedCopyOf). Failed, naming the file, when a step failed.
-// Through the program folder the operation holds (`program`), or opened
-// once from its path.
+// Through the program folder the operation holds (`program`).
 Outcome ParkYearJournal(const OwnedFolder& program, const YearJournal& j);
-Outcome ParkYearJournal(const char* programFolder, const YearJournal& j);
 // Puts a journal kept aside back as the program folder's journal, which
 // must be free, and flushes the folder. Failed when it could not be.
 Outcome UnparkYearJournal(const char* programFolder, const ParkedYearJournal& parked);

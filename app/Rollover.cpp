@@ -18,6 +18,7 @@
 #include "app/Backup.h"
 #include "app/WaitingJournal.h"
 #include "app/YearJournal.h"
+#include "app/YearLoad.h"
 #include "common/ConfigFile.h"
 #include "common/DlgUtil.h"
 #include "common/FileCalls.h"
@@ -345,9 +346,7 @@ bool MakeWorkFolder(RolloverRun& run) {
 // 3. The loaded year's files, copied into the working folder under the new
 // year's names. The old year is closed from here on.
 bool CopyOldYear(RolloverRun& run) {
-  CloseDataFiles();
-  CloseScheduleFiles();
-  CloseReserveFile();
+  CloseLoadedYearFiles();
   run.closed = true;
   if (!Admitted(-1)) {
     DispMessage("Could not copy the data files", MSG_FATAL);
@@ -461,9 +460,7 @@ bool RolloverStands(RolloverRun& run) {
   std::snprintf(CurrentFiscalYear, sizeof CurrentFiscalYear, "%s", run.newYearText);
   std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "%s", run.newYY);
   SortYearList();
-  CloseDataFiles();
-  CloseScheduleFiles();
-  CloseReserveFile();
+  CloseLoadedYearFiles();
   // Its files are whole in its folder; the open below finishes what its
   // journal there still names.
   (void)UnmarkYearHalfDone(run.journal, run.folders);
@@ -502,9 +499,7 @@ bool ReturnToOldYear(RolloverRun& run) {
   std::snprintf(FiscalYearYY, sizeof FiscalYearYY, "%s", run.oldYY);
   SortYearList();
   if (run.closed) {
-    CloseDataFiles();
-    CloseScheduleFiles();
-    CloseReserveFile();
+    CloseLoadedYearFiles();
   }
   if (!run.journal.work.empty()) {
     // What the move replaced goes back; what it brought goes.

@@ -96,15 +96,9 @@ bool ReadWhole(FILE* file, const char* word, std::vector<Rec>& out) {
 // copy is a file made afresh in the working folder, never one that was
 // there under its name (another file's second name would be written too).
 bool CopyOneFile(const OwnedFolder& from, const OwnedFolder& to, const std::string& name) {
-  const int source = from.OpenToRead(name);
-  FILE* in = source >= 0 ? ::fdopen(source, "rb") : nullptr;
-  if (!in) {
-    if (source >= 0) ::close(source);
-    return false;
-  }
-  const int target = to.OpenFile(name, O_WRONLY | O_CREAT | O_EXCL, 0600);
-  FILE* out = target >= 0 ? ::fdopen(target, "wb") : nullptr;
-  if (!out && target >= 0) ::close(target);
+  FILE* in = StreamOfFile(from.OpenToRead(name), "rb", nullptr);
+  if (!in) return false;
+  FILE* out = StreamOfFile(to.OpenFile(name, O_WRONLY | O_CREAT | O_EXCL, 0600), "wb", nullptr);
   bool ok = out != nullptr;
   long copied = 0;
   char buf[10240];

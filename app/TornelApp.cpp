@@ -243,11 +243,7 @@ void LoadStartYear() {
   // Why the current year is refused, decided by its look and open before
   // any other year is tried: what the window then says brings it back.
   YearRefusal refused = YearRefusal::kNone;
-  if (LoadListedYear(CurrentYearNode, false, &refused)) {
-    ShowDateNote();
-    return;
-  }
-  if (OpenAnotherYear()) {
+  if (LoadListedYear(CurrentYearNode, false, &refused) || OpenAnotherYear()) {
     ShowDateNote();
     return;
   }

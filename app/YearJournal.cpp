@@ -246,10 +246,6 @@ Outcome WriteYearJournal(const OwnedFolder& program, const YearJournal& j) {
   return Outcome();
 }
 
-Outcome WriteYearJournal(const char* programFolder, const YearJournal& j) {
-  return WriteYearJournal(OwnedFolder::Open(programFolder), j);
-}
-
 Outcome ParseYearJournal(const std::string& text, YearJournal* j) {
   *j = YearJournal{};
   j->id.clear();
@@ -365,8 +361,6 @@ Outcome RemoveYearJournal(const OwnedFolder& program) {
     return removed.As("Could not remove the journal " + path);
   return Outcome();
 }
-
-Outcome RemoveYearJournal(const char* programFolder) { return RemoveYearJournal(OwnedFolder::Open(programFolder)); }
 
 std::string NewOperationId() {
   // Sixteen letters and digits from the system's random source: no two

@@ -183,9 +183,9 @@ Outcome SettleWaitingYearOperation(const std::string& refused);
 // journal of another operation waits there (or one that cannot be read):
 // it is never written over.
 // An operation writes, reads and removes it through the program folder it
-// holds (`program`); the forms taking a path open that folder once.
+// holds (`program`); the reader's form taking a path opens that folder
+// once.
 Outcome WriteYearJournal(const OwnedFolder& program, const YearJournal& journal);
-Outcome WriteYearJournal(const char* programFolder, const YearJournal& journal);
 // Done with an empty journal (no operation) when there is none; failed,
 // saying why, when there is one that cannot be read.
 // Read from `programFolder`: its folders taken where that program folder
@@ -200,7 +200,6 @@ Outcome ParseYearJournal(const std::string& text, YearJournal* journal);
 void TakeJournalWhereItLies(YearJournal* journal, const char* programFolder);
 // Failed when the removal, or the program folder's sync after it, failed.
 Outcome RemoveYearJournal(const OwnedFolder& program);
-Outcome RemoveYearJournal(const char* programFolder);
 
 // The year's part of the journal's operation lies in the year's own folder
 // (store/YearOperation.h), where whoever opens the year finishes or undoes

@@ -69,12 +69,16 @@ bool LoadedYearStillThere() {
   // is back, or another listed year).
   errno = 0;
   DispMessage(there.Text().c_str(), MSG_ERROR);
-  CloseDataFiles();
-  CloseScheduleFiles();
-  CloseReserveFile();
+  CloseLoadedYearFiles();
   SetYearLoaded(false);
   SetMainTitle(0);
   return false;
+}
+
+void CloseLoadedYearFiles() {
+  CloseDataFiles();
+  CloseScheduleFiles();
+  CloseReserveFile();
 }
 
 bool LoadListedYear(FiscalYearNode* node, bool recordAsCurrent, YearRefusal* refused) {

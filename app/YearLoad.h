@@ -43,3 +43,7 @@ std::string NoYearLoadedText(const char* year, const char* folder, YearRefusal r
 // program runs on without a year, the commands that need one disabled.
 // True without a year loaded.
 bool LoadedYearStillThere();
+
+// Closes every file of the loaded year the program keeps open: its tables,
+// its schedules and its reserves.
+void CloseLoadedYearFiles();

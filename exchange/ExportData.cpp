@@ -1,7 +1,5 @@
 #include "exchange/ExportData.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 
 #include "common/ConfigFile.h"
@@ -112,7 +110,7 @@ class ExportFile {
     // the name chosen (platform/base/OwnFile.h).
     std::string why;
     name_ = NameIn(file);
-    file_ = StreamOfFile(OpenOwnFileIn(folder_.Descriptor(), name_, O_WRONLY | O_CREAT | O_TRUNC, &why), "wb", &why);
+    file_ = OpenOwnStreamIn(folder_.Descriptor(), name_, "wb", &why);
     if (file_ == nullptr) {
       error_ = ErrorText(ERR_OPEN, "export file") + (errno == 0 ? " (" + file + ": " + why + ")" : "");
       name_.clear();  // what stands there is not the program's to remove

@@ -24,6 +24,9 @@
 
 namespace {
 
+// The import's log, made in the temp folder and removed when the import ends.
+constexpr const char* kImportLogTemp = "IMPORT.TMP";
+
 std::string ErrorText(ErrorTextIndex index, const char* item) {
   char text[128];
   FormatErrorText(text, index, item);
@@ -67,7 +70,7 @@ void ImportMembers(const char* folder, int importAdults) {
   // The log names members and their money: made new in the temp folder,
   // never a file someone put under its name.
   std::string logPath, why;
-  ImportLogFile = StreamOfFile(MakeTempFile("IMPORT.TMP", &logPath, &why), "w+b", &why);
+  ImportLogFile = StreamOfFile(MakeTempFile(kImportLogTemp, &logPath, &why), "w+b", &why);
   ImportLogCount = 0;
   if (ImportLogFile == nullptr) {
     DispMessage((ErrorText(ERR_OPEN, "import trans file") + " (" + logPath + ": " + why + ")").c_str(), MSG_FATAL);
@@ -103,7 +106,7 @@ void ImportMembers(const char* folder, int importAdults) {
   }
   if (ImportLogFile) {
     std::fclose(ImportLogFile);
-    RemoveTempFile("IMPORT.TMP");
+    RemoveTempFile(kImportLogTemp);
   }
   ImportLogFile = nullptr;
   ShowWaitCursor(0);

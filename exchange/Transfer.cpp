@@ -68,11 +68,10 @@ class TransferFolder {
     if (!folder_.IsOpen()) {
       if (folder_.Opened().NotThere()) return t;
       why = LookText(path_, folder_.Opened());
-    } else if (const int fd = folder_.OpenToRead(NameIn(path)); fd < 0) {
+    } else if (const int fd = folder_.OpenToRead(NameIn(path), &why, &st); fd < 0) {
+      // The open's words: a link, what else stands there, or the failed call.
       if (errno == ENOENT) return t;
-      why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
-    } else if (::fstat(fd, &st) != 0 || !(why = NotOwnFileWords(st)).empty()) {
-      if (why.empty()) why = std::strerror(errno);
+    } else if (!(why = NotOwnFileWords(st)).empty()) {
       ::close(fd);
     } else {
       t.there = true;

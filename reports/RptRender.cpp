@@ -22,6 +22,10 @@
 
 namespace {
 
+// The plain-text preview's file, made in the temp folder and removed once
+// shown.
+constexpr const char* kPreviewTemp = "preview.txt";
+
 // `text`, then what the printer said of its last failure, when it said
 // anything.
 std::string WithPrintError(const std::string& text) {
@@ -467,11 +471,11 @@ int ShowRptTextPreview(RptContext* c) {
   std::string path, why;
   if (ReopenRptFile(c)) {
     // Made new in the temp folder, never a file put under its name.
-    std::FILE* out = StreamOfFile(MakeTempFile("preview.txt", &path, &why), "wb", &why);
+    std::FILE* out = StreamOfFile(MakeTempFile(kPreviewTemp, &path, &why), "wb", &why);
     std::snprintf(c->saveAsName, sizeof c->saveAsName, "%s", path.c_str());
     if (out == nullptr) RefuseRptText(c, why);
     else if (WriteRptText(c, out)) ShowTextFile(path.c_str(), "Report Preview");
-    if (out != nullptr) RemoveTempFile("preview.txt");
+    if (out != nullptr) RemoveTempFile(kPreviewTemp);
   }
   std::memcpy(c->saveAsName, kept, sizeof kept);
   return 1;

@@ -116,7 +116,7 @@ TEST_F(FolderHoldsTest, NoOtherProgramTakesTheFolderBetweenAStepsLookAndItsLastC
          deletion.year = "2009";
          deletion.folder = t.next;
          deletion.names = YearFileNames("09");
-         ASSERT_TRUE(WriteYearJournal(t.home.c_str(), deletion));
+         ASSERT_TRUE(WriteYearJournal(OwnedFolder::Open(t.home), deletion));
          RemoveYearNode("2009");
          ASSERT_EQ(ReadWriteConfig(1), 1);
        },

@@ -48,7 +48,7 @@
 #include "common/Messages.h"
 #include "common/Settings.h"
 #include "common/Version.h"
-#include "platform/gfx/Dc.h"
+#include "platform/draw_canvas.h"
 #include "exchange/ImportMembers.h"
 #include "exchange/Transfer.h"
 #include "common/UnitSettings.h"
@@ -207,13 +207,8 @@ void RunAfterStart(const std::string& run, const std::string& home, const std::s
     // And the Background page's preview of the picture named.
     CPrefBack page;
     page.LoadValues();
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap canvas;
-    canvas.CreateBitmap(64, 48, 1, 32, nullptr);
-    CBitmap* old = dc.SelectObject(&canvas);
-    page.DrawPreview(&dc, RECT{0, 0, 64, 48});
-    dc.SelectObject(old);
+    drawtest::Canvas canvas(64, 48);
+    page.DrawPreview(&canvas.dc, RECT{0, 0, 64, 48});
   } else if (run == "tip") {
     const CTipDlg tip(path.c_str());
     DispMessage(tip.GetTipText(), MSG_INFORMATION);
@@ -497,6 +492,7 @@ std::vector<Row> Rows() {
       {"transfer", "sibling/szovk.dat", Put::kLinkDevNull, "szovk.dat"},
       {"transfer", "sibling/lzovk.dat", Put::kFifo, "lzovk.dat"},
       {"transfer", "sibling/lzovk.dat", Put::kDevice, "lzovk.dat"},
+      {"transfer", "sibling/lzovk.dat", Put::kFolder, "lzovk.dat\" was not written: it is not a regular file (a folder)"},
       {"transfer fos", "sibling/Troop 42 FOS Transfer.xfr", Put::kLinkOutside, "FOS Transfer.xfr"},
       {"transfer fos", "sibling/Troop 42 FOS Transfer.xfr", Put::kLinkDevNull, "FOS Transfer.xfr"},
       // File > Import reads the sibling's files and writes its log.

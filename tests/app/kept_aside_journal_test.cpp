@@ -589,8 +589,8 @@ TEST_F(KeptAsideJournalTest, JournalsKeptAsideComeInTheOrderTheyWereKeptAside) {
       j.state = JournalState::kMove;
       j.year = "2009";
       j.folder = next;
-      ASSERT_TRUE(WriteYearJournal(home.c_str(), j));
-      ASSERT_TRUE(ParkYearJournal(home.c_str(), j));
+      ASSERT_TRUE(WriteYearJournal(OwnedFolder::Open(home), j));
+      ASSERT_TRUE(ParkYearJournal(OwnedFolder::Open(home), j));
     }
     for (int again = 0; again < 2; ++again) {
       const std::vector<ParkedYearJournal> parked = ParkedYearJournals(home.c_str());

@@ -206,9 +206,9 @@ TEST_F(WaitingJournalsTest, AJournalIsNeverWrittenOverByAnotherOperationsJournal
   backup.year = "2008";
   backup.folder = home + "/backup";
   backup.work = backup.folder + "/.backup-1";
-  ASSERT_TRUE(WriteYearJournal(home.c_str(), backup));
+  ASSERT_TRUE(WriteYearJournal(OwnedFolder::Open(home), backup));
   backup.state = JournalState::kMove;
-  ASSERT_TRUE(WriteYearJournal(home.c_str(), backup));
+  ASSERT_TRUE(WriteYearJournal(OwnedFolder::Open(home), backup));
   const std::string kept = FileBytes(YearJournalPath(home.c_str()));
   YearJournal other = backup;
   other.folder = home + "/backup2";
@@ -220,7 +220,7 @@ TEST_F(WaitingJournalsTest, AJournalIsNeverWrittenOverByAnotherOperationsJournal
   deletion.folder = home + "/fy2007";
   for (const YearJournal& j : {other, deletion}) {
     SCOPED_TRACE(JournalOperationWord(j.operation));
-    EXPECT_FALSE(WriteYearJournal(home.c_str(), j));
+    EXPECT_FALSE(WriteYearJournal(OwnedFolder::Open(home), j));
     EXPECT_EQ(FileBytes(YearJournalPath(home.c_str())), kept);
   }
 }

@@ -1262,8 +1262,8 @@ TEST_F(YearStopPointsTest, TheTidyKeepsAWorkingFolderWhoseOperationIsStillNamed)
   waiting.year = "2009";
   waiting.folder = away;
   waiting.work = away + "/" + NewWorkFolderName(".rollover-", waiting.id) + "-0";
-  ASSERT_TRUE(WriteYearJournal(home.c_str(), waiting));
-  ASSERT_TRUE(ParkYearJournal(home.c_str(), waiting));
+  ASSERT_TRUE(WriteYearJournal(OwnedFolder::Open(home), waiting));
+  ASSERT_TRUE(ParkYearJournal(OwnedFolder::Open(home), waiting));
   const std::string recorded = NewOperationId(), over = NewOperationId();
   WriteBytes(fy.folder() + "/" + YearOperationOutcomeName("08", recorded), "Outcome = Finished");
   const std::string kept = fy.folder() + "/" + NewWorkFolderName(".rollover-", waiting.id) + "-3";
@@ -1891,7 +1891,7 @@ TEST_F(YearStopPointsTest, ARestoreNeverTakesAFileThatReusedAnInodeForItsBooks) 
   // never read.
   ASSERT_TRUE(journal.books.empty());
   journal.books = AccountsFileIdentity(fy.folder(), "08");
-  ASSERT_TRUE(WriteYearJournal(home.c_str(), journal));
+  ASSERT_TRUE(WriteYearJournal(OwnedFolder::Open(home), journal));
   texts->clear();
   NextStart();
   EXPECT_TRUE(Shown(restore.undone)) << ::testing::PrintToString(*texts);
@@ -1973,7 +1973,7 @@ TEST_F(YearStopPointsTest, AnEarlierDeletionOverAKeptJournalNeverRemovesWhatAnot
   kept.folder = next;
   kept.overKept = true;
   kept.names = YearFileNames("09");
-  ASSERT_TRUE(WriteYearJournal(home.c_str(), kept));
+  ASSERT_TRUE(WriteYearJournal(OwnedFolder::Open(home), kept));
   RemoveYearNode("2009");
   ASSERT_EQ(ReadWriteConfig(1), 1);
   const file_tree::Tree stopped = file_tree::TreeOf(home);
