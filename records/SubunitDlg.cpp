@@ -16,6 +16,7 @@
 #include "records/MemberReserves.h"
 #include "res/resource.h"
 #include "store/KeyTable.h"
+#include "store/MemberStore.h"
 #include "store/Xfer.h"
 #include "store/TableQueries.h"
 
@@ -73,7 +74,7 @@ int CSubunitDlg::LoadFields() {
   const int row = !m_bNew && m_pPos ? RowAt(KeyOrder::kMembersByTypeName, *m_pPos) : -1;
   if (row >= 0) {
     bool reserved = false;
-    if (MemberHasReserves(row, &reserved)) m_bReserved = reserved;
+    if (MemberHoldsReserves(row, &reserved)) m_bReserved = reserved;
   }
   return 1;
 }
