@@ -522,9 +522,10 @@ bool AskLineReservesTakenBelowZero(TransactionDetail& detail, const SupportLineR
   saved->lines[slot] = line;
   saved->splits[slot] = split;
   std::memcpy(saved->shares[slot], shares, sizeof(ShareArray));
-  const LONG id = saved->transaction.id;
+  // An id of no stored transaction (a transaction not saved yet) is taken
+  // as none.
   int refused = 0;
-  if (!AskReservesTakenBelowZero(*saved, LiveTransactionRow(id) >= 0 ? id : -1, &refused)) return false;
+  if (!AskReservesTakenBelowZero(*saved, saved->transaction.id, &refused)) return false;
   detail.reservesAllowed = saved->reservesAllowed;
   return true;
 }
