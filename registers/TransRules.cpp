@@ -477,12 +477,9 @@ std::string MemberNamed(int row) {
 
 // "700 (Summer Camp)".
 std::string AccountNamed(int account) {
-  for (int r = 0; r < AcctTable.rowCount; ++r) {
-    const AcctKey& k = AcctTable.keys[static_cast<size_t>(r)];
-    if (k.status != kStatusDeleted && k.number == account)
-      return std::to_string(account) + " (" + std::string(k.name, strnlen(k.name, sizeof k.name)) + ")";
-  }
-  return std::to_string(account);
+  const AcctKey* k = AccountKeyOf(account);
+  if (k == nullptr) return std::to_string(account);
+  return std::to_string(account) + " (" + std::string(k->name, strnlen(k->name, sizeof k->name)) + ")";
 }
 
 bool SameFigures(const ReserveTaken& a, const ReserveTaken& b) {
