@@ -3,12 +3,11 @@
 #include <vector>
 
 #include "store/MemberReserves.h"
-#include "store/MemberStore.h"
 
-int MemberHasReserves(int memberRow, bool* reserved) { return MemberHoldsReserves(memberRow, reserved); }
-
-std::string MemberReserveBelowZero(const char* who, int memberRow) {
+std::string MemberReserveBelowZero(const char* who, int memberRow, bool* reserved) {
   std::vector<MemberReserve> reserves;
-  if (!MemberReservesOf(memberRow, &reserves)) return "";
+  const bool read = MemberReservesOf(memberRow, &reserves) != 0;
+  if (reserved != nullptr) *reserved = read && !reserves.empty();
+  if (!read) return "";
   return ReserveBelowZeroText(who, memberRow, reserves);
 }

@@ -245,12 +245,12 @@ int CPersonDlg::Validate() {
                ChecksReserves() && row >= 0) {
       // A reserve below zero is no reserved fund: the member was paid more
       // than was held, and is told so with what to mend.
-      const std::string below = MemberReserveBelowZero(MemberType() == 0 ? "Scout" : "Adult", row);
       bool reserved = false;
+      const std::string below = MemberReserveBelowZero(MemberType() == 0 ? "Scout" : "Adult", row, &reserved);
       if (!below.empty()) {
         leaving = "Date Left:  " + below + "\n\nThen enter the Date Left again.";
         problem = leaving.c_str();
-      } else if (MemberHasReserves(row, &reserved) && reserved) {
+      } else if (reserved) {
         problem = ReservedText();
       }
     }

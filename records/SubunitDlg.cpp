@@ -16,6 +16,7 @@
 #include "records/MemberReserves.h"
 #include "res/resource.h"
 #include "store/KeyTable.h"
+#include "store/MemberStore.h"
 #include "store/Xfer.h"
 #include "store/TableQueries.h"
 
@@ -73,7 +74,7 @@ int CSubunitDlg::LoadFields() {
   const int row = !m_bNew && m_pPos ? RowAt(KeyOrder::kMembersByTypeName, *m_pPos) : -1;
   if (row >= 0) {
     bool reserved = false;
-    if (MemberHasReserves(row, &reserved)) m_bReserved = reserved;
+    if (MemberHoldsReserves(row, &reserved)) m_bReserved = reserved;
   }
   return 1;
 }
@@ -171,28 +172,26 @@ int CSubunitDlg::Validate() {
     return Warn(message, IDC_SUB_NAME);
   }
   if (m_stored.passbook && !m_bPassbook) {
-    const char* problem = m_stored.transCount != 0        ? "Uses Passbook:  %s is already involved in transactions"
-                          : m_stored.currentBalance != 0 ? "Uses Passbook:  %s has an outstanding balance"
-                          : m_bReserved                  ? "Uses Passbook:  %s has funds reserved in its name"
+    const char* problem = m_stored.transCount != 0        ? "%s is already involved in transactions"
+                          : m_stored.currentBalance != 0 ? "%s has an outstanding balance"
                                                          : nullptr;
-    // A reserve below zero is no fund reserved: told so, with what to mend.
-    const int row = m_pPos ? RowAt(KeyOrder::kMembersByTypeName, *m_pPos) : -1;
-    const bool onlyReserved = m_stored.transCount == 0 && m_stored.currentBalance == 0 && m_bReserved;
-    const std::string below = onlyReserved && row >= 0 ? MemberReserveBelowZero(SubunitNoun, row) : std::string();
-    if (!below.empty()) {
-      m_bPassbook = 1;
-      CheckDlgButton(IDC_SUB_PASSBOOK, BST_CHECKED);
-      UpdateEntityControls();
-      return Warn(("Uses Passbook:  " + below + "\nso you may not turn off passbook use.").c_str(), IDC_SUB_PASSBOOK);
+    std::string why;
+    if (!problem && m_bReserved) {
+      // A reserve below zero is no fund reserved: told so, with what to mend.
+      const int row = m_pPos ? RowAt(KeyOrder::kMembersByTypeName, *m_pPos) : -1;
+      if (row >= 0) why = MemberReserveBelowZero(SubunitNoun, row);
+      if (why.empty()) problem = "%s has funds reserved in its name";
     }
     if (problem) {
       char text[256];
       std::snprintf(text, sizeof text, problem, SubunitNoun);
-      std::snprintf(message, sizeof message, "%s\nso you may not turn off passbook use.", text);
+      why = text;
+    }
+    if (!why.empty()) {
       m_bPassbook = 1;
       CheckDlgButton(IDC_SUB_PASSBOOK, BST_CHECKED);
       UpdateEntityControls();
-      return Warn(message, IDC_SUB_PASSBOOK);
+      return Warn(("Uses Passbook:  " + why + "\nso you may not turn off passbook use.").c_str(), IDC_SUB_PASSBOOK);
     }
   }
   if (!m_bPassbook) {

@@ -17,12 +17,11 @@
 #include "common/PrefValues.h"
 #include "common/Question.h"
 #include "common/Settings.h"
-#include "common/TempFolder.h"
 #include "common/UnitVocab.h"
-#include "platform/base/OwnFile.h"
 #include "grid/cells/GXControl.h"
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
+#include "records/LogDump.h"
 #include "registers/AccountChoices.h"
 #include "registers/GridCellTypes.h"
 #include "registers/SplitDlg.h"
@@ -431,27 +430,18 @@ void CSuppGridDlg::CreateAccountInCell() {
 }
 
 void CSuppGridDlg::OnLog() {
-  // The lines' amounts and remarks: made new and private in the temp
-  // folder, never a file someone put under its name.
-  std::string made, why;
-  FILE* f = StreamOfFile(MakeTempFile("supptlog.txt", &made, &why), "w", &why);
-  if (f == nullptr) {
-    DispMessage(("Failed open: " + made + ": " + why).c_str(), MSG_ERROR);
-    return;
-  }
-  const char* path = made.c_str();
-  std::fputs("Slot  ID     SubID  SupptID  ResID  Del  Amount   Fact RAmount  RFact  C  Multi  Remarks\n", f);
-  for (int i = 0; i < kLinesPerTransaction; ++i) {
-    const SupportLineRecord& l = m_detail.lines[i];
-    std::fprintf(f, "%-4d  %-5d  %5d  %7d  %5d  %3d  %7ld  %4d  %7ld  %4d  %1d  %5d  %s\n", i,
-                 static_cast<int>(l.id), static_cast<int>(l.line), static_cast<int>(l.account),
-                 static_cast<int>(l.reserveAccount), static_cast<int>(l.status), static_cast<long>(l.amount),
-                 static_cast<int>(l.factor), static_cast<long>(l.reserveAmount), static_cast<int>(l.reserveFactor),
-                 static_cast<int>(l.cleared), static_cast<int>(l.split), l.remarks);
-  }
-  std::fclose(f);
-  ShowTextFile(path, "Current Split Supports");
-  RemoveTempFile("supptlog.txt");
+  // The lines' amounts and remarks.
+  RunLogDump("supptlog.txt", "Current Split Supports", [this](FILE* f) {
+    std::fputs("Slot  ID     SubID  SupptID  ResID  Del  Amount   Fact RAmount  RFact  C  Multi  Remarks\n", f);
+    for (int i = 0; i < kLinesPerTransaction; ++i) {
+      const SupportLineRecord& l = m_detail.lines[i];
+      std::fprintf(f, "%-4d  %-5d  %5d  %7d  %5d  %3d  %7ld  %4d  %7ld  %4d  %1d  %5d  %s\n", i,
+                   static_cast<int>(l.id), static_cast<int>(l.line), static_cast<int>(l.account),
+                   static_cast<int>(l.reserveAccount), static_cast<int>(l.status), static_cast<long>(l.amount),
+                   static_cast<int>(l.factor), static_cast<long>(l.reserveAmount), static_cast<int>(l.reserveFactor),
+                   static_cast<int>(l.cleared), static_cast<int>(l.split), l.remarks);
+    }
+  });
 }
 
 void CSuppGridDlg::OnCancel() {

@@ -109,9 +109,6 @@ class CTransDlg : public CTransEntryForm {
   // Checks the form and saves it (the steps below, in order); 1 when the
   // store took it.
   int Validate();
-  // The support and reserve fields take what was typed into them (false:
-  // one refused it).
-  bool TakeAccountFields();
   static constexpr size_t kMessageSize = 256;
   bool TakeHeader(char (&msg)[kMessageSize]);
   bool TakeAmount(char (&msg)[kMessageSize]);

@@ -32,7 +32,7 @@ int CTransDlg::Validate() {
   // Enter and Alt+P post while the keys may still be in an account field:
   // what they name is taken first, with its questions, as leaving the
   // field takes it.
-  if (!TakeAccountFields()) return 0;
+  if (!m_supportField.TakeTyped() || !m_reserveField.TakeTyped()) return 0;
   char msg[kMessageSize] = "";
   bool taken = TakeHeader(msg) && TakeAmount(msg) && TakeSupport(msg);
   if (taken) {
@@ -56,8 +56,6 @@ int CTransDlg::Validate() {
   RefreshTransaction(W.transaction.id, m_nRow < 0);
   return 1;
 }
-
-bool CTransDlg::TakeAccountFields() { return m_supportField.TakeTyped() && m_reserveField.TakeTyped(); }
 
 bool CTransDlg::TakeHeader(char (&msg)[kMessageSize]) {
   TransactionRecord& t = m_work->transaction;

@@ -477,12 +477,9 @@ std::string MemberNamed(int row) {
 
 // "700 (Summer Camp)".
 std::string AccountNamed(int account) {
-  for (int r = 0; r < AcctTable.rowCount; ++r) {
-    const AcctKey& k = AcctTable.keys[static_cast<size_t>(r)];
-    if (k.status != kStatusDeleted && k.number == account)
-      return std::to_string(account) + " (" + std::string(k.name, strnlen(k.name, sizeof k.name)) + ")";
-  }
-  return std::to_string(account);
+  const AcctKey* k = AccountKeyOf(account);
+  if (k == nullptr) return std::to_string(account);
+  return std::to_string(account) + " (" + std::string(k->name, strnlen(k->name, sizeof k->name)) + ")";
 }
 
 bool SameFigures(const ReserveTaken& a, const ReserveTaken& b) {
@@ -522,9 +519,10 @@ bool AskLineReservesTakenBelowZero(TransactionDetail& detail, const SupportLineR
   saved->lines[slot] = line;
   saved->splits[slot] = split;
   std::memcpy(saved->shares[slot], shares, sizeof(ShareArray));
-  const LONG id = saved->transaction.id;
+  // An id of no stored transaction (a transaction not saved yet) is taken
+  // as none.
   int refused = 0;
-  if (!AskReservesTakenBelowZero(*saved, LiveTransactionRow(id) >= 0 ? id : -1, &refused)) return false;
+  if (!AskReservesTakenBelowZero(*saved, saved->transaction.id, &refused)) return false;
   detail.reservesAllowed = saved->reservesAllowed;
   return true;
 }

@@ -348,6 +348,9 @@ BOOL CZanthGrid::OnGridLButtonUp(UINT flags, CPoint point) {
 }
 
 BOOL CZanthGrid::PreTranslateMessage(MSG* msg) {
+  // Only the left button's press and release are looked at here: a key or
+  // a move of the mouse goes on without a look at the current cell.
+  if (msg->message != WM_LBUTTONDOWN && msg->message != WM_LBUTTONUP) return CGXGridWnd::PreTranslateMessage(msg);
   auto* editor = dynamic_cast<CGXEditControl*>(GetCurrentCellControl());
   const bool onEditor = msg->hwnd != m_hWnd && editor != nullptr && editor->GetSafeHwnd() != nullptr &&
                         msg->hwnd == editor->GetSafeHwnd();

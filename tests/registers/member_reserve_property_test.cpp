@@ -33,6 +33,7 @@
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/MemberReserves.h"
+#include "store/MemberStore.h"
 #include "store/RecIO.h"
 #include "store/SplitStore.h"
 #include "store/TransQueries.h"
@@ -214,7 +215,7 @@ class MemberReservePropertyTest : public ScreenTest {
   void DateLeft(int m) {
     const std::string below = MemberReserveBelowZero("Scout", kMembers[m]);
     bool reserved = false;
-    ASSERT_EQ(MemberHasReserves(kMembers[m], &reserved), 1);
+    ASSERT_EQ(MemberHoldsReserves(kMembers[m], &reserved), 1);
     EXPECT_EQ(!below.empty(), reserve_[m] < 0) << below << log_;
     if (reserve_[m] < 0) {
       EXPECT_NE(below.find("is below zero: ($" + std::string(FormatCents(static_cast<long>(-reserve_[m]))) + ")"),
