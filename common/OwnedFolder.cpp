@@ -304,9 +304,23 @@ OwnedFolder OwnedFolder::Sub(const std::string& name) const {
   return OwnedFolder(shown, fd, opened);
 }
 
+int NotOpenError(const Look& opened) {
+  return opened.answer == LookAnswer::kCannotLook ? opened.error : opened.NotThere() ? ENOENT : ELOOP;
+}
+
+namespace {
+
+// A change asked of a folder that is not open fails as its open did.
+bool NotOpen(const Look& opened) {
+  errno = NotOpenError(opened);
+  return false;
+}
+
+}  // namespace
+
 int OwnedFolder::OpenToRead(const std::string& name, std::string* why, struct stat* st) const {
   if (fd_ < 0) {
-    errno = opened_.answer == LookAnswer::kCannotLook ? opened_.error : opened_.NotThere() ? ENOENT : ELOOP;
+    NotOpen(opened_);
     if (why) *why = std::strerror(errno);
     return -1;
   }
@@ -316,21 +330,11 @@ int OwnedFolder::OpenToRead(const std::string& name, std::string* why, struct st
 
 int OwnedFolder::OpenFile(const std::string& name, int flags, mode_t mode) const {
   if (fd_ < 0) {
-    errno = opened_.answer == LookAnswer::kCannotLook ? opened_.error : opened_.NotThere() ? ENOENT : ELOOP;
+    NotOpen(opened_);
     return -1;
   }
   return filecalls::OpenIn(fd_, name, PathOf(name), flags, mode);
 }
-
-namespace {
-
-// A change asked of a folder that is not open fails as its open did.
-bool NotOpen(const Look& opened) {
-  errno = opened.answer == LookAnswer::kCannotLook ? opened.error : opened.NotThere() ? ENOENT : ELOOP;
-  return false;
-}
-
-}  // namespace
 
 bool OwnedFolder::Remove(const std::string& name, bool* removed) const {
   if (removed) *removed = false;
@@ -392,7 +396,7 @@ int OwnedFolder::ReadFile(const std::string& name, long long limit,
                           std::string* why) const {
   why->clear();
   if (fd_ < 0) {
-    const int error = opened_.answer == LookAnswer::kCannotLook ? opened_.error : opened_.NotThere() ? ENOENT : ELOOP;
+    const int error = NotOpenError(opened_);
     *why = std::strerror(error);
     return error;
   }

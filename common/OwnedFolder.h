@@ -76,6 +76,10 @@ std::string LookText(const std::string& path, const Look& look);
 // sentence of its own ("Give the folder ...").
 std::string LookMend(const Look& look);
 std::string LookMendSentence(const Look& look);
+// The errno of a call asked of a folder that did not open (`opened`, its
+// open's answer): the failed call's, ENOENT when it is not there, else
+// ELOOP (a link, or no folder).
+int NotOpenError(const Look& opened);
 
 // For tests, the one seam of every look an owner makes: `hook` is asked
 // with the full path of each name looked at (each part of a path opened,

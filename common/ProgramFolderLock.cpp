@@ -71,8 +71,7 @@ ProgramFolderHold::Result ProgramFolderHold::Lock(const OwnedFolder& folder, boo
     fd = OpenOwnFileIn(folder.Descriptor(), kProgramFolderLockName, O_RDWR | (make ? O_CREAT : 0), &why_);
     if (fd < 0 && errno != 0) why_.clear();  // a failed call, not a refusal
   } else {
-    const Look& opened = folder.Opened();
-    errno = opened.answer == LookAnswer::kCannotLook ? opened.error : opened.NotThere() ? ENOENT : ELOOP;
+    errno = NotOpenError(folder.Opened());
   }
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0) {
