@@ -44,15 +44,11 @@ ProgramFolderHold::~ProgramFolderHold() {
 }
 
 ProgramFolderHold::Result ProgramFolderHold::TakeIfMade(const std::string& folder) {
-  return Lock(folder, false, false);
+  return Lock(OwnedFolder::Open(folder), false, false);
 }
 
 ProgramFolderHold::Result ProgramFolderHold::Take(const std::string& folder, bool alone) {
-  return Lock(folder, alone, true);
-}
-
-ProgramFolderHold::Result ProgramFolderHold::Lock(const std::string& folder, bool alone, bool make) {
-  return Lock(OwnedFolder::Open(folder), alone, make);
+  return Lock(OwnedFolder::Open(folder), alone, true);
 }
 
 ProgramFolderHold::Result ProgramFolderHold::Take(const OwnedFolder& folder, bool alone) {
