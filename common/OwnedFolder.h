@@ -18,10 +18,10 @@
 //
 // Nothing outside the owners looks at a path or changes one by path (the
 // source test tests/tools/file_looks_test.py reads every program source
-// for such calls): code that only reads a file opens it and looks at what
-// it opened (fstat), code that writes a file whole goes through the seam
-// (common/FileCalls.h: WriteFileAtomic, ReplaceFile), and everything else
-// asks an owner.
+// for such calls): code that only reads a file looks at it before it
+// opens it (common/RegularFile.h), code that writes a file whole asks the
+// owner of its folder (WriteWhole, or WriteFileWhole of
+// common/FileUtil.h), and everything else asks an owner.
 #pragma once
 
 #include <sys/stat.h>
