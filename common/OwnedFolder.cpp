@@ -106,13 +106,6 @@ Look NotThereButListed(const char* call) {
   return look;
 }
 
-int OpenAt(int dir, const char* name, int flags) {
-  int fd;
-  do fd = ::openat(dir, name, flags | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
 // Why the open of the part `name` of a path, in the open folder `dir` (at
 // `above`), failed with `error`: looked at as the name it is.
 Look WhyNotOpened(int dir, const std::string& above, const std::string& name, const std::string& shown, int error,
