@@ -94,7 +94,7 @@ std::string ProgramFolderRefusal(const std::string& folder) {
   // The books are never worked on through a link: the program folder is
   // opened, as a year's folder is, with no link followed on its way.
   const Look opened = OwnedFolder::Open(folder).Opened();
-  if (opened.answer == LookAnswer::kNotItsKind && (!opened.where.empty() || std::strcmp(opened.what, "a link") == 0))
+  if (opened.Link())
     return "The program folder " + LookText(folder, opened) +
            ": the program never works on the books through a link.\nSet KESTROVA_HOME to the folder itself";
   return std::string();

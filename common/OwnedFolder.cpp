@@ -297,6 +297,10 @@ OwnedFolder OwnedFolder::Sub(const std::string& name) const {
   return OwnedFolder(shown, fd, opened);
 }
 
+bool Look::Link() const {
+  return answer == LookAnswer::kNotItsKind && (!where.empty() || std::strcmp(what, "a link") == 0);
+}
+
 int NotOpenError(const Look& opened) {
   return opened.answer == LookAnswer::kCannotLook ? opened.error : opened.NotThere() ? ENOENT : ELOOP;
 }

@@ -61,6 +61,8 @@ struct Look {
   bool There() const { return answer == LookAnswer::kFolder || answer == LookAnswer::kFile; }
   // "Not there" or "there": the two answers anything is done on.
   bool Known() const { return NotThere() || There(); }
+  // A link: under the name itself, or on the way to it (`where`).
+  bool Link() const;
 };
 
 // The words for a look that is neither "not there" nor "there", for a
