@@ -76,12 +76,21 @@ int ReadOpenedFile(int fd, long long limit, const std::function<std::string(cons
   return why->empty() ? 0 : error;
 }
 
-namespace {
+bool ReadRegularFile(const std::string& path, long long limit,
+                     const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
+                     std::string* reason) {
+  return ReadRegularFileAt(AT_FDCWD, path, limit, take, reason);
+}
 
-// ReadRegularFile's refusal of what is no regular file or too large, and
-// its words for a refusal, which has no errno.
-bool ReadRegular(int dir, const std::string& name, long long limit,
-                 const std::function<void(const unsigned char* bytes, std::size_t size)>& take, std::string* reason) {
+bool ReadRegularFile(const std::string& path, long long limit, std::string* text, std::string* reason) {
+  return ReadRegularFileAt(AT_FDCWD, path, limit, text, reason);
+}
+
+bool ReadRegularFileAt(int dir, const std::string& name, long long limit,
+                       const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
+                       std::string* reason) {
+  // What is no regular file or too large is refused, with words and no
+  // errno.
   std::string why;
   const std::string tooLarge = LargerThan(limit);
   int error = ReadFileLookedAt(
@@ -99,27 +108,9 @@ bool ReadRegular(int dir, const std::string& name, long long limit,
   return why.empty();
 }
 
-}  // namespace
-
-bool ReadRegularFile(const std::string& path, long long limit,
-                     const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
-                     std::string* reason) {
-  return ReadRegular(AT_FDCWD, path, limit, take, reason);
-}
-
-bool ReadRegularFile(const std::string& path, long long limit, std::string* text, std::string* reason) {
-  return ReadRegularFileAt(AT_FDCWD, path, limit, text, reason);
-}
-
-bool ReadRegularFileAt(int dir, const std::string& name, long long limit,
-                       const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
-                       std::string* reason) {
-  return ReadRegular(dir, name, limit, take, reason);
-}
-
 bool ReadRegularFileAt(int dir, const std::string& name, long long limit, std::string* text, std::string* reason) {
   text->clear();
-  return ReadRegular(
+  return ReadRegularFileAt(
       dir, name, limit,
       [&](const unsigned char* bytes, std::size_t size) { text->append(reinterpret_cast<const char*>(bytes), size); },
       reason);
