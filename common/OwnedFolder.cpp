@@ -150,7 +150,7 @@ OwnedFolder& OwnedFolder::operator=(OwnedFolder&& other) noexcept {
 }
 
 OwnedFolder OwnedFolder::Open(const std::string& pathText) {
-  const std::string path = NormalizePath(pathText).empty() ? std::string(".") : NormalizePath(pathText);
+  const std::string path = NormalizeFolderPath(pathText);
   const bool absolute = path[0] == '/';
   int dir = OpenAt(AT_FDCWD, absolute ? "/" : ".", O_PATH | O_DIRECTORY);
   if (dir < 0) return OwnedFolder(path, -1, Failed("open", errno, absolute ? "/" : "."));
@@ -202,7 +202,7 @@ OwnedFolder OwnedFolder::Open(const std::string& pathText) {
 }
 
 OwnedFolder OwnedFolder::OpenPicked(const std::string& pathText) {
-  const std::string path = NormalizePath(pathText).empty() ? std::string(".") : NormalizePath(pathText);
+  const std::string path = NormalizeFolderPath(pathText);
   if (const int error = Refused(path); error != 0) return OwnedFolder(path, -1, Failed("open", error));
   const int fd = OpenAt(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd >= 0) {
@@ -510,7 +510,7 @@ bool OwnedFolder::Leads(const std::string& path) const {
 }
 
 OwnedFolder OwnedFolder::OpenWhole(const std::string& pathText) {
-  const std::string path = NormalizePath(pathText).empty() ? std::string(".") : NormalizePath(pathText);
+  const std::string path = NormalizeFolderPath(pathText);
   if (!Hook() && path[0] == '/') {
     // One open of the whole path; the folder it reached is the one named
     // only when the system finds it under that very path (no link on the
@@ -542,7 +542,7 @@ int OwnedFolder::CannotChange() const {
 }
 
 OwnedFolder MakeFolders(const std::string& pathText, bool picked) {
-  const std::string path = NormalizePath(pathText).empty() ? std::string(".") : NormalizePath(pathText);
+  const std::string path = NormalizeFolderPath(pathText);
   std::vector<std::string> missing;  // innermost first
   std::string at = path;
   OwnedFolder reached;
