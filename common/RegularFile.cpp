@@ -28,21 +28,10 @@ std::FILE* OpenRegularStream(const std::string& path, long long limit, std::stri
   return StreamOfFile(OpenRegularFile(path, limit, why), "rb", why);
 }
 
-int ReadFileLooked(const std::string& path, long long limit,
-                   const std::function<std::string(const struct stat& st, int* error)>& refuse,
-                   const std::function<void(const unsigned char* bytes, std::size_t size)>& take, std::string* why) {
-  return ReadFileLookedAt(AT_FDCWD, path, limit, refuse, take, why);
-}
+namespace {
 
-int ReadFileLookedAt(int dir, const std::string& name, long long limit,
-                     const std::function<std::string(const struct stat& st, int* error)>& refuse,
-                     const std::function<void(const unsigned char* bytes, std::size_t size)>& take, std::string* why) {
-  // Looked at before it is opened: a device or a FIFO is never opened.
-  const int fd = OpenRegularToRead(dir, name, false, refuse, why);
-  if (fd < 0) return errno;
-  return ReadOpenedFile(fd, limit, refuse, take, why);
-}
-
+// The look and read of ReadFileLookedAt on the file it opened (`fd`,
+// which it closes).
 int ReadOpenedFile(int fd, long long limit, const std::function<std::string(const struct stat& st, int* error)>& refuse,
                    const std::function<void(const unsigned char* bytes, std::size_t size)>& take, std::string* why) {
   why->clear();
@@ -74,6 +63,23 @@ int ReadOpenedFile(int fd, long long limit, const std::function<std::string(cons
   }
   ::close(fd);
   return why->empty() ? 0 : error;
+}
+
+}  // namespace
+
+int ReadFileLooked(const std::string& path, long long limit,
+                   const std::function<std::string(const struct stat& st, int* error)>& refuse,
+                   const std::function<void(const unsigned char* bytes, std::size_t size)>& take, std::string* why) {
+  return ReadFileLookedAt(AT_FDCWD, path, limit, refuse, take, why);
+}
+
+int ReadFileLookedAt(int dir, const std::string& name, long long limit,
+                     const std::function<std::string(const struct stat& st, int* error)>& refuse,
+                     const std::function<void(const unsigned char* bytes, std::size_t size)>& take, std::string* why) {
+  // Looked at before it is opened: a device or a FIFO is never opened.
+  const int fd = OpenRegularToRead(dir, name, false, refuse, why);
+  if (fd < 0) return errno;
+  return ReadOpenedFile(fd, limit, refuse, take, why);
 }
 
 bool ReadRegularFile(const std::string& path, long long limit,
