@@ -62,6 +62,15 @@ const char* const FileErrorTable[32] = {
 FreeSpaceQuery freeSpaceQuery;
 bool diskCheckOff = false;
 
+// The free space of the volume holding the open folder `open`, asked
+// through its descriptor.
+bool FreeSpaceOf(const OwnedFolder& open, unsigned long long* freeBytes) {
+  struct statvfs st {};
+  if (::fstatvfs(open.Descriptor(), &st) != 0) return false;
+  *freeBytes = static_cast<unsigned long long>(st.f_bavail) * st.f_frsize;
+  return true;
+}
+
 // The free space of the volume holding `folder`, asked of the folder
 // opened as the user names it (links followed): a folder not made yet
 // lies on the volume of its nearest folder there above it. A look that
@@ -69,12 +78,7 @@ bool diskCheckOff = false;
 bool StatvfsQuery(const char* folder, unsigned long long* freeBytes) {
   for (std::string where = folder;;) {
     const OwnedFolder open = OwnedFolder::OpenPicked(where);
-    if (open.IsOpen()) {
-      struct statvfs st {};
-      if (::fstatvfs(open.Descriptor(), &st) != 0) return false;
-      *freeBytes = static_cast<unsigned long long>(st.f_bavail) * st.f_frsize;
-      return true;
-    }
+    if (open.IsOpen()) return FreeSpaceOf(open, freeBytes);
     const std::string above = FolderHolding(where);
     if (!open.Opened().NotThere() || above == where) return false;
     where = above;
@@ -90,7 +94,7 @@ std::string ProgramFolderRefusal(const std::string& folder) {
   // The books are never worked on through a link: the program folder is
   // opened, as a year's folder is, with no link followed on its way.
   const Look opened = OwnedFolder::Open(folder).Opened();
-  if (opened.answer == LookAnswer::kNotItsKind && (!opened.where.empty() || std::strcmp(opened.what, "a link") == 0))
+  if (opened.Link())
     return "The program folder " + LookText(folder, opened) +
            ": the program never works on the books through a link.\nSet KESTROVA_HOME to the folder itself";
   return std::string();
@@ -199,9 +203,7 @@ bool CheckDiskSpace(const char* folder, const OwnedFolder* held, unsigned long b
     known = freeSpaceQuery(where, &freeBytes);
   } else if (held != nullptr && held->IsOpen()) {
     // The folder held is asked through its descriptor: no open by its path.
-    struct statvfs st {};
-    known = ::fstatvfs(held->Descriptor(), &st) == 0;
-    if (known) freeBytes = static_cast<unsigned long long>(st.f_bavail) * st.f_frsize;
+    known = FreeSpaceOf(*held, &freeBytes);
   } else {
     known = StatvfsQuery(where, &freeBytes);
   }

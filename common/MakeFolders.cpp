@@ -8,7 +8,7 @@
 #include "common/PathText.h"
 
 Look MakeFolders(const std::string& pathText, bool picked, OwnedFolder* made, std::string* blocked) {
-  const std::string path = NormalizePath(pathText).empty() ? std::string(".") : NormalizePath(pathText);
+  const std::string path = NormalizeFolderPath(pathText);
   // The nearest folder there, looked at from the folder itself upwards (a
   // file on the way, followed, says only that this one is not there: the
   // look above it tells what stands in its way).

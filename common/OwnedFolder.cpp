@@ -106,13 +106,6 @@ Look NotThereButListed(const char* call) {
   return look;
 }
 
-int OpenAt(int dir, const char* name, int flags) {
-  int fd;
-  do fd = ::openat(dir, name, flags | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
 // Why the open of the part `name` of a path, in the open folder `dir` (at
 // `above`), failed with `error`: looked at as the name it is.
 Look WhyNotOpened(int dir, const std::string& above, const std::string& name, const std::string& shown, int error,
@@ -157,7 +150,7 @@ OwnedFolder& OwnedFolder::operator=(OwnedFolder&& other) noexcept {
 }
 
 OwnedFolder OwnedFolder::Open(const std::string& pathText) {
-  const std::string path = NormalizePath(pathText).empty() ? std::string(".") : NormalizePath(pathText);
+  const std::string path = NormalizeFolderPath(pathText);
   const bool absolute = path[0] == '/';
   int dir = OpenAt(AT_FDCWD, absolute ? "/" : ".", O_PATH | O_DIRECTORY);
   if (dir < 0) return OwnedFolder(path, -1, Failed("open", errno, absolute ? "/" : "."));
@@ -209,7 +202,7 @@ OwnedFolder OwnedFolder::Open(const std::string& pathText) {
 }
 
 OwnedFolder OwnedFolder::OpenPicked(const std::string& pathText) {
-  const std::string path = NormalizePath(pathText).empty() ? std::string(".") : NormalizePath(pathText);
+  const std::string path = NormalizeFolderPath(pathText);
   if (const int error = Refused(path); error != 0) return OwnedFolder(path, -1, Failed("open", error));
   const int fd = OpenAt(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd >= 0) {
@@ -304,9 +297,27 @@ OwnedFolder OwnedFolder::Sub(const std::string& name) const {
   return OwnedFolder(shown, fd, opened);
 }
 
+bool Look::Link() const {
+  return answer == LookAnswer::kNotItsKind && (!where.empty() || std::strcmp(what, "a link") == 0);
+}
+
+int NotOpenError(const Look& opened) {
+  return opened.answer == LookAnswer::kCannotLook ? opened.error : opened.NotThere() ? ENOENT : ELOOP;
+}
+
+namespace {
+
+// A change asked of a folder that is not open fails as its open did.
+bool NotOpen(const Look& opened) {
+  errno = NotOpenError(opened);
+  return false;
+}
+
+}  // namespace
+
 int OwnedFolder::OpenToRead(const std::string& name, std::string* why, struct stat* st) const {
   if (fd_ < 0) {
-    errno = opened_.answer == LookAnswer::kCannotLook ? opened_.error : opened_.NotThere() ? ENOENT : ELOOP;
+    NotOpen(opened_);
     if (why) *why = std::strerror(errno);
     return -1;
   }
@@ -316,21 +327,11 @@ int OwnedFolder::OpenToRead(const std::string& name, std::string* why, struct st
 
 int OwnedFolder::OpenFile(const std::string& name, int flags, mode_t mode) const {
   if (fd_ < 0) {
-    errno = opened_.answer == LookAnswer::kCannotLook ? opened_.error : opened_.NotThere() ? ENOENT : ELOOP;
+    NotOpen(opened_);
     return -1;
   }
   return filecalls::OpenIn(fd_, name, PathOf(name), flags, mode);
 }
-
-namespace {
-
-// A change asked of a folder that is not open fails as its open did.
-bool NotOpen(const Look& opened) {
-  errno = opened.answer == LookAnswer::kCannotLook ? opened.error : opened.NotThere() ? ENOENT : ELOOP;
-  return false;
-}
-
-}  // namespace
 
 bool OwnedFolder::Remove(const std::string& name, bool* removed) const {
   if (removed) *removed = false;
@@ -392,7 +393,7 @@ int OwnedFolder::ReadFile(const std::string& name, long long limit,
                           std::string* why) const {
   why->clear();
   if (fd_ < 0) {
-    const int error = opened_.answer == LookAnswer::kCannotLook ? opened_.error : opened_.NotThere() ? ENOENT : ELOOP;
+    const int error = NotOpenError(opened_);
     *why = std::strerror(error);
     return error;
   }
@@ -509,7 +510,7 @@ bool OwnedFolder::Leads(const std::string& path) const {
 }
 
 OwnedFolder OwnedFolder::OpenWhole(const std::string& pathText) {
-  const std::string path = NormalizePath(pathText).empty() ? std::string(".") : NormalizePath(pathText);
+  const std::string path = NormalizeFolderPath(pathText);
   if (!Hook() && path[0] == '/') {
     // One open of the whole path; the folder it reached is the one named
     // only when the system finds it under that very path (no link on the
@@ -541,7 +542,7 @@ int OwnedFolder::CannotChange() const {
 }
 
 OwnedFolder MakeFolders(const std::string& pathText, bool picked) {
-  const std::string path = NormalizePath(pathText).empty() ? std::string(".") : NormalizePath(pathText);
+  const std::string path = NormalizeFolderPath(pathText);
   std::vector<std::string> missing;  // innermost first
   std::string at = path;
   OwnedFolder reached;

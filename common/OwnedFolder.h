@@ -18,10 +18,10 @@
 //
 // Nothing outside the owners looks at a path or changes one by path (the
 // source test tests/tools/file_looks_test.py reads every program source
-// for such calls): code that only reads a file opens it and looks at what
-// it opened (fstat), code that writes a file whole goes through the seam
-// (common/FileCalls.h: WriteFileAtomic, ReplaceFile), and everything else
-// asks an owner.
+// for such calls): code that only reads a file looks at it before it
+// opens it (common/RegularFile.h), code that writes a file whole asks the
+// owner of its folder (WriteWhole, or WriteFileWhole of
+// common/FileUtil.h), and everything else asks an owner.
 #pragma once
 
 #include <sys/stat.h>
@@ -61,6 +61,8 @@ struct Look {
   bool There() const { return answer == LookAnswer::kFolder || answer == LookAnswer::kFile; }
   // "Not there" or "there": the two answers anything is done on.
   bool Known() const { return NotThere() || There(); }
+  // A link: under the name itself, or on the way to it (`where`).
+  bool Link() const;
 };
 
 // The words for a look that is neither "not there" nor "there", for a
@@ -76,6 +78,10 @@ std::string LookText(const std::string& path, const Look& look);
 // sentence of its own ("Give the folder ...").
 std::string LookMend(const Look& look);
 std::string LookMendSentence(const Look& look);
+// The errno of a call asked of a folder that did not open (`opened`, its
+// open's answer): the failed call's, ENOENT when it is not there, else
+// ELOOP (a link, or no folder).
+int NotOpenError(const Look& opened);
 
 // For tests, the one seam of every look an owner makes: `hook` is asked
 // with the full path of each name looked at (each part of a path opened,

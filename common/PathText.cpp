@@ -15,6 +15,11 @@ std::string NormalizePath(std::string_view path) {
   return out;
 }
 
+std::string NormalizeFolderPath(std::string_view path) {
+  std::string out = NormalizePath(path);
+  return out.empty() ? std::string(".") : out;
+}
+
 std::string JoinPath(std::string_view folder, std::string_view name) {
   std::string dir = NormalizePath(folder);
   std::string leaf = NormalizePath(name);

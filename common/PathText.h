@@ -16,6 +16,8 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 int JoinPath(char* out, std::size_t size, const char* folder, const char* name);
 // Backslashes to "/".
 std::string NormalizePath(std::string_view path);
+// The same for a folder to be opened: "." (the working folder) for none.
+std::string NormalizeFolderPath(std::string_view path);
 // The per-user program folder: $KESTROVA_HOME, else $XDG_DATA_HOME/kestrova,
 // else ~/.local/share/kestrova.
 std::string DefaultProgramFolder();

@@ -44,15 +44,11 @@ ProgramFolderHold::~ProgramFolderHold() {
 }
 
 ProgramFolderHold::Result ProgramFolderHold::TakeIfMade(const std::string& folder) {
-  return Lock(folder, false, false);
+  return Lock(OwnedFolder::Open(folder), false, false);
 }
 
 ProgramFolderHold::Result ProgramFolderHold::Take(const std::string& folder, bool alone) {
-  return Lock(folder, alone, true);
-}
-
-ProgramFolderHold::Result ProgramFolderHold::Lock(const std::string& folder, bool alone, bool make) {
-  return Lock(OwnedFolder::Open(folder), alone, make);
+  return Lock(OwnedFolder::Open(folder), alone, true);
 }
 
 ProgramFolderHold::Result ProgramFolderHold::Take(const OwnedFolder& folder, bool alone) {
@@ -71,8 +67,7 @@ ProgramFolderHold::Result ProgramFolderHold::Lock(const OwnedFolder& folder, boo
     fd = OpenOwnFileIn(folder.Descriptor(), kProgramFolderLockName, O_RDWR | (make ? O_CREAT : 0), &why_);
     if (fd < 0 && errno != 0) why_.clear();  // a failed call, not a refusal
   } else {
-    const Look& opened = folder.Opened();
-    errno = opened.answer == LookAnswer::kCannotLook ? opened.error : opened.NotThere() ? ENOENT : ELOOP;
+    errno = NotOpenError(folder.Opened());
   }
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0) {

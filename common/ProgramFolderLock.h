@@ -56,7 +56,6 @@ class ProgramFolderHold {
   const std::string& Why() const { return why_; }
 
  private:
-  Result Lock(const std::string& folder, bool alone, bool make);
   Result Lock(const OwnedFolder& folder, bool alone, bool make);
   int fd_ = -1;
   std::string why_;

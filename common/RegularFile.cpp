@@ -28,21 +28,10 @@ std::FILE* OpenRegularStream(const std::string& path, long long limit, std::stri
   return StreamOfFile(OpenRegularFile(path, limit, why), "rb", why);
 }
 
-int ReadFileLooked(const std::string& path, long long limit,
-                   const std::function<std::string(const struct stat& st, int* error)>& refuse,
-                   const std::function<void(const unsigned char* bytes, std::size_t size)>& take, std::string* why) {
-  return ReadFileLookedAt(AT_FDCWD, path, limit, refuse, take, why);
-}
+namespace {
 
-int ReadFileLookedAt(int dir, const std::string& name, long long limit,
-                     const std::function<std::string(const struct stat& st, int* error)>& refuse,
-                     const std::function<void(const unsigned char* bytes, std::size_t size)>& take, std::string* why) {
-  // Looked at before it is opened: a device or a FIFO is never opened.
-  const int fd = OpenRegularToRead(dir, name, false, refuse, why);
-  if (fd < 0) return errno;
-  return ReadOpenedFile(fd, limit, refuse, take, why);
-}
-
+// The look and read of ReadFileLookedAt on the file it opened (`fd`,
+// which it closes).
 int ReadOpenedFile(int fd, long long limit, const std::function<std::string(const struct stat& st, int* error)>& refuse,
                    const std::function<void(const unsigned char* bytes, std::size_t size)>& take, std::string* why) {
   why->clear();
@@ -76,12 +65,38 @@ int ReadOpenedFile(int fd, long long limit, const std::function<std::string(cons
   return why->empty() ? 0 : error;
 }
 
-namespace {
+}  // namespace
 
-// ReadRegularFile's refusal of what is no regular file or too large, and
-// its words for a refusal, which has no errno.
-bool ReadRegular(int dir, const std::string& name, long long limit,
-                 const std::function<void(const unsigned char* bytes, std::size_t size)>& take, std::string* reason) {
+int ReadFileLooked(const std::string& path, long long limit,
+                   const std::function<std::string(const struct stat& st, int* error)>& refuse,
+                   const std::function<void(const unsigned char* bytes, std::size_t size)>& take, std::string* why) {
+  return ReadFileLookedAt(AT_FDCWD, path, limit, refuse, take, why);
+}
+
+int ReadFileLookedAt(int dir, const std::string& name, long long limit,
+                     const std::function<std::string(const struct stat& st, int* error)>& refuse,
+                     const std::function<void(const unsigned char* bytes, std::size_t size)>& take, std::string* why) {
+  // Looked at before it is opened: a device or a FIFO is never opened.
+  const int fd = OpenRegularToRead(dir, name, false, refuse, why);
+  if (fd < 0) return errno;
+  return ReadOpenedFile(fd, limit, refuse, take, why);
+}
+
+bool ReadRegularFile(const std::string& path, long long limit,
+                     const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
+                     std::string* reason) {
+  return ReadRegularFileAt(AT_FDCWD, path, limit, take, reason);
+}
+
+bool ReadRegularFile(const std::string& path, long long limit, std::string* text, std::string* reason) {
+  return ReadRegularFileAt(AT_FDCWD, path, limit, text, reason);
+}
+
+bool ReadRegularFileAt(int dir, const std::string& name, long long limit,
+                       const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
+                       std::string* reason) {
+  // What is no regular file or too large is refused, with words and no
+  // errno.
   std::string why;
   const std::string tooLarge = LargerThan(limit);
   int error = ReadFileLookedAt(
@@ -99,27 +114,9 @@ bool ReadRegular(int dir, const std::string& name, long long limit,
   return why.empty();
 }
 
-}  // namespace
-
-bool ReadRegularFile(const std::string& path, long long limit,
-                     const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
-                     std::string* reason) {
-  return ReadRegular(AT_FDCWD, path, limit, take, reason);
-}
-
-bool ReadRegularFile(const std::string& path, long long limit, std::string* text, std::string* reason) {
-  return ReadRegularFileAt(AT_FDCWD, path, limit, text, reason);
-}
-
-bool ReadRegularFileAt(int dir, const std::string& name, long long limit,
-                       const std::function<void(const unsigned char* bytes, std::size_t size)>& take,
-                       std::string* reason) {
-  return ReadRegular(dir, name, limit, take, reason);
-}
-
 bool ReadRegularFileAt(int dir, const std::string& name, long long limit, std::string* text, std::string* reason) {
   text->clear();
-  return ReadRegular(
+  return ReadRegularFileAt(
       dir, name, limit,
       [&](const unsigned char* bytes, std::size_t size) { text->append(reinterpret_cast<const char*>(bytes), size); },
       reason);

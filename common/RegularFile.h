@@ -60,8 +60,3 @@ int ReadFileLooked(const std::string& path, long long limit,
 int ReadFileLookedAt(int dir, const std::string& name, long long limit,
                      const std::function<std::string(const struct stat& st, int* error)>& refuse,
                      const std::function<void(const unsigned char* bytes, std::size_t size)>& take, std::string* why);
-// The look and read of ReadFileLooked on a file already opened (`fd`, opened
-// to read, which it closes), for an opener of its own (a folder's owner,
-// relative to the folder).
-int ReadOpenedFile(int fd, long long limit, const std::function<std::string(const struct stat& st, int* error)>& refuse,
-                   const std::function<void(const unsigned char* bytes, std::size_t size)>& take, std::string* why);

@@ -30,10 +30,8 @@ OwnedFolder OpenScratchFolder(const std::string& path, bool tighten, std::string
   const Look& opened = folder.Opened();
   struct stat st {};
   int error = 0;
-  const bool link = opened.answer == LookAnswer::kNotItsKind &&
-                    (std::strcmp(opened.what, "a link") == 0 || !opened.where.empty());
   if (!folder.IsOpen() && opened.answer == LookAnswer::kNotItsKind) {
-    *why = link ? "it is a symbolic link" : "it is not a folder";
+    *why = opened.Link() ? "it is a symbolic link" : "it is not a folder";
   } else if (!folder.IsOpen() && opened.NotThere()) {
     error = ENOENT, *why = std::strerror(error);
   } else if (!folder.IsOpen()) {

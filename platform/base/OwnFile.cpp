@@ -43,8 +43,7 @@ int OpenAndLook(int dir, const std::string& path, int flags, std::string* why) {
   const int folder = OpenFolderOnTheWay(dir, path);
   int fd = -1;
   if (folder >= 0 || folder == dir) {
-    const std::string::size_type slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string name = NameOfPath(path);
     do fd = ::openat(folder, name.c_str(), (flags & ~O_TRUNC) | kLooked, 0600);
     while (fd < 0 && errno == EINTR);
     const int error = errno;

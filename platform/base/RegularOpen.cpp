@@ -9,14 +9,14 @@
 
 #include "platform/base/OwnFile.h"
 
-namespace {
-
 int OpenAt(int dir, const char* name, int flags) {
   int fd;
   do fd = ::openat(dir, name, flags | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
   return fd;
 }
+
+namespace {
 
 // The file `looked` (an O_PATH descriptor of a regular file) opened to
 // read. Its entry in /proc leads to that very file whatever its name now

@@ -14,6 +14,12 @@
 #include <functional>
 #include <string>
 
+// openat(2) of `name` in the open folder `dir` (AT_FDCWD: `name` is a
+// path), close-on-exec, made again when a signal broke it off: the open
+// under the looks and reads here, and under every open relative to a
+// folder held.
+int OpenAt(int dir, const char* name, int flags);
+
 // What a reader makes of the file it looked at: its words why the file is
 // not read (setting `*error` to what stands in the way, 0 for a refusal of
 // its own), or empty to read it.

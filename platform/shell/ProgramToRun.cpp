@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/base/OwnFile.h"
+#include "platform/base/RegularOpen.h"
 
 extern char** environ;
 
@@ -23,13 +24,6 @@ namespace {
 
 // As many links as the system itself follows on one path.
 constexpr int kMostLinks = 40;
-
-int OpenAt(int dir, const char* name, int flags) {
-  int fd;
-  do fd = ::openat(dir, name, flags | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
-  return fd;
-}
 
 bool OwnedByUserOrSystem(const struct stat& st) { return st.st_uid == 0 || st.st_uid == ::geteuid(); }
 

@@ -86,14 +86,13 @@ ALLOWED = {
     # The look-before-open reader: a name is looked at without being
     # opened, and only the regular file looked at is then opened.
     "platform/base/RegularOpen.cpp:OpenAt":
-        "the reader's one open, relative to the folder its caller holds (or the working folder for a path handed over)",
+        "the readers' one open, and each step of the walk of a tool's path: relative to the folder its caller holds "
+        "(or the working folder for a path handed over)",
     "platform/base/RegularOpen.cpp:OpenLooked":
         "opens the very file it looked at, through the kernel's name of the descriptor that looked",
     # A tool the treasurer names: its path walked from the root, a folder at
     # a time relative to the one above, each looked at before the next, and
     # the descriptor looked at is the program that runs.
-    "platform/shell/ProgramToRun.cpp:OpenAt":
-        "each part of a tool's path opened relative to the folder above it, looked at before the next",
     "platform/shell/ProgramToRun.cpp:OpenRoot":
         "the root folder, where the walk of a tool's path starts",
     "platform/shell/ProgramToRun.cpp:OpenProgramToRun":
