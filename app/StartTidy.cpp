@@ -191,9 +191,10 @@ void TidyLeftovers() {
   // guard made and holds (shared here); a folder without its lock file has
   // had no holder.
   ProgramFolderHold programHold;
-  if (const ProgramFolderHold::Result program = programHold.TakeIfMade(ProgramFolder);
-      program == ProgramFolderHold::Result::kHeld || program == ProgramFolderHold::Result::kNoLockFile)
-    TidyCopyLeftovers(OwnedFolder::Open(ProgramFolder), true,
+  const OwnedFolder program = OwnedFolder::Open(ProgramFolder);
+  if (const ProgramFolderHold::Result taken = programHold.TakeIfMade(program);
+      taken == ProgramFolderHold::Result::kHeld || taken == ProgramFolderHold::Result::kNoLockFile)
+    TidyCopyLeftovers(program, true,
                       {BaseName(ConfigFileName), BaseName(YearJournalPath(ProgramFolder)),
                        BaseName(UnitSettingsPath(ProgramFolder)), BaseName(SettingsFileName),
                        BaseName(MailLabelFileName)},

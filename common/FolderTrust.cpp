@@ -36,10 +36,14 @@ std::string FolderOpenToOthersWords(const OwnedFolder& open, const std::string& 
 }
 
 void TellFolderOpenToOthersOnce(const std::string& folder, const std::string& what) {
+  TellFolderOpenToOthersOnce(OwnedFolder::OpenPicked(folder), what);
+}
+
+void TellFolderOpenToOthersOnce(const OwnedFolder& folder, const std::string& what) {
   static std::vector<std::string> told;
-  if (std::find(told.begin(), told.end(), folder) != told.end()) return;
+  if (std::find(told.begin(), told.end(), folder.Path()) != told.end()) return;
   const std::string words = FolderOpenToOthersWords(folder, what);
   if (words.empty()) return;
-  told.push_back(folder);
+  told.push_back(folder.Path());
   DispMessage(words.c_str(), MSG_WARNING);
 }

@@ -19,3 +19,5 @@ std::string FolderOpenToOthersWords(const std::string& folder, const std::string
 std::string FolderOpenToOthersWords(const OwnedFolder& folder, const std::string& what);
 // Shows those words as a warning, once a run for each folder.
 void TellFolderOpenToOthersOnce(const std::string& folder, const std::string& what);
+// The same for a folder held open (the open year's, as its lock holds it).
+void TellFolderOpenToOthersOnce(const OwnedFolder& folder, const std::string& what);

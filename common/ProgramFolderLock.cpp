@@ -43,8 +43,8 @@ ProgramFolderHold::~ProgramFolderHold() {
   ::close(fd_);
 }
 
-ProgramFolderHold::Result ProgramFolderHold::TakeIfMade(const std::string& folder) {
-  return Lock(OwnedFolder::Open(folder), false, false);
+ProgramFolderHold::Result ProgramFolderHold::TakeIfMade(const OwnedFolder& folder) {
+  return Lock(folder, false, false);
 }
 
 ProgramFolderHold::Result ProgramFolderHold::Take(const std::string& folder, bool alone) {

@@ -46,7 +46,7 @@ class ProgramFolderHold {
   Result Take(const OwnedFolder& folder, bool alone = false);
   // The same, without making the lock file: the one-copy guard of the
   // program's start made it, and a folder without one has no holder.
-  Result TakeIfMade(const std::string& folder);
+  Result TakeIfMade(const OwnedFolder& folder);
   // Writes `words` over what the lock file held (for a start it refuses).
   // False when they could not be written (the lock holds all the same).
   bool Announce(const std::string& words) const;

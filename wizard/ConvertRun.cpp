@@ -52,12 +52,12 @@ int CConversion::ConvertAll() {
   // what the run is still writing.
   ProgramFolderHold programFolder;
   if (Ok() && !rootFolder_.empty()) {
-    const ProgramFolderHold::Result taken = programFolder.Take(rootFolder_);
+    const ProgramFolderHold::Result taken = programFolder.Take(programOwner_);
     if (taken == ProgramFolderHold::Result::kHeldElsewhere) {
       // Its holder wrote who it is into the lock file: the running program
       // where it listens, another run of this wizard its word; nothing yet
       // when the holder has only just taken it.
-      const std::string holder = ProgramFolderLockWords(rootFolder_);
+      const std::string holder = ProgramFolderLockWords(programOwner_);
       Fail(holder == kConversionHoldsProgramFolder
                ? "The conversion wizard is running on the program folder " + rootFolder_ +
                      ": let that conversion end, then run the conversion again"
