@@ -13,6 +13,7 @@
 #include "app/AppTestUtil.h"
 #include "common/Dates.h"
 #include "common/Question.h"
+#include "common/TempFolder.h"
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/testing/Automation.h"
 #include "platform/window/CommCtrlDefs.h"
@@ -71,6 +72,7 @@ class TransactionFormTest : public ::testing::Test {
     write_failures::Reset();
     for (const std::string& p : automation::PendingExpectations()) ADD_FAILURE() << "pending: " << p;
     automation::ResetWindows();
+    TempFolder[0] = '\0';  // a test that set it leaves no folder gone with its year behind
   }
   // Runs the form on `number`; the script drives it.
   int Run(int number, std::function<void(HWND)> script) { return RunTransactionFormOn(number, std::move(script)); }
@@ -441,6 +443,8 @@ int RecordPreviewedReport(RptContext* c, int*) {
 }
 
 TEST_F(TransactionFormTest, PrintBuildsTheRegisterOfTheFormsAccountOnly) {
+  // The report's scratch files go where the program keeps its own.
+  std::snprintf(TempFolder, sizeof TempFolder, "%s", fy.home().c_str());
   // The program's own report registrations: the real dialog and builder.
   ClearRptRegistry();
   InstallReports();
