@@ -3,14 +3,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool BeginsNoCase(const CString& text, const CString& prefix) {
-  return text.GetLength() >= prefix.GetLength() && text.Left(prefix.GetLength()).CompareNoCase(prefix) == 0;
-}
-
-}  // namespace
-
 AccountFieldText TypeIntoAccountField(const AccountFieldText& now, AccountKey key, char ch,
                                       const std::vector<CString>& keys) {
   const int length = now.text.GetLength();
@@ -34,7 +26,7 @@ AccountFieldText TypeIntoAccountField(const AccountFieldText& now, AccountKey ke
   // leaves the rest as the treasurer has it.
   if (after.end != after.text.GetLength()) return after;
   for (const CString& account : keys) {
-    if (!BeginsNoCase(account, after.text)) continue;
+    if (!BeginsWithNoCase(account, after.text)) continue;
     after.text = account;
     after.end = account.GetLength();
     break;

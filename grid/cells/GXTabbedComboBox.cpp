@@ -36,10 +36,6 @@ int AttrInt(const CGXStyle& style, WORD id, int fallback) {
   return style.HasUserAttribute(id) ? std::atoi(style.GetUserAttribute(id).GetValue()) : fallback;
 }
 
-BOOL BeginsNoCase(const CString& text, const CString& prefix) {
-  return text.GetLength() >= prefix.GetLength() && text.Left(prefix.GetLength()).CompareNoCase(prefix) == 0;
-}
-
 // Walks a line's fields: the shown one first (skipped when all columns show
 // the line's own fields after it), one field only when not all show.
 template <class Visit>
@@ -467,7 +463,7 @@ BOOL CGXTabbedComboBox::ValidateString(const CString& text) {
   for (POSITION pos = keys->GetStartPosition(); pos != nullptr;) {
     CString key, value;
     keys->GetNextAssoc(pos, key, value);
-    if (BeginsNoCase(Field(value, m_nDisplayCol), text)) {
+    if (BeginsWithNoCase(Field(value, m_nDisplayCol), text)) {
       texts->SetAt(text, value);
       return TRUE;
     }

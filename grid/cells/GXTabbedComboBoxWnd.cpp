@@ -37,10 +37,6 @@ int AttrInt(const CGXStyle& style, WORD id, int fallback) {
   return text.IsEmpty() ? fallback : std::atoi(text);
 }
 
-BOOL BeginsNoCase(const CString& text, const CString& prefix) {
-  return text.GetLength() >= prefix.GetLength() && text.Left(prefix.GetLength()).CompareNoCase(prefix) == 0;
-}
-
 // The style's rows without the titles row.
 std::vector<CString> Rows(const CGXStyle& style) {
   std::vector<CString> rows;
@@ -299,7 +295,7 @@ BOOL CGXTabbedComboBoxWnd::ConvertControlTextToValue(CString& text, ROWCOL row, 
 BOOL CGXTabbedComboBoxWnd::ValidateString(const CString& text) {
   if (text.IsEmpty() || !m_bFillWithChoiceList || !m_bInit) return TRUE;
   for (const CString& row : Rows(CGXControl::GetStyle()))
-    if (BeginsNoCase(Field(row, m_nDisplayCol), text)) return TRUE;
+    if (BeginsWithNoCase(Field(row, m_nDisplayCol), text)) return TRUE;
   return FALSE;
 }
 

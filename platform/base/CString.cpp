@@ -401,3 +401,7 @@ bool operator>=(const CString& a, LPCTSTR b) { return a.Compare(b) >= 0; }
 bool operator>=(LPCTSTR a, const CString& b) { return b.Compare(a) <= 0; }
 
 std::ostream& operator<<(std::ostream& os, const CString& s) { return os << s.str(); }
+
+bool BeginsWithNoCase(const CString& text, const CString& prefix) {
+  return text.GetLength() >= prefix.GetLength() && text.Left(prefix.GetLength()).CompareNoCase(prefix) == 0;
+}

@@ -163,6 +163,9 @@ bool operator>=(LPCTSTR a, const CString& b);
 
 std::ostream& operator<<(std::ostream& os, const CString& s);
 
+// Whether `text` begins with `prefix`, case folded as CompareNoCase folds it.
+bool BeginsWithNoCase(const CString& text, const CString& prefix);
+
 // Windows-1252 case mapping of one byte (ASCII and the accented letters).
 char Cp1252ToUpper(char ch);
 char Cp1252ToLower(char ch);

@@ -95,6 +95,9 @@ TEST(CStringTest, ComparisonAndCase) {
   EXPECT_EQ(a.CompareNoCase("APPLE"), 0);
   EXPECT_EQ(CString("\xC9t\xE9").CompareNoCase("\xE9T\xC9"), 0);
   EXPECT_LT(CString("ab").CompareNoCase("ABC"), 0);
+  EXPECT_TRUE(BeginsWithNoCase("620 Camping", "620 c"));
+  EXPECT_TRUE(BeginsWithNoCase("620", ""));
+  EXPECT_FALSE(BeginsWithNoCase("62", "620"));
   // Bytes above 0x7F sort after ASCII, as unsigned characters.
   EXPECT_LT(CString("z"), CString("\xE9"));
   EXPECT_TRUE(a == "apple");
