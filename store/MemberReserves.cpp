@@ -15,6 +15,7 @@
 #include "store/Queries.h"
 #include "store/RecIO.h"
 #include "store/SplitStore.h"
+#include "store/TableQueries.h"
 #include "store/TransQueries.h"
 #include "store/TransStore.h"
 
@@ -56,11 +57,8 @@ void AddMoves(const TransactionDetail& d, ReserveMoves* moves) {
 
 // The account's name, as the lists show it.
 std::string AccountName(int account) {
-  for (int r = 0; r < AcctTable.rowCount; ++r) {
-    const AcctKey& k = AcctTable.keys[static_cast<size_t>(r)];
-    if (k.status != kStatusDeleted && k.number == account) return std::string(k.name, strnlen(k.name, sizeof k.name));
-  }
-  return "";
+  const AcctKey* k = AccountKeyOf(account);
+  return k != nullptr && k->status != kStatusDeleted ? std::string(k->name, strnlen(k->name, sizeof k->name)) : "";
 }
 
 std::string Dollars(long long cents) { return FormatDollars(static_cast<long>(cents), 0).GetString(); }
