@@ -199,8 +199,7 @@ bool NameItemsSold(TransactionDetail& W, int registerAccount, bool askAgain) {
     read = true;
     // The books as this save leaves them, the answers given so far in it
     // with them.
-    EquipmentBook book;
-    if (!ReadBookToSave(t, W.lines, &book)) return false;
+    const EquipmentBook book = BookToSave(stored, t, W.lines);
     const EquipmentSettle::Posting posting{t.id, line};
     if (!askAgain && AnswerStands(book, posting, itemSold, t.date, &stored)) return true;
     if (!listed && !ItemsASaleMayBringIn(t.date, t.id, &items)) return false;

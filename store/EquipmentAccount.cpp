@@ -88,18 +88,18 @@ int ReadEquipmentBook(EquipmentBook* book) {
   return 1;
 }
 
-int ReadBookToSave(const TransactionRecord& t, const SupportLineRecord* lines, EquipmentBook* book) {
-  if (!ReadEquipmentBook(book)) return 0;
-  std::erase_if(book->sales, [&t](const EquipmentBook::Sale& s) { return s.id == t.id; });
+EquipmentBook BookToSave(const EquipmentBook& stored, const TransactionRecord& t, const SupportLineRecord* lines) {
+  EquipmentBook book = stored;
+  std::erase_if(book.sales, [&t](const EquipmentBook::Sale& s) { return s.id == t.id; });
   const std::string date = Field(t.date, sizeof t.date);
   if (t.account == kEquipmentAccount && t.factor == -1)
-    book->sales.push_back({date, -Posted(t.factor, t.amount), SaleItem(t.itemSold), t.id, -1});
+    book.sales.push_back({date, -Posted(t.factor, t.amount), SaleItem(t.itemSold), t.id, -1});
   for (int i = 0; i < kLinesPerTransaction; ++i) {
     const SupportLineRecord& l = lines[i];
     if (l.account == kEquipmentAccount && l.factor == -1)
-      book->sales.push_back({date, -Posted(l.factor, l.amount), SaleItem(l.itemSold), t.id, i});
+      book.sales.push_back({date, -Posted(l.factor, l.amount), SaleItem(l.itemSold), t.id, i});
   }
-  return 1;
+  return book;
 }
 
 int EquipmentBalanceThrough(const char* date, long long* balanceOut) {

@@ -12,11 +12,11 @@
 // Reads the loaded year's book of 399: its items, its sales and its
 // opening balance. 0 after a failure (shown).
 int ReadEquipmentBook(EquipmentBook* book);
-// The same with the transaction `t` and its `lines` (kLinesPerTransaction)
-// as a screen is about to save them in place of the transaction as stored
-// (if it is): its sales on 399 with the answers they hold. 0 after a
-// failure (shown).
-int ReadBookToSave(const TransactionRecord& t, const SupportLineRecord* lines, EquipmentBook* book);
+// The book `stored` (as ReadEquipmentBook read it) with the transaction `t`
+// and its `lines` (kLinesPerTransaction) as a screen is about to save them
+// in place of the transaction as stored (if it is): its sales on 399 with
+// the answers they hold.
+EquipmentBook BookToSave(const EquipmentBook& stored, const TransactionRecord& t, const SupportLineRecord* lines);
 
 // 399 as the rule has it through `date` (yyyymmdd, inclusive); 0 after a
 // failure (shown).
@@ -115,7 +115,7 @@ EquipmentBook::Low NoItemLeaves(const EquipmentBook& book, const EquipmentSettle
 
 // What the sale `sale` dated `saleDate` that named `before` keeps of the
 // answer `chosen`, `book` being the books the answer is given in (as the
-// sale is to be saved: ReadBookToSave). "No item" given while an item the
+// sale is to be saved: BookToSave). "No item" given while an item the
 // sale could bring in was bought after it, and so not offered, is kept so
 // that the item's purchase moved on or before the sale names the sale and
 // asks about it again: for a sale untied from such an item, with the

@@ -353,8 +353,9 @@ void AddPassbookScouts(int count) {
 }
 
 LONG KeptAnswer(const TransactionDetail& d, int line, LONG chosen) {
-  EquipmentBook book;
-  EXPECT_EQ(ReadBookToSave(d.transaction, d.lines, &book), 1);
+  EquipmentBook stored;
+  EXPECT_EQ(ReadEquipmentBook(&stored), 1);
+  const EquipmentBook book = BookToSave(stored, d.transaction, d.lines);
   const LONG before = line < 0 ? d.transaction.itemSold : d.lines[line].itemSold;
   return AnswerForSale(before, chosen, book, {d.transaction.id, line}, d.transaction.date);
 }

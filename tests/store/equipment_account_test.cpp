@@ -1635,10 +1635,10 @@ TEST(EquipmentAccount, TheSaveOfASaleAsksAgainWhenItTakes399LowerThanItWasAsked)
     SCOPED_TRACE(c.what);
     FiscalYear fy;
     const LONG sale = SellTheCanoe("20080601", c.answer, c.amount);
-    EquipmentBook stored, saved;
+    EquipmentBook stored;
     ASSERT_EQ(ReadEquipmentBook(&stored), 1);
     auto d = SaleOn399(sale, "20080601", c.answer, c.savedAs);
-    ASSERT_EQ(ReadBookToSave(d->transaction, d->lines, &saved), 1);
+    const EquipmentBook saved = BookToSave(stored, d->transaction, d->lines);
     EXPECT_EQ(AnswerStands(saved, {sale, 0}, c.answer, "20080601", &stored), c.stands) << "the save";
     EXPECT_TRUE(fixture::AnswerStandsAsStored({sale, 0}, c.answer, "20080601")) << "the check, as stored";
   }
