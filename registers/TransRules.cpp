@@ -134,8 +134,12 @@ std::string WhyAskedAgain(const EquipmentBook& book, const EquipmentBook& stored
     return itemSold == kNoItemBelowZero || itemSold == kNoItemWhileOneDatedAfterBelowZero
                ? "It was answered \"No item\" while 399 stood below zero by it; it stands lower by it now."
                : "It was answered \"No item\", and 399 stands below zero by it now.";
-  // Asked again since, or no item it could bring in dated after it any more.
-  if (itemSold == kNoItemAskedAgain || itemSold == kNoItemWhileOneDatedAfter ||
+  // Asked again since, for whichever reason the change that asked found
+  // (the answer keeps none): its words claim none.
+  if (itemSold == kNoItemAskedAgain)
+    return "It was answered \"No item\", then asked again, and has not been answered since.";
+  // No item it could bring in dated after it any more.
+  if (itemSold == kNoItemWhileOneDatedAfter ||
       itemSold == kNoItemWhileOneDatedAfterBelowZero ||
       (NoItemUnofferedRow(itemSold) >= 0 && !NamesLiveItem(ItemSoldCode(NoItemUnofferedRow(itemSold)))))
     return "It was answered \"No item\" while an item it could bring in was dated after it; what it could bring in "
