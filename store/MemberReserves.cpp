@@ -127,10 +127,49 @@ int MemberReservesOf(int row, std::vector<MemberReserve>* out) {
   return 1;
 }
 
-int ReservesTakenBelowZero(const TransactionDetail& work, LONG storedId, std::vector<ReserveTaken>* out) {
+namespace {
+
+// The one rule of a change of the members' reserves: every reserve the
+// stored records move or the saved ones move is looked at, the stored
+// moves taken out and the saved ones put in; a reserve the change leaves
+// below zero, and lower than it stands, goes to `out`, in the order of the
+// lines. Only a reserve the change lowers is read: a change that lowers
+// none reads no reserve (most postings). 1, or 0 after a failure (shown).
+int LoweredBelowZero(const ReserveMoves& stored, const ReserveMoves& saved, std::vector<ReserveTaken>* out) {
+  std::map<ReserveMoves::key_type, ReserveTaken> lowered;
+  const auto lower = [&lowered](const ReserveMoves::key_type& key, long long storedMove, long long savedMove, int line) {
+    if (savedMove < storedMove) lowered[key] = {key.first, key.second, 0, -savedMove, -storedMove, line};
+  };
+  for (const auto& [key, move] : saved) {
+    const auto before = stored.find(key);
+    lower(key, before == stored.end() ? 0 : before->second.first, move.first, move.second);
+  }
+  for (const auto& [key, move] : stored)
+    if (!saved.contains(key)) lower(key, move.first, 0, move.second);
+  if (lowered.empty()) return 1;
+  if (!OpenReserveFile()) return 0;
+  for (auto& [key, taken] : lowered) {
+    int now = 0;
+    if (!SumMemberReserves(key.second, key.first, nullptr, nullptr, &now)) {
+      CloseReserveFile();
+      return 0;
+    }
+    taken.reserved = now + taken.stored;
+    if (taken.After() < 0) out->push_back(taken);
+  }
+  CloseReserveFile();
+  std::sort(out->begin(), out->end(), [](const ReserveTaken& a, const ReserveTaken& b) {
+    return std::tie(a.line, a.account, a.memberRow) < std::tie(b.line, b.account, b.memberRow);
+  });
+  return 1;
+}
+
+}  // namespace
+
+int ReservesTakenBelowZero(const TransactionDetail* work, LONG storedId, std::vector<ReserveTaken>* out) {
   out->clear();
   ReserveMoves saved, stored;
-  AddMoves(work, &saved);
+  if (work != nullptr) AddMoves(*work, &saved);
   if (const int row = storedId >= 0 ? LiveTransactionRow(storedId) : -1; row >= 0) {
     auto was = std::make_unique<TransactionDetail>();
     char message[256] = "";
@@ -140,34 +179,27 @@ int ReservesTakenBelowZero(const TransactionDetail& work, LONG storedId, std::ve
     }
     AddMoves(*was, &stored);
   }
-  // Only what the save takes from a member more than the stored
-  // transaction did can leave a reserve below zero: a save that takes
-  // nothing so reads no reserve at all (most postings).
-  std::vector<std::pair<ReserveMoves::key_type, long long>> takes;
-  for (const auto& [key, move] : saved) {
-    const auto before = stored.find(key);
-    const long long storedMove = before == stored.end() ? 0 : before->second.first;
-    // The save gives the member as much as the stored transaction, or more.
-    if (move.first < storedMove) takes.push_back({key, storedMove});
-  }
-  if (takes.empty()) return 1;
+  return LoweredBelowZero(stored, saved, out);
+}
+
+int OpeningReservesTakenBelowZero(int account, const int* memberRows, int count, const int* shares,
+                                  std::vector<ReserveTaken>* out) {
+  out->clear();
+  ReserveMoves saved, stored;
+  for (int j = 0; j < count; ++j)
+    if (shares[j] != 0) saved[{memberRows[j], account}] = {shares[j], -1};
   if (!OpenReserveFile()) return 0;
-  for (const auto& [key, storedMove] : takes) {
-    const auto& [member, account] = key;
-    const auto& move = saved.at(key);
-    int now = 0;
-    if (!SumMemberReserves(account, member, nullptr, nullptr, &now)) {
+  for (int m = 0; m < MemberTable.rowCount; ++m) {
+    if (MemberTable.keys[static_cast<size_t>(m)].status == kStatusDeleted) continue;
+    int initial = 0;
+    if (!FindReserveRecord(account, m, &initial)) {
       CloseReserveFile();
       return 0;
     }
-    const ReserveTaken taken{member, account, now - storedMove, -move.first, move.second};
-    if (taken.After() < 0) out->push_back(taken);
+    if (initial != 0) stored[{m, account}] = {initial, -1};
   }
   CloseReserveFile();
-  std::sort(out->begin(), out->end(), [](const ReserveTaken& a, const ReserveTaken& b) {
-    return std::tie(a.line, a.account, a.memberRow) < std::tie(b.line, b.account, b.memberRow);
-  });
-  return 1;
+  return LoweredBelowZero(stored, saved, out);
 }
 
 std::string ReserveBelowZeroText(const char* who, int row, const std::vector<MemberReserve>& reserves) {
