@@ -76,14 +76,25 @@ std::string TransactionNamed(LONG id) {
   return text + " of account " + std::to_string(t.account) + ", dated " + date;
 }
 
-// The transactions whose passbook splits took the reserve of the member at
-// `row` in `account` below zero, or further below: the member's shares in
-// date order from the initial reserve, those that take while it stands
-// below zero after them. False after a failure (shown).
-bool SplitsTakingBelowZero(int row, int account, std::vector<LONG>* ids) {
-  ids->clear();
+// Where the reserve of a member in an account went below zero: what it
+// opened the year at (the initial reserve, which a rollover carries below
+// zero from the year before), the transactions whose passbook splits took
+// it below zero or further below (the member's shares in date order from
+// the initial reserve, those that take while it stands below zero after
+// them), and how much of it those takes made (what taking less on them
+// can mend).
+struct BelowZeroBy {
+  long long opening = 0;
+  std::vector<LONG> ids;
+  long long taken = 0;
+};
+
+// False after a failure (shown).
+bool SplitsTakingBelowZero(int row, int account, BelowZeroBy* by) {
+  *by = BelowZeroBy{};
   int initial = 0;
   if (!FindReserveRecord(account, row, &initial)) return false;
+  by->opening = initial;
   const TransactionDates dates = LiveTransactionDates();
   std::vector<std::tuple<std::string, LONG, long long>> moves;
   for (int s = 0; s < SupportTable.rowCount; ++s) {
@@ -105,7 +116,10 @@ bool SplitsTakingBelowZero(int row, int account, std::vector<LONG>* ids) {
   long long balance = initial;
   for (const auto& [date, id, move] : moves) {
     balance += move;
-    if (move < 0 && balance < 0 && std::find(ids->begin(), ids->end(), id) == ids->end()) ids->push_back(id);
+    if (move >= 0 || balance >= 0) continue;
+    // The part of the take below zero.
+    by->taken += std::min(-move, -balance);
+    if (std::find(by->ids.begin(), by->ids.end(), id) == by->ids.end()) by->ids.push_back(id);
   }
   return true;
 }
@@ -208,25 +222,39 @@ std::string ReserveBelowZeroText(const char* who, int row, const std::vector<Mem
     if (r.amount >= 0) continue;
     if (!text.empty()) text += "\n\n";
     const std::string name = AccountName(r.account);
-    const std::string missing = FormatCents(static_cast<long>(-r.amount));
-    text += std::string(who) + "'s reserve in account " + std::to_string(r.account) +
-            (name.empty() ? "" : " (" + name + ")") + " is below zero: " + Dollars(r.amount) +
-            ": more was taken from it than was reserved";
-    std::vector<LONG> ids;
+    const std::string account = std::to_string(r.account);
+    text += std::string(who) + "'s reserve in account " + account + (name.empty() ? "" : " (" + name + ")") +
+            " is below zero: " + Dollars(r.amount) + ": more was taken from it than was reserved";
+    BelowZeroBy by;
     bool found = false;
     if (OpenReserveFile()) {
-      found = SplitsTakingBelowZero(row, r.account, &ids);
+      found = SplitsTakingBelowZero(row, r.account, &by);
       CloseReserveFile();
     }
-    if (found && !ids.empty()) {
-      text += ", by the passbook split" + std::string(ids.size() > 1 ? "s" : "") + " of ";
-      for (size_t i = 0; i < ids.size() && i < 3; ++i)
-        text += (i == 0 ? "" : i + 1 == std::min<size_t>(ids.size(), 3) ? " and " : ", ") + TransactionNamed(ids[i]);
-      if (ids.size() > 3) text += " (and " + std::to_string(ids.size() - 3) + " more)";
+    const auto cents = [](long long amount) { return std::string(FormatCents(static_cast<long>(amount))); };
+    const long long missing = -r.amount;
+    const std::string reserveMore =
+        "reserve " + cents(missing) + " more for the member in account " + account + ".";
+    // Carried below zero from the year before: no split of this year is to
+    // blame for that part.
+    if (found && by.opening < 0)
+      text += std::string(by.ids.empty() ? " before this year" : "") + ": it opened the year at " +
+              Dollars(by.opening) + (by.ids.empty() ? "" : ", and");
+    if (!found || by.ids.empty()) {
+      text += ". To bring it to $0.00, " + reserveMore;
+      continue;
     }
-    text += ". To bring it to $0.00, take " + missing + " less from the reserve on this member's line of " +
-            (ids.size() > 1 ? "those Passbook Splits" : "that Passbook Split") + ", or reserve " + missing +
-            " more for the member in account " + std::to_string(r.account) + ".";
+    text += std::string(by.opening < 0 ? " the" : ", by the") + " passbook split" + (by.ids.size() > 1 ? "s" : "") +
+            " of ";
+    for (size_t i = 0; i < by.ids.size() && i < 3; ++i)
+      text += (i == 0 ? "" : i + 1 == std::min<size_t>(by.ids.size(), 3) ? " and " : ", ") + TransactionNamed(by.ids[i]);
+    if (by.ids.size() > 3) text += " (and " + std::to_string(by.ids.size() - 3) + " more)";
+    if (by.opening < 0) text += " took more";
+    const std::string splits = by.ids.size() > 1 ? "those Passbook Splits" : "that Passbook Split";
+    const long long less = std::min(missing, by.taken);
+    text += ". To bring it to $0.00, take " + cents(less) + " less from the reserve on this member's line of " + splits +
+            (less < missing ? " and reserve " + cents(missing - less) + " more for the member, or " : ", or ") +
+            reserveMore;
   }
   return text;
 }

@@ -186,31 +186,71 @@ TEST(MemberReserves, AChangeIsToldEachMembersReserveItLeavesBelowZero) {
 }
 
 // A scout whose reserve stands below zero is told so: the account, the
-// amount, the passbook splits that took it there and what to take less of
-// or reserve more; a reserve at or above zero says nothing. Ben's 50.00 is
-// taken by a check of 40.00, then one of 30.00 (which takes it below zero)
-// and one of 5.00 after it.
-TEST(MemberReserves, AReserveBelowZeroIsToldWithItsAmountAndTheSplitsThatTookIt) {
-  fixture::FiscalYear fy;
-  for (const auto& [number, date, amount] :
-       {std::tuple{"103", "20080510", 4000}, {"104", "20080601", 3000}, {"105", "20080701", 500}}) {
-    auto d = Camp(NextTransId++, -1, {{{kBen, amount}}});
-    SetText(d->transaction.number, number);
-    SetText(d->transaction.date, date);
-    ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+// amount, what took it there (the passbook splits, and what it opened the
+// year at when a rollover carried it below zero) and what to take less of
+// or reserve more; a reserve at or above zero says nothing. Ben's camp
+// reserve (710) opens the year at `opening`; checks take from it on their
+// dates.
+TEST(MemberReserves, AReserveBelowZeroIsToldWithItsAmountAndWhatTookIt) {
+  const std::string head = "Scout's reserve in account 710 (Camp Reserve) is below zero: ";
+  const std::string named104 = "transaction \"104\" of account 101, dated 06/01/08";
+  const std::string named105 = "transaction \"105\" of account 101, dated 07/01/08";
+  const struct {
+    const char* what;
+    int opening;
+    std::vector<std::tuple<const char*, const char*, LONG>> checks;  // number, date, amount (negative: a deposit)
+    std::string told;
+  } cases[] = {
+      {"taken below zero by the year's splits",
+       5000,
+       {{"103", "20080510", 4000}, {"104", "20080601", 3000}, {"105", "20080701", 500}},
+       head + "($25.00): more was taken from it than was reserved, by the passbook splits of " + named104 + " and " +
+           named105 +
+           ". To bring it to $0.00, take 25.00 less from the reserve on this member's line of those Passbook Splits, "
+           "or reserve 25.00 more for the member in account 710."},
+      {"carried below zero into the year",
+       -2500,
+       {},
+       head + "($25.00): more was taken from it than was reserved before this year: it opened the year at ($25.00). "
+              "To bring it to $0.00, reserve 25.00 more for the member in account 710."},
+      {"carried below zero, a deposit giving to it",
+       -2500,
+       {{"103", "20080510", -500}},
+       head + "($20.00): more was taken from it than was reserved before this year: it opened the year at ($25.00). "
+              "To bring it to $0.00, reserve 20.00 more for the member in account 710."},
+      {"carried below zero, and a split taking more",
+       -1000,
+       {{"104", "20080601", 1500}},
+       head + "($25.00): more was taken from it than was reserved: it opened the year at ($10.00), and the passbook "
+              "split of " +
+           named104 +
+           " took more. To bring it to $0.00, take 15.00 less from the reserve on this member's line of that "
+           "Passbook Split and reserve 10.00 more for the member, or reserve 25.00 more for the member in account "
+           "710."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixture::FiscalYear fy;
+    // The opening reserves as the account's passbook split (or a rollover)
+    // writes them.
+    AccountRecord camp = fixture::FiscalYear::Account(710);
+    int pos = -1;
+    ASSERT_EQ(FindAcctIndex(710, &pos), 1);
+    int rows[] = {kAnna, kBen};
+    int opening[] = {3000, c.opening};
+    ASSERT_EQ(ModifyAcct(&camp, &camp, rows, 2, opening, AcctTable.byNumber[static_cast<size_t>(pos)]), 1);
+    for (const auto& [number, date, amount] : c.checks) {
+      auto d = amount > 0 ? Camp(NextTransId++, -1, {{{kBen, amount}}}) : Camp(NextTransId++, 1, {{{kBen, -amount}}});
+      SetText(d->transaction.number, number);
+      SetText(d->transaction.date, date);
+      ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+    }
+    std::vector<MemberReserve> ben, anna;
+    ASSERT_EQ(MemberReservesOf(kBen, &ben), 1);
+    ASSERT_EQ(MemberReservesOf(kAnna, &anna), 1);
+    EXPECT_EQ(ReserveBelowZeroText("Scout", kBen, ben), c.told);
+    EXPECT_EQ(ReserveBelowZeroText("Scout", kAnna, anna), "");
   }
-  std::vector<MemberReserve> ben, anna;
-  ASSERT_EQ(MemberReservesOf(kBen, &ben), 1);
-  ASSERT_EQ(MemberReservesOf(kAnna, &anna), 1);
-  ASSERT_EQ(ben.size(), 1u);
-  EXPECT_EQ(ben[0].account, 710);
-  EXPECT_EQ(ben[0].amount, -2500);
-  EXPECT_EQ(ReserveBelowZeroText("Scout", kBen, ben),
-            "Scout's reserve in account 710 (Camp Reserve) is below zero: ($25.00): more was taken from it than was "
-            "reserved, by the passbook splits of transaction \"104\" of account 101, dated 06/01/08 and transaction "
-            "\"105\" of account 101, dated 07/01/08. To bring it to $0.00, take 25.00 less from the reserve on this "
-            "member's line of those Passbook Splits, or reserve 25.00 more for the member in account 710.");
-  EXPECT_EQ(ReserveBelowZeroText("Scout", kAnna, anna), "");
 }
 
 // The camp reserve's opening reserves saved again in Account Information,
