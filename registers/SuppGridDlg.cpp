@@ -263,11 +263,10 @@ void CSuppGridDlg::OnDeleteRow() {
   // A row without a saved line has no slot to free.
   if (slot < 0) return;
   if (CWnd* close = GetDlgItem(IDCANCEL)) close->SetFocus();
-  if (!m_grid.DeleteCurrentRow()) return;
-  // The freed slot keeps no passbook data for the next line to inherit.
-  m_detail.lines[slot].account = 0;
-  m_detail.lines[slot].split = 0;
-  ResetSplitBuffers(&m_detail.splits[slot], m_detail.shares[slot]);
+  // A line whose passbook split gave a member's reserve is asked about as
+  // its save would be: No keeps it.
+  if (!AskSupportSlotDeletion(m_detail, slot) || !m_grid.DeleteCurrentRow()) return;
+  FreeSupportSlot(m_detail, slot);
   m_bPosted = 1;
   LoadLine(SlotOfRow(CurrentRow()));
   UpdateTotals();

@@ -408,10 +408,10 @@ void CSuppSplitDlg::OnDelete() {
   if (sel < 0) return;
   const int slot = std::atoi(m_list.GetItemText(sel, 5));
   if (slot < 0 || slot >= kLinesPerTransaction) return;
-  // The freed slot keeps no passbook data for the next line to inherit.
-  m_detail.lines[slot].account = 0;
-  m_detail.lines[slot].split = 0;
-  ResetSplitBuffers(&m_detail.splits[slot], m_detail.shares[slot]);
+  // A line whose passbook split gave a member's reserve is asked about as
+  // its save would be: No keeps it.
+  if (!AskSupportSlotDeletion(m_detail, slot)) return;
+  FreeSupportSlot(m_detail, slot);
   m_list.DeleteItem(sel);
   m_bPosted = 1;
   FillList(false);

@@ -417,11 +417,10 @@ void CTransGDlg::OnDelete() {
   if (row < 2) return;
   const CString id = m_grid.GetCellValue(row, kColId);
   if (id.IsEmpty()) return;
-  TransactionRecord stored;
-  if (ReadTransactionById(std::atoi(id), &stored) != 1) return;
-  if (!ConfirmDelete(TransactionToDelete(stored).c_str())) return;
-  // The store deletes first: a failed delete keeps the row.
-  if (!DeleteTransaction(std::atoi(id), 0)) return;
+  // The store asks and deletes first (the question naming the transaction
+  // as stored, and the members' reserves its deletion leaves below zero):
+  // a refused or failed delete keeps the row.
+  if (!DeleteTransaction(std::atoi(id), 1)) return;
   m_grid.RemoveCurrentRow();
   m_bChanged = 1;
   RecomputeBalances(std::min(row, m_grid.GetRowCount()));

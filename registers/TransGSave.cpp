@@ -422,9 +422,10 @@ bool CTransGDlg::SaveRow() {
   if (msg[0]) {
     DispMessage(msg, MSG_WARNING);
   } else if (splitKept) {
-    // Back to the split the question was about.
-    if (single) EditPassbookSplit();
-    else OnSupportGrid();
+    // Back to the split the question was about, where the line may still
+    // keep one (a share taken off with its support account stays in edit).
+    if (!single) OnSupportGrid();
+    else if (PassbookSplitAllowed(W.lines[0].account)) EditPassbookSplit();
   } else if (dateOk) {
     saved = NameItemsSold(W, m_account.number) &&
             XferTransaction(1, m_account.number, m_nCurrentIndex, 0, &t, W.lines, W.splits, W.shares) != 0;

@@ -161,7 +161,7 @@ bool CTransDlg::CheckRules(char (&msg)[kMessageSize]) {
     // The treasurer kept the split from being saved so: back to it.
     case PostingField::kSplit:
       if (m_work->transaction.multiLine) OnSplit();
-      else OnPassbookSplit();
+      else if (PassbookSplitAllowed(m_work->lines[0].account)) OnPassbookSplit();
       break;
     case PostingField::kNone: break;
   }

@@ -21,6 +21,7 @@
 #include "store/TableQueries.h"
 #include "store/TransQueries.h"
 #include "store/PassbookColumn.h"
+#include "store/ReserveQuestion.h"
 #include "store/SplitStore.h"
 #include "store/Xfer.h"
 
@@ -134,8 +135,12 @@ std::string WhyAskedAgain(const EquipmentBook& book, const EquipmentBook& stored
     return itemSold == kNoItemBelowZero || itemSold == kNoItemWhileOneDatedAfterBelowZero
                ? "It was answered \"No item\" while 399 stood below zero by it; it stands lower by it now."
                : "It was answered \"No item\", and 399 stands below zero by it now.";
-  // Asked again since, or no item it could bring in dated after it any more.
-  if (itemSold == kNoItemAskedAgain || itemSold == kNoItemWhileOneDatedAfter ||
+  // Asked again since, for whichever reason the change that asked found
+  // (the answer keeps none): its words claim none.
+  if (itemSold == kNoItemAskedAgain)
+    return "It was answered \"No item\", then asked again, and has not been answered since.";
+  // No item it could bring in dated after it any more.
+  if (itemSold == kNoItemWhileOneDatedAfter ||
       itemSold == kNoItemWhileOneDatedAfterBelowZero ||
       (NoItemUnofferedRow(itemSold) >= 0 && !NamesLiveItem(ItemSoldCode(NoItemUnofferedRow(itemSold)))))
     return "It was answered \"No item\" while an item it could bring in was dated after it; what it could bring in "
@@ -459,56 +464,10 @@ bool CheckBeforePosting(TransactionDetail& W, const TransactionDetail& loaded, i
   auto posted = std::make_unique<TransactionDetail>(W);
   if (!posted->transaction.multiLine) PrepareSingleLine(*posted);
   ClearUnclaimedPassbookData(*posted);
-  if (!AskReservesTakenBelowZero(*posted, isNew ? -1 : loaded.transaction.id, &problem->line))
+  if (!AskReservesTakenBelowZero(posted.get(), isNew ? -1 : loaded.transaction.id, ReserveChange::kSave,
+                                 &problem->line))
     return Refuse(problem, "", PostingField::kSplit);
   W.reservesAllowed = posted->reservesAllowed;
-  return true;
-}
-
-namespace {
-
-std::string MemberNamed(int row) {
-  if (row < 0 || row >= MemberTable.rowCount) return "A member";
-  char name[96] = "";
-  FormatPersonName("", 0, MemberTable.keys[static_cast<size_t>(row)], "", name);
-  return name;
-}
-
-// "700 (Summer Camp)".
-std::string AccountNamed(int account) {
-  const AcctKey* k = AccountKeyOf(account);
-  if (k == nullptr) return std::to_string(account);
-  return std::to_string(account) + " (" + std::string(k->name, strnlen(k->name, sizeof k->name)) + ")";
-}
-
-bool SameFigures(const ReserveTaken& a, const ReserveTaken& b) {
-  return a.memberRow == b.memberRow && a.account == b.account && a.reserved == b.reserved && a.taken == b.taken;
-}
-
-}  // namespace
-
-bool AskReservesTakenBelowZero(TransactionDetail& W, LONG storedId, int* line) {
-  std::vector<ReserveTaken> taken;
-  if (!ReservesTakenBelowZero(W, storedId, &taken)) return false;
-  std::vector<ReserveTaken> allowed;
-  for (const ReserveTaken& t : taken) {
-    const bool answered = std::any_of(W.reservesAllowed.begin(), W.reservesAllowed.end(),
-                                      [&t](const ReserveTaken& a) { return SameFigures(a, t); });
-    if (!answered) {
-      const std::string member = MemberNamed(t.memberRow);
-      const std::string question = "Passbook split:  " + member + "'s share takes " + Dollars(t.taken) +
-                                   " from reserve account " + AccountNamed(t.account) + ", which holds " +
-                                   Dollars(t.reserved) + " for " + member +
-                                   ": the reserve would stand below zero, at " + Dollars(t.After()) +
-                                   ".\n\nDo you want to save the share as it is";
-      if (AskQuestion(question.c_str(), ANSWER_NO, 0) != ANSWER_YES) {
-        *line = t.line;
-        return false;
-      }
-    }
-    allowed.push_back(t);
-  }
-  W.reservesAllowed = std::move(allowed);
   return true;
 }
 
@@ -520,9 +479,22 @@ bool AskLineReservesTakenBelowZero(TransactionDetail& detail, const SupportLineR
   std::memcpy(saved->shares[slot], shares, sizeof(ShareArray));
   // An id of no stored transaction (a transaction not saved yet) is taken
   // as none.
-  int refused = 0;
-  if (!AskReservesTakenBelowZero(*saved, saved->transaction.id, &refused)) return false;
+  if (!AskReservesTakenBelowZero(saved.get(), saved->transaction.id, ReserveChange::kSave, nullptr)) return false;
   detail.reservesAllowed = saved->reservesAllowed;
+  return true;
+}
+
+void FreeSupportSlot(TransactionDetail& detail, int slot) {
+  detail.lines[slot].account = 0;
+  detail.lines[slot].split = 0;
+  ResetSplitBuffers(&detail.splits[slot], detail.shares[slot]);
+}
+
+bool AskSupportSlotDeletion(TransactionDetail& detail, int slot) {
+  auto left = std::make_unique<TransactionDetail>(detail);
+  FreeSupportSlot(*left, slot);
+  if (!AskReservesTakenBelowZero(left.get(), left->transaction.id, ReserveChange::kDeleteLine, nullptr)) return false;
+  detail.reservesAllowed = left->reservesAllowed;
   return true;
 }
 

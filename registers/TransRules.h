@@ -156,28 +156,26 @@ struct PostingProblem {
 // (CheckNumberInUse; asks the same naming that year, and No keeps the
 // number typed); a new
 // purchase finds room for its equipment item; the passbook splits and
-// entries added find room; and no member's reserve is taken below zero
-// unasked (AskReservesTakenBelowZero; No refuses, kSplit). True when all
-// pass; otherwise `problem` gets the first refusal.
+// entries added find room; and no member's reserve is left below zero
+// unasked (AskReservesTakenBelowZero, store/ReserveQuestion.h, against the
+// transaction as stored; No refuses, kSplit). True when all pass;
+// otherwise `problem` gets the first refusal.
 bool CheckBeforePosting(TransactionDetail& work, const TransactionDetail& loaded, int registerAccount, bool isNew,
                         const char* remarksName, PostingProblem* problem);
-// The question every screen that saves a transaction or one of its lines
-// asks (the form, the register grid, the support grid, the support
-// split): for each member's reserve `work` takes below zero, saved in
-// place of the stored transaction `storedId` (-1: none; ReservesTakenBelowZero,
-// store/MemberReserves.h), whether to save it so, naming the member, the
-// reserve, what it holds for the member and what the share takes. `work`
-// is as it is to be saved. An answer given for the same figures earlier in
-// the edit (`work.reservesAllowed`) stands. True when each is answered
-// Yes (kept in `work.reservesAllowed`); false on No, `line` getting the
-// line whose passbook split takes it, for the screen to return to; false
-// after a failure (shown).
-bool AskReservesTakenBelowZero(TransactionDetail& work, LONG storedId, int* line);
 // A support-line dialog's save of `line`, its passbook `split` and `shares`
-// into slot `slot` of `detail`: AskReservesTakenBelowZero over the
+// into slot `slot` of `detail`: the question about the members' reserves
+// (AskReservesTakenBelowZero, store/ReserveQuestion.h) over the
 // transaction with the line in place (its answers kept in `detail`).
 bool AskLineReservesTakenBelowZero(TransactionDetail& detail, const SupportLineRecord& line, const SplitRecord& split,
                                    const SubAccountRecord* shares, int slot);
+// A support-line dialog's deletion of the line in slot `slot` of `detail`
+// is asked first about the members' reserves the transaction without the
+// line leaves below zero, as a save is (the answers kept in `detail`).
+// True when it may go; false on No or after a failure (shown).
+bool AskSupportSlotDeletion(TransactionDetail& detail, int slot);
+// Frees slot `slot` of `detail`: it keeps no passbook data for the next
+// line to inherit.
+void FreeSupportSlot(TransactionDetail& detail, int slot);
 // The checks a support line passes before a support-line dialog saves it
 // into `detail`: a purchase line has remarks, the lines find room in the
 // store beside the `loadedLines` it held, and a new purchase line finds

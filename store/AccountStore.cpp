@@ -11,6 +11,7 @@
 #include "store/OtherStores.h"
 #include "store/Queries.h"
 #include "store/RecIO.h"
+#include "store/ReserveQuestion.h"
 #include "store/SplitStore.h"
 #include "store/StoreUndo.h"
 #include "store/StoreUtil.h"
@@ -310,6 +311,9 @@ int AutoCloseReserves(int account, const char* date, char* messageOut, size_t si
   line.cleared = 0;
   line.split = anyShare ? 1 : 0;
   CopyText(line.remarks, sizeof line.remarks, "Auto-closed");
+  // A member whose reserve the year's later postings draw on is taken
+  // below zero by a close-out dated before them: asked, as a save is.
+  if (!AskReservesTakenBelowZero(&d, -1, ReserveChange::kCloseOut, nullptr)) return 0;
   ++NextTransId;
   if (!AddTransaction(&t, d.lines, d.splits, d.shares)) {
     --NextTransId;

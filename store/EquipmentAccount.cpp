@@ -124,15 +124,19 @@ bool settling = false;  // an armed settle is open
 // while the item it had named, or another it could bring in, was dated
 // after it and could not be offered; or, so answered, no item it could
 // bring in stands dated after it any more (deleted, turned into an
-// expense, dated otherwise); or, answered "No item" at all, it leaves 399
-// below zero since (or lower below zero than it was asked at).
+// expense, dated otherwise); or, asked again since and not answered, an
+// item it could bring in became listable on its date; or, answered "No
+// item" at all, it leaves 399 below zero since, or lower below zero than
+// it stood.
 enum class Why {
   kDeleted,
   kBoughtAfter,
   kAnsweredNoItem,
   kAnsweredNoItemOtherDatedAfter,
+  kAskedAgainItemListable,
   kNoItemNoneDatedAfter,
-  kNoItemBelowZero
+  kNoItemBelowZero,
+  kNoItemLowerBelowZero
 };
 // A sale the armed settle's operation untied from an item, and why.
 struct Untied {
@@ -249,11 +253,20 @@ void TellUntied(const std::vector<EquipmentSettle::Posting>& sales, Why why) {
             "not be offered; no such item is dated after them now (deleted, turned into an expense or dated "
             "otherwise), so each is asked again: a sale of an item these books no longer hold is answered \"An item "
             "no longer in these books\":\n"
+      : why == Why::kAskedAgainItemListable
+          ? "These sales were answered \"No item\", then asked again which item they bring in, and have not been "
+            "answered since; an item they could bring in has since been entered, or dated on or before them, and can "
+            "be chosen now:\n"
       : why == Why::kNoItemBelowZero
           ? "These sales were answered \"No item\" (399 goes down by the sale); since this change 399 stands below "
-            "zero by them, or lower than it stood when that was asked (what held it up deleted, moved, dated "
-            "otherwise or turned into an expense), so each is asked again: a sale of an item these books no longer "
-            "hold is answered \"An item no longer in these books\":\n"
+            "zero by them (what held it up deleted, moved, dated otherwise or turned into an expense, or another "
+            "sale of no item before them), so each is asked again: a sale of an item these books no longer hold is "
+            "answered \"An item no longer in these books\":\n"
+      : why == Why::kNoItemLowerBelowZero
+          ? "These sales were answered \"No item\" (399 goes down by the sale), and 399 stood below zero by them "
+            "already; this change took it lower still (what held it up deleted, moved, dated otherwise or turned "
+            "into an expense, or another sale of no item before them), so each is asked again: a sale of an item "
+            "these books no longer hold is answered \"An item no longer in these books\":\n"
           : std::string("These sales no longer name an equipment item (the item they named was ") +
                 (why == Why::kBoughtAfter ? "bought after them" : "deleted") + "):\n";
   const std::string text = head + ListOfSales(still) + "\n\n" + kHowToNameASale;
@@ -264,7 +277,8 @@ void TellUntied(const std::vector<EquipmentSettle::Posting>& sales, Why why) {
 // then bought after it) is told once, for the last reason.
 void TellUntied(const std::vector<Untied>& untied) {
   for (Why why : {Why::kDeleted, Why::kBoughtAfter, Why::kAnsweredNoItem, Why::kAnsweredNoItemOtherDatedAfter,
-                  Why::kNoItemNoneDatedAfter, Why::kNoItemBelowZero}) {
+                  Why::kAskedAgainItemListable, Why::kNoItemNoneDatedAfter, Why::kNoItemBelowZero,
+                  Why::kNoItemLowerBelowZero}) {
     std::vector<EquipmentSettle::Posting> sales;
     for (size_t i = 0; i < untied.size(); ++i) {
       bool later = false;
@@ -511,17 +525,22 @@ class JudgedBook {
   mutable std::vector<EquipmentBook::Low> left_;
 };
 
+// Whether 399 stands below zero by the sale in `book`, and lower by it than
+// in `before`.
+bool TakenLowerBelowZero(const JudgedBook& book, const EquipmentSettle::Posting& sale, const JudgedBook& before) {
+  const long long left = book.LeftBy(sale).balance;
+  return left < 0 && left < before.LeftBy(sale).balance;
+}
+
 // Whether the link stands as to what it leaves 399 at: any but a "No item"
-// answer; one that leaves 399 at or above zero; one asked so while it left
-// 399 below zero, while 399 is no lower by it than in `before` (none: as
-// asked).
+// answer; one that leaves 399 at or above zero; one the treasurer was told
+// leaves 399 below zero (asked so, or asked again since and not answered
+// yet), while 399 is no lower by it than in `before` (none: as told).
 bool BalancePartStands(const JudgedBook& book, const EquipmentSettle::Posting& sale, LONG itemSold,
                        const JudgedBook* before) {
-  if (!IsNoItemAnswer(itemSold) || itemSold == kNoItemAskedAgain) return true;
-  const long long left = book.LeftBy(sale).balance;
-  if (left >= 0) return true;
-  if (!AskedBelowZero(itemSold)) return false;
-  return before == nullptr || left >= before->LeftBy(sale).balance;
+  if (!IsNoItemAnswer(itemSold) || book.LeftBy(sale).balance >= 0) return true;
+  if (!AskedBelowZero(itemSold) && itemSold != kNoItemAskedAgain) return false;
+  return before == nullptr || !TakenLowerBelowZero(book, sale, *before);
 }
 
 bool AnswerStandsIn(const JudgedBook& book, const EquipmentSettle::Posting& sale, LONG itemSold, const char* saleDate,
@@ -732,18 +751,27 @@ bool ReaskNoItemAnswers(const std::vector<NoItemAnswer>& answers, const Equipmen
       continue;
     if (NoItemWhileOneUnlisted(sale.code) &&
         !std::includes(was->listable.begin(), was->listable.end(), sale.listable.begin(), sale.listable.end())) {
-      reask.push_back({sale.sale, Why::kAnsweredNoItemOtherDatedAfter});
+      // Asked again since, the sale may have been answered while that item
+      // was listable: the words are those of the ask again.
+      reask.push_back({sale.sale, sale.code == kNoItemAskedAgain ? Why::kAskedAgainItemListable
+                                                                 : Why::kAnsweredNoItemOtherDatedAfter});
       continue;
     }
-    // The same answer (its row forgotten with its item or not) no longer
-    // standing: an answer the operation gave itself is the treasurer's.
-    if (!was->stands || (sale.code != was->code && sale.code != Forgotten(was->code))) continue;
-    if (!ItemAnswerStands(sale.code, sale.date.c_str(), sale.sale.id))
+    // The same answer (its row forgotten with its item or not): an answer
+    // the operation gave itself is the treasurer's.
+    if (sale.code != was->code && sale.code != Forgotten(was->code)) continue;
+    if (was->stands && !ItemAnswerStands(sale.code, sale.date.c_str(), sale.sale.id)) {
       reask.push_back({sale.sale, Why::kNoItemNoneDatedAfter});
-    // The transaction the operation saves was asked about at its save, for
-    // what 399 holds as it saves it.
-    else if (sale.sale.id != savedByOperation && !BalancePartStands(after, sale.sale, sale.code, &judgedBefore))
-      reask.push_back({sale.sale, Why::kNoItemBelowZero});
+      continue;
+    }
+    // Any "No item" sale, standing or asked again since, that the change
+    // leaves 399 below zero by, or lower below zero than it stood, is named
+    // (for one that stood, exactly when its answer no longer stands). The
+    // transaction the operation saves was asked about at its save, for what
+    // 399 holds as it saves it.
+    if (sale.sale.id != savedByOperation && TakenLowerBelowZero(after, sale.sale, judgedBefore))
+      reask.push_back({sale.sale, judgedBefore.LeftBy(sale.sale).balance < 0 ? Why::kNoItemLowerBelowZero
+                                                                             : Why::kNoItemBelowZero});
   }
   if (reask.empty()) return true;
   std::vector<EquipmentSettle::Posting> touched;

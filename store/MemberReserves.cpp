@@ -76,14 +76,25 @@ std::string TransactionNamed(LONG id) {
   return text + " of account " + std::to_string(t.account) + ", dated " + date;
 }
 
-// The transactions whose passbook splits took the reserve of the member at
-// `row` in `account` below zero, or further below: the member's shares in
-// date order from the initial reserve, those that take while it stands
-// below zero after them. False after a failure (shown).
-bool SplitsTakingBelowZero(int row, int account, std::vector<LONG>* ids) {
-  ids->clear();
+// Where the reserve of a member in an account went below zero: what it
+// opened the year at (the initial reserve, which a rollover carries below
+// zero from the year before), the transactions whose passbook splits took
+// it below zero or further below (the member's shares in date order from
+// the initial reserve, those that take while it stands below zero after
+// them), and how much of it those takes made (what taking less on them
+// can mend).
+struct BelowZeroBy {
+  long long opening = 0;
+  std::vector<LONG> ids;
+  long long taken = 0;
+};
+
+// False after a failure (shown).
+bool SplitsTakingBelowZero(int row, int account, BelowZeroBy* by) {
+  *by = BelowZeroBy{};
   int initial = 0;
   if (!FindReserveRecord(account, row, &initial)) return false;
+  by->opening = initial;
   const TransactionDates dates = LiveTransactionDates();
   std::vector<std::tuple<std::string, LONG, long long>> moves;
   for (int s = 0; s < SupportTable.rowCount; ++s) {
@@ -105,7 +116,10 @@ bool SplitsTakingBelowZero(int row, int account, std::vector<LONG>* ids) {
   long long balance = initial;
   for (const auto& [date, id, move] : moves) {
     balance += move;
-    if (move < 0 && balance < 0 && std::find(ids->begin(), ids->end(), id) == ids->end()) ids->push_back(id);
+    if (move >= 0 || balance >= 0) continue;
+    // The part of the take below zero.
+    by->taken += std::min(-move, -balance);
+    if (std::find(by->ids.begin(), by->ids.end(), id) == by->ids.end()) by->ids.push_back(id);
   }
   return true;
 }
@@ -127,40 +141,34 @@ int MemberReservesOf(int row, std::vector<MemberReserve>* out) {
   return 1;
 }
 
-int ReservesTakenBelowZero(const TransactionDetail& work, LONG storedId, std::vector<ReserveTaken>* out) {
-  out->clear();
-  ReserveMoves saved, stored;
-  AddMoves(work, &saved);
-  if (const int row = storedId >= 0 ? LiveTransactionRow(storedId) : -1; row >= 0) {
-    auto was = std::make_unique<TransactionDetail>();
-    char message[256] = "";
-    if (!LoadTransaction(row, &was->transaction, was->lines, was->splits, was->shares, message)) {
-      DispMessage(message, MSG_FAILURE);
-      return 0;
-    }
-    AddMoves(*was, &stored);
-  }
-  // Only what the save takes from a member more than the stored
-  // transaction did can leave a reserve below zero: a save that takes
-  // nothing so reads no reserve at all (most postings).
-  std::vector<std::pair<ReserveMoves::key_type, long long>> takes;
+namespace {
+
+// The one rule of a change of the members' reserves: every reserve the
+// stored records move or the saved ones move is looked at, the stored
+// moves taken out and the saved ones put in; a reserve the change leaves
+// below zero, and lower than it stands, goes to `out`, in the order of the
+// lines. Only a reserve the change lowers is read: a change that lowers
+// none reads no reserve (most postings). 1, or 0 after a failure (shown).
+int LoweredBelowZero(const ReserveMoves& stored, const ReserveMoves& saved, std::vector<ReserveTaken>* out) {
+  std::map<ReserveMoves::key_type, ReserveTaken> lowered;
+  const auto lower = [&lowered](const ReserveMoves::key_type& key, long long storedMove, long long savedMove, int line) {
+    if (savedMove < storedMove) lowered[key] = {key.first, key.second, 0, -savedMove, -storedMove, line};
+  };
   for (const auto& [key, move] : saved) {
     const auto before = stored.find(key);
-    const long long storedMove = before == stored.end() ? 0 : before->second.first;
-    // The save gives the member as much as the stored transaction, or more.
-    if (move.first < storedMove) takes.push_back({key, storedMove});
+    lower(key, before == stored.end() ? 0 : before->second.first, move.first, move.second);
   }
-  if (takes.empty()) return 1;
+  for (const auto& [key, move] : stored)
+    if (!saved.contains(key)) lower(key, move.first, 0, move.second);
+  if (lowered.empty()) return 1;
   if (!OpenReserveFile()) return 0;
-  for (const auto& [key, storedMove] : takes) {
-    const auto& [member, account] = key;
-    const auto& move = saved.at(key);
+  for (auto& [key, taken] : lowered) {
     int now = 0;
-    if (!SumMemberReserves(account, member, nullptr, nullptr, &now)) {
+    if (!SumMemberReserves(key.second, key.first, nullptr, nullptr, &now)) {
       CloseReserveFile();
       return 0;
     }
-    const ReserveTaken taken{member, account, now - storedMove, -move.first, move.second};
+    taken.reserved = now + taken.stored;
     if (taken.After() < 0) out->push_back(taken);
   }
   CloseReserveFile();
@@ -170,31 +178,83 @@ int ReservesTakenBelowZero(const TransactionDetail& work, LONG storedId, std::ve
   return 1;
 }
 
+}  // namespace
+
+int ReservesTakenBelowZero(const TransactionDetail* work, LONG storedId, std::vector<ReserveTaken>* out) {
+  out->clear();
+  ReserveMoves saved, stored;
+  if (work != nullptr) AddMoves(*work, &saved);
+  if (const int row = storedId >= 0 ? LiveTransactionRow(storedId) : -1; row >= 0) {
+    auto was = std::make_unique<TransactionDetail>();
+    char message[256] = "";
+    if (!LoadTransaction(row, &was->transaction, was->lines, was->splits, was->shares, message)) {
+      DispMessage(message, MSG_FAILURE);
+      return 0;
+    }
+    AddMoves(*was, &stored);
+  }
+  return LoweredBelowZero(stored, saved, out);
+}
+
+int OpeningReservesTakenBelowZero(int account, const int* memberRows, int count, const int* shares,
+                                  std::vector<ReserveTaken>* out) {
+  out->clear();
+  ReserveMoves saved, stored;
+  for (int j = 0; j < count; ++j)
+    if (shares[j] != 0) saved[{memberRows[j], account}] = {shares[j], -1};
+  if (!OpenReserveFile()) return 0;
+  for (int m = 0; m < MemberTable.rowCount; ++m) {
+    if (MemberTable.keys[static_cast<size_t>(m)].status == kStatusDeleted) continue;
+    int initial = 0;
+    if (!FindReserveRecord(account, m, &initial)) {
+      CloseReserveFile();
+      return 0;
+    }
+    if (initial != 0) stored[{m, account}] = {initial, -1};
+  }
+  CloseReserveFile();
+  return LoweredBelowZero(stored, saved, out);
+}
+
 std::string ReserveBelowZeroText(const char* who, int row, const std::vector<MemberReserve>& reserves) {
   std::string text;
   for (const MemberReserve& r : reserves) {
     if (r.amount >= 0) continue;
     if (!text.empty()) text += "\n\n";
     const std::string name = AccountName(r.account);
-    const std::string missing = FormatCents(static_cast<long>(-r.amount));
-    text += std::string(who) + "'s reserve in account " + std::to_string(r.account) +
-            (name.empty() ? "" : " (" + name + ")") + " is below zero: " + Dollars(r.amount) +
-            ": more was taken from it than was reserved";
-    std::vector<LONG> ids;
+    const std::string account = std::to_string(r.account);
+    text += std::string(who) + "'s reserve in account " + account + (name.empty() ? "" : " (" + name + ")") +
+            " is below zero: " + Dollars(r.amount) + ": more was taken from it than was reserved";
+    BelowZeroBy by;
     bool found = false;
     if (OpenReserveFile()) {
-      found = SplitsTakingBelowZero(row, r.account, &ids);
+      found = SplitsTakingBelowZero(row, r.account, &by);
       CloseReserveFile();
     }
-    if (found && !ids.empty()) {
-      text += ", by the passbook split" + std::string(ids.size() > 1 ? "s" : "") + " of ";
-      for (size_t i = 0; i < ids.size() && i < 3; ++i)
-        text += (i == 0 ? "" : i + 1 == std::min<size_t>(ids.size(), 3) ? " and " : ", ") + TransactionNamed(ids[i]);
-      if (ids.size() > 3) text += " (and " + std::to_string(ids.size() - 3) + " more)";
+    const auto cents = [](long long amount) { return std::string(FormatCents(static_cast<long>(amount))); };
+    const long long missing = -r.amount;
+    const std::string reserveMore =
+        "reserve " + cents(missing) + " more for the member in account " + account + ".";
+    // Carried below zero from the year before: no split of this year is to
+    // blame for that part.
+    if (found && by.opening < 0)
+      text += std::string(by.ids.empty() ? " before this year" : "") + ": it opened the year at " +
+              Dollars(by.opening) + (by.ids.empty() ? "" : ", and");
+    if (!found || by.ids.empty()) {
+      text += ". To bring it to $0.00, " + reserveMore;
+      continue;
     }
-    text += ". To bring it to $0.00, take " + missing + " less from the reserve on this member's line of " +
-            (ids.size() > 1 ? "those Passbook Splits" : "that Passbook Split") + ", or reserve " + missing +
-            " more for the member in account " + std::to_string(r.account) + ".";
+    text += std::string(by.opening < 0 ? " the" : ", by the") + " passbook split" + (by.ids.size() > 1 ? "s" : "") +
+            " of ";
+    for (size_t i = 0; i < by.ids.size() && i < 3; ++i)
+      text += (i == 0 ? "" : i + 1 == std::min<size_t>(by.ids.size(), 3) ? " and " : ", ") + TransactionNamed(by.ids[i]);
+    if (by.ids.size() > 3) text += " (and " + std::to_string(by.ids.size() - 3) + " more)";
+    if (by.opening < 0) text += " took more";
+    const std::string splits = by.ids.size() > 1 ? "those Passbook Splits" : "that Passbook Split";
+    const long long less = std::min(missing, by.taken);
+    text += ". To bring it to $0.00, take " + cents(less) + " less from the reserve on this member's line of " + splits +
+            (less < missing ? " and reserve " + cents(missing - less) + " more for the member, or " : ", or ") +
+            reserveMore;
   }
   return text;
 }

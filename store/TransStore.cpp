@@ -18,6 +18,7 @@
 #include "store/OtherStores.h"
 #include "store/RecIO.h"
 #include "store/RepostedPurchases.h"
+#include "store/ReserveQuestion.h"
 #include "store/StoreUndo.h"
 #include "store/StoreUtil.h"
 
@@ -363,6 +364,9 @@ int DeleteTransaction(int id, int confirm) {
     return 0;
   }
   if (confirm && !ConfirmDelete(TransactionToDelete(t).c_str())) return 0;
+  // The treasurer's deletion is asked about each member's reserve it leaves
+  // below zero, as a save of the transaction is.
+  if (confirm && !AskReservesTakenBelowZero(nullptr, id, ReserveChange::kDelete, nullptr)) return 0;
   StoreUndo undo;
   EquipmentSettle equipment(PostsOnEquipment(id));
   t.status = kStatusDeleted;

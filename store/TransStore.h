@@ -60,8 +60,10 @@ int AddTransaction(TransactionRecord* transaction, SupportLineRecord* lines, Spl
                    ShareArray* shares);
 int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord* lines, SplitRecord* splits,
                       ShareArray* shares);
-// With `confirm`, the deletion is asked first, naming the transaction as
-// TransactionToDelete does.
+// With `confirm` (the treasurer's deletion), the deletion is asked first,
+// naming the transaction as TransactionToDelete does, then about each
+// member's reserve it leaves below zero (store/ReserveQuestion.h); without
+// it (a transaction posted anew by its save, which asked), nothing is.
 int DeleteTransaction(int id, int confirm);
 // How the question before a transaction's deletion names it, on every
 // screen: by its number, or by its description when it has none, and its

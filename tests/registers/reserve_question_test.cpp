@@ -1,15 +1,21 @@
-// A share that takes a member's reserve below zero is asked about at the
-// save, in every screen that saves a transaction or one of its lines (the
-// form, the register grid, the support grid, the support split), through
-// one table: the question names the member, the reserve and the amounts;
-// Yes saves the share as typed; No saves nothing and returns to the
-// passbook split, where a smaller share then saves without a question. A
-// share within what the reserve holds for the member asks nothing. The
-// fixture's Anna holds 30.00 in the camp reserve (710).
+// A change that leaves a member's reserve below zero is asked about
+// before it is made, in every screen, through one table each: a share that
+// takes more than the reserve holds, at the save of the form, the register
+// grid, the support grid and the support split; a change to a stored
+// deposit that takes back what it gave the reserve (a share moved to
+// another member, the deposit deleted, its line deleted). The question
+// names the member, the reserve and the amounts; Yes makes the change as
+// typed; No makes none, and a save returns to the passbook split, where a
+// smaller share then saves without a question. A change that leaves the
+// reserve at or above zero asks nothing. The fixture's Anna holds 30.00 in
+// the camp reserve (710).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Question.h"
@@ -18,6 +24,7 @@
 #include "registers/RegistersTestUtil.h"
 #include "registers/SuppGrid.h"
 #include "res/resource.h"
+#include "store/AcctClass.h"
 #include "store/Fixture.h"
 #include "store/KeyTable.h"
 #include "store/MemberReserves.h"
@@ -202,6 +209,180 @@ TEST_F(ReserveQuestionTest, EveryScreenAsksAboutAShareThatTakesAReserveBelowZero
       EXPECT_EQ(AnnasReserve(), c.reserve);
       int row = -1;
       EXPECT_EQ(FindTransaction(static_cast<int>(NextTransId - 1), &row), 1) << "saved";
+    }
+  }
+}
+
+// A deposit of 03/01/08 on 101 ("Popcorn gift") whose line on fundraising
+// (520) gives the camp reserve (710) Anna's 20.00 and Ben's 10.00, with
+// `second` a line of 10.00 more without a reserve; then a check takes
+// 45.00 of Anna's reserve: she holds 5.00, 20.00 of it the deposit's.
+void StoreGift(bool second) {
+  auto d = std::make_unique<TransactionDetail>();
+  const LONG id = NextTransId++;
+  TransactionRecord& t =
+      fixture::StartTransaction(*d, id, 2, "20080301", 1, second ? 4000 : 3000, nullptr, "Popcorn gift");
+  t.multiLine = second ? 1 : 0;
+  for (int i = 0; i < (second ? 2 : 1); ++i) {
+    SupportLineRecord& l = d->lines[i];
+    l.id = id;
+    l.line = i;
+    l.account = 520;
+    l.amount = i == 0 ? 3000 : 1000;
+    l.factor = static_cast<LONG>(SignedAmountByType('A', 1, 520));
+  }
+  SupportLineRecord& l = d->lines[0];
+  l.reserveAccount = 710;
+  l.reserveFactor = 1;
+  l.reserveAmount = 3000;
+  l.split = 1;
+  d->splits[0].factor = 1;
+  d->splits[0].lineKey = LineKey(id, 0);
+  for (const auto& [member, cash] : {std::pair{fixture::kAnna, 2000}, {fixture::kBen, 1000}}) {
+    d->shares[0][member].cash = cash;
+    d->shares[0][member].lineKey = LineKey(id, 0);
+  }
+  ASSERT_EQ(AddTransaction(&t, d->lines, d->splits, d->shares), 1);
+  fixture::SpendAnnaReserve(4500);
+}
+
+// Whether the deposit is still stored.
+bool GiftStored() {
+  for (int r = 0; r < TransTable.rowCount; ++r) {
+    const TransKey& k = TransTable.keys[static_cast<size_t>(r)];
+    if (k.status != kStatusDeleted && std::string(k.payee, strnlen(k.payee, sizeof k.payee)) == "Popcorn gift")
+      return true;
+  }
+  return false;
+}
+
+// What the question says when a change takes back what the deposit gave
+// Anna: `how` it was changed, and what it asks.
+std::string GiftQuestion(const char* how, const char* ask) {
+  return std::string("Passbook split:  Smith, Anna's reserve in account 710 (Camp Reserve) holds $5.00, with the "
+                     "$20.00 this transaction gave it; ") +
+         how + ", the transaction gives it nothing: the reserve would stand below zero, at ($15.00).\n\nDo you want to " +
+         ask;
+}
+
+// Every screen asks before a change to a stored deposit takes back what it
+// gave a member's reserve and so leaves it below zero: the form and the
+// register grid at the save of the deposit with Anna's share moved to Ben,
+// and at its deletion; the support grid and the support split at the
+// deletion of its line. Yes makes the change (the transaction's save then
+// asks nothing more); No makes none.
+TEST_F(ReserveQuestionTest, EveryScreenAsksAboutAChangeThatTakesBackWhatADepositGaveAReserve) {
+  using Expect = std::function<void()>;
+  const auto moveAnnasShare = [] {
+    automation::OnDialog("PassBook Split",
+                         FillPassbook({{"Smith", IDC_PBS_CASH0, "0"}, {"Jones", IDC_PBS_CASH0, "30"}}), IDABORT);
+  };
+  const auto backToTheSplit = [] { automation::OnDialog("PassBook Split", [](HWND p) { ClickOn(p, IDCANCEL); }, IDABORT); };
+  const struct {
+    const char* name;
+    bool second;  // the deposit has a second line
+    std::string question;
+    bool deleted;  // Yes deletes the deposit
+    std::function<void(const Expect&, bool yes)> act;
+  } screens[] = {
+      {"the form, saved", false, GiftQuestion("saved so", "save it so"), false,
+       [&](const Expect& expect, bool yes) {
+         RunFormOn(101, [&](HWND h) {
+           EditFormRow(h, "Popcorn gift");
+           moveAnnasShare();
+           ClickOn(h, IDC_TRN_PBSPLIT);
+           expect();
+           if (!yes) backToTheSplit();
+           ClickOn(h, IDC_TRN_POST);
+         });
+       }},
+      {"the register grid, saved", false, GiftQuestion("saved so", "save it so"), false,
+       [&](const Expect& expect, bool yes) {
+         RunGridOn(101, [&](HWND h) {
+           CTransGrid* grid = GridOf(h);
+           moveAnnasShare();
+           ClickCell(grid, GridRowOf(grid, "Popcorn gift"), kColPassbookButton);
+           expect();
+           if (!yes) backToTheSplit();
+           ClickOn(h, IDC_TRG_SAVE);
+         });
+       }},
+      {"the form, deleted", false, GiftQuestion("deleted", "delete the transaction"), true,
+       [](const Expect& expect, bool) {
+         RunFormOn(101, [&](HWND h) {
+           HWND list = GetDlgItem(h, IDC_TRN_LIST);
+           ClickListRow(list, FormRowWith(list, 3, "Popcorn gift"));
+           automation::ExpectMessageBox("Question", "Do you really want to delete", ANSWER_YES);
+           expect();
+           ClickOn(h, IDC_TRN_DELETE);
+         });
+       }},
+      {"the register grid, deleted", false, GiftQuestion("deleted", "delete the transaction"), true,
+       [](const Expect& expect, bool) {
+         RunGridOn(101, [&](HWND h) {
+           CTransGrid* grid = GridOf(h);
+           ClickCell(grid, GridRowOf(grid, "Popcorn gift"), kColDescription);
+           automation::ExpectMessageBox("Question", "Do you really want to delete", ANSWER_YES);
+           expect();
+           ClickOn(h, IDC_TRG_DELETE);
+         });
+       }},
+      {"the support grid, its line deleted", true, GiftQuestion("with the line deleted", "delete the line"), false,
+       [](const Expect& expect, bool yes) {
+         RunGridOn(101, [&](HWND h) {
+           CTransGrid* grid = GridOf(h);
+           ClickCell(grid, GridRowOf(grid, "Popcorn gift"), kColNotes);
+           automation::OnDialog(
+               "Support Account",
+               [&](HWND s) {
+                 auto* lines = dynamic_cast<CSuppGrid*>(CWnd::FromHandlePermanent(GetDlgItem(s, IDC_SGR_GRID)));
+                 ASSERT_NE(lines, nullptr);
+                 ClickCell(lines, 1, kSuppColNotes);
+                 expect();
+                 ClickOn(s, IDC_SGR_DELETE);
+                 if (yes) automation::ExpectMessageBox("Question", "total back", ANSWER_YES);
+                 ClickOn(s, IDCANCEL);
+               },
+               IDABORT);
+           ClickOn(h, IDC_TRG_SPLIT);
+           if (yes) ClickOn(h, IDC_TRG_SAVE);
+         });
+       }},
+      {"the support split, its line deleted", true, GiftQuestion("with the line deleted", "delete the line"), false,
+       [](const Expect& expect, bool yes) {
+         RunFormOn(101, [&](HWND h) {
+           EditFormRow(h, "Popcorn gift");
+           automation::OnDialog(
+               "Support Account Split",
+               [&](HWND s) {
+                 HWND list = GetDlgItem(s, IDC_TRN_LIST);
+                 ClickListRow(list, FormRowWith(list, 5, "0"));
+                 expect();
+                 ClickOn(s, IDC_TRN_DELETE);
+                 if (yes) automation::ExpectMessageBox("Question", "total back", ANSWER_YES);
+                 ClickOn(s, IDCANCEL);
+               },
+               IDABORT);
+           ClickOn(h, IDC_TRN_SPLIT);
+           if (yes) ClickOn(h, IDC_TRN_POST);
+         });
+       }},
+  };
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(screen.name);
+    for (const bool yes : {true, false}) {
+      SCOPED_TRACE(yes ? "Yes" : "No");
+      fixture::FiscalYear year;
+      StoreGift(screen.second);
+      ASSERT_EQ(AnnasReserve(), 500);
+      // The edits left unsaved after No.
+      automation::AlwaysAnswer("Question", "Do you wish to save your changes", ANSWER_NO);
+      screen.act([&] { automation::ExpectMessageBox("Question", screen.question, yes ? ANSWER_YES : ANSWER_NO); },
+                 yes);
+      automation::ClearResponder();
+      EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+      EXPECT_EQ(AnnasReserve(), yes ? -1500 : 500);
+      EXPECT_EQ(GiftStored(), !(yes && screen.deleted));
     }
   }
 }

@@ -1164,9 +1164,8 @@ TEST_F(ScreenRulesTest, ASaleAskedAgainShowsItsAnswerAndWhy) {
       {"no item while an item was dated after it, none is now", kNoItemWhileOneDatedAfter, kNoItemLine,
        "It was answered \"No item\" while an item it could bring in was dated after it; what it could bring in has "
        "changed since."},
-      {"no item, asked again since an item became listable", kNoItemAskedAgain, kNoItemLine,
-       "It was answered \"No item\" while an item it could bring in was dated after it; what it could bring in has "
-       "changed since."},
+      {"no item, asked again since", kNoItemAskedAgain, kNoItemLine,
+       "It was answered \"No item\", then asked again, and has not been answered since."},
       {"untied from its item", kItemUntied, "",
        "It names no item since the item it named was deleted or dated after it."},
   };

@@ -292,6 +292,12 @@ void SplitCampLine(TransactionDetail& d, int line) {
   d.shares[line][kBen].cash = 1500;
 }
 
+void AddReserveAccount(int number, const char* name) {
+  AccountRecord reserve = MakeAccount(number, name);
+  reserve.memberReserves = 1;
+  ASSERT_EQ(AddAcct(&reserve, nullptr, 0, nullptr, nullptr), 1) << number;
+}
+
 void SpendAnnaReserve(int annaSpent, LONG* idOut) {
   auto d = std::make_unique<TransactionDetail>();
   TransactionRecord& t = StartTransaction(*d, NextTransId++, 4, "20080510", -1, annaSpent);

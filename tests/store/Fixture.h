@@ -74,6 +74,9 @@ int AddCampSchedule();
 // equipment dialog saves it: a removal date, the item keeping its value.
 // False after a failure the test is told of.
 bool TakeOutOfService(const char* description, const char* date);
+// Adds a reserve account with a passbook split, `number` named `name`,
+// holding nothing for any member (a failure fails the test).
+void AddReserveAccount(int number, const char* name);
 // Adds `count` scouts with a passbook, "Zz00, Kid", "Zz01, Kid", ..., after
 // the fixture's members (a failure fails the test).
 void AddPassbookScouts(int count);

@@ -441,8 +441,11 @@ class Books {
     automation::AlwaysAnswer("", "what they could bring in has changed since", IDOK);
     automation::AlwaysAnswer("", "no such item is dated after them now", IDOK);
     // And one answered "No item" that a change leaves 399 below zero by, or
-    // lower below zero than it was asked at.
+    // lower below zero than it stood, and one asked again since that an item
+    // became listable for.
     automation::AlwaysAnswer("", "since this change 399 stands below zero by them", IDOK);
+    automation::AlwaysAnswer("", "399 stood below zero by them already", IDOK);
+    automation::AlwaysAnswer("", "then asked again which item they bring in", IDOK);
   }
 
   // Adds, changes or deletes one transaction, or sells an item, changes
@@ -495,9 +498,10 @@ class Books {
     return ids;
   }
   // Deletes the purchase `id`, its item with it (held or taken out of
-  // service), and names each sale it untied no item's again; false once the
+  // service), and names each sale it untied no item's again (unless
+  // `answerNamed` is false: they are left asked again); false once the
   // store refused.
-  bool DeletePurchase(LONG id) {
+  bool DeletePurchase(LONG id, bool answerNamed = true) {
     if (DeleteTransaction(static_cast<int>(id), 0) != 1) {
       ADD_FAILURE() << "deleting " << id;
       return false;
@@ -505,7 +509,7 @@ class Books {
     ledger_.Remove(id);
     live_.erase(id);
     items_by_purchase_.erase(id);
-    return NameUntiedAsNoItems();
+    return !answerNamed || NameUntiedAsNoItems();
   }
 
  private:

@@ -1284,6 +1284,9 @@ std::vector<std::string> Shown(const std::function<void()>& change) {
 }
 
 constexpr const char* kChangedSince = "what they could bring in has changed since";
+// The words of the notice of a sale asked again since, which keeps no
+// reason for that, when an item it could bring in becomes listable.
+constexpr const char* kListableSince = "then asked again which item they bring in, and have not been answered since";
 
 // A check of `amount` on `date` buying `description` on 399; its id.
 LONG BuyByCheck(const char* description, const char* date, LONG amount = 3000) {
@@ -1383,7 +1386,8 @@ TEST(EquipmentAccount, APurchaseDeletedAndEnteredAgainNamesTheNoItemAnswerWhenIt
       continue;
     }
     ASSERT_EQ(told.size(), 1u) << testing::PrintToString(told);
-    EXPECT_NE(told[0].find(kChangedSince), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(kListableSince), std::string::npos) << told[0];
+    EXPECT_EQ(told[0].find("was dated after them"), std::string::npos) << told[0];
     EXPECT_NE(told[0].find("account 101, transaction \"DEP10\", dated 03/01/08, $20.00"), std::string::npos)
         << told[0];
     EXPECT_EQ(StoredLink(sale), kNoItemAskedAgain);
@@ -1604,8 +1608,13 @@ TEST(EquipmentAccount, AChangeAfterWhichANoItemSaleLeaves399BelowZeroNamesIt) {
       const bool named = amount == 15000 ? c.plainNamed : c.askedNamed;
       const std::vector<std::string> naming = With(told, "dated 06/01/08");
       EXPECT_EQ(naming.size(), named ? 1u : 0u) << testing::PrintToString(told);
+      // The words follow the reason: below zero since the change, or lower
+      // still than it stood below zero before it.
       if (named && !naming.empty()) {
-        EXPECT_NE(naming[0].find("since this change 399 stands below zero by them"), std::string::npos) << naming[0];
+        EXPECT_NE(naming[0].find(amount == 15000 ? "since this change 399 stands below zero by them"
+                                                 : "399 stood below zero by them already; this change took it lower"),
+                  std::string::npos)
+            << naming[0];
       }
       EXPECT_EQ(StoredLink(sale), named ? kNoItemAskedAgain : answer);
       std::vector<std::string> checked;
@@ -1641,6 +1650,71 @@ TEST(EquipmentAccount, TheSaveOfASaleAsksAgainWhenItTakes399LowerThanItWasAsked)
     const EquipmentBook saved = BookToSave(stored, d->transaction, d->lines);
     EXPECT_EQ(AnswerStands(saved, {sale, 0}, c.answer, "20080601", &stored), c.stands) << "the save";
     EXPECT_TRUE(fixture::AnswerStandsAsStored({sale, 0}, c.answer, "20080601")) << "the check, as stored";
+  }
+}
+
+// A lamp bought for 50.00 on 05/01, and a sale of 240.00 on 06/01 answered
+// "No item" while 399 held the tent (120.00), the canoe (80.00) and the
+// lamp: it leaves 399 at 10.00. Changes in a row, the sale never answered
+// again: each that leaves 399 below zero by it, or lower below zero than
+// it stood, names it in the words of that reason; one that leaves 399
+// where it stood by it names it for nothing of that; an item it could
+// bring in entered says so in words that claim no reason it was asked
+// again for. After each, what it leaves 399 at is the rule's, and its next
+// save asks.
+TEST(EquipmentAccount, EveryChangeThatTakes399LowerByANoItemSaleNamesIt) {
+  const char* const kBelow = "since this change 399 stands below zero by them";
+  const char* const kLower = "399 stood below zero by them already; this change took it lower still";
+  const char* const kListable = "then asked again which item they bring in";
+  const auto sellNoItem = [](const char* date, LONG amount) {
+    const LONG kept = fixture::KeptAnswer(*SaleOn399(NextTransId, date, kItemNotNamedYet, amount), 0, kSaleOfNoItem);
+    return SellTheCanoe(date, kept, amount, "DEP11", "Sale");
+  };
+  const auto deleted = [](const LONG* id) { return [id] { ASSERT_EQ(DeleteTransaction(static_cast<int>(*id), 0), 1); }; };
+  LONG canoe = 3, lamp = 0;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    long long left;     // what the sale leaves 399 at after it
+    const char* words;  // of the notice naming the sale; null: none names it
+  };
+  const struct {
+    const char* what;
+    std::vector<Step> steps;
+  } sequences[] = {
+      {"each change taking 399 lower",
+       {{"the canoe's check deleted", deleted(&canoe), -7000, kBelow},
+        {"the lamp's check deleted", deleted(&lamp), -12000, kLower},
+        {"a lantern entered after it", [] { EnterAnItem("Lantern", "20080901"); }, -12000, nullptr},
+        {"the tent taken out of service after it",
+         [] { ASSERT_TRUE(fixture::TakeOutOfService("Tent", "20080801")); }, -24000, kLower},
+        {"a sale of no item before it", [&] { sellNoItem("20080515", 1000); }, -25000, kLower}}},
+      {"back above zero, then below again",
+       {{"the canoe's check deleted", deleted(&canoe), -7000, kBelow},
+        {"a stove bought before it for 85.00", [] { BuyByCheck("Stove", "20080515", 8500); }, 1500, kListable},
+        {"the lamp's check deleted", deleted(&lamp), -3500, kBelow}}},
+  };
+  for (const auto& q : sequences) {
+    SCOPED_TRACE(q.what);
+    FiscalYear fy;
+    lamp = BuyByCheck("Lamp", "20080501", 5000);
+    const LONG sale = sellNoItem("20080601", 24000);
+    ASSERT_EQ(StoredLink(sale), kSaleOfNoItem);
+    for (const Step& step : q.steps) {
+      SCOPED_TRACE(step.what);
+      const std::vector<std::string> naming = With(Shown(step.change), "dated 06/01/08, $240.00");
+      if (step.words == nullptr) {
+        EXPECT_EQ(naming, std::vector<std::string>{});
+      } else {
+        ASSERT_EQ(naming.size(), 1u) << testing::PrintToString(naming);
+        EXPECT_NE(naming[0].find(step.words), std::string::npos) << naming[0];
+      }
+      EquipmentBook book;
+      ASSERT_EQ(ReadEquipmentBook(&book), 1);
+      EXPECT_EQ(NoItemLeaves(book, {sale, 0}).balance, step.left);
+      EXPECT_EQ(StoredLink(sale), kNoItemAskedAgain);
+      EXPECT_FALSE(fixture::AnswerStandsAsStored({sale, 0}, StoredLink(sale), "20080601")) << "its next save asks";
+    }
   }
 }
 

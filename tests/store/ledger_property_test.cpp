@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/testing/Automation.h"
@@ -432,6 +436,113 @@ TEST(LedgerProperty, NoDeletionOfAPurchaseLeaves399BelowZeroUnasked) {
     }
     ASSERT_NO_FATAL_FAILURE(books::ExpectStoreAgrees(b.ledger(), r.firstMonth));
     books::ExpectNothingToRepair();
+  }
+}
+
+// What the sale `k` of `book` (read from the store: its sales, and which
+// are of no item) leaves 399 at as `ledger` has 399: the lowest it stands
+// at from the end of the sale's day on, the sales of no item after it (by
+// date, then transaction and line) left out.
+long long LeftByTheLedger(const books::Ledger& ledger, const EquipmentBook& book, size_t k, int firstMonth) {
+  const EquipmentBook::Sale& sale = book.sales[k];
+  std::set<std::string> days;
+  for (const EquipmentBook::Sale& s : book.sales) days.insert(s.date);
+  for (const EquipmentBook::Item& item : book.items) days.insert({item.purchased, item.removed});
+  for (int m = 0; m < 12; ++m) days.insert(books::MonthEnd(firstMonth, m));
+  const auto after = [&sale](const EquipmentBook::Sale& s) {
+    return std::tie(s.date, s.id, s.line) > std::tie(sale.date, sale.id, sale.line);
+  };
+  long long lowest = LLONG_MAX;
+  for (const std::string& day : days) {
+    if (day.empty() || day < sale.date) continue;
+    long long balance = ledger.Balance(kEquipmentAccount, day);
+    for (const EquipmentBook::Sale& s : book.sales)
+      if (book.OfNoItem(s) && after(s) && s.date <= day) balance += s.amount;
+    lowest = std::min(lowest, balance);
+  }
+  return lowest;
+}
+
+// Random books with sales answered "No item" among the others, then every
+// purchase of equipment deleted, one at a time in a random order, the
+// sales each deletion names left as they are, asked again: each deletion
+// names every "No item" sale (asked again or not) that it leaves 399 below
+// zero by, or lower below zero than it stood, by the ledger's 399, and
+// names no other for that; and what each such sale leaves 399 at is the
+// ledger's.
+TEST(LedgerProperty, EveryDeletionThatTakes399LowerByANoItemSaleNamesIt) {
+  const struct {
+    unsigned seed;
+    int firstMonth;
+  } runs[] = {{11, 0}, {12, 8}, {13, 3}, {14, 5}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE("seed " + std::to_string(r.seed));
+    automation::ClearResponder();
+    books::Year year(r.firstMonth);
+    books::Books b(r.seed, r.firstMonth);
+    for (int i = 0; i < 100; ++i) {
+      ASSERT_TRUE(b.Step()) << "step " << i;
+      if (i % 3 == 0) {
+        ASSERT_TRUE(b.SellAsNoItem()) << "step " << i;
+      }
+    }
+    std::vector<LONG> purchases = b.Purchases();
+    std::shuffle(purchases.begin(), purchases.end(), std::mt19937(r.seed));
+    int lowered = 0;
+    for (const LONG id : purchases) {
+      SCOPED_TRACE("purchase " + std::to_string(id) + " deleted");
+      EquipmentBook before;
+      ASSERT_EQ(ReadEquipmentBook(&before), 1);
+      const books::Ledger ledgerBefore = b.ledger();
+      std::map<std::pair<long, int>, long long> leftBefore;
+      for (size_t k = 0; k < before.sales.size(); ++k) {
+        const EquipmentBook::Sale& s = before.sales[k];
+        if (IsNoItemAnswer(LinkOf(s))) leftBefore[{s.id, s.line}] = LeftByTheLedger(ledgerBefore, before, k, r.firstMonth);
+      }
+      // The notices are answered by the books' standing rules; each shown is
+      // logged.
+      const size_t logged = automation::ModalLog().size();
+      ASSERT_TRUE(b.DeletePurchase(id, false));
+      std::vector<std::string> shown;
+      for (size_t i = logged; i < automation::ModalLog().size(); ++i) shown.push_back(automation::ModalLog()[i].text);
+      EquipmentBook after;
+      ASSERT_EQ(ReadEquipmentBook(&after), 1);
+      // The notices naming sales for 399 below zero, and how many sales
+      // they name (a long list is cut).
+      std::vector<std::string> forBalance;
+      size_t namedForBalance = 0;
+      for (const std::string& text : shown) {
+        if (text.find("399 stands below zero by them") == std::string::npos &&
+            text.find("399 stood below zero by them already") == std::string::npos)
+          continue;
+        forBalance.push_back(text);
+        const size_t list = text.find(":\n") + 2, end = text.find("\n\n", list);
+        namedForBalance += static_cast<size_t>(std::count(text.begin() + list, text.begin() + end, '\n')) + 1;
+        if (const size_t more = text.find("\n(and ", list); more < end) namedForBalance += std::stoul(text.substr(more + 6)) - 1;
+      }
+      size_t lowerHere = 0;
+      for (size_t k = 0; k < after.sales.size(); ++k) {
+        const EquipmentBook::Sale& s = after.sales[k];
+        const auto was = leftBefore.find({s.id, s.line});
+        if (was == leftBefore.end() || !IsNoItemAnswer(LinkOf(s))) continue;
+        const long long left = LeftByTheLedger(b.ledger(), after, k, r.firstMonth);
+        const EquipmentSettle::Posting posting{static_cast<LONG>(s.id), s.line};
+        EXPECT_EQ(NoItemLeaves(after, posting).balance, left) << "the rule's figure";
+        const std::string described = DescribeSale(posting);
+        const auto names = [&described](const std::string& text) { return text.find(described) != std::string::npos; };
+        const bool lower = left < 0 && left < was->second;
+        // One the deletion names for another reason is told once, for that.
+        if (lower && std::none_of(shown.begin(), shown.end(), [&](const std::string& text) {
+              return names(text) && std::find(forBalance.begin(), forBalance.end(), text) == forBalance.end();
+            }))
+          ++lowerHere;
+        EXPECT_TRUE(lower || std::none_of(forBalance.begin(), forBalance.end(), names))
+            << described << " left 399 at " << was->second << ", now " << left;
+      }
+      EXPECT_EQ(namedForBalance, lowerHere) << testing::PrintToString(shown);
+      lowered += static_cast<int>(lowerHere);
+    }
+    EXPECT_GT(lowered, 1) << "deletions that took 399 lower by a sale of no item";
   }
 }
 

@@ -1,7 +1,8 @@
 // The members' reserves on the fixture year (Anna holds 30.00 and Ben
-// 50.00 in the camp reserve, 710): what a transaction's shares take below
-// zero, as it is to be saved over what it stored, and the words that tell
-// a reserve below zero and where to mend it.
+// 50.00 in the camp reserve, 710): what a change of a transaction (its
+// save over what it stored, its deletion), of a reserve account's opening
+// reserves and a close-out leave below zero, and the words that tell a
+// reserve below zero and where to mend it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,10 +10,16 @@
 #include <tuple>
 #include <vector>
 
+#include "common/Question.h"
+#include "platform/testing/Automation.h"
+#include "store/AccountStore.h"
 #include "store/AcctClass.h"
 #include "store/Fixture.h"
 #include "store/MemberReserves.h"
+#include "store/Queries.h"
+#include "store/RecIO.h"
 #include "store/TransStore.h"
+#include "store/Xfer.h"
 
 namespace {
 
@@ -25,10 +32,10 @@ struct Share {
 };
 
 // A check of 101 (or a deposit, `factor` 1) numbered "103" dated 05/10/08,
-// its lines on camping (620) each moving reserve 710 by its members'
-// shares; line `i` without a reserve when `reserves[i]` is false.
+// its lines on camping (620) each moving reserve 710 (or `reserves[i]`, 0
+// for none) by its members' shares.
 std::unique_ptr<TransactionDetail> Camp(LONG id, int factor, const std::vector<std::vector<Share>>& lines,
-                                        const std::vector<bool>& reserves = {}) {
+                                        const std::vector<int>& reserves = {}) {
   auto d = std::make_unique<TransactionDetail>();
   LONG total = 0;
   for (const auto& shares : lines)
@@ -49,8 +56,8 @@ std::unique_ptr<TransactionDetail> Camp(LONG id, int factor, const std::vector<s
       (factor < 0 ? d->shares[i][s.member].accountAmount : d->shares[i][s.member].cash) = s.amount;
       d->shares[i][s.member].lineKey = d->splits[i].lineKey;
     }
-    if (i < reserves.size() && !reserves[i]) continue;
-    l.reserveAccount = 710;
+    l.reserveAccount = i < reserves.size() ? reserves[i] : 710;
+    if (l.reserveAccount == 0) continue;
     l.reserveFactor = factor;
     l.reserveAmount = l.amount;
   }
@@ -59,96 +66,278 @@ std::unique_ptr<TransactionDetail> Camp(LONG id, int factor, const std::vector<s
 
 struct Taken {
   int member;
-  long long reserved, taken;
+  int account;
+  long long reserved, taken, stored;
   int line;
   bool operator==(const Taken&) const = default;
 };
 
-std::vector<Taken> TakenBelowZero(const TransactionDetail& d, LONG storedId) {
+// `d` saved over the stored transaction `storedId`; null: that one
+// deleted.
+std::vector<Taken> TakenBelowZero(const TransactionDetail* d, LONG storedId) {
   std::vector<ReserveTaken> taken;
   EXPECT_EQ(ReservesTakenBelowZero(d, storedId, &taken), 1);
   std::vector<Taken> out;
-  for (const ReserveTaken& t : taken) {
-    EXPECT_EQ(t.account, 710);
-    out.push_back({t.memberRow, t.reserved, t.taken, t.line});
-  }
+  for (const ReserveTaken& t : taken) out.push_back({t.memberRow, t.account, t.reserved, t.taken, t.stored, t.line});
   return out;
 }
 
-// A share takes a member's reserve below zero when it takes more than the
-// reserve holds for the member without the transaction, and lower than it
-// stands with the transaction as stored.
-TEST(MemberReserves, ASaveIsToldEachMembersReserveItsSharesTakeBelowZero) {
+// A change leaves a member's reserve below zero when what the reserve holds
+// for the member without the transaction, with what the changed
+// transaction's shares move, is below zero, and lower than it stands with
+// the transaction as stored: a share taking more, and as much a share that
+// gave taken off, its reserve emptied or changed, moved to another member,
+// or the transaction deleted.
+TEST(MemberReserves, AChangeIsToldEachMembersReserveItLeavesBelowZero) {
   using Lines = std::vector<std::vector<Share>>;
+  const Lines annaGave{{{kAnna, 2000}, {kBen, 1000}}};
   const struct {
     const char* what;
-    Lines stored;  // a check stored first; none: the save is a new transaction's
-    int factor;    // of the transaction saved
+    Lines stored;  // stored first; none: the save is a new transaction's
+    int storedFactor;
+    int factor;  // of the transaction saved
     Lines saved;
     std::vector<Taken> taken;
-    std::vector<bool> reserves = {};
+    std::vector<int> reserves = {};  // of the lines saved
+    bool deleted = false;            // the stored transaction deleted, not saved
   } cases[] = {
-      {"all Anna holds", {}, -1, {{{kAnna, 3000}}}, {}},
-      {"more than Anna holds", {}, -1, {{{kAnna, 4000}}}, {{kAnna, 3000, 4000, 0}}},
+      {"all Anna holds", {}, -1, -1, {{{kAnna, 3000}}}, {}},
+      {"more than Anna holds", {}, -1, -1, {{{kAnna, 4000}}}, {{kAnna, 710, 3000, 4000, 0, 0}}},
       {"more than either holds",
        {},
        -1,
+       -1,
        {{{kAnna, 4000}, {kBen, 6000}}},
-       {{kAnna, 3000, 4000, 0}, {kBen, 5000, 6000, 0}}},
+       {{kAnna, 710, 3000, 4000, 0, 0}, {kBen, 710, 5000, 6000, 0, 0}}},
       {"two lines, more than Anna holds together",
        {},
        -1,
+       -1,
        {{{kBen, 100}}, {{kAnna, 2000}}, {{kAnna, 2000}}},
-       {{kAnna, 3000, 4000, 1}}},
-      {"a deposit into the reserve", {}, 1, {{{kAnna, 4000}}}, {}},
-      {"a line without a reserve", {}, -1, {{{kAnna, 4000}}}, {}, {false}},
-      {"stored taking more than Anna held, saved as it is", {{{kAnna, 4000}}}, -1, {{{kAnna, 4000}}}, {}},
-      {"the same, taking more still", {{{kAnna, 4000}}}, -1, {{{kAnna, 5000}}}, {{kAnna, 3000, 5000, 0}}},
-      {"the same, taking less", {{{kAnna, 4000}}}, -1, {{{kAnna, 3500}}}, {}},
+       {{kAnna, 710, 3000, 4000, 0, 1}}},
+      {"a deposit into the reserve", {}, -1, 1, {{{kAnna, 4000}}}, {}},
+      {"a line without a reserve", {}, -1, -1, {{{kAnna, 4000}}}, {}, {0}},
+      {"stored taking more than Anna held, saved as it is", {{{kAnna, 4000}}}, -1, -1, {{{kAnna, 4000}}}, {}},
+      {"the same, taking more still",
+       {{{kAnna, 4000}}},
+       -1,
+       -1,
+       {{{kAnna, 5000}}},
+       {{kAnna, 710, 3000, 5000, 4000, 0}}},
+      {"the same, taking less", {{{kAnna, 4000}}}, -1, -1, {{{kAnna, 3500}}}, {}},
+      {"the same, deleted", {{{kAnna, 4000}}}, -1, -1, {}, {}, {}, true},
       {"stored taking all Anna held, Ben's share added",
        {{{kAnna, 3000}}},
        -1,
+       -1,
        {{{kAnna, 3000}, {kBen, 5100}}},
-       {{kBen, 5000, 5100, 0}}},
+       {{kBen, 710, 5000, 5100, 0, 0}}},
+      // Anna holds 5.00 with the deposit's 20.00: a check took 45.00.
+      {"a deposit that gave Anna 20.00, saved without her share",
+       annaGave,
+       1,
+       1,
+       {{{kBen, 1000}}},
+       {{kAnna, 710, -1500, 0, -2000, 0}}},
+      {"the same, giving her 5.00", annaGave, 1, 1, {{{kAnna, 500}, {kBen, 1000}}}, {{kAnna, 710, -1500, -500, -2000, 0}}},
+      {"the same, giving her 15.00", annaGave, 1, 1, {{{kAnna, 1500}, {kBen, 1000}}}, {}},
+      {"the same, without its reserve account",
+       annaGave,
+       1,
+       1,
+       annaGave,
+       {{kAnna, 710, -1500, 0, -2000, 0}},
+       {0}},
+      {"the same, into another reserve account",
+       annaGave,
+       1,
+       1,
+       annaGave,
+       {{kAnna, 710, -1500, 0, -2000, 0}},
+       {720}},
+      {"the same, her share moved to Ben",
+       annaGave,
+       1,
+       1,
+       {{{kBen, 3000}}},
+       {{kAnna, 710, -1500, 0, -2000, 0}}},
+      {"the same, her share moved to a second line without a reserve",
+       annaGave,
+       1,
+       1,
+       {{{kBen, 1000}}, {{kAnna, 2000}}},
+       {{kAnna, 710, -1500, 0, -2000, 0}},
+       {710, 0}},
+      {"the same, deleted", annaGave, 1, 1, {}, {{kAnna, 710, -1500, 0, -2000, 0}}, {}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fixture::FiscalYear fy;
+    fixture::AddReserveAccount(720, "Trip Reserve");
     const LONG id = NextTransId;
     if (!c.stored.empty()) {
-      auto d = Camp(id, -1, c.stored);
+      auto d = Camp(NextTransId++, c.storedFactor, c.stored);
       ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
     }
-    EXPECT_EQ(TakenBelowZero(*Camp(id, c.factor, c.saved, c.reserves), c.stored.empty() ? -1 : id), c.taken);
+    if (c.storedFactor > 0) fixture::SpendAnnaReserve(4500);
+    const auto saved = Camp(id, c.factor, c.saved, c.reserves);
+    EXPECT_EQ(TakenBelowZero(c.deleted ? nullptr : saved.get(), c.stored.empty() ? -1 : id), c.taken);
   }
 }
 
 // A scout whose reserve stands below zero is told so: the account, the
-// amount, the passbook splits that took it there and what to take less of
-// or reserve more; a reserve at or above zero says nothing. Ben's 50.00 is
-// taken by a check of 40.00, then one of 30.00 (which takes it below zero)
-// and one of 5.00 after it.
-TEST(MemberReserves, AReserveBelowZeroIsToldWithItsAmountAndTheSplitsThatTookIt) {
-  fixture::FiscalYear fy;
-  for (const auto& [number, date, amount] :
-       {std::tuple{"103", "20080510", 4000}, {"104", "20080601", 3000}, {"105", "20080701", 500}}) {
-    auto d = Camp(NextTransId++, -1, {{{kBen, amount}}});
-    SetText(d->transaction.number, number);
-    SetText(d->transaction.date, date);
-    ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+// amount, what took it there (the passbook splits, and what it opened the
+// year at when a rollover carried it below zero) and what to take less of
+// or reserve more; a reserve at or above zero says nothing. Ben's camp
+// reserve (710) opens the year at `opening`; checks take from it on their
+// dates.
+TEST(MemberReserves, AReserveBelowZeroIsToldWithItsAmountAndWhatTookIt) {
+  const std::string head = "Scout's reserve in account 710 (Camp Reserve) is below zero: ";
+  const std::string named104 = "transaction \"104\" of account 101, dated 06/01/08";
+  const std::string named105 = "transaction \"105\" of account 101, dated 07/01/08";
+  const struct {
+    const char* what;
+    int opening;
+    std::vector<std::tuple<const char*, const char*, LONG>> checks;  // number, date, amount (negative: a deposit)
+    std::string told;
+  } cases[] = {
+      {"taken below zero by the year's splits",
+       5000,
+       {{"103", "20080510", 4000}, {"104", "20080601", 3000}, {"105", "20080701", 500}},
+       head + "($25.00): more was taken from it than was reserved, by the passbook splits of " + named104 + " and " +
+           named105 +
+           ". To bring it to $0.00, take 25.00 less from the reserve on this member's line of those Passbook Splits, "
+           "or reserve 25.00 more for the member in account 710."},
+      {"carried below zero into the year",
+       -2500,
+       {},
+       head + "($25.00): more was taken from it than was reserved before this year: it opened the year at ($25.00). "
+              "To bring it to $0.00, reserve 25.00 more for the member in account 710."},
+      {"carried below zero, a deposit giving to it",
+       -2500,
+       {{"103", "20080510", -500}},
+       head + "($20.00): more was taken from it than was reserved before this year: it opened the year at ($25.00). "
+              "To bring it to $0.00, reserve 20.00 more for the member in account 710."},
+      {"carried below zero, and a split taking more",
+       -1000,
+       {{"104", "20080601", 1500}},
+       head + "($25.00): more was taken from it than was reserved: it opened the year at ($10.00), and the passbook "
+              "split of " +
+           named104 +
+           " took more. To bring it to $0.00, take 15.00 less from the reserve on this member's line of that "
+           "Passbook Split and reserve 10.00 more for the member, or reserve 25.00 more for the member in account "
+           "710."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixture::FiscalYear fy;
+    // The opening reserves as the account's passbook split (or a rollover)
+    // writes them.
+    AccountRecord camp = fixture::FiscalYear::Account(710);
+    int pos = -1;
+    ASSERT_EQ(FindAcctIndex(710, &pos), 1);
+    int rows[] = {kAnna, kBen};
+    int opening[] = {3000, c.opening};
+    ASSERT_EQ(ModifyAcct(&camp, &camp, rows, 2, opening, AcctTable.byNumber[static_cast<size_t>(pos)]), 1);
+    for (const auto& [number, date, amount] : c.checks) {
+      auto d = amount > 0 ? Camp(NextTransId++, -1, {{{kBen, amount}}}) : Camp(NextTransId++, 1, {{{kBen, -amount}}});
+      SetText(d->transaction.number, number);
+      SetText(d->transaction.date, date);
+      ASSERT_EQ(AddTransaction(&d->transaction, d->lines, d->splits, d->shares), 1);
+    }
+    std::vector<MemberReserve> ben, anna;
+    ASSERT_EQ(MemberReservesOf(kBen, &ben), 1);
+    ASSERT_EQ(MemberReservesOf(kAnna, &anna), 1);
+    EXPECT_EQ(ReserveBelowZeroText("Scout", kBen, ben), c.told);
+    EXPECT_EQ(ReserveBelowZeroText("Scout", kAnna, anna), "");
   }
-  std::vector<MemberReserve> ben, anna;
-  ASSERT_EQ(MemberReservesOf(kBen, &ben), 1);
-  ASSERT_EQ(MemberReservesOf(kAnna, &anna), 1);
-  ASSERT_EQ(ben.size(), 1u);
-  EXPECT_EQ(ben[0].account, 710);
-  EXPECT_EQ(ben[0].amount, -2500);
-  EXPECT_EQ(ReserveBelowZeroText("Scout", kBen, ben),
-            "Scout's reserve in account 710 (Camp Reserve) is below zero: ($25.00): more was taken from it than was "
-            "reserved, by the passbook splits of transaction \"104\" of account 101, dated 06/01/08 and transaction "
-            "\"105\" of account 101, dated 07/01/08. To bring it to $0.00, take 25.00 less from the reserve on this "
-            "member's line of those Passbook Splits, or reserve 25.00 more for the member in account 710.");
-  EXPECT_EQ(ReserveBelowZeroText("Scout", kAnna, anna), "");
+}
+
+// The camp reserve's opening reserves saved again in Account Information,
+// Anna having spent 25.00 of her 30.00: a save that leaves her reserve
+// below zero (her opening reserve lowered, or the account's passbook split
+// discarded) asks first, naming her and the amounts; Yes saves, No saves
+// nothing. One that leaves it at or above zero, or raises it, asks nothing.
+TEST(MemberReserves, OpeningReservesSavedAskAboutAReserveTheyLeaveBelowZero) {
+  const std::string asked =
+      "Passbook split:  Smith, Anna's reserve in account 710 (Camp Reserve) holds $5.00, with an opening reserve of "
+      "$30.00; saved with ";
+  const struct {
+    const char* what;
+    int annasOpening;
+    bool split;  // the account keeps its passbook split
+    std::string question;
+  } cases[] = {
+      {"lowered to 20.00", 2000, true,
+       asked + "an opening reserve of $20.00: the reserve would stand below zero, at ($5.00).\n\nDo you want to save "
+               "the account so"},
+      {"lowered to 25.00", 2500, true, ""},
+      {"raised", 4000, true, ""},
+      {"its split discarded", 3000, false,
+       asked + "none: the reserve would stand below zero, at ($25.00).\n\nDo you want to save the account so"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool yes : {true, false}) {
+      if (c.question.empty() && !yes) continue;
+      SCOPED_TRACE(yes ? "Yes" : "No");
+      fixture::FiscalYear fy;
+      fixture::SpendAnnaReserve(2500);
+      int pos = -1;
+      ASSERT_EQ(FindAcctIndex(710, &pos), 1);
+      AccountRecord stored, edited;
+      int rows[kMemberSlots], amounts[kMemberSlots], holders = 0;
+      ASSERT_EQ(XferAccount(0, 0, &pos, nullptr, &stored, rows, &holders, amounts), 1);
+      edited = stored;
+      edited.memberReserves = c.split ? 1 : 0;
+      for (int j = 0; j < holders; ++j)
+        if (rows[j] == kAnna) amounts[j] = c.annasOpening;
+      if (!c.question.empty()) automation::ExpectMessageBox("Question", c.question, yes ? ANSWER_YES : ANSWER_NO);
+      EXPECT_EQ(XferAccount(1, 0, &pos, &edited, &stored, rows, &holders, amounts), yes ? 1 : 0);
+      EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+      automation::ClearResponder();
+      int opening = 0;
+      ASSERT_EQ(OpenReserveFile(), 1);
+      EXPECT_EQ(FindReserveRecord(710, kAnna, &opening), 1);
+      CloseReserveFile();
+      EXPECT_EQ(opening, !yes ? 3000 : c.split ? c.annasOpening : 0);
+    }
+  }
+}
+
+// A reserve closed out as of a day before a check took 20.00 of Anna's
+// 30.00: the close-out takes the 30.00 she held that day and leaves her
+// reserve below zero, so it asks first, as a save does; Yes posts it, No
+// posts nothing. Closed out after the check, it takes what she holds and
+// asks nothing.
+TEST(MemberReserves, ACloseOutThatLeavesAReserveBelowZeroAsksFirst) {
+  const struct {
+    const char* date;
+    int answer;  // 0: not asked
+    long long annas;
+  } cases[] = {
+      {"20080430", ANSWER_YES, -2000},
+      {"20080430", ANSWER_NO, 1000},
+      {"20080531", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.date) + (c.answer == ANSWER_NO ? ", No" : ""));
+    fixture::FiscalYear fy;
+    fixture::SpendAnnaReserve(2000);
+    if (c.answer != 0)
+      automation::ExpectMessageBox("Question",
+                                   "Passbook split:  Smith, Anna's share takes $30.00 from reserve account 710 (Camp "
+                                   "Reserve), which holds $10.00 for Smith, Anna: the reserve would stand below zero, "
+                                   "at ($20.00).\n\nDo you want to close out the reserve so",
+                                   c.answer);
+    char message[256] = "";
+    EXPECT_EQ(AutoCloseReserves(710, c.date, message), c.answer == ANSWER_NO ? 0 : 1);
+    EXPECT_EQ(automation::PendingExpectations(), std::vector<std::string>{});
+    automation::ClearResponder();
+    std::vector<MemberReserve> anna;
+    ASSERT_EQ(MemberReservesOf(kAnna, &anna), 1);
+    EXPECT_EQ(anna.empty() ? 0 : anna[0].amount, c.annas);
+  }
 }
 
 }  // namespace

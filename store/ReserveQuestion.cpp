@@ -1,0 +1,110 @@
+#include "store/ReserveQuestion.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/Money.h"
+#include "common/Question.h"
+#include "store/KeyTable.h"
+#include "store/Queries.h"
+#include "store/TableQueries.h"
+
+namespace {
+
+std::string MemberNamed(int row) {
+  if (row < 0 || row >= MemberTable.rowCount) return "A member";
+  char name[96] = "";
+  FormatPersonName("", 0, MemberTable.keys[static_cast<size_t>(row)], "", name);
+  return name;
+}
+
+// "700 (Summer Camp)".
+std::string AccountNamed(int account) {
+  const AcctKey* k = AccountKeyOf(account);
+  if (k == nullptr) return std::to_string(account);
+  return std::to_string(account) + " (" + std::string(k->name, strnlen(k->name, sizeof k->name)) + ")";
+}
+
+std::string Dollars(long long cents) { return FormatDollars(static_cast<long>(cents), 0).GetString(); }
+
+bool SameFigures(const ReserveTaken& a, const ReserveTaken& b) {
+  return a.memberRow == b.memberRow && a.account == b.account && a.reserved == b.reserved && a.taken == b.taken &&
+         a.stored == b.stored;
+}
+
+// What the transaction does to the reserve once changed: "takes $5.00
+// from it", "gives it $5.00", "gives it nothing".
+std::string MoveAfter(long long taken) {
+  if (taken > 0) return "takes " + Dollars(taken) + " from it";
+  return taken < 0 ? "gives it " + Dollars(-taken) : std::string("gives it nothing");
+}
+
+}  // namespace
+
+std::string ReserveQuestion(const ReserveTaken& t, ReserveChange change) {
+  const std::string member = MemberNamed(t.memberRow);
+  const std::string after = ": the reserve would stand below zero, at " + Dollars(t.After()) + ".\n\nDo you want to ";
+  if (change == ReserveChange::kOpening)
+    return "Passbook split:  " + member + "'s reserve in account " + AccountNamed(t.account) + " holds " +
+           Dollars(t.Now()) + ", with an opening reserve of " + Dollars(-t.stored) + "; saved with " +
+           (t.taken == 0 ? std::string("none") : "an opening reserve of " + Dollars(-t.taken)) + after +
+           "save the account so";
+  const char* const ask = change == ReserveChange::kDelete       ? "delete the transaction"
+                          : change == ReserveChange::kDeleteLine ? "delete the line"
+                          : change == ReserveChange::kCloseOut   ? "close out the reserve so"
+                                                                 : nullptr;
+  // A share that takes of the reserve where the transaction as stored gave
+  // it nothing.
+  if (t.stored >= 0)
+    return "Passbook split:  " + member + "'s share takes " + Dollars(t.taken) + " from reserve account " +
+           AccountNamed(t.account) + ", which holds " + Dollars(t.reserved) + " for " + member + after +
+           (ask ? ask : "save the share as it is");
+  // The transaction as stored gave the reserve what the change takes back.
+  const char* const how = change == ReserveChange::kDelete       ? "deleted"
+                          : change == ReserveChange::kDeleteLine ? "with the line deleted"
+                                                                 : "saved so";
+  return "Passbook split:  " + member + "'s reserve in account " + AccountNamed(t.account) + " holds " +
+         Dollars(t.Now()) + ", with the " + Dollars(-t.stored) + " this transaction gave it; " + how +
+         ", the transaction " + MoveAfter(t.taken) + after + (ask ? ask : "save it so");
+}
+
+namespace {
+
+// Asks about each of `taken` not answered in `allowed` (may be null); the
+// first refused goes to `refused`. True when all are answered Yes.
+bool AskEach(const std::vector<ReserveTaken>& taken, ReserveChange change, const std::vector<ReserveTaken>* allowed,
+             const ReserveTaken** refused) {
+  for (const ReserveTaken& t : taken) {
+    const bool answered = allowed != nullptr && std::any_of(allowed->begin(), allowed->end(),
+                                                            [&t](const ReserveTaken& a) { return SameFigures(a, t); });
+    if (!answered && AskQuestion(ReserveQuestion(t, change).c_str(), ANSWER_NO, 0) != ANSWER_YES) {
+      *refused = &t;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AskReservesTakenBelowZero(TransactionDetail* work, LONG storedId, ReserveChange change, int* line) {
+  std::vector<ReserveTaken> taken;
+  if (!ReservesTakenBelowZero(work, storedId, &taken)) return false;
+  const ReserveTaken* refused = nullptr;
+  if (!AskEach(taken, change, work != nullptr ? &work->reservesAllowed : nullptr, &refused)) {
+    if (line != nullptr) *line = refused->line;
+    return false;
+  }
+  if (work != nullptr) work->reservesAllowed = std::move(taken);
+  return true;
+}
+
+bool AskOpeningReservesTakenBelowZero(int account, const int* memberRows, int count, const int* shares) {
+  std::vector<ReserveTaken> taken;
+  const ReserveTaken* refused = nullptr;
+  return OpeningReservesTakenBelowZero(account, memberRows, count, shares, &taken) &&
+         AskEach(taken, ReserveChange::kOpening, nullptr, &refused);
+}
