@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <set>
 
 #include "common/ConfigFile.h"
 #include "store/AccountStore.h"
@@ -49,6 +50,14 @@ CheckbookRun RunOfFirstCheck(long first, const std::set<long>& before) {
   if (before.empty()) return CheckbookRun::kRunsOn;
   if (first == 1 || first <= *before.begin() || before.count(first) != 0) return CheckbookRun::kStartsAgain;
   return CheckbookRun::kRunsOn;
+}
+
+CheckbookRun RunOfYearsChecks(const std::set<long>& checks, const std::set<long>& before) {
+  const CheckbookRun run = RunOfFirstCheck(*checks.begin(), before);
+  if (run == CheckbookRun::kStartsAgain) return run;
+  for (long n : checks)
+    if (before.count(n) != 0) return CheckbookRun::kStartsAgain;
+  return run;
 }
 
 CheckbookRun KeptCheckbookRun(const AccountRecord& record, int year) {
@@ -112,25 +121,30 @@ int DecideCheckbookRun(const TransactionRecord& t) {
   AccountRecord record;
   if (!ReadAccount(row, &record)) return 0;
   if (KeptCheckbookRun(record, LoadedYear()) != CheckbookRun::kNotDecided) return 1;
-  // A year holding checks entered before any decided it is read from its
-  // lowest, as it was read until now; else this check is its first.
+  // A year holding checks entered before any decided it is read from them,
+  // as it was read until now; else this check is its first.
   const std::optional<OwnCheck> lowest = LowestOwnCheck(t.account, t.id);
-  const CheckbookRun run = RunOfLoadedYear(t.account, lowest ? lowest->number : std::atol(t.number));
+  const CheckbookRun run = RunOfLoadedYear(
+      t.account, lowest ? OwnCheckNumbers(t.account, t.id) : std::set<long>{std::atol(t.number)});
   if (run == CheckbookRun::kNotDecided) return 1;
   KeepCheckbookRun(&record, LoadedYear(), run, lowest ? lowest->id : t.id);
   return WriteAccount(row, record) ? 1 : 0;
 }
 
-int ReopenCheckbookRun(const TransactionRecord& was, const TransactionRecord& now) {
+int TakeBackCheckbookRun(const TransactionRecord& was, const TransactionRecord* now) {
   if (!IsDigitNumber(was.number)) return 1;
-  if (now.account == was.account && SameTransactionNumber(now.number, was.number)) return 1;
+  if (now != nullptr && now->account == was.account && SameTransactionNumber(now->number, was.number)) return 1;
   const int row = AccountRow(was.account);
   if (row < 0) return 1;
   AccountRecord record;
   if (!ReadAccount(row, &record)) return 0;
-  // Only the decision this very check made, while nothing else in the year
-  // stands on it: a later check, or a first check gone, leaves it as kept.
-  if (CheckbookRunDecidedBy(record, LoadedYear()) != was.id || LowestOwnCheck(was.account, was.id)) return 1;
+  // Only the decision this very check made: one made from another check
+  // stands while that check does.
+  if (CheckbookRunDecidedBy(record, LoadedYear()) != was.id) return 1;
   record.checkbookYear = record.checkbookRun = 0;
+  if (const std::optional<OwnCheck> lowest = LowestOwnCheck(was.account, was.id)) {
+    const CheckbookRun run = RunOfLoadedYear(was.account, OwnCheckNumbers(was.account, was.id));
+    if (run != CheckbookRun::kNotDecided) KeepCheckbookRun(&record, LoadedYear(), run, lowest->id);
+  }
   return WriteAccount(row, record) ? 1 : 0;
 }

@@ -2,31 +2,38 @@
 // (its numbers go on from that year's, and no number of either is proposed
 // again in the other) or starts again (each year keeps its own numbers).
 //
-// It is decided once, when the year's first check of the account is saved,
-// and kept in the account's record in the year's accounts file: the year
-// it was decided for and the answer, in the eight bytes after the
-// member-reserves flag, which every store carries through unchanged and
-// which every record written before, and the previous version's books,
-// hold as zero (not decided). So nothing entered afterwards changes it: a
-// number kept on No, a number Yes gives, the first check deleted, a check
-// entered in another year opened again. The year kept beside the answer
-// makes the copy of the record a rollover carries into the next year read
-// as not decided there. The record goes wherever the year's books go (a
-// backup, a restore, a copied folder), and its write is part of the store
-// operation that saves the check.
+// It is decided when the year's first check of the account is saved, and
+// kept in the account's record in the year's accounts file: the year it
+// was decided for, the answer and the check it was made from, in the
+// eight bytes after the member-reserves flag, which every store carries
+// through unchanged and which every record written before, and the
+// previous version's books, hold as zero (not decided). The year kept
+// beside the answer makes the copy of the record a rollover carries into
+// the next year read as not decided there. The record goes wherever the
+// year's books go (a backup, a restore, a copied folder), and its write is
+// part of the store operation that saves the check.
+//
+// The decision rests on the check it was made from, and is kept only
+// while that check stands as it decided: what is entered beside it (a
+// number kept on No, a number Yes gives, a check entered in another year
+// opened again, the check voided) leaves it as it is. That check deleted,
+// renumbered or moved to another account, the decision is taken back in
+// the store operation that does it, and made again from the account's
+// other checks of the year, read by the rule below, and kept as made from
+// the lowest of them. With no other check left the year
+// is undecided again, and its next first check decides. A decision kept
+// before the check was kept with it cannot tell its check, and stands.
 //
 // A year whose checks were entered before any was decided so (by the
 // previous version, or while the year before could not be read) is read
 // by the same rule from its lowest check, until a check saved in it keeps
 // the decision.
 //
-// The one exception is the check the decision was made from, which the
-// record keeps beside the answer: while it is still the year's only check
-// of the account, its number and its account are only what was typed, and
-// a typing mistake would decide the year for good. Renumbered, it decides
-// again from its new number; moved to another account, it takes the
-// decision with it, leaving the account it left undecided for its next
-// first check.
+// A year read from the checks it holds, rather than from its first, is
+// read by the first check's rule from the lowest of them, and starts again
+// also when any of them is a number the books before used: its checks then
+// plainly keep a book of their own, as they would repeat that number
+// running on.
 #pragma once
 
 #include <cstddef>
@@ -45,6 +52,10 @@ enum class CheckbookRun { kNotDecided, kRunsOn, kStartsAgain };
 // about, and kept on No). Books without a check leave nothing to start
 // again from: the year runs on.
 CheckbookRun RunOfFirstCheck(long first, const std::set<long>& before);
+// The rule for a year holding the checks `checks` (not empty) rather than
+// a first check alone: RunOfFirstCheck from the lowest, and the year starts
+// again when any of them is a number of `before`.
+CheckbookRun RunOfYearsChecks(const std::set<long>& checks, const std::set<long>& before);
 
 // The decision `record`, of the accounts file of the year `year`, keeps.
 CheckbookRun KeptCheckbookRun(const AccountRecord& record, int year);
@@ -70,17 +81,20 @@ std::map<LONG, CheckbookRun> CheckbookRunsInAccountBytes(const BYTE* bytes, std:
 
 // Saving the check `t` into the loaded year, inside the store operation
 // that saves it: when the year's checkbook of its account is not decided
-// yet, decides it by RunOfFirstCheck (from the year's lowest other check
-// when it holds one, else from `t` itself) and keeps it in the account's
-// record. Left undecided while the books before cannot be read now. 1, or
-// 0 after a failure (shown).
+// yet, decides it by the rule (from the year's other checks when it holds
+// any, RunOfYearsChecks, else from `t` itself, RunOfFirstCheck) and keeps
+// it in the account's record, made from the lowest of those checks. Left
+// undecided while the books before cannot be read now. 1, or 0 after a
+// failure (shown).
 int DecideCheckbookRun(const TransactionRecord& t);
 
-// Saving `now` over the stored transaction `was`, inside the store
-// operation that saves it and before anything of it is written: when
-// `was` is the check the loaded year's decision for its account was made
-// from, still the year's only check of that account, and `now` renumbers
-// it or moves it to another account, the decision is taken back (the
-// record keeps none), for DecideCheckbookRun to make it again from the
-// check as saved. 1, or 0 after a failure (shown).
-int ReopenCheckbookRun(const TransactionRecord& was, const TransactionRecord& now);
+// Saving `now` over the stored transaction `was` (null: deleting it),
+// inside the store operation that does it and before anything of it is
+// written: when `was` is the check the loaded year's decision for its
+// account was made from, and `now` deletes it, renumbers it or moves it to
+// another account, the decision is taken back and made again from the
+// account's other checks of the year (RunOfYearsChecks); with none, or while
+// the books before cannot be read now, the year is left undecided (for
+// DecideCheckbookRun to decide from the check as saved). 1, or 0 after a
+// failure (shown).
+int TakeBackCheckbookRun(const TransactionRecord& was, const TransactionRecord* now);

@@ -206,11 +206,7 @@ std::optional<OwnCheck> LowestOwnCheck(LONG account, LONG except) {
   return lowest;
 }
 
-namespace {
-
-// The numbers of `account`'s live checks in the loaded year, but that of
-// transaction `except`.
-std::set<long> OwnChecks(LONG account, LONG except) {
+std::set<long> OwnCheckNumbers(LONG account, LONG except) {
   std::set<long> used;
   for (int r = 0; r < TransTable.rowCount; ++r) {
     const TransKey& k = KeyAt(r);
@@ -220,12 +216,14 @@ std::set<long> OwnChecks(LONG account, LONG except) {
   return used;
 }
 
+namespace {
+
 // Every listed year as the checkbook of one account goes through it, in
 // order, each with how it runs on from the one before (CheckbookRun.h):
-// as its record keeps it; as the rule reads it from its lowest check, for
-// a year whose checks were entered before any decided it; and, for a year
-// without a check of the account, as running on (its first check decides:
-// until then nothing of it is in the way). A year whose books cannot be
+// as its record keeps it; as the rule reads it from its checks
+// (RunOfYearsChecks), for a year whose checks were entered before any
+// decided it; and, for a year without a check of the account, as running
+// on (its first check decides: until then nothing of it is in the way). A year whose books cannot be
 // read now, and one whose reading needs such a year, are not known.
 struct Books {
   struct Year {
@@ -267,12 +265,13 @@ Books BooksOf(LONG account, LONG except) {
     if (year.loaded) {
       books.loaded = i;
       books.beforeLoaded = before;
-      year.used = OwnChecks(account, except);
+      year.used = OwnCheckNumbers(account, except);
       year.kept = LoadedCheckbookRun(account);
-      // The check the decision was made from, the year's only one, saved
-      // anew: the year is as undecided as before it.
-      if (year.used.empty() && except >= 0 && LoadedCheckbookRunDecidedBy(account) == except)
-        year.kept = CheckbookRun::kNotDecided;
+      // The check the decision was made from, saved anew with another
+      // number or on another account: the decision rests on it no longer,
+      // and the year reads as its other checks read it (as undecided as
+      // before its first check, with none).
+      if (except >= 0 && LoadedCheckbookRunDecidedBy(account) == except) year.kept = CheckbookRun::kNotDecided;
     } else if (year.read->read) {
       year.checks = year.read->Of(account);
       if (year.checks != nullptr) year.used = year.checks->used;
@@ -281,7 +280,7 @@ Books BooksOf(LONG account, LONG except) {
     if (!year.Readable()) year.run = CheckbookRun::kNotDecided;
     else if (year.kept != CheckbookRun::kNotDecided) year.run = year.kept;
     else if (year.used.empty()) year.run = CheckbookRun::kRunsOn;
-    else if (before) year.run = RunOfFirstCheck(*year.used.begin(), *before);
+    else if (before) year.run = RunOfYearsChecks(year.used, *before);
     if (!year.Readable() || year.run == CheckbookRun::kNotDecided) {
       before.reset();
       continue;
@@ -384,10 +383,10 @@ bool NextNumberPast(LONG account, const Checkbook& book, char (&number)[9]) {
 
 }  // namespace
 
-CheckbookRun RunOfLoadedYear(LONG account, long first) {
+CheckbookRun RunOfLoadedYear(LONG account, const std::set<long>& checks) {
   const Books books = BooksOf(account, -1);
   if (!books.beforeLoaded) return CheckbookRun::kNotDecided;
-  return RunOfFirstCheck(first, *books.beforeLoaded);
+  return RunOfYearsChecks(checks, *books.beforeLoaded);
 }
 
 bool LastCheckNumber(LONG account, char (&number)[9]) {
@@ -431,7 +430,7 @@ bool NextFreeCheckNumber(LONG account, char (&number)[9], LONG saving) {
 CheckNumberUse CheckNumberInUse(LONG account, const char* number, LONG except) {
   if (!IsDigitNumber(number)) return {};
   const long value = std::atol(number);
-  if (OwnChecks(account, except).count(value) != 0) return {true, ""};
+  if (OwnCheckNumbers(account, except).count(value) != 0) return {true, ""};
   const Checkbook book = CheckbookOf(account, except);
   // The year's first check starting again at 1 is nobody's duplicate.
   if (book.undecided && value == 1) return {};

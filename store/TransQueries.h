@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -105,8 +106,10 @@ bool NextCheckNumber(LONG account, long floor, char (&number)[9]);
 // The next number above `number` that is not used on `account`, by the
 // rule of NextCheckNumber: none any year of its checkbook used; false,
 // `number` empty, when none is left. `saving` (-1: none) is the loaded
-// year's transaction the number is for: the year's only check, which made
-// the year's decision, asks as a first check does (store/CheckbookRun.h).
+// year's transaction the number is for, saved with another number or on
+// another account: the check the year's decision was made from then asks
+// as the decision made again without it reads the year
+// (store/CheckbookRun.h).
 bool NextFreeCheckNumber(LONG account, char (&number)[9], LONG saving = -1);
 
 // Where a check number is used: nowhere, in the loaded year's books
@@ -118,12 +121,13 @@ struct CheckNumberUse {
 };
 // Where the check number `number` (digits only; any other is never in use)
 // is used on `account` by the rule of NextCheckNumber, the loaded year's
-// transaction `except` left out (-1: none): the number typed for it. The
-// year's first check, before it decides, is asked about against the years
-// before as though the year ran on, but for 1: a start again at 1 is
-// never a duplicate. So is the check the year's decision was made from,
-// while it is the year's only check of the account (`except`): its new
-// number decides again.
+// transaction `except` left out (-1: none): the number typed for it, or
+// the account it is moved to. The year's first check, before it decides,
+// is asked about against the years before as though the year ran on, but
+// for 1: a start again at 1 is never a duplicate. The check the year's
+// decision was made from (`except`) is asked about as that decision made
+// again from the year's other checks reads the year, as a first check
+// when there are none: its new number decides again.
 CheckNumberUse CheckNumberInUse(LONG account, const char* number, LONG except);
 // The check every screen that saves a transaction makes of its number:
 // `saved` as it is to be saved, `stored` the record it replaces (null for
@@ -142,10 +146,15 @@ struct OwnCheck {
 // `except`; none when it has no other check.
 std::optional<OwnCheck> LowestOwnCheck(LONG account, LONG except);
 
+// The numbers of `account`'s live checks of the loaded year, but that of
+// transaction `except`.
+std::set<long> OwnCheckNumbers(LONG account, LONG except);
+
 // Whether the loaded year's checkbook of `account` runs on from the books
-// before it, for a first check numbered `first` (RunOfFirstCheck);
+// before it, for the year's checks numbered `checks` (not empty; a first
+// check alone: RunOfYearsChecks reads it as RunOfFirstCheck does);
 // kNotDecided while a year it would run on through cannot be read now.
-CheckbookRun RunOfLoadedYear(LONG account, long first);
+CheckbookRun RunOfLoadedYear(LONG account, const std::set<long>& checks);
 
 // The row of `account`'s latest transaction, in date order, whose payee is
 // `payee`; -1 when none is.

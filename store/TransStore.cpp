@@ -352,6 +352,30 @@ std::string TransactionToDelete(const TransactionRecord& t) {
          FormatDateShort(t.date, DF_YYYYMMDD);
 }
 
+namespace {
+
+// Takes transaction `id`, read from `row` as `t`, out of the books with
+// everything it posted: for its deletion, and for a save that posts it
+// anew under the same id.
+int TakeOutTransaction(int id, int row, TransactionRecord t) {
+  StoreUndo undo;
+  EquipmentSettle equipment(PostsOnEquipment(id));
+  t.status = kStatusDeleted;
+  if (WriteRecord(TransFile, t, row) != 1) {
+    ShowStoreError(ERR_WRITE, "transaction", MSG_FAILURE);
+    return 0;
+  }
+  MarkKeyRowDeleted(TransTable, row);
+  if (!TakeOffPosting(t.account, t.factor, t.amount, LineKey(id, 0), "primary acct")) return 0;
+  for (int r = 0; r < SupportTable.rowCount; ++r) {
+    const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
+    if (k.id == id && k.status == 0 && !DeleteSupportLine(id, k.line)) return 0;
+  }
+  return equipment.Told(undo.Keep(equipment.Settle()));
+}
+
+}  // namespace
+
 int DeleteTransaction(int id, int confirm) {
   int row = -1;
   if (!FindTransaction(id, &row)) {
@@ -368,19 +392,8 @@ int DeleteTransaction(int id, int confirm) {
   // below zero, as a save of the transaction is.
   if (confirm && !AskReservesTakenBelowZero(nullptr, id, ReserveChange::kDelete, nullptr)) return 0;
   StoreUndo undo;
-  EquipmentSettle equipment(PostsOnEquipment(id));
-  t.status = kStatusDeleted;
-  if (WriteRecord(TransFile, t, row) != 1) {
-    ShowStoreError(ERR_WRITE, "transaction", MSG_FAILURE);
-    return 0;
-  }
-  MarkKeyRowDeleted(TransTable, row);
-  if (!TakeOffPosting(t.account, t.factor, t.amount, LineKey(id, 0), "primary acct")) return 0;
-  for (int r = 0; r < SupportTable.rowCount; ++r) {
-    const SupportKey& k = SupportTable.keys[static_cast<size_t>(r)];
-    if (k.id == id && k.status == 0 && !DeleteSupportLine(id, k.line)) return 0;
-  }
-  return equipment.Told(undo.Keep(equipment.Settle()));
+  // A year's checkbook decided by this check rests on it no longer.
+  return undo.Keep(TakeBackCheckbookRun(t, nullptr) && TakeOutTransaction(id, row, t));
 }
 
 int ModifySupportLine(const TransactionRecord* transaction, SupportLineRecord* line,
@@ -463,17 +476,18 @@ int ModifyTransaction(int row, TransactionRecord* transaction, SupportLineRecord
   EquipmentSettle equipment(transaction->account == kEquipmentAccount || PostsOnEquipment(was.id) ||
                             LinesPostOnEquipment(lines));
   equipment.Saving(transaction->id);
-  // The year's only check, renumbered or moved, decides its checkbook
-  // again when the decision was its own: below, as a first check does.
+  // The check a year's checkbook was decided by, renumbered or moved, takes
+  // the decision back: it is made again from the account's other checks,
+  // or below from this one, as a first check does.
   const bool reposted = transaction->factor != was.factor || transaction->account != was.account;
-  int ok = ReopenCheckbookRun(was, *transaction);
+  int ok = TakeBackCheckbookRun(was, transaction);
   if (!ok) {
     // Told; nothing of the transaction written.
   } else if (reposted) {
     // Posted anew under the same id; the items its purchases bought stay
     // theirs, with their sales.
     std::vector<PurchasedItem> kept;
-    ok = ItemsBoughtBy(was.id, &kept) && DeleteTransaction(was.id, 0) &&
+    ok = ItemsBoughtBy(was.id, &kept) && TakeOutTransaction(was.id, row, was) &&
          AddTransaction(transaction, lines, splits, shares) && TakeBackItems(kept);
   } else {
     // A number given to a transaction that had none may make it the year's

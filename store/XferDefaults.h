@@ -28,9 +28,13 @@ struct XferDefaults {
   LONG friendPhoneTypes[4];
   bool friendPhoneTypesSet;
   LONG transAccount;
-  // transNumber holds the proposal for transAccount in the loaded books.
+  // What the proposal for transAccount's next new transaction in the loaded
+  // books follows, known once its first proposal was asked: the check
+  // whose add set it, transNumberBy (-1: none yet), as that check stands;
+  // else the account's last check, above transNumberFloor.
   bool transNumberKnown;
-  char transNumber[9];
+  LONG transNumberBy;
+  long transNumberFloor;
   char transDate[9];
   LONG transMonth;
   LONG transFactor;

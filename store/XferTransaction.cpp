@@ -23,27 +23,30 @@ const char* SkipChars(const char* text, const char* set) {
 
 namespace {
 
-bool AllDigits(const char* text) { return text[0] && SkipChars(text, "0123456789") == nullptr; }
-
-// The proposal for the next new transaction after one numbered `saved` was
-// saved. A number of digits was the treasurer's latest check, typed: the
-// next check follows it, wherever it lies among the others. A deposit or a
-// transfer between two checks (numbered DEP2 or T1, or not at all) does not
-// move the checks on: the proposal stays what it was, or follows the
-// account's last check when that lies higher, so that a new transaction is
-// never offered a number just used. Asked once the transaction is in the
-// books: a year's first check has decided by then whether its checkbook
-// runs on, which the proposal follows.
-void ProposeAfterSave(LONG account, const char* saved, char (&proposal)[9]) {
-  if (AllDigits(saved)) {
-    SetText(proposal, saved);
-    // The next number above it that no year of the account's checkbook
-    // used; emptied when there is none.
-    NextFreeCheckNumber(account, proposal);
-    return;
+// The number proposed for `account`'s next new transaction, worked out as
+// it is handed out, from the books as they stand then. A check added
+// (numbered with digits) sets it: the next check follows the one typed
+// last, wherever it lies among the others, at the next number above it
+// that no year of the account's checkbook used. That check renumbered
+// since sets it again by its new number, as its add would have; deleted,
+// moved to another account or no longer numbered with digits, it sets
+// nothing, and the proposal follows the account's last check
+// (NextCheckNumber, above `floor`), as before any check was added. A
+// deposit or a transfer between two checks (numbered DEP2 or T1, or not at
+// all) does not move the checks on. Worked out here rather than kept from
+// the add, the proposal rests on the checkbook's decisions as they stand
+// (store/CheckbookRun.h), and is never a number used since.
+void ProposedNumber(LONG account, const XferDefaults& d, char (&number)[9]) {
+  if (const int row = d.transNumberBy >= 0 ? LiveTransactionRow(d.transNumberBy) : -1; row >= 0) {
+    const TransKey& k = TransTable.keys[static_cast<size_t>(row)];
+    if (k.account == account && IsDigitNumber(k.number)) {
+      std::snprintf(number, sizeof number, "%.8s", k.number);
+      // Emptied when no number is left above it.
+      NextFreeCheckNumber(account, number);
+      return;
+    }
   }
-  const long kept = AllDigits(proposal) ? std::atol(proposal) - 1 : 0;
-  NextCheckNumber(account, kept, proposal);
+  NextCheckNumber(account, d.transNumberFloor, number);
 }
 
 }  // namespace
@@ -65,7 +68,8 @@ int XferTransaction(int save, int account, int row, int lastNumber, TransactionR
   // The first proposal for an account in the loaded books comes from its
   // last check there, whichever screen asks first.
   if (!d.transNumberKnown) {
-    NextCheckNumber(account, lastNumber, d.transNumber);
+    d.transNumberBy = -1;
+    d.transNumberFloor = lastNumber;
     d.transNumberKnown = true;
   }
 
@@ -76,7 +80,7 @@ int XferTransaction(int save, int account, int row, int lastNumber, TransactionR
       *trans = TransactionRecord{};
       trans->id = NextTransId;
       trans->account = account;
-      SetText(trans->number, d.transNumber);
+      ProposedNumber(account, d, trans->number);
       SetText(trans->date, d.transDate);
       trans->month = d.transMonth;
       trans->status = kStatusLive;
@@ -98,7 +102,7 @@ int XferTransaction(int save, int account, int row, int lastNumber, TransactionR
     d.transFactor = trans->factor;
     ok = AddTransaction(trans, lines, splits, shares);
     if (ok) {
-      ProposeAfterSave(trans->account, trans->number, d.transNumber);
+      if (IsDigitNumber(trans->number)) d.transNumberBy = trans->id;
       if (TransTable.freeCount == 0)
         ShowCapacityNotice("transaction");
       else if (SupportTable.freeCount == 0)

@@ -2,19 +2,25 @@
 // over from the fixture's 2008, each opened again at random points, checks
 // on two accounts taken as proposed, typed (numbers other years used,
 // answered Yes and No; numbers below every check; numbers torn from further
-// on), voided, deleted (a year's first check among them), renumbered (a
-// year's first check among them, while it is the year's only check and
-// after) and moved between the accounts (the same). At each year's first
+// on), voided, deleted, renumbered and moved between the accounts (each
+// now and then the check a year's decision was made from, while it is the
+// year's only check of its account and beside others). At each year's first
 // check of an account the treasurer goes on with the book or starts again,
-// saying so only by the number typed and the answer given. Against a plain
-// model of the books: every proposal is the next number after the year's
-// last check that its book has not used; a number typed is asked about
-// exactly when its book used it, naming the year; the book a year's first
-// check chose is the one the program keeps, whatever is entered after it,
-// but for that check renumbered or moved while it is still the year's only
-// check of its account, which chooses again by its new number (moved, the
-// account it left has chosen nothing); and no number is on two checks of
-// one book but one typed and kept on No.
+// saying so only by the number typed and the answer given. Checks are
+// added and saved again as the screens do, and a check just added is now
+// and then corrected at once. Against a plain model of the books: the
+// first proposal is the next number after the year's last check that its
+// book has not used, and the screens' proposal after a check added is the
+// next number after that check, as it stands (renumbered since, after its
+// new number; deleted or moved away, as the first); a number typed is
+// asked about exactly when its book used it, naming the year; the book a
+// year's first check chose is the one the program keeps, whatever is
+// entered beside it, as long as that check stands: deleted, renumbered or
+// moved (while other checks exist or not), the year chooses again from its
+// other checks of the account, as a first check would by the lowest of
+// them, and starting again when one of them is a number of the books
+// before; with none left its next first check chooses; and no number is on
+// two checks of one book but one typed and kept on No.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,22 +80,57 @@ struct Model {
     const auto it = runs.find({year, account});
     return it == runs.end() ? kOpen : it->second;
   }
-  // Whether check `id` made the decision of `year` for `account` and is
-  // the year's only check of it: saved with another number or account, it
-  // decides again.
+  // Whether check `id` made the decision of `year` for `account`: deleted,
+  // or saved with another number or account, it takes the decision back.
   bool Reopens(int year, LONG account, LONG id) const {
     const auto it = deciders.find({year, account});
-    return id >= 0 && it != deciders.end() && it->second == id && Of(year, account, id).empty();
+    return id >= 0 && it != deciders.end() && it->second == id;
   }
-  // The year's decision as the save of check `except` sees it.
+  // The check of `account` in `year` with the lowest number, but `except`.
+  const ModelCheck* Lowest(int year, LONG account, LONG except) const {
+    const ModelCheck* lowest = nullptr;
+    for (const ModelCheck* c : Of(year, account, except))
+      if (!lowest || c->number < lowest->number) lowest = c;
+    return lowest;
+  }
+  // The year's decision as the save of check `except` sees it: the one it
+  // made read again from the year's other checks.
   Run RunSeen(int year, LONG account, LONG except) const {
-    return Reopens(year, account, except) ? kOpen : RunOf(year, account);
+    if (!Reopens(year, account, except)) return RunOf(year, account);
+    const std::set<long> others = Numbers(year, account, except);
+    return others.empty() ? kOpen : ChecksRun(year, account, others);
+  }
+  // Check `id`, which made the decision of `year` for `account`, deleted
+  // or saved with another number or account: the decision is made again
+  // from the other checks, kept as made from the lowest of them, or waits
+  // for the next first check.
+  void TakeBack(int year, LONG account, LONG id) {
+    if (!Reopens(year, account, id)) return;
+    runs.erase({year, account});
+    deciders.erase({year, account});
+    if (const ModelCheck* lowest = Lowest(year, account, id)) {
+      runs[{year, account}] = ChecksRun(year, account, Numbers(year, account, id));
+      deciders[{year, account}] = lowest->id;
+    }
   }
   // The decision a year's first check numbered `number` makes.
-  Run FirstRun(int year, LONG account, long number) const {
+  Run FirstRun(int year, LONG account, long number) const { return ChecksRun(year, account, {number}); }
+  // The decision the year's checks `numbers` make: as the lowest would,
+  // first, and the year starts again when any of them is a number of the
+  // books before.
+  Run ChecksRun(int year, LONG account, const std::set<long>& numbers) const {
     const std::set<long> before = Before(year, account);
     if (before.empty()) return kOn;
-    return number == 1 || number <= *before.begin() || before.count(number) ? kAgain : kOn;
+    const long lowest = *numbers.begin();
+    if (lowest == 1 || lowest <= *before.begin()) return kAgain;
+    for (long n : numbers)
+      if (before.count(n)) return kAgain;
+    return kOn;
+  }
+  std::set<long> Numbers(int year, LONG account, LONG except) const {
+    std::set<long> numbers;
+    for (const ModelCheck* c : Of(year, account, except)) numbers.insert(c->number);
+    return numbers;
   }
   // The other years of the book `year` writes in, the earlier nearest
   // first, then the later: a year not decided yet goes on.
@@ -203,6 +244,9 @@ class CheckbookPropertyTest : public ScreenTest {
         model_.checks.push_back({k.id, 2008, k.account, std::atol(k.number), t.date});
     }
     loaded_ = 2008;
+    ResetXferDefaults();
+    remembered_ = 0;
+    setter_ = -1;
     const int years = 1 + Pick(4);
     log_.clear();
 
@@ -216,6 +260,7 @@ class CheckbookPropertyTest : public ScreenTest {
         ASSERT_EQ(DoRollover((fy->home() + "/fy" + std::to_string(next)).c_str(), "Jan", next, next, 1, 0, 2), 1);
         automation::ClearResponder();
         loaded_ = model_.latest = next;
+        setter_ = -1;
         Note("rolled over into " + std::to_string(next));
         continue;
       }
@@ -228,9 +273,14 @@ class CheckbookPropertyTest : public ScreenTest {
       }
       const LONG account = kAccounts[Pick(2)];
       const std::vector<const ModelCheck*> own = model_.Of(loaded_, account);
+      // Now and then the check the year's decision was made from, while
+      // other checks exist or not.
+      const auto some = [&](bool decider) {
+        const ModelCheck* deciding = Decider(account);
+        return decider && deciding ? deciding : own[static_cast<size_t>(Pick(static_cast<int>(own.size())))];
+      };
       if (roll <= 3 && !own.empty()) {
-        // A check deleted: now and then the year's first.
-        const ModelCheck* gone = roll == 2 ? own.front() : own[static_cast<size_t>(Pick(static_cast<int>(own.size())))];
+        const ModelCheck* gone = some(roll == 2);
         Note("check " + std::to_string(gone->number) + " of " + std::to_string(account) + " deleted");
         AnswerEveryBox();
         ASSERT_EQ(DeleteTransaction(static_cast<int>(gone->id), 0), 1);
@@ -238,16 +288,18 @@ class CheckbookPropertyTest : public ScreenTest {
         const LONG id = gone->id;
         const int year = loaded_;
         std::erase_if(model_.checks, [id, year](const ModelCheck& c) { return c.year == year && c.id == id; });
+        if (model_.Reopens(year, account, id)) Note("the decision of " + std::to_string(account) + " taken back");
+        model_.TakeBack(year, account, id);
+        ExpectProposal(account, "after the deletion");
         continue;
       }
       const LONG other = account == 101 ? 1 : 101;
       if (roll == 4 && !own.empty()) {
-        Move(*own[static_cast<size_t>(Pick(static_cast<int>(own.size())))], other);
+        Move(*some(Pick(2) == 0), other);
         continue;
       }
       if (roll == 5 && !own.empty()) {
-        // A check renumbered: now and then the year's first, often its only.
-        Renumber(*own[own.size() == 1 || Pick(2) == 0 ? 0 : static_cast<size_t>(Pick(static_cast<int>(own.size())))]);
+        Renumber(*some(Pick(2) == 0));
         continue;
       }
       char proposed[9] = "";
@@ -256,34 +308,42 @@ class CheckbookPropertyTest : public ScreenTest {
       automation::ClearResponder();
       const long expected = model_.Next(loaded_, account);
       ASSERT_EQ(std::atol(proposed), expected) << "the proposal for " << account << " in " << loaded_ << Books(account);
+      ExpectProposal(account, "the screens' proposal");
+      if (HasFailure()) return;
       if (model_.RunOf(loaded_, account) == Model::kOpen) {
         FirstCheck(account, expected);
         continue;
       }
       const std::set<long> before = model_.Used(loaded_, account, false);
       const std::vector<long> others(before.begin(), before.end());
+      std::optional<ModelCheck> written;
       switch (Pick(6)) {
         case 0:  // as proposed
-          Write(account, expected, Pick(2) == 0);
+          written = Write(account, expected, Pick(2) == 0);
           break;
         case 1:  // typed, the number on the check not the one proposed
-          Write(account, std::max(1L, expected - 5 + Pick(9)), Pick(2) == 0);
+          written = Write(account, std::max(1L, expected - 5 + Pick(9)), Pick(2) == 0);
           break;
         case 2:  // torn from further on in the book
-          Write(account, expected + 2 + Pick(6), Pick(2) == 0);
+          written = Write(account, expected + 2 + Pick(6), Pick(2) == 0);
           break;
         case 3:  // a number another year of the book used
-          if (!others.empty()) Write(account, others[static_cast<size_t>(Pick(static_cast<int>(others.size())))],
-                                     Pick(2) == 0);
+          if (!others.empty())
+            written = Write(account, others[static_cast<size_t>(Pick(static_cast<int>(others.size())))], Pick(2) == 0);
           break;
         case 4:  // below every check
-          if (!others.empty() && *before.begin() > 1) Write(account, 1 + Pick(static_cast<int>(*before.begin() - 1)),
-                                                            Pick(2) == 0);
+          if (!others.empty() && *before.begin() > 1)
+            written = Write(account, 1 + Pick(static_cast<int>(*before.begin() - 1)), Pick(2) == 0);
           break;
         default:  // spoilt, and kept as void
-          Write(account, expected, true, true);
+          written = Write(account, expected, true, true);
           break;
       }
+      if (!written || HasFailure()) continue;
+      ExpectProposal(account, "after the check added");
+      // Now and then corrected at once: the screens' next proposal follows
+      // the number it is saved as.
+      if (Pick(3) == 0) Renumber(*written);
     }
 
     // The book each year's first check chose is the program's, and no
@@ -296,7 +356,7 @@ class CheckbookPropertyTest : public ScreenTest {
                                                                 : CheckbookRun::kNotDecided)
             << y << " of " << account << Books(account);
       }
-    EXPECT_EQ(model_.Repeated(), "");
+    EXPECT_EQ(model_.Repeated(), "") << Books(101) << Books(1);
     AnswerEveryBox();
     CloseDataFiles();
     automation::ClearResponder();
@@ -321,7 +381,46 @@ class CheckbookPropertyTest : public ScreenTest {
     ASSERT_EQ(SwitchFiscalYear(FindYearNode(std::to_string(year).c_str(), 0, &YearList)), 1);
     automation::ClearResponder();
     loaded_ = year;
+    // Another year's books: no check of theirs set the proposal.
+    setter_ = -1;
     Note("opened");
+  }
+
+  // The check the loaded year's decision for `account` was made from.
+  const ModelCheck* Decider(LONG account) const {
+    const auto it = model_.deciders.find({loaded_, account});
+    if (it == model_.deciders.end()) return nullptr;
+    for (const ModelCheck* c : model_.Of(loaded_, account))
+      if (c->id == it->second) return c;
+    return nullptr;
+  }
+
+  // The screens' load and save of a transaction through the store for the
+  // register of `account`: another account's register forgets the check
+  // that set the proposal.
+  int Xfer(int save, LONG account, int row, TransactionDetail& d) {
+    if (account != remembered_) {
+      remembered_ = account;
+      setter_ = -1;
+    }
+    return XferTransaction(save, static_cast<int>(account), row, 0, &d.transaction, d.lines, d.splits, d.shares);
+  }
+
+  // The number the screens propose for a new transaction of `account`: the
+  // next after the check whose add set it, as that check stands now; with
+  // none standing on the account, the first proposal.
+  void ExpectProposal(LONG account, const std::string& when) {
+    auto d = std::make_unique<TransactionDetail>();
+    AnswerEveryBox();
+    ASSERT_EQ(Xfer(0, account, -1, *d), 1);
+    automation::ClearResponder();
+    const ModelCheck* by = nullptr;
+    for (const ModelCheck* c : model_.Of(loaded_, account))
+      if (c->id == setter_) by = c;
+    const long expected = by ? model_.Free(loaded_, account, by->number) : model_.Next(loaded_, account);
+    EXPECT_EQ(std::atol(d->transaction.number), expected)
+        << when << ", for " << account << " in " << loaded_
+        << (by ? ", after check " + std::to_string(by->number) : std::string(", no check set it")) << Books(account);
   }
 
   // What the year's record of `account` keeps (the loaded year's, or
@@ -380,6 +479,7 @@ class CheckbookPropertyTest : public ScreenTest {
     model_.runs[{loaded_, account}] = before.empty() || !again ? Model::kOn : Model::kAgain;
     model_.deciders[{loaded_, account}] = written->id;
     Note(std::string("the first check of ") + std::to_string(account) + (again ? " starts again" : " goes on"));
+    ExpectProposal(account, "after the year's first check");
     // Now and then typed wrong: the treasurer corrects its number, or moves
     // it to the account it was written on, before any other check.
     switch (Pick(4)) {
@@ -411,16 +511,16 @@ class CheckbookPropertyTest : public ScreenTest {
     Note(what + (expected.empty() ? "" : answer ? ", Yes" : ", No"));
     bool kept = false;
     if (!Checked(*w, *none, account, true, expected, answer, what, &kept)) return std::nullopt;
-    NextTransId++;
     // A year opened again tells that the year after's openings miss the
     // change.
     AnswerEveryBox();
-    const int added = AddTransaction(&t, w->lines, w->splits, w->shares);
+    const int added = Xfer(1, account, -1, *w);
     automation::ClearResponder();
     EXPECT_EQ(added, 1) << what;
     if (added != 1) return std::nullopt;
     ModelCheck check{t.id, loaded_, account, std::atol(t.number), date, kept};
     model_.checks.push_back(check);
+    setter_ = t.id;
     return check;
   }
 
@@ -455,8 +555,8 @@ class CheckbookPropertyTest : public ScreenTest {
   }
 
   // The check `check` saved again on `account` as `number`, as a screen
-  // saves an edit; the model follows, a decision the check made while the
-  // year's only check of its account made again.
+  // saves an edit; the model follows, a decision the check made made
+  // again.
   void SaveAs(const ModelCheck& check, LONG account, long number, const std::string& what) {
     const std::string expected = model_.Asked(loaded_, account, number, check.id);
     const bool answer = Pick(2) == 0;
@@ -464,16 +564,14 @@ class CheckbookPropertyTest : public ScreenTest {
     auto stored = std::make_unique<TransactionDetail>();
     const int row = LiveTransactionRow(check.id);
     ASSERT_GE(row, 0);
-    ASSERT_EQ(XferTransaction(0, static_cast<int>(check.account), row, 0, &stored->transaction, stored->lines,
-                              stored->splits, stored->shares),
-              1);
+    ASSERT_EQ(Xfer(0, check.account, row, *stored), 1);
     auto work = std::make_unique<TransactionDetail>(*stored);
     work->transaction.account = account;
     std::snprintf(work->transaction.number, sizeof work->transaction.number, "%ld", number);
     bool kept = false;
     if (!Checked(*work, *stored, static_cast<int>(account), false, expected, answer, what, &kept, check.id)) return;
     AnswerEveryBox();
-    const int saved = ModifyTransaction(row, &work->transaction, work->lines, work->splits, work->shares);
+    const int saved = Xfer(1, account, row, *work);
     automation::ClearResponder();
     ASSERT_EQ(saved, 1) << what;
     const LONG id = check.id, left = check.account;
@@ -486,8 +584,7 @@ class CheckbookPropertyTest : public ScreenTest {
         c.keptOnNo = kept;
       }
     if (reopens) {
-      model_.runs.erase({loaded_, left});
-      model_.deciders.erase({loaded_, left});
+      model_.TakeBack(loaded_, left, id);
       Note("the decision of " + std::to_string(left) + " taken back");
     }
     if (model_.RunOf(loaded_, account) == Model::kOpen) {
@@ -496,6 +593,7 @@ class CheckbookPropertyTest : public ScreenTest {
       Note("the first check of " + std::to_string(account) +
            (model_.RunOf(loaded_, account) == Model::kOn ? " goes on" : " starts again"));
     }
+    ExpectProposal(account, "after " + what);
   }
 
   // The rules before posting `work` over `loaded`, the question asked
@@ -541,6 +639,10 @@ class CheckbookPropertyTest : public ScreenTest {
   int loaded_ = 2008;
   std::set<std::string> dates_;
   std::string log_;
+  // The register the screens' store calls were last for, and the check
+  // whose add there set the proposal (-1: none).
+  LONG remembered_ = 0;
+  LONG setter_ = -1;
 };
 
 // KESTROVA_CHECKBOOK_SEEDS runs that many seeds (a longer sweep than CI's).

@@ -281,10 +281,11 @@ TEST_F(FirstCheckAfterRolloverTest, ANumberOnlyTheYearBeforeUsedCanBeKept) {
 }
 
 // A year's first check decides whether its checkbook goes on from the
-// year before, and nothing entered after it changes that: not a number of
+// year before, and nothing entered beside it changes that: not a number of
 // the old book kept on No (2009's 1001 below), not a number Yes gave (2010's
-// 4, below 2009's lowest), not the first check deleted (2010 still passes
-// 2008's 1, and asks about it).
+// 4, below 2009's lowest). The first check deleted, the decision goes with
+// it: 2010, without a check again, is decided by its next first check, 1,
+// which starts again unasked.
 TEST_F(FirstCheckAfterRolloverTest, NoAnswerAfterAYearsFirstCheckChangesItsBook) {
   for (const auto& [number, date] : {std::pair{"1", "20081201"}, {"2", "20081202"}, {"3", "20081203"},
                                      {"4", "20081204"}, {"5", "20081205"}, {"6", "20081206"}})
@@ -317,7 +318,8 @@ TEST_F(FirstCheckAfterRolloverTest, NoAnswerAfterAYearsFirstCheckChangesItsBook)
   ASSERT_EQ(DeleteTransaction(NextTransId - 1, 0), 1) << "2010's first check";
   automation::ClearResponder();
   EXPECT_EQ(Proposals(1), Thrice("10"));
-  EXPECT_EQ(FormPosts(1, "1", "01/06/10", answered("2008", ANSWER_YES)), "10") << "posted as 4, free again";
+  EXPECT_EQ(FormPosts(1, "1", "01/06/10"), "2") << "the year's first check again";
+  EXPECT_EQ(NumbersOf(1), (std::vector<std::string>{"1"}));
 }
 
 // Petty cash wrote no check in 2008 before its rollover; 2009 starts its
@@ -382,10 +384,12 @@ TEST_F(FirstCheckAfterRolloverTest, ATreasurerWhoStartsAgainAtOneIsNotHeldToTheO
 namespace {
 
 // Transaction `id`, a check of the loaded year, saved again as a screen
-// saves an edit: renumbered `number` and on `account`, through the rules
-// both screens check (the questions they ask answered as `answers` says,
-// each a text and the answer; any other box fails) and the store.
-void SavedAs(LONG id, const char* number, int account, const std::vector<std::pair<std::string, int>>& answers = {}) {
+// saves an edit: renumbered `number` and on `account`, as `change` leaves
+// it, through the rules both screens check (the questions they ask
+// answered as `answers` says, each a text and the answer; any other box
+// fails) and the store.
+void SavedAs(LONG id, const char* number, int account, const std::vector<std::pair<std::string, int>>& answers = {},
+             const std::function<void(TransactionDetail&)>& change = {}) {
   const int row = LiveTransactionRow(id);
   ASSERT_GE(row, 0);
   auto loaded = std::make_unique<TransactionDetail>();
@@ -394,6 +398,7 @@ void SavedAs(LONG id, const char* number, int account, const std::vector<std::pa
   auto work = std::make_unique<TransactionDetail>(*loaded);
   SetText(work->transaction.number, number);
   work->transaction.account = account;
+  if (change) change(*work);
   for (const auto& [text, answer] : answers) automation::ExpectMessageBox("", text.c_str(), answer);
   PostingProblem problem;
   ASSERT_TRUE(CheckBeforePosting(*work, *loaded, account, false, "Remarks", &problem)) << problem.message.GetString();
@@ -401,63 +406,120 @@ void SavedAs(LONG id, const char* number, int account, const std::vector<std::pa
   automation::ClearResponder();
 }
 
+void Deleted(LONG id) {
+  AnswerEveryBox();
+  ASSERT_EQ(DeleteTransaction(static_cast<int>(id), 0), 1);
+  automation::ClearResponder();
+}
+
 }  // namespace
 
-// 2009's first check of checking typed 1 by mistake: the year starts its
-// book again, and FY2008's 1002 is nobody's duplicate. Corrected to 1004,
-// while it is still the year's only check, it decides again: the year goes
-// on, and 1002 is asked about as it is when 1004 is typed at once. Moved to
-// petty cash, it takes its decision along: checking's next first check
-// decides, and 1002 is asked about too. A check that did not make the
-// decision, or that is not the year's only one, changes nothing by its
-// new number.
-TEST_F(FirstCheckAfterRolloverTest, AYearsOnlyCheckRenumberedOrMovedDecidesItsBookAgain) {
+// 2008 used 1001 to 1003. 2009's first check of checking typed 1 starts
+// the year's book again, and FY2008's 1002 is nobody's duplicate. The year's
+// decision rests on that check while it stands as it was typed (voided, it
+// still does); deleted, renumbered or moved, while it is the year's only
+// check or beside others, the decision goes with it and is made again
+// from the checks the year then holds: by the lowest as a first check
+// would, and starting again when one is a number 2008 used; with none, by
+// the year's next first check. A year going on from 2008 asks about 1002,
+// and nothing the screens propose is a number of 2008's.
+TEST_F(FirstCheckAfterRolloverTest, AYearsBookIsDecidedAgainWhenTheCheckThatDecidedItGoes) {
   const std::string in2008 = "Num:  Transaction number is already used in FY2008.";
+  const auto one = [] {
+    PostCheck("1", "20090105");
+    return NextTransId - 1;
+  };
   const struct {
     const char* what;
     std::function<void()> entered;
-    bool asked;  // about 1002 afterwards
+    bool asked;           // about 1002 afterwards
+    const char* next;     // proposed then
+    const char* afterNo;  // proposed after 1002, kept on No
   } cases[] = {
-      {"1004 typed at once", [] { PostCheck("1004", "20090105"); }, true},
-      {"1 corrected to 1004",
-       [] {
-         PostCheck("1", "20090105");
-         SavedAs(NextTransId - 1, "1004", 101);
+      {"1004 typed at once", [] { PostCheck("1004", "20090105"); }, true, "1005", "1005"},
+      {"1 alone", [&] { one(); }, false, "2", "1003"},
+      {"1 voided",
+       [&] {
+         SavedAs(one(), "1", 101, {}, [](TransactionDetail& t) { t.transaction.amount = t.lines[0].amount = 0; });
        },
-       true},
-      {"1 moved to petty cash",
-       [] {
-         PostCheck("1", "20090105");
-         SavedAs(NextTransId - 1, "1", 1);
+       false, "2", "1003"},
+      {"1 corrected to 1004", [&] { SavedAs(one(), "1004", 101); }, true, "1005", "1005"},
+      {"1 moved to petty cash", [&] { SavedAs(one(), "1", 1); }, true, "1004", "1003"},
+      {"1 deleted, then 1004",
+       [&] {
+         Deleted(one());
+         PostCheck("1004", "20090106");
        },
-       true},
-      {"1 corrected to 1004 with 2 beside it",
-       [] {
-         PostCheck("1", "20090105");
+       true, "1005", "1005"},
+      {"1 and 1004, 1 deleted",
+       [&] {
+         const LONG first = one();
+         PostCheck("1004", "20090106");
+         Deleted(first);
+       },
+       true, "1005", "1005"},
+      {"1 and 1004, 1 renumbered 1005",
+       [&] {
+         const LONG first = one();
+         PostCheck("1004", "20090106");
+         SavedAs(first, "1005", 101);
+       },
+       true, "1006", "1006"},
+      {"1 and 1004, 1 renumbered 1003, asked as 2008's: Yes gives 1005",
+       [&] {
+         const LONG first = one();
+         PostCheck("1004", "20090106");
+         SavedAs(first, "1003", 101, {{in2008, ANSWER_YES}});
+       },
+       true, "1006", "1006"},
+      {"1 and 1004, 1 moved to petty cash",
+       [&] {
+         const LONG first = one();
+         PostCheck("1004", "20090106");
+         SavedAs(first, "1", 1);
+       },
+       true, "1005", "1005"},
+      {"1 and 2, 1 corrected to 1004",
+       [&] {
+         const LONG first = one();
          PostCheck("2", "20090106");
-         SavedAs(NextTransId - 2, "1004", 101);
+         SavedAs(first, "1004", 101);
        },
-       false},
+       false, "3", "1003"},
+      {"1 and 2, 1 deleted",
+       [&] {
+         const LONG first = one();
+         PostCheck("2", "20090106");
+         Deleted(first);
+       },
+       false, "3", "1003"},
+      {"1, 1004 and 1003, 1 deleted: 1003 is 2008's",
+       [&] {
+         const LONG first = one();
+         PostCheck("1004", "20090106");
+         PostCheck("1003", "20090107");
+         Deleted(first);
+       },
+       false, "1005", "1005"},
       {"1 deleted, 5 entered and corrected to 1004",
-       [] {
-         PostCheck("1", "20090105");
-         AnswerEveryBox();
-         ASSERT_EQ(DeleteTransaction(NextTransId - 1, 0), 1);
-         automation::ClearResponder();
+       [&] {
+         Deleted(one());
          PostCheck("5", "20090106");
          SavedAs(NextTransId - 1, "1004", 101);
        },
-       false},
+       true, "1005", "1005"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fixture::FiscalYear year;
     MakeYearCurrent(year);
+    PostCheck("1003", "20081215");
     AnswerEveryBox();
     ASSERT_EQ(DoRollover((year.home() + "/fy2009").c_str(), "Jan", 2009, 2009, 0, 0, 2), 1);
     automation::ClearResponder();
     c.entered();
     if (HasFatalFailure()) return;
+    EXPECT_EQ(Proposals(), Thrice(c.next));
     const int row = NextTransId;
     std::vector<std::string> shown;
     automation::SetResponder([&shown](const automation::ModalInfo& m) {
@@ -477,7 +539,12 @@ TEST_F(FirstCheckAfterRolloverTest, AYearsOnlyCheckRenumberedOrMovedDecidesItsBo
       EXPECT_NE(shown[0].find(in2008), std::string::npos) << shown[0];
     }
     EXPECT_STREQ(t.number, "1002");
+    // Kept as typed, and saved as the screens save it: their next proposal
+    // passes every number of the year's book.
     AnswerEveryBox();
+    ASSERT_EQ(XferTransaction(1, 101, -1, 0, &t, work->lines, work->splits, work->shares), 1);
+    ASSERT_EQ(XferTransaction(0, 101, -1, 0, &none->transaction, none->lines, none->splits, none->shares), 1);
+    EXPECT_STREQ(none->transaction.number, c.afterNo);
     CloseDataFiles();
     automation::ClearResponder();
     FreeYearList();

@@ -90,6 +90,53 @@ TEST_F(CheckNumbersTest, AYearLoadedProposesTheNextCheckOfItsOwnBooks) {
   EXPECT_EQ(GridProposes(101), kNextCheck);
 }
 
+// A check corrected in the screen that added it, before the next: the
+// next proposal follows the number it is saved as, as it would have after
+// that number was typed at once (101 holds 1001 and 1002).
+TEST_F(CheckNumbersTest, ACheckCorrectedSetsTheNextProposalAsItsAddWould) {
+  const struct {
+    const char* typed;
+    const char* corrected;
+    const char* next;
+  } cases[] = {{"1", "1004", "1005"}, {"1100", "110", "111"}, {"1004", "999", "1000"}};
+  const Entry store{"Scout shop", 101, "Withdrawal", "5.00", "620"};
+  for (const Screen screen : {Screen::kForm, Screen::kGrid})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(screen == Screen::kForm ? "the form: " : "the grid: ") + c.typed + " corrected to " +
+                   c.corrected);
+      CloseDataFiles();
+      fixture::FiscalYear books;
+      ResetXferDefaults();  // a start
+      std::string next;
+      if (screen == Screen::kForm) {
+        RunTransactionFormOn(101, [&](HWND h) {
+          FormType(h, store, c.typed);
+          ClickOn(h, IDC_TRN_POST);
+          EditFormRow(h, store.name);
+          TypeIntoField(h, IDC_TRN_NUMBER, c.corrected);
+          ClickOn(h, IDC_TRN_POST);
+          next = FieldText(h, IDC_TRN_NUMBER);
+          ClickOn(h, IDCANCEL);
+        });
+      } else {
+        RunGridOn(101, [&](HWND h) {
+          CTransGrid* grid = GridOf(h);
+          GridType(h, store, c.typed);
+          ClickOn(h, IDC_TRG_SAVE);
+          ROWCOL row = 0;
+          for (ROWCOL r = 1; r <= grid->GetRowCount(); ++r)
+            if (std::string(grid->GetCellText(r, kColDescription)) == store.name) row = r;
+          ASSERT_GT(row, 0u);
+          TypeIntoCell(grid, row, kColNumber, c.corrected);
+          ClickOn(h, IDC_TRG_SAVE);
+          ClickOn(h, IDC_TRG_INSERT);
+          next = grid->GetCellText(CurrentRowOf(grid), kColNumber);
+        });
+      }
+      EXPECT_EQ(next, c.next);
+    }
+}
+
 // The form's N gives the next check of the account, and nothing for an
 // account that has written none.
 TEST_F(CheckNumbersTest, TheFormsNGivesTheNextCheckAndNoneWithoutACheck) {

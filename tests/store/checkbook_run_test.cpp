@@ -35,6 +35,26 @@ TEST(CheckbookRun, AYearsFirstCheckGoesOnUnlessItStartsAgain) {
   for (const auto& c : cases) EXPECT_EQ(RunOfFirstCheck(c.first, c.before), c.run) << c.what;
 }
 
+// A year read from the checks it holds goes on only where none of them
+// would repeat a number of the books before: as its lowest would as a
+// first check, and starting again at a number those books used.
+TEST(CheckbookRun, AYearReadFromItsChecksGoesOnOnlyWithoutANumberOfTheBooksBefore) {
+  const std::set<long> before = {1001, 1002, 1004, 1005};
+  const struct {
+    const char* what;
+    std::set<long> before, checks;
+    CheckbookRun run;
+  } cases[] = {
+      {"numbers past the old book", before, {1006, 1007}, CheckbookRun::kRunsOn},
+      {"a first check alone", before, {1003}, CheckbookRun::kRunsOn},
+      {"one the old book used, above the lowest", before, {1003, 1004}, CheckbookRun::kStartsAgain},
+      {"the lowest below every old check", before, {2, 1006}, CheckbookRun::kStartsAgain},
+      {"1 among them", before, {1, 1006}, CheckbookRun::kStartsAgain},
+      {"no check before", {}, {1, 1001}, CheckbookRun::kRunsOn},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RunOfYearsChecks(c.checks, c.before), c.run) << c.what;
+}
+
 // The year and the answer lie in the record's bytes 64-71, the answer in
 // the two low bits of the second word and the id + 1 of the transaction
 // whose check decided above them; a record of another year (the copy a

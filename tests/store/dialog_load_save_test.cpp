@@ -15,6 +15,7 @@
 #include "store/MemberStore.h"
 #include "store/OtherStores.h"
 #include "store/RecIO.h"
+#include "store/TransQueries.h"
 #include "store/TransStore.h"
 #include "store/WriteFailures.h"
 #include "store/Xfer.h"
@@ -456,6 +457,86 @@ TEST_F(XferTransactionTest, TheNextNumberFollowsTheCheckTypedLast) {
   for (const auto& c : checks) {
     SCOPED_TRACE(c.saved);
     ASSERT_EQ(SaveNew(c.saved, c.date, 0), 1);
+    ASSERT_EQ(Load(101, 0), 1);
+    EXPECT_STREQ(d->transaction.number, c.next);
+  }
+}
+
+// The proposal rests on the check whose add set it, as that check stands
+// when the next transaction is loaded, whatever changed it: renumbered, it
+// sets the proposal again as its add would have; voided or joined by a
+// deposit, it leaves it; deleted, moved to petty cash or numbered otherwise,
+// it sets nothing, and the proposal follows the account's last check as
+// the first proposal does; a number another check took since is passed.
+TEST_F(XferTransactionTest, TheNextNumberRestsOnTheCheckThatSetItAsItStands) {
+  TodayVsFiscalYear = 1;
+  const auto stored = [](LONG id) {
+    auto s = std::make_unique<TransactionDetail>();
+    const int row = LiveTransactionRow(id);
+    EXPECT_GE(row, 0);
+    EXPECT_EQ(XferTransaction(0, 101, row, 0, &s->transaction, s->lines, s->splits, s->shares), 1);
+    return std::make_pair(row, std::move(s));
+  };
+  // Transaction `id` saved again through the screens' entry point, as
+  // `change` leaves it.
+  const auto saved = [&](LONG id, const std::function<void(TransactionDetail&)>& change) {
+    auto [row, s] = stored(id);
+    change(*s);
+    ASSERT_EQ(XferTransaction(1, 101, row, 0, &s->transaction, s->lines, s->splits, s->shares), 1);
+  };
+  const auto renumbered = [&](LONG id, const char* number) {
+    saved(id, [number](TransactionDetail& t) { SetText(t.transaction.number, number); });
+  };
+  const struct {
+    const char* what;
+    std::function<void(LONG added)> change;
+    const char* next;
+  } cases[] = {
+      {"nothing", [](LONG) {}, "1004"},
+      {"renumbered 1010", [&](LONG added) { renumbered(added, "1010"); }, "1011"},
+      {"renumbered 999", [&](LONG added) { renumbered(added, "999"); }, "1000"},
+      {"renumbered DEP", [&](LONG added) { renumbered(added, "DEP"); }, "1003"},
+      {"voided",
+       [&](LONG added) { saved(added, [](TransactionDetail& t) { t.transaction.amount = t.lines[0].amount = 0; }); },
+       "1004"},
+      {"a deposit added after it",
+       [&](LONG) {
+         ASSERT_EQ(Load(101, 0), 1);
+         ASSERT_EQ(SaveNew("DEP2", "20080320", 2), 1);
+       },
+       "1004"},
+      {"1001 renumbered 1004",
+       [&](LONG) {
+         for (int r = 0; r < TransTable.rowCount; ++r)
+           if (std::strcmp(TransTable.keys[static_cast<size_t>(r)].number, "1001") == 0)
+             renumbered(TransTable.keys[static_cast<size_t>(r)].id, "1004");
+       },
+       "1005"},
+      {"deleted",
+       [](LONG added) {
+         automation::AlwaysAnswer("", "", IDOK);
+         ASSERT_EQ(DeleteTransaction(static_cast<int>(added), 0), 1);
+         automation::ClearResponder();
+       },
+       "1003"},
+      {"moved to petty cash",
+       [&](LONG added) {
+         auto [row, s] = stored(added);
+         s->transaction.account = 1;
+         ASSERT_EQ(ModifyTransaction(row, &s->transaction, s->lines, s->splits, s->shares), 1);
+       },
+       "1003"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CloseDataFiles();
+    FiscalYear books;
+    ResetXferDefaults();
+    ASSERT_EQ(Load(101, 0), 1);
+    ASSERT_STREQ(d->transaction.number, "1003");
+    const LONG added = d->transaction.id;
+    ASSERT_EQ(SaveNew("1003", "20080315", 2), 1);
+    c.change(added);
     ASSERT_EQ(Load(101, 0), 1);
     EXPECT_STREQ(d->transaction.number, c.next);
   }
