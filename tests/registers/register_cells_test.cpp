@@ -178,6 +178,47 @@ TEST_F(RegisterCellsTest, AClickIntoAFilledCellLetsWhatIsTypedReplaceIt) {
   });
 }
 
+// In the cell being edited a double click selects the word and a triple
+// click the whole line, so that what is typed next replaces it; the next
+// click then goes where it falls.
+TEST_F(RegisterCellsTest, ADoubleOrTripleClickInTheCellEditedSelectsWhatTypingReplaces) {
+  struct Case {
+    ROWCOL col;
+    int clicks;
+    const char* held;
+    const char* typed;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {kColWithdrawal, 3, "1500.00", "25.00", "2500"}, {kColDeposit, 2, "1500.00", "25.00", "2500"},
+      {kColDescription, 3, "Petty Cash", "Cash Box", "Cash Box"}, {kColNotes, 3, "Petty Cash", "Cash Box", "Cash Box"},
+      {kColDate, 3, "12/01/08", "12/12/08", "12/12/08"},          {kColSupport, 3, "620", "520", "520"},
+  };
+  RunWithNewRow([&](HWND h, CTransGrid* grid, ROWCOL row) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.held);
+      const ROWCOL other = c.col == kColNotes ? kColDescription : kColNotes;
+      TypeIntoCell(grid, row, c.col, c.held);
+      ClickCell(grid, row, other);
+      ClickCell(grid, row, c.col);
+      ClickCell(grid, row, c.col);  // the caret inside
+      automation::AdvanceClock(600);
+      const CPoint at = grid->CalcCellRect(row, c.col).CenterPoint();
+      for (int i = 0; i < c.clicks; ++i) automation::Click(grid->GetSafeHwnd(), at);
+      automation::PumpUntilIdle();
+      automation::TypeText(c.typed);
+      automation::PumpUntilIdle();
+      EXPECT_EQ(Shown(grid), c.typed);
+      ClickCell(grid, row, other);
+      ROWCOL now = 0, col = 0;
+      grid->GetCurrentCell(now, col);
+      EXPECT_EQ(col, other) << "the click after went where it fell";
+      EXPECT_EQ(Value(grid, row, c.col), c.stored);
+    }
+    CloseDiscarding(h);
+  });
+}
+
 // A click that brings the focus back to the grid selects what its current
 // cell holds, as the first click into any field does: after Reset and
 // after Save the cell the keys were in stays current.
