@@ -9,28 +9,27 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "app/OneInst.h"
 #include "app/Startup.h"
 #include "app/TornelApp.h"
+#include "common/CommonTestUtil.h"
 #include "common/ProgramFolderLock.h"
 #include "platform/base/MessageBoxDefs.h"
 #include "platform/host/sdl/SdlHost.h"
 #include "platform/testing/Automation.h"
+#include "support/ChildProcess.h"
 #include "support/XvfbServer.h"
 #include "tools/sampleinst/SampleInstall.h"
 
@@ -80,35 +79,6 @@ bool ShowsWindowTitled(const std::string& display, const std::string& title) {
   return found;
 }
 
-std::string Drain(int fd) {
-  std::string got;
-  char bytes[512];
-  for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 200) <= 0) break;
-    const ssize_t n = read(fd, bytes, sizeof bytes);
-    if (n <= 0) break;
-    got.append(bytes, static_cast<std::size_t>(n));
-  }
-  return got;
-}
-
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrova-display-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) ? pattern : "";
-  }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 }  // namespace
 
 // Run only by the test below, in a process of its own, as `tornel` runs.
@@ -126,14 +96,15 @@ TEST(DisplayLost, DISABLED_TheProgram) {
 }
 
 TEST(DisplayLost, TheProgramEndsWhenItsDisplayGoesAndAStartMeanwhileIsTold) {
-  const std::string binary = xvfb::Find();
-  if (binary.empty()) GTEST_SKIP() << "no Xvfb";
-  auto server = std::make_unique<xvfb::Server>(binary);
+  using namespace std::chrono_literals;
+  auto server = xvfb::StartIfInstalled();
+  if (!server) GTEST_SKIP() << "no Xvfb";
   ASSERT_FALSE(server->display().empty()) << "Xvfb did not start";
-  const Folder home, runtime;
+  const std::string display = server->display();
+  const class TempFolder home, runtime;  // the class, not the program's folder name
   ASSERT_EQ(::chmod(runtime.path().c_str(), 0700), 0);
   InstallOptions sample;
-  sample.folder = home.path() + "/tornel";
+  sample.folder = home / "tornel";
   sample.year = 2026;
   // Made in a process of its own, which lets go of the year as it ends.
   const pid_t maker = fork();
@@ -142,43 +113,24 @@ TEST(DisplayLost, TheProgramEndsWhenItsDisplayGoesAndAStartMeanwhileIsTold) {
   ASSERT_EQ(waitpid(maker, &made, 0), maker);
   ASSERT_TRUE(WIFEXITED(made) && WEXITSTATUS(made) == 0) << "no sample installation";
 
-  int errors[2];
-  ASSERT_EQ(pipe(errors), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  char filter[] = "--gtest_filter=DisplayLost.DISABLED_TheProgram";
-  char disabled[] = "--gtest_also_run_disabled_tests";
-  char* argv[] = {self.data(), filter, disabled, nullptr};
-  std::vector<std::string> env = {"DISPLAY=" + server->display(), "KESTROVA_HOME=" + sample.folder,
-                                  "XDG_RUNTIME_DIR=" + runtime.path(), "HOME=" + home.path(),
-                                  std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
-                                  "ASAN_OPTIONS=detect_leaks=0"};
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  pid_t program = 0;
-  ASSERT_EQ(posix_spawn(&program, self.c_str(), &actions, nullptr, argv, envp.data()), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  close(errors[1]);
-  auto endProgram = [&] {
-    kill(program, SIGKILL);
-    waitpid(program, nullptr, 0);
-  };
+  const child_process::Child program = child_process::SpawnThisTest(
+      "DisplayLost.DISABLED_TheProgram",
+      {"DISPLAY=" + display, "KESTROVA_HOME=" + sample.folder, "XDG_RUNTIME_DIR=" + runtime.path(),
+       "HOME=" + home.path(), std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
+       "ASAN_OPTIONS=detect_leaks=0"});
+  ASSERT_GT(program.pid, 0);
 
   // The start ends in its tip of the day, a box over the main window.
   bool shown = false;
   for (int i = 0; i < 600 && !shown; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    shown = ShowsWindowTitled(server->display(), "Tip of the Day");
+    std::this_thread::sleep_for(100ms);
+    shown = ShowsWindowTitled(display, "Tip of the Day");
   }
-  if (!shown) endProgram();
-  ASSERT_TRUE(shown) << "the program showed no tip of the day: " << Drain(errors[0]);
+  if (!shown) child_process::WaitForExit(program.pid, 0ms, nullptr);
+  ASSERT_TRUE(shown) << "the program showed no tip of the day: " << child_process::ReadFor(program.errors, 1s);
 
   // Stopped, it answers nobody: a second start says so, naming it.
-  kill(program, SIGSTOP);
+  kill(program.pid, SIGSTOP);
   automation::AlwaysAnswer("", "", IDOK);
   const std::size_t before = automation::ModalLog().size();
   {
@@ -189,24 +141,17 @@ TEST(DisplayLost, TheProgramEndsWhenItsDisplayGoesAndAStartMeanwhileIsTold) {
   }
   std::string told;
   for (std::size_t i = before; i < automation::ModalLog().size(); ++i) told += automation::ModalLog()[i].text;
-  EXPECT_NE(told.find("(process " + std::to_string(program) + "), but it does not answer"), std::string::npos)
+  EXPECT_NE(told.find("(process " + std::to_string(program.pid) + "), but it does not answer"), std::string::npos)
       << told;
-  kill(program, SIGCONT);
+  kill(program.pid, SIGCONT);
 
   // The display goes under the open box.
-  const std::string display = server->display();
   server.reset();
   int status = -1;
-  const auto lost = std::chrono::steady_clock::now();
-  while (waitpid(program, &status, WNOHANG) != program) {
-    if (std::chrono::steady_clock::now() - lost > std::chrono::seconds(15)) {
-      endProgram();
-      FAIL() << "the program was still running 15 s after its display went";
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  const std::string said = Drain(errors[0]);
-  close(errors[0]);
+  const bool ended = child_process::WaitForExit(program.pid, 15s, &status);
+  const std::string said = child_process::ReadFor(program.errors, 2s);
+  close(program.errors);
+  ASSERT_TRUE(ended) << "the program was still running 15 s after its display went";
   ASSERT_TRUE(WIFEXITED(status)) << said;
   EXPECT_EQ(WEXITSTATUS(status), platform::kDisplayLostExitCode) << said;
   EXPECT_NE(said.find("the connection to the display " + display + " was lost"), std::string::npos) << said;

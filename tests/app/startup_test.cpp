@@ -201,6 +201,17 @@ class StartupTest : public testing::Test {
     std::ofstream(*home / "config4.sl", std::ios::app) << "Data Folder\t= 2025/" << (*home / "fy2025") << "\r\n";
   }
 
+  // This process as the program's first copy on a new sample installation
+  // (null when it is not the first).
+  std::unique_ptr<COneInst> FirstCopy() {
+    MakeSample();
+    SetUnitType(0);
+    auto first = std::make_unique<COneInst>();
+    first->SetName(ProgramTitle);
+    first->SetFolder(home->path().c_str());
+    return first->Check(0) == 1 ? std::move(first) : nullptr;
+  }
+
   // A second start of the program on the sample installation, in a process
   // of its own (with another runtime folder when one is given), while this
   // process, holding the first copy, answers its requests or not: what the
@@ -490,24 +501,16 @@ TEST_F(StartupTest, ACopiedProgramFolderStartedElsewhereWritesNothingOutsideIt) 
 }
 
 TEST_F(StartupTest, ASecondCopyEndsWithoutAMessage) {
-  MakeSample();
-  SetUnitType(0);
-  COneInst first;
-  first.SetName(ProgramTitle);
-  first.SetFolder(home->path().c_str());
-  ASSERT_EQ(first.Check(0), 1);
+  const auto first = FirstCopy();
+  ASSERT_NE(first, nullptr);
   EXPECT_EQ(SecondStart(true), "") << "the first copy answered";
 }
 
 // A running copy that does not answer (hung, or stopped) is named to a
 // second start, which ends saying so rather than without a word.
 TEST_F(StartupTest, ASecondStartWhoseRunningCopyDoesNotAnswerSaysSoNamingIt) {
-  MakeSample();
-  SetUnitType(0);
-  COneInst first;
-  first.SetName(ProgramTitle);
-  first.SetFolder(home->path().c_str());
-  ASSERT_EQ(first.Check(0), 1);
+  const auto first = FirstCopy();
+  ASSERT_NE(first, nullptr);
   const std::string said = SecondStart(false);
   EXPECT_NE(said.find("Another copy of the program is running on the books in " + home->path() + " (process " +
                       std::to_string(::getpid()) + "), but it does not answer"),
@@ -516,14 +519,10 @@ TEST_F(StartupTest, ASecondStartWhoseRunningCopyDoesNotAnswerSaysSoNamingIt) {
 }
 
 TEST_F(StartupTest, ASecondCopyOnTheSameProgramFolderIsRefusedWhateverItsRuntimeFolder) {
-  MakeSample();
-  SetUnitType(0);
   // The first copy holds the program folder and listens in its own runtime
   // folder; the second start has another one.
-  auto first = std::make_unique<COneInst>();
-  first->SetName(ProgramTitle);
-  first->SetFolder(home->path().c_str());
-  ASSERT_EQ(first->Check(0), 1);
+  auto first = FirstCopy();
+  ASSERT_NE(first, nullptr);
   const Home otherRuntime;
   EXPECT_EQ(SecondStart(true, otherRuntime.path()), "");
   // The second start is another process: it still finds the first and asks

@@ -3,32 +3,24 @@
 // rather than spin for ever on the dead connection. The program is a
 // fresh copy of this test program showing a box on an Xvfb of the test's
 // own, which the test then stops.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/dialogs/MessageBox.h"
 #include "platform/host/sdl/SdlHost.h"
 #include "platform/window/Window.h"
+#include "support/ChildProcess.h"
 #include "support/XvfbServer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #define KESTROVA_LSAN 1
 #endif
-
-extern char** environ;
 
 namespace {
 
@@ -37,21 +29,6 @@ constexpr int kReadyFd = 3;  // the box's loop says it runs on it
 void TellBoxShown(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
   (void)!write(kReadyFd, "up\n", 3);
-}
-
-// Everything a descriptor gives until it closes or `limit` has passed.
-std::string ReadUntil(int fd, std::chrono::seconds limit, const std::string& enough = "") {
-  std::string got;
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end && (enough.empty() || got.find(enough) == std::string::npos)) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
-    char bytes[512];
-    const ssize_t n = read(fd, bytes, sizeof bytes);
-    if (n <= 0) break;
-    got.append(bytes, static_cast<std::size_t>(n));
-  }
-  return got;
 }
 
 }  // namespace
@@ -77,54 +54,28 @@ TEST(SdlDisplayLost, DISABLED_ShowsABox) {
 }
 
 TEST(SdlDisplayLost, AProgramWhoseDisplayGoesUnderABoxEnds) {
-  const std::string binary = xvfb::Find();
-  if (binary.empty()) GTEST_SKIP() << "no Xvfb";
-  auto server = std::make_unique<xvfb::Server>(binary);
+  using namespace std::chrono_literals;
+  auto server = xvfb::StartIfInstalled();
+  if (!server) GTEST_SKIP() << "no Xvfb";
   ASSERT_FALSE(server->display().empty()) << "Xvfb did not start";
-
-  int ready[2], errors[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(errors), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, ready[1], kReadyFd);
-  posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  char filter[] = "--gtest_filter=SdlDisplayLost.DISABLED_ShowsABox";
-  char disabled[] = "--gtest_also_run_disabled_tests";
-  char* argv[] = {self.data(), filter, disabled, nullptr};
-  const std::string display = "DISPLAY=" + server->display();
-  const std::string path = std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
-  std::string asan = "ASAN_OPTIONS=detect_leaks=0";
-  char* envp[] = {const_cast<char*>(display.c_str()), const_cast<char*>(path.c_str()), asan.data(), nullptr};
-  pid_t child = 0;
-  ASSERT_EQ(posix_spawn(&child, self.c_str(), &actions, nullptr, argv, envp), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  close(ready[1]);
-  close(errors[1]);
-
-  const bool shown = ReadUntil(ready[0], std::chrono::seconds(60), "up").find("up") != std::string::npos;
+  const std::string display = server->display();
+  const child_process::Child program = child_process::SpawnThisTest(
+      "SdlDisplayLost.DISABLED_ShowsABox",
+      {"DISPLAY=" + display, std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
+       "ASAN_OPTIONS=detect_leaks=0"},
+      kReadyFd);
+  ASSERT_GT(program.pid, 0);
+  const bool shown = child_process::ReadFor(program.extra, 60s, "up").find("up") != std::string::npos;
   // The display goes, the box still open.
   server.reset();
   int status = -1;
-  const auto lost = std::chrono::steady_clock::now();
-  while (waitpid(child, &status, WNOHANG) != child) {
-    if (std::chrono::steady_clock::now() - lost > std::chrono::seconds(15)) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      ADD_FAILURE() << "the program was still running 15 s after its display went";
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  const std::string said = ReadUntil(errors[0], std::chrono::seconds(2));
-  close(ready[0]);
-  close(errors[0]);
+  const bool ended = child_process::WaitForExit(program.pid, 15s, &status);
+  const std::string said = child_process::ReadFor(program.errors, 2s);
+  close(program.extra);
+  close(program.errors);
   ASSERT_TRUE(shown) << "the box never showed: " << said;
+  ASSERT_TRUE(ended) << "the program was still running 15 s after its display went";
   ASSERT_TRUE(WIFEXITED(status)) << said;
   EXPECT_EQ(WEXITSTATUS(status), platform::kDisplayLostExitCode) << said;
-  EXPECT_NE(said.find("the connection to the display " + std::string(display.substr(8)) + " was lost"),
-            std::string::npos)
-      << said;
+  EXPECT_NE(said.find("the connection to the display " + display + " was lost"), std::string::npos) << said;
 }

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +38,7 @@
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
 #include "platform_support.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -469,15 +469,8 @@ TEST_F(Shell, ARunningCopyThatTakesNoRequestDoesNotAnswerAndHoldsNoStart) {
   }
   ASSERT_GT(child, 0);
   int status = -1;
-  const auto start = std::chrono::steady_clock::now();
-  while (waitpid(child, &status, WNOHANG) != child) {
-    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20)) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      FAIL() << "a start waited on the copy that takes no request";
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  ASSERT_TRUE(child_process::WaitForExit(child, std::chrono::seconds(20), &status))
+      << "a start waited on the copy that takes no request";
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "every start found it not answering";
   shell::StopListening();
