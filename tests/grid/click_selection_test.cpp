@@ -9,6 +9,8 @@
 #include <string>
 
 #include "grid/CellGrid.h"
+#include "grid/cells/GXComboBox.h"
+#include "grid/cells/GXControlFactory.h"
 #include "grid/cells/GXCurrencyCell.h"
 #include "grid/cells/GXDateTimeCell.h"
 #include "platform/testing/Automation.h"
