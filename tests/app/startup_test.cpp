@@ -85,6 +85,7 @@
 #include "platform/window/Messages.h"
 #include "platform/window/Window.h"
 #include "common/LabelStocks.h"
+#include "common/ProgramFolderLock.h"
 #include "reports/MailLabel.h"
 #include "reports/RptDriver.h"
 #include "support/HeldElsewhere.h"
@@ -509,11 +510,24 @@ TEST_F(StartupTest, ASecondCopyEndsWithoutAMessage) {
 // A running copy that does not answer (hung, or stopped) is named to a
 // second start, which ends saying so rather than without a word.
 TEST_F(StartupTest, ASecondStartWhoseRunningCopyDoesNotAnswerSaysSoNamingIt) {
-  const auto first = FirstCopy();
-  ASSERT_NE(first, nullptr);
+  {
+    const auto first = FirstCopy();
+    ASSERT_NE(first, nullptr);
+    const std::string said = SecondStart(false);
+    EXPECT_NE(said.find("Another copy of the program is running on the books in " + home->path() + " (process " +
+                        std::to_string(::getpid()) + "), but it does not answer"),
+              std::string::npos)
+        << said;
+  }
+  // A holder that never says where it listens (stopped before it could)
+  // is told of too, without a process to name.
+  MakeSample();
+  SetUnitType(0);
+  ProgramFolderHold silent;
+  ASSERT_EQ(silent.Take(home->path(), true), ProgramFolderHold::Result::kHeld);
   const std::string said = SecondStart(false);
-  EXPECT_NE(said.find("Another copy of the program is running on the books in " + home->path() + " (process " +
-                      std::to_string(::getpid()) + "), but it does not answer"),
+  EXPECT_NE(said.find("Another copy of the program is running on the books in " + home->path() +
+                      ", but it does not answer"),
             std::string::npos)
       << said;
 }
